@@ -1,0 +1,51 @@
+# Project-wide build settings: warnings, sanitizers, ccache and the test helpers.
+
+option(OV_WERROR "Treat warnings as errors" OFF)
+option(OV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+find_program(OV_CCACHE ccache)
+if(OV_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${OV_CCACHE}")
+endif()
+
+add_library(ov_options INTERFACE)
+target_compile_options(ov_options INTERFACE -Wall -Wextra)
+if(OV_WERROR)
+  target_compile_options(ov_options INTERFACE -Werror)
+endif()
+target_compile_definitions(ov_options INTERFACE QT_NO_KEYWORDS)
+target_include_directories(ov_options INTERFACE "${PROJECT_SOURCE_DIR}")
+
+if(OV_SANITIZE)
+  set(_ov_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(ov_options INTERFACE ${_ov_san})
+  target_link_options(ov_options INTERFACE ${_ov_san})
+endif()
+
+# ov_bibliotheque(nom SOURCES ... DEPENDANCES ...): the library of one top-level folder.
+function(ov_bibliotheque nom)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDANCES" ${ARGN})
+  add_library(${nom} STATIC ${A_SOURCES})
+  target_link_libraries(${nom} PUBLIC ov_options ${A_DEPENDANCES})
+endfunction()
+
+# ov_tests(dossier SOURCES ... DEPENDANCES ...): one test program per folder, labelled by folder.
+function(ov_tests dossier)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDANCES" ${ARGN})
+  string(REPLACE "/" "_" cible "tests_${dossier}")
+  add_executable(${cible} ${A_SOURCES})
+  target_link_libraries(${cible} PRIVATE ov_testing ${A_DEPENDANCES} GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${cible}
+    PROPERTIES LABELS "${dossier}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Each folder keeps its tests in tests/CMakeLists.txt, read after the testing library exists.
+function(ov_ajouter_tests_dossiers)
+  foreach(d ${ARGN})
+    if(EXISTS "${PROJECT_SOURCE_DIR}/${d}/tests/CMakeLists.txt")
+      add_subdirectory(${d}/tests ${PROJECT_BINARY_DIR}/${d}/tests)
+    endif()
+  endforeach()
+endfunction()

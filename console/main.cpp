@@ -1,0 +1,16 @@
+// Program entry of the administration console.
+#include "foundation/base/textes_ressources.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+OV_TEXTE_RESSOURCE(SDemarrage, "Console d'administration des serveurs de données : démarrée. "
+                               "Les fenêtres de la console ne sont pas encore disponibles.");
+}
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  QTextStream(stdout) << SDemarrage.Charger() << Qt::endl;
+  return 0;
+}

@@ -1,0 +1,94 @@
+#include "foundation/base/guid.h"
+
+#include "foundation/base/exceptions.h"
+
+#include <cstring>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SGuidIncorrect, "'%s' n'est pas une valeur GUID correcte");
+OV_TEXTE_RESSOURCE(SGuidLongueurIncorrecte, "Un GUID occupe 16 octets, pas %d");
+
+bool TGUID::TryFromString(const QString& texte, TGUID& resultat) {
+  if (texte.size() != static_cast<qsizetype>(TailleTexte)) return false;
+  char latin[TailleTexte];
+  for (size_t i = 0; i < TailleTexte; ++i) {
+    const char16_t c = texte.at(static_cast<qsizetype>(i)).unicode();
+    if (c > 0x7F) return false;
+    latin[i] = static_cast<char>(c);
+  }
+  TGUID g;
+  if (!Lire(std::string_view(latin, TailleTexte), g)) return false;
+  resultat = g;
+  return true;
+}
+
+TGUID TGUID::FromString(const QString& texte) {
+  TGUID g;
+  if (!TryFromString(texte, g)) throw EConvertError(SGuidIncorrect, {texte});
+  return g;
+}
+
+TGUID TGUID::FromBytes(const QByteArray& octets) {
+  if (octets.size() != static_cast<qsizetype>(TailleOctets))
+    throw EConvertError(SGuidLongueurIncorrecte, {static_cast<int>(octets.size())});
+  const auto* o = reinterpret_cast<const uint8_t*>(octets.constData());
+  TGUID g;
+  g.D1 = uint32_t(o[0]) | uint32_t(o[1]) << 8 | uint32_t(o[2]) << 16 | uint32_t(o[3]) << 24;
+  g.D2 = static_cast<uint16_t>(o[4] | o[5] << 8);
+  g.D3 = static_cast<uint16_t>(o[6] | o[7] << 8);
+  std::memcpy(g.D4.data(), o + 8, 8);
+  return g;
+}
+
+
+QString TGUID::ToString() const {
+  static constexpr char chiffres[] = "0123456789ABCDEF";
+  char t[TailleTexte];
+  auto ecrire = [&](size_t position, uint64_t valeur, size_t count) {
+    for (size_t i = 0; i < count; ++i) t[position + count - 1 - i] = chiffres[(valeur >> (4 * i)) & 0xF];
+  };
+  t[0] = '{';
+  ecrire(1, D1, 8);
+  t[9] = '-';
+  ecrire(10, D2, 4);
+  t[14] = '-';
+  ecrire(15, D3, 4);
+  t[19] = '-';
+  ecrire(20, D4[0], 2);
+  ecrire(22, D4[1], 2);
+  t[24] = '-';
+  for (size_t i = 2; i < 8; ++i) ecrire(25 + 2 * (i - 2), D4[i], 2);
+  t[37] = '}';
+  return QString::fromLatin1(t, TailleTexte);
+}
+
+namespace {
+std::array<uint8_t, TGUID::TailleOctets> Octets(const TGUID& g) {
+  std::array<uint8_t, TGUID::TailleOctets> o{};
+  for (int i = 0; i < 4; ++i) o[i] = static_cast<uint8_t>(g.D1 >> (8 * i));
+  o[4] = static_cast<uint8_t>(g.D2);
+  o[5] = static_cast<uint8_t>(g.D2 >> 8);
+  o[6] = static_cast<uint8_t>(g.D3);
+  o[7] = static_cast<uint8_t>(g.D3 >> 8);
+  std::memcpy(o.data() + 8, g.D4.data(), 8);
+  return o;
+}
+}  // namespace
+
+bool operator<(const TGUID& a, const TGUID& b) { return Octets(a) < Octets(b); }
+
+QByteArray TGUID::ToBytes() const {
+  const auto o = Octets(*this);
+  return QByteArray(reinterpret_cast<const char*>(o.data()), TailleOctets);
+}
+
+}  // namespace orvane
+
+size_t std::hash<orvane::TGUID>::operator()(const orvane::TGUID& g) const noexcept {
+  uint64_t h = g.D1;
+  h = h * 1000003u ^ g.D2;
+  h = h * 1000003u ^ g.D3;
+  for (uint8_t o : g.D4) h = h * 1000003u ^ o;
+  return static_cast<size_t>(h);
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer (warnings are errors), runs every test, then
+# runs each fuzz target for a few seconds.
+set -euo pipefail
+racine="$(cd "$(dirname "$0")/.." && pwd)"
+"$racine/scripts/dependances.sh"
+
+jobs="$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+construction="$racine/build-tests"
+cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DOV_SANITIZE=ON -DOV_WERROR=ON -DOV_BENCH=ON >/dev/null
+cmake --build "$construction" -j "$jobs"
+ctest --test-dir "$construction" -j "$jobs" --output-on-failure --timeout 300
+
+fuzz="$racine/build-fuzz"
+CXX=clang++ cmake -S "$racine" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DOV_WERROR=ON -DOV_TESTS=OFF -DOV_BENCH=OFF -DOV_PROGRAMME=OFF -DOV_FUZZ=ON >/dev/null
+cmake --build "$fuzz" -j "$jobs"
+secondes="${OV_FUZZ_SECONDES:-5}"
+for cible in "$fuzz"/fuzz/fuzz_*; do
+  [ -x "$cible" ] || continue
+  echo "== $(basename "$cible") (${secondes} s)"
+  journal="$fuzz/$(basename "$cible").log"
+  if ! "$cible" -max_total_time="$secondes" >"$journal" 2>&1; then
+    cat "$journal"
+    exit 1
+  fi
+done
+echo "Tous les tests sont passés."
