@@ -41,11 +41,19 @@ function(ov_tests dossier)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# Each folder keeps its tests in tests/CMakeLists.txt, read after the testing library exists.
+# Each folder keeps its tests in tests/CMakeLists.txt, read after the testing
+# library exists; every tests/ folder under the given top-level folders is taken.
 function(ov_ajouter_tests_dossiers)
   foreach(d ${ARGN})
-    if(EXISTS "${PROJECT_SOURCE_DIR}/${d}/tests/CMakeLists.txt")
-      add_subdirectory(${d}/tests ${PROJECT_BINARY_DIR}/${d}/tests)
-    endif()
+    file(GLOB_RECURSE listes CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${d}/*/CMakeLists.txt"
+                                               "${PROJECT_SOURCE_DIR}/${d}/CMakeLists.txt")
+    foreach(l ${listes})
+      get_filename_component(dossier "${l}" DIRECTORY)
+      get_filename_component(nom "${dossier}" NAME)
+      if(nom STREQUAL "tests")
+        file(RELATIVE_PATH relatif "${PROJECT_SOURCE_DIR}" "${dossier}")
+        add_subdirectory("${dossier}" "${PROJECT_BINARY_DIR}/${relatif}")
+      endif()
+    endforeach()
   endforeach()
 endfunction()
