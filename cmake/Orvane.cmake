@@ -20,6 +20,10 @@ if(OV_SANITIZE)
   set(_ov_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_compile_options(ov_options INTERFACE ${_ov_san})
   target_link_options(ov_options INTERFACE ${_ov_san})
+  # g++ reports false "may be used uninitialized" under the sanitizers' instrumentation.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(ov_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # ov_bibliotheque(nom SOURCES ... DEPENDANCES ...): the library of one top-level folder.
