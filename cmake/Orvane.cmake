@@ -29,8 +29,14 @@ endif()
 # ov_bibliotheque(nom SOURCES ... DEPENDANCES ...): the library of one top-level folder.
 function(ov_bibliotheque nom)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDANCES" ${ARGN})
-  add_library(${nom} STATIC ${A_SOURCES})
-  target_link_libraries(${nom} PUBLIC ov_options ${A_DEPENDANCES})
+  if(A_SOURCES)
+    add_library(${nom} STATIC ${A_SOURCES})
+    target_link_libraries(${nom} PUBLIC ov_options ${A_DEPENDANCES})
+  else()
+    # A folder that has no sources yet still gives its target to the layers above.
+    add_library(${nom} INTERFACE)
+    target_link_libraries(${nom} INTERFACE ov_options ${A_DEPENDANCES})
+  endif()
 endfunction()
 
 # ov_tests(dossier SOURCES ... DEPENDANCES ...): one test program per folder, labelled by folder.
