@@ -70,6 +70,9 @@ OV_DECLARER_EXCEPTION(ENotSupportedException, Exception);
 OV_DECLARER_EXCEPTION(EInvalidCast, Exception);
 OV_DECLARER_EXCEPTION(EOutOfMemory, Exception);
 
+// The duplicate-key error of dictionaries and registries (EListError).
+OV_TEXTE_RESSOURCE(SDoublonsNonAutorises, "Doublons non autorisés");
+
 // The silent exception: it ends an operation without an error being shown.
 class EAbort : public Exception {
  public:
