@@ -1,0 +1,71 @@
+#include "foundation/values/reglages_regionaux.h"
+
+#include <QLocale>
+
+namespace orvane {
+
+namespace {
+
+// The first character of a Qt pattern that is neither a letter nor quoted.
+QString PremierSeparateur(const QString& motif, const QString& parDefaut) {
+  bool cite = false;
+  for (QChar c : motif) {
+    if (c == u'\'') {
+      cite = !cite;
+    } else if (!cite && !c.isLetter() && !c.isSpace()) {
+      return QString(c);
+    }
+  }
+  return parDefaut;
+}
+
+// A Qt date pattern in date-time pattern letters: months are "m", and the
+// date separator becomes "/". Quoted literals are kept as they are.
+QString MotifDate(const QString& motifQt, const QString& separateur, bool remplacerSeparateur) {
+  QString resultat;
+  bool cite = false;
+  for (QChar c : motifQt) {
+    if (c == u'\'') {
+      cite = !cite;
+      resultat += c;
+    } else if (cite) {
+      resultat += c;
+    } else if (c == u'M') {
+      resultat += u'm';
+    } else if (remplacerSeparateur && QString(c) == separateur) {
+      resultat += u'/';
+    } else {
+      resultat += c;
+    }
+  }
+  return resultat;
+}
+
+}  // namespace
+
+TFormatSettings ReglagesRegionauxCourants() {
+  const QLocale locale;
+  TFormatSettings r;
+  const QString dateCourte = locale.dateFormat(QLocale::ShortFormat);
+  r.DateSeparator = PremierSeparateur(dateCourte, QStringLiteral("/"));
+  r.TimeSeparator = PremierSeparateur(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
+  r.DecimalSeparator = locale.decimalPoint();
+  r.ThousandSeparator = locale.groupSeparator();
+  r.ShortDateFormat = MotifDate(dateCourte, r.DateSeparator, true);
+  r.LongDateFormat = MotifDate(locale.dateFormat(QLocale::LongFormat), r.DateSeparator, false);
+  r.ShortTimeFormat = QStringLiteral("hh:nn");
+  r.LongTimeFormat = QStringLiteral("hh:nn:ss");
+  for (int jour = 0; jour < 7; ++jour) {
+    // Qt counts from Monday (1) to Sunday (7).
+    const int jourQt = jour == 0 ? 7 : jour;
+    r.ShortDayNames[jour] = locale.dayName(jourQt, QLocale::ShortFormat);
+    r.LongDayNames[jour] = locale.dayName(jourQt, QLocale::LongFormat);
+  }
+  for (int mois = 0; mois < 12; ++mois) {
+    r.ShortMonthNames[mois] = locale.monthName(mois + 1, QLocale::ShortFormat);
+    r.LongMonthNames[mois] = locale.monthName(mois + 1, QLocale::LongFormat);
+  }
+  return r;
+}
+
+}  // namespace orvane
