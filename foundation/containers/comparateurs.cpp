@@ -1,0 +1,39 @@
+#include "foundation/containers/comparateurs.h"
+
+#include <QCollator>
+#include <QLocale>
+
+namespace orvane {
+
+namespace {
+
+// A collator is not thread-safe: each thread keeps one, rebuilt when the
+// default locale has changed since it was made.
+struct CollateurDuThread {
+  QLocale locale;
+  QCollator collateur{locale};
+};
+
+class TComparateurChainesLocale final : public IComparer<QString> {
+ public:
+  int Compare(const QString& a, const QString& b) const override { return ComparerChainesLocale(a, b); }
+};
+
+}  // namespace
+
+int ComparerChainesLocale(const QString& a, const QString& b) {
+  thread_local CollateurDuThread cache;
+  const QLocale courante;
+  if (courante != cache.locale) {
+    cache.locale = courante;
+    cache.collateur = QCollator(courante);
+  }
+  const int r = cache.collateur.compare(a, b);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+std::shared_ptr<const IComparer<QString>> TComparateurInitial<QString>::Creer() {
+  return std::make_shared<TComparateurChainesLocale>();
+}
+
+}  // namespace orvane
