@@ -59,6 +59,11 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
   // interface." (memory kept) when it is still referenced.
   void Free() override;
 
+  // Switches freeing on the last release. A container that owns the objects
+  // aggregated in it switches it off, so that they go with the container and
+  // never before it.
+  void SetLibererAuDernierRelachement(bool liberer) { libererAuDernierRelachement_ = liberer; }
+
   // The object's own count (0 while aggregated).
   int32_t RefCount() const { return refCount_; }
   bool EstConstruit() const { return construit_; }
