@@ -1,0 +1,110 @@
+#include "foundation/text/comparaisons.h"
+
+#include "foundation/text/normalisation.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace orvane {
+
+namespace {
+
+template <class T>
+bool Trois(T a, T b, int32_t& r) {
+  r = a < b ? -1 : (b < a ? 1 : 0);
+  return r != 0;
+}
+
+int32_t Signe(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+// The collators of the current regional settings, one set per thread (a
+// collator is not thread-safe), rebuilt when the settings change.
+struct Collateurs {
+  QLocale locale;
+  QCollator sensible;
+  QCollator insensible;
+
+  explicit Collateurs(const QLocale& l) : locale(l), sensible(l), insensible(l) {
+    sensible.setCaseSensitivity(Qt::CaseSensitive);
+    insensible.setCaseSensitivity(Qt::CaseInsensitive);
+  }
+};
+
+Collateurs& CollateursCourants() {
+  thread_local Collateurs collateurs{QLocale()};
+  const QLocale courante;
+  if (collateurs.locale != courante) collateurs = Collateurs(courante);
+  return collateurs;
+}
+
+// The class of a double in the total order, lowest first.
+int ClasseReel(double v, uint64_t bits) {
+  if (std::isnan(v)) return (bits >> 63) ? 0 : 4;
+  if (std::isinf(v)) return v < 0 ? 1 : 3;
+  return 2;
+}
+
+}  // namespace
+
+bool ComparerEntiers(int32_t a, int32_t b, int32_t& r) { return Trois(a, b, r); }
+
+bool ComparerOctets(uint8_t a, uint8_t b, int32_t& r) {
+  r = static_cast<int32_t>(a) - static_cast<int32_t>(b);
+  return r != 0;
+}
+
+bool ComparerCardinaux(uint32_t a, uint32_t b, int32_t& r) { return Trois(a, b, r); }
+
+bool ComparerEntiers64(int64_t a, int64_t b, int32_t& r) { return Trois(a, b, r); }
+
+bool ComparerBooleens(bool a, bool b, int32_t& r) { return Trois<unsigned>(a, b, r); }
+
+bool ComparerBlocsOctets(const void* a, const void* b, qsizetype longueur, int32_t& r) {
+  r = longueur > 0 ? Signe(std::memcmp(a, b, static_cast<size_t>(longueur))) : 0;
+  return r != 0;
+}
+
+bool ComparerChainesSansCasse(QStringView a, QStringView b, int32_t& r) {
+  r = Signe(CollateursCourants().insensible.compare(a, b));
+  return r != 0;
+}
+
+bool ComparerChaines(QStringView a, QStringView b, int32_t& r) {
+  r = Signe(CollateursCourants().sensible.compare(a, b));
+  return r != 0;
+}
+
+bool ComparerReels(double a, double b, int32_t& r) {
+  r = a == b ? 0 : (a < b ? -1 : 1);
+  return r != 0;
+}
+
+bool ComparerReelsOrdreTotal(double a, double b, int32_t& r) {
+  const auto ba = std::bit_cast<uint64_t>(a);
+  const auto bb = std::bit_cast<uint64_t>(b);
+  r = 0;
+  if (ba != bb) {
+    const int ca = ClasseReel(a, ba);
+    const int cb = ClasseReel(b, bb);
+    if (ca != cb) {
+      r = ca < cb ? -1 : 1;
+    } else if (ca == 2) {
+      Trois(a, b, r);
+    } else if (ca == 4) {
+      Trois(ba, bb, r);
+    } else if (ca == 0) {
+      Trois(bb, ba, r);
+    }
+  }
+  return r != 0;
+}
+
+int32_t ComparerChainesSansCasseNiAccents(QStringView a, QStringView b) {
+  return Signe(CollateursCourants().insensible.compare(SupprimerAccents(a), SupprimerAccents(b)));
+}
+
+}  // namespace orvane

@@ -1,0 +1,129 @@
+#include "foundation/text/comparaisons.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// The result r and the "differ" flag of one comparison.
+struct Resultat {
+  int32_t r;
+  bool differe;
+  friend bool operator==(const Resultat&, const Resultat&) = default;
+};
+void PrintTo(const Resultat& x, std::ostream* os) { *os << "{r=" << x.r << ", differe=" << x.differe << "}"; }
+
+template <class F, class... A>
+Resultat Appeler(F f, A... a) {
+  int32_t r = 99;
+  const bool d = f(a..., r);
+  return {r, d};
+}
+
+TEST(Comparaisons, Ordinaux) {
+  EXPECT_EQ(Appeler(ComparerOctets, uint8_t{10}, uint8_t{3}), (Resultat{7, true}));
+  EXPECT_EQ(Appeler(ComparerOctets, uint8_t{3}, uint8_t{3}), (Resultat{0, false}));
+  EXPECT_EQ(Appeler(ComparerOctets, uint8_t{0}, uint8_t{255}), (Resultat{-255, true}));
+  EXPECT_EQ(Appeler(ComparerEntiers, -5, 3), (Resultat{-1, true}));
+  EXPECT_EQ(Appeler(ComparerEntiers, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()),
+            (Resultat{1, true}));
+  EXPECT_EQ(Appeler(ComparerCardinaux, 0xFFFFFFFFu, 1u), (Resultat{1, true}));
+  EXPECT_EQ(Appeler(ComparerEntiers64, int64_t{-1} << 40, int64_t{1}), (Resultat{-1, true}));
+  EXPECT_EQ(Appeler(ComparerEntiers64, int64_t{7}, int64_t{7}), (Resultat{0, false}));
+  EXPECT_EQ(Appeler(ComparerBooleens, false, true), (Resultat{-1, true}));
+  EXPECT_EQ(Appeler(ComparerBooleens, true, false), (Resultat{1, true}));
+  EXPECT_EQ(Appeler(ComparerBooleens, true, true), (Resultat{0, false}));
+}
+
+TEST(Comparaisons, BlocsOctets) {
+  const unsigned char a[] = {1, 0x80, 3};
+  const unsigned char b[] = {1, 0x7F, 9};
+  EXPECT_EQ(Appeler(ComparerBlocsOctets, static_cast<const void*>(a), static_cast<const void*>(b), qsizetype{3}),
+            (Resultat{1, true}));  // 0x80 is above 0x7F unsigned
+  EXPECT_EQ(Appeler(ComparerBlocsOctets, static_cast<const void*>(b), static_cast<const void*>(a), qsizetype{3}),
+            (Resultat{-1, true}));
+  EXPECT_EQ(Appeler(ComparerBlocsOctets, static_cast<const void*>(a), static_cast<const void*>(b), qsizetype{1}),
+            (Resultat{0, false}));
+  EXPECT_EQ(Appeler(ComparerBlocsOctets, static_cast<const void*>(a), static_cast<const void*>(b), qsizetype{0}),
+            (Resultat{0, false}));
+}
+
+TEST(Comparaisons, Reels) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(Appeler(ComparerReels, 1.0, 2.0), (Resultat{-1, true}));
+  EXPECT_EQ(Appeler(ComparerReels, -0.0, 0.0), (Resultat{0, false}));
+  EXPECT_EQ(Appeler(ComparerReels, nan, 1.0), (Resultat{1, true}));
+  EXPECT_EQ(Appeler(ComparerReels, 1.0, nan), (Resultat{1, true}));
+  EXPECT_EQ(Appeler(ComparerReels, nan, nan), (Resultat{1, true}));
+
+  // The total order, lowest first.
+  const double nanNegatifGrand = std::bit_cast<double>(0xFFF8000000000002ull);
+  const double nanNegatifPetit = std::bit_cast<double>(0xFFF8000000000001ull);
+  const double nanPositifPetit = std::bit_cast<double>(0x7FF8000000000010ull);
+  const double nanPositifGrand = std::bit_cast<double>(0x7FF8000000000012ull);
+  const std::vector<double> ordre = {nanNegatifGrand, nanNegatifPetit, -inf, -1e300, -1.0, 0.0,
+                                     1e-300, 2.5, inf, nanPositifPetit, nanPositifGrand};
+  for (size_t i = 0; i < ordre.size(); ++i) {
+    for (size_t j = 0; j < ordre.size(); ++j) {
+      const int32_t attendu = i < j ? -1 : (i > j ? 1 : 0);
+      EXPECT_EQ(Appeler(ComparerReelsOrdreTotal, ordre[i], ordre[j]), (Resultat{attendu, attendu != 0}))
+          << i << " " << j;
+    }
+  }
+  EXPECT_EQ(Appeler(ComparerReelsOrdreTotal, -0.0, 0.0), (Resultat{0, false}));
+  EXPECT_EQ(Appeler(ComparerReelsOrdreTotal, nan, nan), (Resultat{0, false}));
+}
+
+TEST(Comparaisons, ChainesFrancaises) {
+  struct Cas {
+    const char* nom;
+    QString a;
+    QString b;
+    int32_t sansCasse;
+    int32_t sensible;
+    int32_t sansCasseNiAccents;
+  };
+  const std::vector<Cas> cas = {
+      {"egales", u"école"_qs, u"école"_qs, 0, 0, 0},
+      {"casse", u"ÉCOLE"_qs, u"école"_qs, 0, 1, 0},
+      {"minuscule d'abord", u"a"_qs, u"A"_qs, 0, -1, 0},
+      {"accent", u"eleve"_qs, u"élève"_qs, -1, -1, 0},
+      {"ordre alphabetique et non des codes", u"élan"_qs, u"fin"_qs, -1, -1, -1},
+      {"accent apres la lettre", u"cote"_qs, u"côte"_qs, -1, -1, 0},
+      {"vide d'abord", QString(), u"a"_qs, -1, -1, -1},
+      {"lettres differentes", u"Zoé"_qs, u"zoe"_qs, 1, 1, 0},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(Appeler(ComparerChainesSansCasse, QStringView(c.a), QStringView(c.b)),
+              (Resultat{c.sansCasse, c.sansCasse != 0}))
+        << c.nom;
+    EXPECT_EQ(Appeler(ComparerChaines, QStringView(c.a), QStringView(c.b)), (Resultat{c.sensible, c.sensible != 0}))
+        << c.nom;
+    EXPECT_EQ(ComparerChainesSansCasseNiAccents(c.a, c.b), c.sansCasseNiAccents) << c.nom;
+    EXPECT_EQ(ComparerChainesSansCasseNiAccents(c.b, c.a), -c.sansCasseNiAccents) << c.nom;
+  }
+}
+
+TEST(Comparaisons, EnchainementDesCles) {
+  // A sort order compares the next key only when the first one is equal.
+  struct Ligne {
+    QString nom;
+    int rang;
+  };
+  const Ligne a{u"Martin"_qs, 2};
+  const Ligne b{u"MARTIN"_qs, 1};
+  int32_t r = 0;
+  if (!ComparerChainesSansCasse(a.nom, b.nom, r)) ComparerEntiers(a.rang, b.rang, r);
+  EXPECT_EQ(r, 1);
+}
+
+}  // namespace
+}  // namespace orvane
