@@ -8,6 +8,8 @@ paquets=(
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config python3
   # run-time library
   qt6-base-dev
+  # libraries
+  libssl-dev zlib1g-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev tzdata
 )
