@@ -274,11 +274,7 @@ class TypeEnsemble {
     return Construire(std::move(r), a.FCount);
   }
   friend bool operator==(const TypeEnsemble& a, const TypeEnsemble& b) {
-    if (a.FCount != b.FCount) return false;
-    const TComparaison<T> cmp = Comparaison();
-    for (int32_t i = 0; i < a.FCount; ++i)
-      if (cmp(a.FItems[i], b.FItems[i]) != 0) return false;
-    return true;
+    return a.FCount == b.FCount && detail::ElementsEgaux(a.FItems, b.FItems, a.FCount, Comparaison());
   }
 
   // Replaces the comparer of the sets of T; allowed once per element type

@@ -273,11 +273,7 @@ class TypeListe {
 
   // Same count and each pair at the same position compares equal.
   friend bool operator==(const TypeListe& a, const TypeListe& b) {
-    if (a.FCount != b.FCount) return false;
-    const TComparaison<T> cmp = Comparaison();
-    for (int32_t i = 0; i < a.FCount; ++i)
-      if (cmp(a.FItems[i], b.FItems[i]) != 0) return false;
-    return true;
+    return a.FCount == b.FCount && detail::ElementsEgaux(a.FItems, b.FItems, a.FCount, Comparaison());
   }
 
   // Replaces the comparer of the lists of T; allowed once per element type

@@ -200,6 +200,14 @@ class TStockagePartage {
 
 namespace detail {
 
+// Whether the first count elements of two storages compare equal position by position.
+template <class T, class Cmp>
+bool ElementsEgaux(const TStockagePartage<T>& a, const TStockagePartage<T>& b, int32_t count, const Cmp& cmp) {
+  for (int32_t i = 0; i < count; ++i)
+    if (cmp(a[i], b[i]) != 0) return false;
+  return true;
+}
+
 // Sorts a[0 .. n-1] in place with a three-way comparison: a quicksort with
 // the middle element as pivot, insertion sort on short ranges. Not stable.
 // The scans are bounded, so an inconsistent comparison gives some order but
