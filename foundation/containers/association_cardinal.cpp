@@ -53,13 +53,15 @@ bool TAssociationCardinalCardinal_BASE::ChercherCle(uint32_t cle, int32_t& posit
   return trouve;
 }
 
-int32_t TAssociationCardinalCardinal_BASE::PositionCleValeur(uint32_t cle, uint32_t valeur) const {
+// Binary search of an index ordered by two criteria: the position of the equal
+// entry, or the insertion point.
+template <class Comparaison>
+int32_t TAssociationCardinalCardinal_BASE::ChercherDansIndex(const std::vector<int32_t>& index,
+                                                            const Comparaison& comparer) const {
   int32_t bas = 0, haut = FCount - 1;
   while (bas <= haut) {
     const int32_t milieu = (bas + haut) / 2;
-    const Paire& p = FPaires[FIndexCle[milieu]];
-    int c = Comparer(cle, p.cle);
-    if (c == 0) c = Comparer(valeur, p.valeur);
+    const int c = comparer(FPaires[index[milieu]]);
     if (c > 0) bas = milieu + 1;
     else if (c < 0) haut = milieu - 1;
     else return milieu;
@@ -67,18 +69,18 @@ int32_t TAssociationCardinalCardinal_BASE::PositionCleValeur(uint32_t cle, uint3
   return bas;
 }
 
+int32_t TAssociationCardinalCardinal_BASE::PositionCleValeur(uint32_t cle, uint32_t valeur) const {
+  return ChercherDansIndex(FIndexCle, [&](const Paire& p) {
+    const int c = Comparer(cle, p.cle);
+    return c != 0 ? c : Comparer(valeur, p.valeur);
+  });
+}
+
 int32_t TAssociationCardinalCardinal_BASE::PositionValeurCle(uint32_t valeur, uint32_t cle) const {
-  int32_t bas = 0, haut = FCount - 1;
-  while (bas <= haut) {
-    const int32_t milieu = (bas + haut) / 2;
-    const Paire& p = FPaires[FIndexValeur[milieu]];
-    int c = Comparer(valeur, p.valeur);
-    if (c == 0) c = Comparer(cle, p.cle);
-    if (c > 0) bas = milieu + 1;
-    else if (c < 0) haut = milieu - 1;
-    else return milieu;
-  }
-  return bas;
+  return ChercherDansIndex(FIndexValeur, [&](const Paire& p) {
+    const int c = Comparer(valeur, p.valeur);
+    return c != 0 ? c : Comparer(cle, p.cle);
+  });
 }
 
 void TAssociationCardinalCardinal_BASE::InsererDansIndex(std::vector<int32_t>& index, int32_t count,

@@ -58,6 +58,8 @@ class TAssociationCardinalCardinal_BASE : public TObjetInterfacable {
 
   // Binary search of the key index by key; the first equal key when keys are not unique.
   bool ChercherCle(uint32_t cle, int32_t& position) const;
+  template <class Comparaison>
+  int32_t ChercherDansIndex(const std::vector<int32_t>& index, const Comparaison& comparer) const;
   // Insertion point (or equal entry) of (key, value) in the key index.
   int32_t PositionCleValeur(uint32_t cle, uint32_t valeur) const;
   // Position of (value, key) in the value index.
