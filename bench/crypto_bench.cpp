@@ -1,0 +1,128 @@
+// The cipher and digest classes against the cryptographic library called
+// directly, over 1 MiB: what the interface, the per-thread algorithm cache
+// and the per-call vector reset cost. And the public RSA operation on our own
+// limbs against the library's exponentiation.
+#include "foundation/crypto/chiffreur_symetrique.h"
+#include "foundation/crypto/empreintes.h"
+#include "foundation/crypto/grands_entiers.h"
+
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace orvane;
+
+constexpr qsizetype kMio = 1 << 20;
+
+QByteArray Donnees() {
+  QByteArray d(kMio, Qt::Uninitialized);
+  for (qsizetype i = 0; i < d.size(); ++i) d[i] = static_cast<char>(i * 131 + (i >> 9));
+  return d;
+}
+
+void AES256ParLesClasses(benchmark::State& state) {
+  const QByteArray donnees = Donnees();
+  IPtr<IChiffreur> aes = CreerChiffreurAES(QByteArray(32, 'k'), QByteArray(16, 'v'));
+  for (auto _ : state) benchmark::DoNotOptimize(aes->Chiffrer(donnees));
+  state.SetBytesProcessed(state.iterations() * kMio);
+}
+BENCHMARK(AES256ParLesClasses);
+
+void AES256ParEVP(benchmark::State& state) {
+  const QByteArray donnees = Donnees();
+  const QByteArray cle(32, 'k'), vecteur(16, 'v');
+  EVP_CIPHER* algorithme = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  QByteArray sortie(kMio + 16, Qt::Uninitialized);
+  for (auto _ : state) {
+    int n = 0, fin = 0;
+    EVP_EncryptInit_ex2(ctx, algorithme, reinterpret_cast<const unsigned char*>(cle.constData()),
+                        reinterpret_cast<const unsigned char*>(vecteur.constData()), nullptr);
+    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(sortie.data()), &n,
+                      reinterpret_cast<const unsigned char*>(donnees.constData()), static_cast<int>(kMio));
+    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(sortie.data()) + n, &fin);
+    benchmark::DoNotOptimize(sortie.data());
+  }
+  EVP_CIPHER_CTX_free(ctx);
+  EVP_CIPHER_free(algorithme);
+  state.SetBytesProcessed(state.iterations() * kMio);
+}
+BENCHMARK(AES256ParEVP);
+
+void SHA256ParLesClasses(benchmark::State& state) {
+  const QByteArray donnees = Donnees();
+  for (auto _ : state) benchmark::DoNotOptimize(EmpreinteSha256DeOctets(donnees));
+  state.SetBytesProcessed(state.iterations() * kMio);
+}
+BENCHMARK(SHA256ParLesClasses);
+
+void SHA256ParEVP(benchmark::State& state) {
+  const QByteArray donnees = Donnees();
+  unsigned char sortie[32];
+  for (auto _ : state) {
+    EVP_Digest(donnees.constData(), static_cast<size_t>(kMio), sortie, nullptr, EVP_sha256(), nullptr);
+    benchmark::DoNotOptimize(sortie);
+  }
+  state.SetBytesProcessed(state.iterations() * kMio);
+}
+BENCHMARK(SHA256ParEVP);
+
+// The public operation of a 2048-bit key (exponent 65537).
+struct CleRsa {
+  std::vector<uint32_t> module = std::vector<uint32_t>(64), exposant = std::vector<uint32_t>(64),
+                        base = std::vector<uint32_t>(64);
+  CleRsa() {
+    EVP_PKEY* cle = EVP_RSA_gen(2048);
+    BIGNUM* n = nullptr;
+    BIGNUM* e = nullptr;
+    EVP_PKEY_get_bn_param(cle, OSSL_PKEY_PARAM_RSA_N, &n);
+    EVP_PKEY_get_bn_param(cle, OSSL_PKEY_PARAM_RSA_E, &e);
+    BN_bn2lebinpad(n, reinterpret_cast<unsigned char*>(module.data()), 256);
+    BN_bn2lebinpad(e, reinterpret_cast<unsigned char*>(exposant.data()), 256);
+    base = module;
+    base[63] >>= 1;
+    BN_free(n);
+    BN_free(e);
+    EVP_PKEY_free(cle);
+  }
+};
+
+const CleRsa& Cle() {
+  static const CleRsa cle;
+  return cle;
+}
+
+void RSAPubliqueParLesMots(benchmark::State& state) {
+  const CleRsa& c = Cle();
+  std::vector<uint32_t> r(64);
+  for (auto _ : state) {
+    PuissanceModulaire(c.base.data(), c.exposant.data(), c.module.data(), r.data(), 64);
+    benchmark::DoNotOptimize(r.data());
+  }
+}
+BENCHMARK(RSAPubliqueParLesMots);
+
+void RSAPubliqueParBN(benchmark::State& state) {
+  const CleRsa& c = Cle();
+  const auto bn = [](const std::vector<uint32_t>& x) {
+    return BN_lebin2bn(reinterpret_cast<const unsigned char*>(x.data()), 256, nullptr);
+  };
+  BIGNUM *b = bn(c.base), *e = bn(c.exposant), *m = bn(c.module), *r = BN_new();
+  BN_CTX* ctx = BN_CTX_new();
+  for (auto _ : state) {
+    BN_mod_exp(r, b, e, m, ctx);
+    benchmark::DoNotOptimize(r);
+  }
+  BN_CTX_free(ctx);
+  for (BIGNUM* x : {b, e, m, r}) BN_free(x);
+}
+BENCHMARK(RSAPubliqueParBN);
+
+}  // namespace

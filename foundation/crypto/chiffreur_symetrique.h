@@ -1,0 +1,69 @@
+// Symmetric ciphers in CBC chaining with PKCS #7 padding: AES (128, 192 or
+// 256-bit keys) and triple DES (24-byte keys), made by the factories below
+// and used through IChiffreur. Every call is an independent CBC message that
+// starts from the cipher's vector (zeros when none was given), so the same
+// clear bytes under one key and vector always give the same enciphered bytes.
+//
+//   IPtr<IChiffreur> aes = CreerChiffreurAES(cle32, vecteur16);
+//   QByteArray c = aes->Chiffrer(clair);   // (clair.size() / 16 + 1) × 16 bytes
+//
+// A cipher object is used by one thread at a time; its algorithm comes from
+// the creating thread's cache (algorithmes_crypto.h).
+#pragma once
+
+#include "foundation/crypto/algorithmes_crypto.h"
+#include "foundation/crypto/chiffreur.h"
+
+#include <QByteArray>
+
+#include <openssl/types.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace orvane {
+
+// The symmetric cipher over the cryptographic library. The key lives only in
+// the library's two contexts (one per direction), which are wiped and freed
+// with the object.
+class TChiffreurSymetriqueCng : public TChiffreur {
+ public:
+  // Raises "Échec de l'opération de chiffrement" for a key length that the
+  // algorithm does not take or a vector whose length is not the block size;
+  // "Le pseudo-handle cryptographique %x n'est pas géré sur ce système" for
+  // an identifier that names no cipher.
+  TChiffreurSymetriqueCng(TypeAlgorithmeCrypto algorithme, const QByteArray& cle,
+                          const std::optional<QByteArray>& vecteur);
+  ~TChiffreurSymetriqueCng() override;
+
+  using TChiffreur::Chiffrer;
+  using TChiffreur::TenterDechiffrer;
+  // (longueur / bloc + 1) × bloc bytes.
+  QByteArray Chiffrer(const void* donnees, uint32_t longueur) override;
+  bool PeutDechiffrer() override { return true; }
+  bool TenterDechiffrer(const void* donnees, uint32_t longueur, QByteArray& resultat) override;
+
+  uint32_t TailleBloc() const { return FTailleBloc; }
+
+ private:
+  uint32_t FTailleBloc = 0;
+  EVP_CIPHER_CTX* FContexteChiffrement = nullptr;
+  EVP_CIPHER_CTX* FContexteDechiffrement = nullptr;
+  QByteArray FVecteur;  // FTailleBloc bytes
+};
+
+// A new symmetric cipher of the algorithm (BCRYPT_AES_CBC_ALG_HANDLE or
+// BCRYPT_3DES_CBC_ALG_HANDLE) with the key and the vector, or a zero vector
+// when none is given.
+IPtr<IChiffreur> CreerChiffreurSymetrique(TypeAlgorithmeCrypto algorithme, const QByteArray& cle,
+                                          const std::optional<QByteArray>& vecteur = std::nullopt);
+// CreerChiffreurSymetrique with BCRYPT_AES_CBC_ALG_HANDLE.
+IPtr<IChiffreur> CreerChiffreurAES(const QByteArray& cle, const std::optional<QByteArray>& vecteur = std::nullopt);
+
+// The start-up self-test of the AES cipher without a vector: a known-answer
+// test (AES-128, zero vector) and its round trip. The application runs it
+// once during its initialisation; False means that the library's AES cannot
+// be trusted and nothing should be enciphered.
+bool TesterChiffrementAES();
+
+}  // namespace orvane

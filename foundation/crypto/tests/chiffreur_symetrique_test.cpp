@@ -1,0 +1,206 @@
+#include "foundation/crypto/chiffreur_symetrique.h"
+
+#include "foundation/crypto/exception_chiffrement.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace orvane {
+namespace {
+
+QByteArray Hexa(const char* texte) { return QByteArray::fromHex(texte); }
+
+const QString kEchec = u"Échec de l'opération de chiffrement"_qs;
+
+template <class F>
+QString MessageDe(F&& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return u"(aucune exception)"_qs;
+}
+
+// NIST SP 800-38A F.2.1, F.2.3, F.2.5 (CBC-AES) and the TDES-CBC example of
+// the same series: four blocks, then the padding block that PKCS #7 adds.
+struct CasVecteur {
+  const char* nom;
+  TypeAlgorithmeCrypto algorithme;
+  const char* cle;
+  const char* vecteur;
+  const char* clair;
+  const char* chiffre;
+};
+
+const char* const kClairAes =
+    "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+    "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710";
+
+const CasVecteur kVecteurs[] = {
+    {"AES-128", BCRYPT_AES_CBC_ALG_HANDLE, "2b7e151628aed2a6abf7158809cf4f3c", "000102030405060708090a0b0c0d0e0f",
+     kClairAes,
+     "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
+     "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7"},
+    {"AES-192", BCRYPT_AES_CBC_ALG_HANDLE, "8e73b0f7da0e6452c810f32b809079e562f8ead2522c6b7b",
+     "000102030405060708090a0b0c0d0e0f", kClairAes,
+     "4f021db243bc633d7178183a9fa071e8b4d9ada9ad7dedf4e5e738763f69145a"
+     "571b242012fb7ae07fa9baac3df102e008b0e27988598881d920a9e64f5615cd"},
+    {"AES-256", BCRYPT_AES_CBC_ALG_HANDLE, "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4",
+     "000102030405060708090a0b0c0d0e0f", kClairAes,
+     "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+     "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"},
+    {"TDES", BCRYPT_3DES_CBC_ALG_HANDLE, "0123456789abcdef23456789abcdef01456789abcdef0123", "f69f2445df4f9b17",
+     "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51",
+     "2079c3d53aa763e193b79e2569ab5262516570481f25b50f73c0bda85c8e0da7"},
+};
+
+TEST(ChiffreurSymetrique, VecteursPublies) {
+  for (const auto& v : kVecteurs) {
+    IPtr<IChiffreur> c = CreerChiffreurSymetrique(v.algorithme, Hexa(v.cle), Hexa(v.vecteur));
+    const QByteArray clair = Hexa(v.clair);
+    const QByteArray chiffre = c->Chiffrer(clair);
+    const qsizetype bloc = Hexa(v.vecteur).size();
+    ASSERT_EQ(chiffre.size(), clair.size() + bloc) << v.nom;
+    EXPECT_EQ(chiffre.left(clair.size()).toHex(), QByteArray(v.chiffre)) << v.nom;
+    EXPECT_EQ(c->Dechiffrer(chiffre), clair) << v.nom;
+  }
+}
+
+TEST(ChiffreurSymetrique, TaillesAvecRembourrage) {
+  IPtr<IChiffreur> aes = CreerChiffreurAES(QByteArray(32, 'k'));
+  const struct {
+    int clair;
+    int chiffre;
+  } cas[] = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {17, 32}, {1000, 1008}};
+  for (const auto& c : cas) {
+    QByteArray clair(c.clair, '\0');
+    for (int i = 0; i < c.clair; ++i) clair[i] = static_cast<char>(i * 7);
+    const QByteArray chiffre = aes->Chiffrer(clair);
+    EXPECT_EQ(chiffre.size(), c.chiffre) << c.clair;
+    EXPECT_EQ(aes->Dechiffrer(chiffre), clair) << c.clair;
+  }
+  IPtr<IChiffreur> tdes = CreerChiffreurSymetrique(BCRYPT_3DES_CBC_ALG_HANDLE, QByteArray(24, 'k'));
+  EXPECT_EQ(tdes->Chiffrer(QByteArray(8, 'a')).size(), 16);
+  EXPECT_EQ(tdes->Chiffrer(QByteArray(7, 'a')).size(), 8);
+}
+
+TEST(ChiffreurSymetrique, SansVecteurLeVecteurEstNul) {
+  const QByteArray cle = Hexa("000102030405060708090a0b0c0d0e0f");
+  const QByteArray clair = "Messages indépendants";
+  EXPECT_EQ(CreerChiffreurAES(cle)->Chiffrer(clair), CreerChiffreurAES(cle, QByteArray(16, '\0'))->Chiffrer(clair));
+  // FIPS-197: with a zero vector the first block is the block cipher alone.
+  EXPECT_EQ(CreerChiffreurAES(cle)->Chiffrer(Hexa("00112233445566778899aabbccddeeff")).left(16).toHex(),
+            QByteArray("69c4e0d86a7b0430d8cdb78070b4c55a"));
+}
+
+TEST(ChiffreurSymetrique, ChaqueAppelEstUnMessageIndependant) {
+  IPtr<IChiffreur> aes = CreerChiffreurAES(QByteArray(16, 'c'), QByteArray(16, 'v'));
+  const QByteArray a = aes->Chiffrer(QByteArray("premier message"));
+  const QByteArray b = aes->Chiffrer(QByteArray("second message, plus long que le premier"));
+  EXPECT_EQ(aes->Chiffrer(QByteArray("premier message")), a);
+  EXPECT_EQ(aes->Dechiffrer(b), QByteArray("second message, plus long que le premier"));
+  EXPECT_EQ(aes->Dechiffrer(a), QByteArray("premier message"));
+}
+
+TEST(ChiffreurSymetrique, DechiffrementRefuse) {
+  IPtr<IChiffreur> aes = CreerChiffreurAES(QByteArray(16, 'c'));
+  IPtr<IChiffreur> autre = CreerChiffreurAES(QByteArray(16, 'd'));
+  const QByteArray chiffre = aes->Chiffrer(QByteArray(40, 'x'));
+  const struct {
+    const char* nom;
+    QByteArray donnees;
+  } cas[] = {
+      {"vide", QByteArray()},
+      {"pas un multiple du bloc", chiffre.left(chiffre.size() - 1)},
+      {"tronque d'un bloc", chiffre.left(32)},
+      {"autre cle", autre->Chiffrer(QByteArray(40, 'x'))},
+  };
+  for (const auto& c : cas) {
+    QByteArray resultat = "reste";
+    EXPECT_FALSE(aes->TenterDechiffrer(c.donnees, resultat)) << c.nom;
+    EXPECT_TRUE(resultat.isEmpty()) << c.nom;
+    EXPECT_EQ(MessageDe([&] { aes->Dechiffrer(c.donnees); }), kEchec) << c.nom;
+  }
+}
+
+TEST(ChiffreurSymetrique, Verification) {
+  IPtr<IChiffreur> aes = CreerChiffreurAES(QByteArray(24, 'c'));
+  const QByteArray clair = "abcdef";
+  EXPECT_TRUE(aes->TenterVerifier(clair, aes->Chiffrer(clair)));
+  EXPECT_FALSE(aes->TenterVerifier(clair, aes->Chiffrer(QByteArray("abcde")))) << "a prefix is not the text";
+  EXPECT_FALSE(aes->TenterVerifier(clair, QByteArray(16, 'z')));
+  EXPECT_NO_THROW(aes->Verifier(clair, aes->Chiffrer(clair)));
+  EXPECT_EQ(MessageDe([&] { aes->Verifier(clair, aes->Chiffrer(QByteArray("abcdeg"))); }), kEchec);
+  EXPECT_TRUE(aes->PeutDechiffrer());
+}
+
+TEST(ChiffreurSymetrique, ClesEtVecteursRefuses) {
+  const struct {
+    const char* nom;
+    TypeAlgorithmeCrypto algorithme;
+    int cle;
+    int vecteur;  // -1: none
+  } cas[] = {
+      {"TDES cle de 16", BCRYPT_3DES_CBC_ALG_HANDLE, 16, -1},
+      {"AES cle de 20", BCRYPT_AES_CBC_ALG_HANDLE, 20, -1},
+      {"AES cle vide", BCRYPT_AES_CBC_ALG_HANDLE, 0, -1},
+      {"AES vecteur de 12", BCRYPT_AES_CBC_ALG_HANDLE, 16, 12},
+      {"TDES vecteur de 16", BCRYPT_3DES_CBC_ALG_HANDLE, 24, 16},
+  };
+  for (const auto& c : cas) {
+    const std::optional<QByteArray> vecteur =
+        c.vecteur < 0 ? std::nullopt : std::optional<QByteArray>(QByteArray(c.vecteur, 'v'));
+    EXPECT_EQ(MessageDe([&] { CreerChiffreurSymetrique(c.algorithme, QByteArray(c.cle, 'k'), vecteur); }),
+              kEchec)
+        << c.nom;
+  }
+}
+
+TEST(ChiffreurSymetrique, IdentifiantNonGere) {
+  EXPECT_EQ(MessageDe([] { CreerChiffreurSymetrique(0x1B1, QByteArray(16, 'k')); }),
+            u"Le pseudo-handle cryptographique 1B1 n'est pas géré sur ce système"_qs);
+  EXPECT_EQ(MessageDe([] { CreerChiffreurSymetrique(BCRYPT_SHA256_ALG_HANDLE, QByteArray(16, 'k')); }),
+            u"Le pseudo-handle cryptographique 41 n'est pas géré sur ce système"_qs);
+  EXPECT_TRUE(EstPseudoHandle(BCRYPT_AES_CBC_ALG_HANDLE));
+  EXPECT_FALSE(EstPseudoHandle(0x1A0));
+}
+
+TEST(ChiffreurSymetrique, LesChiffreursDUnThreadPartagentUnAlgorithme) {
+  // A fresh thread: its cache starts empty and is finalised with the thread.
+  std::thread t([] {
+    EXPECT_FALSE(TSingletonCacheHandlesBCrypt::Existe());
+    IPtr<IChiffreur> a = CreerChiffreurAES(QByteArray(16, 'a'));
+    const TCacheHandlesBCrypt& cache = TSingletonCacheHandlesBCrypt::Cache();
+    EXPECT_EQ(cache.NombreOuverts(), 1);
+    const EVP_CIPHER* premier = ResoudreAlgorithmeChiffrement(BCRYPT_AES_CBC_ALG_HANDLE, 16);
+    IPtr<IChiffreur> b = CreerChiffreurAES(QByteArray(16, 'b'), QByteArray(16, 'v'));
+    EXPECT_EQ(ResoudreAlgorithmeChiffrement(BCRYPT_AES_CBC_ALG_HANDLE, 16), premier);
+    EXPECT_EQ(cache.NombreOuverts(), 1);
+    CreerChiffreurAES(QByteArray(32, 'c'));
+    EXPECT_EQ(cache.NombreOuverts(), 2);
+    EXPECT_EQ(TClasseFinalisable::NombreRecensees(cfFinalisationThread), 1u);
+    TClasseFinalisable::FinaliserTout(cfFinalisationThread);
+    EXPECT_FALSE(TSingletonCacheHandlesBCrypt::Existe());
+    // The ciphers keep their own reference to the algorithm.
+    EXPECT_EQ(a->Dechiffrer(a->Chiffrer(QByteArray("apres"))), QByteArray("apres"));
+  });
+  t.join();
+  // A thread that never finalises still frees its cache when it ends.
+  std::thread([] { CreerChiffreurAES(QByteArray(16, 'a')); }).join();
+}
+
+TEST(ChiffreurSymetrique, AutoTestAES) { EXPECT_TRUE(TesterChiffrementAES()); }
+
+TEST(ChiffreurSymetrique, OctetsAleatoires) {
+  QByteArray a(64, '\0'), b(64, '\0');
+  GenererOctetsAleatoires(a.data(), 64);
+  GenererOctetsAleatoires(b.data(), 64);
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, QByteArray(64, '\0'));
+  GenererOctetsAleatoires(nullptr, 0);
+}
+
+}  // namespace
+}  // namespace orvane
