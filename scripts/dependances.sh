@@ -10,6 +10,8 @@ paquets=(
   qt6-base-dev
   # libraries
   libssl-dev zlib1g-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev
+  # system data: service names (/etc/services)
+  netbase
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev tzdata
 )

@@ -1,0 +1,63 @@
+#include "foundation/network/poste_reseau.h"
+
+#include "foundation/network/initialisation_winsock.h"
+#include "foundation/network/ip_address.h"
+#include "foundation/windows/erreurs_systeme.h"
+#include "platform/interfaces_reseau.h"
+#include "platform/sockets.h"
+
+#include <algorithm>
+#include <string>
+
+namespace orvane {
+
+void ParametresReseauPoste(QString& ANomHote, QString& ANomDomaine) {
+  std::string hote;
+  std::string domaine;
+  const int code = plateforme::ParametresReseau(hote, domaine);
+  if (code != 0) throw ExceptionErreurSysteme(SParametresReseauInaccessibles, code, u"");
+  ANomHote = QString::fromLocal8Bit(hote);
+  ANomDomaine = QString::fromLocal8Bit(domaine);
+}
+
+QString NomDnsCompletPoste() {
+  QString hote;
+  QString domaine;
+  ParametresReseauPoste(hote, domaine);
+  return domaine.isEmpty() ? hote : hote + u'.' + domaine;
+}
+
+void AdressesIPv4Poste(bool AEnTexte, QStringList& ATextes, std::vector<uint32_t>& ANombres) {
+  ATextes.clear();
+  ANombres.clear();
+  DemarrerWinsock();
+  std::vector<uint32_t> adresses;
+  if (!plateforme::AdressesIPv4Interfaces(adresses)) return;
+  if (!AEnTexte) {
+    ANombres = std::move(adresses);
+    return;
+  }
+  for (uint32_t adresse : adresses) ATextes.append(QString::fromStdString(plateforme::AdresseIPv4EnTexte(adresse)));
+}
+
+QStringList ListeAdressesIPv4Poste() {
+  QStringList textes;
+  std::vector<uint32_t> nombres;
+  AdressesIPv4Poste(true, textes, nombres);
+  return textes;
+}
+
+QString AdressesIPv4PosteEnChaine() { return ListeAdressesIPv4Poste().join(u", "); }
+
+bool EstAdresseIPLocale(QStringView AChaine, bool AAccepterBoucleLocale) {
+  const std::unique_ptr<TIPAddress> adresse = TIPAddress::Parse(AChaine);
+  if (!adresse) return false;
+  if (AAccepterBoucleLocale && adresse->IsLoopback()) return true;
+  if (adresse->AddressFamily() != plateforme::kFamilleIPv4) return false;
+  QStringList textes;
+  std::vector<uint32_t> nombres;
+  AdressesIPv4Poste(false, textes, nombres);
+  return std::find(nombres.begin(), nombres.end(), adresse->AddressIPv4()) != nombres.end();
+}
+
+}  // namespace orvane

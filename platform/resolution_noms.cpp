@@ -1,0 +1,104 @@
+#include "platform/resolution_noms.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace orvane::plateforme {
+
+namespace {
+
+struct CorrespondanceDrapeau {
+  int stocke;
+  int systeme;
+};
+
+constexpr CorrespondanceDrapeau kDrapeaux[] = {
+    {kResolutionPassive, AI_PASSIVE},
+    {kResolutionNomCanonique, AI_CANONNAME},
+    {kResolutionHoteNumerique, AI_NUMERICHOST},
+    {kResolutionServiceNumerique, AI_NUMERICSERV},
+    {kResolutionToutes, AI_ALL},
+    {kResolutionSelonConfiguration, AI_ADDRCONFIG},
+    {kResolutionIPv4EnIPv6, AI_V4MAPPED},
+};
+
+// The system's flags, or -1 when a flag has no counterpart.
+int DrapeauxSysteme(int drapeaux) {
+  int resultat = 0;
+  for (const auto& d : kDrapeaux) {
+    if (drapeaux & d.stocke) {
+      resultat |= d.systeme;
+      drapeaux &= ~d.stocke;
+    }
+  }
+  return drapeaux == 0 ? resultat : -1;
+}
+
+int FamilleSysteme(int famille) {
+  switch (famille) {
+    case kFamilleNonPrecisee:
+      return AF_UNSPEC;
+    case kFamilleIPv4:
+      return AF_INET;
+    case kFamilleIPv6:
+      return AF_INET6;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+int ResoudreAdresses(const char* hote, const char* service, const IndicationsResolution& indications,
+                     std::vector<AdresseSocket>& adresses) {
+  adresses.clear();
+  addrinfo indices{};
+  indices.ai_flags = DrapeauxSysteme(indications.drapeaux);
+  if (indices.ai_flags < 0) return EAI_BADFLAGS;
+  indices.ai_family = FamilleSysteme(indications.famille);
+  if (indices.ai_family < 0) return EAI_FAMILY;
+  indices.ai_socktype = indications.typeSocket;
+  indices.ai_protocol = indications.protocole;
+
+  addrinfo* liste = nullptr;
+  const int code = getaddrinfo(hote, service, &indices, &liste);
+  if (code != 0) {
+    // A system error is told by its errno value, which no resolver code shares (they are negative).
+    if (code == EAI_SYSTEM) return errno != 0 ? errno : EIO;
+    return code;
+  }
+  for (const addrinfo* a = liste; a != nullptr; a = a->ai_next) {
+    AdresseSocket adresse;
+    if (a->ai_addr != nullptr && DepuisAdresseSysteme(a->ai_addr, a->ai_addrlen, adresse)) {
+      adresses.push_back(adresse);
+    }
+  }
+  freeaddrinfo(liste);
+  return 0;
+}
+
+std::string TexteErreurResolution(int code) {
+  if (code > 0) {
+    char tampon[256] = {};
+    return strerror_r(code, tampon, sizeof tampon);
+  }
+  return gai_strerror(code);
+}
+
+bool PortDeService(const char* nom, const char* protocole, uint16_t& port) {
+  servent entree{};
+  servent* resultat = nullptr;
+  char tampon[4096];
+  if (getservbyname_r(nom, protocole, &entree, tampon, sizeof tampon, &resultat) != 0 || resultat == nullptr) {
+    errno = ENOENT;
+    return false;
+  }
+  port = ntohs(static_cast<uint16_t>(resultat->s_port));
+  return true;
+}
+
+}  // namespace orvane::plateforme
