@@ -12,6 +12,8 @@
 //     ...
 //   };
 //   SerialiserAvecFormat(TFSTout::Classe(), objet, formateur);
+//
+// The formats of the system and their interfaces are in formats_serialisation.h.
 #pragma once
 
 #include "foundation/base/interface.h"
