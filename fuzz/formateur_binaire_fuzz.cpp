@@ -6,7 +6,10 @@
 #include "foundation/base/exceptions.h"
 #include "serialisation/formatters/formateur_binaire.h"
 #include "serialisation/formatters/valeurs_typees.h"
+#include "serialisation/metadata/exceptions_serialisables.h"
+#include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
+#include "serialisation/metadata/resultat.h"
 #include "serialisation/typeinfo/ensemble.h"
 
 #include <QBuffer>
@@ -124,6 +127,9 @@ void LireUneValeur(IBinaryFormatter* f, QBuffer& destination) {
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   orvane::DeclarerMetaInfosObjetsSerialisables();
+  orvane::DeclarerMetaInfosFormats();
+  orvane::DeclarerMetaInfosExceptionsSerialisables();
+  orvane::DeclarerMetaInfosResultats();
   orvane::fuzz::TNoeud::DeclarerMetaInfoClasse();
   __sanitizer_install_malloc_and_free_hooks(&orvane::fuzz::SurAllocation, &orvane::fuzz::SurLiberation);
   return 0;
