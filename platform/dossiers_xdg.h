@@ -1,0 +1,40 @@
+// The roots under which the system keeps its files: the user's settings,
+// data and runtime folders (XDG), the machine-wide data folder, the user's
+// documents and the temporary folder. Each root is read from its environment
+// variable at the call, so that tests point every store at a temporary
+// folder and never touch real ones:
+//
+//   XDG_CONFIG_HOME    settings of the user        default $HOME/.config
+//   XDG_DATA_HOME      data of the user            default $HOME/.local/share
+//   XDG_RUNTIME_DIR    sockets and locks           default the temporary folder
+//   XDG_DOCUMENTS_DIR  documents                   default user-dirs.dirs, then $HOME/Documents
+//   OV_DONNEES_MACHINE machine-wide data           default /var/lib
+//   TMPDIR             temporary files             default /tmp
+//
+// The maker's folder (kDossierFabricant) goes under these roots. Paths come
+// without a trailing separator, except the temporary folder's, which keeps
+// one. Thread-safe as long as nobody changes the environment meanwhile.
+#pragma once
+
+#include <QString>
+
+namespace orvane::plateforme {
+
+// The maker's folder under each root.
+inline constexpr char16_t kDossierFabricant[] = u"Orvane";
+
+// The environment variable that moves the machine-wide data root.
+inline constexpr char kVariableDonneesMachine[] = "OV_DONNEES_MACHINE";
+
+QString DossierConfigurationUtilisateur();
+QString DossierDonneesUtilisateur();
+QString DossierExecutionUtilisateur();
+QString DossierDocumentsUtilisateur();
+// The root of machine-wide data (the common application-data folder).
+QString DossierDonneesMachine();
+// The temporary folder, with its trailing separator.
+QString DossierTemporaire();
+// The user's home folder: $HOME, else the account's own.
+QString DossierPersonnel();
+
+}  // namespace orvane::plateforme

@@ -1,0 +1,66 @@
+// Files and folders as the system sees them: attributes, exclusive creation,
+// removal, listing, appending and the current folder. Paths are local POSIX
+// paths, passed to the system in its encoding. Links are never followed
+// unless a call says so: a link is an entry of its own.
+//
+//   TypeAttributsFichier a;
+//   if (!LireAttributs(chemin, true, a)) ... errno == ENOENT: nothing there
+//
+// Like every call of the platform layer these report failure as a system
+// call does: false, with the code left in errno. Thread-safe.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace orvane::plateforme {
+
+enum class TypeEntree { Fichier, Dossier, Lien, Autre };
+
+struct TypeAttributsFichier {
+  TypeEntree type = TypeEntree::Autre;
+  uint64_t taille = 0;
+  // The last write as a file time (hundreds of nanoseconds since 1601-01-01 UTC).
+  uint64_t fileTimeEcriture = 0;
+  // Permission bits (07777).
+  uint32_t mode = 0;
+  uint32_t proprietaire = 0;
+  uint32_t groupe = 0;
+};
+
+struct TypeEntreeDossier {
+  QString nom;
+  TypeEntree type = TypeEntree::Autre;
+};
+
+// The attributes of the entry; with suivreLiens a link answers for its target.
+bool LireAttributs(const QString& chemin, bool suivreLiens, TypeAttributsFichier& attributs);
+// Creates an empty file in one step, failing (EEXIST) when anything is there.
+bool CreerFichierExclusif(const QString& chemin, uint32_t mode);
+// Removes a file, a link (not its target) or any other non-folder entry.
+bool SupprimerFichier(const QString& chemin);
+// Removes an empty folder.
+bool SupprimerDossier(const QString& chemin);
+// Creates one folder (its parent must exist).
+bool CreerDossier(const QString& chemin, uint32_t mode);
+// The entries of a folder, "." and ".." left out, in the system's order.
+bool ListerDossier(const QString& chemin, std::vector<TypeEntreeDossier>& entrees);
+// Gives the owner the write right on the entry (not through a link), as
+// clearing a read-only attribute does.
+bool RendreModifiable(const QString& chemin);
+// Sets the last-write time (a file time) of the entry, links followed.
+bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime);
+// Appends the bytes in one write to the file, created (mode 0600) when
+// missing: concurrent appenders never mix or lose lines.
+bool AjouterAuFichier(const QString& chemin, const QByteArray& octets);
+// Opens the file for reading and writing with writes denied to other
+// openers (an exclusive lock, EWOULDBLOCK when another holder has it),
+// created (mode 0600) when creer and missing. The descriptor goes to the caller.
+bool OuvrirFichierEcritureExclusive(const QString& chemin, bool creer, int& descripteur);
+// The current folder of the process.
+bool DossierCourant(QString& chemin);
+
+}  // namespace orvane::plateforme

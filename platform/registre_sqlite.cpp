@@ -1,0 +1,292 @@
+#include "platform/registre_sqlite.h"
+
+#include "platform/dossiers_xdg.h"
+#include "platform/utilisateur.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orvane::plateforme {
+
+struct TypeCleRegistre {
+  sqlite3* base = nullptr;
+  QString cle;  // the key's path, upper-cased
+};
+
+namespace {
+
+constexpr int kAttenteVerrouMs = 10'000;
+constexpr char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS cles(cle TEXT PRIMARY KEY, chemin TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS valeurs(cle TEXT NOT NULL, nom_cle TEXT NOT NULL, nom TEXT NOT NULL,"
+    " type INTEGER NOT NULL, donnees BLOB NOT NULL, PRIMARY KEY(cle, nom_cle));";
+
+// The key's components, empty ones dropped.
+QStringList Composants(const QString& chemin) { return chemin.split(u'\\', Qt::SkipEmptyParts); }
+
+QString Pli(const QString& texte) { return texte.toUpper(); }
+
+int ErrnoDe(int codeSqlite) {
+  switch (codeSqlite & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return EBUSY;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+      return EACCES;
+    case SQLITE_NOMEM:
+      return ENOMEM;
+    case SQLITE_FULL:
+      return ENOSPC;
+    case SQLITE_TOOBIG:
+      return E2BIG;
+    default:
+      return EIO;
+  }
+}
+
+bool Echec(int codeSqlite) {
+  errno = ErrnoDe(codeSqlite);
+  return false;
+}
+
+// Creates the folder and its missing parents with the mode.
+bool CreerDossiers(const QString& dossier, mode_t mode) {
+  QString courant;
+  for (const QString& partie : dossier.split(u'/', Qt::SkipEmptyParts)) {
+    courant += u'/' + partie;
+    const QByteArray c = QFile::encodeName(courant);
+    if (mkdir(c.constData(), mode) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+// Creates the store file with its mode when it does not exist yet.
+bool PreparerFichier(TypeRuche ruche, const QString& fichier) {
+  const bool machine = ruche == TypeRuche::Machine;
+  const QString dossier = fichier.left(fichier.lastIndexOf(u'/'));
+  if (!CreerDossiers(dossier, machine ? 0750 : 0700)) return false;
+  const QByteArray c = QFile::encodeName(fichier);
+  const int fd = open(c.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, machine ? 0640 : 0600);
+  if (fd < 0) return errno == EEXIST;
+  fchmod(fd, machine ? 0640 : 0600);
+  uint32_t groupe = 0;
+  // The console's group reads the machine's store; when the group cannot be
+  // given, the store stays readable by its owner alone.
+  if (machine && GroupeConsole(groupe) && fchown(fd, static_cast<uid_t>(-1), groupe) != 0) fchmod(fd, 0600);
+  close(fd);
+  return true;
+}
+
+bool Executer(sqlite3* base, const char* sql) {
+  const int code = sqlite3_exec(base, sql, nullptr, nullptr, nullptr);
+  return code == SQLITE_OK || Echec(code);
+}
+
+bool Ouvrir(TypeRuche ruche, bool creer, sqlite3*& base) {
+  const QString fichier = FichierRuche(ruche);
+  if (creer) {
+    if (!PreparerFichier(ruche, fichier)) return false;
+  } else if (access(QFile::encodeName(fichier).constData(), F_OK) != 0) {
+    return false;
+  }
+  base = nullptr;
+  const int code = sqlite3_open_v2(QFile::encodeName(fichier).constData(), &base,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (code != SQLITE_OK) {
+    sqlite3_close(base);
+    base = nullptr;
+    // A store that this user may only read is opened read-only.
+    if (creer || sqlite3_open_v2(QFile::encodeName(fichier).constData(), &base,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      sqlite3_close(base);
+      base = nullptr;
+      errno = access(QFile::encodeName(fichier).constData(), R_OK) != 0 ? errno : ErrnoDe(code);
+      return false;
+    }
+  }
+  sqlite3_busy_timeout(base, kAttenteVerrouMs);
+  if (creer && !Executer(base, kSchema)) {
+    const int erreur = errno;
+    sqlite3_close(base);
+    errno = erreur;
+    return false;
+  }
+  return true;
+}
+
+// One statement with text parameters; the answer of its first step.
+class Requete {
+ public:
+  Requete(sqlite3* base, const char* sql) { code_ = sqlite3_prepare_v2(base, sql, -1, &stmt_, nullptr); }
+  ~Requete() { sqlite3_finalize(stmt_); }
+  Requete(const Requete&) = delete;
+  Requete& operator=(const Requete&) = delete;
+
+  bool Prete() const { return code_ == SQLITE_OK; }
+  int Code() const { return code_; }
+  void Texte(int i, const QString& t) {
+    const QByteArray u = t.toUtf8();
+    sqlite3_bind_text(stmt_, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+  }
+  void Entier(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+  void Octets(int i, const QByteArray& b) {
+    sqlite3_bind_blob(stmt_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+  }
+  int Pas() { return code_ = sqlite3_step(stmt_); }
+  sqlite3_stmt* stmt() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int code_;
+};
+
+bool CleExiste(sqlite3* base, const QString& cle, bool& existe) {
+  if (cle.isEmpty()) {
+    existe = true;
+    return true;
+  }
+  Requete r(base, "SELECT 1 FROM cles WHERE cle = ?1");
+  if (!r.Prete()) {
+    // A store without tables holds no key.
+    existe = false;
+    return true;
+  }
+  r.Texte(1, cle);
+  const int code = r.Pas();
+  if (code != SQLITE_ROW && code != SQLITE_DONE) return Echec(code);
+  existe = code == SQLITE_ROW;
+  return true;
+}
+
+bool FermerBase(sqlite3* base) {
+  const int code = sqlite3_close(base);
+  return code == SQLITE_OK || Echec(code);
+}
+
+}  // namespace
+
+QString FichierRuche(TypeRuche ruche) {
+  const QString racine = ruche == TypeRuche::Machine ? DossierDonneesMachine() : DossierConfigurationUtilisateur();
+  return racine + u'/' + QString::fromUtf16(kDossierFabricant) + u"/registre.sqlite"_qs;
+}
+
+bool OuvrirCleRegistre(TypeRuche ruche, const QString& chemin, TypeCleRegistre*& cle) {
+  sqlite3* base = nullptr;
+  if (!Ouvrir(ruche, false, base)) return false;
+  const QString plie = Pli(Composants(chemin).join(u'\\'));
+  bool existe = false;
+  if (!CleExiste(base, plie, existe) || !existe) {
+    const int erreur = existe ? errno : ENOENT;
+    sqlite3_close(base);
+    errno = erreur;
+    return false;
+  }
+  cle = new TypeCleRegistre{base, plie};
+  return true;
+}
+
+bool CreerCleRegistre(TypeRuche ruche, const QString& chemin, TypeCleRegistre*& cle) {
+  sqlite3* base = nullptr;
+  if (!Ouvrir(ruche, true, base)) return false;
+  const QStringList composants = Composants(chemin);
+  auto echouer = [&](int code) {
+    sqlite3_exec(base, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(base);
+    errno = ErrnoDe(code);
+    return false;
+  };
+  int code = sqlite3_exec(base, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return echouer(code);
+  QString partiel;
+  for (const QString& composant : composants) {
+    partiel += (partiel.isEmpty() ? QString() : u"\\"_qs) + composant;
+    Requete r(base, "INSERT OR IGNORE INTO cles(cle, chemin) VALUES(?1, ?2)");
+    if (!r.Prete()) return echouer(r.Code());
+    r.Texte(1, Pli(partiel));
+    r.Texte(2, partiel);
+    if (r.Pas() != SQLITE_DONE) return echouer(r.Code());
+  }
+  code = sqlite3_exec(base, "COMMIT", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return echouer(code);
+  cle = new TypeCleRegistre{base, Pli(partiel)};
+  return true;
+}
+
+bool LireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t& type, QByteArray& donnees,
+                        size_t tailleMax) {
+  if (!cle) {
+    errno = EBADF;
+    return false;
+  }
+  Requete r(cle->base, "SELECT type, donnees FROM valeurs WHERE cle = ?1 AND nom_cle = ?2");
+  if (!r.Prete()) {
+    errno = ENOENT;
+    return false;
+  }
+  r.Texte(1, cle->cle);
+  r.Texte(2, Pli(nom));
+  const int code = r.Pas();
+  if (code == SQLITE_DONE) {
+    errno = ENOENT;
+    return false;
+  }
+  if (code != SQLITE_ROW) return Echec(code);
+  const int taille = sqlite3_column_bytes(r.stmt(), 1);
+  if (static_cast<size_t>(taille) > tailleMax) {
+    errno = EOVERFLOW;
+    return false;
+  }
+  type = static_cast<uint32_t>(sqlite3_column_int64(r.stmt(), 0));
+  donnees = QByteArray(static_cast<const char*>(sqlite3_column_blob(r.stmt(), 1)), taille);
+  return true;
+}
+
+bool EcrireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t type, const QByteArray& donnees) {
+  if (!cle) {
+    errno = EBADF;
+    return false;
+  }
+  // The write lock is taken first (a busy store is waited for), so that two
+  // writers never meet half-way through their transactions.
+  int code = sqlite3_exec(cle->base, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return Echec(code);
+  {
+    Requete r(cle->base,
+              "INSERT OR REPLACE INTO valeurs(cle, nom_cle, nom, type, donnees) VALUES(?1, ?2, ?3, ?4, ?5)");
+    code = r.Code();
+    if (r.Prete()) {
+      r.Texte(1, cle->cle);
+      r.Texte(2, Pli(nom));
+      r.Texte(3, nom);
+      r.Entier(4, type);
+      r.Octets(5, donnees.isNull() ? QByteArray("") : donnees);
+      code = r.Pas() == SQLITE_DONE ? SQLITE_OK : r.Code();
+    }
+  }
+  if (code == SQLITE_OK) code = sqlite3_exec(cle->base, "COMMIT", nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) return true;
+  sqlite3_exec(cle->base, "ROLLBACK", nullptr, nullptr, nullptr);
+  return Echec(code);
+}
+
+bool FermerCleRegistre(TypeCleRegistre* cle) {
+  if (!cle) {
+    errno = EBADF;
+    return false;
+  }
+  sqlite3* base = cle->base;
+  delete cle;
+  return FermerBase(base);
+}
+
+}  // namespace orvane::plateforme
