@@ -25,8 +25,13 @@ secondes="${OV_FUZZ_SECONDES:-5}"
 for cible in "$fuzz"/fuzz/fuzz_*; do
   [ -x "$cible" ] || continue
   echo "== $(basename "$cible") (${secondes} s)"
-  journal="$fuzz/$(basename "$cible").log"
-  if ! "$cible" -max_total_time="$secondes" >"$journal" 2>&1; then
+  nom="$(basename "$cible")"
+  journal="$fuzz/$nom.log"
+  # Seeds from fuzz/corpus/<target>, copied so the run never writes into the sources.
+  corpus="$fuzz/corpus-$nom"
+  rm -rf "$corpus" && mkdir -p "$corpus"
+  if [ -d "$racine/fuzz/corpus/$nom" ]; then cp "$racine/fuzz/corpus/$nom"/* "$corpus"/; fi
+  if ! "$cible" -max_total_time="$secondes" "$corpus" >"$journal" 2>&1; then
     cat "$journal"
     exit 1
   fi
