@@ -1,6 +1,6 @@
-// The application's identity: its name and the country it is distributed
-// in, given by the application to the libraries beneath it through the
-// interface registry. The country's two-letter code comes from one table
+// The application's identity: its name, its version and the country it is
+// distributed in, given by the application to the libraries beneath it
+// through the interface registry. The country's two-letter code comes from one table
 // for the whole program.
 //
 //   IPtr<IInformationApplication> info = ...;   // from the interface registry
@@ -8,6 +8,7 @@
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/values/versions.h"
 
 #include <QString>
 
@@ -34,6 +35,8 @@ class IInformationApplication : public virtual IInterface {
   OV_INTERFACE(IInformationApplication, IInterface, "{51EEB347-2470-430D-BF7C-41A4898C8C8A}")
   // The application's name.
   virtual QString GetNomApplication() = 0;
+  // The application's version.
+  virtual TypeVersion GetVersion() = 0;
   // The country the application is distributed in.
   virtual TypePays GetPays() = 0;
 };

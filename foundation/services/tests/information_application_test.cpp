@@ -25,6 +25,7 @@ class TApplicationTemoin : public TObjetInterfacable, public IInformationApplica
  public:
   TApplicationTemoin() : TObjetInterfacable(true) {}
   QString GetNomApplication() override { return u"Console"_qs; }
+  TypeVersion GetVersion() override { return TypeVersion{2024, 1, 0, 130}; }
   TypePays GetPays() override { return paysBelgique; }
   QString GetDossierDonneesApplication() override {
     ++calculs_;
@@ -45,6 +46,8 @@ TEST(InformationApplication, InterfacesParGuid) {
   IPtr<IInformationApplication> info = Interroger<IInformationApplication>(application);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->GetNomApplication(), u"Console"_qs);
+  EXPECT_EQ(info->GetVersion().EnChaine(u"."_qs), u"2024.1.0.130"_qs);
+  EXPECT_TRUE(info->GetVersion().EstVersionMarquee());
   EXPECT_EQ(CodePays(info->GetPays()), u"BE"_qs);
   IPtr<IDossierSpecial> dossier = Interroger<IDossierSpecial>(info);
   ASSERT_TRUE(dossier);

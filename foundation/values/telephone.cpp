@@ -1,0 +1,34 @@
+#include "foundation/values/telephone.h"
+
+#include "foundation/values/masque_saisie.h"
+
+namespace orvane {
+
+namespace {
+
+QString Chiffres(QStringView texte) {
+  QString chiffres;
+  for (const QChar c : texte) {
+    if (c >= u'0' && c <= u'9') chiffres.append(c);
+  }
+  return chiffres;
+}
+
+}  // namespace
+
+void TypeTelephone::SetNumero(QStringView texte) {
+  FNumero = Chiffres(texte);
+  if (FNumero.size() > kChiffresNumeroTelephone) FNumero = FNumero.right(kChiffresNumeroTelephone);
+}
+
+void TypeTelephone::SetIndicatif(QStringView texte) { FIndicatif = Chiffres(texte); }
+
+QString TypeTelephone::NumeroFormate() const {
+  return FormaterAvecMasque(u"!99 99 99 99 99 99;0;\u2013", FNumero).trimmed();
+}
+
+QString TypeTelephone::IndicatifFormate() const {
+  return u'(' + FormaterAvecMasque(u"!\\+\\ 999;0; ", FIndicatif) + u')';
+}
+
+}  // namespace orvane
