@@ -1,0 +1,120 @@
+// The text-level operations of the XML helpers: the tab-indented layout and
+// the UTF-8 declaration rule. Both work on the serialised text and change no
+// escaping.
+#include "serialisation/xml/xml_utils.h"
+
+namespace orvane {
+
+namespace {
+
+OV_TEXTE_RESSOURCE(SBaliseNonFermee, "Balise non fermée");
+OV_TEXTE_RESSOURCE(SCommentaireNonFerme, "Commentaire non fermé");
+OV_TEXTE_RESSOURCE(STropDeBalisesFermantes, "Trop de balises fermantes");
+
+const QString kFinDeLigne = u"\r\n"_qs;
+
+// The text without the characters up to U+0020 at either end.
+QStringView Elaguer(QStringView texte) {
+  qsizetype debut = 0;
+  qsizetype fin = texte.size();
+  while (debut < fin && texte[debut].unicode() <= 0x20) ++debut;
+  while (fin > debut && texte[fin - 1].unicode() <= 0x20) --fin;
+  return texte.sliced(debut, fin - debut);
+}
+
+}  // namespace
+
+QString TXMLUtils::FormaterXML(const QString& AContenu) {
+  QString resultat;
+  resultat.reserve(AContenu.size() + AContenu.size() / 4);
+  QString indentation;
+  bool ouvrante = false;  // the last tag written opened an element
+  qsizetype p = 0;
+  const qsizetype n = AContenu.size();
+  while (true) {
+    qsizetype chevron = AContenu.indexOf(u'<', p);
+    // A CDATA section travels with the text around it.
+    if (chevron >= 0 && chevron + 2 < n && AContenu[chevron + 1] == u'!' && AContenu[chevron + 2] == u'[') {
+      const qsizetype finCData = AContenu.indexOf(u"]]>"_qs, chevron + 3);
+      if (finCData < 0) throw Exception(SBaliseNonFermee);
+      chevron = AContenu.indexOf(u'<', finCData + 3);
+    }
+    const qsizetype finTexte = chevron < 0 ? n : chevron;
+    resultat += Elaguer(QStringView(AContenu).sliced(p, finTexte - p));
+    if (chevron < 0) break;
+
+    qsizetype finBalise;
+    if (chevron + 2 < n && AContenu[chevron + 1] == u'!' && AContenu[chevron + 2] == u'-') {
+      finBalise = AContenu.indexOf(u"->"_qs, chevron);
+      if (finBalise < 0) throw Exception(SCommentaireNonFerme);
+      finBalise += 2;
+    } else {
+      finBalise = AContenu.indexOf(u'>', chevron);
+      if (finBalise < 0) throw Exception(SBaliseNonFermee);
+      finBalise += 1;
+    }
+    const QStringView balise = QStringView(AContenu).sliced(chevron, finBalise - chevron);
+    p = finBalise;
+
+    if (balise.size() > 1 && balise[1] == u'/') {
+      if (indentation.isEmpty()) throw Exception(STropDeBalisesFermantes);
+      indentation.chop(1);
+      if (ouvrante) {
+        ouvrante = false;
+      } else {
+        resultat += kFinDeLigne + indentation;
+      }
+    } else if (balise.size() > 1 && (balise[balise.size() - 2] == u'?' || balise[balise.size() - 2] == u'-' ||
+                                     balise[balise.size() - 2] == u'/')) {
+      ouvrante = false;
+      if (!resultat.isEmpty()) resultat += kFinDeLigne + indentation;
+    } else {
+      if (!resultat.isEmpty()) resultat += kFinDeLigne + indentation;
+      indentation += u'\t';
+      ouvrante = true;
+    }
+    resultat += balise;
+  }
+  return resultat;
+}
+
+void ForcerDeclarationUTF8(QString& ATexte) {
+  static const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_qs;
+  static const QString kEncodage = u" encoding=\"UTF-8\""_qs;
+  if (!ATexte.startsWith(u"<?"_qs)) {
+    ATexte.prepend(kDeclaration + kFinDeLigne);
+    return;
+  }
+  const qsizetype fin = ATexte.indexOf(u"?>"_qs, 2);
+  // A first instruction that never ends is not XML: nothing to declare.
+  if (fin < 0) return;
+  const QStringView declaration = QStringView(ATexte).left(fin + 1);
+
+  // A value is looked for inside the declaration only: a quote left open
+  // there must not make the rest of the document a value.
+  const qsizetype encodage = declaration.indexOf(u"encoding=\""_qs);
+  if (encodage >= 0) {
+    const qsizetype debutValeur = encodage + 10;
+    const qsizetype finValeur = declaration.indexOf(u'"', debutValeur);
+    if (finValeur < 0) return;
+    if (QStringView(ATexte).sliced(debutValeur, finValeur - debutValeur).compare(u"UTF-8", Qt::CaseInsensitive) != 0) {
+      ATexte.replace(debutValeur, finValeur - debutValeur, u"UTF-8"_qs);
+    }
+    return;
+  }
+
+  const qsizetype version = declaration.indexOf(u"version="_qs);
+  if (version >= 0 && version + 8 < declaration.size()) {
+    const QChar guillemet = declaration[version + 8];
+    if (guillemet == u'"' || guillemet == u'\'') {
+      const qsizetype finValeur = declaration.indexOf(guillemet, version + 9);
+      if (finValeur >= 0) {
+        ATexte.insert(finValeur + 1, kEncodage);
+        return;
+      }
+    }
+  }
+  ATexte.insert(fin, kEncodage);
+}
+
+}  // namespace orvane

@@ -1,0 +1,289 @@
+#include "platform/dom_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QFile>
+
+#include <vector>
+
+namespace orvane {
+namespace {
+
+TDocumentDom Charger(const QString& texte, bool preserverBlancs = false) {
+  TDocumentDom doc;
+  EXPECT_TRUE(TDocumentDom::ChargerTexte(texte, doc, preserverBlancs)) << qPrintable(DerniereErreurDom().detail);
+  return doc;
+}
+
+TEST(DomXml, ChargementRefuseLesEntitesEtLeReseau) {
+  struct Cas {
+    const char* nom;
+    QString texte;
+    TCodeErreurDom code;
+  };
+  const std::vector<Cas> cas = {
+      {"milliard de rires",
+       u"<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+       u"<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><l>&c;</l>"_qs,
+       TCodeErreurDom::EntiteInterdite},
+      {"entite externe", u"<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>"_qs,
+       TCodeErreurDom::EntiteInterdite},
+      {"entite parametre", u"<!DOCTYPE r [<!ENTITY % p SYSTEM \"http://127.0.0.1:1/p.dtd\"> %p;]><r/>"_qs,
+       TCodeErreurDom::EntiteInterdite},
+      {"entite non declaree", u"<r>&x;</r>"_qs, TCodeErreurDom::AnalyseIncorrecte},
+      {"mal forme", u"<r><a></r>"_qs, TCodeErreurDom::AnalyseIncorrecte},
+      {"vide", u""_qs, TCodeErreurDom::AnalyseIncorrecte},
+  };
+  for (const Cas& c : cas) {
+    TDocumentDom doc;
+    EXPECT_FALSE(TDocumentDom::ChargerTexte(c.texte, doc)) << c.nom;
+    EXPECT_FALSE(doc) << c.nom;
+    EXPECT_EQ(DerniereErreurDom().code, c.code) << c.nom;
+  }
+  // A DTD without entities is accepted, and the DTD is not fetched.
+  TDocumentDom doc;
+  EXPECT_TRUE(TDocumentDom::ChargerTexte(u"<!DOCTYPE r SYSTEM \"http://127.0.0.1:1/r.dtd\"><r>&amp;</r>"_qs, doc));
+  EXPECT_EQ(doc.documentElement().text(), u"&"_qs);
+}
+
+TEST(DomXml, ErreurAnalyseDonneLaPosition) {
+  TDocumentDom doc;
+  ASSERT_FALSE(TDocumentDom::ChargerTexte(u"<r>\n<a>\n</r>"_qs, doc));
+  EXPECT_EQ(DerniereErreurDom().ligne, 3);
+  EXPECT_FALSE(DerniereErreurDom().detail.isEmpty());
+}
+
+TEST(DomXml, LesBlancsEntreElementsDisparaissent) {
+  const QString texte = u"<r>\n\t<a> x </a>\n\t<b xml:space=\"preserve\">  </b>\n\t<c>  </c>\n</r>"_qs;
+  const TDocumentDom doc = Charger(texte);
+  const TNoeudDom r = doc.documentElement();
+  ASSERT_EQ(r.childNodes().length(), 3);
+  EXPECT_EQ(r.firstChild().firstChild().nodeValue(), u" x "_qs);  // text with content keeps its blanks
+  EXPECT_EQ(r.childNodes().item(1).firstChild().nodeValue(), u"  "_qs);
+  EXPECT_FALSE(r.lastChild().hasChildNodes());
+  // Asked for, every blank stays.
+  EXPECT_EQ(Charger(texte, true).documentElement().childNodes().length(), 7);
+}
+
+TEST(DomXml, DeclarationGardeeCommePremierNoeud) {
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+    QString donnees;  // empty: no declaration
+  };
+  const QString utf16 = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>é</r>"_qs;
+  QByteArray utf16le("\xFF\xFE");
+  utf16le.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+  const std::vector<Cas> cas = {
+      {"utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xC3\xA9</r>", u"version=\"1.0\" encoding=\"UTF-8\""_qs},
+      {"apostrophes", "<?xml version='1.0' standalone='yes'?><r>\xC3\xA9</r>", u"version=\"1.0\" standalone=\"yes\""_qs},
+      {"latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>",
+       u"version=\"1.0\" encoding=\"ISO-8859-1\""_qs},
+      {"marque utf8", "\xEF\xBB\xBF<?xml version=\"1.0\"?><r>\xC3\xA9</r>", u"version=\"1.0\""_qs},
+      {"utf16", utf16le, u"version=\"1.0\" encoding=\"UTF-16\""_qs},
+      {"sans", "<r>\xC3\xA9</r>", QString()},
+  };
+  for (const Cas& c : cas) {
+    TDocumentDom doc;
+    ASSERT_TRUE(TDocumentDom::ChargerOctets(c.octets, doc)) << c.nom << qPrintable(DerniereErreurDom().detail);
+    EXPECT_EQ(doc.documentElement().text(), u"é"_qs) << c.nom;
+    const TNoeudDom premier = doc.firstChild();
+    if (c.donnees.isEmpty()) {
+      EXPECT_EQ(premier, doc.documentElement()) << c.nom;
+      continue;
+    }
+    EXPECT_EQ(premier.nodeType(), TTypeNoeudDom::InstructionTraitement) << c.nom;
+    EXPECT_EQ(premier.nodeName(), u"xml"_qs) << c.nom;
+    EXPECT_EQ(premier.nodeValue(), c.donnees) << c.nom;
+    EXPECT_EQ(premier.attributes().getNamedItem(u"version"_qs).nodeValue(), u"1.0"_qs) << c.nom;
+    EXPECT_TRUE(doc.xml().startsWith(u"<?xml "_qs + c.donnees + u"?>\r\n<r>"_qs)) << c.nom;
+  }
+}
+
+TEST(DomXml, PseudoAttributsDeLaDeclaration) {
+  TDocumentDom doc = TDocumentDom::Creer();
+  const TNoeudDom decl = doc.appendChild(doc.createProcessingInstruction(u"xml"_qs, u"version=\"1.0\""_qs));
+  ASSERT_TRUE(decl);
+  const TAttributsDom attributs = decl.attributes();
+  ASSERT_TRUE(attributs);
+  TNoeudDom a = doc.createAttribute(u"encoding"_qs);
+  ASSERT_TRUE(a.setNodeValue(u"UTF-8"_qs));
+  ASSERT_TRUE(attributs.setNamedItem(a));
+  EXPECT_EQ(decl.nodeValue(), u"version=\"1.0\" encoding=\"UTF-8\""_qs);
+  EXPECT_EQ(attributs.length(), 2);
+  EXPECT_EQ(attributs.removeNamedItem(u"version"_qs).nodeValue(), u"1.0"_qs);
+  EXPECT_FALSE(attributs.removeNamedItem(u"version"_qs));
+  EXPECT_EQ(decl.nodeValue(), u"encoding=\"UTF-8\""_qs);
+  // Other instructions have no attribute map.
+  EXPECT_FALSE(doc.createProcessingInstruction(u"style"_qs, u"a=\"1\""_qs).attributes());
+}
+
+TEST(DomXml, HierarchieRefusee) {
+  TDocumentDom doc = TDocumentDom::Creer();
+  const TNoeudDom r = doc.appendChild(doc.createElement(u"r"_qs));
+  const TNoeudDom a = r.appendChild(doc.createElement(u"a"_qs));
+  const TDocumentDom autre = TDocumentDom::Creer();
+  struct Cas {
+    const char* nom;
+    TNoeudDom parent;
+    TNoeudDom fils;
+    TCodeErreurDom code;
+  };
+  const std::vector<Cas> cas = {
+      {"second element du document", doc, doc.createElement(u"s"_qs), TCodeErreurDom::HierarchieIncorrecte},
+      {"texte dans le document", doc, doc.createTextNode(u"t"_qs), TCodeErreurDom::HierarchieIncorrecte},
+      {"declaration apres l'element", doc, doc.createProcessingInstruction(u"xml"_qs, u"version=\"1.0\""_qs),
+       TCodeErreurDom::HierarchieIncorrecte},
+      {"declaration dans un element", r, doc.createProcessingInstruction(u"xml"_qs, u"version=\"1.0\""_qs),
+       TCodeErreurDom::HierarchieIncorrecte},
+      {"ancetre sous son descendant", a, r, TCodeErreurDom::HierarchieIncorrecte},
+      {"lui-meme", a, a, TCodeErreurDom::HierarchieIncorrecte},
+      {"attribut comme enfant", r, doc.createAttribute(u"x"_qs), TCodeErreurDom::HierarchieIncorrecte},
+      {"enfant d'un texte", doc.createTextNode(u"t"_qs), doc.createElement(u"e"_qs), TCodeErreurDom::HierarchieIncorrecte},
+      {"autre document", r, autre.createElement(u"e"_qs), TCodeErreurDom::AutreDocument},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_FALSE(c.parent.appendChild(c.fils)) << c.nom;
+    EXPECT_EQ(DerniereErreurDom().code, c.code) << c.nom;
+  }
+  EXPECT_EQ(doc.xml(), u"<r><a/></r>\r\n"_qs);
+}
+
+TEST(DomXml, NomsVerifies) {
+  const TDocumentDom doc = TDocumentDom::Creer();
+  for (const QString& nom : {u""_qs, u"1a"_qs, u"a b"_qs, u"<a>"_qs}) {
+    EXPECT_FALSE(doc.createElement(nom)) << qPrintable(nom);
+    EXPECT_EQ(DerniereErreurDom().code, TCodeErreurDom::NomIncorrect);
+    EXPECT_FALSE(doc.createAttribute(nom)) << qPrintable(nom);
+  }
+  EXPECT_FALSE(doc.createElementNS(u"urn:x"_qs, u"a:b:c"_qs));
+  EXPECT_FALSE(doc.createElementNS(QString(), u"p:b"_qs));
+  EXPECT_EQ(DerniereErreurDom().code, TCodeErreurDom::EspaceDeNomsIncorrect);
+  const TNoeudDom e = doc.createElement(u"e"_qs);
+  EXPECT_FALSE(e.setAttribute(u"1x"_qs, u"v"_qs));
+}
+
+TEST(DomXml, NoeudRetireResteUtilisableEtTextesNonFusionnes) {
+  TDocumentDom doc = TDocumentDom::Creer();
+  const TNoeudDom r = doc.appendChild(doc.createElement(u"r"_qs));
+  const TNoeudDom t1 = r.appendChild(doc.createTextNode(u"un"_qs));
+  const TNoeudDom t2 = r.appendChild(doc.createTextNode(u"deux"_qs));
+  ASSERT_EQ(r.childNodes().length(), 2);
+  EXPECT_EQ(t2.previousSibling(), t1);
+  const TNoeudDom a = r.insertBefore(doc.createElement(u"a"_qs), t2);
+  EXPECT_EQ(r.xml(), u"<r>un<a/>deux</r>"_qs);
+  EXPECT_EQ(r.removeChild(a), a);
+  EXPECT_FALSE(a.parentNode());
+  EXPECT_FALSE(r.removeChild(a));
+  EXPECT_EQ(DerniereErreurDom().code, TCodeErreurDom::NoeudIntrouvable);
+  a.appendChild(doc.createTextNode(u"x"_qs));
+  EXPECT_EQ(a.xml(), u"<a>x</a>"_qs);
+  // Moved, not copied.
+  const TNoeudDom b = r.appendChild(doc.createElement(u"b"_qs));
+  b.appendChild(t1);
+  EXPECT_EQ(r.xml(), u"<r>deux<b>un</b></r>"_qs);
+  // Nodes made but never placed, and removed ones, go with the document.
+  doc.createElement(u"orphelin"_qs).appendChild(doc.createComment(u"c"_qs));
+  r.removeChild(b);
+}
+
+TEST(DomXml, ValeursEchappeesEtRelues) {
+  const QString valeur = u"a\"b<c>&d'\te\r\nf é 😀"_qs;
+  TDocumentDom doc = TDocumentDom::Creer();
+  const TNoeudDom r = doc.appendChild(doc.createElement(u"r"_qs));
+  ASSERT_TRUE(r.setAttribute(u"v"_qs, valeur));
+  r.appendChild(doc.createTextNode(valeur));
+  r.appendChild(doc.createCDATASection(u"x]]>y"_qs));
+  r.appendChild(doc.createComment(u"note"_qs));
+  const QString xml = doc.xml();
+  EXPECT_FALSE(xml.contains(u"<c>"_qs));
+  const TDocumentDom relu = Charger(xml);
+  const TNoeudDom r2 = relu.documentElement();
+  EXPECT_EQ(r2.getAttribute(u"v"_qs), valeur);
+  EXPECT_EQ(r2.firstChild().nodeValue(), valeur);
+  EXPECT_EQ(r2.text(), valeur + u"x]]>y"_qs);
+  EXPECT_EQ(r2.lastChild().nodeType(), TTypeNoeudDom::Commentaire);
+  EXPECT_TRUE(r2.getAttribute(u"absent"_qs).isNull());
+}
+
+TEST(DomXml, AttributsParNomQualifie) {
+  TDocumentDom doc = Charger(u"<r xmlns:p=\"urn:p\" p:a=\"1\" b=\"2\"/>"_qs);
+  const TNoeudDom r = doc.documentElement();
+  EXPECT_EQ(r.getAttribute(u"p:a"_qs), u"1"_qs);
+  EXPECT_TRUE(r.getAttribute(u"a"_qs).isNull());
+  EXPECT_EQ(r.getAttributeNode(u"p:a"_qs).namespaceURI(), u"urn:p"_qs);
+  EXPECT_EQ(r.getAttributeNode(u"p:a"_qs).localName(), u"a"_qs);
+  ASSERT_TRUE(r.setAttribute(u"p:c"_qs, u"3"_qs));
+  EXPECT_EQ(r.getAttributeNode(u"p:c"_qs).namespaceURI(), u"urn:p"_qs);
+  ASSERT_TRUE(r.removeAttribute(u"b"_qs));
+  ASSERT_TRUE(r.removeAttribute(u"b"_qs));
+  EXPECT_EQ(r.attributes().length(), 2);
+  // A namespaced attribute placed on an element declares its namespace.
+  TNoeudDom q = doc.createAttributeNS(u"urn:q"_qs, u"q:d"_qs);
+  q.setNodeValue(u"4"_qs);
+  ASSERT_TRUE(r.attributes().setNamedItem(q));
+  const TNoeudDom relu = Charger(doc.xml()).documentElement();
+  EXPECT_EQ(relu.getAttributeNode(u"q:d"_qs).namespaceURI(), u"urn:q"_qs);
+  EXPECT_EQ(relu.getAttribute(u"p:c"_qs), u"3"_qs);
+}
+
+TEST(DomXml, ElementsAvecEspaceDeNomsEtXPath) {
+  TDocumentDom doc = TDocumentDom::Creer();
+  const TNoeudDom r = doc.appendChild(doc.createElementNS(u"urn:a"_qs, u"a:r"_qs));
+  const TNoeudDom f = r.appendChild(doc.createElementNS(u"urn:a"_qs, u"a:f"_qs));
+  f.setAttribute(u"use"_qs, u"x"_qs);
+  r.appendChild(doc.createElementNS(u"urn:b"_qs, u"g"_qs));
+  const TDocumentDom relu = Charger(doc.xml());
+  TListeNoeudsDom noeuds;
+  // Prefixes unknown until declared.
+  EXPECT_FALSE(relu.selectNodes(u"/n:r/n:f"_qs, noeuds));
+  EXPECT_EQ(DerniereErreurDom().code, TCodeErreurDom::XPathIncorrect);
+  ASSERT_TRUE(relu.setProperty(u"SelectionNamespaces"_qs, u"xmlns:n='urn:a' xmlns:m=\"urn:b\""_qs));
+  ASSERT_TRUE(relu.selectNodes(u"/n:r/n:f/@use | /n:r/m:g"_qs, noeuds));
+  ASSERT_EQ(noeuds.length(), 2);
+  EXPECT_EQ(noeuds.item(0).nodeType(), TTypeNoeudDom::Attribut);
+  EXPECT_EQ(noeuds.item(0).nodeValue(), u"x"_qs);
+  EXPECT_EQ(noeuds.item(1).namespaceURI(), u"urn:b"_qs);
+  TNoeudDom premier;
+  ASSERT_TRUE(relu.documentElement().selectSingleNode(u"n:f"_qs, premier));
+  EXPECT_EQ(premier.nodeName(), u"a:f"_qs);
+  ASSERT_TRUE(relu.selectSingleNode(u"/absent"_qs, premier));
+  EXPECT_FALSE(premier);
+  // Bad lists and expressions, and results that are no node sets.
+  EXPECT_FALSE(relu.setProperty(u"SelectionNamespaces"_qs, u"xmlns:n=urn:a"_qs));
+  EXPECT_EQ(DerniereErreurDom().code, TCodeErreurDom::EspaceDeNomsIncorrect);
+  EXPECT_FALSE(relu.selectNodes(u"/n:r["_qs, noeuds));
+  EXPECT_FALSE(relu.selectNodes(u"count(/n:r)"_qs, noeuds));
+  EXPECT_EQ(relu.getProperty(u"SelectionNamespaces"_qs), u"xmlns:n='urn:a' xmlns:m=\"urn:b\""_qs);
+}
+
+TEST(DomXml, ChargerFichier) {
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(u"d.xml"_qs);
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF<r>ok</r>");
+  }
+  TDocumentDom doc;
+  ASSERT_TRUE(TDocumentDom::ChargerFichier(chemin, doc));
+  EXPECT_EQ(doc.documentElement().text(), u"ok"_qs);
+  EXPECT_FALSE(TDocumentDom::ChargerFichier(dossier.filePath(u"absent.xml"_qs), doc));
+  EXPECT_EQ(DerniereErreurDom().code, TCodeErreurDom::LectureFichier);
+}
+
+TEST(DomXml, CopieDeNoeud) {
+  TDocumentDom doc = Charger(u"<r xmlns:p=\"urn:p\"><p:a x=\"1\"><b>t</b></p:a></r>"_qs);
+  const TNoeudDom a = doc.documentElement().firstChild();
+  const TNoeudDom profonde = a.cloneNode(true);
+  const TNoeudDom superficielle = a.cloneNode(false);
+  EXPECT_FALSE(profonde.parentNode());
+  EXPECT_EQ(profonde.xml(), u"<p:a xmlns:p=\"urn:p\" x=\"1\"><b>t</b></p:a>"_qs);
+  EXPECT_EQ(superficielle.xml(), u"<p:a xmlns:p=\"urn:p\" x=\"1\"/>"_qs);
+  doc.documentElement().appendChild(profonde);
+  EXPECT_EQ(doc.documentElement().childNodes().length(), 2);
+}
+
+}  // namespace
+}  // namespace orvane
