@@ -1,8 +1,19 @@
 #include "serialisation/metadata/formats_serialisation.h"
 
+#include "serialisation/metadata/instanciateur.h"
 #include "serialisation/metadata/liste_meta_info.h"
+#include "serialisation/xml/exception_dom.h"
 
 namespace orvane {
+
+namespace {
+
+OV_TEXTE_RESSOURCE(SMetaInfosXmlManquantes, "Les méta-informations de nom \"%s\" sont incomplètes ou manquantes.");
+OV_TEXTE_RESSOURCE(SPasDInstanciateurXml, "Pas d'instanciateur pour les méta-informations de nom %s");
+
+const QString kAttributMetaInfo = QStringLiteral("metainfo");
+
+}  // namespace
 
 // Each fallback calls the parent's operation on this very instance, so the
 // objects reached through it are given the format that was called.
@@ -77,6 +88,33 @@ void TFSSerialisationGeneriqueV1SousParametre::Deserialiser(IInterface* objet, I
   TFSSerialisationGeneriqueV1::Deserialiser(objet, formateur);
 }
 
+void TFSSerialisationXml::SerialiserDansXml(const TNoeudDom& noeudPere, IInterface* objet) {
+  if (!objet) return;
+  {
+    TSectionCritiqueMetaInfo section;
+    const QString nom = As<IAvecMetaInfoClasse>(objet)->GetMetaInfoClasse()->GetNom();
+    VerifierDom(noeudPere.setAttribute(kAttributMetaInfo, nom));
+  }
+  As<IFSSerialisableXml>(objet)->SerialiserDansNoeud(noeudPere);
+}
+
+IPtr<IInterface> TFSSerialisationXml::DeserialiserDepuisXml(const TNoeudDom& noeudPere) {
+  const QString nom = noeudPere.getAttribute(kAttributMetaInfo);
+  if (nom.isEmpty()) return nullptr;
+  IPtr<IInterface> objet;
+  {
+    TSectionCritiqueMetaInfo section;
+    const IPtr<IMetaInfo> metaInfo = TSingletonMetaInfo::GetMetaInfoParNom(nom);
+    if (!metaInfo) throw Exception(SMetaInfosXmlManquantes, {nom});
+    const IPtr<IInstanciateur> instanciateur = Interroger<IInstanciateur>(metaInfo);
+    if (!instanciateur) throw Exception(SPasDInstanciateurXml, {metaInfo->GetNom()});
+    objet = instanciateur->InstancierInterface();
+  }
+  if (!objet) return nullptr;
+  As<IFSSerialisableXml>(objet)->DeserialiserDepuisNoeud(noeudPere);
+  return objet;
+}
+
 void DeclarerMetaInfosFormats() {
   TSingletonMetaInfo::GetMetaInfo(IFSTout::IID, QStringLiteral("IFSTout"));
   TSingletonMetaInfo::GetMetaInfo(IFSPourTrace::IID, QStringLiteral("IFSPourTrace"));
@@ -84,6 +122,7 @@ void DeclarerMetaInfosFormats() {
   TSingletonMetaInfo::GetMetaInfo(IFSSerialisationGeneriqueV1SousParametre::IID,
                                   QStringLiteral("IFSSerialisationGeneriqueV1SousParametre"));
   TSingletonMetaInfo::GetMetaInfo(IFSElements::IID, QStringLiteral("IFSElements"));
+  TSingletonMetaInfo::GetMetaInfo(IFSSerialisableXml::IID, QStringLiteral("IFSSerialisableXml"));
 }
 
 }  // namespace orvane

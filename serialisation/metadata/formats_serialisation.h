@@ -15,6 +15,8 @@
 #pragma once
 
 #include "foundation/base/interface.h"
+#include "foundation/base/objet.h"
+#include "platform/dom_xml.h"
 #include "serialisation/metadata/format_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
 
@@ -55,6 +57,17 @@ class IFSElements : public virtual IInterface {
   OV_INTERFACE(IFSElements, IInterface, "{AAFF827C-3801-422D-9B48-C8EE525F3E50}")
   virtual void SerialiserElements(IFormatter* formateur, TypeClasseFormatSerialisation format) = 0;
   virtual void DeserialiserElements(IFormatter* formateur, TypeClasseFormatSerialisation format) = 0;
+};
+
+// An object stored as a DOM element: its fields as attributes or child nodes
+// of an element that the caller creates (TFSSerialisationXml below). A
+// serialisable object that answers it has IAvecMetaInfoClasse twice among
+// its bases and overrides GetMetaInfoClasse once for both.
+class IFSSerialisableXml : public IAvecMetaInfoClasse {
+ public:
+  OV_INTERFACE(IFSSerialisableXml, IAvecMetaInfoClasse, "{23BB7126-8B8B-4CB9-BE79-090D70ECFAD3}")
+  virtual void SerialiserDansNoeud(const TNoeudDom& element) = 0;
+  virtual void DeserialiserDepuisNoeud(const TNoeudDom& element) = 0;
 };
 
 // The full state, for the client-server link: the object's IFSTout; nothing
@@ -113,9 +126,34 @@ class TFSSerialisationGeneriqueV1SousParametre : public TFSSerialisationGeneriqu
   ~TFSSerialisationGeneriqueV1SousParametre() = default;
 };
 
+// Objects stored as DOM elements tagged with their meta-information name:
+//
+//   TNoeudDom e = VerifierDom(parent.appendChild(doc.createElement(u"Evenement"_qs)));
+//   TFSSerialisationXml::SerialiserDansXml(e, evenement);   // metainfo="TEVENEMENT..."
+//   IPtr<IInterface> relu = TFSSerialisationXml::DeserialiserDepuisXml(e);
+//
+// Failures of the DOM raise EDOMException.
+class TFSSerialisationXml : public TClasseNonInstanciable {
+ public:
+  // Nothing for a nil object. Otherwise the attribute "metainfo" of the
+  // element is the name of the object's class meta-information, then the
+  // object's IFSSerialisableXml writes its fields into the element. An object
+  // without IAvecMetaInfoClasse or IFSSerialisableXml raises EIntfCastError.
+  static void SerialiserDansXml(const TNoeudDom& noeudPere, IInterface* objet);
+  // Nil when the element has no attribute "metainfo" or an empty one.
+  // Otherwise a new object of the class of that name, built by its factory
+  // and filled by its IFSSerialisableXml; it frees itself with its last
+  // reference. A name that the catalogue does not know, or that has no
+  // factory, raises before anything is built: "Les méta-informations de nom
+  // "%s" sont incomplètes ou manquantes." or "Pas d'instanciateur pour les
+  // méta-informations de nom %s".
+  static IPtr<IInterface> DeserialiserDepuisXml(const TNoeudDom& noeudPere);
+};
+
 // Declares the meta-information of the format interfaces, each by its GUID and
 // its own name only: "IFSTout", "IFSPourTrace", "IFSSerialisationGeneriqueV1",
-// "IFSSerialisationGeneriqueV1SousParametre", "IFSElements". Called at start-up.
+// "IFSSerialisationGeneriqueV1SousParametre", "IFSElements",
+// "IFSSerialisableXml". Called at start-up.
 void DeclarerMetaInfosFormats();
 
 }  // namespace orvane
