@@ -213,6 +213,9 @@ void TCustomFormateur::Read(void* destination, uint8_t options, const TInfosType
       const TInfosType* element = infos->element;
       const int64_t debut = DebutEnsemble(infos);
       const int32_t nombre = LireEntier();
+      // The members travel as names: a count beyond what is left is refused
+      // before the loop, which the tolerant option would otherwise run to the end.
+      VerifierNombreLu(nombre, InfosTypeDe<QString>());
       std::memset(destination, 0, static_cast<size_t>(TailleEnsemble(infos, true)));
       auto* octets = static_cast<uint8_t*>(destination);
       for (int32_t i = 0; i < nombre; ++i) {

@@ -385,5 +385,14 @@ TEST_F(FormateurXml, Vidages) {
   EXPECT_EQ(InstanceEnXml(&simple), u"La classe TObject n'implémente pas IInterface"_qs);
 }
 
+// A set read by names whose count exceeds what the document holds is refused
+// at once, also with the tolerant option (which would otherwise read on).
+TEST_F(FormateurXml, EnsembleAuNombreHorsDuDocument) {
+  Xml hostile(kDebut + QByteArray("<Racine>2000000000</Racine>"));
+  hostile.f->OuvrirElementLecture(u"Racine"_qs);
+  EXPECT_THROW(LireTypee<Ensemble<TCouleur>>(hostile.f->GetMethodesParametrees(), OptionTolerante), EReadError);
+}
+
+
 }  // namespace
 }  // namespace orvane::essai
