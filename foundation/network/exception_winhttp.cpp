@@ -1,0 +1,52 @@
+#include "foundation/network/exception_winhttp.h"
+
+#include "foundation/base/format.h"
+#include "foundation/windows/erreurs_systeme.h"
+
+namespace orvane {
+
+namespace {
+
+// The text of a code: the HTTP client's own, else the system's, else the
+// fallbacks of the known codes.
+QString TexteCode(uint32_t code) {
+  switch (code) {
+    case ERROR_WINHTTP_INVALID_URL:
+      return SUrlNonValide.Charger();
+    case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
+      return SSchemaUrlNonReconnu.Charger();
+    default:
+      break;
+  }
+  const QString systeme = TexteSysteme(static_cast<int32_t>(code));
+  if (!systeme.isEmpty()) return systeme;
+  switch (code) {
+    case 12153:
+      return SEnteteHttpInvalide.Charger();
+    case 12178:
+      return SAucunProxyLocalise.Charger();
+    case 12185:
+      return SCertificatClientSansCle.Charger();
+    case 12186:
+      return SCertificatClientSansPrivileges.Charger();
+    default:
+      return SErreurNonPrecisee.Charger();
+  }
+}
+
+}  // namespace
+
+QString TexteErreurWinhttp(uint32_t code, const QString& complement) {
+  QString texte = SEchecRequeteHttp.Charger();
+  if (code != 0) {
+    texte += u" ("_qs;
+    if (!complement.isEmpty()) texte += complement + u" - "_qs;
+    texte += Format(u"0x%.8x)", {code});
+    texte += u"\r\n"_qs + TexteCode(code);
+  } else if (!complement.isEmpty()) {
+    texte += u" ("_qs + complement + u')';
+  }
+  return texte;
+}
+
+}  // namespace orvane

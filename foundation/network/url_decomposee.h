@@ -1,0 +1,67 @@
+// TypeUrlDecomposee: a URL taken apart into what the HTTP client and the
+// HTTP server configuration need: the secure flag, the scheme as the caller
+// wrote it, the host, the port, the credentials, the path and the rest
+// (query and fragment). A scheme of the caller's own in front of an
+// HTTP-like URL is kept and the URL is split as if it were http. The host
+// may be the reservation wildcards "+" and "*".
+//
+//   TypeUrlDecomposee u = TypeUrlDecomposee::Create(u"HTTPS://serveur:8443/p?q=1"_qs);
+//   // Https true, Protocole "https", NomServeur "serveur", PortTcp 8443, ParamUrl "/p", ExtraInfo "?q=1"
+//   TypeUrlDecomposee r;
+//   r.TrySetUrlComplete(u"http://+:80/Orvane/"_qs);   // NomServeur "+"
+//
+// The splitting (DecouperUrlHttp) is the system's own: "http://" or
+// "https://" (any case), optional "user[:password]@", a host (an IPv6
+// address within brackets, kept with them), an optional decimal port
+// (1 to 65535; the scheme's default otherwise), then the path from "/" and
+// the rest from "?" or "#", all kept as written (no decoding). A plain
+// value; every operation is reentrant.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace orvane {
+
+// The parts of an http or https URL.
+struct TypeComposantsUrl {
+  bool Https = false;
+  QString Hote;
+  uint16_t Port = 0;
+  QString Identifiant;
+  QString MotDePasse;
+  QString Chemin;
+  QString Extra;
+};
+
+// Splits an http or https URL; false and the HTTP client's code
+// (ERROR_WINHTTP_UNRECOGNIZED_SCHEME for another scheme,
+// ERROR_WINHTTP_INVALID_URL otherwise) when it cannot.
+bool DecouperUrlHttp(QStringView url, TypeComposantsUrl& composants, uint32_t& erreur);
+
+struct TypeUrlDecomposee {
+  bool Https = false;
+  QString Protocole;
+  QString NomServeur;
+  uint16_t PortTcp = 0;
+  QString Identifiant;
+  QString MotDePasse;
+  QString ParamUrl;
+  QString ExtraInfo;
+
+  // A record filled by Decomposer.
+  static TypeUrlDecomposee Create(const QString& AUrlComplete);
+  // TrySetUrlComplete; raises EExceptionWinhttp with the splitter's code
+  // and "WinHttpCrackUrl" when the URL cannot be taken apart.
+  void Decomposer(const QString& AUrl);
+  // Takes the URL apart; false when it cannot (the fields other than
+  // Protocole are then unchanged, and not meaningful).
+  bool TrySetUrlComplete(const QString& AUrl);
+
+ private:
+  bool Remplir(const QString& AUrl, uint32_t& erreur);
+};
+
+}  // namespace orvane
