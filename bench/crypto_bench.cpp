@@ -1,8 +1,9 @@
-// The cipher and digest classes against the cryptographic library called
-// directly, over 1 MiB: what the interface, the per-thread algorithm cache
-// and the per-call vector reset cost. And the public RSA operation on our own
+// The cipher and digest classes, and the ciphers of the client-server link,
+// against the cryptographic library called directly, over 1 MiB: what the
+// interface, the per-thread algorithm cache and the per-call vector reset cost. And the public RSA operation on our own
 // limbs against the library's exponentiation.
 #include "foundation/crypto/chiffreur_symetrique.h"
+#include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/grands_entiers.h"
 
@@ -35,10 +36,11 @@ void AES256ParLesClasses(benchmark::State& state) {
 }
 BENCHMARK(AES256ParLesClasses);
 
-void AES256ParEVP(benchmark::State& state) {
+// AES-CBC called directly, for the algorithm and key length given.
+void AESParEVP(benchmark::State& state, const char* nomAlgorithme, int longueurCle) {
   const QByteArray donnees = Donnees();
-  const QByteArray cle(32, 'k'), vecteur(16, 'v');
-  EVP_CIPHER* algorithme = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  const QByteArray cle(longueurCle, 'k'), vecteur(16, 'v');
+  EVP_CIPHER* algorithme = EVP_CIPHER_fetch(nullptr, nomAlgorithme, nullptr);
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   QByteArray sortie(kMio + 16, Qt::Uninitialized);
   for (auto _ : state) {
@@ -54,7 +56,19 @@ void AES256ParEVP(benchmark::State& state) {
   EVP_CIPHER_free(algorithme);
   state.SetBytesProcessed(state.iterations() * kMio);
 }
-BENCHMARK(AES256ParEVP);
+BENCHMARK_CAPTURE(AESParEVP, AES256, "AES-256-CBC", 32);
+BENCHMARK_CAPTURE(AESParEVP, AES128, "AES-128-CBC", 16);
+
+// The ciphers of the client-server link: the default one (AES-128) and the
+// one derived from a shared secret (AES-256), against the direct calls above.
+void ChiffreurLien(benchmark::State& state, bool depuisSecret) {
+  const QByteArray donnees = Donnees();
+  IPtr<IChiffreur> lien = depuisSecret ? ChiffreurLienDepuisSecret(QByteArray("secret partagé")) : ChiffreurLienParDefaut();
+  for (auto _ : state) benchmark::DoNotOptimize(lien->Chiffrer(donnees));
+  state.SetBytesProcessed(state.iterations() * kMio);
+}
+BENCHMARK_CAPTURE(ChiffreurLien, ParDefaut, false);
+BENCHMARK_CAPTURE(ChiffreurLien, DepuisSecret, true);
 
 void SHA256ParLesClasses(benchmark::State& state) {
   const QByteArray donnees = Donnees();
