@@ -12,8 +12,12 @@ namespace orvane {
 
 namespace {
 
+// This message names the identifier in lower-case hexadecimal, unlike the
+// pattern formatter's upper-case %x.
 [[noreturn]] void LeverNonGere(TypeAlgorithmeCrypto algorithme) {
-  throw Exception(SPseudoHandleNonGere, {static_cast<unsigned long long>(algorithme)});
+  QString texte = SPseudoHandleNonGere.Charger();
+  texte.replace(u"%x"_qs, QString::number(static_cast<unsigned long long>(algorithme), 16));
+  throw Exception(texte);
 }
 
 template <class T, class Ouvrir>

@@ -160,7 +160,7 @@ TEST(ChiffreurSymetrique, ClesEtVecteursRefuses) {
 
 TEST(ChiffreurSymetrique, IdentifiantNonGere) {
   EXPECT_EQ(MessageDe([] { CreerChiffreurSymetrique(0x1B1, QByteArray(16, 'k')); }),
-            u"Le pseudo-handle cryptographique 1B1 n'est pas géré sur ce système"_qs);
+            u"Le pseudo-handle cryptographique 1b1 n'est pas géré sur ce système"_qs);
   EXPECT_EQ(MessageDe([] { CreerChiffreurSymetrique(BCRYPT_SHA256_ALG_HANDLE, QByteArray(16, 'k')); }),
             u"Le pseudo-handle cryptographique 41 n'est pas géré sur ce système"_qs);
   EXPECT_TRUE(EstPseudoHandle(BCRYPT_AES_CBC_ALG_HANDLE));

@@ -83,7 +83,7 @@ TEST(Empreintes, TailleDeSortieIncorrecte) {
   memoire.open(QIODevice::ReadOnly);
   EXPECT_EQ(MessageDe([&] { CalculerEmpreinteFlux(BCRYPT_SHA1_ALG_HANDLE, memoire, sortie, 32); }), attendu);
   EXPECT_EQ(MessageDe([&] { CalculerEmpreinte(BCRYPT_AES_CBC_ALG_HANDLE, "abc", 3, sortie, 16); }),
-            u"Le pseudo-handle cryptographique 1A1 n'est pas géré sur ce système"_qs);
+            u"Le pseudo-handle cryptographique 1a1 n'est pas géré sur ce système"_qs);
 }
 
 // A file that records the size of every read and may fail one of them.
