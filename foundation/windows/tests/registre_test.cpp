@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <thread>
 
 namespace orvane {
@@ -83,6 +86,33 @@ TEST_F(Registre, EcrituresSimultanees) {
   for (int ecrivain : {1, 2})
     for (int i = 0; i < kValeurs; ++i)
       trouvees += registre_.LireUserClef(chemin_, u"v%1-%2"_qs.arg(ecrivain).arg(i)) == QString::number(i);
+  EXPECT_EQ(trouvees, 2 * kValeurs);
+}
+
+// Two processes write to the same store at once: nothing lost.
+TEST_F(Registre, DeuxProcessusSimultanes) {
+  constexpr int kValeurs = 60;
+  auto ecrire = [&](int ecrivain) {
+    TRegistre r;
+    int erreurs = 0;
+    for (int i = 0; i < kValeurs; ++i) {
+      r.EcrireUserClef(chemin_, u"p%1-%2"_qs.arg(ecrivain).arg(i), QString::number(i));
+      erreurs += r.WasError();
+    }
+    return erreurs;
+  };
+  const pid_t enfant = fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) _exit(ecrire(2) == 0 ? 0 : 1);
+  EXPECT_EQ(ecrire(1), 0);
+  int statut = -1;
+  ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
+  ASSERT_TRUE(WIFEXITED(statut));
+  EXPECT_EQ(WEXITSTATUS(statut), 0);
+  int trouvees = 0;
+  for (int ecrivain : {1, 2})
+    for (int i = 0; i < kValeurs; ++i)
+      trouvees += registre_.LireUserClef(chemin_, u"p%1-%2"_qs.arg(ecrivain).arg(i)) == QString::number(i);
   EXPECT_EQ(trouvees, 2 * kValeurs);
 }
 

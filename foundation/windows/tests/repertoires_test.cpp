@@ -48,7 +48,7 @@ TEST_F(Repertoires, SuppressionRecursiveDesLecturesSeules) {
 }
 
 TEST_F(Repertoires, LiensSupprimesSansSuivreLeurCible) {
-  const QString cible = Fichier(u"cible/precieux.txt"_qs);
+  const QString cible = Fichier(u"cible/precieux.txt"_qs, true);
   Fichier(u"arbre/f"_qs);
   ASSERT_TRUE(QFile::link(Chemin(u"cible"_qs), Chemin(u"arbre/lien_dossier"_qs)));
   ASSERT_TRUE(QFile::link(cible, Chemin(u"arbre/lien_fichier"_qs)));
@@ -57,6 +57,8 @@ TEST_F(Repertoires, LiensSupprimesSansSuivreLeurCible) {
   EXPECT_TRUE(TDirectory::Delete(Chemin(u"lien_racine"_qs), true));
   EXPECT_FALSE(QFileInfo(Chemin(u"lien_racine"_qs)).isSymLink());
   EXPECT_TRUE(QFile::exists(cible));
+  // Nor its rights: a read-only target stays read-only.
+  EXPECT_FALSE(QFile::permissions(cible).testFlag(QFileDevice::WriteOwner));
   EXPECT_FALSE(TDirectory::DeleteContent(Chemin(u"absent"_qs), u"*.*"_qs));
 }
 

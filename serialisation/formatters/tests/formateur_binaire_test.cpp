@@ -690,6 +690,23 @@ TEST(FormateurBinaire, CopieDeFlux) {
   EXPECT_EQ(destination.size(), 5 + source.size());
 }
 
+// A stream of more than 4 GiB cannot be written: its size does not fit the field.
+TEST(FormateurBinaire, FluxDePlusDe4Go) {
+  class FluxImmense : public QIODevice {
+   public:
+    FluxImmense() { open(QIODevice::ReadOnly); }
+    qint64 size() const override { return qint64{1} << 32; }
+
+   protected:
+    qint64 readData(char*, qint64) override { return 0; }
+    qint64 writeData(const char*, qint64) override { return -1; }
+  };
+  FluxImmense immense;
+  Binaire b;
+  AttendreErreur<Exception>([&] { b.f->EcrireFlux(&immense); }, u"Les éléments de plus de 4 Go ne sont pas gérés."_qs);
+  EXPECT_TRUE(b.Ecrits().isEmpty());
+}
+
 // --- The formatter itself ---
 
 TEST(FormateurBinaire, FluxContexteEtCapacite) {

@@ -35,6 +35,7 @@ TEST(JsonUtilitaire, ParseOuRien) {
       {"trop profond", u"{\"a\":"_qs + QString(300, u'[') + QString(300, u']') + u"}"_qs, false},
       {"profondeur admise", u"{\"a\":"_qs + QString(200, u'[') + QString(200, u']') + u"}"_qs, true},
       {"crochets dans une chaine", u"{\"a\":\""_qs + QString(300, u'[') + u"\"}"_qs, true},
+      {"trop long", u"{\"a\":\""_qs + QString(J::kTailleMaximale, u'x') + u"\"}"_qs, false},
   };
   for (const Cas& c : cas) EXPECT_EQ(static_cast<bool>(J::Parse(c.texte)), c.objet) << c.nom;
 }

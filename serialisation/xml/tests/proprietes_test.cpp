@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -228,6 +229,12 @@ TEST(Proprietes, Ensembles) {
   EXPECT_EQ(lu[0], 3);
   EXPECT_EQ(lu[1], 4);
   EXPECT_THROW(props.AjouterSet(u"t"_qs, petit, 33), EArgumentOutOfRangeException);
+  // A narrower kind leaves the rest of the variant zero, never stale bytes.
+  props.Ajouter(u"b"_qs, true);
+  uint8_t tout[32];
+  std::fill(std::begin(tout), std::end(tout), uint8_t{0xAA});
+  EXPECT_TRUE(props.GetSet(u"b"_qs, tout, 32));
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(tout), 32), QByteArray(1, '\x01') + QByteArray(31, '\0'));
 }
 
 TEST(Proprietes, EnumerateurSautLesSousArbresVides) {
