@@ -132,9 +132,12 @@ class TypeListe {
     const TComparaison<T> cmp = Comparaison();
     for (const T& v : valeurs) AjouterSansCroissance(T(v), cmp);
   }
-  // Appends each element of the other list (which may be this one).
+  // Appends each element of the other list (which may be this one). The
+  // elements are read as ItemsByRef gives them, so a list appended to itself
+  // is trimmed to its count before it grows.
   void Append(const TypeListe& autre) {
     VerifierInitialisee();
+    if (&autre == this) Shrink();
     const std::shared_ptr<const std::vector<T>> items = autre.FItems.Partager();
     const int32_t n = autre.FCount;
     const TComparaison<T> cmp = Comparaison();

@@ -368,6 +368,7 @@ TEST(TypeListe, Croissance) {
       {"Assign d'un tableau ouvert garde le stockage", [](Liste& l) { l.Assign({1, 2}); }, 12},
       {"Delete ne reduit pas", [](Liste& l) { l.Delete(0); l.Delete(0); }, 12},
       {"Append d'une liste : un a un", [](Liste& l) { l.Append(Liste{1, 2, 3, 4}); }, 18},
+      {"Append d'elle-meme : rognee d'abord", [](Liste& l) { l.Append(l); }, 19},
   };
   for (const Cas& c : cas) {
     Liste l{1, 2, 3, 4, 5, 6, 7, 8};
