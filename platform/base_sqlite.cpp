@@ -1,0 +1,163 @@
+#include "platform/base_sqlite.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orvane::plateforme {
+
+namespace {
+
+constexpr int kAttenteVerrouMs = 10'000;
+
+}  // namespace
+
+int ErrnoDeSqlite(int codeSqlite) {
+  switch (codeSqlite & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return EBUSY;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+      return EACCES;
+    case SQLITE_NOMEM:
+      return ENOMEM;
+    case SQLITE_FULL:
+      return ENOSPC;
+    case SQLITE_TOOBIG:
+      return E2BIG;
+    case SQLITE_CONSTRAINT:
+      return EEXIST;
+    default:
+      return EIO;
+  }
+}
+
+bool EchecSqlite(int codeSqlite) {
+  errno = ErrnoDeSqlite(codeSqlite);
+  return false;
+}
+
+bool CreerDossiersBase(const QString& dossier, uint32_t mode) {
+  QString courant;
+  for (const QString& partie : dossier.split(u'/', Qt::SkipEmptyParts)) {
+    courant += u'/' + partie;
+    const QByteArray c = QFile::encodeName(courant);
+    if (mkdir(c.constData(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+TypeBaseSqlite::~TypeBaseSqlite() { Fermer(); }
+
+bool TypeBaseSqlite::Ouvrir(const QString& fichier, bool ecriture, const char* schema) {
+  Fermer();
+  const QByteArray chemin = QFile::encodeName(fichier);
+  if (ecriture) {
+    if (!CreerDossiersBase(fichier.left(fichier.lastIndexOf(u'/')), 0755)) return false;
+    const int fd = open(chemin.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0) {
+      fchmod(fd, 0644);
+      close(fd);
+    } else if (errno != EEXIST) {
+      return false;
+    }
+    struct stat s;
+    if (lstat(chemin.constData(), &s) != 0) return false;
+    // Only the owner writes, whatever rights the process has on the file.
+    if (!S_ISREG(s.st_mode) || s.st_uid != geteuid()) {
+      errno = EACCES;
+      return false;
+    }
+  } else if (access(chemin.constData(), F_OK) != 0) {
+    return false;
+  }
+  const int drapeaux = (ecriture ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+  const int code = sqlite3_open_v2(chemin.constData(), &base_, drapeaux, nullptr);
+  if (code != SQLITE_OK) {
+    sqlite3_close(base_);
+    base_ = nullptr;
+    return EchecSqlite(code);
+  }
+  sqlite3_busy_timeout(base_, kAttenteVerrouMs);
+  ecriture_ = ecriture;
+  if (ecriture && schema && !Executer(schema)) {
+    const int erreur = errno;
+    Fermer();
+    errno = erreur;
+    return false;
+  }
+  return true;
+}
+
+bool TypeBaseSqlite::Fermer() {
+  if (!base_) return true;
+  const int code = sqlite3_close(base_);
+  base_ = nullptr;
+  return code == SQLITE_OK || EchecSqlite(code);
+}
+
+bool TypeBaseSqlite::Executer(const char* sql) {
+  const int code = sqlite3_exec(base_, sql, nullptr, nullptr, nullptr);
+  return code == SQLITE_OK || EchecSqlite(code);
+}
+
+bool TypeBaseSqlite::Commencer() { return Executer("BEGIN IMMEDIATE"); }
+bool TypeBaseSqlite::Valider() { return Executer("COMMIT"); }
+void TypeBaseSqlite::Annuler() {
+  const int erreur = errno;
+  sqlite3_exec(base_, "ROLLBACK", nullptr, nullptr, nullptr);
+  errno = erreur;
+}
+
+TypeRequeteSqlite::TypeRequeteSqlite(sqlite3* base, const char* sql) {
+  code_ = base ? sqlite3_prepare_v2(base, sql, -1, &stmt_, nullptr) : SQLITE_MISUSE;
+  prete_ = code_ == SQLITE_OK;
+}
+
+TypeRequeteSqlite::~TypeRequeteSqlite() { sqlite3_finalize(stmt_); }
+
+void TypeRequeteSqlite::Texte(int i, const QString& t) {
+  const QByteArray u = t.toUtf8();
+  sqlite3_bind_text(stmt_, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+}
+
+void TypeRequeteSqlite::Entier(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+
+void TypeRequeteSqlite::Octets(int i, const QByteArray& b) {
+  sqlite3_bind_blob(stmt_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+}
+
+int TypeRequeteSqlite::Pas() {
+  if (!prete_) return code_;
+  return code_ = sqlite3_step(stmt_);
+}
+
+bool TypeRequeteSqlite::Executer() {
+  const int code = Pas();
+  return code == SQLITE_DONE || code == SQLITE_ROW || EchecSqlite(code);
+}
+
+QString TypeRequeteSqlite::LireTexte(int colonne) const {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, colonne));
+  return t ? QString::fromUtf8(t, sqlite3_column_bytes(stmt_, colonne)) : QString();
+}
+
+int64_t TypeRequeteSqlite::LireEntier(int colonne) const { return sqlite3_column_int64(stmt_, colonne); }
+
+QByteArray TypeRequeteSqlite::LireOctets(int colonne) const {
+  const void* b = sqlite3_column_blob(stmt_, colonne);
+  const int n = sqlite3_column_bytes(stmt_, colonne);
+  return b && n > 0 ? QByteArray(static_cast<const char*>(b), n) : QByteArray();
+}
+
+}  // namespace orvane::plateforme

@@ -1,0 +1,90 @@
+// The common ground of the machine's own SQLite stores (the service table,
+// the HTTP server configuration): opening a store file that its owner
+// writes and everybody reads, one statement at a time, and SQLite's
+// answers turned into errno codes.
+//
+//   TypeBaseSqlite base;
+//   if (!base.Ouvrir(fichier, true, schema)) ... errno (EACCES: not the owner)
+//   TypeRequeteSqlite r(base.Base(), "SELECT titre FROM services WHERE cle = ?1");
+//   r.Texte(1, cle);
+//   if (r.Pas() == SQLITE_ROW) ... r.LireTexte(0)
+//
+// Not thread-safe: a base is used by one thread at a time.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orvane::plateforme {
+
+// The errno code of an SQLite result code.
+int ErrnoDeSqlite(int codeSqlite);
+// Sets errno from the SQLite code; false.
+bool EchecSqlite(int codeSqlite);
+
+// Creates the folder and its missing parents with the mode.
+bool CreerDossiersBase(const QString& dossier, uint32_t mode);
+
+class TypeBaseSqlite {
+ public:
+  TypeBaseSqlite() = default;
+  ~TypeBaseSqlite();
+  TypeBaseSqlite(const TypeBaseSqlite&) = delete;
+  TypeBaseSqlite& operator=(const TypeBaseSqlite&) = delete;
+
+  // For writing: the file is created (mode 0644, folders 0755) when
+  // missing, the schema applied, and EACCES answered when the process's
+  // effective user does not own the file (root included: only the owner
+  // writes). For reading: ENOENT when the file does not exist.
+  bool Ouvrir(const QString& fichier, bool ecriture, const char* schema);
+  bool Fermer();
+
+  sqlite3* Base() const { return base_; }
+  bool EnEcriture() const { return ecriture_; }
+
+  // Runs SQL without results.
+  bool Executer(const char* sql);
+  // BEGIN IMMEDIATE, COMMIT, ROLLBACK.
+  bool Commencer();
+  bool Valider();
+  void Annuler();
+
+ private:
+  sqlite3* base_ = nullptr;
+  bool ecriture_ = false;
+};
+
+// One prepared statement.
+class TypeRequeteSqlite {
+ public:
+  TypeRequeteSqlite(sqlite3* base, const char* sql);
+  ~TypeRequeteSqlite();
+  TypeRequeteSqlite(const TypeRequeteSqlite&) = delete;
+  TypeRequeteSqlite& operator=(const TypeRequeteSqlite&) = delete;
+
+  bool Prete() const { return prete_; }
+  int Code() const { return code_; }
+  void Texte(int i, const QString& t);
+  void Entier(int i, int64_t v);
+  void Octets(int i, const QByteArray& b);
+  // The next step's SQLite code (SQLITE_ROW, SQLITE_DONE, or an error).
+  int Pas();
+  // Runs a statement without results: true when done, errno set otherwise.
+  bool Executer();
+
+  QString LireTexte(int colonne) const;
+  int64_t LireEntier(int colonne) const;
+  QByteArray LireOctets(int colonne) const;
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int code_ = 0;
+  bool prete_ = false;
+};
+
+}  // namespace orvane::plateforme

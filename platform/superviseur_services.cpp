@@ -1,0 +1,278 @@
+#include "platform/superviseur_services.h"
+
+#include "platform/lancement_processus.h"
+#include "platform/utilisateur.h"
+
+#include <QFile>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orvane::plateforme {
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+bool Echec(int code) {
+  errno = code;
+  return false;
+}
+
+// Accounts that stand for the supervisor's own.
+bool CompteUtilisable(const QString& compte) {
+  if (compte.isEmpty()) return true;
+  for (const char16_t* systeme : {u"LocalSystem", u".\\LocalSystem", u"NT AUTHORITY\\SYSTEM", u"NT AUTHORITY\\LocalSystem"})
+    if (compte.compare(QString::fromUtf16(systeme), Qt::CaseInsensitive) == 0) return true;
+  QString nom;
+  return NomConnexion(nom) && (compte == nom || compte == u".\\"_qs + nom);
+}
+
+// Watches the servers started by this process: one thread that waits for
+// their ends (their process handles and a wake-up event) and for the
+// restarts due.
+class Surveillant {
+ public:
+  static Surveillant& Instance() {
+    static Surveillant instance;
+    return instance;
+  }
+
+  ~Surveillant() {
+    {
+      std::lock_guard verrou(verrou_);
+      arret_ = true;
+    }
+    Reveiller();
+    if (thread_.joinable()) thread_.join();
+    close(reveil_);
+    for (const Processus& p : processus_) close(p.handle);
+  }
+
+  bool Surveiller(int handle, int32_t pid, const QString& fichier, const QString& nom) {
+    std::lock_guard verrou(verrou_);
+    if (!Demarrer()) return false;
+    processus_.push_back({handle, pid, fichier, nom});
+    Reveiller();
+    return true;
+  }
+
+  int Nombre() {
+    std::lock_guard verrou(verrou_);
+    return static_cast<int>(processus_.size() + relances_.size());
+  }
+
+ private:
+  struct Processus {
+    int handle;
+    int32_t pid;
+    QString fichier;
+    QString nom;
+  };
+  struct Relance {
+    Horloge::time_point echeance;
+    QString fichier;
+    QString nom;
+  };
+
+  Surveillant() : reveil_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+  // Called under the lock.
+  bool Demarrer() {
+    if (thread_.joinable()) return true;
+    if (reveil_ < 0) return Echec(EMFILE);
+    try {
+      thread_ = std::thread([this] { Boucle(); });
+    } catch (...) {
+      return Echec(EAGAIN);
+    }
+    return true;
+  }
+
+  void Reveiller() {
+    if (reveil_ >= 0) eventfd_write(reveil_, 1);
+  }
+
+  void Boucle() {
+    for (;;) {
+      std::vector<pollfd> attente;
+      int delai = -1;
+      {
+        std::lock_guard verrou(verrou_);
+        if (arret_) return;
+        attente.push_back({reveil_, POLLIN, 0});
+        for (const Processus& p : processus_) attente.push_back({p.handle, POLLIN, 0});
+        const auto maintenant = Horloge::now();
+        for (const Relance& r : relances_) {
+          const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(r.echeance - maintenant).count();
+          const int ms = reste <= 0 ? 0 : static_cast<int>(std::min<int64_t>(reste, 3'600'000));
+          delai = delai < 0 ? ms : std::min(delai, ms);
+        }
+      }
+      const int n = poll(attente.data(), attente.size(), delai);
+      if (n < 0 && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      eventfd_t valeur;
+      if (attente[0].revents & POLLIN) eventfd_read(reveil_, &valeur);
+      for (size_t i = 1; i < attente.size(); ++i)
+        if (attente[i].revents) Fin(attente[i].fd);
+      Relances();
+    }
+  }
+
+  // The end of a watched server: reaped and recorded, and its restart
+  // planned when its failure actions ask for one.
+  void Fin(int handle) {
+    Processus p;
+    {
+      std::lock_guard verrou(verrou_);
+      auto it = std::find_if(processus_.begin(), processus_.end(), [&](const Processus& q) { return q.handle == handle; });
+      if (it == processus_.end()) return;
+      p = *it;
+      processus_.erase(it);
+    }
+    RecolterProcessus(p.handle);
+    close(p.handle);
+    // A table that has gone with its folder is not created again.
+    if (access(QFile::encodeName(p.fichier).constData(), F_OK) != 0) return;
+    TypeTableServices* table = nullptr;
+    if (!OuvrirTableServicesFichier(p.fichier, true, table)) return;
+    int64_t delai = -1;
+    NoterFinProcessusService(table, p.nom, p.pid, delai);
+    FermerTableServices(table);
+    if (delai < 0) return;
+    std::lock_guard verrou(verrou_);
+    relances_.push_back({Horloge::now() + std::chrono::milliseconds(delai), p.fichier, p.nom});
+  }
+
+  void Relances() {
+    std::vector<Relance> dues;
+    {
+      std::lock_guard verrou(verrou_);
+      const auto maintenant = Horloge::now();
+      for (auto it = relances_.begin(); it != relances_.end();) {
+        if (it->echeance <= maintenant) {
+          dues.push_back(*it);
+          it = relances_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    for (const Relance& r : dues) {
+      if (access(QFile::encodeName(r.fichier).constData(), F_OK) != 0) continue;
+      TypeTableServices* table = nullptr;
+      if (!OuvrirTableServicesFichier(r.fichier, true, table)) continue;
+      DemarrerService(table, r.nom);
+      FermerTableServices(table);
+    }
+  }
+
+  std::mutex verrou_;
+  int reveil_;
+  bool arret_ = false;
+  std::thread thread_;
+  std::vector<Processus> processus_;
+  std::vector<Relance> relances_;
+};
+
+std::atomic<int> g_evenementArret{-1};
+
+void SurArretDemande(int) {
+  const int erreur = errno;
+  const int evenement = g_evenementArret.load(std::memory_order_relaxed);
+  if (evenement >= 0) eventfd_write(evenement, 1);
+  errno = erreur;
+}
+
+}  // namespace
+
+bool DemarrerService(TypeTableServices* table, const QString& nom) {
+  TypeConfigurationService configuration;
+  if (!LireConfigurationService(table, nom, configuration)) return false;
+  if (!CompteUtilisable(configuration.compte)) return Echec(EPERM);
+  if (!NoterDemarrageService(table, nom)) return false;
+
+  TypeLancement lancement;
+  for (const QString& a : configuration.arguments) lancement.arguments.push_back(a.toStdString());
+  lancement.programme = lancement.arguments.front();
+  lancement.dossier = "/";
+  lancement.environnement = {std::string(kVariableNomService) + '=' + configuration.nom.toStdString()};
+  lancement.nouvelleSession = true;
+  lancement.sansEntreesSorties = true;
+  int handle = -1;
+  int pid = 0;
+  if (!LancerProgramme(lancement, &handle, &pid)) {
+    const int erreur = errno;
+    TypeStatusService arrete;
+    EcrireStatusService(table, nom, arrete);
+    return Echec(erreur);
+  }
+  uint64_t debut = 0;
+  DebutProcessus(pid, debut);
+  NoterProcessusService(table, nom, pid, debut);
+  if (!Surveillant::Instance().Surveiller(handle, pid, CheminTableServices(table), configuration.nom)) {
+    AbandonnerProcessus(handle);
+  }
+  return true;
+}
+
+bool ArreterService(TypeTableServices* table, const QString& nom, TypeStatusService& status) {
+  if (!LireStatusService(table, nom, status)) return false;
+  if (!NoterArretDemandeService(table, nom)) return false;
+  int32_t pid = 0;
+  uint64_t debut = 0;
+  if (!LireProcessusService(table, nom, pid, debut)) return false;
+  int handle = -1;
+  if (!OuvrirProcessus(pid, debut, handle)) return Echec(ESRCH);
+  const bool ok = SignalerProcessus(handle, SIGTERM);
+  const int erreur = errno;
+  close(handle);
+  return ok || Echec(erreur);
+}
+
+int ServicesSurveilles() { return Surveillant::Instance().Nombre(); }
+
+bool NomServiceCourant(QString& nom) {
+  const char* valeur = std::getenv(kVariableNomService);
+  if (!valeur || !*valeur) return Echec(ENOENT);
+  nom = QString::fromUtf8(valeur);
+  return true;
+}
+
+bool RapporterStatusService(const QString& nom, const TypeStatusService& status) {
+  TypeTableServices* table = nullptr;
+  if (!OuvrirTableServices(true, table)) return false;
+  const bool ok = EcrireStatusService(table, nom, status);
+  const int erreur = errno;
+  FermerTableServices(table);
+  return ok || Echec(erreur);
+}
+
+int EvenementArretService() {
+  static const int evenement = [] {
+    const int e = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (e < 0) return -1;
+    g_evenementArret.store(e);
+    struct sigaction action = {};
+    action.sa_handler = SurArretDemande;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    return e;
+  }();
+  if (evenement < 0) errno = EMFILE;
+  return evenement;
+}
+
+}  // namespace orvane::plateforme

@@ -1,0 +1,268 @@
+#include "platform/table_services.h"
+
+#include "platform/lancement_processus.h"
+#include "platform/superviseur_services.h"
+#include "platform/tests/outils_processus_test.h"
+#include "platform/tests/racines_temporaires.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orvane::plateforme {
+namespace {
+
+class TableServices : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(OuvrirTableServices(true, table_)) << errno; }
+  void TearDown() override {
+    // Every server started here ends before the roots go: deleted first, so
+    // that no failure action restarts it, then ended.
+    std::vector<TypeEntreeService> services;
+    ListerServices(table_, services);
+    for (const TypeEntreeService& s : services) {
+      SupprimerService(table_, s.nom);
+      int32_t pid = 0;
+      uint64_t debut = 0;
+      int h = -1;
+      if (LireProcessusService(table_, s.nom, pid, debut) && OuvrirProcessus(pid, debut, h)) {
+        TerminerProcessus(h);
+        close(h);
+      }
+    }
+    EXPECT_TRUE(test::AttendreQue([] { return ServicesSurveilles() == 0; }));
+    FermerTableServices(table_);
+  }
+
+  TypeConfigurationService Configuration(const QString& nom, QStringList arguments) {
+    TypeConfigurationService c;
+    c.nom = nom;
+    c.titre = u"Orvane - "_qs + nom;
+    c.arguments = QStringList{test::ProgrammeAuxiliaire()} + arguments;
+    c.ligneCommande = c.arguments.join(u' ');
+    c.modeDemarrage = kDemarrageManuel;
+    return c;
+  }
+
+  TypeStatusService Status(const QString& nom) {
+    TypeStatusService s;
+    s.etat = 0;
+    LireStatusService(table_, nom, s);
+    return s;
+  }
+
+  bool AttendreEtat(const QString& nom, uint32_t etat) {
+    return test::AttendreQue([&] { return Status(nom).etat == etat; });
+  }
+
+  test::TRacinesTemporaires racines_;
+  TypeTableServices* table_ = nullptr;
+};
+
+TEST_F(TableServices, ConfigurationEnregistree) {
+  TypeConfigurationService c = Configuration(u"OvEssai"_qs, {u"-Serveur"_qs, u"clé A"_qs, u"-svc"_qs});
+  c.description = u"Serveur d'essai"_qs;
+  c.dependances = {u"Tcpip"_qs};
+  c.compte = u"LocalSystem"_qs;
+  c.actionsEchec = {{kActionRedemarrer, 60'000}, {kActionRedemarrer, 900'000}};
+  c.delaiRemiseAZeroEchecs = 1800;
+  ASSERT_TRUE(CreerService(table_, c));
+  errno = 0;
+  EXPECT_FALSE(CreerService(table_, Configuration(u"OVESSAI"_qs, {})));
+  EXPECT_EQ(errno, EEXIST);
+
+  TypeConfigurationService lue;
+  ASSERT_TRUE(LireConfigurationService(table_, u"ovessai"_qs, lue));
+  EXPECT_EQ(lue.nom, u"OvEssai"_qs);
+  EXPECT_EQ(lue.titre, c.titre);
+  EXPECT_EQ(lue.description, c.description);
+  EXPECT_EQ(lue.arguments, c.arguments);
+  EXPECT_EQ(lue.dependances, c.dependances);
+  EXPECT_EQ(lue.compte, c.compte);
+  EXPECT_EQ(lue.modeDemarrage, kDemarrageManuel);
+  EXPECT_EQ(lue.actionsEchec, c.actionsEchec);
+  EXPECT_EQ(lue.delaiRemiseAZeroEchecs, 1800u);
+  EXPECT_EQ(Status(u"OvEssai"_qs).etat, kServiceArrete);
+
+  ASSERT_TRUE(CreerService(table_, Configuration(u"Autre"_qs, {})));
+  std::vector<TypeEntreeService> liste;
+  ASSERT_TRUE(ListerServices(table_, liste));
+  ASSERT_EQ(liste.size(), 2u);
+  EXPECT_EQ(liste[0].nom, u"Autre"_qs);
+  EXPECT_EQ(liste[1].nom, u"OvEssai"_qs);
+
+  // A stopped service goes at once.
+  ASSERT_TRUE(SupprimerService(table_, u"OvEssai"_qs));
+  errno = 0;
+  EXPECT_FALSE(LireConfigurationService(table_, u"OvEssai"_qs, lue));
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(TableServices, EntreesRefusees) {
+  struct Cas {
+    const char* nom;
+    QString service;
+    QStringList arguments;
+  };
+  const std::vector<Cas> cas = {
+      {"nom vide", QString(), {}},
+      {"barre oblique", u"a/b"_qs, {}},
+      {"barre inverse", u"a\\b"_qs, {}},
+      {"contrôle dans le nom", u"a\nb"_qs, {}},
+      {"nom trop long", QString(257, u'x'), {}},
+      {"guillemet dans un argument", u"ok"_qs, {u"-Serveur"_qs, u"\"A\""_qs}},
+      {"contrôle dans un argument", u"ok"_qs, {u"a\rb"_qs}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    errno = 0;
+    EXPECT_FALSE(CreerService(table_, Configuration(c.service, c.arguments)));
+    EXPECT_EQ(errno, EINVAL);
+  }
+  std::vector<TypeEntreeService> liste;
+  ASSERT_TRUE(ListerServices(table_, liste));
+  EXPECT_TRUE(liste.empty());
+}
+
+TEST_F(TableServices, SeulLeProprietaireEcrit) {
+  TypeTableServices* lecture = nullptr;
+  ASSERT_TRUE(OuvrirTableServices(false, lecture));
+  errno = 0;
+  EXPECT_FALSE(CreerService(lecture, Configuration(u"OvEssai"_qs, {})));
+  EXPECT_EQ(errno, EACCES);
+  FermerTableServices(lecture);
+  if (geteuid() != 0) GTEST_SKIP() << "giving the table to another user needs root";
+  // Root itself writes only a table it owns.
+  ASSERT_EQ(chown(QFile::encodeName(FichierTableServices()).constData(), 65534, 65534), 0);
+  TypeTableServices* ecriture = nullptr;
+  errno = 0;
+  EXPECT_FALSE(OuvrirTableServices(true, ecriture));
+  EXPECT_EQ(errno, EACCES);
+  ASSERT_EQ(chown(QFile::encodeName(FichierTableServices()).constData(), 0, 0), 0);
+}
+
+TEST_F(TableServices, ProcessusDisparuVuArrete) {
+  ASSERT_TRUE(CreerService(table_, Configuration(u"OvEssai"_qs, {})));
+  TypeStatusService s;
+  s.etat = kServiceDemarre;
+  ASSERT_TRUE(EcrireStatusService(table_, u"OvEssai"_qs, s));
+  uint64_t debut = 0;
+  ASSERT_TRUE(DebutProcessus(getpid(), debut));
+  // This process under another start instant: a process that has gone.
+  ASSERT_TRUE(NoterProcessusService(table_, u"OvEssai"_qs, getpid(), debut + 1));
+  const TypeStatusService lu = Status(u"OvEssai"_qs);
+  EXPECT_EQ(lu.etat, kServiceArrete);
+  EXPECT_EQ(lu.codeSortieWin32, kSortieProcessusInterrompu);
+  EXPECT_EQ(lu.pid, 0);
+}
+
+TEST_F(TableServices, DemarrageEtArret) {
+  ASSERT_TRUE(CreerService(table_, Configuration(u"OvEssai"_qs, {u"-service"_qs, u"1000"_qs})));
+  TypeStatusService s;
+  errno = 0;
+  EXPECT_FALSE(ArreterService(table_, u"OvEssai"_qs, s));
+  EXPECT_EQ(errno, ESRCH);
+
+  ASSERT_TRUE(DemarrerService(table_, u"OvEssai"_qs)) << errno;
+  ASSERT_TRUE(AttendreEtat(u"OvEssai"_qs, kServiceDemarre));
+  EXPECT_EQ(Status(u"OvEssai"_qs).controlesAcceptes, kControleArret);
+  EXPECT_NE(Status(u"OvEssai"_qs).pid, 0);
+  errno = 0;
+  EXPECT_FALSE(DemarrerService(table_, u"OvEssai"_qs));
+  EXPECT_EQ(errno, EALREADY);
+
+  ASSERT_TRUE(ArreterService(table_, u"OvEssai"_qs, s)) << errno;
+  EXPECT_EQ(s.etat, kServiceDemarre);
+  ASSERT_TRUE(AttendreEtat(u"OvEssai"_qs, kServiceArrete));
+  // The reason's code travels in the table, beyond what an exit status holds.
+  s = Status(u"OvEssai"_qs);
+  EXPECT_EQ(s.codeSortieWin32, kSortieErreurSpecifique);
+  EXPECT_EQ(s.codeSortieSpecifique, 1000u);
+  EXPECT_TRUE(test::AttendreQue([] { return ServicesSurveilles() == 0; }));
+  EXPECT_EQ(Status(u"OvEssai"_qs).pid, 0);
+}
+
+TEST_F(TableServices, CodesDeSortieDuServeur) {
+  for (const uint32_t code : {1000u, 1001u, 1002u, 1460u}) {
+    SCOPED_TRACE(code);
+    const QString nom = u"OvCode"_qs + QString::number(code);
+    ASSERT_TRUE(CreerService(table_, Configuration(nom, {u"-code-brut"_qs, QString::number(code)})));
+    ASSERT_TRUE(DemarrerService(table_, nom)) << errno;
+    ASSERT_TRUE(test::AttendreQue([&] { return Status(nom).codeSortieSpecifique == code; }));
+    EXPECT_EQ(Status(nom).etat, kServiceArrete);
+    EXPECT_EQ(Status(nom).codeSortieWin32, kSortieErreurSpecifique);
+  }
+  EXPECT_TRUE(test::AttendreQue([] { return ServicesSurveilles() == 0; }));
+}
+
+TEST_F(TableServices, ActionsApresEchec) {
+  const QString compteur = racines_.Racine() + u"/demarrages.txt"_qs;
+  TypeConfigurationService c = Configuration(u"OvFragile"_qs, {u"-plante"_qs, compteur});
+  c.delaiRemiseAZeroEchecs = 3600;
+  c.actionsEchec = {{kActionRedemarrer, 200}, {kActionAucune, 0}};
+  ASSERT_TRUE(CreerService(table_, c));
+  ASSERT_TRUE(DemarrerService(table_, u"OvFragile"_qs));
+  auto demarrages = [&] {
+    QFile f(compteur);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+  };
+  // The first unexpected end restarts it; the second does not.
+  ASSERT_TRUE(test::AttendreQue([&] { return demarrages() == 2 && ServicesSurveilles() == 0; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(demarrages(), 2);
+  const TypeStatusService s = Status(u"OvFragile"_qs);
+  EXPECT_EQ(s.etat, kServiceArrete);
+  EXPECT_EQ(s.codeSortieWin32, kSortieProcessusInterrompu);
+}
+
+TEST_F(TableServices, SuppressionDUnServiceQuiTourne) {
+  ASSERT_TRUE(CreerService(table_, Configuration(u"OvEssai"_qs, {u"-service"_qs, u"0"_qs})));
+  ASSERT_TRUE(DemarrerService(table_, u"OvEssai"_qs));
+  ASSERT_TRUE(AttendreEtat(u"OvEssai"_qs, kServiceDemarre));
+  ASSERT_TRUE(SupprimerService(table_, u"OvEssai"_qs));
+  bool marque = false;
+  ASSERT_TRUE(ServiceMarquePourSuppression(table_, u"OvEssai"_qs, marque));
+  EXPECT_TRUE(marque);
+  errno = 0;
+  EXPECT_FALSE(SupprimerService(table_, u"OvEssai"_qs));
+  EXPECT_EQ(errno, ECANCELED);
+  TypeStatusService s;
+  ASSERT_TRUE(ArreterService(table_, u"OvEssai"_qs, s));
+  // Gone once stopped.
+  ASSERT_TRUE(test::AttendreQue([&] {
+    TypeStatusService lu;
+    return !LireStatusService(table_, u"OvEssai"_qs, lu) && errno == ENOENT;
+  }));
+}
+
+TEST_F(TableServices, DemarragesRefuses) {
+  TypeConfigurationService desactive = Configuration(u"OvDesactive"_qs, {u"-service"_qs, u"0"_qs});
+  desactive.modeDemarrage = kDemarrageDesactive;
+  TypeConfigurationService compte = Configuration(u"OvCompte"_qs, {u"-service"_qs, u"0"_qs});
+  compte.compte = u"AUTORITE NT\\SERVICE RÉSEAU"_qs;
+  TypeConfigurationService absent = Configuration(u"OvAbsent"_qs, {});
+  absent.arguments = {u"/inexistant/serveur"_qs};
+  ASSERT_TRUE(CreerService(table_, desactive));
+  ASSERT_TRUE(CreerService(table_, compte));
+  ASSERT_TRUE(CreerService(table_, absent));
+  struct Cas {
+    QString nom;
+    int erreur;
+  };
+  for (const Cas& c : {Cas{u"OvDesactive"_qs, EPERM}, Cas{u"OvCompte"_qs, EPERM}, Cas{u"OvAbsent"_qs, ENOENT},
+                       Cas{u"OvInconnu"_qs, ENOENT}}) {
+    SCOPED_TRACE(c.nom.toStdString());
+    errno = 0;
+    EXPECT_FALSE(DemarrerService(table_, c.nom));
+    EXPECT_EQ(errno, c.erreur);
+  }
+  // A program that cannot be started leaves its service stopped.
+  EXPECT_EQ(Status(u"OvAbsent"_qs).etat, kServiceArrete);
+}
+
+}  // namespace
+}  // namespace orvane::plateforme

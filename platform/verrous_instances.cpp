@@ -1,0 +1,107 @@
+#include "platform/verrous_instances.h"
+
+#include "platform/dossiers_xdg.h"
+#include "platform/utilisateur.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orvane::plateforme {
+
+namespace {
+
+constexpr char16_t kPrefixeGlobal[] = u"Global\\";
+constexpr char16_t kPrefixeLocal[] = u"Local\\";
+
+bool Commence(const QString& nom, const char16_t* prefixe) {
+  return nom.startsWith(QString::fromUtf16(prefixe), Qt::CaseInsensitive);
+}
+
+// The file name of a place: letters, digits, "-", "_" and "." kept, every
+// other byte of the UTF-8 text as %XX, so that no name reaches outside the folder.
+QString NomFichier(const QString& nom) {
+  QString resultat;
+  for (const char c : nom.toUtf8()) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_' ||
+        (u == '.' && !resultat.isEmpty()))
+      resultat += QLatin1Char(c);
+    else
+      resultat += u'%' + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+  }
+  return resultat + u".lock"_qs;
+}
+
+// Creates the missing folders; the last one with the mode (and, for the
+// machine's folder, the console's group).
+bool PreparerDossier(const QString& dossier, bool global) {
+  QString courant;
+  const QStringList parties = dossier.split(u'/', Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i < parties.size(); ++i) {
+    courant += u'/' + parties[i];
+    const bool dernier = i + 1 == parties.size();
+    const QByteArray c = QFile::encodeName(courant);
+    const mode_t mode = dernier ? (global ? 02770 : 0700) : (global ? 0755 : 0700);
+    if (mkdir(c.constData(), mode) == 0) {
+      if (dernier && global) {
+        uint32_t groupe = 0;
+        if (GroupeConsole(groupe) && chown(c.constData(), static_cast<uid_t>(-1), groupe) == 0)
+          chmod(c.constData(), 02770);
+        else
+          chmod(c.constData(), 0700);
+      }
+    } else if (errno != EEXIST) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+QString DossierVerrous(bool global) {
+  const QString racine = global ? DossierDonneesMachine() : DossierExecutionUtilisateur();
+  return racine + u'/' + QString::fromUtf16(kDossierFabricant) + u"/verrous"_qs;
+}
+
+QString FichierVerrouNomme(const QString& nom) {
+  const bool global = Commence(nom, kPrefixeGlobal);
+  QString court = nom;
+  if (global)
+    court.remove(0, QString::fromUtf16(kPrefixeGlobal).size());
+  else if (Commence(nom, kPrefixeLocal))
+    court.remove(0, QString::fromUtf16(kPrefixeLocal).size());
+  return DossierVerrous(global) + u'/' + NomFichier(court);
+}
+
+int PrendreVerrouNomme(const QString& nom) {
+  const bool global = Commence(nom, kPrefixeGlobal);
+  if (!PreparerDossier(DossierVerrous(global), global)) return -1;
+  const QByteArray fichier = QFile::encodeName(FichierVerrouNomme(nom));
+  int fd = open(fichier.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, global ? 0660 : 0600);
+  // A lock file made by another user may be readable only: a lock needs no more.
+  if (fd < 0 && errno == EACCES) fd = open(fichier.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  int resultat;
+  do {
+    resultat = flock(fd, LOCK_EX | LOCK_NB);
+  } while (resultat != 0 && errno == EINTR);
+  if (resultat != 0) {
+    const int erreur = errno;
+    close(fd);
+    errno = erreur;
+    return -1;
+  }
+  return fd;
+}
+
+bool LibererVerrouNomme(int handle) { return close(handle) == 0; }
+
+}  // namespace orvane::plateforme

@@ -1,0 +1,38 @@
+// Named places that processes take to limit how many copies of a program
+// run at once, in place of the original platform's named semaphores: a
+// place is a lock file (flock), held as long as its holder keeps the handle
+// open and freed by the system when the holder ends, however it ends.
+//
+// A name is "Local\..." (the places of the user's session: lock files in the
+// user's runtime folder, mode 0600) or "Global\..." (the places of the
+// machine: lock files in the machine's data folder, shared through the
+// console's group); a name without either is local.
+//
+//   const int place = PrendreVerrouNomme(u"Local\\Console1.2.3.4FRLOCAL"_qs);
+//   if (place < 0 && errno == EWOULDBLOCK) ... another instance holds it
+//   ...
+//   LibererVerrouNomme(place);
+//
+// Like every call of the platform layer these report failure as a system
+// call does: -1 or false, with the code left in errno. Thread-safe; the
+// handles are closed on exec, so no started program ever holds a place.
+#pragma once
+
+#include <QString>
+
+namespace orvane::plateforme {
+
+// The folder of the lock files of a name.
+QString DossierVerrous(bool global);
+// The lock file of a name.
+QString FichierVerrouNomme(const QString& nom);
+
+// Takes the place when it is free: the handle that holds it. -1 with
+// EWOULDBLOCK when another holder has it (this process's other handles
+// included), EACCES when its lock file may not be opened, or what the
+// creation of the folder or file reported.
+int PrendreVerrouNomme(const QString& nom);
+// Frees the place (closes the handle).
+bool LibererVerrouNomme(int handle);
+
+}  // namespace orvane::plateforme

@@ -1,0 +1,33 @@
+// Importing the certificates of a file into a certificate store: what the
+// import dialog does once the administrator has chosen the file, kept apart
+// from the dialog so that it runs (and is tested) without a window. A file
+// is a PFX (PKCS #12, with its password), PEM text holding one or more
+// certificates, or a DER certificate.
+//
+//   ImporterFichierCertificats(u"/tmp/serveur.pfx"_qs, motDePasse, magasin, true);   // 2: the certificates added
+//
+// The password is used for the import only: never kept, traced or shown.
+// One thread at a time, like the store.
+#pragma once
+
+#include "foundation/base/textes_ressources.h"
+#include "foundation/crypto/magasin_certificats.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SLectureFichierCertificatsImpossible, "Impossible de lire le fichier %s.");
+OV_TEXTE_RESSOURCE(SFichierSansCertificat, "Le fichier %s ne contient aucun certificat.");
+
+// Adds every certificate of the file to the store and answers how many.
+// The private key of a PFX goes with its certificate, kept for the machine
+// (AOrdinateurLocal) or for the current user. Raises "Impossible de lire le
+// fichier %s." or "Le fichier %s ne contient aucun certificat."; what the
+// PFX reading and the store raise comes out as it is.
+int32_t ImporterFichierCertificats(const QString& AFichier, const QString& AMotDePasse, IMagasinCertificats* AMagasin,
+                                   bool AOrdinateurLocal);
+
+}  // namespace orvane
