@@ -67,3 +67,6 @@ function(ov_ajouter_tests_dossiers)
     endforeach()
   endforeach()
 endfunction()
+
+# Contract files and their generator.
+include(Contrats)

@@ -6,8 +6,8 @@
 //
 // A description is a constant made once per type, found by InfosTypeDe<T>().
 // Each described type has one TDescriptionType<T> specialisation, written by
-// hand with the macros below today and emitted from the contract files by the
-// build-time generator later (the same declarations):
+// hand with the macros below or emitted from contract files by the build-time
+// generator (tools/contrats), which writes the same declarations:
 //
 //   enum class TCouleur : uint8_t { Rouge, Vert, Bleu };
 //   OV_DECRIRE_ENUMERATION(TCouleur, "TCouleur", "Rouge", "Vert", "Bleu")
@@ -37,6 +37,7 @@
 namespace orvane {
 
 struct TDescripteurClasse;
+struct TInfosInterface;
 
 // The kind of a type, which says what else its description holds.
 enum class TypeGenre : uint8_t {
@@ -111,6 +112,10 @@ struct TInfosType {
 
   // Records: the fields in declaration order.
   std::span<const TInfosChamp> champs{};
+
+  // Interface references (IPtr<I>, described as a record without fields):
+  // the description of the interface (infos_interface.h), nil for other types.
+  const TInfosInterface* (*infosInterface)() = nullptr;
 
   // The name of an enumeration value; empty when the value is not one of the type's.
   QString NomValeur(int64_t valeur) const;

@@ -1,0 +1,60 @@
+#include "serialisation/services/serialisateur_parametre.h"
+
+#include "serialisation/formatters/i_formatter.h"
+#include "serialisation/services/serialisateur_record.h"
+#include "serialisation/services/serialisateurs_scalaires.h"
+#include "serialisation/services/serialisateurs_tableaux.h"
+
+namespace orvane {
+
+TSerialisateurParametre::TSerialisateurParametre(bool /*liberationAuto*/) : TObjetSerialisable(true) {}
+
+void TSerialisateurParametre::LibererConteneur(TConteneurParametre* conteneur, bool liberer) {
+  if (!conteneur) return;
+  try {
+    FinaliserValeur(conteneur->AdresseValeur(), liberer);
+  } catch (...) {
+    delete conteneur;
+    throw;
+  }
+  delete conteneur;
+}
+
+int32_t TSerialisateurParametre::Alignement() { return 8; }
+
+bool TSerialisateurParametre::EstGere() { return false; }
+
+bool TSerialisateurParametre::EstFlottant() { return false; }
+
+int32_t TSerialisateurParametre::NombreRegistres() { return 1; }
+
+void TSerialisateurParametre::OperationReservee() {}
+
+bool TSerialisateurParametre::EstCompatible(ISerialisateurParametre* serialisateur) {
+  return serialisateur && serialisateur->Taille() == Taille() && serialisateur->Alignement() == Alignement();
+}
+
+void TSerialisateurParametre::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
+  formateur->OuvrirElementEcriture(QStringLiteral("Classe"));
+  formateur->EcrireChaine(ClassName());
+  formateur->FermerElementEcriture();
+}
+
+bool TSerialisateurParametre::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<ISerialisateurParametre, IFSPourTrace>(this, iid, objet) ||
+         TObjetSerialisable::GetInterface(iid, objet);
+}
+
+void DeclarerMetaInfosSerialisateursParametres() {
+  TSerialisateurParametreFlottant::DeclarerMetaInfoClasse();
+  TSerialisateurParametreInterface::DeclarerMetaInfoClasse();
+  TSerialisateurParametreObject::DeclarerMetaInfoClasse();
+  TSerialisateurParametreRaw::DeclarerMetaInfoClasse();
+  TSerialisateurParametreRecord::DeclarerMetaInfoClasse();
+  TSerialisateurParametreString::DeclarerMetaInfoClasse();
+  TSerialisateurParametreTableauDynamique::DeclarerMetaInfoClasse();
+  TSerialisateurParametreTableauOuvert::DeclarerMetaInfoClasse();
+  TSerialisateurParametreTableauTailleFixe::DeclarerMetaInfoClasse();
+}
+
+}  // namespace orvane
