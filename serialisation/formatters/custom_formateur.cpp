@@ -365,6 +365,10 @@ TObject* TCustomFormateur::LireInstance(TypeClasseFormatSerialisation format) {
       objet->Free();
       throw Exception(SObjetsInterfacablesSeulement);
     }
+    // The instance is handed over owned: a class whose objects free
+    // themselves (results) would otherwise be freed by the last of the
+    // references taken while its content is read.
+    if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(objet)) interfacable->SetLibererAuDernierRelachement(false);
     try {
       format->Deserialiser(interface, this);
     } catch (...) {

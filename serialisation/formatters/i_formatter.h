@@ -105,7 +105,8 @@ class IFormatter : public virtual IInterface {
   // A new object built by its class's factory and filled by the format; nil for "NIL".
   virtual IPtr<IInterface> LireObjet(TypeClasseFormatSerialisation format) = 0;
   virtual void EcrireInstance(TObject* objet, TypeClasseFormatSerialisation format) = 0;
-  // The same as an object owned by the caller.
+  // The same as an object owned by the caller (freed with Free or Liberer),
+  // whatever its class does with its last reference.
   virtual TObject* LireInstance(TypeClasseFormatSerialisation format) = 0;
 
   // Asks the stream to make room for that many more bytes; writes nothing.

@@ -79,6 +79,30 @@ TEST_F(Objets, UnObjetVoyageParSonNomEtSonContenu) {
   instance->Free();
 }
 
+// A point that always frees itself with its last reference, as results do.
+class TPointAutonome : public TPoint {
+  OV_CLASSE_SERIALISABLE(TPointAutonome, TPoint, "TPOINTAUTONOME")
+  explicit TPointAutonome(bool) : TPoint(true) {}
+};
+
+// Reading such an object as an instance hands it over owned and alive: the
+// references taken while its content is read must not free it.
+TEST_F(Objets, InstanceDUneClasseAutoLiberee) {
+  TPointAutonome::DeclarerMetaInfoClasse();
+  Binaire b;
+  {
+    IPtr<IInterface> p = Creer<TPointAutonome>(true);
+    dynamic_cast<TPoint*>(Interroger<IFSTout>(p).get())->x = 9;
+    b.f->EcrireInstance(dynamic_cast<TObject*>(Interroger<IFSTout>(p).get()), TFormatEssai::Classe());
+  }
+  b.Relire();
+  TObject* instance = b.f->LireInstance(TFormatEssai::Classe());
+  ASSERT_TRUE(dynamic_cast<TPointAutonome*>(instance));
+  EXPECT_EQ(dynamic_cast<TPoint*>(instance)->x, 9);
+  EXPECT_EQ(g_pointsVivants, 1);
+  instance->Free();
+}
+
 TEST_F(Objets, ObjetNil) {
   Binaire b;
   b.f->EcrireInstance(nullptr, TFormatEssai::Classe());
