@@ -18,7 +18,10 @@ cmake --build "$construction" -j "$jobs"
 ctest --test-dir "$construction" -j "$jobs" --output-on-failure --timeout 300
 
 fuzz="$racine/build-fuzz"
+# The libraries are instrumented too, so that coverage guides the fuzzers
+# through them and AddressSanitizer sees their memory accesses.
 CXX=clang++ cmake -S "$racine" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DOV_WERROR=ON -DOV_TESTS=OFF -DOV_BENCH=OFF -DOV_PROGRAMME=OFF -DOV_FUZZ=ON >/dev/null
 cmake --build "$fuzz" -j "$jobs"
 secondes="${OV_FUZZ_SECONDES:-5}"
