@@ -1,4 +1,4 @@
-#include "foundation/services/dossier_special.h"
+#include "foundation/services/service_dossiers.h"
 #include "foundation/services/information_application.h"
 #include "foundation/services/options_librairies.h"
 
