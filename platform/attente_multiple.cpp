@@ -10,16 +10,6 @@
 
 namespace orvane::plateforme {
 
-namespace {
-
-int64_t Maintenant() {
-  int64_t t = 0;
-  CompteurMillisecondes(t);
-  return t;
-}
-
-}  // namespace
-
 int AttendreUnParmi(const int* handles, size_t nombre, int64_t delaiMillisecondes) {
   if (nombre == 0 || nombre > INT_MAX) {
     errno = EINVAL;
@@ -29,11 +19,11 @@ int AttendreUnParmi(const int* handles, size_t nombre, int64_t delaiMilliseconde
   for (size_t i = 0; i < nombre; ++i) attentes[i] = pollfd{handles[i], POLLIN, 0};
 
   const bool infini = delaiMillisecondes < 0;
-  const int64_t echeance = infini ? 0 : Maintenant() + delaiMillisecondes;
+  const int64_t echeance = infini ? 0 : CompteurMillisecondesOuZero() + delaiMillisecondes;
   for (;;) {
     int delaiPoll = -1;
     if (!infini) {
-      const int64_t reste = echeance - Maintenant();
+      const int64_t reste = echeance - CompteurMillisecondesOuZero();
       delaiPoll = reste <= 0 ? 0 : static_cast<int>(reste > INT_MAX ? INT_MAX : reste);
     }
     const int prets = poll(attentes.data(), static_cast<nfds_t>(nombre), delaiPoll);
@@ -51,7 +41,7 @@ int AttendreUnParmi(const int* handles, size_t nombre, int64_t delaiMilliseconde
       if (attentes[i].revents & (POLLIN | POLLHUP | POLLERR)) return static_cast<int>(i);
     }
     // A capped poll may come back early on a very long delay.
-    if (!infini && Maintenant() >= echeance) return kAttenteExpiree;
+    if (!infini && CompteurMillisecondesOuZero() >= echeance) return kAttenteExpiree;
   }
 }
 

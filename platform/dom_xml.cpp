@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -106,6 +107,21 @@ std::pair<QByteArray, QByteArray> DecouperNomQualifie(const QByteArray& nom) {
   return {nom.left(deuxPoints), nom.mid(deuxPoints + 1)};
 }
 
+// The prefix and local part of a qualified name given with a namespace URI:
+// false (NomIncorrect) for a text that is no qualified name, and
+// (EspaceDeNomsIncorrect) for a prefix without URI.
+bool LireNomQualifie(const QString& espaceDeNoms, const QString& nomQualifie, QByteArray& prefixe, QByteArray& local) {
+  const QByteArray nom8 = U8(nomQualifie);
+  if (nom8.isEmpty() || xmlValidateQName(X(nom8), 0) != 0) {
+    return Echec(false, TCodeErreurDom::NomIncorrect, nomQualifie);
+  }
+  std::tie(prefixe, local) = DecouperNomQualifie(nom8);
+  if (espaceDeNoms.isEmpty() && !prefixe.isEmpty()) {
+    return Echec(false, TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
+  }
+  return true;
+}
+
 // ---- The pseudo-attributes of the XML declaration: name="value" pairs.
 
 using PseudoAttributs = std::vector<std::pair<QString, QString>>;
@@ -147,27 +163,28 @@ QString EcrirePseudoAttributs(const PseudoAttributs& attributs) {
 
 // ---- Attributes
 
+// Gives the attribute without children the value as its text child, taken
+// as is; an empty value leaves it without.
+void PoserValeurAttribut(xmlAttrPtr a, const QByteArray& valeur) {
+  if (valeur.isEmpty()) return;
+  xmlNodePtr t = xmlNewDocText(a->doc, X(valeur));
+  t->parent = reinterpret_cast<xmlNodePtr>(a);
+  a->children = a->last = t;
+}
+
 // A new attribute without parent; its value is a text child, taken as is.
 xmlAttrPtr NouvelAttribut(xmlDocPtr doc, xmlNsPtr ns, const QByteArray& nom, const QByteArray& valeur) {
   xmlAttrPtr a = xmlNewDocProp(doc, X(nom), nullptr);
   if (!a) return nullptr;
   a->ns = ns;
-  if (!valeur.isEmpty()) {
-    xmlNodePtr t = xmlNewDocText(doc, X(valeur));
-    t->parent = reinterpret_cast<xmlNodePtr>(a);
-    a->children = a->last = t;
-  }
+  PoserValeurAttribut(a, valeur);
   return a;
 }
 
 void RemplacerValeurAttribut(xmlAttrPtr a, const QByteArray& valeur) {
   xmlFreeNodeList(a->children);
   a->children = a->last = nullptr;
-  if (!valeur.isEmpty()) {
-    xmlNodePtr t = xmlNewDocText(a->doc, X(valeur));
-    t->parent = reinterpret_cast<xmlNodePtr>(a);
-    a->children = a->last = t;
-  }
+  PoserValeurAttribut(a, valeur);
 }
 
 QString ValeurAttribut(xmlAttrPtr a) {
@@ -444,6 +461,12 @@ struct TOutilsDom {
     return TNoeudDom(doc, n);
   }
   static const std::shared_ptr<TDocumentDomInterne>& Interne(const TNoeudDom& n) { return n.doc_; }
+  // The node that the link leads to from n (parent, child or sibling); none
+  // from an attribute.
+  static TNoeudDom Lien(const TNoeudDom& n, xmlNodePtr xmlNode::*lien) {
+    if (!n.noeud_ || N(n.noeud_)->type == XML_ATTRIBUTE_NODE) return TNoeudDom();
+    return Noeud(n.doc_, N(n.noeud_)->*lien);
+  }
 };
 
 // ---- TNoeudDom
@@ -531,30 +554,15 @@ QString TNoeudDom::xml() const {
   return XmlNoeud(N(noeud_));
 }
 
-TNoeudDom TNoeudDom::parentNode() const {
-  if (!noeud_ || N(noeud_)->type == XML_ATTRIBUTE_NODE) return TNoeudDom();
-  return TOutilsDom::Noeud(doc_, N(noeud_)->parent);
-}
+TNoeudDom TNoeudDom::parentNode() const { return TOutilsDom::Lien(*this, &xmlNode::parent); }
 
-TNoeudDom TNoeudDom::firstChild() const {
-  if (!noeud_ || N(noeud_)->type == XML_ATTRIBUTE_NODE) return TNoeudDom();
-  return TOutilsDom::Noeud(doc_, N(noeud_)->children);
-}
+TNoeudDom TNoeudDom::firstChild() const { return TOutilsDom::Lien(*this, &xmlNode::children); }
 
-TNoeudDom TNoeudDom::lastChild() const {
-  if (!noeud_ || N(noeud_)->type == XML_ATTRIBUTE_NODE) return TNoeudDom();
-  return TOutilsDom::Noeud(doc_, N(noeud_)->last);
-}
+TNoeudDom TNoeudDom::lastChild() const { return TOutilsDom::Lien(*this, &xmlNode::last); }
 
-TNoeudDom TNoeudDom::previousSibling() const {
-  if (!noeud_ || N(noeud_)->type == XML_ATTRIBUTE_NODE) return TNoeudDom();
-  return TOutilsDom::Noeud(doc_, N(noeud_)->prev);
-}
+TNoeudDom TNoeudDom::previousSibling() const { return TOutilsDom::Lien(*this, &xmlNode::prev); }
 
-TNoeudDom TNoeudDom::nextSibling() const {
-  if (!noeud_ || N(noeud_)->type == XML_ATTRIBUTE_NODE) return TNoeudDom();
-  return TOutilsDom::Noeud(doc_, N(noeud_)->next);
-}
+TNoeudDom TNoeudDom::nextSibling() const { return TOutilsDom::Lien(*this, &xmlNode::next); }
 
 bool TNoeudDom::hasChildNodes() const { return static_cast<bool>(firstChild()); }
 
@@ -791,15 +799,10 @@ TNoeudDom TDocumentDom::createElement(const QString& nom) const {
 
 TNoeudDom TDocumentDom::createElementNS(const QString& espaceDeNoms, const QString& nomQualifie) const {
   if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
-  const QByteArray nom8 = U8(nomQualifie);
-  if (nom8.isEmpty() || xmlValidateQName(X(nom8), 0) != 0) {
-    return Echec(TNoeudDom(), TCodeErreurDom::NomIncorrect, nomQualifie);
-  }
-  const auto [prefixe, local] = DecouperNomQualifie(nom8);
-  if (espaceDeNoms.isEmpty()) {
-    if (!prefixe.isEmpty()) return Echec(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
-    return createElement(nomQualifie);
-  }
+  QByteArray prefixe;
+  QByteArray local;
+  if (!LireNomQualifie(espaceDeNoms, nomQualifie, prefixe, local)) return TNoeudDom();
+  if (espaceDeNoms.isEmpty()) return createElement(nomQualifie);
   if (prefixe == "xmlns" || prefixe == "xml") return Echec(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
   xmlNodePtr e = xmlNewDocNode(doc_->doc, nullptr, X(local), nullptr);
   if (!e) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, nomQualifie, ENOMEM);
@@ -816,15 +819,10 @@ TNoeudDom TDocumentDom::createAttribute(const QString& nom) const {
 
 TNoeudDom TDocumentDom::createAttributeNS(const QString& espaceDeNoms, const QString& nomQualifie) const {
   if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
-  const QByteArray nom8 = U8(nomQualifie);
-  if (nom8.isEmpty() || xmlValidateQName(X(nom8), 0) != 0) {
-    return Echec(TNoeudDom(), TCodeErreurDom::NomIncorrect, nomQualifie);
-  }
-  const auto [prefixe, local] = DecouperNomQualifie(nom8);
-  if (espaceDeNoms.isEmpty()) {
-    if (!prefixe.isEmpty()) return Echec(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
-    return createAttribute(nomQualifie);
-  }
+  QByteArray prefixe;
+  QByteArray local;
+  if (!LireNomQualifie(espaceDeNoms, nomQualifie, prefixe, local)) return TNoeudDom();
+  if (espaceDeNoms.isEmpty()) return createAttribute(nomQualifie);
   if (prefixe.isEmpty() || prefixe == "xmlns" || prefixe == "xml") {
     return Echec(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
   }

@@ -12,12 +12,6 @@ namespace orvane::plateforme {
 
 namespace {
 
-int64_t Maintenant() {
-  int64_t t = 0;
-  CompteurMillisecondes(t);
-  return t;
-}
-
 // Empties the counter: true when it held a signal, false (errno EAGAIN) when
 // it held none, false with another code on failure.
 bool Vider(int evenement) {
@@ -45,11 +39,11 @@ bool ReinitialiserEvenement(int evenement) { return Vider(evenement) || errno ==
 
 int AttendreEvenement(int evenement, bool prendre, int64_t delaiMillisecondes) {
   const bool infini = delaiMillisecondes < 0;
-  const int64_t echeance = infini ? 0 : Maintenant() + delaiMillisecondes;
+  const int64_t echeance = infini ? 0 : CompteurMillisecondesOuZero() + delaiMillisecondes;
   for (;;) {
     int64_t reste = -1;
     if (!infini) {
-      reste = echeance - Maintenant();
+      reste = echeance - CompteurMillisecondesOuZero();
       if (reste < 0) reste = 0;
     }
     const int resultat = AttendreUnParmi(&evenement, 1, reste);
@@ -59,7 +53,7 @@ int AttendreEvenement(int evenement, bool prendre, int64_t delaiMillisecondes) {
     if (Vider(evenement)) return 1;
     if (errno != EAGAIN) return -1;
     // Another waiter took the signal first: wait for the next one.
-    if (!infini && Maintenant() >= echeance) return 0;
+    if (!infini && CompteurMillisecondesOuZero() >= echeance) return 0;
   }
 }
 

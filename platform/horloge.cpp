@@ -57,6 +57,12 @@ bool CompteurMillisecondes(int64_t& millisecondes) {
   return true;
 }
 
+int64_t CompteurMillisecondesOuZero() {
+  int64_t t = 0;
+  CompteurMillisecondes(t);
+  return t;
+}
+
 bool FileTimeCourant(uint64_t& fileTime) {
   timespec t{};
   if (clock_gettime(CLOCK_REALTIME, &t) != 0) return false;

@@ -26,6 +26,8 @@ struct TypeSystemTime {
 
 // Milliseconds since the machine started, suspend included.
 bool CompteurMillisecondes(int64_t& millisecondes);
+// The same for the deadlines of waits, 0 when the counter cannot be read.
+int64_t CompteurMillisecondesOuZero();
 
 // The current time of the system clock as a file time.
 bool FileTimeCourant(uint64_t& fileTime);

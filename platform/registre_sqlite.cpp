@@ -1,5 +1,6 @@
 #include "platform/registre_sqlite.h"
 
+#include "platform/base_sqlite.h"
 #include "platform/dossiers_xdg.h"
 #include "platform/utilisateur.h"
 
@@ -34,24 +35,11 @@ QStringList Composants(const QString& chemin) { return chemin.split(u'\\', Qt::S
 
 QString Pli(const QString& texte) { return texte.toUpper(); }
 
+// The common mapping, except that a store that cannot be opened and a broken
+// constraint stay EIO for the registry.
 int ErrnoDe(int codeSqlite) {
-  switch (codeSqlite & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return EBUSY;
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH:
-      return EACCES;
-    case SQLITE_NOMEM:
-      return ENOMEM;
-    case SQLITE_FULL:
-      return ENOSPC;
-    case SQLITE_TOOBIG:
-      return E2BIG;
-    default:
-      return EIO;
-  }
+  const int primaire = codeSqlite & 0xFF;
+  return primaire == SQLITE_CANTOPEN || primaire == SQLITE_CONSTRAINT ? EIO : ErrnoDeSqlite(codeSqlite);
 }
 
 bool Echec(int codeSqlite) {
@@ -59,22 +47,11 @@ bool Echec(int codeSqlite) {
   return false;
 }
 
-// Creates the folder and its missing parents with the mode.
-bool CreerDossiers(const QString& dossier, mode_t mode) {
-  QString courant;
-  for (const QString& partie : dossier.split(u'/', Qt::SkipEmptyParts)) {
-    courant += u'/' + partie;
-    const QByteArray c = QFile::encodeName(courant);
-    if (mkdir(c.constData(), mode) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
 // Creates the store file with its mode when it does not exist yet.
 bool PreparerFichier(TypeRuche ruche, const QString& fichier) {
   const bool machine = ruche == TypeRuche::Machine;
   const QString dossier = fichier.left(fichier.lastIndexOf(u'/'));
-  if (!CreerDossiers(dossier, machine ? 0750 : 0700)) return false;
+  if (!CreerDossiersBase(dossier, machine ? 0750 : 0700)) return false;
   const QByteArray c = QFile::encodeName(fichier);
   const int fd = open(c.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, machine ? 0640 : 0600);
   if (fd < 0) return errno == EEXIST;
@@ -124,38 +101,12 @@ bool Ouvrir(TypeRuche ruche, bool creer, sqlite3*& base) {
   return true;
 }
 
-// One statement with text parameters; the answer of its first step.
-class Requete {
- public:
-  Requete(sqlite3* base, const char* sql) { code_ = sqlite3_prepare_v2(base, sql, -1, &stmt_, nullptr); }
-  ~Requete() { sqlite3_finalize(stmt_); }
-  Requete(const Requete&) = delete;
-  Requete& operator=(const Requete&) = delete;
-
-  bool Prete() const { return code_ == SQLITE_OK; }
-  int Code() const { return code_; }
-  void Texte(int i, const QString& t) {
-    const QByteArray u = t.toUtf8();
-    sqlite3_bind_text(stmt_, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-  }
-  void Entier(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
-  void Octets(int i, const QByteArray& b) {
-    sqlite3_bind_blob(stmt_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-  }
-  int Pas() { return code_ = sqlite3_step(stmt_); }
-  sqlite3_stmt* stmt() const { return stmt_; }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int code_;
-};
-
 bool CleExiste(sqlite3* base, const QString& cle, bool& existe) {
   if (cle.isEmpty()) {
     existe = true;
     return true;
   }
-  Requete r(base, "SELECT 1 FROM cles WHERE cle = ?1");
+  TypeRequeteSqlite r(base, "SELECT 1 FROM cles WHERE cle = ?1");
   if (!r.Prete()) {
     // A store without tables holds no key.
     existe = false;
@@ -210,7 +161,7 @@ bool CreerCleRegistre(TypeRuche ruche, const QString& chemin, TypeCleRegistre*& 
   QString partiel;
   for (const QString& composant : composants) {
     partiel += (partiel.isEmpty() ? QString() : u"\\"_qs) + composant;
-    Requete r(base, "INSERT OR IGNORE INTO cles(cle, chemin) VALUES(?1, ?2)");
+    TypeRequeteSqlite r(base, "INSERT OR IGNORE INTO cles(cle, chemin) VALUES(?1, ?2)");
     if (!r.Prete()) return echouer(r.Code());
     r.Texte(1, Pli(partiel));
     r.Texte(2, partiel);
@@ -228,7 +179,7 @@ bool LireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t& type
     errno = EBADF;
     return false;
   }
-  Requete r(cle->base, "SELECT type, donnees FROM valeurs WHERE cle = ?1 AND nom_cle = ?2");
+  TypeRequeteSqlite r(cle->base, "SELECT type, donnees FROM valeurs WHERE cle = ?1 AND nom_cle = ?2");
   if (!r.Prete()) {
     errno = ENOENT;
     return false;
@@ -241,13 +192,13 @@ bool LireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t& type
     return false;
   }
   if (code != SQLITE_ROW) return Echec(code);
-  const int taille = sqlite3_column_bytes(r.stmt(), 1);
-  if (static_cast<size_t>(taille) > tailleMax) {
+  const QByteArray lues = r.LireOctets(1);
+  if (static_cast<size_t>(lues.size()) > tailleMax) {
     errno = EOVERFLOW;
     return false;
   }
-  type = static_cast<uint32_t>(sqlite3_column_int64(r.stmt(), 0));
-  donnees = QByteArray(static_cast<const char*>(sqlite3_column_blob(r.stmt(), 1)), taille);
+  type = static_cast<uint32_t>(r.LireEntier(0));
+  donnees = lues;
   return true;
 }
 
@@ -261,7 +212,7 @@ bool EcrireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t typ
   int code = sqlite3_exec(cle->base, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return Echec(code);
   {
-    Requete r(cle->base,
+    TypeRequeteSqlite r(cle->base,
               "INSERT OR REPLACE INTO valeurs(cle, nom_cle, nom, type, donnees) VALUES(?1, ?2, ?3, ?4, ?5)");
     code = r.Code();
     if (r.Prete()) {

@@ -30,6 +30,20 @@ bool Echec(int code) {
   return false;
 }
 
+// A field of an address's bytes, read or written by copy: the bytes follow
+// the system's layout, whatever the alignment.
+template <class T>
+T LireChamp(const uint8_t* octets, size_t position) {
+  T valeur = 0;
+  std::memcpy(&valeur, octets + position, sizeof valeur);
+  return valeur;
+}
+
+template <class T>
+void EcrireChamp(uint8_t* octets, size_t position, T valeur) {
+  std::memcpy(octets + position, &valeur, sizeof valeur);
+}
+
 bool EstChiffre(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal number of at most `chiffresMax` digits and at most `maximum`.
@@ -104,50 +118,27 @@ bool LireIPv6(std::string_view texte, AdresseSocket& adresse) {
 
 }  // namespace
 
-uint16_t AdresseSocket::Famille() const {
-  uint16_t famille = 0;
-  std::memcpy(&famille, octets + kPositionFamille, sizeof famille);
-  return famille;
-}
+uint16_t AdresseSocket::Famille() const { return LireChamp<uint16_t>(octets, kPositionFamille); }
 
-void AdresseSocket::DefinirFamille(uint16_t famille) {
-  std::memcpy(octets + kPositionFamille, &famille, sizeof famille);
-}
+void AdresseSocket::DefinirFamille(uint16_t famille) { EcrireChamp(octets, kPositionFamille, famille); }
 
-uint16_t AdresseSocket::Port() const {
-  uint16_t port = 0;
-  std::memcpy(&port, octets + kPositionPort, sizeof port);
-  return ntohs(port);
-}
+uint16_t AdresseSocket::Port() const { return ntohs(LireChamp<uint16_t>(octets, kPositionPort)); }
 
-void AdresseSocket::DefinirPort(uint16_t port) {
-  const uint16_t reseau = htons(port);
-  std::memcpy(octets + kPositionPort, &reseau, sizeof reseau);
-}
+void AdresseSocket::DefinirPort(uint16_t port) { EcrireChamp<uint16_t>(octets, kPositionPort, htons(port)); }
 
-uint32_t AdresseSocket::AdresseIPv4Reseau() const {
-  uint32_t adresse = 0;
-  std::memcpy(&adresse, octets + kPositionAdresseIPv4, sizeof adresse);
-  return adresse;
-}
+uint32_t AdresseSocket::AdresseIPv4Reseau() const { return LireChamp<uint32_t>(octets, kPositionAdresseIPv4); }
 
 void AdresseSocket::DefinirAdresseIPv4Reseau(uint32_t adresse) {
-  std::memcpy(octets + kPositionAdresseIPv4, &adresse, sizeof adresse);
+  EcrireChamp(octets, kPositionAdresseIPv4, adresse);
 }
 
 void AdresseSocket::DefinirAdresseIPv6(const uint8_t adresse[16]) {
   std::memcpy(octets + kPositionAdresseIPv6, adresse, 16);
 }
 
-uint32_t AdresseSocket::Scope() const {
-  uint32_t scope = 0;
-  std::memcpy(&scope, octets + kPositionScope, sizeof scope);
-  return scope;
-}
+uint32_t AdresseSocket::Scope() const { return LireChamp<uint32_t>(octets, kPositionScope); }
 
-void AdresseSocket::DefinirScope(uint32_t scope) {
-  std::memcpy(octets + kPositionScope, &scope, sizeof scope);
-}
+void AdresseSocket::DefinirScope(uint32_t scope) { EcrireChamp(octets, kPositionScope, scope); }
 
 void AdresseSocket::Effacer() { std::memset(octets, 0, sizeof octets); }
 

@@ -1,5 +1,6 @@
 #include "foundation/crypto/brouillage.h"
 
+#include "foundation/text/chaines.h"
 #include "foundation/text/normalisation.h"
 
 #include <QRandomGenerator>
@@ -60,8 +61,6 @@ class FluxCle {
   std::array<uint16_t, kTailleTable> table_{};
 };
 
-bool EstBlancOuControle(QChar c) { return c.unicode() <= 0x20; }
-
 // Compares two clear texts under the meaningful options.
 int32_t ComparerTextes(QStringView a, QStringView b, TCompareOptions options) {
   int32_t r = 0;
@@ -90,13 +89,7 @@ void Effacer(QByteArray& octets) {
 
 }  // namespace
 
-QString SupprimerBlancsEtControles(QStringView texte) {
-  qsizetype debut = 0;
-  qsizetype fin = texte.size();
-  while (debut < fin && EstBlancOuControle(texte[debut])) ++debut;
-  while (fin > debut && EstBlancOuControle(texte[fin - 1])) --fin;
-  return texte.mid(debut, fin - debut).toString();
-}
+QString SupprimerBlancsEtControles(QStringView texte) { return ElaguerBlancsEtControles(texte).toString(); }
 
 void AppliquerFlux(const void* source, void* destination, qsizetype nombre, const void* cle, int32_t longueurCle) {
   if (nombre % 2 != 0) throw ERangeError(STamponChiffrementImpair);

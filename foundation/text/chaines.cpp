@@ -21,14 +21,6 @@ namespace {
 // Blanks and control characters: every character up to U+0020.
 bool EstBlancOuControle(QChar c) { return c.unicode() <= 0x20; }
 
-QStringView Nettoyer(QStringView t) {
-  qsizetype debut = 0;
-  qsizetype fin = t.size();
-  while (debut < fin && EstBlancOuControle(t[debut])) ++debut;
-  while (fin > debut && EstBlancOuControle(t[fin - 1])) --fin;
-  return t.sliced(debut, fin - debut);
-}
-
 // One stretch without separator cut at the width.
 void CouperSansSeparateur(QStringView texte, QStringView separateur, qsizetype largeur, QString& sortie) {
   while (texte.size() > largeur) {
@@ -92,7 +84,9 @@ void AjouterLigne(QString& t, QStringView ligne) { AjouterAvecSeparateur(t, lign
 QStringList DecouperChaine(QStringView t, QStringView separateur, int maximum, bool nettoyer) {
   QStringList parties;
   if (maximum == 0) return parties;
-  auto ajouter = [&](QStringView partie) { parties.append((nettoyer ? Nettoyer(partie) : partie).toString()); };
+  auto ajouter = [&](QStringView partie) {
+    parties.append((nettoyer ? ElaguerBlancsEtControles(partie) : partie).toString());
+  };
   if (separateur.isEmpty()) {
     ajouter(t);
     return parties;
@@ -107,6 +101,14 @@ QStringList DecouperChaine(QStringView t, QStringView separateur, int maximum, b
     t = t.sliced(i + separateur.size());
     if (maximum > 0) --maximum;
   }
+}
+
+QStringView ElaguerBlancsEtControles(QStringView t) {
+  qsizetype debut = 0;
+  qsizetype fin = t.size();
+  while (debut < fin && EstBlancOuControle(t[debut])) ++debut;
+  while (fin > debut && EstBlancOuControle(t[fin - 1])) --fin;
+  return t.sliced(debut, fin - debut);
 }
 
 QString PrefixeCommun(QStringView a, QStringView b, bool sensibleCasse) {

@@ -48,6 +48,9 @@ void AjouterLigne(QString& t, QStringView ligne);
 // one empty part; an empty separator gives the whole text. With nettoyer,
 // each part loses its leading and trailing blanks and control characters.
 QStringList DecouperChaine(QStringView t, QStringView separateur, int maximum, bool nettoyer);
+// t without its leading and trailing blanks and control characters (every
+// character up to U+0020).
+QStringView ElaguerBlancsEtControles(QStringView t);
 // The longest common prefix, taken from a; without case sensitivity the
 // characters are compared lower-cased one by one.
 QString PrefixeCommun(QStringView a, QStringView b, bool sensibleCasse);

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace orvane {
@@ -64,6 +65,8 @@ QString GrouperChiffres(const QString& texte, const QString& separateur) {
 QString Majuscules(const QString& t) { return QLocale().toUpper(t); }
 QString Minuscules(const QString& t) { return QLocale().toLower(t); }
 bool MemesTextesSansCasse(const QString& a, const QString& b) { return Majuscules(a) == Majuscules(b); }
+// The upper- then lower-cased text: the characters it may be typed with.
+QString Masque(const QString& t) { return Majuscules(t) + Minuscules(t); }
 
 // A floating-point number as the user types it: blanks around it, a sign,
 // digits with the decimal separator given, an exponent. Only finite values.
@@ -179,6 +182,55 @@ class LecteurGroupes {
   QString signe_;
 };
 
+// A unit of the hours readings: its text, its worth in the reading's
+// smallest unit, and (after the first unit) the text of a number above 59.
+struct UniteHoraire {
+  const QString& texte;
+  int64_t valeur;
+  const TexteRessource* nombreIncorrect;
+};
+
+// The groups of "number unit", largest unit first. Only the first unit may
+// have thousands separators and a number above 59; a unit read closes itself
+// and the units before it; a group without unit is of the last unit. inconnue
+// gives the detail of an unknown unit.
+template <class Inconnue>
+TResultatLectureDuree LireGroupesHoraires(const QString& chaine, const QString& masqueUnites,
+                                          const QString& masqueSeparateur,
+                                          std::initializer_list<UniteHoraire> unites, double unitesParJour,
+                                          Inconnue inconnue, TypeDuree& duree) {
+  LecteurGroupes lecteur(chaine, masqueUnites, masqueSeparateur);
+  lecteur.LireDebut();
+  const UniteHoraire* const table = unites.begin();
+  const size_t nombreUnites = unites.size();
+  // The units closed: those before fermees.
+  size_t fermees = 0;
+  int64_t total = 0;
+  while (lecteur.Reste()) {
+    const LecteurGroupes::Groupe g = lecteur.LireGroupe();
+    if (g.parenthese >= 0 && lecteur.Reste()) return Echec(chaine, duree, lecteur.CaractereInattendu(g.parenthese));
+    // A number too large for a count is no duration.
+    if (g.debordement) return Echec(chaine, duree);
+    size_t i = 0;
+    if (!MemesTextesSansCasse(g.unite, table[0].texte)) {
+      if (g.separateur >= 0) return Echec(chaine, duree, lecteur.CaractereInattendu(g.separateur));
+      i = 1;
+      while (i < nombreUnites && !MemesTextesSansCasse(g.unite, table[i].texte) &&
+             !(i == nombreUnites - 1 && g.unite.isEmpty())) {
+        ++i;
+      }
+      if (i == nombreUnites) return Echec(chaine, duree, inconnue(g.unite));
+    }
+    if (i < fermees) return Echec(chaine, duree);
+    if (i > 0 && g.nombre >= 60) return Echec(chaine, duree, Format(*table[i].nombreIncorrect, {g.nombre}));
+    total += g.nombre * table[i].valeur;
+    fermees = i + 1;
+  }
+  if (fermees == 0) return Echec(chaine, duree);
+  duree = static_cast<double>(lecteur.Negatif() ? -total : total) / unitesParJour;
+  return std::nullopt;
+}
+
 }  // namespace
 
 // --- Values
@@ -270,9 +322,8 @@ TFormateurDureeEnHeuresEtMinutes::TFormateurDureeEnHeuresEtMinutes(const QString
     : FUniteHeures(uniteHeures),
       FUniteMinutes(uniteMinutes),
       FSeparateurMilliers(separateurMilliers),
-      FMasqueUnites(Majuscules(uniteHeures) + Minuscules(uniteHeures) + Majuscules(uniteMinutes) +
-                    Minuscules(uniteMinutes)),
-      FMasqueSeparateurMilliers(Majuscules(separateurMilliers) + Minuscules(separateurMilliers)) {}
+      FMasqueUnites(Masque(uniteHeures) + Masque(uniteMinutes)),
+      FMasqueSeparateurMilliers(Masque(separateurMilliers)) {}
 
 QString TFormateurDureeEnHeuresEtMinutes::DureeEnChaine(TypeDuree duree) const {
   if (!std::isfinite(duree)) return {};
@@ -284,39 +335,13 @@ QString TFormateurDureeEnHeuresEtMinutes::DureeEnChaine(TypeDuree duree) const {
 
 TResultatLectureDuree TFormateurDureeEnHeuresEtMinutes::TryChaineEnDuree(const QString& chaine,
                                                                          TypeDuree& duree) const {
-  LecteurGroupes lecteur(chaine, FMasqueUnites, FMasqueSeparateurMilliers);
-  lecteur.LireDebut();
-  bool heuresLues = false;
-  bool minutesLues = false;
-  int64_t heures = 0;
-  int64_t minutes = 0;
-  while (lecteur.Reste()) {
-    const LecteurGroupes::Groupe g = lecteur.LireGroupe();
-    if (g.parenthese >= 0 && lecteur.Reste()) return Echec(chaine, duree, lecteur.CaractereInattendu(g.parenthese));
-    // A number too large for a count is no duration.
-    if (g.debordement) return Echec(chaine, duree);
-    if (MemesTextesSansCasse(g.unite, FUniteHeures)) {
-      if (heuresLues) return Echec(chaine, duree);
-      heures = g.nombre;
-      heuresLues = true;
-    } else if (g.separateur >= 0) {
-      return Echec(chaine, duree, lecteur.CaractereInattendu(g.separateur));
-    } else if (g.unite.isEmpty() || MemesTextesSansCasse(g.unite, FUniteMinutes)) {
-      if (minutesLues) return Echec(chaine, duree);
-      if (g.nombre >= 60) return Echec(chaine, duree, Format(SNombreMinutesIncorrect, {g.nombre}));
-      minutes = g.nombre;
-      // Neither hours nor minutes may follow.
-      heuresLues = minutesLues = true;
-    } else if (!FUniteMinutes.isEmpty()) {
-      return Echec(chaine, duree, Format(SUniteInconnueDeux, {g.unite, FUniteHeures, FUniteMinutes}));
-    } else {
-      return Echec(chaine, duree, Format(SSeparateurHoraireInconnu, {g.unite, FUniteHeures}));
-    }
-  }
-  if (!heuresLues && !minutesLues) return Echec(chaine, duree);
-  const int64_t total = heures * 60 + minutes;
-  duree = static_cast<double>(lecteur.Negatif() ? -total : total) / 1440;
-  return std::nullopt;
+  const auto inconnue = [this](const QString& unite) {
+    if (FUniteMinutes.isEmpty()) return Format(SSeparateurHoraireInconnu, {unite, FUniteHeures});
+    return Format(SUniteInconnueDeux, {unite, FUniteHeures, FUniteMinutes});
+  };
+  return LireGroupesHoraires(chaine, FMasqueUnites, FMasqueSeparateurMilliers,
+                             {{FUniteHeures, 60, nullptr}, {FUniteMinutes, 1, &SNombreMinutesIncorrect}}, 1440,
+                             inconnue, duree);
 }
 
 // --- Hours, minutes and seconds
@@ -328,9 +353,8 @@ TFormateurDureeEnHeuresEtMinutesEtSecondes::TFormateurDureeEnHeuresEtMinutesEtSe
       FUniteMinutes(uniteMinutes),
       FUniteSecondes(uniteSecondes),
       FSeparateurMilliers(separateurMilliers),
-      FMasqueUnites(Majuscules(uniteHeures) + Minuscules(uniteHeures) + Majuscules(uniteMinutes) +
-                    Minuscules(uniteMinutes) + Majuscules(uniteSecondes) + Minuscules(uniteSecondes)),
-      FMasqueSeparateurMilliers(Majuscules(separateurMilliers) + Minuscules(separateurMilliers)) {}
+      FMasqueUnites(Masque(uniteHeures) + Masque(uniteMinutes) + Masque(uniteSecondes)),
+      FMasqueSeparateurMilliers(Masque(separateurMilliers)) {}
 
 QString TFormateurDureeEnHeuresEtMinutesEtSecondes::DureeEnChaine(TypeDuree duree) const {
   if (!std::isfinite(duree)) return {};
@@ -342,52 +366,21 @@ QString TFormateurDureeEnHeuresEtMinutesEtSecondes::DureeEnChaine(TypeDuree dure
 
 TResultatLectureDuree TFormateurDureeEnHeuresEtMinutesEtSecondes::TryChaineEnDuree(const QString& chaine,
                                                                                    TypeDuree& duree) const {
-  LecteurGroupes lecteur(chaine, FMasqueUnites, FMasqueSeparateurMilliers);
-  lecteur.LireDebut();
-  bool heuresLues = false;
-  bool minutesLues = false;
-  bool secondesLues = false;
-  int64_t heures = 0;
-  int64_t minutes = 0;
-  int64_t secondes = 0;
-  while (lecteur.Reste()) {
-    const LecteurGroupes::Groupe g = lecteur.LireGroupe();
-    if (g.parenthese >= 0 && lecteur.Reste()) return Echec(chaine, duree, lecteur.CaractereInattendu(g.parenthese));
-    if (g.debordement) return Echec(chaine, duree);
-    if (MemesTextesSansCasse(g.unite, FUniteHeures)) {
-      if (heuresLues) return Echec(chaine, duree);
-      heures = g.nombre;
-      heuresLues = true;
-    } else if (g.separateur >= 0) {
-      return Echec(chaine, duree, lecteur.CaractereInattendu(g.separateur));
-    } else if (MemesTextesSansCasse(g.unite, FUniteMinutes)) {
-      if (minutesLues) return Echec(chaine, duree);
-      if (g.nombre >= 60) return Echec(chaine, duree, Format(SNombreMinutesIncorrect, {g.nombre}));
-      minutes = g.nombre;
-      // Hours may no longer follow.
-      heuresLues = minutesLues = true;
-    } else if (!g.unite.isEmpty() && !MemesTextesSansCasse(g.unite, FUniteSecondes)) {
-      return Echec(chaine, duree,
-                   Format(SUniteInconnueTrois, {g.unite, FUniteHeures, FUniteMinutes, FUniteSecondes}));
-    } else {
-      if (secondesLues) return Echec(chaine, duree);
-      if (g.nombre >= 60) return Echec(chaine, duree, Format(SNombreSecondesIncorrect, {g.nombre}));
-      secondes = g.nombre;
-      // Nothing may follow.
-      heuresLues = minutesLues = secondesLues = true;
-    }
-  }
-  if (!heuresLues && !minutesLues && !secondesLues) return Echec(chaine, duree);
-  const int64_t total = heures * 3600 + minutes * 60 + secondes;
-  duree = static_cast<double>(lecteur.Negatif() ? -total : total) / 86400;
-  return std::nullopt;
+  const auto inconnue = [this](const QString& unite) {
+    return Format(SUniteInconnueTrois, {unite, FUniteHeures, FUniteMinutes, FUniteSecondes});
+  };
+  return LireGroupesHoraires(chaine, FMasqueUnites, FMasqueSeparateurMilliers,
+                             {{FUniteHeures, 3600, nullptr},
+                              {FUniteMinutes, 60, &SNombreMinutesIncorrect},
+                              {FUniteSecondes, 1, &SNombreSecondesIncorrect}},
+                             86400, inconnue, duree);
 }
 
 // --- Decimal hours, hours and hundredths
 
 TFormateurDureeEnNombreDecimalDHeures::TFormateurDureeEnNombreDecimalDHeures(const QString& separateurMilliers)
     : FSeparateurMilliers(separateurMilliers),
-      FMasqueSeparateurMilliers(Majuscules(separateurMilliers) + Minuscules(separateurMilliers)) {}
+      FMasqueSeparateurMilliers(Masque(separateurMilliers)) {}
 
 QString TFormateurDureeEnNombreDecimalDHeures::DureeEnChaine(TypeDuree duree) const {
   if (!std::isfinite(duree)) return {};

@@ -1,5 +1,7 @@
 #include "serialisation/formatters/encodage_ensembles.h"
 
+#include "foundation/text/chaines.h"
+
 #include <QStringList>
 #include <QStringView>
 
@@ -7,20 +9,12 @@ namespace orvane {
 
 namespace {
 
-QStringView Elaguer(QStringView texte) {
-  qsizetype debut = 0;
-  qsizetype fin = texte.size();
-  while (debut < fin && texte[debut].unicode() <= 0x20) ++debut;
-  while (fin > debut && texte[fin - 1].unicode() <= 0x20) --fin;
-  return texte.sliced(debut, fin - debut);
-}
-
 // The parts of the text between separators: what remains is trimmed before
 // each cut, so blanks after a separator vanish while blanks before one stay
 // at the end of the part in front of it.
 QList<QStringView> Couper(QStringView texte, QStringView separateur) {
   QList<QStringView> parties;
-  QStringView reste = Elaguer(texte);
+  QStringView reste = ElaguerBlancsEtControles(texte);
   while (!reste.isEmpty()) {
     const qsizetype position = reste.indexOf(separateur);
     if (position < 0) {
@@ -28,7 +22,7 @@ QList<QStringView> Couper(QStringView texte, QStringView separateur) {
       break;
     }
     parties.append(reste.first(position));
-    reste = Elaguer(reste.sliced(position + separateur.size()));
+    reste = ElaguerBlancsEtControles(reste.sliced(position + separateur.size()));
   }
   return parties;
 }
@@ -48,10 +42,10 @@ bool LireMembre(QStringView texte, int& valeur) {
 
 bool TEncodageSetOf::DecoderChaineEnSetOf(const QString& AChaine, TypeSetOfByte& ASetOf) {
   ASetOf.Vider();
-  const QStringView texte = Elaguer(AChaine);
+  const QStringView texte = ElaguerBlancsEtControles(AChaine);
   if (texte.size() < 2 || texte.front() != u'[' || texte.back() != u']') return false;
   for (QStringView item : Couper(texte.sliced(1, texte.size() - 2), u",")) {
-    const QList<QStringView> pieces = Couper(Elaguer(item), u"..");
+    const QList<QStringView> pieces = Couper(ElaguerBlancsEtControles(item), u"..");
     if (pieces.size() == 1) {
       int n = 0;
       if (!LireMembre(pieces[0], n)) return false;

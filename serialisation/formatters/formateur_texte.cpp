@@ -254,15 +254,12 @@ void TFormateurTexte::FermerElementLecture() { indentationCourante_.chop(indenta
 
 // --- Dumps ---
 
-namespace {
-
-template <class Ecrire>
-QString Vidage(Ecrire&& ecrire) {
+QString VidageFormateur(const std::function<IPtr<IFormatter>(TFluxMemoireTexte* flux)>& creer,
+                        const std::function<void(IFormatter* formateur)>& ecrire) {
   try {
     TFluxMemoireTexte flux;
     {
-      const IPtr<IFormatter> formateur =
-          Creer<TFormateurTexte>(QStringConverter::Utf8, &flux, false, QString(), QStringLiteral("  "));
+      const IPtr<IFormatter> formateur = creer(&flux);
       ecrire(formateur.get());
     }
     QString texte;
@@ -273,14 +270,22 @@ QString Vidage(Ecrire&& ecrire) {
   }
 }
 
+namespace {
+
+IPtr<IFormatter> CreerFormateurVidage(TFluxMemoireTexte* flux) {
+  return Creer<TFormateurTexte>(QStringConverter::Utf8, flux, false, QString(), QStringLiteral("  "));
+}
+
 }  // namespace
 
 QString ObjetEnTexte(IInterface* objet) {
-  return Vidage([objet](IFormatter* f) { f->EcrireObjet(objet, TFSPourTrace::Classe()); });
+  return VidageFormateur(CreerFormateurVidage,
+                         [objet](IFormatter* f) { f->EcrireObjet(objet, TFSPourTrace::Classe()); });
 }
 
 QString InstanceEnTexte(TObject* objet) {
-  return Vidage([objet](IFormatter* f) { f->EcrireInstance(objet, TFSPourTrace::Classe()); });
+  return VidageFormateur(CreerFormateurVidage,
+                         [objet](IFormatter* f) { f->EcrireInstance(objet, TFSPourTrace::Classe()); });
 }
 
 }  // namespace orvane

@@ -26,6 +26,7 @@
 #include <QStringConverter>
 
 #include <cstdint>
+#include <functional>
 
 namespace orvane {
 
@@ -131,5 +132,11 @@ class TFormateurTexte : public TCustomFormateurTexte {
 // the dump instead.
 QString ObjetEnTexte(IInterface* objet);
 QString InstanceEnTexte(TObject* objet);
+
+// What the dumps share: ecrire writes through the formatter that creer makes
+// over a memory stream, and the stream's text read as UTF-8 is the dump. Never
+// raises an Exception: its message is the dump instead.
+QString VidageFormateur(const std::function<IPtr<IFormatter>(TFluxMemoireTexte* flux)>& creer,
+                        const std::function<void(IFormatter* formateur)>& ecrire);
 
 }  // namespace orvane

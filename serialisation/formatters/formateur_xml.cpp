@@ -95,30 +95,18 @@ void TFormateurXml::VerifierNombreLu(int64_t nombre, const TInfosType* element) 
 
 namespace {
 
-template <class Ecrire>
-QString VidageXml(Ecrire&& ecrire) {
-  try {
-    TFluxMemoireTexte flux;
-    {
-      const IPtr<IFormatter> formateur = Creer<TFormateurXml>(&flux, false);
-      ecrire(formateur.get());
-    }
-    QString texte;
-    flux.LireContenu(texte, TEncodage::UTF8());
-    return texte;
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-}
+IPtr<IFormatter> CreerFormateurVidage(TFluxMemoireTexte* flux) { return Creer<TFormateurXml>(flux, false); }
 
 }  // namespace
 
 QString ObjetEnXml(IInterface* objet) {
-  return VidageXml([objet](IFormatter* f) { f->EcrireObjet(objet, TFSPourTrace::Classe()); });
+  return VidageFormateur(CreerFormateurVidage,
+                         [objet](IFormatter* f) { f->EcrireObjet(objet, TFSPourTrace::Classe()); });
 }
 
 QString InstanceEnXml(TObject* objet) {
-  return VidageXml([objet](IFormatter* f) { f->EcrireInstance(objet, TFSPourTrace::Classe()); });
+  return VidageFormateur(CreerFormateurVidage,
+                         [objet](IFormatter* f) { f->EcrireInstance(objet, TFSPourTrace::Classe()); });
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/containers/textes_conteneurs.h"
 #include "serialisation/formatters/i_formatter.h"
+#include "serialisation/services/elements_trace.h"
 #include "serialisation/services/trame_appel.h"
 
 #include <limits>
@@ -32,12 +33,6 @@ TypeModesParametre ModesEffectifs(TypeModesParametre declares, int32_t taille) {
     modes = entrant;
   modes.Exclure(M::mpRegles32En64);
   return modes;
-}
-
-void EcrireElementEntier(IFormatter* f, const char* nom, int32_t valeur) {
-  f->OuvrirElementEcriture(QString::fromLatin1(nom));
-  f->EcrireEntier(valeur);
-  f->FermerElementEcriture();
 }
 
 }  // namespace
@@ -145,15 +140,9 @@ void TInfoMethodeServiceInvocable::DeserialiserGeneriqueV1(IFormatter* formateur
 }
 
 void TInfoMethodeServiceInvocable::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  formateur->OuvrirElementEcriture(QStringLiteral("Classe"));
-  formateur->EcrireChaine(ClassName());
-  formateur->FermerElementEcriture();
-  formateur->OuvrirElementEcriture(QStringLiteral("Nom"));
-  formateur->EcrireChaine(nom_);
-  formateur->FermerElementEcriture();
-  formateur->OuvrirElementEcriture(QStringLiteral("AvecValeurRetour"));
-  formateur->EcrireBooleen(avecValeurRetour_);
-  formateur->FermerElementEcriture();
+  EcrireElementChaine(formateur, "Classe", ClassName());
+  EcrireElementChaine(formateur, "Nom", nom_);
+  EcrireElementBooleen(formateur, "AvecValeurRetour", avecValeurRetour_);
   EcrireElementEntier(formateur, "TaillePile", taillePile_);
   EcrireElementEntier(formateur, "AutorisationsSpeciales", autorisationsSpeciales_);
   EcrireElementEntier(formateur, "OffsetInterface", offsetInterface_);

@@ -5,6 +5,7 @@
 #include "serialisation/formatters/i_formatter.h"
 #include "serialisation/formatters/textes_formateurs.h"
 #include "serialisation/formatters/valeurs_typees.h"
+#include "serialisation/services/elements_trace.h"
 #include "serialisation/services/textes_services.h"
 #include "serialisation/services/trame_appel.h"
 
@@ -174,26 +175,16 @@ void TInfoParametreServiceInvocable::DeserialiserSousParametre(IFormatter* forma
 }
 
 void TInfoParametreServiceInvocable::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  formateur->OuvrirElementEcriture(QStringLiteral("Classe"));
-  formateur->EcrireChaine(ClassName());
-  formateur->FermerElementEcriture();
-  formateur->OuvrirElementEcriture(QStringLiteral("Nom"));
-  formateur->EcrireChaine(nom_);
-  formateur->FermerElementEcriture();
-  formateur->OuvrirElementEcriture(QStringLiteral("Offset"));
-  formateur->EcrireEntier(offset_);
-  formateur->FermerElementEcriture();
+  EcrireElementChaine(formateur, "Classe", ClassName());
+  EcrireElementChaine(formateur, "Nom", nom_);
+  EcrireElementEntier(formateur, "Offset", offset_);
   EcrireModes(formateur, QStringLiteral("ModesAPriori"), modesAPriori_);
   EcrireModes(formateur, QStringLiteral("Modes"), modes_);
   formateur->OuvrirElementEcriture(QStringLiteral("Serialisateur"));
   if (serialisateur_) format->Serialiser(serialisateur_.get(), formateur);
   formateur->FermerElementEcriture();
-  formateur->OuvrirElementEcriture(QStringLiteral("NePasLibererLaValeur"));
-  formateur->EcrireBooleen(nePasLibererLaValeur_);
-  formateur->FermerElementEcriture();
-  formateur->OuvrirElementEcriture(QStringLiteral("PlusieursParametres"));
-  formateur->EcrireBooleen(plusieursParametres_);
-  formateur->FermerElementEcriture();
+  EcrireElementBooleen(formateur, "NePasLibererLaValeur", nePasLibererLaValeur_);
+  EcrireElementBooleen(formateur, "PlusieursParametres", plusieursParametres_);
 }
 
 // --- List ---

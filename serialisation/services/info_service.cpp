@@ -2,6 +2,7 @@
 
 #include "foundation/text/comparaisons.h"
 #include "serialisation/formatters/i_formatter.h"
+#include "serialisation/services/elements_trace.h"
 
 #include <algorithm>
 
@@ -93,12 +94,8 @@ void TInfoServiceInvocable::SerialiserPourTrace(IFormatter* formateur, TypeClass
   formateur->OuvrirElementEcriture(QStringLiteral("GuidService"));
   formateur->EcrireGUID(guidService_);
   formateur->FermerElementEcriture();
-  formateur->OuvrirElementEcriture(QStringLiteral("NomService"));
-  formateur->EcrireChaine(nomService_);
-  formateur->FermerElementEcriture();
-  formateur->OuvrirElementEcriture(QStringLiteral("AutorisationsSpeciales"));
-  formateur->EcrireEntier(autorisationsSpeciales_);
-  formateur->FermerElementEcriture();
+  EcrireElementChaine(formateur, "NomService", nomService_);
+  EcrireElementEntier(formateur, "AutorisationsSpeciales", autorisationsSpeciales_);
   formateur->OuvrirElementEcriture(QStringLiteral("Methodes"));
   for (TInfoMethodeServiceInvocable* m : methodes_) {
     formateur->OuvrirElementEcriture(QStringLiteral("Methode"));

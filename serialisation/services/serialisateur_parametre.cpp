@@ -1,6 +1,7 @@
 #include "serialisation/services/serialisateur_parametre.h"
 
 #include "serialisation/formatters/i_formatter.h"
+#include "serialisation/services/elements_trace.h"
 #include "serialisation/services/serialisateur_record.h"
 #include "serialisation/services/serialisateurs_scalaires.h"
 #include "serialisation/services/serialisateurs_tableaux.h"
@@ -35,9 +36,7 @@ bool TSerialisateurParametre::EstCompatible(ISerialisateurParametre* serialisate
 }
 
 void TSerialisateurParametre::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
-  formateur->OuvrirElementEcriture(QStringLiteral("Classe"));
-  formateur->EcrireChaine(ClassName());
-  formateur->FermerElementEcriture();
+  EcrireElementChaine(formateur, "Classe", ClassName());
 }
 
 bool TSerialisateurParametre::GetInterface(const TGUID& iid, void** objet) {

@@ -3,6 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/containers/textes_conteneurs.h"
 #include "serialisation/formatters/i_formatter.h"
+#include "serialisation/services/elements_trace.h"
 
 #include <algorithm>
 #include <limits>
@@ -164,9 +165,7 @@ void TSerialisateurParametreRecord::DeserialiserGeneriqueV1(IFormatter* formateu
 
 void TSerialisateurParametreRecord::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   TSerialisateurParametre::SerialiserPourTrace(formateur, format);
-  formateur->OuvrirElementEcriture(QStringLiteral("Taille"));
-  formateur->EcrireEntier(taille_);
-  formateur->FermerElementEcriture();
+  EcrireElementEntier(formateur, "Taille", taille_);
   formateur->OuvrirElementEcriture(QStringLiteral("InfoChamps"));
   infoChamps_.SerialiserPourTrace(formateur, format);
   formateur->FermerElementEcriture();

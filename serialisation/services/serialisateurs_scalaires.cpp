@@ -2,6 +2,7 @@
 
 #include "serialisation/formatters/i_formatter.h"
 #include "serialisation/formatters/textes_formateurs.h"
+#include "serialisation/services/elements_trace.h"
 #include "serialisation/services/trame_appel.h"
 
 #include <algorithm>
@@ -268,14 +269,9 @@ void TSerialisateurParametreRaw::DeserialiserGeneriqueV1(IFormatter* formateur,
 
 void TSerialisateurParametreRaw::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   TSerialisateurParametre::SerialiserPourTrace(formateur, format);
-  const auto element = [formateur](const char* nom, int32_t valeur) {
-    formateur->OuvrirElementEcriture(QString::fromLatin1(nom));
-    formateur->EcrireEntier(valeur);
-    formateur->FermerElementEcriture();
-  };
-  element("TailleUtile", tailleUtile_);
-  element("Taille", taille_);
-  element("Alignement", alignement_);
+  EcrireElementEntier(formateur, "TailleUtile", tailleUtile_);
+  EcrireElementEntier(formateur, "Taille", taille_);
+  EcrireElementEntier(formateur, "Alignement", alignement_);
 }
 
 bool TSerialisateurParametreRaw::GetInterface(const TGUID& iid, void** objet) {

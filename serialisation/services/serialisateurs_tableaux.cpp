@@ -3,6 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "serialisation/formatters/i_formatter.h"
 #include "serialisation/formatters/textes_formateurs.h"
+#include "serialisation/services/elements_trace.h"
 #include "serialisation/services/textes_services.h"
 #include "serialisation/services/trame_appel.h"
 
@@ -381,9 +382,7 @@ void TSerialisateurParametreTableauTailleFixe::DeserialiserGeneriqueV1(IFormatte
 void TSerialisateurParametreTableauTailleFixe::SerialiserPourTrace(IFormatter* formateur,
                                                                    TypeClasseFormatSerialisation format) {
   TSerialisateurParametreTableau::SerialiserPourTrace(formateur, format);
-  formateur->OuvrirElementEcriture(QStringLiteral("NombreElements"));
-  formateur->EcrireEntier(nombreElements_);
-  formateur->FermerElementEcriture();
+  EcrireElementEntier(formateur, "NombreElements", nombreElements_);
 }
 
 }  // namespace orvane

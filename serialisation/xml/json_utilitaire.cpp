@@ -15,15 +15,6 @@ constexpr int32_t kTailleParDefaut = 10000;
 
 std::string Cle(const QString& nom) { return nom.toStdString(); }
 
-// The text without blanks and control characters at either end.
-QString Elaguer(const QString& texte) {
-  qsizetype debut = 0;
-  qsizetype fin = texte.size();
-  while (debut < fin && texte[debut].unicode() <= 0x20) ++debut;
-  while (fin > debut && texte[fin - 1].unicode() <= 0x20) --fin;
-  return texte.mid(debut, fin - debut);
-}
-
 // The nesting of arrays and objects stays within the limit (strings skipped).
 bool ProfondeurAcceptable(const QByteArray& texte) {
   int32_t profondeur = 0;
@@ -142,7 +133,7 @@ const TJSONValue* TJSONUtilitaire::MembreNombre(const TJSONObject* AJSON, const 
 // ---- Writing
 
 TJSONObject* TJSONUtilitaire::AddPair(TJSONObject* AJSON, const QString& Str, TJSONValue Val) {
-  const QString chemin = Elaguer(Str);
+  const QString chemin = ElaguerBlancsEtControles(Str).toString();
   if (!AJSON || !AJSON->is_object() || chemin.isEmpty()) return nullptr;
   TJSONObject* cible = ObjetParent(AJSON, chemin, true);
   if (!cible) return nullptr;

@@ -3,6 +3,8 @@
 // escaping.
 #include "serialisation/xml/xml_utils.h"
 
+#include "foundation/text/chaines.h"
+
 namespace orvane {
 
 namespace {
@@ -12,15 +14,6 @@ OV_TEXTE_RESSOURCE(SCommentaireNonFerme, "Commentaire non fermé");
 OV_TEXTE_RESSOURCE(STropDeBalisesFermantes, "Trop de balises fermantes");
 
 const QString kFinDeLigne = u"\r\n"_qs;
-
-// The text without the characters up to U+0020 at either end.
-QStringView Elaguer(QStringView texte) {
-  qsizetype debut = 0;
-  qsizetype fin = texte.size();
-  while (debut < fin && texte[debut].unicode() <= 0x20) ++debut;
-  while (fin > debut && texte[fin - 1].unicode() <= 0x20) --fin;
-  return texte.sliced(debut, fin - debut);
-}
 
 }  // namespace
 
@@ -40,7 +33,7 @@ QString TXMLUtils::FormaterXML(const QString& AContenu) {
       chevron = AContenu.indexOf(u'<', finCData + 3);
     }
     const qsizetype finTexte = chevron < 0 ? n : chevron;
-    resultat += Elaguer(QStringView(AContenu).sliced(p, finTexte - p));
+    resultat += ElaguerBlancsEtControles(QStringView(AContenu).sliced(p, finTexte - p));
     if (chevron < 0) break;
 
     qsizetype finBalise;

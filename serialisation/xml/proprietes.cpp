@@ -330,34 +330,34 @@ TypeValeurProp TProprietes::GetAvecException(const QString& APathProp) const {
   return v;
 }
 
-bool TProprietes::Chercher(const QString& APathProp, TypeValeurProp& AValeur) const {
+const TypeValeurProp* TProprietes::ValeurDeTete(const QString& APathProp, QString& AReste) const {
   QString tete;
-  QString reste;
-  SeparerPath(APathProp, tete, reste);
+  SeparerPath(APathProp, tete, AReste);
   bool trouve = false;
   const int32_t indice = Rechercher(tete, trouve);
-  if (!trouve) return false;
-  const TypeValeurProp& v = FProps[static_cast<size_t>(indice)].second->FValeur;
+  return trouve ? &FProps[static_cast<size_t>(indice)].second->FValeur : nullptr;
+}
+
+bool TProprietes::Chercher(const QString& APathProp, TypeValeurProp& AValeur) const {
+  QString reste;
+  const TypeValeurProp* v = ValeurDeTete(APathProp, reste);
+  if (!v) return false;
   if (reste.isEmpty()) {
-    AValeur = v;
+    AValeur = *v;
     return true;
   }
-  if (v.TypeProp != tvProprietes) {
-    throw EExceptionProprietePathInvalide(SPathInvalideLecture, {static_cast<int>(v.TypeProp), static_cast<int>(tvProprietes)});
+  if (v->TypeProp != tvProprietes) {
+    throw EExceptionProprietePathInvalide(SPathInvalideLecture, {static_cast<int>(v->TypeProp), static_cast<int>(tvProprietes)});
   }
-  return v.VProprietes && v.VProprietes->Chercher(reste, AValeur);
+  return v->VProprietes && v->VProprietes->Chercher(reste, AValeur);
 }
 
 bool TProprietes::ProprieteExiste(const QString& APathProp) const {
-  QString tete;
   QString reste;
-  SeparerPath(APathProp, tete, reste);
-  bool trouve = false;
-  const int32_t indice = Rechercher(tete, trouve);
-  if (!trouve) return false;
+  const TypeValeurProp* v = ValeurDeTete(APathProp, reste);
+  if (!v) return false;
   if (reste.isEmpty()) return true;
-  const TypeValeurProp& v = FProps[static_cast<size_t>(indice)].second->FValeur;
-  return v.TypeProp == tvProprietes && v.VProprietes && v.VProprietes->ProprieteExiste(reste);
+  return v->TypeProp == tvProprietes && v->VProprietes && v->VProprietes->ProprieteExiste(reste);
 }
 
 bool TProprietes::GetSet(const QString& APathProp, void* ASet, int32_t ATaille) const {

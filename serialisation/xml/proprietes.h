@@ -243,6 +243,9 @@ class TProprietes : public TObject {
  private:
   // The index of the name, or where it would go.
   int32_t Rechercher(const QString& ANom, bool& ATrouve) const;
+  // The value under the path's first name (nil when this level has no such
+  // name), and the rest of the path.
+  const TypeValeurProp* ValeurDeTete(const QString& APathProp, QString& AReste) const;
   bool ContientDetenteur(const TValeurProp* AValeur) const;
   void LierOctet(const QString& APathProp, uint8_t& AOctet, TypeSensLiaison AMode);
 
