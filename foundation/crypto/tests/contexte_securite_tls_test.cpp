@@ -230,6 +230,11 @@ TEST_F(ContexteTLS, OperationsHorsDeLEtatAttendu) {
     Etablir(c, s);
     c->Fermer();
   };
+  auto fermeParLePair = [](ContexteTLS&, IContexteSecuriteTLS* c, IContexteSecuriteTLS* s) {
+    Etablir(c, s);
+    s->Fermer();
+    c->AjouterDonneesRecues(s->ExtraireDonneesAEnvoyer());
+  };
   auto abandonner = [](ContexteTLS&, IContexteSecuriteTLS* c, IContexteSecuriteTLS*) { c->Abandonner(); };
   const Cas cas[] = {
       {"Envoyer avant Demarrer", rien, [](IContexteSecuriteTLS* c) { c->Envoyer("x"); }, 0},
@@ -238,6 +243,7 @@ TEST_F(ContexteTLS, OperationsHorsDeLEtatAttendu) {
       {"Fermer pendant la négociation", demarrer, [](IContexteSecuriteTLS* c) { c->Fermer(); }, 1},
       {"Demarrer une fois établi", etablir, [](IContexteSecuriteTLS* c) { c->Demarrer(); }, 2},
       {"Envoyer pendant la fermeture", fermer, [](IContexteSecuriteTLS* c) { c->Envoyer("x"); }, 3},
+      {"Envoyer une fois fermé", fermeParLePair, [](IContexteSecuriteTLS* c) { c->Envoyer("x"); }, 4},
       {"Demarrer après un abandon", abandonner, [](IContexteSecuriteTLS* c) { c->Demarrer(); }, 5},
   };
   for (const Cas& k : cas) {

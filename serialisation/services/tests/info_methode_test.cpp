@@ -50,12 +50,12 @@ Fabrique TableauDynamique() {
     return IPtr<ISerialisateurParametre>(s);
   };
 }
-// A record of three Byte fields: Taille 3.
-Fabrique RecordTroisOctets() {
-  return [] {
+// A record of n Byte fields: Taille n.
+Fabrique RecordOctets(int32_t n) {
+  return [=] {
     auto* r = Creer<TSerialisateurParametreRecord>();
-    r->CreerInfoParametres(3);
-    for (int32_t i = 0; i < 3; ++i) r->GetChamp(i)->SetSerialisateur(Creer<TSerialisateurParametreRaw>(1, -1));
+    r->CreerInfoParametres(n);
+    for (int32_t i = 0; i < n; ++i) r->GetChamp(i)->SetSerialisateur(Creer<TSerialisateurParametreRaw>(1, -1));
     r->CalculerChamps();
     return IPtr<ISerialisateurParametre>(r);
   };
@@ -113,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                        32,
                        0},
         CasDisposition{"SansParametreNiResultat", false, {}, 32, 0},
-        CasDisposition{"RecordDeTroisOctetsParReference", false, {{RecordTroisOctets(), E, 32, ER}}, 32, 0},
+        CasDisposition{"RecordDeTroisOctetsParReference", false, {{RecordOctets(3), E, 32, ER}}, 32, 0},
+        // With the 1-to-4-byte rule, 3 bytes go by value and 5 by reference.
+        CasDisposition{"Regles32TroisOctetsParValeur", false, {{RecordOctets(3), E32, 32, E}}, 32, 0},
+        CasDisposition{"Regles32CinqOctetsParReference", false, {{RecordOctets(5), E32, 32, ER}}, 32, 0},
+        CasDisposition{"ConstRegles32CinqOctetsResteParReference", false, {{RecordOctets(5), ER32, 32, ER}}, 32, 0},
         CasDisposition{"EnsembleDeTroisOctetsParValeur", false, {{Raw(3, 1), E32, 32, E}}, 32, 0},
         CasDisposition{"EnsembleDeCinqOctetsParValeur", false, {{Raw(5, 1), E32, 32, E}}, 32, 0},
         CasDisposition{"ConstSeizeOctetsResteParReference", false, {{Raw(16, 4), ER, 32, ER}}, 32, 0},

@@ -215,6 +215,13 @@ TEST_F(SerialisateursTableaux, TableauStatiqueDeQuatreOctets) {
                Chaine(u"TSERIALISATEURPARAMETRERAW"_qs) + Entier(16) + Entier(4) + Booleen(false) + Booleen(true) +
                Entier(0x10000000));
   essai::AttendreErreur<EReadError>([&] { trop.f->LireObjet(TFSTout::Classe()); }, kErreurLecture);
+
+  // Managed elements leave the array unmanaged; it takes their alignment.
+  IPtr<TSerialisateurParametreTableauTailleFixe> chaines(Creer<TSerialisateurParametreTableauTailleFixe>(2));
+  chaines->SetSerialisateurElements(Creer<TSerialisateurParametreString>());
+  EXPECT_EQ(chaines->Taille(), 16);
+  EXPECT_EQ(chaines->Alignement(), 8);
+  EXPECT_FALSE(chaines->EstGere());
 }
 
 TEST_F(SerialisateursTableaux, SousParametresEtTrace) {
