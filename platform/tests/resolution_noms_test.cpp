@@ -62,7 +62,8 @@ TEST(ResolutionNoms, Services) {
   errno = 0;
   EXPECT_FALSE(PortDeService("service-orvane-inexistant", "tcp", port));
   EXPECT_EQ(errno, ENOENT);
-  if (access("/etc/services", R_OK) != 0) GTEST_SKIP() << "no services database on this machine";
+  // The services database comes with the netbase package the build installs.
+  ASSERT_EQ(access("/etc/services", R_OK), 0) << "no /etc/services";
   ASSERT_TRUE(PortDeService("smtp", "tcp", port));
   EXPECT_EQ(port, 25);
 }
@@ -73,6 +74,9 @@ TEST(InterfacesReseau, PosteEtAdresses) {
   ASSERT_EQ(ParametresReseau(hote, domaine), 0);
   EXPECT_FALSE(hote.empty());
   EXPECT_EQ(hote.find('.'), std::string::npos);
+  char nom[256] = {};
+  ASSERT_EQ(gethostname(nom, sizeof nom - 1), 0);
+  EXPECT_EQ(hote, std::string(nom).substr(0, std::string(nom).find('.')));
 
   std::vector<uint32_t> adresses;
   ASSERT_TRUE(AdressesIPv4Interfaces(adresses));

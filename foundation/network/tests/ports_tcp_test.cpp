@@ -51,7 +51,8 @@ TEST(PortsTCP, Analyse) {
 }
 
 TEST(PortsTCP, NomDeService) {
-  if (!ServicesConnus()) GTEST_SKIP() << "no services database on this machine";
+  // The services database comes with the netbase package the build installs.
+  ASSERT_TRUE(ServicesConnus()) << "smtp missing from /etc/services";
   uint16_t port = 0;
   EXPECT_EQ(AnalyserPortTCP(u"smtp", port), GPT_Reserve);
   EXPECT_EQ(port, 25);

@@ -4,7 +4,10 @@
 
 #include <QRegularExpression>
 
+#include <sys/utsname.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace orvane {
 namespace {
@@ -29,6 +32,16 @@ TEST(InformationsSysteme, DescriptionDuSysteme) {
   EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_qs).match(infos.Version).hasMatch()) << infos.Version.toStdString();
   EXPECT_EQ(infos.ProductType, u"VER_NT_WORKSTATION"_qs);
   EXPECT_FALSE(infos.ProcesseurArchitecture.isEmpty());
+  // Read from the running kernel, not written in.
+  utsname systeme{};
+  ASSERT_EQ(uname(&systeme), 0);
+  EXPECT_TRUE(QString::fromLatin1(systeme.release).startsWith(infos.Version)) << systeme.release;
+  if (std::strcmp(systeme.machine, "x86_64") == 0) {
+    EXPECT_EQ(infos.ProcesseurArchitecture, u"PROCESSOR_ARCHITECTURE_AMD64"_qs);
+  }
+  if (std::strcmp(systeme.machine, "aarch64") == 0) {
+    EXPECT_EQ(infos.ProcesseurArchitecture, u"0000000c"_qs);
+  }
   EXPECT_EQ(infos.InformationsComplementaires, u"Linux"_qs);
 }
 
