@@ -5,7 +5,11 @@ option(OV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 
 find_program(OV_CCACHE ccache)
 if(OV_CCACHE)
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${OV_CCACHE}")
+  # Paths relative to the source root, so that another clone (CI, a work tree)
+  # reuses the same cache entries.
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
+      "${OV_CCACHE}")
 endif()
 
 add_library(ov_options INTERFACE)
