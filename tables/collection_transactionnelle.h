@@ -1,0 +1,205 @@
+// Array lists that take part in nested transactions: between InitTrans and
+// Commit or Rollback each change is journaled, and Rollback restores the
+// exact previous content and order. TEnsemble_Transactionnel keeps sorted
+// unsigned numbers without duplicates on the same ground.
+//
+//   TEnsemble_Transactionnel libres;
+//   libres.InitTrans();
+//   libres.Add(7);
+//   libres.Clear();      // the array goes to the journal, not copied
+//   libres.Rollback();   // back to the content before InitTrans
+//
+// Positions are not range-tested: callers pass valid positions. Commit and
+// Rollback need an open transaction (checked in debug builds).
+// Not thread-safe: a collection belongs to one table.
+#pragma once
+
+#include "tables/journal_rollback.h"
+
+#include <cassert>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+#include <type_traits>
+
+namespace orvane {
+
+// T is a number or a reference: items are moved as plain bytes and the array
+// is a plain heap block, which the journal may keep as a full backup.
+template <class T>
+class TCollection_Transactionnelle : public TObject {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 8);
+
+ public:
+  TCollection_Transactionnelle() = default;
+  ~TCollection_Transactionnelle() override {
+    FJournal.reset();
+    std::free(FItems);
+  }
+
+  // Opens a transaction, nested in the open one if any.
+  void InitTrans() {
+    if (!FJournal) FJournal = std::make_unique<TJournalRollbackCollection>(16);
+    FJournal->InitNewTrans();
+  }
+  // Closes the innermost transaction; the outermost commit makes the changes
+  // final and frees the journal.
+  void Commit() {
+    assert(FJournal && "commit without an open transaction");
+    if (FJournal->Valider()) FJournal.reset();
+  }
+  // Undoes the innermost transaction's changes, newest first.
+  void Rollback() {
+    assert(FJournal && "rollback without an open transaction");
+    std::unique_ptr<TJournalRollbackCollection> journal = std::move(FJournal);
+    const bool fin = journal->Annuler(
+        [this](int32_t count, void* contenu) {
+          std::free(FItems);
+          FItems = static_cast<T*>(contenu);
+          FCount = count;
+          FCapacity = count;
+        },
+        [this](TypeGenreRollback genre, const void* data) { UndoOp(genre, data); });
+    if (!fin) FJournal = std::move(journal);
+  }
+
+  void Insert(int32_t pos, T val) {
+    if (!FItems) {
+      FItems = Reallouer(nullptr, 20);
+      FCapacity = 20;
+      FItems[0] = val;
+      FCount = 1;
+    } else {
+      if (FCount == FCapacity) {
+        const int32_t capacite = FCount + FCount / 2 + 1;
+        FItems = Reallouer(FItems, capacite);
+        FCapacity = capacite;
+      }
+      Decaler(pos + 1, pos, FCount - pos);
+      FItems[pos] = val;
+      ++FCount;
+    }
+    if (FJournal) FJournal->AddOp(opDel, TypeDonneesOp<T>{pos, val});
+  }
+
+  T Delete(int32_t pos) {
+    const T item = FItems[pos];
+    Decaler(pos, pos + 1, FCount - pos - 1);
+    FItems[FCount - 1] = T{};
+    --FCount;
+    if (FJournal) FJournal->AddOp(opInsert, TypeDonneesOp<T>{pos, item});
+    return item;
+  }
+
+  void MoveItem(int32_t from, int32_t to) {
+    if (from == to) return;
+    const T item = FItems[from];
+    if (from < to)
+      Decaler(from, from + 1, to - from);
+    else
+      Decaler(to + 1, to, from - to);
+    FItems[to] = item;
+    if (FJournal) FJournal->AddOp(opMove, TypeDonneesOp<int32_t>{to, from});
+  }
+
+  // Stores the value and answers the old item.
+  T SetItem(int32_t pos, T val) {
+    const T ancien = FItems[pos];
+    FItems[pos] = val;
+    if (FJournal) FJournal->AddOp(opSet, TypeDonneesOp<T>{pos, ancien});
+    return ancien;
+  }
+
+  // Inside a transaction the array goes to the journal (or is freed when the
+  // transaction already keeps a backup) and the collection has no array;
+  // outside, the array stays for reuse.
+  void Clear() {
+    if (FJournal) {
+      void* data = FItems;
+      FJournal->AddRestore(FCount, FCapacity, data, 0);
+      FItems = static_cast<T*>(data);
+    } else {
+      FCount = 0;
+    }
+  }
+
+  std::span<const T> Items() const { return {FItems, static_cast<size_t>(FCount)}; }
+  T operator[](int32_t pos) const { return FItems[pos]; }
+  int32_t Count() const { return FCount; }
+  int32_t Capacity() const { return FCapacity; }
+  const TJournalRollbackCollection* Journal() const { return FJournal.get(); }
+
+ protected:
+  // Undoes one record, the journal being detached.
+  virtual void UndoOp(TypeGenreRollback genre, const void* data) {
+    if (genre == opMove) {
+      TypeDonneesOp<int32_t> d;
+      std::memcpy(&d, data, sizeof d);
+      MoveItem(d.Position, d.Valeur);
+      return;
+    }
+    TypeDonneesOp<T> d;
+    std::memcpy(&d, data, sizeof d);
+    switch (genre) {
+      case opInsert:
+        Insert(d.Position, d.Valeur);
+        break;
+      case opDel:
+        Delete(d.Position);
+        break;
+      case opSet:
+        FItems[d.Position] = d.Valeur;
+        break;
+      default:
+        break;
+    }
+  }
+
+  int32_t FCount = 0;
+  int32_t FCapacity = 0;
+  T* FItems = nullptr;
+  std::unique_ptr<TJournalRollbackCollection> FJournal;
+
+ private:
+  static T* Reallouer(T* items, int32_t capacite) {
+    void* p = std::realloc(items, static_cast<size_t>(capacite) * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void Decaler(int32_t vers, int32_t depuis, int32_t nombre) {
+    if (nombre > 0) std::memmove(FItems + vers, FItems + depuis, static_cast<size_t>(nombre) * sizeof(T));
+  }
+};
+
+extern template class TCollection_Transactionnelle<Cardinal>;
+
+// The collection of unsigned numbers.
+class TCollection_Transactionnelle_Cardinal : public TCollection_Transactionnelle<Cardinal> {
+ public:
+  virtual bool RemoveValue(Cardinal val) = 0;
+
+  // The items in array order.
+  const Cardinal* begin() const { return FItems; }
+  const Cardinal* end() const { return FItems + FCount; }
+};
+
+// Numbers kept in ascending unsigned order without duplicates.
+class TEnsemble_Transactionnel : public TCollection_Transactionnelle_Cardinal {
+ public:
+  // False, with nothing journaled, when the value is present.
+  bool Add(Cardinal val);
+  // False when the value is absent.
+  bool Remove(Cardinal val);
+  bool RemoveValue(Cardinal val) override { return Remove(val); }
+  // The item at position n, without a range test.
+  Cardinal GetVal(int32_t n) const { return FItems[n]; }
+
+ private:
+  // True with its position when present, else false with the insertion point.
+  bool Chercher(Cardinal val, int32_t& pos) const;
+};
+
+}  // namespace orvane
