@@ -12,11 +12,11 @@
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
 #include "serialisation/metadata/resultat.h"
-#include "serialisation/services/appel_service.h"
-#include "serialisation/services/info_service.h"
-#include "serialisation/services/serialisateur_record.h"
-#include "serialisation/services/serialisateurs_scalaires.h"
-#include "serialisation/services/serialisateurs_tableaux.h"
+#include "serialisation/services_invocables/appel_service.h"
+#include "serialisation/services_invocables/info_service.h"
+#include "serialisation/services_invocables/serialisateur_record.h"
+#include "serialisation/services_invocables/serialisateurs_scalaires.h"
+#include "serialisation/services_invocables/serialisateurs_tableaux.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -2,8 +2,8 @@
 
 #include "foundation/crypto/exception_chiffrement.h"
 #include "foundation/crypto/stockage_certificats.h"
-#include "foundation/windows/droits_windows.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/systeme/droits_windows.h"
+#include "foundation/base/erreurs_systeme.h"
 #include "platform/acl_posix.h"
 
 #include <QDate>

@@ -362,4 +362,20 @@ IPtr<IContexteSecuriteTLS> CreerContexteSecuriteTLS(const IPtr<IInfoIdentificati
   return IPtr<IContexteSecuriteTLS>(Creer<TContexteSecuriteTLS>(identification.get()));
 }
 
+void EchangerTLS(IContexteSecuriteTLS* a, IContexteSecuriteTLS* b) {
+  for (int passe = 0; passe < kPassesMaxEchangeTLS; ++passe) {
+    bool deplace = false;
+    if (const QByteArray octets = a->ExtraireDonneesAEnvoyer(); !octets.isEmpty()) {
+      b->AjouterDonneesRecues(octets);
+      deplace = true;
+    }
+    if (const QByteArray octets = b->ExtraireDonneesAEnvoyer(); !octets.isEmpty()) {
+      a->AjouterDonneesRecues(octets);
+      deplace = true;
+    }
+    if (!deplace) return;
+  }
+  throw ExceptionTLS(SEC_E_INTERNAL_ERROR);
+}
+
 }  // namespace orvane

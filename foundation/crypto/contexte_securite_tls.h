@@ -158,4 +158,10 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
 // A new context in state 0 over the credentials.
 IPtr<IContexteSecuriteTLS> CreerContexteSecuriteTLS(const IPtr<IInfoIdentificationTLS>& identification);
 
+// Moves the bytes to send from each context to the other until a whole pass
+// moves nothing (at most kPassesMaxEchangeTLS passes, then ExceptionTLS
+// SEC_E_INTERNAL_ERROR).
+void EchangerTLS(IContexteSecuriteTLS* a, IContexteSecuriteTLS* b);
+inline constexpr int kPassesMaxEchangeTLS = 1000;
+
 }  // namespace orvane

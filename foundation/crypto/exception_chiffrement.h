@@ -13,7 +13,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/textes_ressources.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 
 #include <QString>
 #include <QStringView>

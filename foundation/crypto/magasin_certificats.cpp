@@ -1,7 +1,7 @@
 #include "foundation/crypto/magasin_certificats.h"
 
 #include "foundation/crypto/exception_chiffrement.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 #include "platform/journal_systeme.h"
 
 #include <openssl/crypto.h>

@@ -1,7 +1,7 @@
 #include "foundation/network/exception_winhttp.h"
 
 #include "foundation/base/format.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 
 namespace orvane {
 

@@ -10,7 +10,7 @@
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/textes_ressources.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 
 #include <QString>
 #include <QStringView>

@@ -2,7 +2,7 @@
 
 #include "foundation/network/initialisation_winsock.h"
 #include "foundation/network/ip_address.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 #include "platform/interfaces_reseau.h"
 #include "platform/sockets.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/text/normalisation.h"
 
 #include "foundation/base/exceptions.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 
 #include <cerrno>
 

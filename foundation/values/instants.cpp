@@ -2,7 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/values/texte_en_entier.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 
 #include <QtEndian>
 

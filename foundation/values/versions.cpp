@@ -2,7 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/containers/textes_conteneurs.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 #include "platform/modules_code.h"
 #include "platform/version_fichier.h"
 

@@ -1,7 +1,7 @@
 #include "platform/dossiers_xdg.h"
 
 #include "platform/environnement.h"
-#include "platform/tests/racines_temporaires.h"
+#include "testing/racines_temporaires.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/store_http.h"
 
-#include "platform/tests/racines_temporaires.h"
+#include "testing/racines_temporaires.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "platform/lancement_processus.h"
 #include "platform/superviseur_services.h"
-#include "platform/tests/outils_processus_test.h"
-#include "platform/tests/racines_temporaires.h"
+#include "testing/outils_processus_test.h"
+#include "testing/racines_temporaires.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "serialisation/typeinfo/serialiseurs_base.h"
 
-#include "serialisation/formatters/i_formatter.h"
+#include "serialisation/metadata/i_formatter.h"
 
 #include <QString>
 

@@ -679,7 +679,7 @@ def ecrire_entete(contrat: Contrat, types: dict[str, Type]) -> str:
     o.append("#pragma once")
     o.append("")
     entetes = ["foundation/base/interface.h", "foundation/base/guid.h", "serialisation/typeinfo/infos_type.h",
-               "serialisation/typeinfo/infos_interface.h", "serialisation/registry/interface_generee.h"]
+               "serialisation/typeinfo/infos_interface.h", "serialisation/services_invocables/interface_generee.h"]
     if any(t.genre == "ensemble" for t in contrat.declarations):
         entetes.append("serialisation/typeinfo/ensemble.h")
     if any(t.nom == "TGUID" for t in types_utilises(contrat, types)):
@@ -854,8 +854,8 @@ def qualifier(cpp: str) -> str:
 def ecrire_source(contrat: Contrat, types: dict[str, Type]) -> str:
     o = [f"// Generated from {contrat.fichier} by tools/contrats/generateur_contrats.py: do not edit.",
          f'#include "{chemin_genere(contrat.fichier)}.h"', "",
-         '#include "serialisation/services/info_service.h"',
-         '#include "serialisation/services/textes_services.h"', "",
+         '#include "serialisation/services_invocables/info_service.h"',
+         '#include "serialisation/services_invocables/textes_services.h"', "",
          "#include <vector>", "",
          "namespace orvane::contrats {"]
     for t in ordre_interfaces(contrat):

@@ -3,9 +3,9 @@
 #include "foundation/crypto/exception_chiffrement.h"
 #include "foundation/crypto/hlp_certificat.h"
 #include "foundation/crypto/magasin_certificats.h"
-#include "foundation/crypto/tests/certificats_essai.h"
+#include "testing/certificats_essai.h"
 #include "platform/journal_systeme.h"
-#include "platform/tests/racines_temporaires.h"
+#include "testing/racines_temporaires.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/crypto/chiffreur_certificat.h"
 
-#include "foundation/crypto/tests/certificats_essai.h"
+#include "testing/certificats_essai.h"
 
 #include <gtest/gtest.h>
 

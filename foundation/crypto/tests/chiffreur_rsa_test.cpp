@@ -2,7 +2,7 @@
 
 #include "foundation/crypto/exception_chiffrement.h"
 #include "foundation/crypto/grands_entiers.h"
-#include "foundation/crypto/tests/outils_grands_entiers.h"
+#include "testing/outils_grands_entiers.h"
 
 #include <gtest/gtest.h>
 

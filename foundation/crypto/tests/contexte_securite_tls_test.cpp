@@ -1,9 +1,8 @@
 #include "foundation/crypto/contexte_securite_tls.h"
 
 #include "foundation/crypto/magasin_certificats.h"
-#include "foundation/crypto/tests/certificats_essai.h"
-#include "foundation/crypto/tests_certificat_serveur.h"
-#include "platform/tests/racines_temporaires.h"
+#include "testing/certificats_essai.h"
+#include "testing/racines_temporaires.h"
 
 #include <gtest/gtest.h>
 

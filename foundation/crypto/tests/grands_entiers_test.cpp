@@ -1,6 +1,6 @@
 #include "foundation/crypto/grands_entiers.h"
 
-#include "foundation/crypto/tests/outils_grands_entiers.h"
+#include "testing/outils_grands_entiers.h"
 
 #include <gtest/gtest.h>
 

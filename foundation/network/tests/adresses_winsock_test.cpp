@@ -4,7 +4,7 @@
 #include "foundation/base/format.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/network/initialisation_winsock.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 #include "platform/resolution_noms.h"
 
 #include <gtest/gtest.h>

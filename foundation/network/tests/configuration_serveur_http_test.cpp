@@ -1,11 +1,11 @@
 #include "foundation/network/configuration_serveur_http.h"
 
 #include "foundation/crypto/magasin_certificats.h"
-#include "foundation/crypto/tests/certificats_essai.h"
-#include "foundation/windows/erreurs_systeme.h"
-#include "foundation/windows/informations_systeme.h"
+#include "testing/certificats_essai.h"
+#include "foundation/base/erreurs_systeme.h"
+#include "foundation/systeme/informations_systeme.h"
 #include "platform/store_http.h"
-#include "platform/tests/racines_temporaires.h"
+#include "testing/racines_temporaires.h"
 
 #include <gtest/gtest.h>
 

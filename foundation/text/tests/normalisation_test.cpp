@@ -1,6 +1,6 @@
 #include "foundation/text/normalisation.h"
 
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 
 #include <gtest/gtest.h>
 

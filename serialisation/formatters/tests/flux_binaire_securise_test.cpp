@@ -4,7 +4,7 @@
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/exception_chiffrement.h"
-#include "foundation/crypto/tests/outils_grands_entiers.h"
+#include "testing/outils_grands_entiers.h"
 #include "foundation/text/flux_texte.h"
 #include "serialisation/formatters/tests/outils_essai.h"
 

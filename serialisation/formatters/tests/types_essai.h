@@ -3,7 +3,7 @@
 // format that hands an object to its IFSTout.
 #pragma once
 
-#include "serialisation/formatters/i_formatter.h"
+#include "serialisation/metadata/i_formatter.h"
 #include "serialisation/formatters/valeurs_typees.h"
 #include "serialisation/metadata/objet_serialisable.h"
 #include "serialisation/typeinfo/ensemble.h"

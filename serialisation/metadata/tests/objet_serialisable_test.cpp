@@ -1,6 +1,6 @@
 #include "serialisation/metadata/objet_serialisable.h"
 
-#include "serialisation/formatters/i_formatter.h"
+#include "serialisation/metadata/i_formatter.h"
 
 #include <gtest/gtest.h>
 

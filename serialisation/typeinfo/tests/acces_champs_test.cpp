@@ -1,5 +1,5 @@
 #include "serialisation/typeinfo/acces_champs.h"
-#include "serialisation/typeinfo/tests/champs_essai.h"
+#include "testing/champs_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/text/comparaisons.h"
 #include "serialisation/typeinfo/comparateur_champs.h"
-#include "serialisation/typeinfo/tests/champs_essai.h"
+#include "testing/champs_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,54 @@
+#include "foundation/crypto/import_certificats.h"
+
+#include "foundation/crypto/contexte_certificat.h"
+
+#include <QByteArrayList>
+#include <QFile>
+
+namespace orvane {
+
+namespace {
+
+constexpr char kDebutPem[] = "-----BEGIN CERTIFICATE-----";
+constexpr char kFinPem[] = "-----END CERTIFICATE-----";
+
+// The certificates of PEM text, one per block.
+TypeTableauCertificats CertificatsPem(const QByteArray& octets) {
+  TypeTableauCertificats certificats;
+  qsizetype debut = octets.indexOf(kDebutPem);
+  while (debut >= 0) {
+    const qsizetype fin = octets.indexOf(kFinPem, debut);
+    if (fin < 0) break;
+    const qsizetype apres = fin + static_cast<qsizetype>(sizeof kFinPem - 1);
+    if (X509* x = LireCertificatX509(octets.mid(debut, apres - debut)))
+      certificats.push_back(CertificatDepuisContexte(CreerContexteCertificat(x), false));
+    debut = octets.indexOf(kDebutPem, apres);
+  }
+  return certificats;
+}
+
+}  // namespace
+
+int32_t ImporterFichierCertificats(const QString& AFichier, const QString& AMotDePasse, IMagasinCertificats* AMagasin,
+                                   bool AOrdinateurLocal) {
+  QFile fichier(AFichier);
+  if (!fichier.open(QIODevice::ReadOnly)) throw Exception(SLectureFichierCertificatsImpossible, {AFichier});
+  const QByteArray octets = fichier.readAll();
+
+  TypeTableauCertificats certificats;
+  IPtr<IMagasinCertificats> pfx;
+  if (octets.contains(kDebutPem)) {
+    certificats = CertificatsPem(octets);
+  } else if (X509* x = LireCertificatX509(octets)) {
+    certificats.push_back(CertificatDepuisContexte(CreerContexteCertificat(x), false));
+  } else {
+    pfx = OuvrirMagasinPfx(octets, TypeMotDePasseChiffre::Create(AMotDePasse),
+                           AOrdinateurLocal ? oscOrdinateur : oscUtilisateur, false);
+    certificats = pfx->Certificats();
+  }
+  if (certificats.empty()) throw Exception(SFichierSansCertificat, {AFichier});
+  for (const IPtr<ICertificat>& c : certificats) AMagasin->Ajouter(c.get(), QString());
+  return static_cast<int32_t>(certificats.size());
+}
+
+}  // namespace orvane

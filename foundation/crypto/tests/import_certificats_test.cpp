@@ -1,0 +1,76 @@
+#include "foundation/crypto/import_certificats.h"
+
+#include "testing/certificats_essai.h"
+#include "testing/racines_temporaires.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace orvane {
+namespace {
+
+using test::Emettre;
+using test::Options;
+using test::TCertificatEssai;
+
+template <class F>
+QString MessageDe(F&& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return u"(aucune exception)"_qs;
+}
+
+class ImportCertificats : public testing::Test {
+ protected:
+  QString Ecrire(const QString& nom, const QByteArray& contenu) {
+    const QString chemin = racines_.Racine() + u'/' + nom;
+    QFile f(chemin);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+    return chemin;
+  }
+  static QByteArray Pem(const TCertificatEssai& e) {
+    return "-----BEGIN CERTIFICATE-----\n" + e.Der().toBase64() + "\n-----END CERTIFICATE-----\n";
+  }
+  size_t Nombre(bool machine) { return OuvrirMagasinCertificats(u"MY"_qs, machine)->Certificats().size(); }
+
+  test::TRacinesTemporaires racines_;
+  TCertificatEssai a_ = Emettre(Options().Cn(u"a"_qs), nullptr);
+  TCertificatEssai b_ = Emettre(Options().Cn(u"b"_qs).Serie(QByteArray::fromHex("2002")), nullptr);
+};
+
+TEST_F(ImportCertificats, FormesDeFichiers) {
+  IPtr<IMagasinCertificats> magasin = OuvrirMagasinCertificats(u"MY"_qs, false);
+  EXPECT_EQ(ImporterFichierCertificats(Ecrire(u"deux.pem"_qs, "texte avant\n" + Pem(a_) + Pem(b_)), QString(),
+                                       magasin.get(), false),
+            2);
+  EXPECT_EQ(ImporterFichierCertificats(Ecrire(u"un.cer"_qs, a_.Der()), QString(), magasin.get(), false), 1);
+  EXPECT_EQ(Nombre(false), 2u);
+
+  const QString pfx = Ecrire(u"a.pfx"_qs, a_.Pfx("secret"));
+  EXPECT_EQ(ImporterFichierCertificats(pfx, u"secret"_qs, magasin.get(), false), 1);
+  EXPECT_TRUE(magasin->CertificatParEmpreinteSha1(a_.SansCle()->EmpreinteSha1())->AClePrivee());
+  // Only the store given receives them.
+  EXPECT_EQ(Nombre(true), 0u);
+}
+
+TEST_F(ImportCertificats, FichiersRefuses) {
+  IPtr<IMagasinCertificats> magasin = OuvrirMagasinCertificats(u"MY"_qs, false);
+  const QString absent = racines_.Racine() + u"/absent.pfx"_qs;
+  EXPECT_EQ(MessageDe([&] { ImporterFichierCertificats(absent, QString(), magasin.get(), false); }),
+            u"Impossible de lire le fichier "_qs + absent + u"."_qs);
+  const QString vide = Ecrire(u"vide.pem"_qs, "-----BEGIN CERTIFICATE-----\nxx\n-----END CERTIFICATE-----\n");
+  EXPECT_EQ(MessageDe([&] { ImporterFichierCertificats(vide, QString(), magasin.get(), false); }),
+            u"Le fichier "_qs + vide + u" ne contient aucun certificat."_qs);
+  const QString pfx = Ecrire(u"a.pfx"_qs, a_.Pfx("secret"));
+  EXPECT_TRUE(MessageDe([&] { ImporterFichierCertificats(pfx, u"autre"_qs, magasin.get(), false); })
+                  .startsWith(u"Impossible d'ouvrir le magasin de certificats"_qs));
+  EXPECT_EQ(Nombre(false), 0u);
+}
+
+}  // namespace
+}  // namespace orvane

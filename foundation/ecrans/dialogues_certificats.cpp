@@ -1,0 +1,198 @@
+#include "foundation/ecrans/dialogues_certificats.h"
+
+#include "foundation/base/format.h"
+#include "foundation/values/format_date_time.h"
+#include "foundation/values/reglages_regionaux.h"
+#include "foundation/crypto/import_certificats.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <openssl/x509.h>
+
+namespace orvane {
+
+namespace {
+
+QString Date(TypeInstantSysteme instant) {
+  return FormatDateTime(u"ddddd", InstantSystemeEnDateTime(instant, false), ReglagesRegionauxCourants());
+}
+
+QString Emetteur(ICertificat* certificat) {
+  TContexteCertificat* contexte = certificat->Contexte(false);
+  if (!contexte || !contexte->Certificat) return QString();
+  return NomX509EnTexte(X509_get_issuer_name(contexte->Certificat), CERT_SIMPLE_NAME_STR);
+}
+
+QString Roles(ICertificat* certificat) {
+  const TypeRolesCertificat roles = certificat->RolesEtendus();
+  QStringList textes;
+  if (roles.Contient(rcAuthentificationServeur)) textes << SRoleAuthentificationServeur.Charger();
+  if (roles.Contient(rcAuthentificationClient)) textes << SRoleAuthentificationClient.Charger();
+  return textes.join(u", "_qs);
+}
+
+QLabel* Lecture(const QString& texte) {
+  auto* l = new QLabel(texte);
+  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return l;
+}
+
+// The store's name ("MY", "ROOT" ...): its folder's last part.
+QString NomMagasin(IMagasinCertificats* magasin) {
+  const QString dossier = magasin && magasin->Handle() ? magasin->Handle()->Dossier() : QString();
+  return dossier.mid(dossier.lastIndexOf(u'/') + 1);
+}
+
+}  // namespace
+
+TDialogueImportCertificats::TDialogueImportCertificats(QWidget* AProprietaire, const QString& ATitre,
+                                                       IMagasinCertificats* AMagasin, bool AOrdinateurLocal)
+    : QDialog(AProprietaire), FMagasin(AMagasin), FOrdinateurLocal(AOrdinateurLocal) {
+  setWindowTitle(ATitre);
+  auto* formulaire = new QFormLayout;
+  FFichier = new QLineEdit;
+  auto* parcourir = new QPushButton(SParcourir.Charger());
+  auto* ligneFichier = new QHBoxLayout;
+  ligneFichier->addWidget(FFichier);
+  ligneFichier->addWidget(parcourir);
+  formulaire->addRow(SFichierAImporter.Charger(), ligneFichier);
+  FMotDePasse = new QLineEdit;
+  FMotDePasse->setEchoMode(QLineEdit::Password);
+  formulaire->addRow(SMotDePasseFichierPfx.Charger(), FMotDePasse);
+  // The destination is fixed: shown, never offered for change.
+  FDestination = Lecture(Format(AOrdinateurLocal ? SMagasinOrdinateurLocal : SMagasinUtilisateurActuel,
+                                {NomMagasin(AMagasin)}));
+  formulaire->addRow(SMagasinDestination.Charger(), FDestination);
+  FErreur = new QLabel;
+  FErreur->setWordWrap(true);
+  FBoutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  auto* disposition = new QVBoxLayout(this);
+  disposition->addLayout(formulaire);
+  disposition->addWidget(FErreur);
+  disposition->addWidget(FBoutons);
+
+  QObject::connect(parcourir, &QPushButton::clicked, this, [this] {
+    const QString choisi =
+        QFileDialog::getOpenFileName(this, windowTitle(), FFichier->text(), SFiltreFichiersCertificats.Charger());
+    if (!choisi.isEmpty()) FFichier->setText(choisi);
+  });
+  QObject::connect(FBoutons, &QDialogButtonBox::accepted, this, [this] { Importer(); });
+  QObject::connect(FBoutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TDialogueImportCertificats::Importer() {
+  try {
+    ImporterFichierCertificats(FFichier->text(), FMotDePasse->text(), FMagasin.get(), FOrdinateurLocal);
+  } catch (const Exception& e) {
+    FErreur->setText(e.Message());
+    return;
+  }
+  FMotDePasse->clear();
+  accept();
+}
+
+TDialogueDetailsCertificat::TDialogueDetailsCertificat(ICertificat* ACertificat, QWidget* AProprietaire)
+    : QDialog(AProprietaire) {
+  setWindowTitle(SCertificat.Charger());
+  FChamps = new QWidget;
+  auto* formulaire = new QFormLayout(FChamps);
+  auto ajouter = [&](const TexteRessource& champ, const QString& valeur) {
+    QLabel* l = Lecture(valeur);
+    l->setObjectName(QString::fromLatin1(champ.identifiant));
+    formulaire->addRow(champ.Charger(), l);
+  };
+  ajouter(SDelivreA, ACertificat->NomSujet(CERT_SIMPLE_NAME_STR));
+  ajouter(SDelivrePar, Emetteur(ACertificat));
+  ajouter(SValidite, Format(SPeriodeValidite, {Date(ACertificat->DebutValidite()), Date(ACertificat->FinValidite())}));
+  ajouter(SRolesCertificat, Roles(ACertificat));
+  ajouter(SNomConvivial, ACertificat->NomConvivial());
+  ajouter(SEmpreinteSha1, EmpreinteSha1EnHexa(ACertificat->EmpreinteSha1()));
+  auto* disposition = new QVBoxLayout(this);
+  disposition->addWidget(FChamps);
+  if (ACertificat->AClePrivee()) disposition->addWidget(new QLabel(SClePriveeAssociee.Charger()));
+  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Close);
+  disposition->addWidget(boutons);
+  QObject::connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+QString TDialogueDetailsCertificat::Valeur(const TexteRessource& AChamp) const {
+  const auto* l = FChamps->findChild<QLabel*>(QString::fromLatin1(AChamp.identifiant));
+  return l ? l->text() : QString();
+}
+
+TDialogueChoixCertificat::TDialogueChoixCertificat(IMagasinCertificats* AMagasin, QWidget* AProprietaire)
+    : QDialog(AProprietaire) {
+  setWindowTitle(SSelectionnerCertificat.Charger());
+  if (AMagasin) FCertificats = AMagasin->Certificats();
+  FListe = new QTreeWidget;
+  FListe->setRootIsDecorated(false);
+  FListe->setHeaderLabels({SDelivreA.Charger(), SDelivrePar.Charger(), SDateExpiration.Charger(),
+                           SNomConvivial.Charger()});
+  for (size_t i = 0; i < FCertificats.size(); ++i) {
+    ICertificat* c = FCertificats[i].get();
+    auto* ligne = new QTreeWidgetItem(FListe, {c->NomSujet(CERT_SIMPLE_NAME_STR), Emetteur(c), Date(c->FinValidite()),
+                                               c->NomConvivial()});
+    ligne->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
+  }
+  FListe->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FBoutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  FAfficher = FBoutons->addButton(SAfficherCertificat.Charger(), QDialogButtonBox::ActionRole);
+  auto* disposition = new QVBoxLayout(this);
+  disposition->addWidget(new QLabel(SSelectionnezCertificat.Charger()));
+  disposition->addWidget(FListe);
+  disposition->addWidget(FBoutons);
+
+  auto majBoutons = [this] {
+    const bool choisi = static_cast<bool>(Selection());
+    FBoutons->button(QDialogButtonBox::Ok)->setEnabled(choisi);
+    FAfficher->setEnabled(choisi);
+  };
+  majBoutons();
+  QObject::connect(FListe, &QTreeWidget::itemSelectionChanged, this, majBoutons);
+  QObject::connect(FListe, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (Selection()) accept();
+  });
+  QObject::connect(FAfficher, &QPushButton::clicked, this, [this] {
+    if (IPtr<ICertificat> c = Selection()) AfficherCertificat(c.get(), this);
+  });
+  QObject::connect(FBoutons, &QDialogButtonBox::accepted, this, [this] {
+    if (Selection()) accept();
+  });
+  QObject::connect(FBoutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+IPtr<ICertificat> TDialogueChoixCertificat::Selection() const {
+  const QList<QTreeWidgetItem*> selection = FListe->selectedItems();
+  if (selection.isEmpty()) return nullptr;
+  const auto i = selection.front()->data(0, Qt::UserRole).toULongLong();
+  return i < FCertificats.size() ? FCertificats[i] : nullptr;
+}
+
+void AssistantImportCertificat(QWidget* AProprietaire, const QString& ATitre, IMagasinCertificats* AMagasin,
+                               bool AOrdinateurLocal) {
+  TDialogueImportCertificats dialogue(AProprietaire, ATitre, AMagasin, AOrdinateurLocal);
+  dialogue.exec();
+}
+
+void AfficherCertificat(ICertificat* ACertificat, QWidget* AProprietaire) {
+  if (!ACertificat) return;
+  TDialogueDetailsCertificat dialogue(ACertificat, AProprietaire);
+  dialogue.exec();
+}
+
+IPtr<ICertificat> DialogueChoixCertificat(IMagasinCertificats* AMagasin, QWidget* AProprietaire) {
+  TDialogueChoixCertificat dialogue(AMagasin, AProprietaire);
+  if (dialogue.exec() != QDialog::Accepted) return nullptr;
+  return dialogue.Selection();
+}
+
+}  // namespace orvane

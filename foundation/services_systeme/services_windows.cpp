@@ -1,0 +1,358 @@
+#include "foundation/services_systeme/services_windows.h"
+
+#include "foundation/base/format.h"
+#include "foundation/values/instants.h"
+#include "foundation/systeme/attente_bloquante.h"
+#include "foundation/systeme/chemins.h"
+#include "foundation/base/erreurs_systeme.h"
+#include "platform/superviseur_services.h"
+#include "platform/table_services.h"
+
+#include <QThread>
+
+#include <cerrno>
+
+namespace orvane {
+
+namespace {
+
+using plateforme::TypeStatusService;
+using plateforme::TypeTableServices;
+
+// The failure count goes back to zero after this many seconds without failure.
+constexpr uint32_t kRemiseAZeroEchecsSecondes = 1800;
+// The patience with a pending service that gives no wait hint.
+constexpr int64_t kPatienceParDefautMs = 10'000;
+// The pause between two reads of a changing service, and after each removal.
+constexpr int64_t kPauseMs = 1000;
+
+bool EstEnCours(uint32_t etat) {
+  return etat == plateforme::kServiceDemarrageEnCours || etat == plateforme::kServiceArretEnCours ||
+         etat == plateforme::kServiceRedemarrageEnCours || etat == plateforme::kServiceSuspensionEnCours;
+}
+
+bool AvecControle(const QString& texte) {
+  for (const QChar c : texte)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+  return false;
+}
+
+// Closes the table when it goes out of scope.
+class Table {
+ public:
+  Table() = default;
+  ~Table() {
+    if (table_) plateforme::FermerTableServices(table_);
+  }
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  bool Ouvrir(bool ecriture) { return plateforme::OuvrirTableServices(ecriture, table_); }
+  TypeTableServices* get() const { return table_; }
+
+ private:
+  TypeTableServices* table_ = nullptr;
+};
+
+// ASCII letters folded to upper case, everything else as it is.
+int32_t ComparerSansCasseAscii(const QString& a, const QString& b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    char16_t x = a[i].unicode();
+    char16_t y = b[i].unicode();
+    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
+    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The program file of a registered command line: between the first two
+// double quotes when it starts with one; otherwise up to and including the
+// last ".exe", or up to the first blank when it names no ".exe".
+QString FichierProgramme(const QString& ligne) {
+  if (ligne.startsWith(u'"')) {
+    const qsizetype fin = ligne.indexOf(u'"', 1);
+    return fin < 0 ? ligne.mid(1) : ligne.mid(1, fin - 1);
+  }
+  const qsizetype exe = ligne.lastIndexOf(u".exe"_qs, -1, Qt::CaseInsensitive);
+  if (exe >= 0) return ligne.left(exe + 4);
+  const qsizetype blanc = ligne.indexOf(u' ');
+  return blanc < 0 ? ligne : ligne.left(blanc);
+}
+
+// The state as read now; 0 and a cleared status when the service cannot be read.
+uint32_t LireEtat(TypeTableServices* table, const QString& nom, TypeStatusService& status) {
+  if (!plateforme::LireStatusService(table, nom, status)) {
+    status = TypeStatusService();
+    return 0;
+  }
+  return status.etat;
+}
+
+const TexteRessource* TexteEtatSuppression(uint32_t etat) {
+  switch (etat) {
+    case 0: return &SServiceSupprime;
+    case 1: return &SServiceArreteNonSupprime;
+    case 2: return &SServiceEnDemarrage;
+    case 3: return &SServiceEnArret;
+    case 4: return &SServiceLance;
+    case 5: return &SServiceEnRedemarrage;
+    case 6: return &SServiceVaEtreSuspendu;
+    case 7: return &SServiceSuspendu;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+QString TypeInfosServiceNT::EtatEnChaine() const {
+  switch (Etat) {
+    case 1: return SEtatServiceArrete.Charger();
+    case 2: return SEtatServiceDemarrageEnCours.Charger();
+    case 3: return SEtatServiceArretEnCours.Charger();
+    case 4: return SEtatServiceDemarre.Charger();
+    case 5: return SEtatServiceRedemarrageEnCours.Charger();
+    case 6: return SEtatServiceVaEtreSuspendu.Charger();
+    case 7: return SEtatServiceSuspendu.Charger();
+    default: return QString();
+  }
+}
+
+QString TypeInfosServiceNT::DemarrageEnChaine() const {
+  switch (ModeDemarrage) {
+    case 0:
+    case 1:
+    case 2: return SDemarrageServiceAutomatique.Charger();
+    case 3: return SDemarrageServiceManuel.Charger();
+    case 4: return SDemarrageServiceDesactive.Charger();
+    default: return QString();
+  }
+}
+
+bool TListeServices::Lire(TypeTableServices* table) {
+  FBuffer.clear();
+  std::vector<plateforme::TypeEntreeService> services;
+  if (!plateforme::ListerServices(table, services)) return false;
+  FBuffer.reserve(services.size());
+  for (const plateforme::TypeEntreeService& s : services) FBuffer.push_back({s.nom, s.titre});
+  return true;
+}
+
+const TListeServices::TypeEntree* TListeServices::GetService(int32_t index) const {
+  if (index < 1 || index > NombreServices()) return nullptr;
+  return &FBuffer[static_cast<size_t>(index - 1)];
+}
+
+bool TServiceControlManager::DecouperParametres(const QString& AParametres, QStringList& AArguments) {
+  AArguments.clear();
+  if (AvecControle(AParametres)) return false;
+  QString courant;
+  bool dansArgument = false;
+  bool entreGuillemets = false;
+  for (const QChar c : AParametres) {
+    if (c == u'"') {
+      entreGuillemets = !entreGuillemets;
+      dansArgument = true;
+    } else if (c == u' ' && !entreGuillemets) {
+      if (dansArgument) AArguments << courant;
+      courant.clear();
+      dansArgument = false;
+    } else {
+      courant += c;
+      dansArgument = true;
+    }
+  }
+  if (entreGuillemets) {
+    AArguments.clear();
+    return false;
+  }
+  if (dansArgument) AArguments << courant;
+  return true;
+}
+
+bool TServiceControlManager::InstallerServiceNT(const QString& AIdentifiant, const QString& ATitre,
+                                                const QString& ADescription, const QString& AExecutable,
+                                                const QString& AParametresLigneDeCommande, const QString& ANomCompte,
+                                                const QStringList& ADependances, bool AAjouterPrefixeOrvane,
+                                                bool ADebutDiffere) {
+  QStringList parametres;
+  if (AExecutable.isEmpty() || AExecutable.contains(u'"') || AvecControle(AExecutable) ||
+      !DecouperParametres(AParametresLigneDeCommande, parametres)) {
+    errno = EINVAL;
+    return false;
+  }
+  Table table;
+  if (!table.Ouvrir(true)) return false;
+
+  plateforme::TypeConfigurationService configuration;
+  configuration.nom = AIdentifiant;
+  configuration.titre =
+      AAjouterPrefixeOrvane ? QString::fromUtf16(kPrefixeTitreServiceOrvane) + ATitre : ATitre;
+  configuration.ligneCommande =
+      u'"' + AExecutable + u"\" "_qs + AParametresLigneDeCommande + u" -"_qs + QString::fromUtf16(kCommutateurService);
+  configuration.arguments = QStringList{AExecutable} + parametres + QStringList{u'-' + QString::fromUtf16(kCommutateurService)};
+  configuration.dependances = ADependances;
+  configuration.compte = ANomCompte;
+  configuration.modeDemarrage = plateforme::kDemarrageAutomatique;
+  if (!plateforme::CreerService(table.get(), configuration)) return false;
+
+  bool resultat = true;
+  if (ADebutDiffere) resultat = plateforme::ModifierDebutDiffereService(table.get(), AIdentifiant, true);
+  plateforme::ModifierDescriptionService(table.get(), AIdentifiant, ADescription);
+  plateforme::ModifierActionsEchecService(table.get(), AIdentifiant, kRemiseAZeroEchecsSecondes,
+                                          {{plateforme::kActionRedemarrer, 60'000},
+                                           {plateforme::kActionRedemarrer, 60'000},
+                                           {plateforme::kActionRedemarrer, 900'000}});
+  return resultat;
+}
+
+bool TServiceControlManager::DesinstallerServiceNT(const QString& AIdentService) {
+  Table table;
+  return table.Ouvrir(true) && plateforme::SupprimerService(table.get(), AIdentService);
+}
+
+void TServiceControlManager::DesinstallerServicesOrvane(const QString& ACritereTitre, QString& AMessage) {
+  AMessage.clear();
+  const std::vector<TypeInfosServiceNT> services = ListerServicesOrvane(ACritereTitre, QString());
+  for (const TypeInfosServiceNT& service : services) {
+    const bool supprime = DesinstallerServiceNT(service.Ident);
+    const int32_t erreur = supprime ? 0 : DerniereErreurSysteme();
+    QThread::msleep(kPauseMs);
+    // What the line says is what the table says now, not what it said before.
+    QString ligne;
+    const uint32_t etat = EtatDuServiceNT(service.Ident);
+    if (!supprime && etat != 0) {
+      ligne = Format(SSuppressionServiceEchouee, {service.Titre, erreur, TexteSysteme(erreur)});
+    } else if (const TexteRessource* texte = TexteEtatSuppression(etat)) {
+      ligne = Format(*texte, {service.Titre});
+    }
+    if (ligne.isEmpty()) continue;
+    if (!AMessage.isEmpty()) AMessage += u"\r\n"_qs;
+    AMessage += ligne;
+  }
+}
+
+bool TServiceControlManager::GetInfosServiceNT(const QString& AIdentifiantServiceNT,
+                                               TypeInfosServiceNT& AInfosServiceNT) {
+  Table table;
+  return table.Ouvrir(false) && GetInfosServiceNT(table.get(), AIdentifiantServiceNT, AInfosServiceNT);
+}
+
+bool TServiceControlManager::GetInfosServiceNT(TypeTableServices* AGestionnaire, const QString& AIdentifiantServiceNT,
+                                               TypeInfosServiceNT& AInfosServiceNT) {
+  plateforme::TypeConfigurationService configuration;
+  if (!plateforme::LireConfigurationService(AGestionnaire, AIdentifiantServiceNT, configuration)) return false;
+  AInfosServiceNT.Ident = AIdentifiantServiceNT;
+  AInfosServiceNT.ModeDemarrage = 5;
+  AInfosServiceNT.Executable.clear();
+  AInfosServiceNT.Description.clear();
+  AInfosServiceNT.Version = TypeVersion();
+
+  AInfosServiceNT.ModeDemarrage = configuration.modeDemarrage;
+  AInfosServiceNT.Executable = configuration.ligneCommande;
+  AInfosServiceNT.Titre = configuration.titre;
+  const QString programme = FichierProgramme(configuration.ligneCommande);
+  if (!programme.isEmpty() && TPath::Exists(programme)) {
+    try {
+      AInfosServiceNT.Version = TypeVersion::VersionDeFichier(programme);
+    } catch (const Exception&) {
+      // A program without a readable version has none.
+    }
+  }
+  TypeStatusService status;
+  AInfosServiceNT.Etat = LireEtat(AGestionnaire, AIdentifiantServiceNT, status);
+  AInfosServiceNT.Description = configuration.description;
+  return true;
+}
+
+std::vector<TypeInfosServiceNT> TServiceControlManager::ListerServicesOrvane(const QString& ACritereTitre,
+                                                                             const QString& AFichierExe) {
+  std::vector<TypeInfosServiceNT> resultat;
+  Table table;
+  if (!table.Ouvrir(false)) return resultat;
+  TListeServices liste;
+  if (!liste.Lire(table.get())) return resultat;
+  const QString prefixe = QString::fromUtf16(kPrefixeTitreServiceOrvane);
+  const QString fichier = AFichierExe.toLower();
+  for (int32_t i = 1; i <= liste.NombreServices(); ++i) {
+    const TListeServices::TypeEntree* entree = liste.GetService(i);
+    if (!entree->Titre.startsWith(prefixe)) continue;
+    if (!ACritereTitre.isEmpty() && !entree->Titre.contains(ACritereTitre) &&
+        !entree->NomService.contains(ACritereTitre))
+      continue;
+    TypeInfosServiceNT infos;
+    if (!GetInfosServiceNT(table.get(), entree->NomService, infos)) continue;
+    if (!fichier.isEmpty() && !QString(infos.Executable).remove(u'"').toLower().startsWith(fichier)) continue;
+    // Before the first one kept whose title is not smaller.
+    auto position = resultat.begin();
+    while (position != resultat.end() && ComparerSansCasseAscii(position->Titre, infos.Titre) < 0) ++position;
+    resultat.insert(position, infos);
+  }
+  return resultat;
+}
+
+uint32_t TServiceControlManager::EtatDuServiceNT(const QString& AIdentService) {
+  Table table;
+  if (!table.Ouvrir(false)) return 0;
+  TypeStatusService status;
+  return LireEtat(table.get(), AIdentService, status);
+}
+
+bool TServiceControlManager::ChangerEtatServiceNT(const QString& AIdentService, uint32_t AEtatDemande,
+                                                  IAttente* AAttente, uint32_t& AEtatObtenu,
+                                                  uint32_t& AExitCodeSpecifique) {
+  AExitCodeSpecifique = 0;
+  IPtr<IAttente> attente = AAttente;
+  if (!attente) attente = new TAttenteBloquante(false);
+
+  Table table;
+  if (!table.Ouvrir(true)) throw ExceptionDerniereErreurSysteme(u"OpenSCManager");
+  TypeStatusService status;
+  if (!plateforme::LireStatusService(table.get(), AIdentService, status))
+    throw ExceptionDerniereErreurSysteme(u"OpenService");
+  AEtatObtenu = status.etat;
+  if (AEtatObtenu == AEtatDemande) return true;
+
+  switch (AEtatDemande) {
+    case 0:
+      if (!plateforme::SupprimerService(table.get(), AIdentService))
+        throw ExceptionDerniereErreurSysteme(u"DeleteService");
+      break;
+    case 1:
+      if (!plateforme::ArreterService(table.get(), AIdentService, status)) {
+        const int32_t code = DerniereErreurSysteme();
+        // A service busy stopping already cannot take the control: it is what was asked.
+        if (code != EBUSY || status.etat != plateforme::kServiceArretEnCours)
+          throw ExceptionErreurSysteme(SErreurInterneSysteme, code, u"ControlService");
+      }
+      break;
+    case 4:
+      if (!plateforme::DemarrerService(table.get(), AIdentService))
+        throw ExceptionDerniereErreurSysteme(u"StartService");
+      break;
+    default:
+      break;
+  }
+
+  AttendreDelai(attente.get(), kPauseMs);
+  AEtatObtenu = LireEtat(table.get(), AIdentService, status);
+  const int64_t patience = status.attenteIndicative != 0 ? status.attenteIndicative : kPatienceParDefautMs;
+  TypeInstantCompteur echeance = CompteurCourant() + patience;
+  uint32_t pointControle = status.pointControle;
+  while (EstEnCours(AEtatObtenu)) {
+    AttendreDelai(attente.get(), kPauseMs);
+    AEtatObtenu = LireEtat(table.get(), AIdentService, status);
+    if (status.pointControle > pointControle) {
+      echeance = CompteurCourant() + patience;
+      pointControle = status.pointControle;
+    } else if (CompteurCourant() > echeance) {
+      break;
+    }
+  }
+  const bool resultat = AEtatObtenu == AEtatDemande;
+  if (!resultat && AEtatDemande == 4) AExitCodeSpecifique = status.codeSortieSpecifique;
+  return resultat;
+}
+
+}  // namespace orvane

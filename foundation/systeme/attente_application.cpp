@@ -1,0 +1,76 @@
+#include "foundation/systeme/attente_application.h"
+
+#include "foundation/systeme/thread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SAttenteHorsThreadPrincipal,
+                   "Erreur interne : l'attente de l'application n'est possible que dans le thread principal.");
+
+TAttenteApplicationSansFenetre::TAttenteApplicationSansFenetre()
+    : TObjetInterfacable(true), FTimer(std::make_unique<QTimer>()) {
+  // The timer only makes the wait for events return; its timeout does nothing.
+  FTimer->setTimerType(Qt::PreciseTimer);
+}
+
+TAttenteApplicationSansFenetre::~TAttenteApplicationSansFenetre() = default;
+
+bool TAttenteApplicationSansFenetre::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+void TAttenteApplicationSansFenetre::Reveiller(TThread* thread) { TThread::ReveillerBouclePrincipale(thread); }
+
+void TAttenteApplicationSansFenetre::SignalerArretApplication() {
+  FArretApplication.store(true, std::memory_order_release);
+  TThread::ReveillerBouclePrincipale(nullptr);
+}
+
+int64_t TAttenteApplicationSansFenetre::IntervalleReveil() const {
+  return FTimer->isActive() ? FTimer->interval() : 0;
+}
+
+void TAttenteApplicationSansFenetre::Attendre(IConditionFinDAttente* condition, int64_t intervalle) {
+  if (!TThread::EstThreadPrincipal()) throw Exception(SAttenteHorsThreadPrincipal);
+
+  const int64_t precedent = IntervalleReveil();
+  bool change = false;
+  if (ArretApplicationDemande()) {
+    FTimer->stop();
+  } else if (intervalle > 0 && (precedent == 0 || intervalle < precedent)) {
+    FTimer->start(static_cast<int>(std::min<int64_t>(intervalle, INT_MAX)));
+    change = true;
+  }
+
+  ++FCompteurAttentesEnCours;
+  struct Fin {
+    TAttenteApplicationSansFenetre& attente;
+    int64_t precedent;
+    bool change;
+    ~Fin() {
+      --attente.FCompteurAttentesEnCours;
+      if (attente.ArretApplicationDemande()) {
+        attente.FTimer->stop();
+      } else if (change) {
+        if (precedent == 0) {
+          attente.FTimer->stop();
+        } else {
+          attente.FTimer->start(static_cast<int>(precedent));
+        }
+      }
+    }
+  } fin{*this, precedent, change};
+
+  while (!condition->EstAtteinte(ArretApplicationDemande())) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,126 @@
+#include "foundation/systeme/droits_windows.h"
+
+#include "foundation/base/erreurs_systeme.h"
+#include "platform/acl_posix.h"
+#include "platform/descripteur_securite.h"
+#include "platform/fichiers_systeme.h"
+#include "platform/utilisateur.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+using plateforme::TypeEntreeAclPosix;
+
+constexpr uint16_t kToutesPermissions = plateforme::kPermLecture | plateforme::kPermEcriture | plateforme::kPermExecution;
+
+// Full control of the object for the group: everything on a folder; reading
+// and writing on a file, executing too when its owner may.
+uint16_t ControleTotal(const plateforme::TypeAttributsFichier& a) {
+  if (a.type == plateforme::TypeEntree::Dossier) return kToutesPermissions;
+  return plateforme::kPermLecture | plateforme::kPermEcriture | ((a.mode & 0100) ? plateforme::kPermExecution : 0);
+}
+
+bool AccordeExactement(const std::vector<TypeEntreeAclPosix>& acl, uint32_t groupe, uint16_t permissions) {
+  int nombre = 0;
+  bool accorde = false;
+  for (const TypeEntreeAclPosix& e : acl) {
+    if (e.etiquette != plateforme::kAclGroupe || e.id != groupe) continue;
+    ++nombre;
+    accorde = e.permissions == permissions;
+  }
+  return nombre == 1 && accorde;
+}
+
+// The list with the group's entry set, and its mask widened to cover every
+// entry of the group class.
+std::vector<TypeEntreeAclPosix> Fusionner(std::vector<TypeEntreeAclPosix> acl, uint32_t groupe, uint16_t permissions) {
+  std::erase_if(acl, [&](const TypeEntreeAclPosix& e) {
+    return (e.etiquette == plateforme::kAclGroupe && e.id == groupe) || e.etiquette == plateforme::kAclMasque;
+  });
+  acl.push_back({plateforme::kAclGroupe, permissions, groupe});
+  uint16_t masque = 0;
+  for (const TypeEntreeAclPosix& e : acl)
+    if (e.etiquette == plateforme::kAclGroupeProprietaire || e.etiquette == plateforme::kAclGroupe ||
+        e.etiquette == plateforme::kAclUtilisateur)
+      masque |= e.permissions;
+  acl.push_back({plateforme::kAclMasque, masque, plateforme::kAclIdIndefini});
+  return acl;
+}
+
+// The access list (or the folder's default list) of the entry, or one made
+// from its mode when it has none.
+int32_t LireAcl(const QString& chemin, bool parDefaut, std::vector<TypeEntreeAclPosix>& acl) {
+  if (plateforme::LireAclPosix(chemin, parDefaut, acl)) return 0;
+  if (errno != ENODATA) return errno;
+  return plateforme::AclDuMode(chemin, acl) ? 0 : errno;
+}
+
+int32_t Donner(const QString& chemin, uint32_t groupe, bool forcer) {
+  plateforme::TypeAttributsFichier attributs;
+  if (!plateforme::LireAttributs(chemin, false, attributs)) return errno;
+  // A link is never followed: its target is not the object given.
+  if (attributs.type == plateforme::TypeEntree::Lien) return 0;
+  const bool dossier = attributs.type == plateforme::TypeEntree::Dossier;
+  const uint16_t permissions = ControleTotal(attributs);
+  std::vector<TypeEntreeAclPosix> acces, defaut;
+  if (const int32_t code = LireAcl(chemin, false, acces)) return code;
+  if (dossier)
+    if (const int32_t code = LireAcl(chemin, true, defaut)) return code;
+  if (!forcer && AccordeExactement(acces, groupe, permissions) &&
+      (!dossier || AccordeExactement(defaut, groupe, permissions)))
+    return 0;
+  if (!plateforme::EcrireAclPosix(chemin, false, Fusionner(acces, groupe, permissions))) return errno;
+  if (!dossier) return 0;
+  if (!plateforme::EcrireAclPosix(chemin, true, Fusionner(defaut, groupe, permissions))) return errno;
+  // What the folder already holds inherits the entry as well.
+  std::vector<plateforme::TypeEntreeDossier> entrees;
+  if (!plateforme::ListerDossier(chemin, entrees)) return errno;
+  const QString prefixe = chemin.endsWith(u'/') ? chemin : chemin + u'/';
+  for (const plateforme::TypeEntreeDossier& e : entrees)
+    if (const int32_t code = Donner(prefixe + e.nom, groupe, forcer)) return code;
+  return 0;
+}
+
+}  // namespace
+
+TDroitsWindows::TDroitsWindows(const QString& sddl, bool heritable) : TObjetInterfacable(true) {
+  FAttributs.bInheritHandle = heritable ? -1 : 0;
+  void* descripteur = nullptr;
+  if (sddl == u"D:NO_ACCESS_CONTROL") {
+    if (!plateforme::CreerDescripteurAbsolu(descripteur))
+      throw ExceptionDerniereErreurSysteme(SDescripteurSecuriteImpossible, u"InitializeSecurityDescriptor");
+    if (!plateforme::DefinirDaclDescripteur(descripteur, true, nullptr)) {
+      const int erreur = errno;
+      plateforme::LibererDescripteur(descripteur);
+      throw ExceptionErreurSysteme(SDescripteurSecuriteImpossible, erreur, u"SetSecurityDescriptorDacl");
+    }
+    FTaille = kTailleDescripteurAbsolu;
+  } else if (!plateforme::SddlEnDescripteur(sddl, 1, descripteur, FTaille)) {
+    throw ExceptionDerniereErreurSysteme(SDescripteurSecuriteImpossible,
+                                         u"ConvertStringSecurityDescriptorToSecurityDescriptor");
+  }
+  FAttributs.lpSecurityDescriptor = descripteur;
+}
+
+TDroitsWindows::~TDroitsWindows() { plateforme::LibererDescripteur(FAttributs.lpSecurityDescriptor); }
+
+bool TDroitsWindows::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IDroitsWindows>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+IPtr<IDroitsWindows> CreerDroitsWindows(const QString& sddl, bool heritable) {
+  return Creer<TDroitsWindows>(sddl, heritable);
+}
+
+int32_t DonnerDroitsUtilisateursSurObjet(const QString& chemin, bool forcer) {
+  uint32_t groupe = 0;
+  if (!plateforme::GroupeConsole(groupe)) return errno;
+  return Donner(chemin, groupe, forcer);
+}
+
+}  // namespace orvane

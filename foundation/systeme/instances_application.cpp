@@ -1,0 +1,80 @@
+#include "foundation/systeme/instances_application.h"
+
+#include "foundation/base/format.h"
+#include "foundation/systeme/messages_inter_processus.h"
+#include "platform/socket_controle.h"
+#include "platform/verrous_instances.h"
+
+#include <cerrno>
+
+namespace orvane {
+
+namespace {
+
+// A place that cannot be had because another holder has it, or because its
+// lock belongs to someone who keeps us out.
+bool PlacePrise(int erreur) { return erreur == EWOULDBLOCK || erreur == EACCES; }
+
+}  // namespace
+
+TGestionInstancesApplication::TGestionInstancesApplication(IInformationApplication* AIdentite, bool AGlobal,
+                                                           int32_t ANombreNumerosVersion, const QString& ASuffixe)
+    : TObjetInterfacable(true) {
+  QString application;
+  QString version;
+  QString pays;
+  if (AIdentite) {
+    application = AIdentite->GetNomApplication();
+    version = TypeVersion(AIdentite->GetVersion(), ANombreNumerosVersion).EnChaine(u"."_qs);
+    pays = CodePays(AIdentite->GetPays());
+  }
+  FNom = (AGlobal ? u"Global"_qs : u"Local"_qs) + u'\\' + Format(u"%s%s%s", {application, version, pays}) + ASuffixe;
+  FMessage = plateforme::EnregistrerMessage(FNom);
+}
+
+TGestionInstancesApplication::~TGestionInstancesApplication() {
+  if (FSemaphore != kHandleInvalide) plateforme::LibererVerrouNomme(FSemaphore);
+}
+
+bool TGestionInstancesApplication::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IGestionInstancesApplication>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+QString TGestionInstancesApplication::NomPlace(int32_t i) const {
+  return i > 1 ? FNom + QString::number(i) : FNom;
+}
+
+bool TGestionInstancesApplication::PrendrePlace(int32_t ANombreMax) {
+  if (FSemaphore != kHandleInvalide) return true;
+  for (int32_t i = 1; i <= ANombreMax; ++i) {
+    const int place = plateforme::PrendreVerrouNomme(NomPlace(i));
+    if (place >= 0) {
+      FSemaphore = place;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TGestionInstancesApplication::ControlerInstances(int32_t ANombreMax, QString& AMessage, bool AAvertir) {
+  AMessage.clear();
+  if (PrendrePlace(ANombreMax)) return true;
+  AMessage = ANombreMax == 1 ? SInstanceUniqueSurPoste.Charger() : Format(SInstancesLimiteesSurPoste, {ANombreMax});
+  if (AAvertir && FMessage != 0) DiffuserMessageInterProcessus(FMessage, true);
+  return false;
+}
+
+bool TGestionInstancesApplication::AutreInstanceLancee(int32_t ANombreMax) {
+  for (int32_t i = 1; i <= ANombreMax; ++i) {
+    const int place = plateforme::PrendreVerrouNomme(NomPlace(i));
+    if (place >= 0) {
+      plateforme::LibererVerrouNomme(place);
+    } else if (PlacePrise(errno)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace orvane

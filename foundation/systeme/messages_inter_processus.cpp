@@ -1,0 +1,76 @@
+#include "foundation/systeme/messages_inter_processus.h"
+
+#include "foundation/base/exceptions.h"
+#include "foundation/base/format.h"
+#include "foundation/systeme/informations_systeme.h"
+#include "platform/socket_controle.h"
+
+#include <QLocale>
+#include <QSocketNotifier>
+
+#include <cerrno>
+
+namespace orvane {
+
+QString NomOperationInterProcessus(TypeOperationInterProcessus AOperation) {
+  switch (AOperation) {
+    case OIP_ArretDemande: return u"OIP_ArretDemande"_qs;
+  }
+  return QString();
+}
+
+uint32_t MessageWindowsInterProcessus(const QString& AIdentifiant, TypeOperationInterProcessus AOperation) {
+  return plateforme::EnregistrerMessage(
+      Format(u"%s#%s", {QLocale().toLower(AIdentifiant), NomOperationInterProcessus(AOperation)}));
+}
+
+void DiffuserMessageInterProcessus(uint32_t AMessage, bool AAvecSession) {
+  uint64_t session = 0;
+  if (AAvecSession) {
+    try {
+      session = SessionCourante();
+    } catch (const Exception&) {
+      session = 0;
+    }
+  }
+  plateforme::DiffuserMessageControle(AMessage, session, 0);
+}
+
+TRecepteurMessagesInterProcessus::TRecepteurMessagesInterProcessus(TypeGestionnaire AGestionnaire)
+    : FGestionnaire(std::move(AGestionnaire)), FSocket(plateforme::OuvrirSocketControle()) {
+  if (FSocket < 0) return;
+  FNotificateur = std::make_unique<QSocketNotifier>(FSocket, QSocketNotifier::Read);
+  QObject::connect(FNotificateur.get(), &QSocketNotifier::activated, [this] { Recevoir(); });
+}
+
+TRecepteurMessagesInterProcessus::~TRecepteurMessagesInterProcessus() {
+  FNotificateur.reset();
+  if (FSocket >= 0) plateforme::FermerSocketControle(FSocket);
+}
+
+void TRecepteurMessagesInterProcessus::Autoriser(uint32_t AMessage) { FAutorises.insert(AMessage); }
+
+int32_t TRecepteurMessagesInterProcessus::Recevoir() {
+  if (FSocket < 0) return 0;
+  int32_t nombre = 0;
+  for (;;) {
+    plateforme::TypeMessageControle message;
+    if (!plateforme::RecevoirMessageControle(FSocket, message)) {
+      // Another user's message or a malformed one is dropped; the next may be good.
+      if (errno == EPERM || errno == EPROTO || errno == EINTR) continue;
+      return nombre;
+    }
+    if (!FAutorises.count(message.message)) continue;
+    ++nombre;
+    if (FGestionnaire) FGestionnaire(message.message, message.param1, message.param2);
+  }
+}
+
+void AutoriserMessagesInterProcessus(TRecepteurMessagesInterProcessus* AFenetre,
+                                     const std::vector<uint32_t>& AMessages) {
+  if (!AFenetre) return;
+  for (const uint32_t m : AMessages)
+    if (m != 0) AFenetre->Autoriser(m);
+}
+
+}  // namespace orvane

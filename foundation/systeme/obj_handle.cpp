@@ -1,0 +1,21 @@
+#include "foundation/systeme/obj_handle.h"
+
+namespace orvane {
+
+TObjHandle::TObjHandle(THandle handle) : TObjetInterfacable(true), FHandle(handle) {}
+
+TObjHandle::~TObjHandle() { SetHandle(kHandleInvalide); }
+
+bool TObjHandle::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IHandle>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+void TObjHandle::SetHandle(THandle handle) {
+  if (handle == FHandle) return;
+  if (FHandle != kHandleInvalide) plateforme::FermerHandle(FHandle);
+  FHandle = handle;
+}
+
+IPtr<IHandle> CreerObjHandle(THandle handle) { return Creer<TObjHandle>(handle); }
+
+}  // namespace orvane

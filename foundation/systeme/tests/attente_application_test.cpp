@@ -1,0 +1,147 @@
+#include "foundation/systeme/attente_application.h"
+
+#include "foundation/systeme/thread.h"
+#include "signal_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace orvane {
+namespace {
+
+using test::TSignal;
+
+class TConditionScript : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  explicit TConditionScript(std::function<bool(bool)> reponse) : TObjetInterfacable(true), reponse_(std::move(reponse)) {}
+  bool EstAtteinte(bool arretDemande) override { return reponse_(arretDemande); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  std::function<bool(bool)> reponse_;
+};
+
+TEST(TAttenteApplicationSansFenetre, LaBouclePrincipaleTourneEtLeReveilTermine) {
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  // events posted to the main thread are handled during the wait
+  bool appelTraite = false;
+  QTimer::singleShot(0, [&] { appelTraite = true; });
+  std::atomic<bool> pret{false};
+  TSignal premierTest;
+  IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool arret) {
+    EXPECT_FALSE(arret);
+    EXPECT_TRUE(attente->AttenteEnCours());
+    premierTest.Signaler();
+    return appelTraite && pret.load();
+  }));
+  IPtr<IReveilThread> reveil(attente.get());
+  std::thread producteur([&] {
+    ASSERT_TRUE(premierTest.Attendre());
+    pret = true;
+    reveil->Reveiller(nullptr);
+  });
+  attente->Attendre(condition.get(), 0);
+  producteur.join();
+  EXPECT_TRUE(appelTraite);
+  EXPECT_FALSE(attente->AttenteEnCours());
+}
+
+TEST(TAttenteApplicationSansFenetre, LesAppelsSynchronisesPassentPendantLAttente) {
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  std::atomic<bool> fait{false};
+  std::thread::id threadAppel;
+  std::thread travailleur([&] {
+    TThread::Synchronize(nullptr, [&] { threadAppel = std::this_thread::get_id(); });
+    fait = true;
+    attente->Reveiller(nullptr);
+  });
+  IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) { return fait.load(); }));
+  attente->Attendre(condition.get(), 0);
+  travailleur.join();
+  EXPECT_EQ(threadAppel, std::this_thread::get_id());
+}
+
+TEST(TAttenteApplicationSansFenetre, IntervallesImbriques) {
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  EXPECT_EQ(attente->IntervalleReveil(), 0);
+  int64_t pendantInterieure = -1, pendantPlusLong = -1, apresInterieure = -1;
+  int testsInterieure = 0;
+  IPtr<TConditionScript> plusLong(Creer<TConditionScript>([&](bool) {
+    pendantPlusLong = attente->IntervalleReveil();  // a longer interval keeps the shorter one
+    return true;
+  }));
+  IPtr<TConditionScript> interieure(Creer<TConditionScript>([&](bool) {
+    pendantInterieure = attente->IntervalleReveil();
+    attente->Attendre(plusLong.get(), 500);
+    // only the timer wakes this wait: the third test ends it
+    return ++testsInterieure == 3;
+  }));
+  IPtr<TConditionScript> exterieure(Creer<TConditionScript>([&](bool) {
+    if (apresInterieure >= 0) return true;
+    attente->Attendre(interieure.get(), 5);
+    apresInterieure = attente->IntervalleReveil();
+    return false;
+  }));
+  attente->Attendre(exterieure.get(), 20);
+  EXPECT_EQ(pendantInterieure, 5);
+  EXPECT_EQ(pendantPlusLong, 5);
+  EXPECT_EQ(apresInterieure, 20);
+  EXPECT_EQ(testsInterieure, 3);
+  EXPECT_EQ(attente->IntervalleReveil(), 0);
+}
+
+TEST(TAttenteApplicationSansFenetre, ArretDeLApplication) {
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  std::atomic<int> tests{0};
+  bool arretVu = false;
+  IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool arret) {
+    ++tests;
+    arretVu = arret;
+    return arret;  // a condition ends when the application stops
+  }));
+  TSignal enAttente;
+  IPtr<TConditionScript> premier(Creer<TConditionScript>([&](bool arret) {
+    enAttente.Signaler();
+    return arret;
+  }));
+  std::thread arret([&] {
+    ASSERT_TRUE(enAttente.Attendre());
+    attente->SignalerArretApplication();
+  });
+  attente->Attendre(premier.get(), 0);
+  arret.join();
+  EXPECT_TRUE(attente->ArretApplicationDemande());
+  // later waits ask with the flag from the start, and arm no timer
+  attente->Attendre(condition.get(), 1000);
+  EXPECT_TRUE(arretVu);
+  EXPECT_EQ(tests.load(), 1);
+  EXPECT_EQ(attente->IntervalleReveil(), 0);
+}
+
+TEST(TAttenteApplicationSansFenetre, HorsDuThreadPrincipalRefuse) {
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  IPtr<TConditionScript> condition(Creer<TConditionScript>([](bool) { return true; }));
+  bool refuse = false;
+  std::thread autre([&] {
+    try {
+      attente->Attendre(condition.get(), 0);
+    } catch (const Exception&) {
+      refuse = true;
+    }
+  });
+  autre.join();
+  EXPECT_TRUE(refuse);
+  EXPECT_EQ(attente->DesactiverFenetres(), nullptr);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,149 @@
+#include "foundation/systeme/processus.h"
+
+#include "foundation/base/format.h"
+#include "foundation/systeme/attente_bloquante.h"
+#include "foundation/base/erreurs_systeme.h"
+#include "platform/lancement_processus.h"
+#include "testing/outils_processus_test.h"
+#include "testing/racines_temporaires.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+#include <functional>
+
+namespace orvane {
+namespace {
+
+// A wait that tests the condition every 20 ms and counts the windows it
+// disables; with arret, the application stops at the second test.
+class TAttenteEssai : public TObjetInterfacable, public IAttente {
+ public:
+  explicit TAttenteEssai(bool arret) : TObjetInterfacable(true), arret_(arret) {}
+  void Reveiller(TThread*) override {}
+  void Attendre(IConditionFinDAttente* condition, int64_t intervalle) override {
+    intervalles.push_back(intervalle);
+    for (int i = 0; !condition->EstAtteinte(arret_ && i > 0); ++i) QThread::msleep(20);
+  }
+  bool AttenteEnCours() override { return false; }
+  void* DesactiverFenetres() override {
+    ++desactivees;
+    return this;
+  }
+  void ReactiverFenetres(void* liste) override {
+    if (liste == this) ++reactivees;
+  }
+
+  int desactivees = 0;
+  int reactivees = 0;
+  std::vector<int64_t> intervalles;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  bool arret_;
+};
+
+class Processus : public testing::Test {
+ protected:
+  bool Attendre(const QStringList& parametres, uint32_t& code, IAttente* attente, int64_t delai) {
+    return LancerProcessusEtAttendre(test::ProgrammeAuxiliaire(), parametres, QString(), u"open"_qs, true,
+                                     kAffichageNormal, true, nullptr, code, attente, delai);
+  }
+  QByteArray Sortie() {
+    QFile f(sortie_);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+  }
+
+  test::TRacinesTemporaires racines_;
+  QString sortie_ = racines_.Racine() + u"/sortie.txt"_qs;
+};
+
+TEST_F(Processus, CodeDeSortieAvecEtSansAttente) {
+  IPtr<IAttente> bloquante(new TAttenteBloquante(false));
+  for (IAttente* attente : {static_cast<IAttente*>(nullptr), bloquante.get()}) {
+    uint32_t code = 0;
+    EXPECT_TRUE(Attendre({u"-dormir"_qs, u"50"_qs, u"7"_qs}, code, attente, 0));
+    EXPECT_EQ(code, 7u);
+  }
+}
+
+TEST_F(Processus, DelaiDepasse) {
+  IPtr<IAttente> bloquante(new TAttenteBloquante(false));
+  for (IAttente* attente : {static_cast<IAttente*>(nullptr), bloquante.get()}) {
+    uint32_t code = 0;
+    QElapsedTimer chrono;
+    chrono.start();
+    // Ended with the time-out code, without waiting for the program's own end.
+    EXPECT_FALSE(Attendre({u"-dormir"_qs, u"20000"_qs, u"0"_qs}, code, attente, 300));
+    EXPECT_EQ(code, kCodeSortieDelaiDepasse);
+    EXPECT_LT(chrono.elapsed(), 5000);
+  }
+}
+
+TEST_F(Processus, ArretDeLApplicationPendantLAttente) {
+  IPtr<TAttenteEssai> attente = Creer<TAttenteEssai>(true);
+  uint32_t code = 99;
+  QElapsedTimer chrono;
+  chrono.start();
+  EXPECT_THROW(Attendre({u"-dormir"_qs, u"20000"_qs, u"0"_qs}, code, attente.get(), 0), EAbort);
+  EXPECT_LT(chrono.elapsed(), 5000);
+  EXPECT_EQ(attente->desactivees, 1);
+  EXPECT_EQ(attente->reactivees, 1);
+  EXPECT_EQ(attente->intervalles, std::vector<int64_t>{1000});
+}
+
+TEST_F(Processus, EchecDeLancement) {
+  const QString programme = test::ProgrammeAuxiliaire();
+  const QString attendu = Format(SImpossibleLancer, {programme, EINVAL, TexteSysteme(EINVAL)});
+  try {
+    LancerProcessus(programme, {u"a\"b"_qs}, QString(), u"open"_qs, true, kAffichageNormal, true);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), attendu);
+  }
+  EXPECT_FALSE(LancerProcessus(programme, {u"a\nb"_qs}, QString(), u"open"_qs, true, kAffichageNormal, false));
+  // Parameters that are not asked for are not passed.
+  test::TVariableEnvironnement sortie("OV_TEST_SORTIE", sortie_.toUtf8());
+  ASSERT_TRUE(LancerProcessus(programme, {u"a\nb"_qs}, QString(), u"open"_qs, false, kAffichageNormal, true));
+  ASSERT_TRUE(test::AttendreQue([&] { return Sortie() != "<absent>"; }));
+  EXPECT_EQ(Sortie(), QByteArray());
+}
+
+TEST_F(Processus, DocumentsEtDossiersAuBureau) {
+  test::TVariableEnvironnement ouvreur(plateforme::kVariableOuvreur, test::ProgrammeAuxiliaire().toUtf8());
+  test::TVariableEnvironnement sortie("OV_TEST_SORTIE", sortie_.toUtf8());
+  struct Cas {
+    const char* nom;
+    std::function<void()> action;
+    QByteArray ouvert;
+  };
+  const std::vector<Cas> cas = {
+      {"document", [] { LancerProcessus(u"/srv/doc.pdf"_qs, {u"-x"_qs}, QString(), u"open"_qs, true, 1, true); },
+       "/srv/doc.pdf\n"},
+      {"adresse", [] { EXPECT_TRUE(ExecuterShell(u"https://exemple.fr/"_qs, u"open"_qs)); }, "https://exemple.fr/\n"},
+      {"fichier dans l'explorateur", [] { OuvrirDansExplorateur(u"/srv/dossier/fichier.txt"_qs); }, "/srv/dossier/\n"},
+      {"dossier dans l'explorateur", [] { OuvrirDansExplorateur(u"/srv/dossier/"_qs); }, "/srv/dossier/\n"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QFile::remove(sortie_);
+    c.action();
+    EXPECT_EQ(Sortie(), c.ouvert);
+  }
+  // A document's opener gives no process to wait for.
+  uint32_t code = 99;
+  EXPECT_FALSE(LancerProcessusEtAttendre(u"/srv/doc.pdf"_qs, {}, QString(), u"open"_qs, false, 1, true, nullptr, code,
+                                         nullptr, 0));
+  EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
+}  // namespace orvane

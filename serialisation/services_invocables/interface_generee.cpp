@@ -1,0 +1,408 @@
+#include "serialisation/services_invocables/interface_generee.h"
+
+#include "serialisation/services_invocables/concentrateur_interface.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "serialisation/services_invocables/info_service.h"
+#include "serialisation/services_invocables/serialisateur_record.h"
+#include "serialisation/services_invocables/serialisateurs_tableaux.h"
+#include "serialisation/services_invocables/textes_services.h"
+#include "serialisation/services_invocables/trame_appel.h"
+#include "serialisation/typeinfo/tableaux_statiques.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SInterfaceNonGeneree, "Interface non supportée");
+OV_TEXTE_RESSOURCE(STypeIncompatible, "Le type %s ne correspond pas au sérialisateur de sa valeur.");
+
+namespace {
+
+// --- Frame forms of C++ values -------------------------------------------------
+//
+// A frame form built here is owned, as a container's value is: strings have
+// their own handle, interfaces their own reference, dynamic arrays their own
+// block. The parameter's serialiser then finalises it (FinaliserValeur).
+
+[[noreturn]] void Incompatible(const TInfosType* type) {
+  throw Exception(STypeIncompatible, {QString::fromUtf8(type->nom.data(), static_cast<qsizetype>(type->nom.size()))});
+}
+
+const uint8_t* Octets(const void* p) { return static_cast<const uint8_t*>(p); }
+uint8_t* Octets(void* p) { return static_cast<uint8_t*>(p); }
+
+void Construire(const TInfosType* type, const void* cpp, void* trame, ISerialisateurParametre* s);
+void Relire(const TInfosType* type, void* cpp, const void* trame, ISerialisateurParametre* s);
+
+// The record fields of a record serialiser matching the type's fields; nil
+// for a raw serialiser of a record that holds only bytes.
+TSerialisateurParametreRecord* Champs(const TInfosType* type, ISerialisateurParametre* s) {
+  auto* record = dynamic_cast<TSerialisateurParametreRecord*>(s);
+  if (!record) return nullptr;
+  if (record->InfoChamps().Nombre() != static_cast<int32_t>(type->champs.size())) Incompatible(type);
+  return record;
+}
+
+// A value whose frame form is its own bytes.
+bool FormeBrute(const TInfosType* type) {
+  switch (type->genre) {
+    case TypeGenre::Chaine:
+    case TypeGenre::TableauDynamique:
+    case TypeGenre::Classe:
+    case TypeGenre::ReferenceClasse:
+      return false;
+    case TypeGenre::Enregistrement:
+      if (type->infosInterface) return false;
+      if (const TInfosTableauStatique* t = InfosTableauStatique(type)) return !t->element || FormeBrute(t->element);
+      return std::all_of(type->champs.begin(), type->champs.end(),
+                         [](const TInfosChamp& c) { return c.type && FormeBrute(c.type); });
+    default:
+      return true;
+  }
+}
+
+void CopierOctets(const TInfosType* type, const void* source, void* destination, ISerialisateurParametre* s) {
+  if (!FormeBrute(type)) Incompatible(type);
+  std::memcpy(destination, source, static_cast<size_t>(std::min(type->taille, s->Taille())));
+}
+
+ISerialisateurParametre* SerialisateurElements(ISerialisateurParametre* s, const TInfosType* type) {
+  auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(s);
+  if (!tableau) Incompatible(type);
+  return tableau->SousParametreElements()->Serialisateur();
+}
+
+void Construire(const TInfosType* type, const void* cpp, void* trame, ISerialisateurParametre* s) {
+  switch (type->genre) {
+    case TypeGenre::Chaine:
+      AffecterChaineTrame(trame, *static_cast<const QString*>(cpp));
+      return;
+    case TypeGenre::TableauDynamique: {
+      auto* dynamique = dynamic_cast<TSerialisateurParametreTableauDynamique*>(s);
+      if (!dynamique || !type->element || !type->tableau) Incompatible(type);
+      ISerialisateurParametre* e = SerialisateurElements(s, type);
+      const int64_t n = type->tableau->longueur(cpp);
+      void* bloc = dynamique->AllouerTableau(n);
+      EcrireValeurTrame(trame, bloc);
+      const uint8_t* elements = n ? Octets(type->tableau->elementsConst(cpp)) : nullptr;
+      for (int64_t i = 0; i < n; ++i)
+        Construire(type->element, elements + i * type->element->taille, Octets(bloc) + i * e->Taille(), e);
+      return;
+    }
+    case TypeGenre::Enregistrement: {
+      if (const TInfosInterface* interface = InfosInterfaceDeType(type)) {
+        AffecterInterfaceTrame(trame, interface->lireReference(cpp));
+        return;
+      }
+      if (const TInfosTableauStatique* t = InfosTableauStatique(type); t && t->element && !FormeBrute(type)) {
+        ISerialisateurParametre* e = SerialisateurElements(s, type);
+        for (int32_t i = 0; i < type->taille / t->element->taille; ++i)
+          Construire(t->element, Octets(cpp) + i * t->element->taille, Octets(trame) + i * e->Taille(), e);
+        return;
+      }
+      if (TSerialisateurParametreRecord* record = Champs(type, s)) {
+        for (int32_t i = 0; i < record->InfoChamps().Nombre(); ++i) {
+          const TInfosChamp& c = type->champs[static_cast<size_t>(i)];
+          TInfoParametreServiceInvocable* champ = record->GetChamp(i);
+          Construire(c.type, Octets(cpp) + c.offset, Octets(trame) + champ->Offset(), champ->Serialisateur());
+        }
+        return;
+      }
+      CopierOctets(type, cpp, trame, s);
+      return;
+    }
+    default:
+      CopierOctets(type, cpp, trame, s);
+  }
+}
+
+void Relire(const TInfosType* type, void* cpp, const void* trame, ISerialisateurParametre* s) {
+  switch (type->genre) {
+    case TypeGenre::Chaine:
+      *static_cast<QString*>(cpp) = LireChaineTrame(trame);
+      return;
+    case TypeGenre::TableauDynamique: {
+      if (!type->element || !type->tableau) Incompatible(type);
+      ISerialisateurParametre* e = SerialisateurElements(s, type);
+      const auto* bloc = LireValeurTrame<const uint8_t*>(trame);
+      const int64_t n = TSerialisateurParametreTableauDynamique::LongueurTableau(bloc);
+      type->tableau->redimensionner(cpp, n);
+      uint8_t* elements = n ? Octets(type->tableau->elements(cpp)) : nullptr;
+      for (int64_t i = 0; i < n; ++i)
+        Relire(type->element, elements + i * type->element->taille, bloc + i * e->Taille(), e);
+      return;
+    }
+    case TypeGenre::Enregistrement: {
+      if (const TInfosInterface* interface = InfosInterfaceDeType(type)) {
+        interface->ecrireReference(cpp, LireInterfaceTrame(trame));
+        return;
+      }
+      if (const TInfosTableauStatique* t = InfosTableauStatique(type); t && t->element && !FormeBrute(type)) {
+        ISerialisateurParametre* e = SerialisateurElements(s, type);
+        for (int32_t i = 0; i < type->taille / t->element->taille; ++i)
+          Relire(t->element, Octets(cpp) + i * t->element->taille, Octets(trame) + i * e->Taille(), e);
+        return;
+      }
+      if (TSerialisateurParametreRecord* record = Champs(type, s)) {
+        for (int32_t i = 0; i < record->InfoChamps().Nombre(); ++i) {
+          const TInfosChamp& c = type->champs[static_cast<size_t>(i)];
+          TInfoParametreServiceInvocable* champ = record->GetChamp(i);
+          Relire(c.type, Octets(cpp) + c.offset, Octets(trame) + champ->Offset(), champ->Serialisateur());
+        }
+        return;
+      }
+      CopierOctets(type, trame, cpp, s);
+      return;
+    }
+    default:
+      CopierOctets(type, trame, cpp, s);
+  }
+}
+
+// --- Open arrays: a TypeTableauOuvert whose elements lie in a block owned here.
+
+void ConstruireTableauOuvert(const TArgumentCpp& a, void* trame, ISerialisateurParametre* s) {
+  ISerialisateurParametre* e = SerialisateurElements(s, a.type);
+  const int64_t d = e->Taille();
+  TypeTableauOuvert ouvert;
+  ouvert.TailleMoinsUn = static_cast<int32_t>(a.nombre - 1);
+  if (a.nombre > 0) {
+    ouvert.PtrValeurs = new uint64_t[static_cast<size_t>((a.nombre * d + 7) / 8)]();
+    for (int64_t i = 0; i < a.nombre; ++i)
+      Construire(a.type, Octets(a.valeur) + i * a.type->taille, Octets(ouvert.PtrValeurs) + i * d, e);
+  }
+  EcrireValeurTrame(trame, ouvert);
+}
+
+void LibererTableauOuvert(void* trame, ISerialisateurParametre* s, const TInfosType* type) {
+  ISerialisateurParametre* e = SerialisateurElements(s, type);
+  auto ouvert = LireValeurTrame<TypeTableauOuvert>(trame);
+  if (!ouvert.PtrValeurs) return;
+  for (int64_t i = 0; i <= ouvert.TailleMoinsUn; ++i) e->FinaliserValeur(Octets(ouvert.PtrValeurs) + i * e->Taille(), false);
+  delete[] static_cast<uint64_t*>(ouvert.PtrValeurs);
+  EcrireValeurTrame(trame, TypeTableauOuvert{});
+}
+
+void RelireTableauOuvert(const TArgumentCpp& a, const void* trame, ISerialisateurParametre* s) {
+  ISerialisateurParametre* e = SerialisateurElements(s, a.type);
+  const auto ouvert = LireValeurTrame<TypeTableauOuvert>(trame);
+  const int64_t n = ouvert.PtrValeurs ? int64_t{ouvert.TailleMoinsUn} + 1 : 0;
+  a.vecteur->redimensionner(a.valeur, std::max<int64_t>(n, 0));
+  for (int64_t i = 0; i < n; ++i)
+    Relire(a.type, Octets(a.vecteur->elements(a.valeur)) + i * a.type->taille,
+           Octets(ouvert.PtrValeurs) + i * e->Taille(), e);
+}
+
+TInfoMethodeServiceInvocable* Methode(IInfoServiceInvocable* description, int32_t numero,
+                                      std::span<const TArgumentCpp> arguments) {
+  if (numero < 3 || numero >= description->GetNombreMethodes())
+    throw Exception(SMethodeServiceInconnue, {description->GetNomService(), numero});
+  TInfoMethodeServiceInvocable* m = description->GetMethode(numero);
+  if (m->NbParametres() != static_cast<int32_t>(arguments.size()))
+    throw Exception(SDescriptionIncompatible, {description->GetNomService(), m->Nom()});
+  return m;
+}
+
+// The serialiser s (a peer's, say) handles the values that the local one
+// does: the same kind, the same fields and elements; records may be laid out
+// differently, since values are converted field by field.
+bool Conforme(ISerialisateurParametre* s, ISerialisateurParametre* locale) {
+  if (!s || !locale) return false;
+  auto* objet = dynamic_cast<TObject*>(s);
+  auto* objetLocal = dynamic_cast<TObject*>(locale);
+  if (!objet || !objetLocal || objet->ClassName() != objetLocal->ClassName()) return false;
+  if (auto* record = dynamic_cast<TSerialisateurParametreRecord*>(locale)) {
+    auto* autre = dynamic_cast<TSerialisateurParametreRecord*>(s);
+    if (autre->InfoChamps().Nombre() != record->InfoChamps().Nombre()) return false;
+    for (int32_t i = 0; i < record->InfoChamps().Nombre(); ++i)
+      if (!Conforme(autre->GetChamp(i)->Serialisateur(), record->GetChamp(i)->Serialisateur())) return false;
+    return true;
+  }
+  if (auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(locale)) {
+    auto* autre = dynamic_cast<TSerialisateurParametreTableau*>(s);
+    if (auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(locale))
+      if (dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s)->NombreElements() != fixe->NombreElements())
+        return false;
+    return Conforme(autre->SousParametreElements()->Serialisateur(), tableau->SousParametreElements()->Serialisateur());
+  }
+  return locale->EstCompatible(s);
+}
+
+std::map<TGUID, TInterfaceGeneree>& Registre() {
+  static std::map<TGUID, TInterfaceGeneree> registre;
+  return registre;
+}
+
+}  // namespace
+
+// --- Proxies ---------------------------------------------------------------------
+
+TMandataire::~TMandataire() = default;
+
+TConcentrateurDInterface* TMandataire::ConcentrateurVivant() const {
+  if (!concentrateur_) throw Exception(SCodeDynamiqueLibere);
+  return concentrateur_;
+}
+
+int32_t TMandataire::AppelerRacine(int32_t numero, const TGUID* iid, void** objet) {
+  TConcentrateurDInterface* c = ConcentrateurVivant();
+  TTrameAppel trame(32);
+  uint8_t* t = trame.Donnees();
+  EcrireValeurTrame(t + OffsetInterfaceTrame, Interface());
+  EcrireValeurTrame(t + OffsetInterfaceTrame + 8, iid);
+  EcrireValeurTrame(t + OffsetInterfaceTrame + 16, objet);
+  c->InvoquerMethode(numero, t);
+  return static_cast<int32_t>(LireValeurTrame<int64_t>(t + OffsetResultatTrame));
+}
+
+void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> arguments) {
+  TConcentrateurDInterface* c = ConcentrateurVivant();
+  TInfoMethodeServiceInvocable* m = Methode(c->Description(), numero, arguments);
+  TTrameAppel trame(m->TaillePile());
+  uint8_t* t = trame.Donnees();
+  EcrireValeurTrame(t + OffsetInterfaceTrame, Interface());
+  const int32_t n = m->NbParametres();
+  const bool resultatDansRegistre = m->ResultatDansRegistre();
+  // Where each value lies: a by-reference parameter's own storage, the
+  // frame's slot for the others, the result slot for a result in register.
+  std::vector<void*> lieux(static_cast<size_t>(n), nullptr);
+  std::vector<std::unique_ptr<uint64_t[]>> stockages(static_cast<size_t>(n));
+  const auto finaliser = [&] {
+    for (int32_t i = n - 1; i >= 0; --i) {
+      if (!lieux[static_cast<size_t>(i)] || (i == 0 && resultatDansRegistre)) continue;
+      TInfoParametreServiceInvocable* p = m->GetParametre(i);
+      const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
+      if (a.EstTableauOuvert())
+        LibererTableauOuvert(lieux[static_cast<size_t>(i)], p->Serialisateur(), a.type);
+      else
+        p->FinaliserValeur(lieux[static_cast<size_t>(i)], false);
+    }
+  };
+  try {
+    for (int32_t i = 0; i < n; ++i) {
+      TInfoParametreServiceInvocable* p = m->GetParametre(i);
+      const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
+      void*& lieu = lieux[static_cast<size_t>(i)];
+      if (i == 0 && resultatDansRegistre) {
+        lieu = t + OffsetResultatTrame;
+        continue;
+      }
+      if (p->AMode(TypeModeParametre::mpParReference)) {
+        auto& stockage = stockages[static_cast<size_t>(i)];
+        stockage.reset(new uint64_t[static_cast<size_t>(std::max(p->Taille(), 16) + 7) / 8]());
+        lieu = stockage.get();
+        p->StockerAdresse(t, lieu);
+      } else {
+        lieu = t + p->Offset();
+      }
+      if (!p->AMode(TypeModeParametre::mpEntrant)) continue;
+      if (a.EstTableauOuvert())
+        ConstruireTableauOuvert(a, lieu, p->Serialisateur());
+      else
+        Construire(a.type, a.valeur, lieu, p->Serialisateur());
+    }
+    c->InvoquerMethode(numero, t);
+    for (int32_t i = 0; i < n; ++i) {
+      TInfoParametreServiceInvocable* p = m->GetParametre(i);
+      const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
+      if (p->AMode(TypeModeParametre::mpSortant) && !a.EstTableauOuvert())
+        Relire(a.type, a.valeur, lieux[static_cast<size_t>(i)], p->Serialisateur());
+    }
+  } catch (...) {
+    finaliser();
+    throw;
+  }
+  finaliser();
+}
+
+// --- Dispatchers -----------------------------------------------------------------
+
+void DistribuerRacine(IInterface* cible, int32_t numero, uint8_t* trame) {
+  int64_t resultat = 0;
+  switch (numero) {
+    case 0:
+      resultat = cible->QueryInterface(*LireValeurTrame<const TGUID*>(trame + OffsetInterfaceTrame + 8),
+                                       LireValeurTrame<void**>(trame + OffsetInterfaceTrame + 16));
+      break;
+    case 1:
+      resultat = cible->_AddRef();
+      break;
+    case 2:
+      resultat = cible->_Release();
+      break;
+    default:
+      return;
+  }
+  EcrireValeurTrame(trame + OffsetResultatTrame, resultat);
+}
+
+TAppelDistribue::TAppelDistribue(IInfoServiceInvocable* description, int32_t numero, uint8_t* trame,
+                                 std::span<const TArgumentCpp> arguments)
+    : description_(description), numero_(numero), trame_(trame), arguments_(arguments) {
+  TInfoMethodeServiceInvocable* m = Methode(description, numero, arguments);
+  for (int32_t i = 0; i < m->NbParametres(); ++i) {
+    TInfoParametreServiceInvocable* p = m->GetParametre(i);
+    if (!p->AMode(TypeModeParametre::mpEntrant)) continue;
+    const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
+    if (a.EstTableauOuvert())
+      RelireTableauOuvert(a, p->AdresseValeur(trame), p->Serialisateur());
+    else
+      Relire(a.type, a.valeur, p->AdresseValeur(trame), p->Serialisateur());
+  }
+}
+
+void TAppelDistribue::Terminer() {
+  TInfoMethodeServiceInvocable* m = description_->GetMethode(numero_);
+  const bool resultatDansRegistre = m->ResultatDansRegistre();
+  for (int32_t i = 0; i < m->NbParametres(); ++i) {
+    TInfoParametreServiceInvocable* p = m->GetParametre(i);
+    const TArgumentCpp& a = arguments_[static_cast<size_t>(i)];
+    // A value passed by value cannot travel back: the reply is written from
+    // the containers, which by-reference parameters alone share with the frame.
+    const bool enRegistre = i == 0 && resultatDansRegistre;
+    if (!p->AMode(TypeModeParametre::mpSortant) || a.EstTableauOuvert()) continue;
+    if (!enRegistre && !p->AMode(TypeModeParametre::mpParReference)) continue;
+    void* lieu = p->AdresseValeur(trame_);
+    p->FinaliserValeur(lieu, false);
+    Construire(a.type, a.valeur, lieu, p->Serialisateur());
+  }
+}
+
+// --- Registry --------------------------------------------------------------------
+
+bool EnregistrerInterfaceGeneree(const TInterfaceGeneree& interface) {
+  Registre()[interface.guid] = interface;
+  return true;
+}
+
+const TInterfaceGeneree* InterfaceGenereeDe(const TGUID& guid) {
+  const auto& registre = Registre();
+  const auto i = registre.find(guid);
+  return i == registre.end() ? nullptr : &i->second;
+}
+
+void DistribuerAppel(IInfoServiceInvocable* description, IInterface* cible, int32_t numero, uint8_t* trame) {
+  const TInterfaceGeneree* interface = InterfaceGenereeDe(description->GetGuidService());
+  if (!interface) throw EIntfCastError(SInterfaceNonGeneree);
+  interface->distribuer(description, cible, numero, trame);
+}
+
+void VerifierDescriptionGeneree(IInfoServiceInvocable* description, const TInterfaceGeneree& interface) {
+  IPtr<IInfoServiceInvocable> locale = Creer<TInfoServiceInvocableAuto>(interface.infos());
+  const QString nom = description->GetNomService();
+  if (description->GetNombreMethodes() != locale->GetNombreMethodes())
+    throw Exception(SDescriptionIncompatible, {nom, QString::number(description->GetNombreMethodes())});
+  for (int32_t i = 3; i < locale->GetNombreMethodes(); ++i) {
+    TInfoMethodeServiceInvocable* m = description->GetMethode(i);
+    TInfoMethodeServiceInvocable* l = locale->GetMethode(i);
+    bool conforme = m->NbParametres() == l->NbParametres() && m->AvecValeurRetour() == l->AvecValeurRetour();
+    for (int32_t j = 0; conforme && j < l->NbParametres(); ++j)
+      conforme = Conforme(m->GetParametre(j)->Serialisateur(), l->GetParametre(j)->Serialisateur());
+    if (!conforme) throw Exception(SDescriptionIncompatible, {nom, l->Nom()});
+  }
+}
+
+}  // namespace orvane

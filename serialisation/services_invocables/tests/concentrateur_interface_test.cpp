@@ -1,0 +1,396 @@
+#include "serialisation/services_invocables/concentrateur_interface.h"
+
+#include "serialisation/services_invocables/appel_service.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "serialisation/services_invocables/info_service.h"
+#include "serialisation/services/tests/contrats/essai_services_contrat.h"
+#include "serialisation/services_invocables/tests/outils_services_essai.h"
+#include "serialisation/services_invocables/trame_appel.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <cstring>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using essai::AttendreErreur;
+
+// The interface that IEssaiService's methods take and give back: interfaces
+// travel as serialisable objects. Freed on its last release, also when read.
+class TAncetre : public TObjetSerialisable, public IEssaiAncetre {
+  OV_CLASSE_SERIALISABLE(TAncetre, TObjetSerialisable, "TANCETREESSAI")
+  explicit TAncetre(bool /*liberationAuto*/ = true) : TObjetSerialisable(true) {}
+  static TAncetre* De(int32_t version) {
+    auto* a = Creer<TAncetre>();
+    a->version_ = version;
+    return a;
+  }
+  int32_t Version() override { return version_; }
+  void Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
+    TObjetSerialisable::Serialiser(f, format);
+    f->EcrireInteger(version_);
+  }
+  void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
+    TObjetSerialisable::Deserialiser(f, format);
+    version_ = f->LireInteger();
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEssaiAncetre>(this, iid, objet) || TObjetSerialisable::GetInterface(iid, objet);
+  }
+
+ private:
+  int32_t version_ = 0;
+};
+
+// The implementation behind the dispatcher: each method does something that
+// shows every argument arrived.
+class TServiceEssai : public TObjetInterfacable, public IEssaiService {
+ public:
+  TServiceEssai() : TObjetInterfacable(true) {}
+
+  int32_t Version() override { return 42; }
+  void Vider() override { ++videurs; }
+  double Somme(int32_t A, double B) override { return A + B; }
+  QString Saluer(const QString& Nom) override { return u"Bonjour "_qs + Nom; }
+  void Echanger(int32_t& Valeur, QString& Ancienne) override {
+    Ancienne = QString::number(Valeur);
+    Valeur *= 10;
+  }
+  void Deplacer(TPoint& Point) override { deplace = Point; }
+  void Copier(const TPoint& Source, TPoint& Copie) override {
+    Copie = Source;
+    Copie.X += 1;
+    Copie.Nom += u'!';
+  }
+  int32_t Additionner(std::span<const int32_t> Valeurs) override {
+    return std::accumulate(Valeurs.begin(), Valeurs.end(), 0);
+  }
+  QString Joindre(std::span<const QString> Textes, const QString& Separateur) override {
+    return QStringList(Textes.begin(), Textes.end()).join(Separateur);
+  }
+  TCouleurs Melanger(TCouleurs Couleurs, TCouleur Couleur) override {
+    Couleurs.Inclure(Couleur);
+    return Couleurs;
+  }
+  TEntiers Longueurs(const TPoints& Points) override {
+    TEntiers r;
+    for (const TPoint& p : Points) r.push_back(static_cast<int32_t>(p.Nom.size()) + p.X + p.Y);
+    return r;
+  }
+  int64_t Scalaires(bool A, int8_t B, uint8_t C, int16_t D, uint16_t E, uint32_t F, int64_t G, uint64_t H, float I,
+                    QChar J) override {
+    return (A ? 1 : 0) + B + C + D + E + static_cast<int64_t>(F) + G + static_cast<int64_t>(H) +
+           static_cast<int64_t>(I) + J.unicode();
+  }
+  IPtr<IEssaiAncetre> Relayer(IEssaiAncetre* Cible, IPtr<IEssaiAncetre>& Autre) override {
+    Autre = TAncetre::De(Cible ? Cible->Version() + 1 : -1);
+    return Cible;
+  }
+  TGUID Retourner(const TGUID& Guid, const TDessin& Dessin) override {
+    dessin = Dessin;
+    return Guid;
+  }
+
+  int32_t videurs = 0;
+  TPoint deplace;
+  TDessin dessin;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEssaiService>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// A proxy's concentrator that takes every call across bytes: the calling
+// side writes the request, the receiving side reads it into a frame that the
+// dispatcher hands to the implementation, and the reply comes back.
+class TConcentrateurBoucle : public TConcentrateurDInterface {
+ public:
+  explicit TConcentrateurBoucle(IInterface* implementation)
+      : TConcentrateurDInterface(true), implementation_(implementation) {}
+
+  int32_t InvoquerMethode(int32_t numero, uint8_t* trame) override {
+    if (numero < 3) return TConcentrateurDInterface::InvoquerMethode(numero, trame);
+    AppelerMethodeService(Description(), numero, trame, [&](int32_t n, const QByteArray& requete, int32_t options) {
+      requetes.append(requete);
+      return ExecuterMethodeService(Description(), n, requete, options, [&](int32_t m, uint8_t* t) {
+        DistribuerAppel(Description(), implementation_.get(), m, t);
+      });
+    });
+    return Description()->GetMethode(numero)->TaillePile();
+  }
+
+  QList<QByteArray> requetes;
+
+ private:
+  IPtr<IInterface> implementation_;
+};
+
+// Keeps a copy of each frame that it receives and repeats the call on a target.
+class TConcentrateurTemoin : public TConcentrateurDInterface {
+ public:
+  explicit TConcentrateurTemoin(bool libererAuDernierRelachement = true)
+      : TConcentrateurDInterface(libererAuDernierRelachement) {}
+
+  int32_t InvoquerMethode(int32_t numero, uint8_t* trame) override {
+    numeros.push_back(numero);
+    const int32_t taille = numero < 3 ? 32 : Description()->GetMethode(numero)->TaillePile();
+    trames.emplace_back(reinterpret_cast<char*>(trame), taille + OffsetInterfaceTrame);
+    if (cible && numero >= 3) return InvoquerSurInterface(cible.get(), numero, trame);
+    return TConcentrateurDInterface::InvoquerMethode(numero, trame);
+  }
+
+  std::vector<int32_t> numeros;
+  std::vector<QByteArray> trames;
+  IPtr<IInterface> cible;
+};
+
+IPtr<IInfoServiceInvocable> Description() { return Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiService>()); }
+
+class ConcentrateurInterface : public essai::EssaiServices {
+ protected:
+  void SetUp() override {
+    essai::EssaiServices::SetUp();
+    TAncetre::DeclarerMetaInfoClasse();
+  }
+};
+
+TEST_F(ConcentrateurInterface, BoucleMandataireOctetsDistributeurImplementation) {
+  auto* implementation = Creer<TServiceEssai>();
+  IPtr<IInterface> garde(static_cast<IEssaiService*>(implementation));
+  auto* concentrateur = Creer<TConcentrateurBoucle>(static_cast<IEssaiService*>(implementation));
+  concentrateur->GenererInterface(Description().get());
+  IPtr<IEssaiService> s = Interroger<IEssaiService>(static_cast<IAvecConteneur*>(concentrateur));
+  ASSERT_TRUE(s);
+
+  EXPECT_EQ(s->Version(), 42);
+  s->Vider();
+  EXPECT_EQ(implementation->videurs, 1);
+  EXPECT_EQ(s->Somme(2, 0.25), 2.25);
+  // The request body: the in-values in parameter order, nothing else.
+  EXPECT_EQ(essai::Hex(concentrateur->requetes.back()), essai::Hex(essai::Entier(2) + essai::Double(0.25)));
+  EXPECT_EQ(s->Saluer(u"Anne"_qs), u"Bonjour Anne"_qs);
+  EXPECT_EQ(s->Saluer(QString()), u"Bonjour "_qs);
+
+  int32_t valeur = 7;
+  QString ancienne = u"rien"_qs;
+  s->Echanger(valeur, ancienne);
+  EXPECT_EQ(valeur, 70);
+  EXPECT_EQ(ancienne, u"7"_qs);
+
+  TPoint point{3, 4, u"P"_qs};
+  s->Deplacer(point);
+  EXPECT_EQ(implementation->deplace.Nom, u"P"_qs);
+  EXPECT_EQ(implementation->deplace.Y, 4);
+  TPoint copie;
+  s->Copier(point, copie);
+  EXPECT_EQ(copie.X, 4);
+  EXPECT_EQ(copie.Y, 4);
+  EXPECT_EQ(copie.Nom, u"P!"_qs);
+
+  const std::vector<int32_t> valeurs = {1, 2, 3, 40};
+  EXPECT_EQ(s->Additionner(valeurs), 46);
+  EXPECT_EQ(s->Additionner({}), 0);
+  const std::vector<QString> textes = {u"a"_qs, QString(), u"c"_qs};
+  EXPECT_EQ(s->Joindre(textes, u"-"_qs), u"a--c"_qs);
+
+  const TCouleurs couleurs = s->Melanger(TCouleurs{TCouleur::Rouge}, TCouleur::Bleu);
+  EXPECT_EQ(couleurs, (TCouleurs{TCouleur::Rouge, TCouleur::Bleu}));
+
+  const TPoints points = {{1, 2, u"abc"_qs}, {10, 20, QString()}};
+  EXPECT_EQ(s->Longueurs(points), (TEntiers{6, 30}));
+  EXPECT_EQ(s->Longueurs({}), TEntiers{});
+
+  EXPECT_EQ(s->Scalaires(true, -2, 200, -300, 60000, 4000000000u, -5000000000, 7, 2.5f, QChar(u'A')),
+            1 - 2 + 200 - 300 + 60000 + 4000000000ll - 5000000000ll + 7 + 2 + 65);
+
+  IPtr<IEssaiAncetre> autre;
+  const IPtr<IEssaiAncetre> cible = TAncetre::De(5);
+  IPtr<IEssaiAncetre> relais = s->Relayer(cible.get(), autre);
+  ASSERT_TRUE(autre && relais);
+  EXPECT_EQ(autre->Version(), 6);
+  EXPECT_EQ(relais->Version(), 5);
+  EXPECT_NE(relais.get(), cible.get());  // a copy came back across the bytes
+  EXPECT_FALSE(s->Relayer(nullptr, autre));
+  EXPECT_EQ(autre->Version(), -1);
+
+  TDessin dessin;
+  dessin.Points = {{1, 1, u"x"_qs}};
+  dessin.Couleurs = {TCouleur::Vert};
+  dessin.Identifiant = TGUID::Parse("{01234567-89AB-CDEF-0123-456789ABCDEF}");
+  dessin.Auteur = cible;
+  EXPECT_EQ(s->Retourner(IEssaiService::IID, dessin), IEssaiService::IID);
+  EXPECT_EQ(implementation->dessin.Points.size(), 1u);
+  EXPECT_EQ(implementation->dessin.Points[0].Nom, u"x"_qs);
+  EXPECT_EQ(implementation->dessin.Couleurs, TCouleurs{TCouleur::Vert});
+  EXPECT_EQ(implementation->dessin.Identifiant, dessin.Identifiant);
+  ASSERT_TRUE(implementation->dessin.Auteur);
+  EXPECT_EQ(implementation->dessin.Auteur->Version(), 5);
+  implementation->dessin = {};
+}
+
+TEST_F(ConcentrateurInterface, ArgumentsAuxOffsetsDeLaDescriptionEtRejouesSurUneCible) {
+  auto* cible = Creer<TServiceEssai>();
+  auto* concentrateur = Creer<TConcentrateurTemoin>();
+  concentrateur->cible = static_cast<IEssaiService*>(cible);
+  IPtr<IInfoServiceInvocable> description = Description();
+  concentrateur->GenererInterface(description.get());
+  IPtr<IEssaiService> s = Interroger<IEssaiService>(static_cast<IAvecConteneur*>(concentrateur));
+
+  // function Somme(A: Integer; B: Double): Double — A at 32, the double B at
+  // 40 (floating-point register mask 4), the result in the result slot.
+  EXPECT_EQ(s->Somme(7, 0.1), 7.1);
+  ASSERT_EQ(concentrateur->numeros.back(), 5);
+  const QByteArray& trame = concentrateur->trames.back();
+  EXPECT_EQ(LireValeurTrame<IInterface*>(trame.data() + 24), static_cast<IInterface*>(s.get()));
+  EXPECT_EQ(LireValeurTrame<int32_t>(trame.data() + 32), 7);
+  EXPECT_EQ(LireValeurTrame<double>(trame.data() + 40), 0.1);
+  EXPECT_EQ(description->GetMethode(5)->MasqueSse(), 4);
+  EXPECT_EQ(concentrateur->trames.back().size(), 24 + description->GetMethode(5)->TaillePile());
+
+  // Methods 0 to 2 are repeated on the target itself.
+  TTrameAppel trame0(32);
+  IInterface* c = static_cast<IEssaiService*>(cible);
+  EXPECT_EQ(concentrateur->InvoquerSurInterface(c, 1, trame0.Donnees()), 2);
+  EXPECT_EQ(concentrateur->InvoquerSurInterface(c, 2, trame0.Donnees()), 1);
+  // A number that the description does not have is refused.
+  TTrameAppel trame99(32);
+  AttendreErreur<Exception>([&] { concentrateur->InvoquerSurInterface(c, 99, trame99.Donnees()); },
+                            u"Appel refusé : le service IEssaiService n'a pas de méthode de numéro 99."_qs);
+}
+
+TEST_F(ConcentrateurInterface, MethodesRacineParLaBaseEtCompteurPartage) {
+  auto* proprietaire = Creer<TObjetInterfacable>(false);
+  auto* concentrateur = Creer<TConcentrateurTemoin>(false);
+  concentrateur->SetConteneur(proprietaire, false);
+  concentrateur->GenererInterface(Description().get());
+  IPtr<IInterface> generee = concentrateur->GetInterfaceGeneree();
+  ASSERT_TRUE(generee);
+  // Taking the reference was method 1 of the generated interface.
+  EXPECT_EQ(concentrateur->numeros, (std::vector<int32_t>{1}));
+  EXPECT_EQ(proprietaire->RefCount(), 1);
+  {
+    // QueryInterface of the described GUID: the same generated interface,
+    // counted for the caller through method 1.
+    IPtr<IEssaiService> s = Interroger<IEssaiService>(generee);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(static_cast<IInterface*>(s.get()), generee.get());
+    EXPECT_EQ(proprietaire->RefCount(), 2);
+    EXPECT_EQ(concentrateur->numeros, (std::vector<int32_t>{1, 0, 1}));
+    // IInterface: the concentrator's own.
+    IPtr<IInterface> racine = Interroger<IInterface>(generee);
+    EXPECT_EQ(racine.get(), static_cast<IInterface*>(static_cast<IAvecConteneur*>(concentrateur)));
+    EXPECT_EQ(s->_AddRef(), 4);
+    EXPECT_EQ(s->_Release(), 3);
+    EXPECT_EQ(concentrateur->numeros, (std::vector<int32_t>{1, 0, 1, 0, 1, 2}));
+  }
+  EXPECT_EQ(proprietaire->RefCount(), 1);
+  EXPECT_EQ(concentrateur->RefCount(), 0);
+  // The base does nothing for other numbers: the call returns empty values.
+  EXPECT_EQ(Interroger<IEssaiService>(generee)->Saluer(u"x"_qs), QString());
+  generee = nullptr;
+  concentrateur->Free();
+  proprietaire->Free();
+}
+
+TEST_F(ConcentrateurInterface, AppelApresDestructionDuConcentrateur) {
+  auto* concentrateur = Creer<TConcentrateurTemoin>();
+  IPtr<IInfoServiceInvocable> description = Description();
+  concentrateur->GenererInterface(description.get());
+  IEssaiService* perime;
+  {
+    IPtr<IEssaiService> s = Interroger<IEssaiService>(static_cast<IAvecConteneur*>(concentrateur));
+    perime = s.get();
+  }  // the last reference frees the concentrator
+  AttendreErreur<Exception>([&] { perime->Somme(1, 2.0); }, u"Tentative d'accès à du code dynamique libéré."_qs);
+  AttendreErreur<Exception>([&] { perime->_AddRef(); }, u"Tentative d'accès à du code dynamique libéré."_qs);
+
+  // A new concentrator of the same interface takes the same proxy back.
+  auto* suivant = Creer<TConcentrateurTemoin>();
+  suivant->GenererInterface(description.get());
+  IPtr<IEssaiService> s = Interroger<IEssaiService>(static_cast<IAvecConteneur*>(suivant));
+  EXPECT_EQ(s.get(), perime);
+  EXPECT_EQ(s->Version(), 0);
+  EXPECT_EQ(suivant->numeros.back(), 3);
+}
+
+TEST_F(ConcentrateurInterface, RecyclageParInterfacePendantDixMinutes) {
+  const TInterfaceGeneree* service = InterfaceGenereeDe(IEssaiService::IID);
+  const TInterfaceGeneree* compact = InterfaceGenereeDe(IEssaiCompact::IID);
+  ASSERT_TRUE(service && compact);
+  TInjecteurCode injecteur;
+  TMandataire* a = injecteur.AllouerMemoire(*service);
+  injecteur.LibererMemoire(a, *service);
+  EXPECT_EQ(injecteur.NombreARecycler(), 1);
+  // Another interface: a new proxy; the same one: the one given back.
+  TMandataire* b = injecteur.AllouerMemoire(*compact);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(injecteur.AllouerMemoire(*service), a);
+  injecteur.LibererMemoire(a, *service);
+  injecteur.LibererMemoire(b, *compact);
+  EXPECT_EQ(injecteur.NombreARecycler(), 2);
+  // Past ten minutes, what was given back is freed at the next use.
+  TInjecteurCode::DecalerHorloge(TInjecteurCode::DureeRecyclage + 1);
+  TMandataire* c = injecteur.AllouerMemoire(*service);
+  EXPECT_EQ(c, a);
+  EXPECT_EQ(injecteur.NombreARecycler(), 0);
+  TInjecteurCode::DecalerHorloge(-(TInjecteurCode::DureeRecyclage + 1));
+  delete c;
+}
+
+TEST_F(ConcentrateurInterface, DescriptionsSansInterfaceGenereeOuDiscordante) {
+  // A service that no contract declares: no interface of its GUID.
+  auto* inconnu = Creer<TConcentrateurTemoin>(false);
+  IPtr<TInfoServiceInvocable> autre = Creer<TInfoServiceInvocable>();
+  autre->SetGuidService(TGUID::Parse("{11111111-2222-3333-4444-555555555555}"));
+  autre->SetNombreMethodes(3);
+  inconnu->GenererInterface(autre.get());
+  EXPECT_FALSE(inconnu->GetInterfaceGeneree());
+  inconnu->Free();
+
+  // The GUID of a generated interface with other methods: refused.
+  auto* discordant = Creer<TConcentrateurTemoin>(false);
+  IPtr<TInfoServiceInvocable> faux = Creer<TInfoServiceInvocable>();
+  faux->SetGuidService(IEssaiCompact::IID);
+  faux->SetNomService(u"IEssaiCompact"_qs);
+  faux->SetNombreMethodes(4);
+  faux->GetMethode(3)->SetNom(u"Saluer"_qs);
+  faux->GetMethode(3)->CalculerDisposition();
+  AttendreErreur<Exception>([&] { discordant->GenererInterface(faux.get()); },
+                            u"La description du service IEssaiCompact ne correspond pas à son interface générée "
+                            u"(méthode Saluer)."_qs);
+  EXPECT_FALSE(discordant->GetInterfaceGeneree());
+  discordant->Free();
+}
+
+TEST_F(ConcentrateurInterface, DescriptionReluePlaceLesChampsAutrement) {
+  // A description read back from its bytes lays records out from their
+  // fields' sizes, not from C++: the proxy still converts field by field.
+  IPtr<IInfoServiceInvocable> locale = Description();
+  essai::Binaire b;
+  SerialiserAvecFormat(TFSTout::Classe(), dynamic_cast<TObject*>(locale.get()), b.f.get());
+  b.Relire();
+  IPtr<TInfoServiceInvocable> relue = Creer<TInfoServiceInvocable>();
+  DeserialiserAvecFormat(TFSTout::Classe(), relue.get(), b.f.get());
+
+  auto* implementation = Creer<TServiceEssai>();
+  auto* concentrateur = Creer<TConcentrateurBoucle>(static_cast<IEssaiService*>(implementation));
+  concentrateur->GenererInterface(relue.get());
+  IPtr<IEssaiService> s = Interroger<IEssaiService>(static_cast<IAvecConteneur*>(concentrateur));
+  TPoint copie;
+  s->Copier(TPoint{1, 2, u"q"_qs}, copie);
+  EXPECT_EQ(copie.X, 2);
+  EXPECT_EQ(copie.Nom, u"q!"_qs);
+  EXPECT_EQ(s->Longueurs(TPoints{{1, 1, u"ab"_qs}}), TEntiers{4});
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,37 @@
+#include "serialisation/services_invocables/trame_appel.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+QString LireChaineTrame(const void* adresse) {
+  const auto* chaine = LireValeurTrame<const QString*>(adresse);
+  return chaine ? *chaine : QString();
+}
+
+void AffecterChaineTrame(void* adresse, const QString& valeur) {
+  if (auto* chaine = LireValeurTrame<QString*>(adresse))
+    *chaine = valeur;
+  else if (!valeur.isEmpty())
+    EcrireValeurTrame(adresse, new QString(valeur));
+}
+
+void LibererChaineTrame(void* adresse) {
+  auto* chaine = LireValeurTrame<QString*>(adresse);
+  EcrireValeurTrame<QString*>(adresse, nullptr);
+  delete chaine;
+}
+
+void AffecterInterfaceTrame(void* adresse, IInterface* valeur) {
+  IInterface* ancienne = LireInterfaceTrame(adresse);
+  if (ancienne == valeur) return;
+  if (valeur) valeur->_AddRef();
+  EcrireValeurTrame(adresse, valeur);
+  if (ancienne) ancienne->_Release();
+}
+
+TTrameAppel::TTrameAppel(int32_t taillePile)
+    : taille_(int64_t{std::max(taillePile, 0)} + OffsetInterfaceTrame),
+      octets_(new uint64_t[static_cast<size_t>((taille_ + 15) / 16 * 2)]()) {}
+
+}  // namespace orvane

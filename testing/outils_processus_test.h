@@ -1,0 +1,55 @@
+// What the tests that start processes share: the path of the auxiliary
+// program (testing/programme_auxiliaire.cpp), an
+// environment variable set for the life of an object, and a bounded wait
+// for a condition, so that a fault fails a test instead of hanging it.
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace orvane::test {
+
+inline QString ProgrammeAuxiliaire() { return QString::fromUtf8(OV_PROGRAMME_AUXILIAIRE); }
+
+class TVariableEnvironnement {
+ public:
+  TVariableEnvironnement(const char* nom, const QByteArray& valeur) : nom_(nom) {
+    const char* ancienne = std::getenv(nom);
+    avait_ = ancienne != nullptr;
+    if (avait_) ancienne_ = ancienne;
+    setenv(nom, valeur.constData(), 1);
+  }
+  ~TVariableEnvironnement() {
+    if (avait_)
+      setenv(nom_, ancienne_.constData(), 1);
+    else
+      unsetenv(nom_);
+  }
+  TVariableEnvironnement(const TVariableEnvironnement&) = delete;
+  TVariableEnvironnement& operator=(const TVariableEnvironnement&) = delete;
+
+ private:
+  const char* nom_;
+  bool avait_ = false;
+  QByteArray ancienne_;
+};
+
+// True once the condition holds; false after delaiMs without. The main
+// thread's events are handled meanwhile.
+inline bool AttendreQue(const std::function<bool()>& condition, int delaiMs = 10'000) {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(delaiMs);
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= fin) return false;
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace orvane::test

@@ -1,0 +1,149 @@
+// The program that the tests start as a supervised server, as a child
+// process holding an instance place or sending a message, and as the
+// desktop's opener. Its first argument says what it does:
+//   -dormir <ms> <code>                 sleeps, then exits with the code
+//   -service <raison> [lent]            runs as a service until asked to stop;
+//                                       "lent" stays stop pending for 4 s (wait hint 1.5 s)
+//   -echec-demarrage <raison>           reports its stop at once with the reason
+//   -code-brut <code>                   reports stopped with that service-specific code
+//   -bloque <code>                      stays start pending without progress
+//   -plante <fichier>                   appends a line to the file and ends without reporting
+//   -instance <nom> <version> <n> <fichier>   takes a place, writes 1 or 0, then waits
+//   -controler <nom> <version> <n> <fichier>  ControlerInstances(n, avertir), writes the outcome
+//   -diffuser <message> [uid]           broadcasts the message (as that user when given)
+// With OV_TEST_SORTIE set it writes its arguments, one a line, to that file.
+#include "foundation/base/classe_finalisable.h"
+#include "foundation/systeme/instances_application.h"
+#include "foundation/systeme/messages_inter_processus.h"
+#include "foundation/services_systeme/mode_service.h"
+#include "platform/evenement.h"
+#include "platform/socket_controle.h"
+#include "platform/superviseur_services.h"
+
+#include <QFile>
+#include <QString>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace orvane;
+
+namespace {
+
+class TIdentite : public TObjetInterfacable, public IInformationApplication {
+ public:
+  TIdentite(const QString& nom, const QString& version) : TObjetInterfacable(true), nom_(nom) {
+    TypeVersion::TryDepuisChaine(version, version_);
+  }
+  QString GetNomApplication() override { return nom_; }
+  TypeVersion GetVersion() override { return version_; }
+  TypePays GetPays() override { return paysFrance; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IInformationApplication>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QString nom_;
+  TypeVersion version_;
+};
+
+void Ecrire(const std::string& fichier, const QByteArray& contenu, bool ajouter) {
+  QFile f(QString::fromStdString(fichier));
+  if (f.open(ajouter ? QIODevice::Append : QIODevice::WriteOnly)) f.write(contenu);
+}
+
+void Dormir(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int Service(const std::vector<std::string>& a) {
+  const int evenement = plateforme::CreerEvenement(false);
+  if (!TSingletonServiceNTOrvane::Demarrer([evenement] { plateforme::SignalerEvenement(evenement); }, 10'000))
+    return 2;
+  TSingletonServiceNTOrvane::SignalerEtat(plateforme::kServiceDemarre);
+  plateforme::AttendreEvenement(evenement, false, 60'000);
+  if (a.size() > 2 && a[2] == "lent") {
+    TSingletonServiceNTOrvane::SignalerEtat(plateforme::kServiceArretEnCours, 1500, 10'000);
+    Dormir(4000);
+  }
+  TSingletonServiceNTOrvane::SetRaisonArret(static_cast<TypeRaisonArretServiceNT>(std::stoul(a.at(1))));
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> a(argv + 1, argv + argc);
+  if (const char* sortie = std::getenv("OV_TEST_SORTIE")) {
+    QByteArray contenu;
+    for (const std::string& s : a) contenu += QByteArray::fromStdString(s) + '\n';
+    Ecrire(sortie, contenu, false);
+    return 0;
+  }
+  if (a.empty()) return 64;
+  const std::string& mode = a[0];
+  QString service;
+  plateforme::NomServiceCourant(service);
+
+  if (mode == "-dormir") {
+    Dormir(std::stoll(a.at(1)));
+    return std::stoi(a.at(2));
+  }
+  if (mode == "-service") return Service(a);
+  if (mode == "-echec-demarrage") {
+    if (!TSingletonServiceNTOrvane::Demarrer(nullptr)) return 2;
+    TSingletonServiceNTOrvane::SetRaisonArret(static_cast<TypeRaisonArretServiceNT>(std::stoul(a.at(1))));
+    TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+    return 0;
+  }
+  if (mode == "-code-brut") {
+    plateforme::TypeStatusService s;
+    s.codeSortieWin32 = plateforme::kSortieErreurSpecifique;
+    s.codeSortieSpecifique = static_cast<uint32_t>(std::stoul(a.at(1)));
+    return plateforme::RapporterStatusService(service, s) ? 0 : 2;
+  }
+  if (mode == "-bloque") {
+    plateforme::TypeStatusService s;
+    s.etat = plateforme::kServiceDemarrageEnCours;
+    s.attenteIndicative = 1500;
+    s.codeSortieSpecifique = static_cast<uint32_t>(std::stoul(a.at(1)));
+    plateforme::RapporterStatusService(service, s);
+    Dormir(60'000);
+    return 0;
+  }
+  if (mode == "-plante") {
+    Ecrire(a.at(1), "demarrage\n", true);
+    return 3;
+  }
+  if (mode == "-instance" || mode == "-controler") {
+    IPtr<IInformationApplication> identite =
+        Creer<TIdentite>(QString::fromStdString(a.at(1)), QString::fromStdString(a.at(2)));
+    IPtr<IGestionInstancesApplication> instances =
+        Creer<TGestionInstancesApplication>(identite.get(), false, 4, u"LOCAL"_qs);
+    const int n = std::stoi(a.at(3));
+    if (mode == "-instance") {
+      Ecrire(a.at(4), instances->PrendrePlace(n) ? "1" : "0", false);
+      Dormir(60'000);
+      return 0;
+    }
+    QString message;
+    const bool ok = instances->ControlerInstances(n, message, true);
+    Ecrire(a.at(4), (ok ? "1\n" : "0\n") + message.toUtf8(), false);
+    return 0;
+  }
+  if (mode == "-diffuser") {
+    if (a.size() > 2) {
+      const auto uid = static_cast<uid_t>(std::stoul(a[2]));
+      if (setgid(uid) != 0 || setuid(uid) != 0) return 2;
+    }
+    DiffuserMessageInterProcessus(plateforme::EnregistrerMessage(QString::fromStdString(a.at(1))), true);
+    return 0;
+  }
+  return 64;
+}
