@@ -3,9 +3,9 @@
 // must load or be refused without harm, and what loads survives the
 // helpers' round trips.
 #include "serialisation/formatters/encodage_ensembles.h"
-#include "serialisation/xml/json_utilitaire.h"
+#include "serialisation/xml/utilitaire_json.h"
 #include "serialisation/xml/sauvegardeur_xml.h"
-#include "serialisation/xml/xml_utils.h"
+#include "serialisation/xml/utilitaires_xml.h"
 
 #include <QByteArray>
 #include <QString>

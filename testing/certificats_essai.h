@@ -2,7 +2,7 @@
 // intermediates and leaves with or without key usages, PFX files, and the
 // certificate objects of the system built on them. Nothing is read from the
 // machine; stores are moved under temporary roots (platform's
-// racines_temporaires.h).
+// racines_temporaires_essai.h).
 //
 //   TCertificatEssai racine = Emettre(Options().Cn(u"Racine"_qs).Ca(true), nullptr);
 //   TCertificatEssai serveur =

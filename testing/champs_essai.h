@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvane::essais_champs {
+namespace orvane::test::champs {
 
 enum class TGenreCumul : uint8_t { gA, gB };
 
@@ -61,28 +61,28 @@ struct TLigne {
   TSansIndex SansIndex;
 };
 
-}  // namespace orvane::essais_champs
+}  // namespace orvane::test::champs
 
-OV_DECRIRE_ENUMERATION(orvane::essais_champs::TGenreCumul, "TGenreCumul", "gA", "gB")
-OV_DECRIRE_ENREGISTREMENT(orvane::essais_champs::TPere, "TPere", OV_CHAMP(orvane::essais_champs::TPere, NumeroPere))
-OV_DECRIRE_TABLEAU_STATIQUE(orvane::essais_champs::TCumuls, "TCumuls", uint32_t,
-                            orvane::InfosTypeDe<orvane::essais_champs::TGenreCumul>(), 1)
-OV_DECRIRE_ENREGISTREMENT(orvane::essais_champs::TElement, "TElement", OV_CHAMP(orvane::essais_champs::TElement, a),
-                          OV_CHAMP(orvane::essais_champs::TElement, b))
-OV_DECRIRE_TABLEAU_STATIQUE(orvane::essais_champs::TTrois, "TTrois", orvane::essais_champs::TElement,
-                            &orvane::essais_champs::kUnATrois, 1)
-OV_DECRIRE_TABLEAU_STATIQUE(orvane::essais_champs::TMatrice, "TMatrice", int16_t,
-                            orvane::InfosTypeDe<orvane::essais_champs::TGenreCumul>(), 2)
-OV_DECRIRE_TABLEAU_STATIQUE(orvane::essais_champs::TSansIndex, "TSansIndex", int16_t, nullptr, 1)
+OV_DECRIRE_ENUMERATION(orvane::test::champs::TGenreCumul, "TGenreCumul", "gA", "gB")
+OV_DECRIRE_ENREGISTREMENT(orvane::test::champs::TPere, "TPere", OV_CHAMP(orvane::test::champs::TPere, NumeroPere))
+OV_DECRIRE_TABLEAU_STATIQUE(orvane::test::champs::TCumuls, "TCumuls", uint32_t,
+                            orvane::InfosTypeDe<orvane::test::champs::TGenreCumul>(), 1)
+OV_DECRIRE_ENREGISTREMENT(orvane::test::champs::TElement, "TElement", OV_CHAMP(orvane::test::champs::TElement, a),
+                          OV_CHAMP(orvane::test::champs::TElement, b))
+OV_DECRIRE_TABLEAU_STATIQUE(orvane::test::champs::TTrois, "TTrois", orvane::test::champs::TElement,
+                            &orvane::test::champs::kUnATrois, 1)
+OV_DECRIRE_TABLEAU_STATIQUE(orvane::test::champs::TMatrice, "TMatrice", int16_t,
+                            orvane::InfosTypeDe<orvane::test::champs::TGenreCumul>(), 2)
+OV_DECRIRE_TABLEAU_STATIQUE(orvane::test::champs::TSansIndex, "TSansIndex", int16_t, nullptr, 1)
 OV_DECRIRE_TABLEAU_DYNAMIQUE("TOctets", std::vector<uint8_t>)
 OV_DECRIRE_TABLEAU_DYNAMIQUE("TEntiers", std::vector<int32_t>)
-OV_DECRIRE_ENREGISTREMENT(orvane::essais_champs::TLigne, "TLigne", OV_CHAMP(orvane::essais_champs::TLigne, Numero),
-                          OV_CHAMP(orvane::essais_champs::TLigne, Pere), OV_CHAMP(orvane::essais_champs::TLigne, Cumuls),
-                          OV_CHAMP(orvane::essais_champs::TLigne, Nom), OV_CHAMP(orvane::essais_champs::TLigne, Actif),
-                          OV_CHAMP(orvane::essais_champs::TLigne, Genre),
-                          OV_CHAMP(orvane::essais_champs::TLigne, Octets),
-                          OV_CHAMP(orvane::essais_champs::TLigne, Entiers),
-                          OV_CHAMP(orvane::essais_champs::TLigne, Domaine),
-                          OV_CHAMP(orvane::essais_champs::TLigne, Version), OV_CHAMP(orvane::essais_champs::TLigne, T),
-                          OV_CHAMP(orvane::essais_champs::TLigne, Matrice),
-                          OV_CHAMP(orvane::essais_champs::TLigne, SansIndex))
+OV_DECRIRE_ENREGISTREMENT(orvane::test::champs::TLigne, "TLigne", OV_CHAMP(orvane::test::champs::TLigne, Numero),
+                          OV_CHAMP(orvane::test::champs::TLigne, Pere), OV_CHAMP(orvane::test::champs::TLigne, Cumuls),
+                          OV_CHAMP(orvane::test::champs::TLigne, Nom), OV_CHAMP(orvane::test::champs::TLigne, Actif),
+                          OV_CHAMP(orvane::test::champs::TLigne, Genre),
+                          OV_CHAMP(orvane::test::champs::TLigne, Octets),
+                          OV_CHAMP(orvane::test::champs::TLigne, Entiers),
+                          OV_CHAMP(orvane::test::champs::TLigne, Domaine),
+                          OV_CHAMP(orvane::test::champs::TLigne, Version), OV_CHAMP(orvane::test::champs::TLigne, T),
+                          OV_CHAMP(orvane::test::champs::TLigne, Matrice),
+                          OV_CHAMP(orvane::test::champs::TLigne, SansIndex))

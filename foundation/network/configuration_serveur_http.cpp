@@ -2,7 +2,7 @@
 
 #include "foundation/base/format.h"
 #include "foundation/crypto/magasin_certificats.h"
-#include "foundation/network/tests_certificat_serveur.h"
+#include "foundation/network/verification_certificat_serveur.h"
 #include "foundation/text/comparaisons.h"
 #include "foundation/systeme/droits_windows.h"
 #include "foundation/base/erreurs_systeme.h"

@@ -3,7 +3,7 @@
 #include "foundation/services_application/options_librairies.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "foundation/services_systeme/services_windows.h"
+#include "foundation/services_systeme/gestionnaire_services.h"
 #include "platform/attente_multiple.h"
 #include "platform/evenement.h"
 #include "platform/handle_systeme.h"

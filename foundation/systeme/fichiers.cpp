@@ -1,6 +1,6 @@
 #include "foundation/systeme/fichiers.h"
 
-#include "foundation/base/factory_guid.h"
+#include "foundation/base/fabrique_guid.h"
 #include "foundation/base/format.h"
 #include "foundation/values/instants.h"
 #include "foundation/systeme/chemins.h"

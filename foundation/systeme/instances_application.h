@@ -18,7 +18,7 @@
 
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/services_application/information_application.h"
-#include "foundation/systeme/obj_handle.h"
+#include "foundation/systeme/handle_objet.h"
 
 #include <QString>
 

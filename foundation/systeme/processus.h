@@ -17,7 +17,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/values/instants.h"
 #include "foundation/systeme/attente.h"
-#include "foundation/systeme/obj_handle.h"
+#include "foundation/systeme/handle_objet.h"
 
 #include <QObject>
 #include <QString>

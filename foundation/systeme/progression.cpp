@@ -1,6 +1,6 @@
 #include "foundation/systeme/progression.h"
 
-#include "foundation/base/factory_guid.h"
+#include "foundation/base/fabrique_guid.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "platform/dossiers_xdg.h"
 
 #include "platform/environnement.h"
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/lancement_processus.h"
 
-#include "testing/outils_processus_test.h"
-#include "testing/racines_temporaires.h"
+#include "testing/processus_essai.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/registre_sqlite.h"
 
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

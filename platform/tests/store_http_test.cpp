@@ -1,6 +1,6 @@
 #include "platform/store_http.h"
 
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

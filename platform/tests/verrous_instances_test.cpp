@@ -1,7 +1,7 @@
 #include "platform/verrous_instances.h"
 
 #include "platform/lancement_processus.h"
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 #include "serialisation/metadata/meta_info.h"
 #include "serialisation/metadata/methodes_parametrees_formateur.h"
 #include "serialisation/typeinfo/infos_type.h"

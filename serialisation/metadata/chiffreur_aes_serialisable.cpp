@@ -2,7 +2,7 @@
 
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/exception_chiffrement.h"
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 
 #include <openssl/crypto.h>
 

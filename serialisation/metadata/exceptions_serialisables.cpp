@@ -1,7 +1,7 @@
 #include "serialisation/metadata/exceptions_serialisables.h"
 
 #include "foundation/base/objet_interfacable.h"
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 
 #include <utility>
 

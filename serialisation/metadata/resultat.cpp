@@ -1,6 +1,6 @@
 #include "serialisation/metadata/resultat.h"
 
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 
 #include <utility>
 

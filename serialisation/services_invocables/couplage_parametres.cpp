@@ -1,7 +1,7 @@
 #include "serialisation/services_invocables/couplage_parametres.h"
 
 #include "foundation/base/exceptions.h"
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 #include "serialisation/services_invocables/textes_services.h"
 
 namespace orvane {

@@ -3,7 +3,7 @@
 // value. These write one such element: the opening, the value, the closing.
 #pragma once
 
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/containers/textes_conteneurs.h"
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 #include "serialisation/services_invocables/elements_trace.h"
 #include "serialisation/services_invocables/trame_appel.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "serialisation/formatters/formateur_binaire.h"
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 #include "serialisation/formatters/textes_formateurs.h"
 #include "serialisation/formatters/valeurs_typees.h"
 #include "serialisation/services_invocables/elements_trace.h"

@@ -1,7 +1,7 @@
 #include "serialisation/services_invocables/info_service.h"
 
 #include "foundation/text/comparaisons.h"
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 #include "serialisation/services_invocables/elements_trace.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "serialisation/services_invocables/serialisateur_parametre.h"
 
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 #include "serialisation/services_invocables/elements_trace.h"
 #include "serialisation/services_invocables/serialisateur_record.h"
 #include "serialisation/services_invocables/serialisateurs_scalaires.h"

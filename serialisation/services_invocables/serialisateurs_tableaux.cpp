@@ -1,7 +1,7 @@
 #include "serialisation/services_invocables/serialisateurs_tableaux.h"
 
 #include "foundation/base/exceptions.h"
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 #include "serialisation/formatters/textes_formateurs.h"
 #include "serialisation/services_invocables/elements_trace.h"
 #include "serialisation/services_invocables/textes_services.h"

@@ -1,6 +1,6 @@
 #include "serialisation/typeinfo/parametres_nommes.h"
 
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 #include "serialisation/metadata/liste_meta_info.h"
 
 namespace orvane {

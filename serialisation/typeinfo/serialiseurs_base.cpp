@@ -1,6 +1,6 @@
 #include "serialisation/typeinfo/serialiseurs_base.h"
 
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 
 #include <QString>
 

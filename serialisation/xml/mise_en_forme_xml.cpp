@@ -1,7 +1,7 @@
 // The text-level operations of the XML helpers: the tab-indented layout and
 // the UTF-8 declaration rule. Both work on the serialised text and change no
 // escaping.
-#include "serialisation/xml/xml_utils.h"
+#include "serialisation/xml/utilitaires_xml.h"
 
 #include "foundation/text/chaines.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/text/chaines.h"
 #include "foundation/text/echappements.h"
 #include "serialisation/xml/entiers_texte.h"
-#include "serialisation/xml/xml_utils.h"
+#include "serialisation/xml/utilitaires_xml.h"
 
 #include <QLocale>
 

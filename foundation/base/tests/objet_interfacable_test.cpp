@@ -1,5 +1,5 @@
 #include "foundation/base/classe_finalisable.h"
-#include "foundation/base/factory_guid.h"
+#include "foundation/base/fabrique_guid.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <gtest/gtest.h>

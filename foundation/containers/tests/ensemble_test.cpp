@@ -3,7 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet.h"
 #include "foundation/containers/comparateurs.h"
-#include "foundation/containers/tests/acces_essais_conteneurs.h"
+#include "foundation/containers/tests/acces_conteneurs_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/containers/comparateurs.h"
-#include "foundation/containers/tests/acces_essais_conteneurs.h"
+#include "foundation/containers/tests/acces_conteneurs_essai.h"
 
 #include <gtest/gtest.h>
 

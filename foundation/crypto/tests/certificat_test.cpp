@@ -1,11 +1,11 @@
 #include "foundation/crypto/certificat.h"
 
 #include "foundation/crypto/exception_chiffrement.h"
-#include "foundation/crypto/hlp_certificat.h"
+#include "foundation/crypto/aide_certificat.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "testing/certificats_essai.h"
 #include "platform/journal_systeme.h"
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/crypto/exception_chiffrement.h"
 #include "foundation/crypto/grands_entiers.h"
-#include "testing/outils_grands_entiers.h"
+#include "testing/grands_entiers_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 namespace orvane {
 namespace {
 
-using essais::CleRsa;
-using essais::GenererCleRsa;
+using test::CleRsa;
+using test::GenererCleRsa;
 
 template <class F>
 QString MessageDe(F&& f) {

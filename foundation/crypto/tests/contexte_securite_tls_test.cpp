@@ -2,7 +2,7 @@
 
 #include "foundation/crypto/magasin_certificats.h"
 #include "testing/certificats_essai.h"
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

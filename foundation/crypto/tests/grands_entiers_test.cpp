@@ -1,6 +1,6 @@
 #include "foundation/crypto/grands_entiers.h"
 
-#include "testing/outils_grands_entiers.h"
+#include "testing/grands_entiers_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 namespace orvane {
 namespace {
 
-using essais::Bn;
-using essais::DepuisBn;
-using essais::Mots;
-using essais::MotsAleatoires;
-using essais::VersBn;
+using test::Bn;
+using test::DepuisBn;
+using test::Mots;
+using test::MotsAleatoires;
+using test::VersBn;
 
 struct CasRetenue {
   const char* nom;

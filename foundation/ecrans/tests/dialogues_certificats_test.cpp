@@ -1,7 +1,7 @@
 #include "foundation/ecrans/dialogues_certificats.h"
 
 #include "testing/certificats_essai.h"
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

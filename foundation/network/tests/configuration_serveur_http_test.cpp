@@ -5,7 +5,7 @@
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "platform/store_http.h"
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

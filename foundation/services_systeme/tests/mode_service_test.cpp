@@ -3,8 +3,8 @@
 #include "foundation/values/ligne_de_commande.h"
 #include "platform/superviseur_services.h"
 #include "platform/table_services.h"
-#include "testing/outils_processus_test.h"
-#include "testing/racines_temporaires.h"
+#include "testing/processus_essai.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

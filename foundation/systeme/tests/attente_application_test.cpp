@@ -1,7 +1,7 @@
 #include "foundation/systeme/attente_application.h"
 
 #include "foundation/systeme/thread.h"
-#include "signal_test.h"
+#include "signal_essai.h"
 
 #include <gtest/gtest.h>
 

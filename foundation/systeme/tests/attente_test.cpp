@@ -2,7 +2,7 @@
 
 #include "foundation/services_application/services_application.h"
 #include "foundation/systeme/attente_bloquante.h"
-#include "signal_test.h"
+#include "signal_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/systeme/chemins.h"
 
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

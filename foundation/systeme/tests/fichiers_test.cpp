@@ -2,7 +2,7 @@
 
 #include "foundation/values/date_time.h"
 #include "platform/fichiers_systeme.h"
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

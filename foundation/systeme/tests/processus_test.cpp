@@ -4,8 +4,8 @@
 #include "foundation/systeme/attente_bloquante.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "platform/lancement_processus.h"
-#include "testing/outils_processus_test.h"
-#include "testing/racines_temporaires.h"
+#include "testing/processus_essai.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

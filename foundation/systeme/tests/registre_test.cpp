@@ -1,6 +1,6 @@
 #include "foundation/systeme/registre.h"
 
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

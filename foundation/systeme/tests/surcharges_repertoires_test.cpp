@@ -2,7 +2,7 @@
 
 #include "foundation/systeme/registre.h"
 #include "platform/registre_sqlite.h"
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

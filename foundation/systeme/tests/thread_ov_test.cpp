@@ -1,7 +1,7 @@
 #include "foundation/systeme/thread_ov.h"
 
 #include "foundation/systeme/attente_bloquante.h"
-#include "signal_test.h"
+#include "signal_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 namespace orvane {
 namespace {
 
-using essai::Entier;
-using essai::FormateurSur;
-using essai::NouveauFormateur;
-using essai::Octets;
+using test::Entier;
+using test::FormateurSur;
+using test::NouveauFormateur;
+using test::Octets;
 
 template <class F>
 QString MessageDe(F&& f) {
@@ -26,7 +26,7 @@ QString MessageDe(F&& f) {
 
 // The wire form of the object: its name, then the two masked arrays.
 QByteArray Forme(const QByteArray& cleMasquee, const QByteArray& vecteurMasque) {
-  return essai::Chaine(u"TCHIFFREURAESSERIALISABLE"_qs) + Entier(static_cast<int32_t>(cleMasquee.size())) + cleMasquee +
+  return test::Chaine(u"TCHIFFREURAESSERIALISABLE"_qs) + Entier(static_cast<int32_t>(cleMasquee.size())) + cleMasquee +
          Entier(static_cast<int32_t>(vecteurMasque.size())) + vecteurMasque;
 }
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace orvane::essai {
+namespace orvane::test {
 namespace {
 
 const QString kLecture = u"Erreur de lecture du flux"_qs;
@@ -281,4 +281,4 @@ TEST(ParNom, EnumerationsEtEnsembles) {
 }
 
 }  // namespace
-}  // namespace orvane::essai
+}  // namespace orvane::test

@@ -19,11 +19,11 @@ OV_DECLARER_EXCEPTION_SERIALISABLE(EFichierIllisible, EExceptionSerialisable, "E
 // Derives from a serialisable exception without declaring itself.
 OV_DECLARER_EXCEPTION(ENonDeclaree, EExceptionSerialisable);
 
-using essai::Chaine;
-using essai::Entier;
-using essai::FormateurSur;
-using essai::NouveauFormateur;
-using essai::Octets;
+using test::Chaine;
+using test::Entier;
+using test::FormateurSur;
+using test::NouveauFormateur;
+using test::Octets;
 
 class ExceptionsSerialisables : public testing::Test {
  protected:

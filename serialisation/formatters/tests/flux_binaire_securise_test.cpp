@@ -4,7 +4,7 @@
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/exception_chiffrement.h"
-#include "testing/outils_grands_entiers.h"
+#include "testing/grands_entiers_essai.h"
 #include "foundation/text/flux_texte.h"
 #include "serialisation/formatters/tests/outils_essai.h"
 
@@ -27,11 +27,11 @@
 #include <random>
 #include <vector>
 
-namespace orvane::essai {
+namespace orvane::test {
 namespace {
 
-using essais::CleRsa;
-using essais::GenererCleRsa;
+using test::CleRsa;
+using test::GenererCleRsa;
 
 const QString kLecture = u"Erreur de lecture du flux"_qs;
 const QString kEchec = u"Échec de l'opération de chiffrement"_qs;
@@ -555,7 +555,7 @@ struct CasFichierCle {
 };
 
 TEST_F(FluxSecurise, FichiersDeCleRefuses) {
-  const essais::Cle petite(EVP_RSA_gen(1024));
+  const test::Cle petite(EVP_RSA_gen(1024));
   ASSERT_NE(petite, nullptr);
   const QByteArray pem = EnPem(cle_->cle.get(), FormePem::Pkcs8);
   const std::vector<CasFichierCle> cas = {
@@ -596,4 +596,4 @@ TEST_F(FluxSecurise, FichiersDeCleRefuses) {
 }
 
 }  // namespace
-}  // namespace orvane::essai
+}  // namespace orvane::test

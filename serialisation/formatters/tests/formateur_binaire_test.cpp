@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::essai {
+namespace orvane::test {
 namespace {
 
 const QString kLecture = u"Erreur de lecture du flux"_qs;
@@ -740,4 +740,4 @@ TEST(FormateurBinaire, FluxContexteEtCapacite) {
 }
 
 }  // namespace
-}  // namespace orvane::essai
+}  // namespace orvane::test

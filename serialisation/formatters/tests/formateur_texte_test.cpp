@@ -17,7 +17,7 @@
 #include <limits>
 #include <vector>
 
-namespace orvane::essai {
+namespace orvane::test {
 namespace {
 
 const QString kEcriture = u"Erreur d'écriture dans le flux"_qs;
@@ -464,4 +464,4 @@ TEST_F(Vidages, NilEtErreurs) {
 }
 
 }  // namespace
-}  // namespace orvane::essai
+}  // namespace orvane::test

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-namespace orvane::essai {
+namespace orvane::test {
 namespace {
 
 const QByteArray kDebut = QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -395,4 +395,4 @@ TEST_F(FormateurXml, EnsembleAuNombreHorsDuDocument) {
 
 
 }  // namespace
-}  // namespace orvane::essai
+}  // namespace orvane::test

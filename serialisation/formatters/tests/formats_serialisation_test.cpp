@@ -11,10 +11,10 @@
 namespace orvane {
 namespace {
 
-using essai::Chaine;
-using essai::FormateurSur;
-using essai::NouveauFormateur;
-using essai::Octets;
+using test::Chaine;
+using test::FormateurSur;
+using test::NouveauFormateur;
+using test::Octets;
 
 enum : unsigned { kTout = 1, kTrace = 2, kV1 = 4, kSousParametre = 8, kToutes = 15 };
 

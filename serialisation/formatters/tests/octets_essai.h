@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace orvane::essai {
+namespace orvane::test {
 
 inline IPtr<IBinaryFormatter> NouveauFormateur() { return Creer<TBinaryFormatter>(); }
 
@@ -43,4 +43,4 @@ inline QByteArray Chaine(const QString& texte) {
   return Entier(static_cast<int32_t>(utf8.size())) + utf8;
 }
 
-}  // namespace orvane::essai
+}  // namespace orvane::test

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace orvane::essai {
+namespace orvane::test {
 
 // "FE FF" for the bytes FE FF.
 inline QString Hex(const QByteArray& octets) { return QString::fromLatin1(octets.toHex(' ').toUpper()); }
@@ -47,4 +47,4 @@ void AttendreErreur(const std::function<void()>& action, const QString& texte) {
   }
 }
 
-}  // namespace orvane::essai
+}  // namespace orvane::test

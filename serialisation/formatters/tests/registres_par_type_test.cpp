@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-namespace orvane::essais_registres {
+namespace orvane::test::registres {
 
 // Enumerations of 3, 20, 40 and 80 values: sets of 1, 4 (3 rounded), 8 (5
 // rounded) and 10 bytes.
@@ -44,9 +44,9 @@ class TComparerDirect : public TComparerDecl {
   }
 };
 
-}  // namespace orvane::essais_registres
+}  // namespace orvane::test::registres
 
-using namespace orvane::essais_registres;
+using namespace orvane::test::registres;
 
 OV_DECRIRE_ENUMERATION(TPetite, "TPetite", "a", "b", "c")
 OV_DECRIRE_ENSEMBLE("TPetites", orvane::Ensemble<TPetite>)

@@ -12,11 +12,11 @@
 namespace orvane {
 namespace {
 
-using essai::Chaine;
-using essai::Entier;
-using essai::FormateurSur;
-using essai::NouveauFormateur;
-using essai::Octets;
+using test::Chaine;
+using test::Entier;
+using test::FormateurSur;
+using test::NouveauFormateur;
+using test::Octets;
 
 int g_vivants = 0;
 

@@ -3,7 +3,7 @@
 // format that hands an object to its IFSTout.
 #pragma once
 
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 #include "serialisation/formatters/valeurs_typees.h"
 #include "serialisation/metadata/objet_serialisable.h"
 #include "serialisation/typeinfo/ensemble.h"
@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvane::essai {
+namespace orvane::test {
 
 enum class TCouleur : uint8_t { Rouge, Vert, Bleu };
 enum class TDix : uint8_t { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9 };
@@ -35,24 +35,24 @@ inline constexpr TInfosType InfosEnsemblePlage{
 inline constexpr TInfosType InfosTableauOpaque{
     .genre = TypeGenre::TableauDynamique, .nom = "TTableauOpaque", .taille = sizeof(std::vector<int32_t>)};
 
-}  // namespace orvane::essai
+}  // namespace orvane::test
 
-OV_DECRIRE_ENUMERATION(orvane::essai::TCouleur, "TCouleur", "Rouge", "Vert", "Bleu")
-OV_DECRIRE_ENUMERATION(orvane::essai::TDix, "TDix", "V0", "V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9")
-OV_DECRIRE_ENUMERATION(orvane::essai::TSix, "TSix", "S0", "S1", "S2", "S3", "S4", "S5")
-OV_DECRIRE_ENSEMBLE("TCouleurs", orvane::Ensemble<orvane::essai::TCouleur>)
-OV_DECRIRE_ENSEMBLE("TDixs", orvane::Ensemble<orvane::essai::TDix>)
+OV_DECRIRE_ENUMERATION(orvane::test::TCouleur, "TCouleur", "Rouge", "Vert", "Bleu")
+OV_DECRIRE_ENUMERATION(orvane::test::TDix, "TDix", "V0", "V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9")
+OV_DECRIRE_ENUMERATION(orvane::test::TSix, "TSix", "S0", "S1", "S2", "S3", "S4", "S5")
+OV_DECRIRE_ENSEMBLE("TCouleurs", orvane::Ensemble<orvane::test::TCouleur>)
+OV_DECRIRE_ENSEMBLE("TDixs", orvane::Ensemble<orvane::test::TDix>)
 OV_DECRIRE_ENSEMBLE("TOctets", orvane::Ensemble<uint8_t>)
 OV_DECRIRE_TABLEAU_DYNAMIQUE("TIntegerDynArray", std::vector<int32_t>)
-OV_DECRIRE_TABLEAU_DYNAMIQUE("TCouleurDynArray", std::vector<orvane::essai::TCouleur>)
+OV_DECRIRE_TABLEAU_DYNAMIQUE("TCouleurDynArray", std::vector<orvane::test::TCouleur>)
 OV_DECRIRE_TABLEAU_DYNAMIQUE("TStringDynArray", QList<QString>)
 OV_DECRIRE_TABLEAU_DYNAMIQUE("TIntegerDynArrayDynArray", std::vector<std::vector<int32_t>>)
-OV_DECRIRE_ENREGISTREMENT(orvane::essai::TArticle, "TArticle", OV_CHAMP(orvane::essai::TArticle, numero),
-                          OV_CHAMP(orvane::essai::TArticle, libelle))
+OV_DECRIRE_ENREGISTREMENT(orvane::test::TArticle, "TArticle", OV_CHAMP(orvane::test::TArticle, numero),
+                          OV_CHAMP(orvane::test::TArticle, libelle))
 OV_DECRIRE_TABLEAU_DYNAMIQUE("TOctetsDynArray", std::vector<orvane::Ensemble<uint8_t>>)
-OV_DECRIRE_TABLEAU_DYNAMIQUE("TArticleDynArray", std::vector<orvane::essai::TArticle>)
+OV_DECRIRE_TABLEAU_DYNAMIQUE("TArticleDynArray", std::vector<orvane::test::TArticle>)
 
-namespace orvane::essai {
+namespace orvane::test {
 
 // Live instances of TPoint, to see that every object read is freed.
 inline int g_pointsVivants = 0;
@@ -99,4 +99,4 @@ class TFormatEssai : public TCustomFormatSerialisation {
   }
 };
 
-}  // namespace orvane::essai
+}  // namespace orvane::test

@@ -1,6 +1,6 @@
 #include "serialisation/metadata/objet_serialisable.h"
 
-#include "serialisation/metadata/i_formatter.h"
+#include "serialisation/metadata/formateur.h"
 
 #include <gtest/gtest.h>
 

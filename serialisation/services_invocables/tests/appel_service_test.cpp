@@ -13,10 +13,10 @@
 namespace orvane {
 namespace {
 
-using essai::Chaine;
-using essai::Double;
-using essai::Entier;
-using essai::Octet;
+using test::Chaine;
+using test::Double;
+using test::Entier;
+using test::Octet;
 using M = TypeModeParametre;
 
 int g_objetsVivants = 0;
@@ -128,7 +128,7 @@ const QByteArray kRequete = Entier(7) + Chaine(u"Lundi"_qs) + Entier(3) + Entier
                             Chaine(u"TOBJETAPPEL"_qs) + Entier(5);
 const QByteArray kReponse = Entier(2) + Entier(9) + Entier(8) + Double(2.5) + Octet(1);
 
-class AppelService : public essai::EssaiServices {
+class AppelService : public test::EssaiServices {
  protected:
   void SetUp() override {
     EssaiServices::SetUp();
@@ -211,7 +211,7 @@ TEST_F(AppelService, OptionsDeSecuriteDifferentesRefusees) {
         nullptr, bitsIgnores);
   };
   for (const int32_t options : {0, kOptionsService, kOptionsMethode, kOptionsService | kOptionsMethode | 0x80}) {
-    essai::AttendreErreur<Exception>(
+    test::AttendreErreur<Exception>(
         [&] { executer(options, 0); },
         u"Accès refusé, les options de sécurité de communication n'ont pas les valeurs attendues."_qs);
   }
@@ -226,9 +226,9 @@ TEST_F(AppelService, NumerosDeMethodeHorsDescriptionRefuses) {
   for (const int32_t numero : {-1, 0, 2, 4, 1000}) {
     const QString texte =
         QStringLiteral("Appel refusé : le service IEssaiAppel n'a pas de méthode de numéro %1.").arg(numero);
-    essai::AttendreErreur<Exception>(
+    test::AttendreErreur<Exception>(
         [&] { ExecuterMethodeService(service.get(), numero, kRequete, 0x12, [](int32_t, uint8_t*) {}); }, texte);
-    essai::AttendreErreur<Exception>(
+    test::AttendreErreur<Exception>(
         [&] {
           AppelerMethodeService(service.get(), numero, appelant.trame.Donnees(),
                                 [](int32_t, const QByteArray&, int32_t) { return QByteArray(); });
@@ -249,7 +249,7 @@ TEST_F(AppelService, CheminsDeCouplageVerifies) {
       {{6}, {1}}, {{-1}, {1}}, {{}, {1}}, {{1}, {4, 2}}, {{1}, {1, 0}}, {{4, 0, 0}, {1}}};
   for (const auto& invalide : invalides) {
     couplages = {invalide};
-    essai::AttendreErreur<Exception>(
+    test::AttendreErreur<Exception>(
         [&] { ExecuterMethodeService(service.get(), 3, kRequete, 0x12, [](int32_t, uint8_t*) {}); },
         u"Appel refusé : un couplage de paramètres désigne un conteneur inexistant."_qs);
   }
@@ -258,7 +258,7 @@ TEST_F(AppelService, CheminsDeCouplageVerifies) {
 
 TEST_F(AppelService, EchecsDuCoteRecepteurLiberentLesConteneurs) {
   IPtr<TInfoServiceInvocable> service = ServiceAppel();
-  essai::AttendreErreur<Exception>(
+  test::AttendreErreur<Exception>(
       [&] {
         ExecuterMethodeService(service.get(), 3, kRequete, 0x12, [](int32_t, uint8_t*) {
           EXPECT_EQ(g_objetsVivants, 1);
@@ -267,7 +267,7 @@ TEST_F(AppelService, EchecsDuCoteRecepteurLiberentLesConteneurs) {
       },
       u"Échec de l'implémentation"_qs);
   EXPECT_EQ(g_objetsVivants, 0) << "the object received is freed";
-  essai::AttendreErreur<EReadError>(
+  test::AttendreErreur<EReadError>(
       [&] {
         ExecuterMethodeService(service.get(), 3, kRequete.left(kRequete.size() - 2), 0x12, [](int32_t, uint8_t*) {});
       },
@@ -279,7 +279,7 @@ TEST_F(AppelService, EchecDeLaReponseLibereSansToucherAuxValeursDeLAppelant) {
   IPtr<TInfoServiceInvocable> service = ServiceAppel();
   Appelant appelant(service.get());
   void* tableauInitial = appelant.tableau;
-  essai::AttendreErreur<EReadError>(
+  test::AttendreErreur<EReadError>(
       [&] {
         AppelerMethodeService(service.get(), 3, appelant.trame.Donnees(),
                               [](int32_t, const QByteArray&, int32_t) { return kReponse.left(6); });

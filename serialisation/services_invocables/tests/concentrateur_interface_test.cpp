@@ -19,7 +19,7 @@
 namespace orvane {
 namespace {
 
-using essai::AttendreErreur;
+using test::AttendreErreur;
 
 // The interface that IEssaiService's methods take and give back: interfaces
 // travel as serialisable objects. Freed on its last release, also when read.
@@ -155,10 +155,10 @@ class TConcentrateurTemoin : public TConcentrateurDInterface {
 
 IPtr<IInfoServiceInvocable> Description() { return Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiService>()); }
 
-class ConcentrateurInterface : public essai::EssaiServices {
+class ConcentrateurInterface : public test::EssaiServices {
  protected:
   void SetUp() override {
-    essai::EssaiServices::SetUp();
+    test::EssaiServices::SetUp();
     TAncetre::DeclarerMetaInfoClasse();
   }
 };
@@ -176,7 +176,7 @@ TEST_F(ConcentrateurInterface, BoucleMandataireOctetsDistributeurImplementation)
   EXPECT_EQ(implementation->videurs, 1);
   EXPECT_EQ(s->Somme(2, 0.25), 2.25);
   // The request body: the in-values in parameter order, nothing else.
-  EXPECT_EQ(essai::Hex(concentrateur->requetes.back()), essai::Hex(essai::Entier(2) + essai::Double(0.25)));
+  EXPECT_EQ(test::Hex(concentrateur->requetes.back()), test::Hex(test::Entier(2) + test::Double(0.25)));
   EXPECT_EQ(s->Saluer(u"Anne"_qs), u"Bonjour Anne"_qs);
   EXPECT_EQ(s->Saluer(QString()), u"Bonjour "_qs);
 
@@ -375,7 +375,7 @@ TEST_F(ConcentrateurInterface, DescriptionReluePlaceLesChampsAutrement) {
   // A description read back from its bytes lays records out from their
   // fields' sizes, not from C++: the proxy still converts field by field.
   IPtr<IInfoServiceInvocable> locale = Description();
-  essai::Binaire b;
+  test::Binaire b;
   SerialiserAvecFormat(TFSTout::Classe(), dynamic_cast<TObject*>(locale.get()), b.f.get());
   b.Relire();
   IPtr<TInfoServiceInvocable> relue = Creer<TInfoServiceInvocable>();

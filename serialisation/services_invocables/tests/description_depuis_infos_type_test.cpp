@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-namespace orvane::essai_description {
+namespace orvane::test::description {
 
 // An interface written by hand, described without its methods.
 class ISansMethodes : public virtual IInterface {
@@ -34,19 +34,19 @@ struct TQuatreOctets {
   std::array<uint8_t, 4> octets;
 };
 
-}  // namespace orvane::essai_description
+}  // namespace orvane::test::description
 
-using orvane::essai_description::TDeuxChamps;
-using orvane::essai_description::TQuatreOctets;
+using orvane::test::description::TDeuxChamps;
+using orvane::test::description::TQuatreOctets;
 
-OV_DECRIRE_INTERFACE_SANS_METHODES(orvane::essai_description::ISansMethodes, "ISansMethodes", "EssaiUnite")
+OV_DECRIRE_INTERFACE_SANS_METHODES(orvane::test::description::ISansMethodes, "ISansMethodes", "EssaiUnite")
 OV_DECRIRE_ENREGISTREMENT(TDeuxChamps, "TDeuxChamps", OV_CHAMP(TDeuxChamps, octet), OV_CHAMP(TDeuxChamps, entier))
 OV_DECRIRE_TABLEAU_STATIQUE(TQuatreOctets, "TQuatreOctets", uint8_t, nullptr, 1)
 
 namespace orvane {
 namespace {
 
-using essai::AttendreErreur;
+using test::AttendreErreur;
 using M = TypeModeParametre;
 
 QString Classe(ISerialisateurParametre* s) { return s ? dynamic_cast<TObject*>(s)->ClassName() : u"nil"_qs; }
@@ -61,7 +61,7 @@ constexpr TInfosType InfosSuperpose{.genre = TypeGenre::Enregistrement, .nom = "
 constexpr TInfosType InfosSansChamp{.genre = TypeGenre::Enregistrement, .nom = "TVide", .taille = 4};
 constexpr TInfosType InfosTableauNonDecrit{.genre = TypeGenre::TableauDynamique, .nom = "TOpaque", .taille = 8};
 
-class DescriptionDepuisInfosType : public essai::EssaiServices {};
+class DescriptionDepuisInfosType : public test::EssaiServices {};
 
 TEST_F(DescriptionDepuisInfosType, SerialisateurSelonLeType) {
   struct Cas {
@@ -202,10 +202,10 @@ TEST_F(DescriptionDepuisInfosType, MethodesDeLAncetrePuisLesSiennes) {
 
 TEST_F(DescriptionDepuisInfosType, DescriptionEnOctetsTFSTout) {
   IPtr<IInfoServiceInvocable> d = Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiCompact>());
-  essai::Binaire b;
+  test::Binaire b;
   SerialiserAvecFormat(TFSTout::Classe(), dynamic_cast<TObject*>(d.get()), b.f.get());
 
-  using namespace essai;
+  using namespace test;
   const auto racine = [](const QString& nom) { return Chaine(nom) + Booleen(false) + Entier(0) + Entier(0) + Entier(0); };
   const auto parametre = [](const QString& nom, uint8_t modes, const QByteArray& serialisateur) {
     return Chaine(nom) + Octet(modes) + serialisateur + Booleen(false) + Booleen(false);
@@ -225,10 +225,10 @@ TEST_F(DescriptionDepuisInfosType, DescriptionEnOctetsTFSTout) {
 
 TEST_F(DescriptionDepuisInfosType, InterfaceSansRTTI) {
   AttendreErreur<Exception>(
-      [] { Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<essai_description::ISansMethodes>()); },
+      [] { Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<test::description::ISansMethodes>()); },
       u"L'interface EssaiUnite.ISansMethodes n'a pas de RTTI."_qs);
   // Described without methods, it still travels as a parameter.
-  IPtr<ISerialisateurParametre> s = SerialisateurDeType(InfosTypeDe<IPtr<essai_description::ISansMethodes>>(), {});
+  IPtr<ISerialisateurParametre> s = SerialisateurDeType(InfosTypeDe<IPtr<test::description::ISansMethodes>>(), {});
   EXPECT_EQ(Classe(s.get()), u"TSerialisateurParametreInterface"_qs);
 }
 

@@ -13,12 +13,12 @@
 namespace orvane {
 namespace {
 
-using essai::Binaire;
-using essai::Booleen;
-using essai::Chaine;
-using essai::Entier;
-using essai::Guid;
-using essai::Octet;
+using test::Binaire;
+using test::Booleen;
+using test::Chaine;
+using test::Entier;
+using test::Guid;
+using test::Octet;
 using M = TypeModeParametre;
 
 constexpr TGUID kGuidEssai = TGUID::Parse("{11223344-5566-7788-99AA-BBCCDDEEFF00}");
@@ -70,7 +70,7 @@ const QByteArray kRaw = Chaine(u"TSERIALISATEURPARAMETRERAW"_qs);
 const QByteArray kFlottant = Chaine(u"TSERIALISATEURPARAMETREFLOTTANT"_qs);
 const QByteArray kFaux = Booleen(false);
 
-class InfoService : public essai::EssaiServices {};
+class InfoService : public test::EssaiServices {};
 
 TEST_F(InfoService, FormeComplete) {
   QByteArray attendu = Guid(kGuidEssai) + Chaine(u"IEssai"_qs) + Entier(0x10) + Entier(4);
@@ -84,7 +84,7 @@ TEST_F(InfoService, FormeComplete) {
   IPtr<TInfoServiceInvocable> s = ServiceEssai();
   const QByteArray octets = Ecrire(static_cast<IInfoServiceInvocable*>(s.get()), TFSTout::Classe());
   EXPECT_EQ(octets, attendu);
-  EXPECT_EQ(essai::Hex(octets.left(24)), u"44 33 22 11 66 55 88 77 99 AA BB CC DD EE FF 00 06 00 00 00 49 45 73 73"_qs);
+  EXPECT_EQ(test::Hex(octets.left(24)), u"44 33 22 11 66 55 88 77 99 AA BB CC DD EE FF 00 06 00 00 00 49 45 73 73"_qs);
 
   // Read back: the same bytes again, and the layout derived locally.
   IPtr<TInfoServiceInvocable> lu = Lire(octets, TFSTout::Classe());
@@ -231,7 +231,7 @@ TEST_F(InfoService, LecturesRefusees) {
   for (const Cas& c : cas) {
     IPtr<TInfoServiceInvocable> s(Creer<TInfoServiceInvocable>());
     Binaire b(c.octets);
-    essai::AttendreErreur<Exception>(
+    test::AttendreErreur<Exception>(
         [&] { TFSTout::Classe()->Deserialiser(static_cast<IInfoServiceInvocable*>(s.get()), b.f.get()); }, c.texte);
   }
 }

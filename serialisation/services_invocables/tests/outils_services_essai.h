@@ -22,7 +22,7 @@
 #include <cstring>
 #include <functional>
 
-namespace orvane::essai {
+namespace orvane::test {
 
 inline QByteArray Entier(int32_t v) {
   const auto u = static_cast<uint32_t>(v);
@@ -84,4 +84,4 @@ class EssaiServices : public testing::Test {
   void TearDown() override { TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce); }
 };
 
-}  // namespace orvane::essai
+}  // namespace orvane::test

@@ -11,11 +11,11 @@
 namespace orvane {
 namespace {
 
-using essai::Binaire;
-using essai::Booleen;
-using essai::Chaine;
-using essai::Entier;
-using essai::Octet;
+using test::Binaire;
+using test::Booleen;
+using test::Chaine;
+using test::Entier;
+using test::Octet;
 
 int g_objetsVivants = 0;
 
@@ -25,7 +25,7 @@ class TObjetChamp : public TObjetSerialisable {
   ~TObjetChamp() override { --g_objetsVivants; }
 };
 
-class SerialisateurRecord : public essai::EssaiServices {
+class SerialisateurRecord : public test::EssaiServices {
  protected:
   void SetUp() override {
     EssaiServices::SetUp();

@@ -14,11 +14,11 @@
 namespace orvane {
 namespace {
 
-using essai::Binaire;
-using essai::Booleen;
-using essai::Chaine;
-using essai::Entier;
-using essai::Hex;
+using test::Binaire;
+using test::Booleen;
+using test::Chaine;
+using test::Entier;
+using test::Hex;
 
 int g_objetsVivants = 0;
 
@@ -38,7 +38,7 @@ class TObjetCompte : public TObjetSerialisable {
   int32_t valeur = 0;
 };
 
-class SerialisateursScalaires : public essai::EssaiServices {
+class SerialisateursScalaires : public test::EssaiServices {
  protected:
   void SetUp() override {
     EssaiServices::SetUp();
@@ -120,7 +120,7 @@ TEST_F(SerialisateursScalaires, FormesDuRaw) {
   EXPECT_TRUE(lu->EstFlottant());
 
   Binaire negatif(Chaine(u"TSERIALISATEURPARAMETRERAW"_qs) + Entier(-1) + Entier(1));
-  essai::AttendreErreur<EReadError>([&] { negatif.f->LireObjet(TFSTout::Classe()); }, u"Erreur de lecture du flux"_qs);
+  test::AttendreErreur<EReadError>([&] { negatif.f->LireObjet(TFSTout::Classe()); }, u"Erreur de lecture du flux"_qs);
 }
 
 TEST_F(SerialisateursScalaires, Compatibilites) {
@@ -156,7 +156,7 @@ TEST_F(SerialisateursScalaires, Compatibilites) {
       p->SetSerialisateur(c.nouveau.get());
       EXPECT_EQ(p->Serialisateur(), c.nouveau.get()) << c.nom;
     } else {
-      essai::AttendreErreur<Exception>([&] { p->SetSerialisateur(c.nouveau.get()); },
+      test::AttendreErreur<Exception>([&] { p->SetSerialisateur(c.nouveau.get()); },
                                        u"Les types sérialisateurs de paramètres sont incompatibles."_qs);
       EXPECT_EQ(p->Serialisateur(), c.present.get()) << c.nom;
     }

@@ -11,11 +11,11 @@
 namespace orvane {
 namespace {
 
-using essai::Binaire;
-using essai::Booleen;
-using essai::Chaine;
-using essai::Entier;
-using essai::Octet;
+using test::Binaire;
+using test::Booleen;
+using test::Chaine;
+using test::Entier;
+using test::Octet;
 
 const QString kErreurLecture = u"Erreur de lecture du flux"_qs;
 
@@ -28,7 +28,7 @@ IPtr<T> Tableau(ISerialisateurParametre* elements) {
 
 IPtr<ISerialisateurParametre> Entiers() { return Creer<TSerialisateurParametreRaw>(4, -1); }
 
-class SerialisateursTableaux : public essai::EssaiServices {};
+class SerialisateursTableaux : public test::EssaiServices {};
 
 TEST_F(SerialisateursTableaux, TableauDynamiqueDeTroisEntiers) {
   auto s = Tableau<TSerialisateurParametreTableauDynamique>(Entiers().get());
@@ -134,7 +134,7 @@ TEST_F(SerialisateursTableaux, NombresLusRefusesAvantAllocation) {
       s = Tableau<TSerialisateurParametreTableauDynamique>(Entiers().get()).get();
     TConteneurParametre* conteneur = s->CreerConteneur(u"T"_qs);
     Binaire b(c.octets);
-    essai::AttendreErreur<EReadError>([&] { s->Lire(conteneur, b.f.get(), TFSTout::Classe(), false); }, kErreurLecture);
+    test::AttendreErreur<EReadError>([&] { s->Lire(conteneur, b.f.get(), TFSTout::Classe(), false); }, kErreurLecture);
     EXPECT_EQ(b.tampon.pos(), 4) << c.nom << ": nothing read beyond the count";
     s->LibererConteneur(conteneur, true);
   }
@@ -214,7 +214,7 @@ TEST_F(SerialisateursTableaux, TableauStatiqueDeQuatreOctets) {
   Binaire trop(Chaine(u"TSERIALISATEURPARAMETRETABLEAUTAILLEFIXE"_qs) + Chaine(u"Elements"_qs) + Octet(0) +
                Chaine(u"TSERIALISATEURPARAMETRERAW"_qs) + Entier(16) + Entier(4) + Booleen(false) + Booleen(true) +
                Entier(0x10000000));
-  essai::AttendreErreur<EReadError>([&] { trop.f->LireObjet(TFSTout::Classe()); }, kErreurLecture);
+  test::AttendreErreur<EReadError>([&] { trop.f->LireObjet(TFSTout::Classe()); }, kErreurLecture);
 
   // Managed elements leave the array unmanaged; it takes their alignment.
   IPtr<TSerialisateurParametreTableauTailleFixe> chaines(Creer<TSerialisateurParametreTableauTailleFixe>(2));
@@ -232,7 +232,7 @@ TEST_F(SerialisateursTableaux, SousParametresEtTrace) {
   EXPECT_EQ(sous[1]->Nom(), u"Elements.@Indice"_qs);
   EXPECT_TRUE(sous[1]->PlusieursParametres());
   EXPECT_EQ(sous[1]->Taille(), 4);
-  essai::AttendreErreur<Exception>([&] { s->SetSerialisateurElements(Creer<TSerialisateurParametreRaw>(2, -1)); },
+  test::AttendreErreur<Exception>([&] { s->SetSerialisateurElements(Creer<TSerialisateurParametreRaw>(2, -1)); },
                                    u"Les types sérialisateurs de paramètres sont incompatibles."_qs);
 }
 

@@ -9,8 +9,8 @@
 namespace orvane {
 namespace {
 
-using essais_champs::TGenreCumul;
-using essais_champs::TLigne;
+using test::champs::TGenreCumul;
+using test::champs::TLigne;
 
 class AccesChamps : public testing::Test {
  protected:

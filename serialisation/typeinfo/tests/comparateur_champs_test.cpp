@@ -10,7 +10,7 @@
 namespace orvane {
 namespace {
 
-using essais_champs::TLigne;
+using test::champs::TLigne;
 
 TLigne Ligne(uint32_t numero, const QString& nom) {
   TLigne l;

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace orvane::essai_infos {
+namespace orvane::test::infos {
 
 enum class TCouleur : uint8_t { Rouge, Vert, Bleu };
 // Ten values: its sets take two bytes.
@@ -23,11 +23,11 @@ struct TArticle {
   double prix;
 };
 
-}  // namespace orvane::essai_infos
+}  // namespace orvane::test::infos
 
-using orvane::essai_infos::TArticle;
-using orvane::essai_infos::TCouleur;
-using orvane::essai_infos::TJour;
+using orvane::test::infos::TArticle;
+using orvane::test::infos::TCouleur;
+using orvane::test::infos::TJour;
 
 OV_DECRIRE_ENUMERATION(TCouleur, "TCouleur", "Rouge", "Vert", "Bleu")
 OV_DECRIRE_ENUMERATION(TJour, "TJour", "J0", "J1", "J2", "J3", "J4", "J5", "J6", "J7", "J8", "J9")

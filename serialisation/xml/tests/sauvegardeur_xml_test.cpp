@@ -1,6 +1,6 @@
 #include "serialisation/xml/sauvegardeur_xml.h"
 
-#include "serialisation/xml/xml_utils.h"
+#include "serialisation/xml/utilitaires_xml.h"
 
 #include <gtest/gtest.h>
 

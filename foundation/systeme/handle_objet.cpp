@@ -1,4 +1,4 @@
-#include "foundation/systeme/obj_handle.h"
+#include "foundation/systeme/handle_objet.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "serialisation/xml/xml_utils.h"
+#include "serialisation/xml/utilitaires_xml.h"
 
 #include "foundation/text/encodage.h"
 #include "foundation/text/flux_texte.h"

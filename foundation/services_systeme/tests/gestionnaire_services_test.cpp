@@ -1,4 +1,4 @@
-#include "foundation/services_systeme/services_windows.h"
+#include "foundation/services_systeme/gestionnaire_services.h"
 
 #include "foundation/base/format.h"
 #include "foundation/systeme/attente_bloquante.h"
@@ -6,8 +6,8 @@
 #include "platform/lancement_processus.h"
 #include "platform/superviseur_services.h"
 #include "platform/table_services.h"
-#include "testing/outils_processus_test.h"
-#include "testing/racines_temporaires.h"
+#include "testing/processus_essai.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

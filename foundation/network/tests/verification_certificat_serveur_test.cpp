@@ -1,10 +1,10 @@
-#include "foundation/network/tests_certificat_serveur.h"
+#include "foundation/network/verification_certificat_serveur.h"
 
 #include "foundation/crypto/magasin_certificats.h"
 #include "testing/certificats_essai.h"
 #include "foundation/values/format_date_time.h"
 #include "foundation/values/reglages_regionaux.h"
-#include "testing/racines_temporaires.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 

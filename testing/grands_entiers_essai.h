@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-namespace orvane::essais {
+namespace orvane::test {
 
 using Mots = std::vector<uint32_t>;
 
@@ -68,4 +68,4 @@ inline CleRsa GenererCleRsa(size_t n) {
   return r;
 }
 
-}  // namespace orvane::essais
+}  // namespace orvane::test

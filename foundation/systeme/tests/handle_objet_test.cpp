@@ -1,4 +1,4 @@
-#include "foundation/systeme/obj_handle.h"
+#include "foundation/systeme/handle_objet.h"
 
 #include "platform/evenement.h"
 #include "platform/handle_systeme.h"

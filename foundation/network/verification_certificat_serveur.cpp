@@ -1,4 +1,4 @@
-#include "foundation/network/tests_certificat_serveur.h"
+#include "foundation/network/verification_certificat_serveur.h"
 
 #include "foundation/crypto/chaine_certificats.h"
 #include "foundation/crypto/magasin_certificats.h"

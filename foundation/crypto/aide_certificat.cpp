@@ -1,4 +1,4 @@
-#include "foundation/crypto/hlp_certificat.h"
+#include "foundation/crypto/aide_certificat.h"
 
 #include "foundation/crypto/magasin_certificats.h"
 

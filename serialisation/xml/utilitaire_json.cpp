@@ -1,4 +1,4 @@
-#include "serialisation/xml/json_utilitaire.h"
+#include "serialisation/xml/utilitaire_json.h"
 
 #include "foundation/text/chaines.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/base/factory_guid.h"
+#include "foundation/base/fabrique_guid.h"
 
 #include "foundation/base/exceptions.h"
 #include "platform/aleatoire.h"

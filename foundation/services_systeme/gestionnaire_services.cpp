@@ -1,4 +1,4 @@
-#include "foundation/services_systeme/services_windows.h"
+#include "foundation/services_systeme/gestionnaire_services.h"
 
 #include "foundation/base/format.h"
 #include "foundation/values/instants.h"
