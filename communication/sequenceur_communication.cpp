@@ -1,0 +1,260 @@
+#include "communication/sequenceur_communication.h"
+
+#include "foundation/base/exceptions.h"
+#include "foundation/base/erreurs_systeme.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+namespace orvane {
+
+using plateforme::kCodeOperationEnCours;
+
+namespace {
+
+int Descripteur(TCanal canal) { return static_cast<int>(canal); }
+
+}  // namespace
+
+TParamOuvertureCanal::TParamOuvertureCanal(TSequenceurCommunication* sequenceur)
+    : FSequenceur(sequenceur), FTampon(kTailleTamponCanal, Qt::Uninitialized) {}
+
+void TParamOuvertureCanal::TraiterFinOperation(int32_t code, uint32_t) {
+  FSequenceur->TraiterFinOuvertureCanal(this, code);
+}
+
+TParamReadFile::TParamReadFile(TSequenceurCommunication* sequenceur, TCanal canal, QByteArray donneesDejaRecues,
+                               int64_t taille)
+    : FSequenceur(sequenceur), FDonneesDejaRecues(std::move(donneesDejaRecues)), FTampon(taille, Qt::Uninitialized) {
+  FCanal = canal;
+}
+
+void TParamReadFile::TraiterFinOperation(int32_t code, uint32_t octets) {
+  FSequenceur->TraiterFinLecture(this, code, octets);
+}
+
+TParamWriteFile::TParamWriteFile(TSequenceurCommunication* sequenceur, TCanal canal, QByteArray donnees,
+                                 int32_t idEchange)
+    : FSequenceur(sequenceur), FDonnees(std::move(donnees)), FIdEchange(idEchange) {
+  FCanal = canal;
+}
+
+void TParamWriteFile::TraiterFinOperation(int32_t code, uint32_t) { FSequenceur->TraiterFinEcriture(this, code); }
+
+TSequenceurCommunication::TSequenceurCommunication(IPointDAttacheCanauxCommunication* pointDAttache,
+                                                   IAbonneSequenceurCommunication* abonne,
+                                                   bool encapsulerMessagesEnModeFlux)
+    : FPointDAttache(pointDAttache),
+      FAbonne(abonne),
+      FEncapsulerMessages(encapsulerMessagesEnModeFlux && !pointDAttache->EstEnModeMessage()) {
+  if (FPointDAttache->GetVerrouille()) throw Exception(SCanauxDepuisPlusieursThreads);
+  FPointDAttache->SetVerrouille(true);
+}
+
+TSequenceurCommunication::~TSequenceurCommunication() { FPointDAttache->SetVerrouille(false); }
+
+void TSequenceurCommunication::SignalerErreur(TCanal canal, const QString& texte, bool clore) {
+  FAbonne->TraiterErreur(canal, texte);
+  if (clore) CloreCanal(canal, true);
+}
+
+QList<TParamCommunication*> TSequenceurCommunication::OperationsDuCanal(TCanal canal) const {
+  QList<TParamCommunication*> operations;
+  for (const auto& [cle, operation] : ParamOperations()) {
+    auto* communication = dynamic_cast<TParamCommunication*>(operation);
+    if (communication && communication->FCanal == canal) operations.append(communication);
+  }
+  return operations;
+}
+
+void TSequenceurCommunication::Initialiser() {
+  const int32_t code = FPointDAttache->Initialiser(PortTerminaison());
+  if (code != 0) {
+    SignalerErreur(CanalAucun, TexteErreurSysteme(SCommunicationImpossible, code, {}), false);
+    return;
+  }
+  LancerOuvertureCanal();
+  LancerOuvertureCanal();
+  FAbonne->TraiterFinInitialisation();
+}
+
+void TSequenceurCommunication::LancerOuvertureCanal() {
+  auto* operation = new TParamOuvertureCanal(this);
+  AjouterParamOperation(operation);
+  TCanal canal = CanalAucun;
+  operation->FCodeDebut =
+      FPointDAttache->OuvrirCanal(PortTerminaison(), operation->FPtrOverlapped, operation->FTampon, canal);
+  if (canal != CanalAucun) {
+    operation->FCanal = canal;
+    FCanaux.append(canal);
+  }
+}
+
+void TSequenceurCommunication::TraiterFinOuvertureCanal(TParamOuvertureCanal* operation, int32_t code) {
+  const TCanal canal = operation->FCanal;
+  if (code != 0) {
+    SignalerErreur(CanalAucun, TexteErreurSysteme(SErreurConnexionCanal, code, {}), false);
+    if (canal != CanalAucun) CloreCanal(canal, true);
+    return;
+  }
+  if (canal == CanalAucun) return;
+  // A server keeps a listening instance ready; a client has nothing more to open.
+  LancerOuvertureCanal();
+  QString description;
+  if (!FPointDAttache->DescriptionCanal(canal, description)) {
+    FCanaux.removeOne(canal);
+    FPointDAttache->FermerCanal(canal);
+    return;
+  }
+  FAbonne->TraiterOuvertureCanal(canal, description);
+  // The subscriber may have closed it already.
+  if (FCanaux.contains(canal)) LancerLecture(canal, QByteArray(), kTailleTamponCanal);
+}
+
+void TSequenceurCommunication::LancerLecture(TCanal canal, QByteArray donneesDejaRecues, uint32_t taille) {
+  // A read never asks for more than what the channel has already brought
+  // (rounded up to the read step): buffers grow with the bytes that arrive,
+  // not with the length a frame announces.
+  const int64_t plafond =
+      std::max<int64_t>(kTailleTamponCanal, (donneesDejaRecues.size() + 0x3FFF) & ~int64_t{0x3FFF});
+  auto* operation = new TParamReadFile(this, canal, std::move(donneesDejaRecues), std::min<int64_t>(taille, plafond));
+  AjouterParamOperation(operation);
+  uint32_t octets = 0;
+  const bool fini =
+      PortTerminaison().DemarrerLecture(Descripteur(canal), operation->FPtrOverlapped, operation->FTampon, octets);
+  operation->FCodeDebut = fini ? 0 : errno;
+  operation->FNbOctetsDebut = octets;
+}
+
+void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* operation, int32_t code, uint32_t octets) {
+  const TCanal canal = operation->FCanal;
+  // The peer's end of stream, or its going: the channel closes without an error.
+  if ((code == 0 && octets == 0) || code == EPIPE || code == ECONNRESET || code == ENOTCONN) {
+    CloreCanal(canal, true);
+    return;
+  }
+  if (code != 0) {
+    SignalerErreur(canal, TexteErreurSysteme(SErreurLectureCanal, code, {}), true);
+    return;
+  }
+  if (octets > static_cast<uint64_t>(operation->FTampon.size())) {
+    SignalerErreur(canal, SNombreOctetsRecusIncorrect.Charger(), true);
+    return;
+  }
+  QByteArray donnees = std::move(operation->FDonneesDejaRecues);
+  donnees.append(operation->FTampon.constData(), octets);
+  uint32_t tailleProchaineLecture = kTailleTamponCanal;
+  if (FEncapsulerMessages) {
+    tailleProchaineLecture = static_cast<uint32_t>(operation->FTampon.size());
+    QByteArray message;
+    bool enteteIncorrecte = false;
+    while (ExtraireMessage(donnees, tailleProchaineLecture, message, enteteIncorrecte, FTailleMaxMessage)) {
+      FAbonne->TraiterReceptionDonnees(canal, message);
+      // Nothing more is delivered on a channel that the subscriber closed.
+      if (!FCanaux.contains(canal)) return;
+    }
+    if (enteteIncorrecte) {
+      SignalerErreur(canal, SEnteteMessageIncorrect.Charger(), true);
+      return;
+    }
+  } else {
+    FAbonne->TraiterReceptionDonnees(canal, donnees);
+  }
+  if (!FCanaux.contains(canal)) return;
+  LancerLecture(canal, std::move(donnees), tailleProchaineLecture);
+}
+
+void TSequenceurCommunication::DemanderEnvoiDonnees(TCanal canal, const QByteArray& donnees, int32_t idEchange) {
+  if (!FCanaux.contains(canal)) {
+    SignalerErreur(canal, SCanalCommunicationFerme.Charger(), false);
+    return;
+  }
+  QByteArray copie;
+  if (FEncapsulerMessages) {
+    // Room for the header from the start: framing then moves the bytes in place.
+    copie.reserve(donnees.size() + kTailleEnteteMessage);
+    copie.append(donnees);
+    EncapsulerMessage(copie);
+  } else {
+    copie = donnees;
+  }
+  auto* operation = new TParamWriteFile(this, canal, std::move(copie), idEchange);
+  AjouterParamOperation(operation);
+  uint32_t octets = 0;
+  const bool fini = PortTerminaison().DemarrerEcriture(Descripteur(canal), operation->FPtrOverlapped,
+                                                       operation->GetPtrDonnees(), operation->GetTailleDonnees(),
+                                                       octets);
+  operation->FCodeDebut = fini ? 0 : errno;
+  operation->FNbOctetsDebut = octets;
+}
+
+void TSequenceurCommunication::TraiterFinEcriture(TParamWriteFile* operation, int32_t code) {
+  if (code != 0) {
+    // EBADF: the channel is already closed.
+    SignalerErreur(operation->FCanal, TexteErreurSysteme(SErreurEcritureCanal, code, {}), code != EBADF);
+    return;
+  }
+  if (operation->FIdEchange != 0) FAbonne->TraiterEnvoiDonnees(operation->FCanal, operation->FIdEchange);
+}
+
+void TSequenceurCommunication::CloreCanal(TCanal canal, bool forcer) {
+  const QList<TParamCommunication*> operations = OperationsDuCanal(canal);
+  if (!forcer && std::any_of(operations.begin(), operations.end(),
+                             [](const TParamCommunication* o) { return o->EmpecheFermetureCanal(); })) {
+    return;
+  }
+  if (!FCanaux.removeOne(canal)) {
+    SignalerErreur(canal, SCanalCommunicationFerme.Charger(), false);
+    return;
+  }
+  FAbonne->TraiterFermetureCanal(canal);
+  if (!PortTerminaison().AnnulerOperations(Descripteur(canal))) {
+    SignalerErreur(canal, TexteErreurSysteme(SErreurInterneSysteme, errno, u"CancelIo"), false);
+  }
+  // Their completions, cancelled or not, are consumed without effect.
+  for (TParamCommunication* operation : operations) operation->FOperationAnnulee = true;
+  const int32_t code = FPointDAttache->FermerCanal(canal);
+  if (code != 0) SignalerErreur(canal, TexteErreurSysteme(SErreurDeconnexionCanal, code, {}), false);
+}
+
+void TSequenceurCommunication::FermerTousLesCanaux(bool forcer) {
+  for (qsizetype i = FCanaux.size() - 1; i >= 0; --i) {
+    // A subscriber may close other channels meanwhile.
+    if (i >= FCanaux.size()) {
+      i = FCanaux.size();
+      continue;
+    }
+    CloreCanal(FCanaux[i], forcer);
+  }
+}
+
+void TSequenceurCommunication::DemanderArret(bool forcerFermeture) { FermerTousLesCanaux(forcerFermeture); }
+
+void TSequenceurCommunication::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {
+  FAbonne->TraiterDiffusionParametre(canal, parametre);
+}
+
+void TSequenceurCommunication::DemanderFermetureCanal(TCanal canal, const QString& raison) {
+  SignalerErreur(canal, raison, true);
+}
+
+void TSequenceurCommunication::Finaliser() {
+  const auto finirPointDAttache = [this] {
+    const int32_t code = FPointDAttache->Finaliser();
+    if (code != 0) SignalerErreur(CanalAucun, TexteErreurSysteme(SCommunicationMalTerminee, code, {}), false);
+  };
+  try {
+    FermerTousLesCanaux(true);
+  } catch (...) {
+    finirPointDAttache();
+    throw;
+  }
+  finirPointDAttache();
+}
+
+void TSequenceurCommunication::TraiterSignalementInattendu(plateforme::TypeBlocOverlapped*, int32_t, uint32_t) {
+  FAbonne->TraiterTrace(SSignalementInattenduOverlapped.Charger());
+}
+
+}  // namespace orvane

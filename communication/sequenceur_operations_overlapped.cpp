@@ -1,0 +1,101 @@
+#include "communication/sequenceur_operations_overlapped.h"
+
+#include "foundation/base/erreurs_systeme.h"
+
+#include <cerrno>
+#include <vector>
+
+namespace orvane {
+
+using plateforme::TypeBlocOverlapped;
+
+TParamOperationOverlapped::TParamOperationOverlapped() : FPtrOverlapped(&FOverlapped) {}
+
+TSequenceurOperationsOverlapped::TSequenceurOperationsOverlapped() {
+  if (!FPortTerminaison.Ouvrir()) throw ExceptionDerniereErreurSysteme(u"CreateIoCompletionPort");
+}
+
+TSequenceurOperationsOverlapped::~TSequenceurOperationsOverlapped() {
+  // The loop first, so that nothing refers to the operations' blocks any more.
+  FPortTerminaison.Fermer();
+  std::vector<TParamOperationOverlapped*> restantes;
+  restantes.reserve(FDicParamOperations.size());
+  for (const auto& [cle, operation] : FDicParamOperations) restantes.push_back(operation);
+  FDicParamOperations.clear();
+  for (TParamOperationOverlapped* operation : restantes) operation->Free();
+}
+
+void TSequenceurOperationsOverlapped::DetruireParamCommandes() { FreeAndNil(FParamCommandes); }
+
+void TSequenceurOperationsOverlapped::AjouterParamOperation(TParamOperationOverlapped* operation) {
+  FDicParamOperations[operation->FPtrOverlapped] = operation;
+}
+
+void TSequenceurOperationsOverlapped::EnleverParamOperation(TParamOperationOverlapped* operation) {
+  FDicParamOperations.erase(operation->FPtrOverlapped);
+}
+
+bool TSequenceurOperationsOverlapped::SignalerPtrOverlapped(TypeBlocOverlapped* ptrOverlapped) {
+  return FPortTerminaison.Poster(ptrOverlapped);
+}
+
+bool TSequenceurOperationsOverlapped::SignalerParamOperation(TParamOperationOverlapped* operation) {
+  return SignalerPtrOverlapped(operation->FPtrOverlapped);
+}
+
+bool TSequenceurOperationsOverlapped::SignalerCommandes() {
+  if (!FParamCommandes) {
+    errno = EINVAL;
+    return false;
+  }
+  return SignalerPtrOverlapped(FParamCommandes->FPtrOverlapped);
+}
+
+void TSequenceurOperationsOverlapped::TraiterSignalementInattendu(TypeBlocOverlapped*, int32_t, uint32_t) {}
+
+void TSequenceurOperationsOverlapped::TerminerOperation(TParamOperationOverlapped* operation, int32_t code,
+                                                        uint32_t octets) {
+  EnleverParamOperation(operation);
+  struct Liberation {
+    TParamOperationOverlapped* operation;
+    ~Liberation() { operation->Free(); }
+  } liberation{operation};
+  if (!operation->FOperationAnnulee) operation->TraiterFinOperation(code, octets);
+}
+
+void TSequenceurOperationsOverlapped::Boucler() {
+  const int64_t attente = FAttenteMax > 0 ? FAttenteMax : -1;
+  while (!FDicParamOperations.empty()) {
+    // An operation whose start already finished is due now: poll, do not wait.
+    TParamOperationOverlapped* terminee = nullptr;
+    for (const auto& [cle, operation] : FDicParamOperations) {
+      if (operation->FCodeDebut != plateforme::kCodeOperationEnCours) {
+        terminee = operation;
+        break;
+      }
+    }
+    plateforme::TypePaquetCompletion paquet;
+    if (FPortTerminaison.AttendrePaquet(terminee ? 0 : attente, paquet)) {
+      const auto it = FDicParamOperations.find(paquet.cle);
+      if (it != FDicParamOperations.end()) {
+        TerminerOperation(it->second, paquet.code, paquet.octets);
+      } else if (FParamCommandes && paquet.cle == FParamCommandes->FPtrOverlapped) {
+        FParamCommandes->TraiterFinOperation(paquet.code, paquet.octets);
+      } else {
+        TraiterSignalementInattendu(paquet.cle, paquet.code, paquet.octets);
+      }
+      continue;
+    }
+    const int32_t code = errno;
+    if (code != plateforme::kCodeDelaiEcoule) {
+      throw ExceptionErreurSysteme(SErreurInterneSysteme, code, u"GetQueuedCompletionStatus");
+    }
+    if (terminee) {
+      TerminerOperation(terminee, terminee->FCodeDebut, terminee->FNbOctetsDebut);
+    } else if (FParamCommandes) {
+      FParamCommandes->TraiterFinOperation(plateforme::kCodeDelaiEcoule, 0);
+    }
+  }
+}
+
+}  // namespace orvane

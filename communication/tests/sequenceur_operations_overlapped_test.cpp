@@ -1,0 +1,192 @@
+#include "communication/sequenceur_operations_overlapped.h"
+
+#include "foundation/base/exceptions.h"
+#include "testing/paire_sockets.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// An operation that writes its completion and its freeing into the journal,
+// and raises from its handler when asked.
+class TOperationEssai : public TParamOperationOverlapped {
+ public:
+  TOperationEssai(Journal& journal, std::string nom, bool lever = false)
+      : journal_(journal), nom_(std::move(nom)), lever_(lever) {}
+  ~TOperationEssai() override { journal_.push_back(nom_ + " libérée"); }
+
+  void TraiterFinOperation(int32_t code, uint32_t octets) override {
+    journal_.push_back(nom_ + " " + std::to_string(code) + " " + std::to_string(octets));
+    if (lever_) throw Exception(QStringLiteral("échec du traitement"));
+  }
+
+  QByteArray tampon{16, '\0'};
+
+ private:
+  Journal& journal_;
+  std::string nom_;
+  bool lever_;
+};
+
+// The command operation: runs the action given with each code it receives.
+class TCommandesEssai : public TParamOperationOverlapped {
+ public:
+  explicit TCommandesEssai(std::function<void(int32_t)> action) : action_(std::move(action)) {}
+  void TraiterFinOperation(int32_t code, uint32_t) override { action_(code); }
+
+ private:
+  std::function<void(int32_t)> action_;
+};
+
+class TSequenceurEssai : public TSequenceurOperationsOverlapped {
+ public:
+  explicit TSequenceurEssai(Journal& journal) : journal_(journal) {}
+  ~TSequenceurEssai() override { DetruireParamCommandes(); }
+  std::function<void()> surInattendu;
+
+ protected:
+  void TraiterSignalementInattendu(plateforme::TypeBlocOverlapped*, int32_t code, uint32_t) override {
+    journal_.push_back("inattendu " + std::to_string(code));
+    if (surInattendu) surInattendu();
+  }
+
+ private:
+  Journal& journal_;
+};
+
+// Both ends belong to the test.
+struct Paire : essais::PaireSockets {
+  using PaireSockets::PaireSockets;
+  ~Paire() { FermerLocal(); }
+};
+
+class SequenceurOperationsTest : public ::testing::Test {
+ protected:
+  // A registered operation with the given start.
+  TOperationEssai* Operation(const std::string& nom, int32_t codeDebut, uint32_t octetsDebut = 0, bool lever = false) {
+    auto* operation = new TOperationEssai(journal, nom, lever);
+    sequenceur.AjouterParamOperation(operation);
+    operation->FCodeDebut = codeDebut;
+    operation->FNbOctetsDebut = octetsDebut;
+    return operation;
+  }
+  // A read pending on the local socket.
+  TOperationEssai* Lecture(const Paire& p) {
+    EXPECT_TRUE(sequenceur.PortTerminaison().Associer(p.local));
+    auto* operation = new TOperationEssai(journal, "lecture");
+    sequenceur.AjouterParamOperation(operation);
+    uint32_t octets = 0;
+    const bool fini =
+        sequenceur.PortTerminaison().DemarrerLecture(p.local, operation->FPtrOverlapped, operation->tampon, octets);
+    operation->FCodeDebut = fini ? 0 : errno;
+    EXPECT_EQ(operation->FCodeDebut, plateforme::kCodeOperationEnCours);
+    return operation;
+  }
+
+  Journal journal;
+  TSequenceurEssai sequenceur{journal};
+};
+
+TEST_F(SequenceurOperationsTest, ReturnsAtOnceWithoutOperationsEvenWithCommandsPosted) {
+  sequenceur.SetParamCommandes(new TCommandesEssai([&](int32_t code) { journal.push_back("commande " + std::to_string(code)); }));
+  ASSERT_TRUE(sequenceur.SignalerCommandes());
+  ASSERT_TRUE(sequenceur.SignalerCommandes());
+  sequenceur.Boucler();
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(SequenceurOperationsTest, OperationsFinishedAtTheirStartAreHandledOnceInTheNextTurn) {
+  struct Cas {
+    const char* nom;
+    int32_t codeDebut;
+    bool paquet;
+    Journal attendu;
+  };
+  const Cas cas[] = {
+      {"success without a packet", 0, false, {"op 0 5", "op libérée"}},
+      {"success with its packet", 0, true, {"op 0 0", "op libérée"}},
+      {"immediate error", ECONNREFUSED, false, {"op " + std::to_string(ECONNREFUSED) + " 5", "op libérée"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    journal.clear();
+    TOperationEssai* operation = Operation("op", c.codeDebut, 5);
+    if (c.paquet) {
+      ASSERT_TRUE(sequenceur.SignalerParamOperation(operation));
+    }
+    EXPECT_TRUE(journal.empty());
+    sequenceur.Boucler();
+    EXPECT_EQ(journal, c.attendu);
+  }
+}
+
+TEST_F(SequenceurOperationsTest, UnknownPacketIsReportedAndTheLoopGoesOn) {
+  plateforme::TypeBlocOverlapped inconnu;
+  TOperationEssai* operation = Operation("op", plateforme::kCodeOperationEnCours);
+  sequenceur.surInattendu = [&] { sequenceur.SignalerParamOperation(operation); };
+  ASSERT_TRUE(sequenceur.SignalerPtrOverlapped(&inconnu));
+  sequenceur.Boucler();
+  EXPECT_EQ(journal, (Journal{"inattendu 0", "op 0 0", "op libérée"}));
+}
+
+TEST_F(SequenceurOperationsTest, TicksReachTheCommandOperationUntilAReadCompletes) {
+  Paire p;
+  Lecture(p);
+  int ticks = 0;
+  sequenceur.SetAttenteMax(5);
+  sequenceur.SetParamCommandes(new TCommandesEssai([&](int32_t code) {
+    journal.push_back("tick " + std::to_string(code));
+    if (++ticks == 3) {
+      ASSERT_EQ(::write(p.pair, "abc", 3), 3);
+    }
+  }));
+  sequenceur.Boucler();
+  const std::string tick = "tick " + std::to_string(plateforme::kCodeDelaiEcoule);
+  EXPECT_EQ(journal, (Journal{tick, tick, tick, "lecture 0 3", "lecture libérée"}));
+}
+
+TEST_F(SequenceurOperationsTest, CancelledOperationIsFreedWithoutItsHandler) {
+  Paire p;
+  TOperationEssai* lecture = Lecture(p);
+  TOperationEssai* terminee = Operation("terminée", 0);
+  sequenceur.SetAttenteMax(5);
+  sequenceur.SetParamCommandes(new TCommandesEssai([&](int32_t) {
+    journal.push_back("commande");
+    lecture->FOperationAnnulee = true;
+    ASSERT_TRUE(sequenceur.PortTerminaison().AnnulerOperations(p.local));
+  }));
+  // Cancelled before its turn: even a finished start is consumed silently.
+  terminee->FOperationAnnulee = true;
+  sequenceur.Boucler();
+  EXPECT_EQ(journal, (Journal{"terminée libérée", "commande", "lecture libérée"}));
+}
+
+TEST_F(SequenceurOperationsTest, HandlerExceptionLeavesTheLoopAfterItsOperationIsFreed) {
+  Paire p;
+  Lecture(p);
+  Operation("op", 0, 0, true);
+  try {
+    sequenceur.Boucler();
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("échec du traitement"));
+    EXPECT_EQ(journal, (Journal{"op 0 0", "op libérée"}));
+  }
+  // The read left registered goes with the sequencer.
+}
+
+}  // namespace
+}  // namespace orvane

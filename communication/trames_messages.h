@@ -1,0 +1,60 @@
+// Message frames: how messages keep their boundaries on a byte stream. A
+// frame is a 16-byte header (the magic: kind byte 0xA0 then "Orvanex"; the
+// payload length times 2133537946, signed 64-bit little-endian) followed by
+// the payload. The writer frames a message in place; the parser takes
+// frames off the front of the bytes received so far on one channel and says
+// how large the next read should be while a frame is incomplete.
+//
+//   EncapsulerMessage(message);                       // before writing
+//   ...
+//   uint32_t prochaineLecture = tampon.size();        // after each read
+//   QByteArray charge;
+//   bool incorrecte = false;
+//   while (ExtraireMessage(recus, prochaineLecture, charge, incorrecte)) Livrer(charge);
+//   if (incorrecte) ... close the channel
+//
+// Stateless and thread-safe.
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace orvane {
+
+// The header's size, and the step in which reads grow while a frame is incomplete.
+inline constexpr int32_t kTailleEnteteMessage = 16;
+inline constexpr uint32_t kTailleLectureMessage = 16384;
+// The multiplier of the encoded length.
+inline constexpr int64_t kMultiplicateurLongueurMessage = 2133537946;
+// The kind bytes used with the magic: message frames and discovery datagrams.
+inline constexpr uint8_t kGenreTrameMessage = 0xA0;
+inline constexpr uint8_t kGenreDatagrammeDecouverte = 0x50;
+// The longest payload the format can carry.
+inline constexpr uint32_t kTailleMaxFormatMessage = 2147483647;
+// The longest payload the parser accepts unless told otherwise: beyond it
+// the header counts as bad, so that a peer's 16 bytes never size a larger
+// buffer.
+inline constexpr uint32_t kTailleMaxMessageParDefaut = uint32_t{256} << 20;
+
+// The 8 magic bytes with the kind byte, read as one little-endian 64-bit value.
+uint64_t MagieMessage(uint8_t genre);
+
+// Turns the bytes into a whole frame, in place: one growth (none when the
+// array has 16 bytes of spare capacity) and one move. The payload must not
+// exceed kTailleMaxFormatMessage bytes.
+void EncapsulerMessage(QByteArray& message);
+
+// Takes one frame off the front of recus. True when a whole frame was there:
+// its payload is in message, recus keeps what followed it and
+// tailleProchaineLecture becomes kTailleLectureMessage. False otherwise,
+// message empty: when the header is bad (another magic, a length that is not
+// a whole multiple, or one beyond tailleMax) enteteIncorrecte is set and
+// recus left as it was; when the frame is incomplete tailleProchaineLecture
+// becomes the missing count rounded up to kTailleLectureMessage (left as it
+// was while the header itself is incomplete). A header announcing an empty
+// payload is a whole frame by itself.
+bool ExtraireMessage(QByteArray& recus, uint32_t& tailleProchaineLecture, QByteArray& message,
+                     bool& enteteIncorrecte, uint32_t tailleMax = kTailleMaxMessageParDefaut);
+
+}  // namespace orvane

@@ -1,0 +1,307 @@
+#include "platform/boucle_completion.h"
+
+#include <fcntl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+namespace orvane::plateforme {
+
+namespace {
+
+// Closes a descriptor keeping the errno of the failure being reported.
+void FermerEnGardantErrno(int& descripteur) {
+  if (descripteur < 0) return;
+  const int sauve = errno;
+  ::close(descripteur);
+  descripteur = -1;
+  errno = sauve;
+}
+
+bool Reessayer(int code) { return code == EAGAIN || code == EWOULDBLOCK; }
+
+}  // namespace
+
+void TypeBoucleCompletion::File::Ajouter(TypeBlocOverlapped* bloc) {
+  bloc->suivant_ = nullptr;
+  if (queue) {
+    queue->suivant_ = bloc;
+  } else {
+    tete = bloc;
+  }
+  queue = bloc;
+}
+
+TypeBlocOverlapped* TypeBoucleCompletion::File::Retirer() {
+  TypeBlocOverlapped* bloc = tete;
+  if (!bloc) return nullptr;
+  tete = bloc->suivant_;
+  if (!tete) queue = nullptr;
+  bloc->suivant_ = nullptr;
+  return bloc;
+}
+
+TypeBoucleCompletion::TypeBoucleCompletion() = default;
+
+TypeBoucleCompletion::~TypeBoucleCompletion() { Fermer(); }
+
+bool TypeBoucleCompletion::Ouvrir() {
+  Fermer();
+  epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+  if (epoll_ < 0) return false;
+  const int evenement = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (evenement < 0) {
+    FermerEnGardantErrno(epoll_);
+    return false;
+  }
+  epoll_event e{};
+  e.events = EPOLLIN;
+  e.data.fd = evenement;
+  if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, evenement, &e) != 0) {
+    int copie = evenement;
+    FermerEnGardantErrno(copie);
+    FermerEnGardantErrno(epoll_);
+    return false;
+  }
+  std::lock_guard verrou(verrouPostes_);
+  eventfd_ = evenement;
+  return true;
+}
+
+void TypeBoucleCompletion::Fermer() {
+  {
+    std::lock_guard verrou(verrouPostes_);
+    if (eventfd_ >= 0) ::close(eventfd_);
+    eventfd_ = -1;
+    postes_.clear();
+  }
+  if (epoll_ >= 0) ::close(epoll_);
+  epoll_ = -1;
+  descripteurs_.clear();
+  prets_.clear();
+}
+
+bool TypeBoucleCompletion::Associer(int descripteur) {
+  if (epoll_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  int type = 0;
+  socklen_t longueur = sizeof type;
+  if (::getsockopt(descripteur, SOL_SOCKET, SO_TYPE, &type, &longueur) != 0) return false;
+  const int drapeaux = ::fcntl(descripteur, F_GETFL);
+  if (drapeaux < 0 || ::fcntl(descripteur, F_SETFL, drapeaux | O_NONBLOCK) != 0) return false;
+  epoll_event e{};
+  e.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+  e.data.fd = descripteur;
+  if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, descripteur, &e) != 0) {
+    if (errno != EEXIST || ::epoll_ctl(epoll_, EPOLL_CTL_MOD, descripteur, &e) != 0) return false;
+  }
+  Descripteur& d = descripteurs_[descripteur];
+  // Operations left on a number whose socket was closed since end as cancelled.
+  Annuler(d);
+  d.message = type == SOCK_SEQPACKET;
+  return true;
+}
+
+bool TypeBoucleCompletion::TenterLecture(int descripteur, const Descripteur& d, TypeBlocOverlapped* bloc,
+                                         int32_t& code, uint32_t& octets) {
+  QByteArray& tampon = *bloc->lecture_;
+  for (;;) {
+    if (d.message) {
+      // The whole message, whatever the buffer: a shorter read would lose the rest.
+      const ssize_t taille = ::recv(descripteur, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+      if (taille < 0) {
+        if (errno == EINTR) continue;
+        if (Reessayer(errno)) return false;
+        code = errno;
+        octets = 0;
+        return true;
+      }
+      if (taille > tampon.size()) tampon.resize(taille);
+    }
+    const ssize_t lus = ::recv(descripteur, tampon.data(), static_cast<size_t>(tampon.size()), MSG_DONTWAIT);
+    if (lus >= 0) {
+      code = 0;
+      octets = static_cast<uint32_t>(lus);
+      return true;
+    }
+    if (errno == EINTR) continue;
+    if (Reessayer(errno)) return false;
+    code = errno;
+    octets = 0;
+    return true;
+  }
+}
+
+bool TypeBoucleCompletion::TenterEcriture(int descripteur, TypeBlocOverlapped* bloc, int32_t& code) {
+  // One call at least: an empty message still leaves on a message socket.
+  do {
+    const ssize_t ecrits = ::send(descripteur, bloc->ecriture_ + bloc->faits_, bloc->taille_ - bloc->faits_,
+                                  MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (ecrits >= 0) {
+      bloc->faits_ += static_cast<uint32_t>(ecrits);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (Reessayer(errno)) return false;
+    code = errno;
+    return true;
+  } while (bloc->faits_ < bloc->taille_);
+  code = 0;
+  return true;
+}
+
+TypeBoucleCompletion::Descripteur* TypeBoucleCompletion::Lie(int descripteur) {
+  const auto it = descripteurs_.find(descripteur);
+  if (it != descripteurs_.end()) return &it->second;
+  errno = EBADF;
+  return nullptr;
+}
+
+bool TypeBoucleCompletion::EnAttente(File& file, TypeBlocOverlapped* bloc) {
+  file.Ajouter(bloc);
+  errno = kCodeOperationEnCours;
+  return false;
+}
+
+bool TypeBoucleCompletion::FiniAuDemarrage(TypeBlocOverlapped* bloc, int32_t code, uint32_t octets) {
+  if (code != 0) {
+    errno = code;
+    return false;
+  }
+  prets_.push_back({bloc, 0, octets});
+  return true;
+}
+
+bool TypeBoucleCompletion::DemarrerLecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon,
+                                           uint32_t& octets) {
+  octets = 0;
+  Descripteur* d = Lie(descripteur);
+  if (!d) return false;
+  bloc->lecture_ = &tampon;
+  bloc->ecriture_ = nullptr;
+  if (d->lectures.EstVide()) {
+    int32_t code = 0;
+    if (TenterLecture(descripteur, *d, bloc, code, octets)) return FiniAuDemarrage(bloc, code, octets);
+  }
+  return EnAttente(d->lectures, bloc);
+}
+
+bool TypeBoucleCompletion::DemarrerEcriture(int descripteur, TypeBlocOverlapped* bloc, const char* donnees,
+                                            uint32_t taille, uint32_t& octets) {
+  octets = 0;
+  Descripteur* d = Lie(descripteur);
+  if (!d) return false;
+  bloc->lecture_ = nullptr;
+  bloc->ecriture_ = donnees;
+  bloc->taille_ = taille;
+  bloc->faits_ = 0;
+  // Behind a pending write it waits its turn, so that bytes never interleave.
+  if (d->ecritures.EstVide()) {
+    int32_t code = 0;
+    if (TenterEcriture(descripteur, bloc, code)) {
+      octets = bloc->faits_;
+      return FiniAuDemarrage(bloc, code, octets);
+    }
+  }
+  return EnAttente(d->ecritures, bloc);
+}
+
+void TypeBoucleCompletion::Annuler(Descripteur& d) {
+  while (TypeBlocOverlapped* bloc = d.lectures.Retirer()) prets_.push_back({bloc, kCodeOperationAnnulee, 0});
+  while (TypeBlocOverlapped* bloc = d.ecritures.Retirer()) {
+    prets_.push_back({bloc, kCodeOperationAnnulee, bloc->faits_});
+  }
+}
+
+bool TypeBoucleCompletion::AnnulerOperations(int descripteur) {
+  if (::fcntl(descripteur, F_GETFD) < 0) return false;
+  const auto it = descripteurs_.find(descripteur);
+  if (it != descripteurs_.end()) Annuler(it->second);
+  return true;
+}
+
+void TypeBoucleCompletion::Avancer(int descripteur, Descripteur& d) {
+  int32_t code = 0;
+  uint32_t octets = 0;
+  while (!d.lectures.EstVide() && TenterLecture(descripteur, d, d.lectures.tete, code, octets)) {
+    prets_.push_back({d.lectures.Retirer(), code, octets});
+  }
+  while (!d.ecritures.EstVide() && TenterEcriture(descripteur, d.ecritures.tete, code)) {
+    TypeBlocOverlapped* bloc = d.ecritures.Retirer();
+    prets_.push_back({bloc, code, bloc->faits_});
+  }
+}
+
+bool TypeBoucleCompletion::Poster(TypeBlocOverlapped* cle, uint32_t octets) {
+  std::lock_guard verrou(verrouPostes_);
+  if (eventfd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  postes_.push_back({cle, 0, octets});
+  const uint64_t un = 1;
+  if (::write(eventfd_, &un, sizeof un) != sizeof un && !Reessayer(errno)) {
+    postes_.pop_back();
+    return false;
+  }
+  return true;
+}
+
+void TypeBoucleCompletion::RecupererPostes() {
+  uint64_t compte = 0;
+  std::lock_guard verrou(verrouPostes_);
+  // Read under the lock: a post made after the read signals the descriptor again.
+  [[maybe_unused]] const ssize_t lu = ::read(eventfd_, &compte, sizeof compte);
+  prets_.insert(prets_.end(), postes_.begin(), postes_.end());
+  postes_.clear();
+}
+
+bool TypeBoucleCompletion::AttendrePaquet(int64_t delaiMillisecondes, TypePaquetCompletion& paquet) {
+  using namespace std::chrono;
+  if (epoll_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  const bool sansLimite = delaiMillisecondes < 0;
+  const auto fin = steady_clock::now() + milliseconds(sansLimite ? 0 : delaiMillisecondes);
+  for (;;) {
+    if (!prets_.empty()) {
+      paquet = prets_.front();
+      prets_.pop_front();
+      return true;
+    }
+    int attente = -1;
+    if (!sansLimite) {
+      const int64_t reste = ceil<milliseconds>(fin - steady_clock::now()).count();
+      attente = static_cast<int>(std::clamp<int64_t>(reste, 0, INT_MAX));
+    }
+    epoll_event evenements[64];
+    const int n = ::epoll_wait(epoll_, evenements, 64, attente);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    for (int i = 0; i < n; ++i) {
+      const int descripteur = evenements[i].data.fd;
+      if (descripteur == eventfd_) {
+        RecupererPostes();
+        continue;
+      }
+      const auto it = descripteurs_.find(descripteur);
+      if (it != descripteurs_.end()) Avancer(descripteur, it->second);
+    }
+    if (prets_.empty() && !sansLimite && steady_clock::now() >= fin) {
+      errno = kCodeDelaiEcoule;
+      return false;
+    }
+  }
+}
+
+}  // namespace orvane::plateforme

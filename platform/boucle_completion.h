@@ -1,0 +1,160 @@
+// The completion loop: one per communication thread, it drives reads and
+// writes on non-blocking sockets and hands their completions back one packet
+// at a time, like a completion port. An operation embeds a
+// TypeBlocOverlapped, whose address is its key in every packet. A start
+// first tries the call at once. When it succeeds there the start call says
+// so and, as with a completion port, its packet is queued as well; when it
+// fails there the start call's error is all there is, no packet follows.
+// Otherwise the operation is pending and its packet comes once the
+// descriptor is ready. Packets come out in the order they were queued.
+// Other threads wake the loop by posting packets of their own.
+//
+//   TypeBoucleCompletion boucle;
+//   if (!boucle.Ouvrir()) ... errno
+//   boucle.Associer(socket);
+//   uint32_t octets = 0;
+//   if (!boucle.DemarrerLecture(socket, &bloc, tampon, octets) && errno != kCodeOperationEnCours) ...
+//   TypePaquetCompletion paquet;
+//   while (boucle.AttendrePaquet(kDelaiInfini, paquet)) ... paquet.cle == &bloc ...
+//
+// Like every call of the platform layer these report failure as a system
+// call does: false, with the code left in errno. Codes in packets are errno
+// values too (0 for success). Not thread-safe except Poster: the loop, its
+// descriptors and its operations belong to the thread that waits on it.
+#pragma once
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+
+namespace orvane::plateforme {
+
+// The start of an operation whose completion will come as a packet.
+inline constexpr int32_t kCodeOperationEnCours = EINPROGRESS;
+// The code of the packets of cancelled operations.
+inline constexpr int32_t kCodeOperationAnnulee = ECANCELED;
+// The errno of a wait whose time ran out.
+inline constexpr int32_t kCodeDelaiEcoule = ETIMEDOUT;
+
+class TypeBoucleCompletion;
+
+// The block that an operation embeds; its address is the operation's key.
+// While the operation is pending the loop links it to its descriptor: the
+// block, and the buffer given at the start, must then stay where they are
+// until the operation's packet has been taken (or the loop closed).
+class TypeBlocOverlapped {
+ public:
+  TypeBlocOverlapped() = default;
+  TypeBlocOverlapped(const TypeBlocOverlapped&) = delete;
+  TypeBlocOverlapped& operator=(const TypeBlocOverlapped&) = delete;
+
+ private:
+  friend class TypeBoucleCompletion;
+  TypeBlocOverlapped* suivant_ = nullptr;
+  QByteArray* lecture_ = nullptr;      // a read: its buffer
+  const char* ecriture_ = nullptr;     // a write: its bytes
+  uint32_t taille_ = 0;                // a write: how many
+  uint32_t faits_ = 0;                 // a write: how many are out
+};
+
+// What a wait hands back: the operation's key, its code (0 or errno) and the
+// bytes transferred.
+struct TypePaquetCompletion {
+  TypeBlocOverlapped* cle = nullptr;
+  int32_t code = 0;
+  uint32_t octets = 0;
+};
+
+class TypeBoucleCompletion {
+ public:
+  TypeBoucleCompletion();
+  ~TypeBoucleCompletion();
+  TypeBoucleCompletion(const TypeBoucleCompletion&) = delete;
+  TypeBoucleCompletion& operator=(const TypeBoucleCompletion&) = delete;
+
+  // Creates the loop's kernel objects.
+  bool Ouvrir();
+  // Closes them; pending operations are forgotten without packets (their
+  // blocks are never touched again).
+  void Fermer();
+  bool EstOuverte() const { return epoll_ >= 0; }
+
+  // Binds a socket to the loop and makes it non-blocking. A descriptor
+  // number bound before, whose socket was closed since, may be bound again.
+  // ENOTSOCK for anything but a socket.
+  bool Associer(int descripteur);
+
+  // Starts a read into the buffer, at most its size. True when it finished
+  // at once (octets set: 0 means the peer's end of stream; its packet is
+  // queued too); false with errno kCodeOperationEnCours when pending, or the
+  // read's error (no packet). On a
+  // SOCK_SEQPACKET socket a message is read whole, never truncated: the
+  // buffer grows to the message's size when it is smaller.
+  bool DemarrerLecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets);
+  // Starts writing every byte (partial writes are continued; the bytes stay
+  // the caller's until the completion). The writes of one descriptor leave
+  // in the order started, one after the other. True when all went out at
+  // once (its packet is queued too); false with kCodeOperationEnCours, or
+  // the write's error (no packet). A closed
+  // peer gives EPIPE, never a signal.
+  bool DemarrerEcriture(int descripteur, TypeBlocOverlapped* bloc, const char* donnees, uint32_t taille,
+                        uint32_t& octets);
+  // Cancels the descriptor's pending operations: each gets a packet with
+  // kCodeOperationAnnulee. EBADF when the descriptor is not open.
+  bool AnnulerOperations(int descripteur);
+
+  // Posts a packet (code 0) for the key. Any thread.
+  bool Poster(TypeBlocOverlapped* cle, uint32_t octets = 0);
+
+  // Takes the next packet, waiting at most delaiMillisecondes (negative: no
+  // limit; 0: a mere poll). False with errno kCodeDelaiEcoule when the time
+  // ran out, or the wait's error.
+  bool AttendrePaquet(int64_t delaiMillisecondes, TypePaquetCompletion& paquet);
+
+ private:
+  // A queue of pending operations, linked through their blocks.
+  struct File {
+    TypeBlocOverlapped* tete = nullptr;
+    TypeBlocOverlapped* queue = nullptr;
+
+    bool EstVide() const { return tete == nullptr; }
+    void Ajouter(TypeBlocOverlapped* bloc);
+    TypeBlocOverlapped* Retirer();
+  };
+  struct Descripteur {
+    bool message = false;  // SOCK_SEQPACKET
+    File lectures;
+    File ecritures;
+  };
+
+  // Reads or writes what the descriptor allows: true when the operation is
+  // done (its code and count set), false when it must wait.
+  static bool TenterLecture(int descripteur, const Descripteur& d, TypeBlocOverlapped* bloc, int32_t& code,
+                            uint32_t& octets);
+  static bool TenterEcriture(int descripteur, TypeBlocOverlapped* bloc, int32_t& code);
+  // The descriptor's state, or nullptr (errno EBADF) when it is not bound.
+  Descripteur* Lie(int descripteur);
+  // Queues the operation behind the descriptor's others: false, kCodeOperationEnCours.
+  static bool EnAttente(File& file, TypeBlocOverlapped* bloc);
+  // The answer of a start that finished at once: a success queues its packet.
+  bool FiniAuDemarrage(TypeBlocOverlapped* bloc, int32_t code, uint32_t octets);
+  // Advances the descriptor's pending operations after a readiness event.
+  void Avancer(int descripteur, Descripteur& d);
+  // Turns every pending operation of the descriptor into a cancelled packet.
+  void Annuler(Descripteur& d);
+  void RecupererPostes();
+
+  int epoll_ = -1;
+  int eventfd_ = -1;
+  std::unordered_map<int, Descripteur> descripteurs_;
+  std::deque<TypePaquetCompletion> prets_;
+
+  std::mutex verrouPostes_;
+  std::deque<TypePaquetCompletion> postes_;
+};
+
+}  // namespace orvane::plateforme

@@ -1,0 +1,223 @@
+#include "platform/boucle_completion.h"
+
+#include "testing/paire_sockets.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+#include <vector>
+
+namespace orvane::plateforme {
+namespace {
+
+// Both ends belong to the test.
+struct Paire : essais::PaireSockets {
+  using PaireSockets::PaireSockets;
+  ~Paire() { FermerLocal(); }
+};
+
+class BoucleCompletionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(boucle.Ouvrir()); }
+
+  // The next packet within a generous bound.
+  TypePaquetCompletion Paquet() {
+    TypePaquetCompletion paquet;
+    EXPECT_TRUE(boucle.AttendrePaquet(10000, paquet)) << errno;
+    return paquet;
+  }
+  void AucunPaquet() {
+    TypePaquetCompletion paquet;
+    EXPECT_FALSE(boucle.AttendrePaquet(0, paquet));
+    EXPECT_EQ(errno, kCodeDelaiEcoule);
+  }
+
+  TypeBoucleCompletion boucle;
+};
+
+TEST_F(BoucleCompletionTest, ReadFinishesAtOnceWhenDataWaitsAndLaterByPacketOtherwise) {
+  Paire p(SOCK_STREAM);
+  ASSERT_TRUE(boucle.Associer(p.local));
+  TypeBlocOverlapped bloc;
+  QByteArray tampon(64, '\0');
+  uint32_t octets = 99;
+
+  // Nothing there: pending, and no packet yet.
+  EXPECT_FALSE(boucle.DemarrerLecture(p.local, &bloc, tampon, octets));
+  EXPECT_EQ(errno, kCodeOperationEnCours);
+  AucunPaquet();
+  ASSERT_EQ(::write(p.pair, "abc", 3), 3);
+  const TypePaquetCompletion paquet = Paquet();
+  EXPECT_EQ(paquet.cle, &bloc);
+  EXPECT_EQ(paquet.code, 0);
+  EXPECT_EQ(paquet.octets, 3u);
+  EXPECT_EQ(tampon.left(3), "abc");
+
+  // Data already there: done at the start, and its packet follows all the same.
+  ASSERT_EQ(::write(p.pair, "defg", 4), 4);
+  EXPECT_TRUE(boucle.DemarrerLecture(p.local, &bloc, tampon, octets));
+  EXPECT_EQ(octets, 4u);
+  EXPECT_EQ(tampon.left(4), "defg");
+  const TypePaquetCompletion immediat = Paquet();
+  EXPECT_EQ(immediat.cle, &bloc);
+  EXPECT_EQ(immediat.octets, 4u);
+  AucunPaquet();
+
+  // The peer's end: done with 0 bytes, pending or at once.
+  EXPECT_FALSE(boucle.DemarrerLecture(p.local, &bloc, tampon, octets));
+  p.FermerPair();
+  const TypePaquetCompletion fin = Paquet();
+  EXPECT_EQ(fin.code, 0);
+  EXPECT_EQ(fin.octets, 0u);
+  EXPECT_TRUE(boucle.DemarrerLecture(p.local, &bloc, tampon, octets));
+  EXPECT_EQ(octets, 0u);
+  EXPECT_EQ(Paquet().octets, 0u);
+}
+
+TEST_F(BoucleCompletionTest, MessageSocketReadsEachMessageWholeWhateverTheBuffer) {
+  Paire p(SOCK_SEQPACKET);
+  ASSERT_TRUE(boucle.Associer(p.local));
+  const std::vector<int> tailles = {1, 16384, 40000, 5};
+  for (int taille : tailles) {
+    const QByteArray message(taille, static_cast<char>('a' + taille % 26));
+    ASSERT_EQ(::send(p.pair, message.constData(), message.size(), 0), taille);
+  }
+  TypeBlocOverlapped bloc;
+  for (int taille : tailles) {
+    SCOPED_TRACE(taille);
+    QByteArray tampon(16384, '\0');
+    uint32_t octets = 0;
+    ASSERT_TRUE(boucle.DemarrerLecture(p.local, &bloc, tampon, octets));
+    ASSERT_EQ(octets, static_cast<uint32_t>(taille));
+    ASSERT_EQ(Paquet().octets, octets);
+    EXPECT_GE(tampon.size(), taille);
+    EXPECT_EQ(tampon.left(taille), QByteArray(taille, static_cast<char>('a' + taille % 26)));
+  }
+}
+
+TEST_F(BoucleCompletionTest, LargeWritesGoOutWholeAndInTheOrderStarted) {
+  Paire p(SOCK_STREAM);
+  ASSERT_TRUE(boucle.Associer(p.local));
+  // Three writes larger than the socket's buffer, each of its own byte.
+  std::vector<QByteArray> messages;
+  for (char c : {'x', 'y', 'z'}) messages.emplace_back(3 << 20, c);
+  std::vector<TypeBlocOverlapped> blocs(3);
+  for (size_t i = 0; i < messages.size(); ++i) {
+    uint32_t octets = 0;
+    EXPECT_FALSE(boucle.DemarrerEcriture(p.local, &blocs[i], messages[i].constData(), messages[i].size(), octets));
+    EXPECT_EQ(errno, kCodeOperationEnCours);
+  }
+  // The peer starts reading once all three wait.
+  const int64_t total = 3 * (3 << 20);
+  QByteArray recu;
+  std::thread lecteur([&] {
+    char tampon[65536];
+    while (recu.size() < total) {
+      const ssize_t n = ::read(p.pair, tampon, sizeof tampon);
+      if (n <= 0) break;
+      recu.append(tampon, n);
+    }
+  });
+  std::vector<TypeBlocOverlapped*> ordre;
+  for (int i = 0; i < 3; ++i) {
+    const TypePaquetCompletion paquet = Paquet();
+    EXPECT_EQ(paquet.code, 0);
+    EXPECT_EQ(paquet.octets, static_cast<uint32_t>(3 << 20));
+    ordre.push_back(paquet.cle);
+  }
+  lecteur.join();
+  EXPECT_EQ(ordre, (std::vector<TypeBlocOverlapped*>{&blocs[0], &blocs[1], &blocs[2]}));
+  ASSERT_EQ(recu.size(), total);
+  EXPECT_EQ(recu, messages[0] + messages[1] + messages[2]);
+}
+
+TEST_F(BoucleCompletionTest, WriteToAGonePeerFailsWithEpipeAndNoSignal) {
+  Paire p(SOCK_STREAM);
+  ASSERT_TRUE(boucle.Associer(p.local));
+  p.FermerPair();
+  TypeBlocOverlapped bloc;
+  uint32_t octets = 0;
+  EXPECT_FALSE(boucle.DemarrerEcriture(p.local, &bloc, "abc", 3, octets));
+  EXPECT_EQ(errno, EPIPE);
+  AucunPaquet();
+}
+
+TEST_F(BoucleCompletionTest, CancellingGivesEveryPendingOperationACancelledPacket) {
+  Paire p(SOCK_STREAM);
+  ASSERT_TRUE(boucle.Associer(p.local));
+  TypeBlocOverlapped lecture;
+  QByteArray tampon(16, '\0');
+  uint32_t octets = 0;
+  EXPECT_FALSE(boucle.DemarrerLecture(p.local, &lecture, tampon, octets));
+  // A write that the unread peer cannot take whole.
+  const QByteArray gros(8 << 20, 'g');
+  TypeBlocOverlapped ecriture;
+  EXPECT_FALSE(boucle.DemarrerEcriture(p.local, &ecriture, gros.constData(), gros.size(), octets));
+  ASSERT_EQ(errno, kCodeOperationEnCours);
+
+  ASSERT_TRUE(boucle.AnnulerOperations(p.local));
+  const TypePaquetCompletion premier = Paquet();
+  const TypePaquetCompletion second = Paquet();
+  EXPECT_EQ(premier.cle, &lecture);
+  EXPECT_EQ(premier.code, kCodeOperationAnnulee);
+  EXPECT_EQ(second.cle, &ecriture);
+  EXPECT_EQ(second.code, kCodeOperationAnnulee);
+  EXPECT_GT(second.octets, 0u);
+  EXPECT_LT(second.octets, static_cast<uint32_t>(gros.size()));
+  AucunPaquet();
+
+  const int ferme = ::dup(p.local);
+  ::close(ferme);
+  EXPECT_FALSE(boucle.AnnulerOperations(ferme));
+  EXPECT_EQ(errno, EBADF);
+}
+
+TEST_F(BoucleCompletionTest, PostsFromAnotherThreadWakeAWaitWithoutLimit) {
+  TypeBlocOverlapped commande;
+  std::thread posteur([&] {
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(boucle.Poster(&commande, i));
+  });
+  for (uint32_t i = 0; i < 3; ++i) {
+    TypePaquetCompletion paquet;
+    ASSERT_TRUE(boucle.AttendrePaquet(-1, paquet));
+    EXPECT_EQ(paquet.cle, &commande);
+    EXPECT_EQ(paquet.code, 0);
+    EXPECT_EQ(paquet.octets, i);
+  }
+  posteur.join();
+  TypePaquetCompletion paquet;
+  EXPECT_FALSE(boucle.AttendrePaquet(20, paquet));
+  EXPECT_EQ(errno, kCodeDelaiEcoule);
+}
+
+TEST_F(BoucleCompletionTest, RefusalsAreReportedAsErrno) {
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  EXPECT_FALSE(boucle.Associer(tube[0]));
+  EXPECT_EQ(errno, ENOTSOCK);
+  ::close(tube[0]);
+  ::close(tube[1]);
+
+  Paire p(SOCK_STREAM);
+  TypeBlocOverlapped bloc;
+  QByteArray tampon(16, '\0');
+  uint32_t octets = 0;
+  EXPECT_FALSE(boucle.DemarrerLecture(p.local, &bloc, tampon, octets));
+  EXPECT_EQ(errno, EBADF);
+
+  boucle.Fermer();
+  EXPECT_FALSE(boucle.Poster(&bloc));
+  EXPECT_EQ(errno, EBADF);
+  TypePaquetCompletion paquet;
+  EXPECT_FALSE(boucle.AttendrePaquet(0, paquet));
+  EXPECT_EQ(errno, EBADF);
+}
+
+}  // namespace
+}  // namespace orvane::plateforme
