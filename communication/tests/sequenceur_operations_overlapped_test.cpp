@@ -1,6 +1,7 @@
 #include "communication/sequenceur_operations_overlapped.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/windows/erreurs_systeme.h"
 #include "testing/paire_sockets.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,17 @@ TEST_F(SequenceurOperationsTest, HandlerExceptionLeavesTheLoopAfterItsOperationI
     EXPECT_EQ(journal, (Journal{"op 0 0", "op libérée"}));
   }
   // The read left registered goes with the sequencer.
+}
+
+TEST_F(SequenceurOperationsTest, WaitFailureRaisesTheSystemCallException) {
+  Operation("op", plateforme::kCodeOperationEnCours);
+  sequenceur.PortTerminaison().Fermer();
+  try {
+    sequenceur.Boucler();
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), TexteErreurSysteme(SErreurInterneSysteme, EBADF, u"GetQueuedCompletionStatus"));
+  }
 }
 
 }  // namespace
