@@ -4,7 +4,8 @@
 // framing. A ping-pong of 64-byte messages with an echoing peer
 // over a socketpair goes once through the channel sequencer and its loop,
 // once through plain blocking read and write.
-#include "communication/canaux_communication.h"
+#include "communication/abonne_sequenceur_communication.h"
+#include "communication/point_dattache_canaux_communication.h"
 #include "communication/sequenceur_communication.h"
 #include "communication/trames_messages.h"
 #include "foundation/base/objet_interfacable.h"
@@ -113,7 +114,7 @@ void BM_PingPongBoucle(benchmark::State& state) {
   }
   std::thread pair(Echo, s[1]);
   {
-    IPtr<IPointDAttacheCanauxCommunication> pointDAttache = Creer<essais::TPointDAttacheEssai>(std::vector<int>{s[0]});
+    IPtr<IPointDAttacheCanauxCommunication> pointDAttache = Creer<test::TPointDAttacheEssai>(std::vector<int>{s[0]});
     auto* abonne = Creer<TAbonnePingPong>(state);
     IPtr<IAbonneSequenceurCommunication> abonneRef = abonne;
     TSequenceurCommunication sequenceur(pointDAttache.get(), abonne, true);

@@ -20,7 +20,8 @@
 // call of the subscriber, happens on the thread that runs Boucler.
 #pragma once
 
-#include "communication/canaux_communication.h"
+#include "communication/abonne_sequenceur_communication.h"
+#include "communication/point_dattache_canaux_communication.h"
 #include "communication/sequenceur_operations_overlapped.h"
 #include "communication/trames_messages.h"
 #include "foundation/base/interface.h"

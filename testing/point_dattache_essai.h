@@ -11,7 +11,7 @@
 // The sockets handed out are closed by FermerCanal, the others with the end point.
 #pragma once
 
-#include "communication/canaux_communication.h"
+#include "communication/point_dattache_canaux_communication.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QString>
@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvane::essais {
+namespace orvane::test {
 
 class TPointDAttacheEssai : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
  public:
@@ -91,4 +91,4 @@ class TPointDAttacheEssai : public TObjetInterfacable, public IPointDAttacheCana
   bool verrouille_ = false;
 };
 
-}  // namespace orvane::essais
+}  // namespace orvane::test

@@ -1,10 +1,11 @@
 #include "communication/sequenceur_communication.h"
 
+#include "communication/abonne_sequenceur_communication.h"
 #include "communication/trames_messages.h"
+#include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
-#include "foundation/base/erreurs_systeme.h"
-#include "testing/paire_sockets.h"
+#include "testing/paire_sockets_essai.h"
 #include "testing/point_dattache_essai.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@
 namespace orvane {
 namespace {
 
-using essais::TPointDAttacheEssai;
+using test::TPointDAttacheEssai;
 using Journal = std::vector<std::string>;
 
 // Records every event as one line, channels by the names the test gave
@@ -90,7 +91,7 @@ std::string TexteSysteme(const TexteRessource& motif, int32_t code, const char16
   return TexteErreurSysteme(motif, code, QStringView(appel)).toStdString();
 }
 
-using Paire = essais::PaireSockets;
+using Paire = test::PaireSockets;
 
 QByteArray Trame(QByteArray charge) {
   EncapsulerMessage(charge);

@@ -1,8 +1,8 @@
 #include "communication/sequenceur_operations_overlapped.h"
 
+#include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
-#include "foundation/windows/erreurs_systeme.h"
-#include "testing/paire_sockets.h"
+#include "testing/paire_sockets_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ class TSequenceurEssai : public TSequenceurOperationsOverlapped {
 };
 
 // Both ends belong to the test.
-struct Paire : essais::PaireSockets {
+struct Paire : test::PaireSockets {
   using PaireSockets::PaireSockets;
   ~Paire() { FermerLocal(); }
 };

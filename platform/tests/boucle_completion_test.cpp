@@ -1,6 +1,6 @@
 #include "platform/boucle_completion.h"
 
-#include "testing/paire_sockets.h"
+#include "testing/paire_sockets_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace orvane::plateforme {
 namespace {
 
 // Both ends belong to the test.
-struct Paire : essais::PaireSockets {
+struct Paire : test::PaireSockets {
   using PaireSockets::PaireSockets;
   ~Paire() { FermerLocal(); }
 };

@@ -1,7 +1,7 @@
-// The two contracts around a channel sequencer: the end point, which opens
-// and closes the channels of one kind of transport, and the subscriber,
-// which hears everything that happens on them. A channel is the number of
-// the socket under it; CanalAucun stands for no channel.
+// The end point of a channel sequencer: what opens and closes the channels
+// of one kind of transport (a pipe server, a pipe client, a TCP client). A
+// channel is the number of the socket under it; CanalAucun stands for no
+// channel.
 //
 // End points run on the sequencer's thread only, and only one sequencer at
 // a time may use one (GetVerrouille / SetVerrouille). Their calls report
@@ -46,27 +46,6 @@ class IPointDAttacheCanauxCommunication : public virtual IInterface {
   virtual int32_t FermerCanal(TCanal canal) = 0;
   // True when the transport keeps message boundaries itself.
   virtual bool EstEnModeMessage() = 0;
-};
-
-// What a channel sequencer reports, on its own thread.
-class IAbonneSequenceurCommunication : public virtual IInterface {
- public:
-  OV_INTERFACE(IAbonneSequenceurCommunication, IInterface, "{0BB182BD-AF95-47E5-8BDC-2413E9C9DD7E}")
-  virtual void TraiterFinInitialisation() = 0;
-  // nomCanal: the channel's description.
-  virtual void TraiterOuvertureCanal(TCanal canal, const QString& nomCanal) = 0;
-  virtual void TraiterFermetureCanal(TCanal canal) = 0;
-  // A message (or, without framing, the bytes received). The subscriber may
-  // take the bytes and leave the array empty; without framing, what it
-  // leaves is kept ahead of the next read's bytes.
-  virtual void TraiterReceptionDonnees(TCanal canal, QByteArray& donnees) = 0;
-  // A write that carried a non-zero exchange number has completed.
-  virtual void TraiterEnvoiDonnees(TCanal canal, int32_t idEchange) = 0;
-  // A parameter looped back through the sequencer's thread.
-  virtual void TraiterDiffusionParametre(TCanal canal, IInterface* parametre) = 0;
-  virtual void TraiterTrace(const QString& trace) = 0;
-  // canal: CanalAucun when the error concerns no channel.
-  virtual void TraiterErreur(TCanal canal, const QString& erreur) = 0;
 };
 
 }  // namespace orvane

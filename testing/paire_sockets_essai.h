@@ -2,7 +2,7 @@
 // under test, the test plays the peer on the other one. The peer end is
 // closed with the pair; the local end belongs to whoever it was given to.
 //
-//   essais::PaireSockets p(SOCK_SEQPACKET);
+//   test::PaireSockets p(SOCK_SEQPACKET);
 //   boucle.Associer(p.local);
 //   p.Ecrire("abc");
 #pragma once
@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace orvane::essais {
+namespace orvane::test {
 
 struct PaireSockets {
   int local = -1;
@@ -58,4 +58,4 @@ struct PaireSockets {
   }
 };
 
-}  // namespace orvane::essais
+}  // namespace orvane::test
