@@ -112,7 +112,8 @@ TEST_F(InstancesApplication, AvertissementDeLInstanceEnCours) {
   AutoriserMessagesInterProcessus(&recepteur, {0, premiere->GetMessage()});
 
   // A second instance is refused and tells the first one, with its session.
-  Enfant("-controler", 1);
+  // The child warns before it writes its outcome: wait for both.
+  ASSERT_EQ(plateforme::AttendreProcessus(Enfant("-controler", 1), 10'000), 1);
   ASSERT_TRUE(test::AttendreQue([&] { return !recus.empty(); }));
   EXPECT_EQ(Marqueur(), QByteArray("0\n") + u"Cette application ne peut être lancée qu'une seule fois sur ce poste."_qs.toUtf8());
   ASSERT_EQ(recus.size(), 1u);
