@@ -1,11 +1,11 @@
 # Contract files: the declarations of types and service interfaces that need
 # run-time type information. tools/contrats/generateur_contrats.py turns each
 # into C++ (declarations, type and interface descriptions, proxies,
-# dispatchers) in the build tree; the generated files are never kept in the
-# source tree.
+# dispatchers, option tables) in the build tree; the generated files are never
+# kept in the source tree. The service contracts live in contrats/.
 #
-#   ov_contrats(ma_cible FICHIERS contrats/essai.contrat)
-#   #include "dossier/contrats/essai_contrat.h"   (the contract's path, "_contrat.h")
+#   ov_contrats(ma_cible FICHIERS essai.contrat)
+#   #include "dossier/essai_contrat.h"   (the contract's path, "_contrat.h")
 #
 # A contract belongs to one target: other targets reach it by linking that
 # one. A contract that imports another must belong to a target that links the
@@ -16,7 +16,11 @@ find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
 
 set(OV_GENERATEUR_CONTRATS "${CMAKE_CURRENT_LIST_DIR}/../tools/contrats/generateur_contrats.py")
 cmake_path(NORMAL_PATH OV_GENERATEUR_CONTRATS)
-set(OV_SORTIE_CONTRATS "${PROJECT_BINARY_DIR}/contrats")
+# The command and its package: a change of either regenerates every contract.
+get_filename_component(_ov_dossier_generateur "${OV_GENERATEUR_CONTRATS}" DIRECTORY)
+file(GLOB OV_SOURCES_GENERATEUR_CONTRATS CONFIGURE_DEPENDS "${_ov_dossier_generateur}/generateur/*.py")
+list(APPEND OV_SOURCES_GENERATEUR_CONTRATS "${OV_GENERATEUR_CONTRATS}")
+set(OV_SORTIE_CONTRATS "${PROJECT_BINARY_DIR}/contrats_generes")
 
 # ov_contrats(cible FICHIERS a.contrat ...): paths relative to the current source folder.
 function(ov_contrats cible)
@@ -32,7 +36,7 @@ function(ov_contrats cible)
               --racine "${PROJECT_SOURCE_DIR}" --sortie "${OV_SORTIE_CONTRATS}"
               --depfile "${base}.d" "${absolu}"
       MAIN_DEPENDENCY "${absolu}"
-      DEPENDS "${OV_GENERATEUR_CONTRATS}"
+      DEPENDS ${OV_SOURCES_GENERATEUR_CONTRATS}
       DEPFILE "${base}.d"
       COMMENT "Contrat ${relatif}"
       VERBATIM)
@@ -41,12 +45,13 @@ function(ov_contrats cible)
   target_include_directories(${cible} PUBLIC "${OV_SORTIE_CONTRATS}")
 endfunction()
 
-# The generator's own tests, added once the top-level folder has enabled testing.
+# The generator's own tests (tools/contrats/tests, the golden texts of the
+# fixture contracts included), added once the top-level folder has enabled testing.
 function(_ov_tests_generateur_contrats)
   if(OV_TESTS)
     get_filename_component(dossier "${OV_GENERATEUR_CONTRATS}" DIRECTORY)
     add_test(NAME generateur_contrats
-             COMMAND "${Python3_EXECUTABLE}" -m unittest -v generateur_contrats_test
+             COMMAND "${Python3_EXECUTABLE}" -m unittest discover -v -s tests -t . -p "*_test.py"
              WORKING_DIRECTORY "${dossier}")
     set_tests_properties(generateur_contrats PROPERTIES LABELS "tools" ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
   endif()

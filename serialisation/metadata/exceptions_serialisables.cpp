@@ -8,7 +8,6 @@
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SExceptionSansMetaInfo, "La classe %s ne déclare pas ses méta-informations");
-OV_TEXTE_RESSOURCE(STranstypageIncorrect, "Transtypage de classe incorrect");
 
 template <>
 const TDescripteurClasse* DescripteurDe<Exception>() {

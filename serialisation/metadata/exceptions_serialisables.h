@@ -40,6 +40,9 @@ namespace orvane {
 class IFormatter;
 class EExceptionSerialisable;
 
+// The text of EInvalidCast when an object read is not of the class expected.
+OV_TEXTE_RESSOURCE(STranstypageIncorrect, "Transtypage de classe incorrect");
+
 // The descriptor of a serialisable exception class: also its constructor
 // with an empty message (nullptr for an abstract class).
 struct TDescripteurClasseException : TDescripteurClasse {

@@ -1,5 +1,6 @@
 #include "serialisation/services_invocables/interface_generee.h"
 
+#include "serialisation/metadata/exceptions_serialisables.h"
 #include "serialisation/services_invocables/concentrateur_interface.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/info_service.h"
@@ -80,6 +81,10 @@ void Construire(const TInfosType* type, const void* cpp, void* trame, ISerialisa
     case TypeGenre::Chaine:
       AffecterChaineTrame(trame, *static_cast<const QString*>(cpp));
       return;
+    case TypeGenre::Classe:
+      if (!type->classe) Incompatible(type);
+      EcrireValeurTrame(trame, type->classe->lire(cpp));
+      return;
     case TypeGenre::TableauDynamique: {
       auto* dynamique = dynamic_cast<TSerialisateurParametreTableauDynamique*>(s);
       if (!dynamique || !type->element || !type->tableau) Incompatible(type);
@@ -124,6 +129,13 @@ void Relire(const TInfosType* type, void* cpp, const void* trame, ISerialisateur
     case TypeGenre::Chaine:
       *static_cast<QString*>(cpp) = LireChaineTrame(trame);
       return;
+    case TypeGenre::Classe: {
+      if (!type->classe) Incompatible(type);
+      auto* objet = LireValeurTrame<TObject*>(trame);
+      if (!type->classe->accepte(objet)) throw EInvalidCast(STranstypageIncorrect);
+      type->classe->ecrire(cpp, objet);
+      return;
+    }
     case TypeGenre::TableauDynamique: {
       if (!type->element || !type->tableau) Incompatible(type);
       ISerialisateurParametre* e = SerialisateurElements(s, type);
@@ -194,6 +206,29 @@ void RelireTableauOuvert(const TArgumentCpp& a, const void* trame, ISerialisateu
   for (int64_t i = 0; i < n; ++i)
     Relire(a.type, Octets(a.vecteur->elements(a.valeur)) + i * a.type->taille,
            Octets(ouvert.PtrValeurs) + i * e->Taille(), e);
+}
+
+// An object that comes back from the call (a result or an out-parameter).
+bool ObjetRendu(TInfoParametreServiceInvocable* p, const TArgumentCpp& a) {
+  return a.type->genre == TypeGenre::Classe && p->AMode(TypeModeParametre::mpSortant) && !a.EstTableauOuvert();
+}
+
+// The objects that came back belong to the caller once handed over; when one
+// is not of its declared class none is: all are freed and the call fails.
+void VerifierObjetsRendus(TInfoMethodeServiceInvocable* m, std::span<const TArgumentCpp> arguments,
+                          const std::vector<void*>& lieux) {
+  const auto conforme = [&](int32_t i) {
+    const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
+    return !ObjetRendu(m->GetParametre(i), a) ||
+           (a.type->classe && a.type->classe->accepte(LireValeurTrame<TObject*>(lieux[static_cast<size_t>(i)])));
+  };
+  bool conformes = true;
+  for (int32_t i = 0; i < m->NbParametres(); ++i) conformes = conformes && conforme(i);
+  if (conformes) return;
+  for (int32_t i = 0; i < m->NbParametres(); ++i)
+    if (ObjetRendu(m->GetParametre(i), arguments[static_cast<size_t>(i)]))
+      m->GetParametre(i)->FinaliserValeur(lieux[static_cast<size_t>(i)], true);
+  throw EInvalidCast(STranstypageIncorrect);
 }
 
 TInfoMethodeServiceInvocable* Methode(IInfoServiceInvocable* description, int32_t numero,
@@ -305,6 +340,7 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
         Construire(a.type, a.valeur, lieu, p->Serialisateur());
     }
     c->InvoquerMethode(numero, t);
+    VerifierObjetsRendus(m, arguments, lieux);
     for (int32_t i = 0; i < n; ++i) {
       TInfoParametreServiceInvocable* p = m->GetParametre(i);
       const TArgumentCpp& a = arguments[static_cast<size_t>(i)];

@@ -23,6 +23,11 @@
 //     Appeler(4, arguments);
 //     return Result;
 //   }
+//
+// An object reference (a class described by OV_DECRIRE_CLASSE) lies in a
+// frame as its TObject*: one given in is lent, one that comes back belongs
+// to the receiver and must be of the declared class ("Transtypage de classe
+// incorrect" otherwise, once every object that came back is freed).
 #pragma once
 
 #include "foundation/base/guid.h"
@@ -150,6 +155,13 @@ const TInterfaceGeneree* InterfaceGenereeDe(const TGUID& guid);
 // target, through the generated dispatcher. Raises "Interface non supportée"
 // when the service has no generated interface or the target does not answer it.
 void DistribuerAppel(IInfoServiceInvocable* description, IInterface* cible, int32_t numero, uint8_t* trame);
+
+// Declares the meta-information of a class or exception that a contract
+// names, when it has any (a serialisable one); nothing for other classes.
+template <class C>
+void DeclarerMetaInfoSiSerialisable() {
+  if constexpr (requires { C::DeclarerMetaInfoClasse(); }) C::DeclarerMetaInfoClasse();
+}
 
 // Raises "La description du service %s ne correspond pas à son interface
 // générée (méthode %s)." unless the description has the generated

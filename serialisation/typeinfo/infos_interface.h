@@ -73,6 +73,10 @@ struct TInfosInterface {
   // description moves references with these.
   IInterface* (*lireReference)(const void* reference) = nullptr;
   void (*ecrireReference)(void* reference, IInterface* objet) = nullptr;
+  // A notification interface: procedures whose calls may be replayed on
+  // several subscribers in turn (one call frame, each subscriber through the
+  // dispatcher), as multicast does.
+  bool notification = false;
 
   // "unit.name", as failures name the interface.
   QString NomQualifie() const;

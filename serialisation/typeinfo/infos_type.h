@@ -15,6 +15,7 @@
 //   OV_DECRIRE_TABLEAU_DYNAMIQUE("TCouleurDynArray", std::vector<TCouleur>)
 //   struct TPoint { int32_t x; QString nom; };
 //   OV_DECRIRE_ENREGISTREMENT(TPoint, "TPoint", OV_CHAMP(TPoint, x), OV_CHAMP(TPoint, nom))
+//   OV_DECRIRE_CLASSE(TFiche, "TFiche")                  // a TFiche* (objects travel by reference)
 //
 //   const TInfosType* infos = InfosTypeDe<TCouleur>();   // infos->NomValeur(1) == "Vert"
 //
@@ -84,6 +85,16 @@ struct TOperationsTableau {
   const void* (*elementsConst)(const void* tableau);
 };
 
+// How an object reference (C*) is handed to code that knows objects as
+// TObject*: the object at the address, whether an object may be stored there
+// (nil, or a C or derived from it), and its assignment.
+struct TOperationsClasse {
+  TObject* (*lire)(const void* reference);
+  bool (*accepte)(const TObject* objet);
+  // Stores an object that accepte admits.
+  void (*ecrire)(void* reference, TObject* objet);
+};
+
 // The description of one type. Descriptions are constants that live for the
 // whole process and are compared by address: one type, one description.
 struct TInfosType {
@@ -116,6 +127,10 @@ struct TInfosType {
   // Interface references (IPtr<I>, described as a record without fields):
   // the description of the interface (infos_interface.h), nil for other types.
   const TInfosInterface* (*infosInterface)() = nullptr;
+
+  // Object references (genre Classe): their operations; nil for a class
+  // described without them, whose values cannot be handed over.
+  const TOperationsClasse* classe = nullptr;
 
   // The name of an enumeration value; empty when the value is not one of the type's.
   QString NomValeur(int64_t valeur) const;
@@ -190,6 +205,14 @@ struct OperationsTableau {
   static constexpr TOperationsTableau Table{&Longueur, &Redimensionner, &Elements, &ElementsConst};
 };
 
+template <class C>
+struct OperationsClasse {
+  static TObject* Lire(const void* reference) { return *static_cast<C* const*>(reference); }
+  static bool Accepte(const TObject* objet) { return !objet || dynamic_cast<const C*>(objet); }
+  static void Ecrire(void* reference, TObject* objet) { *static_cast<C**>(reference) = dynamic_cast<C*>(objet); }
+  static constexpr TOperationsClasse Table{&Lire, &Accepte, &Ecrire};
+};
+
 }  // namespace detail
 
 // An integer type of at most 32 bits, with its range (a subrange when narrower than the type).
@@ -201,13 +224,15 @@ constexpr TInfosType DecrireEntier(std::string_view nom, int64_t plusBasse = std
                     .plusBasse = plusBasse, .plusHaute = plusHaute};
 }
 
-// An enumeration whose values run from 0, named in order.
+// An enumeration whose values run from plusBasse (0 unless given), named in order.
 template <class E>
-constexpr TInfosType DecrireEnumeration(std::string_view nom, std::span<const std::string_view> noms) {
+constexpr TInfosType DecrireEnumeration(std::string_view nom, std::span<const std::string_view> noms,
+                                        int64_t plusBasse = 0) {
   static_assert((std::is_enum_v<E> || std::is_same_v<E, bool>) && sizeof(E) <= 4);
   return TInfosType{.genre = TypeGenre::Enumeration, .nom = nom, .taille = sizeof(E),
                     .ordinal = sizeof(E) == 1 ? TypeOrdinal::U8 : sizeof(E) == 2 ? TypeOrdinal::U16 : TypeOrdinal::U32,
-                    .plusBasse = 0, .plusHaute = static_cast<int64_t>(noms.size()) - 1, .noms = noms};
+                    .plusBasse = plusBasse, .plusHaute = plusBasse + static_cast<int64_t>(noms.size()) - 1,
+                    .noms = noms};
 }
 
 // A set type S whose members are of type E (an enumeration or an integer
@@ -228,6 +253,14 @@ constexpr TInfosType DecrireTableauDynamique(std::string_view nom) {
   static_assert(InfosTypeDe<Element>()->taille == sizeof(Element));
   return TInfosType{.genre = TypeGenre::TableauDynamique, .nom = nom, .taille = sizeof(A),
                     .element = InfosTypeDe<Element>(), .tableau = &detail::OperationsTableau<A>::Table};
+}
+
+// A reference to an object of class C (derived from TObject).
+template <class C>
+constexpr TInfosType DecrireClasse(std::string_view nom) {
+  static_assert(std::is_base_of_v<TObject, C>);
+  return TInfosType{.genre = TypeGenre::Classe, .nom = nom, .taille = sizeof(C*),
+                    .classe = &detail::OperationsClasse<C>::Table};
 }
 
 // A record R and its fields (OV_CHAMP).
@@ -288,6 +321,21 @@ inline constexpr TInfosType InfosTypeDateHeure{.genre = TypeGenre::Flottant, .no
   struct orvane::TDescriptionType<Type> {                                                        \
     static constexpr std::string_view Noms[] = {__VA_ARGS__};                                    \
     static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireEnumeration<Type>(nom, Noms); \
+  };
+
+// An enumeration whose values run from plusBasse, with the name of each in order.
+#define OV_DECRIRE_ENUMERATION_DEPUIS(Type, nom, plusBasse, ...)                                           \
+  template <>                                                                                              \
+  struct orvane::TDescriptionType<Type> {                                                                  \
+    static constexpr std::string_view Noms[] = {__VA_ARGS__};                                              \
+    static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireEnumeration<Type>(nom, Noms, plusBasse); \
+  };
+
+// A class: the type of its object references (Classe*), with the class's name.
+#define OV_DECRIRE_CLASSE(Classe, nom)                                                    \
+  template <>                                                                             \
+  struct orvane::TDescriptionType<Classe*> {                                              \
+    static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireClasse<Classe>(nom);   \
   };
 
 // A set type (Ensemble<E> or a type with its layout and a TypeElement).

@@ -8,46 +8,11 @@ imports and the command line.
 import contextlib
 import io
 import os
-import tempfile
 import unittest
 
-import generateur_contrats as g
-
-GUID_A = "{0E4C7B8A-3D21-4F5A-9B6C-1A2B3C4D5E6F}"
-GUID_B = "{7A1F0C2D-5B3E-4C6F-8D9A-0B1C2D3E4F5A}"
-
-
-class Dossier:
-    """A temporary project root holding contract files."""
-
-    def __init__(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.racine = self.tmp.name
-
-    def ecrire(self, chemin: str, texte: str) -> str:
-        complet = os.path.join(self.racine, chemin)
-        os.makedirs(os.path.dirname(complet), exist_ok=True)
-        with open(complet, "w", encoding="utf-8") as f:
-            f.write(texte)
-        return chemin
-
-    def generer(self, chemin: str):
-        return g.generer(self.racine, chemin)
-
-    def fermer(self):
-        self.tmp.cleanup()
-
-
-class AvecDossier(unittest.TestCase):
-    def setUp(self):
-        self.dossier = Dossier()
-
-    def tearDown(self):
-        self.dossier.fermer()
-
-    def generer(self, texte: str, chemin: str = "a/essai.contrat"):
-        self.dossier.ecrire(chemin, texte)
-        return self.dossier.generer(chemin)
+import generateur as g
+from generateur import modele
+from tests.outils import GUID_A, GUID_B, AvecDossier
 
 
 class Lecture(AvecDossier):
@@ -75,7 +40,8 @@ class Lecture(AvecDossier):
         self.assertEqual(noms, [("TCouleur", "enumeration"), ("TCouleurs", "ensemble"), ("TEntiers", "tableau"),
                                 ("TPoint", "enregistrement"), ("IBase", "interface"), ("IEssai", "interface")])
         point = contrat.declarations[3]
-        self.assertEqual(point.champs, [("X", "Integer"), ("Y", "Integer"), ("Nom", "string")])
+        self.assertEqual([(c.nom, c.type) for c in point.champs],
+                         [("X", "Integer"), ("Y", "Integer"), ("Nom", "string")])
         essai = contrat.declarations[5]
         self.assertEqual(essai.parent, "IBase")
         self.assertEqual(essai.guid, GUID_B)
@@ -84,10 +50,11 @@ class Lecture(AvecDossier):
         self.assertEqual(somme.resultat, "Double")
         self.assertEqual([(p.nom, p.type, p.drapeaux) for p in somme.parametres],
                          [("A", "Integer", 0), ("B", "Integer", 0),
-                          ("C", "Double", g.DRAPEAU_CONST | g.DRAPEAU_TABLEAU_OUVERT)])
+                          ("C", "Double", modele.DRAPEAU_CONST | modele.DRAPEAU_TABLEAU_OUVERT)])
         echanger = essai.methodes[2]
         self.assertEqual([p.drapeaux for p in echanger.parametres],
-                         [g.DRAPEAU_VAR, g.DRAPEAU_OUT, g.DRAPEAU_ADRESSE, g.DRAPEAU_CONST | g.DRAPEAU_REFERENCE])
+                         [modele.DRAPEAU_VAR, modele.DRAPEAU_OUT, modele.DRAPEAU_ADRESSE,
+                          modele.DRAPEAU_CONST | modele.DRAPEAU_REFERENCE])
 
         # The C++ signatures follow the passing rules.
         self.assertIn("virtual double Somme(int32_t A, int32_t B, std::span<const double> C) = 0;", entete)
