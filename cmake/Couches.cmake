@@ -56,9 +56,7 @@ set(OV_DOSSIER_ECRANS ecrans)
 set(OV_DOSSIERS_WIDGETS ui programme)
 
 # Included files that break the table for now, each with the reason it waits.
-set(OV_COUCHES_EXCEPTIONS
-  # The fixture contract of the invocable-service tests, until it joins testing/.
-  serialisation/services/tests/contrats/essai_services_contrat.h)
+set(OV_COUCHES_EXCEPTIONS)
 
 # The folders of the table, row by row, in one flat list.
 function(_ov_dossiers_couches sortie)

@@ -3,9 +3,9 @@
 #include "serialisation/services_invocables/appel_service.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/info_service.h"
-#include "serialisation/services/tests/contrats/essai_services_contrat.h"
 #include "serialisation/services_invocables/tests/outils_services_essai.h"
 #include "serialisation/services_invocables/trame_appel.h"
+#include "testing/contrats/essai_services_contrat.h"
 
 #include <gtest/gtest.h>
 

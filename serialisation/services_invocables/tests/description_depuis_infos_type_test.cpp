@@ -3,9 +3,9 @@
 #include "serialisation/services_invocables/serialisateur_record.h"
 #include "serialisation/services_invocables/serialisateurs_scalaires.h"
 #include "serialisation/services_invocables/serialisateurs_tableaux.h"
-#include "serialisation/services/tests/contrats/essai_services_contrat.h"
 #include "serialisation/services_invocables/tests/outils_services_essai.h"
 #include "serialisation/typeinfo/tableaux_statiques.h"
+#include "testing/contrats/essai_services_contrat.h"
 
 #include <gtest/gtest.h>
 
