@@ -1,0 +1,401 @@
+// What the generator writes for the fixture contract, used as the contracts
+// of contrats/ are: objects handed across the dispatcher, an exception raised
+// on the serving side and raised again on the calling side, a notification
+// replayed on several subscribers, and the table of an option record.
+#include "foundation/base/classe_finalisable.h"
+#include "foundation/base/exceptions.h"
+#include "serialisation/formatters/formateur_binaire.h"
+#include "serialisation/metadata/exceptions_serialisables.h"
+#include "serialisation/metadata/formats_serialisation.h"
+#include "serialisation/services_invocables/appel_service.h"
+#include "serialisation/services_invocables/concentrateur_interface.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "serialisation/services_invocables/serialisateur_parametre.h"
+#include "serialisation/typeinfo/infos_options.h"
+#include "testing/contrats/essai_services_contrat.h"
+#include "testing/contrats/objets_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// A serialisable class that the contract does not name: a peer may still send one.
+class TAutreObjet : public TObjetSerialisable {
+  OV_CLASSE_SERIALISABLE(TAutreObjet, TObjetSerialisable, "TAUTREOBJETESSAI")
+  explicit TAutreObjet(bool liberationAuto = false) : TObjetSerialisable(liberationAuto) {}
+};
+
+// Frees an object that a call handed over.
+struct LibererObjet {
+  void operator()(TObject* o) const { o->Free(); }
+};
+template <class T>
+using Possede = std::unique_ptr<T, LibererObjet>;
+using ObjetPossede = Possede<TObjetEssai>;
+
+QByteArray Ecrire(const std::function<void(IFormatter*)>& ecrire) {
+  QByteArray octets;
+  QBuffer flux(&octets);
+  flux.open(QIODevice::WriteOnly);
+  IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+  ecrire(f.get());
+  return octets;
+}
+
+// Raises the exception written in the bytes, with its class.
+void ReleverExceptionLue(QByteArray octets) {
+  QBuffer flux(&octets);
+  flux.open(QIODevice::ReadOnly);
+  IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+  const std::unique_ptr<EExceptionSerialisable> exception = LireExceptionSerialisable(f.get());
+  exception->Relever();
+}
+
+// A proxy's concentrator whose calls go through an exchange of bytes.
+class TConcentrateurEchange : public TConcentrateurDInterface {
+ public:
+  explicit TConcentrateurEchange(TypeEchangeAppelService echange)
+      : TConcentrateurDInterface(true), echange_(std::move(echange)) {}
+
+  int32_t InvoquerMethode(int32_t numero, uint8_t* trame) override {
+    if (numero < 3) return TConcentrateurDInterface::InvoquerMethode(numero, trame);
+    AppelerMethodeService(Description(), numero, trame, echange_);
+    return Description()->GetMethode(numero)->TaillePile();
+  }
+
+ private:
+  TypeEchangeAppelService echange_;
+};
+
+// The exchange with a serving side in the same process: the request is run
+// on the implementation through the dispatcher; an exception raised there
+// crosses as bytes and is raised again on the calling side with its class.
+TypeEchangeAppelService Boucle(IInfoServiceInvocable* description, IInterface* implementation) {
+  return [=](int32_t numero, const QByteArray& requete, int32_t options) {
+    QByteArray exception;
+    try {
+      return ExecuterMethodeService(description, numero, requete, options, [&](int32_t n, uint8_t* trame) {
+        DistribuerAppel(description, implementation, n, trame);
+      });
+    } catch (const std::exception& e) {
+      exception = Ecrire([&](IFormatter* f) { EcrireExceptionSerialisable(f, e); });
+    }
+    ReleverExceptionLue(exception);
+    return QByteArray();  // not reached
+  };
+}
+
+class TServiceObjets : public TObjetInterfacable, public IEssaiObjets {
+ public:
+  TServiceObjets() : TObjetInterfacable(true) {}
+
+  // The source is lent; the copy and the result are new objects handed over.
+  TObjetEssai* Transformer(TObjetEssai* Source, TObjetEssai*& Copie) override {
+    ++appels;
+    if (!Source) return nullptr;
+    sourceDerivee = dynamic_cast<TObjetEssaiDerive*>(Source) != nullptr;
+    Copie = Creer<TObjetEssai>(Source->Nom + u'!', Source->Valeur + 1);
+    auto* resultat = Creer<TObjetEssaiDerive>();
+    resultat->Nom = Source->Nom;
+    resultat->Marque = true;
+    return resultat;
+  }
+  void Echouer(const QString& Texte, int32_t Code) override { throw EErreurEssai(Texte, Code); }
+
+  int32_t appels = 0;
+  bool sourceDerivee = false;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEssaiObjets>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+class ContratsGeneres : public testing::Test {
+ protected:
+  void SetUp() override {
+    TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+    DeclarerMetaInfosObjetsSerialisables();
+    DeclarerMetaInfosExceptionsSerialisables();
+    DeclarerMetaInfosFormats();
+    DeclarerMetaInfosSerialisateursParametres();
+    contrats::DeclarerMetaInfosContrat_EssaiContrats();
+    TAutreObjet::DeclarerMetaInfoClasse();
+  }
+  void TearDown() override { TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce); }
+
+  template <class I>
+  static IPtr<IInfoServiceInvocable> Description() {
+    return Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<I>());
+  }
+
+  // The generated proxy of I over a concentrator that exchanges bytes.
+  template <class I>
+  static IPtr<I> Mandataire(TypeEchangeAppelService echange) {
+    auto* concentrateur = Creer<TConcentrateurEchange>(std::move(echange));
+    IPtr<IAvecConteneur> garde(concentrateur);
+    concentrateur->GenererInterface(Description<I>().get());
+    return Interroger<I>(garde.get());
+  }
+};
+
+TEST_F(ContratsGeneres, ObjetsPretesALAppeleEtRemisAuReceveur) {
+  auto* implementation = Creer<TServiceObjets>();
+  IPtr<IEssaiObjets> garde(implementation);
+  IPtr<IInfoServiceInvocable> description = Description<IEssaiObjets>();
+  IPtr<IEssaiObjets> s = Mandataire<IEssaiObjets>(Boucle(description.get(), implementation));
+
+  const ObjetPossede source(Creer<TObjetEssai>(u"Anne"_qs, 41));
+  TObjetEssai* copie = nullptr;
+  const ObjetPossede resultat(s->Transformer(source.get(), copie));
+  const ObjetPossede copiePossedee(copie);
+  // New objects of the classes the serving side made, read from the bytes.
+  ASSERT_TRUE(resultat && copie);
+  EXPECT_EQ(copie->Nom, u"Anne!"_qs);
+  EXPECT_EQ(copie->Valeur, 42);
+  auto* derive = dynamic_cast<TObjetEssaiDerive*>(resultat.get());
+  ASSERT_TRUE(derive);
+  EXPECT_TRUE(derive->Marque);
+  EXPECT_EQ(derive->Nom, u"Anne"_qs);
+  EXPECT_FALSE(implementation->sourceDerivee);
+
+  // A derived object stands for its class and arrives with its own.
+  auto* sourceDerivee = Creer<TObjetEssaiDerive>();
+  const ObjetPossede garde2(sourceDerivee);
+  TObjetEssai* copie2 = nullptr;
+  const ObjetPossede resultat2(s->Transformer(sourceDerivee, copie2));
+  const ObjetPossede copie2Possedee(copie2);
+  EXPECT_TRUE(implementation->sourceDerivee);
+
+  // Nil goes and comes back as nil.
+  TObjetEssai* copie3 = nullptr;
+  EXPECT_EQ(s->Transformer(nullptr, copie3), nullptr);
+  EXPECT_EQ(copie3, nullptr);
+  EXPECT_EQ(implementation->appels, 3);
+}
+
+TEST_F(ContratsGeneres, ObjetDUneAutreClasseRefuseDesDeuxCotes) {
+  auto* implementation = Creer<TServiceObjets>();
+  IPtr<IEssaiObjets> garde(implementation);
+  IPtr<IInfoServiceInvocable> description = Description<IEssaiObjets>();
+  const int32_t transformer = 3;  // the first method after the root's three
+  ASSERT_EQ(description->GetMethode(transformer)->Nom(), u"Transformer"_qs);
+
+  // Serving side: a request whose object is of a class the contract does not admit.
+  const QByteArray requete = Ecrire([](IFormatter* f) {
+    const Possede<TAutreObjet> autre(Creer<TAutreObjet>());
+    f->EcrireInstance(autre.get(), TFSTout::Classe());
+  });
+  try {
+    ExecuterMethodeService(description.get(), transformer, requete, 0, [&](int32_t n, uint8_t* trame) {
+      DistribuerAppel(description.get(), implementation, n, trame);
+    });
+    ADD_FAILURE() << "no exception";
+  } catch (const EInvalidCast& e) {
+    EXPECT_EQ(e.Message(), u"Transtypage de classe incorrect"_qs);
+  }
+  EXPECT_EQ(implementation->appels, 0);
+
+  // Calling side: a reply (out-values last parameter first) whose copy is
+  // right and whose result is not: neither is handed over, both are freed.
+  IPtr<IEssaiObjets> s = Mandataire<IEssaiObjets>([](int32_t, const QByteArray&, int32_t) {
+    return Ecrire([](IFormatter* f) {
+      const ObjetPossede copie(Creer<TObjetEssai>(u"c"_qs, 1));
+      f->EcrireInstance(copie.get(), TFSTout::Classe());
+      auto* autre = Creer<TAutreObjet>();
+      f->EcrireInstance(autre, TFSTout::Classe());
+      autre->Free();
+    });
+  });
+  TObjetEssai* copie = nullptr;
+  try {
+    s->Transformer(nullptr, copie);
+    ADD_FAILURE() << "no exception";
+  } catch (const EInvalidCast& e) {
+    EXPECT_EQ(e.Message(), u"Transtypage de classe incorrect"_qs);
+  }
+  EXPECT_EQ(copie, nullptr);
+}
+
+TEST_F(ContratsGeneres, ExceptionLeveeDerriereLeDistributeurReleveeAvecSaClasse) {
+  auto* implementation = Creer<TServiceObjets>();
+  IPtr<IEssaiObjets> garde(implementation);
+  IPtr<IInfoServiceInvocable> description = Description<IEssaiObjets>();
+  IPtr<IEssaiObjets> s = Mandataire<IEssaiObjets>(Boucle(description.get(), implementation));
+  try {
+    s->Echouer(u"Fiche absente"_qs, 404);
+    ADD_FAILURE() << "no exception";
+  } catch (const EErreurEssai& e) {
+    EXPECT_EQ(e.Message(), u"Fiche absente"_qs);
+    EXPECT_EQ(e.Code, 404);
+  }
+}
+
+// A subscriber that keeps what each call brought and may refuse.
+class TAbonne : public TObjetInterfacable, public IEssaiAbonneDetaille {
+ public:
+  explicit TAbonne(bool refuser) : TObjetInterfacable(true), refuser_(refuser) {}
+
+  void SurEvenement(const QString& Nom, const TPoint& Point, TObjetEssai* Objet, bool& Accepter) override {
+    nom = Nom;
+    point = Point;
+    objet = Objet;
+    accepterRecu = Accepter;
+    if (refuser_) Accepter = false;
+  }
+  void SurDetail(TypeNiveauEssai Niveau) override { niveau = Niveau; }
+
+  QString nom;
+  TPoint point;
+  TObjetEssai* objet = nullptr;
+  bool accepterRecu = false;
+  TypeNiveauEssai niveau{};
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEssaiAbonneDetaille, IEssaiAbonne>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  bool refuser_;
+};
+
+// Replays each call's frame on every subscriber in turn, as multicast does.
+class TConcentrateurDiffusion : public TConcentrateurDInterface {
+ public:
+  TConcentrateurDiffusion() : TConcentrateurDInterface(true) {}
+
+  int32_t InvoquerMethode(int32_t numero, uint8_t* trame) override {
+    if (numero < 3) return TConcentrateurDInterface::InvoquerMethode(numero, trame);
+    for (const IPtr<IInterface>& abonne : abonnes) InvoquerSurInterface(abonne.get(), numero, trame);
+    return 0;
+  }
+
+  std::vector<IPtr<IInterface>> abonnes;
+};
+
+TEST_F(ContratsGeneres, NotificationRejoueeSurChaqueAbonne) {
+  EXPECT_TRUE(InfosInterfaceDe<IEssaiAbonne>()->notification);
+  EXPECT_TRUE(InfosInterfaceDe<IEssaiAbonneDetaille>()->notification);
+  EXPECT_FALSE(InfosInterfaceDe<IEssaiObjets>()->notification);
+
+  auto* premier = Creer<TAbonne>(true);
+  auto* second = Creer<TAbonne>(false);
+  auto* diffusion = Creer<TConcentrateurDiffusion>();
+  IPtr<IAvecConteneur> garde(diffusion);
+  diffusion->abonnes = {IPtr<IInterface>(static_cast<IEssaiAbonne*>(premier)),
+                        IPtr<IInterface>(static_cast<IEssaiAbonne*>(second))};
+  diffusion->GenererInterface(Description<IEssaiAbonneDetaille>().get());
+  IPtr<IEssaiAbonneDetaille> a = Interroger<IEssaiAbonneDetaille>(garde.get());
+  ASSERT_TRUE(a);
+
+  const ObjetPossede objet(Creer<TObjetEssai>(u"o"_qs, 5));
+  bool accepter = true;
+  a->SurEvenement(u"Événement"_qs, TPoint{1, 2, u"P"_qs}, objet.get(), accepter);
+  for (TAbonne* abonne : {premier, second}) {
+    EXPECT_EQ(abonne->nom, u"Événement"_qs);
+    EXPECT_EQ(abonne->point.Y, 2);
+    EXPECT_EQ(abonne->point.Nom, u"P"_qs);
+    EXPECT_EQ(abonne->objet, objet.get());  // lent as it is: no copy without bytes
+  }
+  // The var parameter goes from one subscriber to the next, then back to the caller.
+  EXPECT_TRUE(premier->accepterRecu);
+  EXPECT_FALSE(second->accepterRecu);
+  EXPECT_FALSE(accepter);
+
+  a->SurDetail(TypeNiveauEssai::cNiveauMoyen);
+  EXPECT_EQ(premier->niveau, TypeNiveauEssai::cNiveauMoyen);
+  EXPECT_EQ(second->niveau, TypeNiveauEssai::cNiveauMoyen);
+}
+
+// One row per option of TypeOptionsEssai, in walk order: where its field lies.
+struct OptionAttendue {
+  const char* chemin;
+  TypeGenreOption genre;
+  void* (*champ)(TypeOptionsEssai& options);
+  size_t taille;
+  const TInfosType* type;
+};
+
+TEST_F(ContratsGeneres, TableDUnEnregistrementDOptions) {
+  using G = TypeGenreOption;
+  using T = TypeOptionsEssai;
+  const OptionAttendue attendues[] = {
+      {"debug", G::Booleen, [](T& o) -> void* { return &o.debug; }, 1, InfosTypeDe<bool>()},
+      {"trace.actif", G::Booleen, [](T& o) -> void* { return &o.trace.actif; }, 1, InfosTypeDe<bool>()},
+      {"trace.tracerblocs", G::Cardinal, [](T& o) -> void* { return &o.trace.tracerblocs; }, 4,
+       InfosTypeDe<uint32_t>()},
+      {"trace.cache.taille", G::Entier, [](T& o) -> void* { return &o.trace.cache.taille; }, 4,
+       InfosTypeDe<int32_t>()},
+      {"Niveau", G::Enumeration, [](T& o) -> void* { return &o.Niveau; }, 1, InfosTypeDe<TypeNiveauEssai>()},
+      {"Couleurs", G::Ensemble, [](T& o) -> void* { return &o.Couleurs; }, 1, InfosTypeDe<TCouleurs>()},
+      {"Octets", G::Ensemble, [](T& o) -> void* { return &o.Octets; }, 32, InfosTypeDe<TOctetsEssai>()},
+      {"Petit", G::Ignoree, [](T& o) -> void* { return &o.Petit; }, 2, InfosTypeDe<int16_t>()},
+      {"Delai", G::Int64, [](T& o) -> void* { return &o.Delai; }, 8, InfosTypeDe<int64_t>()},
+      {"Taux", G::DateHeure, [](T& o) -> void* { return &o.Taux; }, 8, InfosTypeDe<double>()},
+      {"Nom", G::Chaine, [](T& o) -> void* { return &o.Nom; }, sizeof(QString), InfosTypeDe<QString>()},
+  };
+  const TInfosOptions* infos = InfosOptionsDe<T>();
+  EXPECT_EQ(infos->nom, "Options Essai");
+  EXPECT_EQ(infos->type, InfosTypeDe<T>());
+  ASSERT_EQ(infos->options.size(), std::size(attendues));
+  T options;
+  auto* base = reinterpret_cast<uint8_t*>(&options);
+  for (size_t i = 0; i < std::size(attendues); ++i) {
+    const OptionAttendue& a = attendues[i];
+    const TInfosOption& o = infos->options[i];
+    SCOPED_TRACE(a.chemin);
+    EXPECT_EQ(o.chemin, a.chemin);
+    EXPECT_EQ(o.genre, a.genre);
+    EXPECT_EQ(base + o.offset, a.champ(options));  // the offset reaches the field, through nested records
+    EXPECT_EQ(static_cast<size_t>(o.taille), a.taille);
+    EXPECT_EQ(o.type, a.type);
+  }
+  EXPECT_EQ(infos->options[2].description, "tracer la vie des blocs");
+
+  // The names an option shows: an enumeration from its first rank, a set's element type, none for bytes.
+  const TInfosType* niveau = infos->options[4].TypeNomme();
+  ASSERT_TRUE(niveau);
+  EXPECT_EQ(niveau->plusBasse, 2);
+  EXPECT_EQ(niveau->NomValeur(3), u"cNiveauMoyen"_qs);
+  EXPECT_EQ(niveau->NomValeur(1), QString());
+  EXPECT_EQ(infos->options[5].TypeNomme(), InfosTypeDe<TCouleur>());
+  EXPECT_EQ(infos->options[6].TypeNomme(), nullptr);
+
+  // The constant of defaults; a value-initialised record holds zeros.
+  const T& d = DefautsOptionsDe<T>();
+  EXPECT_TRUE(d.debug);
+  EXPECT_EQ(d.Interne, 7);
+  EXPECT_FALSE(d.trace.actif);
+  EXPECT_EQ(d.trace.tracerblocs, 4000000000u);
+  EXPECT_EQ(d.trace.cache.taille, -20);
+  EXPECT_EQ(d.Niveau, TypeNiveauEssai::cNiveauHaut);
+  EXPECT_EQ(d.Couleurs, (TCouleurs{TCouleur::Rouge, TCouleur::Bleu}));
+  EXPECT_TRUE(d.Octets.Contient(1) && d.Octets.Contient(200));
+  EXPECT_EQ(d.Octets.Nombre(), 2);
+  EXPECT_EQ(d.Petit, -3);
+  EXPECT_EQ(d.Delai, -5000000000);
+  EXPECT_EQ(d.Taux, 2.5);
+  EXPECT_EQ(d.Nom, u"Velmo"_qs);
+  EXPECT_EQ(d.Lettre, QChar(u'é'));
+  const T zeros{};
+  EXPECT_FALSE(zeros.debug);
+  EXPECT_EQ(zeros.trace.tracerblocs, 0u);
+  EXPECT_TRUE(zeros.Couleurs.EstVide());
+  EXPECT_TRUE(zeros.Nom.isEmpty());
+}
+
+}  // namespace
+}  // namespace orvane
