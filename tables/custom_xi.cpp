@@ -1,0 +1,312 @@
+#include "tables/custom_xi.h"
+
+#include "serialisation/typeinfo/comparateur_champs.h"
+#include "tables/index_xi.h"
+#include "tables/options_tables_articles.h"
+
+#include <QRandomGenerator>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cassert>
+#include <numeric>
+
+namespace orvane {
+
+namespace {
+
+// A hook loop walks the hooks registered when it starts.
+using InstantaneHooks = QVarLengthArray<THookXi*, 8>;
+
+InstantaneHooks Instantane(const std::vector<THookXi*>& hooks) {
+  return InstantaneHooks(hooks.begin(), hooks.end());
+}
+
+// The offset of a new table: 0 without offsets, else the next thousand of
+// the program-wide counter, which starts (or restarts, past 0x40000000) at
+// 10000, plus a random number of thousands when asked.
+Cardinal DecalageSuivant() {
+  const TypeOptionDecalage option = OptionsTablesArticles().DecalageNumeros;
+  if (option == TypeOptionDecalage::cDecalageAucun) return 0;
+  Cardinal& compteur = CompteurDecalagesXi();
+  if (compteur == 0 || compteur >= 0x40000000u) {
+    compteur = 10000;
+    if (option == TypeOptionDecalage::cDecalageAleatoire)
+      compteur += 1000 * static_cast<Cardinal>(QRandomGenerator::global()->bounded(99));
+  }
+  compteur += 1000;
+  return compteur;
+}
+
+}  // namespace
+
+Cardinal& CompteurDecalagesXi() {
+  static Cardinal compteur = 0;
+  return compteur;
+}
+
+// --- EExceptionArticleInexistant ---
+
+EExceptionArticleInexistant::EExceptionArticleInexistant(const TCustomXi* table, Cardinal numero)
+    : Exception(table && OptionsTablesArticles().Debug ? table->ClassName() + u' ' + SArticleInexistant.Charger()
+                                                       : SArticleInexistant.Charger()),
+      FTable(table),
+      FNumero(numero) {}
+
+// --- TCustomXi ---
+
+TCustomXi::TCustomXi(const TypeClasseArticleXi& classeArticle) : TObjetInterfacable(false) {
+  FDecalage = DecalageSuivant();
+  classeArticle.DecrireContenu(FDescription);
+  FAllocateurArticles =
+      std::make_unique<TAllocateurArticlesXi>(classeArticle.Objets, 10, FDescription.DestructeurNecessaire);
+  FAllocateurBuffers = std::make_unique<TAllocateurBufferTmp>(FDescription.TailleContenu, 1);
+  FOrdreCreation = Creer<TIndexCreation_>(this);
+  FPlaceArticleParDefaut = ::operator new(static_cast<size_t>(classeArticle.Objets.TailleInstance));
+  FArticleParDefaut = static_cast<TArticleXi_*>(classeArticle.Objets.Construire(FPlaceArticleParDefaut));
+}
+
+TCustomXi::~TCustomXi() {
+  FreeAndNil(FOrdreCreation);
+  while (!FHooks.empty()) {
+    THookXi* hook = FHooks.back();
+    FHooks.pop_back();
+    hook->Free();
+  }
+  FArticles.Clear();
+  FAllocateurArticles.reset();
+  FAllocateurBuffers.reset();
+  FInfosChamps.reset();
+  FArticleParDefaut->~TArticleXi_();
+  ::operator delete(FPlaceArticleParDefaut);
+}
+
+TArticleXi_* TCustomXi::Emplacement(Cardinal numero) const {
+  if (numero <= FDecalage || numero > FinPlage()) return nullptr;
+  const int32_t slot = Slot(numero);
+  return slot < FArticles.Count() ? FArticles[slot] : nullptr;
+}
+
+bool TCustomXi::ArticleExiste(Cardinal numero) const { return Emplacement(numero) != nullptr; }
+
+TArticleXi_* TCustomXi::Article(Cardinal numero, int32_t mode) const {
+  if (TArticleXi_* a = Emplacement(numero)) return a;
+  switch (mode) {
+    case cModeNil:
+      return nullptr;
+    case cModeException:
+      throw EExceptionArticleInexistant(this, numero);
+    default:
+      return FArticleParDefaut;
+  }
+}
+
+bool TCustomXi::LireArticle(Cardinal numero, void* contenu) const {
+  const TArticleXi_* a = Article(numero, cModeLecture);
+  FDescription.Copier(ContenuArticle(a), contenu);
+  return numero != 0 && a->FNumero == numero;
+}
+
+const void* TCustomXi::Contenu(Cardinal numero) const {
+  const TArticleXi_* a = Emplacement(numero);
+  return a ? ContenuArticle(a) : nullptr;
+}
+
+Cardinal TCustomXi::NumeroDeContenu(const void* contenu) const {
+  return reinterpret_cast<const TArticleXi_*>(static_cast<const char*>(contenu) - FDescription.OffsetContenu)->FNumero;
+}
+
+std::vector<Cardinal> TCustomXi::NumerosArticles() const {
+  std::vector<Cardinal> numeros;
+  numeros.reserve(static_cast<size_t>(FNbArticles));
+  if (FNumerosLibres.Count() == 0) {
+    for (int32_t i = 0; i < FNbArticles; ++i) numeros.push_back(FDecalage + static_cast<Cardinal>(i) + 1);
+    return numeros;
+  }
+  const int32_t fin = static_cast<int32_t>(FinPlage() - FDecalage);
+  for (int32_t i = 0; i < fin; ++i)
+    if (FArticles[i]) numeros.push_back(FDecalage + static_cast<Cardinal>(i) + 1);
+  return numeros;
+}
+
+Cardinal TCustomXi::NumeroSuivant() const {
+  if (FNumerosLibres.Count() > 0) return FNumerosLibres.GetVal(0) + FDecalage;
+  return FDecalage + static_cast<Cardinal>(FNbArticles) + 1;
+}
+
+void TCustomXi::CreerArticle(Cardinal numero, const void* contenu) {
+  auto* a = static_cast<TArticleXi_*>(FAllocateurArticles->AllouerObjet());
+  a->FNumero = numero;
+  try {
+    FDescription.Copier(contenu, ContenuArticle(a));
+  } catch (...) {
+    FAllocateurArticles->DetruireObjet(a);
+    throw;
+  }
+  const int32_t slot = Slot(numero);
+  assert(slot <= FArticles.Count() && "the range in use is contiguous");
+  if (slot < FArticles.Count())
+    FArticles.SetItem(slot, a);
+  else
+    FArticles.Insert(FArticles.Count(), a);
+}
+
+void TCustomXi::LibererArticle(TArticleXi_* article) { FAllocateurArticles->DetruireObjet(article); }
+
+Cardinal TCustomXi::AjouterArticle(const void* contenu) {
+  FHookRefus = nullptr;
+  const Cardinal numero = NumeroSuivant();
+  for (THookXi* hook : Instantane(FHooks)) {
+    if (!hook->PeutAjouter(numero, contenu)) {
+      FHookRefus = hook;
+      FStatut = cStatutAjoutRefuse;
+      return 0;
+    }
+  }
+  CreerArticle(numero, contenu);
+  if (FNumerosLibres.Count() > 0) FNumerosLibres.Delete(0);
+  ++FNbArticles;
+  for (THookXi* hook : Instantane(FHooks)) hook->ApresAjout(numero);
+  FStatut = cStatutAjoute;
+  return numero;
+}
+
+bool TCustomXi::ModifierArticle(Cardinal numero, const void* contenu) {
+  FHookRefus = nullptr;
+  TArticleXi_* a = Article(numero, cModeNil);
+  if (!a) {
+    FStatut = cStatutModificationInexistant;
+    return false;
+  }
+  for (THookXi* hook : Instantane(FHooks)) {
+    if (!hook->PeutModifier(numero, ContenuArticle(a), contenu)) {
+      FHookRefus = hook;
+      FStatut = cStatutModificationRefusee;
+      return false;
+    }
+  }
+  FDescription.Copier(contenu, ContenuArticle(a));
+  for (THookXi* hook : Instantane(FHooks)) hook->ApresModification(numero);
+  FStatut = cStatutModifie;
+  return true;
+}
+
+void TCustomXi::ContenuParDefaut(void* /*contenu*/) {}
+
+bool TCustomXi::VerifierValeursChamps(const void* contenu, std::span<const TInfoChamp* const> champs, int32_t nbMax) {
+  size_t n = champs.size();
+  if (nbMax > 0 && static_cast<size_t>(nbMax) < n) n = static_cast<size_t>(nbMax);
+  for (size_t i = 0; i < n; ++i)
+    if (!champs[i]->CheckValue(contenu)) return false;
+  return true;
+}
+
+bool TCustomXi::SupprimerArticles(std::span<const Cardinal> numeros) {
+  FStatut = cStatutModifie;
+  FHookRefus = nullptr;
+  for (const Cardinal c : numeros) {
+    if (!ArticleExiste(c)) {
+      FStatut = cStatutSuppressionInexistant;
+      return false;
+    }
+  }
+  if (numeros.empty()) return true;
+  for (THookXi* hook : Instantane(FHooks)) {
+    if (!hook->PeutSupprimer(numeros)) {
+      FHookRefus = hook;
+      FStatut = cStatutSuppressionRefusee;
+      return false;
+    }
+  }
+  for (THookXi* hook : Instantane(FHooks)) hook->AvantSuppression(numeros);
+
+  // restants articles remain before each number goes: the last of them in
+  // creation order is the highest number in use. Deleting that one shrinks
+  // the range down to the next highest (dropping the free numbers above it);
+  // any other becomes free.
+  int32_t restants = FNbArticles;
+  for (const Cardinal c : numeros) {
+    const int32_t slot = Slot(c);
+    TArticleXi_* a = FArticles[slot];
+    if (!a) continue;
+    const Cardinal dernier = FOrdreCreation->NumeroALaPosition(restants);
+    if (c < dernier) {
+      FNumerosLibres.Add(c - FDecalage);
+    } else {
+      const Cardinal precedent = restants == 1 ? 0 : FOrdreCreation->NumeroALaPosition(restants - 1) - FDecalage;
+      while (FNumerosLibres.Count() > 0 && FNumerosLibres.GetVal(FNumerosLibres.Count() - 1) > precedent)
+        FNumerosLibres.Delete(FNumerosLibres.Count() - 1);
+    }
+    FArticles.SetItem(slot, nullptr);
+    LibererArticle(a);
+    --restants;
+  }
+  FNbArticles = restants;
+  for (THookXi* hook : Instantane(FHooks)) hook->ApresSuppression(numeros);
+  return true;
+}
+
+bool TCustomXi::SupprimerArticle(Cardinal numero) { return SupprimerArticles(std::span<const Cardinal>(&numero, 1)); }
+
+void TCustomXi::Vider() {
+  for (THookXi* hook : Instantane(FHooks)) hook->SurVidage();
+  FAllocateurArticles->Clear();
+  FNumerosLibres.Clear();
+  FArticles.Clear();
+  FNbArticles = 0;
+}
+
+void* TCustomXi::AllouerContenuTmp(bool zero) {
+  void* buffer = FAllocateurBuffers->AllouerElement();
+  if (zero || FDescription.Gere) FDescription.Construire(buffer);
+  return buffer;
+}
+
+void TCustomXi::LibererContenuTmp(void* buffer, bool finaliser) {
+  if (!buffer) return;
+  if (finaliser) FDescription.Reinitialiser(buffer);
+  FAllocateurBuffers->LibererElement(buffer);
+}
+
+TInfosChamps* TCustomXi::InfosChamps() const {
+  if (!FInfosChamps) FInfosChamps = CreerInfosChamps(FDescription.InfoType);
+  return FInfosChamps.get();
+}
+
+void TCustomXi::AjouterHook(THookXi* hook) { FHooks.push_back(hook); }
+
+void TCustomXi::RetirerHook(THookXi* hook) {
+  const auto it = std::find(FHooks.rbegin(), FHooks.rend(), hook);
+  if (it != FHooks.rend()) FHooks.erase(std::next(it).base());
+}
+
+void TCustomXi::PreparerModeDeclaration(const QString& champBool, bool unique, TProcModeIndex_& mode,
+                                        TObject*& objetMode) const {
+  objetMode = nullptr;
+  if (champBool.isEmpty()) {
+    mode = TAuxDeclIndex::ProcDeclarationUnicite(unique);
+    return;
+  }
+  const TypeModeIndexation m = unique ? modeUnique : modeNonUnique;
+  const bool inverse = champBool.startsWith(u'!');
+  const QString nom = inverse ? champBool.mid(1) : champBool;
+  const TInfoChamp* champ = InfosChamps()->GetInfoChamp(nom);
+  if (!champ) throw EExceptionErreurCreationIndex(SIndexChampInexistant, {nom});
+  auto* filtre = new TFiltreChampBool(champ, inverse ? m : modeNonIndexe, inverse ? modeNonIndexe : m);
+  objetMode = filtre;
+  mode = [filtre](const void* contenu) { return filtre->Filtrer(contenu); };
+}
+
+// --- TEnumerateurArticlesXi ---
+
+bool TEnumerateurArticlesXi::MoveNext() {
+  const uint64_t fin = static_cast<uint64_t>(FXi->Decalage()) + static_cast<uint64_t>(FXi->NombreArticles()) +
+                       static_cast<uint64_t>(FXi->NumerosLibres().Count());
+  while (FNumero < fin) {
+    ++FNumero;
+    if (FXi->ArticleExiste(FNumero)) return true;
+  }
+  return false;
+}
+
+}  // namespace orvane

@@ -1,0 +1,258 @@
+// TCustomXi: the in-memory table of numbered articles on which every list of
+// the system rests. The table numbers its articles itself (reusing freed
+// numbers smallest first), hands their rows over by address, and lets
+// registered hooks (THookXi) refuse or follow every addition, modification,
+// deletion and emptying; its comparison orders are such hooks.
+//
+//   TCustomXi* table = Creer<TCustomXi>(TArticle<TLigne>::Classe());
+//   TLigne l{u"Dupont"_qs, 3};
+//   const Cardinal n = table->AjouterArticle(&l);     // 0 when a hook refuses
+//   table->LireArticle(n, &l);
+//   table->SupprimerArticles(std::array{n});
+//   table->Statut();                                   // cStatutModifie
+//   table->Free();                                     // with its hooks and orders
+//
+// A refusal or an absent number raises nothing: the answer and Statut() say
+// what happened, HookRefus() names the refusing hook, and nothing changed.
+// Not thread-safe: a table and its hooks belong to one thread.
+#pragma once
+
+#include "foundation/base/exceptions.h"
+#include "foundation/base/objet_interfacable.h"
+#include "serialisation/typeinfo/acces_champs.h"
+#include "tables/allocateur_par_bloc.h"
+#include "tables/article_xi.h"
+#include "tables/collection_transactionnelle.h"
+#include "tables/mode_indexation.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace orvane {
+
+class TCustomXi;
+class TIndexCreation_;
+
+OV_TEXTE_RESSOURCE(SArticleInexistant, "Article inexistant");
+
+// An article that must exist does not. The message is "Article inexistant",
+// after the table's class name and a blank when the table is given and the
+// debug option is on.
+class EExceptionArticleInexistant : public Exception {
+ public:
+  EExceptionArticleInexistant(const TCustomXi* table, Cardinal numero);
+  const char* ClassName() const noexcept override { return "EExceptionArticleInexistant"; }
+  [[noreturn]] void Relever() const override { throw *this; }
+
+  const TCustomXi* Table() const { return FTable; }
+  Cardinal Numero() const { return FNumero; }
+
+ private:
+  const TCustomXi* FTable;
+  Cardinal FNumero;
+};
+
+// The status of a table's last addition, modification or deletion.
+enum TypeStatutXi : int32_t {
+  cStatutAjoute = 1,                    // article added
+  cStatutModifie = 0,                   // article modified, or every number deleted
+  cStatutAjoutRefuse = -2,              // a hook refused the addition
+  cStatutSuppressionInexistant = -3,    // a number to delete designates no article
+  cStatutModificationInexistant = -4,   // no article of that number to modify
+  cStatutModificationRefusee = -5,      // a hook refused the modification
+  cStatutSuppressionRefusee = -6,       // a hook refused the deletion
+};
+
+// An object told of every change of one table. The constructor does not
+// register it: AjouterHook does, and the table then owns and frees it.
+// Contents are passed by address; numbers of a deletion as given.
+class THookXi : public TObjetInterfacable {
+ public:
+  explicit THookXi(TCustomXi* xi) : TObjetInterfacable(false), FXi(xi) {}
+
+  TCustomXi* Xi() const { return FXi; }
+
+  // Asked before number numero is given to the proposed content.
+  virtual bool PeutAjouter(Cardinal /*numero*/, const void* /*contenu*/) { return true; }
+  virtual void ApresAjout(Cardinal /*numero*/) {}
+  // Asked before the article's content ancien becomes nouveau.
+  virtual bool PeutModifier(Cardinal /*numero*/, const void* /*ancien*/, const void* /*nouveau*/) { return true; }
+  virtual void ApresModification(Cardinal /*numero*/) {}
+  virtual bool PeutSupprimer(std::span<const Cardinal> /*numeros*/) { return true; }
+  // Told while every article still exists.
+  virtual void AvantSuppression(std::span<const Cardinal> /*numeros*/) {}
+  virtual void ApresSuppression(std::span<const Cardinal> /*numeros*/) {}
+  // Told before the table empties itself; nothing may refuse it.
+  virtual void SurVidage() {}
+  // A transaction of the table begins: the hook's snapshot, may be nil.
+  virtual TObject* DebutTransaction() = 0;
+  virtual void AnnulationTransaction(TObject* snapshot) = 0;
+  virtual void ValidationTransaction(TObject* snapshot) = 0;
+  // After this hook refused an addition, may change the proposed content so
+  // that it becomes acceptable; true when it did.
+  virtual bool CorrigerContenu(void* /*contenu*/) { return false; }
+  // The text naming the hook (in refusals): its class name.
+  virtual QString ToString() const { return ClassName(); }
+
+ protected:
+  TCustomXi* FXi;
+};
+
+// Allocators of a table: plain block allocators of their kind.
+class TAllocateurArticlesXi : public TAllocateurRawObjects {
+ public:
+  using TAllocateurRawObjects::TAllocateurRawObjects;
+};
+class TAllocateurBufferTmp : public TAllocateurParBloc {
+ public:
+  using TAllocateurParBloc::TAllocateurParBloc;
+};
+
+// The articles of a table by slot: slot i holds number D + i + 1, or nil.
+class TListeArticlesXi : public TCollection_Transactionnelle<TArticleXi_*> {};
+
+class TCustomXi : public TObjetInterfacable {
+ public:
+  // Modes of Article for a number that designates no article.
+  enum TypeModeArticle : int32_t {
+    cModeNil = 0,         // answer nil
+    cModeException = 1,   // raise EExceptionArticleInexistant
+    cModeDefaut = 2,      // answer the default article
+    cModeLecture = 3,     // answer the default article (reading)
+  };
+
+  // A table of the article class's rows, owned by its creator. Its numbers
+  // start after the offset the numbering option gives it.
+  explicit TCustomXi(const TypeClasseArticleXi& classeArticle);
+  ~TCustomXi() override;
+
+  // Adds an article holding a copy of the content: its number, or 0 when a
+  // hook refused (status cStatutAjoutRefuse, HookRefus set; no number used).
+  virtual Cardinal AjouterArticle(const void* contenu);
+  // Copies the content into the article: false with cStatutModificationInexistant
+  // (no hook asked) or cStatutModificationRefusee.
+  virtual bool ModifierArticle(Cardinal numero, const void* contenu);
+  // Fills a default content; here it leaves it as it is.
+  virtual void ContenuParDefaut(void* contenu);
+  // Whether each field given (only the first nbMax when 0 < nbMax < count)
+  // holds a value of its type.
+  virtual bool VerifierValeursChamps(const void* contenu, std::span<const TInfoChamp* const> champs, int32_t nbMax);
+  // Deletes every article given, or none: false with
+  // cStatutSuppressionInexistant when a number designates no article, with
+  // cStatutSuppressionRefusee when a hook refuses. A number given twice is
+  // deleted once.
+  virtual bool SupprimerArticles(std::span<const Cardinal> numeros);
+  // Deletes every article; asks no hook, keeps the status and HookRefus.
+  virtual void Vider();
+
+  int32_t NombreArticles() const { return FNbArticles; }
+  // 0 for a nil table.
+  static int32_t NombreArticles(const TCustomXi* xi) { return xi ? xi->FNbArticles : 0; }
+  bool ArticleExiste(Cardinal numero) const;
+  // The article of the number; for a number that designates none, by mode
+  // (TypeModeArticle).
+  TArticleXi_* Article(Cardinal numero, int32_t mode) const;
+  // Copies the article's content, or the all-zero row when there is none;
+  // true when numero designates an article.
+  bool LireArticle(Cardinal numero, void* contenu) const;
+  // The article's content, nil when absent.
+  const void* Contenu(Cardinal numero) const;
+  static const void* Contenu(const TCustomXi* xi, Cardinal numero) { return xi ? xi->Contenu(numero) : nullptr; }
+  // The number of the article whose content lies at that address.
+  Cardinal NumeroDeContenu(const void* contenu) const;
+  // Every existing number, ascending.
+  std::vector<Cardinal> NumerosArticles() const;
+  bool SupprimerArticle(Cardinal numero);
+
+  void InitialiserContenu(void* contenu) { ContenuParDefaut(contenu); }
+  void CopierContenu(const void* source, void* destination) const { FDescription.Copier(source, destination); }
+  void FinaliserContenu(void* contenu) const { FDescription.Reinitialiser(contenu); }
+  // A row buffer from the table's allocator: a value-initialised row when
+  // zero is asked or the row type is managed, else raw bytes.
+  void* AllouerContenuTmp(bool zero);
+  // Gives the buffer back (nil ignored), its content reset first when asked.
+  void LibererContenuTmp(void* buffer, bool finaliser);
+
+  // The row type's field descriptions, built on first use.
+  TInfosChamps* InfosChamps() const;
+
+  // Appends the hook; the table owns it from now on.
+  void AjouterHook(THookXi* hook);
+  // Removes the hook's last occurrence; the caller owns it again.
+  void RetirerHook(THookXi* hook);
+  const std::vector<THookXi*>& Hooks() const { return FHooks; }
+
+  int32_t Statut() const { return FStatut; }
+  THookXi* HookRefus() const { return FHookRefus; }
+  Cardinal Decalage() const { return FDecalage; }
+  const TypeDescriptionContenu& Description() const { return FDescription; }
+  // Freed numbers inside the range in use, minus the offset, ascending.
+  const TEnsemble_Transactionnel& NumerosLibres() const { return FNumerosLibres; }
+  TIndexCreation_* OrdreCreation() const { return FOrdreCreation; }
+  TArticleXi_* ArticleParDefaut() const { return FArticleParDefaut; }
+
+  // The content of an article object.
+  const void* ContenuArticle(const TArticleXi_* a) const {
+    return reinterpret_cast<const char*>(a) + FDescription.OffsetContenu;
+  }
+  void* ContenuArticle(TArticleXi_* a) const { return reinterpret_cast<char*>(a) + FDescription.OffsetContenu; }
+  // The content of a number known to designate an article (no check).
+  const void* ContenuExistant(Cardinal numero) const { return ContenuArticle(FArticles[Slot(numero)]); }
+
+  // Makes an order's mode from a Boolean field name ("" for none, "!Nom"
+  // for the articles where it is False) and the order's uniqueness; the mode
+  // object, if any, goes to the order. Raises EExceptionErreurCreationIndex
+  // for a field the row does not have.
+  void PreparerModeDeclaration(const QString& champBool, bool unique, TProcModeIndex_& mode,
+                               TObject*& objetMode) const;
+
+ private:
+  int32_t Slot(Cardinal numero) const { return static_cast<int32_t>(numero - FDecalage - 1); }
+  // The highest number of the range in use.
+  uint64_t FinPlage() const {
+    return static_cast<uint64_t>(FDecalage) + static_cast<uint64_t>(FNbArticles) +
+           static_cast<uint64_t>(FNumerosLibres.Count());
+  }
+  // The article of the slot, nil outside the range in use or for a free number.
+  TArticleXi_* Emplacement(Cardinal numero) const;
+  Cardinal NumeroSuivant() const;
+  void CreerArticle(Cardinal numero, const void* contenu);
+  void LibererArticle(TArticleXi_* article);
+
+  Cardinal FDecalage = 0;
+  std::unique_ptr<TAllocateurArticlesXi> FAllocateurArticles;
+  std::unique_ptr<TAllocateurBufferTmp> FAllocateurBuffers;
+  TypeDescriptionContenu FDescription;
+  int32_t FNbArticles = 0;
+  std::vector<THookXi*> FHooks;
+  TListeArticlesXi FArticles;
+  TArticleXi_* FArticleParDefaut = nullptr;
+  void* FPlaceArticleParDefaut = nullptr;
+  TEnsemble_Transactionnel FNumerosLibres;
+  mutable std::unique_ptr<TInfosChamps> FInfosChamps;
+  TIndexCreation_* FOrdreCreation = nullptr;
+  THookXi* FHookRefus = nullptr;
+  int32_t FStatut = 0;
+};
+
+// Walks the existing numbers of a table, ascending.
+//
+//   TEnumerateurArticlesXi e(&table);
+//   while (e.MoveNext()) use(e.Current());
+struct TEnumerateurArticlesXi {
+  explicit TEnumerateurArticlesXi(const TCustomXi* xi) : FXi(xi), FNumero(xi->Decalage()) {}
+  bool MoveNext();
+  Cardinal Current() const { return FNumero; }
+
+  const TCustomXi* FXi;
+  Cardinal FNumero;
+};
+
+// The program-wide counter behind the numbering offsets of new tables.
+Cardinal& CompteurDecalagesXi();
+
+}  // namespace orvane

@@ -1,0 +1,589 @@
+#include "tables/index_xi.h"
+
+#include "tables/options_tables_articles.h"
+#include "tables/tri_fusion_articles.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+constexpr int32_t kDegreOrdres = 32;
+// Inserted in a text field to make a refused content unique.
+constexpr char16_t kSuffixeDoublon[] = u"_dupl";
+constexpr int32_t kEssaisCorrection = 5;
+
+bool VerifierIndexes() { return OptionsTablesArticles().VerifIndexes; }
+
+}  // namespace
+
+// --- TAuxDeclIndex ---
+
+TypeModeIndexation TAuxDeclIndex::DeclIndexUnique(const void*) { return modeUnique; }
+
+TypeModeIndexation TAuxDeclIndex::DeclIndexNonUnique(const void*) { return modeNonUnique; }
+
+TProcModeIndex_ TAuxDeclIndex::ProcDeclarationUnicite(bool unique) {
+  return unique ? &TAuxDeclIndex::DeclIndexUnique : &TAuxDeclIndex::DeclIndexNonUnique;
+}
+
+bool TAuxDeclIndex::EstDeclarationUnicite(const TProcModeIndex_& mode) {
+  using Fonction = TypeModeIndexation (*)(const void*);
+  const Fonction* f = mode.target<Fonction>();
+  return f && (*f == &TAuxDeclIndex::DeclIndexUnique || *f == &TAuxDeclIndex::DeclIndexNonUnique);
+}
+
+// --- TFiltreChampBool ---
+
+TFiltreChampBool::TFiltreChampBool(const TInfoChamp* champBool, TypeModeIndexation valFalse,
+                                   TypeModeIndexation valTrue)
+    : FOffset(champBool->Offset()), FVals{valFalse, valTrue} {}
+
+// --- TIndexXi ---
+
+TIndexXi::TIndexXi(TCustomXi* xi, TObject* objetComparateur, TComparateurContenu_ comparateur)
+    : THookXi(xi), FObjetComparateur(objetComparateur), FComparateur(std::move(comparateur)) {}
+
+TIndexXi::~TIndexXi() {
+  if (FObjetComparateur != this) FreeAndNil(FObjetComparateur);
+}
+
+QString TIndexXi::ToString() const {
+  if (!FObjetComparateur) return ClassName();
+  const auto* champs = dynamic_cast<const TComparateurChamps*>(FObjetComparateur);
+  return ClassName() + u' ' + (champs ? champs->ToString() : FObjetComparateur->ClassName());
+}
+
+// --- TIndexCreation_ ---
+
+TIndexCreation_::TIndexCreation_(TCustomXi* xi)
+    : TIndexXi(xi, nullptr, [](const void*, const void*, int32_t) { return 0; }) {}
+
+Cardinal TIndexCreation_::NumeroALaPosition(int32_t n) {
+  if (n <= 0 || n > FXi->NombreArticles()) return 0;
+  const TEnsemble_Transactionnel& libres = FXi->NumerosLibres();
+  const int32_t k = libres.Count();
+  const auto position = static_cast<Cardinal>(n);
+  if (k == 0) return position + FXi->Decalage();
+  if (position >= libres.GetVal(k - 1)) return position + static_cast<Cardinal>(k) + FXi->Decalage();
+  // The j-th free number has F[j] - j - 1 numbers in use below it: the
+  // answer skips every free number with fewer than n below it.
+  int32_t bas = 0;
+  int32_t haut = k;
+  while (bas < haut) {
+    const int32_t milieu = bas + (haut - bas) / 2;
+    if (libres.GetVal(milieu) - static_cast<Cardinal>(milieu) - 1 < position)
+      bas = milieu + 1;
+    else
+      haut = milieu;
+  }
+  return position + static_cast<Cardinal>(bas) + FXi->Decalage();
+}
+
+int32_t TIndexCreation_::PositionDe(Cardinal numero) {
+  if (!FXi->ArticleExiste(numero)) return 0;
+  const Cardinal r = numero - FXi->Decalage();
+  const TEnsemble_Transactionnel& libres = FXi->NumerosLibres();
+  const auto dessous = std::lower_bound(libres.begin(), libres.end(), r) - libres.begin();
+  return static_cast<int32_t>(r - static_cast<Cardinal>(dessous));
+}
+
+void TIndexCreation_::Premier(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) {
+  position = 1;
+  ref = {};
+  version = -1;
+  numero = NumeroALaPosition(1);
+}
+
+void TIndexCreation_::Suivant(int32_t& position, LeafNodeRef&, int32_t&, Cardinal& numero) {
+  ++position;
+  numero = NumeroALaPosition(position);
+}
+
+std::vector<Cardinal> TIndexCreation_::Numeros() { return FXi->NumerosArticles(); }
+
+int32_t TIndexCreation_::Nombre() { return FXi->NombreArticles(); }
+
+// --- TIndexComparaison_ ---
+
+TIndexComparaison_::TIndexComparaison_(TCustomXi* xi, std::vector<const TInfoChamp*> champs,
+                                       TComparateurContenu_ comparateur, TObject* objetComparateur,
+                                       TProcModeIndex_ mode, TObject* objetMode)
+    : TIndexXi(xi, objetComparateur, std::move(comparateur)),
+      FListe(kDegreOrdres, [this](Cardinal x, Cardinal y) { return ComparerNumeros(x, y); }),
+      FChamps(std::move(champs)),
+      FModeIndex(std::move(mode)),
+      FToutIndexe(TAuxDeclIndex::EstDeclarationUnicite(FModeIndex)),
+      FObjetMode(objetMode),
+      FEnAttente(kDegreOrdres) {
+  try {
+    for (const Cardinal n : FXi->NumerosArticles())
+      if (EstIndexe(ContenuDe(n))) FListe.Add(n);
+    if (VerifierIndexes()) Verifier();
+  } catch (...) {
+    FreeAndNil(FObjetMode);
+    throw;
+  }
+  // Registered once whole: a failed construction leaves the table as it was.
+  FXi->AjouterHook(this);
+}
+
+TIndexComparaison_::~TIndexComparaison_() {
+  if (FObjetMode != this) FreeAndNil(FObjetMode);
+}
+
+TIndexComparaison_* TIndexComparaison_::CreateSurChamps(TCustomXi* xi, TComparateurChamps* comparateurChamps,
+                                                        TProcModeIndex_ mode, TObject* objetMode) {
+  std::vector<const TInfoChamp*> champs = comparateurChamps->GetChamps();
+  TComparateurContenu_ comparer = [comparateurChamps](const void* a, const void* b, int32_t niveau) {
+    return comparateurChamps->ComparerArticles(a, b, niveau);
+  };
+  return Creer<TIndexComparaison_>(xi, std::move(champs), std::move(comparer), comparateurChamps, std::move(mode),
+                                   objetMode);
+}
+
+TIndexComparaison_* TIndexComparaison_::CreateSurChamps(TCustomXi* xi, const QStringList& champs, bool unique,
+                                                        const QString& champBool) {
+  TProcModeIndex_ mode;
+  TObject* objetMode = nullptr;
+  xi->PreparerModeDeclaration(champBool, unique, mode, objetMode);
+  TComparateurChamps* comparateur;
+  try {
+    comparateur = new TComparateurChamps(champs, xi->InfosChamps());
+  } catch (...) {
+    FreeAndNil(objetMode);
+    throw;
+  }
+  return CreateSurChamps(xi, comparateur, std::move(mode), objetMode);
+}
+
+TIndexComparaison_* TIndexComparaison_::CreateSurComparateur(TCustomXi* xi, std::vector<const TInfoChamp*> champs,
+                                                             TComparateurContenu_ comparateur,
+                                                             TObject* objetComparateur, TProcModeIndex_ mode,
+                                                             TObject* objetMode) {
+  return Creer<TIndexComparaison_>(xi, std::move(champs), std::move(comparateur), objetComparateur, std::move(mode),
+                                   objetMode);
+}
+
+int32_t TIndexComparaison_::ComparerNumeros(Cardinal x, Cardinal y) const {
+  if (x == y) return 0;
+  const void* cx = ContenuDe(x);
+  const void* cy = ContenuDe(y);
+  if (const int32_t r = FComparateur(cx, cy, 0)) return r;
+  if (const int32_t r = static_cast<int32_t>(Mode(cx)) - static_cast<int32_t>(Mode(cy))) return r;
+  return x < y ? -1 : 1;
+}
+
+int32_t TIndexComparaison_::ComparerArticles(const TArticleXi_* x, const TArticleXi_* y) const {
+  if (x == y) return 0;
+  const void* cx = FXi->ContenuArticle(x);
+  const void* cy = FXi->ContenuArticle(y);
+  if (const int32_t r = FComparateur(cx, cy, 0)) return r;
+  if (const int32_t r = static_cast<int32_t>(Mode(cx)) - static_cast<int32_t>(Mode(cy))) return r;
+  return x->FNumero < y->FNumero ? -1 : 1;
+}
+
+LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* contenu, TypeModeIndexation mode,
+                                                  bool& doublon) const {
+  doublon = false;
+  return FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
+    const void* cx = ContenuDe(x);
+    if (const int32_t r = FComparateur(cx, contenu, 0)) return r;
+    const TypeModeIndexation mx = Mode(cx);
+    if (mx != mode) return static_cast<int32_t>(mx) - static_cast<int32_t>(mode);
+    doublon = true;
+    return x > numero ? 1 : (x < numero ? -1 : 0);
+  });
+}
+
+bool TIndexComparaison_::ChercherPremier(const void* cle, int32_t niveau, LeafNodeRef& ref) const {
+  bool rencontre = false;
+  // Equal elements answer "after": the search ends before the first of them.
+  ref = FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
+    if (const int32_t r = FComparateur(ContenuDe(x), cle, niveau)) return r;
+    rencontre = true;
+    return 1;
+  });
+  if (!rencontre) return false;
+  ref.NextRealRef();
+  for (; ref.IsValid(); ref.Next()) {
+    const int32_t r = FComparateur(ContenuDe(ref.Value()), cle, niveau);
+    if (r == 0) return true;
+    if (r > 0) return false;
+  }
+  return false;
+}
+
+void TIndexComparaison_::PlacerEnAttente() {
+  if (FEnAttente.IsEmpty()) return;
+  if (VerifierIndexes()) Verifier();
+  if (FEnAttente.Len() == 1) {
+    const Cardinal n = FEnAttente.FindNThElement(1);
+    if (EstIndexe(FXi->ContenuArticle(FXi->Article(n, TCustomXi::cModeException)))) FListe.Add(n);
+    FEnAttente.Clear();
+  } else {
+    std::vector<TArticleXi_*> articles;
+    articles.reserve(static_cast<size_t>(FEnAttente.Len()));
+    for (const Cardinal n : FEnAttente.GetItems()) {
+      TArticleXi_* a = FXi->Article(n, TCustomXi::cModeException);
+      if (EstIndexe(FXi->ContenuArticle(a))) articles.push_back(a);
+    }
+    TMergeSort<TArticleXi_*>::Sort(articles, [this](const TArticleXi_* x, const TArticleXi_* y) {
+      return ComparerArticles(x, y);
+    });
+    FEnAttente.Clear();
+    // Sorted among themselves, the batch goes in left to right; once an
+    // insertion point lies past the greatest element, the rest is appended.
+    bool enFin = FListe.IsEmpty();
+    for (TArticleXi_* a : articles) {
+      LeafNodeRef ref;
+      if (enFin) {
+        ref = FListe.Root()->FindLastRefForInsert();
+      } else {
+        const void* contenu = FXi->ContenuArticle(a);
+        bool doublon;
+        ref = ChercherInsertion(a->FNumero, contenu, Mode(contenu), doublon);
+        enFin = ref.IsMaxElem();
+      }
+      FListe.InsertAtRef(a->FNumero, ref);
+    }
+  }
+  if (VerifierIndexes()) Verifier();
+}
+
+void TIndexComparaison_::Verifier() const {
+  LeafNodeRef ref = FListe.FindNThElementNodeRef(1);
+  if (!ref.IsValid()) return;
+  Cardinal x = ref.Value();
+  while (ref.Next()) {
+    const Cardinal y = ref.Value();
+    const void* cx = ContenuDe(x);
+    const void* cy = ContenuDe(y);
+    const int32_t r = FComparateur(cx, cy, 0);
+    if (r > 0) throw Exception(SErreurTri);
+    if (r == 0) {
+      const TypeModeIndexation mx = Mode(cx);
+      const TypeModeIndexation my = Mode(cy);
+      if (mx > my) throw Exception(SErreurTriModeIndexation);
+      if (mx == my && mx == modeUnique) throw Exception(SErreurTriDoublon);
+      if (mx == my && mx == modeNonUnique && x >= y) throw Exception(SErreurTriNumeros);
+    }
+    x = y;
+  }
+}
+
+// --- Hook ---
+
+bool TIndexComparaison_::PeutAjouter(Cardinal numero, const void* contenu) {
+  FModeNouveau = Mode(contenu);
+  if (FModeNouveau != modeUnique) return true;
+  PlacerEnAttente();
+  bool doublon;
+  const LeafNodeRef ref = ChercherInsertion(numero, contenu, modeUnique, doublon);
+  if (doublon) return false;
+  FRefInsertion = ref;
+  FNumeroInsertion = numero;
+  FVersionInsertion = FListe.Version();
+  return true;
+}
+
+void TIndexComparaison_::ApresAjout(Cardinal numero) {
+  if (FModeNouveau != modeUnique) {
+    PlacerSelonMode(numero);
+    return;
+  }
+  // The place found by the check holds while the set has not changed since.
+  if (numero == FNumeroInsertion && FVersionInsertion == FListe.Version())
+    FListe.InsertAtRef(numero, FRefInsertion);
+  else
+    FListe.Add(numero);
+  if (VerifierIndexes()) Verifier();
+}
+
+bool TIndexComparaison_::PeutModifier(Cardinal numero, const void* ancien, const void* nouveau) {
+  FEtatAncien = 0;
+  FModeNouveau = Mode(nouveau);
+  const TypeModeIndexation mo = Mode(ancien);
+  if (FModeNouveau == mo && (mo == modeNonIndexe || FComparateur(ancien, nouveau, 0) == 0)) return true;
+  if (mo == modeNonIndexe) {
+    FEtatAncien = 2;
+  } else if (mo == modeNonUnique && FEnAttente.Contains(numero)) {
+    FEtatAncien = 1;
+  } else {
+    FEtatAncien = 3;
+    FPositionAncienne = FListe.FindNodeRef(numero).GetOrder(FListe.Len());
+  }
+  if (FModeNouveau != modeUnique) return true;
+  bool doublon;
+  const LeafNodeRef ref = ChercherInsertion(numero, nouveau, modeUnique, doublon);
+  if (doublon) return false;
+  FPositionNouvelle = ref.GetOrder(FListe.Len());
+  FApresDernier = ref.AfterLastElemFromInnerNode();
+  return true;
+}
+
+void TIndexComparaison_::RetirerALaPosition(Cardinal numero, int32_t position) {
+  LeafNodeRef ref = FListe.FindNThElementNodeRef(position);
+  FListe.RemoveAtRef(numero, ref);
+}
+
+void TIndexComparaison_::PlacerSelonMode(Cardinal numero) {
+  switch (FModeNouveau) {
+    case modeUnique: {
+      LeafNodeRef ref = FListe.FindNThElementNodeRef(FPositionNouvelle);
+      FListe.InsertAtRef(numero, ref);
+      break;
+    }
+    case modeNonUnique:
+      FEnAttente.Add(numero);
+      break;
+    case modeNonIndexe:
+      break;
+  }
+}
+
+void TIndexComparaison_::ApresModification(Cardinal numero) {
+  switch (FEtatAncien) {
+    case 1:
+      if (FModeNouveau == modeNonUnique) return;
+      FEnAttente.Remove(numero);
+      PlacerSelonMode(numero);
+      break;
+    case 2:
+      PlacerSelonMode(numero);
+      break;
+    case 3:
+      if (FModeNouveau == modeUnique) {
+        // The new position was counted with the article still in its old place.
+        if (FPositionAncienne < FPositionNouvelle) --FPositionNouvelle;
+        RetirerALaPosition(numero, FPositionAncienne);
+        LeafNodeRef ref = FListe.Root()->FindNThRefForInsert(FPositionNouvelle, FApresDernier);
+        FListe.InsertAtRef(numero, ref);
+      } else {
+        RetirerALaPosition(numero, FPositionAncienne);
+        PlacerSelonMode(numero);
+      }
+      break;
+    default:
+      return;
+  }
+  FEtatAncien = 0;
+  if (VerifierIndexes() && FModeNouveau == modeUnique) Verifier();
+}
+
+void TIndexComparaison_::AvantSuppression(std::span<const Cardinal> numeros) {
+  for (const Cardinal n : numeros)
+    if (!FEnAttente.Remove(n)) FListe.Remove(n);
+}
+
+void TIndexComparaison_::SurVidage() {
+  FEnAttente.Clear();
+  FListe.Clear();
+}
+
+TObject* TIndexComparaison_::DebutTransaction() {
+  FListe.InitTrans();
+  FEnAttente.InitTrans();
+  return nullptr;
+}
+
+void TIndexComparaison_::AnnulationTransaction(TObject*) {
+  FEnAttente.Rollback();
+  FListe.Rollback();
+}
+
+void TIndexComparaison_::ValidationTransaction(TObject*) {
+  FListe.Commit();
+  FEnAttente.Commit();
+}
+
+bool TIndexComparaison_::CorrigerContenu(void* contenu) {
+  const auto champ = std::find_if(FChamps.begin(), FChamps.end(), [](const TInfoChamp* c) {
+    return c->TypeKind() == TypeGenre::Chaine;
+  });
+  if (champ == FChamps.end()) return false;
+  QString& texte = *reinterpret_cast<QString*>(static_cast<char*>(contenu) + (*champ)->Offset());
+  for (int32_t essai = 0; essai < kEssaisCorrection; ++essai) {
+    const qsizetype point = texte.lastIndexOf(u'.');
+    if (point >= 0)
+      texte.insert(point, kSuffixeDoublon);
+    else
+      texte.append(kSuffixeDoublon);
+    if (PremierNumero(contenu, 0) == 0) return true;
+  }
+  return false;
+}
+
+// --- Key searches ---
+
+Cardinal TIndexComparaison_::PremierNumero(const void* cle, int32_t niveau) {
+  PlacerEnAttente();
+  LeafNodeRef ref;
+  return ChercherPremier(cle, niveau, ref) ? ref.Value() : 0;
+}
+
+int32_t TIndexComparaison_::NombreCorrespondances(const void* cle, int32_t niveau) {
+  PlacerEnAttente();
+  LeafNodeRef premier;
+  if (!ChercherPremier(cle, niveau, premier)) return 0;
+  // Equal elements answer "before": the search ends after the last of them.
+  const LeafNodeRef apres = FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
+    const int32_t r = FComparateur(ContenuDe(x), cle, niveau);
+    return r != 0 ? r : -1;
+  });
+  return apres.GetOrder(FListe.Len()) - premier.GetOrder(FListe.Len());
+}
+
+std::vector<Cardinal> TIndexComparaison_::NumerosCorrespondants(const void* cle, int32_t niveau) {
+  PlacerEnAttente();
+  std::vector<Cardinal> numeros;
+  LeafNodeRef ref;
+  if (!ChercherPremier(cle, niveau, ref)) return numeros;
+  do {
+    numeros.push_back(ref.Value());
+  } while (ref.Next() && FComparateur(ContenuDe(ref.Value()), cle, niveau) == 0);
+  return numeros;
+}
+
+std::vector<Cardinal> TIndexComparaison_::TrierNumeros(std::span<const Cardinal> numeros, bool sansDoublons) {
+  std::vector<TArticleXi_*> articles;
+  articles.reserve(numeros.size());
+  for (const Cardinal n : numeros) {
+    TArticleXi_* a = FXi->Article(n, TCustomXi::cModeNil);
+    if (a && EstIndexe(FXi->ContenuArticle(a))) articles.push_back(a);
+  }
+  if (articles.size() > 1)
+    TMergeSort<TArticleXi_*>::Sort(articles, [this](const TArticleXi_* x, const TArticleXi_* y) {
+      return ComparerArticles(x, y);
+    });
+  std::vector<Cardinal> resultat;
+  resultat.reserve(articles.size());
+  for (const TArticleXi_* a : articles)
+    if (!sansDoublons || resultat.empty() || resultat.back() != a->FNumero) resultat.push_back(a->FNumero);
+  return resultat;
+}
+
+// --- Order operations ---
+
+void TIndexComparaison_::Premier(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) {
+  PlacerEnAttente();
+  ref = {};
+  numero = 0;
+  position = 1;
+  if (FListe.IsEmpty()) return;
+  ref = FListe.FindNThElementNodeRef(1);
+  version = FListe.Version();
+  numero = ref.Value();
+}
+
+void TIndexComparaison_::Suivant(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) {
+  PlacerEnAttente();
+  ++position;
+  if (position > FListe.Len()) {
+    numero = 0;
+    return;
+  }
+  if (version != FListe.Version()) {
+    ref = FListe.FindNThElementNodeRef(position - 1);
+    version = FListe.Version();
+    if (ref.Value() != numero) {
+      const int32_t p = PositionDe(numero);
+      if (p == 0 || p < position) {
+        numero = 0;
+        return;
+      }
+      ref = FListe.FindNThElementNodeRef(p);
+      position = p + 1;
+      if (position > FListe.Len()) {
+        numero = 0;
+        return;
+      }
+    }
+  }
+  numero = ref.Next() ? ref.Value() : 0;
+}
+
+Cardinal TIndexComparaison_::NumeroALaPosition(int32_t n) {
+  PlacerEnAttente();
+  if (n <= 0 || n > FListe.Len()) return 0;
+  return FListe.FindNThElement(n);
+}
+
+int32_t TIndexComparaison_::PositionDe(Cardinal numero) {
+  PlacerEnAttente();
+  if (FNumeroCache != 0 && FVersionCache == FListe.Version()) {
+    if (numero == FNumeroCache) return FPositionCache;
+    LeafNodeRef suivant = FRefCache;
+    if (suivant.Next() && suivant.Value() == numero) {
+      FRefCache = suivant;
+      FNumeroCache = numero;
+      return ++FPositionCache;
+    }
+  }
+  if (numero != 0 && FXi->ArticleExiste(numero)) {
+    const LeafNodeRef ref = FListe.FindNodeRef(numero);
+    if (ref.found) {
+      FRefCache = ref;
+      FNumeroCache = numero;
+      FVersionCache = FListe.Version();
+      FPositionCache = ref.GetOrder(FListe.Len());
+      return FPositionCache;
+    }
+  }
+  FNumeroCache = 0;
+  return 0;
+}
+
+std::vector<Cardinal> TIndexComparaison_::Numeros() {
+  PlacerEnAttente();
+  return FListe.GetItems();
+}
+
+int32_t TIndexComparaison_::Nombre() {
+  PlacerEnAttente();
+  return FListe.Len();
+}
+
+// --- TCurseurComparaisonXi ---
+
+void TCurseurComparaisonXi::Init(TIndexXi* ordre) {
+  FXi = ordre->Xi();
+  FOrdre = ordre;
+  ordre->Premier(FPosition, FRef, FVersion, FNumero);
+  FEtat = 0;
+}
+
+bool TCurseurComparaisonXi::InitSurCle(TIndexComparaison_* ordre, const void* cle, int32_t niveau) {
+  FXi = ordre->Xi();
+  FOrdre = ordre;
+  FEtat = 0;
+  ordre->PlacerEnAttente();
+  LeafNodeRef ref;
+  if (!ordre->ChercherPremier(cle, niveau, ref)) {
+    FNumero = 0;
+    return false;
+  }
+  FRef = ref;
+  FNumero = ref.Value();
+  FPosition = ref.GetOrder(ordre->FListe.Len());
+  FVersion = ordre->FListe.Version();
+  return true;
+}
+
+bool TCurseurComparaisonXi::MoveNext() {
+  switch (FEtat) {
+    case 0:
+      FEtat = FXi->ArticleExiste(FNumero) ? 1 : 2;
+      return FEtat == 1;
+    case 1:
+      FOrdre->Suivant(FPosition, FRef, FVersion, FNumero);
+      if (FNumero != 0) return true;
+      FEtat = 2;
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,254 @@
+// The orders of an article table. Every table has its creation order
+// (TIndexCreation_: articles by number, computed from the table's count and
+// free numbers alone); any number of comparison orders (TIndexComparaison_)
+// keep the numbers of their articles sorted by content in a B-tree, as hooks
+// of the table: a unique order refuses an equal content, every order follows
+// each change, and positional queries take logarithmic time. Which articles
+// an order holds, and whether they must be unique, is decided per content by
+// its index mode; non-unique insertions wait and are placed in bulk at the
+// order's next query.
+//
+//   auto* parNom = TIndexComparaison_::CreateSurChamps(table, {u"Nom"_qs}, true, u"Actif"_qs);
+//   parNom->PositionDe(n);                  // 1-based, 0 when not in the order
+//   TCurseurComparaisonXi c;
+//   c.Init(parNom);
+//   while (c.MoveNext()) use(c.FNumero);
+//
+// The table owns its orders. Not thread-safe: orders are used from the
+// thread of their table.
+#pragma once
+
+#include "serialisation/typeinfo/comparateur_champs.h"
+#include "tables/btree_set.h"
+#include "tables/custom_xi.h"
+#include "tables/mode_indexation.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SErreurTri, "Erreur de tri !");
+OV_TEXTE_RESSOURCE(SErreurTriModeIndexation, "Erreur de tri (mode indexation) !");
+OV_TEXTE_RESSOURCE(SErreurTriDoublon, "Erreur de tri (doublon) !");
+OV_TEXTE_RESSOURCE(SErreurTriNumeros, "Erreur de tri (numéros articles sur tri non unique)");
+
+// The index modes that put every article in the order.
+class TAuxDeclIndex : public TClasseNonInstanciable {
+ public:
+  static TypeModeIndexation DeclIndexUnique(const void* contenu);
+  static TypeModeIndexation DeclIndexNonUnique(const void* contenu);
+  // The one or the other.
+  static TProcModeIndex_ ProcDeclarationUnicite(bool unique);
+  // Whether the mode is one of the two (every article indexed).
+  static bool EstDeclarationUnicite(const TProcModeIndex_& mode);
+};
+
+// The index mode read from a Boolean field of the content.
+class TFiltreChampBool : public TObject {
+ public:
+  TFiltreChampBool(const TInfoChamp* champBool, TypeModeIndexation valFalse, TypeModeIndexation valTrue);
+  TypeModeIndexation Filtrer(const void* contenu) const {
+    return FVals[static_cast<const uint8_t*>(contenu)[FOffset] != 0 ? 1 : 0];
+  }
+
+ private:
+  int32_t FOffset;
+  TypeModeIndexation FVals[2];
+};
+
+// An order of a table: six order operations over its articles. Positions
+// are 1-based; an iteration goes Premier, then Suivant until the number is 0.
+class TIndexXi : public THookXi {
+ public:
+  // The order owns objetComparateur (may be nil).
+  TIndexXi(TCustomXi* xi, TObject* objetComparateur, TComparateurContenu_ comparateur);
+  ~TIndexXi() override;
+
+  TObject* DebutTransaction() override { return nullptr; }
+
+  // Starts an iteration: the first number, 0 when the order is empty.
+  virtual void Premier(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) = 0;
+  // The next number, 0 at the end.
+  virtual void Suivant(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) = 0;
+  // The number at the position, 0 outside 1 .. Nombre().
+  virtual Cardinal NumeroALaPosition(int32_t n) = 0;
+  // The position of the number, 0 when it is not in the order.
+  virtual int32_t PositionDe(Cardinal numero) = 0;
+  // Every number in order.
+  virtual std::vector<Cardinal> Numeros() = 0;
+  virtual int32_t Nombre() = 0;
+
+  // The class name, then a blank and the comparer object's text when there is one.
+  QString ToString() const override;
+
+  const TComparateurContenu_& Comparateur() const { return FComparateur; }
+
+ protected:
+  TObject* FObjetComparateur;
+  TComparateurContenu_ FComparateur;
+};
+
+// The creation order: articles by number. It holds nothing of its own and
+// is not a hook of the table (the table makes and frees it).
+class TIndexCreation_ : public TIndexXi {
+ public:
+  explicit TIndexCreation_(TCustomXi* xi);
+
+  void AnnulationTransaction(TObject*) override {}
+  void ValidationTransaction(TObject*) override {}
+
+  void Premier(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) override;
+  void Suivant(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) override;
+  Cardinal NumeroALaPosition(int32_t n) override;
+  int32_t PositionDe(Cardinal numero) override;
+  std::vector<Cardinal> Numeros() override;
+  int32_t Nombre() override;
+};
+
+struct TCurseurComparaisonXi;
+
+class TIndexComparaison_ : public TIndexXi {
+ public:
+  // The sorted set of an order: its version changes with every change.
+  class TListeTrieeParNumeros : public BTreeSet {
+   public:
+    using BTreeSet::BTreeSet;
+    int32_t Version() const { return FVersion; }
+
+   protected:
+    void BeforeChange() override { ++FVersion; }
+
+   private:
+    int32_t FVersion = 0;
+  };
+
+  // An order over the table comparing with comparateur; champs are the
+  // fields it compares (for CorrigerContenu, may be empty). The order owns
+  // objetComparateur and objetMode (either may be nil), takes every
+  // existing article of an indexed mode, then registers itself with the
+  // table, which owns it from then on.
+  TIndexComparaison_(TCustomXi* xi, std::vector<const TInfoChamp*> champs, TComparateurContenu_ comparateur,
+                     TObject* objetComparateur, TProcModeIndex_ mode, TObject* objetMode);
+  ~TIndexComparaison_() override;
+
+  // An order comparing with the given field comparer, which it owns.
+  static TIndexComparaison_* CreateSurChamps(TCustomXi* xi, TComparateurChamps* comparateurChamps,
+                                             TProcModeIndex_ mode, TObject* objetMode);
+  // An order on field names ("Nom", "!Rang", "Nom^"), unique or not, holding
+  // only the articles whose Boolean field champBool is True ("!Champ": False)
+  // when one is named.
+  static TIndexComparaison_* CreateSurChamps(TCustomXi* xi, const QStringList& champs, bool unique,
+                                             const QString& champBool = {});
+  static TIndexComparaison_* CreateSurComparateur(TCustomXi* xi, std::vector<const TInfoChamp*> champs,
+                                                  TComparateurContenu_ comparateur, TObject* objetComparateur,
+                                                  TProcModeIndex_ mode, TObject* objetMode);
+
+  // --- Hook ---
+  bool PeutAjouter(Cardinal numero, const void* contenu) override;
+  void ApresAjout(Cardinal numero) override;
+  bool PeutModifier(Cardinal numero, const void* ancien, const void* nouveau) override;
+  void ApresModification(Cardinal numero) override;
+  void AvantSuppression(std::span<const Cardinal> numeros) override;
+  void SurVidage() override;
+  TObject* DebutTransaction() override;
+  void AnnulationTransaction(TObject* snapshot) override;
+  void ValidationTransaction(TObject* snapshot) override;
+  // Renames the first text field compared: "_dupl" before the text's last
+  // "." (or at its end), up to five times, until no article matches; false
+  // when there is no text field or the fifth name still matches.
+  bool CorrigerContenu(void* contenu) override;
+
+  // --- Key searches (the content compared at the level: 0 for every field) ---
+  // The first article equal to the key, 0 when none.
+  Cardinal PremierNumero(const void* cle, int32_t niveau);
+  int32_t NombreCorrespondances(const void* cle, int32_t niveau);
+  std::vector<Cardinal> NumerosCorrespondants(const void* cle, int32_t niveau);
+  // The given numbers of existing articles in the order, sorted as the
+  // order sorts them; without duplicates when asked.
+  std::vector<Cardinal> TrierNumeros(std::span<const Cardinal> numeros, bool sansDoublons);
+
+  // --- Order operations ---
+  void Premier(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) override;
+  // After the order changed, the iteration resumes right after the previous
+  // number's new position when it stands at or after the expected one; it
+  // ends when that number left the order or moved before it.
+  void Suivant(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) override;
+  Cardinal NumeroALaPosition(int32_t n) override;
+  // Constant time for the number asked last and the one right after it.
+  int32_t PositionDe(Cardinal numero) override;
+  std::vector<Cardinal> Numeros() override;
+  int32_t Nombre() override;
+
+  // Raises "Erreur de tri ..." when two neighbours of the set are out of order.
+  void Verifier() const;
+
+  const TListeTrieeParNumeros& Liste() const { return FListe; }
+  int32_t NombreEnAttente() const { return FEnAttente.Len(); }
+
+ private:
+  friend struct TCurseurComparaisonXi;
+
+  TypeModeIndexation Mode(const void* contenu) const { return FModeIndex(contenu); }
+  const void* ContenuDe(Cardinal numero) const { return FXi->ContenuExistant(numero); }
+  // The order of the set: content, then mode, then number.
+  int32_t ComparerNumeros(Cardinal x, Cardinal y) const;
+  int32_t ComparerArticles(const TArticleXi_* x, const TArticleXi_* y) const;
+  bool EstIndexe(const void* contenu) const { return FToutIndexe || Mode(contenu) != modeNonIndexe; }
+  // Where number numero with that content and mode goes in the set;
+  // doublon tells whether an equal content of the same mode stands there.
+  LeafNodeRef ChercherInsertion(Cardinal numero, const void* contenu, TypeModeIndexation mode, bool& doublon) const;
+  // The first element equal to the key: true with its place.
+  bool ChercherPremier(const void* cle, int32_t niveau, LeafNodeRef& ref) const;
+  // Puts the waiting numbers into the set.
+  void PlacerEnAttente();
+  void PlacerSelonMode(Cardinal numero);
+  void RetirerALaPosition(Cardinal numero, int32_t position);
+
+  TListeTrieeParNumeros FListe;
+  std::vector<const TInfoChamp*> FChamps;
+  TypeModeIndexation FModeNouveau = modeNonIndexe;
+  uint8_t FEtatAncien = 0;  // 0 nothing to do, 1 waiting, 2 not in the order, 3 in the set
+  TProcModeIndex_ FModeIndex;
+  bool FToutIndexe;
+  TObject* FObjetMode;
+  int32_t FPositionCache = 0;
+  LeafNodeRef FRefCache;
+  Cardinal FNumeroCache = 0;
+  int32_t FVersionCache = 0;
+  LeafNodeRef FRefInsertion;
+  Cardinal FNumeroInsertion = 0;
+  int32_t FVersionInsertion = 0;
+  int32_t FPositionAncienne = 0;
+  int32_t FPositionNouvelle = 0;
+  bool FApresDernier = false;
+  BTreeSet FEnAttente;
+};
+
+// An iteration over an order.
+//
+//   TCurseurComparaisonXi c;
+//   c.Init(ordre);
+//   while (c.MoveNext()) use(c.FNumero);
+struct TCurseurComparaisonXi {
+  uint8_t FEtat = 0;  // 0 not started, 1 running, 2 ended
+  LeafNodeRef FRef;
+  int32_t FVersion = 0;
+  int32_t FPosition = 0;
+  Cardinal FNumero = 0;
+  TIndexXi* FOrdre = nullptr;
+  TCustomXi* FXi = nullptr;
+
+  void Init(TIndexXi* ordre);
+  // Starts on the first article equal to the key; false, and an iteration
+  // that ends at once, when there is none.
+  bool InitSurCle(TIndexComparaison_* ordre, const void* cle, int32_t niveau);
+  bool MoveNext();
+  Cardinal Current() const { return FNumero; }
+};
+
+}  // namespace orvane

@@ -1,0 +1,433 @@
+#include "tables/custom_xi.h"
+
+#include "tables/tests/tables_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+namespace {
+
+TLigneSimple Simple(int32_t cle) {
+  TLigneSimple l;
+  l.Cle = cle;
+  l.Valeur = static_cast<Cardinal>(cle) * 10;
+  return l;
+}
+
+// The numbers in use, the free numbers and the enumeration agree with the
+// existing articles.
+void VerifierCoherence(const TCustomXi* xi, const std::set<Cardinal>& existants) {
+  const std::vector<Cardinal> numeros = xi->NumerosArticles();
+  EXPECT_EQ(std::vector<Cardinal>(existants.begin(), existants.end()), numeros);
+  EXPECT_EQ(xi->NombreArticles(), static_cast<int32_t>(existants.size()));
+  std::vector<Cardinal> enumeres;
+  TEnumerateurArticlesXi e(xi);
+  while (e.MoveNext()) enumeres.push_back(e.Current());
+  EXPECT_EQ(enumeres, numeros);
+  // Free numbers are exactly the gaps below the highest number in use.
+  const Cardinal haut = existants.empty() ? xi->Decalage() : *existants.rbegin();
+  std::vector<Cardinal> trous;
+  for (Cardinal n = xi->Decalage() + 1; n < haut; ++n)
+    if (!existants.count(n)) trous.push_back(n - xi->Decalage());
+  EXPECT_EQ(std::vector<Cardinal>(xi->NumerosLibres().begin(), xi->NumerosLibres().end()), trous);
+}
+
+// --- Numbering ---
+
+TEST(TCustomXi, Numerotation) {
+  struct Cas {
+    const char* nom;
+    int32_t ajouts;
+    std::vector<std::vector<Cardinal>> suppressions;  // one call each
+    std::vector<Cardinal> suivants;                   // the next additions get these
+  };
+  const Cas cas[] = {
+      {"le 3 de 5 revient", 5, {{3}}, {3, 6}},
+      {"5 puis 4 en un appel", 5, {{5, 4}}, {4, 5, 6}},
+      {"4 puis 5 en un appel", 5, {{4, 5}}, {4, 5, 6}},
+      {"tous un par un", 5, {{2}, {5}, {1}, {4}, {3}}, {1, 2}},
+      {"les plus hauts dans le désordre", 10, {{9, 10, 7, 8}}, {7, 8}},
+      {"les plus hauts avec un trou dessous", 8, {{3}, {8, 6, 7}}, {3, 6, 7}},
+      {"libres du plus petit au plus grand", 6, {{5}, {2}}, {2, 5, 7}},
+      {"un trou puis le haut qui le rejoint", 6, {{4}, {6, 5}}, {4, 5}},
+      {"tout en un appel", 4, {{2, 4, 1, 3}}, {1, 2}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TableEssai<TLigneSimple> t;
+    std::set<Cardinal> existants;
+    for (int32_t i = 1; i <= c.ajouts; ++i) {
+      ASSERT_EQ(t.Ajouter(Simple(i)), static_cast<Cardinal>(i));
+      existants.insert(static_cast<Cardinal>(i));
+    }
+    for (const auto& s : c.suppressions) {
+      ASSERT_TRUE(t.Supprimer(s));
+      EXPECT_EQ(t->Statut(), cStatutModifie);
+      for (const Cardinal n : s) existants.erase(n);
+      VerifierCoherence(t.xi, existants);
+    }
+    for (const Cardinal attendu : c.suivants) {
+      EXPECT_EQ(t.Ajouter(Simple(static_cast<int32_t>(attendu))), attendu);
+      existants.insert(attendu);
+      VerifierCoherence(t.xi, existants);
+    }
+  }
+}
+
+TEST(TCustomXi, LesPlusHautsSupprimesReduisentLaPlage) {
+  // Whatever the order given, deleting the highest numbers leaves no free
+  // number behind.
+  std::vector<Cardinal> hauts{7, 8, 9, 10};
+  do {
+    TableEssai<TLigneSimple> t;
+    for (int32_t i = 1; i <= 10; ++i) t.Ajouter(Simple(i));
+    ASSERT_TRUE(t.Supprimer(hauts));
+    EXPECT_EQ(t->NumerosLibres().Count(), 0);
+    EXPECT_EQ(t.Ajouter(Simple(0)), 7u);
+  } while (std::next_permutation(hauts.begin(), hauts.end()));
+}
+
+TEST(TCustomXi, UnNumeroDonneDeuxFoisEstSupprimeUneFois) {
+  TableEssai<TLigneSimple> t;
+  for (int32_t i = 1; i <= 5; ++i) t.Ajouter(Simple(i));
+  ASSERT_TRUE(t.Supprimer({2, 2, 5, 5}));
+  EXPECT_EQ(t->NombreArticles(), 3);
+  VerifierCoherence(t.xi, {1, 3, 4});
+  EXPECT_EQ(t.Ajouter(Simple(9)), 2u);
+  EXPECT_EQ(t.Ajouter(Simple(9)), 5u);
+}
+
+TEST(TCustomXi, DecalageDesNumeros) {
+  OptionsEssai options;
+  struct Cas {
+    const char* nom;
+    TypeOptionDecalage option;
+    Cardinal compteurAvant;
+    Cardinal premier;  // the first table's first number; 0: random
+  };
+  const Cas cas[] = {
+      {"aucun", TypeOptionDecalage::cDecalageAucun, 0, 1},
+      {"fixe", TypeOptionDecalage::cDecalageFixe, 0, 11001},
+      {"fixe, compteur en cours", TypeOptionDecalage::cDecalageFixe, 25000, 26001},
+      {"fixe, compteur au bout", TypeOptionDecalage::cDecalageFixe, 0x40000000u, 11001},
+      {"aléatoire", TypeOptionDecalage::cDecalageAleatoire, 0, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    OptionsTablesArticles().DecalageNumeros = c.option;
+    CompteurDecalagesXi() = c.compteurAvant;
+    TableEssai<TLigneSimple> a;
+    TableEssai<TLigneSimple> b;
+    const Cardinal na = a.Ajouter(Simple(1));
+    const Cardinal nb = b.Ajouter(Simple(1));
+    if (c.premier != 0) {
+      EXPECT_EQ(na, c.premier);
+    } else {
+      EXPECT_EQ((na - 1) % 1000, 0u);
+      EXPECT_GE(na, 11001u);
+      EXPECT_LE(na, 109001u);
+    }
+    if (c.option == TypeOptionDecalage::cDecalageAucun) {
+      EXPECT_EQ(nb, 1u);
+      EXPECT_EQ(CompteurDecalagesXi(), c.compteurAvant);
+      continue;
+    }
+    EXPECT_EQ(nb, na + 1000);
+    // A number of one table designates nothing in the other.
+    EXPECT_FALSE(b->ArticleExiste(na));
+    EXPECT_EQ(b->Article(na, TCustomXi::cModeNil), nullptr);
+    // The offset holds after emptying.
+    a->Vider();
+    EXPECT_EQ(a.Ajouter(Simple(2)), na);
+  }
+}
+
+// --- Hooks and statuses ---
+
+// A table with hooks h1, h2, ... registered in that order, writing to one journal.
+struct TableAvecHooks : TableEssai<> {
+  explicit TableAvecHooks(int nombre) {
+    for (int i = 1; i <= nombre; ++i) {
+      hooks.push_back(Creer<HookEssai>(xi, &journal, "h" + std::to_string(i)));
+      xi->AjouterHook(hooks.back());
+    }
+  }
+  std::vector<std::string> journal;
+  std::vector<HookEssai*> hooks;
+};
+
+TEST(TCustomXi, AjoutRefuseParUnHook) {
+  TableAvecHooks t(3);
+  std::vector<std::string>& journal = t.journal;
+  HookEssai* h2 = t.hooks[1];
+  t.Ajouter(Ligne(u"a"_qs));
+  journal.clear();
+
+  h2->refuserAjout = true;
+  EXPECT_EQ(t.Ajouter(Ligne(u"b"_qs)), 0u);
+  EXPECT_EQ(t->Statut(), cStatutAjoutRefuse);
+  EXPECT_EQ(t->HookRefus(), h2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"h1:PeutAjouter 2", "h2:PeutAjouter 2"}));
+  EXPECT_EQ(t->NombreArticles(), 1);
+
+  journal.clear();
+  h2->refuserAjout = false;
+  EXPECT_EQ(t.Ajouter(Ligne(u"b"_qs)), 2u);  // no number was consumed
+  EXPECT_EQ(t->Statut(), cStatutAjoute);
+  EXPECT_EQ(t->HookRefus(), nullptr);
+  EXPECT_EQ(journal, (std::vector<std::string>{"h1:PeutAjouter 2", "h2:PeutAjouter 2", "h3:PeutAjouter 2",
+                                               "h1:ApresAjout 2", "h2:ApresAjout 2", "h3:ApresAjout 2"}));
+}
+
+TEST(TCustomXi, Modification) {
+  TableAvecHooks t(2);
+  std::vector<std::string>& journal = t.journal;
+  HookEssai* h2 = t.hooks[1];
+  const Cardinal n = t.Ajouter(Ligne(u"avant"_qs, 1));
+  journal.clear();
+
+  struct Cas {
+    const char* nom;
+    Cardinal numero;
+    bool refus;
+    bool attendu;
+    int32_t statut;
+    THookXi* hookRefus;
+    std::vector<std::string> journal;
+    const char16_t* nomApres;
+  };
+  const Cas cas[] = {
+      {"absent: aucun hook demandé", n + 1, false, false, cStatutModificationInexistant, nullptr, {}, u"avant"},
+      {"numéro 0", 0, false, false, cStatutModificationInexistant, nullptr, {}, u"avant"},
+      {"refusée", n, true, false, cStatutModificationRefusee, h2, {"h1:PeutModifier 1", "h2:PeutModifier 1"},
+       u"avant"},
+      {"acceptée", n, false, true, cStatutModifie, nullptr,
+       {"h1:PeutModifier 1", "h2:PeutModifier 1", "h1:ApresModification 1", "h2:ApresModification 1"}, u"après"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    journal.clear();
+    h2->refuserModification = c.refus;
+    EXPECT_EQ(t.Modifier(c.numero, Ligne(u"après"_qs, 2)), c.attendu);
+    EXPECT_EQ(t->Statut(), c.statut);
+    EXPECT_EQ(t->HookRefus(), c.hookRefus);
+    EXPECT_EQ(journal, c.journal);
+    EXPECT_EQ(t.Lire(n).Nom, QString::fromUtf16(c.nomApres));
+  }
+}
+
+TEST(TCustomXi, Suppression) {
+  TableAvecHooks t(2);
+  std::vector<std::string>& journal = t.journal;
+  HookEssai* h2 = t.hooks[1];
+  for (int i = 0; i < 5; ++i) t.Ajouter(Ligne(QString::number(i)));
+  t.Supprimer({2});
+  journal.clear();
+
+  struct Cas {
+    const char* nom;
+    std::vector<Cardinal> numeros;
+    bool refus;
+    bool attendu;
+    int32_t statut;
+    THookXi* hookRefus;
+    std::vector<std::string> journal;
+    int32_t nombreApres;
+  };
+  const Cas cas[] = {
+      {"un absent parmi d'autres", {1, 2, 3}, false, false, cStatutSuppressionInexistant, nullptr, {}, 4},
+      {"hors de la plage", {9}, false, false, cStatutSuppressionInexistant, nullptr, {}, 4},
+      {"numéro 0", {0}, false, false, cStatutSuppressionInexistant, nullptr, {}, 4},
+      {"refusée", {1, 3}, true, false, cStatutSuppressionRefusee, h2, {"h1:PeutSupprimer 1 3", "h2:PeutSupprimer 1 3"},
+       4},
+      {"vide", {}, false, true, cStatutModifie, nullptr, {}, 4},
+      {"acceptée",
+       {3, 1},
+       false,
+       true,
+       cStatutModifie,
+       nullptr,
+       {"h1:PeutSupprimer 3 1", "h2:PeutSupprimer 3 1", "h1:AvantSuppression 3 1", "h2:AvantSuppression 3 1",
+        "h1:ApresSuppression 3 1", "h2:ApresSuppression 3 1"},
+       2},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    journal.clear();
+    h2->refuserSuppression = c.refus;
+    EXPECT_EQ(t.Supprimer(c.numeros), c.attendu);
+    EXPECT_EQ(t->Statut(), c.statut);
+    EXPECT_EQ(t->HookRefus(), c.hookRefus);
+    EXPECT_EQ(journal, c.journal);
+    EXPECT_EQ(t->NombreArticles(), c.nombreApres);
+  }
+}
+
+TEST(TCustomXi, ViderNeDemandeRienEtGardeLeStatut) {
+  TableAvecHooks t(1);
+  std::vector<std::string>& journal = t.journal;
+  HookEssai* h = t.hooks[0];
+  t.Ajouter(Ligne(u"a"_qs));
+  t.Ajouter(Ligne(u"b"_qs));
+  h->refuserAjout = true;
+  t.Ajouter(Ligne(u"c"_qs));
+  journal.clear();
+
+  t->Vider();
+  EXPECT_EQ(journal, std::vector<std::string>{"h1:SurVidage"});
+  EXPECT_EQ(t->Statut(), cStatutAjoutRefuse);
+  EXPECT_EQ(t->HookRefus(), h);
+  EXPECT_EQ(t->NombreArticles(), 0);
+  EXPECT_TRUE(t->NumerosArticles().empty());
+
+  h->refuserAjout = false;
+  EXPECT_EQ(t.Ajouter(Ligne(u"d"_qs)), 1u);
+  EXPECT_EQ(t->NombreArticles(), 1);
+  EXPECT_EQ(t.Lire(1).Nom, u"d"_qs);
+}
+
+TEST(TCustomXi, LesBouclesParcourentLesHooksDuDebut) {
+  // A hook registered or removed during a loop does not change that loop.
+  TableEssai<> t;
+  std::vector<std::string> journal;
+
+  class HookAjoutant : public HookEssai {
+   public:
+    using HookEssai::HookEssai;
+    HookEssai* nouveau = nullptr;
+    bool PeutAjouter(Cardinal numero, const void* contenu) override {
+      if (!nouveau) {
+        nouveau = Creer<HookEssai>(FXi, journal_, "nouveau");
+        FXi->AjouterHook(nouveau);
+        FXi->RetirerHook(suivant);
+      }
+      return HookEssai::PeutAjouter(numero, contenu);
+    }
+    HookEssai* suivant = nullptr;
+  };
+
+  auto* a = Creer<HookAjoutant>(t.xi, &journal, "a");
+  auto* b = Creer<HookEssai>(t.xi, &journal, "b");
+  a->suivant = b;
+  t->AjouterHook(a);
+  t->AjouterHook(b);
+  t.Ajouter(Ligne(u"x"_qs));
+  // b, removed by a, is still asked in this loop; "nouveau" is not. The
+  // after-loop starts later and sees the new list.
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:PeutAjouter 1", "b:PeutAjouter 1", "a:ApresAjout 1",
+                                               "nouveau:ApresAjout 1"}));
+  EXPECT_EQ(t->Hooks(), (std::vector<THookXi*>{a, a->nouveau}));
+  b->Free();  // RetirerHook gave it back
+}
+
+TEST(TCustomXi, RetirerHookRetireLaDerniereOccurrence) {
+  TableEssai<> t;
+  std::vector<std::string> journal;
+  auto* a = Creer<HookEssai>(t.xi, &journal, "a");
+  auto* b = Creer<HookEssai>(t.xi, &journal, "b");
+  auto* c = Creer<HookEssai>(t.xi, &journal, "c");
+  for (THookXi* h : {static_cast<THookXi*>(a), static_cast<THookXi*>(b), static_cast<THookXi*>(c)})
+    t->AjouterHook(h);
+  t->RetirerHook(b);
+  EXPECT_EQ(t->Hooks(), (std::vector<THookXi*>{a, c}));
+  t->RetirerHook(b);  // absent: nothing
+  EXPECT_EQ(t->Hooks(), (std::vector<THookXi*>{a, c}));
+  b->Free();
+}
+
+// --- Reading ---
+
+TEST(TCustomXi, ArticleSelonLeMode) {
+  OptionsEssai options;
+  TableEssai<> t;
+  t.Ajouter(Ligne(u"a"_qs, 1));
+  t.Ajouter(Ligne(u"b"_qs, 2));
+  t.Ajouter(Ligne(u"c"_qs, 3));
+  t.Supprimer({2});
+  for (const Cardinal absent : {0u, 2u, 4u, 1000u}) {
+    SCOPED_TRACE(absent);
+    EXPECT_FALSE(t->ArticleExiste(absent));
+    EXPECT_EQ(t->Article(absent, TCustomXi::cModeNil), nullptr);
+    EXPECT_EQ(t->Article(absent, TCustomXi::cModeDefaut), t->ArticleParDefaut());
+    EXPECT_EQ(t->Article(absent, TCustomXi::cModeLecture), t->ArticleParDefaut());
+    EXPECT_EQ(t->Contenu(absent), nullptr);
+    for (const bool debug : {false, true}) {
+      OptionsTablesArticles().Debug = debug;
+      try {
+        t->Article(absent, TCustomXi::cModeException);
+        ADD_FAILURE() << "no exception";
+      } catch (const EExceptionArticleInexistant& e) {
+        EXPECT_EQ(e.Message(), debug ? u"TCustomXi Article inexistant"_qs : u"Article inexistant"_qs);
+        EXPECT_EQ(e.Table(), t.xi);
+        EXPECT_EQ(e.Numero(), absent);
+      }
+    }
+    TLigneEssai l = Ligne(u"rempli"_qs, 7, true, 9);
+    EXPECT_FALSE(t->LireArticle(absent, &l));
+    EXPECT_TRUE(MemeLigne(l, TLigneEssai{}));
+  }
+  EXPECT_EQ(t->ArticleParDefaut()->FNumero, 0u);
+  EXPECT_EQ(EExceptionArticleInexistant(nullptr, 3).Message(), u"Article inexistant"_qs);
+
+  TLigneEssai l;
+  EXPECT_TRUE(t->LireArticle(3, &l));
+  EXPECT_TRUE(MemeLigne(l, Ligne(u"c"_qs, 3)));
+  EXPECT_EQ(t->Article(3, TCustomXi::cModeException)->FNumero, 3u);
+  EXPECT_EQ(t->NumeroDeContenu(t->Contenu(3)), 3u);
+  EXPECT_EQ(TCustomXi::NombreArticles(nullptr), 0);
+  EXPECT_EQ(TCustomXi::Contenu(nullptr, 1), nullptr);
+}
+
+TEST(TCustomXi, TableVide) {
+  TableEssai<> t;
+  EXPECT_TRUE(t->NumerosArticles().empty());
+  TEnumerateurArticlesXi e(t.xi);
+  EXPECT_FALSE(e.MoveNext());
+  EXPECT_FALSE(t->ArticleExiste(1));
+}
+
+TEST(TCustomXi, ContenusGeresSansFuite) {
+  // Texts in added, modified, deleted, emptied and remaining rows, and in
+  // temporary buffers: the leak checker tells whether each was released.
+  TableEssai<> t;
+  for (int i = 0; i < 50; ++i) t.Ajouter(Ligne(QString(200, QChar(u'a' + i % 26))));
+  for (Cardinal n = 1; n <= 50; n += 3) t.Modifier(n, Ligne(QString(300, u'z')));
+  t.Supprimer({4, 8, 50, 49});
+  void* tampon = t->AllouerContenuTmp(true);
+  t->CopierContenu(t->Contenu(1), tampon);
+  EXPECT_EQ(static_cast<TLigneEssai*>(tampon)->Nom, QString(300, u'z'));
+  t->LibererContenuTmp(tampon, true);
+  t->LibererContenuTmp(nullptr, true);
+  void* autre = t->AllouerContenuTmp(false);  // a managed row is built even so
+  EXPECT_TRUE(static_cast<TLigneEssai*>(autre)->Nom.isEmpty());
+  t->LibererContenuTmp(autre, true);
+  TLigneEssai l = Ligne(u"x"_qs);
+  t->FinaliserContenu(&l);
+  EXPECT_TRUE(MemeLigne(l, TLigneEssai{}));
+  t->Vider();
+  for (int i = 0; i < 20; ++i) t.Ajouter(Ligne(QString(100, u'q')));
+}
+
+TEST(TCustomXi, VerifierValeursChamps) {
+  TableEssai<> t;
+  const TInfoChamp* rang = t->InfosChamps()->GetInfoChamp(u"Rang");
+  const TInfoChamp* actif = t->InfosChamps()->GetInfoChamp(u"Actif");
+  ASSERT_TRUE(rang && actif);
+  TLigneEssai l = Ligne(u"a"_qs);
+  reinterpret_cast<uint8_t*>(&l.Actif)[0] = 2;  // not a Boolean value
+  const std::array<const TInfoChamp*, 2> champs{rang, actif};
+  EXPECT_FALSE(t->VerifierValeursChamps(&l, champs, 0));
+  EXPECT_TRUE(t->VerifierValeursChamps(&l, champs, 1));
+  EXPECT_FALSE(t->VerifierValeursChamps(&l, champs, 5));
+  l.Actif = true;
+  EXPECT_TRUE(t->VerifierValeursChamps(&l, champs, 0));
+}
+
+}  // namespace
+}  // namespace orvane::test
