@@ -1,21 +1,60 @@
 #include "foundation/services_application/services_application.h"
 
+#include "foundation/base/exceptions.h"
+#include "foundation/base/format.h"
+
+#include <QLoggingCategory>
+
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace orvane {
 
+Q_LOGGING_CATEGORY(lcServicesApplication, "orvane.services.application")
+
 namespace {
 
-struct Enregistrement {
-  IPtr<IServiceOrvane> service;
-  TypeDeclencheurServiceInterne declencheur;
-  TypePrioriteServiceInterne priorite;
-};
+OV_TEXTE_RESSOURCE(SExceptionServiceIgnoree, "Exception %s ignorée dans un service de la boucle principale : %s");
 
-std::vector<Enregistrement>& Registre() {
-  static std::vector<Enregistrement> registre;
-  return registre;
+constexpr int kNombreListes = 6;
+using TypeListe = std::vector<IPtr<IServiceOrvane>>;
+using TypeListes = std::array<TypeListe, kNombreListes>;
+
+std::unique_ptr<TypeListes> g_listes;
+
+TypeListes& Listes() {
+  if (!g_listes) {
+    g_listes = std::make_unique<TypeListes>();
+    TClasseFinalisable::Recenser<TServicesApplication>(cfFinalisationPrecoce);
+  }
+  return *g_listes;
+}
+
+int NumeroListe(TypeDeclenchementServiceOrvane declenchement, TypePrioriteServiceOrvane priorite) {
+  return static_cast<int>(declenchement) * 3 + static_cast<int>(priorite);
+}
+
+// Takes the service out of the first list that holds it; the reference it
+// held is handed back, so that the caller drops it once the lists are
+// consistent again (a release may free the service, whose destruction may
+// use the lists).
+IPtr<IServiceOrvane> Extraire(IServiceOrvane* service) {
+  for (TypeListe& liste : Listes()) {
+    const auto position =
+        std::find_if(liste.begin(), liste.end(), [service](const auto& s) { return s.get() == service; });
+    if (position == liste.end()) continue;
+    IPtr<IServiceOrvane> retire = std::move(*position);
+    liste.erase(position);
+    return retire;
+  }
+  return nullptr;
+}
+
+void TracerExceptionIgnoree(const Exception& e) {
+  qCWarning(lcServicesApplication).noquote()
+      << Format(SExceptionServiceIgnoree, {QString::fromLatin1(e.ClassName()), e.Message()});
 }
 
 }  // namespace
@@ -23,61 +62,61 @@ std::vector<Enregistrement>& Registre() {
 TServiceOrvaneNonReentrant::TServiceOrvaneNonReentrant(bool libererAuDernierRelachement)
     : TObjetInterfacable(libererAuDernierRelachement) {}
 
-bool TServiceOrvaneNonReentrant::Entrer() {
-  if (entrees_ != 0) return false;
-  entrees_ = 1;
-  return true;
-}
-
-void TServiceOrvaneNonReentrant::Sortir() { --entrees_; }
-
 bool TServiceOrvaneNonReentrant::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IServiceOrvane>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-void TServicesApplication::Enregistrer(IServiceOrvane* service, TypeDeclencheurServiceInterne declencheur,
-                                       TypePrioriteServiceInterne priorite) {
-  if (!service) return;
-  Registre().push_back({IPtr<IServiceOrvane>(service), declencheur, priorite});
+bool TServicesApplication::Ajouter(IServiceOrvane* service, TypeDeclenchementServiceOrvane declenchement,
+                                   TypePrioriteServiceOrvane priorite, bool activer) {
+  if (!service) return false;
+  IPtr<IServiceOrvane> garde(service);
+  const bool nouveau = !Extraire(service);
+  Listes()[NumeroListe(declenchement, priorite)].push_back(garde);
+  if (activer) service->SetActif(true);
+  return nouveau;
 }
 
-bool TServicesApplication::Retirer(IServiceOrvane* service) {
-  std::vector<Enregistrement>& registre = Registre();
-  // The references are dropped after the registry is consistent again:
-  // a release may free the service, whose destruction may use the registry.
-  std::vector<Enregistrement> retires;
-  const auto debut = std::stable_partition(registre.begin(), registre.end(),
-                                           [service](const Enregistrement& e) { return e.service.get() != service; });
-  std::move(debut, registre.end(), std::back_inserter(retires));
-  registre.erase(debut, registre.end());
-  return !retires.empty();
+bool TServicesApplication::Enlever(IServiceOrvane* service) {
+  if (!service) return false;
+  return static_cast<bool>(Extraire(service));
 }
 
-bool TServicesApplication::Invoquer(TypeDeclencheurServiceInterne declencheur) {
-  // A snapshot, counted: a run may register or remove services.
-  std::vector<IPtr<IServiceOrvane>> aLancer;
-  for (TypePrioriteServiceInterne priorite : {psiEnPremier, psiIndifferent, psiEnDernier}) {
-    for (const Enregistrement& e : Registre())
-      if (e.declencheur == declencheur && e.priorite == priorite) aLancer.push_back(e.service);
-  }
-  bool termine = true;
-  for (const IPtr<IServiceOrvane>& service : aLancer) {
-    bool entre = false;
-    try {
+bool TServicesApplication::Invoquer(TypeDeclenchementServiceOrvane declenchement) {
+  bool resultat = true;
+  for (TypePrioriteServiceOrvane priorite : {psiEnPremier, psiIndifferent, psiEnDernier}) {
+    // The copy holds its own references: a service removed meanwhile lives
+    // until the copy goes.
+    const TypeListe copie = Listes()[NumeroListe(declenchement, priorite)];
+    for (const IPtr<IServiceOrvane>& service : copie) {
       if (!service->GetActif() || !service->Entrer()) continue;
-      entre = true;
-      if (!service->Executer()) termine = false;
-    } catch (...) {
-      // The service's own failure; the others still run.
-    }
-    if (entre) {
+      struct Sortie {
+        IServiceOrvane* service;
+        ~Sortie() noexcept(false) { service->Sortir(); }
+      } sortie{service.get()};
       try {
-        service->Sortir();
-      } catch (...) {
+        resultat = service->Traiter() && resultat;
+      } catch (const Exception& e) {
+        TracerExceptionIgnoree(e);
       }
     }
   }
-  return termine;
+  return resultat;
+}
+
+void TServicesApplication::Arreter() {
+  for (int numero = 0; numero < kNombreListes; ++numero) {
+    const TypeListe copie = Listes()[numero];
+    for (const IPtr<IServiceOrvane>& service : copie) service->SetActif(false);
+    // The references go after the list is empty.
+    TypeListe retires;
+    retires.swap(Listes()[numero]);
+  }
+}
+
+void TServicesApplication::Finaliser() {
+  // Taken out first: the services released here may use the lists again.
+  std::unique_ptr<TypeListes> listes = std::move(g_listes);
+  listes.reset();
 }
 
 }  // namespace orvane

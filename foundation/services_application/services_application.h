@@ -1,86 +1,121 @@
-// Main-loop services: small jobs that the application's main loop runs each
-// time round (dsiBouclePrincApp) or when it has nothing else to do (dsiIdle),
-// such as delivering results of worker threads or flushing deferred work.
-// A service implements IServiceOrvane, usually through
-// TServiceOrvaneNonReentrant, and is registered with TServicesApplication
-// under a trigger and a priority; the main loop calls Invoquer.
+// Main-loop services: work that must run on the main thread without a window
+// of its own (collecting the results of worker threads, reconnecting,
+// watching files, deferred jobs, refreshes). A service implements
+// IServiceOrvane, usually through TServiceOrvaneNonReentrant, and is
+// registered with TServicesApplication under a trigger and a priority; the
+// main loop calls Invoquer when it has nothing else to do (dsiIdle) and just
+// before it would block (dsiBouclePrincApp).
 //
 //   class TVidangeJournal : public TServiceOrvaneNonReentrant {
-//     bool Executer() override { return journal.Vider(); }   // true: nothing more to do
+//     bool Traiter() override { return journal.Vider(); }   // true: nothing more to do
 //   };
-//   TServicesApplication::Enregistrer(Creer<TVidangeJournal>(true), dsiIdle, psiIndifferent);
+//   TServicesApplication::Ajouter(Creer<TVidangeJournal>(), dsiIdle, psiIndifferent, true);
 //
-// Everything here belongs to the main thread: services are registered, run
-// and removed there only.
+// A service that answers false from Traiter keeps the loop from sleeping;
+// one that answers true lets it sleep until the next event. Everything here
+// belongs to the main thread: no lock is taken.
 #pragma once
 
-#include "foundation/base/objet.h"
+#include "foundation/base/classe_finalisable.h"
 #include "foundation/base/objet_interfacable.h"
+
+#include <cstdint>
 
 namespace orvane {
 
-// When the main loop runs a service.
-enum TypeDeclencheurServiceInterne { dsiBouclePrincApp, dsiIdle };
-// The order of services within one trigger.
-enum TypePrioriteServiceInterne { psiEnPremier, psiIndifferent, psiEnDernier };
+// When the main loop calls a service.
+enum TypeDeclenchementServiceOrvane : uint8_t {
+  // From the loop's wait condition, just before the loop would block.
+  dsiBouclePrincApp = 0,
+  // From the loop's idle pass.
+  dsiIdle = 1,
+};
+
+// The order of the services of one trigger: a lower value is called first.
+enum TypePrioriteServiceOrvane : uint8_t { psiEnPremier = 0, psiIndifferent = 1, psiEnDernier = 2 };
 
 // The contract of a main-loop service.
 class IServiceOrvane : public virtual IInterface {
  public:
   OV_INTERFACE(IServiceOrvane, IInterface, "{1C4FC6CA-13B2-43DA-896D-A8534D13CB79}")
-  // Whether the service is active: an inactive service is not run.
+  // An inactive service is neither entered nor called.
   virtual bool GetActif() = 0;
   virtual void SetActif(bool actif) = 0;
-  // One run; true when the service has nothing more to do for now.
-  virtual bool Executer() = 0;
-  // Takes the service for a run; false while it is already running, so that
-  // it is never run from within its own run.
+  // One pass of the service's work: false when it has more to do at once
+  // (the loop must not block), true when nothing is pending.
+  virtual bool Traiter() = 0;
+  // Enters the service; false when it already runs on the current call stack.
   virtual bool Entrer() = 0;
-  // Undoes Entrer.
+  // Leaves it.
   virtual void Sortir() = 0;
 };
 
-// The base of main-loop services: an active flag (active from creation) and
-// an entry counter; subclasses give the run.
+// The re-entry guard of main-loop services: a 32-bit counter that Entrer
+// takes from 0 to 1 (false when it is not 0) and Sortir decrements.
+struct TCompteurEntrees {
+  bool Entrer() {
+    if (Valeur != 0) return false;
+    Valeur = 1;
+    return true;
+  }
+  void Sortir() { --Valeur; }
+
+  int32_t Valeur = 0;
+};
+
+// The usual base of main-loop services: an active flag (inactive at
+// creation: registering with activation, or SetActif, switches it on) and
+// an entry counter that refuses a nested call, so that a Traiter that runs
+// the event loop is not called again before it has returned. Subclasses
+// give Traiter.
 class TServiceOrvaneNonReentrant : public TObjetInterfacable, public IServiceOrvane {
  public:
   explicit TServiceOrvaneNonReentrant(bool libererAuDernierRelachement = true);
 
-  bool GetActif() override { return actif_; }
-  void SetActif(bool actif) override { actif_ = actif; }
-  // True, and the counter taken from 0 to 1, when the counter is 0.
-  bool Entrer() override;
-  // Takes one off the counter.
-  void Sortir() override;
+  bool GetActif() override { return FActif; }
+  void SetActif(bool actif) override { FActif = actif; }
+  bool Entrer() override { return FCompteurEntrees.Entrer(); }
+  void Sortir() override { FCompteurEntrees.Sortir(); }
 
-  int EntreesEnCours() const { return entrees_; }
+  int32_t EntreesEnCours() const { return FCompteurEntrees.Valeur; }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  bool actif_ = true;
-  int entrees_ = 0;
+  bool FActif = false;
+  TCompteurEntrees FCompteurEntrees;
 };
 
-// The registry of main-loop services, one for the process.
-class TServicesApplication : public TClasseNonInstanciable {
+// The process-wide set of main-loop services: six lists, one per pair
+// (trigger, priority), numbered trigger × 3 + priority. A service sits in
+// one list at most, and each list holds a counted reference to it. The
+// lists are created on first use; the class then registers itself for the
+// early finalisation phase, which frees them.
+class TServicesApplication : public TClasseFinalisable {
  public:
-  // Registers the service (counted) under the trigger; services of the same
-  // priority run in the order of registration. A service registered twice
-  // runs twice.
-  static void Enregistrer(IServiceOrvane* service, TypeDeclencheurServiceInterne declencheur,
-                          TypePrioriteServiceInterne priorite);
-  // Removes every registration of the service; false when it had none.
-  static bool Retirer(IServiceOrvane* service);
+  // Moves the service to the end of the list of (trigger, priority), taking
+  // it out of any list it was in; with activer, calls SetActif(true). True
+  // when the service was not registered before.
+  static bool Ajouter(IServiceOrvane* service, TypeDeclenchementServiceOrvane declenchement,
+                      TypePrioriteServiceOrvane priorite, bool activer);
+  // Takes the service out of its list; false when it was in none.
+  static bool Enlever(IServiceOrvane* service);
+  // Calls the services of the trigger, priority after priority. Each
+  // priority's list is copied when its turn comes: a service added or
+  // removed during the pass counts from the next pass (one removed may
+  // still be called in this one). A service is called when it is active
+  // and can be entered, and is left afterwards whatever happens. An
+  // exception of the system's family (Exception) raised by Traiter is traced
+  // and dropped; any other leaves Invoquer. True when every service called
+  // answered true (an exception dropped counts as true).
+  static bool Invoquer(TypeDeclenchementServiceOrvane declenchement);
+  // For each list in the order of their numbers: deactivates every service
+  // of the list, then empties it. Called when the main loop stops.
+  static void Arreter();
 
-  // Runs, priority by priority, every service registered under the trigger
-  // that is active and can be entered, and leaves each one afterwards, also
-  // on failure. An exception of a service is caught and does not stop the
-  // others. True when every service that ran (and returned) has nothing more
-  // to do; a service that failed does not count as having more to do.
-  // Services registered or removed during the call take effect at the next one.
-  static bool Invoquer(TypeDeclencheurServiceInterne declencheur);
+  // The early finalisation: frees the lists and the references they hold.
+  static void Finaliser();
 };
 
 }  // namespace orvane

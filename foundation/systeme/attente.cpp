@@ -25,7 +25,7 @@ bool TConditionAttenteDelai::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-bool TConditionAttenteDelai::EstAtteinte(bool arretDemande) {
+bool TConditionAttenteDelai::EstAtteinte(bool arretDemande, bool /*avantBlocage*/) {
   if (!FAtteinte) FAtteinte = arretDemande || FSource() > FEcheance;
   return FAtteinte;
 }

@@ -36,8 +36,10 @@ class IConditionFinDAttente : public virtual IInterface {
   OV_INTERFACE(IConditionFinDAttente, IInterface, "{3A396640-40FE-44EA-BF9E-1BBC07562A9B}")
   // True when the wait is over. Asked with arretDemande true when the
   // application is stopping: the condition must then answer true and may
-  // abandon what it waited for.
-  virtual bool EstAtteinte(bool arretDemande) = 0;
+  // abandon what it waited for. avantBlocage is true when the main loop
+  // asks just before it would block (an answer true then keeps it from
+  // blocking); waits ask with false.
+  virtual bool EstAtteinte(bool arretDemande, bool avantBlocage) = 0;
 };
 
 // A way of waiting. One thread waits on an object at a time; waits nest.
@@ -66,7 +68,7 @@ class TConditionAttenteDelai : public TObjetInterfacable, public IConditionFinDA
 
   // True when arretDemande, when already reached, or when the tick count is
   // strictly past the deadline; the answer is kept.
-  bool EstAtteinte(bool arretDemande) override;
+  bool EstAtteinte(bool arretDemande, bool avantBlocage) override;
 
   TypeInstantCompteur Echeance() const { return FEcheance; }
 

@@ -1,5 +1,6 @@
 #include "foundation/systeme/attente_application.h"
 
+#include "foundation/systeme/crochet_boucle_principale.h"
 #include "foundation/systeme/thread.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,8 @@ int64_t TAttenteApplicationSansFenetre::IntervalleReveil() const {
 
 void TAttenteApplicationSansFenetre::Attendre(IConditionFinDAttente* condition, int64_t intervalle) {
   if (!TThread::EstThreadPrincipal()) throw Exception(SAttenteHorsThreadPrincipal);
+  // The idle pass goes on while the wait turns the loop.
+  TCrochetBouclePrincipale niveau(nullptr);
 
   const int64_t precedent = IntervalleReveil();
   bool change = false;
@@ -68,7 +71,7 @@ void TAttenteApplicationSansFenetre::Attendre(IConditionFinDAttente* condition, 
     }
   } fin{*this, precedent, change};
 
-  while (!condition->EstAtteinte(ArretApplicationDemande())) {
+  while (!condition->EstAtteinte(ArretApplicationDemande(), false)) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }

@@ -7,9 +7,12 @@
 //   IPtr<IAttente> attente = Creer<TAttenteApplicationSansFenetre>();
 //   attente->Attendre(condition, 1000);   // the loop wakes at least every second
 //
-// A wait ends once its condition is reached; once the application frame says
-// that the application stops (SignalerArretApplication) the condition is
-// asked with arretDemande true, so it ends at the next test. Attendre belongs
+// While it waits, the main loop's idle pass runs each time the loop would
+// block (TCrochetBouclePrincipale), so that main-loop services keep running
+// in nested waits. A wait ends once its condition is reached; once the
+// application frame says that the application stops
+// (SignalerArretApplication) the condition is asked with arretDemande true,
+// so it ends at the next test. Attendre belongs
 // to the main thread and needs the application object; Reveiller and the
 // stop may come from any thread.
 #pragma once

@@ -38,10 +38,10 @@ void TAttenteBloquante::Attendre(IConditionFinDAttente* condition, int64_t inter
     ~Compteur() { --n; }
   } enCours(FCompteurAttentesEnCours);
 
-  while (!condition->EstAtteinte(false)) {
+  while (!condition->EstAtteinte(false, false)) {
     if (FExecuterServicesOrvane) {
       if (!TServicesApplication::Invoquer(dsiIdle)) continue;  // more to do: no blocking
-      if (condition->EstAtteinte(false)) break;
+      if (condition->EstAtteinte(false, false)) break;
     }
     if (plateforme::AttendreEvenement(FEvenement, true, attenteParPassage) < 0) {
       throw ExceptionDerniereErreurSysteme(u"WaitForSingleObject");

@@ -64,7 +64,7 @@ class TConditionAttenteFinProcessus : public TObjetInterfacable, public IConditi
   // Frees itself at its last release. ADelai: milliseconds; 0 or less, no limit.
   TConditionAttenteFinProcessus(IHandle* AProcessus, int64_t ADelai);
 
-  bool EstAtteinte(bool AArretDemande) override;
+  bool EstAtteinte(bool AArretDemande, bool AAvantBlocage) override;
   TypeResultatAttenteFinProcessus GetResultat() override;
 
  protected:

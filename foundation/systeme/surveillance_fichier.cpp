@@ -83,7 +83,7 @@ void TSurveillantModificationFichier::Demarrer() {
   FThread->Start();
 }
 
-bool TSurveillantModificationFichier::Executer() {
+bool TSurveillantModificationFichier::Traiter() {
   if (!FAbonne) return true;
   // The subscriber may let go of the watcher while it is called.
   const IPtr<ITraitementSurModificationFichier> abonne = FAbonne;

@@ -9,7 +9,7 @@
 //
 //   IPtr<IServiceOrvaneSurveillantModificationFichier> s =
 //       Creer<TSurveillantModificationFichier>(fichier, abonne, plateforme::kNotificationDerniereEcriture);
-//   TServicesApplication::Enregistrer(s.get(), dsiIdle, psiIndifferent);
+//   TServicesApplication::Ajouter(s.get(), dsiIdle, psiIndifferent, true);
 //   ...
 //   s->Desabonner();
 //
@@ -97,7 +97,7 @@ class TSurveillantModificationFichier : public TServiceOrvaneNonReentrant,
   ~TSurveillantModificationFichier() override;
 
   // One run of the main loop; always answers that nothing more is to be done.
-  bool Executer() override;
+  bool Traiter() override;
   void Desabonner() override;
 
   bool GetActif() override { return TServiceOrvaneNonReentrant::GetActif(); }

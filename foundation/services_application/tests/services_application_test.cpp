@@ -4,125 +4,279 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace orvane {
 namespace {
 
-// A service that writes its runs in a journal and answers as it is told.
+using Journal = std::vector<std::string>;
+
+// A service that writes its calls in a journal, then does what it is told.
 class TServiceTemoin : public TServiceOrvaneNonReentrant {
  public:
-  TServiceTemoin(std::string nom, std::vector<std::string>* journal, bool termine = true)
-      : nom_(std::move(nom)), journal_(journal), termine_(termine) {}
-  ~TServiceTemoin() override { journal_->push_back(nom_ + " detruit"); }
+  TServiceTemoin(std::string nom, Journal* journal, std::function<bool()> traitement)
+      : nom_(std::move(nom)), journal_(journal), traitement_(std::move(traitement)) {}
+  ~TServiceTemoin() override { journal_->push_back(nom_ + " détruit"); }
 
-  bool Executer() override {
+  bool Traiter() override {
     journal_->push_back(nom_);
-    if (echouer_) throw Exception(u"échec du service"_qs);
-    if (relancer_) {
-      // Run from within its own run: refused by Entrer, so not run again.
-      journal_->push_back(TServicesApplication::Invoquer(dsiIdle) ? "relance: rien" : "relance: encore");
-    }
-    return termine_;
+    return traitement_();
   }
-
-  bool echouer_ = false;
-  bool relancer_ = false;
 
  private:
   std::string nom_;
-  std::vector<std::string>* journal_;
-  bool termine_;
+  Journal* journal_;
+  std::function<bool()> traitement_;
 };
 
-class ServicesApplication : public testing::Test {
- protected:
-  TServiceTemoin* Nouveau(const std::string& nom, bool termine = true) {
-    auto* s = Creer<TServiceTemoin>(nom, &journal_, termine);
-    services_.push_back(s);
-    return s;
+// The services of one case, by name; they leave the lists with the bench.
+class Banc {
+ public:
+  ~Banc() {
+    for (auto& [nom, service] : services) TServicesApplication::Enlever(service.get());
   }
-  void TearDown() override {
-    for (const IPtr<IServiceOrvane>& s : services_) TServicesApplication::Retirer(s.get());
+  // A new service; by default it answers that nothing more is to be done.
+  IServiceOrvane* Service(const std::string& nom, std::function<bool()> traitement = [] { return true; }) {
+    IPtr<IServiceOrvane>& s = services[nom];
+    s = Creer<TServiceTemoin>(nom, &journal, std::move(traitement));
+    return s.get();
+  }
+  IServiceOrvane* operator[](const std::string& nom) { return services.at(nom).get(); }
+  // Adds it activated.
+  bool Ajouter(const std::string& nom, TypeDeclenchementServiceOrvane d, TypePrioriteServiceOrvane p) {
+    return TServicesApplication::Ajouter((*this)[nom], d, p, true);
   }
 
-  std::vector<std::string> journal_;
-  std::vector<IPtr<IServiceOrvane>> services_;
+  Journal journal;
+  std::map<std::string, IPtr<IServiceOrvane>> services;
 };
 
-TEST_F(ServicesApplication, OrdreDesPrioritesEtDesDeclencheurs) {
-  TServicesApplication::Enregistrer(Nouveau("dernier"), dsiIdle, psiEnDernier);
-  TServicesApplication::Enregistrer(Nouveau("indifferent 1"), dsiIdle, psiIndifferent);
-  TServicesApplication::Enregistrer(Nouveau("premier"), dsiIdle, psiEnPremier);
-  TServicesApplication::Enregistrer(Nouveau("indifferent 2"), dsiIdle, psiIndifferent);
-  TServicesApplication::Enregistrer(Nouveau("boucle"), dsiBouclePrincApp, psiEnPremier);
+struct CasPasse {
+  const char* nom;
+  std::function<void(Banc&)> preparer;
+  TypeDeclenchementServiceOrvane declenchement;
+  bool resultat;
+  Journal premierePasse;
+  Journal secondePasse;
+  // The first pass lets an exception of another family out.
+  bool autreException = false;
+};
+
+const std::vector<CasPasse>& Cas() {
+  static const std::vector<CasPasse> cas = {
+      {"priorités puis ordre d'ajout, un déclenchement à la fois",
+       [](Banc& b) {
+         for (const char* n : {"dernier", "indifférent 1", "premier", "indifférent 2", "boucle"}) b.Service(n);
+         b.Ajouter("dernier", dsiIdle, psiEnDernier);
+         b.Ajouter("indifférent 1", dsiIdle, psiIndifferent);
+         b.Ajouter("premier", dsiIdle, psiEnPremier);
+         b.Ajouter("indifférent 2", dsiIdle, psiIndifferent);
+         b.Ajouter("boucle", dsiBouclePrincApp, psiEnPremier);
+       },
+       dsiIdle, true, {"premier", "indifférent 1", "indifférent 2", "dernier"},
+       {"premier", "indifférent 1", "indifférent 2", "dernier"}},
+      {"un nouvel ajout déplace le service",
+       [](Banc& b) {
+         b.Service("a");
+         b.Service("b");
+         b.Service("c");
+         EXPECT_TRUE(b.Ajouter("a", dsiIdle, psiEnDernier));
+         EXPECT_TRUE(b.Ajouter("b", dsiIdle, psiIndifferent));
+         EXPECT_TRUE(b.Ajouter("c", dsiIdle, psiIndifferent));
+         EXPECT_FALSE(b.Ajouter("a", dsiIdle, psiEnPremier));
+         EXPECT_FALSE(b.Ajouter("c", dsiBouclePrincApp, psiEnPremier));
+       },
+       dsiIdle, true, {"a", "b"}, {"a", "b"}},
+      {"inactif : ni entré ni appelé, sa réponse ne compte pas",
+       [](Banc& b) {
+         b.Service("inactif", [] { return false; });
+         b.Service("actif");
+         EXPECT_TRUE(TServicesApplication::Ajouter(b["inactif"], dsiIdle, psiIndifferent, false));
+         b.Ajouter("actif", dsiIdle, psiIndifferent);
+       },
+       dsiIdle, true, {"actif"}, {"actif"}},
+      {"un service qui a encore à faire : le résultat est faux, les suivants passent",
+       [](Banc& b) {
+         b.Service("encore", [] { return false; });
+         b.Service("fini");
+         b.Ajouter("encore", dsiBouclePrincApp, psiEnPremier);
+         b.Ajouter("fini", dsiBouclePrincApp, psiEnDernier);
+       },
+       dsiBouclePrincApp, false, {"encore", "fini"}, {"encore", "fini"}},
+      {"une exception de la famille du système est écartée, le service reste actif",
+       [](Banc& b) {
+         b.Service("échec", []() -> bool { throw Exception(u"échec du service"_qs); });
+         b.Service("suivant");
+         b.Ajouter("échec", dsiIdle, psiEnPremier);
+         b.Ajouter("suivant", dsiIdle, psiEnPremier);
+       },
+       dsiIdle, true, {"échec", "suivant"}, {"échec", "suivant"}},
+      {"une autre exception sort de la passe",
+       [](Banc& b) {
+         auto fois = std::make_shared<int>(0);
+         b.Service("autre", [fois]() -> bool {
+           if ((*fois)++ == 0) throw std::runtime_error("autre famille");
+           return true;
+         });
+         b.Service("suivant");
+         b.Ajouter("autre", dsiIdle, psiEnPremier);
+         b.Ajouter("suivant", dsiIdle, psiEnPremier);
+       },
+       dsiIdle, true, {"autre"}, {"autre", "suivant"}, true},
+      {"un service qui s'enlève pendant sa passe n'est plus appelé ensuite",
+       [](Banc& b) {
+         b.Service("éphémère", [&b] {
+           TServicesApplication::Enlever(b["éphémère"]);
+           return true;
+         });
+         b.Service("suivant");
+         b.Ajouter("éphémère", dsiIdle, psiIndifferent);
+         b.Ajouter("suivant", dsiIdle, psiIndifferent);
+       },
+       dsiIdle, true, {"éphémère", "suivant"}, {"suivant"}},
+      {"un service enlevé d'une liste déjà copiée est encore appelé une fois",
+       [](Banc& b) {
+         b.Service("a", [&b] {
+           TServicesApplication::Enlever(b["b"]);
+           return true;
+         });
+         b.Service("b");
+         b.Ajouter("a", dsiIdle, psiIndifferent);
+         b.Ajouter("b", dsiIdle, psiIndifferent);
+       },
+       dsiIdle, true, {"a", "b"}, {"a"}},
+      {"un service enlevé d'une priorité suivante ne l'est plus",
+       [](Banc& b) {
+         b.Service("a", [&b] {
+           TServicesApplication::Enlever(b["c"]);
+           return true;
+         });
+         b.Service("c");
+         b.Ajouter("a", dsiIdle, psiEnPremier);
+         b.Ajouter("c", dsiIdle, psiEnDernier);
+       },
+       dsiIdle, true, {"a"}, {"a"}},
+      {"un ajout pendant la passe compte dès la priorité suivante",
+       [](Banc& b) {
+         b.Service("même priorité");
+         b.Service("priorité suivante");
+         b.Service("a", [&b] {
+           TServicesApplication::Ajouter(b["même priorité"], dsiIdle, psiIndifferent, true);
+           TServicesApplication::Ajouter(b["priorité suivante"], dsiIdle, psiEnDernier, true);
+           return true;
+         });
+         b.Ajouter("a", dsiIdle, psiIndifferent);
+       },
+       dsiIdle, true, {"a", "priorité suivante"}, {"a", "même priorité", "priorité suivante"}},
+      {"un service qui relance une passe n'y est pas appelé de nouveau",
+       [](Banc& b) {
+         b.Service("relance", [&b] {
+           b.journal.push_back(TServicesApplication::Invoquer(dsiIdle) ? "imbriquée : fini" : "imbriquée : encore");
+           return true;
+         });
+         b.Service("suivant", [] { return false; });
+         b.Ajouter("relance", dsiIdle, psiIndifferent);
+         b.Ajouter("suivant", dsiIdle, psiIndifferent);
+       },
+       dsiIdle, false, {"relance", "suivant", "imbriquée : encore", "suivant"},
+       {"relance", "suivant", "imbriquée : encore", "suivant"}},
+  };
+  return cas;
+}
+
+TEST(TServicesApplication, EnregistrementsEtPasses) {
+  // No service at all: nothing more to do.
   EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
-  EXPECT_EQ(journal_, (std::vector<std::string>{"premier", "indifferent 1", "indifferent 2", "dernier"}));
-  journal_.clear();
   EXPECT_TRUE(TServicesApplication::Invoquer(dsiBouclePrincApp));
-  EXPECT_EQ(journal_, (std::vector<std::string>{"boucle"}));
+  for (const CasPasse& c : Cas()) {
+    SCOPED_TRACE(c.nom);
+    Banc banc;
+    c.preparer(banc);
+    if (c.autreException) {
+      EXPECT_THROW(TServicesApplication::Invoquer(c.declenchement), std::runtime_error);
+    } else {
+      EXPECT_EQ(TServicesApplication::Invoquer(c.declenchement), c.resultat);
+    }
+    EXPECT_EQ(banc.journal, c.premierePasse);
+    banc.journal.clear();
+    EXPECT_EQ(TServicesApplication::Invoquer(c.declenchement), c.resultat);
+    EXPECT_EQ(banc.journal, c.secondePasse);
+    // Every service was left, whatever happened in it.
+    for (auto& [nom, service] : banc.services) {
+      EXPECT_EQ(static_cast<TServiceTemoin*>(service.get())->EntreesEnCours(), 0) << nom;
+    }
+  }
 }
 
-TEST_F(ServicesApplication, ResultatEtServicesInactifs) {
-  auto* encore = Nouveau("encore", false);
-  TServicesApplication::Enregistrer(Nouveau("fini"), dsiIdle, psiIndifferent);
-  TServicesApplication::Enregistrer(encore, dsiIdle, psiIndifferent);
-  EXPECT_FALSE(TServicesApplication::Invoquer(dsiIdle));
-  encore->SetActif(false);
-  EXPECT_FALSE(encore->GetActif());
-  journal_.clear();
-  EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
-  EXPECT_EQ(journal_, (std::vector<std::string>{"fini"}));
-  EXPECT_TRUE(TServicesApplication::Invoquer(dsiBouclePrincApp));
-}
-
-TEST_F(ServicesApplication, ExceptionDUnServiceAttrapeeEtServiceQuitte) {
-  auto* echec = Nouveau("echec");
-  echec->echouer_ = true;
-  TServicesApplication::Enregistrer(echec, dsiIdle, psiEnPremier);
-  TServicesApplication::Enregistrer(Nouveau("suivant", false), dsiIdle, psiIndifferent);
-  EXPECT_FALSE(TServicesApplication::Invoquer(dsiIdle));
-  EXPECT_EQ(journal_, (std::vector<std::string>{"echec", "suivant"}));
-  EXPECT_EQ(echec->EntreesEnCours(), 0);
-  // The failure alone does not count as more to do.
-  TServicesApplication::Retirer(services_.back().get());
-  EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
-  EXPECT_EQ(echec->EntreesEnCours(), 0);
-}
-
-TEST_F(ServicesApplication, JamaisLanceDepuisSaPropreExecution) {
-  auto* s = Nouveau("reentrant", false);
-  s->relancer_ = true;
-  TServicesApplication::Enregistrer(s, dsiIdle, psiIndifferent);
-  EXPECT_FALSE(TServicesApplication::Invoquer(dsiIdle));
-  EXPECT_EQ(journal_, (std::vector<std::string>{"reentrant", "relance: rien"}));
-  EXPECT_EQ(s->EntreesEnCours(), 0);
-}
-
-TEST_F(ServicesApplication, RetraitEtDureeDeVie) {
-  std::vector<std::string> journal;
+TEST(TServicesApplication, LesListesTiennentLesServicesEnVie) {
+  Journal journal;
   IServiceOrvane* seul = nullptr;
   {
-    IPtr<IServiceOrvane> s = Creer<TServiceTemoin>("seul", &journal);
+    IPtr<IServiceOrvane> s = Creer<TServiceTemoin>("seul", &journal, [] { return true; });
     seul = s.get();
-    EXPECT_FALSE(TServicesApplication::Retirer(seul));
-    TServicesApplication::Enregistrer(seul, dsiIdle, psiIndifferent);
-    TServicesApplication::Enregistrer(seul, dsiIdle, psiEnDernier);
+    EXPECT_FALSE(TServicesApplication::Enlever(seul));
+    EXPECT_TRUE(TServicesApplication::Ajouter(seul, dsiIdle, psiIndifferent, true));
+    EXPECT_FALSE(TServicesApplication::Ajouter(seul, dsiIdle, psiEnDernier, true));
   }
-  // The registry keeps the service alive, and runs it once per registration.
+  // One list holds it, and calls it once.
   EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
-  EXPECT_EQ(journal, (std::vector<std::string>{"seul", "seul"}));
-  // Removing it drops every registration, and with them the last references.
-  EXPECT_TRUE(TServicesApplication::Retirer(seul));
-  EXPECT_EQ(journal.back(), "seul detruit");
+  EXPECT_EQ(journal, (Journal{"seul"}));
+  // Taken out, its last reference goes.
+  EXPECT_TRUE(TServicesApplication::Enlever(seul));
+  EXPECT_EQ(journal.back(), "seul détruit");
   journal.clear();
   EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
   EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(TServicesApplication::Ajouter(nullptr, dsiIdle, psiIndifferent, true));
+  EXPECT_FALSE(TServicesApplication::Enlever(nullptr));
 }
 
-TEST_F(ServicesApplication, EntreeNonReentrante) {
-  auto* s = Nouveau("compteur");
+TEST(TServicesApplication, ArreterDesactiveEtVide) {
+  Banc banc;
+  banc.Service("a");
+  banc.Service("b");
+  banc.Ajouter("a", dsiIdle, psiEnDernier);
+  banc.Ajouter("b", dsiBouclePrincApp, psiEnPremier);
+  TServicesApplication::Arreter();
+  EXPECT_FALSE(banc["a"]->GetActif());
+  EXPECT_FALSE(banc["b"]->GetActif());
+  // Nothing left to call, nothing left to take out.
+  EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
+  EXPECT_TRUE(banc.journal.empty());
+  EXPECT_FALSE(TServicesApplication::Enlever(banc["a"]));
+  EXPECT_FALSE(TServicesApplication::Enlever(banc["b"]));
+}
+
+TEST(TServicesApplication, ExceptionEcarteeTracee) {
+  static QStringList messages;
+  messages.clear();
+  const QtMessageHandler precedent = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext& contexte, const QString& message) {
+        if (QLatin1String(contexte.category) == QLatin1String("orvane.services.application")) messages.append(message);
+      });
+  Banc banc;
+  banc.Service("échec", []() -> bool { throw EAbort(u"arrêt demandé"_qs); });
+  banc.Ajouter("échec", dsiIdle, psiIndifferent);
+  EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
+  qInstallMessageHandler(precedent);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(u"EAbort"_qs)) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(u"arrêt demandé"_qs)) << messages[0].toStdString();
+}
+
+TEST(TServiceOrvaneNonReentrant, InactifALaCreationEtEntreeUnique) {
+  Journal journal;
+  IPtr<TServiceTemoin> s = Creer<TServiceTemoin>("compteur", &journal, [] { return true; });
+  EXPECT_FALSE(s->GetActif());
+  s->SetActif(true);
   EXPECT_TRUE(s->GetActif());
   EXPECT_TRUE(s->Entrer());
   EXPECT_FALSE(s->Entrer());
@@ -131,7 +285,7 @@ TEST_F(ServicesApplication, EntreeNonReentrante) {
   EXPECT_EQ(s->EntreesEnCours(), 0);
   EXPECT_TRUE(s->Entrer());
   s->Sortir();
-  EXPECT_TRUE(Interroger<IServiceOrvane>(static_cast<IServiceOrvane*>(s)));
+  EXPECT_TRUE(Interroger<IServiceOrvane>(static_cast<IServiceOrvane*>(s.get())));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using test::TSignal;
 class TConditionScript : public TObjetInterfacable, public IConditionFinDAttente {
  public:
   explicit TConditionScript(std::function<bool(bool)> reponse) : TObjetInterfacable(true), reponse_(std::move(reponse)) {}
-  bool EstAtteinte(bool arretDemande) override { return reponse_(arretDemande); }
+  bool EstAtteinte(bool arretDemande, bool) override { return reponse_(arretDemande); }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {

@@ -35,7 +35,7 @@ struct THorlogeTest {
 class TConditionScript : public TObjetInterfacable, public IConditionFinDAttente {
  public:
   explicit TConditionScript(std::function<bool(bool)> reponse) : TObjetInterfacable(true), reponse_(std::move(reponse)) {}
-  bool EstAtteinte(bool arretDemande) override {
+  bool EstAtteinte(bool arretDemande, bool) override {
     ++questions;
     return reponse_(arretDemande);
   }
@@ -76,21 +76,21 @@ TEST(TConditionAttenteDelai, EcheanceStrictementDepassee) {
   IPtr<TConditionAttenteDelai> c(Creer<TConditionAttenteDelai>(50, horloge.Source()));
   EXPECT_EQ(c->Echeance(), 1050);
   horloge.maintenant = 1050;
-  EXPECT_FALSE(c->EstAtteinte(false));
+  EXPECT_FALSE(c->EstAtteinte(false, false));
   horloge.maintenant = 1051;
-  EXPECT_TRUE(c->EstAtteinte(false));
+  EXPECT_TRUE(c->EstAtteinte(false, false));
   // remembered: the clock is no longer read
   horloge.maintenant = 0;
   const int lectures = horloge.lectures;
-  EXPECT_TRUE(c->EstAtteinte(false));
+  EXPECT_TRUE(c->EstAtteinte(false, false));
   EXPECT_EQ(horloge.lectures, lectures);
 }
 
 TEST(TConditionAttenteDelai, ArretDemandeAtteintEtLeReste) {
   THorlogeTest horloge;
   IPtr<TConditionAttenteDelai> c(Creer<TConditionAttenteDelai>(60000, horloge.Source()));
-  EXPECT_TRUE(c->EstAtteinte(true));
-  EXPECT_TRUE(c->EstAtteinte(false));
+  EXPECT_TRUE(c->EstAtteinte(true, false));
+  EXPECT_TRUE(c->EstAtteinte(false, false));
 }
 
 TEST(TConditionAttenteDelai, DelaiExtremeSansDebordement) {
@@ -98,7 +98,7 @@ TEST(TConditionAttenteDelai, DelaiExtremeSansDebordement) {
   IPtr<TConditionAttenteDelai> c(Creer<TConditionAttenteDelai>(INT64_MAX, horloge.Source()));
   EXPECT_EQ(c->Echeance(), INT64_MAX);
   horloge.maintenant = INT64_MAX;
-  EXPECT_FALSE(c->EstAtteinte(false));
+  EXPECT_FALSE(c->EstAtteinte(false, false));
 }
 
 TEST(AttendreDelai, DelaiNulNeCreeRien) {
@@ -116,9 +116,9 @@ TEST(AttendreDelai, DelaiDevientIntervalleEtEcheance) {
   ASSERT_EQ(attente->conditions.size(), 1u);
   EXPECT_EQ(attente->intervalles[0], 2000);
   horloge.maintenant = 3000;
-  EXPECT_FALSE(attente->conditions[0]->EstAtteinte(false));
+  EXPECT_FALSE(attente->conditions[0]->EstAtteinte(false, false));
   horloge.maintenant = 3001;
-  EXPECT_TRUE(attente->conditions[0]->EstAtteinte(false));
+  EXPECT_TRUE(attente->conditions[0]->EstAtteinte(false, false));
 }
 
 TEST(AttendreDelai, AvecAttenteBloquante) {
@@ -212,7 +212,7 @@ class TGardeBlocage {
 class TServiceScript : public TServiceOrvaneNonReentrant {
  public:
   explicit TServiceScript(std::function<bool()> execution) : execution_(std::move(execution)) {}
-  bool Executer() override { return execution_(); }
+  bool Traiter() override { return execution_(); }
 
  private:
   std::function<bool()> execution_;
@@ -225,7 +225,7 @@ TEST(TAttenteBloquante, ServicesDuRalentiPendantLAttente) {
     journal.push_back(u"service"_qs);
     return --aFaire <= 0;
   }));
-  TServicesApplication::Enregistrer(service.get(), dsiIdle, psiIndifferent);
+  TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, true);
   IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) {
     journal.push_back(u"condition"_qs);
     return aFaire <= 0;
@@ -238,7 +238,7 @@ TEST(TAttenteBloquante, ServicesDuRalentiPendantLAttente) {
     attente->Attendre(condition.get(), 0);
     EXPECT_FALSE(garde.AduReveiller());
   }
-  TServicesApplication::Retirer(service.get());
+  TServicesApplication::Enlever(service.get());
   const std::vector<QString> attendu = {u"condition"_qs, u"service"_qs, u"condition"_qs, u"service"_qs,
                                         u"condition"_qs, u"service"_qs, u"condition"_qs};
   EXPECT_EQ(journal, attendu);
@@ -254,7 +254,7 @@ TEST(TAttenteBloquante, ServicesDuRalentiPendantLAttente) {
 
 TEST(TAttenteBloquante, ServicesFinisEtConditionNonAtteinteBloquent) {
   IPtr<IServiceOrvane> service(Creer<TServiceScript>([] { return true; }));
-  TServicesApplication::Enregistrer(service.get(), dsiIdle, psiIndifferent);
+  TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, true);
   IPtr<IAttente> attente(new TAttenteBloquante(true));
   std::atomic<bool> pret{false};
   TSignal bloque;
@@ -270,7 +270,7 @@ TEST(TAttenteBloquante, ServicesFinisEtConditionNonAtteinteBloquent) {
   });
   attente->Attendre(condition.get(), 0);
   producteur.join();
-  TServicesApplication::Retirer(service.get());
+  TServicesApplication::Enlever(service.get());
   EXPECT_TRUE(pret.load());
 }
 

@@ -27,7 +27,7 @@ class TAttenteEssai : public TObjetInterfacable, public IAttente {
   void Reveiller(TThread*) override {}
   void Attendre(IConditionFinDAttente* condition, int64_t intervalle) override {
     intervalles.push_back(intervalle);
-    for (int i = 0; !condition->EstAtteinte(arret_ && i > 0); ++i) QThread::msleep(20);
+    for (int i = 0; !condition->EstAtteinte(arret_ && i > 0, false); ++i) QThread::msleep(20);
   }
   bool AttenteEnCours() override { return false; }
   void* DesactiverFenetres() override {

@@ -93,7 +93,7 @@ class Surveillance : public testing::Test {
     }
     FAIL() << "no notification";
   }
-  bool Executer() { return surveillant_->Executer(); }
+  bool Traiter() { return surveillant_->Traiter(); }
 
   QTemporaryDir racine_;
   const QString dossier_ = racine_.path() + u"/surveille"_qs;
@@ -106,44 +106,44 @@ class Surveillance : public testing::Test {
 
 TEST_F(Surveillance, PremiereNotificationSignaleLeFichierExistant) {
   Demarrer();
-  TServicesApplication::Enregistrer(surveillant_.get(), dsiIdle, psiIndifferent);
+  TServicesApplication::Ajouter(surveillant_.get(), dsiIdle, psiIndifferent, true);
   EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
-  TServicesApplication::Retirer(surveillant_.get());
+  TServicesApplication::Enlever(surveillant_.get());
   EXPECT_EQ(abonne_->modifications, 1);
   EXPECT_EQ(abonne_->dernier, fichier_);
-  EXPECT_TRUE(Executer());
+  EXPECT_TRUE(Traiter());
   EXPECT_EQ(abonne_->modifications, 1);
 }
 
 TEST_F(Surveillance, AutreFichierNeSignaleRien) {
   Demarrer();
-  Executer();
+  Traiter();
   ASSERT_EQ(abonne_->modifications, 1);
   EcrireAutre();
   EXPECT_FALSE(AttendreReveil(300));
-  Executer();
+  Traiter();
   EXPECT_EQ(abonne_->modifications, 1);
 }
 
 TEST_F(Surveillance, DeuxEcrituresEntreDeuxToursSignaleesUneFois) {
   Demarrer();
-  Executer();
+  Traiter();
   Remplacer(fichier_, 100'000'000'010'000'000ull);
   ASSERT_TRUE(AttendreReveil());
   Remplacer(fichier_, 100'000'000'020'000'000ull);
   ASSERT_TRUE(AttendreReveil());
-  Executer();
-  Executer();
+  Traiter();
+  Traiter();
   EXPECT_EQ(abonne_->modifications, 2);
 }
 
 TEST_F(Surveillance, DossierSupprimeSignaleLErreurPuisRedemarreApresUneMinute) {
   Demarrer();
-  Executer();
+  Traiter();
   ASSERT_TRUE(QDir(dossier_).removeRecursively());
   for (int tour = 0; tour < 10 && abonne_->erreurs == 0; ++tour) {
     AttendreReveil();
-    Executer();
+    Traiter();
   }
   ASSERT_EQ(abonne_->erreurs, 1);
   EXPECT_EQ(abonne_->dernier, fichier_);
@@ -156,16 +156,16 @@ TEST_F(Surveillance, DossierSupprimeSignaleLErreurPuisRedemarreApresUneMinute) {
   ASSERT_TRUE(QDir().mkpath(dossier_));
   Remplacer(fichier_, 100'000'000'030'000'000ull);
   horloge_ += 59'999;
-  Executer();
+  Traiter();
   EXPECT_EQ(surveillant->Thread(), nullptr);
   // A wake-up of the former thread may still be pending: taken first.
   AttendreReveil(0);
   horloge_ += 1;
-  Executer();
+  Traiter();
   ASSERT_NE(surveillant->Thread(), nullptr);
   const int avant = abonne_->modifications;
   Amorcer();
-  Executer();
+  Traiter();
   EXPECT_EQ(abonne_->modifications, avant + 1);
   EXPECT_EQ(abonne_->erreurs, 1);
 }
@@ -177,7 +177,7 @@ TEST_F(Surveillance, DossierAbsentAuDemarrage) {
                                                        [this] { return horloge_; });
   // The thread fails at once and wakes the main thread as it ends.
   ASSERT_TRUE(AttendreReveil());
-  Executer();
+  Traiter();
   EXPECT_EQ(abonne_->erreurs, 1);
   EXPECT_TRUE(abonne_->message.startsWith(u"Erreur interne (FindFirstChangeNotification, 0x00000002)"_qs))
       << abonne_->message.toStdString();
@@ -186,7 +186,7 @@ TEST_F(Surveillance, DossierAbsentAuDemarrage) {
 TEST_F(Surveillance, DesabonnerAvantLeRapport) {
   Demarrer();
   surveillant_->Desabonner();
-  Executer();
+  Traiter();
   EXPECT_EQ(abonne_->modifications, 0);
   EXPECT_EQ(abonne_->erreurs, 0);
 }

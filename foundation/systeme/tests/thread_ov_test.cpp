@@ -216,7 +216,7 @@ TEST(TOvThread, AttenteBloquanteReveilleeParLaFinDuThread) {
   class TConditionFini : public TObjetInterfacable, public IConditionFinDAttente {
    public:
     explicit TConditionFini(TThread* t) : TObjetInterfacable(true), t_(t) {}
-    bool EstAtteinte(bool) override { return t_->Finished(); }
+    bool EstAtteinte(bool, bool) override { return t_->Finished(); }
 
    protected:
     bool GetInterface(const TGUID& iid, void** objet) override {

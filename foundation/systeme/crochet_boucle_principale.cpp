@@ -1,0 +1,74 @@
+#include "foundation/systeme/crochet_boucle_principale.h"
+
+#include "foundation/services_application/services_application.h"
+#include "foundation/systeme/thread.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+
+#include <utility>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+// The levels hung, innermost last, and the dispatcher's connection while
+// there is at least one. Main thread only.
+std::vector<IPtr<IConditionFinDAttente>> g_niveaux;
+QMetaObject::Connection g_connexion;
+// True while the ending threads' wake-up is the one installed here.
+bool g_reveilInstalle = false;
+
+void AvantBlocage(QAbstractEventDispatcher* dispatcher) {
+  bool fini = TCrochetBouclePrincipale::PasseInactivite();
+  if (fini && !g_niveaux.empty()) {
+    // Held for the call: nested levels may come and go meanwhile.
+    const IPtr<IConditionFinDAttente> condition = g_niveaux.back();
+    if (condition && condition->EstAtteinte(false, true)) fini = false;
+  }
+  if (!fini) dispatcher->wakeUp();
+}
+
+}  // namespace
+
+TCrochetBouclePrincipale::TCrochetBouclePrincipale(IConditionFinDAttente* conditionAvantBlocage) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!TThread::EstThreadPrincipal() || !application || application->thread() != QThread::currentThread()) {
+    throw Exception(SCrochetHorsThreadPrincipal);
+  }
+  if (g_niveaux.empty()) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) throw Exception(SCrochetHorsThreadPrincipal);
+    g_connexion = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                   [dispatcher] { AvantBlocage(dispatcher); });
+    // A thread that ends wakes the loop, so that its end is seen at once;
+    // a wake-up installed by someone else stays.
+    const TReveilThreadPrincipal precedent =
+        TThread::DefinirReveilThreadPrincipal(&TThread::ReveillerBouclePrincipale);
+    if (precedent) {
+      TThread::DefinirReveilThreadPrincipal(precedent);
+    } else {
+      g_reveilInstalle = true;
+    }
+  }
+  g_niveaux.emplace_back(conditionAvantBlocage);
+}
+
+TCrochetBouclePrincipale::~TCrochetBouclePrincipale() {
+  IPtr<IConditionFinDAttente> condition = std::move(g_niveaux.back());
+  g_niveaux.pop_back();
+  if (!g_niveaux.empty()) return;
+  QObject::disconnect(g_connexion);
+  if (std::exchange(g_reveilInstalle, false)) TThread::DefinirReveilThreadPrincipal(nullptr);
+}
+
+bool TCrochetBouclePrincipale::PasseInactivite() {
+  bool fini = TServicesApplication::Invoquer(dsiIdle);
+  if (TThread::CheckSynchronize(0)) fini = false;
+  return fini;
+}
+
+}  // namespace orvane

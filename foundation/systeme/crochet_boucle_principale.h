@@ -1,0 +1,47 @@
+// The main loop's own work hung on Qt's event loop of the main thread. Each
+// time the event dispatcher is about to block, the idle pass runs (the
+// dsiIdle main-loop services, then the calls that worker threads handed to
+// the main thread); when it is done and the level in force has a wait
+// condition (the main loop's), the condition is asked before blocking. When
+// either has more to do at once the dispatcher is woken instead of
+// sleeping; otherwise the thread sleeps until the next event: nothing polls.
+//
+//   {
+//     TCrochetBouclePrincipale niveau(condition);   // the main loop's level
+//     QCoreApplication::exec();
+//   }
+//
+// While a level is hung, a worker thread that ends wakes the loop (the
+// wake-up of TThread, unless another one is installed).
+//
+// Levels nest: a wait of the main thread hangs a level without condition
+// for its duration, so that the idle pass goes on in nested loops while the
+// main loop's condition is asked at its own level only. Main thread only.
+#pragma once
+
+#include "foundation/base/objet_interfacable.h"
+#include "foundation/systeme/attente.h"
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SCrochetHorsThreadPrincipal,
+                   "Erreur interne : la boucle principale n'existe que dans le thread principal.");
+
+class TCrochetBouclePrincipale {
+ public:
+  // Hangs a level (conditionAvantBlocage may be null); the first level
+  // connects to the dispatcher of the main thread. Raises
+  // "Erreur interne : la boucle principale n'existe que dans le thread
+  // principal." off the main thread or without an application object.
+  explicit TCrochetBouclePrincipale(IConditionFinDAttente* conditionAvantBlocage);
+  // Takes the level off; the last one disconnects.
+  ~TCrochetBouclePrincipale();
+  TCrochetBouclePrincipale(const TCrochetBouclePrincipale&) = delete;
+  TCrochetBouclePrincipale& operator=(const TCrochetBouclePrincipale&) = delete;
+
+  // One idle pass: the dsiIdle services, then the calls handed to the main
+  // thread. True when nothing more is to be done at once.
+  static bool PasseInactivite();
+};
+
+}  // namespace orvane
