@@ -19,6 +19,7 @@
 #include "platform/evenement.h"
 #include "platform/socket_controle.h"
 #include "platform/superviseur_services.h"
+#include "testing/information_application_essai.h"
 
 #include <QFile>
 #include <QString>
@@ -34,25 +35,6 @@
 using namespace orvane;
 
 namespace {
-
-class TIdentite : public TObjetInterfacable, public IInformationApplication {
- public:
-  TIdentite(const QString& nom, const QString& version) : TObjetInterfacable(true), nom_(nom) {
-    TypeVersion::TryDepuisChaine(version, version_);
-  }
-  QString GetNomApplication() override { return nom_; }
-  TypeVersion GetVersion() override { return version_; }
-  TypePays GetPays() override { return paysFrance; }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IInformationApplication>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  QString nom_;
-  TypeVersion version_;
-};
 
 void Ecrire(const std::string& fichier, const QByteArray& contenu, bool ajouter) {
   QFile f(QString::fromStdString(fichier));
@@ -122,8 +104,10 @@ int main(int argc, char** argv) {
     return 3;
   }
   if (mode == "-instance" || mode == "-controler") {
+    TypeVersion version;
+    TypeVersion::TryDepuisChaine(QString::fromStdString(a.at(2)), version);
     IPtr<IInformationApplication> identite =
-        Creer<TIdentite>(QString::fromStdString(a.at(1)), QString::fromStdString(a.at(2)));
+        Creer<test::TInformationApplicationTemoin>(QString::fromStdString(a.at(1)), version);
     IPtr<IGestionInstancesApplication> instances =
         Creer<TGestionInstancesApplication>(identite.get(), false, 4, u"LOCAL"_qs);
     const int n = std::stoi(a.at(3));

@@ -17,7 +17,7 @@ const QString& CleControlee(const QString& cle) {
 uint32_t Numero(const TypeVersion& version, size_t i) { return i < version.Numeros.size() ? version.Numeros[i] : 0; }
 
 TypeVersion VersionProduit(IInformationApplication* identite) {
-  return identite ? identite->GetVersion() : TypeVersion();
+  return identite ? identite->Version() : TypeVersion();
 }
 
 QString IdentifiantMultiServeur(const QString& prefixe, const TypeVersion& version, const QString& cle) {

@@ -24,9 +24,9 @@ TGestionInstancesApplication::TGestionInstancesApplication(IInformationApplicati
   QString version;
   QString pays;
   if (AIdentite) {
-    application = AIdentite->GetNomApplication();
-    version = TypeVersion(AIdentite->GetVersion(), ANombreNumerosVersion).EnChaine(u"."_qs);
-    pays = CodePays(AIdentite->GetPays());
+    application = AIdentite->Nom();
+    version = TypeVersion(AIdentite->Version(), ANombreNumerosVersion).EnChaine(u"."_qs);
+    pays = CodePays(AIdentite->Pays());
   }
   FNom = (AGlobal ? u"Global"_qs : u"Local"_qs) + u'\\' + Format(u"%s%s%s", {application, version, pays}) + ASuffixe;
   FMessage = plateforme::EnregistrerMessage(FNom);

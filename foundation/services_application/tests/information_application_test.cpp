@@ -1,6 +1,7 @@
 #include "foundation/services_application/service_dossiers.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/services_application/options_librairies.h"
+#include "testing/information_application_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,29 @@ namespace orvane {
 namespace {
 
 TEST(InformationApplication, CodesDesPays) {
-  const std::vector<std::pair<TypePays, QString>> cas = {
-      {paysFrance, u"FR"_qs},    {paysItalie, u"IT"_qs},      {paysBelgique, u"BE"_qs},
-      {paysSuisse, u"CH"_qs},    {paysPaysBas, u"NL"_qs},     {paysAllemagne, u"DE"_qs},
-      {paysRoyaumeUni, u"GB"_qs}, {paysMaroc, u"MA"_qs},      {paysCanada, u"CA"_qs},
-      {paysEtatsUnis, u"US"_qs},
+  struct Cas {
+    TypePaysDistribution pays;
+    const char16_t* code;
+    bool etranger;
   };
-  for (const auto& [pays, code] : cas) EXPECT_EQ(CodePays(pays), code) << static_cast<int>(pays);
-  EXPECT_TRUE(CodePays(static_cast<TypePays>(10)).isEmpty());
+  const std::vector<Cas> cas = {
+      {FRANCE, u"FR", false},   {ITALIE, u"IT", true}, {BELGIQUE, u"BE", true}, {SUISSE, u"CH", true},
+      {PAYSBAS, u"NL", true},   {ALLEMAGNE, u"DE", true}, {ANGLETERRE, u"GB", true}, {MAROC, u"MA", true},
+      {CANADA, u"CA", true},    {USA, u"US", true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.pays));
+    EXPECT_EQ(CodePays(c.pays), QString::fromUtf16(c.code));
+    EXPECT_EQ(PaysDistributionEnDrapeau(c.pays), u"flag"_qs + QString::fromUtf16(c.code));
+    EXPECT_EQ(PaysDistributionEtranger(c.pays), c.etranger);
+  }
+  EXPECT_TRUE(CodePays(static_cast<TypePaysDistribution>(10)).isEmpty());
 }
 
 // An application identity and data folder as the application gives them.
-class TApplicationTemoin : public TObjetInterfacable, public IInformationApplication, public IDossierSpecial {
+class TApplicationTemoin : public test::TInformationApplicationTemoin, public IDossierSpecial {
  public:
-  TApplicationTemoin() : TObjetInterfacable(true) {}
-  QString GetNomApplication() override { return u"Console"_qs; }
-  TypeVersion GetVersion() override { return TypeVersion{2024, 1, 0, 130}; }
-  TypePays GetPays() override { return paysBelgique; }
+  TApplicationTemoin() : TInformationApplicationTemoin(u"Console"_qs, TypeVersion{2024, 1, 0, 130}, BELGIQUE) {}
   QString GetDossierDonneesApplication() override {
     ++calculs_;
     return u"/tmp/donnees"_qs;
@@ -35,20 +42,21 @@ class TApplicationTemoin : public TObjetInterfacable, public IInformationApplica
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IInformationApplication, IDossierSpecial>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<IDossierSpecial>(this, iid, objet) ||
+           TInformationApplicationTemoin::GetInterface(iid, objet);
   }
 };
 
 TEST(InformationApplication, InterfacesParGuid) {
   EXPECT_EQ(IDossierSpecial::IID.ToString(), u"{97D44588-E77B-4674-AF7C-41BC63C241CF}"_qs);
+  EXPECT_EQ(IInformationApplication::IID.ToString(), u"{BA438C2C-D1FB-4457-82B3-52BF1C57E4E1}"_qs);
   IPtr<IInterface> application = static_cast<IInformationApplication*>(Creer<TApplicationTemoin>());
   IPtr<IInformationApplication> info = Interroger<IInformationApplication>(application);
   ASSERT_TRUE(info);
-  EXPECT_EQ(info->GetNomApplication(), u"Console"_qs);
-  EXPECT_EQ(info->GetVersion().EnChaine(u"."_qs), u"2024.1.0.130"_qs);
-  EXPECT_TRUE(info->GetVersion().EstVersionMarquee());
-  EXPECT_EQ(CodePays(info->GetPays()), u"BE"_qs);
+  EXPECT_EQ(info->Nom(), u"Console"_qs);
+  EXPECT_EQ(info->Version().EnChaine(u"."_qs), u"2024.1.0.130"_qs);
+  EXPECT_TRUE(info->Version().EstVersionMarquee());
+  EXPECT_EQ(CodePays(info->Pays()), u"BE"_qs);
   IPtr<IDossierSpecial> dossier = Interroger<IDossierSpecial>(info);
   ASSERT_TRUE(dossier);
   EXPECT_EQ(dossier->GetDossierDonneesApplication(), u"/tmp/donnees"_qs);

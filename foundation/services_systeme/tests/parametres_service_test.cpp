@@ -1,25 +1,11 @@
 #include "foundation/services_systeme/parametres_service.h"
 
+#include "testing/information_application_essai.h"
+
 #include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
-
-class TIdentite : public TObjetInterfacable, public IInformationApplication {
- public:
-  explicit TIdentite(TypeVersion version) : TObjetInterfacable(true), version_(std::move(version)) {}
-  QString GetNomApplication() override { return u"Console"_qs; }
-  TypeVersion GetVersion() override { return version_; }
-  TypePays GetPays() override { return paysFrance; }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IInformationApplication>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  TypeVersion version_;
-};
 
 // The multi-server parameters with a fixed title suffix.
 class TParametresEssai : public TParametresServicesNTMultiServeur {
@@ -29,7 +15,7 @@ class TParametresEssai : public TParametresServicesNTMultiServeur {
 };
 
 IPtr<IParametresServicesNT> XFCG(const TypeVersion& version, const QString& cle) {
-  IPtr<IInformationApplication> identite = Creer<TIdentite>(version);
+  IPtr<IInformationApplication> identite = Creer<test::TInformationApplicationTemoin>(u"Console"_qs, version);
   return Creer<TParametresServicesNTMultiServeurInfosXFCG>(identite.get(), cle, u"OvSrv"_qs, u"Orvane Serveur"_qs,
                                                            u"Description"_qs, u"/opt/orvane/serveur"_qs,
                                                            QStringList{u"Tcpip"_qs}, TypeLoginChiffre(),
@@ -54,7 +40,7 @@ TEST(ParametresService, NomsEtTitresMultiServeur) {
   // A version without its second number counts it 0.
   EXPECT_EQ(XFCG({7}, u"abc"_qs)->GetIdentifiant(), u"OvSrv70Service1C57DB13"_qs);
 
-  IPtr<IInformationApplication> identite = Creer<TIdentite>(TypeVersion{12, 3});
+  IPtr<IInformationApplication> identite = Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{12, 3});
   IPtr<IParametresServicesNT> avecCrc =
       Creer<TParametresEssai>(identite.get(), u"abc"_qs, u"OvSrv"_qs, u"Orvane Serveur"_qs, QString(), QString(),
                               QStringList(), TypeLoginChiffre(), TypeMotDePasseChiffre());

@@ -4,6 +4,7 @@
 #include "foundation/systeme/messages_inter_processus.h"
 #include "platform/lancement_processus.h"
 #include "platform/socket_controle.h"
+#include "testing/information_application_essai.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
@@ -15,19 +16,6 @@
 
 namespace orvane {
 namespace {
-
-class TIdentite : public TObjetInterfacable, public IInformationApplication {
- public:
-  TIdentite() : TObjetInterfacable(true) {}
-  QString GetNomApplication() override { return u"Console"_qs; }
-  TypeVersion GetVersion() override { return {1, 2, 3, 4, 5}; }
-  TypePays GetPays() override { return paysFrance; }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IInformationApplication>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
 
 class InstancesApplication : public testing::Test {
  protected:
@@ -60,7 +48,8 @@ class InstancesApplication : public testing::Test {
   }
 
   test::TRacinesTemporaires racines_;
-  IPtr<IInformationApplication> identite_ = Creer<TIdentite>();
+  IPtr<IInformationApplication> identite_ =
+      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{1, 2, 3, 4, 5});
   QString marqueur_ = racines_.Racine() + u"/marqueur.txt"_qs;
   std::vector<int> enfants_;
 };
