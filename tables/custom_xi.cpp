@@ -60,6 +60,8 @@ TCustomXi::TCustomXi(const TypeClasseArticleXi& classeArticle) : TObjetInterfaca
   classeArticle.DecrireContenu(FDescription);
   FAllocateurArticles =
       std::make_unique<TAllocateurArticlesXi>(classeArticle.Objets, 10, FDescription.DestructeurNecessaire);
+  FAllocateurBackups =
+      std::make_unique<TAllocateurArticlesXi>(classeArticle.Objets, 10, FDescription.DestructeurNecessaire);
   FAllocateurBuffers = std::make_unique<TAllocateurBufferTmp>(FDescription.TailleContenu, 1);
   FOrdreCreation = Creer<TIndexCreation_>(this);
   FPlaceArticleParDefaut = ::operator new(static_cast<size_t>(classeArticle.Objets.TailleInstance));
@@ -67,6 +69,7 @@ TCustomXi::TCustomXi(const TypeClasseArticleXi& classeArticle) : TObjetInterfaca
 }
 
 TCustomXi::~TCustomXi() {
+  while (FTransaction) Annuler();
   FreeAndNil(FOrdreCreation);
   while (!FHooks.empty()) {
     THookXi* hook = FHooks.back();
@@ -75,6 +78,7 @@ TCustomXi::~TCustomXi() {
   }
   FArticles.Clear();
   FAllocateurArticles.reset();
+  FAllocateurBackups.reset();
   FAllocateurBuffers.reset();
   FInfosChamps.reset();
   FArticleParDefaut->~TArticleXi_();
@@ -139,6 +143,10 @@ void TCustomXi::CreerArticle(Cardinal numero, const void* contenu) {
   a->FNumero = numero;
   try {
     FDescription.Copier(contenu, ContenuArticle(a));
+    if (FTransaction) {
+      FTransaction->FCrees.push_back(a);
+      a->FMarque = FTransaction->FMarque + 1;
+    }
   } catch (...) {
     FAllocateurArticles->DetruireObjet(a);
     throw;
@@ -151,7 +159,38 @@ void TCustomXi::CreerArticle(Cardinal numero, const void* contenu) {
     FArticles.Insert(FArticles.Count(), a);
 }
 
-void TCustomXi::LibererArticle(TArticleXi_* article) { FAllocateurArticles->DetruireObjet(article); }
+void TCustomXi::LibererArticle(TArticleXi_* article) { LibererArticleDans(FTransaction, article); }
+
+void TCustomXi::LibererArticleDans(TInfosTransaction* t, TArticleXi_* article) {
+  if (!t) {
+    FAllocateurArticles->DetruireObjet(article);
+  } else if (article->FMarque == t->FMarque + 1) {
+    // Created in t: nothing to keep. Recent creations are the likely ones.
+    const auto it = std::find(t->FCrees.rbegin(), t->FCrees.rend(), article);
+    if (it != t->FCrees.rend()) t->FCrees.erase(std::next(it).base());
+    FAllocateurArticles->DetruireObjet(article);
+  } else {
+    t->FSupprimes.push_back(article);
+  }
+}
+
+void TCustomXi::RemplacerContenu(TArticleXi_* a, const void* contenu) {
+  if (FTransaction && !FTransaction->Gere(a)) {
+    auto* b = static_cast<TArticleXi_*>(FAllocateurBackups->AllouerObjet());
+    try {
+      FDescription.Copier(ContenuArticle(a), ContenuArticle(b));
+      FTransaction->FBackups.push_back(b);
+    } catch (...) {
+      FAllocateurBackups->DetruireObjet(b);
+      throw;
+    }
+    b->FMarque = a->FMarque;
+    b->FNumero = a->FNumero;
+    b->FOriginal = a;
+    a->FMarque = FTransaction->FMarque + 2;
+  }
+  FDescription.Copier(contenu, ContenuArticle(a));
+}
 
 Cardinal TCustomXi::AjouterArticle(const void* contenu) {
   FHookRefus = nullptr;
@@ -163,8 +202,9 @@ Cardinal TCustomXi::AjouterArticle(const void* contenu) {
       return 0;
     }
   }
-  CreerArticle(numero, contenu);
+  PreparerModification();
   if (FNumerosLibres.Count() > 0) FNumerosLibres.Delete(0);
+  CreerArticle(numero, contenu);
   ++FNbArticles;
   for (THookXi* hook : Instantane(FHooks)) hook->ApresAjout(numero);
   FStatut = cStatutAjoute;
@@ -185,7 +225,8 @@ bool TCustomXi::ModifierArticle(Cardinal numero, const void* contenu) {
       return false;
     }
   }
-  FDescription.Copier(contenu, ContenuArticle(a));
+  PreparerModification();
+  RemplacerContenu(a, contenu);
   for (THookXi* hook : Instantane(FHooks)) hook->ApresModification(numero);
   FStatut = cStatutModifie;
   return true;
@@ -218,6 +259,7 @@ bool TCustomXi::SupprimerArticles(std::span<const Cardinal> numeros) {
       return false;
     }
   }
+  PreparerModification();
   for (THookXi* hook : Instantane(FHooks)) hook->AvantSuppression(numeros);
 
   // restants articles remain before each number goes: the last of them in
@@ -249,8 +291,23 @@ bool TCustomXi::SupprimerArticles(std::span<const Cardinal> numeros) {
 bool TCustomXi::SupprimerArticle(Cardinal numero) { return SupprimerArticles(std::span<const Cardinal>(&numero, 1)); }
 
 void TCustomXi::Vider() {
+  PreparerModification();
   for (THookXi* hook : Instantane(FHooks)) hook->SurVidage();
-  FAllocateurArticles->Clear();
+  if (FTransaction) {
+    // Articles created in this transaction go at once, the others wait.
+    FTransaction->FCrees.clear();
+    const int32_t marqueCree = FTransaction->FMarque + 1;
+    for (int32_t i = 0; i < FArticles.Count(); ++i) {
+      TArticleXi_* a = FArticles[i];
+      if (!a) continue;
+      if (a->FMarque == marqueCree)
+        FAllocateurArticles->DetruireObjet(a);
+      else
+        FTransaction->FSupprimes.push_back(a);
+    }
+  } else {
+    FAllocateurArticles->Clear();
+  }
   FNumerosLibres.Clear();
   FArticles.Clear();
   FNbArticles = 0;
@@ -273,9 +330,13 @@ TInfosChamps* TCustomXi::InfosChamps() const {
   return FInfosChamps.get();
 }
 
-void TCustomXi::AjouterHook(THookXi* hook) { FHooks.push_back(hook); }
+void TCustomXi::AjouterHook(THookXi* hook) {
+  if (FTransaction) throw Exception(SHookEnTransaction);
+  FHooks.push_back(hook);
+}
 
 void TCustomXi::RetirerHook(THookXi* hook) {
+  if (FTransaction) throw Exception(SHookEnTransaction);
   const auto it = std::find(FHooks.rbegin(), FHooks.rend(), hook);
   if (it != FHooks.rend()) FHooks.erase(std::next(it).base());
 }
@@ -295,6 +356,119 @@ void TCustomXi::PreparerModeDeclaration(const QString& champBool, bool unique, T
   auto* filtre = new TFiltreChampBool(champ, inverse ? m : modeNonIndexe, inverse ? modeNonIndexe : m);
   objetMode = filtre;
   mode = [filtre](const void* contenu) { return filtre->Filtrer(contenu); };
+}
+
+// --- Transactions ---
+
+TCustomXi* TCustomXi::DebuterTransaction() {
+  ++FTransactionsEnAttente;
+  return this;
+}
+
+void TCustomXi::CopierEtat(TEtatXi& etat) const {
+  etat.Transaction = FTransaction;
+  etat.TransactionsEnAttente = FTransactionsEnAttente;
+  etat.NbArticles = FNbArticles;
+  etat.Decalage = FDecalage;
+}
+
+void TCustomXi::ReprendreEtat(const TEtatXi& etat) {
+  FTransaction = etat.Transaction;
+  FTransactionsEnAttente = etat.TransactionsEnAttente;
+  FNbArticles = etat.NbArticles;
+  FDecalage = etat.Decalage;
+}
+
+void TCustomXi::ActiverTransaction() {
+  auto t = std::make_unique<TInfosTransaction>();
+  --FTransactionsEnAttente;
+  t->FEtat = CreerEtat();
+  CopierEtat(*t->FEtat);
+  t->FMarque = FTransaction ? FTransaction->FMarque + 4 : 4;
+  t->FEntreesHooks.reserve(FHooks.size());
+  try {
+    for (THookXi* hook : FHooks) t->FEntreesHooks.push_back(hook->DebutTransaction());
+  } catch (...) {
+    ++FTransactionsEnAttente;
+    for (size_t i = 0; i < t->FEntreesHooks.size(); ++i) {
+      FHooks[i]->AnnulationTransaction(t->FEntreesHooks[i]);
+      FreeAndNil(t->FEntreesHooks[i]);
+    }
+    throw;
+  }
+  FNumerosLibres.InitTrans();
+  FArticles.InitTrans();
+  FTransaction = t.release();
+  FTransactionsEnAttente = 0;
+}
+
+void TCustomXi::TerminerHooks(TInfosTransaction* t, bool valider) {
+  for (size_t i = 0; i < FHooks.size() && i < t->FEntreesHooks.size(); ++i) {
+    if (valider)
+      FHooks[i]->ValidationTransaction(t->FEntreesHooks[i]);
+    else
+      FHooks[i]->AnnulationTransaction(t->FEntreesHooks[i]);
+    FreeAndNil(t->FEntreesHooks[i]);
+  }
+}
+
+bool TCustomXi::NiveauATerminer() {
+  if (FTransactionsEnAttente > 0) {
+    --FTransactionsEnAttente;
+    return false;
+  }
+  return FTransaction != nullptr;
+}
+
+void TCustomXi::Valider() {
+  if (!NiveauATerminer()) return;
+  std::unique_ptr<TInfosTransaction> t(FTransaction);
+  if (t->FEtat->TransactionsEnAttente > 0) {
+    --t->FEtat->TransactionsEnAttente;
+    t.release();
+    return;
+  }
+  TInfosTransaction* e = t->FEtat->Transaction;
+  for (TArticleXi_* b : t->FBackups) {
+    TArticleXi_* a = b->FOriginal;
+    a->FMarque = b->FMarque;
+    if (!e || e->Gere(a)) {
+      FAllocateurBackups->DetruireObjet(b);
+    } else {
+      e->FBackups.push_back(b);
+      a->FMarque = e->FMarque + 2;
+    }
+  }
+  for (TArticleXi_* a : t->FSupprimes) LibererArticleDans(e, a);
+  for (TArticleXi_* a : t->FCrees) {
+    if (e) {
+      a->FMarque = e->FMarque + 1;
+      e->FCrees.push_back(a);
+    } else {
+      a->FMarque = -2;
+    }
+  }
+  FTransaction = e;
+  FNumerosLibres.Commit();
+  FArticles.Commit();
+  TerminerHooks(t.get(), true);
+}
+
+void TCustomXi::Annuler() {
+  if (!NiveauATerminer()) return;
+  std::unique_ptr<TInfosTransaction> t(FTransaction);
+  for (TArticleXi_* b : t->FBackups) {
+    TArticleXi_* a = b->FOriginal;
+    FDescription.Copier(ContenuArticle(b), ContenuArticle(a));
+    a->FMarque = b->FMarque;
+    FAllocateurBackups->DetruireObjet(b);
+  }
+  for (TArticleXi_* a : t->FCrees) FAllocateurArticles->DetruireObjet(a);
+  // The deleted articles come back to their slots with the list's rollback.
+  TerminerHooks(t.get(), false);
+  FNumerosLibres.Rollback();
+  ReprendreEtat(*t->FEtat);
+  FArticles.Rollback();
 }
 
 // --- TEnumerateurArticlesXi ---

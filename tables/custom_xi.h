@@ -36,8 +36,10 @@ namespace orvane {
 
 class TCustomXi;
 class TIndexCreation_;
+class TInfosTransaction;
 
 OV_TEXTE_RESSOURCE(SArticleInexistant, "Article inexistant");
+OV_TEXTE_RESSOURCE(SHookEnTransaction, "Les hooks d'une table ne changent pas pendant une transaction");
 
 // An article that must exist does not. The message is "Article inexistant",
 // after the table's class name and a blank when the table is given and the
@@ -115,6 +117,37 @@ class TAllocateurBufferTmp : public TAllocateurParBloc {
 // The articles of a table by slot: slot i holds number D + i + 1, or nil.
 class TListeArticlesXi : public TCollection_Transactionnelle<TArticleXi_*> {};
 
+// What a rollback takes back of a table: its enclosing transaction, its
+// begun-but-unopened count, its article count and offset. A derived table
+// with transactional fields of its own extends it (CreerEtat, CopierEtat,
+// ReprendreEtat). The allocators and the description keep their identity for
+// the table's life and are not part of it.
+struct TEtatXi {
+  virtual ~TEtatXi() = default;
+  TInfosTransaction* Transaction = nullptr;
+  int32_t TransactionsEnAttente = 0;
+  int32_t NbArticles = 0;
+  Cardinal Decalage = 0;
+};
+
+// One open transaction of one table: the table's state before it, one
+// snapshot entry per hook (owned, may be nil), its mark, and the articles it
+// saved, created and deleted. Marks of articles: FMarque + 1 created in it,
+// FMarque + 2 saved in it (a backup whose FOriginal is the article holds the
+// content and mark from before).
+class TInfosTransaction : public TObject {
+ public:
+  std::unique_ptr<TEtatXi> FEtat;
+  std::vector<TObject*> FEntreesHooks;
+  int32_t FMarque = 4;
+  std::vector<TArticleXi_*> FBackups;
+  std::vector<TArticleXi_*> FCrees;
+  std::vector<TArticleXi_*> FSupprimes;
+
+  // Created in or saved by this transaction: never saved again in it.
+  bool Gere(const TArticleXi_* a) const { return a->FMarque == FMarque + 1 || a->FMarque == FMarque + 2; }
+};
+
 class TCustomXi : public TObjetInterfacable {
  public:
   // Modes of Article for a number that designates no article.
@@ -149,6 +182,23 @@ class TCustomXi : public TObjetInterfacable {
   // Deletes every article; asks no hook, keeps the status and HookRefus.
   virtual void Vider();
 
+  // --- Transactions ---
+  // Begins a transaction: a counter only; the first change opens it, and
+  // begins with no change between them share one. Answers the table.
+  TCustomXi* DebuterTransaction();
+  // Validates the innermost level: its changes pass to the enclosing
+  // transaction, or become final. Nothing without a begun transaction.
+  void Valider();
+  // Rolls the innermost level back: numbers, free numbers, contents, the
+  // article objects themselves and every order are as before it. Nothing
+  // without a begun transaction.
+  void Annuler();
+  bool EnTransaction() const { return FTransactionsEnAttente != 0 || FTransaction != nullptr; }
+  TInfosTransaction* Transaction() const { return FTransaction; }
+  int32_t TransactionsEnAttente() const { return FTransactionsEnAttente; }
+  // Backups alive (taken by open transactions).
+  int32_t NombreBackups() const { return FAllocateurBackups->NbElemsAlloues(); }
+
   int32_t NombreArticles() const { return FNbArticles; }
   // 0 for a nil table.
   static int32_t NombreArticles(const TCustomXi* xi) { return xi ? xi->FNbArticles : 0; }
@@ -180,7 +230,8 @@ class TCustomXi : public TObjetInterfacable {
   // The row type's field descriptions, built on first use.
   TInfosChamps* InfosChamps() const;
 
-  // Appends the hook; the table owns it from now on.
+  // Appends the hook; the table owns it from now on. Both raise Exception
+  // while a transaction is open (each hook is paired with its snapshot).
   void AjouterHook(THookXi* hook);
   // Removes the hook's last occurrence; the caller owns it again.
   void RetirerHook(THookXi* hook);
@@ -210,7 +261,31 @@ class TCustomXi : public TObjetInterfacable {
   void PreparerModeDeclaration(const QString& champBool, bool unique, TProcModeIndex_& mode,
                                TObject*& objetMode) const;
 
+ protected:
+  // The state value of this table's class.
+  virtual std::unique_ptr<TEtatXi> CreerEtat() const { return std::make_unique<TEtatXi>(); }
+  // Fills the state from the table; an override calls this one first.
+  virtual void CopierEtat(TEtatXi& etat) const;
+  // Takes the state back; an override calls this one first.
+  virtual void ReprendreEtat(const TEtatXi& etat);
+  // Opens a transaction when begins are pending; every change calls it
+  // once its hooks agreed.
+  void PreparerModification() {
+    if (FTransactionsEnAttente > 0) ActiverTransaction();
+  }
+
  private:
+  void ActiverTransaction();
+  // For Valider and Annuler: uses up a begun level that never opened, and
+  // answers whether an open transaction is the one to end.
+  bool NiveauATerminer();
+  // Saves the article in the open transaction unless handled there, then
+  // copies the content into it.
+  void RemplacerContenu(TArticleXi_* a, const void* contenu);
+  // Releases a deleted article in the context of transaction t (nil: none).
+  void LibererArticleDans(TInfosTransaction* t, TArticleXi_* article);
+  // Gives every hook its snapshot entry back, then frees the entries.
+  void TerminerHooks(TInfosTransaction* t, bool valider);
   int32_t Slot(Cardinal numero) const { return static_cast<int32_t>(numero - FDecalage - 1); }
   // The highest number of the range in use.
   uint64_t FinPlage() const {
@@ -224,6 +299,9 @@ class TCustomXi : public TObjetInterfacable {
   void LibererArticle(TArticleXi_* article);
 
   Cardinal FDecalage = 0;
+  TInfosTransaction* FTransaction = nullptr;
+  int32_t FTransactionsEnAttente = 0;
+  std::unique_ptr<TAllocateurArticlesXi> FAllocateurBackups;
   std::unique_ptr<TAllocateurArticlesXi> FAllocateurArticles;
   std::unique_ptr<TAllocateurBufferTmp> FAllocateurBuffers;
   TypeDescriptionContenu FDescription;

@@ -121,12 +121,12 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* xi, std::vector<const TInfoCha
     for (const Cardinal n : FXi->NumerosArticles())
       if (EstIndexe(ContenuDe(n))) FListe.Add(n);
     if (VerifierIndexes()) Verifier();
+    // Registered once whole: a failed construction leaves the table as it was.
+    FXi->AjouterHook(this);
   } catch (...) {
     FreeAndNil(FObjetMode);
     throw;
   }
-  // Registered once whole: a failed construction leaves the table as it was.
-  FXi->AjouterHook(this);
 }
 
 TIndexComparaison_::~TIndexComparaison_() {
@@ -134,17 +134,20 @@ TIndexComparaison_::~TIndexComparaison_() {
 }
 
 TIndexComparaison_* TIndexComparaison_::CreateSurChamps(TCustomXi* xi, TComparateurChamps* comparateurChamps,
-                                                        TProcModeIndex_ mode, TObject* objetMode) {
+                                                        TProcModeIndex_ mode, TObject* objetMode,
+                                                        TFabriqueOrdre fabrique) {
   std::vector<const TInfoChamp*> champs = comparateurChamps->GetChamps();
   TComparateurContenu_ comparer = [comparateurChamps](const void* a, const void* b, int32_t niveau) {
     return comparateurChamps->ComparerArticles(a, b, niveau);
   };
+  if (fabrique)
+    return fabrique(xi, std::move(champs), std::move(comparer), comparateurChamps, std::move(mode), objetMode);
   return Creer<TIndexComparaison_>(xi, std::move(champs), std::move(comparer), comparateurChamps, std::move(mode),
                                    objetMode);
 }
 
 TIndexComparaison_* TIndexComparaison_::CreateSurChamps(TCustomXi* xi, const QStringList& champs, bool unique,
-                                                        const QString& champBool) {
+                                                        const QString& champBool, TFabriqueOrdre fabrique) {
   TProcModeIndex_ mode;
   TObject* objetMode = nullptr;
   xi->PreparerModeDeclaration(champBool, unique, mode, objetMode);
@@ -155,7 +158,7 @@ TIndexComparaison_* TIndexComparaison_::CreateSurChamps(TCustomXi* xi, const QSt
     FreeAndNil(objetMode);
     throw;
   }
-  return CreateSurChamps(xi, comparateur, std::move(mode), objetMode);
+  return CreateSurChamps(xi, comparateur, std::move(mode), objetMode, fabrique);
 }
 
 TIndexComparaison_* TIndexComparaison_::CreateSurComparateur(TCustomXi* xi, std::vector<const TInfoChamp*> champs,

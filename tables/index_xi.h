@@ -136,14 +136,20 @@ class TIndexComparaison_ : public TIndexXi {
                      TObject* objetComparateur, TProcModeIndex_ mode, TObject* objetMode);
   ~TIndexComparaison_() override;
 
+  // Builds an order of a derived class (a typed order) with the
+  // constructor's arguments; nil builds a plain TIndexComparaison_.
+  using TFabriqueOrdre = TIndexComparaison_* (*)(TCustomXi* xi, std::vector<const TInfoChamp*> champs,
+                                                  TComparateurContenu_ comparateur, TObject* objetComparateur,
+                                                  TProcModeIndex_ mode, TObject* objetMode);
   // An order comparing with the given field comparer, which it owns.
   static TIndexComparaison_* CreateSurChamps(TCustomXi* xi, TComparateurChamps* comparateurChamps,
-                                             TProcModeIndex_ mode, TObject* objetMode);
+                                             TProcModeIndex_ mode, TObject* objetMode,
+                                             TFabriqueOrdre fabrique = nullptr);
   // An order on field names ("Nom", "!Rang", "Nom^"), unique or not, holding
   // only the articles whose Boolean field champBool is True ("!Champ": False)
   // when one is named.
   static TIndexComparaison_* CreateSurChamps(TCustomXi* xi, const QStringList& champs, bool unique,
-                                             const QString& champBool = {});
+                                             const QString& champBool = {}, TFabriqueOrdre fabrique = nullptr);
   static TIndexComparaison_* CreateSurComparateur(TCustomXi* xi, std::vector<const TInfoChamp*> champs,
                                                   TComparateurContenu_ comparateur, TObject* objetComparateur,
                                                   TProcModeIndex_ mode, TObject* objetMode);
