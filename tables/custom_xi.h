@@ -14,6 +14,13 @@
 //
 // A refusal or an absent number raises nothing: the answer and Statut() say
 // what happened, HookRefus() names the refusing hook, and nothing changed.
+//
+// Changes nest in transactions: DebuterTransaction costs a counter, the
+// first change opens the transaction; Annuler gives back the numbers, free
+// numbers, contents, the same article objects and every order's sequence.
+// Only a modified content is copied (once per level); deleted articles wait
+// alive in the transaction. A table freed with open transactions rolls them
+// back first.
 // Not thread-safe: a table and its hooks belong to one thread.
 #pragma once
 

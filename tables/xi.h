@@ -14,6 +14,7 @@
 // Not thread-safe: a table belongs to one thread.
 #pragma once
 
+#include "tables/champs_derives.h"
 #include "tables/custom_xi.h"
 #include "tables/index_xi.h"
 
@@ -91,6 +92,8 @@ class TXi : public TCustomXi {
   using TComparateur = std::function<int32_t(const T& a, const T& b, int32_t niveau)>;
   // The index mode of a row.
   using TProcMode = std::function<TypeModeIndexation(const T& contenu)>;
+  // Compares two rows for a rank field: below 0 when a sorts first.
+  using TComparateurLignes = std::function<int32_t(const T& a, const T& b)>;
 
   TXi() : TCustomXi(TArticle<T>::Classe()) {}
 
@@ -102,6 +105,18 @@ class TXi : public TCustomXi {
   }
   // Here the value-initialised row is left as it is.
   virtual void InitialiserContenuParDefaut(T& /*contenu*/) {}
+  // A rank field over the Integer field of that name, in the comparer's
+  // order. Raises Exception for a field the row does not have.
+  virtual IPtr<IChampTri> CreerChampTri(const QString& nomChamp, TComparateurLignes comparateur) {
+    return orvane::CreerChampTri(this, ChampDerive(this, nomChamp), Adapter(std::move(comparateur)));
+  }
+  // The same over a tree linked by the Cardinal parent field; the comparer
+  // orders siblings.
+  virtual IPtr<IChampTri> CreerChampTriAvecParente(const QString& nomChamp, const QString& nomChampParent,
+                                                   TComparateurLignes comparateur) {
+    return orvane::CreerChampTriAvecParente(this, ChampDerive(this, nomChamp), ChampDerive(this, nomChampParent),
+                                            Adapter(std::move(comparateur)));
+  }
 
   using TCustomXi::AjouterArticle;
   using TCustomXi::LireArticle;
@@ -147,6 +162,13 @@ class TXi : public TCustomXi {
   // A non-unique plain order on one field.
   TIndexComparaison_* CreerOrdreSurChamp(const QString& champ, const QString& champBool = {}) {
     return TIndexComparaison_::CreateSurChamps(this, {champ}, false, champBool);
+  }
+
+ private:
+  static TComparateurChampTri Adapter(TComparateurLignes comparateur) {
+    return [c = std::move(comparateur)](const void* a, const void* b) {
+      return c(*static_cast<const T*>(a), *static_cast<const T*>(b));
+    };
   }
 };
 

@@ -1,0 +1,266 @@
+#include "tables/champs_derives.h"
+
+#include "tables/tri_fusion_articles.h"
+
+#include <cstring>
+
+namespace orvane {
+
+namespace {
+
+int32_t LireEntier(const void* contenu, int32_t offset) {
+  int32_t v;
+  std::memcpy(&v, static_cast<const char*>(contenu) + offset, sizeof v);
+  return v;
+}
+
+Cardinal LireCardinal(const void* contenu, int32_t offset) {
+  Cardinal v;
+  std::memcpy(&v, static_cast<const char*>(contenu) + offset, sizeof v);
+  return v;
+}
+
+// Slots of the numbers up to the highest in use.
+size_t NombreSlots(const TCustomXi* xi, const std::vector<Cardinal>& numeros) {
+  return numeros.empty() ? 0 : static_cast<size_t>(numeros.back() - xi->Decalage());
+}
+
+size_t Slot(const TCustomXi* xi, Cardinal numero) { return static_cast<size_t>(numero - xi->Decalage() - 1); }
+
+// The parent of each article by slot, 0 for a root. A link that names no
+// article, the article itself, or closes a cycle is cut: the links left form
+// a forest, so every walk up ends.
+std::vector<Cardinal> ParentsEnForet(const TCustomXi* xi, int32_t offsetParent) {
+  const std::vector<Cardinal> numeros = xi->NumerosArticles();
+  const size_t slots = NombreSlots(xi, numeros);
+  std::vector<Cardinal> parents(slots, 0);
+  std::vector<uint8_t> etat(slots, 0);  // 0 not seen, 1 on the walk, 2 done
+  std::vector<Cardinal> chemin;
+  for (const Cardinal n : numeros) {
+    if (etat[Slot(xi, n)]) continue;
+    chemin.clear();
+    Cardinal courant = n;
+    for (;;) {
+      etat[Slot(xi, courant)] = 1;
+      chemin.push_back(courant);
+      const Cardinal p = LireCardinal(xi->ContenuExistant(courant), offsetParent);
+      if (p == 0 || p == courant || !xi->ArticleExiste(p) || etat[Slot(xi, p)] == 1) break;
+      parents[Slot(xi, courant)] = p;
+      if (etat[Slot(xi, p)] == 2) break;
+      courant = p;
+    }
+    for (const Cardinal c : chemin) etat[Slot(xi, c)] = 2;
+  }
+  return parents;
+}
+
+}  // namespace
+
+const TInfoChamp* ChampDerive(const TCustomXi* xi, const QString& nom) {
+  const TInfoChamp* champ = xi->InfosChamps()->GetInfoChamp(nom);
+  if (!champ) throw Exception(SChampDeriveInexistant, {nom});
+  return champ;
+}
+
+std::vector<Cardinal> TrierNumerosSelon(TCustomXi* xi, std::span<const Cardinal> numeros,
+                                        const TComparateurChampTri& comparateur, const TFiltreNumerosXi& filtre,
+                                        bool sansDoublons) {
+  std::vector<Cardinal> gardes;
+  gardes.reserve(numeros.size());
+  for (const Cardinal n : numeros)
+    if (xi->ArticleExiste(n) && (!filtre || filtre(n, xi->ContenuExistant(n)))) gardes.push_back(n);
+  if (gardes.size() > 1) {
+    TMergeSort<Cardinal>::Sort(std::span<Cardinal>(gardes), [&](Cardinal a, Cardinal b) {
+      if (const int32_t r = comparateur(xi->ContenuExistant(a), xi->ContenuExistant(b))) return r;
+      return a < b ? -1 : (a > b ? 1 : 0);
+    });
+  }
+  if (sansDoublons) gardes.erase(std::unique(gardes.begin(), gardes.end()), gardes.end());
+  return gardes;
+}
+
+// --- TChampTri ---
+
+TChampTri::TChampTri(TCustomXi* xi, const TInfoChamp* champ, TComparateurChampTri comparateur)
+    : TObjetInterfacable(true), FXi(xi), FChamp(champ), FComparateur(std::move(comparateur)) {}
+
+bool TChampTri::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IChampTri>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+int32_t TChampTri::Rang(const void* contenu) const { return LireEntier(contenu, FChamp->Offset()); }
+
+void TChampTri::TrierEtNumeroter() {
+  if (FXi->NombreArticles() <= 1) return;
+  if (static_cast<int32_t>(FNumeros.size()) != FXi->NombreArticles() ||
+      std::any_of(FNumeros.begin(), FNumeros.end(), [this](Cardinal n) { return !FXi->ArticleExiste(n); }))
+    FNumeros = FXi->NumerosArticles();
+
+  bool enOrdre = true;
+  for (size_t i = 1; i < FNumeros.size() && enOrdre; ++i) {
+    const Cardinal p = FNumeros[i - 1];
+    const Cardinal c = FNumeros[i];
+    const void* cp = FXi->ContenuExistant(p);
+    const void* cc = FXi->ContenuExistant(c);
+    const int32_t r = FComparateur(cp, cc);
+    enOrdre = Rang(cc) > Rang(cp) && (r < 0 || (r == 0 && p < c));
+  }
+  if (enOrdre) return;
+
+  FNumeros = TrierNumerosSelon(FXi, FNumeros, FComparateur, nullptr, false);
+  void* tampon = FXi->AllouerContenuTmp(true);
+  try {
+    for (size_t i = 0; i < FNumeros.size(); ++i) {
+      FXi->LireArticle(FNumeros[i], tampon);
+      const auto rang = static_cast<int32_t>(i + 1);
+      std::memcpy(static_cast<char*>(tampon) + FChamp->Offset(), &rang, sizeof rang);
+      FXi->ModifierArticle(FNumeros[i], tampon);  // a refusal keeps that rank
+    }
+  } catch (...) {
+    FXi->LibererContenuTmp(tampon, true);
+    throw;
+  }
+  FXi->LibererContenuTmp(tampon, true);
+}
+
+// --- TChampTriAvecParente ---
+
+TChampTriAvecParente::TChampTriAvecParente(TCustomXi* xi, const TInfoChamp* champ, const TInfoChamp* champParent,
+                                           TComparateurChampTri comparateurFreres)
+    : TChampTri(xi, champ, nullptr),
+      FComparateurFreres(std::move(comparateurFreres)),
+      FOffsetParent(champParent->Offset()) {
+  FComparateur = [this](const void* x, const void* y) { return ComparerArbre(x, y); };
+}
+
+void TChampTriAvecParente::TrierEtNumeroter() {
+  CalculerParents();
+  TChampTri::TrierEtNumeroter();
+  FChaineX.clear();
+  FChaineY.clear();
+  FParents.clear();
+}
+
+void TChampTriAvecParente::CalculerParents() { FParents = ParentsEnForet(FXi, FOffsetParent); }
+
+Cardinal TChampTriAvecParente::Parent(Cardinal numero) const {
+  const size_t slot = Slot(FXi, numero);
+  return slot < FParents.size() ? FParents[slot] : 0;
+}
+
+bool TChampTriAvecParente::Chaine(Cardinal numero, Cardinal cible, std::vector<Cardinal>& chaine) const {
+  chaine.clear();
+  chaine.push_back(numero);
+  // The parents form a forest: the bound only guards against misuse.
+  for (size_t pas = 0; pas <= FParents.size(); ++pas) {
+    const Cardinal p = Parent(chaine.back());
+    if (p == 0) break;
+    if (p == cible) return true;
+    chaine.push_back(p);
+  }
+  return false;
+}
+
+int32_t TChampTriAvecParente::ComparerArbre(const void* x, const void* y) {
+  const Cardinal nx = FXi->NumeroDeContenu(x);
+  const Cardinal ny = FXi->NumeroDeContenu(y);
+  if (Parent(nx) == Parent(ny)) return FComparateurFreres(x, y);
+  if (Chaine(nx, ny, FChaineX)) return 1;   // y is an ancestor of x
+  if (Chaine(ny, nx, FChaineY)) return -1;  // x is an ancestor of y
+  auto ix = FChaineX.rbegin();
+  auto iy = FChaineY.rbegin();
+  while (ix != FChaineX.rend() && iy != FChaineY.rend() && *ix == *iy) {
+    ++ix;
+    ++iy;
+  }
+  if (ix == FChaineX.rend() || iy == FChaineY.rend()) return 0;
+  const Cardinal e = *ix;
+  const Cardinal d = *iy;
+  if (const int32_t r = FComparateurFreres(FXi->ContenuExistant(e), FXi->ContenuExistant(d))) return r;
+  return e < d ? -1 : 1;
+}
+
+// --- TCalculChampBool ---
+
+TCalculChampBool::TCalculChampBool(TCustomXi* xi, const TInfoChamp* champ, TCalculateurChampBool calcul)
+    : TObjetInterfacable(true), FXi(xi), FChamp(champ), FCalcul(std::move(calcul)) {}
+
+bool TCalculChampBool::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IMajChampBool>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+template <class F>
+void TCalculChampBool::Passe(F&& passe) {
+  try {
+    passe();
+  } catch (...) {
+    FXi->LibererContenuTmp(FTmp, true);
+    FTmp = nullptr;
+    throw;
+  }
+  FXi->LibererContenuTmp(FTmp, true);
+  FTmp = nullptr;
+}
+
+void TCalculChampBool::MettreAJourArticle(Cardinal numero, const void* contenu) {
+  const bool valeur = FCalcul(numero, contenu);
+  const int32_t offset = FChamp->Offset();
+  if (valeur == (static_cast<const uint8_t*>(contenu)[offset] != 0)) return;
+  if (!FTmp) FTmp = FXi->AllouerContenuTmp(true);
+  FXi->CopierContenu(contenu, FTmp);
+  static_cast<uint8_t*>(FTmp)[offset] = valeur ? 1 : 0;
+  FXi->ModifierArticle(numero, FTmp);
+}
+
+void TCalculChampBool::Recalculer() {
+  Passe([this] {
+    TEnumerateurArticlesXi e(FXi);
+    while (e.MoveNext()) MettreAJourArticle(e.Current(), FXi->ContenuExistant(e.Current()));
+  });
+}
+
+// --- TCalculChampBoolAvecParente ---
+
+TCalculChampBoolAvecParente::TCalculChampBoolAvecParente(TCustomXi* xi, const TInfoChamp* champ,
+                                                         const TInfoChamp* champParent, TCalculateurChampBool calcul)
+    : TCalculChampBool(xi, champ, std::move(calcul)), FChampParent(champParent) {}
+
+void TCalculChampBoolAvecParente::Recalculer() {
+  Passe([this] {
+    const std::vector<Cardinal> parents = ParentsEnForet(FXi, FChampParent->Offset());
+    std::vector<uint8_t> fait(parents.size(), 0);
+    std::vector<Cardinal> chemin;
+    TEnumerateurArticlesXi e(FXi);
+    while (e.MoveNext()) {
+      // Up to the first ancestor done or the root, then down again.
+      chemin.clear();
+      for (Cardinal c = e.Current(); c != 0 && !fait[Slot(FXi, c)]; c = parents[Slot(FXi, c)]) chemin.push_back(c);
+      for (auto it = chemin.rbegin(); it != chemin.rend(); ++it) {
+        MettreAJourArticle(*it, FXi->ContenuExistant(*it));
+        fait[Slot(FXi, *it)] = 1;
+      }
+    }
+  });
+}
+
+// --- Factories ---
+
+IPtr<IChampTri> CreerChampTri(TCustomXi* xi, const TInfoChamp* champ, TComparateurChampTri comparateur) {
+  return Creer<TChampTri>(xi, champ, std::move(comparateur));
+}
+
+IPtr<IChampTri> CreerChampTriAvecParente(TCustomXi* xi, const TInfoChamp* champ, const TInfoChamp* champParent,
+                                         TComparateurChampTri comparateur) {
+  return Creer<TChampTriAvecParente>(xi, champ, champParent, std::move(comparateur));
+}
+
+IPtr<IMajChampBool> CreerCalculChampBool(TCustomXi* xi, const TInfoChamp* champ, TCalculateurChampBool calcul) {
+  return Creer<TCalculChampBool>(xi, champ, std::move(calcul));
+}
+
+IPtr<IMajChampBool> CreerCalculChampBoolAvecParente(TCustomXi* xi, const TInfoChamp* champ,
+                                                    const TInfoChamp* champParent, TCalculateurChampBool calcul) {
+  return Creer<TCalculChampBoolAvecParente>(xi, champ, champParent, std::move(calcul));
+}
+
+}  // namespace orvane

@@ -1,0 +1,175 @@
+#include "tables/champs_derives.h"
+
+#include "tables/tests/tables_essai.h"
+#include "tables/xi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+namespace {
+
+// Counts the modifications of the table and refuses those of one number.
+class HookCompteur : public HookEssai {
+ public:
+  using HookEssai::HookEssai;
+  Cardinal refuse = 0;
+  int modifications = 0;
+  bool PeutModifier(Cardinal numero, const void*, const void*) override { return numero != refuse; }
+  void ApresModification(Cardinal) override { ++modifications; }
+};
+
+template <class T>
+struct TableCompteeEssai {
+  std::vector<std::string> journal;
+  TXi<T>* xi = Creer<TXi<T>>();
+  HookCompteur* hook = new HookCompteur(xi, &journal, "h");
+  TableCompteeEssai() { xi->AjouterHook(hook); }
+  ~TableCompteeEssai() { xi->Free(); }
+  T Lire(Cardinal n) const {
+    T l;
+    xi->LireArticle(n, l);
+    return l;
+  }
+};
+
+const auto kParNom = [](const auto& a, const auto& b) { return QString::compare(a.Nom, b.Nom); };
+
+TEST(TChampTri, RangsRecrisSeulementQuandLOrdreChange) {
+  TableCompteeEssai<TLigneEssai> t;
+  IPtr<IChampTri> rangs = t.xi->CreerChampTri(u"Rang"_qs, kParNom);
+  t.xi->AjouterArticle(Ligne(u"m"_qs, 7));
+  rangs->TrierEtNumeroter();
+  EXPECT_EQ(t.hook->modifications, 0);  // one article: nothing
+  EXPECT_EQ(t.Lire(1).Rang, 7);
+
+  t.xi->AjouterArticle(Ligne(u"c"_qs, 0));
+  t.xi->AjouterArticle(Ligne(u"x"_qs, 0));
+  t.xi->AjouterArticle(Ligne(u"a"_qs, 0));
+  rangs->TrierEtNumeroter();
+  EXPECT_EQ(t.hook->modifications, 4);
+  const std::map<Cardinal, int32_t> attendu{{4, 1}, {2, 2}, {1, 3}, {3, 4}};
+  for (const auto& [n, rang] : attendu) EXPECT_EQ(t.Lire(n).Rang, rang) << n;
+
+  rangs->TrierEtNumeroter();
+  EXPECT_EQ(t.hook->modifications, 4);  // in order: nothing written
+
+  // A refused article keeps its rank; the others are still renumbered.
+  t.xi->SupprimerArticle(2);
+  t.hook->refuse = 1;
+  t.hook->modifications = 0;
+  rangs->TrierEtNumeroter();
+  EXPECT_EQ(t.hook->modifications, 2);
+  EXPECT_EQ(t.Lire(4).Rang, 1);
+  EXPECT_EQ(t.Lire(1).Rang, 3);
+  EXPECT_EQ(t.Lire(3).Rang, 3);
+}
+
+TEST(TChampTri, ChampInexistant) {
+  TableCompteeEssai<TLigneEssai> t;
+  EXPECT_THROW(t.xi->CreerChampTri(u"Absent"_qs, kParNom), Exception);
+}
+
+struct Noeud {
+  const char* nom;
+  Cardinal parent;
+};
+
+struct CasArbre {
+  const char* nom;
+  std::vector<Noeud> noeuds;             // numbers 1, 2, ...
+  std::vector<Cardinal> ordre;           // numbers by rank
+  std::vector<Cardinal> actifs;          // under a root named "r"
+};
+
+const std::vector<CasArbre> kArbres = {
+    {"Arbre", {{"r", 0}, {"b", 1}, {"a", 1}, {"c", 3}, {"z", 0}, {"a", 5}}, {1, 3, 4, 2, 5, 6}, {1, 2, 3, 4}},
+    {"EnfantsAvantParentsParNumero", {{"c", 3}, {"b", 3}, {"r", 0}, {"a", 1}}, {3, 2, 1, 4}, {1, 2, 3, 4}},
+    {"Cycle", {{"m", 2}, {"n", 1}, {"a", 0}}, {3, 2, 1}, {}},
+    {"ParentAbsent", {{"b", 99}, {"a", 1}, {"c", 0}}, {1, 2, 3}, {}},
+    {"SonPropreParent", {{"b", 1}, {"a", 0}}, {2, 1}, {}},
+};
+
+TNoeudEssai NoeudDe(const Noeud& n) {
+  TNoeudEssai l;
+  l.Nom = QString::fromLatin1(n.nom);
+  l.Parent = n.parent;
+  return l;
+}
+
+class Arbres : public ::testing::TestWithParam<CasArbre> {};
+
+TEST_P(Arbres, ParentAvantDescendants) {
+  const CasArbre& cas = GetParam();
+  TableCompteeEssai<TNoeudEssai> t;
+  for (const Noeud& n : cas.noeuds) t.xi->AjouterArticle(NoeudDe(n));
+  IPtr<IChampTri> rangs = t.xi->CreerChampTriAvecParente(u"Rang"_qs, u"Parent"_qs, kParNom);
+  rangs->TrierEtNumeroter();
+  for (size_t i = 0; i < cas.ordre.size(); ++i)
+    EXPECT_EQ(t.Lire(cas.ordre[i]).Rang, static_cast<int32_t>(i + 1)) << cas.ordre[i];
+  const int ecrits = t.hook->modifications;
+  rangs->TrierEtNumeroter();
+  EXPECT_EQ(t.hook->modifications, ecrits);
+}
+
+TEST_P(Arbres, CalculParentsDAbordChacunUneFois) {
+  const CasArbre& cas = GetParam();
+  TableCompteeEssai<TNoeudEssai> t;
+  for (const Noeud& n : cas.noeuds) t.xi->AjouterArticle(NoeudDe(n));
+  // Active: a root named "r", or a child of an active parent.
+  std::map<Cardinal, int> appels;
+  TXi<TNoeudEssai>* xi = t.xi;
+  IPtr<IMajChampBool> calcul = CreerCalculChampBoolAvecParente(
+      xi, ChampDerive(xi, u"Actif"_qs), ChampDerive(xi, u"Parent"_qs), [&](Cardinal n, const void* c) {
+        ++appels[n];
+        const auto& l = *static_cast<const TNoeudEssai*>(c);
+        TNoeudEssai parent;
+        return xi->LireArticle(l.Parent, parent) && l.Parent != n ? parent.Actif : l.Nom == u"r"_qs;
+      });
+  calcul->Recalculer();
+  for (Cardinal n = 1; n <= cas.noeuds.size(); ++n) EXPECT_EQ(appels[n], 1) << n;
+  for (Cardinal n = 1; n <= cas.noeuds.size(); ++n)
+    EXPECT_EQ(t.Lire(n).Actif, std::count(cas.actifs.begin(), cas.actifs.end(), n) == 1) << n;
+  const int ecrits = t.hook->modifications;
+  calcul->Recalculer();
+  EXPECT_EQ(t.hook->modifications, ecrits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Arbres, ::testing::ValuesIn(kArbres),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(TCalculChampBool, EcritSeulementLesValeursChangees) {
+  TableCompteeEssai<TLigneEssai> t;
+  for (int32_t r = 1; r <= 5; ++r) t.xi->AjouterArticle(Ligne(QString::number(r), r, r == 4));
+  TXi<TLigneEssai>* xi = t.xi;
+  IPtr<IMajChampBool> calcul = CreerCalculChampBool(
+      xi, ChampDerive(xi, u"Actif"_qs),
+      [](Cardinal, const void* c) { return static_cast<const TLigneEssai*>(c)->Rang > 2; });
+  calcul->Recalculer();
+  EXPECT_EQ(t.hook->modifications, 2);  // 3 and 5 turn on; 4 already was
+  for (Cardinal n = 1; n <= 5; ++n) EXPECT_EQ(t.Lire(n).Actif, n > 2) << n;
+  calcul->Recalculer();
+  EXPECT_EQ(t.hook->modifications, 2);
+}
+
+TEST(TrierNumerosSelon, FiltreInexistantsEtDoublons) {
+  TableCompteeEssai<TLigneEssai> t;
+  for (const char* nom : {"c", "a", "b", "a"}) t.xi->AjouterArticle(Ligne(QString::fromLatin1(nom)));
+  const TComparateurChampTri parNom = [](const void* a, const void* b) {
+    return QString::compare(static_cast<const TLigneEssai*>(a)->Nom, static_cast<const TLigneEssai*>(b)->Nom);
+  };
+  const std::vector<Cardinal> numeros{1, 4, 9, 2, 4, 3};
+  EXPECT_EQ(TrierNumerosSelon(t.xi, numeros, parNom, nullptr, false), (std::vector<Cardinal>{2, 4, 4, 3, 1}));
+  EXPECT_EQ(TrierNumerosSelon(t.xi, numeros, parNom, nullptr, true), (std::vector<Cardinal>{2, 4, 3, 1}));
+  const TFiltreNumerosXi pasC = [](Cardinal, const void* c) {
+    return static_cast<const TLigneEssai*>(c)->Nom != u"c"_qs;
+  };
+  EXPECT_EQ(TrierNumerosSelon(t.xi, numeros, parNom, pasC, true), (std::vector<Cardinal>{2, 4, 3}));
+}
+
+}  // namespace
+}  // namespace orvane::test
