@@ -1,0 +1,220 @@
+#include "application/invocateur_multiple.h"
+
+#include "application/tests/abonnes_essai_contrat.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/base/objet_interfacable.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// A subscriber of I that writes "nom:valeur" in a shared journal, then runs its action.
+template <class I>
+class TAbonne : public TObjetInterfacable, public I {
+ public:
+  TAbonne(QString nom, QStringList* journal) : TObjetInterfacable(true), nom_(std::move(nom)), journal_(journal) {}
+  void Signaler(int32_t Valeur) override {
+    journal_->append(nom_ + u':' + QString::number(Valeur));
+    if (action) action(Valeur);
+  }
+  std::function<void(int32_t)> action;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<I>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QString nom_;
+  QStringList* journal_;
+};
+using TAbonneA = TAbonne<IEssaiAbonneA>;
+using TAbonneB = TAbonne<IEssaiAbonneB>;
+
+template <class I>
+IPtr<I> Abonne(const QString& nom, QStringList* journal) {
+  return IPtr<I>(Creer<TAbonne<I>>(nom, journal));
+}
+
+struct OrdreGlobal {
+  const char* nom;
+  int relayeur;  // the subscriber of A (0 to 2) that calls B while called
+  const char* attendu;
+};
+
+class OrdreGlobalInvocateurs : public ::testing::TestWithParam<OrdreGlobal> {};
+
+TEST_P(OrdreGlobalInvocateurs, AppelsReentrantsLivresDansLOrdreOuIlsSontFaits) {
+  const OrdreGlobal& cas = GetParam();
+  QStringList journal;
+  // The test owns the queue: the invokers only share it.
+  const auto pile = std::make_unique<TPileInvocationsMultiples>();
+  IPtr<IInvocateurMultiple> a = TInvocateurMultiple::Creer<IEssaiAbonneA>(geiAbandonner, pile.get(), false);
+  IPtr<IInvocateurMultiple> b = TInvocateurMultiple::Creer<IEssaiAbonneB>(geiAbandonner, pile.get(), false);
+  ASSERT_TRUE(a && b);
+  IPtr<IEssaiAbonneB> versB = InvocateurDe<IEssaiAbonneB>(b);
+  for (int i = 0; i < 3; ++i) {
+    auto* abonne = Creer<TAbonneA>(u"a"_qs + QString::number(i + 1), &journal);
+    if (i == cas.relayeur) abonne->action = [&](int32_t v) { versB->Signaler(v + 100); };
+    EXPECT_TRUE(a->Abonner(static_cast<IEssaiAbonneA*>(abonne), false));
+  }
+  for (const QString& nom : {u"b1"_qs, u"b2"_qs}) b->Abonner(Abonne<IEssaiAbonneB>(nom, &journal).get(), false);
+
+  InvocateurDe<IEssaiAbonneA>(a)->Signaler(1);
+  EXPECT_EQ(journal.join(u' '), QString::fromUtf8(cas.attendu));
+  EXPECT_TRUE(pile->EstVide());
+  // The invokers go first; the queue they shared stays usable by its owner.
+  versB = nullptr;
+  a = nullptr;
+  b = nullptr;
+  pile->Traiter();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OrdreGlobalInvocateurs,
+                         ::testing::Values(OrdreGlobal{"premier", 0, "a1:1 a2:1 a3:1 b1:101 b2:101"},
+                                           OrdreGlobal{"deuxieme", 1, "a1:1 a2:1 a3:1 b1:101 b2:101"},
+                                           OrdreGlobal{"dernier", 2, "a1:1 a2:1 a3:1 b1:101 b2:101"},
+                                           OrdreGlobal{"aucun", -1, "a1:1 a2:1 a3:1"}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(InvocateurMultiple, AppelReentrantSurLeMemeInvocateurApresLeResteDeLAppel) {
+  QStringList journal;
+  IPtr<IInvocateurMultiple> a = TInvocateurMultiple::Creer<IEssaiAbonneA>(geiAbandonner);
+  IPtr<IEssaiAbonneA> versA = InvocateurDe<IEssaiAbonneA>(a);
+  auto* premier = Creer<TAbonneA>(u"a1"_qs, &journal);
+  premier->action = [&](int32_t v) {
+    if (v == 1) versA->Signaler(2);
+  };
+  a->Abonner(static_cast<IEssaiAbonneA*>(premier), false);
+  a->Abonner(Abonne<IEssaiAbonneA>(u"a2"_qs, &journal).get(), false);
+  versA->Signaler(1);
+  EXPECT_EQ(journal.join(u' '), u"a1:1 a2:1 a1:2 a2:2"_qs);
+}
+
+struct CasException {
+  const char* nom;
+  TypeGestionExceptionInvocationMultiple gestion;
+  int fautif;  // the subscriber (0 to 2) that raises, -1 none
+  const char* atteints;
+  const char* exception;  // the message received, empty for none
+};
+
+class ExceptionsInvocateur : public ::testing::TestWithParam<CasException> {};
+
+TEST_P(ExceptionsInvocateur, AbonnesAtteintsEtExceptionRecue) {
+  const CasException& cas = GetParam();
+  QStringList journal;
+  IPtr<IInvocateurMultiple> a = TInvocateurMultiple::Creer<IEssaiAbonneA>(cas.gestion);
+  for (int i = 0; i < 3; ++i) {
+    auto* abonne = Creer<TAbonneA>(u"a"_qs + QString::number(i + 1), &journal);
+    if (i == cas.fautif) abonne->action = [i](int32_t) { throw Exception(u"échec "_qs + QString::number(i + 1)); };
+    a->Abonner(static_cast<IEssaiAbonneA*>(abonne), false);
+  }
+  QString recue;
+  try {
+    InvocateurDe<IEssaiAbonneA>(a)->Signaler(7);
+  } catch (const Exception& e) {
+    recue = e.Message();
+  }
+  EXPECT_EQ(journal.join(u' '), QString::fromUtf8(cas.atteints));
+  EXPECT_EQ(recue, QString::fromUtf8(cas.exception));
+  // The next call is not affected by the previous one's exception.
+  journal.clear();
+  try {
+    InvocateurDe<IEssaiAbonneA>(a)->Signaler(8);
+  } catch (const Exception&) {
+  }
+  EXPECT_TRUE(journal.startsWith(u"a1:8"_qs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExceptionsInvocateur,
+    ::testing::Values(CasException{"AbandonnerSans", geiAbandonner, -1, "a1:7 a2:7 a3:7", ""},
+                      CasException{"AbandonnerPremier", geiAbandonner, 0, "a1:7", "échec 1"},
+                      CasException{"AbandonnerDeuxieme", geiAbandonner, 1, "a1:7 a2:7", "échec 2"},
+                      CasException{"AbandonnerDernier", geiAbandonner, 2, "a1:7 a2:7 a3:7", "échec 3"},
+                      CasException{"PoursuivrePremier", geiPoursuivre, 0, "a1:7 a2:7 a3:7", ""},
+                      CasException{"PoursuivreDeuxieme", geiPoursuivre, 1, "a1:7 a2:7 a3:7", ""}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(InvocateurMultiple, ListeDesAbonnesEnTeteSuspensionEtVidage) {
+  QStringList journal;
+  IPtr<IInvocateurMultiple> a = TInvocateurMultiple::Creer<IEssaiAbonneA>(geiAbandonner);
+  IPtr<IEssaiAbonneA> appel = InvocateurDe<IEssaiAbonneA>(a);
+  appel->Signaler(0);  // no subscriber: nothing, no failure
+  const IPtr<IEssaiAbonneA> x = Abonne<IEssaiAbonneA>(u"x"_qs, &journal);
+  const IPtr<IEssaiAbonneA> y = Abonne<IEssaiAbonneA>(u"y"_qs, &journal);
+  const IPtr<IEssaiAbonneA> z = Abonne<IEssaiAbonneA>(u"z"_qs, &journal);
+  EXPECT_TRUE(a->Abonner(x.get(), false));
+  EXPECT_TRUE(a->Abonner(y.get(), false));
+  EXPECT_FALSE(a->Abonner(x.get(), true));  // already listed: no change
+  EXPECT_TRUE(a->Abonner(z.get(), true));
+  EXPECT_EQ(a->NombreAbonnes(), 3);
+  appel->Signaler(1);
+  EXPECT_EQ(journal.join(u' '), u"z:1 x:1 y:1"_qs);
+
+  journal.clear();
+  a->Suspendre();
+  a->Suspendre();
+  appel->Signaler(2);
+  a->Reprendre();
+  appel->Signaler(3);
+  a->Reprendre();
+  appel->Signaler(4);  // calls made while suspended are lost, not deferred
+  EXPECT_EQ(journal.join(u' '), u"z:4 x:4 y:4"_qs);
+
+  EXPECT_TRUE(a->Desabonner(x.get()));
+  EXPECT_FALSE(a->Desabonner(x.get()));
+  EXPECT_EQ(a->NombreAbonnes(), 2);
+  a->Vider();
+  EXPECT_EQ(a->NombreAbonnes(), 0);
+
+  // A subscriber that does not answer the interface is refused.
+  const IPtr<IEssaiAbonneB> autre = Abonne<IEssaiAbonneB>(u"b"_qs, &journal);
+  EXPECT_THROW(a->Abonner(autre.get(), false), Exception);
+}
+
+TEST(InvocateurMultiple, AbonneRetireEtLibereEnCoursDAppelEncoreAtteint) {
+  QStringList journal;
+  IPtr<IInvocateurMultiple> a = TInvocateurMultiple::Creer<IEssaiAbonneA>(geiAbandonner);
+  auto* premier = Creer<TAbonneA>(u"a1"_qs, &journal);
+  auto* second = Creer<TAbonneA>(u"a2"_qs, &journal);
+  IPtr<IEssaiAbonneA> secondRef(second);
+  a->Abonner(static_cast<IEssaiAbonneA*>(premier), false);
+  a->Abonner(secondRef.get(), false);
+  // The first removes the second and drops the last outside reference to it:
+  // its queued invocation keeps it alive until it has run.
+  premier->action = [&](int32_t) {
+    a->Desabonner(secondRef.get());
+    secondRef = nullptr;
+  };
+  InvocateurDe<IEssaiAbonneA>(a)->Signaler(5);
+  EXPECT_EQ(journal.join(u' '), u"a1:5 a2:5"_qs);
+  EXPECT_EQ(a->NombreAbonnes(), 1);
+}
+
+TEST(GestionnaireInvocateursMultiples, UnInvocateurPartageParInterface) {
+  TGestionnaireInvocateursMultiples gestionnaire(geiAbandonner);
+  const IPtr<IInvocateurMultiple> parType = gestionnaire.GetInvocateur<IEssaiAbonneA>();
+  ASSERT_TRUE(parType);
+  EXPECT_EQ(gestionnaire.GetInvocateurDeTypeInfo(InfosInterfaceDe<IEssaiAbonneA>()), parType);
+  IPtr<IInfoServiceInvocable> description = Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiAbonneA>());
+  EXPECT_EQ(gestionnaire.GetInvocateurDeService(description.get()), parType);
+  EXPECT_NE(gestionnaire.GetInvocateur<IEssaiAbonneB>(), parType);
+  // The invoker describes its interface.
+  const IPtr<IAvecInfoServiceInvocable> avecInfo = Interroger<IAvecInfoServiceInvocable>(parType.get());
+  ASSERT_TRUE(avecInfo);
+  EXPECT_EQ(avecInfo->GetInfoServiceInvocable()->GetGuidService(), IEssaiAbonneA::IID);
+}
+
+}  // namespace
+}  // namespace orvane
