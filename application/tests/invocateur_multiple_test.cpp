@@ -1,49 +1,24 @@
 #include "application/invocateur_multiple.h"
 
-#include "application/tests/abonnes_essai_contrat.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/abonnes_essai.h"
+#include "testing/contrats/abonnes_essai_contrat.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace orvane {
 namespace {
 
-// A subscriber of I that writes "nom:valeur" in a shared journal, then runs its action.
-template <class I>
-class TAbonne : public TObjetInterfacable, public I {
- public:
-  TAbonne(QString nom, QStringList* journal) : TObjetInterfacable(true), nom_(std::move(nom)), journal_(journal) {}
-  void Signaler(int32_t Valeur) override {
-    journal_->append(nom_ + u':' + QString::number(Valeur));
-    if (action) action(Valeur);
-  }
-  std::function<void(int32_t)> action;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<I>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  QString nom_;
-  QStringList* journal_;
-};
-using TAbonneA = TAbonne<IEssaiAbonneA>;
-using TAbonneB = TAbonne<IEssaiAbonneB>;
-
-template <class I>
-IPtr<I> Abonne(const QString& nom, QStringList* journal) {
-  return IPtr<I>(Creer<TAbonne<I>>(nom, journal));
-}
+using test::AbonneEssai;
+using TAbonneA = test::TAbonneEssai<IEssaiAbonneA>;
 
 struct OrdreGlobal {
   const char* nom;
@@ -67,7 +42,7 @@ TEST_P(OrdreGlobalInvocateurs, AppelsReentrantsLivresDansLOrdreOuIlsSontFaits) {
     if (i == cas.relayeur) abonne->action = [&](int32_t v) { versB->Signaler(v + 100); };
     EXPECT_TRUE(a->Abonner(static_cast<IEssaiAbonneA*>(abonne), false));
   }
-  for (const QString& nom : {u"b1"_qs, u"b2"_qs}) b->Abonner(Abonne<IEssaiAbonneB>(nom, &journal).get(), false);
+  for (const QString& nom : {u"b1"_qs, u"b2"_qs}) b->Abonner(AbonneEssai<IEssaiAbonneB>(nom, &journal).get(), false);
 
   InvocateurDe<IEssaiAbonneA>(a)->Signaler(1);
   EXPECT_EQ(journal.join(u' '), QString::fromUtf8(cas.attendu));
@@ -95,7 +70,7 @@ TEST(InvocateurMultiple, AppelReentrantSurLeMemeInvocateurApresLeResteDeLAppel) 
     if (v == 1) versA->Signaler(2);
   };
   a->Abonner(static_cast<IEssaiAbonneA*>(premier), false);
-  a->Abonner(Abonne<IEssaiAbonneA>(u"a2"_qs, &journal).get(), false);
+  a->Abonner(AbonneEssai<IEssaiAbonneA>(u"a2"_qs, &journal).get(), false);
   versA->Signaler(1);
   EXPECT_EQ(journal.join(u' '), u"a1:1 a2:1 a1:2 a2:2"_qs);
 }
@@ -151,9 +126,9 @@ TEST(InvocateurMultiple, ListeDesAbonnesEnTeteSuspensionEtVidage) {
   IPtr<IInvocateurMultiple> a = TInvocateurMultiple::Creer<IEssaiAbonneA>(geiAbandonner);
   IPtr<IEssaiAbonneA> appel = InvocateurDe<IEssaiAbonneA>(a);
   appel->Signaler(0);  // no subscriber: nothing, no failure
-  const IPtr<IEssaiAbonneA> x = Abonne<IEssaiAbonneA>(u"x"_qs, &journal);
-  const IPtr<IEssaiAbonneA> y = Abonne<IEssaiAbonneA>(u"y"_qs, &journal);
-  const IPtr<IEssaiAbonneA> z = Abonne<IEssaiAbonneA>(u"z"_qs, &journal);
+  const IPtr<IEssaiAbonneA> x = AbonneEssai<IEssaiAbonneA>(u"x"_qs, &journal);
+  const IPtr<IEssaiAbonneA> y = AbonneEssai<IEssaiAbonneA>(u"y"_qs, &journal);
+  const IPtr<IEssaiAbonneA> z = AbonneEssai<IEssaiAbonneA>(u"z"_qs, &journal);
   EXPECT_TRUE(a->Abonner(x.get(), false));
   EXPECT_TRUE(a->Abonner(y.get(), false));
   EXPECT_FALSE(a->Abonner(x.get(), true));  // already listed: no change
@@ -179,7 +154,7 @@ TEST(InvocateurMultiple, ListeDesAbonnesEnTeteSuspensionEtVidage) {
   EXPECT_EQ(a->NombreAbonnes(), 0);
 
   // A subscriber that does not answer the interface is refused.
-  const IPtr<IEssaiAbonneB> autre = Abonne<IEssaiAbonneB>(u"b"_qs, &journal);
+  const IPtr<IEssaiAbonneB> autre = AbonneEssai<IEssaiAbonneB>(u"b"_qs, &journal);
   EXPECT_THROW(a->Abonner(autre.get(), false), Exception);
 }
 
