@@ -241,9 +241,22 @@ TInfoMethodeServiceInvocable* Methode(IInfoServiceInvocable* description, int32_
   return m;
 }
 
+bool Conforme(ISerialisateurParametre* s, ISerialisateurParametre* locale);
+
+// The parameter p (a peer's, say) does with the caller's memory what the
+// local one does: the same modes, as declared and as laid out, and a
+// serialiser that conforms. A peer that turned a const value into an output,
+// or an output into an input, would write into or read from memory that the
+// caller did not hand over that way.
+bool ParametreConforme(const TInfoParametreServiceInvocable* p, const TInfoParametreServiceInvocable* locale) {
+  return p->ModesAPriori() == locale->ModesAPriori() && p->Modes() == locale->Modes() &&
+         Conforme(p->Serialisateur(), locale->Serialisateur());
+}
+
 // The serialiser s (a peer's, say) handles the values that the local one
-// does: the same kind, the same fields and elements; records may be laid out
-// differently, since values are converted field by field.
+// does: the same kind, the same fields (with the same modes) and elements;
+// records may be laid out differently, since values are converted field by
+// field.
 bool Conforme(ISerialisateurParametre* s, ISerialisateurParametre* locale) {
   if (!s || !locale) return false;
   auto* objet = dynamic_cast<TObject*>(s);
@@ -253,7 +266,7 @@ bool Conforme(ISerialisateurParametre* s, ISerialisateurParametre* locale) {
     auto* autre = dynamic_cast<TSerialisateurParametreRecord*>(s);
     if (autre->InfoChamps().Nombre() != record->InfoChamps().Nombre()) return false;
     for (int32_t i = 0; i < record->InfoChamps().Nombre(); ++i)
-      if (!Conforme(autre->GetChamp(i)->Serialisateur(), record->GetChamp(i)->Serialisateur())) return false;
+      if (!ParametreConforme(autre->GetChamp(i), record->GetChamp(i))) return false;
     return true;
   }
   if (auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(locale)) {
@@ -261,7 +274,7 @@ bool Conforme(ISerialisateurParametre* s, ISerialisateurParametre* locale) {
     if (auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(locale))
       if (dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(s)->NombreElements() != fixe->NombreElements())
         return false;
-    return Conforme(autre->SousParametreElements()->Serialisateur(), tableau->SousParametreElements()->Serialisateur());
+    return ParametreConforme(autre->SousParametreElements(), tableau->SousParametreElements());
   }
   return locale->EstCompatible(s);
 }
@@ -434,9 +447,10 @@ void VerifierDescriptionGeneree(IInfoServiceInvocable* description, const TInter
   for (int32_t i = 3; i < locale->GetNombreMethodes(); ++i) {
     TInfoMethodeServiceInvocable* m = description->GetMethode(i);
     TInfoMethodeServiceInvocable* l = locale->GetMethode(i);
-    bool conforme = m->NbParametres() == l->NbParametres() && m->AvecValeurRetour() == l->AvecValeurRetour();
+    bool conforme = m->NbParametres() == l->NbParametres() && m->AvecValeurRetour() == l->AvecValeurRetour() &&
+                    m->ResultatDansRegistre() == l->ResultatDansRegistre();
     for (int32_t j = 0; conforme && j < l->NbParametres(); ++j)
-      conforme = Conforme(m->GetParametre(j)->Serialisateur(), l->GetParametre(j)->Serialisateur());
+      conforme = ParametreConforme(m->GetParametre(j), l->GetParametre(j));
     if (!conforme) throw Exception(SDescriptionIncompatible, {nom, l->Nom()});
   }
 }

@@ -165,8 +165,10 @@ void DeclarerMetaInfoSiSerialisable() {
 
 // Raises "La description du service %s ne correspond pas à son interface
 // générée (méthode %s)." unless the description has the generated
-// interface's methods, each with as many parameters, the same result, and
-// serialisers compatible with those that the interface's type information
+// interface's methods, each with as many parameters, the same result kept
+// in the same place, and for every parameter (and, recursively, every record
+// field and array element) the same modes, as declared and as laid out, and
+// a serialiser compatible with the one that the interface's type information
 // calls for.
 void VerifierDescriptionGeneree(IInfoServiceInvocable* description, const TInterfaceGeneree& interface);
 

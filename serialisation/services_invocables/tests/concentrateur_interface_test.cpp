@@ -3,6 +3,8 @@
 #include "serialisation/services_invocables/appel_service.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/info_service.h"
+#include "serialisation/services_invocables/serialisateur_record.h"
+#include "serialisation/services_invocables/serialisateurs_tableaux.h"
 #include "serialisation/services_invocables/tests/outils_services_essai.h"
 #include "serialisation/services_invocables/trame_appel.h"
 #include "testing/contrats/essai_services_contrat.h"
@@ -390,6 +392,80 @@ TEST_F(ConcentrateurInterface, DescriptionReluePlaceLesChampsAutrement) {
   EXPECT_EQ(copie.X, 2);
   EXPECT_EQ(copie.Nom, u"q!"_qs);
   EXPECT_EQ(s->Longueurs(TPoints{{1, 1, u"ab"_qs}}), TEntiers{4});
+}
+
+TEST_F(ConcentrateurInterface, ModesDUnPairDiscordantsRefuses) {
+  // A peer's description that would let a call write into a const argument,
+  // read an out variable as input, or move a value's address: each change
+  // of a description read back from its bytes is refused for its method.
+  using M = TypeModeParametre;
+  const auto parametre = [](TInfoServiceInvocable* d, int32_t methode, int32_t indice) {
+    return d->GetMethode(methode)->GetParametre(indice);
+  };
+  const auto redisposer = [](TInfoServiceInvocable* d, int32_t methode) {
+    d->GetMethode(methode)->CalculerDisposition();
+  };
+  struct Cas {
+    const char* nom;
+    int32_t methode;
+    std::function<void(TInfoServiceInvocable*)> changer;
+  };
+  const std::vector<Cas> cas = {
+      {"chaine const devenue sortie", 6,
+       [&](TInfoServiceInvocable* d) {
+         parametre(d, 6, 1)->SetModesAPriori({M::mpSortant, M::mpParReference});
+         redisposer(d, 6);
+       }},
+      {"variable out devenue entree", 7,
+       [&](TInfoServiceInvocable* d) {
+         parametre(d, 7, 1)->SetModesAPriori({M::mpEntrant, M::mpParReference});
+         redisposer(d, 7);
+       }},
+      {"variable var passee par valeur", 7,
+       [&](TInfoServiceInvocable* d) {
+         parametre(d, 7, 0)->SetModesAPriori({M::mpEntrant});
+         redisposer(d, 7);
+       }},
+      {"modes disposes seuls", 5,
+       [&](TInfoServiceInvocable* d) { parametre(d, 5, 1)->SetModes({M::mpEntrant, M::mpSortant}); }},
+      {"champ d'enregistrement en sortie", 9,
+       [&](TInfoServiceInvocable* d) {
+         dynamic_cast<TSerialisateurParametreRecord*>(parametre(d, 9, 0)->Serialisateur())
+             ->GetChamp(2)
+             ->SetModesAPriori({M::mpSortant});
+       }},
+      {"champ d'enregistrement d'un element de tableau", 13,
+       [&](TInfoServiceInvocable* d) {
+         auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(parametre(d, 13, 1)->Serialisateur());
+         dynamic_cast<TSerialisateurParametreRecord*>(tableau->SousParametreElements()->Serialisateur())
+             ->GetChamp(0)
+             ->SetModes({M::mpSortant, M::mpParReference});
+       }},
+      {"elements d'un tableau par reference", 10,
+       [&](TInfoServiceInvocable* d) {
+         dynamic_cast<TSerialisateurParametreTableau*>(parametre(d, 10, 1)->Serialisateur())
+             ->SousParametreElements()
+             ->SetModesAPriori({M::mpParReference});
+       }},
+  };
+  IPtr<IInfoServiceInvocable> locale = Description();
+  essai::Binaire b;
+  SerialiserAvecFormat(TFSTout::Classe(), dynamic_cast<TObject*>(locale.get()), b.f.get());
+  const QByteArray octets = b.Ecrits();
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    essai::Binaire lecture(octets);
+    IPtr<TInfoServiceInvocable> pair = Creer<TInfoServiceInvocable>();
+    DeserialiserAvecFormat(TFSTout::Classe(), pair.get(), lecture.f.get());
+    c.changer(pair.get());
+    auto* concentrateur = Creer<TConcentrateurTemoin>(false);
+    AttendreErreur<Exception>([&] { concentrateur->GenererInterface(pair.get()); },
+                              u"La description du service IEssaiService ne correspond pas à son interface générée "
+                              u"(méthode "_qs +
+                                  pair->GetMethode(c.methode)->Nom() + u")."_qs);
+    EXPECT_FALSE(concentrateur->GetInterfaceGeneree());
+    concentrateur->Free();
+  }
 }
 
 }  // namespace
