@@ -113,8 +113,7 @@ void TInfoMethodeServiceInvocable::Deserialiser(IFormatter* formateur, TypeClass
   // Each coupling takes two counts of 4 bytes at least.
   VerifierNombreLuService(formateur, int64_t{nombre} * 8);
   infoCouplages_.clear();
-  infoCouplages_.resize(nombre);
-  for (TypeInfoCouplageParametresServiceInvocable& c : infoCouplages_) c.DeserialiserTout(formateur);
+  for (int32_t i = 0; i < nombre; ++i) infoCouplages_.emplaceBack().DeserialiserTout(formateur);
 }
 
 void TInfoMethodeServiceInvocable::SerialiserGeneriqueV1(IFormatter* formateur, TypeClasseFormatSerialisation format) {

@@ -12,11 +12,14 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace orvane {
 
 namespace {
+
+std::atomic<int32_t> g_nombreMaxParametres{TypeListeInfoParametresServiceInvocable::NombreMaxParametresParDefaut};
 
 // The offset that the version-1 form writes: 8 less, 0 staying 0.
 int32_t OffsetV1(int32_t offset) { return offset == 0 ? 0 : static_cast<int32_t>(int64_t{offset} - 8); }
@@ -189,6 +192,14 @@ void TInfoParametreServiceInvocable::SerialiserPourTrace(IFormatter* formateur, 
 
 // --- List ---
 
+void TypeListeInfoParametresServiceInvocable::SetNombreMaxParametres(int32_t nombre) {
+  g_nombreMaxParametres.store(nombre, std::memory_order_relaxed);
+}
+
+int32_t TypeListeInfoParametresServiceInvocable::NombreMaxParametres() {
+  return g_nombreMaxParametres.load(std::memory_order_relaxed);
+}
+
 int32_t TypeListeInfoParametresServiceInvocable::CreerInfoParametres(int32_t nombre) {
   const auto premier = static_cast<int32_t>(infoParametres_.size());
   infoParametres_.reserve(infoParametres_.size() + static_cast<size_t>(std::max(nombre, 0)));
@@ -212,9 +223,10 @@ void TypeListeInfoParametresServiceInvocable::Deserialiser(IFormatter* formateur
                                                            TypeClasseFormatSerialisation format) {
   const int32_t nombre = formateur->LireEntier();
   VerifierNombreLuService(formateur, nombre);
+  if (nombre > NombreMaxParametres()) throw EReadError(SFluxErreurLecture);
   Vider();
-  CreerInfoParametres(nombre);
-  for (TInfoParametreServiceInvocable* p : infoParametres_) DeserialiserAvecFormat(format, p, formateur);
+  for (int32_t i = 0; i < nombre; ++i)
+    DeserialiserAvecFormat(format, infoParametres_[static_cast<size_t>(CreerInfoParametres(1))], formateur);
 }
 
 void TypeListeInfoParametresServiceInvocable::SerialiserPourTrace(IFormatter* formateur,

@@ -129,6 +129,13 @@ class TInfoParametreServiceInvocable : public TObjetInterfacable,
 // The ordered, owned parameter descriptions of a method, a record or an array.
 class TypeListeInfoParametresServiceInvocable {
  public:
+  // The most parameters (or record fields) that a list read from a stream
+  // may hold: a process-wide setting, generous for any real interface, that
+  // keeps a peer's count from making the reader build more than it sends.
+  static constexpr int32_t NombreMaxParametresParDefaut = 2048;
+  static void SetNombreMaxParametres(int32_t nombre);
+  static int32_t NombreMaxParametres();
+
   TypeListeInfoParametresServiceInvocable() = default;
   TypeListeInfoParametresServiceInvocable(const TypeListeInfoParametresServiceInvocable&) = delete;
   TypeListeInfoParametresServiceInvocable& operator=(const TypeListeInfoParametresServiceInvocable&) = delete;
@@ -146,8 +153,10 @@ class TypeListeInfoParametresServiceInvocable {
 
   // An Integer count, then each parameter with the format.
   void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) const;
-  // Reads the count (refused when negative or beyond what the stream can
-  // hold), empties the list, creates that many descriptions and reads each.
+  // Reads the count (refused when negative, beyond what the stream can hold
+  // or beyond NombreMaxParametres), empties the list, then creates and reads
+  // the descriptions one by one: a stream that ends early fails before the
+  // count's worth of descriptions exists.
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format);
   // Per parameter, an element "Parametre" with it in the format; no count.
   void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) const;

@@ -1,10 +1,13 @@
 #include "serialisation/services_invocables/info_service.h"
 
+#include "foundation/base/exceptions.h"
 #include "foundation/text/comparaisons.h"
+#include "serialisation/formatters/textes_formateurs.h"
 #include "serialisation/metadata/formateur.h"
 #include "serialisation/services_invocables/elements_trace.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace orvane {
 
@@ -13,7 +16,15 @@ namespace {
 // What the version-1 form gives a service read from it.
 constexpr int32_t AutorisationsServiceV1 = 256;
 
+std::atomic<int32_t> g_nombreMaxMethodes{TInfoServiceInvocable::NombreMaxMethodesParDefaut};
+
 }  // namespace
+
+void TInfoServiceInvocable::SetNombreMaxMethodes(int32_t nombre) {
+  g_nombreMaxMethodes.store(nombre, std::memory_order_relaxed);
+}
+
+int32_t TInfoServiceInvocable::NombreMaxMethodes() { return g_nombreMaxMethodes.load(std::memory_order_relaxed); }
 
 TInfoServiceInvocable::TInfoServiceInvocable() : TObjetInterfacable(true) {}
 
@@ -57,8 +68,12 @@ bool TInfoServiceInvocable::EstSansSortie(bool strict) {
 void TInfoServiceInvocable::LireMethodes(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   const int32_t nombre = formateur->LireEntier();
   VerifierNombreLuService(formateur, nombre);
-  SetNombreMethodes(nombre);
-  for (TInfoMethodeServiceInvocable* m : methodes_) DeserialiserAvecFormat(format, m, formateur);
+  if (nombre > NombreMaxMethodes()) throw EReadError(SFluxErreurLecture);
+  SetNombreMethodes(0);
+  for (int32_t i = 0; i < nombre; ++i) {
+    methodes_.push_back(Creer<TInfoMethodeServiceInvocable>());
+    DeserialiserAvecFormat(format, methodes_.back(), formateur);
+  }
 }
 
 void TInfoServiceInvocable::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {

@@ -66,6 +66,13 @@ class TInfoServiceInvocable : public TObjetInterfacable,
                               public IFSSerialisationGeneriqueV1,
                               public IFSPourTrace {
  public:
+  // The most methods that a description read from a stream may have: a
+  // process-wide setting, generous for any real interface, that keeps a
+  // peer's count from making the reader build more than it sends.
+  static constexpr int32_t NombreMaxMethodesParDefaut = 4096;
+  static void SetNombreMaxMethodes(int32_t nombre);
+  static int32_t NombreMaxMethodes();
+
   TInfoServiceInvocable();
   ~TInfoServiceInvocable() override;
 
@@ -83,9 +90,9 @@ class TInfoServiceInvocable : public TObjetInterfacable,
   bool EstSansSortie(bool strict) override;
 
   // TFSTout: GuidService, NomService, AutorisationsSpeciales, the method
-  // count, each method with the format. Reading sizes the method list by the
-  // count (refused when negative or beyond what the stream can hold) and
-  // reads each method into place.
+  // count, each method with the format. Reading refuses a count that is
+  // negative, beyond what the stream can hold or beyond NombreMaxMethodes,
+  // then creates and reads the methods one by one.
   void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   // Version 1: as TFSTout without AutorisationsSpeciales, which reading sets to 256.

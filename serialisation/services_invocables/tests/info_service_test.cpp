@@ -3,6 +3,7 @@
 #include "serialisation/metadata/resultat.h"
 #include "serialisation/services_invocables/serialisateurs_scalaires.h"
 #include "serialisation/services_invocables/tests/outils_services_essai.h"
+#include "testing/memoire_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,67 @@ TEST_F(InfoService, LecturesRefusees) {
     test::AttendreErreur<Exception>(
         [&] { TFSTout::Classe()->Deserialiser(static_cast<IInfoServiceInvocable*>(s.get()), b.f.get()); }, c.texte);
   }
+}
+
+TEST_F(InfoService, ComptesHostilesBornesEnMemoire) {
+  // Counts that a few bytes announce: the reader refuses them, or builds no
+  // more than the bytes it has read, whatever the count says.
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+  };
+  // What a refused description may hold at once: a few objects, never the count's worth.
+  constexpr int64_t kMemoireMax = 64 << 10;
+  const QByteArray entete = Guid(kGuidEssai) + Chaine(u"I"_qs) + Entier(0);
+  const QByteArray methode = Chaine(u"F"_qs) + kFaux + Entier(0);
+  const QByteArray illisibles(4096, '\x7F');  // a length beyond the bytes first: nothing reads
+  const QByteArray vides(8 << 20, '\0');      // an empty method every 13 bytes
+  const std::vector<Cas> cas = {
+      {"un million de methodes dans 8 Mo", entete + Entier(1'000'000) + vides},
+      {"methodes au plafond sans leurs octets",
+       entete + Entier(TInfoServiceInvocable::NombreMaxMethodes()) + illisibles},
+      {"methodes au-dela du plafond",
+       entete + Entier(TInfoServiceInvocable::NombreMaxMethodes() + 1) + QByteArray(1 << 20, '\0')},
+      {"parametres au plafond sans leurs octets",
+       entete + Entier(1) + methode + Entier(TypeListeInfoParametresServiceInvocable::NombreMaxParametres()) +
+           illisibles},
+      {"parametres au-dela du plafond",
+       entete + Entier(1) + methode + Entier(TypeListeInfoParametresServiceInvocable::NombreMaxParametres() + 1) +
+           QByteArray(1 << 20, '\0')},
+      {"couplages sans leurs octets",
+       entete + Entier(1) + methode + Entier(0) + Entier(200'000) + illisibles.repeated(512)},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const int64_t pic = essai::PicMemoire([&] {
+      IPtr<TInfoServiceInvocable> s(Creer<TInfoServiceInvocable>());
+      Binaire b(c.octets);
+      essai::AttendreErreur<EReadError>(
+          [&] { TFSTout::Classe()->Deserialiser(static_cast<IInfoServiceInvocable*>(s.get()), b.f.get()); },
+          u"Erreur de lecture du flux"_qs);
+    });
+    if (essai::MesureMemoireDisponible()) {
+      EXPECT_LT(pic, kMemoireMax);
+    }
+  }
+
+  // The caps are settings: lowered, they refuse a description that reads otherwise.
+  const QByteArray service = Ecrire(static_cast<IInfoServiceInvocable*>(ServiceEssai().get()), TFSTout::Classe());
+  const auto refusee = [&] {
+    IPtr<TInfoServiceInvocable> s(Creer<TInfoServiceInvocable>());
+    Binaire b(service);
+    essai::AttendreErreur<EReadError>(
+        [&] { TFSTout::Classe()->Deserialiser(static_cast<IInfoServiceInvocable*>(s.get()), b.f.get()); },
+        u"Erreur de lecture du flux"_qs);
+  };
+  TInfoServiceInvocable::SetNombreMaxMethodes(3);
+  refusee();
+  TInfoServiceInvocable::SetNombreMaxMethodes(TInfoServiceInvocable::NombreMaxMethodesParDefaut);
+  TypeListeInfoParametresServiceInvocable::SetNombreMaxParametres(2);
+  refusee();
+  TypeListeInfoParametresServiceInvocable::SetNombreMaxParametres(
+      TypeListeInfoParametresServiceInvocable::NombreMaxParametresParDefaut);
+  Lire(service, TFSTout::Classe());
 }
 
 TEST_F(InfoService, MethodeParNomEtSansSortie) {
