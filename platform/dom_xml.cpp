@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -56,6 +58,8 @@ struct TDocumentDomInterne {
 namespace {
 
 thread_local TErreurDom g_derniereErreur;
+
+std::atomic<qsizetype> g_tailleMax{TDocumentDom::TailleMaxParDefaut};
 
 void InitialiserLibxml() {
   static std::once_flag fait;
@@ -342,13 +346,15 @@ void RetirerBlancs(xmlNodePtr parent, bool preserver) {
   }
 }
 
-// The data of the XML declaration at the start of the bytes (an ASCII
-// text whatever the encoding), or a null QString when they have none.
-QString DonneesDeclaration(const QByteArray& octets) {
-  // Bytes per character and the offset of the significant byte.
-  int pas = 1;
-  int decalage = 0;
+// Where the characters of the bytes lie: after a byte-order mark, one or
+// two bytes each (the encodings that the parser tells by their first bytes).
+struct DispositionOctets {
   qsizetype debut = 0;
+  int pas = 1;
+  int decalage = 0;  // of the significant byte of a two-byte character
+};
+
+DispositionOctets DispositionDe(const QByteArray& octets) {
   const auto commence = [&](std::initializer_list<int> marque) {
     if (octets.size() < static_cast<qsizetype>(marque.size())) return false;
     qsizetype i = 0;
@@ -357,28 +363,94 @@ QString DonneesDeclaration(const QByteArray& octets) {
     }
     return true;
   };
-  if (commence({0xEF, 0xBB, 0xBF})) {
-    debut = 3;
-  } else if (commence({0xFF, 0xFE})) {
-    debut = 2, pas = 2;
-  } else if (commence({0xFE, 0xFF})) {
-    debut = 2, pas = 2, decalage = 1;
-  } else if (commence({'<', 0, '?', 0})) {
-    pas = 2;
-  } else if (commence({0, '<', 0, '?'})) {
-    pas = 2, decalage = 1;
-  }
+  if (commence({0xEF, 0xBB, 0xBF})) return {3, 1, 0};
+  if (commence({0xFF, 0xFE})) return {2, 2, 0};
+  if (commence({0xFE, 0xFF})) return {2, 2, 1};
+  if (commence({'<', 0, '?', 0})) return {0, 2, 0};
+  if (commence({0, '<', 0, '?'})) return {0, 2, 1};
+  return {};
+}
+
+// The data of the XML declaration at the start of the bytes (an ASCII
+// text whatever the encoding), or a null QString when they have none.
+QString DonneesDeclaration(const QByteArray& octets) {
+  const DispositionOctets d = DispositionDe(octets);
   QByteArray ascii;
-  for (qsizetype i = debut + decalage; i < octets.size() && ascii.size() < 4096; i += pas) ascii.append(octets[i]);
+  for (qsizetype i = d.debut + d.decalage; i < octets.size() && ascii.size() < 4096; i += d.pas) ascii.append(octets[i]);
   if (!ascii.startsWith("<?xml") || ascii.size() < 6 || !EstBlanc(QChar::fromLatin1(ascii[5]))) return QString();
   const qsizetype fin = ascii.indexOf("?>");
   if (fin < 0) return QString();
   return QString::fromLatin1(ascii.mid(5, fin - 5)).trimmed();
 }
 
+// The parser compares each attribute of a start tag with all those before
+// it: a tag with hundreds of thousands of attributes takes hours. Documents
+// whose tag holds more than this are refused before parsing.
+constexpr int kAttributsMaxParElement = 1024;
+
+// True when a start tag of the bytes holds more attributes than
+// kAttributsMaxParElement: its "=" signs outside quoted values are counted
+// (comments, CDATA sections, processing instructions and declarations
+// skipped). A linear scan of the characters, ASCII ones only.
+bool TropDAttributs(const QByteArray& octets) {
+  const DispositionOctets d = DispositionDe(octets);
+  const qsizetype n = (octets.size() - d.debut) / d.pas;
+  const auto car = [&](qsizetype i) -> char {
+    const qsizetype p = d.debut + i * d.pas;
+    if (d.pas == 2 && octets[p + 1 - d.decalage] != 0) return '\x80';
+    return octets[p + d.decalage];
+  };
+  const auto en = [&](qsizetype i, const char* motif) {
+    for (; *motif; ++motif, ++i)
+      if (i >= n || car(i) != *motif) return false;
+    return true;
+  };
+  // The position of the last character of the first fin from i on; n - 1 when none.
+  const auto jusqua = [&](qsizetype i, const char* fin) {
+    for (; i < n; ++i)
+      if (en(i, fin)) return i + static_cast<qsizetype>(std::strlen(fin)) - 1;
+    return n - 1;
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    if (car(i) != '<') continue;
+    if (en(i, "<!--")) {
+      i = jusqua(i + 4, "-->");
+    } else if (en(i, "<![CDATA[")) {
+      i = jusqua(i + 9, "]]>");
+    } else if (en(i, "<?")) {
+      i = jusqua(i + 2, "?>");
+    } else {
+      // A tag, or a declaration whose internal subset nests brackets.
+      const bool declaration = en(i, "<!");
+      int attributs = 0;
+      int profondeur = 0;
+      char guillemet = 0;
+      for (++i; i < n; ++i) {
+        const char c = car(i);
+        if (guillemet) {
+          if (c == guillemet) guillemet = 0;
+        } else if (c == '"' || c == '\'') {
+          guillemet = c;
+        } else if (c == '=' && !declaration) {
+          if (++attributs > kAttributsMaxParElement) return true;
+        } else if (c == '<' && declaration) {
+          ++profondeur;
+        } else if (c == '>') {
+          if (profondeur-- == 0) break;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+bool TropGrand() { return Echec(false, TCodeErreurDom::AnalyseIncorrecte, u"document trop grand"_qs, EFBIG); }
+
 bool Analyser(const QByteArray& octets, bool texteUnicode, bool preserverBlancs, std::shared_ptr<TDocumentDomInterne>& resultat) {
   InitialiserLibxml();
-  if (octets.size() > INT_MAX) return Echec(false, TCodeErreurDom::AnalyseIncorrecte, u"document trop grand"_qs, EFBIG);
+  if (octets.size() > std::min<qsizetype>(TDocumentDom::TailleMax(), INT_MAX)) return TropGrand();
+  if (TropDAttributs(octets))
+    return Echec(false, TCodeErreurDom::AnalyseIncorrecte, u"trop d'attributs dans un élément"_qs, E2BIG);
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) return Echec(false, TCodeErreurDom::AnalyseIncorrecte, QString(), ENOMEM);
   EtatChargement etat;
@@ -754,10 +826,16 @@ TDocumentDom TDocumentDom::Creer() {
   return TDocumentDom(std::move(interne));
 }
 
+void TDocumentDom::SetTailleMax(qsizetype octets) { g_tailleMax.store(octets, std::memory_order_relaxed); }
+
+qsizetype TDocumentDom::TailleMax() { return g_tailleMax.load(std::memory_order_relaxed); }
+
 bool TDocumentDom::ChargerTexte(const QString& texte, TDocumentDom& doc, bool preserverBlancs) {
   doc = TDocumentDom();
   QStringView vue(texte);
   if (vue.startsWith(QChar(0xFEFF))) vue = vue.sliced(1);
+  // A text has at least as many UTF-8 bytes as UTF-16 units: refused before it is converted.
+  if (vue.size() > TailleMax()) return TropGrand();
   std::shared_ptr<TDocumentDomInterne> interne;
   if (!Analyser(vue.toUtf8(), true, preserverBlancs, interne)) return false;
   doc = TDocumentDom(std::move(interne));
@@ -778,9 +856,20 @@ bool TDocumentDom::ChargerFichier(const QString& chemin, TDocumentDom& doc, bool
   if (!fichier.open(QIODevice::ReadOnly)) {
     return Echec(false, TCodeErreurDom::LectureFichier, chemin + u" : "_qs + fichier.errorString(), ENOENT);
   }
-  const QByteArray octets = fichier.readAll();
-  if (fichier.error() != QFileDevice::NoError) {
-    return Echec(false, TCodeErreurDom::LectureFichier, chemin + u" : "_qs + fichier.errorString(), EIO);
+  const qsizetype tailleMax = TailleMax();
+  if (!fichier.isSequential() && fichier.size() > tailleMax) return TropGrand();
+  // Read piece by piece up to the cap, whatever size the file reports (a
+  // pipe or a device reports none).
+  QByteArray octets;
+  char tampon[1 << 16];
+  for (;;) {
+    const qint64 lus = fichier.read(tampon, sizeof tampon);
+    if (lus < 0) {
+      return Echec(false, TCodeErreurDom::LectureFichier, chemin + u" : "_qs + fichier.errorString(), EIO);
+    }
+    if (lus == 0) break;
+    if (octets.size() + lus > tailleMax) return TropGrand();
+    octets.append(tampon, static_cast<qsizetype>(lus));
   }
   return ChargerOctets(octets, doc, preserverBlancs);
 }

@@ -174,6 +174,14 @@ class TNoeudDom {
 // or a file.
 class TDocumentDom : public TNoeudDom {
  public:
+  // The largest document that loading takes, in bytes (for a text, in UTF-8
+  // bytes): a process-wide setting, so that a hostile document cannot make
+  // the parser take many times its size in memory. A larger one fails as a
+  // text that is not XML does (AnalyseIncorrecte, errno EFBIG).
+  static constexpr qsizetype TailleMaxParDefaut = qsizetype{32} << 20;
+  static void SetTailleMax(qsizetype octets);
+  static qsizetype TailleMax();
+
   TDocumentDom() = default;
 
   // An empty document: no declaration, no element.

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <limits>
 #include <string>
 
@@ -12,6 +13,8 @@ namespace orvane {
 namespace {
 
 constexpr int32_t kTailleParDefaut = 10000;
+
+std::atomic<qsizetype> g_tailleMaximale{TJSONUtilitaire::kTailleMaximale};
 
 std::string Cle(const QString& nom) { return nom.toStdString(); }
 
@@ -66,9 +69,15 @@ QString TexteJson(const TJSONValue& v) {
 
 // ---- Text
 
+void TJSONUtilitaire::SetTailleMaximale(qsizetype octets) { g_tailleMaximale.store(octets, std::memory_order_relaxed); }
+
+qsizetype TJSONUtilitaire::TailleMaximale() { return g_tailleMaximale.load(std::memory_order_relaxed); }
+
 std::unique_ptr<TJSONObject> TJSONUtilitaire::Parse(const QString& AChaine) {
+  // A text has at least as many UTF-8 bytes as UTF-16 units: refused before it is converted.
+  if (AChaine.size() > TailleMaximale()) return nullptr;
   const QByteArray texte = AChaine.toUtf8();
-  if (texte.size() > kTailleMaximale || !ProfondeurAcceptable(texte)) return nullptr;
+  if (texte.size() > TailleMaximale() || !ProfondeurAcceptable(texte)) return nullptr;
   TJSONValue valeur = TJSONValue::parse(texte.constBegin(), texte.constEnd(), nullptr, false, false);
   if (valeur.is_discarded() || !valeur.is_object()) return nullptr;
   return std::make_unique<TJSONObject>(std::move(valeur));

@@ -40,9 +40,12 @@ using TJSONObject = nlohmann::ordered_json;
 
 class TJSONUtilitaire : public TClasseNonInstanciable {
  public:
-  // Texts beyond these limits are refused by Parse.
+  // Texts beyond these limits are refused by Parse. The size is a
+  // process-wide setting (SetTailleMaximale), kTailleMaximale by default.
   static constexpr qsizetype kTailleMaximale = 64 * 1024 * 1024;  // bytes of UTF-8
   static constexpr int32_t kProfondeurMaximale = 256;              // nested arrays and objects
+  static void SetTailleMaximale(qsizetype octets);
+  static qsizetype TailleMaximale();
 
   // ---- Text
 

@@ -1,10 +1,14 @@
 #include "platform/dom_xml.h"
 
+#include "testing/memoire_essai.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <QFile>
 
+#include <cerrno>
+#include <functional>
 #include <vector>
 
 namespace orvane {
@@ -271,6 +275,69 @@ TEST(DomXml, ChargerFichier) {
   EXPECT_EQ(doc.documentElement().text(), u"ok"_qs);
   EXPECT_FALSE(TDocumentDom::ChargerFichier(dossier.filePath(u"absent.xml"_qs), doc));
   EXPECT_EQ(DerniereErreurDom().code, TCodeErreurDom::LectureFichier);
+}
+
+TEST(DomXml, DocumentsDemesuresRefusesSansLesConstruire) {
+  // A cap lowered for the test: what is beyond it is refused before the
+  // parser (or the reading of a file) takes memory for it.
+  constexpr qsizetype kCap = 1 << 20;
+  TDocumentDom::SetTailleMax(kCap);
+  QTemporaryDir dossier;
+  const QString grand = dossier.filePath(u"grand.xml"_qs);
+  const QByteArray texte = "<r>" + QByteArray(kCap, 'x') + "</r>";
+  const QString texteUnicode = QString::fromLatin1(texte);
+  {
+    QFile f(grand);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texte);
+  }
+  QByteArray attributs = "<r";
+  for (int i = 0; i < 60'000; ++i) attributs += " a" + QByteArray::number(i) + "=\"\"";
+  attributs += "/>";
+  struct Cas {
+    const char* nom;
+    std::function<bool(TDocumentDom&)> charger;
+    int erreurSysteme;
+    int64_t memoireMax;
+  };
+  const std::vector<Cas> cas = {
+      {"octets", [&](TDocumentDom& d) { return TDocumentDom::ChargerOctets(texte, d); }, EFBIG, 64 << 10},
+      {"texte", [&](TDocumentDom& d) { return TDocumentDom::ChargerTexte(texteUnicode, d); }, EFBIG, 64 << 10},
+      {"fichier", [&](TDocumentDom& d) { return TDocumentDom::ChargerFichier(grand, d); }, EFBIG, 64 << 10},
+      // Read up to the cap, in a buffer that grows as it fills.
+      {"fichier sans fin", [](TDocumentDom& d) { return TDocumentDom::ChargerFichier(u"/dev/zero"_qs, d); }, EFBIG,
+       4 * kCap},
+      {"soixante mille attributs", [&](TDocumentDom& d) { return TDocumentDom::ChargerOctets(attributs, d); }, E2BIG,
+       64 << 10},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const int64_t pic = essai::PicMemoire([&] {
+      TDocumentDom doc;
+      errno = 0;
+      EXPECT_FALSE(c.charger(doc));
+      EXPECT_FALSE(doc);
+      EXPECT_EQ(errno, c.erreurSysteme);
+      EXPECT_EQ(DerniereErreurDom().code, TCodeErreurDom::AnalyseIncorrecte);
+    });
+    if (essai::MesureMemoireDisponible()) {
+      EXPECT_LT(pic, c.memoireMax);
+    }
+  }
+  // Within the caps the same shapes load: the cap itself, and as many
+  // attributes as a tag may hold (quoted "=" and comments do not count).
+  QByteArray admis = "<r><!-- a=b a=b -->";
+  for (int i = 0; i < 1024; ++i) admis += " <e a" + QByteArray::number(i) + "='=' />";
+  admis += "</r>";
+  QByteArray plafond = "<r";
+  for (int i = 0; i < 1024; ++i) plafond += " a" + QByteArray::number(i) + "='x=y'";
+  plafond += "/>";
+  TDocumentDom doc;
+  EXPECT_TRUE(TDocumentDom::ChargerOctets(texte.left(kCap - 4) + "</r>", doc));
+  EXPECT_TRUE(TDocumentDom::ChargerOctets(admis, doc));
+  EXPECT_TRUE(TDocumentDom::ChargerOctets(plafond, doc));
+  EXPECT_EQ(doc.documentElement().attributes().length(), 1024);
+  TDocumentDom::SetTailleMax(TDocumentDom::TailleMaxParDefaut);
 }
 
 TEST(DomXml, CopieDeNoeud) {

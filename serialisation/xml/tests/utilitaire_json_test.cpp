@@ -1,5 +1,7 @@
 #include "serialisation/xml/utilitaire_json.h"
 
+#include "testing/memoire_essai.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -38,6 +40,16 @@ TEST(JsonUtilitaire, ParseOuRien) {
       {"trop long", u"{\"a\":\""_qs + QString(J::kTailleMaximale, u'x') + u"\"}"_qs, false},
   };
   for (const Cas& c : cas) EXPECT_EQ(static_cast<bool>(J::Parse(c.texte)), c.objet) << c.nom;
+
+  // The size is a setting; a text beyond it is refused before it is converted.
+  J::SetTailleMaximale(1 << 20);
+  const QString long2Mo = u"{\"a\":\""_qs + QString(2 << 20, u'x') + u"\"}"_qs;
+  const int64_t pic = essai::PicMemoire([&] { EXPECT_FALSE(J::Parse(long2Mo)); });
+  if (essai::MesureMemoireDisponible()) {
+    EXPECT_LT(pic, 64 << 10);
+  }
+  EXPECT_TRUE(J::Parse(u"{\"a\":\""_qs + QString((1 << 20) - 8, u'x') + u"\"}"_qs));
+  J::SetTailleMaximale(J::kTailleMaximale);
 }
 
 TEST(JsonUtilitaire, CheminsEtOrdreDesMembres) {

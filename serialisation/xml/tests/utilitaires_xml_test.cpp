@@ -334,6 +334,10 @@ TEST(XmlUtils, ChargementRefuse) {
   EXPECT_EQ(MessageDe([] { TXMLUtils::DocumentDepuisChaine(u"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"_qs); }),
             u"Les déclarations d'entités ne sont pas acceptées dans un document XML"_qs);
   EXPECT_THROW(TXMLUtils::ChargerDocument(u"/chemin/absent.xml"_qs), EDOMException);
+  TDocumentDom::SetTailleMax(16);
+  EXPECT_EQ(MessageDe([] { TXMLUtils::DocumentDepuisOctets("<a>0123456789ab</a>"); }),
+            u"Document XML incorrect (ligne 0, colonne 0) : document trop grand"_qs);
+  TDocumentDom::SetTailleMax(TDocumentDom::TailleMaxParDefaut);
 }
 
 TEST(XmlUtils, SelectionNamespaces) {
