@@ -133,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool enveloppe = (choix & 1) == 0;
   const bool compresse = (choix & 2) != 0;
   const int32_t version = static_cast<int32_t>((choix >> 2) & 3) - 1;
-  // An envelope of uncompressed content with its digest always reads.
-  const bool saine = enveloppe && !compresse && version <= TFluxSecuriseDechiffrement::VersionMax;
+  // An envelope of uncompressed content with its digest always reads, in a known version.
+  const bool saine = enveloppe && !compresse && version >= 0 && version <= TFluxSecuriseDechiffrement::VersionMax;
   fuzz::g_allocationMax = (size_t{1} << 20) + static_cast<size_t>(fuzz::kTailleMaxContenu) + 64 * size + 65536;
   try {
     if (!enveloppe) {

@@ -175,7 +175,7 @@ std::unique_ptr<QBuffer> TFluxSecuriseDechiffrement::DechiffrerFlux(QIODevice& f
   IPtr<IBinaryFormatter> formateur = Creer<TBinaryFormatter>(&flux);
 
   const int32_t version = formateur->LireInteger();
-  if (version > VersionMax) throw EExceptionChiffrement(SFluxSecuriseVersionInconnue, {version});
+  if (version < 0 || version > VersionMax) throw EExceptionChiffrement(SFluxSecuriseVersionInconnue, {version});
 
   const QByteArray cleChiffree = formateur->LireOctets();
   // An empty cache never matches, not even an empty wrapped key.

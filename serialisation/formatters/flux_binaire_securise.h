@@ -5,7 +5,7 @@
 // clear content closes the stream. The console only reads such streams.
 //
 // Fields, in binary formatter encoding (little-endian, lengths on 32 bits):
-//   version (Integer, up to 1) | wrapped key (bytes) | compressed (Boolean)
+//   version (Integer, 0 or 1) | wrapped key (bytes) | compressed (Boolean)
 //   | enciphered content (bytes) | SHA-256 of the clear content (64
 //   upper-case hexadecimal digits, as a string). Nothing after is read.
 // The wrapped key deciphers to a key block of at least 48 bytes: AES key
@@ -78,7 +78,7 @@ class TFluxSecuriseDechiffrement : public TObject {
   // The clear content of the stream read from its current position, in a new
   // memory stream positioned at 0 that the caller owns. Raises, in the order
   // of the fields:
-  //   EExceptionChiffrement "FluxSecurise en version %d inconnu" (version > 1),
+  //   EExceptionChiffrement "FluxSecurise en version %d inconnu" (version below 0 or above 1),
   //   EReadError "Erreur de lecture du flux" (a field runs past the end, or a
   //     decompressed content beyond TailleMaxContenu()),
   //   EExceptionChiffrement "Échec de l'opération de chiffrement" (the wrapped

@@ -291,7 +291,6 @@ TEST_F(FluxSecurise, AllerRetour) {
       {"vide, compressé", 1, true, QByteArray()},
       {"texte, version 0", 0, false, "adresse@exemple.fr;refusée\r\n"},
       {"texte, version 1, compressé", 1, true, "adresse@exemple.fr;refusée\r\n"},
-      {"version négative", -1, false, "x"},
       {"16 octets", 1, false, QByteArray(16, 'A')},
       {"100 Ko aléatoires", 1, false, Aleatoires(100000, 7)},
       {"100 Ko aléatoires, compressé", 0, true, Aleatoires(100000, 8)},
@@ -455,6 +454,8 @@ TEST_F(FluxSecurise, Refus) {
          c.cleChiffree = "n'importe quoi";
        }),
        "EExceptionChiffrement", u"FluxSecurise en version 2 inconnu"_qs},
+      {"version négative", modifier([](Champs& c) { c.version = -1; }), "EExceptionChiffrement",
+       u"FluxSecurise en version -1 inconnu"_qs},
       {"version sur 3 octets", [] { return Octets("010000"); }, "EReadError", kLecture},
       {"longueur de clé au-delà des données", [] { return Octets("01000000FFFFFF00"); }, "EReadError", kLecture},
       {"longueur de clé négative", [] { return Octets("01000000FFFFFFFF"); }, "ERangeError",
