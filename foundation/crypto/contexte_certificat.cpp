@@ -66,6 +66,14 @@ QByteArray EmpreinteSha1X509(const X509* certificat) {
   return QByteArray(reinterpret_cast<const char*>(empreinte), 20);
 }
 
+namespace {
+
+// Supplies no passphrase: a protected key fails to read instead of the
+// library asking on the terminal or reading standard input.
+int SansPhraseSecrete(char* /*tampon*/, int /*taille*/, int /*ecriture*/, void* /*donnees*/) { return -1; }
+
+}  // namespace
+
 EVP_PKEY* ClePriveeContexte(const TContexteCertificat* contexte) {
   if (!contexte) return nullptr;
   if (contexte->ClePrivee) {
@@ -77,7 +85,7 @@ EVP_PKEY* ClePriveeContexte(const TContexteCertificat* contexte) {
   if (!fichier.open(QIODevice::ReadOnly)) return nullptr;
   QByteArray pem = fichier.readAll();
   BIO* bio = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
-  EVP_PKEY* cle = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
+  EVP_PKEY* cle = bio ? PEM_read_bio_PrivateKey(bio, nullptr, SansPhraseSecrete, nullptr) : nullptr;
   BIO_free(bio);
   OPENSSL_cleanse(pem.data(), static_cast<size_t>(pem.size()));
   ERR_clear_error();

@@ -70,7 +70,8 @@ QByteArray EmpreinteSha1X509(const X509* certificat);
 
 // The private key of the context, one reference for the caller: the key in
 // memory, else the one read from the key file; nullptr when there is none
-// (or the file cannot be read).
+// (or the file cannot be read, or its key is protected by a passphrase:
+// none is ever asked for).
 EVP_PKEY* ClePriveeContexte(const TContexteCertificat* contexte);
 
 // The friendly name: the file's, else the one held, else the alias the

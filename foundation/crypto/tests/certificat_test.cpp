@@ -14,12 +14,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -337,6 +341,54 @@ TEST_F(MagasinsCertificats, DroitsDeLaClePrivee) {
   feuille_.AvecCle()->ModifierDroitsClePrivee(u"D:(A;;GA;;;OW)"_qs);
   EXPECT_EQ(MessageDe([&] { racine_.SansCle()->ModifierDroitsClePrivee(u"D:(A;;GA;;;OW)"_qs); }),
             u"Impossible d'accéder à la clé privée du certificat."_qs);
+}
+
+TEST_F(MagasinsCertificats, ClePriveeProtegeeRefuseeSansAttendre) {
+  IPtr<IMagasinCertificats> my = OuvrirMagasinCertificats(u"MY"_qs, false);
+  IPtr<ICertificat> stocke = my->Ajouter(feuille_.AvecCle().get(), QString());
+  const QString cle = Dossier("MY", false) + u'/' + EmpreinteSha1EnHexa(stocke->EmpreinteSha1()) + u".key"_qs;
+  {
+    // The same key, protected by a passphrase.
+    BIO* bio = BIO_new(BIO_s_mem());
+    ASSERT_EQ(PEM_write_bio_PrivateKey(bio, feuille_.Cle(), EVP_aes_128_cbc(), nullptr, 0, nullptr,
+                                       const_cast<char*>("secret")),
+              1);
+    char* donnees = nullptr;
+    const long n = BIO_get_mem_data(bio, &donnees);
+    QFile f(cle);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(donnees, n);
+    BIO_free(bio);
+  }
+  // In a child without terminal whose standard input stays open and empty:
+  // a read that asked for the passphrase would wait there for ever.
+  int tube[2];
+  ASSERT_EQ(pipe(tube), 0);
+  const pid_t enfant = fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    setsid();
+    dup2(tube[0], 0);
+    IPtr<ICertificat> relu = OuvrirMagasinCertificats(u"MY"_qs, false)->CertificatParEmpreinteSha1(
+        stocke->EmpreinteSha1());
+    const QString message = MessageDe([&] { relu->Signer("x", BCRYPT_SHA256_ALG_HANDLE); });
+    _exit(relu && message == u"Impossible d'accéder à la clé privée du certificat."_qs ? 0 : 1);
+  }
+  int statut = 0;
+  pid_t fini = 0;
+  for (int i = 0; i < 200 && fini == 0; ++i) {
+    fini = waitpid(enfant, &statut, WNOHANG);
+    if (fini == 0) usleep(50'000);
+  }
+  if (fini == 0) {
+    kill(enfant, SIGKILL);
+    waitpid(enfant, &statut, 0);
+  }
+  close(tube[0]);
+  close(tube[1]);
+  ASSERT_NE(fini, 0) << "the key's reading waited for a passphrase";
+  ASSERT_TRUE(WIFEXITED(statut));
+  EXPECT_EQ(WEXITSTATUS(statut), 0);
 }
 
 TEST_F(MagasinsCertificats, FichierPfx) {
