@@ -12,8 +12,8 @@ paquets=(
   libssl-dev zlib1g-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev
   # system data: service names (/etc/services)
   netbase
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev tzdata
+  # tests and benchmarks (openssl: a TLS server and certificates on the loopback)
+  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl
 )
 
 manquants=()

@@ -51,6 +51,66 @@ int VerifierAvecIntermediaires(X509_STORE_CTX* ctx, void* argument) {
   return resultat;
 }
 
+// The library's own security checks, which the contexts' security callback
+// keeps for everything but the versions and suites below.
+using RappelSecurite = int (*)(const SSL*, const SSL_CTX*, int, int, int, void*, void*);
+
+// The lowest security level of every context: keys, signatures and groups
+// of at least 112 bits.
+constexpr int kNiveauSecuriteMin = 2;
+
+// What a context's security callback allows beyond the library's checks.
+struct PolitiqueSuites {
+  RappelSecurite defaut = nullptr;
+  bool anciennesVersions = false;
+};
+
+// The library refuses TLS 1.0 and 1.1 at any security level above 0, and
+// level 0 drops every other check with them (short keys, SHA-1 signatures,
+// static RSA...). The contexts therefore keep their level and answer here:
+// TLS 1.0 and 1.1 (and the handshake signature they prescribe) are let
+// through when old versions are accepted; suites
+// with static RSA key exchange are never offered nor taken; suites with a
+// SHA-1 MAC (CBC) only serve TLS 1.0 and 1.1, offered only when those are
+// accepted and refused once a later version is negotiated. Everything else
+// goes to the library's own checks at the context's level.
+int RappelSecuriteSuites(const SSL* connexion, const SSL_CTX* contexte, int operation, int bits, int nid,
+                         void* autre, void* donnees) {
+  const auto* politique = static_cast<const PolitiqueSuites*>(donnees);
+  const int genre = operation & ~SSL_SECOP_PEER;
+  switch (genre) {
+    case SSL_SECOP_VERSION:
+      if (politique->anciennesVersions && (nid == TLS1_VERSION || nid == TLS1_1_VERSION)) return 1;
+      break;
+    case SSL_SECOP_SIGALG_SUPPORTED:
+    case SSL_SECOP_SIGALG_SHARED:
+    case SSL_SECOP_SIGALG_CHECK:
+      // The handshake signature that TLS 1.0 and 1.1 prescribe (MD5 and
+      // SHA-1, or SHA-1), once one of them has been negotiated.
+      if (politique->anciennesVersions && connexion && SSL_version(connexion) < TLS1_2_VERSION &&
+          (nid == NID_md5_sha1 || nid == NID_sha1))
+        return 1;
+      break;
+    case SSL_SECOP_CIPHER_SUPPORTED:
+    case SSL_SECOP_CIPHER_SHARED:
+    case SSL_SECOP_CIPHER_CHECK: {
+      const auto* suite = static_cast<const SSL_CIPHER*>(autre);
+      if (SSL_CIPHER_get_kx_nid(suite) == NID_kx_rsa) return 0;
+      if (!SSL_CIPHER_is_aead(suite) && SSL_CIPHER_get_digest_nid(suite) == NID_sha1) {
+        if (!politique->anciennesVersions) return 0;
+        // Offered for the old versions; refused once a later one is chosen.
+        if (genre != SSL_SECOP_CIPHER_SUPPORTED && connexion &&
+            SSL_version(connexion) >= TLS1_2_VERSION)
+          return 0;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return politique->defaut(connexion, contexte, operation, bits, nid, autre, nullptr);
+}
+
 // The library's version bounds of a protocol mask; false when it has none.
 bool BornesVersions(uint32_t masque, int& minimum, int& maximum) {
   struct Version {
@@ -243,9 +303,15 @@ void TInfoIdentificationTLS::Acquerir(bool client) {
   }
   SSL_CTX_set_min_proto_version(FContexte, minimum);
   SSL_CTX_set_max_proto_version(FContexte, maximum);
-  // The library refuses TLS 1.0 and 1.1 at its default security level:
-  // lowered only when old versions are asked for.
-  if (minimum < TLS1_2_VERSION) SSL_CTX_set_security_level(FContexte, 0);
+  // Old versions lower nothing else: the level stays, and the callback lets
+  // them through (RappelSecuriteSuites).
+  if (SSL_CTX_get_security_level(FContexte) < kNiveauSecuriteMin)
+    SSL_CTX_set_security_level(FContexte, kNiveauSecuriteMin);
+  static const PolitiqueSuites kRecentes{SSL_CTX_get_security_callback(FContexte), false};
+  static const PolitiqueSuites kAnciennes{kRecentes.defaut, true};
+  SSL_CTX_set_security_callback(FContexte, RappelSecuriteSuites);
+  SSL_CTX_set0_security_ex_data(FContexte,
+                                const_cast<PolitiqueSuites*>(minimum < TLS1_2_VERSION ? &kAnciennes : &kRecentes));
 
   const bool verifierPair = client || (FIndicateursRequete & ASC_REQ_MUTUAL_AUTH);
   if (verifierPair) {

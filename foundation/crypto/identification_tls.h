@@ -15,7 +15,10 @@
 // stores lending intermediates), its name against the target name (also
 // sent as server name), and a client without a target name is refused.
 // TLS 1.0 and 1.1 are offered only when old versions are accepted, and
-// then the connection's description says that they are obsolete.
+// then the connection's description says that they are obsolete; accepting
+// them lowers nothing else (keys and signatures of at least 112 bits, at the
+// library's security level 2 or above). Static RSA key exchange is never
+// used, and suites with a SHA-1 MAC serve TLS 1.0 and 1.1 only.
 //
 // Credentials and the connections made from them are used by one thread at
 // a time. Failures raise ExceptionTLS; no message carries key material.

@@ -6,6 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -398,6 +410,168 @@ TEST_F(ContexteTLS, LeServeurNeChoisitPasDeCertificatClient) {
   EXPECT_EQ(protocoles(CreerIdentificationTLSClient(u"h"_qs, true, nullptr, 0)), 0x2A80u);
   EXPECT_EQ(protocoles(serveur), 0x1400u);
   EXPECT_EQ(protocoles(CreerIdentificationTLSServeur(CertificatServeur().get(), true, 0)), 0x1540u);
+}
+
+// A TLS server of the system's own command-line tool on the loopback, for
+// one connection, with certificates that the tool makes: a root, and
+// leaves for localhost signed by it (a sound one, one with a 1024-bit RSA
+// key, one signed with SHA-1). The tool's security level is lowered so that
+// it serves what it is told.
+class ServeurOpenssl : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (QStandardPaths::findExecutable(u"openssl"_qs).isEmpty()) GTEST_SKIP() << "no openssl command";
+    ASSERT_TRUE(Outil({u"req"_qs, u"-x509"_qs, u"-newkey"_qs, u"rsa:2048"_qs, u"-sha256"_qs, u"-nodes"_qs,
+                       u"-keyout"_qs, Fichier("racine.key"), u"-out"_qs, Fichier("racine.pem"), u"-days"_qs, u"2"_qs,
+                       u"-subj"_qs, u"/CN=Racine openssl"_qs, u"-addext"_qs, u"basicConstraints=critical,CA:TRUE"_qs,
+                       u"-addext"_qs, u"keyUsage=critical,keyCertSign,cRLSign"_qs}));
+    QFile extensions(Fichier("feuille.ext"));
+    ASSERT_TRUE(extensions.open(QIODevice::WriteOnly));
+    extensions.write("subjectAltName=DNS:localhost\nextendedKeyUsage=serverAuth\n");
+    extensions.close();
+    ASSERT_TRUE(Feuille("saine", u"rsa:2048"_qs, u"-sha256"_qs));
+    ASSERT_TRUE(Feuille("rsa1024", u"rsa:1024"_qs, u"-sha256"_qs));
+    ASSERT_TRUE(Feuille("sha1", u"rsa:2048"_qs, u"-sha1"_qs));
+    ASSERT_TRUE(Outil({u"x509"_qs, u"-in"_qs, Fichier("racine.pem"), u"-outform"_qs, u"DER"_qs, u"-out"_qs,
+                       Fichier("racine.der")}));
+    QFile racine(Fichier("racine.der"));
+    ASSERT_TRUE(racine.open(QIODevice::ReadOnly));
+    OuvrirMagasinCertificats(u"ROOT"_qs, true)->Ajouter(CertificatDepuisOctets(racine.readAll()).get(), QString());
+  }
+  void TearDown() override {
+    if (serveur_.state() != QProcess::NotRunning) {
+      serveur_.kill();
+      serveur_.waitForFinished(5000);
+    }
+  }
+
+  QString Fichier(const char* nom) const { return dossier_.filePath(QString::fromLatin1(nom)); }
+
+  static bool Outil(const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(u"openssl"_qs, arguments);
+    return p.waitForFinished(60'000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+  bool Feuille(const char* nom, const QString& cle, const QString& empreinte) {
+    const QString base = QString::fromLatin1(nom);
+    return Outil({u"req"_qs, u"-new"_qs, u"-newkey"_qs, cle, u"-nodes"_qs, u"-keyout"_qs,
+                  dossier_.filePath(base + u".key"_qs), u"-out"_qs, dossier_.filePath(base + u".csr"_qs),
+                  u"-subj"_qs, u"/CN=localhost"_qs}) &&
+           Outil({u"x509"_qs, u"-req"_qs, u"-in"_qs, dossier_.filePath(base + u".csr"_qs), u"-CA"_qs,
+                  Fichier("racine.pem"), u"-CAkey"_qs, Fichier("racine.key"), u"-set_serial"_qs, u"7"_qs,
+                  empreinte, u"-days"_qs, u"2"_qs, u"-extfile"_qs, Fichier("feuille.ext"), u"-out"_qs,
+                  dossier_.filePath(base + u".pem"_qs)});
+  }
+
+  // Starts the server on a free port with the leaf and the tool's options;
+  // the port, 0 when it did not start.
+  uint16_t Demarrer(const char* feuille, const QStringList& options) {
+    const QString base = QString::fromLatin1(feuille);
+    serveur_.setProcessChannelMode(QProcess::MergedChannels);
+    serveur_.start(u"openssl"_qs, QStringList{u"s_server"_qs, u"-accept"_qs, u"127.0.0.1:0"_qs, u"-naccept"_qs,
+                                              u"1"_qs, u"-cert"_qs, dossier_.filePath(base + u".pem"_qs), u"-key"_qs,
+                                              dossier_.filePath(base + u".key"_qs)} +
+                                      options);
+    QByteArray sortie;
+    QElapsedTimer chrono;
+    chrono.start();
+    while (chrono.elapsed() < 10'000 && serveur_.waitForReadyRead(1000)) {
+      sortie += serveur_.readAll();
+      const qsizetype i = sortie.indexOf("ACCEPT 127.0.0.1:");
+      const qsizetype fin = i < 0 ? -1 : sortie.indexOf('\n', i);
+      if (fin > i) return static_cast<uint16_t>(sortie.mid(i + 17, fin - i - 17).trimmed().toUInt());
+    }
+    ADD_FAILURE() << "s_server: " << sortie.toStdString();
+    return 0;
+  }
+
+  // Runs the client's handshake over a connection to the port; the failure's
+  // text, empty on success.
+  static QString Negocier(IContexteSecuriteTLS* client, uint16_t port) {
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons(port);
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0) {
+      close(s);
+      return u"(connexion impossible)"_qs;
+    }
+    const QString message = MessageDe([&] {
+      client->Demarrer();
+      for (int passe = 0; passe < 100 && client->Etat() == ectNegociation; ++passe) {
+        const QByteArray sortie = client->ExtraireDonneesAEnvoyer();
+        if (!sortie.isEmpty() && send(s, sortie.constData(), static_cast<size_t>(sortie.size()), MSG_NOSIGNAL) < 0)
+          break;
+        pollfd attente{s, POLLIN, 0};
+        if (poll(&attente, 1, 5000) <= 0) break;
+        char tampon[65536];
+        const ssize_t lus = recv(s, tampon, sizeof tampon, 0);
+        if (lus <= 0) break;
+        client->AjouterDonneesRecues(QByteArray(tampon, static_cast<qsizetype>(lus)));
+      }
+    });
+    close(s);
+    if (message != u"(aucune exception)"_qs) return message;
+    return client->Etat() == ectEtabli ? QString() : u"(négociation inachevée)"_qs;
+  }
+
+  test::TRacinesTemporaires racines_;
+  QTemporaryDir dossier_;
+  QProcess serveur_;
+};
+
+TEST_F(ServeurOpenssl, VersionsAnciennesNAbaissentRienDAutre) {
+  struct Cas {
+    const char* nom;
+    const char* feuille;
+    QStringList options;
+    bool anciennes;
+    const char16_t* description;  // nullptr: refused
+  };
+  const QStringList niveau0 = {u"-cipher"_qs, u"DEFAULT:@SECLEVEL=0"_qs};
+  const std::vector<Cas> cas = {
+      {"TLS 1.2, certificat sain", "saine", QStringList{u"-tls1_2"_qs} + niveau0, true,
+       u"TLS 1.2, TLS_ECDHE_RSA_WITH_AES_256_GCM_SHA384 (0xC030)"},
+      {"TLS 1.2, clé RSA de 1024 bits", "rsa1024", QStringList{u"-tls1_2"_qs} + niveau0, true, nullptr},
+      {"TLS 1.2, certificat signé en SHA-1", "sha1", QStringList{u"-tls1_2"_qs} + niveau0, true, nullptr},
+      {"TLS 1.3, clé RSA de 1024 bits", "rsa1024", QStringList{u"-tls1_3"_qs} + niveau0, true, nullptr},
+      {"TLS 1.2, échange de clé RSA statique", "saine",
+       {u"-tls1_2"_qs, u"-cipher"_qs, u"AES128-GCM-SHA256:AES256-SHA:@SECLEVEL=0"_qs}, true, nullptr},
+      {"TLS 1.2, suite CBC avec SHA-1", "saine",
+       {u"-tls1_2"_qs, u"-cipher"_qs, u"ECDHE-RSA-AES128-SHA:@SECLEVEL=0"_qs}, true, nullptr},
+      {"TLS 1.2, suite CBC avec SHA-1, versions récentes", "saine",
+       {u"-tls1_2"_qs, u"-cipher"_qs, u"ECDHE-RSA-AES128-SHA:@SECLEVEL=0"_qs}, false, nullptr},
+      {"TLS 1.0, suite CBC avec SHA-1", "saine", QStringList{u"-tls1"_qs} + niveau0, true,
+       u"TLS 1.0, TLS_ECDHE_RSA_WITH_AES_256_CBC_SHA (0xC014)"},
+      {"TLS 1.0, clé RSA de 1024 bits", "rsa1024", QStringList{u"-tls1"_qs} + niveau0, true, nullptr},
+      {"TLS 1.0, échange de clé RSA statique", "saine",
+       {u"-tls1"_qs, u"-cipher"_qs, u"AES128-SHA:@SECLEVEL=0"_qs}, true, nullptr},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const uint16_t port = Demarrer(c.feuille, c.options);
+    ASSERT_NE(port, 0);
+    IPtr<IContexteSecuriteTLS> client =
+        CreerContexteSecuriteTLS(CreerIdentificationTLSClient(u"localhost"_qs, c.anciennes, nullptr,
+                                                              kIndicateursRequeteClient)
+                                     .get());
+    const QString echec = Negocier(client.get(), port);
+    if (c.description) {
+      EXPECT_TRUE(echec.isEmpty()) << echec.toStdString();
+      bool obsolete = false;
+      if (echec.isEmpty()) {
+        EXPECT_EQ(client->DescriptionConnexion(obsolete), QString::fromUtf16(c.description));
+        EXPECT_EQ(obsolete, QString::fromUtf16(c.description).startsWith(u"TLS 1.0"_qs));
+      }
+    } else {
+      EXPECT_TRUE(echec.startsWith(u"Impossible de sécuriser l'échange avec TLS (0x"_qs)) << echec.toStdString();
+      EXPECT_EQ(client->Etat(), ectEchec);
+    }
+    serveur_.kill();
+    serveur_.waitForFinished(5000);
+  }
 }
 
 }  // namespace
