@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -54,6 +55,94 @@ bool Fermer(int fd) {
   const bool ok = close(fd) == 0;
   if (ok) errno = erreur;
   return ok;
+}
+
+// Closes the handle, errno kept.
+void FermerEnGardantErreur(int fd) {
+  const int erreur = errno;
+  close(fd);
+  errno = erreur;
+}
+
+// Gives the owner of the open folder the rights to list and empty it.
+bool OuvrirAuProprietaire(int dossier) {
+  struct stat s {};
+  if (fstat(dossier, &s) != 0) return false;
+  if ((s.st_mode & S_IRWXU) == S_IRWXU) return true;
+  return fchmod(dossier, (s.st_mode & 07777) | S_IRWXU) == 0;
+}
+
+// Opens the entry of the open folder as a folder, never through a link. A
+// folder that its owner may not read gets that right back through a handle
+// on the folder itself (the system's name of that handle, which no link
+// can replace).
+int OuvrirSousDossier(int parent, const char* nom) {
+  const int fd = openat(parent, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0 || errno != EACCES) return fd;
+  const int repere = openat(parent, nom, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (repere < 0) return -1;
+  char lien[32];
+  std::snprintf(lien, sizeof lien, "/proc/self/fd/%d", repere);
+  struct stat s {};
+  int resultat = -1;
+  if (fstat(repere, &s) == 0 && chmod(lien, (s.st_mode & 07777) | S_IRWXU) == 0)
+    resultat = open(lien, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  FermerEnGardantErreur(repere);
+  return resultat;
+}
+
+// Removes the entry of the open folder; a folder that refuses for want of
+// its owner's rights gets them back and is asked again.
+bool RetirerEntree(int parent, const char* nom, int drapeaux) {
+  if (unlinkat(parent, nom, drapeaux) == 0) return true;
+  if (errno != EACCES || !OuvrirAuProprietaire(parent)) return false;
+  return unlinkat(parent, nom, drapeaux) == 0;
+}
+
+bool ViderDescripteur(int dossier, const std::function<bool(const QString&)>* filtre);
+
+// Removes the entry of the open folder, a folder with its content.
+bool SupprimerEntree(int parent, const char* nom) {
+  struct stat s {};
+  if (fstatat(parent, nom, &s, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISDIR(s.st_mode)) {
+    const int fd = OuvrirSousDossier(parent, nom);
+    if (fd >= 0) {
+      const bool contenu = OuvrirAuProprietaire(fd) && ViderDescripteur(fd, nullptr);
+      FermerEnGardantErreur(fd);
+      const bool dossier = RetirerEntree(parent, nom, AT_REMOVEDIR);
+      return contenu && dossier;
+    }
+    // Swapped for something else since it was seen: removed as it is now.
+    if (errno != ELOOP && errno != ENOTDIR) return false;
+  }
+  return RetirerEntree(parent, nom, 0);
+}
+
+// Removes the entries of the open folder that the filter accepts (all
+// without filter); the names are read first, then removed one by one.
+bool ViderDescripteur(int dossier, const std::function<bool(const QString&)>* filtre) {
+  const int copie = fcntl(dossier, F_DUPFD_CLOEXEC, 0);
+  if (copie < 0) return false;
+  std::unique_ptr<DIR, int (*)(DIR*)> liste(fdopendir(copie), &closedir);
+  if (!liste) {
+    FermerEnGardantErreur(copie);
+    return false;
+  }
+  std::vector<QByteArray> noms;
+  errno = 0;
+  while (const dirent* e = readdir(liste.get())) {
+    const QByteArray nom(e->d_name);
+    if (nom != "." && nom != "..") noms.push_back(nom);
+    errno = 0;
+  }
+  if (errno != 0) return false;
+  liste.reset();
+  for (const QByteArray& nom : noms) {
+    if (filtre && !(*filtre)(QFile::decodeName(nom))) continue;
+    if (!SupprimerEntree(dossier, nom.constData())) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -129,6 +218,16 @@ bool RendreModifiable(const QString& chemin) {
   if (lstat(c.constData(), &s) != 0) return false;
   if (S_ISLNK(s.st_mode) || (s.st_mode & S_IWUSR)) return true;
   return chmod(c.constData(), (s.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool ViderDossier(const QString& chemin, const std::function<bool(const QString& nom)>& filtre) {
+  QString sansSeparateur = chemin;
+  while (sansSeparateur.size() > 1 && sansSeparateur.endsWith(u'/')) sansSeparateur.chop(1);
+  const int dossier = open(Encoder(sansSeparateur).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dossier < 0) return false;
+  const bool ok = ViderDescripteur(dossier, &filtre);
+  FermerEnGardantErreur(dossier);
+  return ok;
 }
 
 bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime) {

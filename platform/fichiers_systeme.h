@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace orvane::plateforme {
@@ -51,6 +52,16 @@ bool ListerDossier(const QString& chemin, std::vector<TypeEntreeDossier>& entree
 // Gives the owner the write right on the entry (not through a link), as
 // clearing a read-only attribute does.
 bool RendreModifiable(const QString& chemin);
+// Removes the entries of a folder that filtre accepts (asked with each
+// name), each folder among them with all its content. The folder itself is
+// never reached through a link (ELOOP or ENOTDIR), and every step works
+// from a handle on the folder that holds the entry: an entry swapped for a
+// link meanwhile is removed as a link, its target left alone. The owner's
+// rights that emptying a folder needs are given back to it: a read-only
+// folder does not keep its entries from being removed. The first
+// failure stops; the removal of a sub-folder is still tried after emptying
+// it failed.
+bool ViderDossier(const QString& chemin, const std::function<bool(const QString& nom)>& filtre);
 // Sets the last-write time (a file time) of the entry, links followed.
 bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime);
 // Appends the bytes in one write to the file, created (mode 0600) when

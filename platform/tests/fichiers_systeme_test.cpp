@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <thread>
+#include <vector>
 
 namespace orvane::plateforme {
 namespace {
@@ -78,6 +80,53 @@ TEST(FichiersSysteme, EcritureExclusiveRefuseUnSecondOuvreur) {
   EXPECT_TRUE(OuvrirFichierEcritureExclusive(chemin, false, second));
   QFile g;
   g.open(second, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle);
+}
+
+TEST(FichiersSysteme, ViderDossierSansJamaisSuivreUnLien) {
+  QTemporaryDir racine;
+  const auto chemin = [&](const char* relatif) { return racine.path() + u'/' + QString::fromUtf8(relatif); };
+  const auto fichier = [&](const char* relatif) {
+    QFile f(chemin(relatif));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  };
+  QDir(racine.path()).mkpath(u"vider/sous/profond"_qs);
+  QDir(racine.path()).mkpath(u"cible"_qs);
+  fichier("vider/a.txt");
+  fichier("vider/sous/profond/f");
+  fichier("cible/precieux");
+  // The folder given is a link: refused, its target untouched.
+  ASSERT_TRUE(QFile::link(chemin("cible"), chemin("lien")));
+  errno = 0;
+  EXPECT_FALSE(ViderDossier(chemin("lien"), [](const QString&) { return true; }));
+  EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;
+  EXPECT_FALSE(ViderDossier(chemin("lien") + u'/', [](const QString&) { return true; }));
+  EXPECT_TRUE(QFile::exists(chemin("cible/precieux")));
+
+  // A sub-folder swapped for a link to the target once seen as a folder,
+  // while the filter is asked about it: the link goes, the target stays.
+  std::vector<QString> demandes;
+  const bool ok = ViderDossier(chemin("vider") + u'/', [&](const QString& nom) {
+    demandes.push_back(nom);
+    if (nom == u"sous"_qs) {
+      EXPECT_TRUE(QDir(racine.path()).rename(u"vider/sous"_qs, u"ailleurs"_qs));
+      EXPECT_TRUE(QFile::link(chemin("cible"), chemin("vider/sous")));
+    }
+    return true;
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(demandes.size(), 2u) << "the top entries only";
+  EXPECT_TRUE(QDir(chemin("vider")).isEmpty());
+  EXPECT_TRUE(QFile::exists(chemin("cible/precieux")));
+  EXPECT_TRUE(QFile::exists(chemin("ailleurs/profond/f")));
+
+  // A read-only folder gives its entries up; the filter keeps what it refuses.
+  fichier("vider/garde");
+  QDir(racine.path()).mkpath(u"vider/lecture/seule"_qs);
+  fichier("vider/lecture/seule/x");
+  QFile::setPermissions(chemin("vider/lecture/seule"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(chemin("vider/lecture"), QFileDevice::ExeOwner);
+  EXPECT_TRUE(ViderDossier(chemin("vider"), [](const QString& nom) { return nom != u"garde"_qs; }));
+  EXPECT_EQ(QDir(chemin("vider")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"garde"_qs});
 }
 
 TEST(FichiersSysteme, ListeSansPointsEtLiensCommeEntrees) {

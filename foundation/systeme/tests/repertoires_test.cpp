@@ -54,6 +54,10 @@ TEST_F(Repertoires, LiensSupprimesSansSuivreLeurCible) {
   ASSERT_TRUE(QFile::link(cible, Chemin(u"arbre/lien_fichier"_qs)));
   ASSERT_TRUE(QFile::link(Chemin(u"cible"_qs), Chemin(u"lien_racine"_qs)));
   EXPECT_TRUE(TDirectory::Delete(Chemin(u"arbre"_qs), true));
+  // A link given as the folder to empty is refused, with or without a final separator.
+  EXPECT_FALSE(TDirectory::DeleteContent(Chemin(u"lien_racine"_qs), u"*.*"_qs));
+  EXPECT_FALSE(TDirectory::DeleteContent(Chemin(u"lien_racine/"_qs), u"*.*"_qs));
+  EXPECT_TRUE(QFile::exists(cible));
   EXPECT_TRUE(TDirectory::Delete(Chemin(u"lien_racine"_qs), true));
   EXPECT_FALSE(QFileInfo(Chemin(u"lien_racine"_qs)).isSymLink());
   EXPECT_TRUE(QFile::exists(cible));
