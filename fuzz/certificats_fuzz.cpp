@@ -1,11 +1,15 @@
 // URLs come from settings and the administrator's entries; certificates,
 // names and PFX files from stores, servers and the files an administrator
 // imports. Any input either reads or raises; what reads answers every query.
-// The first byte picks the reader, the rest is its input.
+// The first byte picks the reader, the rest is its input. Nothing is kept
+// from one input to the next (the library's error state of the thread is
+// released after each), so that libFuzzer's leak check stays on.
 #include "foundation/base/exceptions.h"
 #include "foundation/crypto/certificat.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/network/url_decomposee.h"
+
+#include <openssl/crypto.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -84,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Pfx(octets);
       break;
   }
+  OPENSSL_thread_stop();
   return 0;
 }

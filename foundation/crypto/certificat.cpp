@@ -121,6 +121,8 @@ QString Citer(const QString& valeur) {
 }
 
 [[noreturn]] void RefuserNom(const char16_t* appel) {
+  // What the library queued on the way explains nothing later.
+  OublierErreursCrypto();
   throw ExceptionChiffrement(SNomCertificatImpossible, kErreurNomInvalide, appel);
 }
 
