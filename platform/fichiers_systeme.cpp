@@ -1,5 +1,7 @@
 #include "platform/fichiers_systeme.h"
 
+#include "platform/aleatoire.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -8,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -145,6 +148,44 @@ bool ViderDescripteur(int dossier, const std::function<bool(const QString&)>* fi
   return true;
 }
 
+// The temporary files of a save: the file's name, ".tmp", 16 hexadecimal digits.
+constexpr char kSuffixeTemporaire[] = ".tmp";
+constexpr qsizetype kChiffresTemporaire = 16;
+
+bool EstTemporaireDe(const QByteArray& entree, const QByteArray& nom) {
+  const QByteArray prefixe = nom + kSuffixeTemporaire;
+  if (entree.size() != prefixe.size() + kChiffresTemporaire || !entree.startsWith(prefixe)) return false;
+  for (qsizetype i = prefixe.size(); i < entree.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(entree[i]))) return false;
+  return true;
+}
+
+// Removes the temporary files that saves of the file left in the open
+// folder: those of this user that no living save holds locked.
+void RetirerTemporairesAbandonnes(int dossier, const QByteArray& nom) {
+  const int copie = fcntl(dossier, F_DUPFD_CLOEXEC, 0);
+  if (copie < 0) return;
+  std::unique_ptr<DIR, int (*)(DIR*)> liste(fdopendir(copie), &closedir);
+  if (!liste) {
+    close(copie);
+    return;
+  }
+  std::vector<QByteArray> abandonnes;
+  while (const dirent* e = readdir(liste.get())) {
+    const QByteArray entree(e->d_name);
+    if (EstTemporaireDe(entree, nom)) abandonnes.push_back(entree);
+  }
+  liste.reset();
+  for (const QByteArray& entree : abandonnes) {
+    const int fd = openat(dossier, entree.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat s {};
+    if (fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(dossier, entree.constData(), 0);
+    close(fd);
+  }
+}
+
 }  // namespace
 
 bool LireAttributs(const QString& chemin, bool suivreLiens, TypeAttributsFichier& attributs) {
@@ -242,6 +283,51 @@ bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime) {
   temps[1].tv_sec = static_cast<time_t>(static_cast<int64_t>(secondes1601) - kSecondes1601A1970);
   temps[1].tv_nsec = static_cast<long>(fileTime % kUnitesParSeconde) * 100;
   return utimensat(AT_FDCWD, Encoder(chemin).constData(), temps, 0) == 0;
+}
+
+bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t mode) {
+  const QByteArray complet = Encoder(chemin);
+  const qsizetype separateur = complet.lastIndexOf('/');
+  const QByteArray nomDossier = separateur < 0 ? QByteArray(".") : separateur == 0 ? QByteArray("/") : complet.left(separateur);
+  const QByteArray nom = complet.mid(separateur + 1);
+  if (nom.isEmpty()) {
+    errno = EISDIR;
+    return false;
+  }
+  const int dossier = open(nomDossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dossier < 0) return false;
+  RetirerTemporairesAbandonnes(dossier, nom);
+
+  uint8_t alea[kChiffresTemporaire / 2] = {};
+  if (!OctetsAleatoires(alea, sizeof alea)) {
+    FermerEnGardantErreur(dossier);
+    return false;
+  }
+  const QByteArray temporaire =
+      nom + kSuffixeTemporaire + QByteArray(reinterpret_cast<const char*>(alea), sizeof alea).toHex();
+  const int fd = openat(dossier, temporaire.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        static_cast<mode_t>(mode));
+  if (fd < 0) {
+    FermerEnGardantErreur(dossier);
+    return false;
+  }
+  // Locked until renamed: a save that finds it then knows it is in use.
+  bool ok = flock(fd, LOCK_EX | LOCK_NB) == 0 && fchmod(fd, static_cast<mode_t>(mode)) == 0 &&
+            EcrireTout(fd, octets.constData(), static_cast<size_t>(octets.size())) && fsync(fd) == 0;
+  // A file closed in error may not hold what was written.
+  ok = Fermer(fd) && ok;
+  ok = ok && renameat(dossier, temporaire.constData(), dossier, nom.constData()) == 0;
+  if (!ok) {
+    const int erreur = errno != 0 ? errno : EIO;
+    unlinkat(dossier, temporaire.constData(), 0);
+    close(dossier);
+    errno = erreur;
+    return false;
+  }
+  // The rename itself lasts once the folder is synced.
+  fsync(dossier);
+  close(dossier);
+  return true;
 }
 
 bool AjouterAuFichier(const QString& chemin, const QByteArray& octets) {

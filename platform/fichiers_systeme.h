@@ -64,6 +64,14 @@ bool RendreModifiable(const QString& chemin);
 bool ViderDossier(const QString& chemin, const std::function<bool(const QString& nom)>& filtre);
 // Sets the last-write time (a file time) of the entry, links followed.
 bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime);
+// Replaces the file's content in one step: the bytes go to a new file of
+// the same folder ("<name>.tmp" and 16 hexadecimal digits, created with the
+// mode exactly, whatever the umask, and locked while it is written), which
+// is synced once every byte has reached it and only then renamed over the
+// file. On any failure the file stays as it was, the new one is removed and
+// errno tells why (ENOSPC, EFBIG, EIO...). A temporary file that an earlier
+// save of the same file left behind, its process killed, is removed first.
+bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t mode);
 // Appends the bytes in one write to the file, created (mode 0600) when
 // missing: concurrent appenders never mix or lose lines.
 bool AjouterAuFichier(const QString& chemin, const QByteArray& octets);

@@ -1,6 +1,5 @@
 #include "foundation/crypto/stockage_certificats.h"
 
-#include "platform/aleatoire.h"
 #include "platform/dossiers_xdg.h"
 #include "platform/fichiers_systeme.h"
 
@@ -16,8 +15,6 @@
 #include <openssl/x509.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 namespace orvane {
 
@@ -62,32 +59,6 @@ bool CreerDossiers(const QString& chemin, uint32_t mode) {
   const qsizetype separateur = chemin.lastIndexOf(u'/');
   if (separateur > 0 && !CreerDossiers(chemin.left(separateur), mode)) return false;
   return plateforme::CreerDossier(chemin, mode) || errno == EEXIST;
-}
-
-// Writes the file in one replacement: a new file of that mode (never wider,
-// even for a moment), filled, then renamed over the old one.
-bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t mode) {
-  uint8_t alea[8] = {};
-  if (!plateforme::OctetsAleatoires(alea, sizeof alea)) return false;
-  const QString temporaire =
-      chemin + u".tmp"_qs + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(alea), sizeof alea).toHex());
-  if (!plateforme::CreerFichierExclusif(temporaire, mode)) return false;
-  QFile fichier(temporaire);
-  bool ok = fichier.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) && fichier.write(octets) == octets.size() &&
-            fichier.flush();
-  fichier.close();
-  if (ok) {
-    std::error_code erreur;
-    std::filesystem::rename(temporaire.toStdString(), chemin.toStdString(), erreur);
-    if (!erreur) return true;
-    errno = erreur.value();
-  } else if (errno == 0) {
-    errno = EIO;
-  }
-  const int code = errno;
-  plateforme::SupprimerFichier(temporaire);
-  errno = code;
-  return false;
 }
 
 bool SupprimerSiPresent(const QString& chemin) { return plateforme::SupprimerFichier(chemin) || errno == ENOENT; }
@@ -171,9 +142,10 @@ class TStockageDossier : public TStockageCertificats {
     const QString fichierNom = dossier_ + u'/' + base + u".nom"_qs;
     bool ok =
         CreerDossiers(dossier_, machine_ ? kModeDossierMachine : kModeDossierUtilisateur) &&
-        RemplacerFichier(fichierCertificat, PemCertificat(contexte->Certificat), kModeCertificat) &&
-        (pemCle.isEmpty() || RemplacerFichier(fichierCle, pemCle, kModeCle)) &&
-        (nom.isEmpty() ? SupprimerSiPresent(fichierNom) : RemplacerFichier(fichierNom, nom.toUtf8(), kModeCertificat));
+        plateforme::RemplacerFichier(fichierCertificat, PemCertificat(contexte->Certificat), kModeCertificat) &&
+        (pemCle.isEmpty() || plateforme::RemplacerFichier(fichierCle, pemCle, kModeCle)) &&
+        (nom.isEmpty() ? SupprimerSiPresent(fichierNom)
+                       : plateforme::RemplacerFichier(fichierNom, nom.toUtf8(), kModeCertificat));
     OPENSSL_cleanse(pemCle.data(), static_cast<size_t>(pemCle.size()));
     if (!ok) return false;
 
@@ -326,7 +298,8 @@ bool OuvrirStockageSysteme(const QString& nom, bool machine, TStockageCertificat
 TStockageCertificats* CreerStockageMemoire() { return new TStockageMemoire; }
 
 bool EcrireNomConvivialFichier(const QString& fichier, const QString& nom) {
-  return nom.isEmpty() ? SupprimerSiPresent(fichier) : RemplacerFichier(fichier, nom.toUtf8(), kModeCertificat);
+  return nom.isEmpty() ? SupprimerSiPresent(fichier)
+                       : plateforme::RemplacerFichier(fichier, nom.toUtf8(), kModeCertificat);
 }
 
 }  // namespace orvane

@@ -1,12 +1,21 @@
 #include "platform/fichiers_systeme.h"
 
+#include "testing/disque_essai.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -127,6 +136,68 @@ TEST(FichiersSysteme, ViderDossierSansJamaisSuivreUnLien) {
   QFile::setPermissions(chemin("vider/lecture"), QFileDevice::ExeOwner);
   EXPECT_TRUE(ViderDossier(chemin("vider"), [](const QString& nom) { return nom != u"garde"_qs; }));
   EXPECT_EQ(QDir(chemin("vider")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"garde"_qs});
+}
+
+// What a folder holds, names and contents.
+std::map<QString, QByteArray> Contenu(const QString& dossier) {
+  std::map<QString, QByteArray> contenu;
+  for (const QString& nom : QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    QFile f(dossier + u'/' + nom);
+    contenu[nom] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>");
+  }
+  return contenu;
+}
+
+TEST(FichiersSysteme, RemplacementEntierOuRien) {
+  const QByteArray ancien = "<r>ancien contenu</r>";
+  const QByteArray nouveau(3000, 'n');
+  // A save whose bytes do not all reach the disk: false with the system's
+  // reason, the old file whole, no temporary file left.
+  for (const essai::TEchecEcriture& e : essai::EchecsEcriture()) {
+    SCOPED_TRACE(e.nom);
+    essai::TEcritureEnEchec echec(e);
+    if (!echec.Disponible()) continue;
+    const QString chemin = echec.Dossier() + u"/options.xml"_qs;
+    ASSERT_TRUE(RemplacerFichier(chemin, ancien, 0644));
+    ASSERT_TRUE(echec.Provoquer());
+    const std::map<QString, QByteArray> avant = Contenu(echec.Dossier());
+    errno = 0;
+    EXPECT_FALSE(RemplacerFichier(chemin, nouveau, 0644));
+    EXPECT_EQ(errno, e.erreur);
+    EXPECT_EQ(Contenu(echec.Dossier()), avant);
+  }
+
+  QTemporaryDir dossier;
+  const QString chemin = dossier.path() + u"/cle.pem"_qs;
+  // A save killed midway left its temporary file; one still being written
+  // holds its lock. The next save removes the first only.
+  const QString abandonne = chemin + u".tmp0123456789abcdef"_qs;
+  const QString enCours = chemin + u".tmpfedcba9876543210"_qs;
+  const QString autre = dossier.path() + u"/autre.pem.tmp0123456789abcdef"_qs;
+  for (const QString& f : {abandonne, enCours, autre}) ASSERT_TRUE(CreerFichierExclusif(f, 0600));
+  const int verrou = open(QFile::encodeName(enCours).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(verrou, 0);
+  ASSERT_EQ(flock(verrou, LOCK_EX), 0);
+  // The mode is the one asked for, whatever the umask.
+  const mode_t masque = umask(0077);
+  EXPECT_TRUE(RemplacerFichier(chemin, nouveau, 0640));
+  umask(masque);
+  close(verrou);
+  EXPECT_FALSE(QFile::exists(abandonne));
+  EXPECT_TRUE(QFile::exists(enCours));
+  EXPECT_TRUE(QFile::exists(autre));
+  TypeAttributsFichier a;
+  ASSERT_TRUE(LireAttributs(chemin, false, a));
+  EXPECT_EQ(a.mode, 0640u);
+  EXPECT_EQ(Contenu(dossier.path())[u"cle.pem"_qs], nouveau);
+  // A link in place of the file is replaced, its target left alone.
+  const QString cible = dossier.path() + u"/cible"_qs;
+  ASSERT_TRUE(CreerFichierExclusif(cible, 0600));
+  const QString lien = dossier.path() + u"/lien.pem"_qs;
+  ASSERT_TRUE(QFile::link(cible, lien));
+  EXPECT_TRUE(RemplacerFichier(lien, "x", 0600));
+  EXPECT_FALSE(QFileInfo(lien).isSymLink());
+  EXPECT_EQ(QFileInfo(cible).size(), 0);
 }
 
 TEST(FichiersSysteme, ListeSansPointsEtLiensCommeEntrees) {

@@ -2,10 +2,11 @@
 
 #include "foundation/text/encodage.h"
 #include "foundation/text/flux_texte.h"
+#include "foundation/windows/erreurs_systeme.h"
+#include "platform/fichiers_systeme.h"
 #include "serialisation/xml/entiers_texte.h"
 
-#include <QSaveFile>
-
+#include <cerrno>
 #include <limits>
 
 namespace orvane {
@@ -53,15 +54,16 @@ QString TXMLUtils::DocumentEnChaine(const TDocumentDom& ADocument, bool AFormate
 void TXMLUtils::SauverDocument(const TDocumentDom& ADocument, const QString& AFichier) {
   const QString texte = DocumentEnChaine(ADocument, true);
   const QByteArray octets = TEncodage::UTF8()->GetPreamble() + TEncodage::UTF8()->GetBytes(texte);
-  QSaveFile fichier(AFichier);
-  if (!fichier.open(QIODevice::WriteOnly)) {
-    throw EFCreateError(SCreationFichierXmlImpossible, {AFichier, fichier.errorString()});
-  }
-  if (fichier.write(octets) != octets.size()) {
-    fichier.cancelWriting();
-    throw EWriteError(SEcritureXmlImpossible);
-  }
-  if (!fichier.commit()) throw EWriteError(SEcritureXmlImpossible);
+  // A file replaced keeps its rights; a new one is readable by all, written by its owner.
+  plateforme::TypeAttributsFichier attributs;
+  const uint32_t mode =
+      plateforme::LireAttributs(AFichier, true, attributs) ? attributs.mode & 0777 : uint32_t{0644};
+  if (plateforme::RemplacerFichier(AFichier, octets, mode)) return;
+  const int erreur = errno;
+  // The bytes could not all be written and kept (the old file is whole), or the file could not be made.
+  if (erreur == ENOSPC || erreur == EFBIG || erreur == EDQUOT || erreur == EIO)
+    throw EWriteError(SCreationFichierXmlImpossible, {AFichier, TexteSysteme(erreur)});
+  throw EFCreateError(SCreationFichierXmlImpossible, {AFichier, TexteSysteme(erreur)});
 }
 
 void TXMLUtils::SauverDocument(const TDocumentDom& ADocument, QIODevice& AStream, bool AFormater) {

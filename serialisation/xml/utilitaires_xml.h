@@ -44,9 +44,11 @@ class TXMLUtils : public TClasseNonInstanciable {
   // declaring UTF-8 (ForcerDeclarationUTF8).
   static QString DocumentEnChaine(const TDocumentDom& ADocument, bool AFormater);
   // The formatted text to the file: EF BB BF, then the UTF-8 bytes. The file
-  // is replaced atomically (a temporary file of the same folder, synced,
-  // then renamed over it): a failure leaves the old file as it was. Raises
-  // EFCreateError or EWriteError.
+  // is replaced atomically (a temporary file of the same folder, synced once
+  // every byte reached it, then renamed over it): a failure leaves the old
+  // file as it was. Raises "Impossible de créer le fichier "%s". %s" (the
+  // file, the system's text) as EWriteError when the bytes could not be
+  // written (a full disk), as EFCreateError otherwise.
   static void SauverDocument(const TDocumentDom& ADocument, const QString& AFichier);
   // The text's UTF-8 bytes, without byte-order mark, in one write at the
   // stream's position. Raises EWriteError when not all were written.

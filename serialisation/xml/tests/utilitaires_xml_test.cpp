@@ -1,6 +1,8 @@
 #include "serialisation/xml/utilitaires_xml.h"
 
 #include "foundation/text/flux_texte.h"
+#include "foundation/windows/erreurs_systeme.h"
+#include "testing/disque_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 #include <vector>
 
@@ -325,6 +328,37 @@ TEST(XmlUtils, SauverDocument) {
   EXPECT_THROW(TXMLUtils::SauverDocument(doc, dossier.filePath(u"absent/options.xml"_qs)), EFCreateError);
   FluxPlein plein;
   EXPECT_THROW(TXMLUtils::SauverDocument(doc, plein, true), EWriteError);
+}
+
+TEST(XmlUtils, SauvegardeQuiNePeutSEcrireLaisseLAncienFichier) {
+  TDocumentDom doc = TXMLUtils::NouveauDocumentAvecRacine(u"r"_qs);
+  TXMLUtils::AjouterNoeudTexte(doc.documentElement(), u"a"_qs, QString(2000, u'x'));
+  const QByteArray ancien = "\xEF\xBB\xBF<r>ancien</r>";
+  for (const essai::TEchecEcriture& e : essai::EchecsEcriture()) {
+    SCOPED_TRACE(e.nom);
+    essai::TEcritureEnEchec echec(e);
+    if (!echec.Disponible()) continue;
+    const QString chemin = echec.Dossier() + u"/options.xml"_qs;
+    {
+      QFile f(chemin);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(ancien);
+    }
+    ASSERT_TRUE(echec.Provoquer());
+    QString message;
+    try {
+      TXMLUtils::SauverDocument(doc, chemin);
+    } catch (const EWriteError& erreur) {
+      message = erreur.Message();
+    }
+    EXPECT_EQ(message, u"Impossible de créer le fichier \""_qs + chemin + u"\". "_qs + TexteSysteme(e.erreur));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ancien);
+    QStringList fichiers = QDir(echec.Dossier()).entryList(QDir::Files | QDir::Hidden);
+    fichiers.removeAll(u"remplissage"_qs);
+    EXPECT_EQ(fichiers, QStringList{u"options.xml"_qs});
+  }
 }
 
 TEST(XmlUtils, ChargementRefuse) {
