@@ -1,5 +1,7 @@
 #include "platform/base_sqlite.h"
 
+#include "platform/dossiers_xdg.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -63,7 +65,10 @@ bool TypeBaseSqlite::Ouvrir(const QString& fichier, bool ecriture, const char* s
   Fermer();
   const QByteArray chemin = QFile::encodeName(fichier);
   if (ecriture) {
-    if (!CreerDossiersBase(fichier.left(fichier.lastIndexOf(u'/')), 0755)) return false;
+    // A store of the machine-wide data root gets the machine folders' rights.
+    const QString dossier = fichier.left(fichier.lastIndexOf(u'/'));
+    const bool machine = dossier.startsWith(DossierDonneesMachine() + u'/');
+    if (!(machine ? CreerDossierMachine(dossier, 0755) : CreerDossiersBase(dossier, 0755))) return false;
     const int fd = open(chemin.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd >= 0) {
       fchmod(fd, 0644);

@@ -37,7 +37,8 @@ class TypeBaseSqlite {
   TypeBaseSqlite(const TypeBaseSqlite&) = delete;
   TypeBaseSqlite& operator=(const TypeBaseSqlite&) = delete;
 
-  // For writing: the file is created (mode 0644, folders 0755) when
+  // For writing: the file is created (mode 0644, folders 0755, those of
+  // the machine-wide data root as CreerDossierMachine makes them) when
   // missing, the schema applied, and EACCES answered when the process's
   // effective user does not own the file (root included: only the owner
   // writes). For reading: ENOENT when the file does not exist.

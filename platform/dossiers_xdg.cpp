@@ -1,11 +1,17 @@
 #include "platform/dossiers_xdg.h"
 
+#include "platform/utilisateur.h"
+
 #include <QFile>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace orvane::plateforme {
@@ -39,7 +45,102 @@ QString DocumentsDeUserDirs() {
   return QString();
 }
 
+// The folder's levels below the root; empty (errno EINVAL) when the folder
+// does not lie below it.
+QStringList NiveauxSous(const QString& racine, const QString& dossier) {
+  const QString prefixe = racine.endsWith(u'/') ? racine : racine + u'/';
+  if (!dossier.startsWith(prefixe)) {
+    errno = EINVAL;
+    return {};
+  }
+  return dossier.mid(prefixe.size()).split(u'/', Qt::SkipEmptyParts);
+}
+
+// Creates the folder and its missing parents with the mode (less the umask).
+bool CreerChemin(const QString& dossier, mode_t mode) {
+  QString courant;
+  for (const QString& partie : dossier.split(u'/', Qt::SkipEmptyParts)) {
+    courant += u'/' + partie;
+    if (mkdir(QFile::encodeName(courant).constData(), mode) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+// Creates (when missing) and opens the level nom of the open folder, never
+// through a link; creer tells whether this call created it.
+int OuvrirNiveau(int parent, const QString& nom, mode_t mode, bool& cree) {
+  const QByteArray n = QFile::encodeName(nom);
+  cree = mkdirat(parent, n.constData(), mode) == 0;
+  if (!cree && errno != EEXIST) return -1;
+  return openat(parent, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+void FermerEnGardantErreur(int fd) {
+  const int erreur = errno;
+  close(fd);
+  errno = erreur;
+}
+
 }  // namespace
+
+bool PreparerDossierExecutionPrive(const QString& dossier) {
+  const QString racine = DossierExecutionUtilisateur();
+  const QStringList niveaux = NiveauxSous(racine, dossier);
+  if (niveaux.isEmpty() || !CreerChemin(racine, 0700)) return false;
+  int fd = open(QFile::encodeName(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  for (const QString& niveau : niveaux) {
+    bool cree = false;
+    const int sous = OuvrirNiveau(fd, niveau, 0700, cree);
+    FermerEnGardantErreur(fd);
+    if (sous < 0) return false;
+    fd = sous;
+    struct stat s {};
+    if ((cree && fchmod(fd, 0700) != 0) || fstat(fd, &s) != 0) {
+      FermerEnGardantErreur(fd);
+      return false;
+    }
+    // Another user's folder, or one that others may enter or write.
+    if (s.st_uid != geteuid() || (s.st_mode & 07777) != 0700) {
+      close(fd);
+      errno = EACCES;
+      return false;
+    }
+  }
+  close(fd);
+  return true;
+}
+
+bool CreerDossierMachine(const QString& dossier, uint32_t mode) {
+  const QString racine = DossierDonneesMachine();
+  const QStringList niveaux = NiveauxSous(racine, dossier);
+  if (niveaux.isEmpty() || !CreerChemin(racine, 0755)) return false;
+  uint32_t groupe = 0;
+  const bool avecGroupe = GroupeConsole(groupe);
+  int fd = open(QFile::encodeName(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  for (qsizetype i = 0; i < niveaux.size(); ++i) {
+    const bool dernier = i + 1 == niveaux.size();
+    bool cree = false;
+    const int sous = OuvrirNiveau(fd, niveaux[i], 0700, cree);
+    FermerEnGardantErreur(fd);
+    if (sous < 0) return false;
+    fd = sous;
+    if (!cree) continue;
+    // Created narrow, then given its group and its mode through the handle.
+    mode_t voulu = static_cast<mode_t>(dernier ? mode : 0755);
+    if ((voulu & S_IWGRP) && (!avecGroupe || fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0))
+      voulu &= ~static_cast<mode_t>(S_ISGID | S_IRWXG);
+    else if (avecGroupe)
+      fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(groupe));
+    if (fchmod(fd, voulu) != 0) {
+      FermerEnGardantErreur(fd);
+      return false;
+    }
+  }
+  close(fd);
+  return true;
+}
 
 QString DossierPersonnel() {
   const QString home = VariableChemin("HOME");

@@ -37,4 +37,20 @@ QString DossierTemporaire();
 // The user's home folder: $HOME, else the account's own.
 QString DossierPersonnel();
 
+// Creates a folder of the maker's folder in the user's runtime folder (the
+// missing levels above them mode 0700) and checks every level from the
+// maker's folder down: a folder, not a link (ELOOP or ENOTDIR), of this
+// user, of mode 0700 — else EACCES. Without XDG_RUNTIME_DIR the runtime
+// folder is the shared temporary folder, where another user may have
+// created those levels first: what they hold would reach that user.
+bool PreparerDossierExecutionPrive(const QString& dossier);
+
+// Creates a machine-wide folder of the maker's folder: the levels below the
+// machine-wide data root (the maker's folder first) get the console's group
+// and mode 0755, the folder itself that group and the mode given, exactly,
+// whatever the umask and whichever store creates them first. Existing
+// levels are left as they are. When the console's group cannot be given, a
+// mode that opens the folder to a group is narrowed to its owner.
+bool CreerDossierMachine(const QString& dossier, uint32_t mode);
+
 }  // namespace orvane::plateforme

@@ -51,7 +51,7 @@ bool Echec(int codeSqlite) {
 bool PreparerFichier(TypeRuche ruche, const QString& fichier) {
   const bool machine = ruche == TypeRuche::Machine;
   const QString dossier = fichier.left(fichier.lastIndexOf(u'/'));
-  if (!CreerDossiersBase(dossier, machine ? 0750 : 0700)) return false;
+  if (!(machine ? CreerDossierMachine(dossier, 0755) : CreerDossiersBase(dossier, 0700))) return false;
   const QByteArray c = QFile::encodeName(fichier);
   const int fd = open(c.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, machine ? 0640 : 0600);
   if (fd < 0) return errno == EEXIST;

@@ -69,15 +69,6 @@ bool AdresseDe(const QByteArray& chemin, sockaddr_un& adresse) {
   return true;
 }
 
-bool PreparerDossier(const QString& dossier) {
-  QString courant;
-  for (const QString& partie : dossier.split(u'/', Qt::SkipEmptyParts)) {
-    courant += u'/' + partie;
-    if (mkdir(QFile::encodeName(courant).constData(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
 // Reads exactly n bytes before the deadline.
 bool LireTout(int s, char* tampon, size_t n, std::chrono::steady_clock::time_point echeance) {
   size_t lu = 0;
@@ -136,7 +127,7 @@ QString DossierSocketsControle() {
 
 int OuvrirSocketControle() {
   const QString dossier = DossierSocketsControle();
-  if (!PreparerDossier(dossier)) return -1;
+  if (!PreparerDossierExecutionPrive(dossier)) return -1;
   Registre& r = LeRegistre();
   const QByteArray chemin =
       QFile::encodeName(dossier + u'/' + QString::number(getpid()) + u'-' + QString::number(++r.suivant) + u".sock"_qs);
@@ -218,6 +209,8 @@ bool DiffuserMessageControle(uint32_t message, uint64_t param1, uint64_t param2,
 
   int atteints = 0;
   const QString dossier = DossierSocketsControle();
+  // The sockets of a folder that another user controls are not the user's.
+  if (!PreparerDossierExecutionPrive(dossier)) return false;
   const QByteArray prefixePropre = QByteArray::number(getpid()) + '-';
   std::vector<QByteArray> cibles;
   if (DIR* d = opendir(QFile::encodeName(dossier).constData())) {

@@ -52,6 +52,8 @@ QString DossierSocketsControle();
 
 // A new control socket of this process, listening and non-blocking (watch
 // it for reading); its file (mode 0600) goes with FermerSocketControle.
+// EACCES when the folder of the sockets is another user's or open to others
+// (PreparerDossierExecutionPrive): broadcasting refuses it too.
 int OuvrirSocketControle();
 bool FermerSocketControle(int socket);
 

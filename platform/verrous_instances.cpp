@@ -1,10 +1,8 @@
 #include "platform/verrous_instances.h"
 
 #include "platform/dossiers_xdg.h"
-#include "platform/utilisateur.h"
 
 #include <QFile>
-#include <QStringList>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -39,31 +37,6 @@ QString NomFichier(const QString& nom) {
   return resultat + u".lock"_qs;
 }
 
-// Creates the missing folders; the last one with the mode (and, for the
-// machine's folder, the console's group).
-bool PreparerDossier(const QString& dossier, bool global) {
-  QString courant;
-  const QStringList parties = dossier.split(u'/', Qt::SkipEmptyParts);
-  for (qsizetype i = 0; i < parties.size(); ++i) {
-    courant += u'/' + parties[i];
-    const bool dernier = i + 1 == parties.size();
-    const QByteArray c = QFile::encodeName(courant);
-    const mode_t mode = dernier ? (global ? 02770 : 0700) : (global ? 0755 : 0700);
-    if (mkdir(c.constData(), mode) == 0) {
-      if (dernier && global) {
-        uint32_t groupe = 0;
-        if (GroupeConsole(groupe) && chown(c.constData(), static_cast<uid_t>(-1), groupe) == 0)
-          chmod(c.constData(), 02770);
-        else
-          chmod(c.constData(), 0700);
-      }
-    } else if (errno != EEXIST) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 QString DossierVerrous(bool global) {
@@ -83,7 +56,10 @@ QString FichierVerrouNomme(const QString& nom) {
 
 int PrendreVerrouNomme(const QString& nom) {
   const bool global = Commence(nom, kPrefixeGlobal);
-  if (!PreparerDossier(DossierVerrous(global), global)) return -1;
+  // The user's folder is the user's alone; the machine's is shared through
+  // the console's group (its lock files take that group).
+  const QString dossier = DossierVerrous(global);
+  if (!(global ? CreerDossierMachine(dossier, 02770) : PreparerDossierExecutionPrive(dossier))) return -1;
   const QByteArray fichier = QFile::encodeName(FichierVerrouNomme(nom));
   int fd = open(fichier.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, global ? 0660 : 0600);
   // A lock file made by another user may be readable only: a lock needs no more.

@@ -29,8 +29,10 @@ QString FichierVerrouNomme(const QString& nom);
 
 // Takes the place when it is free: the handle that holds it. -1 with
 // EWOULDBLOCK when another holder has it (this process's other handles
-// included), EACCES when its lock file may not be opened, or what the
-// creation of the folder or file reported.
+// included), EACCES when its lock file may not be opened or when the user's
+// folder of lock files is another user's or open to others
+// (PreparerDossierExecutionPrive), or what the creation of the folder or
+// file reported.
 int PrendreVerrouNomme(const QString& nom);
 // Frees the place (closes the handle).
 bool LibererVerrouNomme(int handle);

@@ -141,7 +141,8 @@ class TStockageDossier : public TStockageCertificats {
     const QString fichierCle = dossier_ + u'/' + base + u".key"_qs;
     const QString fichierNom = dossier_ + u'/' + base + u".nom"_qs;
     bool ok =
-        CreerDossiers(dossier_, machine_ ? kModeDossierMachine : kModeDossierUtilisateur) &&
+        (machine_ ? plateforme::CreerDossierMachine(dossier_, kModeDossierMachine)
+                  : CreerDossiers(dossier_, kModeDossierUtilisateur)) &&
         plateforme::RemplacerFichier(fichierCertificat, PemCertificat(contexte->Certificat), kModeCertificat) &&
         (pemCle.isEmpty() || plateforme::RemplacerFichier(fichierCle, pemCle, kModeCle)) &&
         (nom.isEmpty() ? SupprimerSiPresent(fichierNom)

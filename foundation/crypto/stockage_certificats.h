@@ -2,7 +2,7 @@
 // platform's system stores ("MY", "ROOT", "CA" ... of the machine or of the
 // current user) and memory stores (an opened PFX). A system store is a folder:
 //
-//   machine  <DossierDonneesMachine()>/Orvane/Certificats/<NOM>        (folders 0755)
+//   machine  <DossierDonneesMachine()>/Orvane/Certificats/<NOM>        (folders 0755, console group)
 //   user     <DossierDonneesUtilisateur()>/Orvane/Certificats/<NOM>    (folders 0700)
 //
 // with one certificate per file (DER or PEM, named "*.pem", "*.cer", "*.crt"

@@ -1,13 +1,30 @@
 #include "platform/dossiers_xdg.h"
 
 #include "platform/environnement.h"
+#include "platform/fichiers_systeme.h"
+#include "platform/registre_sqlite.h"
+#include "platform/socket_controle.h"
+#include "platform/store_http.h"
+#include "platform/table_services.h"
+#include "platform/utilisateur.h"
+#include "platform/verrous_instances.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace orvane::plateforme {
 namespace {
@@ -44,6 +61,127 @@ TEST(DossiersXdg, ValeursParDefaut) {
   userDirs.close();
   EXPECT_EQ(DossierDocumentsUtilisateur(), racines.Racine() + u"/Mes documents"_qs);
   setenv("HOME", home.constData(), 1);
+}
+
+// The mode and group of a folder, links not followed.
+std::pair<uint32_t, uint32_t> ModeEtGroupe(const QString& chemin) {
+  TypeAttributsFichier a;
+  EXPECT_TRUE(LireAttributs(chemin, false, a)) << chemin.toStdString();
+  return {a.mode, a.groupe};
+}
+
+TEST(DossiersXdg, DossiersDExecutionDAutrui) {
+  // Without XDG_RUNTIME_DIR the runtime folder is shared: a level that
+  // another user made first, or opened to others, or a link, refuses the
+  // control sockets, their broadcasts and the user's locks.
+  struct Cas {
+    const char* nom;
+    std::function<void(const QString& execution)> preparer;
+    std::vector<int> erreurs;
+  };
+  const std::vector<Cas> cas = {
+      {"dossier du fabricant ouvert a tous",
+       [](const QString& e) {
+         ASSERT_TRUE(QDir().mkpath(e + u"/Orvane"_qs));
+         ASSERT_EQ(chmod(QFile::encodeName(e + u"/Orvane"_qs).constData(), 0777), 0);
+       },
+       {EACCES}},
+      {"dossier des instances ouvert a tous",
+       [](const QString& e) {
+         ASSERT_TRUE(QDir().mkpath(e + u"/Orvane/instances"_qs));
+         ASSERT_TRUE(QDir().mkpath(e + u"/Orvane/verrous"_qs));
+         ASSERT_EQ(chmod(QFile::encodeName(e + u"/Orvane"_qs).constData(), 0700), 0);
+         for (const char16_t* n : {u"/Orvane/instances", u"/Orvane/verrous"})
+           ASSERT_EQ(chmod(QFile::encodeName(e + QString::fromUtf16(n)).constData(), 0777), 0);
+       },
+       {EACCES}},
+      {"lien vers un dossier de l'utilisateur",
+       [](const QString& e) {
+         ASSERT_TRUE(QDir().mkpath(e + u"/ailleurs"_qs));
+         ASSERT_EQ(chmod(QFile::encodeName(e + u"/ailleurs"_qs).constData(), 0700), 0);
+         ASSERT_TRUE(QFile::link(e + u"/ailleurs"_qs, e + u"/Orvane"_qs));
+       },
+       {ELOOP, ENOTDIR}},
+      {"dossier d'un autre proprietaire",
+       [](const QString& e) {
+         ASSERT_TRUE(QDir().mkpath(e + u"/Orvane"_qs));
+         ASSERT_EQ(chmod(QFile::encodeName(e + u"/Orvane"_qs).constData(), 0700), 0);
+         if (geteuid() == 0) {
+           ASSERT_EQ(chown(QFile::encodeName(e + u"/Orvane"_qs).constData(), 65534, 65534), 0);
+         }
+       },
+       {geteuid() == 0 ? EACCES : 0}},
+  };
+  const uint32_t message = EnregistrerMessage(u"essai#autrui"_qs);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    if (c.erreurs.front() == 0) continue;  // another owner needs root
+    test::TRacinesTemporaires racines;
+    c.preparer(DossierExecutionUtilisateur());
+    const auto refuse = [&](bool echec) {
+      EXPECT_TRUE(echec);
+      EXPECT_NE(std::find(c.erreurs.begin(), c.erreurs.end(), errno), c.erreurs.end()) << errno;
+    };
+    errno = 0;
+    const int socket = OuvrirSocketControle();
+    refuse(socket < 0);
+    if (socket >= 0) FermerSocketControle(socket);
+    errno = 0;
+    refuse(!DiffuserMessageControle(message, 1, 2));
+    errno = 0;
+    const int verrou = PrendreVerrouNomme(u"Local\\Essai"_qs);
+    refuse(verrou < 0);
+    if (verrou >= 0) LibererVerrouNomme(verrou);
+  }
+  // Made by the user: each level 0700, whatever the umask.
+  test::TRacinesTemporaires racines;
+  const mode_t masque = umask(0);
+  const int socket = OuvrirSocketControle();
+  umask(masque);
+  ASSERT_GE(socket, 0);
+  FermerSocketControle(socket);
+  EXPECT_EQ(ModeEtGroupe(DossierExecutionUtilisateur() + u"/Orvane"_qs).first, 0700u);
+  EXPECT_EQ(ModeEtGroupe(DossierSocketsControle()).first, 0700u);
+}
+
+TEST(DossiersXdg, DossiersMachineQuelQueSoitLOrdre) {
+  // Whichever store makes the machine's folder first, and whatever the
+  // umask, it gets the console's group and mode 0755; the shared lock
+  // folder 02770.
+  const uint32_t groupe = geteuid() == 0 ? 4242 : static_cast<uint32_t>(getegid());
+  setenv(kVariableGroupeConsole, QByteArray::number(groupe).constData(), 1);
+  const std::vector<std::pair<const char*, std::function<bool()>>> createurs = {
+      {"registre", [] {
+         TypeCleRegistre* cle = nullptr;
+         return CreerCleRegistre(TypeRuche::Machine, u"SOFTWARE\\Orvane"_qs, cle) && FermerCleRegistre(cle);
+       }},
+      {"table des services", [] {
+         TypeTableServices* table = nullptr;
+         return OuvrirTableServices(true, table) && FermerTableServices(table);
+       }},
+      {"configuration HTTP", [] {
+         TypeStoreHttp* store = nullptr;
+         return OuvrirStoreHttp(true, store) && FermerStoreHttp(store);
+       }},
+      {"verrou global", [] {
+         const int verrou = PrendreVerrouNomme(u"Global\\Essai"_qs);
+         return verrou >= 0 && LibererVerrouNomme(verrou);
+       }},
+  };
+  for (const mode_t masque : {mode_t{0077}, mode_t{0}}) {
+    for (size_t premier = 0; premier < createurs.size(); ++premier) {
+      SCOPED_TRACE(std::string(createurs[premier].first) + " first, umask " + std::to_string(masque));
+      test::TRacinesTemporaires racines;
+      const mode_t ancien = umask(masque);
+      EXPECT_TRUE(createurs[premier].second());
+      for (size_t i = 0; i < createurs.size(); ++i) EXPECT_TRUE(createurs[i].second()) << createurs[i].first;
+      umask(ancien);
+      const QString fabricant = DossierDonneesMachine() + u"/Orvane"_qs;
+      EXPECT_EQ(ModeEtGroupe(fabricant), std::make_pair(0755u, groupe));
+      EXPECT_EQ(ModeEtGroupe(DossierVerrous(true)), std::make_pair(02770u, groupe));
+    }
+  }
+  unsetenv(kVariableGroupeConsole);
 }
 
 TEST(Environnement, DeveloppementDesReferences) {

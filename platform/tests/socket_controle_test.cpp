@@ -25,12 +25,14 @@ class SocketControle : public testing::Test {
   void SetUp() override { ASSERT_GE(socket_, 0) << errno; }
   void TearDown() override { FermerSocketControle(socket_); }
 
-  // Runs the auxiliary program to broadcast the message, as uid when given.
-  void DiffuserDepuisEnfant(const QString& nom, int uid = -1) {
+  // Runs the auxiliary program to broadcast the message, as uid when given,
+  // with that runtime folder when given.
+  void DiffuserDepuisEnfant(const QString& nom, int uid = -1, const QString& execution = QString()) {
     TypeLancement l;
     l.programme = test::ProgrammeAuxiliaire().toStdString();
     l.arguments = {l.programme, "-diffuser", nom.toStdString()};
     if (uid >= 0) l.arguments.push_back(std::to_string(uid));
+    if (!execution.isEmpty()) l.environnement = {"XDG_RUNTIME_DIR=" + execution.toStdString()};
     int h = -1;
     ASSERT_TRUE(LancerProgramme(l, &h));
     ASSERT_EQ(AttendreProcessus(h, 10'000), 1);
@@ -139,7 +141,20 @@ TEST_F(SocketControle, AutreUtilisateurRefuse) {
     chmod(QFile::encodeName(d).constData(), d == DossierSocketsControle() ? 0755 : 0711);
   for (const QString& n : QDir(DossierSocketsControle()).entryList(QDir::System))
     chmod(QFile::encodeName(DossierSocketsControle() + u'/' + n).constData(), 0666);
-  DiffuserDepuisEnfant(u"intrus"_qs, 65534);
+  // The other user broadcasts from a folder of its own (the library refuses
+  // to use this user's), where a link leads to this user's socket.
+  const QString execution = racines_.SousDossier(u"intrus"_qs);
+  ASSERT_TRUE(QDir().mkpath(execution + u"/Orvane/instances"_qs));
+  for (const QString& d : {execution, execution + u"/Orvane"_qs, execution + u"/Orvane/instances"_qs}) {
+    ASSERT_EQ(chown(QFile::encodeName(d).constData(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(d).constData(), 0700), 0);
+  }
+  const QStringList sockets = QDir(DossierSocketsControle()).entryList(QDir::System);
+  ASSERT_FALSE(sockets.isEmpty());
+  const QString lien = execution + u"/Orvane/instances/1-1.sock"_qs;
+  ASSERT_TRUE(QFile::link(DossierSocketsControle() + u'/' + sockets.first(), lien));
+  ASSERT_EQ(lchown(QFile::encodeName(lien).constData(), 65534, 65534), 0);
+  DiffuserDepuisEnfant(u"intrus"_qs, 65534, execution);
   TypeMessageControle m;
   int erreur = 0;
   EXPECT_FALSE(Recevoir(m, erreur));
