@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <vector>
 
 namespace orvane::plateforme {
@@ -43,6 +44,16 @@ QString DocumentsDeUserDirs() {
     return valeur.startsWith(u'/') ? SansSeparateurFinal(valeur) : QString();
   }
   return QString();
+}
+
+std::mutex& VerrouRacineFixee() {
+  static std::mutex verrou;
+  return verrou;
+}
+
+QString& RacineFixee() {
+  static QString racine;
+  return racine;
 }
 
 // The folder's levels below the root; empty (errno EINVAL) when the folder
@@ -179,8 +190,21 @@ QString DossierDocumentsUtilisateur() {
 }
 
 QString DossierDonneesMachine() {
-  const QString v = VariableChemin(kVariableDonneesMachine);
+  const QString fixee = RacineDonneesMachineFixee();
+  if (!fixee.isEmpty()) return fixee;
+  // The test variable is not for a process running as root.
+  const QString v = geteuid() == 0 ? QString() : VariableChemin(kVariableDonneesMachine);
   return v.isEmpty() ? u"/var/lib"_qs : SansSeparateurFinal(v);
+}
+
+void FixerRacineDonneesMachine(const QString& chemin) {
+  std::lock_guard verrou(VerrouRacineFixee());
+  RacineFixee() = chemin.startsWith(u'/') ? SansSeparateurFinal(chemin) : QString();
+}
+
+QString RacineDonneesMachineFixee() {
+  std::lock_guard verrou(VerrouRacineFixee());
+  return RacineFixee();
 }
 
 QString DossierTemporaire() {

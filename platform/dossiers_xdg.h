@@ -11,6 +11,12 @@
 //   OV_DONNEES_MACHINE machine-wide data           default /var/lib
 //   TMPDIR             temporary files             default /tmp
 //
+// OV_DONNEES_MACHINE serves tests only: a process running as root ignores
+// it (its environment could come from a user it must not trust), and so do
+// the servers that the supervisor starts (their environment is its own).
+// A test process sets the machine-wide root for itself instead
+// (FixerRacineDonneesMachine), which every process honours.
+//
 // The maker's folder (kDossierFabricant) goes under these roots. Paths come
 // without a trailing separator, except the temporary folder's, which keeps
 // one. Thread-safe as long as nobody changes the environment meanwhile.
@@ -32,6 +38,10 @@ QString DossierExecutionUtilisateur();
 QString DossierDocumentsUtilisateur();
 // The root of machine-wide data (the common application-data folder).
 QString DossierDonneesMachine();
+// The machine-wide root that the process sets for itself (tests): it wins
+// over the environment. Empty: none (the default).
+void FixerRacineDonneesMachine(const QString& chemin);
+QString RacineDonneesMachineFixee();
 // The temporary folder, with its trailing separator.
 QString DossierTemporaire();
 // The user's home folder: $HOME, else the account's own.

@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
@@ -43,10 +46,11 @@ std::string NomVariable(const std::string& entree) {
   return egal == std::string::npos ? entree + '=' : entree.substr(0, egal + 1);
 }
 
-// The caller's environment with the entries added or replaced.
-std::vector<std::string> Environnement(const std::vector<std::string>& ajouts) {
+// The caller's environment with the entries added or replaced; the entries
+// alone for a clean one.
+std::vector<std::string> Environnement(const std::vector<std::string>& ajouts, bool propre) {
   std::vector<std::string> resultat;
-  for (char** e = environ; e && *e; ++e) {
+  for (char** e = propre ? nullptr : environ; e && *e; ++e) {
     const std::string entree(*e);
     bool remplacee = false;
     for (const std::string& a : ajouts) remplacee = remplacee || NomVariable(a) == NomVariable(entree);
@@ -122,13 +126,60 @@ bool Echec(int code) {
   return false;
 }
 
+std::mutex& VerrouOuvreur() {
+  static std::mutex verrou;
+  return verrou;
+}
+
+std::string& OuvreurFixe() {
+  static std::string ouvreur;
+  return ouvreur;
+}
+
+// The opener: the one the process set, else the test variable (not for a
+// process running as root), else the desktop's.
+std::string Ouvreur() {
+  {
+    std::lock_guard verrou(VerrouOuvreur());
+    if (!OuvreurFixe().empty()) return OuvreurFixe();
+  }
+  const char* remplacant = geteuid() == 0 ? nullptr : std::getenv(kVariableOuvreur);
+  return remplacant && *remplacant ? remplacant : "xdg-open";
+}
+
+// The file begins as a program image does.
+bool EstImageProgramme(const std::string& chemin) {
+  const int fd = open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  char debut[4] = {};
+  const bool image = read(fd, debut, sizeof debut) == sizeof debut && std::memcmp(debut, "\x7f" "ELF", 4) == 0;
+  close(fd);
+  return image;
+}
+
+// An address has a scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
+bool EstAdresse(const std::string& cible) {
+  if (cible.empty() || !std::isalpha(static_cast<unsigned char>(cible[0]))) return false;
+  for (const char c : cible) {
+    if (c == ':') return true;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return false;
+}
+
 }  // namespace
+
+void FixerOuvreur(const std::string& programme) {
+  std::lock_guard verrou(VerrouOuvreur());
+  OuvreurFixe() = programme;
+}
 
 bool EstProgramme(const std::string& chemin) {
   if (chemin.empty()) return Echec(ENOENT);
   auto executable = [](const std::string& c) {
     struct stat s;
-    return stat(c.c_str(), &s) == 0 && S_ISREG(s.st_mode) && access(c.c_str(), X_OK) == 0;
+    if (stat(c.c_str(), &s) != 0 || !S_ISREG(s.st_mode) || access(c.c_str(), X_OK) != 0) return false;
+    return EstImageProgramme(c);
   };
   if (chemin.find('/') != std::string::npos) return executable(chemin);
   const char* path = std::getenv("PATH");
@@ -163,7 +214,7 @@ bool LancerProgramme(const TypeLancement& lancement, int* handleProcessus, int* 
   Preparation preparation;
   if (int e = preparation.Preparer(lancement)) return Echec(e);
   std::vector<std::string> arguments = lancement.arguments;
-  std::vector<std::string> environnement = Environnement(lancement.environnement);
+  std::vector<std::string> environnement = Environnement(lancement.environnement, lancement.environnementPropre);
   std::vector<char*> argv = Pointeurs(arguments);
   std::vector<char*> envp = Pointeurs(environnement);
 
@@ -194,10 +245,15 @@ bool LancerProgramme(const TypeLancement& lancement, int* handleProcessus, int* 
 
 bool OuvrirAvecApplicationParDefaut(const std::string& cible) {
   if (cible.empty() || ArgumentInterdit(cible)) return Echec(EINVAL);
-  const char* remplacant = std::getenv(kVariableOuvreur);
+  std::string argument = cible;
+  if (!EstAdresse(cible) && cible.front() != '/') {
+    std::unique_ptr<char, void (*)(void*)> courant(getcwd(nullptr, 0), &free);
+    if (!courant) return false;
+    argument = std::string(courant.get()) + '/' + cible;
+  }
   TypeLancement l;
-  l.programme = remplacant && *remplacant ? remplacant : "xdg-open";
-  l.arguments = {l.programme, cible};
+  l.programme = Ouvreur();
+  l.arguments = {l.programme, argument};
   l.nouvelleSession = true;
   l.sansEntreesSorties = true;
   int processus = -1;

@@ -30,8 +30,14 @@ namespace orvane::plateforme {
 inline constexpr int64_t kDelaiInfiniProcessus = -1;
 
 // The environment variable that replaces the desktop's opener (xdg-open),
-// so that tests see what would have been opened.
+// so that tests see what would have been opened. A process running as root
+// ignores it; a test process sets the opener for itself instead
+// (FixerOuvreur), which every process honours.
 inline constexpr char kVariableOuvreur[] = "OV_XDG_OPEN";
+
+// The opener that the process sets for itself (tests), in place of the
+// desktop's; empty: none (the default).
+void FixerOuvreur(const std::string& programme);
 
 struct TypeLancement {
   // The program file. Without a "/" it is looked up in the PATH.
@@ -43,6 +49,8 @@ struct TypeLancement {
   // "NOM=valeur" entries added to the caller's environment (replacing a
   // variable of the same name).
   std::vector<std::string> environnement;
+  // The program gets those entries alone, nothing of the caller's environment.
+  bool environnementPropre = false;
   // The program starts a session of its own, detached from the caller's
   // terminal and process group (servers that outlive their starter).
   bool nouvelleSession = false;
@@ -51,7 +59,9 @@ struct TypeLancement {
 };
 
 // True when the path names a program this process may run: a regular file
-// with the execute right, looked up in the PATH when it holds no "/".
+// with the execute right holding a program image (ELF), looked up in the
+// PATH when it holds no "/". A document is no program, whatever its rights
+// (a script included: the desktop's opener decides what to do with it).
 bool EstProgramme(const std::string& chemin);
 
 // True when the text holds a character that no argument may hold: a
@@ -70,7 +80,9 @@ bool LancerProgramme(const TypeLancement& lancement, int* handleProcessus, int* 
 // opener and waits a little for its verdict: false, errno ENOENT when it
 // says that the target does not exist, EIO for another refusal, and what
 // the start reports when the opener cannot be started. An opener still busy
-// after that short wait is taken as a success and left to run.
+// after that short wait is taken as a success and left to run. A target
+// that is not an address goes as an absolute path (a name starting with "-"
+// never reads as an option).
 bool OuvrirAvecApplicationParDefaut(const std::string& cible);
 
 // Waits at most delaiMillisecondes (negative: no limit) for the end of the

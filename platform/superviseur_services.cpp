@@ -1,5 +1,6 @@
 #include "platform/superviseur_services.h"
 
+#include "platform/dossiers_xdg.h"
 #include "platform/lancement_processus.h"
 #include "platform/utilisateur.h"
 
@@ -8,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +17,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,6 +41,34 @@ bool CompteUtilisable(const QString& compte) {
     if (compte.compare(QString::fromUtf16(systeme), Qt::CaseInsensitive) == 0) return true;
   QString nom;
   return NomConnexion(nom) && (compte == nom || compte == u".\\"_qs + nom);
+}
+
+// The environment of a server: what the supervisor gives it, nothing of its
+// own (a user who started the supervisor chooses nothing there). The
+// machine-wide root that the process set for itself goes along, so that a
+// test's servers find the test's table.
+constexpr char kCheminServeurs[] = "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
+
+// True when nobody but its owner and root may change what the program runs:
+// the program file and every folder above it, the link's folders included,
+// written by their owner alone. errno EACCES otherwise.
+bool ProgrammeDeConfiance(const std::string& programme) {
+  if (programme.empty() || programme.front() != '/') return Echec(EACCES);
+  std::unique_ptr<char, void (*)(void*)> reel(realpath(programme.c_str(), nullptr), &free);
+  if (!reel) return false;
+  const auto ecritParAutrui = [](const std::string& chemin) {
+    struct stat s {};
+    return stat(chemin.c_str(), &s) != 0 || (s.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  };
+  const size_t fin = programme.rfind('/');
+  for (const std::string& depart : {std::string(reel.get()), fin == 0 ? std::string("/") : programme.substr(0, fin)}) {
+    if (ecritParAutrui(depart)) return Echec(EACCES);
+    for (std::string dossier = depart; dossier.size() > 1;) {
+      dossier = dossier.substr(0, std::max<size_t>(dossier.rfind('/'), 1));
+      if (ecritParAutrui(dossier)) return Echec(EACCES);
+    }
+  }
+  return true;
 }
 
 // Watches the servers started by this process: one thread that waits for
@@ -207,12 +239,15 @@ bool DemarrerService(TypeTableServices* table, const QString& nom) {
   for (const QString& a : configuration.arguments) lancement.arguments.push_back(a.toStdString());
   lancement.programme = lancement.arguments.front();
   lancement.dossier = "/";
-  lancement.environnement = {std::string(kVariableNomService) + '=' + configuration.nom.toStdString()};
+  lancement.environnement = {kCheminServeurs, std::string(kVariableNomService) + '=' + configuration.nom.toStdString()};
+  if (const QString racine = RacineDonneesMachineFixee(); !racine.isEmpty())
+    lancement.environnement.push_back(std::string(kVariableDonneesMachine) + '=' + racine.toStdString());
+  lancement.environnementPropre = true;
   lancement.nouvelleSession = true;
   lancement.sansEntreesSorties = true;
   int handle = -1;
   int pid = 0;
-  if (!LancerProgramme(lancement, &handle, &pid)) {
+  if (!ProgrammeDeConfiance(lancement.programme) || !LancerProgramme(lancement, &handle, &pid)) {
     const int erreur = errno;
     TypeStatusService arrete;
     EcrireStatusService(table, nom, arrete);

@@ -32,12 +32,15 @@ namespace orvane::plateforme {
 inline constexpr char kVariableNomService[] = "OV_SERVICE_NOM";
 
 // Starts the service: its start pending is recorded, then its program runs
-// with the service's name in its environment, in the folder "/". EALREADY
-// when it runs or is pending, EPERM when it is disabled or its account is
-// not the supervisor's own (accounts cannot be changed here: the local
-// system account, or the supervisor's user by name), ECANCELED when it is
-// marked for deletion; a program that cannot be started leaves the service
-// stopped and answers what the start reported.
+// in the folder "/" with an environment of its own: a standard PATH and the
+// service's name (nothing of the supervisor's environment reaches it).
+// EALREADY when it runs or is pending, EPERM when it is disabled or its
+// account is not the supervisor's own (accounts cannot be changed here: the
+// local system account, or the supervisor's user by name), ECANCELED when
+// it is marked for deletion. EACCES when the program is not given by an
+// absolute path, or when it or a folder above it (its links' too) may be
+// written by others than its owner and root. A program that cannot be
+// started leaves the service stopped and answers what the start reported.
 bool DemarrerService(TypeTableServices* table, const QString& nom);
 
 // Sends the stop control (SIGTERM) to a running service. ESRCH when it is

@@ -1,8 +1,10 @@
 // What the tests that start processes share: the path of the auxiliary
-// program (testing/programme_auxiliaire.cpp), an
-// environment variable set for the life of an object, and a bounded wait
+// program (testing/programme_auxiliaire.cpp), an environment variable and
+// the desktop's opener set for the life of an object, and a bounded wait
 // for a condition, so that a fault fails a test instead of hanging it.
 #pragma once
+
+#include "platform/lancement_processus.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace orvane::test {
@@ -38,6 +41,15 @@ class TVariableEnvironnement {
   const char* nom_;
   bool avait_ = false;
   QByteArray ancienne_;
+};
+
+// The desktop's opener replaced for the life of an object.
+class TOuvreurRemplace {
+ public:
+  explicit TOuvreurRemplace(const QString& programme) { plateforme::FixerOuvreur(programme.toStdString()); }
+  ~TOuvreurRemplace() { plateforme::FixerOuvreur(std::string()); }
+  TOuvreurRemplace(const TOuvreurRemplace&) = delete;
+  TOuvreurRemplace& operator=(const TOuvreurRemplace&) = delete;
 };
 
 // True once the condition holds; false after delaiMs without. The main

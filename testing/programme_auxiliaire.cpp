@@ -8,14 +8,17 @@
 //   -code-brut <code>                   reports stopped with that service-specific code
 //   -bloque <code>                      stays start pending without progress
 //   -plante <fichier>                   appends a line to the file and ends without reporting
+//   -environnement <fichier>            writes its environment to the file, one entry a line
 //   -instance <nom> <version> <n> <fichier>   takes a place, writes 1 or 0, then waits
 //   -controler <nom> <version> <n> <fichier>  ControlerInstances(n, avertir), writes the outcome
 //   -diffuser <message> [uid]           broadcasts the message (as that user when given)
 // With OV_TEST_SORTIE set it writes its arguments, one a line, to that file.
+// It takes the machine-wide root of OV_DONNEES_MACHINE for itself.
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/systeme/instances_application.h"
 #include "foundation/systeme/messages_inter_processus.h"
 #include "foundation/services_systeme/mode_service.h"
+#include "platform/dossiers_xdg.h"
 #include "platform/evenement.h"
 #include "platform/socket_controle.h"
 #include "platform/superviseur_services.h"
@@ -61,6 +64,10 @@ int Service(const std::vector<std::string>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A test's machine-wide root, which a process running as root takes from
+  // itself only.
+  if (const char* racine = std::getenv(plateforme::kVariableDonneesMachine))
+    plateforme::FixerRacineDonneesMachine(QString::fromLocal8Bit(racine));
   std::vector<std::string> a(argv + 1, argv + argc);
   if (const char* sortie = std::getenv("OV_TEST_SORTIE")) {
     QByteArray contenu;
@@ -102,6 +109,12 @@ int main(int argc, char** argv) {
   if (mode == "-plante") {
     Ecrire(a.at(1), "demarrage\n", true);
     return 3;
+  }
+  if (mode == "-environnement") {
+    QByteArray contenu;
+    for (char** e = environ; e && *e; ++e) contenu += QByteArray(*e) + '\n';
+    Ecrire(a.at(1), contenu, false);
+    return 0;
   }
   if (mode == "-instance" || mode == "-controler") {
     TypeVersion version;

@@ -46,6 +46,7 @@ TEST(DossiersXdg, ValeursParDefaut) {
   setenv("HOME", racines.Racine().toLocal8Bit().constData(), 1);
   for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "OV_DONNEES_MACHINE", "TMPDIR"})
     unsetenv(v);
+  FixerRacineDonneesMachine(QString());
   // A relative value is ignored, as XDG asks.
   setenv("XDG_DATA_HOME", "relatif", 1);
   EXPECT_EQ(DossierConfigurationUtilisateur(), racines.Racine() + u"/.config"_qs);
@@ -61,6 +62,18 @@ TEST(DossiersXdg, ValeursParDefaut) {
   userDirs.close();
   EXPECT_EQ(DossierDocumentsUtilisateur(), racines.Racine() + u"/Mes documents"_qs);
   setenv("HOME", home.constData(), 1);
+}
+
+TEST(DossiersXdg, RacineMachineDesEssais) {
+  // The root that the process sets for itself wins; the test variable is
+  // honoured by a process that does not run as root only.
+  test::TRacinesTemporaires racines;
+  const QString fixee = racines.SousDossier(u"fixee"_qs);
+  FixerRacineDonneesMachine(fixee + u'/');
+  EXPECT_EQ(DossierDonneesMachine(), fixee);
+  FixerRacineDonneesMachine(QString());
+  setenv(kVariableDonneesMachine, "/srv/essai", 1);
+  EXPECT_EQ(DossierDonneesMachine(), geteuid() == 0 ? u"/var/lib"_qs : u"/srv/essai"_qs);
 }
 
 // The mode and group of a folder, links not followed.

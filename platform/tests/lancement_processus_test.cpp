@@ -1,5 +1,6 @@
 #include "platform/lancement_processus.h"
 
+#include "platform/fichiers_systeme.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
@@ -86,7 +87,7 @@ TEST_F(SortieAuxiliaire, ArgumentsTransmisTelsQuels) {
 }
 
 TEST_F(SortieAuxiliaire, OuvreurDuBureau) {
-  test::TVariableEnvironnement ouvreur(kVariableOuvreur, test::ProgrammeAuxiliaire().toUtf8());
+  test::TOuvreurRemplace ouvreur(test::ProgrammeAuxiliaire());
   test::TVariableEnvironnement sortie("OV_TEST_SORTIE", fichier_.toUtf8());
   ASSERT_TRUE(OuvrirAvecApplicationParDefaut("https://exemple.fr/a?b=c"));
   EXPECT_EQ(Lire(), QByteArray("https://exemple.fr/a?b=c\n"));
@@ -152,6 +153,28 @@ TEST(LancementProcessus, IdentiteDuProcessus) {
   close(h);
   EXPECT_TRUE(EstProgramme("sh"));
   EXPECT_FALSE(EstProgramme("/etc/passwd"));
+}
+
+TEST_F(SortieAuxiliaire, DocumentsAuBureauJamaisExecutes) {
+  // A document with the execute right, a script even, is no program.
+  const QString script = racines_.Racine() + u"/rapport.txt"_qs;
+  {
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexit 0\n");
+  }
+  ASSERT_TRUE(QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner));
+  EXPECT_FALSE(EstProgramme(script.toStdString()));
+  EXPECT_TRUE(EstProgramme(test::ProgrammeAuxiliaire().toStdString()));
+  // A name that would read as an option reaches the opener as an absolute path.
+  test::TOuvreurRemplace ouvreur(test::ProgrammeAuxiliaire());
+  test::TVariableEnvironnement sortie("OV_TEST_SORTIE", fichier_.toUtf8());
+  QString courant;
+  ASSERT_TRUE(DossierCourant(courant));
+  ASSERT_TRUE(OuvrirAvecApplicationParDefaut("--help"));
+  EXPECT_EQ(Lire(), QFile::encodeName(courant) + "/--help\n");
+  ASSERT_TRUE(OuvrirAvecApplicationParDefaut("mailto:a@exemple.fr"));
+  EXPECT_EQ(Lire(), QByteArray("mailto:a@exemple.fr\n"));
 }
 
 }  // namespace

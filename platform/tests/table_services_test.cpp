@@ -7,11 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace orvane::plateforme {
 namespace {
@@ -262,6 +268,79 @@ TEST_F(TableServices, DemarragesRefuses) {
   }
   // A program that cannot be started leaves its service stopped.
   EXPECT_EQ(Status(u"OvAbsent"_qs).etat, kServiceArrete);
+}
+
+TEST_F(TableServices, ProgrammesQueDAutresPeuventChanger) {
+  // Copies of the server beside the test program (whose folders only their
+  // owner writes), in a folder of the test's own.
+  QTemporaryDir dossier(QCoreApplication::applicationDirPath() + u"/superviseur-XXXXXX"_qs);
+  ASSERT_TRUE(dossier.isValid());
+  const auto copie = [&](const QString& relatif, QFileDevice::Permissions droits) {
+    const QString chemin = dossier.filePath(relatif);
+    QDir().mkpath(chemin.left(chemin.lastIndexOf(u'/')));
+    EXPECT_TRUE(QFile::copy(test::ProgrammeAuxiliaire(), chemin));
+    EXPECT_TRUE(QFile::setPermissions(chemin, droits));
+    return chemin;
+  };
+  constexpr QFileDevice::Permissions kProprietaire =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+      QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+  const QString sain = copie(u"sain/serveur"_qs, kProprietaire);
+  const QString groupe = copie(u"groupe/serveur"_qs, kProprietaire | QFileDevice::WriteGroup);
+  const QString ouvert = copie(u"ouvert/serveur"_qs, kProprietaire);
+  ASSERT_EQ(chmod(QFile::encodeName(dossier.filePath(u"ouvert"_qs)).constData(), 0777), 0);
+  ASSERT_TRUE(QDir().mkpath(dossier.filePath(u"liens"_qs)));
+  ASSERT_EQ(chmod(QFile::encodeName(dossier.filePath(u"liens"_qs)).constData(), 0777), 0);
+  const QString lien = dossier.filePath(u"liens/serveur"_qs);
+  ASSERT_TRUE(QFile::link(sain, lien));
+  struct Cas {
+    const char* nom;
+    QString programme;
+    int erreur;  // 0: started
+  };
+  const std::vector<Cas> cas = {
+      {"programme du seul proprietaire", sain, 0},
+      {"programme modifiable par son groupe", groupe, EACCES},
+      {"dossier modifiable par tous", ouvert, EACCES},
+      {"lien dans un dossier modifiable par tous", lien, EACCES},
+      {"chemin relatif", u"serveur"_qs, EACCES},
+  };
+  int numero = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const QString nom = u"OvProgramme"_qs + QString::number(++numero);
+    TypeConfigurationService configuration = Configuration(nom, {u"-dormir"_qs, u"0"_qs, u"0"_qs});
+    configuration.arguments.front() = c.programme;
+    ASSERT_TRUE(CreerService(table_, configuration));
+    errno = 0;
+    EXPECT_EQ(DemarrerService(table_, nom), c.erreur == 0);
+    if (c.erreur != 0) {
+      EXPECT_EQ(errno, c.erreur);
+      EXPECT_EQ(Status(nom).etat, kServiceArrete);
+    }
+  }
+  EXPECT_TRUE(test::AttendreQue([] { return ServicesSurveilles() == 0; }));
+}
+
+TEST_F(TableServices, EnvironnementPropreAuServeur) {
+  // Nothing of the supervisor's environment reaches the server: neither the
+  // caller's variables nor the tests' ones; the test's machine-wide root,
+  // which this process set for itself, goes along.
+  test::TVariableEnvironnement intrus("OV_INTRUS", "valeur");
+  test::TVariableEnvironnement ouvreur(kVariableOuvreur, "/tmp/ouvreur");
+  test::TVariableEnvironnement bibliotheques("LD_PRELOAD", "/tmp/piege.so");
+  const QString sortie = racines_.Racine() + u"/environnement.txt"_qs;
+  ASSERT_TRUE(CreerService(table_, Configuration(u"OvEnvironnement"_qs, {u"-environnement"_qs, sortie})));
+  ASSERT_TRUE(DemarrerService(table_, u"OvEnvironnement"_qs)) << errno;
+  ASSERT_TRUE(test::AttendreQue([&] { return QFile::exists(sortie) && ServicesSurveilles() == 0; }));
+  QFile f(sortie);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QList<QByteArray> entrees = f.readAll().split('\n');
+  entrees.removeAll(QByteArray());
+  std::sort(entrees.begin(), entrees.end());
+  EXPECT_EQ(entrees, (QList<QByteArray>{"OV_DONNEES_MACHINE=" + QFile::encodeName(DossierDonneesMachine()),
+                                        "OV_SERVICE_NOM=OvEnvironnement",
+                                        "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "foundation/base/format.h"
 #include "foundation/systeme/attente_bloquante.h"
 #include "foundation/base/erreurs_systeme.h"
+#include "platform/fichiers_systeme.h"
 #include "platform/lancement_processus.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
@@ -118,16 +119,33 @@ TEST_F(Processus, EchecDeLancement) {
 }
 
 TEST_F(Processus, DocumentsEtDossiersAuBureau) {
-  test::TVariableEnvironnement ouvreur(plateforme::kVariableOuvreur, test::ProgrammeAuxiliaire().toUtf8());
+  test::TOuvreurRemplace ouvreur(test::ProgrammeAuxiliaire());
   test::TVariableEnvironnement sortie("OV_TEST_SORTIE", sortie_.toUtf8());
   struct Cas {
     const char* nom;
     std::function<void()> action;
     QByteArray ouvert;
   };
+  // A document with the execute right, a script even, is opened, not run.
+  const QString script = racines_.Racine() + u"/rapport.log"_qs;
+  const QString temoin = racines_.Racine() + u"/execute"_qs;
+  {
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\ntouch '" + QFile::encodeName(temoin) + "'\n");
+  }
+  ASSERT_TRUE(QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner |
+                                                QFileDevice::ExeGroup | QFileDevice::ExeOther));
+  QString courant;
+  ASSERT_TRUE(plateforme::DossierCourant(courant));
   const std::vector<Cas> cas = {
       {"document", [] { LancerProcessus(u"/srv/doc.pdf"_qs, {u"-x"_qs}, QString(), u"open"_qs, true, 1, true); },
        "/srv/doc.pdf\n"},
+      {"document executable", [&] { LancerProcessus(script, {}, QString(), u"open"_qs, false, 1, true); },
+       QFile::encodeName(script) + '\n'},
+      {"nom commencant par un tiret",
+       [] { LancerProcessus(u"-x.pdf"_qs, {}, QString(), u"open"_qs, false, 1, true); },
+       QFile::encodeName(courant) + "/-x.pdf\n"},
       {"adresse", [] { EXPECT_TRUE(ExecuterShell(u"https://exemple.fr/"_qs, u"open"_qs)); }, "https://exemple.fr/\n"},
       {"fichier dans l'explorateur", [] { OuvrirDansExplorateur(u"/srv/dossier/fichier.txt"_qs); }, "/srv/dossier/\n"},
       {"dossier dans l'explorateur", [] { OuvrirDansExplorateur(u"/srv/dossier/"_qs); }, "/srv/dossier/\n"},
@@ -138,6 +156,7 @@ TEST_F(Processus, DocumentsEtDossiersAuBureau) {
     c.action();
     EXPECT_EQ(Sortie(), c.ouvert);
   }
+  EXPECT_FALSE(QFile::exists(temoin));
   // A document's opener gives no process to wait for.
   uint32_t code = 99;
   EXPECT_FALSE(LancerProcessusEtAttendre(u"/srv/doc.pdf"_qs, {}, QString(), u"open"_qs, false, 1, true, nullptr, code,
