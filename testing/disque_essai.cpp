@@ -11,7 +11,7 @@
 #include <iostream>
 #include <vector>
 
-namespace orvane::essai {
+namespace orvane::test {
 
 TDisquePlein::TDisquePlein(int64_t octets) {
   if (octets <= 0 || !dossier_.isValid() || geteuid() != 0) return;
@@ -76,4 +76,4 @@ bool TEcritureEnEchec::Provoquer() {
   return true;
 }
 
-}  // namespace orvane::essai
+}  // namespace orvane::test

@@ -4,8 +4,8 @@
 // the size of the files that the process writes (a write beyond it fails
 // with EFBIG, whoever runs the test).
 //
-//   for (const essai::TEchecEcriture& e : essai::EchecsEcriture()) {
-//     essai::TEcritureEnEchec echec(e);
+//   for (const test::TEchecEcriture& e : test::EchecsEcriture()) {
+//     test::TEcritureEnEchec echec(e);
 //     if (!echec.Disponible()) continue;
 //     ... the old file in echec.Dossier() ...
 //     echec.Provoquer();
@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-namespace orvane::essai {
+namespace orvane::test {
 
 class TDisquePlein {
  public:
@@ -83,4 +83,4 @@ class TEcritureEnEchec {
   std::optional<TEcrituresLimitees> limite_;
 };
 
-}  // namespace orvane::essai
+}  // namespace orvane::test

@@ -20,7 +20,7 @@ int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile
 }
 #endif
 
-namespace orvane::essai {
+namespace orvane::test {
 
 namespace {
 
@@ -64,4 +64,4 @@ int64_t PicMemoire(const std::function<void()>& action) {
   return compte ? g_pic.load(std::memory_order_relaxed) - depart : 0;
 }
 
-}  // namespace orvane::essai
+}  // namespace orvane::test

@@ -4,14 +4,14 @@
 // sanitizer nothing is counted: MesureMemoireDisponible() is false and the
 // tests leave the bound unchecked.
 //
-//   const int64_t pic = essai::PicMemoire([&] { EXPECT_THROW(lecteur.Lire(octets), EReadError); });
-//   if (essai::MesureMemoireDisponible()) EXPECT_LT(pic, 64 * octets.size() + (1 << 20));
+//   const int64_t pic = test::PicMemoire([&] { EXPECT_THROW(lecteur.Lire(octets), EReadError); });
+//   if (test::MesureMemoireDisponible()) EXPECT_LT(pic, 64 * octets.size() + (1 << 20));
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
-namespace orvane::essai {
+namespace orvane::test {
 
 bool MesureMemoireDisponible();
 
@@ -20,4 +20,4 @@ bool MesureMemoireDisponible();
 // own refusal: an exception that leaves it leaves this call too.
 int64_t PicMemoire(const std::function<void()>& action);
 
-}  // namespace orvane::essai
+}  // namespace orvane::test

@@ -153,9 +153,9 @@ TEST(FichiersSysteme, RemplacementEntierOuRien) {
   const QByteArray nouveau(3000, 'n');
   // A save whose bytes do not all reach the disk: false with the system's
   // reason, the old file whole, no temporary file left.
-  for (const essai::TEchecEcriture& e : essai::EchecsEcriture()) {
+  for (const test::TEchecEcriture& e : test::EchecsEcriture()) {
     SCOPED_TRACE(e.nom);
-    essai::TEcritureEnEchec echec(e);
+    test::TEcritureEnEchec echec(e);
     if (!echec.Disponible()) continue;
     const QString chemin = echec.Dossier() + u"/options.xml"_qs;
     ASSERT_TRUE(RemplacerFichier(chemin, ancien, 0644));

@@ -449,12 +449,12 @@ TEST_F(ConcentrateurInterface, ModesDUnPairDiscordantsRefuses) {
        }},
   };
   IPtr<IInfoServiceInvocable> locale = Description();
-  essai::Binaire b;
+  test::Binaire b;
   SerialiserAvecFormat(TFSTout::Classe(), dynamic_cast<TObject*>(locale.get()), b.f.get());
   const QByteArray octets = b.Ecrits();
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    essai::Binaire lecture(octets);
+    test::Binaire lecture(octets);
     IPtr<TInfoServiceInvocable> pair = Creer<TInfoServiceInvocable>();
     DeserialiserAvecFormat(TFSTout::Classe(), pair.get(), lecture.f.get());
     c.changer(pair.get());

@@ -267,14 +267,14 @@ TEST_F(InfoService, ComptesHostilesBornesEnMemoire) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    const int64_t pic = essai::PicMemoire([&] {
+    const int64_t pic = test::PicMemoire([&] {
       IPtr<TInfoServiceInvocable> s(Creer<TInfoServiceInvocable>());
       Binaire b(c.octets);
-      essai::AttendreErreur<EReadError>(
+      test::AttendreErreur<EReadError>(
           [&] { TFSTout::Classe()->Deserialiser(static_cast<IInfoServiceInvocable*>(s.get()), b.f.get()); },
           u"Erreur de lecture du flux"_qs);
     });
-    if (essai::MesureMemoireDisponible()) {
+    if (test::MesureMemoireDisponible()) {
       EXPECT_LT(pic, kMemoireMax);
     }
   }
@@ -284,7 +284,7 @@ TEST_F(InfoService, ComptesHostilesBornesEnMemoire) {
   const auto refusee = [&] {
     IPtr<TInfoServiceInvocable> s(Creer<TInfoServiceInvocable>());
     Binaire b(service);
-    essai::AttendreErreur<EReadError>(
+    test::AttendreErreur<EReadError>(
         [&] { TFSTout::Classe()->Deserialiser(static_cast<IInfoServiceInvocable*>(s.get()), b.f.get()); },
         u"Erreur de lecture du flux"_qs);
   };

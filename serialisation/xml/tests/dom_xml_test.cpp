@@ -312,7 +312,7 @@ TEST(DomXml, DocumentsDemesuresRefusesSansLesConstruire) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    const int64_t pic = essai::PicMemoire([&] {
+    const int64_t pic = test::PicMemoire([&] {
       TDocumentDom doc;
       errno = 0;
       EXPECT_FALSE(c.charger(doc));
@@ -320,7 +320,7 @@ TEST(DomXml, DocumentsDemesuresRefusesSansLesConstruire) {
       EXPECT_EQ(errno, c.erreurSysteme);
       EXPECT_EQ(DerniereErreurDom().code, TCodeErreurDom::AnalyseIncorrecte);
     });
-    if (essai::MesureMemoireDisponible()) {
+    if (test::MesureMemoireDisponible()) {
       EXPECT_LT(pic, c.memoireMax);
     }
   }

@@ -44,8 +44,8 @@ TEST(JsonUtilitaire, ParseOuRien) {
   // The size is a setting; a text beyond it is refused before it is converted.
   J::SetTailleMaximale(1 << 20);
   const QString long2Mo = u"{\"a\":\""_qs + QString(2 << 20, u'x') + u"\"}"_qs;
-  const int64_t pic = essai::PicMemoire([&] { EXPECT_FALSE(J::Parse(long2Mo)); });
-  if (essai::MesureMemoireDisponible()) {
+  const int64_t pic = test::PicMemoire([&] { EXPECT_FALSE(J::Parse(long2Mo)); });
+  if (test::MesureMemoireDisponible()) {
     EXPECT_LT(pic, 64 << 10);
   }
   EXPECT_TRUE(J::Parse(u"{\"a\":\""_qs + QString((1 << 20) - 8, u'x') + u"\"}"_qs));

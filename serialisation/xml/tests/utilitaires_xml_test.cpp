@@ -1,7 +1,7 @@
 #include "serialisation/xml/utilitaires_xml.h"
 
 #include "foundation/text/flux_texte.h"
-#include "foundation/windows/erreurs_systeme.h"
+#include "foundation/base/erreurs_systeme.h"
 #include "testing/disque_essai.h"
 
 #include <gtest/gtest.h>
@@ -334,9 +334,9 @@ TEST(XmlUtils, SauvegardeQuiNePeutSEcrireLaisseLAncienFichier) {
   TDocumentDom doc = TXMLUtils::NouveauDocumentAvecRacine(u"r"_qs);
   TXMLUtils::AjouterNoeudTexte(doc.documentElement(), u"a"_qs, QString(2000, u'x'));
   const QByteArray ancien = "\xEF\xBB\xBF<r>ancien</r>";
-  for (const essai::TEchecEcriture& e : essai::EchecsEcriture()) {
+  for (const test::TEchecEcriture& e : test::EchecsEcriture()) {
     SCOPED_TRACE(e.nom);
-    essai::TEcritureEnEchec echec(e);
+    test::TEcritureEnEchec echec(e);
     if (!echec.Disponible()) continue;
     const QString chemin = echec.Dossier() + u"/options.xml"_qs;
     {
