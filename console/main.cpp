@@ -1,4 +1,5 @@
 // Program entry of the administration console.
+#include "application/options_orvane.h"
 #include "foundation/base/textes_ressources.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@ OV_TEXTE_RESSOURCE(SDemarrage, "Console d'administration des serveurs de donnée
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  // Option files override the compiled defaults before any window exists.
+  orvane::ChargerOptionsOrvane();
   QTextStream(stdout) << SDemarrage.Charger() << Qt::endl;
   return 0;
 }

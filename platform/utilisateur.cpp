@@ -89,6 +89,8 @@ bool SessionConnexion(uint32_t& session) {
 
 bool EstSuperUtilisateur() { return geteuid() == 0; }
 
+uint32_t UtilisateurEffectif() { return geteuid(); }
+
 bool GroupeConsole(uint32_t& groupe) {
   const QByteArray nomVariable = qgetenv(kVariableGroupeConsole);
   if (!nomVariable.isEmpty()) {

@@ -28,6 +28,8 @@ bool NomMachine(QString& nom);
 bool SessionConnexion(uint32_t& session);
 // True when the process runs with the administrator's rights (effective user 0).
 bool EstSuperUtilisateur();
+// The effective user's numeric identifier.
+uint32_t UtilisateurEffectif();
 // The group of the console and the servers.
 bool GroupeConsole(uint32_t& groupe);
 

@@ -3,7 +3,8 @@
 namespace orvane {
 
 TypeOptionsTablesArticles& OptionsTablesArticles() {
-  static TypeOptionsTablesArticles options;
+  static TypeOptionsTablesArticles options{OptionsLibrairies().xi.decalagenumeros, OptionsLibrairies().xi.verifindexes,
+                                           OptionsLibrairies().debug};
   return options;
 }
 

@@ -1,6 +1,6 @@
 #include "foundation/services_systeme/mode_service.h"
 
-#include "foundation/services_application/options_librairies.h"
+#include "foundation/services_application/options_fondation.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/services_systeme/gestionnaire_services.h"
@@ -214,7 +214,7 @@ void TSingletonServiceNTOrvane::Finaliser() {
     service = std::exchange(g_service, nullptr);
   }
   if (!service) return;
-  const int32_t ralentissement = OptionsLibrairies().TempsRalentissementArretServiceWindows;
+  const int32_t ralentissement = OptionsFondation().TempsRalentissementArretServiceWindows;
   if (ralentissement > 0) QThread::sleep(static_cast<unsigned long>(ralentissement));
   {
     std::lock_guard verrou(service->VerrouSignalement);

@@ -48,17 +48,18 @@ struct TableEssai {
   }
 };
 
-// The table switches and the offset counter as they were, put back at the end.
+// The libraries' options (the table switches among them) and the offset
+// counter as they were, put back at the end.
 class OptionsEssai {
  public:
-  OptionsEssai() : options_(OptionsTablesArticles()), compteur_(CompteurDecalagesXi()) {}
+  OptionsEssai() : options_(OptionsLibrairies()), compteur_(CompteurDecalagesXi()) {}
   ~OptionsEssai() {
-    OptionsTablesArticles() = options_;
+    OptionsLibrairies() = options_;
     CompteurDecalagesXi() = compteur_;
   }
 
  private:
-  TypeOptionsTablesArticles options_;
+  TypeOptionsLibrairies options_;
   Cardinal compteur_;
 };
 

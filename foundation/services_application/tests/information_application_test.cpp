@@ -1,6 +1,6 @@
 #include "foundation/services_application/service_dossiers.h"
 #include "foundation/services_application/information_application.h"
-#include "foundation/services_application/options_librairies.h"
+#include "foundation/services_application/options_fondation.h"
 #include "testing/information_application_essai.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +62,11 @@ TEST(InformationApplication, InterfacesParGuid) {
   EXPECT_EQ(dossier->GetDossierDonneesApplication(), u"/tmp/donnees"_qs);
 }
 
-TEST(OptionsLibrairies, ValeurParDefaut) {
-  EXPECT_EQ(OptionsLibrairies().TempsRalentissementArretServiceWindows, 0);
-  OptionsLibrairies().TempsRalentissementArretServiceWindows = 3;
-  EXPECT_EQ(OptionsLibrairies().TempsRalentissementArretServiceWindows, 3);
-  OptionsLibrairies().TempsRalentissementArretServiceWindows = 0;
+TEST(OptionsFondation, ValeurParDefaut) {
+  EXPECT_EQ(OptionsFondation().TempsRalentissementArretServiceWindows, 0);
+  OptionsFondation().TempsRalentissementArretServiceWindows = 3;
+  EXPECT_EQ(OptionsFondation().TempsRalentissementArretServiceWindows, 3);
+  OptionsFondation().TempsRalentissementArretServiceWindows = 0;
 }
 
 }  // namespace
