@@ -1,7 +1,8 @@
-// The own list and set beside the standard containers: adding, finding and
-// sorting Cardinal values and strings. The strings are ordered by the
-// locale, as the string lists and sets of the system are; the standard
-// containers are given the same order (std::less for Cardinal).
+// The own list and set beside the standard containers, pair by pair:
+// adding, finding and sorting Cardinal values and strings. The strings are
+// ordered by the locale, as the string lists and sets of the system are; the
+// standard containers are given the same order (std::less for Cardinal).
+#include "bench/paire.h"
 #include "foundation/containers/comparateurs.h"
 #include "foundation/containers/ensemble.h"
 #include "foundation/containers/liste.h"
@@ -17,7 +18,7 @@
 #include <set>
 #include <vector>
 
-namespace orvane {
+namespace orvane::bench {
 namespace {
 
 [[maybe_unused]] const bool kLocaleFixee = [] {
@@ -57,157 +58,131 @@ struct Ordre<Cardinal> : std::less<Cardinal> {};
 // --- Adding ----------------------------------------------------------------
 
 template <class T>
-void ListeAppend(benchmark::State& etat) {
+void AppendContrePushBack(benchmark::State& etat) {
   const auto v = Valeurs<T>(etat.range(0));
-  for (auto _ : etat) {
-    TypeListe<T> l;
-    for (const T& x : v) l.Append(x);
-    benchmark::DoNotOptimize(l);
-  }
+  MesurerPaire(
+      etat,
+      [&] {
+        TypeListe<T> l;
+        for (const T& x : v) l.Append(x);
+        benchmark::DoNotOptimize(l);
+      },
+      [&] {
+        std::vector<T> l;
+        for (const T& x : v) l.push_back(x);
+        benchmark::DoNotOptimize(l);
+      });
   etat.SetItemsProcessed(etat.iterations() * etat.range(0));
 }
+BENCHMARK_TEMPLATE(AppendContrePushBack, Cardinal)->RangeMultiplier(64)->Range(16, 1 << 20);
+BENCHMARK_TEMPLATE(AppendContrePushBack, Cardinal)->Arg(1'000'000);
+BENCHMARK_TEMPLATE(AppendContrePushBack, QString)->RangeMultiplier(64)->Range(16, 1 << 14);
+
+// One value at a time, in random order: Add shifts the tail (n² moves).
 template <class T>
-void VectorPushBack(benchmark::State& etat) {
+void AddContreSetInsert(benchmark::State& etat) {
   const auto v = Valeurs<T>(etat.range(0));
-  for (auto _ : etat) {
-    std::vector<T> l;
-    for (const T& x : v) l.push_back(x);
-    benchmark::DoNotOptimize(l);
-  }
+  MesurerPaire(
+      etat,
+      [&] {
+        TypeEnsemble<T> s;
+        for (const T& x : v) s.Add(x);
+        benchmark::DoNotOptimize(s);
+      },
+      [&] {
+        std::set<T, Ordre<T>> s;
+        for (const T& x : v) s.insert(x);
+        benchmark::DoNotOptimize(s);
+      });
   etat.SetItemsProcessed(etat.iterations() * etat.range(0));
 }
+BENCHMARK_TEMPLATE(AddContreSetInsert, Cardinal)->RangeMultiplier(8)->Range(16, 1 << 14);
+BENCHMARK_TEMPLATE(AddContreSetInsert, QString)->RangeMultiplier(8)->Range(16, 1 << 12);
+
+// The bulk path: all the values at once, sorted and de-duplicated.
 template <class T>
-void EnsembleAdd(benchmark::State& etat) {
+void AssignContreSetInsert(benchmark::State& etat) {
   const auto v = Valeurs<T>(etat.range(0));
-  for (auto _ : etat) {
-    TypeEnsemble<T> s;
-    for (const T& x : v) s.Add(x);
-    benchmark::DoNotOptimize(s);
-  }
+  MesurerPaire(
+      etat,
+      [&] {
+        TypeEnsemble<T> s(std::span<const T>(v.data(), v.size()));
+        benchmark::DoNotOptimize(s);
+      },
+      [&] {
+        std::set<T, Ordre<T>> s;
+        for (const T& x : v) s.insert(x);
+        benchmark::DoNotOptimize(s);
+      });
   etat.SetItemsProcessed(etat.iterations() * etat.range(0));
 }
-template <class T>
-void EnsembleAssign(benchmark::State& etat) {
-  const auto v = Valeurs<T>(etat.range(0));
-  for (auto _ : etat) {
-    TypeEnsemble<T> s(std::span<const T>(v.data(), v.size()));
-    benchmark::DoNotOptimize(s);
-  }
-  etat.SetItemsProcessed(etat.iterations() * etat.range(0));
-}
-template <class T>
-void SetInsert(benchmark::State& etat) {
-  const auto v = Valeurs<T>(etat.range(0));
-  for (auto _ : etat) {
-    std::set<T, Ordre<T>> s;
-    for (const T& x : v) s.insert(x);
-    benchmark::DoNotOptimize(s);
-  }
-  etat.SetItemsProcessed(etat.iterations() * etat.range(0));
-}
+BENCHMARK_TEMPLATE(AssignContreSetInsert, Cardinal)->RangeMultiplier(64)->Range(16, 1 << 14)->Arg(1'000'000);
+BENCHMARK_TEMPLATE(AssignContreSetInsert, QString)->RangeMultiplier(8)->Range(16, 1 << 12);
 
 // --- Finding ---------------------------------------------------------------
 
 template <class T>
-void ListeIndexOfTriee(benchmark::State& etat) {
+void IndexOfTrieeContreLowerBound(benchmark::State& etat) {
   auto v = Valeurs<T>(etat.range(0));
   TypeListe<T> l(std::span<const T>(v.data(), v.size()));
   l.SortInPlace();
-  const auto cherches = Valeurs<T>(256, 7);
-  for (auto _ : etat)
-    for (const T& x : cherches) benchmark::DoNotOptimize(l.IndexOf(x));
-  etat.SetItemsProcessed(etat.iterations() * 256);
-}
-template <class T>
-void VectorLowerBound(benchmark::State& etat) {
-  auto v = Valeurs<T>(etat.range(0));
   std::sort(v.begin(), v.end(), Ordre<T>());
   const auto cherches = Valeurs<T>(256, 7);
   const Ordre<T> ordre;
-  for (auto _ : etat)
-    for (const T& x : cherches) benchmark::DoNotOptimize(std::lower_bound(v.begin(), v.end(), x, ordre));
+  MesurerPaire(
+      etat, [&] { for (const T& x : cherches) benchmark::DoNotOptimize(l.IndexOf(x)); },
+      [&] { for (const T& x : cherches) benchmark::DoNotOptimize(std::lower_bound(v.begin(), v.end(), x, ordre)); });
   etat.SetItemsProcessed(etat.iterations() * 256);
 }
-template <class T>
-void ListeIndexOfNonTriee(benchmark::State& etat) {
-  const auto v = Valeurs<T>(etat.range(0));
-  const TypeListe<T> l(v);
-  const auto cherches = Valeurs<T>(16, 7);
-  for (auto _ : etat)
-    for (const T& x : cherches) benchmark::DoNotOptimize(l.IndexOf(x));
+BENCHMARK_TEMPLATE(IndexOfTrieeContreLowerBound, Cardinal)->RangeMultiplier(8)->Range(16, 1 << 16);
+BENCHMARK_TEMPLATE(IndexOfTrieeContreLowerBound, QString)->RangeMultiplier(8)->Range(16, 1 << 14);
+
+void IndexOfNonTrieeContreFind(benchmark::State& etat) {
+  const auto v = Valeurs<Cardinal>(etat.range(0));
+  const TypeListe<Cardinal> l(v);
+  const auto cherches = Valeurs<Cardinal>(16, 7);
+  MesurerPaire(
+      etat, [&] { for (Cardinal x : cherches) benchmark::DoNotOptimize(l.IndexOf(x)); },
+      [&] { for (Cardinal x : cherches) benchmark::DoNotOptimize(std::find(v.begin(), v.end(), x)); });
   etat.SetItemsProcessed(etat.iterations() * 16);
 }
+BENCHMARK(IndexOfNonTrieeContreFind)->RangeMultiplier(8)->Range(8, 1 << 12);
+
 template <class T>
-void VectorFind(benchmark::State& etat) {
-  const auto v = Valeurs<T>(etat.range(0));
-  const auto cherches = Valeurs<T>(16, 7);
-  for (auto _ : etat)
-    for (const T& x : cherches) benchmark::DoNotOptimize(std::find(v.begin(), v.end(), x));
-  etat.SetItemsProcessed(etat.iterations() * 16);
-}
-template <class T>
-void EnsembleContains(benchmark::State& etat) {
+void ContainsContreSetFind(benchmark::State& etat) {
   const auto v = Valeurs<T>(etat.range(0));
   const TypeEnsemble<T> s(std::span<const T>(v.data(), v.size()));
+  const std::set<T, Ordre<T>> reference(v.begin(), v.end());
   const auto cherches = Valeurs<T>(256, 7);
-  for (auto _ : etat)
-    for (const T& x : cherches) benchmark::DoNotOptimize(s.Contains(x));
+  MesurerPaire(
+      etat, [&] { for (const T& x : cherches) benchmark::DoNotOptimize(s.Contains(x)); },
+      [&] { for (const T& x : cherches) benchmark::DoNotOptimize(reference.find(x)); });
   etat.SetItemsProcessed(etat.iterations() * 256);
 }
-template <class T>
-void SetFind(benchmark::State& etat) {
-  const auto v = Valeurs<T>(etat.range(0));
-  const std::set<T, Ordre<T>> s(v.begin(), v.end());
-  const auto cherches = Valeurs<T>(256, 7);
-  for (auto _ : etat)
-    for (const T& x : cherches) benchmark::DoNotOptimize(s.find(x));
-  etat.SetItemsProcessed(etat.iterations() * 256);
-}
+BENCHMARK_TEMPLATE(ContainsContreSetFind, Cardinal)->RangeMultiplier(8)->Range(16, 1 << 16);
+BENCHMARK_TEMPLATE(ContainsContreSetFind, QString)->RangeMultiplier(8)->Range(16, 1 << 14);
 
 // --- Sorting ---------------------------------------------------------------
 
 template <class T>
-void ListeSortInPlace(benchmark::State& etat) {
+void SortInPlaceContreSort(benchmark::State& etat) {
   const auto v = Valeurs<T>(etat.range(0));
-  for (auto _ : etat) {
-    etat.PauseTiming();
-    TypeListe<T> l(v);
-    etat.ResumeTiming();
-    l.SortInPlace();
-    benchmark::DoNotOptimize(l);
-  }
+  MesurerPaire(
+      etat,
+      [&](TChrono& c) {
+        TypeListe<T> l(v);
+        c.Mesurer([&] { l.SortInPlace(); });
+        benchmark::DoNotOptimize(l);
+      },
+      [&](TChrono& c) {
+        std::vector<T> l = v;
+        c.Mesurer([&] { std::sort(l.begin(), l.end(), Ordre<T>()); });
+        benchmark::DoNotOptimize(l);
+      });
   etat.SetItemsProcessed(etat.iterations() * etat.range(0));
 }
-template <class T>
-void VectorSort(benchmark::State& etat) {
-  const auto v = Valeurs<T>(etat.range(0));
-  for (auto _ : etat) {
-    etat.PauseTiming();
-    std::vector<T> l = v;
-    etat.ResumeTiming();
-    std::sort(l.begin(), l.end(), Ordre<T>());
-    benchmark::DoNotOptimize(l);
-  }
-  etat.SetItemsProcessed(etat.iterations() * etat.range(0));
-}
-
-#define OV_PAIRE(Propre, Standard, T, bas, haut)                          \
-  BENCHMARK_TEMPLATE(Propre, T)->RangeMultiplier(8)->Range(bas, haut);   \
-  BENCHMARK_TEMPLATE(Standard, T)->RangeMultiplier(8)->Range(bas, haut)
-
-OV_PAIRE(ListeAppend, VectorPushBack, Cardinal, 16, 1 << 16);
-OV_PAIRE(ListeAppend, VectorPushBack, QString, 16, 1 << 14);
-OV_PAIRE(EnsembleAdd, SetInsert, Cardinal, 16, 1 << 14);
-OV_PAIRE(EnsembleAdd, SetInsert, QString, 16, 1 << 12);
-OV_PAIRE(EnsembleAssign, SetInsert, Cardinal, 16, 1 << 14);
-OV_PAIRE(EnsembleAssign, SetInsert, QString, 16, 1 << 12);
-OV_PAIRE(ListeIndexOfTriee, VectorLowerBound, Cardinal, 16, 1 << 16);
-OV_PAIRE(ListeIndexOfTriee, VectorLowerBound, QString, 16, 1 << 14);
-OV_PAIRE(ListeIndexOfNonTriee, VectorFind, Cardinal, 8, 1 << 12);
-OV_PAIRE(EnsembleContains, SetFind, Cardinal, 16, 1 << 16);
-OV_PAIRE(EnsembleContains, SetFind, QString, 16, 1 << 14);
-OV_PAIRE(ListeSortInPlace, VectorSort, Cardinal, 16, 1 << 16);
-OV_PAIRE(ListeSortInPlace, VectorSort, QString, 16, 1 << 14);
+BENCHMARK_TEMPLATE(SortInPlaceContreSort, Cardinal)->RangeMultiplier(8)->Range(16, 1 << 16);
+BENCHMARK_TEMPLATE(SortInPlaceContreSort, QString)->RangeMultiplier(8)->Range(16, 1 << 14);
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::bench

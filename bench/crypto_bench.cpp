@@ -1,7 +1,11 @@
 // The cipher and digest classes, and the ciphers of the client-server link,
 // against the cryptographic library called directly, over 1 MiB: what the
-// interface, the per-thread algorithm cache and the per-call vector reset cost. And the public RSA operation on our own
-// limbs against the library's exponentiation.
+// interface, the per-thread algorithm cache and the per-call vector reset
+// cost. The public RSA operation on our own limbs against the library's
+// exponentiation; the private one (unwrapping a key) beside the library's
+// own decryption with the same key, side by side.
+#include "bench/paire.h"
+#include "foundation/crypto/chiffreur_rsa.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/crypto/empreintes.h"
@@ -88,23 +92,23 @@ void SHA256ParEVP(benchmark::State& state) {
 }
 BENCHMARK(SHA256ParEVP);
 
-// The public operation of a 2048-bit key (exponent 65537).
+// A 2048-bit key (exponent 65537), as limbs and as the library's key.
 struct CleRsa {
   std::vector<uint32_t> module = std::vector<uint32_t>(64), exposant = std::vector<uint32_t>(64),
-                        base = std::vector<uint32_t>(64);
+                        prive = std::vector<uint32_t>(64), base = std::vector<uint32_t>(64);
+  EVP_PKEY* cle = EVP_RSA_gen(2048);
   CleRsa() {
-    EVP_PKEY* cle = EVP_RSA_gen(2048);
-    BIGNUM* n = nullptr;
-    BIGNUM* e = nullptr;
-    EVP_PKEY_get_bn_param(cle, OSSL_PKEY_PARAM_RSA_N, &n);
-    EVP_PKEY_get_bn_param(cle, OSSL_PKEY_PARAM_RSA_E, &e);
-    BN_bn2lebinpad(n, reinterpret_cast<unsigned char*>(module.data()), 256);
-    BN_bn2lebinpad(e, reinterpret_cast<unsigned char*>(exposant.data()), 256);
+    const auto lire = [this](const char* nom, std::vector<uint32_t>& mots) {
+      BIGNUM* x = nullptr;
+      EVP_PKEY_get_bn_param(cle, nom, &x);
+      BN_bn2lebinpad(x, reinterpret_cast<unsigned char*>(mots.data()), 256);
+      BN_clear_free(x);
+    };
+    lire(OSSL_PKEY_PARAM_RSA_N, module);
+    lire(OSSL_PKEY_PARAM_RSA_E, exposant);
+    lire(OSSL_PKEY_PARAM_RSA_D, prive);
     base = module;
     base[63] >>= 1;
-    BN_free(n);
-    BN_free(e);
-    EVP_PKEY_free(cle);
   }
 };
 
@@ -138,5 +142,29 @@ void RSAPubliqueParBN(benchmark::State& state) {
   for (BIGNUM* x : {b, e, m, r}) BN_free(x);
 }
 BENCHMARK(RSAPubliqueParBN);
+
+// Unwrapping a 48-byte key and vector: the cipher of the secured stream
+// beside the library's PKCS #1 v1.5 decryption on a context made once.
+void RSAPriveeDechiffrement(benchmark::State& state) {
+  const CleRsa& c = Cle();
+  IPtr<IChiffreur> rsa = CreerChiffreurRsa(c.exposant.data(), c.prive.data(), c.module.data(), 64);
+  const QByteArray clair(48, 'k');
+  const QByteArray bloc = rsa->Chiffrer(clair);
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_from_pkey(nullptr, c.cle, nullptr);
+  EVP_PKEY_decrypt_init(ctx);
+  EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+  if (rsa->Dechiffrer(bloc) != clair) state.SkipWithError("the cipher does not give the text back");
+  orvane::bench::MesurerPaire(
+      state, [&] { benchmark::DoNotOptimize(rsa->Dechiffrer(bloc)); },
+      [&] {
+        unsigned char sortie[256];
+        size_t longueur = sizeof sortie;
+        EVP_PKEY_decrypt(ctx, sortie, &longueur, reinterpret_cast<const unsigned char*>(bloc.constData()),
+                         static_cast<size_t>(bloc.size()));
+        benchmark::DoNotOptimize(sortie);
+      });
+  EVP_PKEY_CTX_free(ctx);
+}
+BENCHMARK(RSAPriveeDechiffrement)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

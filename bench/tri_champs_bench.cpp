@@ -1,7 +1,8 @@
-// Sorting rows of an article table through a comparison built from field
-// names (TComparateurChamps) against std::stable_sort over a hand-written
-// comparator of the same fields: the cost of untyped field access once the
-// names are resolved.
+// Sorting 1,000,000 rows of an article table through a comparison built
+// from field names (TComparateurChamps) beside std::stable_sort over a
+// hand-written comparator of the same fields: the cost of untyped field
+// access once the names are resolved.
+#include "bench/paire.h"
 #include "serialisation/typeinfo/comparateur_champs.h"
 #include "serialisation/typeinfo/infos_type.h"
 
@@ -49,45 +50,43 @@ std::vector<const TLigneBench*> Ordre() {
   return ordre;
 }
 
-template <class Comparateur>
-void Trier(benchmark::State& etat, Comparateur inferieur) {
-  for (auto _ : etat) {
-    etat.PauseTiming();
-    std::vector<const TLigneBench*> ordre = Ordre();
-    etat.ResumeTiming();
-    std::stable_sort(ordre.begin(), ordre.end(), inferieur);
-    benchmark::DoNotOptimize(ordre.data());
-  }
+// Both sides sort the same rows, by pointer, with std::stable_sort; only
+// the comparison differs.
+template <class Propre, class AMain>
+void Trier(benchmark::State& etat, Propre propre, AMain aMain) {
+  const auto cote = [](auto inferieur) {
+    return [inferieur](orvane::bench::TChrono& c) {
+      std::vector<const TLigneBench*> ordre = Ordre();
+      c.Mesurer([&] { std::stable_sort(ordre.begin(), ordre.end(), inferieur); });
+      benchmark::DoNotOptimize(ordre.data());
+    };
+  };
+  orvane::bench::MesurerPaire(etat, cote(propre), cote(aMain));
   etat.SetItemsProcessed(etat.iterations() * static_cast<int64_t>(kNombreLignes));
 }
 
-void BM_TriParChampUnCardinal(benchmark::State& etat) {
+void TriParChampUnCardinal(benchmark::State& etat) {
   const auto champs = orvane::CreerInfosChamps(orvane::InfosTypeDe<TLigneBench>());
   const orvane::TComparateurChamps index({QStringLiteral("Numero")}, champs.get());
-  Trier(etat, [&](const TLigneBench* a, const TLigneBench* b) { return index.ComparerArticles(a, b, 0) < 0; });
+  Trier(
+      etat, [&](const TLigneBench* a, const TLigneBench* b) { return index.ComparerArticles(a, b, 0) < 0; },
+      [](const TLigneBench* a, const TLigneBench* b) { return a->Numero < b->Numero; });
 }
-BENCHMARK(BM_TriParChampUnCardinal)->Unit(benchmark::kMillisecond);
+BENCHMARK(TriParChampUnCardinal)->Unit(benchmark::kMillisecond);
 
-void BM_TriManuelUnCardinal(benchmark::State& etat) {
-  Trier(etat, [](const TLigneBench* a, const TLigneBench* b) { return a->Numero < b->Numero; });
-}
-BENCHMARK(BM_TriManuelUnCardinal)->Unit(benchmark::kMillisecond);
-
-void BM_TriParChampsTroisCles(benchmark::State& etat) {
+void TriParChampsTroisCles(benchmark::State& etat) {
   const auto champs = orvane::CreerInfosChamps(orvane::InfosTypeDe<TLigneBench>());
   const orvane::TComparateurChamps index(
       {QStringLiteral("Numero"), QStringLiteral("!Rang"), QStringLiteral("Poids")}, champs.get());
-  Trier(etat, [&](const TLigneBench* a, const TLigneBench* b) { return index.ComparerArticles(a, b, 0) < 0; });
+  Trier(
+      etat, [&](const TLigneBench* a, const TLigneBench* b) { return index.ComparerArticles(a, b, 0) < 0; },
+      [](const TLigneBench* a, const TLigneBench* b) {
+        if (a->Numero != b->Numero) return a->Numero < b->Numero;
+        if (a->Rang != b->Rang) return a->Rang > b->Rang;
+        // The total order of doubles, as the field's comparer: no NaN here.
+        return a->Poids < b->Poids;
+      });
 }
-BENCHMARK(BM_TriParChampsTroisCles)->Unit(benchmark::kMillisecond);
-
-void BM_TriManuelTroisCles(benchmark::State& etat) {
-  Trier(etat, [](const TLigneBench* a, const TLigneBench* b) {
-    if (a->Numero != b->Numero) return a->Numero < b->Numero;
-    if (a->Rang != b->Rang) return a->Rang > b->Rang;
-    return a->Poids < b->Poids;
-  });
-}
-BENCHMARK(BM_TriManuelTroisCles)->Unit(benchmark::kMillisecond);
+BENCHMARK(TriParChampsTroisCles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
