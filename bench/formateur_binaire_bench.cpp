@@ -339,8 +339,8 @@ void Decodage(benchmark::State& etat, const Donnees& d, EncodeurPropre encoderPr
   MesurerPaire(
       etat,
       [&] {
-        QBuffer tampon;
-        tampon.setData(octets);
+        QByteArray donnees = octets;  // shared, not copied
+        QBuffer tampon(&donnees);
         tampon.open(QIODevice::ReadOnly);
         IPtr<IBinaryFormatter> f = Creer<TBinaryFormatter>(&tampon);
         auto lu = propre(f.get());

@@ -97,10 +97,11 @@ class TCustomFormateur : public TObjetInterfacable, public virtual IFormatter {
   // Raises "Le type %s n'est pas une classe" for a name that is not a class's.
   const TDescripteurClasse* LireClasse() override;
 
-  void EcrireTableauEntiers(const QList<int32_t>& valeurs) final;
-  QList<int32_t> LireTableauEntiers() final;
-  void EcrireTableauCardinaux(const QList<uint32_t>& valeurs) final;
-  QList<uint32_t> LireTableauCardinaux() final;
+  // The count, then each item by EcrireEntier / EcrireEntierNonSigne.
+  void EcrireTableauEntiers(const QList<int32_t>& valeurs) override;
+  QList<int32_t> LireTableauEntiers() override;
+  void EcrireTableauCardinaux(const QList<uint32_t>& valeurs) override;
+  QList<uint32_t> LireTableauCardinaux() override;
 
   // format is never nil. Raises "L'interface ne supporte pas
   // IAvecMetaInfoClasse" for an object that cannot name its class.

@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -69,7 +70,7 @@ TBinaryFormatter::TBinaryFormatter(QIODevice* flux, bool possedeFlux)
     : TBinaryFormatter(QStringConverter::Utf8, flux, possedeFlux) {}
 
 TBinaryFormatter::TBinaryFormatter(QStringConverter::Encoding encodage, QIODevice* flux, bool possedeFlux)
-    : TCustomFormateur(encodage, flux, possedeFlux) {}
+    : TCustomFormateur(encodage, flux, possedeFlux), memoire_(qobject_cast<QBuffer*>(Flux())) {}
 
 bool TBinaryFormatter::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IBinaryFormatter>(this, iid, objet) || TCustomFormateur::GetInterface(iid, objet);
@@ -77,19 +78,78 @@ bool TBinaryFormatter::GetInterface(const TGUID& iid, void** objet) {
 
 // --- The stream ---
 
+QBuffer* TBinaryFormatter::MemoireEnLecture() const {
+  if (!memoire_) return nullptr;
+  const QIODevice::OpenMode mode = memoire_->openMode();
+  return (mode & QIODevice::ReadOnly) && !(mode & QIODevice::Text) ? memoire_ : nullptr;
+}
+
+QBuffer* TBinaryFormatter::MemoireEnEcriture() const {
+  if (!memoire_) return nullptr;
+  const QIODevice::OpenMode mode = memoire_->openMode();
+  return (mode & QIODevice::WriteOnly) && !(mode & QIODevice::Text) ? memoire_ : nullptr;
+}
+
+char* TBinaryFormatter::ZoneEnPlace(QBuffer* memoire, int64_t position, int64_t nombre) {
+  // As QBuffer writes: at the position, the buffer lengthened when it is short.
+  QByteArray& tampon = memoire->buffer();
+  if (nombre > std::numeric_limits<qsizetype>::max() - position) ErreurEcriture();
+  if (position + nombre > tampon.size()) tampon.resize(static_cast<qsizetype>(position + nombre));
+  return tampon.data() + position;
+}
+
 void TBinaryFormatter::Ecrire(const void* octets, int64_t nombre) {
   if (nombre <= 0) return;
+  if (QBuffer* memoire = MemoireEnEcriture()) {
+    const int64_t position = memoire->pos();
+    std::memcpy(ZoneEnPlace(memoire, position, nombre), octets, static_cast<size_t>(nombre));
+    memoire->seek(position + nombre);
+    return;
+  }
   if (Flux()->write(static_cast<const char*>(octets), nombre) != nombre) ErreurEcriture();
+}
+
+void TBinaryFormatter::EcrireAvecLongueur(const char* octets, int64_t nombre) {
+  if (nombre > kLongueurMax) throw Exception(SElementsTropGrands, {2});
+  if (QBuffer* memoire = MemoireEnEcriture()) {
+    const int64_t position = memoire->pos();
+    char* zone = ZoneEnPlace(memoire, position, 4 + nombre);
+    qToLittleEndian(static_cast<int32_t>(nombre), zone);
+    if (nombre > 0) std::memcpy(zone + 4, octets, static_cast<size_t>(nombre));
+    memoire->seek(position + 4 + nombre);
+    return;
+  }
+  EcrireFixe(static_cast<int32_t>(nombre));
+  Ecrire(octets, nombre);
 }
 
 int64_t TBinaryFormatter::LireAuPlus(void* octets, int64_t nombre) {
   if (nombre <= 0) return 0;
+  if (QBuffer* memoire = MemoireEnLecture()) {
+    const QByteArray& tampon = memoire->data();
+    const int64_t position = memoire->pos();
+    const int64_t lus = std::clamp<int64_t>(tampon.size() - position, 0, nombre);
+    if (lus > 0) {
+      std::memcpy(octets, tampon.constData() + position, static_cast<size_t>(lus));
+      memoire->seek(position + lus);
+    }
+    return lus;
+  }
   const int64_t lus = Flux()->read(static_cast<char*>(octets), nombre);
   return lus < 0 ? 0 : lus;
 }
 
 void TBinaryFormatter::Lire(void* octets, int64_t nombre) {
   if (LireAuPlus(octets, nombre) != std::max<int64_t>(nombre, 0)) ErreurLecture();
+}
+
+void TBinaryFormatter::LireBloc(char* elements, int64_t nombre, int32_t largeur) {
+  const int64_t octets = nombre * largeur;
+  const int64_t lus = LireAuPlus(elements, octets);
+  if (lus == octets) return;
+  const int64_t entiers = lus / largeur * largeur;
+  std::memset(elements + entiers, 0, static_cast<size_t>(octets - entiers));
+  ErreurLecture();
 }
 
 int64_t TBinaryFormatter::OctetsRestants() const {
@@ -131,102 +191,105 @@ int64_t TBinaryFormatter::TailleMinimaleFil(const TInfosType* infos, uint8_t opt
   }
 }
 
+int32_t TBinaryFormatter::LargeurFixe(const TInfosType* infos) {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  switch (infos->genre) {
+    case TypeGenre::Entier:
+      return infos->taille == TailleOrdinal(infos->ordinal) ? infos->taille : 0;
+    case TypeGenre::Flottant:
+      return (infos->flottant == TypeFlottant::Single && infos->taille == 4) ||
+                     (infos->flottant == TypeFlottant::Double && infos->taille == 8)
+                 ? infos->taille
+                 : 0;
+    case TypeGenre::Int64:
+      return infos->taille == 8 ? 8 : 0;
+    default:
+      return 0;
+  }
+}
+
 // --- Primitives ---
 
-namespace {
+template <class T>
+void TBinaryFormatter::EcrireFixe(T valeur) {
+  const T v = qToLittleEndian(valeur);
+  Ecrire(&v, sizeof v);
+}
 
 template <class T>
-T PetitBoutiste(T valeur) {
-  return qToLittleEndian(valeur);
-}
-
-}  // namespace
-
-void TBinaryFormatter::EcrireBooleen(bool valeur) { EcrireByte(valeur ? 1 : 0); }
-bool TBinaryFormatter::LireBooleen() { return LireByte() != 0; }
-
-void TBinaryFormatter::EcrireShortInt(int8_t valeur) { Ecrire(&valeur, 1); }
-int8_t TBinaryFormatter::LireShortInt() {
-  int8_t v;
-  Lire(&v, 1);
-  return v;
-}
-
-void TBinaryFormatter::EcrireByte(uint8_t valeur) { Ecrire(&valeur, 1); }
-uint8_t TBinaryFormatter::LireByte() {
-  uint8_t v;
-  Lire(&v, 1);
-  return v;
-}
-
-void TBinaryFormatter::EcrireSmallInt(int16_t valeur) { EcrireWord(static_cast<uint16_t>(valeur)); }
-int16_t TBinaryFormatter::LireSmallInt() { return static_cast<int16_t>(LireWord()); }
-
-void TBinaryFormatter::EcrireWord(uint16_t valeur) {
-  const uint16_t v = PetitBoutiste(valeur);
-  Ecrire(&v, 2);
-}
-uint16_t TBinaryFormatter::LireWord() {
-  uint16_t v;
-  Lire(&v, 2);
+T TBinaryFormatter::LireFixe() {
+  T v;
+  Lire(&v, sizeof v);
   return qFromLittleEndian(v);
 }
 
-void TBinaryFormatter::EcrireInteger(int32_t valeur) { EcrireCardinal(static_cast<uint32_t>(valeur)); }
-int32_t TBinaryFormatter::LireInteger() { return static_cast<int32_t>(LireCardinal()); }
+void TBinaryFormatter::EcrireBooleen(bool valeur) { EcrireFixe<uint8_t>(valeur ? 1 : 0); }
+bool TBinaryFormatter::LireBooleen() { return LireFixe<uint8_t>() != 0; }
 
-void TBinaryFormatter::EcrireCardinal(uint32_t valeur) {
-  const uint32_t v = PetitBoutiste(valeur);
-  Ecrire(&v, 4);
-}
-uint32_t TBinaryFormatter::LireCardinal() {
-  uint32_t v;
-  Lire(&v, 4);
-  return qFromLittleEndian(v);
-}
+void TBinaryFormatter::EcrireShortInt(int8_t valeur) { EcrireFixe(valeur); }
+int8_t TBinaryFormatter::LireShortInt() { return LireFixe<int8_t>(); }
 
-void TBinaryFormatter::EcrireInt64(int64_t valeur) { EcrireUInt64(static_cast<uint64_t>(valeur)); }
-int64_t TBinaryFormatter::LireInt64() { return static_cast<int64_t>(LireUInt64()); }
+void TBinaryFormatter::EcrireByte(uint8_t valeur) { EcrireFixe(valeur); }
+uint8_t TBinaryFormatter::LireByte() { return LireFixe<uint8_t>(); }
 
-void TBinaryFormatter::EcrireUInt64(uint64_t valeur) {
-  const uint64_t v = PetitBoutiste(valeur);
-  Ecrire(&v, 8);
-}
-uint64_t TBinaryFormatter::LireUInt64() {
-  uint64_t v;
-  Lire(&v, 8);
-  return qFromLittleEndian(v);
-}
+void TBinaryFormatter::EcrireSmallInt(int16_t valeur) { EcrireFixe(valeur); }
+int16_t TBinaryFormatter::LireSmallInt() { return LireFixe<int16_t>(); }
 
-void TBinaryFormatter::EcrireSingle(float valeur) {
-  uint32_t bits;
-  std::memcpy(&bits, &valeur, 4);
-  EcrireCardinal(bits);
-}
-float TBinaryFormatter::LireSingle() {
-  const uint32_t bits = LireCardinal();
-  float v;
-  std::memcpy(&v, &bits, 4);
-  return v;
-}
+void TBinaryFormatter::EcrireWord(uint16_t valeur) { EcrireFixe(valeur); }
+uint16_t TBinaryFormatter::LireWord() { return LireFixe<uint16_t>(); }
 
-void TBinaryFormatter::EcrireDouble(double valeur) {
-  uint64_t bits;
-  std::memcpy(&bits, &valeur, 8);
-  EcrireUInt64(bits);
-}
-double TBinaryFormatter::LireDouble() {
-  const uint64_t bits = LireUInt64();
-  double v;
-  std::memcpy(&v, &bits, 8);
-  return v;
-}
+void TBinaryFormatter::EcrireInteger(int32_t valeur) { EcrireFixe(valeur); }
+int32_t TBinaryFormatter::LireInteger() { return LireFixe<int32_t>(); }
 
-void TBinaryFormatter::EcrireDateHeure(double valeur) { EcrireDouble(valeur); }
-double TBinaryFormatter::LireDateHeure() { return LireDouble(); }
+void TBinaryFormatter::EcrireCardinal(uint32_t valeur) { EcrireFixe(valeur); }
+uint32_t TBinaryFormatter::LireCardinal() { return LireFixe<uint32_t>(); }
 
-void TBinaryFormatter::EcrireCaractere(QChar valeur) { EcrireWord(valeur.unicode()); }
-QChar TBinaryFormatter::LireCaractere() { return QChar(LireWord()); }
+void TBinaryFormatter::EcrireInt64(int64_t valeur) { EcrireFixe(valeur); }
+int64_t TBinaryFormatter::LireInt64() { return LireFixe<int64_t>(); }
+
+void TBinaryFormatter::EcrireUInt64(uint64_t valeur) { EcrireFixe(valeur); }
+uint64_t TBinaryFormatter::LireUInt64() { return LireFixe<uint64_t>(); }
+
+void TBinaryFormatter::EcrireSingle(float valeur) { EcrireFixe(std::bit_cast<uint32_t>(valeur)); }
+float TBinaryFormatter::LireSingle() { return std::bit_cast<float>(LireFixe<uint32_t>()); }
+
+void TBinaryFormatter::EcrireDouble(double valeur) { EcrireFixe(std::bit_cast<uint64_t>(valeur)); }
+double TBinaryFormatter::LireDouble() { return std::bit_cast<double>(LireFixe<uint64_t>()); }
+
+void TBinaryFormatter::EcrireDateHeure(double valeur) { EcrireFixe(std::bit_cast<uint64_t>(valeur)); }
+double TBinaryFormatter::LireDateHeure() { return std::bit_cast<double>(LireFixe<uint64_t>()); }
+
+void TBinaryFormatter::EcrireCaractere(QChar valeur) { EcrireFixe<uint16_t>(valeur.unicode()); }
+QChar TBinaryFormatter::LireCaractere() { return QChar(LireFixe<uint16_t>()); }
+
+int64_t TBinaryFormatter::EncoderUtf8(QStringView texte, char* sortie) {
+  auto* o = reinterpret_cast<uint8_t*>(sortie);
+  const char16_t* p = texte.utf16();
+  const char16_t* const fin = p + texte.size();
+  while (p != fin) {
+    const char32_t u = *p++;
+    if (u < 0x80) {
+      *o++ = static_cast<uint8_t>(u);
+    } else if (u < 0x800) {
+      *o++ = static_cast<uint8_t>(0xC0 | (u >> 6));
+      *o++ = static_cast<uint8_t>(0x80 | (u & 0x3F));
+    } else if (u < 0xD800 || u > 0xDFFF) {
+      *o++ = static_cast<uint8_t>(0xE0 | (u >> 12));
+      *o++ = static_cast<uint8_t>(0x80 | ((u >> 6) & 0x3F));
+      *o++ = static_cast<uint8_t>(0x80 | (u & 0x3F));
+    } else if (u < 0xDC00 && p != fin && *p >= 0xDC00 && *p <= 0xDFFF) {
+      const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (*p++ - 0xDC00);
+      *o++ = static_cast<uint8_t>(0xF0 | (c >> 18));
+      *o++ = static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F));
+      *o++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
+      *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
+    } else {
+      // A surrogate without its other half, as QString::toUtf8 writes it.
+      *o++ = '?';
+    }
+  }
+  return o - reinterpret_cast<uint8_t*>(sortie);
+}
 
 QByteArray TBinaryFormatter::EnOctets(const QString& texte) const {
   if (Encodage() == QStringConverter::Utf8) return texte.toUtf8();
@@ -234,44 +297,110 @@ QByteArray TBinaryFormatter::EnOctets(const QString& texte) const {
   return encodeur.encode(texte);
 }
 
-void TBinaryFormatter::EcrireChaine(const QString& valeur) { EcrireOctets(EnOctets(valeur)); }
+void TBinaryFormatter::EcrireChaine(const QString& valeur) {
+  // UTF-8 into a memory stream is encoded in place, as QString::toUtf8 encodes.
+  QBuffer* memoire = Encodage() == QStringConverter::Utf8 ? MemoireEnEcriture() : nullptr;
+  if (memoire && valeur.size() <= kLongueurMax / 3) {
+    const int64_t position = memoire->pos();
+    const int64_t tailleAvant = memoire->size();
+    char* zone = ZoneEnPlace(memoire, position, 4 + 3 * int64_t{valeur.size()});
+    const int64_t longueur = EncoderUtf8(valeur, zone + 4);
+    qToLittleEndian(static_cast<int32_t>(longueur), zone);
+    // The buffer keeps what lay beyond the text, and only that.
+    const int64_t fin = position + 4 + longueur;
+    memoire->buffer().resize(static_cast<qsizetype>(std::max(fin, tailleAvant)));
+    memoire->seek(fin);
+    return;
+  }
+  const QByteArray octets = EnOctets(valeur);
+  EcrireAvecLongueur(octets.constData(), octets.size());
+}
 
 QString TBinaryFormatter::LireChaine() {
-  const QByteArray octets = LireOctets();
+  // A field wholly present in a memory stream is decoded where it lies;
+  // anything else takes the general way, with its checks and errors.
+  if (QBuffer* memoire = MemoireEnLecture()) {
+    const QByteArray& tampon = memoire->data();
+    const int64_t position = memoire->pos();
+    const int64_t restants = tampon.size() - position;
+    if (restants >= 4) {
+      const auto longueur = qFromLittleEndian<int32_t>(tampon.constData() + position);
+      if (longueur >= 0 && longueur <= restants - 4) {
+        QString texte = Decoder(QByteArrayView(tampon.constData() + position + 4, longueur));
+        memoire->seek(position + 4 + longueur);
+        return texte;
+      }
+    }
+  }
+  return Decoder(LireOctets());
+}
+
+QString TBinaryFormatter::Decoder(QByteArrayView octets) const {
   if (Encodage() == QStringConverter::Utf8) return QString::fromUtf8(octets);
   QStringDecoder decodeur(Encodage(), QStringConverter::Flag::Stateless);
   return decodeur.decode(octets);
 }
 
 void TBinaryFormatter::EcrireGUID(const TGUID& valeur) {
-  EcrireCardinal(valeur.D1);
-  EcrireWord(valeur.D2);
-  EcrireWord(valeur.D3);
-  Ecrire(valeur.D4.data(), 8);
+  uint8_t octets[16];
+  qToLittleEndian(valeur.D1, octets);
+  qToLittleEndian(valeur.D2, octets + 4);
+  qToLittleEndian(valeur.D3, octets + 6);
+  std::memcpy(octets + 8, valeur.D4.data(), 8);
+  Ecrire(octets, sizeof octets);
 }
 
 TGUID TBinaryFormatter::LireGUID() {
+  uint8_t octets[16];
+  Lire(octets, sizeof octets);
   TGUID g;
-  g.D1 = LireCardinal();
-  g.D2 = LireWord();
-  g.D3 = LireWord();
-  Lire(g.D4.data(), 8);
+  g.D1 = qFromLittleEndian<uint32_t>(octets);
+  g.D2 = qFromLittleEndian<uint16_t>(octets + 4);
+  g.D3 = qFromLittleEndian<uint16_t>(octets + 6);
+  std::memcpy(g.D4.data(), octets + 8, 8);
   return g;
 }
 
-void TBinaryFormatter::EcrireOctets(const QByteArray& valeur) {
-  if (valeur.size() > kLongueurMax) throw Exception(SElementsTropGrands, {2});
-  EcrireInteger(static_cast<int32_t>(valeur.size()));
-  Ecrire(valeur.constData(), valeur.size());
-}
+void TBinaryFormatter::EcrireOctets(const QByteArray& valeur) { EcrireAvecLongueur(valeur.constData(), valeur.size()); }
 
 QByteArray TBinaryFormatter::LireOctets() {
-  const int32_t longueur = LireInteger();
+  const int32_t longueur = LireFixe<int32_t>();
   VerifierNombreLu(longueur, InfosTypeDe<uint8_t>());
   QByteArray octets(longueur, Qt::Uninitialized);
   Lire(octets.data(), longueur);
   return octets;
 }
+
+// --- Arrays of integers ---
+
+template <class T>
+void TBinaryFormatter::EcrireTableau32(const QList<T>& valeurs) {
+  static_assert(sizeof(T) == 4);
+  EcrireFixe(static_cast<int32_t>(valeurs.size()));
+  if constexpr (std::endian::native == std::endian::little) {
+    Ecrire(valeurs.constData(), valeurs.size() * 4);
+  } else {
+    for (const T v : valeurs) EcrireFixe(v);
+  }
+}
+
+template <class T>
+QList<T> TBinaryFormatter::LireTableau32() {
+  const int32_t nombre = LireFixe<int32_t>();
+  VerifierNombreLu(nombre, InfosTypeDe<T>());
+  QList<T> valeurs(nombre);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (nombre > 0) LireBloc(reinterpret_cast<char*>(valeurs.data()), nombre, 4);
+  } else {
+    for (T& v : valeurs) v = LireFixe<T>();
+  }
+  return valeurs;
+}
+
+void TBinaryFormatter::EcrireTableauEntiers(const QList<int32_t>& valeurs) { EcrireTableau32(valeurs); }
+QList<int32_t> TBinaryFormatter::LireTableauEntiers() { return LireTableau32<int32_t>(); }
+void TBinaryFormatter::EcrireTableauCardinaux(const QList<uint32_t>& valeurs) { EcrireTableau32(valeurs); }
+QList<uint32_t> TBinaryFormatter::LireTableauCardinaux() { return LireTableau32<uint32_t>(); }
 
 void TBinaryFormatter::EcrireBrut(const void* tampon, int64_t nombreOctets) { Ecrire(tampon, nombreOctets); }
 void TBinaryFormatter::LireBrut(void* tampon, int64_t nombreOctets) { Lire(tampon, nombreOctets); }
@@ -338,22 +467,31 @@ bool TBinaryFormatter::TesterEntier(int32_t valeur) {
 // --- By type description ---
 
 void TBinaryFormatter::Write(const void* valeur, uint8_t options, const TInfosType* infos) {
+  if (const int32_t largeur = LargeurFixe(infos)) {
+    Ecrire(valeur, largeur);
+    return;
+  }
   switch (infos->genre) {
     case TypeGenre::Enumeration:
       if (options & OptionParNom) break;
-      EcrireEntier(static_cast<int32_t>(OrdinalAEcrire(valeur, infos)));
+      EcrireFixe(static_cast<int32_t>(OrdinalAEcrire(valeur, infos)));
       return;
     case TypeGenre::Ensemble:
       if (options & OptionParNom) break;
-      EcrireBrut(valeur, TailleEnsemble(infos, false));
+      Ecrire(valeur, TailleEnsemble(infos, false));
       return;
     case TypeGenre::TableauDynamique: {
       const TInfosType* element = ElementTableau(infos);
       const int64_t longueur = infos->tableau->longueur(valeur);
       if (longueur > kLongueurMax) throw Exception(SElementsTropGrands, {2});
-      EcrireEntier(static_cast<int32_t>(longueur));
-      const auto* elements = static_cast<const char*>(longueur > 0 ? infos->tableau->elementsConst(valeur) : nullptr);
-      for (int64_t i = 0; i < longueur; ++i) Write(elements + i * element->taille, options, element);
+      EcrireFixe(static_cast<int32_t>(longueur));
+      if (longueur == 0) return;
+      const auto* elements = static_cast<const char*>(infos->tableau->elementsConst(valeur));
+      if (const int32_t largeur = LargeurFixe(element)) {
+        Ecrire(elements, longueur * largeur);
+        return;
+      }
+      for (int64_t i = 0; i < longueur; ++i) TBinaryFormatter::Write(elements + i * element->taille, options, element);
       return;
     }
     default:
@@ -363,10 +501,14 @@ void TBinaryFormatter::Write(const void* valeur, uint8_t options, const TInfosTy
 }
 
 void TBinaryFormatter::Read(void* destination, uint8_t options, const TInfosType* infos) {
+  if (const int32_t largeur = LargeurFixe(infos)) {
+    Lire(destination, largeur);
+    return;
+  }
   switch (infos->genre) {
     case TypeGenre::Enumeration: {
       if (options & OptionParNom) break;
-      int64_t ordinal = LireEntier();
+      int64_t ordinal = LireFixe<int32_t>();
       if (ordinal < infos->plusBasse || ordinal > infos->plusHaute) {
         if (!(options & OptionTolerante)) throw ERangeError(SFluxErreurLecture);
         ordinal = infos->plusBasse;
@@ -378,7 +520,7 @@ void TBinaryFormatter::Read(void* destination, uint8_t options, const TInfosType
       if (options & OptionParNom) break;
       const int32_t taille = TailleEnsemble(infos, false);
       auto* octets = static_cast<uint8_t*>(destination);
-      LireBrut(octets, taille);
+      Lire(octets, taille);
       std::memset(octets + taille, 0, static_cast<size_t>(TailleEnsemble(infos, true) - taille));
       // Bits below the lowest member or above the highest.
       const int64_t debut = infos->element->plusBasse / 8 * 8;
@@ -393,12 +535,17 @@ void TBinaryFormatter::Read(void* destination, uint8_t options, const TInfosType
     }
     case TypeGenre::TableauDynamique: {
       const TInfosType* element = ElementTableau(infos);
-      const int32_t longueur = LireEntier();
+      const int32_t longueur = LireFixe<int32_t>();
       TCustomFormateur::VerifierNombreLu(longueur, element);
       VerifierLongueurLue(int64_t{longueur} * std::max<int64_t>(TailleMinimaleFil(element, options), 1));
       infos->tableau->redimensionner(destination, longueur);
-      auto* elements = static_cast<char*>(longueur > 0 ? infos->tableau->elements(destination) : nullptr);
-      for (int64_t i = 0; i < longueur; ++i) Read(elements + i * element->taille, options, element);
+      if (longueur == 0) return;
+      auto* elements = static_cast<char*>(infos->tableau->elements(destination));
+      if (const int32_t largeur = LargeurFixe(element)) {
+        LireBloc(elements, longueur, largeur);
+        return;
+      }
+      for (int64_t i = 0; i < longueur; ++i) TBinaryFormatter::Read(elements + i * element->taille, options, element);
       return;
     }
     default:

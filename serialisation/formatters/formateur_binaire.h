@@ -22,10 +22,19 @@
 // lecture du flux"; what was read before stays consumed. A length or count
 // read off the stream is checked against the bytes left in it (or, for a
 // sequential stream, against a cap) before anything is sized to it.
+//
+// Speed: over a memory stream (a QBuffer not in text mode) the formatter
+// reads and writes the buffer's bytes in place and moves the stream's
+// position as a read or write through the device would (the buffer then
+// emits no readyRead or bytesWritten); other streams go through QIODevice.
+// A dynamic array of fixed-width scalars (integers, Single, Double, 64-bit
+// integers) travels as one block once its length is checked, and its
+// elements are laid out exactly as the element-by-element form.
 #pragma once
 
 #include "serialisation/formatters/custom_formateur.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -70,42 +79,50 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   void Write(const void* valeur, uint8_t options, const TInfosType* infos) override;
   void Read(void* destination, uint8_t options, const TInfosType* infos) override;
 
-  void EcrireBooleen(bool valeur) override;
-  bool LireBooleen() override;
-  void EcrireShortInt(int8_t valeur) override;
-  int8_t LireShortInt() override;
-  void EcrireSmallInt(int16_t valeur) override;
-  int16_t LireSmallInt() override;
-  void EcrireInteger(int32_t valeur) override;
-  int32_t LireInteger() override;
-  void EcrireInt64(int64_t valeur) override;
-  int64_t LireInt64() override;
-  void EcrireByte(uint8_t valeur) override;
-  uint8_t LireByte() override;
-  void EcrireWord(uint16_t valeur) override;
-  uint16_t LireWord() override;
-  void EcrireCardinal(uint32_t valeur) override;
-  uint32_t LireCardinal() override;
-  void EcrireUInt64(uint64_t valeur) override;
-  uint64_t LireUInt64() override;
-  void EcrireSingle(float valeur) override;
-  float LireSingle() override;
-  void EcrireDouble(double valeur) override;
-  double LireDouble() override;
-  void EcrireDateHeure(double valeur) override;
-  double LireDateHeure() override;
-  void EcrireCaractere(QChar valeur) override;
-  QChar LireCaractere() override;
+  // The count, then the items as one block.
+  void EcrireTableauEntiers(const QList<int32_t>& valeurs) final;
+  QList<int32_t> LireTableauEntiers() final;
+  void EcrireTableauCardinaux(const QList<uint32_t>& valeurs) final;
+  QList<uint32_t> LireTableauCardinaux() final;
+
+  // The primitives are final: the formatter's own composite writes and reads
+  // reach their bytes without virtual dispatch.
+  void EcrireBooleen(bool valeur) final;
+  bool LireBooleen() final;
+  void EcrireShortInt(int8_t valeur) final;
+  int8_t LireShortInt() final;
+  void EcrireSmallInt(int16_t valeur) final;
+  int16_t LireSmallInt() final;
+  void EcrireInteger(int32_t valeur) final;
+  int32_t LireInteger() final;
+  void EcrireInt64(int64_t valeur) final;
+  int64_t LireInt64() final;
+  void EcrireByte(uint8_t valeur) final;
+  uint8_t LireByte() final;
+  void EcrireWord(uint16_t valeur) final;
+  uint16_t LireWord() final;
+  void EcrireCardinal(uint32_t valeur) final;
+  uint32_t LireCardinal() final;
+  void EcrireUInt64(uint64_t valeur) final;
+  uint64_t LireUInt64() final;
+  void EcrireSingle(float valeur) final;
+  float LireSingle() final;
+  void EcrireDouble(double valeur) final;
+  double LireDouble() final;
+  void EcrireDateHeure(double valeur) final;
+  double LireDateHeure() final;
+  void EcrireCaractere(QChar valeur) final;
+  QChar LireCaractere() final;
   // Longer than 2147483647 bytes: "Les éléments de plus de 2 Go ne sont pas gérés.".
-  void EcrireChaine(const QString& valeur) override;
-  QString LireChaine() override;
-  void EcrireGUID(const TGUID& valeur) override;
-  TGUID LireGUID() override;
-  void EcrireOctets(const QByteArray& valeur) override;
+  void EcrireChaine(const QString& valeur) final;
+  QString LireChaine() final;
+  void EcrireGUID(const TGUID& valeur) final;
+  TGUID LireGUID() final;
+  void EcrireOctets(const QByteArray& valeur) final;
   // A negative length raises ERangeError; one beyond what is left EReadError.
-  QByteArray LireOctets() override;
-  void EcrireBrut(const void* tampon, int64_t nombreOctets) override;
-  void LireBrut(void* tampon, int64_t nombreOctets) override;
+  QByteArray LireOctets() final;
+  void EcrireBrut(const void* tampon, int64_t nombreOctets) final;
+  void LireBrut(void* tampon, int64_t nombreOctets) final;
 
   // Element names produce no bytes.
   void OuvrirElementEcriture(const QString& nom) override;
@@ -125,9 +142,33 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
 
  private:
   void Ecrire(const void* octets, int64_t nombre);
+  // The signed 32-bit length, then the bytes: one write in a memory stream.
+  void EcrireAvecLongueur(const char* octets, int64_t nombre);
+  // Room for nombre bytes at the position of a memory stream written in
+  // place, the buffer lengthened when short; the caller fills it and seeks.
+  char* ZoneEnPlace(QBuffer* memoire, int64_t position, int64_t nombre);
   void Lire(void* octets, int64_t nombre);
   // Reads up to nombre bytes without raising; the count read.
   int64_t LireAuPlus(void* octets, int64_t nombre);
+  // The memory stream when it is read or written in place now, else nil.
+  QBuffer* MemoireEnLecture() const;
+  QBuffer* MemoireEnEcriture() const;
+  // A fixed-width value, little-endian.
+  template <class T>
+  void EcrireFixe(T valeur);
+  template <class T>
+  T LireFixe();
+  // Arrays of 32-bit values: the count, then one block.
+  template <class T>
+  void EcrireTableau32(const QList<T>& valeurs);
+  template <class T>
+  QList<T> LireTableau32();
+  // The bytes of an element of that type in memory when they are also its
+  // bytes on the wire (fixed-width scalars on a little-endian machine), else 0.
+  static int32_t LargeurFixe(const TInfosType* infos);
+  // Reads nombre elements of largeur bytes as one block; on a short read the
+  // element cut short is cleared, as an element-by-element read leaves it.
+  void LireBloc(char* elements, int64_t nombre, int32_t largeur);
   // The bytes left in a random-access stream; -1 for a sequential one.
   int64_t OctetsRestants() const;
   // Raises EReadError when a field of that many bytes cannot be there.
@@ -135,12 +176,18 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // The fewest bytes a value of that type takes on the wire.
   static int64_t TailleMinimaleFil(const TInfosType* infos, uint8_t options);
   QByteArray EnOctets(const QString& texte) const;
+  // The text in UTF-8 as QString::toUtf8 gives it (a lone surrogate as
+  // "?"), at sortie, which has room for 3 bytes per UTF-16 unit; the count.
+  static int64_t EncoderUtf8(QStringView texte, char* sortie);
+  QString Decoder(QByteArrayView octets) const;
 
   // Test-and-rewind: remembers the position (or opens a transaction on a
   // sequential stream) and goes back to it unless kept.
   class TMarque;
 
   int64_t longueurMaxSequentiel_ = LongueurMaxFluxSequentielParDefaut;
+  // The stream when it is a memory stream, worked on in place.
+  QBuffer* memoire_ = nullptr;
 };
 
 }  // namespace orvane

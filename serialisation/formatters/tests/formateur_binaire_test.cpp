@@ -2,10 +2,13 @@
 
 #include "serialisation/formatters/tests/outils_essai.h"
 #include "serialisation/formatters/tests/types_essai.h"
+#include "serialisation/typeinfo/declarations_valeurs.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QTemporaryFile>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstring>
@@ -14,6 +17,15 @@
 #include <random>
 #include <string>
 #include <vector>
+
+OV_DECRIRE_TABLEAU_DYNAMIQUE("TShortIntDynArray", std::vector<int8_t>)
+OV_DECRIRE_TABLEAU_DYNAMIQUE("TByteDynArray", std::vector<uint8_t>)
+OV_DECRIRE_TABLEAU_DYNAMIQUE("TSmallIntDynArray", std::vector<int16_t>)
+OV_DECRIRE_TABLEAU_DYNAMIQUE("TWordDynArray", std::vector<uint16_t>)
+OV_DECRIRE_TABLEAU_DYNAMIQUE("TInt64DynArray", std::vector<int64_t>)
+OV_DECRIRE_TABLEAU_DYNAMIQUE("TUInt64DynArray", std::vector<uint64_t>)
+OV_DECRIRE_TABLEAU_DYNAMIQUE("TSingleDynArray", std::vector<float>)
+OV_DECRIRE_TABLEAU_DYNAMIQUE("TDoubleDynArray", QList<double>)
 
 namespace orvane::test {
 namespace {
@@ -516,6 +528,203 @@ class FluxSequentiel : public QIODevice {
   QByteArray donnees_;
   qint64 lus_ = 0;
 };
+
+// A formatter over a memory stream (read and written in place) or over a
+// file (read and written through the device).
+struct FluxEssai {
+  FluxEssai(bool memoire, const QByteArray& donnees = {}) {
+    if (memoire) {
+      tampon.setData(donnees);
+      tampon.open(QIODevice::ReadWrite);
+      flux = &tampon;
+    } else {
+      EXPECT_TRUE(fichier.open());
+      fichier.write(donnees);
+      fichier.seek(0);
+      flux = &fichier;
+    }
+    f = Creer<TBinaryFormatter>(flux);
+  }
+  QByteArray Tout() {
+    flux->seek(0);
+    return flux->readAll();
+  }
+
+  QBuffer tampon;
+  QTemporaryFile fichier;
+  QIODevice* flux = nullptr;
+  IPtr<IBinaryFormatter> f;
+};
+
+// Distinct values of T, its lowest and highest among them.
+template <class T>
+std::vector<T> ValeursTableau(size_t n) {
+  std::vector<T> v(n);
+  for (size_t i = 0; i < n; ++i) {
+    if constexpr (std::is_floating_point_v<T>)
+      v[i] = static_cast<T>(i) * static_cast<T>(-1.25) + static_cast<T>(0.5);
+    else
+      v[i] = static_cast<T>(static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull);
+  }
+  if (n > 0) v.front() = std::numeric_limits<T>::lowest();
+  if (n > 1) v.back() = std::numeric_limits<T>::max();
+  return v;
+}
+
+// An array of T written by type is its count and its elements as the typed
+// primitive writes them; it reads back by type and element by element
+// alike, over both kinds of stream, at lengths 0, 1 and many.
+template <class Tableau, class T = typename Tableau::value_type>
+void VerifierTableauLargeurFixe(void (IFormatter::*ecrire)(T), T (IFormatter::*lire)()) {
+  for (const size_t n : {size_t{0}, size_t{1}, size_t{1000}}) {
+    for (const bool memoire : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << InfosTypeDe<Tableau>()->nom << ", " << n << " elements, "
+                                        << (memoire ? "memory" : "file"));
+      const std::vector<T> v = ValeursTableau<T>(n);
+      const Tableau valeurs(v.begin(), v.end());
+
+      FluxEssai parBloc(memoire);
+      EcrireTypee(parBloc.f->GetMethodesParametrees(), valeurs);
+      FluxEssai parElements(memoire);
+      parElements.f->EcrireEntier(static_cast<int32_t>(n));
+      for (const T x : valeurs) (parElements.f.get()->*ecrire)(x);
+      const QByteArray octets = parBloc.Tout();
+      ASSERT_EQ(octets.size(), 4 + static_cast<qsizetype>(n * sizeof(T)));
+      EXPECT_EQ(octets, parElements.Tout());
+
+      FluxEssai lecture(memoire, octets);
+      EXPECT_EQ(LireTypee<Tableau>(lecture.f->GetMethodesParametrees()), valeurs);
+      EXPECT_TRUE(lecture.flux->atEnd());
+      lecture.flux->seek(0);
+      ASSERT_EQ(lecture.f->LireEntier(), static_cast<int32_t>(n));
+      Tableau lus;
+      for (size_t i = 0; i < n; ++i) lus.push_back((lecture.f.get()->*lire)());
+      EXPECT_EQ(lus, valeurs);
+      EXPECT_TRUE(lecture.flux->atEnd());
+    }
+  }
+}
+
+TEST(FormateurBinaire, TableauxDeLargeurFixeAllerRetour) {
+  VerifierTableauLargeurFixe<std::vector<int8_t>>(&IFormatter::EcrireShortInt, &IFormatter::LireShortInt);
+  VerifierTableauLargeurFixe<std::vector<uint8_t>>(&IFormatter::EcrireByte, &IFormatter::LireByte);
+  VerifierTableauLargeurFixe<std::vector<int16_t>>(&IFormatter::EcrireSmallInt, &IFormatter::LireSmallInt);
+  VerifierTableauLargeurFixe<std::vector<uint16_t>>(&IFormatter::EcrireWord, &IFormatter::LireWord);
+  VerifierTableauLargeurFixe<std::vector<int32_t>>(&IFormatter::EcrireInteger, &IFormatter::LireInteger);
+  VerifierTableauLargeurFixe<std::vector<uint32_t>>(&IFormatter::EcrireCardinal, &IFormatter::LireCardinal);
+  VerifierTableauLargeurFixe<std::vector<int64_t>>(&IFormatter::EcrireInt64, &IFormatter::LireInt64);
+  VerifierTableauLargeurFixe<std::vector<uint64_t>>(&IFormatter::EcrireUInt64, &IFormatter::LireUInt64);
+  VerifierTableauLargeurFixe<std::vector<float>>(&IFormatter::EcrireSingle, &IFormatter::LireSingle);
+  VerifierTableauLargeurFixe<QList<double>>(&IFormatter::EcrireDouble, &IFormatter::LireDouble);
+}
+
+// An array cut short on a stream without a known end: the elements read
+// before the cut are kept, the one cut short and those after are cleared,
+// as element-by-element reading leaves them.
+TEST(FormateurBinaire, TableauCoupeSurFluxSequentiel) {
+  FluxSequentiel flux(Octets("03000000 0102 0304 05"));
+  IPtr<IBinaryFormatter> f = Creer<TBinaryFormatter>(&flux);
+  std::vector<int16_t> lus{9, 9, 9, 9};
+  AttendreErreur<EReadError>([&] { LireTypee(f->GetMethodesParametrees(), lus); }, kLecture);
+  EXPECT_EQ(lus, (std::vector<int16_t>{0x0201, 0x0403, 0}));
+  EXPECT_TRUE(flux.atEnd());
+}
+
+// The integer arrays of the interface: the same bytes as element by
+// element, over both kinds of stream.
+TEST(FormateurBinaire, TableauxEntiersEnBloc) {
+  const QList<int32_t> entiers{std::numeric_limits<int32_t>::min(), -1, 0, 7};
+  const QList<uint32_t> cardinaux{0, 0xFFFFFFFFu};
+  for (const bool memoire : {true, false}) {
+    SCOPED_TRACE(memoire ? "memory" : "file");
+    FluxEssai e(memoire);
+    e.f->EcrireTableauEntiers(entiers);
+    e.f->EcrireTableauCardinaux(cardinaux);
+    e.f->EcrireTableauEntiers({});
+    const QByteArray octets = e.Tout();
+    EXPECT_EQ(Hex(octets), u"04 00 00 00 00 00 00 80 FF FF FF FF 00 00 00 00 07 00 00 00 "
+                           u"02 00 00 00 00 00 00 00 FF FF FF FF 00 00 00 00"_qs);
+    FluxEssai l(memoire, octets);
+    EXPECT_EQ(l.f->LireTableauEntiers(), entiers);
+    EXPECT_EQ(l.f->LireTableauCardinaux(), cardinaux);
+    EXPECT_TRUE(l.f->LireTableauEntiers().isEmpty());
+  }
+}
+
+// A text is the length and the bytes of QString::toUtf8, a surrogate
+// without its other half included, over both kinds of stream.
+TEST(FormateurBinaire, ChainesCommeToUtf8) {
+  std::mt19937 alea(7);
+  for (int i = 0; i < 2000; ++i) {
+    QString s;
+    const auto n = alea() % 10;
+    for (uint32_t j = 0; j < n; ++j) {
+      const uint32_t u = alea();
+      switch (u % 6) {
+        case 0: s += QChar(static_cast<char16_t>(u >> 16 & 0x7F)); break;
+        case 1: s += QChar(static_cast<char16_t>(0x80 + (u >> 16) % 0x780)); break;
+        case 2: s += QChar(static_cast<char16_t>(0xD800 + (u >> 16) % 0x400)); break;
+        case 3: s += QChar(static_cast<char16_t>(0xDC00 + (u >> 16) % 0x400)); break;
+        case 4: s += QChar(static_cast<char16_t>(0xFFFE + (u >> 16) % 2)); break;
+        default: s += QChar(static_cast<char16_t>(u >> 16)); break;
+      }
+    }
+    QByteArray attendu(4, Qt::Uninitialized);
+    const QByteArray utf8 = s.toUtf8();
+    qToLittleEndian(static_cast<int32_t>(utf8.size()), attendu.data());
+    attendu += utf8;
+    for (const bool memoire : {true, false}) {
+      FluxEssai e(memoire);
+      e.f->EcrireChaine(s);
+      ASSERT_EQ(Hex(e.Tout()), Hex(attendu)) << i << (memoire ? " memory" : " file");
+    }
+  }
+}
+
+// A memory stream is written and read in place as through the device: at
+// its position, over what lies there, lengthened when short; text mode and
+// streams not open for the operation keep the device's rules.
+TEST(FormateurBinaire, FluxMemoireEnPlace) {
+  QBuffer tampon;
+  tampon.setData(Octets("AABBCCDDEEFF"));
+  tampon.open(QIODevice::ReadWrite);
+  IPtr<IBinaryFormatter> f = Creer<TBinaryFormatter>(&tampon);
+  tampon.seek(4);
+  f->EcrireInteger(0x04030201);
+  EXPECT_EQ(Hex(tampon.data()), u"AA BB CC DD 01 02 03 04"_qs);
+  EXPECT_EQ(tampon.pos(), 8);
+  tampon.seek(1);
+  EXPECT_EQ(f->LireWord(), 0xCCBB);
+  EXPECT_EQ(tampon.pos(), 3);
+  tampon.seek(6);
+  AttendreErreur<EReadError>([&] { f->LireInteger(); }, kLecture);
+  EXPECT_EQ(tampon.pos(), 8) << "what was read stays consumed";
+
+  // A text over the bytes near the end: those beyond it stay.
+  tampon.buffer() = Octets("00112233445566778899AABB");
+  tampon.seek(4);
+  f->EcrireChaine(u"ab"_qs);
+  EXPECT_EQ(Hex(tampon.data()), u"00 11 22 33 02 00 00 00 61 62 AA BB"_qs);
+  EXPECT_EQ(tampon.pos(), 10);
+  tampon.seek(11);
+  f->EcrireChaine(u"é"_qs);
+  EXPECT_EQ(Hex(tampon.data()), u"00 11 22 33 02 00 00 00 61 62 AA 02 00 00 00 C3 A9"_qs);
+  tampon.seek(4);
+  EXPECT_EQ(f->LireChaine(), u"ab"_qs);
+
+  QBuffer lecture;
+  lecture.setData(Octets("01000000"));
+  lecture.open(QIODevice::ReadOnly);
+  IPtr<IBinaryFormatter> g = Creer<TBinaryFormatter>(&lecture);
+  AttendreErreur<EWriteError>([&] { g->EcrireInteger(1); }, kEcriture);
+  EXPECT_EQ(g->LireInteger(), 1);
+
+  QBuffer texte;
+  texte.setData(QByteArray("\x02\x00\x00\x00a\r", 6));
+  texte.open(QIODevice::ReadOnly | QIODevice::Text);
+  IPtr<IBinaryFormatter> t = Creer<TBinaryFormatter>(&texte);
+  AttendreErreur<EReadError>([&] { t->LireChaine(); }, kLecture);
+}
 
 TEST(FormateurBinaire, FluxSequentielBorneParUnPlafond) {
   FluxSequentiel flux(Octets("0300000061626311000000") + QByteArray(17, 'x'));
