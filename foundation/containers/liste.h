@@ -117,10 +117,16 @@ class TypeListe {
   // Adds at the end; the list becomes unsorted when the value is below the
   // previous last element.
   void Append(const T& valeur) {
-    VerifierInitialisee();
+    // The count is kept in a local: a store of an integer element could
+    // alias it, and reading it back would chain every append to the last.
+    const int32_t n = FCount;
     T copie = valeur;
-    FItems.AssurerUnDePlus(FCount);
-    AjouterSansCroissance(std::move(copie), Comparaison());
+    T* d = n < FItems.Ecrivibles() ? FItems.DonneesPrivees() : PreparerAjout(n);
+    d[n] = std::move(copie);
+    // The count is stored last, after any call: the compiler then keeps it
+    // in a register from one append to the next.
+    MarquerApresAjout(d, n + 1);
+    FCount = n + 1;
   }
   // Reserves room for all (growth rule applied to the total), then appends
   // each in order.
@@ -129,8 +135,13 @@ class TypeListe {
     VerifierInitialisee();
     if (valeurs.empty()) return;
     FItems.Reserver(static_cast<int32_t>(FCount + static_cast<int64_t>(valeurs.size())), FCount);
-    const TComparaison<T> cmp = Comparaison();
-    for (const T& v : valeurs) AjouterSansCroissance(T(v), cmp);
+    T* d = FItems.Ecrire();
+    for (const T& v : valeurs) {
+      const int32_t n = FCount;
+      d[n] = v;
+      FCount = n + 1;
+      MarquerApresAjout(d, n + 1);
+    }
   }
   // Appends each element of the other list (which may be this one). The
   // elements are read as ItemsByRef gives them, so a list appended to itself
@@ -140,10 +151,12 @@ class TypeListe {
     if (&autre == this) Shrink();
     const std::shared_ptr<const std::vector<T>> items = autre.FItems.Partager();
     const int32_t n = autre.FCount;
-    const TComparaison<T> cmp = Comparaison();
     for (int32_t i = 0; i < n; ++i) {
-      FItems.AssurerUnDePlus(FCount);
-      AjouterSansCroissance(T((*items)[static_cast<size_t>(i)]), cmp);
+      const int32_t compte = FCount;
+      T* d = FItems.EcrireAvecUnDePlus(compte);
+      d[compte] = (*items)[static_cast<size_t>(i)];
+      FCount = compte + 1;
+      MarquerApresAjout(d, compte + 1);
     }
   }
 
@@ -314,11 +327,22 @@ class TypeListe {
     return p;
   }
 
-  // Stores at FCount, which the storage has room for.
-  void AjouterSansCroissance(T&& valeur, const TComparaison<T>& cmp) {
-    FItems.Ecrire()[FCount] = std::move(valeur);
-    ++FCount;
-    if (!FUnsorted && FCount >= 2 && cmp(FItems[FCount - 1], FItems[FCount - 2]) < 0) FUnsorted = true;
+  // The way of an append when the storage is full, shared or missing: the
+  // checks, then the growth; the elements for writing.
+  [[gnu::noinline]] T* PreparerAjout(int32_t n) {
+    VerifierInitialisee();
+    return FItems.EcrireAvecUnDePlus(n);
+  }
+
+  // After a value was stored at the end of the count elements d: the list
+  // becomes unsorted when it is below the previous last element. The
+  // comparison is only made while the list is known sorted.
+  void MarquerApresAjout(const T* d, int32_t count) {
+    if (!FUnsorted && count >= 2) [[unlikely]]
+      MarquerSiDecroissant(d, count);
+  }
+  [[gnu::noinline]] void MarquerSiDecroissant(const T* d, int32_t count) {
+    if (Comparaison()(d[count - 1], d[count - 2]) < 0) FUnsorted = true;
   }
 
   void MarquerSelonVoisins(int32_t p, const TComparaison<T>& cmp) {

@@ -13,6 +13,7 @@
 #include "foundation/containers/textes_conteneurs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -101,30 +102,83 @@ class TStockagePartage {
   TStockagePartage() = default;
   // Takes the array as it is (its length becomes the capacity).
   explicit TStockagePartage(Tableau tableau) { Adopter(std::move(tableau)); }
+  // A copy shares the array; from then on neither writes it in place
+  // without checking first.
+  TStockagePartage(const TStockagePartage& autre) : items_(autre.items_), donnees_(autre.donnees_), fin_(autre.fin_) {
+    autre.OublierPrive();
+  }
+  TStockagePartage& operator=(const TStockagePartage& autre) {
+    if (this != &autre) {
+      items_ = autre.items_;
+      donnees_ = autre.donnees_;
+      fin_ = autre.fin_;
+      OublierPrive();
+      autre.OublierPrive();
+    }
+    return *this;
+  }
+  // A storage moved from is left empty.
+  TStockagePartage(TStockagePartage&& autre) noexcept
+      : items_(std::move(autre.items_)),
+        donnees_(std::exchange(autre.donnees_, nullptr)),
+        fin_(std::exchange(autre.fin_, nullptr)),
+        ecrivibles_(autre.ecrivibles_.exchange(0, std::memory_order_relaxed)) {}
+  TStockagePartage& operator=(TStockagePartage&& autre) noexcept {
+    if (this != &autre) {
+      items_ = std::move(autre.items_);
+      donnees_ = std::exchange(autre.donnees_, nullptr);
+      fin_ = std::exchange(autre.fin_, nullptr);
+      ecrivibles_.store(autre.ecrivibles_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
+    }
+    return *this;
+  }
 
-  int32_t Longueur() const { return items_ ? static_cast<int32_t>(items_->size()) : 0; }
-  bool EstVide() const { return Longueur() == 0; }
+  int32_t Longueur() const { return static_cast<int32_t>(fin_ - donnees_); }
+  bool EstVide() const { return fin_ == donnees_; }
   // Whether another value (container, iterator, reader of ItemsByRef) holds
   // the same array.
   bool EstPartage() const { return items_.use_count() > 1; }
 
-  const T& operator[](int32_t i) const { return (*items_)[static_cast<size_t>(i)]; }
-  const T* Donnees() const { return items_ ? items_->data() : nullptr; }
+  const T& operator[](int32_t i) const { return donnees_[i]; }
+  const T* Donnees() const { return donnees_; }
 
   // The elements for writing: the array is first made private when shared.
   T* Ecrire() {
-    if (!items_) return nullptr;
-    if (EstPartage()) items_ = std::make_shared<Tableau>(*items_);
-    return items_->data();
+    if (EstPartage()) Dupliquer();
+    else ecrivibles_.store(Longueur(), std::memory_order_relaxed);
+    return donnees_;
   }
+  // How many leading elements may be written in place without a check: the
+  // length while the array is known to be private, else 0 (the writer then
+  // goes through Ecrire).
+  int32_t Ecrivibles() const { return ecrivibles_.load(std::memory_order_relaxed); }
+  // The elements, for a write within Ecrivibles().
+  T* DonneesPrivees() { return donnees_; }
 
   // Gives the storage the length given, keeping its first enUsage elements;
-  // the result is a private array (no array for length 0). Nothing happens
-  // when the length is already that one.
+  // the result is a private array (no array for length 0), the places after
+  // those kept holding T{}. Nothing happens when the length is already that
+  // one.
+  //
+  // A private array grows in place: when its vector must move, it takes
+  // room for one more growth, so that it moves every other growth, about as
+  // often as a vector's own doubling, while the length (the capacity that
+  // the containers show) follows the growth rule.
   void Redimensionner(int32_t longueur, int32_t enUsage) {
-    if (longueur == Longueur()) return;
+    const int32_t actuelle = Longueur();
+    if (longueur == actuelle) return;
     if (longueur <= 0) {
-      items_.reset();
+      Liberer();
+      return;
+    }
+    if (longueur > actuelle && items_ && !EstPartage()) {
+      Tableau& t = *items_;
+      const int32_t gardes = std::clamp(enUsage, 0, actuelle);
+      std::fill(t.begin() + gardes, t.end(), T{});
+      if (static_cast<size_t>(longueur) > t.capacity())
+        t.reserve(static_cast<size_t>(CapaciteApresCroissance(longueur)));
+      t.resize(static_cast<size_t>(longueur));
+      Suivre();
       return;
     }
     const int32_t gardes = std::min(enUsage, longueur);
@@ -139,12 +193,18 @@ class TStockagePartage {
     }
     nouveau->resize(static_cast<size_t>(longueur));
     items_ = std::move(nouveau);
+    Suivre();
   }
 
   // Room for one more element than enUsage: grows by the growth rule
   // applied to the current length when the storage is full.
   void AssurerUnDePlus(int32_t enUsage) {
     if (enUsage >= Longueur()) Redimensionner(CapaciteApresCroissance(Longueur()), enUsage);
+  }
+  // AssurerUnDePlus, then the elements for writing (Ecrire).
+  T* EcrireAvecUnDePlus(int32_t enUsage) {
+    AssurerUnDePlus(enUsage);
+    return Ecrire();
   }
 
   // Room for requis elements: when short, the growth rule applied to requis.
@@ -179,6 +239,7 @@ class TStockagePartage {
   // The array itself, shared (never null: an empty storage gives an empty
   // array). Readers treat it as read-only; later writes copy it first.
   std::shared_ptr<const Tableau> Partager() const {
+    OublierPrive();
     if (items_) return items_;
     static const std::shared_ptr<const Tableau> vide = std::make_shared<const Tableau>();
     return vide;
@@ -190,12 +251,38 @@ class TStockagePartage {
       items_.reset();
     else
       items_ = std::make_shared<Tableau>(std::move(tableau));
+    Suivre();
   }
 
-  void Liberer() { items_.reset(); }
+  void Liberer() {
+    items_.reset();
+    Suivre();
+  }
 
  private:
+  // Takes a private copy of a shared array.
+  [[gnu::noinline]] void Dupliquer() {
+    items_ = std::make_shared<Tableau>(*items_);
+    Suivre();
+  }
+  // Follows the array's elements and length after a change of the array,
+  // which is then private.
+  void Suivre() {
+    donnees_ = items_ ? items_->data() : nullptr;
+    fin_ = items_ ? items_->data() + items_->size() : nullptr;
+    ecrivibles_.store(Longueur(), std::memory_order_relaxed);
+  }
+  // The array may be shared from now on. A relaxed atomic: values that
+  // share an array may be copied by several threads at once.
+  void OublierPrive() const { ecrivibles_.store(0, std::memory_order_relaxed); }
+
   std::shared_ptr<Tableau> items_;
+  // The array's elements and their end, kept beside it so that reading and
+  // appending reach them without going through the array's owner (and as
+  // pointers, which a store of an integer element cannot alias).
+  T* donnees_ = nullptr;
+  T* fin_ = nullptr;
+  mutable std::atomic<int32_t> ecrivibles_{0};
 };
 
 namespace detail {

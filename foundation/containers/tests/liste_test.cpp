@@ -508,6 +508,27 @@ TEST(TypeListe, CopieSurEcriture) {
     EXPECT_EQ(autre.Items(), (Vec{3, 1, 2})) << nom;
   }
 
+  // Two lists sharing an array with room left, each appending in turn:
+  // each keeps its own element, however the sharing began.
+  const std::vector<std::pair<const char*, std::function<void(Liste&, Liste&)>>> partages = {
+      {"copie", [](Liste& a, Liste& b) { b = Liste(a); }},
+      {"affectation", [](Liste& a, Liste& b) { b = a; }},
+      {"affectation inverse puis retour", [](Liste& a, Liste& b) {
+         b = a;
+         a = b;
+       }},
+  };
+  for (const auto& [nom, partager] : partages) {
+    Liste a{3, 1, 2};
+    Liste b;
+    partager(a, b);
+    a.Append(4);
+    b.Append(5);
+    a.Append(6);
+    EXPECT_EQ(a.Items(), (Vec{3, 1, 2, 4, 6})) << nom;
+    EXPECT_EQ(b.Items(), (Vec{3, 1, 2, 5})) << nom;
+  }
+
   // What ItemsByRef gave does not follow the next change.
   Liste l{1, 2, 3};
   const auto partage = l.ItemsByRef();
