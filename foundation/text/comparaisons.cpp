@@ -103,8 +103,60 @@ bool ComparerReelsOrdreTotal(double a, double b, int32_t& r) {
   return r != 0;
 }
 
+namespace {
+
+// A text without its accents, kept on the stack for Latin texts: a view of
+// the text itself when it has none to lose.
+class TSansAccents {
+ public:
+  explicit TSansAccents(QStringView texte) {
+    if (SupprimerAccentsLatins(texte, latin_)) {
+      vue_ = QStringView(latin_.data(), latin_.size());
+    } else {
+      general_ = SupprimerAccents(texte);
+      vue_ = general_;
+    }
+  }
+  QStringView Vue() const { return vue_; }
+
+ private:
+  QVarLengthArray<char16_t, 64> latin_;
+  QString general_;
+  QStringView vue_;
+};
+
+bool EstAscii(QStringView texte) {
+  for (const QChar c : texte)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 int32_t ComparerChainesSansCasseNiAccents(QStringView a, QStringView b) {
-  return Signe(CollateursCourants().insensible.compare(SupprimerAccents(a), SupprimerAccents(b)));
+  const QCollator& collateur = CollateursCourants().insensible;
+  // Plain ASCII has no accent to lose.
+  if (EstAscii(a) && EstAscii(b)) return Signe(collateur.compare(a, b));
+  const TSansAccents x(a);
+  const TSansAccents y(b);
+  return Signe(collateur.compare(x.Vue(), y.Vue()));
+}
+
+TCleTri::TCleTri(const QCollator& collateur, QStringView texte)
+    : vide_(texte.isEmpty()), cle_(collateur.sortKey(texte.toString())) {}
+
+int32_t TCleTri::Comparer(const TCleTri& autre) const {
+  // As the collator compares: an empty text before any other.
+  if (vide_ || autre.vide_) return static_cast<int32_t>(autre.vide_) - static_cast<int32_t>(vide_);
+  return Signe(cle_.compare(autre.cle_));
+}
+
+bool ClesTriFiables() { return CollateursCourants().locale != QLocale::c(); }
+
+TCleTri CleTriSansCasse(QStringView texte) { return TCleTri(CollateursCourants().insensible, texte); }
+
+TCleTri CleTriSansCasseNiAccents(QStringView texte) {
+  return TCleTri(CollateursCourants().insensible, TSansAccents(texte).Vue());
 }
 
 }  // namespace orvane

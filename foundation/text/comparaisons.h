@@ -9,6 +9,7 @@
 // (QLocale()), through ICU. Thread-safe.
 #pragma once
 
+#include <QCollator>
 #include <QFlags>
 #include <QStringView>
 
@@ -56,6 +57,28 @@ bool ComparerReelsOrdreTotal(double a, double b, int32_t& r);
 // The linguistic comparison ignoring case and accents (-1, 0, 1): the string
 // comparer of sort indexes.
 int32_t ComparerChainesSansCasseNiAccents(QStringView a, QStringView b);
+
+// The sort key of a text, for sorts of many rows: computed once per row,
+// two keys compare as their texts do under the comparison that made them,
+// in the regional settings current when they were made (keep the keys of
+// one sort together). Comparing keys is a comparison of bytes.
+class TCleTri {
+ public:
+  TCleTri(const QCollator& collateur, QStringView texte);
+  // -1, 0, 1.
+  int32_t Comparer(const TCleTri& autre) const;
+
+ private:
+  bool vide_;
+  QCollatorSortKey cle_;
+};
+// Whether sort keys stand for the comparisons in the current regional
+// settings: not in the C locale, whose keys follow the code points.
+bool ClesTriFiables();
+// The key of ComparerChainesSansCasse.
+TCleTri CleTriSansCasse(QStringView texte);
+// The key of ComparerChainesSansCasseNiAccents.
+TCleTri CleTriSansCasseNiAccents(QStringView texte);
 
 }  // namespace orvane
 

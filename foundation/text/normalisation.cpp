@@ -3,6 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/erreurs_systeme.h"
 
+#include <array>
 #include <cerrno>
 
 namespace orvane {
@@ -108,10 +109,51 @@ QString PlierChaine(QStringView texte, uint32_t options) {
 
 QString DeveloperLigatures(QStringView texte) { return PlierChaine(texte, MAP_EXPAND_LIGATURES); }
 
-QString SupprimerAccents(QStringView texte) {
+namespace {
+
+QString SupprimerAccentsParNormalisation(QStringView texte) {
   QString decompose = PlierChaine(texte, MAP_COMPOSITE);
   decompose.removeIf([](QChar c) { return c.unicode() >= 0x0300 && c.unicode() <= 0x036F; });
   return PlierChaine(decompose, MAP_PRECOMPOSED);
+}
+
+// The Latin letters (below U+0250) without their accents, one for one, as the
+// normalisation gives them: their decompositions hold only marks that the
+// removal drops, so a text of such letters loses its accents letter by letter.
+constexpr char16_t kFinTableLatine = 0x0250;
+const std::array<char16_t, kFinTableLatine>& TableLatine() {
+  static const std::array<char16_t, kFinTableLatine> table = [] {
+    std::array<char16_t, kFinTableLatine> t{};
+    for (char16_t c = 0; c < kFinTableLatine; ++c) {
+      const QString sans = SupprimerAccentsParNormalisation(QStringView(&c, 1));
+      // A letter that would not give one letter leaves the table (0): its texts take the general way.
+      t[c] = sans.size() == 1 ? sans[0].unicode() : char16_t{0};
+    }
+    t[0] = 0;
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+bool SupprimerAccentsLatins(QStringView texte, QVarLengthArray<char16_t, 64>& resultat) {
+  const std::array<char16_t, kFinTableLatine>& table = TableLatine();
+  resultat.resize(texte.size());
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const char16_t c = texte[i].unicode();
+    if (c >= kFinTableLatine) return false;
+    const char16_t sans = table[c];
+    if (sans == 0 && c != 0) return false;
+    resultat[i] = sans;
+  }
+  return true;
+}
+
+QString SupprimerAccents(QStringView texte) {
+  QVarLengthArray<char16_t, 64> latin;
+  if (SupprimerAccentsLatins(texte, latin)) return QString(reinterpret_cast<const QChar*>(latin.data()), latin.size());
+  return SupprimerAccentsParNormalisation(texte);
 }
 
 QString NormaliserITurc(QStringView texte) {

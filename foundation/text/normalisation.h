@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <cstdint>
 
@@ -34,8 +35,13 @@ QString PlierChaine(QStringView texte, uint32_t options);
 // PlierChaine with MAP_EXPAND_LIGATURES.
 QString DeveloperLigatures(QStringView texte);
 // The text without its combining diacritical marks (U+0300 to U+036F) once
-// decomposed, composed again. Never fails.
+// decomposed, composed again. Never fails. A text of Latin letters (below
+// U+0250) is done letter by letter from a table made by the same rule.
 QString SupprimerAccents(QStringView texte);
+// SupprimerAccents of a text of Latin letters (below U+0250) into resultat,
+// without allocating for short texts; false, resultat unspecified, for a
+// text with any other character.
+bool SupprimerAccentsLatins(QStringView texte, QVarLengthArray<char16_t, 64>& resultat);
 // The Turkish dotless i (U+0131) as "i", the capital I with dot (U+0130) as "I".
 QString NormaliserITurc(QStringView texte);
 // The text prepared for a search: NormaliserITurc first when turc and any

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <QLocale>
 #include <QString>
 
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace orvane {
@@ -110,6 +113,72 @@ TEST(Comparaisons, ChainesFrancaises) {
     EXPECT_EQ(ComparerChainesSansCasseNiAccents(c.a, c.b), c.sansCasseNiAccents) << c.nom;
     EXPECT_EQ(ComparerChainesSansCasseNiAccents(c.b, c.a), -c.sansCasseNiAccents) << c.nom;
   }
+}
+
+// Random French-like texts: accents, case, empty texts, marks alone,
+// punctuation, letters beyond Latin.
+QString TexteAuHasard(std::mt19937& alea) {
+  static const QString lettres = u"aAeEéÉèêëiîoôöuùüûcçCÇnñ-' .0123œŒæßøł\u0301\u0327ΩЖ"_qs;
+  QString t;
+  const auto n = alea() % 7;
+  for (uint32_t i = 0; i < n; ++i) t += lettres[static_cast<qsizetype>(alea() % lettres.size())];
+  return t;
+}
+
+// The pairwise comparisons against the rule they follow (the collator of
+// the regional settings on the texts, or on the texts without accents), and
+// the sort keys against the comparisons: same sign for every pair.
+TEST(Comparaisons, ClesEtComparaisonsSelonLaRegle) {
+  QCollator insensible{QLocale()};
+  insensible.setCaseSensitivity(Qt::CaseInsensitive);
+  const auto signe = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+  const auto sansAccents = [](const QString& t) {
+    QString d = t.normalized(QString::NormalizationForm_D);
+    d.removeIf([](QChar c) { return c.unicode() >= 0x0300 && c.unicode() <= 0x036F; });
+    return d.normalized(QString::NormalizationForm_C);
+  };
+  ASSERT_TRUE(ClesTriFiables());
+  std::mt19937 alea(5);
+  std::vector<QString> textes{QString(), u"\u0301"_qs, u"a"_qs, u"A"_qs, u"à"_qs};
+  for (int i = 0; i < 300; ++i) textes.push_back(TexteAuHasard(alea));
+  std::vector<TCleTri> sansCasse;
+  std::vector<TCleTri> niAccents;
+  for (const QString& t : textes) {
+    sansCasse.push_back(CleTriSansCasse(t));
+    niAccents.push_back(CleTriSansCasseNiAccents(t));
+  }
+  for (size_t i = 0; i < textes.size(); ++i) {
+    for (size_t j = 0; j < textes.size(); ++j) {
+      const QString& a = textes[i];
+      const QString& b = textes[j];
+      int32_t r = 0;
+      ComparerChainesSansCasse(a, b, r);
+      ASSERT_EQ(r, signe(insensible.compare(a, b))) << i << " " << j;
+      ASSERT_EQ(sansCasse[i].Comparer(sansCasse[j]), r) << i << " " << j;
+      const int32_t s = ComparerChainesSansCasseNiAccents(a, b);
+      ASSERT_EQ(s, signe(insensible.compare(sansAccents(a), sansAccents(b)))) << i << " " << j;
+      ASSERT_EQ(niAccents[i].Comparer(niAccents[j]), s) << i << " " << j;
+    }
+  }
+}
+
+// The comparisons follow a change of the regional settings at once.
+TEST(Comparaisons, ChangementDeReglagesRegionaux) {
+  const QLocale avant;
+  EXPECT_EQ(ComparerChainesSansCasseNiAccents(u"ö"_qs, u"z"_qs), -1);
+  QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+  // Swedish keeps ö a letter of its own after z; without accents it is o.
+  int32_t r = 0;
+  ComparerChainesSansCasse(u"ö"_qs, u"z"_qs, r);
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(CleTriSansCasse(u"ö"_qs).Comparer(CleTriSansCasse(u"z"_qs)), 1);
+  EXPECT_EQ(ComparerChainesSansCasseNiAccents(u"ö"_qs, u"z"_qs), -1);
+  QLocale::setDefault(QLocale::c());
+  EXPECT_FALSE(ClesTriFiables());
+  QLocale::setDefault(avant);
+  ComparerChainesSansCasse(u"ö"_qs, u"z"_qs, r);
+  EXPECT_EQ(r, -1);
+  EXPECT_TRUE(ClesTriFiables());
 }
 
 TEST(Comparaisons, EnchainementDesCles) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <random>
 #include <vector>
 
 namespace orvane {
@@ -63,6 +64,32 @@ TEST(Normalisation, SupprimerAccents) {
       {"vide", QString(), QString()},
   };
   for (const CasTexte& c : cas) EXPECT_EQ(SupprimerAccents(c.texte), c.attendu) << c.nom;
+}
+
+// Latin texts lose their accents letter by letter: the same as the rule
+// itself (decompose, drop U+0300 to U+036F, compose), written here with Qt
+// alone, on random texts of letters below U+0250 and a few beyond.
+TEST(Normalisation, SupprimerAccentsCommeLaRegle) {
+  const auto regle = [](const QString& t) {
+    QString d = t.normalized(QString::NormalizationForm_D);
+    d.removeIf([](QChar c) { return c.unicode() >= 0x0300 && c.unicode() <= 0x036F; });
+    return d.normalized(QString::NormalizationForm_C);
+  };
+  std::mt19937 alea(11);
+  for (int i = 0; i < 20000; ++i) {
+    QString t;
+    const auto n = alea() % 8;
+    for (uint32_t j = 0; j < n; ++j) {
+      const uint32_t u = alea();
+      // Mostly Latin letters; now and then a combining mark or a letter beyond.
+      const char16_t c = u % 10 == 0 ? static_cast<char16_t>(0x0300 + (u >> 8) % 0x70)
+                         : u % 10 == 1 ? static_cast<char16_t>(0x0250 + (u >> 8) % 0x1E00)
+                                       : static_cast<char16_t>((u >> 8) % 0x0250);
+      t += QChar(c);
+    }
+    ASSERT_EQ(SupprimerAccents(t), regle(t)) << t.toStdString();
+  }
+  for (char16_t c = 0; c < 0x0250; ++c) ASSERT_EQ(SupprimerAccents(QStringView(&c, 1)), regle(QString(QChar(c)))) << static_cast<int>(c);
 }
 
 TEST(Normalisation, PourRecherche) {
