@@ -1,8 +1,12 @@
 // Sorting 100,000 French names ignoring case and accents, the order of the
 // "^" fields of sort indexes, beside the same sort by QCollator sort keys of
-// the accent-stripped names, computed once per name (the same order).
+// the accent-stripped names, computed once per name (the same order): by the
+// comparison of rows on a "Nom^" field (keys once per row), and pair by
+// pair through the comparer.
 #include "bench/paire.h"
 #include "foundation/text/comparaisons.h"
+#include "serialisation/typeinfo/comparateur_champs.h"
+#include "serialisation/typeinfo/infos_type.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +17,18 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 #include <vector>
+
+namespace orvane::bench {
+
+struct TPersonne {
+  QString Nom;
+};
+
+}  // namespace orvane::bench
+
+OV_DECRIRE_ENREGISTREMENT(orvane::bench::TPersonne, "TPersonne", OV_CHAMP(orvane::bench::TPersonne, Nom))
 
 namespace orvane::bench {
 namespace {
@@ -64,6 +79,40 @@ QString SansAccents(const QString& s) {
   return d.normalized(QString::NormalizationForm_C);
 }
 
+// The reference: keys once per name, then the names by their keys.
+void TrierParClesQt(TChrono& c, const std::vector<QString>& noms) {
+  std::vector<size_t> ordre(noms.size());
+  for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
+  c.Mesurer([&] {
+    QCollator collateur{QLocale()};
+    collateur.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> cles;
+    cles.reserve(noms.size());
+    for (const QString& n : noms) cles.push_back(collateur.sortKey(SansAccents(n)));
+    std::stable_sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) { return cles[a].compare(cles[b]) < 0; });
+  });
+  benchmark::DoNotOptimize(ordre.data());
+}
+
+void TriLignesSansCasseNiAccents(benchmark::State& etat) {
+  const std::vector<QString>& noms = Noms();
+  std::vector<TPersonne> personnes;
+  for (const QString& n : noms) personnes.push_back({n});
+  const auto champs = CreerInfosChamps(InfosTypeDe<TPersonne>());
+  const TComparateurChamps index({u"Nom^"_qs}, champs.get());
+  MesurerPaire(
+      etat,
+      [&](TChrono& c) {
+        std::vector<const TPersonne*> ordre;
+        for (const TPersonne& p : personnes) ordre.push_back(&p);
+        c.Mesurer([&] { index.TrierLignes(std::span(ordre)); });
+        benchmark::DoNotOptimize(ordre.data());
+      },
+      [&](TChrono& c) { TrierParClesQt(c, noms); });
+  etat.SetItemsProcessed(etat.iterations() * static_cast<int64_t>(kNombreNoms));
+}
+BENCHMARK(TriLignesSansCasseNiAccents)->Unit(benchmark::kMillisecond);
+
 void TriSansCasseNiAccents(benchmark::State& etat) {
   const std::vector<QString>& noms = Noms();
   MesurerPaire(
@@ -78,20 +127,7 @@ void TriSansCasseNiAccents(benchmark::State& etat) {
         });
         benchmark::DoNotOptimize(ordre.data());
       },
-      [&](TChrono& c) {
-        std::vector<size_t> ordre(noms.size());
-        for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
-        c.Mesurer([&] {
-          QCollator collateur{QLocale()};
-          collateur.setCaseSensitivity(Qt::CaseInsensitive);
-          std::vector<QCollatorSortKey> cles;
-          cles.reserve(noms.size());
-          for (const QString& n : noms) cles.push_back(collateur.sortKey(SansAccents(n)));
-          std::stable_sort(ordre.begin(), ordre.end(),
-                           [&](size_t a, size_t b) { return cles[a].compare(cles[b]) < 0; });
-        });
-        benchmark::DoNotOptimize(ordre.data());
-      });
+      [&](TChrono& c) { TrierParClesQt(c, noms); });
   etat.SetItemsProcessed(etat.iterations() * static_cast<int64_t>(kNombreNoms));
 }
 BENCHMARK(TriSansCasseNiAccents)->Unit(benchmark::kMillisecond);

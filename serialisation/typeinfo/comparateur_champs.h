@@ -21,7 +21,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -51,6 +53,65 @@ struct TypeComparateur {
   QString ToString() const;
 };
 
+// The comparison of one field by a default comparer of plain numbers,
+// written out so that a sort inlines it: the same result as the comparer.
+struct TComparaisonDirecte {
+  enum class TGenre : uint8_t { Octet, Mot, Integer, Cardinal, Int64, Date, Double };
+
+  int32_t offset = 0;
+  TGenre genre = TGenre::Integer;
+  bool inverse = false;
+
+  // The genre of a comparer when it is one of those, else false.
+  static bool GenreDe(const IComparateurNonType* comparateur, TGenre& genre);
+
+  int32_t Appliquer(const void* ligne1, const void* ligne2) const {
+    const auto* x = static_cast<const uint8_t*>(ligne1) + offset;
+    const auto* y = static_cast<const uint8_t*>(ligne2) + offset;
+    const int32_t r = Comparer(x, y);
+    return inverse ? -r : r;
+  }
+
+ private:
+  template <class T>
+  static T Valeur(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  // Without branches: a sort's comparisons are not predictable.
+  template <class T>
+  static int32_t Trois(T a, T b) {
+    return static_cast<int32_t>(a > b) - static_cast<int32_t>(a < b);
+  }
+  int32_t Comparer(const uint8_t* x, const uint8_t* y) const {
+    switch (genre) {
+      case TGenre::Octet:
+        return Trois(Valeur<uint8_t>(x), Valeur<uint8_t>(y));
+      case TGenre::Mot:
+        return Trois(Valeur<uint16_t>(x), Valeur<uint16_t>(y));
+      case TGenre::Integer:
+        return Trois(Valeur<int32_t>(x), Valeur<int32_t>(y));
+      case TGenre::Cardinal:
+        return Trois(Valeur<uint32_t>(x), Valeur<uint32_t>(y));
+      case TGenre::Int64:
+        return Trois(Valeur<int64_t>(x), Valeur<int64_t>(y));
+      case TGenre::Date:
+      case TGenre::Double: {
+        // Without NaN both are the numeric order, -0 equal to +0. A date
+        // beside a NaN is equal; a double takes its place in the total order.
+        const auto a = Valeur<double>(x);
+        const auto b = Valeur<double>(y);
+        if (a == a && b == b) [[likely]]
+          return Trois(a, b);
+        return genre == TGenre::Date ? 0 : ComparerDoublesAvecNaN(a, b);
+      }
+    }
+    return 0;
+  }
+  static int32_t ComparerDoublesAvecNaN(double a, double b);
+};
+
 class TComparateurChamps : public TObject {
  public:
   // From field names, each "[!]Nom[^]": a leading "!" makes the field
@@ -68,11 +129,31 @@ class TComparateurChamps : public TObject {
   // with niveau above 0 only the first niveau entries (at most NbChamps).
   int32_t ComparerArticles(const void* ligne1, const void* ligne2, int32_t niveau) const {
     const int32_t n = niveau <= 0 || niveau > FNbChamps ? FNbChamps : niveau;
-    for (int32_t i = 0; i < n; ++i) {
-      if (const int32_t r = FComparateurs[static_cast<size_t>(i)].AppliquerComparateur(ligne1, ligne2)) return r;
+    if (!FDirectes.empty()) {
+      // Every entry by a default comparer of plain numbers: no call at all.
+      for (int32_t i = 0; i < n; ++i) {
+        if (const int32_t r = FDirectes[static_cast<size_t>(i)].Appliquer(ligne1, ligne2)) return r;
+      }
+      return 0;
     }
-    return 0;
+    return ComparerParComparateurs(ligne1, ligne2, n);
   }
+
+  // Sorts the rows stably in the order of the comparison (all entries):
+  // the order std::stable_sort gives with ComparerArticles(a, b, 0) < 0.
+  // For a sort of many rows: each entry whose comparer has a key (numbers
+  // by their default comparers, strings ignoring case, with or without
+  // accents) has it computed once per row, and rows compare by their keys;
+  // the other entries compare pairs of rows through their comparers.
+  template <class Ligne>
+  void TrierLignes(std::span<Ligne*> lignes) const {
+    const std::vector<const void*> adresses(lignes.begin(), lignes.end());
+    const std::vector<uint32_t> ordre = OrdreDesLignes(adresses);
+    for (size_t i = 0; i < ordre.size(); ++i)
+      lignes[i] = static_cast<Ligne*>(const_cast<void*>(adresses[ordre[i]]));
+  }
+  // The positions of the rows in the order of TrierLignes.
+  std::vector<uint32_t> OrdreDesLignes(const std::vector<const void*>& lignes) const;
 
   int32_t NbChamps() const { return FNbChamps; }
   // The entries' field descriptions in order.
@@ -81,8 +162,14 @@ class TComparateurChamps : public TObject {
   QString ToString() const;
 
  private:
+  // The first n entries through their comparers.
+  int32_t ComparerParComparateurs(const void* ligne1, const void* ligne2, int32_t n) const;
+  // The entries written out, when every one can be; else empty.
+  void PreparerDirectes();
+
   std::vector<TypeComparateur> FComparateurs;
   int32_t FNbChamps = 0;
+  std::vector<TComparaisonDirecte> FDirectes;
 };
 
 }  // namespace orvane

@@ -4,13 +4,49 @@
 
 #include <gtest/gtest.h>
 
+#include <QChar>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <span>
 #include <vector>
+
+namespace orvane::test::champs {
+
+// A row with a field of every kind a comparison reaches without its comparer.
+struct TMesures {
+  uint8_t Octet = 0;
+  uint16_t Mot = 0;
+  int32_t Entier = 0;
+  uint32_t Cardinal = 0;
+  int64_t Grand = 0;
+  double Reel = 0;
+  double Quand = 0;
+  bool Actif = false;
+  QChar Lettre;
+  QString Nom;
+  TGUID Guid{};
+};
+
+}  // namespace orvane::test::champs
+
+OV_DECRIRE_ENREGISTREMENT(
+    orvane::test::champs::TMesures, "TMesures", OV_CHAMP(orvane::test::champs::TMesures, Octet),
+    OV_CHAMP(orvane::test::champs::TMesures, Mot), OV_CHAMP(orvane::test::champs::TMesures, Entier),
+    OV_CHAMP(orvane::test::champs::TMesures, Cardinal), OV_CHAMP(orvane::test::champs::TMesures, Grand),
+    OV_CHAMP(orvane::test::champs::TMesures, Reel),
+    (::orvane::TInfosChamp{"Quand", static_cast<int32_t>(offsetof(orvane::test::champs::TMesures, Quand)),
+                           &::orvane::InfosTypeDateHeure}),
+    OV_CHAMP(orvane::test::champs::TMesures, Actif), OV_CHAMP(orvane::test::champs::TMesures, Lettre),
+    OV_CHAMP(orvane::test::champs::TMesures, Nom), OV_CHAMP(orvane::test::champs::TMesures, Guid))
 
 namespace orvane {
 namespace {
 
 using test::champs::TLigne;
+using test::champs::TMesures;
 
 TLigne Ligne(uint32_t numero, const QString& nom) {
   TLigne l;
@@ -133,6 +169,81 @@ TEST_F(ComparateurChamps, TriDeLignes) {
     if (p.Numero == s.Numero) {
       EXPECT_GE(ComparerChainesSansCasseNiAccents(p.Nom, s.Nom), 0) << i;
     }
+  }
+}
+
+// Rows drawn from few values, so that keys tie often, with the doubles
+// that order apart: NaNs of both signs, zeros of both signs, infinities.
+std::vector<TMesures> MesuresAuHasard(std::mt19937& alea, size_t n, bool datesNaN) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> reels{nan, -nan, 0.0, -0.0, inf, -inf, 1.5, -1.5, 2.0};
+  const QStringList noms{QString(), u"Élise"_qs, u"elise"_qs, u"ELISE"_qs, u"Zoé"_qs, u"zoe"_qs, u"\u0301"_qs,
+                         u"Œuvre"_qs, u"a-b"_qs, u"ab"_qs};
+  std::vector<TMesures> lignes(n);
+  for (TMesures& m : lignes) {
+    m.Octet = static_cast<uint8_t>(alea() % 3 * 127);
+    m.Mot = static_cast<uint16_t>(alea() % 3 * 32767);
+    m.Entier = alea() % 7 == 0 ? std::numeric_limits<int32_t>::min() : static_cast<int32_t>(alea() % 5) - 2;
+    m.Cardinal = alea() % 3 == 0 ? 0xFFFFFFFFu : alea() % 4;
+    m.Grand = (alea() % 2 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max()) / (alea() % 3 + 1);
+    m.Reel = reels[alea() % reels.size()];
+    m.Quand = reels[alea() % reels.size()];
+    if (!datesNaN && m.Quand != m.Quand) m.Quand = 3.25;
+    m.Actif = alea() % 2;
+    m.Lettre = QChar(static_cast<char16_t>(alea() % 3 * 0x7FFF));
+    m.Nom = noms[static_cast<qsizetype>(alea() % noms.size())];
+    m.Guid.D1 = alea() % 3;
+  }
+  return lignes;
+}
+
+// A comparison of one field reaches the values as the field's comparer
+// does, ascending and descending.
+TEST(ComparateurChampsMesures, ChaqueChampCommeSonComparateur) {
+  const auto champs = CreerInfosChamps(InfosTypeDe<TMesures>());
+  std::mt19937 alea(3);
+  const std::vector<TMesures> lignes = MesuresAuHasard(alea, 60, true);
+  for (const char* nom : {"Octet", "Mot", "Entier", "Cardinal", "Grand", "Reel", "Quand", "Actif", "Lettre", "Guid"}) {
+    const TInfoChamp* champ = champs->GetInfoChamp(QString::fromLatin1(nom));
+    ASSERT_TRUE(champ && champ->Comparateur()) << nom;
+    const TComparateurChamps croissant({QString::fromLatin1(nom)}, champs.get());
+    const TComparateurChamps decroissant({u'!' + QString::fromLatin1(nom)}, champs.get());
+    for (const TMesures& a : lignes) {
+      for (const TMesures& b : lignes) {
+        const auto* x = reinterpret_cast<const uint8_t*>(&a) + champ->Offset();
+        const auto* y = reinterpret_cast<const uint8_t*>(&b) + champ->Offset();
+        const int32_t attendu = champ->Comparateur()->Comparer(x, y);
+        ASSERT_EQ(croissant.ComparerArticles(&a, &b, 0), attendu) << nom;
+        ASSERT_EQ(decroissant.ComparerArticles(&a, &b, 0), -attendu) << nom;
+      }
+    }
+  }
+}
+
+// The comparison's own sort gives the order of std::stable_sort over
+// ComparerArticles, whatever the fields, directions and "^" of the index.
+TEST(ComparateurChampsMesures, TrierLignesCommeLeTriStable) {
+  const auto champs = CreerInfosChamps(InfosTypeDe<TMesures>());
+  const QStringList noms{u"Octet"_qs,  u"Mot"_qs,   u"Entier"_qs, u"Cardinal"_qs, u"Grand"_qs, u"Reel"_qs,
+                         u"Quand"_qs,  u"Actif"_qs, u"Lettre"_qs, u"Nom"_qs,      u"Nom^"_qs,  u"Guid"_qs};
+  std::mt19937 alea(9);
+  for (int essai = 0; essai < 200; ++essai) {
+    QStringList index;
+    const auto nombre = alea() % 5 + 1;
+    for (uint32_t i = 0; i < nombre; ++i)
+      index << (alea() % 2 ? u"!"_qs : QString()) + noms[static_cast<qsizetype>(alea() % noms.size())];
+    SCOPED_TRACE(index.join(u", "_qs).toStdString());
+    const std::vector<TMesures> lignes = MesuresAuHasard(alea, alea() % 3 == 0 ? alea() % 4 : 150, essai % 4 == 0);
+    std::vector<const TMesures*> attendu;
+    for (const TMesures& m : lignes) attendu.push_back(&m);
+    std::vector<const TMesures*> tries = attendu;
+    const TComparateurChamps comparaison(index, champs.get());
+    std::stable_sort(attendu.begin(), attendu.end(), [&](const TMesures* a, const TMesures* b) {
+      return comparaison.ComparerArticles(a, b, 0) < 0;
+    });
+    comparaison.TrierLignes(std::span(tries));
+    ASSERT_EQ(tries, attendu);
   }
 }
 
