@@ -8,9 +8,14 @@
 //   QByteArray cle = rsa->Dechiffrer(bloc);
 //
 // Enciphering uses the public exponent with the limb arithmetic of
-// grands_entiers.h; deciphering runs the private exponent through the
-// library's constant-time exponentiation, so that its timing does not depend
-// on the key. A cipher is used by one thread at a time.
+// grands_entiers.h. Deciphering goes through the library's constant-time,
+// blinded RSA decryption with the key's own parameters (its prime factors
+// and their exponents, derived from the two exponents and the modulus once,
+// when the cipher is made), its context kept for the cipher's life; a key
+// whose factors cannot be derived runs the private exponent through the
+// library's constant-time exponentiation instead. The padding is then
+// checked without a branch that depends on the block, so that a bad block
+// takes as long as a good one. A cipher is used by one thread at a time.
 #pragma once
 
 #include "foundation/crypto/chiffreur.h"
@@ -18,6 +23,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -47,12 +53,18 @@ class TChiffreurEntiersRsa : public TChiffreur {
   bool TenterDechiffrer(const void* donnees, uint32_t longueur, QByteArray& resultat) override;
 
   int32_t NombreMots() const { return FNombreMots; }
+  // Whether deciphering goes through the key's prime factors.
+  bool AvecFacteurs() const { return FClePrivee != nullptr; }
 
  private:
+  // The library's key with its factors, and its decryption context.
+  struct TClePrivee;
+
   std::vector<uint32_t> FExposantPublic;
   std::vector<uint32_t> FExposantPrive;  // empty when none
   std::vector<uint32_t> FModule;
   int32_t FNombreMots;
+  std::unique_ptr<TClePrivee> FClePrivee;  // nil without private exponent or factors
 };
 
 // A new RSA cipher on the key (see TChiffreurEntiersRsa). Raises "Échec de

@@ -160,6 +160,58 @@ TEST_F(ChiffreurRsa, StructureDuBlocVerifiee) {
   }
 }
 
+// Deciphering through the key's factors and through the exponent alone
+// (a public exponent that does not match leaves no factors to find) give
+// the same answers, on good blocks, bad ones, short ones and blocks not
+// below the modulus.
+TEST_F(ChiffreurRsa, FacteursEtExposantDonnentLesMemesReponses) {
+  IPtr<TChiffreurEntiersRsa> facteurs(
+      Creer<TChiffreurEntiersRsa>(cle_->publique.data(), cle_->privee.data(), cle_->module.data(), n));
+  std::vector<uint32_t> autrePublique = cle_->publique;
+  autrePublique[0] += 2;
+  IPtr<TChiffreurEntiersRsa> exposant(
+      Creer<TChiffreurEntiersRsa>(autrePublique.data(), cle_->privee.data(), cle_->module.data(), n));
+  EXPECT_TRUE(facteurs->AvecFacteurs());
+  EXPECT_FALSE(exposant->AvecFacteurs());
+
+  const auto bloc = [](char type, int aleatoires, bool separateur) {
+    QByteArray em(k, '\x5A');
+    em[0] = 0;
+    em[1] = type;
+    if (separateur) em[2 + aleatoires] = 0;
+    return Bibliotheque(true, em, RSA_NO_PADDING);
+  };
+  QByteArray moduleGrosBout(reinterpret_cast<const char*>(cle_->module.data()), k);
+  std::reverse(moduleGrosBout.begin(), moduleGrosBout.end());
+  QByteArray court;
+  for (int essai = 0; essai < 5000 && (court.isEmpty() || court[0] != 0); ++essai)
+    court = Bibliotheque(true, "court", RSA_PKCS1_PADDING);
+  const struct {
+    const char* nom;
+    QByteArray chiffre;
+  } cas[] = {
+      {"vide", Bibliotheque(true, QByteArray(), RSA_PKCS1_PADDING)},
+      {"48 octets", Bibliotheque(true, QByteArray(48, 'k'), RSA_PKCS1_PADDING)},
+      {"245 octets", Bibliotheque(true, QByteArray(245, 'z'), RSA_PKCS1_PADDING)},
+      {"separateur au dernier octet", bloc(2, k - 3, true)},
+      {"7 octets aleatoires", bloc(2, 7, true)},
+      {"type 1", bloc(1, 20, true)},
+      {"sans separateur", bloc(2, 0, false)},
+      {"bloc court", court.mid(1)},
+      {"aucun octet", QByteArray()},
+      {"pas sous le module", QByteArray(k, '\xFF')},
+      {"le module", moduleGrosBout},
+  };
+  for (const auto& c : cas) {
+    QByteArray parFacteurs = "x";
+    QByteArray parExposant = "y";
+    const bool a = facteurs->TenterDechiffrer(c.chiffre, parFacteurs);
+    const bool b = exposant->TenterDechiffrer(c.chiffre, parExposant);
+    EXPECT_EQ(a, b) << c.nom;
+    EXPECT_EQ(parFacteurs, parExposant) << c.nom;
+  }
+}
+
 TEST_F(ChiffreurRsa, SansExposantPriveSeulementChiffrer) {
   IPtr<IChiffreur> rsa = Public();
   EXPECT_FALSE(rsa->PeutDechiffrer());
