@@ -10,6 +10,13 @@
 // the end; a position outside its range raises ERangeError, and the set is
 // unchanged when an error is raised.
 //
+// Building a set from many values in no particular order: gather them and
+// give them at once (the constructor, Assign or Add of a span), which sorts
+// and removes duplicates in O(n log n). Add of one value shifts the tail at
+// every insertion (n² moves over n values: a million random values take
+// seconds); it is for sets that grow a little at a time or in ascending
+// order.
+//
 //   TypeEnsemble<Cardinal> s{9, 1, 5, 1};  // 1, 5, 9
 //   s.Add(5);                              // false: already there
 //   (s + TypeEnsemble<Cardinal>{2}).IsEqual({1, 2, 5, 9});
