@@ -4,6 +4,7 @@
 #include "foundation/base/objet.h"
 #include "foundation/containers/comparateurs.h"
 #include "foundation/containers/tests/acces_conteneurs_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 
 namespace orvane {
 namespace {
+
+using test::AttendreErreur;
 
 // Element types whose comparers count their calls, to see which way an
 // operation went. Lourd stands for a type holding reference-counted data.
@@ -61,16 +64,6 @@ static_assert(TypeEnsemble<QByteArray>::SeuilAssign == 3000);
 static_assert(TypeEnsemble<std::vector<double>>::SeuilAssign == 3000);
 static_assert(TypeEnsemble<Lourd>::SeuilAssign == 3000);
 static_assert(std::ranges::forward_range<const Ensemble>);
-
-template <class E, class F>
-void AttendreErreur(F&& action, const QString& texte, const std::string& contexte) {
-  try {
-    action();
-    ADD_FAILURE() << contexte << " : aucune erreur";
-  } catch (const E& e) {
-    EXPECT_EQ(e.Message(), texte) << contexte;
-  }
-}
 
 template <class T>
 void InstallerCompteur() {

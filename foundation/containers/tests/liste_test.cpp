@@ -3,6 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/containers/comparateurs.h"
 #include "foundation/containers/tests/acces_conteneurs_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,13 @@
 namespace orvane {
 namespace {
 
+using test::AttendreErreur;
+
 static_assert(std::forward_iterator<TypeListe<Cardinal>::TIterateurFwd>);
 static_assert(std::ranges::forward_range<const TypeListe<Cardinal>>);
 
 using Liste = TypeListe<Cardinal>;
 using Vec = std::vector<Cardinal>;
-
-// Runs the action and checks that it raises E with the text given.
-template <class E, class F>
-void AttendreErreur(F&& action, const QString& texte, const std::string& contexte) {
-  try {
-    action();
-    ADD_FAILURE() << contexte << " : aucune erreur";
-  } catch (const E& e) {
-    EXPECT_EQ(e.Message(), texte) << contexte;
-  }
-}
 
 const QString kEtendue = u"Erreur de vérification d'étendue"_qs;
 

@@ -1,6 +1,7 @@
 #include "foundation/crypto/chiffreur_certificat.h"
 
 #include "testing/certificats_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,9 @@ namespace orvane {
 namespace {
 
 using test::Emettre;
+using test::MessageDe;
 using test::Options;
 using test::TCertificatEssai;
-
-template <class F>
-QString MessageDe(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
 
 // RSA-OAEP over SHA-1 with the library alone, in either direction.
 QByteArray OaepBibliotheque(EVP_PKEY* cle, const QByteArray& entree, bool chiffrer) {

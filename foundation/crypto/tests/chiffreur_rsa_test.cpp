@@ -3,6 +3,7 @@
 #include "foundation/crypto/exception_chiffrement.h"
 #include "foundation/crypto/grands_entiers.h"
 #include "testing/grands_entiers_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,7 @@ namespace {
 
 using test::CleRsa;
 using test::GenererCleRsa;
-
-template <class F>
-QString MessageDe(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
+using test::MessageDe;
 
 struct LibererCtxCle {
   void operator()(EVP_PKEY_CTX* c) const { EVP_PKEY_CTX_free(c); }

@@ -1,6 +1,7 @@
 #include "foundation/crypto/chiffreur_symetrique.h"
 
 #include "foundation/crypto/exception_chiffrement.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,11 @@
 namespace orvane {
 namespace {
 
+using test::MessageDe;
+
 QByteArray Hexa(const char* texte) { return QByteArray::fromHex(texte); }
 
 const QString kEchec = u"Échec de l'opération de chiffrement"_qs;
-
-template <class F>
-QString MessageDe(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
 
 // NIST SP 800-38A F.2.1, F.2.3, F.2.5 (CBC-AES) and the TDES-CBC example of
 // the same series: four blocks, then the padding block that PKCS #7 adds.

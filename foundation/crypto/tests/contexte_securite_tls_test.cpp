@@ -3,6 +3,7 @@
 #include "foundation/crypto/magasin_certificats.h"
 #include "testing/certificats_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,9 @@ namespace orvane {
 namespace {
 
 using test::Emettre;
+using test::MessageDe;
 using test::Options;
 using test::TCertificatEssai;
-
-template <class F>
-QString MessageDe(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
 
 QString MessageEtat(int etat) {
   return u"L'échange ne peut pas être sécurisé avec TLS car le contexte de sécurité SChannel n'est pas dans "

@@ -1,6 +1,7 @@
 #include "foundation/crypto/empreintes.h"
 
 #include "foundation/text/echappements.h"
+#include "testing/exceptions_essai.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,15 +14,7 @@
 namespace orvane {
 namespace {
 
-template <class F>
-QString MessageDe(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
+using test::MessageDe;
 
 QString Empreinte(TypeAlgorithmeCrypto algorithme, const QByteArray& donnees) {
   QByteArray sortie(LongueurEmpreinte(algorithme), '\0');

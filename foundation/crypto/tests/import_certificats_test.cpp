@@ -2,6 +2,7 @@
 
 #include "testing/certificats_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,9 @@ namespace orvane {
 namespace {
 
 using test::Emettre;
+using test::MessageDe;
 using test::Options;
 using test::TCertificatEssai;
-
-template <class F>
-QString MessageDe(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
 
 class ImportCertificats : public testing::Test {
  protected:

@@ -1,21 +1,14 @@
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
 
 #include "foundation/crypto/brouillage.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
 
-template <class F>
-QString MessageDe(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
+using test::MessageDe;
 
 const QString kErreurDechiffrement = u"Erreur de déchiffrement."_qs;
 const QString kHexaIncorrecte = u"Valeur héxadécimale incorrecte"_qs;

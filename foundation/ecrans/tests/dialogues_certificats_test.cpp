@@ -1,6 +1,7 @@
 #include "foundation/ecrans/dialogues_certificats.h"
 
 #include "testing/certificats_essai.h"
+#include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
-
-#include <functional>
 
 namespace orvane {
 namespace {
@@ -22,38 +20,7 @@ namespace {
 using test::Emettre;
 using test::Options;
 using test::TCertificatEssai;
-
-// Runs the action on the next modal dialog once it shows (within ten
-// seconds). A dialog that never shows, or that the action leaves open,
-// fails the test and is closed, so that a fault never hangs the tests.
-class TPiloteDialogue {
- public:
-  explicit TPiloteDialogue(std::function<void(QDialog*)> action) : action_(std::move(action)) {
-    minuterie_.setInterval(10);
-    QObject::connect(&minuterie_, &QTimer::timeout, [this] { Tic(); });
-    minuterie_.start();
-  }
-  bool Execute() const { return execute_; }
-
- private:
-  void Tic() {
-    auto* dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialogue && !execute_) {
-      execute_ = true;
-      action_(dialogue);
-      return;
-    }
-    if (++tics_ > 1000 && dialogue) {
-      ADD_FAILURE() << "dialogue resté ouvert";
-      dialogue->reject();
-    }
-  }
-
-  std::function<void(QDialog*)> action_;
-  QTimer minuterie_;
-  bool execute_ = false;
-  int tics_ = 0;
-};
+using test::TPiloteDialogue;
 
 bool DialogueOuvert() {
   for (QWidget* w : QApplication::topLevelWidgets())

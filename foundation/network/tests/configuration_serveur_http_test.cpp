@@ -6,6 +6,7 @@
 #include "foundation/systeme/informations_systeme.h"
 #include "platform/store_http.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,9 @@ namespace orvane {
 namespace {
 
 using test::Emettre;
+using test::MessageDe;
 using test::Options;
 using test::TCertificatEssai;
-
-template <class F>
-QString MessageDe(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
 
 TypeReservationUrl Reservation(const QString& prefixe, const QString& sddl = u"D:(A;;GX;;;BU)"_qs) {
   TypeReservationUrl r;

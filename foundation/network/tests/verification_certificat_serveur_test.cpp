@@ -5,6 +5,7 @@
 #include "foundation/values/format_date_time.h"
 #include "foundation/values/reglages_regionaux.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,9 @@ namespace orvane {
 namespace {
 
 using test::Emettre;
+using test::MessageDe;
 using test::Options;
 using test::TCertificatEssai;
-
-template <class F>
-QString MessageDe(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
 
 class CertificatServeur : public testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/formatters/tests/octets_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,9 @@ namespace {
 
 using test::Entier;
 using test::FormateurSur;
+using test::MessageDe;
 using test::NouveauFormateur;
 using test::Octets;
-
-template <class F>
-QString MessageDe(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
 
 // The wire form of the object: its name, then the two masked arrays.
 QByteArray Forme(const QByteArray& cleMasquee, const QByteArray& vecteurMasque) {

@@ -1,8 +1,9 @@
 #include "serialisation/formatters/custom_formateur.h"
 
 #include "foundation/base/classe_finalisable.h"
-#include "serialisation/formatters/tests/outils_essai.h"
 #include "serialisation/formatters/tests/types_essai.h"
+#include "testing/exceptions_essai.h"
+#include "testing/formateur_binaire_essai.h"
 
 #include <gtest/gtest.h>
 

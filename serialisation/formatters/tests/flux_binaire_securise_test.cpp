@@ -6,7 +6,8 @@
 #include "foundation/crypto/exception_chiffrement.h"
 #include "testing/grands_entiers_essai.h"
 #include "foundation/text/flux_texte.h"
-#include "serialisation/formatters/tests/outils_essai.h"
+#include "testing/exceptions_essai.h"
+#include "testing/formateur_binaire_essai.h"
 
 #include <gtest/gtest.h>
 

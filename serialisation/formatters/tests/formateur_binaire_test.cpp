@@ -1,8 +1,9 @@
 #include "serialisation/formatters/formateur_binaire.h"
 
-#include "serialisation/formatters/tests/outils_essai.h"
 #include "serialisation/formatters/tests/types_essai.h"
 #include "serialisation/typeinfo/declarations_valeurs.h"
+#include "testing/exceptions_essai.h"
+#include "testing/formateur_binaire_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/values/date_time.h"
-#include "serialisation/formatters/tests/outils_essai.h"
 #include "serialisation/formatters/tests/types_essai.h"
+#include "testing/exceptions_essai.h"
+#include "testing/formateur_binaire_essai.h"
 
 #include <gtest/gtest.h>
 

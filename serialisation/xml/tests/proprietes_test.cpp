@@ -1,4 +1,5 @@
 #include "serialisation/xml/proprietes.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,9 @@
 namespace orvane {
 namespace {
 
-using TypeValeurProp = TProprietes::TypeValeurProp;
+using test::ClasseEtMessageDe;
 
-QString MessageDe(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return QString::fromLatin1(e.ClassName()) + u": "_qs + e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
+using TypeValeurProp = TProprietes::TypeValeurProp;
 
 std::vector<QString> Chemins(const TProprietes& props) {
   std::vector<QString> chemins;
@@ -64,7 +58,7 @@ TEST(Proprietes, NomsSansCasseEtOrdreTrie) {
   EXPECT_EQ(v.AsString(), u"Bravo"_qs);
   EXPECT_TRUE(v.SeraFinalise);
 
-  EXPECT_EQ(MessageDe([&] { props.Ajouter(u"BRAVO"_qs, 1); }), u"EListError: Doublons non autorisés"_qs);
+  EXPECT_EQ(ClasseEtMessageDe([&] { props.Ajouter(u"BRAVO"_qs, 1); }), u"EListError: Doublons non autorisés"_qs);
   props.Affecter(u"BRAVO"_qs, 1);
   props.GetPropNumero(1, nom, v);
   EXPECT_EQ(nom, u"Bravo"_qs);
@@ -96,7 +90,7 @@ TEST(Proprietes, TextesDErreur) {
       {"separateur double", [&] { props.Ajouter(u"n..b"_qs, 1); },
        u"EExceptionProprietePathInvalide: Séparateur \".\" mal placé dans \".b\""_qs},
   };
-  for (const Cas& c : cas) EXPECT_EQ(MessageDe(c.action), c.message) << c.nom;
+  for (const Cas& c : cas) EXPECT_EQ(ClasseEtMessageDe(c.action), c.message) << c.nom;
   // The sub-tree made before the failure stays.
   EXPECT_TRUE(props.ProprieteExiste(u"n"_qs));
   EXPECT_FALSE(props.ProprieteExiste(u"a.b.c"_qs));

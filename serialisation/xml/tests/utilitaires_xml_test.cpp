@@ -3,6 +3,7 @@
 #include "foundation/text/flux_texte.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "testing/disque_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,9 @@
 namespace orvane {
 namespace {
 
-const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_qs;
+using test::MessageDe;
 
-QString MessageDe(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(aucune exception)"_qs;
-}
+const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_qs;
 
 // A stream that takes no byte.
 class FluxPlein : public QIODevice {
