@@ -1,5 +1,7 @@
 #include "platform/arguments_processus.h"
 
+#include "platform/handle_systeme.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,23 +11,20 @@
 namespace orvane::plateforme {
 
 bool ArgumentsProcessus(std::vector<std::string>& arguments) {
-  const int fichier = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
-  if (fichier < 0) return false;
+  TypeHandleSysteme fichier(open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC));
+  if (!fichier) return false;
   std::string contenu;
   char tampon[4096];
   for (;;) {
-    const ssize_t lus = read(fichier, tampon, sizeof tampon);
+    const ssize_t lus = read(fichier.Get(), tampon, sizeof tampon);
     if (lus < 0) {
       if (errno == EINTR) continue;
-      const int code = errno;
-      close(fichier);
-      errno = code;
       return false;
     }
     if (lus == 0) break;
     contenu.append(tampon, static_cast<size_t>(lus));
   }
-  close(fichier);
+  fichier.Fermer();
 
   // Each parameter ends with a NUL.
   arguments.clear();

@@ -1,6 +1,7 @@
 #include "platform/base_sqlite.h"
 
 #include "platform/dossiers_xdg.h"
+#include "platform/handle_systeme.h"
 
 #include <QFile>
 #include <QStringList>
@@ -49,6 +50,16 @@ bool EchecSqlite(int codeSqlite) {
   return false;
 }
 
+bool RegleConnexionSqlite::Liberer(sqlite3* base) {
+  const int code = sqlite3_close(base);
+  return code == SQLITE_OK || EchecSqlite(code);
+}
+
+bool RegleInstructionSqlite::Liberer(sqlite3_stmt* instruction) {
+  sqlite3_finalize(instruction);
+  return true;
+}
+
 bool CreerDossiersBase(const QString& dossier, uint32_t mode) {
   QString courant;
   for (const QString& partie : dossier.split(u'/', Qt::SkipEmptyParts)) {
@@ -59,8 +70,6 @@ bool CreerDossiersBase(const QString& dossier, uint32_t mode) {
   return true;
 }
 
-TypeBaseSqlite::~TypeBaseSqlite() { Fermer(); }
-
 bool TypeBaseSqlite::Ouvrir(const QString& fichier, bool ecriture, const char* schema) {
   Fermer();
   const QByteArray chemin = QFile::encodeName(fichier);
@@ -69,10 +78,10 @@ bool TypeBaseSqlite::Ouvrir(const QString& fichier, bool ecriture, const char* s
     const QString dossier = fichier.left(fichier.lastIndexOf(u'/'));
     const bool machine = dossier.startsWith(DossierDonneesMachine() + u'/');
     if (!(machine ? CreerDossierMachine(dossier, 0755) : CreerDossiersBase(dossier, 0755))) return false;
-    const int fd = open(chemin.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd >= 0) {
-      fchmod(fd, 0644);
-      close(fd);
+    TypeHandleSysteme fd(open(chemin.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (fd) {
+      fchmod(fd.Get(), 0644);
+      fd.Fermer();
     } else if (errno != EEXIST) {
       return false;
     }
@@ -87,32 +96,24 @@ bool TypeBaseSqlite::Ouvrir(const QString& fichier, bool ecriture, const char* s
     return false;
   }
   const int drapeaux = (ecriture ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-  const int code = sqlite3_open_v2(chemin.constData(), &base_, drapeaux, nullptr);
+  const int code = sqlite3_open_v2(chemin.constData(), &base_.Recevoir(), drapeaux, nullptr);
   if (code != SQLITE_OK) {
-    sqlite3_close(base_);
-    base_ = nullptr;
+    base_.Reinitialiser();
     return EchecSqlite(code);
   }
-  sqlite3_busy_timeout(base_, kAttenteVerrouMs);
+  sqlite3_busy_timeout(base_.Get(), kAttenteVerrouMs);
   ecriture_ = ecriture;
   if (ecriture && schema && !Executer(schema)) {
-    const int erreur = errno;
-    Fermer();
-    errno = erreur;
+    base_.Reinitialiser();
     return false;
   }
   return true;
 }
 
-bool TypeBaseSqlite::Fermer() {
-  if (!base_) return true;
-  const int code = sqlite3_close(base_);
-  base_ = nullptr;
-  return code == SQLITE_OK || EchecSqlite(code);
-}
+bool TypeBaseSqlite::Fermer() { return base_.Fermer(); }
 
 bool TypeBaseSqlite::Executer(const char* sql) {
-  const int code = sqlite3_exec(base_, sql, nullptr, nullptr, nullptr);
+  const int code = sqlite3_exec(base_.Get(), sql, nullptr, nullptr, nullptr);
   return code == SQLITE_OK || EchecSqlite(code);
 }
 
@@ -120,31 +121,29 @@ bool TypeBaseSqlite::Commencer() { return Executer("BEGIN IMMEDIATE"); }
 bool TypeBaseSqlite::Valider() { return Executer("COMMIT"); }
 void TypeBaseSqlite::Annuler() {
   const int erreur = errno;
-  sqlite3_exec(base_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_exec(base_.Get(), "ROLLBACK", nullptr, nullptr, nullptr);
   errno = erreur;
 }
 
 TypeRequeteSqlite::TypeRequeteSqlite(sqlite3* base, const char* sql) {
-  code_ = base ? sqlite3_prepare_v2(base, sql, -1, &stmt_, nullptr) : SQLITE_MISUSE;
+  code_ = base ? sqlite3_prepare_v2(base, sql, -1, &stmt_.Recevoir(), nullptr) : SQLITE_MISUSE;
   prete_ = code_ == SQLITE_OK;
 }
 
-TypeRequeteSqlite::~TypeRequeteSqlite() { sqlite3_finalize(stmt_); }
-
 void TypeRequeteSqlite::Texte(int i, const QString& t) {
   const QByteArray u = t.toUtf8();
-  sqlite3_bind_text(stmt_, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(stmt_.Get(), i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
 }
 
-void TypeRequeteSqlite::Entier(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+void TypeRequeteSqlite::Entier(int i, int64_t v) { sqlite3_bind_int64(stmt_.Get(), i, v); }
 
 void TypeRequeteSqlite::Octets(int i, const QByteArray& b) {
-  sqlite3_bind_blob(stmt_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_blob(stmt_.Get(), i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
 
 int TypeRequeteSqlite::Pas() {
   if (!prete_) return code_;
-  return code_ = sqlite3_step(stmt_);
+  return code_ = sqlite3_step(stmt_.Get());
 }
 
 bool TypeRequeteSqlite::Executer() {
@@ -153,15 +152,15 @@ bool TypeRequeteSqlite::Executer() {
 }
 
 QString TypeRequeteSqlite::LireTexte(int colonne) const {
-  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, colonne));
-  return t ? QString::fromUtf8(t, sqlite3_column_bytes(stmt_, colonne)) : QString();
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.Get(), colonne));
+  return t ? QString::fromUtf8(t, sqlite3_column_bytes(stmt_.Get(), colonne)) : QString();
 }
 
-int64_t TypeRequeteSqlite::LireEntier(int colonne) const { return sqlite3_column_int64(stmt_, colonne); }
+int64_t TypeRequeteSqlite::LireEntier(int colonne) const { return sqlite3_column_int64(stmt_.Get(), colonne); }
 
 QByteArray TypeRequeteSqlite::LireOctets(int colonne) const {
-  const void* b = sqlite3_column_blob(stmt_, colonne);
-  const int n = sqlite3_column_bytes(stmt_, colonne);
+  const void* b = sqlite3_column_blob(stmt_.Get(), colonne);
+  const int n = sqlite3_column_bytes(stmt_.Get(), colonne);
   return b && n > 0 ? QByteArray(static_cast<const char*>(b), n) : QByteArray();
 }
 

@@ -12,6 +12,8 @@
 // Not thread-safe: a base is used by one thread at a time.
 #pragma once
 
+#include "platform/handle_possede.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,13 +32,26 @@ bool EchecSqlite(int codeSqlite);
 // Creates the folder and its missing parents with the mode.
 bool CreerDossiersBase(const QString& dossier, uint32_t mode);
 
+struct RegleConnexionSqlite {
+  using Valeur = sqlite3*;
+  static constexpr sqlite3* kAucun = nullptr;
+  // sqlite3_close; false with errno set when SQLite refuses.
+  static bool Liberer(sqlite3* base);
+};
+// An SQLite connection that its holder closes.
+using TypeConnexionSqlite = TypeHandlePossede<RegleConnexionSqlite>;
+
+struct RegleInstructionSqlite {
+  using Valeur = sqlite3_stmt*;
+  static constexpr sqlite3_stmt* kAucun = nullptr;
+  // sqlite3_finalize; true whatever the statement's last result.
+  static bool Liberer(sqlite3_stmt* instruction);
+};
+// A prepared SQLite statement that its holder finalises.
+using TypeInstructionSqlite = TypeHandlePossede<RegleInstructionSqlite>;
+
 class TypeBaseSqlite {
  public:
-  TypeBaseSqlite() = default;
-  ~TypeBaseSqlite();
-  TypeBaseSqlite(const TypeBaseSqlite&) = delete;
-  TypeBaseSqlite& operator=(const TypeBaseSqlite&) = delete;
-
   // For writing: the file is created (mode 0644, folders 0755, those of
   // the machine-wide data root as CreerDossierMachine makes them) when
   // missing, the schema applied, and EACCES answered when the process's
@@ -45,7 +60,7 @@ class TypeBaseSqlite {
   bool Ouvrir(const QString& fichier, bool ecriture, const char* schema);
   bool Fermer();
 
-  sqlite3* Base() const { return base_; }
+  sqlite3* Base() const { return base_.Get(); }
   bool EnEcriture() const { return ecriture_; }
 
   // Runs SQL without results.
@@ -56,7 +71,7 @@ class TypeBaseSqlite {
   void Annuler();
 
  private:
-  sqlite3* base_ = nullptr;
+  TypeConnexionSqlite base_;
   bool ecriture_ = false;
 };
 
@@ -64,9 +79,6 @@ class TypeBaseSqlite {
 class TypeRequeteSqlite {
  public:
   TypeRequeteSqlite(sqlite3* base, const char* sql);
-  ~TypeRequeteSqlite();
-  TypeRequeteSqlite(const TypeRequeteSqlite&) = delete;
-  TypeRequeteSqlite& operator=(const TypeRequeteSqlite&) = delete;
 
   bool Prete() const { return prete_; }
   int Code() const { return code_; }
@@ -83,7 +95,7 @@ class TypeRequeteSqlite {
   QByteArray LireOctets(int colonne) const;
 
  private:
-  sqlite3_stmt* stmt_ = nullptr;
+  TypeInstructionSqlite stmt_;
   int code_ = 0;
   bool prete_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/fichiers_systeme.h"
 
 #include "platform/aleatoire.h"
+#include "platform/handle_systeme.h"
 
 #include <QFile>
 
@@ -206,17 +207,12 @@ bool LireAttributs(const QString& chemin, bool suivreLiens, TypeAttributsFichier
 }
 
 bool CreerFichierExclusif(const QString& chemin, uint32_t mode) {
-  const int fd = open(Encoder(chemin).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                      static_cast<mode_t>(mode));
-  if (fd < 0) return false;
+  TypeHandleSysteme fd(open(Encoder(chemin).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                           static_cast<mode_t>(mode)));
+  if (!fd) return false;
   // The mode is the one asked for, whatever the umask.
-  if (fchmod(fd, static_cast<mode_t>(mode)) != 0) {
-    const int erreur = errno;
-    close(fd);
-    errno = erreur;
-    return false;
-  }
-  return close(fd) == 0;
+  if (fchmod(fd.Get(), static_cast<mode_t>(mode)) != 0) return false;
+  return fd.Fermer();
 }
 
 bool SupprimerFichier(const QString& chemin) { return unlink(Encoder(chemin).constData()) == 0; }
@@ -230,15 +226,12 @@ bool CreerDossier(const QString& chemin, uint32_t mode) {
 bool ListerDossier(const QString& chemin, std::vector<TypeEntreeDossier>& entrees) {
   entrees.clear();
   const QByteArray c = Encoder(chemin);
-  const int fd = open(c.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::unique_ptr<DIR, int (*)(DIR*)> dossier(fdopendir(fd), &closedir);
-  if (!dossier) {
-    const int erreur = errno;
-    close(fd);
-    errno = erreur;
-    return false;
-  }
+  TypeHandleSysteme descripteur(open(c.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!descripteur) return false;
+  std::unique_ptr<DIR, int (*)(DIR*)> dossier(fdopendir(descripteur.Get()), &closedir);
+  if (!dossier) return false;
+  // The folder's stream closes the descriptor from now on.
+  const int fd = descripteur.Abandonner();
   errno = 0;
   while (const dirent* e = readdir(dossier.get())) {
     const QByteArray nom(e->d_name);
@@ -331,28 +324,18 @@ bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t 
 }
 
 bool AjouterAuFichier(const QString& chemin, const QByteArray& octets) {
-  const int fd = open(Encoder(chemin).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  TypeHandleSysteme fd(open(Encoder(chemin).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd) return false;
   // One write: appends of other writers land before or after it, never inside.
-  if (!EcrireTout(fd, octets.constData(), static_cast<size_t>(octets.size()))) {
-    const int erreur = errno;
-    close(fd);
-    errno = erreur;
-    return false;
-  }
-  return Fermer(fd);
+  if (!EcrireTout(fd.Get(), octets.constData(), static_cast<size_t>(octets.size()))) return false;
+  return fd.Fermer();
 }
 
 bool OuvrirFichierEcritureExclusive(const QString& chemin, bool creer, int& descripteur) {
-  const int fd = open(Encoder(chemin).constData(), O_RDWR | O_CLOEXEC | (creer ? O_CREAT : 0), 0600);
-  if (fd < 0) return false;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int erreur = errno;
-    close(fd);
-    errno = erreur;
-    return false;
-  }
-  descripteur = fd;
+  TypeHandleSysteme fd(open(Encoder(chemin).constData(), O_RDWR | O_CLOEXEC | (creer ? O_CREAT : 0), 0600));
+  if (!fd) return false;
+  if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+  descripteur = fd.Abandonner();
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/inotify_dossier.h"
 
+#include "platform/handle_systeme.h"
+
 #include <QFile>
 
 #include <sys/inotify.h>
@@ -29,15 +31,10 @@ uint32_t MasqueInotify(uint32_t filtre) {
 }  // namespace
 
 int OuvrirNotificationsDossier(const QString& dossier, uint32_t filtre) {
-  const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd < 0) return -1;
-  if (inotify_add_watch(fd, QFile::encodeName(dossier).constData(), MasqueInotify(filtre)) < 0) {
-    const int erreur = errno;
-    close(fd);
-    errno = erreur;
-    return -1;
-  }
-  return fd;
+  TypeHandleSysteme fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (!fd) return -1;
+  if (inotify_add_watch(fd.Get(), QFile::encodeName(dossier).constData(), MasqueInotify(filtre)) < 0) return -1;
+  return fd.Abandonner();
 }
 
 bool ReprendreNotificationsDossier(int handle, bool& dossierDisparu) {

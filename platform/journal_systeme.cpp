@@ -1,5 +1,7 @@
 #include "platform/journal_systeme.h"
 
+#include "platform/handle_systeme.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QtGlobal>
@@ -66,11 +68,11 @@ QByteArray CheminSocket() {
 }  // namespace
 
 int OuvrirSourceJournal(const QString& nomSource) {
-  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
+  TypeHandleSysteme fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  if (!fd) return -1;
   std::lock_guard verrou(verrouSources);
-  Sources()[fd] = nomSource;
-  return fd;
+  Sources()[fd.Get()] = nomSource;
+  return fd.Abandonner();
 }
 
 bool EcrireEntreeJournal(int source, uint16_t type, uint16_t categorie, uint32_t identifiant,

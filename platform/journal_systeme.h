@@ -14,6 +14,8 @@
 // used by one thread at a time.
 #pragma once
 
+#include "platform/handle_possede.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -36,5 +38,13 @@ bool EcrireEntreeJournal(int source, uint16_t type, uint16_t categorie, uint32_t
                          const QString& message);
 // Closes the source.
 bool FermerSourceJournal(int source);
+
+struct RegleSourceJournal {
+  using Valeur = int;
+  static constexpr int kAucun = -1;
+  static bool Liberer(int source) { return FermerSourceJournal(source); }
+};
+// A source that its holder closes.
+using TypeSourceJournal = TypeHandlePossede<RegleSourceJournal>;
 
 }  // namespace orvane::plateforme

@@ -1,5 +1,7 @@
 #include "platform/lancement_processus.h"
 
+#include "platform/handle_systeme.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -256,17 +258,17 @@ bool OuvrirAvecApplicationParDefaut(const std::string& cible) {
   l.arguments = {l.programme, argument};
   l.nouvelleSession = true;
   l.sansEntreesSorties = true;
-  int processus = -1;
-  if (!LancerProgramme(l, &processus)) return false;
-  const int fin = AttendreProcessus(processus, kAttenteOuvreurMs);
+  TypeHandleSysteme processus;
+  if (!LancerProgramme(l, &processus.Recevoir())) return false;
+  const int fin = AttendreProcessus(processus.Get(), kAttenteOuvreurMs);
   bool termine = false;
   uint32_t code = 0;
-  if (fin != 1 || !LireCodeSortieProcessus(processus, termine, code) || !termine) {
-    AbandonnerProcessus(processus);
+  if (fin != 1 || !LireCodeSortieProcessus(processus.Get(), termine, code) || !termine) {
+    AbandonnerProcessus(processus.Abandonner());
     return true;
   }
-  RecolterProcessus(processus);
-  close(processus);
+  RecolterProcessus(processus.Get());
+  processus.Fermer();
   if (code == 0) return true;
   return Echec(code == kOuvreurFichierAbsent ? ENOENT : code == kOuvreurOutilAbsent ? ENOSYS : EIO);
 }
@@ -326,7 +328,7 @@ bool AbandonnerProcessus(int handleProcessus) {
   try {
     std::thread([handleProcessus] {
       RecolterProcessus(handleProcessus);
-      close(handleProcessus);
+      FermerHandle(handleProcessus);
     }).detach();
   } catch (...) {
     return Echec(EAGAIN);
@@ -338,11 +340,11 @@ bool DebutProcessus(int pid, uint64_t& debut) {
   if (pid <= 0) return Echec(ESRCH);
   char chemin[64];
   std::snprintf(chemin, sizeof chemin, "/proc/%d/stat", pid);
-  const int fd = open(chemin, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Echec(ESRCH);
+  TypeHandleSysteme fd(open(chemin, O_RDONLY | O_CLOEXEC));
+  if (!fd) return Echec(ESRCH);
   char tampon[1024];
-  const ssize_t lu = read(fd, tampon, sizeof tampon - 1);
-  close(fd);
+  const ssize_t lu = read(fd.Get(), tampon, sizeof tampon - 1);
+  fd.Fermer();
   if (lu <= 0) return Echec(ESRCH);
   tampon[lu] = '\0';
   // The command name may hold blanks and parentheses: the fields start after the last ")".
@@ -372,16 +374,13 @@ bool ProcessusEnVie(int pid, uint64_t debut) {
 
 bool OuvrirProcessus(int pid, uint64_t debut, int& handleProcessus) {
   if (pid <= 0) return Echec(ESRCH);
-  const int handle = OuvrirPidfd(pid);
-  if (handle < 0) return false;
+  TypeHandleSysteme handle(OuvrirPidfd(pid));
+  if (!handle) return false;
   // Checked once the handle holds the process: an id given to a later
   // process shows another start instant.
-  if (!ProcessusEnVie(pid, debut)) {
-    close(handle);
-    return Echec(ESRCH);
-  }
-  fcntl(handle, F_SETFD, FD_CLOEXEC);
-  handleProcessus = handle;
+  if (!ProcessusEnVie(pid, debut)) return Echec(ESRCH);
+  fcntl(handle.Get(), F_SETFD, FD_CLOEXEC);
+  handleProcessus = handle.Abandonner();
   return true;
 }
 

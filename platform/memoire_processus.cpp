@@ -3,16 +3,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace orvane::plateforme {
 
+namespace {
+
+struct FermerFichier {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
 bool OctetsPrivesProcessus(uint64_t& octets) {
-  FILE* f = std::fopen("/proc/self/status", "re");
+  std::unique_ptr<FILE, FermerFichier> f(std::fopen("/proc/self/status", "re"));
   if (!f) return false;
   unsigned long long anonymes = 0, echange = 0;
   bool trouve = false;
   char ligne[256];
-  while (std::fgets(ligne, sizeof ligne, f)) {
+  while (std::fgets(ligne, sizeof ligne, f.get())) {
     unsigned long long ko = 0;
     if (std::sscanf(ligne, "RssAnon: %llu kB", &ko) == 1) {
       anonymes = ko;
@@ -21,7 +30,7 @@ bool OctetsPrivesProcessus(uint64_t& octets) {
       echange = ko;
     }
   }
-  std::fclose(f);
+  f.reset();
   if (!trouve) {
     errno = ENODATA;
     return false;

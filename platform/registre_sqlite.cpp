@@ -2,6 +2,7 @@
 
 #include "platform/base_sqlite.h"
 #include "platform/dossiers_xdg.h"
+#include "platform/handle_systeme.h"
 #include "platform/utilisateur.h"
 
 #include <QFile>
@@ -14,11 +15,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace orvane::plateforme {
 
 struct TypeCleRegistre {
-  sqlite3* base = nullptr;
+  TypeConnexionSqlite base;
   QString cle;  // the key's path, upper-cased
 };
 
@@ -53,14 +55,13 @@ bool PreparerFichier(TypeRuche ruche, const QString& fichier) {
   const QString dossier = fichier.left(fichier.lastIndexOf(u'/'));
   if (!(machine ? CreerDossierMachine(dossier, 0755) : CreerDossiersBase(dossier, 0700))) return false;
   const QByteArray c = QFile::encodeName(fichier);
-  const int fd = open(c.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, machine ? 0640 : 0600);
-  if (fd < 0) return errno == EEXIST;
-  fchmod(fd, machine ? 0640 : 0600);
+  TypeHandleSysteme fd(open(c.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, machine ? 0640 : 0600));
+  if (!fd) return errno == EEXIST;
+  fchmod(fd.Get(), machine ? 0640 : 0600);
   uint32_t groupe = 0;
   // The console's group reads the machine's store; when the group cannot be
   // given, the store stays readable by its owner alone.
-  if (machine && GroupeConsole(groupe) && fchown(fd, static_cast<uid_t>(-1), groupe) != 0) fchmod(fd, 0600);
-  close(fd);
+  if (machine && GroupeConsole(groupe) && fchown(fd.Get(), static_cast<uid_t>(-1), groupe) != 0) fchmod(fd.Get(), 0600);
   return true;
 }
 
@@ -69,33 +70,28 @@ bool Executer(sqlite3* base, const char* sql) {
   return code == SQLITE_OK || Echec(code);
 }
 
-bool Ouvrir(TypeRuche ruche, bool creer, sqlite3*& base) {
+bool Ouvrir(TypeRuche ruche, bool creer, TypeConnexionSqlite& base) {
   const QString fichier = FichierRuche(ruche);
   if (creer) {
     if (!PreparerFichier(ruche, fichier)) return false;
   } else if (access(QFile::encodeName(fichier).constData(), F_OK) != 0) {
     return false;
   }
-  base = nullptr;
-  const int code = sqlite3_open_v2(QFile::encodeName(fichier).constData(), &base,
+  const int code = sqlite3_open_v2(QFile::encodeName(fichier).constData(), &base.Recevoir(),
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) {
-    sqlite3_close(base);
-    base = nullptr;
+    base.Reinitialiser();
     // A store that this user may only read is opened read-only.
-    if (creer || sqlite3_open_v2(QFile::encodeName(fichier).constData(), &base,
+    if (creer || sqlite3_open_v2(QFile::encodeName(fichier).constData(), &base.Recevoir(),
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-      sqlite3_close(base);
-      base = nullptr;
+      base.Reinitialiser();
       errno = access(QFile::encodeName(fichier).constData(), R_OK) != 0 ? errno : ErrnoDe(code);
       return false;
     }
   }
-  sqlite3_busy_timeout(base, kAttenteVerrouMs);
-  if (creer && !Executer(base, kSchema)) {
-    const int erreur = errno;
-    sqlite3_close(base);
-    errno = erreur;
+  sqlite3_busy_timeout(base.Get(), kAttenteVerrouMs);
+  if (creer && !Executer(base.Get(), kSchema)) {
+    base.Reinitialiser();
     return false;
   }
   return true;
@@ -119,11 +115,6 @@ bool CleExiste(sqlite3* base, const QString& cle, bool& existe) {
   return true;
 }
 
-bool FermerBase(sqlite3* base) {
-  const int code = sqlite3_close(base);
-  return code == SQLITE_OK || Echec(code);
-}
-
 }  // namespace
 
 QString FichierRuche(TypeRuche ruche) {
@@ -132,44 +123,42 @@ QString FichierRuche(TypeRuche ruche) {
 }
 
 bool OuvrirCleRegistre(TypeRuche ruche, const QString& chemin, TypeCleRegistre*& cle) {
-  sqlite3* base = nullptr;
+  TypeConnexionSqlite base;
   if (!Ouvrir(ruche, false, base)) return false;
   const QString plie = Pli(Composants(chemin).join(u'\\'));
   bool existe = false;
-  if (!CleExiste(base, plie, existe) || !existe) {
-    const int erreur = existe ? errno : ENOENT;
-    sqlite3_close(base);
-    errno = erreur;
+  if (!CleExiste(base.Get(), plie, existe) || !existe) {
+    errno = existe ? errno : ENOENT;
     return false;
   }
-  cle = new TypeCleRegistre{base, plie};
+  cle = new TypeCleRegistre{std::move(base), plie};
   return true;
 }
 
 bool CreerCleRegistre(TypeRuche ruche, const QString& chemin, TypeCleRegistre*& cle) {
-  sqlite3* base = nullptr;
+  TypeConnexionSqlite base;
   if (!Ouvrir(ruche, true, base)) return false;
   const QStringList composants = Composants(chemin);
+  // The connection closes on return, once the statements are finalised.
   auto echouer = [&](int code) {
-    sqlite3_exec(base, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(base);
+    sqlite3_exec(base.Get(), "ROLLBACK", nullptr, nullptr, nullptr);
     errno = ErrnoDe(code);
     return false;
   };
-  int code = sqlite3_exec(base, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  int code = sqlite3_exec(base.Get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return echouer(code);
   QString partiel;
   for (const QString& composant : composants) {
     partiel += (partiel.isEmpty() ? QString() : u"\\"_qs) + composant;
-    TypeRequeteSqlite r(base, "INSERT OR IGNORE INTO cles(cle, chemin) VALUES(?1, ?2)");
+    TypeRequeteSqlite r(base.Get(), "INSERT OR IGNORE INTO cles(cle, chemin) VALUES(?1, ?2)");
     if (!r.Prete()) return echouer(r.Code());
     r.Texte(1, Pli(partiel));
     r.Texte(2, partiel);
     if (r.Pas() != SQLITE_DONE) return echouer(r.Code());
   }
-  code = sqlite3_exec(base, "COMMIT", nullptr, nullptr, nullptr);
+  code = sqlite3_exec(base.Get(), "COMMIT", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return echouer(code);
-  cle = new TypeCleRegistre{base, Pli(partiel)};
+  cle = new TypeCleRegistre{std::move(base), Pli(partiel)};
   return true;
 }
 
@@ -179,7 +168,7 @@ bool LireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t& type
     errno = EBADF;
     return false;
   }
-  TypeRequeteSqlite r(cle->base, "SELECT type, donnees FROM valeurs WHERE cle = ?1 AND nom_cle = ?2");
+  TypeRequeteSqlite r(cle->base.Get(), "SELECT type, donnees FROM valeurs WHERE cle = ?1 AND nom_cle = ?2");
   if (!r.Prete()) {
     errno = ENOENT;
     return false;
@@ -209,10 +198,10 @@ bool EcrireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t typ
   }
   // The write lock is taken first (a busy store is waited for), so that two
   // writers never meet half-way through their transactions.
-  int code = sqlite3_exec(cle->base, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  int code = sqlite3_exec(cle->base.Get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return Echec(code);
   {
-    TypeRequeteSqlite r(cle->base,
+    TypeRequeteSqlite r(cle->base.Get(),
               "INSERT OR REPLACE INTO valeurs(cle, nom_cle, nom, type, donnees) VALUES(?1, ?2, ?3, ?4, ?5)");
     code = r.Code();
     if (r.Prete()) {
@@ -224,9 +213,9 @@ bool EcrireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t typ
       code = r.Pas() == SQLITE_DONE ? SQLITE_OK : r.Code();
     }
   }
-  if (code == SQLITE_OK) code = sqlite3_exec(cle->base, "COMMIT", nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) code = sqlite3_exec(cle->base.Get(), "COMMIT", nullptr, nullptr, nullptr);
   if (code == SQLITE_OK) return true;
-  sqlite3_exec(cle->base, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_exec(cle->base.Get(), "ROLLBACK", nullptr, nullptr, nullptr);
   return Echec(code);
 }
 
@@ -235,9 +224,9 @@ bool FermerCleRegistre(TypeCleRegistre* cle) {
     errno = EBADF;
     return false;
   }
-  sqlite3* base = cle->base;
+  TypeConnexionSqlite base = std::move(cle->base);
   delete cle;
-  return FermerBase(base);
+  return base.Fermer();
 }
 
 }  // namespace orvane::plateforme

@@ -12,16 +12,16 @@
 // write is one transaction: processes that write at the same time wait for
 // each other (up to ten seconds) and lose nothing.
 //
-//   TypeCleRegistre* cle = nullptr;
-//   if (CreerCleRegistre(TypeRuche::Utilisateur, u"Software\\Orvane"_qs, cle)) {
-//     EcrireValeurRegistre(cle, u"Nom"_qs, kRegSz, donnees);
-//     FermerCleRegistre(cle);
-//   }
+//   TypeCleRegistrePossedee cle;   // closed when it goes
+//   if (CreerCleRegistre(TypeRuche::Utilisateur, u"Software\\Orvane"_qs, cle.Recevoir()))
+//     EcrireValeurRegistre(cle.Get(), u"Nom"_qs, kRegSz, donnees);
 //
 // Like every call of the platform layer these report failure as a system
 // call does: false, with the code left in errno (ENOENT: no such key or
 // value). A key handle is used by one thread at a time.
 #pragma once
+
+#include "platform/handle_possede.h"
 
 #include <QByteArray>
 #include <QString>
@@ -53,5 +53,13 @@ bool LireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t& type
 bool EcrireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t type, const QByteArray& donnees);
 // Closes the key; the handle is freed.
 bool FermerCleRegistre(TypeCleRegistre* cle);
+
+struct RegleCleRegistre {
+  using Valeur = TypeCleRegistre*;
+  static constexpr TypeCleRegistre* kAucun = nullptr;
+  static bool Liberer(TypeCleRegistre* cle) { return FermerCleRegistre(cle); }
+};
+// An open key that its holder closes.
+using TypeCleRegistrePossedee = TypeHandlePossede<RegleCleRegistre>;
 
 }  // namespace orvane::plateforme

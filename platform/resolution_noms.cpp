@@ -6,10 +6,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace orvane::plateforme {
 
 namespace {
+
+struct LibererAdresses {
+  void operator()(addrinfo* liste) const { freeaddrinfo(liste); }
+};
 
 struct CorrespondanceDrapeau {
   int stocke;
@@ -64,20 +69,20 @@ int ResoudreAdresses(const char* hote, const char* service, const IndicationsRes
   indices.ai_socktype = indications.typeSocket;
   indices.ai_protocol = indications.protocole;
 
-  addrinfo* liste = nullptr;
-  const int code = getaddrinfo(hote, service, &indices, &liste);
+  addrinfo* premiere = nullptr;
+  const int code = getaddrinfo(hote, service, &indices, &premiere);
+  const std::unique_ptr<addrinfo, LibererAdresses> liste(premiere);
   if (code != 0) {
     // A system error is told by its errno value, which no resolver code shares (they are negative).
     if (code == EAI_SYSTEM) return errno != 0 ? errno : EIO;
     return code;
   }
-  for (const addrinfo* a = liste; a != nullptr; a = a->ai_next) {
+  for (const addrinfo* a = liste.get(); a != nullptr; a = a->ai_next) {
     AdresseSocket adresse;
     if (a->ai_addr != nullptr && DepuisAdresseSysteme(a->ai_addr, a->ai_addrlen, adresse)) {
       adresses.push_back(adresse);
     }
   }
-  freeaddrinfo(liste);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/socket_controle.h"
 
 #include "platform/dossiers_xdg.h"
+#include "platform/handle_systeme.h"
 
 #include <QFile>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -133,21 +135,20 @@ int OuvrirSocketControle() {
       QFile::encodeName(dossier + u'/' + QString::number(getpid()) + u'-' + QString::number(++r.suivant) + u".sock"_qs);
   sockaddr_un adresse;
   if (!AdresseDe(chemin, adresse)) return -1;
-  const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (s < 0) return -1;
+  TypeHandleSysteme s(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!s) return -1;
   unlink(chemin.constData());
   // The folder is the user's alone; the file gets no rights for others either.
-  if (bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0 ||
-      chmod(chemin.constData(), 0600) != 0 || listen(s, 16) != 0) {
+  if (bind(s.Get(), reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0 ||
+      chmod(chemin.constData(), 0600) != 0 || listen(s.Get(), 16) != 0) {
     const int erreur = errno;
     unlink(chemin.constData());
-    close(s);
     errno = erreur;
     return -1;
   }
   std::lock_guard verrou(r.verrou);
-  r.fichiers[s] = chemin;
-  return s;
+  r.fichiers[s.Get()] = chemin;
+  return s.Abandonner();
 }
 
 bool FermerSocketControle(int socket) {
@@ -164,12 +165,9 @@ bool FermerSocketControle(int socket) {
 }
 
 bool RecevoirMessageControle(int socket, TypeMessageControle& message) {
-  const int s = accept4(socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (s < 0) return false;
-  struct Fermeture {
-    int s;
-    ~Fermeture() { close(s); }
-  } fermeture{s};
+  const TypeHandleSysteme connexion(accept4(socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+  if (!connexion) return false;
+  const int s = connexion.Get();
 
   ucred pair{};
   socklen_t taille = sizeof pair;
@@ -213,28 +211,26 @@ bool DiffuserMessageControle(uint32_t message, uint64_t param1, uint64_t param2,
   if (!PreparerDossierExecutionPrive(dossier)) return false;
   const QByteArray prefixePropre = QByteArray::number(getpid()) + '-';
   std::vector<QByteArray> cibles;
-  if (DIR* d = opendir(QFile::encodeName(dossier).constData())) {
-    while (const dirent* e = readdir(d)) {
+  if (const std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(QFile::encodeName(dossier).constData()), &closedir); d) {
+    while (const dirent* e = readdir(d.get())) {
       const QByteArray n(e->d_name);
       if (!n.endsWith(".sock") || n.startsWith(prefixePropre)) continue;
       cibles.push_back(QFile::encodeName(dossier) + '/' + n);
     }
-    closedir(d);
   }
   for (const QByteArray& chemin : cibles) {
     sockaddr_un adresse;
     if (!AdresseDe(chemin, adresse)) continue;
-    const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s < 0) return false;
-    if (connect(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
+    const TypeHandleSysteme s(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!s) return false;
+    if (connect(s.Get(), reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
       // Nobody listens any more: the instance has ended.
       if (errno == ECONNREFUSED) unlink(chemin.constData());
-      close(s);
       continue;
     }
-    if (send(s, paquet.constData(), static_cast<size_t>(paquet.size()), MSG_NOSIGNAL | MSG_DONTWAIT) == paquet.size())
+    if (send(s.Get(), paquet.constData(), static_cast<size_t>(paquet.size()), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+        paquet.size())
       ++atteints;
-    close(s);
   }
   if (nombre) *nombre = atteints;
   return true;

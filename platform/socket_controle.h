@@ -22,6 +22,8 @@
 // call does: false, 0 or -1, with the code left in errno. Thread-safe.
 #pragma once
 
+#include "platform/handle_possede.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -56,6 +58,14 @@ QString DossierSocketsControle();
 // (PreparerDossierExecutionPrive): broadcasting refuses it too.
 int OuvrirSocketControle();
 bool FermerSocketControle(int socket);
+
+struct RegleSocketControle {
+  using Valeur = int;
+  static constexpr int kAucun = -1;
+  static bool Liberer(int socket) { return FermerSocketControle(socket); }
+};
+// A control socket that its holder closes (its file goes with it).
+using TypeSocketControle = TypeHandlePossede<RegleSocketControle>;
 
 // Takes one waiting message. EAGAIN when none waits; EPERM for a message of
 // another user and EPROTO for a malformed one (both dropped: call again);

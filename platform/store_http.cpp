@@ -3,6 +3,7 @@
 #include "platform/base_sqlite.h"
 #include "platform/descripteur_securite.h"
 #include "platform/dossiers_xdg.h"
+#include "platform/handle_systeme.h"
 
 #include <sqlite3.h>
 
@@ -132,10 +133,8 @@ bool EnTransaction(TypeStoreHttp* store, Travail travail) {
 
 void FamillesDisponibles(bool& ipv4, bool& ipv6) {
   auto disponible = [](int famille) {
-    const int s = socket(famille, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s < 0) return false;
-    close(s);
-    return true;
+    const TypeHandleSysteme s(socket(famille, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return static_cast<bool>(s);
   };
   ipv4 = disponible(AF_INET);
   ipv6 = disponible(AF_INET6);

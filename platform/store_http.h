@@ -27,6 +27,7 @@
 // one thread at a time; every write is one transaction.
 #pragma once
 
+#include "platform/handle_possede.h"
 #include "platform/sockets.h"
 
 #include <QByteArray>
@@ -72,6 +73,14 @@ QString FichierStoreHttp();
 
 bool OuvrirStoreHttp(bool ecriture, TypeStoreHttp*& store);
 bool FermerStoreHttp(TypeStoreHttp* store);
+
+struct RegleStoreHttp {
+  using Valeur = TypeStoreHttp*;
+  static constexpr TypeStoreHttp* kAucun = nullptr;
+  static bool Liberer(TypeStoreHttp* store) { return FermerStoreHttp(store); }
+};
+// An open store that its holder closes.
+using TypeStoreHttpPossede = TypeHandlePossede<RegleStoreHttp>;
 bool StoreHttpEnEcriture(const TypeStoreHttp* store);
 
 // Reserves the prefix: "http://" or "https://", a host (a name, an address,

@@ -1,6 +1,7 @@
 #include "platform/superviseur_services.h"
 
 #include "platform/dossiers_xdg.h"
+#include "platform/handle_systeme.h"
 #include "platform/lancement_processus.h"
 #include "platform/utilisateur.h"
 
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace orvane::plateforme {
@@ -88,14 +90,13 @@ class Surveillant {
     }
     Reveiller();
     if (thread_.joinable()) thread_.join();
-    close(reveil_);
-    for (const Processus& p : processus_) close(p.handle);
   }
 
+  // Takes the process handle over when it returns true.
   bool Surveiller(int handle, int32_t pid, const QString& fichier, const QString& nom) {
     std::lock_guard verrou(verrou_);
     if (!Demarrer()) return false;
-    processus_.push_back({handle, pid, fichier, nom});
+    processus_.push_back({TypeHandleSysteme(handle), pid, fichier, nom});
     Reveiller();
     return true;
   }
@@ -107,7 +108,7 @@ class Surveillant {
 
  private:
   struct Processus {
-    int handle;
+    TypeHandleSysteme handle;
     int32_t pid;
     QString fichier;
     QString nom;
@@ -123,7 +124,7 @@ class Surveillant {
   // Called under the lock.
   bool Demarrer() {
     if (thread_.joinable()) return true;
-    if (reveil_ < 0) return Echec(EMFILE);
+    if (!reveil_) return Echec(EMFILE);
     try {
       thread_ = std::thread([this] { Boucle(); });
     } catch (...) {
@@ -133,7 +134,7 @@ class Surveillant {
   }
 
   void Reveiller() {
-    if (reveil_ >= 0) eventfd_write(reveil_, 1);
+    if (reveil_) eventfd_write(reveil_.Get(), 1);
   }
 
   void Boucle() {
@@ -143,8 +144,8 @@ class Surveillant {
       {
         std::lock_guard verrou(verrou_);
         if (arret_) return;
-        attente.push_back({reveil_, POLLIN, 0});
-        for (const Processus& p : processus_) attente.push_back({p.handle, POLLIN, 0});
+        attente.push_back({reveil_.Get(), POLLIN, 0});
+        for (const Processus& p : processus_) attente.push_back({p.handle.Get(), POLLIN, 0});
         const auto maintenant = Horloge::now();
         for (const Relance& r : relances_) {
           const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(r.echeance - maintenant).count();
@@ -155,7 +156,7 @@ class Surveillant {
       const int n = poll(attente.data(), attente.size(), delai);
       if (n < 0 && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(100));
       eventfd_t valeur;
-      if (attente[0].revents & POLLIN) eventfd_read(reveil_, &valeur);
+      if (attente[0].revents & POLLIN) eventfd_read(reveil_.Get(), &valeur);
       for (size_t i = 1; i < attente.size(); ++i)
         if (attente[i].revents) Fin(attente[i].fd);
       Relances();
@@ -168,20 +169,22 @@ class Surveillant {
     Processus p;
     {
       std::lock_guard verrou(verrou_);
-      auto it = std::find_if(processus_.begin(), processus_.end(), [&](const Processus& q) { return q.handle == handle; });
+      auto it = std::find_if(processus_.begin(), processus_.end(),
+                             [&](const Processus& q) { return q.handle.Get() == handle; });
       if (it == processus_.end()) return;
-      p = *it;
+      p = std::move(*it);
       processus_.erase(it);
     }
-    RecolterProcessus(p.handle);
-    close(p.handle);
+    RecolterProcessus(p.handle.Get());
+    p.handle.Fermer();
     // A table that has gone with its folder is not created again.
     if (access(QFile::encodeName(p.fichier).constData(), F_OK) != 0) return;
-    TypeTableServices* table = nullptr;
-    if (!OuvrirTableServicesFichier(p.fichier, true, table)) return;
     int64_t delai = -1;
-    NoterFinProcessusService(table, p.nom, p.pid, delai);
-    FermerTableServices(table);
+    {
+      TypeTableServicesPossedee table;
+      if (!OuvrirTableServicesFichier(p.fichier, true, table.Recevoir())) return;
+      NoterFinProcessusService(table.Get(), p.nom, p.pid, delai);
+    }
     if (delai < 0) return;
     std::lock_guard verrou(verrou_);
     relances_.push_back({Horloge::now() + std::chrono::milliseconds(delai), p.fichier, p.nom});
@@ -203,15 +206,14 @@ class Surveillant {
     }
     for (const Relance& r : dues) {
       if (access(QFile::encodeName(r.fichier).constData(), F_OK) != 0) continue;
-      TypeTableServices* table = nullptr;
-      if (!OuvrirTableServicesFichier(r.fichier, true, table)) continue;
-      DemarrerService(table, r.nom);
-      FermerTableServices(table);
+      TypeTableServicesPossedee table;
+      if (!OuvrirTableServicesFichier(r.fichier, true, table.Recevoir())) continue;
+      DemarrerService(table.Get(), r.nom);
     }
   }
 
   std::mutex verrou_;
-  int reveil_;
+  TypeHandleSysteme reveil_;
   bool arret_ = false;
   std::thread thread_;
   std::vector<Processus> processus_;
@@ -268,12 +270,9 @@ bool ArreterService(TypeTableServices* table, const QString& nom, TypeStatusServ
   int32_t pid = 0;
   uint64_t debut = 0;
   if (!LireProcessusService(table, nom, pid, debut)) return false;
-  int handle = -1;
-  if (!OuvrirProcessus(pid, debut, handle)) return Echec(ESRCH);
-  const bool ok = SignalerProcessus(handle, SIGTERM);
-  const int erreur = errno;
-  close(handle);
-  return ok || Echec(erreur);
+  TypeHandleSysteme handle;
+  if (!OuvrirProcessus(pid, debut, handle.Recevoir())) return Echec(ESRCH);
+  return SignalerProcessus(handle.Get(), SIGTERM);
 }
 
 int ServicesSurveilles() { return Surveillant::Instance().Nombre(); }
@@ -286,12 +285,9 @@ bool NomServiceCourant(QString& nom) {
 }
 
 bool RapporterStatusService(const QString& nom, const TypeStatusService& status) {
-  TypeTableServices* table = nullptr;
-  if (!OuvrirTableServices(true, table)) return false;
-  const bool ok = EcrireStatusService(table, nom, status);
-  const int erreur = errno;
-  FermerTableServices(table);
-  return ok || Echec(erreur);
+  TypeTableServicesPossedee table;
+  if (!OuvrirTableServices(true, table.Recevoir())) return false;
+  return EcrireStatusService(table.Get(), nom, status);
 }
 
 int EvenementArretService() {

@@ -35,6 +35,8 @@
 // transaction, and processes that write together wait for each other.
 #pragma once
 
+#include "platform/handle_possede.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -132,6 +134,14 @@ bool OuvrirTableServices(bool ecriture, TypeTableServices*& table);
 // of its servers in the table they were started from.
 bool OuvrirTableServicesFichier(const QString& fichier, bool ecriture, TypeTableServices*& table);
 bool FermerTableServices(TypeTableServices* table);
+
+struct RegleTableServices {
+  using Valeur = TypeTableServices*;
+  static constexpr TypeTableServices* kAucun = nullptr;
+  static bool Liberer(TypeTableServices* table) { return FermerTableServices(table); }
+};
+// An open table that its holder closes.
+using TypeTableServicesPossedee = TypeHandlePossede<RegleTableServices>;
 // The file of an open table.
 QString CheminTableServices(const TypeTableServices* table);
 // Whether the table was opened for writing.

@@ -8,11 +8,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace orvane::plateforme {
 
 namespace {
+
+struct FermerFichier {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
 
 bool Compte(passwd& compte, std::vector<char>& tampon) {
   tampon.assign(16384, 0);
@@ -69,15 +74,15 @@ bool NomMachine(QString& nom) {
 }
 
 bool SessionConnexion(uint32_t& session) {
-  FILE* f = std::fopen("/proc/self/sessionid", "re");
+  std::unique_ptr<FILE, FermerFichier> f(std::fopen("/proc/self/sessionid", "re"));
   if (!f) {
     if (errno != ENOENT) return false;
     session = 0;
     return true;
   }
   unsigned long valeur = 0;
-  const bool lu = std::fscanf(f, "%lu", &valeur) == 1;
-  std::fclose(f);
+  const bool lu = std::fscanf(f.get(), "%lu", &valeur) == 1;
+  f.reset();
   if (!lu) {
     errno = EIO;
     return false;

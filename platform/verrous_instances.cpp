@@ -1,6 +1,7 @@
 #include "platform/verrous_instances.h"
 
 #include "platform/dossiers_xdg.h"
+#include "platform/handle_systeme.h"
 
 #include <QFile>
 
@@ -61,21 +62,16 @@ int PrendreVerrouNomme(const QString& nom) {
   const QString dossier = DossierVerrous(global);
   if (!(global ? CreerDossierMachine(dossier, 02770) : PreparerDossierExecutionPrive(dossier))) return -1;
   const QByteArray fichier = QFile::encodeName(FichierVerrouNomme(nom));
-  int fd = open(fichier.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, global ? 0660 : 0600);
+  TypeHandleSysteme fd(open(fichier.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, global ? 0660 : 0600));
   // A lock file made by another user may be readable only: a lock needs no more.
-  if (fd < 0 && errno == EACCES) fd = open(fichier.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return -1;
+  if (!fd && errno == EACCES) fd.Reinitialiser(open(fichier.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd) return -1;
   int resultat;
   do {
-    resultat = flock(fd, LOCK_EX | LOCK_NB);
+    resultat = flock(fd.Get(), LOCK_EX | LOCK_NB);
   } while (resultat != 0 && errno == EINTR);
-  if (resultat != 0) {
-    const int erreur = errno;
-    close(fd);
-    errno = erreur;
-    return -1;
-  }
-  return fd;
+  if (resultat != 0) return -1;
+  return fd.Abandonner();
 }
 
 bool LibererVerrouNomme(int handle) { return close(handle) == 0; }

@@ -18,6 +18,8 @@
 // handles are closed on exec, so no started program ever holds a place.
 #pragma once
 
+#include "platform/handle_possede.h"
+
 #include <QString>
 
 namespace orvane::plateforme {
@@ -36,5 +38,13 @@ QString FichierVerrouNomme(const QString& nom);
 int PrendreVerrouNomme(const QString& nom);
 // Frees the place (closes the handle).
 bool LibererVerrouNomme(int handle);
+
+struct RegleVerrouNomme {
+  using Valeur = int;
+  static constexpr int kAucun = -1;
+  static bool Liberer(int handle) { return LibererVerrouNomme(handle); }
+};
+// A place that its holder frees.
+using TypeVerrouNomme = TypeHandlePossede<RegleVerrouNomme>;
 
 }  // namespace orvane::plateforme

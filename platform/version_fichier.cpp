@@ -1,5 +1,7 @@
 #include "platform/version_fichier.h"
 
+#include "platform/handle_systeme.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,18 +57,11 @@ uint32_t LirePetitBoutiste(const unsigned char* o) {
   return uint32_t{o[0]} | uint32_t{o[1]} << 8 | uint32_t{o[2]} << 16 | uint32_t{o[3]} << 24;
 }
 
-// Closes the file and gives the result with errno as it was.
-bool Fermer(int fd, bool resultat, int erreur) {
-  ::close(fd);
-  errno = erreur;
-  return resultat;
-}
-
 }  // namespace
 
 bool LireVersionFichier(const char* chemin, uint32_t numeros[4]) {
-  const int fd = ::open(chemin, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const TypeHandleSysteme fd(::open(chemin, O_RDONLY | O_CLOEXEC));
+  if (!fd) return false;
   const auto marque = Marque();
   constexpr size_t kTailleBloc = sizeof(BlocVersion);
   // Read by pieces; what may begin a block at the end of a piece is kept in
@@ -74,10 +69,10 @@ bool LireVersionFichier(const char* chemin, uint32_t numeros[4]) {
   std::vector<unsigned char> tampon(size_t{1} << 20);
   size_t garde = 0;
   for (;;) {
-    const ssize_t lus = ::read(fd, tampon.data() + garde, tampon.size() - garde);
+    const ssize_t lus = ::read(fd.Get(), tampon.data() + garde, tampon.size() - garde);
     if (lus < 0) {
       if (errno == EINTR) continue;
-      return Fermer(fd, false, errno);
+      return false;
     }
     const auto debut = tampon.begin();
     const auto fin = debut + static_cast<std::ptrdiff_t>(garde + static_cast<size_t>(lus));
@@ -85,9 +80,12 @@ bool LireVersionFichier(const char* chemin, uint32_t numeros[4]) {
     if (trouve != fin && static_cast<size_t>(fin - trouve) >= kTailleBloc) {
       const unsigned char* n = &*trouve + kTailleMarque;
       for (size_t i = 0; i < 4; ++i) numeros[i] = LirePetitBoutiste(n + 4 * i);
-      return Fermer(fd, true, 0);
+      return true;
     }
-    if (lus == 0) return Fermer(fd, false, ENODATA);
+    if (lus == 0) {
+      errno = ENODATA;
+      return false;
+    }
     // A mark whose numbers are not read yet, or the bytes that may begin one.
     const auto garder = trouve != fin ? trouve : fin - std::min<std::ptrdiff_t>(fin - debut, kTailleMarque - 1);
     garde = static_cast<size_t>(fin - garder);

@@ -109,10 +109,9 @@ IPtr<ICertificat> TMagasinCertificats::CertificatParEmetteurNumeroSerie(const QS
 void TMagasinCertificats::Tracer(const TexteRessource& motif, ICertificat* certificat) {
   const QString texte =
       Format(motif, {certificat->NomSujet(CERT_X500_NAME_STR), EmpreinteSha1EnHexa(certificat->EmpreinteSha1()), FNom});
-  const int source = plateforme::OuvrirSourceJournal(QString::fromUtf16(kSourceJournalMagasins));
-  if (source < 0) return;  // the log is unreachable: the change itself stands
-  plateforme::EcrireEntreeJournal(source, plateforme::kEvenementInformation, 0, 0, texte);
-  plateforme::FermerSourceJournal(source);
+  const plateforme::TypeSourceJournal source(plateforme::OuvrirSourceJournal(QString::fromUtf16(kSourceJournalMagasins)));
+  if (!source) return;  // the log is unreachable: the change itself stands
+  plateforme::EcrireEntreeJournal(source.Get(), plateforme::kEvenementInformation, 0, 0, texte);
 }
 
 IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool machine) {

@@ -189,7 +189,7 @@ TAdminConfigHttp::TAdminConfigHttp() {
     FSansSupportHttpApi = true;
     return;
   }
-  if (plateforme::OuvrirStoreHttp(true, FStore)) {
+  if (plateforme::OuvrirStoreHttp(true, FStore.Recevoir())) {
     FHttpInitializeOk = true;
     return;
   }
@@ -200,7 +200,7 @@ TAdminConfigHttp::TAdminConfigHttp() {
     Lever(SConnexionConfigHttpEchouee, erreur);
   }
   FAccesRefuse = true;
-  if (!plateforme::OuvrirStoreHttp(false, FStore)) {
+  if (!plateforme::OuvrirStoreHttp(false, FStore.Recevoir())) {
     const int32_t code = DerniereErreurSysteme();
     if (FWSAStartupOk) plateforme::ArreterSockets();
     Lever(SConnexionConfigHttpEchouee, code);
@@ -209,15 +209,14 @@ TAdminConfigHttp::TAdminConfigHttp() {
 }
 
 TAdminConfigHttp::~TAdminConfigHttp() {
-  if (FStore) plateforme::FermerStoreHttp(FStore);
+  FStore.Reinitialiser();
   if (FWSAStartupOk) plateforme::ArreterSockets();
 }
 
 void TAdminConfigHttp::Deconnecter() {
   if (FHttpInitializeOk) {
     FHttpInitializeOk = false;
-    plateforme::TypeStoreHttp* store = std::exchange(FStore, nullptr);
-    if (store && !plateforme::FermerStoreHttp(store)) LeverDerniere(SDeconnexionConfigHttpEchouee);
+    if (!FStore.Fermer()) LeverDerniere(SDeconnexionConfigHttpEchouee);
   }
   if (FWSAStartupOk) {
     FWSAStartupOk = false;
@@ -229,7 +228,7 @@ std::vector<TypeReservationUrl> TAdminConfigHttp::ListerReservationsUrl() {
   std::vector<TypeReservationUrl> resultat;
   if (FSansSupportHttpApi || !FStore) return resultat;
   std::vector<plateforme::TypeReservationUrlStockee> stockees;
-  if (!plateforme::ListerReservationsUrl(FStore, stockees)) LeverDerniere(SInterrogationConfigHttpEchouee);
+  if (!plateforme::ListerReservationsUrl(FStore.Get(), stockees)) LeverDerniere(SInterrogationConfigHttpEchouee);
   resultat.reserve(stockees.size());
   for (const plateforme::TypeReservationUrlStockee& s : stockees) resultat.push_back(TypeReservationUrl::Depuis(s));
   return resultat;
@@ -242,7 +241,7 @@ void TAdminConfigHttp::TrierListeReservationsUrl(std::vector<TypeReservationUrl>
 bool TAdminConfigHttp::ChercherReservationParPrefixe(TypeReservationUrl& AReservation) {
   if (!FStore) return false;
   plateforme::TypeReservationUrlStockee stockee;
-  if (!plateforme::LireReservationUrl(FStore, AReservation.PrefixeUrl, stockee)) return false;
+  if (!plateforme::LireReservationUrl(FStore.Get(), AReservation.PrefixeUrl, stockee)) return false;
   AReservation = TypeReservationUrl::Depuis(stockee);
   return true;
 }
@@ -254,7 +253,7 @@ bool TAdminConfigHttp::PrefixeUrlDejaReserve(const QString& APrefixe) {
 }
 
 void TAdminConfigHttp::CreerReservation(const TypeReservationUrl& AReservation) {
-  if (plateforme::AjouterReservationUrl(FStore, AReservation.PrefixeUrl, AReservation.Sddl)) return;
+  if (plateforme::AjouterReservationUrl(FStore.Get(), AReservation.PrefixeUrl, AReservation.Sddl)) return;
   const int32_t code = DerniereErreurSysteme();
   if (code == EEXIST) {
     const QString prefixe = AvecBarreFinale(AReservation.PrefixeUrl);
@@ -271,7 +270,7 @@ void TAdminConfigHttp::CreerReservation(const TypeReservationUrl& AReservation) 
 }
 
 void TAdminConfigHttp::SupprimerReservation(const TypeReservationUrl& AReservation) {
-  if (plateforme::SupprimerReservationUrl(FStore, AReservation.PrefixeUrl)) return;
+  if (plateforme::SupprimerReservationUrl(FStore.Get(), AReservation.PrefixeUrl)) return;
   const int32_t code = DerniereErreurSysteme();
   throw Exception(SSuppressionReservationEchouee, {AReservation.PrefixeUrl, code, TexteSysteme(code)});
 }
@@ -284,7 +283,8 @@ std::vector<TypeLiaisonCertificat> TAdminConfigHttp::ListerLiaisonsCertificats()
   genres.push_back(plateforme::kLiaisonAdresse);
   for (const uint32_t genre : genres) {
     std::vector<plateforme::TypeLiaisonStockee> stockees;
-    if (!plateforme::ListerLiaisonsCertificats(FStore, genre, stockees)) LeverDerniere(SInterrogationConfigHttpEchouee);
+    if (!plateforme::ListerLiaisonsCertificats(FStore.Get(), genre, stockees))
+      LeverDerniere(SInterrogationConfigHttpEchouee);
     for (const plateforme::TypeLiaisonStockee& s : stockees) {
       TypeLiaisonCertificat l = TypeLiaisonCertificat::Depuis(s);
       l.MajChampsCalcules();
@@ -295,13 +295,13 @@ std::vector<TypeLiaisonCertificat> TAdminConfigHttp::ListerLiaisonsCertificats()
 }
 
 void TAdminConfigHttp::CreerLiaisonCertificat(const TypeLiaisonCertificat& ALiaison) {
-  if (plateforme::AjouterLiaisonCertificat(FStore, ALiaison.VersStockee())) return;
+  if (plateforme::AjouterLiaisonCertificat(FStore.Get(), ALiaison.VersStockee())) return;
   const int32_t code = DerniereErreurSysteme();
   throw Exception(SCreationLiaisonEchouee, {ALiaison.ObjetCertificat, code, TexteSysteme(code)});
 }
 
 void TAdminConfigHttp::SupprimerLiaisonCertificat(const TypeLiaisonCertificat& ALiaison) {
-  if (plateforme::SupprimerLiaisonCertificat(FStore, ALiaison.VersStockee())) return;
+  if (plateforme::SupprimerLiaisonCertificat(FStore.Get(), ALiaison.VersStockee())) return;
   const int32_t code = DerniereErreurSysteme();
   throw Exception(SSuppressionLiaisonEchouee, {ALiaison.ObjetCertificat, code, TexteSysteme(code)});
 }

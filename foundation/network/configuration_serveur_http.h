@@ -25,18 +25,13 @@
 #include "foundation/crypto/empreintes.h"
 #include "foundation/network/adresses_winsock.h"
 #include "foundation/network/url_decomposee.h"
+#include "platform/store_http.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <vector>
-
-namespace orvane::plateforme {
-struct TypeStoreHttp;
-struct TypeReservationUrlStockee;
-struct TypeLiaisonStockee;
-}  // namespace orvane::plateforme
 
 namespace orvane {
 
@@ -188,7 +183,7 @@ class TAdminConfigHttp : public TObject {
   static QStringList DroitsEnClair(const std::vector<TypeReservationUrl>& AReservations, bool AInclureSddl);
 
  private:
-  plateforme::TypeStoreHttp* FStore = nullptr;
+  plateforme::TypeStoreHttpPossede FStore;
   bool FWSAStartupOk = false;
   bool FHttpInitializeOk = false;
   bool FSupporteSni = false;

@@ -37,22 +37,10 @@ bool AvecControle(const QString& texte) {
   return false;
 }
 
-// Closes the table when it goes out of scope.
-class Table {
- public:
-  Table() = default;
-  ~Table() {
-    if (table_) plateforme::FermerTableServices(table_);
-  }
-  Table(const Table&) = delete;
-  Table& operator=(const Table&) = delete;
+// The service table, closed when it goes out of scope.
+using Table = plateforme::TypeTableServicesPossedee;
 
-  bool Ouvrir(bool ecriture) { return plateforme::OuvrirTableServices(ecriture, table_); }
-  TypeTableServices* get() const { return table_; }
-
- private:
-  TypeTableServices* table_ = nullptr;
-};
+bool Ouvrir(Table& table, bool ecriture) { return plateforme::OuvrirTableServices(ecriture, table.Recevoir()); }
 
 // ASCII letters folded to upper case, everything else as it is.
 int32_t ComparerSansCasseAscii(const QString& a, const QString& b) {
@@ -183,7 +171,7 @@ bool TServiceControlManager::InstallerServiceNT(const QString& AIdentifiant, con
     return false;
   }
   Table table;
-  if (!table.Ouvrir(true)) return false;
+  if (!Ouvrir(table, true)) return false;
 
   plateforme::TypeConfigurationService configuration;
   configuration.nom = AIdentifiant;
@@ -195,12 +183,12 @@ bool TServiceControlManager::InstallerServiceNT(const QString& AIdentifiant, con
   configuration.dependances = ADependances;
   configuration.compte = ANomCompte;
   configuration.modeDemarrage = plateforme::kDemarrageAutomatique;
-  if (!plateforme::CreerService(table.get(), configuration)) return false;
+  if (!plateforme::CreerService(table.Get(), configuration)) return false;
 
   bool resultat = true;
-  if (ADebutDiffere) resultat = plateforme::ModifierDebutDiffereService(table.get(), AIdentifiant, true);
-  plateforme::ModifierDescriptionService(table.get(), AIdentifiant, ADescription);
-  plateforme::ModifierActionsEchecService(table.get(), AIdentifiant, kRemiseAZeroEchecsSecondes,
+  if (ADebutDiffere) resultat = plateforme::ModifierDebutDiffereService(table.Get(), AIdentifiant, true);
+  plateforme::ModifierDescriptionService(table.Get(), AIdentifiant, ADescription);
+  plateforme::ModifierActionsEchecService(table.Get(), AIdentifiant, kRemiseAZeroEchecsSecondes,
                                           {{plateforme::kActionRedemarrer, 60'000},
                                            {plateforme::kActionRedemarrer, 60'000},
                                            {plateforme::kActionRedemarrer, 900'000}});
@@ -209,7 +197,7 @@ bool TServiceControlManager::InstallerServiceNT(const QString& AIdentifiant, con
 
 bool TServiceControlManager::DesinstallerServiceNT(const QString& AIdentService) {
   Table table;
-  return table.Ouvrir(true) && plateforme::SupprimerService(table.get(), AIdentService);
+  return Ouvrir(table, true) && plateforme::SupprimerService(table.Get(), AIdentService);
 }
 
 void TServiceControlManager::DesinstallerServicesOrvane(const QString& ACritereTitre, QString& AMessage) {
@@ -236,7 +224,7 @@ void TServiceControlManager::DesinstallerServicesOrvane(const QString& ACritereT
 bool TServiceControlManager::GetInfosServiceNT(const QString& AIdentifiantServiceNT,
                                                TypeInfosServiceNT& AInfosServiceNT) {
   Table table;
-  return table.Ouvrir(false) && GetInfosServiceNT(table.get(), AIdentifiantServiceNT, AInfosServiceNT);
+  return Ouvrir(table, false) && GetInfosServiceNT(table.Get(), AIdentifiantServiceNT, AInfosServiceNT);
 }
 
 bool TServiceControlManager::GetInfosServiceNT(TypeTableServices* AGestionnaire, const QString& AIdentifiantServiceNT,
@@ -270,9 +258,9 @@ std::vector<TypeInfosServiceNT> TServiceControlManager::ListerServicesOrvane(con
                                                                              const QString& AFichierExe) {
   std::vector<TypeInfosServiceNT> resultat;
   Table table;
-  if (!table.Ouvrir(false)) return resultat;
+  if (!Ouvrir(table, false)) return resultat;
   TListeServices liste;
-  if (!liste.Lire(table.get())) return resultat;
+  if (!liste.Lire(table.Get())) return resultat;
   const QString prefixe = QString::fromUtf16(kPrefixeTitreServiceOrvane);
   const QString fichier = AFichierExe.toLower();
   for (int32_t i = 1; i <= liste.NombreServices(); ++i) {
@@ -282,7 +270,7 @@ std::vector<TypeInfosServiceNT> TServiceControlManager::ListerServicesOrvane(con
         !entree->NomService.contains(ACritereTitre))
       continue;
     TypeInfosServiceNT infos;
-    if (!GetInfosServiceNT(table.get(), entree->NomService, infos)) continue;
+    if (!GetInfosServiceNT(table.Get(), entree->NomService, infos)) continue;
     if (!fichier.isEmpty() && !QString(infos.Executable).remove(u'"').toLower().startsWith(fichier)) continue;
     // Before the first one kept whose title is not smaller.
     auto position = resultat.begin();
@@ -294,9 +282,9 @@ std::vector<TypeInfosServiceNT> TServiceControlManager::ListerServicesOrvane(con
 
 uint32_t TServiceControlManager::EtatDuServiceNT(const QString& AIdentService) {
   Table table;
-  if (!table.Ouvrir(false)) return 0;
+  if (!Ouvrir(table, false)) return 0;
   TypeStatusService status;
-  return LireEtat(table.get(), AIdentService, status);
+  return LireEtat(table.Get(), AIdentService, status);
 }
 
 bool TServiceControlManager::ChangerEtatServiceNT(const QString& AIdentService, uint32_t AEtatDemande,
@@ -307,20 +295,20 @@ bool TServiceControlManager::ChangerEtatServiceNT(const QString& AIdentService, 
   if (!attente) attente = new TAttenteBloquante(false);
 
   Table table;
-  if (!table.Ouvrir(true)) throw ExceptionDerniereErreurSysteme(u"OpenSCManager");
+  if (!Ouvrir(table, true)) throw ExceptionDerniereErreurSysteme(u"OpenSCManager");
   TypeStatusService status;
-  if (!plateforme::LireStatusService(table.get(), AIdentService, status))
+  if (!plateforme::LireStatusService(table.Get(), AIdentService, status))
     throw ExceptionDerniereErreurSysteme(u"OpenService");
   AEtatObtenu = status.etat;
   if (AEtatObtenu == AEtatDemande) return true;
 
   switch (AEtatDemande) {
     case 0:
-      if (!plateforme::SupprimerService(table.get(), AIdentService))
+      if (!plateforme::SupprimerService(table.Get(), AIdentService))
         throw ExceptionDerniereErreurSysteme(u"DeleteService");
       break;
     case 1:
-      if (!plateforme::ArreterService(table.get(), AIdentService, status)) {
+      if (!plateforme::ArreterService(table.Get(), AIdentService, status)) {
         const int32_t code = DerniereErreurSysteme();
         // A service busy stopping already cannot take the control: it is what was asked.
         if (code != EBUSY || status.etat != plateforme::kServiceArretEnCours)
@@ -328,7 +316,7 @@ bool TServiceControlManager::ChangerEtatServiceNT(const QString& AIdentService, 
       }
       break;
     case 4:
-      if (!plateforme::DemarrerService(table.get(), AIdentService))
+      if (!plateforme::DemarrerService(table.Get(), AIdentService))
         throw ExceptionDerniereErreurSysteme(u"StartService");
       break;
     default:
@@ -336,13 +324,13 @@ bool TServiceControlManager::ChangerEtatServiceNT(const QString& AIdentService, 
   }
 
   AttendreDelai(attente.get(), kPauseMs);
-  AEtatObtenu = LireEtat(table.get(), AIdentService, status);
+  AEtatObtenu = LireEtat(table.Get(), AIdentService, status);
   const int64_t patience = status.attenteIndicative != 0 ? status.attenteIndicative : kPatienceParDefautMs;
   TypeInstantCompteur echeance = CompteurCourant() + patience;
   uint32_t pointControle = status.pointControle;
   while (EstEnCours(AEtatObtenu)) {
     AttendreDelai(attente.get(), kPauseMs);
-    AEtatObtenu = LireEtat(table.get(), AIdentService, status);
+    AEtatObtenu = LireEtat(table.Get(), AIdentService, status);
     if (status.pointControle > pointControle) {
       echeance = CompteurCourant() + patience;
       pointControle = status.pointControle;

@@ -40,19 +40,18 @@ class TThreadDispatcheurService : public TThread {
       : FEvenementFin(plateforme::CreerEvenement(false)),
         FSurArret(std::move(surArret)),
         FDureeMaxArret(dureeMaxArret) {
-    if (FEvenementFin < 0) throw ExceptionDerniereErreurSysteme(SEchecCreationEvenement, u"CreateEvent");
+    if (!FEvenementFin) throw ExceptionDerniereErreurSysteme(SEchecCreationEvenement, u"CreateEvent");
   }
   ~TThreadDispatcheurService() override {
     Terminer();
     ArreterEtAttendre();
-    plateforme::FermerHandle(FEvenementFin);
   }
 
-  void Terminer() { plateforme::SignalerEvenement(FEvenementFin); }
+  void Terminer() { plateforme::SignalerEvenement(FEvenementFin.Get()); }
 
  protected:
   void Execute() override {
-    const int handles[] = {plateforme::EvenementArretService(), FEvenementFin};
+    const int handles[] = {plateforme::EvenementArretService(), FEvenementFin.Get()};
     if (handles[0] < 0) return;
     if (plateforme::AttendreUnParmi(handles, 2, plateforme::kDelaiInfini) != 0) return;
     TSingletonServiceNTOrvane::SignalerEtat(plateforme::kServiceArretEnCours, kAttenteIndicativeMs, FDureeMaxArret);
@@ -60,7 +59,7 @@ class TThreadDispatcheurService : public TThread {
   }
 
  private:
-  int FEvenementFin;
+  plateforme::TypeHandleSysteme FEvenementFin;
   std::function<void()> FSurArret;
   int64_t FDureeMaxArret;
 };
@@ -104,24 +103,23 @@ TThreadSignalementStatusEnCours::TThreadSignalementStatusEnCours(const QString& 
       FHServiceStatus(AHServiceStatus),
       FServiceStatus(AServiceStatus),
       FTickcountMax(ATickcountMax) {
-  if (FEvenementFinSignalementStatusEnCours < 0)
+  if (!FEvenementFinSignalementStatusEnCours)
     throw ExceptionDerniereErreurSysteme(SEchecCreationEvenement, u"CreateEvent");
 }
 
 TThreadSignalementStatusEnCours::~TThreadSignalementStatusEnCours() {
-  plateforme::SignalerEvenement(FEvenementFinSignalementStatusEnCours);
+  plateforme::SignalerEvenement(FEvenementFinSignalementStatusEnCours.Get());
   ArreterEtAttendre();
-  plateforme::FermerHandle(FEvenementFinSignalementStatusEnCours);
 }
 
 void TThreadSignalementStatusEnCours::Arreter() {
-  plateforme::SignalerEvenement(FEvenementFinSignalementStatusEnCours);
+  plateforme::SignalerEvenement(FEvenementFinSignalementStatusEnCours.Get());
   if (Started()) WaitFor();
 }
 
 void TThreadSignalementStatusEnCours::Execute() {
   for (;;) {
-    if (plateforme::AttendreEvenement(FEvenementFinSignalementStatusEnCours, false, kIntervalleSignalementMs) != 0)
+    if (plateforme::AttendreEvenement(FEvenementFinSignalementStatusEnCours.Get(), false, kIntervalleSignalementMs) != 0)
       return;
     if (CompteurCourant() > FTickcountMax) return;
     plateforme::TypeStatusService copie;

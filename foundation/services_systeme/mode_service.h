@@ -20,6 +20,7 @@
 #include "foundation/values/instants.h"
 #include "foundation/services_systeme/parametres_service.h"
 #include "foundation/systeme/thread.h"
+#include "platform/handle_systeme.h"
 #include "platform/table_services.h"
 
 #include <QString>
@@ -53,7 +54,7 @@ class TThreadSignalementStatusEnCours : public TThread {
   void Execute() override;
 
  private:
-  int FEvenementFinSignalementStatusEnCours;
+  plateforme::TypeHandleSysteme FEvenementFinSignalementStatusEnCours;
   QString FHServiceStatus;
   TypeStatusServicePartage* FServiceStatus;
   TypeInstantCompteur FTickcountMax;

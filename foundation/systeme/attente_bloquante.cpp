@@ -10,10 +10,10 @@ namespace orvane {
 
 TAttenteBloquante::TAttenteBloquante(bool executerServicesOrvane)
     : FExecuterServicesOrvane(executerServicesOrvane), FEvenement(plateforme::CreerEvenement(false)) {
-  if (FEvenement < 0) throw ExceptionDerniereErreurSysteme(SEchecCreationEvenement, u"CreateEvent");
+  if (!FEvenement) throw ExceptionDerniereErreurSysteme(SEchecCreationEvenement, u"CreateEvent");
 }
 
-TAttenteBloquante::~TAttenteBloquante() { plateforme::FermerHandle(FEvenement); }
+TAttenteBloquante::~TAttenteBloquante() = default;
 
 int32_t TAttenteBloquante::QueryInterface(const TGUID& iid, void** objet) {
   *objet = nullptr;
@@ -28,7 +28,7 @@ int32_t TAttenteBloquante::_Release() {
   return reste;
 }
 
-void TAttenteBloquante::Reveiller(TThread*) { plateforme::SignalerEvenement(FEvenement); }
+void TAttenteBloquante::Reveiller(TThread*) { plateforme::SignalerEvenement(FEvenement.Get()); }
 
 void TAttenteBloquante::Attendre(IConditionFinDAttente* condition, int64_t intervalle) {
   const int64_t attenteParPassage = intervalle > 0 ? intervalle : plateforme::kDelaiInfini;
@@ -43,7 +43,7 @@ void TAttenteBloquante::Attendre(IConditionFinDAttente* condition, int64_t inter
       if (!TServicesApplication::Invoquer(dsiIdle)) continue;  // more to do: no blocking
       if (condition->EstAtteinte(false, false)) break;
     }
-    if (plateforme::AttendreEvenement(FEvenement, true, attenteParPassage) < 0) {
+    if (plateforme::AttendreEvenement(FEvenement.Get(), true, attenteParPassage) < 0) {
       throw ExceptionDerniereErreurSysteme(u"WaitForSingleObject");
     }
   }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "foundation/systeme/attente.h"
+#include "platform/handle_systeme.h"
 
 #include <atomic>
 #include <cstdint>
@@ -46,7 +47,7 @@ class TAttenteBloquante : public IAttente {
   std::atomic<int32_t> FCompteurReferences{0};
   bool FExecuterServicesOrvane;
   int32_t FCompteurAttentesEnCours = 0;  // touched by the waiting thread only
-  int FEvenement;                        // auto-reset
+  plateforme::TypeHandleSysteme FEvenement;  // auto-reset
 };
 
 }  // namespace orvane

@@ -4,16 +4,12 @@ namespace orvane {
 
 TObjHandle::TObjHandle(THandle handle) : TObjetInterfacable(true), FHandle(handle) {}
 
-TObjHandle::~TObjHandle() { SetHandle(kHandleInvalide); }
-
 bool TObjHandle::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IHandle>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
 void TObjHandle::SetHandle(THandle handle) {
-  if (handle == FHandle) return;
-  if (FHandle != kHandleInvalide) plateforme::FermerHandle(FHandle);
-  FHandle = handle;
+  if (handle != FHandle.Get()) FHandle.Reinitialiser(handle);
 }
 
 IPtr<IHandle> CreerObjHandle(THandle handle) { return Creer<TObjHandle>(handle); }

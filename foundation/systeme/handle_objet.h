@@ -26,16 +26,15 @@ class TObjHandle : public TObjetInterfacable, public IHandle {
  public:
   // Frees itself at its last release, closing the handle.
   explicit TObjHandle(THandle handle);
-  ~TObjHandle() override;
 
-  THandle GetHandle() override { return FHandle; }
+  THandle GetHandle() override { return FHandle.Get(); }
   void SetHandle(THandle handle) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  THandle FHandle;
+  plateforme::TypeHandleSysteme FHandle;
 };
 
 // A new TObjHandle that owns the handle.

@@ -32,10 +32,6 @@ TGestionInstancesApplication::TGestionInstancesApplication(IInformationApplicati
   FMessage = plateforme::EnregistrerMessage(FNom);
 }
 
-TGestionInstancesApplication::~TGestionInstancesApplication() {
-  if (FSemaphore != kHandleInvalide) plateforme::LibererVerrouNomme(FSemaphore);
-}
-
 bool TGestionInstancesApplication::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IGestionInstancesApplication>(this, iid, objet) ||
          TObjetInterfacable::GetInterface(iid, objet);
@@ -46,13 +42,10 @@ QString TGestionInstancesApplication::NomPlace(int32_t i) const {
 }
 
 bool TGestionInstancesApplication::PrendrePlace(int32_t ANombreMax) {
-  if (FSemaphore != kHandleInvalide) return true;
+  if (FSemaphore) return true;
   for (int32_t i = 1; i <= ANombreMax; ++i) {
-    const int place = plateforme::PrendreVerrouNomme(NomPlace(i));
-    if (place >= 0) {
-      FSemaphore = place;
-      return true;
-    }
+    FSemaphore.Reinitialiser(plateforme::PrendreVerrouNomme(NomPlace(i)));
+    if (FSemaphore) return true;
   }
   return false;
 }
@@ -67,10 +60,8 @@ bool TGestionInstancesApplication::ControlerInstances(int32_t ANombreMax, QStrin
 
 bool TGestionInstancesApplication::AutreInstanceLancee(int32_t ANombreMax) {
   for (int32_t i = 1; i <= ANombreMax; ++i) {
-    const int place = plateforme::PrendreVerrouNomme(NomPlace(i));
-    if (place >= 0) {
-      plateforme::LibererVerrouNomme(place);
-    } else if (PlacePrise(errno)) {
+    const plateforme::TypeVerrouNomme place(plateforme::PrendreVerrouNomme(NomPlace(i)));
+    if (!place && PlacePrise(errno)) {
       return true;
     }
   }

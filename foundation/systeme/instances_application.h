@@ -19,6 +19,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/handle_objet.h"
+#include "platform/verrous_instances.h"
 
 #include <QString>
 
@@ -55,8 +56,6 @@ class TGestionInstancesApplication : public TObjetInterfacable, public IGestionI
   // code, then ASuffixe.
   TGestionInstancesApplication(IInformationApplication* AIdentite, bool AGlobal, int32_t ANombreNumerosVersion,
                                const QString& ASuffixe);
-  // Frees the place held.
-  ~TGestionInstancesApplication() override;
 
   QString GetNom() override { return FNom; }
   uint32_t GetMessage() override { return FMessage; }
@@ -73,7 +72,8 @@ class TGestionInstancesApplication : public TObjetInterfacable, public IGestionI
 
   QString FNom;
   uint32_t FMessage = 0;
-  THandle FSemaphore = kHandleInvalide;
+  // The place held, freed with the object.
+  plateforme::TypeVerrouNomme FSemaphore;
 };
 
 }  // namespace orvane

@@ -14,15 +14,11 @@ TEventLogger::TEventLogger(const QString& nomExecutable, const QString& millesim
   FNomSource = nom + u' ' + millesime;
 }
 
-TEventLogger::~TEventLogger() {
-  if (FHandleMessage >= 0) plateforme::FermerSourceJournal(FHandleMessage);
-}
-
 void TEventLogger::LogMessage(const QString& message, uint16_t typeEvenement, uint32_t identifiantMessage,
                               uint16_t categorie) {
-  if (FHandleMessage < 0) FHandleMessage = plateforme::OuvrirSourceJournal(FNomSource);
-  if (FHandleMessage < 0) return;
-  plateforme::EcrireEntreeJournal(FHandleMessage, typeEvenement, categorie, identifiantMessage, message);
+  if (!FHandleMessage) FHandleMessage.Reinitialiser(plateforme::OuvrirSourceJournal(FNomSource));
+  if (!FHandleMessage) return;
+  plateforme::EcrireEntreeJournal(FHandleMessage.Get(), typeEvenement, categorie, identifiantMessage, message);
 }
 
 void TEventLogger::EcrireMessageErreur(const QString& message, uint32_t identifiantMessage, uint16_t categorie) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "foundation/base/objet.h"
+#include "platform/journal_systeme.h"
 
 #include <QString>
 
@@ -24,9 +25,8 @@ class TEventLogger : public TObject {
  public:
   // The source: the file name of nomExecutable without folder and
   // extension, a blank, then millesime.
+  // The source is opened at the first entry and closed with the object.
   TEventLogger(const QString& nomExecutable, const QString& millesime);
-  // Closes the source when it was opened.
-  ~TEventLogger() override;
 
   // One entry of the type (1 error, 2 warning, 4 information, 8 audit
   // success, 16 audit failure), category and identifier.
@@ -40,7 +40,7 @@ class TEventLogger : public TObject {
   const QString& NomSource() const { return FNomSource; }
 
  private:
-  int FHandleMessage = -1;
+  plateforme::TypeSourceJournal FHandleMessage;
   QString FNomSource;
 };
 

@@ -38,24 +38,22 @@ void DiffuserMessageInterProcessus(uint32_t AMessage, bool AAvecSession) {
 
 TRecepteurMessagesInterProcessus::TRecepteurMessagesInterProcessus(TypeGestionnaire AGestionnaire)
     : FGestionnaire(std::move(AGestionnaire)), FSocket(plateforme::OuvrirSocketControle()) {
-  if (FSocket < 0) return;
-  FNotificateur = std::make_unique<QSocketNotifier>(FSocket, QSocketNotifier::Read);
+  if (!FSocket) return;
+  FNotificateur = std::make_unique<QSocketNotifier>(FSocket.Get(), QSocketNotifier::Read);
   QObject::connect(FNotificateur.get(), &QSocketNotifier::activated, [this] { Recevoir(); });
 }
 
-TRecepteurMessagesInterProcessus::~TRecepteurMessagesInterProcessus() {
-  FNotificateur.reset();
-  if (FSocket >= 0) plateforme::FermerSocketControle(FSocket);
-}
+// The notifier goes before the socket it watches (the members' order).
+TRecepteurMessagesInterProcessus::~TRecepteurMessagesInterProcessus() = default;
 
 void TRecepteurMessagesInterProcessus::Autoriser(uint32_t AMessage) { FAutorises.insert(AMessage); }
 
 int32_t TRecepteurMessagesInterProcessus::Recevoir() {
-  if (FSocket < 0) return 0;
+  if (!FSocket) return 0;
   int32_t nombre = 0;
   for (;;) {
     plateforme::TypeMessageControle message;
-    if (!plateforme::RecevoirMessageControle(FSocket, message)) {
+    if (!plateforme::RecevoirMessageControle(FSocket.Get(), message)) {
       // Another user's message or a malformed one is dropped; the next may be good.
       if (errno == EPERM || errno == EPROTO || errno == EINTR) continue;
       return nombre;

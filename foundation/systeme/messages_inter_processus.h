@@ -19,6 +19,8 @@
 // A receiver belongs to the main thread, whose event loop delivers its messages.
 #pragma once
 
+#include "platform/socket_controle.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -58,7 +60,7 @@ class TRecepteurMessagesInterProcessus {
   TRecepteurMessagesInterProcessus& operator=(const TRecepteurMessagesInterProcessus&) = delete;
 
   // False when its control socket could not be opened (it then receives nothing).
-  bool Ecoute() const { return FSocket >= 0; }
+  bool Ecoute() const { return static_cast<bool>(FSocket); }
   // Lets the message through.
   void Autoriser(uint32_t AMessage);
   // Takes the messages waiting now (the event loop does it by itself); the
@@ -67,7 +69,8 @@ class TRecepteurMessagesInterProcessus {
 
  private:
   TypeGestionnaire FGestionnaire;
-  int FSocket;
+  plateforme::TypeSocketControle FSocket;
+  // Declared after the socket, so that it goes first.
   std::unique_ptr<QSocketNotifier> FNotificateur;
   std::set<uint32_t> FAutorises;
 };

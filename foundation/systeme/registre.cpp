@@ -47,10 +47,10 @@ void TRegistre::Echouer(const QString& message) {
 
 QString TRegistre::Lire(bool machine, const QString& chemin, const QString& cle) {
   fWasError = false;
-  plateforme::TypeCleRegistre* handle = nullptr;
+  plateforme::TypeCleRegistrePossedee handle;
   if (chemin.size() > kLongueurMaximale ||
       !plateforme::OuvrirCleRegistre(machine ? plateforme::TypeRuche::Machine : plateforme::TypeRuche::Utilisateur,
-                                     chemin, handle)) {
+                                     chemin, handle.Recevoir())) {
     Echouer(Message(SOpenKeyEchec, {chemin}));
     return QString();
   }
@@ -58,13 +58,12 @@ QString TRegistre::Lire(bool machine, const QString& chemin, const QString& cle)
   QByteArray donnees;
   QString resultat;
   if (cle.size() > kLongueurMaximale ||
-      !plateforme::LireValeurRegistre(handle, cle, type, donnees, kOctetsLusMaximum)) {
+      !plateforme::LireValeurRegistre(handle.Get(), cle, type, donnees, kOctetsLusMaximum)) {
     Echouer(Message(SValeurIntrouvable, {cle, chemin}));
   } else {
     // The value's type is not checked.
     resultat = TexteDesDonnees(donnees);
   }
-  plateforme::FermerCleRegistre(handle);
   return resultat;
 }
 
@@ -74,16 +73,15 @@ QString TRegistre::LireUserClef(const QString& chemin, const QString& cle) { ret
 
 void TRegistre::EcrireUserClef(const QString& chemin, const QString& cle, const QString& valeur) {
   fWasError = false;
-  plateforme::TypeCleRegistre* handle = nullptr;
+  plateforme::TypeCleRegistrePossedee handle;
   if (chemin.size() > kLongueurMaximale ||
-      !plateforme::CreerCleRegistre(plateforme::TypeRuche::Utilisateur, chemin, handle)) {
+      !plateforme::CreerCleRegistre(plateforme::TypeRuche::Utilisateur, chemin, handle.Recevoir())) {
     Echouer(Message(SCreateKeyEchec, {chemin}));
     return;
   }
   if (cle.size() > kLongueurMaximale || valeur.size() > kLongueurMaximale ||
-      !plateforme::EcrireValeurRegistre(handle, cle, plateforme::kRegSz, DonneesDuTexte(valeur)))
+      !plateforme::EcrireValeurRegistre(handle.Get(), cle, plateforme::kRegSz, DonneesDuTexte(valeur)))
     Echouer(Message(SSetValueEchec, {chemin, cle}));
-  plateforme::FermerCleRegistre(handle);
 }
 
 }  // namespace orvane

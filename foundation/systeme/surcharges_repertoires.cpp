@@ -75,32 +75,27 @@ void LireSurchargesRepertoires(QString& donneesApplication, QString& documents) 
 void LireSurchargesRepertoires(QString& donneesApplication, QString& documents, const QString& dossierProgramme) {
   donneesApplication.clear();
   documents.clear();
-  plateforme::TypeCleRegistre* cle = nullptr;
+  plateforme::TypeCleRegistrePossedee cle;
   if (!plateforme::OuvrirCleRegistre(plateforme::TypeRuche::Machine, QString::fromUtf16(kCleSurchargesRepertoires),
-                                     cle))
+                                     cle.Recevoir()))
     return;
-  const bool lu = LireTexte(cle, dossierProgramme, donneesApplication) &&
+  const bool lu = LireTexte(cle.Get(), dossierProgramme, donneesApplication) &&
                   (!donneesApplication.isEmpty() ||
-                   LireTexte(cle, QString::fromUtf16(kValeurDonneesCommunes), donneesApplication)) &&
-                  LireTexte(cle, QString::fromUtf16(kValeurDocuments), documents);
+                   LireTexte(cle.Get(), QString::fromUtf16(kValeurDonneesCommunes), donneesApplication)) &&
+                  LireTexte(cle.Get(), QString::fromUtf16(kValeurDocuments), documents);
   if (!lu) documents.clear();
-  plateforme::FermerCleRegistre(cle);
 }
 
 void EnregistrerSurchargesRepertoires(ISurchargeRepertoiresWindows* surcharges) {
-  plateforme::TypeCleRegistre* cle = nullptr;
+  plateforme::TypeCleRegistrePossedee cle;
   if (!surcharges || !plateforme::CreerCleRegistre(plateforme::TypeRuche::Machine,
-                                                   QString::fromUtf16(kCleSurchargesRepertoires), cle))
+                                                   QString::fromUtf16(kCleSurchargesRepertoires), cle.Recevoir()))
     return;
-  struct Fermeture {
-    plateforme::TypeCleRegistre* cle;
-    ~Fermeture() { plateforme::FermerCleRegistre(cle); }
-  } fermeture{cle};
   for (const QString& nom : surcharges->GetCles()) {
     const QString valeur = surcharges->GetValeur(nom);
     QByteArray donnees(reinterpret_cast<const char*>(valeur.utf16()), valeur.size() * 2);
     donnees.append(2, '\0');
-    if (!plateforme::EcrireValeurRegistre(cle, nom, plateforme::kRegSz, donnees))
+    if (!plateforme::EcrireValeurRegistre(cle.Get(), nom, plateforme::kRegSz, donnees))
       throw ERegistryException(SEchecEcritureRegistre, {nom});
   }
 }

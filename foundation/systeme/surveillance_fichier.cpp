@@ -17,29 +17,24 @@ TThreadNotificationsFichier::TThreadNotificationsFichier(const QString& nomFichi
       FNomFichier(nomFichier),
       FEventFinThreadPrincipal(plateforme::CreerEvenement(false)),
       FFlagNotifications(flagNotifications) {
-  if (FEventFinThreadPrincipal < 0) throw ExceptionDerniereErreurSysteme(u"CreateEvent");
+  if (!FEventFinThreadPrincipal) throw ExceptionDerniereErreurSysteme(u"CreateEvent");
 }
 
-TThreadNotificationsFichier::~TThreadNotificationsFichier() {
-  ArreterEtAttendre();
-  plateforme::FermerHandle(FEventFinThreadPrincipal);
-}
+TThreadNotificationsFichier::~TThreadNotificationsFichier() { ArreterEtAttendre(); }
 
 void TThreadNotificationsFichier::Arreter() {
-  plateforme::SignalerEvenement(FEventFinThreadPrincipal);
+  plateforme::SignalerEvenement(FEventFinThreadPrincipal.Get());
   WaitFor();
 }
 
-void TThreadNotificationsFichier::TerminatedSet() { plateforme::SignalerEvenement(FEventFinThreadPrincipal); }
+void TThreadNotificationsFichier::TerminatedSet() { plateforme::SignalerEvenement(FEventFinThreadPrincipal.Get()); }
 
 void TThreadNotificationsFichier::Execute() {
-  const int notification = plateforme::OuvrirNotificationsDossier(TPath::Dossier(FNomFichier), FFlagNotifications);
-  if (notification < 0) throw ExceptionDerniereErreurSysteme(u"FindFirstChangeNotification");
-  struct Fermeture {
-    int handle;
-    ~Fermeture() { plateforme::FermerHandle(handle); }
-  } fermeture{notification};
-  const int handles[] = {FEventFinThreadPrincipal, notification};
+  const plateforme::TypeHandleSysteme possede(
+      plateforme::OuvrirNotificationsDossier(TPath::Dossier(FNomFichier), FFlagNotifications));
+  if (!possede) throw ExceptionDerniereErreurSysteme(u"FindFirstChangeNotification");
+  const int notification = possede.Get();
+  const int handles[] = {FEventFinThreadPrincipal.Get(), notification};
   for (;;) {
     const int resultat = plateforme::AttendreUnParmi(handles, 2, plateforme::kDelaiInfini);
     if (resultat == 0) return;

@@ -24,6 +24,7 @@
 #include "foundation/services_application/services_application.h"
 #include "foundation/systeme/source_compteur.h"
 #include "foundation/systeme/thread_ov.h"
+#include "platform/handle_systeme.h"
 
 #include <QString>
 
@@ -69,7 +70,7 @@ class TThreadNotificationsFichier : public TOvThread {
 
  private:
   const QString FNomFichier;
-  int FEventFinThreadPrincipal;
+  plateforme::TypeHandleSysteme FEventFinThreadPrincipal;
   std::atomic<bool> FFichierModifie{false};
   // The last-write time seen last, as a file time (0 at creation).
   uint64_t FLastWriteTime = 0;

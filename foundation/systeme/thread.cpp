@@ -122,7 +122,7 @@ TExceptionNonGeree::TExceptionNonGeree(std::exception_ptr exception) : exception
 void TExceptionNonGeree::Relever() const { std::rethrow_exception(exception_); }
 
 TThread::TThread() : FEvenementFin(plateforme::CreerEvenement(false)) {
-  if (FEvenementFin < 0) throw ExceptionDerniereErreurSysteme(SEchecCreationEvenement, u"CreateEvent");
+  if (!FEvenementFin) throw ExceptionDerniereErreurSysteme(SEchecCreationEvenement, u"CreateEvent");
 }
 
 TThread::~TThread() {
@@ -132,7 +132,6 @@ TThread::~TThread() {
     // A destructor does not raise; the thread is joined below in any case.
   }
   Rejoindre();
-  plateforme::FermerHandle(FEvenementFin);
 }
 
 void TThread::Free() {
@@ -179,13 +178,13 @@ void TThread::ProcedureThread() {
     // The thread has ended; a failing wake-up has no one to report to.
   }
   if (liberer) {
-    plateforme::SignalerEvenement(FEvenementFin);
+    plateforme::SignalerEvenement(FEvenementFin.Get());
     FLibereParSonThread = true;
     delete this;
     return;
   }
   // The owner may destroy the object as soon as this is signalled.
-  plateforme::SignalerEvenement(FEvenementFin);
+  plateforme::SignalerEvenement(FEvenementFin.Get());
 }
 
 void TThread::DoTerminate() {
@@ -198,12 +197,12 @@ void TThread::ReveillerFinThread() {
 
 void TThread::AttendreFin() {
   if (!EstThreadPrincipal()) {
-    if (plateforme::AttendreEvenement(FEvenementFin, false, plateforme::kDelaiInfini) < 0) {
+    if (plateforme::AttendreEvenement(FEvenementFin.Get(), false, plateforme::kDelaiInfini) < 0) {
       throw ExceptionDerniereErreurSysteme(u"WaitForSingleObject");
     }
     return;
   }
-  const int handles[] = {FEvenementFin, HandleSynchronisation()};
+  const int handles[] = {FEvenementFin.Get(), HandleSynchronisation()};
   for (;;) {
     const int resultat = plateforme::AttendreUnParmi(handles, 2, plateforme::kDelaiInfini);
     if (resultat == 0) return;

@@ -27,6 +27,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet.h"
+#include "platform/handle_systeme.h"
 
 #include <atomic>
 #include <cstdint>
@@ -101,7 +102,7 @@ class TThread : public TObject {
 
   // A handle that is signalled once the thread has ended (after its wake-up),
   // for the multiple waits. Owned by the thread object.
-  int HandleFin() const { return FEvenementFin; }
+  int HandleFin() const { return FEvenementFin.Get(); }
 
   // Called on the ending thread once Finished is true; a thread may call it
   // itself to wake its waiter early. By default it calls the main-thread
@@ -166,7 +167,7 @@ class TThread : public TObject {
   std::function<void(TThread*)> FOnTerminate;
   // Written by the thread before Finished, read by the owner after it.
   std::exception_ptr FFatalException;
-  int FEvenementFin;
+  plateforme::TypeHandleSysteme FEvenementFin;
 };
 
 // The text of an exception made for a thread that ended without one.

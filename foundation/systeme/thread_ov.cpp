@@ -13,8 +13,8 @@ OV_TEXTE_RESSOURCE(SThreadSansInitialisation,
 TOvThread::TOvThread(IReveilThread* reveilThreadControle, bool avecInitialisation)
     : FReveilThreadControle(reveilThreadControle) {
   if (avecInitialisation) {
-    FEvtFinInitialisation = plateforme::CreerEvenement(false);
-    if (FEvtFinInitialisation < 0) {
+    FEvtFinInitialisation.Reinitialiser(plateforme::CreerEvenement(false));
+    if (!FEvtFinInitialisation) {
       throw ExceptionDerniereErreurSysteme(SEchecCreationEvenement, u"CreateEvent");
     }
   }
@@ -26,16 +26,15 @@ TOvThread::~TOvThread() {
   } catch (...) {
     // A destructor does not raise; TThread's joins the thread in any case.
   }
-  if (FEvtFinInitialisation >= 0) plateforme::FermerHandle(FEvtFinInitialisation);
 }
 
 void TOvThread::SignalerFinInitialisation() {
-  if (FEvtFinInitialisation >= 0) plateforme::SignalerEvenement(FEvtFinInitialisation);
+  if (FEvtFinInitialisation) plateforme::SignalerEvenement(FEvtFinInitialisation.Get());
 }
 
 void TOvThread::AttendreFinInitialisation() {
-  if (FEvtFinInitialisation < 0) throw Exception(SThreadSansInitialisation, {ClassName()});
-  const int handles[] = {FEvtFinInitialisation, HandleFin()};
+  if (!FEvtFinInitialisation) throw Exception(SThreadSansInitialisation, {ClassName()});
+  const int handles[] = {FEvtFinInitialisation.Get(), HandleFin()};
   switch (plateforme::AttendreUnParmi(handles, 2, plateforme::kDelaiInfini)) {
     case 0:
       return;

@@ -17,6 +17,7 @@
 #include "foundation/base/interface.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/thread.h"
+#include "platform/handle_systeme.h"
 
 namespace orvane {
 
@@ -44,7 +45,7 @@ class TOvThread : public TThread {
 
  private:
   IPtr<IReveilThread> FReveilThreadControle;
-  int FEvtFinInitialisation = -1;
+  plateforme::TypeHandleSysteme FEvtFinInitialisation;
 };
 
 }  // namespace orvane

@@ -15,13 +15,14 @@ namespace {
 constexpr char kMarqueUtf8[] = "\xEF\xBB\xBF";
 
 std::unique_ptr<QIODevice> OuvrirFlux(const QString& nomFichier) {
-  int descripteur = -1;
-  if (!nomFichier.isEmpty() && plateforme::OuvrirFichierEcritureExclusive(nomFichier, true, descripteur)) {
+  plateforme::TypeHandleSysteme descripteur;
+  if (!nomFichier.isEmpty() && plateforme::OuvrirFichierEcritureExclusive(nomFichier, true, descripteur.Recevoir())) {
     auto fichier = std::make_unique<QFile>();
-    if (fichier->open(descripteur, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle) &&
-        fichier->seek(fichier->size()))
-      return fichier;
-    if (!fichier->isOpen()) plateforme::FermerHandle(descripteur);
+    // Once open, the file closes the descriptor.
+    if (fichier->open(descripteur.Get(), QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+      (void)descripteur.Abandonner();
+      if (fichier->seek(fichier->size())) return fichier;
+    }
   }
   auto memoire = std::make_unique<QBuffer>();
   memoire->open(QIODevice::ReadWrite);
