@@ -2,6 +2,10 @@
 
 option(OV_WERROR "Treat warnings as errors" OFF)
 option(OV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(OV_TSAN "Build with ThreadSanitizer (tests run with testing/tsan.supp)" OFF)
+if(OV_SANITIZE AND OV_TSAN)
+  message(FATAL_ERROR "OV_SANITIZE and OV_TSAN exclude each other: ThreadSanitizer runs in a build of its own")
+endif()
 
 find_program(OV_CCACHE ccache)
 if(OV_CCACHE)
@@ -18,6 +22,10 @@ if(OV_WERROR)
   target_compile_options(ov_options INTERFACE -Werror)
 endif()
 target_compile_definitions(ov_options INTERFACE QT_NO_KEYWORDS)
+# The thread checks of objects that are not thread-safe
+# (foundation/base/verificateur_thread.h): in Debug builds and sanitizer builds.
+target_compile_definitions(ov_options INTERFACE
+  $<$<OR:$<CONFIG:Debug>,$<BOOL:${OV_SANITIZE}>,$<BOOL:${OV_TSAN}>>:OV_VERIFIER_THREADS>)
 target_include_directories(ov_options INTERFACE "${PROJECT_SOURCE_DIR}")
 
 if(OV_SANITIZE)
@@ -27,6 +35,16 @@ if(OV_SANITIZE)
   # g++ reports false "may be used uninitialized" under the sanitizers' instrumentation.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(ov_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
+endif()
+
+if(OV_TSAN)
+  set(_ov_tsan -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(ov_options INTERFACE ${_ov_tsan})
+  target_link_options(ov_options INTERFACE ${_ov_tsan})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ warns that atomic_thread_fence is not instrumented (Qt's headers use it).
+    target_compile_options(ov_options INTERFACE -Wno-tsan)
   endif()
 endif()
 

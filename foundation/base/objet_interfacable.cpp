@@ -25,17 +25,20 @@ bool TObjetInterfacable::GetInterface(const TGUID& iid, void** objet) {
 }
 
 int32_t TObjetInterfacable::QueryInterface(const TGUID& iid, void** objet) {
+  verificateur_.Verifier(this);
   if (deleguerRequetes_ && conteneur_) return conteneur_->QueryInterface(iid, objet);
   *objet = nullptr;
   return GetInterface(iid, objet) ? S_OK : E_NOINTERFACE;
 }
 
 int32_t TObjetInterfacable::_AddRef() {
+  verificateur_.Verifier(this);
   if (conteneur_) return conteneur_->_AddRef();
   return ++refCount_;
 }
 
 int32_t TObjetInterfacable::_Release() {
+  verificateur_.Verifier(this);
   int32_t resultat;
   if (conteneur_) {
     // The temporary reference keeps the container alive until this object is done.
@@ -49,9 +52,13 @@ int32_t TObjetInterfacable::_Release() {
   return resultat;
 }
 
-IPtr<IInterface> TObjetInterfacable::GetConteneur() { return IPtr<IInterface>(conteneur_); }
+IPtr<IInterface> TObjetInterfacable::GetConteneur() {
+  verificateur_.Verifier(this);
+  return IPtr<IInterface>(conteneur_);
+}
 
 bool TObjetInterfacable::SetConteneur(IInterface* conteneur, bool deleguerRequetes) {
+  verificateur_.Verifier(this);
   if (conteneur_) return false;
   conteneur_ = conteneur;
   if (conteneur_) {
@@ -62,6 +69,7 @@ bool TObjetInterfacable::SetConteneur(IInterface* conteneur, bool deleguerRequet
 }
 
 void TObjetInterfacable::Liberer() {
+  verificateur_.Verifier(this);
   if (enDestruction_) return;
   if (construit_ && !conteneur_ && refCount_ == 0) {
     Free();
@@ -77,6 +85,7 @@ void TObjetInterfacable::BeforeDestruction() {
 }
 
 void TObjetInterfacable::Free() {
+  verificateur_.Verifier(this);
   BeforeDestruction();
   if (refCount_ != 0) throw Exception(SDestructionObjetReference, {ClassName()});
   delete this;

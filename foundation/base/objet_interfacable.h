@@ -15,7 +15,11 @@
 //   object's own count reads 0.
 // - Freeing an object that is still referenced raises and keeps its memory,
 //   so the references that remain never point into freed memory.
-// Reference counts are not atomic: an object is used by one thread at a time.
+// - Reference counts are not atomic: an object belongs to the thread that
+//   creates it. Debug and sanitizer builds stop the program when another
+//   thread touches it (TVerificateurThread). DetacherDuThread hands it over
+//   to the next thread that uses it; AutoriserTousThreads is for an object
+//   whose counts and state are guarded for several threads.
 //
 //   IPtr<IResultat> r = Creer<TErreur>(u"Échec"_qs);   // self-freeing
 //   auto* o = Creer<TObjetInterfacable>(false);         // owned
@@ -24,6 +28,7 @@
 
 #include "foundation/base/interface.h"
 #include "foundation/base/objet.h"
+#include "foundation/base/verificateur_thread.h"
 
 #include <cstdint>
 #include <utility>
@@ -64,6 +69,12 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
   // never before it.
   void SetLibererAuDernierRelachement(bool liberer) { libererAuDernierRelachement_ = liberer; }
 
+  // Hands the object over to another thread: the next thread that uses it
+  // becomes its thread.
+  void DetacherDuThread() { verificateur_.Detacher(); }
+  // No thread check for this object: it guards its counts and state itself.
+  void AutoriserTousThreads() { verificateur_.AutoriserTousThreads(); }
+
   // The object's own count (0 while aggregated).
   int32_t RefCount() const { return refCount_; }
   bool EstConstruit() const { return construit_; }
@@ -87,6 +98,7 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
   bool libererAuDernierRelachement_;
   bool construit_ = false;
   bool enDestruction_ = false;
+  TVerificateurThread verificateur_;
 };
 
 // Creates an interfaced object and marks it constructed. Every interfaced

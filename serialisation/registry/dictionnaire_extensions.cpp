@@ -14,6 +14,7 @@ TDictionnaireExtensions::TDictionnaireExtensions(bool /*ordreStrictSuppressions*
 TDictionnaireExtensions::~TDictionnaireExtensions() { Vider(); }
 
 void TDictionnaireExtensions::SupprimerImplementation(const TReferenceInterface& extension) {
+  verificateur_.Verifier(this);
   // The references are dropped once the entries are gone: a release that
   // frees an object may come back to the registry.
   std::vector<IPtr<IInterface>> liberees;
@@ -28,6 +29,7 @@ void TDictionnaireExtensions::SupprimerImplementation(const TReferenceInterface&
 }
 
 void TDictionnaireExtensions::AjouterExtension(const TGUID& guid, const TReferenceInterface& extension) {
+  verificateur_.Verifier(this);
   if (!extension) return;
   if (extensions_.count(guid)) throw EListError(SDoublonsNonAutorises);
   extensions_.emplace(guid, Entree{IPtr<IInterface>(extension.Objet()), extension.Identite()});
@@ -39,6 +41,7 @@ void TDictionnaireExtensions::AjouterExtensions(const std::vector<TGUID>& guids,
 }
 
 void TDictionnaireExtensions::SupprimerExtension(const TGUID& guid) {
+  verificateur_.Verifier(this);
   const auto it = extensions_.find(guid);
   if (it == extensions_.end()) return;
   // Keeps the implementation alive until its entries are gone.
@@ -47,11 +50,13 @@ void TDictionnaireExtensions::SupprimerExtension(const TGUID& guid) {
 }
 
 void TDictionnaireExtensions::Vider() {
+  verificateur_.Verifier(this);
   std::unordered_map<TGUID, Entree> liberees;
   liberees.swap(extensions_);
 }
 
 bool TDictionnaireExtensions::TryGetNonType(const TGUID& guid, void** extension) const {
+  verificateur_.Verifier(this);
   *extension = nullptr;
   const auto it = extensions_.find(guid);
   if (it == extensions_.end()) return false;

@@ -14,6 +14,7 @@
 #include "foundation/base/guid.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/objet.h"
+#include "foundation/base/verificateur_thread.h"
 
 #include <cstddef>
 #include <type_traits>
@@ -61,8 +62,10 @@ constexpr TGUID GuidDeTypeInterface() {
 
 // A registry from interface GUID to implementation. One entry per GUID; one
 // implementation may stand under several GUIDs. Holds a counted reference on
-// every registered interface. Not thread-safe and unchecked: the
-// application-wide instance is guarded by its singleton's thread rule.
+// every registered interface. Not thread-safe: a registry belongs to the
+// thread that creates it, which debug and sanitizer builds check
+// (TVerificateurThread); the application-wide instance also answers other
+// threads with its singleton's error.
 class TDictionnaireExtensions : public TObject {
  public:
   // The flag is accepted for compatibility and changes nothing.
@@ -81,9 +84,15 @@ class TDictionnaireExtensions : public TObject {
   // was registered with; an absent GUID is ignored.
   virtual void SupprimerExtension(const TGUID& guid);
 
-  bool EstVide() const { return extensions_.empty(); }
+  bool EstVide() const {
+    verificateur_.Verifier(this);
+    return extensions_.empty();
+  }
   void Vider();
-  bool Connait(const TGUID& guid) const { return extensions_.count(guid) != 0; }
+  bool Connait(const TGUID& guid) const {
+    verificateur_.Verifier(this);
+    return extensions_.count(guid) != 0;
+  }
 
   // True, and in *extension the interface of that GUID counted for the caller
   // (as QueryInterface gives it), when an implementation is registered under
@@ -111,6 +120,7 @@ class TDictionnaireExtensions : public TObject {
     const void* identite = nullptr;
   };
   std::unordered_map<TGUID, Entree> extensions_;
+  TVerificateurThread verificateur_;
 };
 
 // The application-wide registry, created on first use and bound to the thread

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace orvane {
 namespace {
@@ -166,6 +167,73 @@ TEST(TObjetInterfacable, DelegationDesRequetesAuConteneur) {
 // Singletons for the finalisation tests: each records its calls in order.
 std::vector<std::string>* g_journal = nullptr;
 int g_reinscriptions = 0;
+
+// ---------------------------------------------------------------------------
+// Thread affinity: the counts are not atomic, so that an object belongs to
+// the thread that creates it.
+
+// Runs the action on a second thread and waits for it.
+template <class F>
+void SurUnAutreThread(F&& action) {
+  std::thread(std::forward<F>(action)).join();
+}
+
+TEST(TObjetInterfacableDeathTest, UtiliseParUnAutreThread) {
+#ifndef OV_VERIFIER_THREADS
+  GTEST_SKIP() << "thread checks are built in debug and sanitizer builds only";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Cas {
+    const char* nom;
+    void (*action)(TTemoin* objet);
+  };
+  const Cas cas[] = {
+      {"référence prise", [](TTemoin* o) { IPtr<ITemoin> r(o); }},
+      {"interface demandée",
+       [](TTemoin* o) {
+         void* p = nullptr;
+         o->QueryInterface(ITemoin::IID, &p);
+       }},
+      {"objet libéré", [](TTemoin* o) { o->Liberer(); }},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_DEATH(
+        {
+          int detruits = 0;
+          TTemoin* objet = Creer<TTemoin>(false, &detruits);
+          SurUnAutreThread([&] { c.action(objet); });
+        },
+        "un objet de classe TTemoin est utilisé par un thread autre que le sien")
+        << c.nom;
+  }
+}
+
+TEST(TObjetInterfacable, RemisAUnAutreThreadOuAutoriseDePartout) {
+  int detruits = 0;
+  // Handed over, used there, handed back.
+  IPtr<ITemoin> r = Creer<TTemoin>(true, &detruits);
+  dynamic_cast<TObjetInterfacable*>(r.get())->DetacherDuThread();
+  SurUnAutreThread([&] {
+    IPtr<ITemoin> la(r);
+    EXPECT_EQ(la->Valeur(), 42);
+    la.reset();
+    dynamic_cast<TObjetInterfacable*>(r.get())->DetacherDuThread();
+  });
+  IPtr<ITemoinDerive> ici;
+  EXPECT_TRUE(Supports(r.get(), ici));
+  ici.reset();
+  r.reset();
+  EXPECT_EQ(detruits, 1);
+
+  // Guarded by its user for every thread: here, one thread at a time.
+  auto* partage = Creer<TTemoin>(false, &detruits);
+  partage->AutoriserTousThreads();
+  IPtr<ITemoin> garde(partage);
+  SurUnAutreThread([&] { IPtr<ITemoin> autre(partage); });
+  garde.reset();
+  SurUnAutreThread([&] { partage->Free(); });
+  EXPECT_EQ(detruits, 2);
+}
 
 template <int N>
 struct TSingletonEssai : TClasseFinalisable {

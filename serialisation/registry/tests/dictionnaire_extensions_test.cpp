@@ -163,6 +163,20 @@ TEST(TDictionnaireExtensions, GetNonTypeDUnGuidInconnu) {
   EXPECT_THROW(d.GetExtension<IEssaiB>(), EExtensionNonSupportee_GraveNePasIgnorer);
 }
 
+// A registry belongs to the thread that creates it.
+TEST(TDictionnaireExtensionsDeathTest, UtiliseParUnAutreThread) {
+#ifndef OV_VERIFIER_THREADS
+  GTEST_SKIP() << "thread checks are built in debug and sanitizer builds only";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        TDictionnaireExtensions d;
+        std::thread([&d] { d.Connait(IEssaiA::IID); }).join();
+      },
+      "un objet de classe TDictionnaireExtensions est utilisé par un thread autre que le sien");
+}
+
 TEST(TSingletonDictionnaireExtensions, UnSeulThreadEtRecreationApresFinalisation) {
   int detruits = 0;
   TDictionnaireExtensions& premier = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
