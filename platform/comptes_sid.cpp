@@ -19,7 +19,7 @@ struct CompteConnu {
   const char16_t* nom;
 };
 
-// The names the original platform shows in French for the well-known SIDs.
+// The names that a French Windows shows for the well-known SIDs.
 constexpr CompteConnu kComptes[] = {
     {u"S-1-1-0", u"", u"Tout le monde"},
     {u"S-1-3-0", u"", u"CREATEUR PROPRIETAIRE"},

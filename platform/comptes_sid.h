@@ -1,7 +1,7 @@
 // The accounts that security identifiers (SIDs) stand for, in place of the
-// original platform's account lookup: the well-known SIDs of the SDDL texts
+// Windows account lookup: the well-known SIDs of the SDDL texts
 // that the system reads (the built-in groups, the authorities' accounts,
-// everyone) answer the domain and name the original platform shows for
+// everyone) answer the domain and name that Windows shows for
 // them, and the SIDs of local accounts ("S-1-22-1-<uid>" for a user,
 // "S-1-22-2-<gid>" for a group) answer the machine's name and the account's
 // name.

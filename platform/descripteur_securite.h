@@ -1,5 +1,5 @@
 // Security descriptors: who owns an object and who may do what with it, in
-// the binary layout that the original platform hands to its system calls
+// the binary layout that Windows hands to its system calls
 // (a header, the owner's and the group's identifiers (SIDs) and an access
 // list of allow and deny entries), built from the SDDL text that describes
 // them. Only the SDDL subset that the system uses is understood:

@@ -1,7 +1,7 @@
 // Change notifications on a folder (not its sub-folders): a handle that
 // becomes signalled (readable) when something of the kinds asked for
 // changes in the folder, for the multiple waits of attente_multiple.h. The
-// kinds are the change-notification flags of the original platform, mapped
+// kinds are the Windows change-notification flags, mapped
 // to the kernel's file events.
 //
 //   const int n = OuvrirNotificationsDossier(dossier, kNotificationDerniereEcriture);

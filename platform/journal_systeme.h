@@ -1,4 +1,4 @@
-// The system log (syslog) as the event log of the original platform: a
+// The system log (syslog) in place of the Windows event log: a
 // source named after the program writes entries with a type (error,
 // warning, information, audit success or failure), a category and an event
 // identifier. Each entry is one RFC 5424 message sent to the local syslog

@@ -1,10 +1,10 @@
 // The registry stand-in: keys and named values kept in an SQLite store, one
 // for the machine and one per user, with the key and value model of the
-// original platform. A key is a path of names separated by backslashes
+// Windows registry. A key is a path of names separated by backslashes
 // ("Software\Orvane\InfoCourrierAssistance"); key paths and value names are
 // compared without regard to case and keep the case they were created
 // with; a value has a type (kRegSz for text) and its data bytes (text as
-// UTF-16LE with its terminating zero, as the original stores it).
+// UTF-16LE with its terminating zero, as Windows stores it).
 //
 // The stores lie under the roots of dossiers_xdg.h: the machine's in
 // <machine data>/Orvane/registre.sqlite (mode 0640, group of the console),

@@ -1,5 +1,5 @@
 // Messages between the running instances of the programs of one user, in
-// place of the original platform's registered window messages broadcast to
+// place of Windows registered window messages broadcast to
 // every top-level window: each receiver of a process listens on a control
 // socket of its own in the user's runtime folder, and a broadcast reaches
 // every other instance's socket. A receiver accepts a message only from a

@@ -1,5 +1,5 @@
 // The configuration of the data servers' HTTP listeners, in place of the
-// original platform's HTTP Server API configuration: the URL prefixes
+// Windows HTTP Server API configuration: the URL prefixes
 // reserved for the accounts that may listen on them (with their rights in
 // SDDL text) and the certificates bound to the HTTPS ports (for an address
 // and port, or for a host name and port). The data servers read it before
@@ -18,7 +18,7 @@
 //     FermerStoreHttp(store);
 //   }
 //
-// Reservations conflict as the original platform's do: two prefixes of the same
+// Reservations conflict as those of Windows do: two prefixes of the same
 // host, port and path (case and a final "/" aside) cannot both be reserved,
 // whatever their schemes, since a port serves either HTTP or HTTPS.
 // Bindings conflict on their address and port, or host name and port.

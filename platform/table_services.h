@@ -1,5 +1,5 @@
 // The service table: the machine's register of the servers that run as
-// services, in place of the original platform's service control manager.
+// services, in place of the Windows service control manager.
 // Each service has its configuration (name, display title, description,
 // the argument vector that starts it, its start mode, delayed start,
 // dependencies, account and failure actions) and the status that the

@@ -1,5 +1,5 @@
 // Named places that processes take to limit how many copies of a program
-// run at once, in place of the original platform's named semaphores: a
+// run at once, in place of Windows named semaphores: a
 // place is a lock file (flock), held as long as its holder keeps the handle
 // open and freed by the system when the holder ends, however it ends.
 //

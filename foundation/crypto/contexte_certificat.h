@@ -1,5 +1,5 @@
 // The certificate context: what the system keeps for one certificate, the
-// counterpart of the original platform's certificate context. It holds the
+// counterpart of the Windows certificate context. It holds the
 // X.509 certificate, its private key (in memory after a PFX import, or in
 // the key file of a folder store, read on demand), its properties (the
 // friendly name and any other identified property) and the certificates

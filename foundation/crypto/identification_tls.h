@@ -2,7 +2,7 @@
 // server, an optional certificate with its private key, the protocol
 // versions it accepts, its request flags), reached as IInfoIdentificationTLS
 // by the TLS context (contexte_securite_tls.h) that runs the exchange. They
-// stand for the original platform's credentials handle and its negotiation
+// stand for the Windows credentials handle and its negotiation
 // calls, over the TLS library's connection objects.
 //
 //   IPtr<IInfoIdentificationTLS> client =

@@ -1,5 +1,5 @@
-// Certificate stores as the system keeps them: the stand-in for the original
-// platform's system stores ("MY", "ROOT", "CA" ... of the machine or of the
+// Certificate stores as the system keeps them: the stand-in for the Windows
+// system stores ("MY", "ROOT", "CA" ... of the machine or of the
 // current user) and memory stores (an opened PFX). A system store is a folder:
 //
 //   machine  <DossierDonneesMachine()>/Orvane/Certificats/<NOM>        (folders 0755, console group)

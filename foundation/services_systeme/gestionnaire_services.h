@@ -2,8 +2,8 @@
 // stopping them, and listing them with their configuration, state and
 // program version. The services live in the machine's service table and
 // are run by its supervisor (platform/table_services.h,
-// platform/superviseur_services.h), which stand for the original
-// platform's service control manager and keep its states, start modes,
+// platform/superviseur_services.h), which stand for the Windows service
+// control manager and keep its states, start modes,
 // pending states with their checkpoints and wait hints, and failure actions.
 // Every service of the maker is recognised by its display title, which
 // starts with "Orvane - ".

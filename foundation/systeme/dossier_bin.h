@@ -1,6 +1,6 @@
 // The folder of the program file (the "bin" folder) and its platform level.
 // A program built for a platform may sit in <bin>/<configuration>/<level>/
-// (for instance bin\Release\win64\ on the original platform, bin/Release/
+// (for instance bin\Release\win64\ on Windows, bin/Release/
 // linux64/ here): its bin folder is then <bin>, and the platform-specific
 // files it loads (such as collation libraries) are looked for in a
 // sub-folder of <bin> followed by the level.
@@ -29,7 +29,7 @@ struct TypeNomEtPlateformeDossierBin {
 
 // The platform level of this system's programs.
 inline constexpr char16_t kNiveauPlateformeLocal[] = u"linux64";
-// The platform level of the original platform's programs.
+// The platform level of Windows programs.
 inline constexpr char16_t kNiveauPlateformeWindows[] = u"win64";
 
 // The record of a program file's path: its folder, or the bin folder above

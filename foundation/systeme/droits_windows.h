@@ -12,7 +12,7 @@
 //   IPtr<IDroitsWindows> droits = CreerDroitsWindows(u"D:(D;;GA;;;NU)(A;;GA;;;WD)"_qs, false);
 //   ... droits->GetDescripteurSecurite() ...
 //
-// The access-control editor of the original platform (a system dialog that
+// The Windows access-control editor (a system dialog that
 // edits an SDDL text) has no counterpart in the core: it belongs with the
 // windows, which build it on these descriptors.
 //

@@ -1,6 +1,6 @@
 // Name filters of folder listings: "*" stands for any run of characters,
 // "?" for one character, and "*.*" for every entry (names without a dot
-// included, as the original platform has it). Local names compare with
+// included, as Windows has it). Local names compare with
 // regard to case.
 //
 //   CorrespondAuFiltre(u"notes.txt", u"*.txt")   // true

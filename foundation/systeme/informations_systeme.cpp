@@ -14,7 +14,7 @@ namespace orvane {
 namespace {
 
 // The restriction flags of this system, one decision per feature: set only
-// where nothing stands in for the original platform's feature.
+// where nothing stands in for the Windows feature.
 TypeRestrictionsApiWindows RestrictionsDeCeSysteme() {
   TypeRestrictionsApiWindows r;
   r.Definies = true;

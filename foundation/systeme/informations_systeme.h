@@ -1,5 +1,5 @@
 // What the system needs to know about the machine it runs on: which
-// features of the original platform the other subsystems must not rely on
+// Windows features the other subsystems must not rely on
 // (TypeRestrictionsApiWindows), a description of the system for the HTTP
 // client's user agent (TypeInfoOS), and the current user, session and
 // administrator rights.
@@ -74,7 +74,7 @@ struct TypeInfoOS {
 // A copy of the process-wide record, filled on the first call.
 TypeInfoOS InfosOS();
 
-// Name formats of the account (the original platform's extended formats).
+// Name formats of the account (the Windows extended formats).
 enum TypeFormatNomUtilisateur : int32_t {
   NameUnknown = 0,
   NameFullyQualifiedDN = 1,

@@ -33,8 +33,8 @@ OV_TEXTE_RESSOURCE(SImpossibleLancer, "Impossible de lancer %0:s (%1:d - %2:s)."
 // The exit code of a program ended by its time limit.
 inline constexpr uint32_t kCodeSortieDelaiDepasse = 1460;
 
-// How a started program's window is shown (the original platform's show
-// commands). Kept for callers; the desktop decides here.
+// How a started program's window is shown (the Windows show commands).
+// Kept for callers; the desktop decides here.
 using TypeAffichage = int32_t;
 inline constexpr TypeAffichage kAffichageMasque = 0;
 inline constexpr TypeAffichage kAffichageNormal = 1;

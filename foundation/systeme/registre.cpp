@@ -10,7 +10,7 @@ namespace orvane {
 
 namespace {
 
-// The fixed buffers of the original: 16,384 characters and the terminating zero.
+// Paths, names and values fit buffers of 16,384 characters and the terminating zero.
 constexpr qsizetype kLongueurMaximale = 16384;
 // The data offered when reading a value.
 constexpr size_t kOctetsLusMaximum = 16383;

@@ -16,7 +16,7 @@ using M = TypeModeParametre;
 
 bool EstTaillePuissance(int32_t taille) { return taille == 1 || taille == 2 || taille == 4 || taille == 8; }
 
-// Step 1 of the layout: the effective modes of the declared ones.
+// The effective modes of the declared ones, where the layout starts.
 TypeModesParametre ModesEffectifs(TypeModesParametre declares, int32_t taille) {
   const TypeModesParametre entrant{M::mpEntrant};
   const TypeModesParametre entrant32{M::mpEntrant, M::mpRegles32En64};

@@ -183,8 +183,8 @@ TNoeudDom TXMLUtils::AjouterNoeudBool(const TNoeudDom& ANoeudPere, const QString
 
 namespace {
 
-// Step 1 of the attribute rules: a node other than an element that has an
-// attribute map (the XML declaration). False when the node is not one.
+// An attribute set on a node other than an element that has an attribute
+// map (the XML declaration) goes into that map. False when the node is not one.
 bool AffecterDansTableAttributs(const TNoeudDom& noeud, const QString& espaceDeNoms, bool avecEspace, const QString& nom,
                                 const QString& valeur) {
   if (noeud.nodeType() == TTypeNoeudDom::Element) return false;
