@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests and the program need.
-# Idempotent: only missing packages are installed.
+# Idempotent: only missing packages are installed, as root directly or
+# through sudo; without either, says which packages are missing and stops.
 set -euo pipefail
 
 paquets=(
-  # build
-  cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config python3
+  # build (libclang-rt-dev: the sanitizer and fuzzer run-times of the release's clang)
+  cmake ninja-build g++ clang libclang-rt-dev ccache pkg-config python3
   # run-time library
   qt6-base-dev
   # libraries
@@ -27,10 +28,16 @@ if [ ${#manquants[@]} -eq 0 ]; then
   exit 0
 fi
 
-sudo_si_besoin=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_si_besoin=(sudo)
+if [ "$(id -u)" -eq 0 ]; then
+  administrateur=()
+elif command -v sudo >/dev/null 2>&1; then
+  administrateur=(sudo)
+else
+  echo "Paquets manquants : ${manquants[*]}" >&2
+  echo "Ni root ni sudo : lancez ce script en root, ou installez ces paquets, puis recommencez." >&2
+  exit 1
 fi
 echo "Installation de : ${manquants[*]}"
-"${sudo_si_besoin[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_si_besoin[@]}" apt-get install -y --no-install-recommends "${manquants[@]}"
+"${administrateur[@]}" apt-get update -qq
+"${administrateur[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y --no-install-recommends "${manquants[@]}"

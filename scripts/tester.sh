@@ -2,11 +2,13 @@
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer (warnings are errors), runs every test, then
 # runs each fuzz target for a few seconds.
+#   OV_JOBS           parallel jobs of the build and the tests (default: the processors)
+#   OV_FUZZ_SECONDES  seconds of each fuzz target (default: 5)
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 "$racine/scripts/dependances.sh"
 
-jobs="$(nproc)"
+jobs="${OV_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
