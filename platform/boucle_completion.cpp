@@ -1,5 +1,7 @@
 #include "platform/boucle_completion.h"
 
+#include "platform/handle_systeme.h"
+
 #include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -9,19 +11,11 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <utility>
 
 namespace orvane::plateforme {
 
 namespace {
-
-// Closes a descriptor keeping the errno of the failure being reported.
-void FermerEnGardantErrno(int& descripteur) {
-  if (descripteur < 0) return;
-  const int sauve = errno;
-  ::close(descripteur);
-  descripteur = -1;
-  errno = sauve;
-}
 
 bool Reessayer(int code) { return code == EAGAIN || code == EWOULDBLOCK; }
 
@@ -52,42 +46,33 @@ TypeBoucleCompletion::~TypeBoucleCompletion() { Fermer(); }
 
 bool TypeBoucleCompletion::Ouvrir() {
   Fermer();
-  epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
-  if (epoll_ < 0) return false;
-  const int evenement = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (evenement < 0) {
-    FermerEnGardantErrno(epoll_);
-    return false;
-  }
+  TypeHandleSysteme epoll(::epoll_create1(EPOLL_CLOEXEC));
+  if (!epoll) return false;
+  TypeHandleSysteme evenement(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  if (!evenement) return false;
   epoll_event e{};
   e.events = EPOLLIN;
-  e.data.fd = evenement;
-  if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, evenement, &e) != 0) {
-    int copie = evenement;
-    FermerEnGardantErrno(copie);
-    FermerEnGardantErrno(epoll_);
-    return false;
-  }
+  e.data.fd = evenement.Get();
+  if (::epoll_ctl(epoll.Get(), EPOLL_CTL_ADD, evenement.Get(), &e) != 0) return false;
+  epoll_ = std::move(epoll);
   std::lock_guard verrou(verrouPostes_);
-  eventfd_ = evenement;
+  eventfd_ = std::move(evenement);
   return true;
 }
 
 void TypeBoucleCompletion::Fermer() {
   {
     std::lock_guard verrou(verrouPostes_);
-    if (eventfd_ >= 0) ::close(eventfd_);
-    eventfd_ = -1;
+    eventfd_.Reinitialiser();
     postes_.clear();
   }
-  if (epoll_ >= 0) ::close(epoll_);
-  epoll_ = -1;
+  epoll_.Reinitialiser();
   descripteurs_.clear();
   prets_.clear();
 }
 
 bool TypeBoucleCompletion::Associer(int descripteur) {
-  if (epoll_ < 0) {
+  if (!epoll_) {
     errno = EBADF;
     return false;
   }
@@ -99,8 +84,8 @@ bool TypeBoucleCompletion::Associer(int descripteur) {
   epoll_event e{};
   e.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
   e.data.fd = descripteur;
-  if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, descripteur, &e) != 0) {
-    if (errno != EEXIST || ::epoll_ctl(epoll_, EPOLL_CTL_MOD, descripteur, &e) != 0) return false;
+  if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, descripteur, &e) != 0) {
+    if (errno != EEXIST || ::epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, descripteur, &e) != 0) return false;
   }
   Descripteur& d = descripteurs_[descripteur];
   // Operations left on a number whose socket was closed since end as cancelled.
@@ -241,13 +226,13 @@ void TypeBoucleCompletion::Avancer(int descripteur, Descripteur& d) {
 
 bool TypeBoucleCompletion::Poster(TypeBlocOverlapped* cle, uint32_t octets) {
   std::lock_guard verrou(verrouPostes_);
-  if (eventfd_ < 0) {
+  if (!eventfd_) {
     errno = EBADF;
     return false;
   }
   postes_.push_back({cle, 0, octets});
   const uint64_t un = 1;
-  if (::write(eventfd_, &un, sizeof un) != sizeof un && !Reessayer(errno)) {
+  if (::write(eventfd_.Get(), &un, sizeof un) != sizeof un && !Reessayer(errno)) {
     postes_.pop_back();
     return false;
   }
@@ -258,14 +243,14 @@ void TypeBoucleCompletion::RecupererPostes() {
   uint64_t compte = 0;
   std::lock_guard verrou(verrouPostes_);
   // Read under the lock: a post made after the read signals the descriptor again.
-  [[maybe_unused]] const ssize_t lu = ::read(eventfd_, &compte, sizeof compte);
+  [[maybe_unused]] const ssize_t lu = ::read(eventfd_.Get(), &compte, sizeof compte);
   prets_.insert(prets_.end(), postes_.begin(), postes_.end());
   postes_.clear();
 }
 
 bool TypeBoucleCompletion::AttendrePaquet(int64_t delaiMillisecondes, TypePaquetCompletion& paquet) {
   using namespace std::chrono;
-  if (epoll_ < 0) {
+  if (!epoll_) {
     errno = EBADF;
     return false;
   }
@@ -283,14 +268,14 @@ bool TypeBoucleCompletion::AttendrePaquet(int64_t delaiMillisecondes, TypePaquet
       attente = static_cast<int>(std::clamp<int64_t>(reste, 0, INT_MAX));
     }
     epoll_event evenements[64];
-    const int n = ::epoll_wait(epoll_, evenements, 64, attente);
+    const int n = ::epoll_wait(epoll_.Get(), evenements, 64, attente);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     for (int i = 0; i < n; ++i) {
       const int descripteur = evenements[i].data.fd;
-      if (descripteur == eventfd_) {
+      if (descripteur == eventfd_.Get()) {
         RecupererPostes();
         continue;
       }

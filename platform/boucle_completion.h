@@ -23,6 +23,8 @@
 // descriptors and its operations belong to the thread that waits on it.
 #pragma once
 
+#include "platform/handle_systeme.h"
+
 #include <QByteArray>
 
 #include <cerrno>
@@ -81,7 +83,7 @@ class TypeBoucleCompletion {
   // Closes them; pending operations are forgotten without packets (their
   // blocks are never touched again).
   void Fermer();
-  bool EstOuverte() const { return epoll_ >= 0; }
+  bool EstOuverte() const { return static_cast<bool>(epoll_); }
 
   // Binds a socket to the loop and makes it non-blocking. A descriptor
   // number bound before, whose socket was closed since, may be bound again.
@@ -148,8 +150,8 @@ class TypeBoucleCompletion {
   void Annuler(Descripteur& d);
   void RecupererPostes();
 
-  int epoll_ = -1;
-  int eventfd_ = -1;
+  TypeHandleSysteme epoll_;
+  TypeHandleSysteme eventfd_;
   std::unordered_map<int, Descripteur> descripteurs_;
   std::deque<TypePaquetCompletion> prets_;
 
