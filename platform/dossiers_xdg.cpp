@@ -1,5 +1,6 @@
 #include "platform/dossiers_xdg.h"
 
+#include "platform/handle_systeme.h"
 #include "platform/utilisateur.h"
 
 #include <QFile>
@@ -86,39 +87,26 @@ int OuvrirNiveau(int parent, const QString& nom, mode_t mode, bool& cree) {
   return openat(parent, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-void FermerEnGardantErreur(int fd) {
-  const int erreur = errno;
-  close(fd);
-  errno = erreur;
-}
-
 }  // namespace
 
 bool PreparerDossierExecutionPrive(const QString& dossier) {
   const QString racine = DossierExecutionUtilisateur();
   const QStringList niveaux = NiveauxSous(racine, dossier);
   if (niveaux.isEmpty() || !CreerChemin(racine, 0700)) return false;
-  int fd = open(QFile::encodeName(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  TypeHandleSysteme fd(open(QFile::encodeName(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return false;
   for (const QString& niveau : niveaux) {
     bool cree = false;
-    const int sous = OuvrirNiveau(fd, niveau, 0700, cree);
-    FermerEnGardantErreur(fd);
-    if (sous < 0) return false;
-    fd = sous;
+    fd.Reinitialiser(OuvrirNiveau(fd.Get(), niveau, 0700, cree));
+    if (!fd) return false;
     struct stat s {};
-    if ((cree && fchmod(fd, 0700) != 0) || fstat(fd, &s) != 0) {
-      FermerEnGardantErreur(fd);
-      return false;
-    }
+    if ((cree && fchmod(fd.Get(), 0700) != 0) || fstat(fd.Get(), &s) != 0) return false;
     // Another user's folder, or one that others may enter or write.
     if (s.st_uid != geteuid() || (s.st_mode & 07777) != 0700) {
-      close(fd);
       errno = EACCES;
       return false;
     }
   }
-  close(fd);
   return true;
 }
 
@@ -128,28 +116,23 @@ bool CreerDossierMachine(const QString& dossier, uint32_t mode) {
   if (niveaux.isEmpty() || !CreerChemin(racine, 0755)) return false;
   uint32_t groupe = 0;
   const bool avecGroupe = GroupeConsole(groupe);
-  int fd = open(QFile::encodeName(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  TypeHandleSysteme fd(open(QFile::encodeName(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return false;
   for (qsizetype i = 0; i < niveaux.size(); ++i) {
     const bool dernier = i + 1 == niveaux.size();
     bool cree = false;
-    const int sous = OuvrirNiveau(fd, niveaux[i], 0700, cree);
-    FermerEnGardantErreur(fd);
-    if (sous < 0) return false;
-    fd = sous;
+    fd.Reinitialiser(OuvrirNiveau(fd.Get(), niveaux[i], 0700, cree));
+    if (!fd) return false;
     if (!cree) continue;
     // Created narrow, then given its group and its mode through the handle.
     mode_t voulu = static_cast<mode_t>(dernier ? mode : 0755);
-    if ((voulu & S_IWGRP) && (!avecGroupe || fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0))
+    if ((voulu & S_IWGRP) &&
+        (!avecGroupe || fchown(fd.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0))
       voulu &= ~static_cast<mode_t>(S_ISGID | S_IRWXG);
     else if (avecGroupe)
-      fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(groupe));
-    if (fchmod(fd, voulu) != 0) {
-      FermerEnGardantErreur(fd);
-      return false;
-    }
+      fchown(fd.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe));
+    if (fchmod(fd.Get(), voulu) != 0) return false;
   }
-  close(fd);
   return true;
 }
 

@@ -54,20 +54,6 @@ bool EcrireTout(int fd, const char* octets, size_t taille) {
   return true;
 }
 
-bool Fermer(int fd) {
-  const int erreur = errno;
-  const bool ok = close(fd) == 0;
-  if (ok) errno = erreur;
-  return ok;
-}
-
-// Closes the handle, errno kept.
-void FermerEnGardantErreur(int fd) {
-  const int erreur = errno;
-  close(fd);
-  errno = erreur;
-}
-
 // Gives the owner of the open folder the rights to list and empty it.
 bool OuvrirAuProprietaire(int dossier) {
   struct stat s {};
@@ -83,16 +69,13 @@ bool OuvrirAuProprietaire(int dossier) {
 int OuvrirSousDossier(int parent, const char* nom) {
   const int fd = openat(parent, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0 || errno != EACCES) return fd;
-  const int repere = openat(parent, nom, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (repere < 0) return -1;
+  const TypeHandleSysteme repere(openat(parent, nom, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!repere) return -1;
   char lien[32];
-  std::snprintf(lien, sizeof lien, "/proc/self/fd/%d", repere);
+  std::snprintf(lien, sizeof lien, "/proc/self/fd/%d", repere.Get());
   struct stat s {};
-  int resultat = -1;
-  if (fstat(repere, &s) == 0 && chmod(lien, (s.st_mode & 07777) | S_IRWXU) == 0)
-    resultat = open(lien, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  FermerEnGardantErreur(repere);
-  return resultat;
+  if (fstat(repere.Get(), &s) != 0 || chmod(lien, (s.st_mode & 07777) | S_IRWXU) != 0) return -1;
+  return open(lien, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // Removes the entry of the open folder; a folder that refuses for want of
@@ -110,10 +93,10 @@ bool SupprimerEntree(int parent, const char* nom) {
   struct stat s {};
   if (fstatat(parent, nom, &s, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISDIR(s.st_mode)) {
-    const int fd = OuvrirSousDossier(parent, nom);
-    if (fd >= 0) {
-      const bool contenu = OuvrirAuProprietaire(fd) && ViderDescripteur(fd, nullptr);
-      FermerEnGardantErreur(fd);
+    TypeHandleSysteme fd(OuvrirSousDossier(parent, nom));
+    if (fd) {
+      const bool contenu = OuvrirAuProprietaire(fd.Get()) && ViderDescripteur(fd.Get(), nullptr);
+      fd.Reinitialiser();  // closed before the folder itself goes
       const bool dossier = RetirerEntree(parent, nom, AT_REMOVEDIR);
       return contenu && dossier;
     }
@@ -126,13 +109,12 @@ bool SupprimerEntree(int parent, const char* nom) {
 // Removes the entries of the open folder that the filter accepts (all
 // without filter); the names are read first, then removed one by one.
 bool ViderDescripteur(int dossier, const std::function<bool(const QString&)>* filtre) {
-  const int copie = fcntl(dossier, F_DUPFD_CLOEXEC, 0);
-  if (copie < 0) return false;
-  std::unique_ptr<DIR, int (*)(DIR*)> liste(fdopendir(copie), &closedir);
-  if (!liste) {
-    FermerEnGardantErreur(copie);
-    return false;
-  }
+  TypeHandleSysteme copie(fcntl(dossier, F_DUPFD_CLOEXEC, 0));
+  if (!copie) return false;
+  std::unique_ptr<DIR, int (*)(DIR*)> liste(fdopendir(copie.Get()), &closedir);
+  if (!liste) return false;
+  // The listing closes the copy from now on.
+  (void)copie.Abandonner();
   std::vector<QByteArray> noms;
   errno = 0;
   while (const dirent* e = readdir(liste.get())) {
@@ -164,13 +146,12 @@ bool EstTemporaireDe(const QByteArray& entree, const QByteArray& nom) {
 // Removes the temporary files that saves of the file left in the open
 // folder: those of this user that no living save holds locked.
 void RetirerTemporairesAbandonnes(int dossier, const QByteArray& nom) {
-  const int copie = fcntl(dossier, F_DUPFD_CLOEXEC, 0);
-  if (copie < 0) return;
-  std::unique_ptr<DIR, int (*)(DIR*)> liste(fdopendir(copie), &closedir);
-  if (!liste) {
-    close(copie);
-    return;
-  }
+  TypeHandleSysteme copie(fcntl(dossier, F_DUPFD_CLOEXEC, 0));
+  if (!copie) return;
+  std::unique_ptr<DIR, int (*)(DIR*)> liste(fdopendir(copie.Get()), &closedir);
+  if (!liste) return;
+  // The listing closes the copy from now on.
+  (void)copie.Abandonner();
   std::vector<QByteArray> abandonnes;
   while (const dirent* e = readdir(liste.get())) {
     const QByteArray entree(e->d_name);
@@ -178,12 +159,12 @@ void RetirerTemporairesAbandonnes(int dossier, const QByteArray& nom) {
   }
   liste.reset();
   for (const QByteArray& entree : abandonnes) {
-    const int fd = openat(dossier, entree.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
+    const TypeHandleSysteme fd(openat(dossier, entree.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) continue;
     struct stat s {};
-    if (fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (fstat(fd.Get(), &s) == 0 && S_ISREG(s.st_mode) && s.st_uid == geteuid() &&
+        flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
       unlinkat(dossier, entree.constData(), 0);
-    close(fd);
   }
 }
 
@@ -257,11 +238,10 @@ bool RendreModifiable(const QString& chemin) {
 bool ViderDossier(const QString& chemin, const std::function<bool(const QString& nom)>& filtre) {
   QString sansSeparateur = chemin;
   while (sansSeparateur.size() > 1 && sansSeparateur.endsWith(u'/')) sansSeparateur.chop(1);
-  const int dossier = open(Encoder(sansSeparateur).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dossier < 0) return false;
-  const bool ok = ViderDescripteur(dossier, &filtre);
-  FermerEnGardantErreur(dossier);
-  return ok;
+  const TypeHandleSysteme dossier(
+      open(Encoder(sansSeparateur).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dossier) return false;
+  return ViderDescripteur(dossier.Get(), &filtre);
 }
 
 bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime) {
@@ -287,39 +267,31 @@ bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t 
     errno = EISDIR;
     return false;
   }
-  const int dossier = open(nomDossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dossier < 0) return false;
-  RetirerTemporairesAbandonnes(dossier, nom);
+  const TypeHandleSysteme dossier(open(nomDossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dossier) return false;
+  RetirerTemporairesAbandonnes(dossier.Get(), nom);
 
   uint8_t alea[kChiffresTemporaire / 2] = {};
-  if (!OctetsAleatoires(alea, sizeof alea)) {
-    FermerEnGardantErreur(dossier);
-    return false;
-  }
+  if (!OctetsAleatoires(alea, sizeof alea)) return false;
   const QByteArray temporaire =
       nom + kSuffixeTemporaire + QByteArray(reinterpret_cast<const char*>(alea), sizeof alea).toHex();
-  const int fd = openat(dossier, temporaire.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        static_cast<mode_t>(mode));
-  if (fd < 0) {
-    FermerEnGardantErreur(dossier);
-    return false;
-  }
+  TypeHandleSysteme fd(openat(dossier.Get(), temporaire.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode)));
+  if (!fd) return false;
   // Locked until renamed: a save that finds it then knows it is in use.
-  bool ok = flock(fd, LOCK_EX | LOCK_NB) == 0 && fchmod(fd, static_cast<mode_t>(mode)) == 0 &&
-            EcrireTout(fd, octets.constData(), static_cast<size_t>(octets.size())) && fsync(fd) == 0;
+  bool ok = flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && fchmod(fd.Get(), static_cast<mode_t>(mode)) == 0 &&
+            EcrireTout(fd.Get(), octets.constData(), static_cast<size_t>(octets.size())) && fsync(fd.Get()) == 0;
   // A file closed in error may not hold what was written.
-  ok = Fermer(fd) && ok;
-  ok = ok && renameat(dossier, temporaire.constData(), dossier, nom.constData()) == 0;
+  ok = fd.Fermer() && ok;
+  ok = ok && renameat(dossier.Get(), temporaire.constData(), dossier.Get(), nom.constData()) == 0;
   if (!ok) {
     const int erreur = errno != 0 ? errno : EIO;
-    unlinkat(dossier, temporaire.constData(), 0);
-    close(dossier);
+    unlinkat(dossier.Get(), temporaire.constData(), 0);
     errno = erreur;
     return false;
   }
   // The rename itself lasts once the folder is synced.
-  fsync(dossier);
-  close(dossier);
+  fsync(dossier.Get());
   return true;
 }
 

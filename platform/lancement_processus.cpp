@@ -151,12 +151,10 @@ std::string Ouvreur() {
 
 // The file begins as a program image does.
 bool EstImageProgramme(const std::string& chemin) {
-  const int fd = open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  const TypeHandleSysteme fd(open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) return false;
   char debut[4] = {};
-  const bool image = read(fd, debut, sizeof debut) == sizeof debut && std::memcmp(debut, "\x7f" "ELF", 4) == 0;
-  close(fd);
-  return image;
+  return read(fd.Get(), debut, sizeof debut) == sizeof debut && std::memcmp(debut, "\x7f" "ELF", 4) == 0;
 }
 
 // An address has a scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
