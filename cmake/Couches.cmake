@@ -34,6 +34,7 @@ set(OV_COUCHES
   serialisation/services_invocables
   contrats
   application
+  application/ecrans
   communication
   tables
   sessions
@@ -44,6 +45,7 @@ set(OV_COUCHES
   ui/lists
   ui/selection
   console
+  console/ecrans
   pages
   "delegation timetable http mail update printing assistance"
   diagnostics

@@ -203,6 +203,30 @@ xmlAttrPtr TrouverAttribut(xmlNodePtr element, const QByteArray& nom) {
   return nullptr;
 }
 
+// True when every namespace that the elements and attributes of the subtree
+// use is declared in scope at its node. Only a subtree that uses one declared
+// above its old place needs libxml2's reconciliation, which would otherwise
+// redeclare under a made-up prefix ("default") even a namespace that an
+// element of the subtree declares for itself, and rename that element.
+bool NamespacesEnPortee(xmlDocPtr doc, xmlNodePtr racine) {
+  for (xmlNodePtr n = racine; n;) {
+    if (n->type == XML_ELEMENT_NODE) {
+      if (n->ns && xmlSearchNs(doc, n, n->ns->prefix) != n->ns) return false;
+      for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        if (a->ns && xmlSearchNs(doc, n, a->ns->prefix) != a->ns) return false;
+      }
+    }
+    if (n->type == XML_ELEMENT_NODE && n->children) {
+      n = n->children;
+      continue;
+    }
+    while (n != racine && !n->next) n = n->parent;
+    if (n == racine) break;
+    n = n->next;
+  }
+  return true;
+}
+
 // ---- Linking children without merging adjacent texts (libxml2's own
 // functions merge them and free the node that was added).
 
@@ -702,7 +726,7 @@ TNoeudDom TNoeudDom::insertBefore(const TNoeudDom& fils, const TNoeudDom& avant)
   }
   if (f->parent) xmlUnlinkNode(f);
   LierEnfant(p, f, a);
-  if (f->type == XML_ELEMENT_NODE) xmlReconciliateNs(doc_->doc, f);
+  if (f->type == XML_ELEMENT_NODE && !NamespacesEnPortee(doc_->doc, f)) xmlReconciliateNs(doc_->doc, f);
   return fils;
 }
 

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests and the program need.
-# Idempotent: only missing packages are installed, as root directly or
-# through sudo; without either, says which packages are missing and stops.
+# Installs every Debian package that the build, the tests and the program
+# need, then prepares the machine as an installation of the console would:
+# the console's group (the account that runs this script through sudo joins
+# it), the machine data folder and the runtime folder of the sockets, each
+# with its owner, group and mode.
+# Idempotent: only what is missing is done, as root directly or through
+# sudo. Without either, missing packages stop the script; a machine not yet
+# prepared is only reported (scripts/lancer.sh then keeps the machine data
+# in a folder of the user).
 set -euo pipefail
 
 paquets=(
@@ -10,12 +16,36 @@ paquets=(
   # run-time library
   qt6-base-dev
   # libraries
-  libssl-dev zlib1g-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev
+  libssl-dev zlib1g-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev libicu-dev
   # system data: service names (/etc/services)
   netbase
-  # tests and benchmarks (openssl: a TLS server and certificates on the loopback)
-  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl
+  # tests and benchmarks (openssl: a TLS server and certificates on the loopback;
+  # util-linux: setpriv, which starts the program as another account)
+  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux
 )
+
+# The console's group, and what an installation owns.
+groupe=orvane
+donnees=/var/lib/Orvane
+execution=/run/Orvane
+tubes=/run/Orvane/tubes
+# /run is emptied at each boot: systemd recreates the runtime folders from this.
+regles_tmpfiles=/etc/tmpfiles.d/orvane.conf
+contenu_tmpfiles="d $execution 0755 root $groupe -
+d $tubes 2770 root $groupe -"
+
+administrateur=()
+peut_administrer=true
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    administrateur=(sudo)
+  else
+    peut_administrer=false
+  fi
+fi
+
+# The account that asked for the installation: the one behind sudo, else the current one.
+utilisateur="${SUDO_USER:-$(id -un)}"
 
 manquants=()
 for p in "${paquets[@]}"; do
@@ -24,20 +54,55 @@ for p in "${paquets[@]}"; do
   fi
 done
 
-if [ ${#manquants[@]} -eq 0 ]; then
-  exit 0
+if [ ${#manquants[@]} -gt 0 ]; then
+  if ! $peut_administrer; then
+    echo "Paquets manquants : ${manquants[*]}" >&2
+    echo "Ni root ni sudo : lancez ce script en root, ou installez ces paquets, puis recommencez." >&2
+    exit 1
+  fi
+  echo "Installation de : ${manquants[*]}"
+  "${administrateur[@]}" apt-get update -qq
+  "${administrateur[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${manquants[@]}"
 fi
 
-if [ "$(id -u)" -eq 0 ]; then
-  administrateur=()
-elif command -v sudo >/dev/null 2>&1; then
-  administrateur=(sudo)
-else
-  echo "Paquets manquants : ${manquants[*]}" >&2
-  echo "Ni root ni sudo : lancez ce script en root, ou installez ces paquets, puis recommencez." >&2
-  exit 1
+# owner:group mode of a folder, "absent" when it does not exist.
+etat() { stat -c '%U:%G %a' "$1" 2>/dev/null || echo absent; }
+
+a_preparer=()
+getent group "$groupe" >/dev/null || a_preparer+=("le groupe $groupe")
+if [ "$utilisateur" != root ] && ! id -nG "$utilisateur" 2>/dev/null | tr ' ' '\n' | grep -qx "$groupe"; then
+  a_preparer+=("$utilisateur dans le groupe $groupe")
 fi
-echo "Installation de : ${manquants[*]}"
-"${administrateur[@]}" apt-get update -qq
-"${administrateur[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y --no-install-recommends "${manquants[@]}"
+[ "$(etat "$donnees")" = "root:$groupe 2770" ] || a_preparer+=("$donnees")
+[ "$(cat "$regles_tmpfiles" 2>/dev/null || true)" = "$contenu_tmpfiles" ] || a_preparer+=("$regles_tmpfiles")
+[ "$(etat "$execution")" = "root:$groupe 755" ] || a_preparer+=("$execution")
+[ "$(etat "$tubes")" = "root:$groupe 2770" ] || a_preparer+=("$tubes")
+
+if [ ${#a_preparer[@]} -eq 0 ]; then
+  exit 0
+fi
+if ! $peut_administrer; then
+  echo "Machine non préparée (${a_preparer[*]}) : ni root ni sudo pour le faire." >&2
+  exit 0
+fi
+echo "Préparation de la machine : ${a_preparer[*]}"
+en_root() { "${administrateur[@]}" "$@"; }
+getent group "$groupe" >/dev/null || en_root groupadd --system "$groupe"
+if [ "$utilisateur" != root ]; then
+  en_root usermod -a -G "$groupe" "$utilisateur"
+fi
+# The data folder: the group's members write there; new files take the group.
+en_root install -d -o root -g "$groupe" -m 2770 "$donnees"
+en_root chown root:"$groupe" "$donnees"
+en_root chmod 2770 "$donnees"
+printf '%s\n' "$contenu_tmpfiles" | en_root tee "$regles_tmpfiles" >/dev/null
+if command -v systemd-tmpfiles >/dev/null 2>&1 && [ -d /run/systemd/system ]; then
+  en_root systemd-tmpfiles --create "$regles_tmpfiles"
+else
+  en_root install -d -o root -g "$groupe" -m 0755 "$execution"
+  en_root install -d -o root -g "$groupe" -m 2770 "$tubes"
+fi
+en_root chown root:"$groupe" "$execution" "$tubes"
+en_root chmod 0755 "$execution"
+en_root chmod 2770 "$tubes"

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the console and runs it.
-# Without a display, Qt's offscreen platform is used.
+# Installs what is missing, prepares the machine, builds the console and runs it.
+# Without a display, Qt's offscreen platform is used. An account that is not
+# yet in the console's group (it joins at the next login) cannot write the
+# machine's data: the console then keeps them in a folder of the account,
+# which is printed.
 #   OV_JOBS  parallel jobs of the build (default: the processors)
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,4 +17,15 @@ cmake --build "$construction" -j "${OV_JOBS:-$(nproc)}" --target AdminServeur
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
 fi
-exec "$construction/console/AdminServeur" "$@"
+
+groupe="${OV_GROUPE_CONSOLE:-orvane}"
+if [ "$(id -u)" -ne 0 ] && ! id -nG | tr ' ' '\n' | grep -qx "$groupe"; then
+  donnees="${XDG_DATA_HOME:-$HOME/.local/share}/Orvane/machine"
+  execution="${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/Orvane/machine"
+  mkdir -p -m 0700 "$donnees" "$execution"
+  echo "Votre session n'est pas encore dans le groupe $groupe (il faut vous reconnecter après l'y avoir ajouté) :"
+  echo "les données de la machine sont gardées dans $donnees"
+  export OV_DONNEES_MACHINE="$donnees"
+  export OV_EXECUTION_MACHINE="$execution"
+fi
+exec "$construction/programme/AdminServeur" "$@"

@@ -25,8 +25,8 @@ class TInformationApplicationTemoin : public TObjetInterfacable, public IInforma
   QString LibelleVersion() override { return QString(); }
   TypeProduitOrvane Produit() override { return POV_NONASSIGNE; }
   TypePlateforme Plateforme() override { return win64; }
-  TypeGenreApplicationOrvane Genre() override { return GAI_Indefini; }
-  bool InstallationIncorrecte() override { return false; }
+  TypeGenreApplicationOrvane Genre() override { return genre_; }
+  bool InstallationIncorrecte() override { return installationIncorrecte_; }
   TypeEnvironnementDeploiement GetEnvironnement() override { return EDP_Production; }
   void SetEnvironnement(TypeEnvironnementDeploiement) override {}
   QString TexteVersion(int32_t, uint32_t) override { return QString(); }
@@ -42,6 +42,10 @@ class TInformationApplicationTemoin : public TObjetInterfacable, public IInforma
   QString TexteAnneeVersion(uint32_t numero) override { return QString::number(numero); }
   bool EnvironnementDefini() override { return false; }
 
+  // GAI_Indefini and a correct installation unless set.
+  void SetGenre(TypeGenreApplicationOrvane genre) { genre_ = genre; }
+  void SetInstallationIncorrecte(bool incorrecte) { installationIncorrecte_ = incorrecte; }
+
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
     return RepondreInterfaces<IInformationApplication>(this, iid, objet) ||
@@ -52,6 +56,8 @@ class TInformationApplicationTemoin : public TObjetInterfacable, public IInforma
   QString nom_;
   TypeVersion version_;
   TypePaysDistribution pays_;
+  TypeGenreApplicationOrvane genre_ = GAI_Indefini;
+  bool installationIncorrecte_ = false;
 };
 
 }  // namespace orvane::test

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <mutex>
+
 namespace orvane {
 
 namespace {
@@ -41,7 +43,27 @@ QString MotifDate(const QString& motifQt, const QString& separateur, bool rempla
   return resultat;
 }
 
+std::mutex& VerrouFormatDateCourt() {
+  static std::mutex verrou;
+  return verrou;
+}
+
+QString& FormatDateCourtProcessus() {
+  static QString format;
+  return format;
+}
+
 }  // namespace
+
+void FixerFormatDateCourt(const QString& format) {
+  std::lock_guard verrou(VerrouFormatDateCourt());
+  FormatDateCourtProcessus() = format;
+}
+
+QString FormatDateCourtFixe() {
+  std::lock_guard verrou(VerrouFormatDateCourt());
+  return FormatDateCourtProcessus();
+}
 
 TFormatSettings ReglagesRegionauxCourants() {
   const QLocale locale;
@@ -52,6 +74,7 @@ TFormatSettings ReglagesRegionauxCourants() {
   r.DecimalSeparator = locale.decimalPoint();
   r.ThousandSeparator = locale.groupSeparator();
   r.ShortDateFormat = MotifDate(dateCourte, r.DateSeparator, true);
+  if (const QString fixe = FormatDateCourtFixe(); !fixe.isEmpty()) r.ShortDateFormat = fixe;
   r.LongDateFormat = MotifDate(locale.dateFormat(QLocale::LongFormat), r.DateSeparator, false);
   r.ShortTimeFormat = QStringLiteral("hh:nn");
   r.LongTimeFormat = QStringLiteral("hh:nn:ss");

@@ -32,7 +32,14 @@ struct TFormatSettings {
   std::array<QString, 12> LongMonthNames;
 };
 
-// The settings of the current regional settings (QLocale()), read at the call.
+// The settings of the current regional settings (QLocale()), read at the
+// call; the process's own short date format, when one is set, replaces the
+// regional one.
 TFormatSettings ReglagesRegionauxCourants();
+
+// Sets the process's own short date format (an empty text removes it).
+// Thread-safe; the application frame sets it on the main thread.
+void FixerFormatDateCourt(const QString& format);
+QString FormatDateCourtFixe();
 
 }  // namespace orvane

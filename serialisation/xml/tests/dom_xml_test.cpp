@@ -262,6 +262,35 @@ TEST(DomXml, ElementsAvecEspaceDeNomsEtXPath) {
   EXPECT_EQ(relu.getProperty(u"SelectionNamespaces"_qs), u"xmlns:n='urn:a' xmlns:m=\"urn:b\""_qs);
 }
 
+// A subtree built before it joins the document keeps the namespaces its
+// elements declare for themselves: no made-up prefix, the same names.
+TEST(DomXml, SousArbreGardeSesEspacesDeNoms) {
+  TDocumentDom doc = TDocumentDom::Creer();
+  const TNoeudDom e = doc.createElementNS(u"urn:t"_qs, u"element"_qs);
+  const TNoeudDom p = doc.createElementNS(u"urn:p"_qs, u"p:f"_qs);
+  const TNoeudDom r = doc.createElement(u"racine"_qs);
+  ASSERT_TRUE(e.appendChild(doc.createTextNode(u"valeur"_qs)));
+  ASSERT_TRUE(e.appendChild(p));
+  ASSERT_TRUE(r.appendChild(e));
+  ASSERT_TRUE(doc.appendChild(r));
+  EXPECT_EQ(doc.documentElement().xml(),
+            u"<racine><element xmlns=\"urn:t\">valeur<p:f xmlns:p=\"urn:p\"/></element></racine>"_qs);
+  TNoeudDom texte;
+  ASSERT_TRUE(doc.selectSingleNode(u"//*[name()='element']/text()"_qs, texte));
+  ASSERT_TRUE(texte);
+  EXPECT_EQ(texte.nodeValue(), u"valeur"_qs);
+  EXPECT_EQ(p.nodeName(), u"p:f"_qs);
+  // Moved under an element that binds its prefix to another namespace, an
+  // element keeps its own.
+  const TNoeudDom autre = doc.createElementNS(u"urn:autre"_qs, u"p:autre"_qs);
+  const TNoeudDom g = doc.createElement(u"g"_qs);
+  ASSERT_TRUE(autre.appendChild(g));
+  ASSERT_TRUE(p.appendChild(doc.createElementNS(u"urn:p"_qs, u"p:h"_qs)));
+  const TNoeudDom h = p.firstChild();
+  ASSERT_TRUE(g.appendChild(h));
+  EXPECT_EQ(h.namespaceURI(), u"urn:p"_qs);
+}
+
 TEST(DomXml, ChargerFichier) {
   QTemporaryDir dossier;
   const QString chemin = dossier.filePath(u"d.xml"_qs);

@@ -1,0 +1,43 @@
+#include "application/application_commune_orvane.h"
+
+#include "application/test_dom_xml.h"
+#include "platform/versions_bibliotheques.h"
+
+namespace orvane {
+
+void VerifierVersionsBibliotheques() {
+  for (const plateforme::TVersionBibliotheque& b : plateforme::VersionsBibliotheques()) {
+    if (!b.Suffisante()) throw Exception(SBibliothequeTropAncienne, {b.Nom, b.TexteConstruction, b.TexteExecution});
+  }
+}
+
+void TApplicationCommuneOrvane::VerifierBibliotheques() { VerifierVersionsBibliotheques(); }
+
+void TApplicationCommuneOrvane::TesterDomXml() { TTestDomXml().Executer(); }
+
+IPtr<IAdminJournalEvenement> TApplicationCommuneOrvane::CreerJournalOperations(IDossierSpecial* /*dossiers*/) {
+  return nullptr;
+}
+
+void TApplicationCommuneOrvane::Initialiser() {
+  TApplicationOrvaneVcl::Initialiser();
+  const IPtr<IDossierSpecial> dossiers = DossierSpecial();
+  const IPtr<IInformationApplication> identite = InformationApplication();
+  if (identite->Genre() != GAI_Indefini) VerifierBibliotheques();
+  TesterDomXml();
+  if (identite->InstallationIncorrecte()) throw Exception(SInstallationIncorrecte);
+  // The interlocutor manager is registered here, under IGestionnaireInterlocuteurs,
+  // before the journals (and removed after them in Finaliser).
+  AjouterExtension(IAdminJournalEvenement::IID, CreerJournalOperations(dossiers.get()));
+  AjouterExtension(IJournalEvenements::IID,
+                   IPtr<IJournalEvenements>(Creer<TJournalEvenementsProvisoire>(identite.get())));
+}
+
+void TApplicationCommuneOrvane::Finaliser() {
+  SupprimerExtension(IJournalEvenements::IID);
+  SupprimerExtension(IAdminJournalEvenement::IID);
+  // The interlocutor manager's registration is removed here.
+  TApplicationOrvaneVcl::Finaliser();
+}
+
+}  // namespace orvane

@@ -1,0 +1,34 @@
+#include "application/droit_ecriture_dossier.h"
+
+#include "application/message_simple.h"
+#include "foundation/base/format.h"
+#include "foundation/systeme/droits_windows.h"
+#include "foundation/systeme/fichiers.h"
+
+namespace orvane {
+
+TVerificationDroitEcriture TVerificationDroitEcriture::Systeme(TDictionnaireExtensions* dictionnaire) {
+  TVerificationDroitEcriture v;
+  v.DonnerDroits = [](const QString& dossier) { return DonnerDroitsUtilisateursSurObjet(dossier, false); };
+  v.PeutEcrire = [](const QString& dossier) { return TFile::DroitReelDEcrireDansRepertoire(dossier); };
+  v.Demander = [dictionnaire](const QString& question) {
+    return DemanderConfirmation(question, QString(), dictionnaire);
+  };
+  v.LancerConfiguration = [](const TypeParamConfigAdminWindows& p) { LancerConfigAdminWindows(p); };
+  return v;
+}
+
+void TVerificationDroitEcriture::Verifier(const QString& dossier) const {
+  DonnerDroits(dossier);
+  if (PeutEcrire(dossier)) return;
+  if (Demander(Format(SDroitsEcritureDossierQuestion, {dossier})) == kResultatOui) {
+    TypeParamConfigAdminWindows parametres;
+    parametres.Titre = SAttributionDesDroits.Charger();
+    parametres.DossierConfig = dossier;
+    LancerConfiguration(parametres);
+    if (PeutEcrire(dossier)) return;
+  }
+  throw Exception(SDroitsInsuffisants);
+}
+
+}  // namespace orvane

@@ -1,0 +1,57 @@
+#include "application/ecrans/application_commune_graphique.h"
+
+#include "application/gestion_globale_evenements.h"
+#include "application/options_orvane.h"
+#include "application/services_cadre_provisoires.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace orvane {
+
+TVerificationDroitEcriture TApplicationCommuneGraphique::VerificationDroitEcriture() {
+  return TVerificationDroitEcriture::Systeme(&Dictionnaire());
+}
+
+void TApplicationCommuneGraphique::Initialiser() {
+  ChargerPoliceIcones();
+  FParametresF11 = TypeParametresF11();
+  AjouterExtension(IPileGestionMessageSimple::IID,
+                   IPtr<IPileGestionMessageSimple>(
+                       Creer<TPileGestionMessageSimple>(CreerGestionMessageSimple().get())));
+  TApplicationCommuneOrvane::Initialiser();
+  FGestionSkin = CreerGestionSkin(GetExtension<IGestionGlobaleEvenements>()->Gestionnaire());
+  AjouterExtension(IGestionSkin::IID, FGestionSkin);
+  InstallerCrochetsDiagnostic();
+  const QString dossier = DossierSocieteDonneesCommunes(DossierSpecial().get(), true);
+  VerificationDroitEcriture().Verifier(dossier);
+}
+
+void TApplicationCommuneGraphique::Finaliser() {
+  FGestionSkin = nullptr;
+  SupprimerExtension(IGestionSkin::IID);
+  TApplicationCommuneOrvane::Finaliser();
+  SupprimerExtension(IPileGestionMessageSimple::IID);
+  DesinstallerCrochetsDiagnostic();
+}
+
+void TApplicationCommuneGraphique::TraiterMessage(QObject* cible, QEvent* evenement, bool& traite) {
+  TApplicationCommuneOrvane::TraiterMessage(cible, evenement, traite);
+  if (evenement->type() != QEvent::KeyRelease) return;
+  const auto* touche = static_cast<QKeyEvent*>(evenement);
+  if (touche->key() != Qt::Key_F11 || touche->isAutoRepeat()) return;
+  if (!OptionsLibrairies().EspionStructureOrvane || FEspionOuvert) return;
+  FEspionOuvert = true;
+  TypeParametresF11 parametres = FParametresF11;
+  try {
+    AfficherEspionStructure(parametres);
+  } catch (...) {
+    FEspionOuvert = false;
+    throw;
+  }
+  FEspionOuvert = false;
+  FParametresF11 = parametres;
+  traite = true;
+}
+
+}  // namespace orvane

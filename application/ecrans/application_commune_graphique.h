@@ -1,0 +1,73 @@
+// The graphical level of the application object, under every program with
+// windows: it registers the message service first (so that the lower
+// levels' start-up failures are shown), loads the icon font, creates the
+// skin manager, installs the diagnostic hooks, and checks that the user may
+// write in the maker's data folder (TVerificationDroitEcriture). F11 opens
+// the structure spy when the option allows it, one at a time.
+//
+// What this level makes lives in the folders above it (forms, drawing,
+// diagnostics): the concrete application object gives it through the
+// creation operations below.
+//
+//   class TConsole : public TApplicationCommuneGraphique {
+//     IPtr<IGestionMessageSimple> CreerGestionMessageSimple() override { ... }
+//     IPtr<IGestionSkin> CreerGestionSkin(TGestionnaireInvocateursMultiples* g) override { ... }
+//   };
+//
+// Main thread only.
+#pragma once
+
+#include "application/application_commune_orvane.h"
+#include "application/droit_ecriture_dossier.h"
+#include "application/gestion_skin.h"
+#include "application/invocateur_multiple.h"
+#include "application/message_simple.h"
+
+#include <cstdint>
+
+namespace orvane {
+
+// The structure spy's parameters.
+struct TypeParametresF11 {
+  bool CheckBoxDebugState = false;
+  int32_t DrawingType = 0;
+};
+
+class TApplicationCommuneGraphique : public TApplicationCommuneOrvane {
+ public:
+  using TApplicationCommuneOrvane::TApplicationCommuneOrvane;
+
+  // The main-loop handling, then F11 released: the structure spy when the
+  // option EspionStructureOrvane allows it and none is open.
+  void TraiterMessage(QObject* cible, QEvent* evenement, bool& traite) override;
+
+  const TypeParametresF11& ParametresF11() const { return FParametresF11; }
+  bool EspionOuvert() const { return FEspionOuvert; }
+
+ protected:
+  void Initialiser() override;
+  void Finaliser() override;
+
+  // Loads the icon font; false when it is missing (ignored).
+  virtual bool ChargerPoliceIcones() = 0;
+  // The message service that the stack starts with.
+  virtual IPtr<IGestionMessageSimple> CreerGestionMessageSimple() = 0;
+  // The skin manager, over the program-wide multicast manager.
+  virtual IPtr<IGestionSkin> CreerGestionSkin(TGestionnaireInvocateursMultiples* gestionnaire) = 0;
+  // Install and remove the factories of the diagnostic windows and the
+  // program's assertion handler; nothing at this level.
+  virtual void InstallerCrochetsDiagnostic() {}
+  virtual void DesinstallerCrochetsDiagnostic() {}
+  // Shows the structure spy on the parameters, which it may change, and
+  // returns when it closes; nothing at this level.
+  virtual void AfficherEspionStructure(TypeParametresF11& /*parametres*/) {}
+  // The write-right check of the maker's data folder.
+  virtual TVerificationDroitEcriture VerificationDroitEcriture();
+
+ private:
+  TypeParametresF11 FParametresF11;
+  IPtr<IGestionSkin> FGestionSkin;
+  bool FEspionOuvert = false;
+};
+
+}  // namespace orvane

@@ -1,0 +1,49 @@
+// The program's entry: the application's identity, the mode chosen by the
+// first argument, its application object run and destroyed. The exit code
+// is 0 after a run without error, 1 when a step failed (its message shown),
+// 2 for a mode this build does not have yet.
+#include "application/information_application.h"
+#include "application/options_orvane.h"
+#include "console/ecrans/application_admin_serveur.h"
+#include "foundation/base/format.h"
+#include "foundation/base/textes_ressources.h"
+#include "foundation/values/ligne_de_commande.h"
+#include "programme/choix_mode.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+OV_TEXTE_RESSOURCE(SModeNonDisponible, "Le mode %s n'est pas encore disponible dans ce programme.");
+
+// The TCP ports that no remote server may be given.
+const std::vector<uint16_t> kPortsInterdits = {49300, 49400, 49500, 49600};
+
+constexpr int kCodeEchec = 1;
+constexpr int kCodeModeNonDisponible = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  using namespace orvane;
+  // Option files override the compiled defaults before anything else runs.
+  ChargerOptionsOrvane();
+  const IPtr<IInformationApplication> identite =
+      Creer<TInformationApplicationCommuneOrvane>(POV_VELMO, GAI_AdminServeurDonnees, true, FRANCE, SEN_Aucune);
+  const TModeProgramme mode = ChoisirModeProgramme(TLigneDeCommande::ParamStr(1));
+  if (mode != TModeProgramme::Console) {
+    QTextStream(stderr) << Format(SModeNonDisponible, {NomModeProgramme(mode)}) << Qt::endl;
+    return kCodeModeNonDisponible;
+  }
+  bool echec = false;
+  {
+    TApplicationAdminServeur console(identite.get(), kPortsInterdits);
+    console.Execute();
+    echec = console.EchecSignale();
+  }
+  return echec ? kCodeEchec : 0;
+}

@@ -1,0 +1,111 @@
+// The program itself, started under Qt's offscreen platform with every root
+// in a temporary folder: each first argument gives its exit code and its
+// message, and the program ends by itself (nothing waits for an answer). A
+// test process running as root starts it as the unprivileged "nobody", so
+// that it honours the moved machine data root.
+#include "testing/racines_temporaires_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
+#include <unistd.h>
+
+namespace orvane {
+namespace {
+
+struct Resultat {
+  bool fini = false;
+  int code = -1;
+  QString sortie;
+  QString erreurs;
+};
+
+// Opens the temporary roots to the unprivileged user the program runs as.
+void OuvrirA(const QString& racine) {
+  QFile::setPermissions(racine, QFileDevice::Permissions(0x7777));
+  QDirIterator it(racine, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) QFile::setPermissions(it.next(), QFileDevice::Permissions(0x7777));
+}
+
+Resultat Lancer(const QString& programme, const QStringList& arguments, const test::TRacinesTemporaires& racines) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+  p.setProcessEnvironment(env);
+  if (geteuid() == 0) {
+    OuvrirA(racines.Racine());
+    p.setProgram(u"setpriv"_qs);
+    p.setArguments(QStringList{u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs, u"--"_qs, programme} +
+                   arguments);
+  } else {
+    p.setProgram(programme);
+    p.setArguments(arguments);
+  }
+  p.start();
+  Resultat r;
+  r.fini = p.waitForFinished(120'000);
+  if (!r.fini) {
+    p.kill();
+    p.waitForFinished(5'000);
+  }
+  r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.sortie = QString::fromUtf8(p.readAllStandardOutput());
+  r.erreurs = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+const QString kConsole = QString::fromUtf8(OV_PROGRAMME_CONSOLE);
+const QString kDemarree =
+    u"Console d'administration des serveurs de données : démarrée. Les fenêtres de la console ne sont pas encore "
+    "disponibles."_qs;
+
+TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
+  struct Cas {
+    QStringList arguments;
+    int code;
+    QString sortie;
+    QString erreurs;
+  };
+  const auto indisponible = [](const char16_t* mode) {
+    return u"Le mode "_qs + QString::fromUtf16(mode) + u" n'est pas encore disponible dans ce programme."_qs;
+  };
+  const std::vector<Cas> cas = {
+      {{}, 0, kDemarree, QString()},
+      {{u"config_admin_windows"_qs}, 0, kDemarree, QString()},
+      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3"_qs}, 2, QString(), indisponible(u"CONFIG_ADMIN_WINDOWS")},
+      {{u"IMPORT_CERTIFICAT"_qs}, 2, QString(), indisponible(u"IMPORT_CERTIFICAT")},
+      {{u"INSTALLATION_ADMINADISTANCE"_qs, u"-maj"_qs}, 2, QString(), indisponible(u"maj")},
+      {{u"INSTALLATION_ADMINADISTANCE"_qs}, 2, QString(), indisponible(u"INSTALLATION_ADMINADISTANCE")},
+      {{u"FERMETUREAPPSOEURS"_qs}, 2, QString(), indisponible(u"FERMETUREAPPSOEURS")},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(qPrintable(c.arguments.join(u' ')));
+    test::TRacinesTemporaires racines;
+    const Resultat r = Lancer(kConsole, c.arguments, racines);
+    ASSERT_TRUE(r.fini);
+    EXPECT_EQ(r.code, c.code) << qPrintable(r.erreurs);
+    EXPECT_EQ(r.sortie.trimmed(), c.sortie);
+    EXPECT_TRUE(r.erreurs.contains(c.erreurs)) << qPrintable(r.erreurs);
+    // The console's run leaves the maker's folder of the machine data.
+    EXPECT_EQ(QFileInfo(racines.Racine() + u"/machine/Orvane"_qs).isDir(), c.code == 0);
+  }
+}
+
+TEST(Programme, SansFichierDeDistributionLInstallationEstIncorrecte) {
+  test::TRacinesTemporaires racines;
+  const QString copie = racines.SousDossier(u"programme"_qs) + u"/AdminServeur"_qs;
+  ASSERT_TRUE(QFile::copy(kConsole, copie));
+  const Resultat r = Lancer(copie, {}, racines);
+  ASSERT_TRUE(r.fini);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.sortie.isEmpty()) << qPrintable(r.sortie);
+  EXPECT_TRUE(r.erreurs.contains(u"Installation incorrecte."_qs)) << qPrintable(r.erreurs);
+}
+
+}  // namespace
+}  // namespace orvane

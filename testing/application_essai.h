@@ -1,0 +1,92 @@
+// What the tests of the application object share: a registry that records
+// every registration and removal by interface name, and a message service
+// that records the messages and gives scripted answers.
+//
+//   TDictionnaireEnregistreur dictionnaire;
+//   ... application created with &dictionnaire, Execute ...
+//   EXPECT_EQ(dictionnaire.Journal, (QStringList{u"+IInformationApplication"_qs, ...}));
+#pragma once
+
+#include "application/contexte_execution.h"
+#include "application/gestion_globale_evenements.h"
+#include "application/gestion_skin.h"
+#include "application/message_simple.h"
+#include "application/services_cadre_provisoires.h"
+#include "foundation/services_application/information_application.h"
+#include "foundation/services_application/service_dossiers.h"
+#include "foundation/systeme/attente.h"
+#include "foundation/systeme/surcharges_repertoires.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <map>
+#include <utility>
+
+namespace orvane::test {
+
+// The names of the frame's interfaces, by GUID.
+inline QString NomInterfaceCadre(const TGUID& guid) {
+  static const std::map<TGUID, QString> noms = {
+      {IInformationApplication::IID, u"IInformationApplication"_qs},
+      {IContexteExecution::IID, u"IContexteExecution"_qs},
+      {ISurchargeRepertoiresWindows::IID, u"ISurchargeRepertoiresWindows"_qs},
+      {IPileGestionMessageSimple::IID, u"IPileGestionMessageSimple"_qs},
+      {IDossierSpecial::IID, u"IDossierSpecial"_qs},
+      {IGestionIcu::IID, u"IGestionIcu"_qs},
+      {IGestionGlobaleEvenements::IID, u"IGestionGlobaleEvenements"_qs},
+      {IListePersistanceParametresApplicatif::IID, u"IListePersistanceParametresApplicatif"_qs},
+      {IAttente::IID, u"IAttente"_qs},
+      {IAdminJournalEvenement::IID, u"IAdminJournalEvenement"_qs},
+      {IJournalEvenements::IID, u"IJournalEvenements"_qs},
+      {IGestionSkin::IID, u"IGestionSkin"_qs},
+  };
+  const auto it = noms.find(guid);
+  return it == noms.end() ? guid.ToString() : it->second;
+}
+
+// Records "+Name" for each registration and "-Name" for each removal of a
+// registered GUID, in order.
+class TDictionnaireEnregistreur : public TDictionnaireExtensions {
+ public:
+  void AjouterExtension(const TGUID& guid, const TReferenceInterface& extension) override {
+    TDictionnaireExtensions::AjouterExtension(guid, extension);
+    if (extension) Journal.append(u'+' + NomInterfaceCadre(guid));
+  }
+  void SupprimerExtension(const TGUID& guid) override {
+    if (Connait(guid)) Journal.append(u'-' + NomInterfaceCadre(guid));
+    TDictionnaireExtensions::SupprimerExtension(guid);
+  }
+
+  QStringList Journal;
+};
+
+// Records each message as "type|title|text" and answers from its script
+// (first in, first out), then with the default answer: yes to a question,
+// OK otherwise.
+class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSimple {
+ public:
+  TMessagesEnregistres() : TObjetInterfacable(true) {}
+
+  int32_t MessageSimple(const QString& texte, const QString& titre, TypeMessageSimple type) override {
+    Messages.append(QString::number(type) + u'|' + titre + u'|' + texte);
+    if (!Reponses.empty()) {
+      const int32_t r = Reponses.front();
+      Reponses.pop_front();
+      return r;
+    }
+    return type == tmsConfirmation ? kResultatOui : kResultatOk;
+  }
+
+  QStringList Messages;
+  std::deque<int32_t> Reponses;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IGestionMessageSimple>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+}  // namespace orvane::test
