@@ -72,14 +72,20 @@ class TApplicationBoucle : public TApplicationOrvaneVcl {
   IPtr<TMessagesEnregistres> Messages = Creer<TMessagesEnregistres>();
 };
 
-// Counts its passes; registered before the blocking point of the loop.
+// Counts its passes, and those made once the loop has taken the quit request.
 class TServiceCompteur : public TServiceOrvaneNonReentrant {
  public:
+  explicit TServiceCompteur(const int* quitter) : FQuitter(quitter) {}
   bool Traiter() override {
     ++Passes;
+    if (*FQuitter > 0) ++PassesApresQuitter;
     return true;
   }
   int Passes = 0;
+  int PassesApresQuitter = 0;
+
+ private:
+  const int* FQuitter;
 };
 
 class ApplicationOrvaneVcl : public testing::Test {
@@ -93,7 +99,7 @@ class ApplicationOrvaneVcl : public testing::Test {
 TEST_F(ApplicationOrvaneVcl, LaBoucleTourneJusquALaFinPuisUnDernierPassageEtArreter) {
   TDictionnaireEnregistreur dictionnaire;
   TApplicationBoucle application(&dictionnaire);
-  const IPtr<TServiceCompteur> service = Creer<TServiceCompteur>();
+  const IPtr<TServiceCompteur> service = Creer<TServiceCompteur>(&application.Quitter);
   int passesAuDemarrage = -1;
   application.SurDemarrer = [&](TApplicationBoucle& a) {
     TServicesApplication::Ajouter(service.get(), dsiBouclePrincApp, psiIndifferent, true);
@@ -103,8 +109,9 @@ TEST_F(ApplicationOrvaneVcl, LaBoucleTourneJusquALaFinPuisUnDernierPassageEtArre
   application.Execute();
   EXPECT_FALSE(application.EchecSignale());
   EXPECT_EQ(passesAuDemarrage, 0);
-  // At least the last pass after the loop, then the services are stopped.
+  // Exactly one pass once the loop has ended, then the services are stopped.
   EXPECT_GE(service->Passes, 1);
+  EXPECT_EQ(service->PassesApresQuitter, 1);
   EXPECT_FALSE(service->GetActif());
   EXPECT_EQ(application.Arrets, 1);
   EXPECT_EQ(application.Quitter, 1);
