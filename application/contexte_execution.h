@@ -8,31 +8,13 @@
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/services_application/service_contexte_execution.h"
 
 #include <QString>
 
 #include <cstdint>
 
 namespace orvane {
-
-// The kinds of instance that the data-folder service knows.
-enum TypeGenreContexteExecution : uint8_t {
-  GCE_Serveur = 0,
-  GCE_Planning = 1,
-  GCE_Installation = 2,
-  // The application's own version folder.
-  GCE_VersionApplication = 3,
-};
-
-class IContexteExecution : public virtual IInterface {
- public:
-  OV_INTERFACE(IContexteExecution, IInterface, "{E6DCE300-4977-43EE-B67C-2FAC5A354AB8}")
-  virtual QString Identifiant() = 0;
-  // A free text of the owner's; empty at creation.
-  virtual QString GetComplement() = 0;
-  virtual void SetComplement(const QString& complement) = 0;
-  virtual TypeGenreContexteExecution Genre() = 0;
-};
 
 OV_TEXTE_RESSOURCE(SSansParametresExecution,
                    "ATTENTION !!! L'application a été lancée sans les paramètres d'éxécution !");

@@ -199,3 +199,18 @@ QString DossierTemporaire() {
 }
 
 }  // namespace orvane::plateforme
+
+namespace orvane::plateforme {
+
+bool CreerDossierDonnees(const QString& dossier) {
+  QString chemin = SansSeparateurFinal(dossier);
+  if (!chemin.startsWith(u'/')) {
+    errno = EINVAL;
+    return false;
+  }
+  const QString racine = DossierDonneesMachine();
+  if (chemin.startsWith(racine + u'/')) return CreerDossierMachine(chemin, 02770);
+  return CreerChemin(chemin, 0777);
+}
+
+}  // namespace orvane::plateforme

@@ -64,3 +64,12 @@ bool PreparerDossierExecutionPrive(const QString& dossier);
 bool CreerDossierMachine(const QString& dossier, uint32_t mode);
 
 }  // namespace orvane::plateforme
+
+namespace orvane::plateforme {
+
+// Creates a data folder with its missing parents: below the machine-wide
+// root as CreerDossierMachine does (shared with the console's group, mode
+// 02770), elsewhere with the default rights (0777 less the umask).
+bool CreerDossierDonnees(const QString& dossier);
+
+}  // namespace orvane::plateforme

@@ -34,10 +34,16 @@ TEST(InformationApplication, CodesDesPays) {
 class TApplicationTemoin : public test::TInformationApplicationTemoin, public IDossierSpecial {
  public:
   TApplicationTemoin() : TInformationApplicationTemoin(u"Console"_qs, TypeVersion{2024, 1, 0, 130}, BELGIQUE) {}
-  QString GetDossierDonneesApplication() override {
+  QString Dossier(uint8_t, TypeNiveauDossierSpecial, uint8_t, const QString&) override { return QString(); }
+  QString DossierApplication(const QString&, uint8_t, TypeNiveauDossierSpecial, uint8_t, const QString&) override {
+    return QString();
+  }
+  QString DossierContexte(IContexteExecution*) override { return QString(); }
+  QString DossierCourant() override {
     ++calculs_;
     return u"/tmp/donnees"_qs;
   }
+  bool SetDossierCourant(const QString&) override { return false; }
   int calculs_ = 0;
 
  protected:
@@ -59,7 +65,7 @@ TEST(InformationApplication, InterfacesParGuid) {
   EXPECT_EQ(CodePays(info->Pays()), u"BE"_qs);
   IPtr<IDossierSpecial> dossier = Interroger<IDossierSpecial>(info);
   ASSERT_TRUE(dossier);
-  EXPECT_EQ(dossier->GetDossierDonneesApplication(), u"/tmp/donnees"_qs);
+  EXPECT_EQ(dossier->DossierCourant(), u"/tmp/donnees"_qs);
 }
 
 TEST(OptionsFondation, ValeurParDefaut) {
