@@ -303,12 +303,25 @@ bool AjouterAuFichier(const QString& chemin, const QByteArray& octets) {
   return fd.Fermer();
 }
 
-bool OuvrirFichierEcritureExclusive(const QString& chemin, bool creer, int& descripteur) {
-  TypeHandleSysteme fd(open(Encoder(chemin).constData(), O_RDWR | O_CLOEXEC | (creer ? O_CREAT : 0), 0600));
+namespace {
+
+// Opens the file and takes the lock at once, or fails with the lock's errno.
+bool OuvrirVerrouille(const QString& chemin, int drapeaux, int verrou, int& descripteur) {
+  TypeHandleSysteme fd(open(Encoder(chemin).constData(), drapeaux | O_CLOEXEC, 0600));
   if (!fd) return false;
-  if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+  if (flock(fd.Get(), verrou | LOCK_NB) != 0) return false;
   descripteur = fd.Abandonner();
   return true;
+}
+
+}  // namespace
+
+bool OuvrirFichierEcritureExclusive(const QString& chemin, bool creer, int& descripteur) {
+  return OuvrirVerrouille(chemin, O_RDWR | (creer ? O_CREAT : 0), LOCK_EX, descripteur);
+}
+
+bool OuvrirFichierLectureSansEcriture(const QString& chemin, int& descripteur) {
+  return OuvrirVerrouille(chemin, O_RDONLY, LOCK_SH, descripteur);
 }
 
 bool DossierCourant(QString& chemin) {

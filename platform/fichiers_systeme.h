@@ -79,6 +79,10 @@ bool AjouterAuFichier(const QString& chemin, const QByteArray& octets);
 // openers (an exclusive lock, EWOULDBLOCK when another holder has it),
 // created (mode 0600) when creer and missing. The descriptor goes to the caller.
 bool OuvrirFichierEcritureExclusive(const QString& chemin, bool creer, int& descripteur);
+// Opens the file for reading with writes denied to other openers (a shared
+// lock, EWOULDBLOCK when a writer holds an exclusive one). The descriptor
+// goes to the caller.
+bool OuvrirFichierLectureSansEcriture(const QString& chemin, int& descripteur);
 // The current folder of the process.
 bool DossierCourant(QString& chemin);
 

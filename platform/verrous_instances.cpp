@@ -55,7 +55,10 @@ QString FichierVerrouNomme(const QString& nom) {
   return DossierVerrous(global) + u'/' + NomFichier(court);
 }
 
-int PrendreVerrouNomme(const QString& nom) {
+namespace {
+
+// Opens the lock file of the name and locks it, waiting for it or not.
+int PrendreVerrou(const QString& nom, bool attendre) {
   const bool global = Commence(nom, kPrefixeGlobal);
   // The user's folder is the user's alone; the machine's is shared through
   // the console's group (its lock files take that group).
@@ -68,11 +71,17 @@ int PrendreVerrouNomme(const QString& nom) {
   if (!fd) return -1;
   int resultat;
   do {
-    resultat = flock(fd.Get(), LOCK_EX | LOCK_NB);
+    resultat = flock(fd.Get(), LOCK_EX | (attendre ? 0 : LOCK_NB));
   } while (resultat != 0 && errno == EINTR);
   if (resultat != 0) return -1;
   return fd.Abandonner();
 }
+
+}  // namespace
+
+int PrendreVerrouNomme(const QString& nom) { return PrendreVerrou(nom, false); }
+
+int PrendreVerrouNommeEnAttendant(const QString& nom) { return PrendreVerrou(nom, true); }
 
 bool LibererVerrouNomme(int handle) { return close(handle) == 0; }
 

@@ -36,6 +36,10 @@ QString FichierVerrouNomme(const QString& nom);
 // (PreparerDossierExecutionPrive), or what the creation of the folder or
 // file reported.
 int PrendreVerrouNomme(const QString& nom);
+// Takes the place, waiting as long as another holder has it (a named mutex
+// taken without time limit): the handle, or -1 for the other failures of
+// PrendreVerrouNomme. A holder that ends frees it for the next waiter.
+int PrendreVerrouNommeEnAttendant(const QString& nom);
 // Frees the place (closes the handle).
 bool LibererVerrouNomme(int handle);
 

@@ -12,8 +12,10 @@
 //   -instance <nom> <version> <n> <fichier>   takes a place, writes 1 or 0, then waits
 //   -controler <nom> <version> <n> <fichier>  ControlerInstances(n, avertir), writes the outcome
 //   -diffuser <message> [uid]           broadcasts the message (as that user when given)
+//   -parametres <fichier> <section>     adds the section to the settings file and saves it; 0 when saved
 // With OV_TEST_SORTIE set it writes its arguments, one a line, to that file.
 // It takes the machine-wide root of OV_DONNEES_MACHINE for itself.
+#include "application/persistance_parametres_applicatif.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/systeme/instances_application.h"
 #include "foundation/systeme/messages_inter_processus.h"
@@ -77,6 +79,12 @@ int main(int argc, char** argv) {
   }
   if (a.empty()) return 64;
   const std::string& mode = a[0];
+  if (mode == "-parametres" && a.size() > 2) {
+    IPtr<IPersistanceParametresApplicatif> p = Creer<TPersistanceParametresApplicatif>(
+        QString::fromStdString(a[1]), nullptr, u"9.9"_qs);
+    p->Section(QString::fromStdString(a[2]), 1, false);
+    return p->Sauver() ? 0 : 1;
+  }
   QString service;
   plateforme::NomServiceCourant(service);
 
