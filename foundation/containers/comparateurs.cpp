@@ -1,5 +1,7 @@
 #include "foundation/containers/comparateurs.h"
 
+#include "foundation/base/intercepteur_compare_string.h"
+
 #include <QCollator>
 #include <QLocale>
 
@@ -22,6 +24,7 @@ class TComparateurChainesLocale final : public IComparer<QString> {
 }  // namespace
 
 int ComparerChainesLocale(const QString& a, const QString& b) {
+  if (int32_t r; ComparaisonInterceptee(a, b, 0, r)) return r;
   thread_local CollateurDuThread cache;
   const QLocale courante;
   if (courante != cache.locale) {

@@ -1,5 +1,6 @@
 #include "foundation/text/comparaisons.h"
 
+#include "foundation/base/intercepteur_compare_string.h"
 #include "foundation/text/normalisation.h"
 
 #include <QCollator>
@@ -69,11 +70,13 @@ bool ComparerBlocsOctets(const void* a, const void* b, qsizetype longueur, int32
 }
 
 bool ComparerChainesSansCasse(QStringView a, QStringView b, int32_t& r) {
+  if (ComparaisonInterceptee(a, b, kNormIgnoreCase, r)) return r != 0;
   r = Signe(CollateursCourants().insensible.compare(a, b));
   return r != 0;
 }
 
 bool ComparerChaines(QStringView a, QStringView b, int32_t& r) {
+  if (ComparaisonInterceptee(a, b, 0, r)) return r != 0;
   r = Signe(CollateursCourants().sensible.compare(a, b));
   return r != 0;
 }
@@ -134,6 +137,7 @@ bool EstAscii(QStringView texte) {
 }  // namespace
 
 int32_t ComparerChainesSansCasseNiAccents(QStringView a, QStringView b) {
+  if (int32_t r; ComparaisonInterceptee(a, b, kNormIgnoreCase | kNormIgnoreNonSpace, r)) return r;
   const QCollator& collateur = CollateursCourants().insensible;
   // Plain ASCII has no accent to lose.
   if (EstAscii(a) && EstAscii(b)) return Signe(collateur.compare(a, b));
@@ -151,7 +155,10 @@ int32_t TCleTri::Comparer(const TCleTri& autre) const {
   return Signe(cle_.compare(autre.cle_));
 }
 
-bool ClesTriFiables() { return CollateursCourants().locale != QLocale::c(); }
+bool ClesTriFiables() {
+  // An installed interceptor orders texts its own way: no key stands for it.
+  return !IntercepteurCompareString() && CollateursCourants().locale != QLocale::c();
+}
 
 TCleTri CleTriSansCasse(QStringView texte) { return TCleTri(CollateursCourants().insensible, texte); }
 

@@ -6,7 +6,8 @@
 //   if (!ComparerChainesSansCasse(a.nom, b.nom, r)) ComparerEntiers(a.rang, b.rang, r);
 //
 // The linguistic ones follow the collation of the current regional settings
-// (QLocale()), through ICU. Thread-safe.
+// (QLocale()), through ICU, or the interceptor of locale-aware comparisons
+// when one is installed (intercepteur_compare_string.h). Thread-safe.
 #pragma once
 
 #include <QCollator>
@@ -73,7 +74,8 @@ class TCleTri {
   QCollatorSortKey cle_;
 };
 // Whether sort keys stand for the comparisons in the current regional
-// settings: not in the C locale, whose keys follow the code points.
+// settings: not in the C locale, whose keys follow the code points, nor
+// while an interceptor answers the comparisons.
 bool ClesTriFiables();
 // The key of ComparerChainesSansCasse.
 TCleTri CleTriSansCasse(QStringView texte);
