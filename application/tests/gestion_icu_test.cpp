@@ -51,6 +51,7 @@ const std::vector<std::pair<QString, QString>>& MotsFrancais() {
       {u"Œuvre"_qs, u"ouvrir"_qs},  {u"cæcum"_qs, u"caecum"_qs},  {u"zèbre"_qs, u"Zebre"_qs},
       {u"a"_qs, u"B"_qs},           {u"Bâle"_qs, u"balle"_qs},    {u"garçon"_qs, u"garcon"_qs},
       {u"même"_qs, u"meme"_qs},     {u"pêche"_qs, u"péché"_qs},   {u"Émile"_qs, u"emile"_qs},
+      {u""_qs, u"élève"_qs},        {u""_qs, u""_qs},             {u"ŒUVRE"_qs, u"œuvre"_qs},
   };
   return mots;
 }
