@@ -1,5 +1,6 @@
 #include "application/application_commune_orvane.h"
 
+#include "application/journal_evenements_windows.h"
 #include "application/test_dom_xml.h"
 #include "platform/versions_bibliotheques.h"
 
@@ -30,7 +31,7 @@ void TApplicationCommuneOrvane::Initialiser() {
   // before the journals (and removed after them in Finaliser).
   AjouterExtension(IAdminJournalEvenement::IID, CreerJournalOperations(dossiers.get()));
   AjouterExtension(IJournalEvenements::IID,
-                   IPtr<IJournalEvenements>(Creer<TJournalEvenementsProvisoire>(identite.get())));
+                   IPtr<IJournalEvenements>(Creer<TJournalEvenementsWindows>(identite.get())));
 }
 
 void TApplicationCommuneOrvane::Finaliser() {

@@ -1,7 +1,9 @@
 #include "application/application_orvane.h"
 
+#include "application/dossier_special.h"
 #include "application/gestion_globale_evenements.h"
-#include "application/services_cadre_provisoires.h"
+#include "application/gestion_icu.h"
+#include "application/persistance_parametres_applicatif.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/surcharges_repertoires.h"
@@ -87,15 +89,15 @@ void TApplicationOrvane::Initialiser() {
     const IPtr<ISurchargeRepertoiresWindows> surcharges = GetExtension<ISurchargeRepertoiresWindows>();
     IPtr<IDossierSpecial> dossiers;
     if (!TryGetExtension(dossiers)) {
-      // The full data-folder service also takes the context and the overrides.
-      AjouterExtension(IDossierSpecial::IID, IPtr<IDossierSpecial>(Creer<TDossierSpecialProvisoire>(identite.get())));
+      AjouterExtension(IDossierSpecial::IID, IPtr<IDossierSpecial>(Creer<TDossierSpecial>(
+                                                 identite.get(), contexte.get(), surcharges.get())));
     }
   }
-  AjouterExtension(IGestionIcu::IID, IPtr<IGestionIcu>(Creer<TGestionIcuProvisoire>()));
+  AjouterExtension(IGestionIcu::IID, IPtr<IGestionIcu>(Creer<TGestionIcu>()));
   AjouterExtension(IGestionGlobaleEvenements::IID,
                    IPtr<IGestionGlobaleEvenements>(Creer<TGestionGlobaleEvenements>()));
   AjouterExtension(IListePersistanceParametresApplicatif::IID,
-                   IPtr<IListePersistanceParametresApplicatif>(Creer<TListePersistanceParametresApplicatifProvisoire>()));
+                   IPtr<IListePersistanceParametresApplicatif>(Creer<TListePersistanceParametresApplicatif>()));
 }
 
 void TApplicationOrvane::Finaliser() {

@@ -9,6 +9,9 @@
 
 #include "application/contexte_execution.h"
 #include "application/gestion_globale_evenements.h"
+#include "application/gestion_icu.h"
+#include "application/journal_evenements_windows.h"
+#include "application/persistance_parametres_applicatif.h"
 #include "application/gestion_skin.h"
 #include "application/message_simple.h"
 #include "application/services_cadre_provisoires.h"

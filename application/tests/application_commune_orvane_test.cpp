@@ -2,6 +2,7 @@
 
 #include "testing/application_essai.h"
 #include "testing/information_application_essai.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ class TApplicationCommuneEssai : public TApplicationCommuneOrvane {
 };
 
 TEST(ApplicationCommuneOrvane, VerificationsDuDemarrage) {
+  // The data folders that the base level computes lie in temporary roots.
+  const test::TRacinesTemporaires racines;
   struct Cas {
     const char* nom;
     TypeGenreApplicationOrvane genre;
@@ -87,6 +90,8 @@ TEST(ApplicationCommuneOrvane, VerificationsDuDemarrage) {
 }
 
 TEST(ApplicationCommuneOrvane, JournalDesOperationsSeulementQuandLeNiveauDuDessusLeDonne) {
+  // The data folders that the base level computes lie in temporary roots.
+  const test::TRacinesTemporaires racines;
   struct TAvecJournal : TApplicationCommuneEssai {
     using TApplicationCommuneEssai::TApplicationCommuneEssai;
     struct TJournal : TObjetInterfacable, IAdminJournalEvenement {

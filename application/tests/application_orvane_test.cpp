@@ -1,10 +1,12 @@
 #include "application/application_orvane.h"
+#include "application/dossier_special.h"
 
 #include "application/gestion_globale_evenements.h"
 #include "contrats/evenements_application_contrat.h"
 #include "platform/nom_thread.h"
 #include "testing/application_essai.h"
 #include "testing/information_application_essai.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,8 @@ struct CasExecute {
 };
 
 TEST(ApplicationOrvane, ExecuteDonneChaqueExceptionAuCrochetDeSonEtape) {
+  // The data folders that the base level computes lie in temporary roots.
+  const test::TRacinesTemporaires racines;
   const QString erreur = u":EConvertError:échec"_qs;
   const std::vector<CasExecute> cas = {
       {"sans échec", Etape::Aucune, false, {u"Initialiser"_qs, u"Executer"_qs, u"Finaliser"_qs}, false, false},
@@ -107,6 +111,8 @@ TEST(ApplicationOrvane, ExecuteDonneChaqueExceptionAuCrochetDeSonEtape) {
 }
 
 TEST(ApplicationOrvane, EnregistrementsDeLaCreationEtDeLaBaseDansLOrdre) {
+  // The data folders that the base level computes lie in temporary roots.
+  const test::TRacinesTemporaires racines;
   TDictionnaireEnregistreur dictionnaire;
   {
     const IPtr<IInformationApplication> identite = Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{});
@@ -114,7 +120,7 @@ TEST(ApplicationOrvane, EnregistrementsDeLaCreationEtDeLaBaseDansLOrdre) {
     TApplicationEssai application(identite.get(), contexte.get(), &dictionnaire);
     application.PendantExecuter = [&] {
       // The base level's services are there while the application runs.
-      EXPECT_EQ(application.DossierSpecial()->GetDossierDonneesApplication().isEmpty(), false);
+      EXPECT_EQ(application.DossierSpecial()->DossierCourant().isEmpty(), false);
       EXPECT_EQ(application.InformationApplication().get(), identite.get());
     };
     application.Execute();
@@ -131,6 +137,8 @@ TEST(ApplicationOrvane, EnregistrementsDeLaCreationEtDeLaBaseDansLOrdre) {
 }
 
 TEST(ApplicationOrvane, SansIdentiteNiContexteNiServiceDesDossiers) {
+  // The data folders that the base level computes lie in temporary roots.
+  const test::TRacinesTemporaires racines;
   TDictionnaireEnregistreur dictionnaire;
   {
     const IPtr<IContexteExecution> contexte = Creer<TContexteExecution>(GCE_Serveur, u"un"_qs);
@@ -159,6 +167,8 @@ class TAbonneFermeture : public TObjetInterfacable, public TNotifFermetureApplic
 };
 
 TEST(ApplicationOrvane, FermetureAnnonceeUneFoisEtThreadPrincipalNomme) {
+  // The data folders that the base level computes lie in temporary roots.
+  const test::TRacinesTemporaires racines;
   TDictionnaireEnregistreur dictionnaire;
   int fermetures = 0;
   QString nomThread;
@@ -176,9 +186,11 @@ TEST(ApplicationOrvane, FermetureAnnonceeUneFoisEtThreadPrincipalNomme) {
 }
 
 TEST(ApplicationOrvane, UnServiceDesDossiersDejaRecenseEstGarde) {
+  // The data folders that the base level computes lie in temporary roots.
+  const test::TRacinesTemporaires racines;
   TDictionnaireEnregistreur dictionnaire;
   const IPtr<IInformationApplication> identite = Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{});
-  const IPtr<IDossierSpecial> dossiers = Creer<TDossierSpecialProvisoire>(identite.get());
+  const IPtr<IDossierSpecial> dossiers = Creer<TDossierSpecial>(identite.get(), nullptr, nullptr);
   dictionnaire.AjouterExtension(IDossierSpecial::IID, dossiers);
   TApplicationEssai application(identite.get(), nullptr, &dictionnaire);
   application.PendantExecuter = [&] { EXPECT_EQ(application.DossierSpecial().get(), dossiers.get()); };
