@@ -4,6 +4,7 @@ namespace orvane {
 
 TypeOptionsTablesArticles& OptionsTablesArticles() {
   static TypeOptionsTablesArticles options{OptionsLibrairies().xi.decalagenumeros, OptionsLibrairies().xi.verifindexes,
+                                           OptionsLibrairies().xi.autoriseZeroDansMasqueRecherche,
                                            OptionsLibrairies().debug};
   return options;
 }

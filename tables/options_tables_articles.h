@@ -1,7 +1,9 @@
-// The three switches the article tables read, bound to the libraries' option
+// The switches the article tables read, bound to the libraries' option
 // record: the numbering offset of new tables (xi.decalagenumeros), the
-// verification of comparison orders after each change (xi.verifindexes), and
-// the debug mode that names the table in "Article inexistant" (debug).
+// verification of comparison orders after each change (xi.verifindexes), the
+// zero accepted in reference fields of search masks
+// (xi.autoriseZeroDansMasqueRecherche), and the debug mode that names the
+// table in "Article inexistant" and details refusals (debug).
 //
 //   OptionsTablesArticles().VerifIndexes = true;   // every order checks itself
 #pragma once
@@ -13,6 +15,7 @@ namespace orvane {
 struct TypeOptionsTablesArticles {
   TypeOptionDecalage& DecalageNumeros;  // xi.decalagenumeros
   bool& VerifIndexes;                   // xi.verifindexes
+  bool& AutoriseZeroDansMasqueRecherche;  // xi.autoriseZeroDansMasqueRecherche
   bool& Debug;                          // debug
 };
 

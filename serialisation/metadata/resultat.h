@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace orvane {
 
@@ -171,6 +172,9 @@ class EResultat : public EExceptionSerialisable, public IExceptionAvecResultat {
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
+  // Replaces the result and leaves the message as it is (for a subclass
+  // whose message is its own).
+  void AffecterResultat(IPtr<IResultat> resultat) { resultat_ = std::move(resultat); }
 
  private:
   IPtr<IResultat> resultat_;

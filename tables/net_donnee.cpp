@@ -1,0 +1,166 @@
+#include "tables/net_donnee.h"
+
+#include "tables/exceptions_net.h"
+#include "tables/net_donnee_contrat.h"
+
+#include <array>
+
+namespace orvane {
+
+namespace {
+
+// Adds the phase's error to the collecting error, made at the first one.
+void Collecter(const IPtr<IErreur>& erreurPhase, IPtr<IErreur>& erreur, const TexteRessource& motif,
+               const QString& nom) {
+  if (erreurPhase) AjouterResultatDansErreur(erreurPhase.get(), erreur, motif, {nom});
+}
+
+}  // namespace
+
+// --- TCustomNetDonnee ---
+
+TCustomNetDonnee::TCustomNetDonnee(bool liberationAuto, TObject* owner, const QString& nom,
+                                   const TypeVersion& version)
+    : TObjetSerialisable(liberationAuto),
+      FAbonnesSuppression(TInvocateurMultiple::Creer<IAbonneSuppressionNetDonnee>(geiPoursuivre)),
+      FNom(nom),
+      FOwner(owner),
+      FVersion(version) {
+  // The owner outlives its data: its interface is kept without a count.
+  if (auto* interface = dynamic_cast<IInterface*>(owner)) FInfosNetBase = Interroger<IInfosNetBase>(interface).get();
+}
+
+TCustomNetDonnee::~TCustomNetDonnee() {
+  if (FAbonnesSuppression && FAbonnesSuppression->NombreAbonnes() > 0) {
+    try {
+      InvocateurDe<IAbonneSuppressionNetDonnee>(FAbonnesSuppression)->SurSuppression(this);
+    } catch (...) {
+      // A subscriber's failure does not stop the destruction.
+    }
+  }
+}
+
+bool TCustomNetDonnee::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<INetEnvoiPartiel>(this, iid, objet) || TObjetSerialisable::GetInterface(iid, objet);
+}
+
+void TCustomNetDonnee::SetEnvoiPartiel(bool envoiPartiel) {
+  if (envoiPartiel == FEnvoiPartiel) return;
+  FEnvoiPartiel = envoiPartiel;
+  if (envoiPartiel)
+    EnvoiPartielActive();
+  else
+    EnvoiPartielDesactive();
+}
+
+namespace {
+
+using TPhase = IPtr<IErreur> (TCustomNetDonnee::*)(IFormatter*);
+
+// Runs the four phases in order; the errors of those that answer one go
+// under the collecting error, made at the first with the motif and the name.
+template <class E>
+void ExecuterPhases(TCustomNetDonnee* donnee, IFormatter* formateur, const std::array<TPhase, 4>& phases,
+                    const TexteRessource& motif) {
+  IPtr<IErreur> erreur;
+  for (const TPhase phase : phases) Collecter((donnee->*phase)(formateur), erreur, motif, donnee->Nom());
+  if (erreur) throw E(erreur);
+}
+
+}  // namespace
+
+void TCustomNetDonnee::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TObjetSerialisable::Serialiser(formateur, format);
+  ExecuterPhases<EExceptionSerializationNetDonnee>(
+      this, formateur,
+      {&TCustomNetDonnee::ControlePreEcriture, &TCustomNetDonnee::EcrireEntete, &TCustomNetDonnee::EcrireContenu,
+       &TCustomNetDonnee::ControlePostEcriture},
+      SErreurSerialisationNetDonnee);
+}
+
+void TCustomNetDonnee::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TObjetSerialisable::Deserialiser(formateur, format);
+  ExecuterPhases<EExceptionDeserializationNetDonnee>(
+      this, formateur,
+      {&TCustomNetDonnee::ControlePreLecture, &TCustomNetDonnee::LireEntete, &TCustomNetDonnee::LireContenu,
+       &TCustomNetDonnee::ControlePostLecture},
+      SErreurDeserialisationNetDonnee);
+}
+
+IPtr<IErreur> TCustomNetDonnee::LireEntete(IFormatter*) { return nullptr; }
+IPtr<IErreur> TCustomNetDonnee::LireContenu(IFormatter*) { return nullptr; }
+IPtr<IErreur> TCustomNetDonnee::ControlePreLecture(IFormatter*) { return nullptr; }
+IPtr<IErreur> TCustomNetDonnee::ControlePostLecture(IFormatter*) { return nullptr; }
+IPtr<IErreur> TCustomNetDonnee::EcrireEntete(IFormatter*) { return nullptr; }
+IPtr<IErreur> TCustomNetDonnee::EcrireContenu(IFormatter*) { return nullptr; }
+IPtr<IErreur> TCustomNetDonnee::ControlePreEcriture(IFormatter*) { return nullptr; }
+IPtr<IErreur> TCustomNetDonnee::ControlePostEcriture(IFormatter*) { return nullptr; }
+
+// --- TCustomNetTable ---
+
+TCustomNetTable::TCustomNetTable(bool liberationAuto, TObject* owner, const QString& nom, const TypeVersion& version,
+                                 const TypeInfosArticle& infosArticle)
+    : TCustomNetDonnee(liberationAuto, owner, nom, version), FInfosArticle(infosArticle) {
+  if (FInfosArticle.PersistanceChiffree) {
+    if (!FInfosArticle.ChiffreurBase) throw Exception(SChiffreurBaseAbsent, {nom});
+    FFluxChiffre = new QBuffer();
+    FFluxChiffre->open(QIODevice::ReadWrite);
+    FFormateurChiffre = Creer<TBinaryFormatter>(QStringConverter::Utf8, FFluxChiffre, true);
+  }
+}
+
+TCustomNetTable::~TCustomNetTable() {
+  if (FDefinitionObtenue && FSerialiseurChamps) FSerialiseurChamps->LibererDefinition(FDefinitionLigne);
+}
+
+ISerialiseurChampsXi* TCustomNetTable::SerialiseurChamps() {
+  if (!FSerialiseurChamps) FSerialiseurChamps = CreerSerialiseurChamps();
+  return FSerialiseurChamps.get();
+}
+
+int32_t TCustomNetTable::DefinitionLigne() {
+  if (!FDefinitionObtenue) {
+    FDefinitionLigne = SerialiseurChamps()->DefinitionLigne(ClassName());
+    FDefinitionObtenue = true;
+  }
+  return FDefinitionLigne;
+}
+
+namespace {
+
+// Empties the inner byte stream when it goes out of scope.
+struct ViderFlux {
+  QBuffer* flux;
+  ~ViderFlux() {
+    flux->buffer().clear();
+    flux->seek(0);
+  }
+};
+
+}  // namespace
+
+void TCustomNetTable::EcrireLigneSerialisee(IFormatter* formateur) {
+  if (!FInfosArticle.PersistanceChiffree) {
+    SerialiseurChamps()->EcrireLigne(formateur);
+    return;
+  }
+  const ViderFlux vider{FFluxChiffre};
+  FFluxChiffre->buffer().clear();
+  FFluxChiffre->seek(0);
+  SerialiseurChamps()->EcrireLigne(FFormateurChiffre.get());
+  formateur->EcrireOctets(FInfosArticle.ChiffreurBase->Chiffrer(FFluxChiffre->data(), FInfosArticle.SensibiliteDonnees));
+}
+
+void TCustomNetTable::LireLigneSerialisee(IFormatter* formateur) {
+  if (!FInfosArticle.PersistanceChiffree) {
+    SerialiseurChamps()->LireLigne(formateur);
+    return;
+  }
+  const QByteArray chiffre = formateur->LireOctets();
+  const ViderFlux vider{FFluxChiffre};
+  FFluxChiffre->buffer() = FInfosArticle.ChiffreurBase->Dechiffrer(chiffre, 0, FInfosArticle.SensibiliteDonnees);
+  FFluxChiffre->seek(0);
+  SerialiseurChamps()->LireLigne(FFormateurChiffre.get());
+}
+
+}  // namespace orvane
