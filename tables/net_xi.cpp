@@ -29,14 +29,6 @@ void Ajouter(IPtr<IErreur>& resultat, const IPtr<IErreur>& r) {
 
 IPtr<IErreur> Erreur(const QString& texte) { return Creer<TErreur>(texte); }
 
-// Whether the object answers the interface of that GUID.
-bool Repond(IInterface* objet, const TGUID& guid) {
-  void* p = nullptr;
-  if (!objet || objet->QueryInterface(guid, &p) != S_OK || !p) return false;
-  static_cast<IInterface*>(p)->_Release();
-  return true;
-}
-
 void EcrireEntier32(std::array<uint8_t, 8>& octets, size_t debut, uint32_t valeur) {
   for (size_t i = 0; i < 4; ++i) octets[debut + i] = static_cast<uint8_t>(valeur >> (8 * i));
 }
@@ -260,7 +252,7 @@ IPtr<IErreur> TNetXi::TraiterLigneLue(void* contenu, int32_t rang, int64_t posit
   const IPtr<IErreur> erreurLigne = RemplirContenu(contenu);
   const Cardinal ident = FTable->IdentDeContenu(contenu);
   if (FTraceur) FTraceur->ArticleTraite(this, positionDebut, positionFin, ident, rang, FNombreArticlesEntete);
-  if (erreurLigne && Repond(erreurLigne.get(), cGuidErreurArticleIgnore)) return nullptr;
+  if (erreurLigne && Interroger<IErreurArticleIgnore>(erreurLigne)) return nullptr;
   IPtr<IErreur> resultat = erreurLigne;
   if (ident == 0) {
     Ajouter(resultat, Erreur(Format(SLireArticleIdentZero, {FNom})));

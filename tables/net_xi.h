@@ -59,8 +59,13 @@ inline constexpr uint32_t cMarqueurArticle = 0x69547241;
 inline constexpr uint32_t cMarqueurArticleNonEcrit = 0x63456e41;
 // Read record errors kept under the content's error, at most.
 inline constexpr int32_t cMaxErreursArticles = 1000;
-// The interface of the errors that drop a record silently.
-inline constexpr TGUID cGuidErreurArticleIgnore = TGUID::Parse("{4400596D-8305-4A5E-9609-E67E28546F7B}");
+
+// Answered by the errors of a row read that drop its record silently (no
+// error, no article); no operations.
+class IErreurArticleIgnore : public virtual IInterface {
+ public:
+  OV_INTERFACE(IErreurArticleIgnore, IInterface, "{4400596D-8305-4A5E-9609-E67E28546F7B}")
+};
 
 // Told of each record written or read.
 class ITraceurArticlesXi : public virtual IInterface {

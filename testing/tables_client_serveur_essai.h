@@ -1,7 +1,7 @@
 // Shared pieces of the tests, fuzz target and benchmark of client-server
 // tables and their stream form: a row with an identifier, a table of those
 // rows, a reference through their Ref field, a field serialiser over the
-// row's type description, a concrete TNetXi that records its persistence
+// row's fields, a concrete TNetXi that records its persistence
 // calls, and a base cipher over AES with a key made for the run.
 #pragma once
 
@@ -114,7 +114,7 @@ class TReferencementEssai : public TReferencement {
   bool conjointe_;
 };
 
-// Writes and reads one TLigneCS by its type description.
+// Writes and reads the fields of one TLigneCS in order.
 class TSerialiseurLigneCS : public TObjetInterfacable, public ISerialiseurChampsXi {
  public:
   TSerialiseurLigneCS() : TObjetInterfacable(true) {}
@@ -125,8 +125,18 @@ class TSerialiseurLigneCS : public TObjetInterfacable, public ISerialiseurChamps
   int32_t DefinitionLigne(const QString&) override { return 7; }
   void LibererDefinition(int32_t) override { ++definitionsLiberees; }
   void Preparer(int32_t) override { ligne = TLigneCS{}; }
-  void EcrireLigne(IFormatter* f) override { f->GetMethodesParametrees()->Write(&ligne, 0, InfosTypeDe<TLigneCS>()); }
-  void LireLigne(IFormatter* f) override { f->GetMethodesParametrees()->Read(&ligne, 0, InfosTypeDe<TLigneCS>()); }
+  void EcrireLigne(IFormatter* f) override {
+    f->EcrireCardinal(ligne.Ident);
+    f->EcrireChaine(ligne.Nom);
+    f->EcrireInteger(ligne.Rang);
+    f->EcrireCardinal(ligne.Ref);
+  }
+  void LireLigne(IFormatter* f) override {
+    ligne.Ident = f->LireCardinal();
+    ligne.Nom = f->LireChaine();
+    ligne.Rang = f->LireInteger();
+    ligne.Ref = f->LireCardinal();
+  }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {

@@ -1,0 +1,484 @@
+#include "tables/net_xi.h"
+
+#include "foundation/base/classe_finalisable.h"
+#include "serialisation/metadata/formats_serialisation.h"
+#include "tables/exceptions_net.h"
+#include "tables/tests/tables_essai.h"
+#include "testing/tables_client_serveur_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using test::FluxEssai;
+using test::LigneCS;
+using test::TLigneCS;
+using test::TNetXiEssai;
+using test::TXiEssaiCS;
+
+class TErreurArticleIgnore : public TErreur, public IErreurArticleIgnore {
+ public:
+  explicit TErreurArticleIgnore(const QString& m) : TErreur(m) {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IErreurArticleIgnore>(this, iid, objet) || TErreur::GetInterface(iid, objet);
+  }
+};
+
+// A table and its stream form, freed together.
+struct TableNet {
+  TXiEssaiCS* xi;
+  std::unique_ptr<TNetXiEssai> net;
+  explicit TableNet(const TypeInfosArticle& infos = {}, bool nomUnique = false, bool avecIdent = true)
+      : xi(Creer<TXiEssaiCS>(avecIdent, nomUnique)), net(std::make_unique<TNetXiEssai>(xi, u"Eleves"_qs, infos)) {}
+  ~TableNet() {
+    net.reset();
+    xi->Free();
+  }
+  // Adds rows with identifiers 1, 2, ... and their names.
+  void Remplir(std::initializer_list<const char16_t*> noms) {
+    for (const char16_t* nom : noms) {
+      const Cardinal ident = xi->DernierIdent() + 1;
+      xi->Ajouter(LigneCS(QString::fromUtf16(nom), static_cast<int32_t>(ident) * 10, 0, ident));
+      xi->DefinirDernierIdent(ident);
+    }
+  }
+};
+
+// Writes the datum; a failure of its writing leaves the bytes written so far.
+QByteArray Ecrire(TNetXi& net, std::string* erreur = nullptr) {
+  FluxEssai flux;
+  try {
+    net.Serialiser(flux.F(), TFSTout::Classe());
+  } catch (const Exception& e) {
+    if (!erreur) throw;
+    *erreur = std::string(e.ClassName()) + ": " + e.Message().toStdString();
+  }
+  return flux.Octets();
+}
+
+// The record errors under the reading's error, in order.
+std::vector<QString> ErreursArticles(const EExceptionDeserializationNetDonnee& e) {
+  std::vector<QString> textes;
+  const IPtr<IResultat> r = e.Resultat();
+  if (!r) return textes;
+  for (const IPtr<IResultat>& phase : r->GetResultats())
+    for (const IPtr<IResultat>& article : phase->GetResultats()) textes.push_back(article->GetTexte());
+  return textes;
+}
+
+class NetXi : public testing::Test {
+ protected:
+  void SetUp() override {
+    TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+    DeclarerMetaInfosResultats();
+    DeclarerMetaInfosResultatsBase();
+  }
+  void TearDown() override { TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce); }
+
+  test::OptionsEssai options_;
+};
+
+TEST_F(NetXi, EnteteEtEnregistrements) {
+  TableNet vide;
+  vide.xi->DefinirDernierIdent(7);
+  EXPECT_EQ(Ecrire(*vide.net), QByteArray::fromHex("0700000000000000"));
+
+  TableNet t;
+  t.Remplir({u"a"});
+  const QByteArray octets = Ecrire(*t.net);
+  EXPECT_EQ(octets.left(8), QByteArray::fromHex("0100000001000000"));
+  EXPECT_EQ(octets.mid(8, 4), QByteArray("ArTi"));
+
+  // A datum without table writes a zero header.
+  TNetXiEssai sansTable(nullptr, u"Rien"_qs);
+  EXPECT_EQ(Ecrire(sansTable), QByteArray(8, '\0'));
+}
+
+TEST_F(NetXi, AllerRetour) {
+  struct Cas {
+    const char* nom;
+    bool chiffre;
+  };
+  const IPtr<IChiffreurBase> chiffreur(Creer<test::TChiffreurBaseEssai>());
+  for (const Cas& c : {Cas{"en clair", false}, Cas{"chiffré", true}}) {
+    SCOPED_TRACE(c.nom);
+    TypeInfosArticle infos;
+    if (c.chiffre) {
+      infos.ChiffreurBase = chiffreur;
+      infos.PersistanceChiffree = true;
+    }
+    TableNet source(infos);
+    source.Remplir({u"NomSecretAlpha", u"NomSecretBeta", u"Gamma"});
+    source.xi->SupprimerArticle(source.xi->NumeroDeIdent(2));
+    source.xi->DefinirDernierIdent(9);
+    const QByteArray octets = Ecrire(*source.net);
+    EXPECT_EQ(octets.contains("NomSecretAlpha"), !c.chiffre);
+
+    TableNet cible(infos);
+    FluxEssai flux(octets);
+    cible.net->Deserialiser(flux.F(), TFSTout::Classe());
+    EXPECT_TRUE(flux.tampon.atEnd());
+    EXPECT_EQ(cible.xi->DernierIdent(), 9u);
+    EXPECT_EQ(cible.xi->Lignes(), source.xi->Lignes());
+    EXPECT_EQ(cible.xi->NombreArticles(), 2);
+  }
+  // An empty table reads into an empty one.
+  TableNet vide;
+  TableNet cible;
+  FluxEssai flux(Ecrire(*vide.net));
+  EXPECT_NO_THROW(cible.net->Deserialiser(flux.F(), TFSTout::Classe()));
+  EXPECT_EQ(cible.xi->NombreArticles(), 0);
+}
+
+TEST_F(NetXi, ChiffrementAvecUneAutreCle) {
+  TypeInfosArticle infos;
+  infos.ChiffreurBase = Creer<test::TChiffreurBaseEssai>();
+  infos.PersistanceChiffree = true;
+  TableNet source(infos);
+  source.Remplir({u"a"});
+  TypeInfosArticle autre = infos;
+  autre.ChiffreurBase = Creer<test::TChiffreurBaseEssai>();
+  TableNet cible(autre);
+  FluxEssai flux(Ecrire(*source.net));
+  EXPECT_THROW(cible.net->Deserialiser(flux.F(), TFSTout::Classe()), EExceptionLectureFichier);
+  EXPECT_EQ(cible.xi->NombreArticles(), 0);
+}
+
+TEST_F(NetXi, EnvoiPartiel) {
+  TableNet source;
+  source.Remplir({u"a", u"b", u"c", u"d"});
+  source.net->SetEnvoiPartiel(true);
+  source.net->EnsembleEnvoiPartiel().Add(std::vector<Cardinal>{4, 2, 3, 77});
+  // An identifier of the set whose article is gone is neither counted nor written.
+  source.xi->SupprimerArticle(source.xi->NumeroDeIdent(3));
+  const QByteArray octets = Ecrire(*source.net);
+  EXPECT_EQ(octets.mid(4, 4), QByteArray::fromHex("02000000"));
+
+  TableNet cible;
+  FluxEssai flux(octets);
+  cible.net->Deserialiser(flux.F(), TFSTout::Classe());
+  EXPECT_TRUE(flux.tampon.atEnd());
+  const std::vector<TLigneCS> lignes = cible.xi->Lignes();
+  ASSERT_EQ(lignes.size(), 2u);
+  EXPECT_EQ(lignes[0].Nom, u"b"_qs);
+  EXPECT_EQ(lignes[1].Nom, u"d"_qs);
+
+  // Switching partial sending off empties the set.
+  source.net->SetEnvoiPartiel(false);
+  EXPECT_TRUE(source.net->EnsembleEnvoiPartiel().IsEmpty());
+}
+
+TEST_F(NetXi, ErreursDEcriture) {
+  struct Cas {
+    const char* nom;
+    std::function<void(TableNet&)> preparer;
+    std::string erreur;  // class and text of what Serialiser raises
+    int32_t lus;         // articles that a reader then creates
+    std::vector<QString> erreursLecture;
+  };
+  const std::vector<Cas> cas = {
+      {"identifiant local",
+       [](TableNet& t) {
+         t.xi->Ajouter(LigneCS(u"local"_qs, 0, 0, 4294967000u));
+       },
+       "EExceptionSerializationNetDonnee: Erreur de sérialisation NetDonnee Eleves", 2,
+       {u"Eleves - Article non écrit"_qs}},
+      {"refusé par la transmission",
+       [](TableNet& t) {
+         t.net->verifierEcriture = [](const TLigneCS& l) -> IPtr<IErreur> {
+           if (l.Nom == u"b"_qs) throw EExceptionSerialisationArticle(u"refus b"_qs);
+           return nullptr;
+         };
+       },
+       "EExceptionSerializationNetDonnee: Erreur de sérialisation NetDonnee Eleves", 1,
+       {u"Eleves - Article non écrit"_qs}},
+      {"erreur de transmission, article écrit",
+       [](TableNet& t) {
+         t.net->verifierEcriture = [](const TLigneCS& l) -> IPtr<IErreur> {
+           return l.Nom == u"a"_qs ? IPtr<IErreur>(Creer<TErreur>(u"note"_qs)) : nullptr;
+         };
+       },
+       "EExceptionSerializationNetDonnee: Erreur de sérialisation NetDonnee Eleves", 2, {}},
+      {"sans ordre des identifiants",
+       [](TableNet& t) {
+         t.net.reset();
+         t.xi->Free();
+         t.xi = Creer<TXiEssaiCS>(false);
+         t.net = std::make_unique<TNetXiEssai>(t.xi, u"Eleves"_qs);
+         t.xi->Ajouter(LigneCS(u"x"_qs));
+       },
+       "EExceptionEcritureFichier: Erreur nombre articles écrits", -1, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TableNet source;
+    source.Remplir({u"a", u"b"});
+    c.preparer(source);
+    std::string erreur;
+    const QByteArray octets = Ecrire(*source.net, &erreur);
+    EXPECT_EQ(erreur, c.erreur);
+    if (c.lus < 0) continue;
+    TableNet cible;
+    FluxEssai flux(octets);
+    std::vector<QString> erreursLecture;
+    try {
+      cible.net->Deserialiser(flux.F(), TFSTout::Classe());
+    } catch (const EExceptionDeserializationNetDonnee& e) {
+      erreursLecture = ErreursArticles(e);
+    }
+    EXPECT_TRUE(flux.tampon.atEnd()) << "the record after a not-written one is read right after its marker";
+    EXPECT_EQ(erreursLecture, c.erreursLecture);
+    EXPECT_EQ(cible.xi->NombreArticles(), c.lus);
+  }
+}
+
+TEST_F(NetXi, ErreursDeLectureParEnregistrement) {
+  class RefusRang : public THookXi {
+   public:
+    explicit RefusRang(TCustomXi* xi) : THookXi(xi) {}
+    bool PeutAjouter(Cardinal, const void* contenu) override {
+      return static_cast<const TLigneCS*>(contenu)->Rang != 30;
+    }
+    QString ToString() const override { return u"RefusRang"_qs; }
+    TObject* DebutTransaction() override { return nullptr; }
+    void AnnulationTransaction(TObject*) override {}
+    void ValidationTransaction(TObject*) override {}
+  };
+  struct Cas {
+    const char* nom;
+    std::function<void(TableNet& source, TableNet& cible)> preparer;
+    std::vector<QString> erreurs;
+    std::vector<QString> noms;  // rows of the target, in identifier order
+    Cardinal dernierIdent;
+  };
+  const std::vector<Cas> cas = {
+      {"sans erreur", [](TableNet&, TableNet&) {}, {}, {u"a"_qs, u"a"_qs, u"c"_qs}, 3},
+      {"refusé puis corrigé",
+       [](TableNet&, TableNet& cible) {
+         cible.net.reset();
+         cible.xi->Free();
+         cible.xi = Creer<TXiEssaiCS>(true, true);
+         cible.net = std::make_unique<TNetXiEssai>(cible.xi, u"Eleves"_qs);
+       },
+       {},
+       {u"a"_qs, u"a_dupl"_qs, u"c"_qs},
+       3},
+      {"refusé sans correction",
+       [](TableNet&, TableNet& cible) { cible.xi->AjouterHook(Creer<RefusRang>(cible.xi)); },
+       {u"LireArticle Eleves : Erreur de création - RefusRang"_qs},
+       {u"a"_qs, u"a"_qs},
+       3},
+      {"identifiant zéro",
+       [](TableNet& source, TableNet&) {
+         const Cardinal n = source.xi->NumeroDeIdent(2);
+         TLigneCS l = source.xi->Lire(n);
+         l.Ident = 0;
+         ASSERT_TRUE(source.xi->ModifierArticleControle(n, &l, SansControleIdent));
+       },
+       {u"LireArticle Eleves : Ident = 0"_qs},
+       {u"a"_qs, u"c"_qs},
+       3},
+      {"erreur de la ligne, article créé",
+       [](TableNet&, TableNet& cible) {
+         cible.net->verifierLecture = [](TLigneCS& l) -> IPtr<IErreur> {
+           return l.Ident == 1 ? IPtr<IErreur>(Creer<TErreur>(u"douteux"_qs)) : nullptr;
+         };
+       },
+       {u"douteux"_qs},
+       {u"a"_qs, u"a"_qs, u"c"_qs},
+       3},
+      {"abandon silencieux",
+       [](TableNet&, TableNet& cible) {
+         cible.net->verifierLecture = [](TLigneCS& l) -> IPtr<IErreur> {
+           return l.Ident == 3 ? IPtr<IErreur>(Creer<TErreurArticleIgnore>(u"ignoré"_qs)) : nullptr;
+         };
+       },
+       {},
+       {u"a"_qs, u"a"_qs},
+       2},
+      {"exception de désérialisation",
+       [](TableNet&, TableNet& cible) {
+         cible.net->verifierLecture = [](TLigneCS& l) -> IPtr<IErreur> {
+           if (l.Ident == 2) throw EExceptionDeserialisationArticle(u"illisible"_qs);
+           return nullptr;
+         };
+       },
+       {u"illisible"_qs},
+       {u"a"_qs, u"c"_qs},
+       3},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TableNet source;
+    source.xi->Ajouter(LigneCS(u"a"_qs, 10, 0, 1));
+    source.xi->Ajouter(LigneCS(u"a"_qs, 20, 0, 2));
+    source.xi->Ajouter(LigneCS(u"c"_qs, 30, 0, 3));
+    TableNet cible;
+    c.preparer(source, cible);
+    FluxEssai flux(Ecrire(*source.net));
+    std::vector<QString> erreurs;
+    try {
+      cible.net->Deserialiser(flux.F(), TFSTout::Classe());
+    } catch (const EExceptionDeserializationNetDonnee& e) {
+      erreurs = ErreursArticles(e);
+      EXPECT_EQ(e.Message(), u"Erreur de désérialisation NetDonnee Eleves"_qs);
+    }
+    EXPECT_EQ(erreurs, c.erreurs);
+    std::vector<QString> noms;
+    for (const TLigneCS& l : cible.xi->Lignes()) noms.push_back(l.Nom);
+    EXPECT_EQ(noms, c.noms);
+    EXPECT_EQ(cible.xi->DernierIdent(), c.dernierIdent);
+  }
+}
+
+TEST_F(NetXi, AuPlusMilleErreursDArticles) {
+  TableNet source;
+  for (Cardinal i = 1; i <= 1001; ++i) source.xi->Ajouter(LigneCS(QString::number(i), 0, 0, i));
+  TableNet cible;
+  cible.net->verifierLecture = [](TLigneCS&) -> IPtr<IErreur> { return Creer<TErreur>(u"mauvais"_qs); };
+  FluxEssai flux(Ecrire(*source.net));
+  try {
+    cible.net->Deserialiser(flux.F(), TFSTout::Classe());
+    FAIL();
+  } catch (const EExceptionDeserializationNetDonnee& e) {
+    const std::vector<QString> erreurs = ErreursArticles(e);
+    EXPECT_EQ(erreurs.size(), 1000u);
+    EXPECT_EQ(e.Resultat()->GetResultats()[0]->GetTexte(), u"LireDonnee Eleves : Erreur chargement"_qs);
+  }
+  EXPECT_EQ(cible.xi->NombreArticles(), 1001);
+}
+
+TEST_F(NetXi, FluxAbimes) {
+  TableNet source;
+  source.Remplir({u"a", u"b", u"c"});
+  const QByteArray octets = Ecrire(*source.net);
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+    bool cibleNonVide;
+    QString message;
+    int32_t articles;  // the target's count after the failure
+  };
+  QByteArray decale = octets;
+  decale.insert(8, '\x01');
+  QByteArray troncature = octets;
+  troncature.chop(3);
+  QByteArray tropDArticles = octets;
+  tropDArticles[5] = '\x7f';
+  QByteArray negatif = octets;
+  negatif[7] = '\x80';
+  const std::vector<Cas> cas = {
+      {"décalage d'un octet", decale, false, u"Eleves - Canary article non vérifié (décalage ?)"_qs, 0},
+      {"tronqué", troncature, false, {}, 2},
+      {"cible non vide", octets, true, u"Lecture table contenant des articles"_qs, 1},
+      {"compte trop grand", tropDArticles, false, u"Nombre d'articles incorrect : 32515"_qs, 0},
+      {"compte négatif", negatif, false, u"Nombre d'articles incorrect : -2147483645"_qs, 0},
+      {"en-tête incomplet", octets.left(5), false, {}, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TableNet cible;
+    if (c.cibleNonVide) {
+      cible.xi->Ajouter(LigneCS(u"déjà"_qs, 0, 0, 50));
+      cible.xi->DefinirDernierIdent(50);
+    }
+    FluxEssai flux(c.octets);
+    try {
+      cible.net->Deserialiser(flux.F(), TFSTout::Classe());
+      ADD_FAILURE() << "read";
+    } catch (const EExceptionLectureFichier& e) {
+      if (!c.message.isEmpty()) {
+        EXPECT_EQ(e.Message(), c.message);
+      }
+    }
+    EXPECT_EQ(cible.xi->NombreArticles(), c.articles);
+    if (c.cibleNonVide) {
+      EXPECT_EQ(cible.xi->DernierIdent(), 50u);
+    }
+    for (const TLigneCS& l : cible.xi->Lignes()) EXPECT_FALSE(l.Nom.isEmpty()) << "only whole articles";
+  }
+}
+
+// --- Persistence front ---
+
+class Notificateur : public TObjetInterfacable, public INotificationModificationXi {
+ public:
+  Notificateur() : TObjetInterfacable(true) {}
+  int32_t appels = 0;
+  void TableModifiee(TNetXi*) override { ++appels; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<INotificationModificationXi>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// The result of the EResultat that the operation raises; nil when it raises none.
+IPtr<IResultat> ResultatLeve(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const EResultat& e) {
+    return e.Resultat();
+  }
+  return nullptr;
+}
+
+TEST_F(NetXi, FrontDePersistance) {
+  OptionsTablesArticles().Debug = true;
+  auto* xi = Creer<TXiEssaiCS>(true, true);
+  const IPtr<Notificateur> notif(Creer<Notificateur>());
+  {
+    TNetXiEssai net(xi, u"Eleves"_qs, {}, nullptr, nullptr, notif.get());
+    IPersistanceXi* p = xi->GetPersistance();
+    ASSERT_EQ(p, static_cast<IPersistanceXi*>(&net));
+    EXPECT_EQ(p->NomTable(), u"Eleves"_qs);
+    xi->DefinirDernierIdent(4);
+
+    TLigneCS l = LigneCS(u"a"_qs);
+    const Cardinal n = p->CreerArticle(&l);
+    EXPECT_EQ(l.Ident, 5u) << "the row is refreshed from the stored article";
+    EXPECT_EQ(xi->DernierIdent(), 5u);
+    EXPECT_EQ(notif->appels, 1);
+
+    TLigneCS doublon = LigneCS(u"a"_qs);
+    const IPtr<IResultat> r1 = ResultatLeve([&] { p->CreerArticle(&doublon); });
+    const auto* creation = dynamic_cast<TResultatBaseCreationImpossible*>(r1.get());
+    ASSERT_TRUE(creation);
+    EXPECT_TRUE(creation->ADesDetails());
+    EXPECT_EQ(creation->NetXi(), &net);
+    EXPECT_EQ(xi->DernierIdent(), 5u);
+
+    l.Rang = 3;
+    p->ModifierArticle(n, &l);
+    EXPECT_EQ(xi->Lire(n).Rang, 3);
+    TLigneCS change = l;
+    change.Ident = 99;
+    const IPtr<IResultat> r2 = ResultatLeve([&] { p->ModifierArticle(n, &change); });
+    EXPECT_TRUE(dynamic_cast<TResultatBaseModificationImpossible*>(r2.get()));
+
+    const std::vector<Cardinal> absent{n + 40};
+    const IPtr<IResultat> r3 = ResultatLeve([&] { p->SupprimerArticles(absent); });
+    EXPECT_TRUE(dynamic_cast<TResultatBaseSuppressionImpossible*>(r3.get()));
+    p->SupprimerArticles(std::vector<Cardinal>{n});
+    EXPECT_EQ(xi->NombreArticles(), 0);
+    EXPECT_EQ(notif->appels, 3);
+    EXPECT_EQ(net.journal, (std::vector<std::string>{"creation " + std::to_string(n), "modification " + std::to_string(n),
+                                                     "suppression " + std::to_string(n + 40),
+                                                     "suppression " + std::to_string(n)}));
+    EXPECT_EQ(net.TexteArticleInexistant(), u"Article inexistant Eleves (TNetXiEssai)"_qs);
+  }
+  EXPECT_EQ(xi->GetPersistance(), nullptr) << "the stream form clears the front when it goes";
+  xi->Free();
+}
+
+}  // namespace
+}  // namespace orvane
