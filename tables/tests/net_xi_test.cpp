@@ -3,6 +3,7 @@
 #include "foundation/base/classe_finalisable.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "tables/exceptions_net.h"
+#include "tables/net_donnee_contrat.h"
 #include "tables/tests/tables_essai.h"
 #include "testing/tables_client_serveur_essai.h"
 
@@ -478,6 +479,34 @@ TEST_F(NetXi, FrontDePersistance) {
   }
   EXPECT_EQ(xi->GetPersistance(), nullptr) << "the stream form clears the front when it goes";
   xi->Free();
+}
+
+// --- Subscribers of the destruction ---
+
+class AbonneSuppression : public TObjetInterfacable, public IAbonneSuppressionNetDonnee {
+ public:
+  AbonneSuppression() : TObjetInterfacable(true) {}
+  std::vector<QString> supprimees;
+  void SurSuppression(TCustomNetDonnee* donnee) override { supprimees.push_back(donnee->Nom()); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneSuppressionNetDonnee>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST_F(NetXi, AbonnesToutesPrevenusDeLaDestruction) {
+  const IPtr<AbonneSuppression> premier(Creer<AbonneSuppression>());
+  const IPtr<AbonneSuppression> second(Creer<AbonneSuppression>());
+  {
+    TableNet t;
+    t.net->AbonnesSuppression()->Abonner(premier.get(), false);
+    t.net->AbonnesSuppression()->Abonner(second.get(), false);
+    EXPECT_TRUE(premier->supprimees.empty());
+  }
+  EXPECT_EQ(premier->supprimees, std::vector<QString>{u"Eleves"_qs});
+  EXPECT_EQ(second->supprimees, std::vector<QString>{u"Eleves"_qs});
 }
 
 }  // namespace
