@@ -1,0 +1,111 @@
+// The stream form of a client-server table, 1e5 rows of four fields,
+// written and read, with plain and with enciphered rows (AES-256 through
+// the base's cipher), each beside a raw copy of the same bytes (memcpy: the
+// floor of any writing or reading). Reading goes into an empty table, made
+// outside the measure; the rows read are checked once before measuring.
+#include "bench/paire.h"
+#include "serialisation/metadata/formats_serialisation.h"
+#include "testing/tables_client_serveur_essai.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace orvane::bench {
+namespace {
+
+using test::TNetXiEssai;
+using test::TXiEssaiCS;
+
+constexpr Cardinal kLignes = 100000;
+
+struct Table {
+  TXiEssaiCS* xi = Creer<TXiEssaiCS>();
+  std::unique_ptr<TNetXiEssai> net;
+  explicit Table(const TypeInfosArticle& infos) : net(std::make_unique<TNetXiEssai>(xi, u"Eleves"_qs, infos)) {}
+  ~Table() {
+    net.reset();
+    xi->Free();
+  }
+};
+
+TypeInfosArticle Infos(bool chiffree) {
+  TypeInfosArticle infos;
+  if (chiffree) {
+    static const IPtr<IChiffreurBase> chiffreur(Creer<test::TChiffreurBaseEssai>());
+    infos.ChiffreurBase = chiffreur;
+    infos.PersistanceChiffree = true;
+  }
+  return infos;
+}
+
+std::unique_ptr<Table> Source(bool chiffree) {
+  auto t = std::make_unique<Table>(Infos(chiffree));
+  for (Cardinal i = 1; i <= kLignes; ++i)
+    t->xi->Ajouter(test::LigneCS(u"Élève "_qs + QString::number(i), static_cast<int32_t>(i % 37), i / 3, i));
+  t->xi->DefinirDernierIdent(kLignes);
+  return t;
+}
+
+QByteArray Ecrire(Table& t) {
+  QBuffer flux;
+  flux.open(QIODevice::ReadWrite);
+  const IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+  t.net->Serialiser(f.get(), TFSTout::Classe());
+  return flux.data();
+}
+
+void Lire(Table& t, const QByteArray& octets) {
+  QBuffer flux;
+  flux.setData(octets);
+  flux.open(QIODevice::ReadOnly);
+  const IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+  t.net->Deserialiser(f.get(), TFSTout::Classe());
+}
+
+void CopieBrute(const QByteArray& octets, std::vector<char>& cible) {
+  cible.resize(static_cast<size_t>(octets.size()));
+  std::memcpy(cible.data(), octets.constData(), cible.size());
+  benchmark::DoNotOptimize(cible.data());
+}
+
+void BM_EcritureTable(benchmark::State& etat) {
+  const bool chiffree = etat.range(0) != 0;
+  const std::unique_ptr<Table> source = Source(chiffree);
+  const QByteArray octets = Ecrire(*source);
+  std::vector<char> cible;
+  MesurerPaire(
+      etat, [&] { benchmark::DoNotOptimize(Ecrire(*source).size()); }, [&] { CopieBrute(octets, cible); });
+  etat.counters["octets"] = static_cast<double>(octets.size());
+}
+
+void BM_LectureTable(benchmark::State& etat) {
+  const bool chiffree = etat.range(0) != 0;
+  const QByteArray octets = Ecrire(*Source(chiffree));
+  {
+    Table essai(Infos(chiffree));
+    Lire(essai, octets);
+    if (essai.xi->NombreArticles() != static_cast<int32_t>(kLignes) || essai.xi->Lire(essai.xi->NumeroDeIdent(5)).Rang != 5)
+      std::abort();
+  }
+  std::vector<char> cible;
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        auto t = std::make_unique<Table>(Infos(chiffree));
+        chrono.Mesurer([&] { Lire(*t, octets); });
+      },
+      [&] { CopieBrute(octets, cible); });
+}
+
+BENCHMARK(BM_EcritureTable)->Arg(0)->Arg(1)->ArgName("chiffree")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LectureTable)->Arg(0)->Arg(1)->ArgName("chiffree")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvane::bench
