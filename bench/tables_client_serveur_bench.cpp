@@ -20,20 +20,10 @@
 namespace orvane::bench {
 namespace {
 
-using test::TNetXiEssai;
-using test::TXiEssaiCS;
 
 constexpr Cardinal kLignes = 100000;
 
-struct Table {
-  TXiEssaiCS* xi = Creer<TXiEssaiCS>();
-  std::unique_ptr<TNetXiEssai> net;
-  explicit Table(const TypeInfosArticle& infos) : net(std::make_unique<TNetXiEssai>(xi, u"Eleves"_qs, infos)) {}
-  ~Table() {
-    net.reset();
-    xi->Free();
-  }
-};
+using Table = test::TableNetEssai;
 
 TypeInfosArticle Infos(bool chiffree) {
   TypeInfosArticle infos;

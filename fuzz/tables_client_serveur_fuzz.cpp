@@ -27,8 +27,6 @@
 namespace orvane::fuzz {
 namespace {
 
-using test::TNetXiEssai;
-using test::TXiEssaiCS;
 
 // Allocations while one input is read: none may exceed this many bytes.
 size_t g_allocationMax = 0;
@@ -40,16 +38,8 @@ void SurLiberation(const volatile void* /*adresse*/) {}
 
 IPtr<IChiffreurBase> g_chiffreur;
 
-// A table and its stream form, made anew for each input.
-struct Table {
-  TXiEssaiCS* xi = Creer<TXiEssaiCS>();
-  std::unique_ptr<TNetXiEssai> net;
-  explicit Table(const TypeInfosArticle& infos) : net(std::make_unique<TNetXiEssai>(xi, u"Eleves"_qs, infos)) {}
-  ~Table() {
-    net.reset();
-    xi->Free();
-  }
-};
+// Made anew for each input.
+using Table = test::TableNetEssai;
 
 // Whole articles only: each carries a non-zero identifier that finds it back.
 void VerifierTable(Table& t) {

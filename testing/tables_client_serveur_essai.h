@@ -16,6 +16,8 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,36 @@ class TNetXiEssai : public TNetXi {
     std::string s = "suppression";
     for (const Cardinal n : numeros) s += " " + std::to_string(n);
     journal.push_back(s);
+  }
+};
+
+// A table and its stream form, freed together (the stream form first).
+struct TableNetEssai {
+  TXiEssaiCS* xi;
+  std::unique_ptr<TNetXiEssai> net;
+  explicit TableNetEssai(const TypeInfosArticle& infos = {}, bool nomUnique = false, bool avecIdent = true)
+      : xi(Creer<TXiEssaiCS>(avecIdent, nomUnique)), net(std::make_unique<TNetXiEssai>(xi, u"Eleves"_qs, infos)) {}
+  ~TableNetEssai() {
+    net.reset();
+    xi->Free();
+  }
+  TableNetEssai(const TableNetEssai&) = delete;
+  TableNetEssai& operator=(const TableNetEssai&) = delete;
+  // Puts another table (owned) under a new plain stream form.
+  void Remplacer(TXiEssaiCS* table) {
+    net.reset();
+    xi->Free();
+    xi = table;
+    net = std::make_unique<TNetXiEssai>(xi, u"Eleves"_qs);
+  }
+  // Adds rows named so, with identifiers 1, 2, ... after the last one and
+  // ranks ten times their identifiers.
+  void Remplir(std::initializer_list<const char16_t*> noms) {
+    for (const char16_t* nom : noms) {
+      const Cardinal ident = xi->DernierIdent() + 1;
+      xi->Ajouter(LigneCS(QString::fromUtf16(nom), static_cast<int32_t>(ident) * 10, 0, ident));
+      xi->DefinirDernierIdent(ident);
+    }
   }
 };
 

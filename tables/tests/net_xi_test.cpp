@@ -33,25 +33,7 @@ class TErreurArticleIgnore : public TErreur, public IErreurArticleIgnore {
   }
 };
 
-// A table and its stream form, freed together.
-struct TableNet {
-  TXiEssaiCS* xi;
-  std::unique_ptr<TNetXiEssai> net;
-  explicit TableNet(const TypeInfosArticle& infos = {}, bool nomUnique = false, bool avecIdent = true)
-      : xi(Creer<TXiEssaiCS>(avecIdent, nomUnique)), net(std::make_unique<TNetXiEssai>(xi, u"Eleves"_qs, infos)) {}
-  ~TableNet() {
-    net.reset();
-    xi->Free();
-  }
-  // Adds rows with identifiers 1, 2, ... and their names.
-  void Remplir(std::initializer_list<const char16_t*> noms) {
-    for (const char16_t* nom : noms) {
-      const Cardinal ident = xi->DernierIdent() + 1;
-      xi->Ajouter(LigneCS(QString::fromUtf16(nom), static_cast<int32_t>(ident) * 10, 0, ident));
-      xi->DefinirDernierIdent(ident);
-    }
-  }
-};
+using TableNet = test::TableNetEssai;
 
 // Writes the datum; a failure of its writing leaves the bytes written so far.
 QByteArray Ecrire(TNetXi& net, std::string* erreur = nullptr) {
@@ -210,10 +192,7 @@ TEST_F(NetXi, ErreursDEcriture) {
        "EExceptionSerializationNetDonnee: Erreur de sérialisation NetDonnee Eleves", 2, {}},
       {"sans ordre des identifiants",
        [](TableNet& t) {
-         t.net.reset();
-         t.xi->Free();
-         t.xi = Creer<TXiEssaiCS>(false);
-         t.net = std::make_unique<TNetXiEssai>(t.xi, u"Eleves"_qs);
+         t.Remplacer(Creer<TXiEssaiCS>(false));
          t.xi->Ajouter(LigneCS(u"x"_qs));
        },
        "EExceptionEcritureFichier: Erreur nombre articles écrits", -1, {}},
@@ -264,10 +243,7 @@ TEST_F(NetXi, ErreursDeLectureParEnregistrement) {
       {"sans erreur", [](TableNet&, TableNet&) {}, {}, {u"a"_qs, u"a"_qs, u"c"_qs}, 3},
       {"refusé puis corrigé",
        [](TableNet&, TableNet& cible) {
-         cible.net.reset();
-         cible.xi->Free();
-         cible.xi = Creer<TXiEssaiCS>(true, true);
-         cible.net = std::make_unique<TNetXiEssai>(cible.xi, u"Eleves"_qs);
+         cible.Remplacer(Creer<TXiEssaiCS>(true, true));
        },
        {},
        {u"a"_qs, u"a_dupl"_qs, u"c"_qs},

@@ -23,20 +23,15 @@ using test::TXiEssaiCS;
 // A server table and a console table holding the same identifiers under
 // other local numbers.
 struct DeuxCotes {
-  TXiEssaiCS* serveur = Creer<TXiEssaiCS>();
-  TXiEssaiCS* console = Creer<TXiEssaiCS>();
-  std::unique_ptr<TNetXiEssai> netServeur = std::make_unique<TNetXiEssai>(serveur, u"Eleves"_qs);
-  std::unique_ptr<TNetXiEssai> netConsole = std::make_unique<TNetXiEssai>(console, u"Eleves"_qs);
+  test::TableNetEssai cote1;
+  test::TableNetEssai cote2;
+  TXiEssaiCS* serveur = cote1.xi;
+  TXiEssaiCS* console = cote2.xi;
+  TNetXiEssai* netConsole = cote2.net.get();
   DeuxCotes() {
     for (Cardinal ident : {10u, 20u, 30u}) serveur->Ajouter(LigneCS(QString::number(ident), 0, 0, ident));
     console->Ajouter(LigneCS(u"autre"_qs, 0, 0, 99));
     for (Cardinal ident : {30u, 20u, 10u}) console->Ajouter(LigneCS(QString::number(ident), 0, 0, ident));
-  }
-  ~DeuxCotes() {
-    netServeur.reset();
-    netConsole.reset();
-    serveur->Free();
-    console->Free();
   }
 };
 
@@ -72,7 +67,7 @@ TEST_F(RapportVerification, NumerosTraduitsParLesIdentifiants) {
   const IPtr<IInterface> garde(
       Creer<TRapportVerificationListeNumeros>(true, d.serveur, std::vector<Cardinal>{s30, 0, s10}));
   auto* rapport = dynamic_cast<TRapportVerificationListeNumeros*>(garde.get());
-  const IPtr<IInterface> lu = Relire(rapport, d.netConsole.get());
+  const IPtr<IInterface> lu = Relire(rapport, d.netConsole);
   auto* relu = dynamic_cast<TRapportVerificationListeNumeros*>(lu.get());
   ASSERT_TRUE(relu);
   EXPECT_EQ(relu->FTable, d.console);
@@ -94,7 +89,7 @@ TEST_F(RapportVerification, RefusDesNumerosEtDesTablesInconnus) {
   const IPtr<IInterface> garde(Creer<TRapportVerificationListeNumeros>(
       true, d.serveur, std::vector<Cardinal>{d.serveur->NumeroDeIdent(40)}));
   auto* rapport = dynamic_cast<TRapportVerificationListeNumeros*>(garde.get());
-  EXPECT_THROW(Relire(rapport, d.netConsole.get()), EExceptionArticleInexistant);
+  EXPECT_THROW(Relire(rapport, d.netConsole), EExceptionArticleInexistant);
   // A table name that the reader did not name.
   EXPECT_THROW(Relire(rapport, nullptr), EExceptionLectureStream);
   // A negative count.
@@ -103,11 +98,11 @@ TEST_F(RapportVerification, RefusDesNumerosEtDesTablesInconnus) {
   QByteArray octets = flux.Octets();
   octets.chop(8);
   octets.append(QByteArray::fromHex("ffffffff"));
-  EXPECT_THROW(Relire(rapport, d.netConsole.get(), octets), EExceptionLectureStream);
+  EXPECT_THROW(Relire(rapport, d.netConsole, octets), EExceptionLectureStream);
   // A count beyond the bytes: the reading stops at the end of the stream.
   octets.chop(4);
   octets.append(QByteArray::fromHex("ffffff7f"));
-  EXPECT_ANY_THROW(Relire(rapport, d.netConsole.get(), octets));
+  EXPECT_ANY_THROW(Relire(rapport, d.netConsole, octets));
 }
 
 TEST_F(RapportVerification, FiltrageDesArticlesExistants) {
