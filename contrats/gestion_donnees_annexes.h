@@ -35,4 +35,13 @@ class IGestionDonneesAnnexes : public virtual IInterface {
   virtual IPtr<ITransactionBackendServices> LireDonneesAnnexes(IFormatter* formateur, int32_t autorisations) = 0;
 };
 
+// What holds the annex-data manager of a connection (its interlocutor), for
+// the services that need it later than when they are made.
+class IAvecGestionDonneesAnnexes : public virtual IInterface {
+ public:
+  OV_INTERFACE(IAvecGestionDonneesAnnexes, IInterface, "{0BDA7A6E-2B6E-4208-A019-27EE840B9205}")
+  // Nil when there is none.
+  virtual IPtr<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() = 0;
+};
+
 }  // namespace orvane

@@ -15,7 +15,6 @@ namespace orvane {
 
 namespace {
 
-OV_TEXTE_RESSOURCE(SElementsTropGrands, "Les éléments de plus de %d Go ne sont pas gérés.");
 OV_TEXTE_RESSOURCE(STableauSansInfosType,
                    "Les éléments d'un tableau de type %s n'ont pas d'informations de type à l'exécution");
 

@@ -1,0 +1,165 @@
+#include "communication/interlocuteur.h"
+
+#include "communication/abonne_interlocuteur_contrat.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/base/fabrique_guid.h"
+#include "foundation/base/format.h"
+#include "platform/horloge.h"
+#include "serialisation/metadata/formats_serialisation.h"
+
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+OV_TEXTE_RESSOURCE(SDescriptionInterlocuteur, "{\"type\":\"endpoint\",\"id\":\"%0:s\",\"attributes\":\"0x%1:.8x\"}");
+
+}  // namespace
+
+TInterlocuteur::TInterlocuteur(int32_t fonctions, IInterface* connecteur, TDocumentDom documentAttache,
+                               bool isolationActive, const TGUID& idIsolation,
+                               TypeClasseFormatSerialisation formatSerialisation, bool image,
+                               const TGUID& idInterlocuteurOrig, const TGUID& idInterlocuteurDeclarant)
+    : TObjetInterfacable(true),
+      FFonctions(fonctions),
+      FConnecteur(Interroger<IConnecteurInterlocuteur>(connecteur)),
+      FDocumentAttache(std::move(documentAttache)),
+      FImage(image),
+      FIsolationActive(isolationActive),
+      FIdIsolation(idIsolation),
+      FFormatSerialisation(formatSerialisation ? formatSerialisation : TFSTout::Classe()),
+      FListeProxies(std::make_unique<TListeProxiesServicesInvocables>()),
+      FGestionnaireCS(std::make_unique<TGestionnaireInvocateursMultiplesCS>()),
+      FIdentifiant(TOvFactoryGUID::NouveauGUID()),
+      FIdInterlocuteurOrig(idInterlocuteurOrig.IsNull() ? FIdentifiant : idInterlocuteurOrig),
+      FIdInterlocuteurDeclarant(idInterlocuteurDeclarant) {
+  FDescription = Format(SDescriptionInterlocuteur, {FIdentifiant.ToString(), static_cast<unsigned>(FFonctions)});
+  if (!FImage) FEtatServices = EtatServicesPrets;
+  FGestionnaireReponses = Creer<TGestionnaireReponsesServicesInvocables>();
+  FAbonnes = TInvocateurMultiple::Creer<IAbonneInterlocuteur>(geiAbandonner);
+  SetConnecte(true);
+}
+
+TInterlocuteur::~TInterlocuteur() = default;
+
+bool TInterlocuteur::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IInterlocuteur, IAvecGestionDonneesAnnexes>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+void TInterlocuteur::TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible,
+                                        int32_t numero, int32_t autorisations, const QByteArray& corps) {
+  // Handling may disconnect this interlocutor and drop its own route.
+  const IPtr<IInterlocuteur> garde(this);
+  LireMessageInterlocuteur(*this, this, emetteur, source, cible, numero, autorisations, corps);
+}
+
+QByteArray TInterlocuteur::GetInfoAttachee() {
+  if (FInfoAttachee.isEmpty() && FDocumentAttache) FInfoAttachee = FDocumentAttache.xml().toUtf8();
+  return FInfoAttachee;
+}
+
+void TInterlocuteur::SetSourceContexteSerialisation(IInterface* source) {
+  FSourceContexteSerialisation = source;
+  FContexteSerialisation = nullptr;
+}
+
+IPtr<IContexteSerialisation> TInterlocuteur::GetContexteSerialisation() {
+  if (!FContexteSerialisation) {
+    FContexteSerialisation =
+        Creer<TContexteSerialisation>(Interroger<IContexteSerialisation>(FSourceContexteSerialisation).get());
+    FContexteSerialisation->SetInterfaceNommee(u"Interlocuteur"_qs, static_cast<IInterlocuteur*>(this));
+  }
+  return FContexteSerialisation;
+}
+
+void TInterlocuteur::SetConnecte(bool connecte) {
+  if (connecte == GetConnecte()) return;
+  if (connecte) {
+    TypeInfoRoutageInterlocuteur propre;
+    propre.Cible = this;
+    propre.IdIsolation = FIdIsolation;
+    AjouterRoute(FIdentifiant, std::move(propre));
+    return;
+  }
+  // The own route holds this object; so may the routes of others.
+  const IPtr<IInterlocuteur> garde(this);
+  FGestionnaireCS->ViderListeProxies();
+  FListeProxies->Vider();
+  if (FImage) FEtatServices = EtatServicesAucun;
+  FContexteSerialisation = nullptr;
+  RetirerInterlocuteursConnectes(ListerInterlocuteursConnectes(nullptr, false), nullptr);
+  FInterlocuteursConnectes.clear();
+  FInterlocuteursConnectesPrecedents.clear();
+  FRoutes.clear();
+  FOrdreRoutes.clear();
+  if (!FGestionnaireReponses->EstVide())
+    FGestionnaireReponses->Interrompre(0, true, SCanalCommunicationFermeInterlocuteur.Charger());
+  SetConnecteurActif(false);
+}
+
+bool TInterlocuteur::GetConnecteurActif() { return !FImage && FConnecteur && FConnecteur->EstActif(); }
+
+void TInterlocuteur::SetConnecteurActif(bool actif) {
+  if (FImage || !FConnecteur) return;
+  FConnecteur->Activer(actif);
+  if (actif) SetConnecte(true);
+}
+
+QByteArray TInterlocuteur::SerialiserException(const std::exception& exception) {
+  return ::orvane::SerialiserExceptionReponse(exception, GetContexteSerialisation().get());
+}
+
+std::unique_ptr<EExceptionSerialisable> TInterlocuteur::DeserialiserException(const QByteArray& donnees) {
+  return DeserialiserExceptionReponse(donnees, GetContexteSerialisation().get());
+}
+
+void TInterlocuteur::Bloquer(const TGUID& source, int32_t minutes, const QString& raison) {
+  const int64_t fin = minutes == 0 ? std::numeric_limits<int64_t>::max()
+                                   : plateforme::CompteurMillisecondesOuZero() + int64_t{minutes} * 60000;
+  FBlocages.push_back({source, fin, raison});
+}
+
+void TInterlocuteur::PurgerBlocages() {
+  const int64_t maintenant = plateforme::CompteurMillisecondesOuZero();
+  for (auto i = FBlocages.size(); i-- > 0;) {
+    if (FBlocages[i].TickcountMax < maintenant || !FRoutes.contains(FBlocages[i].IdSource))
+      FBlocages.erase(FBlocages.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void TInterlocuteur::LibererServices(TGestionnaireInvocateursMultiplesCS* gestionnaire) {
+  if (!FImage) return;
+  if (gestionnaire) gestionnaire->DesabonnerProxies(*FGestionnaireCS);
+  FEtatServices = EtatServicesAucun;
+  FGestionnaireCS->ViderListeProxies();
+  FListeProxies->Vider();
+}
+
+void TInterlocuteur::Tracer(const QString& message) {
+  InvocateurDe<IAbonneInterlocuteur>(FAbonnes)->SurTrace(message);
+}
+
+// Requests, answers and the data of intermediaries are served by the
+// exchanges of the interlocutor, which this object does not carry yet: they
+// are refused rather than dropped, so that no caller waits for an answer
+// that cannot come.
+void TInterlocuteur::TraiterRequete(const TGUID&, const TGUID&, int32_t, int32_t, const TGUID&, int32_t,
+                                    const QByteArray&, const QByteArray&) {
+  throw ENotSupportedException(SEchangesNonDisponibles);
+}
+
+void TInterlocuteur::TraiterReponse(const TGUID&, const TGUID&, int32_t, int32_t, uint8_t, const QByteArray&) {
+  throw ENotSupportedException(SEchangesNonDisponibles);
+}
+
+void TInterlocuteur::TraiterDonneesIntermediaire(const TGUID&, const TGUID&, const TGUID&, const QByteArray&) {
+  throw ENotSupportedException(SEchangesNonDisponibles);
+}
+
+void TInterlocuteur::TraiterSignalIntermediaire(const TGUID&, const TGUID&, const TGUID&) {
+  throw ENotSupportedException(SEchangesNonDisponibles);
+}
+
+}  // namespace orvane

@@ -1,0 +1,28 @@
+// What an interlocutor hands its messages to and receives them from: another
+// interlocutor of the process, or the intermediary of a communication
+// service, which carries them over a channel. A message is a source, a
+// target, an exchange number, a flag word and a body (messages_interlocuteur.h).
+#pragma once
+
+#include "foundation/base/guid.h"
+#include "foundation/base/interface.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace orvane {
+
+class IIntermediaire : public virtual IInterface {
+ public:
+  OV_INTERFACE(IIntermediaire, IInterface, "{F524DF84-1632-4EFC-8012-9BCBD5F45606}")
+  // A one-line text that itinerary steps carry.
+  virtual QString GetDescription() = 0;
+  // Hands a message over; emetteur is the one that hands it (on delivery,
+  // the intermediary it came through; on sending, the interlocutor).
+  virtual void TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
+                                  int32_t autorisations, const QByteArray& corps) = 0;
+};
+
+}  // namespace orvane
