@@ -365,6 +365,7 @@ void TInterlocuteur::TraiterDeclaration(IIntermediaire* emetteur, const TGUID&, 
       AjouterEtape(entrees, EtapeIntermediaire(emetteur));
       AjouterInterlocuteursConnectes(entrees, emetteur, !viaEmetteur);
     }
+    bool imageDeconnectee = false;
     for (const IPtr<IInterlocuteur>& image : images) {
       if (!image->GetConnecte()) continue;
       const TypeInfoRoutageInterlocuteur* route = Route(image->GetIdInterlocuteurOrig());
@@ -372,8 +373,12 @@ void TInterlocuteur::TraiterDeclaration(IIntermediaire* emetteur, const TGUID&, 
         ConnecterInterlocuteurs(this, image.get());
       } else {
         image->SetConnecte(false);
+        imageDeconnectee = true;
       }
     }
+    // Routes just made toward an image let go would lead nowhere: they are
+    // withdrawn here and from the neighbours that learned them.
+    if (imageDeconnectee) RetirerInterlocuteursConnectes({}, emetteur);
   } catch (...) {
     try {
       deconnecterImages();

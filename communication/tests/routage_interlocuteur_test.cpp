@@ -403,6 +403,28 @@ TEST_F(Routage, UnEchoDeSaPropreDeclarationOublieeEstRetire) {
   EXPECT_FALSE(a->Route(oublie));
 }
 
+TEST_F(Routage, UneImageLacheeNeLaissePasDeRouteVersElle) {
+  const IPtr<TInterlocuteur> a = Nouvel(u"A"_qs);
+  const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs);
+  const IPtr<TInterlocuteur> c = Nouvel(u"C"_qs);
+  const auto ab = Relier(a.get(), b.get(), u"ab"_qs);
+  const auto ac = Relier(a.get(), c.get(), u"ac"_qs);
+  const QStringList cles = Cles(a.get());
+  // An entry without an identifier of origin: its image stands for no route
+  // of its own origin and is let go.
+  const TGUID y = TGUID::Parse("{99999999-0000-4111-8222-333333333333}");
+  TypeInfoInterlocuteurConnectePortable sansOrigine = Portable(y, {EtapeNommee(u"y"_qs)});
+  sansOrigine.IdInterlocuteurOrig = TGUID{};
+  const size_t retraitsAvant = ac->a->Envoyes(AutorisationsRetrait).size();
+
+  Livrer(a.get(), ab->a.get(), AutorisationsDeclaration, b->GetIdentifiant(), {sansOrigine});
+  EXPECT_FALSE(a->Route(y));
+  EXPECT_EQ(Cles(a.get()), cles);
+  for (const TGUID& cle : a->OrdreRoutes()) EXPECT_TRUE(a->Route(cle)->Cible->GetConnecte());
+  // C was told of the route, then of its withdrawal.
+  EXPECT_EQ(ac->a->Envoyes(AutorisationsRetrait).size(), retraitsAvant + 1);
+}
+
 TEST_F(Routage, LesImagesParCanalSontPlafonnees) {
   const IPtr<TInterlocuteur> a = Nouvel(u"A"_qs);
   const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs);
