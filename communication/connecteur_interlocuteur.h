@@ -3,7 +3,6 @@
 // factory of the invokers that its proxies call through.
 #pragma once
 
-#include "communication/fabrique_invocateurs_interlocuteurs.h"
 #include "foundation/base/interface.h"
 
 namespace orvane {
@@ -13,8 +12,9 @@ class IConnecteurInterlocuteur : public virtual IInterface {
   OV_INTERFACE(IConnecteurInterlocuteur, IInterface, "{0481516F-EE93-4486-9FBB-4D8C77DC26AC}")
   virtual bool EstActif() = 0;
   virtual void Activer(bool actif) = 0;
-  // The invoker factory given at the connector's creation.
-  virtual IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() = 0;
+  // The invoker factory given at the connector's creation
+  // (IFabriqueInvocateursInterlocuteurs).
+  virtual IPtr<IInterface> GetFabriqueInvocateurs() = 0;
 };
 
 }  // namespace orvane

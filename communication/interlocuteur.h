@@ -21,6 +21,7 @@
 
 #include "application/invocateur_multiple.h"
 #include "communication/connecteur_interlocuteur.h"
+#include "communication/fabrique_invocateurs_interlocuteurs.h"
 #include "communication/gestionnaire_invocateurs_multiples_cs.h"
 #include "communication/gestionnaire_reponses_services_invocables.h"
 #include "communication/info_interlocuteurs_connectes.h"
@@ -190,7 +191,9 @@ class TInterlocuteur : public TObjetInterfacable,
   TDocumentDom GetDocumentAttache() override { return FDocumentAttache; }
   QByteArray GetInfoAttachee() override;
   TListeProxiesServicesInvocables* GetListeProxies() override { return FListeProxies.get(); }
-  TGestionnaireInvocateursMultiplesCS* GetGestionnaireInvocateursMultiplesCS() override { return FGestionnaireCS.get(); }
+  TGestionnaireInvocateursMultiplesCS* GetGestionnaireInvocateursMultiplesCS() override {
+    return FGestionnaireCS.get();
+  }
   IPtr<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() override { return FGestionDonneesAnnexes; }
   void SetGestionDonneesAnnexes(IGestionDonneesAnnexes* gestion) override { FGestionDonneesAnnexes = gestion; }
   IPtr<IInterface> GetSourceContexteSerialisation() override { return FSourceContexteSerialisation; }
@@ -202,7 +205,8 @@ class TInterlocuteur : public TObjetInterfacable,
   bool GetConnecteurActif() override;
   void SetConnecteurActif(bool actif) override;
   IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() override {
-    return FConnecteur ? FConnecteur->GetFabriqueInvocateurs() : nullptr;
+    if (!FConnecteur) return nullptr;
+    return Interroger<IFabriqueInvocateursInterlocuteurs>(FConnecteur->GetFabriqueInvocateurs());
   }
   bool GetEstImage() override { return FImage; }
   TGUID GetIdentifiant() override { return FIdentifiant; }

@@ -195,7 +195,7 @@ class TConnecteurEssai : public TObjetInterfacable, public IConnecteurInterlocut
     actif = valeur;
     activations << valeur;
   }
-  IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() override { return nullptr; }
+  IPtr<IInterface> GetFabriqueInvocateurs() override { return nullptr; }
 
   bool actif = false;
   QList<bool> activations;

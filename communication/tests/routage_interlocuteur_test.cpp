@@ -301,7 +301,8 @@ TEST_F(Routage, UnRetraitDontLeDeclarantEstInconnuEstIgnoreEtTrace) {
   Livrer(a.get(), ab->a.get(), AutorisationsRetrait, inconnu, {Portable(b->GetIdentifiant())});
   EXPECT_EQ(Cles(a.get()), clesAvant);
   ASSERT_EQ(Traces().size(), 1);
-  EXPECT_EQ(Traces()[0], u"Retrait ignoré : le déclarant %1 n'a pas de route (entrées : 1)."_qs.arg(inconnu.ToString()));
+  EXPECT_EQ(Traces()[0],
+            u"Retrait ignoré : le déclarant %1 n'a pas de route (entrées : 1)."_qs.arg(inconnu.ToString()));
 
   // From a declarant with a route, the same withdrawal removes the route.
   Livrer(a.get(), ab->a.get(), AutorisationsRetrait, b->GetIdentifiant(), {Portable(b->GetIdentifiant())});
