@@ -1,6 +1,7 @@
 #include "communication/interlocuteur.h"
 
 #include "communication/tests/interlocuteurs_essai.h"
+#include "foundation/base/classe_finalisable.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,33 @@ TEST(Interlocuteur, LeContexteDeSerialisationPorteLInterlocuteurEtSaSource) {
   EXPECT_NE(i->GetContexteSerialisation(), contexte);
   i->SetConnecte(false);
   source->SetInterfaceNommee(u"Session"_qs, nullptr);
+}
+
+// Notes the context of the formatter that writes it.
+class EEssaiContexte : public EExceptionSerialisable {
+  OV_EXCEPTION_SERIALISABLE(EEssaiContexte, EExceptionSerialisable, "EESSAICONTEXTE")
+  EEssaiContexte() = default;
+  using EExceptionSerialisable::EExceptionSerialisable;
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override {
+    EExceptionSerialisable::Serialiser(formateur, format);
+    contexteVu = formateur->GetContexte();
+  }
+  inline static IPtr<IInterface> contexteVu;
+};
+
+TEST(Interlocuteur, LesExceptionsDesReponsesSEcriventAvecSonContexte) {
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+  DeclarerMetaInfosExceptionsSerialisables();
+  EEssaiContexte::DeclarerMetaInfoClasse();
+  const IPtr<TInterlocuteur> i = Nouvel();
+  const QByteArray donnees = i->SerialiserException(EEssaiContexte(u"vu"_qs));
+  EXPECT_EQ(Interroger<IContexteSerialisation>(EEssaiContexte::contexteVu), i->GetContexteSerialisation());
+  const std::unique_ptr<EExceptionSerialisable> relue = i->DeserialiserException(donnees);
+  EXPECT_STREQ(relue->ClassName(), "EEssaiContexte");
+  EXPECT_EQ(relue->Message(), u"vu"_qs);
+  EEssaiContexte::contexteVu = nullptr;
+  i->SetConnecte(false);
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
 }
 
 TEST(Interlocuteur, LiberationDesServicesNAgitQueSurUneImage) {

@@ -291,6 +291,24 @@ TEST_F(Routage, UnDoublonParUnSecondCanalEnvoieUneSondeEtDefaitTout) {
   EXPECT_TRUE(journal.isEmpty());
 }
 
+TEST_F(Routage, UneDeclarationDejaConnueParLeMemeCanalNeChangeRien) {
+  const IPtr<TInterlocuteur> a = Nouvel(u"A"_qs);
+  const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs);
+  const auto ab = Relier(a.get(), b.get(), u"ab"_qs);
+  const QStringList cles = Cles(a.get());
+  const QStringList connectes = Connectes(a.get());
+  const TypeInfoItineraire itineraire = a->GetItineraire(b->GetIdentifiant());
+  journal.clear();
+
+  DeclarerInterlocuteurs(b.get(), ab->b.get());
+  file.Pomper();
+  EXPECT_EQ(Cles(a.get()), cles);
+  EXPECT_EQ(Connectes(a.get()), connectes);
+  EXPECT_EQ(Etapes(a->GetItineraire(b->GetIdentifiant())), Etapes(itineraire));
+  EXPECT_TRUE(ab->a->Envoyes(AutorisationsSonde).empty());
+  EXPECT_TRUE(journal.isEmpty());
+}
+
 TEST_F(Routage, UnRetraitDontLeDeclarantEstInconnuEstIgnoreEtTrace) {
   const IPtr<TInterlocuteur> a = Nouvel(u"A"_qs);
   const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs);
