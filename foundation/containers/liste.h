@@ -93,7 +93,7 @@ class TypeListe {
   // Count 0, known sorted; the storage is kept.
   void Clear() {
     FCount = 0;
-    FUnsorted = false;
+    MarquerTriee();
   }
   // Trims the storage to the count.
   void Shrink() { FItems.Redimensionner(FCount, FCount); }
@@ -116,16 +116,21 @@ class TypeListe {
 
   // Adds at the end; the list becomes unsorted when the value is below the
   // previous last element.
+  //
+  // While the list is known unsorted and its array private with room left,
+  // an append is one store: the storage is then open to direct writes, and
+  // every change of the sorted flag to false closes it (MarquerTriee).
   void Append(const T& valeur) {
     // The count is kept in a local: a store of an integer element could
     // alias it, and reading it back would chain every append to the last.
     const int32_t n = FCount;
-    T copie = valeur;
-    T* d = n < FItems.Ecrivibles() ? FItems.DonneesPrivees() : PreparerAjout(n);
-    d[n] = std::move(copie);
+    T* d = FItems.DonneesPrivees();
+    if (n < FItems.Ecrivibles()) [[likely]]
+      d[n] = valeur;
+    else
+      AjouterAvecVerifications(n, valeur);
     // The count is stored last, after any call: the compiler then keeps it
     // in a register from one append to the next.
-    MarquerApresAjout(d, n + 1);
     FCount = n + 1;
   }
   // Reserves room for all (growth rule applied to the total), then appends
@@ -266,7 +271,7 @@ class TypeListe {
       FUnsorted = true;
     } else {
       detail::TriRapide(d, 0, FCount - 1, Comparaison());
-      FUnsorted = false;
+      MarquerTriee();
     }
   }
 
@@ -327,22 +332,31 @@ class TypeListe {
     return p;
   }
 
-  // The way of an append when the storage is full, shared or missing: the
-  // checks, then the growth; the elements for writing.
-  [[gnu::noinline]] T* PreparerAjout(int32_t n) {
+  // The way of an append at n (the count) when the storage is not open to
+  // direct writes: the checks, the growth, the value, the sorted flag; then
+  // the storage opens while the list is unsorted. The value is copied first:
+  // it may be an element of the array that the growth moves.
+  [[gnu::noinline]] void AjouterAvecVerifications(int32_t n, const T& v) {
+    T valeur = v;
     VerifierInitialisee();
-    return FItems.EcrireAvecUnDePlus(n);
+    T* d = FItems.EcrireAvecUnDePlus(n);
+    d[n] = std::move(valeur);
+    MarquerApresAjout(d, n + 1);
+    if (FUnsorted) FItems.OuvrirEcritureDirecte();
+  }
+
+  // The list is known sorted: direct writes, which skip the sorted flag's
+  // checks, stop.
+  void MarquerTriee() {
+    FUnsorted = false;
+    FItems.FermerEcritureDirecte();
   }
 
   // After a value was stored at the end of the count elements d: the list
   // becomes unsorted when it is below the previous last element. The
   // comparison is only made while the list is known sorted.
   void MarquerApresAjout(const T* d, int32_t count) {
-    if (!FUnsorted && count >= 2) [[unlikely]]
-      MarquerSiDecroissant(d, count);
-  }
-  [[gnu::noinline]] void MarquerSiDecroissant(const T* d, int32_t count) {
-    if (Comparaison()(d[count - 1], d[count - 2]) < 0) FUnsorted = true;
+    if (!FUnsorted && count >= 2 && Comparaison()(d[count - 1], d[count - 2]) < 0) FUnsorted = true;
   }
 
   void MarquerSelonVoisins(int32_t p, const TComparaison<T>& cmp) {

@@ -145,15 +145,24 @@ class TStockagePartage {
   // The elements for writing: the array is first made private when shared.
   T* Ecrire() {
     if (EstPartage()) Dupliquer();
-    else ecrivibles_.store(Longueur(), std::memory_order_relaxed);
     return donnees_;
   }
-  // How many leading elements may be written in place without a check: the
-  // length while the array is known to be private, else 0 (the writer then
+  // How many leading elements may be written in place without a check: 0
+  // unless the owner opened the array with OuvrirEcritureDirecte, and 0
+  // again as soon as the array changes or may be shared (the writer then
   // goes through Ecrire).
   int32_t Ecrivibles() const { return ecrivibles_.load(std::memory_order_relaxed); }
   // The elements, for a write within Ecrivibles().
   T* DonneesPrivees() { return donnees_; }
+  // Opens the whole array to writes within Ecrivibles() while it stays
+  // private and keeps its length; nothing when it is shared. The owner opens
+  // it only while it needs no check of its own on such writes.
+  void OuvrirEcritureDirecte() {
+    if (!EstPartage()) ecrivibles_.store(Longueur(), std::memory_order_relaxed);
+  }
+  // Closes the array to writes without a check, before the owner's checks
+  // start to matter again.
+  void FermerEcritureDirecte() { OublierPrive(); }
 
   // Gives the storage the length given, keeping its first enUsage elements;
   // the result is a private array (no array for length 0), the places after
@@ -161,9 +170,12 @@ class TStockagePartage {
   // one.
   //
   // A private array grows in place: when its vector must move, it takes
-  // room for one more growth, so that it moves every other growth, about as
-  // often as a vector's own doubling, while the length (the capacity that
-  // the containers show) follows the growth rule.
+  // room for two more growths, so that it moves every third growth (a
+  // factor of about 3.4 between moves where a vector's doubling gives 2),
+  // while the length (the capacity that the containers show) follows the
+  // growth rule. Copying fewer elements than a vector makes up for the
+  // zero-filled places that the length requires; the room beyond the length
+  // is reserved, not written.
   void Redimensionner(int32_t longueur, int32_t enUsage) {
     const int32_t actuelle = Longueur();
     if (longueur == actuelle) return;
@@ -176,7 +188,7 @@ class TStockagePartage {
       const int32_t gardes = std::clamp(enUsage, 0, actuelle);
       std::fill(t.begin() + gardes, t.end(), T{});
       if (static_cast<size_t>(longueur) > t.capacity())
-        t.reserve(static_cast<size_t>(CapaciteApresCroissance(longueur)));
+        t.reserve(static_cast<size_t>(CapaciteApresCroissance(CapaciteApresCroissance(longueur))));
       t.resize(static_cast<size_t>(longueur));
       Suivre();
       return;
@@ -266,11 +278,11 @@ class TStockagePartage {
     Suivre();
   }
   // Follows the array's elements and length after a change of the array,
-  // which is then private.
+  // which also closes it to writes without a check.
   void Suivre() {
     donnees_ = items_ ? items_->data() : nullptr;
     fin_ = items_ ? items_->data() + items_->size() : nullptr;
-    ecrivibles_.store(Longueur(), std::memory_order_relaxed);
+    OublierPrive();
   }
   // The array may be shared from now on. A relaxed atomic: values that
   // share an array may be copied by several threads at once.

@@ -421,6 +421,33 @@ TEST(TypeListe, DrapeauDeTriEtRecherche) {
   Liste nonTriee{3, 1, 2};
   nonTriee.SetValue(1, 2);
   EXPECT_TRUE(nonTriee.Unsorted()) << "le drapeau leve reste leve";
+
+  // A list made unsorted by appends, then known sorted again: the next
+  // appends check the order again.
+  struct CasRetour {
+    const char* nom;
+    std::function<void(Liste&)> operation;
+    Vec attendu;
+  };
+  const std::vector<CasRetour> retours = {
+      {"Clear", [](Liste& l) { l.Clear(); }, {9, 1}},
+      {"SortInPlace", [](Liste& l) { l.SortInPlace(); }, {1, 5, 7, 9, 1}},
+      {"Assign d'un tableau ouvert", [](Liste& l) { l.Assign({4}); }, {4, 9, 1}},
+      {"deplacee puis reutilisee", [](Liste& l) { Liste autre = std::move(l); }, {9, 1}},
+      {"affectee d'une liste triee", [](Liste& l) { l = Liste{0}; }, {0, 9, 1}},
+  };
+  for (const CasRetour& c : retours) {
+    Liste l;
+    for (const Cardinal v : {5, 1, 7}) l.Append(v);
+    ASSERT_TRUE(l.Unsorted());
+    c.operation(l);
+    ASSERT_FALSE(l.Unsorted()) << c.nom;
+    l.Append(9);
+    EXPECT_FALSE(l.Unsorted()) << c.nom;
+    l.Append(1);
+    EXPECT_TRUE(l.Unsorted()) << c.nom;
+    EXPECT_EQ(l.Items(), c.attendu) << c.nom;
+  }
 }
 
 TEST(TypeListe, RechercheEtMouvements) {
@@ -510,16 +537,35 @@ TEST(TypeListe, CopieSurEcriture) {
          a = b;
        }},
   };
-  for (const auto& [nom, partager] : partages) {
-    Liste a{3, 1, 2};
-    Liste b;
-    partager(a, b);
-    a.Append(4);
-    b.Append(5);
-    a.Append(6);
-    EXPECT_EQ(a.Items(), (Vec{3, 1, 2, 4, 6})) << nom;
-    EXPECT_EQ(b.Items(), (Vec{3, 1, 2, 5})) << nom;
+  // The list is built whole, or one append at a time (which leaves an
+  // unsorted list open to appends without checks).
+  for (const bool unParUn : {false, true}) {
+    for (const auto& [nom, partager] : partages) {
+      Liste a;
+      if (unParUn) {
+        for (const Cardinal v : {3, 1, 2}) a.Append(v);
+      } else {
+        a.Assign({3, 1, 2});
+      }
+      Liste b;
+      partager(a, b);
+      a.Append(4);
+      b.Append(5);
+      a.Append(6);
+      EXPECT_EQ(a.Items(), (Vec{3, 1, 2, 4, 6})) << nom << unParUn;
+      EXPECT_EQ(b.Items(), (Vec{3, 1, 2, 5})) << nom << unParUn;
+    }
   }
+  // An iterator taken between appends keeps what it saw.
+  Liste ouverte;
+  for (const Cardinal v : {3, 1, 2}) ouverte.Append(v);
+  const auto avant = ouverte.GetEnumerator();
+  ouverte.Append(4);
+  Vec vus;
+  for (auto it = avant; it != std::default_sentinel; ++it) vus.push_back(*it);
+  EXPECT_EQ(vus, (Vec{3, 1, 2}));
+  ouverte.SetValue(0, 8);
+  EXPECT_EQ(*avant, 3u);
 
   // What ItemsByRef gave does not follow the next change.
   Liste l{1, 2, 3};
