@@ -3,6 +3,7 @@
 // ordered by the locale, as the string lists and sets of the system are; the
 // standard containers are given the same order (std::less for Cardinal).
 #include "bench/paire.h"
+#include "foundation/base/locale_courante.h"
 #include "foundation/containers/comparateurs.h"
 #include "foundation/containers/ensemble.h"
 #include "foundation/containers/liste.h"
@@ -22,7 +23,7 @@ namespace orvane::bench {
 namespace {
 
 [[maybe_unused]] const bool kLocaleFixee = [] {
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  DefinirLocaleCourante(QLocale(QLocale::French, QLocale::France));
   return true;
 }();
 

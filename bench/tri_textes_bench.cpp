@@ -4,6 +4,7 @@
 // comparison of rows on a "Nom^" field (keys once per row), and pair by
 // pair through the comparer.
 #include "bench/paire.h"
+#include "foundation/base/locale_courante.h"
 #include "foundation/text/comparaisons.h"
 #include "serialisation/typeinfo/comparateur_champs.h"
 #include "serialisation/typeinfo/infos_type.h"
@@ -34,7 +35,7 @@ namespace orvane::bench {
 namespace {
 
 [[maybe_unused]] const bool kLocaleFixee = [] {
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  DefinirLocaleCourante(QLocale(QLocale::French, QLocale::France));
   return true;
 }();
 

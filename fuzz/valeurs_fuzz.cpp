@@ -3,6 +3,7 @@
 // value that writes the same form, or is refused (False, an exception of the
 // system, or a reading failure), never anything else.
 #include "foundation/base/exceptions.h"
+#include "foundation/base/locale_courante.h"
 #include "foundation/values/durees.h"
 #include "foundation/values/versions.h"
 
@@ -15,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orvane;
   static const bool locale = [] {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    DefinirLocaleCourante(QLocale(QLocale::French, QLocale::France));
     return true;
   }();
   (void)locale;

@@ -3,6 +3,8 @@
 // neutral UTF-8 locale. Called by each test main before its application.
 #pragma once
 
+#include "foundation/base/locale_courante.h"
+
 #include <QLocale>
 
 #include <cstdlib>
@@ -14,7 +16,7 @@ inline void FixerReglagesRegionaux() {
   setenv("TZ", "Europe/Paris", 1);
   tzset();
   setenv("LC_ALL", "C.UTF-8", 1);
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  DefinirLocaleCourante(QLocale(QLocale::French, QLocale::France));
 }
 
 }  // namespace orvane::test

@@ -1,5 +1,6 @@
 #include "application/application_orvane_vcl.h"
 
+#include "foundation/base/locale_courante.h"
 #include "foundation/services_application/services_application.h"
 #include "foundation/values/reglages_regionaux.h"
 #include "testing/application_essai.h"
@@ -91,7 +92,7 @@ class TServiceCompteur : public TServiceOrvaneNonReentrant {
 class ApplicationOrvaneVcl : public testing::Test {
  protected:
   void TearDown() override {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    DefinirLocaleCourante(QLocale(QLocale::French, QLocale::France));
     FixerFormatDateCourt(QString());
   }
 };
@@ -194,11 +195,11 @@ TEST_F(ApplicationOrvaneVcl, LeFormatDateCourtSuitLesReglagesEtLeursChangements)
   TDictionnaireEnregistreur dictionnaire;
   TApplicationBoucle application(&dictionnaire);
   application.SurDemarrer = [&](TApplicationBoucle& a) {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DefinirLocaleCourante(QLocale(QLocale::English, QLocale::UnitedStates));
     // The rule was applied at start-up, to the settings in force then.
     EXPECT_EQ(ReglagesRegionauxCourants().ShortDateFormat, u"dd/mm/yyyy"_qs);
     for (const Cas& c : cas) {
-      QLocale::setDefault(c.locale);
+      DefinirLocaleCourante(c.locale);
       QEvent changement(QEvent::LocaleChange);
       QCoreApplication::sendEvent(QCoreApplication::instance(), &changement);
       EXPECT_EQ(ReglagesRegionauxCourants().ShortDateFormat, QString::fromUtf16(c.attendu))
@@ -208,7 +209,7 @@ TEST_F(ApplicationOrvaneVcl, LeFormatDateCourtSuitLesReglagesEtLeursChangements)
   };
   application.Execute();
   // Once the application is gone, a change is no longer followed.
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  DefinirLocaleCourante(QLocale(QLocale::English, QLocale::UnitedStates));
   QEvent changement(QEvent::LocaleChange);
   QCoreApplication::sendEvent(QCoreApplication::instance(), &changement);
   EXPECT_EQ(ReglagesRegionauxCourants().ShortDateFormat, u"dd/mm/yyyy"_qs);

@@ -1,6 +1,7 @@
 #include "foundation/containers/comparateurs.h"
 
 #include "foundation/base/intercepteur_compare_string.h"
+#include "foundation/base/locale_courante.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -12,6 +13,8 @@ namespace {
 // A collator is not thread-safe: each thread keeps one, rebuilt when the
 // default locale has changed since it was made.
 struct CollateurDuThread {
+  // The count first: a change after it is seen at the next use.
+  uint64_t generation = GenerationLocaleCourante();
   QLocale locale;
   QCollator collateur{locale};
 };
@@ -26,11 +29,12 @@ class TComparateurChainesLocale final : public IComparer<QString> {
 int ComparerChainesLocale(const QString& a, const QString& b) {
   if (int32_t r; ComparaisonInterceptee(a, b, 0, r)) return r;
   thread_local CollateurDuThread cache;
-  const QLocale courante;
-  if (courante != cache.locale) {
-    cache.locale = courante;
-    cache.collateur = QCollator(courante);
+  if (const uint64_t generation = GenerationLocaleCourante(); generation != cache.generation) [[unlikely]] {
+    cache.generation = generation;
+    cache.locale = QLocale();
+    cache.collateur = QCollator(cache.locale);
   }
+  VerifierLocaleSuivie(cache.locale);
   const int r = cache.collateur.compare(a, b);
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }

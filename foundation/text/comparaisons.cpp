@@ -1,6 +1,7 @@
 #include "foundation/text/comparaisons.h"
 
 #include "foundation/base/intercepteur_compare_string.h"
+#include "foundation/base/locale_courante.h"
 #include "foundation/text/normalisation.h"
 
 #include <QCollator>
@@ -25,20 +26,23 @@ int32_t Signe(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 // The collators of the current regional settings, one set per thread (a
 // collator is not thread-safe), rebuilt when the settings change.
 struct Collateurs {
+  // The count first: a change after it is seen at the next use.
+  uint64_t generation = GenerationLocaleCourante();
   QLocale locale;
-  QCollator sensible;
-  QCollator insensible;
+  QCollator sensible{locale};
+  QCollator insensible{locale};
 
-  explicit Collateurs(const QLocale& l) : locale(l), sensible(l), insensible(l) {
+  Collateurs() {
     sensible.setCaseSensitivity(Qt::CaseSensitive);
     insensible.setCaseSensitivity(Qt::CaseInsensitive);
   }
 };
 
 Collateurs& CollateursCourants() {
-  thread_local Collateurs collateurs{QLocale()};
-  const QLocale courante;
-  if (collateurs.locale != courante) collateurs = Collateurs(courante);
+  thread_local Collateurs collateurs;
+  if (collateurs.generation != GenerationLocaleCourante()) [[unlikely]]
+    collateurs = Collateurs();
+  VerifierLocaleSuivie(collateurs.locale);
   return collateurs;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/containers/liste.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/base/locale_courante.h"
 #include "foundation/containers/comparateurs.h"
 #include "foundation/containers/tests/acces_conteneurs_essai.h"
 #include "testing/exceptions_essai.h"
@@ -813,6 +814,15 @@ TEST(Comparateurs, ChainesSelonLaLocale) {
   }
   for (auto& f : fils) f.join();
   EXPECT_EQ(erreurs.load(), 0);
+
+  // The order follows a change of the program's locale at once: Swedish
+  // keeps ö a letter of its own after z.
+  const QLocale avant;
+  EXPECT_EQ(ComparerChainesLocale(u"ö"_qs, u"z"_qs), -1);
+  DefinirLocaleCourante(QLocale(QLocale::Swedish, QLocale::Sweden));
+  EXPECT_EQ(ComparerChainesLocale(u"ö"_qs, u"z"_qs), 1);
+  DefinirLocaleCourante(avant);
+  EXPECT_EQ(ComparerChainesLocale(u"ö"_qs, u"z"_qs), -1);
 }
 
 }  // namespace

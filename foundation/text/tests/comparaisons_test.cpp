@@ -1,5 +1,7 @@
 #include "foundation/text/comparaisons.h"
 
+#include "foundation/base/locale_courante.h"
+
 #include <gtest/gtest.h>
 
 #include <QCollator>
@@ -166,16 +168,16 @@ TEST(Comparaisons, ClesEtComparaisonsSelonLaRegle) {
 TEST(Comparaisons, ChangementDeReglagesRegionaux) {
   const QLocale avant;
   EXPECT_EQ(ComparerChainesSansCasseNiAccents(u"ö"_qs, u"z"_qs), -1);
-  QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+  DefinirLocaleCourante(QLocale(QLocale::Swedish, QLocale::Sweden));
   // Swedish keeps ö a letter of its own after z; without accents it is o.
   int32_t r = 0;
   ComparerChainesSansCasse(u"ö"_qs, u"z"_qs, r);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(CleTriSansCasse(u"ö"_qs).Comparer(CleTriSansCasse(u"z"_qs)), 1);
   EXPECT_EQ(ComparerChainesSansCasseNiAccents(u"ö"_qs, u"z"_qs), -1);
-  QLocale::setDefault(QLocale::c());
+  DefinirLocaleCourante(QLocale::c());
   EXPECT_FALSE(ClesTriFiables());
-  QLocale::setDefault(avant);
+  DefinirLocaleCourante(avant);
   ComparerChainesSansCasse(u"ö"_qs, u"z"_qs, r);
   EXPECT_EQ(r, -1);
   EXPECT_TRUE(ClesTriFiables());

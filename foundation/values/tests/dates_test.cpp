@@ -1,6 +1,7 @@
 #include "foundation/values/dates.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/base/locale_courante.h"
 #include "foundation/values/jours_semaine.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ namespace {
 // Runs a test under other regional settings and puts the previous ones back.
 class AutresReglages : public ::testing::Test {
  protected:
-  void Utiliser(QLocale::Language langue, QLocale::Territory pays) { QLocale::setDefault(QLocale(langue, pays)); }
-  void TearDown() override { QLocale::setDefault(precedent_); }
+  void Utiliser(QLocale::Language langue, QLocale::Territory pays) { DefinirLocaleCourante(QLocale(langue, pays)); }
+  void TearDown() override { DefinirLocaleCourante(precedent_); }
 
  private:
   QLocale precedent_;

@@ -1,6 +1,7 @@
 #include "serialisation/formatters/formateur_texte.h"
 
 #include "foundation/base/classe_finalisable.h"
+#include "foundation/base/locale_courante.h"
 #include "foundation/values/date_time.h"
 #include "serialisation/formatters/tests/types_essai.h"
 #include "testing/exceptions_essai.h"
@@ -150,8 +151,8 @@ TEST(FormateurTexte, LignesBase64De76Caracteres) {
 
 class ReglagesRegionaux : public testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(GetParam()))); }
-  void TearDown() override { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+  void SetUp() override { DefinirLocaleCourante(QLocale(QString::fromLatin1(GetParam()))); }
+  void TearDown() override { DefinirLocaleCourante(QLocale(QLocale::French, QLocale::France)); }
 };
 
 TEST_P(ReglagesRegionaux, LePointDecimalEtAucunSeparateurDeMilliers) {
