@@ -112,12 +112,29 @@ bool ComparerReelsOrdreTotal(double a, double b, int32_t& r) {
 
 namespace {
 
+// Four code units at a time, then the rest one by one.
+bool EstAscii(QStringView texte) {
+  const auto* p = reinterpret_cast<const char16_t*>(texte.data());
+  const qsizetype n = texte.size();
+  qsizetype i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t quatre;
+    std::memcpy(&quatre, p + i, sizeof quatre);
+    if (quatre & 0xFF80FF80FF80FF80u) return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] >= 0x80) return false;
+  return true;
+}
+
 // A text without its accents, kept on the stack for Latin texts: a view of
-// the text itself when it has none to lose.
+// the text itself when it has none to lose (plain ASCII).
 class TSansAccents {
  public:
   explicit TSansAccents(QStringView texte) {
-    if (SupprimerAccentsLatins(texte, latin_)) {
+    if (EstAscii(texte)) {
+      vue_ = texte;
+    } else if (SupprimerAccentsLatins(texte, latin_)) {
       vue_ = QStringView(latin_.data(), latin_.size());
     } else {
       general_ = SupprimerAccents(texte);
@@ -132,19 +149,11 @@ class TSansAccents {
   QStringView vue_;
 };
 
-bool EstAscii(QStringView texte) {
-  for (const QChar c : texte)
-    if (c.unicode() >= 0x80) return false;
-  return true;
-}
-
 }  // namespace
 
 int32_t ComparerChainesSansCasseNiAccents(QStringView a, QStringView b) {
   if (int32_t r; ComparaisonInterceptee(a, b, kNormIgnoreCase | kNormIgnoreNonSpace, r)) return r;
   const QCollator& collateur = CollateursCourants().insensible;
-  // Plain ASCII has no accent to lose.
-  if (EstAscii(a) && EstAscii(b)) return Signe(collateur.compare(a, b));
   const TSansAccents x(a);
   const TSansAccents y(b);
   return Signe(collateur.compare(x.Vue(), y.Vue()));

@@ -164,6 +164,25 @@ TEST(Comparaisons, ClesEtComparaisonsSelonLaRegle) {
   }
 }
 
+// An accent is lost wherever it stands in the text, a single one among
+// plain letters included: every length up to two blocks of four and every
+// place.
+TEST(Comparaisons, AccentAToutePlace) {
+  for (qsizetype longueur = 1; longueur <= 9; ++longueur) {
+    for (qsizetype place = 0; place < longueur; ++place) {
+      QString accentue(longueur, u'a');
+      accentue[place] = u'é';
+      QString sans(longueur, u'a');
+      sans[place] = u'e';
+      QString apres(longueur, u'a');
+      apres[place] = u'f';
+      EXPECT_EQ(ComparerChainesSansCasseNiAccents(accentue, sans), 0) << longueur << " " << place;
+      EXPECT_EQ(ComparerChainesSansCasseNiAccents(sans, accentue), 0) << longueur << " " << place;
+      EXPECT_EQ(ComparerChainesSansCasseNiAccents(accentue, apres), -1) << longueur << " " << place;
+    }
+  }
+}
+
 // The comparisons follow a change of the regional settings at once.
 TEST(Comparaisons, ChangementDeReglagesRegionaux) {
   const QLocale avant;
