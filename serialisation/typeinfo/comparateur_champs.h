@@ -128,15 +128,20 @@ class TComparateurChamps : public TObject {
   // The first non-zero result of the entries in order, 0 when all are equal;
   // with niveau above 0 only the first niveau entries (at most NbChamps).
   int32_t ComparerArticles(const void* ligne1, const void* ligne2, int32_t niveau) const {
-    const int32_t n = niveau <= 0 || niveau > FNbChamps ? FNbChamps : niveau;
     if (!FDirectes.empty()) {
       // Every entry by a default comparer of plain numbers: no call at all.
-      for (int32_t i = 0; i < n; ++i) {
-        if (const int32_t r = FDirectes[static_cast<size_t>(i)].Appliquer(ligne1, ligne2)) return r;
+      // The first entry decides most pairs of a sort: it comes before the
+      // level and the loop.
+      const TComparaisonDirecte* directes = FDirectes.data();
+      if (const int32_t r = directes[0].Appliquer(ligne1, ligne2)) [[likely]]
+        return r;
+      const int32_t n = niveau <= 0 || niveau > FNbChamps ? FNbChamps : niveau;
+      for (int32_t i = 1; i < n; ++i) {
+        if (const int32_t r = directes[i].Appliquer(ligne1, ligne2)) return r;
       }
       return 0;
     }
-    return ComparerParComparateurs(ligne1, ligne2, n);
+    return ComparerParComparateurs(ligne1, ligne2, niveau <= 0 || niveau > FNbChamps ? FNbChamps : niveau);
   }
 
   // Sorts the rows stably in the order of the comparison (all entries):
