@@ -1,0 +1,54 @@
+// Why a server disconnected a client: EExceptionDeconnexionClient travels
+// from the server like any serialisable exception, its disconnection mode
+// written after the message as one byte; TypeContexteDesactivation is the
+// reason and the client check of a deactivation. The exception is declared
+// at start-up (DeclarerMetaInfosDeconnexionClient) so that it can be read.
+#pragma once
+
+#include "serialisation/metadata/exceptions_serialisables.h"
+#include "serialisation/metadata/formateur.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvane {
+
+// Travels as its ordinal.
+enum TypeModeDeconnexionApplicatif : uint8_t {
+  MDA_Aucun = 0,
+  MDA_Silencieux = 1,
+  MDA_DeconnexionParAdministrateur = 2,
+  MDA_ArretFonctionServeur = 4,
+  MDA_AdresseIpInterditeACeTypeDeClient = 5,
+  MDA_AdresseIpBlacklistee = 6,
+  MDA_DeconnexionParAdministrateurAvantRedemarrage = 7,
+};
+
+struct TypeContexteDesactivation {
+  TypeModeDeconnexionApplicatif Motif = MDA_Aucun;
+  bool VerifierClients = false;
+
+  static TypeContexteDesactivation Create(TypeModeDeconnexionApplicatif motif, bool verifierClients) {
+    return TypeContexteDesactivation{motif, verifierClients};
+  }
+};
+static_assert(sizeof(TypeContexteDesactivation) == 2);
+
+class EExceptionDeconnexionClient : public EExceptionSerialisable {
+  OV_EXCEPTION_SERIALISABLE(EExceptionDeconnexionClient, EExceptionSerialisable, "EEXCEPTIONDECONNEXIONCLIENT")
+  EExceptionDeconnexionClient() = default;
+  EExceptionDeconnexionClient(const QString& message, TypeModeDeconnexionApplicatif mode)
+      : EExceptionSerialisable(message), FModeDeconnexion(mode) {}
+
+  // The message, then the mode as one 8-bit value.
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+
+  TypeModeDeconnexionApplicatif FModeDeconnexion = MDA_Aucun;
+};
+
+// Declares the exception to the meta-information catalogue.
+void DeclarerMetaInfosDeconnexionClient();
+
+}  // namespace orvane

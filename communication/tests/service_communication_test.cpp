@@ -1,0 +1,306 @@
+#include "communication/service_communication.h"
+
+#include "communication/tests/service_essai.h"
+#include "communication/trames_messages.h"
+#include "foundation/base/erreurs_systeme.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/services_application/services_application.h"
+#include "testing/paire_sockets_essai.h"
+#include "testing/point_dattache_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using test::Journal;
+using test::TAbonneServiceEssai;
+using test::TPointDAttacheEssai;
+
+QByteArray Trame(QByteArray charge) {
+  EncapsulerMessage(charge);
+  return charge;
+}
+
+std::string Texte(const TexteRessource& texte) { return texte.Charger().toStdString(); }
+
+// The lines of the journal from the first that starts with debut.
+Journal Depuis(const Journal& journal, const std::string& debut) {
+  for (size_t i = 0; i < journal.size(); ++i) {
+    if (journal[i].rfind(debut, 0) == 0) return Journal(journal.begin() + static_cast<std::ptrdiff_t>(i), journal.end());
+  }
+  return {};
+}
+
+class ServiceCommunicationTest : public test::ServiceEssai {
+ protected:
+  ServiceCommunicationTest() { Creer(attente.get()); }
+  ~ServiceCommunicationTest() override { Detruire(); }
+
+  // A new pair each time: the end point closes the socket it was given.
+  void Creer(IAttente* attenteService) {
+    paireCourante = std::make_unique<test::PaireSockets>();
+    point = orvane::Creer<TPointDAttacheEssai>(std::vector<int>{paire().local});
+    pointDAttache = point;
+    objet = orvane::Creer<TServiceCommunication>(pointDAttache.get(), attenteService, true);
+    service = objet;
+    TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, false);
+    service->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(abonne.get()), false);
+  }
+  void Detruire() {
+    if (!service) return;
+    service->SetActif(false);
+    TServicesApplication::Enlever(service.get());
+    service = nullptr;
+  }
+  // Starts and waits for the channel.
+  TCanal Ouvrir() {
+    service->SetActif(true);
+    EXPECT_TRUE(AttendreQue([&] { return !abonne->canaux.empty(); }));
+    return abonne->canaux.empty() ? CanalAucun : abonne->canaux.front();
+  }
+
+  test::PaireSockets& paire() { return *paireCourante; }
+
+  std::unique_ptr<test::PaireSockets> paireCourante;
+  TPointDAttacheEssai* point = nullptr;
+  IPtr<IPointDAttacheCanauxCommunication> pointDAttache;
+  TServiceCommunication* objet = nullptr;
+  IPtr<IServiceCommunication> service;
+  IPtr<TAbonneServiceEssai> abonne{orvane::Creer<TAbonneServiceEssai>()};
+};
+
+TEST_F(ServiceCommunicationTest, CarriesMessagesBothWaysAndStopsAfterTheLastEvents) {
+  const TCanal canal = Ouvrir();
+  EXPECT_TRUE(service->GetActif());
+  EXPECT_EQ(abonne->journal.front(), "initialisation");
+
+  paire().Ecrire(Trame("bonjour") + Trame("encore"));
+  ASSERT_TRUE(AttendreQue([&] { return abonne->A("réception encore"); }));
+
+  QByteArray envoi = "salut";
+  service->DemanderEnvoiDonnees(canal, envoi, 7);
+  EXPECT_EQ(envoi, "salut");
+  EXPECT_EQ(paire().Lire(16 + 5), Trame("salut"));
+  ASSERT_TRUE(AttendreQue([&] { return abonne->A("envoi 7"); }));
+
+  service->SetActif(false);
+  EXPECT_FALSE(service->GetActif());
+  EXPECT_EQ(abonne->journal, (Journal{"initialisation", "ouverture", "réception bonjour", "réception encore",
+                                      "envoi 7", "fermeture", "arrêt 1"}));
+  // Nothing happens on a second stop, and the condition left the list.
+  service->SetActif(false);
+  EXPECT_EQ(abonne->journal.size(), 7u);
+  EXPECT_EQ(service->GetInvocateurAbonnes()->NombreAbonnes(), 1);
+}
+
+TEST_F(ServiceCommunicationTest, AWriteRequestedWithoutThreadRaisesAndABroadcastArrivesAtOnce) {
+  QByteArray octets = "perdu";
+  try {
+    service->DemanderEnvoiDonnees(3, octets, 1);
+    ADD_FAILURE() << "nothing raised";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().toStdString(), Texte(SCanalCommunicationClos));
+  }
+  service->DemanderFermetureCanal(3, u"raison"_qs);
+  service->DemanderArret(true);
+  IPtr<IInterface> parametre(orvane::Creer<TAbonneServiceEssai>());
+  service->DemanderDiffusionParametre(3, parametre.get());
+  EXPECT_EQ(abonne->journal, Journal{"diffusion"});
+  EXPECT_FALSE(service->GetActif());
+}
+
+TEST_F(ServiceCommunicationTest, APeerClosingEndsTheRunAndTheServiceCanStartAgain) {
+  Ouvrir();
+  paire().FermerPair();
+  ASSERT_TRUE(AttendreQue([&] { return abonne->A("arrêt 1"); }));
+  EXPECT_FALSE(service->GetActif());
+  EXPECT_EQ(Depuis(abonne->journal, "fermeture"), (Journal{"fermeture", "arrêt 1"}));
+  // A new run on the same end point: it has nothing more to hand out.
+  service->SetActif(true);
+  EXPECT_TRUE(AttendreQue([&] { return abonne->journal.back() == "arrêt 1" && abonne->journal.size() > 5; }));
+}
+
+TEST_F(ServiceCommunicationTest, AStopFromInsideAnEventGivesTwoCounts) {
+  Ouvrir();
+  abonne->script = [&](const std::string& evenement) {
+    if (evenement == "réception") service->SetActif(false);
+  };
+  paire().Ecrire(Trame("stop"));
+  ASSERT_TRUE(AttendreQue([&] { return abonne->A("arrêt 1"); }));
+  EXPECT_EQ(Depuis(abonne->journal, "réception"), (Journal{"réception stop", "fermeture", "arrêt 2", "arrêt 1"}));
+  EXPECT_FALSE(service->GetActif());
+}
+
+TEST_F(ServiceCommunicationTest, RequestsLeftAfterTheThreadEndedAreCancelled) {
+  const TCanal canal = Ouvrir();
+  paire().FermerPair();
+  for (int i = 0; i < 5000 && !objet->Thread()->Finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(objet->Thread()->Finished());
+  QByteArray a = "a";
+  QByteArray b = "b";
+  service->DemanderEnvoiDonnees(canal, a, 5);
+  service->DemanderEnvoiDonnees(canal, b, 0);
+  IPtr<IInterface> parametre(orvane::Creer<TAbonneServiceEssai>());
+  service->DemanderDiffusionParametre(canal, parametre.get());
+  ASSERT_TRUE(AttendreQue([&] { return abonne->A("arrêt 1"); }));
+  EXPECT_EQ(Depuis(abonne->journal, "fermeture"),
+            (Journal{"fermeture", "erreur c " + Texte(SCommunicationInterrompue), "diffusion", "arrêt 1"}));
+}
+
+TEST_F(ServiceCommunicationTest, ABurstOfWritesLeavesInOrder) {
+  const TCanal canal = Ouvrir();
+  QByteArray attendu;
+  for (int i = 1; i <= 100; ++i) {
+    QByteArray message = "m" + QByteArray::number(i);
+    attendu += Trame(message);
+    service->DemanderEnvoiDonnees(canal, message, i);
+  }
+  EXPECT_EQ(paire().Lire(attendu.size()), attendu);
+  ASSERT_TRUE(AttendreQue([&] { return abonne->A("envoi 100"); }));
+  Journal envois;
+  for (const std::string& ligne : abonne->journal) {
+    if (ligne.rfind("envoi", 0) == 0) envois.push_back(ligne);
+  }
+  ASSERT_EQ(envois.size(), 100u);
+  for (int i = 1; i <= 100; ++i) EXPECT_EQ(envois[static_cast<size_t>(i - 1)], "envoi " + std::to_string(i));
+}
+
+TEST_F(ServiceCommunicationTest, AStopForcesTheChannelsClosedAfterItsGrace) {
+  const TCanal canal = Ouvrir();
+  // More than the socket buffers hold: the peer never reads, the write stays pending.
+  QByteArray gros(32 << 20, 'x');
+  service->DemanderEnvoiDonnees(canal, gros, 9);
+  const auto debut = std::chrono::steady_clock::now();
+  service->SetActif(false);
+  const auto duree = std::chrono::steady_clock::now() - debut;
+  EXPECT_GE(duree, std::chrono::milliseconds(kDelaiArretServiceCommunication - 100));
+  EXPECT_FALSE(service->GetActif());
+  EXPECT_EQ(Depuis(abonne->journal, "fermeture"), (Journal{"fermeture", "arrêt 1"}));
+  EXPECT_FALSE(abonne->A("envoi 9"));
+}
+
+TEST_F(ServiceCommunicationTest, AnEndPointThatCannotInitialiseFailsTheStart) {
+  point->codeInitialiser = ENOENT;
+  const std::string texte = TexteErreurSysteme(SCommunicationImpossible, ENOENT, {}).toStdString();
+  try {
+    service->SetActif(true);
+    ADD_FAILURE() << "nothing raised";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().toStdString(), texte);
+  }
+  ASSERT_TRUE(AttendreQue([&] { return abonne->A("arrêt 1"); }));
+  EXPECT_EQ(abonne->journal, (Journal{"erreur - " + texte, "arrêt 1"}));
+  EXPECT_FALSE(service->GetActif());
+}
+
+TEST_F(ServiceCommunicationTest, AStartWhileTheApplicationStopsFails) {
+  Detruire();
+  IPtr<TAttenteApplicationSansFenetre> arret(orvane::Creer<TAttenteApplicationSansFenetre>());
+  arret->SignalerArretApplication();
+  Creer(arret.get());
+  try {
+    service->SetActif(true);
+    ADD_FAILURE() << "nothing raised";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().toStdString(), Texte(SArretApplicationEnCours));
+  }
+  // The thread goes on until it is stopped.
+  EXPECT_TRUE(service->GetActif());
+  Detruire();
+}
+
+// The wait condition of SetActif, on a clock of the test's own.
+struct CasCondition {
+  const char* nom;
+  bool activation;
+  std::function<void(TConditionAttenteActivationServiceCommunication&, int64_t& horloge)> evenements;
+  bool arretDemande;
+  bool fini;
+  std::string erreur;
+};
+
+class ConditionActivationTest : public testing::TestWithParam<CasCondition> {};
+
+TEST_P(ConditionActivationTest, FinishesAndRecordsAsTheStartOrStopRequires) {
+  const CasCondition& cas = GetParam();
+  int64_t horloge = 1000;
+  IPtr<TConditionAttenteActivationServiceCommunication> condition(
+      Creer<TConditionAttenteActivationServiceCommunication>(cas.activation, [&] { return horloge; }));
+  cas.evenements(*condition, horloge);
+  EXPECT_EQ(condition->EstAtteinte(cas.arretDemande, false), cas.fini);
+  EXPECT_EQ(condition->TexteErreur().toStdString(), cas.erreur);
+  if (cas.erreur.empty()) {
+    EXPECT_NO_THROW(condition->RaiserErreur());
+  } else {
+    EXPECT_THROW(condition->RaiserErreur(), Exception);
+  }
+}
+
+using C = TConditionAttenteActivationServiceCommunication;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ConditionActivationTest,
+    testing::Values(
+        CasCondition{"DemarrageInitialise", true, [](C& c, int64_t&) { c.TraiterFinInitialisation(); }, false, true, ""},
+        CasCondition{"DemarrageSansRien", true, [](C&, int64_t&) {}, false, false, ""},
+        CasCondition{"ArretAvantInitialisation", true, [](C& c, int64_t&) { c.TraiterArret(1); }, false, true,
+                     Texte(SEchecOuvertureCanalCommunication)},
+        CasCondition{"ArretImbrique", true, [](C& c, int64_t&) { c.TraiterArret(2); }, false, true, ""},
+        CasCondition{"ErreursEnLignes", true,
+                     [](C& c, int64_t&) {
+                       c.TraiterErreur(CanalAucun, u"un"_qs);
+                       c.TraiterErreur(CanalAucun, u"deux"_qs);
+                       c.TraiterArret(1);
+                     },
+                     false, true, "un\r\ndeux"},
+        CasCondition{"ErreurApresInitialisation", true,
+                     [](C& c, int64_t&) {
+                       c.TraiterFinInitialisation();
+                       c.TraiterErreur(CanalAucun, u"tard"_qs);
+                     },
+                     false, true, ""},
+        CasCondition{"DemarrageEtApplicationArretee", true, [](C&, int64_t&) {}, true, true,
+                     Texte(SArretApplicationEnCours)},
+        CasCondition{"ArretEtApplicationArretee", false, [](C&, int64_t&) {}, true, false, ""},
+        CasCondition{"ArretTermine", false,
+                     [](C& c, int64_t&) {
+                       c.TraiterFinInitialisation();
+                       c.TraiterErreur(CanalAucun, u"ignorée"_qs);
+                       c.TraiterArret(1);
+                     },
+                     false, true, ""},
+        CasCondition{"DelaiDepasse", false,
+                     [](C& c, int64_t& h) {
+                       c.SetDelai(3000);
+                       h += 3001;
+                     },
+                     false, true, Texte(SDelaiOuvertureCanalDepasse)},
+        CasCondition{"DelaiPasEncore", false,
+                     [](C& c, int64_t& h) {
+                       c.SetDelai(3000);
+                       h += 3000;
+                     },
+                     false, false, ""},
+        CasCondition{"DelaiEfface", false,
+                     [](C& c, int64_t& h) {
+                       c.SetDelai(3000);
+                       c.SetDelai(0);
+                       h += 100000;
+                     },
+                     false, false, ""}),
+    [](const testing::TestParamInfo<CasCondition>& info) { return std::string(info.param.nom); });
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,221 @@
+#include "communication/thread_communication.h"
+
+#include <utility>
+
+namespace orvane {
+
+void TParamTraiterFinInitialisation::InvoquerAbonne(IAbonneSequenceurCommunication* abonne) {
+  abonne->TraiterFinInitialisation();
+}
+
+// Strings are copied afresh: nothing is shared between the two threads.
+TParamTraiterOuvertureCanal::TParamTraiterOuvertureCanal(TCanal canal, const QString& nomCanal)
+    : FCanal(canal), FNomCanal(nomCanal.data(), nomCanal.size()) {}
+
+void TParamTraiterOuvertureCanal::InvoquerAbonne(IAbonneSequenceurCommunication* abonne) {
+  abonne->TraiterOuvertureCanal(FCanal, FNomCanal);
+}
+
+void TParamTraiterFermetureCanal::InvoquerAbonne(IAbonneSequenceurCommunication* abonne) {
+  abonne->TraiterFermetureCanal(FCanal);
+}
+
+TParamTraiterReceptionDonnees::TParamTraiterReceptionDonnees(TCanal canal, QByteArray& donnees)
+    : FCanal(canal), FDonnees(std::exchange(donnees, QByteArray())) {}
+
+void TParamTraiterReceptionDonnees::InvoquerAbonne(IAbonneSequenceurCommunication* abonne) {
+  abonne->TraiterReceptionDonnees(FCanal, FDonnees);
+}
+
+void TParamTraiterEnvoiDonnees::InvoquerAbonne(IAbonneSequenceurCommunication* abonne) {
+  abonne->TraiterEnvoiDonnees(FCanal, FIdEchange);
+}
+
+void TParamTraiterDiffusionParametre::InvoquerAbonne(IAbonneSequenceurCommunication* abonne) {
+  abonne->TraiterDiffusionParametre(FCanal, FParametre.get());
+}
+
+TParamTraiterTrace::TParamTraiterTrace(const QString& trace) : FTrace(trace.data(), trace.size()) {}
+
+void TParamTraiterTrace::InvoquerAbonne(IAbonneSequenceurCommunication* abonne) { abonne->TraiterTrace(FTrace); }
+
+TParamTraiterErreur::TParamTraiterErreur(TCanal canal, const QString& erreur)
+    : FCanal(canal), FErreur(erreur.data(), erreur.size()) {}
+
+void TParamTraiterErreur::InvoquerAbonne(IAbonneSequenceurCommunication* abonne) {
+  abonne->TraiterErreur(FCanal, FErreur);
+}
+
+void TParamDeServiceCommunication::Annuler(IAbonneSequenceurCommunication*) {}
+
+void TParamDemanderEnvoiDonnees::InvoquerSequenceur(TSequenceurCommunication* sequenceur) {
+  sequenceur->DemanderEnvoiDonnees(FCanal, FDonnees, FIdEchange);
+}
+
+void TParamDemanderEnvoiDonnees::Annuler(IAbonneSequenceurCommunication* abonne) {
+  if (FIdEchange != 0) abonne->TraiterErreur(FCanal, SCommunicationInterrompue.Charger());
+}
+
+void TParamDemanderDiffusionParametre::InvoquerSequenceur(TSequenceurCommunication* sequenceur) {
+  sequenceur->DemanderDiffusionParametre(FCanal, FParametre.get());
+}
+
+void TParamDemanderDiffusionParametre::Annuler(IAbonneSequenceurCommunication* abonne) {
+  abonne->TraiterDiffusionParametre(FCanal, FParametre.get());
+}
+
+TParamDemanderFermetureCanal::TParamDemanderFermetureCanal(TCanal canal, const QString& raison)
+    : FCanal(canal), FRaison(raison.data(), raison.size()) {}
+
+void TParamDemanderFermetureCanal::InvoquerSequenceur(TSequenceurCommunication* sequenceur) {
+  sequenceur->DemanderFermetureCanal(FCanal, FRaison);
+}
+
+void TParamDemanderArret::InvoquerSequenceur(TSequenceurCommunication* sequenceur) {
+  sequenceur->DemanderArret(FForcerFermeture);
+}
+
+bool TProxyAbonneSequenceurCommunication::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IAbonneSequenceurCommunication>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+void TProxyAbonneSequenceurCommunication::TraiterFinInitialisation() {
+  FThread->EmpilerParamPourService(new TParamTraiterFinInitialisation);
+}
+
+void TProxyAbonneSequenceurCommunication::TraiterOuvertureCanal(TCanal canal, const QString& nomCanal) {
+  FThread->EmpilerParamPourService(new TParamTraiterOuvertureCanal(canal, nomCanal));
+}
+
+void TProxyAbonneSequenceurCommunication::TraiterFermetureCanal(TCanal canal) {
+  FThread->EmpilerParamPourService(new TParamTraiterFermetureCanal(canal));
+}
+
+void TProxyAbonneSequenceurCommunication::TraiterReceptionDonnees(TCanal canal, QByteArray& donnees) {
+  FThread->EmpilerParamPourService(new TParamTraiterReceptionDonnees(canal, donnees));
+}
+
+void TProxyAbonneSequenceurCommunication::TraiterEnvoiDonnees(TCanal canal, int32_t idEchange) {
+  FThread->EmpilerParamPourService(new TParamTraiterEnvoiDonnees(canal, idEchange));
+}
+
+void TProxyAbonneSequenceurCommunication::TraiterDiffusionParametre(TCanal canal, IInterface* parametre) {
+  FThread->EmpilerParamPourService(new TParamTraiterDiffusionParametre(canal, parametre));
+}
+
+void TProxyAbonneSequenceurCommunication::TraiterTrace(const QString& trace) {
+  FThread->EmpilerParamPourService(new TParamTraiterTrace(trace));
+}
+
+void TProxyAbonneSequenceurCommunication::TraiterErreur(TCanal canal, const QString& erreur) {
+  FThread->EmpilerParamPourService(new TParamTraiterErreur(canal, erreur));
+}
+
+void TParamCommandeTraiterPileParamDeService::TraiterFinOperation(int32_t, uint32_t) {
+  FThread->TraiterPileParamDeService();
+}
+
+TThreadCommunication::TThreadCommunication(IReveilThread* reveilThreadService,
+                                           IPointDAttacheCanauxCommunication* pointDAttache,
+                                           bool encapsulerMessagesEnModeFlux)
+    : TOvThread(reveilThreadService, false) {
+  IPtr<IAbonneSequenceurCommunication> proxy(Creer<TProxyAbonneSequenceurCommunication>(this));
+  FSequenceur = new TSequenceurCommunication(pointDAttache, proxy.get(), encapsulerMessagesEnModeFlux);
+  FSequenceur->SetParamCommandes(new TParamCommandeTraiterPileParamDeService(this));
+}
+
+TThreadCommunication::~TThreadCommunication() {
+  ArreterEtAttendre();
+  if (FSequenceur) {
+    FSequenceur->DetruireParamCommandes();
+    FreeAndNil(FSequenceur);
+  }
+  FPileParamDeServiceInterne.Vider(true);
+  FPileParamDeService.Vider(true);
+  FPileParamPourService.Vider(true);
+}
+
+void TThreadCommunication::Execute() {
+  FSequenceur->Initialiser();
+  try {
+    FSequenceur->Boucler();
+  } catch (...) {
+    FSequenceur->Finaliser();
+    throw;
+  }
+  FSequenceur->Finaliser();
+}
+
+void TThreadCommunication::TerminatedSet() { DemanderArret(true); }
+
+void TThreadCommunication::EmpilerParamDeService(TParamDeServiceCommunication* requete) {
+  {
+    std::lock_guard verrou(FSectionCritique);
+    FPileParamDeService.Empiler(requete);
+  }
+  // A loop already closed has ended: the request waits to be cancelled.
+  FSequenceur->SignalerCommandes();
+}
+
+void TThreadCommunication::DemanderEnvoiDonnees(TCanal canal, const QByteArray& donnees, int32_t idEchange) {
+  // The copy is made here, once: the caller's array may change meanwhile.
+  QByteArray copie(donnees.constData(), donnees.size());
+  EmpilerParamDeService(new TParamDemanderEnvoiDonnees(canal, copie, idEchange));
+}
+
+void TThreadCommunication::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {
+  EmpilerParamDeService(new TParamDemanderDiffusionParametre(canal, parametre));
+}
+
+void TThreadCommunication::DemanderFermetureCanal(TCanal canal, const QString& raison) {
+  EmpilerParamDeService(new TParamDemanderFermetureCanal(canal, QString(raison.data(), raison.size())));
+}
+
+void TThreadCommunication::DemanderArret(bool forcerFermeture) {
+  EmpilerParamDeService(new TParamDemanderArret(forcerFermeture));
+}
+
+void TThreadCommunication::RecupererParamPourService(TPileObjetsEmpilables& pile) {
+  std::lock_guard verrou(FSectionCritique);
+  pile.TransfererDepuis(FPileParamPourService);
+}
+
+void TThreadCommunication::AnnulerParamDeService(IAbonneSequenceurCommunication* abonne) {
+  TObjetEmpilable* objet = nullptr;
+  while (FPileParamDeService.TryDepiler(objet)) {
+    auto* requete = static_cast<TParamDeServiceCommunication*>(objet);
+    struct Liberation {
+      TObjetEmpilable* objet;
+      ~Liberation() { objet->Free(); }
+    } liberation{requete};
+    requete->Annuler(abonne);
+  }
+}
+
+void TThreadCommunication::EmpilerParamPourService(TParamPourServiceCommunication* evenement) {
+  bool etaitVide = false;
+  {
+    std::lock_guard verrou(FSectionCritique);
+    etaitVide = FPileParamPourService.EstVide();
+    FPileParamPourService.Empiler(evenement);
+  }
+  if (etaitVide) ReveillerFinThread();
+}
+
+void TThreadCommunication::TraiterPileParamDeService() {
+  {
+    std::lock_guard verrou(FSectionCritique);
+    FPileParamDeServiceInterne.TransfererDepuis(FPileParamDeService);
+  }
+  TObjetEmpilable* objet = nullptr;
+  while (FPileParamDeServiceInterne.TryDepiler(objet)) {
+    struct Liberation {
+      TObjetEmpilable* objet;
+      ~Liberation() { objet->Free(); }
+    } liberation{objet};
+    static_cast<TParamDeServiceCommunication*>(objet)->InvoquerSequenceur(FSequenceur);
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,224 @@
+// The communication thread of one communication service: it owns a channel
+// sequencer on one end point and runs its completion loop. The main thread
+// never touches the sequencer: it hands requests (write, loop a parameter
+// back, close a channel, stop) to a first-in first-out queue and wakes the
+// loop with a command packet; the sequencer's events come back through a
+// second queue, and the thread wakes the main thread once per batch, when
+// that queue turns non-empty. One mutex guards both queues and is held only
+// to append to or move a queue.
+//
+//   auto* t = new TThreadCommunication(attente, pointDAttache, true);
+//   t->Start();
+//   t->DemanderEnvoiDonnees(canal, octets, 0);        // main thread
+//   TPileObjetsEmpilables evenements;
+//   t->RecupererParamPourService(evenements);         // after a wake-up
+//   ... each event's InvoquerAbonne(abonne), then Free
+//   // once Finished(): WaitFor, AnnulerParamDeService(abonne), Free
+#pragma once
+
+#include "communication/abonne_sequenceur_communication.h"
+#include "communication/point_dattache_canaux_communication.h"
+#include "communication/sequenceur_communication.h"
+#include "foundation/base/pile_objets_empilables.h"
+#include "foundation/base/textes_ressources.h"
+#include "foundation/systeme/thread_ov.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <mutex>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SCommunicationInterrompue, "La communication a dû être interrompue.");
+
+// An event of the sequencer, delivered on the main thread.
+class TParamPourServiceCommunication : public TObjetEmpilable {
+ public:
+  virtual void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) = 0;
+};
+
+class TParamTraiterFinInitialisation : public TParamPourServiceCommunication {
+ public:
+  void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) override;
+};
+
+class TParamTraiterOuvertureCanal : public TParamPourServiceCommunication {
+ public:
+  TParamTraiterOuvertureCanal(TCanal canal, const QString& nomCanal);
+  void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) override;
+  TCanal FCanal;
+  QString FNomCanal;
+};
+
+class TParamTraiterFermetureCanal : public TParamPourServiceCommunication {
+ public:
+  explicit TParamTraiterFermetureCanal(TCanal canal) : FCanal(canal) {}
+  void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) override;
+  TCanal FCanal;
+};
+
+// Takes the sequencer's bytes, leaving its array empty.
+class TParamTraiterReceptionDonnees : public TParamPourServiceCommunication {
+ public:
+  TParamTraiterReceptionDonnees(TCanal canal, QByteArray& donnees);
+  void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) override;
+  TCanal FCanal;
+  QByteArray FDonnees;
+};
+
+class TParamTraiterEnvoiDonnees : public TParamPourServiceCommunication {
+ public:
+  TParamTraiterEnvoiDonnees(TCanal canal, int32_t idEchange) : FCanal(canal), FIdEchange(idEchange) {}
+  void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) override;
+  TCanal FCanal;
+  int32_t FIdEchange;
+};
+
+class TParamTraiterDiffusionParametre : public TParamPourServiceCommunication {
+ public:
+  TParamTraiterDiffusionParametre(TCanal canal, IInterface* parametre) : FCanal(canal), FParametre(parametre) {}
+  void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) override;
+  TCanal FCanal;
+  IPtr<IInterface> FParametre;
+};
+
+class TParamTraiterTrace : public TParamPourServiceCommunication {
+ public:
+  explicit TParamTraiterTrace(const QString& trace);
+  void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) override;
+  QString FTrace;
+};
+
+class TParamTraiterErreur : public TParamPourServiceCommunication {
+ public:
+  TParamTraiterErreur(TCanal canal, const QString& erreur);
+  void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) override;
+  TCanal FCanal;
+  QString FErreur;
+};
+
+// A request of the main thread, executed on the communication thread, or
+// cancelled when the thread has ended before it.
+class TParamDeServiceCommunication : public TObjetEmpilable {
+ public:
+  virtual void InvoquerSequenceur(TSequenceurCommunication* sequenceur) = 0;
+  // Does nothing here.
+  virtual void Annuler(IAbonneSequenceurCommunication* abonne);
+};
+
+// A write; cancelled with a non-zero exchange number, it reports
+// "La communication a dû être interrompue." for its channel.
+class TParamDemanderEnvoiDonnees : public TParamDeServiceCommunication {
+ public:
+  TParamDemanderEnvoiDonnees(TCanal canal, const QByteArray& donnees, int32_t idEchange)
+      : FCanal(canal), FDonnees(donnees), FIdEchange(idEchange) {}
+  void InvoquerSequenceur(TSequenceurCommunication* sequenceur) override;
+  void Annuler(IAbonneSequenceurCommunication* abonne) override;
+  TCanal FCanal;
+  QByteArray FDonnees;
+  int32_t FIdEchange;
+};
+
+// A parameter looped back; cancelled, it is delivered anyway.
+class TParamDemanderDiffusionParametre : public TParamDeServiceCommunication {
+ public:
+  TParamDemanderDiffusionParametre(TCanal canal, IInterface* parametre) : FCanal(canal), FParametre(parametre) {}
+  void InvoquerSequenceur(TSequenceurCommunication* sequenceur) override;
+  void Annuler(IAbonneSequenceurCommunication* abonne) override;
+  TCanal FCanal;
+  IPtr<IInterface> FParametre;
+};
+
+class TParamDemanderFermetureCanal : public TParamDeServiceCommunication {
+ public:
+  TParamDemanderFermetureCanal(TCanal canal, const QString& raison);
+  void InvoquerSequenceur(TSequenceurCommunication* sequenceur) override;
+  TCanal FCanal;
+  QString FRaison;
+};
+
+class TParamDemanderArret : public TParamDeServiceCommunication {
+ public:
+  explicit TParamDemanderArret(bool forcerFermeture) : FForcerFermeture(forcerFermeture) {}
+  void InvoquerSequenceur(TSequenceurCommunication* sequenceur) override;
+  bool FForcerFermeture;
+};
+
+class TThreadCommunication;
+
+// The sequencer's subscriber: each event becomes an event object queued to the main thread.
+class TProxyAbonneSequenceurCommunication : public TObjetInterfacable, public IAbonneSequenceurCommunication {
+ public:
+  explicit TProxyAbonneSequenceurCommunication(TThreadCommunication* thread)
+      : TObjetInterfacable(true), FThread(thread) {}
+
+  void TraiterFinInitialisation() override;
+  void TraiterOuvertureCanal(TCanal canal, const QString& nomCanal) override;
+  void TraiterFermetureCanal(TCanal canal) override;
+  void TraiterReceptionDonnees(TCanal canal, QByteArray& donnees) override;
+  void TraiterEnvoiDonnees(TCanal canal, int32_t idEchange) override;
+  void TraiterDiffusionParametre(TCanal canal, IInterface* parametre) override;
+  void TraiterTrace(const QString& trace) override;
+  void TraiterErreur(TCanal canal, const QString& erreur) override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  TThreadCommunication* FThread;
+};
+
+// The sequencer's command operation: any packet runs the request queue.
+class TParamCommandeTraiterPileParamDeService : public TParamOperationOverlapped {
+ public:
+  explicit TParamCommandeTraiterPileParamDeService(TThreadCommunication* thread) : FThread(thread) {}
+  void TraiterFinOperation(int32_t code, uint32_t octets) override;
+  TThreadCommunication* FThread;
+};
+
+class TThreadCommunication : public TOvThread {
+ public:
+  // Created suspended. The sequencer (on the end point, framing as asked)
+  // is made at once: it raises when another sequencer holds the end point.
+  // reveilThreadService: whom the thread wakes when events wait.
+  TThreadCommunication(IReveilThread* reveilThreadService, IPointDAttacheCanauxCommunication* pointDAttache,
+                       bool encapsulerMessagesEnModeFlux);
+  // Only once the thread has finished (or was never started): frees the
+  // sequencer, then the requests and events still queued.
+  ~TThreadCommunication() override;
+
+  // Main thread: each queues its request and wakes the loop.
+  void DemanderEnvoiDonnees(TCanal canal, const QByteArray& donnees, int32_t idEchange);
+  void DemanderDiffusionParametre(TCanal canal, IInterface* parametre);
+  void DemanderFermetureCanal(TCanal canal, const QString& raison);
+  void DemanderArret(bool forcerFermeture);
+  // Main thread: moves every waiting event to the end of pile.
+  void RecupererParamPourService(TPileObjetsEmpilables& pile);
+  // Main thread, once the thread has ended: cancels and frees the requests
+  // that it never took.
+  void AnnulerParamDeService(IAbonneSequenceurCommunication* abonne);
+
+  // Communication thread: queues an event; wakes the main thread when the
+  // queue was empty.
+  void EmpilerParamPourService(TParamPourServiceCommunication* evenement);
+  // Communication thread: runs every request posted so far, in order.
+  void TraiterPileParamDeService();
+
+ protected:
+  void Execute() override;
+  // A stop asked from outside closes the channels at once.
+  void TerminatedSet() override;
+
+ private:
+  void EmpilerParamDeService(TParamDeServiceCommunication* requete);
+
+  std::mutex FSectionCritique;
+  TPileObjetsEmpilables FPileParamPourService;
+  TPileObjetsEmpilables FPileParamDeService;
+  TPileObjetsEmpilables FPileParamDeServiceInterne;
+  TSequenceurCommunication* FSequenceur = nullptr;
+};
+
+}  // namespace orvane
