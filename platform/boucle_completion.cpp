@@ -40,6 +40,18 @@ TypeBlocOverlapped* TypeBoucleCompletion::File::Retirer() {
   return bloc;
 }
 
+TypeBlocOverlapped* TypeBoucleCompletion::File::RetirerAcceptation(int cible) {
+  TypeBlocOverlapped* precedent = nullptr;
+  for (TypeBlocOverlapped* bloc = tete; bloc; precedent = bloc, bloc = bloc->suivant_) {
+    if (bloc->cible_ != cible) continue;
+    (precedent ? precedent->suivant_ : tete) = bloc->suivant_;
+    if (queue == bloc) queue = precedent;
+    bloc->suivant_ = nullptr;
+    return bloc;
+  }
+  return nullptr;
+}
+
 TypeBoucleCompletion::TypeBoucleCompletion() = default;
 
 TypeBoucleCompletion::~TypeBoucleCompletion() { Fermer(); }
@@ -142,6 +154,42 @@ bool TypeBoucleCompletion::TenterEcriture(int descripteur, TypeBlocOverlapped* b
   return true;
 }
 
+bool TypeBoucleCompletion::TenterAcceptation(int ecoute, TypeBlocOverlapped* bloc, int32_t& code) {
+  for (;;) {
+    const int connexion = ::accept4(ecoute, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (connexion < 0) {
+      // A client that gave up before being accepted: the next one, if any.
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (Reessayer(errno)) return false;
+      code = errno;
+      return true;
+    }
+    // The connection takes over the standing socket's number, which closes it.
+    const bool repris = ::dup3(connexion, bloc->cible_, O_CLOEXEC) >= 0;
+    code = repris ? 0 : errno;
+    ::close(connexion);
+    if (repris && !Associer(bloc->cible_)) code = errno;
+    return true;
+  }
+}
+
+bool TypeBoucleCompletion::TenterConnexion(int descripteur, int32_t& code) {
+  int erreur = 0;
+  socklen_t longueur = sizeof erreur;
+  if (::getsockopt(descripteur, SOL_SOCKET, SO_ERROR, &erreur, &longueur) != 0) erreur = errno;
+  if (erreur != 0) {
+    code = erreur;
+    return true;
+  }
+  sockaddr_storage pair{};
+  socklen_t taille = sizeof pair;
+  if (::getpeername(descripteur, reinterpret_cast<sockaddr*>(&pair), &taille) == 0) {
+    code = 0;
+    return true;
+  }
+  return false;
+}
+
 TypeBoucleCompletion::Descripteur* TypeBoucleCompletion::Lie(int descripteur) {
   const auto it = descripteurs_.find(descripteur);
   if (it != descripteurs_.end()) return &it->second;
@@ -198,8 +246,58 @@ bool TypeBoucleCompletion::DemarrerEcriture(int descripteur, TypeBlocOverlapped*
   return EnAttente(d->ecritures, bloc);
 }
 
+bool TypeBoucleCompletion::DemarrerAcceptation(int ecoute, TypeBlocOverlapped* bloc, int cible) {
+  Descripteur* d = Lie(ecoute);
+  if (!d || !Lie(cible)) return false;
+  bloc->lecture_ = nullptr;
+  bloc->ecriture_ = nullptr;
+  bloc->cible_ = cible;
+  if (d->acceptations.EstVide()) {
+    int32_t code = 0;
+    if (TenterAcceptation(ecoute, bloc, code)) return FiniAuDemarrage(bloc, code, 0);
+  }
+  return EnAttente(d->acceptations, bloc);
+}
+
+bool TypeBoucleCompletion::DemarrerConnexion(int descripteur, TypeBlocOverlapped* bloc, int64_t delaiMillisecondes) {
+  using namespace std::chrono;
+  Descripteur* d = Lie(descripteur);
+  if (!d) return false;
+  bloc->lecture_ = nullptr;
+  bloc->ecriture_ = nullptr;
+  bloc->cible_ = -1;
+  bloc->echeance_ = delaiMillisecondes < 0 ? -1
+                                           : duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() +
+                                                 delaiMillisecondes;
+  int32_t code = 0;
+  if (d->connexions.EstVide() && TenterConnexion(descripteur, code)) return FiniAuDemarrage(bloc, code, 0);
+  return EnAttente(d->connexions, bloc);
+}
+
+int64_t TypeBoucleCompletion::EcheancesConnexions() {
+  using namespace std::chrono;
+  const int64_t maintenant = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  int64_t prochaine = -1;
+  for (auto& [descripteur, d] : descripteurs_) {
+    File restants;
+    while (TypeBlocOverlapped* bloc = d.connexions.Retirer()) {
+      if (bloc->echeance_ >= 0 && bloc->echeance_ <= maintenant) {
+        prets_.push_back({bloc, ETIMEDOUT, 0});
+        continue;
+      }
+      if (bloc->echeance_ >= 0 && (prochaine < 0 || bloc->echeance_ - maintenant < prochaine))
+        prochaine = bloc->echeance_ - maintenant;
+      restants.Ajouter(bloc);
+    }
+    d.connexions = restants;
+  }
+  return prochaine;
+}
+
 void TypeBoucleCompletion::Annuler(Descripteur& d) {
   while (TypeBlocOverlapped* bloc = d.lectures.Retirer()) prets_.push_back({bloc, kCodeOperationAnnulee, 0});
+  while (TypeBlocOverlapped* bloc = d.acceptations.Retirer()) prets_.push_back({bloc, kCodeOperationAnnulee, 0});
+  while (TypeBlocOverlapped* bloc = d.connexions.Retirer()) prets_.push_back({bloc, kCodeOperationAnnulee, 0});
   while (TypeBlocOverlapped* bloc = d.ecritures.Retirer()) {
     prets_.push_back({bloc, kCodeOperationAnnulee, bloc->faits_});
   }
@@ -209,6 +307,12 @@ bool TypeBoucleCompletion::AnnulerOperations(int descripteur) {
   if (::fcntl(descripteur, F_GETFD) < 0) return false;
   const auto it = descripteurs_.find(descripteur);
   if (it != descripteurs_.end()) Annuler(it->second);
+  // An accept that would fill this number, pending on its listener.
+  for (auto& [ecoute, d] : descripteurs_) {
+    while (TypeBlocOverlapped* bloc = d.acceptations.RetirerAcceptation(descripteur)) {
+      prets_.push_back({bloc, kCodeOperationAnnulee, 0});
+    }
+  }
   return true;
 }
 
@@ -221,6 +325,12 @@ void TypeBoucleCompletion::Avancer(int descripteur, Descripteur& d) {
   while (!d.ecritures.EstVide() && TenterEcriture(descripteur, d.ecritures.tete, code)) {
     TypeBlocOverlapped* bloc = d.ecritures.Retirer();
     prets_.push_back({bloc, code, bloc->faits_});
+  }
+  while (!d.acceptations.EstVide() && TenterAcceptation(descripteur, d.acceptations.tete, code)) {
+    prets_.push_back({d.acceptations.Retirer(), code, 0});
+  }
+  if (!d.connexions.EstVide() && TenterConnexion(descripteur, code)) {
+    while (TypeBlocOverlapped* bloc = d.connexions.Retirer()) prets_.push_back({bloc, code, 0});
   }
 }
 
@@ -262,11 +372,14 @@ bool TypeBoucleCompletion::AttendrePaquet(int64_t delaiMillisecondes, TypePaquet
       prets_.pop_front();
       return true;
     }
-    int attente = -1;
+    const int64_t echeance = EcheancesConnexions();
+    if (!prets_.empty()) continue;
+    int64_t reste = echeance;
     if (!sansLimite) {
-      const int64_t reste = ceil<milliseconds>(fin - steady_clock::now()).count();
-      attente = static_cast<int>(std::clamp<int64_t>(reste, 0, INT_MAX));
+      const int64_t delai = ceil<milliseconds>(fin - steady_clock::now()).count();
+      reste = reste < 0 ? delai : std::min(reste, delai);
     }
+    const int attente = reste < 0 ? -1 : static_cast<int>(std::clamp<int64_t>(reste, 0, INT_MAX));
     epoll_event evenements[64];
     const int n = ::epoll_wait(epoll_.Get(), evenements, 64, attente);
     if (n < 0) {

@@ -61,6 +61,8 @@ class TypeBlocOverlapped {
   const char* ecriture_ = nullptr;     // a write: its bytes
   uint32_t taille_ = 0;                // a write: how many
   uint32_t faits_ = 0;                 // a write: how many are out
+  int cible_ = -1;                     // an accept: the descriptor number it fills
+  int64_t echeance_ = -1;              // a connection: its deadline (steady milliseconds), -1 none
 };
 
 // What a wait hands back: the operation's key, its code (0 or errno) and the
@@ -105,8 +107,23 @@ class TypeBoucleCompletion {
   // peer gives EPIPE, never a signal.
   bool DemarrerEcriture(int descripteur, TypeBlocOverlapped* bloc, const char* donnees, uint32_t taille,
                         uint32_t& octets);
-  // Cancels the descriptor's pending operations: each gets a packet with
-  // kCodeOperationAnnulee. EBADF when the descriptor is not open.
+  // Starts accepting a connection on a listening socket into the descriptor
+  // number cible, a socket bound to the loop that stands for the connection
+  // until it comes: the connection takes over that number (the standing
+  // socket is closed) and stays bound. Accepts of one listener are served
+  // in the order started. True when a connection was waiting (its packet is
+  // queued too); false with kCodeOperationEnCours, or the accept's error.
+  // Cancelling the operations of cible cancels the accept.
+  bool DemarrerAcceptation(int ecoute, TypeBlocOverlapped* bloc, int cible);
+  // Follows a connection that connect() left in progress on the socket: its
+  // packet carries the connection's outcome (0 or its error), ETIMEDOUT
+  // when it has not come after delaiMillisecondes (negative: no limit). True
+  // when it has already come (its packet is queued too); false with
+  // kCodeOperationEnCours, or the connection's error.
+  bool DemarrerConnexion(int descripteur, TypeBlocOverlapped* bloc, int64_t delaiMillisecondes);
+  // Cancels the descriptor's pending operations (an accept into it
+  // included): each gets a packet with kCodeOperationAnnulee. EBADF when
+  // the descriptor is not open.
   bool AnnulerOperations(int descripteur);
 
   // Posts a packet (code 0) for the key. Any thread.
@@ -126,11 +143,15 @@ class TypeBoucleCompletion {
     bool EstVide() const { return tete == nullptr; }
     void Ajouter(TypeBlocOverlapped* bloc);
     TypeBlocOverlapped* Retirer();
+    // Takes out the accept whose target is cible, if any.
+    TypeBlocOverlapped* RetirerAcceptation(int cible);
   };
   struct Descripteur {
     bool message = false;  // SOCK_SEQPACKET
     File lectures;
     File ecritures;
+    File acceptations;  // a listener: accepts waiting for a connection
+    File connexions;    // a connection in progress
   };
 
   // Reads or writes what the descriptor allows: true when the operation is
@@ -138,6 +159,11 @@ class TypeBoucleCompletion {
   static bool TenterLecture(int descripteur, const Descripteur& d, TypeBlocOverlapped* bloc, int32_t& code,
                             uint32_t& octets);
   static bool TenterEcriture(int descripteur, TypeBlocOverlapped* bloc, int32_t& code);
+  bool TenterAcceptation(int ecoute, TypeBlocOverlapped* bloc, int32_t& code);
+  static bool TenterConnexion(int descripteur, int32_t& code);
+  // Ends with ETIMEDOUT the connections past their deadline; the time left
+  // to the nearest other one (milliseconds), -1 when none.
+  int64_t EcheancesConnexions();
   // The descriptor's state, or nullptr (errno EBADF) when it is not bound.
   Descripteur* Lie(int descripteur);
   // Queues the operation behind the descriptor's others: false, kCodeOperationEnCours.

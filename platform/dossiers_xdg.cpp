@@ -57,6 +57,30 @@ QString& RacineFixee() {
   return racine;
 }
 
+QString& RacineExecutionFixee() {
+  static QString racine;
+  return racine;
+}
+
+// A root that the process fixes for itself, under the one lock.
+void FixerRacine(QString& racine, const QString& chemin) {
+  std::lock_guard verrou(VerrouRacineFixee());
+  racine = chemin.startsWith(u'/') ? SansSeparateurFinal(chemin) : QString();
+}
+
+QString LireRacine(const QString& racine) {
+  std::lock_guard verrou(VerrouRacineFixee());
+  return racine;
+}
+
+// A machine-wide root: the one fixed by the process, else the test variable
+// (not for a process running as root), else the default.
+QString RacineMachine(const QString& fixee, const char* variable, const QString& defaut) {
+  if (!fixee.isEmpty()) return fixee;
+  const QString v = geteuid() == 0 ? QString() : VariableChemin(variable);
+  return v.isEmpty() ? defaut : SansSeparateurFinal(v);
+}
+
 // The folder's levels below the root; empty (errno EINVAL) when the folder
 // does not lie below it.
 QStringList NiveauxSous(const QString& racine, const QString& dossier) {
@@ -173,22 +197,20 @@ QString DossierDocumentsUtilisateur() {
 }
 
 QString DossierDonneesMachine() {
-  const QString fixee = RacineDonneesMachineFixee();
-  if (!fixee.isEmpty()) return fixee;
-  // The test variable is not for a process running as root.
-  const QString v = geteuid() == 0 ? QString() : VariableChemin(kVariableDonneesMachine);
-  return v.isEmpty() ? u"/var/lib"_qs : SansSeparateurFinal(v);
+  return RacineMachine(RacineDonneesMachineFixee(), kVariableDonneesMachine, u"/var/lib"_qs);
 }
 
-void FixerRacineDonneesMachine(const QString& chemin) {
-  std::lock_guard verrou(VerrouRacineFixee());
-  RacineFixee() = chemin.startsWith(u'/') ? SansSeparateurFinal(chemin) : QString();
+QString DossierExecutionMachine() {
+  return RacineMachine(RacineExecutionMachineFixee(), kVariableExecutionMachine, u"/run"_qs);
 }
 
-QString RacineDonneesMachineFixee() {
-  std::lock_guard verrou(VerrouRacineFixee());
-  return RacineFixee();
-}
+void FixerRacineExecutionMachine(const QString& chemin) { FixerRacine(RacineExecutionFixee(), chemin); }
+
+QString RacineExecutionMachineFixee() { return LireRacine(RacineExecutionFixee()); }
+
+void FixerRacineDonneesMachine(const QString& chemin) { FixerRacine(RacineFixee(), chemin); }
+
+QString RacineDonneesMachineFixee() { return LireRacine(RacineFixee()); }
 
 QString DossierTemporaire() {
   QString v = VariableChemin("TMPDIR");

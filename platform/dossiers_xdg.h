@@ -9,13 +9,15 @@
 //   XDG_RUNTIME_DIR    sockets and locks           default the temporary folder
 //   XDG_DOCUMENTS_DIR  documents                   default user-dirs.dirs, then $HOME/Documents
 //   OV_DONNEES_MACHINE machine-wide data           default /var/lib
+//   OV_EXECUTION_MACHINE machine-wide sockets      default /run
 //   TMPDIR             temporary files             default /tmp
 //
-// OV_DONNEES_MACHINE serves tests only: a process running as root ignores
-// it (its environment could come from a user it must not trust), and so do
-// the servers that the supervisor starts (their environment is its own).
-// A test process sets the machine-wide root for itself instead
-// (FixerRacineDonneesMachine), which every process honours.
+// OV_DONNEES_MACHINE and OV_EXECUTION_MACHINE serve tests only: a process
+// running as root ignores them (its environment could come from a user it
+// must not trust), and so do the servers that the supervisor starts (their
+// environment is its own). A test process sets the machine-wide roots for
+// itself instead (FixerRacineDonneesMachine, FixerRacineExecutionMachine),
+// which every process honours.
 //
 // The maker's folder (kDossierFabricant) goes under these roots. Paths come
 // without a trailing separator, except the temporary folder's, which keeps
@@ -42,6 +44,17 @@ QString DossierDonneesMachine();
 // over the environment. Empty: none (the default).
 void FixerRacineDonneesMachine(const QString& chemin);
 QString RacineDonneesMachineFixee();
+// The environment variable that moves the machine-wide runtime root.
+inline constexpr char kVariableExecutionMachine[] = "OV_EXECUTION_MACHINE";
+
+// The root of the machine's runtime files shared between accounts (the
+// sockets that stand for named pipes).
+QString DossierExecutionMachine();
+// The machine-wide runtime root that the process sets for itself (tests):
+// it wins over the environment. Empty: none (the default).
+void FixerRacineExecutionMachine(const QString& chemin);
+QString RacineExecutionMachineFixee();
+
 // The temporary folder, with its trailing separator.
 QString DossierTemporaire();
 // The user's home folder: $HOME, else the account's own.

@@ -1,7 +1,7 @@
 // A test fixture's roots: every root of dossiers_xdg.h (user settings, data
 // and runtime, documents, machine data, temporary folder) moved under one
 // temporary folder for the life of the object, and put back afterwards, so
-// that tests never touch real folders or stores. The machine-wide root is
+// that tests never touch real folders or stores. The machine-wide roots are
 // also set for the process itself, which a process running as root needs.
 #pragma once
 
@@ -25,12 +25,15 @@ class TRacinesTemporaires {
     Definir("XDG_RUNTIME_DIR", u"execution"_qs);
     Definir("XDG_DOCUMENTS_DIR", u"documents"_qs);
     Definir(plateforme::kVariableDonneesMachine, u"machine"_qs);
+    Definir(plateforme::kVariableExecutionMachine, u"execution-machine"_qs);
     Definir("TMPDIR", u"tmp"_qs);
     // A process running as root takes the machine-wide root from itself only.
     plateforme::FixerRacineDonneesMachine(SousDossier(u"machine"_qs));
+    plateforme::FixerRacineExecutionMachine(SousDossier(u"execution-machine"_qs));
   }
   ~TRacinesTemporaires() {
     plateforme::FixerRacineDonneesMachine(ancienneRacineMachine_);
+    plateforme::FixerRacineExecutionMachine(ancienneRacineExecution_);
     for (auto it = anciennes_.rbegin(); it != anciennes_.rend(); ++it) {
       if (it->second.isNull())
         unsetenv(it->first);
@@ -59,6 +62,7 @@ class TRacinesTemporaires {
   QTemporaryDir dossier_;
   std::vector<std::pair<const char*, QByteArray>> anciennes_;
   QString ancienneRacineMachine_ = plateforme::RacineDonneesMachineFixee();
+  QString ancienneRacineExecution_ = plateforme::RacineExecutionMachineFixee();
 };
 
 }  // namespace orvane::test

@@ -6,10 +6,15 @@
 
 #include <QByteArray>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -217,6 +222,148 @@ TEST_F(BoucleCompletionTest, RefusalsAreReportedAsErrno) {
   TypePaquetCompletion paquet;
   EXPECT_FALSE(boucle.AttendrePaquet(0, paquet));
   EXPECT_EQ(errno, EBADF);
+}
+
+
+// A listening socket on an abstract local address of its own.
+int EcouteLocale(sockaddr_un& adresse) {
+  static int suivant = 0;
+  std::memset(&adresse, 0, sizeof adresse);
+  adresse.sun_family = AF_UNIX;
+  const std::string nom = "ov-boucle-" + std::to_string(::getpid()) + "-" + std::to_string(++suivant);
+  std::memcpy(adresse.sun_path + 1, nom.data(), nom.size());
+  const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  EXPECT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+  EXPECT_EQ(::listen(s, 8), 0);
+  return s;
+}
+
+int ConnecterLocal(const sockaddr_un& adresse) {
+  const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  EXPECT_EQ(::connect(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+  return s;
+}
+
+TEST_F(BoucleCompletionTest, AnAcceptedConnectionTakesOverTheStandingNumber) {
+  sockaddr_un adresse;
+  const int ecoute = EcouteLocale(adresse);
+  ASSERT_TRUE(boucle.Associer(ecoute));
+  const int instance = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_TRUE(boucle.Associer(instance));
+  TypeBlocOverlapped bloc;
+  EXPECT_FALSE(boucle.DemarrerAcceptation(ecoute, &bloc, instance));
+  EXPECT_EQ(errno, kCodeOperationEnCours);
+  AucunPaquet();
+
+  const int client = ConnecterLocal(adresse);
+  TypePaquetCompletion paquet = Paquet();
+  EXPECT_EQ(paquet.cle, &bloc);
+  EXPECT_EQ(paquet.code, 0);
+  // The number is the connection now, still bound to the loop.
+  ASSERT_EQ(::write(client, "xyz", 3), 3);
+  QByteArray tampon(16, '\0');
+  uint32_t octets = 0;
+  TypeBlocOverlapped lecture;
+  if (!boucle.DemarrerLecture(instance, &lecture, tampon, octets)) {
+    ASSERT_EQ(errno, kCodeOperationEnCours);
+    paquet = Paquet();
+    octets = paquet.octets;
+  } else {
+    Paquet();
+  }
+  EXPECT_EQ(tampon.left(static_cast<qsizetype>(octets)), "xyz");
+
+  // A connection already waiting: the accept finishes at once, its packet queued too.
+  const int client2 = ConnecterLocal(adresse);
+  const int instance2 = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_TRUE(boucle.Associer(instance2));
+  TypeBlocOverlapped bloc2;
+  EXPECT_TRUE(boucle.DemarrerAcceptation(ecoute, &bloc2, instance2));
+  EXPECT_EQ(Paquet().cle, &bloc2);
+  for (const int s : {ecoute, instance, client, client2, instance2}) ::close(s);
+}
+
+TEST_F(BoucleCompletionTest, CancellingTheStandingNumberCancelsItsAccept) {
+  sockaddr_un adresse;
+  const int ecoute = EcouteLocale(adresse);
+  ASSERT_TRUE(boucle.Associer(ecoute));
+  const int premiere = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int seconde = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_TRUE(boucle.Associer(premiere));
+  ASSERT_TRUE(boucle.Associer(seconde));
+  TypeBlocOverlapped bloc1;
+  TypeBlocOverlapped bloc2;
+  EXPECT_FALSE(boucle.DemarrerAcceptation(ecoute, &bloc1, premiere));
+  EXPECT_FALSE(boucle.DemarrerAcceptation(ecoute, &bloc2, seconde));
+  ASSERT_TRUE(boucle.AnnulerOperations(premiere));
+  const TypePaquetCompletion annule = Paquet();
+  EXPECT_EQ(annule.cle, &bloc1);
+  EXPECT_EQ(annule.code, kCodeOperationAnnulee);
+  // The next client goes to the accept that is left.
+  const int client = ConnecterLocal(adresse);
+  const TypePaquetCompletion paquet = Paquet();
+  EXPECT_EQ(paquet.cle, &bloc2);
+  EXPECT_EQ(paquet.code, 0);
+  AucunPaquet();
+  for (const int s : {ecoute, premiere, seconde, client}) ::close(s);
+}
+
+// A loopback TCP port: listening (backlog given) or, with -1, closed.
+struct PortTcp {
+  explicit PortTcp(int attente) {
+    s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t longueur = sizeof adresse;
+    EXPECT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+    EXPECT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &longueur), 0);
+    if (attente >= 0) {
+      EXPECT_EQ(::listen(s, attente), 0);
+    } else {
+      ::close(s);
+      s = -1;
+    }
+  }
+  ~PortTcp() {
+    if (s >= 0) ::close(s);
+  }
+  int s = -1;
+  sockaddr_in adresse{};
+};
+
+// Starts a connection to the port and follows it on the loop: its code.
+int32_t Connexion(TypeBoucleCompletion& boucle, const PortTcp& port, int64_t delai, std::vector<int>& sockets) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockets.push_back(s);
+  EXPECT_TRUE(boucle.Associer(s));
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&port.adresse), sizeof port.adresse) == 0) return 0;
+  if (errno != EINPROGRESS) return errno;
+  TypeBlocOverlapped bloc;
+  if (boucle.DemarrerConnexion(s, &bloc, delai)) {
+    TypePaquetCompletion paquet;
+    EXPECT_TRUE(boucle.AttendrePaquet(10000, paquet));
+    return paquet.code;
+  }
+  if (errno != kCodeOperationEnCours) return errno;
+  TypePaquetCompletion paquet;
+  EXPECT_TRUE(boucle.AttendrePaquet(10000, paquet)) << errno;
+  EXPECT_EQ(paquet.cle, &bloc);
+  return paquet.code;
+}
+
+TEST_F(BoucleCompletionTest, AConnectionEndsWithItsOutcomeOrItsDelay) {
+  std::vector<int> sockets;
+  const PortTcp ouvert(8);
+  EXPECT_EQ(Connexion(boucle, ouvert, -1, sockets), 0);
+  const PortTcp ferme(-1);
+  EXPECT_EQ(Connexion(boucle, ferme, -1, sockets), ECONNREFUSED);
+  // A listener that accepts nothing and whose queue is full drops the next
+  // attempts: only the delay ends them.
+  const PortTcp plein(0);
+  int32_t code = 0;
+  for (int i = 0; i < 8 && code == 0; ++i) code = Connexion(boucle, plein, 300, sockets);
+  EXPECT_EQ(code, ETIMEDOUT);
+  for (const int s : sockets) ::close(s);
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+#include "communication/point_dattache_tubes_nommes.h"
+
+#include "foundation/base/erreurs_systeme.h"
+#include "platform/descripteur_securite.h"
+#include "platform/tubes_nommes.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace orvane {
+
+namespace {
+
+// The description of a pipe channel: its name, backslashes doubled, and its number.
+QString DescriptionTube(const char16_t* role, const QString& nom, TCanal canal) {
+  QString echappe = nom;
+  echappe.replace(u'\\', u"\\\\"_qs);
+  return QStringLiteral("{\"type\":\"namedpipe\",\"role\":\"%1\",\"name\":\"%2\",\"handle\":\"0x%3\"}")
+      .arg(QString::fromUtf16(role), echappe, QString::number(canal, 16));
+}
+
+int32_t DerniereErreur() { return errno != 0 ? errno : EIO; }
+
+}  // namespace
+
+TPointDAttacheServeurTubesNommes::TPointDAttacheServeurTubesNommes(const QString& nom, uint32_t modeOuverture,
+                                                                   uint32_t modeDonnees, uint32_t nbInstancesMax,
+                                                                   uint32_t tailleTamponSortie,
+                                                                   uint32_t tailleTamponEntree,
+                                                                   uint32_t timeoutParDefaut, const QString& sddl)
+    : TObjetInterfacable(true),
+      FNom(nom),
+      FModeOuverture(modeOuverture),
+      FModeDonnees(modeDonnees),
+      FNbInstancesMax(nbInstancesMax),
+      FTailleTamponSortie(tailleTamponSortie),
+      FTailleTamponEntree(tailleTamponEntree),
+      FTimeoutParDefaut(timeoutParDefaut),
+      FComptesAutorises(plateforme::ComptesAutorisesParDefaut()) {
+  // Without a descriptor the owner alone.
+  FDroits.proprietaire = plateforme::kPermLecture | plateforme::kPermEcriture;
+  if (!sddl.isEmpty()) {
+    void* descripteur = nullptr;
+    uint32_t taille = 0;
+    if (!plateforme::SddlEnDescripteur(sddl, 1, descripteur, taille)) {
+      throw ExceptionDerniereErreurSysteme(u"ConvertStringSecurityDescriptorToSecurityDescriptorW");
+    }
+    const bool lu = plateforme::DescripteurEnDroitsPosix(descripteur, FDroits);
+    const int erreur = errno;
+    plateforme::LibererDescripteur(descripteur);
+    if (!lu) throw ExceptionErreurSysteme(SErreurInterneSysteme, erreur, u"InitializeSecurityDescriptor");
+  }
+  if (!plateforme::CheminTube(FNom, FChemin)) FErreurChemin = DerniereErreur();
+}
+
+TPointDAttacheServeurTubesNommes::~TPointDAttacheServeurTubesNommes() { FermerEcoute(); }
+
+bool TPointDAttacheServeurTubesNommes::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IPointDAttacheCanauxCommunication>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+void TPointDAttacheServeurTubesNommes::FermerEcoute() {
+  if (FEcoute < 0) return;
+  plateforme::FermerSocketTube(FEcoute);
+  FEcoute = -1;
+  plateforme::SupprimerTube(FChemin);
+}
+
+int32_t TPointDAttacheServeurTubesNommes::Initialiser(plateforme::TypeBoucleCompletion&) { return 0; }
+
+int32_t TPointDAttacheServeurTubesNommes::Finaliser() {
+  FermerEcoute();
+  return 0;
+}
+
+int32_t TPointDAttacheServeurTubesNommes::OuvrirCanal(plateforme::TypeBoucleCompletion& port,
+                                                      plateforme::TypeBlocOverlapped* overlapped, QByteArray&,
+                                                      TCanal& canal) {
+  // Only the first instance of the end point's life asks to be the first.
+  FModeOuverture &= ~kPremiereInstanceTube;
+  if (FErreurChemin != 0) return FErreurChemin;
+  if (FNbInstances >= FNbInstancesMax) return EBUSY;
+  if (FEcoute < 0) {
+    if (!plateforme::PreparerDossierTubes()) return DerniereErreur();
+    const uint32_t mode = static_cast<uint32_t>(FDroits.proprietaire) << 6 | static_cast<uint32_t>(FDroits.groupeConsole) << 3;
+    const int ecoute = plateforme::EcouterTube(FChemin, EstEnModeMessage(), mode, static_cast<int>(FNbInstancesMax));
+    if (ecoute < 0) return DerniereErreur();
+    if (!port.Associer(ecoute)) {
+      const int32_t code = DerniereErreur();
+      plateforme::FermerSocketTube(ecoute);
+      plateforme::SupprimerTube(FChemin);
+      return code;
+    }
+    FEcoute = ecoute;
+  }
+  // The instance: a socket that stands for the connection until it comes.
+  const int instance = plateforme::CreerInstanceTube(EstEnModeMessage());
+  if (instance < 0) return DerniereErreur();
+  canal = static_cast<TCanal>(instance);
+  ++FNbInstances;
+  if (!port.Associer(instance)) return DerniereErreur();
+  if (port.DemarrerAcceptation(FEcoute, overlapped, instance)) return 0;
+  return errno == plateforme::kCodeOperationEnCours ? plateforme::kCodeOperationEnCours : DerniereErreur();
+}
+
+bool TPointDAttacheServeurTubesNommes::DescriptionCanal(TCanal canal, QString& texte) {
+  uint32_t utilisateur = 0;
+  if (!plateforme::UtilisateurPair(static_cast<int>(canal), utilisateur)) return false;
+  // Another account may reach the socket through the group: it is not served.
+  if (std::find(FComptesAutorises.begin(), FComptesAutorises.end(), utilisateur) == FComptesAutorises.end())
+    return false;
+  texte = DescriptionTube(u"server", FNom, canal);
+  return true;
+}
+
+int32_t TPointDAttacheServeurTubesNommes::FermerCanal(TCanal canal) {
+  if (canal == CanalAucun) return 0;
+  if (FNbInstances > 0) --FNbInstances;
+  return plateforme::FermerSocketTube(static_cast<int>(canal)) ? 0 : DerniereErreur();
+}
+
+TPointDAttacheClientTubeNomme::TPointDAttacheClientTubeNomme(const QString& nom, uint32_t accesDesire, uint32_t mode)
+    : TObjetInterfacable(true), FNom(nom), FAccesDesire(accesDesire), FMode(mode) {
+  if (!plateforme::CheminTube(FNom, FChemin)) FErreurChemin = DerniereErreur();
+}
+
+bool TPointDAttacheClientTubeNomme::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IPointDAttacheCanauxCommunication>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+int32_t TPointDAttacheClientTubeNomme::Initialiser(plateforme::TypeBoucleCompletion&) {
+  FCanalOuvert = false;
+  return 0;
+}
+
+int32_t TPointDAttacheClientTubeNomme::OuvrirCanal(plateforme::TypeBoucleCompletion& port,
+                                                   plateforme::TypeBlocOverlapped*, QByteArray&, TCanal& canal) {
+  if (FCanalOuvert) return 0;
+  FCanalOuvert = true;
+  if (FErreurChemin != 0) return FErreurChemin;
+  // A folder that others could write could hold anybody's socket.
+  if (!plateforme::VerifierDossierTubes()) return DerniereErreur();
+  const int socket = plateforme::ConnecterTube(FChemin, EstEnModeMessage());
+  if (socket < 0) return DerniereErreur();
+  canal = static_cast<TCanal>(socket);
+  return port.Associer(socket) ? 0 : DerniereErreur();
+}
+
+bool TPointDAttacheClientTubeNomme::DescriptionCanal(TCanal canal, QString& texte) {
+  texte = DescriptionTube(u"client", FNom, canal);
+  return true;
+}
+
+int32_t TPointDAttacheClientTubeNomme::FermerCanal(TCanal canal) {
+  if (canal == CanalAucun) return 0;
+  return plateforme::FermerSocketTube(static_cast<int>(canal)) ? 0 : DerniereErreur();
+}
+
+}  // namespace orvane

@@ -1,0 +1,160 @@
+#include "communication/point_dattache_tubes_nommes.h"
+
+#include "communication/sequenceur_communication.h"
+#include "communication/service_communication.h"
+#include "communication/tests/service_essai.h"
+#include "foundation/base/erreurs_systeme.h"
+#include "foundation/services_application/services_application.h"
+#include "platform/tubes_nommes.h"
+#include "platform/utilisateur.h"
+#include "testing/racines_temporaires_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using test::Journal;
+using test::TAbonneServiceEssai;
+
+const QString kNom = u"\\\\.\\pipe\\Orvane\\Essai\\Declaration"_qs;
+const char kDescriptionNom[] = "\\\\\\\\.\\\\pipe\\\\Orvane\\\\Essai\\\\Declaration";
+
+// A service on an end point, with its journal.
+struct Cote {
+  IPtr<IPointDAttacheCanauxCommunication> pointDAttache;
+  IPtr<IServiceCommunication> service;
+  IPtr<TAbonneServiceEssai> abonne{Creer<TAbonneServiceEssai>()};
+
+  Cote(IPointDAttacheCanauxCommunication* p, IAttente* attente) : pointDAttache(p) {
+    service = CreerServiceCommunication(p, attente, true);
+    TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, false);
+    service->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(abonne.get()), false);
+  }
+  ~Cote() {
+    service->SetActif(false);
+    TServicesApplication::Enlever(service.get());
+  }
+  size_t Nombre(const std::string& ligne) const {
+    return static_cast<size_t>(std::count(abonne->journal.begin(), abonne->journal.end(), ligne));
+  }
+};
+
+class TubesNommesTest : public test::ServiceEssai {
+ protected:
+  TPointDAttacheServeurTubesNommes* Serveur(bool message) {
+    return Creer<TPointDAttacheServeurTubesNommes>(
+        kNom, kOuvertureDuplexTube | kOuvertureOverlappedTube | kPremiereInstanceTube, message ? kTypeMessageTube : 0,
+        255, 65536, 65536, 50, u"D:(D;;GA;;;NU)(A;;GA;;;WD)"_qs);
+  }
+  TPointDAttacheClientTubeNomme* Client(bool message) {
+    return Creer<TPointDAttacheClientTubeNomme>(kNom, kAccesLectureEcritureTube, message ? kLectureMessageTube : 0);
+  }
+
+  test::TRacinesTemporaires racines;
+};
+
+class TubesNommesModesTest : public TubesNommesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TubesNommesModesTest, ServerAndClientExchangeMessagesWhole) {
+  const bool message = GetParam();
+  Cote serveur(Serveur(message), attente.get());
+  serveur.service->SetActif(true);
+  EXPECT_EQ(serveur.pointDAttache->EstEnModeMessage(), message);
+  Cote client(Client(message), attente.get());
+  client.service->SetActif(true);
+  ASSERT_TRUE(AttendreQue([&] { return serveur.abonne->A("ouverture") && client.abonne->A("ouverture"); }));
+  EXPECT_EQ(client.abonne->nomCanal.toStdString(),
+            std::string("{\"type\":\"namedpipe\",\"role\":\"client\",\"name\":\"") + kDescriptionNom +
+                "\",\"handle\":\"0x" + QString::number(client.abonne->canaux[0], 16).toStdString() + "\"}");
+  EXPECT_TRUE(serveur.abonne->nomCanal.startsWith(u"{\"type\":\"namedpipe\",\"role\":\"server\""_qs));
+
+  // Larger than a read: it arrives as one message either way.
+  QByteArray gros(40000, 'g');
+  gros[0] = 'G';
+  client.service->DemanderEnvoiDonnees(client.abonne->canaux[0], gros, 1);
+  ASSERT_TRUE(AttendreQue([&] { return !serveur.abonne->recus.empty(); }));
+  EXPECT_EQ(serveur.abonne->recus, std::vector<QByteArray>{gros});
+  QByteArray reponse = "réponse";
+  serveur.service->DemanderEnvoiDonnees(serveur.abonne->canaux[0], reponse, 2);
+  ASSERT_TRUE(AttendreQue([&] { return !client.abonne->recus.empty(); }));
+  EXPECT_EQ(client.abonne->recus, std::vector<QByteArray>{reponse});
+
+  // The client leaves: the server closes that channel, its listening instances stay.
+  client.service->SetActif(false);
+  ASSERT_TRUE(AttendreQue([&] { return serveur.abonne->A("fermeture"); }));
+  EXPECT_TRUE(serveur.service->GetActif());
+  // A stop closes the two instances still listening, never reported open.
+  serveur.service->SetActif(false);
+  EXPECT_EQ(serveur.Nombre("fermeture"), 3u);
+  EXPECT_EQ(serveur.Nombre("ouverture"), 1u);
+  EXPECT_FALSE(serveur.abonne->ACommencantPar("erreur"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TubesNommesModesTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Message" : "Octets"; });
+
+TEST_F(TubesNommesTest, AClientOfAMissingPipeFailsEachRunOnce) {
+  Cote client(Client(false), attente.get());
+  const std::string erreur =
+      "erreur - " + TexteErreurSysteme(SErreurConnexionCanal, ENOENT, {}).toStdString();
+  for (int run = 1; run <= 2; ++run) {
+    client.service->SetActif(true);
+    ASSERT_TRUE(AttendreQue([&] { return client.Nombre("arrêt 1") == static_cast<size_t>(run); }));
+  }
+  // No channel was made: no close; the second opening of a run makes nothing.
+  EXPECT_EQ(client.abonne->journal,
+            (Journal{"initialisation", erreur, "arrêt 1", "initialisation", erreur, "arrêt 1"}));
+}
+
+TEST_F(TubesNommesTest, ASecondServerOnALivePipeFailsItsOpenings) {
+  Cote premier(Serveur(false), attente.get());
+  premier.service->SetActif(true);
+  Cote second(Serveur(false), attente.get());
+  second.service->SetActif(true);
+  ASSERT_TRUE(AttendreQue([&] { return second.abonne->A("arrêt 1"); }));
+  const std::string erreur =
+      "erreur - " + TexteErreurSysteme(SErreurConnexionCanal, EADDRINUSE, {}).toStdString();
+  EXPECT_EQ(second.Nombre(erreur), 2u);
+  EXPECT_TRUE(premier.service->GetActif());
+  // The first one's socket is still there and serves.
+  Cote client(Client(false), attente.get());
+  client.service->SetActif(true);
+  EXPECT_TRUE(AttendreQue([&] { return premier.abonne->A("ouverture"); }));
+}
+
+TEST_F(TubesNommesTest, APeerOutsideTheAllowListIsClosedBeforeAnyByteIsRead) {
+  auto* point = Serveur(false);
+  point->SetComptesAutorises({plateforme::UtilisateurEffectif() + 4242});
+  Cote serveur(point, attente.get());
+  serveur.service->SetActif(true);
+  const int intrus = plateforme::ConnecterTube(point->Chemin(), false);
+  ASSERT_GE(intrus, 0) << errno;
+  ASSERT_EQ(::send(intrus, "bonjour", 7, MSG_NOSIGNAL), 7);
+  // The server drops it: the intruder sees its end of stream, the subscribers nothing.
+  char octet = 0;
+  ssize_t lu = -1;
+  ASSERT_TRUE(AttendreQue([&] {
+    lu = ::recv(intrus, &octet, 1, MSG_DONTWAIT);
+    return lu == 0 || (lu < 0 && errno != EAGAIN);
+  }));
+  EXPECT_EQ(lu, 0);
+  ::close(intrus);
+  serveur.service->SetActif(false);
+  EXPECT_FALSE(serveur.abonne->A("ouverture"));
+  EXPECT_FALSE(serveur.abonne->ACommencantPar("réception"));
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,62 @@
+#include "platform/sockets_tcp.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orvane::plateforme {
+
+namespace {
+
+// The system's number of a stored family; -1 (EAFNOSUPPORT) for another.
+int FamilleSysteme(uint16_t famille) {
+  if (famille == kFamilleIPv4) return AF_INET;
+  if (famille == kFamilleIPv6) return AF_INET6;
+  errno = EAFNOSUPPORT;
+  return -1;
+}
+
+bool Lire(int (*appel)(int, sockaddr*, socklen_t*), int socket, AdresseSocket& adresse) {
+  AdresseSocket systeme;
+  socklen_t longueur = sizeof systeme.octets;
+  if (appel(socket, reinterpret_cast<sockaddr*>(systeme.octets), &longueur) != 0) return false;
+  return DepuisAdresseSysteme(systeme.octets, longueur, adresse);
+}
+
+}  // namespace
+
+int CreerSocketTcp(uint16_t famille) {
+  const int systeme = FamilleSysteme(famille);
+  if (systeme < 0) return -1;
+  return ::socket(systeme, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+}
+
+bool LierAdresseQuelconque(int socket, uint16_t famille) {
+  AdresseSocket quelconque;
+  quelconque.DefinirFamille(famille);
+  AdresseSocket systeme;
+  const int longueur = VersAdresseSysteme(quelconque, systeme);
+  if (longueur < 0) return false;
+  return ::bind(socket, reinterpret_cast<const sockaddr*>(systeme.octets), static_cast<socklen_t>(longueur)) == 0;
+}
+
+bool ConnecterTcp(int socket, const AdresseSocket& adresse) {
+  AdresseSocket systeme;
+  const int longueur = VersAdresseSysteme(adresse, systeme);
+  if (longueur < 0) return false;
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(systeme.octets), static_cast<socklen_t>(longueur)) == 0)
+    return true;
+  // An interrupted connect goes on by itself.
+  if (errno == EINTR) errno = EINPROGRESS;
+  return false;
+}
+
+bool FermerSocketTcp(int socket) { return ::close(socket) == 0; }
+
+bool AdressesSocketTcp(int socket, AdresseSocket& locale, AdresseSocket& distante) {
+  return Lire(&::getsockname, socket, locale) && Lire(&::getpeername, socket, distante);
+}
+
+}  // namespace orvane::plateforme

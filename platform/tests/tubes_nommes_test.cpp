@@ -1,0 +1,167 @@
+#include "platform/tubes_nommes.h"
+
+#include "platform/dossiers_xdg.h"
+#include "platform/utilisateur.h"
+#include "testing/racines_temporaires_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace orvane::plateforme {
+namespace {
+
+class TubesNommesTest : public ::testing::Test {
+ protected:
+  QByteArray Chemin(const QString& nom) {
+    QByteArray chemin;
+    EXPECT_TRUE(CheminTube(nom, chemin)) << nom.toStdString();
+    return chemin;
+  }
+  // The file name of the pipe in the pipe folder.
+  std::string Fichier(const QString& nom) {
+    const QByteArray chemin = Chemin(nom);
+    const QByteArray dossier = QFile::encodeName(DossierTubes()) + '/';
+    EXPECT_TRUE(chemin.startsWith(dossier)) << chemin.toStdString();
+    return chemin.mid(dossier.size()).toStdString();
+  }
+
+  test::TRacinesTemporaires racines;
+};
+
+TEST_F(TubesNommesTest, PipeFolderLiesUnderTheMachineRuntimeRoot) {
+  EXPECT_EQ(DossierTubes(), racines.Racine() + u"/execution-machine/Orvane/tubes"_qs);
+}
+
+struct CasNom {
+  const char* nom;
+  QString tube;
+  std::string fichier;
+};
+
+class CheminTubeTest : public TubesNommesTest, public ::testing::WithParamInterface<CasNom> {};
+
+TEST_P(CheminTubeTest, KeepsTheNameInOneSafeFileName) { EXPECT_EQ(Fichier(GetParam().tube), GetParam().fichier); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CheminTubeTest,
+    ::testing::Values(CasNom{"Prefixe", u"\\\\.\\pipe\\Orvane\\Declaration"_qs, "Orvane\\Declaration"},
+                      CasNom{"PrefixeMajuscules", u"\\\\.\\PIPE\\Orvane\\x"_qs, "Orvane\\x"},
+                      CasNom{"SansPrefixe", u"Orvane\\x"_qs, "Orvane\\x"},
+                      CasNom{"Remontee", u"\\\\.\\pipe\\..\\..\\etc"_qs, "%2E%2E\\%2E%2E\\etc"},
+                      CasNom{"PointSeul", u"\\\\.\\pipe\\."_qs, "%2E"},
+                      CasNom{"Separateur", u"\\\\.\\pipe\\a/../../b"_qs, "a%2F..%2F..%2Fb"},
+                      CasNom{"Echappements", u"\\\\.\\pipe\\100%#1"_qs, "100%25%231"},
+                      CasNom{"Accents", u"\\\\.\\pipe\\Année"_qs, "Année"}),
+    [](const ::testing::TestParamInfo<CasNom>& info) { return std::string(info.param.nom); });
+
+TEST_F(TubesNommesTest, ALongNameBecomesAHashAndAnEmptyOneIsRefused) {
+  const QString long1 = u"\\\\.\\pipe\\"_qs + QString(200, u'a');
+  const QString long2 = u"\\\\.\\pipe\\"_qs + QString(199, u'a') + u'b';
+  const std::string f1 = Fichier(long1);
+  EXPECT_EQ(f1.size(), 33u);
+  EXPECT_EQ(f1[0], '#');
+  EXPECT_NE(f1, Fichier(long2));
+  EXPECT_EQ(f1, Fichier(long1));
+  EXPECT_LT(static_cast<size_t>(Chemin(long1).size()), sizeof(sockaddr_un::sun_path));
+  QByteArray chemin;
+  for (const QString& vide : {QString(), u"\\\\.\\pipe\\"_qs}) {
+    EXPECT_FALSE(CheminTube(vide, chemin));
+    EXPECT_EQ(errno, EINVAL);
+  }
+}
+
+TEST_F(TubesNommesTest, TheFolderIsNeverWritableByOthers) {
+  EXPECT_FALSE(VerifierDossierTubes());
+  EXPECT_EQ(errno, ENOENT);
+  ASSERT_TRUE(PreparerDossierTubes());
+  ASSERT_TRUE(VerifierDossierTubes());
+  struct stat s {};
+  ASSERT_EQ(stat(QFile::encodeName(DossierTubes()).constData(), &s), 0);
+  EXPECT_EQ(s.st_mode & S_IRWXO, 0u);
+  EXPECT_NE(s.st_mode & S_ISVTX, 0u);
+
+  // A level that others may write: refused, and never used.
+  const QByteArray fabricant = QFile::encodeName(DossierExecutionMachine() + u"/Orvane"_qs);
+  ASSERT_EQ(chmod(fabricant.constData(), 0777), 0);
+  EXPECT_FALSE(PreparerDossierTubes());
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_FALSE(VerifierDossierTubes());
+  EXPECT_EQ(errno, EACCES);
+  ASSERT_EQ(chmod(fabricant.constData(), 0755), 0);
+
+  // A link in place of a level.
+  const QByteArray tubes = QFile::encodeName(DossierTubes());
+  ASSERT_EQ(rename(tubes.constData(), (tubes + "-vrai").constData()), 0);
+  ASSERT_EQ(symlink((tubes + "-vrai").constData(), tubes.constData()), 0);
+  EXPECT_FALSE(VerifierDossierTubes());
+  EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;
+}
+
+TEST_F(TubesNommesTest, AListenerReplacesAStaleFileButNotALiveOne) {
+  ASSERT_TRUE(PreparerDossierTubes());
+  const QByteArray chemin = Chemin(u"\\\\.\\pipe\\Orvane\\Declaration"_qs);
+  for (const bool message : {false, true}) {
+    SCOPED_TRACE(message);
+    // A file left by a listener that has gone.
+    int ancienne = EcouterTube(chemin, message, 0770, 4);
+    ASSERT_GE(ancienne, 0) << errno;
+    close(ancienne);
+    EXPECT_LT(ConnecterTube(chemin, message), 0);
+    EXPECT_EQ(errno, ECONNREFUSED);
+
+    const int ecoute = EcouterTube(chemin, message, 0770, 4);
+    ASSERT_GE(ecoute, 0) << errno;
+    struct stat s {};
+    ASSERT_EQ(stat(chemin.constData(), &s), 0);
+    EXPECT_TRUE(S_ISSOCK(s.st_mode));
+    EXPECT_EQ(s.st_mode & S_IRWXO, 0u);
+    EXPECT_LT(EcouterTube(chemin, message, 0770, 4), 0);
+    EXPECT_EQ(errno, EADDRINUSE);
+    // The other kind of socket does not connect.
+    EXPECT_LT(ConnecterTube(chemin, !message), 0);
+    const int client = ConnecterTube(chemin, message);
+    ASSERT_GE(client, 0) << errno;
+    const int accepte = accept(ecoute, nullptr, nullptr);
+    ASSERT_GE(accepte, 0);
+    uint32_t utilisateur = 99;
+    EXPECT_TRUE(UtilisateurPair(accepte, utilisateur));
+    EXPECT_EQ(utilisateur, UtilisateurEffectif());
+    for (const int d : {client, accepte, ecoute}) close(d);
+    EXPECT_TRUE(SupprimerTube(chemin));
+  }
+  EXPECT_LT(ConnecterTube(chemin, false), 0);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(TubesNommesTest, TheDefaultAllowListHoldsRootTheServersAndTheUser) {
+  const char* ancienne = getenv(kVariableCompteServeurs);
+  const std::string sauvee = ancienne ? ancienne : "";
+  setenv(kVariableCompteServeurs, "4321", 1);
+  const std::vector<uint32_t> comptes = ComptesAutorisesParDefaut();
+  EXPECT_NE(std::find(comptes.begin(), comptes.end(), 0u), comptes.end());
+  EXPECT_NE(std::find(comptes.begin(), comptes.end(), 4321u), comptes.end());
+  EXPECT_NE(std::find(comptes.begin(), comptes.end(), UtilisateurEffectif()), comptes.end());
+  if (ancienne) {
+    setenv(kVariableCompteServeurs, sauvee.c_str(), 1);
+  } else {
+    unsetenv(kVariableCompteServeurs);
+  }
+}
+
+}  // namespace
+}  // namespace orvane::plateforme

@@ -1,0 +1,246 @@
+#include "platform/tubes_nommes.h"
+
+#include "platform/dossiers_xdg.h"
+#include "platform/utilisateur.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace orvane::plateforme {
+
+namespace {
+
+constexpr char16_t kPrefixeTube[] = u"\\\\.\\pipe\\";
+constexpr mode_t kModeDossierFabricant = 0755;
+constexpr mode_t kModeDossierTubes = 03770;
+
+int TypeSocket(bool message) { return message ? SOCK_SEQPACKET : SOCK_STREAM; }
+
+bool Echec(int code) {
+  errno = code;
+  return false;
+}
+
+void FermerEnGardantErreur(int fd) {
+  const int erreur = errno;
+  close(fd);
+  errno = erreur;
+}
+
+QString ComposanteSure(const QString& composante) {
+  if (composante == u"." || composante == u"..") return QString(u"%2E"_qs).repeated(composante.size());
+  QString sure;
+  sure.reserve(composante.size());
+  for (const QChar c : composante) {
+    switch (c.unicode()) {
+      case u'%': sure += u"%25"_qs; break;
+      case u'/': sure += u"%2F"_qs; break;
+      case u'#': sure += u"%23"_qs; break;
+      case u'\0': sure += u"%00"_qs; break;
+      default: sure += c;
+    }
+  }
+  return sure;
+}
+
+bool AdresseDe(const QByteArray& chemin, sockaddr_un& adresse) {
+  std::memset(&adresse, 0, sizeof adresse);
+  adresse.sun_family = AF_UNIX;
+  if (chemin.isEmpty() || static_cast<size_t>(chemin.size()) >= sizeof adresse.sun_path) return Echec(ENAMETOOLONG);
+  std::memcpy(adresse.sun_path, chemin.constData(), static_cast<size_t>(chemin.size()));
+  return true;
+}
+
+// Opens (creating it when asked) the level nom of the open folder, never
+// through a link, and checks it: a folder that others cannot write.
+int OuvrirNiveau(int parent, const QString& nom, bool creer, mode_t mode, bool avecGroupe, uint32_t groupe) {
+  const QByteArray n = QFile::encodeName(nom);
+  const bool cree = creer && mkdirat(parent, n.constData(), 0700) == 0;
+  if (creer && !cree && errno != EEXIST) return -1;
+  const int fd = openat(parent, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (cree) {
+    mode_t voulu = mode;
+    if (avecGroupe && fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0) avecGroupe = false;
+    // Without the console's group, the folder stays its owner's.
+    if (!avecGroupe && (voulu & S_IRWXG)) voulu &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+    if (fchmod(fd, voulu) != 0) {
+      FermerEnGardantErreur(fd);
+      return -1;
+    }
+  }
+  struct stat s {};
+  if (fstat(fd, &s) != 0) {
+    FermerEnGardantErreur(fd);
+    return -1;
+  }
+  if (s.st_mode & S_IWOTH) {
+    close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  return fd;
+}
+
+bool ParcourirDossierTubes(bool creer) {
+  const QString racine = DossierExecutionMachine();
+  uint32_t groupe = 0;
+  const bool avecGroupe = creer && GroupeConsole(groupe);
+  if (creer) {
+    // The root itself is the system's (/run); tests make theirs.
+    QString courant;
+    for (const QString& partie : racine.split(u'/', Qt::SkipEmptyParts)) {
+      courant += u'/' + partie;
+      if (mkdir(QFile::encodeName(courant).constData(), 0755) != 0 && errno != EEXIST) return false;
+    }
+  }
+  int fd = open(QFile::encodeName(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const struct {
+    QString nom;
+    mode_t mode;
+  } niveaux[] = {{QString::fromUtf16(kDossierFabricant), kModeDossierFabricant}, {u"tubes"_qs, kModeDossierTubes}};
+  for (const auto& niveau : niveaux) {
+    const int sous = OuvrirNiveau(fd, niveau.nom, creer, niveau.mode, avecGroupe, groupe);
+    FermerEnGardantErreur(fd);
+    if (sous < 0) return false;
+    fd = sous;
+  }
+  close(fd);
+  return true;
+}
+
+bool CompteDeNom(const QByteArray& nom, uint32_t& utilisateur) {
+  bool nombre = false;
+  const uint valeur = nom.toUInt(&nombre);
+  if (nombre) {
+    utilisateur = valeur;
+    return true;
+  }
+  std::vector<char> tampon(16384);
+  passwd compte{};
+  passwd* resultat = nullptr;
+  if (getpwnam_r(nom.constData(), &compte, tampon.data(), tampon.size(), &resultat) != 0 || !resultat) return false;
+  utilisateur = compte.pw_uid;
+  return true;
+}
+
+}  // namespace
+
+QString DossierTubes() {
+  return DossierExecutionMachine() + u'/' + QString::fromUtf16(kDossierFabricant) + u"/tubes"_qs;
+}
+
+bool CheminTube(const QString& nom, QByteArray& chemin) {
+  QString reste = nom;
+  if (reste.startsWith(QString::fromUtf16(kPrefixeTube), Qt::CaseInsensitive)) reste.remove(0, 9);
+  if (reste.isEmpty()) return Echec(EINVAL);
+  QStringList composantes = reste.split(u'\\');
+  for (QString& composante : composantes) composante = ComposanteSure(composante);
+  const QString dossier = DossierTubes() + u'/';
+  QByteArray resultat = QFile::encodeName(dossier + composantes.join(u'\\'));
+  const QByteArray fichier = resultat.mid(resultat.lastIndexOf('/') + 1);
+  if (static_cast<size_t>(resultat.size()) >= sizeof(sockaddr_un::sun_path) || fichier.size() > NAME_MAX) {
+    const QByteArray empreinte = QCryptographicHash::hash(nom.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    resultat = QFile::encodeName(dossier) + '#' + empreinte;
+    if (static_cast<size_t>(resultat.size()) >= sizeof(sockaddr_un::sun_path)) return Echec(ENAMETOOLONG);
+  }
+  chemin = resultat;
+  return true;
+}
+
+bool PreparerDossierTubes() { return ParcourirDossierTubes(true); }
+
+bool VerifierDossierTubes() { return ParcourirDossierTubes(false); }
+
+int EcouterTube(const QByteArray& chemin, bool message, uint32_t mode, int attente) {
+  sockaddr_un adresse;
+  if (!AdresseDe(chemin, adresse)) return -1;
+  const int s = socket(AF_UNIX, TypeSocket(message) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (s < 0) return -1;
+  const auto* a = reinterpret_cast<const sockaddr*>(&adresse);
+  bool lie = bind(s, a, sizeof adresse) == 0;
+  if (!lie && errno == EADDRINUSE) {
+    // A file is there: a live listener keeps it, a stale one goes.
+    const int sonde = ConnecterTube(chemin, message);
+    if (sonde >= 0 || errno == EAGAIN) {
+      if (sonde >= 0) close(sonde);
+      close(s);
+      errno = EADDRINUSE;
+      return -1;
+    }
+    if (errno == ECONNREFUSED && unlink(chemin.constData()) == 0) {
+      lie = bind(s, a, sizeof adresse) == 0;
+    } else {
+      errno = EADDRINUSE;
+    }
+  }
+  if (!lie) {
+    FermerEnGardantErreur(s);
+    return -1;
+  }
+  // Rights before listening: nobody gets in before they are set.
+  uint32_t groupe = 0;
+  mode_t voulu = static_cast<mode_t>(mode & 0770);
+  if (!GroupeConsole(groupe) || chown(chemin.constData(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0)
+    voulu &= 0700;
+  if (chmod(chemin.constData(), voulu) != 0 || listen(s, attente) != 0) {
+    const int erreur = errno;
+    unlink(chemin.constData());
+    close(s);
+    errno = erreur;
+    return -1;
+  }
+  return s;
+}
+
+bool SupprimerTube(const QByteArray& chemin) { return unlink(chemin.constData()) == 0; }
+
+int CreerInstanceTube(bool message) { return socket(AF_UNIX, TypeSocket(message) | SOCK_CLOEXEC, 0); }
+
+bool FermerSocketTube(int socket) { return close(socket) == 0; }
+
+int ConnecterTube(const QByteArray& chemin, bool message) {
+  sockaddr_un adresse;
+  if (!AdresseDe(chemin, adresse)) return -1;
+  const int s = socket(AF_UNIX, TypeSocket(message) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (s < 0) return -1;
+  if (connect(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
+    FermerEnGardantErreur(s);
+    return -1;
+  }
+  return s;
+}
+
+bool UtilisateurPair(int socket, uint32_t& utilisateur) {
+  ucred pair{};
+  socklen_t taille = sizeof pair;
+  if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &pair, &taille) != 0) return false;
+  utilisateur = pair.uid;
+  return true;
+}
+
+std::vector<uint32_t> ComptesAutorisesParDefaut() {
+  std::vector<uint32_t> comptes{0};
+  uint32_t serveurs = 0;
+  const QByteArray variable = qgetenv(kVariableCompteServeurs);
+  if (CompteDeNom(variable.isEmpty() ? QByteArray("orvane") : variable, serveurs)) comptes.push_back(serveurs);
+  comptes.push_back(UtilisateurEffectif());
+  std::sort(comptes.begin(), comptes.end());
+  comptes.erase(std::unique(comptes.begin(), comptes.end()), comptes.end());
+  return comptes;
+}
+
+}  // namespace orvane::plateforme
