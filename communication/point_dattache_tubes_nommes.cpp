@@ -61,9 +61,8 @@ bool TPointDAttacheServeurTubesNommes::GetInterface(const TGUID& iid, void** obj
 }
 
 void TPointDAttacheServeurTubesNommes::FermerEcoute() {
-  if (FEcoute < 0) return;
-  plateforme::FermerSocketTube(FEcoute);
-  FEcoute = -1;
+  if (!FEcoute) return;
+  FEcoute.Reinitialiser();
   plateforme::SupprimerTube(FChemin);
 }
 
@@ -81,18 +80,18 @@ int32_t TPointDAttacheServeurTubesNommes::OuvrirCanal(plateforme::TypeBoucleComp
   FModeOuverture &= ~kPremiereInstanceTube;
   if (FErreurChemin != 0) return FErreurChemin;
   if (FNbInstances >= FNbInstancesMax) return EBUSY;
-  if (FEcoute < 0) {
+  if (!FEcoute) {
     if (!plateforme::PreparerDossierTubes()) return DerniereErreur();
-    const uint32_t mode = static_cast<uint32_t>(FDroits.proprietaire) << 6 | static_cast<uint32_t>(FDroits.groupeConsole) << 3;
-    const int ecoute = plateforme::EcouterTube(FChemin, EstEnModeMessage(), mode, static_cast<int>(FNbInstancesMax));
-    if (ecoute < 0) return DerniereErreur();
-    if (!port.Associer(ecoute)) {
+    const uint32_t mode =
+        static_cast<uint32_t>(FDroits.proprietaire) << 6 | static_cast<uint32_t>(FDroits.groupeConsole) << 3;
+    FEcoute.Reinitialiser(
+        plateforme::EcouterTube(FChemin, EstEnModeMessage(), mode, static_cast<int>(FNbInstancesMax)));
+    if (!FEcoute) return DerniereErreur();
+    if (!port.Associer(FEcoute.Get())) {
       const int32_t code = DerniereErreur();
-      plateforme::FermerSocketTube(ecoute);
-      plateforme::SupprimerTube(FChemin);
+      FermerEcoute();
       return code;
     }
-    FEcoute = ecoute;
   }
   // The instance: a socket that stands for the connection until it comes.
   const int instance = plateforme::CreerInstanceTube(EstEnModeMessage());
@@ -100,7 +99,7 @@ int32_t TPointDAttacheServeurTubesNommes::OuvrirCanal(plateforme::TypeBoucleComp
   canal = static_cast<TCanal>(instance);
   ++FNbInstances;
   if (!port.Associer(instance)) return DerniereErreur();
-  if (port.DemarrerAcceptation(FEcoute, overlapped, instance)) return 0;
+  if (port.DemarrerAcceptation(FEcoute.Get(), overlapped, instance)) return 0;
   return errno == plateforme::kCodeOperationEnCours ? plateforme::kCodeOperationEnCours : DerniereErreur();
 }
 

@@ -24,6 +24,7 @@
 #include "communication/point_dattache_canaux_communication.h"
 #include "foundation/base/objet_interfacable.h"
 #include "platform/acl_posix.h"
+#include "platform/handle_systeme.h"
 
 #include <QByteArray>
 #include <QString>
@@ -82,7 +83,7 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
   plateforme::TypeDroitsPosix FDroits;
   QByteArray FChemin;
   int32_t FErreurChemin = 0;
-  int FEcoute = -1;
+  plateforme::TypeHandleSysteme FEcoute;
   uint32_t FNbInstances = 0;
   std::vector<uint32_t> FComptesAutorises;
 };

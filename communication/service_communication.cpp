@@ -3,6 +3,7 @@
 #include "foundation/base/exceptions.h"
 
 #include <limits>
+#include <utility>
 
 namespace orvane {
 
@@ -155,24 +156,20 @@ bool TServiceCommunication::Traiter() {
 
 void TServiceCommunication::TerminerThread() {
   // Taken off first: a nested run never handles the same end twice.
-  TThreadCommunication* thread = FThread;
-  FThread = nullptr;
+  TThreadCommunication* thread = std::exchange(FThread, nullptr);
   const IPtr<IAbonneServiceCommunication> abonnes = Abonnes();
-  struct Liberation {
-    TThreadCommunication*& thread;
-    ~Liberation() {
-      if (thread) thread->Free();
-    }
-  } liberation{thread};
-  thread->WaitFor();
-  if (const TExceptionNonGeree exception = thread->GetExceptionNonGeree(true, false)) {
-    abonnes->TraiterErreur(CanalAucun, exception->Message());
-  }
-  thread->AnnulerParamDeService(abonnes.get());
   try {
-    TThreadCommunication* t = thread;
-    thread = nullptr;
-    t->Free();
+    thread->WaitFor();
+    if (const TExceptionNonGeree exception = thread->GetExceptionNonGeree(true, false)) {
+      abonnes->TraiterErreur(CanalAucun, exception->Message());
+    }
+    thread->AnnulerParamDeService(abonnes.get());
+  } catch (...) {
+    thread->Free();
+    throw;
+  }
+  try {
+    thread->Free();
   } catch (const Exception& e) {
     abonnes->TraiterErreur(CanalAucun, e.Message());
   }

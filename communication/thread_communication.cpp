@@ -137,8 +137,8 @@ TThreadCommunication::~TThreadCommunication() {
 }
 
 void TThreadCommunication::Execute() {
-  FSequenceur->Initialiser();
   try {
+    FSequenceur->Initialiser();
     FSequenceur->Boucler();
   } catch (...) {
     FSequenceur->Finaliser();

@@ -156,8 +156,8 @@ bool TypeBoucleCompletion::TenterEcriture(int descripteur, TypeBlocOverlapped* b
 
 bool TypeBoucleCompletion::TenterAcceptation(int ecoute, TypeBlocOverlapped* bloc, int32_t& code) {
   for (;;) {
-    const int connexion = ::accept4(ecoute, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (connexion < 0) {
+    TypeHandleSysteme connexion(::accept4(ecoute, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!connexion) {
       // A client that gave up before being accepted: the next one, if any.
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (Reessayer(errno)) return false;
@@ -165,9 +165,9 @@ bool TypeBoucleCompletion::TenterAcceptation(int ecoute, TypeBlocOverlapped* blo
       return true;
     }
     // The connection takes over the standing socket's number, which closes it.
-    const bool repris = ::dup3(connexion, bloc->cible_, O_CLOEXEC) >= 0;
+    const bool repris = ::dup3(connexion.Get(), bloc->cible_, O_CLOEXEC) >= 0;
     code = repris ? 0 : errno;
-    ::close(connexion);
+    connexion.Reinitialiser();
     if (repris && !Associer(bloc->cible_)) code = errno;
     return true;
   }

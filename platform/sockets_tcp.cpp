@@ -1,8 +1,9 @@
 #include "platform/sockets_tcp.h"
 
+#include "platform/handle_systeme.h"
+
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -53,7 +54,7 @@ bool ConnecterTcp(int socket, const AdresseSocket& adresse) {
   return false;
 }
 
-bool FermerSocketTcp(int socket) { return ::close(socket) == 0; }
+bool FermerSocketTcp(int socket) { return FermerHandle(socket); }
 
 bool AdressesSocketTcp(int socket, AdresseSocket& locale, AdresseSocket& distante) {
   return Lire(&::getsockname, socket, locale) && Lire(&::getpeername, socket, distante);

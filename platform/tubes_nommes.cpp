@@ -1,6 +1,7 @@
 #include "platform/tubes_nommes.h"
 
 #include "platform/dossiers_xdg.h"
+#include "platform/handle_systeme.h"
 #include "platform/utilisateur.h"
 
 #include <QCryptographicHash>
@@ -33,12 +34,6 @@ bool Echec(int code) {
   return false;
 }
 
-void FermerEnGardantErreur(int fd) {
-  const int erreur = errno;
-  close(fd);
-  errno = erreur;
-}
-
 QString ComposanteSure(const QString& composante) {
   if (composante == u"." || composante == u"..") return QString(u"%2E"_qs).repeated(composante.size());
   QString sure;
@@ -65,31 +60,25 @@ bool AdresseDe(const QByteArray& chemin, sockaddr_un& adresse) {
 
 // Opens (creating it when asked) the level nom of the open folder, never
 // through a link, and checks it: a folder that others cannot write.
-int OuvrirNiveau(int parent, const QString& nom, bool creer, mode_t mode, bool avecGroupe, uint32_t groupe) {
+TypeHandleSysteme OuvrirNiveau(int parent, const QString& nom, bool creer, mode_t mode, bool avecGroupe,
+                               uint32_t groupe) {
   const QByteArray n = QFile::encodeName(nom);
   const bool cree = creer && mkdirat(parent, n.constData(), 0700) == 0;
-  if (creer && !cree && errno != EEXIST) return -1;
-  const int fd = openat(parent, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (creer && !cree && errno != EEXIST) return TypeHandleSysteme();
+  TypeHandleSysteme fd(openat(parent, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd) return fd;
   if (cree) {
     mode_t voulu = mode;
-    if (avecGroupe && fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0) avecGroupe = false;
+    if (avecGroupe && fchown(fd.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0) avecGroupe = false;
     // Without the console's group, the folder stays its owner's.
     if (!avecGroupe && (voulu & S_IRWXG)) voulu &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
-    if (fchmod(fd, voulu) != 0) {
-      FermerEnGardantErreur(fd);
-      return -1;
-    }
+    if (fchmod(fd.Get(), voulu) != 0) return TypeHandleSysteme();
   }
   struct stat s {};
-  if (fstat(fd, &s) != 0) {
-    FermerEnGardantErreur(fd);
-    return -1;
-  }
+  if (fstat(fd.Get(), &s) != 0) return TypeHandleSysteme();
   if (s.st_mode & S_IWOTH) {
-    close(fd);
+    fd.Reinitialiser();
     errno = EACCES;
-    return -1;
   }
   return fd;
 }
@@ -106,19 +95,16 @@ bool ParcourirDossierTubes(bool creer) {
       if (mkdir(QFile::encodeName(courant).constData(), 0755) != 0 && errno != EEXIST) return false;
     }
   }
-  int fd = open(QFile::encodeName(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  TypeHandleSysteme fd(open(QFile::encodeName(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return false;
   const struct {
     QString nom;
     mode_t mode;
   } niveaux[] = {{QString::fromUtf16(kDossierFabricant), kModeDossierFabricant}, {u"tubes"_qs, kModeDossierTubes}};
   for (const auto& niveau : niveaux) {
-    const int sous = OuvrirNiveau(fd, niveau.nom, creer, niveau.mode, avecGroupe, groupe);
-    FermerEnGardantErreur(fd);
-    if (sous < 0) return false;
-    fd = sous;
+    fd = OuvrirNiveau(fd.Get(), niveau.nom, creer, niveau.mode, avecGroupe, groupe);
+    if (!fd) return false;
   }
-  close(fd);
   return true;
 }
 
@@ -168,60 +154,50 @@ bool VerifierDossierTubes() { return ParcourirDossierTubes(false); }
 int EcouterTube(const QByteArray& chemin, bool message, uint32_t mode, int attente) {
   sockaddr_un adresse;
   if (!AdresseDe(chemin, adresse)) return -1;
-  const int s = socket(AF_UNIX, TypeSocket(message) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (s < 0) return -1;
+  TypeHandleSysteme s(socket(AF_UNIX, TypeSocket(message) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!s) return -1;
   const auto* a = reinterpret_cast<const sockaddr*>(&adresse);
-  bool lie = bind(s, a, sizeof adresse) == 0;
+  bool lie = bind(s.Get(), a, sizeof adresse) == 0;
   if (!lie && errno == EADDRINUSE) {
     // A file is there: a live listener keeps it, a stale one goes.
-    const int sonde = ConnecterTube(chemin, message);
-    if (sonde >= 0 || errno == EAGAIN) {
-      if (sonde >= 0) close(sonde);
-      close(s);
+    TypeHandleSysteme sonde(ConnecterTube(chemin, message));
+    if (sonde || errno == EAGAIN) {
       errno = EADDRINUSE;
       return -1;
     }
     if (errno == ECONNREFUSED && unlink(chemin.constData()) == 0) {
-      lie = bind(s, a, sizeof adresse) == 0;
+      lie = bind(s.Get(), a, sizeof adresse) == 0;
     } else {
       errno = EADDRINUSE;
     }
   }
-  if (!lie) {
-    FermerEnGardantErreur(s);
-    return -1;
-  }
+  if (!lie) return -1;
   // Rights before listening: nobody gets in before they are set.
   uint32_t groupe = 0;
   mode_t voulu = static_cast<mode_t>(mode & 0770);
   if (!GroupeConsole(groupe) || chown(chemin.constData(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0)
     voulu &= 0700;
-  if (chmod(chemin.constData(), voulu) != 0 || listen(s, attente) != 0) {
+  if (chmod(chemin.constData(), voulu) != 0 || listen(s.Get(), attente) != 0) {
     const int erreur = errno;
     unlink(chemin.constData());
-    close(s);
     errno = erreur;
     return -1;
   }
-  return s;
+  return s.Abandonner();
 }
 
 bool SupprimerTube(const QByteArray& chemin) { return unlink(chemin.constData()) == 0; }
 
 int CreerInstanceTube(bool message) { return socket(AF_UNIX, TypeSocket(message) | SOCK_CLOEXEC, 0); }
 
-bool FermerSocketTube(int socket) { return close(socket) == 0; }
+bool FermerSocketTube(int socket) { return FermerHandle(socket); }
 
 int ConnecterTube(const QByteArray& chemin, bool message) {
   sockaddr_un adresse;
   if (!AdresseDe(chemin, adresse)) return -1;
-  const int s = socket(AF_UNIX, TypeSocket(message) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (s < 0) return -1;
-  if (connect(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
-    FermerEnGardantErreur(s);
-    return -1;
-  }
-  return s;
+  TypeHandleSysteme s(socket(AF_UNIX, TypeSocket(message) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!s || connect(s.Get(), reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) return -1;
+  return s.Abandonner();
 }
 
 bool UtilisateurPair(int socket, uint32_t& utilisateur) {

@@ -221,6 +221,27 @@ TEST_F(ServiceCommunicationTest, AStartWhileTheApplicationStopsFails) {
   Detruire();
 }
 
+// An end point whose description raises: the thread ends with that exception.
+class TPointDAttacheQuiLeve : public TPointDAttacheEssai {
+ public:
+  using TPointDAttacheEssai::TPointDAttacheEssai;
+  bool DescriptionCanal(TCanal, QString&) override { throw Exception(u"boum"_qs); }
+};
+
+TEST_F(ServiceCommunicationTest, AThreadEndedByAnExceptionReportsItBeforeTheStop) {
+  Detruire();
+  paireCourante = std::make_unique<test::PaireSockets>();
+  pointDAttache = IPtr<IPointDAttacheCanauxCommunication>(
+      orvane::Creer<TPointDAttacheQuiLeve>(std::vector<int>{paire().local}));
+  service = CreerServiceCommunication(pointDAttache.get(), attente.get(), true);
+  TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, false);
+  service->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(abonne.get()), false);
+  service->SetActif(true);
+  ASSERT_TRUE(AttendreQue([&] { return abonne->A("arrêt 1"); }));
+  EXPECT_EQ(abonne->journal, (Journal{"initialisation", "fermeture", "erreur - boum", "arrêt 1"}));
+  EXPECT_FALSE(service->GetActif());
+}
+
 // The wait condition of SetActif, on a clock of the test's own.
 struct CasCondition {
   const char* nom;
