@@ -1,7 +1,6 @@
 #include "communication/point_dattache_tubes_nommes.h"
 
-#include "foundation/base/erreurs_systeme.h"
-#include "platform/descripteur_securite.h"
+#include "platform/acl_posix.h"
 #include "platform/tubes_nommes.h"
 
 #include <algorithm>
@@ -37,19 +36,7 @@ TPointDAttacheServeurTubesNommes::TPointDAttacheServeurTubesNommes(const QString
       FTailleTamponEntree(tailleTamponEntree),
       FTimeoutParDefaut(timeoutParDefaut),
       FComptesAutorises(plateforme::ComptesAutorisesParDefaut()) {
-  // Without a descriptor the owner alone.
-  FDroits.proprietaire = plateforme::kPermLecture | plateforme::kPermEcriture;
-  if (!sddl.isEmpty()) {
-    void* descripteur = nullptr;
-    uint32_t taille = 0;
-    if (!plateforme::SddlEnDescripteur(sddl, 1, descripteur, taille)) {
-      throw ExceptionDerniereErreurSysteme(u"ConvertStringSecurityDescriptorToSecurityDescriptorW");
-    }
-    const bool lu = plateforme::DescripteurEnDroitsPosix(descripteur, FDroits);
-    const int erreur = errno;
-    plateforme::LibererDescripteur(descripteur);
-    if (!lu) throw ExceptionErreurSysteme(SErreurInterneSysteme, erreur, u"InitializeSecurityDescriptor");
-  }
+  if (!sddl.isEmpty()) FDroits = CreerDroitsWindows(sddl, false);
   if (!plateforme::CheminTube(FNom, FChemin)) FErreurChemin = DerniereErreur();
 }
 
@@ -82,8 +69,13 @@ int32_t TPointDAttacheServeurTubesNommes::OuvrirCanal(plateforme::TypeBoucleComp
   if (FNbInstances >= FNbInstancesMax) return EBUSY;
   if (!FEcoute) {
     if (!plateforme::PreparerDossierTubes()) return DerniereErreur();
+    // The rights of the descriptor, the owner's alone without one.
+    plateforme::TypeDroitsPosix droits;
+    droits.proprietaire = plateforme::kPermLecture | plateforme::kPermEcriture;
+    if (FDroits && !plateforme::DescripteurEnDroitsPosix(FDroits->GetDescripteurSecurite(), droits))
+      return DerniereErreur();
     const uint32_t mode =
-        static_cast<uint32_t>(FDroits.proprietaire) << 6 | static_cast<uint32_t>(FDroits.groupeConsole) << 3;
+        static_cast<uint32_t>(droits.proprietaire) << 6 | static_cast<uint32_t>(droits.groupeConsole) << 3;
     FEcoute.Reinitialiser(
         plateforme::EcouterTube(FChemin, EstEnModeMessage(), mode, static_cast<int>(FNbInstancesMax)));
     if (!FEcoute) return DerniereErreur();

@@ -23,7 +23,7 @@
 
 #include "communication/point_dattache_canaux_communication.h"
 #include "foundation/base/objet_interfacable.h"
-#include "platform/acl_posix.h"
+#include "foundation/systeme/droits_windows.h"
 #include "platform/handle_systeme.h"
 
 #include <QByteArray>
@@ -45,8 +45,9 @@ inline constexpr uint32_t kLectureMessageTube = 0x2;
 class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
  public:
   // Frees itself at its last release. A non-empty sddl gives the rights of
-  // the socket file; an invalid one raises. The buffer sizes and the
-  // time-out are kept for the callers; the sockets use the system's.
+  // the socket file (an invalid one raises); without one the owner alone
+  // may connect. The buffer sizes and the time-out are kept for the
+  // callers; the sockets use the system's.
   TPointDAttacheServeurTubesNommes(const QString& nom, uint32_t modeOuverture, uint32_t modeDonnees,
                                    uint32_t nbInstancesMax, uint32_t tailleTamponSortie, uint32_t tailleTamponEntree,
                                    uint32_t timeoutParDefaut, const QString& sddl);
@@ -55,6 +56,10 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
   // The accounts served (by default root, the data servers' account and the same user).
   void SetComptesAutorises(std::vector<uint32_t> comptes) { FComptesAutorises = std::move(comptes); }
   const QByteArray& Chemin() const { return FChemin; }
+  uint32_t NbInstancesMax() const { return FNbInstancesMax; }
+  uint32_t TailleTamponSortie() const { return FTailleTamponSortie; }
+  uint32_t TailleTamponEntree() const { return FTailleTamponEntree; }
+  uint32_t TimeoutParDefaut() const { return FTimeoutParDefaut; }
 
   bool GetVerrouille() override { return FVerrouille; }
   void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
@@ -80,7 +85,7 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
   uint32_t FTailleTamponSortie;
   uint32_t FTailleTamponEntree;
   uint32_t FTimeoutParDefaut;
-  plateforme::TypeDroitsPosix FDroits;
+  IPtr<IDroitsWindows> FDroits;
   QByteArray FChemin;
   int32_t FErreurChemin = 0;
   plateforme::TypeHandleSysteme FEcoute;
@@ -92,6 +97,9 @@ class TPointDAttacheClientTubeNomme : public TObjetInterfacable, public IPointDA
  public:
   // Frees itself at its last release. mode kLectureMessageTube: a message pipe.
   TPointDAttacheClientTubeNomme(const QString& nom, uint32_t accesDesire, uint32_t mode);
+
+  // Kept for the callers: a pipe socket is always read and written.
+  uint32_t AccesDesire() const { return FAccesDesire; }
 
   bool GetVerrouille() override { return FVerrouille; }
   void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }

@@ -4,6 +4,7 @@
 #include "communication/service_communication.h"
 #include "communication/tests/service_essai.h"
 #include "foundation/base/erreurs_systeme.h"
+#include "foundation/base/exceptions.h"
 #include "foundation/services_application/services_application.h"
 #include "platform/tubes_nommes.h"
 #include "platform/utilisateur.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -154,6 +156,23 @@ TEST_F(TubesNommesTest, APeerOutsideTheAllowListIsClosedBeforeAnyByteIsRead) {
   serveur.service->SetActif(false);
   EXPECT_FALSE(serveur.abonne->A("ouverture"));
   EXPECT_FALSE(serveur.abonne->ACommencantPar("réception"));
+}
+
+TEST_F(TubesNommesTest, TheSecurityDescriptorGivesTheSocketFileItsRights) {
+  struct Cas {
+    QString sddl;
+    mode_t mode;
+  };
+  for (const Cas& cas : {Cas{u"D:(D;;GA;;;NU)(A;;GA;;;WD)"_qs, 0770}, Cas{QString(), 0600}}) {
+    SCOPED_TRACE(cas.sddl.toStdString());
+    auto* point = Creer<TPointDAttacheServeurTubesNommes>(kNom, kOuvertureDuplexTube, 0, 4, 0, 0, 0, cas.sddl);
+    Cote serveur(point, attente.get());
+    serveur.service->SetActif(true);
+    struct stat s {};
+    ASSERT_EQ(::stat(point->Chemin().constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, cas.mode);
+  }
+  EXPECT_THROW(Creer<TPointDAttacheServeurTubesNommes>(kNom, 0, 0, 1, 0, 0, 0, u"D:(Z;;GA;;;WD)"_qs), Exception);
 }
 
 }  // namespace
