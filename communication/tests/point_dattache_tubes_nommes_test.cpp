@@ -143,7 +143,9 @@ TEST_F(TubesNommesTest, APeerOutsideTheAllowListIsClosedBeforeAnyByteIsRead) {
   serveur.service->SetActif(true);
   const int intrus = plateforme::ConnecterTube(point->Chemin(), false);
   ASSERT_GE(intrus, 0) << errno;
-  ASSERT_EQ(::send(intrus, "bonjour", 7, MSG_NOSIGNAL), 7);
+  // The server may have dropped it already: the bytes then never leave.
+  const ssize_t envoyes = ::send(intrus, "bonjour", 7, MSG_NOSIGNAL);
+  EXPECT_TRUE(envoyes == 7 || errno == EPIPE || errno == ECONNRESET) << errno;
   // The server drops it: the intruder sees its end of stream, the subscribers nothing.
   char octet = 0;
   ssize_t lu = -1;
@@ -151,7 +153,7 @@ TEST_F(TubesNommesTest, APeerOutsideTheAllowListIsClosedBeforeAnyByteIsRead) {
     lu = ::recv(intrus, &octet, 1, MSG_DONTWAIT);
     return lu == 0 || (lu < 0 && errno != EAGAIN);
   }));
-  EXPECT_EQ(lu, 0);
+  EXPECT_TRUE(lu == 0 || errno == ECONNRESET) << errno;
   ::close(intrus);
   serveur.service->SetActif(false);
   EXPECT_FALSE(serveur.abonne->A("ouverture"));
