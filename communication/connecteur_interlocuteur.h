@@ -11,6 +11,7 @@ class IConnecteurInterlocuteur : public virtual IInterface {
  public:
   OV_INTERFACE(IConnecteurInterlocuteur, IInterface, "{0481516F-EE93-4486-9FBB-4D8C77DC26AC}")
   virtual bool EstActif() = 0;
+  // Starts (waiting until the thread has initialised; raises its failure) or stops.
   virtual void Activer(bool actif) = 0;
   // The invoker factory given at the connector's creation
   // (IFabriqueInvocateursInterlocuteurs).

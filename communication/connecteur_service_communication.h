@@ -15,6 +15,7 @@
 #pragma once
 
 #include "application/invocateur_multiple.h"
+#include "communication/connecteur_interlocuteur.h"
 #include "communication/point_dattache_canaux_communication.h"
 #include "communication/service_communication.h"
 #include "foundation/base/objet_interfacable.h"
@@ -30,17 +31,6 @@ namespace orvane {
 // The protocol numbers that the intermediary reads from a connector.
 inline constexpr uint32_t kProtocoleServeursDonnees = 14;
 inline constexpr uint32_t kProtocoleServiceMiseAJour = 3;
-
-// What an interlocutor holds of its link.
-class IConnecteurInterlocuteur : public virtual IInterface {
- public:
-  OV_INTERFACE(IConnecteurInterlocuteur, IInterface, "{0481516F-EE93-4486-9FBB-4D8C77DC26AC}")
-  virtual bool EstActif() = 0;
-  // Starts (waiting until the thread has initialised; raises its failure) or stops.
-  virtual void Activer(bool actif) = 0;
-  // The interlocutor's invoker factory given at creation.
-  virtual IPtr<IInterface> GetFabriqueInvocateurs() = 0;
-};
 
 class IConnecteurServiceCommunication : public IConnecteurInterlocuteur {
  public:
