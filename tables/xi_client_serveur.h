@@ -64,7 +64,10 @@ class IXiClientServeur : public virtual IInterface {
 };
 
 // One link from a field of a referring table (FOwner) to the articles of a
-// referred table. The referring table owns it (AjouterReference).
+// referred table. The referring table owns it (AjouterReference). Every
+// operation is given by the concrete reference; the tables here call the
+// value, modification and deletion checks, ReagirTable and
+// ListeNumerosReferencant, the others serve the data server's own code.
 class TReferencement : public TObject {
  public:
   TReferencement(TXiClientServeur_* owner, const TInfoChamp* champ) : FChamp(champ), FOwner(owner) {}
@@ -73,13 +76,23 @@ class TReferencement : public TObject {
   // Whether the reference field of the content holds an acceptable value
   // (strictly: for value checks; loosely: to let a modification pass).
   virtual bool ValeurAcceptable(const void* contenu, bool stricte) = 0;
+  // The referred number that the reference field of the content holds.
+  virtual Cardinal ValeurReferencee(const void* contenu) = 0;
   // Whether the reference field of the content is not zero.
   virtual bool ValeurNonNulle(const void* contenu) = 0;
+  // Writes the referred number into the reference field of the content.
+  virtual void DefinirValeurReferencee(void* contenu, Cardinal numero) = 0;
+  // Whether every referring article must refer to an article (no zero).
+  virtual bool ReferenceObligatoire() = 0;
   // Whether articles of one table that refer to each other through this
   // link may be deleted together.
   virtual bool AutoriseSuppressionConjointe() = 0;
+  // Whether deleting a referred article may delete the articles referring to it.
+  virtual bool AutoriseSuppressionEnCascade() = 0;
   // Whether the content may change from ancien to nouveau.
   virtual bool ModificationAcceptable(const void* nouveau, const void* ancien) = 0;
+  // Told that article numero of the referred table was modified.
+  virtual void ReagirModification(Cardinal numero) = 0;
   virtual void ReagirTable() = 0;
   // The numbers of the articles of FOwner that refer, through FChamp, to
   // article numeroArticle of tableDest; an article referring to itself is
@@ -167,6 +180,13 @@ class TXiClientServeur_ : public TCustomXi, public virtual IXiClientServeur {
   virtual void DefinirPosition(int32_t /*position*/) {}
   // ReagirTable of each outgoing reference.
   virtual void ReagirReferences();
+  // Creates the table's outgoing references (AjouterReference) once the
+  // tables it refers to exist; given by the concrete table, called by its
+  // base's own code.
+  virtual void DeclarerReferences() = 0;
+  // Whether the table's articles travel to the clients; a table kept on the
+  // server answers false.
+  virtual bool TransmiseAuxClients() { return true; }
   virtual void DefinirValeur(int32_t valeur) { FValeur = valeur; }
 
   // --- Identifiers (every one answers 0 without an identifier order) ---

@@ -59,6 +59,8 @@ class TXiEssaiCS : public TXiClientServeur_ {
     if (avecIdent) DeclarerIdent(u"Ident"_qs);
     if (nomUnique) TIndexComparaison_::CreateSurChamps(this, {u"Nom"_qs}, true);
   }
+  // The tests link the tables themselves (AjouterReference).
+  void DeclarerReferences() override {}
   Cardinal Ajouter(const TLigneCS& l) { return AjouterArticle(&l); }
   TLigneCS Lire(Cardinal n) const {
     TLigneCS l;
@@ -89,22 +91,29 @@ class TReferencementEssai : public TReferencement {
 
   static const TLigneCS& L(const void* contenu) { return *static_cast<const TLigneCS*>(contenu); }
   bool ValeurAcceptable(const void* contenu, bool stricte) override {
-    const Cardinal ref = L(contenu).Ref;
+    const Cardinal ref = ValeurReferencee(contenu);
     if (ref == 0) return !stricte;
     return TableReferencee() && TableReferencee()->ArticleExiste(ref);
   }
-  bool ValeurNonNulle(const void* contenu) override { return L(contenu).Ref != 0; }
-  bool AutoriseSuppressionConjointe() override { return conjointe_; }
-  bool ModificationAcceptable(const void* nouveau, const void* ancien) override {
-    return L(nouveau).Ref == L(ancien).Ref || ValeurAcceptable(nouveau, true);
+  Cardinal ValeurReferencee(const void* contenu) override { return L(contenu).Ref; }
+  bool ValeurNonNulle(const void* contenu) override { return ValeurReferencee(contenu) != 0; }
+  void DefinirValeurReferencee(void* contenu, Cardinal numero) override {
+    static_cast<TLigneCS*>(contenu)->Ref = numero;
   }
+  bool ReferenceObligatoire() override { return false; }
+  bool AutoriseSuppressionConjointe() override { return conjointe_; }
+  bool AutoriseSuppressionEnCascade() override { return false; }
+  bool ModificationAcceptable(const void* nouveau, const void* ancien) override {
+    return ValeurReferencee(nouveau) == ValeurReferencee(ancien) || ValeurAcceptable(nouveau, true);
+  }
+  void ReagirModification(Cardinal) override {}
   void ReagirTable() override { ++reactions; }
   TypeListe<Cardinal> ListeNumerosReferencant(TXiClientServeur_* tableDest, Cardinal numeroArticle,
                                                bool ignorerAutoreference) override {
     TypeListe<Cardinal> liste;
     if (tableDest != TableReferencee()) return liste;
     for (const Cardinal n : FOwner->NumerosArticles()) {
-      if (L(FOwner->Contenu(n)).Ref != numeroArticle) continue;
+      if (ValeurReferencee(FOwner->Contenu(n)) != numeroArticle) continue;
       if (ignorerAutoreference && FOwner == tableDest && n == numeroArticle) continue;
       liste.Append(n);
     }

@@ -335,6 +335,41 @@ TEST_F(XiClientServeur, SuppressionParLaPersistance) {
   EXPECT_EQ(cs->GetPersistance(), static_cast<IPersistanceXi*>(&net));
 }
 
+// A table that links itself to the classes it names, once they exist, and
+// stays on the server.
+class TXiElevesDeclarant : public TXiEssaiCS {
+ public:
+  TXiClientServeur_* classes = nullptr;
+  TReferencementEssai* reference = nullptr;
+  void DeclarerReferences() override {
+    reference = new TReferencementEssai(this);
+    AjouterReference(reference, classes);
+  }
+  bool TransmiseAuxClients() override { return false; }
+};
+
+TEST_F(XiClientServeur, ReferencesDeclareesParLaTable) {
+  Possede<TXiEssaiCSAutre> classes;
+  Possede<TXiElevesDeclarant> eleves;
+  EXPECT_TRUE(classes->TransmiseAuxClients());
+  EXPECT_FALSE(eleves->TransmiseAuxClients());
+  eleves->classes = classes.get();
+  eleves->DeclarerReferences();
+  EXPECT_EQ(eleves->ReferencesSortantes(), TReferencements{eleves->reference});
+  EXPECT_EQ(classes->ReferencesEntrantes(), TReferencements{eleves->reference});
+
+  const Cardinal c1 = classes->Ajouter(LigneCS(u"6A"_qs, 0, 0, 1));
+  const Cardinal c2 = classes->Ajouter(LigneCS(u"6B"_qs, 0, 0, 2));
+  TLigneCS l = LigneCS(u"Anna"_qs, 0, 0, 1);
+  eleves->reference->DefinirValeurReferencee(&l, c1);
+  EXPECT_EQ(eleves->reference->ValeurReferencee(&l), c1);
+  eleves->Ajouter(l);
+  EXPECT_THROW(classes->SupprimerArticlesControles(std::vector<Cardinal>{c1}),
+               EExceptionReferencementArticleSurSuppression);
+  EXPECT_TRUE(classes->SupprimerArticlesControles(std::vector<Cardinal>{c2}));
+  EXPECT_TRUE(classes->ArticleExiste(c1));
+}
+
 TEST_F(XiClientServeur, ReactionsEtDestructionDansLesDeuxOrdres) {
   {
     DeuxTables d;
