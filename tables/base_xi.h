@@ -22,6 +22,7 @@
 #include "foundation/containers/ensemble.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "tables/custom_xi.h"
+#include "tables/net_donnee.h"
 
 #include <QString>
 
@@ -102,8 +103,18 @@ class TBaseXi : public TObject {
   virtual void DeclarerApresTables() {}
   virtual void DeclarerObjetsPartages() {}
   virtual void DeclarerFin() {}
+  // Hooks around the reading of the whole base, for the code that reads it
+  // (the stream form of one table does not call them); empty here.
+  virtual void AvantLecture() {}
+  virtual void ApresLecture() {}
   virtual void DefinirValeur(int32_t valeur) { FValeur = valeur; }
   virtual QString NomAffichage() const { return {}; }
+  // The cipher of the base's enciphered tables; none here.
+  virtual IPtr<IChiffreurBase> ChiffreurBase() { return nullptr; }
+  // Hook before the whole base is written; empty here.
+  virtual void AvantEcriture() {}
+  // Whether the base may be written; a read-only edition answers false.
+  virtual bool EcritureAutorisee() { return true; }
   // The client-server table classes that the purge goes through; none here.
   virtual std::vector<TClass> ClassesTablesAPurger() const { return {}; }
 

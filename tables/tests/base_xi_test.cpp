@@ -102,6 +102,11 @@ class TBaseEssai : public TBaseXi {
     EnregistrerTraitementApresLecture(ClasseDe<TXiEssaiCS>(), Creer<TTraitementEssai>(nullptr, false));
   }
   std::vector<TClass> ClassesTablesAPurger() const override { return {ClasseDe<TXiEssaiCSAutre>()}; }
+  // The reading and writing of the whole base are not this class's: noted
+  // if anything here runs them.
+  void AvantLecture() override { Noter("avant lecture"); }
+  void ApresLecture() override { Noter("apres lecture"); }
+  void AvantEcriture() override { Noter("avant ecriture"); }
 
   using TBaseXi::AjouterTable;
 
@@ -130,6 +135,8 @@ TEST_F(BaseXi, ConstructionDansLOrdre) {
   EXPECT_EQ(base->Table<TXiPosition>()->ContexteBase(), base->ContexteBase());
   EXPECT_THROW(base->AjouterTable(Creer<TXiEssaiCSAutre>()), EListError);
   EXPECT_NE(base->GestionArticlesInitiaux(), nullptr);
+  EXPECT_EQ(base->ChiffreurBase(), nullptr);
+  EXPECT_TRUE(base->EcritureAutorisee());
 }
 
 TEST_F(BaseXi, TraitementApresLecture) {
