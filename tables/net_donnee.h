@@ -111,8 +111,14 @@ class TCustomNetDonnee : public TObjetSerialisable, public virtual INetEnvoiPart
   virtual IPtr<IErreur> EcrireContenu(IFormatter* formateur);
   virtual IPtr<IErreur> ControlePreEcriture(IFormatter* formateur);
   virtual IPtr<IErreur> ControlePostEcriture(IFormatter* formateur);
+  // Interfaces that a concrete datum offers the code around its reading
+  // and writing; none here.
+  virtual IPtr<IInterface> InterfaceControleLecture() { return nullptr; }
+  virtual IPtr<IInterface> InterfaceControleEcriture() { return nullptr; }
   // The name shown for the datum; empty here.
   virtual QString NomAffichage() const { return {}; }
+  // An interface that a concrete datum offers for its display; none here.
+  virtual IPtr<IInterface> InterfaceAffichage() { return nullptr; }
 
   const QString& Nom() const { return FNom; }
   TObject* Owner() const { return FOwner; }
@@ -169,6 +175,8 @@ class TCustomNetTable : public TCustomNetDonnee {
 
   // The field serialiser; abstract.
   virtual IPtr<ISerialiseurChampsXi> CreerSerialiseurChamps() = 0;
+  // A further interface over the rows that a concrete table may offer; none here.
+  virtual IPtr<IInterface> InterfaceLignes() { return nullptr; }
   // Fills contenu from the row that the field serialiser just read, with
   // its checks; abstract.
   virtual IPtr<IErreur> RemplirContenu(void* contenu) = 0;
@@ -176,6 +184,11 @@ class TCustomNetTable : public TCustomNetDonnee {
   // written, with its checks; abstract.
   virtual IPtr<IErreur> TransmettreContenu(const void* contenu) = 0;
   virtual int32_t NombreArticles() { return 0; }
+  // Hooks of the persistence layer around loading the table from its
+  // storage and after saving it (the stream form does not call them); empty here.
+  virtual void AvantChargementPersistance() {}
+  virtual void ApresChargementPersistance() {}
+  virtual void ApresSauvegardePersistance() {}
   // After an article was read and created; nil by default.
   virtual IPtr<IErreur> ApresLectureArticle(Cardinal /*numero*/) { return nullptr; }
 

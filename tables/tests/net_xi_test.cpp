@@ -121,6 +121,39 @@ TEST_F(NetXi, AllerRetour) {
   EXPECT_EQ(cible.xi->NombreArticles(), 0);
 }
 
+// A stream form whose persistence hooks note their calls.
+class TNetXiCrochets : public TNetXiEssai {
+ public:
+  using TNetXiEssai::TNetXiEssai;
+  std::vector<std::string> crochets;
+  void AvantChargementPersistance() override { crochets.push_back("avant chargement"); }
+  void ApresChargementPersistance() override { crochets.push_back("apres chargement"); }
+  void ApresSauvegardePersistance() override { crochets.push_back("apres sauvegarde"); }
+};
+
+TEST_F(NetXi, CrochetsDePersistanceHorsDuFlux) {
+  TXiEssaiCS* source = Creer<TXiEssaiCS>();
+  TXiEssaiCS* cible = Creer<TXiEssaiCS>();
+  {
+    TNetXiCrochets netSource(source, u"Eleves"_qs);
+    TNetXiCrochets netCible(cible, u"Eleves"_qs);
+    source->Ajouter(LigneCS(u"a"_qs, 0, 0, 1));
+    FluxEssai flux(Ecrire(netSource));
+    netCible.Deserialiser(flux.F(), TFSTout::Classe());
+    EXPECT_EQ(cible->NombreArticles(), 1);
+    // Writing and reading are the stream form's; loading and saving belong
+    // to the persistence layer.
+    EXPECT_TRUE(netSource.crochets.empty());
+    EXPECT_TRUE(netCible.crochets.empty());
+    EXPECT_EQ(netCible.InterfaceControleLecture(), nullptr);
+    EXPECT_EQ(netCible.InterfaceControleEcriture(), nullptr);
+    EXPECT_EQ(netCible.InterfaceAffichage(), nullptr);
+    EXPECT_EQ(netCible.InterfaceLignes(), nullptr);
+  }
+  source->Free();
+  cible->Free();
+}
+
 TEST_F(NetXi, ChiffrementAvecUneAutreCle) {
   TypeInfosArticle infos;
   infos.ChiffreurBase = Creer<test::TChiffreurBaseEssai>();
