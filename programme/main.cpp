@@ -9,6 +9,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "programme/choix_mode.h"
+#include "programme/meta_infos_programme.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
   using namespace orvane;
   // Option files override the compiled defaults before anything else runs.
   ChargerOptionsOrvane();
+  // Every mode that talks to a server needs the classes it may send back.
+  DeclarerMetaInfosProgramme();
   const IPtr<IInformationApplication> identite =
       Creer<TInformationApplicationCommuneOrvane>(POV_VELMO, GAI_AdminServeurDonnees, true, FRANCE, SEN_Aucune);
   const TModeProgramme mode = ChoisirModeProgramme(TLigneDeCommande::ParamStr(1));

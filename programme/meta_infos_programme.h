@@ -1,0 +1,16 @@
+// The classes that the program declares to the serialisation catalogue at
+// start, before any call to a server, so that the results, exceptions and
+// reports a server sends are rebuilt with their own class.
+//
+//   int main(...) { ...; DeclarerMetaInfosProgramme(); ...choose and run the mode... }
+//
+// Main thread, at start. Declaring again changes nothing: each class keeps
+// its one entry in the catalogue.
+#pragma once
+
+namespace orvane {
+
+// The table results, the table exceptions, then the verification reports.
+void DeclarerMetaInfosProgramme();
+
+}  // namespace orvane

@@ -1,0 +1,89 @@
+#include "programme/meta_infos_programme.h"
+
+#include "foundation/base/classe_finalisable.h"
+#include "serialisation/metadata/instanciateur.h"
+#include "serialisation/metadata/liste_meta_info.h"
+#include "tables/exceptions_net.h"
+#include "tables/rapport_verification.h"
+#include "tables/resultats_base.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvane {
+namespace {
+
+struct ClasseDeclaree {
+  const TDescripteurClasse* classe;
+  bool declaree;
+};
+
+template <class C>
+ClasseDeclaree Declaree() {
+  return {&C::DescripteurClasse(), true};
+}
+template <class C>
+ClasseDeclaree NonDeclaree() {
+  return {&C::DescripteurClasse(), false};
+}
+
+// Whether a reader finds the class by its wire name and can build it.
+bool Constructible(const TDescripteurClasse& classe) {
+  const IPtr<IMetaInfo> meta = TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(classe.nom));
+  return meta && Interroger<IInstanciateur>(meta) &&
+         meta.get() == static_cast<IMetaInfo*>(TSingletonMetaInfo::GetMetaInfoClasse(&classe).get());
+}
+
+class MetaInfosProgramme : public testing::Test {
+ protected:
+  void SetUp() override { TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce); }
+  void TearDown() override { TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce); }
+};
+
+TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
+  const std::vector<ClasseDeclaree> classes = {
+      Declaree<TResultatBaseArticleInexistant>(),
+      Declaree<TResultatBaseSuppressionImpossible>(),
+      Declaree<TResultatBaseCreationImpossible>(),
+      Declaree<TResultatBaseModificationImpossible>(),
+      Declaree<TResultatBaseArticleParDefaut>(),
+      Declaree<EExceptionArretServeurNecessaire>(),
+      Declaree<EExceptionArretClientNecessaire>(),
+      Declaree<EExceptionNet>(),
+      Declaree<EExceptionAbandonUtilisateur>(),
+      Declaree<EExceptionLectureStream>(),
+      Declaree<EExceptionLectureFichier>(),
+      Declaree<EExceptionFormatFichierInconnu>(),
+      Declaree<EExceptionFichierManquant>(),
+      Declaree<EExceptionAbandonLecture>(),
+      Declaree<EExceptionAbandonLectureVersionUlterieure>(),
+      Declaree<EExceptionAbandonEcriture>(),
+      Declaree<EExceptionEcritureFichier>(),
+      Declaree<EExceptionEcritureFichierPhysique>(),
+      Declaree<EExceptionEcritureDisqueNonPret>(),
+      Declaree<EExceptionVerrouillageFichier>(),
+      Declaree<EExceptionControlePostLecture>(),
+      Declaree<EExceptionControlePreEcriture>(),
+      Declaree<EExceptionAbandonPourRecuperationBackup>(),
+      Declaree<TRapportVerification>(),
+      Declaree<TRapportVerificationListeNumeros>(),
+      // Raised and read by the stream form itself, never sent by a server.
+      NonDeclaree<EExceptionSerializationNetDonnee>(),
+      NonDeclaree<EExceptionDeserializationNetDonnee>(),
+      NonDeclaree<EExceptionSerialisationArticle>(),
+      NonDeclaree<EExceptionDeserialisationArticle>(),
+      // An intermediate class is never sent as such.
+      NonDeclaree<TResultatBaseInfosIndex>(),
+  };
+  for (const ClasseDeclaree& c : classes) EXPECT_FALSE(Constructible(*c.classe)) << c.classe->nom << " before the start";
+
+  // Declared again (a second start of the sequence), each class keeps one
+  // entry: a name shared by two entries would find none.
+  DeclarerMetaInfosProgramme();
+  DeclarerMetaInfosProgramme();
+  for (const ClasseDeclaree& c : classes) EXPECT_EQ(Constructible(*c.classe), c.declaree) << c.classe->nom;
+}
+
+}  // namespace
+}  // namespace orvane
