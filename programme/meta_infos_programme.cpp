@@ -1,5 +1,7 @@
 #include "programme/meta_infos_programme.h"
 
+#include "communication/exception_deconnexion_client.h"
+#include "communication/messages_interlocuteur.h"
 #include "tables/exceptions_net.h"
 #include "tables/rapport_verification.h"
 #include "tables/resultats_base.h"
@@ -7,6 +9,8 @@
 namespace orvane {
 
 void DeclarerMetaInfosProgramme() {
+  DeclarerMetaInfosDeconnexionClient();
+  DeclarerMetaInfosInterlocuteur();
   DeclarerMetaInfosResultatsBase();
   DeclarerMetaInfosExceptionsNet();
   DeclarerMetaInfosRapportsVerification();

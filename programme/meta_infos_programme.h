@@ -10,7 +10,8 @@
 
 namespace orvane {
 
-// The table results, the table exceptions, then the verification reports.
+// The client-disconnection exception and the interlocutors' exceptions,
+// then the table results, the table exceptions and the verification reports.
 void DeclarerMetaInfosProgramme();
 
 }  // namespace orvane

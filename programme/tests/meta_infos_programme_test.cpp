@@ -1,5 +1,7 @@
 #include "programme/meta_infos_programme.h"
 
+#include "communication/exception_deconnexion_client.h"
+#include "communication/messages_interlocuteur.h"
 #include "foundation/base/classe_finalisable.h"
 #include "serialisation/metadata/instanciateur.h"
 #include "serialisation/metadata/liste_meta_info.h"
@@ -43,6 +45,10 @@ class MetaInfosProgramme : public testing::Test {
 
 TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
   const std::vector<ClasseDeclaree> classes = {
+      Declaree<EExceptionDeconnexionClient>(),
+      Declaree<ERoutageImpossible>(),
+      Declaree<ERoutageImpossibleSilencieux>(),
+      Declaree<EInterruptionAttenteReponse>(),
       Declaree<TResultatBaseArticleInexistant>(),
       Declaree<TResultatBaseSuppressionImpossible>(),
       Declaree<TResultatBaseCreationImpossible>(),
