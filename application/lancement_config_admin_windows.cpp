@@ -1,14 +1,35 @@
 #include "application/lancement_config_admin_windows.h"
 
+#include "foundation/systeme/informations_systeme.h"
+#include "foundation/systeme/processus.h"
+#include "platform/arguments_processus.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+
 #include <utility>
 
 namespace orvane {
 
 namespace {
 
+// pkexec: the user dismissed or was refused the authentication (126), or
+// pkexec itself failed (127).
+constexpr uint32_t kCodeElevationRefusee = 126;
+constexpr uint32_t kCodeElevationImpossible = 127;
+
 TLanceurConfigAdminWindows& Lanceur() {
   static TLanceurConfigAdminWindows lanceur;
   return lanceur;
+}
+
+TOuvertureLocaleConfigAdminWindows& OuvertureLocale() {
+  static TOuvertureLocaleConfigAdminWindows ouverture;
+  return ouverture;
+}
+
+IPtr<IAttente> AttenteEnregistree() {
+  IPtr<IAttente> attente;
+  TSingletonDictionnaireExtensions::TryGetExtension(attente);
+  return attente;
 }
 
 }  // namespace
@@ -21,6 +42,34 @@ bool LancerConfigAdminWindows(const TypeParamConfigAdminWindows& parametres) {
   if (!Lanceur()) return false;
   Lanceur()(parametres);
   return true;
+}
+
+QStringList ArgumentsElevationConfigAdminWindows(const QString& executable,
+                                                 const TypeParamConfigAdminWindows& parametres) {
+  return {executable, QString::fromUtf16(kArgumentConfigAdminWindows), EncoderParamConfigAdminWindows(parametres)};
+}
+
+TOuvertureLocaleConfigAdminWindows InstallerOuvertureLocaleConfigAdminWindows(TOuvertureLocaleConfigAdminWindows o) {
+  return std::exchange(OuvertureLocale(), std::move(o));
+}
+
+bool LancerProcessusConfigAdminWindowsEleve(const TypeParamConfigAdminWindows& parametres, IAttente* attente,
+                                            uint32_t& codeSortie) {
+  std::string executable;
+  if (!plateforme::CheminExecutable(executable)) return false;
+  const QStringList arguments = ArgumentsElevationConfigAdminWindows(QString::fromLocal8Bit(executable), parametres);
+  codeSortie = 0;
+  if (!LancerProcessusEtAttendre(QString::fromUtf16(kProgrammeElevation), arguments, QString(), u"open"_qs, true,
+                                 kAffichageNormal, false, nullptr, codeSortie, attente, 0))
+    return false;
+  return codeSortie != kCodeElevationRefusee && codeSortie != kCodeElevationImpossible;
+}
+
+void LancerConfigAdminWindowsEleve(const TypeParamConfigAdminWindows& parametres) {
+  const IPtr<IAttente> attente = AttenteEnregistree();
+  uint32_t code = 0;
+  if (!EstMembreAdministrateurs() && LancerProcessusConfigAdminWindowsEleve(parametres, attente.get(), code)) return;
+  if (OuvertureLocale()) OuvertureLocale()(parametres, attente.get());
 }
 
 }  // namespace orvane

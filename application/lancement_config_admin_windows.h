@@ -1,7 +1,8 @@
 // The entry through which the program opens its configuration mode
 // (folder rights, web reservations, services), relaunching itself with the
-// administrator's rights when needed. The configuration mode installs the
-// launcher; until then LancerConfigAdminWindows does nothing and answers false.
+// administrator's rights when needed. The program installs the launcher
+// (LancerConfigAdminWindowsEleve); until then LancerConfigAdminWindows does
+// nothing and answers false.
 //
 //   TypeParamConfigAdminWindows p;
 //   p.Titre = SAttributionDesDroits.Charger();
@@ -11,18 +12,15 @@
 // Main thread only.
 #pragma once
 
+#include "application/param_config_admin_windows.h"
+#include "foundation/systeme/attente.h"
+
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 namespace orvane {
-
-// What the configuration mode is asked to set.
-struct TypeParamConfigAdminWindows {
-  QString Titre;
-  // A folder whose rights are to be given to the console's users.
-  QString DossierConfig;
-};
 
 using TLanceurConfigAdminWindows = std::function<void(const TypeParamConfigAdminWindows&)>;
 
@@ -30,5 +28,35 @@ using TLanceurConfigAdminWindows = std::function<void(const TypeParamConfigAdmin
 TLanceurConfigAdminWindows InstallerLanceurConfigAdminWindows(TLanceurConfigAdminWindows lanceur);
 // Runs the installed launcher; false when none is installed.
 bool LancerConfigAdminWindows(const TypeParamConfigAdminWindows& parametres);
+
+// The first argument of the configuration mode.
+inline constexpr char16_t kArgumentConfigAdminWindows[] = u"CONFIG_ADMIN_WINDOWS";
+// The program that runs another with the administrator's rights, found in the PATH.
+inline constexpr char16_t kProgrammeElevation[] = u"pkexec";
+
+// The arguments of the elevation program: the running program's path, the
+// mode's argument and the parameter text, each one argument (no shell).
+QStringList ArgumentsElevationConfigAdminWindows(const QString& executable,
+                                                 const TypeParamConfigAdminWindows& parametres);
+
+// Opens the configuration inside this process (read-only unless it runs as
+// root). The windows install it; until then nothing opens.
+using TOuvertureLocaleConfigAdminWindows =
+    std::function<void(const TypeParamConfigAdminWindows& parametres, IAttente* attente)>;
+TOuvertureLocaleConfigAdminWindows InstallerOuvertureLocaleConfigAdminWindows(TOuvertureLocaleConfigAdminWindows o);
+
+// The launcher: not root, the program runs again through the elevation
+// program and the call waits for its end with no time limit (through the
+// registered IAttente when there is one: a stop of the application ends it
+// and raises EAbort "Arrêt de l'application en cours..."). Root, or the
+// elevation missing, refused or failing (exit codes 126 and 127, or no
+// start), or a parameter that cannot travel as an argument: the
+// configuration opens in this process.
+void LancerConfigAdminWindowsEleve(const TypeParamConfigAdminWindows& parametres);
+
+// The elevation step alone: true when the elevated program ran (its own exit
+// code in codeSortie), false when the configuration must open here.
+bool LancerProcessusConfigAdminWindowsEleve(const TypeParamConfigAdminWindows& parametres, IAttente* attente,
+                                            uint32_t& codeSortie);
 
 }  // namespace orvane

@@ -2,9 +2,12 @@
 // first argument, its application object run and destroyed. The exit code
 // is 0 after a run without error, 1 when a step failed (its message shown),
 // 2 for a mode this build does not have yet.
+#include "application/ecrans/application_import_certificat.h"
 #include "application/information_application.h"
+#include "application/lancement_config_admin_windows.h"
 #include "application/options_orvane.h"
 #include "console/ecrans/application_admin_serveur.h"
+#include "console/ecrans/application_config_admin_windows.h"
 #include "foundation/base/format.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/values/ligne_de_commande.h"
@@ -38,11 +41,23 @@ int main(int argc, char** argv) {
   const IPtr<IInformationApplication> identite =
       Creer<TInformationApplicationCommuneOrvane>(POV_VELMO, GAI_AdminServeurDonnees, true, FRANCE, SEN_Aucune);
   const TModeProgramme mode = ChoisirModeProgramme(TLigneDeCommande::ParamStr(1));
+  bool echec = false;
+  if (mode == TModeProgramme::ConfigAdminWindows) {
+    TApplicationConfigAdminWindows configuration(identite.get(), TLigneDeCommande::ParamStr(2));
+    configuration.Execute();
+    return configuration.EchecSignale() ? kCodeEchec : 0;
+  }
+  if (mode == TModeProgramme::ImportCertificat) {
+    TApplicationImportCertificat import(identite.get());
+    import.Execute();
+    return import.EchecSignale() ? kCodeEchec : 0;
+  }
   if (mode != TModeProgramme::Console) {
     QTextStream(stderr) << Format(SModeNonDisponible, {NomModeProgramme(mode)}) << Qt::endl;
     return kCodeModeNonDisponible;
   }
-  bool echec = false;
+  // The start-up chain's rights question runs the configuration mode elevated.
+  InstallerLanceurConfigAdminWindows(LancerConfigAdminWindowsEleve);
   {
     TApplicationAdminServeur console(identite.get(), kPortsInterdits);
     console.Execute();

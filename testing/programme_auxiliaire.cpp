@@ -13,7 +13,8 @@
 //   -controler <nom> <version> <n> <fichier>  ControlerInstances(n, avertir), writes the outcome
 //   -diffuser <message> [uid]           broadcasts the message (as that user when given)
 //   -parametres <fichier> <section>     adds the section to the settings file and saves it; 0 when saved
-// With OV_TEST_SORTIE set it writes its arguments, one a line, to that file.
+// With OV_TEST_SORTIE set it writes its arguments, one a line, to that file,
+// and exits with the code in OV_TEST_CODE_SORTIE (0 without).
 // It takes the machine-wide root of OV_DONNEES_MACHINE for itself.
 #include "application/persistance_parametres_applicatif.h"
 #include "foundation/base/classe_finalisable.h"
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     QByteArray contenu;
     for (const std::string& s : a) contenu += QByteArray::fromStdString(s) + '\n';
     Ecrire(sortie, contenu, false);
-    return 0;
+    const char* code = std::getenv("OV_TEST_CODE_SORTIE");
+    return code ? std::atoi(code) : 0;
   }
   if (a.empty()) return 64;
   const std::string& mode = a[0];

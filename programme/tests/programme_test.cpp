@@ -70,15 +70,22 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
     int code;
     QString sortie;
     QString erreurs;
+    // An application object ran: it leaves the maker's folder of the machine data.
+    bool dossierMachine = false;
   };
   const auto indisponible = [](const char16_t* mode) {
     return u"Le mode "_qs + QString::fromUtf16(mode) + u" n'est pas encore disponible dans ce programme."_qs;
   };
   const std::vector<Cas> cas = {
-      {{}, 0, kDemarree, QString()},
-      {{u"config_admin_windows"_qs}, 0, kDemarree, QString()},
-      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3"_qs}, 2, QString(), indisponible(u"CONFIG_ADMIN_WINDOWS")},
-      {{u"IMPORT_CERTIFICAT"_qs}, 2, QString(), indisponible(u"IMPORT_CERTIFICAT")},
+      {{}, 0, kDemarree, QString(), true},
+      {{u"config_admin_windows"_qs}, 0, kDemarree, QString(), true},
+      // The configuration refuses a malformed or unsafe text before doing anything.
+      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3"_qs}, 1, QString(), u"Chaîne de caractères tronquée"_qs, true},
+      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;00;;0;/etc;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 1, QString(),
+       u"Paramètre incorrect"_qs, true},
+      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;00;;0;;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 0, QString(), QString(), true},
+      // Without the administrator's rights the import shows nothing and ends.
+      {{u"IMPORT_CERTIFICAT"_qs}, 0, QString(), QString(), true},
       {{u"INSTALLATION_ADMINADISTANCE"_qs, u"-maj"_qs}, 2, QString(), indisponible(u"maj")},
       {{u"INSTALLATION_ADMINADISTANCE"_qs}, 2, QString(), indisponible(u"INSTALLATION_ADMINADISTANCE")},
       {{u"FERMETUREAPPSOEURS"_qs}, 2, QString(), indisponible(u"FERMETUREAPPSOEURS")},
@@ -91,8 +98,7 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
     EXPECT_EQ(r.code, c.code) << qPrintable(r.erreurs);
     EXPECT_EQ(r.sortie.trimmed(), c.sortie);
     EXPECT_TRUE(r.erreurs.contains(c.erreurs)) << qPrintable(r.erreurs);
-    // The console's run leaves the maker's folder of the machine data.
-    EXPECT_EQ(QFileInfo(racines.Racine() + u"/machine/Orvane"_qs).isDir(), c.code == 0);
+    EXPECT_EQ(QFileInfo(racines.Racine() + u"/machine/Orvane"_qs).isDir(), c.dossierMachine);
   }
 }
 

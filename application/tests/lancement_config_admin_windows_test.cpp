@@ -1,0 +1,113 @@
+#include "application/lancement_config_admin_windows.h"
+
+#include "foundation/systeme/informations_systeme.h"
+#include "platform/arguments_processus.h"
+#include "testing/processus_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// A stand-in for the elevation program, first in the PATH: the tests'
+// auxiliary program, which writes its arguments, one a line, into a journal
+// and ends with the code that the test gives it.
+class ElevationFactice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier_.isValid());
+    journal_ = dossier_.path() + u"/arguments"_qs;
+    ASSERT_TRUE(QFile::copy(test::ProgrammeAuxiliaire(), dossier_.path() + u"/pkexec"_qs));
+    chemin_.emplace("PATH", (dossier_.path() + u':').toLocal8Bit() + qgetenv("PATH"));
+    journalVariable_.emplace("OV_TEST_SORTIE", journal_.toLocal8Bit());
+  }
+
+  std::optional<QStringList> ArgumentsRecus() const {
+    QFile f(journal_);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QStringList arguments = QString::fromUtf8(f.readAll()).split(u'\n');
+    arguments.removeLast();
+    return arguments;
+  }
+
+  QTemporaryDir dossier_;
+  QString journal_;
+  std::optional<test::TVariableEnvironnement> chemin_;
+  std::optional<test::TVariableEnvironnement> journalVariable_;
+};
+
+QString ExecutableCourant() {
+  std::string chemin;
+  EXPECT_TRUE(plateforme::CheminExecutable(chemin));
+  return QString::fromLocal8Bit(chemin);
+}
+
+TEST_F(ElevationFactice, LeProgrammeRelanceRecoitLeTexteEnUnSeulArgument) {
+  TypeParamConfigAdminWindows p;
+  p.Titre = u"Attribution des droits; 'x' $HOME `id` \\"_qs;
+  p.DossierConfig = u"/var/lib/Orvane/un dossier"_qs;
+  p.ServiceWindows.Dependances = {u"a"_qs, u"b c"_qs};
+  uint32_t code = 99;
+  ASSERT_TRUE(LancerProcessusConfigAdminWindowsEleve(p, nullptr, code));
+  EXPECT_EQ(code, 0u);
+  const QStringList attendus = {ExecutableCourant(), u"CONFIG_ADMIN_WINDOWS"_qs, EncoderParamConfigAdminWindows(p)};
+  EXPECT_EQ(ArgumentsRecus(), std::optional<QStringList>(attendus));
+  EXPECT_EQ(ArgumentsElevationConfigAdminWindows(ExecutableCourant(), p), attendus);
+}
+
+TEST_F(ElevationFactice, CodesDeSortieDeLElevation) {
+  struct Cas {
+    const char* code;
+    bool lance;
+    uint32_t codeSortie;
+  };
+  for (const Cas& c : {Cas{"0", true, 0}, Cas{"3", true, 3}, Cas{"126", false, 126}, Cas{"127", false, 127}}) {
+    test::TVariableEnvironnement variable("OV_TEST_CODE_SORTIE", c.code);
+    uint32_t code = 0;
+    EXPECT_EQ(LancerProcessusConfigAdminWindowsEleve({}, nullptr, code), c.lance) << c.code;
+    EXPECT_EQ(code, c.codeSortie) << c.code;
+  }
+}
+
+TEST_F(ElevationFactice, SansElevationPossibleLaConfigurationSOuvreIci) {
+  // A text that cannot travel as an argument: nothing is started.
+  TypeParamConfigAdminWindows guillemet;
+  guillemet.Titre = u"a\"b"_qs;
+  uint32_t code = 0;
+  EXPECT_FALSE(LancerProcessusConfigAdminWindowsEleve(guillemet, nullptr, code));
+  EXPECT_FALSE(ArgumentsRecus());
+  {
+    // No elevation program in the PATH.
+    test::TVariableEnvironnement vide("PATH", (dossier_.path() + u"/absent"_qs).toLocal8Bit());
+    EXPECT_FALSE(LancerProcessusConfigAdminWindowsEleve({}, nullptr, code));
+  }
+
+  // The launcher: refused elevation (or root) opens the configuration here, once.
+  test::TVariableEnvironnement refus("OV_TEST_CODE_SORTIE", "126");
+  std::vector<QString> ouvertures;
+  const auto avant = InstallerOuvertureLocaleConfigAdminWindows(
+      [&](const TypeParamConfigAdminWindows& p, IAttente*) { ouvertures.push_back(p.Titre); });
+  TypeParamConfigAdminWindows p;
+  p.Titre = u"Gestion des services Windows"_qs;
+  LancerConfigAdminWindowsEleve(p);
+  EXPECT_EQ(ouvertures, std::vector<QString>{p.Titre});
+  EXPECT_EQ(ArgumentsRecus().has_value(), !EstMembreAdministrateurs());
+
+  // An elevated run that started is not followed by the local opening.
+  if (!EstMembreAdministrateurs()) {
+    test::TVariableEnvironnement lance("OV_TEST_CODE_SORTIE", "0");
+    LancerConfigAdminWindowsEleve(p);
+    EXPECT_EQ(ouvertures.size(), 1u);
+  }
+  InstallerOuvertureLocaleConfigAdminWindows(avant);
+}
+
+}  // namespace
+}  // namespace orvane

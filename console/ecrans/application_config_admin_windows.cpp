@@ -1,0 +1,94 @@
+#include "console/ecrans/application_config_admin_windows.h"
+
+#include "application/gestion_globale_evenements.h"
+#include "application/journal_evenements_windows.h"
+#include "foundation/base/format.h"
+#include "foundation/systeme/informations_systeme.h"
+#include "ui/forms/gestion_message_simple_skin.h"
+#include "ui/forms/gestion_skin.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace orvane {
+
+namespace {
+
+// The user on whose behalf the elevation program runs this process.
+constexpr char kVariableUtilisateurDemandeur[] = "PKEXEC_UID";
+
+}  // namespace
+
+TApplicationConfigAdminWindows::TApplicationConfigAdminWindows(IInformationApplication* identite,
+                                                               const QString& parametres,
+                                                               TDictionnaireExtensions* dictionnaire)
+    : TApplicationOrvaneVcl(identite, nullptr, false, dictionnaire), FParamStr(parametres) {}
+
+TApplicationConfigAdminWindows::~TApplicationConfigAdminWindows() = default;
+
+void TApplicationConfigAdminWindows::Initialiser() {
+  TApplicationOrvaneVcl::Initialiser();
+  FGestionSkin = Creer<TGestionSkin>(GetExtension<IGestionGlobaleEvenements>()->Gestionnaire());
+  AjouterExtension(IGestionSkin::IID, FGestionSkin);
+  AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(
+                                                       CreerGestionMessageSimple().get())));
+  LireParametres();
+  if (!FParamStr.isEmpty()) {
+    const QString demandeur = qEnvironmentVariable(kVariableUtilisateurDemandeur);
+    Journaliser(Format(SConfigurationDemandee, {demandeur.isEmpty() ? u"?"_qs : demandeur}),
+                EncoderParamConfigAdminWindows(FParam));
+  }
+}
+
+void TApplicationConfigAdminWindows::LireParametres() {
+  if (!FParamStr.isEmpty()) {
+    FParam = LireParamConfigAdminWindowsEleve(FParamStr, Contraintes());
+    return;
+  }
+  FParam = TypeParamConfigAdminWindows();
+  FParam.Affichages = kAffichagesTous;
+  FParam.Titre = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+void TApplicationConfigAdminWindows::Finaliser() {
+  SupprimerExtension(IPileGestionMessageSimple::IID);
+  FGestionSkin = nullptr;
+  SupprimerExtension(IGestionSkin::IID);
+  TApplicationOrvaneVcl::Finaliser();
+}
+
+void TApplicationConfigAdminWindows::Demarrer() {
+  TApplicationOrvaneVcl::Demarrer();
+  Terminer();
+  FConfig = std::make_unique<TConfigAdminWindows>(EstAdministrateur(), DonnerDroits());
+  FConfig->AppliquerParametres(FParam);
+  if (const std::optional<TypeMessageDiffere> message = FConfig->PrendreMessageDiffere()) {
+    if (message->Genre == kMessageInformation)
+      AfficherInformation(message->Texte, FParam.Titre, &Dictionnaire());
+    else
+      AfficherMessage(message->Texte, &Dictionnaire());
+  }
+}
+
+void TApplicationConfigAdminWindows::Arreter() {
+  FConfig.reset();
+  TApplicationOrvaneVcl::Arreter();
+}
+
+bool TApplicationConfigAdminWindows::EstAdministrateur() { return EstMembreAdministrateurs(); }
+
+TypeContraintesParamConfigAdminWindows TApplicationConfigAdminWindows::Contraintes() {
+  return ContraintesParamConfigAdminWindows();
+}
+
+IPtr<IGestionMessageSimple> TApplicationConfigAdminWindows::CreerGestionMessageSimple() {
+  return Creer<TGestionMessageSimpleSkin>(1);
+}
+
+void TApplicationConfigAdminWindows::Journaliser(const QString& titre, const QString& detail) {
+  const IPtr<IJournalEvenements> journal = Creer<TJournalEvenementsWindows>(InformationApplication().get());
+  journal->EcrireEvenement(QString::fromUtf16(kCategorieApplication), I_JournalEvenements_RS_PrioriteInfo.Charger(),
+                           titre, detail);
+}
+
+}  // namespace orvane

@@ -1,0 +1,63 @@
+// The system-configuration mode: the program started with
+// CONFIG_ADMIN_WINDOWS and a parameter text (usually through the elevation
+// program, by LancerConfigAdminWindowsEleve) reads and checks the text,
+// journals the request with the user who asked for it, carries out the
+// work and shows its message, then ends.
+//
+//   TApplicationConfigAdminWindows mode(identite, TLigneDeCommande::ParamStr(2));
+//   mode.Execute();
+//
+// Without a text the mode shows both tabs under the program's file name.
+// Main thread only.
+#pragma once
+
+#include "application/application_orvane_vcl.h"
+#include "application/config_admin_windows.h"
+#include "application/gestion_skin.h"
+#include "application/message_simple.h"
+#include "application/param_config_admin_windows.h"
+#include "foundation/base/textes_ressources.h"
+
+#include <memory>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SConfigurationDemandee, "Configuration du système demandée par l'utilisateur %s");
+
+class TApplicationConfigAdminWindows : public TApplicationOrvaneVcl {
+ public:
+  // The identity, no execution context, the registry in non-strict removal
+  // order; the parameter text (may be empty).
+  TApplicationConfigAdminWindows(IInformationApplication* identite, const QString& parametres,
+                                 TDictionnaireExtensions* dictionnaire = nullptr);
+  ~TApplicationConfigAdminWindows() override;
+
+  const TypeParamConfigAdminWindows& Param() const { return FParam; }
+
+ protected:
+  // The parent's, then the skin manager and the message stack, then the
+  // parameters (a refused text ends the initialisation), then the journal.
+  void Initialiser() override;
+  void Finaliser() override;
+  // Applies the parameters, shows the pending message and ends the loop.
+  void Demarrer() override;
+  void Arreter() override;
+
+  virtual bool EstAdministrateur();
+  virtual TypeContraintesParamConfigAdminWindows Contraintes();
+  virtual IPtr<IGestionMessageSimple> CreerGestionMessageSimple();
+  // Writes one information entry in the system journal.
+  virtual void Journaliser(const QString& titre, const QString& detail);
+  // The grant used by the configuration; empty for the system's.
+  virtual TConfigAdminWindows::TDonnerDroits DonnerDroits() { return {}; }
+
+ private:
+  void LireParametres();
+
+  QString FParamStr;
+  TypeParamConfigAdminWindows FParam;
+  std::unique_ptr<TConfigAdminWindows> FConfig;
+  IPtr<IGestionSkin> FGestionSkin;
+};
+
+}  // namespace orvane
