@@ -1,5 +1,6 @@
 #include "application/lancement_config_admin_windows.h"
 
+#include "foundation/base/exceptions.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/processus.h"
 #include "platform/arguments_processus.h"
@@ -70,6 +71,68 @@ void LancerConfigAdminWindowsEleve(const TypeParamConfigAdminWindows& parametres
   uint32_t code = 0;
   if (!EstMembreAdministrateurs() && LancerProcessusConfigAdminWindowsEleve(parametres, attente.get(), code)) return;
   if (OuvertureLocale()) OuvertureLocale()(parametres, attente.get());
+}
+
+namespace {
+
+TypeParamConfigAdminWindows ParamService(TypeGenreActionServiceWindows action, TypeParamGestionServiceWindows service,
+                                         bool silencieux, bool sansMessageReussite) {
+  if (service.Executable.isEmpty() && (action == GASW_Creation || action == GASW_CreationDemarrage))
+    throw Exception(SCheminExecutableServiceNonRenseigne);
+  TypeParamConfigAdminWindows p;
+  p.Titre = SGestionServicesWindows.Charger();
+  p.ModeSilencieux = silencieux;
+  p.SansMessageReussite = sansMessageReussite;
+  p.ServiceWindows = std::move(service);
+  p.ServiceWindows.Action = action;
+  p.ServiceWindows.CritereTitre.clear();
+  return p;
+}
+
+TypeParamConfigAdminWindows ParamServiceNomme(TypeGenreActionServiceWindows action, const QString& identifiant,
+                                              bool silencieux, bool sansMessageReussite) {
+  TypeParamGestionServiceWindows service;
+  service.Identifiant = identifiant;
+  return ParamService(action, std::move(service), silencieux, sansMessageReussite);
+}
+
+}  // namespace
+
+TypeParamConfigAdminWindows ParamGestionServiceWindows(TypeGenreActionServiceWindows action,
+                                                       IParametresServicesNT* service, const QString& nomApplication,
+                                                       bool silencieux, bool sansMessageReussite) {
+  TypeParamGestionServiceWindows s;
+  s.NomApplication = nomApplication;
+  s.Identifiant = service->GetIdentifiant();
+  s.Titre = service->GetTitre();
+  s.Description = service->GetDescription();
+  s.Executable = service->GetExecutable();
+  s.LigneDeCommande = service->GetParametresLigneDeCommande();
+  s.Dependances = service->GetDependances();
+  return ParamService(action, std::move(s), silencieux, sansMessageReussite);
+}
+
+void GererServiceWindows(TypeGenreActionServiceWindows action, IParametresServicesNT* service,
+                         const QString& nomApplication, bool silencieux, bool sansMessageReussite) {
+  LancerConfigAdminWindows(ParamGestionServiceWindows(action, service, nomApplication, silencieux, sansMessageReussite));
+}
+
+void CreerServiceWindows(IParametresServicesNT* service, const QString& nomApplication, bool silencieux,
+                         bool sansMessageReussite, bool demarrer) {
+  GererServiceWindows(demarrer ? GASW_CreationDemarrage : GASW_Creation, service, nomApplication, silencieux,
+                      sansMessageReussite);
+}
+
+void SupprimerServiceWindows(const QString& identifiant, bool silencieux, bool sansMessageReussite) {
+  LancerConfigAdminWindows(ParamServiceNomme(GASW_Suppression, identifiant, silencieux, sansMessageReussite));
+}
+
+void DemarrerServiceWindows(const QString& identifiant, bool silencieux, bool sansMessageReussite) {
+  LancerConfigAdminWindows(ParamServiceNomme(GASW_Demarrage, identifiant, silencieux, sansMessageReussite));
+}
+
+void ArreterServiceWindows(const QString& identifiant, bool silencieux, bool sansMessageReussite) {
+  LancerConfigAdminWindows(ParamServiceNomme(GASW_Arret, identifiant, silencieux, sansMessageReussite));
 }
 
 }  // namespace orvane

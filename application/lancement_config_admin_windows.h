@@ -13,6 +13,8 @@
 #pragma once
 
 #include "application/param_config_admin_windows.h"
+#include "foundation/base/textes_ressources.h"
+#include "foundation/services_systeme/parametres_service.h"
 #include "foundation/systeme/attente.h"
 
 #include <QString>
@@ -58,5 +60,26 @@ void LancerConfigAdminWindowsEleve(const TypeParamConfigAdminWindows& parametres
 // code in codeSortie), false when the configuration must open here.
 bool LancerProcessusConfigAdminWindowsEleve(const TypeParamConfigAdminWindows& parametres, IAttente* attente,
                                             uint32_t& codeSortie);
+
+OV_TEXTE_RESSOURCE(SGestionServicesWindows, "Gestion des services Windows");
+OV_TEXTE_RESSOURCE(SCheminExecutableServiceNonRenseigne, "Chemin de l'exécutable du service Windows non renseigné");
+
+// The configuration's parameters for one service action, titled "Gestion des
+// services Windows", with no tab. Raises "Chemin de l'exécutable du service
+// Windows non renseigné" for a creation whose service has no program.
+TypeParamConfigAdminWindows ParamGestionServiceWindows(TypeGenreActionServiceWindows action,
+                                                       IParametresServicesNT* service, const QString& nomApplication,
+                                                       bool silencieux, bool sansMessageReussite);
+
+// Runs the action through LancerConfigAdminWindows (raising as above first).
+void GererServiceWindows(TypeGenreActionServiceWindows action, IParametresServicesNT* service,
+                         const QString& nomApplication, bool silencieux, bool sansMessageReussite);
+// Creates the service, and starts it too when demarrer.
+void CreerServiceWindows(IParametresServicesNT* service, const QString& nomApplication, bool silencieux,
+                         bool sansMessageReussite, bool demarrer);
+// Delete, start, stop the service of that name.
+void SupprimerServiceWindows(const QString& identifiant, bool silencieux, bool sansMessageReussite);
+void DemarrerServiceWindows(const QString& identifiant, bool silencieux, bool sansMessageReussite);
+void ArreterServiceWindows(const QString& identifiant, bool silencieux, bool sansMessageReussite);
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
+#include "foundation/services_systeme/gestionnaire_services.h"
 #include "foundation/text/chaines.h"
 #include "platform/arguments_processus.h"
 #include "platform/dossiers_xdg.h"
@@ -203,14 +204,23 @@ void ValiderParamConfigAdminWindows(const TypeParamConfigAdminWindows& p,
   const TypeParamGestionServiceWindows& s = p.ServiceWindows;
   for (const QString* texte : {&p.Titre, &p.FiltreReservations, &p.HotePourLiaisonSni, &p.DossierConfig,
                                &p.UrlAReserver, &s.NomApplication, &s.Identifiant, &s.Titre, &s.Description,
-                               &s.Executable, &s.LigneDeCommande, &s.CritereTitre})
+                               &s.Executable, &s.CritereTitre})
     if (ContientCaractereInterdit(*texte)) Refuser();
+  // The servers' command lines group an argument between double quotes (the
+  // server's key); they are taken apart without a shell, so only control
+  // characters and unbalanced quotes are refused.
+  QStringList arguments;
+  if (!TServiceControlManager::DecouperParametres(s.LigneDeCommande, arguments)) Refuser();
   for (const QString& d : s.Dependances)
     if (d.isEmpty() || ContientCaractereInterdit(d)) Refuser();
 
   if (!p.DossierConfig.isEmpty()) {
-    if (contraintes.RacineDonnees.isEmpty() || !CheminPropre(p.DossierConfig) ||
-        !EstSous(p.DossierConfig, contraintes.RacineDonnees) || !SansLienSous(p.DossierConfig, contraintes.RacineDonnees))
+    // The start-up chain names folders with a final separator.
+    QString dossier = p.DossierConfig;
+    if (dossier.size() > 1 && dossier.endsWith(u'/')) dossier.chop(1);
+    const QString racine = QDir::cleanPath(contraintes.RacineDonnees);
+    if (contraintes.RacineDonnees.isEmpty() || !CheminPropre(dossier) ||
+        (dossier != racine && !EstSous(dossier, racine)) || !SansLienSous(dossier, racine))
       Refuser();
   }
   if (!s.Executable.isEmpty()) {

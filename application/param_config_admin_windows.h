@@ -119,13 +119,15 @@ inline constexpr qsizetype kTailleMaxParamConfigAdminWindows = 16 * 1024;
 TypeContraintesParamConfigAdminWindows ContraintesParamConfigAdminWindows();
 
 // Raises "Paramètre incorrect" when a field could make the elevated side act
-// outside what the console may ask: DossierConfig not an absolute, clean
-// path strictly below RacineDonnees, or reached through a link; Executable
+// outside what the console may ask: DossierConfig (one final "/" allowed)
+// not an absolute, clean path at or below RacineDonnees, or reached through
+// a link below it; Executable
 // not an absolute clean path below DossierInstallation, not a regular file,
 // a link, not owned by ProprietaireAttendu or writable by others than its
 // owner (the file and each folder between it and DossierInstallation); a
 // double quote or a control character in a name, title, description,
-// command line, criterion, dependency or filter; UrlAReserver not an http
+// criterion, dependency or filter; a control character or an unbalanced
+// double quote in the command line; UrlAReserver not an http
 // or https prefix ending with "/"; HotePourLiaisonSni not a host name.
 void ValiderParamConfigAdminWindows(const TypeParamConfigAdminWindows& parametres,
                                     const TypeContraintesParamConfigAdminWindows& contraintes);

@@ -2,6 +2,7 @@
 
 #include "foundation/systeme/informations_systeme.h"
 #include "platform/arguments_processus.h"
+#include "testing/exceptions_essai.h"
 #include "testing/processus_essai.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orvane {
@@ -107,6 +109,60 @@ TEST_F(ElevationFactice, SansElevationPossibleLaConfigurationSOuvreIci) {
     EXPECT_EQ(ouvertures.size(), 1u);
   }
   InstallerOuvertureLocaleConfigAdminWindows(avant);
+}
+
+// The entry points of the service actions hand the launcher one record each.
+TEST(GestionServiceWindows, ChaqueActionDonneSaFiche) {
+  std::vector<TypeParamConfigAdminWindows> recus;
+  const auto avant =
+      InstallerLanceurConfigAdminWindows([&](const TypeParamConfigAdminWindows& p) { recus.push_back(p); });
+  const IPtr<IParametresServicesNT> service =
+      Creer<TParametresServiceNTStd>(u"OvSrv"_qs, u"Serveur"_qs, u"Sert les bases"_qs, u"/opt/orvane/serveur"_qs,
+                                     u"-port 1"_qs, QStringList{u"reseau"_qs}, TypeLoginChiffre(),
+                                     TypeMotDePasseChiffre());
+  CreerServiceWindows(service.get(), u"Appli"_qs, true, false, false);
+  CreerServiceWindows(service.get(), u"Appli"_qs, false, true, true);
+  SupprimerServiceWindows(u"OvSrv"_qs, false, false);
+  DemarrerServiceWindows(u"OvSrv"_qs, true, true);
+  ArreterServiceWindows(u"OvSrv"_qs, false, true);
+  InstallerLanceurConfigAdminWindows(avant);
+
+  ASSERT_EQ(recus.size(), 5u);
+  TypeParamConfigAdminWindows creation;
+  creation.Titre = u"Gestion des services Windows"_qs;
+  creation.ModeSilencieux = true;
+  creation.ServiceWindows = {GASW_Creation,      u"Appli"_qs,  u"OvSrv"_qs, u"Serveur"_qs, u"Sert les bases"_qs,
+                             u"/opt/orvane/serveur"_qs, u"-port 1"_qs, QString(), QStringList{u"reseau"_qs}};
+  EXPECT_EQ(recus[0], creation);
+  creation.ModeSilencieux = false;
+  creation.SansMessageReussite = true;
+  creation.ServiceWindows.Action = GASW_CreationDemarrage;
+  EXPECT_EQ(recus[1], creation);
+  const std::vector<std::tuple<TypeGenreActionServiceWindows, bool, bool>> nommes = {
+      {GASW_Suppression, false, false}, {GASW_Demarrage, true, true}, {GASW_Arret, false, true}};
+  for (size_t i = 0; i < nommes.size(); ++i) {
+    TypeParamConfigAdminWindows attendu;
+    attendu.Titre = u"Gestion des services Windows"_qs;
+    std::tie(attendu.ServiceWindows.Action, attendu.ModeSilencieux, attendu.SansMessageReussite) = nommes[i];
+    attendu.ServiceWindows.Identifiant = u"OvSrv"_qs;
+    EXPECT_EQ(recus[2 + i], attendu) << i;
+    EXPECT_EQ(recus[2 + i].Affichages, 0);
+  }
+}
+
+TEST(GestionServiceWindows, CreationSansProgrammeRefuseeAvantToutLancement) {
+  int lancements = 0;
+  const auto avant = InstallerLanceurConfigAdminWindows([&](const TypeParamConfigAdminWindows&) { ++lancements; });
+  const IPtr<IParametresServicesNT> sansProgramme = Creer<TParametresServiceNTStd>(
+      u"OvSrv"_qs, u"Serveur"_qs, QString(), QString(), QString(), QStringList{}, TypeLoginChiffre(),
+      TypeMotDePasseChiffre());
+  for (const bool demarrer : {false, true})
+    EXPECT_EQ(test::MessageDe([&] { CreerServiceWindows(sansProgramme.get(), u"Appli"_qs, false, false, demarrer); }),
+              u"Chemin de l'exécutable du service Windows non renseigné"_qs);
+  // Deleting needs no program.
+  GererServiceWindows(GASW_Suppression, sansProgramme.get(), u"Appli"_qs, false, false);
+  EXPECT_EQ(lancements, 1);
+  InstallerLanceurConfigAdminWindows(avant);
 }
 
 }  // namespace

@@ -180,10 +180,15 @@ TEST_F(ValidationParam, ParametresSursAcceptes) {
   p.HotePourLiaisonSni = u" Serveur.Lycee.FR "_qs;
   p.ServiceWindows.Action = GASW_CreationDemarrage;
   p.ServiceWindows.Executable = R(u"/installation/bin/serveur"_qs);
-  p.ServiceWindows.LigneDeCommande = u"-port 49300 -nom 'a b'"_qs;
+  p.ServiceWindows.LigneDeCommande = u"-port 49300 -Serveur \"cle du serveur\""_qs;
   p.ServiceWindows.Dependances = {u"reseau"_qs};
   EXPECT_NO_THROW(ValiderParamConfigAdminWindows(p, c_));
   EXPECT_EQ(LireParamConfigAdminWindowsEleve(EncoderParamConfigAdminWindows(p), c_), p);
+  // The maker's folder itself, as the start-up chain names it.
+  for (const QString& dossier : {R(u"/donnees/Orvane/"_qs), R(u"/donnees/Orvane"_qs), R(u"/donnees/Orvane/config/"_qs)}) {
+    p.DossierConfig = dossier;
+    EXPECT_NO_THROW(ValiderParamConfigAdminWindows(p, c_)) << dossier.toStdString();
+  }
   for (const QString& url : {u"http://+:80/"_qs, u"http://*:8080/a/b/"_qs, u"http://127.0.0.1:80/"_qs,
                             u"https://[::1]:443/x/"_qs, u"http://serveur.lycee.fr/"_qs}) {
     p.UrlAReserver = url;
@@ -198,7 +203,7 @@ TEST_F(ValidationParam, ParametresHostilesRefuses) {
       {"dossier remonte", [&](auto& p) { p.DossierConfig = R(u"/donnees/Orvane/config/../../x"_qs); }},
       {"dossier point", [&](auto& p) { p.DossierConfig = R(u"/donnees/Orvane/./config"_qs); }},
       {"dossier relatif", [&](auto& p) { p.DossierConfig = u"Orvane/config"_qs; }},
-      {"dossier racine meme", [&](auto& p) { p.DossierConfig = R(u"/donnees/Orvane"_qs); }},
+      {"dossier deux barres", [&](auto& p) { p.DossierConfig = R(u"/donnees/Orvane/config//"_qs); }},
       {"dossier voisin", [&](auto& p) { p.DossierConfig = R(u"/donnees/Orvane2/x"_qs); }},
       {"dossier hors racine", [&](auto& p) { p.DossierConfig = u"/etc"_qs; }},
       {"programme relatif", [&](auto& p) { p.ServiceWindows.Executable = u"bin/serveur"_qs; }},
@@ -209,7 +214,8 @@ TEST_F(ValidationParam, ParametresHostilesRefuses) {
       {"dossier modifiable", [&](auto& p) { p.ServiceWindows.Executable = R(u"/installation/partage/serveur"_qs); }},
       {"programme absent", [&](auto& p) { p.ServiceWindows.Executable = R(u"/installation/bin/absent"_qs); }},
       {"programme dossier", [&](auto& p) { p.ServiceWindows.Executable = R(u"/installation/bin"_qs); }},
-      {"guillemet commande", [](auto& p) { p.ServiceWindows.LigneDeCommande = u"-x \" -y"_qs; }},
+      {"guillemet seul commande", [](auto& p) { p.ServiceWindows.LigneDeCommande = u"-x \" -y"_qs; }},
+      {"controle commande", [](auto& p) { p.ServiceWindows.LigneDeCommande = u"-x\n-y"_qs; }},
       {"controle titre", [](auto& p) { p.Titre = u"a\nb"_qs; }},
       {"controle service", [](auto& p) { p.ServiceWindows.Titre = u"a\x1b[2Jb"_qs; }},
       {"guillemet nom", [](auto& p) { p.ServiceWindows.Identifiant = u"a\"b"_qs; }},
