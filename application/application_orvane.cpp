@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace orvane {
 
 TApplicationOrvane::TApplicationOrvane(IInformationApplication* identite, IContexteExecution* contexte,
@@ -80,7 +82,16 @@ void TApplicationOrvane::FinaliserEtSignaler() {
   }
 }
 
+namespace {
+std::atomic<TypeVerificationInitialisation> g_verificationInitialisation{nullptr};
+}
+
+TypeVerificationInitialisation InstallerVerificationInitialisation(TypeVerificationInitialisation verification) {
+  return g_verificationInitialisation.exchange(verification);
+}
+
 void TApplicationOrvane::Initialiser() {
+  if (const TypeVerificationInitialisation verification = g_verificationInitialisation.load()) verification();
   plateforme::NommerThreadCourant(QString::fromUtf16(kNomThreadPrincipal));
   IPtr<IInformationApplication> identite;
   if (TryGetExtension(identite)) {

@@ -32,6 +32,12 @@ namespace orvane {
 // The name of the main thread.
 inline constexpr char16_t kNomThreadPrincipal[] = u"Thread principal";
 
+// A check run first when an application object initialises; it raises to
+// stop start-up. A check installed later calls the one it replaces first.
+using TypeVerificationInitialisation = void (*)();
+// Installs the check (nullptr: none); returns the previous one. Thread-safe.
+TypeVerificationInitialisation InstallerVerificationInitialisation(TypeVerificationInitialisation verification);
+
 class TApplicationOrvane : public TObject {
  public:
   // The registry is the application-wide one, unless one is given (tests).

@@ -2,6 +2,7 @@
 // first argument, its application object run and destroyed. The exit code
 // is 0 after a run without error, 1 when a step failed (its message shown),
 // 2 for a mode this build does not have yet.
+#include "application/dictionnaire_traductions.h"
 #include "application/ecrans/application_import_certificat.h"
 #include "application/information_application.h"
 #include "application/lancement_config_admin_windows.h"
@@ -10,6 +11,7 @@
 #include "console/ecrans/application_config_admin_windows.h"
 #include "foundation/base/format.h"
 #include "foundation/base/textes_ressources.h"
+#include "foundation/services_application/hooks_traduction.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "programme/choix_mode.h"
 #include "programme/meta_infos_programme.h"
@@ -18,6 +20,11 @@
 #include <QTextStream>
 
 #include <cstdio>
+
+namespace orvane {
+// The catalogue of the program's texts, written at build time.
+const char* CatalogueTextesProgramme();
+}  // namespace orvane
 
 namespace {
 
@@ -34,6 +41,12 @@ constexpr int kCodeModeNonDisponible = 2;
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   using namespace orvane;
+  // Every text goes through the dictionary, which reads the language module
+  // named by the ".lng" file beside the program and the catalogue of texts.
+  TSingletonDictionnaireTraductions::SetCatalogueACharger(QString::fromLatin1(CatalogueTextesProgramme()));
+  THooksTraduction::Appliquer();
+  THooksTraduction::InstallerTraduction(&TraduireTexteRessource);
+  InstallerVerificationDictionnaire();
   // Option files override the compiled defaults before anything else runs.
   ChargerOptionsOrvane();
   // Every mode that talks to a server needs the classes it may send back.

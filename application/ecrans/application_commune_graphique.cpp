@@ -1,5 +1,6 @@
 #include "application/ecrans/application_commune_graphique.h"
 
+#include "application/ecrans/fiche_choix_langue.h"
 #include "application/gestion_globale_evenements.h"
 #include "application/options_orvane.h"
 #include "application/services_cadre_provisoires.h"
@@ -20,6 +21,7 @@ void TApplicationCommuneGraphique::Initialiser() {
                    IPtr<IPileGestionMessageSimple>(
                        Creer<TPileGestionMessageSimple>(CreerGestionMessageSimple().get())));
   TApplicationCommuneOrvane::Initialiser();
+  InstallerFicheChoixLangue();
   FGestionSkin = CreerGestionSkin(GetExtension<IGestionGlobaleEvenements>()->Gestionnaire());
   AjouterExtension(IGestionSkin::IID, FGestionSkin);
   InstallerCrochetsDiagnostic();

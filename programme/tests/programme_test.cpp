@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 namespace orvane {
 namespace {
 
@@ -102,15 +104,43 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
   }
 }
 
+// A copy of the program in a folder of its own, with the files beside it that are named.
+QString Copier(const test::TRacinesTemporaires& racines, const QStringList& voisins) {
+  const QString dossier = racines.SousDossier(u"programme"_qs);
+  const QString source = QFileInfo(kConsole).absolutePath();
+  EXPECT_TRUE(QFile::copy(kConsole, dossier + u"/AdminServeur"_qs));
+  for (const QString& voisin : voisins) EXPECT_TRUE(QFile::copy(source + u'/' + voisin, dossier + u'/' + voisin));
+  return dossier + u"/AdminServeur"_qs;
+}
+
 TEST(Programme, SansFichierDeDistributionLInstallationEstIncorrecte) {
   test::TRacinesTemporaires racines;
-  const QString copie = racines.SousDossier(u"programme"_qs) + u"/AdminServeur"_qs;
-  ASSERT_TRUE(QFile::copy(kConsole, copie));
+  const QString copie = Copier(racines, {u"AdminServeur.lng"_qs, u"AdminServeur_fr.module"_qs});
   const Resultat r = Lancer(copie, {}, racines);
   ASSERT_TRUE(r.fini);
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.sortie.isEmpty()) << qPrintable(r.sortie);
   EXPECT_TRUE(r.erreurs.contains(u"Installation incorrecte."_qs)) << qPrintable(r.erreurs);
+}
+
+TEST(Programme, SansModuleDeLangueLInstallationEstIncorrecte) {
+  struct Cas {
+    const char* nom;
+    QStringList voisins;
+  };
+  const std::vector<Cas> cas = {
+      {"sans fichier .lng", {u"AdminServeur.distrib"_qs, u"AdminServeur_fr.module"_qs}},
+      {"sans module", {u"AdminServeur.distrib"_qs, u"AdminServeur.lng"_qs}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    test::TRacinesTemporaires racines;
+    const Resultat r = Lancer(Copier(racines, c.voisins), {}, racines);
+    ASSERT_TRUE(r.fini);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.erreurs.contains(u"Installation incorrecte : impossible de charger le module de ressources."_qs))
+        << qPrintable(r.erreurs);
+  }
 }
 
 }  // namespace

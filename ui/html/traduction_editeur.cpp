@@ -1,0 +1,107 @@
+#include "ui/html/traduction_editeur.h"
+
+#include "application/changement_de_langue.h"
+#include "foundation/text/flux_texte.h"
+#include "serialisation/xml/utilitaire_json.h"
+#include "ui/html/visionneuse_html.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+constexpr int kHauteurMax96Dpi = 768;
+constexpr int32_t kTailleMaxTitre = 10000;
+
+int Echelle(int valeur, int dpi) { return static_cast<int>(std::lround(valeur * static_cast<double>(dpi) / 96.0)); }
+
+}  // namespace
+
+TypeDescriptionTraduction LireDescriptionTraduction(const QString& texte) {
+  TypeDescriptionTraduction d;
+  const std::unique_ptr<TJSONObject> json = TJSONUtilitaire::Parse(texte);
+  if (!json) return d;
+  TJSONUtilitaire::GetStringBrute(json.get(), u"html"_qs, d.Html);
+  TJSONUtilitaire::GetString(json.get(), u"titre"_qs, d.Titre, kTailleMaxTitre);
+  TJSONUtilitaire::GetInteger(json.get(), u"type"_qs, d.Type);
+  TJSONUtilitaire::GetInteger(json.get(), u"width"_qs, d.Largeur);
+  TJSONUtilitaire::GetInteger(json.get(), u"height"_qs, d.Hauteur);
+  QString boutons;
+  if (TJSONUtilitaire::GetVariable(json.get(), u"boutons"_qs, TypeHttpVariable::TypeHttpSetOf_MrFiche, boutons)) {
+    bool ok = false;
+    const qulonglong valeur = boutons.trimmed().toULongLong(&ok);
+    d.Boutons = ok && valeur <= 0xFFFFFFFFull ? static_cast<uint32_t>(valeur) : 0;
+  }
+  return d;
+}
+
+QSize TailleContenuTraduction(int largeurMiseEnPage, qreal hauteurDocument, int dpi, int largeurBarreDefilement) {
+  const int hauteur = std::min(static_cast<int>(std::ceil(hauteurDocument)), Echelle(kHauteurMax96Dpi, dpi));
+  return QSize(largeurMiseEnPage + largeurBarreDefilement, hauteur);
+}
+
+TOvTraductionEditeur::TOvTraductionEditeur(QWidget* parent) : QWidget(parent) {}
+
+TOvTraductionEditeur::~TOvTraductionEditeur() {
+  // The viewer belongs to the dialog once built; otherwise to this panel.
+  delete FDialogue.data();
+}
+
+void TOvTraductionEditeur::ChargerRessource(const QString& nomRessource) {
+  FNomRessource = nomRessource;
+  const std::shared_ptr<const plateforme::TypeModuleRessources> module = ModuleDeRessourcesAttache();
+  const QByteArray* donnees = module ? module->ChercherToutesLangues(plateforme::kTypeHtml, nomRessource) : nullptr;
+  if (!donnees) throw EResNotFound(SRessourceIntrouvable, {nomRessource});
+  QByteArray copie = *donnees;
+  QBuffer flux(&copie);
+  flux.open(QIODevice::ReadOnly);
+  ChargerDescription(flux);
+}
+
+void TOvTraductionEditeur::ChargerDescription(QIODevice& flux) {
+  QString texte;
+  const TEncodage* detecte = nullptr;
+  LireTexteFlux(flux, texte, TEncodage::UTF8(), detecte);
+  if (texte.isEmpty()) return;
+  FDescription = LireDescriptionTraduction(texte);
+  FGenre = static_cast<uint8_t>(FDescription.Type);
+
+  delete FDialogue.data();
+  delete FVisionneuse.data();
+  FVisionneuse = new TOvHTMLViewer(this);
+  FVisionneuse->SetEspacementLignes(lsTiny);
+  FVisionneuse->SetTexteHTML(FDescription.Html);
+  const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  const int largeur = Echelle(FDescription.Largeur, dpi);
+  const QSizeF document = FVisionneuse->TailleDocument(largeur);
+  if (FDescription.Type < tdtBoiteDeDialogueGenerale || FDescription.Type > tdtFiche) return;
+
+  auto* dialogue = new QDialog(QApplication::activeWindow());
+  FDialogue = dialogue;
+  if (FDescription.Type == tdtBoiteDeDialogueGenerale || FDescription.Type == tdtFiche)
+    dialogue->setWindowTitle(FDescription.Titre);
+  auto* colonne = new QVBoxLayout(dialogue);
+  FVisionneuse->setParent(dialogue);
+  colonne->addWidget(FVisionneuse);
+  auto* boutons = new QDialogButtonBox(FDescription.Type == tdtConfirmation
+                                           ? QDialogButtonBox::Yes | QDialogButtonBox::No
+                                           : QDialogButtonBox::Ok,
+                                       dialogue);
+  QObject::connect(boutons, &QDialogButtonBox::accepted, dialogue, &QDialog::accept);
+  QObject::connect(boutons, &QDialogButtonBox::rejected, dialogue, &QDialog::reject);
+  colonne->addWidget(boutons);
+  const int barre = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  FVisionneuse->setFixedSize(TailleContenuTraduction(largeur, document.height(), dpi, barre));
+}
+
+}  // namespace orvane

@@ -1,0 +1,36 @@
+// The HTML viewer: a read-only text view that shows an HTML document set
+// from a string, takes its parent's colour, and loads nothing from outside
+// (no image, style sheet or link is fetched; links are not followed). It
+// computes the size its document needs for a given width.
+//
+//   TOvHTMLViewer viewer(parent);
+//   viewer.SetTexteHTML(html);
+//   const QSizeF taille = viewer.TailleDocument(500);
+//
+// Main thread only.
+#pragma once
+
+#include <QSizeF>
+#include <QTextBrowser>
+
+namespace orvane {
+
+// The line spacing of the document.
+enum TypeEspacementLignes { lsNormal, lsTiny };
+
+class TOvHTMLViewer : public QTextBrowser {
+ public:
+  explicit TOvHTMLViewer(QWidget* parent = nullptr);
+
+  void SetEspacementLignes(TypeEspacementLignes espacement);
+  void SetTexteHTML(const QString& html);
+  // The width and height the document takes laid out for that width.
+  QSizeF TailleDocument(qreal largeur);
+  // Every outside resource answers nothing.
+  QVariant loadResource(int type, const QUrl& nom) override;
+
+ private:
+  TypeEspacementLignes FEspacement = lsNormal;
+};
+
+}  // namespace orvane
