@@ -82,9 +82,8 @@ QString LireLitteral(const QString& catalogue, qsizetype debut, qsizetype& suite
       uint32_t code = 0;
       bool hexa = barre + 6 <= catalogue.size();
       for (qsizetype i = 0; hexa && i < 4; ++i) {
-        uint8_t chiffre = 0;
-        hexa = ChiffreHexa(catalogue.at(barre + 2 + i), chiffre);
-        code = code << 4 | chiffre;
+        const int chiffre = QStringView(catalogue).mid(barre + 2 + i, 1).toInt(&hexa, 16);
+        code = code << 4 | static_cast<uint32_t>(chiffre);
       }
       if (hexa) {
         texte += QChar(static_cast<char16_t>(code));

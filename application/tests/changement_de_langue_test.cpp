@@ -151,7 +151,7 @@ TEST_F(ChangementDeLangueTest, LangueDeDemarrageEtDescriptions) {
   Parametres({u"-Locale"_qs, u"2060"_qs});
   EXPECT_EQ(TChangementDeLangue(ParametresChangement()).LangueDemarrage(), 2060);
   Parametres({u"-Locale"_qs, u"français"_qs});
-  EXPECT_THROW(TChangementDeLangue(ParametresChangement()), Exception);
+  EXPECT_THROW(TChangementDeLangue{ParametresChangement()}, Exception);
 }
 
 TEST_F(ChangementDeLangueTest, VerificationDeVersion) {
@@ -216,7 +216,9 @@ TEST_F(ChangementDeLangueTest, MiseAJourDuModule) {
     TChangementDeLangue changement(ParametresChangement(recuperateur.get()));
     EXPECT_EQ(changement.MettreAJour(c.base), c.aJour);
     EXPECT_EQ(Lire(u"fr.module"_qs), c.attendu);
-    if (!c.base.startsWith(u"https://maj"_qs)) EXPECT_TRUE(recuperateur->demandes.isEmpty());
+    if (!c.base.startsWith(u"https://maj"_qs)) {
+      EXPECT_TRUE(recuperateur->demandes.isEmpty());
+    }
   }
 }
 

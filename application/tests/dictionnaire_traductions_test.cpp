@@ -197,7 +197,9 @@ TEST(DictionnaireTraductions, CleEnDoublonArreteLaCreation) {
       Dictionnaire(module, catalogues);
       FAIL();
     } catch (const Exception& e) {
-      EXPECT_TRUE(e.Message().startsWith(u"La clé de traduction u_"_qs)) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().startsWith(u"La clé de traduction "_qs)) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(u"u_a"_qs, Qt::CaseInsensitive) ||
+                  e.Message().contains(u"u_sbonjour"_qs, Qt::CaseInsensitive));
       EXPECT_TRUE(e.Message().endsWith(u" est en doublon."_qs));
     }
   }

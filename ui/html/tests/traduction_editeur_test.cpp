@@ -1,5 +1,6 @@
 #include "ui/html/traduction_editeur.h"
 
+#include "foundation/text/flux_texte.h"
 #include "ui/html/visionneuse_html.h"
 
 #include <QBuffer>
