@@ -1,6 +1,6 @@
 #include "application/application_orvane.h"
 
-#include "application/dossier_special.h"
+#include "application/dossiers_donnees.h"
 #include "application/gestion_globale_evenements.h"
 #include "application/gestion_icu.h"
 #include "application/persistance_parametres_applicatif.h"

@@ -28,7 +28,7 @@
 // Stores belong to the main thread; the watcher's thread only flags changes.
 #pragma once
 
-#include "application/dossier_special.h"
+#include "application/dossiers_donnees.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/service_dossiers.h"

@@ -1,5 +1,5 @@
 #include "application/application_orvane.h"
-#include "application/dossier_special.h"
+#include "application/dossiers_donnees.h"
 
 #include "application/gestion_globale_evenements.h"
 #include "contrats/evenements_application_contrat.h"

@@ -1,4 +1,4 @@
-#include "application/dossier_special.h"
+#include "application/dossiers_donnees.h"
 
 #include "foundation/systeme/chemins.h"
 #include "foundation/systeme/dossier_bin.h"
