@@ -25,4 +25,15 @@ class IIntermediaire : public virtual IInterface {
                                   int32_t autorisations, const QByteArray& corps) = 0;
 };
 
+// The intermediary of a communication service: the interlocutor hands it
+// the data and signals meant for the relay itself.
+class IIntermediaireCommunication : public virtual IIntermediaire {
+ public:
+  OV_INTERFACE(IIntermediaireCommunication, IIntermediaire, "{B22D36F3-1B50-43D7-8075-E1F8BF3E3F56}")
+  // Builds the connection cipher from the secret; an empty secret removes it.
+  virtual void DefinirCleChiffrement(const QByteArray& secret) = 0;
+  // The relay's signal; an intermediary may do nothing with it.
+  virtual void SignalerIntermediaire() = 0;
+};
+
 }  // namespace orvane
