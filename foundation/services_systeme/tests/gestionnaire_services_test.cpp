@@ -8,6 +8,7 @@
 #include "platform/table_services.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/services_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -25,26 +26,8 @@ using TSCM = TServiceControlManager;
 
 class ServicesWindows : public testing::Test {
  protected:
-  void TearDown() override {
-    // Every server started here ends before the roots go: deleted first, so
-    // that no failure action restarts it, then ended.
-    plateforme::TypeTableServices* table = nullptr;
-    if (!plateforme::OuvrirTableServices(true, table)) return;
-    std::vector<plateforme::TypeEntreeService> services;
-    plateforme::ListerServices(table, services);
-    for (const plateforme::TypeEntreeService& s : services) {
-      plateforme::SupprimerService(table, s.nom);
-      int32_t pid = 0;
-      uint64_t debut = 0;
-      int h = -1;
-      if (plateforme::LireProcessusService(table, s.nom, pid, debut) && plateforme::OuvrirProcessus(pid, debut, h)) {
-        plateforme::TerminerProcessus(h);
-        close(h);
-      }
-    }
-    plateforme::FermerTableServices(table);
-    EXPECT_TRUE(test::AttendreQue([] { return plateforme::ServicesSurveilles() == 0; }));
-  }
+  // Every server started here ends before the roots go.
+  void TearDown() override { test::TerminerServicesEssai(); }
 
   // A service of the maker running the auxiliary program with the arguments.
   bool Installer(const QString& nom, const QString& titre, const QString& arguments) {
