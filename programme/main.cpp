@@ -4,6 +4,7 @@
 // 2 for a mode this build does not have yet.
 #include "application/dictionnaire_traductions.h"
 #include "application/ecrans/application_import_certificat.h"
+#include "application/ecrans/fiches_config_admin_windows.h"
 #include "application/information_application.h"
 #include "application/lancement_config_admin_windows.h"
 #include "application/options_orvane.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
   }
   // The start-up chain's rights question runs the configuration mode elevated.
   InstallerLanceurConfigAdminWindows(LancerConfigAdminWindowsEleve);
+  // Run here (as root, or when the elevation is refused), the configuration opens in a dialog of the console.
+  InstallerOuvertureLocaleConfigAdminWindows(TFicheConfigAdminWindowsSkinnee::Ouvrir);
   {
     TApplicationAdminServeur console(identite.get(), kPortsInterdits);
     console.Execute();

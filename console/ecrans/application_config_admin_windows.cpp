@@ -59,19 +59,19 @@ void TApplicationConfigAdminWindows::Finaliser() {
 
 void TApplicationConfigAdminWindows::Demarrer() {
   TApplicationOrvaneVcl::Demarrer();
-  Terminer();
-  FConfig = std::make_unique<TConfigAdminWindows>(EstAdministrateur(), DonnerDroits());
-  FConfig->AppliquerParametres(FParam);
-  if (const std::optional<TypeMessageDiffere> message = FConfig->PrendreMessageDiffere()) {
-    if (message->Genre == kMessageInformation)
-      AfficherInformation(message->Texte, FParam.Titre, &Dictionnaire());
-    else
-      AfficherMessage(message->Texte, &Dictionnaire());
+  FFicheConfig = std::make_unique<TFicheConfigAdminWindows>(EstAdministrateur(), DonnerDroits(), &Dictionnaire(),
+                                                             [this] { Terminer(); });
+  if (FFicheConfig->AppliquerParametres(FParam, GetExtension<IAttente>().get(), {})) {
+    FFicheConfig->show();
+    return;
   }
+  // Nothing to show: the message that the window posted is shown, then the mode ends.
+  QCoreApplication::processEvents();
+  Terminer();
 }
 
 void TApplicationConfigAdminWindows::Arreter() {
-  FConfig.reset();
+  FFicheConfig.reset();
   TApplicationOrvaneVcl::Arreter();
 }
 

@@ -1,8 +1,10 @@
 // The system-configuration mode: the program started with
 // CONFIG_ADMIN_WINDOWS and a parameter text (usually through the elevation
 // program, by LancerConfigAdminWindowsEleve) reads and checks the text,
-// journals the request with the user who asked for it, carries out the
-// work and shows its message, then ends.
+// journals the request with the user who asked for it, and opens its window
+// (TFicheConfigAdminWindows), which carries out the work and shows its
+// message; closing the window ends the mode. A window with no tab to show is
+// never shown: its message is, and the mode ends.
 //
 //   TApplicationConfigAdminWindows mode(identite, TLigneDeCommande::ParamStr(2));
 //   mode.Execute();
@@ -13,6 +15,7 @@
 
 #include "application/application_orvane_vcl.h"
 #include "application/config_admin_windows.h"
+#include "application/ecrans/fiches_config_admin_windows.h"
 #include "application/gestion_skin.h"
 #include "application/message_simple.h"
 #include "application/param_config_admin_windows.h"
@@ -33,13 +36,16 @@ class TApplicationConfigAdminWindows : public TApplicationOrvaneVcl {
   ~TApplicationConfigAdminWindows() override;
 
   const TypeParamConfigAdminWindows& Param() const { return FParam; }
+  // The window while the mode runs.
+  TFicheConfigAdminWindows* FicheConfig() const { return FFicheConfig.get(); }
 
  protected:
   // The parent's, then the skin manager and the message stack, then the
   // parameters (a refused text ends the initialisation), then the journal.
   void Initialiser() override;
   void Finaliser() override;
-  // Applies the parameters, shows the pending message and ends the loop.
+  // Creates the window and applies the parameters: shows it, or, with
+  // nothing to show, lets its message be shown and ends the loop.
   void Demarrer() override;
   void Arreter() override;
 
@@ -56,7 +62,7 @@ class TApplicationConfigAdminWindows : public TApplicationOrvaneVcl {
 
   QString FParamStr;
   TypeParamConfigAdminWindows FParam;
-  std::unique_ptr<TConfigAdminWindows> FConfig;
+  std::unique_ptr<TFicheConfigAdminWindows> FFicheConfig;
   IPtr<IGestionSkin> FGestionSkin;
 };
 
