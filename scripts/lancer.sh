@@ -13,6 +13,26 @@ construction="$racine/build"
 cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOV_TESTS=OFF -DOV_BENCH=OFF >/dev/null
 cmake --build "$construction" -j "${OV_JOBS:-$(nproc)}" --target AdminServeur
+programme="$construction/programme/AdminServeur"
+
+# The elevation program's rule for the configuration mode (CONFIG_ADMIN_WINDOWS):
+# it names this program and lets its window show. Installed where polkit
+# reads its actions, as root or through sudo: without it pkexec would start
+# the mode away from the user's display.
+actions=/usr/share/polkit-1/actions
+politique="$actions/fr.orvane.adminserveur.policy"
+if [ -d "$actions" ] && [[ "$programme" != *[\&\<\>\|\"]* ]]; then
+  contenu="$(sed "s|@PROGRAMME@|$programme|" "$racine/scripts/fr.orvane.adminserveur.policy.in")"
+  if [ "$(cat "$politique" 2>/dev/null || true)" != "$contenu" ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+      printf '%s\n' "$contenu" >"$politique"
+    elif command -v sudo >/dev/null 2>&1; then
+      printf '%s\n' "$contenu" | sudo tee "$politique" >/dev/null || true
+    else
+      echo "Règle d'élévation non installée ($politique) : ni root ni sudo." >&2
+    fi
+  fi
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
@@ -28,4 +48,4 @@ if [ "$(id -u)" -ne 0 ] && ! id -nG | tr ' ' '\n' | grep -qx "$groupe"; then
   export OV_DONNEES_MACHINE="$donnees"
   export OV_EXECUTION_MACHINE="$execution"
 fi
-exec "$construction/programme/AdminServeur" "$@"
+exec "$programme" "$@"
