@@ -322,7 +322,9 @@ TEST_F(LiaisonsConfigAdminWindows, CreationParHoteEtParDefaut) {
   EXPECT_EQ(config->Liaisons()[1].StrHote, u"Hôte par défaut pour IP v4"_qs);
   EXPECT_EQ(config->TexteGlisserLiaison(1), u"Hôte par défaut pour IP v4:8443 ↔ serveur.exemple"_qs);
   // The key stays its owner's alone.
-  for (const QFile::Permissions droits : DroitsCles())
+  const std::vector<QFile::Permissions> cles = DroitsCles();
+  ASSERT_FALSE(cles.empty());
+  for (const QFile::Permissions droits : cles)
     EXPECT_FALSE(droits & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 
   messages_->Messages.clear();

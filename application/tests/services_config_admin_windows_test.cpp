@@ -134,14 +134,25 @@ TEST_F(ServicesConfigAdminWindows, EchecsDeDemarrageEtArretALaPremiere) {
        u"0||Le nombre maximum d'instances de cette application est atteint sur ce poste"_qs},
       {"meme ligne", u"-echec-demarrage 1002"_qs, u"0||Impossible de lancer 2 serveurs avec la même ligne de commande."_qs},
       {"autre code", u"-echec-demarrage 7"_qs, u"0||L'opération sur le service Orvane - S n'a pas pu être effectuée !"_qs},
+      {"en attente", u"-bloque 0"_qs,
+       u"0||L'opération sur le service Orvane - S tarde à être effectuée.\r\nPeut-être s'agit-il d'un message "
+       "bloquant sur le service dans l'attente d'une réponse ?"_qs},
   };
+  int numero = 0;
   for (const Cas& c : cas) {
     messages_->Messages.clear();
-    ASSERT_TRUE(Installer(u"OvS"_qs, u"S"_qs, c.arguments)) << c.nom;
-    EXPECT_FALSE(services_.ChangerEtatServiceParIdentifiant(u"OvS"_qs, 4)) << c.nom;
+    const QString nom = u"OvS"_qs + QString::number(++numero);
+    ASSERT_TRUE(Installer(nom, u"S"_qs, c.arguments)) << c.nom;
+    EXPECT_FALSE(services_.ChangerEtatServiceParIdentifiant(nom, 4)) << c.nom;
     EXPECT_EQ(messages_->Messages, QStringList{c.message}) << c.nom;
-    TSCM::DesinstallerServiceNT(u"OvS"_qs);
   }
+  // A stop that the manager refuses (the last one is still start pending): its text follows.
+  messages_->Messages.clear();
+  EXPECT_FALSE(services_.ChangerEtatServiceParIdentifiant(u"OvS5"_qs, 1));
+  ASSERT_EQ(messages_->Messages.size(), 1);
+  EXPECT_TRUE(messages_->Messages[0].startsWith(
+      u"0||L'opération sur le service Orvane - S n'a pas pu être effectuée !\r\nErreur interne (ControlService, "_qs))
+      << messages_->Messages[0].toStdString();
 
   // Several to start: the first failure stops the rest.
   ASSERT_TRUE(Installer(u"Ov1"_qs, u"1"_qs, u"-echec-demarrage 7"_qs));
