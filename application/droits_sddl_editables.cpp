@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace orvane {
@@ -51,15 +52,23 @@ QString Jeton(uint32_t masque) {
   }
 }
 
+bool EstNumerique(const QString& jeton) { return !jeton.isEmpty() && jeton[0].isDigit(); }
+
 // The tokens of a rights field: a number whole, else two letters each.
 std::vector<QString> Jetons(const QString& droits) {
   std::vector<QString> jetons;
-  if (droits.startsWith(u"0x"_qs, Qt::CaseInsensitive) || (!droits.isEmpty() && droits[0].isDigit())) {
+  if (EstNumerique(droits)) {
     jetons.push_back(droits);
     return jetons;
   }
   for (qsizetype i = 0; i < droits.size(); i += 2) jetons.push_back(droits.mid(i, 2));
   return jetons;
+}
+
+// The value of a rights field written as a number; none when it is not one.
+std::optional<uint32_t> ValeurNumerique(const std::vector<QString>& jetons) {
+  if (jetons.size() != 1 || !EstNumerique(jetons.front())) return std::nullopt;
+  return jetons.front().toUInt(nullptr, 0);
 }
 
 }  // namespace
@@ -110,12 +119,22 @@ QString TDroitsSddlEditables::Ecrire() const {
 bool TDroitsSddlEditables::Accorde(size_t entree, size_t droit) const {
   if (entree >= FEntrees.size() || droit >= FOfferts.size()) return false;
   const std::vector<QString>& jetons = FEntrees[entree].Droits;
-  return std::find(jetons.begin(), jetons.end(), Jeton(FOfferts[droit].Masque)) != jetons.end();
+  const uint32_t masque = FOfferts[droit].Masque;
+  if (const std::optional<uint32_t> valeur = ValeurNumerique(jetons)) return (*valeur & masque) == masque;
+  return std::find(jetons.begin(), jetons.end(), Jeton(masque)) != jetons.end();
 }
 
 void TDroitsSddlEditables::Accorder(size_t entree, size_t droit, bool accorde) {
   if (entree >= FEntrees.size() || droit >= FOfferts.size()) return;
   std::vector<QString>& jetons = FEntrees[entree].Droits;
+  // Rights written as a number stay a number, which letters cannot follow.
+  if (const std::optional<uint32_t> numerique = ValeurNumerique(jetons)) {
+    const uint32_t masque = FOfferts[droit].Masque;
+    const uint32_t valeur = accorde ? *numerique | masque : *numerique & ~masque;
+    jetons.clear();
+    if (valeur != 0) jetons.push_back(u"0x"_qs + QString::number(valeur, 16).toUpper());
+    return;
+  }
   std::vector<bool> offerts(FOfferts.size());
   for (size_t i = 0; i < FOfferts.size(); ++i) offerts[i] = i == droit ? accorde : Accorde(entree, i);
   // The offered rights first, in the order offered, then the others as they were.

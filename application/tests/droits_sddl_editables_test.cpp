@@ -55,6 +55,14 @@ TEST(DroitsSddlEditables, EditionDesDroitsOfferts) {
   d.Accorder(2, 1, true);
   d.SupprimerEntree(1);
   EXPECT_EQ(d.Ecrire(), u"D:AR(D;;GXGWGR;;;BU)(A;;GW;;;BA)"_qs);
+
+  // Rights written as a number stay one.
+  ASSERT_TRUE(d.Lire(u"D:(A;;0x20000001;;;BU)"_qs));
+  EXPECT_TRUE(d.Accorde(0, 0));
+  d.Accorder(0, 1, true);
+  d.Accorder(0, 0, false);
+  EXPECT_EQ(d.Ecrire(), u"D:(A;;0x40000001;;;BU)"_qs);
+  EXPECT_TRUE(d.Lire(d.Ecrire()));
 }
 
 }  // namespace
