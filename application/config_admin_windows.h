@@ -42,11 +42,11 @@ OV_TEXTE_RESSOURCE(SEchecModificationDroitsDossier,
                    "Échec de la modification des droits sur le dossier \"%0:s\" (0x%1:.8x) : %2:s");
 OV_TEXTE_RESSOURCE(SDroitsDossierModifies, "Les droits sur le dossier \"%0:s\" ont été modifiés avec succès");
 OV_TEXTE_RESSOURCE(SAdministrateurPourModifierConsultation,
-                   "Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les "
+                   "Il faut être administrateur pour modifier ces paramètres, vous ne pourrez que les "
                    "consulter.");
-OV_TEXTE_RESSOURCE(SAdministrateurPourModifier, "Il faut être administrateur Windows pour modifier ces paramètres.");
+OV_TEXTE_RESSOURCE(SAdministrateurPourModifier, "Il faut être administrateur pour modifier ces paramètres.");
 OV_TEXTE_RESSOURCE(SAdministrateurPourModifierReservations,
-                   "Il faut être administrateur Windows pour modifier les réservations d'URL.");
+                   "Il faut être administrateur pour modifier les réservations d'URL.");
 OV_TEXTE_RESSOURCE(SConfigServeurHttpIndisponible,
                    "Le service de configuration du serveur HTTP n'est pas disponible sur ce système.");
 OV_TEXTE_RESSOURCE(SAucunProtocoleIp, "Aucun des deux protocoles IP V4 et IP V6 n'est activé sur ce poste");

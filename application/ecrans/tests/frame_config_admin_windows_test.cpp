@@ -67,7 +67,7 @@ TEST_F(FrameConfigAdminWindows, OngletsEtDroitsSelonLAdministrateur) {
     QStringList messages;
   };
   const QString consultation =
-      u"0||Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les consulter."_qs;
+      u"0||Il faut être administrateur pour modifier ces paramètres, vous ne pourrez que les consulter."_qs;
   const std::vector<Cas> cas = {
       {"administrateur", true, kAffichagesTous, true, true, 1, {}},
       {"utilisateur", false, kAffichagesTous, true, true, 0, {consultation}},
