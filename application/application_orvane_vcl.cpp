@@ -55,7 +55,7 @@ void TApplicationOrvaneVcl::Initialiser() {
     application->installEventFilter(FFiltre.get());
     QObject::connect(application, &QCoreApplication::aboutToQuit, FFiltre.get(), [this] { SurQuitter(); });
   }
-  AjouterExtension(IAttente::IID, IPtr<IAttente>(Creer<TAttenteApplicationSansFenetre>()));
+  AjouterExtension(IAttente::IID, CreerAttente());
 }
 
 void TApplicationOrvaneVcl::Finaliser() {
@@ -63,6 +63,8 @@ void TApplicationOrvaneVcl::Finaliser() {
   FFiltre.reset();
   TApplicationOrvane::Finaliser();
 }
+
+IPtr<IAttente> TApplicationOrvaneVcl::CreerAttente() { return Creer<TAttenteApplicationSansFenetre>(); }
 
 void TApplicationOrvaneVcl::AdapterFormatDateCourt() {
   // The rule reads the regional format, not the one it set before.

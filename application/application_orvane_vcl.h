@@ -17,6 +17,7 @@
 #pragma once
 
 #include "application/application_orvane.h"
+#include "foundation/systeme/attente.h"
 
 #include <QObject>
 #include <QString>
@@ -63,6 +64,9 @@ class TApplicationOrvaneVcl : public TApplicationOrvane {
   virtual void Arreter();
   // Called once when the loop takes the quit request.
   virtual void SurQuitter() {}
+  // The wait service registered under IAttente: the one of programs without
+  // windows here; graphical programs give theirs.
+  virtual IPtr<IAttente> CreerAttente();
 
  private:
   class TFiltreMessages;

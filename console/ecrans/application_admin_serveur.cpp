@@ -2,6 +2,7 @@
 
 #include "console/admin_serveur_journal_evenement.h"
 #include "ui/drawing/police_icones.h"
+#include "ui/forms/attente_application_vcl.h"
 #include "ui/forms/gestion_message_simple_skin.h"
 #include "ui/forms/gestion_skin.h"
 
@@ -21,6 +22,8 @@ void TApplicationAdminServeur::Demarrer() {
   QTextStream(stdout) << SConsoleDemarree.Charger() << Qt::endl;
   Terminer();
 }
+
+IPtr<IAttente> TApplicationAdminServeur::CreerAttente() { return Creer<TAttenteApplicationVcl>(); }
 
 bool TApplicationAdminServeur::ChargerPoliceIcones() { return orvane::ChargerPoliceIcones(); }
 

@@ -31,6 +31,7 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
  protected:
   void Demarrer() override;
 
+  IPtr<IAttente> CreerAttente() override;
   bool ChargerPoliceIcones() override;
   IPtr<IGestionMessageSimple> CreerGestionMessageSimple() override;
   IPtr<IGestionSkin> CreerGestionSkin(TGestionnaireInvocateursMultiples* gestionnaire) override;

@@ -1,0 +1,93 @@
+// The dialog boxes that show a content control given by the caller (a
+// viewer, a small form): a general box with a title and a set of buttons, an
+// information box (OK), a confirmation box (a set of buttons) and an
+// information sheet (a title and OK). Each can be sized to its content and
+// shown modally; the pressed button gives the modal result.
+//
+//   auto* vue = new TOvHTMLViewer(...);
+//   TOvBoiteDeDialogueGenerale boite(FicheParentePourDialogue(), kBoutonFermer, titre, vue);
+//   boite.DimensionnerContenu(QSize(600, 400));
+//   boite.ExecuterModal();
+//
+// The box takes ownership of the content control. Main thread only.
+#pragma once
+
+#include "foundation/base/textes_ressources.h"
+#include "ui/forms/fiche_skin.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+class QAbstractButton;
+class QDialogButtonBox;
+class QLabel;
+class QPushButton;
+
+namespace orvane {
+
+// The common button texts.
+OV_TEXTE_RESSOURCE(SBoutonValider, "&Valider");
+OV_TEXTE_RESSOURCE(SBoutonAnnuler, "&Annuler");
+OV_TEXTE_RESSOURCE(SBoutonFermer, "Fermer");
+OV_TEXTE_RESSOURCE(SBoutonOui, "&Oui");
+OV_TEXTE_RESSOURCE(SBoutonNon, "&Non");
+OV_TEXTE_RESSOURCE(SBoutonOk, "OK");
+
+// The buttons of a box, as bits of a 32-bit set.
+enum TypeBoutonDialogue : uint32_t {
+  kBoutonOui = 1u << 0,
+  kBoutonNon = 1u << 1,
+  kBoutonOk = 1u << 2,
+  kBoutonAnnuler = 1u << 3,
+  kBoutonFermer = 1u << 10,
+};
+using TypeBoutonsDialogue = uint32_t;
+
+// The modal result that each button gives: OK 1, Annuler 2, Oui 6, Non 7,
+// Fermer 2 (the box is closed without a choice).
+int32_t ResultatBoutonDialogue(TypeBoutonDialogue bouton);
+
+// The general box: the title above the content, the buttons of the set below.
+class TOvBoiteDeDialogueGenerale : public TOvSkinForm {
+ public:
+  TOvBoiteDeDialogueGenerale(QWidget* proprietaire, TypeBoutonsDialogue boutons, const QString& titre,
+                             QWidget* contenu);
+
+  // Gives the content that size; the box follows.
+  void DimensionnerContenu(const QSize& taille);
+  QWidget* Contenu() const { return FContenu; }
+  // The button of that kind; null when the set has none.
+  QPushButton* Bouton(TypeBoutonDialogue bouton) const;
+
+ private:
+  QWidget* FContenu;
+  QLabel* FTitre = nullptr;
+  std::vector<std::pair<TypeBoutonDialogue, QPushButton*>> FBoutons;
+};
+
+// An information box: the content and OK.
+class TOvInformation : public TOvBoiteDeDialogueGenerale {
+ public:
+  TOvInformation(QWidget* proprietaire, QWidget* contenu);
+};
+
+// A confirmation box: the content and the buttons of the set (yes and no
+// when the set is empty).
+class TOvConfirmation : public TOvBoiteDeDialogueGenerale {
+ public:
+  TOvConfirmation(QWidget* proprietaire, TypeBoutonsDialogue boutons, QWidget* contenu);
+};
+
+// An information sheet: a title, the content and OK.
+class TOvMrFiche : public TOvBoiteDeDialogueGenerale {
+ public:
+  TOvMrFiche(QWidget* proprietaire, const QString& titre, QWidget* contenu);
+};
+
+// Gives the buttons one common width, the widest one's.
+void AlignerGroupeBoutons(std::initializer_list<QAbstractButton*> boutons);
+
+}  // namespace orvane
