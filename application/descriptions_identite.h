@@ -1,5 +1,6 @@
 // The type descriptions of the identity's enumerations, for the option
-// records that hold sets of products and of distribution countries.
+// records that hold sets of products and of distribution countries, and
+// for the texts that name them (discovery answers).
 #pragma once
 
 #include "foundation/services_application/information_application.h"
@@ -11,3 +12,8 @@ OV_DECRIRE_ENUMERATION(orvane::TypeProduitOrvane, "TypeProduitOrvane", "POV_NONA
                        "POV_CONNECTEURSAVBASECLIENT", "POV_ANONYMISATEUR", "POV_INSTALLATEUROV", "POV_CONSOLEHEBVELMO")
 OV_DECRIRE_ENUMERATION(orvane::TypePaysDistribution, "TypePaysDistribution", "FRANCE", "ITALIE", "BELGIQUE", "SUISSE",
                        "PAYSBAS", "ALLEMAGNE", "ANGLETERRE", "MAROC", "CANADA", "USA")
+OV_DECRIRE_ENUMERATION(orvane::TypeGenreApplicationOrvane, "TypeGenreApplicationOrvane", "GAI_Monoposte", "GAI_Client",
+                       "GAI_ServeurDonnees", "GAI_Relais", "GAI_ServeurHttp", "GAI_Controleur", "GAI_ServiceWeb",
+                       "GAI_AdminServeurDonnees", "GAI_AdminRelais", "GAI_AdminServeurHttp", "GAI_AdminControleur",
+                       "GAI_AdminServiceWeb", "GAI_Dalvet", "GAI_Indefini", "GAI_Surveillant",
+                       "GAI_AdminClientEchangeData", "GAI_ClientEchangeData")
