@@ -44,6 +44,7 @@ set(OV_COUCHES
   ui/html
   ui/lists
   ui/selection
+  communication/ecrans
   console
   console/ecrans
   pages
