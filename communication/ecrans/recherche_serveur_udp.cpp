@@ -222,9 +222,9 @@ int32_t TRechercheServeurUDP::LigneDeAdresse(const plateforme::AdresseSocket& ad
   return -1;
 }
 
-TypeCelluleServeurUDP TRechercheServeurUDP::Cellule(int32_t ligne, int32_t colonne) const {
+TypeCelluleListe TRechercheServeurUDP::Cellule(int32_t ligne, int32_t colonne) const {
   const TypeAffichageServeurUDP l = Ligne(ligne);
-  TypeCelluleServeurUDP cellule;
+  TypeCelluleListe cellule;
   if (l.GenreProduit == POV_NONASSIGNE) {
     cellule.Italique = true;
     if (colonne == 0) {

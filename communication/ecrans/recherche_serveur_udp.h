@@ -23,6 +23,7 @@
 #include "serialisation/typeinfo/declarations_valeurs.h"
 #include "serialisation/typeinfo/tableaux_statiques.h"
 #include "tables/xi.h"
+#include "ui/lists/cellule_liste.h"
 
 #include <QByteArray>
 #include <QString>
@@ -115,16 +116,6 @@ class TSocketRechercheUDP : public ISocketRechercheUDP {
   QByteArray FTampon;
 };
 
-// A cell of the list.
-struct TypeCelluleServeurUDP {
-  QString Texte;
-  // The colour as 0x00BBGGRR; -1 for the list's own.
-  int32_t Couleur = -1;
-  bool Italique = false;
-  // The cell also covers the next column.
-  bool Fusionnee = false;
-};
-
 inline constexpr int32_t kCouleurOrange = 33023;
 inline constexpr int32_t kCouleurRouge = 255;
 inline constexpr int64_t kPeriodeRechercheUDP = 5000;
@@ -167,7 +158,7 @@ class TRechercheServeurUDP {
   // The position of the sender's row; -1 when it has none.
   int32_t LigneDeAdresse(const plateforme::AdresseSocket& adresse) const;
   // The cell of a row: column 0 the host, 1 the base, 2 the version.
-  TypeCelluleServeurUDP Cellule(int32_t ligne, int32_t colonne) const;
+  TypeCelluleListe Cellule(int32_t ligne, int32_t colonne) const;
   static bool EstChoisissable(TypeCompatibiliteApplications grade);
 
   // 0: the group, 1: broadcast.
