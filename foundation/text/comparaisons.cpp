@@ -7,9 +7,13 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace orvane {
 
@@ -22,6 +26,136 @@ bool Trois(T a, T b, int32_t& r) {
 }
 
 int32_t Signe(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+constexpr char16_t kFinRangs = 0x0250;
+constexpr char16_t kPremierImprimable = 0x20;
+constexpr char16_t kDernierImprimable = 0x7E;
+
+// The comparison ignoring case and accents without the collator, where it
+// gives the collator's answer: in languages whose collation keeps the
+// printable ASCII characters one collation element each, without
+// contraction, case aside. Each character below U+0250 whose accent-free
+// form is printable ASCII has the rank of that form; two texts of such
+// characters compare rank by rank, the shorter first when one begins the
+// other. The ranks come from the collator itself and are checked against
+// it on every text of one and two printable characters.
+class TRangsSansAccents {
+ public:
+  // Undecided: a character outside the ranks, the collator answers.
+  static constexpr int32_t kIndecis = 2;
+
+  // Without ranks (every comparison undecided) unless the language and the
+  // checks allow them.
+  TRangsSansAccents(const QCollator& insensible, const QLocale& locale) {
+    if (LangueSansContraction(locale.language()) && Classer(insensible) && Verifier(insensible)) {
+      for (char16_t c = 0; c < kFinRangs; ++c) {
+        const char16_t sans = LettreLatineSansAccent(c);
+        tous_[c] = sans >= kPremierImprimable && sans <= kDernierImprimable ? ascii_[sans] : uint8_t{0};
+      }
+    }
+  }
+
+  // -1, 0, 1, or kIndecis.
+  int32_t Comparer(QStringView a, QStringView b) const {
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    const qsizetype na = a.size();
+    const qsizetype nb = b.size();
+    const qsizetype n = na < nb ? na : nb;
+    int32_t r = 0;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+      const uint8_t rx = Rang(x[i]);
+      const uint8_t ry = Rang(y[i]);
+      if (rx == 0 || ry == 0) return kIndecis;
+      if (rx != ry) {
+        r = rx < ry ? -1 : 1;
+        ++i;
+        break;
+      }
+    }
+    // The answer stands only when both texts are ranked to their ends.
+    for (qsizetype j = i; j < na; ++j)
+      if (Rang(x[j]) == 0) return kIndecis;
+    for (qsizetype j = i; j < nb; ++j)
+      if (Rang(y[j]) == 0) return kIndecis;
+    if (r == 0) r = na < nb ? -1 : (na > nb ? 1 : 0);
+    return r;
+  }
+
+ private:
+  uint8_t Rang(char16_t c) const { return c < kFinRangs ? tous_[c] : uint8_t{0}; }
+
+  // Languages whose collation tailors no printable ASCII character.
+  static bool LangueSansContraction(QLocale::Language langue) {
+    switch (langue) {
+      case QLocale::C:
+      case QLocale::English:
+      case QLocale::French:
+      case QLocale::German:
+      case QLocale::Italian:
+      case QLocale::Portuguese:
+      case QLocale::Dutch:
+      case QLocale::Spanish:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  static int Ordre(const QCollator& collateur, QStringView a, QStringView b) {
+    return Signe(collateur.compare(a, b));
+  }
+
+  // The ranks of the printable characters, from 1, equal for characters
+  // the collator finds equal.
+  bool Classer(const QCollator& insensible) {
+    std::vector<char16_t> ordre;
+    for (char16_t c = kPremierImprimable; c <= kDernierImprimable; ++c) ordre.push_back(c);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](char16_t a, char16_t b) {
+      return Ordre(insensible, QStringView(&a, 1), QStringView(&b, 1)) < 0;
+    });
+    uint8_t rang = 1;
+    ascii_[ordre[0]] = rang;
+    for (size_t i = 1; i < ordre.size(); ++i) {
+      const int r = Ordre(insensible, QStringView(&ordre[i - 1], 1), QStringView(&ordre[i], 1));
+      if (r > 0) return false;
+      if (r < 0) ++rang;
+      ascii_[ordre[i]] = rang;
+    }
+    return true;
+  }
+
+  // Every text of one and two printable characters, in the order of the
+  // ranks: the collator agrees on each neighbouring pair, so on all pairs.
+  bool Verifier(const QCollator& insensible) const {
+    // A text as its first character in the high byte, its second (or 0) in the low one.
+    std::vector<uint16_t> textes;
+    for (char16_t a = kPremierImprimable; a <= kDernierImprimable; ++a) {
+      textes.push_back(static_cast<uint16_t>(a << 8));
+      for (char16_t b = kPremierImprimable; b <= kDernierImprimable; ++b) textes.push_back(static_cast<uint16_t>(a << 8 | b));
+    }
+    const auto predit = [this](uint16_t x, uint16_t y) {
+      if (ascii_[x >> 8] != ascii_[y >> 8]) return ascii_[x >> 8] < ascii_[y >> 8] ? -1 : 1;
+      const uint8_t sx = ascii_[x & 0xFF];
+      const uint8_t sy = ascii_[y & 0xFF];
+      return sx < sy ? -1 : (sx > sy ? 1 : 0);
+    };
+    std::sort(textes.begin(), textes.end(), [&](uint16_t x, uint16_t y) { return predit(x, y) < 0; });
+    const auto vue = [](uint16_t t, std::array<char16_t, 2>& c) {
+      c = {static_cast<char16_t>(t >> 8), static_cast<char16_t>(t & 0xFF)};
+      return QStringView(c.data(), c[1] ? 2 : 1);
+    };
+    std::array<char16_t, 2> x{};
+    std::array<char16_t, 2> y{};
+    for (size_t i = 1; i < textes.size(); ++i)
+      if (Ordre(insensible, vue(textes[i - 1], x), vue(textes[i], y)) != predit(textes[i - 1], textes[i])) return false;
+    return true;
+  }
+
+  std::array<uint8_t, kDernierImprimable + 1> ascii_{};
+  std::array<uint8_t, kFinRangs> tous_{};
+};
 
 // The collators of the current regional settings, one set per thread (a
 // collator is not thread-safe), rebuilt when the settings change.
@@ -36,6 +170,16 @@ struct Collateurs {
     sensible.setCaseSensitivity(Qt::CaseSensitive);
     insensible.setCaseSensitivity(Qt::CaseInsensitive);
   }
+
+  // Made at the first comparison ignoring accents.
+  const TRangsSansAccents& RangsSansAccents() {
+    if (!rangs_) [[unlikely]]
+      rangs_ = std::make_unique<TRangsSansAccents>(insensible, locale);
+    return *rangs_;
+  }
+
+ private:
+  std::unique_ptr<TRangsSansAccents> rangs_;
 };
 
 Collateurs& CollateursCourants() {
@@ -153,7 +297,9 @@ class TSansAccents {
 
 int32_t ComparerChainesSansCasseNiAccents(QStringView a, QStringView b) {
   if (int32_t r; ComparaisonInterceptee(a, b, kNormIgnoreCase | kNormIgnoreNonSpace, r)) return r;
-  const QCollator& collateur = CollateursCourants().insensible;
+  Collateurs& collateurs = CollateursCourants();
+  if (const int32_t r = collateurs.RangsSansAccents().Comparer(a, b); r != TRangsSansAccents::kIndecis) return r;
+  const QCollator& collateur = collateurs.insensible;
   const TSansAccents x(a);
   const TSansAccents y(b);
   return Signe(collateur.compare(x.Vue(), y.Vue()));

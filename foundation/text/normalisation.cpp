@@ -150,6 +150,8 @@ bool SupprimerAccentsLatins(QStringView texte, QVarLengthArray<char16_t, 64>& re
   return true;
 }
 
+char16_t LettreLatineSansAccent(char16_t c) { return c < kFinTableLatine ? TableLatine()[c] : char16_t{0}; }
+
 QString SupprimerAccents(QStringView texte) {
   QVarLengthArray<char16_t, 64> latin;
   if (SupprimerAccentsLatins(texte, latin)) return QString(reinterpret_cast<const QChar*>(latin.data()), latin.size());

@@ -42,6 +42,9 @@ QString SupprimerAccents(QStringView texte);
 // without allocating for short texts; false, resultat unspecified, for a
 // text with any other character.
 bool SupprimerAccentsLatins(QStringView texte, QVarLengthArray<char16_t, 64>& resultat);
+// The character below U+0250 as SupprimerAccentsLatins turns it; 0 when it
+// takes the general way, or lies at or above U+0250.
+char16_t LettreLatineSansAccent(char16_t c);
 // The Turkish dotless i (U+0131) as "i", the capital I with dot (U+0130) as "I".
 QString NormaliserITurc(QStringView texte);
 // The text prepared for a search: NormaliserITurc first when turc and any

@@ -202,6 +202,55 @@ TEST(Comparaisons, ChangementDeReglagesRegionaux) {
   EXPECT_TRUE(ClesTriFiables());
 }
 
+// Texts of printable ASCII and Latin letters, compared ignoring case and
+// accents, against the collator on the texts without accents, in languages
+// whose collation keeps to the characters (French, English, the C locale)
+// and in those with letters of two characters or their own case rules
+// (Danish "aa", Czech "ch", Turkish "I"); the pairs these languages answer
+// otherwise than the plain order come first.
+TEST(Comparaisons, SansCasseNiAccentsSelonLaLangue) {
+  struct Cas {
+    QLocale locale;
+    QString a;
+    QString b;
+  };
+  const std::vector<Cas> cas = {
+      {QLocale(QLocale::French, QLocale::France), u"Côté"_qs, u"cote"_qs},
+      {QLocale(QLocale::English, QLocale::UnitedKingdom), u"a-b"_qs, u"ab"_qs},
+      {QLocale::c(), u"Zoé"_qs, u"zoe_"_qs},
+      {QLocale(QLocale::Danish, QLocale::Denmark), u"Aase"_qs, u"Abe"_qs},
+      {QLocale(QLocale::Czech, QLocale::CzechRepublic), u"chata"_qs, u"hrad"_qs},
+      {QLocale(QLocale::Turkish, QLocale::Turkey), u"Ilık"_qs, u"ilik"_qs},
+  };
+  QCollator reference{QLocale()};
+  const auto signe = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+  const auto sansAccents = [](const QString& t) {
+    QString d = t.normalized(QString::NormalizationForm_D);
+    d.removeIf([](QChar c) { return c.unicode() >= 0x0300 && c.unicode() <= 0x036F; });
+    return d.normalized(QString::NormalizationForm_C);
+  };
+  static const QString lettres = u"aAbBcChHiIıİzZéÉçœ -_'.,09~\u0001"_qs;
+  const QLocale avant;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    DefinirLocaleCourante(c.locale);
+    reference = QCollator(c.locale);
+    reference.setCaseSensitivity(Qt::CaseInsensitive);
+    std::mt19937 alea(9);
+    std::vector<QString> textes{c.a, c.b, QString()};
+    for (int i = 0; i < 150; ++i) {
+      QString t;
+      for (uint32_t k = alea() % 6; k > 0; --k) t += lettres[static_cast<qsizetype>(alea() % lettres.size())];
+      textes.push_back(t);
+    }
+    for (const QString& a : textes)
+      for (const QString& b : textes)
+        ASSERT_EQ(ComparerChainesSansCasseNiAccents(a, b), signe(reference.compare(sansAccents(a), sansAccents(b))))
+            << a.toStdString() << " / " << b.toStdString();
+  }
+  DefinirLocaleCourante(avant);
+}
+
 TEST(Comparaisons, EnchainementDesCles) {
   // A sort order compares the next key only when the first one is equal.
   struct Ligne {
