@@ -102,6 +102,8 @@ void TComparateurChamps::PreparerDirectes() {
     directes.push_back(d);
   }
   FDirectes = std::move(directes);
+  FToutesDirectes = !FDirectes.empty();
+  if (FToutesDirectes) FPremiereDirecte = FDirectes.front();
 }
 
 int32_t TComparateurChamps::ComparerParComparateurs(const void* ligne1, const void* ligne2, int32_t n) const {

@@ -85,6 +85,11 @@ struct TComparaisonDirecte {
     return static_cast<int32_t>(a > b) - static_cast<int32_t>(a < b);
   }
   int32_t Comparer(const uint8_t* x, const uint8_t* y) const {
+    // The usual keys tested first: a well-predicted branch, no jump table.
+    if (genre == TGenre::Cardinal) [[likely]]
+      return Trois(Valeur<uint32_t>(x), Valeur<uint32_t>(y));
+    if (genre == TGenre::Integer) [[likely]]
+      return Trois(Valeur<int32_t>(x), Valeur<int32_t>(y));
     switch (genre) {
       case TGenre::Octet:
         return Trois(Valeur<uint8_t>(x), Valeur<uint8_t>(y));
@@ -128,14 +133,14 @@ class TComparateurChamps : public TObject {
   // The first non-zero result of the entries in order, 0 when all are equal;
   // with niveau above 0 only the first niveau entries (at most NbChamps).
   int32_t ComparerArticles(const void* ligne1, const void* ligne2, int32_t niveau) const {
-    if (!FDirectes.empty()) {
+    if (FToutesDirectes) {
       // Every entry by a default comparer of plain numbers: no call at all.
-      // The first entry decides most pairs of a sort: it comes before the
-      // level and the loop.
-      const TComparaisonDirecte* directes = FDirectes.data();
-      if (const int32_t r = directes[0].Appliquer(ligne1, ligne2)) [[likely]]
+      // The first entry decides most pairs of a sort: it is held in the
+      // object itself and comes before the level and the loop.
+      if (const int32_t r = FPremiereDirecte.Appliquer(ligne1, ligne2)) [[likely]]
         return r;
       const int32_t n = niveau <= 0 || niveau > FNbChamps ? FNbChamps : niveau;
+      const TComparaisonDirecte* directes = FDirectes.data();
       for (int32_t i = 1; i < n; ++i) {
         if (const int32_t r = directes[i].Appliquer(ligne1, ligne2)) return r;
       }
@@ -175,6 +180,9 @@ class TComparateurChamps : public TObject {
   std::vector<TypeComparateur> FComparateurs;
   int32_t FNbChamps = 0;
   std::vector<TComparaisonDirecte> FDirectes;
+  // FDirectes is not empty; its first entry.
+  bool FToutesDirectes = false;
+  TComparaisonDirecte FPremiereDirecte;
 };
 
 }  // namespace orvane
