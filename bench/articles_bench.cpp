@@ -4,17 +4,24 @@
 // positional queries of both orders, a std::multiset and a sorted
 // std::vector of the same keys; and the tables' merge sort beside
 // std::stable_sort on the same articles, comparisons counted.
+#include "bench/paire.h"
+#include "foundation/base/locale_courante.h"
 #include "tables/custom_xi.h"
 #include "tables/index_xi.h"
 #include "tables/tri_fusion_articles.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <random>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,10 +32,17 @@ struct TLigneBenchXi {
   uint32_t Groupe = 0;     // 1000 values
 };
 
+struct TPersonneBenchXi {
+  QString Nom;
+  uint32_t Groupe = 0;
+};
+
 }  // namespace
 
 OV_DECRIRE_ENREGISTREMENT(TLigneBenchXi, "TLigneBenchXi", OV_CHAMP(TLigneBenchXi, Cle),
                           OV_CHAMP(TLigneBenchXi, Groupe))
+OV_DECRIRE_ENREGISTREMENT(TPersonneBenchXi, "TPersonneBenchXi", OV_CHAMP(TPersonneBenchXi, Nom),
+                          OV_CHAMP(TPersonneBenchXi, Groupe))
 
 namespace orvane {
 namespace {
@@ -213,6 +227,48 @@ void Trier(benchmark::State& etat, bool fusion) {
 }
 void TriFusionArticles(benchmark::State& etat) { Trier(etat, true); }
 void StableSortArticles(benchmark::State& etat) { Trier(etat, false); }
+
+// --- Numbers sorted by an order on fields ---
+
+// TrierNumeros of 100,000 numbers (keys once per article) beside the merge
+// sort pair by pair through the order's comparer, then the numbers, which
+// gives the same order: on names ignoring case and accents, ignoring case,
+// and on a number.
+void TrierNumerosParCles(benchmark::State& etat, const QStringList* champs) {
+  DefinirLocaleCourante(QLocale(QLocale::French, QLocale::France));
+  constexpr int32_t kPersonnes = 100000;
+  const QString noms[] = {u"Lefèvre"_qs, u"Légaré"_qs, u"Côté"_qs,  u"Gagné"_qs,   u"Hébert"_qs, u"Éthier"_qs,
+                          u"Noël"_qs,    u"Brûlé"_qs,  u"Müller"_qs, u"françois"_qs, u"MARTIN"_qs, u"Dubois"_qs};
+  TCustomXi* xi = Creer<TCustomXi>(TArticle<TPersonneBenchXi>::Classe());
+  TIndexComparaison_* ordre = TIndexComparaison_::CreateSurChamps(xi, *champs, false);
+  std::mt19937 alea(42);
+  std::vector<Cardinal> numeros;
+  for (int32_t i = 0; i < kPersonnes; ++i) {
+    const TPersonneBenchXi p{noms[alea() % std::size(noms)] + u' ' + QString::number(alea() % 5000),
+                                static_cast<uint32_t>(alea() % 1000)};
+    numeros.push_back(xi->AjouterArticle(&p));
+  }
+  std::shuffle(numeros.begin(), numeros.end(), alea);
+  const TComparateurContenu_& comparer = ordre->Comparateur();
+  bench::MesurerPaire(
+      etat,
+      [&] { benchmark::DoNotOptimize(ordre->TrierNumeros(numeros, false)); },
+      [&] {
+        std::vector<Cardinal> tries = numeros;
+        TMergeSort<Cardinal>::Sort(std::span<Cardinal>(tries), [&](Cardinal a, Cardinal b) {
+          if (const int32_t r = comparer(xi->ContenuExistant(a), xi->ContenuExistant(b), 0)) return r;
+          return a < b ? -1 : 1;
+        });
+        benchmark::DoNotOptimize(tries.data());
+      });
+  xi->Free();
+}
+const QStringList kNoms{QStringLiteral("Nom^")};
+const QStringList kNomsSansCasse{QStringLiteral("Nom")};
+const QStringList kGroupes{QStringLiteral("Groupe")};
+BENCHMARK_CAPTURE(TrierNumerosParCles, Noms, &kNoms)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TrierNumerosParCles, NomsSansCasse, &kNomsSansCasse)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TrierNumerosParCles, Groupes, &kGroupes)->Unit(benchmark::kMillisecond);
 
 #define OV_UNE_FOIS(f) BENCHMARK(f)->Iterations(1)->Unit(benchmark::kMillisecond)
 OV_UNE_FOIS(XiChargement);

@@ -13,6 +13,8 @@ constexpr int32_t kDegreOrdres = 32;
 // Inserted in a text field to make a refused content unique.
 constexpr char16_t kSuffixeDoublon[] = u"_dupl";
 constexpr int32_t kEssaisCorrection = 5;
+// From this many articles a sort of an order on fields computes keys.
+constexpr size_t kArticlesTriParCles = 64;
 
 bool VerifierIndexes() { return OptionsTablesArticles().VerifIndexes; }
 
@@ -140,10 +142,12 @@ TIndexComparaison_* TIndexComparaison_::CreateSurChamps(TCustomXi* xi, TComparat
   TComparateurContenu_ comparer = [comparateurChamps](const void* a, const void* b, int32_t niveau) {
     return comparateurChamps->ComparerArticles(a, b, niveau);
   };
-  if (fabrique)
-    return fabrique(xi, std::move(champs), std::move(comparer), comparateurChamps, std::move(mode), objetMode);
-  return Creer<TIndexComparaison_>(xi, std::move(champs), std::move(comparer), comparateurChamps, std::move(mode),
-                                   objetMode);
+  TIndexComparaison_* ordre =
+      fabrique ? fabrique(xi, std::move(champs), std::move(comparer), comparateurChamps, std::move(mode), objetMode)
+               : Creer<TIndexComparaison_>(xi, std::move(champs), std::move(comparer), comparateurChamps,
+                                           std::move(mode), objetMode);
+  ordre->FComparateurChamps = comparateurChamps;
+  return ordre;
 }
 
 TIndexComparaison_* TIndexComparaison_::CreateSurChamps(TCustomXi* xi, const QStringList& champs, bool unique,
@@ -185,6 +189,34 @@ int32_t TIndexComparaison_::ComparerArticles(const TArticleXi_* x, const TArticl
   if (const int32_t r = FComparateur(cx, cy, 0)) return r;
   if (const int32_t r = static_cast<int32_t>(Mode(cx)) - static_cast<int32_t>(Mode(cy))) return r;
   return x->FNumero < y->FNumero ? -1 : 1;
+}
+
+void TIndexComparaison_::TrierArticles(std::vector<TArticleXi_*>& articles) const {
+  if (!FComparateurChamps || articles.size() < kArticlesTriParCles) {
+    if (articles.size() > 1)
+      TMergeSort<TArticleXi_*>::Sort(articles, [this](const TArticleXi_* x, const TArticleXi_* y) {
+        return ComparerArticles(x, y);
+      });
+    return;
+  }
+  // By mode and number first: the stable sort of the contents then leaves
+  // equal contents in that order, as ComparerArticles does.
+  struct TArticleEtMode {
+    int32_t mode;
+    TArticleXi_* article;
+  };
+  std::vector<TArticleEtMode> parMode;
+  parMode.reserve(articles.size());
+  for (TArticleXi_* a : articles)
+    parMode.push_back({static_cast<int32_t>(Mode(FXi->ContenuArticle(a))), a});
+  std::sort(parMode.begin(), parMode.end(), [](const TArticleEtMode& x, const TArticleEtMode& y) {
+    return x.mode != y.mode ? x.mode < y.mode : x.article->FNumero < y.article->FNumero;
+  });
+  std::vector<const void*> contenus;
+  contenus.reserve(parMode.size());
+  for (const TArticleEtMode& a : parMode) contenus.push_back(FXi->ContenuArticle(a.article));
+  const std::vector<uint32_t> ordre = FComparateurChamps->OrdreDesLignes(contenus);
+  for (size_t i = 0; i < ordre.size(); ++i) articles[i] = parMode[ordre[i]].article;
 }
 
 LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* contenu, TypeModeIndexation mode,
@@ -232,9 +264,7 @@ void TIndexComparaison_::PlacerEnAttente() {
       TArticleXi_* a = FXi->Article(n, TCustomXi::cModeException);
       if (EstIndexe(FXi->ContenuArticle(a))) articles.push_back(a);
     }
-    TMergeSort<TArticleXi_*>::Sort(articles, [this](const TArticleXi_* x, const TArticleXi_* y) {
-      return ComparerArticles(x, y);
-    });
+    TrierArticles(articles);
     FEnAttente.Clear();
     // Sorted among themselves, the batch goes in left to right; once an
     // insertion point lies past the greatest element, the rest is appended.
@@ -456,10 +486,7 @@ std::vector<Cardinal> TIndexComparaison_::TrierNumeros(std::span<const Cardinal>
     TArticleXi_* a = FXi->Article(n, TCustomXi::cModeNil);
     if (a && EstIndexe(FXi->ContenuArticle(a))) articles.push_back(a);
   }
-  if (articles.size() > 1)
-    TMergeSort<TArticleXi_*>::Sort(articles, [this](const TArticleXi_* x, const TArticleXi_* y) {
-      return ComparerArticles(x, y);
-    });
+  TrierArticles(articles);
   std::vector<Cardinal> resultat;
   resultat.reserve(articles.size());
   for (const TArticleXi_* a : articles)

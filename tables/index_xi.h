@@ -204,6 +204,9 @@ class TIndexComparaison_ : public TIndexXi {
   // The order of the set: content, then mode, then number.
   int32_t ComparerNumeros(Cardinal x, Cardinal y) const;
   int32_t ComparerArticles(const TArticleXi_* x, const TArticleXi_* y) const;
+  // Sorts articles as ComparerArticles orders them; many articles of an
+  // order on fields by their keys, computed once per article.
+  void TrierArticles(std::vector<TArticleXi_*>& articles) const;
   bool EstIndexe(const void* contenu) const { return FToutIndexe || Mode(contenu) != modeNonIndexe; }
   // Where number numero with that content and mode goes in the set;
   // doublon tells whether an equal content of the same mode stands there.
@@ -222,6 +225,8 @@ class TIndexComparaison_ : public TIndexXi {
   TProcModeIndex_ FModeIndex;
   bool FToutIndexe;
   TObject* FObjetMode;
+  // The comparer of the contents when the order was made on fields.
+  const TComparateurChamps* FComparateurChamps = nullptr;
   int32_t FPositionCache = 0;
   LeafNodeRef FRefCache;
   Cardinal FNumeroCache = 0;

@@ -252,6 +252,53 @@ TEST(TIndexComparaison_, TrierNumeros) {
   EXPECT_TRUE(ordre->TrierNumeros({}, true).empty());
 }
 
+// Enough numbers for the sort by keys: the order of ComparerArticles on the
+// contents, then the numbers, for orders on texts (case and accents ignored
+// or not), on numbers alone and on both, with and without a filter; equal
+// contents abound, numbers repeat and some name no article of the order.
+TEST(TIndexComparaison_, TrierNumerosDeNombreuxArticles) {
+  struct Cas {
+    QStringList champs;
+    QString champBool;
+  };
+  const std::vector<Cas> cas = {
+      {{u"Nom^"_qs}, {}},
+      {{u"Nom"_qs}, u"Actif"_qs},
+      {{u"Rang"_qs, u"!Nom^"_qs}, {}},
+      {{u"!Code"_qs, u"Rang"_qs}, u"!Actif"_qs},
+  };
+  const QString noms[] = {u"élan"_qs, u"Elan"_qs, u"ELAN"_qs,  u"fin"_qs,     u"Fîn"_qs,
+                          u"côte"_qs, u"cote"_qs, u"Côté"_qs,  u"zoé"_qs,     u"Zoe"_qs,
+                          QString(),  u"a b"_qs,  u"a-b"_qs,   u"Œuvre"_qs,   u"ΩMEGA"_qs};
+  const auto nbNoms = static_cast<uint32_t>(std::size(noms));
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.champs.join(u',').toStdString() + " " + c.champBool.toStdString());
+    TableEssai<> t;
+    auto* ordre = TIndexComparaison_::CreateSurChamps(t.xi, c.champs, false, c.champBool);
+    std::mt19937 alea(11);
+    for (int i = 0; i < 300; ++i)
+      t.Ajouter(Ligne(noms[alea() % nbNoms], static_cast<int32_t>(alea() % 3), alea() % 2 == 0, alea() % 4));
+    std::vector<Cardinal> numeros;
+    for (int i = 0; i < 400; ++i) numeros.push_back(alea() % 320);
+
+    const TComparateurChamps contenus(c.champs, t->InfosChamps());
+    const bool inverse = c.champBool.startsWith(u'!');
+    std::vector<Cardinal> attendu;
+    for (const Cardinal n : numeros)
+      if (t->ArticleExiste(n) && (c.champBool.isEmpty() || t.Lire(n).Actif != inverse)) attendu.push_back(n);
+    std::stable_sort(attendu.begin(), attendu.end(), [&](Cardinal a, Cardinal b) {
+      const TLigneEssai la = t.Lire(a);
+      const TLigneEssai lb = t.Lire(b);
+      const int32_t r = contenus.ComparerArticles(&la, &lb, 0);
+      return r != 0 ? r < 0 : a < b;
+    });
+    ASSERT_GE(attendu.size(), 64u);
+    EXPECT_EQ(ordre->TrierNumeros(numeros, false), attendu);
+    attendu.erase(std::unique(attendu.begin(), attendu.end()), attendu.end());
+    EXPECT_EQ(ordre->TrierNumeros(numeros, true), attendu);
+  }
+}
+
 TEST(TIndexComparaison_, CorrigerContenu) {
   struct Cas {
     const char* nom;
