@@ -33,7 +33,8 @@ TInterlocuteur::TInterlocuteur(int32_t fonctions, IInterface* connecteur, TDocum
       FGestionnaireCS(std::make_unique<TGestionnaireInvocateursMultiplesCS>()),
       FIdentifiant(TOvFactoryGUID::NouveauGUID()),
       FIdInterlocuteurOrig(idInterlocuteurOrig.IsNull() ? FIdentifiant : idInterlocuteurOrig),
-      FIdInterlocuteurDeclarant(idInterlocuteurDeclarant) {
+      FIdInterlocuteurDeclarant(idInterlocuteurDeclarant),
+      FSourceCompteur([] { return plateforme::CompteurMillisecondesOuZero(); }) {
   FDescription = Format(SDescriptionInterlocuteur, {FIdentifiant.ToString(), static_cast<unsigned>(FFonctions)});
   if (!FImage) FEtatServices = EtatServicesPrets;
   FGestionnaireReponses = Creer<TGestionnaireReponsesServicesInvocables>();
@@ -116,13 +117,13 @@ std::unique_ptr<EExceptionSerialisable> TInterlocuteur::DeserialiserException(co
 }
 
 void TInterlocuteur::Bloquer(const TGUID& source, int32_t minutes, const QString& raison) {
-  const int64_t fin = minutes == 0 ? std::numeric_limits<int64_t>::max()
-                                   : plateforme::CompteurMillisecondesOuZero() + int64_t{minutes} * 60000;
+  const int64_t fin =
+      minutes == 0 ? std::numeric_limits<int64_t>::max() : FSourceCompteur() + int64_t{minutes} * 60000;
   FBlocages.push_back({source, fin, raison});
 }
 
 void TInterlocuteur::PurgerBlocages() {
-  const int64_t maintenant = plateforme::CompteurMillisecondesOuZero();
+  const int64_t maintenant = FSourceCompteur();
   for (auto i = FBlocages.size(); i-- > 0;) {
     if (FBlocages[i].TickcountMax < maintenant || !FRoutes.contains(FBlocages[i].IdSource))
       FBlocages.erase(FBlocages.begin() + static_cast<std::ptrdiff_t>(i));
@@ -139,27 +140,6 @@ void TInterlocuteur::LibererServices(TGestionnaireInvocateursMultiplesCS* gestio
 
 void TInterlocuteur::Tracer(const QString& message) {
   InvocateurDe<IAbonneInterlocuteur>(FAbonnes)->SurTrace(message);
-}
-
-// Requests, answers and the data of intermediaries are served by the
-// exchanges of the interlocutor, which this object does not carry yet: they
-// are refused rather than dropped, so that no caller waits for an answer
-// that cannot come.
-void TInterlocuteur::TraiterRequete(const TGUID&, const TGUID&, int32_t, int32_t, const TGUID&, int32_t,
-                                    const QByteArray&, const QByteArray&) {
-  throw ENotSupportedException(SEchangesNonDisponibles);
-}
-
-void TInterlocuteur::TraiterReponse(const TGUID&, const TGUID&, int32_t, int32_t, uint8_t, const QByteArray&) {
-  throw ENotSupportedException(SEchangesNonDisponibles);
-}
-
-void TInterlocuteur::TraiterDonneesIntermediaire(const TGUID&, const TGUID&, const TGUID&, const QByteArray&) {
-  throw ENotSupportedException(SEchangesNonDisponibles);
-}
-
-void TInterlocuteur::TraiterSignalIntermediaire(const TGUID&, const TGUID&, const TGUID&) {
-  throw ENotSupportedException(SEchangesNonDisponibles);
 }
 
 }  // namespace orvane

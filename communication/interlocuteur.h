@@ -33,6 +33,7 @@
 #include "foundation/base/interface.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
+#include "foundation/systeme/source_compteur.h"
 #include "platform/dom_xml.h"
 #include "serialisation/metadata/contexte_serialisation.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
@@ -44,6 +45,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -56,7 +58,10 @@ OV_TEXTE_RESSOURCE(SCanalCommunicationFermeInterlocuteur, "Le canal de communica
 OV_TEXTE_RESSOURCE(SCanalPrecedentNonFerme,
                    "Le canal de communication utilisé précédemment n'est pas encore fermé. Veuillez retenter de vous "
                    "connecter ultérieurement.");
-OV_TEXTE_RESSOURCE(SEchangesNonDisponibles, "Les échanges de services ne sont pas disponibles sur cet interlocuteur.");
+OV_TEXTE_RESSOURCE(SRoutageImpossibleDepuis, "Routage impossible depuis %s");
+OV_TEXTE_RESSOURCE(SRoutageImpossibleVers, "Routage impossible vers %s");
+OV_TEXTE_RESSOURCE(SNotificationEnAttenteIgnoree,
+                   "Notification ignorée : %d notifications attendent déjà les services (service %s, méthode %d).");
 OV_TEXTE_RESSOURCE(SRetraitDeclarantInconnu, "Retrait ignoré : le déclarant %s n'a pas de route (entrées : %d).");
 
 class IInterlocuteur;
@@ -143,10 +148,41 @@ class IInterlocuteur : public IIntermediaire {
   // resolved to the targets of their routes.
   virtual TypeInfoItineraire GetItineraire(const TGUID& identifiant) = 0;
 
+  // Carries a request toward its target, or serves it here: a notification
+  // (AutorisationNotification) reaches the multicast manager's proxies, queued
+  // while an image's services are not ready; a call of the pending-response
+  // manager (AutorisationGestionnaireReponses) goes to it; anything else runs
+  // on the local services. An answer is expected when numero is not 0 and
+  // AutorisationSansReponse is clear; a failure of the delivery then goes
+  // back as an error answer, otherwise it is dropped, unless the exception
+  // asks for the communication to stop (IArretCommunicationNecessaire).
+  // Raises when the route table is empty, and when an answer is expected
+  // but the source has no route.
+  virtual void TransmettreRequete(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
+                                  const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres,
+                                  const QByteArray& donneesAnnexes) = 0;
+  // Carries an answer toward its target, or hands it to the pending-response
+  // manager here (an answer with AutorisationARetourner goes back to its
+  // source). Raises only when the route table is empty; other failures are dropped.
+  virtual void TransmettreReponse(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
+                                  uint8_t erreur, const QByteArray& donnees) = 0;
+  // Bytes (a signal) for the communication intermediary toward the target
+  // of the interlocutor idRelais. The same failures as answers.
+  virtual void TransmettreDonneesIntermediaire(const TGUID& source, const TGUID& cible, const TGUID& idRelais,
+                                               const QByteArray& donnees) = 0;
+  virtual void TransmettreSignalIntermediaire(const TGUID& source, const TGUID& cible, const TGUID& idRelais) = 0;
+  // Whether a notification with these flags may go to the target: with
+  // AutorisationNotificationReservee only the designated target (when one
+  // is), and every subscriber may veto it.
+  virtual bool AutoriserEnvoiNotification(const TGUID& cible, int32_t autorisations) = 0;
   // The data of an error answer, and the exception read back from them, with
   // the interlocutor's serialisation context.
   virtual QByteArray SerialiserException(const std::exception& exception) = 0;
   virtual std::unique_ptr<EExceptionSerialisable> DeserialiserException(const QByteArray& donnees) = 0;
+  // Fails the waiting call (source, numero) with EInterruptionAttenteReponse
+  // and the message, after any answer already on its way back.
+  virtual void InterrompreAttente(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
+                                  const QString& message) = 0;
   // Refuses the source's requests for that many minutes (0: for ever).
   virtual void Bloquer(const TGUID& source, int32_t minutes, const QString& raison) = 0;
 
@@ -155,6 +191,10 @@ class IInterlocuteur : public IIntermediaire {
   virtual void LibererServices(TGestionnaireInvocateursMultiplesCS* gestionnaire) = 0;
   virtual bool GetServicesPrets() = 0;
   virtual void ViderNotificationsEnAttente() = 0;
+  // Tells the subscribers to check the application's constraints for the current caller.
+  virtual void VerifierContraintesApplicatives() = 0;
+  // The annex bytes of a call with these flags; empty without an annex-data manager.
+  virtual QByteArray GetDonneesAnnexes(int32_t autorisations) = 0;
 };
 
 // A notification received while an image's services were not ready.
@@ -229,13 +269,40 @@ class TInterlocuteur : public TObjetInterfacable,
                                       IIntermediaire* source) override;
   TypeInfoItineraire GetItineraire(const TGUID& identifiant) override;
 
+  void TransmettreRequete(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
+                          const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres,
+                          const QByteArray& donneesAnnexes) override;
+  void TransmettreReponse(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
+                          uint8_t erreur, const QByteArray& donnees) override;
+  void TransmettreDonneesIntermediaire(const TGUID& source, const TGUID& cible, const TGUID& idRelais,
+                                       const QByteArray& donnees) override;
+  void TransmettreSignalIntermediaire(const TGUID& source, const TGUID& cible, const TGUID& idRelais) override;
+  bool AutoriserEnvoiNotification(const TGUID& cible, int32_t autorisations) override;
   QByteArray SerialiserException(const std::exception& exception) override;
   std::unique_ptr<EExceptionSerialisable> DeserialiserException(const QByteArray& donnees) override;
+  // The interruption starts toward the target so that it comes back after
+  // what is already on its way; when the target has no route it is handed
+  // back to the source at once, so that the call does not wait for ever.
+  void InterrompreAttente(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
+                          const QString& message) override;
   void Bloquer(const TGUID& source, int32_t minutes, const QString& raison) override;
 
   void LibererServices(TGestionnaireInvocateursMultiplesCS* gestionnaire) override;
   bool GetServicesPrets() override { return FEtatServices == EtatServicesPrets; }
   void ViderNotificationsEnAttente() override { FNotificationsEnAttente.clear(); }
+  void VerifierContraintesApplicatives() override;
+  QByteArray GetDonneesAnnexes(int32_t autorisations) override;
+
+  // The end of an image's services initialisation: the services are ready;
+  // with a manager, this interlocutor's notification proxies are subscribed
+  // into it; then the notifications queued meanwhile are taken out of the
+  // queue and delivered once each, in arrival order (a failure stops there
+  // and propagates).
+  void TerminerInitialisationServices(TGestionnaireInvocateursMultiplesCS* gestionnaire);
+  // The notifications waiting for the services, in arrival order.
+  const std::vector<TypeNotificationCSEnAttente>& NotificationsEnAttente() const { return FNotificationsEnAttente; }
+  // The tick counts that blockings are measured with (the machine's by default).
+  void SetSourceCompteur(TSourceCompteur source) { FSourceCompteur = std::move(source); }
 
   // The route of the key, nil when none: for the owner's checks and tests.
   const TypeInfoRoutageInterlocuteur* Route(const TGUID& identifiant) const;
@@ -288,6 +355,22 @@ class TInterlocuteur : public TObjetInterfacable,
   void NotifierChangementsConnexion();
   void NotifierChangementsIdentifiantsImages();
   void PurgerBlocages();
+  // Raises the reason of the first blocking still in force for the source,
+  // dropping the expired ones on the way.
+  void VerifierBlocages(const TGUID& source);
+  // Serves a request addressed to this interlocutor; true when its result
+  // is to be answered (in resultat).
+  bool LivrerRequete(const TGUID& source, int32_t numero, int32_t autorisations, const TGUID& guidService,
+                     int32_t indiceMethode, const QByteArray& parametres, const QByteArray& donneesAnnexes,
+                     QByteArray& resultat);
+  void MettreNotificationEnAttente(TypeNotificationCSEnAttente notification);
+  // Data or a signal for the intermediary of the relay toward the target:
+  // passed on to an interlocutor, given to the own intermediary when this
+  // interlocutor is the relay, else sent on. Failures are dropped.
+  void Relayer(const TGUID& cible, const TGUID& idRelais, const std::function<void(IInterlocuteur*)>& passer,
+               const std::function<void(IIntermediaireCommunication*)>& auRelais,
+               const std::function<void(IIntermediaire*)>& envoyer);
+  void VerifierRouteNonVide();
   void Tracer(const QString& message);
   // The images made for the declarations received through the intermediary.
   int32_t NombreImagesPar(IIntermediaire* intermediaire) const;
@@ -323,6 +406,7 @@ class TInterlocuteur : public TObjetInterfacable,
   IPtr<IInvocateurMultiple> FAbonnes;
   int32_t FNumeroRequeteEnCours = 0;
   std::vector<TypeBlocageInterlocuteur> FBlocages;
+  TSourceCompteur FSourceCompteur;
 };
 
 // The first declaration over a newly opened channel: the routes listed for

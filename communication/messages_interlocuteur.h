@@ -81,13 +81,17 @@ OV_DECLARER_EXCEPTION_SERIALISABLE(EInterruptionAttenteReponse, EExceptionSerial
 // Declares the exceptions above that cross the link. Called at start-up.
 void DeclarerMetaInfosInterlocuteur();
 
-// Caps on what one routing record may make the receiver hold: beyond them
-// the record is a format error. Process-wide; main thread only.
+// Caps on what peers' messages may make the receiver hold: beyond the caps
+// of a routing record, the record is a format error. Process-wide; main
+// thread only.
 struct TLimitesMessagesInterlocuteur {
   int32_t EntreesParDeclaration = 4096;
   int32_t EtapesParItineraire = 64;
   // Images that one interlocutor makes for the declarations of one channel.
   int32_t ImagesParConnexion = 1024;
+  // Notifications that an image keeps while its services are not ready;
+  // beyond, they are dropped with a trace.
+  int32_t NotificationsEnAttente = 1024;
 
   static const TLimitesMessagesInterlocuteur& Courantes();
   static void Definir(const TLimitesMessagesInterlocuteur& limites);

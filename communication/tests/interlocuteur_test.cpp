@@ -1,5 +1,6 @@
 #include "communication/interlocuteur.h"
 
+#include "communication/tests/echanges_essai.h"
 #include "communication/tests/interlocuteurs_essai.h"
 #include "foundation/base/classe_finalisable.h"
 
@@ -18,26 +19,6 @@ IPtr<TInterlocuteur> Nouvel(int32_t fonctions = 0, IInterface* connecteur = null
                             TDocumentDom document = TDocumentDom()) {
   return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(fonctions, connecteur, document, false));
 }
-
-// Counts the answers and ends it gets.
-class TAbonneReponseEssai : public TObjetInterfacable, public IAbonneReponseServiceInvocable {
- public:
-  explicit TAbonneReponseEssai(QStringList* journal) : TObjetInterfacable(true), journal_(journal) {}
-  void SurReponse(int32_t, IInterface*, const QByteArray&, int32_t) override { *journal_ << u"reponse"_qs; }
-  void SurException(std::unique_ptr<Exception>) override { *journal_ << u"exception"_qs; }
-  void Terminer(bool lever, const QString& message) override {
-    *journal_ << u"terminer %1 %2"_qs.arg(lever).arg(message);
-  }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IAbonneReponseServiceInvocable>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  QStringList* journal_;
-};
 
 TEST(Interlocuteur, UnInterlocuteurNeufEstConnecteParSaSeuleRoutePropre) {
   const IPtr<TInterlocuteur> i = Nouvel(1024);
@@ -87,7 +68,7 @@ TEST(Interlocuteur, LaDeconnexionEchoueLesAppelsEnAttenteUneSeuleFois) {
   const IPtr<TConnecteurEssai> connecteur(Creer<TConnecteurEssai>());
   const IPtr<TInterlocuteur> i = Nouvel(0, connecteur.get());
   QStringList journal;
-  for (int n = 0; n < 2; ++n) i->GetGestionnaireReponses()->Ajouter(Creer<TAbonneReponseEssai>(&journal));
+  for (int n = 0; n < 2; ++n) i->GetGestionnaireReponses()->Ajouter(Creer<test::TAbonneReponseJournal>(&journal));
   i->SetConnecteurActif(true);
   EXPECT_TRUE(i->GetConnecteurActif());
 
@@ -177,14 +158,6 @@ TEST(Interlocuteur, LiberationDesServicesNAgitQueSurUneImage) {
   EXPECT_TRUE(i->GetServicesPrets());
   i->SetConnecte(false);
   EXPECT_TRUE(i->GetServicesPrets());
-}
-
-TEST(Interlocuteur, UneRequeteEstRefuseeTantQueLesEchangesNeSontPasDisponibles) {
-  const IPtr<TInterlocuteur> i = Nouvel();
-  EXPECT_THROW(i->TransmettreMessage(nullptr, i->GetIdentifiant(), i->GetIdentifiant(), 1, AutorisationRequete,
-                                     EcrireCorpsRequete(TGUID{}, 0, {}, {})),
-               ENotSupportedException);
-  i->SetConnecte(false);
 }
 
 }  // namespace

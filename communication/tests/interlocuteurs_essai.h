@@ -49,9 +49,13 @@ class TAbonneInterlocuteurEssai : public TObjetInterfacable, public IAbonneInter
   void SurSuppressionIdentifiantImage(const TGUID& id) override { Ecrire(u"-image "_qs + noms_->Nom(id)); }
   void SurTrace(const QString& message) override { traces << message; }
   void SurErreur(IInterlocuteur*, const QString& message) override { Ecrire(u"erreur "_qs + message); }
-  void SurEnvoiNotification(IInterlocuteur*, const TGUID&, int32_t, bool&) override {}
+  void SurEnvoiNotification(IInterlocuteur*, const TGUID& cible, int32_t, bool& autoriser) override {
+    Ecrire(u"notification "_qs + noms_->Nom(cible));
+    if (refuserNotifications) autoriser = false;
+  }
 
   QStringList traces;
+  bool refuserNotifications = false;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -96,9 +100,12 @@ class TFileMessagesEssai {
 };
 
 // One end of a channel: what its interlocutor sends through it arrives at the
-// other end's interlocutor, with the other end as emitter. A closed channel
-// drops what it is handed.
-class TBoutCanalEssai : public TObjetInterfacable, public IIntermediaire {
+// other end's interlocutor, with the other end as emitter. A message to be
+// returned (AutorisationARetourner) comes back to its own interlocutor
+// instead, ends exchanged, after what is already in flight. A closed
+// channel drops what it is handed. The data and signals meant for the
+// channel itself are recorded in `relais`.
+class TBoutCanalEssai : public TObjetInterfacable, public IIntermediaireCommunication {
  public:
   TBoutCanalEssai(QString description, TFileMessagesEssai* file)
       : TObjetInterfacable(true), description_(std::move(description)), file_(file) {}
@@ -107,9 +114,16 @@ class TBoutCanalEssai : public TObjetInterfacable, public IIntermediaire {
   void TransmettreMessage(IIntermediaire*, const TGUID& source, const TGUID& cible, int32_t numero,
                           int32_t autorisations, const QByteArray& corps) override {
     envoyes.push_back({source, cible, numero, autorisations, corps});
-    if (ferme || !autre) return;
+    if (ferme) return;
+    if (autorisations & AutorisationARetourner) {
+      file_->Empiler(this, {cible, source, numero, autorisations & ~AutorisationARetourner, corps});
+      return;
+    }
+    if (!autre) return;
     file_->Empiler(autre, {source, cible, numero, autorisations, corps});
   }
+  void DefinirCleChiffrement(const QByteArray& secret) override { relais << u"cle "_qs + QString::fromUtf8(secret); }
+  void SignalerIntermediaire() override { relais << u"signal"_qs; }
   void Livrer(const TypeMessageEssai& m) {
     if (ferme || !local) return;
     local->TransmettreMessage(this, m.source, m.cible, m.numero, m.autorisations, m.corps);
@@ -120,6 +134,7 @@ class TBoutCanalEssai : public TObjetInterfacable, public IIntermediaire {
   IInterlocuteur* local = nullptr;
   bool ferme = false;
   std::vector<TypeMessageEssai> envoyes;
+  QStringList relais;
 
   // The messages sent with these flags.
   std::vector<TypeMessageEssai> Envoyes(int32_t autorisations) const {
@@ -132,7 +147,8 @@ class TBoutCanalEssai : public TObjetInterfacable, public IIntermediaire {
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IIntermediaire>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<IIntermediaireCommunication>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
   }
 
  private:
@@ -149,7 +165,7 @@ inline int TFileMessagesEssai::Pomper(int limite) {
   while (!file_.empty() && livres < limite) {
     auto [arrivee, message] = std::move(file_.front());
     file_.pop_front();
-    static_cast<TBoutCanalEssai*>(arrivee.get())->Livrer(message);
+    dynamic_cast<TBoutCanalEssai*>(arrivee.get())->Livrer(message);
     ++livres;
   }
   return livres;
@@ -195,8 +211,9 @@ class TConnecteurEssai : public TObjetInterfacable, public IConnecteurInterlocut
     actif = valeur;
     activations << valeur;
   }
-  IPtr<IInterface> GetFabriqueInvocateurs() override { return nullptr; }
+  IPtr<IInterface> GetFabriqueInvocateurs() override { return fabrique; }
 
+  IPtr<IInterface> fabrique;
   bool actif = false;
   QList<bool> activations;
 
