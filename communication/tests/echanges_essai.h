@@ -1,14 +1,24 @@
 // Test companions of exchanges between interlocutors: a local service whose
 // work the test gives as a function, a subscriber of pending responses that
-// writes what reaches it in a journal, and an exception that asks for the
-// communication to stop.
+// writes what reaches it in a journal, an exception that asks for the
+// communication to stop, a wait that runs the test's step between two tests
+// of its condition (no real waiting), and a watcher of exchanges that
+// writes what it is told.
 #pragma once
 
 #include "communication/arret_communication_necessaire.h"
+#include "communication/gestion_attente_max_interlocuteur.h"
 #include "communication/gestionnaire_reponses_services_invocables.h"
+#include "communication/interlocuteur.h"
 #include "communication/proxy_service_invocable.h"
+#include "communication/tests/interlocuteurs_essai.h"
+#include "foundation/base/classe_finalisable.h"
+#include "foundation/base/format.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/systeme/attente.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace orvane::test {
 
@@ -89,6 +100,136 @@ class EArretEssai : public EExceptionSerialisable, public IArretCommunicationNec
     return RepondreInterfaces<IArretCommunicationNecessaire>(this, iid, objet) ||
            EExceptionSerialisable::GetInterface(iid, objet);
   }
+};
+
+// Tests the condition, then runs `pas`, until the condition is reached; a
+// wait that `limite` steps do not end raises. `arret` plays the
+// application's stop. The intervals asked for are recorded.
+class TAttenteEssai : public TObjetInterfacable, public IAttente {
+ public:
+  TAttenteEssai() : TObjetInterfacable(true) {}
+  void Reveiller(TThread*) override {}
+  void Attendre(IConditionFinDAttente* condition, int64_t intervalle) override {
+    intervalles.push_back(intervalle);
+    ++enCours_;
+    struct TFin {
+      int* enCours;
+      ~TFin() { --*enCours; }
+    } fin{&enCours_};
+    for (int i = 0; !condition->EstAtteinte(arret, false); ++i) {
+      if (i >= limite || !pas) throw Exception(u"attente sans fin"_qs);
+      pas();
+    }
+  }
+  bool AttenteEnCours() override { return enCours_ > 0; }
+  void* DesactiverFenetres() override { return nullptr; }
+  void ReactiverFenetres(void*) override {}
+
+  std::function<void()> pas;
+  bool arret = false;
+  int limite = 100;
+  std::vector<int64_t> intervalles;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  int enCours_ = 0;
+};
+
+// Writes "debut <numero> <autorisations>" and "fin <numero>".
+class TGestionAttenteJournal : public TObjetInterfacable, public IGestionAttenteMaxInterlocuteur {
+ public:
+  explicit TGestionAttenteJournal(QStringList* journal) : TObjetInterfacable(true), journal_(journal) {}
+  void DebutEchange(IInterlocuteur*, const TGUID&, const TGUID&, int32_t numero, int32_t autorisations) override {
+    *journal_ << u"debut %1 %2"_qs.arg(numero).arg(autorisations, 0, 16);
+  }
+  void FinEchange(IInterlocuteur*, int32_t numero) override { *journal_ << u"fin %1"_qs.arg(numero); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IGestionAttenteMaxInterlocuteur>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList* journal_;
+};
+
+// Writes the annex data of calls as `ecrire` does; reads nothing.
+class TGestionDonneesAnnexesEssai : public TObjetInterfacable, public IGestionDonneesAnnexes {
+ public:
+  TGestionDonneesAnnexesEssai() : TObjetInterfacable(true) {}
+  void EcrireDonneesAnnexes(IFormatter* formateur, int32_t autorisations) override {
+    if (ecrire) ecrire(formateur, autorisations);
+  }
+  IPtr<ITransactionBackendServices> LireDonneesAnnexes(IFormatter*, int32_t) override { return nullptr; }
+
+  std::function<void(IFormatter*, int32_t)> ecrire;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IGestionDonneesAnnexes>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// The service that the tests' interlocutors serve.
+inline constexpr TGUID kService = TGUID::Parse("{E0000000-0000-4000-8000-0000000000E1}");
+
+// Interlocutors named for the journals and let go at the end, channels over
+// one queue of messages, the serialisable exceptions declared.
+class EchangesEssai : public testing::Test {
+ protected:
+  EchangesEssai() {
+    DeclarerMetaInfosExceptionsSerialisables();
+    DeclarerMetaInfosInterlocuteur();
+  }
+  ~EchangesEssai() override {
+    Deconnecter();
+    TLimitesMessagesInterlocuteur::Definir({});
+    TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+  }
+  // Disconnects every interlocutor, which ends the calls still pending: a
+  // fixture whose journals receive those ends calls it before they go.
+  void Deconnecter() {
+    for (const IPtr<TInterlocuteur>& i : interlocuteurs) i->SetConnecte(false);
+    file.Pomper();
+    for (const IPtr<TInterlocuteur>& i : interlocuteurs) i->SetConnecte(false);
+  }
+
+  IPtr<TInterlocuteur> Nouvel(const QString& nom) {
+    IPtr<TInterlocuteur> i(Creer<TInterlocuteur>(0, nullptr, TDocumentDom(), false));
+    noms.Nommer(i.get(), nom);
+    abonnes.push_back(test::Abonner(i.get(), nom, &noms, &journalInterlocuteurs));
+    interlocuteurs.push_back(i);
+    return i;
+  }
+  // A local service of the interlocutor under kService.
+  IPtr<TServiceEssai> Servir(IInterlocuteur* i) {
+    IPtr<TServiceEssai> service(Creer<TServiceEssai>(kService));
+    i->GetListeProxies()->AjouterProxy(service.get());
+    return service;
+  }
+  std::unique_ptr<TCanalEssai> Relier(IInterlocuteur* a, IInterlocuteur* b, const QString& nom) {
+    auto canal = std::make_unique<TCanalEssai>(a, b, nom, &file);
+    canal->Ouvrir();
+    file.Pomper();
+    return canal;
+  }
+  static IPtr<IInterlocuteur> ImageDe(IInterlocuteur* i, IInterlocuteur* distant) {
+    for (const IPtr<IInterlocuteur>& c : i->GetInterlocuteursConnectes())
+      if (c->GetEstImage() && c->GetIdInterlocuteurOrig() == distant->GetIdentifiant()) return c;
+    return nullptr;
+  }
+  static QString Texte(const TexteRessource& motif, const TGUID& id) { return Format(motif, {id.ToString()}); }
+
+  test::TFileMessagesEssai file;
+  test::TNoms noms;
+  QStringList journalInterlocuteurs;
+  std::vector<IPtr<test::TAbonneInterlocuteurEssai>> abonnes;
+  std::vector<IPtr<TInterlocuteur>> interlocuteurs;
 };
 
 }  // namespace orvane::test

@@ -1,9 +1,7 @@
 #include "communication/interlocuteur.h"
 
 #include "communication/tests/echanges_essai.h"
-#include "communication/tests/interlocuteurs_essai.h"
 #include "communication/tests/proxies_essai.h"
-#include "foundation/base/classe_finalisable.h"
 #include "serialisation/formatters/formateur_binaire.h"
 #include "testing/abonnes_essai.h"
 #include "testing/contrats/abonnes_essai_contrat.h"
@@ -18,60 +16,15 @@
 namespace orvane {
 namespace {
 
+using test::kService;
 using test::TAbonneReponseJournal;
 using test::TCanalEssai;
 using test::TServiceEssai;
 
-constexpr TGUID kService = TGUID::Parse("{E0000000-0000-4000-8000-0000000000E1}");
 constexpr TGUID kInconnu = TGUID::Parse("{E0000000-0000-4000-8000-0000000000E2}");
 constexpr TGUID kEtranger = TGUID::Parse("{E0000000-0000-4000-8000-0000000000E3}");
 
-class Echanges : public testing::Test {
- protected:
-  Echanges() {
-    DeclarerMetaInfosExceptionsSerialisables();
-    DeclarerMetaInfosInterlocuteur();
-  }
-  ~Echanges() override {
-    for (const IPtr<TInterlocuteur>& i : interlocuteurs) i->SetConnecte(false);
-    file.Pomper();
-    for (const IPtr<TInterlocuteur>& i : interlocuteurs) i->SetConnecte(false);
-    TLimitesMessagesInterlocuteur::Definir({});
-    TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
-  }
-
-  IPtr<TInterlocuteur> Nouvel(const QString& nom) {
-    IPtr<TInterlocuteur> i(Creer<TInterlocuteur>(0, nullptr, TDocumentDom(), false));
-    noms.Nommer(i.get(), nom);
-    abonnes.push_back(test::Abonner(i.get(), nom, &noms, &journalInterlocuteurs));
-    interlocuteurs.push_back(i);
-    return i;
-  }
-  // A local service of the interlocutor under kService.
-  IPtr<TServiceEssai> Servir(IInterlocuteur* i) {
-    IPtr<TServiceEssai> service(Creer<TServiceEssai>(kService));
-    i->GetListeProxies()->AjouterProxy(service.get());
-    return service;
-  }
-  std::unique_ptr<TCanalEssai> Relier(IInterlocuteur* a, IInterlocuteur* b, const QString& nom) {
-    auto canal = std::make_unique<TCanalEssai>(a, b, nom, &file);
-    canal->Ouvrir();
-    file.Pomper();
-    return canal;
-  }
-  static IPtr<IInterlocuteur> ImageDe(IInterlocuteur* i, IInterlocuteur* distant) {
-    for (const IPtr<IInterlocuteur>& c : i->GetInterlocuteursConnectes())
-      if (c->GetEstImage() && c->GetIdInterlocuteurOrig() == distant->GetIdentifiant()) return c;
-    return nullptr;
-  }
-  static QString Texte(const TexteRessource& motif, const TGUID& id) { return Format(motif, {id.ToString()}); }
-
-  test::TFileMessagesEssai file;
-  test::TNoms noms;
-  QStringList journalInterlocuteurs;
-  std::vector<IPtr<test::TAbonneInterlocuteurEssai>> abonnes;
-  std::vector<IPtr<TInterlocuteur>> interlocuteurs;
-};
+class Echanges : public test::EchangesEssai {};
 
 enum class Route { Cible, CibleInconnue, SourceInconnue, CibleEtrangere, SourceBloquee };
 enum class Issue { Resultat, Echec, Arret };
@@ -438,6 +391,8 @@ TEST_F(Echanges, BlocagesMesuresSurLeCompteur) {
   ASSERT_EQ(b->Blocages().size(), 1u);
   EXPECT_EQ(b->Blocages().front().Raison, u"toujours"_qs);
   EXPECT_EQ(service->executions, 1);
+  // Routes withdrawn purge the blockings on the test's tick count while it lives.
+  Deconnecter();
 }
 
 struct LigneAutorisation {
@@ -487,25 +442,15 @@ TEST_F(Echanges, ContraintesApplicativesDeLAppelantCourant) {
   EXPECT_EQ(journalInterlocuteurs, QStringList{u"B: contraintes A"_qs});
 }
 
-class TGestionDonneesAnnexesEcriture : public TObjetInterfacable, public IGestionDonneesAnnexes {
- public:
-  TGestionDonneesAnnexesEcriture() : TObjetInterfacable(true) {}
-  void EcrireDonneesAnnexes(IFormatter* formateur, int32_t autorisations) override {
-    formateur->EcrireInteger(autorisations);
-    formateur->EcrireChaine(u"é"_qs);
-  }
-  IPtr<ITransactionBackendServices> LireDonneesAnnexes(IFormatter*, int32_t) override { return nullptr; }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IGestionDonneesAnnexes>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
-
 TEST_F(Echanges, DonneesAnnexesEcritesParLeGestionnaire) {
   const IPtr<TInterlocuteur> a = Nouvel(u"A"_qs);
   EXPECT_TRUE(a->GetDonneesAnnexes(0x20).isEmpty());
-  a->SetGestionDonneesAnnexes(Creer<TGestionDonneesAnnexesEcriture>());
+  auto* gestion = Creer<test::TGestionDonneesAnnexesEssai>();
+  gestion->ecrire = [](IFormatter* formateur, int32_t autorisations) {
+    formateur->EcrireInteger(autorisations);
+    formateur->EcrireChaine(u"é"_qs);
+  };
+  a->SetGestionDonneesAnnexes(gestion);
   // The flags, then the text as a UTF-8 block.
   EXPECT_EQ(a->GetDonneesAnnexes(0x20), QByteArray::fromHex("20000000" "02000000" "c3a9"));
 }
