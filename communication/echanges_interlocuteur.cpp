@@ -221,6 +221,8 @@ bool TInterlocuteur::AutoriserEnvoiNotification(const TGUID& cible, int32_t auto
 
 void TInterlocuteur::InterrompreAttente(const TGUID& source, const TGUID& cible, int32_t numero,
                                         int32_t autorisations, const QString& message) {
+  // Before the serialisation context is made: a disconnected interlocutor keeps none.
+  VerifierRouteNonVide();
   const QByteArray donnees = SerialiserException(EInterruptionAttenteReponse(message));
   if (FRoutes.contains(cible) || !FRoutes.contains(source)) {
     TransmettreReponse(source, cible, numero, autorisations | AutorisationARetourner, 1, donnees);
