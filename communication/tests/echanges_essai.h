@@ -15,6 +15,7 @@
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/base/format.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/services_application/services_application.h"
 #include "foundation/systeme/attente.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
 
@@ -26,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -230,6 +232,35 @@ class EchangesEssai : public testing::Test {
   QStringList journalInterlocuteurs;
   std::vector<IPtr<test::TAbonneInterlocuteurEssai>> abonnes;
   std::vector<IPtr<TInterlocuteur>> interlocuteurs;
+};
+
+// Two interlocutors connected directly, whose calls a watcher sees, and the
+// journal of what reaches A's waiting calls; the main-loop services are
+// freed at the end.
+class AttenteEssai : public EchangesEssai {
+ protected:
+  ~AttenteEssai() override {
+    Deconnecter();
+    TServicesApplication::Finaliser();
+  }
+
+  // A and B connected directly, a journal subscriber of A waiting under each number.
+  void Preparer(std::initializer_list<int32_t> numeros) {
+    a = Nouvel(u"A"_qs);
+    b = Nouvel(u"B"_qs);
+    ConnecterInterlocuteurs(a.get(), b.get());
+    for (int32_t n : numeros) AttendreSous(a->GetGestionnaireReponses().get(), n, &reponses);
+  }
+  void Debut(IGestionAttenteMaxInterlocuteur* g, int32_t numero) {
+    g->DebutEchange(a.get(), a->GetIdentifiant(), b->GetIdentifiant(), numero, 0);
+  }
+  static QString Interruption(const QString& message) {
+    return u"exception EInterruptionAttenteReponse: "_qs + message;
+  }
+
+  IPtr<TInterlocuteur> a, b;
+  QStringList reponses;
+  int64_t maintenant = 0;
 };
 
 }  // namespace orvane::test

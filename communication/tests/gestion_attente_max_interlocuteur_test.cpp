@@ -19,31 +19,7 @@ namespace {
 
 using test::kService;
 
-class AttenteMax : public test::EchangesEssai {
- protected:
-  ~AttenteMax() override {
-    Deconnecter();
-    TServicesApplication::Finaliser();
-  }
-
-  // A and B connected directly, a journal subscriber of A waiting under each number.
-  void Preparer(std::initializer_list<int32_t> numeros) {
-    a = Nouvel(u"A"_qs);
-    b = Nouvel(u"B"_qs);
-    ConnecterInterlocuteurs(a.get(), b.get());
-    for (int32_t n : numeros) test::AttendreSous(a->GetGestionnaireReponses().get(), n, &reponses);
-  }
-  void Debut(IGestionAttenteMaxInterlocuteur* g, int32_t numero) {
-    g->DebutEchange(a.get(), a->GetIdentifiant(), b->GetIdentifiant(), numero, 0);
-  }
-  static QString Interruption(const QString& message) {
-    return u"exception EInterruptionAttenteReponse: "_qs + message;
-  }
-
-  IPtr<TInterlocuteur> a, b;
-  QStringList reponses;
-  int64_t maintenant = 0;
-};
+class AttenteMax : public test::AttenteEssai {};
 
 // A watcher that decides nothing by itself: the test interrupts it.
 class TGestionAttenteManuelle : public TGestionAttenteMaxInterlocuteur {
