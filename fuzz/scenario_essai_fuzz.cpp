@@ -1,0 +1,27 @@
+// The test server reads scenario files that a user writes: any bytes must
+// give a scenario or a French refusal, never a crash, and a scenario read
+// must hold only known faults, a delay within bounds and non-empty names.
+#include "testing/serveur_essai/scenario_essai.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace orvane::test;
+  const QByteArray texte(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  TScenarioEssai scenario;
+  QString erreur;
+  if (!LireScenarioEssai(texte, scenario, erreur)) {
+    if (!erreur.startsWith(u"Scénario incorrect : "_qs)) std::abort();
+    return 0;
+  }
+  const uint32_t connus = (uint32_t{1} << NomsDefautsServeurEssai().size()) - 1;
+  if ((scenario.defauts.bits & ~connus) != 0) std::abort();
+  if (scenario.retardMillisecondes < 0 || scenario.retardMillisecondes > kRetardMaxServeurEssai) std::abort();
+  for (const QString& nom : scenario.sansReponse)
+    if (nom.isEmpty()) std::abort();
+  return 0;
+}

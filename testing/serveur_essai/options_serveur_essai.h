@@ -1,0 +1,70 @@
+// The options of the test server, from its command line or set by a test:
+//
+//   serveur_essai [--socket CHEMIN | --tube NOM] [--port N] [--protocole 14|3] [--scenario FICHIER.json]
+//                 [--retard-ms N] [--sans-reponse METHODE] [--defaut NOM] [--journal FICHIER]
+//                 [--cle-lien FICHIER] [--guid-fixes] [--sonder CHEMIN|127.0.0.1:PORT]
+//
+//   TOptionsServeurEssai options;
+//   QString erreur;
+//   if (!AnalyserArgumentsServeurEssai(arguments, options, erreur)) ... // erreur in French, exit 2
+//
+// A scenario named on the command line is read by the analysis, so that a
+// bad file is a bad argument too; its faults and settings add to those of
+// the command line. Stateless and thread-safe.
+#pragma once
+
+#include "testing/serveur_essai/defauts_serveur_essai.h"
+#include "testing/serveur_essai/scenario_essai.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace orvane::test {
+
+// The protocol numbers served: framed byte streams, and messages over
+// sequenced packets (no frames, Unix sockets only).
+inline constexpr uint32_t kProtocoleFluxEssai = 14;
+inline constexpr uint32_t kProtocoleMessagesEssai = 3;
+// How long the server waits without any traffic before it stops by itself.
+inline constexpr int64_t kDelaiInactiviteServeurEssai = 10 * 60 * 1000;
+// The largest link-key file read.
+inline constexpr int64_t kTailleMaxCleLien = 4096;
+
+struct TOptionsServeurEssai {
+  // The socket path; empty: a new private folder in the temporary folder.
+  QString socket;
+  // A pipe name: the socket where the console looks for that pipe.
+  QString tube;
+  // The TCP port on 127.0.0.1; none: no TCP listener; 0: a free port.
+  std::optional<uint16_t> port;
+  uint32_t protocole = kProtocoleFluxEssai;
+  QString fichierScenario;
+  TScenarioEssai scenario;
+  // Every answer and every frame leaves that much later.
+  int64_t retardMillisecondes = 0;
+  QStringList sansReponse;
+  TDefautsServeurEssai defauts;
+  QString fichierJournal;
+  QString fichierCleLien;
+  // The key read from fichierCleLien; never printed.
+  QByteArray cleLien;
+  bool guidFixes = false;
+  // The address to probe: a socket path or 127.0.0.1:PORT; empty: serve.
+  QString sonder;
+  // Stops after that long without traffic (tests shorten it).
+  int64_t delaiInactivite = kDelaiInactiviteServeurEssai;
+};
+
+// The arguments without the program's name. False with a French message
+// on any bad argument (unknown option, missing or bad value, options that
+// exclude each other, a scenario or key file that cannot be read).
+bool AnalyserArgumentsServeurEssai(const QStringList& arguments, TOptionsServeurEssai& options, QString& erreur);
+
+// The usage text printed after a bad argument.
+QString UsageServeurEssai();
+
+}  // namespace orvane::test

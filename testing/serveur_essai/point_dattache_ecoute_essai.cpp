@@ -1,0 +1,146 @@
+#include "testing/serveur_essai/point_dattache_ecoute_essai.h"
+
+#include "platform/boucle_completion.h"
+#include "platform/tubes_nommes.h"
+
+#include <QFile>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace orvane::test {
+
+namespace {
+
+constexpr int kAttenteEcoute = 16;
+
+int32_t DerniereErreur() { return errno != 0 ? errno : EIO; }
+
+QString Echapper(const QString& texte) {
+  QString e = texte;
+  e.replace(u'\\', u"\\\\"_qs);
+  e.replace(u'"', u"\\\""_qs);
+  return e;
+}
+
+QString TexteAdresse(const sockaddr_in& a) {
+  char texte[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &a.sin_addr, texte, sizeof texte);
+  return u"%1:%2"_qs.arg(QString::fromLatin1(texte)).arg(ntohs(a.sin_port));
+}
+
+// A TCP listener on 127.0.0.1 only.
+int EcouterTcp(uint16_t port, uint16_t& portEcoute) {
+  plateforme::TypeHandleSysteme s(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!s) return -1;
+  const int un = 1;
+  ::setsockopt(s.Get(), SOL_SOCKET, SO_REUSEADDR, &un, sizeof un);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_port = htons(port);
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(s.Get(), reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) return -1;
+  if (::listen(s.Get(), kAttenteEcoute) != 0) return -1;
+  socklen_t taille = sizeof adresse;
+  if (::getsockname(s.Get(), reinterpret_cast<sockaddr*>(&adresse), &taille) != 0) return -1;
+  portEcoute = ntohs(adresse.sin_port);
+  return s.Abandonner();
+}
+
+}  // namespace
+
+TPointDAttacheEcouteEssai::TPointDAttacheEcouteEssai(bool tcp, const QByteArray& chemin, bool message, uint16_t port)
+    : TObjetInterfacable(true),
+      FTcp(tcp),
+      FChemin(chemin),
+      FMessage(message),
+      FPort(port),
+      FComptesAutorises(plateforme::ComptesAutorisesParDefaut()) {}
+
+TPointDAttacheEcouteEssai* TPointDAttacheEcouteEssai::SurSocket(const QByteArray& chemin, bool message) {
+  return Creer<TPointDAttacheEcouteEssai>(false, chemin, message, uint16_t{0});
+}
+
+TPointDAttacheEcouteEssai* TPointDAttacheEcouteEssai::SurTcp(uint16_t port) {
+  return Creer<TPointDAttacheEcouteEssai>(true, QByteArray(), false, port);
+}
+
+TPointDAttacheEcouteEssai::~TPointDAttacheEcouteEssai() { FermerEcoute(); }
+
+bool TPointDAttacheEcouteEssai::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IPointDAttacheCanauxCommunication>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+int32_t TPointDAttacheEcouteEssai::Ecouter() {
+  if (FEcoute) return 0;
+  errno = 0;
+  FEcoute.Reinitialiser(FTcp ? EcouterTcp(FPort, FPort)
+                             : plateforme::EcouterTube(FChemin, FMessage, 0600, kAttenteEcoute));
+  return FEcoute ? 0 : DerniereErreur();
+}
+
+void TPointDAttacheEcouteEssai::FermerEcoute() {
+  if (!FEcoute) return;
+  FEcoute.Reinitialiser();
+  if (!FTcp) plateforme::SupprimerTube(FChemin);
+}
+
+int32_t TPointDAttacheEcouteEssai::Initialiser(plateforme::TypeBoucleCompletion&) {
+  FEcouteAssociee = false;
+  return FEcoute ? 0 : EBADF;
+}
+
+int32_t TPointDAttacheEcouteEssai::OuvrirCanal(plateforme::TypeBoucleCompletion& port,
+                                               plateforme::TypeBlocOverlapped* overlapped, QByteArray&,
+                                               TCanal& canal) {
+  if (!FEcoute) return EBADF;
+  if (!FEcouteAssociee) {
+    if (!port.Associer(FEcoute.Get())) return DerniereErreur();
+    FEcouteAssociee = true;
+  }
+  // A socket that stands for the connection until it comes; the accepted
+  // one takes over its number.
+  const int instance = plateforme::CreerInstanceTube(FMessage);
+  if (instance < 0) return DerniereErreur();
+  canal = static_cast<TCanal>(instance);
+  if (!port.Associer(instance)) return DerniereErreur();
+  if (port.DemarrerAcceptation(FEcoute.Get(), overlapped, instance)) return 0;
+  return errno == plateforme::kCodeOperationEnCours ? plateforme::kCodeOperationEnCours : DerniereErreur();
+}
+
+bool TPointDAttacheEcouteEssai::DescriptionCanal(TCanal canal, QString& texte) {
+  const int s = static_cast<int>(canal);
+  FNbAcceptees.fetch_add(1);
+  if (FFermerALAcceptation) return false;
+  const QString handle = QString::number(canal, 16);
+  if (FTcp) {
+    sockaddr_in locale{}, distante{};
+    socklen_t t1 = sizeof locale, t2 = sizeof distante;
+    if (::getsockname(s, reinterpret_cast<sockaddr*>(&locale), &t1) != 0 ||
+        ::getpeername(s, reinterpret_cast<sockaddr*>(&distante), &t2) != 0)
+      return false;
+    texte = u"{\"type\":\"tcp\",\"role\":\"server\",\"local\":\"%1\",\"remote\":\"%2\",\"handle\":\"0x%3\"}"_qs.arg(
+        TexteAdresse(locale), TexteAdresse(distante), handle);
+    return true;
+  }
+  uint32_t utilisateur = 0;
+  if (!plateforme::UtilisateurPair(s, utilisateur)) return false;
+  if (std::find(FComptesAutorises.begin(), FComptesAutorises.end(), utilisateur) == FComptesAutorises.end())
+    return false;
+  texte = u"{\"type\":\"socket\",\"role\":\"server\",\"name\":\"%1\",\"handle\":\"0x%2\"}"_qs.arg(
+      Echapper(QFile::decodeName(FChemin)), handle);
+  return true;
+}
+
+int32_t TPointDAttacheEcouteEssai::FermerCanal(TCanal canal) {
+  if (canal == CanalAucun) return 0;
+  return ::close(static_cast<int>(canal)) == 0 ? 0 : DerniereErreur();
+}
+
+}  // namespace orvane::test

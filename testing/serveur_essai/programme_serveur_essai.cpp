@@ -1,0 +1,103 @@
+// The program serveur_essai: the test server on its own main loop. It
+// prints its ready line once it listens, then serves until SIGINT or
+// SIGTERM, until its standard input closes, or after ten minutes without
+// traffic, and removes its socket. Exit codes: 0 after a stop, 1 when it
+// cannot listen, 2 on a bad argument.
+#include "foundation/base/exceptions.h"
+#include "foundation/base/objet_interfacable.h"
+#include "foundation/systeme/attente.h"
+#include "foundation/systeme/attente_application.h"
+#include "testing/serveur_essai/options_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace orvane::test {
+namespace {
+
+volatile std::sig_atomic_t gSignalArret = 0;
+
+void SurSignal(int) { gSignalArret = 1; }
+
+// True once the standard input has closed (what it brings is dropped).
+bool EntreeFermee() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  if (p.revents & POLLNVAL) return true;
+  if (p.revents & POLLIN) {
+    char tampon[4096];
+    const ssize_t lus = ::read(STDIN_FILENO, tampon, sizeof tampon);
+    return lus == 0;
+  }
+  return (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+class TConditionArret : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  explicit TConditionArret(const TServeurEssai& serveur) : TObjetInterfacable(true), FServeur(serveur) {}
+  bool EstAtteinte(bool arretDemande, bool) override {
+    return arretDemande || gSignalArret != 0 || EntreeFermee() || FServeur.EstInactif();
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  const TServeurEssai& FServeur;
+};
+
+int Executer(const QStringList& arguments) {
+  QTextStream erreurs(stderr);
+  TOptionsServeurEssai options;
+  QString erreur;
+  if (!AnalyserArgumentsServeurEssai(arguments, options, erreur)) {
+    erreurs << erreur << '\n' << UsageServeurEssai() << '\n';
+    return 2;
+  }
+  if (!options.sonder.isEmpty()) {
+    erreurs << u"La sonde n'est pas encore disponible."_qs << '\n';
+    return 1;
+  }
+  struct sigaction action {};
+  action.sa_handler = SurSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  TServeurEssai serveur(options, attente.get());
+  if (serveur.Demarrer(erreur) != 0) {
+    erreurs << erreur << '\n';
+    return 1;
+  }
+  std::fputs((serveur.LignePret() + u'\n').toLocal8Bit().constData(), stdout);
+  std::fflush(stdout);
+  IPtr<IConditionFinDAttente> arret(Creer<TConditionArret>(serveur));
+  attente->Attendre(arret.get(), 100);
+  serveur.Arreter();
+  return 0;
+}
+
+}  // namespace
+}  // namespace orvane::test
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  try {
+    return orvane::test::Executer(application.arguments().mid(1));
+  } catch (const orvane::Exception& e) {
+    QTextStream(stderr) << e.Message() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,120 @@
+#include "testing/serveur_essai/scenario_essai.h"
+
+#include "testing/serveur_essai/table_services_essai.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The deepest nesting a scenario needs is 2; anything deeper is refused
+// while parsing, before it is built.
+constexpr int kProfondeurMax = 4;
+
+struct Refus {
+  QString texte;
+};
+
+QString Nom(const std::string& cle) { return QString::fromStdString(cle); }
+
+QStringList Noms(const Json& valeur, const std::string& cle) {
+  if (!valeur.is_array()) throw Refus{u"« %1 » doit être une liste de noms."_qs.arg(Nom(cle))};
+  QStringList noms;
+  for (const Json& element : valeur) {
+    if (!element.is_string() || element.get_ref<const std::string&>().empty())
+      throw Refus{u"« %1 » doit être une liste de noms."_qs.arg(Nom(cle))};
+    noms << QString::fromStdString(element.get<std::string>());
+  }
+  return noms;
+}
+
+void Lire(const Json& racine, TScenarioEssai& s) {
+  if (!racine.is_object()) throw Refus{u"le scénario doit être un objet JSON."_qs};
+  for (auto it = racine.begin(); it != racine.end(); ++it) {
+    const std::string& cle = it.key();
+    const Json& valeur = it.value();
+    if (cle == "services") {
+      s.services = Noms(valeur, cle);
+      for (const QString& nom : s.services)
+        if (!ServiceEssaiDeNom(nom)) throw Refus{u"service inconnu « %1 »."_qs.arg(nom)};
+    } else if (cle == "defauts") {
+      for (const QString& nom : Noms(valeur, cle))
+        if (!s.defauts.Ajouter(nom)) throw Refus{u"défaut inconnu « %1 »."_qs.arg(nom)};
+    } else if (cle == "retard_ms") {
+      if (!valeur.is_number_unsigned() || valeur.get<uint64_t>() > static_cast<uint64_t>(kRetardMaxServeurEssai))
+        throw Refus{u"« retard_ms » doit être un entier de 0 à %1."_qs.arg(kRetardMaxServeurEssai)};
+      s.retardMillisecondes = static_cast<int64_t>(valeur.get<uint64_t>());
+    } else if (cle == "sans_reponse") {
+      s.sansReponse = Noms(valeur, cle);
+    } else if (cle == "guid_fixes") {
+      if (!valeur.is_boolean()) throw Refus{u"« guid_fixes » doit être true ou false."_qs};
+      s.guidFixes = valeur.get<bool>();
+    } else {
+      throw Refus{u"membre inconnu « %1 »."_qs.arg(Nom(cle))};
+    }
+  }
+}
+
+}  // namespace
+
+bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QString& erreur) {
+  if (texte.size() > kTailleMaxScenarioEssai) {
+    erreur = u"Scénario incorrect : plus de %1 octets."_qs.arg(kTailleMaxScenarioEssai);
+    return false;
+  }
+  // The members of each open object, so that a member given twice is refused.
+  std::vector<std::set<std::string>> membres;
+  const Json::parser_callback_t surveiller = [&](int profondeur, Json::parse_event_t evenement, Json& valeur) {
+    if (profondeur > kProfondeurMax) throw Refus{u"imbrication trop profonde."_qs};
+    switch (evenement) {
+      case Json::parse_event_t::object_start: membres.emplace_back(); break;
+      case Json::parse_event_t::object_end: membres.pop_back(); break;
+      case Json::parse_event_t::key:
+        if (!membres.back().insert(valeur.get<std::string>()).second)
+          throw Refus{u"membre « %1 » donné deux fois."_qs.arg(Nom(valeur.get<std::string>()))};
+        break;
+      default: break;
+    }
+    return true;
+  };
+  try {
+    const Json racine = Json::parse(texte.cbegin(), texte.cend(), surveiller, true, false);
+    TScenarioEssai lu;
+    Lire(racine, lu);
+    scenario = std::move(lu);
+    return true;
+  } catch (const Refus& refus) {
+    erreur = u"Scénario incorrect : "_qs + refus.texte;
+  } catch (const Json::parse_error& e) {
+    erreur = u"Scénario incorrect : JSON mal formé (octet %1)."_qs.arg(e.byte);
+  } catch (const Json::exception&) {
+    erreur = u"Scénario incorrect : JSON mal formé."_qs;
+  }
+  return false;
+}
+
+bool LireFichierScenarioEssai(const QString& chemin, TScenarioEssai& scenario, QString& erreur) {
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) {
+    erreur = u"Impossible de lire le scénario « %1 » : %2"_qs.arg(chemin, fichier.errorString());
+    return false;
+  }
+  // One byte more than allowed, so that a larger file is seen as such.
+  const QByteArray texte = fichier.read(kTailleMaxScenarioEssai + 1);
+  if (fichier.error() != QFileDevice::NoError) {
+    erreur = u"Impossible de lire le scénario « %1 » : %2"_qs.arg(chemin, fichier.errorString());
+    return false;
+  }
+  return LireScenarioEssai(texte, scenario, erreur);
+}
+
+}  // namespace orvane::test

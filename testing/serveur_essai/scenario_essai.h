@@ -1,0 +1,49 @@
+// A scenario of the test server: a JSON file that enables services of the
+// server's table by name and sets faults and delays, read strictly (one
+// object, known members only, each once, of the exact type, names checked,
+// at most kTailleMaxScenarioEssai bytes):
+//
+//   {
+//     "services": ["..."],              names of the service table
+//     "defauts": ["trames-coupees"],    names of defauts_serveur_essai.h
+//     "retard_ms": 20,                  every answer and frame that much later
+//     "sans_reponse": ["Methode"],      methods never answered
+//     "guid_fixes": true                the server's GUIDs fixed
+//   }
+//
+//   TScenarioEssai s;
+//   QString erreur;
+//   if (!LireFichierScenarioEssai(chemin, s, erreur)) ... // French text
+//
+// Stateless and thread-safe.
+#pragma once
+
+#include "testing/serveur_essai/defauts_serveur_essai.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace orvane::test {
+
+// The largest scenario file read.
+inline constexpr int64_t kTailleMaxScenarioEssai = 1 << 20;
+// The longest delay an answer may be given (milliseconds).
+inline constexpr int64_t kRetardMaxServeurEssai = 10 * 60 * 1000;
+
+struct TScenarioEssai {
+  QStringList services;
+  TDefautsServeurEssai defauts;
+  int64_t retardMillisecondes = 0;
+  QStringList sansReponse;
+  bool guidFixes = false;
+};
+
+// Reads a scenario from its text; false with a French message.
+bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QString& erreur);
+// Reads the file (at most kTailleMaxScenarioEssai bytes); false with a French message.
+bool LireFichierScenarioEssai(const QString& chemin, TScenarioEssai& scenario, QString& erreur);
+
+}  // namespace orvane::test

@@ -1,0 +1,335 @@
+#include "testing/serveur_essai/serveur_essai.h"
+
+#include "communication/abonne_sequenceur_communication.h"
+#include "communication/sequenceur_communication.h"
+#include "communication/trames_messages.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/base/fabrique_guid.h"
+#include "foundation/services_application/services_application.h"
+#include "platform/dossiers_xdg.h"
+#include "platform/tubes_nommes.h"
+#include "testing/serveur_essai/table_services_essai.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace orvane::test {
+
+namespace {
+
+// The spacing of the bytes of a frame written one at a time, and how long
+// a frame waits for a second one to be written with it.
+constexpr int64_t kEspacementOctetsCoupes = 1;
+constexpr int64_t kAttenteTrameGroupee = 50;
+
+QString TexteErreur(int32_t code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+}  // namespace
+
+// The subscriber of one listener's service: hands the events to the server.
+class TAbonneServeurEssai : public TObjetInterfacable, public IAbonneServiceCommunication {
+ public:
+  TAbonneServeurEssai(TServeurEssai* serveur, size_t ecoute)
+      : TObjetInterfacable(true), FServeur(serveur), FEcoute(ecoute) {}
+  // The server is going: no more calls to it.
+  void Detacher() { FServeur = nullptr; }
+
+  void TraiterFinInitialisation() override {}
+  void TraiterOuvertureCanal(TCanal canal, const QString&) override {
+    if (FServeur) FServeur->SurOuverture(FEcoute, canal);
+  }
+  void TraiterFermetureCanal(TCanal canal) override {
+    if (FServeur) FServeur->SurFermeture(canal);
+  }
+  void TraiterReceptionDonnees(TCanal canal, QByteArray& donnees) override {
+    if (FServeur) FServeur->SurReception(canal, donnees);
+  }
+  void TraiterEnvoiDonnees(TCanal, int32_t) override {}
+  void TraiterDiffusionParametre(TCanal, IInterface*) override {}
+  void TraiterTrace(const QString&) override {}
+  void TraiterErreur(TCanal, const QString& erreur) override {
+    if (FServeur) FServeur->SurErreur(erreur);
+  }
+  void TraiterArret(int32_t) override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneServiceCommunication, IAbonneSequenceurCommunication>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  TServeurEssai* FServeur;
+  size_t FEcoute;
+};
+
+TServeurEssai::TServeurEssai(TOptionsServeurEssai options, IAttente* attente)
+    : FOptions(std::move(options)), FAttente(attente), FDerniereActivite(CompteurCourant()) {}
+
+TServeurEssai::~TServeurEssai() { Arreter(); }
+
+int32_t TServeurEssai::Demarrer(QString& erreur) {
+  if (EstDemarre()) return 0;
+  errno = 0;
+  if (!FOptions.fichierJournal.isEmpty() && !FJournal.Ouvrir(FOptions.fichierJournal)) {
+    const int32_t code = errno != 0 ? errno : EIO;
+    erreur = u"Impossible d'ouvrir le journal « %1 » : %2"_qs.arg(FOptions.fichierJournal, TexteErreur(code));
+    return code;
+  }
+  if (!FOptions.tube.isEmpty()) {
+    if (!plateforme::CheminTube(FOptions.tube, FChemin) || !plateforme::PreparerDossierTubes()) {
+      const int32_t code = errno != 0 ? errno : EIO;
+      erreur = u"Impossible d'écouter sur le tube « %1 » : %2"_qs.arg(FOptions.tube, TexteErreur(code));
+      return code;
+    }
+  } else if (!FOptions.socket.isEmpty()) {
+    FChemin = QFile::encodeName(FOptions.socket);
+  } else {
+    // A folder of our own (mkdtemp makes it 0700), so that nobody else can
+    // put a socket where ours goes.
+    QByteArray modele = QFile::encodeName(plateforme::DossierTemporaire() + u"serveur_essai-XXXXXX"_qs);
+    if (!::mkdtemp(modele.data())) {
+      const int32_t code = errno;
+      erreur = u"Impossible de créer le dossier du socket : %1"_qs.arg(TexteErreur(code));
+      return code;
+    }
+    FDossierPrive = QFile::decodeName(modele);
+    FChemin = modele + "/serveur.sock";
+  }
+  const bool message = FOptions.protocole == kProtocoleMessagesEssai;
+  int32_t code = Ecouter(IPtr<TPointDAttacheEcouteEssai>(TPointDAttacheEcouteEssai::SurSocket(FChemin, message)),
+                         erreur);
+  if (code == 0 && FOptions.port)
+    code = Ecouter(IPtr<TPointDAttacheEcouteEssai>(TPointDAttacheEcouteEssai::SurTcp(*FOptions.port)), erreur);
+  if (code != 0) {
+    Arreter();
+    return code;
+  }
+  for (const QString& nom : FOptions.scenario.services) ServiceEssaiDeNom(nom)->fabrique(FProxies);
+  FMinuterie = std::make_unique<QTimer>();
+  FMinuterie->setTimerType(Qt::PreciseTimer);
+  QObject::connect(FMinuterie.get(), &QTimer::timeout, [this] { EnvoyerEchus(); });
+  NoterActivite();
+  return 0;
+}
+
+int32_t TServeurEssai::Ecouter(IPtr<TPointDAttacheEcouteEssai> point, QString& erreur) {
+  const QString lieu =
+      point->EstTcp() ? u"127.0.0.1:%1"_qs.arg(point->Port()) : u"« %1 »"_qs.arg(QFile::decodeName(FChemin));
+  if (const int32_t code = point->Ecouter()) {
+    erreur = u"Impossible d'écouter sur %1 : %2"_qs.arg(lieu, TexteErreur(code));
+    return code;
+  }
+  point->SetFermerALAcceptation(FOptions.defauts.A(TypeDefautServeurEssai::FermetureAcceptation));
+  Ecoute e;
+  e.point = point;
+  e.abonne = IPtr<TAbonneServeurEssai>(Creer<TAbonneServeurEssai>(this, FEcoutes.size()));
+  // Frames are cut and written here, so that their faults can be made.
+  e.service = CreerServiceCommunication(point.get(), FAttente.get(), false);
+  e.service->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(e.abonne.get()), false);
+  TServicesApplication::Ajouter(e.service.get(), dsiIdle, psiIndifferent, false);
+  FEcoutes.push_back(e);
+  try {
+    e.service->SetActif(true);
+  } catch (const Exception& ex) {
+    erreur = u"Impossible d'écouter sur %1 : %2"_qs.arg(lieu, ex.Message());
+    return EIO;
+  }
+  return 0;
+}
+
+void TServeurEssai::Arreter() {
+  FMinuterie.reset();
+  FEnvois.clear();
+  for (Ecoute& e : FEcoutes) {
+    e.service->SetActif(false);
+    TServicesApplication::Enlever(e.service.get());
+    e.abonne->Detacher();
+    e.point->FermerEcoute();
+  }
+  FEcoutes.clear();
+  FCanaux.clear();
+  if (!FDossierPrive.isEmpty()) {
+    ::rmdir(QFile::encodeName(FDossierPrive).constData());
+    FDossierPrive.clear();
+  }
+}
+
+uint16_t TServeurEssai::Port() const {
+  for (const Ecoute& e : FEcoutes)
+    if (e.point->EstTcp()) return e.point->Port();
+  return 0;
+}
+
+QString TServeurEssai::LignePret() const {
+  QString ligne = u"PRET socket="_qs + QFile::decodeName(FChemin);
+  if (FOptions.port) ligne += u" port="_qs + QString::number(Port());
+  return ligne;
+}
+
+std::vector<TCanal> TServeurEssai::Canaux() const {
+  std::vector<std::pair<uint64_t, TCanal>> ordre;
+  for (const auto& [canal, c] : FCanaux) ordre.emplace_back(c.rang, canal);
+  std::sort(ordre.begin(), ordre.end());
+  std::vector<TCanal> canaux;
+  for (const auto& [rang, canal] : ordre) canaux.push_back(canal);
+  return canaux;
+}
+
+int32_t TServeurEssai::NbAcceptees() const {
+  int32_t n = 0;
+  for (const Ecoute& e : FEcoutes) n += e.point->NbAcceptees();
+  return n;
+}
+
+TGUID TServeurEssai::NouveauGuid() {
+  if (!FOptions.guidFixes) return TOvFactoryGUID::NouveauGUID();
+  TGUID g;
+  g.D3 = 0x4000;
+  ++FNbGuids;
+  g.D4 = {0x80, 0, 0, 0, static_cast<uint8_t>(FNbGuids >> 24), static_cast<uint8_t>(FNbGuids >> 16),
+          static_cast<uint8_t>(FNbGuids >> 8), static_cast<uint8_t>(FNbGuids)};
+  return g;
+}
+
+bool TServeurEssai::EstInactif() const {
+  return CompteurCourant() - FDerniereActivite >= FOptions.delaiInactivite;
+}
+
+void TServeurEssai::NoterActivite() { FDerniereActivite = CompteurCourant(); }
+
+void TServeurEssai::SurOuverture(size_t ecoute, TCanal canal) {
+  NoterActivite();
+  Canal& c = FCanaux[canal];
+  c = Canal();
+  c.ecoute = ecoute;
+  c.rang = ++FRangCanal;
+}
+
+void TServeurEssai::SurFermeture(TCanal canal) {
+  NoterActivite();
+  FCanaux.erase(canal);
+}
+
+void TServeurEssai::SurErreur(const QString& erreur) { FErreurs << erreur; }
+
+void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
+  NoterActivite();
+  const auto it = FCanaux.find(canal);
+  if (it == FCanaux.end()) return;
+  if (FOptions.protocole == kProtocoleMessagesEssai) {
+    const QByteArray message = std::exchange(donnees, QByteArray());
+    Recevoir(canal, message, u"message"_qs);
+    return;
+  }
+  it->second.recus += donnees;
+  donnees.clear();
+  uint32_t prochaineLecture = kTailleLectureMessage;
+  QByteArray message;
+  bool incorrecte = false;
+  // A subscriber of surMessage may close the channel: look it up each time.
+  for (;;) {
+    const auto c = FCanaux.find(canal);
+    if (c == FCanaux.end()) return;
+    if (!ExtraireMessage(c->second.recus, prochaineLecture, message, incorrecte)) break;
+    Recevoir(canal, message, u"trame"_qs);
+  }
+  if (incorrecte) Fermer(canal, SEnteteMessageIncorrect.Charger());
+}
+
+void TServeurEssai::Recevoir(TCanal canal, const QByteArray& message, const QString& genre) {
+  TEntreeJournalServeurEssai entree;
+  entree.canal = canal;
+  entree.genre = genre;
+  entree.taille = static_cast<uint32_t>(message.size());
+  FJournal.Noter(entree);
+  if (surMessage) surMessage(canal, message);
+}
+
+void TServeurEssai::Fermer(TCanal canal, const QString& raison) {
+  const auto it = FCanaux.find(canal);
+  if (it == FCanaux.end()) return;
+  FEcoutes[it->second.ecoute].service->DemanderFermetureCanal(canal, raison);
+}
+
+void TServeurEssai::Envoyer(TCanal canal, QByteArray message) {
+  const auto it = FCanaux.find(canal);
+  if (it == FCanaux.end() || !FMinuterie) return;
+  NoterActivite();
+  const TypeInstantCompteur echeance = CompteurCourant() + FOptions.retardMillisecondes;
+  if (FOptions.protocole == kProtocoleMessagesEssai) {
+    Planifier({canal, message, echeance});
+    return;
+  }
+  const TDefautsServeurEssai& d = FOptions.defauts;
+  EncapsulerMessage(message);
+  // "Orvanex" becomes "orvanex": another magic.
+  if (d.A(TypeDefautServeurEssai::EnteteIncorrecte)) message[1] = static_cast<char>(message[1] ^ 0x20);
+  if (d.A(TypeDefautServeurEssai::TramesGroupees)) {
+    Canal& c = it->second;
+    if (c.retenue.isEmpty()) {
+      // Held until the next frame, or written alone after a while.
+      c.retenue = message;
+      c.echeanceRetenue = echeance + kAttenteTrameGroupee;
+      EnvoyerEchus();
+      return;
+    }
+    message.prepend(std::exchange(c.retenue, QByteArray()));
+  }
+  if (d.A(TypeDefautServeurEssai::TramesCoupees)) {
+    for (qsizetype i = 0; i < message.size(); ++i)
+      Planifier({canal, message.mid(i, 1), echeance + i * kEspacementOctetsCoupes});
+    return;
+  }
+  Planifier({canal, message, echeance});
+}
+
+void TServeurEssai::Planifier(Envoi envoi) {
+  FEnvois.push_back(std::move(envoi));
+  EnvoyerEchus();
+}
+
+void TServeurEssai::EnvoyerEchus() {
+  // In the order planned: a later write never overtakes an earlier one.
+  const TypeInstantCompteur maintenant = CompteurCourant();
+  while (!FEnvois.empty() && FEnvois.front().echeance <= maintenant) {
+    Envoi envoi = std::move(FEnvois.front());
+    FEnvois.pop_front();
+    Ecrire(envoi.canal, std::move(envoi.octets));
+  }
+  // Held frames whose time has come, once nothing planned before them is left.
+  TypeInstantCompteur prochaine = FEnvois.empty() ? -1 : FEnvois.front().echeance;
+  for (auto& [canal, c] : FCanaux) {
+    if (c.retenue.isEmpty()) continue;
+    const TCanal k = canal;
+    const bool devant = std::any_of(FEnvois.begin(), FEnvois.end(), [k](const Envoi& e) { return e.canal == k; });
+    if (!devant && c.echeanceRetenue <= maintenant) {
+      Ecrire(canal, std::exchange(c.retenue, QByteArray()));
+    } else if (prochaine < 0 || c.echeanceRetenue < prochaine) {
+      prochaine = c.echeanceRetenue;
+    }
+  }
+  if (!FMinuterie) return;
+  if (prochaine < 0) {
+    FMinuterie->stop();
+  } else {
+    FMinuterie->start(static_cast<int>(std::max<int64_t>(0, prochaine - maintenant)));
+  }
+}
+
+void TServeurEssai::Ecrire(TCanal canal, QByteArray octets) {
+  const auto it = FCanaux.find(canal);
+  // A channel closed meanwhile: its writes go with it.
+  if (it == FCanaux.end()) return;
+  FEcoutes[it->second.ecoute].service->DemanderEnvoiDonnees(canal, octets, 0);
+}
+
+}  // namespace orvane::test

@@ -1,0 +1,144 @@
+// The test server: a stand-in of a data server made of the project's own
+// communication code, in-process (a test starts it on its own main loop)
+// or as the program serveur_essai. It listens on a Unix socket (in a new
+// private folder of the temporary folder, at the path given, or where the
+// console looks for a pipe name) and, when asked, on TCP at 127.0.0.1; each
+// listener runs under a communication service of its own. It cuts what it
+// receives into frames (protocol 14) or takes whole messages (protocol 3,
+// sequenced packets), logs them, and writes what it sends with the faults
+// and the delay of its options.
+//
+//   TOptionsServeurEssai options;
+//   options.port = 0;
+//   TServeurEssai serveur(options, attente);
+//   QString erreur;
+//   if (serveur.Demarrer(erreur) != 0) ... // could not listen
+//   ... serveur.Socket(), serveur.Port(), serveur.Journal().Entrees()
+//   serveur.Arreter();                      // also at destruction: no socket left
+//
+// Main thread only.
+#pragma once
+
+#include "communication/liste_proxies_services_invocables.h"
+#include "communication/point_dattache_canaux_communication.h"
+#include "communication/service_communication.h"
+#include "foundation/base/guid.h"
+#include "foundation/systeme/attente.h"
+#include "foundation/values/instants.h"
+#include "testing/serveur_essai/journal_serveur_essai.h"
+#include "testing/serveur_essai/options_serveur_essai.h"
+#include "testing/serveur_essai/point_dattache_ecoute_essai.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QTimer;
+
+namespace orvane::test {
+
+class TAbonneServeurEssai;
+
+class TServeurEssai {
+ public:
+  TServeurEssai(TOptionsServeurEssai options, IAttente* attente);
+  ~TServeurEssai();
+  TServeurEssai(const TServeurEssai&) = delete;
+  TServeurEssai& operator=(const TServeurEssai&) = delete;
+
+  // Listens and starts the services: 0, or the system's code (or EIO) with
+  // a French message when the server cannot listen.
+  int32_t Demarrer(QString& erreur);
+  // Stops the services, closes the listeners, removes the socket and the
+  // private folder. Nothing once stopped.
+  void Arreter();
+  bool EstDemarre() const { return !FEcoutes.empty(); }
+
+  const TOptionsServeurEssai& Options() const { return FOptions; }
+  // The Unix socket's path.
+  const QByteArray& Socket() const { return FChemin; }
+  // The TCP port, 0 without TCP.
+  uint16_t Port() const;
+  // "PRET socket=… [port=…]"
+  QString LignePret() const;
+  const TJournalServeurEssai& Journal() const { return FJournal; }
+  // The errors that the services reported, in order.
+  const QStringList& Erreurs() const { return FErreurs; }
+  // The channels open now, in the order they opened.
+  std::vector<TCanal> Canaux() const;
+  // How many connections the listeners accepted, refused ones included.
+  int32_t NbAcceptees() const;
+  // The services of the table that the scenario enabled, by GUID.
+  TListeProxiesServicesInvocables& Proxies() { return FProxies; }
+
+  // A new GUID: with fixed GUIDs {00000000-0000-4000-8000-000000000001},
+  // then …02 and so on; random otherwise.
+  TGUID NouveauGuid();
+  // True once no traffic came for the options' delay of inactivity.
+  bool EstInactif() const;
+
+  // Sends a message on the channel: framed (protocol 14), then altered,
+  // cut or held as the faults say, after the options' delay.
+  void Envoyer(TCanal canal, QByteArray message);
+  // Closes the channel; the reason goes to the server's own subscribers.
+  void Fermer(TCanal canal, const QString& raison);
+  // Called with each message received (after it was logged).
+  std::function<void(TCanal canal, const QByteArray& message)> surMessage;
+
+ private:
+  friend class TAbonneServeurEssai;
+  struct Ecoute {
+    IPtr<TPointDAttacheEcouteEssai> point;
+    IPtr<IServiceCommunication> service;
+    IPtr<TAbonneServeurEssai> abonne;
+  };
+  struct Canal {
+    size_t ecoute = 0;
+    uint64_t rang = 0;
+    QByteArray recus;
+    // The frame held until the next one (frames written two by two), and
+    // when it goes alone.
+    QByteArray retenue;
+    TypeInstantCompteur echeanceRetenue = 0;
+  };
+  struct Envoi {
+    TCanal canal;
+    QByteArray octets;
+    TypeInstantCompteur echeance;
+  };
+
+  int32_t Ecouter(IPtr<TPointDAttacheEcouteEssai> point, QString& erreur);
+  void SurOuverture(size_t ecoute, TCanal canal);
+  void SurFermeture(TCanal canal);
+  void SurReception(TCanal canal, QByteArray& donnees);
+  void SurErreur(const QString& erreur);
+  void Recevoir(TCanal canal, const QByteArray& message, const QString& genre);
+  void Planifier(Envoi envoi);
+  void EnvoyerEchus();
+  void Ecrire(TCanal canal, QByteArray octets);
+  void NoterActivite();
+
+  TOptionsServeurEssai FOptions;
+  IPtr<IAttente> FAttente;
+  QString FDossierPrive;
+  QByteArray FChemin;
+  std::vector<Ecoute> FEcoutes;
+  std::map<TCanal, Canal> FCanaux;
+  uint64_t FRangCanal = 0;
+  TJournalServeurEssai FJournal;
+  QStringList FErreurs;
+  TListeProxiesServicesInvocables FProxies;
+  std::deque<Envoi> FEnvois;
+  std::unique_ptr<QTimer> FMinuterie;
+  uint32_t FNbGuids = 0;
+  TypeInstantCompteur FDerniereActivite;
+};
+
+}  // namespace orvane::test

@@ -1,0 +1,35 @@
+// The table of the test server's services: one line per service, its name
+// (what a scenario enables) and the factory that registers the service in
+// the list of proxies of the server's interlocutor.
+//
+//   for (const QString& nom : scenario.services)
+//     ServiceEssaiDeNom(nom)->fabrique(proxies);
+//
+// Adding a service: its contract, its class, and one line in the table.
+// Main thread only (the factories); the table itself is constant.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace orvane {
+class TListeProxiesServicesInvocables;
+}
+
+namespace orvane::test {
+
+using TFabriqueServiceEssai = std::function<void(TListeProxiesServicesInvocables& proxies)>;
+
+struct TEntreeServiceEssai {
+  QString nom;
+  TFabriqueServiceEssai fabrique;
+};
+
+// The table, in the order services are registered.
+const std::vector<TEntreeServiceEssai>& TableServicesEssai();
+// The entry of a name; nullptr when the table has none.
+const TEntreeServiceEssai* ServiceEssaiDeNom(const QString& nom);
+
+}  // namespace orvane::test

@@ -1,0 +1,126 @@
+// The program serveur_essai, started and stopped by the tests.
+#include "communication/trames_messages.h"
+#include "platform/tubes_nommes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orvane::test {
+namespace {
+
+class ProgrammeServeurEssaiTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TMPDIR"_qs, tmp.path());
+    programme.setProcessEnvironment(env);
+  }
+  void TearDown() override {
+    if (programme.state() != QProcess::NotRunning) {
+      programme.kill();
+      programme.waitForFinished(5000);
+    }
+  }
+
+  void Lancer(const QStringList& arguments) {
+    programme.start(QString::fromUtf8(OV_SERVEUR_ESSAI), arguments);
+    ASSERT_TRUE(programme.waitForStarted(10000));
+  }
+  // The ready line, read within 10 s; its socket and port.
+  void LirePret() {
+    QByteArray ligne;
+    for (int i = 0; i < 100 && !ligne.endsWith('\n'); ++i) {
+      if (!programme.canReadLine()) programme.waitForReadyRead(100);
+      if (programme.canReadLine()) ligne = programme.readLine();
+      if (programme.state() == QProcess::NotRunning) break;
+    }
+    const QRegularExpressionMatch m =
+        QRegularExpression(u"^PRET socket=(\\S+)( port=(\\d+))?\\n$"_qs).match(QString::fromUtf8(ligne));
+    ASSERT_TRUE(m.hasMatch()) << ligne.toStdString() << programme.readAllStandardError().toStdString();
+    socket = QFile::encodeName(m.captured(1));
+    port = m.captured(3).toInt();
+  }
+  int Fin() {
+    EXPECT_TRUE(programme.waitForFinished(10000));
+    EXPECT_EQ(programme.exitStatus(), QProcess::NormalExit);
+    return programme.exitCode();
+  }
+
+  QTemporaryDir tmp;
+  QProcess programme;
+  QByteArray socket;
+  int port = 0;
+};
+
+TEST_F(ProgrammeServeurEssaiTest, ServesUntilSigtermThenLeavesNoSocket) {
+  const QString journal = tmp.filePath(u"journal.jsonl"_qs);
+  Lancer({u"--port"_qs, u"0"_qs, u"--journal"_qs, journal});
+  LirePret();
+  EXPECT_TRUE(socket.startsWith(QFile::encodeName(tmp.path() + u"/serveur_essai-"_qs)));
+  EXPECT_GT(port, 0);
+  // A frame reaches it and is logged.
+  const int s = plateforme::ConnecterTube(socket, false);
+  ASSERT_GE(s, 0);
+  QByteArray trame = "bonjour";
+  EncapsulerMessage(trame);
+  trame += "!";  // the frame is cut once bytes follow it
+  ASSERT_EQ(::send(s, trame.constData(), static_cast<size_t>(trame.size()), MSG_NOSIGNAL), trame.size());
+  QFile f(journal);
+  for (int i = 0; i < 200 && f.size() == 0; ++i) ::usleep(20000);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains("\"taille\":7"));
+  ::close(s);
+
+  ::kill(static_cast<pid_t>(programme.processId()), SIGTERM);
+  EXPECT_EQ(Fin(), 0);
+  EXPECT_FALSE(QFile::exists(QFile::decodeName(socket)));
+  EXPECT_TRUE(QDir(tmp.path()).entryList({u"serveur_essai-*"_qs}, QDir::Dirs).isEmpty());
+}
+
+TEST_F(ProgrammeServeurEssaiTest, StopsWhenItsStandardInputCloses) {
+  const QString chemin = tmp.filePath(u"donne.sock"_qs);
+  Lancer({u"--socket"_qs, chemin});
+  LirePret();
+  EXPECT_EQ(socket, QFile::encodeName(chemin));
+  EXPECT_EQ(port, 0);
+  programme.closeWriteChannel();
+  EXPECT_EQ(Fin(), 0);
+  EXPECT_FALSE(QFile::exists(chemin));
+}
+
+TEST_F(ProgrammeServeurEssaiTest, ExitCodesOfBadArgumentsAndOfAFailedListen) {
+  struct Cas {
+    QStringList arguments;
+    int code;
+    const char* message;
+  };
+  const Cas cas[] = {
+      {{u"--port"_qs, u"huit"_qs}, 2, "Valeur incorrecte pour l'option --port"},
+      {{u"--inconnue"_qs}, 2, "Option inconnue"},
+      {{u"--protocole"_qs}, 2, "Valeur manquante pour l'option --protocole."},
+      {{u"--defaut"_qs, u"panne"_qs}, 2, "Défaut inconnu"},
+      {{u"--scenario"_qs, u"/absent.json"_qs}, 2, "Impossible de lire le scénario"},
+      {{u"--socket"_qs, u"/absent/dossier/s.sock"_qs}, 1, "Impossible d'écouter sur « /absent/dossier/s.sock »"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+    Lancer(c.arguments);
+    EXPECT_EQ(Fin(), c.code);
+    const QString erreurs = QString::fromUtf8(programme.readAllStandardError());
+    EXPECT_TRUE(erreurs.startsWith(QString::fromUtf8(c.message))) << erreurs.toStdString();
+    EXPECT_TRUE(programme.readAllStandardOutput().isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace orvane::test
