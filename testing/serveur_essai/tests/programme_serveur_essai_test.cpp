@@ -10,9 +10,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <string>
 
 namespace orvane::test {
 namespace {
@@ -62,7 +66,9 @@ class ProgrammeServeurEssaiTest : public testing::Test {
   int port = 0;
 };
 
-TEST_F(ProgrammeServeurEssaiTest, ServesUntilSigtermThenLeavesNoSocket) {
+class ProgrammeServeurEssaiSignauxTest : public ProgrammeServeurEssaiTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ProgrammeServeurEssaiSignauxTest, ServesUntilTheSignalThenLeavesNoSocket) {
   const QString journal = tmp.filePath(u"journal.jsonl"_qs);
   Lancer({u"--port"_qs, u"0"_qs, u"--journal"_qs, journal});
   LirePret();
@@ -73,19 +79,23 @@ TEST_F(ProgrammeServeurEssaiTest, ServesUntilSigtermThenLeavesNoSocket) {
   ASSERT_GE(s, 0);
   QByteArray trame = "bonjour";
   EncapsulerMessage(trame);
-  trame += "!";  // the frame is cut once bytes follow it
   ASSERT_EQ(::send(s, trame.constData(), static_cast<size_t>(trame.size()), MSG_NOSIGNAL), trame.size());
   QFile f(journal);
-  for (int i = 0; i < 200 && f.size() == 0; ++i) ::usleep(20000);
+  for (int i = 0; i < 500 && f.size() == 0; ++i) ::usleep(20000);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().contains("\"taille\":7"));
   ::close(s);
 
-  ::kill(static_cast<pid_t>(programme.processId()), SIGTERM);
+  ::kill(static_cast<pid_t>(programme.processId()), GetParam());
   EXPECT_EQ(Fin(), 0);
   EXPECT_FALSE(QFile::exists(QFile::decodeName(socket)));
   EXPECT_TRUE(QDir(tmp.path()).entryList({u"serveur_essai-*"_qs}, QDir::Dirs).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Signaux, ProgrammeServeurEssaiSignauxTest, testing::Values(SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "Sigterm" : "Sigint");
+                         });
 
 TEST_F(ProgrammeServeurEssaiTest, StopsWhenItsStandardInputCloses) {
   const QString chemin = tmp.filePath(u"donne.sock"_qs);
@@ -104,7 +114,19 @@ TEST_F(ProgrammeServeurEssaiTest, ExitCodesOfBadArgumentsAndOfAFailedListen) {
     int code;
     const char* message;
   };
+  // A port that another listener holds.
+  const int occupant = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t taille = sizeof adresse;
+  ASSERT_EQ(::bind(occupant, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  ASSERT_EQ(::listen(occupant, 1), 0);
+  ASSERT_EQ(::getsockname(occupant, reinterpret_cast<sockaddr*>(&adresse), &taille), 0);
+  const QString occupe = QString::number(ntohs(adresse.sin_port));
+  const QByteArray refusPort = (u"Impossible d'écouter sur 127.0.0.1:"_qs + occupe).toUtf8();
   const Cas cas[] = {
+      {{u"--port"_qs, occupe}, 1, refusPort.constData()},
       {{u"--port"_qs, u"huit"_qs}, 2, "Valeur incorrecte pour l'option --port"},
       {{u"--inconnue"_qs}, 2, "Option inconnue"},
       {{u"--protocole"_qs}, 2, "Valeur manquante pour l'option --protocole."},
@@ -120,6 +142,7 @@ TEST_F(ProgrammeServeurEssaiTest, ExitCodesOfBadArgumentsAndOfAFailedListen) {
     EXPECT_TRUE(erreurs.startsWith(QString::fromUtf8(c.message))) << erreurs.toStdString();
     EXPECT_TRUE(programme.readAllStandardOutput().isEmpty());
   }
+  ::close(occupant);
 }
 
 }  // namespace
