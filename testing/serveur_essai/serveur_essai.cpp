@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace orvane::test {
@@ -32,6 +33,10 @@ constexpr int64_t kAttenteTrameGroupee = 50;
 
 QString TexteErreur(int32_t code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
+std::vector<int32_t> Ids(int32_t idEchange) {
+  return idEchange != 0 ? std::vector<int32_t>{idEchange} : std::vector<int32_t>();
+}
+
 }  // namespace
 
 // The subscriber of one listener's service: hands the events to the server.
@@ -42,9 +47,11 @@ class TAbonneServeurEssai : public TObjetInterfacable, public IAbonneServiceComm
   // The server is going: no more calls to it.
   void Detacher() { FServeur = nullptr; }
 
-  void TraiterFinInitialisation() override {}
-  void TraiterOuvertureCanal(TCanal canal, const QString&) override {
-    if (FServeur) FServeur->SurOuverture(FEcoute, canal);
+  void TraiterFinInitialisation() override {
+    if (FServeur) FServeur->Invocateur()->TraiterFinInitialisation();
+  }
+  void TraiterOuvertureCanal(TCanal canal, const QString& nom) override {
+    if (FServeur) FServeur->SurOuverture(FEcoute, canal, nom);
   }
   void TraiterFermetureCanal(TCanal canal) override {
     if (FServeur) FServeur->SurFermeture(canal);
@@ -52,13 +59,21 @@ class TAbonneServeurEssai : public TObjetInterfacable, public IAbonneServiceComm
   void TraiterReceptionDonnees(TCanal canal, QByteArray& donnees) override {
     if (FServeur) FServeur->SurReception(canal, donnees);
   }
-  void TraiterEnvoiDonnees(TCanal, int32_t) override {}
-  void TraiterDiffusionParametre(TCanal, IInterface*) override {}
-  void TraiterTrace(const QString&) override {}
-  void TraiterErreur(TCanal, const QString& erreur) override {
-    if (FServeur) FServeur->SurErreur(erreur);
+  void TraiterEnvoiDonnees(TCanal canal, int32_t idEcriture) override {
+    if (FServeur) FServeur->SurEcriture(canal, idEcriture);
   }
-  void TraiterArret(int32_t) override {}
+  void TraiterDiffusionParametre(TCanal canal, IInterface* parametre) override {
+    if (FServeur) FServeur->Invocateur()->TraiterDiffusionParametre(canal, parametre);
+  }
+  void TraiterTrace(const QString& trace) override {
+    if (FServeur) FServeur->Invocateur()->TraiterTrace(trace);
+  }
+  void TraiterErreur(TCanal canal, const QString& erreur) override {
+    if (FServeur) FServeur->SurErreur(canal, erreur);
+  }
+  void TraiterArret(int32_t compteurReentrance) override {
+    if (FServeur) FServeur->Invocateur()->TraiterArret(compteurReentrance);
+  }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -72,9 +87,26 @@ class TAbonneServeurEssai : public TObjetInterfacable, public IAbonneServiceComm
 };
 
 TServeurEssai::TServeurEssai(TOptionsServeurEssai options, IAttente* attente)
-    : FOptions(std::move(options)), FAttente(attente), FDerniereActivite(CompteurCourant()) {}
+    : FOptions(std::move(options)),
+      FAttente(attente),
+      FAbonnes(TInvocateurMultiple::Creer<IAbonneServiceCommunication>(geiAbandonner)),
+      FConnecteur(Creer<TConnecteurServeurEssai>(this)),
+      FDerniereActivite(CompteurCourant()) {}
 
-TServeurEssai::~TServeurEssai() { Arreter(); }
+TServeurEssai::~TServeurEssai() {
+  Arreter();
+  FConnecteur->Detacher();
+}
+
+IPtr<IConnecteurServiceCommunication> TServeurEssai::Connecteur() const { return FConnecteur; }
+
+IPtr<IPointDAttacheCanauxCommunication> TServeurEssai::PointDAttache() const {
+  return FEcoutes.empty() ? IPtr<IPointDAttacheCanauxCommunication>() : FEcoutes.front().point;
+}
+
+IPtr<IAbonneServiceCommunication> TServeurEssai::Invocateur() const {
+  return InvocateurDe<IAbonneServiceCommunication>(FAbonnes);
+}
 
 int32_t TServeurEssai::Demarrer(QString& erreur) {
   if (EstDemarre()) return 0;
@@ -157,6 +189,7 @@ void TServeurEssai::Arreter() {
   }
   FEcoutes.clear();
   FCanaux.clear();
+  FIdsParEcriture.clear();
   if (!FDossierPrive.isEmpty()) {
     ::rmdir(QFile::encodeName(FDossierPrive).constData());
     FDossierPrive.clear();
@@ -206,28 +239,32 @@ bool TServeurEssai::EstInactif() const {
 
 void TServeurEssai::NoterActivite() { FDerniereActivite = CompteurCourant(); }
 
-void TServeurEssai::SurOuverture(size_t ecoute, TCanal canal) {
+void TServeurEssai::SurOuverture(size_t ecoute, TCanal canal, const QString& nom) {
   NoterActivite();
   Canal& c = FCanaux[canal];
   c = Canal();
   c.ecoute = ecoute;
   c.rang = ++FRangCanal;
+  Invocateur()->TraiterOuvertureCanal(canal, nom);
 }
 
 void TServeurEssai::SurFermeture(TCanal canal) {
   NoterActivite();
   FCanaux.erase(canal);
+  Invocateur()->TraiterFermetureCanal(canal);
 }
 
-void TServeurEssai::SurErreur(const QString& erreur) { FErreurs << erreur; }
+void TServeurEssai::SurErreur(TCanal canal, const QString& erreur) {
+  FErreurs << erreur;
+  Invocateur()->TraiterErreur(canal, erreur);
+}
 
 void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
   NoterActivite();
   const auto it = FCanaux.find(canal);
   if (it == FCanaux.end()) return;
   if (FOptions.protocole == kProtocoleMessagesEssai) {
-    const QByteArray message = std::exchange(donnees, QByteArray());
-    Recevoir(canal, message, u"message"_qs);
+    Recevoir(canal, std::exchange(donnees, QByteArray()), u"message"_qs);
     return;
   }
   it->second.recus += donnees;
@@ -235,7 +272,7 @@ void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
   uint32_t prochaineLecture = kTailleLectureMessage;
   QByteArray message;
   bool incorrecte = false;
-  // A subscriber of surMessage may close the channel: look it up each time.
+  // A subscriber may close the channel: look it up each time.
   for (;;) {
     const auto c = FCanaux.find(canal);
     if (c == FCanaux.end()) return;
@@ -245,13 +282,13 @@ void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
   if (incorrecte) Fermer(canal, SEnteteMessageIncorrect.Charger());
 }
 
-void TServeurEssai::Recevoir(TCanal canal, const QByteArray& message, const QString& genre) {
+void TServeurEssai::Recevoir(TCanal canal, QByteArray message, const QString& genre) {
   TEntreeJournalServeurEssai entree;
   entree.canal = canal;
   entree.genre = genre;
   entree.taille = static_cast<uint32_t>(message.size());
   FJournal.Noter(entree);
-  if (surMessage) surMessage(canal, message);
+  Invocateur()->TraiterReceptionDonnees(canal, message);
 }
 
 void TServeurEssai::Fermer(TCanal canal, const QString& raison) {
@@ -260,13 +297,22 @@ void TServeurEssai::Fermer(TCanal canal, const QString& raison) {
   FEcoutes[it->second.ecoute].service->DemanderFermetureCanal(canal, raison);
 }
 
-void TServeurEssai::Envoyer(TCanal canal, QByteArray message) {
+void TServeurEssai::Diffuser(TCanal canal, IInterface* parametre) {
+  const auto it = FCanaux.find(canal);
+  if (it == FCanaux.end()) {
+    Invocateur()->TraiterDiffusionParametre(canal, parametre);
+    return;
+  }
+  FEcoutes[it->second.ecoute].service->DemanderDiffusionParametre(canal, parametre);
+}
+
+void TServeurEssai::Envoyer(TCanal canal, QByteArray message, int32_t idEchange) {
   const auto it = FCanaux.find(canal);
   if (it == FCanaux.end() || !FMinuterie) return;
   NoterActivite();
   const TypeInstantCompteur echeance = CompteurCourant() + FOptions.retardMillisecondes;
   if (FOptions.protocole == kProtocoleMessagesEssai) {
-    Planifier({canal, message, echeance});
+    Planifier({canal, message, echeance, Ids(idEchange)});
     return;
   }
   const TDefautsServeurEssai& d = FOptions.defauts;
@@ -279,17 +325,24 @@ void TServeurEssai::Envoyer(TCanal canal, QByteArray message) {
       // Held until the next frame, or written alone after a while.
       c.retenue = message;
       c.echeanceRetenue = echeance + kAttenteTrameGroupee;
+      c.idsRetenue = Ids(idEchange);
       EnvoyerEchus();
       return;
     }
     message.prepend(std::exchange(c.retenue, QByteArray()));
+    // One write for both: the held frame's number is told first.
+    std::vector<int32_t> ids = std::exchange(c.idsRetenue, {});
+    if (idEchange != 0) ids.push_back(idEchange);
+    Planifier({canal, message, echeance, ids});
+    return;
   }
   if (d.A(TypeDefautServeurEssai::TramesCoupees)) {
     for (qsizetype i = 0; i < message.size(); ++i)
-      Planifier({canal, message.mid(i, 1), echeance + i * kEspacementOctetsCoupes});
+      Planifier({canal, message.mid(i, 1), echeance + i * kEspacementOctetsCoupes,
+                 i + 1 == message.size() ? Ids(idEchange) : std::vector<int32_t>()});
     return;
   }
-  Planifier({canal, message, echeance});
+  Planifier({canal, message, echeance, Ids(idEchange)});
 }
 
 void TServeurEssai::Planifier(Envoi envoi) {
@@ -303,7 +356,7 @@ void TServeurEssai::EnvoyerEchus() {
   while (!FEnvois.empty() && FEnvois.front().echeance <= maintenant) {
     Envoi envoi = std::move(FEnvois.front());
     FEnvois.pop_front();
-    Ecrire(envoi.canal, std::move(envoi.octets));
+    Ecrire(envoi.canal, std::move(envoi.octets), std::move(envoi.idsEchange));
   }
   // Held frames whose time has come, once nothing planned before them is left.
   TypeInstantCompteur prochaine = FEnvois.empty() ? -1 : FEnvois.front().echeance;
@@ -312,7 +365,7 @@ void TServeurEssai::EnvoyerEchus() {
     const TCanal k = canal;
     const bool devant = std::any_of(FEnvois.begin(), FEnvois.end(), [k](const Envoi& e) { return e.canal == k; });
     if (!devant && c.echeanceRetenue <= maintenant) {
-      Ecrire(canal, std::exchange(c.retenue, QByteArray()));
+      Ecrire(canal, std::exchange(c.retenue, QByteArray()), std::exchange(c.idsRetenue, {}));
     } else if (prochaine < 0 || c.echeanceRetenue < prochaine) {
       prochaine = c.echeanceRetenue;
     }
@@ -325,11 +378,26 @@ void TServeurEssai::EnvoyerEchus() {
   }
 }
 
-void TServeurEssai::Ecrire(TCanal canal, QByteArray octets) {
+void TServeurEssai::Ecrire(TCanal canal, QByteArray octets, std::vector<int32_t> idsEchange) {
   const auto it = FCanaux.find(canal);
   // A channel closed meanwhile: its writes go with it.
   if (it == FCanaux.end()) return;
-  FEcoutes[it->second.ecoute].service->DemanderEnvoiDonnees(canal, octets, 0);
+  int32_t idEcriture = 0;
+  if (!idsEchange.empty()) {
+    // The write's own number: 1, 2, ... 2147483647, then 1 again.
+    FIdEcriture = FIdEcriture == INT32_MAX ? 1 : FIdEcriture + 1;
+    idEcriture = FIdEcriture;
+    FIdsParEcriture[idEcriture] = std::move(idsEchange);
+  }
+  FEcoutes[it->second.ecoute].service->DemanderEnvoiDonnees(canal, octets, idEcriture);
+}
+
+void TServeurEssai::SurEcriture(TCanal canal, int32_t idEcriture) {
+  const auto it = FIdsParEcriture.find(idEcriture);
+  if (it == FIdsParEcriture.end()) return;
+  const std::vector<int32_t> ids = std::move(it->second);
+  FIdsParEcriture.erase(it);
+  for (const int32_t id : ids) Invocateur()->TraiterEnvoiDonnees(canal, id);
 }
 
 }  // namespace orvane::test

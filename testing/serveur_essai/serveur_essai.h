@@ -5,26 +5,31 @@
 // console looks for a pipe name) and, when asked, on TCP at 127.0.0.1; each
 // listener runs under a communication service of its own. It cuts what it
 // receives into frames (protocol 14) or takes whole messages (protocol 3,
-// sequenced packets), logs them, and writes what it sends with the faults
-// and the delay of its options.
+// sequenced packets), logs them, and hands the events of every listener to
+// its own subscribers (IAbonneServiceCommunication) through its connector;
+// what it sends leaves with the faults and the delay of its options.
 //
 //   TOptionsServeurEssai options;
 //   options.port = 0;
 //   TServeurEssai serveur(options, attente);
 //   QString erreur;
 //   if (serveur.Demarrer(erreur) != 0) ... // could not listen
+//   serveur.Connecteur()->GetInvocateurAbonnes()->Abonner(abonne, false);
 //   ... serveur.Socket(), serveur.Port(), serveur.Journal().Entrees()
 //   serveur.Arreter();                      // also at destruction: no socket left
 //
 // Main thread only.
 #pragma once
 
+#include "application/invocateur_multiple.h"
+#include "communication/connecteur_service_communication.h"
 #include "communication/liste_proxies_services_invocables.h"
 #include "communication/point_dattache_canaux_communication.h"
 #include "communication/service_communication.h"
 #include "foundation/base/guid.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/values/instants.h"
+#include "testing/serveur_essai/connecteur_serveur_essai.h"
 #include "testing/serveur_essai/journal_serveur_essai.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
 #include "testing/serveur_essai/point_dattache_ecoute_essai.h"
@@ -35,7 +40,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -77,6 +81,12 @@ class TServeurEssai {
   int32_t NbAcceptees() const;
   // The services of the table that the scenario enabled, by GUID.
   TListeProxiesServicesInvocables& Proxies() { return FProxies; }
+  // The listeners seen as one communication service, and its subscribers:
+  // every listener's events, received bytes cut into whole messages.
+  IPtr<IConnecteurServiceCommunication> Connecteur() const;
+  const IPtr<IInvocateurMultiple>& Abonnes() const { return FAbonnes; }
+  // The Unix listener (none before the start).
+  IPtr<IPointDAttacheCanauxCommunication> PointDAttache() const;
 
   // A new GUID: with fixed GUIDs {00000000-0000-4000-8000-000000000001},
   // then …02 and so on; random otherwise.
@@ -85,12 +95,15 @@ class TServeurEssai {
   bool EstInactif() const;
 
   // Sends a message on the channel: framed (protocol 14), then altered,
-  // cut or held as the faults say, after the options' delay.
-  void Envoyer(TCanal canal, QByteArray message);
-  // Closes the channel; the reason goes to the server's own subscribers.
+  // cut or held as the faults say, after the options' delay. A non-zero
+  // exchange number comes back to the subscribers (TraiterEnvoiDonnees)
+  // once the message's last byte is written. Nothing on a closed channel.
+  void Envoyer(TCanal canal, QByteArray message, int32_t idEchange = 0);
+  // Closes the channel; the reason goes to the subscribers as an error.
   void Fermer(TCanal canal, const QString& raison);
-  // Called with each message received (after it was logged).
-  std::function<void(TCanal canal, const QByteArray& message)> surMessage;
+  // Loops the parameter back through the channel's thread to the
+  // subscribers; at once, on the caller's stack, for an unknown channel.
+  void Diffuser(TCanal canal, IInterface* parametre);
 
  private:
   friend class TAbonneServeurEssai;
@@ -107,22 +120,27 @@ class TServeurEssai {
     // when it goes alone.
     QByteArray retenue;
     TypeInstantCompteur echeanceRetenue = 0;
+    std::vector<int32_t> idsRetenue;
   };
   struct Envoi {
     TCanal canal;
     QByteArray octets;
     TypeInstantCompteur echeance;
+    // The exchange numbers told once the write is done.
+    std::vector<int32_t> idsEchange;
   };
 
   int32_t Ecouter(IPtr<TPointDAttacheEcouteEssai> point, QString& erreur);
-  void SurOuverture(size_t ecoute, TCanal canal);
+  IPtr<IAbonneServiceCommunication> Invocateur() const;
+  void SurOuverture(size_t ecoute, TCanal canal, const QString& nom);
   void SurFermeture(TCanal canal);
   void SurReception(TCanal canal, QByteArray& donnees);
-  void SurErreur(const QString& erreur);
-  void Recevoir(TCanal canal, const QByteArray& message, const QString& genre);
+  void SurErreur(TCanal canal, const QString& erreur);
+  void Recevoir(TCanal canal, QByteArray message, const QString& genre);
   void Planifier(Envoi envoi);
   void EnvoyerEchus();
-  void Ecrire(TCanal canal, QByteArray octets);
+  void Ecrire(TCanal canal, QByteArray octets, std::vector<int32_t> idsEchange);
+  void SurEcriture(TCanal canal, int32_t idEcriture);
   void NoterActivite();
 
   TOptionsServeurEssai FOptions;
@@ -135,7 +153,12 @@ class TServeurEssai {
   TJournalServeurEssai FJournal;
   QStringList FErreurs;
   TListeProxiesServicesInvocables FProxies;
+  IPtr<IInvocateurMultiple> FAbonnes;
+  IPtr<TConnecteurServeurEssai> FConnecteur;
   std::deque<Envoi> FEnvois;
+  // The exchange numbers of each write in flight, under the write's own number.
+  std::map<int32_t, std::vector<int32_t>> FIdsParEcriture;
+  int32_t FIdEcriture = 0;
   std::unique_ptr<QTimer> FMinuterie;
   uint32_t FNbGuids = 0;
   TypeInstantCompteur FDerniereActivite;

@@ -6,6 +6,7 @@
 #include "communication/sequenceur_communication.h"
 #include "communication/service_communication.h"
 #include "communication/trames_messages.h"
+#include "foundation/base/exceptions.h"
 #include "foundation/services_application/services_application.h"
 #include "foundation/systeme/attente_application.h"
 #include "platform/sockets.h"
@@ -32,21 +33,28 @@
 namespace orvane::test {
 namespace {
 
-// What a client of the server saw.
+// What a client of the server, or the server's own subscriber, saw.
 class TAbonneClient : public TObjetInterfacable, public IAbonneServiceCommunication {
  public:
   TAbonneClient() : TObjetInterfacable(true) {}
   std::vector<TCanal> ouverts;
   std::vector<QByteArray> recus;
+  std::vector<int32_t> envois;
+  int diffusions = 0;
   QStringList erreurs;
   int fermetures = 0;
+  // Called with each message received.
+  std::function<void(TCanal, const QByteArray&)> surReception;
 
   void TraiterFinInitialisation() override {}
   void TraiterOuvertureCanal(TCanal canal, const QString&) override { ouverts.push_back(canal); }
   void TraiterFermetureCanal(TCanal) override { ++fermetures; }
-  void TraiterReceptionDonnees(TCanal, QByteArray& donnees) override { recus.push_back(donnees); }
-  void TraiterEnvoiDonnees(TCanal, int32_t) override {}
-  void TraiterDiffusionParametre(TCanal, IInterface*) override {}
+  void TraiterReceptionDonnees(TCanal canal, QByteArray& donnees) override {
+    recus.push_back(donnees);
+    if (surReception) surReception(canal, donnees);
+  }
+  void TraiterEnvoiDonnees(TCanal, int32_t idEchange) override { envois.push_back(idEchange); }
+  void TraiterDiffusionParametre(TCanal, IInterface* parametre) override { diffusions += parametre ? 1 : 0; }
   void TraiterTrace(const QString&) override {}
   void TraiterErreur(TCanal, const QString& erreur) override { erreurs << erreur; }
   void TraiterArret(int32_t) override {}
@@ -108,9 +116,15 @@ class ServeurEssaiTest : public testing::Test {
 
   std::unique_ptr<TServeurEssai> Demarrer(TOptionsServeurEssai options) {
     auto serveur = std::make_unique<TServeurEssai>(std::move(options), attente.get());
+    serveur->Connecteur()->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(cote.get()),
+                                                            false);
     QString erreur;
     EXPECT_EQ(serveur->Demarrer(erreur), 0) << erreur.toStdString();
     return serveur;
+  }
+  // Every message received is sent back, prefixed.
+  void Repondre(TServeurEssai& serveur, const QByteArray& prefixe) {
+    cote->surReception = [&serveur, prefixe](TCanal canal, const QByteArray& m) { serveur.Envoyer(canal, prefixe + m); };
   }
 
   // A client end point of the project on the server by the transport.
@@ -143,13 +157,15 @@ class ServeurEssaiTest : public testing::Test {
 
   TRacinesTemporaires racines;
   IPtr<TAttenteApplicationSansFenetre> attente{Creer<TAttenteApplicationSansFenetre>()};
+  // The server's own subscriber.
+  IPtr<TAbonneClient> cote{Creer<TAbonneClient>()};
 };
 
 class ServeurEssaiTransportsTest : public ServeurEssaiTest, public testing::WithParamInterface<Transport> {};
 
 TEST_P(ServeurEssaiTransportsTest, FramesFlowBothWaysAndAreLogged) {
   auto serveur = Demarrer(Options(GetParam()));
-  serveur->surMessage = [&](TCanal canal, const QByteArray& m) { serveur->Envoyer(canal, "re:" + m); };
+  Repondre(*serveur, "re:");
   Client client(PointClient(*serveur, GetParam()).get(), attente.get(), true);
   ASSERT_TRUE(AttendreQue([&] { return !client.abonne->ouverts.empty() && serveur->Canaux().size() == 1; }));
   const QByteArray gros(40000, 'g');
@@ -161,10 +177,14 @@ TEST_P(ServeurEssaiTransportsTest, FramesFlowBothWaysAndAreLogged) {
   EXPECT_EQ(entrees[1].genre, u"trame"_qs);
   EXPECT_EQ(entrees[1].taille, 40000u);
   EXPECT_EQ(entrees[1].canal, serveur->Canaux()[0]);
+  // The server's subscribers heard the channel and the messages whole.
+  EXPECT_EQ(cote->ouverts, serveur->Canaux());
+  EXPECT_EQ(cote->recus, (std::vector<QByteArray>{"un", gros, "trois"}));
 
   // The client leaves: its channel goes, the server stays.
   client.service->SetActif(false);
   ASSERT_TRUE(AttendreQue([&] { return serveur->Canaux().empty(); }));
+  EXPECT_EQ(cote->fermetures, 1);
   EXPECT_TRUE(serveur->Erreurs().isEmpty()) << serveur->Erreurs().join(u'\n').toStdString();
 }
 
@@ -195,9 +215,13 @@ TEST_F(ServeurEssaiTest, CutCoalescedAndDelayedFramesReachTheClientWholeAndInOrd
     ASSERT_TRUE(AttendreQue([&] { return serveur->Canaux().size() == 1; }));
     const TCanal canal = serveur->Canaux()[0];
     const TypeInstantCompteur debut = CompteurCourant();
+    cote->envois.clear();
+    int32_t id = 0;
     for (const QByteArray& m : {QByteArray("premier"), QByteArray(), QByteArray(300, 'x'), QByteArray("dernier")})
-      serveur->Envoyer(canal, m);
-    ASSERT_TRUE(AttendreQue([&] { return client.abonne->recus.size() == 4; }));
+      serveur->Envoyer(canal, m, ++id == 2 ? 0 : id);
+    ASSERT_TRUE(AttendreQue([&] { return client.abonne->recus.size() == 4 && cote->envois.size() == 3; }));
+    // Each number once its message is out, in order; none for number 0.
+    EXPECT_EQ(cote->envois, (std::vector<int32_t>{1, 3, 4}));
     EXPECT_EQ(client.abonne->recus,
               (std::vector<QByteArray>{"premier", QByteArray(), QByteArray(300, 'x'), "dernier"}));
     EXPECT_GE(CompteurCourant() - debut, c.retard);
@@ -252,7 +276,7 @@ TEST_F(ServeurEssaiTest, ProtocolThreeCarriesWholeMessagesOverSequencedPackets) 
   TOptionsServeurEssai o = Options(Transport::Socket);
   o.protocole = kProtocoleMessagesEssai;
   auto serveur = Demarrer(o);
-  serveur->surMessage = [&](TCanal canal, const QByteArray& m) { serveur->Envoyer(canal, m + "!"); };
+  cote->surReception = [&](TCanal canal, const QByteArray& m) { serveur->Envoyer(canal, m + "!"); };
   Client client(PointClient(*serveur, Transport::Socket, true).get(), attente.get(), true);
   ASSERT_TRUE(AttendreQue([&] { return !client.abonne->ouverts.empty(); }));
   const QByteArray gros(40000, 'm');
@@ -266,6 +290,33 @@ TEST_F(ServeurEssaiTest, ProtocolThreeCarriesWholeMessagesOverSequencedPackets) 
   // A stream client is not served by a message listener.
   EXPECT_LT(plateforme::ConnecterTube(serveur->Socket(), false), 0);
   EXPECT_EQ(errno, EPROTOTYPE);
+}
+
+TEST_F(ServeurEssaiTest, TheConnectorClosesChannelsAndLoopsParametersBack) {
+  auto serveur = Demarrer(Options(Transport::Socket));
+  IPtr<IConnecteurServiceCommunication> connecteur = serveur->Connecteur();
+  EXPECT_TRUE(connecteur->EstActif());
+  EXPECT_EQ(connecteur->GetNumeroProtocole(), kProtocoleServeursDonnees);
+  Client client(PointClient(*serveur, Transport::Socket).get(), attente.get(), true);
+  ASSERT_TRUE(AttendreQue([&] { return cote->ouverts.size() == 1; }));
+  const TCanal canal = cote->ouverts[0];
+  // It crosses the channel's thread, as a looped-back message does.
+  IPtr<TAbonneClient> parametre(Creer<TAbonneClient>());
+  parametre->AutoriserTousThreads();
+  connecteur->DemanderDiffusionParametre(canal, parametre.get());
+  ASSERT_TRUE(AttendreQue([&] { return cote->diffusions == 1; }));
+  connecteur->DemanderFermetureCanal(canal, u"Fin de l'essai."_qs);
+  ASSERT_TRUE(AttendreQue([&] { return cote->fermetures == 1 && client.abonne->fermetures == 1; }));
+  EXPECT_EQ(cote->erreurs, QStringList{u"Fin de l'essai."_qs});
+  // An unknown channel: the parameter comes back at once.
+  connecteur->DemanderDiffusionParametre(canal, parametre.get());
+  EXPECT_EQ(cote->diffusions, 2);
+  EXPECT_THROW(connecteur->SetPointDAttache(nullptr), Exception);
+  connecteur->Activer(false);
+  EXPECT_FALSE(connecteur->EstActif());
+  serveur.reset();
+  QByteArray octets = "apres";
+  EXPECT_THROW(connecteur->DemanderEnvoiDonnees(canal, octets, 0), Exception);
 }
 
 TEST_F(ServeurEssaiTest, ThePrivateFolderAndSocketAreOwnAndGoWithTheStop) {
