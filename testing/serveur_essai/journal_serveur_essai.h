@@ -24,8 +24,11 @@ namespace orvane::test {
 
 struct TEntreeJournalServeurEssai {
   TCanal canal = CanalAucun;
-  // "trame" (a frame of a byte stream), "message" (of a message transport),
-  // or the kind of an envelope once it is read.
+  // The kind of an envelope, from its flags ("requete", "reponse",
+  // "notification", "declaration", "retrait", "sonde", "routage",
+  // "donnees-intermediaire", "signal-intermediaire", "message"); for bytes
+  // that are no envelope of the protocol, "trame" (a frame of a byte
+  // stream) or "message" (of a message transport).
   QString genre;
   uint32_t taille = 0;
   uint32_t autorisations = 0;
@@ -35,6 +38,11 @@ struct TEntreeJournalServeurEssai {
 
   // The entry as one JSON object on one line.
   QString EnJson() const;
+  // The entry of a message received on the channel: its size and, when it
+  // opens with the protocol's number, the flags and exchange number of the
+  // envelope's clear header and the kind they give (nothing is deciphered).
+  static TEntreeJournalServeurEssai DeMessage(TCanal canal, const QByteArray& message, uint32_t protocole,
+                                              bool fluxOctets);
 };
 
 class TJournalServeurEssai {

@@ -264,7 +264,7 @@ void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
   const auto it = FCanaux.find(canal);
   if (it == FCanaux.end()) return;
   if (FOptions.protocole == kProtocoleMessagesEssai) {
-    Recevoir(canal, std::exchange(donnees, QByteArray()), u"message"_qs);
+    Recevoir(canal, std::exchange(donnees, QByteArray()));
     return;
   }
   it->second.recus += donnees;
@@ -277,17 +277,14 @@ void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
     const auto c = FCanaux.find(canal);
     if (c == FCanaux.end()) return;
     if (!ExtraireMessage(c->second.recus, prochaineLecture, message, incorrecte)) break;
-    Recevoir(canal, message, u"trame"_qs);
+    Recevoir(canal, message);
   }
   if (incorrecte) Fermer(canal, SEnteteMessageIncorrect.Charger());
 }
 
-void TServeurEssai::Recevoir(TCanal canal, QByteArray message, const QString& genre) {
-  TEntreeJournalServeurEssai entree;
-  entree.canal = canal;
-  entree.genre = genre;
-  entree.taille = static_cast<uint32_t>(message.size());
-  FJournal.Noter(entree);
+void TServeurEssai::Recevoir(TCanal canal, QByteArray message) {
+  FJournal.Noter(TEntreeJournalServeurEssai::DeMessage(canal, message, FOptions.protocole,
+                                                      FOptions.protocole != kProtocoleMessagesEssai));
   Invocateur()->TraiterReceptionDonnees(canal, message);
 }
 

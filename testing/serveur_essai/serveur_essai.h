@@ -136,7 +136,7 @@ class TServeurEssai {
   void SurFermeture(TCanal canal);
   void SurReception(TCanal canal, QByteArray& donnees);
   void SurErreur(TCanal canal, const QString& erreur);
-  void Recevoir(TCanal canal, QByteArray message, const QString& genre);
+  void Recevoir(TCanal canal, QByteArray message);
   void Planifier(Envoi envoi);
   void EnvoyerEchus();
   void Ecrire(TCanal canal, QByteArray octets, std::vector<int32_t> idsEchange);

@@ -1,0 +1,59 @@
+#include "testing/serveur_essai/journal_serveur_essai.h"
+
+#include "communication/messages_interlocuteur.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+namespace orvane::test {
+namespace {
+
+// The clear header of an envelope, then a ciphertext of n bytes.
+QByteArray Enveloppe(uint32_t protocole, int32_t autorisations, int32_t numero, int n) {
+  QByteArray e(16, '\0');
+  qToLittleEndian<quint32>(protocole, e.data());
+  qToLittleEndian<qint32>(autorisations, e.data() + 4);
+  qToLittleEndian<qint32>(numero, e.data() + 8);
+  qToLittleEndian<qint32>(n, e.data() + 12);
+  return e + QByteArray(n, 's');
+}
+
+TEST(JournalServeurEssai, AnEnvelopeIsLoggedByItsClearHeaderOnly) {
+  struct Cas {
+    int32_t autorisations;
+    const char16_t* genre;
+  };
+  const Cas cas[] = {
+      {AutorisationsDeclaration, u"declaration"},
+      {AutorisationsRetrait, u"retrait"},
+      {AutorisationsSonde, u"sonde"},
+      {AutorisationMessageRoutage, u"routage"},
+      {AutorisationRequete, u"requete"},
+      {AutorisationReponse | AutorisationSansReponse, u"reponse"},
+      {AutorisationNotification | AutorisationNotificationReservee, u"notification"},
+      {AutorisationDonneesIntermediaire | AutorisationNotification, u"donnees-intermediaire"},
+      {AutorisationSignalIntermediaire, u"signal-intermediaire"},
+      {0, u"message"},
+  };
+  for (const Cas& c : cas) {
+    const auto e = TEntreeJournalServeurEssai::DeMessage(7, Enveloppe(14, c.autorisations, 42, 48), 14, true);
+    EXPECT_EQ(e.genre, QString::fromUtf16(c.genre));
+    EXPECT_EQ(e.autorisations, static_cast<uint32_t>(c.autorisations));
+    EXPECT_EQ(e.numero, 42);
+    EXPECT_EQ(e.taille, 64u);
+    EXPECT_FALSE(e.EnJson().contains(u"sss"_qs));
+  }
+  // Another protocol's envelope, or a short one: only the size.
+  for (const QByteArray& octets : {Enveloppe(3, AutorisationRequete, 5, 20), QByteArray(15, '\x0e')}) {
+    const auto e = TEntreeJournalServeurEssai::DeMessage(7, octets, 14, true);
+    EXPECT_EQ(e.genre, u"trame"_qs);
+    EXPECT_EQ(e.autorisations, 0u);
+    EXPECT_EQ(e.numero, 0);
+  }
+  EXPECT_EQ(TEntreeJournalServeurEssai::DeMessage(7, "abc", 3, false).EnJson(),
+            u"{\"autorisations\":0,\"canal\":7,\"genre\":\"message\",\"numero\":0,\"taille\":3}"_qs);
+}
+
+}  // namespace
+}  // namespace orvane::test
