@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,6 +125,12 @@ int32_t TServeurEssai::Demarrer(QString& erreur) {
     }
   } else if (!FOptions.socket.isEmpty()) {
     FChemin = QFile::encodeName(FOptions.socket);
+    // A stale socket there is replaced; anything else is left alone.
+    struct stat s {};
+    if (::lstat(FChemin.constData(), &s) == 0 && !S_ISSOCK(s.st_mode)) {
+      erreur = u"Impossible d'écouter sur « %1 » : le chemin existe et n'est pas un socket."_qs.arg(FOptions.socket);
+      return EEXIST;
+    }
   } else {
     // A folder of our own (mkdtemp makes it 0700), so that nobody else can
     // put a socket where ours goes.

@@ -352,6 +352,21 @@ TEST_F(ServeurEssaiTest, AServerThatCannotListenSaysWhy) {
   EXPECT_TRUE(erreur.startsWith(u"Impossible d'écouter sur 127.0.0.1:%1 : "_qs.arg(*o.port))) << erreur.toStdString();
   EXPECT_FALSE(second.EstDemarre());
 
+  // A path that holds anything but a socket is never replaced.
+  TOptionsServeurEssai fichier;
+  fichier.socket = racines.Racine() + u"/fichier"_qs;
+  {
+    QFile f(fichier.socket);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("garde");
+  }
+  TServeurEssai surFichier(fichier, attente.get());
+  EXPECT_EQ(surFichier.Demarrer(erreur), EEXIST);
+  EXPECT_TRUE(erreur.endsWith(u"le chemin existe et n'est pas un socket."_qs)) << erreur.toStdString();
+  QFile garde(fichier.socket);
+  ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
+  EXPECT_EQ(garde.readAll(), QByteArray("garde"));
+
   TOptionsServeurEssai absent;
   absent.socket = racines.Racine() + u"/absent/serveur.sock"_qs;
   TServeurEssai troisieme(absent, attente.get());
