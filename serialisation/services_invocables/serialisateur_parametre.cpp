@@ -3,6 +3,7 @@
 #include "serialisation/metadata/formateur.h"
 #include "serialisation/services_invocables/elements_trace.h"
 #include "serialisation/services_invocables/serialisateur_record.h"
+#include "serialisation/services_invocables/serialisateur_tick_count.h"
 #include "serialisation/services_invocables/serialisateurs_scalaires.h"
 #include "serialisation/services_invocables/serialisateurs_tableaux.h"
 
@@ -54,6 +55,7 @@ void DeclarerMetaInfosSerialisateursParametres() {
   TSerialisateurParametreTableauDynamique::DeclarerMetaInfoClasse();
   TSerialisateurParametreTableauOuvert::DeclarerMetaInfoClasse();
   TSerialisateurParametreTableauTailleFixe::DeclarerMetaInfoClasse();
+  TSerialisateurParametreTickCountRel::DeclarerMetaInfoClasse();
 }
 
 }  // namespace orvane

@@ -8,9 +8,10 @@
 // are part of what the peers exchange.
 //
 // The kinds: serialisateurs_scalaires.h (string, object, interface, raw,
-// floating), serialisateur_record.h, serialisateurs_tableaux.h. Values are in
-// frame form (trame_appel.h). A serialiser is counted and frees itself with
-// its last reference, whatever flag its constructor is given:
+// floating), serialisateur_record.h, serialisateurs_tableaux.h,
+// serialisateur_tick_count.h. Values are in frame form (trame_appel.h). A
+// serialiser is counted and frees itself with its last reference, whatever
+// flag its constructor is given:
 //
 //   IPtr<ISerialisateurParametre> s = Creer<TSerialisateurParametreRaw>(3, -1);
 //   TConteneurParametre* c = s->CreerConteneur(u"A"_qs);
@@ -116,7 +117,7 @@ class TSerialisateurParametre : public TObjetSerialisable, public ISerialisateur
 // Declares the meta-information of every parameter serialiser of this
 // layer, so that descriptions can be read: TSerialisateurParametreFlottant,
 // ...Interface, ...Object, ...Raw, ...Record, ...String, ...TableauDynamique,
-// ...TableauOuvert, ...TableauTailleFixe. Called at start-up.
+// ...TableauOuvert, ...TableauTailleFixe, ...TickCountRel. Called at start-up.
 void DeclarerMetaInfosSerialisateursParametres();
 
 }  // namespace orvane
