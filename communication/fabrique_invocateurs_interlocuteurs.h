@@ -2,7 +2,7 @@
 // services send their calls; each connector gives one out.
 #pragma once
 
-#include "communication/invocateur_service.h"
+#include "contrats/invocateur_service.h"
 #include "foundation/base/guid.h"
 #include "foundation/base/interface.h"
 

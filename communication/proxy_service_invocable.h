@@ -1,12 +1,13 @@
-// The base of every proxy of an invocable service. A proxy carries the
-// service GUID, the client types that may see it, whether its calls are sent
-// one-way, its invoker (remote service) and its service object: the local
-// implementation of a local service, or the shared multicast invoker of a
-// notification proxy linked in a client-server multicast manager. Proxies are
-// serialisable: a peer sends its proxies over the link.
+// The base of every proxy of an invocable service (IProxyServiceInvocable,
+// contrats/proxy_service_invocable.h). A proxy carries the service GUID, the
+// client types that may see it, whether its calls are sent one-way, its
+// invoker (remote service) and its service object: the local implementation
+// of a local service, or the shared multicast invoker of a notification proxy
+// linked in a client-server multicast manager. Proxies are serialisable: a
+// peer sends its proxies over the link.
 #pragma once
 
-#include "communication/invocateur_service.h"
+#include "contrats/proxy_service_invocable.h"
 #include "foundation/base/guid.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/textes_ressources.h"
@@ -16,30 +17,10 @@
 #include <QByteArray>
 
 #include <cstdint>
-#include <vector>
 
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SProxySansInvocateur, "Le service %s n'a pas d'invocateur.");
-
-class IProxyServiceInvocable : public virtual IInterface {
- public:
-  OV_INTERFACE(IProxyServiceInvocable, IInterface, "{A7820043-0961-4A4A-B83D-7481953218BB}")
-  virtual TGUID GetGuidService() = 0;
-  // The object to which calls delivered to the proxy go; nil for a remote service.
-  virtual IPtr<IInterface> GetObjetService() = 0;
-  virtual void SetObjetService(IInterface* objet) = 0;
-  // Which kinds of client receive the proxy when proxies are listed.
-  virtual int32_t GetTypesDeClients() = 0;
-  virtual bool GetAsynchronePossible() = 0;
-  virtual IPtr<IInvocateurService> GetInvocateur() = 0;
-  virtual void SetInvocateur(IInvocateurService* invocateur) = 0;
-  // Runs a call of the peer on the service object; answers the result bytes.
-  virtual QByteArray Executer(int32_t indiceMethode, IInterface* contexteSerialisation, const QByteArray& parametres,
-                              int32_t autorisations) = 0;
-};
-
-using TypeTableauProxies = std::vector<IPtr<IProxyServiceInvocable>>;
 
 // Frees itself at its last release. Written as the service GUID then
 // AsynchronePossible; the client types stay on this side.

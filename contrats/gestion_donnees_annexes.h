@@ -10,6 +10,7 @@
 
 #include "foundation/base/interface.h"
 #include "serialisation/metadata/formateur.h"
+#include "serialisation/typeinfo/infos_interface.h"
 
 #include <QStringList>
 
@@ -45,3 +46,5 @@ class IAvecGestionDonneesAnnexes : public virtual IInterface {
 };
 
 }  // namespace orvane
+
+OV_DECRIRE_INTERFACE_SANS_METHODES(orvane::IGestionDonneesAnnexes, "IGestionDonneesAnnexes", "GestionDonneesAnnexes")

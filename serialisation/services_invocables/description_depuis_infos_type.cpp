@@ -166,6 +166,7 @@ void VerifierSerialisateur(const TInfosInterface* infos, const TInfoMethodeServi
 TInfoServiceInvocableAuto::TInfoServiceInvocableAuto(const TInfosInterface* infos) {
   SetGuidService(infos->guid);
   SetNomService(Texte(infos->nom));
+  SetAutorisationsSpeciales(infos->autorisations);
   if (!infos->avecInfosMethodes) throw Exception(SInterfaceSansRTTI, {infos->NomQualifie()});
   const std::vector<const TInfosMethode*> methodes = Methodes(infos);
   SetNombreMethodes(static_cast<int32_t>(methodes.size()) + 3);
@@ -176,6 +177,7 @@ TInfoServiceInvocableAuto::TInfoServiceInvocableAuto(const TInfosInterface* info
     const TInfosMethode& m = *methodes[i];
     TInfoMethodeServiceInvocable* methode = GetMethode(static_cast<int32_t>(i) + 3);
     methode->SetNom(Texte(m.nom));
+    methode->SetAutorisationsSpeciales(m.autorisations);
     const bool avecResultat = m.resultat != nullptr;
     methode->SetAvecValeurRetour(avecResultat);
     const auto nombre = static_cast<int32_t>(m.parametres.size()) + (avecResultat ? 1 : 0);

@@ -34,7 +34,8 @@ OV_TEXTE_RESSOURCE(SParametreNonTransmissible,
                    "La méthode %s ne peut pas être décrite : le type du paramètre %s n'a pas de sérialisateur.");
 
 // The description of an interface type, counted and freed on its last
-// release. Raises "L'interface %s n'a pas de RTTI." (unit.name) when the
+// release; the interface's and each method's security options are those
+// that its contract states. Raises "L'interface %s n'a pas de RTTI." (unit.name) when the
 // interface carries no method information, and refuses a method one of whose
 // parameter or result types has no serialiser (SParametreNonTransmissible).
 class TInfoServiceInvocableAuto : public TInfoServiceInvocable {

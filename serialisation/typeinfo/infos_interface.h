@@ -47,11 +47,14 @@ struct TInfosParametreMethode {
   const TInfosType* type = nullptr;
 };
 
-// One method: its name, its result type (nil for a procedure), its parameters.
+// One method: its name, its result type (nil for a procedure), its
+// parameters, and the security options that its calls carry besides its
+// interface's.
 struct TInfosMethode {
   std::string_view nom{};
   const TInfosType* resultat = nullptr;
   std::span<const TInfosParametreMethode> parametres{};
+  int32_t autorisations = 0;
 };
 
 // The description of an interface type. Descriptions are constants that live
@@ -77,6 +80,9 @@ struct TInfosInterface {
   // several subscribers in turn (one call frame, each subscriber through the
   // dispatcher), as multicast does.
   bool notification = false;
+  // The security options that every call of the interface carries (the
+  // Autorisations of its service descriptions).
+  int32_t autorisations = 0;
 
   // "unit.name", as failures name the interface.
   QString NomQualifie() const;

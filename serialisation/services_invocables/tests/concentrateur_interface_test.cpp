@@ -7,6 +7,7 @@
 #include "serialisation/services_invocables/serialisateurs_tableaux.h"
 #include "serialisation/services_invocables/tests/outils_services_essai.h"
 #include "serialisation/services_invocables/trame_appel.h"
+#include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_services_contrat.h"
 
 #include <gtest/gtest.h>
@@ -22,35 +23,7 @@ namespace orvane {
 namespace {
 
 using test::AttendreErreur;
-
-// The interface that IEssaiService's methods take and give back: interfaces
-// travel as serialisable objects. Freed on its last release, also when read.
-class TAncetre : public TObjetSerialisable, public IEssaiAncetre {
-  OV_CLASSE_SERIALISABLE(TAncetre, TObjetSerialisable, "TANCETREESSAI")
-  explicit TAncetre(bool /*liberationAuto*/ = true) : TObjetSerialisable(true) {}
-  static TAncetre* De(int32_t version) {
-    auto* a = Creer<TAncetre>();
-    a->version_ = version;
-    return a;
-  }
-  int32_t Version() override { return version_; }
-  void Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
-    TObjetSerialisable::Serialiser(f, format);
-    f->EcrireInteger(version_);
-  }
-  void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
-    TObjetSerialisable::Deserialiser(f, format);
-    version_ = f->LireInteger();
-  }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IEssaiAncetre>(this, iid, objet) || TObjetSerialisable::GetInterface(iid, objet);
-  }
-
- private:
-  int32_t version_ = 0;
-};
+using test::TAncetre;
 
 // The implementation behind the dispatcher: each method does something that
 // shows every argument arrived.

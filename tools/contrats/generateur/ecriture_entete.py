@@ -232,7 +232,8 @@ def ecrire_description_interface(contrat: Contrat, t: Type, types: dict[str, Typ
             resultat = f"::orvane::InfosTypeDe<{qualifier(cpp_type(m.resultat, types))}>()" if m.resultat else \
                 "nullptr"
             parametres = f"P{i}" if m.parametres else "{}"
-            o.append(f"      {{{chaine_cpp(m.nom)}, {resultat}, {parametres}}},")
+            autorisations = f", {autorisations_cpp(m.autorisations)}" if m.autorisations else ""
+            o.append(f"      {{{chaine_cpp(m.nom)}, {resultat}, {parametres}{autorisations}}},")
         o.append("  };")
     methodes = "Methodes" if t.methodes else "{}"
     o.append(f"  static constexpr ::orvane::TInfosInterface infos{{.nom = Nom, .unite = {chaine_cpp(contrat.unite)}, "
@@ -241,8 +242,15 @@ def ecrire_description_interface(contrat: Contrat, t: Type, types: dict[str, Typ
              f".avecInfosMethodes = true, .methodes = {methodes},")
     o.append(f"      .lireReference = &::orvane::OperationsReferenceInterface<{q}>::Lire,")
     notification = ", .notification = true" if t.notification else ""
+    if t.autorisations:
+        notification += f", .autorisations = {autorisations_cpp(t.autorisations)}"
     o.append(f"      .ecrireReference = &::orvane::OperationsReferenceInterface<{q}>::Ecrire{notification}}};")
     o.append("  return &infos;")
     o.append("}")
     o.append("")
     return o
+
+
+def autorisations_cpp(valeur: int) -> str:
+    """A 32-bit mask as the signed value that descriptions hold."""
+    return f"static_cast<int32_t>(0x{valeur:08X}u)"

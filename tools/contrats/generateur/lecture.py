@@ -23,7 +23,7 @@ _MOTIF_JETON = re.compile(
   | (?P<guid>\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\})
   | (?P<chaine>"[^"\n]*")
   | (?P<nom>[A-Za-z_][A-Za-z0-9_]*)
-  | (?P<nombre>-?[0-9]+(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?)
+  | (?P<nombre>0x[0-9A-Fa-f]+|-?[0-9]+(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?)
   | (?P<signe>[():;,=\[\]])
     """,
     re.VERBOSE,
@@ -298,6 +298,7 @@ class Lecteur:
             raise self.erreur(f"GUID attendu ({{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}}), trouvé "
                               f"{self.decrire(self.courant())}")
         t.guid = self.avancer().texte.upper()
+        t.autorisations = self.autorisations()
         while not self.est("fin"):
             t.methodes.append(self.methode())
         self.avancer()
@@ -324,7 +325,22 @@ class Lecteur:
             resultat = self.nom("type du résultat").texte
         elif self.est(":"):
             raise self.erreur("une procédure n'a pas de résultat : déclarez-la « fonction »")
-        return Methode(nom, parametres, resultat, j.ligne)
+        return Methode(nom, parametres, resultat, j.ligne, self.autorisations())
+
+    def autorisations(self) -> int:
+        """The security options that an interface or a method demands: « autorisations » and a 32-bit mask."""
+        if not self.est("autorisations"):
+            return 0
+        self.avancer()
+        j = self.courant()
+        valeur = int(j.texte, 16) if j.genre == "nombre" and j.texte.startswith("0x") else None
+        if valeur is None and j.genre == "nombre" and j.texte.isdigit():
+            valeur = int(j.texte)
+        if valeur is None or valeur >= 2**32:
+            raise self.erreur(f"masque d'autorisations attendu (entier de 32 bits, 0x8100 par exemple), trouvé "
+                              f"{self.decrire(j)}")
+        self.avancer()
+        return valeur
 
     def parametres(self) -> list[Parametre]:
         debut = self.courant()

@@ -75,6 +75,8 @@ class Type:
     guid: str = ""
     methodes: list["Methode"] = dataclasses.field(default_factory=list)
     notification: bool = False
+    # interface: the security options (Autorisations) that every call of it carries
+    autorisations: int = 0
 
     @property
     def nom_court(self) -> str:
@@ -96,6 +98,8 @@ class Methode:
     parametres: list[Parametre]
     resultat: Optional[str]
     ligne: int
+    # The security options that a call of this method carries besides its interface's.
+    autorisations: int = 0
 
 
 # name -> (C++ type, taken by value)

@@ -159,7 +159,7 @@ def verifier_defaut(f: str, chemin: str, v: Valeur, t: Type, types: dict[str, Ty
         if not bas <= int(v.texte) <= haut:
             raise refuser(f"{v.texte} hors des limites de {t.nom}")
     elif t.nom in ("Single", "Double"):
-        if v.genre != "nombre" or not math.isfinite(float(v.texte)):
+        if v.genre != "nombre" or v.texte.startswith("0x") or not math.isfinite(float(v.texte)):
             raise refuser(f"nombre attendu pour {t.nom}")
     elif t.nom == "string":
         if v.genre != "chaine":

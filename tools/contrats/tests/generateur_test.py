@@ -98,6 +98,22 @@ class Lecture(AvecDossier):
         self.assertIn("virtual IPtr<IA> Source() = 0;", entete)
         self.assertLess(entete.index("class IB;"), entete.index("class IA : "))
 
+    def test_autorisations_d_une_interface_et_d_une_methode(self):
+        contrat, entete, _ = self.generer(f"""
+            interface IA {GUID_A} autorisations 0x8100
+              procedure P autorisations 256
+              fonction F(A: Integer): Integer autorisations 0x80000000
+              procedure Q
+            fin
+            """)
+        ia = contrat.declarations[0]
+        self.assertEqual(ia.autorisations, 0x8100)
+        self.assertEqual([m.autorisations for m in ia.methodes], [0x100, 0x80000000, 0])
+        self.assertIn(".autorisations = static_cast<int32_t>(0x00008100u)", entete)
+        self.assertIn('{"P", nullptr, {}, static_cast<int32_t>(0x00000100u)},', entete)
+        self.assertIn("P1, static_cast<int32_t>(0x80000000u)},", entete)
+        self.assertIn('{"Q", nullptr, {}},', entete)
+
 
 class Erreurs(AvecDossier):
     CAS = [
@@ -142,6 +158,12 @@ class Erreurs(AvecDossier):
         ("unite après une déclaration", "enumeration TA (X)\nunite U", 2, "« unite » se place avant"),
         ("texte inattendu", "enumeration TA (X) @", 1, "texte inattendu : '@'"),
         ("déclaration inconnue", "structure TA", 1, "déclaration attendue, trouvé « structure »"),
+        ("autorisations sans masque", f"interface IA {GUID_A} autorisations\n  procedure P\nfin", 2,
+         "masque d'autorisations attendu"),
+        ("autorisations au-delà de 32 bits", f"interface IA {GUID_A}\n  procedure P autorisations 0x100000000\nfin", 2,
+         "masque d'autorisations attendu"),
+        ("autorisations négatives", f"interface IA {GUID_A}\n  procedure P autorisations -1\nfin", 2,
+         "masque d'autorisations attendu"),
     ]
 
     def test_erreurs(self):

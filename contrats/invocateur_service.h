@@ -1,6 +1,7 @@
 // What a proxy of a remote service hands its calls to: the invoker that the
 // interlocutor's connector provides. It sends the request bytes to the peer
-// and, unless the call is one-way, gives back the answer's bytes.
+// and, unless the call is one-way, gives back the answer's bytes. Declared
+// with the contracts because the proxies that travel in them carry one.
 #pragma once
 
 #include "foundation/base/guid.h"

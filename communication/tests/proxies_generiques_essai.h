@@ -1,0 +1,154 @@
+// What the tests of generic proxies and of the built-in services share: a
+// service with one method per kind of parameter (essai_proxies.contrat), the
+// objects it takes and lends, and an invoker that hands a request's bytes
+// straight to a serving proxy's Executer, as the link would, and keeps what
+// it saw.
+//
+//   IPtr<TInvocateurDirectEssai> inv(Creer<TInvocateurDirectEssai>(proxyServant));
+//   proxyAppelant->SetInvocateur(inv.get());
+//   Interroger<IEssaiProxies>(proxyAppelant)->Vide();   // inv->appels[0].indiceMethode == 3
+#pragma once
+
+#include "communication/proxy_generique_service_invocable.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/base/objet_interfacable.h"
+#include "testing/contrats/ancetre_essai.h"
+#include "testing/contrats/essai_proxies_contrat.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+namespace orvane::test {
+
+// Writes each step it is called with as "numero:texte".
+class TRappelEssai : public TObjetInterfacable, public IEssaiRappel {
+ public:
+  explicit TRappelEssai(QStringList* journal) : TObjetInterfacable(true), journal_(journal) {}
+  void Etape(int32_t Numero, const QString& Texte) override {
+    journal_->append(QString::number(Numero) + u':' + Texte);
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEssaiRappel>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList* journal_;
+};
+
+class TServiceEssaiProxies : public TObjetInterfacable, public IEssaiProxies {
+ public:
+  TServiceEssaiProxies() : TObjetInterfacable(true) {}
+
+  void Vide() override { ++appels; }
+  double Calculer(int32_t A, double B) override {
+    ++appels;
+    return A * B;
+  }
+  void Lire(QString& Texte, TPoint& Point) override {
+    ++appels;
+    Texte = u"lu"_qs;
+    Point = {3, 4, u"P"_qs};
+  }
+  void Modifier(int32_t& Valeur, QString& Texte) override {
+    ++appels;
+    Valeur += 1;
+    Texte += u"+"_qs;
+  }
+  TPoint Deplacer(const TPoint& Point) override {
+    ++appels;
+    return {Point.X + 10, Point.Y + 20, Point.Nom + u"'"_qs};
+  }
+  TEntiers Longueurs(const TPoints& Points) override {
+    ++appels;
+    TEntiers r;
+    for (const TPoint& p : Points) r.push_back(static_cast<int32_t>(p.Nom.size()));
+    return r;
+  }
+  int32_t Additionner(std::span<const int32_t> Valeurs) override {
+    ++appels;
+    return std::accumulate(Valeurs.begin(), Valeurs.end(), 0);
+  }
+  IPtr<IEssaiAncetre> Relayer(IEssaiAncetre* Cible) override {
+    ++appels;
+    return IPtr<IEssaiAncetre>(TAncetre::De(Cible ? Cible->Version() * 2 : -1));
+  }
+  void Rappeler(IEssaiRappel* Rappel, int32_t Nombre) override {
+    ++appels;
+    rappelRecu = Rappel != nullptr;
+    for (int32_t i = 1; Rappel && i <= Nombre; ++i) Rappel->Etape(i, u"étape"_qs);
+    rappelGarde = Rappel;
+  }
+  int64_t Decaler(int64_t Echeance) override {
+    ++appels;
+    echeance = Echeance;
+    return Echeance + 1000;
+  }
+  void Echouer(const QString& Texte) override {
+    ++appels;
+    throw Exception(Texte);
+  }
+  void Attendre() override { ++appels; }
+  void Proteger() override { ++appels; }
+
+  int appels = 0;
+  bool rappelRecu = false;
+  IPtr<IEssaiRappel> rappelGarde;
+  int64_t echeance = 0;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEssaiProxies>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// One request as the invoker saw it.
+struct TAppelVuEssai {
+  TGUID guidService;
+  int32_t indiceMethode = 0;
+  QByteArray parametres;
+  int32_t autorisations = 0;
+  bool sensUnique = false;
+  QByteArray resultat;
+};
+
+// Hands each request to the serving proxy's Executer, with the options
+// changed by the bits of alteration, and gives back its result (nothing for
+// a one-way call).
+class TInvocateurDirectEssai : public TObjetInterfacable, public IInvocateurService {
+ public:
+  explicit TInvocateurDirectEssai(IProxyServiceInvocable* servant, int32_t typeDeClient = 128)
+      : TObjetInterfacable(true), servant_(servant), typeDeClient_(typeDeClient) {}
+
+  int32_t GetTypeDeClient() override { return typeDeClient_; }
+  bool GetIndicateurCreation() override { return false; }
+  IPtr<IInterface> GetContexteSerialisation() override { return contexte; }
+  void Invoquer(QByteArray& resultat, const TGUID& guidService, int32_t indiceMethode, QByteArray& parametres,
+                int32_t autorisations, bool sensUnique) override {
+    appels.push_back({guidService, indiceMethode, parametres, autorisations, sensUnique, {}});
+    const QByteArray r = servant_->Executer(indiceMethode, contexte.get(), parametres, autorisations ^ alteration);
+    resultat = sensUnique ? QByteArray() : r;
+    appels.back().resultat = resultat;
+  }
+
+  IPtr<IInterface> contexte;
+  int32_t alteration = 0;
+  std::vector<TAppelVuEssai> appels;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IInvocateurService>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  IPtr<IProxyServiceInvocable> servant_;
+  int32_t typeDeClient_;
+};
+
+}  // namespace orvane::test
