@@ -1,6 +1,7 @@
 #include "communication/interlocuteur.h"
 
 #include "communication/abonne_interlocuteur_contrat.h"
+#include "communication/service_invocable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/fabrique_guid.h"
 #include "foundation/base/format.h"
@@ -82,6 +83,12 @@ void TInterlocuteur::SetConnecte(bool connecte) {
     propre.Cible = this;
     propre.IdIsolation = FIdIsolation;
     AjouterRoute(FIdentifiant, std::move(propre));
+    if (!FImage) {
+      // The built-in services live as long as their proxies stay in the list.
+      Creer<TServiceGestionProxies>(FListeProxies.get(), FGestionnaireCS.get(),
+                                    static_cast<IAvecGestionDonneesAnnexes*>(this), FFormatSerialisation);
+      Creer<TServiceVerificationContraintesApplicatives>(FListeProxies.get(), static_cast<IInterlocuteur*>(this));
+    }
     return;
   }
   // The own route holds this object; so may the routes of others.

@@ -2,6 +2,7 @@
 
 #include "communication/exception_deconnexion_client.h"
 #include "communication/messages_interlocuteur.h"
+#include "communication/proxy_generique_service_invocable.h"
 #include "tables/exceptions_net.h"
 #include "tables/rapport_verification.h"
 #include "tables/resultats_base.h"
@@ -11,6 +12,7 @@ namespace orvane {
 void DeclarerMetaInfosProgramme() {
   DeclarerMetaInfosDeconnexionClient();
   DeclarerMetaInfosInterlocuteur();
+  DeclarerMetaInfosProxiesServicesInvocables();
   DeclarerMetaInfosResultatsBase();
   DeclarerMetaInfosExceptionsNet();
   DeclarerMetaInfosRapportsVerification();

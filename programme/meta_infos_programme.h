@@ -10,8 +10,9 @@
 
 namespace orvane {
 
-// The client-disconnection exception and the interlocutors' exceptions,
-// then the table results, the table exceptions and the verification reports.
+// The client-disconnection exception and the interlocutors' exceptions, the
+// generic proxy and its parameter serialisers, then the table results, the
+// table exceptions and the verification reports.
 void DeclarerMetaInfosProgramme();
 
 }  // namespace orvane

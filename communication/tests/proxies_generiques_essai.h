@@ -1,14 +1,15 @@
 // What the tests of generic proxies and of the built-in services share: a
 // service with one method per kind of parameter (essai_proxies.contrat), the
 // objects it takes and lends, and an invoker that hands a request's bytes
-// straight to a serving proxy's Executer, as the link would, and keeps what
-// it saw.
+// straight to a serving proxy's Executer or to a list of proxies, as the link
+// would, and keeps what it saw.
 //
 //   IPtr<TInvocateurDirectEssai> inv(Creer<TInvocateurDirectEssai>(proxyServant));
 //   proxyAppelant->SetInvocateur(inv.get());
 //   Interroger<IEssaiProxies>(proxyAppelant)->Vide();   // inv->appels[0].indiceMethode == 3
 #pragma once
 
+#include "communication/liste_proxies_services_invocables.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
@@ -20,6 +21,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -118,13 +120,25 @@ struct TAppelVuEssai {
   QByteArray resultat;
 };
 
-// Hands each request to the serving proxy's Executer, with the options
-// changed by the bits of alteration, and gives back its result (nothing for
-// a one-way call).
+// Hands each request to the serving proxy's Executer, or to a list of
+// proxies (as an interlocutor serves a request), with the options changed by
+// the bits of alteration, and gives back its result (nothing for a one-way
+// call).
 class TInvocateurDirectEssai : public TObjetInterfacable, public IInvocateurService {
  public:
   explicit TInvocateurDirectEssai(IProxyServiceInvocable* servant, int32_t typeDeClient = 128)
-      : TObjetInterfacable(true), servant_(servant), typeDeClient_(typeDeClient) {}
+      : TObjetInterfacable(true), typeDeClient_(typeDeClient) {
+    const IPtr<IProxyServiceInvocable> garde(servant);
+    servir_ = [garde](const TGUID&, int32_t n, IInterface* contexte, const QByteArray& parametres, int32_t a) {
+      return garde->Executer(n, contexte, parametres, a);
+    };
+  }
+  TInvocateurDirectEssai(TListeProxiesServicesInvocables* liste, int32_t typeDeClient)
+      : TObjetInterfacable(true), typeDeClient_(typeDeClient) {
+    servir_ = [liste](const TGUID& guid, int32_t n, IInterface* contexte, const QByteArray& parametres, int32_t a) {
+      return liste->InvoquerService(guid, n, parametres, {}, nullptr, contexte, a);
+    };
+  }
 
   int32_t GetTypeDeClient() override { return typeDeClient_; }
   bool GetIndicateurCreation() override { return false; }
@@ -132,13 +146,17 @@ class TInvocateurDirectEssai : public TObjetInterfacable, public IInvocateurServ
   void Invoquer(QByteArray& resultat, const TGUID& guidService, int32_t indiceMethode, QByteArray& parametres,
                 int32_t autorisations, bool sensUnique) override {
     appels.push_back({guidService, indiceMethode, parametres, autorisations, sensUnique, {}});
-    const QByteArray r = servant_->Executer(indiceMethode, contexte.get(), parametres, autorisations ^ alteration);
+    const QByteArray r = reponse ? reponse(guidService, indiceMethode)
+                                 : servir_(guidService, indiceMethode, contexte.get(), parametres,
+                                           autorisations ^ alteration);
     resultat = sensUnique ? QByteArray() : r;
     appels.back().resultat = resultat;
   }
 
   IPtr<IInterface> contexte;
   int32_t alteration = 0;
+  // When set, answers in place of the target: the peer's bytes, as sent.
+  std::function<QByteArray(const TGUID& guidService, int32_t indiceMethode)> reponse;
   std::vector<TAppelVuEssai> appels;
 
  protected:
@@ -147,7 +165,7 @@ class TInvocateurDirectEssai : public TObjetInterfacable, public IInvocateurServ
   }
 
  private:
-  IPtr<IProxyServiceInvocable> servant_;
+  std::function<QByteArray(const TGUID&, int32_t, IInterface*, const QByteArray&, int32_t)> servir_;
   int32_t typeDeClient_;
 };
 
