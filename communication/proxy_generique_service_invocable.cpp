@@ -1,5 +1,6 @@
 #include "communication/proxy_generique_service_invocable.h"
 
+#include "communication/serialisateur_callback.h"
 #include "foundation/base/exceptions.h"
 #include "serialisation/metadata/formateur.h"
 #include "serialisation/services_invocables/appel_service.h"
@@ -121,6 +122,7 @@ QByteArray TProxyGeneriqueServiceInvocable::Executer(int32_t indiceMethode, IInt
 void DeclarerMetaInfosProxiesServicesInvocables() {
   TProxyGeneriqueServiceInvocable::DeclarerMetaInfoClasse();
   DeclarerMetaInfosSerialisateursParametres();
+  TSerialisateurParametreCallback::DeclarerMetaInfoClasse();
 }
 
 }  // namespace orvane

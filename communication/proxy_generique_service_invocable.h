@@ -107,7 +107,8 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
 };
 
 // Declares the meta-information of the generic proxy, then of the parameter
-// serialisers that its descriptions may hold. Called at start-up.
+// serialisers that its descriptions may hold (those of the serialisation
+// layer, then the callback serialiser). Called at start-up.
 void DeclarerMetaInfosProxiesServicesInvocables();
 
 }  // namespace orvane

@@ -96,6 +96,10 @@ class TServiceEssaiProxies : public TObjetInterfacable, public IEssaiProxies {
     ++appels;
     throw Exception(Texte);
   }
+  QString Echo(const QString& Texte) override {
+    ++appels;
+    return Texte;
+  }
   void Attendre() override { ++appels; }
   void Proteger() override { ++appels; }
 
@@ -146,14 +150,16 @@ class TInvocateurDirectEssai : public TObjetInterfacable, public IInvocateurServ
   void Invoquer(QByteArray& resultat, const TGUID& guidService, int32_t indiceMethode, QByteArray& parametres,
                 int32_t autorisations, bool sensUnique) override {
     appels.push_back({guidService, indiceMethode, parametres, autorisations, sensUnique, {}});
+    IInterface* cote = contexteServant ? contexteServant.get() : contexte.get();
     const QByteArray r = reponse ? reponse(guidService, indiceMethode)
-                                 : servir_(guidService, indiceMethode, contexte.get(), parametres,
-                                           autorisations ^ alteration);
+                                 : servir_(guidService, indiceMethode, cote, parametres, autorisations ^ alteration);
     resultat = sensUnique ? QByteArray() : r;
     appels.back().resultat = resultat;
   }
 
+  // The calling side's serialisation context, and the serving side's when it differs.
   IPtr<IInterface> contexte;
+  IPtr<IInterface> contexteServant;
   int32_t alteration = 0;
   // When set, answers in place of the target: the peer's bytes, as sent.
   std::function<QByteArray(const TGUID& guidService, int32_t indiceMethode)> reponse;

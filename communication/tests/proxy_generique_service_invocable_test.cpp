@@ -127,6 +127,7 @@ TEST_F(ProxyGenerique, ChaqueGenreDeParametreFaitLAllerRetour) {
        },
        10},
       {"Int64", [](IEssaiProxies* p) { EXPECT_EQ(p->Decaler(5000), 6000); }, 12},
+      {"chaîne", [](IEssaiProxies* p) { EXPECT_EQ(p->Echo(u"écho"_qs), u"écho"_qs); }, 14},
   };
   test::TAncetre::DeclarerMetaInfoClasse();
   for (const Cas& c : cas) {

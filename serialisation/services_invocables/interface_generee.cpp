@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace orvane {
 
@@ -243,6 +244,17 @@ TInfoMethodeServiceInvocable* Methode(IInfoServiceInvocable* description, int32_
 
 bool Conforme(ISerialisateurParametre* s, ISerialisateurParametre* locale);
 
+// The class of the serialiser s descends from the class of the serialiser locale.
+bool DeriveDe(ISerialisateurParametre* s, ISerialisateurParametre* locale) {
+  auto* serialisable = dynamic_cast<TObjetSerialisable*>(s);
+  auto* serialisableLocal = dynamic_cast<TObjetSerialisable*>(locale);
+  if (!serialisable || !serialisableLocal) return false;
+  const TDescripteurClasse* cible = &serialisableLocal->DescripteurClasseObjet();
+  for (const TDescripteurClasse* d = &serialisable->DescripteurClasseObjet(); d; d = d->parent ? d->parent() : nullptr)
+    if (d == cible || (d->nom && cible->nom && std::string_view(d->nom) == cible->nom)) return true;
+  return false;
+}
+
 // The parameter p (a peer's, say) does with the caller's memory what the
 // local one does: the same modes, as declared and as laid out, and a
 // serialiser that conforms. A peer that turned a const value into an output,
@@ -261,7 +273,15 @@ bool Conforme(ISerialisateurParametre* s, ISerialisateurParametre* locale) {
   if (!s || !locale) return false;
   auto* objet = dynamic_cast<TObject*>(s);
   auto* objetLocal = dynamic_cast<TObject*>(locale);
-  if (!objet || !objetLocal || objet->ClassName() != objetLocal->ClassName()) return false;
+  if (!objet || !objetLocal) return false;
+  if (objet->ClassName() != objetLocal->ClassName()) {
+    // A kind derived from the local one that keeps its values' form (a
+    // callback for an interface, a tick count for a raw value) conforms when
+    // the local kind accepts it.
+    return DeriveDe(s, locale) && !dynamic_cast<TSerialisateurParametreRecord*>(locale) &&
+           !dynamic_cast<TSerialisateurParametreTableau*>(locale) && s->EstFlottant() == locale->EstFlottant() &&
+           s->EstGere() == locale->EstGere() && locale->EstCompatible(s);
+  }
   if (auto* record = dynamic_cast<TSerialisateurParametreRecord*>(locale)) {
     auto* autre = dynamic_cast<TSerialisateurParametreRecord*>(s);
     if (autre->InfoChamps().Nombre() != record->InfoChamps().Nombre()) return false;

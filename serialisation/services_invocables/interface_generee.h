@@ -169,7 +169,8 @@ void DeclarerMetaInfoSiSerialisable() {
 // in the same place, and for every parameter (and, recursively, every record
 // field and array element) the same modes, as declared and as laid out, and
 // a serialiser compatible with the one that the interface's type information
-// calls for.
+// calls for: of its class, or of a class derived from it (a callback
+// serialiser for an interface, a tick count for a raw 8-byte value).
 void VerifierDescriptionGeneree(IInfoServiceInvocable* description, const TInterfaceGeneree& interface);
 
 }  // namespace orvane

@@ -1,8 +1,12 @@
 #include "serialisation/services_invocables/serialisateur_tick_count.h"
 
 #include "foundation/values/instants.h"
+#include "serialisation/services_invocables/concentrateur_interface.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/tests/outils_services_essai.h"
 #include "serialisation/services_invocables/trame_appel.h"
+
+#include "testing/contrats/essai_services_contrat.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +126,31 @@ TEST_F(SerialisateurTickCount, FormeSerialiseeEtRelecture) {
   // Another size would overrun the 8-byte value.
   Binaire court(Chaine(u"TSERIALISATEURPARAMETRETICKCOUNTREL"_qs) + Entier(4) + Entier(4) + Entier(0) + Int64(0));
   test::AttendreErreur<EReadError>([&] { court.f->LireObjet(TFSTout::Classe()); }, u"Erreur de lecture du flux"_qs);
+}
+
+TEST_F(SerialisateurTickCount, RemplaceLeSerialisateurDUnInt64DansUneDescription) {
+  struct Cas {
+    const char* nom;
+    IPtr<ISerialisateurParametre> serialisateur;
+    bool accepte;
+  };
+  const std::vector<Cas> cas = {
+      {"tick count", Creer<TSerialisateurParametreTickCountRel>(G::gctRelatifAMaintenant, 0), true},
+      {"flottant de 8 octets", Creer<TSerialisateurParametreFlottant>(8, -1), false},
+      {"raw de 4 octets", Creer<TSerialisateurParametreRaw>(4, -1), false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    IPtr<IInfoServiceInvocable> d(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiService>()));
+    TInfoParametreServiceInvocable* g = d->GetMethodeParNom(u"Scalaires"_qs)->GetParametre(7);
+    ASSERT_EQ(g->Nom(), u"G"_qs);
+    // Set without the compatibility check of SetSerialisateur, as a description read from a peer holds it.
+    g->SetSerialisateur(nullptr);
+    g->SetSerialisateur(c.serialisateur);
+    IPtr<TConcentrateurDInterface> concentrateur(Creer<TConcentrateurDInterface>(true));
+    const QString message = test::MessageDe([&] { concentrateur->GenererInterface(d.get()); });
+    EXPECT_EQ(message == u"(aucune exception)"_qs, c.accepte) << message.toStdString();
+  }
 }
 
 }  // namespace

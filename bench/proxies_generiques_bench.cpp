@@ -1,0 +1,113 @@
+// An echo call with a 1 KiB string through a generic proxy, its invoker and
+// the serving proxy of the service, beside the same values written and read
+// by hand with the binary formatter: the request (the string), the reply
+// (the string again), each written by one side and read by the other. The
+// difference is what the descriptions, containers and generated dispatch
+// cost per call.
+#include "communication/proxy_generique_service_invocable.h"
+#include "foundation/base/objet_interfacable.h"
+#include "serialisation/formatters/formateur_binaire.h"
+#include "serialisation/metadata/formats_serialisation.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/contrats/essai_proxies_contrat.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QString>
+
+#include <cstdlib>
+
+namespace orvane::bench {
+namespace {
+
+const QString& Texte1Kio() {
+  static const QString texte(1024, u'é');
+  return texte;
+}
+
+class TServiceEcho : public TObjetInterfacable, public IEssaiProxies {
+ public:
+  TServiceEcho() : TObjetInterfacable(true) {}
+  QString Echo(const QString& Texte) override { return Texte; }
+  void Vide() override {}
+  double Calculer(int32_t, double) override { return 0; }
+  void Lire(QString&, TPoint&) override {}
+  void Modifier(int32_t&, QString&) override {}
+  TPoint Deplacer(const TPoint& Point) override { return Point; }
+  TEntiers Longueurs(const TPoints&) override { return {}; }
+  int32_t Additionner(std::span<const int32_t>) override { return 0; }
+  IPtr<IEssaiAncetre> Relayer(IEssaiAncetre*) override { return nullptr; }
+  void Rappeler(IEssaiRappel*, int32_t) override {}
+  int64_t Decaler(int64_t Echeance) override { return Echeance; }
+  void Echouer(const QString&) override {}
+  void Attendre() override {}
+  void Proteger() override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEssaiProxies>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// Hands the request straight to the serving proxy, as the link would.
+class TInvocateurDirect : public TObjetInterfacable, public IInvocateurService {
+ public:
+  explicit TInvocateurDirect(IProxyServiceInvocable* servant) : TObjetInterfacable(true), servant_(servant) {}
+  int32_t GetTypeDeClient() override { return 128; }
+  bool GetIndicateurCreation() override { return false; }
+  IPtr<IInterface> GetContexteSerialisation() override { return nullptr; }
+  void Invoquer(QByteArray& resultat, const TGUID&, int32_t indiceMethode, QByteArray& parametres,
+                int32_t autorisations, bool) override {
+    resultat = servant_->Executer(indiceMethode, nullptr, parametres, autorisations);
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IInvocateurService>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  IPtr<IProxyServiceInvocable> servant_;
+};
+
+void BM_EchoProxyGenerique(benchmark::State& etat) {
+  DeclarerMetaInfosObjetsSerialisables();
+  DeclarerMetaInfosFormats();
+  DeclarerMetaInfosProxiesServicesInvocables();
+  IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiProxies>()));
+  IPtr<IProxyServiceInvocable> servant(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false));
+  IPtr<IEssaiProxies> service(Creer<TServiceEcho>());
+  servant->SetObjetService(service.get());
+  IPtr<IProxyServiceInvocable> appelant(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false));
+  appelant->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurDirect>(servant.get())).get());
+  const IPtr<IEssaiProxies> proxy = Interroger<IEssaiProxies>(appelant);
+  if (proxy->Echo(Texte1Kio()) != Texte1Kio()) std::abort();
+  for (auto _ : etat) benchmark::DoNotOptimize(proxy->Echo(Texte1Kio()));
+}
+BENCHMARK(BM_EchoProxyGenerique);
+
+// One side writes the string into a new byte array, the other reads it back.
+QString Traverser(const QString& texte) {
+  QByteArray octets;
+  {
+    QBuffer flux(&octets);
+    flux.open(QIODevice::WriteOnly);
+    IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+    f->EcrireChaine(texte);
+  }
+  QBuffer flux(&octets);
+  flux.open(QIODevice::ReadOnly);
+  IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+  return f->LireChaine();
+}
+
+void BM_EchoFormateurAMain(benchmark::State& etat) {
+  if (Traverser(Traverser(Texte1Kio())) != Texte1Kio()) std::abort();
+  for (auto _ : etat) benchmark::DoNotOptimize(Traverser(Traverser(Texte1Kio())));
+}
+BENCHMARK(BM_EchoFormateurAMain);
+
+}  // namespace
+}  // namespace orvane::bench
