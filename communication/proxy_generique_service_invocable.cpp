@@ -1,6 +1,7 @@
 #include "communication/proxy_generique_service_invocable.h"
 
 #include "communication/serialisateur_callback.h"
+#include "communication/serialisateur_fabrique_progression.h"
 #include "foundation/base/exceptions.h"
 #include "serialisation/metadata/formateur.h"
 #include "serialisation/services_invocables/appel_service.h"
@@ -123,6 +124,7 @@ void DeclarerMetaInfosProxiesServicesInvocables() {
   TProxyGeneriqueServiceInvocable::DeclarerMetaInfoClasse();
   DeclarerMetaInfosSerialisateursParametres();
   TSerialisateurParametreCallback::DeclarerMetaInfoClasse();
+  TSerialisateurFabriqueProgression::DeclarerMetaInfoClasse();
 }
 
 }  // namespace orvane

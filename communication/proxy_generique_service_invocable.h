@@ -108,7 +108,8 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
 
 // Declares the meta-information of the generic proxy, then of the parameter
 // serialisers that its descriptions may hold (those of the serialisation
-// layer, then the callback serialiser). Called at start-up.
+// layer, then the callback and progress-factory serialisers). Called at
+// start-up.
 void DeclarerMetaInfosProxiesServicesInvocables();
 
 }  // namespace orvane

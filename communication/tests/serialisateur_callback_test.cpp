@@ -1,8 +1,11 @@
 #include "communication/serialisateur_callback.h"
 
 #include "communication/interlocuteur.h"
+#include "communication/serialisateur_fabrique_progression.h"
 #include "communication/tests/proxies_generiques_essai.h"
 #include "foundation/base/classe_finalisable.h"
+#include "foundation/services_application/fabrique_progression.h"
+#include "foundation/systeme/progression.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/exceptions_essai.h"
@@ -227,6 +230,33 @@ TEST_F(SerialisateurCallback, FormeSerialisee) {
   ASSERT_TRUE(relu);
   EXPECT_EQ(relu->GetGuidInterface(), IEssaiRappel::IID);
   EXPECT_EQ(relu->GetInfoService()->GetNomService(), u"IEssaiRappel"_qs);
+}
+
+TEST_F(SerialisateurCallback, UneFabriqueDeProgressionVoyageSousSaFormeAsynchrone) {
+  IPtr<TFabriqueProgressionAsyncSansFenetre> fenetres(Creer<TFabriqueProgressionAsyncSansFenetre>());
+  const IPtr<IFabriqueProgression> fabrique = CreerFabriqueProgression(fenetres.get());
+  IPtr<TConvertisseurFabriqueProgression> convertisseur(Creer<TConvertisseurFabriqueProgression>());
+  EXPECT_EQ(convertisseur->GetGuidInterfaceSynchrone(), IFabriqueProgression::IID);
+  const IPtr<IInterface> asynchrone = convertisseur->VersAsynchrone(fabrique.get());
+  EXPECT_EQ(Interroger<IFabriqueProgressionAsync>(asynchrone.get()).get(),
+            static_cast<IFabriqueProgressionAsync*>(fenetres.get()));
+  const IPtr<IFabriqueProgression> refaite =
+      Interroger<IFabriqueProgression>(convertisseur->DepuisAsynchrone(asynchrone.get()).get());
+  ASSERT_TRUE(refaite);
+  EXPECT_EQ(refaite->GetFabriqueAsync().get(), static_cast<IFabriqueProgressionAsync*>(fenetres.get()));
+  EXPECT_FALSE(convertisseur->VersAsynchrone(static_cast<IInterlocuteur*>(nullptr)));
+  IPtr<IEssaiRappel> autre = NouveauRappel();
+  EXPECT_FALSE(convertisseur->DepuisAsynchrone(autre.get()));
+
+  // Read back by its name, the serialiser makes this converter.
+  Binaire b;
+  b.f->EcrireChaine(u"TSERIALISATEURFABRIQUEPROGRESSION"_qs);
+  b.f->EcrireGUID(IFabriqueProgression::IID);
+  IPtr<IInfoServiceInvocable> rappel(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiRappel>()));
+  TFSTout::Classe()->Serialiser(rappel.get(), b.f.get());
+  b.Relire();
+  IPtr<IInterface> lu = b.f->LireObjet(TFSTout::Classe());
+  EXPECT_TRUE(dynamic_cast<TSerialisateurFabriqueProgression*>(lu.get()));
 }
 
 }  // namespace
