@@ -114,6 +114,16 @@ passes its value from one subscriber to the next. Its parent is IInterface
 or another notification interface. Its description says so
 (TInfosInterface::notification).
 
+Security options. `autorisations MASK` after an interface's GUID, or after a
+method's signature, states the communication security options (the
+Autorisations, a 32-bit mask, decimal or 0x hexadecimal) that every call of
+the interface, or of that method besides its interface's, carries; service
+descriptions built from the interface hold them:
+
+    interface IServiceSecurise {5EDBB002-13DC-46BF-A249-C1F1CA65BA0A} autorisations 0x8100
+      procedure Verifier autorisations 0x100
+    fin
+
 Option records. `options NAME ["set name"] fields fin` declares a record whose
 fields may carry a default (`= value`) and a description (a text): a field
 with a description is an option. A field may be a record declared in place
