@@ -19,7 +19,7 @@
 #include "communication/gestion_attente_max_interlocuteur.h"
 #include "communication/gestionnaire_reponses_services_invocables.h"
 #include "communication/interlocuteur.h"
-#include "communication/invocateur_service.h"
+#include "contrats/invocateur_service.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/attente.h"

@@ -1,6 +1,5 @@
 #include "communication/service_invocable.h"
 
-#include "communication/abonne_interlocuteur_contrat.h"
 #include "foundation/base/exceptions.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 
@@ -88,8 +87,7 @@ void TServiceVerificationContraintesApplicatives::EnregistrerProxies() {
 }
 
 void TServiceVerificationContraintesApplicatives::VerifierContraintesApplicatives() {
-  InvocateurDe<IAbonneInterlocuteur>(FInterlocuteur->GetAbonnes())
-      ->SurVerificationContraintesApplicatives(FInterlocuteur->GetIdInterlocuteurAppelant());
+  FInterlocuteur->VerifierContraintesApplicatives();
 }
 
 // --- RecupererProxiesDistants --------------------------------------------------------
