@@ -6,6 +6,11 @@ OV_TEXTE_RESSOURCE(SOperationAbandonnee, "Opération abandonnée");
 
 Exception::~Exception() = default;
 
+QString MessageException(const std::exception& e) {
+  if (const auto* exception = dynamic_cast<const Exception*>(&e)) return exception->Message();
+  return QString::fromUtf8(e.what());
+}
+
 const char* Exception::what() const noexcept {
   try {
     if (utf8_.isEmpty() && !message_.isEmpty()) utf8_ = message_.toUtf8();

@@ -45,6 +45,9 @@ class Exception : public std::exception {
   mutable QByteArray utf8_;
 };
 
+// The text of any exception: an Exception's message, else what() read as UTF-8.
+QString MessageException(const std::exception& e);
+
 }  // namespace orvane
 
 // Declares an exception class with its stable class name.

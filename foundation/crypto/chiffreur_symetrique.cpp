@@ -58,6 +58,8 @@ TChiffreurSymetriqueCng::~TChiffreurSymetriqueCng() {
   // Freeing a context wipes its key schedule.
   EVP_CIPHER_CTX_free(FContexteChiffrement);
   EVP_CIPHER_CTX_free(FContexteDechiffrement);
+  // The vector of a key derived from a secret is secret too; a shared copy is its other holder's.
+  if (FVecteur.isDetached()) OPENSSL_cleanse(FVecteur.data(), static_cast<size_t>(FVecteur.size()));
 }
 
 QByteArray TChiffreurSymetriqueCng::Chiffrer(const void* donnees, uint32_t longueur) {

@@ -39,7 +39,7 @@ IPtr<IChiffreur> CreerChiffreurAESDepuisSecret(const QByteArray& secret) {
   CalculerEmpreinteOctets(BCRYPT_SHA384_ALG_HANDLE, secret, empreinte.data(), static_cast<int32_t>(empreinte.size()));
   QByteArray cle(reinterpret_cast<const char*>(empreinte.data()), 32);
   const QByteArray vecteur(reinterpret_cast<const char*>(empreinte.data()) + 32, 16);
-  OPENSSL_cleanse(empreinte.data(), 32);
+  OPENSSL_cleanse(empreinte.data(), empreinte.size());
   try {
     IPtr<IChiffreur> chiffreur = CreerChiffreurAES(cle, vecteur);
     OPENSSL_cleanse(cle.data(), static_cast<size_t>(cle.size()));
