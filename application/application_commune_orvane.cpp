@@ -4,12 +4,28 @@
 #include "application/test_dom_xml.h"
 #include "platform/versions_bibliotheques.h"
 
+#include <utility>
+
 namespace orvane {
 
 void VerifierVersionsBibliotheques() {
   for (const plateforme::TVersionBibliotheque& b : plateforme::VersionsBibliotheques()) {
     if (!b.Suffisante()) throw Exception(SBibliothequeTropAncienne, {b.Nom, b.TexteConstruction, b.TexteExecution});
   }
+}
+
+namespace {
+
+TCreationGestionnaireInterlocuteurs& CreationGestionnaireInterlocuteurs() {
+  static TCreationGestionnaireInterlocuteurs creation;
+  return creation;
+}
+
+}  // namespace
+
+TCreationGestionnaireInterlocuteurs InstallerCreationGestionnaireInterlocuteurs(
+    TCreationGestionnaireInterlocuteurs creation) {
+  return std::exchange(CreationGestionnaireInterlocuteurs(), std::move(creation));
 }
 
 void TApplicationCommuneOrvane::VerifierBibliotheques() { VerifierVersionsBibliotheques(); }
@@ -27,8 +43,8 @@ void TApplicationCommuneOrvane::Initialiser() {
   if (identite->Genre() != GAI_Indefini) VerifierBibliotheques();
   TesterDomXml();
   if (identite->InstallationIncorrecte()) throw Exception(SInstallationIncorrecte);
-  // The interlocutor manager is registered here, under IGestionnaireInterlocuteurs,
-  // before the journals (and removed after them in Finaliser).
+  if (const TCreationGestionnaireInterlocuteurs& creation = CreationGestionnaireInterlocuteurs())
+    AjouterExtension(IID_IGestionnaireInterlocuteurs, creation());
   AjouterExtension(IAdminJournalEvenement::IID, CreerJournalOperations(dossiers.get()));
   AjouterExtension(IJournalEvenements::IID,
                    IPtr<IJournalEvenements>(Creer<TJournalEvenementsWindows>(identite.get())));
@@ -37,7 +53,8 @@ void TApplicationCommuneOrvane::Initialiser() {
 void TApplicationCommuneOrvane::Finaliser() {
   SupprimerExtension(IJournalEvenements::IID);
   SupprimerExtension(IAdminJournalEvenement::IID);
-  // The interlocutor manager's registration is removed here.
+  // Its last release unpublishes the interlocutors.
+  SupprimerExtension(IID_IGestionnaireInterlocuteurs);
   TApplicationOrvaneVcl::Finaliser();
 }
 

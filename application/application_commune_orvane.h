@@ -10,6 +10,10 @@
 
 #include "application/application_orvane_vcl.h"
 #include "application/services_cadre_provisoires.h"
+#include "foundation/base/guid.h"
+#include "foundation/base/interface.h"
+
+#include <functional>
 
 namespace orvane {
 
@@ -20,6 +24,16 @@ OV_TEXTE_RESSOURCE(SInstallationIncorrecte, "Installation incorrecte.");
 // Raises SBibliothequeTropAncienne for the first run-time library older than the build's.
 void VerifierVersionsBibliotheques();
 
+// The interlocutor manager that the common level registers under this GUID
+// lives in the communication layer, above this one: the program's entry
+// installs its maker before any application runs. Without a maker nothing
+// is registered.
+inline constexpr TGUID IID_IGestionnaireInterlocuteurs = TGUID::Parse("{6AAF7AC2-78F7-4884-A0F7-A18F86661A73}");
+using TCreationGestionnaireInterlocuteurs = std::function<IPtr<IInterface>()>;
+// Installs the maker (an empty one removes it); returns the previous one.
+TCreationGestionnaireInterlocuteurs InstallerCreationGestionnaireInterlocuteurs(
+    TCreationGestionnaireInterlocuteurs creation);
+
 class TApplicationCommuneOrvane : public TApplicationOrvaneVcl {
  public:
   using TApplicationOrvaneVcl::TApplicationOrvaneVcl;
@@ -27,7 +41,8 @@ class TApplicationCommuneOrvane : public TApplicationOrvaneVcl {
  protected:
   // After the main-loop level: the library check (not for an identity of
   // kind GAI_Indefini), the XML self-test, the installation check, then the
-  // operations journal and the event-log journal.
+  // interlocutor manager (when a maker is installed), the operations journal
+  // and the event-log journal. Finaliser removes them in the reverse order.
   void Initialiser() override;
   void Finaliser() override;
 

@@ -9,6 +9,7 @@
 #include "application/lancement_config_admin_windows.h"
 #include "application/options_orvane.h"
 #include "console/ecrans/application_admin_serveur.h"
+#include "communication/gestionnaire_interlocuteurs.h"
 #include "console/ecrans/application_config_admin_windows.h"
 #include "foundation/base/format.h"
 #include "foundation/base/textes_ressources.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   ChargerOptionsOrvane();
   // Every mode that talks to a server needs the classes it may send back.
   DeclarerMetaInfosProgramme();
+  // The common level of every application registers the interlocutor manager.
+  InstallerGestionnaireInterlocuteurs();
   const IPtr<IInformationApplication> identite =
       Creer<TInformationApplicationCommuneOrvane>(POV_VELMO, GAI_AdminServeurDonnees, true, FRANCE, SEN_Aucune);
   const TModeProgramme mode = ChoisirModeProgramme(TLigneDeCommande::ParamStr(1));

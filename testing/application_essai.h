@@ -7,6 +7,7 @@
 //   EXPECT_EQ(dictionnaire.Journal, (QStringList{u"+IInformationApplication"_qs, ...}));
 #pragma once
 
+#include "application/application_commune_orvane.h"
 #include "application/contexte_execution.h"
 #include "application/gestion_globale_evenements.h"
 #include "application/gestion_icu.h"
@@ -45,6 +46,7 @@ inline QString NomInterfaceCadre(const TGUID& guid) {
       {IAdminJournalEvenement::IID, u"IAdminJournalEvenement"_qs},
       {IJournalEvenements::IID, u"IJournalEvenements"_qs},
       {IGestionSkin::IID, u"IGestionSkin"_qs},
+      {IID_IGestionnaireInterlocuteurs, u"IGestionnaireInterlocuteurs"_qs},
   };
   const auto it = noms.find(guid);
   return it == noms.end() ? guid.ToString() : it->second;

@@ -122,6 +122,28 @@ TEST(ApplicationCommuneOrvane, JournalDesOperationsSeulementQuandLeNiveauDuDessu
   EXPECT_EQ(ordre.last(), u"-IAttente"_qs);
 }
 
+TEST(ApplicationCommuneOrvane, LeGestionnaireDInterlocuteursInstalleEstRecenseAvantLesJournaux) {
+  const test::TRacinesTemporaires racines;
+  const IPtr<IInformationApplication> identite = Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{});
+  int creations = 0;
+  const auto precedente = InstallerCreationGestionnaireInterlocuteurs([&] {
+    ++creations;
+    return IPtr<IInterface>(Creer<TObjetInterfacable>(true));
+  });
+  TDictionnaireEnregistreur dictionnaire;
+  {
+    TApplicationCommuneEssai application(identite.get(), &dictionnaire);
+    application.Execute();
+    EXPECT_FALSE(application.EchecSignale());
+  }
+  InstallerCreationGestionnaireInterlocuteurs(precedente);
+  EXPECT_EQ(creations, 1);
+  EXPECT_TRUE(dictionnaire.EstVide());
+  const QStringList ordre = dictionnaire.Journal.filter(QRegularExpression(u"Journal|Interlocuteurs"_qs));
+  EXPECT_EQ(ordre, (QStringList{u"+IGestionnaireInterlocuteurs"_qs, u"+IJournalEvenements"_qs,
+                                u"-IJournalEvenements"_qs, u"-IGestionnaireInterlocuteurs"_qs}));
+}
+
 TEST(ApplicationCommuneOrvane, LesBibliothequesChargeesSontCellesDeLaConstruction) {
   EXPECT_NO_THROW(VerifierVersionsBibliotheques());
 }
