@@ -4,6 +4,7 @@
 #include "communication/tests/interlocuteurs_essai.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
+#include "foundation/crypto/exception_chiffrement.h"
 #include "testing/connecteur_service_essai.h"
 
 #include <gtest/gtest.h>
@@ -248,8 +249,8 @@ TEST_F(IntermediaireTest, AFaultyEnvelopeClosesTheChannelWithItsReason) {
       {"un octet de moins", court, format},
       {"un octet de plus", long_, format},
       {"clair trop court", Enveloppe14(CleFixe().get(), 0x104, 1, QByteArray(31, 'c')), format},
-      {"longueur nulle", Entete(14, 0x104, 1, 0), u"Échec de l'opération de chiffrement"_qs},
-      {"chiffre altere", chiffreAltere, u"Échec de l'opération de chiffrement"_qs},
+      {"longueur nulle", Entete(14, 0x104, 1, 0), SEchecOperationChiffrement.Charger()},
+      {"chiffre altere", chiffreAltere, SEchecOperationChiffrement.Charger()},
       {"sans secret", Message14(CleConnexion().get(), 0x004, 1, "x"), SCleChiffrementNonDefinie.Charger()},
       {"l'interlocuteur leve", bon, u"refusé"_qs, u"refusé"_qs},
   };
