@@ -1,0 +1,92 @@
+#include "communication/interlocuteur_service_communication.h"
+
+#include "communication/abonne_interlocuteur_contrat.h"
+#include "communication/intermediaire_service_communication.h"
+#include "foundation/base/exceptions.h"
+
+namespace orvane {
+
+// ---- TAbonneServiceCommunicationPourInterlocuteur
+
+bool TAbonneServiceCommunicationPourInterlocuteur::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IAbonneServiceCommunication, IAbonneSequenceurCommunication>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+// Each event reaches the interlocutor held for the duration of the call.
+#define OV_TRANSMETTRE_A_INTERLOCUTEUR(appel)                                        \
+  if (TInterlocuteurServiceCommunication* objet = FReference->Get()) {               \
+    const IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(objet));           \
+    objet->appel;                                                                    \
+  }
+
+void TAbonneServiceCommunicationPourInterlocuteur::TraiterOuvertureCanal(TCanal canal, const QString& nomCanal) {
+  OV_TRANSMETTRE_A_INTERLOCUTEUR(CreerIntermediaire(canal, nomCanal))
+}
+
+void TAbonneServiceCommunicationPourInterlocuteur::TraiterTrace(const QString& trace) {
+  OV_TRANSMETTRE_A_INTERLOCUTEUR(TraiterTrace(trace))
+}
+
+void TAbonneServiceCommunicationPourInterlocuteur::TraiterErreur(TCanal canal, const QString& erreur) {
+  OV_TRANSMETTRE_A_INTERLOCUTEUR(TraiterErreur(canal, erreur))
+}
+
+#undef OV_TRANSMETTRE_A_INTERLOCUTEUR
+
+// ---- TInterlocuteurServiceCommunication
+
+TInterlocuteurServiceCommunication::TInterlocuteurServiceCommunication(int32_t fonctions,
+                                                                       IConnecteurServiceCommunication* connecteur,
+                                                                       TDocumentDom documentAttache,
+                                                                       bool isolationActive, const TGUID& idIsolation,
+                                                                       TypeClasseFormatSerialisation format)
+    : TInterlocuteur(fonctions, connecteur, std::move(documentAttache), isolationActive, idIsolation, format),
+      FConnecteurService(connecteur) {
+  FReference = Creer<TReferenceIndirecte<TInterlocuteurServiceCommunication>>(this);
+  FAbonne = Creer<TAbonneServiceCommunicationPourInterlocuteur>(FReference.get());
+  FConnecteurService->GetInvocateurAbonnes()->Abonner(FAbonne.get(), false);
+}
+
+TInterlocuteurServiceCommunication::~TInterlocuteurServiceCommunication() {
+  try {
+    FConnecteurService->GetInvocateurAbonnes()->Desabonner(FAbonne.get());
+  } catch (...) {
+    // A connector without end point has no subscribers left.
+  }
+  FReference->Set(nullptr);
+}
+
+void TInterlocuteurServiceCommunication::CreerIntermediaire(TCanal canal, const QString& nomCanal) {
+  try {
+    const IPtr<IIntermediaire> intermediaire(static_cast<IIntermediaireCommunication*>(
+        Creer<TIntermediaireServiceCommunication>(this, FConnecteurService.get(), canal, nomCanal)));
+    DeclarerInterlocuteurs(this, intermediaire.get());
+  } catch (const std::exception& e) {
+    FConnecteurService->DemanderFermetureCanal(canal, MessageException(e));
+  }
+}
+
+void TInterlocuteurServiceCommunication::TraiterTrace(const QString& trace) {
+  InvocateurDe<IAbonneInterlocuteur>(GetAbonnes())->SurTrace(trace);
+}
+
+void TInterlocuteurServiceCommunication::TraiterErreur(TCanal canal, const QString& erreur) {
+  if (canal != CanalAucun) return;
+  InvocateurDe<IAbonneInterlocuteur>(GetAbonnes())->SurErreur(this, erreur);
+}
+
+// ---- The channel of the connection secret
+
+std::optional<TGUID> RelaisSecretCanal(const TypeInfoItineraire& itineraire, const TGUID& idPropre) {
+  const size_t n = itineraire.size();
+  if (n < 2) return std::nullopt;
+  size_t i = n - 1;
+  while (i >= 1 && itineraire[i].EstInterlocuteur) --i;
+  if (i == 0 || !itineraire[i - 1].EstInterlocuteur) return std::nullopt;
+  if (i == n - 1) return idPropre;
+  if (!itineraire[i + 1].EstInterlocuteur) return std::nullopt;
+  return itineraire[i + 1].IDInterlocuteur;
+}
+
+}  // namespace orvane

@@ -1,0 +1,87 @@
+// The interlocutor built over one communication service: the console's
+// connection to a data server, the update mode's, the announcement of local
+// servers and the update service's client each make one. For every channel
+// the service opens it makes the channel's intermediary and declares its
+// routes through it; the service's traces and its own errors (not a
+// channel's) reach the interlocutor's subscribers.
+//
+//   IPtr<IConnecteurServiceCommunication> c = CreerConnecteurServiceCommunication(point, attente, fabrique, 14);
+//   IPtr<IInterlocuteur> i(Creer<TInterlocuteurServiceCommunication>(1024, c.get(), TDocumentDom(), false));
+//   i->SetConnecteurActif(true);            // channels open, intermediaries come
+//
+// Events reach it through a subscriber that holds an indirect reference,
+// so that those queued before its destruction do no harm. Main thread only.
+#pragma once
+
+#include "communication/abonne_sequenceur_communication.h"
+#include "communication/connecteur_service_communication.h"
+#include "communication/interlocuteur.h"
+#include "communication/reference_indirecte.h"
+#include "foundation/base/guid.h"
+#include "foundation/base/textes_ressources.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace orvane {
+
+class TInterlocuteurServiceCommunication;
+
+// The interlocutor's place in the connector's subscriber list.
+class TAbonneServiceCommunicationPourInterlocuteur : public TObjetInterfacable, public IAbonneServiceCommunication {
+ public:
+  explicit TAbonneServiceCommunicationPourInterlocuteur(TReferenceIndirecte<TInterlocuteurServiceCommunication>* ref)
+      : TObjetInterfacable(true), FReference(ref) {}
+
+  void TraiterFinInitialisation() override {}
+  void TraiterOuvertureCanal(TCanal canal, const QString& nomCanal) override;
+  void TraiterFermetureCanal(TCanal) override {}
+  void TraiterReceptionDonnees(TCanal, QByteArray&) override {}
+  void TraiterEnvoiDonnees(TCanal, int32_t) override {}
+  void TraiterDiffusionParametre(TCanal, IInterface*) override {}
+  void TraiterTrace(const QString& trace) override;
+  void TraiterErreur(TCanal canal, const QString& erreur) override;
+  void TraiterArret(int32_t) override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  IPtr<TReferenceIndirecte<TInterlocuteurServiceCommunication>> FReference;
+};
+
+class TInterlocuteurServiceCommunication : public TInterlocuteur {
+ public:
+  // fonctions: 1024 for a connection to a data server, 2048 for the
+  // announcement of local servers, 0 for the update service's client. The
+  // connector is also the interlocutor's; it is subscribed to at the end.
+  TInterlocuteurServiceCommunication(int32_t fonctions, IConnecteurServiceCommunication* connecteur,
+                                     TDocumentDom documentAttache, bool isolationActive,
+                                     const TGUID& idIsolation = {},
+                                     TypeClasseFormatSerialisation formatSerialisation = nullptr);
+  ~TInterlocuteurServiceCommunication() override;
+
+  // The channel's intermediary, then the declaration of the routes through
+  // it; a failure of either closes the channel with its text.
+  void CreerIntermediaire(TCanal canal, const QString& nomCanal);
+  // Traces and the service's own errors (canal CanalAucun) to the subscribers.
+  void TraiterTrace(const QString& trace);
+  void TraiterErreur(TCanal canal, const QString& erreur);
+
+ private:
+  IPtr<IConnecteurServiceCommunication> FConnecteurService;
+  IPtr<IAbonneServiceCommunication> FAbonne;
+  IPtr<TReferenceIndirecte<TInterlocuteurServiceCommunication>> FReference;
+};
+
+// The identifier of the interlocutor whose intermediary carries the channel
+// to encipher, read on the itinerary toward the peer: the last intermediary
+// step (from the end down to the second step), which must follow an
+// interlocutor step; this interlocutor's own identifier when it is the last
+// step, else the interlocutor step after it. None when no channel is found.
+std::optional<TGUID> RelaisSecretCanal(const TypeInfoItineraire& itineraire, const TGUID& idPropre);
+
+}  // namespace orvane
