@@ -76,7 +76,7 @@ void TInterlocuteurServiceCommunication::TraiterErreur(TCanal canal, const QStri
   InvocateurDe<IAbonneInterlocuteur>(GetAbonnes())->SurErreur(this, erreur);
 }
 
-// ---- The channel of the connection secret
+// ---- The connection secret
 
 std::optional<TGUID> RelaisSecretCanal(const TypeInfoItineraire& itineraire, const TGUID& idPropre) {
   const size_t n = itineraire.size();
@@ -87,6 +87,23 @@ std::optional<TGUID> RelaisSecretCanal(const TypeInfoItineraire& itineraire, con
   if (i == n - 1) return idPropre;
   if (!itineraire[i + 1].EstInterlocuteur) return std::nullopt;
   return itineraire[i + 1].IDInterlocuteur;
+}
+
+bool DefinirSecretCanal(IInterlocuteur* interlocuteur, const QByteArray& secret) {
+  const TGUID a = interlocuteur->GetIdentifiant();
+  const TGUID b = interlocuteur->GetIdInterlocuteurOrig();
+  const std::optional<TGUID> c = RelaisSecretCanal(interlocuteur->GetItineraire(b), a);
+  if (!c) return false;
+  interlocuteur->TransmettreDonneesIntermediaire(a, b, *c, secret);
+  return true;
+}
+
+void DefinirSecretCanalObligatoire(IInterlocuteur* interlocuteur, const QByteArray& secret) {
+  if (!DefinirSecretCanal(interlocuteur, secret)) throw Exception(SCanalAChiffrerNonIdentifie);
+}
+
+void EffacerSecretCanalObligatoire(IInterlocuteur* interlocuteur) {
+  DefinirSecretCanalObligatoire(interlocuteur, QByteArray());
 }
 
 }  // namespace orvane

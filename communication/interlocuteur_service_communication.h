@@ -3,11 +3,14 @@
 // servers and the update service's client each make one. For every channel
 // the service opens it makes the channel's intermediary and declares its
 // routes through it; the service's traces and its own errors (not a
-// channel's) reach the interlocutor's subscribers.
+// channel's) reach the interlocutor's subscribers. After a login, the
+// secret that the server returned is set on the channel that leads to it.
 //
 //   IPtr<IConnecteurServiceCommunication> c = CreerConnecteurServiceCommunication(point, attente, fabrique, 14);
 //   IPtr<IInterlocuteur> i(Creer<TInterlocuteurServiceCommunication>(1024, c.get(), TDocumentDom(), false));
 //   i->SetConnecteurActif(true);            // channels open, intermediaries come
+//   ...
+//   DefinirSecretCanalObligatoire(image.get(), secret);
 //
 // Events reach it through a subscriber that holds an indirect reference,
 // so that those queued before its destruction do no harm. Main thread only.
@@ -27,6 +30,8 @@
 #include <optional>
 
 namespace orvane {
+
+OV_TEXTE_RESSOURCE(SCanalAChiffrerNonIdentifie, "Le canal de communication à chiffrer n'a pas pu être identifié.");
 
 class TInterlocuteurServiceCommunication;
 
@@ -83,5 +88,13 @@ class TInterlocuteurServiceCommunication : public TInterlocuteur {
 // interlocutor step; this interlocutor's own identifier when it is the last
 // step, else the interlocutor step after it. None when no channel is found.
 std::optional<TGUID> RelaisSecretCanal(const TypeInfoItineraire& itineraire, const TGUID& idPropre);
+
+// Sets the secret (none: removes the cipher) on the channel that leads from
+// the interlocutor to its interlocutor of origin. False when no channel is found.
+bool DefinirSecretCanal(IInterlocuteur* interlocuteur, const QByteArray& secret);
+// The same, raising "Le canal de communication à chiffrer n'a pas pu être
+// identifié." when no channel is found.
+void DefinirSecretCanalObligatoire(IInterlocuteur* interlocuteur, const QByteArray& secret);
+void EffacerSecretCanalObligatoire(IInterlocuteur* interlocuteur);
 
 }  // namespace orvane

@@ -129,6 +129,18 @@ TEST(InterlocuteurServiceCommunication, TheSecretGoesToTheChannelTheItineraryNam
     EXPECT_EQ(RelaisSecretCanal(c.itineraire, propre), c.relais);
   }
 
+  // An interlocutor reached through no channel: the obligatory forms raise.
+  IPtr<IInterlocuteur> seul(Creer<TInterlocuteur>(1024, nullptr, TDocumentDom(), false));
+  EXPECT_FALSE(DefinirSecretCanal(seul.get(), "secret"));
+  const QString attendu = SCanalAChiffrerNonIdentifie.Charger();
+  try {
+    DefinirSecretCanalObligatoire(seul.get(), "secret");
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), attendu);
+  }
+  EXPECT_THROW(EffacerSecretCanalObligatoire(seul.get()), Exception);
+  seul->SetConnecte(false);
 }
 
 const QString kNomTube = u"\\\\.\\pipe\\Orvane\\Essai\\Interlocuteurs"_qs;
