@@ -46,6 +46,8 @@ set(OV_COUCHES
   ui/selection
   communication/ecrans
   console
+  "console/journal_evenements console/options_dynamiques"
+  "console/journal_evenements/ecrans console/options_dynamiques/ecrans"
   console/ecrans
   pages
   "delegation timetable http mail update printing assistance"

@@ -961,6 +961,21 @@ TNoeudDom TDocumentDom::createComment(const QString& texte) const {
   return TOutilsDom::Orphelin(doc_, xmlNewDocComment(doc_->doc, X(U8(texte))));
 }
 
+TNoeudDom TDocumentDom::importNode(const TNoeudDom& noeud, bool profond) const {
+  if (!doc_ || !noeud.noeud_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  xmlNodePtr n = N(noeud.noeud_);
+  switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+      return TOutilsDom::Orphelin(doc_, xmlDocCopyNode(n, doc_->doc, profond ? 1 : 2));
+    default:
+      return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, noeud.nodeName());
+  }
+}
+
 TNoeudDom TDocumentDom::createProcessingInstruction(const QString& cible, const QString& donnees) const {
   if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   const QByteArray cible8 = U8(cible);

@@ -210,6 +210,10 @@ class TDocumentDom : public TNoeudDom {
   // The target "xml" makes an XML declaration whose data are its
   // pseudo-attributes (version="1.0" encoding="UTF-8").
   TNoeudDom createProcessingInstruction(const QString& cible, const QString& donnees) const;
+  // A copy without parent in this document of a node of any document: an
+  // element, text, CDATA section, comment or processing instruction, with
+  // its descendants when profond (OperationIncorrecte for the others).
+  TNoeudDom importNode(const TNoeudDom& noeud, bool profond) const;
 
   // Document properties. "SelectionNamespaces": the prefixes that XPath may
   // use, as space-separated declarations xmlns:prefix='URI' (a bad list is

@@ -381,5 +381,25 @@ TEST(DomXml, CopieDeNoeud) {
   EXPECT_EQ(doc.documentElement().childNodes().length(), 2);
 }
 
+// A node of another document comes in as a copy that outlives its source.
+TEST(DomXml, ImportDeNoeud) {
+  TDocumentDom cible = Charger(u"<ROOT><EVENTS/></ROOT>"_qs);
+  TNoeudDom copie;
+  {
+    TDocumentDom source = Charger(u"<r xmlns:p=\"urn:p\"><p:a x=\"1\"><b>t</b><!--c--></p:a></r>"_qs);
+    const TNoeudDom a = source.documentElement().firstChild();
+    copie = cible.importNode(a, true);
+    EXPECT_EQ(cible.importNode(a, false).xml(), u"<p:a xmlns:p=\"urn:p\" x=\"1\"/>"_qs);
+    EXPECT_FALSE(cible.importNode(a.getAttributeNode(u"x"_qs), true));
+    EXPECT_FALSE(cible.importNode(source, true));
+    EXPECT_FALSE(cible.importNode(TNoeudDom(), true));
+  }
+  ASSERT_TRUE(copie);
+  EXPECT_FALSE(copie.parentNode());
+  const TNoeudDom racine = cible.documentElement();
+  ASSERT_TRUE(racine.insertBefore(copie, racine.firstChild()));
+  EXPECT_EQ(racine.xml(), u"<ROOT><p:a xmlns:p=\"urn:p\" x=\"1\"><b>t</b><!--c--></p:a><EVENTS/></ROOT>"_qs);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -1,0 +1,289 @@
+#include "console/journal_evenements/modele_journal_evenements.h"
+
+#include "application/evenement_journal.h"
+#include "foundation/systeme/progression.h"
+#include "foundation/values/format_date_time.h"
+#include "foundation/values/reglages_regionaux.h"
+#include "serialisation/metadata/formats_serialisation.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+
+#include <QRegularExpression>
+
+#include <exception>
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+constexpr char16_t kCheminEvenements[] = u"/ROOT/EVENTS/EVENT";
+
+// The "EVENT" elements of a document, in document order.
+std::vector<TNoeudDom> Evenements(const TDocumentDom& document) {
+  std::vector<TNoeudDom> evenements;
+  TListeNoeudsDom noeuds;
+  if (document && document.selectNodes(QString::fromUtf16(kCheminEvenements), noeuds)) {
+    evenements.assign(noeuds.begin(), noeuds.end());
+  }
+  return evenements;
+}
+
+int32_t NombreEvenements(const TDocumentDom& document) {
+  TListeNoeudsDom noeuds;
+  if (!document || !document.selectNodes(QString::fromUtf16(kCheminEvenements), noeuds)) return 0;
+  return noeuds.length();
+}
+
+// Whether "JOURNALSUIVANT" under "ROOT" says "true".
+bool AvecJournalSuivant(const TDocumentDom& document) {
+  TNoeudDom suivant;
+  return document && document.selectSingleNode(u"/ROOT/JOURNALSUIVANT"_qs, suivant) && suivant &&
+         suivant.text() == u"true"_qs;
+}
+
+// Puts a copy of every "EVENTS" of the continuation before the first child
+// of the page's "ROOT", in their order.
+void InsererEvenements(const TDocumentDom& page, const TDocumentDom& suite) {
+  TNoeudDom racine;
+  TListeNoeudsDom blocs;
+  if (!page.selectSingleNode(u"/ROOT"_qs, racine) || !racine || !suite.selectNodes(u"/ROOT/EVENTS"_qs, blocs)) {
+    return;
+  }
+  const TNoeudDom premier = racine.firstChild();
+  for (const TNoeudDom& bloc : blocs) racine.insertBefore(page.importNode(bloc, true), premier);
+}
+
+QString TexteFils(const TNoeudDom& element, const QString& nom) {
+  TNoeudDom fils;
+  if (!element || !element.selectSingleNode(nom, fils) || !fils) return QString();
+  return fils.text();
+}
+
+QString TexteDerniereCategorie(const TNoeudDom& element) {
+  TListeNoeudsDom categories;
+  if (!element || !element.selectNodes(u"CATEGORIE"_qs, categories) || categories.length() == 0) return QString();
+  return categories.item(categories.length() - 1).text();
+}
+
+}  // namespace
+
+const std::array<TInfoColonneListeEvenements, 4>& ColonnesListeEvenements() {
+  static const std::array<TInfoColonneListeEvenements, 4> colonnes = {{
+      {colDate, u"Date", &FrameJournalEvenements_RS_Date, 120, true},
+      {colNiveau, u"Niveau", &FrameJournalEvenements_RS_Niveau, 30, true},
+      {colCategorie, u"Categorie", &FrameJournalEvenements_RS_Categorie, 60, true},
+      {colMessage, u"Message", &FrameJournalEvenements_RS_Message, 500, false},
+  }};
+  return colonnes;
+}
+
+std::optional<TDateTime> DateHeureXmlEnLocal(const QString& texte) {
+  static const QRegularExpression motif(
+      u"^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,9}))?(Z|([+-])(\\d{2}):(\\d{2}))?$"_qs);
+  const QRegularExpressionMatch m = motif.match(texte.trimmed());
+  if (!m.hasMatch()) return std::nullopt;
+  const auto champ = [&m](int n) { return m.capturedView(n).toInt(); };
+  const int millisecondes = m.capturedView(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, u'0').toInt();
+  TDateTime date = 0;
+  TDateTime heure = 0;
+  if (!TryEncodeDate(champ(1), champ(2), champ(3), date) ||
+      !TryEncodeTime(champ(4), champ(5), champ(6), millisecondes, heure)) {
+    return std::nullopt;
+  }
+  const TDateTime valeur = date + heure;
+  if (m.capturedView(8).isEmpty()) return valeur;
+  const int heuresDecalage = champ(10);
+  const int minutesDecalage = champ(11);
+  if (heuresDecalage > 14 || minutesDecalage > 59) return std::nullopt;
+  int decalage = heuresDecalage * 60 + minutesDecalage;
+  if (m.capturedView(9) == u"-") decalage = -decalage;
+  try {
+    return UTCEnLocal(valeur - decalage / 1440.0);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+TModeleJournalEvenements::TModeleJournalEvenements() : TObjetInterfacable(true) {}
+
+bool TModeleJournalEvenements::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IActualisable>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+void TModeleJournalEvenements::Initialiser(ISourceJournalEvenements* ASource, const QStringList& ACategories,
+                                           const TypeTableauChampsDescripteur& ADescripteur) {
+  FSource = ASource;
+  FCategories = ACategories;
+  FDescripteur = ADescripteur;
+  FDebutsPages = {0};
+  FPageCourante = 0;
+  Actualiser();
+}
+
+TDocumentDom TModeleJournalEvenements::Demander(int32_t N, bool premier) {
+  try {
+    if (premier && !FDescripteur.empty()) return FSource->ExtractionJournal(FDescripteur);
+    return FSource->JournalEvenements(FCategories, N);
+  } catch (const std::exception&) {
+    return TDocumentDom();
+  }
+}
+
+void TModeleJournalEvenements::Actualiser() {
+  FDocument = TDocumentDom();
+  FEvenements.clear();
+  FMessages.clear();
+  if (!FSource) return;
+
+  IPtr<IProgression> progression;
+  IPtr<IFabriqueProgression> fabrique;
+  if (TSingletonDictionnaireExtensions::TryGetExtension(fabrique)) {
+    progression = fabrique->CreerProgression(OvPOInfinie, QString());
+    progression->Afficher();
+  }
+
+  int32_t n = FDebutsPages[static_cast<size_t>(FPageCourante)];
+  FDocument = Demander(n, true);
+  if (FDocument) {
+    int32_t total = NombreEvenements(FDocument);
+    const bool dernierePageConnue = static_cast<size_t>(FPageCourante) + 1 >= FDebutsPages.size();
+    const int32_t debutSuivante = dernierePageConnue ? 0 : FDebutsPages[static_cast<size_t>(FPageCourante) + 1];
+    bool journalNonPris = false;
+    TDocumentDom dernier = FDocument;
+    for (int32_t lus = 0; lus < kNombreMaxJournauxSuivants && AvecJournalSuivant(dernier) &&
+                          n < std::numeric_limits<int32_t>::max();
+         ++lus) {
+      ++n;
+      const TDocumentDom suite = Demander(n, false);
+      const int32_t c = NombreEvenements(suite);
+      if (dernierePageConnue ? total + c > kNombreMaxEvenementsPage : n >= debutSuivante) {
+        journalNonPris = c > 0;
+        break;
+      }
+      if (c > 0) {
+        InsererEvenements(FDocument, suite);
+        total += c;
+      }
+      dernier = suite;
+    }
+    FDebutsPages.resize(static_cast<size_t>(FPageCourante) + 1);
+    if (journalNonPris) FDebutsPages.push_back(n);
+  }
+  FEvenements = Evenements(FDocument);
+  FMessages.assign(FEvenements.size(), std::nullopt);
+}
+
+void TModeleJournalEvenements::Precedent() {
+  if (FPageCourante <= 0) return;
+  --FPageCourante;
+  Actualiser();
+}
+
+void TModeleJournalEvenements::Suivant() {
+  if (static_cast<size_t>(FPageCourante) + 1 >= FDebutsPages.size()) return;
+  ++FPageCourante;
+  Actualiser();
+}
+
+void TModeleJournalEvenements::Rafraichir() {
+  FDebutsPages = {0};
+  FPageCourante = 0;
+  Actualiser();
+}
+
+QString TModeleJournalEvenements::LibellePage() const {
+  return FSource ? QString::number(FPageCourante + 1) : QString();
+}
+
+bool TModeleJournalEvenements::PrecedentActif() const { return FSource && FDocument && FPageCourante > 0; }
+
+bool TModeleJournalEvenements::SuivantActif() const {
+  return FSource && FDocument && static_cast<size_t>(FPageCourante) + 1 < FDebutsPages.size();
+}
+
+bool TModeleJournalEvenements::ColonneVisible(TypeColListeEvenements AColonne) const {
+  return AColonne != colCategorie || FCategories.size() != 1;
+}
+
+TNoeudDom TModeleJournalEvenements::EvenementDeLigne(int32_t ALigne) const {
+  const int64_t indice = static_cast<int64_t>(FEvenements.size()) - ALigne - 1;
+  if (ALigne < 0 || indice < 0) return TNoeudDom();
+  return FEvenements[static_cast<size_t>(indice)];
+}
+
+QString TModeleJournalEvenements::MessageEvenement(int32_t ALigne) {
+  const TNoeudDom evenement = EvenementDeLigne(ALigne);
+  if (!evenement) return QString();
+  std::optional<QString>& message = FMessages[FMessages.size() - static_cast<size_t>(ALigne) - 1];
+  if (message) return *message;
+  try {
+    const IPtr<IInterface> objet = TFSSerialisationXml::DeserialiserDepuisXml(evenement);
+    if (const IPtr<IEvenementJournal> e = Interroger<IEvenementJournal>(objet)) message = e->TexteEvenement();
+  } catch (const std::exception&) {
+  }
+  if (!message) message = TexteFils(evenement, u"MESSAGE"_qs);
+  return *message;
+}
+
+QString TModeleJournalEvenements::TexteCellule(TypeColListeEvenements AColonne, int32_t ALigne) {
+  const TNoeudDom evenement = EvenementDeLigne(ALigne);
+  if (!evenement) return QString();
+  switch (AColonne) {
+    case colDate: {
+      const QString texte = TexteFils(evenement, u"DATE"_qs);
+      if (texte.isEmpty()) return QString();
+      const std::optional<TDateTime> date = DateHeureXmlEnLocal(texte);
+      if (!date) return u"???"_qs;
+      try {
+        return FormatDateTime(u"c", *date, ReglagesRegionauxCourants());
+      } catch (const std::exception&) {
+        return u"???"_qs;
+      }
+    }
+    case colNiveau:
+      return QString();
+    case colCategorie:
+      return TexteDerniereCategorie(evenement);
+    case colMessage:
+      return MessageEvenement(ALigne).replace(u"\r\n"_qs, u" "_qs);
+  }
+  return QString();
+}
+
+QString TModeleJournalEvenements::ImageCellule(TypeColListeEvenements AColonne, int32_t ALigne) const {
+  if (AColonne != colNiveau) return QString();
+  const QString statut = TexteFils(EvenementDeLigne(ALigne), u"STATUT"_qs);
+  if (statut == u"0") return QString::fromUtf16(kImageEvenementInformation);
+  if (statut == u"1") return QString::fromUtf16(kImageEvenementAvertissement);
+  if (statut == u"2") return QString::fromUtf16(kImageEvenementErreur);
+  return QString();
+}
+
+TypeHintCellule TModeleJournalEvenements::HintCellule(TypeColListeEvenements AColonne, int32_t ALigne) {
+  TypeHintCellule hint;
+  if (!EvenementDeLigne(ALigne)) return hint;
+  switch (AColonne) {
+    case colNiveau: {
+      hint.Toujours = true;
+      const QString statut = TexteFils(EvenementDeLigne(ALigne), u"STATUT"_qs);
+      if (statut == u"0") hint.Texte = FrameJournalEvenements_RS_HintNiveauInformation.Charger();
+      if (statut == u"1") hint.Texte = FrameJournalEvenements_RS_HintNiveauAvertissement.Charger();
+      if (statut == u"2") hint.Texte = FrameJournalEvenements_RS_HintNiveauErreur.Charger();
+      break;
+    }
+    case colMessage:
+      hint.Toujours = true;
+      hint.Texte = MessageEvenement(ALigne);
+      if (hint.Texte.toUpper().contains(u"<!DOCTYPE HTML"_qs)) {
+        hint.HTML = true;
+        hint.Largeur = kLargeurHintHTML;
+      }
+      break;
+    default:
+      hint.Texte = TexteCellule(AColonne, ALigne);
+      break;
+  }
+  return hint;
+}
+
+}  // namespace orvane

@@ -1,0 +1,50 @@
+#include "console/journal_evenements/source_journal_service_serveur.h"
+
+#include "foundation/base/exceptions.h"
+
+#include <utility>
+#include <vector>
+
+namespace orvane {
+
+TDocumentDom DocumentJournalServeur(const QString& texte) {
+  if (texte.isEmpty()) return TDocumentDom();
+  if (texte.size() > kTailleMaxJournalServeur) {
+    throw Exception(SJournalServeurTropVolumineux, {static_cast<long long>(kTailleMaxJournalServeur)});
+  }
+  TDocumentDom document;
+  if (!TDocumentDom::ChargerTexte(texte, document)) {
+    throw Exception(SJournalServeurIllisible, {DerniereErreurDom().detail});
+  }
+  return document;
+}
+
+TSourceJournalServiceServeur::TSourceJournalServiceServeur(TypeAccesProxies AAccesProxies)
+    : TObjetInterfacable(true), FAccesProxies(std::move(AAccesProxies)) {}
+
+bool TSourceJournalServiceServeur::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<ISourceJournalEvenements>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+IPtr<IServiceFournisseurJournalEvenements> TSourceJournalServiceServeur::Service() const {
+  IPtr<IServiceFournisseurJournalEvenements> service;
+  const TListeProxiesServicesInvocables* proxies = FAccesProxies ? FAccesProxies() : nullptr;
+  if (proxies) proxies->TryGetService(service);
+  return service;
+}
+
+TDocumentDom TSourceJournalServiceServeur::JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) {
+  const IPtr<IServiceFournisseurJournalEvenements> service = Service();
+  if (!service) return TDocumentDom();
+  const std::vector<QString> categories(ACategories.begin(), ACategories.end());
+  return DocumentJournalServeur(service->GetJournal(categories, AIndiceJournal));
+}
+
+TDocumentDom TSourceJournalServiceServeur::ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) {
+  const IPtr<IServiceFournisseurJournalEvenements> service = Service();
+  if (!service) return TDocumentDom();
+  return DocumentJournalServeur(service->GetExtractionJournal(ADescripteur));
+}
+
+}  // namespace orvane

@@ -1,0 +1,128 @@
+#include "console/journal_evenements/source_journal_service_serveur.h"
+
+#include "console/journal_evenements/modele_journal_evenements.h"
+#include "console/journal_evenements/tests/journal_essai.h"
+#include "testing/proxy_service_local_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// A server's journal service that answers a scripted text and records the calls.
+class TServiceJournalEssai : public TObjetInterfacable, public IServiceFournisseurJournalEvenements {
+ public:
+  TServiceJournalEssai() : TObjetInterfacable(true) {}
+
+  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override {
+    appels << u"GetJournal(%1, %2)"_qs.arg(QStringList(ACategories.begin(), ACategories.end()).join(u',')).arg(AIndiceJournal);
+    return texte;
+  }
+  QString GetExtractionJournal(std::span<const TypeChampDescripteur> ADescripteur) override {
+    QStringList champs;
+    for (const TypeChampDescripteur& c : ADescripteur) champs << u"%1:%2:%3"_qs.arg(c.Tag).arg(c.Identifiant, c.Valeur);
+    appels << u"GetExtractionJournal(%1)"_qs.arg(champs.join(u','));
+    return texte;
+  }
+
+  QString texte;
+  QStringList appels;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceFournisseurJournalEvenements>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+class SourceJournalServiceServeur : public testing::Test {
+ protected:
+  SourceJournalServiceServeur()
+      : service(Creer<TServiceJournalEssai>()),
+        gardeService(service),
+        source(Creer<TSourceJournalServiceServeur>([this] { return connecte ? &proxies : nullptr; })) {
+    proxies.AjouterProxy(Creer<test::TProxyServiceLocalEssai>(IServiceFournisseurJournalEvenements::IID, service));
+  }
+
+  TServiceJournalEssai* service;
+  IPtr<IServiceFournisseurJournalEvenements> gardeService;
+  TListeProxiesServicesInvocables proxies;
+  bool connecte = true;
+  IPtr<ISourceJournalEvenements> source;
+};
+
+TEST_F(SourceJournalServiceServeur, JournalEtExtractionParLeService) {
+  service->texte = test::TexteJournal(2, 3, false);
+  const TDocumentDom journal = source->JournalEvenements({u"SECURITE"_qs, u"HIST"_qs}, 2);
+  ASSERT_TRUE(journal);
+  EXPECT_EQ(journal.documentElement().nodeName(), u"ROOT"_qs);
+  EXPECT_TRUE(source->ExtractionJournal({{3, u"i"_qs, u"v"_qs, 1.5}}));
+  EXPECT_EQ(service->appels,
+            (QStringList{u"GetJournal(SECURITE,HIST, 2)"_qs, u"GetExtractionJournal(3:i:v)"_qs}));
+}
+
+// No connection, no service or an empty text: no journal, and no call.
+TEST_F(SourceJournalServiceServeur, PasDeJournal) {
+  service->texte = QString();
+  EXPECT_FALSE(source->JournalEvenements({}, 0));
+  connecte = false;
+  EXPECT_FALSE(source->JournalEvenements({}, 0));
+  EXPECT_FALSE(source->ExtractionJournal({}));
+  connecte = true;
+  proxies.Vider();
+  EXPECT_FALSE(source->JournalEvenements({}, 0));
+  EXPECT_EQ(service->appels.size(), 1);
+}
+
+// What a server sends is read with the hardened settings and a size cap.
+TEST_F(SourceJournalServiceServeur, TextesRefuses) {
+  const struct {
+    const char* nom;
+    QString texte;
+    QString debutMessage;
+  } cas[] = {
+      {"pas du XML", u"<ROOT><EVENTS>"_qs, u"Le journal envoyé par le serveur n'est pas un document XML"_qs},
+      {"entité déclarée",
+       u"<!DOCTYPE ROOT [<!ENTITY e \"xxxxxxxx\">]><ROOT><EVENTS><EVENT><MESSAGE>&e;</MESSAGE></EVENT></EVENTS></ROOT>"_qs,
+       u"Le journal envoyé par le serveur n'est pas un document XML"_qs},
+      {"DTD externe", u"<!DOCTYPE ROOT SYSTEM \"http://127.0.0.1:1/x.dtd\"><ROOT/>"_qs, QString()},
+      {"trop long", u"<ROOT>"_qs + QString(kTailleMaxJournalServeur, u' ') + u"</ROOT>"_qs,
+       u"Le journal envoyé par le serveur dépasse 16777216 caractères."_qs},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    service->texte = c.texte;
+    if (c.debutMessage.isEmpty()) {
+      // Read, but nothing fetched: the document has no event.
+      const TDocumentDom document = source->JournalEvenements({}, 0);
+      ASSERT_TRUE(document);
+      EXPECT_FALSE(document.documentElement().hasChildNodes());
+      continue;
+    }
+    try {
+      source->JournalEvenements({}, 0);
+      ADD_FAILURE() << "pas d'exception";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().startsWith(c.debutMessage)) << e.Message().toStdString();
+    }
+  }
+}
+
+// The viewer over a server whose service fails shows an empty list.
+TEST_F(SourceJournalServiceServeur, VisionneuseSurServiceEnEchec) {
+  service->texte = u"pas du XML"_qs;
+  auto* modele = Creer<TModeleJournalEvenements>();
+  IPtr<IActualisable> garde(modele);
+  modele->Initialiser(source.get(), {u"SECURITE"_qs}, {});
+  EXPECT_EQ(modele->NombreLignes(), 0);
+  EXPECT_TRUE(modele->MessageZoneVide());
+  EXPECT_FALSE(modele->SuivantActif());
+  service->texte = test::TexteJournal(0, 4, false);
+  modele->Actualiser();
+  EXPECT_EQ(modele->NombreLignes(), 4);
+}
+
+}  // namespace
+}  // namespace orvane
