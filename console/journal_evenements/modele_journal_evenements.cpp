@@ -130,6 +130,11 @@ TDocumentDom TModeleJournalEvenements::Demander(int32_t N, bool premier) {
 }
 
 void TModeleJournalEvenements::Actualiser() {
+  ChargerPage();
+  if (FSurChangement) FSurChangement();
+}
+
+void TModeleJournalEvenements::ChargerPage() {
   FDocument = TDocumentDom();
   FEvenements.clear();
   FMessages.clear();

@@ -27,7 +27,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -106,6 +108,7 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
   void Rafraichir();
 
   bool AvecSource() const { return FSource != nullptr; }
+  ISourceJournalEvenements* Source() const { return FSource.get(); }
   bool AvecDocument() const { return static_cast<bool>(FDocument); }
   // The empty-area message shows without a source or a document.
   bool MessageZoneVide() const { return !FSource || !FDocument; }
@@ -134,6 +137,9 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
   // The current document (nil when none).
   const TDocumentDom& Document() const { return FDocument; }
 
+  // Called at the end of each reload (the widgets show the new page).
+  void SetSurChangement(std::function<void()> ASurChangement) { FSurChangement = std::move(ASurChangement); }
+
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
@@ -141,6 +147,8 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
   // The source's journal N, or its extraction for the first journal of an
   // extraction page; nil when the source raises.
   TDocumentDom Demander(int32_t N, bool premier);
+  // The reload without the change notice.
+  void ChargerPage();
 
   IPtr<ISourceJournalEvenements> FSource;
   QStringList FCategories;
@@ -150,6 +158,7 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
   std::vector<std::optional<QString>> FMessages;  // by event, once computed
   std::vector<int32_t> FDebutsPages{0};
   int32_t FPageCourante = 0;
+  std::function<void()> FSurChangement;
 };
 
 }  // namespace orvane

@@ -1,7 +1,7 @@
 #include "console/journal_evenements/modele_journal_evenements.h"
 
 #include "application/evenement_journal.h"
-#include "console/journal_evenements/tests/journal_essai.h"
+#include "testing/journal_evenements_essai.h"
 #include "foundation/base/classe_finalisable.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/xml/exception_dom.h"

@@ -1,7 +1,7 @@
 #include "console/journal_evenements/source_journal_service_serveur.h"
 
 #include "console/journal_evenements/modele_journal_evenements.h"
-#include "console/journal_evenements/tests/journal_essai.h"
+#include "testing/journal_evenements_essai.h"
 #include "testing/proxy_service_local_essai.h"
 
 #include <gtest/gtest.h>

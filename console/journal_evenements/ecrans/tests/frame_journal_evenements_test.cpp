@@ -1,0 +1,206 @@
+#include "console/journal_evenements/ecrans/frame_journal_evenements.h"
+
+#include "console/journal_evenements/assistance_journal.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "testing/ecrans/pilote_dialogue_essai.h"
+#include "testing/journal_evenements_essai.h"
+#include "ui/html/visionneuse_html.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+
+namespace orvane {
+namespace {
+
+using test::TSourceEssai;
+
+struct SourceEssai {
+  explicit SourceEssai(std::vector<TSourceEssai::Journal> journaux) : source(Creer<TSourceEssai>()), garde(source) {
+    source->journaux = std::move(journaux);
+  }
+  TSourceEssai* source;
+  IPtr<ISourceJournalEvenements> garde;
+};
+
+QStringList Titres(const TFrameJournalDesEvenements& frame) {
+  QStringList titres;
+  for (int c = 0; c < 4; ++c) titres << frame.ListeEvenements()->model()->headerData(c, Qt::Horizontal).toString();
+  return titres;
+}
+
+TEST(FrameJournalDesEvenements, SansSource) {
+  TFrameJournalDesEvenements frame;
+  EXPECT_EQ(frame.ListeEvenements()->model()->rowCount(), 0);
+  EXPECT_TRUE(frame.LibellePage()->text().isEmpty());
+  EXPECT_FALSE(frame.BtnPrecedent()->isEnabled());
+  EXPECT_FALSE(frame.BtnSuivant()->isEnabled());
+  EXPECT_FALSE(frame.BtnAssistance()->isVisibleTo(&frame));
+  EXPECT_EQ(frame.BtnRafraichir()->text(), u"Rafraîchir"_qs);
+  EXPECT_EQ(frame.BtnPrecedent()->toolTip(), u"Précédents"_qs);
+  EXPECT_EQ(frame.BtnSuivant()->toolTip(), u"Suivants"_qs);
+  EXPECT_EQ(frame.BtnAssistance()->toolTip(), u"Envoyer le journal d'évènements à l'assistance d'ORVANE"_qs);
+  EXPECT_EQ(Titres(frame), (QStringList{u"Date"_qs, u"Niv."_qs, u"Catégorie"_qs, u"Message"_qs}));
+  EXPECT_TRUE(frame.ListeEvenements()->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+  EXPECT_TRUE(frame.Modele()->MessageZoneVide());
+}
+
+// The arrows and "Rafraîchir" move between pages; one category hides its column.
+TEST(FrameJournalDesEvenements, Navigation) {
+  SourceEssai s({{300, true}, {250, false}});
+  TFrameJournalDesEvenements frame;
+  frame.resize(800, 400);
+  frame.show();
+  frame.Initialiser(s.source, {u"SECURITE"_qs}, {}, nullptr, nullptr, nullptr);
+  QAbstractItemModel* table = frame.ListeEvenements()->model();
+  EXPECT_TRUE(frame.ListeEvenements()->isColumnHidden(colCategorie));
+  EXPECT_EQ(table->rowCount(), 300);
+  EXPECT_EQ(table->data(table->index(0, colMessage)).toString(), u"0.299"_qs);
+  EXPECT_EQ(table->data(table->index(0, colDate)).toString(), u"05/03/2024 08:05:00"_qs);
+  EXPECT_FALSE(table->data(table->index(0, colNiveau), Qt::DecorationRole).isNull());
+  EXPECT_EQ(table->data(table->index(0, colNiveau), Qt::ToolTipRole).toString(), u"Information"_qs);
+  EXPECT_EQ(frame.LibellePage()->text(), u"1"_qs);
+  EXPECT_FALSE(frame.BtnPrecedent()->isEnabled());
+  ASSERT_TRUE(frame.BtnSuivant()->isEnabled());
+
+  frame.BtnSuivant()->click();
+  EXPECT_EQ(table->rowCount(), 250);
+  EXPECT_EQ(frame.LibellePage()->text(), u"2"_qs);
+  EXPECT_TRUE(frame.BtnPrecedent()->isEnabled());
+  EXPECT_FALSE(frame.BtnSuivant()->isEnabled());
+
+  frame.BtnRafraichir()->click();
+  EXPECT_EQ(frame.LibellePage()->text(), u"1"_qs);
+  EXPECT_EQ(table->rowCount(), 300);
+
+  // The refresh service's reload shows too.
+  s.source->journaux = {{3, false}};
+  frame.Actualisable()->Actualiser();
+  EXPECT_EQ(table->rowCount(), 3);
+  EXPECT_FALSE(frame.BtnSuivant()->isEnabled());
+
+  // The navigation stays at the centre of its panel.
+  const QWidget* navigation = frame.PanelBoutons()->findChild<QWidget*>(u"PanelNavigation"_qs);
+  ASSERT_TRUE(navigation);
+  EXPECT_LE(std::abs(navigation->geometry().center().x() - frame.PanelBoutons()->width() / 2), 1);
+}
+
+TEST(FrameJournalDesEvenements, SourceQuiLeve) {
+  SourceEssai s({{10, false}});
+  s.source->leve = true;
+  TFrameJournalDesEvenements frame;
+  frame.Initialiser(s.source, {u"A"_qs, u"B"_qs}, {}, nullptr, nullptr, nullptr);
+  EXPECT_EQ(frame.ListeEvenements()->model()->rowCount(), 0);
+  EXPECT_TRUE(frame.Modele()->MessageZoneVide());
+  EXPECT_FALSE(frame.BtnPrecedent()->isEnabled());
+  EXPECT_FALSE(frame.BtnSuivant()->isEnabled());
+  EXPECT_FALSE(frame.ListeEvenements()->isColumnHidden(colCategorie));
+}
+
+// An HTML message gets its hint laid out 700 pixels wide; a plain one a tool tip.
+TEST(FrameJournalDesEvenements, Hints) {
+  auto* source = Creer<TSourceEssai>();
+  IPtr<ISourceJournalEvenements> garde(source);
+  source->extraction =
+      u"<ROOT><EVENTS><EVENT><STATUT>2</STATUT><MESSAGE>court</MESSAGE></EVENT>"
+      u"<EVENT><MESSAGE>&lt;!DOCTYPE HTML&gt;&lt;html&gt;&lt;body&gt;&lt;b&gt;gras&lt;/b&gt;"
+      u"&lt;img src=\"file:///etc/passwd\"&gt;&lt;/body&gt;&lt;/html&gt;</MESSAGE></EVENT></EVENTS></ROOT>"_qs;
+  TFrameJournalDesEvenements frame;
+  frame.resize(800, 400);
+  frame.show();
+  frame.Initialiser(source, {}, {{1, QString(), QString(), 0}}, nullptr, nullptr, nullptr);
+  TListeEvenementsJournal* liste = frame.ListeEvenements();
+  QAbstractItemModel* table = liste->model();
+  ASSERT_EQ(table->rowCount(), 2);
+
+  ASSERT_TRUE(liste->AfficherHint(liste->visualRect(table->index(0, colMessage)).center()));
+  QWidget* fenetre = liste->FenetreHintHTML();
+  ASSERT_TRUE(fenetre);
+  auto* vue = fenetre->findChild<TOvHTMLViewer*>();
+  ASSERT_TRUE(vue);
+  EXPECT_EQ(vue->width(), 700);
+  // The picture is left out: it loads nothing.
+  EXPECT_EQ(vue->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed(), u"gras"_qs);
+
+  EXPECT_TRUE(liste->AfficherHint(liste->visualRect(table->index(1, colMessage)).center()));
+  EXPECT_FALSE(liste->FenetreHintHTML());
+  EXPECT_TRUE(liste->AfficherHint(liste->visualRect(table->index(1, colNiveau)).center()));
+  // A short date is not cut: no hint.
+  EXPECT_FALSE(liste->AfficherHint(liste->visualRect(table->index(1, colDate)).center()));
+}
+
+// A support service registered shows the button, which sends the journal.
+class TCourrierEssai : public TObjetInterfacable, public ICourrierAssistanceUtile {
+ public:
+  TCourrierEssai() : TObjetInterfacable(true) {}
+  IPtr<IPieceJointeAssistance> PieceJointeJournalEvenement(ISourceJournalEvenements* ASource) override {
+    source = ASource;
+    return nullptr;
+  }
+  void Lancer(IInformationApplication*, IInterface*, IInterface*,
+              const TypeTableauPiecesJointesAssistance& APiecesJointes) override {
+    ++lancements;
+    pieces = static_cast<int>(APiecesJointes.size());
+  }
+  ISourceJournalEvenements* source = nullptr;
+  int lancements = 0;
+  int pieces = 0;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<ICourrierAssistanceUtile>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST(FrameJournalDesEvenements, Assistance) {
+  auto* courrier = Creer<TCourrierEssai>();
+  IPtr<ICourrierAssistanceUtile> garde(courrier);
+  TSingletonDictionnaireExtensions::AjouterExtensions({ICourrierAssistanceUtile::IID}, garde);
+  {
+    SourceEssai s({{1, false}});
+    TFrameJournalDesEvenements frame;
+    frame.Initialiser(s.source, {}, {}, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(frame.BtnAssistance()->isVisibleTo(&frame));
+    frame.BtnAssistance()->click();
+    EXPECT_EQ(courrier->lancements, 1);
+    EXPECT_EQ(courrier->pieces, 1);
+    EXPECT_EQ(courrier->source, s.source);
+  }
+  TSingletonDictionnaireExtensions::SupprimerExtension(ICourrierAssistanceUtile::IID);
+}
+
+TEST(FicheModaleJournalEvenements, FermerEtLargeurDesColonnes) {
+  SourceEssai s({{5, false}});
+  TFicheModaleJournalEvenements fiche;
+  EXPECT_EQ(fiche.windowTitle(), u"Journal des événements"_qs);
+  EXPECT_EQ(fiche.BtnFermer()->text(), u"Fermer"_qs);
+  EXPECT_EQ(fiche.minimumSize(), QSize(600, 230));
+  int lignes = -1;
+  test::TPiloteDialogue pilote([&](QDialog* d) {
+    lignes = fiche.Frame()->ListeEvenements()->model()->rowCount();
+    EXPECT_EQ(d, &fiche);
+    fiche.BtnFermer()->click();
+  });
+  EXPECT_EQ(fiche.AfficherJournal(s.source, {}, {}, nullptr, nullptr, nullptr), QDialog::Accepted);
+  EXPECT_TRUE(pilote.Execute());
+  EXPECT_EQ(lignes, 5);
+  EXPECT_GE(fiche.width(), fiche.Frame()->LargeurColonnes());
+}
+
+TEST(AfficherJournalEvenements, DialogueTitre) {
+  SourceEssai s({{2, false}});
+  QString titre;
+  int lignes = -1;
+  test::TPiloteDialogue pilote([&](QDialog* d) {
+    titre = d->windowTitle();
+    if (auto* frame = d->findChild<TFrameJournalDesEvenements*>()) lignes = frame->ListeEvenements()->model()->rowCount();
+    d->reject();
+  });
+  EXPECT_TRUE(AfficherJournalEvenements(u"Journal du serveur"_qs, s.source, {}, {}, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(pilote.Execute());
+  EXPECT_EQ(titre, u"Journal du serveur"_qs);
+  EXPECT_EQ(lignes, 2);
+}
+
+}  // namespace
+}  // namespace orvane
