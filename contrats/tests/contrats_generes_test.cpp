@@ -12,6 +12,8 @@
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/serialisateur_parametre.h"
 #include "serialisation/typeinfo/infos_options.h"
+#include "contrats/journal_evenements_serveur_contrat.h"
+#include "contrats/options_dynamiques_serveur_contrat.h"
 #include "testing/contrats/essai_services_contrat.h"
 #include "testing/contrats/objets_essai.h"
 
@@ -395,6 +397,67 @@ TEST_F(ContratsGeneres, TableDUnEnregistrementDOptions) {
   EXPECT_EQ(zeros.trace.tracerblocs, 0u);
   EXPECT_TRUE(zeros.Couleurs.EstVide());
   EXPECT_TRUE(zeros.Nom.isEmpty());
+}
+
+// The services of an administered server that the console calls: what the
+// caller gives arrives whole on the serving side, in the methods' order.
+class TServicesServeurEssai : public TObjetInterfacable,
+                              public IServiceASOptionsDynamiquesServeur,
+                              public IServiceFournisseurJournalEvenements {
+ public:
+  TServicesServeurEssai() : TObjetInterfacable(true) {}
+
+  QString GetFluxXML() override { return u"<root/>"_qs; }
+  void SetFluxXML(const QString& AFluxXML, std::span<const QString> AOptionsASauvegarder,
+                  std::span<const QString> AFichiersOptionsASupprimer) override {
+    appels << AFluxXML << QStringList(AOptionsASauvegarder.begin(), AOptionsASauvegarder.end()).join(u'|')
+           << QStringList(AFichiersOptionsASupprimer.begin(), AFichiersOptionsASupprimer.end()).join(u'|');
+  }
+  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override {
+    return QStringList(ACategories.begin(), ACategories.end()).join(u'|') + u'#' + QString::number(AIndiceJournal);
+  }
+  QString GetExtractionJournal(std::span<const TypeChampDescripteur> ADescripteur) override {
+    QStringList champs;
+    for (const TypeChampDescripteur& c : ADescripteur) {
+      champs << u"%1/%2/%3/%4"_qs.arg(c.Tag).arg(c.Identifiant, c.Valeur, QString::number(c.Date, 'g', 17));
+    }
+    return champs.join(u'|');
+  }
+
+  QStringList appels;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceASOptionsDynamiquesServeur, IServiceFournisseurJournalEvenements>(this, iid,
+                                                                                                      objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST_F(ContratsGeneres, ServicesDUnServeurAdministre) {
+  auto* implementation = Creer<TServicesServeurEssai>();
+  IPtr<IServiceASOptionsDynamiquesServeur> garde(implementation);
+
+  IPtr<IInfoServiceInvocable> options = Description<IServiceASOptionsDynamiquesServeur>();
+  EXPECT_EQ(options->GetMethode(3)->Nom(), u"GetFluxXML"_qs);
+  EXPECT_EQ(options->GetMethode(4)->Nom(), u"SetFluxXML"_qs);
+  IPtr<IServiceASOptionsDynamiquesServeur> s =
+      Mandataire<IServiceASOptionsDynamiquesServeur>(Boucle(options.get(), implementation));
+  EXPECT_EQ(s->GetFluxXML(), u"<root/>"_qs);
+  const std::vector<QString> aSauvegarder = {u"Options Librairies"_qs, u"Options Tremline"_qs};
+  s->SetFluxXML(u"<root><optionsdyn nom=\"é\"/></root>"_qs, aSauvegarder, {});
+  EXPECT_EQ(implementation->appels,
+            (QStringList{u"<root><optionsdyn nom=\"é\"/></root>"_qs, u"Options Librairies|Options Tremline"_qs, QString()}));
+
+  IPtr<IInfoServiceInvocable> journal = Description<IServiceFournisseurJournalEvenements>();
+  EXPECT_EQ(journal->GetMethode(3)->Nom(), u"GetJournal"_qs);
+  EXPECT_EQ(journal->GetMethode(4)->Nom(), u"GetExtractionJournal"_qs);
+  IPtr<IServiceFournisseurJournalEvenements> j =
+      Mandataire<IServiceFournisseurJournalEvenements>(Boucle(journal.get(), implementation));
+  const std::vector<QString> categories = {u"SECURITE"_qs, u"HIST"_qs};
+  EXPECT_EQ(j->GetJournal(categories, 7), u"SECURITE|HIST#7"_qs);
+  const TypeTableauChampsDescripteur descripteur = {{1, u"a"_qs, u"b"_qs, 45000.25}, {-2, QString(), u"c"_qs, 0}};
+  EXPECT_EQ(j->GetExtractionJournal(descripteur), u"1/a/b/45000.25|-2//c/0"_qs);
 }
 
 }  // namespace
