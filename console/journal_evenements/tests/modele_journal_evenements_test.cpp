@@ -3,6 +3,8 @@
 #include "application/evenement_journal.h"
 #include "testing/journal_evenements_essai.h"
 #include "foundation/base/classe_finalisable.h"
+#include "foundation/systeme/progression.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/xml/exception_dom.h"
 
@@ -130,6 +132,35 @@ TEST(ModeleJournalEvenements, Extraction) {
   EXPECT_EQ(m.modele->NombreLignes(), 5);
   EXPECT_EQ(m.modele->MessageEvenement(0), u"7.2"_qs);
   EXPECT_EQ(m.modele->MessageEvenement(4), u"1.0"_qs);
+}
+
+// A progress indication stands for the time of the load, when the dialog
+// layer offers one.
+TEST(ModeleJournalEvenements, ProgressionPendantLeChargement) {
+  auto* fenetres = Creer<TFabriqueProgressionAsyncSansFenetre>();
+  IPtr<IFabriqueProgressionAsync> gardeFenetres(fenetres);
+  TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueProgression::IID},
+                                                      CreerFabriqueProgression(fenetres));
+  struct TSourceObservee : TSourceEssai {
+    TDocumentDom JournalEvenements(const QStringList& c, int32_t n) override {
+      pendant.push_back(fenetres->NombreProgressions());
+      return TSourceEssai::JournalEvenements(c, n);
+    }
+    TFabriqueProgressionAsyncSansFenetre* fenetres = nullptr;
+    std::vector<size_t> pendant;
+  };
+  auto* source = Creer<TSourceObservee>();
+  IPtr<ISourceJournalEvenements> gardeSource(source);
+  source->fenetres = fenetres;
+  source->journaux = {{2, true}, {3, false}};
+  {
+    ModeleEssai m;
+    m.modele->Initialiser(source, {}, {});
+    EXPECT_EQ(m.modele->NombreLignes(), 5);
+  }
+  TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueProgression::IID);
+  EXPECT_EQ(source->pendant, (std::vector<size_t>{1, 1}));
+  EXPECT_EQ(fenetres->NombreProgressions(), 0u);
 }
 
 TEST(ModeleJournalEvenements, ColonneCategorieCacheeAvecUneCategorie) {

@@ -3,6 +3,7 @@
 #include "console/journal_evenements/modele_journal_evenements.h"
 #include "testing/journal_evenements_essai.h"
 #include "testing/proxy_service_local_essai.h"
+#include "testing/services_serveur_administre_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -11,42 +12,18 @@
 namespace orvane {
 namespace {
 
-// A server's journal service that answers a scripted text and records the calls.
-class TServiceJournalEssai : public TObjetInterfacable, public IServiceFournisseurJournalEvenements {
- public:
-  TServiceJournalEssai() : TObjetInterfacable(true) {}
-
-  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override {
-    appels << u"GetJournal(%1, %2)"_qs.arg(QStringList(ACategories.begin(), ACategories.end()).join(u',')).arg(AIndiceJournal);
-    return texte;
-  }
-  QString GetExtractionJournal(std::span<const TypeChampDescripteur> ADescripteur) override {
-    QStringList champs;
-    for (const TypeChampDescripteur& c : ADescripteur) champs << u"%1:%2:%3"_qs.arg(c.Tag).arg(c.Identifiant, c.Valeur);
-    appels << u"GetExtractionJournal(%1)"_qs.arg(champs.join(u','));
-    return texte;
-  }
-
-  QString texte;
-  QStringList appels;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IServiceFournisseurJournalEvenements>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
+using test::TServiceJournalEvenementsEssai;
 
 class SourceJournalServiceServeur : public testing::Test {
  protected:
   SourceJournalServiceServeur()
-      : service(Creer<TServiceJournalEssai>()),
+      : service(Creer<TServiceJournalEvenementsEssai>()),
         gardeService(service),
         source(Creer<TSourceJournalServiceServeur>([this] { return connecte ? &proxies : nullptr; })) {
     proxies.AjouterProxy(Creer<test::TProxyServiceLocalEssai>(IServiceFournisseurJournalEvenements::IID, service));
   }
 
-  TServiceJournalEssai* service;
+  TServiceJournalEvenementsEssai* service;
   IPtr<IServiceFournisseurJournalEvenements> gardeService;
   TListeProxiesServicesInvocables proxies;
   bool connecte = true;
@@ -65,7 +42,6 @@ TEST_F(SourceJournalServiceServeur, JournalEtExtractionParLeService) {
 
 // No connection, no service or an empty text: no journal, and no call.
 TEST_F(SourceJournalServiceServeur, PasDeJournal) {
-  service->texte = QString();
   EXPECT_FALSE(source->JournalEvenements({}, 0));
   connecte = false;
   EXPECT_FALSE(source->JournalEvenements({}, 0));
@@ -119,9 +95,17 @@ TEST_F(SourceJournalServiceServeur, VisionneuseSurServiceEnEchec) {
   EXPECT_EQ(modele->NombreLignes(), 0);
   EXPECT_TRUE(modele->MessageZoneVide());
   EXPECT_FALSE(modele->SuivantActif());
-  service->texte = test::TexteJournal(0, 4, false);
+  // The server's journals chained page by page.
+  service->texte = QString();
+  service->journaux = {{400, true}, {100, true}, {2, false}};
   modele->Actualiser();
-  EXPECT_EQ(modele->NombreLignes(), 4);
+  EXPECT_EQ(modele->NombreLignes(), 500);
+  ASSERT_TRUE(modele->SuivantActif());
+  modele->Suivant();
+  EXPECT_EQ(modele->NombreLignes(), 2);
+  EXPECT_EQ(service->appels.mid(service->appels.size() - 4),
+            (QStringList{u"GetJournal(SECURITE, 0)"_qs, u"GetJournal(SECURITE, 1)"_qs, u"GetJournal(SECURITE, 2)"_qs,
+                         u"GetJournal(SECURITE, 2)"_qs}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "application/options_orvane.h"
 #include "testing/proxy_service_local_essai.h"
+#include "testing/services_serveur_administre_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -13,38 +14,7 @@
 namespace orvane {
 namespace {
 
-// A server's options service: answers a scripted text and records what it receives.
-class TServiceOptionsEssai : public TObjetInterfacable, public IServiceASOptionsDynamiquesServeur {
- public:
-  TServiceOptionsEssai() : TObjetInterfacable(true) {}
-
-  QString GetFluxXML() override {
-    ++lectures;
-    if (enPanne) throw Exception(u"appel en échec"_qs);
-    return flux;
-  }
-  void SetFluxXML(const QString& AFluxXML, std::span<const QString> AOptionsASauvegarder,
-                  std::span<const QString> AFichiersOptionsASupprimer) override {
-    ++envois;
-    recu = AFluxXML;
-    aSauvegarder = QStringList(AOptionsASauvegarder.begin(), AOptionsASauvegarder.end());
-    aSupprimer = QStringList(AFichiersOptionsASupprimer.begin(), AFichiersOptionsASupprimer.end());
-  }
-
-  QString flux;
-  bool enPanne = false;
-  int lectures = 0;
-  int envois = 0;
-  QString recu;
-  QStringList aSauvegarder;
-  QStringList aSupprimer;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IServiceASOptionsDynamiquesServeur>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
+using test::TServiceOptionsDynamiquesEssai;
 
 // An editor that records what it shows and runs a script in place of the user.
 class TEditeurEssai : public TObjetInterfacable, public IEditeurOptionsDynamiques {
@@ -133,7 +103,7 @@ TEST(FluxXMLOptionsDynamiques, UnElementParWrapperDansLOrdre) {
 class EditionOptionsDynamiques : public testing::Test {
  protected:
   EditionOptionsDynamiques()
-      : service(Creer<TServiceOptionsEssai>()),
+      : service(Creer<TServiceOptionsDynamiquesEssai>()),
         gardeService(service),
         editeur(Creer<TEditeurEssai>()),
         gardeEditeur(editeur),
@@ -147,7 +117,7 @@ class EditionOptionsDynamiques : public testing::Test {
               librairiesAvant.TempsRalentissementArretServiceWindows);
   }
 
-  TServiceOptionsEssai* service;
+  TServiceOptionsDynamiquesEssai* service;
   IPtr<IServiceASOptionsDynamiquesServeur> gardeService;
   TEditeurEssai* editeur;
   IPtr<IEditeurOptionsDynamiques> gardeEditeur;
