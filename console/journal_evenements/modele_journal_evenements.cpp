@@ -79,7 +79,8 @@ const std::array<TInfoColonneListeEvenements, 4>& ColonnesListeEvenements() {
 
 std::optional<TDateTime> DateHeureXmlEnLocal(const QString& texte) {
   static const QRegularExpression motif(
-      u"^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,9}))?(Z|([+-])(\\d{2}):(\\d{2}))?$"_qs);
+      u"^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]{1,9}))?"
+      u"(Z|([+-])([0-9]{2}):([0-9]{2}))?$"_qs);
   const QRegularExpressionMatch m = motif.match(texte.trimmed());
   if (!m.hasMatch()) return std::nullopt;
   const auto champ = [&m](int n) { return m.capturedView(n).toInt(); };

@@ -275,6 +275,8 @@ TEST_F(CellulesJournal, Cellules) {
        QString(), QString(), {QString(), false, 0, true}},
       {"heure hors bornes", u"<DATE>2024-03-05T24:00:00Z</DATE>"_qs, QString(), u"???"_qs, QString(), QString(),
        QString(), QString(), {QString(), false, 0, true}},
+      {"chiffres d'une autre écriture", u"<DATE>2024-03-05T08:٠٠:00Z</DATE>"_qs, QString(), u"???"_qs,
+       QString(), QString(), QString(), QString(), {QString(), false, 0, true}},
       {"espace au lieu de T", u"<DATE>2024-03-05 08:00:00</DATE>"_qs, QString(), u"???"_qs, QString(), QString(),
        QString(), QString(), {QString(), false, 0, true}},
       {"retours à la ligne", u"<MESSAGE>a&#13;\nb&#13;\n\nc</MESSAGE>"_qs, QString(), QString(), QString(),
