@@ -137,6 +137,32 @@ void TInterlocuteur::PurgerBlocages() {
   }
 }
 
+void TInterlocuteur::InitialiserServices(TGestionnaireInvocateursMultiplesCS* gestionnaire) {
+  if (FEtatServices != EtatServicesAucun || !GetConnecte()) return;
+  const IPtr<IInterlocuteur> garde(this);
+  FEtatServices = EtatServicesEnCours;
+  try {
+    const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique = GetFabriqueInvocateurs();
+    if (!fabrique) throw Exception(SServicesImageSansFabrique);
+    const IPtr<IInvocateurService> invocateur = fabrique->CreerInvocateur(this, FIdInterlocuteurOrig, 0, 0);
+    FGestionDonneesAnnexes = nullptr;
+    RecupererProxiesDistants(FListeProxies.get(), invocateur.get(), FGestionnaireCS.get(), FFormatSerialisation,
+                             FGestionDonneesAnnexes);
+    // A disconnection while waiting for the peer resets the state.
+    if (FEtatServices != EtatServicesAucun) {
+      TerminerInitialisationServices(gestionnaire);
+    } else {
+      FGestionnaireCS->ViderListeProxies();
+      FListeProxies->Vider();
+    }
+  } catch (...) {
+    FEtatServices = EtatServicesAucun;
+    FGestionnaireCS->ViderListeProxies();
+    FListeProxies->Vider();
+    throw;
+  }
+}
+
 void TInterlocuteur::LibererServices(TGestionnaireInvocateursMultiplesCS* gestionnaire) {
   if (!FImage) return;
   if (gestionnaire) gestionnaire->DesabonnerProxies(*FGestionnaireCS);

@@ -55,6 +55,8 @@
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SCanalCommunicationFermeInterlocuteur, "Le canal de communication a été fermé.");
+OV_TEXTE_RESSOURCE(SServicesImageSansFabrique,
+                   "Services de l'image indisponibles : l'interlocuteur n'a pas de fabrique d'invocateurs.");
 OV_TEXTE_RESSOURCE(SCanalPrecedentNonFerme,
                    "Le canal de communication utilisé précédemment n'est pas encore fermé. Veuillez retenter de vous "
                    "connecter ultérieurement.");
@@ -186,6 +188,12 @@ class IInterlocuteur : public IIntermediaire {
   // Refuses the source's requests for that many minutes (0: for ever).
   virtual void Bloquer(const TGUID& source, int32_t minutes, const QString& raison) = 0;
 
+  // An image's services, once, while connected and not yet asked for: the
+  // peer's proxies are retrieved through an invoker toward the identifier of
+  // origin; then the services are ready, the notification proxies are
+  // subscribed into the manager (when given) and the notifications queued
+  // meanwhile are delivered. A failure leaves no services and propagates.
+  virtual void InitialiserServices(TGestionnaireInvocateursMultiplesCS* gestionnaire) = 0;
   // An image's services: unsubscribes its notification proxies from the
   // manager and empties its proxies. Nothing for an interlocutor that is not an image.
   virtual void LibererServices(TGestionnaireInvocateursMultiplesCS* gestionnaire) = 0;
@@ -287,6 +295,7 @@ class TInterlocuteur : public TObjetInterfacable,
                           const QString& message) override;
   void Bloquer(const TGUID& source, int32_t minutes, const QString& raison) override;
 
+  void InitialiserServices(TGestionnaireInvocateursMultiplesCS* gestionnaire) override;
   void LibererServices(TGestionnaireInvocateursMultiplesCS* gestionnaire) override;
   bool GetServicesPrets() override { return FEtatServices == EtatServicesPrets; }
   void ViderNotificationsEnAttente() override { FNotificationsEnAttente.clear(); }
@@ -315,6 +324,7 @@ class TInterlocuteur : public TObjetInterfacable,
 
  private:
   static constexpr uint8_t EtatServicesAucun = 0;
+  static constexpr uint8_t EtatServicesEnCours = 1;
   static constexpr uint8_t EtatServicesPrets = 2;
 
   // For each intermediary that a route uses (the excluded one left out):

@@ -24,12 +24,7 @@ using test::Chaine;
 using test::Entier;
 using test::TInvocateurDirectEssai;
 
-template <class I>
-IPtr<IProxyServiceInvocable> ProxyDe(int32_t typesDeClients, bool asynchrone = false) {
-  IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<I>()));
-  return IPtr<IProxyServiceInvocable>(
-      Creer<TProxyGeneriqueServiceInvocable>(description.get(), typesDeClients, asynchrone));
-}
+using test::ProxyDe;
 
 int g_servicesVivants = 0;
 

@@ -1,0 +1,211 @@
+// The services of an image: a console reaches a server's services through
+// the image it makes of the server, over a channel whose messages the wait
+// of the calls pumps.
+#include "communication/invocateurs_interlocuteur.h"
+#include "communication/serialisateur_callback.h"
+#include "communication/service_invocable.h"
+#include "communication/tests/echanges_essai.h"
+#include "communication/tests/interlocuteurs_essai.h"
+#include "communication/tests/proxies_essai.h"
+#include "communication/tests/proxies_generiques_essai.h"
+#include "contrats/services_interlocuteur_contrat.h"
+#include "foundation/base/classe_finalisable.h"
+#include "serialisation/metadata/formats_serialisation.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/abonnes_essai.h"
+#include "testing/contrats/abonnes_essai_contrat.h"
+#include "testing/exceptions_essai.h"
+#include "testing/formateur_binaire_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using test::TAttenteEssai;
+using test::TServiceEssaiProxies;
+
+using test::ProxyDe;
+
+// A server serving IEssaiProxies and publishing IEssaiAbonneA notifications;
+// a console whose connector makes invokers that wait by pumping the channel.
+class ServicesImage : public test::EchangesEssai {
+ protected:
+  ServicesImage()
+      : attente(Creer<TAttenteEssai>()),
+        connecteur(Creer<test::TConnecteurEssai>()),
+        connecteurServeur(Creer<test::TConnecteurEssai>()) {
+    DeclarerMetaInfosObjetsSerialisables();
+    DeclarerMetaInfosFormats();
+    DeclarerMetaInfosProxiesServicesInvocables();
+    test::TAncetre::DeclarerMetaInfoClasse();
+    connecteur->fabrique = IPtr<IInterface>(Creer<TFabriqueInvocateursInterlocuteurs>(128, attente.get(), nullptr));
+    attente->pas = [this] { file.Pomper(1); };
+    attente->limite = 1000;
+
+    connecteurServeur->fabrique = connecteur->fabrique;
+    serveur = IPtr<TInterlocuteur>(Creer<TInterlocuteur>(0, connecteurServeur.get(), TDocumentDom(), false));
+    noms.Nommer(serveur.get(), u"S"_qs);
+    interlocuteurs.push_back(serveur);
+    service = Creer<TServiceEssaiProxies>();
+    const IPtr<IProxyServiceInvocable> servant = ServantAvecRappel();
+    servant->SetObjetService(static_cast<IEssaiProxies*>(service.get()));
+    serveur->GetListeProxies()->AjouterProxy(servant.get());
+    serveur->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(ProxyDe<IEssaiAbonneA>(-1, true).get(),
+                                                                   apiProxyDelencheInvocateur);
+
+    console = IPtr<TInterlocuteur>(Creer<TInterlocuteur>(0, connecteur.get(), TDocumentDom(), false));
+    noms.Nommer(console.get(), u"C"_qs);
+    interlocuteurs.push_back(console);
+    canal = Relier(serveur.get(), console.get(), u"sc"_qs);
+    image = ImageDe(console.get(), serveur.get());
+  }
+  ~ServicesImage() override {
+    if (image) image->LibererServices(&gestionnaire);
+    gestionnaire.ViderListeProxies();
+    Deconnecter();
+    image = nullptr;
+    service = nullptr;
+  }
+
+  // The serving proxy of IEssaiProxies, whose Rappeler lends its object as a
+  // callback, as the server reads it.
+  IPtr<IProxyServiceInvocable> ServantAvecRappel() {
+    IPtr<IInfoServiceInvocable> d(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiProxies>()));
+    IPtr<IInfoServiceInvocable> rappel(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiRappel>()));
+    d->GetMethode(11)->GetParametre(0)->SetSerialisateur(Creer<TSerialisateurParametreCallback>(rappel.get()));
+    IPtr<IProxyServiceInvocable> origine(Creer<TProxyGeneriqueServiceInvocable>(d.get(), -1, false));
+    test::Binaire b;
+    b.f->EcrireObjet(origine.get(), TFSTout::Classe());
+    b.Relire();
+    b.f->SetContexte(serveur->GetContexteSerialisation().get());
+    return Interroger<IProxyServiceInvocable>(b.f->LireObjet(TFSTout::Classe()));
+  }
+  // The server notifies IEssaiAbonneA::Signaler(valeur) to the images made of it.
+  void Notifier(int32_t valeur) {
+    QByteArray resultat;
+    QByteArray parametres = test::ParametresSignaler(valeur);
+    CreerInvocateurNotification(serveur.get(), 0)
+        ->Invoquer(resultat, IEssaiAbonneA::IID, 3, parametres, 0, true);
+    file.Pomper();
+  }
+  // Local subscribers of the notifications the console receives.
+  void AbonnerLocal(QStringList* signaux) {
+    IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiAbonneA>()));
+    gestionnaire.GetInvocateurDeService(description.get())
+        ->Abonner(test::AbonneEssai<IEssaiAbonneA>(u"local"_qs, signaux).get(), false);
+  }
+
+  IPtr<TAttenteEssai> attente;
+  IPtr<test::TConnecteurEssai> connecteur;
+  IPtr<test::TConnecteurEssai> connecteurServeur;
+  IPtr<TInterlocuteur> serveur;
+  IPtr<TInterlocuteur> console;
+  IPtr<TServiceEssaiProxies> service;
+  std::unique_ptr<test::TCanalEssai> canal;
+  IPtr<IInterlocuteur> image;
+  TGestionnaireInvocateursMultiplesCS gestionnaire;
+};
+
+TEST_F(ServicesImage, ChaqueGenreDeParametreFaitLAllerRetourEntreDeuxInterlocuteurs) {
+  ASSERT_TRUE(image);
+  EXPECT_FALSE(image->GetServicesPrets());
+  image->InitialiserServices(&gestionnaire);
+  ASSERT_TRUE(image->GetServicesPrets());
+  const IPtr<IEssaiProxies> proxy = image->GetListeProxies()->GetService<IEssaiProxies>();
+
+  QStringList etapes;
+  std::vector<test::TCasAllerRetourEssai> cas = test::CasAllerRetourEssai();
+  cas.insert(cas.end(), {
+      {"rappel",
+       [&etapes, this](IEssaiProxies* p) {
+         IPtr<IEssaiRappel> rappel(Creer<test::TRappelEssai>(&etapes));
+         p->Rappeler(rappel.get(), 2);
+         EXPECT_EQ(etapes, (QStringList{u"1:étape"_qs, u"2:étape"_qs}));
+         // The lent object stays registered until the server lets it go.
+         EXPECT_FALSE(image->GetGestionnaireReponses()->EstVide());
+         service->rappelGarde = nullptr;
+         file.Pomper();
+       },
+       11},
+      {"exception du service",
+       [](IEssaiProxies* p) { test::AttendreErreur<Exception>([p] { p->Echouer(u"refus"_qs); }, u"refus"_qs); },
+       13},
+  });
+  for (const test::TCasAllerRetourEssai& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const int avant = service->appels;
+    EXPECT_NO_THROW(c.appel(proxy.get()));
+    EXPECT_GT(service->appels, avant);
+    EXPECT_TRUE(image->GetGestionnaireReponses()->EstVide());
+  }
+}
+
+TEST_F(ServicesImage, SeuleUneMethodeNonInterruptibleAboutitPendantLArret) {
+  image->InitialiserServices(nullptr);
+  const IPtr<IEssaiProxies> proxy = image->GetListeProxies()->GetService<IEssaiProxies>();
+  attente->arret = true;
+  EXPECT_THROW(proxy->Vide(), EAbort);
+  file.Pomper();
+  const int avant = service->appels;
+  proxy->Attendre();
+  EXPECT_EQ(service->appels, avant + 1);
+}
+
+TEST_F(ServicesImage, LesNotificationsArriveesAvantLesServicesSontLivreesUneFoisDansLOrdre) {
+  QStringList signaux;
+  AbonnerLocal(&signaux);
+  Notifier(1);
+  Notifier(2);
+  EXPECT_TRUE(signaux.isEmpty());
+  ASSERT_EQ(image.get(), ImageDe(console.get(), serveur.get()).get());
+
+  image->InitialiserServices(&gestionnaire);
+  EXPECT_TRUE(image->GetServicesPrets());
+  EXPECT_TRUE(image->GetListeProxies()->ProxyRecense(IEssaiProxies::IID));
+  EXPECT_TRUE(image->GetListeProxies()->ProxyRecense(IServiceVerificationContraintesApplicatives::IID));
+  EXPECT_EQ(signaux, (QStringList{u"local:1"_qs, u"local:2"_qs}));
+  Notifier(3);
+  EXPECT_EQ(signaux, (QStringList{u"local:1"_qs, u"local:2"_qs, u"local:3"_qs}));
+
+  // A second initialisation does nothing; freeing unsubscribes and empties.
+  image->InitialiserServices(&gestionnaire);
+  EXPECT_EQ(signaux.size(), 3);
+  image->LibererServices(&gestionnaire);
+  EXPECT_FALSE(image->GetServicesPrets());
+  EXPECT_TRUE(image->GetListeProxies()->TableauProxies(-1).empty());
+  EXPECT_TRUE(image->GetGestionnaireInvocateursMultiplesCS()->TableauProxies(-1).empty());
+  EXPECT_TRUE(gestionnaire.TableauProxies(-1).empty());
+}
+
+TEST_F(ServicesImage, UnEchecDeLInitialisationNeLaisseAucunService) {
+  struct Cas {
+    const char* nom;
+    std::function<void()> preparer;
+  };
+  const IPtr<IInterface> fabrique = connecteur->fabrique;
+  const std::vector<Cas> cas = {
+      {"pas de fabrique", [this] { connecteur->fabrique = nullptr; }},
+      {"le serveur ne répond pas", [this] { attente->pas = [] {}; }},
+      // Last: the image is gone.
+      {"canal fermé pendant l'attente", [this] { attente->pas = [this] { image->SetConnecte(false); }; }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    c.preparer();
+    EXPECT_ANY_THROW(image->InitialiserServices(&gestionnaire));
+    EXPECT_FALSE(image->GetServicesPrets());
+    EXPECT_TRUE(image->GetListeProxies()->TableauProxies(-1).empty());
+    EXPECT_TRUE(image->GetGestionnaireInvocateursMultiplesCS()->TableauProxies(-1).empty());
+    EXPECT_TRUE(gestionnaire.TableauProxies(-1).empty());
+    connecteur->fabrique = fabrique;
+    attente->pas = [this] { file.Pomper(1); };
+    file.Pomper();
+  }
+}
+
+}  // namespace
+}  // namespace orvane
