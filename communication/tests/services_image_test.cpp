@@ -33,7 +33,7 @@ using test::ProxyDe;
 // A server serving IEssaiProxies and publishing IEssaiAbonneA notifications;
 // a console whose connector makes invokers that wait by pumping the channel.
 class ServicesImage : public test::EchangesEssai {
- protected:
+protected:
   ServicesImage()
       : attente(Creer<TAttenteEssai>()),
         connecteur(Creer<test::TConnecteurEssai>()),
@@ -42,29 +42,33 @@ class ServicesImage : public test::EchangesEssai {
     DeclarerMetaInfosFormats();
     DeclarerMetaInfosProxiesServicesInvocables();
     test::TAncetre::DeclarerMetaInfoClasse();
-    connecteur->fabrique = IPtr<IInterface>(Creer<TFabriqueInvocateursInterlocuteurs>(128, attente.get(), nullptr));
+    connecteur->fabrique = IPtr<IInterface>(
+        Creer<TFabriqueInvocateursInterlocuteurs>(128, attente.get(), nullptr));
     attente->pas = [this] { file.Pomper(1); };
     attente->limite = 1000;
 
     connecteurServeur->fabrique = connecteur->fabrique;
-    serveur = IPtr<TInterlocuteur>(Creer<TInterlocuteur>(0, connecteurServeur.get(), TDocumentDom(), false));
+    serveur = IPtr<TInterlocuteur>(Creer<TInterlocuteur>(
+        0, connecteurServeur.get(), TDocumentDom(), false));
     noms.Nommer(serveur.get(), u"S"_qs);
     interlocuteurs.push_back(serveur);
     service = Creer<TServiceEssaiProxies>();
     const IPtr<IProxyServiceInvocable> servant = ServantAvecRappel();
-    servant->SetObjetService(static_cast<IEssaiProxies*>(service.get()));
+    servant->SetObjetService(static_cast<IEssaiProxies *>(service.get()));
     serveur->GetListeProxies()->AjouterProxy(servant.get());
-    serveur->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(ProxyDe<IEssaiAbonneA>(-1, true).get(),
-                                                                   apiProxyDelencheInvocateur);
+    serveur->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(
+        ProxyDe<IEssaiAbonneA>(-1, true).get(), apiProxyDelencheInvocateur);
 
-    console = IPtr<TInterlocuteur>(Creer<TInterlocuteur>(0, connecteur.get(), TDocumentDom(), false));
+    console = IPtr<TInterlocuteur>(
+        Creer<TInterlocuteur>(0, connecteur.get(), TDocumentDom(), false));
     noms.Nommer(console.get(), u"C"_qs);
     interlocuteurs.push_back(console);
     canal = Relier(serveur.get(), console.get(), u"sc"_qs);
     image = ImageDe(console.get(), serveur.get());
   }
   ~ServicesImage() override {
-    if (image) image->LibererServices(&gestionnaire);
+    if (image)
+      image->LibererServices(&gestionnaire);
     gestionnaire.ViderListeProxies();
     Deconnecter();
     image = nullptr;
@@ -74,17 +78,23 @@ class ServicesImage : public test::EchangesEssai {
   // The serving proxy of IEssaiProxies, whose Rappeler lends its object as a
   // callback, as the server reads it.
   IPtr<IProxyServiceInvocable> ServantAvecRappel() {
-    IPtr<IInfoServiceInvocable> d(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiProxies>()));
-    IPtr<IInfoServiceInvocable> rappel(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiRappel>()));
-    d->GetMethode(11)->GetParametre(0)->SetSerialisateur(Creer<TSerialisateurParametreCallback>(rappel.get()));
-    IPtr<IProxyServiceInvocable> origine(Creer<TProxyGeneriqueServiceInvocable>(d.get(), -1, false));
+    IPtr<IInfoServiceInvocable> d(
+        Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiProxies>()));
+    IPtr<IInfoServiceInvocable> rappel(
+        Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiRappel>()));
+    d->GetMethode(11)->GetParametre(0)->SetSerialisateur(
+        Creer<TSerialisateurParametreCallback>(rappel.get()));
+    IPtr<IProxyServiceInvocable> origine(
+        Creer<TProxyGeneriqueServiceInvocable>(d.get(), -1, false));
     test::Binaire b;
     b.f->EcrireObjet(origine.get(), TFSTout::Classe());
     b.Relire();
     b.f->SetContexte(serveur->GetContexteSerialisation().get());
-    return Interroger<IProxyServiceInvocable>(b.f->LireObjet(TFSTout::Classe()));
+    return Interroger<IProxyServiceInvocable>(
+        b.f->LireObjet(TFSTout::Classe()));
   }
-  // The server notifies IEssaiAbonneA::Signaler(valeur) to the images made of it.
+  // The server notifies IEssaiAbonneA::Signaler(valeur) to the images made of
+  // it.
   void Notifier(int32_t valeur) {
     QByteArray resultat;
     QByteArray parametres = test::ParametresSignaler(valeur);
@@ -93,10 +103,14 @@ class ServicesImage : public test::EchangesEssai {
     file.Pomper();
   }
   // Local subscribers of the notifications the console receives.
-  void AbonnerLocal(QStringList* signaux) {
-    IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiAbonneA>()));
+  IPtr<test::TAbonneEssai<IEssaiAbonneA>> AbonnerLocal(QStringList *signaux) {
+    IPtr<IInfoServiceInvocable> description(
+        Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiAbonneA>()));
+    IPtr<test::TAbonneEssai<IEssaiAbonneA>> abonne(
+        Creer<test::TAbonneEssai<IEssaiAbonneA>>(u"local"_qs, signaux));
     gestionnaire.GetInvocateurDeService(description.get())
-        ->Abonner(test::AbonneEssai<IEssaiAbonneA>(u"local"_qs, signaux).get(), false);
+        ->Abonner(static_cast<IEssaiAbonneA *>(abonne.get()), false);
+    return abonne;
   }
 
   IPtr<TAttenteEssai> attente;
@@ -110,32 +124,39 @@ class ServicesImage : public test::EchangesEssai {
   TGestionnaireInvocateursMultiplesCS gestionnaire;
 };
 
-TEST_F(ServicesImage, ChaqueGenreDeParametreFaitLAllerRetourEntreDeuxInterlocuteurs) {
+TEST_F(ServicesImage,
+       ChaqueGenreDeParametreFaitLAllerRetourEntreDeuxInterlocuteurs) {
   ASSERT_TRUE(image);
   EXPECT_FALSE(image->GetServicesPrets());
   image->InitialiserServices(&gestionnaire);
   ASSERT_TRUE(image->GetServicesPrets());
-  const IPtr<IEssaiProxies> proxy = image->GetListeProxies()->GetService<IEssaiProxies>();
+  const IPtr<IEssaiProxies> proxy =
+      image->GetListeProxies()->GetService<IEssaiProxies>();
 
   QStringList etapes;
   std::vector<test::TCasAllerRetourEssai> cas = test::CasAllerRetourEssai();
-  cas.insert(cas.end(), {
-      {"rappel",
-       [&etapes, this](IEssaiProxies* p) {
-         IPtr<IEssaiRappel> rappel(Creer<test::TRappelEssai>(&etapes));
-         p->Rappeler(rappel.get(), 2);
-         EXPECT_EQ(etapes, (QStringList{u"1:étape"_qs, u"2:étape"_qs}));
-         // The lent object stays registered until the server lets it go.
-         EXPECT_FALSE(image->GetGestionnaireReponses()->EstVide());
-         service->rappelGarde = nullptr;
-         file.Pomper();
-       },
-       11},
-      {"exception du service",
-       [](IEssaiProxies* p) { test::AttendreErreur<Exception>([p] { p->Echouer(u"refus"_qs); }, u"refus"_qs); },
-       13},
-  });
-  for (const test::TCasAllerRetourEssai& c : cas) {
+  cas.insert(
+      cas.end(),
+      {
+          {"rappel",
+           [&etapes, this](IEssaiProxies *p) {
+             IPtr<IEssaiRappel> rappel(Creer<test::TRappelEssai>(&etapes));
+             p->Rappeler(rappel.get(), 2);
+             EXPECT_EQ(etapes, (QStringList{u"1:étape"_qs, u"2:étape"_qs}));
+             // The lent object stays registered until the server lets it go.
+             EXPECT_FALSE(image->GetGestionnaireReponses()->EstVide());
+             service->rappelGarde = nullptr;
+             file.Pomper();
+           },
+           11},
+          {"exception du service",
+           [](IEssaiProxies *p) {
+             test::AttendreErreur<Exception>([p] { p->Echouer(u"refus"_qs); },
+                                             u"refus"_qs);
+           },
+           13},
+      });
+  for (const test::TCasAllerRetourEssai &c : cas) {
     SCOPED_TRACE(c.nom);
     const int avant = service->appels;
     EXPECT_NO_THROW(c.appel(proxy.get()));
@@ -146,7 +167,8 @@ TEST_F(ServicesImage, ChaqueGenreDeParametreFaitLAllerRetourEntreDeuxInterlocute
 
 TEST_F(ServicesImage, SeuleUneMethodeNonInterruptibleAboutitPendantLArret) {
   image->InitialiserServices(nullptr);
-  const IPtr<IEssaiProxies> proxy = image->GetListeProxies()->GetService<IEssaiProxies>();
+  const IPtr<IEssaiProxies> proxy =
+      image->GetListeProxies()->GetService<IEssaiProxies>();
   attente->arret = true;
   EXPECT_THROW(proxy->Vide(), EAbort);
   file.Pomper();
@@ -155,7 +177,8 @@ TEST_F(ServicesImage, SeuleUneMethodeNonInterruptibleAboutitPendantLArret) {
   EXPECT_EQ(service->appels, avant + 1);
 }
 
-TEST_F(ServicesImage, LesNotificationsArriveesAvantLesServicesSontLivreesUneFoisDansLOrdre) {
+TEST_F(ServicesImage,
+       LesNotificationsArriveesAvantLesServicesSontLivreesUneFoisDansLOrdre) {
   QStringList signaux;
   AbonnerLocal(&signaux);
   Notifier(1);
@@ -166,10 +189,12 @@ TEST_F(ServicesImage, LesNotificationsArriveesAvantLesServicesSontLivreesUneFois
   image->InitialiserServices(&gestionnaire);
   EXPECT_TRUE(image->GetServicesPrets());
   EXPECT_TRUE(image->GetListeProxies()->ProxyRecense(IEssaiProxies::IID));
-  EXPECT_TRUE(image->GetListeProxies()->ProxyRecense(IServiceVerificationContraintesApplicatives::IID));
+  EXPECT_TRUE(image->GetListeProxies()->ProxyRecense(
+      IServiceVerificationContraintesApplicatives::IID));
   EXPECT_EQ(signaux, (QStringList{u"local:1"_qs, u"local:2"_qs}));
   Notifier(3);
-  EXPECT_EQ(signaux, (QStringList{u"local:1"_qs, u"local:2"_qs, u"local:3"_qs}));
+  EXPECT_EQ(signaux,
+            (QStringList{u"local:1"_qs, u"local:2"_qs, u"local:3"_qs}));
 
   // A second initialisation does nothing; freeing unsubscribes and empties.
   image->InitialiserServices(&gestionnaire);
@@ -177,35 +202,55 @@ TEST_F(ServicesImage, LesNotificationsArriveesAvantLesServicesSontLivreesUneFois
   image->LibererServices(&gestionnaire);
   EXPECT_FALSE(image->GetServicesPrets());
   EXPECT_TRUE(image->GetListeProxies()->TableauProxies(-1).empty());
-  EXPECT_TRUE(image->GetGestionnaireInvocateursMultiplesCS()->TableauProxies(-1).empty());
+  EXPECT_TRUE(image->GetGestionnaireInvocateursMultiplesCS()
+                  ->TableauProxies(-1)
+                  .empty());
   EXPECT_TRUE(gestionnaire.TableauProxies(-1).empty());
 }
 
 TEST_F(ServicesImage, UnEchecDeLInitialisationNeLaisseAucunService) {
   struct Cas {
-    const char* nom;
+    const char *nom;
     std::function<void()> preparer;
   };
   const IPtr<IInterface> fabrique = connecteur->fabrique;
+  QStringList signaux;
+  const auto abonne = AbonnerLocal(&signaux);
   const std::vector<Cas> cas = {
       {"pas de fabrique", [this] { connecteur->fabrique = nullptr; }},
       {"le serveur ne répond pas", [this] { attente->pas = [] {}; }},
+      {"une notification en attente échoue",
+       [&] {
+         abonne->action = [](int32_t) { throw Exception(u"refus"_qs); };
+         Notifier(1);
+       }},
       // Last: the image is gone.
-      {"canal fermé pendant l'attente", [this] { attente->pas = [this] { image->SetConnecte(false); }; }},
+      {"canal fermé pendant l'attente",
+       [this] { attente->pas = [this] { image->SetConnecte(false); }; }},
   };
-  for (const Cas& c : cas) {
+  for (const Cas &c : cas) {
     SCOPED_TRACE(c.nom);
     c.preparer();
     EXPECT_ANY_THROW(image->InitialiserServices(&gestionnaire));
     EXPECT_FALSE(image->GetServicesPrets());
     EXPECT_TRUE(image->GetListeProxies()->TableauProxies(-1).empty());
-    EXPECT_TRUE(image->GetGestionnaireInvocateursMultiplesCS()->TableauProxies(-1).empty());
-    EXPECT_TRUE(gestionnaire.TableauProxies(-1).empty());
+    EXPECT_TRUE(image->GetGestionnaireInvocateursMultiplesCS()
+                    ->TableauProxies(-1)
+                    .empty());
     connecteur->fabrique = fabrique;
     attente->pas = [this] { file.Pomper(1); };
+    abonne->action = nullptr;
     file.Pomper();
+    if (!image->GetConnecte())
+      break;
+    // The state is back to none: a new initialisation succeeds.
+    image->ViderNotificationsEnAttente();
+    image->InitialiserServices(nullptr);
+    EXPECT_TRUE(image->GetServicesPrets());
+    image->LibererServices(nullptr);
   }
+  EXPECT_FALSE(image->GetConnecte());
 }
 
-}  // namespace
-}  // namespace orvane
+} // namespace
+} // namespace orvane
