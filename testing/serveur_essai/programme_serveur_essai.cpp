@@ -2,13 +2,15 @@
 // prints its ready line once it listens, then serves until SIGINT or
 // SIGTERM, until its standard input closes, or after ten minutes without
 // traffic, and removes its socket. Exit codes: 0 after a stop, 1 when it
-// cannot listen, 2 on a bad argument.
+// cannot listen, 2 on a bad argument. With --sonder it serves nothing: it
+// probes the server given and exits 0 when the echo came back, 1 otherwise.
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/attente_application.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -64,9 +66,13 @@ int Executer(const QStringList& arguments) {
     erreurs << erreur << '\n' << UsageServeurEssai() << '\n';
     return 2;
   }
+  DeclarerMetaInfosServeurEssai();
   if (!options.sonder.isEmpty()) {
-    erreurs << u"La sonde n'est pas encore disponible."_qs << '\n';
-    return 1;
+    IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+    QString compteRendu;
+    const bool reussi = SonderServeurEssai(options.sonder, attente.get(), compteRendu);
+    std::fputs((compteRendu + u'\n').toLocal8Bit().constData(), reussi ? stdout : stderr);
+    return reussi ? 0 : 1;
   }
   struct sigaction action {};
   action.sa_handler = SurSignal;
@@ -77,6 +83,7 @@ int Executer(const QStringList& arguments) {
 
   IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
   TServeurEssai serveur(options, attente.get());
+  serveur.CreerInterlocuteur();
   if (serveur.Demarrer(erreur) != 0) {
     erreurs << erreur << '\n';
     return 1;

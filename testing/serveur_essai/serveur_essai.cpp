@@ -1,6 +1,7 @@
 #include "testing/serveur_essai/serveur_essai.h"
 
 #include "communication/abonne_sequenceur_communication.h"
+#include "communication/invocateurs_interlocuteur.h"
 #include "communication/sequenceur_communication.h"
 #include "communication/trames_messages.h"
 #include "foundation/base/exceptions.h"
@@ -95,8 +96,22 @@ TServeurEssai::TServeurEssai(TOptionsServeurEssai options, IAttente* attente)
       FDerniereActivite(CompteurCourant()) {}
 
 TServeurEssai::~TServeurEssai() {
+  if (FInterlocuteur) FInterlocuteur->SetConnecte(false);
+  FInterlocuteur = nullptr;
   Arreter();
   FConnecteur->Detacher();
+}
+
+void TServeurEssai::CreerInterlocuteur() {
+  if (FInterlocuteur) return;
+  // Callbacks that a service receives are called through it.
+  const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(
+      Creer<TFabriqueInvocateursInterlocuteurs>(0, FAttente.get(), nullptr));
+  FConnecteur->SetFabriqueInvocateurs(fabrique.get());
+  FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(1024, FConnecteur.get(), TDocumentDom(), false);
+  TListeProxiesServicesInvocables& proxies = *FInterlocuteur->GetListeProxies();
+  for (const TEntreeServiceEssai& entree : TableServicesEssai())
+    if (entree.parDefaut || FOptions.scenario.services.contains(entree.nom)) entree.fabrique(proxies);
 }
 
 IPtr<IConnecteurServiceCommunication> TServeurEssai::Connecteur() const { return FConnecteur; }
@@ -152,7 +167,6 @@ int32_t TServeurEssai::Demarrer(QString& erreur) {
     Arreter();
     return code;
   }
-  for (const QString& nom : FOptions.scenario.services) ServiceEssaiDeNom(nom)->fabrique(FProxies);
   FMinuterie = std::make_unique<QTimer>();
   FMinuterie->setTimerType(Qt::PreciseTimer);
   QObject::connect(FMinuterie.get(), &QTimer::timeout, [this] { EnvoyerEchus(); });

@@ -8,13 +8,16 @@
 // sequenced packets), logs them, and hands the events of every listener to
 // its own subscribers (IAbonneServiceCommunication) through its connector;
 // what it sends leaves with the faults and the delay of its options.
+// With its interlocutor (CreerInterlocuteur), it speaks the envelope
+// protocol on every channel and publishes the services of its table.
 //
 //   TOptionsServeurEssai options;
 //   options.port = 0;
 //   TServeurEssai serveur(options, attente);
 //   QString erreur;
 //   if (serveur.Demarrer(erreur) != 0) ... // could not listen
-//   serveur.Connecteur()->GetInvocateurAbonnes()->Abonner(abonne, false);
+//   serveur.Connecteur()->GetInvocateurAbonnes()->Abonner(abonne, false);   // frames only, or
+//   serveur.CreerInterlocuteur();           // before Demarrer: envelopes and services
 //   ... serveur.Socket(), serveur.Port(), serveur.Journal().Entrees()
 //   serveur.Arreter();                      // also at destruction: no socket left
 //
@@ -23,6 +26,7 @@
 
 #include "application/invocateur_multiple.h"
 #include "communication/connecteur_service_communication.h"
+#include "communication/interlocuteur_service_communication.h"
 #include "communication/liste_proxies_services_invocables.h"
 #include "communication/point_dattache_canaux_communication.h"
 #include "communication/service_communication.h"
@@ -79,8 +83,12 @@ class TServeurEssai {
   std::vector<TCanal> Canaux() const;
   // How many connections the listeners accepted, refused ones included.
   int32_t NbAcceptees() const;
-  // The services of the table that the scenario enabled, by GUID.
-  TListeProxiesServicesInvocables& Proxies() { return FProxies; }
+  // Puts the server's interlocutor on its connector and publishes in its
+  // list the table's services that go by default and those that the
+  // scenario enables. Once; before the start, so that no channel misses it.
+  void CreerInterlocuteur();
+  // None without CreerInterlocuteur.
+  const IPtr<TInterlocuteurServiceCommunication>& Interlocuteur() const { return FInterlocuteur; }
   // The listeners seen as one communication service, and its subscribers:
   // every listener's events, received bytes cut into whole messages.
   IPtr<IConnecteurServiceCommunication> Connecteur() const;
@@ -152,9 +160,9 @@ class TServeurEssai {
   uint64_t FRangCanal = 0;
   TJournalServeurEssai FJournal;
   QStringList FErreurs;
-  TListeProxiesServicesInvocables FProxies;
   IPtr<IInvocateurMultiple> FAbonnes;
   IPtr<TConnecteurServeurEssai> FConnecteur;
+  IPtr<TInterlocuteurServiceCommunication> FInterlocuteur;
   std::deque<Envoi> FEnvois;
   // The exchange numbers of each write in flight, under the write's own number.
   std::map<int32_t, std::vector<int32_t>> FIdsParEcriture;

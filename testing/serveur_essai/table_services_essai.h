@@ -1,6 +1,7 @@
 // The table of the test server's services: one line per service, its name
-// (what a scenario enables) and the factory that registers the service in
-// the list of proxies of the server's interlocutor.
+// (what a scenario enables), whether the server publishes it without being
+// asked, and the factory that registers the service in the list of proxies
+// of the server's interlocutor.
 //
 //   for (const QString& nom : scenario.services)
 //     ServiceEssaiDeNom(nom)->fabrique(proxies);
@@ -24,6 +25,7 @@ using TFabriqueServiceEssai = std::function<void(TListeProxiesServicesInvocables
 
 struct TEntreeServiceEssai {
   QString nom;
+  bool parDefaut;
   TFabriqueServiceEssai fabrique;
 };
 
