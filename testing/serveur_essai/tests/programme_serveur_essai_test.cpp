@@ -145,5 +145,30 @@ TEST_F(ProgrammeServeurEssaiTest, ExitCodesOfBadArgumentsAndOfAFailedListen) {
   ::close(occupant);
 }
 
+// The program probes the program: by its socket and by its port, exit 0;
+// once the server has gone, exit 1 with the reason.
+TEST_F(ProgrammeServeurEssaiTest, TheProbeReachesTheEchoOfTheServer) {
+  Lancer({u"--port"_qs, u"0"_qs});
+  LirePret();
+  const auto sonder = [&](const QString& cible, QString& sortie) {
+    QProcess sonde;
+    sonde.setProcessEnvironment(programme.processEnvironment());
+    sonde.start(QString::fromUtf8(OV_SERVEUR_ESSAI), {u"--sonder"_qs, cible});
+    EXPECT_TRUE(sonde.waitForFinished(30000));
+    sortie = QString::fromLocal8Bit(sonde.readAllStandardOutput() + sonde.readAllStandardError());
+    return sonde.exitStatus() == QProcess::NormalExit ? sonde.exitCode() : -1;
+  };
+  QString sortie;
+  for (const QString& cible : {QFile::decodeName(socket), u"127.0.0.1:%1"_qs.arg(port)}) {
+    SCOPED_TRACE(cible.toStdString());
+    EXPECT_EQ(sonder(cible, sortie), 0) << sortie.toStdString();
+    EXPECT_TRUE(sortie.startsWith(u"Sonde réussie"_qs)) << sortie.toStdString();
+  }
+  programme.closeWriteChannel();
+  EXPECT_EQ(Fin(), 0);
+  EXPECT_EQ(sonder(QFile::decodeName(socket), sortie), 1);
+  EXPECT_TRUE(sortie.startsWith(u"Connexion impossible"_qs)) << sortie.toStdString();
+}
+
 }  // namespace
 }  // namespace orvane::test
