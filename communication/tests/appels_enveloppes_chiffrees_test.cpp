@@ -9,7 +9,7 @@
 #include "communication/tests/echanges_essai.h"
 #include "communication/tests/interlocuteurs_essai.h"
 #include "communication/tests/proxies_generiques_essai.h"
-#include "communication/tests/service_essai.h"
+#include "testing/service_communication_essai.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/base/exceptions.h"
 #include "serialisation/metadata/formats_serialisation.h"

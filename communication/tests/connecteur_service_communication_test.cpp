@@ -1,7 +1,7 @@
 #include "communication/connecteur_service_communication.h"
 
 #include "communication/exception_deconnexion_client.h"
-#include "communication/tests/service_essai.h"
+#include "testing/service_communication_essai.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/services_application/services_application.h"

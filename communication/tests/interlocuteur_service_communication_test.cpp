@@ -4,7 +4,7 @@
 #include "communication/messages_interlocuteur.h"
 #include "communication/point_dattache_tubes_nommes.h"
 #include "communication/tests/interlocuteurs_essai.h"
-#include "communication/tests/service_essai.h"
+#include "testing/service_communication_essai.h"
 #include "foundation/base/exceptions.h"
 #include "testing/connecteur_service_essai.h"
 #include "testing/paire_sockets_essai.h"

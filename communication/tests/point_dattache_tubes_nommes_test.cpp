@@ -2,7 +2,7 @@
 
 #include "communication/sequenceur_communication.h"
 #include "communication/service_communication.h"
-#include "communication/tests/service_essai.h"
+#include "testing/service_communication_essai.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/services_application/services_application.h"

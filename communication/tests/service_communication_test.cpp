@@ -1,6 +1,6 @@
 #include "communication/service_communication.h"
 
-#include "communication/tests/service_essai.h"
+#include "testing/service_communication_essai.h"
 #include "communication/trames_messages.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"

@@ -6,7 +6,7 @@
 #include "communication/invocateurs_interlocuteur.h"
 #include "communication/point_dattache_client_socket.h"
 #include "communication/service_invocable.h"
-#include "communication/tests/service_essai.h"
+#include "testing/service_communication_essai.h"
 #include "platform/sockets.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
