@@ -83,7 +83,11 @@ std::optional<TGUID> RelaisSecretCanal(const TypeInfoItineraire& itineraire, con
   if (n < 2) return std::nullopt;
   size_t i = n - 1;
   while (i >= 1 && itineraire[i].EstInterlocuteur) --i;
-  if (i == 0 || !itineraire[i - 1].EstInterlocuteur) return std::nullopt;
+  if (i == 0) return std::nullopt;
+  // A channel shows as two intermediary steps in a row: the sender's end,
+  // appended with its declaration, then the receiver's end.
+  const size_t debutCanal = !itineraire[i - 1].EstInterlocuteur ? i - 1 : i;
+  if (debutCanal == 0 || !itineraire[debutCanal - 1].EstInterlocuteur) return std::nullopt;
   if (i == n - 1) return idPropre;
   if (!itineraire[i + 1].EstInterlocuteur) return std::nullopt;
   return itineraire[i + 1].IDInterlocuteur;

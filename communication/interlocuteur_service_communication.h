@@ -85,8 +85,9 @@ class TInterlocuteurServiceCommunication : public TInterlocuteur {
 // The identifier of the interlocutor whose intermediary carries the channel
 // to encipher, read on the itinerary toward the peer: the last intermediary
 // step (from the end down to the second step), which must follow an
-// interlocutor step; this interlocutor's own identifier when it is the last
-// step, else the interlocutor step after it. None when no channel is found.
+// interlocutor step, directly or after the channel's other end; this
+// interlocutor's own identifier when it is the last step, else the
+// interlocutor step after it. None when no channel is found.
 std::optional<TGUID> RelaisSecretCanal(const TypeInfoItineraire& itineraire, const TGUID& idPropre);
 
 // Sets the secret (none: removes the cipher) on the channel that leads from

@@ -34,23 +34,17 @@ IPtr<IProxyServiceInvocable> ProxyDe(bool asynchrone = false) {
   return IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, asynchrone));
 }
 
-// The intermediary of the channel through which the interlocutor reaches the peer.
-IIntermediaireCommunication* IntermediaireVers(TInterlocuteur* i, const TGUID& pair) {
-  const TypeInfoRoutageInterlocuteur* route = i->Route(pair);
-  return route ? dynamic_cast<IIntermediaireCommunication*>(route->Intermediaire.get()) : nullptr;
-}
-
 // The server's service: Ouvrir sets the secret on the server's end of the
-// caller's channel before handing it over.
+// caller's channel, through its image of the caller, before handing it over.
 class TServiceSecretEssai : public TServiceInvocable, public IEssaiSecret {
  public:
-  TServiceSecretEssai(TListeProxiesServicesInvocables* liste, std::function<IIntermediaireCommunication*()> appelant)
+  TServiceSecretEssai(TListeProxiesServicesInvocables* liste, std::function<IInterlocuteur*()> appelant)
       : TServiceInvocable(liste), appelant_(std::move(appelant)) {}
 
   QString Ouvrir() override {
-    IIntermediaireCommunication* canal = appelant_();
-    if (!canal) throw Exception(SCanalAChiffrerNonIdentifie);
-    canal->DefinirCleChiffrement(kSecret.toUtf8());
+    IInterlocuteur* image = appelant_();
+    if (!image) throw Exception(SCanalAChiffrerNonIdentifie);
+    DefinirSecretCanalObligatoire(image, kSecret.toUtf8());
     return kSecret;
   }
   QString Echo(const QString& Texte) override { return Texte; }
@@ -62,7 +56,7 @@ class TServiceSecretEssai : public TServiceInvocable, public IEssaiSecret {
   }
 
  private:
-  std::function<IIntermediaireCommunication*()> appelant_;
+  std::function<IInterlocuteur*()> appelant_;
 };
 
 class AppelsEnveloppesChiffrees : public test::ServiceEssai {
@@ -102,7 +96,7 @@ class AppelsEnveloppesChiffrees : public test::ServiceEssai {
                                                            0, 4, 65536, 65536, 50, u"D:(D;;GA;;;NU)(A;;GA;;;WD)"_qs),
                    1024);
     Creer<TServiceSecretEssai>(serveur->GetListeProxies(),
-                               [this] { return IntermediaireVers(serveur.get(), idClient); });
+                               [this] { return ImageDe(serveur.get(), idClient); });
     serveur->SetConnecteurActif(true);
     client = Cote(Creer<TPointDAttacheClientTubeNomme>(kNomTube, kAccesLectureEcritureTube, 0), 2048);
     client->SetConnecteurActif(true);
@@ -167,8 +161,7 @@ TEST_F(AppelsEnveloppesChiffrees, ProxiesFixedKeyThenTheConnectionSecret) {
   // end; the client sets it on its own, and calls go under it.
   const QString secret = service->Ouvrir();
   EXPECT_EQ(secret, kSecret);
-  ASSERT_NE(IntermediaireVers(client.get(), idServeur), nullptr);
-  IntermediaireVers(client.get(), idServeur)->DefinirCleChiffrement(secret.toUtf8());
+  DefinirSecretCanalObligatoire(ImageDe(client.get(), idServeur), secret.toUtf8());
   EXPECT_EQ(service->Echo(u"chiffré"_qs), u"chiffré"_qs);
   EXPECT_EQ(service->Echo(u"encore"_qs), u"encore"_qs);
 

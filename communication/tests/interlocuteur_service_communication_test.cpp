@@ -120,7 +120,10 @@ TEST(InterlocuteurServiceCommunication, TheSecretGoesToTheChannelTheItineraryNam
       {"interlocuteur puis intermediaire", {i(x), m}, propre},
       {"intermediaire puis interlocuteur", {i(x), m, i(y)}, y},
       {"le dernier intermediaire decide", {i(x), m, i(y), m, i(x)}, x},
-      {"deux intermediaires de suite", {i(x), m, m}, std::nullopt},
+      {"les deux bouts d'un canal", {i(x), m, m}, propre},
+      {"les deux bouts d'un canal puis l'interlocuteur", {i(x), m, m, i(y)}, y},
+      {"trois intermediaires de suite", {i(x), m, m, m}, std::nullopt},
+      {"deux bouts en tete seulement", {m, m, i(x)}, std::nullopt},
       {"que des interlocuteurs", {i(x), i(y), i(x)}, std::nullopt},
       {"intermediaire en tete seulement", {m, i(x)}, std::nullopt},
   };
