@@ -313,11 +313,16 @@ TEST_F(PersistanceParametres, SurveillanceDuFichier) {
   autre->Section(u"DeLAutre"_qs, 1, false);
   ASSERT_TRUE(autre->Sauver());
   Vieillir(fichier_, 5);
+  // The watch is set up by its thread: a change made before that sends no
+  // event, so the file is aged again now and then until one is seen.
+  int tours = 0;
   EXPECT_TRUE(test::AttendreQue([&] {
     TServicesApplication::Invoquer(dsiIdle);
+    if (traitement->appels.empty() && ++tours % 25 == 0) Vieillir(fichier_, 1);
     return !traitement->appels.empty();
   }));
-  EXPECT_EQ(traitement->appels, std::vector<bool>{false});
+  ASSERT_FALSE(traitement->appels.empty());
+  for (const bool interne : traitement->appels) EXPECT_FALSE(interne);
   p->SetSurveillance(false);
   EXPECT_FALSE(p->SurveillanceActive());
 }
