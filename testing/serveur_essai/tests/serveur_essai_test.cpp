@@ -13,6 +13,7 @@
 #include "platform/tubes_nommes.h"
 #include "testing/point_dattache_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/service_communication_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -87,29 +88,13 @@ struct Client {
   }
 };
 
-class TConditionPredicat : public TObjetInterfacable, public IConditionFinDAttente {
- public:
-  TConditionPredicat(std::function<bool()> predicat, int64_t limite)
-      : TObjetInterfacable(true), predicat_(std::move(predicat)), echeance_(CompteurCourant() + limite) {}
-  bool EstAtteinte(bool, bool) override { return predicat_() || CompteurCourant() > echeance_; }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  std::function<bool()> predicat_;
-  TypeInstantCompteur echeance_;
-};
-
 enum class Transport { Socket, Tcp, Tube };
 
 class ServeurEssaiTest : public testing::Test {
  protected:
   // Keeps the main loop running until the predicate holds (true) or 10 s have passed.
   bool AttendreQue(const std::function<bool()>& predicat, int64_t limite = 10'000) {
-    IPtr<IConditionFinDAttente> condition(Creer<TConditionPredicat>(predicat, limite));
+    IPtr<IConditionFinDAttente> condition(Creer<TConditionEssai>(predicat, limite));
     attente->Attendre(condition.get(), 20);
     return predicat();
   }
