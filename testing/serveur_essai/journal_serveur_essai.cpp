@@ -25,17 +25,18 @@ QString TEntreeJournalServeurEssai::EnJson() const {
 namespace {
 
 QString GenreDe(int32_t a) {
+  if (a & AutorisationDonneesIntermediaire) return u"donnees-intermediaire"_qs;
+  if (a & AutorisationSignalIntermediaire) return u"signal-intermediaire"_qs;
+  // Calls under the fixed key carry the routing messages' bit too.
+  if (a & AutorisationRequete) return u"requete"_qs;
+  if (a & AutorisationReponse) return u"reponse"_qs;
+  if (a & AutorisationNotification) return u"notification"_qs;
   if (a & AutorisationMessageRoutage) {
     if (a & AutorisationDeclaration) return u"declaration"_qs;
     if (a & AutorisationRetrait) return u"retrait"_qs;
     if (a & AutorisationSonde) return u"sonde"_qs;
     return u"routage"_qs;
   }
-  if (a & AutorisationDonneesIntermediaire) return u"donnees-intermediaire"_qs;
-  if (a & AutorisationSignalIntermediaire) return u"signal-intermediaire"_qs;
-  if (a & AutorisationRequete) return u"requete"_qs;
-  if (a & AutorisationReponse) return u"reponse"_qs;
-  if (a & AutorisationNotification) return u"notification"_qs;
   return u"message"_qs;
 }
 

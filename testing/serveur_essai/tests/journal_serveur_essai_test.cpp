@@ -1,5 +1,6 @@
 #include "testing/serveur_essai/journal_serveur_essai.h"
 
+#include "communication/intermediaire_service_communication.h"
 #include "communication/messages_interlocuteur.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ TEST(JournalServeurEssai, AnEnvelopeIsLoggedByItsClearHeaderOnly) {
       {AutorisationsSonde, u"sonde"},
       {AutorisationMessageRoutage, u"routage"},
       {AutorisationRequete, u"requete"},
+      {AutorisationRequete | AutorisationChiffrementCleFixe, u"requete"},
+      {AutorisationReponse | AutorisationChiffrementCleFixe, u"reponse"},
       {AutorisationReponse | AutorisationSansReponse, u"reponse"},
       {AutorisationNotification | AutorisationNotificationReservee, u"notification"},
       {AutorisationDonneesIntermediaire | AutorisationNotification, u"donnees-intermediaire"},
