@@ -10,6 +10,7 @@
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/attente_application.h"
 #include "foundation/values/instants.h"
+#include "testing/condition_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -75,23 +76,6 @@ class TAbonneServiceEssai : public TObjetInterfacable, public IAbonneServiceComm
     journal.push_back(ligne);
     if (script) script(ligne.substr(0, ligne.find(' ')));
   }
-};
-
-// Reached when the test's predicate holds, or once the bound has passed.
-class TConditionEssai : public TObjetInterfacable, public IConditionFinDAttente {
- public:
-  TConditionEssai(std::function<bool()> predicat, int64_t limite)
-      : TObjetInterfacable(true), predicat_(std::move(predicat)), echeance_(CompteurCourant() + limite) {}
-  bool EstAtteinte(bool, bool) override { return predicat_() || CompteurCourant() > echeance_; }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  std::function<bool()> predicat_;
-  TypeInstantCompteur echeance_;
 };
 
 class ServiceEssai : public testing::Test {

@@ -1,0 +1,37 @@
+// A wait condition for tests and test peers: reached when the predicate
+// holds, once the bound has passed, or when the application stops, so that
+// a wait on the main loop never hangs.
+//
+//   IPtr<IConditionFinDAttente> c(Creer<TConditionEssai>([&] { return fini; }, 10'000));
+//   attente->Attendre(c.get(), 20);
+#pragma once
+
+#include "foundation/base/objet_interfacable.h"
+#include "foundation/systeme/attente.h"
+#include "foundation/values/instants.h"
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace orvane::test {
+
+class TConditionEssai : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  TConditionEssai(std::function<bool()> predicat, int64_t limite)
+      : TObjetInterfacable(true), predicat_(std::move(predicat)), echeance_(CompteurCourant() + limite) {}
+  bool EstAtteinte(bool arretDemande, bool) override {
+    return arretDemande || predicat_() || CompteurCourant() > echeance_;
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  std::function<bool()> predicat_;
+  TypeInstantCompteur echeance_;
+};
+
+}  // namespace orvane::test

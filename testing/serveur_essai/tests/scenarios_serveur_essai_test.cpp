@@ -1,0 +1,278 @@
+// One table of scenarios, each row run twice: against the test server in
+// this process and against the program serveur_essai that the test starts.
+// Both take the same command line (the row's arguments, its scenario file
+// and a log file), both are reached through their ready line, and both
+// must leave no socket behind once stopped. A row is a scenario, a client
+// action and the outcome the action must report.
+#include "communication/service_invocable.h"
+#include "foundation/base/exceptions.h"
+#include "testing/racines_temporaires_essai.h"
+#include "testing/service_communication_essai.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/serveur_essai/echo_essai_contrat.h"
+#include "testing/serveur_essai/options_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace orvane::test {
+namespace {
+
+enum class Mode { EnProcessus, Programme };
+
+// What a client action is given: where the server listens, how it speaks,
+// and what it logged.
+struct Essai {
+  IAttente* attente = nullptr;
+  QString socket;
+  QString tcp;  // "127.0.0.1:PORT", empty without TCP
+  uint32_t protocole = kProtocoleFluxEssai;
+  QString journal;
+
+  // The kinds of the envelopes received so far, in order.
+  QStringList Genres() const {
+    QFile f(journal);
+    QStringList genres;
+    if (!f.open(QIODevice::ReadOnly)) return genres;
+    for (const QByteArray& ligne : f.readAll().split('\n'))
+      if (!ligne.isEmpty()) genres << QJsonDocument::fromJson(ligne).object().value(u"genre"_qs).toString();
+    return genres;
+  }
+  std::string Requetes() const { return " requests " + std::to_string(Genres().count(u"requete"_qs)); }
+};
+
+// An action plays the client's part and reports what it saw, as one line.
+using Action = std::string (*)(Essai&);
+
+struct Ligne {
+  const char* nom;
+  // The scenario file's JSON text; none when null.
+  const char* scenario;
+  std::vector<const char*> arguments;
+  Action action;
+  const char* attendu;
+};
+
+// gtest names a row by its name.
+void PrintTo(const Ligne& ligne, std::ostream* os) { *os << ligne.nom; }
+void PrintTo(Mode mode, std::ostream* os) { *os << (mode == Mode::EnProcessus ? "in process" : "program"); }
+
+// ---- Client actions
+
+// Connects; empty, or why it failed in short.
+std::string Connecter(TClientServeurEssai& client, const QString& cible, uint32_t protocole) {
+  QString raison;
+  if (client.Connecter(cible, protocole, raison)) return {};
+  switch (client.Etat()) {
+    case EtatClientServeurEssai::Refuse:
+      return "refused";
+    case EtatClientServeurEssai::Muet:
+      return "undeclared";
+    default:
+      return "unreachable: " + raison.toStdString();
+  }
+}
+
+// Connects, fetches the proxies; which ones came and how many requests the
+// server received: the proxies' own and the verification's, called once.
+std::string ProxiesPar(Essai& e, const QString& cible) {
+  TClientServeurEssai client(e.attente);
+  if (std::string refus = Connecter(client, cible, e.protocole); !refus.empty()) return refus + e.Requetes();
+  client.RecupererProxies();
+  std::string r = "proxies";
+  if (client.Proxies().ProxyRecense(IEchoEssai::IID)) r += " echo";
+  if (client.Proxies().ProxyRecense(IServiceVerificationContraintesApplicatives::IID)) r += " verification";
+  return r + ";" + e.Requetes();
+}
+std::string ProxiesParSocket(Essai& e) { return ProxiesPar(e, e.socket); }
+std::string ProxiesParTcp(Essai& e) { return ProxiesPar(e, e.tcp); }
+
+// Texts sent to the echo and back: empty, accented, longer than a read.
+std::string EchoPar(Essai& e, const QString& cible) {
+  TClientServeurEssai client(e.attente);
+  if (std::string refus = Connecter(client, cible, e.protocole); !refus.empty()) return refus;
+  client.RecupererProxies();
+  const IPtr<IEchoEssai> echo = client.Proxies().GetService<IEchoEssai>();
+  int justes = 0;
+  const QString textes[] = {QString(), u"écho"_qs, QString(70000, u'é')};
+  for (const QString& texte : textes) justes += echo->Echo(texte) == texte ? 1 : 0;
+  return "echo " + std::to_string(justes) + "/3;" + e.Requetes();
+}
+std::string EchoParSocket(Essai& e) { return EchoPar(e, e.socket); }
+std::string EchoParTcp(Essai& e) { return EchoPar(e, e.tcp); }
+
+// Both ways in: each refused.
+std::string RefusParTous(Essai& e) {
+  std::string r;
+  for (const QString& cible : {e.socket, e.tcp}) {
+    TClientServeurEssai client(e.attente);
+    const std::string refus = Connecter(client, cible, e.protocole);
+    r += (refus.empty() ? "connected" : refus) + ";";
+  }
+  return r + e.Requetes();
+}
+
+const Ligne kLignes[] = {
+    {"ProxiesBySocket", nullptr, {}, ProxiesParSocket, "proxies echo verification; requests 2"},
+    {"ProxiesByTcp", nullptr, {"--port", "0"}, ProxiesParTcp, "proxies echo verification; requests 2"},
+    {"EchoBySocket", nullptr, {}, EchoParSocket, "echo 3/3; requests 5"},
+    {"EchoByTcp", nullptr, {"--port", "0"}, EchoParTcp, "echo 3/3; requests 5"},
+    {"EchoDelayedAndCoalesced", R"({"retard_ms": 5, "defauts": ["trames-groupees"]})", {"--port", "0"}, EchoParTcp, "echo 3/3; requests 5"},
+    {"RefusedAtAccept", R"({"defauts": ["fermeture-acceptation"]})", {"--port", "0"}, RefusParTous,
+     "refused;refused; requests 0"},
+    {"Protocol3", nullptr, {"--protocole", "3"}, EchoParSocket, "echo 3/3; requests 5"},
+};
+
+// ---- The server of one run, in either mode
+
+class ServeurScenario {
+ public:
+  virtual ~ServeurScenario() = default;
+  // The ready line; empty, with the reason in erreur, when the server did not start.
+  virtual QString Pret(QString& erreur) = 0;
+  // Stops it, bounded; false when it did not stop cleanly.
+  virtual bool Arreter() = 0;
+};
+
+class ServeurEnProcessus : public ServeurScenario {
+ public:
+  ServeurEnProcessus(const QStringList& arguments, IAttente* attente) : FArguments(arguments), FAttente(attente) {}
+  QString Pret(QString& erreur) override {
+    TOptionsServeurEssai options;
+    if (!AnalyserArgumentsServeurEssai(FArguments, options, erreur)) return {};
+    FServeur = std::make_unique<TServeurEssai>(std::move(options), FAttente);
+    // As the program does.
+    FServeur->CreerInterlocuteur();
+    if (FServeur->Demarrer(erreur) != 0) return {};
+    return FServeur->LignePret() + u'\n';
+  }
+  bool Arreter() override {
+    if (FServeur) FServeur->Arreter();
+    FServeur.reset();
+    return true;
+  }
+
+ private:
+  QStringList FArguments;
+  IAttente* FAttente;
+  std::unique_ptr<TServeurEssai> FServeur;
+};
+
+class ServeurProgramme : public ServeurScenario {
+ public:
+  explicit ServeurProgramme(const QStringList& arguments) : FArguments(arguments) {}
+  ~ServeurProgramme() override {
+    if (FProgramme.state() != QProcess::NotRunning) {
+      FProgramme.kill();
+      FProgramme.waitForFinished(5000);
+    }
+  }
+  QString Pret(QString& erreur) override {
+    FProgramme.start(QString::fromUtf8(OV_SERVEUR_ESSAI), FArguments);
+    if (!FProgramme.waitForStarted(10000)) {
+      erreur = FProgramme.errorString();
+      return {};
+    }
+    QByteArray ligne;
+    for (int i = 0; i < 100 && !ligne.endsWith('\n') && FProgramme.state() != QProcess::NotRunning; ++i) {
+      if (!FProgramme.canReadLine()) FProgramme.waitForReadyRead(100);
+      if (FProgramme.canReadLine()) ligne = FProgramme.readLine();
+    }
+    if (ligne.isEmpty()) erreur = QString::fromLocal8Bit(FProgramme.readAllStandardError());
+    return QString::fromUtf8(ligne);
+  }
+  // The way a user stops it: its standard input closed.
+  bool Arreter() override {
+    FProgramme.closeWriteChannel();
+    return FProgramme.waitForFinished(10000) && FProgramme.exitStatus() == QProcess::NormalExit &&
+           FProgramme.exitCode() == 0;
+  }
+
+ private:
+  QStringList FArguments;
+  QProcess FProgramme;
+};
+
+class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParamInterface<std::tuple<Mode, Ligne>> {
+ protected:
+  void SetUp() override { DeclarerMetaInfosServeurEssai(); }
+  void TearDown() override {
+    if (!serveur) return;
+    EXPECT_TRUE(serveur->Arreter());
+    serveur.reset();
+    EXPECT_FALSE(!essai.socket.isEmpty() && QFile::exists(essai.socket)) << essai.socket.toStdString();
+    EXPECT_TRUE(QDir(racines.Racine() + u"/tmp"_qs).entryList({u"serveur_essai-*"_qs}, QDir::Dirs).isEmpty());
+  }
+
+  // Starts the server of the row in the mode and reads its ready line.
+  void Demarrer() {
+    const auto& [mode, ligne] = GetParam();
+    QStringList arguments;
+    for (const char* a : ligne.arguments) arguments << QString::fromUtf8(a);
+    if (ligne.scenario) {
+      const QString chemin = racines.Racine() + u"/scenario.json"_qs;
+      QFile f(chemin);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(ligne.scenario);
+      arguments << u"--scenario"_qs << chemin;
+    }
+    essai.journal = racines.Racine() + u"/journal.jsonl"_qs;
+    arguments << u"--journal"_qs << essai.journal;
+    essai.attente = attente.get();
+    TOptionsServeurEssai options;
+    QString erreur;
+    ASSERT_TRUE(AnalyserArgumentsServeurEssai(arguments, options, erreur)) << erreur.toStdString();
+    essai.protocole = options.protocole;
+    if (mode == Mode::EnProcessus)
+      serveur = std::make_unique<ServeurEnProcessus>(arguments, attente.get());
+    else
+      serveur = std::make_unique<ServeurProgramme>(arguments);
+    const QString pret = serveur->Pret(erreur);
+    const QRegularExpressionMatch m = QRegularExpression(u"^PRET socket=(\\S+)( port=(\\d+))?\\n$"_qs).match(pret);
+    ASSERT_TRUE(m.hasMatch()) << pret.toStdString() << erreur.toStdString();
+    essai.socket = m.captured(1);
+    if (m.hasCaptured(3)) essai.tcp = u"127.0.0.1:"_qs + m.captured(3);
+  }
+
+  TRacinesTemporaires racines;
+  std::unique_ptr<ServeurScenario> serveur;
+  Essai essai;
+};
+
+TEST_P(ScenariosServeurEssaiTest, TheClientSeesTheOutcomeOfTheRow) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  const Ligne& ligne = std::get<1>(GetParam());
+  std::string constat;
+  try {
+    constat = ligne.action(essai);
+  } catch (const Exception& e) {
+    constat = "raised: " + e.Message().toStdString();
+  }
+  EXPECT_EQ(constat, ligne.attendu) << "received: " << essai.Genres().join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScenariosServeurEssaiTest,
+                         testing::Combine(testing::Values(Mode::EnProcessus, Mode::Programme),
+                                          testing::ValuesIn(kLignes)),
+                         [](const testing::TestParamInfo<std::tuple<Mode, Ligne>>& info) {
+                           return std::string(std::get<0>(info.param) == Mode::EnProcessus ? "InProcess_"
+                                                                                           : "Program_") +
+                                  std::get<1>(info.param).nom;
+                         });
+
+}  // namespace
+}  // namespace orvane::test
