@@ -55,7 +55,7 @@ void VerifierPage(TModeleJournalEvenements* modele) {
       modele->Document() && modele->Document().selectNodes(u"/ROOT/EVENTS/EVENT"_qs, evenements) ? evenements.length() : 0;
   Verifier(modele->NombreLignes() == attendus);
   for (int32_t r = 0; r < modele->NombreLignes(); ++r) {
-    for (const TInfoColonneListeEvenements& c : ColonnesListeEvenements()) {
+    for (const TDescriptionColonneListeEvenements& c : ColonnesListeEvenements()) {
       (void)modele->TexteCellule(c.Colonne, r);
       (void)modele->ImageCellule(c.Colonne, r);
       const TypeHintCellule hint = modele->HintCellule(c.Colonne, r);

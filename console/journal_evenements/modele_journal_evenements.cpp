@@ -67,8 +67,8 @@ QString TexteDerniereCategorie(const TNoeudDom& element) {
 
 }  // namespace
 
-const std::array<TInfoColonneListeEvenements, 4>& ColonnesListeEvenements() {
-  static const std::array<TInfoColonneListeEvenements, 4> colonnes = {{
+const std::array<TDescriptionColonneListeEvenements, 4>& ColonnesListeEvenements() {
+  static const std::array<TDescriptionColonneListeEvenements, 4> colonnes = {{
       {colDate, u"Date", &FrameJournalEvenements_RS_Date, 120, true},
       {colNiveau, u"Niveau", &FrameJournalEvenements_RS_Niveau, 30, true},
       {colCategorie, u"Categorie", &FrameJournalEvenements_RS_Categorie, 60, true},
@@ -142,8 +142,8 @@ void TModeleJournalEvenements::ChargerPage() {
   if (!FSource) return;
 
   IPtr<IProgression> progression;
-  IPtr<IFabriqueProgression> fabrique;
-  if (TSingletonDictionnaireExtensions::TryGetExtension(fabrique)) {
+  IPtr<IFabriqueProgression> fabrique = FFabriqueProgression;
+  if (fabrique || TSingletonDictionnaireExtensions::TryGetExtension(fabrique)) {
     progression = fabrique->CreerProgression(OvPOInfinie, QString());
     progression->Afficher();
   }

@@ -19,6 +19,7 @@
 #include "console/journal_evenements/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
+#include "foundation/systeme/progression.h"
 #include "foundation/values/date_time.h"
 #include "platform/dom_xml.h"
 
@@ -57,8 +58,8 @@ inline constexpr int32_t kLargeurHintHTML = 700;
 
 enum TypeColListeEvenements : uint8_t { colDate, colNiveau, colCategorie, colMessage };
 
-// One column of the event list.
-struct TInfoColonneListeEvenements {
+// What the event list shows in one column.
+struct TDescriptionColonneListeEvenements {
   TypeColListeEvenements Colonne;
   const char16_t* Nom;
   const TexteRessource* Titre;  // shown in bold
@@ -67,7 +68,7 @@ struct TInfoColonneListeEvenements {
 };
 
 // The four columns, in display order.
-const std::array<TInfoColonneListeEvenements, 4>& ColonnesListeEvenements();
+const std::array<TDescriptionColonneListeEvenements, 4>& ColonnesListeEvenements();
 
 // The hint of a cell: plain text, or HTML to lay out at a width.
 struct TypeHintCellule {
@@ -139,6 +140,9 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
 
   // Called at the end of each reload (the widgets show the new page).
   void SetSurChangement(std::function<void()> ASurChangement) { FSurChangement = std::move(ASurChangement); }
+  // The factory of the progress shown while a page loads; the registered
+  // IFabriqueProgression when none is given, no progress without either.
+  void SetFabriqueProgression(IFabriqueProgression* AFabrique) { FFabriqueProgression = AFabrique; }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -159,6 +163,7 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
   std::vector<int32_t> FDebutsPages{0};
   int32_t FPageCourante = 0;
   std::function<void()> FSurChangement;
+  IPtr<IFabriqueProgression> FFabriqueProgression;
 };
 
 }  // namespace orvane

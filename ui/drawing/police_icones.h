@@ -13,5 +13,8 @@ inline constexpr char16_t kRessourcePoliceIcones[] = u":/OrvaFont";
 // Adds the icon font to the process's fonts; false, doing nothing, when the
 // resource is missing or is not a font.
 bool ChargerPoliceIcones();
+// True once the icon font is among the fonts of the process (without it a
+// glyph would show as a plain character).
+bool PoliceIconesDisponible();
 
 }  // namespace orvane

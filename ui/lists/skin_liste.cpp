@@ -1,8 +1,18 @@
 #include "ui/lists/skin_liste.h"
 
+#include "ui/html/visionneuse_html.h"
+
 #include <QAbstractTableModel>
+#include <QFrame>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -30,6 +40,8 @@ class TOvSkinListe::TModele : public QAbstractTableModel {
         police.setItalic(true);
         return police;
       }
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter | (c.Centree ? Qt::AlignHCenter : Qt::AlignLeft));
       default:
         return {};
     }
@@ -55,6 +67,37 @@ class TOvSkinListe::TModele : public QAbstractTableModel {
   TOvSkinListe* FListe;
 };
 
+// Draws the picture of a cell that has one, centred both ways, over the
+// cell's background; other cells as usual.
+class TOvSkinListe::TDelegue : public QStyledItemDelegate {
+ public:
+  explicit TDelegue(TOvSkinListe* liste) : QStyledItemDelegate(liste), FListe(liste) {}
+
+  void paint(QPainter* peintre, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QIcon image = FListe->Colonne(index.column())->Image(index.row());
+    if (image.isNull()) {
+      QStyledItemDelegate::paint(peintre, option, index);
+      return;
+    }
+    QStyleOptionViewItem fond = option;
+    initStyleOption(&fond, index);
+    fond.text.clear();
+    fond.icon = QIcon();
+    fond.features &= ~QStyleOptionViewItem::HasDecoration;
+    const QStyle* style = option.widget ? option.widget->style() : FListe->style();
+    style->drawControl(QStyle::CE_ItemViewItem, &fond, peintre, option.widget);
+    const int taille = FListe->iconSize().isValid() ? FListe->iconSize().height()
+                                                    : style->pixelMetric(QStyle::PM_SmallIconSize, &option, option.widget);
+    const int cote = std::min({option.rect.width(), option.rect.height(), taille});
+    const QRect cible(option.rect.center() - QPoint(cote / 2, cote / 2), QSize(cote, cote));
+    image.paint(peintre, cible, Qt::AlignCenter,
+                option.state.testFlag(QStyle::State_Selected) ? QIcon::Selected : QIcon::Normal);
+  }
+
+ private:
+  TOvSkinListe* FListe;
+};
+
 TOvInfoColonneClientGraphique::TOvInfoColonneClientGraphique(TOvSkinListe* liste, const QString& nom,
                                                              const QString& titre, int32_t largeur)
     : FListe(liste), FNom(nom), FTitre(titre), FLargeur(largeur) {
@@ -65,6 +108,7 @@ TypeCelluleListe TOvInfoColonneClientGraphique::Cellule(int32_t /*ligne*/) { ret
 
 TOvSkinListe::TOvSkinListe(QWidget* parent) : QTableView(parent), FModele(new TModele(this)) {
   setModel(FModele);
+  setItemDelegate(new TDelegue(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -81,16 +125,104 @@ TOvSkinListe::~TOvSkinListe() = default;
 
 void TOvSkinListe::AjouterColonne(TOvInfoColonneClientGraphique* colonne) {
   FColonnes.emplace_back(colonne);
+  FColonnesCachees.push_back(false);
   FModele->Recharger();
-  setColumnWidth(NombreColonnes() - 1, colonne->Largeur());
+  AppliquerColonnes();
 }
 
 void TOvSkinListe::SetNombreLignes(int32_t nombre) {
+  FermerHintHTML();
   FNombreLignes = std::max(0, nombre);
   FModele->Recharger();
-  for (int32_t i = 0; i < NombreColonnes(); ++i) setColumnWidth(i, Colonne(i)->Largeur());
+  AppliquerColonnes();
   AppliquerFusions();
   if (SurSelection) SurSelection();
+}
+
+void TOvSkinListe::AppliquerColonnes() {
+  for (int32_t i = 0; i < NombreColonnes(); ++i) {
+    setColumnWidth(i, Colonne(i)->Largeur());
+    setColumnHidden(i, FColonnesCachees[static_cast<size_t>(i)]);
+  }
+}
+
+void TOvSkinListe::SetColonneVisible(int32_t colonne, bool visible) {
+  if (colonne < 0 || colonne >= NombreColonnes()) return;
+  FColonnesCachees[static_cast<size_t>(colonne)] = !visible;
+  setColumnHidden(colonne, !visible);
+}
+
+int32_t TOvSkinListe::LargeurColonnesVisibles() const {
+  int32_t largeur = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  for (int32_t i = 0; i < NombreColonnes(); ++i)
+    if (ColonneVisible(i)) largeur += Colonne(i)->Largeur();
+  return largeur;
+}
+
+void TOvSkinListe::SetMessageZoneVide(const QString& message) {
+  if (message == FMessageZoneVide) return;
+  FMessageZoneVide = message;
+  viewport()->update();
+}
+
+void TOvSkinListe::FermerHintHTML() {
+  if (FHintHTML) FHintHTML->close();
+  FHintHTML = nullptr;
+}
+
+bool TOvSkinListe::AfficherHint(const QPoint& position) {
+  FermerHintHTML();
+  const QModelIndex index = indexAt(position);
+  const TypeHintCelluleListe hint =
+      index.isValid() ? Colonne(index.column())->Hint(index.row()) : TypeHintCelluleListe();
+  const int marges = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  const bool coupe = index.isValid() &&
+                     fontMetrics().horizontalAdvance(index.data().toString()) > visualRect(index).width() - marges;
+  if (hint.Texte.isEmpty() || (!hint.Toujours && !coupe)) {
+    QToolTip::hideText();
+    return false;
+  }
+  const QPoint global = viewport()->mapToGlobal(position) + QPoint(0, 20);
+  if (hint.LargeurHTML <= 0) {
+    // Escaped: a plain hint is never taken as rich text.
+    QToolTip::showText(global, Qt::convertFromPlainText(hint.Texte, Qt::WhiteSpaceNormal), viewport());
+    return true;
+  }
+  QToolTip::hideText();
+  auto* fenetre = new QFrame(this, Qt::ToolTip);
+  fenetre->setAttribute(Qt::WA_DeleteOnClose);
+  fenetre->setFrameShape(QFrame::Box);
+  auto* disposition = new QVBoxLayout(fenetre);
+  disposition->setContentsMargins(1, 1, 1, 1);
+  auto* vue = new TOvHTMLViewer(fenetre);
+  vue->SetEspacementLignes(lsTiny);
+  vue->SetTexteHTML(hint.Texte);
+  const QSizeF taille = vue->TailleDocument(hint.LargeurHTML);
+  const QScreen* ecran = screen();
+  const int hauteurMax = ecran ? ecran->availableGeometry().height() / 2 : 600;
+  vue->setFixedSize(hint.LargeurHTML, std::min(hauteurMax, static_cast<int>(taille.height()) + 2));
+  disposition->addWidget(vue);
+  fenetre->move(global);
+  fenetre->show();
+  FHintHTML = fenetre;
+  return true;
+}
+
+bool TOvSkinListe::viewportEvent(QEvent* evenement) {
+  if (evenement->type() == QEvent::ToolTip) {
+    AfficherHint(static_cast<QHelpEvent*>(evenement)->pos());
+    return true;
+  }
+  if (evenement->type() == QEvent::Leave) FermerHintHTML();
+  return QTableView::viewportEvent(evenement);
+}
+
+void TOvSkinListe::paintEvent(QPaintEvent* evenement) {
+  QTableView::paintEvent(evenement);
+  if (FMessageZoneVide.isEmpty()) return;
+  QPainter peintre(viewport());
+  peintre.setPen(palette().color(QPalette::PlaceholderText));
+  peintre.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextWordWrap, FMessageZoneVide);
 }
 
 void TOvSkinListe::AppliquerFusions() {

@@ -1,7 +1,10 @@
 // The list control: rows numbered from 0 whose cells each column describes
 // or draws, a title per column, one selected row, and the edit action
 // (double click or Enter) handed to the column of the cell. The form owns
-// the data: it sets the row count and answers the columns' calls.
+// the data: it sets the row count and answers the columns' calls. A cell may
+// show a picture (centred both ways) and a hint (a tool tip, or an HTML
+// document in a viewer that loads nothing); columns can be hidden; a message
+// can stand in the empty area.
 //
 //   class TColonne : public TOvInfoColonneClientGraphique {
 //     TypeCelluleListe Cellule(int32_t ligne) override { return {textes[ligne]}; }
@@ -15,6 +18,8 @@
 
 #include "ui/lists/cellule_liste.h"
 
+#include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QTableView>
 
@@ -37,6 +42,10 @@ class TOvInfoColonneClientGraphique {
 
   // The cell of the row; empty here.
   virtual TypeCelluleListe Cellule(int32_t ligne);
+  // The picture of the row's cell, drawn centred both ways; none here.
+  virtual QIcon Image(int32_t /*ligne*/) { return QIcon(); }
+  // The hint of the row's cell; none here.
+  virtual TypeHintCelluleListe Hint(int32_t /*ligne*/) { return {}; }
   // The edit action on the row's cell; nothing here.
   virtual void ActionEdition(int32_t /*ligne*/) {}
 
@@ -70,21 +79,46 @@ class TOvSkinListe : public QTableView {
   // Runs the edit action of the column on the row.
   void ActionEdition(int32_t ligne, int32_t colonne);
 
+  // Hides or shows a column; kept when the rows are taken again.
+  void SetColonneVisible(int32_t colonne, bool visible);
+  bool ColonneVisible(int32_t colonne) const { return !isColumnHidden(colonne); }
+  // The width that the shown columns, the frame and the scroll bar need.
+  int32_t LargeurColonnesVisibles() const;
+
+  // The message drawn in the middle of the rows' area; none when empty.
+  void SetMessageZoneVide(const QString& message);
+  const QString& MessageZoneVide() const { return FMessageZoneVide; }
+
+  // Shows the hint of the cell at that point of the viewport: a tool tip,
+  // or the window of an HTML hint; false when the cell has none to show
+  // (no hint, or a text that is not cut and a hint not always shown).
+  bool AfficherHint(const QPoint& position);
+  // The window of the HTML hint while shown; null otherwise.
+  QWidget* FenetreHintHTML() const { return FHintHTML; }
+  void FermerHintHTML();
+
   // Called when the selection changes.
   std::function<void()> SurSelection;
 
  protected:
   void keyPressEvent(QKeyEvent* evenement) override;
+  bool viewportEvent(QEvent* evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
 
  private:
   friend class TOvInfoColonneClientGraphique;
   class TModele;
+  class TDelegue;
   void AjouterColonne(TOvInfoColonneClientGraphique* colonne);
   void AppliquerFusions();
+  void AppliquerColonnes();
 
   std::vector<std::unique_ptr<TOvInfoColonneClientGraphique>> FColonnes;
   TModele* FModele;
   int32_t FNombreLignes = 0;
+  std::vector<bool> FColonnesCachees;
+  QString FMessageZoneVide;
+  QPointer<QWidget> FHintHTML;
 };
 
 }  // namespace orvane

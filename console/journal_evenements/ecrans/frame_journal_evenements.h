@@ -1,8 +1,9 @@
 // The event journal viewer's widgets: a list of dated events (date, level,
 // category, message) read page by page from a journal source, with
 // "Rafraîchir", the page arrows and the support button. The frame shows
-// what TModeleJournalEvenements holds; hints of HTML messages are laid out
-// by an HTML view that loads nothing and follows no link.
+// what TModeleJournalEvenements holds in the list control, whose columns
+// take their cells, pictures and hints from the model; a wait form stands
+// while a page loads.
 //
 //   auto* frame = new TFrameJournalDesEvenements(parent);
 //   frame->Initialiser(source, {u"SECURITE"_qs}, {}, identite, nullptr, nullptr);
@@ -15,15 +16,12 @@
 #include "console/journal_evenements/modele_journal_evenements.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/information_application.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/forms/fiche_skin.h"
+#include "ui/lists/skin_liste.h"
 
-#include <QAbstractTableModel>
-#include <QDialog>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QTableView>
-#include <QToolButton>
-#include <QWidget>
 
 namespace orvane {
 
@@ -31,48 +29,37 @@ OV_TEXTE_RESSOURCE_UNITE(Fiche_JournalEvenements, RS_TitreFiche, "Journal des é
 OV_TEXTE_RESSOURCE_UNITE(Fiche_JournalEvenements, RS_Fermer, "Fermer");
 OV_TEXTE_RESSOURCE(SAucunEvenementAAfficher, "Aucun événement à afficher");
 
-class TOvHTMLViewer;
+// The icon-font glyphs of the page arrows.
+inline constexpr uint32_t kGlyphePrecedents = 59862;
+inline constexpr uint32_t kGlypheSuivants = 59861;
+// The picture of the support button.
+inline constexpr char16_t kImageEnvoyerJournalSav[] = u"EnvoyerJournalSav";
 
-// The rows and columns of the list over the model: display text, level
-// picture, alignment, bold titles, and the hint as tool-tip text.
-class TModeleTableJournalEvenements : public QAbstractTableModel {
+class TFrameJournalDesEvenements;
+
+// A column of the event list: the model's cell, picture and hint of its
+// column for each row.
+class TInfoColonneListeEvenements : public TOvInfoColonneClientGraphique {
  public:
-  TModeleTableJournalEvenements(TModeleJournalEvenements* AModele, QObject* parent);
+  TInfoColonneListeEvenements(TOvSkinListe* liste, TFrameJournalDesEvenements* AFrame,
+                              const TDescriptionColonneListeEvenements& AColonne);
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  TypeCelluleListe Cellule(int32_t ligne) override;
+  QIcon Image(int32_t ligne) override;
+  TypeHintCelluleListe Hint(int32_t ligne) override;
 
-  // The model changed: every row is read again.
-  void Recharger();
+  TypeColListeEvenements Colonne() const { return FColonne; }
 
  private:
-  TModeleJournalEvenements* FModele;
+  TFrameJournalDesEvenements* FFrame;
+  TypeColListeEvenements FColonne;
+  bool FCentre;
 };
 
-// The list: the model's rows, the empty-area message, and the hints.
-class TListeEvenementsJournal : public QTableView {
+class TFrameJournalDesEvenements : public TOvSkinFrame {
  public:
-  TListeEvenementsJournal(TModeleJournalEvenements* AModele, QWidget* parent);
-
-  // Shows the hint of the cell at that point of the viewport; false when it has none.
-  bool AfficherHint(const QPoint& APosition);
-  // The HTML hint window, while shown.
-  QWidget* FenetreHintHTML() const { return FHintHTML; }
-  void FermerHintHTML();
-
- protected:
-  bool viewportEvent(QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  TModeleJournalEvenements* FModele;
-  QPointer<QWidget> FHintHTML;
-};
-
-class TFrameJournalDesEvenements : public QWidget {
- public:
+  // Builds the buttons and the columns, and shows an empty list until a
+  // source is given.
   explicit TFrameJournalDesEvenements(QWidget* parent = nullptr);
   ~TFrameJournalDesEvenements() override;
 
@@ -86,19 +73,20 @@ class TFrameJournalDesEvenements : public QWidget {
   // The reload as the refresh service calls it.
   IActualisable* Actualisable() const { return FModele; }
   // The width that the shown columns need.
-  int LargeurColonnes() const;
+  int LargeurColonnes() const { return FListe->LargeurColonnesVisibles(); }
 
   TModeleJournalEvenements* Modele() const { return FModele; }
-  TListeEvenementsJournal* ListeEvenements() const { return FListe; }
+  TOvSkinListe* ListeEvenements() const { return FListe; }
   QWidget* PanelBoutons() const { return FPanelBoutons; }
+  QWidget* PanelNavigation() const { return FPanelNavigation; }
   QPushButton* BtnRafraichir() const { return FBtnRafraichir; }
-  QToolButton* BtnPrecedent() const { return FBtnPrecedent; }
-  QToolButton* BtnSuivant() const { return FBtnSuivant; }
-  QToolButton* BtnAssistance() const { return FBtnAssistance; }
+  TOvFlatBoutonImage* BtnPrecedent() const { return FBtnPrecedent; }
+  TOvFlatBoutonImage* BtnSuivant() const { return FBtnSuivant; }
+  TOvFlatBoutonImage* BtnAssistance() const { return FBtnAssistance; }
   QLabel* LibellePage() const { return FLibellePage; }
 
  private:
-  // Shows the model's page: rows, label, arrows, hidden column.
+  // Shows the model's page: rows, label, arrows, empty-area message.
   void Afficher();
   void EnvoyerAssistance();
 
@@ -107,34 +95,36 @@ class TFrameJournalDesEvenements : public QWidget {
   IPtr<IInformationApplication> FInformationApplication;
   IPtr<IInterface> FSessionsHttp;
   IPtr<IInterface> FAttente;
-  TModeleTableJournalEvenements* FTable;
-  TListeEvenementsJournal* FListe;
+  TOvSkinListe* FListe;
   QWidget* FPanelBoutons;
   QPushButton* FBtnRafraichir;
   QWidget* FPanelNavigation;
-  QToolButton* FBtnPrecedent;
+  TOvFlatBoutonImage* FBtnPrecedent;
   QLabel* FLibellePage;
-  QToolButton* FBtnSuivant;
-  QToolButton* FBtnAssistance;
+  TOvFlatBoutonImage* FBtnSuivant;
+  TOvFlatBoutonImage* FBtnAssistance;
 };
 
-// Shows the journal in a resizable modal dialog with that title; true.
+// Shows the journal in a resizable general dialog box with that title and
+// "Fermer", owned by the form that is to own dialogs; true.
 bool AfficherJournalEvenements(const QString& ATitre, ISourceJournalEvenements* ASource, const QStringList& ACategories,
                                const TypeTableauChampsDescripteur& ADescripteur,
                                IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
                                IInterface* AAttente);
 
-// The modal window "Journal des événements": the frame and "Fermer".
-class TFicheModaleJournalEvenements : public QDialog {
+// The modal window "Journal des événements": the frame and "Fermer" (modal
+// result OK); resizable, at least 600 by 230, centred on the main form.
+class TFicheModaleJournalEvenements : public TOvSkinForm {
  public:
-  explicit TFicheModaleJournalEvenements(QWidget* parent = nullptr);
+  // Owned by the form that is to own dialogs when no owner is given.
+  explicit TFicheModaleJournalEvenements(QWidget* proprietaire = nullptr);
 
   // Initialises the frame, takes the width that the columns need and shows
-  // the window modally; its result (QDialog::Accepted for "Fermer").
-  int AfficherJournal(ISourceJournalEvenements* ASource, const QStringList& ACategories,
-                      const TypeTableauChampsDescripteur& ADescripteur,
-                      IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
-                      IInterface* AAttente);
+  // the window modally; its modal result (kResultatOk for "Fermer").
+  int32_t AfficherJournal(ISourceJournalEvenements* ASource, const QStringList& ACategories,
+                          const TypeTableauChampsDescripteur& ADescripteur,
+                          IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
+                          IInterface* AAttente);
 
   TFrameJournalDesEvenements* Frame() const { return FFrame; }
   QPushButton* BtnFermer() const { return FBtnFermer; }

@@ -135,32 +135,43 @@ TEST(ModeleJournalEvenements, Extraction) {
 }
 
 // A progress indication stands for the time of the load, when the dialog
-// layer offers one.
+// layer offers one; the factory given to the model comes before the
+// registered one.
 TEST(ModeleJournalEvenements, ProgressionPendantLeChargement) {
-  auto* fenetres = Creer<TFabriqueProgressionAsyncSansFenetre>();
-  IPtr<IFabriqueProgressionAsync> gardeFenetres(fenetres);
+  auto* enregistree = Creer<TFabriqueProgressionAsyncSansFenetre>();
+  IPtr<IFabriqueProgressionAsync> gardeEnregistree(enregistree);
+  auto* donnee = Creer<TFabriqueProgressionAsyncSansFenetre>();
+  IPtr<IFabriqueProgressionAsync> gardeDonnee(donnee);
   TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueProgression::IID},
-                                                      CreerFabriqueProgression(fenetres));
+                                                      CreerFabriqueProgression(enregistree));
   struct TSourceObservee : TSourceEssai {
     TDocumentDom JournalEvenements(const QStringList& c, int32_t n) override {
-      pendant.push_back(fenetres->NombreProgressions());
+      pendant.emplace_back(enregistree->NombreProgressions(), donnee->NombreProgressions());
       return TSourceEssai::JournalEvenements(c, n);
     }
-    TFabriqueProgressionAsyncSansFenetre* fenetres = nullptr;
-    std::vector<size_t> pendant;
+    TFabriqueProgressionAsyncSansFenetre* enregistree = nullptr;
+    TFabriqueProgressionAsyncSansFenetre* donnee = nullptr;
+    std::vector<std::pair<size_t, size_t>> pendant;
   };
-  auto* source = Creer<TSourceObservee>();
-  IPtr<ISourceJournalEvenements> gardeSource(source);
-  source->fenetres = fenetres;
-  source->journaux = {{2, true}, {3, false}};
-  {
-    ModeleEssai m;
-    m.modele->Initialiser(source, {}, {});
-    EXPECT_EQ(m.modele->NombreLignes(), 5);
+  using Comptes = std::vector<std::pair<size_t, size_t>>;
+  for (const bool avecDonnee : {false, true}) {
+    SCOPED_TRACE(avecDonnee);
+    auto* source = Creer<TSourceObservee>();
+    IPtr<ISourceJournalEvenements> gardeSource(source);
+    source->enregistree = enregistree;
+    source->donnee = donnee;
+    source->journaux = {{2, true}, {3, false}};
+    {
+      ModeleEssai m;
+      if (avecDonnee) m.modele->SetFabriqueProgression(CreerFabriqueProgression(donnee).get());
+      m.modele->Initialiser(source, {}, {});
+      EXPECT_EQ(m.modele->NombreLignes(), 5);
+    }
+    EXPECT_EQ(source->pendant, avecDonnee ? (Comptes{{0, 1}, {0, 1}}) : (Comptes{{1, 0}, {1, 0}}));
+    EXPECT_EQ(enregistree->NombreProgressions(), 0u);
+    EXPECT_EQ(donnee->NombreProgressions(), 0u);
   }
   TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueProgression::IID);
-  EXPECT_EQ(source->pendant, (std::vector<size_t>{1, 1}));
-  EXPECT_EQ(fenetres->NombreProgressions(), 0u);
 }
 
 TEST(ModeleJournalEvenements, ColonneCategorieCacheeAvecUneCategorie) {

@@ -1,8 +1,12 @@
 #include "ui/lists/skin_liste.h"
 
+#include "ui/html/visionneuse_html.h"
+
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,111 @@ TEST(SkinListe, CellulesTitresSelectionEtEdition) {
   EXPECT_EQ(liste.LigneSelectionnee(), -1);
   liste.ActionEdition(5, 0);
   EXPECT_EQ(editions.size(), 1u) << "hors des lignes : rien";
+}
+
+// A column of fixed cells, pictures and hints per row.
+class TColonneRiche : public TOvInfoColonneClientGraphique {
+ public:
+  TColonneRiche(TOvSkinListe* liste, const QString& nom, int32_t largeur)
+      : TOvInfoColonneClientGraphique(liste, nom, nom, largeur) {}
+  TypeCelluleListe Cellule(int32_t ligne) override { return cellules[static_cast<size_t>(ligne)]; }
+  QIcon Image(int32_t ligne) override { return images.empty() ? QIcon() : images[static_cast<size_t>(ligne)]; }
+  TypeHintCelluleListe Hint(int32_t ligne) override { return hints[static_cast<size_t>(ligne)]; }
+  std::vector<TypeCelluleListe> cellules;
+  std::vector<QIcon> images;
+  std::vector<TypeHintCelluleListe> hints;
+};
+
+QIcon Carre(Qt::GlobalColor couleur) {
+  QPixmap p(16, 16);
+  p.fill(couleur);
+  return QIcon(p);
+}
+
+// Alignment, a picture centred both ways, a hidden column kept across a
+// reload, the width of the shown columns, and the empty-area message.
+TEST(SkinListe, AlignementImageColonneCacheeEtZoneVide) {
+  TOvSkinListe liste;
+  liste.resize(500, 200);
+  auto* texte = new TColonneRiche(&liste, u"Texte"_qs, 100);
+  auto* image = new TColonneRiche(&liste, u"Image"_qs, 60);
+  auto* autre = new TColonneRiche(&liste, u"Autre"_qs, 80);
+  texte->cellules = {{u"centre"_qs, -1, false, false, true}, {u"gauche"_qs}};
+  image->cellules = {{}, {}};
+  image->images = {Carre(Qt::red), QIcon()};
+  autre->cellules = {{u"x"_qs}, {u"y"_qs}};
+  liste.SetNombreLignes(2);
+  liste.show();
+  QAbstractItemModel* m = liste.model();
+  EXPECT_EQ(m->data(m->index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignHCenter | Qt::AlignVCenter);
+  EXPECT_EQ(m->data(m->index(1, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignLeft | Qt::AlignVCenter);
+
+  const QImage rendu = liste.viewport()->grab().toImage();
+  const QRect cellule = liste.visualRect(m->index(0, 1));
+  EXPECT_EQ(rendu.pixelColor(cellule.center()), QColor(Qt::red));
+  EXPECT_NE(rendu.pixelColor(cellule.left() + 2, cellule.center().y()), QColor(Qt::red)) << "centred, not at the left";
+
+  const int32_t toutes = liste.LargeurColonnesVisibles();
+  liste.SetColonneVisible(1, false);
+  EXPECT_FALSE(liste.ColonneVisible(1));
+  EXPECT_EQ(liste.LargeurColonnesVisibles(), toutes - 60);
+  liste.SetNombreLignes(2);
+  EXPECT_FALSE(liste.ColonneVisible(1)) << "kept across a reload";
+  EXPECT_EQ(liste.columnWidth(0), 100);
+  liste.SetColonneVisible(1, true);
+  EXPECT_TRUE(liste.ColonneVisible(1));
+  liste.SetColonneVisible(7, false);  // outside the columns: nothing
+
+  liste.SetNombreLignes(0);
+  liste.SetMessageZoneVide(u"Rien"_qs);
+  EXPECT_EQ(liste.MessageZoneVide(), u"Rien"_qs);
+  const QImage vide = liste.viewport()->grab().toImage();
+  liste.SetMessageZoneVide(QString());
+  EXPECT_NE(vide, liste.viewport()->grab().toImage()) << "the message is drawn";
+}
+
+// A plain hint shows when the text is cut or when always asked; an HTML hint
+// opens a viewer of its width that loads nothing.
+TEST(SkinListe, Hints) {
+  TOvSkinListe liste;
+  liste.resize(600, 200);
+  auto* a = new TColonneRiche(&liste, u"A"_qs, 60);
+  auto* b = new TColonneRiche(&liste, u"B"_qs, 300);
+  a->cellules = {{u"court"_qs}, {u"un texte bien trop long pour la colonne"_qs}, {u"x"_qs}, {u"y"_qs}};
+  a->hints = {{u"court"_qs}, {u"un texte bien trop long pour la colonne"_qs}, {u"toujours"_qs, 0, true}, {}};
+  b->cellules = {{u"html"_qs}, {}, {}, {}};
+  b->hints = {{u"<!DOCTYPE HTML><html><body><b>gras</b><img src=\"file:///etc/passwd\"></body></html>"_qs, 700, true},
+              {}, {}, {}};
+  liste.SetNombreLignes(4);
+  liste.show();
+  QAbstractItemModel* m = liste.model();
+  const auto centre = [&](int l, int c) { return liste.visualRect(m->index(l, c)).center(); };
+
+  struct Cas {
+    const char* nom;
+    int ligne;
+    bool montre;
+  };
+  for (const Cas& c : {Cas{"pas coupé", 0, false}, Cas{"coupé", 1, true}, Cas{"toujours", 2, true}, Cas{"aucun", 3, false}}) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(liste.AfficherHint(centre(c.ligne, 0)), c.montre);
+    EXPECT_FALSE(liste.FenetreHintHTML());
+  }
+  EXPECT_FALSE(liste.AfficherHint(QPoint(590, 190))) << "outside the rows";
+
+  ASSERT_TRUE(liste.AfficherHint(centre(0, 1)));
+  QWidget* fenetre = liste.FenetreHintHTML();
+  ASSERT_TRUE(fenetre);
+  auto* vue = fenetre->findChild<TOvHTMLViewer*>();
+  ASSERT_TRUE(vue);
+  EXPECT_EQ(vue->width(), 700);
+  EXPECT_EQ(vue->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed(), u"gras"_qs);
+  // Another hint closes it; so does a reload.
+  EXPECT_TRUE(liste.AfficherHint(centre(2, 0)));
+  EXPECT_FALSE(liste.FenetreHintHTML());
+  ASSERT_TRUE(liste.AfficherHint(centre(0, 1)));
+  liste.SetNombreLignes(4);
+  EXPECT_FALSE(liste.FenetreHintHTML());
 }
 
 }  // namespace

@@ -4,11 +4,18 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/journal_evenements_essai.h"
+#include "ui/forms/boites_dialogue.h"
+#include "ui/forms/fabrique_mere_patience.h"
+#include "ui/forms/fiche_parente_pour_dialogue.h"
 #include "ui/html/visionneuse_html.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+
+#include <functional>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -42,7 +49,18 @@ TEST(FrameJournalDesEvenements, SansSource) {
   EXPECT_EQ(frame.BtnAssistance()->toolTip(), u"Envoyer le journal d'évènements à l'assistance d'ORVANE"_qs);
   EXPECT_EQ(Titres(frame), (QStringList{u"Date"_qs, u"Niv."_qs, u"Catégorie"_qs, u"Message"_qs}));
   EXPECT_TRUE(frame.ListeEvenements()->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
-  EXPECT_TRUE(frame.Modele()->MessageZoneVide());
+  EXPECT_EQ(frame.ListeEvenements()->MessageZoneVide(), u"Aucun événement à afficher"_qs);
+  // Without the icon font the page arrows are plain arrows.
+  EXPECT_EQ(frame.BtnPrecedent()->Glyph(), 0u);
+  EXPECT_EQ(frame.BtnPrecedent()->arrowType(), Qt::LeftArrow);
+  EXPECT_EQ(frame.BtnSuivant()->arrowType(), Qt::RightArrow);
+  EXPECT_EQ(frame.BtnAssistance()->ResourceName(), u"EnvoyerJournalSav"_qs);
+  const QStringList noms = {u"Date"_qs, u"Niveau"_qs, u"Categorie"_qs, u"Message"_qs};
+  const std::vector<int32_t> largeurs = {120, 30, 60, 500};
+  for (int32_t c = 0; c < 4; ++c) {
+    EXPECT_EQ(frame.ListeEvenements()->Colonne(c)->Nom(), noms[c]);
+    EXPECT_EQ(frame.ListeEvenements()->Colonne(c)->Largeur(), largeurs[static_cast<size_t>(c)]);
+  }
 }
 
 // The arrows and "Rafraîchir" move between pages; one category hides its column.
@@ -57,8 +75,14 @@ TEST(FrameJournalDesEvenements, Navigation) {
   EXPECT_EQ(table->rowCount(), 300);
   EXPECT_EQ(table->data(table->index(0, colMessage)).toString(), u"0.299"_qs);
   EXPECT_EQ(table->data(table->index(0, colDate)).toString(), u"05/03/2024 08:05:00"_qs);
-  EXPECT_FALSE(table->data(table->index(0, colNiveau), Qt::DecorationRole).isNull());
-  EXPECT_EQ(table->data(table->index(0, colNiveau), Qt::ToolTipRole).toString(), u"Information"_qs);
+  EXPECT_EQ(table->data(table->index(0, colDate), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+            Qt::AlignHCenter | Qt::AlignVCenter);
+  EXPECT_EQ(table->data(table->index(0, colMessage), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+            Qt::AlignLeft | Qt::AlignVCenter);
+  EXPECT_FALSE(frame.ListeEvenements()->Colonne(colNiveau)->Image(0).isNull());
+  EXPECT_TRUE(frame.ListeEvenements()->Colonne(colMessage)->Image(0).isNull());
+  EXPECT_EQ(frame.ListeEvenements()->Colonne(colNiveau)->Hint(0).Texte, u"Information"_qs);
+  EXPECT_TRUE(frame.ListeEvenements()->MessageZoneVide().isEmpty());
   EXPECT_EQ(frame.LibellePage()->text(), u"1"_qs);
   EXPECT_FALSE(frame.BtnPrecedent()->isEnabled());
   ASSERT_TRUE(frame.BtnSuivant()->isEnabled());
@@ -80,8 +104,8 @@ TEST(FrameJournalDesEvenements, Navigation) {
   EXPECT_FALSE(frame.BtnSuivant()->isEnabled());
 
   // The navigation stays at the centre of its panel.
-  const QWidget* navigation = frame.PanelBoutons()->findChild<QWidget*>(u"PanelNavigation"_qs);
-  ASSERT_TRUE(navigation);
+  const QWidget* navigation = frame.PanelNavigation();
+  ASSERT_EQ(navigation, frame.PanelBoutons()->findChild<QWidget*>(u"PanelNavigation"_qs));
   EXPECT_LE(std::abs(navigation->geometry().center().x() - frame.PanelBoutons()->width() / 2), 1);
 }
 
@@ -91,10 +115,38 @@ TEST(FrameJournalDesEvenements, SourceQuiLeve) {
   TFrameJournalDesEvenements frame;
   frame.Initialiser(s.source, {u"A"_qs, u"B"_qs}, {}, nullptr, nullptr, nullptr);
   EXPECT_EQ(frame.ListeEvenements()->model()->rowCount(), 0);
-  EXPECT_TRUE(frame.Modele()->MessageZoneVide());
+  EXPECT_EQ(frame.ListeEvenements()->MessageZoneVide(), u"Aucun événement à afficher"_qs);
   EXPECT_FALSE(frame.BtnPrecedent()->isEnabled());
   EXPECT_FALSE(frame.BtnSuivant()->isEnabled());
   EXPECT_FALSE(frame.ListeEvenements()->isColumnHidden(colCategorie));
+}
+
+// A wait form stands while a page loads, and goes with the load.
+TEST(FrameJournalDesEvenements, AttentePendantLeChargement) {
+  const auto fichesPatience = [] {
+    int visibles = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (dynamic_cast<TFichePatience*>(w) && w->isVisible()) ++visibles;
+    return visibles;
+  };
+  struct TSourceObservee : test::TSourceEssai {
+    TDocumentDom JournalEvenements(const QStringList& c, int32_t n) override {
+      pendant.push_back(compter());
+      return TSourceEssai::JournalEvenements(c, n);
+    }
+    std::function<int()> compter;
+    std::vector<int> pendant;
+  };
+  auto* source = Creer<TSourceObservee>();
+  IPtr<ISourceJournalEvenements> garde(source);
+  source->compter = fichesPatience;
+  source->journaux = {{2, true}, {3, false}};
+  TFrameJournalDesEvenements frame;
+  frame.Initialiser(source, {}, {}, nullptr, nullptr, nullptr);
+  EXPECT_EQ(frame.ListeEvenements()->model()->rowCount(), 5);
+  EXPECT_EQ(source->pendant, (std::vector<int>{1, 1}));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fichesPatience(), 0);
 }
 
 // An HTML message gets its hint laid out 700 pixels wide; a plain one a tool tip.
@@ -109,7 +161,7 @@ TEST(FrameJournalDesEvenements, Hints) {
   frame.resize(800, 400);
   frame.show();
   frame.Initialiser(source, {}, {{1, QString(), QString(), 0}}, nullptr, nullptr, nullptr);
-  TListeEvenementsJournal* liste = frame.ListeEvenements();
+  TOvSkinListe* liste = frame.ListeEvenements();
   QAbstractItemModel* table = liste->model();
   ASSERT_EQ(table->rowCount(), 2);
 
@@ -181,25 +233,41 @@ TEST(FicheModaleJournalEvenements, FermerEtLargeurDesColonnes) {
     EXPECT_EQ(d, &fiche);
     fiche.BtnFermer()->click();
   });
-  EXPECT_EQ(fiche.AfficherJournal(s.source, {}, {}, nullptr, nullptr, nullptr), QDialog::Accepted);
+  EXPECT_EQ(fiche.AfficherJournal(s.source, {}, {}, nullptr, nullptr, nullptr), kResultatOk);
   EXPECT_TRUE(pilote.Execute());
   EXPECT_EQ(lignes, 5);
   EXPECT_GE(fiche.width(), fiche.Frame()->LargeurColonnes());
 }
 
+// A general box with the title and "Fermer", owned by the form that is to own
+// dialogs.
 TEST(AfficherJournalEvenements, DialogueTitre) {
   SourceEssai s({{2, false}});
+  QWidget principale;
+  principale.show();
+  DefinirFichePrincipale(&principale);
   QString titre;
+  QString fermer;
   int lignes = -1;
+  QWidget* proprietaire = nullptr;
   test::TPiloteDialogue pilote([&](QDialog* d) {
     titre = d->windowTitle();
-    if (auto* frame = d->findChild<TFrameJournalDesEvenements*>()) lignes = frame->ListeEvenements()->model()->rowCount();
-    d->reject();
+    proprietaire = d->parentWidget();
+    auto* boite = dynamic_cast<TOvBoiteDeDialogueGenerale*>(d);
+    ASSERT_TRUE(boite);
+    if (auto* frame = dynamic_cast<TFrameJournalDesEvenements*>(boite->Contenu()))
+      lignes = frame->ListeEvenements()->model()->rowCount();
+    ASSERT_TRUE(boite->Bouton(kBoutonFermer));
+    fermer = boite->Bouton(kBoutonFermer)->text();
+    boite->Bouton(kBoutonFermer)->click();
   });
   EXPECT_TRUE(AfficherJournalEvenements(u"Journal du serveur"_qs, s.source, {}, {}, nullptr, nullptr, nullptr));
+  DefinirFichePrincipale(nullptr);
   EXPECT_TRUE(pilote.Execute());
   EXPECT_EQ(titre, u"Journal du serveur"_qs);
+  EXPECT_EQ(fermer, u"Fermer"_qs);
   EXPECT_EQ(lignes, 2);
+  EXPECT_EQ(proprietaire, &principale);
 }
 
 }  // namespace
