@@ -1,6 +1,7 @@
 #include "console/ecrans/application_admin_serveur.h"
 
 #include "console/admin_serveur_journal_evenement.h"
+#include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/forms/attente_application_vcl.h"
 #include "ui/forms/gestion_message_simple_skin.h"
@@ -16,6 +17,16 @@ namespace orvane {
 TApplicationAdminServeur::TApplicationAdminServeur(IInformationApplication* identite,
                                                    std::vector<uint16_t> portsInterdits)
     : TApplicationCommuneGraphique(identite, nullptr, false), FPortsInterdits(std::move(portsInterdits)) {}
+
+void TApplicationAdminServeur::Initialiser() {
+  TApplicationCommuneGraphique::Initialiser();
+  AjouterExtension(IEditeurOptionsDynamiques::IID, IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsListe>()));
+}
+
+void TApplicationAdminServeur::Finaliser() {
+  SupprimerExtension(IEditeurOptionsDynamiques::IID);
+  TApplicationCommuneGraphique::Finaliser();
+}
 
 void TApplicationAdminServeur::Demarrer() {
   TApplicationCommuneGraphique::Demarrer();

@@ -1,6 +1,6 @@
 // The console's application object: the graphical application frame with
 // the console's message service, skin manager, icon font and operations
-// journal. Its windows are not available yet: once the start-up chain has
+// journal, and the editor of a server's dynamic options. Its windows are not available yet: once the start-up chain has
 // run, Demarrer says so on the standard output and ends the loop.
 //
 //   TApplicationAdminServeur console(identite, {49300, 49400, 49500, 49600});
@@ -29,6 +29,10 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   const std::vector<uint16_t>& PortsInterdits() const { return FPortsInterdits; }
 
  protected:
+  // After the graphical level: the dynamic options editor (the plain list
+  // editor) under IEditeurOptionsDynamiques. Finaliser removes it first.
+  void Initialiser() override;
+  void Finaliser() override;
   void Demarrer() override;
 
   IPtr<IAttente> CreerAttente() override;

@@ -1,51 +1,59 @@
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 
 #include "application/choix_langue.h"
+#include "ui/forms/boites_dialogue.h"
+#include "ui/forms/fiche_parente_pour_dialogue.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace orvane {
 
 namespace {
 
-constexpr int kRoleWrapper = Qt::UserRole;
-constexpr int kRoleNumero = Qt::UserRole + 1;
+// A column of the editor's list: the dialog's cells; the edit action
+// changes the row's option.
+class TColonneOptionsListe : public TOvInfoColonneClientGraphique {
+ public:
+  TColonneOptionsListe(TOvSkinListe* liste, TDialogueOptionsListe* dialogue, int32_t colonne, const QString& titre,
+                       int32_t largeur)
+      : TOvInfoColonneClientGraphique(liste, titre, titre, largeur), FDialogue(dialogue), FColonne(colonne) {}
+
+  TypeCelluleListe Cellule(int32_t ligne) override { return FDialogue->Cellule(ligne, FColonne); }
+  void ActionEdition(int32_t ligne) override { FDialogue->EditerOption(ligne); }
+
+ private:
+  TDialogueOptionsListe* FDialogue;
+  int32_t FColonne;
+};
 
 }  // namespace
 
 TDialogueOptionsListe::TDialogueOptionsListe(const QString& ATitre, const TypeListeWrappers& AWrappers,
-                                             ICommandesFichiersOptions* ACommandes, QWidget* parent)
-    : QDialog(parent), FWrappers(AWrappers) {
+                                             ICommandesFichiersOptions* ACommandes, QWidget* proprietaire)
+    : TOvSkinForm(proprietaire ? proprietaire : FicheParentePourDialogue(), 1), FWrappers(AWrappers) {
   setWindowTitle(ATitre);
   setSizeGripEnabled(true);
-  FListe = new QTreeWidget(this);
-  FListe->setHeaderLabels({SColonneOption.Charger(), SColonneValeur.Charger(), SColonneDescription.Charger()});
   for (size_t w = 0; w < FWrappers.size(); ++w) {
-    TOptionsWrapper* wrapper = FWrappers[w];
-    auto* ensemble = new QTreeWidgetItem(FListe, {wrapper->NomOptions()});
-    for (int32_t n = 0; n < wrapper->GetNbOptions(); ++n) {
-      auto* option = new QTreeWidgetItem(
-          ensemble, {wrapper->GetStrIdentifiant(n), wrapper->GetStrValeur(n), wrapper->GetStrDescription(n)});
-      option->setData(0, kRoleWrapper, static_cast<qulonglong>(w));
-      option->setData(0, kRoleNumero, n);
-    }
+    FLignes.push_back({w, -1});
+    for (int32_t n = 0; n < FWrappers[w]->GetNbOptions(); ++n) FLignes.push_back({w, n});
   }
-  FListe->expandAll();
-  FListe->header()->resizeSections(QHeaderView::ResizeToContents);
-  connect(FListe, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* ligne) { EditerOption(ligne); });
+  FListe = new TOvSkinListe(this);
+  new TColonneOptionsListe(FListe, this, 0, SColonneOption.Charger(), 220);
+  new TColonneOptionsListe(FListe, this, 1, SColonneValeur.Charger(), 160);
+  new TColonneOptionsListe(FListe, this, 2, SColonneDescription.Charger(), 380);
+  FListe->SetNombreLignes(static_cast<int32_t>(FLignes.size()));
 
   FBtnSauvegarder = new QPushButton(SBoutonSauvegarderOptions.Charger(), this);
   FBtnSupprimer = new QPushButton(SBoutonSupprimerOptions.Charger(), this);
   FBtnValider = new QPushButton(ChainesStd_RS_Valider.Charger(), this);
   FBtnAnnuler = new QPushButton(ChainesStd_RS_Annuler.Charger(), this);
   FBtnValider->setDefault(true);
+  AlignerGroupeBoutons({FBtnValider, FBtnAnnuler});
   connect(FBtnSauvegarder, &QPushButton::clicked, this, [ACommandes] { ACommandes->SauvegarderFichiers(); });
   connect(FBtnSupprimer, &QPushButton::clicked, this, [ACommandes] { ACommandes->SupprimerFichiers(); });
-  connect(FBtnValider, &QPushButton::clicked, this, &QDialog::accept);
-  connect(FBtnAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+  connect(FBtnValider, &QPushButton::clicked, this, [this] { SetModalResult(kResultatOk); });
+  connect(FBtnAnnuler, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
 
   auto* boutons = new QHBoxLayout;
   boutons->addWidget(FBtnSauvegarder);
@@ -56,14 +64,44 @@ TDialogueOptionsListe::TDialogueOptionsListe(const QString& ATitre, const TypeLi
   auto* disposition = new QVBoxLayout(this);
   disposition->addWidget(FListe);
   disposition->addLayout(boutons);
-  resize(800, 500);
+  resize(FListe->LargeurColonnesVisibles() + 24, 500);
 }
 
-void TDialogueOptionsListe::EditerOption(QTreeWidgetItem* ALigne) {
-  if (!ALigne || !ALigne->data(0, kRoleNumero).isValid()) return;
-  TOptionsWrapper* wrapper = FWrappers[ALigne->data(0, kRoleWrapper).toULongLong()];
-  const int32_t numero = ALigne->data(0, kRoleNumero).toInt();
-  if (wrapper->EditerOptionNumero(numero, this)) ALigne->setText(1, wrapper->GetStrValeur(numero));
+TypeCelluleListe TDialogueOptionsListe::Cellule(int32_t ALigne, int32_t AColonne) const {
+  TypeCelluleListe cellule;
+  if (ALigne < 0 || static_cast<size_t>(ALigne) >= FLignes.size()) return cellule;
+  const TypeLigne& ligne = FLignes[static_cast<size_t>(ALigne)];
+  TOptionsWrapper* wrapper = FWrappers[ligne.Wrapper];
+  if (ligne.Option < 0) {
+    // A set's row: its name, in italics, over the first two columns.
+    if (AColonne == 0) {
+      cellule.Texte = wrapper->NomOptions();
+      cellule.Italique = true;
+      cellule.Fusionnee = true;
+    }
+    return cellule;
+  }
+  switch (AColonne) {
+    case 0:
+      cellule.Texte = wrapper->GetStrIdentifiant(ligne.Option);
+      break;
+    case 1:
+      cellule.Texte = wrapper->GetStrValeur(ligne.Option);
+      break;
+    case 2:
+      cellule.Texte = wrapper->GetStrDescription(ligne.Option);
+      break;
+    default:
+      break;
+  }
+  return cellule;
+}
+
+void TDialogueOptionsListe::EditerOption(int32_t ALigne) {
+  if (ALigne < 0 || static_cast<size_t>(ALigne) >= FLignes.size()) return;
+  const TypeLigne& ligne = FLignes[static_cast<size_t>(ALigne)];
+  if (ligne.Option < 0) return;
+  if (FWrappers[ligne.Wrapper]->EditerOptionNumero(ligne.Option, this)) FListe->viewport()->update();
 }
 
 TEditeurOptionsListe::TEditeurOptionsListe() : TObjetInterfacable(true) {}
@@ -74,9 +112,8 @@ bool TEditeurOptionsListe::GetInterface(const TGUID& iid, void** objet) {
 
 bool TEditeurOptionsListe::Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,
                                   ICommandesFichiersOptions* ACommandes) {
-  QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-  TDialogueOptionsListe dialogue(ATitre, AWrappers, ACommandes, parent);
-  return dialogue.exec() == QDialog::Accepted;
+  TDialogueOptionsListe dialogue(ATitre, AWrappers, ACommandes);
+  return dialogue.ExecuterModal() == kResultatOk;
 }
 
 }  // namespace orvane

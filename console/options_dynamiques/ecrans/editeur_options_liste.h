@@ -1,7 +1,9 @@
-// A plain options editor: every option of every set in a list (name, value,
-// description), a double click or Enter changes the value (a Boolean
-// toggles), and buttons for the save and delete commands. It stands in for
-// the full options editor until that one exists.
+// A plain options editor: every option of every set in the list control
+// (a row per set, then a row per option with its value and description), a
+// double click or Enter on an option changes its value (a Boolean toggles),
+// and buttons for the save and delete commands. It stands in for the full
+// options editor until that one exists; the console registers it as its
+// IEditeurOptionsDynamiques.
 //
 //   auto* editeur = Creer<TEditeurOptionsListe>();
 //   edition.Executer(proxies, editeur);
@@ -12,10 +14,13 @@
 #include "console/options_dynamiques/options_dynamiques.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
+#include "ui/forms/fiche_skin.h"
+#include "ui/lists/skin_liste.h"
 
-#include <QDialog>
 #include <QPushButton>
-#include <QTreeWidget>
+
+#include <cstdint>
+#include <vector>
 
 namespace orvane {
 
@@ -25,24 +30,34 @@ OV_TEXTE_RESSOURCE(SColonneDescription, "Description");
 OV_TEXTE_RESSOURCE(SBoutonSauvegarderOptions, "Sauvegarder");
 OV_TEXTE_RESSOURCE(SBoutonSupprimerOptions, "Supprimer");
 
-// The dialog of the editor: one top row per set, one row below it per option.
-class TDialogueOptionsListe : public QDialog {
+// The dialog of the editor, owned by the form that is to own dialogs.
+class TDialogueOptionsListe : public TOvSkinForm {
  public:
-  TDialogueOptionsListe(const QString& ATitre, const TypeListeWrappers& AWrappers, ICommandesFichiersOptions* ACommandes,
-                        QWidget* parent);
+  // A row of the list: a set (Option -1) or one of its options.
+  struct TypeLigne {
+    size_t Wrapper;
+    int32_t Option;
+  };
 
-  QTreeWidget* Liste() const { return FListe; }
+  TDialogueOptionsListe(const QString& ATitre, const TypeListeWrappers& AWrappers, ICommandesFichiersOptions* ACommandes,
+                        QWidget* proprietaire = nullptr);
+
+  TOvSkinListe* Liste() const { return FListe; }
+  const std::vector<TypeLigne>& Lignes() const { return FLignes; }
   QPushButton* BtnSauvegarder() const { return FBtnSauvegarder; }
   QPushButton* BtnSupprimer() const { return FBtnSupprimer; }
   QPushButton* BtnValider() const { return FBtnValider; }
   QPushButton* BtnAnnuler() const { return FBtnAnnuler; }
 
-  // Changes the option of that row (an option row) and shows its new value.
-  void EditerOption(QTreeWidgetItem* ALigne);
+  // The cell of a row in the column "Option" (0), "Valeur" (1) or "Description" (2).
+  TypeCelluleListe Cellule(int32_t ALigne, int32_t AColonne) const;
+  // Changes the option of that row (nothing on a set's row) and shows its new value.
+  void EditerOption(int32_t ALigne);
 
  private:
   TypeListeWrappers FWrappers;
-  QTreeWidget* FListe;
+  std::vector<TypeLigne> FLignes;
+  TOvSkinListe* FListe;
   QPushButton* FBtnSauvegarder;
   QPushButton* FBtnSupprimer;
   QPushButton* FBtnValider;
@@ -54,6 +69,7 @@ class TEditeurOptionsListe : public TObjetInterfacable, public IEditeurOptionsDy
   // Frees itself at its last release.
   TEditeurOptionsListe();
 
+  // Shows the dialog modally; true when left with "&Valider".
   bool Editer(const QString& ATitre, const TypeListeWrappers& AWrappers, ICommandesFichiersOptions* ACommandes) override;
 
  protected:

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 namespace orvane {
 namespace {
 
@@ -14,18 +17,25 @@ struct TCommandesEssai : ICommandesFichiersOptions {
   QStringList journal;
 };
 
-QTreeWidgetItem* LigneOption(QTreeWidget* liste, const QString& ensemble, const QString& option) {
-  for (int e = 0; e < liste->topLevelItemCount(); ++e) {
-    QTreeWidgetItem* haut = liste->topLevelItem(e);
-    if (haut->text(0) != ensemble) continue;
-    for (int o = 0; o < haut->childCount(); ++o)
-      if (haut->child(o)->text(0) == option) return haut->child(o);
+// The row of that option of that set; -1 when none.
+int32_t LigneOption(const TDialogueOptionsListe& dialogue, const QString& ensemble, const QString& option) {
+  QString courant;
+  for (int32_t l = 0; l < static_cast<int32_t>(dialogue.Lignes().size()); ++l) {
+    if (dialogue.Lignes()[static_cast<size_t>(l)].Option < 0)
+      courant = dialogue.Cellule(l, 0).Texte;
+    else if (courant == ensemble && dialogue.Cellule(l, 0).Texte == option)
+      return l;
   }
-  return nullptr;
+  return -1;
 }
 
-// The sets and their options are listed; a Boolean toggles; the buttons run
-// the commands; "&Valider" answers true and "&Annuler" false.
+QString Texte(TOvSkinListe* liste, int32_t ligne, int32_t colonne) {
+  return liste->model()->data(liste->model()->index(ligne, colonne)).toString();
+}
+
+// The sets and their options are listed; a Boolean toggles (Enter on its
+// row); the buttons run the commands; "&Valider" answers true and
+// "&Annuler" false.
 TEST(EditeurOptionsListe, ListeCommandesEtIssue) {
   for (const bool valider : {true, false}) {
     SCOPED_TRACE(valider);
@@ -36,19 +46,30 @@ TEST(EditeurOptionsListe, ListeCommandesEtIssue) {
     auto* editeur = Creer<TEditeurOptionsListe>();
     IPtr<IEditeurOptionsDynamiques> garde(editeur);
     QStringList ensembles;
+    QStringList titresColonnes;
     QString titre;
     test::TPiloteDialogue pilote([&](QDialog* d) {
       auto* dialogue = dynamic_cast<TDialogueOptionsListe*>(d);
       ASSERT_TRUE(dialogue);
+      TOvSkinListe* liste = dialogue->Liste();
       titre = dialogue->windowTitle();
-      for (int e = 0; e < dialogue->Liste()->topLevelItemCount(); ++e) ensembles << dialogue->Liste()->topLevelItem(e)->text(0);
-      QTreeWidgetItem* debug = LigneOption(dialogue->Liste(), u"Options Librairies"_qs, u"debug"_qs);
-      ASSERT_TRUE(debug);
-      EXPECT_FALSE(debug->text(2).isEmpty());
-      const QString avant = debug->text(1);
-      dialogue->EditerOption(debug);
-      EXPECT_NE(debug->text(1), avant);
-      dialogue->EditerOption(dialogue->Liste()->topLevelItem(0));  // a set's row: nothing
+      for (int c = 0; c < 3; ++c) titresColonnes << liste->model()->headerData(c, Qt::Horizontal).toString();
+      ASSERT_EQ(liste->NombreLignes(), static_cast<int32_t>(dialogue->Lignes().size()));
+      for (int32_t l = 0; l < liste->NombreLignes(); ++l)
+        if (dialogue->Lignes()[static_cast<size_t>(l)].Option < 0) {
+          ensembles << Texte(liste, l, 0);
+          EXPECT_EQ(liste->columnSpan(l, 0), 2) << "a set's row covers the value column";
+        }
+      const int32_t debug = LigneOption(*dialogue, u"Options Librairies"_qs, u"debug"_qs);
+      ASSERT_GE(debug, 0);
+      EXPECT_FALSE(Texte(liste, debug, 2).isEmpty());
+      const QString avant = Texte(liste, debug, 1);
+      liste->setCurrentIndex(liste->model()->index(debug, 1));
+      QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(liste, &entree);
+      EXPECT_NE(Texte(liste, debug, 1), avant);
+      dialogue->EditerOption(0);     // a set's row: nothing
+      dialogue->EditerOption(9999);  // outside the rows: nothing
       dialogue->BtnSauvegarder()->click();
       dialogue->BtnSupprimer()->click();
       (valider ? dialogue->BtnValider() : dialogue->BtnAnnuler())->click();
@@ -56,6 +77,7 @@ TEST(EditeurOptionsListe, ListeCommandesEtIssue) {
     EXPECT_EQ(editeur->Editer(u"Options dynamique du serveur"_qs, {&librairies, &tremline}, &commandes), valider);
     EXPECT_TRUE(pilote.Execute());
     EXPECT_EQ(titre, u"Options dynamique du serveur"_qs);
+    EXPECT_EQ(titresColonnes, (QStringList{u"Option"_qs, u"Valeur"_qs, u"Description"_qs}));
     EXPECT_EQ(ensembles, (QStringList{u"Options Librairies"_qs, u"Options Tremline"_qs}));
     EXPECT_EQ(commandes.journal, (QStringList{u"sauvegarder"_qs, u"supprimer"_qs}));
     // The tree changed; the record takes it when the options are sent.
