@@ -208,7 +208,7 @@ int32_t TFicheModaleJournalEvenements::AfficherJournal(ISourceJournalEvenements*
   const QMargins marges = layout()->contentsMargins();
   resize(std::max(minimumWidth(), FFrame->LargeurColonnes() + marges.left() + marges.right()), height());
   const QWidget* principale = FichePrincipale() ? FichePrincipale() : parentWidget();
-  if (principale) move(principale->window()->frameGeometry().center() - rect().center());
+  if (principale) move(pos() + principale->window()->frameGeometry().center() - frameGeometry().center());
   return ExecuterModal();
 }
 

@@ -221,8 +221,13 @@ TEST(FrameJournalDesEvenements, Assistance) {
   TSingletonDictionnaireExtensions::SupprimerExtension(ICourrierAssistanceUtile::IID);
 }
 
+// "Fermer" gives OK; the window takes the columns' width, centred on the main form.
 TEST(FicheModaleJournalEvenements, FermerEtLargeurDesColonnes) {
   SourceEssai s({{5, false}});
+  QWidget principale;
+  principale.setGeometry(100, 100, 1200, 900);
+  principale.show();
+  DefinirFichePrincipale(&principale);
   TFicheModaleJournalEvenements fiche;
   EXPECT_EQ(fiche.windowTitle(), u"Journal des événements"_qs);
   EXPECT_EQ(fiche.BtnFermer()->text(), u"Fermer"_qs);
@@ -237,6 +242,9 @@ TEST(FicheModaleJournalEvenements, FermerEtLargeurDesColonnes) {
   EXPECT_TRUE(pilote.Execute());
   EXPECT_EQ(lignes, 5);
   EXPECT_GE(fiche.width(), fiche.Frame()->LargeurColonnes());
+  // Within the window frame, which is known only once the window shows.
+  EXPECT_LE((fiche.frameGeometry().center() - principale.frameGeometry().center()).manhattanLength(), 4);
+  DefinirFichePrincipale(nullptr);
 }
 
 // A general box with the title and "Fermer", owned by the form that is to own
