@@ -66,6 +66,12 @@ every declared name becomes a C++ name in namespace orvane.
 - `externe KIND NAME "header"` uses a type declared and described by hand in
   C++ (KIND: enumeration, ensemble, tableau, enregistrement, interface,
   classe, exception).
+- `externe interface NAME "header" [: PARENT] {GUID} ... fin` describes an
+  interface declared by hand in C++ (in a lower layer, say): the body is an
+  interface's, and the generator writes its description, proxy and
+  dispatcher, but not its declaration. The generated header checks the GUID
+  and the parent against the declaration; the proxy, which overrides each
+  method, checks the methods' signatures. Contract interfaces may inherit it.
 - An enumeration's values run from 0, or from the rank given to its first
   value (`= n`).
 - The parent of an interface is IInterface when none is given; a GUID is

@@ -108,9 +108,10 @@ def ordre_de_declaration(contrat: Contrat, types: dict[str, Type]) -> list[Type]
     return ordre
 
 
-def ordre_interfaces(contrat: Contrat) -> list[Type]:
-    """This contract's interfaces, each after its parent."""
-    locales = {t.nom: t for t in contrat.declarations if t.genre == "interface" and not t.externe}
+def ordre_interfaces(contrat: Contrat, decrites: bool = False) -> list[Type]:
+    """This contract's interfaces, each after its parent; with decrites, the externe ones that it describes too."""
+    locales = {t.nom: t for t in contrat.declarations
+               if t.genre == "interface" and (not t.externe or (decrites and t.decrite))}
     ordre: list[Type] = []
 
     def placer(t: Type) -> None:
@@ -123,6 +124,12 @@ def ordre_interfaces(contrat: Contrat) -> list[Type]:
     for t in locales.values():
         placer(t)
     return ordre
+
+
+def interfaces_decrites(contrat: Contrat) -> list[Type]:
+    """The interfaces whose description, proxy and dispatcher the contract writes, each after its parent: its
+    own and the externe ones whose methods it gives."""
+    return ordre_interfaces(contrat, decrites=True)
 
 
 def objets_declares(contrat: Contrat) -> list[Type]:

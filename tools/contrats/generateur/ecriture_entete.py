@@ -9,8 +9,8 @@ generated proxies and dispatchers.
 from __future__ import annotations
 
 from .ecriture_cpp import (ENTETE_GENERATEUR, chaine_cpp, chemin_genere, cpp_signature, cpp_type, declare_meta_infos,
-                           nom_declaration_meta_infos, options_locales, ordre_de_declaration, ordre_interfaces,
-                           qualifier, type_sous_jacent)
+                           interfaces_decrites, nom_declaration_meta_infos, options_locales, ordre_de_declaration,
+                           ordre_interfaces, qualifier, type_sous_jacent)
 from .modele import Contrat, Type
 from .verification import options_de
 
@@ -42,11 +42,15 @@ def ecrire_entete(contrat: Contrat, types: dict[str, Type]) -> str:
     o.append("")
     o.append("#include <cstdint>")
     o.append("#include <span>")
+    interfaces = ordre_interfaces(contrat)
+    decrites = interfaces_decrites(contrat)
+    externes = [t for t in decrites if t.externe]
+    if externes:
+        o.append("#include <type_traits>")
     o.append("#include <vector>")
     o.append("")
 
     locaux = [t for t in contrat.declarations if not t.externe and not t.englobant]
-    interfaces = ordre_interfaces(contrat)
     # 1. Forward declarations, so that declarations may refer to each other.
     o.append("namespace orvane {")
     o.append("")
@@ -93,9 +97,20 @@ def ecrire_entete(contrat: Contrat, types: dict[str, Type]) -> str:
     o.append("")
     o.append("}  // namespace orvane")
     o.append("")
-    for t in interfaces:
+    for t in decrites:
         o.append(f"OV_DECLARER_INFOS_INTERFACE(orvane::{t.nom}, {chaine_cpp(t.nom)})")
     o.append("")
+    # An interface declared by hand and described here: its GUID and parent
+    # are checked against the declaration; its methods are, by the proxy that
+    # overrides each of them.
+    for t in externes:
+        q = f"orvane::{t.nom}"
+        o.append(f'static_assert({q}::IID == ::orvane::TGUID::Parse("{t.guid}"),')
+        o.append(f'              "{t.nom} : le GUID du contrat diffère de celui de sa déclaration");')
+        o.append(f"static_assert(std::is_same_v<{q}::InterfaceParente, {qualifier(types[t.parent].cpp)}>,")
+        o.append(f'              "{t.nom} : le parent du contrat diffère de celui de sa déclaration");')
+    if externes:
+        o.append("")
     # 4. Records, sets and arrays, each after what it holds.
     for t in ordre_de_declaration(contrat, types):
         o.append("namespace orvane {")
@@ -122,14 +137,14 @@ def ecrire_entete(contrat: Contrat, types: dict[str, Type]) -> str:
             o.append(f"OV_DECRIRE_TABLEAU_DYNAMIQUE({chaine_cpp(t.nom)}, orvane::{t.nom})")
         o.append("")
     # 5. The interface descriptions: their methods and parameters.
-    for t in interfaces:
+    for t in decrites:
         o.extend(ecrire_description_interface(contrat, t, types))
     # 6. The generated proxies and dispatchers, entered by GUID at start-up by
     # every program that includes this header.
-    if interfaces:
+    if decrites:
         o.append("namespace orvane::contrats {")
         o.append("")
-        for t in interfaces:
+        for t in decrites:
             o.append(f"bool EnregistrerInterfaceGeneree_{t.nom}();")
             o.append(f"inline const bool InterfaceGenereeEnregistree_{t.nom} = EnregistrerInterfaceGeneree_{t.nom}();")
         o.append("")

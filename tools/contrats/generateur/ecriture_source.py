@@ -10,8 +10,8 @@ meta-information.
 from __future__ import annotations
 
 from .ecriture_cpp import (ENTETE_GENERATEUR, chaine_cpp, chemin_genere, cpp_signature, cpp_type, declare_meta_infos,
-                           interface_entrante, nom_declaration_meta_infos, objets_declares, options_locales,
-                           ordre_interfaces)
+                           interface_entrante, interfaces_decrites, nom_declaration_meta_infos, objets_declares,
+                           options_locales)
 from .modele import BORNES_ENTIERS, Contrat, Methode, Parametre, Type, Valeur
 from .verification import methodes_ancetres
 
@@ -32,7 +32,7 @@ def ecrire_source(contrat: Contrat, types: dict[str, Type]) -> str:
         o.append("}  // namespace orvane")
         o.append("")
     o.append("namespace orvane::contrats {")
-    for t in ordre_interfaces(contrat):
+    for t in interfaces_decrites(contrat):
         methodes = list(enumerate(methodes_ancetres(t, types) + t.methodes, start=3))
         o.append("")
         o.extend(ecrire_mandataire(t, methodes, types))

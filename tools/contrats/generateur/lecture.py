@@ -185,6 +185,10 @@ class Lecteur:
         self.avancer()
         t = Type(self.nom("nom de type").texte, j.texte, ligne=j.ligne, externe=True)
         t.entete = self.chaine("en-tête qui le déclare").texte
+        if t.genre == "interface" and (self.est(":") or self.courant().genre == "guid"):
+            # Declared by hand, described here: parent, GUID and methods as for a contract's interface.
+            self.corps_interface(t)
+            t.decrite = True
         return t
 
     def enumeration(self) -> Type:
@@ -289,8 +293,13 @@ class Lecteur:
 
     def interface(self, notification: bool = False) -> Type:
         j = self.attendre("interface")
-        t = Type(self.nom("nom d'interface").texte, "interface", ligne=j.ligne, parent="IInterface",
-                 notification=notification)
+        t = Type(self.nom("nom d'interface").texte, "interface", ligne=j.ligne, notification=notification)
+        self.corps_interface(t)
+        return t
+
+    def corps_interface(self, t: Type) -> None:
+        """An interface's parent, GUID, security options and methods, up to its « fin »."""
+        t.parent = "IInterface"
         if self.est(":"):
             self.avancer()
             t.parent = self.nom("interface parente").texte
@@ -302,7 +311,6 @@ class Lecteur:
         while not self.est("fin"):
             t.methodes.append(self.methode())
         self.avancer()
-        return t
 
     def methode(self) -> Methode:
         j = self.courant()

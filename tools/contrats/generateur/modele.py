@@ -77,6 +77,9 @@ class Type:
     notification: bool = False
     # interface: the security options (Autorisations) that every call of it carries
     autorisations: int = 0
+    # externe interface whose methods the contract gives: it is declared in
+    # C++ by hand, and the generator writes its description, proxy and dispatcher
+    decrite: bool = False
 
     @property
     def nom_court(self) -> str:

@@ -57,7 +57,7 @@ def verifier(contrat: Contrat) -> dict[str, Type]:
                 raise ErreurContrat(f, t.ligne, f"un tableau dynamique de {e.nom} n'est pas pris en charge")
         elif t.genre == "enregistrement":
             verifier_enregistrement(f, t, types, resoudre)
-        elif t.genre == "interface" and not t.externe:
+        elif t.genre == "interface" and (not t.externe or t.decrite):
             verifier_interface(f, t, types, resoudre)
     for t in contrat.declarations:
         contenus(t, types, [])
@@ -199,7 +199,7 @@ def methodes_ancetres(t: Type, types: dict[str, Type]) -> list[Methode]:
         if p.nom in vus:
             raise ErreurContrat(t.origine, t.ligne, f"{t.nom} hérite de lui-même")
         vus.add(p.nom)
-        if p.externe:
+        if p.externe and not p.decrite:
             raise ErreurContrat(t.origine, t.ligne, f"{t.nom} hérite de {p.nom}, déclaré hors contrat : ses "
                                                     f"méthodes sont inconnues")
         chaine.append(p)

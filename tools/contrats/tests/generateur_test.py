@@ -162,6 +162,15 @@ class Erreurs(AvecDossier):
          "masque d'autorisations attendu"),
         ("autorisations au-delà de 32 bits", f"interface IA {GUID_A}\n  procedure P autorisations 0x100000000\nfin", 2,
          "masque d'autorisations attendu"),
+        ("interface externe décrite héritant d'une externe",
+         f'externe interface IB "b.h"\nexterne interface IA "a.h" : IB {GUID_A}\n  procedure P\nfin', 2,
+         "ses méthodes sont inconnues"),
+        ("interface externe décrite sans GUID", 'externe interface IA "a.h" : IInterface\n  procedure P\nfin', 2,
+         "GUID attendu"),
+        ("interface externe décrite sans fin", f'externe interface IA "a.h" {GUID_A}\n  procedure P\n', 3,
+         "« procedure », « fonction » ou « fin » attendu"),
+        ("paramètre inconnu d'une interface externe décrite",
+         f'externe interface IA "a.h" {GUID_A}\n  procedure P(X: TZ)\nfin', 2, "type inconnu : TZ"),
         ("autorisations négatives", f"interface IA {GUID_A}\n  procedure P autorisations -1\nfin", 2,
          "masque d'autorisations attendu"),
     ]
@@ -230,6 +239,46 @@ class Importations(AvecDossier):
         self.assertIn('#include "autre/entete.h"', entete)
         self.assertIn("virtual TypeVersion Version(IResultat* R) = 0;", entete)
         self.assertNotIn("struct TypeVersion", entete)
+
+    def test_interface_externe_decrite(self):
+        contrat, entete, source = self.generer(f"""
+            externe interface IFenetres "x/fenetres.h" {GUID_A.lower()}
+              procedure Afficher(const Identifiant: TGUID; const Titre: string)
+            fin
+            interface IA : IFenetres {GUID_B}
+              procedure Vider
+            fin
+            """)
+        fenetres = contrat.declarations[0]
+        self.assertTrue(fenetres.externe and fenetres.decrite)
+        self.assertEqual((fenetres.parent, fenetres.guid), ("IInterface", GUID_A))
+        self.assertIn('#include "x/fenetres.h"', entete)
+        # Declared by hand: not declared again, but described and checked against the declaration.
+        self.assertNotIn("class IFenetres", entete)
+        self.assertIn('OV_DECLARER_INFOS_INTERFACE(orvane::IFenetres, "IFenetres")', entete)
+        self.assertIn(f'static_assert(orvane::IFenetres::IID == ::orvane::TGUID::Parse("{GUID_A}"),', entete)
+        self.assertIn("static_assert(std::is_same_v<orvane::IFenetres::InterfaceParente, ::orvane::IInterface>,",
+                      entete)
+        self.assertIn("#include <type_traits>", entete)
+        self.assertIn('{"Afficher", nullptr, P0},', entete)
+        self.assertIn("EnregistrerInterfaceGeneree_IFenetres();", entete)
+        # Its proxy and dispatcher; an interface of the contract inherits its methods.
+        self.assertIn("class Mandataire_IFenetres final : public TMandataire, public IFenetres {", source)
+        self.assertIn("void Afficher(const TGUID& Identifiant, const QString& Titre) override {", source)
+        self.assertIn("void Distribuer_IFenetres(", source)
+        self.assertIn("class IA : public virtual IFenetres {", entete)
+        self.assertIn("    Appeler(4, {});", source)
+
+    def test_sans_interface_externe_decrite_rien_ne_change(self):
+        _, entete, _ = self.generer(f"""
+            externe interface IResultat "serialisation/metadata/resultat.h"
+            interface IA {GUID_A}
+              procedure P(R: IResultat)
+            fin
+            """)
+        self.assertNotIn("static_assert", entete)
+        self.assertNotIn("#include <type_traits>", entete)
+        self.assertNotIn("OV_DECLARER_INFOS_INTERFACE(orvane::IResultat", entete)
 
     def test_heritage_d_une_interface_externe_refuse(self):
         with self.assertRaises(g.ErreurContrat) as e:
