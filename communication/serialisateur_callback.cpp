@@ -50,7 +50,11 @@ TSerialisateurParametreCallback::TSerialisateurParametreCallback(bool liberation
     : TSerialisateurParametreInterface(liberationAuto) {}
 
 TSerialisateurParametreCallback::TSerialisateurParametreCallback(IInfoServiceInvocable* descriptionCallback)
-    : TSerialisateurParametreInterface(descriptionCallback->GetGuidService()), FInfoService(descriptionCallback) {}
+    : TSerialisateurParametreCallback(descriptionCallback->GetGuidService(), descriptionCallback) {}
+
+TSerialisateurParametreCallback::TSerialisateurParametreCallback(const TGUID& guidInterface,
+                                                                 IInfoServiceInvocable* descriptionCallback)
+    : TSerialisateurParametreInterface(guidInterface), FInfoService(descriptionCallback) {}
 
 IPtr<IConvertisseurInterfaceAsync> TSerialisateurParametreCallback::CreerConvertisseur() { return nullptr; }
 

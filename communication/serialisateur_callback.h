@@ -83,6 +83,9 @@ class TSerialisateurParametreCallback : public TSerialisateurParametreInterface 
   explicit TSerialisateurParametreCallback(bool liberationAuto = true);
   // The parameter's interface is the callback description's.
   explicit TSerialisateurParametreCallback(IInfoServiceInvocable* descriptionCallback);
+  // A parameter of the interface guidInterface whose objects travel in the
+  // form that the callback description describes (through the converter).
+  TSerialisateurParametreCallback(const TGUID& guidInterface, IInfoServiceInvocable* descriptionCallback);
 
   IPtr<IInfoServiceInvocable> GetInfoService() const { return FInfoService; }
 

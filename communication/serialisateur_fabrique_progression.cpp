@@ -1,5 +1,8 @@
 #include "communication/serialisateur_fabrique_progression.h"
 
+// Enters the generated proxy and dispatcher of IFabriqueProgressionAsync in
+// every program that reads or writes progress-factory parameters.
+#include "contrats/fabrique_progression_contrat.h"
 #include "foundation/services_application/fabrique_progression.h"
 #include "foundation/systeme/progression.h"
 
@@ -30,6 +33,9 @@ IPtr<IInterface> TConvertisseurFabriqueProgression::DepuisAsynchrone(IInterface*
 
 TSerialisateurFabriqueProgression::TSerialisateurFabriqueProgression(bool liberationAuto)
     : TSerialisateurParametreCallback(liberationAuto) {}
+
+TSerialisateurFabriqueProgression::TSerialisateurFabriqueProgression(IInfoServiceInvocable* descriptionAsync)
+    : TSerialisateurParametreCallback(IFabriqueProgression::IID, descriptionAsync) {}
 
 IPtr<IConvertisseurInterfaceAsync> TSerialisateurFabriqueProgression::CreerConvertisseur() {
   return IPtr<IConvertisseurInterfaceAsync>(Creer<TConvertisseurFabriqueProgression>());

@@ -4,7 +4,9 @@
 // the progress), so that the server shows and updates progress on the
 // caller's screen; on the receiver the proxy of the asynchronous form is
 // wrapped back into an IFabriqueProgression. Every progress operation of the
-// receiver thus becomes a one-way request to the caller.
+// receiver thus becomes a one-way request to the caller, served on the
+// caller's side by the dispatcher that contrats/fabrique_progression.contrat
+// generates for the asynchronous form.
 #pragma once
 
 #include "communication/serialisateur_callback.h"
@@ -33,6 +35,10 @@ class TSerialisateurFabriqueProgression : public TSerialisateurParametreCallback
   OV_CLASSE_SERIALISABLE(TSerialisateurFabriqueProgression, TSerialisateurParametreCallback,
                          "TSERIALISATEURFABRIQUEPROGRESSION")
   explicit TSerialisateurFabriqueProgression(bool liberationAuto = true);
+  // An IFabriqueProgression parameter whose factory is called back through
+  // the description of IFabriqueProgressionAsync (its generated one:
+  // Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IFabriqueProgressionAsync>())).
+  explicit TSerialisateurFabriqueProgression(IInfoServiceInvocable* descriptionAsync);
 
  protected:
   // A new TConvertisseurFabriqueProgression.

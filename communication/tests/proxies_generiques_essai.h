@@ -1,6 +1,6 @@
 // What the tests of generic proxies and of the built-in services share: a
 // service with one method per kind of parameter (essai_proxies.contrat), the
-// objects it takes and lends, and an invoker that hands a request's bytes
+// objects it takes and lends (a callback, a progress factory's windows), and an invoker that hands a request's bytes
 // straight to a serving proxy's Executer or to a list of proxies, as the link
 // would, and keeps what it saw.
 //
@@ -13,6 +13,8 @@
 #include "communication/proxy_generique_service_invocable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/services_application/fabrique_progression.h"
+#include "foundation/systeme/progression.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_proxies_contrat.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <numeric>
@@ -48,7 +51,56 @@ class TRappelEssai : public TObjetInterfacable, public IEssaiRappel {
   QStringList* journal_;
 };
 
-class TServiceEssaiProxies : public TObjetInterfacable, public IEssaiProxies {
+// The progress windows of a caller: each call it is given, as
+// "Methode arguments", and the identifiers of the progresses named.
+class TFabriqueProgressionEssai : public TObjetInterfacable, public IFabriqueProgressionAsync {
+ public:
+  TFabriqueProgressionEssai() : TObjetInterfacable(true) {}
+
+  void Instancier(const TGUID& identifiant, TOvPatienceOptions options, const QString& caption) override {
+    Noter(identifiant, u"Instancier %1 %2"_qs.arg(options.toInt()).arg(caption));
+  }
+  void Liberer(const TGUID& identifiant) override { Noter(identifiant, u"Liberer"_qs); }
+  void Afficher(const TGUID& identifiant) override { Noter(identifiant, u"Afficher"_qs); }
+  void Masquer(const TGUID& identifiant) override { Noter(identifiant, u"Masquer"_qs); }
+  void SetChangeTitre(const TGUID& identifiant, const QString& texte) override {
+    Noter(identifiant, u"SetChangeTitre "_qs + texte);
+  }
+  void SetTexteInfo(const TGUID& identifiant, const QString& texte) override {
+    Noter(identifiant, u"SetTexteInfo "_qs + texte);
+  }
+  void SetValeur(const TGUID& identifiant, int32_t valeur) override {
+    Noter(identifiant, u"SetValeur %1"_qs.arg(valeur));
+  }
+  void SetValeurMin(const TGUID& identifiant, int32_t valeur) override {
+    Noter(identifiant, u"SetValeurMin %1"_qs.arg(valeur));
+  }
+  void SetValeurMax(const TGUID& identifiant, int32_t valeur) override {
+    Noter(identifiant, u"SetValeurMax %1"_qs.arg(valeur));
+  }
+  void SetOptions(const TGUID& identifiant, TOvPatienceOptions options) override {
+    Noter(identifiant, u"SetOptions %1"_qs.arg(options.toInt()));
+  }
+
+  QStringList appels;
+  std::vector<TGUID> identifiants;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IFabriqueProgressionAsync>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  void Noter(const TGUID& identifiant, const QString& appel) {
+    appels.append(appel);
+    if (std::find(identifiants.begin(), identifiants.end(), identifiant) == identifiants.end())
+      identifiants.push_back(identifiant);
+  }
+};
+
+// Serves IEssaiProxies and IEssaiProgression.
+class TServiceEssaiProxies : public TObjetInterfacable, public IEssaiProxies, public IEssaiProgression {
  public:
   TServiceEssaiProxies() : TObjetInterfacable(true) {}
 
@@ -106,15 +158,34 @@ class TServiceEssaiProxies : public TObjetInterfacable, public IEssaiProxies {
   }
   void Attendre() override { ++appels; }
   void Proteger() override { ++appels; }
+  // One progress through each operation of the factory; fails after showing
+  // it when Etapes is negative.
+  void Progresser(IFabriqueProgression* Fabrique, const QString& Titre, int32_t Etapes) override {
+    ++appels;
+    fabriqueRecue = Fabrique != nullptr;
+    if (!Fabrique) return;
+    const IPtr<IProgression> p = Fabrique->CreerProgression(OvPOAvecInterruption | OvPOChiffreProgression, Titre);
+    p->SetValeurMin(1);
+    p->SetValeurMax(Etapes);
+    p->Afficher();
+    if (Etapes < 0) throw Exception(u"étapes négatives"_qs);
+    p->SetChangeTitre(Titre + u" !"_qs);
+    p->SetTexteInfo(u"presque"_qs);
+    p->SetValeur(Etapes);
+    p->SetOptions(OvPOChiffreProgression | OvPOAfficherRestant);
+    p->Masquer();
+  }
 
   int appels = 0;
   bool rappelRecu = false;
+  bool fabriqueRecue = false;
   IPtr<IEssaiRappel> rappelGarde;
   int64_t echeance = 0;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IEssaiProxies>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<IEssaiProxies, IEssaiProgression>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
   }
 };
 

@@ -3,6 +3,7 @@
 // of the calls pumps.
 #include "communication/invocateurs_interlocuteur.h"
 #include "communication/serialisateur_callback.h"
+#include "communication/serialisateur_fabrique_progression.h"
 #include "communication/service_invocable.h"
 #include "communication/tests/echanges_essai.h"
 #include "communication/tests/interlocuteurs_essai.h"
@@ -10,6 +11,7 @@
 #include "communication/tests/proxies_generiques_essai.h"
 #include "contrats/services_interlocuteur_contrat.h"
 #include "foundation/base/classe_finalisable.h"
+#include "foundation/systeme/progression.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/abonnes_essai.h"
@@ -56,6 +58,11 @@ protected:
     const IPtr<IProxyServiceInvocable> servant = ServantAvecRappel();
     servant->SetObjetService(static_cast<IEssaiProxies *>(service.get()));
     serveur->GetListeProxies()->AjouterProxy(servant.get());
+    const IPtr<IProxyServiceInvocable> servantProgression =
+        ServantAvecFabriqueProgression();
+    servantProgression->SetObjetService(
+        static_cast<IEssaiProgression *>(service.get()));
+    serveur->GetListeProxies()->AjouterProxy(servantProgression.get());
     serveur->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(
         ProxyDe<IEssaiAbonneA>(-1, true).get(), apiProxyDelencheInvocateur);
 
@@ -84,8 +91,24 @@ protected:
         Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiRappel>()));
     d->GetMethode(11)->GetParametre(0)->SetSerialisateur(
         Creer<TSerialisateurParametreCallback>(rappel.get()));
+    return Servant(d.get());
+  }
+  // The serving proxy of IEssaiProgression, whose Progresser takes the
+  // caller's progress factory, as the server reads it.
+  IPtr<IProxyServiceInvocable> ServantAvecFabriqueProgression() {
+    IPtr<IInfoServiceInvocable> d(Creer<TInfoServiceInvocableAuto>(
+        InfosInterfaceDe<IEssaiProgression>()));
+    IPtr<IInfoServiceInvocable> asynchrone(Creer<TInfoServiceInvocableAuto>(
+        InfosInterfaceDe<IFabriqueProgressionAsync>()));
+    d->GetMethode(3)->GetParametre(0)->SetSerialisateur(
+        Creer<TSerialisateurFabriqueProgression>(asynchrone.get()));
+    return Servant(d.get());
+  }
+  // A serving proxy of the description, written and read back in the
+  // server's context (so its callback serialisers hold the invoker factory).
+  IPtr<IProxyServiceInvocable> Servant(IInfoServiceInvocable *d) {
     IPtr<IProxyServiceInvocable> origine(
-        Creer<TProxyGeneriqueServiceInvocable>(d.get(), -1, false));
+        Creer<TProxyGeneriqueServiceInvocable>(d, -1, false));
     test::Binaire b;
     b.f->EcrireObjet(origine.get(), TFSTout::Classe());
     b.Relire();
@@ -132,7 +155,16 @@ TEST_F(ServicesImage,
   ASSERT_TRUE(image->GetServicesPrets());
   const IPtr<IEssaiProxies> proxy =
       image->GetListeProxies()->GetService<IEssaiProxies>();
+  const IPtr<IEssaiProgression> progression =
+      image->GetListeProxies()->GetService<IEssaiProgression>();
+  ASSERT_TRUE(progression);
 
+  // A progress factory over windows that note what the server does with it.
+  IPtr<test::TFabriqueProgressionEssai> fenetres;
+  const auto fabrique = [&fenetres] {
+    fenetres = Creer<test::TFabriqueProgressionEssai>();
+    return CreerFabriqueProgression(fenetres.get());
+  };
   QStringList etapes;
   std::vector<test::TCasAllerRetourEssai> cas = test::CasAllerRetourEssai();
   cas.insert(
@@ -155,6 +187,44 @@ TEST_F(ServicesImage,
                                              u"refus"_qs);
            },
            13},
+          // Every operation of the server's progress reaches the caller's
+          // windows, for one progress; the interruption option is dropped
+          // (the caller's windows are not in the server's process).
+          {"fabrique de progression",
+           [&](IEssaiProxies *) {
+             progression->Progresser(fabrique().get(), u"Import"_qs, 3);
+             EXPECT_TRUE(service->fabriqueRecue);
+             EXPECT_EQ(fenetres->appels,
+                       (QStringList{u"Instancier 32 Import"_qs,
+                                    u"SetValeurMin 1"_qs, u"SetValeurMax 3"_qs,
+                                    u"Afficher"_qs, u"SetChangeTitre Import !"_qs,
+                                    u"SetTexteInfo presque"_qs, u"SetValeur 3"_qs,
+                                    u"SetOptions 96"_qs, u"Masquer"_qs,
+                                    u"Liberer"_qs}));
+             ASSERT_EQ(fenetres->identifiants.size(), 1U);
+             EXPECT_FALSE(fenetres->identifiants[0].IsNull());
+           },
+           3},
+          {"fabrique de progression, le service échoue",
+           [&](IEssaiProxies *) {
+             test::AttendreErreur<Exception>(
+                 [&] {
+                   progression->Progresser(fabrique().get(), u"Import"_qs, -1);
+                 },
+                 u"étapes négatives"_qs);
+             EXPECT_EQ(fenetres->appels,
+                       (QStringList{u"Instancier 32 Import"_qs,
+                                    u"SetValeurMin 1"_qs,
+                                    u"SetValeurMax -1"_qs, u"Afficher"_qs,
+                                    u"Liberer"_qs}));
+           },
+           3},
+          {"fabrique de progression nulle",
+           [&](IEssaiProxies *) {
+             progression->Progresser(nullptr, u"Import"_qs, 3);
+             EXPECT_FALSE(service->fabriqueRecue);
+           },
+           3},
       });
   for (const test::TCasAllerRetourEssai &c : cas) {
     SCOPED_TRACE(c.nom);

@@ -3,8 +3,7 @@
 // proxies' own GUID.
 #include "contrats/services_interlocuteur_contrat.h"
 
-#include "foundation/base/classe_finalisable.h"
-#include "serialisation/metadata/formats_serialisation.h"
+#include "contrats/tests/descriptions_essai.h"
 #include "serialisation/services_invocables/appel_service.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/serialisateurs_tableaux.h"
@@ -14,15 +13,7 @@
 namespace orvane {
 namespace {
 
-class ServicesInterlocuteur : public testing::Test {
- protected:
-  void SetUp() override {
-    DeclarerMetaInfosObjetsSerialisables();
-    DeclarerMetaInfosFormats();
-    DeclarerMetaInfosSerialisateursParametres();
-  }
-  void TearDown() override { TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce); }
-};
+class ServicesInterlocuteur : public test::DescriptionsEssai {};
 
 TEST_F(ServicesInterlocuteur, LesOptionsDeSecuriteDuContratPassentDansLesDescriptions) {
   IPtr<IInfoServiceInvocable> gestion(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceGestionProxies>()));
