@@ -94,15 +94,24 @@ void TProxyGeneriqueServiceInvocable::InvoquerMethode(int32_t numero, uint8_t* t
   const IPtr<IInvocateurService> invocateur = GetInvocateur();
   if (!invocateur) throw Exception(SProxySansInvocateur, {GetGuidService().ToString()});
   const IPtr<IInterface> contexte = invocateur->GetContexteSerialisation();
-  AppelerMethodeService(
-      FInfoService.get(), numero, trame,
-      [&](int32_t n, const QByteArray& requete, int32_t autorisations) {
-        QByteArray parametres = requete;
-        QByteArray resultat;
-        AppelerInvocateur(resultat, n, parametres, autorisations);
-        return resultat;
-      },
-      contexte.get(), FFormat);
+  // A failed call ends the callbacks that its parameters lent and that the
+  // peer has not ended (it may have refused the request unread).
+  TRappelsEnregistresAppel rappels;
+  try {
+    AppelerMethodeService(
+        FInfoService.get(), numero, trame,
+        [&](int32_t n, const QByteArray& requete, int32_t autorisations) {
+          rappels.Arreter();
+          QByteArray parametres = requete;
+          QByteArray resultat;
+          AppelerInvocateur(resultat, n, parametres, autorisations);
+          return resultat;
+        },
+        contexte.get(), FFormat);
+  } catch (...) {
+    rappels.Interrompre();
+    throw;
+  }
 }
 
 QByteArray TProxyGeneriqueServiceInvocable::Executer(int32_t indiceMethode, IInterface* contexteSerialisation,

@@ -44,6 +44,46 @@ void TAbonneReponseCallback::SurException(std::unique_ptr<Exception> /*exception
 
 void TAbonneReponseCallback::Terminer(bool /*lever*/, const QString& /*message*/) { FProxy = nullptr; }
 
+// --- TRappelsEnregistresAppel --------------------------------------------------------
+
+namespace {
+
+thread_local TRappelsEnregistresAppel* gCollecteCourante = nullptr;
+
+}  // namespace
+
+TRappelsEnregistresAppel::TRappelsEnregistresAppel() : FPrecedente(gCollecteCourante) { gCollecteCourante = this; }
+
+TRappelsEnregistresAppel::~TRappelsEnregistresAppel() { Arreter(); }
+
+void TRappelsEnregistresAppel::Arreter() {
+  if (!FActive) return;
+  FActive = false;
+  if (gCollecteCourante == this) gCollecteCourante = FPrecedente;
+}
+
+void TRappelsEnregistresAppel::Noter(IGestionnaireReponsesServicesInvocables* gestionnaire, int32_t numero,
+                                     TAbonneReponseCallback* abonne) {
+  if (gCollecteCourante)
+    gCollecteCourante->FRappels.push_back(
+        {IPtr<IGestionnaireReponsesServicesInvocables>(gestionnaire), numero, IPtr<TAbonneReponseCallback>(abonne)});
+}
+
+void TRappelsEnregistresAppel::Interrompre() noexcept {
+  Arreter();
+  std::vector<Rappel> rappels;
+  rappels.swap(FRappels);
+  for (Rappel& r : rappels) {
+    // An ended exchange has let its proxy go; its number is no longer ours.
+    if (!r.abonne->GetProxy()) continue;
+    try {
+      r.gestionnaire->Interrompre(r.numero, false, QString());
+    } catch (...) {
+      // The call's own failure is on its way; releasing an object does not replace it.
+    }
+  }
+}
+
 // --- TSerialisateurParametreCallback -------------------------------------------------
 
 TSerialisateurParametreCallback::TSerialisateurParametreCallback(bool liberationAuto)
@@ -80,8 +120,11 @@ void TSerialisateurParametreCallback::Ecrire(TConteneurParametre* conteneur, IFo
       Creer<TProxyGeneriqueServiceInvocable>(FInfoService.get(), TypesClientsCallback, true));
   IConvertisseurInterfaceAsync* convertisseur = Convertisseur();
   proxy->SetObjetService(convertisseur ? convertisseur->VersAsynchrone(objet).get() : objet);
-  IPtr<IAbonneReponseServiceInvocable> abonne(Creer<TAbonneReponseCallback>(proxy.get()));
-  formateur->EcrireEntier(interlocuteur->GetGestionnaireReponses()->Ajouter(abonne.get()));
+  IPtr<TAbonneReponseCallback> abonne(Creer<TAbonneReponseCallback>(proxy.get()));
+  const IPtr<IGestionnaireReponsesServicesInvocables> gestionnaire = interlocuteur->GetGestionnaireReponses();
+  const int32_t numero = gestionnaire->Ajouter(abonne.get());
+  TRappelsEnregistresAppel::Noter(gestionnaire.get(), numero, abonne.get());
+  formateur->EcrireEntier(numero);
 }
 
 void TSerialisateurParametreCallback::Lire(TConteneurParametre* conteneur, IFormatter* formateur,

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace orvane {
 
@@ -75,6 +76,43 @@ class TAbonneReponseCallback : public TObjetInterfacable, public IAbonneReponseS
 
  private:
   IPtr<IProxyServiceInvocable> FProxy;
+};
+
+// The callback exchanges that the parameters of one call registered, so that
+// a failed call ends those that the peer has not ended: a peer that refuses
+// a request before reading its parameters never makes the proxies whose
+// release would end them. It collects, on its thread, what
+// TSerialisateurParametreCallback::Ecrire registers while it is the
+// innermost collection alive and not stopped.
+//
+//   TRappelsEnregistresAppel rappels;
+//   ... write the parameters ...
+//   rappels.Arreter();                  // the wait for the answer serves other calls
+//   ... on failure: rappels.Interrompre();
+class TRappelsEnregistresAppel {
+ public:
+  TRappelsEnregistresAppel();
+  TRappelsEnregistresAppel(const TRappelsEnregistresAppel&) = delete;
+  TRappelsEnregistresAppel& operator=(const TRappelsEnregistresAppel&) = delete;
+  ~TRappelsEnregistresAppel();
+
+  // Stops collecting.
+  void Arreter();
+  // Ends every exchange collected that is still pending, releasing its object.
+  void Interrompre() noexcept;
+  // Called by the callback serialiser for each exchange it registers.
+  static void Noter(IGestionnaireReponsesServicesInvocables* gestionnaire, int32_t numero,
+                    TAbonneReponseCallback* abonne);
+
+ private:
+  struct Rappel {
+    IPtr<IGestionnaireReponsesServicesInvocables> gestionnaire;
+    int32_t numero = 0;
+    IPtr<TAbonneReponseCallback> abonne;
+  };
+  std::vector<Rappel> FRappels;
+  TRappelsEnregistresAppel* FPrecedente = nullptr;
+  bool FActive = true;
 };
 
 class TSerialisateurParametreCallback : public TSerialisateurParametreInterface {

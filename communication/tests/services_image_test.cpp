@@ -58,7 +58,7 @@ protected:
     const IPtr<IProxyServiceInvocable> servant = ServantAvecRappel();
     servant->SetObjetService(static_cast<IEssaiProxies *>(service.get()));
     serveur->GetListeProxies()->AjouterProxy(servant.get());
-    const IPtr<IProxyServiceInvocable> servantProgression =
+    servantProgression =
         ServantAvecFabriqueProgression();
     servantProgression->SetObjetService(
         static_cast<IEssaiProgression *>(service.get()));
@@ -137,6 +137,7 @@ protected:
   }
 
   IPtr<TAttenteEssai> attente;
+  IPtr<IProxyServiceInvocable> servantProgression;
   IPtr<test::TConnecteurEssai> connecteur;
   IPtr<test::TConnecteurEssai> connecteurServeur;
   IPtr<TInterlocuteur> serveur;
@@ -232,6 +233,43 @@ TEST_F(ServicesImage,
     EXPECT_NO_THROW(c.appel(proxy.get()));
     EXPECT_GT(service->appels, avant);
     EXPECT_TRUE(image->GetGestionnaireReponses()->EstVide());
+  }
+}
+
+// A failed call lets the lent factory go even when the server never read
+// it; windows that come late reach nothing.
+TEST_F(ServicesImage, UnAppelEchoueLibereLaFabriqueDeProgressionPretee) {
+  image->InitialiserServices(nullptr);
+  const IPtr<IEssaiProgression> progression =
+      image->GetListeProxies()->GetService<IEssaiProgression>();
+  TInfoMethodeServiceInvocable *servie =
+      Interroger<IAvecInfoServiceInvocable>(servantProgression.get())
+          ->GetInfoServiceInvocable()
+          ->GetMethode(3);
+  struct Cas {
+    const char *nom;
+    std::function<void()> preparer;
+    std::function<void()> retablir;
+  };
+  const std::vector<Cas> cas = {
+      {"refusé avant la lecture des paramètres",
+       [servie] { servie->SetAutorisationsSpeciales(0x100); },
+       [servie] { servie->SetAutorisationsSpeciales(0); }},
+      {"l'appelant cesse d'attendre", [this] { attente->arret = true; },
+       [this] { attente->arret = false; }},
+  };
+  for (const Cas &c : cas) {
+    SCOPED_TRACE(c.nom);
+    const IPtr<test::TFabriqueProgressionEssai> fenetres(
+        Creer<test::TFabriqueProgressionEssai>());
+    c.preparer();
+    EXPECT_ANY_THROW(progression->Progresser(
+        CreerFabriqueProgression(fenetres.get()).get(), u"Import"_qs, 3));
+    c.retablir();
+    file.Pomper();
+    EXPECT_TRUE(image->GetGestionnaireReponses()->EstVide());
+    EXPECT_EQ(fenetres->RefCount(), 1);
+    EXPECT_TRUE(fenetres->appels.isEmpty()) << fenetres->appels.join(u", "_qs).toStdString();
   }
 }
 
