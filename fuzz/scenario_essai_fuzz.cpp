@@ -1,6 +1,7 @@
 // The test server reads scenario files that a user writes: any bytes must
 // give a scenario or a French refusal, never a crash, and a scenario read
-// must hold only known faults, a delay within bounds and non-empty names.
+// must hold only known faults, a delay within bounds, non-empty names and
+// journals within bounds.
 #include "testing/serveur_essai/scenario_essai.h"
 
 #include <QByteArray>
@@ -23,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (scenario.retardMillisecondes < 0 || scenario.retardMillisecondes > kRetardMaxServeurEssai) std::abort();
   for (const QString& nom : scenario.sansReponse)
     if (nom.isEmpty()) std::abort();
+  if (scenario.journaux.size() > static_cast<size_t>(kJournauxMaxScenarioEssai)) std::abort();
+  for (const TJournalScenarioEssai& j : scenario.journaux)
+    if (j.evenements < 0 || j.evenements > kEvenementsMaxJournalEssai) std::abort();
   return 0;
 }

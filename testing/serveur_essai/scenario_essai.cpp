@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <set>
 #include <string>
@@ -37,6 +39,41 @@ QStringList Noms(const Json& valeur, const std::string& cle) {
   return noms;
 }
 
+QString Texte(const Json& valeur, const std::string& cle) {
+  if (!valeur.is_string() || valeur.get_ref<const std::string&>().empty())
+    throw Refus{u"« %1 » doit être un texte non vide."_qs.arg(Nom(cle))};
+  return QString::fromStdString(valeur.get<std::string>());
+}
+
+TJournalScenarioEssai Journal(const Json& valeur) {
+  const Refus refus{u"chaque journal doit être {\"evenements\": 0 à %1, \"suivant\": true ou false}."_qs.arg(
+      kEvenementsMaxJournalEssai)};
+  if (!valeur.is_object() || valeur.size() != 2 || !valeur.contains("evenements") || !valeur.contains("suivant"))
+    throw refus;
+  const Json& evenements = valeur["evenements"];
+  const Json& suivant = valeur["suivant"];
+  if (!evenements.is_number_unsigned() ||
+      evenements.get<uint64_t>() > static_cast<uint64_t>(kEvenementsMaxJournalEssai) || !suivant.is_boolean())
+    throw refus;
+  return {static_cast<int32_t>(evenements.get<uint64_t>()), suivant.get<bool>()};
+}
+
+// The members of the administered server's services; false for another name.
+bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenarioEssai& s) {
+  if (cle == "options_dynamiques") {
+    s.optionsDynamiques = Texte(valeur, cle);
+  } else if (cle == "journaux") {
+    if (!valeur.is_array() || valeur.size() > static_cast<size_t>(kJournauxMaxScenarioEssai))
+      throw Refus{u"« journaux » doit être une liste d'au plus %1 journaux."_qs.arg(kJournauxMaxScenarioEssai)};
+    for (const Json& j : valeur) s.journaux.push_back(Journal(j));
+  } else if (cle == "fichier_appels") {
+    s.fichierAppels = Texte(valeur, cle);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Lire(const Json& racine, TScenarioEssai& s) {
   if (!racine.is_object()) throw Refus{u"le scénario doit être un objet JSON."_qs};
   for (auto it = racine.begin(); it != racine.end(); ++it) {
@@ -58,7 +95,7 @@ void Lire(const Json& racine, TScenarioEssai& s) {
     } else if (cle == "guid_fixes") {
       if (!valeur.is_boolean()) throw Refus{u"« guid_fixes » doit être true ou false."_qs};
       s.guidFixes = valeur.get<bool>();
-    } else {
+    } else if (!LireServeurAdministre(cle, valeur, s)) {
       throw Refus{u"membre inconnu « %1 »."_qs.arg(Nom(cle))};
     }
   }
@@ -114,7 +151,10 @@ bool LireFichierScenarioEssai(const QString& chemin, TScenarioEssai& scenario, Q
     erreur = u"Impossible de lire le scénario « %1 » : %2"_qs.arg(chemin, fichier.errorString());
     return false;
   }
-  return LireScenarioEssai(texte, scenario, erreur);
+  if (!LireScenarioEssai(texte, scenario, erreur)) return false;
+  if (!scenario.fichierAppels.isEmpty())
+    scenario.fichierAppels = QFileInfo(chemin).dir().filePath(scenario.fichierAppels);
+  return true;
 }
 
 }  // namespace orvane::test

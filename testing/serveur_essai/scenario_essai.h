@@ -8,7 +8,11 @@
 //     "defauts": ["trames-coupees"],    names of defauts_serveur_essai.h
 //     "retard_ms": 20,                  every answer and frame that much later
 //     "sans_reponse": ["Methode"],      methods never answered
-//     "guid_fixes": true                the server's GUIDs fixed
+//     "guid_fixes": true,               the server's GUIDs fixed
+//     "options_dynamiques": "<root/>",  the options text of the service "options_dynamiques"
+//     "journaux": [{"evenements": 300, "suivant": true}],
+//                                       the journals of the service "journal_evenements"
+//     "fichier_appels": "appels.jsonl"  where those two services write the calls they receive
 //   }
 //
 //   TScenarioEssai s;
@@ -25,6 +29,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 namespace orvane::test {
 
@@ -32,6 +37,16 @@ namespace orvane::test {
 inline constexpr int64_t kTailleMaxScenarioEssai = 1 << 20;
 // The longest delay an answer may be given (milliseconds).
 inline constexpr int64_t kRetardMaxServeurEssai = 10 * 60 * 1000;
+// The most journals a scenario gives, and events in one journal.
+inline constexpr int64_t kJournauxMaxScenarioEssai = 1000;
+inline constexpr int64_t kEvenementsMaxJournalEssai = 10000;
+
+// A journal of the journal service: its events "k.0" to "k.(n-1)", and
+// whether it chains to the next one.
+struct TJournalScenarioEssai {
+  int32_t evenements = 0;
+  bool suivant = false;
+};
 
 struct TScenarioEssai {
   QStringList services;
@@ -39,11 +54,16 @@ struct TScenarioEssai {
   int64_t retardMillisecondes = 0;
   QStringList sansReponse;
   bool guidFixes = false;
+  // The administered server's services (services_administres_essai.h).
+  QString optionsDynamiques;
+  std::vector<TJournalScenarioEssai> journaux;
+  QString fichierAppels;
 };
 
 // Reads a scenario from its text; false with a French message.
 bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QString& erreur);
-// Reads the file (at most kTailleMaxScenarioEssai bytes); false with a French message.
+// Reads the file (at most kTailleMaxScenarioEssai bytes); false with a French
+// message. A relative "fichier_appels" is taken from the file's folder.
 bool LireFichierScenarioEssai(const QString& chemin, TScenarioEssai& scenario, QString& erreur);
 
 }  // namespace orvane::test

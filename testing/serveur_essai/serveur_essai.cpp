@@ -111,7 +111,8 @@ void TServeurEssai::CreerInterlocuteur() {
   FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(1024, FConnecteur.get(), TDocumentDom(), false);
   TListeProxiesServicesInvocables& proxies = *FInterlocuteur->GetListeProxies();
   for (const TEntreeServiceEssai& entree : TableServicesEssai())
-    if (entree.parDefaut || FOptions.scenario.services.contains(entree.nom)) entree.fabrique(proxies);
+    if (entree.parDefaut || FOptions.scenario.services.contains(entree.nom))
+      entree.fabrique(proxies, FOptions.scenario);
 }
 
 IPtr<IConnecteurServiceCommunication> TServeurEssai::Connecteur() const { return FConnecteur; }

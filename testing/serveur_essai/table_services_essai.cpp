@@ -2,12 +2,22 @@
 
 #include "communication/liste_proxies_services_invocables.h"
 #include "testing/serveur_essai/service_echo_essai.h"
+#include "testing/serveur_essai/services_administres_essai.h"
 
 namespace orvane::test {
 
 const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
   static const std::vector<TEntreeServiceEssai> table = {
-      {u"echo"_qs, true, [](TListeProxiesServicesInvocables& proxies) { Creer<TServiceEchoEssai>(&proxies); }},
+      {u"echo"_qs, true,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceEchoEssai>(&proxies); }},
+      {u"options_dynamiques"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceOptionsDynamiquesServeurEssai>(&proxies, s);
+       }},
+      {u"journal_evenements"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceJournalEvenementsServeurEssai>(&proxies, s);
+       }},
   };
   return table;
 }

@@ -1,10 +1,10 @@
 // The table of the test server's services: one line per service, its name
 // (what a scenario enables), whether the server publishes it without being
 // asked, and the factory that registers the service in the list of proxies
-// of the server's interlocutor.
+// of the server's interlocutor, scripted by the scenario.
 //
 //   for (const QString& nom : scenario.services)
-//     ServiceEssaiDeNom(nom)->fabrique(proxies);
+//     ServiceEssaiDeNom(nom)->fabrique(proxies, scenario);
 //
 // Adding a service: its contract, its class, and one line in the table.
 // Main thread only (the factories); the table itself is constant.
@@ -21,7 +21,10 @@ class TListeProxiesServicesInvocables;
 
 namespace orvane::test {
 
-using TFabriqueServiceEssai = std::function<void(TListeProxiesServicesInvocables& proxies)>;
+struct TScenarioEssai;
+
+using TFabriqueServiceEssai =
+    std::function<void(TListeProxiesServicesInvocables& proxies, const TScenarioEssai& scenario)>;
 
 struct TEntreeServiceEssai {
   QString nom;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace orvane::test {
 namespace {
 
@@ -74,6 +76,70 @@ TEST(ScenarioEssai, AFileLargerThanTheCapIsRefusedUnread) {
   QString erreur;
   EXPECT_FALSE(LireFichierScenarioEssai(chemin, s, erreur));
   EXPECT_EQ(erreur, u"Scénario incorrect : plus de 1048576 octets."_qs);
+}
+
+// The members of the administered server's services: read whole, refused
+// as the other members are, each within its bounds.
+TEST(ScenarioEssai, TheAdministeredServerMembers) {
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"services": ["options_dynamiques", "journal_evenements"],
+                                   "options_dynamiques": "<root/>", "fichier_appels": "appels.jsonl",
+                                   "journaux": [{"evenements": 10000, "suivant": true}, {"suivant": false, "evenements": 0}]})",
+                                s, erreur))
+      << erreur.toStdString();
+  EXPECT_EQ(s.services, (QStringList{u"options_dynamiques"_qs, u"journal_evenements"_qs}));
+  EXPECT_EQ(s.optionsDynamiques, u"<root/>"_qs);
+  EXPECT_EQ(s.fichierAppels, u"appels.jsonl"_qs);
+  ASSERT_EQ(s.journaux.size(), 2u);
+  EXPECT_EQ(s.journaux[0].evenements, 10000);
+  EXPECT_TRUE(s.journaux[0].suivant);
+  EXPECT_EQ(s.journaux[1].evenements, 0);
+  EXPECT_FALSE(s.journaux[1].suivant);
+
+  const QByteArray mille = "{\"journaux\": [" + QByteArray(R"({"evenements": 1, "suivant": false},)").repeated(1000) +
+                           R"({"evenements": 1, "suivant": false}]})";
+  struct Cas {
+    QByteArray texte;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {R"({"options_dynamiques": ""})", "« options_dynamiques » doit être un texte non vide."},
+      {R"({"options_dynamiques": 1})", "« options_dynamiques » doit être un texte non vide."},
+      {R"({"fichier_appels": ["a"]})", "« fichier_appels » doit être un texte non vide."},
+      {R"({"journaux": {}})", "« journaux » doit être une liste d'au plus 1000 journaux."},
+      {mille, "« journaux » doit être une liste d'au plus 1000 journaux."},
+      {R"({"journaux": [{"evenements": 10001, "suivant": true}]})", "chaque journal doit être"},
+      {R"({"journaux": [{"evenements": -1, "suivant": true}]})", "chaque journal doit être"},
+      {R"({"journaux": [{"evenements": 1}]})", "chaque journal doit être"},
+      {R"({"journaux": [{"evenements": 1, "suivant": 1}]})", "chaque journal doit être"},
+      {R"({"journaux": [{"evenements": 1, "suivant": true, "autre": 0}]})", "chaque journal doit être"},
+      {R"({"journaux": [[1, true]]})", "chaque journal doit être"},
+      {R"({"journaux": [{"evenements": 1, "evenements": 2}]})", "membre « evenements » donné deux fois."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.left(60).toStdString());
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(u"Scénario incorrect : "_qs + QString::fromUtf8(c.raison))) << erreur.toStdString();
+    EXPECT_TRUE(lu.journaux.empty());
+  }
+}
+
+// A relative file of calls is taken from the scenario file's folder.
+TEST(ScenarioEssai, TheFileOfCallsIsTakenFromTheScenarioFolder) {
+  QTemporaryDir dossier;
+  for (const auto& [donne, attendu] : {std::pair{u"appels.jsonl"_qs, dossier.filePath(u"appels.jsonl"_qs)},
+                                       std::pair{u"/ailleurs/appels.jsonl"_qs, u"/ailleurs/appels.jsonl"_qs}}) {
+    QFile f(dossier.filePath(u"s.json"_qs));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(R"({"fichier_appels": ")" + donne.toUtf8() + R"("})");
+    f.close();
+    TScenarioEssai s;
+    QString erreur;
+    ASSERT_TRUE(LireFichierScenarioEssai(f.fileName(), s, erreur)) << erreur.toStdString();
+    EXPECT_EQ(s.fichierAppels, attendu);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// A test server for the end-to-end tests of the console's exchanges, in the
+// test's process (TServeurEssai with its interlocutor, on the test's main
+// loop) or as the program serveur_essai that the test starts. Both run the
+// same arguments: a socket in a temporary folder of their own and the
+// scenario given, written to a file there. The program is stopped at the
+// end (its standard input closed, killed if it lingers); it also stops by
+// itself when the test's process goes, its standard input closing then.
+//
+//   TServeurEssaiPourTest serveur(TypeLancementServeurEssai::Programme, attente, QString::fromUtf8(OV_SERVEUR_ESSAI));
+//   QString erreur;
+//   if (!serveur.Demarrer(R"({"services": ["options_dynamiques"]})", erreur)) ...
+//   TClientServeurEssai client(attente);
+//   client.Connecter(serveur.Socket(), kProtocoleFluxEssai, erreur);
+//   client.RecupererProxies();
+//   serveur.ArmerSecret(client);
+//
+// Main thread only.
+#pragma once
+
+#include "foundation/base/guid.h"
+#include "foundation/systeme/attente.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace orvane::test {
+
+enum class TypeLancementServeurEssai { EnProcessus, Programme };
+
+// Both, for a test run in process and against the program, and their names.
+inline constexpr TypeLancementServeurEssai kLancementsServeurEssai[] = {TypeLancementServeurEssai::EnProcessus,
+                                                                        TypeLancementServeurEssai::Programme};
+inline std::string NomLancementServeurEssai(TypeLancementServeurEssai lancement) {
+  return lancement == TypeLancementServeurEssai::EnProcessus ? "EnProcessus" : "Programme";
+}
+
+class TServeurEssaiPourTest {
+ public:
+  // programme: the path of serveur_essai, for TypeLancementServeurEssai::Programme.
+  TServeurEssaiPourTest(TypeLancementServeurEssai lancement, IAttente* attente, QString programme = QString());
+  ~TServeurEssaiPourTest();
+  TServeurEssaiPourTest(const TServeurEssaiPourTest&) = delete;
+  TServeurEssaiPourTest& operator=(const TServeurEssaiPourTest&) = delete;
+
+  // Starts the server with that scenario (a JSON text): false with the
+  // reason when it does not listen within 10 s. Once.
+  bool Demarrer(const QByteArray& scenario, QString& erreur);
+  // Stops it; nothing once stopped.
+  void Arreter();
+
+  TypeLancementServeurEssai Lancement() const { return FLancement; }
+  // The socket it listens on.
+  QString Socket() const;
+  // The path of a file in the server's folder (files that a scenario names).
+  QString Chemin(const QString& nom) const;
+  // The server in process; nullptr for the program.
+  TServeurEssai* EnProcessus() const { return FServeur.get(); }
+  // Sets a connection secret on both ends of the client's channel, as a
+  // login would: in process, directly; with the program, handed by its
+  // secret service (IEssaiSecret) under the fixed key. False when the
+  // program publishes no such service; raises when a call fails.
+  bool ArmerSecret(TClientServeurEssai& client);
+
+ private:
+  TypeLancementServeurEssai FLancement;
+  IPtr<IAttente> FAttente;
+  QString FProgramme;
+  QTemporaryDir FDossier;
+  std::unique_ptr<TServeurEssai> FServeur;
+  std::unique_ptr<QProcess> FProcessus;
+};
+
+// Sets the connection secret on the server's end of the client's channel,
+// as a server does once a client is admitted; false when the server has no
+// channel to that client.
+bool DefinirSecretClientServeurEssai(TServeurEssai& serveur, const TGUID& idClient, const QByteArray& secret);
+
+}  // namespace orvane::test

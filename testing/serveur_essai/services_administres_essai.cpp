@@ -1,0 +1,122 @@
+#include "testing/serveur_essai/services_administres_essai.h"
+
+#include "foundation/base/exceptions.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace orvane::test {
+
+namespace {
+
+template <class I>
+IPtr<IProxyServiceInvocable> ProxyGenerique() {
+  const IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<I>()));
+  return IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false));
+}
+
+QJsonArray Textes(std::span<const QString> textes) {
+  QJsonArray a;
+  for (const QString &t : textes) a.append(t);
+  return a;
+}
+
+template <class I, class T>
+T *ServicePublie(const TListeProxiesServicesInvocables &proxies) {
+  IPtr<I> service;
+  if (!proxies.TryGetService(service)) return nullptr;
+  return dynamic_cast<T *>(service.get());
+}
+
+}  // namespace
+
+TFichierAppelsEssai::TFichierAppelsEssai(const TScenarioEssai &scenario) {
+  if (scenario.fichierAppels.isEmpty()) return;
+  auto fichier = std::make_unique<QFile>(scenario.fichierAppels);
+  if (!fichier->open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    throw Exception(u"Impossible d'ouvrir le fichier des appels « %1 » : %2"_qs.arg(scenario.fichierAppels,
+                                                                                    fichier->errorString()));
+  FFichier = std::move(fichier);
+}
+
+void TFichierAppelsEssai::Noter(const QJsonObject &appel) {
+  if (!FFichier) return;
+  FFichier->write(QJsonDocument(appel).toJson(QJsonDocument::Compact) + '\n');
+  FFichier->flush();
+}
+
+TServiceOptionsDynamiquesServeurEssai::TServiceOptionsDynamiquesServeurEssai(TListeProxiesServicesInvocables *proxies,
+                                                                             const TScenarioEssai &scenario)
+    : TServiceInvocable(proxies), FEtat(Creer<TServiceOptionsDynamiquesEssai>()), FAppels(scenario) {
+  FEtat->flux = scenario.optionsDynamiques.isEmpty() ? u"<root/>"_qs : scenario.optionsDynamiques;
+}
+
+QString TServiceOptionsDynamiquesServeurEssai::GetFluxXML() {
+  FAppels.Noter({{u"methode"_qs, u"GetFluxXML"_qs}});
+  return FEtat->GetFluxXML();
+}
+
+void TServiceOptionsDynamiquesServeurEssai::SetFluxXML(const QString &AFluxXML,
+                                                       std::span<const QString> AOptionsASauvegarder,
+                                                       std::span<const QString> AFichiersOptionsASupprimer) {
+  FAppels.Noter({{u"methode"_qs, u"SetFluxXML"_qs},
+                 {u"flux"_qs, AFluxXML},
+                 {u"a_sauvegarder"_qs, Textes(AOptionsASauvegarder)},
+                 {u"a_supprimer"_qs, Textes(AFichiersOptionsASupprimer)}});
+  FEtat->SetFluxXML(AFluxXML, AOptionsASauvegarder, AFichiersOptionsASupprimer);
+}
+
+void TServiceOptionsDynamiquesServeurEssai::EnregistrerProxies() {
+  EnregistrerProxy(ProxyGenerique<IServiceASOptionsDynamiquesServeur>().get());
+}
+
+bool TServiceOptionsDynamiquesServeurEssai::GetInterface(const TGUID &iid, void **objet) {
+  return RepondreInterfaces<IServiceASOptionsDynamiquesServeur>(this, iid, objet) ||
+         TServiceInvocable::GetInterface(iid, objet);
+}
+
+TServiceJournalEvenementsServeurEssai::TServiceJournalEvenementsServeurEssai(TListeProxiesServicesInvocables *proxies,
+                                                                             const TScenarioEssai &scenario)
+    : TServiceInvocable(proxies), FEtat(Creer<TServiceJournalEvenementsEssai>()), FAppels(scenario) {
+  for (const TJournalScenarioEssai &j : scenario.journaux) FEtat->journaux.push_back({j.evenements, j.suivant});
+}
+
+QString TServiceJournalEvenementsServeurEssai::GetJournal(std::span<const QString> ACategories,
+                                                          int32_t AIndiceJournal) {
+  FAppels.Noter(
+      {{u"methode"_qs, u"GetJournal"_qs}, {u"categories"_qs, Textes(ACategories)}, {u"indice"_qs, AIndiceJournal}});
+  return FEtat->GetJournal(ACategories, AIndiceJournal);
+}
+
+QString TServiceJournalEvenementsServeurEssai::GetExtractionJournal(
+    std::span<const TypeChampDescripteur> ADescripteur) {
+  QJsonArray champs;
+  for (const TypeChampDescripteur &c : ADescripteur)
+    champs.append(QJsonObject{{u"tag"_qs, c.Tag}, {u"identifiant"_qs, c.Identifiant}, {u"valeur"_qs, c.Valeur}});
+  FAppels.Noter({{u"methode"_qs, u"GetExtractionJournal"_qs}, {u"descripteur"_qs, champs}});
+  return FEtat->GetExtractionJournal(ADescripteur);
+}
+
+void TServiceJournalEvenementsServeurEssai::EnregistrerProxies() {
+  EnregistrerProxy(ProxyGenerique<IServiceFournisseurJournalEvenements>().get());
+}
+
+bool TServiceJournalEvenementsServeurEssai::GetInterface(const TGUID &iid, void **objet) {
+  return RepondreInterfaces<IServiceFournisseurJournalEvenements>(this, iid, objet) ||
+         TServiceInvocable::GetInterface(iid, objet);
+}
+
+TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies) {
+  const auto *service =
+      ServicePublie<IServiceASOptionsDynamiquesServeur, TServiceOptionsDynamiquesServeurEssai>(proxies);
+  return service ? &service->Etat() : nullptr;
+}
+
+TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesServicesInvocables &proxies) {
+  const auto *service =
+      ServicePublie<IServiceFournisseurJournalEvenements, TServiceJournalEvenementsServeurEssai>(proxies);
+  return service ? &service->Etat() : nullptr;
+}
+
+}  // namespace orvane::test

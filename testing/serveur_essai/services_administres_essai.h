@@ -1,0 +1,88 @@
+// The two services of an administered server as the test server publishes
+// them (scenario "services": ["options_dynamiques", "journal_evenements"]).
+// The options service answers the scenario's options text ("<root/>"
+// without one) and records what it is sent; the journal service serves the
+// scenario's journals (journal k holding the events "k.0" to "k.(n-1)").
+// Each works on a test double of testing/services_serveur_administre_essai.h,
+// which a test in process reads through EtatOptionsDynamiquesEssai and
+// EtatJournalEvenementsEssai; with the scenario's "fichier_appels", each
+// call is also appended to that file as one JSON line (created 0600,
+// flushed at once), which a test of the program reads:
+//
+//   {"methode":"GetFluxXML"}
+//   {"methode":"SetFluxXML","flux":"<root>…","a_sauvegarder":[…],"a_supprimer":[…]}
+//   {"methode":"GetJournal","categories":[…],"indice":0}
+//   {"methode":"GetExtractionJournal","descripteur":[{"tag":1,"identifiant":"…","valeur":"…"}]}
+//
+// A file that cannot be opened raises at the service's creation. Each frees
+// itself with its proxy. Main thread only.
+#pragma once
+
+#include "communication/service_invocable.h"
+#include "contrats/journal_evenements_serveur_contrat.h"
+#include "contrats/options_dynamiques_serveur_contrat.h"
+#include "testing/serveur_essai/scenario_essai.h"
+#include "testing/services_serveur_administre_essai.h"
+
+#include <QFile>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace orvane::test {
+
+// The file of calls of a scenario, or none.
+class TFichierAppelsEssai {
+ public:
+  // Opens the scenario's file when it names one; raises when it cannot.
+  explicit TFichierAppelsEssai(const TScenarioEssai &scenario);
+  void Noter(const QJsonObject &appel);
+
+ private:
+  std::unique_ptr<QFile> FFichier;
+};
+
+class TServiceOptionsDynamiquesServeurEssai : public TServiceInvocable, public IServiceASOptionsDynamiquesServeur {
+ public:
+  TServiceOptionsDynamiquesServeurEssai(TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario);
+
+  QString GetFluxXML() override;
+  void SetFluxXML(const QString &AFluxXML, std::span<const QString> AOptionsASauvegarder,
+                  std::span<const QString> AFichiersOptionsASupprimer) override;
+
+  // What it answers and what it was sent.
+  TServiceOptionsDynamiquesEssai &Etat() const { return *FEtat; }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID &iid, void **objet) override;
+
+ private:
+  IPtr<TServiceOptionsDynamiquesEssai> FEtat;
+  TFichierAppelsEssai FAppels;
+};
+
+class TServiceJournalEvenementsServeurEssai : public TServiceInvocable, public IServiceFournisseurJournalEvenements {
+ public:
+  TServiceJournalEvenementsServeurEssai(TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario);
+
+  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override;
+  QString GetExtractionJournal(std::span<const TypeChampDescripteur> ADescripteur) override;
+
+  // The journals it serves and the calls it received.
+  TServiceJournalEvenementsEssai &Etat() const { return *FEtat; }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID &iid, void **objet) override;
+
+ private:
+  IPtr<TServiceJournalEvenementsEssai> FEtat;
+  TFichierAppelsEssai FAppels;
+};
+
+// The double behind the service published in the list; nullptr without one.
+TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies);
+TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesServicesInvocables &proxies);
+
+}  // namespace orvane::test
