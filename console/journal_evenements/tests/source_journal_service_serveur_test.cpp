@@ -3,9 +3,18 @@
 #include "console/journal_evenements/modele_journal_evenements.h"
 #include "testing/journal_evenements_essai.h"
 #include "testing/proxy_service_local_essai.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/service_communication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <vector>
 
@@ -107,6 +116,70 @@ TEST_F(SourceJournalServiceServeur, VisionneuseSurServiceEnEchec) {
             (QStringList{u"GetJournal(SECURITE, 0)"_qs, u"GetJournal(SECURITE, 1)"_qs, u"GetJournal(SECURITE, 2)"_qs,
                          u"GetJournal(SECURITE, 2)"_qs}));
 }
+
+// The viewer over the journal service of the test server, reached as the
+// console reaches a server: pages read through the connection, chained
+// journals merged, an empty continuation skipped, "Rafraîchir" back to page
+// 1. Run in process and against the program; the calls are read from the
+// server's file of calls.
+class VisionneuseServeurEssai : public test::ServiceEssai,
+                                public testing::WithParamInterface<test::TypeLancementServeurEssai> {};
+
+TEST_P(VisionneuseServeurEssai, PagesReadFromTheServer) {
+  test::DeclarerMetaInfosServeurEssai();
+  test::TServeurEssaiPourTest serveur(GetParam(), attente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+  QString erreur;
+  ASSERT_TRUE(serveur.Demarrer(R"({"services": ["journal_evenements"], "fichier_appels": "appels.jsonl",
+                                   "journaux": [{"evenements": 200, "suivant": true}, {"evenements": 0, "suivant": true},
+                                                {"evenements": 200, "suivant": true}, {"evenements": 300, "suivant": true},
+                                                {"evenements": 10, "suivant": false}]})",
+                               erreur))
+      << erreur.toStdString();
+  test::TClientServeurEssai client(attente.get());
+  ASSERT_TRUE(client.Connecter(serveur.Socket(), test::kProtocoleFluxEssai, erreur)) << erreur.toStdString();
+  client.RecupererProxies();
+  if (!serveur.ArmerSecret(client)) GTEST_SKIP() << "the program publishes no secret service (IEssaiSecret)";
+
+  IPtr<ISourceJournalEvenements> source(Creer<TSourceJournalServiceServeur>([&] { return &client.Proxies(); }));
+  auto* modele = Creer<TModeleJournalEvenements>();
+  IPtr<IActualisable> garde(modele);
+  modele->Initialiser(source.get(), {u"SECURITE"_qs}, {});
+  // Page 1: journals 0 and 2 (1 is empty); journal 3 would pass 500 events.
+  ASSERT_EQ(modele->NombreLignes(), 400);
+  EXPECT_EQ(modele->MessageEvenement(0), u"0.199"_qs);
+  EXPECT_EQ(modele->MessageEvenement(199), u"0.0"_qs);
+  EXPECT_EQ(modele->MessageEvenement(200), u"2.199"_qs);
+  EXPECT_EQ(modele->MessageEvenement(399), u"2.0"_qs);
+  EXPECT_EQ(modele->LibellePage(), u"1"_qs);
+  EXPECT_FALSE(modele->PrecedentActif());
+  ASSERT_TRUE(modele->SuivantActif());
+  // Page 2: journals 3 and 4, the last one.
+  modele->Suivant();
+  ASSERT_EQ(modele->NombreLignes(), 310);
+  EXPECT_EQ(modele->MessageEvenement(0), u"3.299"_qs);
+  EXPECT_EQ(modele->MessageEvenement(300), u"4.9"_qs);
+  EXPECT_EQ(modele->LibellePage(), u"2"_qs);
+  EXPECT_TRUE(modele->PrecedentActif());
+  EXPECT_FALSE(modele->SuivantActif());
+  modele->Rafraichir();
+  EXPECT_EQ(modele->NombreLignes(), 400);
+  EXPECT_EQ(modele->LibellePage(), u"1"_qs);
+
+  QFile f(serveur.Chemin(u"appels.jsonl"_qs));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QList<int> indices;
+  for (const QByteArray& ligne : f.readAll().split('\n')) {
+    if (ligne.isEmpty()) continue;
+    const QJsonObject appel = QJsonDocument::fromJson(ligne).object();
+    EXPECT_EQ(appel[u"methode"_qs], u"GetJournal"_qs);
+    EXPECT_EQ(appel[u"categories"_qs], QJsonArray{u"SECURITE"_qs});
+    indices << appel[u"indice"_qs].toInt();
+  }
+  EXPECT_EQ(indices, (QList<int>{0, 1, 2, 3, 3, 4, 0, 1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lancements, VisionneuseServeurEssai, testing::ValuesIn(test::kLancementsServeurEssai),
+                         [](const auto& info) { return test::NomLancementServeurEssai(info.param); });
 
 }  // namespace
 }  // namespace orvane

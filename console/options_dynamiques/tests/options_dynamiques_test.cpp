@@ -2,9 +2,19 @@
 
 #include "application/options_orvane.h"
 #include "testing/proxy_service_local_essai.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/services_administres_essai.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/service_communication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <functional>
 #include <memory>
@@ -231,6 +241,128 @@ TEST_F(EditionOptionsDynamiques, EchecsSansEnvoi) {
     EXPECT_EQ(service->envois, 0);
   }
 }
+
+// An edit against the test server, as the console does it over a connection:
+// what the server receives for save, delete and save then delete, nothing
+// on Cancel, and its sets of unknown names skipped. Run against the server
+// in process and against the program, read from the server's file of calls.
+class EditionOptionsDynamiquesServeurEssai : public test::ServiceEssai,
+                                             public testing::WithParamInterface<test::TypeLancementServeurEssai> {
+ protected:
+  void SetUp() override {
+    test::DeclarerMetaInfosServeurEssai();
+    // The server's sets: "Options Librairies" by its exact name, "Options
+    // Tremline" in another case, and a set no wrapper has.
+    QString flux = FluxServeur(true, 42);
+    flux.replace(u"nom=\"Options Tremline\""_qs, u"nom=\"options tremline\""_qs);
+    flux.replace(u"</root>"_qs,
+                 u"<optionsdyn nom=\"Options Inconnues\"><Integer nom=\"x\" val=\"1\"/></optionsdyn></root>"_qs);
+    const QJsonObject scenario{{u"services"_qs, QJsonArray{u"options_dynamiques"_qs}},
+                               {u"options_dynamiques"_qs, flux},
+                               {u"fichier_appels"_qs, u"appels.jsonl"_qs}};
+    serveur =
+        std::make_unique<test::TServeurEssaiPourTest>(GetParam(), attente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+    QString erreur;
+    ASSERT_TRUE(serveur->Demarrer(QJsonDocument(scenario).toJson(), erreur)) << erreur.toStdString();
+    client = std::make_unique<test::TClientServeurEssai>(attente.get());
+    ASSERT_TRUE(client->Connecter(serveur->Socket(), test::kProtocoleFluxEssai, erreur)) << erreur.toStdString();
+    client->RecupererProxies();
+    if (!serveur->ArmerSecret(*client)) GTEST_SKIP() << "the program publishes no secret service (IEssaiSecret)";
+  }
+  void TearDown() override {
+    client.reset();
+    serveur.reset();
+  }
+
+  // The calls that the server received, one object each.
+  std::vector<QJsonObject> Appels() const {
+    std::vector<QJsonObject> appels;
+    QFile f(serveur->Chemin(u"appels.jsonl"_qs));
+    if (!f.open(QIODevice::ReadOnly)) return appels;
+    for (const QByteArray& ligne : f.readAll().split('\n'))
+      if (!ligne.isEmpty()) appels.push_back(QJsonDocument::fromJson(ligne).object());
+    return appels;
+  }
+
+  std::unique_ptr<test::TServeurEssaiPourTest> serveur;
+  std::unique_ptr<test::TClientServeurEssai> client;
+};
+
+TEST_P(EditionOptionsDynamiquesServeurEssai, WhatTheServerReceives) {
+  const TypeOptionsLibrairies librairiesAvant = OptionsLibrairies();
+  const QJsonArray tous{u"Options Librairies"_qs, u"Options Tremline"_qs, u"Options Serveur Tremline"_qs};
+  const struct {
+    const char* nom;
+    QString commandes;
+    bool ok;
+    QJsonArray aSauvegarder;
+    QJsonArray aSupprimer;
+  } cas[] = {
+      {"sauvegarder", u"S"_qs, true, tous, {}},
+      {"supprimer", u"D"_qs, true, {}, tous},
+      {"sauvegarder puis supprimer", u"SD"_qs, true, {}, tous},
+      {"annuler", u"S"_qs, false, {}, {}},
+  };
+  IPtr<TEditeurEssai> editeur(Creer<TEditeurEssai>());
+  size_t lus = 0;
+  QString dernierEnvoi;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    editeur->commandes = c.commandes;
+    editeur->ok = c.ok;
+    bool vu = false;
+    editeur->pendant = [&](const TypeListeWrappers& w) {
+      vu = true;
+      ASSERT_EQ(w.size(), 3u);
+      // The exact name is applied; the other case and the unknown set are skipped.
+      EXPECT_EQ(static_cast<TOptionsWrapperLibrairiesAS*>(w[0])->Options().TempsRalentissementArretServiceWindows, 42);
+      EXPECT_TRUE(static_cast<TOptionsWrapperLibrairiesAS*>(w[0])->Options().debug);
+      EXPECT_EQ(static_cast<TOptionsWrapperTremlineAS*>(w[1])->Options().LatenceImportAutomatique, 0);
+    };
+    TEditionOptionsDynamiquesServeur edition(WrappersServeur());
+    EXPECT_EQ(edition.Executer(client->Proxies(), editeur.get()), c.ok);
+    EXPECT_TRUE(vu);
+
+    // Each edit reads the server's text again; only OK sends.
+    const std::vector<QJsonObject> appels = Appels();
+    ASSERT_EQ(appels.size(), lus + (c.ok ? 2 : 1));
+    EXPECT_EQ(appels[lus][u"methode"_qs], u"GetFluxXML"_qs);
+    lus = appels.size();
+    if (!c.ok) continue;
+    const QJsonObject& envoi = appels.back();
+    EXPECT_EQ(envoi[u"methode"_qs], u"SetFluxXML"_qs);
+    dernierEnvoi = envoi[u"flux"_qs].toString();
+    EXPECT_EQ(envoi[u"a_sauvegarder"_qs].toArray(), c.aSauvegarder);
+    EXPECT_EQ(envoi[u"a_supprimer"_qs].toArray(), c.aSupprimer);
+    // The wrappers' sets, in their order, with the values read.
+    TDocumentDom document;
+    ASSERT_TRUE(TDocumentDom::ChargerTexte(envoi[u"flux"_qs].toString(), document));
+    QJsonArray noms;
+    const TListeNoeudsDom ensembles = document.documentElement().childNodes();
+    for (int32_t i = 0; i < ensembles.length(); ++i) noms.append(ensembles.item(i).getAttribute(u"nom"_qs));
+    EXPECT_EQ(noms, tous);
+    TNoeudDom valeur;
+    ASSERT_TRUE(
+        ensembles.item(0).selectSingleNode(u"Integer[@nom='TempsRalentissementArretServiceWindows']/@val"_qs, valeur));
+    EXPECT_EQ(valeur.nodeValue(), u"42"_qs);
+  }
+  if (test::TServeurEssai* s = serveur->EnProcessus()) {
+    // In process, the service's double holds the last text sent.
+    const auto* etat = test::EtatOptionsDynamiquesEssai(*s->Interlocuteur()->GetListeProxies());
+    ASSERT_NE(etat, nullptr);
+    EXPECT_EQ(etat->lectures, 4);
+    EXPECT_EQ(etat->envois, 3);
+    EXPECT_EQ(etat->recu, dernierEnvoi);
+  }
+  // The console's own records never change.
+  EXPECT_EQ(OptionsLibrairies().debug, librairiesAvant.debug);
+  EXPECT_EQ(OptionsLibrairies().TempsRalentissementArretServiceWindows,
+            librairiesAvant.TempsRalentissementArretServiceWindows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lancements, EditionOptionsDynamiquesServeurEssai,
+                         testing::ValuesIn(test::kLancementsServeurEssai),
+                         [](const auto& info) { return test::NomLancementServeurEssai(info.param); });
 
 }  // namespace
 }  // namespace orvane
