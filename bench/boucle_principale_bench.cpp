@@ -2,6 +2,7 @@
 // idle main-loop services that have nothing to do, against one turn of an
 // event loop that finds no event. The pass runs each time the loop would
 // block, so it should stay of the same order as the turn itself.
+#include "bench/application.h"
 #include "foundation/systeme/crochet_boucle_principale.h"
 #include "foundation/services_application/services_application.h"
 
@@ -19,14 +20,6 @@ class TServiceVide : public TServiceOrvaneNonReentrant {
  public:
   bool Traiter() override { return true; }
 };
-
-QCoreApplication& Application() {
-  static int argc = 1;
-  static char nom[] = "bench_boucle_principale";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
-  return application;
-}
 
 // Twenty active services registered for the life of the object.
 class TVingtServices {
@@ -52,14 +45,14 @@ void BM_InvoquerVingtServices(benchmark::State& state) {
 BENCHMARK(BM_InvoquerVingtServices);
 
 void BM_PasseInactiviteVingtServices(benchmark::State& state) {
-  Application();
+  bench::Application();
   TVingtServices services;
   for (auto _ : state) benchmark::DoNotOptimize(TCrochetBouclePrincipale::PasseInactivite());
 }
 BENCHMARK(BM_PasseInactiviteVingtServices);
 
 void BM_TourDeBoucleVide(benchmark::State& state) {
-  Application();
+  bench::Application();
   for (auto _ : state) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 BENCHMARK(BM_TourDeBoucleVide);

@@ -3,10 +3,20 @@
 // by hand with the binary formatter: the request (the string), the reply
 // (the string again), each written by one side and read by the other. The
 // difference is what the descriptions, containers and generated dispatch
-// cost per call.
+// cost per call. Then the same call between two connected interlocutors of
+// the process, through an invoker of the interlocutors' own factory (request
+// and answer bodies, exchange numbers, the pending answer and the wait),
+// measured side by side with the hand-written values (bench/paire.h).
+#include "bench/application.h"
+#include "bench/paire.h"
+#include "communication/interlocuteur.h"
+#include "communication/invocateurs_interlocuteur.h"
+#include "communication/messages_interlocuteur.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/systeme/attente_application.h"
 #include "serialisation/formatters/formateur_binaire.h"
+#include "serialisation/metadata/exceptions_serialisables.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/contrats/essai_proxies_contrat.h"
@@ -108,6 +118,40 @@ void BM_EchoFormateurAMain(benchmark::State& etat) {
   for (auto _ : etat) benchmark::DoNotOptimize(Traverser(Traverser(Texte1Kio())));
 }
 BENCHMARK(BM_EchoFormateurAMain);
+
+// A serves nothing and calls; B serves the echo from its list of proxies.
+void BM_EchoDeuxInterlocuteursContreFormateur(benchmark::State& etat) {
+  Application();
+  DeclarerMetaInfosObjetsSerialisables();
+  DeclarerMetaInfosFormats();
+  DeclarerMetaInfosExceptionsSerialisables();
+  DeclarerMetaInfosProxiesServicesInvocables();
+  DeclarerMetaInfosInterlocuteur();
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(
+      Creer<TFabriqueInvocateursInterlocuteurs>(128, attente.get(), nullptr));
+  IPtr<TInterlocuteur> a(Creer<TInterlocuteur>(0, nullptr, TDocumentDom(), false));
+  IPtr<TInterlocuteur> b(Creer<TInterlocuteur>(0, nullptr, TDocumentDom(), false));
+  ConnecterInterlocuteurs(a.get(), b.get());
+  IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiProxies>()));
+  {
+    IPtr<IProxyServiceInvocable> servant(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false));
+    servant->SetObjetService(IPtr<IEssaiProxies>(Creer<TServiceEcho>()).get());
+    b->GetListeProxies()->AjouterProxy(servant.get());
+    IPtr<IProxyServiceInvocable> appelant(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false));
+    appelant->SetInvocateur(fabrique->CreerInvocateur(a.get(), b->GetIdentifiant(), 0, 0).get());
+    const IPtr<IEssaiProxies> proxy = Interroger<IEssaiProxies>(appelant);
+    if (proxy->Echo(Texte1Kio()) != Texte1Kio()) std::abort();
+    MesurerPaire(
+        etat, [&] { benchmark::DoNotOptimize(proxy->Echo(Texte1Kio())); },
+        [] { benchmark::DoNotOptimize(Traverser(Traverser(Texte1Kio()))); });
+    if (!a->GetGestionnaireReponses()->EstVide()) etat.SkipWithError("réponses en attente");
+  }
+  b->GetListeProxies()->Vider();
+  a->SetConnecte(false);
+  b->SetConnecte(false);
+}
+BENCHMARK(BM_EchoDeuxInterlocuteursContreFormateur);
 
 }  // namespace
 }  // namespace orvane::bench

@@ -5,6 +5,7 @@
 // a plain ping-pong of the same messages over a socketpair with an echoing
 // thread. The counter reveils_par_message gives how often the
 // communication threads woke the main thread, per message echoed.
+#include "bench/application.h"
 #include "communication/abonne_sequenceur_communication.h"
 #include "communication/point_dattache_tubes_nommes.h"
 #include "communication/service_communication.h"
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <sys/socket.h>
@@ -33,14 +33,6 @@ namespace {
 constexpr int kMessages = 100000;
 constexpr qsizetype kTailleMessage = 32;
 const QString kNomTube = u"\\\\.\\pipe\\Orvane\\Banc\\Echo"_qs;
-
-QCoreApplication& Application() {
-  static int argc = 1;
-  static char nom[] = "bench_service_communication";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
-  return application;
-}
 
 // The application's wait, its wake-ups counted.
 class TAttenteComptee : public TObjetInterfacable, public IAttente {
