@@ -6,29 +6,45 @@
 // main thread, over a Unix-domain socket (each crosses two intermediaries,
 // two communication services and their threads), beside a plain ping-pong
 // of frames of the same size over a socketpair with an echoing thread.
+// Last, the echo call of the test server's program (testing/serveur_essai),
+// started for the run: a client interlocutor fetches its proxies, then calls
+// the echo with a 32-byte text, over the program's Unix socket and over
+// loopback TCP. Without the program the runs are skipped with a message.
+#include "bench/application.h"
 #include "bench/paire.h"
 #include "communication/interlocuteur_service_communication.h"
 #include "communication/intermediaire_service_communication.h"
 #include "communication/messages_interlocuteur.h"
 #include "communication/point_dattache_tubes_nommes.h"
+#include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/systeme/attente_application.h"
 #include "platform/dossiers_xdg.h"
 #include "testing/connecteur_service_essai.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/serveur_essai/echo_essai_contrat.h"
+#include "testing/serveur_essai/options_serveur_essai.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <openssl/evp.h>
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,14 +55,6 @@ constexpr TCanal kCanal = 3;
 constexpr TGUID kSource = TGUID::Parse("{00112233-4455-6677-8899-AABBCCDDEEFF}");
 constexpr TGUID kCible = TGUID::Parse("{F0E1D2C3-B4A5-9687-7869-5A4B3C2D1E0F}");
 const QString kNomTube = u"\\\\.\\pipe\\Orvane\\Banc\\Interlocuteurs"_qs;
-
-QCoreApplication& Application() {
-  static int argc = 1;
-  static char nom[] = "bench_intermediaire_service_communication";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
-  return application;
-}
 
 // Counts what reaches it, and stops there.
 class TInterlocuteurPuits : public TInterlocuteur {
@@ -230,6 +238,112 @@ void BM_AllerRetourDeuxInterlocuteursContreSocketpair(benchmark::State& etat) {
   plateforme::FixerRacineExecutionMachine(ancienne);
 }
 BENCHMARK(BM_AllerRetourDeuxInterlocuteursContreSocketpair)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// Every start, connection and call against the program is bounded by this
+// delay (milliseconds): a program that does not answer fails the run.
+constexpr int kDelaiProgramme = 10000;
+constexpr int kAppelsProgramme = 500;
+
+// The program's path: OV_SERVEUR_ESSAI in the environment, else the one built
+// beside this bench; empty when there is none.
+QString CheminServeurEssai() {
+  const QString chemin = qEnvironmentVariable("OV_SERVEUR_ESSAI");
+  if (!chemin.isEmpty()) return chemin;
+#ifdef OV_SERVEUR_ESSAI
+  return QString::fromUtf8(OV_SERVEUR_ESSAI);
+#else
+  return {};
+#endif
+}
+
+// The program started with its private folder in a temporary folder, on a
+// free port; stopped by SIGTERM, killed when it outlives the delay.
+class TProgrammeServeurEssai {
+ public:
+  TProgrammeServeurEssai() = default;
+  TProgrammeServeurEssai(const TProgrammeServeurEssai&) = delete;
+  TProgrammeServeurEssai& operator=(const TProgrammeServeurEssai&) = delete;
+  ~TProgrammeServeurEssai() {
+    if (processus_.state() == QProcess::NotRunning) return;
+    ::kill(static_cast<pid_t>(processus_.processId()), SIGTERM);
+    if (!processus_.waitForFinished(kDelaiProgramme)) {
+      processus_.kill();
+      processus_.waitForFinished(kDelaiProgramme);
+    }
+  }
+
+  // Once its ready line is read; false with the reason otherwise.
+  bool Demarrer(QString& erreur) {
+    const QString programme = CheminServeurEssai();
+    if (programme.isEmpty() || !QFileInfo(programme).isExecutable()) {
+      erreur = u"serveur_essai introuvable (« %1 ») : donner son chemin dans OV_SERVEUR_ESSAI"_qs.arg(programme);
+      return false;
+    }
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(u"TMPDIR"_qs, dossier_.path());
+    processus_.setProcessEnvironment(environnement);
+    processus_.start(programme, {u"--port"_qs, u"0"_qs});
+    if (!processus_.waitForStarted(kDelaiProgramme)) {
+      erreur = u"serveur_essai ne démarre pas : "_qs + processus_.errorString();
+      return false;
+    }
+    QByteArray ligne;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDelaiProgramme);
+    while (!processus_.canReadLine() && processus_.state() == QProcess::Running &&
+           std::chrono::steady_clock::now() < fin) {
+      processus_.waitForReadyRead(100);
+    }
+    if (processus_.canReadLine()) ligne = processus_.readLine();
+    const QRegularExpressionMatch m =
+        QRegularExpression(u"^PRET socket=(\\S+) port=(\\d+)\\n$"_qs).match(QString::fromUtf8(ligne));
+    if (!m.hasMatch()) {
+      erreur = u"serveur_essai ne s'est pas dit prêt : "_qs + QString::fromUtf8(processus_.readAllStandardError());
+      return false;
+    }
+    socket = QFile::encodeName(m.captured(1));
+    port = static_cast<uint16_t>(m.captured(2).toUInt());
+    return true;
+  }
+
+  QByteArray socket;
+  uint16_t port = 0;
+
+ private:
+  QTemporaryDir dossier_;
+  QProcess processus_;
+};
+
+void BM_EchoProgrammeServeurEssai(benchmark::State& etat, bool tcp) {
+  Application();
+  test::DeclarerMetaInfosServeurEssai();
+  TProgrammeServeurEssai programme;
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  test::TClientServeurEssai client(attente.get(), kDelaiProgramme);
+  QString erreur;
+  if (!programme.Demarrer(erreur) ||
+      !client.Connecter(tcp ? u"127.0.0.1:%1"_qs.arg(programme.port) : QFile::decodeName(programme.socket),
+                        test::kProtocoleFluxEssai, erreur)) {
+    etat.SkipWithError(erreur.toStdString().c_str());
+    return;
+  }
+  try {
+    client.RecupererProxies();
+    const IPtr<IEchoEssai> echo = client.Proxies().GetService<IEchoEssai>();
+    const QString texte(kTailleCorps / 2, u'e');
+    if (!echo || echo->Echo(texte) != texte) throw Exception(u"écho incorrect"_qs);
+    for (auto _ : etat) {
+      for (int i = 0; i < kAppelsProgramme; ++i) benchmark::DoNotOptimize(echo->Echo(texte));
+    }
+    etat.SetItemsProcessed(etat.iterations() * kAppelsProgramme);
+  } catch (const Exception& e) {
+    etat.SkipWithError(e.Message().toStdString().c_str());
+  }
+}
+BENCHMARK_CAPTURE(BM_EchoProgrammeServeurEssai, socket, false)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EchoProgrammeServeurEssai, tcp, true)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench
