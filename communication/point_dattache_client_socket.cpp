@@ -14,6 +14,23 @@ int32_t DerniereErreur() { return errno != 0 ? errno : EIO; }
 
 }  // namespace
 
+bool DescriptionCanalTcp(const char16_t* role, TCanal canal, QString& texte) {
+  plateforme::AdresseSocket locale;
+  plateforme::AdresseSocket distante;
+  std::string texteLocale;
+  std::string texteDistante;
+  if (!plateforme::AdressesSocketTcp(static_cast<int>(canal), locale, distante) ||
+      !plateforme::AdresseSocketEnTexte(locale, texteLocale) ||
+      !plateforme::AdresseSocketEnTexte(distante, texteDistante)) {
+    return false;
+  }
+  texte = QStringLiteral("{\"type\":\"tcp\",\"role\":\"%1\",\"localaddress\":\"%2\",\"remoteaddress\":\"%3\","
+                         "\"handle\":\"0x%4\"}")
+              .arg(QString::fromUtf16(role), QString::fromStdString(texteLocale), QString::fromStdString(texteDistante),
+                   QString::number(canal, 16));
+  return true;
+}
+
 TPointDAttacheClientSocket::TPointDAttacheClientSocket(const plateforme::AdresseSocket& adresse,
                                                        int64_t delaiConnexion)
     : TObjetInterfacable(true), FAdresse(adresse), FDelaiConnexion(delaiConnexion) {
@@ -48,20 +65,7 @@ int32_t TPointDAttacheClientSocket::OuvrirCanal(plateforme::TypeBoucleCompletion
 }
 
 bool TPointDAttacheClientSocket::DescriptionCanal(TCanal canal, QString& texte) {
-  plateforme::AdresseSocket locale;
-  plateforme::AdresseSocket distante;
-  std::string texteLocale;
-  std::string texteDistante;
-  if (!plateforme::AdressesSocketTcp(static_cast<int>(canal), locale, distante) ||
-      !plateforme::AdresseSocketEnTexte(locale, texteLocale) ||
-      !plateforme::AdresseSocketEnTexte(distante, texteDistante)) {
-    return false;
-  }
-  texte = QStringLiteral("{\"type\":\"tcp\",\"role\":\"client\",\"localaddress\":\"%1\",\"remoteaddress\":\"%2\","
-                         "\"handle\":\"0x%3\"}")
-              .arg(QString::fromStdString(texteLocale), QString::fromStdString(texteDistante),
-                   QString::number(canal, 16));
-  return true;
+  return DescriptionCanalTcp(u"client", canal, texte);
 }
 
 int32_t TPointDAttacheClientSocket::FermerCanal(TCanal canal) {

@@ -25,6 +25,11 @@ namespace orvane {
 // How long a connection may take before the end point gives up on it.
 inline constexpr int64_t kDelaiConnexionTcpParDefaut = 21000;
 
+// The description of a connected TCP channel at either end (role "client"
+// or "server"): both addresses and the channel's number. False once the
+// peer has gone.
+bool DescriptionCanalTcp(const char16_t* role, TCanal canal, QString& texte);
+
 class TPointDAttacheClientSocket : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
  public:
   // Frees itself at its last release; starts the socket library (raises

@@ -108,6 +108,12 @@ TEST_P(ClientSocketFamillesTest, ConnectsDescribesBothAddressesAndCarriesFrames)
   EXPECT_EQ(abonne->nomCanal.toStdString(), "{\"type\":\"tcp\",\"role\":\"client\",\"localaddress\":\"" + texteLocale +
                                                 "\",\"remoteaddress\":\"" + serveur.Texte() + "\",\"handle\":\"0x" +
                                                 QString::number(canal, 16).toStdString() + "\"}");
+  // The accepting end's description mirrors it.
+  QString cote;
+  ASSERT_TRUE(DescriptionCanalTcp(u"server", static_cast<TCanal>(pair), cote));
+  EXPECT_EQ(cote.toStdString(), "{\"type\":\"tcp\",\"role\":\"server\",\"localaddress\":\"" + serveur.Texte() +
+                                    "\",\"remoteaddress\":\"" + texteLocale + "\",\"handle\":\"0x" +
+                                    QString::number(pair, 16).toStdString() + "\"}");
 
   const QByteArray trame = Trame("question");
   ASSERT_EQ(::send(pair, trame.constData(), static_cast<size_t>(trame.size()), MSG_NOSIGNAL), trame.size());

@@ -1,11 +1,11 @@
 #include "testing/serveur_essai/point_dattache_ecoute_essai.h"
 
+#include "communication/point_dattache_client_socket.h"
 #include "platform/boucle_completion.h"
 #include "platform/tubes_nommes.h"
 
 #include <QFile>
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,12 +26,6 @@ QString Echapper(const QString& texte) {
   e.replace(u'\\', u"\\\\"_qs);
   e.replace(u'"', u"\\\""_qs);
   return e;
-}
-
-QString TexteAdresse(const sockaddr_in& a) {
-  char texte[INET_ADDRSTRLEN] = {};
-  ::inet_ntop(AF_INET, &a.sin_addr, texte, sizeof texte);
-  return u"%1:%2"_qs.arg(QString::fromLatin1(texte)).arg(ntohs(a.sin_port));
 }
 
 // A TCP listener on 127.0.0.1 only.
@@ -118,23 +112,13 @@ bool TPointDAttacheEcouteEssai::DescriptionCanal(TCanal canal, QString& texte) {
   const int s = static_cast<int>(canal);
   FNbAcceptees.fetch_add(1);
   if (FFermerALAcceptation) return false;
-  const QString handle = QString::number(canal, 16);
-  if (FTcp) {
-    sockaddr_in locale{}, distante{};
-    socklen_t t1 = sizeof locale, t2 = sizeof distante;
-    if (::getsockname(s, reinterpret_cast<sockaddr*>(&locale), &t1) != 0 ||
-        ::getpeername(s, reinterpret_cast<sockaddr*>(&distante), &t2) != 0)
-      return false;
-    texte = u"{\"type\":\"tcp\",\"role\":\"server\",\"local\":\"%1\",\"remote\":\"%2\",\"handle\":\"0x%3\"}"_qs.arg(
-        TexteAdresse(locale), TexteAdresse(distante), handle);
-    return true;
-  }
+  if (FTcp) return DescriptionCanalTcp(u"server", canal, texte);
   uint32_t utilisateur = 0;
   if (!plateforme::UtilisateurPair(s, utilisateur)) return false;
   if (std::find(FComptesAutorises.begin(), FComptesAutorises.end(), utilisateur) == FComptesAutorises.end())
     return false;
   texte = u"{\"type\":\"socket\",\"role\":\"server\",\"name\":\"%1\",\"handle\":\"0x%2\"}"_qs.arg(
-      Echapper(QFile::decodeName(FChemin)), handle);
+      Echapper(QFile::decodeName(FChemin)), QString::number(canal, 16));
   return true;
 }
 
