@@ -56,8 +56,27 @@ bool ConnecterTcp(int socket, const AdresseSocket& adresse) {
 
 bool FermerSocketTcp(int socket) { return FermerHandle(socket); }
 
+int EcouterTcp(const AdresseSocket& adresse, int attente) {
+  const int famille = FamilleSysteme(adresse.Famille());
+  if (famille < 0) return -1;
+  AdresseSocket systeme;
+  const int longueur = VersAdresseSysteme(adresse, systeme);
+  if (longueur < 0) return -1;
+  TypeHandleSysteme s(::socket(famille, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
+  if (!s) return -1;
+  const int un = 1;
+  if (::setsockopt(s.Get(), SOL_SOCKET, SO_REUSEADDR, &un, sizeof un) != 0 ||
+      ::bind(s.Get(), reinterpret_cast<const sockaddr*>(systeme.octets), static_cast<socklen_t>(longueur)) != 0 ||
+      ::listen(s.Get(), attente) != 0) {
+    return -1;
+  }
+  return s.Abandonner();
+}
+
+bool AdresseLocaleSocketTcp(int socket, AdresseSocket& locale) { return Lire(&::getsockname, socket, locale); }
+
 bool AdressesSocketTcp(int socket, AdresseSocket& locale, AdresseSocket& distante) {
-  return Lire(&::getsockname, socket, locale) && Lire(&::getpeername, socket, distante);
+  return AdresseLocaleSocketTcp(socket, locale) && Lire(&::getpeername, socket, distante);
 }
 
 }  // namespace orvane::plateforme

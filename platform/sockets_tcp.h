@@ -1,6 +1,6 @@
-// TCP client sockets for addresses in the stored form (sockets.h): the
-// steps of an outgoing connection that a completion loop then follows, and
-// the addresses of a connected socket.
+// TCP sockets for addresses in the stored form (sockets.h): the steps of an
+// outgoing connection that a completion loop then follows, a listener whose
+// connections a completion loop accepts, and the addresses of a socket.
 //
 //   const int s = CreerSocketTcp(adresse.Famille());
 //   boucle.Associer(s);                         // non-blocking from now on
@@ -25,6 +25,12 @@ bool LierAdresseQuelconque(int socket, uint16_t famille);
 // while the connection goes on.
 bool ConnecterTcp(int socket, const AdresseSocket& adresse);
 bool FermerSocketTcp(int socket);
+// A listening socket bound to the address (port 0: a free port, which
+// AdresseLocaleSocketTcp then gives), non-blocking and close-on-exec; the
+// address is taken again at once after an earlier listener has gone.
+int EcouterTcp(const AdresseSocket& adresse, int attente);
+// The local address of a bound socket.
+bool AdresseLocaleSocketTcp(int socket, AdresseSocket& locale);
 // The local and remote addresses of a connected socket; ENOTCONN once the
 // peer has gone.
 bool AdressesSocketTcp(int socket, AdresseSocket& locale, AdresseSocket& distante);

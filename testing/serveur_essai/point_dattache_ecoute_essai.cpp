@@ -2,12 +2,11 @@
 
 #include "communication/point_dattache_client_socket.h"
 #include "platform/boucle_completion.h"
+#include "platform/sockets_tcp.h"
 #include "platform/tubes_nommes.h"
 
 #include <QFile>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,20 +28,13 @@ QString Echapper(const QString& texte) {
 }
 
 // A TCP listener on 127.0.0.1 only.
-int EcouterTcp(uint16_t port, uint16_t& portEcoute) {
-  plateforme::TypeHandleSysteme s(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!s) return -1;
-  const int un = 1;
-  ::setsockopt(s.Get(), SOL_SOCKET, SO_REUSEADDR, &un, sizeof un);
-  sockaddr_in adresse{};
-  adresse.sin_family = AF_INET;
-  adresse.sin_port = htons(port);
-  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(s.Get(), reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) return -1;
-  if (::listen(s.Get(), kAttenteEcoute) != 0) return -1;
-  socklen_t taille = sizeof adresse;
-  if (::getsockname(s.Get(), reinterpret_cast<sockaddr*>(&adresse), &taille) != 0) return -1;
-  portEcoute = ntohs(adresse.sin_port);
+int EcouterBouclageTcp(uint16_t port, uint16_t& portEcoute) {
+  plateforme::AdresseSocket adresse;
+  if (!plateforme::TexteEnAdresseSocket("127.0.0.1", plateforme::kFamilleIPv4, adresse)) return -1;
+  adresse.DefinirPort(port);
+  plateforme::TypeHandleSysteme s(plateforme::EcouterTcp(adresse, kAttenteEcoute));
+  if (!s || !plateforme::AdresseLocaleSocketTcp(s.Get(), adresse)) return -1;
+  portEcoute = adresse.Port();
   return s.Abandonner();
 }
 
@@ -74,7 +66,7 @@ bool TPointDAttacheEcouteEssai::GetInterface(const TGUID& iid, void** objet) {
 int32_t TPointDAttacheEcouteEssai::Ecouter() {
   if (FEcoute) return 0;
   errno = 0;
-  FEcoute.Reinitialiser(FTcp ? EcouterTcp(FPort, FPort)
+  FEcoute.Reinitialiser(FTcp ? EcouterBouclageTcp(FPort, FPort)
                              : plateforme::EcouterTube(FChemin, FMessage, 0600, kAttenteEcoute));
   return FEcoute ? 0 : DerniereErreur();
 }
