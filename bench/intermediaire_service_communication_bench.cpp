@@ -38,7 +38,6 @@
 
 #include <openssl/evp.h>
 
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -265,7 +264,7 @@ class TProgrammeServeurEssai {
   TProgrammeServeurEssai& operator=(const TProgrammeServeurEssai&) = delete;
   ~TProgrammeServeurEssai() {
     if (processus_.state() == QProcess::NotRunning) return;
-    ::kill(static_cast<pid_t>(processus_.processId()), SIGTERM);
+    processus_.terminate();  // SIGTERM
     if (!processus_.waitForFinished(kDelaiProgramme)) {
       processus_.kill();
       processus_.waitForFinished(kDelaiProgramme);
