@@ -43,7 +43,7 @@ IPtr<IInvocateurMultiple> TConnecteurServeurEssai::GetInvocateurAbonnes() {
 
 void TConnecteurServeurEssai::DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) {
   if (!FServeur) throw Exception(SCanalCommunicationClos);
-  FServeur->Envoyer(canal, donnees, idEchange);
+  FServeur->EnvoyerEnveloppe(canal, donnees, idEchange);
 }
 
 void TConnecteurServeurEssai::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {

@@ -106,17 +106,26 @@ void Analyser(const QStringList& arguments, TOptionsServeurEssai& o) {
   if (!o.fichierScenario.isEmpty()) {
     QString erreur;
     if (!LireFichierScenarioEssai(o.fichierScenario, o.scenario, erreur)) throw Refus{erreur};
-    o.defauts.bits |= o.scenario.defauts.bits;
-    o.sansReponse << o.scenario.sansReponse;
-    o.guidFixes = o.guidFixes || o.scenario.guidFixes;
-    if (o.retardMillisecondes == 0) o.retardMillisecondes = o.scenario.retardMillisecondes;
+    o = AvecScenario(std::move(o));
   }
   if (o.protocole == kProtocoleMessagesEssai && o.defauts.ModifieTrames())
     throw Refus{u"Le protocole 3 n'a pas de trames : les défauts de trames ne s'y appliquent pas."_qs};
+  if (o.protocole == kProtocoleMessagesEssai && o.defauts.SansFormeProtocole3())
+    throw Refus{u"Le protocole 3 n'a ni identifiants ni routage ni autre chiffrement : ce défaut ne s'y applique pas."_qs};
   if (!o.fichierCleLien.isEmpty()) o.cleLien = LireCle(o.fichierCleLien);
 }
 
 }  // namespace
+
+TOptionsServeurEssai AvecScenario(TOptionsServeurEssai o) {
+  const TScenarioEssai& s = o.scenario;
+  o.defauts.bits |= s.defauts.bits;
+  for (const QString& methode : s.sansReponse)
+    if (!o.sansReponse.contains(methode)) o.sansReponse << methode;
+  o.guidFixes = o.guidFixes || s.guidFixes;
+  if (o.retardMillisecondes == 0) o.retardMillisecondes = s.retardMillisecondes;
+  return o;
+}
 
 bool AnalyserArgumentsServeurEssai(const QStringList& arguments, TOptionsServeurEssai& options, QString& erreur) {
   TOptionsServeurEssai lues;

@@ -64,6 +64,11 @@ struct TOptionsServeurEssai {
 // exclude each other, a scenario or key file that cannot be read).
 bool AnalyserArgumentsServeurEssai(const QStringList& arguments, TOptionsServeurEssai& options, QString& erreur);
 
+// The options with their scenario's faults, silent methods, fixed GUIDs
+// and delay added (the options' own delay wins when set). Applying it
+// twice changes nothing more; the server applies it to the options it is given.
+TOptionsServeurEssai AvecScenario(TOptionsServeurEssai options);
+
 // The usage text printed after a bad argument.
 QString UsageServeurEssai();
 

@@ -2,6 +2,7 @@
 
 #include "communication/abonne_sequenceur_communication.h"
 #include "communication/invocateurs_interlocuteur.h"
+#include "communication/messages_interlocuteur.h"
 #include "communication/sequenceur_communication.h"
 #include "communication/trames_messages.h"
 #include "foundation/base/exceptions.h"
@@ -9,6 +10,8 @@
 #include "foundation/services_application/services_application.h"
 #include "platform/dossiers_xdg.h"
 #include "platform/tubes_nommes.h"
+#include "serialisation/services_invocables/info_methode.h"
+#include "serialisation/services_invocables/info_service.h"
 #include "testing/serveur_essai/table_services_essai.h"
 
 #include <QDir>
@@ -89,7 +92,7 @@ class TAbonneServeurEssai : public TObjetInterfacable, public IAbonneServiceComm
 };
 
 TServeurEssai::TServeurEssai(TOptionsServeurEssai options, IAttente* attente)
-    : FOptions(std::move(options)),
+    : FOptions(AvecScenario(std::move(options))),
       FAttente(attente),
       FAbonnes(TInvocateurMultiple::Creer<IAbonneServiceCommunication>(geiAbandonner)),
       FConnecteur(Creer<TConnecteurServeurEssai>(this)),
@@ -307,7 +310,97 @@ void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
 void TServeurEssai::Recevoir(TCanal canal, QByteArray message) {
   FJournal.Noter(TEntreeJournalServeurEssai::DeMessage(canal, message, FOptions.protocole,
                                                       FOptions.protocole != kProtocoleMessagesEssai));
+  if (!ExaminerEnveloppe(canal, message)) return;
   Invocateur()->TraiterReceptionDonnees(canal, message);
+}
+
+bool TServeurEssai::ExaminerEnveloppe(TCanal canal, QByteArray& message) {
+  TEnteteEnveloppeEssai e;
+  if (!FInterlocuteur || !LireEnteteEnveloppeEssai(message, FOptions.protocole, e)) return true;
+  const bool message3 = FOptions.protocole == kProtocoleMessagesEssai;
+  const bool declaration = !message3 && (e.autorisations & AutorisationDeclaration);
+  if (declaration && FOptions.defauts.A(TypeDefautServeurEssai::RouteDupliquee)) {
+    // Refused as naming a route known through an earlier channel: a probe
+    // of each entry goes back, and the interlocutor gets the declaration
+    // emptied, as a refusal leaves it. No route then holds the channel's
+    // intermediary, which closes it once it has read its first data.
+    QByteArray corps;
+    TGUID source, cible;
+    if (!OuvrirEnveloppeCleFixe(message, FOptions.protocole, corps, source, cible)) return true;
+    TypeInfoInterlocuteursConnectesPortableEtDeclarant info;
+    try {
+      info = LireInfoRoutage(corps);
+    } catch (const std::exception&) {
+      return true;
+    }
+    for (const TypeInfoInterlocuteurConnectePortable& entree : info.Interlocuteurs)
+      Envoyer(canal, EnveloppeCleFixe(AutorisationsSonde, 0, FInterlocuteur->GetIdentifiant(), entree.Identifiant, {}));
+    info.Interlocuteurs.clear();
+    message = EnveloppeCleFixe(e.autorisations, e.numero, source, cible, EcrireInfoRoutage(info));
+    return true;
+  }
+  if (FOptions.sansReponse.isEmpty() || e.numero == 0 || (e.autorisations & AutorisationSansReponse)) return true;
+  const bool requete = message3 ? message.size() > 16 && message.at(16) == 0
+                                : (e.autorisations & AutorisationRequete) && !(e.autorisations & AutorisationReponse);
+  if (!requete) return true;
+  QByteArray corps;
+  TGUID source, cible;
+  if (!OuvrirEnveloppeCleFixe(message, FOptions.protocole, corps, source, cible)) return true;
+  try {
+    const TypeCorpsRequete requeteLue = LireCorpsRequete(corps);
+    if (EstSansReponse(requeteLue.GuidService, requeteLue.IndiceMethode)) FSansReponse.insert({canal, e.numero});
+  } catch (const std::exception&) {
+    // The interlocutor reports a malformed request itself.
+  }
+  return true;
+}
+
+bool TServeurEssai::EstSansReponse(const TGUID& guidService, int32_t indiceMethode) const {
+  const TListeProxiesServicesInvocables& proxies = *FInterlocuteur->GetListeProxies();
+  if (!proxies.ProxyRecense(guidService)) return false;
+  const IPtr<IAvecInfoServiceInvocable> avecInfo = Interroger<IAvecInfoServiceInvocable>(proxies.GetProxy(guidService).get());
+  const IPtr<IInfoServiceInvocable> info = avecInfo ? avecInfo->GetInfoServiceInvocable() : nullptr;
+  if (!info || indiceMethode < 0 || indiceMethode >= info->GetNombreMethodes()) return false;
+  const QString nom = info->GetMethode(indiceMethode)->Nom();
+  return std::any_of(FOptions.sansReponse.cbegin(), FOptions.sansReponse.cend(),
+                     [&](const QString& n) { return n.compare(nom, Qt::CaseInsensitive) == 0; });
+}
+
+void TServeurEssai::EnvoyerEnveloppe(TCanal canal, QByteArray enveloppe, int32_t idEchange) {
+  TEnteteEnveloppeEssai e;
+  if (!FInterlocuteur || !LireEnteteEnveloppeEssai(enveloppe, FOptions.protocole, e) ||
+      !(e.autorisations & AutorisationReponse)) {
+    Envoyer(canal, std::move(enveloppe), idEchange);
+    return;
+  }
+  // Never answered: the caller's wait ends by its limit or its interruption.
+  if (FSansReponse.erase({canal, e.numero}) != 0) return;
+  const TDefautsServeurEssai& d = FOptions.defauts;
+  if (!d.ModifieReponses()) {
+    Envoyer(canal, std::move(enveloppe), idEchange);
+    return;
+  }
+  const TGUID soi = FInterlocuteur->GetIdentifiant();
+  if (d.A(TypeDefautServeurEssai::RetraitErrant)) {
+    TypeInfoInterlocuteurConnectePortable inconnu;
+    inconnu.Identifiant = inconnu.IdCible = TOvFactoryGUID::NouveauGUID();
+    TypeInfoInterlocuteursConnectesPortableEtDeclarant retrait;
+    retrait.IdInterlocuteurDeclarant = soi;
+    retrait.Interlocuteurs = {inconnu};
+    Envoyer(canal, EnveloppeCleFixe(AutorisationsRetrait, 0, soi, GuidAdresseRoutage, EcrireInfoRoutage(retrait)));
+  }
+  // The caller, to whom the closing signal goes; unknown under a connection cipher.
+  QByteArray corps;
+  TGUID source, appelant;
+  OuvrirEnveloppeCleFixe(enveloppe, FOptions.protocole, corps, source, appelant);
+  AltererEnveloppeReponse(d, enveloppe);
+  Envoyer(canal, enveloppe, idEchange);
+  if (d.A(TypeDefautServeurEssai::ReponseDouble)) Envoyer(canal, enveloppe);
+  // Exchange number -1: once it is written, the server's intermediary closes the channel.
+  if (d.A(TypeDefautServeurEssai::FermetureNegociee))
+    Envoyer(canal,
+            EnveloppeCleFixe(AutorisationSignalIntermediaire, 0, soi, appelant, EcrireCorpsSignalIntermediaire(appelant)),
+            -1);
 }
 
 void TServeurEssai::Fermer(TCanal canal, const QString& raison) {

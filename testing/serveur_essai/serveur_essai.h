@@ -46,6 +46,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 class QTimer;
@@ -107,6 +109,12 @@ class TServeurEssai {
   // exchange number comes back to the subscribers (TraiterEnvoiDonnees)
   // once the message's last byte is written. Nothing on a closed channel.
   void Envoyer(TCanal canal, QByteArray message, int32_t idEchange = 0);
+  // Sends an envelope of the server's interlocutor: an answer to a request
+  // of a method named in the options' sansReponse is never sent; answers
+  // leave with the envelope faults of the options (altered, doubled,
+  // preceded by a stray withdrawal, followed by a negotiated close); the
+  // rest as Envoyer.
+  void EnvoyerEnveloppe(TCanal canal, QByteArray enveloppe, int32_t idEchange);
   // Closes the channel; the reason goes to the subscribers as an error.
   void Fermer(TCanal canal, const QString& raison);
   // Loops the parameter back through the channel's thread to the
@@ -145,6 +153,11 @@ class TServeurEssai {
   void SurReception(TCanal canal, QByteArray& donnees);
   void SurErreur(TCanal canal, const QString& erreur);
   void Recevoir(TCanal canal, QByteArray message);
+  // What the options make of a received envelope before the interlocutor
+  // reads it (it may be replaced): false when it is to be dropped.
+  bool ExaminerEnveloppe(TCanal canal, QByteArray& message);
+  // Whether the method at that position of a local service is named in sansReponse.
+  bool EstSansReponse(const TGUID& guidService, int32_t indiceMethode) const;
   void Planifier(Envoi envoi);
   void EnvoyerEchus();
   void Ecrire(TCanal canal, QByteArray octets, std::vector<int32_t> idsEchange);
@@ -164,6 +177,8 @@ class TServeurEssai {
   IPtr<TConnecteurServeurEssai> FConnecteur;
   IPtr<TInterlocuteurServiceCommunication> FInterlocuteur;
   std::deque<Envoi> FEnvois;
+  // The requests that are never to be answered, by channel and exchange number.
+  std::set<std::pair<TCanal, int32_t>> FSansReponse;
   // The exchange numbers of each write in flight, under the write's own number.
   std::map<int32_t, std::vector<int32_t>> FIdsParEcriture;
   int32_t FIdEcriture = 0;
