@@ -46,6 +46,8 @@ struct TOptionsServeurEssai {
   TScenarioEssai scenario;
   // Every answer and every frame leaves that much later.
   int64_t retardMillisecondes = 0;
+  // Methods (case ignored) whose calls are never answered: those under the
+  // link's fixed key, which the server can read before its interlocutor does.
   QStringList sansReponse;
   TDefautsServeurEssai defauts;
   QString fichierJournal;
