@@ -7,10 +7,12 @@
 #include "communication/invocateurs_interlocuteur.h"
 #include "communication/messages_interlocuteur.h"
 #include "communication/point_dattache_client_socket.h"
+#include "communication/point_dattache_tubes_nommes.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "foundation/base/exceptions.h"
 #include "platform/sockets.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/racines_temporaires_essai.h"
 #include "testing/service_communication_essai.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
 #include "testing/serveur_essai/serveur_essai.h"
@@ -61,8 +63,15 @@ class DefautsServeurEssaiTest : public ServiceEssai {
  protected:
   void SetUp() override { DeclarerMetaInfosServeurEssai(); }
 
+  TRacinesTemporaires racines;
+
+  // On a free TCP port; with protocol 3 on a pipe name (messages, no TCP).
   std::unique_ptr<TServeurEssai> Demarrer(TOptionsServeurEssai options) {
-    options.port = 0;
+    if (options.protocole == kProtocoleMessagesEssai) {
+      options.tube = u"\\\\.\\pipe\\Orvane\\Essai\\Defauts"_qs;
+    } else {
+      options.port = 0;
+    }
     auto serveur = std::make_unique<TServeurEssai>(std::move(options), attente.get());
     serveur->CreerInterlocuteur();
     QString erreur;
@@ -73,14 +82,22 @@ class DefautsServeurEssaiTest : public ServiceEssai {
   // Connected once the server's declaration has made its image, when asked.
   std::unique_ptr<ClientEssai> Connecter(const TServeurEssai& serveur, int64_t limiteMs, bool attendreImage = true) {
     auto c = std::make_unique<ClientEssai>();
-    plateforme::AdresseSocket adresse;
-    EXPECT_TRUE(plateforme::TexteEnAdresseSocket("127.0.0.1", plateforme::kFamilleIPv4, adresse));
-    adresse.DefinirPort(serveur.Port());
-    const IPtr<IPointDAttacheCanauxCommunication> point(Creer<TPointDAttacheClientSocket>(adresse));
+    const bool message = serveur.Options().protocole == kProtocoleMessagesEssai;
+    IPtr<IPointDAttacheCanauxCommunication> point;
+    if (message) {
+      point = Creer<TPointDAttacheClientTubeNomme>(serveur.Options().tube, kAccesLectureEcritureTube,
+                                                   kLectureMessageTube);
+    } else {
+      plateforme::AdresseSocket adresse;
+      EXPECT_TRUE(plateforme::TexteEnAdresseSocket("127.0.0.1", plateforme::kFamilleIPv4, adresse));
+      adresse.DefinirPort(serveur.Port());
+      point = Creer<TPointDAttacheClientSocket>(adresse);
+    }
     c->limite = Creer<TTimeoutInterlocuteur>(static_cast<int32_t>(limiteMs));
     c->fabrique = Creer<TFabriqueInvocateursInterlocuteurs>(128, attente.get(), c->limite.get());
     c->connecteur =
-        CreerConnecteurServiceCommunication(point.get(), attente.get(), c->fabrique.get(), kProtocoleServeursDonnees);
+        CreerConnecteurServiceCommunication(point.get(), attente.get(), c->fabrique.get(),
+                                            message ? kProtocoleServiceMiseAJour : kProtocoleServeursDonnees);
     c->connecteur->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(c->evenements.get()),
                                                    false);
     c->interlocuteur = Creer<TInterlocuteurServiceCommunication>(1024, c->connecteur.get(), TDocumentDom(), false);
@@ -88,7 +105,10 @@ class DefautsServeurEssaiTest : public ServiceEssai {
     if (attendreImage) {
       EXPECT_TRUE(AttendreQue([&] { return c->VoitLeServeur(); }));
     }
-    const TGUID idServeur = serveur.Interlocuteur()->GetIdentifiant();
+    // Protocol 3 names no interlocutor: the call goes to the image of the peer.
+    const TGUID idServeur = message && c->VoitLeServeur()
+                                ? c->interlocuteur->GetInterlocuteursConnectes().front()->GetIdInterlocuteurOrig()
+                                : serveur.Interlocuteur()->GetIdentifiant();
     const IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEchoEssai>()));
     const IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false));
     proxy->SetInvocateur(c->fabrique->CreerInvocateur(c->interlocuteur.get(), idServeur, 0, 0).get());
@@ -98,14 +118,20 @@ class DefautsServeurEssaiTest : public ServiceEssai {
   }
 };
 
-// Each fault, as a client meets it on one call of the echo and on the next.
+// Each fault, as a client meets it on one call of the echo and on the next,
+// over TCP (protocol 14) and over a message pipe (protocol 3: whole
+// messages, no identifiers, the fixed key; only the faults it has a form for).
 TEST_F(DefautsServeurEssaiTest, EachFaultOfTheAnswersAsTheClientMeetsIt) {
   const QString depassee = u"La durée d'exécution maximale est dépassée."_qs;
   const QString formatIncorrect = SDonneesRecuesFormatIncorrect.Charger();
   // A call once the server's route has gone.
   const QString introuvable = u"Routage impossible vers"_qs;
+  constexpr uint32_t p14 = kProtocoleFluxEssai, p3 = kProtocoleMessagesEssai;
   struct Cas {
+    uint32_t protocole;
+    // A fault, or a method never answered.
     const char* defaut;
+    const char* sansReponse;
     // The client's bound on each call (ms): short where the call must meet it.
     int64_t limiteMs;
     // What the first call raises, empty when it answers; the same for the second.
@@ -116,22 +142,34 @@ TEST_F(DefautsServeurEssaiTest, EachFaultOfTheAnswersAsTheClientMeetsIt) {
     bool imageRestante;
   };
   const std::vector<Cas> cas = {
-      {"enveloppe-longueur", 500, depassee, introuvable, formatIncorrect, {}, false},
-      {"enveloppe-protocole", 500, depassee, introuvable, formatIncorrect, {}, false},
-      {"enveloppe-chiffrement", 500, depassee, introuvable, SCleChiffrementNonDefinie.Charger(), {}, false},
-      {"reponse-double", 20000, {}, {}, {}, {}, true},
-      {"reponse-numero-inconnu", 500, depassee, depassee, {}, {}, true},
-      {"retrait-errant", 20000, {}, {}, {}, {}, true},
-      {"fermeture-negociee", 20000, {}, introuvable, {}, SFermetureNegociee.Charger(), false},
-      {"route-dupliquee", 20000, introuvable, introuvable, {}, SCanalCommunicationFermeInterlocuteur.Charger(), false},
+      {p14, "enveloppe-longueur", nullptr, 500, depassee, introuvable, formatIncorrect, {}, false},
+      {p14, "enveloppe-protocole", nullptr, 500, depassee, introuvable, formatIncorrect, {}, false},
+      {p14, "enveloppe-chiffrement", nullptr, 500, depassee, introuvable, SCleChiffrementNonDefinie.Charger(), {},
+       false},
+      {p14, "reponse-double", nullptr, 20000, {}, {}, {}, {}, true},
+      {p14, "reponse-numero-inconnu", nullptr, 500, depassee, depassee, {}, {}, true},
+      {p14, "retrait-errant", nullptr, 20000, {}, {}, {}, {}, true},
+      {p14, "fermeture-negociee", nullptr, 20000, {}, introuvable, {}, SFermetureNegociee.Charger(), false},
+      {p14, "route-dupliquee", nullptr, 20000, introuvable, introuvable, {},
+       SCanalCommunicationFermeInterlocuteur.Charger(), false},
+      {p3, nullptr, "Echo", 500, depassee, depassee, {}, {}, true},
+      {p3, "reponse-double", nullptr, 20000, {}, {}, {}, {}, true},
+      {p3, "reponse-numero-inconnu", nullptr, 500, depassee, depassee, {}, {}, true},
+      {p3, "enveloppe-longueur", nullptr, 500, depassee, introuvable, formatIncorrect, {}, false},
+      {p3, "enveloppe-protocole", nullptr, 500, depassee, introuvable, formatIncorrect, {}, false},
   };
   for (const Cas& c : cas) {
-    SCOPED_TRACE(c.defaut);
+    SCOPED_TRACE(std::to_string(c.protocole) + " " + (c.defaut ? c.defaut : c.sansReponse));
     TOptionsServeurEssai options;
-    ASSERT_TRUE(options.defauts.Ajouter(QString::fromUtf8(c.defaut)));
+    options.protocole = c.protocole;
+    if (c.defaut) {
+      ASSERT_TRUE(options.defauts.Ajouter(QString::fromUtf8(c.defaut)));
+    } else {
+      options.sansReponse << QString::fromUtf8(c.sansReponse);
+    }
     const auto serveur = Demarrer(options);
     // Refused, the channel closes as soon as the client has declared itself.
-    const bool refus = QString::fromUtf8(c.defaut) == u"route-dupliquee"_qs;
+    const bool refus = options.defauts.A(TypeDefautServeurEssai::RouteDupliquee);
     auto client = Connecter(*serveur, c.limiteMs, !refus);
     if (refus) {
       EXPECT_TRUE(AttendreQue([&] { return client->evenements->A("fermeture"); }));
