@@ -111,7 +111,8 @@ void Analyser(const QStringList& arguments, TOptionsServeurEssai& o) {
   if (o.protocole == kProtocoleMessagesEssai && o.defauts.ModifieTrames())
     throw Refus{u"Le protocole 3 n'a pas de trames : les défauts de trames ne s'y appliquent pas."_qs};
   if (o.protocole == kProtocoleMessagesEssai && o.defauts.SansFormeProtocole3())
-    throw Refus{u"Le protocole 3 n'a ni identifiants ni routage ni autre chiffrement : ce défaut ne s'y applique pas."_qs};
+    throw Refus{
+        u"Le protocole 3 n'a ni identifiants ni routage ni autre chiffrement : ce défaut ne s'y applique pas."_qs};
   if (!o.fichierCleLien.isEmpty()) o.cleLien = LireCle(o.fichierCleLien);
 }
 

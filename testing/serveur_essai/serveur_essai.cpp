@@ -214,6 +214,7 @@ void TServeurEssai::Arreter() {
   }
   FEcoutes.clear();
   FCanaux.clear();
+  FSansReponse.clear();
   FIdsParEcriture.clear();
   if (!FDossierPrive.isEmpty()) {
     ::rmdir(QFile::encodeName(FDossierPrive).constData());
@@ -276,6 +277,7 @@ void TServeurEssai::SurOuverture(size_t ecoute, TCanal canal, const QString& nom
 void TServeurEssai::SurFermeture(TCanal canal) {
   NoterActivite();
   FCanaux.erase(canal);
+  std::erase_if(FSansReponse, [canal](const std::pair<TCanal, int32_t>& r) { return r.first == canal; });
   Invocateur()->TraiterFermetureCanal(canal);
 }
 
@@ -358,7 +360,8 @@ bool TServeurEssai::ExaminerEnveloppe(TCanal canal, QByteArray& message) {
 bool TServeurEssai::EstSansReponse(const TGUID& guidService, int32_t indiceMethode) const {
   const TListeProxiesServicesInvocables& proxies = *FInterlocuteur->GetListeProxies();
   if (!proxies.ProxyRecense(guidService)) return false;
-  const IPtr<IAvecInfoServiceInvocable> avecInfo = Interroger<IAvecInfoServiceInvocable>(proxies.GetProxy(guidService).get());
+  const IPtr<IAvecInfoServiceInvocable> avecInfo =
+      Interroger<IAvecInfoServiceInvocable>(proxies.GetProxy(guidService).get());
   const IPtr<IInfoServiceInvocable> info = avecInfo ? avecInfo->GetInfoServiceInvocable() : nullptr;
   if (!info || indiceMethode < 0 || indiceMethode >= info->GetNombreMethodes()) return false;
   const QString nom = info->GetMethode(indiceMethode)->Nom();
@@ -398,8 +401,8 @@ void TServeurEssai::EnvoyerEnveloppe(TCanal canal, QByteArray enveloppe, int32_t
   if (d.A(TypeDefautServeurEssai::ReponseDouble)) Envoyer(canal, enveloppe);
   // Exchange number -1: once it is written, the server's intermediary closes the channel.
   if (d.A(TypeDefautServeurEssai::FermetureNegociee))
-    Envoyer(canal,
-            EnveloppeCleFixe(AutorisationSignalIntermediaire, 0, soi, appelant, EcrireCorpsSignalIntermediaire(appelant)),
+    Envoyer(canal, EnveloppeCleFixe(AutorisationSignalIntermediaire, 0, soi, appelant,
+                                    EcrireCorpsSignalIntermediaire(appelant)),
             -1);
 }
 
