@@ -2,8 +2,10 @@
 
 #include "communication/abonne_sequenceur_communication.h"
 #include "communication/point_dattache_client_socket.h"
+#include "communication/proxy_generique_service_invocable.h"
 #include "communication/service_invocable.h"
 #include "platform/sockets.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "platform/tubes_nommes.h"
 #include "testing/condition_essai.h"
 #include "testing/point_dattache_essai.h"
@@ -108,6 +110,17 @@ bool TClientServeurEssai::Connecter(const QString& cible, uint32_t protocole, QS
   FEtat = EtatClientServeurEssai::Declare;
   return true;
 }
+
+void TClientServeurEssai::AjouterProxyLocal(const TInfosInterface* infos) {
+  const IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(infos));
+  const IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false));
+  proxy->SetInvocateur(FInvocateur.get());
+  FProxies.AjouterProxy(proxy.get());
+}
+
+const QString& TClientServeurEssai::Erreur() const { return FAbonne->erreur; }
+
+void TClientServeurEssai::Interrompre(const QString& message) { FLimite->Interrompre(message); }
 
 void TClientServeurEssai::RecupererProxies() {
   IPtr<IGestionDonneesAnnexes> gestion;

@@ -20,6 +20,7 @@
 #include "communication/liste_proxies_services_invocables.h"
 #include "foundation/base/guid.h"
 #include "foundation/systeme/attente.h"
+#include "serialisation/typeinfo/infos_interface.h"
 
 #include <QString>
 
@@ -56,6 +57,18 @@ class TClientServeurEssai {
   void RecupererProxies();
   EtatClientServeurEssai Etat() const { return FEtat; }
   TListeProxiesServicesInvocables& Proxies() { return FProxies; }
+  // The proxy of the server's service I, made on this side without
+  // fetching the server's proxies, so that one call is one request. After
+  // Connecter only.
+  template <class I>
+  IPtr<I> ProxyLocal() {
+    AjouterProxyLocal(InfosInterfaceDe<I>());
+    return FProxies.GetService<I>();
+  }
+  // The first error that the connection's channel reported, or its close reason.
+  const QString& Erreur() const;
+  // Interrupts the calls that wait now, as the user does.
+  void Interrompre(const QString& message);
   // The server's interlocutor, as its declaration named it.
   const TGUID& IdServeur() const { return FIdServeur; }
   const IPtr<TInterlocuteurServiceCommunication>& Interlocuteur() const { return FInterlocuteur; }
@@ -66,9 +79,11 @@ class TClientServeurEssai {
   void Deconnecter();
 
  private:
+  void AjouterProxyLocal(const TInfosInterface* infos);
+
   IPtr<IAttente> FAttente;
   int32_t FDelai;
-  IPtr<IGestionAttenteMaxInterlocuteur> FLimite;
+  IPtr<TTimeoutInterlocuteur> FLimite;
   IPtr<IFabriqueInvocateursInterlocuteurs> FFabrique;
   IPtr<IConnecteurServiceCommunication> FConnecteur;
   IPtr<TAbonneClientServeurEssai> FAbonne;

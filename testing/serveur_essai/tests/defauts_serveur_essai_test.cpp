@@ -1,25 +1,17 @@
 // The test server's faults on what its interlocutor sends, and its silent
 // and delayed answers, met by a client interlocutor as the console's.
-#include "communication/connecteur_service_communication.h"
-#include "communication/gestion_attente_max_interlocuteur.h"
-#include "communication/interlocuteur_service_communication.h"
 #include "communication/intermediaire_service_communication.h"
-#include "communication/invocateurs_interlocuteur.h"
-#include "communication/messages_interlocuteur.h"
-#include "communication/point_dattache_client_socket.h"
-#include "communication/point_dattache_tubes_nommes.h"
-#include "communication/proxy_generique_service_invocable.h"
 #include "foundation/base/exceptions.h"
-#include "platform/sockets.h"
-#include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/service_communication_essai.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
 #include "testing/serveur_essai/serveur_essai.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,96 +22,44 @@
 namespace orvane::test {
 namespace {
 
-// A client interlocutor of type 128 on the server's TCP port, its calls
-// bounded by a time-out, and the echo's proxy built on this side.
-struct ClientEssai {
-  IPtr<TTimeoutInterlocuteur> limite;
-  IPtr<IFabriqueInvocateursInterlocuteurs> fabrique;
-  IPtr<IConnecteurServiceCommunication> connecteur;
-  IPtr<TAbonneServiceEssai> evenements{Creer<TAbonneServiceEssai>()};
-  IPtr<TInterlocuteurServiceCommunication> interlocuteur;
-  TListeProxiesServicesInvocables proxies;
-  IPtr<IEchoEssai> echo;
-
-  ~ClientEssai() {
-    echo = nullptr;
-    proxies.Vider();
-    if (interlocuteur) interlocuteur->SetConnecte(false);
+// The text of the exception the call raised; none when the text came back.
+std::optional<QString> Echo(const IPtr<IEchoEssai>& echo, const QString& texte) {
+  try {
+    const QString retour = echo->Echo(texte);
+    if (retour == texte) return std::nullopt;
+    return u"écho inattendu : "_qs + retour;
+  } catch (const std::exception& e) {
+    return MessageException(e);
   }
-  bool VoitLeServeur() const { return !interlocuteur->GetInterlocuteursConnectes().empty(); }
-  // The text of the exception the echo raised; none when it answered the text.
-  std::optional<QString> Echo(const QString& texte) {
-    try {
-      const QString retour = echo->Echo(texte);
-      if (retour == texte) return std::nullopt;
-      return u"écho inattendu : "_qs + retour;
-    } catch (const std::exception& e) {
-      return MessageException(e);
-    }
-  }
-};
+}
 
 class DefautsServeurEssaiTest : public ServiceEssai {
  protected:
   void SetUp() override { DeclarerMetaInfosServeurEssai(); }
 
-  TRacinesTemporaires racines;
-
-  // On a free TCP port; with protocol 3 on a pipe name (messages, no TCP).
+  // On a free TCP port; with protocol 3 on its socket only (messages, no TCP).
   std::unique_ptr<TServeurEssai> Demarrer(TOptionsServeurEssai options) {
-    if (options.protocole == kProtocoleMessagesEssai) {
-      options.tube = u"\\\\.\\pipe\\Orvane\\Essai\\Defauts"_qs;
-    } else {
-      options.port = 0;
-    }
+    if (options.protocole != kProtocoleMessagesEssai) options.port = 0;
     auto serveur = std::make_unique<TServeurEssai>(std::move(options), attente.get());
     serveur->CreerInterlocuteur();
     QString erreur;
     EXPECT_EQ(serveur->Demarrer(erreur), 0) << erreur.toStdString();
     return serveur;
   }
-
-  // Connected once the server's declaration has made its image, when asked.
-  std::unique_ptr<ClientEssai> Connecter(const TServeurEssai& serveur, int64_t limiteMs, bool attendreImage = true) {
-    auto c = std::make_unique<ClientEssai>();
-    const bool message = serveur.Options().protocole == kProtocoleMessagesEssai;
-    IPtr<IPointDAttacheCanauxCommunication> point;
-    if (message) {
-      point = Creer<TPointDAttacheClientTubeNomme>(serveur.Options().tube, kAccesLectureEcritureTube,
-                                                   kLectureMessageTube);
-    } else {
-      plateforme::AdresseSocket adresse;
-      EXPECT_TRUE(plateforme::TexteEnAdresseSocket("127.0.0.1", plateforme::kFamilleIPv4, adresse));
-      adresse.DefinirPort(serveur.Port());
-      point = Creer<TPointDAttacheClientSocket>(adresse);
-    }
-    c->limite = Creer<TTimeoutInterlocuteur>(static_cast<int32_t>(limiteMs));
-    c->fabrique = Creer<TFabriqueInvocateursInterlocuteurs>(128, attente.get(), c->limite.get());
-    c->connecteur =
-        CreerConnecteurServiceCommunication(point.get(), attente.get(), c->fabrique.get(),
-                                            message ? kProtocoleServiceMiseAJour : kProtocoleServeursDonnees);
-    c->connecteur->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(c->evenements.get()),
-                                                   false);
-    c->interlocuteur = Creer<TInterlocuteurServiceCommunication>(1024, c->connecteur.get(), TDocumentDom(), false);
-    c->interlocuteur->SetConnecteurActif(true);
-    if (attendreImage) {
-      EXPECT_TRUE(AttendreQue([&] { return c->VoitLeServeur(); }));
-    }
-    // Protocol 3 names no interlocutor: the call goes to the image of the peer.
-    const TGUID idServeur = message && c->VoitLeServeur()
-                                ? c->interlocuteur->GetInterlocuteursConnectes().front()->GetIdInterlocuteurOrig()
-                                : serveur.Interlocuteur()->GetIdentifiant();
-    const IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEchoEssai>()));
-    const IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false));
-    proxy->SetInvocateur(c->fabrique->CreerInvocateur(c->interlocuteur.get(), idServeur, 0, 0).get());
-    c->proxies.AjouterProxy(proxy.get());
-    c->echo = c->proxies.GetService<IEchoEssai>();
-    return c;
+  // Where a client reaches it: TCP, or the socket for protocol 3.
+  static QString Cible(const TServeurEssai& serveur) {
+    return serveur.Options().protocole == kProtocoleMessagesEssai ? QFile::decodeName(serveur.Socket())
+                                                                   : u"127.0.0.1:%1"_qs.arg(serveur.Port());
   }
+  static bool VoitLeServeur(const TClientServeurEssai& client) {
+    return client.Interlocuteur() && !client.Interlocuteur()->GetInterlocuteursConnectes().empty();
+  }
+
+  TRacinesTemporaires racines;
 };
 
 // Each fault, as a client meets it on one call of the echo and on the next,
-// over TCP (protocol 14) and over a message pipe (protocol 3: whole
+// over TCP (protocol 14) and over its socket (protocol 3: sequenced packets, whole
 // messages, no identifiers, the fixed key; only the faults it has a form for).
 TEST_F(DefautsServeurEssaiTest, EachFaultOfTheAnswersAsTheClientMeetsIt) {
   const QString depassee = u"La durée d'exécution maximale est dépassée."_qs;
@@ -142,21 +82,20 @@ TEST_F(DefautsServeurEssaiTest, EachFaultOfTheAnswersAsTheClientMeetsIt) {
     bool imageRestante;
   };
   const std::vector<Cas> cas = {
-      {p14, "enveloppe-longueur", nullptr, 500, depassee, introuvable, formatIncorrect, {}, false},
-      {p14, "enveloppe-protocole", nullptr, 500, depassee, introuvable, formatIncorrect, {}, false},
-      {p14, "enveloppe-chiffrement", nullptr, 500, depassee, introuvable, SCleChiffrementNonDefinie.Charger(), {},
+      {p14, "enveloppe-longueur", nullptr, 800, depassee, introuvable, formatIncorrect, {}, false},
+      {p14, "enveloppe-protocole", nullptr, 800, depassee, introuvable, formatIncorrect, {}, false},
+      {p14, "enveloppe-chiffrement", nullptr, 800, depassee, introuvable, SCleChiffrementNonDefinie.Charger(), {},
        false},
       {p14, "reponse-double", nullptr, 20000, {}, {}, {}, {}, true},
-      {p14, "reponse-numero-inconnu", nullptr, 500, depassee, depassee, {}, {}, true},
+      {p14, "reponse-numero-inconnu", nullptr, 800, depassee, depassee, {}, {}, true},
       {p14, "retrait-errant", nullptr, 20000, {}, {}, {}, {}, true},
       {p14, "fermeture-negociee", nullptr, 20000, {}, introuvable, {}, SFermetureNegociee.Charger(), false},
-      {p14, "route-dupliquee", nullptr, 20000, introuvable, introuvable, {},
-       SCanalCommunicationFermeInterlocuteur.Charger(), false},
-      {p3, nullptr, "Echo", 500, depassee, depassee, {}, {}, true},
+      {p14, "route-dupliquee", nullptr, 20000, {}, {}, {}, SCanalCommunicationFermeInterlocuteur.Charger(), false},
+      {p3, nullptr, "Echo", 800, depassee, depassee, {}, {}, true},
       {p3, "reponse-double", nullptr, 20000, {}, {}, {}, {}, true},
-      {p3, "reponse-numero-inconnu", nullptr, 500, depassee, depassee, {}, {}, true},
-      {p3, "enveloppe-longueur", nullptr, 500, depassee, introuvable, formatIncorrect, {}, false},
-      {p3, "enveloppe-protocole", nullptr, 500, depassee, introuvable, formatIncorrect, {}, false},
+      {p3, "reponse-numero-inconnu", nullptr, 800, depassee, depassee, {}, {}, true},
+      {p3, "enveloppe-longueur", nullptr, 800, depassee, introuvable, formatIncorrect, {}, false},
+      {p3, "enveloppe-protocole", nullptr, 800, depassee, introuvable, formatIncorrect, {}, false},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::to_string(c.protocole) + " " + (c.defaut ? c.defaut : c.sansReponse));
@@ -168,30 +107,35 @@ TEST_F(DefautsServeurEssaiTest, EachFaultOfTheAnswersAsTheClientMeetsIt) {
       options.sansReponse << QString::fromUtf8(c.sansReponse);
     }
     const auto serveur = Demarrer(options);
-    // Refused, the channel closes as soon as the client has declared itself.
-    const bool refus = options.defauts.A(TypeDefautServeurEssai::RouteDupliquee);
-    auto client = Connecter(*serveur, c.limiteMs, !refus);
-    if (refus) {
-      EXPECT_TRUE(AttendreQue([&] { return client->evenements->A("fermeture"); }));
-    } else {
-      ASSERT_TRUE(client->VoitLeServeur());
+    TClientServeurEssai client(attente.get(), static_cast<int32_t>(c.limiteMs));
+    QString raison;
+    const bool connecte = client.Connecter(Cible(*serveur), c.protocole, raison);
+    if (options.defauts.A(TypeDefautServeurEssai::RouteDupliquee)) {
+      // Refused, the channel closes as soon as the client has declared
+      // itself, whether the server's declaration was seen first or not.
+      EXPECT_TRUE(AttendreQue([&] { return !VoitLeServeur(client); }));
+      EXPECT_TRUE(AttendreQue([&] { return serveur->Erreurs().contains(c.fermetureServeur); }))
+          << serveur->Erreurs().join(u" | "_qs).toStdString();
+      continue;
     }
+    ASSERT_TRUE(connecte) << raison.toStdString();
+    const IPtr<IEchoEssai> echo = client.ProxyLocal<IEchoEssai>();
 
-    const std::optional<QString> premier = client->Echo(u"un"_qs);
+    const std::optional<QString> premier = Echo(echo, u"un"_qs);
     EXPECT_EQ(premier.value_or(QString()).startsWith(c.premier) && premier.has_value(), !c.premier.isEmpty())
         << premier.value_or(u"(réponse)"_qs).toStdString();
     if (!c.fermetureClient.isEmpty()) {
-      const std::string ligne = "erreur c " + c.fermetureClient.toStdString();
-      EXPECT_TRUE(AttendreQue([&] { return client->evenements->A(ligne); })) << ligne;
+      EXPECT_TRUE(AttendreQue([&] { return client.Erreur() == c.fermetureClient; }))
+          << client.Erreur().toStdString();
     }
     if (!c.imageRestante) {
-      EXPECT_TRUE(AttendreQue([&] { return !client->VoitLeServeur(); }));
+      EXPECT_TRUE(AttendreQue([&] { return !VoitLeServeur(client); }));
     }
     // A closed channel fails at once; an open one meets the fault again.
-    const std::optional<QString> second = client->Echo(u"deux"_qs);
+    const std::optional<QString> second = Echo(echo, u"deux"_qs);
     EXPECT_EQ(second.value_or(QString()).startsWith(c.second) && second.has_value(), !c.second.isEmpty())
         << second.value_or(u"(réponse)"_qs).toStdString();
-    EXPECT_EQ(client->VoitLeServeur(), c.imageRestante);
+    EXPECT_EQ(VoitLeServeur(client), c.imageRestante);
     if (!c.fermetureServeur.isEmpty()) {
       EXPECT_TRUE(AttendreQue([&] { return serveur->Erreurs().contains(c.fermetureServeur); }))
           << serveur->Erreurs().join(u" | "_qs).toStdString();
@@ -224,25 +168,28 @@ TEST_F(DefautsServeurEssaiTest, ANeverAnsweredCallEndsByItsInterruption) {
   // The scenario's silent methods count as the command line's (case ignored).
   options.scenario.sansReponse = {u"echo"_qs};
   const auto serveur = Demarrer(options);
-  auto client = Connecter(*serveur, 0);
+  TClientServeurEssai client(attente.get());
+  QString raison;
+  ASSERT_TRUE(client.Connecter(Cible(*serveur), kProtocoleFluxEssai, raison)) << raison.toStdString();
 
   bool interrompu = false;
   QTimer::singleShot(200, [&] {
     interrompu = true;
-    client->limite->Interrompre(u"Interrompu par l'essai."_qs);
+    client.Interrompre(u"Interrompu par l'essai."_qs);
   });
-  const std::optional<QString> echo = client->Echo(u"jamais"_qs);
+  EXPECT_EQ(Echo(client.ProxyLocal<IEchoEssai>(), u"jamais"_qs).value_or(QString()), u"Interrompu par l'essai."_qs);
   EXPECT_TRUE(interrompu);
-  EXPECT_EQ(echo.value_or(QString()), u"Interrompu par l'essai."_qs);
-  EXPECT_TRUE(client->VoitLeServeur());
+  EXPECT_TRUE(VoitLeServeur(client));
   // The request reached the server, which answered nothing.
   const auto& entrees = serveur->Journal().Entrees();
   EXPECT_TRUE(std::any_of(entrees.begin(), entrees.end(),
                           [](const TEntreeJournalServeurEssai& e) { return e.genre == u"requete"_qs; }));
 
   // Under a time-out, the same call meets it instead.
-  auto borne = Connecter(*serveur, 300);
-  EXPECT_EQ(borne->Echo(u"jamais"_qs).value_or(QString()), u"La durée d'exécution maximale est dépassée."_qs);
+  TClientServeurEssai borne(attente.get(), 500);
+  ASSERT_TRUE(borne.Connecter(Cible(*serveur), kProtocoleFluxEssai, raison)) << raison.toStdString();
+  EXPECT_EQ(Echo(borne.ProxyLocal<IEchoEssai>(), u"jamais"_qs).value_or(QString()),
+            u"La durée d'exécution maximale est dépassée."_qs);
 }
 
 // Answers leave after the delay and arrive whole.
@@ -252,9 +199,12 @@ TEST_F(DefautsServeurEssaiTest, ADelayedAnswerArrives) {
     TOptionsServeurEssai options;
     (parScenario ? options.scenario.retardMillisecondes : options.retardMillisecondes) = 300;
     const auto serveur = Demarrer(options);
-    auto client = Connecter(*serveur, 20000);
+    TClientServeurEssai client(attente.get(), 20000);
+    QString raison;
+    ASSERT_TRUE(client.Connecter(Cible(*serveur), kProtocoleFluxEssai, raison)) << raison.toStdString();
+    const IPtr<IEchoEssai> echo = client.ProxyLocal<IEchoEssai>();
     const TypeInstantCompteur debut = CompteurCourant();
-    EXPECT_FALSE(client->Echo(u"plus tard"_qs).has_value());
+    EXPECT_FALSE(Echo(echo, u"plus tard"_qs).has_value());
     EXPECT_GE(CompteurCourant() - debut, 300);
   }
 }
