@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <memory>
 #include <ostream>
@@ -126,6 +127,38 @@ std::string RefusParTous(Essai& e) {
   return r + e.Requetes();
 }
 
+// "echo" when the text came back, else what the call raised, up to a GUID.
+std::string Appel(const IPtr<IEchoEssai>& echo, const QString& texte) {
+  try {
+    return echo->Echo(texte) == texte ? "echo" : "wrong echo";
+  } catch (const Exception& e) {
+    return "raised " + e.Message().section(u" {"_qs, 0, 0).toStdString();
+  }
+}
+
+// One call, then another once the server's image has gone (bounded): the
+// faults of the answers; with the reason the client closed its channel for.
+std::string DeuxEchos(Essai& e) {
+  TClientServeurEssai client(e.attente, 1500);
+  if (std::string refus = Connecter(client, e.socket, e.protocole); !refus.empty()) return refus;
+  const IPtr<IEchoEssai> echo = client.ProxyLocal<IEchoEssai>();
+  std::string r = Appel(echo, u"un"_qs);
+  client.AttendreQue([&] { return client.Interlocuteur()->GetInterlocuteursConnectes().empty(); });
+  r += "; " + Appel(echo, u"deux"_qs);
+  if (!client.Erreur().isEmpty()) r += "; closed: " + client.Erreur().toStdString();
+  return r + ";" + e.Requetes();
+}
+
+// A call never answered, interrupted while it waits.
+std::string EchoInterrompu(Essai& e) {
+  TClientServeurEssai client(e.attente);
+  if (std::string refus = Connecter(client, e.socket, e.protocole); !refus.empty()) return refus;
+  const IPtr<IEchoEssai> echo = client.ProxyLocal<IEchoEssai>();
+  QTimer::singleShot(200, [&] { client.Interrompre(u"Interrompu par l'essai."_qs); });
+  const std::string r = Appel(echo, u"jamais"_qs);
+  return r + ";" + e.Requetes();
+}
+
 const Ligne kLignes[] = {
     {"ProxiesBySocket", nullptr, {}, ProxiesParSocket, "proxies echo verification; requests 2"},
     {"ProxiesByTcp", nullptr, {"--port", "0"}, ProxiesParTcp, "proxies echo verification; requests 2"},
@@ -135,6 +168,13 @@ const Ligne kLignes[] = {
     {"RefusedAtAccept", R"({"defauts": ["fermeture-acceptation"]})", {"--port", "0"}, RefusParTous,
      "refused;refused; requests 0"},
     {"Protocol3", nullptr, {"--protocole", "3"}, EchoParSocket, "echo 3/3; requests 5"},
+    {"NeverAnsweredCallInterrupted", R"({"sans_reponse": ["Echo"]})", {}, EchoInterrompu,
+     "raised Interrompu par l'essai.; requests 1"},
+    {"MalformedEnvelope", R"({"defauts": ["enveloppe-longueur"]})", {}, DeuxEchos,
+     "raised La durée d'exécution maximale est dépassée.; raised Routage impossible vers; "
+     "closed: Les données reçues ont un format incorrect; requests 1"},
+    {"NegotiatedClose", R"({"defauts": ["fermeture-negociee"]})", {}, DeuxEchos,
+     "echo; raised Routage impossible vers; requests 1"},
 };
 
 // ---- The server of one run, in either mode
