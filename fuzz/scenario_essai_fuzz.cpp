@@ -1,7 +1,7 @@
 // The test server reads scenario files that a user writes: any bytes must
 // give a scenario or a French refusal, never a crash, and a scenario read
-// must hold only known faults, a delay within bounds, non-empty names and
-// journals within bounds.
+// must hold only known faults, delays, a blocking and journals within
+// bounds, and non-empty names, texts and reasons.
 #include "testing/serveur_essai/scenario_essai.h"
 
 #include <QByteArray>
@@ -27,5 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (scenario.journaux.size() > static_cast<size_t>(kJournauxMaxScenarioEssai)) std::abort();
   for (const TJournalScenarioEssai& j : scenario.journaux)
     if (j.evenements < 0 || j.evenements > kEvenementsMaxJournalEssai) std::abort();
+  for (const TNotificationScenarioEssai& n : scenario.notifications)
+    if (n.texte.isEmpty()) std::abort();
+  if (scenario.rappelDiffereMillisecondes < -1 || scenario.rappelDiffereMillisecondes > kRetardMaxServeurEssai)
+    std::abort();
+  if (scenario.blocage && (scenario.blocage->raison.isEmpty() || scenario.blocage->minutes < 0 ||
+                           scenario.blocage->minutes > kMinutesMaxBlocageEssai))
+    std::abort();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The deepest nesting a scenario needs is 2; anything deeper is refused
+// The deepest nesting a scenario needs is 3; anything deeper is refused
 // while parsing, before it is built.
 constexpr int kProfondeurMax = 4;
 
@@ -39,10 +40,59 @@ QStringList Noms(const Json& valeur, const std::string& cle) {
   return noms;
 }
 
-QString Texte(const Json& valeur, const std::string& cle) {
+const std::string& Texte(const Json& valeur, const std::string& cle) {
   if (!valeur.is_string() || valeur.get_ref<const std::string&>().empty())
     throw Refus{u"« %1 » doit être un texte non vide."_qs.arg(Nom(cle))};
-  return QString::fromStdString(valeur.get<std::string>());
+  return valeur.get_ref<const std::string&>();
+}
+
+bool Booleen(const Json& valeur, const std::string& cle) {
+  if (!valeur.is_boolean()) throw Refus{u"« %1 » doit être true ou false."_qs.arg(Nom(cle))};
+  return valeur.get<bool>();
+}
+
+int64_t Entier(const Json& valeur, const std::string& cle, int64_t max) {
+  if (!valeur.is_number_unsigned() || valeur.get<uint64_t>() > static_cast<uint64_t>(max))
+    throw Refus{u"« %1 » doit être un entier de 0 à %2."_qs.arg(Nom(cle)).arg(max)};
+  return static_cast<int64_t>(valeur.get<uint64_t>());
+}
+
+// An object whose members are all read by lire (member, value); those
+// named in obligatoires must be there.
+template <class Lecteur>
+void Objet(const Json& valeur, const std::string& cle, std::initializer_list<const char*> obligatoires, Lecteur lire) {
+  if (!valeur.is_object()) throw Refus{u"« %1 » doit être un objet."_qs.arg(Nom(cle))};
+  for (const char* membre : obligatoires)
+    if (!valeur.contains(membre)) throw Refus{u"« %1 » doit avoir « %2 »."_qs.arg(Nom(cle), QString::fromLatin1(membre))};
+  for (auto it = valeur.begin(); it != valeur.end(); ++it) lire(it.key(), it.value());
+}
+
+TNotificationScenarioEssai Notification(const Json& valeur) {
+  TNotificationScenarioEssai n;
+  Objet(valeur, "notifications", {"texte"}, [&n](const std::string& cle, const Json& v) {
+    if (cle == "texte") {
+      n.texte = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "reservee") {
+      n.reservee = Booleen(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « notifications »."_qs.arg(Nom(cle))};
+    }
+  });
+  return n;
+}
+
+TBlocageScenarioEssai Blocage(const Json& valeur) {
+  TBlocageScenarioEssai b;
+  Objet(valeur, "blocage", {"minutes", "raison"}, [&b](const std::string& cle, const Json& v) {
+    if (cle == "minutes") {
+      b.minutes = static_cast<int32_t>(Entier(v, cle, kMinutesMaxBlocageEssai));
+    } else if (cle == "raison") {
+      b.raison = QString::fromStdString(Texte(v, cle));
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « blocage »."_qs.arg(Nom(cle))};
+    }
+  });
+  return b;
 }
 
 TJournalScenarioEssai Journal(const Json& valeur) {
@@ -61,13 +111,13 @@ TJournalScenarioEssai Journal(const Json& valeur) {
 // The members of the administered server's services; false for another name.
 bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenarioEssai& s) {
   if (cle == "options_dynamiques") {
-    s.optionsDynamiques = Texte(valeur, cle);
+    s.optionsDynamiques = QString::fromStdString(Texte(valeur, cle));
   } else if (cle == "journaux") {
     if (!valeur.is_array() || valeur.size() > static_cast<size_t>(kJournauxMaxScenarioEssai))
       throw Refus{u"« journaux » doit être une liste d'au plus %1 journaux."_qs.arg(kJournauxMaxScenarioEssai)};
     for (const Json& j : valeur) s.journaux.push_back(Journal(j));
   } else if (cle == "fichier_appels") {
-    s.fichierAppels = Texte(valeur, cle);
+    s.fichierAppels = QString::fromStdString(Texte(valeur, cle));
   } else {
     return false;
   }
@@ -87,14 +137,18 @@ void Lire(const Json& racine, TScenarioEssai& s) {
       for (const QString& nom : Noms(valeur, cle))
         if (!s.defauts.Ajouter(nom)) throw Refus{u"défaut inconnu « %1 »."_qs.arg(nom)};
     } else if (cle == "retard_ms") {
-      if (!valeur.is_number_unsigned() || valeur.get<uint64_t>() > static_cast<uint64_t>(kRetardMaxServeurEssai))
-        throw Refus{u"« retard_ms » doit être un entier de 0 à %1."_qs.arg(kRetardMaxServeurEssai)};
-      s.retardMillisecondes = static_cast<int64_t>(valeur.get<uint64_t>());
+      s.retardMillisecondes = Entier(valeur, cle, kRetardMaxServeurEssai);
     } else if (cle == "sans_reponse") {
       s.sansReponse = Noms(valeur, cle);
     } else if (cle == "guid_fixes") {
-      if (!valeur.is_boolean()) throw Refus{u"« guid_fixes » doit être true ou false."_qs};
-      s.guidFixes = valeur.get<bool>();
+      s.guidFixes = Booleen(valeur, cle);
+    } else if (cle == "notifications") {
+      if (!valeur.is_array()) throw Refus{u"« notifications » doit être une liste d'objets."_qs};
+      for (const Json& element : valeur) s.notifications.push_back(Notification(element));
+    } else if (cle == "rappel_differe_ms") {
+      s.rappelDiffereMillisecondes = Entier(valeur, cle, kRetardMaxServeurEssai);
+    } else if (cle == "blocage") {
+      s.blocage = Blocage(valeur);
     } else if (!LireServeurAdministre(cle, valeur, s)) {
       throw Refus{u"membre inconnu « %1 »."_qs.arg(Nom(cle))};
     }

@@ -12,7 +12,14 @@
 //     "options_dynamiques": "<root/>",  the options text of the service "options_dynamiques"
 //     "journaux": [{"evenements": 300, "suivant": true}],
 //                                       the journals of the service "journal_evenements"
-//     "fichier_appels": "appels.jsonl"  where those two services write the calls they receive
+//     "fichier_appels": "appels.jsonl", where those two services write the calls they receive
+//     "notifications": [                sent to the console images, in order,
+//       {"texte": "...",                once a console has fetched the proxies;
+//        "reservee": true}              reserved (0x2000): to that console only
+//     ],
+//     "rappel_differe_ms": 20,          callbacks called back after the answer
+//     "blocage": {"minutes": 0,         that console's requests then refused
+//                 "raison": "..."}      (0 minutes: for good)
 //   }
 //
 //   TScenarioEssai s;
@@ -29,6 +36,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace orvane::test {
@@ -46,6 +54,17 @@ inline constexpr int64_t kEvenementsMaxJournalEssai = 10000;
 struct TJournalScenarioEssai {
   int32_t evenements = 0;
   bool suivant = false;
+// The longest blocking of a console (minutes).
+inline constexpr int32_t kMinutesMaxBlocageEssai = 24 * 60;
+
+struct TNotificationScenarioEssai {
+  QString texte;
+  bool reservee = false;
+};
+
+struct TBlocageScenarioEssai {
+  int32_t minutes = 0;
+  QString raison;
 };
 
 struct TScenarioEssai {
@@ -58,6 +77,10 @@ struct TScenarioEssai {
   QString optionsDynamiques;
   std::vector<TJournalScenarioEssai> journaux;
   QString fichierAppels;
+  std::vector<TNotificationScenarioEssai> notifications;
+  // -1: callbacks called back during the call.
+  int64_t rappelDiffereMillisecondes = -1;
+  std::optional<TBlocageScenarioEssai> blocage;
 };
 
 // Reads a scenario from its text; false with a French message.

@@ -12,6 +12,10 @@
 #include "platform/tubes_nommes.h"
 #include "serialisation/services_invocables/info_methode.h"
 #include "serialisation/services_invocables/info_service.h"
+#include "serialisation/formatters/formateur_binaire.h"
+#include "serialisation/metadata/formats_serialisation.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/serveur_essai/services_essai.h"
 #include "testing/serveur_essai/table_services_essai.h"
 
 #include <QDir>
@@ -26,6 +30,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <set>
 
 namespace orvane::test {
 
@@ -91,6 +96,32 @@ class TAbonneServeurEssai : public TObjetInterfacable, public IAbonneServiceComm
   size_t FEcoute;
 };
 
+// The subscriber of the server's interlocutor: the verification call of a console.
+class TAbonneInterlocuteurServeurEssai : public TObjetInterfacable, public IAbonneInterlocuteur {
+ public:
+  explicit TAbonneInterlocuteurServeurEssai(TServeurEssai* serveur) : TObjetInterfacable(true), FServeur(serveur) {}
+  void Detacher() { FServeur = nullptr; }
+
+  void SurConnexion(IInterlocuteur*) override {}
+  void SurDeconnexion(IInterlocuteur*) override {}
+  void SurVerificationContraintesApplicatives(const TGUID& idImage) override {
+    if (FServeur) FServeur->SurVerification(idImage);
+  }
+  void SurAjoutIdentifiantImage(const TGUID&) override {}
+  void SurSuppressionIdentifiantImage(const TGUID&) override {}
+  void SurTrace(const QString&) override {}
+  void SurErreur(IInterlocuteur*, const QString&) override {}
+  void SurEnvoiNotification(IInterlocuteur*, const TGUID&, int32_t, bool&) override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneInterlocuteur>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  TServeurEssai* FServeur;
+};
+
 TServeurEssai::TServeurEssai(TOptionsServeurEssai options, IAttente* attente)
     : FOptions(AvecScenario(std::move(options))),
       FAttente(attente),
@@ -99,7 +130,9 @@ TServeurEssai::TServeurEssai(TOptionsServeurEssai options, IAttente* attente)
       FDerniereActivite(CompteurCourant()) {}
 
 TServeurEssai::~TServeurEssai() {
+  if (FAbonneInterlocuteur) FAbonneInterlocuteur->Detacher();
   if (FInterlocuteur) FInterlocuteur->SetConnecte(false);
+  FProxyNotifications = nullptr;
   FInterlocuteur = nullptr;
   Arreter();
   FConnecteur->Detacher();
@@ -113,9 +146,51 @@ void TServeurEssai::CreerInterlocuteur() {
   FConnecteur->SetFabriqueInvocateurs(fabrique.get());
   FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(1024, FConnecteur.get(), TDocumentDom(), false);
   TListeProxiesServicesInvocables& proxies = *FInterlocuteur->GetListeProxies();
+  std::set<TGUID> builtin;
+  for (const IPtr<IProxyServiceInvocable>& proxy : proxies.TableauProxies(-1)) builtin.insert(proxy->GetGuidService());
   for (const TEntreeServiceEssai& entree : TableServicesEssai())
-    if (entree.parDefaut || FOptions.scenario.services.contains(entree.nom))
-      entree.fabrique(proxies, FOptions.scenario);
+    if (entree.parDefaut || FOptions.scenario.services.contains(entree.nom)) entree.fabrique(proxies, FOptions.scenario);
+  for (const IPtr<IProxyServiceInvocable>& proxy : proxies.TableauProxies(-1)) {
+    if (builtin.contains(proxy->GetGuidService())) continue;
+    // Served as a server serves them: read back under the interlocutor's
+    // context, so that callbacks that they are lent call back through it.
+    const IPtr<IInterface> service = proxy->GetObjetService();
+    IPtr<IBinaryFormatter> f(Creer<TBinaryFormatter>());
+    f->EcrireObjet(proxy.get(), TFSTout::Classe());
+    f->GetFlux()->seek(0);
+    f->SetContexte(FInterlocuteur->GetContexteSerialisation().get());
+    const IPtr<IProxyServiceInvocable> servant = Interroger<IProxyServiceInvocable>(f->LireObjet(TFSTout::Classe()));
+    servant->SetObjetService(service.get());
+    proxies.AjouterProxy(servant.get());
+    if (const IPtr<IServiceServeurEssai> s = Interroger<IServiceServeurEssai>(service.get())) s->Attacher(this);
+  }
+  FProxyNotifications = IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(
+      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<INotificationsEssai>())).get(), -1,
+      true));
+  FProxyNotifications->SetInvocateur(CreerInvocateurNotification(FInterlocuteur.get(), 0).get());
+  FInterlocuteur->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(FProxyNotifications.get(),
+                                                                       apiInvocateurDelencheProxy);
+  FAbonneInterlocuteur = Creer<TAbonneInterlocuteurServeurEssai>(this);
+  FInterlocuteur->GetAbonnes()->Abonner(static_cast<IAbonneInterlocuteur*>(FAbonneInterlocuteur.get()), false);
+}
+
+void TServeurEssai::SurVerification(const TGUID& idImage) {
+  try {
+    const IPtr<INotificationsEssai> notifications = Interroger<INotificationsEssai>(FProxyNotifications.get());
+    int32_t numero = 0;
+    for (const TNotificationScenarioEssai& n : FOptions.scenario.notifications) {
+      ++numero;
+      if (n.reservee) {
+        FInterlocuteur->SetIdCibleNotifications(idImage);
+        notifications->SignalerReserve(numero, n.texte);
+      } else {
+        notifications->Signaler(numero, n.texte);
+      }
+    }
+  } catch (const Exception& e) {
+    FErreurs << e.Message();
+  }
+  if (const auto& b = FOptions.scenario.blocage) FInterlocuteur->Bloquer(idImage, b->minutes, b->raison);
 }
 
 IPtr<IConnecteurServiceCommunication> TServeurEssai::Connecteur() const { return FConnecteur; }

@@ -9,7 +9,10 @@
 // its own subscribers (IAbonneServiceCommunication) through its connector;
 // what it sends leaves with the faults and the delay of its options.
 // With its interlocutor (CreerInterlocuteur), it speaks the envelope
-// protocol on every channel and publishes the services of its table.
+// protocol on every channel and publishes the services of its table and the
+// notifications of INotificationsEssai; once a console has fetched the
+// proxies (its verification call), the scenario's notifications go out and
+// its blocking is set.
 //
 //   TOptionsServeurEssai options;
 //   options.port = 0;
@@ -55,6 +58,7 @@ class QTimer;
 namespace orvane::test {
 
 class TAbonneServeurEssai;
+class TAbonneInterlocuteurServeurEssai;
 
 class TServeurEssai {
  public:
@@ -123,6 +127,7 @@ class TServeurEssai {
 
  private:
   friend class TAbonneServeurEssai;
+  friend class TAbonneInterlocuteurServeurEssai;
   struct Ecoute {
     IPtr<TPointDAttacheEcouteEssai> point;
     IPtr<IServiceCommunication> service;
@@ -163,6 +168,8 @@ class TServeurEssai {
   void Ecrire(TCanal canal, QByteArray octets, std::vector<int32_t> idsEchange);
   void SurEcriture(TCanal canal, int32_t idEcriture);
   void NoterActivite();
+  // The scenario's notifications to the images, then its blocking of the caller.
+  void SurVerification(const TGUID& idImage);
 
   TOptionsServeurEssai FOptions;
   IPtr<IAttente> FAttente;
@@ -176,6 +183,9 @@ class TServeurEssai {
   IPtr<IInvocateurMultiple> FAbonnes;
   IPtr<TConnecteurServeurEssai> FConnecteur;
   IPtr<TInterlocuteurServiceCommunication> FInterlocuteur;
+  IPtr<TAbonneInterlocuteurServeurEssai> FAbonneInterlocuteur;
+  // Sends INotificationsEssai to the images (notification invoker).
+  IPtr<IProxyServiceInvocable> FProxyNotifications;
   std::deque<Envoi> FEnvois;
   // The requests that are never to be answered, by channel and exchange number.
   std::set<std::pair<TCanal, int32_t>> FSansReponse;

@@ -7,6 +7,8 @@
 #include "serialisation/metadata/exceptions_serialisables.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
+#include "testing/contrats/ancetre_essai.h"
+#include "testing/contrats/essai_services_contrat.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
@@ -20,6 +22,9 @@ void DeclarerMetaInfosServeurEssai() {
   DeclarerMetaInfosProxiesServicesInvocables();
   DeclarerMetaInfosInterlocuteur();
   DeclarerMetaInfosDeconnexionClient();
+  // The objects and the exception that the test services take and raise.
+  contrats::DeclarerMetaInfosContrat_EssaiContrats();
+  TAncetre::DeclarerMetaInfoClasse();
 }
 
 bool SonderServeurEssai(const QString& cible, IAttente* attente, QString& compteRendu, int32_t delai) {

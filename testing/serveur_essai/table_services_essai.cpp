@@ -3,6 +3,7 @@
 #include "communication/liste_proxies_services_invocables.h"
 #include "testing/serveur_essai/service_echo_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
+#include "testing/serveur_essai/services_essai.h"
 
 namespace orvane::test {
 
@@ -18,6 +19,9 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceJournalEvenementsServeurEssai>(&proxies, s);
        }},
+      {u"parametres"_qs, true, [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceParametresEssai>(&proxies); }},
+      {u"exceptions"_qs, true, [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceExceptionsEssai>(&proxies); }},
+      {u"secret"_qs, true, [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceSecretEssai>(&proxies); }},
   };
   return table;
 }

@@ -1,0 +1,125 @@
+// The test server's services beside the echo: one method per kind of
+// parameter (IEssaiProxies), raising services (IExceptionsEssai) and the
+// service that hands a connection secret (IEssaiSecret). All but the
+// secret's Echo go under the link's fixed key, before any login.
+//
+//   Creer<TServiceParametresEssai>(&proxies);   // one line each in the table
+//   // then the server attaches itself (IServiceServeurEssai::Attacher)
+//
+// A service that needs the server (its interlocutor, its scenario) answers
+// IServiceServeurEssai; the server attaches itself once the table's
+// services are registered. Main thread only.
+#pragma once
+
+#include "communication/interlocuteur.h"
+#include "communication/service_invocable.h"
+#include "testing/contrats/essai_proxies_contrat.h"
+#include "testing/contrats/essai_secret_contrat.h"
+#include "testing/serveur_essai/services_essai_contrat.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class QTimer;
+
+namespace orvane::test {
+
+class TServeurEssai;
+
+class IServiceServeurEssai : public virtual IInterface {
+ public:
+  OV_INTERFACE(IServiceServeurEssai, IInterface, "{B5275AAC-C6EC-4D5A-A093-699A24D2F4D5}")
+  // The server outlives its services: they go with its interlocutor's list.
+  virtual void Attacher(TServeurEssai* serveur) = 0;
+};
+
+// The interlocutor that stands, on the server, for the console that is
+// calling: the route's target of the caller, or, when the caller is the
+// console's image of the server, the console's own interlocutor on the same
+// channel. Nil when none.
+IPtr<IInterlocuteur> ImageAppelantEssai(TInterlocuteur* serveur);
+
+// Every kind of parameter: what it is sent comes back changed in a known way
+// (see CasAllerRetourEssai of the communication tests). Rappeler calls the
+// lent object back Nombre times and lets it go, which ends the callback on
+// the caller: during the call, or, with the scenario's "rappel_differe_ms",
+// after the answer, one step every that many milliseconds. Decaler's
+// moments travel as tick counts; Attendre cannot be interrupted.
+class TServiceParametresEssai : public TServiceInvocable, public IEssaiProxies, public IServiceServeurEssai {
+ public:
+  explicit TServiceParametresEssai(TListeProxiesServicesInvocables* liste);
+  ~TServiceParametresEssai() override;
+
+  void Vide() override {}
+  double Calculer(int32_t A, double B) override { return A * B; }
+  void Lire(QString& Texte, TPoint& Point) override;
+  void Modifier(int32_t& Valeur, QString& Texte) override;
+  TPoint Deplacer(const TPoint& Point) override;
+  TEntiers Longueurs(const TPoints& Points) override;
+  int32_t Additionner(std::span<const int32_t> Valeurs) override;
+  IPtr<IEssaiAncetre> Relayer(IEssaiAncetre* Cible) override;
+  void Rappeler(IEssaiRappel* Rappel, int32_t Nombre) override;
+  int64_t Decaler(int64_t Echeance) override { return Echeance + 1000; }
+  void Echouer(const QString& Texte) override;
+  QString Echo(const QString& Texte) override { return Texte; }
+  void Attendre() override {}
+  void Proteger() override {}
+
+  void Attacher(TServeurEssai* serveur) override { FServeur = serveur; }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  struct RappelDiffere {
+    IPtr<IEssaiRappel> rappel;
+    int32_t numero = 0;
+    int32_t nombre = 0;
+  };
+  void RappelerDifferes();
+
+  TServeurEssai* FServeur = nullptr;
+  std::deque<RappelDiffere> FRappels;
+  std::unique_ptr<QTimer> FMinuterie;
+};
+
+// Each method raises what its name says, with the text given.
+class TServiceExceptionsEssai : public TServiceInvocable, public IExceptionsEssai {
+ public:
+  using TServiceInvocable::TServiceInvocable;
+
+  void LeverSerialisable(const QString& Texte, int32_t Code) override;
+  void LeverDeconnexion(const QString& Texte, uint8_t Mode) override;
+  void LeverSimple(const QString& Texte) override;
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
+};
+
+// Ouvrir, under the fixed key, makes a new random secret, sets it on the
+// server's end of the caller's channel and hands it over; from then on the
+// channel's messages without 0x100, Echo's among them, go under the
+// connection cipher. The secret is never logged.
+class TServiceSecretEssai : public TServiceInvocable, public IEssaiSecret, public IServiceServeurEssai {
+ public:
+  using TServiceInvocable::TServiceInvocable;
+
+  QString Ouvrir() override;
+  QString Echo(const QString& Texte) override { return Texte; }
+
+  void Attacher(TServeurEssai* serveur) override { FServeur = serveur; }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  TServeurEssai* FServeur = nullptr;
+};
+
+}  // namespace orvane::test

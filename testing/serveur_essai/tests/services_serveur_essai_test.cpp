@@ -1,0 +1,356 @@
+// The test server's services reached as the console reaches a data server:
+// through the image of the server, whose services it initialises, with the
+// server's notifications delivered to a local subscriber.
+#include "communication/connecteur_service_communication.h"
+#include "communication/exception_deconnexion_client.h"
+#include "communication/gestion_attente_max_interlocuteur.h"
+#include "communication/gestionnaire_invocateurs_multiples_cs.h"
+#include "communication/interlocuteur_service_communication.h"
+#include "communication/intermediaire_service_communication.h"
+#include "communication/invocateurs_interlocuteur.h"
+#include "communication/point_dattache_client_socket.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/values/instants.h"
+#include "platform/sockets.h"
+#include "serialisation/metadata/exceptions_serialisables.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/contrats/ancetre_essai.h"
+#include "testing/contrats/essai_proxies_contrat.h"
+#include "testing/contrats/essai_secret_contrat.h"
+#include "testing/contrats/objets_essai.h"
+#include "testing/exceptions_essai.h"
+#include "testing/racines_temporaires_essai.h"
+#include "testing/serveur_essai/serveur_essai.h"
+#include "testing/serveur_essai/services_essai_contrat.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/service_communication_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orvane::test {
+namespace {
+
+// Writes "numero:texte" for each step it is called back with.
+class TRappelServeurEssai : public TObjetInterfacable, public IEssaiRappel {
+ public:
+  explicit TRappelServeurEssai(QStringList* etapes) : TObjetInterfacable(true), FEtapes(etapes) {}
+  void Etape(int32_t Numero, const QString& Texte) override { FEtapes->append(QString::number(Numero) + u':' + Texte); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEssaiRappel>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList* FEtapes;
+};
+
+// The console's local subscriber of the server's notifications.
+class TAbonneNotificationsEssai : public TObjetInterfacable, public INotificationsEssai {
+ public:
+  TAbonneNotificationsEssai() : TObjetInterfacable(true) {}
+  void Signaler(int32_t Numero, const QString& Texte) override { recues << QString::number(Numero) + u':' + Texte; }
+  void SignalerReserve(int32_t Numero, const QString& Texte) override {
+    recues << QString::number(Numero) + u':' + Texte + u" (réservée)"_qs;
+  }
+  QStringList recues;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<INotificationsEssai>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// A console connected over TCP: its interlocutor, the image of the server
+// and the multicast manager in which its notifications are subscribed.
+class TConsoleEssai {
+ public:
+  TConsoleEssai(uint16_t port, IAttente* attente)
+      : fabrique(Creer<TFabriqueInvocateursInterlocuteurs>(128, attente, limite.get())),
+        abonne(Creer<TAbonneNotificationsEssai>()) {
+    plateforme::AdresseSocket adresse;
+    EXPECT_TRUE(plateforme::TexteEnAdresseSocket("127.0.0.1", plateforme::kFamilleIPv4, adresse));
+    adresse.DefinirPort(port);
+    const IPtr<IPointDAttacheCanauxCommunication> point(Creer<TPointDAttacheClientSocket>(adresse));
+    connecteur = CreerConnecteurServiceCommunication(point.get(), attente, fabrique.get(), kProtocoleServeursDonnees);
+    client = Creer<TInterlocuteurServiceCommunication>(1024, connecteur.get(), TDocumentDom(), false);
+    const IPtr<IInfoServiceInvocable> description(
+        Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<INotificationsEssai>()));
+    gestionnaire.GetInvocateurDeService(description.get())
+        ->Abonner(static_cast<INotificationsEssai*>(abonne.get()), false);
+  }
+  ~TConsoleEssai() {
+    if (image) image->LibererServices(&gestionnaire);
+    gestionnaire.ViderListeProxies();
+    image = nullptr;
+    client->SetConnecte(false);
+  }
+
+  // Connects, waits for the image of the server and initialises its services
+  // (the proxies fetched, the verification called).
+  bool Ouvrir(const std::function<bool(const std::function<bool()>&)>& attendreQue) {
+    client->SetConnecteurActif(true);
+    if (!attendreQue([this] { return !client->GetInterlocuteursConnectes().empty(); })) return false;
+    image = client->GetInterlocuteursConnectes().front();
+    image->InitialiserServices(&gestionnaire);
+    return image->GetServicesPrets();
+  }
+  template <class I>
+  IPtr<I> Service() {
+    return image->GetListeProxies()->GetService<I>();
+  }
+
+  IPtr<IGestionAttenteMaxInterlocuteur> limite{Creer<TTimeoutInterlocuteur>(10000)};
+  IPtr<IFabriqueInvocateursInterlocuteurs> fabrique;
+  IPtr<IConnecteurServiceCommunication> connecteur;
+  IPtr<TInterlocuteurServiceCommunication> client;
+  IPtr<IInterlocuteur> image;
+  TGestionnaireInvocateursMultiplesCS gestionnaire;
+  IPtr<TAbonneNotificationsEssai> abonne;
+};
+
+class ServicesServeurEssaiTest : public ServiceEssai {
+ protected:
+  void SetUp() override { DeclarerMetaInfosServeurEssai(); }
+  void TearDown() override {
+    consoles.clear();
+    serveur.reset();
+  }
+
+  // The server on a free TCP port with the scenario's text.
+  void Demarrer(const QByteArray& scenario = "{}") {
+    TOptionsServeurEssai options;
+    options.port = 0;
+    QString erreur;
+    ASSERT_TRUE(LireScenarioEssai(scenario, options.scenario, erreur)) << erreur.toStdString();
+    serveur = std::make_unique<TServeurEssai>(std::move(options), attente.get());
+    serveur->CreerInterlocuteur();
+    ASSERT_EQ(serveur->Demarrer(erreur), 0) << erreur.toStdString();
+  }
+  TConsoleEssai& Console() {
+    consoles.push_back(std::make_unique<TConsoleEssai>(serveur->Port(), attente.get()));
+    EXPECT_TRUE(consoles.back()->Ouvrir([this](const std::function<bool()>& p) { return AttendreQue(p); }));
+    return *consoles.back();
+  }
+
+  TRacinesTemporaires racines;
+  std::unique_ptr<TServeurEssai> serveur;
+  std::vector<std::unique_ptr<TConsoleEssai>> consoles;
+};
+
+TEST_F(ServicesServeurEssaiTest, EveryKindOfParameterMakesTheRoundTrip) {
+  Demarrer();
+  TConsoleEssai& console = Console();
+  const IPtr<IEssaiProxies> p = console.Service<IEssaiProxies>();
+  ASSERT_TRUE(p);
+  QStringList etapes;
+  struct Cas {
+    const char* nom;
+    std::function<void()> appel;
+  };
+  const std::vector<Cas> cas = {
+      {"sans paramètre", [&] { p->Vide(); }},
+      {"entrées et résultat", [&] { EXPECT_DOUBLE_EQ(p->Calculer(3, 1.5), 4.5); }},
+      {"sorties",
+       [&] {
+         QString texte = u"ancien"_qs;
+         TPoint point;
+         p->Lire(texte, point);
+         EXPECT_EQ(texte, u"lu"_qs);
+         EXPECT_EQ(point.Y, 4);
+         EXPECT_EQ(point.Nom, u"P"_qs);
+       }},
+      {"var",
+       [&] {
+         int32_t valeur = 41;
+         QString texte = u"a"_qs;
+         p->Modifier(valeur, texte);
+         EXPECT_EQ(valeur, 42);
+         EXPECT_EQ(texte, u"a+"_qs);
+       }},
+      {"enregistrement",
+       [&] {
+         const TPoint r = p->Deplacer({1, 2, u"é"_qs});
+         EXPECT_EQ(r.X, 11);
+         EXPECT_EQ(r.Y, 22);
+         EXPECT_EQ(r.Nom, u"é'"_qs);
+       }},
+      {"tableau dynamique",
+       [&] { EXPECT_EQ(p->Longueurs(TPoints{{0, 0, u"ab"_qs}, {0, 0, u"abcd"_qs}, {}}), (TEntiers{2, 4, 0})); }},
+      {"tableau ouvert",
+       [&] {
+         const int32_t valeurs[] = {1, 2, 3, -4};
+         EXPECT_EQ(p->Additionner(valeurs), 2);
+         EXPECT_EQ(p->Additionner({}), 0);
+       }},
+      {"objet",
+       [&] {
+         IPtr<IEssaiAncetre> cible(TAncetre::De(21));
+         EXPECT_EQ(p->Relayer(cible.get())->Version(), 42);
+         EXPECT_EQ(p->Relayer(nullptr)->Version(), -1);
+       }},
+      {"chaîne", [&] { EXPECT_EQ(p->Echo(QString(70000, u'é')), QString(70000, u'é')); }},
+      {"instant",
+       [&] {
+         // Travels as the same moment, whatever the ends' tick counters.
+         const int64_t echeance = CompteurCourant() + 5000;
+         EXPECT_LE(std::llabs(p->Decaler(echeance) - (echeance + 1000)), 50);
+       }},
+      {"rappel",
+       [&] {
+         IPtr<IEssaiRappel> rappel(Creer<TRappelServeurEssai>(&etapes));
+         p->Rappeler(rappel.get(), 2);
+         EXPECT_EQ(etapes, (QStringList{u"1:étape"_qs, u"2:étape"_qs}));
+         p->Rappeler(nullptr, 2);
+       }},
+      {"non interruptible", [&] { p->Attendre(); }},
+      {"clé fixe de la méthode", [&] { p->Proteger(); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_NO_THROW(c.appel());
+  }
+  // Every callback was ended by the server: nothing waits on the console.
+  EXPECT_TRUE(AttendreQue([&] { return console.image->GetGestionnaireReponses()->EstVide(); }));
+  EXPECT_TRUE(serveur->Erreurs().isEmpty()) << serveur->Erreurs().join(u"\n"_qs).toStdString();
+}
+
+TEST_F(ServicesServeurEssaiTest, CallbacksCalledBackAfterTheAnswerThenEnded) {
+  Demarrer(R"({"rappel_differe_ms": 5})");
+  TConsoleEssai& console = Console();
+  QStringList etapes;
+  IPtr<IEssaiRappel> rappel(Creer<TRappelServeurEssai>(&etapes));
+  console.Service<IEssaiProxies>()->Rappeler(rappel.get(), 3);
+  EXPECT_TRUE(etapes.isEmpty());
+  EXPECT_FALSE(console.image->GetGestionnaireReponses()->EstVide());
+  ASSERT_TRUE(AttendreQue([&] { return console.image->GetGestionnaireReponses()->EstVide(); }));
+  EXPECT_EQ(etapes, (QStringList{u"1:étape"_qs, u"2:étape"_qs, u"3:étape"_qs}));
+}
+
+TEST_F(ServicesServeurEssaiTest, WhatTheCallerReceivesOfEachRaisingMethod) {
+  Demarrer();
+  TConsoleEssai& console = Console();
+  const IPtr<IExceptionsEssai> service = console.Service<IExceptionsEssai>();
+  try {
+    service->LeverSerialisable(u"refusé"_qs, 7);
+    ADD_FAILURE() << "nothing raised";
+  } catch (const EErreurEssai& e) {
+    EXPECT_EQ(e.Message(), u"refusé"_qs);
+    EXPECT_EQ(e.Code, 7);
+  }
+  for (const TypeModeDeconnexionApplicatif mode : {MDA_Aucun, MDA_DeconnexionParAdministrateur, MDA_AdresseIpBlacklistee}) {
+    try {
+      service->LeverDeconnexion(u"Au revoir"_qs, mode);
+      ADD_FAILURE() << "nothing raised";
+    } catch (const EExceptionDeconnexionClient& e) {
+      EXPECT_EQ(e.Message(), u"Au revoir"_qs);
+      EXPECT_EQ(e.FModeDeconnexion, mode);
+    }
+  }
+  // A plain exception crosses made serialisable, with its class's name.
+  AttendreErreur<EExceptionRendueSerialisable>([&] { service->LeverSimple(u"simple"_qs); }, u"simple"_qs);
+  // The connection serves on.
+  EXPECT_EQ(console.Service<IEssaiProxies>()->Echo(u"encore"_qs), u"encore"_qs);
+}
+
+TEST_F(ServicesServeurEssaiTest, TheSecretThenCallsUnderTheConnectionCipher) {
+  Demarrer();
+  TConsoleEssai& premiere = Console();
+  TConsoleEssai& seconde = Console();
+  const IPtr<IEssaiSecret> service = premiere.Service<IEssaiSecret>();
+  AttendreErreur<Exception>([&] { service->Echo(u"trop tôt"_qs); }, SCleChiffrementNonDefinie.Charger());
+  const QString secret = service->Ouvrir();
+  EXPECT_EQ(secret.size(), 64);
+  const QString autre = seconde.Service<IEssaiSecret>()->Ouvrir();
+  EXPECT_NE(autre, secret);
+  DefinirSecretCanalObligatoire(premiere.image.get(), secret.toUtf8());
+  const size_t avant = serveur->Journal().Entrees().size();
+  EXPECT_EQ(service->Echo(u"chiffré"_qs), u"chiffré"_qs);
+  EXPECT_EQ(premiere.Service<IEssaiProxies>()->Echo(u"clé fixe"_qs), u"clé fixe"_qs);
+
+  // The second console's channel has its own secret, which it has not set:
+  // the server's answer under it could not be read.
+  AttendreErreur<Exception>([&] { seconde.Service<IEssaiSecret>()->Echo(u"sans secret"_qs); },
+                            SCleChiffrementNonDefinie.Charger());
+  // The log saw the request under the connection cipher (no 0x100), then one
+  // under the fixed key, and no secret.
+  std::vector<uint32_t> drapeaux;
+  for (size_t i = avant; i < serveur->Journal().Entrees().size(); ++i)
+    drapeaux.push_back(serveur->Journal().Entrees()[i].autorisations);
+  ASSERT_GE(drapeaux.size(), 2u);
+  EXPECT_EQ(drapeaux[0] & 0x104u, 0x4u);
+  EXPECT_EQ(drapeaux[1] & 0x104u, 0x104u);
+  EXPECT_TRUE(serveur->Erreurs().isEmpty()) << serveur->Erreurs().join(u"\n"_qs).toStdString();
+}
+
+TEST_F(ServicesServeurEssaiTest, NotificationsInOrderToEveryConsoleReservedOnesToTheOneThatConnects) {
+  Demarrer(R"({"notifications": [{"texte": "un"}, {"texte": "deux", "reservee": true}, {"texte": "trois"}]})");
+  TConsoleEssai& premiere = Console();
+  const QStringList toutes = {u"1:un"_qs, u"2:deux (réservée)"_qs, u"3:trois"_qs};
+  ASSERT_TRUE(AttendreQue([&] { return premiere.abonne->recues.size() >= 3; }));
+  EXPECT_EQ(premiere.abonne->recues, toutes);
+
+  TConsoleEssai& seconde = Console();
+  ASSERT_TRUE(AttendreQue([&] { return seconde.abonne->recues.size() >= 3 && premiere.abonne->recues.size() >= 5; }));
+  EXPECT_EQ(seconde.abonne->recues, toutes);
+  EXPECT_EQ(premiere.abonne->recues, toutes + QStringList({u"1:un"_qs, u"3:trois"_qs}));
+  EXPECT_TRUE(serveur->Erreurs().isEmpty()) << serveur->Erreurs().join(u"\n"_qs).toStdString();
+}
+
+TEST_F(ServicesServeurEssaiTest, ABlockedConsoleIsRefusedWithTheReason) {
+  Demarrer(R"({"blocage": {"minutes": 0, "raison": "Accès suspendu."}})");
+  TConsoleEssai& console = Console();
+  for (int i = 0; i < 2; ++i)
+    AttendreErreur<Exception>([&] { console.Service<IEssaiProxies>()->Echo(u"refusé"_qs); }, u"Accès suspendu."_qs);
+}
+
+TEST(ScenarioServicesEssai, NotificationsCallbacksAndBlockingAreReadStrictly) {
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"notifications": [{"texte": "un"}, {"reservee": true, "texte": "deux"}],
+                                   "rappel_differe_ms": 0, "blocage": {"raison": "r", "minutes": 1440}})",
+                                s, erreur))
+      << erreur.toStdString();
+  ASSERT_EQ(s.notifications.size(), 2u);
+  EXPECT_EQ(s.notifications[0].texte, u"un"_qs);
+  EXPECT_FALSE(s.notifications[0].reservee);
+  EXPECT_TRUE(s.notifications[1].reservee);
+  EXPECT_EQ(s.rappelDiffereMillisecondes, 0);
+  ASSERT_TRUE(s.blocage);
+  EXPECT_EQ(s.blocage->minutes, 1440);
+  EXPECT_EQ(s.blocage->raison, u"r"_qs);
+  ASSERT_TRUE(LireScenarioEssai("{}", s, erreur));
+  EXPECT_TRUE(s.notifications.empty());
+  EXPECT_EQ(s.rappelDiffereMillisecondes, -1);
+  EXPECT_FALSE(s.blocage);
+
+  const std::pair<QByteArray, const char*> refus[] = {
+      {R"({"notifications": {}})", "« notifications » doit être une liste d'objets."},
+      {R"({"notifications": ["un"]})", "« notifications » doit être un objet."},
+      {R"({"notifications": [{}]})", "« notifications » doit avoir « texte »."},
+      {R"({"notifications": [{"texte": ""}]})", "« texte » doit être un texte non vide."},
+      {R"({"notifications": [{"texte": "a", "reservee": 1}]})", "« reservee » doit être true ou false."},
+      {R"({"notifications": [{"texte": "a", "texte": "b"}]})", "membre « texte » donné deux fois."},
+      {R"({"notifications": [{"texte": "a", "cible": 1}]})", "membre inconnu « cible » dans « notifications »."},
+      {R"({"rappel_differe_ms": -1})", "« rappel_differe_ms » doit être un entier de 0 à 600000."},
+      {R"({"blocage": {"raison": "r"}})", "« blocage » doit avoir « minutes »."},
+      {R"({"blocage": {"minutes": 1441, "raison": "r"}})", "« minutes » doit être un entier de 0 à 1440."},
+      {R"({"blocage": {"minutes": 1, "raison": "r", "source": 1}})", "membre inconnu « source » dans « blocage »."},
+      {R"({"blocage": [1]})", "« blocage » doit être un objet."},
+  };
+  for (const auto& [texte, raison] : refus) {
+    SCOPED_TRACE(texte.toStdString());
+    EXPECT_FALSE(LireScenarioEssai(texte, s, erreur));
+    EXPECT_EQ(erreur, u"Scénario incorrect : "_qs + QString::fromUtf8(raison));
+  }
+}
+
+}  // namespace
+}  // namespace orvane::test
