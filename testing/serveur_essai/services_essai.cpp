@@ -28,9 +28,11 @@ IPtr<IInfoServiceInvocable> Description(const TInfosInterface* infos) {
   return IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(infos));
 }
 
-}  // namespace
-
-IPtr<IInterlocuteur> ImageAppelantEssai(TInterlocuteur* serveur) {
+// The interlocutor that stands, on the server, for the console that is
+// calling: the route's target of the caller, or, when the caller is the
+// console's image of the server, the console's own interlocutor on the same
+// channel. Nil when none.
+IPtr<IInterlocuteur> ImageAppelant(TInterlocuteur* serveur) {
   const TypeInfoRoutageInterlocuteur* route = serveur->Route(serveur->GetIdInterlocuteurAppelant());
   if (!route || !route->Cible || !route->Intermediaire) return nullptr;
   if (route->Cible->GetIdentifiant() != serveur->GetIdentifiant()) return route->Cible;
@@ -40,6 +42,8 @@ IPtr<IInterlocuteur> ImageAppelantEssai(TInterlocuteur* serveur) {
   }
   return nullptr;
 }
+
+}  // namespace
 
 // --- TServiceParametresEssai
 
@@ -163,7 +167,7 @@ bool TServiceSecretEssai::GetInterface(const TGUID& iid, void** objet) {
 
 QString TServiceSecretEssai::Ouvrir() {
   const IPtr<IInterlocuteur> image = FServeur && FServeur->Interlocuteur()
-                                         ? ImageAppelantEssai(FServeur->Interlocuteur().get())
+                                         ? ImageAppelant(FServeur->Interlocuteur().get())
                                          : IPtr<IInterlocuteur>();
   if (!image) throw Exception(SCanalAChiffrerNonIdentifie);
   // 32 random bytes from the system's generator, as hexadecimal text.

@@ -11,7 +11,6 @@
 // services are registered. Main thread only.
 #pragma once
 
-#include "communication/interlocuteur.h"
 #include "communication/service_invocable.h"
 #include "testing/contrats/essai_proxies_contrat.h"
 #include "testing/contrats/essai_secret_contrat.h"
@@ -35,12 +34,6 @@ class IServiceServeurEssai : public virtual IInterface {
   // The server outlives its services: they go with its interlocutor's list.
   virtual void Attacher(TServeurEssai* serveur) = 0;
 };
-
-// The interlocutor that stands, on the server, for the console that is
-// calling: the route's target of the caller, or, when the caller is the
-// console's image of the server, the console's own interlocutor on the same
-// channel. Nil when none.
-IPtr<IInterlocuteur> ImageAppelantEssai(TInterlocuteur* serveur);
 
 // Every kind of parameter: what it is sent comes back changed in a known way
 // (see CasAllerRetourEssai of the communication tests). Rappeler calls the

@@ -283,7 +283,8 @@ TEST_F(ServicesServeurEssaiTest, TheSecretThenCallsUnderTheConnectionCipher) {
   // under the fixed key, and no secret.
   std::vector<uint32_t> drapeaux;
   for (size_t i = avant; i < serveur->Journal().Entrees().size(); ++i)
-    drapeaux.push_back(serveur->Journal().Entrees()[i].autorisations);
+    if (serveur->Journal().Entrees()[i].genre == u"requete"_qs)
+      drapeaux.push_back(serveur->Journal().Entrees()[i].autorisations);
   ASSERT_GE(drapeaux.size(), 2u);
   EXPECT_EQ(drapeaux[0] & 0x104u, 0x4u);
   EXPECT_EQ(drapeaux[1] & 0x104u, 0x104u);
