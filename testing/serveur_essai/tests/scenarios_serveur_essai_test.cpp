@@ -4,8 +4,13 @@
 // and a log file), both are reached through their ready line, and both
 // must leave no socket behind once stopped. A row is a scenario, a client
 // action and the outcome the action must report.
+#include "communication/intermediaire_service_communication.h"
 #include "communication/service_invocable.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/values/instants.h"
+#include "testing/contrats/ancetre_essai.h"
+#include "testing/contrats/essai_secret_contrat.h"
+#include "testing/exceptions_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/service_communication_essai.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
@@ -13,6 +18,7 @@
 #include "testing/serveur_essai/options_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/serveur_essai/tests/console_serveur_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +30,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -54,6 +63,17 @@ struct Essai {
     return genres;
   }
   std::string Requetes() const { return " requests " + std::to_string(Genres().count(u"requete"_qs)); }
+  // How many requests came under the connection cipher (without 0x100).
+  int SousChiffre() const {
+    QFile f(journal);
+    int n = 0;
+    if (!f.open(QIODevice::ReadOnly)) return n;
+    for (const QByteArray& ligne : f.readAll().split('\n')) {
+      const QJsonObject o = QJsonDocument::fromJson(ligne).object();
+      if (o.value(u"genre"_qs).toString() == u"requete"_qs && !(o.value(u"autorisations"_qs).toInteger() & 0x100)) ++n;
+    }
+    return n;
+  }
 };
 
 // An action plays the client's part and reports what it saw, as one line.
@@ -159,6 +179,67 @@ std::string EchoInterrompu(Essai& e) {
   return r + ";" + e.Requetes();
 }
 
+// As the console connects: the services of its image of the server
+// initialised, the server's notifications subscribed.
+std::string Console(Essai& e, TConsoleEssai& console) {
+  return console.Ouvrir(e.tcp) ? std::string() : "not opened";
+}
+
+// One call of each kind of parameter; how many came back right.
+std::string ParametresParTcp(Essai& e) {
+  TConsoleEssai console(e.attente);
+  if (std::string refus = Console(e, console); !refus.empty()) return refus;
+  const IPtr<IEssaiProxies> p = console.Service<IEssaiProxies>();
+  QStringList etapes;
+  const IPtr<IEssaiRappel> rappel(Creer<TRappelServeurEssai>(&etapes));
+  const IPtr<IEssaiAncetre> ancetre(TAncetre::De(21));
+  int32_t valeur = 1;
+  QString texte = u"a"_qs;
+  QString lu;
+  TPoint point;
+  const int32_t valeurs[] = {1, 2, 3};
+  const int64_t echeance = CompteurCourant() + 5000;
+  p->Modifier(valeur, texte);
+  p->Lire(lu, point);
+  p->Rappeler(rappel.get(), 2);
+  p->Attendre();
+  const bool justes[] = {
+      p->Calculer(3, 1.5) == 4.5,
+      valeur == 2 && texte == u"a+"_qs,
+      lu == u"lu"_qs && point.X == 3,
+      p->Deplacer({1, 2, u"é"_qs}).Nom == u"é'"_qs,
+      p->Longueurs(TPoints{{0, 0, u"ab"_qs}}) == TEntiers{2},
+      p->Additionner(valeurs) == 6,
+      p->Relayer(ancetre.get())->Version() == 42,
+      p->Echo(u"écho"_qs) == u"écho"_qs,
+      std::llabs(p->Decaler(echeance) - (echeance + 1000)) <= 50,
+      etapes == QStringList{u"1:étape"_qs, u"2:étape"_qs},
+  };
+  return "kinds " + std::to_string(std::count(std::begin(justes), std::end(justes), true)) + "/10;" + e.Requetes();
+}
+
+// Refused before the secret, then the secret set on both ends and a call
+// under the connection cipher.
+std::string SecretParTcp(Essai& e) {
+  TConsoleEssai console(e.attente);
+  if (std::string refus = Console(e, console); !refus.empty()) return refus;
+  const IPtr<IEssaiSecret> service = console.Service<IEssaiSecret>();
+  std::string r = MessageDe([&] { service->Echo(u"tôt"_qs); }) == SCleChiffrementNonDefinie.Charger()
+                      ? "refused without secret"
+                      : "sent without secret";
+  DefinirSecretCanalObligatoire(console.image.get(), service->Ouvrir().toUtf8());
+  r += service->Echo(u"chiffré"_qs) == u"chiffré"_qs ? "; echo" : "; wrong echo";
+  return r + ";" + e.Requetes() + ", " + std::to_string(e.SousChiffre()) + " under the cipher";
+}
+
+// The scenario's notifications, as the console's subscriber received them.
+std::string NotificationsParTcp(Essai& e) {
+  TConsoleEssai console(e.attente);
+  if (std::string refus = Console(e, console); !refus.empty()) return refus;
+  console.client.AttendreQue([&] { return console.abonne->recues.size() >= 3; });
+  return console.abonne->recues.join(u", "_qs).toStdString() + ";" + e.Requetes();
+}
+
 const Ligne kLignes[] = {
     {"ProxiesBySocket", nullptr, {}, ProxiesParSocket, "proxies echo verification; requests 2"},
     {"ProxiesByTcp", nullptr, {"--port", "0"}, ProxiesParTcp, "proxies echo verification; requests 2"},
@@ -175,6 +256,12 @@ const Ligne kLignes[] = {
      "closed: Les données reçues ont un format incorrect; requests 1"},
     {"NegotiatedClose", R"({"defauts": ["fermeture-negociee"]})", {}, DeuxEchos,
      "echo; raised Routage impossible vers; requests 1"},
+    {"EveryKindOfParameter", nullptr, {"--port", "0"}, ParametresParTcp, "kinds 10/10; requests 13"},
+    {"SecretThenConnectionCipher", nullptr, {"--port", "0"}, SecretParTcp,
+     "refused without secret; echo; requests 4, 1 under the cipher"},
+    {"NotificationsInOrder",
+     R"({"notifications": [{"texte": "un"}, {"texte": "deux", "reservee": true}, {"texte": "trois"}]})",
+     {"--port", "0"}, NotificationsParTcp, "1:un, 2:deux (réservée), 3:trois; requests 2"},
 };
 
 // ---- The server of one run, in either mode

@@ -1,19 +1,12 @@
-// The test server's services reached as the console reaches a data server:
-// through the image of the server, whose services it initialises, with the
-// server's notifications delivered to a local subscriber.
-#include "communication/connecteur_service_communication.h"
+// The test server's services reached as the console reaches a data server
+// (TConsoleEssai): through the image of the server, whose services it
+// initialises, with the server's notifications delivered to a local
+// subscriber.
 #include "communication/exception_deconnexion_client.h"
-#include "communication/gestion_attente_max_interlocuteur.h"
-#include "communication/gestionnaire_invocateurs_multiples_cs.h"
-#include "communication/interlocuteur_service_communication.h"
 #include "communication/intermediaire_service_communication.h"
-#include "communication/invocateurs_interlocuteur.h"
-#include "communication/point_dattache_client_socket.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/values/instants.h"
-#include "platform/sockets.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
-#include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_proxies_contrat.h"
 #include "testing/contrats/essai_secret_contrat.h"
@@ -23,6 +16,7 @@
 #include "testing/serveur_essai/serveur_essai.h"
 #include "testing/serveur_essai/services_essai_contrat.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/serveur_essai/tests/console_serveur_essai.h"
 #include "testing/service_communication_essai.h"
 
 #include <gtest/gtest.h>
@@ -36,85 +30,6 @@
 
 namespace orvane::test {
 namespace {
-
-// Writes "numero:texte" for each step it is called back with.
-class TRappelServeurEssai : public TObjetInterfacable, public IEssaiRappel {
- public:
-  explicit TRappelServeurEssai(QStringList* etapes) : TObjetInterfacable(true), FEtapes(etapes) {}
-  void Etape(int32_t Numero, const QString& Texte) override { FEtapes->append(QString::number(Numero) + u':' + Texte); }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IEssaiRappel>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  QStringList* FEtapes;
-};
-
-// The console's local subscriber of the server's notifications.
-class TAbonneNotificationsEssai : public TObjetInterfacable, public INotificationsEssai {
- public:
-  TAbonneNotificationsEssai() : TObjetInterfacable(true) {}
-  void Signaler(int32_t Numero, const QString& Texte) override { recues << QString::number(Numero) + u':' + Texte; }
-  void SignalerReserve(int32_t Numero, const QString& Texte) override {
-    recues << QString::number(Numero) + u':' + Texte + u" (réservée)"_qs;
-  }
-  QStringList recues;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<INotificationsEssai>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
-
-// A console connected over TCP: its interlocutor, the image of the server
-// and the multicast manager in which its notifications are subscribed.
-class TConsoleEssai {
- public:
-  TConsoleEssai(uint16_t port, IAttente* attente)
-      : fabrique(Creer<TFabriqueInvocateursInterlocuteurs>(128, attente, limite.get())),
-        abonne(Creer<TAbonneNotificationsEssai>()) {
-    plateforme::AdresseSocket adresse;
-    EXPECT_TRUE(plateforme::TexteEnAdresseSocket("127.0.0.1", plateforme::kFamilleIPv4, adresse));
-    adresse.DefinirPort(port);
-    const IPtr<IPointDAttacheCanauxCommunication> point(Creer<TPointDAttacheClientSocket>(adresse));
-    connecteur = CreerConnecteurServiceCommunication(point.get(), attente, fabrique.get(), kProtocoleServeursDonnees);
-    client = Creer<TInterlocuteurServiceCommunication>(1024, connecteur.get(), TDocumentDom(), false);
-    const IPtr<IInfoServiceInvocable> description(
-        Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<INotificationsEssai>()));
-    gestionnaire.GetInvocateurDeService(description.get())
-        ->Abonner(static_cast<INotificationsEssai*>(abonne.get()), false);
-  }
-  ~TConsoleEssai() {
-    if (image) image->LibererServices(&gestionnaire);
-    gestionnaire.ViderListeProxies();
-    image = nullptr;
-    client->SetConnecte(false);
-  }
-
-  // Connects, waits for the image of the server and initialises its services
-  // (the proxies fetched, the verification called).
-  bool Ouvrir(const std::function<bool(const std::function<bool()>&)>& attendreQue) {
-    client->SetConnecteurActif(true);
-    if (!attendreQue([this] { return !client->GetInterlocuteursConnectes().empty(); })) return false;
-    image = client->GetInterlocuteursConnectes().front();
-    image->InitialiserServices(&gestionnaire);
-    return image->GetServicesPrets();
-  }
-  template <class I>
-  IPtr<I> Service() {
-    return image->GetListeProxies()->GetService<I>();
-  }
-
-  IPtr<IGestionAttenteMaxInterlocuteur> limite{Creer<TTimeoutInterlocuteur>(10000)};
-  IPtr<IFabriqueInvocateursInterlocuteurs> fabrique;
-  IPtr<IConnecteurServiceCommunication> connecteur;
-  IPtr<TInterlocuteurServiceCommunication> client;
-  IPtr<IInterlocuteur> image;
-  TGestionnaireInvocateursMultiplesCS gestionnaire;
-  IPtr<TAbonneNotificationsEssai> abonne;
-};
 
 class ServicesServeurEssaiTest : public ServiceEssai {
  protected:
@@ -135,8 +50,8 @@ class ServicesServeurEssaiTest : public ServiceEssai {
     ASSERT_EQ(serveur->Demarrer(erreur), 0) << erreur.toStdString();
   }
   TConsoleEssai& Console() {
-    consoles.push_back(std::make_unique<TConsoleEssai>(serveur->Port(), attente.get()));
-    EXPECT_TRUE(consoles.back()->Ouvrir([this](const std::function<bool()>& p) { return AttendreQue(p); }));
+    consoles.push_back(std::make_unique<TConsoleEssai>(attente.get()));
+    EXPECT_TRUE(consoles.back()->Ouvrir(u"127.0.0.1:%1"_qs.arg(serveur->Port())));
     return *consoles.back();
   }
 
