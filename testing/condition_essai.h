@@ -4,6 +4,8 @@
 //
 //   IPtr<IConditionFinDAttente> c(Creer<TConditionEssai>([&] { return fini; }, 10'000));
 //   attente->Attendre(c.get(), 20);
+//   // or, in one call:
+//   if (!AttendreCondition(attente, [&] { return fini; }, 10'000)) ... // bound passed
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
@@ -33,5 +35,15 @@ class TConditionEssai : public TObjetInterfacable, public IConditionFinDAttente 
   std::function<bool()> predicat_;
   TypeInstantCompteur echeance_;
 };
+
+// Waits on the wait object, which keeps its loop running, until the
+// predicate holds (true) or the bound has passed (false); the predicate is
+// asked every pas milliseconds at least.
+inline bool AttendreCondition(IAttente* attente, const std::function<bool()>& predicat, int64_t limite,
+                              int32_t pas = 20) {
+  IPtr<IConditionFinDAttente> condition(Creer<TConditionEssai>(predicat, limite));
+  attente->Attendre(condition.get(), pas);
+  return predicat();
+}
 
 }  // namespace orvane::test

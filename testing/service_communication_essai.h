@@ -83,9 +83,7 @@ class ServiceEssai : public testing::Test {
   // Waits, keeping the main loop running, until the predicate holds (true)
   // or 10 s have passed (false).
   bool AttendreQue(const std::function<bool()>& predicat, int64_t limite = 10'000) {
-    IPtr<IConditionFinDAttente> condition(Creer<TConditionEssai>(predicat, limite));
-    attente->Attendre(condition.get(), 50);
-    return predicat();
+    return AttendreCondition(attente.get(), predicat, limite, 50);
   }
 
   IPtr<TAttenteApplicationSansFenetre> attente{Creer<TAttenteApplicationSansFenetre>()};

@@ -6,6 +6,7 @@
 #include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/crypto/exception_chiffrement.h"
 #include "testing/connecteur_service_essai.h"
+#include "testing/enveloppe_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -51,12 +52,7 @@ class TInterlocuteurEnregistreur : public TInterlocuteur {
 };
 
 QByteArray Entete(uint32_t protocole, int32_t autorisations, int32_t numero, uint32_t longueur) {
-  QByteArray e(16, '\0');
-  qToLittleEndian<uint32_t>(protocole, e.data());
-  qToLittleEndian<int32_t>(autorisations, e.data() + 4);
-  qToLittleEndian<int32_t>(numero, e.data() + 8);
-  qToLittleEndian<uint32_t>(longueur, e.data() + 12);
-  return e;
+  return test::EnteteEnveloppeEssai(protocole, autorisations, numero, longueur);
 }
 
 IPtr<IChiffreur> CleFixe() { return CreerChiffreurAES(CleLienParDefautDuProtocole()); }

@@ -2,11 +2,12 @@
 
 #include "communication/abonne_sequenceur_communication.h"
 #include "communication/point_dattache_client_socket.h"
+#include "communication/point_dattache_tubes_nommes.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "communication/service_invocable.h"
 #include "platform/sockets.h"
-#include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "platform/tubes_nommes.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/condition_essai.h"
 #include "testing/point_dattache_essai.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
@@ -52,6 +53,9 @@ namespace {
 // path cannot be reached.
 IPtr<IPointDAttacheCanauxCommunication> PointClient(const QString& cible, bool message, int32_t delai,
                                                     QString& erreur) {
+  if (cible.startsWith(u"\\\\.\\pipe\\"_qs))
+    return IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheClientTubeNomme>(
+        cible, kAccesLectureEcritureTube, message ? kLectureMessageTube : 0));
   if (cible.startsWith(u"127.0.0.1:"_qs)) {
     plateforme::AdresseSocket adresse;
     if (message || !plateforme::TexteEnAdresseSocket(cible.toStdString(), plateforme::kFamilleIPv4, adresse)) {
@@ -80,9 +84,7 @@ TClientServeurEssai::TClientServeurEssai(IAttente* attente, int32_t delai)
 TClientServeurEssai::~TClientServeurEssai() { Deconnecter(); }
 
 bool TClientServeurEssai::AttendreQue(const std::function<bool()>& predicat) {
-  IPtr<IConditionFinDAttente> condition(Creer<TConditionEssai>(predicat, FDelai));
-  FAttente->Attendre(condition.get(), 20);
-  return predicat();
+  return AttendreCondition(FAttente.get(), predicat, FDelai);
 }
 
 bool TClientServeurEssai::Connecter(const QString& cible, uint32_t protocole, QString& raison) {

@@ -1,8 +1,9 @@
 // A client of a test server, made as the console makes its connection to a
-// data server: a client end point on the socket path or on 127.0.0.1:PORT,
-// a connector and an interlocutor (client type 128) over it. It waits,
-// bounded, for the server's declaration, then fetches the server's proxies.
-// Every wait and every call is bounded by the delay; nothing is left open.
+// data server: a client end point on the socket path, on a pipe name
+// (\\.\pipe\…) or on 127.0.0.1:PORT, a connector and an interlocutor
+// (client type 128) over it. It waits, bounded, for the server's
+// declaration, then fetches the server's proxies. Every wait and every call
+// is bounded by the delay; nothing is left open.
 //
 //   TClientServeurEssai client(attente);
 //   QString raison;
@@ -47,8 +48,8 @@ class TClientServeurEssai {
   TClientServeurEssai(const TClientServeurEssai&) = delete;
   TClientServeurEssai& operator=(const TClientServeurEssai&) = delete;
 
-  // Connects to the target (a socket path, or 127.0.0.1:PORT for protocol
-  // 14; protocol 3 goes over sequenced packets on a socket path) and waits
+  // Connects to the target (a socket path, a pipe name, or 127.0.0.1:PORT
+  // for protocol 14 only; protocol 3 goes over sequenced packets) and waits
   // for the server's declaration. False, with the reason, when the
   // connection fails, the server closes it, or no declaration comes in time.
   bool Connecter(const QString& cible, uint32_t protocole, QString& raison);

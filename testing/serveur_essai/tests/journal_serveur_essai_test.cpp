@@ -2,22 +2,16 @@
 
 #include "communication/intermediaire_service_communication.h"
 #include "communication/messages_interlocuteur.h"
+#include "testing/enveloppe_essai.h"
 
 #include <gtest/gtest.h>
-
-#include <QtEndian>
 
 namespace orvane::test {
 namespace {
 
 // The clear header of an envelope, then a ciphertext of n bytes.
 QByteArray Enveloppe(uint32_t protocole, int32_t autorisations, int32_t numero, int n) {
-  QByteArray e(16, '\0');
-  qToLittleEndian<quint32>(protocole, e.data());
-  qToLittleEndian<qint32>(autorisations, e.data() + 4);
-  qToLittleEndian<qint32>(numero, e.data() + 8);
-  qToLittleEndian<qint32>(n, e.data() + 12);
-  return e + QByteArray(n, 's');
+  return EnteteEnveloppeEssai(protocole, autorisations, numero, static_cast<uint32_t>(n)) + QByteArray(n, 's');
 }
 
 TEST(JournalServeurEssai, AnEnvelopeIsLoggedByItsClearHeaderOnly) {

@@ -5,20 +5,26 @@
 // must leave no socket behind once stopped. A row is a scenario, a client
 // action and the outcome the action must report.
 #include "communication/intermediaire_service_communication.h"
+#include "communication/messages_interlocuteur.h"
 #include "communication/service_invocable.h"
+#include "communication/trames_messages.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/values/instants.h"
+#include "platform/tubes_nommes.h"
+#include "platform/utilisateur.h"
+#include "testing/condition_essai.h"
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_secret_contrat.h"
+#include "testing/enveloppe_essai.h"
 #include "testing/exceptions_essai.h"
 #include "testing/racines_temporaires_essai.h"
-#include "testing/service_communication_essai.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 #include "testing/serveur_essai/tests/console_serveur_essai.h"
+#include "testing/service_communication_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +39,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -49,7 +61,8 @@ enum class Mode { EnProcessus, Programme };
 struct Essai {
   IAttente* attente = nullptr;
   QString socket;
-  QString tcp;  // "127.0.0.1:PORT", empty without TCP
+  QString tcp;   // "127.0.0.1:PORT", empty without TCP
+  QString tube;  // the pipe name given, if any
   uint32_t protocole = kProtocoleFluxEssai;
   QString journal;
 
@@ -121,6 +134,7 @@ std::string ProxiesPar(Essai& e, const QString& cible) {
 }
 std::string ProxiesParSocket(Essai& e) { return ProxiesPar(e, e.socket); }
 std::string ProxiesParTcp(Essai& e) { return ProxiesPar(e, e.tcp); }
+std::string ProxiesParTube(Essai& e) { return ProxiesPar(e, e.tube); }
 
 // Texts sent to the echo and back: empty, accented, longer than a read.
 std::string EchoPar(Essai& e, const QString& cible) {
@@ -135,6 +149,54 @@ std::string EchoPar(Essai& e, const QString& cible) {
 }
 std::string EchoParSocket(Essai& e) { return EchoPar(e, e.socket); }
 std::string EchoParTcp(Essai& e) { return EchoPar(e, e.tcp); }
+
+// Two clients at once, one by the socket and one by TCP, each with its echo.
+std::string DeuxClients(Essai& e) {
+  TClientServeurEssai a(e.attente);
+  TClientServeurEssai b(e.attente);
+  if (std::string refus = Connecter(a, e.socket, e.protocole); !refus.empty()) return "first " + refus;
+  if (std::string refus = Connecter(b, e.tcp, e.protocole); !refus.empty()) return "second " + refus;
+  a.RecupererProxies();
+  b.RecupererProxies();
+  const QString recus = a.Proxies().GetService<IEchoEssai>()->Echo(u"a"_qs) +
+                        b.Proxies().GetService<IEchoEssai>()->Echo(u"b"_qs) +
+                        a.Proxies().GetService<IEchoEssai>()->Echo(u"a"_qs);
+  return "echo " + recus.toStdString() + ";" + e.Requetes();
+}
+
+// One frame sent on a raw connection to the socket: whether the server
+// then closed it and the kind it logged; then whether it still serves.
+std::string EnvoyerBrut(Essai& e, QByteArray message) {
+  const int s = plateforme::ConnecterTube(QFile::encodeName(e.socket), false);
+  if (s < 0) return "unreachable";
+  EncapsulerMessage(message);
+  if (::send(s, message.constData(), static_cast<size_t>(message.size()), MSG_NOSIGNAL) != message.size()) {
+    ::close(s);
+    return "not sent";
+  }
+  // The server's declaration comes first; then the end of the stream.
+  bool ferme = false;
+  AttendreCondition(e.attente, [&] {
+    char tampon[4096];
+    const ssize_t lus = ::recv(s, tampon, sizeof tampon, MSG_DONTWAIT);
+    ferme = lus == 0 || (lus < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    return ferme;
+  }, 10'000);
+  ::close(s);
+  const QStringList genres = e.Genres();
+  return std::string(ferme ? "closed" : "open") + "; logged " + genres.join(u' ').toStdString() + "; then " +
+         ProxiesPar(e, e.socket);
+}
+std::string EnveloppeAutreProtocole(Essai& e) {
+  return EnvoyerBrut(e, EnteteEnveloppeEssai(kProtocoleMessagesEssai, AutorisationRequete, 1, 16) + QByteArray(16, 'x'));
+}
+std::string EnveloppeMauvaiseLongueur(Essai& e) {
+  return EnvoyerBrut(e, EnteteEnveloppeEssai(kProtocoleFluxEssai, AutorisationRequete, 1, 9999) + QByteArray(16, 'x'));
+}
+std::string EnveloppeIndechiffrable(Essai& e) {
+  return EnvoyerBrut(e, EnteteEnveloppeEssai(kProtocoleFluxEssai, AutorisationRequete | AutorisationChiffrementCleFixe, 1, 48) +
+                            QByteArray(48, 'x'));
+}
 
 // Both ways in: each refused.
 std::string RefusParTous(Essai& e) {
@@ -248,6 +310,18 @@ const Ligne kLignes[] = {
     {"EchoDelayedAndCoalesced", R"({"retard_ms": 5, "defauts": ["trames-groupees"]})", {"--port", "0"}, EchoParTcp, "echo 3/3; requests 5"},
     {"RefusedAtAccept", R"({"defauts": ["fermeture-acceptation"]})", {"--port", "0"}, RefusParTous,
      "refused;refused; requests 0"},
+    {"ProxiesByPipeName", nullptr, {"--tube", "\\\\.\\pipe\\Orvane\\Essai\\Scenarios"}, ProxiesParTube,
+     "proxies echo verification; requests 2"},
+    {"TwoClientsAtOnce", nullptr, {"--port", "0"}, DeuxClients, "echo aba; requests 7"},
+    {"CutFrames", R"({"defauts": ["trames-coupees"]})", {}, ProxiesParSocket,
+     "proxies echo verification; requests 2"},
+    {"BadFrameHeader", R"({"defauts": ["entete-incorrecte"]})", {"--port", "0"}, RefusParTous,
+     "refused;refused; requests 0"},
+    {"ClientEnvelopeOfAnotherProtocol", nullptr, {}, EnveloppeAutreProtocole, "closed; logged trame; then proxies echo verification; requests 2"},
+    {"ClientEnvelopeOfAWrongLength", nullptr, {}, EnveloppeMauvaiseLongueur,
+     "closed; logged requete; then proxies echo verification; requests 3"},
+    {"ClientEnvelopeThatDoesNotDecipher", nullptr, {}, EnveloppeIndechiffrable,
+     "closed; logged requete; then proxies echo verification; requests 3"},
     {"Protocol3", nullptr, {"--protocole", "3"}, EchoParSocket, "echo 3/3; requests 5"},
     {"NeverAnsweredCallInterrupted", R"({"sans_reponse": ["Echo"]})", {}, EchoInterrompu,
      "raised Interrompu par l'essai.; requests 1"},
@@ -364,6 +438,11 @@ class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParam
     QString erreur;
     ASSERT_TRUE(AnalyserArgumentsServeurEssai(arguments, options, erreur)) << erreur.toStdString();
     essai.protocole = options.protocole;
+    essai.tube = options.tube;
+    // The machine-wide folder of pipes is fixed for this process only: a
+    // program run by root would listen in the machine's own.
+    if (mode == Mode::Programme && !options.tube.isEmpty() && plateforme::EstSuperUtilisateur())
+      GTEST_SKIP() << "a pipe name, as root, lives in the machine's runtime folder";
     if (mode == Mode::EnProcessus)
       serveur = std::make_unique<ServeurEnProcessus>(arguments, attente.get());
     else
@@ -382,6 +461,7 @@ class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParam
 
 TEST_P(ScenariosServeurEssaiTest, TheClientSeesTheOutcomeOfTheRow) {
   ASSERT_NO_FATAL_FAILURE(Demarrer());
+  if (IsSkipped()) return;
   const Ligne& ligne = std::get<1>(GetParam());
   std::string constat;
   try {

@@ -94,9 +94,7 @@ class ServeurEssaiTest : public testing::Test {
  protected:
   // Keeps the main loop running until the predicate holds (true) or 10 s have passed.
   bool AttendreQue(const std::function<bool()>& predicat, int64_t limite = 10'000) {
-    IPtr<IConditionFinDAttente> condition(Creer<TConditionEssai>(predicat, limite));
-    attente->Attendre(condition.get(), 20);
-    return predicat();
+    return AttendreCondition(attente.get(), predicat, limite);
   }
 
   std::unique_ptr<TServeurEssai> Demarrer(TOptionsServeurEssai options) {
