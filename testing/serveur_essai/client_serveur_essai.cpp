@@ -54,8 +54,8 @@ namespace {
 IPtr<IPointDAttacheCanauxCommunication> PointClient(const QString& cible, bool message, int32_t delai,
                                                     QString& erreur) {
   if (cible.startsWith(u"\\\\.\\pipe\\"_qs))
-    return IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheClientTubeNomme>(
-        cible, kAccesLectureEcritureTube, message ? kLectureMessageTube : 0));
+    return IPtr<IPointDAttacheCanauxCommunication>(
+        Creer<TPointDAttacheClientTubeNomme>(cible, kAccesLectureEcritureTube, message ? kLectureMessageTube : 0));
   if (cible.startsWith(u"127.0.0.1:"_qs)) {
     plateforme::AdresseSocket adresse;
     if (message || !plateforme::TexteEnAdresseSocket(cible.toStdString(), plateforme::kFamilleIPv4, adresse)) {
@@ -101,7 +101,8 @@ bool TClientServeurEssai::Connecter(const QString& cible, uint32_t protocole, QS
   const auto connecte = [&] { return !FInterlocuteur->GetInterlocuteursConnectes().empty(); };
   AttendreQue([&] { return connecte() || FAbonne->ferme || !FAbonne->erreur.isEmpty(); });
   if (!connecte()) {
-    FEtat = FAbonne->ferme || !FAbonne->erreur.isEmpty() ? EtatClientServeurEssai::Refuse : EtatClientServeurEssai::Muet;
+    FEtat =
+        FAbonne->ferme || !FAbonne->erreur.isEmpty() ? EtatClientServeurEssai::Refuse : EtatClientServeurEssai::Muet;
     raison = !FAbonne->erreur.isEmpty() ? u"Connexion impossible à « %1 » : %2"_qs.arg(cible, FAbonne->erreur)
              : FAbonne->ferme           ? u"Le serveur « %1 » a fermé la connexion."_qs.arg(cible)
                                         : u"Le serveur « %1 » ne s'est pas déclaré à temps."_qs.arg(cible);

@@ -34,10 +34,10 @@ class TAbonneClientServeurEssai;
 
 // How the last connection went.
 enum class EtatClientServeurEssai {
-  Declare,     // the server declared itself
-  Injoignable, // nobody listens there, or a bad address
-  Refuse,      // the server closed the connection, or the channel failed
-  Muet,        // no declaration came in time
+  Declare,      // the server declared itself
+  Injoignable,  // nobody listens there, or a bad address
+  Refuse,       // the server closed the connection, or the channel failed
+  Muet,         // no declaration came in time
 };
 
 class TClientServeurEssai {

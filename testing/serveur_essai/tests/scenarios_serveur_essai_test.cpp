@@ -176,26 +176,31 @@ std::string EnvoyerBrut(Essai& e, QByteArray message) {
   }
   // The server's declaration comes first; then the end of the stream.
   bool ferme = false;
-  AttendreCondition(e.attente, [&] {
-    char tampon[4096];
-    const ssize_t lus = ::recv(s, tampon, sizeof tampon, MSG_DONTWAIT);
-    ferme = lus == 0 || (lus < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-    return ferme;
-  }, 10'000);
+  AttendreCondition(
+      e.attente,
+      [&] {
+        char tampon[4096];
+        const ssize_t lus = ::recv(s, tampon, sizeof tampon, MSG_DONTWAIT);
+        ferme = lus == 0 || (lus < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        return ferme;
+      },
+      10'000);
   ::close(s);
   const QStringList genres = e.Genres();
   return std::string(ferme ? "closed" : "open") + "; logged " + genres.join(u' ').toStdString() + "; then " +
          ProxiesPar(e, e.socket);
 }
 std::string EnveloppeAutreProtocole(Essai& e) {
-  return EnvoyerBrut(e, EnteteEnveloppeEssai(kProtocoleMessagesEssai, AutorisationRequete, 1, 16) + QByteArray(16, 'x'));
+  return EnvoyerBrut(e,
+                     EnteteEnveloppeEssai(kProtocoleMessagesEssai, AutorisationRequete, 1, 16) + QByteArray(16, 'x'));
 }
 std::string EnveloppeMauvaiseLongueur(Essai& e) {
   return EnvoyerBrut(e, EnteteEnveloppeEssai(kProtocoleFluxEssai, AutorisationRequete, 1, 9999) + QByteArray(16, 'x'));
 }
 std::string EnveloppeIndechiffrable(Essai& e) {
-  return EnvoyerBrut(e, EnteteEnveloppeEssai(kProtocoleFluxEssai, AutorisationRequete | AutorisationChiffrementCleFixe, 1, 48) +
-                            QByteArray(48, 'x'));
+  return EnvoyerBrut(
+      e, EnteteEnveloppeEssai(kProtocoleFluxEssai, AutorisationRequete | AutorisationChiffrementCleFixe, 1, 48) +
+             QByteArray(48, 'x'));
 }
 
 // Both ways in: each refused.
@@ -307,7 +312,8 @@ const Ligne kLignes[] = {
     {"ProxiesByTcp", nullptr, {"--port", "0"}, ProxiesParTcp, "proxies echo verification; requests 2"},
     {"EchoBySocket", nullptr, {}, EchoParSocket, "echo 3/3; requests 5"},
     {"EchoByTcp", nullptr, {"--port", "0"}, EchoParTcp, "echo 3/3; requests 5"},
-    {"EchoDelayedAndCoalesced", R"({"retard_ms": 5, "defauts": ["trames-groupees"]})", {"--port", "0"}, EchoParTcp, "echo 3/3; requests 5"},
+    {"EchoDelayedAndCoalesced", R"({"retard_ms": 5, "defauts": ["trames-groupees"]})", {"--port", "0"}, EchoParTcp,
+     "echo 3/3; requests 5"},
     {"RefusedAtAccept", R"({"defauts": ["fermeture-acceptation"]})", {"--port", "0"}, RefusParTous,
      "refused;refused; requests 0"},
     {"ProxiesByPipeName", nullptr, {"--tube", "\\\\.\\pipe\\Orvane\\Essai\\Scenarios"}, ProxiesParTube,
@@ -317,7 +323,8 @@ const Ligne kLignes[] = {
      "proxies echo verification; requests 2"},
     {"BadFrameHeader", R"({"defauts": ["entete-incorrecte"]})", {"--port", "0"}, RefusParTous,
      "refused;refused; requests 0"},
-    {"ClientEnvelopeOfAnotherProtocol", nullptr, {}, EnveloppeAutreProtocole, "closed; logged trame; then proxies echo verification; requests 2"},
+    {"ClientEnvelopeOfAnotherProtocol", nullptr, {}, EnveloppeAutreProtocole,
+     "closed; logged trame; then proxies echo verification; requests 2"},
     {"ClientEnvelopeOfAWrongLength", nullptr, {}, EnveloppeMauvaiseLongueur,
      "closed; logged requete; then proxies echo verification; requests 3"},
     {"ClientEnvelopeThatDoesNotDecipher", nullptr, {}, EnveloppeIndechiffrable,
