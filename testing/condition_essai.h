@@ -37,9 +37,9 @@ class TConditionEssai : public TObjetInterfacable, public IConditionFinDAttente 
 };
 
 // Waits on the wait object, which keeps its loop running, until the
-// predicate holds (true) or the bound has passed (false); the predicate is
-// asked every pas milliseconds at least.
-inline bool AttendreCondition(IAttente* attente, const std::function<bool()>& predicat, int64_t limite,
+// predicate holds (true) or the bound (milliseconds) has passed (false);
+// the predicate is asked every pas milliseconds at least.
+inline bool AttendreCondition(IAttente* attente, const std::function<bool()>& predicat, int64_t limite = 10'000,
                               int32_t pas = 20) {
   IPtr<IConditionFinDAttente> condition(Creer<TConditionEssai>(predicat, limite));
   attente->Attendre(condition.get(), pas);
