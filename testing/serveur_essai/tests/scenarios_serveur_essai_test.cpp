@@ -36,15 +36,14 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstdlib>
-#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
-
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
