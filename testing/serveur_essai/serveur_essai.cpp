@@ -149,7 +149,8 @@ void TServeurEssai::CreerInterlocuteur() {
   std::set<TGUID> builtin;
   for (const IPtr<IProxyServiceInvocable>& proxy : proxies.TableauProxies(-1)) builtin.insert(proxy->GetGuidService());
   for (const TEntreeServiceEssai& entree : TableServicesEssai())
-    if (entree.parDefaut || FOptions.scenario.services.contains(entree.nom)) entree.fabrique(proxies, FOptions.scenario);
+    if (entree.parDefaut || FOptions.scenario.services.contains(entree.nom))
+      entree.fabrique(proxies, FOptions.scenario);
   for (const IPtr<IProxyServiceInvocable>& proxy : proxies.TableauProxies(-1)) {
     if (builtin.contains(proxy->GetGuidService())) continue;
     // Served as a server serves them: read back under the interlocutor's

@@ -19,9 +19,12 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceJournalEvenementsServeurEssai>(&proxies, s);
        }},
-      {u"parametres"_qs, true, [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceParametresEssai>(&proxies); }},
-      {u"exceptions"_qs, true, [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceExceptionsEssai>(&proxies); }},
-      {u"secret"_qs, true, [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceSecretEssai>(&proxies); }},
+      {u"parametres"_qs, true,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceParametresEssai>(&proxies); }},
+      {u"exceptions"_qs, true,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceExceptionsEssai>(&proxies); }},
+      {u"secret"_qs, true,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceSecretEssai>(&proxies); }},
   };
   return table;
 }
