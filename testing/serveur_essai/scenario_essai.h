@@ -54,6 +54,8 @@ inline constexpr int64_t kEvenementsMaxJournalEssai = 10000;
 struct TJournalScenarioEssai {
   int32_t evenements = 0;
   bool suivant = false;
+};
+
 // The longest blocking of a console (minutes).
 inline constexpr int32_t kMinutesMaxBlocageEssai = 24 * 60;
 
