@@ -4,7 +4,9 @@
 #include "communication/interlocuteur_service_communication.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "communication/serialisateur_callback.h"
+#include "communication/serialisateur_fabrique_progression.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/systeme/progression.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/serialisateur_tick_count.h"
 #include "testing/contrats/ancetre_essai.h"
@@ -23,6 +25,8 @@ namespace {
 // The methods of IEssaiProxies whose parameters need the link's serialisers.
 constexpr int32_t kRappeler = 11;
 constexpr int32_t kDecaler = 12;
+// IEssaiProgression::Progresser.
+constexpr int32_t kProgresser = 3;
 
 IPtr<IInfoServiceInvocable> Description(const TInfosInterface* infos) {
   return IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(infos));
@@ -64,10 +68,22 @@ void TServiceParametresEssai::EnregistrerProxies() {
         Creer<TSerialisateurParametreTickCountRel>(TypeGenreConversionTickCountRel::gctTickCountAbsolu, 0));
   IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(d.get(), -1, false));
   EnregistrerProxy(proxy.get());
+
+  // The caller's progress factory, whose windows are called back under the
+  // fixed key as well.
+  const IPtr<IInfoServiceInvocable> p = Description(InfosInterfaceDe<IEssaiProgression>());
+  p->SetAutorisationsSpeciales(p->GetAutorisationsSpeciales() | 0x100);
+  const IPtr<IInfoServiceInvocable> fenetres = Description(InfosInterfaceDe<IFabriqueProgressionAsync>());
+  fenetres->SetAutorisationsSpeciales(fenetres->GetAutorisationsSpeciales() | 0x100);
+  p->GetMethode(kProgresser)
+      ->GetParametre(0)
+      ->SetSerialisateur(Creer<TSerialisateurFabriqueProgression>(fenetres.get()));
+  IPtr<IProxyServiceInvocable> progression(Creer<TProxyGeneriqueServiceInvocable>(p.get(), -1, false));
+  EnregistrerProxy(progression.get());
 }
 
 bool TServiceParametresEssai::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IEssaiProxies, IServiceServeurEssai>(this, iid, objet) ||
+  return RepondreInterfaces<IEssaiProxies, IEssaiProgression, IServiceServeurEssai>(this, iid, objet) ||
          TServiceInvocable::GetInterface(iid, objet);
 }
 
@@ -128,6 +144,18 @@ void TServiceParametresEssai::RappelerDifferes() {
     it = it->numero >= it->nombre ? FRappels.erase(it) : std::next(it);
   }
   if (FRappels.empty()) FMinuterie->stop();
+}
+
+void TServiceParametresEssai::Progresser(IFabriqueProgression* Fabrique, const QString& Titre, int32_t Etapes) {
+  if (!Fabrique) return;
+  // Only the bounds as values: intermediate ones would be sent depending on
+  // the time between them.
+  const IPtr<IProgression> p = Fabrique->CreerProgression(OvPOChiffreProgression, Titre);
+  p->SetValeurMax(Etapes);
+  p->Afficher();
+  for (int32_t i = 1; i <= Etapes; ++i) p->SetTexteInfo(u"étape %1"_qs.arg(i));
+  p->SetValeur(Etapes);
+  p->Masquer();
 }
 
 void TServiceParametresEssai::Echouer(const QString& Texte) { throw Exception(Texte); }

@@ -1,7 +1,8 @@
 // The test server's services beside the echo: one method per kind of
-// parameter (IEssaiProxies), raising services (IExceptionsEssai) and the
-// service that hands a connection secret (IEssaiSecret). All but the
-// secret's Echo go under the link's fixed key, before any login.
+// parameter (IEssaiProxies, and IEssaiProgression for the progress factory),
+// raising services (IExceptionsEssai) and the service that hands a
+// connection secret (IEssaiSecret). All but the secret's Echo go under the
+// link's fixed key, before any login.
 //
 //   Creer<TServiceParametresEssai>(&proxies);   // one line each in the table
 //   // then the server attaches itself (IServiceServeurEssai::Attacher)
@@ -40,8 +41,12 @@ class IServiceServeurEssai : public virtual IInterface {
 // lent object back Nombre times and lets it go, which ends the callback on
 // the caller: during the call, or, with the scenario's "rappel_differe_ms",
 // after the answer, one step every that many milliseconds. Decaler's
-// moments travel as tick counts; Attendre cannot be interrupted.
-class TServiceParametresEssai : public TServiceInvocable, public IEssaiProxies, public IServiceServeurEssai {
+// moments travel as tick counts; Attendre cannot be interrupted. Progresser
+// shows one progress through the caller's lent factory and ends it.
+class TServiceParametresEssai : public TServiceInvocable,
+                                public IEssaiProxies,
+                                public IEssaiProgression,
+                                public IServiceServeurEssai {
  public:
   explicit TServiceParametresEssai(TListeProxiesServicesInvocables* liste);
   ~TServiceParametresEssai() override;
@@ -60,6 +65,8 @@ class TServiceParametresEssai : public TServiceInvocable, public IEssaiProxies, 
   QString Echo(const QString& Texte) override { return Texte; }
   void Attendre() override {}
   void Proteger() override {}
+
+  void Progresser(IFabriqueProgression* Fabrique, const QString& Titre, int32_t Etapes) override;
 
   void Attacher(TServeurEssai* serveur) override { FServeur = serveur; }
 

@@ -9,6 +9,7 @@
 #include "communication/service_invocable.h"
 #include "communication/trames_messages.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/systeme/progression.h"
 #include "foundation/values/instants.h"
 #include "platform/tubes_nommes.h"
 #include "platform/utilisateur.h"
@@ -17,6 +18,7 @@
 #include "testing/contrats/essai_secret_contrat.h"
 #include "testing/enveloppe_essai.h"
 #include "testing/exceptions_essai.h"
+#include "testing/fabrique_progression_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
@@ -251,7 +253,8 @@ std::string Console(Essai& e, TConsoleEssai& console) {
   return console.Ouvrir(e.tcp) ? std::string() : "not opened";
 }
 
-// One call of each kind of parameter; how many came back right.
+// One call of each kind of parameter; how many came back right, and whether
+// the server ended what was lent.
 std::string ParametresParTcp(Essai& e) {
   TConsoleEssai console(e.attente);
   if (std::string refus = Console(e, console); !refus.empty()) return refus;
@@ -269,6 +272,8 @@ std::string ParametresParTcp(Essai& e) {
   p->Lire(lu, point);
   p->Rappeler(rappel.get(), 2);
   p->Attendre();
+  const IPtr<TFabriqueProgressionEssai> fenetres(Creer<TFabriqueProgressionEssai>());
+  console.Service<IEssaiProgression>()->Progresser(CreerFabriqueProgression(fenetres.get()).get(), u"Import"_qs, 1);
   const bool justes[] = {
       p->Calculer(3, 1.5) == 4.5,
       valeur == 2 && texte == u"a+"_qs,
@@ -280,8 +285,13 @@ std::string ParametresParTcp(Essai& e) {
       p->Echo(u"écho"_qs) == u"écho"_qs,
       std::llabs(p->Decaler(echeance) - (echeance + 1000)) <= 50,
       etapes == QStringList{u"1:étape"_qs, u"2:étape"_qs},
+      fenetres->appels == QStringList{u"Instancier 32 Import"_qs, u"SetValeurMax 1"_qs, u"Afficher"_qs,
+                                      u"SetTexteInfo étape 1"_qs, u"SetValeur 1"_qs, u"Masquer"_qs, u"Liberer"_qs},
   };
-  return "kinds " + std::to_string(std::count(std::begin(justes), std::end(justes), true)) + "/10;" + e.Requetes();
+  // The lent callback and factory ended by the server.
+  const bool finis = console.client.AttendreQue([&] { return console.image->GetGestionnaireReponses()->EstVide(); });
+  return "kinds " + std::to_string(std::count(std::begin(justes), std::end(justes), true)) + "/11" +
+         (finis ? "" : ", lent objects left") + ";" + e.Requetes();
 }
 
 // Refused before the secret, then the secret set on both ends and a call
@@ -336,7 +346,7 @@ const Ligne kLignes[] = {
      "closed: Les données reçues ont un format incorrect; requests 1"},
     {"NegotiatedClose", R"({"defauts": ["fermeture-negociee"]})", {}, DeuxEchos,
      "echo; raised Routage impossible vers; requests 1"},
-    {"EveryKindOfParameter", nullptr, {"--port", "0"}, ParametresParTcp, "kinds 10/10; requests 13"},
+    {"EveryKindOfParameter", nullptr, {"--port", "0"}, ParametresParTcp, "kinds 11/11; requests 14"},
     {"SecretThenConnectionCipher", nullptr, {"--port", "0"}, SecretParTcp,
      "refused without secret; echo; requests 4, 1 under the cipher"},
     {"NotificationsInOrder",

@@ -5,6 +5,7 @@
 #include "communication/exception_deconnexion_client.h"
 #include "communication/intermediaire_service_communication.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/systeme/progression.h"
 #include "foundation/values/instants.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
 #include "testing/contrats/ancetre_essai.h"
@@ -12,6 +13,7 @@
 #include "testing/contrats/essai_secret_contrat.h"
 #include "testing/contrats/objets_essai.h"
 #include "testing/exceptions_essai.h"
+#include "testing/fabrique_progression_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_essai/serveur_essai.h"
 #include "testing/serveur_essai/services_essai_contrat.h"
@@ -64,7 +66,9 @@ TEST_F(ServicesServeurEssaiTest, EveryKindOfParameterMakesTheRoundTrip) {
   Demarrer();
   TConsoleEssai& console = Console();
   const IPtr<IEssaiProxies> p = console.Service<IEssaiProxies>();
+  const IPtr<IEssaiProgression> progression = console.Service<IEssaiProgression>();
   ASSERT_TRUE(p);
+  ASSERT_TRUE(progression);
   QStringList etapes;
   struct Cas {
     const char* nom;
@@ -125,6 +129,20 @@ TEST_F(ServicesServeurEssaiTest, EveryKindOfParameterMakesTheRoundTrip) {
          EXPECT_EQ(etapes, (QStringList{u"1:étape"_qs, u"2:étape"_qs}));
          p->Rappeler(nullptr, 2);
        }},
+      {"fabrique de progression",
+       [&] {
+         // The server's progress reaches the windows lent, under the fixed
+         // key (no secret set), and is ended before the answer.
+         const IPtr<TFabriqueProgressionEssai> fenetres(Creer<TFabriqueProgressionEssai>());
+         progression->Progresser(CreerFabriqueProgression(fenetres.get()).get(), u"Import"_qs, 2);
+         EXPECT_EQ(fenetres->appels,
+                   (QStringList{u"Instancier 32 Import"_qs, u"SetValeurMax 2"_qs, u"Afficher"_qs,
+                                u"SetTexteInfo étape 1"_qs, u"SetTexteInfo étape 2"_qs, u"SetValeur 2"_qs,
+                                u"Masquer"_qs, u"Liberer"_qs}));
+         ASSERT_EQ(fenetres->identifiants.size(), 1u);
+         EXPECT_FALSE(fenetres->identifiants[0].IsNull());
+         progression->Progresser(nullptr, u"Import"_qs, 2);
+       }},
       {"non interruptible", [&] { p->Attendre(); }},
       {"clé fixe de la méthode", [&] { p->Proteger(); }},
   };
@@ -132,7 +150,8 @@ TEST_F(ServicesServeurEssaiTest, EveryKindOfParameterMakesTheRoundTrip) {
     SCOPED_TRACE(c.nom);
     EXPECT_NO_THROW(c.appel());
   }
-  // Every callback was ended by the server: nothing waits on the console.
+  // Every callback and lent factory was ended by the server: nothing waits
+  // on the console.
   EXPECT_TRUE(AttendreQue([&] { return console.image->GetGestionnaireReponses()->EstVide(); }));
   EXPECT_TRUE(serveur->Erreurs().isEmpty()) << serveur->Erreurs().join(u"\n"_qs).toStdString();
 }
