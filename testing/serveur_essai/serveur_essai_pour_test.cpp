@@ -29,11 +29,9 @@ TServeurEssaiPourTest::TServeurEssaiPourTest(TypeLancementServeurEssai lancement
 
 TServeurEssaiPourTest::~TServeurEssaiPourTest() { Arreter(); }
 
-QString TServeurEssaiPourTest::Socket() const { return Chemin(u"serveur.sock"_qs); }
-
 QString TServeurEssaiPourTest::Chemin(const QString& nom) const { return FDossier.filePath(nom); }
 
-bool TServeurEssaiPourTest::Demarrer(const QByteArray& scenario, QString& erreur) {
+bool TServeurEssaiPourTest::Demarrer(const QByteArray& scenario, QString& erreur, const QStringList& arguments) {
   if (!FDossier.isValid()) {
     erreur = u"Dossier temporaire impossible : "_qs + FDossier.errorString();
     return false;
@@ -44,10 +42,14 @@ bool TServeurEssaiPourTest::Demarrer(const QByteArray& scenario, QString& erreur
     return false;
   }
   fichier.close();
-  const QStringList arguments = {u"--socket"_qs, Socket(), u"--scenario"_qs, fichier.fileName()};
+  QStringList ligneCommande = {u"--scenario"_qs, fichier.fileName()};
+  if (!arguments.contains(u"--socket"_qs) && !arguments.contains(u"--tube"_qs))
+    ligneCommande << u"--socket"_qs << Chemin(u"serveur.sock"_qs);
+  ligneCommande << arguments;
+  QString ligne;
   if (FLancement == TypeLancementServeurEssai::EnProcessus) {
     TOptionsServeurEssai options;
-    if (!AnalyserArgumentsServeurEssai(arguments, options, erreur)) return false;
+    if (!AnalyserArgumentsServeurEssai(ligneCommande, options, erreur)) return false;
     FServeur = std::make_unique<TServeurEssai>(std::move(options), FAttente.get());
     try {
       FServeur->CreerInterlocuteur();
@@ -55,39 +57,46 @@ bool TServeurEssaiPourTest::Demarrer(const QByteArray& scenario, QString& erreur
       erreur = e.Message();
       return false;
     }
-    return FServeur->Demarrer(erreur) == 0;
+    if (FServeur->Demarrer(erreur) != 0) return false;
+    ligne = FServeur->LignePret();
+  } else {
+    FProcessus = std::make_unique<QProcess>();
+    FProcessus->start(FProgramme, ligneCommande);
+    if (!FProcessus->waitForStarted(kDelaiProgrammeMs)) {
+      erreur = u"Lancement impossible de « %1 » : %2"_qs.arg(FProgramme, FProcessus->errorString());
+      return false;
+    }
+    // The ready line, or the program's end with its reason.
+    if (!FProcessus->canReadLine()) FProcessus->waitForReadyRead(kDelaiProgrammeMs);
+    for (int i = 0; i < 100 && !FProcessus->canReadLine() && FProcessus->state() == QProcess::Running; ++i)
+      FProcessus->waitForReadyRead(kDelaiProgrammeMs / 100);
+    ligne = QString::fromLocal8Bit(FProcessus->readLine()).trimmed();
   }
-  FProcessus = std::make_unique<QProcess>();
-  FProcessus->start(FProgramme, arguments);
-  if (!FProcessus->waitForStarted(kDelaiProgrammeMs)) {
-    erreur = u"Lancement impossible de « %1 » : %2"_qs.arg(FProgramme, FProcessus->errorString());
-    return false;
-  }
-  // The ready line, or the program's end with its reason.
-  if (!FProcessus->canReadLine()) FProcessus->waitForReadyRead(kDelaiProgrammeMs);
-  for (int i = 0; i < 100 && !FProcessus->canReadLine() && FProcessus->state() == QProcess::Running; ++i)
-    FProcessus->waitForReadyRead(kDelaiProgrammeMs / 100);
-  const QString ligne = QString::fromLocal8Bit(FProcessus->readLine()).trimmed();
-  if (ligne != u"PRET socket="_qs + Socket()) {
+  static const QRegularExpression pret(u"^PRET socket=(\\S+)(?: port=(\\d+))?$"_qs);
+  const QRegularExpressionMatch m = pret.match(ligne);
+  if (!m.hasMatch()) {
     erreur = u"Pas de ligne « PRET » (« %1 ») : %2"_qs.arg(
-        ligne, QString::fromLocal8Bit(FProcessus->readAllStandardError()).trimmed());
+        ligne, FProcessus ? QString::fromLocal8Bit(FProcessus->readAllStandardError()).trimmed() : QString());
     return false;
   }
+  FSocket = m.captured(1);
+  FPort = static_cast<uint16_t>(m.captured(2).toUInt());
   return true;
 }
 
-void TServeurEssaiPourTest::Arreter() {
-  if (FServeur) {
-    FServeur.reset();
+bool TServeurEssaiPourTest::Arreter() {
+  FServeur.reset();
+  if (!FProcessus) return true;
+  FProcessus->closeWriteChannel();
+  bool net = FProcessus->waitForFinished(kDelaiProgrammeMs) && FProcessus->exitStatus() == QProcess::NormalExit &&
+             FProcessus->exitCode() == 0;
+  if (FProcessus->state() != QProcess::NotRunning) {
+    net = false;
+    FProcessus->kill();
+    FProcessus->waitForFinished(kDelaiProgrammeMs);
   }
-  if (FProcessus) {
-    FProcessus->closeWriteChannel();
-    if (!FProcessus->waitForFinished(kDelaiProgrammeMs)) {
-      FProcessus->kill();
-      FProcessus->waitForFinished(kDelaiProgrammeMs);
-    }
-    FProcessus.reset();
-  }
+  FProcessus.reset();
+  return net;
 }
 
 bool TServeurEssaiPourTest::ArmerSecret(TClientServeurEssai& client) {

@@ -1,10 +1,12 @@
 // A test server for the end-to-end tests of the console's exchanges, in the
 // test's process (TServeurEssai with its interlocutor, on the test's main
 // loop) or as the program serveur_essai that the test starts. Both run the
-// same arguments: a socket in a temporary folder of their own and the
-// scenario given, written to a file there. The program is stopped at the
-// end (its standard input closed, killed if it lingers); it also stops by
-// itself when the test's process goes, its standard input closing then.
+// same arguments: the scenario given, written to a file in a temporary
+// folder of their own, the caller's further arguments, and a socket in that
+// folder unless those name where to listen. Both are reached through their
+// ready line. The program is stopped at the end (its standard input closed,
+// killed if it lingers); it also stops by itself when the test's process
+// goes, its standard input closing then.
 //
 //   TServeurEssaiPourTest serveur(TypeLancementServeurEssai::Programme, attente, QString::fromUtf8(OV_SERVEUR_ESSAI));
 //   QString erreur;
@@ -25,8 +27,10 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -49,15 +53,19 @@ class TServeurEssaiPourTest {
   TServeurEssaiPourTest(const TServeurEssaiPourTest&) = delete;
   TServeurEssaiPourTest& operator=(const TServeurEssaiPourTest&) = delete;
 
-  // Starts the server with that scenario (a JSON text): false with the
-  // reason when it does not listen within 10 s. Once.
-  bool Demarrer(const QByteArray& scenario, QString& erreur);
-  // Stops it; nothing once stopped.
-  void Arreter();
+  // Starts the server with that scenario (a JSON text) and the further
+  // arguments (--port 0, --journal FICHIER...; with --socket or --tube among
+  // them, no socket of the folder's): false with the reason when it does
+  // not print its ready line within 10 s. Once.
+  bool Demarrer(const QByteArray& scenario, QString& erreur, const QStringList& arguments = {});
+  // Stops it: false when the program did not end by itself with exit code 0
+  // once its standard input closed. Nothing once stopped.
+  bool Arreter();
 
   TypeLancementServeurEssai Lancement() const { return FLancement; }
-  // The socket it listens on.
-  QString Socket() const;
+  // The socket it listens on, and its TCP port (0 without), from its ready line.
+  QString Socket() const { return FSocket; }
+  uint16_t Port() const { return FPort; }
   // The path of a file in the server's folder (files that a scenario names).
   QString Chemin(const QString& nom) const;
   // The server in process; nullptr for the program.
@@ -73,6 +81,8 @@ class TServeurEssaiPourTest {
   IPtr<IAttente> FAttente;
   QString FProgramme;
   QTemporaryDir FDossier;
+  QString FSocket;
+  uint16_t FPort = 0;
   std::unique_ptr<TServeurEssai> FServeur;
   std::unique_ptr<QProcess> FProcessus;
 };

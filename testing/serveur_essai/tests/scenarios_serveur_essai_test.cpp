@@ -24,6 +24,7 @@
 #include "testing/serveur_essai/echo_essai_contrat.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 #include "testing/serveur_essai/tests/console_serveur_essai.h"
 #include "testing/service_communication_essai.h"
@@ -34,8 +35,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -354,99 +353,22 @@ const Ligne kLignes[] = {
      {"--port", "0"}, NotificationsParTcp, "1:un, 2:deux (réservée), 3:trois; requests 2"},
 };
 
-// ---- The server of one run, in either mode
-
-class ServeurScenario {
- public:
-  virtual ~ServeurScenario() = default;
-  // The ready line; empty, with the reason in erreur, when the server did not start.
-  virtual QString Pret(QString& erreur) = 0;
-  // Stops it, bounded; false when it did not stop cleanly.
-  virtual bool Arreter() = 0;
-};
-
-class ServeurEnProcessus : public ServeurScenario {
- public:
-  ServeurEnProcessus(const QStringList& arguments, IAttente* attente) : FArguments(arguments), FAttente(attente) {}
-  QString Pret(QString& erreur) override {
-    TOptionsServeurEssai options;
-    if (!AnalyserArgumentsServeurEssai(FArguments, options, erreur)) return {};
-    FServeur = std::make_unique<TServeurEssai>(std::move(options), FAttente);
-    // As the program does.
-    FServeur->CreerInterlocuteur();
-    if (FServeur->Demarrer(erreur) != 0) return {};
-    return FServeur->LignePret() + u'\n';
-  }
-  bool Arreter() override {
-    if (FServeur) FServeur->Arreter();
-    FServeur.reset();
-    return true;
-  }
-
- private:
-  QStringList FArguments;
-  IAttente* FAttente;
-  std::unique_ptr<TServeurEssai> FServeur;
-};
-
-class ServeurProgramme : public ServeurScenario {
- public:
-  explicit ServeurProgramme(const QStringList& arguments) : FArguments(arguments) {}
-  ~ServeurProgramme() override {
-    if (FProgramme.state() != QProcess::NotRunning) {
-      FProgramme.kill();
-      FProgramme.waitForFinished(5000);
-    }
-  }
-  QString Pret(QString& erreur) override {
-    FProgramme.start(QString::fromUtf8(OV_SERVEUR_ESSAI), FArguments);
-    if (!FProgramme.waitForStarted(10000)) {
-      erreur = FProgramme.errorString();
-      return {};
-    }
-    QByteArray ligne;
-    for (int i = 0; i < 100 && !ligne.endsWith('\n') && FProgramme.state() != QProcess::NotRunning; ++i) {
-      if (!FProgramme.canReadLine()) FProgramme.waitForReadyRead(100);
-      if (FProgramme.canReadLine()) ligne = FProgramme.readLine();
-    }
-    if (ligne.isEmpty()) erreur = QString::fromLocal8Bit(FProgramme.readAllStandardError());
-    return QString::fromUtf8(ligne);
-  }
-  // The way a user stops it: its standard input closed.
-  bool Arreter() override {
-    FProgramme.closeWriteChannel();
-    return FProgramme.waitForFinished(10000) && FProgramme.exitStatus() == QProcess::NormalExit &&
-           FProgramme.exitCode() == 0;
-  }
-
- private:
-  QStringList FArguments;
-  QProcess FProgramme;
-};
-
 class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParamInterface<std::tuple<Mode, Ligne>> {
  protected:
   void SetUp() override { DeclarerMetaInfosServeurEssai(); }
   void TearDown() override {
     if (!serveur) return;
     EXPECT_TRUE(serveur->Arreter());
-    serveur.reset();
     EXPECT_FALSE(!essai.socket.isEmpty() && QFile::exists(essai.socket)) << essai.socket.toStdString();
+    serveur.reset();
     EXPECT_TRUE(QDir(racines.Racine() + u"/tmp"_qs).entryList({u"serveur_essai-*"_qs}, QDir::Dirs).isEmpty());
   }
 
-  // Starts the server of the row in the mode and reads its ready line.
+  // Starts the server of the row in the mode, through its ready line.
   void Demarrer() {
     const auto& [mode, ligne] = GetParam();
     QStringList arguments;
     for (const char* a : ligne.arguments) arguments << QString::fromUtf8(a);
-    if (ligne.scenario) {
-      const QString chemin = racines.Racine() + u"/scenario.json"_qs;
-      QFile f(chemin);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(ligne.scenario);
-      arguments << u"--scenario"_qs << chemin;
-    }
     essai.journal = racines.Racine() + u"/journal.jsonl"_qs;
     arguments << u"--journal"_qs << essai.journal;
     essai.attente = attente.get();
@@ -459,19 +381,17 @@ class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParam
     // program run by root would listen in the machine's own.
     if (mode == Mode::Programme && !options.tube.isEmpty() && plateforme::EstSuperUtilisateur())
       GTEST_SKIP() << "a pipe name, as root, lives in the machine's runtime folder";
-    if (mode == Mode::EnProcessus)
-      serveur = std::make_unique<ServeurEnProcessus>(arguments, attente.get());
-    else
-      serveur = std::make_unique<ServeurProgramme>(arguments);
-    const QString pret = serveur->Pret(erreur);
-    const QRegularExpressionMatch m = QRegularExpression(u"^PRET socket=(\\S+)( port=(\\d+))?\\n$"_qs).match(pret);
-    ASSERT_TRUE(m.hasMatch()) << pret.toStdString() << erreur.toStdString();
-    essai.socket = m.captured(1);
-    if (m.hasCaptured(3)) essai.tcp = u"127.0.0.1:"_qs + m.captured(3);
+    serveur = std::make_unique<TServeurEssaiPourTest>(
+        mode == Mode::EnProcessus ? TypeLancementServeurEssai::EnProcessus : TypeLancementServeurEssai::Programme,
+        attente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+    ASSERT_TRUE(serveur->Demarrer(ligne.scenario ? QByteArray(ligne.scenario) : QByteArray("{}"), erreur, arguments))
+        << erreur.toStdString();
+    essai.socket = serveur->Socket();
+    if (serveur->Port()) essai.tcp = u"127.0.0.1:"_qs + QString::number(serveur->Port());
   }
 
   TRacinesTemporaires racines;
-  std::unique_ptr<ServeurScenario> serveur;
+  std::unique_ptr<TServeurEssaiPourTest> serveur;
   Essai essai;
 };
 
