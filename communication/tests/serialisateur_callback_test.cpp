@@ -8,6 +8,7 @@
 #include "foundation/systeme/progression.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/descriptions_essai_proxies.h"
 #include "testing/exceptions_essai.h"
 #include "testing/formateur_binaire_essai.h"
 
@@ -19,12 +20,13 @@ namespace orvane {
 namespace {
 
 using test::Binaire;
+using test::DescriptionEssaiProxiesServie;
 using test::Entier;
 using test::TInvocateurDirectEssai;
 using test::TServiceEssaiProxies;
 
-// The number of the method that takes a callback, and its parameter.
-constexpr int32_t kRappeler = 11;
+// The number of the method that takes a callback.
+constexpr int32_t kRappeler = test::kMethodeRappelerEssai;
 
 int g_rappelsVivants = 0;
 
@@ -92,14 +94,6 @@ class TConnecteurRappel : public TObjetInterfacable,
   }
 };
 
-// IEssaiProxies with the callback serialiser on Rappeler's Rappel, as a server describes it.
-IPtr<IInfoServiceInvocable> DescriptionAvecRappel() {
-  IPtr<IInfoServiceInvocable> d(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiProxies>()));
-  IPtr<IInfoServiceInvocable> rappel(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiRappel>()));
-  d->GetMethode(kRappeler)->GetParametre(0)->SetSerialisateur(Creer<TSerialisateurParametreCallback>(rappel.get()));
-  return d;
-}
-
 // The proxy as a side reads it: with that side's context.
 IPtr<IProxyServiceInvocable> Lu(IProxyServiceInvocable* p, IInterlocuteur* cote) {
   Binaire b;
@@ -124,7 +118,7 @@ class SerialisateurCallback : public testing::Test {
         Creer<TInterlocuteur>(2, static_cast<IConnecteurInterlocuteur*>(connecteur.get()), TDocumentDom(), false));
     connecteur->appelant = appelant.get();
     service = Creer<TServiceEssaiProxies>();
-    IPtr<IProxyServiceInvocable> origine(Creer<TProxyGeneriqueServiceInvocable>(DescriptionAvecRappel().get(), -1, false));
+    IPtr<IProxyServiceInvocable> origine(Creer<TProxyGeneriqueServiceInvocable>(DescriptionEssaiProxiesServie().get(), -1, false));
     servant = Lu(origine.get(), serveur.get());
     servant->SetObjetService(static_cast<IEssaiProxies*>(service.get()));
     IPtr<IProxyServiceInvocable> duServeur = Lu(origine.get(), appelant.get());
@@ -206,7 +200,7 @@ TEST_F(SerialisateurCallback, LireSansInterlocuteurOuSansFabriqueEchoue) {
   test::AttendreErreur<Exception>([&] { servant->Executer(kRappeler, nullptr, requete, 0); },
                                   SCallbackSansInterlocuteur.Charger());
   // A description made here, not read: its serialiser has no invoker factory.
-  IPtr<IProxyServiceInvocable> local(Creer<TProxyGeneriqueServiceInvocable>(DescriptionAvecRappel().get(), -1, false));
+  IPtr<IProxyServiceInvocable> local(Creer<TProxyGeneriqueServiceInvocable>(DescriptionEssaiProxiesServie().get(), -1, false));
   local->SetObjetService(static_cast<IEssaiProxies*>(service.get()));
   test::AttendreErreur<Exception>(
       [&] { local->Executer(kRappeler, serveur->GetContexteSerialisation().get(), requete, 0); },

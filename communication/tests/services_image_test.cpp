@@ -15,6 +15,7 @@
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/abonnes_essai.h"
+#include "testing/descriptions_essai_proxies.h"
 #include "testing/contrats/abonnes_essai_contrat.h"
 #include "testing/exceptions_essai.h"
 #include "testing/formateur_binaire_essai.h"
@@ -85,24 +86,12 @@ protected:
   // The serving proxy of IEssaiProxies, whose Rappeler lends its object as a
   // callback, as the server reads it.
   IPtr<IProxyServiceInvocable> ServantAvecRappel() {
-    IPtr<IInfoServiceInvocable> d(
-        Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiProxies>()));
-    IPtr<IInfoServiceInvocable> rappel(
-        Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiRappel>()));
-    d->GetMethode(11)->GetParametre(0)->SetSerialisateur(
-        Creer<TSerialisateurParametreCallback>(rappel.get()));
-    return Servant(d.get());
+    return Servant(test::DescriptionEssaiProxiesServie().get());
   }
   // The serving proxy of IEssaiProgression, whose Progresser takes the
   // caller's progress factory, as the server reads it.
   IPtr<IProxyServiceInvocable> ServantAvecFabriqueProgression() {
-    IPtr<IInfoServiceInvocable> d(Creer<TInfoServiceInvocableAuto>(
-        InfosInterfaceDe<IEssaiProgression>()));
-    IPtr<IInfoServiceInvocable> asynchrone(Creer<TInfoServiceInvocableAuto>(
-        InfosInterfaceDe<IFabriqueProgressionAsync>()));
-    d->GetMethode(3)->GetParametre(0)->SetSerialisateur(
-        Creer<TSerialisateurFabriqueProgression>(asynchrone.get()));
-    return Servant(d.get());
+    return Servant(test::DescriptionEssaiProgressionServie().get());
   }
   // A serving proxy of the description, written and read back in the
   // server's context (so its callback serialisers hold the invoker factory).

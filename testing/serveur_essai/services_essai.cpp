@@ -3,14 +3,13 @@
 #include "communication/exception_deconnexion_client.h"
 #include "communication/interlocuteur_service_communication.h"
 #include "communication/proxy_generique_service_invocable.h"
-#include "communication/serialisateur_callback.h"
-#include "communication/serialisateur_fabrique_progression.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/progression.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/serialisateur_tick_count.h"
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/objets_essai.h"
+#include "testing/descriptions_essai_proxies.h"
 #include "testing/serveur_essai/serveur_essai.h"
 
 #include <QRandomGenerator>
@@ -22,11 +21,8 @@ namespace orvane::test {
 
 namespace {
 
-// The methods of IEssaiProxies whose parameters need the link's serialisers.
-constexpr int32_t kRappeler = 11;
+// IEssaiProxies::Decaler, whose moment and result are tick counts.
 constexpr int32_t kDecaler = 12;
-// IEssaiProgression::Progresser.
-constexpr int32_t kProgresser = 3;
 
 IPtr<IInfoServiceInvocable> Description(const TInfosInterface* infos) {
   return IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(infos));
@@ -56,29 +52,16 @@ TServiceParametresEssai::TServiceParametresEssai(TListeProxiesServicesInvocables
 TServiceParametresEssai::~TServiceParametresEssai() = default;
 
 void TServiceParametresEssai::EnregistrerProxies() {
-  const IPtr<IInfoServiceInvocable> d = Description(InfosInterfaceDe<IEssaiProxies>());
-  d->SetAutorisationsSpeciales(d->GetAutorisationsSpeciales() | 0x100);
-  // The calls back go under the fixed key too.
-  const IPtr<IInfoServiceInvocable> rappel = Description(InfosInterfaceDe<IEssaiRappel>());
-  rappel->SetAutorisationsSpeciales(rappel->GetAutorisationsSpeciales() | 0x100);
-  d->GetMethode(kRappeler)->GetParametre(0)->SetSerialisateur(Creer<TSerialisateurParametreCallback>(rappel.get()));
+  // Under the link's fixed key, what the caller lends called back under it too.
+  const IPtr<IInfoServiceInvocable> d = DescriptionEssaiProxiesServie(0x100);
   // The result and the moment given.
   for (int32_t p : {0, 1})
     d->GetMethode(kDecaler)->GetParametre(p)->SetSerialisateur(
         Creer<TSerialisateurParametreTickCountRel>(TypeGenreConversionTickCountRel::gctTickCountAbsolu, 0));
   IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(d.get(), -1, false));
   EnregistrerProxy(proxy.get());
-
-  // The caller's progress factory, whose windows are called back under the
-  // fixed key as well.
-  const IPtr<IInfoServiceInvocable> p = Description(InfosInterfaceDe<IEssaiProgression>());
-  p->SetAutorisationsSpeciales(p->GetAutorisationsSpeciales() | 0x100);
-  const IPtr<IInfoServiceInvocable> fenetres = Description(InfosInterfaceDe<IFabriqueProgressionAsync>());
-  fenetres->SetAutorisationsSpeciales(fenetres->GetAutorisationsSpeciales() | 0x100);
-  p->GetMethode(kProgresser)
-      ->GetParametre(0)
-      ->SetSerialisateur(Creer<TSerialisateurFabriqueProgression>(fenetres.get()));
-  IPtr<IProxyServiceInvocable> progression(Creer<TProxyGeneriqueServiceInvocable>(p.get(), -1, false));
+  IPtr<IProxyServiceInvocable> progression(
+      Creer<TProxyGeneriqueServiceInvocable>(DescriptionEssaiProgressionServie(0x100).get(), -1, false));
   EnregistrerProxy(progression.get());
 }
 
