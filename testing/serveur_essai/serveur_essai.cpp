@@ -10,11 +10,11 @@
 #include "foundation/services_application/services_application.h"
 #include "platform/dossiers_xdg.h"
 #include "platform/tubes_nommes.h"
-#include "serialisation/services_invocables/info_methode.h"
-#include "serialisation/services_invocables/info_service.h"
 #include "serialisation/formatters/formateur_binaire.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "serialisation/services_invocables/info_methode.h"
+#include "serialisation/services_invocables/info_service.h"
 #include "testing/serveur_essai/services_essai.h"
 #include "testing/serveur_essai/table_services_essai.h"
 
@@ -388,13 +388,13 @@ void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
 void TServeurEssai::Recevoir(TCanal canal, QByteArray message) {
   FJournal.Noter(TEntreeJournalServeurEssai::DeMessage(canal, message, FOptions.protocole,
                                                       FOptions.protocole != kProtocoleMessagesEssai));
-  if (!ExaminerEnveloppe(canal, message)) return;
+  ExaminerEnveloppe(canal, message);
   Invocateur()->TraiterReceptionDonnees(canal, message);
 }
 
-bool TServeurEssai::ExaminerEnveloppe(TCanal canal, QByteArray& message) {
+void TServeurEssai::ExaminerEnveloppe(TCanal canal, QByteArray& message) {
   TEnteteEnveloppeEssai e;
-  if (!FInterlocuteur || !LireEnteteEnveloppeEssai(message, FOptions.protocole, e)) return true;
+  if (!FInterlocuteur || !LireEnteteEnveloppeEssai(message, FOptions.protocole, e)) return;
   const bool message3 = FOptions.protocole == kProtocoleMessagesEssai;
   const bool declaration = !message3 && (e.autorisations & AutorisationDeclaration);
   if (declaration && FOptions.defauts.A(TypeDefautServeurEssai::RouteDupliquee)) {
@@ -404,33 +404,32 @@ bool TServeurEssai::ExaminerEnveloppe(TCanal canal, QByteArray& message) {
     // intermediary, which closes it once it has read its first data.
     QByteArray corps;
     TGUID source, cible;
-    if (!OuvrirEnveloppeCleFixe(message, FOptions.protocole, corps, source, cible)) return true;
+    if (!OuvrirEnveloppeCleFixe(message, FOptions.protocole, corps, source, cible)) return;
     TypeInfoInterlocuteursConnectesPortableEtDeclarant info;
     try {
       info = LireInfoRoutage(corps);
     } catch (const std::exception&) {
-      return true;
+      return;
     }
     for (const TypeInfoInterlocuteurConnectePortable& entree : info.Interlocuteurs)
       Envoyer(canal, EnveloppeCleFixe(AutorisationsSonde, 0, FInterlocuteur->GetIdentifiant(), entree.Identifiant, {}));
     info.Interlocuteurs.clear();
     message = EnveloppeCleFixe(e.autorisations, e.numero, source, cible, EcrireInfoRoutage(info));
-    return true;
+    return;
   }
-  if (FOptions.sansReponse.isEmpty() || e.numero == 0 || (e.autorisations & AutorisationSansReponse)) return true;
+  if (FOptions.sansReponse.isEmpty() || e.numero == 0 || (e.autorisations & AutorisationSansReponse)) return;
   const bool requete = message3 ? message.size() > 16 && message.at(16) == 0
                                 : (e.autorisations & AutorisationRequete) && !(e.autorisations & AutorisationReponse);
-  if (!requete) return true;
+  if (!requete) return;
   QByteArray corps;
   TGUID source, cible;
-  if (!OuvrirEnveloppeCleFixe(message, FOptions.protocole, corps, source, cible)) return true;
+  if (!OuvrirEnveloppeCleFixe(message, FOptions.protocole, corps, source, cible)) return;
   try {
     const TypeCorpsRequete requeteLue = LireCorpsRequete(corps);
     if (EstSansReponse(requeteLue.GuidService, requeteLue.IndiceMethode)) FSansReponse.insert({canal, e.numero});
   } catch (const std::exception&) {
     // The interlocutor reports a malformed request itself.
   }
-  return true;
 }
 
 bool TServeurEssai::EstSansReponse(const TGUID& guidService, int32_t indiceMethode) const {
@@ -468,15 +467,17 @@ void TServeurEssai::EnvoyerEnveloppe(TCanal canal, QByteArray enveloppe, int32_t
     retrait.Interlocuteurs = {inconnu};
     Envoyer(canal, EnveloppeCleFixe(AutorisationsRetrait, 0, soi, GuidAdresseRoutage, EcrireInfoRoutage(retrait)));
   }
-  // The caller, to whom the closing signal goes; unknown under a connection cipher.
+  // The caller, to whom the closing signal goes, read before the answer is
+  // altered; unknown under a connection cipher.
+  const bool fermer = d.A(TypeDefautServeurEssai::FermetureNegociee);
   QByteArray corps;
   TGUID source, appelant;
-  OuvrirEnveloppeCleFixe(enveloppe, FOptions.protocole, corps, source, appelant);
+  if (fermer) OuvrirEnveloppeCleFixe(enveloppe, FOptions.protocole, corps, source, appelant);
   AltererEnveloppeReponse(d, enveloppe);
   Envoyer(canal, enveloppe, idEchange);
   if (d.A(TypeDefautServeurEssai::ReponseDouble)) Envoyer(canal, enveloppe);
   // Exchange number -1: once it is written, the server's intermediary closes the channel.
-  if (d.A(TypeDefautServeurEssai::FermetureNegociee))
+  if (fermer)
     Envoyer(canal, EnveloppeCleFixe(AutorisationSignalIntermediaire, 0, soi, appelant,
                                     EcrireCorpsSignalIntermediaire(appelant)),
             -1);

@@ -159,8 +159,9 @@ class TServeurEssai {
   void SurErreur(TCanal canal, const QString& erreur);
   void Recevoir(TCanal canal, QByteArray message);
   // What the options make of a received envelope before the interlocutor
-  // reads it (it may be replaced): false when it is to be dropped.
-  bool ExaminerEnveloppe(TCanal canal, QByteArray& message);
+  // reads it: a declaration may be replaced, a request noted as never to
+  // be answered.
+  void ExaminerEnveloppe(TCanal canal, QByteArray& message);
   // Whether the method at that position of a local service is named in sansReponse.
   bool EstSansReponse(const TGUID& guidService, int32_t indiceMethode) const;
   void Planifier(Envoi envoi);
