@@ -25,6 +25,7 @@
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 
 #include <benchmark/benchmark.h>
@@ -32,8 +33,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <openssl/evp.h>
@@ -41,7 +40,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -255,72 +253,22 @@ QString CheminServeurEssai() {
 #endif
 }
 
-// The program started with its private folder in a temporary folder, on a
-// free port; stopped by SIGTERM, killed when it outlives the delay.
-class TProgrammeServeurEssai {
- public:
-  TProgrammeServeurEssai() = default;
-  TProgrammeServeurEssai(const TProgrammeServeurEssai&) = delete;
-  TProgrammeServeurEssai& operator=(const TProgrammeServeurEssai&) = delete;
-  ~TProgrammeServeurEssai() {
-    if (processus_.state() == QProcess::NotRunning) return;
-    processus_.terminate();  // SIGTERM
-    if (!processus_.waitForFinished(kDelaiProgramme)) {
-      processus_.kill();
-      processus_.waitForFinished(kDelaiProgramme);
-    }
-  }
-
-  // Once its ready line is read; false with the reason otherwise.
-  bool Demarrer(QString& erreur) {
-    const QString programme = CheminServeurEssai();
-    if (programme.isEmpty() || !QFileInfo(programme).isExecutable()) {
-      erreur = u"serveur_essai introuvable (« %1 ») : donner son chemin dans OV_SERVEUR_ESSAI"_qs.arg(programme);
-      return false;
-    }
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    environnement.insert(u"TMPDIR"_qs, dossier_.path());
-    processus_.setProcessEnvironment(environnement);
-    processus_.start(programme, {u"--port"_qs, u"0"_qs});
-    if (!processus_.waitForStarted(kDelaiProgramme)) {
-      erreur = u"serveur_essai ne démarre pas : "_qs + processus_.errorString();
-      return false;
-    }
-    QByteArray ligne;
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDelaiProgramme);
-    while (!processus_.canReadLine() && processus_.state() == QProcess::Running &&
-           std::chrono::steady_clock::now() < fin) {
-      processus_.waitForReadyRead(100);
-    }
-    if (processus_.canReadLine()) ligne = processus_.readLine();
-    const QRegularExpressionMatch m =
-        QRegularExpression(u"^PRET socket=(\\S+) port=(\\d+)\\n$"_qs).match(QString::fromUtf8(ligne));
-    if (!m.hasMatch()) {
-      erreur = u"serveur_essai ne s'est pas dit prêt : "_qs + QString::fromUtf8(processus_.readAllStandardError());
-      return false;
-    }
-    socket = QFile::encodeName(m.captured(1));
-    port = static_cast<uint16_t>(m.captured(2).toUInt());
-    return true;
-  }
-
-  QByteArray socket;
-  uint16_t port = 0;
-
- private:
-  QTemporaryDir dossier_;
-  QProcess processus_;
-};
-
 void BM_EchoProgrammeServeurEssai(benchmark::State& etat, bool tcp) {
   Application();
   test::DeclarerMetaInfosServeurEssai();
-  TProgrammeServeurEssai programme;
   IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  const QString chemin = CheminServeurEssai();
+  if (chemin.isEmpty() || !QFileInfo(chemin).isExecutable()) {
+    const QString raison = u"serveur_essai introuvable (« %1 ») : donner son chemin dans OV_SERVEUR_ESSAI"_qs.arg(chemin);
+    etat.SkipWithError(raison.toStdString().c_str());
+    return;
+  }
+  // Started in a folder of its own, on a free port; stopped when its input closes.
+  test::TServeurEssaiPourTest programme(test::TypeLancementServeurEssai::Programme, attente.get(), chemin);
   test::TClientServeurEssai client(attente.get(), kDelaiProgramme);
   QString erreur;
-  if (!programme.Demarrer(erreur) ||
-      !client.Connecter(tcp ? u"127.0.0.1:%1"_qs.arg(programme.port) : QFile::decodeName(programme.socket),
+  if (!programme.Demarrer("{}", erreur, {u"--port"_qs, u"0"_qs}) ||
+      !client.Connecter(tcp ? u"127.0.0.1:%1"_qs.arg(programme.Port()) : programme.Socket(),
                         test::kProtocoleFluxEssai, erreur)) {
     etat.SkipWithError(erreur.toStdString().c_str());
     return;
