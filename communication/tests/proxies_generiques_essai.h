@@ -18,6 +18,7 @@
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_proxies_contrat.h"
 #include "testing/fabrique_progression_essai.h"
+#include "testing/rappel_essai.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,23 +33,6 @@
 #include <vector>
 
 namespace orvane::test {
-
-// Writes each step it is called with as "numero:texte".
-class TRappelEssai : public TObjetInterfacable, public IEssaiRappel {
- public:
-  explicit TRappelEssai(QStringList* journal) : TObjetInterfacable(true), journal_(journal) {}
-  void Etape(int32_t Numero, const QString& Texte) override {
-    journal_->append(QString::number(Numero) + u':' + Texte);
-  }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IEssaiRappel>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  QStringList* journal_;
-};
 
 // Serves IEssaiProxies and IEssaiProgression.
 class TServiceEssaiProxies : public TObjetInterfacable, public IEssaiProxies, public IEssaiProgression {

@@ -16,6 +16,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/contrats/essai_proxies_contrat.h"
+#include "testing/rappel_essai.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
 #include "testing/serveur_essai/services_essai_contrat.h"
@@ -24,21 +25,6 @@
 #include <QStringList>
 
 namespace orvane::test {
-
-// Writes "numero:texte" for each step it is called back with.
-class TRappelServeurEssai : public TObjetInterfacable, public IEssaiRappel {
- public:
-  explicit TRappelServeurEssai(QStringList* etapes) : TObjetInterfacable(true), FEtapes(etapes) {}
-  void Etape(int32_t Numero, const QString& Texte) override { FEtapes->append(QString::number(Numero) + u':' + Texte); }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IEssaiRappel>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  QStringList* FEtapes;
-};
 
 // The console's local subscriber of the server's notifications.
 class TAbonneNotificationsEssai : public TObjetInterfacable, public INotificationsEssai {

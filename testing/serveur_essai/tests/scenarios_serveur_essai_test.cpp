@@ -259,7 +259,7 @@ std::string ParametresParTcp(Essai& e) {
   if (std::string refus = Console(e, console); !refus.empty()) return refus;
   const IPtr<IEssaiProxies> p = console.Service<IEssaiProxies>();
   QStringList etapes;
-  const IPtr<IEssaiRappel> rappel(Creer<TRappelServeurEssai>(&etapes));
+  const IPtr<IEssaiRappel> rappel(Creer<TRappelEssai>(&etapes));
   const IPtr<IEssaiAncetre> ancetre(TAncetre::De(21));
   int32_t valeur = 1;
   QString texte = u"a"_qs;

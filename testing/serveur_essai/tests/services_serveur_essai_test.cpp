@@ -124,7 +124,7 @@ TEST_F(ServicesServeurEssaiTest, EveryKindOfParameterMakesTheRoundTrip) {
        }},
       {"rappel",
        [&] {
-         IPtr<IEssaiRappel> rappel(Creer<TRappelServeurEssai>(&etapes));
+         IPtr<IEssaiRappel> rappel(Creer<TRappelEssai>(&etapes));
          p->Rappeler(rappel.get(), 2);
          EXPECT_EQ(etapes, (QStringList{u"1:étape"_qs, u"2:étape"_qs}));
          p->Rappeler(nullptr, 2);
@@ -160,7 +160,7 @@ TEST_F(ServicesServeurEssaiTest, CallbacksCalledBackAfterTheAnswerThenEnded) {
   Demarrer(R"({"rappel_differe_ms": 5})");
   TConsoleEssai& console = Console();
   QStringList etapes;
-  IPtr<IEssaiRappel> rappel(Creer<TRappelServeurEssai>(&etapes));
+  IPtr<IEssaiRappel> rappel(Creer<TRappelEssai>(&etapes));
   console.Service<IEssaiProxies>()->Rappeler(rappel.get(), 3);
   EXPECT_TRUE(etapes.isEmpty());
   EXPECT_FALSE(console.image->GetGestionnaireReponses()->EstVide());
