@@ -1,0 +1,67 @@
+// The records of the lists and counts of sessions that a session manager
+// answers (IGestionSessionsUtilisateurs, operations ExisteSession to
+// GetDecompteSurveillanceSessions): the display rows of client sessions, the
+// counts of client sessions by kind of client application and the counts
+// grouped by product and space.
+#pragma once
+
+#include "contrats/sessions_contrat.h"
+#include "foundation/base/guid.h"
+#include "foundation/services_application/information_application.h"
+#include "foundation/values/date_time.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvane {
+
+// Which client sessions a display lists; a set is a byte with bit n for value n.
+enum TypeFiltreAffSession : uint8_t {
+  FAS_ClientExecutable = 0,
+  FAS_ClientHttp = 1,
+};
+using TypeFiltresAffSession = uint8_t;
+inline constexpr TypeFiltresAffSession BitFiltreAffSession(TypeFiltreAffSession filtre) {
+  return static_cast<TypeFiltresAffSession>(1u << filtre);
+}
+
+// One row of a list of sessions; the fields of the other kind of client are empty or zero.
+struct TypeAffichageSession {
+  TGUID IdSession;
+  TGUID IdInterlocuteur;
+  uint32_t IdentUtilisateur = 0;
+  bool ConnexionDirecte = false;   // executable clients
+  TGUID IdentifiantPasserelle;     // executable clients
+  TDateTime HeureCreation = 0;
+  QString NomPoste;                // executable clients
+  QString NomEspace;               // HTTP clients
+  TypeProduitOrvane GenreProduit = POV_NONASSIGNE;                // executable clients
+  TypeGenreApplicationOrvane GenreApplication = GAI_Monoposte;    // executable clients
+  QString StrVersion;              // executable clients
+  TypeStatutConnexion Statut = TypeStatutConnexion::AutoriseModif;
+  uint8_t GetGenreIndividuGUC = 0;
+  QString StrIdentite;             // the identity's text for presentation code 3
+};
+
+// The client sessions counted by kind of client application.
+struct TypeDecompteSessions {
+  int32_t NbClientsLourd = 0;
+  int32_t NbServeursHttp = 0;
+  int32_t NbServicesWeb = 0;
+  int32_t NbClientsEchangeData = 0;
+  int32_t NbRelais = 0;
+  int32_t NbServeurs = 0;
+  friend bool operator==(const TypeDecompteSessions&, const TypeDecompteSessions&) = default;
+};
+
+// The sessions of one product and one space (or login mode).
+struct TypeDecompteSurveillanceSessions {
+  QString Produit;
+  QString Espace;
+  bool ClientLourd = false;
+  int32_t Nombre = 0;
+  friend bool operator==(const TypeDecompteSurveillanceSessions&, const TypeDecompteSurveillanceSessions&) = default;
+};
+
+}  // namespace orvane
