@@ -4,6 +4,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/services_systeme/parametres_service.h"
+#include "platform/superviseur_services.h"
 
 #include <algorithm>
 #include <set>
@@ -182,7 +183,10 @@ bool TServicesConfigAdminWindows::ExecuterActionService(const TypeParamGestionSe
     case GASW_Aucune: reussi = true; break;
     case GASW_Creation:
     case GASW_CreationDemarrage:
-      reussi = TSCM::InstallerServiceNT(action.Identifiant, action.Titre, action.Description, action.Executable,
+      // Root runs what is registered here: a program that another account
+      // could change is refused.
+      reussi = plateforme::ProgrammeServiceDeConfiance(action.Executable) &&
+               TSCM::InstallerServiceNT(action.Identifiant, action.Titre, action.Description, action.Executable,
                                         action.LigneDeCommande, QString(), action.Dependances, true, true);
       if (reussi) {
         texteReussite = Format(SServiceInstalle, {action.NomApplication});

@@ -17,8 +17,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
-#include <memory>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,27 +52,75 @@ bool CompteUtilisable(const QString& compte) {
 // test's servers find the test's table.
 constexpr char kCheminServeurs[] = "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
 
-// True when nobody but its owner and root may change what the program runs:
-// the program file and every folder above it, the link's folders included,
-// written by their owner alone. errno EACCES otherwise.
-bool ProgrammeDeConfiance(const std::string& programme) {
-  if (programme.empty() || programme.front() != '/') return Echec(EACCES);
-  std::unique_ptr<char, void (*)(void*)> reel(realpath(programme.c_str(), nullptr), &free);
-  if (!reel) return false;
-  const auto ecritParAutrui = [](const std::string& chemin) {
-    struct stat s {};
-    return stat(chemin.c_str(), &s) != 0 || (s.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  };
-  const size_t fin = programme.rfind('/');
-  for (const std::string& depart : {std::string(reel.get()), fin == 0 ? std::string("/") : programme.substr(0, fin)}) {
-    if (ecritParAutrui(depart)) return Echec(EACCES);
-    for (std::string dossier = depart; dossier.size() > 1;) {
-      dossier = dossier.substr(0, std::max<size_t>(dossier.rfind('/'), 1));
-      if (ecritParAutrui(dossier)) return Echec(EACCES);
-    }
-  }
-  return true;
+// The links followed while a program's path is resolved, as the system allows.
+constexpr int kLiensMax = 40;
+
+// An entry that root trusts for a service: owned by root or by the account
+// the services run as (this process's), and written by its owner alone. A
+// folder of root's with the sticky bit (the temporary folder) passes too:
+// there nobody may replace an entry that is not theirs, and every entry
+// below is checked in turn.
+bool EntreeDeConfiance(const struct stat& s) {
+  if (s.st_uid != 0 && s.st_uid != geteuid()) return false;
+  if ((s.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  return S_ISDIR(s.st_mode) && s.st_uid == 0 && (s.st_mode & S_ISVTX) != 0;
 }
+
+void AjouterParties(const std::string& chemin, std::deque<std::string>& parties) {
+  std::vector<std::string> nouvelles;
+  for (size_t debut = 0; debut <= chemin.size();) {
+    const size_t fin = std::min(chemin.find('/', debut), chemin.size());
+    nouvelles.push_back(chemin.substr(debut, fin - debut));
+    debut = fin + 1;
+  }
+  parties.insert(parties.begin(), nouvelles.begin(), nouvelles.end());
+}
+
+}  // namespace
+
+bool ProgrammeServiceDeConfiance(const QString& programme) {
+  const std::string chemin = QFile::encodeName(programme).toStdString();
+  if (chemin.empty() || chemin.front() != '/') return Echec(EACCES);
+  // The path is resolved one entry at a time, as the system would, so that
+  // every folder looked into and every link followed on the way is checked.
+  struct stat s {};
+  if (stat("/", &s) != 0) return false;
+  if (!EntreeDeConfiance(s)) return Echec(EACCES);
+  std::deque<std::string> reste;
+  AjouterParties(chemin, reste);
+  std::string dossier;  // resolved, without links; empty for "/"
+  int liens = 0;
+  while (!reste.empty()) {
+    const std::string partie = std::move(reste.front());
+    reste.pop_front();
+    if (partie.empty() || partie == ".") continue;
+    if (partie == "..") {
+      dossier.erase(std::min(dossier.rfind('/'), dossier.size()));
+      continue;
+    }
+    const std::string entree = dossier + '/' + partie;
+    if (lstat(entree.c_str(), &s) != 0) return false;
+    if (s.st_uid != 0 && s.st_uid != geteuid()) return Echec(EACCES);
+    if (S_ISLNK(s.st_mode)) {
+      if (++liens > kLiensMax) return Echec(ELOOP);
+      std::string cible(PATH_MAX, '\0');
+      const ssize_t n = readlink(entree.c_str(), cible.data(), cible.size());
+      if (n < 0) return false;
+      if (static_cast<size_t>(n) >= cible.size()) return Echec(EACCES);  // changed meanwhile
+      cible.resize(static_cast<size_t>(n));
+      if (!cible.empty() && cible.front() == '/') dossier.clear();
+      AjouterParties(cible, reste);
+      continue;
+    }
+    if (!EntreeDeConfiance(s)) return Echec(EACCES);
+    if (reste.empty()) return S_ISREG(s.st_mode) || Echec(EACCES);
+    if (!S_ISDIR(s.st_mode)) return Echec(ENOTDIR);
+    dossier = entree;
+  }
+  return Echec(EACCES);
+}
+
+namespace {
 
 // Watches the servers started by this process: one thread that waits for
 // their ends (their process handles and a wake-up event) and for the
@@ -249,7 +298,7 @@ bool DemarrerService(TypeTableServices* table, const QString& nom) {
   lancement.sansEntreesSorties = true;
   int handle = -1;
   int pid = 0;
-  if (!ProgrammeDeConfiance(lancement.programme) || !LancerProgramme(lancement, &handle, &pid)) {
+  if (!ProgrammeServiceDeConfiance(configuration.arguments.front()) || !LancerProgramme(lancement, &handle, &pid)) {
     const int erreur = errno;
     TypeStatusService arrete;
     EcrireStatusService(table, nom, arrete);

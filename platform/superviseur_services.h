@@ -37,11 +37,20 @@ inline constexpr char kVariableNomService[] = "OV_SERVICE_NOM";
 // EALREADY when it runs or is pending, EPERM when it is disabled or its
 // account is not the supervisor's own (accounts cannot be changed here: the
 // local system account, or the supervisor's user by name), ECANCELED when
-// it is marked for deletion. EACCES when the program is not given by an
-// absolute path, or when it or a folder above it (its links' too) may be
-// written by others than its owner and root. A program that cannot be
-// started leaves the service stopped and answers what the start reported.
+// it is marked for deletion. EACCES when root would not trust the program
+// (ProgrammeServiceDeConfiance). A program that cannot be started leaves
+// the service stopped and answers what the start reported.
 bool DemarrerService(TypeTableServices* table, const QString& nom);
+
+// True when the program may be run as a service of this process's account:
+// given by an absolute path, a regular file, and the file, every folder
+// above it and every link on the way owned by root or by this account and
+// written by their owner alone. A folder of root's with the sticky bit (the
+// temporary folder) passes as long as what lies below it does. EACCES
+// otherwise (ENOENT, ELOOP... when the path does not resolve). The
+// supervisor checks it before each start, the configuration mode before it
+// registers a service.
+bool ProgrammeServiceDeConfiance(const QString& programme);
 
 // Sends the stop control (SIGTERM) to a running service. ESRCH when it is
 // stopped; EBUSY when it is pending and cannot accept a control now. The

@@ -1,10 +1,12 @@
-// What the tests that start processes share: the path of the auxiliary
-// program (testing/programme_auxiliaire.cpp), an environment variable and
+// What the tests that start processes share: the auxiliary program
+// (testing/programme_auxiliaire.cpp) installed once per test process in a
+// folder of its own (programme_installe_essai.h), an environment variable and
 // the desktop's opener set for the life of an object, and a bounded wait
 // for a condition, so that a fault fails a test instead of hanging it.
 #pragma once
 
 #include "platform/lancement_processus.h"
+#include "testing/programme_installe_essai.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -18,7 +20,12 @@
 
 namespace orvane::test {
 
-inline QString ProgrammeAuxiliaire() { return QString::fromUtf8(OV_PROGRAMME_AUXILIAIRE); }
+// The path of the auxiliary program's copy, which the supervisor trusts and
+// every account may run.
+inline QString ProgrammeAuxiliaire() {
+  static const TProgrammeInstalle installe(QString::fromUtf8(OV_PROGRAMME_AUXILIAIRE));
+  return installe.Chemin();
+}
 
 class TVariableEnvironnement {
  public:

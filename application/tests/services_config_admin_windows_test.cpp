@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <unistd.h>
 
 #include <vector>
@@ -169,13 +171,18 @@ TEST_F(ServicesConfigAdminWindows, EchecsDeDemarrageEtArretALaPremiere) {
 }
 
 TEST_F(ServicesConfigAdminWindows, ActionsDesParametres) {
-  const auto action = [](TypeGenreActionServiceWindows genre, const QString& arguments = QString()) {
+  // A copy of the server that its group may change.
+  const QString modifiable = racines_.SousDossier(u"modifiable"_qs) + u"/serveur"_qs;
+  ASSERT_TRUE(QFile::copy(test::ProgrammeAuxiliaire(), modifiable));
+  ASSERT_TRUE(QFile::setPermissions(modifiable, QFile::permissions(modifiable) | QFileDevice::WriteGroup));
+  const auto action = [&](TypeGenreActionServiceWindows genre, const QString& arguments = QString(),
+                          const QString& executable = test::ProgrammeAuxiliaire()) {
     TypeParamGestionServiceWindows a;
     a.Action = genre;
     a.NomApplication = u"Serveur d'essai"_qs;
     a.Identifiant = u"OvP"_qs;
     a.Titre = u"P"_qs;
-    a.Executable = test::ProgrammeAuxiliaire();
+    a.Executable = executable;
     a.LigneDeCommande = arguments;
     return a;
   };
@@ -201,6 +208,9 @@ TEST_F(ServicesConfigAdminWindows, ActionsDesParametres) {
        false, {}, 1},
       {"suppression", action(GASW_Suppression), false, false, true,
        {u"0||Le service Windows Serveur d'essai a bien été désinstallé."_qs}, 0},
+      // Root would run it: a program that others may change is not registered.
+      {"creation d'un programme modifiable par d'autres", action(GASW_Creation, u"-service 0"_qs, modifiable), false,
+       false, false, {renouveler}, 0},
       {"creation et demarrage", action(GASW_CreationDemarrage, u"-echec-demarrage 7"_qs), false, false, false,
        {u"0||L'opération sur le service Orvane - P n'a pas pu être effectuée !"_qs, renouveler}, 1},
   };

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -270,53 +270,106 @@ TEST_F(TableServices, DemarragesRefuses) {
   EXPECT_EQ(Status(u"OvAbsent"_qs).etat, kServiceArrete);
 }
 
-TEST_F(TableServices, ProgrammesQueDAutresPeuventChanger) {
-  // Copies of the server beside the test program (whose folders only their
-  // owner writes), in a folder of the test's own.
-  QTemporaryDir dossier(QCoreApplication::applicationDirPath() + u"/superviseur-XXXXXX"_qs);
+// The supervisor's trust table: copies of the server in folders that the
+// test builds below the installed one (its own, 0755), each with the owner
+// and rights of its row. Rows that give an entry to another account need
+// root.
+TEST_F(TableServices, SeulsLesProgrammesDeConfianceDemarrent) {
+  QTemporaryDir dossier(QFileInfo(test::ProgrammeAuxiliaire()).absolutePath() + u"/confiance-XXXXXX"_qs);
   ASSERT_TRUE(dossier.isValid());
-  const auto copie = [&](const QString& relatif, QFileDevice::Permissions droits) {
-    const QString chemin = dossier.filePath(relatif);
-    QDir().mkpath(chemin.left(chemin.lastIndexOf(u'/')));
-    EXPECT_TRUE(QFile::copy(test::ProgrammeAuxiliaire(), chemin));
-    EXPECT_TRUE(QFile::setPermissions(chemin, droits));
-    return chemin;
+  ASSERT_EQ(chmod(QFile::encodeName(dossier.path()).constData(), 0755), 0);
+  const bool racine = geteuid() == 0;
+  const uid_t moi = geteuid();
+  const auto nom = [&](const QString& relatif) { return QFile::encodeName(dossier.filePath(relatif)); };
+  // A folder of that mode and owner, created with its parents (0755, the test's).
+  const auto creerDossier = [&](const QString& relatif, mode_t mode, uid_t proprietaire) {
+    EXPECT_TRUE(QDir().mkpath(dossier.filePath(relatif)));
+    EXPECT_EQ(chmod(nom(relatif).constData(), mode), 0);
+    if (racine) {
+      EXPECT_EQ(chown(nom(relatif).constData(), proprietaire, static_cast<gid_t>(-1)), 0);
+    }
   };
-  constexpr QFileDevice::Permissions kProprietaire =
-      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-      QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-  const QString sain = copie(u"sain/serveur"_qs, kProprietaire);
-  const QString groupe = copie(u"groupe/serveur"_qs, kProprietaire | QFileDevice::WriteGroup);
-  const QString ouvert = copie(u"ouvert/serveur"_qs, kProprietaire);
-  ASSERT_EQ(chmod(QFile::encodeName(dossier.filePath(u"ouvert"_qs)).constData(), 0777), 0);
-  ASSERT_TRUE(QDir().mkpath(dossier.filePath(u"liens"_qs)));
-  ASSERT_EQ(chmod(QFile::encodeName(dossier.filePath(u"liens"_qs)).constData(), 0777), 0);
-  const QString lien = dossier.filePath(u"liens/serveur"_qs);
-  ASSERT_TRUE(QFile::link(sain, lien));
+  // A copy of the server of that mode and owner, in a folder that exists.
+  const auto copier = [&](const QString& relatif, mode_t mode, uid_t proprietaire) {
+    EXPECT_TRUE(QFile::copy(test::ProgrammeAuxiliaire(), dossier.filePath(relatif)));
+    EXPECT_EQ(chmod(nom(relatif).constData(), mode), 0);
+    if (racine) {
+      EXPECT_EQ(chown(nom(relatif).constData(), proprietaire, static_cast<gid_t>(-1)), 0);
+    }
+    return dossier.filePath(relatif);
+  };
+  const auto lier = [&](const QString& cible, const QString& relatif, uid_t proprietaire) {
+    EXPECT_TRUE(QFile::link(cible, dossier.filePath(relatif)));
+    if (racine) {
+      EXPECT_EQ(lchown(nom(relatif).constData(), proprietaire, static_cast<gid_t>(-1)), 0);
+    }
+    return dossier.filePath(relatif);
+  };
+  const uid_t autre = test::kCompteJetable;
+
+  creerDossier(u"sain"_qs, 0755, moi);
+  const QString sain = copier(u"sain/serveur"_qs, 0755, moi);
+  creerDossier(u"groupe"_qs, 0755, moi);
+  const QString groupe = copier(u"groupe/serveur"_qs, 0775, moi);
+  creerDossier(u"ouvert"_qs, 0777, moi);
+  const QString ouvert = copier(u"ouvert/serveur"_qs, 0755, moi);
+  const QString lienOuvert = lier(sain, u"ouvert/lien"_qs, moi);
+  creerDossier(u"liens"_qs, 0755, moi);
+  const QString lienSain = lier(sain, u"liens/sain"_qs, moi);
+  const QString lienRelatif = lier(u"../sain/serveur"_qs, u"liens/relatif"_qs, moi);
+  const QString lienGroupe = lier(groupe, u"liens/groupe"_qs, moi);
+  creerDossier(u"collant"_qs, 01777, 0);
+  const QString collant = copier(u"collant/serveur"_qs, 0755, moi);
+  creerDossier(u"collant/dessous"_qs, 0755, moi);
+  const QString sousCollant = copier(u"collant/dessous/serveur"_qs, 0755, moi);
+  // Entries of another account: only root makes them.
+  const QString autreCollant = racine ? copier(u"collant/autre"_qs, 0755, autre) : QString();
+  const QString lienAutreCollant = racine ? lier(sain, u"collant/lien"_qs, autre) : QString();
+  creerDossier(u"dossier-autre"_qs, 0755, autre);
+  const QString dansDossierAutre = copier(u"dossier-autre/serveur"_qs, 0755, moi);
+  const QString programmeAutre = racine ? copier(u"sain/autre"_qs, 0755, autre) : QString();
+  creerDossier(u"collant-autre"_qs, 01777, autre);
+  const QString dansCollantAutre = copier(u"collant-autre/serveur"_qs, 0755, moi);
+
   struct Cas {
     const char* nom;
     QString programme;
     int erreur;  // 0: started
+    bool racine = false;
   };
   const std::vector<Cas> cas = {
       {"programme du seul proprietaire", sain, 0},
       {"programme modifiable par son groupe", groupe, EACCES},
       {"dossier modifiable par tous", ouvert, EACCES},
-      {"lien dans un dossier modifiable par tous", lien, EACCES},
+      {"lien dans un dossier modifiable par tous", lienOuvert, EACCES},
+      {"lien sur vers un programme sur", lienSain, 0},
+      {"lien relatif qui remonte", lienRelatif, 0},
+      {"lien vers un programme modifiable par son groupe", lienGroupe, EACCES},
       {"chemin relatif", u"serveur"_qs, EACCES},
+      {"programme absent", dossier.filePath(u"sain/absent"_qs), ENOENT},
+      {"dossier au lieu d'un programme", dossier.filePath(u"sain"_qs), EACCES},
+      // The sticky folder stands for the temporary folder: root's, written by all.
+      {"dossier collant de root", collant, 0, true},
+      {"dossier sous un dossier collant de root", sousCollant, 0, true},
+      {"programme d'un autre compte sous un dossier collant", autreCollant, EACCES, true},
+      {"lien d'un autre compte sous un dossier collant", lienAutreCollant, EACCES, true},
+      {"programme d'un autre compte", programmeAutre, EACCES, true},
+      {"dossier d'un autre compte", dansDossierAutre, EACCES, true},
+      {"dossier collant d'un autre compte", dansCollantAutre, EACCES, true},
   };
   int numero = 0;
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    const QString nom = u"OvProgramme"_qs + QString::number(++numero);
-    TypeConfigurationService configuration = Configuration(nom, {u"-dormir"_qs, u"0"_qs, u"0"_qs});
+    if (c.racine && !racine) continue;
+    const QString service = u"OvProgramme"_qs + QString::number(++numero);
+    TypeConfigurationService configuration = Configuration(service, {u"-dormir"_qs, u"0"_qs, u"0"_qs});
     configuration.arguments.front() = c.programme;
     ASSERT_TRUE(CreerService(table_, configuration));
     errno = 0;
-    EXPECT_EQ(DemarrerService(table_, nom), c.erreur == 0);
+    EXPECT_EQ(DemarrerService(table_, service), c.erreur == 0);
     if (c.erreur != 0) {
       EXPECT_EQ(errno, c.erreur);
-      EXPECT_EQ(Status(nom).etat, kServiceArrete);
+      EXPECT_EQ(Status(service).etat, kServiceArrete);
     }
   }
   EXPECT_TRUE(test::AttendreQue([] { return ServicesSurveilles() == 0; }));

@@ -3,12 +3,11 @@
 // message, and the program ends by itself (nothing waits for an answer). A
 // test process running as root starts it as the unprivileged "nobody", so
 // that it honours the moved machine data root.
+#include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -27,23 +26,14 @@ struct Resultat {
   QString erreurs;
 };
 
-// Opens the temporary roots to the unprivileged user the program runs as.
-void OuvrirA(const QString& racine) {
-  QFile::setPermissions(racine, QFileDevice::Permissions(0x7777));
-  QDirIterator it(racine, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) QFile::setPermissions(it.next(), QFileDevice::Permissions(0x7777));
-}
-
 Resultat Lancer(const QString& programme, const QStringList& arguments, const test::TRacinesTemporaires& racines) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
   p.setProcessEnvironment(env);
   if (geteuid() == 0) {
-    OuvrirA(racines.Racine());
-    p.setProgram(u"setpriv"_qs);
-    p.setArguments(QStringList{u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs, u"--"_qs, programme} +
-                   arguments);
+    test::OuvrirATous(racines.Racine());
+    test::LancerSousCompteJetable(p, programme, arguments);
   } else {
     p.setProgram(programme);
     p.setArguments(arguments);
@@ -62,6 +52,8 @@ Resultat Lancer(const QString& programme, const QStringList& arguments, const te
 }
 
 const QString kConsole = QString::fromUtf8(OV_PROGRAMME_CONSOLE);
+// What the program loads from beside itself.
+const QStringList kVoisins = {u"AdminServeur.distrib"_qs, u"AdminServeur.lng"_qs, u"AdminServeur_fr.module"_qs};
 const QString kDemarree =
     u"Console d'administration des serveurs de données : démarrée. Les fenêtres de la console ne sont pas encore "
     "disponibles."_qs;
@@ -92,10 +84,13 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
       {{u"INSTALLATION_ADMINADISTANCE"_qs}, 2, QString(), indisponible(u"INSTALLATION_ADMINADISTANCE")},
       {{u"FERMETUREAPPSOEURS"_qs}, 2, QString(), indisponible(u"FERMETUREAPPSOEURS")},
   };
+  // Installed where the unprivileged account reaches it, wherever the build tree lies.
+  const test::TProgrammeInstalle console(kConsole, kVoisins);
+  ASSERT_FALSE(console.Chemin().isEmpty());
   for (const Cas& c : cas) {
     SCOPED_TRACE(qPrintable(c.arguments.join(u' ')));
     test::TRacinesTemporaires racines;
-    const Resultat r = Lancer(kConsole, c.arguments, racines);
+    const Resultat r = Lancer(console.Chemin(), c.arguments, racines);
     ASSERT_TRUE(r.fini);
     EXPECT_EQ(r.code, c.code) << qPrintable(r.erreurs);
     EXPECT_EQ(r.sortie.trimmed(), c.sortie);
@@ -104,19 +99,10 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
   }
 }
 
-// A copy of the program in a folder of its own, with the files beside it that are named.
-QString Copier(const test::TRacinesTemporaires& racines, const QStringList& voisins) {
-  const QString dossier = racines.SousDossier(u"programme"_qs);
-  const QString source = QFileInfo(kConsole).absolutePath();
-  EXPECT_TRUE(QFile::copy(kConsole, dossier + u"/AdminServeur"_qs));
-  for (const QString& voisin : voisins) EXPECT_TRUE(QFile::copy(source + u'/' + voisin, dossier + u'/' + voisin));
-  return dossier + u"/AdminServeur"_qs;
-}
-
 TEST(Programme, SansFichierDeDistributionLInstallationEstIncorrecte) {
+  const test::TProgrammeInstalle copie(kConsole, {u"AdminServeur.lng"_qs, u"AdminServeur_fr.module"_qs});
   test::TRacinesTemporaires racines;
-  const QString copie = Copier(racines, {u"AdminServeur.lng"_qs, u"AdminServeur_fr.module"_qs});
-  const Resultat r = Lancer(copie, {}, racines);
+  const Resultat r = Lancer(copie.Chemin(), {}, racines);
   ASSERT_TRUE(r.fini);
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.sortie.isEmpty()) << qPrintable(r.sortie);
@@ -134,8 +120,9 @@ TEST(Programme, SansModuleDeLangueLInstallationEstIncorrecte) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
+    const test::TProgrammeInstalle copie(kConsole, c.voisins);
     test::TRacinesTemporaires racines;
-    const Resultat r = Lancer(Copier(racines, c.voisins), {}, racines);
+    const Resultat r = Lancer(copie.Chemin(), {}, racines);
     ASSERT_TRUE(r.fini);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.erreurs.contains(u"Installation incorrecte : impossible de charger le module de ressources."_qs))

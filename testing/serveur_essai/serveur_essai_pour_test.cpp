@@ -61,7 +61,15 @@ bool TServeurEssaiPourTest::Demarrer(const QByteArray& scenario, QString& erreur
     ligne = FServeur->LignePret();
   } else {
     FProcessus = std::make_unique<QProcess>();
-    FProcessus->start(FProgramme, ligneCommande);
+    if (FCompteJetable) {
+      FInstalle = std::make_unique<TProgrammeInstalle>(FProgramme);
+      OuvrirATous(FDossier.path());
+      LancerSousCompteJetable(*FProcessus, FInstalle->Chemin(), ligneCommande);
+    } else {
+      FProcessus->setProgram(FProgramme);
+      FProcessus->setArguments(ligneCommande);
+    }
+    FProcessus->start();
     if (!FProcessus->waitForStarted(kDelaiProgrammeMs)) {
       erreur = u"Lancement impossible de « %1 » : %2"_qs.arg(FProgramme, FProcessus->errorString());
       return false;

@@ -21,6 +21,7 @@
 
 #include "foundation/base/guid.h"
 #include "foundation/systeme/attente.h"
+#include "testing/programme_installe_essai.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai.h"
 
@@ -52,6 +53,12 @@ class TServeurEssaiPourTest {
   ~TServeurEssaiPourTest();
   TServeurEssaiPourTest(const TServeurEssaiPourTest&) = delete;
   TServeurEssaiPourTest& operator=(const TServeurEssaiPourTest&) = delete;
+
+  // The program runs as the throwaway account (programme_installe_essai.h)
+  // from a copy installed where that account reaches it, its folder open
+  // to it: for a test run as root of what an ordinary account's server
+  // does. Before Demarrer.
+  void SousCompteJetable() { FCompteJetable = true; }
 
   // Starts the server with that scenario (a JSON text) and the further
   // arguments (--port 0, --journal FICHIER...; with --socket or --tube among
@@ -85,6 +92,8 @@ class TServeurEssaiPourTest {
   uint16_t FPort = 0;
   std::unique_ptr<TServeurEssai> FServeur;
   std::unique_ptr<QProcess> FProcessus;
+  bool FCompteJetable = false;
+  std::unique_ptr<TProgrammeInstalle> FInstalle;
 };
 
 // Sets the connection secret on the server's end of the client's channel,

@@ -377,13 +377,16 @@ class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParam
     ASSERT_TRUE(AnalyserArgumentsServeurEssai(arguments, options, erreur)) << erreur.toStdString();
     essai.protocole = options.protocole;
     essai.tube = options.tube;
-    // The machine-wide folder of pipes is fixed for this process only: a
-    // program run by root would listen in the machine's own.
-    if (mode == Mode::Programme && !options.tube.isEmpty() && plateforme::EstSuperUtilisateur())
-      GTEST_SKIP() << "a pipe name, as root, lives in the machine's runtime folder";
     serveur = std::make_unique<TServeurEssaiPourTest>(
         mode == Mode::EnProcessus ? TypeLancementServeurEssai::EnProcessus : TypeLancementServeurEssai::Programme,
         attente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+    // The machine-wide folder of pipes is fixed for this process only: a
+    // program run by root would listen in the machine's own, where an
+    // ordinary account's takes the test's.
+    if (mode == Mode::Programme && !options.tube.isEmpty() && plateforme::EstSuperUtilisateur()) {
+      OuvrirATous(racines.Racine());
+      serveur->SousCompteJetable();
+    }
     ASSERT_TRUE(serveur->Demarrer(ligne.scenario ? QByteArray(ligne.scenario) : QByteArray("{}"), erreur, arguments))
         << erreur.toStdString();
     essai.socket = serveur->Socket();
@@ -397,7 +400,6 @@ class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParam
 
 TEST_P(ScenariosServeurEssaiTest, TheClientSeesTheOutcomeOfTheRow) {
   ASSERT_NO_FATAL_FAILURE(Demarrer());
-  if (IsSkipped()) return;
   const Ligne& ligne = std::get<1>(GetParam());
   std::string constat;
   try {
