@@ -81,10 +81,8 @@ void TApplicationOrvaneVcl::TraiterMessage(QObject* cible, QEvent* evenement, bo
 void TApplicationOrvaneVcl::Terminer() {
   if (QCoreApplication* application = QCoreApplication::instance())
     QMetaObject::invokeMethod(application, &QCoreApplication::quit, Qt::QueuedConnection);
-  IPtr<IAttente> attente;
-  if (TryGetExtension(attente)) {
-    if (auto* a = dynamic_cast<TAttenteApplicationSansFenetre*>(attente.get())) a->SignalerArretApplication();
-  }
+  // The waits of the main thread read the program-wide flag.
+  SignalerApplicationTerminee();
 }
 
 void TApplicationOrvaneVcl::Executer() {

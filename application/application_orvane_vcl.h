@@ -46,7 +46,8 @@ class TApplicationOrvaneVcl : public TApplicationOrvane {
   // event marked handled is not delivered.
   virtual void TraiterMessage(QObject* cible, QEvent* evenement, bool& traite);
   // Asks the loop to end: posts the quit request, which the loop takes once
-  // it runs, and tells the waits of the main thread that the application stops.
+  // it runs, and sets the application's terminated flag
+  // (ApplicationTerminee), which ends the waits of the main thread.
   void Terminer();
 
  protected:

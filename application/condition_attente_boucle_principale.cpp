@@ -1,5 +1,6 @@
 #include "application/condition_attente_boucle_principale.h"
 
+#include "foundation/systeme/attente_application.h"
 #include "foundation/systeme/crochet_boucle_principale.h"
 #include "foundation/services_application/services_application.h"
 
@@ -22,6 +23,10 @@ int ExecuterBouclePrincipale() {
   const IPtr<IConditionFinDAttente> condition = Creer<TConditionAttenteBouclePrincipale>();
   int code = 0;
   {
+    // The loop is over, also when a service let an exception out of it.
+    struct TFinBoucle {
+      ~TFinBoucle() { SignalerApplicationTerminee(); }
+    } fin;
     TCrochetBouclePrincipale niveau(condition.get());
     code = QCoreApplication::exec();
   }

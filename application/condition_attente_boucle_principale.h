@@ -31,10 +31,12 @@ class TConditionAttenteBouclePrincipale : public TObjetInterfacable, public ICon
 };
 
 // Runs the main loop with a new TConditionAttenteBouclePrincipale until the
-// application quits (QCoreApplication::exit), then asks the condition once
-// more with both flags true, so that the dsiBouclePrincApp services run a
-// last time. Answers the code given to exit. What a service lets out leaves
-// the loop and comes out here, without the last pass.
+// application quits (QCoreApplication::exit), sets the application's
+// terminated flag (ApplicationTerminee), then asks the condition once more
+// with both flags true, so that the dsiBouclePrincApp services run a last
+// time and see the flag. Answers the code given to exit. What a service lets
+// out leaves the loop and comes out here (the flag set), without the last
+// pass.
 int ExecuterBouclePrincipale();
 
 }  // namespace orvane

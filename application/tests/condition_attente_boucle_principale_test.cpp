@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -144,6 +146,66 @@ TEST_F(BouclePrincipale, UnTraiterQuiAttendNEstPasReappele) {
   ASSERT_GE(journal.size(), 5u);
   EXPECT_EQ(Journal(journal.begin(), journal.begin() + 5),
             (Journal{"attend", "autre", "autre", "autre", "fin de l'attente"}));
+}
+
+TEST_F(BouclePrincipale, UneBoucleImbriqueeNeDemandePasLaConditionDeLaBouclePrincipale) {
+  // The nested loop stands for any exec (a modal dialog, a menu, a message
+  // box): its idle passes run, the main loop's condition waits for its end.
+  bool imbriquee = false;
+  int idleImbriquee = 0;
+  int boucleImbriquee = 0;
+  Service(dsiIdle, [&] {
+    if (imbriquee) ++idleImbriquee;
+    return true;
+  });
+  TServiceScript* boucle = Service(dsiBouclePrincApp, [&] {
+    if (imbriquee) ++boucleImbriquee;
+    return true;
+  });
+  int boucleApres = -1;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [&] {
+        QEventLoop locale;
+        // Each tick wakes the nested loop, which then falls idle again.
+        QTimer tic;
+        int tics = 0;
+        QObject::connect(&tic, &QTimer::timeout, [&] {
+          if (++tics == 20) locale.exit(0);
+        });
+        tic.start(1);
+        imbriquee = true;
+        locale.exec();
+        imbriquee = false;
+        const int avant = boucle->appels;
+        // Back in the main loop: its condition is asked again.
+        QTimer::singleShot(20, [&, avant] {
+          boucleApres = boucle->appels - avant;
+          QCoreApplication::exit(0);
+        });
+      },
+      Qt::QueuedConnection);
+  EXPECT_EQ(ExecuterBouclePrincipale(), 0);
+  EXPECT_GE(idleImbriquee, 1);
+  EXPECT_EQ(boucleImbriquee, 0);
+  EXPECT_GE(boucleApres, 1);
+}
+
+TEST_F(BouclePrincipale, LaDernierePasseVoitLApplicationTerminee) {
+  std::vector<bool> terminee;
+  Service(dsiBouclePrincApp, [&] {
+    terminee.push_back(ApplicationTerminee());
+    return true;
+  });
+  EXPECT_FALSE(ApplicationTerminee());
+  QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
+  EXPECT_EQ(ExecuterBouclePrincipale(), 0);
+  ASSERT_GE(terminee.size(), 2u);
+  EXPECT_EQ(std::count(terminee.begin(), terminee.end(), true), 1);
+  EXPECT_TRUE(terminee.back());
+  // The waits of the main thread now end at once.
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  EXPECT_TRUE(attente->ArretApplicationDemande());
 }
 
 TEST_F(BouclePrincipale, LesAppelsDesThreadsDeTravailPassent) {

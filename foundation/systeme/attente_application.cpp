@@ -15,6 +15,21 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(SAttenteHorsThreadPrincipal,
                    "Erreur interne : l'attente de l'application n'est possible que dans le thread principal.");
 
+namespace {
+
+std::atomic<bool> g_applicationTerminee{false};
+
+}  // namespace
+
+bool ApplicationTerminee() { return g_applicationTerminee.load(std::memory_order_acquire); }
+
+void SignalerApplicationTerminee() {
+  g_applicationTerminee.store(true, std::memory_order_release);
+  TThread::ReveillerBouclePrincipale(nullptr);
+}
+
+void RearmerApplicationTerminee() { g_applicationTerminee.store(false, std::memory_order_release); }
+
 TAttenteApplicationSansFenetre::TAttenteApplicationSansFenetre()
     : TObjetInterfacable(true), FTimer(std::make_unique<QTimer>()) {
   // The timer only makes the wait for events return; its timeout does nothing.

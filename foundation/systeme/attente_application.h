@@ -11,10 +11,16 @@
 // block (TCrochetBouclePrincipale), so that main-loop services keep running
 // in nested waits. A wait ends once its condition is reached; once the
 // application frame says that the application stops
-// (SignalerArretApplication) the condition is asked with arretDemande true,
-// so it ends at the next test. Attendre belongs
-// to the main thread and needs the application object; Reveiller and the
-// stop may come from any thread.
+// (SignalerArretApplication, or the program-wide terminated flag below) the
+// condition is asked with arretDemande true, so it ends at the next test.
+// Attendre belongs to the main thread and needs the application object;
+// Reveiller and the stop may come from any thread.
+//
+// The application's terminated flag is program-wide: false while the
+// application runs, true for good once the application object was asked to
+// end (Terminer) or the top-level loop returned (ExecuterBouclePrincipale).
+//
+//   if (ApplicationTerminee()) return etdAbandon;
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
@@ -27,6 +33,14 @@
 class QTimer;
 
 namespace orvane {
+
+// The terminated flag; any thread may read it.
+bool ApplicationTerminee();
+// Sets the terminated flag, for good, and wakes the main thread.
+void SignalerApplicationTerminee();
+// Clears the terminated flag: for test programs, which run several
+// application objects one after the other in one process.
+void RearmerApplicationTerminee();
 
 class TAttenteApplicationSansFenetre : public TObjetInterfacable, public IAttente {
  public:
@@ -47,9 +61,14 @@ class TAttenteApplicationSansFenetre : public TObjetInterfacable, public IAttent
   void* DesactiverFenetres() override { return nullptr; }
   void ReactiverFenetres(void*) override {}
 
-  // Marks the application as stopping, for good, and wakes the main thread.
+  // Marks the application as stopping for this wait, for good, and wakes
+  // the main thread.
   void SignalerArretApplication();
-  bool ArretApplicationDemande() const { return FArretApplication.load(std::memory_order_acquire); }
+  // True once SignalerArretApplication was called or the application is
+  // terminated (ApplicationTerminee).
+  bool ArretApplicationDemande() const {
+    return FArretApplication.load(std::memory_order_acquire) || ApplicationTerminee();
+  }
 
   // The interval of the wake-up timer; 0 when it does not run.
   int64_t IntervalleReveil() const;

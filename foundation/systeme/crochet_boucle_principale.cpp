@@ -15,18 +15,25 @@ namespace orvane {
 
 namespace {
 
+// A level hung: its condition and the depth of event loops (exec) in force
+// when it was hung; the condition belongs to the loop one deeper.
+struct TNiveau {
+  IPtr<IConditionFinDAttente> condition;
+  int profondeur;
+};
+
 // The levels hung, innermost last, and the dispatcher's connection while
 // there is at least one. Main thread only.
-std::vector<IPtr<IConditionFinDAttente>> g_niveaux;
+std::vector<TNiveau> g_niveaux;
 QMetaObject::Connection g_connexion;
 // True while the ending threads' wake-up is the one installed here.
 bool g_reveilInstalle = false;
 
 void AvantBlocage(QAbstractEventDispatcher* dispatcher) {
   bool fini = TCrochetBouclePrincipale::PasseInactivite();
-  if (fini && !g_niveaux.empty()) {
+  if (fini && !g_niveaux.empty() && g_niveaux.back().profondeur + 1 == QThread::currentThread()->loopLevel()) {
     // Held for the call: nested levels may come and go meanwhile.
-    const IPtr<IConditionFinDAttente> condition = g_niveaux.back();
+    const IPtr<IConditionFinDAttente> condition = g_niveaux.back().condition;
     if (condition && condition->EstAtteinte(false, true)) fini = false;
   }
   if (!fini) dispatcher->wakeUp();
@@ -54,11 +61,11 @@ TCrochetBouclePrincipale::TCrochetBouclePrincipale(IConditionFinDAttente* condit
       g_reveilInstalle = true;
     }
   }
-  g_niveaux.emplace_back(conditionAvantBlocage);
+  g_niveaux.push_back(TNiveau{IPtr<IConditionFinDAttente>(conditionAvantBlocage), QThread::currentThread()->loopLevel()});
 }
 
 TCrochetBouclePrincipale::~TCrochetBouclePrincipale() {
-  IPtr<IConditionFinDAttente> condition = std::move(g_niveaux.back());
+  IPtr<IConditionFinDAttente> condition = std::move(g_niveaux.back().condition);
   g_niveaux.pop_back();
   if (!g_niveaux.empty()) return;
   QObject::disconnect(g_connexion);

@@ -16,7 +16,11 @@
 //
 // Levels nest: a wait of the main thread hangs a level without condition
 // for its duration, so that the idle pass goes on in nested loops while the
-// main loop's condition is asked at its own level only. Main thread only.
+// main loop's condition is asked at its own level only. A level's condition
+// is asked only by the event loop entered right after the level was hung
+// (one exec deeper than where it was hung): a nested exec of any kind (a
+// modal dialog, a menu, a message box, a local QEventLoop) runs the idle
+// pass and never the condition. Main thread only.
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
@@ -29,8 +33,8 @@ OV_TEXTE_RESSOURCE(SCrochetHorsThreadPrincipal,
 
 class TCrochetBouclePrincipale {
  public:
-  // Hangs a level (conditionAvantBlocage may be null); the first level
-  // connects to the dispatcher of the main thread. Raises
+  // Hangs a level (conditionAvantBlocage may be null) at the current loop
+  // depth; the first level connects to the dispatcher of the main thread. Raises
   // "Erreur interne : la boucle principale n'existe que dans le thread
   // principal." off the main thread or without an application object.
   explicit TCrochetBouclePrincipale(IConditionFinDAttente* conditionAvantBlocage);

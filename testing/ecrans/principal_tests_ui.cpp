@@ -1,6 +1,8 @@
 // The main of the screen tests: as the other test programs (French regional
-// settings, the Paris time zone), with a widget application on Qt's
-// offscreen platform, so that dialogs run without a display.
+// settings, the Paris time zone, the application running at each test's
+// start), with a widget application on Qt's offscreen platform, so that
+// dialogs run without a display.
+#include "testing/application_terminee_essai.h"
 #include "testing/reglages_regionaux_essai.h"
 
 #include <gtest/gtest.h>
@@ -14,5 +16,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
+  orvane::test::RearmerApplicationTermineeAChaqueTest();
   return RUN_ALL_TESTS();
 }
