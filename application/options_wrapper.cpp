@@ -6,6 +6,7 @@
 #include "foundation/values/ligne_de_commande.h"
 #include "foundation/values/reglages_regionaux.h"
 #include "platform/fichiers_systeme.h"
+#include "platform/handle_systeme.h"
 #include "platform/utilisateur.h"
 #include "serialisation/formatters/encodage_ensembles.h"
 #include "serialisation/xml/sauvegardeur_xml.h"
@@ -16,6 +17,7 @@
 #include <QSaveFile>
 #include <QtDebug>
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -62,9 +64,9 @@ QString& DossierSauvegarde() {
 // An options file flips debugging and security switches: only one that
 // belongs to the administrator or to the user running the program, and that
 // no one else may change, is read.
-bool FichierDeConfiance(const QString& chemin) {
+bool FichierDeConfiance(int descripteur) {
   plateforme::TypeAttributsFichier attributs;
-  if (!plateforme::LireAttributs(chemin, true, attributs)) return false;
+  if (!plateforme::LireAttributsDescripteur(descripteur, attributs)) return false;
   const bool proprietaire = attributs.proprietaire == 0 || attributs.proprietaire == plateforme::UtilisateurEffectif();
   return proprietaire && attributs.type == plateforme::TypeEntree::Fichier && (attributs.mode & 022) == 0;
 }
@@ -394,19 +396,29 @@ bool TOptionsWrapper::FromFile(const QString& ANom) {
     const TQuestionLecture question = QuestionLecture();
     if (question && !question(Format(SQuestionLectureFichierOptions, {ClassName()}))) return false;
   }
-  if (!FichierDeConfiance(fichier)) {
+  // A regular file, reached through a final link only when the caller named
+  // it, its owner and rights checked on what was opened, and its size before
+  // it is read.
+  int brut = -1;
+  if (!plateforme::OuvrirFichierRegulier(fichier, !ANom.isEmpty(), brut)) {
+    qWarning().noquote() << "options: fichier ignoré :" << fichier << ":" << strerror(errno);
+    return false;
+  }
+  const plateforme::TypeHandleSysteme fd(brut);
+  if (!FichierDeConfiance(fd.Get())) {
     qWarning().noquote() << "options: fichier ignoré (propriétaire ou droits d'écriture douteux) :" << fichier;
     return false;
   }
-  QFile f(fichier);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray octets;
+  if (!plateforme::LireDescripteurBorne(fd.Get(), static_cast<uint64_t>(TDocumentDom::TailleMax()), octets)) {
+    qWarning().noquote() << "options: fichier ignoré :" << fichier << ":" << strerror(errno);
+    return false;
+  }
   TDocumentDom doc;
-  if (!TDocumentDom::ChargerOctets(f.readAll(), doc) || !doc.documentElement()) {
-    f.close();
+  if (!TDocumentDom::ChargerOctets(octets, doc) || !doc.documentElement()) {
     QFile::remove(fichier);
     return false;
   }
-  f.close();
   FValeurOptions->Vider();
   TSauvegardeurXML::LireXML(*FValeurOptions, doc.documentElement());
   try {

@@ -1,5 +1,6 @@
 #include "application/persistance_parametres_applicatif.h"
 
+#include "foundation/base/erreurs_systeme.h"
 #include "foundation/crypto/empreintes.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/services_application/services_application.h"
@@ -9,6 +10,7 @@
 #include "foundation/values/texte_en_entier.h"
 #include "platform/dossiers_xdg.h"
 #include "platform/fichiers_systeme.h"
+#include "platform/handle_systeme.h"
 #include "platform/inotify_dossier.h"
 #include "platform/verrous_instances.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -30,6 +32,8 @@ constexpr char16_t kRacine[] = u"ROOT";
 constexpr char16_t kAttributVersion[] = u"VERSION";
 constexpr int kTentativesOuverture = 5;
 constexpr unsigned long kPauseOuvertureMs = 100;
+// The mode of the report beside a damaged file.
+constexpr uint32_t kModeRapport = 0644;
 
 // The path without its extension, and the extension with its dot (empty without one).
 void SeparerExtension(const QString& chemin, QString& base, QString& extension) {
@@ -78,26 +82,19 @@ class TVerrouFichier {
   int erreur_ = 0;
 };
 
-// The file's bytes, read with writes denied meanwhile; the open is tried
-// kTentativesOuverture times, kPauseOuvertureMs apart. False with errno.
+// The file's bytes, read with writes denied meanwhile: a regular file, not
+// reached through a final link, of at most the size a document may have
+// (EFBIG, checked before reading). The lock is tried kTentativesOuverture
+// times, kPauseOuvertureMs apart. False with errno.
 bool LireFichierPartage(const QString& chemin, QByteArray& octets) {
   int fd = -1;
   for (int tentative = 1;; ++tentative) {
     if (plateforme::OuvrirFichierLectureSansEcriture(chemin, fd)) break;
-    if (tentative == kTentativesOuverture) return false;
+    if (errno != EWOULDBLOCK || tentative == kTentativesOuverture) return false;
     QThread::msleep(kPauseOuvertureMs);
   }
-  QFile fichier;
-  if (!fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    errno = EIO;
-    return false;
-  }
-  octets = fichier.readAll();
-  if (fichier.error() != QFileDevice::NoError) {
-    errno = EIO;
-    return false;
-  }
-  return true;
+  const plateforme::TypeHandleSysteme handle(fd);
+  return plateforme::LireDescripteurBorne(handle.Get(), static_cast<uint64_t>(TDocumentDom::TailleMax()), octets);
 }
 
 }  // namespace
@@ -202,8 +199,10 @@ void TPersistanceParametresApplicatif::MettreDeCote(const QString& message) {
   } else {
     FDateFichier = 0;
   }
-  QFile texte(corrompu + u".txt"_qs);
-  if (texte.open(QIODevice::WriteOnly | QIODevice::Truncate)) texte.write(message.toUtf8());
+  // Written as a new file renamed into place: a link planted at its name is
+  // replaced, never written through.
+  if (!plateforme::RemplacerFichier(corrompu + u".txt"_qs, message.toUtf8(), kModeRapport))
+    qWarning().noquote() << "parametres: rapport impossible à écrire pour" << FNomFichier << ":" << strerror(errno);
   InitialiserDocument();
   FCorrompu = true;
 }
@@ -222,7 +221,12 @@ void TPersistanceParametresApplicatif::Charger() {
   }
   QByteArray octets;
   if (!LireFichierPartage(FNomFichier, octets)) {
-    // Not damaged, only out of reach for now: left as it is.
+    if (errno == EFBIG) {
+      // Larger than any settings document: set aside as damaged.
+      MettreDeCote(SErreurLectureFichierXml.Charger() + u" : "_qs + TexteSysteme(EFBIG));
+      return;
+    }
+    // Not damaged, or not a file of the program's (a link, a FIFO): left as it is.
     qWarning().noquote() << "parametres: lecture impossible de" << FNomFichier << ":" << strerror(errno);
     FIllisible = true;
     InitialiserDocument();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace orvane::plateforme {
 
@@ -98,12 +99,18 @@ bool AppliquerDroitsPosix(const QString& chemin, const TypeDroitsPosix& droits) 
   return EcrireAclPosix(chemin, false, entrees);
 }
 
-bool LireAclPosix(const QString& chemin, bool parDefaut, std::vector<TypeEntreeAclPosix>& entrees) {
+namespace {
+
+// The system's name of an open descriptor, which no link can replace.
+QByteArray NomDescripteur(int descripteur) { return "/proc/self/fd/" + QByteArray::number(descripteur); }
+
+// The list in the attribute of the entry; suivre for a descriptor's name.
+bool LireAttributAcl(const QByteArray& c, bool suivre, bool parDefaut, std::vector<TypeEntreeAclPosix>& entrees) {
   entrees.clear();
-  const QByteArray c = QFile::encodeName(chemin);
   const char* nom = parDefaut ? kAttributDefaut : kAttributAcces;
   char tampon[4 + 8 * 512];
-  const ssize_t taille = lgetxattr(c.constData(), nom, tampon, sizeof tampon);
+  const ssize_t taille = suivre ? getxattr(c.constData(), nom, tampon, sizeof tampon)
+                                : lgetxattr(c.constData(), nom, tampon, sizeof tampon);
   if (taille < 0) return false;
   if (taille < 4 || (taille - 4) % 8 != 0) {
     errno = EINVAL;
@@ -129,7 +136,7 @@ bool LireAclPosix(const QString& chemin, bool parDefaut, std::vector<TypeEntreeA
   return true;
 }
 
-bool EcrireAclPosix(const QString& chemin, bool parDefaut, std::vector<TypeEntreeAclPosix> entrees) {
+bool EcrireAttributAcl(const QByteArray& c, bool suivre, bool parDefaut, std::vector<TypeEntreeAclPosix> entrees) {
   std::sort(entrees.begin(), entrees.end(), [](const TypeEntreeAclPosix& a, const TypeEntreeAclPosix& b) {
     return a.etiquette != b.etiquette ? a.etiquette < b.etiquette : a.id < b.id;
   });
@@ -142,19 +149,49 @@ bool EcrireAclPosix(const QString& chemin, bool parDefaut, std::vector<TypeEntre
     std::memcpy(entree + 4, &e.id, 4);
     octets.append(entree, 8);
   }
-  const QByteArray c = QFile::encodeName(chemin);
-  return lsetxattr(c.constData(), parDefaut ? kAttributDefaut : kAttributAcces, octets.constData(),
-                   static_cast<size_t>(octets.size()), 0) == 0;
+  const char* nom = parDefaut ? kAttributDefaut : kAttributAcces;
+  const auto taille = static_cast<size_t>(octets.size());
+  return (suivre ? setxattr(c.constData(), nom, octets.constData(), taille, 0)
+                 : lsetxattr(c.constData(), nom, octets.constData(), taille, 0)) == 0;
+}
+
+std::vector<TypeEntreeAclPosix> AclDeMode(mode_t mode) {
+  return {
+      {kAclUtilisateurProprietaire, static_cast<uint16_t>((mode >> 6) & 7), kAclIdIndefini},
+      {kAclGroupeProprietaire, static_cast<uint16_t>((mode >> 3) & 7), kAclIdIndefini},
+      {kAclAutres, static_cast<uint16_t>(mode & 7), kAclIdIndefini},
+  };
+}
+
+}  // namespace
+
+bool LireAclPosix(const QString& chemin, bool parDefaut, std::vector<TypeEntreeAclPosix>& entrees) {
+  return LireAttributAcl(QFile::encodeName(chemin), false, parDefaut, entrees);
+}
+
+bool EcrireAclPosix(const QString& chemin, bool parDefaut, std::vector<TypeEntreeAclPosix> entrees) {
+  return EcrireAttributAcl(QFile::encodeName(chemin), false, parDefaut, std::move(entrees));
 }
 
 bool AclDuMode(const QString& chemin, std::vector<TypeEntreeAclPosix>& entrees) {
   struct stat s {};
   if (lstat(QFile::encodeName(chemin).constData(), &s) != 0) return false;
-  entrees = {
-      {kAclUtilisateurProprietaire, static_cast<uint16_t>((s.st_mode >> 6) & 7), kAclIdIndefini},
-      {kAclGroupeProprietaire, static_cast<uint16_t>((s.st_mode >> 3) & 7), kAclIdIndefini},
-      {kAclAutres, static_cast<uint16_t>(s.st_mode & 7), kAclIdIndefini},
-  };
+  entrees = AclDeMode(s.st_mode);
+  return true;
+}
+
+bool LireAclPosixDescripteur(int descripteur, bool parDefaut, std::vector<TypeEntreeAclPosix>& entrees) {
+  return LireAttributAcl(NomDescripteur(descripteur), true, parDefaut, entrees);
+}
+
+bool EcrireAclPosixDescripteur(int descripteur, bool parDefaut, std::vector<TypeEntreeAclPosix> entrees) {
+  return EcrireAttributAcl(NomDescripteur(descripteur), true, parDefaut, std::move(entrees));
+}
+
+bool AclDuModeDescripteur(int descripteur, std::vector<TypeEntreeAclPosix>& entrees) {
+  struct stat s {};
+  if (fstat(descripteur, &s) != 0) return false;
+  entrees = AclDeMode(s.st_mode);
   return true;
 }
 

@@ -66,4 +66,11 @@ bool EcrireAclPosix(const QString& chemin, bool parDefaut, std::vector<TypeEntre
 // The access list made from the entry's mode alone (owner, group, others).
 bool AclDuMode(const QString& chemin, std::vector<TypeEntreeAclPosix>& entrees);
 
+// The same three calls on an open descriptor (one opened with O_PATH
+// included), reached through the system's name of the descriptor: the
+// entry is the one opened, whatever its path has become since.
+bool LireAclPosixDescripteur(int descripteur, bool parDefaut, std::vector<TypeEntreeAclPosix>& entrees);
+bool EcrireAclPosixDescripteur(int descripteur, bool parDefaut, std::vector<TypeEntreeAclPosix> entrees);
+bool AclDuModeDescripteur(int descripteur, std::vector<TypeEntreeAclPosix>& entrees);
+
 }  // namespace orvane::plateforme

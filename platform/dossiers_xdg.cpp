@@ -1,5 +1,6 @@
 #include "platform/dossiers_xdg.h"
 
+#include "platform/dossier_systeme.h"
 #include "platform/handle_systeme.h"
 #include "platform/utilisateur.h"
 
@@ -114,9 +115,16 @@ int OuvrirNiveau(int parent, const QString& nom, mode_t mode, bool& cree) {
 }  // namespace
 
 bool PreparerDossierExecutionPrive(const QString& dossier) {
-  const QString racine = DossierExecutionUtilisateur();
-  const QStringList niveaux = NiveauxSous(racine, dossier);
-  if (niveaux.isEmpty() || !CreerChemin(racine, 0700)) return false;
+  QString racine = DossierExecutionUtilisateur();
+  QStringList niveaux = NiveauxSous(racine, dossier);
+  if (niveaux.isEmpty()) return false;
+  if (VariableChemin("XDG_RUNTIME_DIR").isEmpty()) {
+    // The fallback lies in the shared temporary folder: checked as well.
+    niveaux.prepend(racine.mid(racine.lastIndexOf(u'/') + 1));
+    racine = DossierTemporaire();
+    if (racine.size() > 1) racine.chop(1);
+  }
+  if (!CreerChemin(racine, 0700)) return false;
   TypeHandleSysteme fd(open(QFile::encodeName(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd) return false;
   for (const QString& niveau : niveaux) {
@@ -184,9 +192,8 @@ QString DossierDonneesUtilisateur() {
 QString DossierExecutionUtilisateur() {
   const QString v = VariableChemin("XDG_RUNTIME_DIR");
   if (!v.isEmpty()) return SansSeparateurFinal(v);
-  QString temporaire = DossierTemporaire();
-  temporaire.chop(1);
-  return temporaire;
+  // Named after the user id: no other account can take the name first.
+  return DossierTemporaire() + QString::fromUtf16(kDossierFabricant) + u'-' + QString::number(geteuid());
 }
 
 QString DossierDocumentsUtilisateur() {
@@ -228,6 +235,11 @@ bool CreerDossierDonnees(const QString& dossier) {
   QString chemin = SansSeparateurFinal(dossier);
   if (!chemin.startsWith(u'/')) {
     errno = EINVAL;
+    return false;
+  }
+  // The system folder is no data folder: never shared with the group.
+  if (ToucheDossierSysteme(chemin)) {
+    errno = EACCES;
     return false;
   }
   const QString racine = DossierDonneesMachine();

@@ -6,7 +6,7 @@
 //
 //   XDG_CONFIG_HOME    settings of the user        default $HOME/.config
 //   XDG_DATA_HOME      data of the user            default $HOME/.local/share
-//   XDG_RUNTIME_DIR    sockets and locks           default the temporary folder
+//   XDG_RUNTIME_DIR    sockets and locks           default $TMPDIR/Orvane-<user id>
 //   XDG_DOCUMENTS_DIR  documents                   default user-dirs.dirs, then $HOME/Documents
 //   OV_DONNEES_MACHINE machine-wide data           default /var/lib
 //   OV_EXECUTION_MACHINE machine-wide sockets      default /run
@@ -64,8 +64,10 @@ QString DossierPersonnel();
 // missing levels above them mode 0700) and checks every level from the
 // maker's folder down: a folder, not a link (ELOOP or ENOTDIR), of this
 // user, of mode 0700 — else EACCES. Without XDG_RUNTIME_DIR the runtime
-// folder is the shared temporary folder, where another user may have
-// created those levels first: what they hold would reach that user.
+// folder is a folder of the shared temporary folder named after the user
+// id, checked as the levels below it: another account cannot take that
+// name before the user (what it held would reach that account), nor lock
+// the user out of its sockets and locks by creating a common name first.
 bool PreparerDossierExecutionPrive(const QString& dossier);
 
 // Creates a machine-wide folder of the maker's folder: the levels below the
@@ -82,7 +84,9 @@ namespace orvane::plateforme {
 
 // Creates a data folder with its missing parents: below the machine-wide
 // root as CreerDossierMachine does (shared with the console's group, mode
-// 02770), elsewhere with the default rights (0777 less the umask).
+// 02770), elsewhere with the default rights (0777 less the umask). The
+// system folder (dossier_systeme.h), what it holds and what holds it are
+// refused (EACCES).
 bool CreerDossierDonnees(const QString& dossier);
 
 }  // namespace orvane::plateforme

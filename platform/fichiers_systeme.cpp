@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -39,6 +40,17 @@ uint64_t FileTimeDe(const timespec& t) {
   const int64_t secondes = static_cast<int64_t>(t.tv_sec) + kSecondes1601A1970;
   if (secondes < 0) return 0;
   return static_cast<uint64_t>(secondes) * kUnitesParSeconde + static_cast<uint64_t>(t.tv_nsec) / 100;
+}
+
+TypeAttributsFichier AttributsDe(const struct stat& s) {
+  TypeAttributsFichier a;
+  a.type = TypeDuMode(s.st_mode);
+  a.taille = static_cast<uint64_t>(s.st_size);
+  a.fileTimeEcriture = FileTimeDe(s.st_mtim);
+  a.mode = static_cast<uint32_t>(s.st_mode & 07777);
+  a.proprietaire = s.st_uid;
+  a.groupe = s.st_gid;
+  return a;
 }
 
 bool EcrireTout(int fd, const char* octets, size_t taille) {
@@ -106,24 +118,30 @@ bool SupprimerEntree(int parent, const char* nom) {
   return RetirerEntree(parent, nom, 0);
 }
 
-// Removes the entries of the open folder that the filter accepts (all
-// without filter); the names are read first, then removed one by one.
-bool ViderDescripteur(int dossier, const std::function<bool(const QString&)>* filtre) {
+// The names in the open folder, "." and ".." left out, read through a copy
+// of its descriptor (the folder's own stays open and unmoved).
+bool NomsDuDossier(int dossier, std::vector<QByteArray>& noms) {
+  noms.clear();
   TypeHandleSysteme copie(fcntl(dossier, F_DUPFD_CLOEXEC, 0));
   if (!copie) return false;
   std::unique_ptr<DIR, int (*)(DIR*)> liste(fdopendir(copie.Get()), &closedir);
   if (!liste) return false;
   // The listing closes the copy from now on.
   (void)copie.Abandonner();
-  std::vector<QByteArray> noms;
   errno = 0;
   while (const dirent* e = readdir(liste.get())) {
     const QByteArray nom(e->d_name);
     if (nom != "." && nom != "..") noms.push_back(nom);
     errno = 0;
   }
-  if (errno != 0) return false;
-  liste.reset();
+  return errno == 0;
+}
+
+// Removes the entries of the open folder that the filter accepts (all
+// without filter); the names are read first, then removed one by one.
+bool ViderDescripteur(int dossier, const std::function<bool(const QString&)>* filtre) {
+  std::vector<QByteArray> noms;
+  if (!NomsDuDossier(dossier, noms)) return false;
   for (const QByteArray& nom : noms) {
     if (filtre && !(*filtre)(QFile::decodeName(nom))) continue;
     if (!SupprimerEntree(dossier, nom.constData())) return false;
@@ -178,12 +196,14 @@ bool LireAttributs(const QString& chemin, bool suivreLiens, TypeAttributsFichier
   struct stat s {};
   const QByteArray c = Encoder(chemin);
   if ((suivreLiens ? stat(c.constData(), &s) : lstat(c.constData(), &s)) != 0) return false;
-  attributs.type = TypeDuMode(s.st_mode);
-  attributs.taille = static_cast<uint64_t>(s.st_size);
-  attributs.fileTimeEcriture = FileTimeDe(s.st_mtim);
-  attributs.mode = s.st_mode & 07777;
-  attributs.proprietaire = s.st_uid;
-  attributs.groupe = s.st_gid;
+  attributs = AttributsDe(s);
+  return true;
+}
+
+bool LireAttributsDescripteur(int descripteur, TypeAttributsFichier& attributs) {
+  struct stat s {};
+  if (fstat(descripteur, &s) != 0) return false;
+  attributs = AttributsDe(s);
   return true;
 }
 
@@ -242,6 +262,44 @@ bool ViderDossier(const QString& chemin, const std::function<bool(const QString&
       open(Encoder(sansSeparateur).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dossier) return false;
   return ViderDescripteur(dossier.Get(), &filtre);
+}
+
+namespace {
+
+// Visits the entry opened (O_PATH) as repere, then, for a folder of the same
+// file system, what it holds.
+int Parcourir(int repere, const QString& chemin, dev_t volume,
+              const std::function<int(const TypeEntreeParcourue&)>& visiter) {
+  struct stat s {};
+  if (fstat(repere, &s) != 0) return errno;
+  if (s.st_dev != volume || !(S_ISREG(s.st_mode) || S_ISDIR(s.st_mode))) return 0;
+  if (const int code = visiter({chemin, AttributsDe(s), repere})) return code;
+  if (!S_ISDIR(s.st_mode)) return 0;
+  // Listed through a descriptor of the very folder visited.
+  const TypeHandleSysteme dossier(openat(repere, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  std::vector<QByteArray> noms;
+  if (!dossier || !NomsDuDossier(dossier.Get(), noms)) return errno;
+  const int fd = dossier.Get();
+  const QString prefixe = chemin.endsWith(u'/') ? chemin : chemin + u'/';
+  for (const QByteArray& nom : noms) {
+    const TypeHandleSysteme entree(openat(fd, nom.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!entree) {
+      if (errno == ENOENT) continue;  // gone meanwhile
+      return errno;
+    }
+    if (const int code = Parcourir(entree.Get(), prefixe + QFile::decodeName(nom), volume, visiter)) return code;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ParcourirArborescence(const QString& chemin, const std::function<int(const TypeEntreeParcourue&)>& visiter) {
+  const TypeHandleSysteme depart(open(Encoder(chemin).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!depart) return errno;
+  struct stat s {};
+  if (fstat(depart.Get(), &s) != 0) return errno;
+  return Parcourir(depart.Get(), chemin, s.st_dev, visiter);
 }
 
 bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime) {
@@ -305,23 +363,83 @@ bool AjouterAuFichier(const QString& chemin, const QByteArray& octets) {
 
 namespace {
 
-// Opens the file and takes the lock at once, or fails with the lock's errno.
-bool OuvrirVerrouille(const QString& chemin, int drapeaux, int verrou, int& descripteur) {
-  TypeHandleSysteme fd(open(Encoder(chemin).constData(), drapeaux | O_CLOEXEC, 0600));
-  if (!fd) return false;
-  if (flock(fd.Get(), verrou | LOCK_NB) != 0) return false;
+// Takes the lock on the open file at once, or fails with the lock's errno.
+bool Verrouiller(TypeHandleSysteme& fd, int verrou, int& descripteur) {
+  if (!fd || flock(fd.Get(), verrou | LOCK_NB) != 0) return false;
   descripteur = fd.Abandonner();
   return true;
 }
 
 }  // namespace
 
+bool OuvrirFichierRegulier(const QString& chemin, bool suivreLien, int& descripteur) {
+  TypeHandleSysteme fd(open(Encoder(chemin).constData(),
+                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (suivreLien ? 0 : O_NOFOLLOW)));
+  if (!fd) return false;
+  struct stat s {};
+  if (fstat(fd.Get(), &s) != 0) return false;
+  if (!S_ISREG(s.st_mode)) {
+    errno = S_ISDIR(s.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  descripteur = fd.Abandonner();
+  return true;
+}
+
+bool LireDescripteurBorne(int descripteur, uint64_t tailleMax, QByteArray& octets) {
+  octets.clear();
+  struct stat s {};
+  if (fstat(descripteur, &s) != 0) return false;
+  if (tailleMax > static_cast<uint64_t>(INT_MAX) - 1) tailleMax = static_cast<uint64_t>(INT_MAX) - 1;
+  if (s.st_size < 0 || static_cast<uint64_t>(s.st_size) > tailleMax) {
+    errno = EFBIG;
+    return false;
+  }
+  // One byte more than the cap tells a file that grew past it.
+  const auto limite = static_cast<qsizetype>(tailleMax) + 1;
+  octets.resize(std::min<qsizetype>(static_cast<qsizetype>(s.st_size) + 1, limite));
+  qsizetype lus = 0;
+  for (;;) {
+    if (lus == octets.size()) {
+      if (octets.size() == limite) break;
+      octets.resize(std::min<qsizetype>(octets.size() * 2, limite));
+    }
+    const ssize_t n = read(descripteur, octets.data() + lus, static_cast<size_t>(octets.size() - lus));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      octets.clear();
+      return false;
+    }
+    if (n == 0) break;
+    lus += n;
+  }
+  octets.resize(lus);
+  if (lus == limite) {
+    octets.clear();
+    errno = EFBIG;
+    return false;
+  }
+  return true;
+}
+
+bool LireFichierRegulier(const QString& chemin, uint64_t tailleMax, bool suivreLien, QByteArray& octets) {
+  octets.clear();
+  int brut = -1;
+  if (!OuvrirFichierRegulier(chemin, suivreLien, brut)) return false;
+  const TypeHandleSysteme fd(brut);
+  return LireDescripteurBorne(fd.Get(), tailleMax, octets);
+}
+
 bool OuvrirFichierEcritureExclusive(const QString& chemin, bool creer, int& descripteur) {
-  return OuvrirVerrouille(chemin, O_RDWR | (creer ? O_CREAT : 0), LOCK_EX, descripteur);
+  TypeHandleSysteme fd(open(Encoder(chemin).constData(), O_RDWR | O_CLOEXEC | (creer ? O_CREAT : 0), 0600));
+  return Verrouiller(fd, LOCK_EX, descripteur);
 }
 
 bool OuvrirFichierLectureSansEcriture(const QString& chemin, int& descripteur) {
-  return OuvrirVerrouille(chemin, O_RDONLY, LOCK_SH, descripteur);
+  int brut = -1;
+  if (!OuvrirFichierRegulier(chemin, false, brut)) return false;
+  TypeHandleSysteme fd(brut);
+  return Verrouiller(fd, LOCK_SH, descripteur);
 }
 
 bool DossierCourant(QString& chemin) {

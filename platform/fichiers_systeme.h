@@ -39,6 +39,8 @@ struct TypeEntreeDossier {
 
 // The attributes of the entry; with suivreLiens a link answers for its target.
 bool LireAttributs(const QString& chemin, bool suivreLiens, TypeAttributsFichier& attributs);
+// The attributes of the entry open as descripteur.
+bool LireAttributsDescripteur(int descripteur, TypeAttributsFichier& attributs);
 // Creates an empty file in one step, failing (EEXIST) when anything is there.
 bool CreerFichierExclusif(const QString& chemin, uint32_t mode);
 // Removes a file, a link (not its target) or any other non-folder entry.
@@ -62,6 +64,27 @@ bool RendreModifiable(const QString& chemin);
 // failure stops; the removal of a sub-folder is still tried after emptying
 // it failed.
 bool ViderDossier(const QString& chemin, const std::function<bool(const QString& nom)>& filtre);
+// An entry met by ParcourirArborescence: the path it had when the walk
+// reached it (for messages), its attributes, and a descriptor on it opened
+// without following a link (O_PATH: for the calls that take a descriptor,
+// acl_posix.h), valid during the visit.
+struct TypeEntreeParcourue {
+  QString chemin;
+  TypeAttributsFichier attributs;
+  int descripteur = -1;
+};
+// Walks the file or folder and everything below it from descriptors: each
+// entry is opened from the descriptor of the folder that holds it, never
+// through a link, and its attributes are read through its own descriptor.
+// Links and entries that are neither files nor folders are left out, and so
+// is whatever lies on another file system than the start (a mount point is
+// never crossed): an entry swapped while the walk runs is met as what it
+// is when opened, and a folder moved away meanwhile is walked where it now
+// is, never the place its old path leads to. visiter sees a folder before
+// its content and answers 0 to go on, or an error code that stops the
+// walk. Returns 0 or the first error (visiter's, or a step's errno); a
+// start that is a link is left out (0).
+int ParcourirArborescence(const QString& chemin, const std::function<int(const TypeEntreeParcourue&)>& visiter);
 // Sets the last-write time (a file time) of the entry, links followed.
 bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime);
 // Replaces the file's content in one step: the bytes go to a new file of
@@ -75,13 +98,26 @@ bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t 
 // Appends the bytes in one write to the file, created (mode 0600) when
 // missing: concurrent appenders never mix or lose lines.
 bool AjouterAuFichier(const QString& chemin, const QByteArray& octets);
+// Opens a file for reading as the program reads one from a shared place:
+// a final link is refused (ELOOP) unless suivreLien (a link that the caller
+// itself named), the open never waits (a FIFO, a device), and only a
+// regular file is accepted (EISDIR for a folder, EINVAL for anything
+// else). The descriptor goes to the caller.
+bool OuvrirFichierRegulier(const QString& chemin, bool suivreLien, int& descripteur);
+// The whole content of an open regular file: refused (EFBIG) when its size
+// passes tailleMax, checked before anything is read, and reading stops past
+// tailleMax whatever the file does meanwhile.
+bool LireDescripteurBorne(int descripteur, uint64_t tailleMax, QByteArray& octets);
+// Both: the content of a regular file of at most tailleMax bytes.
+bool LireFichierRegulier(const QString& chemin, uint64_t tailleMax, bool suivreLien, QByteArray& octets);
 // Opens the file for reading and writing with writes denied to other
 // openers (an exclusive lock, EWOULDBLOCK when another holder has it),
 // created (mode 0600) when creer and missing. The descriptor goes to the caller.
 bool OuvrirFichierEcritureExclusive(const QString& chemin, bool creer, int& descripteur);
 // Opens the file for reading with writes denied to other openers (a shared
-// lock, EWOULDBLOCK when a writer holds an exclusive one). The descriptor
-// goes to the caller.
+// lock, EWOULDBLOCK when a writer holds an exclusive one), as
+// OuvrirFichierRegulier opens it (no final link, a regular file only). The
+// descriptor goes to the caller.
 bool OuvrirFichierLectureSansEcriture(const QString& chemin, int& descripteur);
 // The current folder of the process.
 bool DossierCourant(QString& chemin);

@@ -1,6 +1,7 @@
 #include "platform/registre_sqlite.h"
 
 #include "platform/base_sqlite.h"
+#include "platform/dossier_systeme.h"
 #include "platform/dossiers_xdg.h"
 #include "platform/handle_systeme.h"
 #include "platform/utilisateur.h"
@@ -53,7 +54,7 @@ bool Echec(int codeSqlite) {
 bool PreparerFichier(TypeRuche ruche, const QString& fichier) {
   const bool machine = ruche == TypeRuche::Machine;
   const QString dossier = fichier.left(fichier.lastIndexOf(u'/'));
-  if (!(machine ? CreerDossierMachine(dossier, 0755) : CreerDossiersBase(dossier, 0700))) return false;
+  if (!(machine ? PreparerDossierSysteme(true) : CreerDossiersBase(dossier, 0700))) return false;
   const QByteArray c = QFile::encodeName(fichier);
   TypeHandleSysteme fd(open(c.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, machine ? 0640 : 0600));
   if (!fd) return errno == EEXIST;
@@ -74,7 +75,8 @@ bool Ouvrir(TypeRuche ruche, bool creer, TypeConnexionSqlite& base) {
   const QString fichier = FichierRuche(ruche);
   if (creer) {
     if (!PreparerFichier(ruche, fichier)) return false;
-  } else if (access(QFile::encodeName(fichier).constData(), F_OK) != 0) {
+  } else if ((ruche == TypeRuche::Machine && !PreparerDossierSysteme(false)) ||
+             access(QFile::encodeName(fichier).constData(), F_OK) != 0) {
     return false;
   }
   const int code = sqlite3_open_v2(QFile::encodeName(fichier).constData(), &base.Recevoir(),
@@ -118,8 +120,8 @@ bool CleExiste(sqlite3* base, const QString& cle, bool& existe) {
 }  // namespace
 
 QString FichierRuche(TypeRuche ruche) {
-  const QString racine = ruche == TypeRuche::Machine ? DossierDonneesMachine() : DossierConfigurationUtilisateur();
-  return racine + u'/' + QString::fromUtf16(kDossierFabricant) + u"/registre.sqlite"_qs;
+  if (ruche == TypeRuche::Machine) return DossierSystemeMachine() + u"/registre.sqlite"_qs;
+  return DossierConfigurationUtilisateur() + u'/' + QString::fromUtf16(kDossierFabricant) + u"/registre.sqlite"_qs;
 }
 
 bool OuvrirCleRegistre(TypeRuche ruche, const QString& chemin, TypeCleRegistre*& cle) {

@@ -7,8 +7,8 @@
 // UTF-16LE with its terminating zero, as Windows stores it).
 //
 // The stores lie under the roots of dossiers_xdg.h: the machine's in
-// <machine data>/Orvane/registre.sqlite (mode 0640, group of the console),
-// the user's in <user settings>/Orvane/registre.sqlite (mode 0600). Every
+// <system folder>/registre.sqlite (dossier_systeme.h; mode 0640, group of
+// the console), the user's in <user settings>/Orvane/registre.sqlite (mode 0600). Every
 // write is one transaction: processes that write at the same time wait for
 // each other (up to ten seconds) and lose nothing.
 //

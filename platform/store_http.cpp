@@ -1,8 +1,8 @@
 #include "platform/store_http.h"
 
 #include "platform/base_sqlite.h"
+#include "platform/dossier_systeme.h"
 #include "platform/descripteur_securite.h"
-#include "platform/dossiers_xdg.h"
 #include "platform/handle_systeme.h"
 
 #include <sqlite3.h>
@@ -140,11 +140,10 @@ void FamillesDisponibles(bool& ipv4, bool& ipv6) {
   ipv6 = disponible(AF_INET6);
 }
 
-QString FichierStoreHttp() {
-  return DossierDonneesMachine() + u'/' + QString::fromUtf16(kDossierFabricant) + u"/http.sqlite"_qs;
-}
+QString FichierStoreHttp() { return DossierSystemeMachine() + u"/http.sqlite"_qs; }
 
 bool OuvrirStoreHttp(bool ecriture, TypeStoreHttp*& store) {
+  if (!PreparerDossierSysteme(ecriture) && errno != ENOENT) return false;
   auto* s = new TypeStoreHttp;
   if (!s->base.Ouvrir(FichierStoreHttp(), ecriture, kSchema) && (ecriture || errno != ENOENT)) {
     const int erreur = errno;

@@ -5,9 +5,10 @@
 // and port, or for a host name and port). The data servers read it before
 // they listen.
 //
-// The store is an SQLite file under the machine's data root,
-// <machine data>/Orvane/http.sqlite, readable by everyone (mode 0644: it
-// holds no secret, only prefixes, rights and certificate thumbprints) and
+// The store is an SQLite file of the machine's system folder,
+// <system folder>/http.sqlite (dossier_systeme.h), readable by everyone
+// (mode 0644: it holds no secret, only prefixes, rights and certificate
+// thumbprints) and
 // written only by its owner, the elevated configuration mode (root).
 // Opening it for writing as anybody else answers EACCES; for reading, a
 // store that does not exist yet is empty.

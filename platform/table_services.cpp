@@ -1,7 +1,7 @@
 #include "platform/table_services.h"
 
 #include "platform/base_sqlite.h"
-#include "platform/dossiers_xdg.h"
+#include "platform/dossier_systeme.h"
 #include "platform/lancement_processus.h"
 
 #include <sqlite3.h>
@@ -202,11 +202,10 @@ bool ModifierColonne(TypeTableServices* table, const QString& nom, const char* s
 
 }  // namespace
 
-QString FichierTableServices() {
-  return DossierDonneesMachine() + u'/' + QString::fromUtf16(kDossierFabricant) + u"/services.sqlite"_qs;
-}
+QString FichierTableServices() { return DossierSystemeMachine() + u"/services.sqlite"_qs; }
 
 bool OuvrirTableServices(bool ecriture, TypeTableServices*& table) {
+  if (!PreparerDossierSysteme(ecriture) && errno != ENOENT) return false;
   return OuvrirTableServicesFichier(FichierTableServices(), ecriture, table);
 }
 

@@ -7,9 +7,9 @@
 // state, exit codes). Exit codes above 255 (the servers' own codes such as
 // 1000 to 1002 or 1460) travel here, never in a process's exit status.
 //
-// The table is an SQLite file under the machine's data root,
-// <machine data>/Orvane/services.sqlite, readable by everyone (mode 0644,
-// as anyone may list the services) and written only by its owner: the
+// The table is an SQLite file of the machine's system folder,
+// <system folder>/services.sqlite (dossier_systeme.h), readable by
+// everyone (mode 0644, as anyone may list the services) and written only by its owner: the
 // elevated configuration mode (root) creates and changes services, and the
 // servers that root starts report their status. Whoever does not own the
 // file opens it for reading only; asking to write answers EACCES.

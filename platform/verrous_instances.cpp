@@ -1,5 +1,6 @@
 #include "platform/verrous_instances.h"
 
+#include "platform/dossier_systeme.h"
 #include "platform/dossiers_xdg.h"
 #include "platform/handle_systeme.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr char16_t kPrefixeGlobal[] = u"Global\\";
 constexpr char16_t kPrefixeLocal[] = u"Local\\";
+// The machine's lock folder: the console's group, sticky.
+constexpr uint32_t kModeDossierVerrousGlobaux = 03770;
 
 bool Commence(const QString& nom, const char16_t* prefixe) {
   return nom.startsWith(QString::fromUtf16(prefixe), Qt::CaseInsensitive);
@@ -41,8 +44,8 @@ QString NomFichier(const QString& nom) {
 }  // namespace
 
 QString DossierVerrous(bool global) {
-  const QString racine = global ? DossierDonneesMachine() : DossierExecutionUtilisateur();
-  return racine + u'/' + QString::fromUtf16(kDossierFabricant) + u"/verrous"_qs;
+  if (global) return DossierSystemeMachine() + u"/verrous"_qs;
+  return DossierExecutionUtilisateur() + u'/' + QString::fromUtf16(kDossierFabricant) + u"/verrous"_qs;
 }
 
 QString FichierVerrouNomme(const QString& nom) {
@@ -60,10 +63,13 @@ namespace {
 // Opens the lock file of the name and locks it, waiting for it or not.
 int PrendreVerrou(const QString& nom, bool attendre) {
   const bool global = Commence(nom, kPrefixeGlobal);
-  // The user's folder is the user's alone; the machine's is shared through
-  // the console's group (its lock files take that group).
+  // The user's folder is the user's alone; the machine's lies in the system
+  // folder and is shared through the console's group (its lock files take
+  // that group; sticky: nobody removes or replaces another's lock file).
   const QString dossier = DossierVerrous(global);
-  if (!(global ? CreerDossierMachine(dossier, 02770) : PreparerDossierExecutionPrive(dossier))) return -1;
+  if (!(global ? PreparerDossierSysteme(true) && CreerDossierMachine(dossier, kModeDossierVerrousGlobaux)
+               : PreparerDossierExecutionPrive(dossier)))
+    return -1;
   const QByteArray fichier = QFile::encodeName(FichierVerrouNomme(nom));
   TypeHandleSysteme fd(open(fichier.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, global ? 0660 : 0600));
   // A lock file made by another user may be readable only: a lock needs no more.

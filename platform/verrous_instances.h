@@ -5,8 +5,9 @@
 //
 // A name is "Local\..." (the places of the user's session: lock files in the
 // user's runtime folder, mode 0600) or "Global\..." (the places of the
-// machine: lock files in the machine's data folder, shared through the
-// console's group); a name without either is local.
+// machine: lock files in the lock folder of the machine's system folder,
+// dossier_systeme.h, shared through the console's group); a name without
+// either is local.
 //
 //   const int place = PrendreVerrouNomme(u"Local\\Console1.2.3.4FRLOCAL"_qs);
 //   if (place < 0 && errno == EWOULDBLOCK) ... another instance holds it

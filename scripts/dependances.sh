@@ -27,6 +27,10 @@ paquets=(
 # The console's group, and what an installation owns.
 groupe=orvane
 donnees=/var/lib/Orvane
+# The stand-ins of system facilities (registry, services, HTTP, certificates):
+# root's alone, beside the data tree; only the lock folder is the group's.
+systeme=/var/lib/Orvane-systeme
+verrous=/var/lib/Orvane-systeme/verrous
 execution=/run/Orvane
 tubes=/run/Orvane/tubes
 # /run is emptied at each boot: systemd recreates the runtime folders from this.
@@ -75,6 +79,8 @@ if [ "$utilisateur" != root ] && ! id -nG "$utilisateur" 2>/dev/null | tr ' ' '\
   a_preparer+=("$utilisateur dans le groupe $groupe")
 fi
 [ "$(etat "$donnees")" = "root:$groupe 2770" ] || a_preparer+=("$donnees")
+[ "$(etat "$systeme")" = "root:$groupe 755" ] || a_preparer+=("$systeme")
+[ "$(etat "$verrous")" = "root:$groupe 3770" ] || a_preparer+=("$verrous")
 [ "$(cat "$regles_tmpfiles" 2>/dev/null || true)" = "$contenu_tmpfiles" ] || a_preparer+=("$regles_tmpfiles")
 [ "$(etat "$execution")" = "root:$groupe 755" ] || a_preparer+=("$execution")
 [ "$(etat "$tubes")" = "root:$groupe 2770" ] || a_preparer+=("$tubes")
@@ -96,6 +102,12 @@ fi
 en_root install -d -o root -g "$groupe" -m 2770 "$donnees"
 en_root chown root:"$groupe" "$donnees"
 en_root chmod 2770 "$donnees"
+en_root install -d -o root -g "$groupe" -m 0755 "$systeme"
+en_root chown root:"$groupe" "$systeme"
+en_root chmod 0755 "$systeme"
+en_root install -d -o root -g "$groupe" -m 3770 "$verrous"
+en_root chown root:"$groupe" "$verrous"
+en_root chmod 3770 "$verrous"
 printf '%s\n' "$contenu_tmpfiles" | en_root tee "$regles_tmpfiles" >/dev/null
 if command -v systemd-tmpfiles >/dev/null 2>&1 && [ -d /run/systemd/system ]; then
   en_root systemd-tmpfiles --create "$regles_tmpfiles"

@@ -1,13 +1,35 @@
 #include "application/droit_ecriture_dossier.h"
 
 #include "application/message_simple.h"
+#include "foundation/crypto/import_certificats.h"
+#include "foundation/crypto/magasin_certificats.h"
+#include "foundation/systeme/droits_windows.h"
+#include "platform/acl_posix.h"
+#include "platform/dossier_systeme.h"
+#include "platform/dossiers_xdg.h"
+#include "platform/fichiers_systeme.h"
+#include "platform/registre_sqlite.h"
+#include "platform/store_http.h"
+#include "platform/table_services.h"
+#include "platform/utilisateur.h"
+#include "platform/verrous_instances.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
+#include "testing/certificats_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QStringList>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 #include <optional>
 
@@ -108,6 +130,74 @@ TEST(DroitEcritureDossier, SansLanceurLaConfigurationNeFaitRien) {
   EXPECT_TRUE(LancerConfigAdminWindows(p));
   EXPECT_EQ(recu, p.Titre);
   InstallerLanceurConfigAdminWindows(nullptr);
+}
+
+TEST(DroitEcritureDossier, LaAttributionDesDroitsLaisseLesStoresSystemeARoot) {
+  // The grant of the start-up check (and of the configuration mode) on the
+  // application's data tree: the stand-ins of system facilities are not in
+  // it, so none of them becomes writable, or readable for a key, by the
+  // console's group; a grant that would reach them is refused.
+  test::TRacinesTemporaires racines;
+  const uint32_t groupe = getegid() + 5353;
+  setenv(plateforme::kVariableGroupeConsole, QByteArray::number(groupe).constData(), 1);
+  plateforme::TypeCleRegistre* cle = nullptr;
+  ASSERT_TRUE(plateforme::CreerCleRegistre(plateforme::TypeRuche::Machine, u"SOFTWARE\\Orvane"_qs, cle));
+  ASSERT_TRUE(plateforme::FermerCleRegistre(cle));
+  plateforme::TypeTableServices* table = nullptr;
+  ASSERT_TRUE(plateforme::OuvrirTableServices(true, table));
+  ASSERT_TRUE(plateforme::FermerTableServices(table));
+  plateforme::TypeStoreHttp* store = nullptr;
+  ASSERT_TRUE(plateforme::OuvrirStoreHttp(true, store));
+  ASSERT_TRUE(plateforme::FermerStoreHttp(store));
+  const int verrou = plateforme::PrendreVerrouNomme(u"Global\\Essai"_qs);
+  ASSERT_GE(verrou, 0);
+  plateforme::LibererVerrouNomme(verrou);
+  const test::TCertificatEssai serveur = test::Emettre(test::Options().Cn(u"serveur"_qs), nullptr);
+  QFile pfx(racines.Racine() + u"/serveur.pfx"_qs);
+  ASSERT_TRUE(pfx.open(QIODevice::WriteOnly));
+  pfx.write(serveur.Pfx("secret"));
+  pfx.close();
+  ASSERT_EQ(ImporterFichierCertificats(pfx.fileName(), u"secret"_qs,
+                                       OuvrirMagasinCertificats(u"MY"_qs, true).get(), true),
+            1);
+
+  const QString arborescence = plateforme::DossierDonneesMachine() + u"/Orvane/"_qs;
+  ASSERT_TRUE(plateforme::CreerDossierDonnees(arborescence));
+  const TVerificationDroitEcriture verification = TVerificationDroitEcriture::Systeme(nullptr);
+  EXPECT_EQ(verification.DonnerDroits(arborescence), 0);
+  EXPECT_EQ(DonnerDroitsUtilisateursSurObjet(arborescence, true), 0);
+  for (const QString& refuse : {plateforme::DossierDonneesMachine(), plateforme::DossierSystemeMachine(),
+                                plateforme::DossierSystemeMachine() + u"/Certificats"_qs}) {
+    EXPECT_EQ(DonnerDroitsUtilisateursSurObjet(refuse, true), EACCES) << refuse.toStdString();
+  }
+
+  int cles = 0;
+  QDirIterator it(plateforme::DossierSystemeMachine(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                  QDirIterator::Subdirectories);
+  std::vector<QString> chemins = {plateforme::DossierSystemeMachine()};
+  while (it.hasNext()) chemins.push_back(it.next());
+  for (const QString& chemin : chemins) {
+    SCOPED_TRACE(chemin.toStdString());
+    std::vector<plateforme::TypeEntreeAclPosix> acl;
+    if (plateforme::LireAclPosix(chemin, false, acl)) {
+      for (const plateforme::TypeEntreeAclPosix& e : acl) EXPECT_NE(e.etiquette, plateforme::kAclGroupe);
+    }
+    plateforme::TypeAttributsFichier a;
+    ASSERT_TRUE(plateforme::LireAttributs(chemin, false, a));
+    EXPECT_EQ(a.proprietaire, geteuid());
+    // The lock folder alone is the group's (sticky); nothing is anybody's else.
+    if (chemin == plateforme::DossierVerrous(true)) {
+      EXPECT_EQ(a.mode, 03770u);
+    } else {
+      EXPECT_EQ(a.mode & 022, 0u);
+    }
+    if (chemin.endsWith(u".key")) {
+      ++cles;
+      EXPECT_EQ(a.mode, 0600u);
+    }
+  }
+  EXPECT_EQ(cles, 1);
+  unsetenv(plateforme::kVariableGroupeConsole);
 }
 
 }  // namespace

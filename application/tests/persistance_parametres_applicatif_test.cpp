@@ -10,6 +10,7 @@
 #include "platform/verrous_instances.h"
 #include "serialisation/xml/utilitaires_xml.h"
 #include "testing/information_application_essai.h"
+#include "testing/memoire_essai.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -171,6 +173,76 @@ TEST_F(PersistanceParametres, FichiersEndommagesOuIllisibles) {
     EXPECT_FALSE(QFile::exists(corrompu));
     QFile::remove(corrompu + u".txt"_qs);
   }
+}
+
+TEST_F(PersistanceParametres, FichiersQuiNeSontPasDesParametres) {
+  // A FIFO, a link (to a device or to a file), a sparse giant at the
+  // settings' name: never blocking, never read through a link, never read
+  // whole. What is not a file of the program's is left where it is and
+  // never saved over; what is too large for settings is set aside.
+  struct Cas {
+    const char* nom;
+    std::function<void()> preparer;
+    bool misDeCote;
+  };
+  const QString cible = dossier_ + u"/cible.xcfg"_qs;
+  const std::vector<Cas> cas = {
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(fichier_).constData(), 0600), 0); }, false},
+      {"lien vers /dev/zero", [&] { ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, fichier_)); }, false},
+      {"lien vers un fichier",
+       [&] {
+         Ecrire(cible, "<ROOT><Autre/></ROOT>");
+         ASSERT_TRUE(QFile::link(cible, fichier_));
+       },
+       false},
+      {"creux de 1 Gio",
+       [&] {
+         QFile f(fichier_);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(f.resize(qint64{1} << 30));
+       },
+       true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    c.preparer();
+    IPtr<TPersistanceParametresApplicatif> p;
+    const int64_t pic = test::PicMemoire([&] { p = Ouvrir(fichier_); });
+    if (test::MesureMemoireDisponible()) {
+      EXPECT_LT(pic, int64_t{8} << 20);
+    }
+    EXPECT_EQ(p->Racine().childNodes().length(), 0);
+    const QString corrompu = dossier_ + u"/config.corrompu.xcfg"_qs;
+    EXPECT_EQ(p->EstCorrompu(), c.misDeCote);
+    if (c.misDeCote) {
+      EXPECT_FALSE(QFile::exists(fichier_));
+      EXPECT_EQ(QFileInfo(corrompu).size(), qint64{1} << 30);
+      EXPECT_TRUE(QString::fromUtf8(Lire(corrompu + u".txt"_qs)).contains(u"Erreur lecture fichier XML"_qs));
+      p->EffacerCorrompu();
+      QFile::remove(corrompu + u".txt"_qs);
+    } else {
+      p->Section(u"Nouvelle"_qs, 1, false);
+      EXPECT_FALSE(p->Sauver());
+      EXPECT_TRUE(QFileInfo(fichier_).isSymLink() || QFileInfo(fichier_).exists());
+      QFile::remove(fichier_);
+    }
+  }
+  EXPECT_EQ(Lire(cible), QByteArray("<ROOT><Autre/></ROOT>"));
+}
+
+TEST_F(PersistanceParametres, RapportDeCorruptionJamaisEcritAuTraversDUnLien) {
+  // A link planted at the report's name: replaced by the report, its
+  // target left as it was.
+  const QString victime = racines_.SousDossier(u"ailleurs"_qs) + u"/victime"_qs;
+  Ecrire(victime, "intact");
+  const QString rapport = dossier_ + u"/config.corrompu.xcfg.txt"_qs;
+  ASSERT_TRUE(QFile::link(victime, rapport));
+  Ecrire(fichier_, "<ROOT><A>");
+  auto p = Ouvrir(fichier_);
+  EXPECT_TRUE(p->EstCorrompu());
+  EXPECT_EQ(Lire(victime), QByteArray("intact"));
+  EXPECT_FALSE(QFileInfo(rapport).isSymLink());
+  EXPECT_TRUE(QString::fromUtf8(Lire(rapport)).contains(u"Erreur lecture fichier XML"_qs));
 }
 
 TEST_F(PersistanceParametres, ModificationExterneEtSauvegardeRetenue) {

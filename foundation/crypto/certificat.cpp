@@ -5,6 +5,7 @@
 #include "foundation/systeme/droits_windows.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "platform/acl_posix.h"
+#include "platform/dossier_systeme.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -450,8 +451,10 @@ void TCertificat::ModifierDroitsClePrivee(const QString& sddl) {
   if (FContexte->ClePrivee || FContexte->FichierCle.isEmpty()) return;  // held in memory only
   IPtr<IDroitsWindows> droits = CreerDroitsWindows(sddl, false);
   plateforme::TypeDroitsPosix posix;
-  if (!plateforme::DescripteurEnDroitsPosix(droits->GetDescripteurSecurite(), posix) ||
-      !plateforme::AppliquerDroitsPosix(FContexte->FichierCle, posix))
+  const bool descripteur = plateforme::DescripteurEnDroitsPosix(droits->GetDescripteurSecurite(), posix);
+  // A key of the machine's stores stays root's alone, whatever the text grants.
+  if (plateforme::ToucheDossierSysteme(FContexte->FichierCle)) posix.groupeConsole = 0;
+  if (!descripteur || !plateforme::AppliquerDroitsPosix(FContexte->FichierCle, posix))
     throw ExceptionDerniereErreurSysteme(SDroitsClePriveeImpossibles, u"");
 }
 

@@ -1,6 +1,6 @@
 #include "foundation/crypto/contexte_certificat.h"
 
-#include <QFile>
+#include "platform/fichiers_systeme.h"
 
 #include <openssl/bio.h>
 #include <openssl/crypto.h>
@@ -81,9 +81,8 @@ EVP_PKEY* ClePriveeContexte(const TContexteCertificat* contexte) {
     return contexte->ClePrivee;
   }
   if (contexte->FichierCle.isEmpty()) return nullptr;
-  QFile fichier(contexte->FichierCle);
-  if (!fichier.open(QIODevice::ReadOnly)) return nullptr;
-  QByteArray pem = fichier.readAll();
+  QByteArray pem;
+  if (!plateforme::LireFichierRegulier(contexte->FichierCle, kTailleMaxFichierCertificat, false, pem)) return nullptr;
   BIO* bio = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
   EVP_PKEY* cle = bio ? PEM_read_bio_PrivateKey(bio, nullptr, SansPhraseSecrete, nullptr) : nullptr;
   BIO_free(bio);
@@ -101,8 +100,9 @@ EVP_PKEY* ClePriveeContexte(const TContexteCertificat* contexte) {
 QString NomConvivialContexte(const TContexteCertificat* contexte) {
   if (!contexte) return QString();
   if (!contexte->FichierNom.isEmpty()) {
-    QFile fichier(contexte->FichierNom);
-    if (fichier.open(QIODevice::ReadOnly)) return QString::fromUtf8(fichier.readAll());
+    QByteArray nom;
+    if (plateforme::LireFichierRegulier(contexte->FichierNom, kTailleMaxFichierCertificat, false, nom))
+      return QString::fromUtf8(nom);
   }
   if (!contexte->NomConvivial.isEmpty()) return contexte->NomConvivial;
   int longueur = 0;

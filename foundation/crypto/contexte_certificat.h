@@ -27,6 +27,10 @@
 
 namespace orvane {
 
+// The largest certificate, key or friendly-name file that a store reads:
+// larger files (and anything but a regular file) are not read.
+inline constexpr uint64_t kTailleMaxFichierCertificat = uint64_t{1} << 20;
+
 // Property identifiers.
 inline constexpr uint32_t CERT_KEY_PROV_INFO_PROP_ID = 2;
 inline constexpr uint32_t CERT_HASH_PROP_ID = 3;  // the SHA-1 thumbprint

@@ -1,9 +1,9 @@
 #include "foundation/crypto/import_certificats.h"
 
 #include "foundation/crypto/contexte_certificat.h"
+#include "platform/fichiers_systeme.h"
 
 #include <QByteArrayList>
-#include <QFile>
 
 namespace orvane {
 
@@ -31,9 +31,11 @@ TypeTableauCertificats CertificatsPem(const QByteArray& octets) {
 
 int32_t ImporterFichierCertificats(const QString& AFichier, const QString& AMotDePasse, IMagasinCertificats* AMagasin,
                                    bool AOrdinateurLocal) {
-  QFile fichier(AFichier);
-  if (!fichier.open(QIODevice::ReadOnly)) throw Exception(SLectureFichierCertificatsImpossible, {AFichier});
-  const QByteArray octets = fichier.readAll();
+  // The file named (a link it names is followed): a regular file of a
+  // bounded size, checked before it is read.
+  QByteArray octets;
+  if (!plateforme::LireFichierRegulier(AFichier, kTailleMaxFichierImportCertificats, true, octets))
+    throw Exception(SLectureFichierCertificatsImpossible, {AFichier});
 
   TypeTableauCertificats certificats;
   IPtr<IMagasinCertificats> pfx;

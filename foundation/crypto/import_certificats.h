@@ -22,7 +22,13 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(SLectureFichierCertificatsImpossible, "Impossible de lire le fichier %s.");
 OV_TEXTE_RESSOURCE(SFichierSansCertificat, "Le fichier %s ne contient aucun certificat.");
 
+// The largest file an import reads (a PFX or PEM text holding a chain).
+inline constexpr uint64_t kTailleMaxFichierImportCertificats = uint64_t{16} << 20;
+
 // Adds every certificate of the file to the store and answers how many.
+// The file must be a regular file of at most
+// kTailleMaxFichierImportCertificats bytes (a FIFO, a device or a larger
+// file cannot be read).
 // The private key of a PFX goes with its certificate, kept for the machine
 // (AOrdinateurLocal) or for the current user. Raises "Impossible de lire le
 // fichier %s." or "Le fichier %s ne contient aucun certificat."; what the

@@ -1,5 +1,6 @@
 #include "foundation/crypto/stockage_certificats.h"
 
+#include "platform/dossier_systeme.h"
 #include "platform/dossiers_xdg.h"
 #include "platform/fichiers_systeme.h"
 
@@ -24,8 +25,6 @@ constexpr uint32_t kModeDossierMachine = 0755;
 constexpr uint32_t kModeDossierUtilisateur = 0700;
 constexpr uint32_t kModeCertificat = 0644;
 constexpr uint32_t kModeCle = 0600;
-// No certificate file is that large: bigger files are not read.
-constexpr qint64 kTailleMaxFichier = 1 << 20;
 
 const char16_t* const kNomsUsuels[] = {
     u"MY",       u"ROOT",    u"CA",         u"TRUST", u"DISALLOWED", u"TRUSTEDPEOPLE", u"TRUSTEDPUBLISHER",
@@ -141,7 +140,8 @@ class TStockageDossier : public TStockageCertificats {
     const QString fichierCle = dossier_ + u'/' + base + u".key"_qs;
     const QString fichierNom = dossier_ + u'/' + base + u".nom"_qs;
     bool ok =
-        (machine_ ? plateforme::CreerDossierMachine(dossier_, kModeDossierMachine)
+        (machine_ ? plateforme::PreparerDossierSysteme(true) &&
+                        plateforme::CreerDossierMachine(dossier_, kModeDossierMachine)
                   : CreerDossiers(dossier_, kModeDossierUtilisateur)) &&
         plateforme::RemplacerFichier(fichierCertificat, PemCertificat(contexte->Certificat), kModeCertificat) &&
         (pemCle.isEmpty() || plateforme::RemplacerFichier(fichierCle, pemCle, kModeCle)) &&
@@ -199,9 +199,9 @@ class TStockageDossier : public TStockageCertificats {
     const QStringList noms = dossier.entryList({u"*.pem"_qs, u"*.cer"_qs, u"*.crt"_qs, u"*.der"_qs},
                                                QDir::Files | QDir::Readable, QDir::Name);
     for (const QString& nom : noms) {
-      QFile fichier(dossier.filePath(nom));
-      if (fichier.size() > kTailleMaxFichier || !fichier.open(QIODevice::ReadOnly)) continue;
-      X509* x = LireCertificatX509(fichier.readAll());
+      QByteArray octets;
+      if (!plateforme::LireFichierRegulier(dossier.filePath(nom), kTailleMaxFichierCertificat, false, octets)) continue;
+      X509* x = LireCertificatX509(octets);
       if (!x) continue;
       liste.push_back({nom, nom.left(nom.lastIndexOf(u'.')), x});
     }
@@ -273,8 +273,10 @@ class TStockageMemoire : public TStockageCertificats {
 TStockageCertificats::~TStockageCertificats() = default;
 
 QString DossierStockageSysteme(const QString& nom, bool machine) {
-  const QString racine = machine ? plateforme::DossierDonneesMachine() : plateforme::DossierDonneesUtilisateur();
-  return racine + u'/' + QString::fromUtf16(plateforme::kDossierFabricant) + u"/Certificats/"_qs + nom.toUpper();
+  const QString racine = machine ? plateforme::DossierSystemeMachine()
+                                 : plateforme::DossierDonneesUtilisateur() + u'/' +
+                                       QString::fromUtf16(plateforme::kDossierFabricant);
+  return racine + u"/Certificats/"_qs + nom.toUpper();
 }
 
 bool OuvrirStockageSysteme(const QString& nom, bool machine, TStockageCertificats*& stockage) {
@@ -283,6 +285,9 @@ bool OuvrirStockageSysteme(const QString& nom, bool machine, TStockageCertificat
     errno = EINVAL;
     return false;
   }
+  // The machine's stores lie in the system folder: refused when it is not
+  // root's alone, and moved there from the data tree by root's first opening.
+  if (machine && !plateforme::PreparerDossierSysteme(false) && errno != ENOENT) return false;
   const QString dossier = DossierStockageSysteme(nom, machine);
   if (!NomUsuel(nom.toUpper())) {
     plateforme::TypeAttributsFichier attributs;

@@ -2,14 +2,17 @@
 // system stores ("MY", "ROOT", "CA" ... of the machine or of the
 // current user) and memory stores (an opened PFX). A system store is a folder:
 //
-//   machine  <DossierDonneesMachine()>/Orvane/Certificats/<NOM>        (folders 0755, console group)
+//   machine  <DossierSystemeMachine()>/Certificats/<NOM>               (folders 0755, console group)
 //   user     <DossierDonneesUtilisateur()>/Orvane/Certificats/<NOM>    (folders 0700)
 //
 // with one certificate per file (DER or PEM, named "*.pem", "*.cer", "*.crt"
 // or "*.der"; written as "<THUMBPRINT>.pem"), its private key beside it in
 // "<base>.key" (PEM, mode 0600) and its friendly name in "<base>.nom"
-// (UTF-8). The roots follow platform/dossiers_xdg.h, so tests move them with
-// OV_DONNEES_MACHINE and XDG_DATA_HOME. A memory store lives with its object.
+// (UTF-8). The machine's stores lie in the system folder
+// (platform/dossier_systeme.h), which only root writes; the roots follow
+// platform/dossiers_xdg.h, so tests move them with OV_DONNEES_MACHINE and
+// XDG_DATA_HOME. Only regular files of at most kTailleMaxFichierCertificat
+// bytes are read, never through a link. A memory store lives with its object.
 //
 //   TStockageCertificats* s = nullptr;
 //   if (!OuvrirStockageSysteme(u"ROOT"_qs, true, s)) ... errno

@@ -3,8 +3,11 @@
 #include "foundation/base/erreurs_systeme.h"
 #include "platform/acl_posix.h"
 #include "platform/descripteur_securite.h"
+#include "platform/dossier_systeme.h"
 #include "platform/fichiers_systeme.h"
 #include "platform/utilisateur.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,37 +55,29 @@ std::vector<TypeEntreeAclPosix> Fusionner(std::vector<TypeEntreeAclPosix> acl, u
   return acl;
 }
 
-// The access list (or the folder's default list) of the entry, or one made
-// from its mode when it has none.
-int32_t LireAcl(const QString& chemin, bool parDefaut, std::vector<TypeEntreeAclPosix>& acl) {
-  if (plateforme::LireAclPosix(chemin, parDefaut, acl)) return 0;
+// The access list (or the folder's default list) of the open entry, or one
+// made from its mode when it has none.
+int32_t LireAcl(int descripteur, bool parDefaut, std::vector<TypeEntreeAclPosix>& acl) {
+  if (plateforme::LireAclPosixDescripteur(descripteur, parDefaut, acl)) return 0;
   if (errno != ENODATA) return errno;
-  return plateforme::AclDuMode(chemin, acl) ? 0 : errno;
+  return plateforme::AclDuModeDescripteur(descripteur, acl) ? 0 : errno;
 }
 
-int32_t Donner(const QString& chemin, uint32_t groupe, bool forcer) {
-  plateforme::TypeAttributsFichier attributs;
-  if (!plateforme::LireAttributs(chemin, false, attributs)) return errno;
-  // A link is never followed: its target is not the object given.
-  if (attributs.type == plateforme::TypeEntree::Lien) return 0;
-  const bool dossier = attributs.type == plateforme::TypeEntree::Dossier;
-  const uint16_t permissions = ControleTotal(attributs);
+// Gives the group its entries on the entry met by the walk.
+int32_t Donner(const plateforme::TypeEntreeParcourue& entree, uint32_t groupe, bool forcer) {
+  const int fd = entree.descripteur;
+  const bool dossier = entree.attributs.type == plateforme::TypeEntree::Dossier;
+  const uint16_t permissions = ControleTotal(entree.attributs);
   std::vector<TypeEntreeAclPosix> acces, defaut;
-  if (const int32_t code = LireAcl(chemin, false, acces)) return code;
+  if (const int32_t code = LireAcl(fd, false, acces)) return code;
   if (dossier)
-    if (const int32_t code = LireAcl(chemin, true, defaut)) return code;
+    if (const int32_t code = LireAcl(fd, true, defaut)) return code;
   if (!forcer && AccordeExactement(acces, groupe, permissions) &&
       (!dossier || AccordeExactement(defaut, groupe, permissions)))
     return 0;
-  if (!plateforme::EcrireAclPosix(chemin, false, Fusionner(acces, groupe, permissions))) return errno;
-  if (!dossier) return 0;
-  if (!plateforme::EcrireAclPosix(chemin, true, Fusionner(defaut, groupe, permissions))) return errno;
-  // What the folder already holds inherits the entry as well.
-  std::vector<plateforme::TypeEntreeDossier> entrees;
-  if (!plateforme::ListerDossier(chemin, entrees)) return errno;
-  const QString prefixe = chemin.endsWith(u'/') ? chemin : chemin + u'/';
-  for (const plateforme::TypeEntreeDossier& e : entrees)
-    if (const int32_t code = Donner(prefixe + e.nom, groupe, forcer)) return code;
+  if (!plateforme::EcrireAclPosixDescripteur(fd, false, Fusionner(acces, groupe, permissions))) return errno;
+  if (dossier && !plateforme::EcrireAclPosixDescripteur(fd, true, Fusionner(defaut, groupe, permissions)))
+    return errno;
   return 0;
 }
 
@@ -117,10 +112,18 @@ IPtr<IDroitsWindows> CreerDroitsWindows(const QString& sddl, bool heritable) {
   return Creer<TDroitsWindows>(sddl, heritable);
 }
 
-int32_t DonnerDroitsUtilisateursSurObjet(const QString& chemin, bool forcer) {
+int32_t DonnerDroitsUtilisateursSurObjet(const QString& chemin, bool forcer, const TSurEntreeDroits& surEntree) {
+  // The machine's system folder is root's alone: never reached by a grant.
+  const QFileInfo cible(chemin);
+  if (plateforme::ToucheDossierSysteme(chemin) ||
+      (cible.exists() && plateforme::ToucheDossierSysteme(cible.canonicalFilePath())))
+    return EACCES;
   uint32_t groupe = 0;
   if (!plateforme::GroupeConsole(groupe)) return errno;
-  return Donner(chemin, groupe, forcer);
+  return plateforme::ParcourirArborescence(chemin, [&](const plateforme::TypeEntreeParcourue& entree) {
+    if (surEntree) surEntree(entree.chemin);
+    return Donner(entree, groupe, forcer);
+  });
 }
 
 }  // namespace orvane

@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace orvane {
 
@@ -77,12 +78,20 @@ class TDroitsWindows : public TObjetInterfacable, public IDroitsWindows {
 // "Le descripteur de sécurité n'a pas pu être créé [0x%0:.8x] : %1:s".
 IPtr<IDroitsWindows> CreerDroitsWindows(const QString& sddl, bool heritable);
 
+// Called with each entry's path before the grant changes its rights.
+using TSurEntreeDroits = std::function<void(const QString& chemin)>;
+
 // Gives full control on a file or folder to the users of the console's
-// group, inherited below it (a default entry on folders, applied to what
-// they already hold too; links are never followed). Unless forcer, an
+// group, inherited below it (a default entry on folders, applied to the
+// files and folders they already hold too). The tree is walked from
+// descriptors (plateforme::ParcourirArborescence): a link is never
+// followed, not even one swapped in while the grant runs, and another file
+// system mounted below the folder is never entered. The machine's system
+// folder (platform/dossier_systeme.h) is never granted: a folder that is
+// it, lies in it or holds it answers EACCES. Unless forcer, an
 // object whose access list already holds exactly one entry for that group,
 // granting everything (and, on a folder, passing it on), is left
 // untouched. Answers 0 or the system's error code; never raises.
-int32_t DonnerDroitsUtilisateursSurObjet(const QString& chemin, bool forcer);
+int32_t DonnerDroitsUtilisateursSurObjet(const QString& chemin, bool forcer, const TSurEntreeDroits& surEntree = {});
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 #include "platform/dossiers_xdg.h"
 
+#include "platform/dossier_systeme.h"
 #include "platform/environnement.h"
 #include "platform/fichiers_systeme.h"
 #include "platform/registre_sqlite.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,10 +159,45 @@ TEST(DossiersXdg, DossiersDExecutionDAutrui) {
   EXPECT_EQ(ModeEtGroupe(DossierSocketsControle()).first, 0700u);
 }
 
+TEST(DossiersXdg, SecoursSansDossierDExecutionAuNomDeLUtilisateur) {
+  // Without XDG_RUNTIME_DIR, what another account made first in the shared
+  // temporary folder under the maker's name locks nobody out: the fallback
+  // is named after the user id, and checked as the levels below it.
+  test::TRacinesTemporaires racines;
+  unsetenv("XDG_RUNTIME_DIR");
+  const QString temporaire = DossierTemporaire();
+  const QString secours = temporaire + u"Orvane-"_qs + QString::number(geteuid());
+  EXPECT_EQ(DossierExecutionUtilisateur(), secours);
+  // Another account's folder (as root), or anything at the common name.
+  QFile occupe(temporaire + u"Orvane"_qs);
+  ASSERT_TRUE(occupe.open(QIODevice::WriteOnly));
+  occupe.close();
+  const int socket = OuvrirSocketControle();
+  ASSERT_GE(socket, 0) << errno;
+  FermerSocketControle(socket);
+  const int verrou = PrendreVerrouNomme(u"Local\\Essai"_qs);
+  ASSERT_GE(verrou, 0) << errno;
+  LibererVerrouNomme(verrou);
+  EXPECT_EQ(ModeEtGroupe(secours).first, 0700u);
+  EXPECT_EQ(ModeEtGroupe(secours + u"/Orvane"_qs).first, 0700u);
+  // The fallback itself opened to others, or a link: refused.
+  ASSERT_EQ(chmod(QFile::encodeName(secours).constData(), 0755), 0);
+  errno = 0;
+  EXPECT_LT(OuvrirSocketControle(), 0);
+  EXPECT_EQ(errno, EACCES);
+  ASSERT_TRUE(QDir(secours).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(temporaire + u"ailleurs"_qs));
+  ASSERT_EQ(chmod(QFile::encodeName(temporaire + u"ailleurs"_qs).constData(), 0700), 0);
+  ASSERT_TRUE(QFile::link(temporaire + u"ailleurs"_qs, secours));
+  errno = 0;
+  EXPECT_LT(PrendreVerrouNomme(u"Local\\Essai"_qs), 0);
+  EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;
+}
+
 TEST(DossiersXdg, DossiersMachineQuelQueSoitLOrdre) {
-  // Whichever store makes the machine's folder first, and whatever the
-  // umask, it gets the console's group and mode 0755; the shared lock
-  // folder 02770.
+  // Whichever store makes the machine's system folder first, and whatever
+  // the umask, it gets the console's group and mode 0755; the shared lock
+  // folder 03770 (sticky).
   const uint32_t groupe = geteuid() == 0 ? 4242 : static_cast<uint32_t>(getegid());
   setenv(kVariableGroupeConsole, QByteArray::number(groupe).constData(), 1);
   const std::vector<std::pair<const char*, std::function<bool()>>> createurs = {
@@ -189,9 +226,10 @@ TEST(DossiersXdg, DossiersMachineQuelQueSoitLOrdre) {
       EXPECT_TRUE(createurs[premier].second());
       for (size_t i = 0; i < createurs.size(); ++i) EXPECT_TRUE(createurs[i].second()) << createurs[i].first;
       umask(ancien);
-      const QString fabricant = DossierDonneesMachine() + u"/Orvane"_qs;
-      EXPECT_EQ(ModeEtGroupe(fabricant), std::make_pair(0755u, groupe));
-      EXPECT_EQ(ModeEtGroupe(DossierVerrous(true)), std::make_pair(02770u, groupe));
+      EXPECT_EQ(ModeEtGroupe(DossierSystemeMachine()), std::make_pair(0755u, groupe));
+      EXPECT_EQ(ModeEtGroupe(DossierVerrous(true)), std::make_pair(03770u, groupe));
+      // Nothing of them in the application's data tree.
+      EXPECT_FALSE(QFileInfo::exists(DossierDonneesMachine() + u"/Orvane"_qs));
     }
   }
   unsetenv(kVariableGroupeConsole);

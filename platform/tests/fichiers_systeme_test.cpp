@@ -200,6 +200,81 @@ TEST(FichiersSysteme, RemplacementEntierOuRien) {
   EXPECT_EQ(QFileInfo(cible).size(), 0);
 }
 
+TEST(FichiersSysteme, LectureBorneeDUnFichierRegulier) {
+  // What the program reads from a shared place: a regular file, no final
+  // link unless the caller named one, the size checked before reading. A
+  // FIFO never blocks, a device is never read, a sparse giant never loaded.
+  QTemporaryDir dossier;
+  const QString d = dossier.path();
+  const auto ecrire = [](const QString& chemin, const QByteArray& octets) {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(octets), octets.size());
+  };
+  ecrire(d + u"/petit"_qs, "0123456789");
+  ecrire(d + u"/limite"_qs, QByteArray(64, 'x'));
+  ASSERT_TRUE(QFile::link(d + u"/petit"_qs, d + u"/lien-petit"_qs));
+  ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, d + u"/lien-zero"_qs));
+  ASSERT_EQ(mkfifo(QFile::encodeName(d + u"/tube"_qs).constData(), 0600), 0);
+  {
+    QFile creux(d + u"/creux"_qs);
+    ASSERT_TRUE(creux.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(creux.resize(qint64{1} << 30));
+  }
+  QDir().mkpath(d + u"/dossier"_qs);
+  struct Cas {
+    const char* nom;
+    const char16_t* fichier;
+    bool suivreLien;
+    int erreur;  // 0: read
+  };
+  const std::vector<Cas> cas = {
+      {"fichier", u"/petit", false, 0},
+      {"taille exacte", u"/limite", false, 0},
+      {"lien non nomme", u"/lien-petit", false, ELOOP},
+      {"lien nomme", u"/lien-petit", true, 0},
+      {"lien vers /dev/zero", u"/lien-zero", false, ELOOP},
+      {"lien nomme vers /dev/zero", u"/lien-zero", true, EINVAL},
+      {"/dev/zero", u"", true, EINVAL},
+      {"FIFO", u"/tube", true, EINVAL},
+      {"creux de 1 Gio", u"/creux", true, EFBIG},
+      {"dossier", u"/dossier", true, EISDIR},
+      {"absent", u"/absent", false, ENOENT},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const QString chemin = *c.fichier ? d + QString::fromUtf16(c.fichier) : u"/dev/zero"_qs;
+    QByteArray octets = "reste";
+    errno = 0;
+    const bool lu = LireFichierRegulier(chemin, 64, c.suivreLien, octets);
+    EXPECT_EQ(lu, c.erreur == 0);
+    if (c.erreur != 0) {
+      EXPECT_EQ(errno, c.erreur);
+      EXPECT_TRUE(octets.isEmpty());
+    }
+  }
+  QByteArray octets;
+  ASSERT_TRUE(LireFichierRegulier(d + u"/limite"_qs, 64, false, octets));
+  EXPECT_EQ(octets, QByteArray(64, 'x'));
+  errno = 0;
+  EXPECT_FALSE(LireFichierRegulier(d + u"/limite"_qs, 63, false, octets));
+  EXPECT_EQ(errno, EFBIG);
+  // A file that grows past the cap after its size was checked: read no further.
+  int brut = -1;
+  ASSERT_TRUE(OuvrirFichierRegulier(d + u"/petit"_qs, false, brut));
+  ecrire(d + u"/petit"_qs, QByteArray(100, 'y'));
+  errno = 0;
+  EXPECT_FALSE(LireDescripteurBorne(brut, 64, octets));
+  EXPECT_EQ(errno, EFBIG);
+  close(brut);
+  // The settings' shared reading refuses them too.
+  for (const char16_t* nom : {u"/lien-petit", u"/tube", u"/lien-zero"}) {
+    errno = 0;
+    EXPECT_FALSE(OuvrirFichierLectureSansEcriture(d + QString::fromUtf16(nom), brut));
+    EXPECT_TRUE(errno == ELOOP || errno == EINVAL) << errno;
+  }
+}
+
 TEST(FichiersSysteme, ListeSansPointsEtLiensCommeEntrees) {
   QTemporaryDir dossier;
   ASSERT_TRUE(CreerDossier(dossier.path() + u"/sous"_qs, 0700));

@@ -3,10 +3,15 @@
 #include "testing/certificats_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/exceptions_essai.h"
+#include "testing/memoire_essai.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <sys/stat.h>
+
+#include <cstdint>
 
 namespace orvane {
 namespace {
@@ -62,6 +67,37 @@ TEST_F(ImportCertificats, FichiersRefuses) {
   EXPECT_TRUE(MessageDe([&] { ImporterFichierCertificats(pfx, u"autre"_qs, magasin.get(), false); })
                   .startsWith(u"Impossible d'ouvrir le magasin de certificats"_qs));
   EXPECT_EQ(Nombre(false), 0u);
+}
+
+TEST_F(ImportCertificats, SeulementDesFichiersReguliersDeTailleBornee) {
+  // The import runs as root: a device, a FIFO or a giant file named to it
+  // is refused before anything is read.
+  IPtr<IMagasinCertificats> magasin = OuvrirMagasinCertificats(u"MY"_qs, true);
+  const QString d = racines_.Racine();
+  const QString tube = d + u"/tube.pfx"_qs;
+  ASSERT_EQ(mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+  const QString zero = d + u"/zero.pfx"_qs;
+  ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, zero));
+  const QString creux = d + u"/creux.pfx"_qs;
+  {
+    QFile f(creux);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64{3} << 30));
+  }
+  for (const QString& fichier : {u"/dev/zero"_qs, zero, tube, creux}) {
+    SCOPED_TRACE(fichier.toStdString());
+    const int64_t pic = test::PicMemoire([&] {
+      EXPECT_EQ(MessageDe([&] { ImporterFichierCertificats(fichier, QString(), magasin.get(), true); }),
+                u"Impossible de lire le fichier "_qs + fichier + u"."_qs);
+    });
+    if (test::MesureMemoireDisponible()) {
+      EXPECT_LT(pic, int64_t{1} << 20);
+    }
+  }
+  // A link the administrator named to a certificate file is followed.
+  const QString lien = d + u"/lien.cer"_qs;
+  ASSERT_TRUE(QFile::link(Ecrire(u"a.cer"_qs, a_.Der()), lien));
+  EXPECT_EQ(ImporterFichierCertificats(lien, QString(), magasin.get(), true), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -140,6 +141,49 @@ TEST_F(DonnerDroits, LiensNonSuivisEtAbsent) {
   ASSERT_EQ(DonnerDroitsUtilisateursSurObjet(racine_, false), 0);
   EXPECT_EQ(EntreesDuGroupe(dehors, false), 0);
   EXPECT_EQ(DonnerDroitsUtilisateursSurObjet(dossier_.path() + u"/absent"_qs, false), ENOENT);
+}
+
+TEST_F(DonnerDroits, LienSubstitueEnCoursDeRouteSansEffetAuDehors) {
+  // While the grant runs, a folder it is walking is moved away and a link
+  // to another tree takes its name: the walk goes on in the folder it
+  // opened, and nothing outside gets an entry for the group.
+  const QString dehors = dossier_.path() + u"/dehors"_qs;
+  ASSERT_TRUE(QDir().mkpath(dehors + u"/profond"_qs));
+  const QStringList noms = {u"a.dat"_qs, u"b.dat"_qs, u"c.dat"_qs, u"d.dat"_qs};
+  for (const QString& nom : noms) {
+    for (const QString& d : {racine_ + u"/sous"_qs, dehors}) {
+      QFile f(d + u'/' + nom);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+  }
+  const QString sous = racine_ + u"/sous"_qs;
+  bool substitue = false;
+  const int32_t code = DonnerDroitsUtilisateursSurObjet(racine_, false, [&](const QString& chemin) {
+    if (substitue || !chemin.startsWith(sous + u'/')) return;
+    substitue = true;
+    ASSERT_TRUE(QDir().rename(sous, racine_ + u"/deplace"_qs));
+    ASSERT_TRUE(QFile::link(dehors, sous));
+  });
+  ASSERT_EQ(code, 0);
+  ASSERT_TRUE(substitue);
+  for (const QString& chemin : QDir(dehors).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+    EXPECT_EQ(EntreesDuGroupe(dehors + u'/' + chemin, false), 0) << chemin.toStdString();
+  }
+  EXPECT_EQ(EntreesDuGroupe(dehors, false), 0);
+  EXPECT_EQ(EntreesDuGroupe(dehors, true), 0);
+  // The folder moved away was walked whole.
+  for (const QString& nom : noms) {
+    EXPECT_EQ(EntreesDuGroupe(racine_ + u"/deplace/"_qs + nom, false), 1) << nom.toStdString();
+  }
+}
+
+TEST_F(DonnerDroits, SeulsFichiersEtDossiers) {
+  // A FIFO in the tree is left as it is (and never opened).
+  const QString fifo = racine_ + u"/tube"_qs;
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_EQ(DonnerDroitsUtilisateursSurObjet(racine_, false), 0);
+  EXPECT_EQ(EntreesDuGroupe(fifo, false), 0);
+  EXPECT_EQ(EntreesDuGroupe(racine_ + u"/sous/f.dat"_qs, false), 1);
 }
 
 }  // namespace
