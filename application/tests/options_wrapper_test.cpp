@@ -3,15 +3,23 @@
 #include "foundation/values/ligne_de_commande.h"
 #include "serialisation/xml/sauvegardeur_xml.h"
 #include "testing/contrats/essai_services_contrat.h"
+#include "testing/memoire_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -274,6 +282,52 @@ TEST_F(LectureFichier, UneBaliseInconnueRemonte) {
   } catch (const EExceptionSauvegardeurXML& e) {
     EXPECT_EQ(e.Message(), u"Tag de type inconnu : Entier");
   }
+}
+
+TEST_F(LectureFichier, QueDesFichiersReguliersDeTailleBornee) {
+  // At the options' own name: a FIFO, a link (to a device or to an option
+  // file), a sparse giant. None is read (nor waited on, nor loaded whole)
+  // and none is removed; a link the caller names itself is followed.
+  test::TRacinesTemporaires racines;
+  TOptionsWrapper::OublierDossierSauvegarde();
+  const QByteArray uneOption =
+      R"(<Options><Proprietes nom="trace"><Boolean nom="actif" val="-1"/></Proprietes></Options>)";
+  const QString valide = Ecrire(uneOption);
+  const QString fichier = TWrapperEssai().FichierSauvegarde();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(fichier).absolutePath()));
+  struct Cas {
+    const char* nom;
+    std::function<void()> preparer;
+  };
+  const std::vector<Cas> cas = {
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(fichier).constData(), 0600), 0); }},
+      {"lien vers /dev/zero", [&] { ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, fichier)); }},
+      {"lien vers des options", [&] { ASSERT_TRUE(QFile::link(valide, fichier)); }},
+      {"creux de 1 Gio",
+       [&] {
+         QFile f(fichier);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(f.resize(qint64{1} << 30));
+         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+       }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    c.preparer();
+    TWrapperEssai w;
+    const int64_t pic = test::PicMemoire([&] { EXPECT_FALSE(w.FromFile()); });
+    if (test::MesureMemoireDisponible()) {
+      EXPECT_LT(pic, int64_t{8} << 20);
+    }
+    EXPECT_FALSE(w.options.trace.actif);
+    EXPECT_TRUE(QFileInfo(fichier).isSymLink() || QFileInfo::exists(fichier));
+    ASSERT_TRUE(QFile::remove(fichier));
+  }
+  ASSERT_TRUE(QFile::link(valide, fichier));
+  TWrapperEssai w;
+  EXPECT_TRUE(w.FromFile(fichier));
+  EXPECT_TRUE(w.options.trace.actif);
+  TOptionsWrapper::OublierDossierSauvegarde();
 }
 
 TEST(TOptionsWrapper, EnregistrementPuisRelecture) {
