@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPoint>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -35,11 +38,12 @@ class TraitementsEtDialogues : public testing::Test {
 
   ~TraitementsEtDialogues() override { QApplication::setQuitOnLastWindowClosed(true); }
 
-  // A job that writes its name, and whether a modal dialog is open.
+  // A job that writes its name, and whether it runs in a loop nested in the
+  // top-level one (a dialog's or a menu's).
   void Noter(const std::string& nom, bool bouclePrincipale) {
     queue_->AjouterMethode(TMethodeDifferee{TCibleGardee(),
                                             [this, nom] {
-                                              journal_.push_back(QApplication::activeModalWidget()
+                                              journal_.push_back(QThread::currentThread()->loopLevel() > 1
                                                                      ? nom + " (dialogue ouvert)"
                                                                      : nom);
                                             }},
@@ -70,11 +74,26 @@ TEST_F(TraitementsEtDialogues, LaListeDeLaBouclePrincipaleAttendLaFermetureDuDia
     std::function<void()> ouvrir;
   };
   const std::vector<Cas> cas = {
-      {"fiche", [] { TOvSkinForm(nullptr, 1).ExecuterModal(); }},
+      {"fiche",
+       [] {
+         TPiloteDialogue pilote(&FermerPlusTard);
+         TOvSkinForm(nullptr, 1).ExecuterModal();
+         EXPECT_TRUE(pilote.Execute());
+       }},
       {"boîte de message",
        [] {
+         TPiloteDialogue pilote(&FermerPlusTard);
          QMessageBox boite(QMessageBox::Information, u"Titre"_qs, u"Texte"_qs, QMessageBox::Ok);
          boite.exec();
+         EXPECT_TRUE(pilote.Execute());
+       }},
+      // Qt's own nested loop, not a dialog: the rule holds for any exec.
+      {"menu surgissant",
+       [] {
+         QMenu menu;
+         menu.addAction(u"Ouvrir"_qs);
+         QTimer::singleShot(100, &menu, [&menu] { menu.close(); });
+         menu.exec(QPoint(10, 10));
        }},
   };
   for (const Cas& c : cas) {
@@ -83,9 +102,7 @@ TEST_F(TraitementsEtDialogues, LaListeDeLaBouclePrincipaleAttendLaFermetureDuDia
     Executer([&] {
       Noter("boucle", true);
       Noter("idle", false);
-      TPiloteDialogue pilote(&FermerPlusTard);
       c.ouvrir();
-      EXPECT_TRUE(pilote.Execute());
       journal_.push_back("dialogue fermé");
       Quitter();
     });
