@@ -1,0 +1,116 @@
+#include "sessions/authentification_client.h"
+
+#include "foundation/base/exceptions.h"
+#include "foundation/crypto/chiffreurs_liaison.h"
+#include "foundation/crypto/empreintes.h"
+#include "foundation/crypto/login_mot_de_passe_chiffres.h"
+#include "foundation/text/normalisation.h"
+
+#include <cstring>
+
+namespace orvane {
+
+namespace {
+
+constexpr TCompareOptions kOptionsRepliees = TCompareOptions(coIgnoreCase | coIgnoreNonSpace);
+
+QString Normaliser(QStringView texte, TCompareOptions options) {
+  return NormaliserPourRecherche(texte, options, false);
+}
+
+}  // namespace
+
+// A shared text is only let go: writing would copy it first.
+void EffacerTexte(QString& texte) {
+  if (!texte.isEmpty() && texte.isDetached()) {
+    std::memset(static_cast<void*>(texte.data()), 0, sizeof(QChar) * static_cast<size_t>(texte.size()));
+  }
+  texte.clear();
+}
+
+void EffacerOctets(QByteArray& octets) {
+  if (!octets.isEmpty() && octets.isDetached()) std::memset(octets.data(), 0, static_cast<size_t>(octets.size()));
+  octets.clear();
+}
+
+QString TexteCleIdentification(QStringView login) {
+  QString normalise = Normaliser(login, kOptionsRepliees);
+  QString texte;
+  texte.reserve(normalise.size() + 2);
+  texte.append(QChar(kDelimiteurTexteCle)).append(normalise).append(QChar(kDelimiteurTexteCle));
+  EffacerTexte(normalise);
+  return texte;
+}
+
+QString TexteCleAuthentification(QStringView login, TCompareOptions optionsLogin, QStringView empreinte) {
+  QString normalise = Normaliser(login, optionsLogin);
+  QString texte;
+  texte.reserve(normalise.size() + empreinte.size() + 3);
+  texte.append(QChar(kDelimiteurTexteCle))
+      .append(normalise)
+      .append(QChar(kSeparateurTexteCle))
+      .append(empreinte)
+      .append(QChar(kDelimiteurTexteCle));
+  EffacerTexte(normalise);
+  return texte;
+}
+
+QString EmpreinteMotDePasse(QStringView aleaClair, QStringView motDePasse, TCompareOptions optionsMotDePasse) {
+  QString replie;
+  if (optionsMotDePasse) replie = Normaliser(motDePasse, kOptionsRepliees);
+  QByteArray octets = aleaClair.toUtf8();
+  QByteArray mot = optionsMotDePasse ? replie.toUtf8() : motDePasse.toUtf8();
+  octets.append(mot);
+  TypeEmpreinteSha256 empreinte = EmpreinteSha256DeOctets(octets);
+  QString hexa = EmpreinteSha256EnHexa(empreinte);
+  EffacerOctets(octets);
+  EffacerOctets(mot);
+  EffacerTexte(replie);
+  std::memset(empreinte.data(), 0, empreinte.size());
+  return hexa;
+}
+
+QString AleaClair(const TypeReponseIdentificationUtilisateur& reponse) {
+  return TypeMotDePasseChiffre::CreateHexa(reponse.AleaPourEmpreinteMotDePasse).EnClair();
+}
+
+QByteArray ChiffrerAvecTexteCle(QStringView texteCle, const QByteArray& donnees) {
+  return CreerChiffreurAESDepuisTexte(texteCle)->Chiffrer(donnees);
+}
+
+bool TenterDechiffrerAvecTexteCle(QStringView texteCle, const QByteArray& donnees, QByteArray& resultat) {
+  return CreerChiffreurAESDepuisTexte(texteCle)->TenterDechiffrer(donnees, resultat);
+}
+
+QByteArray OctetsReponseAuthentification(const TypeReponseAuthentificationASUtilisateur& reponse) {
+  QByteArray octets;
+  octets.reserve(5 + static_cast<qsizetype>(reponse.SecretChiffrement.size()));
+  for (int i = 0; i < 4; ++i) octets.append(static_cast<char>((reponse.IdentUtilisateur >> (8 * i)) & 0xFF));
+  octets.append(reponse.NecessiteCreationSuperAdministrateur ? '\1' : '\0');
+  octets.append(reinterpret_cast<const char*>(reponse.SecretChiffrement.data()),
+                static_cast<qsizetype>(reponse.SecretChiffrement.size()));
+  return octets;
+}
+
+bool TenterLireOctetsReponseAuthentification(const QByteArray& octets,
+                                             TypeReponseAuthentificationASUtilisateur& reponse) {
+  if (octets.size() < 5) return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(octets.constData());
+  reponse.IdentUtilisateur = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                             (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  reponse.NecessiteCreationSuperAdministrateur = p[4] != 0;
+  reponse.SecretChiffrement.assign(p + 5, p + octets.size());
+  return true;
+}
+
+TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(QStringView texteCle, const QByteArray& chiffre) {
+  TypeReponseAuthentificationASUtilisateur reponse;
+  QByteArray clair;
+  const bool lu = TenterDechiffrerAvecTexteCle(texteCle, chiffre, clair) &&
+                  TenterLireOctetsReponseAuthentification(clair, reponse);
+  EffacerOctets(clair);
+  if (!lu) throw Exception(SServeurNonAuthentique);
+  return reponse;
+}
+
+}  // namespace orvane
