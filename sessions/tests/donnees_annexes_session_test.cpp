@@ -54,12 +54,10 @@ IPtr<ITransactionBackendServices> Lire(IGestionDonneesAnnexes* gestion, const QB
 }
 
 // A serving side: a session manager with one session under kJeton.
-class DonneesAnnexesTest : public ::testing::Test {
+class DonneesAnnexesTest : public ::testing::Test, protected test::sessions::ObjetsGestionSessions {
  protected:
   DonneesAnnexesTest() {
-    gestion = IPtr<TGestionSessionsUtilisateurs>(Creer<TGestionSessionsUtilisateurs>(
-        identite.get(), courante.get(), notifieur.get(), impact.get(),
-        std::vector<IPtr<IAbonneGestionCachesSessions>>{}, nullptr, nullptr));
+    gestion = NouvelleGestion();
     gestion->AjouterInstanciateurQui(IPtr<IInstanciateurQui>(Creer<TInstanciateurEssai>(0x0F)).get());
     gestion->CreerSessionClientExecutable(POV_VELMO, GAI_Client, TypeVersion{1}, u"p"_qs, false, TGUID(), false,
                                           kJeton, Id(100), pair.get(), 3, TypeStatutConnexion::AutoriseModif, 0, 1, 0,
@@ -82,11 +80,6 @@ class DonneesAnnexesTest : public ::testing::Test {
     return o;
   }
 
-  IPtr<IInformationApplication> identite{Creer<TInformationApplication>(
-      u"VELMO"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 0, 3, 1}, win64, FRANCE, SEN_Aucune)};
-  IPtr<IAccesseurLectureEcritureSessionCourante> courante = CreerGestionSessionCourante();
-  IPtr<INotifieurChangementSession> notifieur{Creer<TNotifieurChangementSession>()};
-  IPtr<INotifieurEventImpactantSession> impact{Creer<TNotifieurEventImpactantSession>()};
   IPtr<IInterlocuteur> pair{Creer<TInterlocuteur>(0, nullptr, TDocumentDom(), false)};
   IPtr<TGestionSessionsUtilisateurs> gestion;
   TypeLangues languesThread;

@@ -34,13 +34,11 @@ QString Message(const std::function<void()>& f) {
   return QString();
 }
 
-class GestionSessionsTest : public ::testing::Test {
+class GestionSessionsTest : public ::testing::Test, protected test::sessions::ObjetsGestionSessions {
  protected:
   GestionSessionsTest() {
     notifieur->GetInvocateur()->Abonner(static_cast<INotifSession*>(Creer<TAbonneSessions>(&journal)), false);
-    gestion = IPtr<TGestionSessionsUtilisateurs>(Creer<TGestionSessionsUtilisateurs>(
-        identite.get(), courante.get(), notifieur.get(), impact.get(), std::vector<IPtr<IAbonneGestionCachesSessions>>{},
-        nullptr, nullptr));
+    gestion = NouvelleGestion();
   }
 
   // An executable-client session of that user, of peer Id(100).
@@ -61,11 +59,6 @@ class GestionSessionsTest : public ::testing::Test {
     return texte;
   }
 
-  IPtr<IInformationApplication> identite{Creer<TInformationApplication>(
-      u"VELMO"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 0, 3, 1}, win64, FRANCE, SEN_Aucune)};
-  IPtr<IAccesseurLectureEcritureSessionCourante> courante = CreerGestionSessionCourante();
-  IPtr<INotifieurChangementSession> notifieur{Creer<TNotifieurChangementSession>()};
-  IPtr<INotifieurEventImpactantSession> impact{Creer<TNotifieurEventImpactantSession>()};
   QStringList journal;
   IPtr<TGestionSessionsUtilisateurs> gestion;
 };

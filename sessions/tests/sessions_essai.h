@@ -3,9 +3,11 @@
 // by its user identifier ("app" for the application session, "-" for nil).
 #pragma once
 
+#include "application/information_application.h"
 #include "foundation/base/objet_interfacable.h"
 #include "sessions/gestion_sessions_utilisateurs.h"
 #include "sessions/qui.h"
+#include "sessions/session_courante.h"
 
 #include <QString>
 #include <QStringList>
@@ -104,6 +106,23 @@ class TRemplisseurEssai : public TObjetInterfacable, public IRemplisseurSessionU
  private:
   QStringList* FJournal;
   QString FNom;
+};
+
+// What a session manager is made over: the application's identity, the
+// current-session holder and the two notifiers.
+struct ObjetsGestionSessions {
+  // A manager over these objects, without caches nor disconnections.
+  IPtr<TGestionSessionsUtilisateurs> NouvelleGestion() const {
+    return IPtr<TGestionSessionsUtilisateurs>(Creer<TGestionSessionsUtilisateurs>(
+        identite.get(), courante.get(), notifieur.get(), impact.get(),
+        std::vector<IPtr<IAbonneGestionCachesSessions>>{}, nullptr, nullptr));
+  }
+
+  IPtr<IInformationApplication> identite{Creer<TInformationApplication>(
+      u"VELMO"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 0, 3, 1}, win64, FRANCE, SEN_Aucune)};
+  IPtr<IAccesseurLectureEcritureSessionCourante> courante = CreerGestionSessionCourante();
+  IPtr<INotifieurChangementSession> notifieur{Creer<TNotifieurChangementSession>()};
+  IPtr<INotifieurEventImpactantSession> impact{Creer<TNotifieurEventImpactantSession>()};
 };
 
 // A GUID whose last byte is n.
