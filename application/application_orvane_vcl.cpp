@@ -93,7 +93,7 @@ void TApplicationOrvaneVcl::Executer() {
       Terminer();
     } catch (const Exception& e) {
       SignalerEchec();
-      if (!e.Message().isEmpty()) AfficherMessage(e.Message(), &Dictionnaire());
+      if (!e.Message().isEmpty()) AfficherMessage(e.Message(), 0, &Dictionnaire());
       Terminer();
     }
     ExecuterBouclePrincipale();
@@ -107,11 +107,11 @@ void TApplicationOrvaneVcl::Executer() {
 void TApplicationOrvaneVcl::Arreter() { TServicesApplication::Arreter(); }
 
 void TApplicationOrvaneVcl::ErreurInitialisation(const QString& /*classe*/, const QString& message) {
-  if (!message.isEmpty()) AfficherInformation(message, QString(), &Dictionnaire());
+  if (!message.isEmpty()) AfficherInformation(message, QString(), 0, &Dictionnaire());
 }
 
 void TApplicationOrvaneVcl::ErreurExecution(const QString& /*classe*/, const QString& message) {
-  if (!message.isEmpty()) AfficherInformation(message, QString(), &Dictionnaire());
+  if (!message.isEmpty()) AfficherInformation(message, QString(), 0, &Dictionnaire());
 }
 
 void TApplicationOrvaneVcl::ErreurFinalisation(const QString& /*classe*/, const QString& /*message*/) {}

@@ -188,15 +188,15 @@ void TConfigAdminWindows::DiffererMessage(const QString& texte, int32_t genre) {
 std::optional<TypeMessageDiffere> TConfigAdminWindows::PrendreMessageDiffere() { return std::exchange(FMessage, {}); }
 
 int32_t TConfigAdminWindows::Informer(const QString& texte) {
-  return MessageSimple(texte, FParametres.Titre, tmsInformation, FDictionnaire);
+  return AfficherInformation(texte, FParametres.Titre, 0, FDictionnaire);
 }
 
 int32_t TConfigAdminWindows::Annoncer(const QString& texte) {
-  return MessageSimple(texte, QString(), tmsMessage, FDictionnaire);
+  return AfficherMessage(texte, 0, FDictionnaire);
 }
 
 int32_t TConfigAdminWindows::Demander(const QString& texte) {
-  return MessageSimple(texte, FParametres.Titre, tmsConfirmation, FDictionnaire);
+  return DemanderConfirmation(texte, FParametres.Titre, 0, FDictionnaire);
 }
 
 QString TConfigAdminWindows::ExplicationReservations() const {

@@ -12,7 +12,7 @@ TVerificationDroitEcriture TVerificationDroitEcriture::Systeme(TDictionnaireExte
   v.DonnerDroits = [](const QString& dossier) { return DonnerDroitsUtilisateursSurObjet(dossier, false); };
   v.PeutEcrire = [](const QString& dossier) { return TFile::DroitReelDEcrireDansRepertoire(dossier); };
   v.Demander = [dictionnaire](const QString& question) {
-    return DemanderConfirmation(question, QString(), dictionnaire);
+    return DemanderConfirmation(question, QString(), 0, dictionnaire);
   };
   v.LancerConfiguration = [](const TypeParamConfigAdminWindows& p) { LancerConfigAdminWindows(p); };
   return v;

@@ -1,5 +1,6 @@
 #include "application/message_simple.h"
 
+#include "foundation/systeme/thread.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 
 #include <utility>
@@ -14,11 +15,26 @@ bool TPileGestionMessageSimple::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IPileGestionMessageSimple>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-int32_t TPileGestionMessageSimple::MessageSimple(const QString& texte, const QString& titre, TypeMessageSimple type) {
-  if (FServices.empty()) return kResultatOui;
-  // The service stays alive for the call even when it is taken off meanwhile.
-  const IPtr<IGestionMessageSimple> haut = FServices.back();
-  return haut->MessageSimple(texte, titre, type);
+IPtr<IGestionMessageSimple> TPileGestionMessageSimple::Haut() const {
+  return FServices.empty() ? nullptr : FServices.back();
+}
+
+int32_t TPileGestionMessageSimple::MessageSimple(bool afficher, const QString& texte, const QString& titre,
+                                                 TypeMessageSimple type, TypeBoutonsMessage boutons, QObject* contenu,
+                                                 bool ajusterLargeur, bool attendre, uint8_t modalite,
+                                                 uint8_t options) {
+  const IPtr<IGestionMessageSimple> haut = Haut();
+  if (!haut) return kResultatOui;
+  return haut->MessageSimple(afficher, texte, titre, type, boutons, contenu, ajusterLargeur, attendre, modalite,
+                             options);
+}
+
+int32_t TPileGestionMessageSimple::MessageAvecDelai(const QString& texte, const QString& titre, int32_t delai,
+                                                    TypeMessageSimple type, TypeBoutonsMessage boutons, bool attendre,
+                                                    uint8_t modalite, uint8_t options) {
+  const IPtr<IGestionMessageSimple> haut = Haut();
+  if (!haut) return 0;
+  return haut->MessageAvecDelai(texte, titre, delai, type, boutons, attendre, modalite, options);
 }
 
 void TPileGestionMessageSimple::Empiler(IGestionMessageSimple* service) {
@@ -32,24 +48,59 @@ IPtr<IGestionMessageSimple> TPileGestionMessageSimple::Depiler() {
   return haut;
 }
 
-int32_t MessageSimple(const QString& texte, const QString& titre, TypeMessageSimple type,
-                      TDictionnaireExtensions* dictionnaire) {
+IPtr<IPileGestionMessageSimple> GestionMessageSimpleCourante(TDictionnaireExtensions* dictionnaire) {
+  if (!TThread::EstThreadPrincipal()) return nullptr;
   TDictionnaireExtensions& d = dictionnaire ? *dictionnaire : TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
   IPtr<IPileGestionMessageSimple> pile;
-  if (!d.TryGetExtension(pile)) return kResultatOui;
-  return pile->MessageSimple(texte, titre, type);
+  d.TryGetExtension(pile);
+  return pile;
 }
 
-int32_t DemanderConfirmation(const QString& texte, const QString& titre, TDictionnaireExtensions* dictionnaire) {
-  return MessageSimple(texte, titre, tmsConfirmation, dictionnaire);
+int32_t MessageSimple(bool afficher, const QString& texte, const QString& titre, TypeMessageSimple type,
+                      TypeBoutonsMessage boutons, QObject* contenu, bool ajusterLargeur, bool attendre,
+                      uint8_t modalite, uint8_t options, TDictionnaireExtensions* dictionnaire) {
+  const IPtr<IPileGestionMessageSimple> pile = GestionMessageSimpleCourante(dictionnaire);
+  if (!pile) return kResultatOui;
+  return pile->MessageSimple(afficher, texte, titre, type, boutons, contenu, ajusterLargeur, attendre, modalite,
+                             options);
 }
 
-int32_t AfficherInformation(const QString& texte, const QString& titre, TDictionnaireExtensions* dictionnaire) {
-  return MessageSimple(texte, titre, tmsInformation, dictionnaire);
+int32_t AfficherMessageAvecDelai(const QString& texte, const QString& titre, int32_t delai, TypeMessageSimple type,
+                                 TypeBoutonsMessage boutons, bool attendre, uint8_t modalite, uint8_t options,
+                                 TDictionnaireExtensions* dictionnaire) {
+  const IPtr<IPileGestionMessageSimple> pile = GestionMessageSimpleCourante(dictionnaire);
+  if (!pile) return kResultatOui;
+  return pile->MessageAvecDelai(texte, titre, delai, type, boutons, attendre, modalite, options);
 }
 
-int32_t AfficherMessage(const QString& texte, TDictionnaireExtensions* dictionnaire) {
-  return MessageSimple(texte, QString(), tmsMessage, dictionnaire);
+namespace {
+
+// A fixed form: shown at once, waited for, without content or fitting.
+int32_t FormeFixe(const QString& texte, const QString& titre, TypeMessageSimple type, TypeBoutonsMessage boutons,
+                  uint8_t options, TDictionnaireExtensions* dictionnaire) {
+  return MessageSimple(true, texte, titre, type, boutons, nullptr, false, true, kModaliteParDefaut, options,
+                       dictionnaire);
+}
+
+}  // namespace
+
+int32_t AfficherInformation(const QString& texte, const QString& titre, uint8_t options,
+                            TDictionnaireExtensions* dictionnaire) {
+  return FormeFixe(texte, titre, tmsInformation, kBoutonMessageOk, options, dictionnaire);
+}
+
+int32_t DemanderConfirmation(const QString& texte, const QString& titre, uint8_t options,
+                             TDictionnaireExtensions* dictionnaire) {
+  return FormeFixe(texte, titre, tmsConfirmation, kBoutonMessageOui | kBoutonMessageNon, options, dictionnaire);
+}
+
+int32_t AfficherMessage(const QString& texte, uint8_t options, TDictionnaireExtensions* dictionnaire) {
+  return FormeFixe(texte, QString(), tmsMessage, kBoutonMessageOk, options, dictionnaire);
+}
+
+int32_t AfficherMessageAvecTitre(const QString& texte, const QString& titre, uint8_t options,
+                                 TDictionnaireExtensions* dictionnaire) {
+  return FormeFixe(texte, titre, tmsMessage, kBoutonMessageOk, options, dictionnaire);
 }
 
 }  // namespace orvane

@@ -109,7 +109,7 @@ void TServicesConfigAdminWindows::Agir(bool (*etatVoulu)(uint32_t), uint32_t eta
   if (services.empty()) return;
   const QString question =
       services.size() == 1 ? Format(question1, {services.front().Titre}) : questionN.Charger();
-  if (DemanderConfirmation(question, QString(), FDictionnaire) != kResultatOui) return;
+  if (DemanderConfirmation(question, QString(), 0, FDictionnaire) != kResultatOui) return;
   for (const TypeInfosServiceNT& s : services)
     if (!ChangerEtatService(s, etat)) break;
 }
@@ -128,7 +128,7 @@ void TServicesConfigAdminWindows::SupprimerServices() {
 
 int32_t TServicesConfigAdminWindows::Message(const QString& texte) {
   if (FSilencieux) return kResultatOk;
-  return MessageSimple(texte, QString(), tmsMessage, FDictionnaire);
+  return AfficherMessage(texte, 0, FDictionnaire);
 }
 
 bool TServicesConfigAdminWindows::ChangerEtatService(const TypeInfosServiceNT& service, uint32_t etat) {

@@ -39,9 +39,9 @@ set(OV_COUCHES
   tables
   sessions
   ui/drawing
+  ui/html
   ui/controls
   ui/forms
-  ui/html
   ui/lists
   ui/selection
   communication/ecrans

@@ -14,7 +14,9 @@ paquets=(
   # build (libclang-rt-dev: the sanitizer and fuzzer run-times of the release's clang)
   cmake ninja-build g++ clang libclang-rt-dev ccache pkg-config python3
   # run-time library
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
+  # the icon font's generator
+  python3-fonttools
   # libraries
   libssl-dev zlib1g-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev libicu-dev
   # system data: service names (/etc/services)

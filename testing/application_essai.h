@@ -68,15 +68,39 @@ class TDictionnaireEnregistreur : public TDictionnaireExtensions {
   QStringList Journal;
 };
 
-// Records each message as "type|title|text" and answers from its script
-// (first in, first out), then with the default answer: yes to a question,
-// OK otherwise.
+// Records each message as "type|title|text" (its buttons and options, and
+// the delay of a self-closing one, as "buttons|options[|delay]" in Details)
+// and answers from its script (first in, first out), then with the default
+// answer: yes to a question, OK otherwise.
 class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSimple {
  public:
   TMessagesEnregistres() : TObjetInterfacable(true) {}
 
-  int32_t MessageSimple(const QString& texte, const QString& titre, TypeMessageSimple type) override {
+  int32_t MessageSimple(bool /*afficher*/, const QString& texte, const QString& titre, TypeMessageSimple type,
+                        TypeBoutonsMessage boutons, QObject* /*contenu*/, bool /*ajusterLargeur*/, bool /*attendre*/,
+                        uint8_t /*modalite*/, uint8_t options) override {
+    Enregistrer(texte, titre, type, QString::number(boutons) + u'|' + QString::number(options));
+    return Reponse(type);
+  }
+  int32_t MessageAvecDelai(const QString& texte, const QString& titre, int32_t delai, TypeMessageSimple type,
+                           TypeBoutonsMessage boutons, bool /*attendre*/, uint8_t /*modalite*/,
+                           uint8_t options) override {
+    Enregistrer(texte, titre, type,
+                QString::number(boutons) + u'|' + QString::number(options) + u'|' + QString::number(delai));
+    return Reponse(type);
+  }
+  int32_t Parametre() override { return 0; }
+
+  QStringList Messages;
+  QStringList Details;
+  std::deque<int32_t> Reponses;
+
+ protected:
+  void Enregistrer(const QString& texte, const QString& titre, TypeMessageSimple type, const QString& details) {
     Messages.append(QString::number(type) + u'|' + titre + u'|' + texte);
+    Details.append(details);
+  }
+  int32_t Reponse(TypeMessageSimple type) {
     if (!Reponses.empty()) {
       const int32_t r = Reponses.front();
       Reponses.pop_front();
@@ -84,11 +108,6 @@ class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSi
     }
     return type == tmsConfirmation ? kResultatOui : kResultatOk;
   }
-
-  QStringList Messages;
-  std::deque<int32_t> Reponses;
-
- protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
     return RepondreInterfaces<IGestionMessageSimple>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
   }

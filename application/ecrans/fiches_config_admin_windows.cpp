@@ -47,9 +47,9 @@ TFicheConfigAdminWindows::TFicheConfigAdminWindows(bool AAdministrateur,
   resize(kLargeurFicheConfig, kHauteurFicheConfig);
   setMinimumSize(TailleMinimale());
   Centrer(this);
-  // Another instance may ask every instance of the program to stop.
-  const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-  FMessageArret = MessageWindowsInterProcessus(module, OIP_ArretDemande);
+  // Another instance may ask every instance of the program to stop; the
+  // message is named from the program's full path, as the main window's.
+  FMessageArret = MessageWindowsInterProcessus(QCoreApplication::applicationFilePath(), OIP_ArretDemande);
   if (FMessageArret != 0) {
     FRecepteur = std::make_unique<TRecepteurMessagesInterProcessus>([this](uint32_t message, uint64_t, uint64_t) {
       if (message == FMessageArret && FTerminer) FTerminer();

@@ -281,7 +281,7 @@ void TFrameConfigAdminWindows::Actualiser() {
   try {
     FConfig->Actualiser();
   } catch (const Exception& e) {
-    AfficherInformation(e.Message(), FConfig->Parametres().Titre, FDictionnaire);
+    AfficherInformation(e.Message(), FConfig->Parametres().Titre, 0, FDictionnaire);
   }
 }
 
@@ -416,9 +416,9 @@ void TFrameConfigAdminWindows::MontrerMessageDiffere() {
   const std::optional<TypeMessageDiffere> message = FConfig->PrendreMessageDiffere();
   if (!message) return;
   if (message->Genre == kMessageInformation)
-    MessageSimple(message->Texte, FConfig->Parametres().Titre, tmsInformation, FDictionnaire);
+    AfficherInformation(message->Texte, FConfig->Parametres().Titre, 0, FDictionnaire);
   else
-    MessageSimple(message->Texte, QString(), tmsMessage, FDictionnaire);
+    AfficherMessage(message->Texte, 0, FDictionnaire);
 }
 
 void TFrameConfigAdminWindows::ReserverDepuisLigneCreation(const QString& APrefixe) {
@@ -464,7 +464,7 @@ void TFrameConfigAdminWindows::ImporterCertificats() {
     const IPtr<IMagasinCertificats> magasin = OuvrirMagasinCertificats(QString::fromUtf16(kMagasinPersonnel), true);
     AssistantImportCertificat(this, SImportDeCertificats.Charger(), magasin.get(), true);
   } catch (const Exception& e) {
-    AfficherInformation(e.Message(), FConfig->Parametres().Titre, FDictionnaire);
+    AfficherInformation(e.Message(), FConfig->Parametres().Titre, 0, FDictionnaire);
   }
   Actualiser();
 }

@@ -61,11 +61,11 @@ TEST(ApplicationCommuneOrvane, VerificationsDuDemarrage) {
   const std::vector<Cas> cas = {
       {"console", GAI_AdminServeurDonnees, false, false, toutes, {}},
       {"genre indéfini: pas de bibliothèques", GAI_Indefini, false, true, {u"DOM"_qs}, {}},
-      {"installation incorrecte", GAI_AdminServeurDonnees, true, false, toutes, {u"1||Installation incorrecte."_qs}},
+      {"installation incorrecte", GAI_AdminServeurDonnees, true, false, toutes, {u"0||Installation incorrecte."_qs}},
       {"genre indéfini, installation incorrecte", GAI_Indefini, true, false, {u"DOM"_qs},
-       {u"1||Installation incorrecte."_qs}},
+       {u"0||Installation incorrecte."_qs}},
       {"bibliothèques trop anciennes", GAI_AdminServeurDonnees, false, true, {u"bibliothèques"_qs},
-       {u"1||Ce programme nécessite au minimum Qt 6.4.2 (version présente : 6.2.0)."_qs}},
+       {u"0||Ce programme nécessite au minimum Qt 6.4.2 (version présente : 6.2.0)."_qs}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

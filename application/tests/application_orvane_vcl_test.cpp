@@ -132,7 +132,7 @@ TEST_F(ApplicationOrvaneVcl, DemarrerQuiEchoue) {
       {"EAbort: silencieux", [] { Abort(); }, {}, false, false},
       {"exception du système: message puis fin",
        [] { throw EConvertError(u"Démarrage impossible"_qs); },
-       {u"0||Démarrage impossible"_qs},
+       {u"3||Démarrage impossible"_qs},
        false,
        true},
       {"message vide: rien", [] { throw EConvertError(QString()); }, {}, false, true},
@@ -176,7 +176,7 @@ TEST_F(ApplicationOrvaneVcl, LesErreursDInitialisationSontMontreesEnInformation)
     TApplicationEchec application(nullptr, nullptr, false, &dictionnaire);
     application.Execute();
     EXPECT_TRUE(application.EchecSignale());
-    EXPECT_EQ(application.Messages->Messages, (QStringList{u"1||Installation incorrecte."_qs}));
+    EXPECT_EQ(application.Messages->Messages, (QStringList{u"0||Installation incorrecte."_qs}));
   }
   EXPECT_TRUE(dictionnaire.EstVide());
 }

@@ -181,7 +181,7 @@ TEST_F(ConfigAdminWindows, HoteProposeEtActionDeService) {
   EXPECT_EQ(config->HoteLiaison(), u"serveur.exemple.fr"_qs);
   EXPECT_TRUE(config->LiaisonParHote());
   // The action ran and failed (no such service).
-  EXPECT_EQ(messages_->Messages, QStringList{u"0||Veuillez renouveler l'opération plus tard."_qs});
+  EXPECT_EQ(messages_->Messages, QStringList{u"3||Veuillez renouveler l'opération plus tard."_qs});
 }
 
 TEST_F(ConfigAdminWindows, ListeDesReservations) {
@@ -202,9 +202,9 @@ TEST_F(ConfigAdminWindows, ListeDesReservations) {
   config->ReserverPrefixe(u"http://+:80/Orvane/"_qs);
   EXPECT_EQ(actualisations, 3);
   EXPECT_EQ(messages_->Messages,
-            (QStringList{u"0||Le préfixe d'URL http://+:80/Orvane/ est maintenant réservé"_qs,
-                         u"0||Le préfixe d'URL http://+:80/orvane2/ est maintenant réservé"_qs,
-                         u"1|Titre|Le préfixe d'URL http://+:80/Orvane/ est déjà réservé."_qs}));
+            (QStringList{u"3||Le préfixe d'URL http://+:80/Orvane/ est maintenant réservé"_qs,
+                         u"3||Le préfixe d'URL http://+:80/orvane2/ est maintenant réservé"_qs,
+                         u"0|Titre|Le préfixe d'URL http://+:80/Orvane/ est déjà réservé."_qs}));
   ASSERT_EQ(config->Reservations().size(), 2u);
   ASSERT_EQ(config->DroitsReservations().size(), 2);
   EXPECT_EQ(config->DroitsReservations()[0], u"BUILTIN\\Utilisateurs peut écouter"_qs);
@@ -224,11 +224,11 @@ TEST_F(ConfigAdminWindows, ListeDesReservations) {
   config->SupprimerReservation(orvane);
   EXPECT_EQ(Prefixes(), QStringList{u"http://+:80/orvane2/"_qs});
   EXPECT_EQ(messages_->Messages,
-            (QStringList{u"2|Titre|Confirmez-vous la suppression de la réservation du préfixe d'URL "
+            (QStringList{u"1|Titre|Confirmez-vous la suppression de la réservation du préfixe d'URL "
                          "http://+:80/Orvane/ ?"_qs,
-                         u"2|Titre|Confirmez-vous la suppression de la réservation du préfixe d'URL "
+                         u"1|Titre|Confirmez-vous la suppression de la réservation du préfixe d'URL "
                          "http://+:80/Orvane/ ?"_qs,
-                         u"0||La réservation du préfixe d'URL http://+:80/Orvane/ a été supprimée."_qs}));
+                         u"3||La réservation du préfixe d'URL http://+:80/Orvane/ a été supprimée."_qs}));
 }
 
 TEST_F(ConfigAdminWindows, EditionDesDroitsDUneReservation) {
@@ -263,7 +263,7 @@ TEST_F(ConfigAdminWindows, EditionDesDroitsDUneReservation) {
   ASSERT_EQ(TAdminConfigHttp().ListerReservationsUrl().size(), 1u);
   EXPECT_EQ(TAdminConfigHttp().ListerReservationsUrl().at(0).Sddl, u"D:(A;;GA;;;BU)"_qs);
   ASSERT_EQ(messages_->Messages.size(), 1);
-  EXPECT_TRUE(messages_->Messages[0].startsWith(u"1|Titre|La réservation du préfixe d'URL http://+:80/A/ a échoué"_qs))
+  EXPECT_TRUE(messages_->Messages[0].startsWith(u"0|Titre|La réservation du préfixe d'URL http://+:80/A/ a échoué"_qs))
       << messages_->Messages[0].toStdString();
   // With GXGW read back as listen and delegate, the edited rights are stored.
   config->ModifierDroitsReservation(0, [](const QString&, QString& sddl) {
@@ -313,7 +313,7 @@ TEST_F(LiaisonsConfigAdminWindows, CreationParHoteEtParDefaut) {
   d.Hote = u" Serveur.Exemple "_qs;
   d.IpV4 = true;
   config->CreerLiaisons(d, Choisir());
-  EXPECT_EQ(messages_->Messages, QStringList{u"0||Liaisons créées avec succès"_qs});
+  EXPECT_EQ(messages_->Messages, QStringList{u"3||Liaisons créées avec succès"_qs});
   ASSERT_EQ(config->Liaisons().size(), 2u);
   EXPECT_EQ(config->Liaisons()[0].Hote, u"serveur.exemple"_qs);
   EXPECT_EQ(config->Liaisons()[0].StrPortTcp, u"8443"_qs);
@@ -333,7 +333,7 @@ TEST_F(LiaisonsConfigAdminWindows, CreationParHoteEtParDefaut) {
   v6.IpV6 = true;
   config->CreerLiaisons(v6, Choisir());
   if (config->IpV6Actif()) {
-    EXPECT_EQ(messages_->Messages, QStringList{u"0||Liaison créée avec succès"_qs});
+    EXPECT_EQ(messages_->Messages, QStringList{u"3||Liaison créée avec succès"_qs});
     EXPECT_EQ(config->Liaisons().size(), 3u);
   }
 
@@ -363,8 +363,8 @@ TEST_F(LiaisonsConfigAdminWindows, EchecsDeCreation) {
   autreHote.IpV4 = true;
   const std::vector<Cas> cas = {
       {"hote vide", sansHote,
-       u"1|Titre|Vous devez spécifier l'hôte pour lequel vous souhaitez créer une liaison avec un certificat."_qs, 0},
-      {"autre hote", autreHote, u"1|Titre|Ce certificat ne peut pas être utilisé pour identifier l'hôte autre.exemple."_qs,
+       u"0|Titre|Vous devez spécifier l'hôte pour lequel vous souhaitez créer une liaison avec un certificat."_qs, 0},
+      {"autre hote", autreHote, u"0|Titre|Ce certificat ne peut pas être utilisé pour identifier l'hôte autre.exemple."_qs,
        1},
   };
   for (const Cas& c : cas) {
@@ -395,15 +395,15 @@ TEST_F(LiaisonsConfigAdminWindows, SuppressionEtCertificatIntrouvable) {
   ASSERT_EQ(config->Liaisons().size(), 1u);
   EXPECT_FALSE(config->CertificatLiaison(0));
   EXPECT_EQ(messages_->Messages,
-            QStringList{u"1|Titre|Certificat ABABABABABABABABABABABABABABABABABABABAB introuvable dans le magasin de "
+            QStringList{u"0|Titre|Certificat ABABABABABABABABABABABABABABABABABABABAB introuvable dans le magasin de "
                         "certificats MY de l'ordinateur local"_qs});
   messages_->Messages.clear();
   config->SupprimerLiaison(0);
   EXPECT_TRUE(config->Liaisons().empty());
   const QString objet = u"Certificat introuvable ABABABABABABABABABABABABABABABABABABABAB"_qs;
   EXPECT_EQ(messages_->Messages,
-            (QStringList{u"2|Titre|Confirmez-vous la suppression de cette liaison avec le certificat "_qs + objet + u" ?"_qs,
-                         u"0||La liaison avec le certificat "_qs + objet + u" a été supprimée."_qs}));
+            (QStringList{u"1|Titre|Confirmez-vous la suppression de cette liaison avec le certificat "_qs + objet + u" ?"_qs,
+                         u"3||La liaison avec le certificat "_qs + objet + u" a été supprimée."_qs}));
 }
 
 TEST_F(ConfigAdminWindows, FermetureSansLiaisonPourLePort) {
@@ -417,7 +417,7 @@ TEST_F(ConfigAdminWindows, FermetureSansLiaisonPourLePort) {
   EXPECT_EQ(config->OngletDemande(), std::optional(TypeOngletConfigAdminWindows::Liaisons));
   EXPECT_TRUE(config->SurDemandeFermeture());
   EXPECT_EQ(messages_->Messages.at(0),
-            u"2|Titre|Aucune liaison avec un certificat n'a été définie pour le port 8443.\r\nSouhaitez-vous malgré "
+            u"1|Titre|Aucune liaison avec un certificat n'a été définie pour le port 8443.\r\nSouhaitez-vous malgré "
             "tout fermer cette fenêtre ?"_qs);
   // Not administrator, or an http prefix: no question.
   auto utilisateur = Config(false);

@@ -98,8 +98,8 @@ TEST_F(ServicesConfigAdminWindows, SelectionLibellesEtArretDesSeulsServicesDemar
   services_.ArreterServices();
   EXPECT_EQ(Etat(u"OvA"_qs), 4u);
   services_.ArreterServices();
-  EXPECT_EQ(messages_->Messages, (QStringList{u"2||Voulez-vous vraiment arrêter les services ?"_qs,
-                                              u"2||Voulez-vous vraiment arrêter les services ?"_qs}));
+  EXPECT_EQ(messages_->Messages, (QStringList{u"1||Voulez-vous vraiment arrêter les services ?"_qs,
+                                              u"1||Voulez-vous vraiment arrêter les services ?"_qs}));
   EXPECT_EQ(Etat(u"OvA"_qs), 1u);
   EXPECT_EQ(Etat(u"OvB"_qs), 1u);
   EXPECT_EQ(Etat(u"OvC"_qs), 1u);
@@ -118,7 +118,7 @@ TEST_F(ServicesConfigAdminWindows, SelectionLibellesEtArretDesSeulsServicesDemar
   messages_->Messages.clear();
   services_.DefinirSelection(Lignes({u"OvC"_qs}));
   services_.SupprimerServices();
-  EXPECT_EQ(messages_->Messages, QStringList{u"2||Voulez-vous vraiment supprimer le service Orvane - C ?"_qs});
+  EXPECT_EQ(messages_->Messages, QStringList{u"1||Voulez-vous vraiment supprimer le service Orvane - C ?"_qs});
   EXPECT_EQ(Etat(u"OvC"_qs), 0u);
   EXPECT_TRUE(services_.Selection().empty());
 }
@@ -131,13 +131,13 @@ TEST_F(ServicesConfigAdminWindows, EchecsDeDemarrageEtArretALaPremiere) {
   };
   const std::vector<Cas> cas = {
       {"mise a jour", u"-echec-demarrage 1000"_qs,
-       u"0||L'application associée au service Orvane - S est en cours de mise à jour.\r\n\r\nVeuillez patienter"_qs},
+       u"3||L'application associée au service Orvane - S est en cours de mise à jour.\r\n\r\nVeuillez patienter"_qs},
       {"instances", u"-echec-demarrage 1001"_qs,
-       u"0||Le nombre maximum d'instances de cette application est atteint sur ce poste"_qs},
-      {"meme ligne", u"-echec-demarrage 1002"_qs, u"0||Impossible de lancer 2 serveurs avec la même ligne de commande."_qs},
-      {"autre code", u"-echec-demarrage 7"_qs, u"0||L'opération sur le service Orvane - S n'a pas pu être effectuée !"_qs},
+       u"3||Le nombre maximum d'instances de cette application est atteint sur ce poste"_qs},
+      {"meme ligne", u"-echec-demarrage 1002"_qs, u"3||Impossible de lancer 2 serveurs avec la même ligne de commande."_qs},
+      {"autre code", u"-echec-demarrage 7"_qs, u"3||L'opération sur le service Orvane - S n'a pas pu être effectuée !"_qs},
       {"en attente", u"-bloque 0"_qs,
-       u"0||L'opération sur le service Orvane - S tarde à être effectuée.\r\nPeut-être s'agit-il d'un message "
+       u"3||L'opération sur le service Orvane - S tarde à être effectuée.\r\nPeut-être s'agit-il d'un message "
        "bloquant sur le service dans l'attente d'une réponse ?"_qs},
   };
   int numero = 0;
@@ -153,7 +153,7 @@ TEST_F(ServicesConfigAdminWindows, EchecsDeDemarrageEtArretALaPremiere) {
   EXPECT_FALSE(services_.ChangerEtatServiceParIdentifiant(u"OvS5"_qs, 1));
   ASSERT_EQ(messages_->Messages.size(), 1);
   EXPECT_TRUE(messages_->Messages[0].startsWith(
-      u"0||L'opération sur le service Orvane - S n'a pas pu être effectuée !\r\nErreur interne (ControlService, "_qs))
+      u"3||L'opération sur le service Orvane - S n'a pas pu être effectuée !\r\nErreur interne (ControlService, "_qs))
       << messages_->Messages[0].toStdString();
 
   // Several to start: the first failure stops the rest.
@@ -164,8 +164,8 @@ TEST_F(ServicesConfigAdminWindows, EchecsDeDemarrageEtArretALaPremiere) {
   messages_->Messages.clear();
   services_.LancerServices();
   EXPECT_EQ(messages_->Messages,
-            (QStringList{u"2||Voulez-vous vraiment démarrer les services ?"_qs,
-                         u"0||L'opération sur le service Orvane - 1 n'a pas pu être effectuée !"_qs}));
+            (QStringList{u"1||Voulez-vous vraiment démarrer les services ?"_qs,
+                         u"3||L'opération sur le service Orvane - 1 n'a pas pu être effectuée !"_qs}));
   EXPECT_EQ(Etat(u"Ov2"_qs), 1u);
   EXPECT_FALSE(services_.ChangerEtatServiceParIdentifiant(u"OvAbsent"_qs, 4));
 }
@@ -195,8 +195,8 @@ TEST_F(ServicesConfigAdminWindows, ActionsDesParametres) {
     QStringList messages;
     uint32_t etat;
   };
-  const QString installe = u"0||Le service Windows Serveur d'essai a bien été installé. Vous pouvez le démarrer."_qs;
-  const QString renouveler = u"0||Veuillez renouveler l'opération plus tard."_qs;
+  const QString installe = u"3||Le service Windows Serveur d'essai a bien été installé. Vous pouvez le démarrer."_qs;
+  const QString renouveler = u"3||Veuillez renouveler l'opération plus tard."_qs;
   const std::vector<Cas> cas = {
       {"creation", action(GASW_Creation, u"-service 0"_qs), false, false, true, {installe}, 1},
       {"arret d'un arrete", action(GASW_Arret), false, false, true, {}, 1},
@@ -207,12 +207,12 @@ TEST_F(ServicesConfigAdminWindows, ActionsDesParametres) {
       {"creation et demarrage silencieux", action(GASW_CreationDemarrage, u"-echec-demarrage 7"_qs), true, false,
        false, {}, 1},
       {"suppression", action(GASW_Suppression), false, false, true,
-       {u"0||Le service Windows Serveur d'essai a bien été désinstallé."_qs}, 0},
+       {u"3||Le service Windows Serveur d'essai a bien été désinstallé."_qs}, 0},
       // Root would run it: a program that others may change is not registered.
       {"creation d'un programme modifiable par d'autres", action(GASW_Creation, u"-service 0"_qs, modifiable), false,
        false, false, {renouveler}, 0},
       {"creation et demarrage", action(GASW_CreationDemarrage, u"-echec-demarrage 7"_qs), false, false, false,
-       {u"0||L'opération sur le service Orvane - P n'a pas pu être effectuée !"_qs, renouveler}, 1},
+       {u"3||L'opération sur le service Orvane - P n'a pas pu être effectuée !"_qs, renouveler}, 1},
   };
   for (const Cas& c : cas) {
     messages_->Messages.clear();
@@ -230,7 +230,7 @@ TEST_F(ServicesConfigAdminWindows, ActionsDesParametres) {
   messages_->Messages.clear();
   EXPECT_TRUE(services_.ExecuterActionService(tous, false, false));
   EXPECT_EQ(messages_->Messages,
-            QStringList{u"0||Le service Orvane - X a été supprimé, il n'est plus enregistré comme service Windows."_qs});
+            QStringList{u"3||Le service Orvane - X a été supprimé, il n'est plus enregistré comme service Windows."_qs});
 }
 
 }  // namespace

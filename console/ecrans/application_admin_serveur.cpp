@@ -1,11 +1,11 @@
 #include "console/ecrans/application_admin_serveur.h"
 
+#include "application/gestion_skin.h"
 #include "console/admin_serveur_journal_evenement.h"
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/forms/attente_application_vcl.h"
 #include "ui/forms/gestion_message_simple_skin.h"
-#include "ui/forms/gestion_skin.h"
 
 #include <QTextStream>
 

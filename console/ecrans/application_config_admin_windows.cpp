@@ -1,11 +1,11 @@
 #include "console/ecrans/application_config_admin_windows.h"
 
 #include "application/gestion_globale_evenements.h"
+#include "application/gestion_skin.h"
 #include "application/journal_evenements_windows.h"
 #include "foundation/base/format.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "ui/forms/gestion_message_simple_skin.h"
-#include "ui/forms/gestion_skin.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

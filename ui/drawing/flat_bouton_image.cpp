@@ -1,7 +1,14 @@
 #include "ui/drawing/flat_bouton_image.h"
 
+#include "ui/drawing/cache_images.h"
+#include "ui/drawing/police_icones.h"
+
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace orvane {
 
@@ -10,23 +17,116 @@ TOvFlatBoutonImage::TOvFlatBoutonImage(QWidget* parent) : QToolButton(parent) {
   setCursor(Qt::PointingHandCursor);
 }
 
-void TOvFlatBoutonImage::SetGlyph(uint32_t code, const QColor& couleur) {
+void TOvFlatBoutonImage::SetGlyph(uint32_t code, const QColor& couleur) { SetGlyphs(code, couleur, code, couleur); }
+
+void TOvFlatBoutonImage::SetGlyphs(uint32_t code, const QColor& couleur, uint32_t codeEnfonce,
+                                   const QColor& couleurEnfonce) {
   FGlyph = code;
+  FGlyphEnfonce = codeEnfonce;
+  FCouleur = couleur;
+  FCouleurEnfonce = couleurEnfonce;
   FNomRessource.clear();
-  QFont police(QString::fromUtf16(kFamillePoliceIcones));
-  setFont(police);
-  const char32_t caractere = code;
-  setText(QString::fromUcs4(&caractere, 1));
-  QPalette p = palette();
-  p.setColor(QPalette::ButtonText, couleur);
-  setPalette(p);
+  setIcon(QIcon());
+  setFont(QFont(QString::fromUtf16(kFamillePoliceIcones)));
+  MettreAJour();
 }
 
 void TOvFlatBoutonImage::SetResourceName(const QString& nom) {
   FNomRessource = nom;
-  FGlyph = 0;
+  FGlyph = FGlyphEnfonce = 0;
   setText(QString());
   setAccessibleName(nom);
+  const TOvPngImage* cache = ImagePngDuCache(nom);
+  const TOvPngImage image = cache ? *cache : ChargerPNGRessource(nom);
+  setIcon(QIcon(QPixmap::fromImage(image.Image())));
+  setIconSize(image.Image().size());
+}
+
+void TOvFlatBoutonImage::SetDown(bool enfonce) {
+  if (isCheckable())
+    setChecked(enfonce);
+  else
+    setDown(enfonce);
+  MettreAJour();
+}
+
+bool TOvFlatBoutonImage::GetDown() const { return isCheckable() ? isChecked() : isDown(); }
+
+void TOvFlatBoutonImage::SetGroupIndex(int32_t groupe) {
+  FGroupe = groupe;
+  setCheckable(groupe != 0);
+  if (!FSuitBascule) connect(this, &QToolButton::toggled, this, [this] { MettreAJour(); });
+  FSuitBascule = true;
+}
+
+void TOvFlatBoutonImage::SetDrawButtonFace(bool dessiner) { setAutoRaise(!dessiner); }
+
+void TOvFlatBoutonImage::SetTabStop(bool tabStop) { setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus); }
+
+void TOvFlatBoutonImage::SetHints(const QString& hintRelache, const QString& hintEnfonce) {
+  FHintRelache = hintRelache;
+  FHintEnfonce = hintEnfonce;
+  MettreAJour();
+}
+
+void TOvFlatBoutonImage::SetGlypheCouleurFace(bool couleurFace) {
+  FCouleurFace = couleurFace;
+  update();
+}
+
+uint32_t TOvFlatBoutonImage::Glyph() const { return GetDown() ? FGlyphEnfonce : FGlyph; }
+
+QColor TOvFlatBoutonImage::CouleurGlyphe() const {
+  if (FCouleurFace) return FSurvole ? QColor(Qt::white) : palette().color(QPalette::Button);
+  const QColor propre = GetDown() ? FCouleurEnfonce : FCouleur;
+  return propre.isValid() ? propre : palette().color(QPalette::ButtonText);
+}
+
+void TOvFlatBoutonImage::MettreAJour() {
+  if (!FHintRelache.isEmpty() || !FHintEnfonce.isEmpty()) setToolTip(GetDown() ? FHintEnfonce : FHintRelache);
+  const uint32_t code = Glyph();
+  if (code == 0) {
+    update();
+    return;
+  }
+  const char32_t caractere = code;
+  setText(QString::fromUcs4(&caractere, 1));
+  QPalette p = palette();
+  p.setColor(QPalette::ButtonText, CouleurGlyphe());
+  setPalette(p);
+  update();
+}
+
+void TOvFlatBoutonImage::mousePressEvent(QMouseEvent* evenement) {
+  if (SurMouseDown) SurMouseDown(evenement->button());
+  QToolButton::mousePressEvent(evenement);
+}
+
+void TOvFlatBoutonImage::enterEvent(QEnterEvent* evenement) {
+  FSurvole = true;
+  QToolButton::enterEvent(evenement);
+  update();
+}
+
+void TOvFlatBoutonImage::leaveEvent(QEvent* evenement) {
+  FSurvole = false;
+  QToolButton::leaveEvent(evenement);
+  update();
+}
+
+void TOvFlatBoutonImage::paintEvent(QPaintEvent* evenement) {
+  const uint32_t code = Glyph();
+  if (code == 0 || PoliceIconesDisponible() || !EstGlypheDessinable(code)) {
+    QToolButton::paintEvent(evenement);
+    return;
+  }
+  // Without the font: the face, then the glyph drawn by its own painter.
+  QStylePainter peintre(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  option.text.clear();
+  peintre.drawComplexControl(QStyle::CC_ToolButton, option);
+  DessinerGlypheDeSecours(peintre, rect(), code, CouleurGlyphe());
 }
 
 int32_t MettreAEchelle(int32_t taille) {

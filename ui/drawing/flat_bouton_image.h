@@ -1,12 +1,17 @@
-// The flat button that shows a glyph of the icon font (a code and a colour)
-// or a named picture, and the scaling of sizes given for 96 DPI.
+// The flat button that shows a picture given by its resource name or a
+// glyph of the icon font (a code and a colour for the released state,
+// another for the pressed one), and the scaling of sizes given for 96 DPI.
+// With a group index it is a toggle (every button of the group may be up);
+// each state may have its own hint.
 //
 //   auto* b = new TOvFlatBoutonImage(parent);
-//   b->SetGlyph(61459, QColor(Qt::darkGray));
-//   b->setFixedSize(MettreAEchelle(24), MettreAEchelle(24));
+//   b->SetGlyphs(C_icon_unlock, QColor(), C_icon_lock, QColor());   // no colour of its own
+//   b->SetGroupIndex(1);
+//   b->SetHints(u"Verrouiller"_qs, u"Déverrouiller"_qs);
+//   b->SetDown(true);
 //
-// Without the icon font (it may be missing) the glyph's character is drawn in
-// the default font. Main thread only.
+// Without the icon font the lock glyphs are drawn by a painter of their
+// own; other glyphs fall back to their character. Main thread only.
 #pragma once
 
 #include <QColor>
@@ -14,28 +19,69 @@
 #include <QToolButton>
 
 #include <cstdint>
+#include <functional>
 
 namespace orvane {
 
 // The family name of the icon font.
-inline constexpr char16_t kFamillePoliceIcones[] = u"OrvaFont";
+inline constexpr char16_t kFamillePoliceIcones[] = u"Orva-Font";
 
 class TOvFlatBoutonImage : public QToolButton {
  public:
   explicit TOvFlatBoutonImage(QWidget* parent = nullptr);
 
-  // Shows the glyph of that code in the colour.
+  // Shows the glyph of that code in the colour, pressed or not.
   void SetGlyph(uint32_t code, const QColor& couleur);
-  // Shows the named picture (the name is its accessible name until the
-  // image cache draws it).
+  // The glyph and colour of the released and of the pressed state; an
+  // invalid colour (clNone) takes the button's text colour.
+  void SetGlyphs(uint32_t code, const QColor& couleur, uint32_t codeEnfonce, const QColor& couleurEnfonce);
+  // Shows the named picture (from the image cache when one is registered).
   void SetResourceName(const QString& nom);
 
-  uint32_t Glyph() const { return FGlyph; }
+  // The pressed state.
+  void SetDown(bool enfonce);
+  bool GetDown() const;
+  // A group index other than 0 makes the button a toggle.
+  void SetGroupIndex(int32_t groupe);
+  int32_t GroupIndex() const { return FGroupe; }
+  // Whether the button's face is drawn (off: flat, only the glyph or picture).
+  void SetDrawButtonFace(bool dessiner);
+  void SetTabStop(bool tabStop);
+  // The hints of the released and of the pressed state.
+  void SetHints(const QString& hintRelache, const QString& hintEnfonce);
+  // The glyph painted in the face colour (white while highlighted).
+  void SetGlypheCouleurFace(bool couleurFace);
+  bool GlypheCouleurFace() const { return FCouleurFace; }
+
+  // Fires on a mouse button pressed over the button, with that button.
+  std::function<void(Qt::MouseButton)> SurMouseDown;
+
+  // The glyph of the current state; 0 when the button shows a picture.
+  uint32_t Glyph() const;
   const QString& ResourceName() const { return FNomRessource; }
+  // The colour the glyph of the current state is painted in.
+  QColor CouleurGlyphe() const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+  void enterEvent(QEnterEvent* evenement) override;
+  void leaveEvent(QEvent* evenement) override;
 
  private:
+  void MettreAJour();
+
   uint32_t FGlyph = 0;
+  uint32_t FGlyphEnfonce = 0;
+  QColor FCouleur;
+  QColor FCouleurEnfonce;
   QString FNomRessource;
+  QString FHintRelache;
+  QString FHintEnfonce;
+  int32_t FGroupe = 0;
+  bool FCouleurFace = false;
+  bool FSurvole = false;
+  bool FSuitBascule = false;
 };
 
 // A size given for 96 DPI at the screen's DPI, truncated.

@@ -4,17 +4,46 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
 
 namespace orvane {
 
 bool ChargerPoliceIcones() {
   const QString ressource = QString::fromUtf16(kRessourcePoliceIcones);
+  if (PoliceIconesDisponible()) return true;
   if (!QFile::exists(ressource)) return false;
   return QFontDatabase::addApplicationFont(ressource) >= 0;
 }
 
 bool PoliceIconesDisponible() {
   return QFontDatabase::families().contains(QString::fromUtf16(kFamillePoliceIcones));
+}
+
+bool EstGlypheDessinable(uint32_t code) { return code == C_icon_lock || code == C_icon_unlock; }
+
+void DessinerGlypheDeSecours(QPainter& peintre, const QRect& rectangle, uint32_t code, const QColor& couleur) {
+  if (!EstGlypheDessinable(code)) return;
+  // A padlock in a square box of 1000 units, as the font draws it.
+  const qreal cote = std::min(rectangle.width(), rectangle.height()) * 0.7;
+  if (cote <= 0) return;
+  peintre.save();
+  peintre.setRenderHint(QPainter::Antialiasing);
+  peintre.translate(rectangle.center().x() - cote / 2, rectangle.center().y() - cote / 2);
+  peintre.scale(cote / 1000, cote / 1000);
+  peintre.fillRect(QRectF(200, 420, 600, 480), couleur);
+  QPen trait(couleur, 90);
+  peintre.setPen(trait);
+  peintre.setBrush(Qt::NoBrush);
+  QPainterPath anse;
+  anse.moveTo(345, 420);
+  anse.lineTo(345, 250);
+  anse.arcTo(QRectF(345, 145, 310, 210), 180, -180);
+  anse.lineTo(655, code == C_icon_lock ? 420 : 300);
+  peintre.drawPath(anse);
+  peintre.restore();
 }
 
 }  // namespace orvane

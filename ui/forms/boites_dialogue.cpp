@@ -19,8 +19,10 @@ struct DescriptionBouton {
 
 // The order in which the buttons of a set are laid out.
 constexpr DescriptionBouton kOrdreBoutons[] = {
-    {kBoutonOui, &SBoutonOui},     {kBoutonNon, &SBoutonNon},      {kBoutonOk, &SBoutonOk},
-    {kBoutonAnnuler, &SBoutonAnnuler}, {kBoutonFermer, &SBoutonFermer},
+    {kBoutonOui, &SBoutonOui},         {kBoutonOuiPourTous, &SBoutonOuiPourTous},
+    {kBoutonNon, &SBoutonNon},         {kBoutonNonPourTous, &SBoutonNonPourTous},
+    {kBoutonAnnuler, &SBoutonAnnuler}, {kBoutonOk, &SBoutonOk},
+    {kBoutonReessayer, &SBoutonReessayer}, {kBoutonFermer, &SBoutonFermer},
 };
 
 }  // namespace
@@ -32,12 +34,20 @@ int32_t ResultatBoutonDialogue(TypeBoutonDialogue bouton) {
     case kBoutonNon:
       return kResultatNon;
     case kBoutonOk:
+    case kBoutonFermer:
       return kResultatOk;
     case kBoutonAnnuler:
-    case kBoutonFermer:
+      return kResultatAnnuler;
+    case kBoutonReessayer:
+      return 4;
+    case kBoutonNonPourTous:
+      return 13;
+    case kBoutonOuiPourTous:
+      return 14;
+    case kBoutonAucun:
       break;
   }
-  return kResultatAnnuler;
+  return 0;
 }
 
 TOvBoiteDeDialogueGenerale::TOvBoiteDeDialogueGenerale(QWidget* proprietaire, TypeBoutonsDialogue boutons,
@@ -65,7 +75,11 @@ TOvBoiteDeDialogueGenerale::TOvBoiteDeDialogueGenerale(QWidget* proprietaire, Ty
     bouton->setDefault(defaut);
     defaut = false;
     const int32_t resultat = ResultatBoutonDialogue(d.bouton);
-    connect(bouton, &QPushButton::clicked, this, [this, resultat] { SetModalResult(resultat); });
+    const TypeBoutonDialogue genre = d.bouton;
+    connect(bouton, &QPushButton::clicked, this, [this, genre, resultat] {
+      FBoutonClique = genre;
+      SetModalResult(resultat);
+    });
     ligne->addWidget(bouton);
     FBoutons.emplace_back(d.bouton, bouton);
   }

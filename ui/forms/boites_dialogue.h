@@ -36,18 +36,27 @@ OV_TEXTE_RESSOURCE(SBoutonOui, "&Oui");
 OV_TEXTE_RESSOURCE(SBoutonNon, "&Non");
 OV_TEXTE_RESSOURCE(SBoutonOk, "OK");
 
-// The buttons of a box, as bits of a 32-bit set.
+OV_TEXTE_RESSOURCE(SBoutonOuiPourTous, "Oui pour tous");
+OV_TEXTE_RESSOURCE(SBoutonNonPourTous, "Non pour tous");
+OV_TEXTE_RESSOURCE(SBoutonReessayer, "&Réessayer");
+
+// The buttons of a box, as bits of a 32-bit set: bit n for the button of
+// ordinal n (0 is no button).
 enum TypeBoutonDialogue : uint32_t {
-  kBoutonOui = 1u << 0,
-  kBoutonNon = 1u << 1,
-  kBoutonOk = 1u << 2,
-  kBoutonAnnuler = 1u << 3,
+  kBoutonAucun = 0,
+  kBoutonOui = 1u << 1,
+  kBoutonOuiPourTous = 1u << 2,
+  kBoutonNon = 1u << 3,
+  kBoutonNonPourTous = 1u << 4,
+  kBoutonAnnuler = 1u << 5,
+  kBoutonOk = 1u << 6,
+  kBoutonReessayer = 1u << 7,
   kBoutonFermer = 1u << 10,
 };
 using TypeBoutonsDialogue = uint32_t;
 
-// The modal result that each button gives: OK 1, Annuler 2, Oui 6, Non 7,
-// Fermer 2 (the box is closed without a choice).
+// The modal result that each button gives: OK 1, Fermer 1, Annuler 2,
+// Réessayer 4, Oui 6, Non 7, Non pour tous 13, Oui pour tous 14; none 0.
 int32_t ResultatBoutonDialogue(TypeBoutonDialogue bouton);
 
 // The general box: the title above the content, the buttons of the set below.
@@ -61,8 +70,17 @@ class TOvBoiteDeDialogueGenerale : public TOvSkinForm {
   QWidget* Contenu() const { return FContenu; }
   // The button of that kind; null when the set has none.
   QPushButton* Bouton(TypeBoutonDialogue bouton) const;
+  // The button that closed the box; kBoutonAucun while none did (closed
+  // otherwise, or by its delay).
+  TypeBoutonDialogue BoutonClique() const { return FBoutonClique; }
+  // The modal result of the button that closed the box (0 for none).
+  int32_t ResultatModalBouton() const { return ResultatBoutonDialogue(FBoutonClique); }
+
+ protected:
+  void SetBoutonClique(TypeBoutonDialogue bouton) { FBoutonClique = bouton; }
 
  private:
+  TypeBoutonDialogue FBoutonClique = kBoutonAucun;
   QWidget* FContenu;
   QLabel* FTitre = nullptr;
   std::vector<std::pair<TypeBoutonDialogue, QPushButton*>> FBoutons;

@@ -1,6 +1,13 @@
 #include "ui/forms/fiche_skin.h"
 
+#include "application/monsieur_fiche.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/police_icones.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
 
 namespace orvane {
 
@@ -11,7 +18,9 @@ IPtr<IGestionSkin> GestionSkinEnregistree() {
 }
 
 TOvSkinForm::TOvSkinForm(QWidget* proprietaire, int32_t slotSkin)
-    : QDialog(proprietaire), FSlotSkin(slotSkin), FGestionSkin(GestionSkinEnregistree()) {}
+    : QDialog(proprietaire), FSlotSkin(slotSkin), FGestionSkin(GestionSkinEnregistree()) {
+  if (FGestionSkin) FSkinData = FGestionSkin->GetSkinData(slotSkin);
+}
 
 int32_t TOvSkinForm::ExecuterModal() {
   FModalResult = 0;
@@ -33,6 +42,66 @@ void TOvSkinForm::done(int resultat) {
 TOvSkinFrame::TOvSkinFrame(QWidget* proprietaire, IGestionSkin* skin)
     : QFrame(proprietaire), FGestionSkin(skin ? IPtr<IGestionSkin>(skin) : GestionSkinEnregistree()) {}
 
-TOvSkinPanel::TOvSkinPanel(QWidget* proprietaire) : QFrame(proprietaire) {}
+void TOvSkinFrame::TerminerCreation() {
+  ApresCreation();
+  if (SurCreation) SurCreation();
+  ApresSkin();
+  if (SurApresSkin) SurApresSkin();
+}
+
+TOvSkinPanel::TOvSkinPanel(QWidget* proprietaire) : QFrame(proprietaire) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, CouleurFondPanneau());
+  setPalette(p);
+  setAutoFillBackground(true);
+}
+
+TOvPanelTitre::TOvPanelTitre(QWidget* proprietaire)
+    : TOvSkinPanel(proprietaire), FCaption(new QLabel(this)), FGauche(new QHBoxLayout), FBoutonAide(new TOvFlatBoutonImage(this)) {
+  auto* ligne = new QHBoxLayout(this);
+  ligne->setContentsMargins(5, 2, 5, 2);
+  QFont gras = FCaption->font();
+  gras.setBold(true);
+  FCaption->setFont(gras);
+  FCaption->setTextFormat(Qt::PlainText);
+  ligne->addWidget(FCaption);
+  FGauche->setContentsMargins(0, 0, 0, 0);
+  ligne->addLayout(FGauche);
+  ligne->addStretch(1);
+  FBoutonAide->SetGlyph(C_icon_question, QColor());
+  FBoutonAide->setToolTip(SHintBoutonAide.Charger());
+  FBoutonAide->hide();
+  ligne->addWidget(FBoutonAide);
+  QObject::connect(FBoutonAide, &QToolButton::clicked, this, [this] {
+    if (SurAideClick) {
+      SurAideClick();
+      return;
+    }
+    IPtr<IMonsieurFiche> fiches;
+    if (!FIdentifiantAide.isEmpty() && TSingletonDictionnaireExtensions::TryGetExtension(fiches))
+      fiches->AfficherAide(FIdentifiantAide);
+  });
+}
+
+void TOvPanelTitre::SetCaption(const QString& caption) { FCaption->setText(caption); }
+
+QString TOvPanelTitre::Caption() const { return FCaption->text(); }
+
+void TOvPanelTitre::SetBoutonAide(bool visible) { FBoutonAide->setVisible(visible); }
+
+bool TOvPanelTitre::BoutonAide() const { return FBoutonAide->isVisibleTo(this); }
+
+void TOvPanelTitre::AjouterControleGauche(QWidget* controle) {
+  if (!controle) return;
+  controle->setParent(this);
+  FGauche->addWidget(controle);
+  FControlesGauche.push_back(controle);
+}
+
+TOvPageControl::TOvPageControl(QWidget* proprietaire) : QTabWidget(proprietaire) {
+  QObject::connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+    if (SurChangement) SurChangement(index);
+  });
+}
 
 }  // namespace orvane

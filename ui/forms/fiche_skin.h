@@ -1,16 +1,20 @@
-// The skinned form, frame and panel: the bases of every dialog, page and
-// panel of the console. A form is created on an owner with a skin slot and
-// takes the registered skin manager (IGestionSkin) when there is one; shown
-// modally it answers its modal result: 1 (kResultatOk) or 2
-// (kResultatAnnuler, also when the user closes the window). Setting the
-// modal result closes it.
+// The skinned form, frame and panels: the bases of every dialog, page and
+// panel of the console. A form is created on an owner with a skin slot (0
+// or 1) and takes that slot's skin data from the registered skin manager
+// (IGestionSkin) when there is one; shown modally it answers its modal
+// result: 1 (kResultatOk) or 2 (kResultatAnnuler, also when the user closes
+// the window). Setting the modal result closes it. A frame made through
+// CreateAvecSkinData gets its skin data at once, then its creation event and
+// its post-skin event run, in that order, once it is fully built.
 //
 //   TOvSkinForm fiche(FicheParentePourDialogue(), 1);
 //   ...                                          // controls
 //   if (fiche.ExecuterModal() == kResultatOk) ...
 //
-// For now they keep the platform's own style; the skin data are kept for
-// the look that comes later. Main thread only.
+//   auto* page = TOvSkinFrame::CreateAvecSkinData<TMaPage>(parent, skin->GetSkinData(0));
+//
+// The look is Qt's style with the skin's colours where the panels paint
+// themselves. Main thread only.
 #pragma once
 
 #include "application/gestion_skin.h"
@@ -18,10 +22,18 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <QTabWidget>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QHBoxLayout;
 
 namespace orvane {
+
+class TOvFlatBoutonImage;
 
 class TOvSkinForm : public QDialog {
  public:
@@ -38,6 +50,8 @@ class TOvSkinForm : public QDialog {
   int32_t SlotSkin() const { return FSlotSkin; }
   // The skin manager found at creation; null when none is registered.
   IGestionSkin* GestionSkin() const { return FGestionSkin.get(); }
+  // The skin data of the form's slot; null without a skin manager.
+  TOvSkinData* SkinData() const { return FSkinData; }
 
  protected:
   void done(int resultat) override;
@@ -46,23 +60,86 @@ class TOvSkinForm : public QDialog {
   int32_t FSlotSkin;
   int32_t FModalResult = 0;
   IPtr<IGestionSkin> FGestionSkin;
+  TOvSkinData* FSkinData = nullptr;
 };
 
 // The skinned frame: base of pages, banners and list frames.
 class TOvSkinFrame : public QFrame {
  public:
-  // skin: the skin data attached at once (may be null: the registered manager's).
+  // skin: the manager to take skin data from (may be null: the registered one's).
   explicit TOvSkinFrame(QWidget* proprietaire = nullptr, IGestionSkin* skin = nullptr);
   IGestionSkin* GestionSkin() const { return FGestionSkin.get(); }
+  TOvSkinData* SkinData() const { return FSkinData; }
+  void SetSkinData(TOvSkinData* skinData) { FSkinData = skinData; }
+
+  // Fired once the frame is built (after its constructor), then after its skin data.
+  std::function<void()> SurCreation;
+  std::function<void()> SurApresSkin;
+
+  // Builds a frame of that class with the skin data, then fires its
+  // creation and post-skin events.
+  template <typename T, typename... Arguments>
+  static T* CreateAvecSkinData(QWidget* proprietaire, TOvSkinData* skinData, Arguments&&... arguments) {
+    auto* frame = new T(proprietaire, std::forward<Arguments>(arguments)...);
+    frame->SetSkinData(skinData);
+    frame->TerminerCreation();
+    return frame;
+  }
+  // The end of the construction: the creation hook and event, then the post-skin ones.
+  void TerminerCreation();
+
+ protected:
+  // Hooks of a descendant, before the events.
+  virtual void ApresCreation() {}
+  virtual void ApresSkin() {}
 
  private:
   IPtr<IGestionSkin> FGestionSkin;
+  TOvSkinData* FSkinData = nullptr;
 };
 
-// The skinned panel: a plain frame of a form.
+// The skinned panel: a frame of a form painted in the panels' background.
 class TOvSkinPanel : public QFrame {
  public:
   explicit TOvSkinPanel(QWidget* proprietaire = nullptr);
+};
+
+OV_TEXTE_RESSOURCE(SHintBoutonAide, "Aide");
+
+// The title panel: a caption, the help button (shown or hidden; it opens
+// the information sheet of the help identifier) and controls docked on its
+// left, after the caption.
+class TOvPanelTitre : public TOvSkinPanel {
+ public:
+  explicit TOvPanelTitre(QWidget* proprietaire = nullptr);
+
+  void SetCaption(const QString& caption);
+  QString Caption() const;
+  void SetBoutonAide(bool visible);
+  bool BoutonAide() const;
+  TOvFlatBoutonImage* BoutonAideControle() const { return FBoutonAide; }
+  void SetIdentifiantAide(const QString& identifiant) { FIdentifiantAide = identifiant; }
+  const QString& IdentifiantAide() const { return FIdentifiantAide; }
+  // Docks the control on the left, after the caption and the controls docked before.
+  void AjouterControleGauche(QWidget* controle);
+  const std::vector<QWidget*>& ControlesGauche() const { return FControlesGauche; }
+  // Fired on a click of the help button (by default the help sheet opens).
+  std::function<void()> SurAideClick;
+
+ private:
+  QLabel* FCaption;
+  QHBoxLayout* FGauche;
+  TOvFlatBoutonImage* FBoutonAide;
+  QString FIdentifiantAide;
+  std::vector<QWidget*> FControlesGauche;
+};
+
+// The skinned page control: tabs, the active page, a change event.
+class TOvPageControl : public QTabWidget {
+ public:
+  explicit TOvPageControl(QWidget* proprietaire = nullptr);
+  // Fired after the active page changed, with its index.
+  std::function<void(int32_t)> SurChangement;
 };
 
 // The registered skin manager, or null.

@@ -1,12 +1,16 @@
-// The program's message service: every simple message and yes/no question
-// of the system is shown by it, as a modal message box owned by the form
-// that is to own dialogs (the active window). On a platform without a
-// screen (Qt's offscreen platform) nothing can be answered: the message is
-// written to the standard error instead and the box's default answer is
-// given at once, so that nothing waits.
+// The program's message service: every simple message and question of the
+// system is shown by it, as a message box owned by the form that is to own
+// dialogs. The kind chooses the box: information (0) and plain message (3)
+// with only their close button, a question (1) with the buttons asked, an
+// information sheet (4) and any other kind a general box with its title. A
+// content control given by the caller takes the place of the text and goes
+// back to its parent afterwards.
+// On a platform without a screen (Qt's offscreen platform) nothing can be
+// answered: the message is written to the standard error instead and the
+// box's default answer is given at once, so that nothing waits.
 //
 //   IPtr<IGestionMessageSimple> s = Creer<TGestionMessageSimpleSkin>(1);
-//   s->MessageSimple(texte, titre, tmsConfirmation);   // kResultatOui or kResultatNon
+//   s->MessageSimple(true, texte, titre, tmsConfirmation, 3, nullptr, false, true, 0, 0);  // 6 or 7
 //
 // Main thread only.
 #pragma once
@@ -18,18 +22,29 @@
 
 namespace orvane {
 
+class TOvSkinBoiteDeDialogueNCheckBox;
+
 class TGestionMessageSimpleSkin : public TObjetInterfacable, public IGestionMessageSimple {
  public:
   // Frees itself at its last release.
   explicit TGestionMessageSimpleSkin(int32_t parametre);
 
-  int32_t MessageSimple(const QString& texte, const QString& titre, TypeMessageSimple type) override;
-  int32_t Parametre() const { return FParametre; }
+  int32_t MessageSimple(bool afficher, const QString& texte, const QString& titre, TypeMessageSimple type,
+                        TypeBoutonsMessage boutons, QObject* contenu, bool ajusterLargeur, bool attendre,
+                        uint8_t modalite, uint8_t options) override;
+  int32_t MessageAvecDelai(const QString& texte, const QString& titre, int32_t delai, TypeMessageSimple type,
+                           TypeBoutonsMessage boutons, bool attendre, uint8_t modalite, uint8_t options) override;
+  int32_t Parametre() override { return FParametre; }
 
-  // The answer given without a screen: OK for a message, yes for a question.
+  // The answer given without a screen: yes (6), or OK (1) for kinds 3 and 4.
   static int32_t ReponseParDefaut(TypeMessageSimple type);
   // True when no box can be shown (no screen).
   static bool SansEcran();
+  // The box of a message without content, with its title and text set (the
+  // self-closing variant when avecDelai); owned by the caller.
+  static TOvSkinBoiteDeDialogueNCheckBox* CreerBoite(const QString& texte, const QString& titre,
+                                                     TypeMessageSimple type, TypeBoutonsMessage boutons,
+                                                     uint8_t options, bool avecDelai);
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -57,12 +57,31 @@ TOvTraductionEditeur::~TOvTraductionEditeur() {
   delete FDialogue.data();
 }
 
-void TOvTraductionEditeur::ChargerRessource(const QString& nomRessource) {
-  FNomRessource = nomRessource;
+namespace {
+
+// The bytes of the HTML resource of that name; raises EResNotFound when absent.
+QByteArray DonneesRessource(const QString& nomRessource) {
   const std::shared_ptr<const plateforme::TypeModuleRessources> module = ModuleDeRessourcesAttache();
   const QByteArray* donnees = module ? module->ChercherToutesLangues(plateforme::kTypeHtml, nomRessource) : nullptr;
   if (!donnees) throw EResNotFound(SRessourceIntrouvable, {nomRessource});
-  QByteArray copie = *donnees;
+  return *donnees;
+}
+
+}  // namespace
+
+QString LireRessourceTraduction(const QString& nomRessource) {
+  QByteArray copie = DonneesRessource(nomRessource);
+  QBuffer flux(&copie);
+  flux.open(QIODevice::ReadOnly);
+  QString texte;
+  const TEncodage* detecte = nullptr;
+  LireTexteFlux(flux, texte, TEncodage::UTF8(), detecte);
+  return texte;
+}
+
+void TOvTraductionEditeur::ChargerRessource(const QString& nomRessource) {
+  FNomRessource = nomRessource;
+  QByteArray copie = DonneesRessource(nomRessource);
   QBuffer flux(&copie);
   flux.open(QIODevice::ReadOnly);
   ChargerDescription(flux);

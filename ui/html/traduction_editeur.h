@@ -52,6 +52,10 @@ struct TypeDescriptionTraduction {
 
 // Reads a description; a text that is not a JSON object gives empty members.
 TypeDescriptionTraduction LireDescriptionTraduction(const QString& texte);
+// The text of the HTML resource of that name in the attached language
+// module (UTF-8 unless a byte-order mark says otherwise); raises
+// EResNotFound when it is absent.
+QString LireRessourceTraduction(const QString& nomRessource);
 // The size of the dialog's content at that DPI: the width scaled plus the
 // scroll bar's, the laid-out height capped at 768 pixels at 96 DPI, scaled.
 QSize TailleContenuTraduction(int largeurMiseEnPage, qreal hauteurDocument, int dpi, int largeurBarreDefilement);

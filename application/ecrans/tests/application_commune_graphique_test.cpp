@@ -19,17 +19,6 @@ namespace {
 using test::TDictionnaireEnregistreur;
 using test::TMessagesEnregistres;
 
-class TSkinEssai : public TObjetInterfacable, public IGestionSkin {
- public:
-  explicit TSkinEssai(TGestionnaireInvocateursMultiples* g) : TObjetInterfacable(true), Gestionnaire(g) {}
-  TGestionnaireInvocateursMultiples* Gestionnaire;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IGestionSkin>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
-
 class TJournalOperationsEssai : public TObjetInterfacable, public IAdminJournalEvenement {
  public:
   TJournalOperationsEssai() : TObjetInterfacable(true) {}
@@ -69,7 +58,7 @@ class TApplicationGraphiqueEssai : public TApplicationCommuneGraphique {
   IPtr<IGestionMessageSimple> CreerGestionMessageSimple() override { return Messages; }
   IPtr<IGestionSkin> CreerGestionSkin(TGestionnaireInvocateursMultiples* g) override {
     EXPECT_TRUE(g);
-    return Creer<TSkinEssai>(g);
+    return Creer<TGestionSkin>(g);
   }
   IPtr<IAdminJournalEvenement> CreerJournalOperations(IDossierSpecial*) override {
     return Creer<TJournalOperationsEssai>();
@@ -144,14 +133,14 @@ TEST(ApplicationCommuneGraphique, SansDroitDEcritureLaCorrectionEstProposee) {
   };
   test::TRacinesTemporaires racines;
   const QString dossier = racines.Racine() + u"/machine/Orvane/"_qs;
-  const QString question = u"2||Vous devez avoir les droits en écriture sur le dossier \""_qs + dossier +
+  const QString question = u"1||Vous devez avoir les droits en écriture sur le dossier \""_qs + dossier +
                            u"\" pour continuer.\r\nVoulez-vous corriger les droits sur ce dossier en tant "
                            "qu'administrateur ?"_qs;
   const std::vector<Cas> cas = {
       {"oui, corrigé", kResultatOui, true, {question}, {u"police"_qs, u"crochets"_qs, u"configuration Attribution des droits"_qs, u"sans crochets"_qs}},
-      {"oui, toujours refusé", kResultatOui, false, {question, u"1||Droits insuffisants"_qs},
+      {"oui, toujours refusé", kResultatOui, false, {question, u"0||Droits insuffisants"_qs},
        {u"police"_qs, u"crochets"_qs, u"configuration Attribution des droits"_qs, u"sans crochets"_qs}},
-      {"non", kResultatNon, true, {question, u"1||Droits insuffisants"_qs},
+      {"non", kResultatNon, true, {question, u"0||Droits insuffisants"_qs},
        {u"police"_qs, u"crochets"_qs, u"sans crochets"_qs}},
   };
   for (const Cas& c : cas) {

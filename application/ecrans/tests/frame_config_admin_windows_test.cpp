@@ -67,7 +67,7 @@ TEST_F(FrameConfigAdminWindows, OngletsEtDroitsSelonLAdministrateur) {
     QStringList messages;
   };
   const QString consultation =
-      u"0||Il faut être administrateur pour modifier ces paramètres, vous ne pourrez que les consulter."_qs;
+      u"3||Il faut être administrateur pour modifier ces paramètres, vous ne pourrez que les consulter."_qs;
   const std::vector<Cas> cas = {
       {"administrateur", true, kAffichagesTous, true, true, 1, {}},
       {"utilisateur", false, kAffichagesTous, true, true, 0, {consultation}},
@@ -234,8 +234,8 @@ TEST_F(FrameConfigAdminWindows, FermetureDemandeeEtVerifieeAvantDeFinir) {
   EXPECT_FALSE(fiche->isVisible());
   EXPECT_EQ(terminaisons_, 1);
   ASSERT_EQ(messages_->Messages.size(), 3);
-  EXPECT_EQ(messages_->Messages[0], u"0||Le préfixe d'URL https://+:8443/Orvane/ est maintenant réservé"_qs);
-  EXPECT_TRUE(messages_->Messages[1].startsWith(u"2|Administration des paramètres Windows|Aucune liaison"_qs));
+  EXPECT_EQ(messages_->Messages[0], u"3||Le préfixe d'URL https://+:8443/Orvane/ est maintenant réservé"_qs);
+  EXPECT_TRUE(messages_->Messages[1].startsWith(u"1|Administration des paramètres Windows|Aucune liaison"_qs));
 }
 
 TEST_F(FrameConfigAdminWindows, DialogueDansLaConsole) {

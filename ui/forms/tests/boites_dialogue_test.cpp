@@ -23,7 +23,7 @@ TEST(BoitesDialogue, BoutonsEtResultats) {
   };
   const std::vector<Cas> cas = {
       {"générale, fermer", [] { return new TOvBoiteDeDialogueGenerale(nullptr, kBoutonFermer, u"T"_qs, new QLabel); },
-       kBoutonFermer, kResultatAnnuler},
+       kBoutonFermer, kResultatOk},
       {"information, OK", [] { return new TOvInformation(nullptr, new QLabel); }, kBoutonOk, kResultatOk},
       {"confirmation par défaut, oui", [] { return new TOvConfirmation(nullptr, 0, new QLabel); }, kBoutonOui,
        kResultatOui},
@@ -42,6 +42,8 @@ TEST(BoitesDialogue, BoutonsEtResultats) {
     TPiloteDialogue pilote([bouton](QDialog*) { bouton->click(); });
     EXPECT_EQ(boite->ExecuterModal(), c.attendu);
     EXPECT_TRUE(pilote.Execute());
+    EXPECT_EQ(boite->BoutonClique(), c.bouton);
+    EXPECT_EQ(boite->ResultatModalBouton(), c.attendu);
   }
 }
 

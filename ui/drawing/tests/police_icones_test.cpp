@@ -1,0 +1,75 @@
+#include "ui/drawing/police_icones.h"
+
+#include "ui/drawing/flat_bouton_image.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMouseEvent>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+TEST(PoliceIcones, LaPoliceChargeeALesGlyphesDeLaTable) {
+  ASSERT_TRUE(ChargerPoliceIcones());
+  EXPECT_TRUE(PoliceIconesDisponible());
+  QFont police(QString::fromUtf16(kFamillePoliceIcones));
+  police.setPixelSize(32);
+  const QRawFont brute = QRawFont::fromFont(police);
+  ASSERT_TRUE(brute.isValid());
+  EXPECT_EQ(brute.familyName(), u"Orva-Font"_qs);
+  for (const uint32_t code : {C_icon_lock, C_icon_unlock, C_icon_cog, C_icon_arrow_right, C_icon_arrow_left})
+    EXPECT_TRUE(brute.supportsCharacter(code)) << std::hex << code;
+}
+
+TEST(PoliceIcones, LesCadenasSeDessinentSansLaPolice) {
+  for (const uint32_t code : {C_icon_lock, C_icon_unlock}) {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter peintre(&image);
+    DessinerGlypheDeSecours(peintre, image.rect(), code, Qt::black);
+    peintre.end();
+    // The body fills the lower middle; the corners stay empty.
+    EXPECT_GT(qAlpha(image.pixel(16, 22)), 200) << code;
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << code;
+  }
+  EXPECT_FALSE(EstGlypheDessinable(C_icon_cog));
+}
+
+TEST(PoliceIcones, BoutonAGlyphesEtEtats) {
+  TOvFlatBoutonImage bouton;
+  bouton.SetGlyphs(C_icon_unlock, QColor(), C_icon_lock, QColor(Qt::red));
+  bouton.SetHints(u"Verrouiller"_qs, u"Déverrouiller"_qs);
+  EXPECT_EQ(bouton.Glyph(), C_icon_unlock);
+  EXPECT_EQ(bouton.toolTip(), u"Verrouiller"_qs);
+  // No colour of its own: the button's text colour.
+  EXPECT_EQ(bouton.CouleurGlyphe(), bouton.palette().color(QPalette::ButtonText));
+  bouton.SetGroupIndex(1);
+  bouton.SetDown(true);
+  EXPECT_TRUE(bouton.GetDown());
+  EXPECT_EQ(bouton.Glyph(), C_icon_lock);
+  EXPECT_EQ(bouton.CouleurGlyphe(), QColor(Qt::red));
+  EXPECT_EQ(bouton.toolTip(), u"Déverrouiller"_qs);
+  // A toggle: a click lets it up again.
+  bouton.click();
+  EXPECT_FALSE(bouton.GetDown());
+  EXPECT_EQ(bouton.toolTip(), u"Verrouiller"_qs);
+  Qt::MouseButton appuye = Qt::NoButton;
+  bouton.SurMouseDown = [&appuye](Qt::MouseButton b) { appuye = b; };
+  QMouseEvent droit(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&bouton, &droit);
+  EXPECT_EQ(appuye, Qt::RightButton);
+  bouton.SetTabStop(false);
+  EXPECT_EQ(bouton.focusPolicy(), Qt::NoFocus);
+  bouton.SetResourceName(u"CocheVerte"_qs);
+  EXPECT_EQ(bouton.Glyph(), 0u);
+  EXPECT_EQ(bouton.iconSize(), QSize(16, 16));
+}
+
+}  // namespace
+}  // namespace orvane

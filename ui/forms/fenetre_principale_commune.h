@@ -1,0 +1,83 @@
+// The base of the program's main windows. It ends the application when
+// another instance asks it to stop (the inter-process message named from
+// the program's full path in lower case, "#" and OIP_ArretDemande, which the
+// sibling-closing mode broadcasts), comes forward on the instance limiter's
+// message from the same session, applies its minimum size each time it is
+// about to show, can be dragged by a caption strip of its own, and is a
+// main-loop service whose periodic work runs at most twice a second.
+//
+//   class TFenetre : public TOvFenetrePrincipaleCommune {
+//     bool TraitementPeriodique() override { ...; return true; }
+//     QSize TailleMinimale() const override { return {1024, 720}; }
+//   };
+//   TFenetre fenetre(application, instances->GetMessage());
+//   services->Ajouter(fenetre.Service());
+//
+// Main thread only.
+#pragma once
+
+#include "foundation/base/objet_interfacable.h"
+#include "foundation/services_application/services_application.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+namespace orvane {
+
+class TApplicationOrvaneVcl;
+class TRecepteurMessagesInterProcessus;
+
+class TOvFenetrePrincipaleCommune : public QWidget {
+ public:
+  // application: ended on the stop message (may be null: TerminerApplication
+  // does nothing); messageActivation: the instance limiter's message (0: none).
+  explicit TOvFenetrePrincipaleCommune(TApplicationOrvaneVcl* application, uint32_t messageActivation = 0,
+                                       QWidget* parent = nullptr);
+  ~TOvFenetrePrincipaleCommune() override;
+
+  // The main-loop service of the window (its periodic work).
+  IServiceOrvane* Service() const;
+  // The stop message's number (0 when it could not be registered).
+  uint32_t MessageArretDemande() const { return FMessageArret; }
+  uint32_t MessageActivation() const { return FMessageActivation; }
+  // Takes the messages of other instances waiting now (the event loop does it by itself).
+  void RecevoirMessages();
+
+  // Starts moving the window when the left button is pressed on its caption
+  // strip (a window without the system's frame).
+  void DeplacerFenetreAvecSouris(Qt::MouseButton bouton);
+
+  // The service's run: true at once within 500 ms of the last effective
+  // run, else TraitementPeriodique.
+  bool ExecuterService();
+
+ protected:
+  // The periodic work; true when nothing more is pending.
+  virtual bool TraitementPeriodique() { return true; }
+  // Called each time the window is about to show.
+  virtual void AvantAffichage() {}
+  // The least size of the window (the display hook); empty: none.
+  virtual QSize TailleMinimale() const { return QSize(); }
+  // Brings the window back and forward.
+  virtual void RestaurerApplication();
+  // Ends the application (TApplicationOrvaneVcl::Terminer).
+  virtual void TerminerApplication();
+
+  void showEvent(QShowEvent* evenement) override;
+
+ private:
+  class TService;
+  void SurMessage(uint32_t message, uint64_t param1);
+
+  TApplicationOrvaneVcl* FApplication;
+  uint32_t FMessageActivation;
+  uint32_t FMessageArret = 0;
+  int64_t FProchaineExecution = 0;
+  IPtr<TService> FService;
+  std::unique_ptr<TRecepteurMessagesInterProcessus> FRecepteur;
+};
+
+}  // namespace orvane

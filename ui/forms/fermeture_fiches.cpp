@@ -1,0 +1,56 @@
+#include "ui/forms/fermeture_fiches.h"
+
+#include "ui/controls/gestion_saisies.h"
+#include "ui/forms/fiche_parente_pour_dialogue.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QToolTip>
+#include <QWidget>
+
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+void FermerFiche(QWidget* fiche) {
+  if (auto* menu = qobject_cast<QMenu*>(fiche)) {
+    menu->close();
+    return;
+  }
+  auto* dialogue = qobject_cast<QDialog*>(fiche);
+  if (dialogue && dialogue->isModal()) {
+    dialogue->reject();
+    return;
+  }
+  fiche->hide();
+}
+
+}  // namespace
+
+bool FermerToutesLesFiches(QWidget* epargne) {
+  QWidget* principale = FichePrincipale();
+  QWidget* fenetreEpargnee = epargne ? epargne->window() : nullptr;
+  std::vector<QPointer<QWidget>> aFermer;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == principale || w == fenetreEpargnee || !w->isVisible()) continue;
+    // Tool tips go with the hint, below.
+    if (w->windowType() == Qt::ToolTip) continue;
+    aFermer.emplace_back(w);
+  }
+  QToolTip::hideText();
+  for (const QPointer<QWidget>& w : aFermer)
+    if (w && w->isVisible()) FermerFiche(w);
+  return !aFermer.empty();
+}
+
+bool SortirSiEnSaisieEtFermerFiches(QWidget* epargne) {
+  const bool fermees = FermerToutesLesFiches(epargne);
+  const bool saisie = TSingletonGestionSaisies::SortirSiEnSaisie(false);
+  return fermees || saisie;
+}
+
+}  // namespace orvane

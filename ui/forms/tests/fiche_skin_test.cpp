@@ -1,0 +1,83 @@
+#include "ui/forms/fiche_skin.h"
+
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "testing/information_application_essai.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/forms/a_propos.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+// Records the order of its hooks and events.
+class TFrameEssai : public TOvSkinFrame {
+ public:
+  TFrameEssai(QWidget* parent, QStringList* journal) : TOvSkinFrame(parent), Journal(journal) {
+    SurCreation = [this] { Journal->append(u"événement création"_qs); };
+    SurApresSkin = [this] { Journal->append(u"événement skin"_qs); };
+  }
+  QStringList* Journal;
+
+ protected:
+  void ApresCreation() override { Journal->append(u"création"_qs); }
+  void ApresSkin() override { Journal->append(u"skin"_qs); }
+};
+
+TEST(FicheSkin, LaFichePrendLesDonneesDeSonEmplacement) {
+  const IPtr<IGestionSkin> skin = Creer<TGestionSkin>(nullptr);
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionSkin::IID, skin);
+  {
+    TOvSkinForm fiche0(nullptr, 0);
+    TOvSkinForm fiche1(nullptr, 1);
+    EXPECT_EQ(fiche0.SkinData(), skin->GetSkinData(0));
+    EXPECT_EQ(fiche1.SkinData()->JeuCouleurs.Nom, u"NEUTRE"_qs);
+    QStringList journal;
+    std::unique_ptr<TFrameEssai> frame(TOvSkinFrame::CreateAvecSkinData<TFrameEssai>(nullptr, skin->GetSkinData(0), &journal));
+    EXPECT_EQ(frame->SkinData(), skin->GetSkinData(0));
+    EXPECT_EQ(journal, (QStringList{u"création"_qs, u"événement création"_qs, u"skin"_qs, u"événement skin"_qs}));
+  }
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
+  TOvSkinForm sansSkin;
+  EXPECT_EQ(sansSkin.SkinData(), nullptr);
+}
+
+TEST(FicheSkin, PanneauTitreEtCouleurs) {
+  TOvPanelTitre titre;
+  titre.SetCaption(u"Serveurs"_qs);
+  EXPECT_EQ(titre.Caption(), u"Serveurs"_qs);
+  EXPECT_FALSE(titre.BoutonAide());
+  titre.SetBoutonAide(true);
+  EXPECT_TRUE(titre.BoutonAide());
+  int32_t aides = 0;
+  titre.SurAideClick = [&aides] { ++aides; };
+  titre.BoutonAideControle()->click();
+  EXPECT_EQ(aides, 1);
+  auto* a = new QLabel(u"a"_qs);
+  auto* b = new QLabel(u"b"_qs);
+  titre.AjouterControleGauche(a);
+  titre.AjouterControleGauche(b);
+  EXPECT_EQ(titre.ControlesGauche(), (std::vector<QWidget*>{a, b}));
+  EXPECT_EQ(a->parentWidget(), &titre);
+  EXPECT_EQ(CouleurFondPanneau(false), QColor(0xF8, 0xF8, 0xF8));
+  EXPECT_EQ(CouleurFondPanneau(true), QColor(Qt::black));
+  EXPECT_NE(CouleurTexteOnglet(false), CouleurTexteOnglet(true));
+  EXPECT_EQ(titre.palette().color(QPalette::Window), CouleurFondPanneau());
+}
+
+TEST(FicheSkin, BoiteAPropos) {
+  const IPtr<IInformationApplication> identite =
+      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{12, 3});
+  TFicheAProposDeTremline boite;
+  EXPECT_EQ(boite.SlotSkin(), 1);
+  EXPECT_EQ(boite.windowTitle(), u"A propos"_qs);
+  boite.Preparer(identite.get(), 0, 0, 3);
+  EXPECT_TRUE(boite.NomApplication().startsWith(identite->TitreComplet()));
+  EXPECT_EQ(boite.NomBanniere(), u"AProposBaseVelmo"_qs);
+}
+
+}  // namespace
+}  // namespace orvane

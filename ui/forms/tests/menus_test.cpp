@@ -1,0 +1,149 @@
+#include "ui/forms/gestion_menu_configuration.h"
+#include "ui/forms/menu_dernieres_bases_ouvertes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+// A list of recent bases over paths.
+class TBasesEssai : public TObjetInterfacable, public IGestionDernieresBasesOuvertes {
+ public:
+  TBasesEssai(QStringList chemins, int32_t visibles) : TObjetInterfacable(true), Chemins(std::move(chemins)), Visibles(visibles) {}
+  int32_t GetMaxBasesOuvertesVisibles() override { return Visibles; }
+  void SetMaxBasesOuvertesVisibles(int32_t max) override { Visibles = max; }
+  int32_t GetMaxBasesOuvertesMemorisees() override { return 10; }
+  int32_t GetNombreBasesOuvertes() override { return static_cast<int32_t>(Chemins.size()); }
+  QString GetBaseOuverte(int32_t index) override { return Chemins.value(index); }
+  IPtr<IInvocateurMultiple> GetEvenementsBasesOuvertes() override { return nullptr; }
+  void Reserve() override {}
+  QStringList Chemins;
+  int32_t Visibles;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IGestionDernieresBasesOuvertes>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST(MenuDernieresBases, EntreesDesBasesEtDuParametrage) {
+  QTemporaryDir dossier;
+  const QString existante = dossier.filePath(u"base.orv"_qs);
+  QFile f(existante);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  QStringList chemins{existante};
+  for (int i = 1; i < 7; ++i) chemins.append(dossier.filePath(u"absente%1.orv"_qs.arg(i)));
+  const IPtr<TBasesEssai> bases = Creer<TBasesEssai>(chemins, 4);
+  struct Cas {
+    const char* nom;
+    uint32_t options;
+    bool absentesVisibles;
+  };
+  for (const Cas& c : {Cas{"vérifiées", 0, false}, Cas{"sans vérifier", ODB_SansVerifierExistanceFichier, true}}) {
+    const std::vector<TypeEntreeMenuBases> e = EntreesMenuDernieresBases(bases.get(), c.options);
+    // 7 remembered, 4 shown, the separator and the settings.
+    ASSERT_EQ(e.size(), 6u) << c.nom;
+    EXPECT_TRUE(e[0].caption.endsWith(u": "_qs + existante)) << c.nom;
+    EXPECT_TRUE(e[0].visible);
+    for (int i = 1; i < 4; ++i) {
+      EXPECT_EQ(e[i].caption, chemins[i]) << c.nom;
+      EXPECT_EQ(e[i].tag, i);
+      EXPECT_EQ(e[i].visible, c.absentesVisibles) << c.nom;
+    }
+    EXPECT_EQ(e[4].genre, TypeEntreeMenuBases::Separateur);
+    EXPECT_TRUE(e[4].visible);
+    EXPECT_EQ(e[5].caption, u"Paramétrage..."_qs);
+  }
+  // No existing file: no visible base nor separator, the settings stay.
+  const IPtr<TBasesEssai> absentes = Creer<TBasesEssai>(QStringList{chemins[1]}, 4);
+  const std::vector<TypeEntreeMenuBases> e = EntreesMenuDernieresBases(absentes.get(), 0);
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_FALSE(e[0].visible);
+  EXPECT_FALSE(e[1].visible);
+  EXPECT_TRUE(e[2].visible);
+}
+
+TEST(MenuDernieresBases, LesMenusGereesEtLaBaseDUneEntree) {
+  const IPtr<TBasesEssai> bases = Creer<TBasesEssai>(QStringList{u"/a.orv"_qs, u"/b.orv"_qs}, 4);
+  QMenu sousMenu;
+  QMenu contextuel;
+  QString cliquee;
+  TGestionMenuDernieresBasesOuvertes menus(bases.get(), {&sousMenu}, {&contextuel}, ODB_SansVerifierExistanceFichier,
+                                           [&](QAction* a) { cliquee = a->text(); });
+  menus.ActualiserMenus();
+  menus.ActualiserMenus();
+  for (QMenu* m : {&sousMenu, &contextuel}) ASSERT_EQ(m->actions().size(), 4);
+  EXPECT_EQ(menus.GetBaseDuMenuReouvrir(contextuel.actions()[1]), u"/b.orv"_qs);
+  sousMenu.actions()[0]->trigger();
+  EXPECT_EQ(cliquee, u"/a.orv"_qs);
+}
+
+TEST(MenuDernieresBases, ChoisirLeNombreCourantLaisseValiderInactif) {
+  TFicheNombreBases fiche(nullptr, 4, 10);
+  EXPECT_EQ(fiche.Combo()->count(), 10);
+  EXPECT_FALSE(fiche.BoutonValider()->isEnabled());
+  fiche.Combo()->setCurrentIndex(5);
+  EXPECT_TRUE(fiche.BoutonValider()->isEnabled());
+  fiche.Combo()->setCurrentIndex(3);
+  EXPECT_FALSE(fiche.BoutonValider()->isEnabled());
+}
+
+// The visible entries of a menu: "-" for a separator.
+QStringList Visibles(QMenu& menu) {
+  QStringList texte;
+  for (QAction* a : menu.actions())
+    if (a->isVisible()) texte.append(a->isSeparator() ? u"-"_qs : a->text());
+  return texte;
+}
+
+TEST(MenuConfiguration, ActionsSecteursEtEtats) {
+  TypeServicesMenuConfiguration services;
+  services.NombreLangues = [] { return 1; };
+  services.EstAdministrateur = [] { return false; };
+  TGestionMenuConfiguration gestion(nullptr, kAvecAProposDeLaBase, services, 0);
+  QMenu menu;
+  gestion.AttacherAuMenu(&menu);
+  // Without diagnostics, one language and no system settings: those are hidden.
+  EXPECT_EQ(Visibles(menu), (QStringList{u"Gérer les profils d'envoi d'e-mails"_qs, u"Configuration HTTP..."_qs,
+                                         u"Mettre à jour le fichier vacances"_qs, u"-"_qs,
+                                         u"Accéder aux fichiers de configuration de l'application ..."_qs, u"-"_qs,
+                                         u"A propos ..."_qs, u"A propos de la base ..."_qs}));
+  EXPECT_FALSE(gestion.Action_GestionProfilMessagerie->isEnabled());
+  EXPECT_FALSE(gestion.Action_MettreAJourFichierVacances->isEnabled());
+  // A non-administrator sees the shield on the system settings.
+  EXPECT_FALSE(gestion.Action_AdministrerParametresWindows->icon().isNull());
+  // An action added to a named sector shows there.
+  auto* tuto = new QAction(u"Tutoriel"_qs);
+  gestion.AjouterAction(u"SecteurConfigurationTuto"_qs, tuto, aLaSuite);
+  EXPECT_EQ(Visibles(menu).first(), u"Tutoriel"_qs);
+  EXPECT_EQ(Visibles(menu)[1], u"-"_qs);
+}
+
+TEST(MenuConfiguration, ServicesPresentsEtAdministrateur) {
+  TypeServicesMenuConfiguration services;
+  services.NombreLangues = [] { return 2; };
+  services.EstAdministrateur = [] { return true; };
+  services.DiagnostiquerConnexion = [] {};
+  services.ProfilsMessagerieDisponibles = [] { return true; };
+  services.MiseAJourVacancesPossible = [] { return true; };
+  TGestionMenuConfiguration gestion(nullptr, kAvecProfilsMessagerie, services, kAffichagesTous);
+  EXPECT_TRUE(gestion.Action_GestionProfilMessagerie->isEnabled());
+  EXPECT_TRUE(gestion.Action_TesterPerformancesConnexion->isVisible());
+  EXPECT_TRUE(gestion.Action_MettreAJourFichierVacances->isEnabled());
+  EXPECT_TRUE(gestion.Action_ChoixLangues->isVisible());
+  EXPECT_TRUE(gestion.Action_AdministrerParametresWindows->isVisible());
+  EXPECT_TRUE(gestion.Action_AdministrerParametresWindows->icon().isNull());
+  EXPECT_FALSE(gestion.Action_AProposDeLaBase->isVisible());
+}
+
+}  // namespace
+}  // namespace orvane
