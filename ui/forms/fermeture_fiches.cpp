@@ -53,4 +53,16 @@ bool SortirSiEnSaisieEtFermerFiches(QWidget* epargne) {
   return fermees || saisie;
 }
 
+TTraitementDiffereApresSortieSaisieEtFermetureFiches::TTraitementDiffereApresSortieSaisieEtFermetureFiches(
+    QWidget* epargne, const QString& identifiant, TypeFermeture fermeture)
+    : TTraitementDiffere(identifiant), FEpargne(epargne), FFermeture(std::move(fermeture)) {
+  if (FFermeture) FFermeture(FEpargne);
+}
+
+TypeEtatTraitementDiffere TTraitementDiffereApresSortieSaisieEtFermetureFiches::GetEtatExecution(
+    bool applicationTerminee) {
+  if (applicationTerminee) return etdAbandon;
+  return FFermeture && FFermeture(FEpargne) ? etdEnAttente : etdPret;
+}
+
 }  // namespace orvane

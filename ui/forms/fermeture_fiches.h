@@ -1,14 +1,27 @@
 // Closing every other window of the program before the display changes:
 // the open menus, dialogs and forms, all but the main form and a control to
 // spare; the in-place input in progress is ended too. A dialog shown modally
-// is cancelled, a menu closed, any other form hidden.
+// is cancelled, a menu closed, any other form hidden. A deferred job that
+// needs them gone derives from TTraitementDiffereApresSortieSaisieEtFermetureFiches:
+// it asks for the closing when it is created and waits until nothing is left
+// to close.
 //
 //   if (SortirSiEnSaisieEtFermerFiches(FichePrincipale())) ...   // something had to end
+//
+//   class TChangerServeur : public TTraitementDiffereApresSortieSaisieEtFermetureFiches {
+//     using TTraitementDiffereApresSortieSaisieEtFermetureFiches::TTraitementDiffereApresSortieSaisieEtFermetureFiches;
+//     bool Executer() override { ...; return true; }
+//   };
 //
 // Main thread only.
 #pragma once
 
-class QWidget;
+#include "application/traitement_differe.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
 
 namespace orvane {
 
@@ -18,5 +31,25 @@ bool FermerToutesLesFiches(QWidget* epargne);
 // FermerToutesLesFiches, then ends the input in progress (validating it);
 // true when either had something to do.
 bool SortirSiEnSaisieEtFermerFiches(QWidget* epargne);
+
+// A deferred job that runs once the other forms are closed and the input in
+// progress is left: its creation asks for both at once; then it gives up
+// when the application is terminated, waits while asking again still had
+// something to do, and is ready otherwise. Descendants give Executer.
+class TTraitementDiffereApresSortieSaisieEtFermetureFiches : public TTraitementDiffere {
+ public:
+  // What closes the forms and leaves the input (true when it had something to do).
+  using TypeFermeture = std::function<bool(QWidget* epargne)>;
+
+  // epargne: the control to spare (as a rule the main form).
+  explicit TTraitementDiffereApresSortieSaisieEtFermetureFiches(QWidget* epargne,
+                                                                const QString& identifiant = QString(),
+                                                                TypeFermeture fermeture = SortirSiEnSaisieEtFermerFiches);
+  TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override;
+
+ private:
+  QPointer<QWidget> FEpargne;
+  TypeFermeture FFermeture;
+};
 
 }  // namespace orvane

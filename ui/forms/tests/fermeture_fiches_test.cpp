@@ -60,3 +60,61 @@ TEST_F(FermetureFiches, LaSaisieEnCoursCompteAussi) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// A job over a fake closing: each call answers the next scripted value
+// (whether forms or an input had to end) and records the control spared.
+class TTraitementEssai : public TTraitementDiffereApresSortieSaisieEtFermetureFiches {
+ public:
+  TTraitementEssai(QWidget* epargne, std::vector<bool>* reponses, std::vector<QWidget*>* appels)
+      : TTraitementDiffereApresSortieSaisieEtFermetureFiches(epargne, u"IdEssai"_qs, [reponses, appels](QWidget* w) {
+          appels->push_back(w);
+          const bool r = !reponses->empty() && reponses->front();
+          if (!reponses->empty()) reponses->erase(reponses->begin());
+          return r;
+        }) {}
+  bool Executer() override { return true; }
+};
+
+TEST(TraitementApresFermetureFiches, FermeALaCreationPuisAttendTantQuIlResteAFermer) {
+  QWidget principale;
+  std::vector<bool> reponses{true, true, false};
+  std::vector<QWidget*> appels;
+  const IPtr<ITraitementDiffere> job = Creer<TTraitementEssai>(&principale, &reponses, &appels);
+  // Created: the closing was asked once, for the main form.
+  ASSERT_EQ(appels.size(), 1u);
+  EXPECT_EQ(appels[0], &principale);
+  EXPECT_EQ(job->GetIdentifiant(), u"IdEssai"_qs);
+  // Something still had to close: wait; nothing left: ready.
+  EXPECT_EQ(job->GetEtatExecution(false), etdEnAttente);
+  EXPECT_EQ(job->GetEtatExecution(false), etdPret);
+  // The application ending: given up, without asking again.
+  EXPECT_EQ(job->GetEtatExecution(true), etdAbandon);
+  EXPECT_EQ(appels.size(), 3u);
+}
+
+TEST(TraitementApresFermetureFiches, LaFermetureParDefautFermeLesFichesEtLaSaisie) {
+  QWidget principale;
+  principale.show();
+  DefinirFichePrincipale(&principale);
+  QWidget autre;
+  autre.show();
+  TSingletonGestionSaisies::AffecterFonctionTestEnSaisie([] { return true; });
+  struct TJob : TTraitementDiffereApresSortieSaisieEtFermetureFiches {
+    using TTraitementDiffereApresSortieSaisieEtFermetureFiches::TTraitementDiffereApresSortieSaisieEtFermetureFiches;
+    bool Executer() override { return true; }
+  };
+  const IPtr<ITraitementDiffere> job = Creer<TJob>(&principale);
+  EXPECT_FALSE(autre.isVisible());
+  EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esValidationParSortirSiEnSaisie);
+  // The input still reported: wait.
+  EXPECT_EQ(job->GetEtatExecution(false), etdEnAttente);
+  TSingletonGestionSaisies::AffecterFonctionTestEnSaisie(nullptr);
+  EXPECT_EQ(job->GetEtatExecution(false), etdPret);
+  DefinirFichePrincipale(nullptr);
+}
+
+}  // namespace
+}  // namespace orvane
