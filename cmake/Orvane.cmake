@@ -3,16 +3,26 @@
 option(OV_WERROR "Treat warnings as errors" OFF)
 option(OV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(OV_TSAN "Build with ThreadSanitizer (tests run with testing/tsan.supp)" OFF)
+option(OV_FUZZ "Build the libFuzzer targets (clang, with OV_SANITIZE)" OFF)
+option(OV_PCH "Precompile the headers of Qt Core, the standard library and Google Test" OFF)
 if(OV_SANITIZE AND OV_TSAN)
   message(FATAL_ERROR "OV_SANITIZE and OV_TSAN exclude each other: ThreadSanitizer runs in a build of its own")
+endif()
+if(OV_FUZZ AND NOT (OV_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+  message(FATAL_ERROR "OV_FUZZ needs clang (CXX=clang++) and OV_SANITIZE: the fuzz targets link the "
+                      "sanitized libraries that the tests link")
 endif()
 
 find_program(OV_CCACHE ccache)
 if(OV_CCACHE)
   # Paths relative to the source root, so that another clone (CI, a work tree)
-  # reuses the same cache entries.
+  # reuses the same cache entries; what uses a precompiled header is cached too.
+  set(_ov_ccache_pch)
+  if(OV_PCH)
+    set(_ov_ccache_pch "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime")
+  endif()
   set(CMAKE_CXX_COMPILER_LAUNCHER
-      "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
+      "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1 ${_ov_ccache_pch}
       "${OV_CCACHE}")
 endif()
 
@@ -38,6 +48,13 @@ if(OV_SANITIZE)
   endif()
 endif()
 
+# The fuzz targets' coverage in every library: one build serves the tests
+# and the fuzzers, which link the same archives (only a fuzz target's own
+# unit links the fuzzer's runtime).
+if(OV_FUZZ)
+  target_compile_options(ov_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 if(OV_TSAN)
   set(_ov_tsan -fsanitize=thread -fno-omit-frame-pointer)
   target_compile_options(ov_options INTERFACE ${_ov_tsan})
@@ -48,12 +65,30 @@ if(OV_TSAN)
   endif()
 endif()
 
+# The headers that most units include, precompiled once per library and per
+# test program with OV_PCH (CI); other builds leave them off so that a file
+# that forgets an include does not compile.
+set(OV_ENTETES_PRECOMPILES
+  <algorithm> <atomic> <cstdint> <functional> <map> <memory> <mutex> <optional> <string> <utility> <vector>
+  <QByteArray> <QCoreApplication> <QDir> <QFile> <QString> <QStringList>)
+if(OV_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # The precompiled header's time is left out, so that ccache reuses what depends on it.
+  target_compile_options(ov_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
+function(_ov_entetes_precompiles cible)
+  if(OV_PCH)
+    target_precompile_headers(${cible} PRIVATE ${OV_ENTETES_PRECOMPILES} ${ARGN})
+  endif()
+endfunction()
+
 # ov_bibliotheque(nom SOURCES ... DEPENDANCES ...): the library of one top-level folder.
 function(ov_bibliotheque nom)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDANCES" ${ARGN})
   if(A_SOURCES)
     add_library(${nom} STATIC ${A_SOURCES})
     target_link_libraries(${nom} PUBLIC ov_options ${A_DEPENDANCES})
+    _ov_entetes_precompiles(${nom})
   else()
     # A folder that has no sources yet still gives its target to the layers above.
     add_library(${nom} INTERFACE)
@@ -67,6 +102,7 @@ function(ov_tests dossier)
   string(REPLACE "/" "_" cible "tests_${dossier}")
   add_executable(${cible} ${A_SOURCES})
   target_link_libraries(${cible} PRIVATE ov_testing ${A_DEPENDANCES} GTest::gmock)
+  _ov_entetes_precompiles(${cible} <gtest/gtest.h>)
   include(GoogleTest)
   gtest_discover_tests(${cible}
     PROPERTIES LABELS "${dossier}"
