@@ -147,6 +147,8 @@ TEST(TDictionnaireExtensions, Regles) {
 }
 
 TEST(TDictionnaireExtensions, GetNonTypeDUnGuidInconnu) {
+  // Outlives the dictionary, whose extension counts its end there.
+  int detruits = 0;
   TDictionnaireExtensions d;
   try {
     d.GetNonType(IEssaiB::IID);
@@ -154,7 +156,6 @@ TEST(TDictionnaireExtensions, GetNonTypeDUnGuidInconnu) {
   } catch (const EExtensionNonSupportee_GraveNePasIgnorer& e) {
     EXPECT_EQ(e.Message(), u"Extension non recensée {0A7E1C52-3D44-4E19-8B0F-6C2D9E1A0002}"_qs);
   }
-  int detruits = 0;
   d.AjouterExtension(IEssaiA::IID, IPtr<IEssaiA>(Creer<TEssai>(7, &detruits)));
   EXPECT_EQ(d.GetExtension<IEssaiA>()->A(), 7);
   IPtr<IEssaiB> b;
