@@ -71,6 +71,22 @@ void CopierOctets(const TInfosType* type, const void* source, void* destination,
   std::memcpy(destination, source, static_cast<size_t>(std::min(type->taille, s->Taille())));
 }
 
+// Elements whose frame form is their own bytes at their own stride (numbers,
+// characters, enumerations, sets): a run of them crosses as one block, as
+// element-by-element copies would leave it.
+bool ElementsEnBloc(const TInfosType* element, int64_t pas) {
+  switch (element->genre) {
+    case TypeGenre::Chaine:
+    case TypeGenre::TableauDynamique:
+    case TypeGenre::Classe:
+    case TypeGenre::ReferenceClasse:
+    case TypeGenre::Enregistrement:
+      return false;
+    default:
+      return element->taille == pas;
+  }
+}
+
 ISerialisateurParametre* SerialisateurElements(ISerialisateurParametre* s, const TInfosType* type) {
   auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(s);
   if (!tableau) Incompatible(type);
@@ -93,9 +109,15 @@ void Construire(const TInfosType* type, const void* cpp, void* trame, ISerialisa
       const int64_t n = type->tableau->longueur(cpp);
       void* bloc = dynamique->AllouerTableau(n);
       EcrireValeurTrame(trame, bloc);
-      const uint8_t* elements = n ? Octets(type->tableau->elementsConst(cpp)) : nullptr;
+      if (n == 0) return;
+      const uint8_t* elements = Octets(type->tableau->elementsConst(cpp));
+      const int64_t pas = e->Taille();
+      if (ElementsEnBloc(type->element, pas)) {
+        std::memcpy(bloc, elements, static_cast<size_t>(n * pas));
+        return;
+      }
       for (int64_t i = 0; i < n; ++i)
-        Construire(type->element, elements + i * type->element->taille, Octets(bloc) + i * e->Taille(), e);
+        Construire(type->element, elements + i * type->element->taille, Octets(bloc) + i * pas, e);
       return;
     }
     case TypeGenre::Enregistrement: {
@@ -143,9 +165,14 @@ void Relire(const TInfosType* type, void* cpp, const void* trame, ISerialisateur
       const auto* bloc = LireValeurTrame<const uint8_t*>(trame);
       const int64_t n = TSerialisateurParametreTableauDynamique::LongueurTableau(bloc);
       type->tableau->redimensionner(cpp, n);
-      uint8_t* elements = n ? Octets(type->tableau->elements(cpp)) : nullptr;
-      for (int64_t i = 0; i < n; ++i)
-        Relire(type->element, elements + i * type->element->taille, bloc + i * e->Taille(), e);
+      if (n == 0) return;
+      uint8_t* elements = Octets(type->tableau->elements(cpp));
+      const int64_t pas = e->Taille();
+      if (ElementsEnBloc(type->element, pas)) {
+        std::memcpy(elements, bloc, static_cast<size_t>(n * pas));
+        return;
+      }
+      for (int64_t i = 0; i < n; ++i) Relire(type->element, elements + i * type->element->taille, bloc + i * pas, e);
       return;
     }
     case TypeGenre::Enregistrement: {
@@ -184,8 +211,11 @@ void ConstruireTableauOuvert(const TArgumentCpp& a, void* trame, ISerialisateurP
   ouvert.TailleMoinsUn = static_cast<int32_t>(a.nombre - 1);
   if (a.nombre > 0) {
     ouvert.PtrValeurs = new uint64_t[static_cast<size_t>((a.nombre * d + 7) / 8)]();
-    for (int64_t i = 0; i < a.nombre; ++i)
-      Construire(a.type, Octets(a.valeur) + i * a.type->taille, Octets(ouvert.PtrValeurs) + i * d, e);
+    if (ElementsEnBloc(a.type, d))
+      std::memcpy(ouvert.PtrValeurs, a.valeur, static_cast<size_t>(a.nombre * d));
+    else
+      for (int64_t i = 0; i < a.nombre; ++i)
+        Construire(a.type, Octets(a.valeur) + i * a.type->taille, Octets(ouvert.PtrValeurs) + i * d, e);
   }
   EcrireValeurTrame(trame, ouvert);
 }
@@ -194,7 +224,10 @@ void LibererTableauOuvert(void* trame, ISerialisateurParametre* s, const TInfosT
   ISerialisateurParametre* e = SerialisateurElements(s, type);
   auto ouvert = LireValeurTrame<TypeTableauOuvert>(trame);
   if (!ouvert.PtrValeurs) return;
-  for (int64_t i = 0; i <= ouvert.TailleMoinsUn; ++i) e->FinaliserValeur(Octets(ouvert.PtrValeurs) + i * e->Taille(), false);
+  // Elements of their own bytes hold nothing to release before the block goes.
+  const int64_t d = e->Taille();
+  if (!ElementsEnBloc(type, d))
+    for (int64_t i = 0; i <= ouvert.TailleMoinsUn; ++i) e->FinaliserValeur(Octets(ouvert.PtrValeurs) + i * d, false);
   delete[] static_cast<uint64_t*>(ouvert.PtrValeurs);
   EcrireValeurTrame(trame, TypeTableauOuvert{});
 }
@@ -204,9 +237,26 @@ void RelireTableauOuvert(const TArgumentCpp& a, const void* trame, ISerialisateu
   const auto ouvert = LireValeurTrame<TypeTableauOuvert>(trame);
   const int64_t n = ouvert.PtrValeurs ? int64_t{ouvert.TailleMoinsUn} + 1 : 0;
   a.vecteur->redimensionner(a.valeur, std::max<int64_t>(n, 0));
+  if (n <= 0) return;
+  uint8_t* elements = Octets(a.vecteur->elements(a.valeur));
+  const int64_t d = e->Taille();
+  if (ElementsEnBloc(a.type, d)) {
+    std::memcpy(elements, ouvert.PtrValeurs, static_cast<size_t>(n * d));
+    return;
+  }
   for (int64_t i = 0; i < n; ++i)
-    Relire(a.type, Octets(a.vecteur->elements(a.valeur)) + i * a.type->taille,
-           Octets(ouvert.PtrValeurs) + i * e->Taille(), e);
+    Relire(a.type, elements + i * a.type->taille, Octets(ouvert.PtrValeurs) + i * d, e);
+}
+
+// A var dynamic array crosses a call by hand-over rather than by copy: the
+// caller's array is emptied once the frame holds its elements, the
+// dispatcher frees the frame's elements once its local holds them, and each
+// side gets the value back from the other when the call ends, normally or
+// not. A large array is thus never held by both ends at once.
+bool ParRemise(const TInfoParametreServiceInvocable* p, const TArgumentCpp& a) {
+  return a.type->genre == TypeGenre::TableauDynamique && !a.EstTableauOuvert() && a.type->tableau &&
+         p->AMode(TypeModeParametre::mpParReference) && p->AMode(TypeModeParametre::mpEntrant) &&
+         p->AMode(TypeModeParametre::mpSortant);
 }
 
 // An object that comes back from the call (a result or an out-parameter).
@@ -338,6 +388,19 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
   // frame's slot for the others, the result slot for a result in register.
   std::vector<void*> lieux(static_cast<size_t>(n), nullptr);
   std::vector<std::unique_ptr<uint64_t[]>> stockages(static_cast<size_t>(n));
+  std::vector<bool> remis(static_cast<size_t>(n), false);
+  // On failure, a var array handed over takes back what the frame holds then.
+  const auto reprendre = [&] {
+    for (int32_t i = 0; i < n; ++i) {
+      if (!remis[static_cast<size_t>(i)]) continue;
+      const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
+      try {
+        Relire(a.type, a.valeur, lieux[static_cast<size_t>(i)], m->GetParametre(i)->Serialisateur());
+      } catch (...) {
+        // The call's own failure is the one reported.
+      }
+    }
+  };
   const auto finaliser = [&] {
     for (int32_t i = n - 1; i >= 0; --i) {
       if (!lieux[static_cast<size_t>(i)] || (i == 0 && resultatDansRegistre)) continue;
@@ -367,10 +430,15 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
         lieu = t + p->Offset();
       }
       if (!p->AMode(TypeModeParametre::mpEntrant)) continue;
-      if (a.EstTableauOuvert())
+      if (a.EstTableauOuvert()) {
         ConstruireTableauOuvert(a, lieu, p->Serialisateur());
-      else
+      } else {
         Construire(a.type, a.valeur, lieu, p->Serialisateur());
+        if (ParRemise(p, a)) {
+          a.type->tableau->vider(a.valeur);
+          remis[static_cast<size_t>(i)] = true;
+        }
+      }
     }
     c->InvoquerMethode(numero, t);
     VerifierObjetsRendus(m, arguments, lieux);
@@ -381,6 +449,7 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
         Relire(a.type, a.valeur, lieux[static_cast<size_t>(i)], p->Serialisateur());
     }
   } catch (...) {
+    reprendre();
     finaliser();
     throw;
   }
@@ -412,18 +481,52 @@ TAppelDistribue::TAppelDistribue(IInfoServiceInvocable* description, int32_t num
                                  std::span<const TArgumentCpp> arguments)
     : description_(description), numero_(numero), trame_(trame), arguments_(arguments) {
   TInfoMethodeServiceInvocable* m = Methode(description, numero, arguments);
+  try {
+    for (int32_t i = 0; i < m->NbParametres(); ++i) {
+      TInfoParametreServiceInvocable* p = m->GetParametre(i);
+      if (!p->AMode(TypeModeParametre::mpEntrant)) continue;
+      const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
+      if (a.EstTableauOuvert()) {
+        RelireTableauOuvert(a, p->AdresseValeur(trame), p->Serialisateur());
+      } else {
+        Relire(a.type, a.valeur, p->AdresseValeur(trame), p->Serialisateur());
+        if (ParRemise(p, a)) {
+          p->FinaliserValeur(p->AdresseValeur(trame), false);
+          remis_ = true;
+        }
+      }
+    }
+  } catch (...) {
+    Rendre();
+    throw;
+  }
+}
+
+TAppelDistribue::~TAppelDistribue() {
+  if (!termine_) Rendre();
+}
+
+void TAppelDistribue::Rendre() {
+  if (!remis_) return;
+  remis_ = false;
+  TInfoMethodeServiceInvocable* m = description_->GetMethode(numero_);
   for (int32_t i = 0; i < m->NbParametres(); ++i) {
     TInfoParametreServiceInvocable* p = m->GetParametre(i);
-    if (!p->AMode(TypeModeParametre::mpEntrant)) continue;
-    const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
-    if (a.EstTableauOuvert())
-      RelireTableauOuvert(a, p->AdresseValeur(trame), p->Serialisateur());
-    else
-      Relire(a.type, a.valeur, p->AdresseValeur(trame), p->Serialisateur());
+    const TArgumentCpp& a = arguments_[static_cast<size_t>(i)];
+    if (!ParRemise(p, a)) continue;
+    void* lieu = p->AdresseValeur(trame_);
+    // Only the arrays handed over: the frame holds nil for them.
+    if (LireValeurTrame<void*>(lieu)) continue;
+    try {
+      Construire(a.type, a.valeur, lieu, p->Serialisateur());
+    } catch (...) {
+      // Out of memory while failing: the frame keeps an empty array.
+    }
   }
 }
 
 void TAppelDistribue::Terminer() {
+  termine_ = true;
   TInfoMethodeServiceInvocable* m = description_->GetMethode(numero_);
   const bool resultatDansRegistre = m->ResultatDansRegistre();
   for (int32_t i = 0; i < m->NbParametres(); ++i) {

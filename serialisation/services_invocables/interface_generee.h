@@ -122,17 +122,28 @@ void DistribuerRacine(IInterface* cible, int32_t numero, uint8_t* trame);
 // the constructor reads the in-values into the C++ arguments, Terminer writes
 // the out-values (by-reference parameters and a result returned in register)
 // back into the frame.
+// A var dynamic array is handed over rather than copied: the frame's
+// elements are freed once the C++ argument holds them, and given back to the
+// frame by Terminer, or by the destructor when the call failed.
 class TAppelDistribue {
  public:
   TAppelDistribue(IInfoServiceInvocable* description, int32_t numero, uint8_t* trame,
                   std::span<const TArgumentCpp> arguments);
+  ~TAppelDistribue();
+  TAppelDistribue(const TAppelDistribue&) = delete;
+  TAppelDistribue& operator=(const TAppelDistribue&) = delete;
   void Terminer();
 
  private:
+  // Gives the frame back the var arrays handed over, as the C++ arguments hold them.
+  void Rendre();
+
   IInfoServiceInvocable* description_;
   int32_t numero_;
   uint8_t* trame_;
   std::span<const TArgumentCpp> arguments_;
+  bool remis_ = false;
+  bool termine_ = false;
 };
 
 // What the generator enters for each interface.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -126,8 +127,18 @@ void TSerialisateurParametreTableau::LireElements(TConteneurParametre* conteneur
   }
 }
 
+const TSerialisateurParametreRaw* TSerialisateurParametreTableau::ElementsBruts() const {
+  return dynamic_cast<const TSerialisateurParametreRaw*>(SousParametreElements()->Serialisateur());
+}
+
 void TSerialisateurParametreTableau::FinaliserElements(uint8_t* adresse, int64_t nombre, bool liberer) const {
+  if (nombre <= 0) return;
   const int64_t taille = TailleElement();
+  // Raw elements that fill their stride are zeroed as one run.
+  if (const TSerialisateurParametreRaw* brut = ElementsBruts(); brut && brut->TailleUtile() == taille) {
+    std::memset(adresse, 0, static_cast<size_t>(nombre * taille));
+    return;
+  }
   const TInfoParametreServiceInvocable* elements = SousParametreElements();
   for (int64_t i = 0; i < nombre; ++i) elements->FinaliserValeur(adresse + i * taille, liberer);
 }
@@ -202,7 +213,8 @@ void TSerialisateurParametreTableauDynamique::AjusterReference(void* tableau, bo
     entete->references = static_cast<int32_t>(std::min<int64_t>(references, std::numeric_limits<int32_t>::max()));
   } else if (references == 0) {
     entete->references = 0;
-    FinaliserElements(static_cast<uint8_t*>(tableau), LongueurTableau(tableau), liberer);
+    // Raw elements hold nothing to release: the block goes as it is.
+    if (!ElementsBruts()) FinaliserElements(static_cast<uint8_t*>(tableau), LongueurTableau(tableau), liberer);
     std::free(entete);
   }
 }

@@ -113,6 +113,9 @@ class TSerialisateurParametreTableau : public TSerialisateurParametre,
                     bool enPlace, uint8_t* adresse, int64_t nombre) const;
   // Finalises nombre elements from adresse.
   void FinaliserElements(uint8_t* adresse, int64_t nombre, bool liberer) const;
+  // The element serialiser when it is a raw one (its values hold nothing to
+  // release); nil otherwise.
+  const TSerialisateurParametreRaw* ElementsBruts() const;
   // Raises EReadError "Erreur de lecture du flux" when nombre elements
   // cannot come from the formatter's stream: nombre negative, or nombre
   // times the element size (at least 1) beyond four times the stream's size.

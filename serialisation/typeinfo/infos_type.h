@@ -83,6 +83,8 @@ struct TOperationsTableau {
   // The address of element 0 (meaningless for an empty array).
   void* (*elements)(void* tableau);
   const void* (*elementsConst)(const void* tableau);
+  // Empties the array and gives its storage back.
+  void (*vider)(void* tableau);
 };
 
 // How an object reference (C*) is handed to code that knows objects as
@@ -202,7 +204,8 @@ struct OperationsTableau {
   }
   static void* Elements(void* t) { return static_cast<A*>(t)->data(); }
   static const void* ElementsConst(const void* t) { return static_cast<const A*>(t)->data(); }
-  static constexpr TOperationsTableau Table{&Longueur, &Redimensionner, &Elements, &ElementsConst};
+  static void Vider(void* t) { *static_cast<A*>(t) = A(); }
+  static constexpr TOperationsTableau Table{&Longueur, &Redimensionner, &Elements, &ElementsConst, &Vider};
 };
 
 template <class C>

@@ -1,0 +1,107 @@
+#include "communication/octets_canal.h"
+
+#include "application/invocateur_multiple.h"
+#include "communication/abonne_sequenceur_communication.h"
+#include "foundation/base/objet_interfacable.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace orvane {
+namespace {
+
+// A subscriber of the received bytes: it checks what it is handed, then
+// either appends one byte (the next subscriber and the caller see it) or
+// takes the bytes and leaves the array empty.
+class TAbonneOctets : public TObjetInterfacable, public IAbonneSequenceurCommunication {
+ public:
+  TAbonneOctets(bool prendre) : TObjetInterfacable(true), prendre_(prendre) {}
+
+  QByteArray attendu;
+  QByteArray recus;
+  bool conforme = false;
+
+  void TraiterFinInitialisation() override {}
+  void TraiterOuvertureCanal(TCanal, const QString&) override {}
+  void TraiterFermetureCanal(TCanal) override {}
+  void TraiterReceptionDonnees(TCanal, QByteArray& donnees) override {
+    conforme = donnees == attendu;
+    if (prendre_)
+      recus = std::exchange(donnees, QByteArray());
+    else
+      donnees.append('!');
+  }
+  void TraiterEnvoiDonnees(TCanal, int32_t) override {}
+  void TraiterDiffusionParametre(TCanal, IInterface*) override {}
+  void TraiterTrace(const QString&) override {}
+  void TraiterErreur(TCanal, const QString&) override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneSequenceurCommunication>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  bool prendre_;
+};
+
+// Every byte value, in a pattern that no run of equal blocks repeats.
+QByteArray Motif(int64_t taille) {
+  QByteArray octets(static_cast<qsizetype>(taille), Qt::Uninitialized);
+  char* p = octets.data();
+  uint32_t x = 2463534242u;
+  for (qsizetype i = 0; i < octets.size(); ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    p[i] = static_cast<char>(x);
+  }
+  return octets;
+}
+
+class OctetsCanalTest : public testing::TestWithParam<int64_t> {};
+
+// The received bytes cross the subscribers' call frame as a var array: each
+// subscriber sees them whole, the first one's change reaches the second, and
+// the caller gets back what the last one left.
+TEST_P(OctetsCanalTest, AByteArrayCrossesTheCallFrameWholeBothWays) {
+  const IPtr<IInvocateurMultiple> invocateur =
+      TInvocateurMultiple::Creer<IAbonneSequenceurCommunication>(geiAbandonner);
+  IPtr<TAbonneOctets> ajout(Creer<TAbonneOctets>(false));
+  IPtr<TAbonneOctets> prise(Creer<TAbonneOctets>(true));
+  invocateur->Abonner(static_cast<IAbonneSequenceurCommunication*>(ajout.get()), false);
+  invocateur->Abonner(static_cast<IAbonneSequenceurCommunication*>(prise.get()), false);
+
+  const QByteArray envoyes = Motif(GetParam());
+  ajout->attendu = envoyes;
+  prise->attendu = envoyes + '!';
+  QByteArray donnees = envoyes;
+  InvocateurDe<IAbonneSequenceurCommunication>(invocateur)->TraiterReceptionDonnees(7, donnees);
+  EXPECT_TRUE(ajout->conforme);
+  EXPECT_TRUE(prise->conforme);
+  EXPECT_TRUE(prise->recus == envoyes + '!');
+  EXPECT_TRUE(donnees.isEmpty());
+
+  // Alone, the appending subscriber's array comes back to the caller.
+  invocateur->Desabonner(static_cast<IAbonneSequenceurCommunication*>(prise.get()));
+  donnees = envoyes;
+  InvocateurDe<IAbonneSequenceurCommunication>(invocateur)->TraiterReceptionDonnees(7, donnees);
+  EXPECT_TRUE(ajout->conforme);
+  EXPECT_TRUE(donnees == envoyes + '!');
+}
+
+// From nothing to the order of the largest frame, around the sizes where
+// blocks and words change.
+INSTANTIATE_TEST_SUITE_P(Tailles, OctetsCanalTest,
+                         testing::Values(0, 1, 2, 7, 8, 9, 15, 16, 17, 255, 4095, 4096, 65535, 65536, 65537,
+                                         (int64_t{1} << 20) + 3, (int64_t{32} << 20) + 1),
+                         [](const testing::TestParamInfo<int64_t>& info) { return std::to_string(info.param); });
+
+}  // namespace
+}  // namespace orvane
