@@ -7,6 +7,7 @@
 #include "foundation/base/fabrique_guid.h"
 #include "foundation/base/format.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
+#include "foundation/crypto/exception_chiffrement.h"
 
 #include <QtEndian>
 
@@ -20,9 +21,12 @@ namespace {
 
 [[noreturn]] void FormatIncorrect() { throw Exception(SDonneesRecuesFormatIncorrect); }
 
-// The 16 bytes of a header, or the 36 of protocol 3 (kind, filler, marker).
-QByteArray Entete(uint32_t protocole, int32_t autorisations, int32_t numero, qsizetype longueur) {
-  QByteArray entete(kTailleEnteteEnveloppe14, '\0');
+// The 16 bytes of a header, with room reserved for the suite bytes that
+// follow it in the envelope (the 20 more of protocol 3, the ciphertext).
+QByteArray Entete(uint32_t protocole, int32_t autorisations, int32_t numero, qsizetype longueur, qsizetype suite) {
+  QByteArray entete;
+  entete.reserve(kTailleEnteteEnveloppe14 + suite);
+  entete.resize(kTailleEnteteEnveloppe14);
   char* p = entete.data();
   qToLittleEndian<uint32_t>(protocole, p);
   qToLittleEndian<int32_t>(autorisations, p + 4);
@@ -135,25 +139,40 @@ bool TIntermediaireServiceCommunication::GetInterface(const TGUID& iid, void** o
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-IChiffreur* TIntermediaireServiceCommunication::ChiffreurPour(int32_t autorisations) {
+TChiffreurSymetriqueCng* TIntermediaireServiceCommunication::ChiffreurPour(int32_t autorisations) {
   return (autorisations & AutorisationChiffrementCleFixe) ? FChiffreurCleFixe.get() : FChiffreurConnexion.get();
 }
 
 QByteArray TIntermediaireServiceCommunication::Chiffrer(int32_t autorisations, const QByteArray& clair) {
-  IChiffreur* chiffreur = ChiffreurPour(autorisations);
+  TChiffreurSymetriqueCng* chiffreur = ChiffreurPour(autorisations);
   if (!chiffreur) throw Exception(SCleChiffrementNonDefinie);
   return chiffreur->Chiffrer(clair);
 }
 
 bool TIntermediaireServiceCommunication::Dechiffrer(int32_t autorisations, const char* chiffre, int32_t longueur,
                                                     QByteArray& clair) {
-  IChiffreur* chiffreur = ChiffreurPour(autorisations);
+  TChiffreurSymetriqueCng* chiffreur = ChiffreurPour(autorisations);
   if (!chiffreur) {
     if (autorisations & AutorisationNotification) return false;
     throw Exception(SCleChiffrementNonDefinie);
   }
-  clair = chiffreur->Dechiffrer(chiffre, static_cast<uint32_t>(longueur));
+  if (!chiffreur->TenterDechiffrerDans(chiffre, static_cast<uint32_t>(longueur), clair))
+    throw ExceptionEchecChiffrement();
   return true;
+}
+
+QByteArray TIntermediaireServiceCommunication::Enveloppe14(const TGUID& source, const TGUID& cible, int32_t numero,
+                                                           int32_t autorisations, const QByteArray& corps) {
+  VerifierTaille(corps.size() + 32, kTailleEnteteEnveloppe14);
+  TChiffreurSymetriqueCng* chiffreur = ChiffreurPour(autorisations);
+  if (!chiffreur) throw Exception(SCleChiffrementNonDefinie);
+  const QByteArray identifiants = source.ToBytes() + cible.ToBytes();
+  const auto longueur = static_cast<qsizetype>(chiffreur->TailleChiffree(static_cast<quint64>(corps.size()) + 32));
+  QByteArray enveloppe = Entete(kProtocoleServeursDonnees, autorisations, numero, longueur, longueur);
+  enveloppe.resize(kTailleEnteteEnveloppe14 + longueur);
+  chiffreur->ChiffrerDans({QByteArrayView(corps), QByteArrayView(identifiants)},
+                          enveloppe.data() + kTailleEnteteEnveloppe14);
+  return enveloppe;
 }
 
 void TIntermediaireServiceCommunication::DefinirCleChiffrement(const QByteArray& secret) {
@@ -179,14 +198,7 @@ void TIntermediaireServiceCommunication::TransmettreMessage(IIntermediaire* /*em
   }
   QByteArray enveloppe;
   if (FProtocole == kProtocoleServeursDonnees) {
-    VerifierTaille(corps.size() + 32, kTailleEnteteEnveloppe14);
-    QByteArray clair;
-    clair.reserve(corps.size() + 32);
-    clair.append(corps).append(source.ToBytes()).append(cible.ToBytes());
-    const QByteArray chiffre = Chiffrer(autorisations, clair);
-    Effacer(clair);
-    enveloppe = Entete(kProtocoleServeursDonnees, autorisations, numero, chiffre.size());
-    enveloppe.append(chiffre);
+    enveloppe = Enveloppe14(source, cible, numero, autorisations, corps);
     SuivreRequete(source, numero, autorisations);
   } else if (FProtocole == kProtocoleServiceMiseAJour) {
     if (autorisations & AutorisationDeclaration) {
@@ -227,7 +239,8 @@ QByteArray TIntermediaireServiceCommunication::EnveloppeProtocole3(const TGUID& 
   }
   const QByteArray chiffre = Chiffrer(autorisations, clair);
   Effacer(clair);
-  QByteArray enveloppe = Entete(kProtocoleServiceMiseAJour, autorisations, numero, chiffre.size());
+  QByteArray enveloppe = Entete(kProtocoleServiceMiseAJour, autorisations, numero, chiffre.size(),
+                                kTailleEnteteEnveloppe3 - kTailleEnteteEnveloppe14 + chiffre.size());
   enveloppe.append(static_cast<char>(genre)).append(3, '\0').append(GuidMarqueurEnveloppe3.ToBytes());
   enveloppe.append(chiffre);
   return enveloppe;
@@ -307,25 +320,20 @@ void TIntermediaireServiceCommunication::LireEnveloppe(QByteArray& recus) {
   if (FProtocole != kProtocoleServeursDonnees && FProtocole != kProtocoleServiceMiseAJour)
     throw Exception(SErreurInterneIntermediaire);
 
-  TGUID source, cible;
-  QByteArray corps;
   if (FProtocole == kProtocoleServeursDonnees) {
-    QByteArray clair;
+    // Deciphered into the buffer kept from the last message, if any.
+    QByteArray clair = std::exchange(FTamponClair, QByteArray());
     if (!Dechiffrer(autorisations, p + entete, static_cast<int32_t>(longueur), clair) || clair.isEmpty()) return;
     if (clair.size() < 32) FormatIncorrect();
-    const qsizetype n = clair.size() - 32;
-    source = TGUID::FromBytes(QByteArray(clair.constData() + n, 16));
-    cible = TGUID::FromBytes(QByteArray(clair.constData() + n + 16, 16));
-    corps = QByteArray(clair.constData(), n);
-    Effacer(clair);
-    if ((autorisations & AutorisationReponse) && !ReponseAdmise(cible, numero, autorisations)) {
-      // Failed as an error answer under its request's cipher, never taken as its result.
-      InvocateurDe<IAbonneInterlocuteur>(FInterlocuteur->GetAbonnes())
-          ->SurTrace(Format(STraceReponseChiffrementDifferent, {numero, FDescription}));
-      autorisations ^= AutorisationChiffrementCleFixe;
-      corps = EcrireCorpsReponse(1, FInterlocuteur->SerialiserException(Exception(SReponseChiffrementDifferent)));
-    }
-  } else {
+    // The envelope goes before the body is handed on: a large message is
+    // held once, not twice, while it is handled.
+    recus.clear();
+    LivrerMessage14(autorisations, numero, clair);
+    return;
+  }
+  TGUID source, cible;
+  QByteArray corps;
+  {
     autorisations |= AutorisationChiffrementCleFixe;
     const bool reponse = p[16] != 0;
     QByteArray clair;
@@ -350,6 +358,37 @@ void TIntermediaireServiceCommunication::LireEnveloppe(QByteArray& recus) {
   recus.clear();
   const IPtr<IInterlocuteur> interlocuteur = FInterlocuteur;
   interlocuteur->TransmettreMessage(this, source, cible, numero, autorisations, corps);
+}
+
+void TIntermediaireServiceCommunication::LivrerMessage14(int32_t autorisations, int32_t numero, QByteArray& clair) {
+  // Whatever happens, the clear bytes that this code alone holds are wiped;
+  // a small buffer then serves the next message.
+  struct Nettoyage {
+    TIntermediaireServiceCommunication* intermediaire;
+    QByteArray& clair;
+    ~Nettoyage() {
+      if (!clair.isDetached()) return;
+      Effacer(clair);
+      if (clair.capacity() <= kTailleTamponClairGarde) intermediaire->FTamponClair = std::move(clair);
+    }
+  } nettoyage{this, clair};
+  const qsizetype n = clair.size() - 32;
+  const TGUID source = TGUID::FromBytes(QByteArray(clair.constData() + n, 16));
+  const TGUID cible = TGUID::FromBytes(QByteArray(clair.constData() + n + 16, 16));
+  clair.truncate(n);
+  if ((autorisations & AutorisationReponse) && !ReponseAdmise(cible, numero, autorisations)) {
+    // Failed as an error answer under its request's cipher, never taken as its result.
+    InvocateurDe<IAbonneInterlocuteur>(FInterlocuteur->GetAbonnes())
+        ->SurTrace(Format(STraceReponseChiffrementDifferent, {numero, FDescription}));
+    autorisations ^= AutorisationChiffrementCleFixe;
+    const QByteArray corps =
+        EcrireCorpsReponse(1, FInterlocuteur->SerialiserException(Exception(SReponseChiffrementDifferent)));
+    const IPtr<IInterlocuteur> interlocuteur = FInterlocuteur;
+    interlocuteur->TransmettreMessage(this, source, cible, numero, autorisations, corps);
+    return;
+  }
+  const IPtr<IInterlocuteur> interlocuteur = FInterlocuteur;
+  interlocuteur->TransmettreMessage(this, source, cible, numero, autorisations, clair);
 }
 
 void TIntermediaireServiceCommunication::TraiterDiffusionParametre(TCanal canal, IInterface* parametre) {

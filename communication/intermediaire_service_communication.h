@@ -34,7 +34,7 @@
 #include "foundation/base/guid.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
-#include "foundation/crypto/chiffreur.h"
+#include "foundation/crypto/chiffreur_symetrique.h"
 
 #include <QByteArray>
 #include <QString>
@@ -182,16 +182,25 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public IIn
 
   // The most requests whose cipher is remembered for their answers.
   static constexpr size_t kRequetesSuiviesMax = 4096;
+  // The largest clear buffer kept from one message read to the next.
+  static constexpr qsizetype kTailleTamponClairGarde = qsizetype{1} << 20;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
   void Detacher(bool enDestruction);
-  IChiffreur* ChiffreurPour(int32_t autorisations);
+  TChiffreurSymetriqueCng* ChiffreurPour(int32_t autorisations);
   QByteArray Chiffrer(int32_t autorisations, const QByteArray& clair);
   // False when the message needs the connection cipher, has bit 0x10 and none exists.
   bool Dechiffrer(int32_t autorisations, const char* chiffre, int32_t longueur, QByteArray& clair);
+  // The envelope of protocol 14: its header, then the body and both
+  // identifiers enciphered straight into it.
+  QByteArray Enveloppe14(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
+                         const QByteArray& corps);
+  // Hands the clear bytes of a message read to the interlocutor: body, its
+  // source and its target, without another copy of the body.
+  void LivrerMessage14(int32_t autorisations, int32_t numero, QByteArray& clair);
   QByteArray EnveloppeProtocole3(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
                                  const QByteArray& corps);
   void RepondreDeclarationProtocole3(const TGUID& cible, int32_t numero, int32_t autorisations);
@@ -208,8 +217,12 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public IIn
   QString FDescription;
   IPtr<IAbonneServiceCommunication> FAbonne;
   IPtr<TReferenceIndirecte<TIntermediaireServiceCommunication>> FReference;
-  IPtr<IChiffreur> FChiffreurConnexion;
-  IPtr<IChiffreur> FChiffreurCleFixe;
+  IPtr<TChiffreurSymetriqueCng> FChiffreurConnexion;
+  IPtr<TChiffreurSymetriqueCng> FChiffreurCleFixe;
+  // The clear bytes of the last message read, kept for the next one while
+  // small (kTailleTamponClairGarde) and held by nobody else; taken out while
+  // a message is delivered, so that a nested delivery uses its own.
+  QByteArray FTamponClair;
   uint32_t FProtocole;
   TGUID FIdInterlocuteurLocal{};
   TGUID FIdDemandeur{};

@@ -165,21 +165,22 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* operation, int3
   LancerLecture(canal, std::move(donnees), tailleProchaineLecture);
 }
 
-void TSequenceurCommunication::DemanderEnvoiDonnees(TCanal canal, const QByteArray& donnees, int32_t idEchange) {
+void TSequenceurCommunication::DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) {
   if (!FCanaux.contains(canal)) {
     SignalerErreur(canal, SCanalCommunicationFerme.Charger(), false);
     return;
   }
-  QByteArray copie;
   if (FEncapsulerMessages) {
-    // Room for the header from the start: framing then moves the bytes in place.
-    copie.reserve(donnees.size() + kTailleEnteteMessage);
-    copie.append(donnees);
-    EncapsulerMessage(copie);
-  } else {
-    copie = donnees;
+    if (!donnees.isDetached() || donnees.capacity() - donnees.size() < kTailleEnteteMessage) {
+      // Room for the header from the start: framing then moves the bytes in place.
+      QByteArray copie;
+      copie.reserve(donnees.size() + kTailleEnteteMessage);
+      copie.append(QByteArrayView(donnees));
+      donnees = std::move(copie);
+    }
+    EncapsulerMessage(donnees);
   }
-  auto* operation = new TParamWriteFile(this, canal, std::move(copie), idEchange);
+  auto* operation = new TParamWriteFile(this, canal, std::move(donnees), idEchange);
   AjouterParamOperation(operation);
   uint32_t octets = 0;
   const bool fini = PortTerminaison().DemarrerEcriture(Descripteur(canal), operation->FPtrOverlapped,

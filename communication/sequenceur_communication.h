@@ -124,10 +124,11 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   // then ends the end point's run.
   void Finaliser();
 
-  // Writes a copy of the bytes (framed when framing is on) after the
-  // channel's earlier writes; a non-zero exchange number is reported back
-  // once every byte is out.
-  void DemanderEnvoiDonnees(TCanal canal, const QByteArray& donnees, int32_t idEchange);
+  // Writes the bytes (framed when framing is on) after the channel's earlier
+  // writes; a non-zero exchange number is reported back once every byte is
+  // out. Bytes handed over alone with 16 bytes of spare room are framed in
+  // place; shared ones are copied first.
+  void DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange);
   // Hands the parameter back to the subscriber.
   void DemanderDiffusionParametre(TCanal canal, IInterface* parametre);
   // Reports the reason as an error of the channel, then closes it.

@@ -49,7 +49,7 @@ void TParamTraiterErreur::InvoquerAbonne(IAbonneSequenceurCommunication* abonne)
 void TParamDeServiceCommunication::Annuler(IAbonneSequenceurCommunication*) {}
 
 void TParamDemanderEnvoiDonnees::InvoquerSequenceur(TSequenceurCommunication* sequenceur) {
-  sequenceur->DemanderEnvoiDonnees(FCanal, FDonnees, FIdEchange);
+  sequenceur->DemanderEnvoiDonnees(FCanal, std::move(FDonnees), FIdEchange);
 }
 
 void TParamDemanderEnvoiDonnees::Annuler(IAbonneSequenceurCommunication* abonne) {
@@ -160,8 +160,11 @@ void TThreadCommunication::EmpilerParamDeService(TParamDeServiceCommunication* r
 
 void TThreadCommunication::DemanderEnvoiDonnees(TCanal canal, const QByteArray& donnees, int32_t idEchange) {
   // The copy is made here, once: the caller's array may change meanwhile.
-  QByteArray copie(donnees.constData(), donnees.size());
-  EmpilerParamDeService(new TParamDemanderEnvoiDonnees(canal, copie, idEchange));
+  // Its room for a frame header lets the sequencer frame it in place.
+  QByteArray copie;
+  copie.reserve(donnees.size() + kTailleEnteteMessage);
+  copie.append(QByteArrayView(donnees));
+  EmpilerParamDeService(new TParamDemanderEnvoiDonnees(canal, std::move(copie), idEchange));
 }
 
 void TThreadCommunication::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 namespace orvane {
 
@@ -112,8 +113,8 @@ class TParamDeServiceCommunication : public TObjetEmpilable {
 // "La communication a dû être interrompue." for its channel.
 class TParamDemanderEnvoiDonnees : public TParamDeServiceCommunication {
  public:
-  TParamDemanderEnvoiDonnees(TCanal canal, const QByteArray& donnees, int32_t idEchange)
-      : FCanal(canal), FDonnees(donnees), FIdEchange(idEchange) {}
+  TParamDemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange)
+      : FCanal(canal), FDonnees(std::move(donnees)), FIdEchange(idEchange) {}
   void InvoquerSequenceur(TSequenceurCommunication* sequenceur) override;
   void Annuler(IAbonneSequenceurCommunication* abonne) override;
   TCanal FCanal;

@@ -7,6 +7,7 @@
 #include "foundation/crypto/exception_chiffrement.h"
 #include "testing/connecteur_service_essai.h"
 #include "testing/enveloppe_essai.h"
+#include "testing/memoire_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -455,6 +456,36 @@ TEST_F(IntermediaireTest, Protocol3EnvelopesTooShortAreFormatErrors) {
     EXPECT_TRUE(interlocuteur->recus.empty());
     TearDown();
     interlocuteur = orvane::Creer<TInterlocuteurEnregistreur>();
+  }
+}
+
+// A large envelope is read holding its body about twice at most: the bytes
+// received, then the clear bytes, never both with a copy of either.
+TEST_F(IntermediaireTest, ALargeEnvelopeIsReadHoldingItsBodyAboutTwiceAtMost) {
+  Creer(14);
+  constexpr qsizetype kCorps = qsizetype{200} << 20;
+  QByteArray enveloppe;
+  {
+    QByteArray corps(kCorps, 'g');
+    corps[0] = 'a';
+    corps[kCorps - 1] = 'z';
+    const IPtr<TChiffreurSymetriqueCng> cle = ChiffreurLienParDefaut();
+    const QByteArray identifiants = kSource.ToBytes() + kCible.ToBytes();
+    const auto longueur = static_cast<qsizetype>(cle->TailleChiffree(kCorps + 32));
+    enveloppe = Entete(14, 0x104, 5, static_cast<uint32_t>(longueur));
+    enveloppe.resize(kTailleEnteteEnveloppe14 + longueur);
+    cle->ChiffrerDans({QByteArrayView(corps), QByteArrayView(identifiants)}, enveloppe.data() + 16);
+  }
+  const int64_t pic = test::PicMemoire([&] { Recevoir(std::move(enveloppe)); });
+  ASSERT_EQ(interlocuteur->recus.size(), 1u);
+  const QByteArray& recu = interlocuteur->recus[0].corps;
+  ASSERT_EQ(recu.size(), kCorps);
+  EXPECT_EQ(recu.front(), 'a');
+  EXPECT_EQ(recu.back(), 'z');
+  EXPECT_EQ(interlocuteur->recus[0].source, kSource);
+  // Beyond the envelope already held: the clear bytes, and little else.
+  if (test::MesureMemoireDisponible()) {
+    EXPECT_LT(pic, kCorps + kCorps / 10);
   }
 }
 

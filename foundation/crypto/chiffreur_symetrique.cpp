@@ -63,40 +63,59 @@ TChiffreurSymetriqueCng::~TChiffreurSymetriqueCng() {
 }
 
 QByteArray TChiffreurSymetriqueCng::Chiffrer(const void* donnees, uint32_t longueur) {
-  const quint64 taille = (static_cast<quint64>(longueur) / FTailleBloc + 1) * FTailleBloc;
-  QByteArray resultat(static_cast<qsizetype>(taille), Qt::Uninitialized);
-  auto* sortie = reinterpret_cast<unsigned char*>(resultat.data());
-  // Each call starts a new message from the stored vector; the key is kept.
+  QByteArray resultat(static_cast<qsizetype>(TailleChiffree(longueur)), Qt::Uninitialized);
+  ChiffrerDans({QByteArrayView(static_cast<const char*>(donnees), longueur)}, resultat.data());
+  return resultat;
+}
+
+void TChiffreurSymetriqueCng::ChiffrerDans(std::initializer_list<QByteArrayView> morceaux, char* sortie) {
+  // Each message starts anew from the stored vector; the key is kept.
   if (EVP_CipherInit_ex2(FContexteChiffrement, nullptr, nullptr,
                          reinterpret_cast<const unsigned char*>(FVecteur.constData()), 1, nullptr) != 1)
     throw ExceptionChiffrementCrypto(SChiffrementImpossible, u"EVP_CipherInit_ex2");
-  const unsigned char* entree = OctetsNonNuls(donnees);
+  auto* octets = reinterpret_cast<unsigned char*>(sortie);
+  quint64 total = 0;
   quint64 produit = 0;
-  uint32_t reste = longueur;
-  do {
-    const uint32_t morceau = reste < kMorceauMax ? reste : kMorceauMax;
-    int ecrits = 0;
-    if (EVP_EncryptUpdate(FContexteChiffrement, sortie + produit, &ecrits, entree, static_cast<int>(morceau)) != 1)
-      throw ExceptionChiffrementCrypto(SChiffrementImpossible, u"EVP_EncryptUpdate");
-    produit += static_cast<quint64>(ecrits);
-    entree += morceau;
-    reste -= morceau;
-  } while (reste > 0);
+  for (const QByteArrayView morceau : morceaux) {
+    const unsigned char* entree = OctetsNonNuls(morceau.data());
+    auto reste = static_cast<quint64>(morceau.size());
+    total += reste;
+    while (reste > 0) {
+      const auto part = static_cast<uint32_t>(reste < kMorceauMax ? reste : kMorceauMax);
+      int ecrits = 0;
+      if (EVP_EncryptUpdate(FContexteChiffrement, octets + produit, &ecrits, entree, static_cast<int>(part)) != 1)
+        throw ExceptionChiffrementCrypto(SChiffrementImpossible, u"EVP_EncryptUpdate");
+      produit += static_cast<quint64>(ecrits);
+      entree += part;
+      reste -= part;
+    }
+  }
   int fin = 0;
-  if (EVP_EncryptFinal_ex(FContexteChiffrement, sortie + produit, &fin) != 1)
+  if (EVP_EncryptFinal_ex(FContexteChiffrement, octets + produit, &fin) != 1)
     throw ExceptionChiffrementCrypto(SChiffrementImpossible, u"EVP_EncryptFinal_ex");
   produit += static_cast<quint64>(fin);
-  if (produit != taille) throw ExceptionEchecChiffrement();
-  return resultat;
+  if (produit != TailleChiffree(total)) throw ExceptionEchecChiffrement();
 }
 
 bool TChiffreurSymetriqueCng::TenterDechiffrer(const void* donnees, uint32_t longueur, QByteArray& resultat) {
   resultat.clear();
-  if (longueur == 0 || longueur % FTailleBloc != 0) return false;
-  QByteArray sortie(static_cast<qsizetype>(longueur) + FTailleBloc, Qt::Uninitialized);
-  auto* octets = reinterpret_cast<unsigned char*>(sortie.data());
+  return TenterDechiffrerDans(donnees, longueur, resultat);
+}
+
+bool TChiffreurSymetriqueCng::TenterDechiffrerDans(const void* donnees, uint32_t longueur, QByteArray& resultat) {
+  if (longueur == 0 || longueur % FTailleBloc != 0) {
+    resultat.clear();
+    return false;
+  }
+  const qsizetype taille = static_cast<qsizetype>(longueur) + FTailleBloc;
+  if (!resultat.isDetached() || resultat.capacity() < taille)
+    resultat = QByteArray(taille, Qt::Uninitialized);
+  else
+    resultat.resize(taille);
+  auto* octets = reinterpret_cast<unsigned char*>(resultat.data());
   const auto echec = [&] {
-    OPENSSL_cleanse(octets, static_cast<size_t>(sortie.size()));
+    OPENSSL_cleanse(octets, static_cast<size_t>(resultat.size()));
+    resultat.clear();
     OublierErreursCrypto();
     return false;
   };
@@ -118,9 +137,8 @@ bool TChiffreurSymetriqueCng::TenterDechiffrer(const void* donnees, uint32_t lon
   int fin = 0;
   if (EVP_DecryptFinal_ex(FContexteDechiffrement, octets + produit, &fin) != 1) return echec();
   produit += static_cast<quint64>(fin);
-  OPENSSL_cleanse(octets + produit, static_cast<size_t>(sortie.size()) - produit);
-  sortie.truncate(static_cast<qsizetype>(produit));
-  resultat = sortie;
+  OPENSSL_cleanse(octets + produit, static_cast<size_t>(resultat.size()) - produit);
+  resultat.truncate(static_cast<qsizetype>(produit));
   return true;
 }
 

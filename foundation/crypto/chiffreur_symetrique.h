@@ -15,10 +15,12 @@
 #include "foundation/crypto/chiffreur.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <openssl/types.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace orvane {
@@ -44,6 +46,15 @@ class TChiffreurSymetriqueCng : public TChiffreur {
   bool TenterDechiffrer(const void* donnees, uint32_t longueur, QByteArray& resultat) override;
 
   uint32_t TailleBloc() const { return FTailleBloc; }
+  // The enciphered size of longueur clear bytes.
+  quint64 TailleChiffree(quint64 longueur) const { return (longueur / FTailleBloc + 1) * FTailleBloc; }
+  // Enciphers the bytes of the pieces, one after the other, as one message
+  // into sortie, which holds TailleChiffree of their total: the pieces are
+  // never gathered into a copy. Raises as Chiffrer.
+  void ChiffrerDans(std::initializer_list<QByteArrayView> morceaux, char* sortie);
+  // TenterDechiffrer into resultat's own storage when that is not shared and
+  // large enough, so that a buffer kept from message to message is reused.
+  bool TenterDechiffrerDans(const void* donnees, uint32_t longueur, QByteArray& resultat);
 
  private:
   uint32_t FTailleBloc = 0;

@@ -27,21 +27,24 @@ TypeReglagesLiaison& ReglagesLiaison() {
   return reglages;
 }
 
-IPtr<IChiffreur> ChiffreurLienParDefaut() { return CreerChiffreurAES(ReglagesLiaison().CleParDefaut); }
+IPtr<TChiffreurSymetriqueCng> ChiffreurLienParDefaut() {
+  return IPtr<TChiffreurSymetriqueCng>(
+      Creer<TChiffreurSymetriqueCng>(BCRYPT_AES_CBC_ALG_HANDLE, ReglagesLiaison().CleParDefaut, std::nullopt));
+}
 
-IPtr<IChiffreur> ChiffreurLienDepuisSecret(const QByteArray& secret) {
+IPtr<TChiffreurSymetriqueCng> ChiffreurLienDepuisSecret(const QByteArray& secret) {
   if (secret.isEmpty()) return nullptr;
   return CreerChiffreurAESDepuisSecret(secret);
 }
 
-IPtr<IChiffreur> CreerChiffreurAESDepuisSecret(const QByteArray& secret) {
+IPtr<TChiffreurSymetriqueCng> CreerChiffreurAESDepuisSecret(const QByteArray& secret) {
   std::array<uint8_t, 48> empreinte{};
   CalculerEmpreinteOctets(BCRYPT_SHA384_ALG_HANDLE, secret, empreinte.data(), static_cast<int32_t>(empreinte.size()));
   QByteArray cle(reinterpret_cast<const char*>(empreinte.data()), 32);
   const QByteArray vecteur(reinterpret_cast<const char*>(empreinte.data()) + 32, 16);
   OPENSSL_cleanse(empreinte.data(), empreinte.size());
   try {
-    IPtr<IChiffreur> chiffreur = CreerChiffreurAES(cle, vecteur);
+    IPtr<TChiffreurSymetriqueCng> chiffreur(Creer<TChiffreurSymetriqueCng>(BCRYPT_AES_CBC_ALG_HANDLE, cle, vecteur));
     OPENSSL_cleanse(cle.data(), static_cast<size_t>(cle.size()));
     return chiffreur;
   } catch (...) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "foundation/crypto/chiffreur.h"
+#include "foundation/crypto/chiffreur_symetrique.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,12 +36,12 @@ TypeReglagesLiaison& ReglagesLiaison();
 QByteArray CleLienParDefautDuProtocole();
 
 // AES in CBC mode with the settings' default key and a zero vector.
-IPtr<IChiffreur> ChiffreurLienParDefaut();
+IPtr<TChiffreurSymetriqueCng> ChiffreurLienParDefaut();
 // Nil for an empty secret, else CreerChiffreurAESDepuisSecret(secret).
-IPtr<IChiffreur> ChiffreurLienDepuisSecret(const QByteArray& secret);
+IPtr<TChiffreurSymetriqueCng> ChiffreurLienDepuisSecret(const QByteArray& secret);
 // AES-256-CBC under the key and vector of the secret's SHA-384 digest
 // (bytes 0-31 and 32-47). The copies of the key are wiped before returning.
-IPtr<IChiffreur> CreerChiffreurAESDepuisSecret(const QByteArray& secret);
+IPtr<TChiffreurSymetriqueCng> CreerChiffreurAESDepuisSecret(const QByteArray& secret);
 // The same over the text's UTF-8 bytes.
 IPtr<IChiffreur> CreerChiffreurAESDepuisTexte(QStringView texte);
 
