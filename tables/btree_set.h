@@ -21,8 +21,10 @@
 #include "tables/journal_rollback.h"
 #include "tables/recherche_dichotomique.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -172,6 +174,47 @@ class BTreeSet : public TObject {
   LeafNodeRef FindNodeRef(Cardinal searchVal) const;
   LeafNodeRef FindNThElementNodeRef(int32_t N) const;
   std::vector<Cardinal> GetItems() const;
+  // Len, as the collections name their count.
+  int32_t Count() const { return Len(); }
+  // The first and last elements; 0 when the set is empty.
+  Cardinal Min() const { return IsEmpty() ? 0 : root->GetMin(); }
+  Cardinal Max() const { return IsEmpty() ? 0 : root->GetMax(); }
+  // How many leading elements satisfy p(element, 0-based position), for a
+  // p that holds on a prefix of the set and fails on the rest: one walk
+  // down the tree, whatever the set's size.
+  template <class Predicat>
+  int32_t CompterEnTete(Predicat&& p) const;
+
+  // The elements in order, walked leaf by leaf. Valid until the next change.
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Cardinal;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Cardinal*;
+    using reference = const Cardinal&;
+
+    const_iterator() = default;
+    explicit const_iterator(LeafNodeRef ref) : ref_(ref) {}
+    reference operator*() const { return ref_.node->keys()[ref_.index]; }
+    const_iterator& operator++() {
+      if (!ref_.Next()) ref_ = {};
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator avant = *this;
+      ++*this;
+      return avant;
+    }
+    bool operator==(const const_iterator& autre) const {
+      return ref_.node == autre.ref_.node && ref_.index == autre.ref_.index;
+    }
+
+   private:
+    LeafNodeRef ref_;
+  };
+  const_iterator begin() const { return IsEmpty() ? end() : const_iterator({root->LeftmostLeaf(), 0, true}); }
+  const_iterator end() const { return {}; }
 
   // Empties the set; inside a transaction the old tree is kept whole as the
   // transaction's backup (a second Clear releases the intermediate tree).
@@ -217,6 +260,26 @@ class BTreeSet : public TObject {
 };
 
 // --- Searches ---
+
+template <class Predicat>
+int32_t BTreeSet::CompterEnTete(Predicat&& p) const {
+  const Node* n = root;
+  int32_t debut = 0;
+  while (!n->isLeaf()) {
+    // Key i is the first element of child i + 1: when it fails, the prefix
+    // ends in child i (or right after it).
+    int32_t i = 0;
+    for (; i < n->keysCount; ++i) {
+      const int32_t suivant = debut + n->children[i]->size;
+      if (!p(n->keys()[i], suivant)) break;
+      debut = suivant;
+    }
+    n = n->children[i];
+  }
+  int32_t j = 0;
+  while (j < n->keysCount && p(n->keys()[j], debut + j)) ++j;
+  return debut + j;
+}
 
 template <class Searcher>
 bool Node::Search(Searcher&& searcher, int32_t& index) const {

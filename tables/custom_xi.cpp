@@ -123,7 +123,7 @@ Cardinal TCustomXi::NumeroDeContenu(const void* contenu) const {
 std::vector<Cardinal> TCustomXi::NumerosArticles() const {
   std::vector<Cardinal> numeros;
   numeros.reserve(static_cast<size_t>(FNbArticles));
-  if (FNumerosLibres.Count() == 0) {
+  if (FNumerosLibres.IsEmpty()) {
     for (int32_t i = 0; i < FNbArticles; ++i) numeros.push_back(FDecalage + static_cast<Cardinal>(i) + 1);
     return numeros;
   }
@@ -134,7 +134,7 @@ std::vector<Cardinal> TCustomXi::NumerosArticles() const {
 }
 
 Cardinal TCustomXi::NumeroSuivant() const {
-  if (FNumerosLibres.Count() > 0) return FNumerosLibres.GetVal(0) + FDecalage;
+  if (!FNumerosLibres.IsEmpty()) return FNumerosLibres.Min() + FDecalage;
   return FDecalage + static_cast<Cardinal>(FNbArticles) + 1;
 }
 
@@ -203,7 +203,7 @@ Cardinal TCustomXi::AjouterArticle(const void* contenu) {
     }
   }
   PreparerModification();
-  if (FNumerosLibres.Count() > 0) FNumerosLibres.Delete(0);
+  if (!FNumerosLibres.IsEmpty()) FNumerosLibres.Remove(FNumerosLibres.Min());
   CreerArticle(numero, contenu);
   ++FNbArticles;
   for (THookXi* hook : Instantane(FHooks)) hook->ApresAjout(numero);
@@ -276,8 +276,8 @@ bool TCustomXi::SupprimerArticles(std::span<const Cardinal> numeros) {
       FNumerosLibres.Add(c - FDecalage);
     } else {
       const Cardinal precedent = restants == 1 ? 0 : FOrdreCreation->NumeroALaPosition(restants - 1) - FDecalage;
-      while (FNumerosLibres.Count() > 0 && FNumerosLibres.GetVal(FNumerosLibres.Count() - 1) > precedent)
-        FNumerosLibres.Delete(FNumerosLibres.Count() - 1);
+      while (!FNumerosLibres.IsEmpty() && FNumerosLibres.Max() > precedent)
+        FNumerosLibres.Remove(FNumerosLibres.Max());
     }
     FArticles.SetItem(slot, nullptr);
     LibererArticle(a);

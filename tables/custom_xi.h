@@ -29,6 +29,7 @@
 #include "serialisation/typeinfo/acces_champs.h"
 #include "tables/allocateur_par_bloc.h"
 #include "tables/article_xi.h"
+#include "tables/btree_set.h"
 #include "tables/collection_transactionnelle.h"
 #include "tables/mode_indexation.h"
 
@@ -248,8 +249,10 @@ class TCustomXi : public TObjetInterfacable {
   THookXi* HookRefus() const { return FHookRefus; }
   Cardinal Decalage() const { return FDecalage; }
   const TypeDescriptionContenu& Description() const { return FDescription; }
-  // Freed numbers inside the range in use, minus the offset, ascending.
-  const TEnsemble_Transactionnel& NumerosLibres() const { return FNumerosLibres; }
+  // Freed numbers inside the range in use, minus the offset, ascending. A
+  // tree that counts its elements: freeing, reusing and the rank of a
+  // number cost the same at any table size.
+  const BTreeSet& NumerosLibres() const { return FNumerosLibres; }
   TIndexCreation_* OrdreCreation() const { return FOrdreCreation; }
   TArticleXi_* ArticleParDefaut() const { return FArticleParDefaut; }
 
@@ -305,6 +308,9 @@ class TCustomXi : public TObjetInterfacable {
   void CreerArticle(Cardinal numero, const void* contenu);
   void LibererArticle(TArticleXi_* article);
 
+  // Nodes of 31 to 63 numbers: a few cache lines each.
+  static constexpr int32_t kDegreNumerosLibres = 32;
+
   Cardinal FDecalage = 0;
   TInfosTransaction* FTransaction = nullptr;
   int32_t FTransactionsEnAttente = 0;
@@ -317,7 +323,7 @@ class TCustomXi : public TObjetInterfacable {
   TListeArticlesXi FArticles;
   TArticleXi_* FArticleParDefaut = nullptr;
   void* FPlaceArticleParDefaut = nullptr;
-  TEnsemble_Transactionnel FNumerosLibres;
+  BTreeSet FNumerosLibres{kDegreNumerosLibres};
   mutable std::unique_ptr<TInfosChamps> FInfosChamps;
   TIndexCreation_* FOrdreCreation = nullptr;
   THookXi* FHookRefus = nullptr;

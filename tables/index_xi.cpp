@@ -64,30 +64,19 @@ TIndexCreation_::TIndexCreation_(TCustomXi* xi)
 
 Cardinal TIndexCreation_::NumeroALaPosition(int32_t n) {
   if (n <= 0 || n > FXi->NombreArticles()) return 0;
-  const TEnsemble_Transactionnel& libres = FXi->NumerosLibres();
-  const int32_t k = libres.Count();
-  const auto position = static_cast<Cardinal>(n);
-  if (k == 0) return position + FXi->Decalage();
-  if (position >= libres.GetVal(k - 1)) return position + static_cast<Cardinal>(k) + FXi->Decalage();
-  // The j-th free number has F[j] - j - 1 numbers in use below it: the
+  const BTreeSet& libres = FXi->NumerosLibres();
+  const auto position = static_cast<int64_t>(n);
+  // The j-th free number F has F - j - 1 numbers in use below it: the
   // answer skips every free number with fewer than n below it.
-  int32_t bas = 0;
-  int32_t haut = k;
-  while (bas < haut) {
-    const int32_t milieu = bas + (haut - bas) / 2;
-    if (libres.GetVal(milieu) - static_cast<Cardinal>(milieu) - 1 < position)
-      bas = milieu + 1;
-    else
-      haut = milieu;
-  }
-  return position + static_cast<Cardinal>(bas) + FXi->Decalage();
+  const int32_t sautes = libres.CompterEnTete(
+      [position](Cardinal libre, int32_t j) { return int64_t{libre} - j - 1 < position; });
+  return static_cast<Cardinal>(n) + static_cast<Cardinal>(sautes) + FXi->Decalage();
 }
 
 int32_t TIndexCreation_::PositionDe(Cardinal numero) {
   if (!FXi->ArticleExiste(numero)) return 0;
   const Cardinal r = numero - FXi->Decalage();
-  const TEnsemble_Transactionnel& libres = FXi->NumerosLibres();
-  const auto dessous = std::lower_bound(libres.begin(), libres.end(), r) - libres.begin();
+  const int32_t dessous = FXi->NumerosLibres().CompterEnTete([r](Cardinal libre, int32_t) { return libre < r; });
   return static_cast<int32_t>(r - static_cast<Cardinal>(dessous));
 }
 

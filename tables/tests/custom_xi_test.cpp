@@ -1,11 +1,14 @@
 #include "tables/custom_xi.h"
 
+#include "tables/index_xi.h"
 #include "tables/tests/tables_essai.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,6 +82,80 @@ TEST(TCustomXi, Numerotation) {
     }
   }
 }
+
+// Random deletions (in batches, the highest numbers among them) and
+// additions, inside nested transactions validated or rolled back, against a
+// model: the numbers in use, the free ones (the gaps below the highest in
+// use), the number each addition gets and the creation order's positions.
+class NumerosLibresContreUnModele : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(NumerosLibresContreUnModele, MemesNumerosLibresEtMemesPositions) {
+  std::mt19937 alea(GetParam());
+  TableEssai<TLigneSimple> t;
+  std::set<Cardinal> existants;
+  for (int32_t i = 1; i <= 3000; ++i) existants.insert(t.Ajouter(Simple(i)));
+  std::vector<std::set<Cardinal>> pile;
+  const auto prochain = [&] {
+    Cardinal n = 1;
+    for (const Cardinal e : existants) {
+      if (e != n) return n;
+      ++n;
+    }
+    return n;
+  };
+  const auto verifierPositions = [&] {
+    TIndexCreation_* ordre = t->OrdreCreation();
+    ASSERT_EQ(ordre->Nombre(), static_cast<int32_t>(existants.size()));
+    for (int essai = 0; essai < 8 && !existants.empty(); ++essai) {
+      const auto rang = static_cast<int32_t>(alea() % existants.size());
+      const Cardinal n = *std::next(existants.begin(), rang);
+      ASSERT_EQ(ordre->NumeroALaPosition(rang + 1), n);
+      ASSERT_EQ(ordre->PositionDe(n), rang + 1);
+    }
+  };
+  for (int pas = 0; pas < 4000; ++pas) {
+    const unsigned choix = alea() % 100;
+    if (choix < 6 && pile.size() < 4) {
+      t->DebuterTransaction();
+      pile.push_back(existants);
+    } else if (choix < 12 && !pile.empty()) {
+      if (alea() % 2) {
+        t->Annuler();
+        existants = pile.back();
+        VerifierCoherence(t.xi, existants);
+      } else {
+        t->Valider();
+      }
+      pile.pop_back();
+    } else if (choix < 55 || existants.empty()) {
+      for (unsigned k = alea() % 6 + 1; k > 0; --k) {
+        const Cardinal attendu = prochain();
+        ASSERT_EQ(t.Ajouter(Simple(static_cast<int32_t>(attendu))), attendu) << "pas " << pas;
+        existants.insert(attendu);
+      }
+    } else {
+      std::vector<Cardinal> numeros;
+      for (unsigned k = alea() % 6 + 1; k > 0 && !existants.empty(); --k) {
+        // Now and then the highest, so that the range shrinks.
+        const auto it = alea() % 4 == 0 ? std::prev(existants.end())
+                                        : std::next(existants.begin(), static_cast<long>(alea() % existants.size()));
+        numeros.push_back(*it);
+        existants.erase(it);
+      }
+      ASSERT_TRUE(t.Supprimer(numeros)) << "pas " << pas;
+    }
+    verifierPositions();
+    if (pas % 100 == 0) VerifierCoherence(t.xi, existants);
+  }
+  while (!pile.empty()) {
+    t->Annuler();
+    existants = pile.back();
+    pile.pop_back();
+  }
+  VerifierCoherence(t.xi, existants);
+}
+
+INSTANTIATE_TEST_SUITE_P(Graines, NumerosLibresContreUnModele, testing::Values(1u, 7u, 42u, 1234u, 65537u));
 
 TEST(TCustomXi, LesPlusHautsSupprimesReduisentLaPlage) {
   // Whatever the order given, deleting the highest numbers leaves no free
