@@ -163,12 +163,15 @@ std::vector<TypeEntreeCatalogue> AnalyserCatalogueTextes(const QString& catalogu
 // ---------------------------------------------------------------- TChaineMultilingue
 
 TChaineMultilingue::TChaineMultilingue(size_t nombreLangues)
-    : FTraductions(nombreLangues), FDefinies(nombreLangues, false), FTraductionsInit(nombreLangues),
-      FPersonnalisees(nombreLangues, false) {}
+    : FDefinies(nombreLangues, false), FTraductionsInit(nombreLangues), FPersonnalisees(nombreLangues, false) {
+  FVersions.push_back(std::make_unique<std::vector<QString>>(nombreLangues));
+  FTraductions.store(FVersions.back().get(), std::memory_order_release);
+}
 
 QString TChaineMultilingue::GetTraduction(const TypeLangues& langues, size_t indiceDefaut, bool ajouterPrefixe,
                                           const TypeLangues& preferees) const {
-  if (langues.size() == 1) return FDefinies[0] ? FTraductions[0] : QString();
+  const std::vector<QString>& traductions = *FTraductions.load(std::memory_order_acquire);
+  if (langues.size() == 1) return FDefinies[0] ? traductions[0] : QString();
   QString texte;
   bool trouve = false;
   for (uint16_t langue : preferees) {
@@ -176,19 +179,20 @@ QString TChaineMultilingue::GetTraduction(const TypeLangues& langues, size_t ind
     if (it == langues.end()) continue;
     const size_t indice = static_cast<size_t>(it - langues.begin());
     if (!FDefinies[indice]) continue;
-    texte = FTraductions[indice];
+    texte = traductions[indice];
     trouve = true;
     break;
   }
   if (!trouve) {
     if (!FDefinies[indiceDefaut]) return QString();
-    texte = FTraductions[indiceDefaut];
+    texte = traductions[indiceDefaut];
   }
   return ajouterPrefixe ? FPrefixe + texte : texte;
 }
 
 void TChaineMultilingue::SetTraductionDeLangue(size_t indice, const QString& texte) {
-  FTraductions[indice] = Defini(texte);
+  // While the dictionary is built: nobody reads yet.
+  (*FVersions.back())[indice] = Defini(texte);
   FDefinies[indice] = true;
 }
 
@@ -201,13 +205,16 @@ bool TChaineMultilingue::Referencer() {
 void TChaineMultilingue::PersonnaliserTraductions(IPersonnalisationTraductions* personnalisation, size_t indice,
                                                   uint16_t idLangue) {
   if (!FDefinies[indice]) return;
+  auto version = std::make_unique<std::vector<QString>>(*FVersions.back());
   if (!FPersonnalisees[indice]) {
-    FTraductionsInit[indice] = FTraductions[indice];
+    FTraductionsInit[indice] = (*version)[indice];
     FPersonnalisees[indice] = true;
   } else {
-    FTraductions[indice] = FTraductionsInit[indice];
+    (*version)[indice] = FTraductionsInit[indice];
   }
-  personnalisation->Personnaliser(FTraductions[indice], idLangue);
+  personnalisation->Personnaliser((*version)[indice], idLangue);
+  FVersions.push_back(std::move(version));
+  FTraductions.store(FVersions.back().get(), std::memory_order_release);
 }
 
 // ---------------------------------------------------------------- TDictionnaireTraductions
@@ -269,12 +276,10 @@ QString TDictionnaireTraductions::Traduction(const TChaineMultilingue& chaine) c
 }
 
 TypeLangues TDictionnaireTraductions::Langues() {
-  std::lock_guard verrou(FSectionCritique);
   return FLangues;
 }
 
 TypeLangues TDictionnaireTraductions::LanguesEvaluees() {
-  std::lock_guard verrou(FSectionCritique);
   if (FLangues.size() == 1) return FLangues;
   TypeLangues evaluees;
   for (uint16_t langue : LanguesPrefereesThread()) {
@@ -287,27 +292,34 @@ TypeLangues TDictionnaireTraductions::LanguesEvaluees() {
 }
 
 QString TDictionnaireTraductions::TraductionParCle(const QString& cle) {
-  std::lock_guard verrou(FSectionCritique);
   const auto it = FDictParCle.constFind(cle.toLower());
   return it == FDictParCle.constEnd() ? QString() : Traduction(**it);
 }
 
 QString TDictionnaireTraductions::TraductionParRessource(uintptr_t module, uintptr_t idRessource) {
-  std::lock_guard verrou(FSectionCritique);
   const auto it = FDictParModuleEtIdRessource.find(CleModuleEtId(module, idRessource));
   return it == FDictParModuleEtIdRessource.end() ? QString() : Traduction(*it->second);
 }
 
 QString TDictionnaireTraductions::TraductionDeTexte(const TexteRessource& texte) {
-  std::lock_guard verrou(FSectionCritique);
-  auto it = FDictParTexte.find(&texte);
-  // A text built on the stack may reuse an address: the key pointer tells.
-  if (it == FDictParTexte.end() || it->second.cle != texte.cle) {
-    const auto trouve = FDictParCle.constFind(QString::fromLatin1(texte.cle).toLower());
-    TChaineMultilingue* chaine = trouve == FDictParCle.constEnd() ? nullptr : trouve->get();
-    it = FDictParTexte.insert_or_assign(&texte, TexteConnu{texte.cle, chaine}).first;
+  TChaineMultilingue* chaine = nullptr;
+  bool connu = false;
+  {
+    std::shared_lock lecture(FVerrouCache);
+    const auto it = FDictParTexte.find(&texte);
+    // A text built on the stack may reuse an address: the key pointer tells.
+    if (it != FDictParTexte.end() && it->second.cle == texte.cle) {
+      chaine = it->second.chaine;
+      connu = true;
+    }
   }
-  return it->second.chaine ? Traduction(*it->second.chaine) : QString();
+  if (!connu) {
+    const auto trouve = FDictParCle.constFind(QString::fromLatin1(texte.cle).toLower());
+    chaine = trouve == FDictParCle.constEnd() ? nullptr : trouve->get();
+    std::lock_guard ecriture(FVerrouCache);
+    FDictParTexte.insert_or_assign(&texte, TexteConnu{texte.cle, chaine});
+  }
+  return chaine ? Traduction(*chaine) : QString();
 }
 
 void TDictionnaireTraductions::PersonnaliserTraductions(IPersonnalisationTraductions* personnalisation,
@@ -316,15 +328,16 @@ void TDictionnaireTraductions::PersonnaliserTraductions(IPersonnalisationTraduct
   const auto it = std::find(FLangues.begin(), FLangues.end(), idLangue);
   if (it == FLangues.end()) return;
   const size_t indice = static_cast<size_t>(it - FLangues.begin());
-  for (const auto& chaine : FDictParCle) chaine->PersonnaliserTraductions(personnalisation, indice, idLangue);
+  for (const auto& chaine : std::as_const(FDictParCle))
+    chaine->PersonnaliserTraductions(personnalisation, indice, idLangue);
   const auto neutre = std::find(FLangues.begin(), FLangues.end(), static_cast<uint16_t>(idLangue & 0x3FF));
   if (neutre == FLangues.end() || neutre == it) return;
   const size_t indiceNeutre = static_cast<size_t>(neutre - FLangues.begin());
-  for (const auto& chaine : FDictParCle) chaine->PersonnaliserTraductions(personnalisation, indiceNeutre, idLangue);
+  for (const auto& chaine : std::as_const(FDictParCle))
+    chaine->PersonnaliserTraductions(personnalisation, indiceNeutre, idLangue);
 }
 
 bool TDictionnaireTraductions::EstCharge() {
-  std::lock_guard verrou(FSectionCritique);
   return !FDictParCle.isEmpty() && !FDictParModuleEtIdRessource.empty();
 }
 

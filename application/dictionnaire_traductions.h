@@ -11,8 +11,10 @@
 //
 // The dictionary is created once, on the main thread, by the first
 // GetDictionnaire there; before that (and on other threads) there is none
-// and texts keep their compiled French. Every operation takes the
-// dictionary's lock, so texts load from any thread.
+// and texts keep their compiled French. Texts load from any thread: once
+// built, the dictionary's keys and numbers never change, so lookups take no
+// lock; a personalisation (rare, under the dictionary's lock) publishes new
+// texts beside the old ones, which a lookup running meanwhile may still read.
 #pragma once
 
 #include "application/langues_preferees.h"
@@ -26,9 +28,11 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -51,10 +55,14 @@ class IPersonnalisationTraductions : public virtual IInterface {
 };
 
 // The texts of one key in every language of the dictionary, in the order of
-// its language list. Not thread-safe: the dictionary's lock guards it.
+// its language list. GetTraduction may run on any thread at any time; the
+// other members are for the dictionary's construction and, under its lock,
+// its personalisation.
 class TChaineMultilingue {
  public:
   explicit TChaineMultilingue(size_t nombreLangues);
+  TChaineMultilingue(const TChaineMultilingue&) = delete;
+  TChaineMultilingue& operator=(const TChaineMultilingue&) = delete;
 
   // The text for a thread whose preferred languages are preferees: with one
   // language its text unchanged; otherwise the first preferred language of
@@ -73,7 +81,11 @@ class TChaineMultilingue {
   QString FPrefixe;
 
  private:
-  std::vector<QString> FTraductions;
+  // The texts as lookups read them. A personalisation never changes them in
+  // place: it publishes a new version; every version stays until the string
+  // goes (personalisations are few), so that a reader never sees one freed.
+  std::atomic<const std::vector<QString>*> FTraductions{nullptr};
+  std::vector<std::unique_ptr<std::vector<QString>>> FVersions;
   std::vector<bool> FDefinies;
   std::vector<QString> FTraductionsInit;
   std::vector<bool> FPersonnalisees;
@@ -134,7 +146,10 @@ class TDictionnaireTraductions : public TObjetInterfacable, public IDictionnaire
   void AnalyserCatalogue(uintptr_t module, const QString& catalogue);
   QString Traduction(const TChaineMultilingue& chaine) const;
 
+  // Taken by personalisations and by the texts' address cache; never by a
+  // lookup by key or number.
   std::mutex FSectionCritique;
+  std::shared_mutex FVerrouCache;
   TypeLangues FLangues;
   size_t FIndiceLangueParDefaut = 0;
   QHash<QString, std::shared_ptr<TChaineMultilingue>> FDictParCle;

@@ -38,12 +38,17 @@ QString NomNatifLangue(uint16_t idLangue, bool avecPays) {
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(nom), taille);
 }
 
-uint16_t LangueUtilisateurParDefaut() {
+const char* VariableLangueUtilisateur() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* valeur = std::getenv(variable);
-    if (valeur && *valeur) return IdentifiantLangue(QString::fromLocal8Bit(valeur));
+    if (valeur && *valeur) return valeur;
   }
-  return 0;
+  return "";
+}
+
+uint16_t LangueUtilisateurParDefaut() {
+  const char* valeur = VariableLangueUtilisateur();
+  return *valeur ? IdentifiantLangue(QString::fromLocal8Bit(valeur)) : 0;
 }
 
 }  // namespace orvane::plateforme

@@ -30,5 +30,8 @@ QString NomNatifLangue(uint16_t idLangue, bool avecPays);
 // The user's default language from the environment; 0 when none is set or
 // the setting is "C" or "POSIX".
 uint16_t LangueUtilisateurParDefaut();
+// The setting it is read from: the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty; "" when none is.
+const char* VariableLangueUtilisateur();
 
 }  // namespace orvane::plateforme

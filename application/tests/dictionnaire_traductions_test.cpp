@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -253,6 +254,59 @@ TEST(DictionnaireTraductions, DeuxThreadsDeuxLangues) {
   b.join();
   EXPECT_EQ(anglais, u"Hello"_qs);
   EXPECT_EQ(allemand, u"Guten Tag"_qs);
+}
+
+// Four threads, each with its own languages, read every key by its name and
+// by its number as often as they can: each gets what one thread alone gets.
+TEST(DictionnaireTraductions, QuatreThreadsLisentCommeUn) {
+  constexpr int kCles = 300;
+  QString anglaise;
+  QString allemande;
+  QString catalogue;
+  QString litteraux;
+  for (int i = 0; i < kCles; ++i) {
+    const QString n = QString::number(i);
+    anglaise += u"<chaine numero=\""_qs + n + u"\" cle=\"u_S"_qs + n + u"\">Text "_qs + n + u"</chaine>\n"_qs;
+    if (i % 3 == 0)
+      allemande += u"<chaine numero=\""_qs + n + u"\" cle=\"u_S"_qs + n + u"\">Satz "_qs + n + u"</chaine>\n"_qs;
+    catalogue += u"#define u_S"_qs + n + u' ' + QString::number(10000 + i) + u"\r\n"_qs;
+    litteraux += u"\tu_S"_qs + n + u",\tL\"Texte "_qs + n + u"\"\r\n"_qs;
+  }
+  const auto module = Module({Chaines(kAnglais, anglaise), Chaines(kAllemand, allemande)});
+  const auto d = Dictionnaire(module, {catalogue + u"\r\nSTRINGTABLE\r\nBEGIN\r\n"_qs + litteraux + u"END\r\n"_qs});
+
+  using Reponses = std::vector<QString>;
+  const auto lire = [&d](int tours) {
+    Reponses reponses;
+    for (int t = 0; t < tours; ++t) {
+      reponses.clear();
+      for (int i = 0; i < kCles; ++i) {
+        reponses.push_back(d->TraductionParCle(u"U_S"_qs + QString::number(i)));
+        reponses.push_back(d->TraductionParRessource(0, static_cast<uintptr_t>(10000 + i)));
+      }
+    }
+    return reponses;
+  };
+  const std::vector<TypeLangues> langues = {{kAnglais}, {kAllemand}, {kLangueFrancais}, {kAllemand, kAnglais}};
+  std::vector<Reponses> seul;
+  for (const TypeLangues& l : langues) {
+    LanguesThread thread(l);
+    seul.push_back(lire(1));
+  }
+  EXPECT_EQ(seul[0][0], u"Text 0"_qs);
+  EXPECT_EQ(seul[3][2], u"Text 1"_qs);
+  EXPECT_EQ(seul[3][0], u"Satz 0"_qs);
+
+  std::vector<Reponses> ensemble(langues.size());
+  std::vector<std::thread> threads;
+  for (size_t k = 0; k < langues.size(); ++k) {
+    threads.emplace_back([&, k] {
+      DefinirLanguesPrefereesThread(langues[k]);
+      ensemble[k] = lire(20);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (size_t k = 0; k < langues.size(); ++k) EXPECT_EQ(ensemble[k], seul[k]) << "langues " << k;
 }
 
 OV_TEXTE_RESSOURCE_UNITE(u, SBonjour, "Bonjour");
