@@ -1,15 +1,17 @@
 // The envelopes of the client-server link. First, one message of 32 B,
 // 1 KiB or 64 KiB wrapped by an intermediary (enciphered under the link's
-// fixed key) and read back by another, beside the same bytes enciphered and
-// deciphered with OpenSSL's EVP by hand. Then 10^4 messages of 32 B sent by
+// fixed key, or under a connection key) and read back by another, beside the
+// same bytes enciphered and deciphered by hand-written EVP code that sets
+// its key once (the anchor). Then 10^4 messages of 32 B sent by
 // a client interlocutor and echoed by a server interlocutor, both on this
 // main thread, over a Unix-domain socket (each crosses two intermediaries,
 // two communication services and their threads), beside a plain ping-pong
 // of frames of the same size over a socketpair with an echoing thread.
-// Last, the echo call of the test server's program (testing/serveur_essai),
-// started for the run: a client interlocutor fetches its proxies, then calls
-// the echo with a 32-byte text, over the program's Unix socket and over
-// loopback TCP. Without the program the runs are skipped with a message.
+// Last, the echo call of the test server (testing/serveur_essai) through its
+// generated proxy, in this process or as its program started for the run,
+// beside a raw ping-pong of the same size between two threads or two
+// processes; and the program's echo over loopback TCP alone. Without the
+// program those runs are skipped with a message.
 #include "bench/application.h"
 #include "bench/paire.h"
 #include "communication/interlocuteur_service_communication.h"
@@ -36,11 +38,15 @@
 #include <QTemporaryDir>
 
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,29 +70,60 @@ class TInterlocuteurPuits : public TInterlocuteur {
   }
 };
 
-// The reference: AES-128-CBC from the vector for each message, both ways.
-void EvpAllerRetour(EVP_CIPHER_CTX* contexte, const QByteArray& cle, const QByteArray& clair, QByteArray& chiffre,
-                    QByteArray& relu) {
-  const unsigned char vecteur[16] = {};
-  const auto* k = reinterpret_cast<const unsigned char*>(cle.constData());
-  chiffre.resize((clair.size() / 16 + 1) * 16);
-  int n = 0;
-  int fin = 0;
-  EVP_EncryptInit_ex(contexte, EVP_aes_128_cbc(), nullptr, k, vecteur);
-  EVP_EncryptUpdate(contexte, reinterpret_cast<unsigned char*>(chiffre.data()), &n,
-                    reinterpret_cast<const unsigned char*>(clair.constData()), static_cast<int>(clair.size()));
-  EVP_EncryptFinal_ex(contexte, reinterpret_cast<unsigned char*>(chiffre.data()) + n, &fin);
-  relu.resize(chiffre.size());
-  EVP_DecryptInit_ex(contexte, EVP_aes_128_cbc(), nullptr, k, vecteur);
-  EVP_DecryptUpdate(contexte, reinterpret_cast<unsigned char*>(relu.data()), &n,
-                    reinterpret_cast<const unsigned char*>(chiffre.constData()), static_cast<int>(chiffre.size()));
-  EVP_DecryptFinal_ex(contexte, reinterpret_cast<unsigned char*>(relu.data()) + n, &fin);
-  relu.resize(n + fin);
-}
+// The reference: hand-written EVP code that sets the key once in two
+// contexts, then per message only restarts them from the vector, enciphering
+// the body and both identifiers into a kept buffer and deciphering them into
+// another, both ways.
+class TEvpCleFixee {
+ public:
+  TEvpCleFixee(const EVP_CIPHER* algorithme, const QByteArray& cle, const QByteArray& vecteur)
+      : vecteur_(vecteur) {
+    const auto* k = reinterpret_cast<const unsigned char*>(cle.constData());
+    EVP_EncryptInit_ex(chiffrement_, algorithme, nullptr, k, nullptr);
+    EVP_DecryptInit_ex(dechiffrement_, algorithme, nullptr, k, nullptr);
+  }
+  ~TEvpCleFixee() {
+    EVP_CIPHER_CTX_free(chiffrement_);
+    EVP_CIPHER_CTX_free(dechiffrement_);
+  }
+  void AllerRetour(const QByteArray& corps, const QByteArray& identifiants) {
+    const auto* v = reinterpret_cast<const unsigned char*>(vecteur_.constData());
+    chiffre_.resize(((corps.size() + identifiants.size()) / 16 + 1) * 16);
+    auto* c = reinterpret_cast<unsigned char*>(chiffre_.data());
+    int n = 0;
+    int m = 0;
+    int fin = 0;
+    EVP_EncryptInit_ex(chiffrement_, nullptr, nullptr, nullptr, v);
+    EVP_EncryptUpdate(chiffrement_, c, &n, reinterpret_cast<const unsigned char*>(corps.constData()),
+                      static_cast<int>(corps.size()));
+    EVP_EncryptUpdate(chiffrement_, c + n, &m, reinterpret_cast<const unsigned char*>(identifiants.constData()),
+                      static_cast<int>(identifiants.size()));
+    EVP_EncryptFinal_ex(chiffrement_, c + n + m, &fin);
+    relu_.resize(chiffre_.size());
+    EVP_DecryptInit_ex(dechiffrement_, nullptr, nullptr, nullptr, v);
+    EVP_DecryptUpdate(dechiffrement_, reinterpret_cast<unsigned char*>(relu_.data()), &n, c,
+                      static_cast<int>(chiffre_.size()));
+    EVP_DecryptFinal_ex(dechiffrement_, reinterpret_cast<unsigned char*>(relu_.data()) + n, &fin);
+    relu_.resize(n + fin);
+    benchmark::DoNotOptimize(relu_.data());
+  }
 
-void BM_EnveloppeContreEvp(benchmark::State& etat) {
+ private:
+  EVP_CIPHER_CTX* chiffrement_ = EVP_CIPHER_CTX_new();
+  EVP_CIPHER_CTX* dechiffrement_ = EVP_CIPHER_CTX_new();
+  QByteArray vecteur_;
+  QByteArray chiffre_;
+  QByteArray relu_;
+};
+
+// Wrapping by one intermediary and reading by another, against the same
+// enciphering and deciphering by the reference. Under the link's fixed key
+// (AES-128, zero vector) or under a connection key (AES-256, key and vector
+// from the secret's SHA-384).
+void BM_EnveloppeContreEvpCleFixee(benchmark::State& etat, bool cleConnexion) {
   const QByteArray corps(static_cast<qsizetype>(etat.range(0)), 'c');
   constexpr int kMessages = 64;
+  const QByteArray secret = QByteArrayLiteral("secret de connexion du banc");
   IPtr<test::TConnecteurServiceEssai> connecteur(Creer<test::TConnecteurServiceEssai>(kProtocoleServeursDonnees));
   IPtr<TInterlocuteurPuits> puits(Creer<TInterlocuteurPuits>());
   IPtr<IIntermediaireCommunication> emetteur(
@@ -94,35 +131,50 @@ void BM_EnveloppeContreEvp(benchmark::State& etat) {
   IPtr<IIntermediaireCommunication> recepteur(
       Creer<TIntermediaireServiceCommunication>(puits.get(), connecteur.get(), kCanal + 1, u"banc"_qs));
   auto* lecteur = static_cast<TIntermediaireServiceCommunication*>(recepteur.get());
-  EVP_CIPHER_CTX* contexte = EVP_CIPHER_CTX_new();
-  const QByteArray cle = CleLienParDefautDuProtocole();
-  const QByteArray clair = corps + kSource.ToBytes() + kCible.ToBytes();
-  QByteArray chiffre;
-  QByteArray relu;
+  int32_t autorisations = 0x104;
+  std::unique_ptr<TEvpCleFixee> reference;
+  if (cleConnexion) {
+    emetteur->DefinirCleChiffrement(secret);
+    recepteur->DefinirCleChiffrement(secret);
+    autorisations = 0x004;
+    unsigned char empreinte[48];
+    SHA384(reinterpret_cast<const unsigned char*>(secret.constData()), static_cast<size_t>(secret.size()), empreinte);
+    reference = std::make_unique<TEvpCleFixee>(EVP_aes_256_cbc(),
+                                               QByteArray(reinterpret_cast<const char*>(empreinte), 32),
+                                               QByteArray(reinterpret_cast<const char*>(empreinte) + 32, 16));
+  } else {
+    reference = std::make_unique<TEvpCleFixee>(EVP_aes_128_cbc(), CleLienParDefautDuProtocole(), QByteArray(16, '\0'));
+  }
+  const QByteArray identifiants = kSource.ToBytes() + kCible.ToBytes();
   MesurerPaire(
       etat,
       [&] {
         for (int i = 0; i < kMessages; ++i) {
-          emetteur->TransmettreMessage(nullptr, kSource, kCible, 1, 0x104, corps);
+          emetteur->TransmettreMessage(nullptr, kSource, kCible, 1, autorisations, corps);
           lecteur->TraiterReceptionDonnees(kCanal + 1, connecteur->envois.back().octets);
           connecteur->envois.clear();
         }
       },
       [&] {
-        for (int i = 0; i < kMessages; ++i) {
-          EvpAllerRetour(contexte, cle, clair, chiffre, relu);
-          benchmark::DoNotOptimize(relu.data());
-        }
+        for (int i = 0; i < kMessages; ++i) reference->AllerRetour(corps, identifiants);
       });
   if (puits->recus != kMessages * static_cast<int64_t>(etat.iterations())) etat.SkipWithError("messages perdus");
-  EVP_CIPHER_CTX_free(contexte);
   connecteur->Evenements()->TraiterFermetureCanal(kCanal);
   connecteur->Evenements()->TraiterFermetureCanal(kCanal + 1);
   emetteur = nullptr;
   recepteur = nullptr;
   puits->SetConnecte(false);
 }
-BENCHMARK(BM_EnveloppeContreEvp)->Arg(32)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EnveloppeContreEvpCleFixee, cle_fixe, false)
+    ->Arg(32)
+    ->Arg(1024)
+    ->Arg(65536)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EnveloppeContreEvpCleFixee, cle_connexion, true)
+    ->Arg(32)
+    ->Arg(1024)
+    ->Arg(65536)
+    ->Unit(benchmark::kMicrosecond);
 
 constexpr int kAllersRetours = 10000;
 constexpr qsizetype kTailleCorps = 32;
@@ -252,6 +304,138 @@ QString CheminServeurEssai() {
   return {};
 #endif
 }
+
+// The raw reference of a call: n bytes written on a socketpair and echoed
+// back by a thread of this process or by a child process.
+class TPingPongBrut {
+ public:
+  TPingPongBrut(bool processus, qsizetype n) : tampon_(static_cast<size_t>(n), 'p'), echo_(tampon_.size()) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_) != 0) throw Exception(u"socketpair"_qs);
+    // The echo's buffer exists before the fork: the child allocates nothing.
+    const auto echo = [n, octets = echo_.data()](int fd) {
+      while (Lire(fd, octets, n) && Ecrire(fd, octets, n)) {
+      }
+    };
+    if (processus) {
+      enfant_ = ::fork();
+      if (enfant_ == 0) {
+        ::close(s_[0]);
+        echo(s_[1]);
+        ::_exit(0);
+      }
+    } else {
+      thread_ = std::thread(echo, s_[1]);
+    }
+  }
+  ~TPingPongBrut() {
+    ::shutdown(s_[0], SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    if (enfant_ > 0) ::waitpid(enfant_, nullptr, 0);
+    ::close(s_[0]);
+    ::close(s_[1]);
+  }
+  void AllerRetour() {
+    const auto n = static_cast<qsizetype>(tampon_.size());
+    if (!Ecrire(s_[0], tampon_.data(), n) || !Lire(s_[0], tampon_.data(), n)) throw Exception(u"ping-pong"_qs);
+  }
+
+ private:
+  static bool Lire(int fd, char* octets, qsizetype n) {
+    for (qsizetype lus = 0; lus < n;) {
+      const ssize_t r = ::read(fd, octets + lus, static_cast<size_t>(n - lus));
+      if (r <= 0) return false;
+      lus += r;
+    }
+    return true;
+  }
+  static bool Ecrire(int fd, const char* octets, qsizetype n) {
+    for (qsizetype ecrits = 0; ecrits < n;) {
+      const ssize_t r = ::write(fd, octets + ecrits, static_cast<size_t>(n - ecrits));
+      if (r <= 0) return false;
+      ecrits += r;
+    }
+    return true;
+  }
+
+  int s_[2] = {-1, -1};
+  pid_t enfant_ = -1;
+  std::thread thread_;
+  std::vector<char> tampon_;
+  std::vector<char> echo_;
+};
+
+// This process's context switches so far, voluntary and not.
+int64_t Commutations() {
+  rusage r{};
+  ::getrusage(RUSAGE_SELF, &r);
+  return r.ru_nvcsw + r.ru_nivcsw;
+}
+
+// The echo of a text of n characters through the generated proxy of the
+// test server's echo service, over a Unix socket, beside the raw ping-pong
+// of n bytes: the server in this process (its own communication thread)
+// against a thread, or the server's program against a child process. The
+// counters give the context switches of this process per call, each side.
+void BM_EchoProxyContrePingPong(benchmark::State& etat, test::TypeLancementServeurEssai lancement) {
+  Application();
+  test::DeclarerMetaInfosServeurEssai();
+  const bool programme = lancement == test::TypeLancementServeurEssai::Programme;
+  const qsizetype n = static_cast<qsizetype>(etat.range(0));
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  const QString chemin = programme ? CheminServeurEssai() : QString();
+  if (programme && (chemin.isEmpty() || !QFileInfo(chemin).isExecutable())) {
+    const QString raison = u"serveur_essai introuvable (« %1 ») : donner son chemin dans OV_SERVEUR_ESSAI"_qs.arg(chemin);
+    etat.SkipWithError(raison.toStdString().c_str());
+    return;
+  }
+  test::TServeurEssaiPourTest serveur(lancement, attente.get(), chemin);
+  test::TClientServeurEssai client(attente.get(), kDelaiProgramme);
+  QString erreur;
+  if (!serveur.Demarrer("{}", erreur) || !client.Connecter(serveur.Socket(), test::kProtocoleFluxEssai, erreur)) {
+    etat.SkipWithError(erreur.toStdString().c_str());
+    return;
+  }
+  constexpr int kAppels = 100;
+  int64_t commutationsPropres = 0;
+  int64_t commutationsReference = 0;
+  try {
+    client.RecupererProxies();
+    const IPtr<IEchoEssai> echo = client.Proxies().GetService<IEchoEssai>();
+    const QString texte(n, u'e');
+    if (!echo || echo->Echo(texte) != texte) throw Exception(u"écho incorrect"_qs);
+    TPingPongBrut brut(programme, n);
+    MesurerPaire(
+        etat,
+        [&](TChrono& chrono) {
+          const int64_t avant = Commutations();
+          chrono.Mesurer([&] {
+            for (int i = 0; i < kAppels; ++i) benchmark::DoNotOptimize(echo->Echo(texte));
+          });
+          commutationsPropres += Commutations() - avant;
+        },
+        [&](TChrono& chrono) {
+          const int64_t avant = Commutations();
+          chrono.Mesurer([&] {
+            for (int i = 0; i < kAppels; ++i) brut.AllerRetour();
+          });
+          commutationsReference += Commutations() - avant;
+        });
+  } catch (const Exception& e) {
+    etat.SkipWithError(e.Message().toStdString().c_str());
+    return;
+  }
+  const double appels = static_cast<double>(etat.iterations()) * kAppels;
+  etat.counters["commutations_par_appel"] = static_cast<double>(commutationsPropres) / appels;
+  etat.counters["commutations_par_aller_retour_brut"] = static_cast<double>(commutationsReference) / appels;
+}
+// 16 B to 64 KiB, in real time (the work is on other threads and processes too).
+void TaillesEcho(benchmark::internal::Benchmark* b) {
+  b->Arg(16)->Arg(1024)->Arg(16384)->Arg(65536)->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK_CAPTURE(BM_EchoProxyContrePingPong, en_processus, test::TypeLancementServeurEssai::EnProcessus)
+    ->Apply(TaillesEcho);
+BENCHMARK_CAPTURE(BM_EchoProxyContrePingPong, programme, test::TypeLancementServeurEssai::Programme)
+    ->Apply(TaillesEcho);
 
 void BM_EchoProgrammeServeurEssai(benchmark::State& etat, bool tcp) {
   Application();

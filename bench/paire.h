@@ -69,10 +69,12 @@ void MesurerPaire(benchmark::State& etat, Propre propre, Reference reference) {
     }
     propreDAbord = !propreDAbord;
   }
+  // Averaged over the threads of a multi-threaded run, each thread timing its own pairs.
   const auto n = static_cast<double>(etat.iterations());
-  etat.counters["propre_ns"] = chronoPropre.Nanosecondes() / n;
-  etat.counters["reference_ns"] = chronoReference.Nanosecondes() / n;
-  etat.counters["ratio"] = chronoPropre.Nanosecondes() / chronoReference.Nanosecondes();
+  const auto parThread = [](double valeur) { return benchmark::Counter(valeur, benchmark::Counter::kAvgThreads); };
+  etat.counters["propre_ns"] = parThread(chronoPropre.Nanosecondes() / n);
+  etat.counters["reference_ns"] = parThread(chronoReference.Nanosecondes() / n);
+  etat.counters["ratio"] = parThread(chronoPropre.Nanosecondes() / chronoReference.Nanosecondes());
 }
 
 }  // namespace orvane::bench

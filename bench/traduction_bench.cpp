@@ -1,10 +1,13 @@
-// Lookups of the translation dictionary (one lock, one hash look-up, the
-// thread's preferred languages) beside a bare std::unordered_map of the same
-// texts, on 1 and 4 threads.
+// Lookups of the translation dictionary (one hash look-up, the thread's
+// preferred languages) beside a std::unordered_map of the same texts behind
+// one mutex, paired, on 1 and 4 threads.
 #include "application/dictionnaire_traductions.h"
+
+#include "bench/paire.h"
 
 #include <benchmark/benchmark.h>
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -46,37 +49,48 @@ Donnees& LesDonnees() {
   return donnees;
 }
 
-void BM_TraductionParCle(benchmark::State& state) {
+constexpr int kLectures = 1000;
+
+// The reference: the same texts in a std::unordered_map behind one mutex,
+// looked up by the lower-cased key.
+std::mutex g_verrouCarte;
+
+QString LireCarte(Donnees& d, size_t i) {
+  const std::string cle = d.cles[i % d.cles.size()].toLower().toStdString();
+  std::lock_guard verrou(g_verrouCarte);
+  return d.carte.find(cle)->second;
+}
+
+// Paired on 1 and 4 threads: each thread alternates its own lookups and the
+// reference's; with the dictionary taking no lock, four threads each keep
+// the one-thread rate.
+template <class Lire>
+void ContreCarteVerrouillee(benchmark::State& state, Lire lire) {
   Donnees& d = LesDonnees();
   DefinirLanguesPrefereesThread({0x0409});
-  size_t i = static_cast<size_t>(state.thread_index()) * 7;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(d.dictionnaire->TraductionParCle(d.cles[i % d.cles.size()]));
-    ++i;
-  }
+  const size_t debut = static_cast<size_t>(state.thread_index()) * 7;
+  orvane::bench::MesurerPaire(
+      state,
+      [&] {
+        for (size_t i = debut; i < debut + kLectures; ++i) benchmark::DoNotOptimize(lire(d, i));
+      },
+      [&] {
+        for (size_t i = debut; i < debut + kLectures; ++i) benchmark::DoNotOptimize(LireCarte(d, i));
+      });
 }
-BENCHMARK(BM_TraductionParCle)->Threads(1)->Threads(4);
 
-void BM_TraductionParRessource(benchmark::State& state) {
-  Donnees& d = LesDonnees();
-  DefinirLanguesPrefereesThread({0x0409});
-  uintptr_t i = static_cast<uintptr_t>(state.thread_index()) * 7;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(d.dictionnaire->TraductionParRessource(0, 10000 + i % kNombreCles));
-    ++i;
-  }
+void BM_TraductionParCleContreCarteVerrouillee(benchmark::State& state) {
+  ContreCarteVerrouillee(state, [](Donnees& d, size_t i) {
+    return d.dictionnaire->TraductionParCle(d.cles[i % d.cles.size()]);
+  });
 }
-BENCHMARK(BM_TraductionParRessource)->Threads(1)->Threads(4);
+BENCHMARK(BM_TraductionParCleContreCarteVerrouillee)->Threads(1)->Threads(4)->UseRealTime();
 
-void BM_UnorderedMap(benchmark::State& state) {
-  Donnees& d = LesDonnees();
-  size_t i = static_cast<size_t>(state.thread_index()) * 7;
-  for (auto _ : state) {
-    const QString& cle = d.cles[i % d.cles.size()];
-    benchmark::DoNotOptimize(d.carte.find(cle.toLower().toStdString())->second);
-    ++i;
-  }
+void BM_TraductionParRessourceContreCarteVerrouillee(benchmark::State& state) {
+  ContreCarteVerrouillee(state, [](Donnees& d, size_t i) {
+    return d.dictionnaire->TraductionParRessource(0, 10000 + i % kNombreCles);
+  });
 }
-BENCHMARK(BM_UnorderedMap)->Threads(1)->Threads(4);
+BENCHMARK(BM_TraductionParRessourceContreCarteVerrouillee)->Threads(1)->Threads(4)->UseRealTime();
 
 }  // namespace
