@@ -59,7 +59,11 @@ namespace {
 
 thread_local TErreurDom g_derniereErreur;
 
+thread_local TBilanAnalyseDom g_dernierBilan;
+
 std::atomic<qsizetype> g_tailleMax{TDocumentDom::TailleMaxParDefaut};
+std::atomic<int64_t> g_noeudsMax{TDocumentDom::NoeudsMaxParDefaut};
+std::atomic<int64_t> g_attributsMax{TDocumentDom::AttributsMaxParDefaut};
 
 void InitialiserLibxml() {
   static std::once_flag fait;
@@ -328,7 +332,49 @@ void MarquerUtf8(xmlDocPtr doc) {
 
 struct EtatChargement {
   bool entiteRefusee = false;
+  bool tropDeNoeuds = false;
+  TBilanAnalyseDom bilan;
+  int64_t noeudsMax = 0;
+  int64_t attributsMax = 0;
+  // The tree builder's own handlers, called once a node is counted.
+  startElementNsSAX2Func element = nullptr;
+  commentSAXFunc commentaire = nullptr;
+  processingInstructionSAXFunc instruction = nullptr;
+  cdataBlockSAXFunc cdata = nullptr;
 };
+
+EtatChargement& EtatDe(void* contexte) {
+  return *static_cast<EtatChargement*>(static_cast<xmlParserCtxtPtr>(contexte)->_private);
+}
+
+// Counts a node and its attributes; false, the parser stopped, beyond the caps.
+bool Compter(void* contexte, int attributs) {
+  EtatChargement& etat = EtatDe(contexte);
+  ++etat.bilan.noeuds;
+  etat.bilan.attributs += attributs;
+  if (etat.bilan.noeuds <= etat.noeudsMax && etat.bilan.attributs <= etat.attributsMax) return true;
+  etat.tropDeNoeuds = true;
+  xmlStopParser(static_cast<xmlParserCtxtPtr>(contexte));
+  return false;
+}
+
+void CompterElement(void* contexte, const xmlChar* nom, const xmlChar* prefixe, const xmlChar* uri, int nbEspaces,
+                    const xmlChar** espaces, int nbAttributs, int nbDefauts, const xmlChar** attributs) {
+  if (!Compter(contexte, nbAttributs + nbEspaces)) return;
+  EtatDe(contexte).element(contexte, nom, prefixe, uri, nbEspaces, espaces, nbAttributs, nbDefauts, attributs);
+}
+
+void CompterCommentaire(void* contexte, const xmlChar* valeur) {
+  if (Compter(contexte, 0)) EtatDe(contexte).commentaire(contexte, valeur);
+}
+
+void CompterInstruction(void* contexte, const xmlChar* cible, const xmlChar* donnees) {
+  if (Compter(contexte, 0)) EtatDe(contexte).instruction(contexte, cible, donnees);
+}
+
+void CompterCdata(void* contexte, const xmlChar* valeur, int longueur) {
+  if (Compter(contexte, 0)) EtatDe(contexte).cdata(contexte, valeur, longueur);
+}
 
 void RefuserEntite(void* contexte, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
   auto* ctxt = static_cast<xmlParserCtxtPtr>(contexte);
@@ -470,26 +516,66 @@ bool TropDAttributs(const QByteArray& octets) {
 
 bool TropGrand() { return Echec(false, TCodeErreurDom::AnalyseIncorrecte, u"document trop grand"_qs, EFBIG); }
 
+// The parser's name of the encoding of the bytes, from their layout and
+// their declaration; empty when it is none of UTF-8, UTF-16 and ISO-8859-1
+// (other encodings cost the parser's attribute checks more than the
+// pre-scan counts), or when the declaration contradicts the layout.
+QByteArray EncodageAdmis(const QByteArray& octets, const DispositionOctets& d) {
+  QString declare;
+  PseudoAttributs declaration;
+  if (LirePseudoAttributs(DonneesDeclaration(octets), declaration)) {
+    for (const auto& [nom, valeur] : declaration) {
+      if (nom == u"encoding"_qs) declare = valeur.toUpper();
+    }
+  }
+  if (d.pas == 2) {
+    if (!declare.isEmpty() && declare != u"UTF-16"_qs) return {};
+    return d.decalage == 0 ? "UTF-16LE" : "UTF-16BE";
+  }
+  if (declare.isEmpty() || declare == u"UTF-8"_qs) return "UTF-8";
+  if (declare == u"ISO-8859-1"_qs && d.debut == 0) return "ISO-8859-1";
+  return {};
+}
+
 bool Analyser(const QByteArray& octets, bool texteUnicode, bool preserverBlancs, std::shared_ptr<TDocumentDomInterne>& resultat) {
   InitialiserLibxml();
   if (octets.size() > std::min<qsizetype>(TDocumentDom::TailleMax(), INT_MAX)) return TropGrand();
+  // The parser is told the encoding, the byte-order mark left out: it
+  // never guesses another one from the first bytes or the declaration.
+  const DispositionOctets disposition = texteUnicode ? DispositionOctets() : DispositionDe(octets);
+  const QByteArray encodage = texteUnicode ? QByteArray("UTF-8") : EncodageAdmis(octets, disposition);
+  if (encodage.isEmpty())
+    return Echec(false, TCodeErreurDom::AnalyseIncorrecte, u"encodage non pris en charge"_qs, EINVAL);
   if (TropDAttributs(octets))
     return Echec(false, TCodeErreurDom::AnalyseIncorrecte, u"trop d'attributs dans un élément"_qs, E2BIG);
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) return Echec(false, TCodeErreurDom::AnalyseIncorrecte, QString(), ENOMEM);
   EtatChargement etat;
+  etat.noeudsMax = g_noeudsMax.load(std::memory_order_relaxed);
+  etat.attributsMax = g_attributsMax.load(std::memory_order_relaxed);
   ctxt->_private = &etat;
   ctxt->sax->entityDecl = RefuserEntite;
   ctxt->sax->unparsedEntityDecl = RefuserEntiteNonAnalysee;
-  int options = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  if (texteUnicode) options |= XML_PARSE_IGNORE_ENC;
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, octets.constData(), static_cast<int>(octets.size()), nullptr,
-                                    texteUnicode ? "UTF-8" : nullptr, options);
-  if (!doc || etat.entiteRefusee || !ctxt->wellFormed) {
+  etat.element = std::exchange(ctxt->sax->startElementNs, CompterElement);
+  etat.commentaire = std::exchange(ctxt->sax->comment, CompterCommentaire);
+  etat.instruction = std::exchange(ctxt->sax->processingInstruction, CompterInstruction);
+  etat.cdata = std::exchange(ctxt->sax->cdataBlock, CompterCdata);
+  const int options =
+      XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
+  const qsizetype debut = disposition.debut;
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, octets.constData() + debut, static_cast<int>(octets.size() - debut),
+                                    nullptr, encodage.constData(), options);
+  g_dernierBilan = etat.bilan;
+  if (!doc || etat.entiteRefusee || etat.tropDeNoeuds || !ctxt->wellFormed) {
     TErreurDom erreur;
+    int erreurSysteme = EINVAL;
     if (etat.entiteRefusee) {
       erreur.code = TCodeErreurDom::EntiteInterdite;
       erreur.detail = u"déclaration d'entité"_qs;
+    } else if (etat.tropDeNoeuds) {
+      erreur.code = TCodeErreurDom::AnalyseIncorrecte;
+      erreur.detail = u"trop de nœuds ou d'attributs dans le document"_qs;
+      erreurSysteme = E2BIG;
     } else {
       erreur.code = TCodeErreurDom::AnalyseIncorrecte;
       if (const xmlError* e = xmlCtxtGetLastError(ctxt)) {
@@ -501,7 +587,7 @@ bool Analyser(const QByteArray& octets, bool texteUnicode, bool preserverBlancs,
     if (doc) xmlFreeDoc(doc);
     xmlFreeParserCtxt(ctxt);
     g_derniereErreur = erreur;
-    errno = EINVAL;
+    errno = erreurSysteme;
     return false;
   }
   xmlFreeParserCtxt(ctxt);
@@ -543,6 +629,8 @@ bool LireSelectionNamespaces(const QString& valeur, std::vector<std::pair<QByteA
 }  // namespace
 
 const TErreurDom& DerniereErreurDom() { return g_derniereErreur; }
+
+const TBilanAnalyseDom& DernierBilanAnalyseDom() { return g_dernierBilan; }
 
 // Access to the handles' insides for the routines of this file.
 struct TOutilsDom {
@@ -854,8 +942,17 @@ void TDocumentDom::SetTailleMax(qsizetype octets) { g_tailleMax.store(octets, st
 
 qsizetype TDocumentDom::TailleMax() { return g_tailleMax.load(std::memory_order_relaxed); }
 
+void TDocumentDom::SetNoeudsMax(int64_t noeuds) { g_noeudsMax.store(noeuds, std::memory_order_relaxed); }
+
+int64_t TDocumentDom::NoeudsMax() { return g_noeudsMax.load(std::memory_order_relaxed); }
+
+void TDocumentDom::SetAttributsMax(int64_t attributs) { g_attributsMax.store(attributs, std::memory_order_relaxed); }
+
+int64_t TDocumentDom::AttributsMax() { return g_attributsMax.load(std::memory_order_relaxed); }
+
 bool TDocumentDom::ChargerTexte(const QString& texte, TDocumentDom& doc, bool preserverBlancs) {
   doc = TDocumentDom();
+  g_dernierBilan = TBilanAnalyseDom();
   QStringView vue(texte);
   if (vue.startsWith(QChar(0xFEFF))) vue = vue.sliced(1);
   // A text has at least as many UTF-8 bytes as UTF-16 units: refused before it is converted.
@@ -868,6 +965,7 @@ bool TDocumentDom::ChargerTexte(const QString& texte, TDocumentDom& doc, bool pr
 
 bool TDocumentDom::ChargerOctets(const QByteArray& octets, TDocumentDom& doc, bool preserverBlancs) {
   doc = TDocumentDom();
+  g_dernierBilan = TBilanAnalyseDom();
   std::shared_ptr<TDocumentDomInterne> interne;
   if (!Analyser(octets, false, preserverBlancs, interne)) return false;
   doc = TDocumentDom(std::move(interne));
@@ -876,6 +974,7 @@ bool TDocumentDom::ChargerOctets(const QByteArray& octets, TDocumentDom& doc, bo
 
 bool TDocumentDom::ChargerFichier(const QString& chemin, TDocumentDom& doc, bool preserverBlancs) {
   doc = TDocumentDom();
+  g_dernierBilan = TBilanAnalyseDom();
   QFile fichier(chemin);
   if (!fichier.open(QIODevice::ReadOnly)) {
     return Echec(false, TCodeErreurDom::LectureFichier, chemin + u" : "_qs + fichier.errorString(), ENOENT);

@@ -79,6 +79,16 @@ struct TErreurDom {
 // The failure of the calling thread's last failed DOM operation.
 const TErreurDom& DerniereErreurDom();
 
+// What the calling thread's last loading made the parser build before it
+// ended, well or not: nodes (elements, comments, processing instructions,
+// CDATA sections) and attributes (namespace declarations included). 0 and 0
+// for a document refused before parsing.
+struct TBilanAnalyseDom {
+  int64_t noeuds = 0;
+  int64_t attributs = 0;
+};
+const TBilanAnalyseDom& DernierBilanAnalyseDom();
+
 class TDocumentDom;
 class TListeNoeudsDom;
 class TAttributsDom;
@@ -181,6 +191,17 @@ class TDocumentDom : public TNoeudDom {
   static constexpr qsizetype TailleMaxParDefaut = qsizetype{32} << 20;
   static void SetTailleMax(qsizetype octets);
   static qsizetype TailleMax();
+  // The most nodes and attributes that a loaded document may hold (see
+  // TBilanAnalyseDom), process-wide settings: beyond either, the parser
+  // stops there and the loading fails as a text that is not XML does
+  // (AnalyseIncorrecte, errno E2BIG), so that memory stays bounded by the
+  // count, not by what the bytes can pack.
+  static constexpr int64_t NoeudsMaxParDefaut = int64_t{1} << 18;
+  static constexpr int64_t AttributsMaxParDefaut = int64_t{1} << 20;
+  static void SetNoeudsMax(int64_t noeuds);
+  static int64_t NoeudsMax();
+  static void SetAttributsMax(int64_t attributs);
+  static int64_t AttributsMax();
 
   TDocumentDom() = default;
 
@@ -190,7 +211,10 @@ class TDocumentDom : public TNoeudDom {
   // ignored: the text is already characters). False on failure, doc nil.
   static bool ChargerTexte(const QString& texte, TDocumentDom& doc, bool preserverBlancs = false);
   // The document of bytes, the encoding taken from the byte-order mark or
-  // the declaration (UTF-8 by default).
+  // the declaration (UTF-8 by default). Only UTF-8, UTF-16 and ISO-8859-1
+  // are read: bytes that declare another encoding, or whose declaration
+  // contradicts their byte layout, fail before parsing (AnalyseIncorrecte,
+  // errno EINVAL).
   static bool ChargerOctets(const QByteArray& octets, TDocumentDom& doc, bool preserverBlancs = false);
   static bool ChargerFichier(const QString& chemin, TDocumentDom& doc, bool preserverBlancs = false);
 

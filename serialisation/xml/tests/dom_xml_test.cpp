@@ -369,6 +369,95 @@ TEST(DomXml, DocumentsDemesuresRefusesSansLesConstruire) {
   TDocumentDom::SetTailleMax(TDocumentDom::TailleMaxParDefaut);
 }
 
+// Bytes from outside in each declared encoding. Only UTF-8, UTF-16 and
+// ISO-8859-1 reach the parser (its attribute checks cost what the pre-scan
+// counts only in those); within them, what a document makes the parser
+// build is capped by count, whatever the bytes pack.
+TEST(DomXml, EncodagesEtNombresBornesDesDocumentsDuDehors) {
+  constexpr int64_t kNoeuds = 1000;
+  constexpr int64_t kAttributs = 4000;
+  TDocumentDom::SetNoeudsMax(kNoeuds);
+  TDocumentDom::SetAttributsMax(kAttributs);
+  // n elements of k attributes each, below a root, after the declaration.
+  const auto document = [](const QByteArray& declaration, int n, int k) {
+    QByteArray octets = declaration.isEmpty() ? QByteArray() : "<?xml version=\"1.0\" " + declaration + "?>";
+    octets += "<r>";
+    for (int i = 0; i < n; ++i) {
+      octets += "<e";
+      for (int j = 0; j < k; ++j) octets += " a" + QByteArray::number(j) + "='v'";
+      octets += "/>";
+    }
+    return octets + "</r>";
+  };
+  const auto utf16 = [](const QByteArray& ascii, bool grosBoutiste) {
+    QByteArray octets = grosBoutiste ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const char c : ascii) octets.append(grosBoutiste ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0');
+    return octets;
+  };
+  // The characters of a declared EBCDIC document, as code page 037 writes them.
+  const auto ebcdic = [](const QByteArray& ascii) {
+    const QByteArray de = "<?xml versinoa=\"1.0cdgIBM37>/";
+    const QByteArray vers = "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x95\x96\x81\x7E\x7F\xF1\x4B\xF0\x83\x84\x87"
+                            "\xC9\xC2\xD4\xF3\xF7\x6E\x61";
+    QByteArray octets;
+    for (const char c : ascii) {
+      const qsizetype i = de.indexOf(c);
+      octets += i < 0 ? '?' : vers.at(i);
+    }
+    return octets;
+  };
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+    // Loaded, or refused with that system error.
+    int erreurSysteme;
+  };
+  const std::vector<Cas> cas = {
+      {"UTF-7", document("encoding=\"UTF-7\"", 10, 3), EINVAL},
+      {"EBCDIC declare", document("encoding=\"IBM037\"", 10, 3), EINVAL},
+      {"EBCDIC ecrit", ebcdic("<?xml version=\"1.0\" encoding=\"IBM037\"?><r/>"), EINVAL},
+      {"UCS-4", document("encoding=\"UCS-4\"", 10, 3), EINVAL},
+      {"windows-1252", document("encoding=\"windows-1252\"", 10, 3), EINVAL},
+      {"UTF-16 declare sur un octet", document("encoding=\"UTF-16\"", 10, 3), EINVAL},
+      {"ISO-8859-1 declare sur deux octets", utf16(document("encoding=\"ISO-8859-1\"", 10, 3), false), EINVAL},
+      {"UTF-8", document("encoding=\"utf-8\"", 10, 3), 0},
+      {"sans declaration", document({}, 10, 3), 0},
+      {"ISO-8859-1", document("encoding=\"ISO-8859-1\"", 10, 3), 0},
+      {"UTF-16LE", utf16(document("encoding=\"UTF-16\"", 10, 3), false), 0},
+      {"UTF-16BE", utf16(document({}, 10, 3), true), 0},
+      {"trop de noeuds en UTF-8", document({}, 200'000, 0), E2BIG},
+      {"trop de noeuds en UTF-16", utf16(document("encoding=\"UTF-16\"", 20'000, 0), true), E2BIG},
+      {"trop d'attributs en ISO-8859-1", document("encoding=\"ISO-8859-1\"", 20'000, 3), E2BIG},
+      {"commentaires sans fin", "<r>" + QByteArray("<!---->").repeated(100'000) + "</r>", E2BIG},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const int64_t pic = test::PicMemoire([&] {
+      TDocumentDom doc;
+      errno = 0;
+      EXPECT_EQ(TDocumentDom::ChargerOctets(c.octets, doc), c.erreurSysteme == 0)
+          << DerniereErreurDom().detail.toStdString();
+      if (c.erreurSysteme != 0) {
+        EXPECT_EQ(errno, c.erreurSysteme);
+        EXPECT_EQ(DerniereErreurDom().code, TCodeErreurDom::AnalyseIncorrecte);
+      }
+    });
+    const TBilanAnalyseDom& bilan = DernierBilanAnalyseDom();
+    // A refused encoding is not parsed at all (a written EBCDIC one is no
+    // UTF-8: the parser stops at its first character).
+    if (c.erreurSysteme == EINVAL) {
+      EXPECT_LE(bilan.attributs, 0);
+    }
+    EXPECT_LE(bilan.noeuds, kNoeuds + 1);
+    EXPECT_LE(bilan.attributs, kAttributs + 3);
+    if (test::MesureMemoireDisponible()) {
+      EXPECT_LT(pic, 4 * c.octets.size() + (1 << 20));
+    }
+  }
+  TDocumentDom::SetNoeudsMax(TDocumentDom::NoeudsMaxParDefaut);
+  TDocumentDom::SetAttributsMax(TDocumentDom::AttributsMaxParDefaut);
+}
+
 TEST(DomXml, CopieDeNoeud) {
   TDocumentDom doc = Charger(u"<r xmlns:p=\"urn:p\"><p:a x=\"1\"><b>t</b></p:a></r>"_qs);
   const TNoeudDom a = doc.documentElement().firstChild();
