@@ -257,6 +257,15 @@ QByteArray TInterlocuteur::GetDonneesAnnexes(int32_t autorisations) {
   return flux.data();
 }
 
+bool TInterlocuteur::AdmettreSource(IIntermediaire* emetteur, const TGUID& source, int32_t numero,
+                                    bool sansRoute) {
+  if (FRoutes.empty()) return true;
+  const TypeInfoRoutageInterlocuteur* route = Route(source);
+  if (route ? route->Intermediaire.get() == emetteur : sansRoute) return true;
+  Tracer(Format(SSourceNonRouteeParCanal, {numero, emetteur->GetDescription()}));
+  return false;
+}
+
 // The handlers of delivered messages pass them on as the operations of the same kind.
 void TInterlocuteur::TraiterRequete(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
                                     const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres,

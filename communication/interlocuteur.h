@@ -60,8 +60,8 @@ OV_TEXTE_RESSOURCE(SServicesImageSansFabrique,
 OV_TEXTE_RESSOURCE(SCanalPrecedentNonFerme,
                    "Le canal de communication utilisé précédemment n'est pas encore fermé. Veuillez retenter de vous "
                    "connecter ultérieurement.");
-OV_TEXTE_RESSOURCE(SRoutageImpossibleDepuis, "Routage impossible depuis %s");
-OV_TEXTE_RESSOURCE(SRoutageImpossibleVers, "Routage impossible vers %s");
+OV_TEXTE_RESSOURCE(SSourceNonRouteeParCanal,
+                   "Message ignoré : sa source n'est pas routée par le canal qui l'a remis (numéro %d, canal %s).");
 OV_TEXTE_RESSOURCE(SNotificationEnAttenteIgnoree,
                    "Notification ignorée : %d notifications attendent déjà les services (service %s, méthode %d).");
 OV_TEXTE_RESSOURCE(SRetraitDeclarantInconnu, "Retrait ignoré : le déclarant %s n'a pas de route (entrées : %d).");
@@ -349,6 +349,11 @@ class TInterlocuteur : public TObjetInterfacable,
   QByteArray SerialiserExceptionReponse(const std::exception& exception) override {
     return SerialiserException(exception);
   }
+  // True when the source's route goes through the emitter, when it has none
+  // and sansRoute admits that, or when no route is left at all (the
+  // exchange then fails as closed); otherwise traced, with the number and
+  // the channel only.
+  bool AdmettreSource(IIntermediaire* emetteur, const TGUID& source, int32_t numero, bool sansRoute) override;
 
   TypeInfoRoutageInterlocuteur* RouteModifiable(const TGUID& identifiant);
   void AjouterRoute(const TGUID& identifiant, TypeInfoRoutageInterlocuteur route);

@@ -186,6 +186,7 @@ TypeInfoInterlocuteursConnectesPortableEtDeclarant LireInfoRoutage(const QByteAr
     e.IdInterlocuteurDeclarant = f.LireGUID();
     e.Fonctions = f.LireInteger();
     e.InfoAttachee = f.LireOctets();
+    if (e.InfoAttachee.size() > qsizetype{limites.KiloOctetsInfoAttachee} * 1024) InfoRoutageIncorrecte();
     e.IdIsolation = f.LireGUID();
     const int32_t m = LireCompte(f, flux, limites.EtapesParItineraire, kTailleMinEtape);
     e.InfoItineraire.resize(static_cast<size_t>(m));
@@ -231,19 +232,31 @@ void LireMessageInterlocuteur(TDestinataireMessagesInterlocuteur& destinataire, 
   } else if (autorisations & AutorisationSonde) {
     destinataire.TraiterSonde(emetteur, source, cible, autorisations);
   } else if (autorisations & AutorisationRequete) {
+    // A routing failure goes back at once through the emitter.
+    const auto repondreEchec = [&](const ERoutageImpossible& e) {
+      const QByteArray reponse = EcrireCorpsReponse(1, destinataire.SerialiserExceptionReponse(e));
+      emetteur->TransmettreMessage(soi, cible, source, numero,
+                                   (autorisations & ~AutorisationRequete) | AutorisationReponse, reponse);
+    };
+    if (!destinataire.AdmettreSource(emetteur, source, numero, false)) {
+      repondreEchec(ERoutageImpossibleSilencieux(SRoutageImpossibleDepuis, {source.ToString()}));
+      return;
+    }
     const TypeCorpsRequete r = LireCorpsRequete(corps);
     try {
       destinataire.TraiterRequete(source, cible, numero,
                                   (autorisations & ~AutorisationRequete) | AutorisationRoutageSilencieux,
                                   r.GuidService, r.IndiceMethode, r.Parametres, r.DonneesAnnexes);
     } catch (const ERoutageImpossible& e) {
-      const QByteArray reponse = EcrireCorpsReponse(1, destinataire.SerialiserExceptionReponse(e));
-      emetteur->TransmettreMessage(soi, cible, source, numero,
-                                   (autorisations & ~AutorisationRequete) | AutorisationReponse, reponse);
+      repondreEchec(e);
     }
   } else if (autorisations & AutorisationReponse) {
     const TypeCorpsReponse r = LireCorpsReponse(corps);
+    if (!destinataire.AdmettreSource(emetteur, source, numero, r.Erreur != 0)) return;
     destinataire.TraiterReponse(source, cible, numero, autorisations & ~AutorisationReponse, r.Erreur, r.Donnees);
+  } else if ((autorisations & (AutorisationDonneesIntermediaire | AutorisationSignalIntermediaire)) &&
+             !destinataire.AdmettreSource(emetteur, source, numero, false)) {
+    return;
   } else if (autorisations & AutorisationDonneesIntermediaire) {
     const TypeCorpsDonneesIntermediaire d = LireCorpsDonneesIntermediaire(corps);
     destinataire.TraiterDonneesIntermediaire(source, cible, d.IdRelais, d.Donnees);

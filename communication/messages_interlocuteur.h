@@ -65,6 +65,8 @@ inline constexpr int32_t kTailleSignalIntermediaire = 16;
 OV_TEXTE_RESSOURCE(SInfoRoutageFormatIncorrect, "Les informations de routage ont un format incorrect");
 OV_TEXTE_RESSOURCE(SRequeteFormatIncorrect, "La requête a un format incorrect.");
 OV_TEXTE_RESSOURCE(SReponseFormatIncorrect, "La réponse a un format incorrect.");
+OV_TEXTE_RESSOURCE(SRoutageImpossibleDepuis, "Routage impossible depuis %s");
+OV_TEXTE_RESSOURCE(SRoutageImpossibleVers, "Routage impossible vers %s");
 
 // A malformed routing record. Not declared to the catalogue: it crosses the
 // link as a stand-in with its message.
@@ -92,6 +94,8 @@ struct TLimitesMessagesInterlocuteur {
   // Notifications that an image keeps while its services are not ready;
   // beyond, they are dropped with a trace.
   int32_t NotificationsEnAttente = 1024;
+  // The largest document attached to an entry, in kilobytes.
+  int32_t KiloOctetsInfoAttachee = 256;
 
   static const TLimitesMessagesInterlocuteur& Courantes();
   static void Definir(const TLimitesMessagesInterlocuteur& limites);
@@ -165,6 +169,12 @@ class TDestinataireMessagesInterlocuteur {
   virtual void TraiterSignalIntermediaire(const TGUID& source, const TGUID& cible, const TGUID& idRelais) = 0;
   // The data of an error answer that this receiver sends.
   virtual QByteArray SerialiserExceptionReponse(const std::exception& exception) = 0;
+  // Whether a request, answer, intermediary data or signal from the source
+  // may be taken from the emitter: a peer acts only in the name of what it
+  // routes. sansRoute: a source that has no route at all is admitted (the
+  // error answer of a target that its last hop could not reach comes from
+  // that target). A refused message reaches no handler.
+  virtual bool AdmettreSource(IIntermediaire* emetteur, const TGUID& source, int32_t numero, bool sansRoute) = 0;
 
  protected:
   ~TDestinataireMessagesInterlocuteur() = default;
@@ -179,7 +189,11 @@ class TDestinataireMessagesInterlocuteur {
 // error answer goes back at once through the emitter, from soi, with source
 // and target exchanged, the same number and the received flags with
 // AutorisationRequete cleared and AutorisationReponse set. Other exceptions
-// propagate.
+// propagate. Before a request, answer, intermediary data or signal is read,
+// the receiver admits its source (AdmettreSource; an error answer also from
+// a source that has no route); a refused request is answered the same way
+// with the silent "Routage impossible depuis %s", any other refused message
+// is dropped.
 void LireMessageInterlocuteur(TDestinataireMessagesInterlocuteur& destinataire, IIntermediaire* soi,
                               IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
                               int32_t autorisations, const QByteArray& corps);

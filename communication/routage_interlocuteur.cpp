@@ -316,6 +316,11 @@ void TInterlocuteur::TraiterDeclaration(IIntermediaire* emetteur, const TGUID&, 
   try {
     int32_t imagesDuCanal = -1;
     for (const TypeInfoInterlocuteurConnectePortable& p : portables) {
+      // Every attached document is read before anything of the declaration
+      // is kept or passed on: one that this side cannot read refuses it all.
+      TDocumentDom document;
+      if (!p.InfoAttachee.isEmpty() && !TDocumentDom::ChargerOctets(p.InfoAttachee, document))
+        throw EExceptionMauvaisFormatInfoRoutage(SInfoRoutageFormatIncorrect);
       const TGUID groupe = FIsolationActive && p.IdIsolation.IsNull() ? idDeclarant : p.IdIsolation;
       IPtr<IInterlocuteur> objet;
       if (p.IdInterlocuteurOrig == FIdInterlocuteurOrig) {
@@ -341,11 +346,11 @@ void TInterlocuteur::TraiterDeclaration(IIntermediaire* emetteur, const TGUID&, 
         if (imagesDuCanal + static_cast<int32_t>(images.size()) >=
             TLimitesMessagesInterlocuteur::Courantes().ImagesParConnexion)
           throw EExceptionMauvaisFormatInfoRoutage(SInfoRoutageFormatIncorrect);
-        TDocumentDom document;
-        if (!p.InfoAttachee.isEmpty() && !TDocumentDom::ChargerOctets(p.InfoAttachee, document))
-          throw EExceptionMauvaisFormatInfoRoutage(SInfoRoutageFormatIncorrect);
-        objet = Creer<TInterlocuteur>(p.Fonctions, FConnecteur.get(), document, false, groupe, FFormatSerialisation,
-                                      true, p.IdInterlocuteurOrig, idDeclarant);
+        TInterlocuteur* image = Creer<TInterlocuteur>(p.Fonctions, FConnecteur.get(), document, false, groupe,
+                                                      FFormatSerialisation, true, p.IdInterlocuteurOrig, idDeclarant);
+        objet = image;
+        // Passed on as received and read here, not as written again.
+        image->FInfoAttachee = p.InfoAttachee;
         images.push_back(objet);
       }
       entrees.push_back({p.Identifiant, objet, groupe, p.InfoItineraire, p.InfoItineraire.empty()});
@@ -389,7 +394,7 @@ void TInterlocuteur::TraiterDeclaration(IIntermediaire* emetteur, const TGUID&, 
   }
 }
 
-void TInterlocuteur::TraiterRetrait(IIntermediaire*, const TGUID&, const TGUID& idDeclarant,
+void TInterlocuteur::TraiterRetrait(IIntermediaire* emetteur, const TGUID&, const TGUID& idDeclarant,
                                     const TypeInfoInterlocuteursConnectesPortable& portables) {
   TypeInfoInterlocuteursConnectes retirees;
   for (const TypeInfoInterlocuteurConnectePortable& p : portables) {
@@ -402,8 +407,9 @@ void TInterlocuteur::TraiterRetrait(IIntermediaire*, const TGUID&, const TGUID& 
     Tracer(Format(SRetraitDeclarantInconnu, {idDeclarant.ToString(), static_cast<int>(retirees.size())}));
     return;
   }
-  const IPtr<IIntermediaire> source = declarant->Intermediaire;
-  RetirerInterlocuteursConnectes(retirees, source.get());
+  // A peer withdraws only what it declared itself, through its own channel.
+  if (!AdmettreSource(emetteur, idDeclarant, 0, false)) return;
+  RetirerInterlocuteursConnectes(retirees, emetteur);
 }
 
 void TInterlocuteur::TraiterSonde(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible,

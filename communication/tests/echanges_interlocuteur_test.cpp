@@ -485,5 +485,93 @@ TEST_F(Echanges, DonneesEtSignauxPourLIntermediaireDuRelais) {
   EXPECT_EQ(ab->a->relais.size(), 2);
 }
 
+// A, S and B: A and B each joined to S by a channel, as two consoles to a
+// server. B writes on its end of its channel messages in the name of others;
+// S takes none of them, traces each with its number and channel only, and
+// answers a request with the routing error on B's channel.
+TEST_F(Echanges, UnCanalNAgitPasAuNomDUnAutre) {
+  struct Ligne {
+    const char* nom;
+    // The source B writes in; the target; number; flags; body.
+    char source;
+    char cible;
+    int32_t numero;
+    int32_t autorisations;
+    // Whether the routing error goes back on B's channel.
+    bool erreurRenvoyee;
+  };
+  const std::vector<Ligne> lignes = {
+      {"requete au nom de A", 'A', 'S', 7, AutorisationRequete, true},
+      {"appel sans reponse au nom de A", 'A', 'S', 0, AutorisationRequete, true},
+      {"notification au nom de A", 'A', 'S', 0, AutorisationRequete | AutorisationNotification, true},
+      {"requete au nom de S vers A", 'S', 'A', 7, AutorisationRequete, true},
+      {"reponse au nom de S a l'appel de A", 'S', 'A', 5, AutorisationReponse, false},
+      {"donnees du relais au nom de A", 'A', 'A', 0, AutorisationDonneesIntermediaire, false},
+      {"signal du relais au nom de A", 'A', 'A', 0, AutorisationSignalIntermediaire, false},
+      {"retrait au nom de A", 'A', 'S', 0, AutorisationsRetrait, false},
+  };
+  for (const Ligne& l : lignes) {
+    SCOPED_TRACE(l.nom);
+    const IPtr<TInterlocuteur> a = Nouvel(u"A"_qs);
+    const IPtr<TInterlocuteur> s = Nouvel(u"S"_qs);
+    const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs);
+    const auto as = Relier(a.get(), s.get(), u"as"_qs);
+    const auto bs = Relier(b.get(), s.get(), u"bs"_qs);
+    const IPtr<TServiceEssai> serviceS = Servir(s.get());
+    const IPtr<TServiceEssai> serviceA = Servir(a.get());
+    ASSERT_NE(b->Route(a->GetIdentifiant()), nullptr);
+    // What comes back to B stays on its end.
+    bs->a->local = nullptr;
+    QStringList reponsesA;
+    test::AttendreSous(a->GetGestionnaireReponses().get(), 5, &reponsesA);
+    const auto id = [&](char c) { return c == 'A' ? a->GetIdentifiant() : s->GetIdentifiant(); };
+    QByteArray corps;
+    if (l.autorisations & AutorisationRequete) corps = EcrireCorpsRequete(kService, 0, {}, {});
+    if (l.autorisations & AutorisationReponse) corps = EcrireCorpsReponse(0, "forgée");
+    if (l.autorisations & AutorisationDonneesIntermediaire)
+      corps = EcrireCorpsDonneesIntermediaire(s->GetIdentifiant(), "cle forgée");
+    if (l.autorisations & AutorisationSignalIntermediaire) corps = EcrireCorpsSignalIntermediaire(s->GetIdentifiant());
+    if (l.autorisations & AutorisationRetrait) {
+      TypeInfoInterlocuteursConnectesPortableEtDeclarant retrait;
+      retrait.IdInterlocuteurDeclarant = a->GetIdentifiant();
+      retrait.Interlocuteurs.push_back({});
+      retrait.Interlocuteurs.back().Identifiant = a->GetIdentifiant();
+      corps = EcrireInfoRoutage(retrait);
+    }
+    const IPtr<test::TAbonneInterlocuteurEssai> abonneS = abonnes[abonnes.size() - 2];
+    const qsizetype tracesAvant = abonneS->traces.size();
+    bs->a->TransmettreMessage(b.get(), id(l.source), id(l.cible), l.numero, l.autorisations, corps);
+    file.Pomper();
+
+    EXPECT_EQ(serviceS->executions + serviceA->executions, 0);
+    EXPECT_TRUE(reponsesA.isEmpty()) << reponsesA.join(u'|').toStdString();
+    EXPECT_TRUE(as->b->relais.isEmpty()) << as->b->relais.join(u'|').toStdString();
+    EXPECT_NE(s->Route(a->GetIdentifiant()), nullptr);
+    const QStringList traces = abonneS->traces.mid(tracesAvant);
+    EXPECT_EQ(traces, QStringList{Format(SSourceNonRouteeParCanal, {l.numero, bs->b->GetDescription()})});
+    std::vector<test::TypeMessageEssai> renvoyes;
+    for (const test::TypeMessageEssai& m : bs->b->envoyes) {
+      if (m.autorisations & AutorisationReponse) renvoyes.push_back(m);
+    }
+    EXPECT_EQ(renvoyes.size(), l.erreurRenvoyee ? 1u : 0u);
+    if (l.erreurRenvoyee && renvoyes.size() == 1) {
+      EXPECT_EQ(renvoyes[0].cible, id(l.source));
+      EXPECT_EQ(renvoyes[0].numero, l.numero);
+      const auto e = s->DeserialiserException(LireCorpsReponse(renvoyes[0].corps).Donnees);
+      EXPECT_STREQ(e->ClassName(), "ERoutageImpossibleSilencieux");
+      EXPECT_EQ(e->Message(), Texte(SRoutageImpossibleDepuis, id(l.source)));
+    }
+
+    // B in its own name is served as before.
+    QStringList reponsesB;
+    test::AttendreSous(b->GetGestionnaireReponses().get(), 9, &reponsesB);
+    bs->a->local = b.get();
+    b->TransmettreRequete(b->GetIdentifiant(), s->GetIdentifiant(), 9, 0, kService, 0, {}, {});
+    file.Pomper();
+    EXPECT_EQ(reponsesB, (QStringList{u"reponse fait"_qs, u"terminer 0"_qs}));
+    Deconnecter();
+  }
+}
+
 }  // namespace
 }  // namespace orvane

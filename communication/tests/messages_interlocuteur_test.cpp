@@ -2,6 +2,7 @@
 
 #include "communication/interlocuteur.h"
 #include "foundation/base/classe_finalisable.h"
+#include "foundation/base/format.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,7 @@ class DestinataireInterdit : public TDestinataireMessagesInterlocuteur {
   }
   void TraiterSignalIntermediaire(const TGUID&, const TGUID&, const TGUID&) override { ADD_FAILURE() << "signal"; }
   QByteArray SerialiserExceptionReponse(const std::exception&) override { return {}; }
+  bool AdmettreSource(IIntermediaire*, const TGUID&, int32_t, bool) override { return true; }
 };
 
 QByteArray InfoRoutageBrute(int32_t version, int32_t nombre, const QByteArray& suite = {}) {
@@ -297,6 +299,12 @@ class DestinataireJournal : public TDestinataireMessagesInterlocuteur {
     journal << u"signal %1"_qs.arg(relais.ToString());
   }
   QByteArray SerialiserExceptionReponse(const std::exception& e) override { return QByteArray("ERR:") + e.what(); }
+  bool AdmettreSource(IIntermediaire*, const TGUID& source, int32_t numero, bool sansRoute) override {
+    admissions << u"%1 %2%3"_qs.arg(source.ToString()).arg(numero).arg(sansRoute ? u" sans route"_qs : QString());
+    return admettre;
+  }
+  bool admettre = true;
+  QStringList admissions;
 };
 
 // An intermediary that keeps what it is handed.
@@ -384,6 +392,54 @@ TEST(MessagesInterlocuteur, UneRequeteQuiNePeutEtreRouteeEstRenvoyeeEnErreurParL
                                         EcrireCorpsRequete(kGuidC, 1, {}, {})),
                Exception);
   EXPECT_TRUE(emetteur->messages.empty());
+}
+
+TEST(MessagesInterlocuteur, UneSourceRefuseeNAtteintAucunGestionnaire) {
+  const IPtr<TIntermediaireJournal> emetteur(Creer<TIntermediaireJournal>());
+  const IPtr<TIntermediaireJournal> soi(Creer<TIntermediaireJournal>());
+  const QString source = kGuidA.ToString() + u" 6"_qs;
+  struct Cas {
+    const char* nom;
+    int32_t autorisations;
+    QByteArray corps;
+    // Whether the source is asked about, and whether an error answer goes back.
+    bool examinee;
+    bool renvoyee;
+    QString journal;
+  };
+  const std::vector<Cas> cas = {
+      {"requete", AutorisationRequete | AutorisationNotification, EcrireCorpsRequete(kGuidC, 1, {}, {}), true, true,
+       {}},
+      {"reponse", AutorisationReponse, EcrireCorpsReponse(0, "r"), true, false, {}},
+      {"reponse en erreur", AutorisationReponse, EcrireCorpsReponse(1, "e"), true, false, {}},
+      {"donnees", AutorisationDonneesIntermediaire, EcrireCorpsDonneesIntermediaire(kGuidC, "k"), true, false, {}},
+      {"signal", AutorisationSignalIntermediaire, EcrireCorpsSignalIntermediaire(kGuidC), true, false, {}},
+      // Routing messages have checks of their own.
+      {"sonde", AutorisationsSonde, {}, false, false,
+       u"sonde %1 %2 4100"_qs.arg(kGuidA.ToString(), kGuidB.ToString())},
+  };
+  for (const Cas& x : cas) {
+    SCOPED_TRACE(x.nom);
+    emetteur->messages.clear();
+    DestinataireJournal d;
+    d.admettre = false;
+    LireMessageInterlocuteur(d, soi.get(), emetteur.get(), kGuidA, kGuidB, 6, x.autorisations, x.corps);
+    EXPECT_EQ(d.journal, x.journal.isEmpty() ? QStringList() : QStringList{x.journal});
+    const QString admission = source + ((x.autorisations & AutorisationReponse) &&
+                                                LireCorpsReponse(x.corps).Erreur != 0
+                                            ? u" sans route"_qs
+                                            : QString());
+    EXPECT_EQ(d.admissions, x.examinee ? QStringList{admission} : QStringList());
+    ASSERT_EQ(emetteur->messages.size(), x.renvoyee ? 1u : 0u);
+    if (!x.renvoyee) continue;
+    const TIntermediaireJournal::Message& m = emetteur->messages[0];
+    EXPECT_EQ(m.source, kGuidB);
+    EXPECT_EQ(m.cible, kGuidA);
+    EXPECT_EQ(m.numero, 6);
+    EXPECT_EQ(m.autorisations, AutorisationReponse | AutorisationNotification);
+    EXPECT_EQ(LireCorpsReponse(m.corps).Donnees,
+              "ERR:" + Format(SRoutageImpossibleDepuis, {kGuidA.ToString()}).toUtf8());
+  }
 }
 
 class ExceptionsReponses : public testing::Test {
