@@ -112,7 +112,11 @@ int32_t TPointDAttacheServeurTubesNommes::FermerCanal(TCanal canal) {
 }
 
 TPointDAttacheClientTubeNomme::TPointDAttacheClientTubeNomme(const QString& nom, uint32_t accesDesire, uint32_t mode)
-    : TObjetInterfacable(true), FNom(nom), FAccesDesire(accesDesire), FMode(mode) {
+    : TObjetInterfacable(true),
+      FNom(nom),
+      FAccesDesire(accesDesire),
+      FMode(mode),
+      FComptesAutorises(plateforme::ComptesAutorisesParDefaut()) {
   if (!plateforme::CheminTube(FNom, FChemin)) FErreurChemin = DerniereErreur();
 }
 
@@ -135,6 +139,13 @@ int32_t TPointDAttacheClientTubeNomme::OuvrirCanal(plateforme::TypeBoucleComplet
   if (!plateforme::VerifierDossierTubes()) return DerniereErreur();
   const int socket = plateforme::ConnecterTube(FChemin, EstEnModeMessage());
   if (socket < 0) return DerniereErreur();
+  // Whoever could put a socket under the name is not the server: closed before a byte goes.
+  uint32_t utilisateur = 0;
+  if (!plateforme::UtilisateurPair(socket, utilisateur) ||
+      std::find(FComptesAutorises.begin(), FComptesAutorises.end(), utilisateur) == FComptesAutorises.end()) {
+    plateforme::FermerSocketTube(socket);
+    return EACCES;
+  }
   canal = static_cast<TCanal>(socket);
   return port.Associer(socket) ? 0 : DerniereErreur();
 }

@@ -12,7 +12,9 @@
 // removed) and goes with Finaliser. The security descriptor of the pipe
 // gives the socket file's mode and group; besides, a client is served only
 // when its account is allowed (root, the data servers' account, the same
-// user): another is closed before any byte is read.
+// user): another is closed before any byte is read. The client likewise
+// talks only to a server of those accounts: another is closed before any
+// byte is sent, and the opening fails with EACCES.
 //
 //   IPtr<IPointDAttacheCanauxCommunication> p(Creer<TPointDAttacheClientTubeNomme>(
 //       u"\\\\.\\pipe\\Orvane\\ServiceMiseAJour\\v1.0"_qs, kAccesLectureEcritureTube, kLectureMessageTube));
@@ -100,6 +102,9 @@ class TPointDAttacheClientTubeNomme : public TObjetInterfacable, public IPointDA
 
   // Kept for the callers: a pipe socket is always read and written.
   uint32_t AccesDesire() const { return FAccesDesire; }
+  // The accounts whose servers it talks to (by default root, the data
+  // servers' account and the same user).
+  void SetComptesAutorises(std::vector<uint32_t> comptes) { FComptesAutorises = std::move(comptes); }
 
   bool GetVerrouille() override { return FVerrouille; }
   void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
@@ -123,6 +128,7 @@ class TPointDAttacheClientTubeNomme : public TObjetInterfacable, public IPointDA
   bool FCanalOuvert = false;
   QByteArray FChemin;
   int32_t FErreurChemin = 0;
+  std::vector<uint32_t> FComptesAutorises;
 };
 
 }  // namespace orvane

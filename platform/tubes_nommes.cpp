@@ -59,7 +59,10 @@ bool AdresseDe(const QByteArray& chemin, sockaddr_un& adresse) {
 }
 
 // Opens (creating it when asked) the level nom of the open folder, never
-// through a link, and checks it: a folder that others cannot write.
+// through a link, and checks it: a folder that others cannot write and,
+// when its group may write in it, sticky (a member cannot remove or
+// replace what another account put there). Preparing adds the missing
+// sticky bit to a folder of its own.
 TypeHandleSysteme OuvrirNiveau(int parent, const QString& nom, bool creer, mode_t mode, bool avecGroupe,
                                uint32_t groupe) {
   const QByteArray n = QFile::encodeName(nom);
@@ -76,7 +79,10 @@ TypeHandleSysteme OuvrirNiveau(int parent, const QString& nom, bool creer, mode_
   }
   struct stat s {};
   if (fstat(fd.Get(), &s) != 0) return TypeHandleSysteme();
-  if (s.st_mode & S_IWOTH) {
+  if ((s.st_mode & S_IWGRP) && !(s.st_mode & S_ISVTX) && (mode & S_ISVTX) && creer && s.st_uid == geteuid() &&
+      fchmod(fd.Get(), (s.st_mode & 07777) | S_ISVTX) == 0)
+    s.st_mode |= S_ISVTX;
+  if ((s.st_mode & S_IWOTH) || ((s.st_mode & S_IWGRP) && !(s.st_mode & S_ISVTX) && (mode & S_ISVTX))) {
     fd.Reinitialiser();
     errno = EACCES;
   }

@@ -41,8 +41,9 @@ bool CheminTube(const QString& nom, QByteArray& chemin);
 
 // Creates the pipe folder when missing (the maker's folder mode 0755, the
 // pipe folder the console's group and mode 03770) and checks every level
-// from the maker's folder down: not a link (ELOOP), not writable by others
-// (EACCES).
+// from the maker's folder down: not a link (ELOOP), not writable by others,
+// and the pipe folder sticky when its group may write (EACCES). A pipe
+// folder of its own that lacks the sticky bit gets it.
 bool PreparerDossierTubes();
 // The same checks, creating nothing (ENOENT when a level is missing).
 bool VerifierDossierTubes();

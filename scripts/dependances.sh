@@ -38,7 +38,7 @@ tubes=/run/Orvane/tubes
 # /run is emptied at each boot: systemd recreates the runtime folders from this.
 regles_tmpfiles=/etc/tmpfiles.d/orvane.conf
 contenu_tmpfiles="d $execution 0755 root $groupe -
-d $tubes 2770 root $groupe -"
+d $tubes 3770 root $groupe -"
 
 administrateur=()
 peut_administrer=true
@@ -85,7 +85,7 @@ fi
 [ "$(etat "$verrous")" = "root:$groupe 3770" ] || a_preparer+=("$verrous")
 [ "$(cat "$regles_tmpfiles" 2>/dev/null || true)" = "$contenu_tmpfiles" ] || a_preparer+=("$regles_tmpfiles")
 [ "$(etat "$execution")" = "root:$groupe 755" ] || a_preparer+=("$execution")
-[ "$(etat "$tubes")" = "root:$groupe 2770" ] || a_preparer+=("$tubes")
+[ "$(etat "$tubes")" = "root:$groupe 3770" ] || a_preparer+=("$tubes")
 
 if [ ${#a_preparer[@]} -eq 0 ]; then
   exit 0
@@ -115,8 +115,9 @@ if command -v systemd-tmpfiles >/dev/null 2>&1 && [ -d /run/systemd/system ]; th
   en_root systemd-tmpfiles --create "$regles_tmpfiles"
 else
   en_root install -d -o root -g "$groupe" -m 0755 "$execution"
-  en_root install -d -o root -g "$groupe" -m 2770 "$tubes"
+  en_root install -d -o root -g "$groupe" -m 3770 "$tubes"
 fi
 en_root chown root:"$groupe" "$execution" "$tubes"
 en_root chmod 0755 "$execution"
-en_root chmod 2770 "$tubes"
+# Sticky: a member of the group cannot remove or replace another account's socket.
+en_root chmod 3770 "$tubes"

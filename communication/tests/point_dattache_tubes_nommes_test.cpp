@@ -15,12 +15,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <grp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -158,6 +163,68 @@ TEST_F(TubesNommesTest, APeerOutsideTheAllowListIsClosedBeforeAnyByteIsRead) {
   serveur.service->SetActif(false);
   EXPECT_FALSE(serveur.abonne->A("ouverture"));
   EXPECT_FALSE(serveur.abonne->ACommencantPar("réception"));
+}
+
+// A listener of another account on the pipe's name: a child process that
+// binds the socket, becomes a throwaway account (as root; otherwise the
+// client is told that its own account is not allowed) and listens, then
+// tells how many bytes its one connection brought before it closed.
+TEST_F(TubesNommesTest, AClientTalksOnlyToAServerOfAnAllowedAccount) {
+  ASSERT_TRUE(plateforme::PreparerDossierTubes());
+  QByteArray chemin;
+  ASSERT_TRUE(plateforme::CheminTube(kNom, chemin));
+  int pret[2];
+  int compte[2];
+  ASSERT_EQ(::pipe(pret), 0);
+  ASSERT_EQ(::pipe(compte), 0);
+  const bool root = ::geteuid() == 0;
+  sockaddr_un adresse{};
+  adresse.sun_family = AF_UNIX;
+  std::memcpy(adresse.sun_path, chemin.constData(), static_cast<size_t>(chemin.size()));
+  const pid_t enfant = ::fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    constexpr uid_t kJetable = 65533;
+    const int e = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (e < 0 || ::bind(e, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) ::_exit(2);
+    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kJetable) != 0 || ::setuid(kJetable) != 0)) ::_exit(3);
+    if (::listen(e, 1) != 0 || ::write(pret[1], "p", 1) != 1) ::_exit(4);
+    pollfd attente{e, POLLIN, 0};
+    if (::poll(&attente, 1, 10000) != 1) ::_exit(5);
+    const int c = ::accept(e, nullptr, nullptr);
+    char octets[64];
+    ssize_t total = 0;
+    for (int tour = 0; c >= 0 && tour < 100; ++tour) {
+      pollfd lecture{c, POLLIN, 0};
+      if (::poll(&lecture, 1, 100) != 1) continue;
+      const ssize_t n = ::read(c, octets, sizeof octets);
+      if (n <= 0) break;
+      total += n;
+    }
+    const char reponse = static_cast<char>(c < 0 ? -1 : std::min<ssize_t>(total, 100));
+    ::_exit(::write(compte[1], &reponse, 1) == 1 ? 0 : 6);
+  }
+  ::close(pret[1]);
+  ::close(compte[1]);
+  char octet = 0;
+  ASSERT_EQ(::read(pret[0], &octet, 1), 1);
+
+  auto* point = Client(false);
+  if (!root) point->SetComptesAutorises({plateforme::UtilisateurEffectif() + 4242});
+  Cote client(point, attente.get());
+  client.service->SetActif(true);
+  ASSERT_TRUE(AttendreQue([&] { return client.abonne->A("arrêt 1"); }));
+  const std::string erreur = "erreur - " + TexteErreurSysteme(SErreurConnexionCanal, EACCES, {}).toStdString();
+  EXPECT_EQ(client.abonne->journal, (Journal{"initialisation", erreur, "arrêt 1"}));
+  char recus = -2;
+  EXPECT_EQ(::read(compte[0], &recus, 1), 1);
+  EXPECT_EQ(recus, 0);
+  int etat = 0;
+  ASSERT_EQ(::waitpid(enfant, &etat, 0), enfant);
+  EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+  ::close(pret[0]);
+  ::close(compte[0]);
+  ::unlink(chemin.constData());
 }
 
 TEST_F(TubesNommesTest, TheSecurityDescriptorGivesTheSocketFileItsRights) {

@@ -104,6 +104,18 @@ TEST_F(TubesNommesTest, TheFolderIsNeverWritableByOthers) {
   EXPECT_EQ(errno, EACCES);
   ASSERT_EQ(chmod(fabricant.constData(), 0755), 0);
 
+  // A pipe folder that its group may write without the sticky bit: anybody
+  // of the group could put a socket in place of another account's.
+  const QByteArray dossierTubes = QFile::encodeName(DossierTubes());
+  ASSERT_EQ(chmod(dossierTubes.constData(), 02770), 0);
+  EXPECT_FALSE(VerifierDossierTubes());
+  EXPECT_EQ(errno, EACCES);
+  // Preparing, by its owner, puts the bit back.
+  ASSERT_TRUE(PreparerDossierTubes());
+  ASSERT_EQ(stat(dossierTubes.constData(), &s), 0);
+  EXPECT_EQ(s.st_mode & 07777, 03770u);
+  ASSERT_TRUE(VerifierDossierTubes());
+
   // A link in place of a level.
   const QByteArray tubes = QFile::encodeName(DossierTubes());
   ASSERT_EQ(rename(tubes.constData(), (tubes + "-vrai").constData()), 0);
