@@ -2,6 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/erreurs_systeme.h"
+#include "foundation/base/format.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 
 namespace orvane {
 
+using plateforme::kCodeOperationAnnulee;
 using plateforme::kCodeOperationEnCours;
 
 namespace {
@@ -41,6 +43,27 @@ TParamWriteFile::TParamWriteFile(TSequenceurCommunication* sequenceur, TCanal ca
 }
 
 void TParamWriteFile::TraiterFinOperation(int32_t code, uint32_t) { FSequenceur->TraiterFinEcriture(this, code); }
+
+void TParamPauseOuverture::TraiterFinOperation(int32_t code, uint32_t) { FSequenceur->TraiterFinPause(code); }
+
+TParamEcheancePremiereTrame::TParamEcheancePremiereTrame(TSequenceurCommunication* sequenceur, TCanal canal)
+    : FSequenceur(sequenceur) {
+  FCanal = canal;
+}
+
+void TParamEcheancePremiereTrame::TraiterFinOperation(int32_t code, uint32_t) {
+  FSequenceur->TraiterEcheancePremiereTrame(FCanal, code);
+}
+
+namespace {
+
+// Failures that say the process or the end point is short of something for
+// a while, not that the end point is broken.
+bool ManqueDeRessources(int32_t code) {
+  return code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM || code == EBUSY;
+}
+
+}  // namespace
 
 TSequenceurCommunication::TSequenceurCommunication(IPointDAttacheCanauxCommunication* pointDAttache,
                                                    IAbonneSequenceurCommunication* abonne,
@@ -94,11 +117,14 @@ void TSequenceurCommunication::LancerOuvertureCanal() {
 void TSequenceurCommunication::TraiterFinOuvertureCanal(TParamOuvertureCanal* operation, int32_t code) {
   const TCanal canal = operation->FCanal;
   if (code != 0) {
-    SignalerErreur(CanalAucun, TexteErreurSysteme(SErreurConnexionCanal, code, {}), false);
+    if (!ManqueDeRessources(code) || !FPenurieSignalee)
+      SignalerErreur(CanalAucun, TexteErreurSysteme(SErreurConnexionCanal, code, {}), false);
     if (canal != CanalAucun) CloreCanal(canal, true);
+    if (ManqueDeRessources(code)) ReporterOuverture(code);
     return;
   }
   if (canal == CanalAucun) return;
+  FPenurieSignalee = false;
   // A server keeps a listening instance ready; a client has nothing more to open.
   LancerOuvertureCanal();
   QString description;
@@ -106,6 +132,18 @@ void TSequenceurCommunication::TraiterFinOuvertureCanal(TParamOuvertureCanal* op
     FCanaux.removeOne(canal);
     FPointDAttache->FermerCanal(canal);
     return;
+  }
+  if (FDelaiPremiereTrame > 0) {
+    auto* echeance = new TParamEcheancePremiereTrame(this, canal);
+    AjouterParamOperation(echeance);
+    echeance->FCodeDebut = plateforme::kCodeOperationEnCours;
+    if (PortTerminaison().PosterApres(echeance->FPtrOverlapped, int64_t{FDelaiPremiereTrame} * 1000,
+                                      Descripteur(canal))) {
+      FCanauxSansTrame.append(canal);
+    } else {
+      echeance->FCodeDebut = kCodeOperationAnnulee;
+      echeance->FOperationAnnulee = true;
+    }
   }
   FAbonne->TraiterOuvertureCanal(canal, description);
   // The subscriber may have closed it already.
@@ -150,6 +188,7 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* operation, int3
     QByteArray message;
     bool enteteIncorrecte = false;
     while (ExtraireMessage(donnees, tailleProchaineLecture, message, enteteIncorrecte, FTailleMaxMessage)) {
+      NoterPremiereTrame(canal);
       FAbonne->TraiterReceptionDonnees(canal, message);
       // Nothing more is delivered on a channel that the subscriber closed.
       if (!FCanaux.contains(canal)) return;
@@ -159,6 +198,7 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* operation, int3
       return;
     }
   } else {
+    NoterPremiereTrame(canal);
     FAbonne->TraiterReceptionDonnees(canal, donnees);
   }
   if (!FCanaux.contains(canal)) return;
@@ -209,6 +249,7 @@ void TSequenceurCommunication::CloreCanal(TCanal canal, bool forcer) {
     SignalerErreur(canal, SCanalCommunicationFerme.Charger(), false);
     return;
   }
+  FCanauxSansTrame.removeOne(canal);
   FAbonne->TraiterFermetureCanal(canal);
   if (!PortTerminaison().AnnulerOperations(Descripteur(canal))) {
     SignalerErreur(canal, TexteErreurSysteme(SErreurInterneSysteme, errno, u"CancelIo"), false);
@@ -230,7 +271,46 @@ void TSequenceurCommunication::FermerTousLesCanaux(bool forcer) {
   }
 }
 
-void TSequenceurCommunication::DemanderArret(bool forcerFermeture) { FermerTousLesCanaux(forcerFermeture); }
+void TSequenceurCommunication::DemanderArret(bool forcerFermeture) {
+  FArretDemande = true;
+  if (FPause) PortTerminaison().AnnulerPosteDiffere(FPause->FPtrOverlapped);
+  FermerTousLesCanaux(forcerFermeture);
+}
+
+void TSequenceurCommunication::ReporterOuverture(int32_t code) {
+  FPenurieSignalee = true;
+  ++FOuverturesReportees;
+  if (FPause || FArretDemande) return;
+  auto* pause = new TParamPauseOuverture(this);
+  AjouterParamOperation(pause);
+  if (!PortTerminaison().PosterApres(pause->FPtrOverlapped, kPauseOuvertureMillisecondes)) {
+    pause->FCodeDebut = code;
+    pause->FOperationAnnulee = true;
+    return;
+  }
+  pause->FCodeDebut = plateforme::kCodeOperationEnCours;
+  FPause = pause;
+}
+
+void TSequenceurCommunication::TraiterFinPause(int32_t code) {
+  FPause = nullptr;
+  const int32_t ouvertures = std::exchange(FOuverturesReportees, 0);
+  if (code != 0 || FArretDemande) return;
+  for (int32_t i = 0; i < ouvertures; ++i) LancerOuvertureCanal();
+}
+
+void TSequenceurCommunication::NoterPremiereTrame(TCanal canal) {
+  if (!FCanauxSansTrame.removeOne(canal)) return;
+  for (TParamCommunication* operation : OperationsDuCanal(canal)) {
+    if (dynamic_cast<TParamEcheancePremiereTrame*>(operation))
+      PortTerminaison().AnnulerPosteDiffere(operation->FPtrOverlapped);
+  }
+}
+
+void TSequenceurCommunication::TraiterEcheancePremiereTrame(TCanal canal, int32_t code) {
+  if (code != 0 || !FCanauxSansTrame.contains(canal)) return;
+  SignalerErreur(canal, Format(SPremiereTrameNonRecue, {FDelaiPremiereTrame}), true);
+}
 
 void TSequenceurCommunication::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {
   FAbonne->TraiterDiffusionParametre(canal, parametre);

@@ -18,6 +18,12 @@
 // TraiterReceptionDonnees and TraiterEnvoiDonnees, possibly TraiterErreur,
 // and last TraiterFermetureCanal. Not thread-safe: every call, and every
 // call of the subscriber, happens on the thread that runs Boucler.
+//
+// Resources run short without ending the run: an opening that fails for
+// want of descriptors, buffers or instances is reported (once in a row)
+// and tried again after a short pause, the end point still listening. A
+// channel that has not brought its first whole message within the delay
+// of the first frame is closed with an error.
 #pragma once
 
 #include "communication/abonne_sequenceur_communication.h"
@@ -48,6 +54,12 @@ OV_TEXTE_RESSOURCE(SCommunicationMalTerminee,
 OV_TEXTE_RESSOURCE(SCanauxDepuisPlusieursThreads,
                    "Impossible d'accéder aux mêmes canaux de communication depuis plusieurs threads.");
 OV_TEXTE_RESSOURCE(SSignalementInattenduOverlapped, "Signalement inattendu de fin d'opération overlapped");
+OV_TEXTE_RESSOURCE(SPremiereTrameNonRecue, "Aucun message complet n'est arrivé dans les %d secondes.");
+
+// The delay within which a channel brings its first whole message, in seconds.
+inline constexpr int32_t kDelaiPremiereTrameParDefaut = 30;
+// The pause before an opening that failed for want of resources is tried again.
+inline constexpr int64_t kPauseOuvertureMillisecondes = 250;
 
 class TSequenceurCommunication;
 
@@ -98,6 +110,27 @@ class TParamWriteFile : public TParamCommunication {
   int32_t FIdEchange;
 };
 
+// The pause after an opening that failed for want of resources.
+class TParamPauseOuverture : public TParamOperationOverlapped {
+ public:
+  explicit TParamPauseOuverture(TSequenceurCommunication* sequenceur) : FSequenceur(sequenceur) {}
+  void TraiterFinOperation(int32_t code, uint32_t octets) override;
+
+ private:
+  TSequenceurCommunication* const FSequenceur;
+};
+
+// The deadline of a channel's first whole message; cancelled with the channel.
+class TParamEcheancePremiereTrame : public TParamCommunication {
+ public:
+  TParamEcheancePremiereTrame(TSequenceurCommunication* sequenceur, TCanal canal);
+  bool EmpecheFermetureCanal() const override { return false; }
+  void TraiterFinOperation(int32_t code, uint32_t octets) override;
+
+ private:
+  TSequenceurCommunication* const FSequenceur;
+};
+
 class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
  public:
   // Framing is on when asked and the end point does not keep message
@@ -116,6 +149,10 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   // The longest payload accepted from a peer: a frame announcing more is a bad header.
   void SetTailleMaxMessage(uint32_t octets) { FTailleMaxMessage = octets; }
   uint32_t TailleMaxMessage() const { return FTailleMaxMessage; }
+  // The delay of the first whole message of a channel, in seconds (0: none);
+  // for the channels opened from then on.
+  void SetDelaiPremiereTrame(int32_t secondes) { FDelaiPremiereTrame = secondes; }
+  int32_t DelaiPremiereTrame() const { return FDelaiPremiereTrame; }
 
   // The first step of a run, on the thread that runs Boucler: the end
   // point's initialisation, then two openings.
@@ -144,6 +181,8 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   friend class TParamOuvertureCanal;
   friend class TParamReadFile;
   friend class TParamWriteFile;
+  friend class TParamPauseOuverture;
+  friend class TParamEcheancePremiereTrame;
 
   void SignalerErreur(TCanal canal, const QString& texte, bool clore);
   QList<TParamCommunication*> OperationsDuCanal(TCanal canal) const;
@@ -154,12 +193,27 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   void TraiterFinEcriture(TParamWriteFile* operation, int32_t code);
   void CloreCanal(TCanal canal, bool forcer);
   void FermerTousLesCanaux(bool forcer);
+  // An opening lost for want of resources: tried again after a pause.
+  void ReporterOuverture(int32_t code);
+  void TraiterFinPause(int32_t code);
+  void TraiterEcheancePremiereTrame(TCanal canal, int32_t code);
+  // The channel brought a whole message: its deadline no longer holds.
+  void NoterPremiereTrame(TCanal canal);
 
   IPtr<IPointDAttacheCanauxCommunication> FPointDAttache;
   IPtr<IAbonneSequenceurCommunication> FAbonne;
   bool FEncapsulerMessages;
   QList<TCanal> FCanaux;
   uint32_t FTailleMaxMessage = kTailleMaxMessageParDefaut;
+  int32_t FDelaiPremiereTrame = kDelaiPremiereTrameParDefaut;
+  // The channels whose first whole message has not come yet.
+  QList<TCanal> FCanauxSansTrame;
+  // The pending pause, the openings it will make again, and whether the
+  // failure was reported already.
+  TParamPauseOuverture* FPause = nullptr;
+  int32_t FOuverturesReportees = 0;
+  bool FPenurieSignalee = false;
+  bool FArretDemande = false;
 };
 
 }  // namespace orvane

@@ -81,6 +81,7 @@ void TypeBoucleCompletion::Fermer() {
   epoll_.Reinitialiser();
   descripteurs_.clear();
   prets_.clear();
+  differes_.clear();
 }
 
 bool TypeBoucleCompletion::Associer(int descripteur) {
@@ -274,10 +275,45 @@ bool TypeBoucleCompletion::DemarrerConnexion(int descripteur, TypeBlocOverlapped
   return EnAttente(d->connexions, bloc);
 }
 
-int64_t TypeBoucleCompletion::EcheancesConnexions() {
+namespace {
+
+int64_t Maintenant() {
   using namespace std::chrono;
-  const int64_t maintenant = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool TypeBoucleCompletion::PosterApres(TypeBlocOverlapped* cle, int64_t delaiMillisecondes, int descripteur) {
+  if (!epoll_) {
+    errno = EBADF;
+    return false;
+  }
+  differes_.push_back({Maintenant() + std::max<int64_t>(delaiMillisecondes, 0), cle, descripteur});
+  return true;
+}
+
+bool TypeBoucleCompletion::AnnulerPosteDiffere(TypeBlocOverlapped* cle) {
+  const auto it =
+      std::find_if(differes_.begin(), differes_.end(), [cle](const PosteDiffere& p) { return p.cle == cle; });
+  if (it == differes_.end()) return false;
+  prets_.push_back({cle, kCodeOperationAnnulee, 0});
+  differes_.erase(it);
+  return true;
+}
+
+int64_t TypeBoucleCompletion::EcheancesConnexions() {
+  const int64_t maintenant = Maintenant();
   int64_t prochaine = -1;
+  for (auto it = differes_.begin(); it != differes_.end();) {
+    if (it->echeance <= maintenant) {
+      prets_.push_back({it->cle, 0, 0});
+      it = differes_.erase(it);
+      continue;
+    }
+    if (prochaine < 0 || it->echeance - maintenant < prochaine) prochaine = it->echeance - maintenant;
+    ++it;
+  }
   for (auto& [descripteur, d] : descripteurs_) {
     File restants;
     while (TypeBlocOverlapped* bloc = d.connexions.Retirer()) {
@@ -312,6 +348,14 @@ bool TypeBoucleCompletion::AnnulerOperations(int descripteur) {
     while (TypeBlocOverlapped* bloc = d.acceptations.RetirerAcceptation(descripteur)) {
       prets_.push_back({bloc, kCodeOperationAnnulee, 0});
     }
+  }
+  for (auto it = differes_.begin(); it != differes_.end();) {
+    if (it->descripteur != descripteur) {
+      ++it;
+      continue;
+    }
+    prets_.push_back({it->cle, kCodeOperationAnnulee, 0});
+    it = differes_.erase(it);
   }
   return true;
 }

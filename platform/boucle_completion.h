@@ -32,6 +32,7 @@
 #include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace orvane::plateforme {
 
@@ -128,6 +129,13 @@ class TypeBoucleCompletion {
 
   // Posts a packet (code 0) for the key. Any thread.
   bool Poster(TypeBlocOverlapped* cle, uint32_t octets = 0);
+  // Posts a packet (code 0) for the key once the delay has passed: a timer
+  // that keeps its key pending meanwhile. Tied to a descriptor (else -1),
+  // it is cancelled with that descriptor's operations; AnnulerPosteDiffere
+  // cancels it alone (a packet with kCodeOperationAnnulee at once; false
+  // when the key has none pending). The loop's thread only.
+  bool PosterApres(TypeBlocOverlapped* cle, int64_t delaiMillisecondes, int descripteur = -1);
+  bool AnnulerPosteDiffere(TypeBlocOverlapped* cle);
 
   // Takes the next packet, waiting at most delaiMillisecondes (negative: no
   // limit; 0: a mere poll). False with errno kCodeDelaiEcoule when the time
@@ -161,8 +169,9 @@ class TypeBoucleCompletion {
   static bool TenterEcriture(int descripteur, TypeBlocOverlapped* bloc, int32_t& code);
   bool TenterAcceptation(int ecoute, TypeBlocOverlapped* bloc, int32_t& code);
   static bool TenterConnexion(int descripteur, int32_t& code);
-  // Ends with ETIMEDOUT the connections past their deadline; the time left
-  // to the nearest other one (milliseconds), -1 when none.
+  // Ends with ETIMEDOUT the connections past their deadline and hands out
+  // the delayed posts that are due; the time left to the nearest other
+  // deadline (milliseconds), -1 when none.
   int64_t EcheancesConnexions();
   // The descriptor's state, or nullptr (errno EBADF) when it is not bound.
   Descripteur* Lie(int descripteur);
@@ -180,6 +189,12 @@ class TypeBoucleCompletion {
   TypeHandleSysteme eventfd_;
   std::unordered_map<int, Descripteur> descripteurs_;
   std::deque<TypePaquetCompletion> prets_;
+  struct PosteDiffere {
+    int64_t echeance;
+    TypeBlocOverlapped* cle;
+    int descripteur;
+  };
+  std::vector<PosteDiffere> differes_;
 
   std::mutex verrouPostes_;
   std::deque<TypePaquetCompletion> postes_;

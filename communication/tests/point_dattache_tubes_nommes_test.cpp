@@ -1,5 +1,6 @@
 #include "communication/point_dattache_tubes_nommes.h"
 
+#include "communication/abonne_sequenceur_communication.h"
 #include "communication/sequenceur_communication.h"
 #include "communication/service_communication.h"
 #include "testing/service_communication_essai.h"
@@ -15,8 +16,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -225,6 +229,145 @@ TEST_F(TubesNommesTest, AClientTalksOnlyToAServerOfAnAllowedAccount) {
   ::close(pret[0]);
   ::close(compte[0]);
   ::unlink(chemin.constData());
+}
+
+// Counts a sequencer's openings and errors, and runs the test's action at each opening.
+class TAbonneEcoute : public TObjetInterfacable, public IAbonneSequenceurCommunication {
+ public:
+  TAbonneEcoute() : TObjetInterfacable(true) {}
+  void TraiterFinInitialisation() override {}
+  void TraiterOuvertureCanal(TCanal, const QString&) override {
+    ++ouvertures;
+    if (surOuverture) surOuverture();
+  }
+  void TraiterFermetureCanal(TCanal) override {}
+  void TraiterReceptionDonnees(TCanal, QByteArray&) override {}
+  void TraiterEnvoiDonnees(TCanal, int32_t) override {}
+  void TraiterDiffusionParametre(TCanal, IInterface*) override {}
+  void TraiterTrace(const QString&) override {}
+  void TraiterErreur(TCanal canal, const QString&) override {
+    if (canal == CanalAucun) ++erreurs;
+  }
+  int32_t ouvertures = 0;
+  int32_t erreurs = 0;
+  std::function<void()> surOuverture;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneSequenceurCommunication>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// The highest descriptor the process holds.
+int PlusHautDescripteur() {
+  int plusHaut = 2;
+  for (int d = 0; d < 4096; ++d) {
+    if (::fcntl(d, F_GETFD) >= 0) plusHaut = d;
+  }
+  return plusHaut;
+}
+
+// A shortage that a pipe listener meets: at most that many instances and,
+// when descripteursLibres is not 0, a descriptor limit that leaves it that
+// many beyond what its process holds; it stops once it has opened a channel
+// for `clients` connections.
+struct CasPenurie {
+  const char* nom;
+  uint32_t instances;
+  int descripteursLibres;
+  int32_t clients;
+};
+
+// The listeners of the cases in a child process, one after the other on the
+// test's thread there; after each, its openings, its connection errors and
+// whether its socket file was still there when it stopped. Killed after 30 s.
+// The limit of descriptors comes last: the sanitizers check a type they meet
+// for the first time through a pipe, which the process could not make then.
+[[noreturn]] void EcouterDansLEnfant(const std::vector<CasPenurie>& cas, int rapport) {
+  ::alarm(30);
+  for (const CasPenurie& c : cas) {
+    if (c.descripteursLibres > 0) {
+      // The free numbers below the highest one held are taken first.
+      const int plusHaut = PlusHautDescripteur();
+      for (int d = 0; d < plusHaut; ++d) {
+        if (::fcntl(d, F_GETFD) < 0 && ::open("/dev/null", O_RDONLY) < 0) ::_exit(3);
+      }
+      rlimit limite{};
+      ::getrlimit(RLIMIT_NOFILE, &limite);
+      limite.rlim_cur = static_cast<rlim_t>(plusHaut + 1 + c.descripteursLibres);
+      if (::setrlimit(RLIMIT_NOFILE, &limite) != 0) ::_exit(3);
+    }
+    int32_t resultat[3] = {0, 0, 0};
+    {
+      auto* point = Creer<TPointDAttacheServeurTubesNommes>(kNom, kOuvertureDuplexTube, 0, c.instances, 0, 0, 0,
+                                                            u"D:(A;;GA;;;WD)"_qs);
+      const IPtr<IPointDAttacheCanauxCommunication> reference(point);
+      auto* abonne = Creer<TAbonneEcoute>();
+      const IPtr<IAbonneSequenceurCommunication> abonneReference(abonne);
+      TSequenceurCommunication sequenceur(point, abonne, true);
+      abonne->surOuverture = [&] {
+        if (abonne->ouvertures < c.clients) return;
+        struct stat s {};
+        resultat[2] = ::stat(point->Chemin().constData(), &s) == 0 ? 1 : 0;
+        sequenceur.DemanderArret(true);
+      };
+      sequenceur.Initialiser();
+      sequenceur.Boucler();
+      sequenceur.Finaliser();
+      resultat[0] = abonne->ouvertures;
+      resultat[1] = abonne->erreurs;
+    }
+    if (::write(rapport, resultat, sizeof resultat) != sizeof resultat) ::_exit(4);
+  }
+  ::_exit(0);
+}
+
+// More clients than the listener can hold at once, for want of instances
+// or of descriptors: it refuses to open what it cannot, keeps listening,
+// and opens the waiting connections once the first ones have gone; its
+// socket file stays.
+TEST_F(TubesNommesTest, AListenerShortOfResourcesKeepsListening) {
+  const std::vector<CasPenurie> cas = {{"instances", 4, 0, 7}, {"descripteurs", 255, 8, 12}};
+  ASSERT_TRUE(plateforme::PreparerDossierTubes());
+  QByteArray chemin;
+  ASSERT_TRUE(plateforme::CheminTube(kNom, chemin));
+  int rapport[2];
+  ASSERT_EQ(::pipe(rapport), 0);
+  const pid_t enfant = ::fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    ::close(rapport[0]);
+    EcouterDansLEnfant(cas, rapport[1]);
+  }
+  ::close(rapport[1]);
+  for (const CasPenurie& c : cas) {
+    SCOPED_TRACE(c.nom);
+    // Every client connects (the listener's queue holds those it has not
+    // opened yet), then all of them go.
+    std::vector<int> connexions;
+    for (int essai = 0; essai < 2000 && static_cast<int32_t>(connexions.size()) < c.clients; ++essai) {
+      const int connexion = plateforme::ConnecterTube(chemin, false);
+      if (connexion >= 0) {
+        connexions.push_back(connexion);
+      } else {
+        ::usleep(5000);
+      }
+    }
+    EXPECT_EQ(static_cast<int32_t>(connexions.size()), c.clients);
+    ::usleep(300000);
+    for (const int connexion : connexions) ::close(connexion);
+    int32_t resultat[3] = {-1, -1, -1};
+    EXPECT_EQ(::read(rapport[0], resultat, sizeof resultat), static_cast<ssize_t>(sizeof resultat));
+    EXPECT_EQ(resultat[0], c.clients);
+    // The shortage was met, and told.
+    EXPECT_GE(resultat[1], 1);
+    EXPECT_EQ(resultat[2], 1);
+  }
+  ::close(rapport[0]);
+  int etat = 0;
+  ASSERT_EQ(::waitpid(enfant, &etat, 0), enfant);
+  EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
 }
 
 TEST_F(TubesNommesTest, TheSecurityDescriptorGivesTheSocketFileItsRights) {

@@ -19,7 +19,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -169,6 +171,40 @@ TEST_F(SequenceurCommunicationTest, ClientRunReportsItsEventsInOrder) {
     EXPECT_TRUE(s.Canaux().isEmpty());
     sequenceur.reset();
   }
+}
+
+// A channel that brings no whole message within the delay of the first
+// frame is closed with an error (half a header does not count); one that
+// brought its message in time is not.
+TEST_F(SequenceurCommunicationTest, AChannelWithoutAFirstMessageInTimeIsClosed) {
+  Paire muet(SOCK_STREAM);
+  Paire bavard(SOCK_STREAM);
+  PointDAttache({muet.local, bavard.local});
+  TSequenceurCommunication& s = Sequenceur();
+  EXPECT_EQ(s.DelaiPremiereTrame(), kDelaiPremiereTrameParDefaut);
+  s.SetDelaiPremiereTrame(1);
+  muet.Ecrire(Trame("tronqué").left(3));
+  bavard.Ecrire(Trame("bonjour"));
+  abonne->script = [&](const std::string& evenement, TCanal canal) {
+    if (evenement == "fermeture" && canal == Canal(muet.local)) bavard.FermerPair();
+  };
+  // Without the delay the silent peer would hold the run: it goes after 10 s.
+  std::atomic<bool> fini = false;
+  std::thread garde([&] {
+    for (int i = 0; i < 100 && !fini; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!fini) ::shutdown(muet.pair, SHUT_RDWR);
+  });
+  Executer();
+  fini = true;
+  garde.join();
+  const std::string erreur = "erreur c0 Aucun message complet n'est arrivé dans les 1 secondes.";
+  EXPECT_EQ(std::count(abonne->journal.begin(), abonne->journal.end(), erreur), 1)
+      << ::testing::PrintToString(abonne->journal);
+  EXPECT_EQ(std::count_if(abonne->journal.begin(), abonne->journal.end(),
+                          [](const std::string& l) { return l.starts_with("erreur c1"); }),
+            0);
+  EXPECT_EQ(abonne->recus, std::vector<QByteArray>{"bonjour"});
+  sequenceur.reset();
 }
 
 TEST_F(SequenceurCommunicationTest, MessagesLargerThanOneReadArriveWhole) {

@@ -366,5 +366,29 @@ TEST_F(BoucleCompletionTest, AConnectionEndsWithItsOutcomeOrItsDelay) {
   for (const int s : sockets) ::close(s);
 }
 
+// Delayed posts come in the order of their deadlines, not of their posting;
+// one cancelled alone, or with its descriptor's operations, comes at once
+// as cancelled and never again.
+TEST_F(BoucleCompletionTest, DelayedPostsComeByDeadlineOrCancelled) {
+  Paire p;
+  ASSERT_TRUE(boucle.Associer(p.local));
+  TypeBlocOverlapped tard, tot, seul, lie;
+  ASSERT_TRUE(boucle.PosterApres(&tard, 200));
+  ASSERT_TRUE(boucle.PosterApres(&tot, 20));
+  ASSERT_TRUE(boucle.PosterApres(&seul, 60000));
+  ASSERT_TRUE(boucle.PosterApres(&lie, 60000, p.local));
+  EXPECT_TRUE(boucle.AnnulerPosteDiffere(&seul));
+  EXPECT_FALSE(boucle.AnnulerPosteDiffere(&seul));
+  ASSERT_TRUE(boucle.AnnulerOperations(p.local));
+  const std::vector<std::pair<TypeBlocOverlapped*, int32_t>> attendus = {
+      {&seul, kCodeOperationAnnulee}, {&lie, kCodeOperationAnnulee}, {&tot, 0}, {&tard, 0}};
+  for (const auto& [cle, code] : attendus) {
+    const TypePaquetCompletion paquet = Paquet();
+    EXPECT_EQ(paquet.cle, cle);
+    EXPECT_EQ(paquet.code, code);
+  }
+  AucunPaquet();
+}
+
 }  // namespace
 }  // namespace orvane::plateforme
