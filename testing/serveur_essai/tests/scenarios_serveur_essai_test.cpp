@@ -19,6 +19,7 @@
 #include "testing/enveloppe_essai.h"
 #include "testing/exceptions_essai.h"
 #include "testing/fabrique_progression_essai.h"
+#include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
@@ -46,6 +47,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -357,6 +359,13 @@ class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParam
  protected:
   void SetUp() override { DeclarerMetaInfosServeurEssai(); }
   void TearDown() override {
+    if (compteServeurs) {
+      if (compteServeurs->isNull()) {
+        qunsetenv(plateforme::kVariableCompteServeurs);
+      } else {
+        qputenv(plateforme::kVariableCompteServeurs, *compteServeurs);
+      }
+    }
     if (!serveur) return;
     EXPECT_TRUE(serveur->Arreter());
     EXPECT_FALSE(!essai.socket.isEmpty() && QFile::exists(essai.socket)) << essai.socket.toStdString();
@@ -386,6 +395,10 @@ class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParam
     if (mode == Mode::Programme && !options.tube.isEmpty() && plateforme::EstSuperUtilisateur()) {
       OuvrirATous(racines.Racine());
       serveur->SousCompteJetable();
+      // The program plays the data server: the client counts its account as the servers' one.
+      compteServeurs = qgetenv(plateforme::kVariableCompteServeurs);
+      if (!qEnvironmentVariableIsSet(plateforme::kVariableCompteServeurs)) compteServeurs = QByteArray();
+      qputenv(plateforme::kVariableCompteServeurs, QByteArray::number(kCompteJetable));
     }
     ASSERT_TRUE(serveur->Demarrer(ligne.scenario ? QByteArray(ligne.scenario) : QByteArray("{}"), erreur, arguments))
         << erreur.toStdString();
@@ -396,6 +409,8 @@ class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParam
   TRacinesTemporaires racines;
   std::unique_ptr<TServeurEssaiPourTest> serveur;
   Essai essai;
+  // The servers' account before the row set it (a null array: unset).
+  std::optional<QByteArray> compteServeurs;
 };
 
 TEST_P(ScenariosServeurEssaiTest, TheClientSeesTheOutcomeOfTheRow) {
