@@ -264,7 +264,10 @@ TEST_F(TroisInterlocuteursTest, AnAttachmentIsCheckedBeforeItIsPassedOn) {
     EcrireParB(idB, GuidAdresseRoutage, 0, AutorisationsDeclaration, EcrireInfoRoutage(declaration));
     if (l.refusee) {
       EXPECT_TRUE(b.AttendreQue([&] { return b.Interlocuteur()->Route(idS) == nullptr; }));
-      EXPECT_EQ(a.Interlocuteur()->Route(idX), nullptr);
+      // A new X never reaches A (B itself goes once the server withdraws it).
+      if (!l.entreeConnue) {
+        EXPECT_EQ(a.Interlocuteur()->Route(idX), nullptr);
+      }
     } else {
       ASSERT_TRUE(a.AttendreQue([&] { return a.Interlocuteur()->Route(idX) != nullptr; }));
       const TDocumentDom document = a.Interlocuteur()->Route(idX)->Cible->GetDocumentAttache();
