@@ -1,5 +1,6 @@
 #include "sessions/authentification_client.h"
 
+#include "communication/messages_interlocuteur.h"
 #include "contrats/exceptions_authentification.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
@@ -84,10 +85,23 @@ TEST(AuthentificationClient, ReponsesNonAuthentiques) {
   }
 }
 
+// Raised by a server, received by the console with their class and message.
 TEST(AuthentificationClient, Exceptions) {
   EXPECT_EQ(ESAEchecAuthentification().Message(), u"Identifiant ou mot de passe incorrect"_qs);
   EXPECT_EQ(ESAEchecAuthentification(u"Compte bloqué"_qs).Message(), u"Compte bloqué"_qs);
   EXPECT_EQ(ESANonAutorise().Message(), u"Vos droits sont insuffisants."_qs);
+
+  DeclarerMetaInfosObjetsSerialisables();
+  DeclarerMetaInfosExceptionsSerialisables();
+  contrats::DeclarerMetaInfosContrat_Authentification();
+  const std::unique_ptr<EExceptionSerialisable> echec =
+      DeserialiserExceptionReponse(SerialiserExceptionReponse(ESAEchecAuthentification(u"Refusé"_qs), nullptr), nullptr);
+  ASSERT_TRUE(dynamic_cast<ESAEchecAuthentification*>(echec.get()));
+  EXPECT_EQ(echec->Message(), u"Refusé"_qs);
+  const std::unique_ptr<EExceptionSerialisable> refus =
+      DeserialiserExceptionReponse(SerialiserExceptionReponse(ESANonAutorise(), nullptr), nullptr);
+  ASSERT_TRUE(dynamic_cast<ESANonAutorise*>(refus.get()));
+  EXPECT_EQ(refus->Message(), u"Vos droits sont insuffisants."_qs);
 }
 
 }  // namespace

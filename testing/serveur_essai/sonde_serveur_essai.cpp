@@ -3,10 +3,12 @@
 #include "communication/exception_deconnexion_client.h"
 #include "communication/messages_interlocuteur.h"
 #include "communication/service_invocable.h"
+#include "contrats/authentification_contrat.h"
 #include "foundation/base/exceptions.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
+#include "sessions/donnees_annexes_session.h"
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_services_contrat.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
@@ -25,6 +27,9 @@ void DeclarerMetaInfosServeurEssai() {
   // The objects and the exception that the test services take and raise.
   contrats::DeclarerMetaInfosContrat_EssaiContrats();
   TAncetre::DeclarerMetaInfoClasse();
+  // The authentication exceptions and the annex-data managers of the calls.
+  contrats::DeclarerMetaInfosContrat_Authentification();
+  DeclarerMetaInfosDonneesAnnexesSession();
 }
 
 bool SonderServeurEssai(const QString& cible, IAttente* attente, QString& compteRendu, int32_t delai) {
