@@ -79,6 +79,7 @@ void TApplicationOrvaneVcl::TraiterMessage(QObject* cible, QEvent* evenement, bo
 }
 
 void TApplicationOrvaneVcl::Terminer() {
+  FTerminaisonDemandee = true;
   if (QCoreApplication* application = QCoreApplication::instance())
     QMetaObject::invokeMethod(application, &QCoreApplication::quit, Qt::QueuedConnection);
   // The waits of the main thread read the program-wide flag.
@@ -96,6 +97,9 @@ void TApplicationOrvaneVcl::Executer() {
       if (!e.Message().isEmpty()) AfficherMessage(e.Message(), 0, &Dictionnaire());
       Terminer();
     }
+    // A quit request taken by a modal dialog's loop before the main loop ran
+    // was dropped by Qt (it quits only a running main loop): ask again.
+    if (FTerminaisonDemandee) Terminer();
     ExecuterBouclePrincipale();
   } catch (...) {
     Arreter();

@@ -46,8 +46,9 @@ class TApplicationOrvaneVcl : public TApplicationOrvane {
   // event marked handled is not delivered.
   virtual void TraiterMessage(QObject* cible, QEvent* evenement, bool& traite);
   // Asks the loop to end: posts the quit request, which the loop takes once
-  // it runs, and sets the application's terminated flag
-  // (ApplicationTerminee), which ends the waits of the main thread.
+  // it runs (also when asked before it ran, a modal dialog's loop between),
+  // and sets the application's terminated flag (ApplicationTerminee), which
+  // ends the waits of the main thread.
   void Terminer();
 
  protected:
@@ -73,6 +74,7 @@ class TApplicationOrvaneVcl : public TApplicationOrvane {
   class TFiltreMessages;
   // Hands the main thread's events to TraiterMessage while it exists.
   std::unique_ptr<QObject> FFiltre;
+  bool FTerminaisonDemandee = false;
 };
 
 }  // namespace orvane

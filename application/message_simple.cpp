@@ -1,7 +1,12 @@
 #include "application/message_simple.h"
 
+#include "application/affichage.h"
 #include "foundation/systeme/thread.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+
+#include <QTextStream>
+
+#include <cstdio>
 
 #include <utility>
 
@@ -60,7 +65,15 @@ int32_t MessageSimple(bool afficher, const QString& texte, const QString& titre,
                       TypeBoutonsMessage boutons, QObject* contenu, bool ajusterLargeur, bool attendre,
                       uint8_t modalite, uint8_t options, TDictionnaireExtensions* dictionnaire) {
   const IPtr<IPileGestionMessageSimple> pile = GestionMessageSimpleCourante(dictionnaire);
-  if (!pile) return kResultatOui;
+  if (!pile) {
+    // Without windows nor a display, the standard error is the only place the user looks.
+    if (afficher && AffichageAbsent()) {
+      QTextStream erreur(stderr);
+      if (!titre.isEmpty()) erreur << titre << u" : "_qs;
+      erreur << texte << Qt::endl;
+    }
+    return kResultatOui;
+  }
   return pile->MessageSimple(afficher, texte, titre, type, boutons, contenu, ajusterLargeur, attendre, modalite,
                              options);
 }

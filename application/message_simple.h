@@ -2,8 +2,9 @@
 // something or asks a yes/no question, without knowing what shows it. The
 // graphical application registers a stack of message services under
 // IPileGestionMessageSimple; the top of the stack answers. Programs without
-// windows register none: then nothing is shown and every routine answers 6
-// (kResultatOui), so that a question is taken as confirmed.
+// windows register none: then nothing is shown (written on the standard
+// error when the display is absent, AffichageAbsent) and every routine
+// answers 6 (kResultatOui), so that a question is taken as confirmed.
 //
 //   if (DemanderConfirmation(u"Continuer ?"_qs, titre) == kResultatOui) ...
 //   AfficherInformation(u"<b>Fait</b>"_qs, QString(), kOptionMessageHTML);

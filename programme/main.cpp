@@ -1,13 +1,18 @@
 // The program's entry: the application's identity, the mode chosen by the
 // first argument, its application object run and destroyed. The exit code
 // is 0 after a run without error, 1 when a step failed (its message shown),
-// 2 for a mode this build does not have yet.
+// 2 for a mode this build does not have yet. Without a display it runs on
+// Qt's offscreen platform, and a mode whose window needs an answer says
+// that no display is available and ends with 1.
+#include "application/affichage.h"
 #include "application/dictionnaire_traductions.h"
+#include "application/ecrans/application_qt.h"
 #include "application/ecrans/application_import_certificat.h"
 #include "application/ecrans/fiches_config_admin_windows.h"
 #include "application/information_application.h"
 #include "application/lancement_config_admin_windows.h"
 #include "application/options_orvane.h"
+#include "application/traductions_qt.h"
 #include "console/ecrans/application_admin_serveur.h"
 #include "communication/gestionnaire_interlocuteurs.h"
 #include "console/ecrans/application_config_admin_windows.h"
@@ -41,8 +46,12 @@ constexpr int kCodeModeNonDisponible = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
   using namespace orvane;
+  DefinirAffichageAbsent(ChoisirPlateformeGraphique());
+  // What a handler lets escape is shown, never carried through Qt's event loop.
+  TApplicationQt application(argc, argv);
+  // Qt's standard buttons and dialogs speak French in every mode.
+  ChargerTraductionsQt();
   // Every text goes through the dictionary, which reads the language module
   // named by the ".lng" file beside the program and the catalogue of texts.
   TSingletonDictionnaireTraductions::SetCatalogueACharger(QString::fromLatin1(CatalogueTextesProgramme()));
@@ -57,6 +66,8 @@ int main(int argc, char** argv) {
   InstallerGestionnaireInterlocuteurs();
   const IPtr<IInformationApplication> identite =
       Creer<TInformationApplicationCommuneOrvane>(POV_VELMO, GAI_AdminServeurDonnees, true, FRANCE, SEN_Aucune);
+  // Windows and message boxes without a title of their own carry the application's.
+  QApplication::setApplicationDisplayName(identite->Titre());
   const TModeProgramme mode = ChoisirModeProgramme(TLigneDeCommande::ParamStr(1));
   bool echec = false;
   if (mode == TModeProgramme::ConfigAdminWindows) {

@@ -113,4 +113,29 @@ class TMessagesEnregistres : public TObjetInterfacable, public IGestionMessageSi
   }
 };
 
+// A TMessagesEnregistres registered as the program-wide message stack for
+// the helper's lifetime, for code that shows messages through the registry.
+//
+//   test::TMessagesProgramme messages;
+//   ... code under test ...
+//   EXPECT_EQ(messages->Messages, (QStringList{u"0||texte"_qs}));
+class TMessagesProgramme {
+ public:
+  TMessagesProgramme() : enregistres_(Creer<TMessagesEnregistres>()) {
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(enregistres_.get())));
+  }
+  ~TMessagesProgramme() {
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(IPileGestionMessageSimple::IID);
+  }
+  TMessagesProgramme(const TMessagesProgramme&) = delete;
+  TMessagesProgramme& operator=(const TMessagesProgramme&) = delete;
+
+  TMessagesEnregistres* operator->() const { return enregistres_.get(); }
+
+ private:
+  IPtr<TMessagesEnregistres> enregistres_;
+};
+
 }  // namespace orvane::test

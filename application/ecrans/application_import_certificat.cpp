@@ -1,5 +1,6 @@
 #include "application/ecrans/application_import_certificat.h"
 
+#include "application/affichage.h"
 #include "foundation/ecrans/dialogues_certificats.h"
 #include "foundation/systeme/informations_systeme.h"
 
@@ -20,6 +21,8 @@ void TApplicationImportCertificat::Demarrer() {
   // The loop ends as soon as it runs, whatever happens below.
   Terminer();
   if (!EstAdministrateur()) return;
+  // Nobody could answer the dialog: say so rather than wait for ever.
+  ExigerAffichage();
   const IPtr<IMagasinCertificats> magasin = OuvrirMagasinCertificats(QString::fromUtf16(kMagasinPersonnel), true);
   LancerAssistant(magasin.get());
 }

@@ -1,5 +1,6 @@
 #include "console/ecrans/application_config_admin_windows.h"
 
+#include "application/affichage.h"
 #include "application/gestion_globale_evenements.h"
 #include "application/gestion_skin.h"
 #include "application/journal_evenements_windows.h"
@@ -59,6 +60,9 @@ void TApplicationConfigAdminWindows::Finaliser() {
 
 void TApplicationConfigAdminWindows::Demarrer() {
   TApplicationOrvaneVcl::Demarrer();
+  // A window with tabs waits for someone to close it: without a display,
+  // say so before doing anything rather than wait for ever.
+  if (FParam.Affichages != 0) ExigerAffichage();
   FFicheConfig = std::make_unique<TFicheConfigAdminWindows>(EstAdministrateur(), DonnerDroits(), &Dictionnaire(),
                                                              [this] { Terminer(); });
   if (FFicheConfig->AppliquerParametres(FParam, GetExtension<IAttente>().get(), {})) {

@@ -26,10 +26,16 @@ struct Resultat {
   QString erreurs;
 };
 
-Resultat Lancer(const QString& programme, const QStringList& arguments, const test::TRacinesTemporaires& racines) {
+// Without a display: no platform asked and neither display variable, as from a plain console.
+Resultat Lancer(const QString& programme, const QStringList& arguments, const test::TRacinesTemporaires& racines,
+                bool sansVariableAffichage = false) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+  if (sansVariableAffichage) {
+    for (const QString& nom : {u"QT_QPA_PLATFORM"_qs, u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs}) env.remove(nom);
+  } else {
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+  }
   p.setProcessEnvironment(env);
   if (geteuid() == 0) {
     test::OuvrirATous(racines.Racine());
@@ -96,6 +102,40 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
     EXPECT_EQ(r.sortie.trimmed(), c.sortie);
     EXPECT_TRUE(r.erreurs.contains(c.erreurs)) << qPrintable(r.erreurs);
     EXPECT_EQ(QFileInfo(racines.Racine() + u"/machine/Orvane"_qs).isDir(), c.dossierMachine);
+  }
+}
+
+// With no display variable the program chooses the offscreen platform
+// itself; a mode whose window waits for an answer says that no display is
+// available and ends with 1 instead of waiting for ever.
+TEST(Programme, SansAffichageLaPlateformeHorsEcranEstChoisie) {
+  const QString aucunAffichage =
+      u"Aucun écran n'est disponible (ni DISPLAY ni WAYLAND_DISPLAY) : ce mode a besoin d'une fenêtre à laquelle "
+      "répondre."_qs;
+  struct Cas {
+    QStringList arguments;
+    int code;
+    QString sortie;
+    QString erreurs;
+  };
+  const std::vector<Cas> cas = {
+      {{}, 0, kDemarree, QString()},
+      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;00;;0;;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 0, QString(), QString()},
+      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;01;Essai;0;;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 1, QString(),
+       aucunAffichage},
+      {{u"CONFIG_ADMIN_WINDOWS"_qs}, 1, QString(), aucunAffichage},
+  };
+  const test::TProgrammeInstalle console(kConsole, kVoisins);
+  ASSERT_FALSE(console.Chemin().isEmpty());
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(qPrintable(c.arguments.join(u' ')));
+    test::TRacinesTemporaires racines;
+    const Resultat r = Lancer(console.Chemin(), c.arguments, racines, true);
+    ASSERT_TRUE(r.fini);
+    EXPECT_EQ(r.code, c.code) << qPrintable(r.erreurs);
+    EXPECT_EQ(r.sortie.trimmed(), c.sortie);
+    EXPECT_FALSE(r.erreurs.contains(u"qt.qpa"_qs)) << qPrintable(r.erreurs);
+    EXPECT_TRUE(r.erreurs.contains(c.erreurs)) << qPrintable(r.erreurs);
   }
 }
 

@@ -1,0 +1,34 @@
+// The program's Qt application object. Qt cannot carry an exception through
+// its event loop: one that a handler lets escape ends the program. Here every
+// event is delivered under a guard: what a handler of ours lets escape is
+// shown as a message (the exception's own text; for an exception that is not
+// the system's, an internal error with its detail on the standard error), the
+// event counts as not handled, and the program goes on.
+//
+//   TApplicationQt application(argc, argv);
+//
+// Main thread only.
+#pragma once
+
+#include "foundation/base/textes_ressources.h"
+
+#include <QApplication>
+
+#include <functional>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SErreurInterneEvenement, "Une erreur interne est survenue : l'opération demandée n'a pas abouti.");
+
+// Runs the delivery and answers its result; what it lets escape is shown as
+// above and answers false.
+bool DelivrerSousGarde(const std::function<bool()>& livraison);
+
+class TApplicationQt : public QApplication {
+ public:
+  TApplicationQt(int& argc, char** argv);
+
+  bool notify(QObject* cible, QEvent* evenement) override;
+};
+
+}  // namespace orvane
