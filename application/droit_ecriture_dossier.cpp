@@ -15,13 +15,17 @@ TVerificationDroitEcriture TVerificationDroitEcriture::Systeme(TDictionnaireExte
     return DemanderConfirmation(question, QString(), 0, dictionnaire);
   };
   v.LancerConfiguration = [](const TypeParamConfigAdminWindows& p) { LancerConfigAdminWindows(p); };
+  v.RaisonSansElevation = [] { return ElevationIndisponible(); };
   return v;
 }
 
 void TVerificationDroitEcriture::Verifier(const QString& dossier) const {
   DonnerDroits(dossier);
   if (PeutEcrire(dossier)) return;
-  if (Demander(Format(SDroitsEcritureDossierQuestion, {dossier})) == kResultatOui) {
+  QString question = Format(SDroitsEcritureDossierQuestion, {dossier});
+  if (const QString raison = RaisonSansElevation ? RaisonSansElevation() : QString(); !raison.isEmpty())
+    question = raison + u"\r\n"_qs + question;
+  if (Demander(question) == kResultatOui) {
     TypeParamConfigAdminWindows parametres;
     parametres.Titre = SAttributionDesDroits.Charger();
     parametres.DossierConfig = dossier;

@@ -2,7 +2,8 @@
 // maker's data folder before anything is saved there: the folder's rights
 // are first given to the console's group (never to every user), then a file
 // is really created in it. When that fails the user is asked whether to
-// correct the rights as administrator; yes opens the configuration mode on
+// correct the rights as administrator (told first, in one sentence, when
+// the elevation cannot run here); yes opens the configuration mode on
 // the folder, then the test runs again. Still no right, or no correction:
 // start-up stops with "Droits insuffisants".
 //
@@ -39,6 +40,9 @@ struct TVerificationDroitEcriture {
   std::function<int32_t(const QString& question)> Demander;
   // Opens the configuration mode.
   std::function<void(const TypeParamConfigAdminWindows& parametres)> LancerConfiguration;
+  // Why the configuration cannot run as administrator here, one sentence
+  // put before the question; empty (or no function) when it can.
+  std::function<QString()> RaisonSansElevation;
 
   // The system's steps, the question through the message stack of the registry.
   static TVerificationDroitEcriture Systeme(TDictionnaireExtensions* dictionnaire);

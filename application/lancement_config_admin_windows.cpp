@@ -1,10 +1,13 @@
 #include "application/lancement_config_admin_windows.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/base/format.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/processus.h"
-#include "platform/arguments_processus.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -54,11 +57,27 @@ TOuvertureLocaleConfigAdminWindows InstallerOuvertureLocaleConfigAdminWindows(TO
   return std::exchange(OuvertureLocale(), std::move(o));
 }
 
+QString ProgrammeEleve() {
+  const QString autre = qEnvironmentVariable("OV_PROGRAMME_ELEVATION");
+  return autre.isEmpty() ? QString::fromUtf16(kProgrammeEleve) : autre;
+}
+
+QString ElevationIndisponible() {
+  if (EstMembreAdministrateurs()) return QString();
+  if (QStandardPaths::findExecutable(QString::fromUtf16(kProgrammeElevation)).isEmpty())
+    return SElevationSansPkexec.Charger();
+  const QString programme = ProgrammeEleve();
+  if (!QFileInfo(programme).isExecutable()) return Format(SElevationSansProgramme, {programme});
+  // A copy named by the tests runs without the rule.
+  if (qEnvironmentVariableIsEmpty("OV_PROGRAMME_ELEVATION") && !QFileInfo::exists(QString::fromUtf16(kRegleElevation)))
+    return Format(SElevationSansRegle, {QString::fromUtf16(kRegleElevation)});
+  return QString();
+}
+
 bool LancerProcessusConfigAdminWindowsEleve(const TypeParamConfigAdminWindows& parametres, IAttente* attente,
                                             uint32_t& codeSortie) {
-  std::string executable;
-  if (!plateforme::CheminExecutable(executable)) return false;
-  const QStringList arguments = ArgumentsElevationConfigAdminWindows(QString::fromLocal8Bit(executable), parametres);
+  if (!ElevationIndisponible().isEmpty()) return false;
+  const QStringList arguments = ArgumentsElevationConfigAdminWindows(ProgrammeEleve(), parametres);
   codeSortie = 0;
   if (!LancerProcessusEtAttendre(QString::fromUtf16(kProgrammeElevation), arguments, QString(), u"open"_qs, true,
                                  kAffichageNormal, false, nullptr, codeSortie, attente, 0))

@@ -36,8 +36,33 @@ inline constexpr char16_t kArgumentConfigAdminWindows[] = u"CONFIG_ADMIN_WINDOWS
 // The program that runs another with the administrator's rights, found in the PATH.
 inline constexpr char16_t kProgrammeElevation[] = u"pkexec";
 
-// The arguments of the elevation program: the running program's path, the
-// mode's argument and the parameter text, each one argument (no shell).
+// The copy of the program that the elevation runs as root: a folder that
+// only root can write, filled and refreshed by scripts/lancer.sh, which also
+// writes the polkit rule that names it (the build folder, which its user
+// can write, is never run as root). OV_PROGRAMME_ELEVATION names another
+// copy (tests).
+inline constexpr char16_t kProgrammeEleve[] = u"/usr/local/libexec/orvane/AdminServeur";
+// The polkit rule through which the elevation shows the mode's window.
+inline constexpr char16_t kRegleElevation[] = u"/usr/share/polkit-1/actions/fr.orvane.adminserveur.policy";
+QString ProgrammeEleve();
+
+OV_TEXTE_RESSOURCE(SElevationSansPkexec,
+                   "L'élévation des droits d'administrateur n'est pas disponible : pkexec n'est pas installé.");
+OV_TEXTE_RESSOURCE(SElevationSansProgramme,
+                   "L'élévation des droits d'administrateur n'est pas disponible : la copie du programme pour "
+                   "l'administrateur (%s) n'est pas installée (scripts/lancer.sh l'installe).");
+OV_TEXTE_RESSOURCE(SElevationSansRegle,
+                   "L'élévation des droits d'administrateur n'est pas disponible : la règle polkit (%s) n'est pas "
+                   "installée (scripts/lancer.sh l'installe).");
+
+// Why this process cannot run the configuration mode elevated, in one
+// sentence (no pkexec, no copy of the program for root, no polkit rule);
+// empty when it can, or when it runs as root and needs none.
+QString ElevationIndisponible();
+
+// The arguments of the elevation program: the program to run as root
+// (ProgrammeEleve), the mode's argument and the parameter text, each one
+// argument (no shell).
 QStringList ArgumentsElevationConfigAdminWindows(const QString& executable,
                                                  const TypeParamConfigAdminWindows& parametres);
 
@@ -47,13 +72,13 @@ using TOuvertureLocaleConfigAdminWindows =
     std::function<void(const TypeParamConfigAdminWindows& parametres, IAttente* attente)>;
 TOuvertureLocaleConfigAdminWindows InstallerOuvertureLocaleConfigAdminWindows(TOuvertureLocaleConfigAdminWindows o);
 
-// The launcher: not root, the program runs again through the elevation
-// program and the call waits for its end with no time limit (through the
+// The launcher: not root, the program's copy for root runs through the
+// elevation program and the call waits for its end with no time limit (through the
 // registered IAttente when there is one: a stop of the application ends it
 // and raises EAbort "Arrêt de l'application en cours..."). Root, or the
 // elevation missing, refused or failing (exit codes 126 and 127, or no
-// start), or a parameter that cannot travel as an argument: the
-// configuration opens in this process.
+// start, ElevationIndisponible), or a parameter that cannot travel as an
+// argument: the configuration opens in this process.
 void LancerConfigAdminWindowsEleve(const TypeParamConfigAdminWindows& parametres);
 
 // The elevation step alone: true when the elevated program ran (its own exit

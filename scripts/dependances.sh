@@ -13,10 +13,12 @@ set -euo pipefail
 paquets=(
   # build (libclang-rt-dev: the sanitizer and fuzzer run-times of the release's clang)
   cmake ninja-build g++ clang libclang-rt-dev ccache pkg-config python3
-  # run-time library
-  qt6-base-dev qt6-svg-dev
+  # run-time library, and Qt's own French texts (the standard buttons)
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n
   # the icon font's generator
   python3-fonttools
+  # the elevation of the configuration mode (pkexec and its polkit rule)
+  pkexec
   # libraries
   libssl-dev zlib1g-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev libicu-dev
   # system data: service names (/etc/services)
@@ -53,11 +55,14 @@ fi
 # The account that asked for the installation: the one behind sudo, else the current one.
 utilisateur="${SUDO_USER:-$(id -un)}"
 
+# One query for every package: those installed, by name.
+declare -A installes=()
+while read -r etat_paquet nom; do
+  [ "$etat_paquet" = ii ] && installes["$nom"]=1
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${paquets[@]}" 2>/dev/null || true)
 manquants=()
 for p in "${paquets[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
-    manquants+=("$p")
-  fi
+  [ -n "${installes[$p]:-}" ] || manquants+=("$p")
 done
 
 if [ ${#manquants[@]} -gt 0 ]; then

@@ -1,41 +1,65 @@
 #!/usr/bin/env bash
 # Installs what is missing, prepares the machine, builds the console and runs it.
-# Without a display, Qt's offscreen platform is used. An account that is not
-# yet in the console's group (it joins at the next login) cannot write the
-# machine's data: the console then keeps them in a folder of the account,
-# which is printed.
+# Without a display, the program chooses Qt's offscreen platform itself. An
+# account that is not yet in the console's group (it joins at the next login)
+# cannot write the machine's data: the console then keeps them in a folder of
+# the account, which is printed.
 #   OV_JOBS  parallel jobs of the build (default: the processors)
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 "$racine/scripts/dependances.sh"
 
 construction="$racine/build"
-cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DOV_TESTS=OFF -DOV_BENCH=OFF >/dev/null
+# Configured once; afterwards the build itself configures again when a CMake input changed.
+if [ ! -f "$construction/build.ninja" ]; then
+  echo "Première construction de la console dans $construction (quelques minutes)..."
+  cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOV_TESTS=OFF -DOV_BENCH=OFF >/dev/null
+fi
 cmake --build "$construction" -j "${OV_JOBS:-$(nproc)}" --target AdminServeur
-programme="$construction/programme/AdminServeur"
+sortie="$construction/programme"
+programme="$sortie/AdminServeur"
 
-# The elevation program's rule for the configuration mode (CONFIG_ADMIN_WINDOWS):
-# it names this program and lets its window show. Installed where polkit
-# reads its actions, as root or through sudo: without it pkexec would start
-# the mode away from the user's display.
+# What pkexec runs as root belongs to root: the configuration mode
+# (CONFIG_ADMIN_WINDOWS) runs from a copy of the program and of the files it
+# reads at start, in a folder that only root can write, refreshed when the
+# build changes; the polkit rule names that copy and lets its window show.
+# Both are installed as root or through sudo; without them the console says
+# that the elevation is not available.
+eleve=/usr/local/libexec/orvane
+fichiers=(AdminServeur AdminServeur.distrib AdminServeur.lng AdminServeur_fr.module)
 actions=/usr/share/polkit-1/actions
 politique="$actions/fr.orvane.adminserveur.policy"
-if [ -d "$actions" ] && [[ "$programme" != *[\&\<\>\|\"]* ]]; then
-  contenu="$(sed "s|@PROGRAMME@|$programme|" "$racine/scripts/fr.orvane.adminserveur.policy.in")"
-  if [ "$(cat "$politique" 2>/dev/null || true)" != "$contenu" ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-      printf '%s\n' "$contenu" >"$politique"
-    elif command -v sudo >/dev/null 2>&1; then
-      printf '%s\n' "$contenu" | sudo tee "$politique" >/dev/null || true
-    else
-      echo "Règle d'élévation non installée ($politique) : ni root ni sudo." >&2
-    fi
+contenu="$(sed "s|@PROGRAMME@|$eleve/AdminServeur|" "$racine/scripts/fr.orvane.adminserveur.policy.in")"
+a_jour=true
+[ "$(stat -c '%U:%G %a' "$eleve" 2>/dev/null || true)" = "root:root 755" ] || a_jour=false
+for f in "${fichiers[@]}"; do
+  cmp -s "$sortie/$f" "$eleve/$f" || a_jour=false
+done
+if [ -d "$actions" ] && [ "$(cat "$politique" 2>/dev/null || true)" != "$contenu" ]; then a_jour=false; fi
+installer_elevation() {
+  local administrateur=() f mode
+  [ "$(id -u)" -eq 0 ] || administrateur=(sudo)
+  "${administrateur[@]}" install -d -o root -g root -m 0755 "$eleve" || return 1
+  "${administrateur[@]}" chown root:root "$eleve" || return 1
+  "${administrateur[@]}" chmod 0755 "$eleve" || return 1
+  for f in "${fichiers[@]}"; do
+    mode=0644
+    [ "$f" = AdminServeur ] && mode=0755
+    # Replaced whole: an elevation running meanwhile sees the old file or the new one.
+    "${administrateur[@]}" install -o root -g root -m "$mode" "$sortie/$f" "$eleve/.$f.nouveau" || return 1
+    "${administrateur[@]}" mv -f "$eleve/.$f.nouveau" "$eleve/$f" || return 1
+  done
+  if [ -d "$actions" ]; then
+    printf '%s\n' "$contenu" | "${administrateur[@]}" tee "$politique" >/dev/null || return 1
   fi
-fi
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  export QT_QPA_PLATFORM=offscreen
+}
+if ! $a_jour; then
+  if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "Élévation non installée ($eleve, $politique) : ni root ni sudo." >&2
+  elif ! installer_elevation; then
+    echo "Élévation non installée ($eleve, $politique)." >&2
+  fi
 fi
 
 groupe="${OV_GROUPE_CONSOLE:-orvane}"

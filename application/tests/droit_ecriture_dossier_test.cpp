@@ -46,6 +46,7 @@ struct TScenario {
   bool ecritureAccordee = false;
   bool configurationCorrige = false;
   int32_t reponse = kResultatOui;
+  QString raisonSansElevation;
 
   QStringList Journal;
 
@@ -67,6 +68,7 @@ struct TScenario {
       Journal.append(u"configuration "_qs + p.Titre + u' ' + p.DossierConfig);
       if (configurationCorrige) ecritureAccordee = true;
     };
+    v.RaisonSansElevation = [this] { return raisonSansElevation; };
     return v;
   }
 };
@@ -79,7 +81,10 @@ TEST(DroitEcritureDossier, LaCorrectionEstProposeePuisLeTestRefait) {
     int32_t reponse;
     QStringList journal;
     bool refuse;
+    QString raison = QString();
   };
+  const QString sansPkexec =
+      u"L'élévation des droits d'administrateur n'est pas disponible : pkexec n'est pas installé."_qs;
   const QString droits = u"droits /donnees/Orvane/"_qs;
   const QString configuration = u"configuration Attribution des droits /donnees/Orvane/"_qs;
   const std::vector<Cas> cas = {
@@ -89,6 +94,11 @@ TEST(DroitEcritureDossier, LaCorrectionEstProposeePuisLeTestRefait) {
       {"oui, mais toujours refusée", false, false, kResultatOui,
        {droits, u"test"_qs, u"question"_qs, configuration, u"test"_qs}, true},
       {"non", false, true, kResultatNon, {droits, u"test"_qs, u"question"_qs}, true},
+      // Where the elevation cannot run, the question says so first.
+      {"sans élévation", false, false, kResultatOui,
+       {droits, u"test"_qs, u"autre question : "_qs + sansPkexec + u"\r\n"_qs + kQuestion, configuration,
+        u"test"_qs},
+       true, sansPkexec},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -96,6 +106,7 @@ TEST(DroitEcritureDossier, LaCorrectionEstProposeePuisLeTestRefait) {
     s.ecritureAccordee = c.accordee;
     s.configurationCorrige = c.corrige;
     s.reponse = c.reponse;
+    s.raisonSansElevation = c.raison;
     std::optional<QString> erreur;
     try {
       s.Verification().Verifier(u"/donnees/Orvane/"_qs);

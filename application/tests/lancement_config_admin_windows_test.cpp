@@ -29,7 +29,11 @@ class ElevationFactice : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(test::ProgrammeAuxiliaire(), dossier_.path() + u"/pkexec"_qs));
     chemin_.emplace("PATH", (dossier_.path() + u':').toLocal8Bit() + qgetenv("PATH"));
     journalVariable_.emplace("OV_TEST_SORTIE", journal_.toLocal8Bit());
+    programme_.emplace("OV_PROGRAMME_ELEVATION", Eleve().toLocal8Bit());
   }
+
+  // The program run as root: a copy named by the test (the auxiliary program).
+  QString Eleve() const { return test::ProgrammeAuxiliaire(); }
 
   std::optional<QStringList> ArgumentsRecus() const {
     QFile f(journal_);
@@ -43,6 +47,7 @@ class ElevationFactice : public ::testing::Test {
   QString journal_;
   std::optional<test::TVariableEnvironnement> chemin_;
   std::optional<test::TVariableEnvironnement> journalVariable_;
+  std::optional<test::TVariableEnvironnement> programme_;
 };
 
 QString ExecutableCourant() {
@@ -59,9 +64,11 @@ TEST_F(ElevationFactice, LeProgrammeRelanceRecoitLeTexteEnUnSeulArgument) {
   uint32_t code = 99;
   ASSERT_TRUE(LancerProcessusConfigAdminWindowsEleve(p, nullptr, code));
   EXPECT_EQ(code, 0u);
-  const QStringList attendus = {ExecutableCourant(), u"CONFIG_ADMIN_WINDOWS"_qs, EncoderParamConfigAdminWindows(p)};
+  // The copy for root runs, never the program that asks.
+  const QStringList attendus = {Eleve(), u"CONFIG_ADMIN_WINDOWS"_qs, EncoderParamConfigAdminWindows(p)};
   EXPECT_EQ(ArgumentsRecus(), std::optional<QStringList>(attendus));
-  EXPECT_EQ(ArgumentsElevationConfigAdminWindows(ExecutableCourant(), p), attendus);
+  EXPECT_EQ(ArgumentsElevationConfigAdminWindows(Eleve(), p), attendus);
+  EXPECT_NE(Eleve(), ExecutableCourant());
 }
 
 TEST_F(ElevationFactice, CodesDeSortieDeLElevation) {
@@ -85,6 +92,20 @@ TEST_F(ElevationFactice, SansElevationPossibleLaConfigurationSOuvreIci) {
   uint32_t code = 0;
   EXPECT_FALSE(LancerProcessusConfigAdminWindowsEleve(guillemet, nullptr, code));
   EXPECT_FALSE(ArgumentsRecus());
+  if (!EstMembreAdministrateurs()) {
+    // No elevation program in the PATH, no copy for root: each said in one sentence.
+    EXPECT_TRUE(ElevationIndisponible().isEmpty());
+    {
+      test::TVariableEnvironnement vide("PATH", (dossier_.path() + u"/absent"_qs).toLocal8Bit());
+      EXPECT_EQ(ElevationIndisponible(),
+                u"L'élévation des droits d'administrateur n'est pas disponible : pkexec n'est pas installé."_qs);
+    }
+    const QString absent = dossier_.path() + u"/absent/AdminServeur"_qs;
+    test::TVariableEnvironnement sansCopie("OV_PROGRAMME_ELEVATION", absent.toLocal8Bit());
+    EXPECT_EQ(ElevationIndisponible(), u"L'élévation des droits d'administrateur n'est pas disponible : la copie du "
+                                       "programme pour l'administrateur ("_qs +
+                                           absent + u") n'est pas installée (scripts/lancer.sh l'installe)."_qs);
+  }
   {
     // No elevation program in the PATH.
     test::TVariableEnvironnement vide("PATH", (dossier_.path() + u"/absent"_qs).toLocal8Bit());
