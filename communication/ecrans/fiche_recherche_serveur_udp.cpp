@@ -35,6 +35,12 @@ TypeCelluleListe TInfoColonneListeServeursUDP::Cellule(int32_t ligne) {
   return c;
 }
 
+TypeHintCelluleListe TInfoColonneListeServeursUDP::Hint(int32_t ligne) {
+  TRechercheServeurUDP& r = FFiche->Recherche();
+  if (ligne < 0 || ligne >= r.NombreLignes()) return {};
+  return {r.Indication(ligne), 0, true};
+}
+
 void TInfoColonneListeServeursUDP::ActionEdition(int32_t) { FFiche->ActionEdition(); }
 
 TFicheRechercheServeurParUDP::TFicheRechercheServeurParUDP(QWidget* proprietaire,
@@ -98,6 +104,8 @@ void TFicheRechercheServeurParUDP::Preparer(IInformationApplication* identite,
   new TInfoColonneListeServeursUDP(FListe, this, 0, u"NomPoste"_qs, SColonnePoste.Charger(), 162);
   if (avecBase) new TInfoColonneListeServeursUDP(FListe, this, 1, u"NomBase"_qs, SColonneNomBase.Charger(), 390);
   new TInfoColonneListeServeursUDP(FListe, this, 2, u"Version"_qs, SColonneVersion.Charger(), 230);
+  // Every column in view at the first show, the version included.
+  FListe->setMinimumWidth(FListe->LargeurColonnesVisibles());
   FEditPortUDP->setText(PortTCPEnChaine(parametres.PortUDP));
   FBoutonCreer->setText(captionSelection);
 }

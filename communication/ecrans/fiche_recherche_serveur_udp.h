@@ -49,6 +49,8 @@ class TInfoColonneListeServeursUDP : public TOvInfoColonneClientGraphique {
   TInfoColonneListeServeursUDP(TOvSkinListe* liste, TFicheRechercheServeurParUDP* fiche, int32_t colonne,
                                const QString& nom, const QString& titre, int32_t largeur);
   TypeCelluleListe Cellule(int32_t ligne) override;
+  // On every cell of a row that cannot be chosen: why.
+  TypeHintCelluleListe Hint(int32_t ligne) override;
   void ActionEdition(int32_t ligne) override;
 
  private:

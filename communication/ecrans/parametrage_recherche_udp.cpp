@@ -72,7 +72,7 @@ TFicheParametrageRechercheUDP::TFicheParametrageRechercheUDP(QWidget* proprietai
     Afficher(FDefauts);
     FEditPort->setFocus();
   });
-  connect(FBoutonValider, &QPushButton::clicked, this, [this] { SetModalResult(kResultatOk); });
+  connect(FBoutonValider, &QPushButton::clicked, this, [this] { Valider(); });
   connect(FBoutonAnnuler, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
   FEditPort->installEventFilter(this);
   FEditAdresse->installEventFilter(this);
@@ -113,6 +113,33 @@ void TFicheParametrageRechercheUDP::SortieAdresse() {
   if (VerifierAdresseMulticast(FEditAdresse->text(), adresse, message)) return;
   AfficherMessage(message);
   FEditAdresse->setFocus();
+}
+
+bool TFicheParametrageRechercheUDP::VerifierChamps(QString& message, QLineEdit*& champ) const {
+  champ = FEditPort;
+  if (FEditPort->text().trimmed().isEmpty()) {
+    message = SPortNonRenseigne.Charger();
+    return false;
+  }
+  uint16_t port = 0;
+  if (!VerifierPortTCP(FEditPort->text(), true, {}, port, message)) return false;
+  champ = FEditAdresse;
+  plateforme::AdresseSocket adresse;
+  return VerifierAdresseMulticast(FEditAdresse->text(), adresse, message);
+}
+
+void TFicheParametrageRechercheUDP::Valider() {
+  // Both fields are checked here, whichever way the focus went (Tab to
+  // "Réinitialiser" skips the check on leaving): the dialog stays open on
+  // an error, which it shows.
+  QString message;
+  QLineEdit* champ = nullptr;
+  if (!VerifierChamps(message, champ)) {
+    AfficherMessage(message);
+    champ->setFocus();
+    return;
+  }
+  SetModalResult(kResultatOk);
 }
 
 TypeParametresRechercheUDP TFicheParametrageRechercheUDP::Parametres() const {

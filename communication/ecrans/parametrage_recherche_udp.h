@@ -39,8 +39,11 @@ class TFicheParametrageRechercheUDP : public TOvSkinForm {
   TFicheParametrageRechercheUDP(QWidget* proprietaire, const TypeParametresRechercheUDP& parametres,
                                 const TypeParametresRechercheUDP& defauts);
 
-  // The fields read as parameters; raises for an invalid port text.
+  // The fields read as parameters; raises for an invalid port text (never
+  // after the dialog closed with OK: "&Valider" checks both fields first).
   TypeParametresRechercheUDP Parametres() const;
+  // Both fields checked as "&Valider" does: false, the message and the field at fault.
+  bool VerifierChamps(QString& message, QLineEdit*& champ) const;
 
   QLineEdit* EditPort() const { return FEditPort; }
   QLineEdit* EditAdresseMulticastIPV4() const { return FEditAdresse; }
@@ -56,6 +59,7 @@ class TFicheParametrageRechercheUDP : public TOvSkinForm {
   void Afficher(const TypeParametresRechercheUDP& parametres);
   void SortiePort();
   void SortieAdresse();
+  void Valider();
 
   TypeParametresRechercheUDP FDefauts;
   QLineEdit* FEditPort;

@@ -254,6 +254,12 @@ TypeCelluleListe TRechercheServeurUDP::Cellule(int32_t ligne, int32_t colonne) c
   return cellule;
 }
 
+QString TRechercheServeurUDP::Indication(int32_t ligne) const {
+  const TypeAffichageServeurUDP l = Ligne(ligne);
+  if (l.GenreProduit == POV_NONASSIGNE || EstChoisissable(l.VersionCompatible)) return QString();
+  return SServeurNonChoisissable.Charger();
+}
+
 bool TRechercheServeurUDP::EstChoisissable(TypeCompatibiliteApplications grade) {
   return grade == CA_MiseAJourInutile || grade == CA_MiseAJourPossible || grade == CA_MiseAJourObligatoire ||
          grade == CA_VersionsCompatibles;

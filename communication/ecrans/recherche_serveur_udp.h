@@ -40,6 +40,8 @@ OV_TEXTE_RESSOURCE(SInitialisationRechercheUDPEchouee, "L'initialisation de la r
 OV_TEXTE_RESSOURCE(SRechercheUDPEchouee, "La recherche UDP a échoué (%2:s, %0:d) : %1:s");
 OV_TEXTE_RESSOURCE(SServeurIndetermine, "Serveur indéterminé ...");
 OV_TEXTE_RESSOURCE(SCellulePosteEtPort, "%s : %d");
+OV_TEXTE_RESSOURCE(SServeurNonChoisissable,
+                   "Ce serveur ne peut pas être choisi : sa version n'est pas compatible avec celle de cette console.");
 
 // The search's settings: the UDP port and the multicast group (IPv4).
 struct TypeParametresRechercheUDP {
@@ -160,6 +162,9 @@ class TRechercheServeurUDP {
   // The cell of a row: column 0 the host, 1 the base, 2 the version.
   TypeCelluleListe Cellule(int32_t ligne, int32_t colonne) const;
   static bool EstChoisissable(TypeCompatibiliteApplications grade);
+  // Why the row cannot be chosen (a known server whose grade refuses it);
+  // empty when it can, or for an unknown server (its cells say so).
+  QString Indication(int32_t ligne) const;
 
   // 0: the group, 1: broadcast.
   int32_t DerniereDestination() const { return FDerniereDestination; }

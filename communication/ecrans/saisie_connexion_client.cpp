@@ -32,6 +32,10 @@ bool TSaisieConnexionClient::ValidationPossible(const QString& hote, const QStri
 }
 
 bool TSaisieConnexionClient::SortiePort(const QString& port, QString& message) {
+  if (port.trimmed().isEmpty()) {
+    message = SPortNonRenseigne.Charger();
+    return false;
+  }
   uint16_t numero = 0;
   const bool valide = VerifierPortTCP(port, false, FPortsInterdits, numero, message);
   if (valide && FServeurChoisi && numero != FServeur.PortTCP) FServeurChoisi = false;

@@ -29,6 +29,8 @@ OV_TEXTE_RESSOURCE(SPortReserve,
                    "%d est un numéro de port TCP réservé. Il est possible que cela pose des problèmes de "
                    "compatibilité avec d'autres applications.");
 OV_TEXTE_RESSOURCE(SPortNonAutorise, "Le port %d n'est pas autorisé dans ce contexte");
+// What the entry fields say of a port left empty (the check itself reads it as port 0).
+OV_TEXTE_RESSOURCE(SPortNonRenseigne, "Le numéro de port n'est pas renseigné.");
 
 // The verdict on a port text.
 enum TypeGenrePortTCP {

@@ -2,6 +2,7 @@
 
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,16 +12,21 @@ namespace orvane {
 
 TFichePatience::TFichePatience(QWidget* proprietaire, TOvPatienceOptions options, const QString& caption)
     : TOvSkinForm(proprietaire, 1) {
-  setWindowTitle(caption);
+  const QString titre = caption.isEmpty() ? STraitementEnCours.Charger() : caption;
+  setWindowTitle(titre);
   setModal(false);
   auto* disposition = new QVBoxLayout(this);
-  FTitre = new QLabel(caption, this);
+  FTitre = new QLabel(titre, this);
+  FTitre->setWordWrap(true);
   FInfo = new QLabel(this);
+  FInfo->setWordWrap(true);
+  auto* patientez = new QLabel(SVeuillezPatienter.Charger(), this);
   FBarre = new QProgressBar(this);
   FBoutonInterrompre = new QPushButton(SBoutonInterrompre.Charger(), this);
   disposition->addWidget(FTitre);
   disposition->addWidget(FInfo);
   disposition->addWidget(FBarre);
+  disposition->addWidget(patientez);
   disposition->addWidget(FBoutonInterrompre, 0, Qt::AlignRight);
   connect(FBoutonInterrompre, &QPushButton::clicked, this, [this] {
     if (isVisible()) FInterruption = true;
@@ -28,15 +34,24 @@ TFichePatience::TFichePatience(QWidget* proprietaire, TOvPatienceOptions options
   AppliquerOptions(options);
 }
 
+void TFichePatience::closeEvent(QCloseEvent* evenement) {
+  if (isVisible()) {
+    evenement->ignore();
+    return;
+  }
+  TOvSkinForm::closeEvent(evenement);
+}
+
 void TFichePatience::AppliquerOptions(TOvPatienceOptions options) {
   FOptions = options;
+  FInfo->setVisible(options.testFlag(OvPOInfoSecondaire));
   FBoutonInterrompre->setVisible(options.testFlag(OvPOAvecInterruption));
   SetBornes(FMinimum, FMaximum);
 }
 
 void TFichePatience::SetTitre(const QString& texte) {
   FTitre->setText(texte);
-  setWindowTitle(texte);
+  if (!texte.isEmpty()) setWindowTitle(texte);
 }
 
 void TFichePatience::SetTexteInfo(const QString& texte) { FInfo->setText(texte); }

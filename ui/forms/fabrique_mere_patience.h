@@ -26,11 +26,20 @@ class QPushButton;
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SBoutonInterrompre, "Interrompre");
+OV_TEXTE_RESSOURCE(STraitementEnCours, "Traitement en cours...");
+OV_TEXTE_RESSOURCE(SVeuillezPatienter, "Veuillez patienter.");
 
-// One wait window.
+// One wait window: the title ("Traitement en cours..." when the caption is
+// empty), a second line, "Veuillez patienter.", the bar and the
+// interruption button. The user cannot close it while it is shown (Escape,
+// the window's close): only its factory hides it, so the task it shows
+// always keeps its window and its interruption.
 class TFichePatience : public TOvSkinForm {
  public:
   TFichePatience(QWidget* proprietaire, TOvPatienceOptions options, const QString& caption);
+
+  // Escape and the dialog's rejection do nothing.
+  void reject() override {}
 
   void AppliquerOptions(TOvPatienceOptions options);
   void SetTitre(const QString& texte);
@@ -43,6 +52,11 @@ class TFichePatience : public TOvSkinForm {
   QPushButton* BoutonInterrompre() const { return FBoutonInterrompre; }
   QProgressBar* Barre() const { return FBarre; }
   QLabel* Info() const { return FInfo; }
+  QLabel* Titre() const { return FTitre; }
+
+ protected:
+  // Refused while shown.
+  void closeEvent(QCloseEvent* evenement) override;
 
  private:
   TOvPatienceOptions FOptions;

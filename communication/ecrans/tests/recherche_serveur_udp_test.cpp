@@ -149,7 +149,13 @@ TEST(RechercheServeurUDP, CellulesEtChoix) {
     EXPECT_EQ(r.recherche.Cellule(i, 2).Texte, attendus[i].version);
     EXPECT_EQ(r.recherche.Cellule(i, 2).Couleur, attendus[i].couleur);
     EXPECT_EQ(TRechercheServeurUDP::EstChoisissable(r.recherche.Ligne(i).VersionCompatible), attendus[i].choisissable);
+    // A row that cannot be chosen says why.
+    EXPECT_EQ(r.recherche.Indication(i),
+              attendus[i].choisissable ? QString()
+                                       : u"Ce serveur ne peut pas être choisi : sa version n'est pas compatible avec "
+                                         "celle de cette console."_qs);
   }
+  EXPECT_TRUE(r.recherche.Indication(4).isEmpty()) << "l'inconnu le dit dans ses cellules";
   EXPECT_EQ(r.recherche.Ligne(3).VersionCompatible, CA_InstallationMillesimeObligatoire);
   const TypeCelluleListe inconnu = r.recherche.Cellule(4, 1);
   EXPECT_EQ(r.recherche.Cellule(4, 0).Texte, u"10.0.0.5:55000"_qs);

@@ -2,9 +2,11 @@
 
 #include "communication/ecrans/parametrage_recherche_udp.h"
 #include "communication/ecrans/tests/socket_recherche_udp_essai.h"
+#include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/information_application_essai.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -36,7 +38,7 @@ TEST(SaisieConnexionClient, BoutonValiderEtMessagesDuPort) {
        u"Le port 49400 n'est pas autorisé dans ce contexte"_qs},
       {"nom de service", u"serveur"_qs, u"http"_qs, u"Lycée"_qs, true, true, reserve},
       {"hôte en blancs", u"  "_qs, u"49300"_qs, u"Lycée"_qs, false, true, {}},
-      {"port vide", u"serveur"_qs, u" "_qs, u"Lycée"_qs, false, false, {}},
+      {"port vide", u"serveur"_qs, u" "_qs, u"Lycée"_qs, false, false, u"Le numéro de port n'est pas renseigné."_qs},
       {"sans désignation", u"serveur"_qs, u"49300"_qs, QString(), false, true, {}},
   };
   for (const Cas& c : cas) {
@@ -151,6 +153,47 @@ TEST(ParametrageRechercheUDP, ReinitialiserPuisValider) {
   EXPECT_EQ(TexteAdresseMulticast(parametres.AdresseMulticast), u"239.1.2.3"_qs);
 }
 
+// "Valider" checks both fields whatever the focus path: Tab from an invalid
+// group reaches "Réinitialiser", which skips the check on leaving. The error
+// is shown, the dialog stays open, and nothing is thrown.
+TEST(ParametrageRechercheUDP, ValiderVerifieQuelQueSoitLeChemin) {
+  test::TMessagesProgramme messages;
+  struct Cas {
+    const char* nom;
+    QString port, groupe;
+    QString message;
+  };
+  const std::vector<Cas> cas = {
+      {"groupe invalide", u"55000"_qs, u"239.1"_qs, u"0||Adresse de type IPV4 invalide : 239.1"_qs},
+      {"port vide", u" "_qs, u"239.1.2.3"_qs, u"0||Le numéro de port n'est pas renseigné."_qs},
+      {"port invalide", u"70000"_qs, u"239.1.2.3"_qs, u"0||70000 n'est pas un numéro de port valide."_qs},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    messages->Messages.clear();
+    TypeParametresRechercheUDP parametres{55000, Adresse("239.192.0.48")};
+    bool resteOuvert = false;
+    TPiloteDialogue pilote([&](QDialog* d) {
+      auto* fiche = dynamic_cast<TFicheParametrageRechercheUDP*>(d);
+      ASSERT_NE(fiche, nullptr);
+      fiche->EditPort()->setText(c.port);
+      fiche->EditAdresseMulticastIPV4()->setText(c.groupe);
+      fiche->EditAdresseMulticastIPV4()->setFocus();
+      fiche->BoutonReInitialiser()->setFocus();
+      QApplication::processEvents();
+      fiche->BoutonValider()->click();
+      resteOuvert = fiche->isVisible();
+      fiche->BoutonAnnuler()->click();
+    });
+    EXPECT_NO_THROW(EXPECT_FALSE(ParametrerRechercheUDP(parametres, parametres)));
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_TRUE(resteOuvert);
+    ASSERT_FALSE(messages->Messages.isEmpty());
+    EXPECT_EQ(messages->Messages.last(), c.message);
+    EXPECT_EQ(parametres.PortUDP, 55000);
+  }
+}
+
 struct Identite {
   IPtr<IInformationApplication> info{
       Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{2024, 1, 0, 10})};
@@ -192,6 +235,8 @@ TEST(SaisieConnexionClient, ServeurChoisiParLaRecherche) {
       EXPECT_EQ(f->EditPortUDP()->text(), u"55000"_qs);
       EXPECT_EQ(f->ListeServeursUDP()->NombreColonnes(), 3);
       EXPECT_EQ(f->BoutonCreer()->text(), u"Sélectionner"_qs);
+      // Every column in view.
+      EXPECT_GE(f->ListeServeursUDP()->width(), f->ListeServeursUDP()->LargeurColonnesVisibles());
       EXPECT_EQ(etat.envois.size(), 1u);
       f->Recherche().TraiterDatagramme(test::Reponse(test::Description(u"edt"_qs, u"Lycée"_qs)),
                                        Adresse("10.0.0.7:55000"));

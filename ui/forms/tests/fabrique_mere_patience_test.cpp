@@ -1,10 +1,17 @@
 #include "ui/forms/fabrique_mere_patience.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -50,6 +57,44 @@ TEST(FabriqueMerePatience, SansInterruptionNiBornes) {
   EXPECT_FALSE(p->GetScreenRect().isNull());
   p->Masquer();
   EXPECT_FALSE(p->EstAffichee());
+}
+
+// While its task runs the user cannot close the form: Escape, a close
+// request (Alt+F4) or a rejection leave it shown with its interruption.
+TEST(FabriqueMerePatience, LaFicheAfficheeNePeutEtreFermee) {
+  IPtr<TFabriqueMerePatience> fabrique(Creer<TFabriqueMerePatience>());
+  IPtr<IProgression> p = CreerFabriqueProgression(fabrique.get())->CreerProgression(OvPOAvecInterruption, QString());
+  TFichePatience* fiche = fabrique->Fiche(dynamic_cast<TProgressionFabriqueAsync*>(p.get())->Identifiant());
+  ASSERT_NE(fiche, nullptr);
+  // The journal's wait gives no caption: the form's own text, never the program's name.
+  EXPECT_EQ(fiche->Titre()->text(), u"Traitement en cours..."_qs);
+  EXPECT_EQ(fiche->windowTitle(), u"Traitement en cours..."_qs);
+  p->Afficher();
+  const std::vector<std::pair<const char*, std::function<void()>>> demandes = {
+      {"Échap",
+       [&] {
+         QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(fiche, &echap);
+       }},
+      {"fermeture", [&] { fiche->close(); }},
+      {"événement de fermeture",
+       [&] {
+         QCloseEvent fermeture;
+         QApplication::sendEvent(fiche, &fermeture);
+       }},
+      {"rejet", [&] { fiche->reject(); }},
+  };
+  for (const auto& [nom, demande] : demandes) {
+    SCOPED_TRACE(nom);
+    demande();
+    QApplication::processEvents();
+    EXPECT_TRUE(fiche->isVisible());
+    EXPECT_TRUE(p->EstAffichee());
+  }
+  fiche->BoutonInterrompre()->click();
+  EXPECT_TRUE(p->Interruption()) << "la tâche peut toujours être interrompue";
+  p->Masquer();
+  EXPECT_FALSE(fiche->isVisible());
 }
 
 TEST(FabriqueMerePatience, IdentifiantInconnuIgnore) {
