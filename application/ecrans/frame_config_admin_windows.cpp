@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace orvane {
@@ -47,7 +48,20 @@ QTableWidget* Liste(const QStringList& titres, QWidget* parent) {
   liste->verticalHeader()->hide();
   liste->setSelectionBehavior(QAbstractItemView::SelectRows);
   liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the next control instead of walking the cells.
+  liste->setTabKeyNavigation(false);
   return liste;
+}
+
+// The columns but the last (which takes what is left) widened to their
+// title and texts once the rows are in: never narrower than the default,
+// nor wider than kLargeurColonneMax.
+void AjusterColonnes(QTableWidget* liste) {
+  constexpr int kLargeurColonneMax = 400;
+  for (int i = 0; i + 1 < liste->columnCount(); ++i) {
+    liste->resizeColumnToContents(i);
+    liste->setColumnWidth(i, std::clamp(liste->columnWidth(i), kLargeurColonne, kLargeurColonneMax));
+  }
 }
 
 // The rows of the list that are selected, in order.
@@ -311,6 +325,7 @@ void TFrameConfigAdminWindows::RedessinerReservations() {
   }
   if (const std::optional<size_t> choisie = FConfig->ReservationSelectionnee())
     FListeReservations->selectRow(static_cast<int>(*choisie) + FDecalageReservations);
+  AjusterColonnes(FListeReservations);
   FRemplissage = false;
   ColorerReservations();
 }
@@ -336,6 +351,7 @@ void TFrameConfigAdminWindows::RedessinerLiaisons() {
     FListeLiaisons->setItem(ligne, 1, Cellule(liaisons[i].StrPortTcp));
     FListeLiaisons->setItem(ligne, 2, Cellule(liaisons[i].ObjetCertificat));
   }
+  AjusterColonnes(FListeLiaisons);
 }
 
 void TFrameConfigAdminWindows::RedessinerServices() {
@@ -356,6 +372,7 @@ void TFrameConfigAdminWindows::RedessinerServices() {
     FListeServices->setItem(ligne, 2, etat);
     FListeServices->setItem(ligne, 3, Cellule(s.DemarrageEnChaine()));
   }
+  AjusterColonnes(FListeServices);
   for (const size_t ligne : services.Selection())
     FListeServices->selectionModel()->select(FListeServices->model()->index(static_cast<int>(ligne), 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);

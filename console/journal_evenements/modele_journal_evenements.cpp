@@ -59,6 +59,15 @@ QString TexteFils(const TNoeudDom& element, const QString& nom) {
   return fils.text();
 }
 
+// The message on one line: each line break, whatever its form (CR LF, LF,
+// CR, the Unicode line and paragraph separators, NEL), becomes one blank.
+QString TexteSurUneLigne(QString texte) {
+  texte.replace(u"\r\n"_qs, u" "_qs);
+  for (QChar& c : texte)
+    if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0x85)) c = u' ';
+  return texte;
+}
+
 QString TexteDerniereCategorie(const TNoeudDom& element) {
   TListeNoeudsDom categories;
   if (!element || !element.selectNodes(u"CATEGORIE"_qs, categories) || categories.length() == 0) return QString();
@@ -251,7 +260,7 @@ QString TModeleJournalEvenements::TexteCellule(TypeColListeEvenements AColonne, 
     case colCategorie:
       return TexteDerniereCategorie(evenement);
     case colMessage:
-      return MessageEvenement(ALigne).replace(u"\r\n"_qs, u" "_qs);
+      return TexteSurUneLigne(MessageEvenement(ALigne));
   }
   return QString();
 }

@@ -39,6 +39,20 @@ inline constexpr qsizetype kTailleMaxOptionsDynamiques = qsizetype{4} << 20;
 
 using TypeListeWrappers = std::vector<TOptionsWrapper*>;
 
+OV_TEXTE_RESSOURCE(SValeurOptionInvalide, "« %s » n'est pas une valeur valide pour cette option.");
+OV_TEXTE_RESSOURCE(SOptionNonModifiable, "Cette option ne se modifie pas ici.");
+
+// The text an entry field shows for an option's value: an enumeration's
+// name (names from its minimum on), else the value as written in the options.
+QString TexteSaisieOption(const TProprietes::TypeValeurProp& AValeur, const QStringList& AListeEnum,
+                          int32_t AMinEnum);
+// The text typed for an option, read as a value of the option's own kind
+// (an enumeration by one of its names): true and the value; false and the
+// message (an invalid text, or a kind that is not typed: sets, sub-trees,
+// blocks, dates).
+bool LireSaisieOption(const QString& ATexte, TProprietes::TypeValeurProp& AValeur, const QStringList& AListeEnum,
+                      int32_t AMinEnum, QString& AMessage);
+
 // The options text of the wrappers, in their order: each wrapper is first
 // rebuilt from its record (AInitialiser) or carried into its record (else).
 QString FluxXMLOptionsDynamiques(const TypeListeWrappers& AWrappers, bool AInitialiser);

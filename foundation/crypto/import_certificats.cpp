@@ -31,6 +31,7 @@ TypeTableauCertificats CertificatsPem(const QByteArray& octets) {
 
 int32_t ImporterFichierCertificats(const QString& AFichier, const QString& AMotDePasse, IMagasinCertificats* AMagasin,
                                    bool AOrdinateurLocal) {
+  if (AFichier.trimmed().isEmpty()) throw Exception(SFichierCertificatsNonIndique);
   // The file named (a link it names is followed): a regular file of a
   // bounded size, checked before it is read.
   QByteArray octets;

@@ -21,6 +21,7 @@ namespace orvane {
 
 OV_TEXTE_RESSOURCE(SLectureFichierCertificatsImpossible, "Impossible de lire le fichier %s.");
 OV_TEXTE_RESSOURCE(SFichierSansCertificat, "Le fichier %s ne contient aucun certificat.");
+OV_TEXTE_RESSOURCE(SFichierCertificatsNonIndique, "Aucun fichier de certificats n'est indiqué.");
 
 // The largest file an import reads (a PFX or PEM text holding a chain).
 inline constexpr uint64_t kTailleMaxFichierImportCertificats = uint64_t{16} << 20;
@@ -30,7 +31,8 @@ inline constexpr uint64_t kTailleMaxFichierImportCertificats = uint64_t{16} << 2
 // kTailleMaxFichierImportCertificats bytes (a FIFO, a device or a larger
 // file cannot be read).
 // The private key of a PFX goes with its certificate, kept for the machine
-// (AOrdinateurLocal) or for the current user. Raises "Impossible de lire le
+// (AOrdinateurLocal) or for the current user. Raises "Aucun fichier de
+// certificats n'est indiqué." (an empty name), "Impossible de lire le
 // fichier %s." or "Le fichier %s ne contient aucun certificat."; what the
 // PFX reading and the store raise comes out as it is.
 int32_t ImporterFichierCertificats(const QString& AFichier, const QString& AMotDePasse, IMagasinCertificats* AMagasin,

@@ -141,7 +141,17 @@ IPtr<IMagasinCertificats> OuvrirMagasinPfx(const QByteArray& octets, const TypeM
   STACK_OF(X509)* autres = nullptr;
   const int ok = PKCS12_parse(pfx.get(), clair.constData(), &cle, &certificat, &autres);
   OPENSSL_cleanse(clair.data(), static_cast<size_t>(clair.size()));
-  if (ok != 1) throw echec();
+  if (ok != 1) {
+    // The password cannot open the file: what the user did, in the system's
+    // words; the library's own detail stays in the trace.
+    const uint32_t code = static_cast<uint32_t>(ERR_peek_last_error());
+    if (ERR_GET_LIB(code) == ERR_LIB_PKCS12 && ERR_GET_REASON(code) == PKCS12_R_MAC_VERIFY_FAILURE) {
+      qInfo("PKCS12_parse : %s", qUtf8Printable(TexteErreurCrypto(code)));
+      ERR_clear_error();
+      throw Exception(Format(SOuverturePfxImpossible, {kErreurMotDePassePfxIncorrect, SMotDePassePfxIncorrect.Charger()}));
+    }
+    throw echec();
+  }
 
   TStockageCertificats* stockage = CreerStockageMemoire();
   IPtr<IMagasinCertificats> magasin(Creer<TMagasinCertificats>(stockage, QString(), false));

@@ -31,6 +31,9 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(SOuvertureMagasinImpossible,
                    "Impossible d'ouvrir le magasin de certificats \"%0:s\" [0x%1:.8x] : %2:s");
 OV_TEXTE_RESSOURCE(SOuverturePfxImpossible, "Impossible d'ouvrir le magasin de certificats [0x%0:.8x] : %1:s");
+// A PFX whose password is wrong: the system's own code and text for it.
+OV_TEXTE_RESSOURCE(SMotDePassePfxIncorrect, "Le mot de passe réseau spécifié n'est pas correct.");
+inline constexpr uint32_t kErreurMotDePassePfxIncorrect = 0x56;
 OV_TEXTE_RESSOURCE(SAjoutCertificatImpossible,
                    "Échec de l'ajout d'un certificat dans un magasin de certificats [0x%0:.8x] : %1:s");
 OV_TEXTE_RESSOURCE(SSuppressionCertificatImpossible,

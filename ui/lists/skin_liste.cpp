@@ -3,6 +3,7 @@
 #include "ui/html/visionneuse_html.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -98,6 +99,15 @@ class TOvSkinListe::TDelegue : public QStyledItemDelegate {
   TOvSkinListe* FListe;
 };
 
+QPoint PositionSurEcran(const QPoint& souhaitee, const QSize& taille, const QRect& ecran, int ecartDessus) {
+  QPoint p = souhaitee;
+  if (p.x() + taille.width() > ecran.right() + 1) p.setX(ecran.right() + 1 - taille.width());
+  if (p.y() + taille.height() > ecran.bottom() + 1) p.setY(souhaitee.y() - ecartDessus - taille.height());
+  p.setX(std::max(p.x(), ecran.left()));
+  p.setY(std::max(p.y(), ecran.top()));
+  return p;
+}
+
 TOvInfoColonneClientGraphique::TOvInfoColonneClientGraphique(TOvSkinListe* liste, const QString& nom,
                                                              const QString& titre, int32_t largeur)
     : FListe(liste), FNom(nom), FTitre(titre), FLargeur(largeur) {
@@ -114,6 +124,8 @@ TOvSkinListe::TOvSkinListe(QWidget* parent) : QTableView(parent), FModele(new TM
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   verticalHeader()->hide();
   horizontalHeader()->setStretchLastSection(true);
+  // Tab goes on to the dialog's buttons instead of walking the cells.
+  setTabKeyNavigation(false);
   connect(this, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { ActionEdition(index.row(), index.column()); });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -140,22 +152,52 @@ void TOvSkinListe::SetNombreLignes(int32_t nombre) {
 }
 
 void TOvSkinListe::AppliquerColonnes() {
-  for (int32_t i = 0; i < NombreColonnes(); ++i) {
-    setColumnWidth(i, Colonne(i)->Largeur());
-    setColumnHidden(i, FColonnesCachees[static_cast<size_t>(i)]);
+  for (int32_t i = 0; i < NombreColonnes(); ++i) setColumnHidden(i, FColonnesCachees[static_cast<size_t>(i)]);
+  const int32_t derniere = DerniereColonneVisible();
+  for (int32_t i = 0; i < NombreColonnes(); ++i)
+    setColumnWidth(i, i == derniere ? Colonne(i)->Largeur() : std::max(Colonne(i)->Largeur(), LargeurContenu(i)));
+}
+
+int32_t TOvSkinListe::DerniereColonneVisible() const {
+  for (int32_t i = NombreColonnes() - 1; i >= 0; --i)
+    if (!FColonnesCachees[static_cast<size_t>(i)]) return i;
+  return -1;
+}
+
+int32_t TOvSkinListe::LargeurContenu(int32_t colonne) const {
+  TOvInfoColonneClientGraphique* c = Colonne(colonne);
+  QFont gras = font();
+  gras.setBold(true);
+  const int margeTitre = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
+  int largeur = QFontMetrics(gras).horizontalAdvance(c->Titre()) + margeTitre;
+  const int marge = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+  QFont italique = font();
+  italique.setItalic(true);
+  const QFontMetrics normale(font());
+  const QFontMetrics penchee(italique);
+  const int32_t lignes = std::min(FNombreLignes, kLignesMesurees);
+  for (int32_t l = 0; l < lignes; ++l) {
+    const TypeCelluleListe cellule = c->Cellule(l);
+    // A text spread over two columns does not size the first.
+    if (cellule.Fusionnee || cellule.Texte.isEmpty()) continue;
+    const QFontMetrics& mesure = cellule.Italique ? penchee : normale;
+    largeur = std::max(largeur, mesure.horizontalAdvance(cellule.Texte) + marge);
+    if (largeur >= kLargeurAjusteeMax) return kLargeurAjusteeMax;
   }
+  return largeur;
 }
 
 void TOvSkinListe::SetColonneVisible(int32_t colonne, bool visible) {
   if (colonne < 0 || colonne >= NombreColonnes()) return;
   FColonnesCachees[static_cast<size_t>(colonne)] = !visible;
-  setColumnHidden(colonne, !visible);
+  AppliquerColonnes();
 }
 
 int32_t TOvSkinListe::LargeurColonnesVisibles() const {
   int32_t largeur = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  const int32_t derniere = DerniereColonneVisible();
   for (int32_t i = 0; i < NombreColonnes(); ++i)
-    if (ColonneVisible(i)) largeur += Colonne(i)->Largeur();
+    if (ColonneVisible(i)) largeur += i == derniere ? Colonne(i)->Largeur() : columnWidth(i);
   return largeur;
 }
 
@@ -199,10 +241,13 @@ bool TOvSkinListe::AfficherHint(const QPoint& position) {
   vue->SetTexteHTML(hint.Texte);
   const QSizeF taille = vue->TailleDocument(hint.LargeurHTML);
   const QScreen* ecran = screen();
-  const int hauteurMax = ecran ? ecran->availableGeometry().height() / 2 : 600;
-  vue->setFixedSize(hint.LargeurHTML, std::min(hauteurMax, static_cast<int>(taille.height()) + 2));
+  const QRect zone = ecran ? ecran->availableGeometry() : QRect(0, 0, 1024, 768);
+  const int hauteurMax = zone.height() / 2;
+  vue->setFixedSize(std::min(hint.LargeurHTML, zone.width() - 2),
+                    std::min(hauteurMax, static_cast<int>(taille.height()) + 2));
   disposition->addWidget(vue);
-  fenetre->move(global);
+  fenetre->adjustSize();
+  fenetre->move(PositionSurEcran(global, fenetre->size(), zone, 40));
   fenetre->show();
   FHintHTML = fenetre;
   return true;

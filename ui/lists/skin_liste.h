@@ -3,8 +3,11 @@
 // (double click or Enter) handed to the column of the cell. The form owns
 // the data: it sets the row count and answers the columns' calls. A cell may
 // show a picture (centred both ways) and a hint (a tool tip, or an HTML
-// document in a viewer that loads nothing); columns can be hidden; a message
-// can stand in the empty area.
+// document in a viewer that loads nothing, kept on the screen); columns can
+// be hidden; a message can stand in the empty area. Each time the rows are
+// taken, every column but the last shown one is widened to its title and
+// texts (never narrower than its given width, nor widened past 400 pixels);
+// the last one takes what is left. Tab leaves the list for the next control.
 //
 //   class TColonne : public TOvInfoColonneClientGraphique {
 //     TypeCelluleListe Cellule(int32_t ligne) override { return {textes[ligne]}; }
@@ -33,6 +36,11 @@ class QPainter;
 namespace orvane {
 
 class TOvSkinListe;
+
+// Where a window of that size goes near the wanted point so that it stays
+// on the screen's available area: moved left, or above the point (by
+// au-dessus pixels) when it would pass the bottom.
+QPoint PositionSurEcran(const QPoint& souhaitee, const QSize& taille, const QRect& ecran, int ecartDessus);
 
 // A column: created with its list, which owns it.
 class TOvInfoColonneClientGraphique {
@@ -84,6 +92,11 @@ class TOvSkinListe : public QTableView {
   bool ColonneVisible(int32_t colonne) const { return !isColumnHidden(colonne); }
   // The width that the shown columns, the frame and the scroll bar need.
   int32_t LargeurColonnesVisibles() const;
+  // The width that the column's title and the texts of its first rows need
+  // (at most kLignesMesurees rows are read), at most kLargeurAjusteeMax.
+  int32_t LargeurContenu(int32_t colonne) const;
+  static constexpr int32_t kLignesMesurees = 1000;
+  static constexpr int32_t kLargeurAjusteeMax = 400;
 
   // The message drawn in the middle of the rows' area; none when empty.
   void SetMessageZoneVide(const QString& message);
@@ -112,6 +125,7 @@ class TOvSkinListe : public QTableView {
   void AjouterColonne(TOvInfoColonneClientGraphique* colonne);
   void AppliquerFusions();
   void AppliquerColonnes();
+  int32_t DerniereColonneVisible() const;
 
   std::vector<std::unique_ptr<TOvInfoColonneClientGraphique>> FColonnes;
   TModele* FModele;

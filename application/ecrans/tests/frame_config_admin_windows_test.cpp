@@ -115,6 +115,11 @@ TEST_F(FrameConfigAdminWindows, ReservationsFiltreesEnVertHorsSelection) {
   EXPECT_EQ(liste->item(orvane, 0)->background().style(), Qt::NoBrush);
   EXPECT_TRUE(f->LabelExplicationReservations()->text().contains(
       u"Les préfixes d'URL sur fond vert sont ceux dont le chemin commence par \"/Orvane\"."_qs));
+  // The prefix column fits its texts once loaded; Tab leaves the list.
+  const QString prefixe = u"http://+:8080/Orvane/un/prefixe/long/"_qs;
+  f->ReserverDepuisLigneCreation(prefixe);
+  EXPECT_GE(liste->columnWidth(0), liste->fontMetrics().horizontalAdvance(prefixe));
+  EXPECT_FALSE(liste->tabKeyNavigation());
 }
 
 TEST_F(FrameConfigAdminWindows, DroitsEditesDansLeDialogue) {

@@ -290,8 +290,15 @@ TEST_F(CellulesJournal, Cellules) {
        QString(), QString(), QString(), QString(), {QString(), false, 0, true}},
       {"espace au lieu de T", u"<DATE>2024-03-05 08:00:00</DATE>"_qs, QString(), u"???"_qs, QString(), QString(),
        QString(), QString(), {QString(), false, 0, true}},
+      // Every form of line break is one blank: the XML reader has already
+      // turned a literal CR LF into LF.
       {"retours à la ligne", u"<MESSAGE>a&#13;\nb&#13;\n\nc</MESSAGE>"_qs, QString(), QString(), QString(),
-       QString(), QString(), u"a b \nc"_qs, {u"a\r\nb\r\n\nc"_qs, false, 0, true}},
+       QString(), QString(), u"a b  c"_qs, {u"a\r\nb\r\n\nc"_qs, false, 0, true}},
+      {"CR LF lu par le lecteur XML", u"<MESSAGE>ligne 1\r\nligne 2</MESSAGE>"_qs, QString(), QString(), QString(),
+       QString(), QString(), u"ligne 1 ligne 2"_qs, {u"ligne 1\nligne 2"_qs, false, 0, true}},
+      {"CR seul et séparateurs Unicode", u"<MESSAGE>a&#13;b\u2028c\u2029d&#x85;e</MESSAGE>"_qs, QString(),
+       QString(), QString(), QString(), QString(), u"a b c d e"_qs,
+       {u"a\rb\u2028c\u2029d\u0085e"_qs, false, 0, true}},
       {"page HTML", u"<MESSAGE>"_qs + html + u"</MESSAGE>"_qs, QString(), QString(), QString(), QString(), QString(),
        u"<!doctype html><html><body>x</body></html>"_qs,
        {u"<!doctype html><html><body>x</body></html>"_qs, true, 700, true}},

@@ -4,7 +4,11 @@
 #include "ui/forms/boites_dialogue.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
+#include "application/message_simple.h"
+#include "foundation/base/format.h"
+
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -27,12 +31,55 @@ class TColonneOptionsListe : public TOvInfoColonneClientGraphique {
   int32_t FColonne;
 };
 
+// The value entry of the options: a text field, or the list of an
+// enumeration's names; a text that does not read as the option's kind is
+// refused with its message and the value is left as it was.
+class TSaisieValeurOption : public TObjetInterfacable, public IOptionSaisiesDiverses {
+ public:
+  TSaisieValeurOption() : TObjetInterfacable(true) {}
+
+  bool SaisirValeur(TProprietes::TypeValeurProp& AValeur, const QString& ACaption, QObject* AParent,
+                    const QStringList& AListeEnum, int32_t AMinEnum) override {
+    QString message;
+    TProprietes::TypeValeurProp essai = AValeur;
+    if (!LireSaisieOption(TexteSaisieOption(AValeur, AListeEnum, AMinEnum), essai, AListeEnum, AMinEnum, message)) {
+      AfficherMessage(message);
+      return false;
+    }
+    QInputDialog saisie(qobject_cast<QWidget*>(AParent));
+    saisie.setWindowTitle(ACaption);
+    saisie.setLabelText(ACaption);
+    const bool enumeration = AValeur.TypeProp == TProprietes::tvInteger && !AListeEnum.isEmpty();
+    if (enumeration) {
+      saisie.setComboBoxItems(AListeEnum);
+      saisie.setComboBoxEditable(false);
+    }
+    saisie.setTextValue(TexteSaisieOption(AValeur, AListeEnum, AMinEnum));
+    if (saisie.exec() != QDialog::Accepted) return false;
+    if (!LireSaisieOption(saisie.textValue(), essai, AListeEnum, AMinEnum, message)) {
+      AfficherMessage(message);
+      return false;
+    }
+    AValeur = essai;
+    return true;
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IOptionSaisiesDiverses>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
 }  // namespace
 
 TDialogueOptionsListe::TDialogueOptionsListe(const QString& ATitre, const TypeListeWrappers& AWrappers,
                                              ICommandesFichiersOptions* ACommandes, QWidget* proprietaire)
-    : TOvSkinForm(proprietaire ? proprietaire : FicheParentePourDialogue(), 1), FWrappers(AWrappers) {
+    : TOvSkinForm(proprietaire ? proprietaire : FicheParentePourDialogue(), 1),
+      FWrappers(AWrappers),
+      FCommandes(ACommandes),
+      FSaisie(Creer<TSaisieValeurOption>()) {
   setWindowTitle(ATitre);
+  for (TOptionsWrapper* wrapper : FWrappers) wrapper->SetOptionSaisiesDiverses(FSaisie.get());
   setSizeGripEnabled(true);
   for (size_t w = 0; w < FWrappers.size(); ++w) {
     FLignes.push_back({w, -1});
@@ -51,7 +98,7 @@ TDialogueOptionsListe::TDialogueOptionsListe(const QString& ATitre, const TypeLi
   FBtnValider->setDefault(true);
   AlignerGroupeBoutons({FBtnValider, FBtnAnnuler});
   connect(FBtnSauvegarder, &QPushButton::clicked, this, [ACommandes] { ACommandes->SauvegarderFichiers(); });
-  connect(FBtnSupprimer, &QPushButton::clicked, this, [ACommandes] { ACommandes->SupprimerFichiers(); });
+  connect(FBtnSupprimer, &QPushButton::clicked, this, [this] { Supprimer(); });
   connect(FBtnValider, &QPushButton::clicked, this, [this] { SetModalResult(kResultatOk); });
   connect(FBtnAnnuler, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
 
@@ -102,6 +149,19 @@ void TDialogueOptionsListe::EditerOption(int32_t ALigne) {
   const TypeLigne& ligne = FLignes[static_cast<size_t>(ALigne)];
   if (ligne.Option < 0) return;
   if (FWrappers[ligne.Wrapper]->EditerOptionNumero(ligne.Option, this)) FListe->viewport()->update();
+}
+
+void TDialogueOptionsListe::Supprimer() {
+  QStringList ensembles;
+  for (TOptionsWrapper* wrapper : FWrappers) ensembles << u"«\u00A0"_qs + wrapper->NomOptions() + u"\u00A0»"_qs;
+  if (DemanderConfirmation(Format(SConfirmationSuppressionOptions, {ensembles.join(u", "_qs)}), windowTitle()) !=
+      kResultatOui)
+    return;
+  FCommandes->SupprimerFichiers();
+}
+
+TDialogueOptionsListe::~TDialogueOptionsListe() {
+  for (TOptionsWrapper* wrapper : FWrappers) wrapper->SetOptionSaisiesDiverses(nullptr);
 }
 
 TEditeurOptionsListe::TEditeurOptionsListe() : TObjetInterfacable(true) {}

@@ -1,7 +1,9 @@
 // A plain options editor: every option of every set in the list control
 // (a row per set, then a row per option with its value and description), a
-// double click or Enter on an option changes its value (a Boolean toggles),
-// and buttons for the save and delete commands. It stands in for the full
+// double click or Enter on an option changes its value (a Boolean toggles;
+// a number or a text is typed, an enumeration chosen among its names, in a
+// small entry dialog), and buttons for the save and delete commands (delete
+// names the sets whose files the server will delete, and asks first). It stands in for the full
 // options editor until that one exists; the console registers it as its
 // IEditeurOptionsDynamiques.
 //
@@ -29,6 +31,8 @@ OV_TEXTE_RESSOURCE(SColonneValeur, "Valeur");
 OV_TEXTE_RESSOURCE(SColonneDescription, "Description");
 OV_TEXTE_RESSOURCE(SBoutonSauvegarderOptions, "Sauvegarder");
 OV_TEXTE_RESSOURCE(SBoutonSupprimerOptions, "Supprimer");
+OV_TEXTE_RESSOURCE(SConfirmationSuppressionOptions,
+                   "Le serveur supprimera ses fichiers d'options suivants à la validation : %s.\r\nContinuer ?");
 
 // The dialog of the editor, owned by the form that is to own dialogs.
 class TDialogueOptionsListe : public TOvSkinForm {
@@ -41,6 +45,8 @@ class TDialogueOptionsListe : public TOvSkinForm {
 
   TDialogueOptionsListe(const QString& ATitre, const TypeListeWrappers& AWrappers, ICommandesFichiersOptions* ACommandes,
                         QWidget* proprietaire = nullptr);
+  // The wrappers' value entry is taken back.
+  ~TDialogueOptionsListe() override;
 
   TOvSkinListe* Liste() const { return FListe; }
   const std::vector<TypeLigne>& Lignes() const { return FLignes; }
@@ -53,9 +59,13 @@ class TDialogueOptionsListe : public TOvSkinForm {
   TypeCelluleListe Cellule(int32_t ALigne, int32_t AColonne) const;
   // Changes the option of that row (nothing on a set's row) and shows its new value.
   void EditerOption(int32_t ALigne);
+  // The delete command, once the user confirmed the sets named.
+  void Supprimer();
 
  private:
   TypeListeWrappers FWrappers;
+  ICommandesFichiersOptions* FCommandes;
+  IPtr<IOptionSaisiesDiverses> FSaisie;
   std::vector<TypeLigne> FLignes;
   TOvSkinListe* FListe;
   QPushButton* FBtnSauvegarder;

@@ -193,6 +193,12 @@ TEST_F(EditionOptionsDynamiques, ValeursDuServeurParNomExact) {
       EXPECT_EQ(librairies.TempsRalentissementArretServiceWindows, c.ralentissement);
       EXPECT_EQ(static_cast<TOptionsWrapperTremlineAS*>(w[1])->Options().LatenceImportAutomatique, 77);
       EXPECT_EQ(static_cast<TOptionsWrapperServeurTremlineAS*>(w[2])->Options().TempsMaxFinGenerationBulletin, 0);
+      // Every set is shown with its options and their descriptions, named by the server or not.
+      for (TOptionsWrapper* wrapper : w) {
+        SCOPED_TRACE(qPrintable(wrapper->NomOptions()));
+        ASSERT_GT(wrapper->GetNbOptions(), 0);
+        for (int32_t n = 0; n < wrapper->GetNbOptions(); ++n) EXPECT_FALSE(wrapper->GetStrDescription(n).isEmpty());
+      }
     };
     TEditionOptionsDynamiquesServeur edition(WrappersServeur());
     EXPECT_TRUE(edition.Executer(proxies, editeur));

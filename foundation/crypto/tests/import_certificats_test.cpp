@@ -63,9 +63,13 @@ TEST_F(ImportCertificats, FichiersRefuses) {
   const QString vide = Ecrire(u"vide.pem"_qs, "-----BEGIN CERTIFICATE-----\nxx\n-----END CERTIFICATE-----\n");
   EXPECT_EQ(MessageDe([&] { ImporterFichierCertificats(vide, QString(), magasin.get(), false); }),
             u"Le fichier "_qs + vide + u" ne contient aucun certificat."_qs);
+  EXPECT_EQ(MessageDe([&] { ImporterFichierCertificats(QString(), QString(), magasin.get(), false); }),
+            u"Aucun fichier de certificats n'est indiqué."_qs);
+  // A wrong password says so in the system's words, not the library's.
   const QString pfx = Ecrire(u"a.pfx"_qs, a_.Pfx("secret"));
-  EXPECT_TRUE(MessageDe([&] { ImporterFichierCertificats(pfx, u"autre"_qs, magasin.get(), false); })
-                  .startsWith(u"Impossible d'ouvrir le magasin de certificats"_qs));
+  EXPECT_EQ(MessageDe([&] { ImporterFichierCertificats(pfx, u"autre"_qs, magasin.get(), false); }),
+            u"Impossible d'ouvrir le magasin de certificats [0x00000056] : Le mot de passe réseau spécifié n'est pas "
+            "correct."_qs);
   EXPECT_EQ(Nombre(false), 0u);
 }
 

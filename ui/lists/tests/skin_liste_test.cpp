@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,8 @@ TEST(SkinListe, Hints) {
   b->hints = {{u"<!DOCTYPE HTML><html><body><b>gras</b><img src=\"file:///etc/passwd\"></body></html>"_qs, 700, true},
               {}, {}, {}};
   liste.SetNombreLignes(4);
+  // Narrowed again, as by the user: the long text is cut.
+  liste.setColumnWidth(0, 60);
   liste.show();
   QAbstractItemModel* m = liste.model();
   const auto centre = [&](int l, int c) { return liste.visualRect(m->index(l, c)).center(); };
@@ -168,6 +171,36 @@ TEST(SkinListe, Hints) {
   ASSERT_TRUE(liste.AfficherHint(centre(0, 1)));
   liste.SetNombreLignes(4);
   EXPECT_FALSE(liste.FenetreHintHTML());
+}
+
+// Each time the rows are taken, the columns but the last are widened to
+// their title and texts, never narrower than given nor wider than the cap;
+// Tab leaves the list.
+TEST(SkinListe, ColonnesAjusteesAuContenu) {
+  TOvSkinListe liste;
+  auto* date = new TColonneRiche(&liste, u"Date"_qs, 40);
+  auto* categorie = new TColonneRiche(&liste, u"Catégorie longue"_qs, 30);
+  auto* large = new TColonneRiche(&liste, u"Large"_qs, 200);
+  auto* derniere = new TColonneRiche(&liste, u"Message"_qs, 50);
+  date->cellules = {{u"11/12/2026 15:54:12"_qs}, {u"1"_qs}};
+  categorie->cellules = {{u"c"_qs}, {QString(500, u'x')}};
+  large->cellules = {{u"y"_qs}, {u"z"_qs}};
+  derniere->cellules = {{QString(300, u'm')}, {}};
+  liste.SetNombreLignes(2);
+  const QFontMetrics mesure(liste.font());
+  EXPECT_GT(liste.columnWidth(0), mesure.horizontalAdvance(u"11/12/2026 15:54:12"_qs));
+  QFont gras = liste.font();
+  gras.setBold(true);
+  EXPECT_EQ(liste.columnWidth(1), TOvSkinListe::kLargeurAjusteeMax) << "plafonnée";
+  EXPECT_EQ(liste.columnWidth(2), 200) << "jamais plus étroite que donnée";
+  EXPECT_EQ(liste.LargeurColonnesVisibles() - liste.columnWidth(0) - liste.columnWidth(1) - 200,
+            50 + 2 * liste.frameWidth() + liste.verticalScrollBar()->sizeHint().width())
+      << "la dernière garde sa largeur";
+  categorie->cellules = {{u"c"_qs}, {u"d"_qs}};
+  liste.SetNombreLignes(2);
+  EXPECT_GE(liste.columnWidth(1), QFontMetrics(gras).horizontalAdvance(u"Catégorie longue"_qs)) << "le titre";
+  EXPECT_LT(liste.columnWidth(1), TOvSkinListe::kLargeurAjusteeMax);
+  EXPECT_FALSE(liste.tabKeyNavigation());
 }
 
 }  // namespace

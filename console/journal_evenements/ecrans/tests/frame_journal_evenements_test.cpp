@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 
 #include <functional>
@@ -149,19 +150,27 @@ TEST(FrameJournalDesEvenements, AttentePendantLeChargement) {
   EXPECT_EQ(fichesPatience(), 0);
 }
 
+// A frame shown, of that size, on an extraction that answers the document.
+struct FrameSurExtraction {
+  FrameSurExtraction(const QString& document, const QSize& taille) : source(Creer<TSourceEssai>()), garde(source) {
+    source->extraction = document;
+    frame.resize(taille);
+    frame.show();
+    frame.Initialiser(source, {}, {{1, QString(), QString(), 0}}, nullptr, nullptr, nullptr);
+  }
+  TSourceEssai* source;
+  IPtr<ISourceJournalEvenements> garde;
+  TFrameJournalDesEvenements frame;
+};
+
 // An HTML message gets its hint laid out 700 pixels wide; a plain one a tool tip.
 TEST(FrameJournalDesEvenements, Hints) {
-  auto* source = Creer<TSourceEssai>();
-  IPtr<ISourceJournalEvenements> garde(source);
-  source->extraction =
+  FrameSurExtraction f(
       u"<ROOT><EVENTS><EVENT><STATUT>2</STATUT><MESSAGE>court</MESSAGE></EVENT>"
       u"<EVENT><MESSAGE>&lt;!DOCTYPE HTML&gt;&lt;html&gt;&lt;body&gt;&lt;b&gt;gras&lt;/b&gt;"
-      u"&lt;img src=\"file:///etc/passwd\"&gt;&lt;/body&gt;&lt;/html&gt;</MESSAGE></EVENT></EVENTS></ROOT>"_qs;
-  TFrameJournalDesEvenements frame;
-  frame.resize(800, 400);
-  frame.show();
-  frame.Initialiser(source, {}, {{1, QString(), QString(), 0}}, nullptr, nullptr, nullptr);
-  TOvSkinListe* liste = frame.ListeEvenements();
+      u"&lt;img src=\"file:///etc/passwd\"&gt;&lt;/body&gt;&lt;/html&gt;</MESSAGE></EVENT></EVENTS></ROOT>"_qs,
+      QSize(800, 400));
+  TOvSkinListe* liste = f.frame.ListeEvenements();
   QAbstractItemModel* table = liste->model();
   ASSERT_EQ(table->rowCount(), 2);
 
@@ -179,6 +188,36 @@ TEST(FrameJournalDesEvenements, Hints) {
   EXPECT_TRUE(liste->AfficherHint(liste->visualRect(table->index(1, colNiveau)).center()));
   // A short date is not cut: no hint.
   EXPECT_FALSE(liste->AfficherHint(liste->visualRect(table->index(1, colDate)).center()));
+}
+
+// Loaded, the date keeps its time and the categories and their title are
+// whole; the message takes what is left.
+TEST(FrameJournalDesEvenements, ColonnesAjusteesAuChargement) {
+  FrameSurExtraction f(
+      u"<ROOT><EVENTS><EVENT><DATE>2026-12-11T15:54:33Z</DATE><STATUT>1</STATUT>"
+      u"<CATEGORIE>CONNEXIONS_DISTANTES</CATEGORIE><MESSAGE>un message</MESSAGE></EVENT>"
+      u"<EVENT><DATE>2026-12-11T08:00:00Z</DATE><CATEGORIE>SECURITE</CATEGORIE><MESSAGE>m</MESSAGE></EVENT>"
+      u"</EVENTS></ROOT>"_qs,
+      QSize(900, 400));
+  TOvSkinListe* liste = f.frame.ListeEvenements();
+  QAbstractItemModel* table = liste->model();
+  ASSERT_EQ(table->rowCount(), 2);
+  const QFontMetrics mesure(liste->font());
+  QFont gras = liste->font();
+  gras.setBold(true);
+  for (int ligne = 0; ligne < 2; ++ligne) {
+    for (const int colonne : {int(colDate), int(colCategorie)}) {
+      const QString texte = table->data(table->index(ligne, colonne)).toString();
+      EXPECT_GT(liste->columnWidth(colonne), mesure.horizontalAdvance(texte)) << qPrintable(texte);
+      EXPECT_FALSE(liste->AfficherHint(liste->visualRect(table->index(ligne, colonne)).center()))
+          << "pas coupé : " << qPrintable(texte);
+    }
+  }
+  EXPECT_GE(liste->columnWidth(colCategorie), QFontMetrics(gras).horizontalAdvance(u"Catégorie"_qs));
+  EXPECT_GE(liste->columnWidth(colDate), 120);
+  EXPECT_EQ(liste->columnViewportPosition(colMessage) + liste->columnWidth(colMessage),
+            liste->viewport()->width())
+      << "le message prend le reste";
 }
 
 // A support service registered shows the button, which sends the journal.

@@ -1,11 +1,13 @@
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 
 #include "application/options_orvane.h"
+#include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 
 namespace orvane {
@@ -85,6 +87,75 @@ TEST(EditeurOptionsListe, ListeCommandesEtIssue) {
     librairies.Valider();
     EXPECT_TRUE(librairies.Options().debug);
   }
+}
+
+// Each kind of value is typed (an enumeration chosen by its name); a text
+// that does not read as the option's kind is refused with its message and
+// leaves the value; "Supprimer" names the sets and asks before it runs.
+TEST(EditeurOptionsListe, ChaqueGenreDeValeurSeModifie) {
+  test::TMessagesProgramme messages;
+  TOptionsWrapperLibrairiesAS librairies;
+  librairies.Initialiser();
+  TCommandesEssai commandes;
+  struct Cas {
+    const char* option;
+    QString saisie;
+    QString valeur;  // shown afterwards
+    QString message;
+  };
+  const std::vector<Cas> cas = {
+      {"xi.SeuilSuppressionMultiple", u"-35"_qs, u"-35"_qs, QString()},
+      {"xi.SeuilSuppressionMultiple", u"vingt"_qs, u"-35"_qs, u"0||« vingt » n'est pas une valeur valide pour cette option."_qs},
+      {"trace.tracerblocs", u"4000000000"_qs, u"4000000000"_qs, QString()},
+      {"trace.tracerblocs", u"-1"_qs, u"4000000000"_qs, u"0||« -1 » n'est pas une valeur valide pour cette option."_qs},
+      {"xi.decalagenumeros", u"cDecalageFixe"_qs, u"cDecalageFixe"_qs, QString()},
+      {"GestionThemesVCL.fichier", u"clair.theme"_qs, u"clair.theme"_qs, QString()},
+  };
+  QStringList descriptions;
+  test::TPiloteDialogue pilote([&](QDialog* d) {
+    auto* dialogue = dynamic_cast<TDialogueOptionsListe*>(d);
+    ASSERT_TRUE(dialogue);
+    TOvSkinListe* liste = dialogue->Liste();
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.option);
+      const int32_t ligne = LigneOption(*dialogue, u"Options Librairies"_qs, QString::fromUtf8(c.option));
+      ASSERT_GE(ligne, 0);
+      descriptions << Texte(liste, ligne, 2);
+      messages->Messages.clear();
+      test::TPiloteDialogue saisie([&](QDialog* s) {
+        auto* entree = qobject_cast<QInputDialog*>(s);
+        ASSERT_TRUE(entree);
+        entree->setTextValue(c.saisie);
+        entree->accept();
+      });
+      liste->ActionEdition(ligne, 1);
+      EXPECT_TRUE(saisie.Execute());
+      EXPECT_EQ(Texte(liste, ligne, 1), c.valeur);
+      EXPECT_EQ(messages->Messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+    // Refused, then confirmed.
+    messages->Messages.clear();
+    messages->Reponses = {kResultatNon, kResultatOui};
+    dialogue->BtnSupprimer()->click();
+    EXPECT_TRUE(commandes.journal.isEmpty());
+    dialogue->BtnSupprimer()->click();
+    EXPECT_EQ(commandes.journal, QStringList{u"supprimer"_qs});
+    ASSERT_EQ(messages->Messages.size(), 2);
+    EXPECT_EQ(messages->Messages[0],
+              u"2|Options dynamique du serveur|Le serveur supprimera ses fichiers d'options suivants à la validation "
+              ": «\u00A0Options Librairies\u00A0».\r\nContinuer ?"_qs);
+    dialogue->BtnValider()->click();
+  });
+  auto* editeur = Creer<TEditeurOptionsListe>();
+  IPtr<IEditeurOptionsDynamiques> garde(editeur);
+  EXPECT_TRUE(editeur->Editer(u"Options dynamique du serveur"_qs, {&librairies}, &commandes));
+  EXPECT_TRUE(pilote.Execute());
+  EXPECT_FALSE(descriptions.contains(QString())) << "chaque option a sa description";
+  librairies.Valider();
+  EXPECT_EQ(librairies.Options().xi.SeuilSuppressionMultiple, -35);
+  EXPECT_EQ(librairies.Options().trace.tracerblocs, 4000000000u);
+  EXPECT_EQ(librairies.Options().xi.decalagenumeros, TypeOptionDecalage::cDecalageFixe);
+  EXPECT_EQ(librairies.Options().GestionThemesVCL.fichier, u"clair.theme"_qs);
 }
 
 }  // namespace
