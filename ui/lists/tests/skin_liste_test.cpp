@@ -173,6 +173,28 @@ TEST(SkinListe, Hints) {
   EXPECT_FALSE(liste.FenetreHintHTML());
 }
 
+// A hint window stays on the screen: moved left at the right edge, above
+// the point at the bottom, never past the top-left corner.
+TEST(SkinListe, HintSurLEcran) {
+  const QRect ecran(0, 0, 1000, 800);
+  struct Cas {
+    const char* nom;
+    QPoint souhaitee;
+    QSize taille;
+    QPoint attendue;
+  };
+  for (const Cas& c : std::vector<Cas>{
+           {"au large", {100, 100}, {700, 200}, {100, 100}},
+           {"bord droit", {600, 100}, {700, 200}, {300, 100}},
+           {"bas", {100, 700}, {700, 200}, {100, 460}},
+           {"coin", {900, 780}, {700, 200}, {300, 540}},
+           {"plus grande que l'écran", {50, 50}, {1200, 900}, {0, 0}},
+       }) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(PositionSurEcran(c.souhaitee, c.taille, ecran, 40), c.attendue);
+  }
+}
+
 // Each time the rows are taken, the columns but the last are widened to
 // their title and texts, never narrower than given nor wider than the cap;
 // Tab leaves the list.
