@@ -70,7 +70,8 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
     int code;
     QString sortie;
     QString erreurs;
-    // An application object ran: it leaves the maker's folder of the machine data.
+    // An application object ran: it leaves the maker's folder of the machine
+    // data, or the machine folder of the system's stores.
     bool dossierMachine = false;
   };
   const auto indisponible = [](const char16_t* mode) {
@@ -101,7 +102,9 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
     EXPECT_EQ(r.code, c.code) << qPrintable(r.erreurs);
     EXPECT_EQ(r.sortie.trimmed(), c.sortie);
     EXPECT_TRUE(r.erreurs.contains(c.erreurs)) << qPrintable(r.erreurs);
-    EXPECT_EQ(QFileInfo(racines.Racine() + u"/machine/Orvane"_qs).isDir(), c.dossierMachine);
+    const bool dossier = QFileInfo(racines.Racine() + u"/machine/Orvane"_qs).isDir() ||
+                         QFileInfo(racines.Racine() + u"/machine/Orvane-systeme"_qs).isDir();
+    EXPECT_EQ(dossier, c.dossierMachine);
   }
 }
 
