@@ -164,9 +164,9 @@ TEST(ParametrageRechercheUDP, ValiderVerifieQuelQueSoitLeChemin) {
     QString message;
   };
   const std::vector<Cas> cas = {
-      {"groupe invalide", u"55000"_qs, u"239.1"_qs, u"0||Adresse de type IPV4 invalide : 239.1"_qs},
-      {"port vide", u" "_qs, u"239.1.2.3"_qs, u"0||Le numéro de port n'est pas renseigné."_qs},
-      {"port invalide", u"70000"_qs, u"239.1.2.3"_qs, u"0||70000 n'est pas un numéro de port valide."_qs},
+      {"groupe invalide", u"55000"_qs, u"239.1"_qs, u"3||Adresse de type IPV4 invalide : 239.1"_qs},
+      {"port vide", u" "_qs, u"239.1.2.3"_qs, u"3||Le numéro de port n'est pas renseigné."_qs},
+      {"port invalide", u"70000"_qs, u"239.1.2.3"_qs, u"3||70000 n'est pas un numéro de port valide."_qs},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -105,9 +105,9 @@ TEST(EditeurOptionsListe, ChaqueGenreDeValeurSeModifie) {
   };
   const std::vector<Cas> cas = {
       {"xi.SeuilSuppressionMultiple", u"-35"_qs, u"-35"_qs, QString()},
-      {"xi.SeuilSuppressionMultiple", u"vingt"_qs, u"-35"_qs, u"0||« vingt » n'est pas une valeur valide pour cette option."_qs},
+      {"xi.SeuilSuppressionMultiple", u"vingt"_qs, u"-35"_qs, u"3||« vingt » n'est pas une valeur valide pour cette option."_qs},
       {"trace.tracerblocs", u"4000000000"_qs, u"4000000000"_qs, QString()},
-      {"trace.tracerblocs", u"-1"_qs, u"4000000000"_qs, u"0||« -1 » n'est pas une valeur valide pour cette option."_qs},
+      {"trace.tracerblocs", u"-1"_qs, u"4000000000"_qs, u"3||« -1 » n'est pas une valeur valide pour cette option."_qs},
       {"xi.decalagenumeros", u"cDecalageFixe"_qs, u"cDecalageFixe"_qs, QString()},
       {"GestionThemesVCL.fichier", u"clair.theme"_qs, u"clair.theme"_qs, QString()},
   };
@@ -142,7 +142,7 @@ TEST(EditeurOptionsListe, ChaqueGenreDeValeurSeModifie) {
     EXPECT_EQ(commandes.journal, QStringList{u"supprimer"_qs});
     ASSERT_EQ(messages->Messages.size(), 2);
     EXPECT_EQ(messages->Messages[0],
-              u"2|Options dynamique du serveur|Le serveur supprimera ses fichiers d'options suivants à la validation "
+              u"1|Options dynamique du serveur|Le serveur supprimera ses fichiers d'options suivants à la validation "
               ": «\u00A0Options Librairies\u00A0».\r\nContinuer ?"_qs);
     dialogue->BtnValider()->click();
   });
