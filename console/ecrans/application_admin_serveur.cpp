@@ -2,6 +2,7 @@
 
 #include "application/gestion_skin.h"
 #include "console/admin_serveur_journal_evenement.h"
+#include "console/declarations_classes_console.h"
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/forms/attente_application_vcl.h"
@@ -21,6 +22,7 @@ TApplicationAdminServeur::TApplicationAdminServeur(IInformationApplication* iden
 void TApplicationAdminServeur::Initialiser() {
   TApplicationCommuneGraphique::Initialiser();
   AjouterExtension(IEditeurOptionsDynamiques::IID, IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsListe>()));
+  DeclarerClassesConsole();
 }
 
 void TApplicationAdminServeur::Finaliser() {

@@ -3,11 +3,10 @@
 #include "communication/exception_deconnexion_client.h"
 #include "communication/messages_interlocuteur.h"
 #include "foundation/base/classe_finalisable.h"
-#include "serialisation/metadata/instanciateur.h"
-#include "serialisation/metadata/liste_meta_info.h"
 #include "tables/exceptions_net.h"
 #include "tables/rapport_verification.h"
 #include "tables/resultats_base.h"
+#include "testing/meta_infos_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +27,6 @@ ClasseDeclaree Declaree() {
 template <class C>
 ClasseDeclaree NonDeclaree() {
   return {&C::DescripteurClasse(), false};
-}
-
-// Whether a reader finds the class by its wire name and can build it.
-bool Constructible(const TDescripteurClasse& classe) {
-  const IPtr<IMetaInfo> meta = TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(classe.nom));
-  return meta && Interroger<IInstanciateur>(meta) &&
-         meta.get() == static_cast<IMetaInfo*>(TSingletonMetaInfo::GetMetaInfoClasse(&classe).get());
 }
 
 class MetaInfosProgramme : public testing::Test {
@@ -82,13 +74,15 @@ TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
       // An intermediate class is never sent as such.
       NonDeclaree<TResultatBaseInfosIndex>(),
   };
-  for (const ClasseDeclaree& c : classes) EXPECT_FALSE(Constructible(*c.classe)) << c.classe->nom << " before the start";
+  for (const ClasseDeclaree& c : classes)
+    EXPECT_FALSE(test::ClasseConstructible(*c.classe)) << c.classe->nom << " before the start";
 
   // Declared again (a second start of the sequence), each class keeps one
   // entry: a name shared by two entries would find none.
   DeclarerMetaInfosProgramme();
   DeclarerMetaInfosProgramme();
-  for (const ClasseDeclaree& c : classes) EXPECT_EQ(Constructible(*c.classe), c.declaree) << c.classe->nom;
+  for (const ClasseDeclaree& c : classes)
+    EXPECT_EQ(test::ClasseConstructible(*c.classe), c.declaree) << c.classe->nom;
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "console/declarations_classes_console.h"
+
+#include "communication/exception_deconnexion_client.h"
+#include "serialisation/metadata/chiffreur_aes_serialisable.h"
+
+namespace orvane {
+
+namespace {
+
+void DeclarerChiffreurAESSerialisable() { TChiffreurAESSerialisable::DeclarerMetaInfoClasse(); }
+
+}  // namespace
+
+const std::vector<TypeDeclarationClasseConsole>& DeclarationsClassesConsole() {
+  static const std::vector<TypeDeclarationClasseConsole> declarations = {
+      {"TGestionDonneesAnnexesComposee", nullptr},
+      {"TGestionDonneesAnnexesPreferencesLinguistiques", nullptr},
+      {"TGestionDonneesAnnexesJetonsLogin", nullptr},
+      {"TResultatEnvoiMailServeur", nullptr},
+      {"TResultatEnvoiCourrier", nullptr},
+      {"TParametresDelegationWsFed", nullptr},
+      {"TParametresDelegationSaml", nullptr},
+      {"TParametresDelegationEduConnect", nullptr},
+      {"TParametresDelegationCas", nullptr},
+      {"EExceptionDeconnexionClient", &DeclarerMetaInfosDeconnexionClient},
+      {"TDelegationCASAS", nullptr},
+      {"TParametresASDelegationCAS", nullptr},
+      {"TDelegationEduConnectAS", nullptr},
+      {"TParametresASDelegationEduConnect", nullptr},
+      {"TDelegationWsFedAS", nullptr},
+      {"TParametresASDelegationWsFed", nullptr},
+      {"TDelegationSamlAS", nullptr},
+      {"TParametresASDelegationSaml", nullptr},
+      {"TChiffreurAESSerialisable", &DeclarerChiffreurAESSerialisable},
+  };
+  return declarations;
+}
+
+void DeclarerClassesConsole() {
+  for (const TypeDeclarationClasseConsole& d : DeclarationsClassesConsole()) {
+    if (d.Declarer) d.Declarer();
+  }
+}
+
+}  // namespace orvane
