@@ -1,0 +1,202 @@
+// The display table behind a list: an article table whose rows are the
+// list's lines, shown as a tree through fields of the row record named at
+// configuration (parent number, unfoldable, unfolded, sort value, visible).
+// Line n (1-based) is the n-th article of a sort index on the sort-value
+// field that admits only visible rows; the sort value holds each row's rank,
+// rewritten by a sort updater (siblings compared by ComparerPourTri, each
+// under its parent in a tree), and the visible field by a calculator (a row
+// is visible when its parent is unfolded and visible). The list never
+// sorts: it reads positions. Every change of the articles reaches the
+// attached list through the interfacer's modification handler.
+//
+//   auto* t = Creer<TMaTable>();          // a TXiTableAffListe<TLigne>
+//   t->Configurer(u"Pere"_qs, u"Deployable"_qs, u"Deploye"_qs, u"Rang"_qs, u"Visible"_qs);
+//   t->AjouterArticle(ligne);
+//   t->GetCalculVisibilite()->Recalculer();
+//   t->GetMajTri()->TrierEtNumeroter();
+//   Cardinal premier = t->LigneEnNumero(1);
+//   t->Free();
+//
+// Fields that are missing or of another type leave their feature off; no
+// operation raises for an absent article (LireArticle excepted). Main
+// thread only.
+#pragma once
+
+#include "tables/champs_derives.h"
+#include "tables/custom_xi.h"
+#include "tables/index_xi.h"
+#include "tables/interfaceur_liste.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace orvane {
+
+class TInterfaceurListe;
+
+// Tells the table's list of every change; fetches the handler at each one.
+class THookXiModification : public THookXi {
+ public:
+  THookXiModification(TCustomXi* xi, IInterfaceurListe* interfaceur) : THookXi(xi), FInterfaceur(interfaceur) {}
+  void ApresAjout(Cardinal numero) override;
+  void ApresModification(Cardinal numero) override;
+  void ApresSuppression(std::span<const Cardinal> numeros) override;
+  void SurVidage() override;
+  TObject* DebutTransaction() override { return nullptr; }
+  void AnnulationTransaction(TObject*) override {}
+  void ValidationTransaction(TObject*) override {}
+  void OublierInterfaceur() { FInterfaceur = nullptr; }
+
+ private:
+  void Signaler(std::span<const Cardinal> numeros, TypeGenreModificationXi genre);
+  IPtr<IInterfaceurListe> FInterfaceur;
+};
+
+class TXiTableAffListe_ : public TCustomXi {
+ public:
+  explicit TXiTableAffListe_(const TypeClasseArticleXi& classeArticle);
+  ~TXiTableAffListe_() override;
+
+  // Binds the fields by name (empty: none) and builds the sort index and
+  // the sort updaters. Called once, right after construction.
+  void Configurer(const QString& champPere, const QString& champDeployable, const QString& champDeploye,
+                  const QString& champTri, const QString& champVisible);
+
+  IInterfaceurListe* Interfaceur() const { return FInterfaceur.get(); }
+  TIndexComparaison_* GetIndexTri() const;
+  void SetIndexTri(TIndexComparaison_* index);
+  // The tree updater in tree mode, else the flat one; may be null.
+  IChampTri* GetMajTri() const;
+  // Null without a visible field; created at first use.
+  IMajChampBool* GetCalculVisibilite();
+  // The index of the articles by parent number, created at first use; null
+  // without a parent field.
+  TIndexComparaison_* GetIndexPere();
+
+  // The 1-based line of an article; 0 when hidden, absent or no sort index.
+  int32_t NumeroEnLigne(Cardinal numero) const;
+  // The article at a 1-based line; 0 out of range.
+  Cardinal LigneEnNumero(int32_t ligne) const;
+  int32_t NombreLignes() const;
+  // The direction (+1 or -1) of sort criterion 1 or 2.
+  int8_t SensTri(int32_t critere) const;
+
+  bool EstDeploye(const void* contenu) const { return FInfoChampDeploye && FInfoChampDeploye->GetBoolean(contenu); }
+  void SetDeploye(void* contenu, bool valeur) const {
+    if (FInfoChampDeploye) FInfoChampDeploye->SetBoolean(contenu, valeur);
+  }
+  bool EstVisible(const void* contenu) const { return FInfoChampVisible && FInfoChampVisible->GetBoolean(contenu); }
+  Cardinal GetNumeroPereContenu(const void* contenu) const {
+    return FInfoChampPere ? FInfoChampPere->GetCardinal(contenu) : 0;
+  }
+
+  // Folds or unfolds each article in turn; the changed ones are told and
+  // the visibility recomputed once.
+  bool DeployerNumeros(const std::vector<Cardinal>& numeros, bool deployer, bool& changerSelection,
+                       std::vector<Cardinal>& numerosSelection);
+
+  // --- What a descendant decides, in slot order ---
+  // The names of the columns the list now shows.
+  virtual void SurChangementColonnes(const QStringList& /*colonnes*/) {}
+  // The article's filter, then, in a tree, its parent unfolded and visible.
+  virtual bool CalculerVisibilite(Cardinal numero);
+  virtual bool CalculerVisibiliteArticle(Cardinal numero, const void* contenu) = 0;
+  // Below 0 when contenu1 sorts first (ties: article number).
+  virtual int32_t ComparerPourTri(const void* contenu1, const void* contenu2) = 0;
+  // The unfoldable field; without one a group row below the deepest level.
+  virtual bool EstDeployable(Cardinal numero, const void* contenu);
+  virtual void SurDeploiementArticle(Cardinal /*numero*/, const void* /*contenu*/, bool /*deployer*/) {}
+  virtual bool GetInfosCumul(Cardinal /*numero*/, TypeInfoCumul& /*infos*/) { return false; }
+  virtual bool Deployer(Cardinal numero, bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros);
+  virtual bool ToutDeployer(bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros);
+  // Children (or all descendants); sorted: the visible ones in line order.
+  virtual std::vector<Cardinal> GetListeFils(Cardinal pere, bool filsDirects, bool trie);
+  virtual Cardinal GetNumeroPere(Cardinal numero);
+  virtual bool GetEstArbre();
+  // Stores the flag, then recomputes visibility and order.
+  virtual void SetEstArbre(bool valeur);
+  virtual bool ToutEstDeploye();
+  virtual void SelectionApresDeploiement(bool& /*changerSelection*/, std::vector<Cardinal>& numeros) {
+    numeros.clear();
+  }
+
+ protected:
+  // Folds or unfolds one article read into tmp; true when it changed.
+  bool DeployerArticle(Cardinal numero, void* tmp, bool deployer);
+  void LancerCalculVisibilite();
+
+  bool FSansDeploiementParCumul = false;
+
+ private:
+  IPtr<TInterfaceurListe> FInterfaceur;
+  THookXiModification* FHookModification = nullptr;
+  IPtr<IMajChampBool> FCalculVisibilite;
+  IPtr<IChampTri> FChampTriPlat;
+  IPtr<IChampTri> FChampTriArbre;
+  const TInfoChamp* FInfoChampPere = nullptr;
+  const TInfoChamp* FInfoChampDeployable = nullptr;
+  const TInfoChamp* FInfoChampDeploye = nullptr;
+  const TInfoChamp* FInfoChampVisible = nullptr;
+  QString FNomChampPere;
+  TIndexComparaison_* FIndexPere = nullptr;
+};
+
+// The typed accessors of a display table over rows of type T.
+template <class T, class Base>
+class TAccesTableAff : public Base {
+ public:
+  TAccesTableAff() : Base(TArticle<T>::Classe()) {}
+
+  void ContenuParDefaut(void* contenu) override {
+    T defaut{};
+    GetContenuParDefaut(defaut);
+    this->CopierContenu(&defaut, contenu);
+  }
+  // A cleared record here.
+  virtual void GetContenuParDefaut(T& /*contenu*/) {}
+
+  // 0 when a hook refuses.
+  Cardinal AjouterArticle(const T& contenu) { return TCustomXi::AjouterArticle(&contenu); }
+  // False when absent or refused.
+  bool EcrireArticle(Cardinal numero, const T& contenu) { return this->ModifierArticle(numero, &contenu); }
+  // The default record and false when absent.
+  bool TryLireArticle(Cardinal numero, T& contenu) const { return TCustomXi::LireArticle(numero, &contenu); }
+  // Raises EExceptionArticleInexistant when absent.
+  T LireArticle(Cardinal numero) const {
+    if (!this->ArticleExiste(numero)) throw EExceptionArticleInexistant(this, numero);
+    T contenu{};
+    TCustomXi::LireArticle(numero, &contenu);
+    return contenu;
+  }
+};
+
+// A display table over rows of type T: its decisions in typed form.
+template <class T>
+class TXiTableAffListe : public TAccesTableAff<T, TXiTableAffListe_> {
+ public:
+  bool CalculerVisibiliteArticle(Cardinal numero, const void* contenu) override {
+    return CalculerVisibiliteContenu(numero, *static_cast<const T*>(contenu));
+  }
+  int32_t ComparerPourTri(const void* contenu1, const void* contenu2) override {
+    return ComparerContenus(*static_cast<const T*>(contenu1), *static_cast<const T*>(contenu2));
+  }
+  bool EstDeployable(Cardinal numero, const void* contenu) override {
+    return EstDeployableContenu(numero, *static_cast<const T*>(contenu));
+  }
+  void SurDeploiementArticle(Cardinal numero, const void* contenu, bool deployer) override {
+    SurDeploiementContenu(numero, *static_cast<const T*>(contenu), deployer);
+  }
+
+  // 0 here: article numbers decide.
+  virtual int32_t ComparerContenus(const T& /*contenu1*/, const T& /*contenu2*/) { return 0; }
+  virtual bool EstDeployableContenu(Cardinal numero, const T& contenu) {
+    return TXiTableAffListe_::EstDeployable(numero, &contenu);
+  }
+  virtual void SurDeploiementContenu(Cardinal /*numero*/, const T& /*contenu*/, bool /*deployer*/) {}
+  virtual bool CalculerVisibiliteContenu(Cardinal /*numero*/, const T& /*contenu*/) { return true; }
+};
+
+}  // namespace orvane
