@@ -41,7 +41,13 @@ class TTransactionBackendServicesJetonLogin : public TObjetInterfacable, public 
       return;
     }
     etatPrecedent_ = gestionSessions_->GetEtatSessionCourante();
-    gestionSessions_->BasculerSurSession(jeton_, true);
+    const IPtr<ISessionUtilisateur> session = gestionSessions_->BasculerSurSession(jeton_, true);
+    IPtr<IGestionSecurisationCompteServeur> securisation;
+    if (verificationCompte_ && session && session->GetExtensionsPermanentes()->TryGetExtension(securisation) &&
+        !securisation->AccesCompteAutorise()) {
+      gestionSessions_->RestaurerEtatSessionCourante(etatPrecedent_);
+      throw Exception(SAccesInterditNonAuthentifie);
+    }
     // The session's identifier is its login token: only a short digest of it is traced.
     if (trace) trace->append(Format(SInvocationPourSession, {ReferenceSession(jeton_)}));
   }
@@ -53,8 +59,6 @@ class TTransactionBackendServicesJetonLogin : public TObjetInterfacable, public 
       gestionSessions_->RestaurerEtatSessionCourante(etatPrecedent_);
     }
   }
-
-  bool VerificationCompte() const { return verificationCompte_; }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {

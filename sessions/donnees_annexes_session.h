@@ -43,6 +43,16 @@ inline constexpr int32_t kAutorisationSansJeton = 0x100;
 inline constexpr int32_t kAutorisationSansJetonBis = 0x800000;
 inline constexpr int32_t kAutorisationSansVerificationCompte = 0x20000;
 
+// What a server knows of an account's safety, held in a session's permanent
+// extensions; a call served under a session whose account is refused is not
+// served. Only the operation that check asks is declared.
+class IGestionSecurisationCompteServeur : public virtual IInterface {
+ public:
+  OV_INTERFACE(IGestionSecurisationCompteServeur, IInterface, "{59EB816C-3A10-4683-80D3-A209BC038500}")
+  // False when the session's account may no longer be served.
+  virtual bool AccesCompteAutorise() = 0;
+};
+
 // The name under which the token memory is offered in a serialisation context.
 inline constexpr char16_t kNomMemorisationJetonLogin[] = u"MemorisationJetonLogin";
 
@@ -101,7 +111,10 @@ class TGestionDonneesAnnexesJetonsLogin : public TObjetSerialisable, public IGes
   void EcrireDonneesAnnexes(IFormatter* formateur, int32_t autorisations) override;
   IPtr<ITransactionBackendServices> LireDonneesAnnexes(IFormatter* formateur, int32_t autorisations) override;
 
-  // Whether the transactions check the account; false once read.
+  // Whether the transactions check the account (serving side): a session
+  // whose IGestionSecurisationCompteServeur refuses it raises
+  // SAccesInterditNonAuthentifie, unless the call's bits skip the check.
+  // False once read.
   bool VerificationCompte = false;
 
  protected:

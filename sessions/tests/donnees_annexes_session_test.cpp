@@ -177,6 +177,65 @@ TEST_F(DonneesAnnexesTest, Refus) {
   }
 }
 
+// An account whose safety the test sets.
+class TSecurisationCompteEssai : public TObjetInterfacable, public IGestionSecurisationCompteServeur {
+ public:
+  TSecurisationCompteEssai() : TObjetInterfacable(true) {}
+  bool AccesCompteAutorise() override { return autorise; }
+  bool autorise = true;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IGestionSecurisationCompteServeur>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// The serving side checks the account of the token's session when its
+// manager asks it and the call's bits do not skip it; a refused call leaves
+// the current session as it was.
+TEST_F(DonneesAnnexesTest, VerificationDuCompte) {
+  const IPtr<TSecurisationCompteEssai> compte(Creer<TSecurisationCompteEssai>());
+  const TypeEtatSessionCourante avant = gestion->GetEtatSessionCourante();
+  gestion->BasculerSurSession(kJeton, true)->AjouterExtensionPermanente(
+      IGestionSecurisationCompteServeur::IID, IPtr<IGestionSecurisationCompteServeur>(compte.get()));
+  gestion->CreerSessionClientExecutable(POV_VELMO, GAI_Client, TypeVersion{1}, u"p"_qs, false, TGUID(), false, Id(2),
+                                        Id(101), pair.get(), 3, TypeStatutConnexion::AutoriseModif, 0, 2, 0,
+                                        TypeModeDeLogin::ML_ModeAdministratif, false);
+  gestion->RestaurerEtatSessionCourante(avant);
+  const QString interdit = u"L'accès est interdit aux utilisateurs non authentifiés."_qs;
+  struct Cas {
+    const char* nom;
+    bool verification;
+    bool autorise;
+    int32_t autorisations;
+    TGUID jeton;
+    bool servi;
+  };
+  const Cas cas[] = {
+      {"compte refuse", true, false, 0, kJeton, false},
+      {"compte autorise", true, true, 0, kJeton, true},
+      {"verification sautee par le bit", true, false, 0x20000, kJeton, true},
+      {"verification non demandee", false, false, 0, kJeton, true},
+      {"session sans securisation", true, false, 0, Id(2), true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    compte->autorise = c.autorise;
+    const IPtr<TGestionDonneesAnnexesJetonsLogin> serveur = TGestionDonneesAnnexesJetonsLogin::Creer(gestion.get());
+    serveur->VerificationCompte = c.verification;
+    const IPtr<ITransactionBackendServices> t = Lire(serveur.get(), c.jeton.ToBytes(), c.autorisations);
+    ASSERT_TRUE(t);
+    QStringList trace;
+    const QString message = Message([&] { t->Debuter(&trace); });
+    EXPECT_EQ(message, c.servi ? QString() : interdit);
+    EXPECT_EQ(gestion->GetEtatSessionCourante().IdSession, c.servi ? c.jeton : TGUID());
+    EXPECT_EQ(trace.size(), c.servi ? 1 : 0);
+    if (c.servi) t->Terminer();
+    EXPECT_EQ(gestion->GetEtatSessionCourante().IdSession, TGUID());
+  }
+}
+
 // A transaction that records its calls, and may fail to begin.
 class TTransactionEssai : public TObjetInterfacable, public ITransactionBackendServices {
  public:
