@@ -7,6 +7,7 @@
 #include "serialisation/metadata/formats_serialisation.h"
 #include "sessions/session_courante.h"
 #include "sessions/tests/sessions_essai.h"
+#include "testing/securisation_compte_essai.h"
 
 #include <QBuffer>
 
@@ -18,6 +19,7 @@ namespace orvane {
 namespace {
 
 using test::sessions::Id;
+using test::TSecurisationCompteEssai;
 using test::sessions::TInstanciateurEssai;
 
 constexpr TGUID kJeton = TGUID::Parse("{01020304-0506-0708-090A-0B0C0D0E0F10}");
@@ -176,20 +178,6 @@ TEST_F(DonneesAnnexesTest, Refus) {
     EXPECT_EQ(Message([&] { Lire(langues.get(), QByteArray::fromHex(hexa), 0); }), incorrectes) << hexa;
   }
 }
-
-// An account whose safety the test sets.
-class TSecurisationCompteEssai : public TObjetInterfacable, public IGestionSecurisationCompteServeur {
- public:
-  TSecurisationCompteEssai() : TObjetInterfacable(true) {}
-  bool AccesCompteAutorise() override { return autorise; }
-  bool autorise = true;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IGestionSecurisationCompteServeur>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
 
 // The serving side checks the account of the token's session when its
 // manager asks it and the call's bits do not skip it; a refused call leaves

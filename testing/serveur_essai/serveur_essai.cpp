@@ -1,5 +1,6 @@
 #include "testing/serveur_essai/serveur_essai.h"
 
+#include "application/information_application.h"
 #include "communication/abonne_sequenceur_communication.h"
 #include "communication/invocateurs_interlocuteur.h"
 #include "communication/messages_interlocuteur.h"
@@ -15,6 +16,10 @@
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/info_methode.h"
 #include "serialisation/services_invocables/info_service.h"
+#include "sessions/donnees_annexes_session.h"
+#include "sessions/instanciateurs_admin_serveur.h"
+#include "sessions/notifieurs_session.h"
+#include "sessions/session_courante.h"
 #include "testing/serveur_essai/services_essai.h"
 #include "testing/serveur_essai/table_services_essai.h"
 
@@ -131,7 +136,11 @@ TServeurEssai::TServeurEssai(TOptionsServeurEssai options, IAttente* attente)
 
 TServeurEssai::~TServeurEssai() {
   if (FAbonneInterlocuteur) FAbonneInterlocuteur->Detacher();
-  if (FInterlocuteur) FInterlocuteur->SetConnecte(false);
+  if (FInterlocuteur) {
+    FInterlocuteur->SetConnecte(false);
+    FInterlocuteur->SetGestionDonneesAnnexes(nullptr);
+  }
+  if (FGestionSessions) FGestionSessions->Vider();
   FProxyNotifications = nullptr;
   FInterlocuteur = nullptr;
   Arreter();
@@ -145,6 +154,7 @@ void TServeurEssai::CreerInterlocuteur() {
       Creer<TFabriqueInvocateursInterlocuteurs>(0, FAttente.get(), nullptr));
   FConnecteur->SetFabriqueInvocateurs(fabrique.get());
   FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(1024, FConnecteur.get(), TDocumentDom(), false);
+  if (FOptions.scenario.services.contains(u"sessions"_qs)) PublierDonneesAnnexes();
   TListeProxiesServicesInvocables& proxies = *FInterlocuteur->GetListeProxies();
   std::set<TGUID> builtin;
   for (const IPtr<IProxyServiceInvocable>& proxy : proxies.TableauProxies(-1)) builtin.insert(proxy->GetGuidService());
@@ -173,6 +183,23 @@ void TServeurEssai::CreerInterlocuteur() {
                                                                        apiInvocateurDelencheProxy);
   FAbonneInterlocuteur = Creer<TAbonneInterlocuteurServeurEssai>(this);
   FInterlocuteur->GetAbonnes()->Abonner(static_cast<IAbonneInterlocuteur*>(FAbonneInterlocuteur.get()), false);
+}
+
+void TServeurEssai::PublierDonneesAnnexes() {
+  const IPtr<IInformationApplication> identite(Creer<TInformationApplication>(
+      u"serveur_essai"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{1}, win64, FRANCE, SEN_Aucune));
+  FGestionSessions = Creer<TGestionSessionsUtilisateurs>(
+      identite.get(), CreerGestionSessionCourante().get(),
+      IPtr<INotifieurChangementSession>(Creer<TNotifieurChangementSession>()).get(),
+      IPtr<INotifieurEventImpactantSession>(Creer<TNotifieurEventImpactantSession>()).get(),
+      std::vector<IPtr<IAbonneGestionCachesSessions>>{}, nullptr, nullptr);
+  FGestionSessions->AjouterInstanciateurQui(IPtr<IInstanciateurQui>(Creer<TInstanciateurQuiAdministratifAS>()).get());
+  FGestionSessions->AjouterRemplisseur(
+      IPtr<IRemplisseurSessionUtilisateur>(Creer<TRemplisseurSessionAdministratifAS>()).get());
+  const IPtr<TGestionDonneesAnnexesJetonsLogin> jetons = TGestionDonneesAnnexesJetonsLogin::Creer(FGestionSessions.get());
+  jetons->VerificationCompte = true;
+  FInterlocuteur->SetGestionDonneesAnnexes(
+      TGestionDonneesAnnexesComposee::Creer({jetons, TGestionDonneesAnnexesPreferencesLinguistiques::Creer()}).get());
 }
 
 void TServeurEssai::SurVerification(const TGUID& idImage) {

@@ -12,7 +12,11 @@
 // protocol on every channel and publishes the services of its table and the
 // notifications of INotificationsEssai; once a console has fetched the
 // proxies (its verification call), the scenario's notifications go out and
-// its blocking is set.
+// its blocking is set. With the scenario's service "sessions", it holds a
+// session manager of its own, in which a login token names a session (the
+// tests put sessions there), and publishes the annex-data managers of the
+// token and the languages: every call that carries them is served under
+// them, the account checked.
 //
 //   TOptionsServeurEssai options;
 //   options.port = 0;
@@ -36,6 +40,7 @@
 #include "foundation/base/guid.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/values/instants.h"
+#include "sessions/gestion_sessions_utilisateurs.h"
 #include "testing/serveur_essai/connecteur_serveur_essai.h"
 #include "testing/serveur_essai/journal_serveur_essai.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
@@ -95,6 +100,10 @@ class TServeurEssai {
   void CreerInterlocuteur();
   // None without CreerInterlocuteur.
   const IPtr<TInterlocuteurServiceCommunication>& Interlocuteur() const { return FInterlocuteur; }
+  // The server's sessions, whose identifiers are login tokens; none unless
+  // the scenario enables "sessions". Server administrators' identities are
+  // instantiated and filled (identity kind 0).
+  const IPtr<TGestionSessionsUtilisateurs>& GestionSessions() const { return FGestionSessions; }
   // The listeners seen as one communication service, and its subscribers:
   // every listener's events, received bytes cut into whole messages.
   IPtr<IConnecteurServiceCommunication> Connecteur() const;
@@ -171,6 +180,8 @@ class TServeurEssai {
   void NoterActivite();
   // The scenario's notifications to the images, then its blocking of the caller.
   void SurVerification(const TGUID& idImage);
+  // The session manager, and the annex-data managers on the interlocutor.
+  void PublierDonneesAnnexes();
 
   TOptionsServeurEssai FOptions;
   IPtr<IAttente> FAttente;
@@ -184,6 +195,7 @@ class TServeurEssai {
   IPtr<IInvocateurMultiple> FAbonnes;
   IPtr<TConnecteurServeurEssai> FConnecteur;
   IPtr<TInterlocuteurServiceCommunication> FInterlocuteur;
+  IPtr<TGestionSessionsUtilisateurs> FGestionSessions;
   IPtr<TAbonneInterlocuteurServeurEssai> FAbonneInterlocuteur;
   // Sends INotificationsEssai to the images (notification invoker).
   IPtr<IProxyServiceInvocable> FProxyNotifications;

@@ -1,6 +1,8 @@
 #include "testing/serveur_essai/service_echo_essai.h"
 
+#include "application/langues_preferees.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/serveur_essai/serveur_essai.h"
 
 namespace orvane::test {
 
@@ -12,6 +14,25 @@ void TServiceEchoEssai::EnregistrerProxies() {
 
 bool TServiceEchoEssai::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IEchoEssai>(this, iid, objet) || TServiceInvocable::GetInterface(iid, objet);
+}
+
+QString TServiceEchoSessionEssai::Echo(const QString& Texte, TGUID& Session, TLanguesEchoEssai& Langues) {
+  const IPtr<IGestionSessionsUtilisateurs> gestion = Serveur() ? Serveur()->GestionSessions() : nullptr;
+  Session = gestion ? gestion->GetEtatSessionCourante().IdSession : TGUID();
+  const TypeLangues langues = LanguesDuThread();
+  Langues.assign(langues.begin(), langues.end());
+  return Texte;
+}
+
+void TServiceEchoSessionEssai::EnregistrerProxies() {
+  const IPtr<IInfoServiceInvocable> description(
+      Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEchoSessionEssai>()));
+  IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false));
+  EnregistrerProxy(proxy.get());
+}
+
+bool TServiceEchoSessionEssai::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IEchoSessionEssai>(this, iid, objet) || TServiceAttacheServeurEssai::GetInterface(iid, objet);
 }
 
 }  // namespace orvane::test

@@ -1,5 +1,7 @@
-// The test server's echo service: every client type may call it, and what
-// it is sent comes back unchanged. Frees itself with its proxy.
+// The test server's echo services: every client type may call them, and
+// what they are sent comes back unchanged; the session echo also tells the
+// session and the languages its call was served under. They free
+// themselves with their proxy.
 //
 //   Creer<TServiceEchoEssai>(interlocuteur->GetListeProxies());
 //
@@ -8,6 +10,7 @@
 
 #include "communication/service_invocable.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
+#include "testing/serveur_essai/services_essai.h"
 
 namespace orvane::test {
 
@@ -16,6 +19,19 @@ class TServiceEchoEssai : public TServiceInvocable, public IEchoEssai {
   using TServiceInvocable::TServiceInvocable;
 
   QString Echo(const QString& Texte) override { return Texte; }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
+};
+
+// The session is the current one of the server's session manager while the
+// call is served (all zero without a manager); the languages, the thread's own.
+class TServiceEchoSessionEssai : public TServiceAttacheServeurEssai, public IEchoSessionEssai {
+ public:
+  using TServiceAttacheServeurEssai::TServiceAttacheServeurEssai;
+
+  QString Echo(const QString& Texte, TGUID& Session, TLanguesEchoEssai& Langues) override;
 
  protected:
   void EnregistrerProxies() override;

@@ -47,7 +47,12 @@ IPtr<IInterlocuteur> ImageAppelant(TInterlocuteur* serveur) {
 
 // --- TServiceParametresEssai
 
-TServiceParametresEssai::TServiceParametresEssai(TListeProxiesServicesInvocables* liste) : TServiceInvocable(liste) {}
+bool TServiceAttacheServeurEssai::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IServiceServeurEssai>(this, iid, objet) || TServiceInvocable::GetInterface(iid, objet);
+}
+
+TServiceParametresEssai::TServiceParametresEssai(TListeProxiesServicesInvocables* liste)
+    : TServiceAttacheServeurEssai(liste) {}
 
 TServiceParametresEssai::~TServiceParametresEssai() = default;
 
@@ -66,8 +71,8 @@ void TServiceParametresEssai::EnregistrerProxies() {
 }
 
 bool TServiceParametresEssai::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IEssaiProxies, IEssaiProgression, IServiceServeurEssai>(this, iid, objet) ||
-         TServiceInvocable::GetInterface(iid, objet);
+  return RepondreInterfaces<IEssaiProxies, IEssaiProgression>(this, iid, objet) ||
+         TServiceAttacheServeurEssai::GetInterface(iid, objet);
 }
 
 void TServiceParametresEssai::Lire(QString& Texte, TPoint& Point) {
@@ -100,7 +105,7 @@ IPtr<IEssaiAncetre> TServiceParametresEssai::Relayer(IEssaiAncetre* Cible) {
 
 void TServiceParametresEssai::Rappeler(IEssaiRappel* Rappel, int32_t Nombre) {
   if (!Rappel) return;
-  const int64_t differe = FServeur ? FServeur->Options().scenario.rappelDiffereMillisecondes : -1;
+  const int64_t differe = Serveur() ? Serveur()->Options().scenario.rappelDiffereMillisecondes : -1;
   if (differe < 0) {
     for (int32_t i = 1; i <= Nombre; ++i) Rappel->Etape(i, u"étape"_qs);
     return;
@@ -172,13 +177,12 @@ void TServiceSecretEssai::EnregistrerProxies() {
 }
 
 bool TServiceSecretEssai::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IEssaiSecret, IServiceServeurEssai>(this, iid, objet) ||
-         TServiceInvocable::GetInterface(iid, objet);
+  return RepondreInterfaces<IEssaiSecret>(this, iid, objet) || TServiceAttacheServeurEssai::GetInterface(iid, objet);
 }
 
 QString TServiceSecretEssai::Ouvrir() {
-  const IPtr<IInterlocuteur> image = FServeur && FServeur->Interlocuteur()
-                                         ? ImageAppelant(FServeur->Interlocuteur().get())
+  const IPtr<IInterlocuteur> image = Serveur() && Serveur()->Interlocuteur()
+                                         ? ImageAppelant(Serveur()->Interlocuteur().get())
                                          : IPtr<IInterlocuteur>();
   if (!image) throw Exception(SCanalAChiffrerNonIdentifie);
   // 32 random bytes from the system's generator, as hexadecimal text.

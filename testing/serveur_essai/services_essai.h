@@ -36,6 +36,22 @@ class IServiceServeurEssai : public virtual IInterface {
   virtual void Attacher(TServeurEssai* serveur) = 0;
 };
 
+// The base of the services that reach their server, attached to it once
+// read back under its interlocutor.
+class TServiceAttacheServeurEssai : public TServiceInvocable, public IServiceServeurEssai {
+ public:
+  using TServiceInvocable::TServiceInvocable;
+  void Attacher(TServeurEssai* serveur) override { FServeur = serveur; }
+
+ protected:
+  // None until attached.
+  TServeurEssai* Serveur() const { return FServeur; }
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  TServeurEssai* FServeur = nullptr;
+};
+
 // Every kind of parameter: what it is sent comes back changed in a known way
 // (see CasAllerRetourEssai of the communication tests). Rappeler calls the
 // lent object back Nombre times and lets it go, which ends the callback on
@@ -43,10 +59,7 @@ class IServiceServeurEssai : public virtual IInterface {
 // after the answer, one step every that many milliseconds. Decaler's
 // moments travel as tick counts; Attendre cannot be interrupted. Progresser
 // shows one progress through the caller's lent factory and ends it.
-class TServiceParametresEssai : public TServiceInvocable,
-                                public IEssaiProxies,
-                                public IEssaiProgression,
-                                public IServiceServeurEssai {
+class TServiceParametresEssai : public TServiceAttacheServeurEssai, public IEssaiProxies, public IEssaiProgression {
  public:
   explicit TServiceParametresEssai(TListeProxiesServicesInvocables* liste);
   ~TServiceParametresEssai() override;
@@ -68,8 +81,6 @@ class TServiceParametresEssai : public TServiceInvocable,
 
   void Progresser(IFabriqueProgression* Fabrique, const QString& Titre, int32_t Etapes) override;
 
-  void Attacher(TServeurEssai* serveur) override { FServeur = serveur; }
-
  protected:
   void EnregistrerProxies() override;
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -82,7 +93,6 @@ class TServiceParametresEssai : public TServiceInvocable,
   };
   void RappelerDifferes();
 
-  TServeurEssai* FServeur = nullptr;
   std::deque<RappelDiffere> FRappels;
   std::unique_ptr<QTimer> FMinuterie;
 };
@@ -105,21 +115,16 @@ class TServiceExceptionsEssai : public TServiceInvocable, public IExceptionsEssa
 // server's end of the caller's channel and hands it over; from then on the
 // channel's messages without 0x100, Echo's among them, go under the
 // connection cipher. The secret is never logged.
-class TServiceSecretEssai : public TServiceInvocable, public IEssaiSecret, public IServiceServeurEssai {
+class TServiceSecretEssai : public TServiceAttacheServeurEssai, public IEssaiSecret {
  public:
-  using TServiceInvocable::TServiceInvocable;
+  using TServiceAttacheServeurEssai::TServiceAttacheServeurEssai;
 
   QString Ouvrir() override;
   QString Echo(const QString& Texte) override { return Texte; }
 
-  void Attacher(TServeurEssai* serveur) override { FServeur = serveur; }
-
  protected:
   void EnregistrerProxies() override;
   bool GetInterface(const TGUID& iid, void** objet) override;
-
- private:
-  TServeurEssai* FServeur = nullptr;
 };
 
 }  // namespace orvane::test

@@ -23,6 +23,12 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceParametresEssai>(&proxies); }},
       {u"exceptions"_qs, true,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceExceptionsEssai>(&proxies); }},
+      // The session echo; with it the server holds a session manager and
+      // publishes its annex-data managers (TServeurEssai::CreerInterlocuteur).
+      {u"sessions"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) {
+         Creer<TServiceEchoSessionEssai>(&proxies);
+       }},
       {u"secret"_qs, true,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceSecretEssai>(&proxies); }},
   };

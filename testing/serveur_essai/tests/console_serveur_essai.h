@@ -61,10 +61,13 @@ class TConsoleEssai {
 
   // Connects and initialises the services of the image of the server (the
   // proxies fetched, the verification called): false when either fails.
-  bool Ouvrir(const QString& cible) {
+  // The source of the image's serialisation context, when given, is set
+  // first, as a server model installs its token memory.
+  bool Ouvrir(const QString& cible, IInterface* sourceContexte = nullptr) {
     QString raison;
     if (!client.Connecter(cible, kProtocoleFluxEssai, raison)) return false;
     image = client.Interlocuteur()->GetInterlocuteursConnectes().front();
+    if (sourceContexte) image->SetSourceContexteSerialisation(sourceContexte);
     image->InitialiserServices(&gestionnaire);
     return image->GetServicesPrets();
   }

@@ -2,12 +2,14 @@
 // (TConsoleEssai): through the image of the server, whose services it
 // initialises, with the server's notifications delivered to a local
 // subscriber.
+#include "application/langues_preferees.h"
 #include "communication/exception_deconnexion_client.h"
 #include "communication/intermediaire_service_communication.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/progression.h"
 #include "foundation/values/instants.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
+#include "sessions/donnees_annexes_session.h"
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_proxies_contrat.h"
 #include "testing/contrats/essai_secret_contrat.h"
@@ -15,6 +17,8 @@
 #include "testing/exceptions_essai.h"
 #include "testing/fabrique_progression_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/securisation_compte_essai.h"
+#include "testing/serveur_essai/echo_essai_contrat.h"
 #include "testing/serveur_essai/serveur_essai.h"
 #include "testing/serveur_essai/services_essai_contrat.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
@@ -51,9 +55,9 @@ class ServicesServeurEssaiTest : public ServiceEssai {
     serveur->CreerInterlocuteur();
     ASSERT_EQ(serveur->Demarrer(erreur), 0) << erreur.toStdString();
   }
-  TConsoleEssai& Console() {
+  TConsoleEssai& Console(IInterface* sourceContexte = nullptr) {
     consoles.push_back(std::make_unique<TConsoleEssai>(attente.get()));
-    EXPECT_TRUE(consoles.back()->Ouvrir(u"127.0.0.1:%1"_qs.arg(serveur->Port())));
+    EXPECT_TRUE(consoles.back()->Ouvrir(u"127.0.0.1:%1"_qs.arg(serveur->Port()), sourceContexte));
     return *consoles.back();
   }
 
@@ -244,6 +248,83 @@ TEST_F(ServicesServeurEssaiTest, ABlockedConsoleIsRefusedWithTheReason) {
   TConsoleEssai& console = Console();
   for (int i = 0; i < 2; ++i)
     AttendreErreur<Exception>([&] { console.Service<IEssaiProxies>()->Echo(u"refusé"_qs); }, u"Accès suspendu."_qs);
+}
+
+// A console that remembers a login token: its calls carry the token and its
+// languages, and the server serves them under the session the token names
+// and those languages, then gives its state back. A token of no session, a
+// forgotten token and a refused account are refused; calls that go before
+// any login are served all along.
+TEST_F(ServicesServeurEssaiTest, ACallIsServedUnderItsTokensSessionAndTheCallersLanguages) {
+  Demarrer(R"({"services": ["sessions"]})");
+  constexpr TGUID kJeton = TGUID::Parse("{6A0D5C1E-2B7F-4E13-9C48-0F5D2A6B7C81}");
+  const IPtr<TGestionSessionsUtilisateurs> sessions = serveur->GestionSessions();
+  ASSERT_TRUE(sessions);
+  const IPtr<ISessionUtilisateur> session = sessions->CreerSessionClientExecutable(
+      POV_VELMO, GAI_Client, TypeVersion{1}, u"poste"_qs, false, TGUID(), false, kJeton, TGUID(), nullptr, 0,
+      TypeStatutConnexion::AutoriseModif, 0, 5, 0, TypeModeDeLogin::ML_ModeAdministratif, false);
+  const IPtr<TSecurisationCompteEssai> compte(Creer<TSecurisationCompteEssai>());
+  session->AjouterExtensionPermanente(IGestionSecurisationCompteServeur::IID,
+                                      IPtr<IGestionSecurisationCompteServeur>(compte.get()));
+
+  const IPtr<TMemorisationJetonLogin> memoire(Creer<TMemorisationJetonLogin>());
+  memoire->SetJeton(kJeton);
+  TConsoleEssai& console =
+      Console(IPtr<IContexteSerialisation>(Creer<TContexteSerialisationMemorisationJeton>(memoire.get())).get());
+  const IPtr<IEchoSessionEssai> echo = console.Service<IEchoSessionEssai>();
+  ASSERT_TRUE(echo);
+  // Logged in: the link is enciphered with the session's secret.
+  DefinirSecretCanalObligatoire(console.image.get(), console.Service<IEssaiSecret>()->Ouvrir().toUtf8());
+
+  // What the call carries: the process's languages with their neutral
+  // forms, then the thread's own; the serving thread's own languages become
+  // that whole list while it serves.
+  const TypeLangues languesProcessus = LanguesPrefereesProcessus();
+  const TypeLangues languesThread = LanguesDuThread();
+  DefinirLanguesPrefereesProcessus({0x0407});
+  DefinirLanguesPrefereesThread({0x0410});
+  const TypeLangues envoyees = LanguesPrefereesThread();
+  ASSERT_NE(envoyees, LanguesDuThread());
+  TGUID servieSous;
+  TLanguesEchoEssai servieEn;
+  EXPECT_EQ(echo->Echo(u"texte"_qs, servieSous, servieEn), u"texte"_qs);
+  EXPECT_EQ(servieSous, kJeton);
+  EXPECT_EQ(TypeLangues(servieEn.begin(), servieEn.end()), envoyees);
+  // Console and server share this thread: both states are back.
+  EXPECT_EQ(sessions->GetEtatSessionCourante().IdSession, TGUID());
+  EXPECT_EQ(LanguesDuThread(), TypeLangues{0x0410});
+  EXPECT_EQ(memoire->GetJeton(), kJeton);
+
+  const QString interdit = u"L'accès est interdit aux utilisateurs non authentifiés."_qs;
+  struct Cas {
+    const char* nom;
+    std::function<void()> preparer;
+    QString attendu;
+  };
+  const Cas cas[] = {
+      {"jeton d'aucune session", [&] { memoire->SetJeton(TGUID::Parse("{00000000-0000-4000-8000-0000000000AA}")); },
+       u"Erreur. Session utilisateur invalide"_qs},
+      {"jeton oublié : l'appel ne part pas", [&] { memoire->OublierJeton(); }, interdit},
+      {"compte refusé",
+       [&] {
+         memoire->SetJeton(kJeton);
+         compte->autorise = false;
+       },
+       interdit},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    c.preparer();
+    EXPECT_EQ(MessageDe([&] { echo->Echo(u"texte"_qs, servieSous, servieEn); }), c.attendu);
+    EXPECT_EQ(sessions->GetEtatSessionCourante().IdSession, TGUID());
+    EXPECT_EQ(console.Service<IEchoEssai>()->Echo(u"avant tout login"_qs), u"avant tout login"_qs);
+  }
+  compte->autorise = true;
+  EXPECT_EQ(echo->Echo(u"encore"_qs, servieSous, servieEn), u"encore"_qs);
+  EXPECT_EQ(servieSous, kJeton);
+  EXPECT_TRUE(serveur->Erreurs().isEmpty()) << serveur->Erreurs().join(u"\n"_qs).toStdString();
+  DefinirLanguesPrefereesProcessus(languesProcessus);
+  DefinirLanguesPrefereesThread(languesThread);
 }
 
 TEST(ScenarioServicesEssai, NotificationsCallbacksAndBlockingAreReadStrictly) {
