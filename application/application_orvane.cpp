@@ -113,7 +113,9 @@ void TApplicationOrvane::Initialiser() {
 
 void TApplicationOrvane::Finaliser() {
   SupprimerExtension(IListePersistanceParametresApplicatif::IID);
-  NotifierFermetureApplication(GetExtension<IGestionGlobaleEvenements>().get());
+  // Absent when initialisation stopped before registering it.
+  IPtr<IGestionGlobaleEvenements> evenements;
+  if (TryGetExtension(evenements)) NotifierFermetureApplication(evenements.get());
   SupprimerExtension(IGestionGlobaleEvenements::IID);
   SupprimerExtension(IGestionIcu::IID);
   SupprimerExtension(IDossierSpecial::IID);

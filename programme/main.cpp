@@ -13,7 +13,7 @@
 #include "application/lancement_config_admin_windows.h"
 #include "application/options_orvane.h"
 #include "application/traductions_qt.h"
-#include "console/ecrans/application_admin_serveur.h"
+#include "console/ecrans/application_admin_serveur_velmo.h"
 #include "communication/gestionnaire_interlocuteurs.h"
 #include "console/ecrans/application_config_admin_windows.h"
 #include "foundation/base/format.h"
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   // Run here (as root, or when the elevation is refused), the configuration opens in a dialog of the console.
   InstallerOuvertureLocaleConfigAdminWindows(TFicheConfigAdminWindowsSkinnee::Ouvrir);
   {
-    TApplicationAdminServeur console(identite.get(), kPortsInterdits);
+    TApplicationAdminServeurVelmo console(identite.get(), kPortsInterdits);
     console.Execute();
     echec = console.EchecSignale();
   }

@@ -9,7 +9,8 @@
 //   -bloque <code>                      stays start pending without progress
 //   -plante <fichier>                   appends a line to the file and ends without reporting
 //   -environnement <fichier>            writes its environment to the file, one entry a line
-//   -instance <nom> <version> <n> <fichier>   takes a place, writes 1 or 0, then waits
+//   -instance <nom> <version> <n> <fichier> [suffixe]   takes a place (suffix LOCAL
+//                                       unless given), writes 1 or 0, then waits
 //   -controler <nom> <version> <n> <fichier>  ControlerInstances(n, avertir), writes the outcome
 //   -diffuser <message> [uid]           broadcasts the message (as that user when given)
 //   -parametres <fichier> <section>     adds the section to the settings file and saves it; 0 when saved
@@ -131,8 +132,9 @@ int main(int argc, char** argv) {
     TypeVersion::TryDepuisChaine(QString::fromStdString(a.at(2)), version);
     IPtr<IInformationApplication> identite =
         Creer<test::TInformationApplicationTemoin>(QString::fromStdString(a.at(1)), version);
+    const QString suffixe = a.size() > 5 ? QString::fromStdString(a[5]) : u"LOCAL"_qs;
     IPtr<IGestionInstancesApplication> instances =
-        Creer<TGestionInstancesApplication>(identite.get(), false, 4, u"LOCAL"_qs);
+        Creer<TGestionInstancesApplication>(identite.get(), false, 4, suffixe);
     const int n = std::stoi(a.at(3));
     if (mode == "-instance") {
       Ecrire(a.at(4), instances->PrendrePlace(n) ? "1" : "0", false);

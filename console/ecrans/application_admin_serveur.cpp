@@ -1,39 +1,248 @@
 #include "console/ecrans/application_admin_serveur.h"
 
+#include "application/gestion_cache_images.h"
 #include "application/gestion_skin.h"
+#include "application/gestion_traitement_differe.h"
+#include "application/monsieur_fiche.h"
+#include "application/persistance_parametres_applicatif.h"
 #include "console/admin_serveur_journal_evenement.h"
+#include "console/creations_services_console.h"
 #include "console/declarations_classes_console.h"
+#include "console/enregistrements_console.h"
+#include "console/gestion_serveurs_administres.h"
+#include "console/liste_serveurs_administres_a_distance.h"
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
+#include "console/verrouillage_administration_authentification.h"
+#include "foundation/systeme/instances_application.h"
+#include "ui/drawing/cache_images.h"
 #include "ui/drawing/police_icones.h"
+#include "ui/forms/a_propos.h"
 #include "ui/forms/attente_application_vcl.h"
+#include "ui/forms/gestion_hints.h"
 #include "ui/forms/gestion_message_simple_skin.h"
+#include "ui/html/monsieur_fiche.h"
 
+#include <QGuiApplication>
 #include <QTextStream>
+#include <QtDebug>
 
 #include <cstdio>
 #include <utility>
 
 namespace orvane {
 
+namespace {
+
+// The value of the support-mail sending strategy that the console fixes.
+constexpr int32_t kStrategieEnvoiAssistance = 1;
+
+// Runs the step; what it raises is traced and goes no further.
+template <class F>
+void SansException(const char* etape, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "console: finalisation," << etape << ":" << MessageException(e);
+  } catch (...) {
+    qWarning().noquote() << "console: finalisation," << etape << ": exception inconnue";
+  }
+}
+
+}  // namespace
+
 TApplicationAdminServeur::TApplicationAdminServeur(IInformationApplication* identite,
-                                                   std::vector<uint16_t> portsInterdits)
-    : TApplicationCommuneGraphique(identite, nullptr, false), FPortsInterdits(std::move(portsInterdits)) {}
+                                                   std::vector<uint16_t> portsInterdits,
+                                                   TDictionnaireExtensions* dictionnaire)
+    : TApplicationCommuneGraphique(identite, nullptr, false, dictionnaire),
+      FPortsInterdits(std::move(portsInterdits)) {}
+
+TApplicationAdminServeur::~TApplicationAdminServeur() = default;
 
 void TApplicationAdminServeur::Initialiser() {
   TApplicationCommuneGraphique::Initialiser();
   AjouterExtension(IEditeurOptionsDynamiques::IID, IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsListe>()));
+  const TypeCreationsServicesConsole& creations = CreationsServicesConsole();
+  const IPtr<IInformationApplication> identite = InformationApplication();
+  const IPtr<IDossierSpecial> dossiers = DossierSpecial();
+  const IPtr<IAttente> attente = GetExtension<IAttente>();
+
+  if (creations.StrategieEnvoiAssistance) creations.StrategieEnvoiAssistance(kStrategieEnvoiAssistance);
+  FHintManager = std::make_unique<THintManager>();
+
+  const IPtr<IListePersistanceParametresApplicatif> persistances =
+      GetExtension<IListePersistanceParametresApplicatif>();
+  FParametresConsole = Creer<TPersistanceParametresApplicatif>(dossiers.get(), nullptr);
+  persistances->Ajouter(FParametresConsole.get());
+  FParametresPartages = Creer<TPersistanceParametresApplicatif>(dossiers.get(), NDS_AppliVersionnee, QString(), nullptr);
+  persistances->Ajouter(FParametresPartages.get());
+
+  const IPtr<IGestionTraitementDiffere> traitements = Creer<TGestionTraitementDiffere>();
+  AjouterExtension(IGestionTraitementDiffere::IID, traitements);
+  const IPtr<IGestionCacheImages> images = Creer<TGestionCacheImages>();
+  AjouterExtension(IGestionCacheImages::IID, images);
+
+  IPtr<ISessionsClientsHttp> http;
+  if (creations.SessionsClientsHttp) {
+    http = creations.SessionsClientsHttp(identite.get(), dossiers.get(), false);
+    AjouterExtension(ISessionsClientsHttp::IID, http);
+  }
+  if (creations.StockageParametresInternet) {
+    AjouterExtension(IStockageParametresInternet::IID,
+                     creations.StockageParametresInternet(http.get(), identite.get(), attente.get(), dossiers.get(),
+                                                          persistances.get()));
+  }
+
+  const IPtr<IListeServeursAdministresADistance> liste =
+      Creer<TListeServeursAdministresADistance>(FParametresConsole.get(), traitements.get(), FPortsInterdits);
+  AjouterExtension(IListeServeursAdministresADistance::IID, liste);
+
+  FInfosADistance = LireInfosAdministrationADistance();
+  FADistance = FInfosADistance.Active_MonoServeur || liste->GetModeDistant();
+
+  const IPtr<IMonsieurFiche> fiches = Creer<TMonsieurFiche>();
+  AjouterExtension(IMonsieurFiche::IID, fiches);
+
+  if (FADistance && creations.ClientSvcMaj) {
+    AjouterExtensions({IClientSvcMaj::IID, IClientSvcMajSecondaire::IID},
+                      creations.ClientSvcMaj(identite.get(), attente.get(), FParametresPartages.get(), http.get()));
+  }
+
+  ViderPersonnalisations();
+  FPersonnalisationAffichage.Init();
+  FDocumentInformation.clear();
+  PersonnaliserAffichage(http.get(), attente.get(), liste->GetModeDistant(), FDocumentInformation,
+                         FPersonnalisationAffichage, FPersonnalisationInstanciationServeursAdministres);
+
+  GestionSkin()->SetJeuCouleursDeCle(0, FPersonnalisationAffichage.JeuxCouleursAffichage);
+
+  TypeParametresGestionServeursAdministres parametres;
+  parametres.Instanciateur = FPersonnalisationInstanciationServeursAdministres.Instanciateur;
+  parametres.NombreMaximumServeurs = FPersonnalisationInstanciationServeursAdministres.NombreMaximumServeurs;
+  parametres.TitreMenuAjoutServeur = FPersonnalisationAffichage.TitreMenuAjoutServeur;
+  parametres.MessageConfirmationAjoutServeur = FPersonnalisationAffichage.MessageConfirmationAjoutServeur;
+  parametres.MessageConfirmationSuppressionServeurSansSWin =
+      FPersonnalisationAffichage.MessageConfirmationSuppressionServeurSansSWin;
+  parametres.MessageConfirmationSuppressionServeurAvecSWin =
+      FPersonnalisationAffichage.MessageConfirmationSuppressionServeurAvecSWin;
+  parametres.InfosADistance = FInfosADistance;
+  parametres.Liste = liste;
+  parametres.Traitements = traitements;
+  parametres.Identite = identite;
+  parametres.Attente = attente;
+  parametres.Dossiers = dossiers;
+  parametres.DocumentInformation = FDocumentInformation;
+  const IPtr<IGestionServeursAdministres> gestion = Creer<TGestionServeursAdministres>(parametres);
+  AjouterExtension(IGestionServeursAdministres::IID, gestion);
+
+  AjouterExtension(IGestionInstancesApplication::IID,
+                   IPtr<IGestionInstancesApplication>(Creer<TGestionInstancesApplication>(
+                       identite.get(), false, 4,
+                       QString::fromUtf16(liste->GetModeDistant() ? kSuffixeInstanceDistante
+                                                                  : kSuffixeInstanceLocale))));
+  AjouterExtension(IVerrouillageAdministrationAuthentification::IID,
+                   IPtr<IVerrouillageAdministrationAuthentification>(
+                       Creer<TVerrouillageAdministrationAuthentification>(gestion.get(), FParametresConsole.get())));
+  if (creations.GestionRapportErreur) AjouterExtension(IGestionRapportErreur::IID, creations.GestionRapportErreur());
+
   DeclarerClassesConsole();
 }
 
 void TApplicationAdminServeur::Finaliser() {
-  SupprimerExtension(IEditeurOptionsDynamiques::IID);
+  SansException("gestion des hints", [this] { FHintManager.reset(); });
+  const std::vector<TGUID>& enregistrements = EnregistrementsConsole();
+  for (auto guid = enregistrements.rbegin(); guid != enregistrements.rend(); ++guid)
+    SansException(qPrintable(guid->ToString()), [this, guid] { SupprimerExtension(*guid); });
+  SansException("éditeur des options dynamiques", [this] { SupprimerExtension(IEditeurOptionsDynamiques::IID); });
+  FParametresConsole = nullptr;
+  FParametresPartages = nullptr;
   TApplicationCommuneGraphique::Finaliser();
 }
 
 void TApplicationAdminServeur::Demarrer() {
   TApplicationCommuneGraphique::Demarrer();
+  QString refus;
+  if (!GestionInstancesApplication()->ControlerInstances(1, refus, true)) {
+    Terminer();
+    return;
+  }
+  const IPtr<IInformationApplication> identite = InformationApplication();
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QGuiApplication::setApplicationDisplayName(identite->Titre());
+  const IPtr<ISessionsClientsHttp> http = SessionsClientsHttp();
+  const IPtr<IAttente> attente = GetExtension<IAttente>();
+  const TypePersonnalisationInstanciateurServeurs instanciateurs =
+      PersonnaliserInstanciateursServeurs(http.get(), attente.get(), ModeListeDistant());
+  GestionServeursAdministres()->Initialiser(instanciateurs.EntiteInstanciateurServeurs.get());
+  const TypeCreationsServicesConsole& creations = CreationsServicesConsole();
+  IPtr<IStockageParametresInternet> stockage;
+  if (creations.GestionnaireEnvoiEMail && TryGetExtension(stockage))
+    stockage->SetGestionnaireEnvoi(creations.GestionnaireEnvoiEMail(attente.get()).get());
   QTextStream(stdout) << SConsoleDemarree.Charger() << Qt::endl;
   Terminer();
+}
+
+void TApplicationAdminServeur::Arreter() {
+  IPtr<IStockageParametresInternet> stockage;
+  if (TryGetExtension(stockage)) stockage->SetGestionnaireEnvoi(nullptr);
+  IPtr<IGestionServeursAdministres> gestion;
+  if (TryGetExtension(gestion)) gestion->Vider();
+  ViderPersonnalisations();
+  IPtr<IGestionTraitementDiffere> traitements;
+  if (TryGetExtension(traitements)) traitements->Vider();
+  TApplicationCommuneGraphique::Arreter();
+}
+
+void TApplicationAdminServeur::ErreurFinalisation(const QString& classe, const QString& message) {
+  qWarning().noquote() << "console: finalisation," << classe << ":" << message;
+}
+
+void TApplicationAdminServeur::ViderPersonnalisations() {
+  FPersonnalisationAffichage = TypePersonnalisationAffichage();
+  FPersonnalisationInstanciationServeursAdministres = TypePersonnalisationInstanciationServeursAdministres();
+}
+
+TypePersonnalisationInstanciateurServeurs TApplicationAdminServeur::PersonnaliserInstanciateursServeurs(
+    ISessionsClientsHttp* /*http*/, IAttente* /*attente*/, bool /*modeDistant*/) {
+  return TypePersonnalisationInstanciateurServeurs();
+}
+
+IPtr<IVerrouillageAdministrationAuthentification> TApplicationAdminServeur::VerrouillageAdministration() const {
+  return GetExtension<IVerrouillageAdministrationAuthentification>();
+}
+
+IPtr<IStockageParametresInternet> TApplicationAdminServeur::StockageParametresInternet() const {
+  return GetExtension<IStockageParametresInternet>();
+}
+
+IPtr<IGestionServeursAdministres> TApplicationAdminServeur::GestionServeursAdministres() const {
+  return GetExtension<IGestionServeursAdministres>();
+}
+
+IPtr<IGestionSkin> TApplicationAdminServeur::GestionSkin() const { return GetExtension<IGestionSkin>(); }
+
+IPtr<IMonsieurFiche> TApplicationAdminServeur::MonsieurFiche() const { return GetExtension<IMonsieurFiche>(); }
+
+IPtr<IGestionInstancesApplication> TApplicationAdminServeur::GestionInstancesApplication() const {
+  return GetExtension<IGestionInstancesApplication>();
+}
+
+IPtr<ISessionsClientsHttp> TApplicationAdminServeur::SessionsClientsHttp() const {
+  IPtr<ISessionsClientsHttp> http;
+  TryGetExtension(http);
+  return http;
+}
+
+bool TApplicationAdminServeur::ModeListeDistant() const {
+  IPtr<IListeServeursAdministresADistance> liste;
+  return TryGetExtension(liste) && liste->GetModeDistant();
+}
+
+void TApplicationAdminServeur::AfficherAPropos() {
+  IPtr<IInformationApplication> identite;
+  TryGetExtension(identite);
+  TFicheAProposDeTremline boite;
+  boite.Preparer(identite.get(), 0, 0, 0);
+  boite.ExecuterModal();
 }
 
 IPtr<IAttente> TApplicationAdminServeur::CreerAttente() { return Creer<TAttenteApplicationVcl>(); }

@@ -1,18 +1,32 @@
 // The console's application object: the graphical application frame with
 // the console's message service, skin manager, icon font and operations
-// journal, and the editor of a server's dynamic options. Its windows are not available yet: once the start-up chain has
-// run, Demarrer says so on the standard output and ends the loop.
+// journal, and the services every later component of the console looks up
+// in the interface registry, registered in a fixed order when it
+// initialises and removed in the reverse order when it finalises
+// (console/enregistrements_console.h). A product level
+// (TApplicationAdminServeurVelmo) gives the pictures, texts, colours and
+// factories of the display (PersonnaliserAffichage). Its windows are not
+// available yet: once the instance check has passed, Demarrer says so on
+// the standard output and ends the loop.
 //
-//   TApplicationAdminServeur console(identite, {49300, 49400, 49500, 49600});
+//   TApplicationAdminServeurVelmo console(identite, {49300, 49400, 49500, 49600});
 //   console.Execute();
 //
-// Main thread only.
+// The services made in folders above the console (HTTP, e-mail, update
+// client, assistance) come from the makers that the program entry installs
+// (console/creations_services_console.h); without a maker a step registers
+// nothing. Main thread only.
 #pragma once
 
 #include "application/ecrans/application_commune_graphique.h"
+#include "console/infos_administration_a_distance.h"
+#include "console/personnalisation_affichage.h"
 #include "foundation/base/textes_ressources.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -20,20 +34,77 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(SConsoleDemarree, "Console d'administration des serveurs de données : démarrée. "
                                      "Les fenêtres de la console ne sont pas encore disponibles.");
 
+class IGestionCacheImages;
+class IGestionInstancesApplication;
+class IGestionServeursAdministres;
+class IMonsieurFiche;
+class IPersistanceParametresApplicatif;
+class ISessionsClientsHttp;
+class IStockageParametresInternet;
+class IVerrouillageAdministrationAuthentification;
+class THintManager;
+
+// The instance limiter's suffixes, by the remote list's mode.
+inline constexpr char16_t kSuffixeInstanceDistante[] = u"DISTANT";
+inline constexpr char16_t kSuffixeInstanceLocale[] = u"LOCAL";
+
 class TApplicationAdminServeur : public TApplicationCommuneGraphique {
  public:
   // The identity, no execution context, the registry in non-strict removal
-  // order; the TCP ports that no remote server may be given.
-  TApplicationAdminServeur(IInformationApplication* identite, std::vector<uint16_t> portsInterdits);
+  // order (or the one given, for tests); the TCP ports that no remote
+  // server may be given.
+  TApplicationAdminServeur(IInformationApplication* identite, std::vector<uint16_t> portsInterdits,
+                           TDictionnaireExtensions* dictionnaire = nullptr);
+  ~TApplicationAdminServeur() override;
 
   const std::vector<uint16_t>& PortsInterdits() const { return FPortsInterdits; }
+  // The console works in remote mode: one server on the command line, or
+  // the remote list switched on.
+  bool ADistance() const { return FADistance; }
+  const TypeInfosAdministrationADistance& InfosADistance() const { return FInfosADistance; }
+  const TypePersonnalisationAffichage& PersonnalisationAffichage() const { return FPersonnalisationAffichage; }
+  const TypePersonnalisationInstanciationServeursAdministres& PersonnalisationInstanciationServeursAdministres()
+      const {
+    return FPersonnalisationInstanciationServeursAdministres;
+  }
+
+  // The typed look-ups; each raises "Extension non recensée %s" when
+  // nothing is registered.
+  IPtr<IVerrouillageAdministrationAuthentification> VerrouillageAdministration() const;
+  IPtr<IStockageParametresInternet> StockageParametresInternet() const;
+  IPtr<IGestionServeursAdministres> GestionServeursAdministres() const;
+  IPtr<IGestionSkin> GestionSkin() const;
+  IPtr<IMonsieurFiche> MonsieurFiche() const;
+  IPtr<IGestionInstancesApplication> GestionInstancesApplication() const;
+
+  // The console's about action: the product family's About box for the
+  // console's identity, modal, freed when it closes (also when showing it raised).
+  void AfficherAPropos();
 
  protected:
-  // After the graphical level: the dynamic options editor (the plain list
-  // editor) under IEditeurOptionsDynamiques. Finaliser removes it first.
+  // After the graphical level: the dynamic options editor, then the
+  // console's services in their order, the personalisation and the classes
+  // its servers send back. Finaliser removes them in the reverse order,
+  // the editor last, whatever raises (traced).
   void Initialiser() override;
   void Finaliser() override;
+  // The instance check (refused: the loop ends, nothing shown), the title,
+  // the servers loaded, the e-mail sending manager handed to its store.
   void Demarrer() override;
+  // Takes the sending manager back, empties the manager of servers, the
+  // personalisation and the deferred jobs, then the frame's stop.
+  void Arreter() override;
+  // Traced: exceptions of Finaliser go nowhere else.
+  void ErreurFinalisation(const QString& classe, const QString& message) override;
+
+  // Fills the display record and the factories of local servers.
+  virtual void PersonnaliserAffichage(ISessionsClientsHttp* http, IAttente* attente, bool modeDistant,
+                                      const QString& documentInformation, TypePersonnalisationAffichage& affichage,
+                                      TypePersonnalisationInstanciationServeursAdministres& instanciation) = 0;
+  // The entity of the remote list and its banner factory; empty here.
+  virtual TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,
+                                                                                       IAttente* attente,
+                                                                                       bool modeDistant);
 
   IPtr<IAttente> CreerAttente() override;
   bool ChargerPoliceIcones() override;
@@ -41,8 +112,24 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   IPtr<IGestionSkin> CreerGestionSkin(TGestionnaireInvocateursMultiples* gestionnaire) override;
   IPtr<IAdminJournalEvenement> CreerJournalOperations(IDossierSpecial* dossiers) override;
 
+  // The HTTP pool, when registered.
+  IPtr<ISessionsClientsHttp> SessionsClientsHttp() const;
+  // The remote list's mode switch (false when no list is registered).
+  bool ModeListeDistant() const;
+  const QString& DocumentInformation() const { return FDocumentInformation; }
+
  private:
+  void ViderPersonnalisations();
+
   std::vector<uint16_t> FPortsInterdits;
+  bool FADistance = false;
+  TypeInfosAdministrationADistance FInfosADistance;
+  TypePersonnalisationAffichage FPersonnalisationAffichage;
+  TypePersonnalisationInstanciationServeursAdministres FPersonnalisationInstanciationServeursAdministres;
+  std::unique_ptr<THintManager> FHintManager;
+  IPtr<IPersistanceParametresApplicatif> FParametresConsole;
+  IPtr<IPersistanceParametresApplicatif> FParametresPartages;
+  QString FDocumentInformation;
 };
 
 }  // namespace orvane

@@ -1,20 +1,42 @@
-#include "console/ecrans/application_admin_serveur.h"
+#include "console/ecrans/application_admin_serveur_velmo.h"
 
+#include "application/gestion_cache_images.h"
+#include "application/gestion_traitement_differe.h"
+#include "application/monsieur_fiche.h"
+#include "application/persistance_parametres_applicatif.h"
+#include "console/creations_services_console.h"
+#include "console/enregistrements_console.h"
+#include "console/gestion_serveurs_administres.h"
+#include "console/liste_serveurs_administres_a_distance.h"
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
+#include "console/verrouillage_administration_authentification.h"
+#include "foundation/systeme/instances_application.h"
+#include "foundation/values/ligne_de_commande.h"
+#include "platform/lancement_processus.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+#include "testing/application_essai.h"
 #include "testing/information_application_essai.h"
+#include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <unistd.h>
+
+#include <map>
+#include <optional>
+#include <utility>
 
 namespace orvane {
 namespace {
 
 // The console as it starts, its windows replaced by a look at what is
 // registered while it runs.
-class TConsoleEssai : public TApplicationAdminServeur {
+class TConsoleEssai : public TApplicationAdminServeurVelmo {
  public:
-  using TApplicationAdminServeur::TApplicationAdminServeur;
+  using TApplicationAdminServeurVelmo::TApplicationAdminServeurVelmo;
   bool EditeurListe = false;
 
  protected:
@@ -41,6 +63,382 @@ TEST(ApplicationAdminServeur, EditeurOptionsDynamiquesEnregistre) {
   }
   IPtr<IEditeurOptionsDynamiques> editeur;
   EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetExtension(editeur));
+}
+
+// A service of a folder above the console, as its maker gives it.
+template <class... I>
+class TServiceEssai : public TObjetInterfacable, public I... {
+ public:
+  TServiceEssai() : TObjetInterfacable(true) {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<I...>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+class TStockageEssai : public TServiceEssai<IStockageParametresInternet> {
+ public:
+  void SetGestionnaireEnvoi(IGestionnaireMethodeEnvoiEMail* gestionnaire) override {
+    Historique.push_back(gestionnaire != nullptr);
+    FGestionnaire = gestionnaire;
+  }
+  IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireEnvoi() override { return FGestionnaire; }
+  // Handed (true) or taken back (false), in order.
+  std::vector<bool> Historique;
+
+ private:
+  IPtr<IGestionnaireMethodeEnvoiEMail> FGestionnaire;
+};
+
+// The names of the console's interfaces, for the registry's journal.
+QString NomInterface(const QString& entree) {
+  static const std::map<QString, QString> noms = {
+      {IEditeurOptionsDynamiques::IID.ToString(), u"IEditeurOptionsDynamiques"_qs},
+      {IGestionTraitementDiffere::IID.ToString(), u"IGestionTraitementDiffere"_qs},
+      {IGestionCacheImages::IID.ToString(), u"IGestionCacheImages"_qs},
+      {ISessionsClientsHttp::IID.ToString(), u"ISessionsClientsHttp"_qs},
+      {IStockageParametresInternet::IID.ToString(), u"IStockageParametresInternet"_qs},
+      {IListeServeursAdministresADistance::IID.ToString(), u"IListeServeursAdministresADistance"_qs},
+      {IMonsieurFiche::IID.ToString(), u"IMonsieurFiche"_qs},
+      {IClientSvcMaj::IID.ToString(), u"IClientSvcMaj"_qs},
+      {IClientSvcMajSecondaire::IID.ToString(), u"IClientSvcMajSecondaire"_qs},
+      {IGestionServeursAdministres::IID.ToString(), u"IGestionServeursAdministres"_qs},
+      {IGestionInstancesApplication::IID.ToString(), u"IGestionInstancesApplication"_qs},
+      {IVerrouillageAdministrationAuthentification::IID.ToString(),
+       u"IVerrouillageAdministrationAuthentification"_qs},
+      {IGestionRapportErreur::IID.ToString(), u"IGestionRapportErreur"_qs},
+  };
+  const auto it = noms.find(entree.mid(1));
+  return it == noms.end() ? QString() : entree.left(1) + it->second;
+}
+
+// The registry of a test: the journal of registrations, and an exception
+// raised by the n-th registration once armed.
+class TDictionnaireEssai : public test::TDictionnaireEnregistreur {
+ public:
+  void AjouterExtension(const TGUID& guid, const TReferenceInterface& extension) override {
+    if (Armee && Compteur++ == Lever) throw Exception(u"Échec injecté"_qs);
+    test::TDictionnaireEnregistreur::AjouterExtension(guid, extension);
+  }
+  // The console's own entries of the journal.
+  QStringList JournalConsole() const {
+    QStringList console;
+    for (const QString& e : Journal) {
+      const QString nom = NomInterface(e);
+      if (!nom.isEmpty()) console.append(nom);
+    }
+    return console;
+  }
+
+  bool Armee = false;
+  int Lever = -1;
+  int Compteur = 0;
+};
+
+// What the console showed of itself while it ran.
+struct TypeObservation {
+  bool Demarree = false;
+  bool ADistance = false;
+  QString NomInstances;
+  TypePersonnalisationAffichage Affichage;
+  int32_t NombreMaximumServeurs = 0;
+  bool Instanciateur = false;
+  bool InstanciateurBandeau = false;
+  IPtr<TEntiteAdministrable> Entite;
+  bool BandeauListe = false;
+  TJeuxCouleurs JeuCourant;
+  TJeuxCouleurs JeuCle0;
+};
+
+// The whole console on the test's registry, its messages recorded.
+class TConsoleObservee : public TApplicationAdminServeurVelmo {
+ public:
+  TConsoleObservee(IInformationApplication* identite, TDictionnaireExtensions* dictionnaire)
+      : TApplicationAdminServeurVelmo(identite, {49300, 49400, 49500, 49600}, dictionnaire) {}
+
+  IPtr<test::TMessagesEnregistres> Messages = Creer<test::TMessagesEnregistres>();
+  TypeObservation Vu;
+
+ protected:
+  IPtr<IGestionMessageSimple> CreerGestionMessageSimple() override { return Messages; }
+  TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,
+                                                                               IAttente* attente,
+                                                                               bool modeDistant) override {
+    Vu.Demarree = true;
+    const TypePersonnalisationInstanciateurServeurs p =
+        TApplicationAdminServeurVelmo::PersonnaliserInstanciateursServeurs(http, attente, modeDistant);
+    Vu.BandeauListe = dynamic_cast<TInstanciateurFrameBandeauListeServeursADistance*>(
+                          p.InstanciateurFrameBandeau.get()) != nullptr;
+    return p;
+  }
+  void Arreter() override {
+    Vu.ADistance = ADistance();
+    Vu.NomInstances = GestionInstancesApplication()->GetNom();
+    Vu.Affichage = PersonnalisationAffichage();
+    Vu.NombreMaximumServeurs = PersonnalisationInstanciationServeursAdministres().NombreMaximumServeurs;
+    Vu.Instanciateur = PersonnalisationInstanciationServeursAdministres().Instanciateur != nullptr;
+    Vu.InstanciateurBandeau = PersonnalisationInstanciationServeursAdministres().InstanciateurFrameBandeau != nullptr;
+    Vu.Entite = GestionServeursAdministres()->EntiteListeServeursADistance();
+    Vu.JeuCourant = GestionSkin()->GetJeuCouleursCourant();
+    Vu.JeuCle0 = GestionSkin()->GetJeuCouleursDeCle(0);
+    TApplicationAdminServeurVelmo::Arreter();
+    // Emptied by the stop.
+    EXPECT_EQ(PersonnalisationAffichage().NomImageProduit, QString());
+    EXPECT_EQ(GestionServeursAdministres()->EntiteListeServeursADistance(), nullptr);
+  }
+};
+
+enum class TypeMode { Local, ListeDistante, MonoServeur };
+
+class ApplicationAdminServeurVelmo : public testing::Test {
+ protected:
+  void SetUp() override {
+    identite_->SetGenre(GAI_AdminServeurDonnees);
+    TypeCreationsServicesConsole creations;
+    creations.StrategieEnvoiAssistance = [this](int32_t valeur) { strategie_ = valeur; };
+    creations.SessionsClientsHttp = [](IInformationApplication*, IDossierSpecial*, bool) {
+      return IPtr<ISessionsClientsHttp>(Creer<TServiceEssai<ISessionsClientsHttp>>());
+    };
+    creations.StockageParametresInternet = [this](ISessionsClientsHttp* http, IInformationApplication*, IAttente*,
+                                                   IDossierSpecial*, IListePersistanceParametresApplicatif*) {
+      EXPECT_NE(http, nullptr);
+      stockage_ = Creer<TStockageEssai>();
+      return IPtr<IStockageParametresInternet>(stockage_);
+    };
+    creations.ClientSvcMaj = [](IInformationApplication*, IAttente*, IPersistanceParametresApplicatif* partages,
+                                ISessionsClientsHttp*) {
+      EXPECT_EQ(partages->Niveau(), NDS_AppliVersionnee);
+      return IPtr<IClientSvcMajSecondaire>(Creer<TServiceEssai<IClientSvcMajSecondaire>>());
+    };
+    creations.GestionRapportErreur = [] {
+      return IPtr<IGestionRapportErreur>(Creer<TServiceEssai<IGestionRapportErreur>>());
+    };
+    creations.GestionnaireEnvoiEMail = [](IAttente*) {
+      return IPtr<IGestionnaireMethodeEnvoiEMail>(Creer<TServiceEssai<IGestionnaireMethodeEnvoiEMail>>());
+    };
+    anciennes_ = InstallerCreationsServicesConsole(std::move(creations));
+  }
+  void TearDown() override {
+    InstallerCreationsServicesConsole(std::move(anciennes_));
+    TLigneDeCommande::RemplacerParametres(std::nullopt);
+  }
+
+  // Puts the console in the mode: the remote list switched on in the
+  // console's own settings file, or a server on the command line.
+  void Preparer(TDictionnaireEssai& dictionnaire, TypeMode mode, const QStringList& arguments = {}) {
+    TLigneDeCommande::RemplacerParametres(QStringList{u"AdminServeur"_qs} + arguments);
+    if (mode == TypeMode::MonoServeur)
+      TLigneDeCommande::RemplacerParametres(QStringList{u"AdminServeur"_qs, u"-AdminDistance"_qs,
+                                                        u"-AdresseServeur"_qs, u"srv1"_qs, u"-PortServeur"_qs,
+                                                        u"8191"_qs});
+    if (mode != TypeMode::ListeDistante) return;
+    // The data folders registered beforehand, so that the file is where the console reads it.
+    const IPtr<IDossierSpecial> dossiers = Creer<TDossierSpecial>(
+        identite_.get(), nullptr, IPtr<ISurchargeRepertoiresWindows>(Creer<TSurchargeRepertoireWindows>()).get());
+    dictionnaire.AjouterExtension(IDossierSpecial::IID, dossiers);
+    IPtr<IPersistanceParametresApplicatif> fichier = Creer<TPersistanceParametresApplicatif>(dossiers.get(), nullptr);
+    TNoeudDom section = fichier->Section(QString::fromUtf16(kSectionListeServeursADistance), 0, true);
+    TNoeudDom actif = section.appendChild(fichier->Document().createElement(u"ACTIVE"_qs));
+    actif.appendChild(fichier->Document().createTextNode(u"true"_qs));
+    ASSERT_TRUE(fichier->Sauver());
+  }
+
+  test::TRacinesTemporaires racines_;
+  IPtr<test::TInformationApplicationTemoin> identite_ =
+      Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{2024});
+  TypeCreationsServicesConsole anciennes_;
+  int32_t strategie_ = 0;
+  IPtr<TStockageEssai> stockage_;
+};
+
+// In each mode the console registers its services in one order, removes
+// them in the reverse order, and works in the mode the command line and the
+// remote list give.
+TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
+  const QStringList debut = {u"+IEditeurOptionsDynamiques"_qs, u"+IGestionTraitementDiffere"_qs,
+                             u"+IGestionCacheImages"_qs,       u"+ISessionsClientsHttp"_qs,
+                             u"+IStockageParametresInternet"_qs, u"+IListeServeursAdministresADistance"_qs,
+                             u"+IMonsieurFiche"_qs};
+  const QStringList client = {u"+IClientSvcMaj"_qs, u"+IClientSvcMajSecondaire"_qs};
+  const QStringList fin = {u"+IGestionServeursAdministres"_qs,
+                           u"+IGestionInstancesApplication"_qs,
+                           u"+IVerrouillageAdministrationAuthentification"_qs,
+                           u"+IGestionRapportErreur"_qs,
+                           u"-IGestionRapportErreur"_qs,
+                           u"-IVerrouillageAdministrationAuthentification"_qs,
+                           u"-IGestionInstancesApplication"_qs,
+                           u"-IGestionServeursAdministres"_qs};
+  const QStringList retraits = {u"-IMonsieurFiche"_qs,
+                                u"-IListeServeursAdministresADistance"_qs,
+                                u"-IStockageParametresInternet"_qs,
+                                u"-ISessionsClientsHttp"_qs,
+                                u"-IGestionCacheImages"_qs,
+                                u"-IGestionTraitementDiffere"_qs,
+                                u"-IEditeurOptionsDynamiques"_qs};
+  struct Cas {
+    const char* nom;
+    TypeMode mode;
+    bool aDistance;
+    QString suffixe;
+    QStringList journal;
+  };
+  const std::vector<Cas> cas = {
+      {"locale", TypeMode::Local, false, u"LOCAL"_qs, debut + fin + retraits},
+      {"liste distante", TypeMode::ListeDistante, true, u"DISTANT"_qs,
+       debut + client + fin + QStringList{u"-IClientSvcMaj"_qs} + retraits},
+      {"un serveur distant", TypeMode::MonoServeur, true, u"LOCAL"_qs,
+       debut + client + fin + QStringList{u"-IClientSvcMaj"_qs} + retraits},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    test::TRacinesTemporaires racines;
+    TDictionnaireEssai dictionnaire;
+    Preparer(dictionnaire, c.mode);
+    {
+      TConsoleObservee console(identite_.get(), &dictionnaire);
+      console.Execute();
+      EXPECT_FALSE(console.EchecSignale()) << qPrintable(console.Messages->Messages.join(u'\n'));
+      EXPECT_TRUE(console.Vu.Demarree);
+      EXPECT_EQ(console.Vu.ADistance, c.aDistance);
+      EXPECT_TRUE(console.Vu.NomInstances.endsWith(c.suffixe)) << qPrintable(console.Vu.NomInstances);
+      EXPECT_EQ(console.InfosADistance().Active_MonoServeur, c.mode == TypeMode::MonoServeur);
+      // Only the remote list has an entity of its own, with its banner factory.
+      EXPECT_EQ(console.Vu.Entite != nullptr, c.mode == TypeMode::ListeDistante);
+      EXPECT_EQ(console.Vu.BandeauListe, c.mode == TypeMode::ListeDistante);
+    }
+    EXPECT_EQ(dictionnaire.JournalConsole(), c.journal);
+    EXPECT_TRUE(dictionnaire.EstVide());
+    EXPECT_EQ(strategie_, 1);
+    // The sending manager was handed to the store at start and taken back at stop.
+    ASSERT_NE(stockage_, nullptr);
+    EXPECT_EQ(stockage_->Historique, (std::vector<bool>{true, false}));
+  }
+}
+
+// The product's personalisation and, in remote-list mode, the entity of
+// the list of remote servers.
+TEST_F(ApplicationAdminServeurVelmo, PersonnalisationDuProduit) {
+  TDictionnaireEssai dictionnaire;
+  Preparer(dictionnaire, TypeMode::ListeDistante);
+  TConsoleObservee console(identite_.get(), &dictionnaire);
+  console.Execute();
+  ASSERT_FALSE(console.EchecSignale());
+  const TypePersonnalisationAffichage& a = console.Vu.Affichage;
+  EXPECT_EQ(a.NomImageProduit, u"IconeLogoVelmo"_qs);
+  EXPECT_EQ(a.NomImageVerrouillage, u"AccueilReseau"_qs);
+  EXPECT_EQ(a.LogoEnteteFicheAssistance, u"AssistanceLogoVelmo"_qs);
+  EXPECT_FALSE(a.StrechImageVerrouillage);
+  EXPECT_TRUE(a.NomImageBoutonDemarrer.isEmpty());
+  EXPECT_EQ(a.TitreMenuAjoutServeur, u"Ajouter un serveur ..."_qs);
+  EXPECT_TRUE(a.MessageConfirmationAjoutServeur.contains(u"ainsi que les utilisateurs,  ne seront pas"_qs));
+  EXPECT_TRUE(a.MessageConfirmationAjoutServeur.endsWith(u"\r\nConfirmez-vous l'ajout de ce nouveau serveur ?"_qs));
+  EXPECT_EQ(a.MessageConfirmationSuppressionServeurSansSWin, u"Confirmez-vous la suppression de ce serveur ?"_qs);
+  EXPECT_FALSE(a.MessageConfirmationSuppressionServeurAvecSWin.isEmpty());
+  EXPECT_GE(a.MinHeight, 720);
+  EXPECT_EQ(a.MinWidth, 0);
+  EXPECT_EQ(a.JeuxCouleursAffichage.Nom, u"Velmo"_qs);
+  EXPECT_EQ(console.Vu.JeuCle0, a.JeuxCouleursAffichage);
+  EXPECT_EQ(console.Vu.JeuCourant, a.JeuxCouleursAffichage);
+  EXPECT_EQ(console.Vu.NombreMaximumServeurs, 2);
+  EXPECT_TRUE(console.Vu.Instanciateur);
+  EXPECT_TRUE(console.Vu.InstanciateurBandeau);
+
+  const auto* entite = dynamic_cast<TEntiteAdministrableListeServeursADistance*>(console.Vu.Entite.get());
+  ASSERT_NE(entite, nullptr);
+  EXPECT_EQ(entite->Nom(), u"Gestion des serveurs distants"_qs);
+  EXPECT_TRUE(entite->TitrePage().isEmpty());
+  EXPECT_EQ(entite->ImageAjout(), u"IconeAjouterServeur"_qs);
+  EXPECT_EQ(entite->ImageServeur(), u"IconeServeur64"_qs);
+  EXPECT_EQ(entite->PortParDefaut(), 8191);
+  EXPECT_NE(entite->Liste(), nullptr);
+  EXPECT_NE(entite->Verrouillage(), nullptr);
+}
+
+// The record is cleared by Init, which sets the two removal questions.
+TEST(PersonnalisationAffichage, InitEfface) {
+  TypePersonnalisationAffichage a;
+  a.NomImageProduit = u"x"_qs;
+  a.MinHeight = 3;
+  a.OcculterModificationLibelles = true;
+  a.Init();
+  EXPECT_TRUE(a.NomImageProduit.isEmpty());
+  EXPECT_EQ(a.MinHeight, 0);
+  EXPECT_FALSE(a.OcculterModificationLibelles);
+  EXPECT_EQ(a.MessageConfirmationSuppressionServeurSansSWin, u"Confirmez-vous la suppression de ce serveur ?"_qs);
+  EXPECT_FALSE(a.MessageConfirmationSuppressionServeurAvecSWin.isEmpty());
+}
+
+// Whatever registration fails, the failure is shown, the console never
+// starts, and nothing stays registered once it is gone.
+TEST_F(ApplicationAdminServeurVelmo, UnEchecAChaqueEtapeNeLaisseRienEnregistre) {
+  for (int n = 0;; ++n) {
+    SCOPED_TRACE(n);
+    test::TRacinesTemporaires racines;
+    TDictionnaireEssai dictionnaire;
+    Preparer(dictionnaire, TypeMode::ListeDistante);
+    bool leve = false;
+    {
+      TConsoleObservee console(identite_.get(), &dictionnaire);
+      dictionnaire.Armee = true;
+      dictionnaire.Lever = n;
+      console.Execute();
+      leve = dictionnaire.Compteur > n;
+      EXPECT_EQ(console.EchecSignale(), leve);
+      EXPECT_EQ(console.Vu.Demarree, !leve);
+    }
+    EXPECT_TRUE(dictionnaire.EstVide());
+    if (!leve) break;
+    ASSERT_LT(n, 100);
+  }
+}
+
+// A port beside the switch and the address that is not a port fails the
+// initialisation with the port's text.
+TEST_F(ApplicationAdminServeurVelmo, PortServeurInvalideEchoueALInitialisation) {
+  TDictionnaireEssai dictionnaire;
+  TLigneDeCommande::RemplacerParametres(QStringList{u"AdminServeur"_qs, u"-AdminDistance"_qs, u"-AdresseServeur"_qs,
+                                                    u"srv1"_qs, u"-PortServeur"_qs, u"65536"_qs});
+  TConsoleObservee console(identite_.get(), &dictionnaire);
+  console.Execute();
+  EXPECT_TRUE(console.EchecSignale());
+  EXPECT_FALSE(console.Vu.Demarree);
+  EXPECT_EQ(console.Messages->Messages, QStringList{u"0||65536 n'est pas un numéro de port valide."_qs});
+}
+
+// A place held by another process under the same name and suffix refuses
+// the console, which ends without a word; under the other suffix it starts.
+TEST_F(ApplicationAdminServeurVelmo, ControleDesInstances) {
+  struct Cas {
+    const char* suffixe;
+    bool demarree;
+  };
+  for (const Cas& c : {Cas{"LOCAL", false}, Cas{"DISTANT", true}}) {
+    SCOPED_TRACE(c.suffixe);
+    test::TRacinesTemporaires racines;
+    const QString marqueur = racines.Racine() + u"/marqueur.txt"_qs;
+    plateforme::TypeLancement l;
+    l.programme = test::ProgrammeAuxiliaire().toStdString();
+    l.arguments = {l.programme, "-instance", "Essai", "2024", "1", marqueur.toStdString(), c.suffixe};
+    int enfant = -1;
+    ASSERT_TRUE(plateforme::LancerProgramme(l, &enfant));
+    ASSERT_TRUE(test::AttendreQue([&] {
+      QFile f(marqueur);
+      return f.open(QIODevice::ReadOnly) && f.readAll() == "1";
+    }));
+    TDictionnaireEssai dictionnaire;
+    Preparer(dictionnaire, TypeMode::Local);
+    {
+      TConsoleObservee console(identite_.get(), &dictionnaire);
+      console.Execute();
+      EXPECT_FALSE(console.EchecSignale());
+      EXPECT_EQ(console.Vu.Demarree, c.demarree);
+      EXPECT_TRUE(console.Messages->Messages.isEmpty());
+    }
+    plateforme::TerminerProcessus(enfant);
+    plateforme::RecolterProcessus(enfant);
+    close(enfant);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The makers of the console's services that live in folders above it (HTTP
+// client, e-mail, update client, assistance). The program entry installs
+// them before the console runs; the console calls each at its step and
+// registers what it makes under the service's interface. A step whose maker
+// is not installed makes and registers nothing.
+//
+//   TypeCreationsServicesConsole creations;
+//   creations.SessionsClientsHttp = [](IInformationApplication* i, IDossierSpecial* d, bool interne) { ... };
+//   InstallerCreationsServicesConsole(std::move(creations));
+//
+// Install from the main thread before the console runs.
+#pragma once
+
+#include "console/gestion_rapport_erreur.h"
+#include "console/stockage_parametres_internet.h"
+#include "contrats/client_svc_maj.h"
+#include "contrats/clients_http.h"
+#include "foundation/base/interface.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace orvane {
+
+class IAttente;
+class IDossierSpecial;
+class IInformationApplication;
+class IListePersistanceParametresApplicatif;
+class IPersistanceParametresApplicatif;
+
+struct TypeCreationsServicesConsole {
+  // Installs the program-wide choice of the support-mail sending method.
+  std::function<void(int32_t valeur)> StrategieEnvoiAssistance;
+  // The pool of HTTP sessions of graphical programs.
+  std::function<IPtr<ISessionsClientsHttp>(IInformationApplication* identite, IDossierSpecial* dossiers,
+                                           bool posteInterne)>
+      SessionsClientsHttp;
+  // The e-mail settings store with its settings editor attached.
+  std::function<IPtr<IStockageParametresInternet>(ISessionsClientsHttp* http, IInformationApplication* identite,
+                                                  IAttente* attente, IDossierSpecial* dossiers,
+                                                  IListePersistanceParametresApplicatif* persistances)>
+      StockageParametresInternet;
+  // The secondary update client over the low-level one (registered under
+  // both IClientSvcMaj and IClientSvcMajSecondaire).
+  std::function<IPtr<IClientSvcMajSecondaire>(IInformationApplication* identite, IAttente* attente,
+                                              IPersistanceParametresApplicatif* parametresPartages,
+                                              ISessionsClientsHttp* http)>
+      ClientSvcMaj;
+  std::function<IPtr<IGestionRapportErreur>()> GestionRapportErreur;
+  // The e-mail sending manager handed to the store while the console runs.
+  std::function<IPtr<IGestionnaireMethodeEnvoiEMail>(IAttente* attente)> GestionnaireEnvoiEMail;
+};
+
+// Installs the makers; returns those installed before.
+TypeCreationsServicesConsole InstallerCreationsServicesConsole(TypeCreationsServicesConsole creations);
+const TypeCreationsServicesConsole& CreationsServicesConsole();
+
+}  // namespace orvane

@@ -1,0 +1,65 @@
+#include "console/ecrans/application_admin_serveur_velmo.h"
+
+#include "application/gestion_cache_images.h"
+#include "application/gestion_skin.h"
+#include "application/gestion_traitement_differe.h"
+#include "application/monsieur_fiche.h"
+#include "console/instanciateurs_serveur_velmo.h"
+#include "console/liste_serveurs_administres_a_distance.h"
+#include "console/verrouillage_administration_authentification.h"
+#include "contrats/client_svc_maj.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/flat_bouton_image.h"
+
+namespace orvane {
+
+void TApplicationAdminServeurVelmo::Initialiser() {
+  TApplicationAdminServeur::Initialiser();
+  GestionSkin()->SetJeuCouleursCourant(JeuCouleursPredefini(QString::fromUtf16(kJeuCouleursVelmo)));
+}
+
+void TApplicationAdminServeurVelmo::PersonnaliserAffichage(
+    ISessionsClientsHttp* http, IAttente* attente, bool /*modeDistant*/, const QString& documentInformation,
+    TypePersonnalisationAffichage& affichage, TypePersonnalisationInstanciationServeursAdministres& instanciation) {
+  affichage.NomImageProduit = QString::fromUtf16(kImageProduitVelmo);
+  affichage.NomImageVerrouillage = QString::fromUtf16(kImageVerrouillageVelmo);
+  affichage.LogoEnteteFicheAssistance = QString::fromUtf16(kLogoAssistanceVelmo);
+  affichage.StrechImageVerrouillage = false;
+  affichage.NomImageBoutonDemarrer.clear();
+  affichage.IdentifiantMFicheDemarrer.clear();
+  affichage.JeuxCouleursAffichage = JeuCouleursPredefini(QString::fromUtf16(kJeuCouleursVelmo));
+  affichage.CouleurFond = CouleurFondPanneau().rgb() & 0xFFFFFFu;
+  affichage.TitreMenuAjoutServeur = STitreMenuAjoutServeurVelmo.Charger();
+  affichage.MessageConfirmationAjoutServeur = SConfirmationAjoutServeurVelmo.Charger();
+  affichage.MessageConfirmationSuppressionServeurSansSWin = SConfirmationSuppressionServeurSansService.Charger();
+  affichage.MessageConfirmationSuppressionServeurAvecSWin = SConfirmationSuppressionServeurAvecService.Charger();
+  affichage.OptionsAdminConfigSuppl = 0;
+  affichage.MinHeight = MettreAEchelle(kHauteurMinimaleVelmo);
+  affichage.MinWidth = 0;
+  affichage.OcculterModificationLibelles = false;
+
+  IPtr<IClientSvcMajSecondaire> clientMaj;
+  TryGetExtension(clientMaj);
+  instanciation.Instanciateur = Creer<TInstanciateurGestionServeurAdministreServeurVelmo>(
+      http, attente, documentInformation, MonsieurFiche().get(), GetExtension<IGestionCacheImages>().get(),
+      GetExtension<IGestionTraitementDiffere>().get(), InformationApplication().get(), clientMaj.get());
+  instanciation.InstanciateurFrameBandeau = Creer<TInstanciateurFrameBandeauServeurVelmo>(http, attente);
+  instanciation.NombreMaximumServeurs = kNombreMaximumServeursVelmo;
+}
+
+TypePersonnalisationInstanciateurServeurs TApplicationAdminServeurVelmo::PersonnaliserInstanciateursServeurs(
+    ISessionsClientsHttp* http, IAttente* attente, bool modeDistant) {
+  TypePersonnalisationInstanciateurServeurs personnalisation =
+      TApplicationAdminServeur::PersonnaliserInstanciateursServeurs(http, attente, modeDistant);
+  if (!modeDistant) return personnalisation;
+  personnalisation.EntiteInstanciateurServeurs = Creer<TEntiteAdministrableListeServeursADistance>(
+      VerrouillageAdministration().get(), GetExtension<IGestionTraitementDiffere>().get(),
+      SEntiteListeServeursDistants.Charger(), QString(), QString::fromUtf16(kImageAjouterServeur),
+      QString::fromUtf16(kImageServeur64), GetExtension<IListeServeursAdministresADistance>().get(),
+      kPortParDefautServeurVelmo, QString(), QString());
+  personnalisation.InstanciateurFrameBandeau =
+      Creer<TInstanciateurFrameBandeauListeServeursADistance>([this] { AfficherAPropos(); }, QString());
+  return personnalisation;
+}
+
+}  // namespace orvane

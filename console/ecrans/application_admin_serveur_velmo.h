@@ -1,0 +1,57 @@
+// The product level of the console: the product's pictures, texts and
+// colours, its factories of local server models and banners (two local
+// servers at most), and in remote-list mode the entity of the list of
+// remote servers with its banner factory, whose about action shows the
+// product family's About box. After the console's initialisation it makes
+// the product's colour set the skin manager's default.
+//
+//   TApplicationAdminServeurVelmo console(identite, {49300, 49400, 49500, 49600});
+//   console.Execute();
+//
+// Main thread only.
+#pragma once
+
+#include "console/ecrans/application_admin_serveur.h"
+#include "foundation/base/textes_ressources.h"
+
+#include <cstdint>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(STitreMenuAjoutServeurVelmo, "Ajouter un serveur ...");
+OV_TEXTE_RESSOURCE(SConfirmationAjoutServeurVelmo,
+                   "L'ajout d'un serveur permet de gérer une autre base de façon complètement indépendante (pour "
+                   "préparer la base de l'année prochaine tout en laissant les utilisateurs travailler sur la base "
+                   "en cours).\r\nLes différents paramètres : de connexion, de sauvegarde ... ainsi que les "
+                   "utilisateurs,  ne seront pas les mêmes que ceux de l'autre serveur Velmo.\r\nConfirmez-vous "
+                   "l'ajout de ce nouveau serveur ?");
+OV_TEXTE_RESSOURCE(SEntiteListeServeursDistants, "Gestion des serveurs distants");
+
+// The product's constants.
+inline constexpr char16_t kImageProduitVelmo[] = u"IconeLogoVelmo";
+inline constexpr char16_t kImageVerrouillageVelmo[] = u"AccueilReseau";
+inline constexpr char16_t kLogoAssistanceVelmo[] = u"AssistanceLogoVelmo";
+inline constexpr char16_t kImageAjouterServeur[] = u"IconeAjouterServeur";
+inline constexpr char16_t kImageServeur64[] = u"IconeServeur64";
+inline constexpr char16_t kJeuCouleursVelmo[] = u"Velmo";
+inline constexpr uint16_t kPortParDefautServeurVelmo = 8191;
+inline constexpr int32_t kHauteurMinimaleVelmo = 720;
+inline constexpr int32_t kNombreMaximumServeursVelmo = 2;
+
+class TApplicationAdminServeurVelmo : public TApplicationAdminServeur {
+ public:
+  using TApplicationAdminServeur::TApplicationAdminServeur;
+
+ protected:
+  // The console's, then the product's colour set as the default.
+  void Initialiser() override;
+  void PersonnaliserAffichage(ISessionsClientsHttp* http, IAttente* attente, bool modeDistant,
+                              const QString& documentInformation, TypePersonnalisationAffichage& affichage,
+                              TypePersonnalisationInstanciationServeursAdministres& instanciation) override;
+  // In remote-list mode the list's entity and its banner factory.
+  TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,
+                                                                               IAttente* attente,
+                                                                               bool modeDistant) override;
+};
+
+}  // namespace orvane

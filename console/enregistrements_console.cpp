@@ -1,0 +1,34 @@
+#include "console/enregistrements_console.h"
+
+#include "application/gestion_cache_images.h"
+#include "application/gestion_traitement_differe.h"
+#include "application/monsieur_fiche.h"
+#include "console/gestion_rapport_erreur.h"
+#include "console/gestion_serveurs_administres.h"
+#include "console/liste_serveurs_administres_a_distance.h"
+#include "console/stockage_parametres_internet.h"
+#include "console/verrouillage_administration_authentification.h"
+#include "contrats/client_svc_maj.h"
+#include "contrats/clients_http.h"
+#include "foundation/systeme/instances_application.h"
+
+namespace orvane {
+
+const std::vector<TGUID>& EnregistrementsConsole() {
+  static const std::vector<TGUID> enregistrements = {
+      IGestionTraitementDiffere::IID,
+      IGestionCacheImages::IID,
+      ISessionsClientsHttp::IID,
+      IStockageParametresInternet::IID,
+      IListeServeursAdministresADistance::IID,
+      IMonsieurFiche::IID,
+      IClientSvcMaj::IID,
+      IGestionServeursAdministres::IID,
+      IGestionInstancesApplication::IID,
+      IVerrouillageAdministrationAuthentification::IID,
+      IGestionRapportErreur::IID,
+  };
+  return enregistrements;
+}
+
+}  // namespace orvane
