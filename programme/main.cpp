@@ -13,20 +13,26 @@
 #include "application/lancement_config_admin_windows.h"
 #include "application/options_orvane.h"
 #include "application/traductions_qt.h"
+#include "assistance/gestion_rapport_erreur.h"
 #include "console/ecrans/application_admin_serveur_velmo.h"
 #include "communication/gestionnaire_interlocuteurs.h"
+#include "console/creations_services_console.h"
 #include "console/ecrans/application_config_admin_windows.h"
 #include "foundation/base/format.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/hooks_traduction.h"
 #include "foundation/values/ligne_de_commande.h"
+#include "http/sessions_clients_http.h"
+#include "mail/stockage_parametres_internet.h"
 #include "programme/choix_mode.h"
 #include "programme/meta_infos_programme.h"
+#include "update/client_svc_maj_graphique.h"
 
 #include <QApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
 
 namespace orvane {
 // The catalogue of the program's texts, written at build time.
@@ -88,6 +94,13 @@ int main(int argc, char** argv) {
   InstallerLanceurConfigAdminWindows(LancerConfigAdminWindowsEleve);
   // Run here (as root, or when the elevation is refused), the configuration opens in a dialog of the console.
   InstallerOuvertureLocaleConfigAdminWindows(TFicheConfigAdminWindowsSkinnee::Ouvrir);
+  // The console's services that live above it: HTTP pool, e-mail, update client, assistance.
+  TypeCreationsServicesConsole creations;
+  InstallerCreationSessionsClientsHttp(creations);
+  InstallerCreationsEMail(creations);
+  InstallerCreationClientSvcMaj(creations);
+  InstallerCreationsAssistance(creations);
+  InstallerCreationsServicesConsole(std::move(creations));
   {
     TApplicationAdminServeurVelmo console(identite.get(), kPortsInterdits);
     console.Execute();

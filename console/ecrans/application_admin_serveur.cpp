@@ -73,7 +73,8 @@ void TApplicationAdminServeur::Initialiser() {
       GetExtension<IListePersistanceParametresApplicatif>();
   FParametresConsole = Creer<TPersistanceParametresApplicatif>(dossiers.get(), nullptr);
   persistances->Ajouter(FParametresConsole.get());
-  FParametresPartages = Creer<TPersistanceParametresApplicatif>(dossiers.get(), NDS_AppliVersionnee, QString(), nullptr);
+  FParametresPartages =
+      Creer<TPersistanceParametresApplicatif>(dossiers.get(), NDS_AppliVersionnee, QString(), nullptr);
   persistances->Ajouter(FParametresPartages.get());
 
   const IPtr<IGestionTraitementDiffere> traitements = Creer<TGestionTraitementDiffere>();
