@@ -1,4 +1,5 @@
 #include "tables/table_affichage.h"
+#include "tables/table_affichage_arbre.h"
 
 #include "tables/tests/contrats/lignes_essai_contrat.h"
 
@@ -194,6 +195,62 @@ TEST_F(TableAff, LignesDeCumul) {
   EXPECT_EQ(table_.NombreLignes(), 6);
   EXPECT_EQ(table_.LireArticle(table_.LigneEnNumero(5)).Nom, u"w"_qs);
   EXPECT_TRUE(table_.GetInterfaceur()->ToutEstDeploye());
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(TableAffTreeList, RangsNiveauxDeploiementEtSuppression) {
+  auto* arbre = Creer<TTableAffTreeList>();
+  const auto noeud = [](const char16_t* c) { return TTableAffTreeList::DefaultTreeNode(QString::fromUtf16(c)); };
+  const Cardinal un = arbre->AjouterNoeud(0, piDernierFils, noeud(u"un"));
+  const Cardinal deux = arbre->AjouterNoeud(0, piDernierFils, noeud(u"deux"));
+  const Cardinal trois = arbre->AjouterNoeud(0, piDernierFils, noeud(u"trois"));
+  const Cardinal petit = arbre->AjouterNoeud(deux, piDernierFils, noeud(u"petit"));
+  const Cardinal aine = arbre->AjouterNoeud(deux, piPremierFils, noeud(u"aîné"));
+  EXPECT_EQ(arbre->AjouterNoeud(999, piDernierFils, noeud(u"orphelin")), 0u);
+  const auto rangs = [&] {
+    std::vector<int32_t> r;
+    for (const Cardinal n : {un, deux, aine, petit, trois}) r.push_back(arbre->LireArticle(n).ChampTri);
+    return r;
+  };
+  EXPECT_EQ(rangs(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(arbre->LireArticle(petit).Level, 2);
+  EXPECT_EQ(arbre->Profondeur(petit), 3);
+  // Folded: the children do not show.
+  EXPECT_EQ(arbre->NombreLignes(), 3);
+  arbre->DeployerNoeud(deux, false);
+  EXPECT_EQ(arbre->NombreLignes(), 5);
+  EXPECT_EQ(arbre->LireArticle(arbre->LigneEnNumero(3)).Caption, u"aîné"_qs);
+  TypeInfoCumul infos;
+  ASSERT_TRUE(arbre->Interfaceur()->GetInfosCumul(deux, infos));
+  EXPECT_TRUE(infos.EstDeploye);
+  EXPECT_EQ(infos.OptionsCumul & ocDeployable, ocDeployable);
+  // A refused unfolding; a lazily loaded child.
+  TypeTreeNode paresseux = noeud(u"paresseux");
+  paresseux.HasChildren = true;
+  const Cardinal p = arbre->AjouterNoeud(0, piDernierFils, paresseux);
+  arbre->SurDeploiementNoeud = [&](Cardinal n, const TypeTreeNode&, bool&) {
+    TypeTreeNode charge = noeud(u"chargé");
+    arbre->AjouterNoeud(n, piDernierFils, charge);
+  };
+  arbre->DeployerNoeud(p, false);
+  EXPECT_EQ(arbre->NombreFils(p), 1);
+  EXPECT_EQ(arbre->NombreLignes(), 7);
+  // Deleting "deux" takes its subtree; the refused deletion keeps all.
+  arbre->SurSuppressionNoeuds = [](const std::vector<Cardinal>& n, bool& accepter) { accepter = n.size() != 3; };
+  arbre->SupprimerNoeuds({deux});
+  EXPECT_EQ(arbre->NombreNoeuds(), 7);
+  arbre->SurSuppressionNoeuds = nullptr;
+  arbre->SupprimerNoeuds({aine, petit});
+  EXPECT_FALSE(arbre->LireArticle(deux).EstDeploye);  // lost its last child: folded
+  arbre->SupprimerNoeuds({deux});
+  EXPECT_EQ(arbre->NombreNoeuds(), 4);
+  EXPECT_EQ(arbre->GetRacine().NumerosFils, (TypeListeNumerosNoeuds{{un, trois, p}}));
+  arbre->Free();
 }
 
 }  // namespace

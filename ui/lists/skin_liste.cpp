@@ -1,8 +1,12 @@
 #include "ui/lists/skin_liste.h"
 
+#include "tables/index_xi.h"
 #include "ui/html/visionneuse_html.h"
 
 #include <QAbstractTableModel>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QToolButton>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
@@ -16,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace orvane {
 
@@ -23,12 +28,18 @@ class TOvSkinListe::TModele : public QAbstractTableModel {
  public:
   explicit TModele(TOvSkinListe* liste) : QAbstractTableModel(liste), FListe(liste) {}
 
-  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FListe->FNombreLignes; }
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : FListe->DecalageCreation() + FListe->FNombreLignes;
+  }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FListe->NombreColonnes(); }
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    const TypeCelluleListe c = FListe->Colonne(index.column())->Cellule(index.row());
+    const int32_t ligne = FListe->LigneDeRangee(index.row());
+    if (ligne < 0) return DonneeCreation(index.column(), role);
+    TypeInfoCumul cumul;
+    if (FListe->Cumul(ligne, cumul)) return role == Qt::DisplayRole && index.column() == 0 ? cumul.Texte : QVariant();
+    const TypeCelluleListe c = FListe->Colonne(index.column())->Cellule(ligne);
     switch (role) {
       case Qt::DisplayRole:
         return c.Texte;
@@ -48,9 +59,25 @@ class TOvSkinListe::TModele : public QAbstractTableModel {
     }
   }
 
+  // The creation row: its long caption, in italic, over the first column.
+  QVariant DonneeCreation(int colonne, int role) const {
+    if (colonne != 0) return {};
+    if (role == Qt::DisplayRole) return FListe->FLibelleCreationLong;
+    if (role == Qt::FontRole) {
+      QFont police = FListe->font();
+      police.setItalic(true);
+      return police;
+    }
+    return {};
+  }
+
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal || section >= FListe->NombreColonnes()) return {};
     if (role == Qt::DisplayRole) return FListe->Colonne(section)->Titre();
+    if (role == Qt::ToolTipRole && FListe->FShowHintTitre) {
+      const QString hint = FListe->OnHintTitre ? FListe->OnHintTitre(section) : QString();
+      return hint.isEmpty() ? FListe->Colonne(section)->TitreHint() : hint;
+    }
     if (role == Qt::FontRole) {
       QFont police = FListe->font();
       police.setBold(true);
@@ -75,7 +102,21 @@ class TOvSkinListe::TDelegue : public QStyledItemDelegate {
   explicit TDelegue(TOvSkinListe* liste) : QStyledItemDelegate(liste), FListe(liste) {}
 
   void paint(QPainter* peintre, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const QIcon image = FListe->Colonne(index.column())->Image(index.row());
+    const int32_t ligne = FListe->LigneDeRangee(index.row());
+    const uint8_t etat = option.state.testFlag(QStyle::State_Selected) ? ecSurbrillance : 0;
+    TOvInfoColonneClientGraphique* colonne = FListe->Colonne(index.column());
+    if (ligne < 0) {
+      auto* page = dynamic_cast<TOvInfoColonneSuppressionDefinirColonnesAEradiquer*>(colonne);
+      if (!page || !page->DessinerCelluleCreation(peintre, option.rect)) QStyledItemDelegate::paint(peintre, option, index);
+      return;
+    }
+    TypeInfoCumul cumul;
+    if (FListe->Cumul(ligne, cumul)) {
+      colonne->DessinerCumul(peintre, option.rect, cumul, etat);
+      return;
+    }
+    if (colonne->Dessiner(peintre, option.rect, ligne, etat)) return;
+    const QIcon image = colonne->Image(ligne);
     if (image.isNull()) {
       QStyledItemDelegate::paint(peintre, option, index);
       return;
@@ -114,7 +155,64 @@ TOvInfoColonneClientGraphique::TOvInfoColonneClientGraphique(TOvSkinListe* liste
   liste->AjouterColonne(this);
 }
 
+TOvInfoColonneClientGraphique::TOvInfoColonneClientGraphique(TOvSkinListe* liste, const QString& nom,
+                                                             const QString& titre, const QString& titreHint,
+                                                             int32_t largeur)
+    : FListe(liste), FNom(nom), FTitre(titre), FTitreHint(titreHint), FLargeur(largeur) {
+  liste->AjouterColonne(this);
+}
+
 TypeCelluleListe TOvInfoColonneClientGraphique::Cellule(int32_t /*ligne*/) { return {}; }
+
+void TOvInfoColonneClientGraphique::DessinerCellule(QPainter* peintre, const QRect& rectangle, const QString& texte,
+                                                    const QIcon& image, int32_t indent, uint8_t etat) const {
+  const QPalette& palette = FListe->palette();
+  const bool surbrillance = etat & ecSurbrillance;
+  peintre->fillRect(rectangle, palette.color(surbrillance ? QPalette::Highlight : QPalette::Base));
+  QRect zone = rectangle.adjusted(2 + std::max(0, indent), 0, -2, 0);
+  if (!image.isNull()) {
+    const int cote = std::min(zone.height(), 16);
+    image.paint(peintre, QRect(zone.left(), zone.top() + (zone.height() - cote) / 2, cote, cote));
+    zone.setLeft(zone.left() + cote + 3);
+  }
+  peintre->save();
+  peintre->setClipRect(rectangle);
+  peintre->setPen(palette.color(surbrillance ? QPalette::HighlightedText : QPalette::Text));
+  peintre->drawText(zone, Qt::AlignVCenter | Qt::AlignLeft, texte);
+  peintre->restore();
+}
+
+void TOvInfoColonneClientGraphique::DessinerCumul(QPainter* peintre, const QRect& rectangle,
+                                                  const TypeInfoCumul& infos, uint8_t etat) {
+  const int32_t pas = 16;
+  const int32_t indent = std::max(0, infos.Level - 1) * pas;
+  const QString signe = (infos.OptionsCumul & ocDeployable) ? (infos.EstDeploye ? u"\u2212 "_qs : u"+ "_qs) : QString();
+  QFont gras = FListe->font();
+  gras.setBold(true);
+  peintre->save();
+  peintre->setFont(gras);
+  DessinerCellule(peintre, rectangle, signe + infos.Texte, QIcon(), indent, etat);
+  peintre->restore();
+}
+
+TOvInfoColonneSuppressionDefinirColonnesAEradiquer::TOvInfoColonneSuppressionDefinirColonnesAEradiquer(
+    TOvSkinListe* liste, const QString& nom, int32_t largeur, const QString& titreHint)
+    : TOvInfoColonneClientGraphique(liste, nom, nom, titreHint, largeur) {}
+
+bool TOvInfoColonneSuppressionDefinirColonnesAEradiquer::DessinerCellule(QPainter* /*peintre*/,
+                                                                        const QRect& /*rectangle*/,
+                                                                        int32_t /*ligne*/, uint8_t /*etat*/) {
+  return false;
+}
+
+void TOvInfoColonneSuppressionDefinirColonnesAEradiquer::ActionEdition(int32_t ligne) {
+  int32_t colonne = -1;
+  for (int32_t c = 0; c < Liste()->NombreColonnes(); ++c)
+    if (Liste()->Colonne(c) == this) colonne = c;
+  bool continuer = false;
+  AppliquerProcedureEdition(colonne, ligne, tvAucune, continuer);
+  if (continuer) Liste()->ContinuerEdition(colonne, ligne, tvRetour);
+}
 
 TOvSkinListe::TOvSkinListe(QWidget* parent) : QTableView(parent), FModele(new TModele(this)) {
   setModel(FModele);
@@ -126,14 +224,17 @@ TOvSkinListe::TOvSkinListe(QWidget* parent) : QTableView(parent), FModele(new TM
   horizontalHeader()->setStretchLastSection(true);
   // Tab goes on to the dialog's buttons instead of walking the cells.
   setTabKeyNavigation(false);
-  connect(this, &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { ActionEdition(index.row(), index.column()); });
+  connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    const int32_t ligne = LigneDeRangee(index.row());
+    if (ligne < 0) DemarrerCreation();
+    else if (!BasculerCumul(ligne, std::nullopt)) ActionEdition(ligne, index.column());
+  });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (SurSelection) SurSelection();
   });
 }
 
-TOvSkinListe::~TOvSkinListe() = default;
+TOvSkinListe::~TOvSkinListe() { Detacher(); }
 
 void TOvSkinListe::AjouterColonne(TOvInfoColonneClientGraphique* colonne) {
   FColonnes.emplace_back(colonne);
@@ -215,8 +316,10 @@ void TOvSkinListe::FermerHintHTML() {
 bool TOvSkinListe::AfficherHint(const QPoint& position) {
   FermerHintHTML();
   const QModelIndex index = indexAt(position);
-  const TypeHintCelluleListe hint =
-      index.isValid() ? Colonne(index.column())->Hint(index.row()) : TypeHintCelluleListe();
+  const int32_t ligne = index.isValid() ? LigneDeRangee(index.row()) : -1;
+  TypeHintCelluleListe hint = ligne >= 0 ? Colonne(index.column())->Hint(ligne) : TypeHintCelluleListe();
+  if (ligne >= 0 && hint.Texte.isEmpty() && SurAccederHint) SurAccederHint(index.column(), ligne, hint.Texte);
+  if (ligne >= 0 && SurForcerHint && SurForcerHint(index.column(), ligne)) hint.Toujours = true;
   const int marges = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
   const bool coupe = index.isValid() &&
                      fontMetrics().horizontalAdvance(index.data().toString()) > visualRect(index).width() - marges;
@@ -272,14 +375,22 @@ void TOvSkinListe::paintEvent(QPaintEvent* evenement) {
 
 void TOvSkinListe::AppliquerFusions() {
   clearSpans();
-  for (int32_t l = 0; l < FNombreLignes; ++l)
+  const int32_t decalage = DecalageCreation();
+  if (decalage > 0 && NombreColonnes() > 1) setSpan(0, 0, 1, NombreColonnes());
+  TypeInfoCumul cumul;
+  for (int32_t l = 0; l < FNombreLignes; ++l) {
+    if (Cumul(l, cumul)) {
+      if (NombreColonnes() > 1) setSpan(l + decalage, 0, 1, NombreColonnes());
+      continue;
+    }
     for (int32_t c = 0; c + 1 < NombreColonnes(); ++c)
-      if (Colonne(c)->Cellule(l).Fusionnee) setSpan(l, c, 1, 2);
+      if (Colonne(c)->Cellule(l).Fusionnee) setSpan(l + decalage, c, 1, 2);
+  }
 }
 
 int32_t TOvSkinListe::LigneSelectionnee() const {
-  const QModelIndexList lignes = selectionModel()->selectedRows();
-  return lignes.isEmpty() ? -1 : lignes.front().row();
+  const std::vector<int32_t> lignes = LignesSelectionnees();
+  return lignes.empty() ? -1 : lignes.front();
 }
 
 void TOvSkinListe::SelectionnerLigne(int32_t ligne) {
@@ -287,7 +398,7 @@ void TOvSkinListe::SelectionnerLigne(int32_t ligne) {
     clearSelection();
     return;
   }
-  selectRow(ligne);
+  selectRow(ligne + DecalageCreation());
 }
 
 void TOvSkinListe::ActionEdition(int32_t ligne, int32_t colonne) {
@@ -297,10 +408,284 @@ void TOvSkinListe::ActionEdition(int32_t ligne, int32_t colonne) {
 
 void TOvSkinListe::keyPressEvent(QKeyEvent* evenement) {
   if ((evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) && currentIndex().isValid()) {
-    ActionEdition(currentIndex().row(), currentIndex().column());
+    const int32_t ligne = LigneDeRangee(currentIndex().row());
+    if (ligne < 0) DemarrerCreation();
+    else ActionEdition(ligne, currentIndex().column());
+    return;
+  }
+  if ((evenement->key() == Qt::Key_Left || evenement->key() == Qt::Key_Right) && currentIndex().isValid() &&
+      BasculerCumul(LigneDeRangee(currentIndex().row()), evenement->key() == Qt::Key_Right))
+    return;
+  if (evenement->key() == Qt::Key_Delete && (FOptions & AvecSuppression) && SurSuppression &&
+      !LignesSelectionnees().empty()) {
+    SurSuppression(this);
     return;
   }
   QTableView::keyPressEvent(evenement);
+}
+
+bool TOvSkinListe::BasculerCumul(int32_t ligne, std::optional<bool> deployer) {
+  TypeInfoCumul infos;
+  if (!Cumul(ligne, infos) || !(infos.OptionsCumul & ocDeployable)) return false;
+  const bool voulu = deployer.value_or(!infos.EstDeploye);
+  if (voulu == infos.EstDeploye) return false;
+  const Cardinal numero = LigneEnNumero(ligne);
+  bool changer = false;
+  std::vector<Cardinal> selection;
+  if (FInterfaceur->Deployer(numero, voulu, changer, selection)) {
+    ActualiserDepuisTable();
+    if (const int32_t l = NumeroEnLigne(numero); l >= 0) {
+      SelectionnerLigne(l);
+      setCurrentIndex(FModele->index(l + DecalageCreation(), 0));
+    }
+  }
+  return true;
+}
+
+bool TOvSkinListe::Cumul(int32_t ligne, TypeInfoCumul& infos) const {
+  if (!FInterfaceur) return false;
+  const Cardinal numero = LigneEnNumero(ligne);
+  return numero != 0 && FInterfaceur->GetInfosCumul(numero, infos);
+}
+
+void TOvSkinListe::SetInterfaceur(IInterfaceurListe* interfaceur) {
+  Detacher();
+  FInterfaceur = interfaceur;
+  if (FInterfaceur) {
+    FInterfaceur->SetSurModification(
+        [this](std::span<const Cardinal>, TypeGenreModificationXi) { ActualiserDepuisTable(); });
+    FInterfaceur->SetSurDestruction([this](TCustomXi*) {
+      FInterfaceur = nullptr;
+      SetNombreLignes(0);
+    });
+    FInterfaceur->SetSensTris({FSensTris[0], FSensTris[1]});
+  }
+  ActualiserDepuisTable();
+}
+
+void TOvSkinListe::Detacher() {
+  if (!FInterfaceur) return;
+  FInterfaceur->SetDrawControlManager(nullptr);
+  FInterfaceur->SetSurModification(nullptr);
+  FInterfaceur->SetSurDestruction(nullptr);
+  FInterfaceur = nullptr;
+}
+
+void TOvSkinListe::ActualiserDepuisTable() {
+  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+  // The selected articles are selected again at their new lines.
+  std::vector<Cardinal> selection;
+  if (index)
+    for (const int32_t l : LignesSelectionnees())
+      if (const Cardinal n = LigneEnNumero(l)) selection.push_back(n);
+  SetNombreLignes(index ? index->Nombre() : (FInterfaceur ? 0 : FNombreLignes));
+  if (selection.empty()) return;
+  std::vector<int32_t> lignes;
+  for (const Cardinal n : selection)
+    if (const int32_t l = NumeroEnLigne(n); l >= 0) lignes.push_back(l);
+  SelectionnerLignes(lignes);
+}
+
+Cardinal TOvSkinListe::LigneEnNumero(int32_t ligne) const {
+  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+  if (!index || ligne < 0 || ligne >= FNombreLignes) return 0;
+  return index->NumeroALaPosition(ligne + 1);
+}
+
+int32_t TOvSkinListe::NumeroEnLigne(Cardinal numero) const {
+  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+  if (!index || numero == 0) return -1;
+  const int32_t position = index->PositionDe(numero);
+  return position > 0 && position <= FNombreLignes ? position - 1 : -1;
+}
+
+int32_t TOvSkinListe::FixedRows() const { return horizontalHeader()->isHidden() ? 0 : 1; }
+
+void TOvSkinListe::SetFixedRows(int32_t nombre) { horizontalHeader()->setVisible(nombre > 0); }
+
+int32_t TOvSkinListe::Row() const {
+  return currentIndex().isValid() ? currentIndex().row() + FixedRows() : -1;
+}
+
+void TOvSkinListe::SetRow(int32_t ligneGrille) {
+  const int32_t rangee = ligneGrille - FixedRows();
+  if (rangee < 0 || rangee >= DecalageCreation() + FNombreLignes) return;
+  setCurrentIndex(FModele->index(rangee, std::max(0, currentIndex().column())));
+}
+
+int32_t TOvSkinListe::LargeurCadre() const {
+  return 2 * frameWidth() + 1 + verticalScrollBar()->sizeHint().width();
+}
+
+void TOvSkinListe::SetVelmoOptions(TVelmoOptions options) {
+  const bool creation = (options & AvecCreation) != (FOptions & AvecCreation);
+  FOptions = options;
+  setSelectionMode((options & AvecMultiSelec) ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
+  if (creation) SetNombreLignes(FNombreLignes);
+}
+
+void TOvSkinListe::SetLibelleCreationLong(const QString& libelle) {
+  FLibelleCreationLong = libelle;
+  viewport()->update();
+}
+
+bool TOvSkinListe::DemarrerCreation() {
+  if (!(FOptions & AvecCreation) || FCreationEnCours || !SurCreation) return false;
+  FCreationEnCours = true;
+  struct Fin {
+    bool& enCours;
+    ~Fin() { enCours = false; }
+  } fin{FCreationEnCours};
+  SurCreation(this);
+  return true;
+}
+
+int32_t TOvSkinListe::ColonneParNom(const QString& nom) const {
+  for (int32_t i = 0; i < NombreColonnes(); ++i)
+    if (Colonne(i)->Nom() == nom) return i;
+  return -1;
+}
+
+void TOvSkinListe::SetNombreTris(int32_t nombre) { FNombreTris = std::clamp(nombre, 0, 2); }
+
+QString TOvSkinListe::GetNomColonneTri(int32_t rang) const {
+  if (rang < 1 || rang > 2) return {};
+  const int32_t colonne = FColonnesTri[static_cast<size_t>(rang - 1)];
+  return colonne >= 0 && colonne < NombreColonnes() ? Colonne(colonne)->Nom() : QString();
+}
+
+void TOvSkinListe::SetNomColonneTri(int32_t rang, const QString& nom) {
+  if (rang < 1 || rang > 2) return;
+  const int32_t voulue = ColonneParNom(nom);
+  if (voulue < 0) return;
+  const int32_t autre = FNombreTris == 2 ? FColonnesTri[static_cast<size_t>(2 - rang)] : -1;
+  const auto acceptable = [&](int32_t c) { return c != autre && ColonneVisible(c); };
+  int32_t cible = voulue;
+  if (!acceptable(cible)) {
+    cible = -1;
+    for (int32_t c = voulue - 1; c >= 0 && cible < 0; --c)
+      if (acceptable(c)) cible = c;
+    for (int32_t c = voulue + 1; c < NombreColonnes() && cible < 0; ++c)
+      if (acceptable(c)) cible = c;
+    if (cible < 0) return;
+  }
+  const size_t i = static_cast<size_t>(rang - 1);
+  if (FColonnesTri[i] == cible && FSensTris[i] == 1) return;
+  FColonnesTri[i] = cible;
+  SetSensTri(rang, 1);
+}
+
+int8_t TOvSkinListe::SensTri(int32_t rang) const {
+  return rang >= 1 && rang <= 2 ? FSensTris[static_cast<size_t>(rang - 1)] : int8_t{1};
+}
+
+void TOvSkinListe::SetSensTri(int32_t rang, int8_t sens) {
+  if (rang < 1 || rang > 2) return;
+  FSensTris[static_cast<size_t>(rang - 1)] = sens < 0 ? -1 : 1;
+  if (FNombreTris <= 0) return;
+  if (FInterfaceur) FInterfaceur->SetSensTris({FSensTris[0], FSensTris[1]});
+  if (SurTrierColonnes) SurTrierColonnes(static_cast<uint8_t>(1u << (rang - 1)));
+  viewport()->update();
+}
+
+QToolButton* TOvSkinListe::CreerBouton(const QString& texte, const QString& hint) {
+  auto* bouton = new QToolButton(this);
+  bouton->setText(texte);
+  bouton->setToolTip(hint);
+  bouton->setAutoRaise(true);
+  bouton->setFocusPolicy(Qt::NoFocus);
+  addScrollBarWidget(bouton, Qt::AlignTop);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  return bouton;
+}
+
+void TOvSkinListe::SetAvecBoutonFamilles(bool avec) {
+  if (avec && !FBoutonFamilles) {
+    FBoutonFamilles = CreerBouton(u"\u2261"_qs, QString());
+    FBoutonFamilles->setCheckable(true);
+    connect(FBoutonFamilles, &QToolButton::clicked, this, [this] {
+      if (OnBoutonFamillesClick) OnBoutonFamillesClick();
+    });
+  }
+  if (FBoutonFamilles) FBoutonFamilles->setVisible(avec);
+}
+
+bool TOvSkinListe::AvecBoutonFamilles() const { return FBoutonFamilles && !FBoutonFamilles->isHidden(); }
+
+void TOvSkinListe::SetBoutonFamillesEnfonce(bool enfonce) {
+  if (FBoutonFamilles) FBoutonFamilles->setChecked(enfonce);
+}
+
+bool TOvSkinListe::BoutonFamillesEnfonce() const { return FBoutonFamilles && FBoutonFamilles->isChecked(); }
+
+void TOvSkinListe::SetHintBoutonFamilles(const QString& hint) {
+  if (FBoutonFamilles) FBoutonFamilles->setToolTip(hint);
+}
+
+QString TOvSkinListe::HintBoutonFamilles() const { return FBoutonFamilles ? FBoutonFamilles->toolTip() : QString(); }
+
+void TOvSkinListe::SetAvecBoutonRecherche(bool avec) {
+  if (avec && !FBoutonRecherche) {
+    FBoutonRecherche = CreerBouton(u"\u2315"_qs, QString());
+    connect(FBoutonRecherche, &QToolButton::clicked, this, [this] {
+      if (OnBoutonRechercheClick) OnBoutonRechercheClick();
+    });
+  }
+  if (FBoutonRecherche) FBoutonRecherche->setVisible(avec);
+}
+
+bool TOvSkinListe::AvecBoutonRecherche() const { return FBoutonRecherche && !FBoutonRecherche->isHidden(); }
+
+std::vector<int32_t> TOvSkinListe::LignesSelectionnees() const {
+  std::vector<int32_t> lignes;
+  for (const QModelIndex& i : selectionModel()->selectedRows())
+    if (const int32_t l = LigneDeRangee(i.row()); l >= 0) lignes.push_back(l);
+  std::sort(lignes.begin(), lignes.end());
+  return lignes;
+}
+
+int32_t TOvSkinListe::LigneSelectionneeN(int32_t n) const {
+  const std::vector<int32_t> lignes = LignesSelectionnees();
+  return n >= 0 && n < static_cast<int32_t>(lignes.size()) ? lignes[static_cast<size_t>(n)] : -1;
+}
+
+void TOvSkinListe::SelectionnerLignes(const std::vector<int32_t>& lignes) {
+  QItemSelection selection;
+  for (const int32_t l : lignes) {
+    if (l < 0 || l >= FNombreLignes) continue;
+    const int32_t rangee = l + DecalageCreation();
+    selection.select(FModele->index(rangee, 0), FModele->index(rangee, std::max(0, NombreColonnes() - 1)));
+    if (!(FOptions & AvecMultiSelec)) break;
+  }
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+QString TOvSkinListe::TexteDragTitre(int32_t colonne) {
+  QString texte = colonne >= 0 && colonne < NombreColonnes() ? Colonne(colonne)->Titre() : QString();
+  if (OnDragTitle) OnDragTitle(colonne, texte);
+  return texte;
+}
+
+void TOvSkinListe::ContinuerEdition(int32_t colonne, int32_t ligne, TypeToucheDeValidation touche) {
+  int32_t decalage = 0;
+  if (SurContinuerEdition) SurContinuerEdition(this, colonne, ligne, touche, decalage);
+  const int32_t suivante = colonne + decalage;
+  if (decalage == 0 || suivante < 0 || suivante >= NombreColonnes()) return;
+  setCurrentIndex(FModele->index(ligne + DecalageCreation(), suivante));
+  ActionEdition(ligne, suivante);
+}
+
+QRect TOvSkinListe::RectangleCellule(int32_t colonne, int32_t ligne) {
+  return visualRect(FModele->index(ligne + DecalageCreation(), colonne));
+}
+
+void TOvSkinListe::contextMenuEvent(QContextMenuEvent* evenement) {
+  if (!FPopupMenu) {
+    QTableView::contextMenuEvent(evenement);
+    return;
+  }
+  FPopupMenu->popup(evenement->globalPos());
 }
 
 }  // namespace orvane

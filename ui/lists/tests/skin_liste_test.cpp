@@ -2,6 +2,8 @@
 
 #include "ui/html/visionneuse_html.h"
 
+#include <QToolButton>
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -223,6 +225,133 @@ TEST(SkinListe, ColonnesAjusteesAuContenu) {
   EXPECT_GE(liste.columnWidth(1), QFontMetrics(gras).horizontalAdvance(u"Catégorie longue"_qs)) << "le titre";
   EXPECT_LT(liste.columnWidth(1), TOvSkinListe::kLargeurAjusteeMax);
   EXPECT_FALSE(liste.tabKeyNavigation());
+}
+
+// Three columns of five lines, "A" to "C".
+class ListeEssai : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char16_t* nom : {u"A", u"B", u"C"}) {
+      cellules_.emplace_back();
+      for (int l = 0; l < 5; ++l) cellules_.back().push_back({QString::fromUtf16(nom) + QString::number(l)});
+    }
+    for (size_t c = 0; c < cellules_.size(); ++c)
+      new TColonneEssai(&liste_, QString(QChar(u'A' + static_cast<int>(c))), &cellules_[c], &editions_);
+    liste_.SetNombreLignes(5);
+  }
+  void Touche(int touche) {
+    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
+    QCoreApplication::sendEvent(&liste_, &appui);
+  }
+
+  std::vector<std::vector<TypeCelluleListe>> cellules_;
+  std::vector<int32_t> editions_;
+  TOvSkinListe liste_;
+};
+
+TEST_F(ListeEssai, LigneDeCreation) {
+  int creations = 0;
+  bool enCours = false;
+  liste_.SurCreation = [&](TOvSkinListe* l) {
+    ++creations;
+    enCours = l->CreationEnCours();
+  };
+  liste_.SetLibelleCreationLong(u"Nouveau serveur..."_qs);
+  liste_.SetVelmoOptions(AvecCreation);
+  QAbstractItemModel* m = liste_.model();
+  EXPECT_EQ(liste_.RowCount(), 7);  // title, creation row, five lines
+  EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"Nouveau serveur..."_qs);
+  EXPECT_EQ(m->data(m->index(1, 0)).toString(), u"A0"_qs);
+  EXPECT_EQ(liste_.columnSpan(0, 0), 3);
+  // Enter on the creation row asks for a creation; on a line, its edit.
+  liste_.setCurrentIndex(m->index(0, 0));
+  Touche(Qt::Key_Return);
+  EXPECT_EQ(creations, 1);
+  EXPECT_TRUE(enCours);
+  EXPECT_FALSE(liste_.CreationEnCours());
+  liste_.setCurrentIndex(m->index(2, 1));
+  Touche(Qt::Key_Return);
+  EXPECT_EQ(editions_, std::vector<int32_t>{1});
+  liste_.SelectionnerLigne(0);
+  EXPECT_EQ(liste_.LigneSelectionnee(), 0);
+  EXPECT_EQ(liste_.Row(), 2);
+  // Without the option the creation row goes.
+  liste_.SetVelmoOptions(0);
+  EXPECT_EQ(liste_.RowCount(), 6);
+  EXPECT_FALSE(liste_.DemarrerCreation());
+}
+
+TEST_F(ListeEssai, NiveauxDeTriParNomDeColonne) {
+  std::vector<uint8_t> changes;
+  liste_.SurTrierColonnes = [&](uint8_t c) { changes.push_back(c); };
+  liste_.SetNombreTris(5);
+  EXPECT_EQ(liste_.NombreTris(), 2);
+  liste_.SetNomColonneTri(1, u"B"_qs);
+  liste_.SetNomColonneTri(2, u"C"_qs);
+  EXPECT_EQ(liste_.GetNomColonneTri(1), u"B"_qs);
+  EXPECT_EQ(liste_.GetNomColonneTri(2), u"C"_qs);
+  EXPECT_EQ(liste_.GetNomColonneTri(3), QString());
+  // Level 1 on the column of level 2: the nearest other one, lower first.
+  liste_.SetNomColonneTri(1, u"C"_qs);
+  EXPECT_EQ(liste_.GetNomColonneTri(1), u"B"_qs);
+  liste_.SetColonneVisible(0, false);
+  liste_.SetNomColonneTri(2, u"A"_qs);  // hidden: the next shown one not held by level 1
+  EXPECT_EQ(liste_.GetNomColonneTri(2), u"C"_qs);
+  liste_.SetSensTri(2, -1);
+  EXPECT_EQ(liste_.SensTri(2), -1);
+  EXPECT_EQ(changes, (std::vector<uint8_t>{1, 2, 2}));
+  liste_.SetNomColonneTri(1, u"inconnue"_qs);
+  EXPECT_EQ(liste_.GetNomColonneTri(1), u"B"_qs);
+}
+
+TEST_F(ListeEssai, MultiSelectionEtSuppression) {
+  liste_.SelectionnerLignes({0, 3, 2});
+  EXPECT_EQ(liste_.NombreLignesSelectionnees(), 1) << "single selection keeps the first";
+  liste_.SetVelmoOptions(AvecMultiSelec | AvecSuppression);
+  liste_.SelectionnerLignes({3, 0, 2});
+  EXPECT_EQ(liste_.NombreLignesSelectionnees(), 3);
+  EXPECT_EQ(liste_.LignesSelectionnees(), (std::vector<int32_t>{0, 2, 3}));
+  EXPECT_EQ(liste_.LigneSelectionneeN(1), 2);
+  EXPECT_EQ(liste_.LigneSelectionneeN(3), -1);
+  int suppressions = 0;
+  liste_.SurSuppression = [&](TOvSkinListe*) { ++suppressions; };
+  Touche(Qt::Key_Delete);
+  EXPECT_EQ(suppressions, 1);
+  // Not editable: an in-place input refuses at once.
+  liste_.SetEditable(false);
+  QString texte = u"x"_qs;
+  TypeToucheDeValidation touche = tvRetour;
+  EXPECT_FALSE(SaisirTexteDansListe(&liste_, 0, 0, 10, false, false, nullptr, touche, texte));
+  EXPECT_EQ(touche, tvAucune);
+}
+
+TEST_F(ListeEssai, BoutonsIndexGenreEtIndicesDeTitres) {
+  liste_.SetIndexGenre(7);
+  EXPECT_EQ(liste_.IndexGenre(), 7);
+  liste_.SetAvecBoutonFamilles(true);
+  liste_.SetHintBoutonFamilles(u"Grouper par famille"_qs);
+  liste_.SetBoutonFamillesEnfonce(true);
+  EXPECT_TRUE(liste_.AvecBoutonFamilles());
+  EXPECT_TRUE(liste_.BoutonFamillesEnfonce());
+  EXPECT_EQ(liste_.HintBoutonFamilles(), u"Grouper par famille"_qs);
+  int recherches = 0;
+  liste_.SetAvecBoutonRecherche(true);
+  liste_.OnBoutonRechercheClick = [&] { ++recherches; };
+  liste_.BoutonRecherche()->click();
+  EXPECT_EQ(recherches, 1);
+  liste_.SetAvecBoutonRecherche(false);
+  EXPECT_FALSE(liste_.AvecBoutonRecherche());
+
+  QAbstractItemModel* m = liste_.model();
+  EXPECT_FALSE(m->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+  liste_.SetShowHintTitre(true);
+  liste_.OnHintTitre = [](int32_t c) { return c == 1 ? u"Colonne B"_qs : QString(); };
+  EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), u"Colonne B"_qs);
+  liste_.OnDragTitle = [](int32_t, QString& t) { t += u" glissé"_qs; };
+  EXPECT_EQ(liste_.TexteDragTitre(0), u"A (titre) glissé"_qs);
+  EXPECT_EQ(liste_.ColCount(), 3);
+  EXPECT_EQ(liste_.FixedRows(), 1);
+  EXPECT_GT(liste_.LargeurCadre(), 0);
 }
 
 }  // namespace
