@@ -1,7 +1,9 @@
 #include "console/declarations_classes_console.h"
 
 #include "communication/exception_deconnexion_client.h"
+#include "contrats/exceptions_authentification.h"
 #include "serialisation/metadata/chiffreur_aes_serialisable.h"
+#include "sessions/donnees_annexes_session.h"
 
 namespace orvane {
 
@@ -13,9 +15,14 @@ void DeclarerChiffreurAESSerialisable() { TChiffreurAESSerialisable::DeclarerMet
 
 const std::vector<TypeDeclarationClasseConsole>& DeclarationsClassesConsole() {
   static const std::vector<TypeDeclarationClasseConsole> declarations = {
-      {"TGestionDonneesAnnexesComposee", nullptr},
-      {"TGestionDonneesAnnexesPreferencesLinguistiques", nullptr},
-      {"TGestionDonneesAnnexesJetonsLogin", nullptr},
+      // The authentication service's exceptions, declared with their unit
+      // before the console's own list.
+      {"ESAEchecAuthentification", [] { ESAEchecAuthentification::DeclarerMetaInfoClasse(); }},
+      {"ESANonAutorise", [] { ESANonAutorise::DeclarerMetaInfoClasse(); }},
+      {"TGestionDonneesAnnexesComposee", [] { TGestionDonneesAnnexesComposee::DeclarerMetaInfoClasse(); }},
+      {"TGestionDonneesAnnexesPreferencesLinguistiques",
+       [] { TGestionDonneesAnnexesPreferencesLinguistiques::DeclarerMetaInfoClasse(); }},
+      {"TGestionDonneesAnnexesJetonsLogin", [] { TGestionDonneesAnnexesJetonsLogin::DeclarerMetaInfoClasse(); }},
       {"TResultatEnvoiMailServeur", nullptr},
       {"TResultatEnvoiCourrier", nullptr},
       {"TParametresDelegationWsFed", nullptr},

@@ -1,8 +1,10 @@
 #include "console/declarations_classes_console.h"
 
 #include "communication/exception_deconnexion_client.h"
+#include "contrats/exceptions_authentification.h"
 #include "foundation/base/classe_finalisable.h"
 #include "serialisation/metadata/chiffreur_aes_serialisable.h"
+#include "sessions/donnees_annexes_session.h"
 #include "testing/meta_infos_essai.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +25,14 @@ class DeclarationsClassesConsole : public testing::Test {
 // when it declares twice (a second console in the same process); each row
 // names its own class, whose wire name is its name upper-cased.
 TEST_F(DeclarationsClassesConsole, ClassesConstruitesReconstruitesApresDeclaration) {
-  const std::vector<const TDescripteurClasse*> classes = {&EExceptionDeconnexionClient::DescripteurClasse(),
-                                                          &TChiffreurAESSerialisable::DescripteurClasse()};
+  const std::vector<const TDescripteurClasse*> classes = {
+      &ESAEchecAuthentification::DescripteurClasse(),
+      &ESANonAutorise::DescripteurClasse(),
+      &TGestionDonneesAnnexesComposee::DescripteurClasse(),
+      &TGestionDonneesAnnexesPreferencesLinguistiques::DescripteurClasse(),
+      &TGestionDonneesAnnexesJetonsLogin::DescripteurClasse(),
+      &EExceptionDeconnexionClient::DescripteurClasse(),
+      &TChiffreurAESSerialisable::DescripteurClasse()};
   for (const TDescripteurClasse* c : classes) EXPECT_FALSE(test::ClasseConstructible(*c)) << c->nom;
   DeclarerClassesConsole();
   DeclarerClassesConsole();
