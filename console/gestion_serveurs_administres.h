@@ -15,6 +15,7 @@
 #include "console/entite_administrable.h"
 #include "console/infos_administration_a_distance.h"
 #include "foundation/base/objet_interfacable.h"
+#include "platform/dom_xml.h"
 
 #include <QString>
 
@@ -56,7 +57,7 @@ struct TypeParametresGestionServeursAdministres {
   IPtr<IAttente> Attente;
   IPtr<IDossierSpecial> Dossiers;
   // The document that identifies the console to its peers.
-  QString DocumentInformation;
+  TDocumentDom DocumentInformation;
 
   TypeParametresGestionServeursAdministres();
   ~TypeParametresGestionServeursAdministres();

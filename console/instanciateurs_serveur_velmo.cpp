@@ -10,7 +10,7 @@
 namespace orvane {
 
 TInstanciateurGestionServeurAdministreServeurVelmo::TInstanciateurGestionServeurAdministreServeurVelmo(
-    ISessionsClientsHttp* http, IAttente* attente, const QString& documentInformation, IMonsieurFiche* fiches,
+    ISessionsClientsHttp* http, IAttente* attente, const TDocumentDom& documentInformation, IMonsieurFiche* fiches,
     IGestionCacheImages* images, IGestionTraitementDiffere* traitements, IInformationApplication* identite,
     IClientSvcMajSecondaire* clientMaj)
     : TObjetInterfacable(true),

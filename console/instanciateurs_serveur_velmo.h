@@ -7,6 +7,7 @@
 #pragma once
 
 #include "console/entite_administrable.h"
+#include "platform/dom_xml.h"
 
 #include <QString>
 
@@ -24,7 +25,7 @@ class TInstanciateurGestionServeurAdministreServeurVelmo : public TObjetInterfac
  public:
   // The secondary update client only in remote mode (none otherwise).
   TInstanciateurGestionServeurAdministreServeurVelmo(ISessionsClientsHttp* http, IAttente* attente,
-                                                     const QString& documentInformation, IMonsieurFiche* fiches,
+                                                     const TDocumentDom& documentInformation, IMonsieurFiche* fiches,
                                                      IGestionCacheImages* images,
                                                      IGestionTraitementDiffere* traitements,
                                                      IInformationApplication* identite,
@@ -39,7 +40,7 @@ class TInstanciateurGestionServeurAdministreServeurVelmo : public TObjetInterfac
  private:
   IPtr<ISessionsClientsHttp> FHttp;
   IPtr<IAttente> FAttente;
-  QString FDocumentInformation;
+  TDocumentDom FDocumentInformation;
   IPtr<IMonsieurFiche> FFiches;
   IPtr<IGestionCacheImages> FImages;
   IPtr<IGestionTraitementDiffere> FTraitements;

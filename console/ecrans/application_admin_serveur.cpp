@@ -1,5 +1,6 @@
 #include "console/ecrans/application_admin_serveur.h"
 
+#include "application/document_information.h"
 #include "application/gestion_cache_images.h"
 #include "application/gestion_skin.h"
 #include "application/gestion_traitement_differe.h"
@@ -110,7 +111,7 @@ void TApplicationAdminServeur::Initialiser() {
 
   ViderPersonnalisations();
   FPersonnalisationAffichage.Init();
-  FDocumentInformation.clear();
+  FDocumentInformation = ConstruireDocumentInformation(identite.get());
   PersonnaliserAffichage(http.get(), attente.get(), liste->GetModeDistant(), FDocumentInformation,
                          FPersonnalisationAffichage, FPersonnalisationInstanciationServeursAdministres);
 
@@ -156,6 +157,7 @@ void TApplicationAdminServeur::Finaliser() {
   SansException("éditeur des options dynamiques", [this] { SupprimerExtension(IEditeurOptionsDynamiques::IID); });
   FParametresConsole = nullptr;
   FParametresPartages = nullptr;
+  FDocumentInformation = TDocumentDom();
   TApplicationCommuneGraphique::Finaliser();
 }
 

@@ -22,6 +22,7 @@
 #include "console/infos_administration_a_distance.h"
 #include "console/personnalisation_affichage.h"
 #include "foundation/base/textes_ressources.h"
+#include "platform/dom_xml.h"
 
 #include <QString>
 
@@ -99,7 +100,7 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
 
   // Fills the display record and the factories of local servers.
   virtual void PersonnaliserAffichage(ISessionsClientsHttp* http, IAttente* attente, bool modeDistant,
-                                      const QString& documentInformation, TypePersonnalisationAffichage& affichage,
+                                      const TDocumentDom& documentInformation, TypePersonnalisationAffichage& affichage,
                                       TypePersonnalisationInstanciationServeursAdministres& instanciation) = 0;
   // The entity of the remote list and its banner factory; empty here.
   virtual TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,
@@ -116,7 +117,7 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   IPtr<ISessionsClientsHttp> SessionsClientsHttp() const;
   // The remote list's mode switch (false when no list is registered).
   bool ModeListeDistant() const;
-  const QString& DocumentInformation() const { return FDocumentInformation; }
+  const TDocumentDom& DocumentInformation() const { return FDocumentInformation; }
 
  private:
   void ViderPersonnalisations();
@@ -129,7 +130,7 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   std::unique_ptr<THintManager> FHintManager;
   IPtr<IPersistanceParametresApplicatif> FParametresConsole;
   IPtr<IPersistanceParametresApplicatif> FParametresPartages;
-  QString FDocumentInformation;
+  TDocumentDom FDocumentInformation;
 };
 
 }  // namespace orvane

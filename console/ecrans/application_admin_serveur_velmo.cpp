@@ -19,7 +19,7 @@ void TApplicationAdminServeurVelmo::Initialiser() {
 }
 
 void TApplicationAdminServeurVelmo::PersonnaliserAffichage(
-    ISessionsClientsHttp* http, IAttente* attente, bool /*modeDistant*/, const QString& documentInformation,
+    ISessionsClientsHttp* http, IAttente* attente, bool /*modeDistant*/, const TDocumentDom& documentInformation,
     TypePersonnalisationAffichage& affichage, TypePersonnalisationInstanciationServeursAdministres& instanciation) {
   affichage.NomImageProduit = QString::fromUtf16(kImageProduitVelmo);
   affichage.NomImageVerrouillage = QString::fromUtf16(kImageVerrouillageVelmo);

@@ -46,7 +46,7 @@ class TApplicationAdminServeurVelmo : public TApplicationAdminServeur {
   // The console's, then the product's colour set as the default.
   void Initialiser() override;
   void PersonnaliserAffichage(ISessionsClientsHttp* http, IAttente* attente, bool modeDistant,
-                              const QString& documentInformation, TypePersonnalisationAffichage& affichage,
+                              const TDocumentDom& documentInformation, TypePersonnalisationAffichage& affichage,
                               TypePersonnalisationInstanciationServeursAdministres& instanciation) override;
   // In remote-list mode the list's entity and its banner factory.
   TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,

@@ -139,4 +139,15 @@ QString TPath::SansExtension(const QString& chemin, TypeFormeChemin forme) {
 
 QString RepertoireTemporaire() { return plateforme::DossierTemporaire(); }
 
+bool EstCheminUNC(QStringView chemin) {
+  static constexpr QStringView kPrefixeEtendu = u"\\\\?\\";
+  static constexpr QStringView kPrefixeEtenduUNC = u"\\\\?\\UNC\\";
+  if (!chemin.startsWith(u"\\\\")) return false;
+  if (chemin.startsWith(kPrefixeEtendu) && !chemin.startsWith(kPrefixeEtenduUNC, Qt::CaseInsensitive)) return false;
+  for (const QChar c : chemin) {
+    if (c.unicode() < 0x20 || c == u'"' || c == u'<' || c == u'>' || c == u'|') return false;
+  }
+  return true;
+}
+
 }  // namespace orvane

@@ -77,4 +77,10 @@ class TPath : public TClasseNonInstanciable {
 // The user's temporary folder, with its trailing separator.
 QString RepertoireTemporaire();
 
+// True when a Windows-form path (as a server sends it) names a network
+// share: it begins with two backslashes ("\\?\" counts only as the
+// extended prefix "\\?\UNC\") and holds no control character, '"', '<',
+// '>' or '|'. A drive letter mapped to a share is not caught. Never raises.
+bool EstCheminUNC(QStringView chemin);
+
 }  // namespace orvane

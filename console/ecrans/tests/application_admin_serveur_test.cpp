@@ -1,5 +1,6 @@
 #include "console/ecrans/application_admin_serveur_velmo.h"
 
+#include "application/document_information.h"
 #include "application/gestion_cache_images.h"
 #include "application/gestion_traitement_differe.h"
 #include "application/monsieur_fiche.h"
@@ -149,6 +150,8 @@ struct TypeObservation {
   bool BandeauListe = false;
   TJeuxCouleurs JeuCourant;
   TJeuxCouleurs JeuCle0;
+  // The information document that the manager of servers hands to its connections.
+  TDocumentDom Document;
 };
 
 // The whole console on the test's registry, its messages recorded.
@@ -182,6 +185,8 @@ class TConsoleObservee : public TApplicationAdminServeurVelmo {
     Vu.Entite = GestionServeursAdministres()->EntiteListeServeursADistance();
     Vu.JeuCourant = GestionSkin()->GetJeuCouleursCourant();
     Vu.JeuCle0 = GestionSkin()->GetJeuCouleursDeCle(0);
+    if (const auto* gestion = dynamic_cast<TGestionServeursAdministres*>(GestionServeursAdministres().get()))
+      Vu.Document = gestion->Parametres().DocumentInformation;
     TApplicationAdminServeurVelmo::Arreter();
     // Emptied by the stop.
     EXPECT_EQ(PersonnalisationAffichage().NomImageProduit, QString());
@@ -343,6 +348,10 @@ TEST_F(ApplicationAdminServeurVelmo, PersonnalisationDuProduit) {
   EXPECT_EQ(console.Vu.NombreMaximumServeurs, 2);
   EXPECT_TRUE(console.Vu.Instanciateur);
   EXPECT_TRUE(console.Vu.InstanciateurBandeau);
+  const IPtr<IInformationApplication> lue = LireIdentitePair(console.Vu.Document);
+  ASSERT_NE(lue, nullptr);
+  EXPECT_EQ(lue->Nom(), u"Essai"_qs);
+  EXPECT_EQ(lue->Genre(), GAI_AdminServeurDonnees);
 
   const auto* entite = dynamic_cast<TEntiteAdministrableListeServeursADistance*>(console.Vu.Entite.get());
   ASSERT_NE(entite, nullptr);

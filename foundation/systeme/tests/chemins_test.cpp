@@ -111,5 +111,31 @@ TEST(Chemins, TemporaireEtVariables) {
   EXPECT_FALSE(TPath::Exists(racines.Racine() + u"/absent"_qs));
 }
 
+// A network share is told by its two leading backslashes, the extended
+// prefix only in its UNC form; a text that no path may hold is none.
+TEST(EstCheminUNC, Table) {
+  struct Cas {
+    QString chemin;
+    bool unc;
+  };
+  const std::vector<Cas> cas = {
+      {u"\\\\serveur\\partage\\base.dat"_qs, true},
+      {u"\\\\serveur"_qs, true},
+      {u"\\\\?\\UNC\\serveur\\partage"_qs, true},
+      {u"\\\\?\\unc\\serveur\\partage"_qs, true},
+      {u"\\\\?\\C:\\Donnees"_qs, false},
+      {u"\\\\.\\pipe\\tube"_qs, true},
+      {u"C:\\Donnees"_qs, false},
+      {u"\\Donnees"_qs, false},
+      {u"//serveur/partage"_qs, false},
+      {QString(), false},
+      {u"\\\\serveur\\par|tage"_qs, false},
+      {u"\\\\serveur\\<partage>"_qs, false},
+      {u"\\\\serveur\\\"partage\""_qs, false},
+      {u"\\\\serveur\\par\ttage"_qs, false},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(EstCheminUNC(c.chemin), c.unc) << qPrintable(c.chemin);
+}
+
 }  // namespace
 }  // namespace orvane
