@@ -13,6 +13,14 @@
 
 namespace orvane {
 
+IPtr<IGestionCacheImages> TApplicationAdminServeurVelmo::GestionCacheImages() const {
+  return GetExtension<IGestionCacheImages>();
+}
+
+bool TApplicationAdminServeurVelmo::TryClientSvcMajSecondaire(IPtr<IClientSvcMajSecondaire>& client) const {
+  return TryGetExtension(client);
+}
+
 void TApplicationAdminServeurVelmo::Initialiser() {
   TApplicationAdminServeur::Initialiser();
   GestionSkin()->SetJeuCouleursCourant(JeuCouleursPredefini(QString::fromUtf16(kJeuCouleursVelmo)));
@@ -39,9 +47,9 @@ void TApplicationAdminServeurVelmo::PersonnaliserAffichage(
   affichage.OcculterModificationLibelles = false;
 
   IPtr<IClientSvcMajSecondaire> clientMaj;
-  TryGetExtension(clientMaj);
+  TryClientSvcMajSecondaire(clientMaj);
   instanciation.Instanciateur = Creer<TInstanciateurGestionServeurAdministreServeurVelmo>(
-      http, attente, documentInformation, MonsieurFiche().get(), GetExtension<IGestionCacheImages>().get(),
+      http, attente, documentInformation, MonsieurFiche().get(), GestionCacheImages().get(),
       GetExtension<IGestionTraitementDiffere>().get(), InformationApplication().get(), clientMaj.get());
   instanciation.InstanciateurFrameBandeau = Creer<TInstanciateurFrameBandeauServeurVelmo>(http, attente);
   instanciation.NombreMaximumServeurs = kNombreMaximumServeursVelmo;

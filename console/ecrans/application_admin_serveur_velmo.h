@@ -38,9 +38,16 @@ inline constexpr uint16_t kPortParDefautServeurVelmo = 8191;
 inline constexpr int32_t kHauteurMinimaleVelmo = 720;
 inline constexpr int32_t kNombreMaximumServeursVelmo = 2;
 
+class IClientSvcMajSecondaire;
+
 class TApplicationAdminServeurVelmo : public TApplicationAdminServeur {
  public:
   using TApplicationAdminServeur::TApplicationAdminServeur;
+
+  // Raises "Extension non recensée %s" when no image cache is registered.
+  IPtr<IGestionCacheImages> GestionCacheImages() const;
+  // False and none outside remote mode.
+  bool TryClientSvcMajSecondaire(IPtr<IClientSvcMajSecondaire>& client) const;
 
  protected:
   // The console's, then the product's colour set as the default.

@@ -11,6 +11,7 @@
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 #include "console/verrouillage_administration_authentification.h"
+#include "ui/forms/a_propos.h"
 #include "foundation/systeme/instances_application.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "platform/lancement_processus.h"
@@ -22,10 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -162,6 +166,9 @@ class TConsoleObservee : public TApplicationAdminServeurVelmo {
 
   IPtr<test::TMessagesEnregistres> Messages = Creer<test::TMessagesEnregistres>();
   TypeObservation Vu;
+  // The remote-list banner's about action.
+  std::function<void()> APropos;
+  bool EchecDemarrage = false;
 
  protected:
   IPtr<IGestionMessageSimple> CreerGestionMessageSimple() override { return Messages; }
@@ -171,8 +178,11 @@ class TConsoleObservee : public TApplicationAdminServeurVelmo {
     Vu.Demarree = true;
     const TypePersonnalisationInstanciateurServeurs p =
         TApplicationAdminServeurVelmo::PersonnaliserInstanciateursServeurs(http, attente, modeDistant);
-    Vu.BandeauListe = dynamic_cast<TInstanciateurFrameBandeauListeServeursADistance*>(
-                          p.InstanciateurFrameBandeau.get()) != nullptr;
+    const auto* bandeau =
+        dynamic_cast<TInstanciateurFrameBandeauListeServeursADistance*>(p.InstanciateurFrameBandeau.get());
+    Vu.BandeauListe = bandeau != nullptr;
+    if (bandeau) APropos = bandeau->ActionAPropos();
+    if (EchecDemarrage) throw Exception(u"Démarrage impossible"_qs);
     return p;
   }
   void Arreter() override {
@@ -362,6 +372,49 @@ TEST_F(ApplicationAdminServeurVelmo, PersonnalisationDuProduit) {
   EXPECT_EQ(entite->PortParDefaut(), 8191);
   EXPECT_NE(entite->Liste(), nullptr);
   EXPECT_NE(entite->Verrouillage(), nullptr);
+}
+
+// The remote list's about action shows the product family's About box for
+// the console's identity, modally, and frees it once closed.
+TEST_F(ApplicationAdminServeurVelmo, AProposDeLaListeDistante) {
+  TDictionnaireEssai dictionnaire;
+  Preparer(dictionnaire, TypeMode::ListeDistante);
+  TConsoleObservee console(identite_.get(), &dictionnaire);
+  console.Execute();
+  ASSERT_TRUE(console.APropos);
+  QString nom;
+  bool modale = false;
+  QTimer fermeture;
+  QObject::connect(&fermeture, &QTimer::timeout, [&] {
+    auto* boite = dynamic_cast<TFicheAProposDe*>(QApplication::activeModalWidget());
+    if (!boite) return;
+    nom = boite->NomApplication();
+    modale = boite->isModal();
+    boite->close();
+  });
+  fermeture.start(20);
+  console.APropos();
+  fermeture.stop();
+  EXPECT_TRUE(modale);
+  EXPECT_TRUE(nom.contains(u"Essai"_qs)) << qPrintable(nom);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFicheAProposDe*>(w), nullptr);
+}
+
+// An exception while the console starts is shown; what it registered is
+// removed all the same.
+TEST_F(ApplicationAdminServeurVelmo, UnEchecAuDemarrageEstAffiche) {
+  TDictionnaireEssai dictionnaire;
+  Preparer(dictionnaire, TypeMode::Local);
+  {
+    TConsoleObservee console(identite_.get(), &dictionnaire);
+    console.EchecDemarrage = true;
+    console.Execute();
+    EXPECT_TRUE(console.EchecSignale());
+    // Shown as a plain message, which is shown as information.
+    EXPECT_EQ(console.Messages->Messages, QStringList{u"3||Démarrage impossible"_qs});
+  }
+  EXPECT_TRUE(dictionnaire.EstVide());
 }
 
 // The record is cleared by Init, which sets the two removal questions.
