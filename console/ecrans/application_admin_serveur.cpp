@@ -14,6 +14,7 @@
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 #include "console/verrouillage_administration_authentification.h"
+#include "foundation/crypto/poste_interne.h"
 #include "foundation/systeme/instances_application.h"
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/police_icones.h"
@@ -85,7 +86,7 @@ void TApplicationAdminServeur::Initialiser() {
 
   IPtr<ISessionsClientsHttp> http;
   if (creations.SessionsClientsHttp) {
-    http = creations.SessionsClientsHttp(identite.get(), dossiers.get(), false);
+    http = creations.SessionsClientsHttp(identite.get(), dossiers.get(), EstPosteInterne(kEntreePosteInterneConsole));
     AjouterExtension(ISessionsClientsHttp::IID, http);
   }
   if (creations.StockageParametresInternet) {
