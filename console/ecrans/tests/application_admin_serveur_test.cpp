@@ -126,6 +126,10 @@ class TDictionnaireEssai : public test::TDictionnaireEnregistreur {
     if (Armee && Compteur++ == Lever) throw Exception(u"Échec injecté"_qs);
     test::TDictionnaireEnregistreur::AjouterExtension(guid, extension);
   }
+  void SupprimerExtension(const TGUID& guid) override {
+    if (RetraitRefuse && guid == *RetraitRefuse) throw Exception(u"Retrait refusé"_qs);
+    test::TDictionnaireEnregistreur::SupprimerExtension(guid);
+  }
   // The console's own entries of the journal.
   QStringList JournalConsole() const {
     QStringList console;
@@ -139,6 +143,8 @@ class TDictionnaireEssai : public test::TDictionnaireEnregistreur {
   bool Armee = false;
   int Lever = -1;
   int Compteur = 0;
+  // A removal that raises.
+  std::optional<TGUID> RetraitRefuse;
 };
 
 // What the console showed of itself while it ran.
@@ -156,6 +162,9 @@ struct TypeObservation {
   TJeuxCouleurs JeuCle0;
   // The information document that the manager of servers hands to its connections.
   TDocumentDom Document;
+  // The levels of the settings stores in the frame's list.
+  bool ParametresConsole = false;
+  bool ParametresPartages = false;
 };
 
 // The whole console on the test's registry, its messages recorded.
@@ -195,6 +204,10 @@ class TConsoleObservee : public TApplicationAdminServeurVelmo {
     Vu.Entite = GestionServeursAdministres()->EntiteListeServeursADistance();
     Vu.JeuCourant = GestionSkin()->GetJeuCouleursCourant();
     Vu.JeuCle0 = GestionSkin()->GetJeuCouleursDeCle(0);
+    const IPtr<IListePersistanceParametresApplicatif> persistances =
+        GetExtension<IListePersistanceParametresApplicatif>();
+    Vu.ParametresConsole = persistances->Get(NDS_Application) != nullptr;
+    Vu.ParametresPartages = persistances->Get(NDS_AppliVersionnee) != nullptr;
     if (const auto* gestion = dynamic_cast<TGestionServeursAdministres*>(GestionServeursAdministres().get()))
       Vu.Document = gestion->Parametres().DocumentInformation;
     TApplicationAdminServeurVelmo::Arreter();
@@ -358,6 +371,8 @@ TEST_F(ApplicationAdminServeurVelmo, PersonnalisationDuProduit) {
   EXPECT_EQ(console.Vu.NombreMaximumServeurs, 2);
   EXPECT_TRUE(console.Vu.Instanciateur);
   EXPECT_TRUE(console.Vu.InstanciateurBandeau);
+  EXPECT_TRUE(console.Vu.ParametresConsole);
+  EXPECT_TRUE(console.Vu.ParametresPartages);
   const IPtr<IInformationApplication> lue = LireIdentitePair(console.Vu.Document);
   ASSERT_NE(lue, nullptr);
   EXPECT_EQ(lue->Nom(), u"Essai"_qs);
@@ -415,6 +430,28 @@ TEST_F(ApplicationAdminServeurVelmo, UnEchecAuDemarrageEstAffiche) {
     EXPECT_EQ(console.Messages->Messages, QStringList{u"3||Démarrage impossible"_qs});
   }
   EXPECT_TRUE(dictionnaire.EstVide());
+}
+
+// A removal that raises while the console finalises stops nothing: every
+// other registration is removed and the console ends without a failure.
+TEST_F(ApplicationAdminServeurVelmo, UnRetraitQuiEchoueNArretePasLesAutres) {
+  for (const TGUID& refuse : {IGestionServeursAdministres::IID, IGestionTraitementDiffere::IID}) {
+    SCOPED_TRACE(qPrintable(refuse.ToString()));
+    test::TRacinesTemporaires racines;
+    TDictionnaireEssai dictionnaire;
+    Preparer(dictionnaire, TypeMode::Local);
+    {
+      TConsoleObservee console(identite_.get(), &dictionnaire);
+      dictionnaire.RetraitRefuse = refuse;
+      console.Execute();
+      EXPECT_FALSE(console.EchecSignale());
+      EXPECT_TRUE(console.Messages->Messages.isEmpty());
+    }
+    EXPECT_TRUE(dictionnaire.Connait(refuse));
+    dictionnaire.RetraitRefuse.reset();
+    dictionnaire.SupprimerExtension(refuse);
+    EXPECT_TRUE(dictionnaire.EstVide());
+  }
 }
 
 // The record is cleared by Init, which sets the two removal questions.
