@@ -46,6 +46,7 @@ class TStockageParametresInternet : public TObjetInterfacable, public IStockageP
 
   void AttacherEditeur(TAncienEditeurParametresEmails* editeur) { FEditeur = editeur; }
   TAncienEditeurParametresEmails* Editeur() const { return FEditeur.get(); }
+  int32_t Genre() const { return FGenre; }
   TypeNiveauDossierSpecial Niveau() const { return FNiveau; }
   void SetGestionnaireEnvoi(IGestionnaireMethodeEnvoiEMail* gestionnaire) override { FGestionnaire = gestionnaire; }
   IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireEnvoi() override { return FGestionnaire; }

@@ -17,6 +17,7 @@ TEST(StockageParametresInternet, CreationsPourLaConsole) {
       creations.StockageParametresInternet(nullptr, nullptr, nullptr, nullptr, nullptr);
   const auto* concret = dynamic_cast<TStockageParametresInternet*>(stockage.get());
   ASSERT_NE(concret, nullptr);
+  EXPECT_EQ(concret->Genre(), 0);
   EXPECT_EQ(concret->Niveau(), NDS_AppliVersionnee);
   ASSERT_NE(concret->Editeur(), nullptr);
   EXPECT_EQ(concret->Editeur()->Mode(), 1);
