@@ -38,6 +38,8 @@ namespace orvane {
 class TInterfaceurListe;
 
 // Tells the table's list of every change; fetches the handler at each one.
+// It is told before the table's orders follow the change: a handler must
+// not read the orders then (it notes the change and reads them later).
 class THookXiModification : public THookXi {
  public:
   THookXiModification(TCustomXi* xi, IInterfaceurListe* interfaceur) : THookXi(xi), FInterfaceur(interfaceur) {}

@@ -243,6 +243,15 @@ void TOvSkinListe::AjouterColonne(TOvInfoColonneClientGraphique* colonne) {
   AppliquerColonnes();
 }
 
+void TOvSkinListe::SupprimerColonnes() {
+  FermerHintHTML();
+  FColonnes.clear();
+  FColonnesCachees.clear();
+  FColonnesTri = {-1, -1};
+  FModele->Recharger();
+  clearSpans();
+}
+
 void TOvSkinListe::SetNombreLignes(int32_t nombre) {
   FermerHintHTML();
   FNombreLignes = std::max(0, nombre);
@@ -452,8 +461,18 @@ void TOvSkinListe::SetInterfaceur(IInterfaceurListe* interfaceur) {
   Detacher();
   FInterfaceur = interfaceur;
   if (FInterfaceur) {
-    FInterfaceur->SetSurModification(
-        [this](std::span<const Cardinal>, TypeGenreModificationXi) { ActualiserDepuisTable(); });
+    // Told from inside the table's change, while its orders may still be
+    // moving: the lines are taken again once the change is over.
+    FInterfaceur->SetSurModification([this](std::span<const Cardinal>, TypeGenreModificationXi) {
+      if (FRechargementEnAttente) return;
+      FRechargementEnAttente = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (FRechargementEnAttente) ActualiserDepuisTable();
+          },
+          Qt::QueuedConnection);
+    });
     FInterfaceur->SetSurDestruction([this](TCustomXi*) {
       FInterfaceur = nullptr;
       SetNombreLignes(0);
@@ -472,6 +491,7 @@ void TOvSkinListe::Detacher() {
 }
 
 void TOvSkinListe::ActualiserDepuisTable() {
+  FRechargementEnAttente = false;
   TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   // The selected articles are selected again at their new lines.
   std::vector<Cardinal> selection;
@@ -634,6 +654,18 @@ void TOvSkinListe::SetAvecBoutonRecherche(bool avec) {
   }
   if (FBoutonRecherche) FBoutonRecherche->setVisible(avec);
 }
+
+void TOvSkinListe::SetAvecBoutonExportCSV(bool avec) {
+  if (avec && !FBoutonExportCSV) {
+    FBoutonExportCSV = CreerBouton(u"CSV"_qs, QString());
+    connect(FBoutonExportCSV, &QToolButton::clicked, this, [this] {
+      if (OnBoutonCSVClick) OnBoutonCSVClick();
+    });
+  }
+  if (FBoutonExportCSV) FBoutonExportCSV->setVisible(avec);
+}
+
+bool TOvSkinListe::AvecBoutonExportCSV() const { return FBoutonExportCSV && !FBoutonExportCSV->isHidden(); }
 
 bool TOvSkinListe::AvecBoutonRecherche() const { return FBoutonRecherche && !FBoutonRecherche->isHidden(); }
 

@@ -166,6 +166,8 @@ class TOvSkinListe : public QTableView, public ISaisieDansListe {
   void SelectionnerLigne(int32_t ligne);
   int32_t NombreColonnes() const { return static_cast<int32_t>(FColonnes.size()); }
   TOvInfoColonneClientGraphique* Colonne(int32_t i) const { return FColonnes[static_cast<size_t>(i)].get(); }
+  // Removes every column (a list that shows another content).
+  void SupprimerColonnes();
   // Runs the edit action of the column on the row.
   void ActionEdition(int32_t ligne, int32_t colonne);
 
@@ -197,7 +199,9 @@ class TOvSkinListe : public QTableView, public ISaisieDansListe {
 
   // --- Display table ---
   // Binds the list to the table's interfacer (null detaches): the lines
-  // are the articles of its sort index; every change it tells reloads.
+  // are the articles of its sort index. A change the table tells is taken
+  // at the next turn of the event loop (the table's orders are still
+  // moving while it tells), or at once by ActualiserDepuisTable.
   void SetInterfaceur(IInterfaceurListe* interfaceur);
   IInterfaceurListe* Interfaceur() const { return FInterfaceur.get(); }
   // The article of a line (0-based); 0 without table or out of range.
@@ -266,10 +270,15 @@ class TOvSkinListe : public QTableView, public ISaisieDansListe {
   QString HintBoutonFamilles() const;
   void SetAvecBoutonRecherche(bool avec);
   bool AvecBoutonRecherche() const;
+  // The button that exports the lines as CSV text.
+  void SetAvecBoutonExportCSV(bool avec);
+  bool AvecBoutonExportCSV() const;
   std::function<void()> OnBoutonFamillesClick;
   std::function<void()> OnBoutonRechercheClick;
+  std::function<void()> OnBoutonCSVClick;
   QToolButton* BoutonFamilles() const { return FBoutonFamilles; }
   QToolButton* BoutonRecherche() const { return FBoutonRecherche; }
+  QToolButton* BoutonExportCSV() const { return FBoutonExportCSV; }
 
   // --- Selection ---
   // The selected lines in order.
@@ -361,9 +370,11 @@ class TOvSkinListe : public QTableView, public ISaisieDansListe {
   std::array<int8_t, 2> FSensTris{1, 1};
   QToolButton* FBoutonFamilles = nullptr;
   QToolButton* FBoutonRecherche = nullptr;
+  QToolButton* FBoutonExportCSV = nullptr;
   bool FShowHintTitre = false;
   QString FTexteDrag;
   QPointer<QMenu> FPopupMenu;
+  bool FRechargementEnAttente = false;
 };
 
 }  // namespace orvane

@@ -43,7 +43,9 @@ TOvTreeviewListe::~TOvTreeviewListe() {
 Cardinal TOvTreeviewListe::AjouterNoeud(Cardinal pere, const TypeTreeNode& noeud) { return AjouterFils(pere, 3, noeud); }
 
 Cardinal TOvTreeviewListe::AjouterFils(Cardinal pere, int32_t position, const TypeTreeNode& noeud) {
-  return FTable->AjouterNoeud(pere, position == 2 ? piPremierFils : piDernierFils, noeud);
+  const Cardinal numero = FTable->AjouterNoeud(pere, position == 2 ? piPremierFils : piDernierFils, noeud);
+  if (!FTable->EnMiseAJour()) ActualiserLignes();
+  return numero;
 }
 
 void TOvTreeviewListe::ModifierNoeud(Cardinal numero, const TypeTreeNode& noeud) {
@@ -57,12 +59,13 @@ void TOvTreeviewListe::ModifierNoeud(Cardinal numero, const TypeTreeNode& noeud)
   nouveau.Level = stocke.Level;
   nouveau.NumerosFils = stocke.NumerosFils;
   FTable->EcrireNoeud(numero, nouveau);
+  viewport()->update();
 }
 
 void TOvTreeviewListe::SupprimerNoeuds(const std::vector<Cardinal>& numeros) {
-  BloquerDisposition();
+  const bool bloque = BloquerDisposition();
   FTable->SupprimerNoeuds(numeros);
-  DebloquerDisposition();
+  if (bloque) DebloquerDisposition();
 }
 
 void TOvTreeviewListe::Vider() {
@@ -71,9 +74,9 @@ void TOvTreeviewListe::Vider() {
 }
 
 void TOvTreeviewListe::DeployerNoeud(Cardinal numero, bool recursif) {
-  BloquerDisposition();
+  const bool bloque = BloquerDisposition();
   FTable->DeployerNoeud(numero, recursif);
-  DebloquerDisposition();
+  if (bloque) DebloquerDisposition();
 }
 
 void TOvTreeviewListe::AfficherNoeud(Cardinal numero) {
