@@ -160,6 +160,8 @@ class TAccesTableAff : public Base {
   // A cleared record here.
   virtual void GetContenuParDefaut(T& /*contenu*/) {}
 
+  using Base::AjouterArticle;
+  using Base::LireArticle;
   // 0 when a hook refuses.
   Cardinal AjouterArticle(const T& contenu) { return TCustomXi::AjouterArticle(&contenu); }
   // False when absent or refused.
