@@ -10,7 +10,12 @@ namespace {
 // The single column of a tree: every line is a group row of the table.
 class TInfoColonneTreeList : public TOvInfoColonneClientGraphique {
  public:
-  explicit TInfoColonneTreeList(TOvTreeviewListe* arbre) : TOvInfoColonneClientGraphique(arbre, u"0"_qs, {}, 200) {}
+  explicit TInfoColonneTreeList(TOvTreeviewListe* arbre)
+      : TOvInfoColonneClientGraphique(arbre, u"0"_qs, {}, 200), FArbre(arbre) {}
+  void ActionEdition(int32_t ligne) override { FArbre->EditerNoeud(ligne); }
+
+ private:
+  TOvTreeviewListe* FArbre;
 };
 
 }  // namespace
@@ -116,6 +121,27 @@ Cardinal TOvTreeviewListe::NoeudAuPoint(int x, int y, TypeTreeNode& noeud) const
   const Cardinal numero = LigneEnNumero(index.row() - DecalageCreation());
   FTable->TryGetNoeud(numero, noeud);
   return numero;
+}
+
+void TOvTreeviewListe::SetActiverEdition(bool valeur) {
+  SetVelmoOptions(valeur ? (VelmoOptions() | AvecModification) : (VelmoOptions() & ~TVelmoOptions{AvecModification}));
+}
+
+bool TOvTreeviewListe::EditerNoeud(int32_t ligne) {
+  const Cardinal numero = LigneEnNumero(ligne);
+  TypeTreeNode noeud{};
+  if (!ActiverEdition() || !FTable->TryGetNoeud(numero, noeud) || !noeud.Enabled) return false;
+  QString texte = noeud.Caption;
+  bool accepter = true;
+  if (OnNodeEditing) OnNodeEditing(this, numero, noeud, texte, accepter);
+  TypeToucheDeValidation touche = tvAucune;
+  if (!accepter || !SaisirTexteDansListe(this, 0, ligne, 255, true, false, nullptr, touche, texte)) return false;
+  if (!FTable->TryGetNoeud(numero, noeud)) return false;
+  noeud.Caption = texte;
+  FTable->EcrireNoeud(numero, noeud);
+  viewport()->update();
+  if (OnNodeEdited) OnNodeEdited(this, numero, noeud);
+  return true;
 }
 
 void TOvTreeviewListe::ActualiserLignes() { ActualiserDepuisTable(); }

@@ -65,7 +65,19 @@ class TOvTreeviewListe : public TOvSkinListe {
   int32_t DefaultRowHeight() const;
   void SetDefaultRowHeight(int32_t hauteur);
 
+  // With it, Enter or a double click on a leaf edits the node's caption in
+  // place (at most 255 characters).
+  void SetActiverEdition(bool valeur);
+  bool ActiverEdition() const { return VelmoOptions() & AvecModification; }
+  // Edits the caption of the node of that line; true when it changed.
+  bool EditerNoeud(int32_t ligne);
+
   std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud)> OnNodeChange;
+  // Before an edit: may change the text offered or refuse.
+  std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud, QString& texte,
+                     bool& accepter)>
+      OnNodeEditing;
+  std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud)> OnNodeEdited;
   // Asked before a node unfolds; may refuse or load its children.
   std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud, bool& accepter)>
       OnNodeExpanding;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,32 @@ TEST_F(ArbreEssai, ModificationSuppressionEtGelDeLAffichage) {
   arbre_.Vider();
   EXPECT_EQ(arbre_.NombreLignes(), 0);
   EXPECT_EQ(arbre_.NoeudSelectionne(), 0u);
+}
+
+TEST_F(ArbreEssai, EditionDuLibelleEnPlace) {
+  // Not editable: nothing starts.
+  EXPECT_FALSE(arbre_.EditerNoeud(1));
+  arbre_.SetActiverEdition(true);
+  QStringList edites;
+  arbre_.OnNodeEdited = [&](TOvTreeviewListe*, Cardinal, const TypeTreeNode& n) { edites << n.Caption; };
+  arbre_.OnNodeEditing = [&](TOvTreeviewListe*, Cardinal n, const TypeTreeNode&, QString& texte, bool& accepter) {
+    accepter = n != serveurs_;
+    texte += u" (modifié)"_qs;
+  };
+  EXPECT_FALSE(arbre_.EditerNoeud(0));
+  // The input runs over the line's cell: Return validates the text offered.
+  QTimer minuterie;
+  minuterie.setInterval(1);
+  QObject::connect(&minuterie, &QTimer::timeout, [] {
+    if (QLineEdit* champ = ChampSaisieEnCours()) {
+      QKeyEvent retour(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(champ, &retour);
+    }
+  });
+  minuterie.start();
+  EXPECT_TRUE(arbre_.EditerNoeud(1));
+  EXPECT_EQ(arbre_.GetNoeud(clients_).Caption, u"Clients (modifié)"_qs);
+  EXPECT_EQ(edites, QStringList{u"Clients (modifié)"_qs});
 }
 
 }  // namespace
