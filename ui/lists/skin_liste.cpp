@@ -73,7 +73,10 @@ class TOvSkinListe::TModele : public QAbstractTableModel {
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal || section >= FListe->NombreColonnes()) return {};
-    if (role == Qt::DisplayRole) return FListe->Colonne(section)->Titre();
+    if (role == Qt::DisplayRole) {
+      auto* page = dynamic_cast<TOvInfoColonneSuppressionDefinirColonnesAEradiquer*>(FListe->Colonne(section));
+      return page ? page->DessinerCelluleTitre() : FListe->Colonne(section)->Titre();
+    }
     if (role == Qt::ToolTipRole && FListe->FShowHintTitre) {
       const QString hint = FListe->OnHintTitre ? FListe->OnHintTitre(section) : QString();
       return hint.isEmpty() ? FListe->Colonne(section)->TitreHint() : hint;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace orvane {
@@ -352,6 +354,53 @@ TEST_F(ListeEssai, BoutonsIndexGenreEtIndicesDeTitres) {
   EXPECT_EQ(liste_.ColCount(), 3);
   EXPECT_EQ(liste_.FixedRows(), 1);
   EXPECT_GT(liste_.LargeurCadre(), 0);
+}
+
+// A page column: its title and cells drawn by the page; its edit asks to
+// go on to the next cell.
+class TColonnePage : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
+ public:
+  TColonnePage(TOvSkinListe* liste, const QString& nom, std::vector<std::string>* journal)
+      : TOvInfoColonneSuppressionDefinirColonnesAEradiquer(liste, nom, 80, nom + u" (indice)"_qs), FJournal(journal) {}
+  QString DessinerCelluleTitre() override { return Nom().toUpper(); }
+  bool DessinerCellule(QPainter*, const QRect&, int32_t ligne, uint8_t etat) override {
+    FJournal->push_back("dessin " + Nom().toStdString() + std::to_string(ligne) + (etat & ecSurbrillance ? "*" : ""));
+    return true;
+  }
+  void AppliquerProcedureEdition(int32_t colonne, int32_t ligne, TypeToucheDeValidation, bool& continuer) override {
+    FJournal->push_back("edition " + std::to_string(colonne) + " " + std::to_string(ligne));
+    continuer = colonne == 0;
+  }
+
+ private:
+  std::vector<std::string>* FJournal;
+};
+
+TEST(SkinListe, ColonnesDePageEtEditionContinuee) {
+  std::vector<std::string> journal;
+  TOvSkinListe liste;
+  auto* a = new TColonnePage(&liste, u"a"_qs, &journal);
+  new TColonnePage(&liste, u"b"_qs, &journal);
+  liste.SetNombreLignes(2);
+  EXPECT_EQ(liste.model()->headerData(0, Qt::Horizontal).toString(), u"A"_qs);
+  EXPECT_EQ(a->TitreHint(), u"a (indice)"_qs);
+  int32_t decalages = 0;
+  liste.SurContinuerEdition = [&](TOvSkinListe*, int32_t colonne, int32_t, TypeToucheDeValidation touche,
+                                  int32_t& decalage) {
+    ++decalages;
+    EXPECT_EQ(touche, tvRetour);
+    decalage = colonne == 0 ? 1 : 0;
+  };
+  liste.ActionEdition(1, 0);
+  EXPECT_EQ(journal, (std::vector<std::string>{"edition 0 1", "edition 1 1"}));
+  EXPECT_EQ(decalages, 1);
+  journal.clear();
+  liste.SelectionnerLigne(1);
+  liste.resize(300, 200);
+  liste.show();
+  liste.grab();
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "dessin b1*"), journal.end());
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "dessin a0"), journal.end());
 }
 
 }  // namespace
