@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcut>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -112,17 +111,18 @@ TOvButton::TOvButton(QWidget* parent) : QPushButton(parent) {
 
 void TOvButton::SetCancel(bool valeur) {
   FCancel = valeur;
-  if (!valeur) {
-    delete FEchappe;
-    FEchappe = nullptr;
-    return;
+  if (valeur) window()->installEventFilter(this);
+  else window()->removeEventFilter(this);
+}
+
+bool TOvButton::eventFilter(QObject* objet, QEvent* evenement) {
+  // Escape reaching the button's window (the focused control left it) clicks it.
+  if (FCancel && objet == window() && evenement->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Escape && isEnabled() && isVisible()) {
+    click();
+    return true;
   }
-  if (FEchappe) return;
-  FEchappe = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  FEchappe->setContext(Qt::WindowShortcut);
-  connect(FEchappe, &QShortcut::activated, this, [this] {
-    if (isEnabled() && isVisible()) click();
-  });
+  return QPushButton::eventFilter(objet, evenement);
 }
 
 TOvCheckBox::TOvCheckBox(QWidget* parent) : QCheckBox(parent) {

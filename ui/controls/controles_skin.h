@@ -28,7 +28,6 @@
 #include <cstdint>
 #include <functional>
 
-class QShortcut;
 
 namespace orvane {
 
@@ -89,7 +88,8 @@ class TOvLabel : public QLabel {
 };
 
 // A button with a modal result: clicked in a dialog, it ends the dialog
-// with that result. The cancel role makes Escape click it.
+// with that result. The cancel role makes Escape click it (set it once the
+// button is in its window).
 class TOvButton : public QPushButton {
  public:
   explicit TOvButton(QWidget* parent = nullptr);
@@ -104,11 +104,13 @@ class TOvButton : public QPushButton {
   void SetGroupeAlignement(int32_t groupe) { FGroupeAlignement = groupe; }
   int32_t GroupeAlignement() const { return FGroupeAlignement; }
 
+ protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
  private:
   bool FCancel = false;
   int32_t FModalResult = 0;
   int32_t FGroupeAlignement = 0;
-  QShortcut* FEchappe = nullptr;
 };
 
 class TOvCheckBox : public QCheckBox {

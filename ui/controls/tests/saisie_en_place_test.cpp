@@ -1,5 +1,6 @@
 #include "ui/controls/saisie_en_place.h"
 
+#include "application/message_simple.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
 #include "ui/controls/controles_skin.h"
@@ -7,6 +8,7 @@
 #include "ui/controls/saisie_port_tcp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -345,6 +347,44 @@ TEST(ControlesSkin, ChangerCocheSansClicEtMemo) {
   memo.SetMaxLength(5);
   memo.SetText(u"abcdefgh"_qs);
   EXPECT_EQ(memo.Text(), u"abcde"_qs);
+}
+
+TEST(ControlesSkin, BoutonsGroupeACocherEtPanneau) {
+  QDialog dialogue;
+  auto* valider = new TOvButton(&dialogue);
+  valider->SetModalResult(kResultatOk);
+  auto* annuler = new TOvButton(&dialogue);
+  annuler->SetCancel(true);
+  annuler->SetModalResult(kResultatAnnuler);
+  dialogue.show();
+  valider->click();
+  EXPECT_EQ(dialogue.result(), kResultatOk);
+  dialogue.show();
+  dialogue.activateWindow();
+  Touche(&dialogue, Qt::Key_Escape);
+  EXPECT_EQ(dialogue.result(), kResultatAnnuler);
+
+  TOvCheckBoxGroupBox groupe;
+  int clics = 0;
+  groupe.SurClicCheckBox = [&] { ++clics; };
+  groupe.SetCaption(u"Proxy"_qs);
+  groupe.SetCBChecked(false);
+  EXPECT_FALSE(groupe.CBChecked());
+  EXPECT_EQ(clics, 0) << "only the user's click";
+
+  TOvPanelEdit panneau;
+  panneau.resize(120, 24);
+  int ouvertures = 0;
+  panneau.SurClic = [&] { ++ouvertures; };
+  Touche(&panneau, Qt::Key_Space);
+  EXPECT_EQ(ouvertures, 1);
+  EXPECT_TRUE(panneau.rect().contains(panneau.RectangleTexte(IControleFacadeEdition::kGenreHeure)));
+
+  TOvEdit edition;
+  edition.SetMaxLength(3);
+  edition.SetText(u"abcdef"_qs);
+  EXPECT_EQ(edition.Text(), u"abc"_qs);
+  EXPECT_EQ(edition.MaxLength(), 3);
 }
 
 }  // namespace
