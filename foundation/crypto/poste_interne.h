@@ -1,7 +1,7 @@
 // Whether this machine is one of the maker's internal workstations, as the
 // HTTP clients want to know: the user's personal certificate store ("MY")
-// holds the maker's certificate of the asked entry (a certificate whose
-// subject contains "Orvane Poste Interne " followed by the entry's number),
+// holds the maker's certificate of the asked entry (a certificate one of
+// whose subject's values is "Orvane Poste Interne " and the entry's number),
 // and the user has set no derogation (the value "Derogation" of the user's
 // registry key "Software\Orvane\PosteInterne" absent, empty or "0").
 //

@@ -27,6 +27,7 @@ TEST(PosteInterne, CertificatEtDerogation) {
       {"dérogation à 0", u"Orvane Poste Interne 2023"_qs, u"0"_qs, true},
       {"dérogation", u"Orvane Poste Interne 2023"_qs, u"1"_qs, false},
       {"autre entrée", u"Orvane Poste Interne 2022"_qs, QString(), false},
+      {"entrée prolongée", u"Orvane Poste Interne 20231"_qs, QString(), false},
       {"autre sujet", u"Poste 2023"_qs, QString(), false},
   };
   for (const Cas& c : cas) {
