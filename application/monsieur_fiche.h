@@ -5,12 +5,13 @@
 // folders without widgets find it there.
 //
 //   IPtr<IMonsieurFiche> fiches;
-//   if (TSingletonDictionnaireExtensions::TryGetExtension(fiches)) fiches->AfficherFiche(u"MFicheAide"_qs);
+//   if (TryGetMonsieurFiche(fiches)) fiches->AfficherFiche(u"MFicheAide"_qs);
 //
 // Main thread only.
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 
 #include <QString>
 
@@ -31,5 +32,10 @@ class IMonsieurFiche : public virtual IInterface {
   virtual int32_t AfficherAide(const QString& identifiant) = 0;
   virtual QString TitreAide(const QString& identifiant) = 0;
 };
+
+// The registered information-sheet service: false and nil when none is.
+inline bool TryGetMonsieurFiche(IPtr<IMonsieurFiche>& fiche) {
+  return TSingletonDictionnaireExtensions::TryGetExtension(fiche);
+}
 
 }  // namespace orvane

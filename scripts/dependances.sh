@@ -17,6 +17,8 @@ paquets=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   # the icon font's generator
   python3-fonttools
+  # "Arial" of the skinned look, through a metric-compatible substitute
+  fonts-liberation2
   # the elevation of the configuration mode (pkexec and its polkit rule)
   pkexec
   # libraries

@@ -29,7 +29,7 @@ TApplicationConfigAdminWindows::~TApplicationConfigAdminWindows() = default;
 
 void TApplicationConfigAdminWindows::Initialiser() {
   TApplicationOrvaneVcl::Initialiser();
-  FGestionSkin = Creer<TGestionSkin>(GetExtension<IGestionGlobaleEvenements>()->Gestionnaire());
+  FGestionSkin = Creer<TGestionSkin>(nullptr);
   AjouterExtension(IGestionSkin::IID, FGestionSkin);
   AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(
                                                        CreerGestionMessageSimple().get())));

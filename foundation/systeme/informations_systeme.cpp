@@ -117,7 +117,7 @@ QString NomUtilisateur(TypeFormatNomUtilisateur format) {
   return plateforme::NomConnexion(nom) ? nom : QString();
 }
 
-uint32_t SessionCourante() {
+uint32_t SessionDuProcessus() {
   uint32_t session = 0;
   if (!plateforme::SessionConnexion(session)) throw ExceptionDerniereErreurSysteme(u"ProcessIdToSessionId");
   return session;

@@ -97,7 +97,7 @@ enum TypeFormatNomUtilisateur : int32_t {
 QString NomUtilisateur(TypeFormatNomUtilisateur format);
 // The login session of the process (0: none); a failure raises the
 // system-error exception naming "ProcessIdToSessionId".
-uint32_t SessionCourante();
+uint32_t SessionDuProcessus();
 // True when the process runs with the administrator's rights (root).
 bool EstMembreAdministrateurs();
 

@@ -28,7 +28,7 @@ void DiffuserMessageInterProcessus(uint32_t AMessage, bool AAvecSession) {
   uint64_t session = 0;
   if (AAvecSession) {
     try {
-      session = SessionCourante();
+      session = SessionDuProcessus();
     } catch (const Exception&) {
       session = 0;
     }

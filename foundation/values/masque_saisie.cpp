@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <limits>
+
 namespace orvane {
 
 namespace {
@@ -111,6 +113,29 @@ QString FormaterAvecMasque(QStringView masque, QStringView valeur) {
   }
   resultat.append(surplusDroite);
   return resultat;
+}
+
+TMasquesSaisieDate MasquesSaisieDate(const TFormatSettings& reglages) {
+  const QString format = reglages.ShortDateFormat.toUpper();
+  const qsizetype jour = format.indexOf(u'D');
+  const qsizetype mois = format.indexOf(u'M');
+  const qsizetype annee = format.indexOf(u'Y');
+  // A letter that the format lacks counts as coming last.
+  const auto rang = [](qsizetype position) { return position < 0 ? std::numeric_limits<qsizetype>::max() : position; };
+  const bool anneeDAbord = rang(annee) < rang(jour) && rang(annee) < rang(mois);
+  // "%s" stands for the date separator.
+  const auto avec = [&reglages](QString motif) { return motif.replace(u"%s"_qs, reglages.DateSeparator); };
+  TMasquesSaisieDate masques;
+  if (anneeDAbord) {
+    masques.Masque = avec(u"!0000\\%s90\\%s90;1;0"_qs);
+    masques.FormatAffichage = avec(u"yyyy%smm%sdd"_qs);
+    masques.MotifVide = avec(u"0000%s00%s00"_qs);
+  } else {
+    masques.Masque = avec(u"!90\\%s90\\%s0000;1;0"_qs);
+    masques.FormatAffichage = avec(rang(jour) < rang(mois) ? u"dd%smm%syyyy"_qs : u"mm%sdd%syyyy"_qs);
+    masques.MotifVide = avec(u"00%s00%s0000"_qs);
+  }
+  return masques;
 }
 
 }  // namespace orvane

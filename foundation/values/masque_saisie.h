@@ -13,6 +13,8 @@
 //   FormaterAvecMasque(u"!99 99;0;-", u"123");   // "-1 23"
 #pragma once
 
+#include "foundation/values/reglages_regionaux.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -23,5 +25,17 @@ namespace orvane {
 // the left with "!" and at the right otherwise, so that nothing is lost. A
 // value that carries its literals (second field "1") is returned as it is.
 QString FormaterAvecMasque(QStringView masque, QStringView valeur);
+
+// The masks of a date field, from the order of D, M and Y in the short date
+// format (case ignored), with the date separator: year first gives
+// "!0000\/90\/90;1;0", "yyyy/mm/dd", "0000/00/00"; otherwise
+// "!90\/90\/0000;1;0", "dd/mm/yyyy" (day before month) or "mm/dd/yyyy", and
+// "00/00/0000" ("/" standing for the separator).
+struct TMasquesSaisieDate {
+  QString Masque;
+  QString FormatAffichage;
+  QString MotifVide;
+};
+TMasquesSaisieDate MasquesSaisieDate(const TFormatSettings& reglages = ReglagesRegionauxCourants());
 
 }  // namespace orvane

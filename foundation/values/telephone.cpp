@@ -4,9 +4,7 @@
 
 namespace orvane {
 
-namespace {
-
-QString Chiffres(QStringView texte) {
+QString ExtraireChiffres(QStringView texte) {
   QString chiffres;
   for (const QChar c : texte) {
     if (c >= u'0' && c <= u'9') chiffres.append(c);
@@ -14,17 +12,20 @@ QString Chiffres(QStringView texte) {
   return chiffres;
 }
 
-}  // namespace
+QString& MasqueSaisieNumeroTelephone() {
+  static QString masque = u"!99 99 99 99 99 99;0;\u2013"_qs;
+  return masque;
+}
 
 void TypeTelephone::SetNumero(QStringView texte) {
-  FNumero = Chiffres(texte);
+  FNumero = ExtraireChiffres(texte);
   if (FNumero.size() > kChiffresNumeroTelephone) FNumero = FNumero.right(kChiffresNumeroTelephone);
 }
 
-void TypeTelephone::SetIndicatif(QStringView texte) { FIndicatif = Chiffres(texte); }
+void TypeTelephone::SetIndicatif(QStringView texte) { FIndicatif = ExtraireChiffres(texte); }
 
 QString TypeTelephone::NumeroFormate() const {
-  return FormaterAvecMasque(u"!99 99 99 99 99 99;0;\u2013", FNumero).trimmed();
+  return FormaterAvecMasque(MasqueSaisieNumeroTelephone(), FNumero).trimmed();
 }
 
 QString TypeTelephone::IndicatifFormate() const {

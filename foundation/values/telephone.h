@@ -33,8 +33,8 @@ class TypeTelephone {
   void SetIndicatif(QStringView texte);
   QString GetIndicatif() const { return FIndicatif; }
 
-  // The number by the mask "!99 99 99 99 99 99;0;–" (six pairs of digits
-  // filled from the right, "–" for a position without a digit), trimmed.
+  // The number by MasqueSaisieNumeroTelephone (at start-up six pairs of
+  // digits filled from the right, "–" for a position without a digit), trimmed.
   QString NumeroFormate() const;
   // "(%s)" of the calling code by the mask "!\+\ 999;0; ".
   QString IndicatifFormate() const;
@@ -45,6 +45,13 @@ class TypeTelephone {
   QString FIndicatif;
   QString FNumero;
 };
+
+// The characters "0" to "9" of the text, in order.
+QString ExtraireChiffres(QStringView texte);
+
+// The edit mask of phone numbers: "!99 99 99 99 99 99;0;–" at start-up.
+// Program-wide, main thread only.
+QString& MasqueSaisieNumeroTelephone();
 
 // A phone number as exchanged with the servers.
 struct TypeInfoTelephone {

@@ -36,6 +36,8 @@ QString TResultat::GetTexte() { return QString(); }
 
 bool TResultat::EstErreur() { return false; }
 
+bool TResultat::AffichageAutonome() { return false; }
+
 bool TResultat::EstAnnulation() { return false; }
 
 int32_t TResultat::GetNombreResultats() { return static_cast<int32_t>(resultats_.size()); }

@@ -44,6 +44,9 @@ class IResultat : public virtual IInterface {
   // The node's own text.
   virtual QString GetTexte() = 0;
   virtual bool EstErreur() = 0;
+  // Lets the result show itself; answers whether it did (false for the
+  // plain results and errors, which the message routines show).
+  virtual bool AffichageAutonome() = 0;
   // The node stands for a cancellation by the user.
   virtual bool EstAnnulation() = 0;
   virtual int32_t GetNombreResultats() = 0;
@@ -90,6 +93,7 @@ class TResultat : public TObjetSerialisable, public virtual IResultat {
 
   QString GetTexte() override;
   bool EstErreur() override;
+  bool AffichageAutonome() override;
   bool EstAnnulation() override;
   int32_t GetNombreResultats() override;
   IResultats GetResultats() override;

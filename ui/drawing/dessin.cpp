@@ -1,6 +1,7 @@
 #include "ui/drawing/dessin.h"
 
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/image_png.h"
 
 #include <QFontMetrics>

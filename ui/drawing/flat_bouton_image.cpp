@@ -3,10 +3,8 @@
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/police_icones.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -127,12 +125,6 @@ void TOvFlatBoutonImage::paintEvent(QPaintEvent* evenement) {
   option.text.clear();
   peintre.drawComplexControl(QStyle::CC_ToolButton, option);
   DessinerGlypheDeSecours(peintre, rect(), code, CouleurGlyphe());
-}
-
-int32_t MettreAEchelle(int32_t taille) {
-  const QScreen* ecran = QGuiApplication::primaryScreen();
-  const double dpi = ecran ? ecran->logicalDotsPerInch() : 96.0;
-  return static_cast<int32_t>(taille * dpi / 96.0);
 }
 
 }  // namespace orvane

@@ -14,6 +14,8 @@
 // own; other glyphs fall back to their character. Main thread only.
 #pragma once
 
+#include "ui/drawing/mise_a_echelle.h"
+
 #include <QColor>
 #include <QString>
 #include <QToolButton>
@@ -83,8 +85,5 @@ class TOvFlatBoutonImage : public QToolButton {
   bool FSurvole = false;
   bool FSuitBascule = false;
 };
-
-// A size given for 96 DPI at the screen's DPI, truncated.
-int32_t MettreAEchelle(int32_t taille);
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "ui/forms/boites_message.h"
 
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/html/visionneuse_html.h"
 
 #include <QFontMetrics>

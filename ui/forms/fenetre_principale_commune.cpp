@@ -3,6 +3,7 @@
 #include "application/application_orvane_vcl.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/messages_inter_processus.h"
+#include "ui/drawing/mise_a_echelle.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -39,12 +40,17 @@ TOvFenetrePrincipaleCommune::TOvFenetrePrincipaleCommune(TApplicationOrvaneVcl* 
       FMessageActivation(messageActivation),
       FService(Creer<TService>(this)) {
   FMessageArret = MessageWindowsInterProcessus(QCoreApplication::applicationFilePath(), OIP_ArretDemande);
+  // The resolution of the toolkit's sizes is that of this window's screen.
+  FixerFenetrePrincipale(this);
   FRecepteur = std::make_unique<TRecepteurMessagesInterProcessus>(
       [this](uint32_t message, uint64_t param1, uint64_t) { SurMessage(message, param1); });
   AutoriserMessagesInterProcessus(FRecepteur.get(), {FMessageActivation, FMessageArret});
 }
 
-TOvFenetrePrincipaleCommune::~TOvFenetrePrincipaleCommune() { FService->Oublier(); }
+TOvFenetrePrincipaleCommune::~TOvFenetrePrincipaleCommune() {
+  FService->Oublier();
+  if (FenetrePrincipale() == this) FixerFenetrePrincipale(nullptr);
+}
 
 IServiceOrvane* TOvFenetrePrincipaleCommune::Service() const { return FService.get(); }
 
@@ -57,7 +63,7 @@ void TOvFenetrePrincipaleCommune::SurMessage(uint32_t message, uint64_t param1) 
     return;
   }
   // Only a request of the same session brings the window forward.
-  if (message == FMessageActivation && param1 == SessionCourante()) RestaurerApplication();
+  if (message == FMessageActivation && param1 == SessionDuProcessus()) RestaurerApplication();
 }
 
 bool TOvFenetrePrincipaleCommune::ExecuterService() {

@@ -6,6 +6,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -18,9 +19,11 @@ IPtr<IGestionSkin> GestionSkinEnregistree() {
 }
 
 TOvSkinForm::TOvSkinForm(QWidget* proprietaire, int32_t slotSkin)
-    : QDialog(proprietaire), FSlotSkin(slotSkin), FGestionSkin(GestionSkinEnregistree()) {
-  if (FGestionSkin) FSkinData = FGestionSkin->GetSkinData(slotSkin);
+    : QDialog(proprietaire), TDelegationSkinnable(this), FSlotSkin(slotSkin), FGestionSkin(GestionSkinEnregistree()) {
+  if (FGestionSkin) FGestionSkin->AppliquerSkin(this, slotSkin);
 }
+
+TOvSkinForm::~TOvSkinForm() { MarquerDestruction(); }
 
 int32_t TOvSkinForm::ExecuterModal() {
   FModalResult = 0;
@@ -40,7 +43,18 @@ void TOvSkinForm::done(int resultat) {
 }
 
 TOvSkinFrame::TOvSkinFrame(QWidget* proprietaire, IGestionSkin* skin)
-    : QFrame(proprietaire), FGestionSkin(skin ? IPtr<IGestionSkin>(skin) : GestionSkinEnregistree()) {}
+    : QFrame(proprietaire),
+      TDelegationSkinnable(this),
+      FGestionSkin(skin ? IPtr<IGestionSkin>(skin) : GestionSkinEnregistree()) {
+  Skinnable().InitSiNecessaire();
+}
+
+TOvSkinFrame::~TOvSkinFrame() { MarquerDestruction(); }
+
+bool TOvSkinFrame::event(QEvent* evenement) {
+  if (evenement->type() == QEvent::ParentChange) Skinnable().InitSiNecessaire();
+  return QFrame::event(evenement);
+}
 
 void TOvSkinFrame::TerminerCreation() {
   ApresCreation();
@@ -49,11 +63,19 @@ void TOvSkinFrame::TerminerCreation() {
   if (SurApresSkin) SurApresSkin();
 }
 
-TOvSkinPanel::TOvSkinPanel(QWidget* proprietaire) : QFrame(proprietaire) {
+TOvSkinPanel::TOvSkinPanel(QWidget* proprietaire) : QFrame(proprietaire), TDelegationSkinnable(this) {
+  Skinnable().InitSiNecessaire();
   QPalette p = palette();
-  p.setColor(QPalette::Window, CouleurFondPanneau());
+  p.setColor(QPalette::Window, CouleurQt(CouleurFondPanneau()));
   setPalette(p);
   setAutoFillBackground(true);
+}
+
+TOvSkinPanel::~TOvSkinPanel() { MarquerDestruction(); }
+
+bool TOvSkinPanel::event(QEvent* evenement) {
+  if (evenement->type() == QEvent::ParentChange) Skinnable().InitSiNecessaire();
+  return QFrame::event(evenement);
 }
 
 TOvPanelTitre::TOvPanelTitre(QWidget* proprietaire)
@@ -78,7 +100,7 @@ TOvPanelTitre::TOvPanelTitre(QWidget* proprietaire)
       return;
     }
     IPtr<IMonsieurFiche> fiches;
-    if (!FIdentifiantAide.isEmpty() && TSingletonDictionnaireExtensions::TryGetExtension(fiches))
+    if (!FIdentifiantAide.isEmpty() && TryGetMonsieurFiche(fiches))
       fiches->AfficherAide(FIdentifiantAide);
   });
 }

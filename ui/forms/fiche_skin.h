@@ -19,6 +19,7 @@
 
 #include "application/gestion_skin.h"
 #include "application/message_simple.h"
+#include "ui/drawing/skinnable.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -35,10 +36,11 @@ namespace orvane {
 
 class TOvFlatBoutonImage;
 
-class TOvSkinForm : public QDialog {
+class TOvSkinForm : public QDialog, public TDelegationSkinnable {
  public:
   // The owner may be null; slot: the skin slot (0 or 1).
   explicit TOvSkinForm(QWidget* proprietaire = nullptr, int32_t slotSkin = 0);
+  ~TOvSkinForm() override;
 
   // Shows the form modally; its modal result (2 when closed without one).
   int32_t ExecuterModal();
@@ -50,8 +52,6 @@ class TOvSkinForm : public QDialog {
   int32_t SlotSkin() const { return FSlotSkin; }
   // The skin manager found at creation; null when none is registered.
   IGestionSkin* GestionSkin() const { return FGestionSkin.get(); }
-  // The skin data of the form's slot; null without a skin manager.
-  TOvSkinData* SkinData() const { return FSkinData; }
 
  protected:
   void done(int resultat) override;
@@ -60,17 +60,17 @@ class TOvSkinForm : public QDialog {
   int32_t FSlotSkin;
   int32_t FModalResult = 0;
   IPtr<IGestionSkin> FGestionSkin;
-  TOvSkinData* FSkinData = nullptr;
 };
 
-// The skinned frame: base of pages, banners and list frames.
-class TOvSkinFrame : public QFrame {
+// The skinned frame: base of pages, banners and list frames. Without skin
+// data of its own it takes that of its nearest skinned ancestor when it
+// gets a parent.
+class TOvSkinFrame : public QFrame, public TDelegationSkinnable {
  public:
   // skin: the manager to take skin data from (may be null: the registered one's).
   explicit TOvSkinFrame(QWidget* proprietaire = nullptr, IGestionSkin* skin = nullptr);
+  ~TOvSkinFrame() override;
   IGestionSkin* GestionSkin() const { return FGestionSkin.get(); }
-  TOvSkinData* SkinData() const { return FSkinData; }
-  void SetSkinData(TOvSkinData* skinData) { FSkinData = skinData; }
 
   // Fired once the frame is built (after its constructor), then after its skin data.
   std::function<void()> SurCreation;
@@ -81,7 +81,7 @@ class TOvSkinFrame : public QFrame {
   template <typename T, typename... Arguments>
   static T* CreateAvecSkinData(QWidget* proprietaire, TOvSkinData* skinData, Arguments&&... arguments) {
     auto* frame = new T(proprietaire, std::forward<Arguments>(arguments)...);
-    frame->SetSkinData(skinData);
+    frame->SetOvSkinData(skinData);
     frame->TerminerCreation();
     return frame;
   }
@@ -92,16 +92,21 @@ class TOvSkinFrame : public QFrame {
   // Hooks of a descendant, before the events.
   virtual void ApresCreation() {}
   virtual void ApresSkin() {}
+  bool event(QEvent* evenement) override;
 
  private:
   IPtr<IGestionSkin> FGestionSkin;
-  TOvSkinData* FSkinData = nullptr;
 };
 
-// The skinned panel: a frame of a form painted in the panels' background.
-class TOvSkinPanel : public QFrame {
+// The skinned panel: a frame of a form painted in the panels' background;
+// it takes the skin data of its nearest skinned ancestor when it gets a parent.
+class TOvSkinPanel : public QFrame, public TDelegationSkinnable {
  public:
   explicit TOvSkinPanel(QWidget* proprietaire = nullptr);
+  ~TOvSkinPanel() override;
+
+ protected:
+  bool event(QEvent* evenement) override;
 };
 
 OV_TEXTE_RESSOURCE(SHintBoutonAide, "Aide");

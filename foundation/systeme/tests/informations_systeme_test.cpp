@@ -52,7 +52,7 @@ TEST(InformationsSysteme, Utilisateur) {
   EXPECT_FALSE(NomUtilisateur(NameDisplay).isEmpty());
   EXPECT_EQ(NomUtilisateur(NameUserPrincipal), nom);
   EXPECT_EQ(EstMembreAdministrateurs(), geteuid() == 0);
-  EXPECT_NO_THROW(SessionCourante());
+  EXPECT_NO_THROW(SessionDuProcessus());
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(InstancesApplication, AvertissementDeLInstanceEnCours) {
   EXPECT_EQ(Marqueur(), QByteArray("0\n") + u"Cette application ne peut être lancée qu'une seule fois sur ce poste."_qs.toUtf8());
   ASSERT_EQ(recus.size(), 1u);
   EXPECT_EQ(recus[0].first, premiere->GetMessage());
-  EXPECT_EQ(recus[0].second, SessionCourante());
+  EXPECT_EQ(recus[0].second, SessionDuProcessus());
 }
 
 TEST_F(InstancesApplication, MessagesNonAutorisesEcartes) {

@@ -68,5 +68,36 @@ TEST(MasqueSaisie, Disposition) {
   }
 }
 
+TEST(MasqueSaisie, MasquesDeDateSelonLOrdreDuFormatCourt) {
+  struct Cas {
+    const char* nom;
+    QString format;
+    QString separateur;
+    TMasquesSaisieDate attendu;
+  };
+  const std::vector<Cas> cas = {
+      {"jour d'abord", u"dd/MM/yyyy"_qs, u"/"_qs, {u"!90\\/90\\/0000;1;0"_qs, u"dd/mm/yyyy"_qs, u"00/00/0000"_qs}},
+      {"mois d'abord", u"M/d/yyyy"_qs, u"-"_qs, {u"!90\\-90\\-0000;1;0"_qs, u"mm-dd-yyyy"_qs, u"00-00-0000"_qs}},
+      {"année d'abord", u"yyyy.MM.dd"_qs, u"."_qs, {u"!0000\\.90\\.90;1;0"_qs, u"yyyy.mm.dd"_qs, u"0000.00.00"_qs}},
+      {"année d'abord, casse", u"YY-m-D"_qs, u"/"_qs, {u"!0000\\/90\\/90;1;0"_qs, u"yyyy/mm/dd"_qs, u"0000/00/00"_qs}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TFormatSettings reglages;
+    reglages.ShortDateFormat = c.format;
+    reglages.DateSeparator = c.separateur;
+    const TMasquesSaisieDate m = MasquesSaisieDate(reglages);
+    EXPECT_EQ(m.Masque, c.attendu.Masque);
+    EXPECT_EQ(m.FormatAffichage, c.attendu.FormatAffichage);
+    EXPECT_EQ(m.MotifVide, c.attendu.MotifVide);
+  }
+}
+
+TEST(Telephone, ChiffresEtMasqueDeSaisie) {
+  EXPECT_EQ(ExtraireChiffres(u"+33 (0)1-23 é45"_qs), u"33012345"_qs);
+  EXPECT_TRUE(ExtraireChiffres(u"abc"_qs).isEmpty());
+  EXPECT_EQ(MasqueSaisieNumeroTelephone(), u"!99 99 99 99 99 99;0;\u2013"_qs);
+}
+
 }  // namespace
 }  // namespace orvane

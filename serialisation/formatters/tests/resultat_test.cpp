@@ -107,6 +107,7 @@ TEST_F(Resultats, LesQuatreClasses) {
     const IPtr<IResultat> r = c.creer();
     EXPECT_EQ(r->GetTexte(), c.texte);
     EXPECT_EQ(r->EstErreur(), c.erreur);
+    EXPECT_FALSE(r->AffichageAutonome());
     EXPECT_EQ(r->EstAnnulation(), c.annulation);
     EXPECT_EQ(static_cast<bool>(Interroger<IErreur>(r)), c.erreur);
     EXPECT_EQ(Interroger<IAvecMetaInfoClasse>(r)->GetMetaInfoClasse()->GetNom(), c.nomDeFil);

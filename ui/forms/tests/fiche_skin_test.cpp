@@ -33,16 +33,38 @@ TEST(FicheSkin, LaFichePrendLesDonneesDeSonEmplacement) {
   {
     TOvSkinForm fiche0(nullptr, 0);
     TOvSkinForm fiche1(nullptr, 1);
-    EXPECT_EQ(fiche0.SkinData(), skin->GetSkinData(0));
-    EXPECT_EQ(fiche1.SkinData()->JeuCouleurs.Nom, u"NEUTRE"_qs);
+    EXPECT_EQ(fiche0.GetOvSkinData(), skin->GetSkinData(0));
+    EXPECT_EQ(fiche1.GetOvSkinData()->JeuCouleurs.Nom, u"NEUTRE"_qs);
     QStringList journal;
     std::unique_ptr<TFrameEssai> frame(TOvSkinFrame::CreateAvecSkinData<TFrameEssai>(nullptr, skin->GetSkinData(0), &journal));
-    EXPECT_EQ(frame->SkinData(), skin->GetSkinData(0));
+    EXPECT_EQ(frame->GetOvSkinData(), skin->GetSkinData(0));
     EXPECT_EQ(journal, (QStringList{u"création"_qs, u"événement création"_qs, u"skin"_qs, u"événement skin"_qs}));
   }
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
   TOvSkinForm sansSkin;
-  EXPECT_EQ(sansSkin.SkinData(), nullptr);
+  EXPECT_EQ(sansSkin.GetOvSkinData(), nullptr);
+}
+
+TEST(FicheSkin, LesConteneursPrennentLesDonneesDeLaFiche) {
+  const IPtr<IGestionSkin> skin = Creer<TGestionSkin>(nullptr);
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionSkin::IID, skin);
+  {
+    TOvSkinForm fiche(nullptr, 1);
+    auto* plat = new QWidget(&fiche);
+    auto* panneau = new TOvSkinPanel(plat);
+    EXPECT_EQ(panneau->GetOvSkinData(), skin->GetSkinData(1));
+    // A frame made apart, given its parent later.
+    auto* cadre = new TOvSkinFrame(nullptr, skin.get());
+    EXPECT_EQ(cadre->GetOvSkinData(), nullptr);
+    cadre->setParent(panneau);
+    EXPECT_EQ(cadre->GetOvSkinData(), skin->GetSkinData(1));
+    // The manager gives the form another slot, and the tree follows.
+    skin->AppliquerSkin(&fiche, 0);
+    EXPECT_EQ(cadre->GetOvSkinData(), skin->GetSkinData(0));
+    QWidget simple;
+    EXPECT_THROW(skin->AppliquerSkin(&simple, 0), EIntfCastError);
+  }
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
 }
 
 TEST(FicheSkin, PanneauTitreEtCouleurs) {
@@ -62,10 +84,8 @@ TEST(FicheSkin, PanneauTitreEtCouleurs) {
   titre.AjouterControleGauche(b);
   EXPECT_EQ(titre.ControlesGauche(), (std::vector<QWidget*>{a, b}));
   EXPECT_EQ(a->parentWidget(), &titre);
-  EXPECT_EQ(CouleurFondPanneau(false), QColor(0xF8, 0xF8, 0xF8));
-  EXPECT_EQ(CouleurFondPanneau(true), QColor(Qt::black));
   EXPECT_NE(CouleurTexteOnglet(false), CouleurTexteOnglet(true));
-  EXPECT_EQ(titre.palette().color(QPalette::Window), CouleurFondPanneau());
+  EXPECT_EQ(titre.palette().color(QPalette::Window), CouleurQt(CouleurFondPanneau()));
 }
 
 TEST(FicheSkin, BoiteAPropos) {

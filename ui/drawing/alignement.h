@@ -1,0 +1,76 @@
+// The alignment model of the toolkit's containers: each widget carries an
+// alignment, margins, padding, whether its margins count (AlignWithMargins)
+// and whether it sizes itself to its children (AutoSize); a container
+// places its aligned children as the classic form designer does: top ones
+// first, then bottom, left, right, and the client one in what is left; in
+// creation order within one alignment; margins only with AlignWithMargins;
+// inside the container's padding. Widths and heights that the alignment
+// does not stretch stay the child's own. Hidden children take no room.
+//
+//   SetAlign(titre, alTop);
+//   SetAlign(liste, alClient);
+//   SetMargins(liste, {8, 0, 8, 8});
+//   SetAlignWithMargins(liste, true);
+//
+// A container is laid out again whenever it is resized, a child is added
+// or removed, or a child's size, visibility, alignment or margins change.
+// The placement itself is a plain function (CalculerAlignement) that tests
+// drive without widgets. Main thread only.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+namespace orvane {
+
+enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+struct TMarges {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+  bool operator==(const TMarges&) const = default;
+};
+// The margins that a widget has until set.
+inline constexpr TMarges kMargesParDefaut{3, 3, 3, 3};
+
+// One child as the placement sees it.
+struct TElementAlignement {
+  TAlign Align = alNone;
+  QRect Rect;
+  TMarges Marges = kMargesParDefaut;
+  bool AvecMarges = false;
+  bool Visible = true;
+};
+
+// The rectangles of the children (in their order) in a client area of that
+// size with that padding; children without alignment keep theirs.
+std::vector<QRect> CalculerAlignement(QSize client, const TMarges& padding,
+                                      const std::vector<TElementAlignement>& elements);
+// The client size that a container fitted to its children takes: the
+// padding, the widths of the left and right children, the heights of the
+// top and bottom ones (what the alignment does not stretch), and at least
+// the extents of the children without alignment.
+QSize TailleAjustee(const TMarges& padding, const std::vector<TElementAlignement>& elements);
+
+TAlign Align(const QWidget* controle);
+void SetAlign(QWidget* controle, TAlign align);
+TMarges Margins(const QWidget* controle);
+void SetMargins(QWidget* controle, const TMarges& marges);
+TMarges Padding(const QWidget* controle);
+void SetPadding(QWidget* controle, const TMarges& padding);
+bool AlignWithMargins(const QWidget* controle);
+void SetAlignWithMargins(QWidget* controle, bool avecMarges);
+bool AutoSize(const QWidget* controle);
+void SetAutoSize(QWidget* controle, bool autoSize);
+
+// Lays the container's children out now (its size first, with AutoSize).
+void AlignerControles(QWidget* conteneur);
+
+}  // namespace orvane

@@ -1,0 +1,69 @@
+#include "ui/drawing/style_standard.h"
+
+#include "foundation/systeme/informations_systeme.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/polices_skin.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace orvane {
+
+namespace {
+
+constexpr char kProprieteStyleElements[] = "StyleElements";
+
+}  // namespace
+
+TStyleElements StyleElements(const QWidget* controle) {
+  const QVariant valeur = controle ? controle->property(kProprieteStyleElements) : QVariant();
+  return valeur.isValid() ? static_cast<TStyleElements>(valeur.toUInt()) : kStyleElementsComplet;
+}
+
+void SetStyleElements(QWidget* controle, TStyleElements elements) {
+  if (controle) controle->setProperty(kProprieteStyleElements, static_cast<uint32_t>(elements));
+}
+
+void AppliquerStyleStandard(QWidget* controle, TStyleElements elements) {
+  if (!controle) return;
+  // Its own background; Qt's backing store already buffers every paint.
+  controle->setAutoFillBackground(true);
+  controle->setProperty("DoubleBuffered", false);
+  SetStyleElements(controle, elements);
+}
+
+void AppliquerStyleStandardEtTaille(QWidget* controle, TStyleElements elements) {
+  if (!controle) return;
+  AppliquerStyleStandard(controle, elements);
+  controle->setGeometry(controle->x(), controle->y(), 60, 20);
+}
+
+void AppliquerStyleBouton(QWidget* controle) {
+  if (!controle) return;
+  AppliquerStyleStandard(controle, kStyleElementsBouton);
+  controle->setGeometry(controle->x(), controle->y(), 69, 22);
+}
+
+bool AppliquerApparenceFiche(QWidget* fiche) {
+  if (!fiche) return false;
+  QPalette palette = fiche->palette();
+  palette.setColor(QPalette::Window, CouleurQt(CouleurFondPanneau()));
+  fiche->setPalette(palette);
+  bool recreer = false;
+  TStyleElements elements = kStyleElementsSaisie;
+  if (RestrictionsApiWindows().SansThemeZoneNCFenetres) {
+    elements = kStyleElementsAucun;
+    recreer = StyleElements(fiche) != elements;
+  }
+  AppliquerStyleStandard(fiche, elements);
+  // Nothing to recreate: the frame follows the style elements at its next paint.
+  fiche->setProperty("PixelsPerInch", kDPIConception);
+  TPolice police;
+  AppliquerPoliceParDefaut(&police);
+  police.Police.setPixelSize(11);
+  AppliquerPolice(fiche, police);
+  return recreer;
+}
+
+}  // namespace orvane

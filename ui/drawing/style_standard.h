@@ -1,0 +1,54 @@
+// The standard look of skinned forms and controls: which parts of a control
+// the style paints (its style elements, a flag set stored on the widget and
+// read by own painting and the style), its own background, and the design
+// sizes given at construction. Every control constructor of the toolkit
+// calls one of these.
+//
+//   AppliquerStyleStandard(this, kStyleElementsSaisie);
+//   AppliquerStyleBouton(bouton);                 // 69 x 22, position kept
+//   AppliquerApparenceFiche(fiche);
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+
+namespace orvane {
+
+// The parts of a control that the style paints (a set: the values are bits).
+enum TStyleElement : uint8_t { seFont = 1, seClient = 2, seBorder = 4 };
+using TStyleElements = uint8_t;
+
+// The five sets of the toolkit's controls.
+// Flow, grid and skinned panels, scroll box, toolbar, scroll bar, panel
+// edit, rich edit; forms without themes.
+inline constexpr TStyleElements kStyleElementsAucun = 0;
+// Check box and radio button.
+inline constexpr TStyleElements kStyleElementsCoche = seClient;
+// Skinned edit, list box; forms with themes.
+inline constexpr TStyleElements kStyleElementsSaisie = seBorder;
+// Buttons, frames, group boxes, list views, the list control, spin and mask
+// edits, track bar.
+inline constexpr TStyleElements kStyleElementsBouton = seClient | seBorder;
+// Combo box, progress bar.
+inline constexpr TStyleElements kStyleElementsComplet = seFont | seClient | seBorder;
+
+// The widget's style elements (all three until set).
+TStyleElements StyleElements(const QWidget* controle);
+void SetStyleElements(QWidget* controle, TStyleElements elements);
+
+// Own background, no double buffering, the set; nothing for null.
+void AppliquerStyleStandard(QWidget* controle, TStyleElements elements);
+// The standard look and the size 60 x 20, position kept.
+void AppliquerStyleStandardEtTaille(QWidget* controle, TStyleElements elements);
+// The standard look with seClient and seBorder and the size 69 x 22.
+void AppliquerStyleBouton(QWidget* controle);
+// The look of a form: the panels' background; no style elements when the
+// system cannot theme windows' frames (the restrictions record), else
+// seBorder; declared designed at 96 DPI; the default font at 11 pixels.
+// Answers whether the window had to be recreated (its set changed to empty).
+bool AppliquerApparenceFiche(QWidget* fiche);
+
+}  // namespace orvane
