@@ -40,7 +40,7 @@ struct TypePersonnalisationAffichage {
   QString IdentifiantMFicheDemarrer;
   TJeuxCouleurs JeuxCouleursAffichage;
   // The background of the server area.
-  TypeCouleur CouleurFond = 0;
+  TColor CouleurFond = 0;
   QString TitreMenuAjoutServeur;
   QString MessageConfirmationAjoutServeur;
   // The removal questions of a local server without and with a system service.

@@ -36,7 +36,7 @@ void TApplicationAdminServeurVelmo::PersonnaliserAffichage(
   affichage.NomImageBoutonDemarrer.clear();
   affichage.IdentifiantMFicheDemarrer.clear();
   affichage.JeuxCouleursAffichage = JeuCouleursPredefini(QString::fromUtf16(kJeuCouleursVelmo));
-  affichage.CouleurFond = CouleurFondPanneau().rgb() & 0xFFFFFFu;
+  affichage.CouleurFond = CouleurFondPanneau();
   affichage.TitreMenuAjoutServeur = STitreMenuAjoutServeurVelmo.Charger();
   affichage.MessageConfirmationAjoutServeur = SConfirmationAjoutServeurVelmo.Charger();
   affichage.MessageConfirmationSuppressionServeurSansSWin = SConfirmationSuppressionServeurSansService.Charger();
