@@ -16,7 +16,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
+class QFont;
 class QPainter;
 
 namespace orvane {
@@ -46,12 +48,75 @@ void DessinerImageDansRectangle(QPainter& peintre, const TGraphic& image, const 
 // a text wider than the rectangle starts at its left.
 QRect RectangleTexteCentreVerticalement(const QSize& texte, const QRect& rectangle, int32_t alignement);
 // Draws the text so, clipped to the rectangle, in the painter's font and pen.
+// Options 1: at most kLongueurTexteUneLigne characters on one line, cut with
+// an ellipsis when wider than the rectangle.
 void DessinerTexteCentreVerticalement(QPainter& peintre, const QRect& rectangle, const QString& texte,
-                                      int32_t alignement);
+                                      int32_t alignement, int32_t options = 0);
+inline constexpr int32_t kOptionTexteUneLigne = 1;
+inline constexpr int32_t kLongueurTexteUneLigne = 2000;
+// The text that DessinerTexteCentreVerticalement draws at that width.
+QString TexteCentreVerticalementAffiche(const QFont& police, const QString& texte, int32_t largeur, int32_t options);
 
 // Fills the rectangle with the painter's brush colour, its two corners of
 // that side rounded with that diameter (pixels at 96 DPI, scaled); alpha 0
 // is opaque, else the fill's opacity (1 to 255).
 void RemplirRectDemiArrondi(QPainter& peintre, const QRect& rectangle, int32_t cote, int32_t diametre, int32_t alpha);
+
+// A rectangle of that size aligned in the container: horizontal 0 left,
+// 1 right, 2 centred; vertical 0 top, 1 bottom, 2 centred.
+QRect RectAligne(int32_t largeur, int32_t hauteur, const QRect& conteneur, int32_t horizontal, int32_t vertical);
+
+// The rectangle (at the origin) that the text takes at the rectangle's width,
+// word-wrapped, with the alignment (0 left, 1 right, 2 centred), in the
+// painter's font; nothing is painted.
+QRect CalculerRectTexte(QPainter& peintre, const QRect& rectangle, const QString& texte, int32_t alignement);
+// Draws the text word-wrapped in the rectangle with the alignment, in the
+// painter's font and pen, without background; & is a plain character.
+void DessinerTexteRect(QPainter& peintre, const QRect& rectangle, const QString& texte, int32_t alignement);
+
+// The font as it measures at that DPI (same point size).
+QFont PoliceADPI(const QFont& police, int32_t dpi);
+// The extent of the text on one line in the font at that DPI.
+QSize TailleTexte(const QFont& police, const QString& texte, int32_t dpi);
+// The size the text takes in the rectangle with the flags (Qt alignment and
+// text flags: Qt::TextWordWrap, Qt::TextSingleLine...) in the font at that
+// DPI; a null font measures nothing.
+QSize MesurerTexte(const QFont* police, const QString& texte, const QRect& rectangle, int32_t drapeaux, int32_t dpi);
+
+// The height at which a text of icon-font glyphs fits the width: at the
+// asked height when it fits; else reduced in proportion (not below 3), then
+// by 1 until it fits or reaches 3. largeurA gives the text's width at a height.
+int32_t HauteurGlyphesAjustee(int32_t hauteur, int32_t largeur, const std::function<int32_t(int32_t)>& largeurA);
+// Measures glyphs of the icon font at the size's height, made smaller when
+// too wide (HauteurGlyphesAjustee); the extent is written into the size.
+// Plain for a text holding a character above U+E000, else bold. The
+// painter's font is given back.
+void MesurerTexteGlyphes(QPainter& peintre, QSize& taille, const QString& caracteres);
+
+// A translucent veil (alpha 80) over the rectangle: red for choice 0,
+// green for choice 1; no frame.
+void VoilerRect(QPainter& peintre, const QRect& rectangle, int32_t choix);
+// An anti-aliased rounded rectangle in the painter's pen and brush; the
+// corner's size is the rounding's diameter.
+void DessinerRectArrondi(QPainter& peintre, const QRect& rectangle, int32_t coin);
+
+// The state of a drawn check box or radio button.
+struct TypeEtatDessinCase {
+  bool Coche = false;
+  bool Grise = false;
+  bool Actif = true;
+  bool Survole = false;
+  bool Enfonce = false;
+  bool Radio = false;
+  friend bool operator==(const TypeEtatDessinCase&, const TypeEtatDessinCase&) = default;
+};
+bool EtatCaseDifferent(const TypeEtatDessinCase& a, const TypeEtatDessinCase& b);
+// A check box glyph: a square as high as the rectangle at its left; grayed
+// draws an inner filled square, checked a check mark. Colours by the enabled
+// flag and the application's palette (the skin's). The painter's pen and
+// brush are given back.
+void DessinerCaseACocher(QPainter& peintre, const QRect& rectangle, const TypeEtatDessinCase& etat);
+// A radio glyph: a circle, with an inner dot when checked; as the check box.
+void DessinerBoutonRadio(QPainter& peintre, const QRect& rectangle, const TypeEtatDessinCase& etat);
 
 }  // namespace orvane
