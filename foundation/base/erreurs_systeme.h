@@ -40,9 +40,10 @@ class MotifErreurSysteme {
   std::variant<QString, const TexteRessource*> motif_;
 };
 
-// The system's text for an error code: its message with trailing control
-// characters, blanks and full stops removed; empty when the system has no
-// message for the code.
+// The system's text for an error code, in French whatever the locale (the
+// system's own message, its trailing control characters, blanks and full
+// stops removed, for a code without a French text); empty when the system
+// has no message for the code.
 QString TexteSysteme(int32_t code);
 
 // The pattern formatted with the code, the system's text and the complement.

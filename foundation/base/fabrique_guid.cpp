@@ -1,10 +1,10 @@
 #include "foundation/base/fabrique_guid.h"
 
+#include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
 #include "platform/aleatoire.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace orvane {
 
@@ -14,7 +14,7 @@ TGUID TOvFactoryGUID::NouveauGUID() {
   uint8_t o[TGUID::TailleOctets];
   if (!plateforme::OctetsAleatoires(o, sizeof o)) {
     const int code = errno;
-    throw Exception(SEchecCreationGuid, {code, QString::fromLocal8Bit(std::strerror(code))});
+    throw Exception(SEchecCreationGuid, {code, TexteSysteme(code)});
   }
   o[7] = static_cast<uint8_t>((o[7] & 0x0F) | 0x40);  // version 4, in the high nibble of D3
   o[8] = static_cast<uint8_t>((o[8] & 0x3F) | 0x80);  // variant 10xx

@@ -1,5 +1,6 @@
 #include "foundation/network/adresses_winsock.h"
 
+#include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/containers/textes_conteneurs.h"
@@ -22,8 +23,10 @@ std::string EnUtf8(QStringView texte) {
   return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
-// The system's text of a resolution error, without its final full stop (the message adds one).
+// The system's text of a resolution error, without its final full stop (the
+// message adds one): a system error code's in French.
 QString TexteSystemeResolution(int code) {
+  if (code > 0) return TexteSysteme(code);
   QString texte = QString::fromLocal8Bit(plateforme::TexteErreurResolution(code));
   while (!texte.isEmpty() && (texte.back() == u'.' || texte.back().isSpace())) texte.chop(1);
   return texte;

@@ -5,10 +5,17 @@
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/information_application_essai.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/image_png.h"
+#include "ui/drawing/police_icones.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +222,44 @@ TEST(SaisieConnexionClient, PanneauDeRechercheSelonLAppelant) {
   EXPECT_TRUE(sans.BtnValider()->isEnabled());
   sans.EditPort()->setText(u"0"_qs);
   EXPECT_FALSE(sans.BtnValider()->isEnabled());
+}
+
+// The pixels of the widget's face that differ from its corner's.
+int PixelsDessines(QWidget* widget) {
+  widget->resize(widget->sizeHint());
+  const QImage image = widget->grab().toImage();
+  const QRgb fond = image.pixel(0, 0);
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != fond ? 1 : 0;
+  return n;
+}
+
+// With the icon font loaded, the search's settings button shows a glyph of
+// the font and the direct connection's search button a picture of its own
+// (not the square of a missing one): neither face is blank.
+TEST(SaisieConnexionClient, BoutonsDeRechercheVisiblesAvecLaPoliceDIcones) {
+  ASSERT_TRUE(ChargerPoliceIcones());
+  Identite i;
+  const TypeParametresRechercheUDP p{55000, Adresse("239.192.0.48")};
+  TFicheSaisieConnexionClient connexion(nullptr, i.info.get(), p, p, true, 4, 0, 0, {}, QString(), 0, QString());
+  auto* rechercher = dynamic_cast<TOvFlatBoutonImage*>(connexion.BtnRechercherServeurUDP());
+  ASSERT_NE(rechercher, nullptr);
+  EXPECT_TRUE(RessourceImageExiste(rechercher->ResourceName())) << rechercher->ResourceName().toStdString();
+  EXPECT_GT(PixelsDessines(rechercher), 20);
+
+  test::TSocketFactice::Etat etat;
+  TFicheRechercheServeurParUDP recherche(nullptr, std::make_unique<test::TSocketFactice>(&etat));
+  TOvFlatBoutonImage* parametrage = recherche.BoutonParametrage();
+  ASSERT_NE(parametrage->Glyph(), 0u);
+  QFont police(QString::fromUtf16(kFamillePoliceIcones));
+  police.setPixelSize(16);
+  EXPECT_TRUE(QRawFont::fromFont(police).supportsCharacter(parametrage->Glyph()));
+  EXPECT_GT(PixelsDessines(parametrage), 20);
+  // A button without glyph nor picture is blank: the count says what is drawn.
+  TOvFlatBoutonImage vide;
+  vide.setFont(parametrage->font());
+  EXPECT_EQ(PixelsDessines(&vide), 0);
 }
 
 // The whole road: the search opened from the connection dialog, a server

@@ -11,13 +11,27 @@ namespace {
 
 OV_TEXTE_RESSOURCE(SMotifSansComplement, "Échec de la création d'un événement de synchronisation (CreateEvent, 0x%0:.8x) : %1:s");
 
-QString TexteBrut(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-
-TEST(ErreursSysteme, TexteSystemeSansPointNiFinDeLigne) {
-  for (int code : {EACCES, EIO, ENOENT, EINVAL, EPERM}) {
+// The texts are French whatever the machine's locale, for every code the
+// system knows, and end neither in a full stop nor in a blank.
+TEST(ErreursSysteme, TextesSystemeEnFrancais) {
+  const struct {
+    int code;
+    const char16_t* attendu;
+  } cas[] = {
+      {EACCES, u"Permission non accordée"},
+      {ENOENT, u"Aucun fichier ou dossier de ce nom"},
+      {EIO, u"Erreur d'entrée-sortie"},
+      {EINVAL, u"Argument invalide"},
+      {EPERM, u"Opération non permise"},
+      {ECONNREFUSED, u"Connexion refusée"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(TexteSysteme(c.code), QString::fromUtf16(c.attendu)) << c.code;
+  for (int code = 0; code < 200; ++code) {
+    const char* anglais = strerrordesc_np(code);
+    if (anglais == nullptr) continue;
     const QString texte = TexteSysteme(code);
     ASSERT_FALSE(texte.isEmpty()) << code;
-    EXPECT_TRUE(TexteBrut(code).startsWith(texte)) << code;
+    EXPECT_FALSE(QString::fromUtf8(anglais).startsWith(texte)) << code << " " << anglais;
     const QChar derniere = texte.back();
     EXPECT_FALSE(derniere == u'.' || derniere.isSpace() || derniere.category() == QChar::Other_Control) << code;
   }
@@ -75,7 +89,7 @@ TEST(ErreursSysteme, MotifRessourceChargeALUsage) {
 
 TEST(ErreursSysteme, DerniereErreur) {
   // Expected texts are built first: errno is set just before each call.
-  const QString attenduAcces = u"Erreur interne (OpenService, 0x0000000D) : "_qs + TexteSysteme(EACCES);
+  const QString attenduAcces = u"Erreur interne (OpenService, 0x0000000D) : Permission non accordée"_qs;
   const QString attenduAbsent = u"Erreur interne (OpenService, 0x00000002) : "_qs + TexteSysteme(ENOENT);
   errno = EACCES;
   EXPECT_EQ(DerniereErreurSysteme(), EACCES);

@@ -316,7 +316,7 @@ TEST_F(MagasinsCertificats, FichiersDeposesEtNomsDeMagasins) {
   EXPECT_EQ(QDir(dossier).entryList(QDir::Files).size(), 2);
 
   EXPECT_EQ(MessageDe([] { OuvrirMagasinCertificats(u"../x"_qs, true); }),
-            u"Impossible d'ouvrir le magasin de certificats \"../x\" [0x00000016] : Invalid argument"_qs);
+            u"Impossible d'ouvrir le magasin de certificats \"../x\" [0x00000016] : Argument invalide"_qs);
   EXPECT_TRUE(MessageDe([] {
                 OuvrirMagasinCertificats(u"INCONNU"_qs, false);
               }).startsWith(u"Impossible d'ouvrir le magasin de certificats \"INCONNU\" [0x00000002]"_qs));

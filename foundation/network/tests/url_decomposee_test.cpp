@@ -126,7 +126,7 @@ TEST(UrlDecomposee, CreateLeveLExceptionDuClientHttp) {
   EXPECT_EQ(TexteErreurWinhttp(12999, u"X"_qs),
             u"Échec de la requête http (X - 0x000032C7)\r\nErreur non précisée."_qs);
   EXPECT_EQ(TexteErreurWinhttp(2, u"X"_qs),
-            u"Échec de la requête http (X - 0x00000002)\r\nNo such file or directory"_qs);
+            u"Échec de la requête http (X - 0x00000002)\r\nAucun fichier ou dossier de ce nom"_qs);
 }
 
 }  // namespace

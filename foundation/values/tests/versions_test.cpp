@@ -182,10 +182,10 @@ TEST(Version, FichierSansVersion) {
   const std::vector<Cas> cas = {
       {"sans bloc", sansBloc,
        u"Impossible de lire les informations de version du fichier "_qs + sansBloc +
-           u"\r\nNo data available (61)"_qs},
+           u"\r\nAucune donnée disponible (61)"_qs},
       {"absent", absent,
        u"Impossible de lire les informations de version du fichier "_qs + absent +
-           u"\r\nNo such file or directory (2)"_qs},
+           u"\r\nAucun fichier ou dossier de ce nom (2)"_qs},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
