@@ -2,6 +2,7 @@
 
 #include "application/condition_attente_boucle_principale.h"
 #include "application/message_simple.h"
+#include "application/proc_initialisation.h"
 #include "foundation/services_application/services_application.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/attente_application.h"
@@ -50,6 +51,7 @@ TApplicationOrvaneVcl::~TApplicationOrvaneVcl() = default;
 void TApplicationOrvaneVcl::Initialiser() {
   TApplicationOrvane::Initialiser();
   AdapterFormatDateCourt();
+  ExecuterProcInitialisation();
   if (QCoreApplication* application = QCoreApplication::instance()) {
     FFiltre = std::make_unique<TFiltreMessages>(this);
     application->installEventFilter(FFiltre.get());
