@@ -12,6 +12,34 @@ namespace orvane::plateforme {
 
 namespace {
 
+// The resolver's texts in French, as the system gives them on a French
+// installation, whatever the machine's locale.
+struct TexteResolution {
+  int code;
+  const char* texte;
+};
+
+constexpr TexteResolution kTextesResolution[] = {
+    {EAI_BADFLAGS, "Valeur incorrecte pour ai_flags"},
+    {EAI_NONAME, "Nom ou service inconnu"},
+    {EAI_AGAIN, "Échec temporaire de la résolution des noms"},
+    {EAI_FAIL, "Échec définitif de la résolution des noms"},
+    {EAI_FAMILY, "ai_family non pris en charge"},
+    {EAI_SOCKTYPE, "ai_socktype non pris en charge"},
+    {EAI_SERVICE, "Service non pris en charge pour ai_socktype"},
+    {EAI_MEMORY, "Échec de l'allocation de mémoire"},
+    {EAI_SYSTEM, "Erreur système"},
+    {EAI_OVERFLOW, "Débordement du tampon des arguments"},
+    {EAI_NODATA, "Aucune adresse associée au nom d'hôte"},
+    {EAI_ADDRFAMILY, "Famille d'adresses non prise en charge pour le nom d'hôte"},
+    {EAI_INPROGRESS, "Traitement de la requête en cours"},
+    {EAI_CANCELED, "Requête annulée"},
+    {EAI_NOTCANCELED, "Requête non annulée"},
+    {EAI_ALLDONE, "Toutes les requêtes sont terminées"},
+    {EAI_INTR, "Interrompu par un signal"},
+    {EAI_IDN_ENCODE, "Échec de l'encodage IDN du paramètre"},
+};
+
 struct LibererAdresses {
   void operator()(addrinfo* liste) const { freeaddrinfo(liste); }
 };
@@ -91,6 +119,8 @@ std::string TexteErreurResolution(int code) {
     char tampon[256] = {};
     return strerror_r(code, tampon, sizeof tampon);
   }
+  for (const TexteResolution& t : kTextesResolution)
+    if (t.code == code) return t.texte;
   return gai_strerror(code);
 }
 

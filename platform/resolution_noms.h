@@ -43,7 +43,9 @@ struct IndicationsResolution {
 int ResoudreAdresses(const char* hote, const char* service, const IndicationsResolution& indications,
                      std::vector<AdresseSocket>& adresses);
 
-// The system's text for an error code of ResoudreAdresses.
+// The system's text (UTF-8) for an error code of ResoudreAdresses: the
+// resolver's own codes in French; a system error code's, in the locale's
+// language (foundation's TexteSysteme gives it in French).
 std::string TexteErreurResolution(int code);
 
 // The port (host order) of a service name for a protocol name (such as "tcp");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +55,16 @@ TEST(ResolutionNoms, Echecs) {
     EXPECT_NE(code, 0);
     EXPECT_TRUE(adresses.empty());
     EXPECT_FALSE(TexteErreurResolution(code).empty());
+  }
+  // The resolver's texts are French whatever the locale.
+  EXPECT_EQ(TexteErreurResolution(ResoudreAdresses("serveur.invalide", nullptr, {kResolutionHoteNumerique, 0, 1, 6},
+                                                   adresses)),
+            "Nom ou service inconnu");
+  for (int code = -200; code < 0; ++code) {
+    const std::string texte = TexteErreurResolution(code);
+    if (!texte.empty() && texte.rfind("Unknown error", 0) != 0) {
+      EXPECT_NE(texte, gai_strerror(code)) << code;
+    }
   }
 }
 
