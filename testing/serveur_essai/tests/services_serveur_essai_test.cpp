@@ -256,7 +256,7 @@ TEST_F(ServicesServeurEssaiTest, ABlockedConsoleIsRefusedWithTheReason) {
 // forgotten token and a refused account are refused; calls that go before
 // any login are served all along.
 TEST_F(ServicesServeurEssaiTest, ACallIsServedUnderItsTokensSessionAndTheCallersLanguages) {
-  Demarrer(R"({"services": ["sessions"]})");
+  Demarrer(R"({"services": ["sessions"], "notifications": [{"texte": "signal"}]})");
   constexpr TGUID kJeton = TGUID::Parse("{6A0D5C1E-2B7F-4E13-9C48-0F5D2A6B7C81}");
   const IPtr<TGestionSessionsUtilisateurs> sessions = serveur->GestionSessions();
   ASSERT_TRUE(sessions);
@@ -273,6 +273,10 @@ TEST_F(ServicesServeurEssaiTest, ACallIsServedUnderItsTokensSessionAndTheCallers
       Console(IPtr<IContexteSerialisation>(Creer<TContexteSerialisationMemorisationJeton>(memoire.get())).get());
   const IPtr<IEchoSessionEssai> echo = console.Service<IEchoSessionEssai>();
   ASSERT_TRUE(echo);
+  // The server's notifications carry the languages part of its annex data,
+  // which the console reads with the managers it was sent.
+  ASSERT_TRUE(AttendreQue([&] { return !console.abonne->recues.isEmpty(); }));
+  EXPECT_EQ(console.abonne->recues, QStringList{u"1:signal"_qs});
   // Logged in: the link is enciphered with the session's secret.
   DefinirSecretCanalObligatoire(console.image.get(), console.Service<IEssaiSecret>()->Ouvrir().toUtf8());
 
