@@ -4,7 +4,8 @@ option(OV_WERROR "Treat warnings as errors" OFF)
 option(OV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(OV_TSAN "Build with ThreadSanitizer (tests run with testing/tsan.supp)" OFF)
 option(OV_FUZZ "Build the libFuzzer targets (clang, with OV_SANITIZE)" OFF)
-option(OV_PCH "Precompile the headers of Qt Core, the standard library and Google Test" OFF)
+option(OV_PCH "Precompile the headers of Qt Core, the standard library and Google Test (two headers shared by all targets)" OFF)
+option(OV_TESTS_PAR_PROGRAMME "One test per test program, its cases run in one process (else one per case)" OFF)
 if(OV_SANITIZE AND OV_TSAN)
   message(FATAL_ERROR "OV_SANITIZE and OV_TSAN exclude each other: ThreadSanitizer runs in a build of its own")
 endif()
@@ -65,8 +66,8 @@ if(OV_TSAN)
   endif()
 endif()
 
-# The headers that most units include, precompiled once per library and per
-# test program with OV_PCH (CI); other builds leave them off so that a file
+# The headers that most units include, precompiled with OV_PCH (CI) once for
+# the libraries and once for the test programs; other builds leave them off so that a file
 # that forgets an include does not compile.
 set(OV_ENTETES_PRECOMPILES
   <algorithm> <atomic> <cstdint> <functional> <map> <memory> <mutex> <optional> <string> <utility> <vector>
@@ -76,10 +77,29 @@ if(OV_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(ov_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
+# Two precompiled headers serve the whole build, made once each by a target
+# of their own: one for the libraries and programs, one (with Google Test)
+# for the test programs. A target that reuses one must not define a macro
+# the maker lacks; it may add its own (the widgets' QT_WIDGETS_LIB, …).
 function(_ov_entetes_precompiles cible)
-  if(OV_PCH)
-    target_precompile_headers(${cible} PRIVATE ${OV_ENTETES_PRECOMPILES} ${ARGN})
+  if(NOT OV_PCH)
+    return()
   endif()
+  if(ARGN)
+    set(fabricant ov_entetes_tests)
+    set(dependances Qt6::Core GTest::gmock)
+  else()
+    set(fabricant ov_entetes_bibliotheques)
+    set(dependances Qt6::Core)
+  endif()
+  if(NOT TARGET ${fabricant})
+    set(source "${PROJECT_BINARY_DIR}/${fabricant}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "// Makes the shared precompiled header.\n")
+    add_library(${fabricant} STATIC "${source}")
+    target_link_libraries(${fabricant} PRIVATE ov_options ${dependances})
+    target_precompile_headers(${fabricant} PRIVATE ${OV_ENTETES_PRECOMPILES} ${ARGN})
+  endif()
+  target_precompile_headers(${cible} REUSE_FROM ${fabricant})
 endfunction()
 
 # ov_bibliotheque(nom SOURCES ... DEPENDANCES ...): the library of one top-level folder.
@@ -103,10 +123,17 @@ function(ov_tests dossier)
   add_executable(${cible} ${A_SOURCES})
   target_link_libraries(${cible} PRIVATE ov_testing ${A_DEPENDANCES} GTest::gmock)
   _ov_entetes_precompiles(${cible} <gtest/gtest.h>)
-  include(GoogleTest)
-  gtest_discover_tests(${cible}
-    PROPERTIES LABELS "${dossier}"
-    DISCOVERY_TIMEOUT 60)
+  if(OV_TESTS_PAR_PROGRAMME)
+    # Starting a sanitized process costs more than most cases: the whole run
+    # starts each program once.
+    add_test(NAME ${cible} COMMAND ${cible} --gtest_brief=1)
+    set_tests_properties(${cible} PROPERTIES LABELS "${dossier}" TIMEOUT 1500)
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${cible}
+      PROPERTIES LABELS "${dossier}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # Each folder keeps its tests in tests/CMakeLists.txt, read after the testing

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything once with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer (warnings are errors), runs
-# every test, then runs each fuzz target for a few seconds. The libraries
+# every test program once (all its cases in one process), then each fuzz
+# target for a few seconds, as many at once as jobs. The libraries
 # carry the fuzzers' coverage too, so the tests and the fuzz targets link the
 # same archives; the headers most units include are precompiled. Benchmarks
 # are not built here (.ci/run builds them afterwards, on the same libraries).
@@ -21,14 +22,14 @@ construction="$racine/build-verification"
 # are enough for the sanitizers' reports.
 cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DOV_SANITIZE=ON -DOV_FUZZ=ON -DOV_PCH=ON -DOV_WERROR=ON -DOV_BENCH=OFF >/dev/null
+  -DOV_SANITIZE=ON -DOV_FUZZ=ON -DOV_PCH=ON -DOV_WERROR=ON -DOV_BENCH=OFF -DOV_TESTS_PAR_PROGRAMME=ON >/dev/null
 cmake --build "$construction" -j "$jobs"
 ctest --test-dir "$construction" -j "$jobs" --output-on-failure --timeout 300
 
 secondes="${OV_FUZZ_SECONDES:-5}"
-for cible in "$construction"/fuzz/fuzz_*; do
-  [ -x "$cible" ] || continue
-  echo "== $(basename "$cible") (${secondes} s)"
+# One fuzz target; its log is shown when it fails.
+fuzzer() {
+  local cible="$1" nom journal corpus
   nom="$(basename "$cible")"
   journal="$construction/fuzz/$nom.log"
   # Seeds from fuzz/corpus/<target>, copied so the run never writes into the sources.
@@ -37,7 +38,26 @@ for cible in "$construction"/fuzz/fuzz_*; do
   if [ -d "$racine/fuzz/corpus/$nom" ]; then cp "$racine/fuzz/corpus/$nom"/* "$corpus"/; fi
   if ! "$cible" -max_total_time="$secondes" "$corpus" >"$journal" 2>&1; then
     cat "$journal"
-    exit 1
+    echo "== $nom : échec"
+    return 1
   fi
+  echo "== $nom (${secondes} s)"
+}
+# As many targets at once as jobs; the first failure fails the run once the others end.
+echoues=0
+actifs=0
+for cible in "$construction"/fuzz/fuzz_*; do
+  [ -x "$cible" ] && [ -f "$cible" ] || continue
+  if [ "$actifs" -ge "$jobs" ]; then
+    wait -n || echoues=1
+    actifs=$((actifs - 1))
+  fi
+  fuzzer "$cible" &
+  actifs=$((actifs + 1))
 done
+while [ "$actifs" -gt 0 ]; do
+  wait -n || echoues=1
+  actifs=$((actifs - 1))
+done
+[ "$echoues" -eq 0 ] || exit 1
 echo "Tous les tests sont passés."
