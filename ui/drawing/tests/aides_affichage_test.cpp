@@ -141,9 +141,9 @@ class IEcouteur : public virtual IInterface {
 
 class TEcouteur : public IEcouteur {
  public:
-  int32_t QueryInterface(const TGUID&, void** objet) override {
-    *objet = nullptr;
-    return E_NOINTERFACE;
+  int32_t QueryInterface(const TGUID& iid, void** objet) override {
+    *objet = iid == IEcouteur::IID ? static_cast<IEcouteur*>(this) : nullptr;
+    return *objet ? S_OK : E_NOINTERFACE;
   }
   int32_t _AddRef() override { return ++FCompte; }
   int32_t _Release() override { return --FCompte; }
