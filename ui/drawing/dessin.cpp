@@ -3,6 +3,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/image_png.h"
+#include "ui/drawing/police_icones.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -252,22 +253,49 @@ int32_t HauteurGlyphesAjustee(int32_t hauteur, int32_t largeur, const std::funct
   return h;
 }
 
+namespace {
+
+// The icon font at that pixel height: plain for a text holding a character
+// above U+E000, else bold.
+QFont PoliceGlyphes(const QString& caracteres, int32_t hauteur) {
+  QFont police(QString::fromUtf16(kFamillePoliceIcones));
+  police.setBold(std::none_of(caracteres.cbegin(), caracteres.cend(), [](QChar c) { return c.unicode() > 0xE000; }));
+  police.setPixelSize(std::max(hauteur, 1));
+  return police;
+}
+
+int32_t HauteurGlyphes(const QString& caracteres, const QSize& taille) {
+  return HauteurGlyphesAjustee(taille.height(), taille.width(), [&caracteres](int32_t h) {
+    return QFontMetrics(PoliceGlyphes(caracteres, h)).horizontalAdvance(caracteres);
+  });
+}
+
+}  // namespace
+
 void MesurerTexteGlyphes(QPainter& peintre, QSize& taille, const QString& caracteres) {
   const QFont ancienne = peintre.font();
-  QFont glyphes(QString::fromUtf16(kFamillePoliceIcones));
-  const bool privee = std::any_of(caracteres.cbegin(), caracteres.cend(), [](QChar c) { return c.unicode() > 0xE000; });
-  glyphes.setBold(!privee);
-  auto fonte = [&glyphes](int32_t hauteur) {
-    QFont f = glyphes;
-    f.setPixelSize(std::max(hauteur, 1));
-    return f;
-  };
-  const int32_t hauteur = HauteurGlyphesAjustee(taille.height(), taille.width(), [&](int32_t h) {
-    return QFontMetrics(fonte(h)).horizontalAdvance(caracteres);
-  });
-  const QFontMetrics mesure(fonte(hauteur));
-  peintre.setFont(fonte(hauteur));
+  const QFont police = PoliceGlyphes(caracteres, HauteurGlyphes(caracteres, taille));
+  peintre.setFont(police);
+  const QFontMetrics mesure(police);
   taille = QSize(mesure.horizontalAdvance(caracteres), mesure.height());
+  peintre.setFont(ancienne);
+}
+
+void DessinerGlyphe(QPainter& peintre, const QRect& rectangle, const QString& caracteres, int32_t horizontal,
+                    int32_t vertical) {
+  if (caracteres.isEmpty() || rectangle.isEmpty()) return;
+  if (!PoliceIconesDisponible()) {
+    if (caracteres.size() == 1 && EstGlypheDessinable(caracteres.at(0).unicode()))
+      DessinerGlypheDeSecours(peintre, rectangle, caracteres.at(0).unicode(), peintre.pen().color());
+    return;
+  }
+  const QFont ancienne = peintre.font();
+  const QFont police = PoliceGlyphes(caracteres, HauteurGlyphes(caracteres, rectangle.size()));
+  const QFontMetrics mesure(police);
+  peintre.setFont(police);
+  const QRect cible =
+      RectAligne(mesure.horizontalAdvance(caracteres), mesure.height(), rectangle, horizontal, vertical);
+  peintre.drawText(cible, Qt::AlignCenter | Qt::TextSingleLine, caracteres);
   peintre.setFont(ancienne);
 }
 

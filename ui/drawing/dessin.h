@@ -93,6 +93,13 @@ int32_t HauteurGlyphesAjustee(int32_t hauteur, int32_t largeur, const std::funct
 // painter's font is given back.
 void MesurerTexteGlyphes(QPainter& peintre, QSize& taille, const QString& caracteres);
 
+// Draws the icon-font characters in the rectangle, as large as its height
+// allows (MesurerTexteGlyphes), aligned both ways, in the painter's pen
+// colour. Without the icon font only the glyphs with a drawing of their own
+// show; never a raw character.
+void DessinerGlyphe(QPainter& peintre, const QRect& rectangle, const QString& caracteres, int32_t horizontal,
+                    int32_t vertical);
+
 // A translucent veil (alpha 80) over the rectangle: red for choice 0,
 // green for choice 1; no frame.
 void VoilerRect(QPainter& peintre, const QRect& rectangle, int32_t choix);

@@ -1,6 +1,7 @@
 #include "ui/drawing/dessin.h"
 
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/police_icones.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -167,6 +168,27 @@ TEST(Dessin, MesurerTexteGlyphesRendLaPoliceDuPeintre) {
   QSize etroite(2, 16);
   MesurerTexteGlyphes(peintre, etroite, QString(QChar(0xF023)).repeated(5));
   EXPECT_LT(etroite.height(), 16);
+}
+
+TEST(Dessin, GlypheDansSonRectangle) {
+  ASSERT_TRUE(ChargerPoliceIcones());
+  QImage image(40, 30, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  {
+    QPainter peintre(&image);
+    peintre.setPen(Qt::red);
+    DessinerGlyphe(peintre, QRect(10, 5, 20, 20), QString(QChar(static_cast<char16_t>(C_icon_cog))), 2, 2);
+  }
+  int32_t dedans = 0;
+  for (int32_t y = 0; y < image.height(); ++y)
+    for (int32_t x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() < 128) continue;
+      EXPECT_TRUE(QRect(10, 5, 20, 20).contains(x, y)) << x << "," << y;
+      EXPECT_TRUE(c.red() > 100 && c.green() < 50 && c.blue() < 50) << c.name().toStdString();
+      ++dedans;
+    }
+  EXPECT_GT(dedans, 20);
 }
 
 TEST(Dessin, MesurerTexte) {
