@@ -43,6 +43,11 @@ inline constexpr int32_t kCoteGauche = 3;
 QRect RectangleImageDansRectangle(const QSize& image, const QRect& rectangle, int32_t horizontal, int32_t vertical);
 void DessinerImageDansRectangle(QPainter& peintre, const TGraphic& image, const QRect& rectangle,
                                 int32_t horizontal = kAlignementGauche, int32_t vertical = kAlignementCentre);
+// The same, under the name the toolkit's callers use.
+inline void DessinerGraphicAjuste(QPainter& peintre, const QRect& rectangle, const TGraphic& image, int32_t horizontal,
+                                  int32_t vertical) {
+  DessinerImageDansRectangle(peintre, image, rectangle, horizontal, vertical);
+}
 
 // Where a text of that size goes: centred vertically, aligned horizontally;
 // a text wider than the rectangle starts at its left.

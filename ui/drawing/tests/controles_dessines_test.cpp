@@ -1,0 +1,121 @@
+#include "ui/drawing/controles_dessines.h"
+
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/gauge_infinie.h"
+#include "ui/drawing/info_char.h"
+#include "ui/drawing/police_icones.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+int32_t PixelsDeCouleur(const QImage& image, const QColor& couleur, const QRect& zone) {
+  int32_t n = 0;
+  for (int32_t y = zone.top(); y <= zone.bottom(); ++y)
+    for (int32_t x = zone.left(); x <= zone.right(); ++x)
+      if (image.pixelColor(x, y) == couleur) ++n;
+  return n;
+}
+
+TEST(ControlesDessines, ZoneDeDessinEtSonOverlay) {
+  TOvDrawingZone zone;
+  zone.resize(40, 20);
+  int32_t peintures = 0;
+  zone.OnCustomDraw = [&](TOvDrawingZone*, QPainter& p) {
+    ++peintures;
+    p.fillRect(0, 0, 40, 20, Qt::blue);
+  };
+  QImage image = zone.grab().toImage();
+  EXPECT_EQ(image.pixelColor(20, 10), QColor(Qt::blue));
+  EXPECT_EQ(peintures, 1);
+  zone.SetOverlay([](QPainter& p) { p.fillRect(0, 0, 5, 5, Qt::red); });
+  image = zone.grab().toImage();
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red));
+  EXPECT_EQ(peintures, 1) << "le tampon sert tel quel";
+  zone.FlushBuffer();
+  EXPECT_FALSE(zone.AOverlay());
+  image = zone.grab().toImage();
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::blue));
+  zone.Repeindre();
+  zone.grab();
+  EXPECT_EQ(peintures, 2);
+}
+
+TEST(ControlesDessines, ControleDessineSuitLaSouris) {
+  QWidget proprietaire;
+  TDrawControl bouton(&proprietaire);
+  bouton.SetBounds(QRect(10, 10, 20, 20));
+  bouton.SetColors(TCtrlColors::CreateMulti(clBlack, clWhite, clNone),
+                   TCtrlColors::CreateMulti(clBlack, CouleurRGB(0x00FF00), clBlack));
+  int32_t clics = 0;
+  bouton.OnClick = [&](TDrawControl*) { ++clics; };
+  EXPECT_TRUE(bouton.SourisDeplacee({15, 15}));
+  EXPECT_TRUE(bouton.MouseOver());
+  EXPECT_FALSE(bouton.SourisDeplacee({16, 16})) << "pas de changement";
+  EXPECT_TRUE(bouton.SourisEnfoncee({15, 15}));
+  EXPECT_TRUE(bouton.SourisRelachee({15, 15}));
+  EXPECT_EQ(clics, 1);
+  bouton.SourisEnfoncee({15, 15});
+  bouton.SourisRelachee({100, 100});
+  EXPECT_EQ(clics, 1) << "relâché ailleurs";
+  EXPECT_FALSE(bouton.ContainsPoint({5, 5}));
+
+  QImage image(40, 40, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    bouton.Paint(p);
+  }
+  EXPECT_EQ(image.pixelColor(20, 20), QColor(0, 255, 0)) << "couleurs du survol";
+  EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::black));
+  bouton.SourisDeplacee({0, 0});
+  EXPECT_FALSE(bouton.MouseOver());
+}
+
+TEST(ControlesDessines, DescripteurDeGlyphe) {
+  ASSERT_TRUE(ChargerPoliceIcones());
+  EXPECT_FALSE(TypeInfoChar().Initialized());
+  const TypeInfoChar info = TypeInfoChar::CreateBasic(C_icon_cog, clRed, 0, 1);
+  EXPECT_TRUE(info.Initialized());
+  const QImage image = CreerBitmapInfoChar(info, QSize(24, 24), clWhite);
+  EXPECT_EQ(image.size(), QSize(24, 24));
+  EXPECT_GT(PixelsDeCouleur(image, QColor(Qt::red), image.rect()), 10);
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+  const QImage vide = CreerBitmapInfoChar(TypeInfoChar(), QSize(8, 8), clWhite);
+  EXPECT_EQ(PixelsDeCouleur(vide, QColor(Qt::white), vide.rect()), 64);
+  // A half-size ratio keeps the glyph in the middle half.
+  const QImage demi = CreerBitmapInfoChar(TypeInfoChar::CreateBasic(C_icon_cog, clRed, 0, 0.5), {24, 24}, clWhite);
+  EXPECT_EQ(PixelsDeCouleur(demi, QColor(Qt::red), QRect(0, 0, 24, 5)), 0);
+}
+
+TEST(ControlesDessines, GaugeInfinie) {
+  struct Cas {
+    int32_t etape, attendu;
+  };
+  for (const Cas& c : std::vector<Cas>{{0, -40}, {5, 35}, {10, 110}})
+    EXPECT_EQ(TOvGaugeInfinie::PositionImage(c.etape, 10, 110, 40), c.attendu) << c.etape;
+
+  auto gauge = std::make_unique<TOvGaugeInfinie>();
+  EXPECT_EQ(gauge->CouleurTransparente(), clFuchsia);
+  const QImage picture = gauge->Picture();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "le magenta laisse voir le fond";
+  gauge->SetCouleur(CouleurRGB(0x00FF00));
+  gauge->SetChangeCouleurPicture(true);
+  const QRgb centre = gauge->Picture().pixel(picture.width() / 2, picture.height() / 2 + 2);
+  EXPECT_EQ(qGreen(centre), 255);
+  EXPECT_EQ(qRed(centre), 0);
+  gauge->SetNbImage(4);
+  gauge->Demarrer();
+  EXPECT_TRUE(gauge->EnCours());
+  for (int32_t i = 0; i < 5; ++i) gauge->Avancer();
+  EXPECT_EQ(gauge->Etape(), 1);
+  gauge.reset();  // freed while running: the timer goes with it
+}
+
+}  // namespace
+}  // namespace orvane
