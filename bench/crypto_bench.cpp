@@ -1,7 +1,7 @@
 // The cipher and digest classes, and the ciphers of the client-server link,
 // against the cryptographic library called directly, over 1 MiB: what the
 // interface, the per-thread algorithm cache and the per-call vector reset
-// cost. The public RSA operation on our own limbs against the library's
+// cost. The public RSA operation on our own limbs beside the library's
 // exponentiation; the private one (unwrapping a key) beside the library's
 // own decryption with the same key, side by side.
 #include "bench/paire.h"
@@ -117,31 +117,31 @@ const CleRsa& Cle() {
   return cle;
 }
 
-void RSAPubliqueParLesMots(benchmark::State& state) {
-  const CleRsa& c = Cle();
-  std::vector<uint32_t> r(64);
-  for (auto _ : state) {
-    PuissanceModulaire(c.base.data(), c.exposant.data(), c.module.data(), r.data(), 64);
-    benchmark::DoNotOptimize(r.data());
-  }
-}
-BENCHMARK(RSAPubliqueParLesMots);
-
-void RSAPubliqueParBN(benchmark::State& state) {
+// The public operation (exponent 65537) on our own limbs beside the
+// library's BN_mod_exp with a context made once.
+void RSAPubliqueContreBN(benchmark::State& state) {
   const CleRsa& c = Cle();
   const auto bn = [](const std::vector<uint32_t>& x) {
     return BN_lebin2bn(reinterpret_cast<const unsigned char*>(x.data()), 256, nullptr);
   };
   BIGNUM *b = bn(c.base), *e = bn(c.exposant), *m = bn(c.module), *r = BN_new();
   BN_CTX* ctx = BN_CTX_new();
-  for (auto _ : state) {
-    BN_mod_exp(r, b, e, m, ctx);
-    benchmark::DoNotOptimize(r);
-  }
+  std::vector<uint32_t> mots(64);
+  orvane::bench::MesurerPaire(
+      state,
+      [&] {
+        PuissanceModulaire(c.base.data(), c.exposant.data(), c.module.data(), mots.data(), 64);
+        benchmark::DoNotOptimize(mots.data());
+      },
+      [&] {
+        BN_mod_exp(r, b, e, m, ctx);
+        benchmark::DoNotOptimize(r);
+      });
   BN_CTX_free(ctx);
   for (BIGNUM* x : {b, e, m, r}) BN_free(x);
 }
-BENCHMARK(RSAPubliqueParBN);
+BENCHMARK(RSAPubliqueContreBN)->Unit(benchmark::kMicrosecond);
+
 
 // Unwrapping a 48-byte key and vector: the cipher of the secured stream
 // beside the library's PKCS #1 v1.5 decryption on a context made once.

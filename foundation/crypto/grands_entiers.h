@@ -94,7 +94,10 @@ constexpr int32_t TailleTravailExponentiation(int32_t n) { return 12 * n + 4; }
 // overlap none of the operands. Not constant-time: for public exponents.
 void ExponentiationModulaire(const uint32_t* base, const uint32_t* exposant, const uint32_t* modulo, uint32_t* r,
                              int32_t n, uint32_t* travail);
-// ExponentiationModulaire with a scratch block of its own.
+// r = base^exposant mod modulo with a scratch block of its own: for an odd
+// modulus above 1, left to right in Montgomery form on 64-bit words (the
+// base may exceed the modulus); else ExponentiationModulaire. The scratch is
+// wiped before returning. Not constant-time.
 void PuissanceModulaire(const uint32_t* base, const uint32_t* exposant, const uint32_t* modulo, uint32_t* r,
                         int32_t n);
 

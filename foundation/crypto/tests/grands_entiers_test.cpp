@@ -185,6 +185,38 @@ TEST_F(GrandsEntiersReference, ExponentiationEgaleALaReferencePourToutesLesLongu
   }
 }
 
+// Odd moduli of key sizes, with a full top limb or a small one, an even or
+// odd number of significant limbs, a base often wider than the modulus, and
+// the usual public exponent beside full-width ones.
+TEST_F(GrandsEntiersReference, ExponentiationModuloImpairEgaleALaReference) {
+  struct Cas {
+    size_t n, c;
+    uint32_t masqueHaut;
+  };
+  const Cas cas[] = {{1, 1, 0xFFFFFFFF}, {2, 1, 0xFFFFFFFF}, {3, 3, 0x7},    {4, 3, 0xFFFFFFFF},
+                     {33, 33, 0xFFFFFFFF}, {64, 64, 0xFFFFFFFF}, {64, 63, 0x1}, {65, 65, 0x80000001}};
+  for (const Cas& k : cas) {
+    for (int essai = 0; essai < 3; ++essai) {
+      Mots modulo = MotsAleatoires(alea, k.n, k.c);
+      modulo[0] |= 1;
+      modulo[k.c - 1] &= k.masqueHaut;
+      if (modulo[k.c - 1] == 0) modulo[k.c - 1] = 1;
+      const Mots base = MotsAleatoires(alea, k.n, essai == 2 ? k.c : k.n);
+      Mots exposant(k.n, 0);
+      if (essai == 0)
+        exposant[0] = 65537;
+      else
+        exposant = MotsAleatoires(alea, k.n, k.n);
+      Mots r(k.n);
+      PuissanceModulaire(base.data(), exposant.data(), modulo.data(), r.data(), static_cast<int32_t>(k.n));
+      Bn attendu(BN_new());
+      ASSERT_EQ(BN_mod_exp(attendu.get(), VersBn(base).get(), VersBn(exposant).get(), VersBn(modulo).get(), ctx.get()),
+                1);
+      EXPECT_EQ(r, DepuisBn(attendu.get(), k.n)) << "n=" << k.n << " c=" << k.c << " essai=" << essai;
+    }
+  }
+}
+
 TEST_F(GrandsEntiersReference, ExposantsParticuliers) {
   constexpr int32_t n = 3;
   const Mots base = {12345, 678, 9};
