@@ -1,8 +1,11 @@
 // The stream form of a client-server table, 1e5 rows of four fields,
 // written and read, with plain and with enciphered rows (AES-256 through
-// the base's cipher), each beside a raw copy of the same bytes (memcpy: the
-// floor of any writing or reading). Reading goes into an empty table, made
-// outside the measure; the rows read are checked once before measuring.
+// the base's cipher). Writing is beside a raw copy of the same bytes (memcpy:
+// the floor of any writing); reading beside a hand-written field reader that
+// takes the same plain records (marker and four fields, through the same binary
+// formatter) and builds the rows in a vector. Reading goes into an empty
+// table, made outside the measure; the rows read are checked once before
+// measuring.
 #include "bench/paire.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "testing/tables_client_serveur_essai.h"
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace orvane::bench {
@@ -65,6 +69,39 @@ void CopieBrute(const QByteArray& octets, std::vector<char>& cible) {
   benchmark::DoNotOptimize(cible.data());
 }
 
+// The records alone, as the stream form writes them after its header.
+QByteArray EnregistrementsBruts(Table& t) {
+  QBuffer flux;
+  flux.open(QIODevice::ReadWrite);
+  const IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+  for (const test::TLigneCS& l : t.xi->Lignes()) {
+    f->EcrireCardinal(cMarqueurArticle);
+    f->EcrireCardinal(l.Ident);
+    f->EcrireChaine(l.Nom);
+    f->EcrireInteger(l.Rang);
+    f->EcrireCardinal(l.Ref);
+  }
+  return flux.data();
+}
+
+std::vector<test::TLigneCS> LireALaMain(const QByteArray& octets) {
+  QBuffer flux;
+  flux.setData(octets);
+  flux.open(QIODevice::ReadOnly);
+  const IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+  std::vector<test::TLigneCS> lignes;
+  for (Cardinal i = 0; i < kLignes; ++i) {
+    if (f->LireCardinal() != cMarqueurArticle) std::abort();
+    test::TLigneCS l;
+    l.Ident = f->LireCardinal();
+    l.Nom = f->LireChaine();
+    l.Rang = f->LireInteger();
+    l.Ref = f->LireCardinal();
+    lignes.push_back(std::move(l));
+  }
+  return lignes;
+}
+
 void BM_EcritureTable(benchmark::State& etat) {
   const bool chiffree = etat.range(0) != 0;
   const std::unique_ptr<Table> source = Source(chiffree);
@@ -84,14 +121,15 @@ void BM_LectureTable(benchmark::State& etat) {
     if (essai.xi->NombreArticles() != static_cast<int32_t>(kLignes) || essai.xi->Lire(essai.xi->NumeroDeIdent(5)).Rang != 5)
       std::abort();
   }
-  std::vector<char> cible;
+  const QByteArray bruts = EnregistrementsBruts(*Source(false));
+  if (LireALaMain(bruts).size() != kLignes) std::abort();
   MesurerPaire(
       etat,
       [&](TChrono& chrono) {
         auto t = std::make_unique<Table>(Infos(chiffree));
         chrono.Mesurer([&] { Lire(*t, octets); });
       },
-      [&] { CopieBrute(octets, cible); });
+      [&] { benchmark::DoNotOptimize(LireALaMain(bruts).size()); });
 }
 
 BENCHMARK(BM_EcritureTable)->Arg(0)->Arg(1)->ArgName("chiffree")->Unit(benchmark::kMillisecond);
