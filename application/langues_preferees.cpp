@@ -59,7 +59,7 @@ TypeLangues LanguesPrefereesThread() {
 
 TypeLangues LanguesDuThread() { return t_thread; }
 
-QStringList NomsLanguesPrefereesThread() {
+QStringList LanguesInterfacePrefereesThread() {
   QStringList noms;
   for (uint16_t l : LanguesPrefereesThread()) {
     QString nom = plateforme::NomLocaleLangue(l);

@@ -26,7 +26,7 @@ TypeLangues LanguesPrefereesThread();
 // The calling thread's own languages, without fall-back.
 TypeLangues LanguesDuThread();
 // LanguesPrefereesThread as language names ("fr-FR"); names ICU does not know are left out.
-QStringList NomsLanguesPrefereesThread();
+QStringList LanguesInterfacePrefereesThread();
 // Sets the calling thread's own languages (empty: none).
 void DefinirLanguesPrefereesThread(const TypeLangues& langues);
 // Sets the process's languages (empty: none) and the calling thread's.

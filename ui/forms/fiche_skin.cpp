@@ -5,6 +5,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
+#include "ui/drawing/style_standard.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ IPtr<IGestionSkin> GestionSkinEnregistree() {
 
 TOvSkinForm::TOvSkinForm(QWidget* proprietaire, int32_t slotSkin)
     : QDialog(proprietaire), TDelegationSkinnable(this), FSlotSkin(slotSkin), FGestionSkin(GestionSkinEnregistree()) {
+  AppliquerApparenceFiche(this);
   if (FGestionSkin) FGestionSkin->AppliquerSkin(this, slotSkin);
 }
 

@@ -13,8 +13,9 @@
 //
 //   auto* page = TOvSkinFrame::CreateAvecSkinData<TMaPage>(parent, skin->GetSkinData(0));
 //
-// The look is Qt's style with the skin's colours where the panels paint
-// themselves. Main thread only.
+// A form takes the look of forms at creation (AppliquerApparenceFiche: the
+// panels' background, the default font); the skin's colours are read where
+// the panels paint themselves. Main thread only.
 #pragma once
 
 #include "application/gestion_skin.h"
