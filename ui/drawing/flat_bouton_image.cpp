@@ -1,6 +1,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 
 #include "ui/drawing/cache_images.h"
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/police_icones.h"
 
 #include <QMouseEvent>
@@ -29,6 +30,18 @@ void TOvFlatBoutonImage::SetGlyphs(uint32_t code, const QColor& couleur, uint32_
   MettreAJour();
 }
 
+void TOvFlatBoutonImage::SetInfoChars(const TypeInfoChar& normal, const TypeInfoChar& enfonce) {
+  const auto couleur = [](TColor c) { return c == clNone ? QColor() : CouleurQt(c); };
+  SetGlyphs(normal.Code, couleur(normal.Couleur), enfonce.Initialized() ? enfonce.Code : normal.Code,
+            couleur(enfonce.Initialized() ? enfonce.Couleur : normal.Couleur));
+}
+
+void TOvFlatBoutonImage::SetOrvaFontRatio(TypeOrvaFontRatio ratio) {
+  FRatio = ratio;
+  FRatioFixe = true;
+  MettreAJour();
+}
+
 void TOvFlatBoutonImage::SetResourceName(const QString& nom) {
   FNomRessource = nom;
   FGlyph = FGlyphEnfonce = 0;
@@ -45,6 +58,28 @@ void TOvFlatBoutonImage::SetDown(bool enfonce) {
     setChecked(enfonce);
   else
     setDown(enfonce);
+  if (enfonce) RelacherGroupe();
+  MettreAJour();
+}
+
+void TOvFlatBoutonImage::RelacherGroupe() {
+  if (FGroupe == 0 || parentWidget() == nullptr) return;
+  for (QObject* objet : parentWidget()->children())
+    if (auto* autre = dynamic_cast<TOvFlatBoutonImage*>(objet); autre && autre != this && autre->FGroupe == FGroupe)
+      if (autre->GetDown()) autre->SetDown(false);
+}
+
+void TOvFlatBoutonImage::nextCheckState() {
+  if (FGroupe == 0) {
+    QToolButton::nextCheckState();
+    return;
+  }
+  if (isChecked() && !FAllowAllUp) return;
+  SetDown(!isChecked());
+}
+
+void TOvFlatBoutonImage::resizeEvent(QResizeEvent* evenement) {
+  QToolButton::resizeEvent(evenement);
   MettreAJour();
 }
 
@@ -89,6 +124,12 @@ void TOvFlatBoutonImage::MettreAJour() {
   }
   const char32_t caractere = code;
   setText(QString::fromUcs4(&caractere, 1));
+  if (FRatioFixe) {
+    static constexpr double kRatios[] = {0.5, 0.65, 0.8};
+    QFont police = font();
+    police.setPixelSize(std::max(3, static_cast<int>(height() * kRatios[FRatio])));
+    setFont(police);
+  }
   QPalette p = palette();
   p.setColor(QPalette::ButtonText, CouleurGlyphe());
   setPalette(p);

@@ -16,6 +16,8 @@
 
 #include "ui/drawing/mise_a_echelle.h"
 
+#include "ui/drawing/info_char.h"
+
 #include <QColor>
 #include <QString>
 #include <QToolButton>
@@ -24,6 +26,10 @@
 #include <functional>
 
 namespace orvane {
+
+// The glyph's size over the button's height, from the smallest to the
+// largest.
+enum TypeOrvaFontRatio : uint8_t { rPetit, rMoyen, rGrand };
 
 // The family name of the icon font.
 inline constexpr char16_t kFamillePoliceIcones[] = u"Orva-Font";
@@ -37,10 +43,23 @@ class TOvFlatBoutonImage : public QToolButton {
   // The glyph and colour of the released and of the pressed state; an
   // invalid colour (clNone) takes the button's text colour.
   void SetGlyphs(uint32_t code, const QColor& couleur, uint32_t codeEnfonce, const QColor& couleurEnfonce);
+  // The glyphs of descriptors: their codes and colours (clNone: the
+  // default glyph colour), for the released and the pressed state.
+  void SetInfoChars(const TypeInfoChar& normal, const TypeInfoChar& enfonce);
+  void SetInfoChar(const TypeInfoChar& info) { SetInfoChars(info, info); }
+  void SetOrvaFontRatio(TypeOrvaFontRatio ratio);
+  TypeOrvaFontRatio OrvaFontRatio() const { return FRatio; }
+  // A grouped button that is down goes up on a click only with AllowAllUp.
+  void SetAllowAllUp(bool permis) { FAllowAllUp = permis; }
+  bool AllowAllUp() const { return FAllowAllUp; }
+  // A held button repeats its click.
+  void SetAutoRepeat(bool repete) { setAutoRepeat(repete); }
+  bool AutoRepeat() const { return autoRepeat(); }
   // Shows the named picture (from the image cache when one is registered).
   void SetResourceName(const QString& nom);
 
-  // The pressed state.
+  // The pressed state; a grouped button pressed puts the others of its
+  // group (same parent, same group) up.
   void SetDown(bool enfonce);
   bool GetDown() const;
   // A group index other than 0 makes the button a toggle.
@@ -65,6 +84,8 @@ class TOvFlatBoutonImage : public QToolButton {
   QColor CouleurGlyphe() const;
 
  protected:
+  void nextCheckState() override;
+  void resizeEvent(QResizeEvent* evenement) override;
   void mousePressEvent(QMouseEvent* evenement) override;
   void paintEvent(QPaintEvent* evenement) override;
   void enterEvent(QEnterEvent* evenement) override;
@@ -72,6 +93,7 @@ class TOvFlatBoutonImage : public QToolButton {
 
  private:
   void MettreAJour();
+  void RelacherGroupe();
 
   uint32_t FGlyph = 0;
   uint32_t FGlyphEnfonce = 0;
@@ -84,6 +106,10 @@ class TOvFlatBoutonImage : public QToolButton {
   bool FCouleurFace = false;
   bool FSurvole = false;
   bool FSuitBascule = false;
+  bool FAllowAllUp = false;
+  TypeOrvaFontRatio FRatio = rMoyen;
+  // Until a ratio is given the glyph keeps the button's font size.
+  bool FRatioFixe = false;
 };
 
 }  // namespace orvane

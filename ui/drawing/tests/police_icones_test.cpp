@@ -54,7 +54,8 @@ TEST(PoliceIcones, BoutonAGlyphesEtEtats) {
   EXPECT_EQ(bouton.Glyph(), C_icon_lock);
   EXPECT_EQ(bouton.CouleurGlyphe(), QColor(Qt::red));
   EXPECT_EQ(bouton.toolTip(), u"Déverrouiller"_qs);
-  // A toggle: a click lets it up again.
+  // A toggle that may be all up: a click lets it up again.
+  bouton.SetAllowAllUp(true);
   bouton.click();
   EXPECT_FALSE(bouton.GetDown());
   EXPECT_EQ(bouton.toolTip(), u"Verrouiller"_qs);
@@ -69,6 +70,48 @@ TEST(PoliceIcones, BoutonAGlyphesEtEtats) {
   bouton.SetResourceName(u"CocheVerte"_qs);
   EXPECT_EQ(bouton.Glyph(), 0u);
   EXPECT_EQ(bouton.iconSize(), QSize(16, 16));
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(PoliceIcones, BoutonsGroupesEtDescripteurs) {
+  QWidget parent;
+  auto* a = new TOvFlatBoutonImage(&parent);
+  auto* b = new TOvFlatBoutonImage(&parent);
+  auto* seul = new TOvFlatBoutonImage(&parent);
+  a->SetGroupIndex(3);
+  b->SetGroupIndex(3);
+  seul->SetGroupIndex(4);
+  a->SetDown(true);
+  seul->SetDown(true);
+  b->click();
+  EXPECT_TRUE(b->GetDown());
+  EXPECT_FALSE(a->GetDown()) << "un seul enfoncé par groupe";
+  EXPECT_TRUE(seul->GetDown()) << "autre groupe";
+  b->click();
+  EXPECT_TRUE(b->GetDown()) << "sans AllowAllUp il reste enfoncé";
+  b->SetAllowAllUp(true);
+  b->click();
+  EXPECT_FALSE(b->GetDown());
+
+  a->SetInfoChars(TypeInfoChar::CreateBasic(C_icon_unlock, clNone, 0, 1),
+                  TypeInfoChar::CreateBasic(C_icon_lock, clRed, 0, 1));
+  EXPECT_EQ(a->Glyph(), C_icon_unlock);
+  EXPECT_EQ(a->CouleurGlyphe(), a->palette().color(QPalette::ButtonText)) << "clNone: la couleur par défaut";
+  a->SetDown(true);
+  EXPECT_EQ(a->Glyph(), C_icon_lock);
+  EXPECT_EQ(a->CouleurGlyphe(), QColor(Qt::red));
+  a->SetAutoRepeat(true);
+  EXPECT_TRUE(a->AutoRepeat());
+  a->resize(40, 40);
+  a->SetOrvaFontRatio(rGrand);
+  const int grand = a->font().pixelSize();
+  a->SetOrvaFontRatio(rPetit);
+  EXPECT_LT(a->font().pixelSize(), grand);
 }
 
 }  // namespace
