@@ -2,8 +2,8 @@
 // written and read, with plain and with enciphered rows (AES-256 through
 // the base's cipher). Writing is beside a raw copy of the same bytes (memcpy:
 // the floor of any writing); reading beside a hand-written field reader that
-// takes the same plain records (marker and four fields, through the same binary
-// formatter) and builds the rows in a vector. Reading goes into an empty
+// takes the same plain records (marker and four fields) straight from the
+// bytes and builds the rows in a vector. Reading goes into an empty
 // table, made outside the measure; the rows read are checked once before
 // measuring.
 #include "bench/paire.h"
@@ -84,19 +84,29 @@ QByteArray EnregistrementsBruts(Table& t) {
   return flux.data();
 }
 
+// Straight from the bytes: little-endian 32-bit numbers, the name as its
+// length and UTF-8 bytes.
 std::vector<test::TLigneCS> LireALaMain(const QByteArray& octets) {
-  QBuffer flux;
-  flux.setData(octets);
-  flux.open(QIODevice::ReadOnly);
-  const IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+  const char* p = octets.constData();
+  const char* const fin = p + octets.size();
+  const auto mot = [&p, fin] {
+    if (fin - p < 4) std::abort();
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    p += 4;
+    return v;
+  };
   std::vector<test::TLigneCS> lignes;
   for (Cardinal i = 0; i < kLignes; ++i) {
-    if (f->LireCardinal() != cMarqueurArticle) std::abort();
+    if (mot() != cMarqueurArticle) std::abort();
     test::TLigneCS l;
-    l.Ident = f->LireCardinal();
-    l.Nom = f->LireChaine();
-    l.Rang = f->LireInteger();
-    l.Ref = f->LireCardinal();
+    l.Ident = mot();
+    const auto longueur = static_cast<int32_t>(mot());
+    if (longueur < 0 || fin - p < longueur) std::abort();
+    l.Nom = QString::fromUtf8(p, longueur);
+    p += longueur;
+    l.Rang = static_cast<int32_t>(mot());
+    l.Ref = mot();
     lignes.push_back(std::move(l));
   }
   return lignes;
@@ -122,7 +132,11 @@ void BM_LectureTable(benchmark::State& etat) {
       std::abort();
   }
   const QByteArray bruts = EnregistrementsBruts(*Source(false));
-  if (LireALaMain(bruts).size() != kLignes) std::abort();
+  {
+    Table essai(Infos(false));
+    Lire(essai, Ecrire(*Source(false)));
+    if (LireALaMain(bruts) != essai.xi->Lignes()) std::abort();
+  }
   MesurerPaire(
       etat,
       [&](TChrono& chrono) {
