@@ -54,7 +54,15 @@ void TInterlocuteur::TransmettreMessage(IIntermediaire* emetteur, const TGUID& s
                                         int32_t numero, int32_t autorisations, const QByteArray& corps) {
   // Handling may disconnect this interlocutor and drop its own route.
   const IPtr<IInterlocuteur> garde(this);
-  LireMessageInterlocuteur(*this, this, emetteur, source, cible, numero, autorisations, corps);
+  // A peer's first message through a channel is its declaration: whatever it
+  // is, the channel waits no more (a declaration has had its way with it).
+  try {
+    LireMessageInterlocuteur(*this, this, emetteur, source, cible, numero, autorisations, corps);
+  } catch (...) {
+    SortirCanalEnAttente(emetteur);
+    throw;
+  }
+  SortirCanalEnAttente(emetteur);
 }
 
 QByteArray TInterlocuteur::GetInfoAttachee() {
@@ -102,6 +110,7 @@ void TInterlocuteur::SetConnecte(bool connecte) {
   FInterlocuteursConnectesPrecedents.clear();
   FRoutes.clear();
   FOrdreRoutes.clear();
+  FCanauxEnAttente.clear();
   if (!FGestionnaireReponses->EstVide())
     FGestionnaireReponses->Interrompre(0, true, SCanalCommunicationFermeInterlocuteur.Charger());
   SetConnecteurActif(false);

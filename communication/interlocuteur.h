@@ -43,6 +43,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -149,6 +150,13 @@ class IInterlocuteur : public IIntermediaire {
   // The itinerary of the route (empty without one), its interlocutor steps
   // resolved to the targets of their routes.
   virtual TypeInfoItineraire GetItineraire(const TGUID& identifiant) = 0;
+  // The first declaration over a newly opened channel: the routes listed for
+  // the intermediary, with the interlocutor's step and then the
+  // intermediary's. The channel's isolation groups are known only from the
+  // peer's own first declaration through it; until that one is handled the
+  // channel is no neighbour, and the routes gained meanwhile are passed on
+  // to it then.
+  virtual void DeclarerInterlocuteurs(IIntermediaire* nouvelIntermediaire) = 0;
 
   // Carries a request toward its target, or serves it here: a notification
   // (AutorisationNotification) reaches the multicast manager's proxies, queued
@@ -276,6 +284,7 @@ class TInterlocuteur : public TObjetInterfacable,
   void RetirerInterlocuteursConnectes(const TypeInfoInterlocuteursConnectes& entrees,
                                       IIntermediaire* source) override;
   TypeInfoItineraire GetItineraire(const TGUID& identifiant) override;
+  void DeclarerInterlocuteurs(IIntermediaire* nouvelIntermediaire) override;
 
   void TransmettreRequete(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
                           const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres,
@@ -318,6 +327,8 @@ class TInterlocuteur : public TObjetInterfacable,
   // The keys of the route table, in the order the routes were made.
   const std::vector<TGUID>& OrdreRoutes() const { return FOrdreRoutes; }
   const std::vector<TypeBlocageInterlocuteur>& Blocages() const { return FBlocages; }
+  // The channels declared on whose peer has not declared itself yet.
+  size_t NombreCanauxEnAttente() const { return FCanauxEnAttente.size(); }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -331,6 +342,14 @@ class TInterlocuteur : public TObjetInterfacable,
   // none for no filter, else the isolation groups its routes bring.
   using TypeFiltreIsolation = std::optional<std::vector<TGUID>>;
   using TypeVoisins = std::vector<std::pair<IPtr<IIntermediaire>, TypeFiltreIsolation>>;
+  // A channel this side declared itself on, not yet a neighbour: the keys
+  // that it was told of. Held until its peer's first message (its
+  // declaration) is handled, or its routes are withdrawn (its closing): no
+  // longer than the intermediary holds itself.
+  struct TypeCanalEnAttente {
+    IPtr<IIntermediaire> Intermediaire;
+    std::vector<TGUID> Declarees;
+  };
 
   // Handlers of the delivered messages.
   void TraiterDeclaration(IIntermediaire* emetteur, const TGUID& source, const TGUID& idDeclarant,
@@ -359,6 +378,14 @@ class TInterlocuteur : public TObjetInterfacable,
   void AjouterRoute(const TGUID& identifiant, TypeInfoRoutageInterlocuteur route);
   void SupprimerRoute(const TGUID& identifiant);
   TypeVoisins Voisins(IIntermediaire* exclu) const;
+  bool RouteVia(IIntermediaire* intermediaire) const;
+  // Takes the channel's entry out of the waiting ones, when it is there.
+  std::optional<TypeCanalEnAttente> SortirCanalEnAttente(IIntermediaire* intermediaire);
+  // Tells a channel that has just become a neighbour what it missed while
+  // waiting: the routes, within its groups, that it was not told of and that
+  // do not go through it. (A route it was told of and that is gone comes
+  // back with its peer's images, and is withdrawn then as an echo.)
+  void RattraperCanal(const TypeCanalEnAttente& canal);
   // The entries that pass the groups (all of them without a filter).
   TypeInfoInterlocuteursConnectes FiltrerIsolation(const TypeInfoInterlocuteursConnectes& entrees,
                                                    const TypeFiltreIsolation& groupes) const;
@@ -422,11 +449,8 @@ class TInterlocuteur : public TObjetInterfacable,
   int32_t FNumeroRequeteEnCours = 0;
   std::vector<TypeBlocageInterlocuteur> FBlocages;
   TSourceCompteur FSourceCompteur;
+  std::vector<TypeCanalEnAttente> FCanauxEnAttente;
 };
-
-// The first declaration over a newly opened channel: the routes listed for
-// the intermediary, with the interlocutor's step and then the intermediary's.
-void DeclarerInterlocuteurs(IInterlocuteur* interlocuteur, IIntermediaire* nouvelIntermediaire);
 
 // Connects two connected interlocutors of the process directly: each learns
 // the other's routes, B's first.

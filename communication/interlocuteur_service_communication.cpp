@@ -61,7 +61,7 @@ void TInterlocuteurServiceCommunication::CreerIntermediaire(TCanal canal, const 
   try {
     const IPtr<IIntermediaire> intermediaire(static_cast<IIntermediaireCommunication*>(
         Creer<TIntermediaireServiceCommunication>(this, FConnecteurService.get(), canal, nomCanal)));
-    DeclarerInterlocuteurs(this, intermediaire.get());
+    DeclarerInterlocuteurs(intermediaire.get());
   } catch (const std::exception& e) {
     FConnecteurService->DemanderFermetureCanal(canal, MessageException(e));
   }

@@ -9,7 +9,7 @@
 // update service (protocol 3), which carries no identifiers.
 //
 //   IPtr<IIntermediaire> i(Creer<TIntermediaireServiceCommunication>(interlocuteur, connecteur, canal, nom));
-//   DeclarerInterlocuteurs(interlocuteur, i.get());
+//   interlocuteur->DeclarerInterlocuteurs(i.get());
 //
 // Life: until the first data arrive it holds itself (a connection refused at
 // once still reports); from then on the routes through it hold it. It

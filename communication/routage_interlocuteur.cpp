@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace orvane {
 
@@ -115,6 +116,38 @@ TInterlocuteur::TypeVoisins TInterlocuteur::Voisins(IIntermediaire* exclu) const
   return voisins;
 }
 
+bool TInterlocuteur::RouteVia(IIntermediaire* intermediaire) const {
+  return std::any_of(FRoutes.begin(), FRoutes.end(),
+                     [intermediaire](const auto& r) { return r.second.Intermediaire.get() == intermediaire; });
+}
+
+std::optional<TInterlocuteur::TypeCanalEnAttente> TInterlocuteur::SortirCanalEnAttente(
+    IIntermediaire* intermediaire) {
+  const auto it = std::find_if(FCanauxEnAttente.begin(), FCanauxEnAttente.end(),
+                               [intermediaire](const auto& c) { return c.Intermediaire.get() == intermediaire; });
+  if (it == FCanauxEnAttente.end()) return std::nullopt;
+  TypeCanalEnAttente canal = std::move(*it);
+  FCanauxEnAttente.erase(it);
+  return canal;
+}
+
+void TInterlocuteur::RattraperCanal(const TypeCanalEnAttente& canal) {
+  IIntermediaire* intermediaire = canal.Intermediaire.get();
+  TypeInfoInterlocuteursConnectes manquantes;
+  for (TypeInfoInterlocuteurConnecte& e : ListerInterlocuteursConnectes(intermediaire, true)) {
+    if (Route(e.Identifiant)->Intermediaire.get() == intermediaire || Contient(canal.Declarees, e.Identifiant))
+      continue;
+    manquantes.push_back(std::move(e));
+  }
+  if (manquantes.empty()) return;
+  AjouterEtape(manquantes, EtapeIntermediaire(intermediaire));
+  try {
+    EnvoyerInfoRoutage(intermediaire, manquantes, AutorisationsDeclaration);
+  } catch (...) {
+    // A channel that cannot be told any more is closing: its routes go with it.
+  }
+}
+
 TypeInfoInterlocuteursConnectes TInterlocuteur::FiltrerIsolation(const TypeInfoInterlocuteursConnectes& entrees,
                                                                  const TypeFiltreIsolation& groupes) const {
   if (!groupes) return entrees;
@@ -210,6 +243,9 @@ void TInterlocuteur::AjouterInterlocuteursConnectes(const TypeInfoInterlocuteurs
 void TInterlocuteur::RetirerInterlocuteursConnectes(const TypeInfoInterlocuteursConnectes& entrees,
                                                     IIntermediaire* source) {
   const IPtr<IInterlocuteur> garde(this);
+  // The routes through a channel are withdrawn when it closes: one still
+  // waiting for its peer's declaration is let go with them.
+  if (source) SortirCanalEnAttente(source);
   const TypeVoisins voisins = Voisins(source);
   TypeInfoInterlocuteursConnectes retirees;
   const auto retirer = [&](const TGUID& cle) {
@@ -307,6 +343,8 @@ int32_t TInterlocuteur::NombreImagesPar(IIntermediaire* intermediaire) const {
 void TInterlocuteur::TraiterDeclaration(IIntermediaire* emetteur, const TGUID&, const TGUID& idDeclarant,
                                         const TypeInfoInterlocuteursConnectesPortable& portables) {
   const IPtr<IInterlocuteur> garde(this);
+  // The channel waits no more, whether this declaration is taken or refused.
+  std::optional<TypeCanalEnAttente> enAttente = SortirCanalEnAttente(emetteur);
   TypeInfoInterlocuteursConnectes entrees;
   TypeInfoInterlocuteursConnectesPortable echos;
   TypeInterlocuteurs images;
@@ -364,11 +402,10 @@ void TInterlocuteur::TraiterDeclaration(IIntermediaire* emetteur, const TGUID&, 
   try {
     if (!echos.empty()) EnvoyerPortables(emetteur, this, FIdentifiant, echos, AutorisationsRetrait);
     if (!entrees.empty()) {
-      const bool viaEmetteur = std::any_of(FRoutes.begin(), FRoutes.end(), [emetteur](const auto& r) {
-        return r.second.Intermediaire.get() == emetteur;
-      });
       AjouterEtape(entrees, EtapeIntermediaire(emetteur));
-      AjouterInterlocuteursConnectes(entrees, emetteur, !viaEmetteur);
+      AjouterInterlocuteursConnectes(entrees, emetteur, !RouteVia(emetteur));
+      // Now a neighbour: told what it missed before anything else reaches it.
+      if (enAttente && RouteVia(emetteur)) RattraperCanal(*enAttente);
     }
     bool imageDeconnectee = false;
     for (const IPtr<IInterlocuteur>& image : images) {
@@ -422,12 +459,17 @@ void TInterlocuteur::TraiterSonde(IIntermediaire* emetteur, const TGUID& source,
   EnvoyerPortables(emetteur, this, FIdentifiant, {EntreeNue(cible)}, AutorisationsRetrait);
 }
 
-void DeclarerInterlocuteurs(IInterlocuteur* interlocuteur, IIntermediaire* nouvelIntermediaire) {
-  TypeInfoInterlocuteursConnectes entrees = interlocuteur->ListerInterlocuteursConnectes(nouvelIntermediaire, true);
+void TInterlocuteur::DeclarerInterlocuteurs(IIntermediaire* nouvelIntermediaire) {
+  TypeInfoInterlocuteursConnectes entrees = ListerInterlocuteursConnectes(nouvelIntermediaire, true);
   AjouterEtape(entrees, EtapeIntermediaire(nouvelIntermediaire));
-  nouvelIntermediaire->TransmettreMessage(interlocuteur, interlocuteur->GetIdentifiant(), GuidAdresseRoutage, 0,
-                                          AutorisationsDeclaration,
-                                          CorpsInfoRoutage(entrees, interlocuteur->GetIdentifiant()));
+  EnvoyerInfoRoutage(nouvelIntermediaire, entrees, AutorisationsDeclaration);
+  if (!GetConnecte() || RouteVia(nouvelIntermediaire)) return;
+  std::optional<TypeCanalEnAttente> canal = SortirCanalEnAttente(nouvelIntermediaire);
+  if (!canal) canal = TypeCanalEnAttente{nouvelIntermediaire, {}};
+  for (const TypeInfoInterlocuteurConnecte& e : entrees) {
+    if (!Contient(canal->Declarees, e.Identifiant)) canal->Declarees.push_back(e.Identifiant);
+  }
+  FCanauxEnAttente.push_back(std::move(*canal));
 }
 
 void ConnecterInterlocuteurs(IInterlocuteur* a, IInterlocuteur* b) {

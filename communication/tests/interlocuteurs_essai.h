@@ -184,8 +184,8 @@ struct TCanalEssai {
     b->local = ib;
   }
   void Ouvrir() {
-    DeclarerInterlocuteurs(a->local, a.get());
-    DeclarerInterlocuteurs(b->local, b.get());
+    a->local->DeclarerInterlocuteurs(a.get());
+    b->local->DeclarerInterlocuteurs(b.get());
   }
   void Fermer() {
     a->ferme = true;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -106,6 +107,14 @@ class Routage : public testing::Test {
     TypeInfoEtapeItineraire e;
     e.Nom = nom;
     return e;
+  }
+  // The identifiers of the routing records of these flags sent through the end.
+  static std::vector<TGUID> Annonces(const TBoutCanalEssai* bout, int32_t autorisations) {
+    std::vector<TGUID> r;
+    for (const TypeMessageEssai& m : bout->Envoyes(autorisations)) {
+      for (const auto& e : LireInfoRoutage(m.corps).Interlocuteurs) r.push_back(e.Identifiant);
+    }
+    return r;
   }
   QStringList Traces() const {
     QStringList r;
@@ -300,7 +309,7 @@ TEST_F(Routage, UneDeclarationDejaConnueParLeMemeCanalNeChangeRien) {
   const TypeInfoItineraire itineraire = a->GetItineraire(b->GetIdentifiant());
   journal.clear();
 
-  DeclarerInterlocuteurs(b.get(), ab->b.get());
+  b->DeclarerInterlocuteurs(ab->b.get());
   file.Pomper();
   EXPECT_EQ(Cles(a.get()), cles);
   EXPECT_EQ(Connectes(a.get()), connectes);
@@ -481,6 +490,120 @@ TEST_F(Routage, LesBlocagesDontLaSourceNARoutePlusSontPurges) {
   c->SetConnecte(false);
   ASSERT_EQ(a->Blocages().size(), 1u);
   EXPECT_EQ(a->Blocages()[0].Raison, u"b"_qs);
+}
+
+// A relay that declares itself on two channels before it has handled either
+// peer's declaration: the second channel becomes a neighbour after the first
+// peer's routes were passed on, and is told them then.
+TEST_F(Routage, UnCanalDevenuVoisinApprendLesRoutesVenuesEntreTemps) {
+  const IPtr<TInterlocuteur> s = Nouvel(u"S"_qs);
+  const IPtr<TInterlocuteur> a = Nouvel(u"A"_qs);
+  const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs);
+  const auto sa = Canal(s.get(), a.get(), u"sa"_qs);
+  const auto sb = Canal(s.get(), b.get(), u"sb"_qs);
+  sa->Ouvrir();
+  sb->Ouvrir();
+  EXPECT_EQ(s->NombreCanauxEnAttente(), 2u);
+  file.Pomper();
+  EXPECT_EQ(s->NombreCanauxEnAttente(), 0u);
+
+  EXPECT_EQ(Connectes(a.get()), (QStringList{u"S*"_qs, u"B*"_qs}));
+  EXPECT_EQ(Connectes(b.get()), (QStringList{u"S*"_qs, u"A*"_qs}));
+  ASSERT_TRUE(b->Route(a->GetIdentifiant()));
+  EXPECT_EQ(b->Route(a->GetIdentifiant())->Intermediaire.get(), static_cast<IIntermediaire*>(sb->b.get()));
+  EXPECT_EQ(Etapes(b->GetItineraire(a->GetIdentifiant())),
+            (QStringList{u"A"_qs, u"sa/b"_qs, u"sa/a"_qs, u"S"_qs, u"sb/a"_qs, u"sb/b"_qs}));
+  // Each key reaches a channel once, and none goes back where it came from.
+  for (TBoutCanalEssai* bout : {sa->a.get(), sb->a.get()}) {
+    std::vector<TGUID> annonces = Annonces(bout, AutorisationsDeclaration);
+    for (const TGUID& id : annonces) {
+      ASSERT_TRUE(s->Route(id));
+      EXPECT_NE(s->Route(id)->Intermediaire.get(), static_cast<IIntermediaire*>(bout)) << noms.Nom(id).toStdString();
+    }
+    std::sort(annonces.begin(), annonces.end());
+    EXPECT_EQ(std::adjacent_find(annonces.begin(), annonces.end()), annonces.end()) << bout->GetDescription().toStdString();
+    EXPECT_TRUE(bout->Envoyes(AutorisationsRetrait).empty());
+  }
+  EXPECT_TRUE(Traces().isEmpty());
+}
+
+// The relay isolates its peers: a channel's groups are known from its peer's
+// declaration only, and what it is told then keeps within them.
+TEST_F(Routage, UnCanalDevenuVoisinNApprendQueLesRoutesDeSesGroupes) {
+  const IPtr<TInterlocuteur> s = Nouvel(u"S"_qs, true);
+  const IPtr<TInterlocuteur> a = Nouvel(u"A"_qs, false, kGroupe1);
+  const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs, false, kGroupe1);
+  const IPtr<TInterlocuteur> c = Nouvel(u"C"_qs, false, kGroupe2);
+  const auto sa = Canal(s.get(), a.get(), u"sa"_qs);
+  const auto sb = Canal(s.get(), b.get(), u"sb"_qs);
+  const auto sc = Canal(s.get(), c.get(), u"sc"_qs);
+  sa->Ouvrir();
+  sb->Ouvrir();
+  sc->Ouvrir();
+  file.Pomper();
+
+  EXPECT_EQ(Connectes(a.get()), (QStringList{u"S*"_qs, u"B*"_qs}));
+  EXPECT_EQ(Connectes(b.get()), (QStringList{u"S*"_qs, u"A*"_qs}));
+  EXPECT_EQ(Connectes(c.get()), QStringList{u"S*"_qs});
+  for (const IPtr<TInterlocuteur>& i : {a, b}) EXPECT_FALSE(i->Route(c->GetIdentifiant()));
+  EXPECT_FALSE(c->Route(a->GetIdentifiant()));
+  EXPECT_FALSE(c->Route(b->GetIdentifiant()));
+}
+
+// A route that the relay declared and then lost before the channel became a
+// neighbour is not left behind on the other side.
+TEST_F(Routage, UnCanalDevenuVoisinPerdLesRoutesDisparuesEntreTemps) {
+  const IPtr<TInterlocuteur> s = Nouvel(u"S"_qs);
+  const IPtr<TInterlocuteur> n = Nouvel(u"N"_qs);
+  const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs);
+  ConnecterInterlocuteurs(s.get(), n.get());
+  const auto sb = Canal(s.get(), b.get(), u"sb"_qs);
+  s->DeclarerInterlocuteurs(sb->a.get());
+  n->SetConnecte(false);
+  b->DeclarerInterlocuteurs(sb->b.get());
+  file.Pomper();
+
+  EXPECT_EQ(Connectes(b.get()), QStringList{u"S*"_qs});
+  EXPECT_FALSE(b->Route(n->GetIdentifiant()));
+  EXPECT_TRUE(b->Route(s->GetIdentifiant()));
+  EXPECT_EQ(Connectes(s.get()), QStringList{u"B*"_qs});
+}
+
+// A channel waits for its peer's first message only, or for its closing:
+// a refused declaration or anything else leaves nothing holding it.
+TEST_F(Routage, UnCanalNAttendQueLePremierMessageDeSonPairOuSaFermeture) {
+  const IPtr<TInterlocuteur> s = Nouvel(u"S"_qs);
+  const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs);
+  const auto premier = Relier(s.get(), b.get(), u"sb1"_qs);
+  const TGUID inconnu = TGUID::Parse("{55555555-6666-4777-8888-999999999999}");
+  struct Cas {
+    const char* nom;
+    std::function<void(TBoutCanalEssai*)> evenement;
+  };
+  const std::vector<Cas> cas = {
+      // B again, while its first channel is open.
+      {"declaration refusee",
+       [&](TBoutCanalEssai* bout) {
+         Livrer(s.get(), bout, AutorisationsDeclaration, b->GetIdentifiant(), {Portable(b->GetIdentifiant())});
+       }},
+      {"sonde", [&](TBoutCanalEssai* bout) { s->TransmettreMessage(bout, b->GetIdentifiant(), inconnu, 0,
+                                                                   AutorisationsSonde, {}); }},
+      {"fermeture", [&](TBoutCanalEssai* bout) { RetirerRoutesVia(s.get(), bout); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const auto second = Canal(s.get(), b.get(), u"sb2"_qs);
+    const int32_t references = second->a->RefCount();
+    s->DeclarerInterlocuteurs(second->a.get());
+    EXPECT_EQ(s->NombreCanauxEnAttente(), 1u);
+    EXPECT_GT(second->a->RefCount(), references);
+    c.evenement(second->a.get());
+    EXPECT_EQ(s->NombreCanauxEnAttente(), 0u);
+    EXPECT_FALSE(s->Route(inconnu));
+    EXPECT_EQ(second->a->RefCount(), references);
+    file.Pomper();
+  }
+  EXPECT_EQ(Connectes(s.get()), QStringList{u"B*"_qs});
 }
 
 }  // namespace

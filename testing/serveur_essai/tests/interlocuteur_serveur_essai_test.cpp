@@ -152,7 +152,9 @@ class TroisInterlocuteursTest : public InterlocuteurServeurEssaiTest {
     idA = a.Interlocuteur()->GetIdentifiant();
     idB = b.Interlocuteur()->GetIdentifiant();
     idS = s->GetIdentifiant();
-    ASSERT_TRUE(b.AttendreQue([&] { return b.Interlocuteur()->Route(idA) != nullptr; }));
+    // B may know A from the server's declaration before the server has taken B's.
+    ASSERT_TRUE(
+        b.AttendreQue([&] { return b.Interlocuteur()->Route(idA) != nullptr && s->Route(idB) != nullptr; }));
     canalB = b.Interlocuteur()->Route(idS)->Intermediaire;
     ASSERT_TRUE(canalB);
     descriptionB = s->Route(idB)->Intermediaire->GetDescription();
