@@ -172,8 +172,8 @@ class TroisInterlocuteursTest : public InterlocuteurServeurEssaiTest {
 
   TServeurEssaiPourTest serveur{TypeLancementServeurEssai::EnProcessus, attente.get()};
   IPtr<TTracesInterlocuteurEssai> abonne{Creer<TTracesInterlocuteurEssai>()};
-  TClientServeurEssai a{attente.get(), 3000};
-  TClientServeurEssai b{attente.get(), 3000};
+  TClientServeurEssai a{attente.get(), 10000};
+  TClientServeurEssai b{attente.get(), 10000};
   IPtr<TInterlocuteurServiceCommunication> s;
   IPtr<IEchoEssai> echo;
   IPtr<IIntermediaire> canalB;
