@@ -80,12 +80,16 @@ void TApplicationOrvaneVcl::TraiterMessage(QObject* cible, QEvent* evenement, bo
   if (evenement->type() == QEvent::LocaleChange && cible == QCoreApplication::instance()) AdapterFormatDateCourt();
 }
 
-void TApplicationOrvaneVcl::Terminer() {
-  FTerminaisonDemandee = true;
+void DemanderFinApplication() {
   if (QCoreApplication* application = QCoreApplication::instance())
     QMetaObject::invokeMethod(application, &QCoreApplication::quit, Qt::QueuedConnection);
   // The waits of the main thread read the program-wide flag.
   SignalerApplicationTerminee();
+}
+
+void TApplicationOrvaneVcl::Terminer() {
+  FTerminaisonDemandee = true;
+  DemanderFinApplication();
 }
 
 void TApplicationOrvaneVcl::Executer() {

@@ -34,6 +34,10 @@ namespace orvane {
 // separator in place of %s. Letters are found without regard to case.
 QString FormatDateCourtQuatreChiffres(const QString& formatCourant, const QString& separateur);
 
+// Asks the main thread's loop to end (the quit request, taken once the loop
+// runs) and sets the application's terminated flag (ApplicationTerminee).
+void DemanderFinApplication();
+
 class TApplicationOrvaneVcl : public TApplicationOrvane {
  public:
   using TApplicationOrvane::TApplicationOrvane;

@@ -145,3 +145,6 @@ class TGestionnaireInvocateursMultiples {
 };
 
 }  // namespace orvane
+
+// Contracts name the invokers they hand out (a model's subscriber lists).
+OV_DECRIRE_INTERFACE_SANS_METHODES(orvane::IInvocateurMultiple, "IInvocateurMultiple", "InvocateurMultiple")

@@ -1,6 +1,6 @@
 #include "communication/envoi_host.h"
 
-#include "application/descriptions_identite.h"
+#include "contrats/descriptions_identite.h"
 #include "communication/trames_messages.h"
 #include "foundation/base/format.h"
 #include "foundation/values/methodes_mathematiques.h"

@@ -1,6 +1,8 @@
 #include "console/entite_administrable.h"
 
 #include "application/gestion_traitement_differe.h"
+#include "application/invocateur_multiple.h"
+#include "console/abonnes_entite_administrable_contrat.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -9,8 +11,161 @@
 
 namespace orvane {
 
-TEntiteAdministrable::TEntiteAdministrable(const QString& nom) : TObjetInterfacable(true), FNom(nom) {
-  TSingletonDictionnaireExtensions::TryGetExtension(FIdentite);
+TEntiteAdministrable::TEntiteAdministrable(IVerrouillageAdministrationAuthentification* verrouillage,
+                                           IGestionTraitementDiffere* traitements, const QString& nomIcone,
+                                           const QString& nomIcone64, TSourceCompteur source)
+    : TObjetInterfacable(true),
+      FGestionTraitementDiffere(traitements),
+      FNomIcone(nomIcone),
+      FNomIcone64(nomIcone64),
+      FObjets(true),
+      FVerrouillageAdmin(verrouillage),
+      FSource(std::move(source)) {
+  FAbonnesDemandeAction = TInvocateurMultiple::Creer<IAbonneDemandeActionSurEntiteAdministrable>(geiPoursuivre);
+  FAbonnesAvantDestruction = TInvocateurMultiple::Creer<IAbonneAvantDestructionEntiteAdministrable>(geiPoursuivre);
+  FServiceActualisation = Creer<TServiceOrvaneActualisation>(kPeriodeActualisationEntite, FSource);
+}
+
+TEntiteAdministrable::~TEntiteAdministrable() { Demanteler(); }
+
+void TEntiteAdministrable::BeforeDestruction() {
+  Demanteler();
+  TObjetInterfacable::BeforeDestruction();
+}
+
+void TEntiteAdministrable::Demanteler() {
+  if (FDemantelee) return;
+  FDemantelee = true;
+  if (FAbonnesAvantDestruction) {
+    InvocateurDe<IAbonneAvantDestructionEntiteAdministrable>(FAbonnesAvantDestruction)->AvantDestruction();
+  }
+  if (FServiceActualisation) {
+    IPtr<TServiceOrvaneActualisation> service = std::exchange(FServiceActualisation, nullptr);
+    service->Liberer();
+  }
+  FObjets.Vider();
+}
+
+bool TEntiteAdministrable::EstConnecte() { return false; }
+
+QString TEntiteAdministrable::TexteInfoBulle() {
+  if (FDescriptif.isEmpty()) return FNom;
+  return FNom + u"\r\n\r\n"_qs + FDescriptif;
+}
+
+QString TEntiteAdministrable::Libelle() {
+  return FInformationApplication ? FInformationApplication->TexteVersion(4, OTV_Titre) : QString();
+}
+
+void TEntiteAdministrable::ForcerActualisation() { ForcerActualisation(true, 0, 0); }
+
+bool TEntiteAdministrable::EstVerrouillable() { return EstDisponible(); }
+
+void TEntiteAdministrable::EnregistrerObjet_(TClass classe, TObject* objet, bool actualisable, bool prioritaire,
+                                             bool tenirObjet) {
+  FObjets.EnregistrerObjet(classe, objet, tenirObjet);
+  if (!actualisable) return;
+  if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(objet)) {
+    IPtr<IActualisable> actualisable_ = Interroger<IActualisable>(static_cast<IInterface*>(interfacable));
+    if (actualisable_) AbonnerActualisation(actualisable_.get(), prioritaire);
+  }
+}
+
+void TEntiteAdministrable::ActiverActualisation(bool actif) {
+  if (FServiceActualisation) FServiceActualisation->SetActif(actif);
+}
+
+void TEntiteAdministrable::AbonnerActualisation(IActualisable* objet, bool prioritaire) {
+  if (FServiceActualisation) FServiceActualisation->AjouterActualisable(objet, prioritaire);
+}
+
+void TEntiteAdministrable::DesabonnerActualisation(IActualisable* objet, bool prioritaire) {
+  if (FServiceActualisation) FServiceActualisation->EnleverActualisable(objet, prioritaire);
+}
+
+void TEntiteAdministrable::ForcerActualisation(bool tous, TypeInstantCompteur jusqua, int32_t delai) {
+  if (!FGestionTraitementDiffere) return;
+  IPtr<ITraitementDiffere> traitement(Creer<TTraitementDiffereForcerActualisation>(this, tous, jusqua, delai));
+  FGestionTraitementDiffere->AjouterTraitement(traitement.get(), true);
+}
+
+IGestionTraitementDiffere* TEntiteAdministrable::GestionTraitementDiffere() const {
+  return FGestionTraitementDiffere.get();
+}
+
+IVerrouillageAdministrationAuthentification* TEntiteAdministrable::VerrouillageAdmin() const {
+  return FVerrouillageAdmin.get();
+}
+
+// The job's subscriber to the entity's destruction.
+class TTraitementDiffereAbonneEntiteAdministrable::TAbonne : public TObjetInterfacable,
+                                                             public IAbonneAvantDestructionEntiteAdministrable {
+ public:
+  explicit TAbonne(TTraitementDiffereAbonneEntiteAdministrable* traitement)
+      : TObjetInterfacable(true), FTraitement(traitement) {}
+
+  void AvantDestruction() override {
+    if (FTraitement) FTraitement->Oublier();
+  }
+  void Detacher() { FTraitement = nullptr; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneAvantDestructionEntiteAdministrable>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  TTraitementDiffereAbonneEntiteAdministrable* FTraitement;
+};
+
+TTraitementDiffereAbonneEntiteAdministrable::TTraitementDiffereAbonneEntiteAdministrable(TEntiteAdministrable* entite,
+                                                                                         const QString& identifiant)
+    : TTraitementDiffere(identifiant), FEntite(entite) {
+  if (!FEntite) return;
+  auto* abonne = Creer<TAbonne>(this);
+  FAbonne = static_cast<IAbonneAvantDestructionEntiteAdministrable*>(abonne);
+  FEntite->AbonnesAvantDestruction()->Abonner(FAbonne.get(), false);
+}
+
+TTraitementDiffereAbonneEntiteAdministrable::~TTraitementDiffereAbonneEntiteAdministrable() {
+  Oublier();
+  if (auto* abonne = dynamic_cast<TAbonne*>(FAbonne.get())) abonne->Detacher();
+}
+
+void TTraitementDiffereAbonneEntiteAdministrable::Oublier() {
+  if (!FEntite) return;
+  TEntiteAdministrable* entite = std::exchange(FEntite, nullptr);
+  if (IInvocateurMultiple* abonnes = entite->AbonnesAvantDestruction()) abonnes->Desabonner(FAbonne.get());
+}
+
+TTraitementDiffereForcerActualisation::TTraitementDiffereForcerActualisation(TEntiteAdministrable* entite, bool tous,
+                                                                             TypeInstantCompteur jusqua,
+                                                                             int32_t delai)
+    : TTraitementDiffereAbonneEntiteAdministrable(entite),
+      FTous(tous),
+      FEcheance(delai != 0 && entite ? entite->Maintenant() + delai : 0),
+      FJusqua(jusqua),
+      FDelai(delai) {}
+
+TypeEtatTraitementDiffere TTraitementDiffereForcerActualisation::GetEtatExecution(bool applicationTerminee) {
+  TEntiteAdministrable* entite = Entite();
+  if (applicationTerminee || !entite || !entite->ServiceActualisation() ||
+      !entite->ServiceActualisation()->GetActif()) {
+    return etdAbandon;
+  }
+  if (FEcheance != 0 && entite->Maintenant() < FEcheance) return etdEnAttente;
+  return etdPret;
+}
+
+bool TTraitementDiffereForcerActualisation::Executer() {
+  if (!TTraitementDiffereAbonneEntiteAdministrable::Executer()) return true;
+  TEntiteAdministrable* entite = Entite();
+  // Holds the entity while its objects refresh: one of them may drop it.
+  IPtr<IInterface> garde(static_cast<IAvecConteneur*>(entite));
+  if (TServiceOrvaneActualisation* service = entite->ServiceActualisation()) service->Actualiser(FTous);
+  if (Entite() && FJusqua != 0 && entite->Maintenant() < FJusqua) entite->ForcerActualisation(FTous, FJusqua, FDelai);
+  return true;
 }
 
 TEntiteAdministrableListeServeursADistance::TEntiteAdministrableListeServeursADistance(
@@ -18,24 +173,19 @@ TEntiteAdministrableListeServeursADistance::TEntiteAdministrableListeServeursADi
     const QString& nom, const QString& titrePage, const QString& imageAjout, const QString& imageServeur,
     IListeServeursAdministresADistance* liste, uint16_t portParDefaut, const QString& titreListe,
     const QString& libelleNouvelleLigne)
-    : TEntiteAdministrable(nom),
-      FVerrouillage(verrouillage),
-      FTraitements(traitements),
+    : TEntiteAdministrable(verrouillage, traitements, imageAjout, imageServeur),
       FListe(liste),
       FTitrePage(titrePage),
-      FImageAjout(imageAjout),
-      FImageServeur(imageServeur),
       FPortParDefaut(portParDefaut),
       FTitreListe(titreListe),
-      FLibelleNouvelleLigne(libelleNouvelleLigne) {}
+      FLibelleNouvelleLigne(libelleNouvelleLigne) {
+  FNom = nom;
+  TSingletonDictionnaireExtensions::TryGetExtension(FInformationApplication);
+}
 
 TEntiteAdministrableListeServeursADistance::~TEntiteAdministrableListeServeursADistance() = default;
 
 IListeServeursAdministresADistance* TEntiteAdministrableListeServeursADistance::Liste() const { return FListe.get(); }
-
-IVerrouillageAdministrationAuthentification* TEntiteAdministrableListeServeursADistance::Verrouillage() const {
-  return FVerrouillage.get();
-}
 
 TInstanciateurFrameBandeauListeServeursADistance::TInstanciateurFrameBandeauListeServeursADistance(
     TypeActionAPropos aPropos, const QString& titre)

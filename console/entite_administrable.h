@@ -1,15 +1,29 @@
 // An entry of the bar of administered servers (TEntiteAdministrable), the
 // entry that stands for the list of remote servers
-// (TEntiteAdministrableListeServeursADistance), and the two factories that a
-// product gives the console: the maker of a local server's model and the
-// maker of an entity's banner. These are the console's first, least forms:
-// an entity knows its name and pictures; the factories make nothing yet.
+// (TEntiteAdministrableListeServeursADistance), the deferred jobs bound to
+// an entity, and the two factories that a product gives the console: the
+// maker of a local server's model and the maker of an entity's banner.
 //
-// Main thread only.
+// An entity keeps at most one auxiliary object per class (page managers,
+// message managers, refresh objects), refreshes the refreshable ones through
+// its own refresh service (every 10 s while active, inactive at creation),
+// and tells its subscribers before it goes:
+//
+//   entite->EnregistrerObjet(gestionnaire, true, true, true);   // refreshed first, owned
+//   entite->GetObjet<TGestionPublication>()->...;
+//   entite->ForcerActualisation(true, maintenant + 3000, 500);   // every 500 ms for 3 s
+//
+// A job that acts on an entity derives from
+// TTraitementDiffereAbonneEntiteAdministrable: it forgets the entity when the
+// entity goes, and then does nothing. Main thread only.
 #pragma once
 
+#include "application/service_orvane_actualisation.h"
+#include "application/traitement_differe.h"
+#include "foundation/base/dictionnaire_objet_par_classe.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/services_application/information_application.h"
+#include "foundation/systeme/source_compteur.h"
 
 #include <QString>
 
@@ -19,8 +33,19 @@
 namespace orvane {
 
 class IGestionTraitementDiffere;
+class IInvocateurMultiple;
 class IListeServeursAdministresADistance;
 class IVerrouillageAdministrationAuthentification;
+
+// The period of an entity's refresh service, in seconds.
+inline constexpr int32_t kPeriodeActualisationEntite = 10;
+
+// The kinds of entity (GenreEntite).
+enum TypeGenreEntiteAdministrable : uint8_t {
+  geaListeServeursADistance = 1,
+  geaServeurADistance = 2,
+  geaServeurLocal = 3,
+};
 
 // Makes the model of one local server.
 class IInstanciateurGestionServeurAdministre : public virtual IInterface {
@@ -36,21 +61,155 @@ class IInstanciateurFrameAdminServeur : public virtual IInterface {
 
 class TEntiteAdministrable : public TObjetInterfacable {
  public:
-  // The application's identity comes from the interface registry.
-  explicit TEntiteAdministrable(const QString& nom);
+  // The refresh service is made inactive and registered in the main-loop
+  // services; source gives the ticks of the refresh and of the refresh jobs.
+  TEntiteAdministrable(IVerrouillageAdministrationAuthentification* verrouillage,
+                       IGestionTraitementDiffere* traitements, const QString& nomIcone, const QString& nomIcone64,
+                       TSourceCompteur source = SourceCompteurSysteme());
+  ~TEntiteAdministrable() override;
+
+  // Locks (true) or unlocks the entity.
+  virtual void Verrouiller(bool verrouille) = 0;
+  // Whether the entity's server has a live channel; false here.
+  virtual bool EstConnecte();
+  // A TypeGenreEntiteAdministrable value.
+  virtual uint8_t GenreEntite() = 0;
+  // The name, then an empty line and the description when there is one.
+  virtual QString TexteInfoBulle();
+  // The identity's display text, 4 version components, options 2.
+  virtual QString Libelle();
+  virtual bool EstDisponible() = 0;
+  // Queues a refresh of every refreshable object, at once, once.
+  virtual void ForcerActualisation();
+  // What the main window shows while the entity is not available.
+  virtual QString TexteInaccessible() = 0;
+  // Makes sure that the console user is logged in on the entity; true when he is.
+  virtual bool Deverrouiller() = 0;
+  // Whether the main window shows the lock button: EstDisponible.
+  virtual bool EstVerrouillable();
+
+  // Registers the object under its class T; a class registered already
+  // raises as TDictionnaireObjetParClasse does. With actualisable, an object
+  // that answers IActualisable is also subscribed to the refresh, in the
+  // priority list (prioritaire) or the normal one. With tenirObjet the
+  // entity frees it when it goes.
+  template <class T>
+  void EnregistrerObjet(T* objet, bool actualisable, bool prioritaire, bool tenirObjet) {
+    EnregistrerObjet_(ClasseDe<T>(), objet, actualisable, prioritaire, tenirObjet);
+  }
+  // The object registered under the class T, or null.
+  template <class T>
+  T* GetObjet() const {
+    return static_cast<T*>(FObjets.Get_(ClasseDe<T>(), true));
+  }
+
+  // Starts or stops the refresh service; a change restarts its period.
+  void ActiverActualisation(bool actif);
+  // Adds the object once to the priority or the normal list, or removes it.
+  void AbonnerActualisation(IActualisable* objet, bool prioritaire);
+  void DesabonnerActualisation(IActualisable* objet, bool prioritaire);
+  // Queues a refresh job on the main-loop list: tous refreshes the priority
+  // list before the normal one, else the normal list only; delai (ms, 0:
+  // none) holds it back; it comes again every delai until the tick jusqua
+  // (0: once).
+  void ForcerActualisation(bool tous, TypeInstantCompteur jusqua, int32_t delai);
 
   const QString& Nom() const { return FNom; }
-  IInformationApplication* InformationApplication() const { return FIdentite.get(); }
+  const QString& Descriptif() const { return FDescriptif; }
+  const QString& IdentifiantUnique() const { return FIdentifiantUnique; }
+  bool EstMembreAdministrateurs() const { return FEstMembreAdministrateurs; }
+  bool Local() const { return FLocal; }
+  bool Verrouille() const { return FVerrouille; }
+  const QString& NomIcone() const { return FNomIcone; }
+  const QString& NomIcone64() const { return FNomIcone64; }
+  IInformationApplication* InformationApplication() const { return FInformationApplication.get(); }
+  IGestionTraitementDiffere* GestionTraitementDiffere() const;
+  IVerrouillageAdministrationAuthentification* VerrouillageAdmin() const;
+  TServiceOrvaneActualisation* ServiceActualisation() const { return FServiceActualisation.get(); }
+  // The multicasts of IAbonneDemandeActionSurEntiteAdministrable and of
+  // IAbonneAvantDestructionEntiteAdministrable.
+  IInvocateurMultiple* AbonnesDemandeAction() const { return FAbonnesDemandeAction.get(); }
+  IInvocateurMultiple* AbonnesAvantDestruction() const { return FAbonnesAvantDestruction.get(); }
+  TypeInstantCompteur Maintenant() const { return FSource(); }
+
+ protected:
+  // Tells AvantDestruction, stops and releases the refresh service, then
+  // frees the registered objects. A subclass that must act before calls it
+  // after its own work.
+  void BeforeDestruction() override;
+
+  QString FNom;
+  QString FDescriptif;
+  QString FIdentifiantUnique;
+  bool FEstMembreAdministrateurs = false;
+  bool FLocal = false;
+  IPtr<IInformationApplication> FInformationApplication;
+  bool FVerrouille = false;
 
  private:
-  QString FNom;
-  IPtr<IInformationApplication> FIdentite;
+  void EnregistrerObjet_(TClass classe, TObject* objet, bool actualisable, bool prioritaire, bool tenirObjet);
+  void Demanteler();
+
+  IPtr<IGestionTraitementDiffere> FGestionTraitementDiffere;
+  QString FNomIcone;
+  QString FNomIcone64;
+  TDictionnaireObjetParClasse FObjets;
+  // Counted: the main-loop services release theirs when the application ends.
+  IPtr<TServiceOrvaneActualisation> FServiceActualisation;
+  IPtr<IVerrouillageAdministrationAuthentification> FVerrouillageAdmin;
+  IPtr<IInvocateurMultiple> FAbonnesDemandeAction;
+  IPtr<IInvocateurMultiple> FAbonnesAvantDestruction;
+  TSourceCompteur FSource;
+  bool FDemantelee = false;
+};
+
+// A deferred job bound to an entity, which it holds without owning: it
+// subscribes to the entity's destruction and forgets it then. Executer
+// answers whether the entity is still known; subclasses call it first and
+// work only when it answers true.
+class TTraitementDiffereAbonneEntiteAdministrable : public TTraitementDiffere {
+ public:
+  explicit TTraitementDiffereAbonneEntiteAdministrable(TEntiteAdministrable* entite,
+                                                       const QString& identifiant = QString());
+  ~TTraitementDiffereAbonneEntiteAdministrable() override;
+
+  bool Executer() override { return FEntite != nullptr; }
+  TEntiteAdministrable* Entite() const { return FEntite; }
+
+ private:
+  class TAbonne;
+  friend class TAbonne;
+  void Oublier();
+
+  TEntiteAdministrable* FEntite;
+  // The subscriber to the entity's destruction, which points back here.
+  IPtr<IInterface> FAbonne;
+};
+
+// The refresh job of an entity (ForcerActualisation).
+class TTraitementDiffereForcerActualisation : public TTraitementDiffereAbonneEntiteAdministrable {
+ public:
+  TTraitementDiffereForcerActualisation(TEntiteAdministrable* entite, bool tous, TypeInstantCompteur jusqua,
+                                        int32_t delai);
+
+  // Abandoned when the application is terminated, the entity gone or its
+  // refresh service inactive; waiting until the deadline; ready after.
+  TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override;
+  // The refresh, then, before jusqua, the same job queued again. True.
+  bool Executer() override;
+
+ private:
+  bool FTous;
+  TypeInstantCompteur FEcheance;
+  TypeInstantCompteur FJusqua;
+  int32_t FDelai;
 };
 
 // The entity of the list of remote servers: the entry that adds a remote
-// server and lists them.
+// server and lists them. It is always available and never locked.
 class TEntiteAdministrableListeServeursADistance : public TEntiteAdministrable {
  public:
+  // The identity comes from the interface registry.
   TEntiteAdministrableListeServeursADistance(IVerrouillageAdministrationAuthentification* verrouillage,
                                              IGestionTraitementDiffere* traitements, const QString& nom,
                                              const QString& titrePage, const QString& imageAjout,
@@ -59,22 +218,24 @@ class TEntiteAdministrableListeServeursADistance : public TEntiteAdministrable {
                                              const QString& libelleNouvelleLigne);
   ~TEntiteAdministrableListeServeursADistance() override;
 
+  void Verrouiller(bool) override {}
+  uint8_t GenreEntite() override { return geaListeServeursADistance; }
+  bool EstDisponible() override { return true; }
+  QString TexteInaccessible() override { return QString(); }
+  bool Deverrouiller() override { return true; }
+
   const QString& TitrePage() const { return FTitrePage; }
-  const QString& ImageAjout() const { return FImageAjout; }
-  const QString& ImageServeur() const { return FImageServeur; }
+  const QString& ImageAjout() const { return NomIcone(); }
+  const QString& ImageServeur() const { return NomIcone64(); }
   uint16_t PortParDefaut() const { return FPortParDefaut; }
   const QString& TitreListe() const { return FTitreListe; }
   const QString& LibelleNouvelleLigne() const { return FLibelleNouvelleLigne; }
   IListeServeursAdministresADistance* Liste() const;
-  IVerrouillageAdministrationAuthentification* Verrouillage() const;
+  IVerrouillageAdministrationAuthentification* Verrouillage() const { return VerrouillageAdmin(); }
 
  private:
-  IPtr<IVerrouillageAdministrationAuthentification> FVerrouillage;
-  IPtr<IGestionTraitementDiffere> FTraitements;
   IPtr<IListeServeursAdministresADistance> FListe;
   QString FTitrePage;
-  QString FImageAjout;
-  QString FImageServeur;
   uint16_t FPortParDefaut;
   QString FTitreListe;
   QString FLibelleNouvelleLigne;

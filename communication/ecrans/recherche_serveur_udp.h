@@ -18,7 +18,7 @@
 #include "communication/envoi_host.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/source_compteur.h"
-#include "application/descriptions_identite.h"
+#include "contrats/descriptions_identite.h"
 #include "platform/socket_udp.h"
 #include "serialisation/typeinfo/declarations_valeurs.h"
 #include "serialisation/typeinfo/tableaux_statiques.h"

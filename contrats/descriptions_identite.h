@@ -1,6 +1,8 @@
-// The type descriptions of the identity's enumerations, for the option
-// records that hold sets of products and of distribution countries, and
-// for the texts that name them (discovery answers).
+// The type descriptions of the identity's enumerations, for the contracts
+// and option records that hold products, kinds of application and
+// distribution countries, and for the texts that name them (discovery
+// answers). Versions are described with the values
+// (serialisation/typeinfo/declarations_valeurs.h).
 #pragma once
 
 #include "foundation/services_application/information_application.h"

@@ -1,0 +1,288 @@
+// The model of one administered data server (TGestionServeurAdministre), and
+// its form reached through a communication end point
+// (TGestionServeurAdministreSignale): everything the console shows about
+// the server (state, icons, captions, the text shown while it cannot be
+// reached) and every call to it (its services by interface GUID, its
+// interlocutors by kind), its page managers (the entity's objects), its
+// subscribers, and the progress windows that the server opens.
+//
+//   IPtr<IServiceASAuthentification> s;
+//   if (modele->TryGetService(s)) ...;                       // false while not connected
+//   auto journal = modele->GetService<IServiceJournal>();    // raises "Service non recensé %s"
+//   IPtr<IInterlocuteur> i = modele->GetInterlocuteur(2);
+//
+// A server's state (GetEtat): 0 not connected and no system service of its
+// identifier, 1 not connected with one, 2 connected without a base in
+// service, 3 with one. Main thread only.
+#pragma once
+
+#include "application/action.h"
+#include "communication/interlocuteur.h"
+#include "console/entite_administrable.h"
+#include "console/verrouillage_administration_authentification.h"
+#include "console/gestion_options_dynamiques.h"
+#include "console/gestion_serveur_administre_contrat.h"
+#include "contrats/authentification_contrat.h"
+#include "foundation/base/textes_ressources.h"
+#include "foundation/crypto/login_mot_de_passe_chiffres.h"
+#include "foundation/systeme/progression.h"
+#include "sessions/droits_administration.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace orvane {
+
+class IAttente;
+class IDossierSpecial;
+class IGestionSessionsUtilisateurs;
+class IMemorisationJetonLogin;
+class TGestionSessionCourante;
+class TNotifieurChangementSession;
+class TNotifieurEventImpactantSession;
+
+OV_TEXTE_RESSOURCE(SEtatServeurEteint, "Eteint");
+OV_TEXTE_RESSOURCE(SEtatServeurInaccessible, "Inaccessible");
+OV_TEXTE_RESSOURCE(SEtatServeurArrete, "Arrêté");
+OV_TEXTE_RESSOURCE(SEtatServeurEnService, "En service");
+OV_TEXTE_RESSOURCE(SServiceSystemeAssocie, "Service système associé : %s");
+OV_TEXTE_RESSOURCE(SServiceSystemeArrete,
+                   "Le service système associé à ce serveur est arrêté, vous devez le redémarrer pour pouvoir "
+                   "piloter votre serveur");
+OV_TEXTE_RESSOURCE(SServeurInaccessible, "Le serveur est inaccessible.");
+OV_TEXTE_RESSOURCE(SVerificationsServeurInaccessible,
+                   "Veuillez vérifier :\r\nque le serveur est démarré,\r\nque le serveur est administrable à "
+                   "distance,\r\nque votre adresse IP est autorisée sur le serveur,\r\nque cet applicatif est "
+                   "compatible avec le serveur,\r\nles paramètres de connexion\r\nVoir la dernière erreur");
+OV_TEXTE_RESSOURCE(SProgressionsServeurTropNombreuses,
+                   "Fenêtre de progression ignorée : le serveur %s en a déjà %d ouvertes.");
+
+// The element of the unreachable-server fragment whose hint is the last error.
+inline constexpr char16_t kIdErreurConnexion[] = u"IDErreurConnexion";
+// The icons of the connected states.
+inline constexpr char16_t kIconeDiodeRouge[] = u"DiodeRouge";
+inline constexpr char16_t kIconeDiodeVerte[] = u"DiodeVerte";
+// The group indexes of the model's actions.
+inline constexpr int32_t kGroupeActionServeur = 42;
+// The progress windows a server may have open at once, by default.
+inline constexpr int32_t kNombreMaxProgressionsServeur = 32;
+
+// The state values of GetEtat.
+enum TypeEtatServeurAdministre : uint8_t {
+  esaEteint = 0,
+  esaServiceInstalle = 1,
+  esaArrete = 2,
+  esaEnService = 3,
+};
+
+class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionServeurAdministre {
+ public:
+  // What a model is made with.
+  struct TypeParametres {
+    IPtr<IVerrouillageAdministrationAuthentification> Verrouillage;
+    IPtr<IGestionTraitementDiffere> Traitements;
+    // The console's own identity.
+    IPtr<IInformationApplication> InformationApplicationConsole;
+    // A login that needed no password leads to the first super-administrator.
+    bool CreationSuperAdministrateur = false;
+    QString NomIcone = u"IconeServeur"_qs;
+    QString NomIcone64 = u"IconeServeur64"_qs;
+    // The kind of application a compatible server has.
+    TypeGenreApplicationOrvane GenreAttendu = GAI_ServeurDonnees;
+    IPtr<IAttente> Attente;
+    TSourceCompteur Source = SourceCompteurSysteme();
+  };
+
+  explicit TGestionServeurAdministre(const TypeParametres& parametres);
+  ~TGestionServeurAdministre() override;
+  // The session instantiators, then the server action.
+  void AfterConstruction() override;
+
+  // IGestionServeurAdministre.
+  IPtr<IInvocateurMultiple> Abonnes() override { return FAbonnes; }
+  // The server's option wrappers, made by the product's model.
+  TGestionOptionsDynamiques* CreerGestionOptionsDynamiques() override = 0;
+
+  // Registers the identity instantiators and session fillers of the
+  // server's sessions; called once after construction.
+  virtual void EnregistrerInstanciateursSession() = 0;
+  // The update and execute handlers of the server action.
+  virtual void MettreAJourActionServeur(TAction* emetteur) = 0;
+  virtual void ExecuterActionServeur(TAction* emetteur) = 0;
+  // The state while connected: 2 here.
+  virtual uint8_t EtatServeurConnecte();
+  // The state (TypeEtatServeurAdministre); a change from the last value read
+  // is told to SurChangementEtat.
+  virtual uint8_t GetEtat() = 0;
+  // The state's icon and text.
+  virtual void GetIconeEtTexteEtat(QString& icone, QString& texte);
+  // Whether the connected server offers the service; false while not connected.
+  virtual bool ProxyRecense(const TGUID& guidService) = 0;
+  // The interface of that GUID (counted for the caller) of the server's
+  // service; false, and service cleared, while not connected or when the
+  // server does not offer it.
+  virtual bool TryGetServiceDeGuid(const TGUID& guidService, void** service) = 0;
+  // The connected interlocutor whose kind flags share a bit with genres,
+  // else the first that it lists whose flags do; none while not connected.
+  virtual IPtr<IInterlocuteur> GetInterlocuteur(int32_t genres) = 0;
+
+  bool EstDisponible() override { return !EstInaccessible(); }
+  bool EstInaccessible() { return GetEtat() <= esaServiceInstalle; }
+
+  // TryGetServiceDeGuid, raising EProxyNonRecense_GraveNePasIgnorer
+  // "Service non recensé %s" instead of answering false.
+  void GetServiceDeGuid(const TGUID& guidService, void** service);
+  template <class I>
+  bool TryGetService(IPtr<I>& service) {
+    void* p = nullptr;
+    const bool trouve = TryGetServiceDeGuid(I::IID, &p);
+    service = IPtr<I>::Attacher(static_cast<I*>(p));
+    return trouve;
+  }
+  template <class I>
+  IPtr<I> GetService() {
+    void* p = nullptr;
+    GetServiceDeGuid(I::IID, &p);
+    return IPtr<I>::Attacher(static_cast<I*>(p));
+  }
+  // The administration rights of the current session; false without one.
+  bool TryGetDroits(IPtr<IDroitAdministrationServeur>& droits);
+  // The console's product text.
+  QString ProduitConsole();
+  // Stores both texts when either differs, and tells SurModificationLibelles.
+  void SetLibelles(const QString& nom, const QString& descriptif);
+  // The identity of an announced local server: the expected one with the
+  // announced version, platform and country.
+  void SetInformationsAnnoncees(const TypeVersion& version, uint8_t plateforme, uint8_t paysDistribution);
+  void SetInformationApplication(IInformationApplication* information);
+
+  // Progress windows that the server opens (IFabriqueProgressionAsync).
+  // Hides every window.
+  void MasquerProgressions();
+  // True when one of them is shown.
+  bool ProgressionAffichee();
+  // The windows open at present.
+  int32_t NombreProgressions() const { return static_cast<int32_t>(FProgressions.size()); }
+  // The cap on the windows open at once; beyond it Instancier is ignored.
+  void SetNombreMaxProgressions(int32_t nombre) { FNombreMaxProgressions = nombre; }
+  void InstancierProgression(const TGUID& identifiant, TOvPatienceOptions options, const QString& caption);
+  void LibererProgression(const TGUID& identifiant);
+  void AfficherProgression(const TGUID& identifiant);
+  void MasquerProgression(const TGUID& identifiant);
+  // The stored progress object, or none.
+  IPtr<IProgression> Progression(const TGUID& identifiant) const;
+
+  const QString& DerniereErreur() const { return FDerniereErreur; }
+  void SetDerniereErreur(const QString& erreur) { FDerniereErreur = erreur; }
+  IInformationApplication* InformationApplicationConsole() const { return FInformationApplicationConsole.get(); }
+  IInformationApplication* InformationApplicationAttendue() const { return FInformationApplicationAttendue.get(); }
+  IMemorisationJetonLogin* MemorisationJetonLogin() const { return FMemorisationJetonLogin.get(); }
+  IGestionSessionsUtilisateurs* GestionSessions() const { return FGestionSessions.get(); }
+  IInvocateurMultiple* AbonnesLogin() const { return FAbonnesLogin.get(); }
+  TAction* ActionServeur() const { return FActionServeur.get(); }
+  // The subscriber that shows the server's progress windows.
+  IFabriqueProgressionAsync* AbonneProgression() const { return FAbonneProgression.get(); }
+  // The subscriber to the server's update-service notices (IAbonneClientSvcMaj).
+  IInterface* AbonneClientSvcMaj() const { return FAbonneClientSvcMaj.get(); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+  // Hides the progress windows, frees them and the server action, drops
+  // the sessions, then the entity's own steps.
+  void BeforeDestruction() override;
+  // Tells SurChangementEtat when the value differs from the last one read.
+  uint8_t ObserverEtat(uint8_t etat);
+
+  IPtr<IAttente> FAttente;
+  QString FDerniereErreur;
+  TypeLoginChiffre FLoginMemorise;
+  TypeMotDePasseChiffre FMotDePasseMemorise;
+  bool FCreationSuperAdministrateur;
+  IPtr<IMemorisationJetonLogin> FMemorisationJetonLogin;
+  IPtr<TGestionSessionCourante> FSessionCourante;
+  IPtr<TNotifieurChangementSession> FNotifieurChangementSession;
+  IPtr<TNotifieurEventImpactantSession> FNotifieurEventImpactantSession;
+  IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
+  uint8_t FDernierEtat = esaEteint;
+  IPtr<IInvocateurMultiple> FAbonnes;
+  IPtr<IFabriqueProgressionAsync> FAbonneProgression;
+  std::map<TGUID, IPtr<IProgression>> FProgressions;
+  QString FCheminCompletExe;
+  std::unique_ptr<TAction> FActionServeur;
+  IPtr<IInformationApplication> FInformationApplicationConsole;
+  IPtr<IInformationApplication> FInformationApplicationAttendue;
+  TypeLoginChiffre FDernierLogin;
+  IPtr<IInvocateurMultiple> FAbonnesLogin;
+  IPtr<IInterface> FAbonneClientSvcMaj;
+
+ private:
+  int32_t FNombreMaxProgressions = kNombreMaxProgressionsServeur;
+  bool FProgressionsLiberees = false;
+};
+
+// The model reached through a communication end point. Its connection
+// (connector, reconnection, login) is set up by the connection's own code;
+// until then SetInterlocuteurConnecte stands for the main interlocutor's
+// connection and disconnection.
+class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
+ public:
+  struct TypeParametresSignale : TypeParametres {
+    // The server's GUID (from its announcement).
+    QString GUID;
+    bool Local = false;
+    // The system service of a local server (its identifier in the manager).
+    QString IdentifiantServiceWindows;
+    // The address typed for a remote server.
+    QString Adresse;
+    // The console's interlocutor of this server, whose notification
+    // multicasts the model's subscribers join; none: they join nothing.
+    IPtr<IInterlocuteur> Interlocuteur;
+  };
+
+  explicit TGestionServeurAdministreSignale(const TypeParametresSignale& parametres);
+  ~TGestionServeurAdministreSignale() override;
+
+  // The caption of the system-service action of that kind.
+  virtual QString TexteActionServiceWindows(uint8_t genre) = 0;
+
+  bool EstConnecte() override;
+  uint8_t GenreEntite() override { return FLocal ? geaServeurLocal : geaServeurADistance; }
+  QString TexteInfoBulle() override;
+  QString Libelle() override;
+  QString TexteInaccessible() override;
+  uint8_t GetEtat() override;
+  bool ProxyRecense(const TGUID& guidService) override;
+  bool TryGetServiceDeGuid(const TGUID& guidService, void** service) override;
+  IPtr<IInterlocuteur> GetInterlocuteur(int32_t genres) override;
+
+  // The main interlocutor connected (given) or disconnected (none): on
+  // connection the refresh starts with one forced refresh; on disconnection
+  // the progress windows are hidden, the refresh stops and the remembered
+  // token is forgotten; either way SurChangementEtat is told.
+  void SetInterlocuteurConnecte(IInterlocuteur* interlocuteur);
+  IInterlocuteur* InterlocuteurConnecte() const { return FInterlocuteurConnecte.get(); }
+  IInterlocuteur* Interlocuteur() const { return FInterlocuteur.get(); }
+  const QString& GUID() const { return FGUID; }
+  const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
+  const QString& Adresse() const { return FAdresse; }
+
+ protected:
+  // Takes the subscribers out of the interlocutor's multicasts.
+  void BeforeDestruction() override;
+
+  QString FGUID;
+  TypeModeDeverrouillageSpecialHebergement FModeDeverrouillageSpecialHebergement = TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun;
+  QString FIdentifiantServiceWindows;
+  IPtr<IInterlocuteur> FInterlocuteur;
+  IPtr<IInterlocuteur> FInterlocuteurConnecte;
+  QString FAdresse;
+
+ private:
+  void AbonnerNotifications(bool abonner);
+  bool FAbonne = false;
+};
+
+}  // namespace orvane

@@ -1,0 +1,556 @@
+#include "console/gestion_serveur_administre.h"
+
+#include "application/gestion_traitement_differe.h"
+#include "application/information_application.h"
+#include "application/invocateur_multiple.h"
+#include "communication/proxy_generique_service_invocable.h"
+#include "console/abonnes_entite_administrable_contrat.h"
+#include "console/crochets_fenetre_principale.h"
+#include "contrats/abonne_client_svc_maj_contrat.h"
+#include "contrats/fabrique_progression_contrat.h"
+#include "contrats/options_dynamiques_serveur_contrat.h"
+#include "foundation/systeme/attente_application.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// A refreshable object that counts its refreshes.
+class TActualisableCompte : public TObjetInterfacable, public IActualisable {
+ public:
+  TActualisableCompte(QStringList* journal, QString nom, bool libererAuDernierRelachement = true)
+      : TObjetInterfacable(libererAuDernierRelachement), FJournal(journal), FNom(std::move(nom)) {}
+  void Actualiser() override { FJournal->append(FNom); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IActualisable>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList* FJournal;
+  QString FNom;
+};
+
+// Records what the model tells its subscribers.
+class TAbonneEssai : public TObjetInterfacable, public IAbonneGestionServeurAdministre {
+ public:
+  explicit TAbonneEssai(QStringList* journal) : TObjetInterfacable(true), FJournal(journal) {}
+  void SurSignalement(TGestionServeurAdministre*) override { FJournal->append(u"signalement"_qs); }
+  void SurChangementEtat(TGestionServeurAdministre* g) override {
+    FJournal->append(u"etat "_qs + QString::number(g ? 1 : 0));
+  }
+  void SurModificationLibelles(TGestionServeurAdministre* g) override { FJournal->append(u"libelles "_qs + g->Nom()); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneGestionServeurAdministre>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList* FJournal;
+};
+
+// A server service the test offers locally.
+class TOptionsEssai : public TObjetInterfacable, public IServiceASOptionsDynamiquesServeur {
+ public:
+  TOptionsEssai() : TObjetInterfacable(true) {}
+  QString GetFluxXML() override { return u"<root/>"_qs; }
+  void SetFluxXML(const QString&, std::span<const QString>, std::span<const QString>) override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceASOptionsDynamiquesServeur>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// A model of the product: nothing of its own but the state while connected.
+class TModeleEssai : public TGestionServeurAdministreSignale {
+ public:
+  using TGestionServeurAdministreSignale::TGestionServeurAdministreSignale;
+  TGestionOptionsDynamiques* CreerGestionOptionsDynamiques() override {
+    return new TGestionOptionsDynamiques(this, {});
+  }
+  void EnregistrerInstanciateursSession() override { ++FEnregistrements; }
+  void MettreAJourActionServeur(TAction*) override {}
+  void ExecuterActionServeur(TAction*) override {}
+  QString TexteActionServiceWindows(uint8_t) override { return QString(); }
+  uint8_t EtatServeurConnecte() override { return FBaseEnService ? esaEnService : esaArrete; }
+  bool Deverrouiller() override { return !FVerrouille; }
+  void Verrouiller(bool verrouille) override { FVerrouille = verrouille; }
+
+  bool FBaseEnService = false;
+  int FEnregistrements = 0;
+};
+
+// One progress window as a recording factory gives it.
+class TProgressionEssai : public TObjetInterfacable, public IProgression {
+ public:
+  TProgressionEssai(QStringList* journal, QString caption)
+      : TObjetInterfacable(true), FJournal(journal), FCaption(std::move(caption)) {
+    FJournal->append(u"creer "_qs + FCaption);
+  }
+  ~TProgressionEssai() override { FJournal->append(u"liberer "_qs + FCaption); }
+  bool Interruption() override { return false; }
+  void NettoyerInterruption() override {}
+  void SetChangeTitre(const QString& texte) override { FJournal->append(FCaption + u" titre "_qs + texte); }
+  void SetTexteInfo(const QString& texte) override { FJournal->append(FCaption + u" info "_qs + texte); }
+  int32_t GetValeur() override { return 0; }
+  void SetValeur(int32_t v) override { FJournal->append(FCaption + u" valeur "_qs + QString::number(v)); }
+  int32_t GetValeurMin() override { return 0; }
+  void SetValeurMin(int32_t v) override { FJournal->append(FCaption + u" min "_qs + QString::number(v)); }
+  int32_t GetValeurMax() override { return 0; }
+  void SetValeurMax(int32_t v) override { FJournal->append(FCaption + u" max "_qs + QString::number(v)); }
+  void Avancer(int32_t) override {}
+  TOvPatienceOptions GetOptions() override { return {}; }
+  void SetOptions(TOvPatienceOptions o) override {
+    FJournal->append(FCaption + u" options "_qs + QString::number(OptionsPatienceEnOctet(o)));
+  }
+  bool EstAffichee() override { return FAffichee; }
+  QRect GetScreenRect() override { return {}; }
+  void Afficher() override {
+    FAffichee = true;
+    FJournal->append(FCaption + u" afficher"_qs);
+  }
+  void Masquer() override {
+    FAffichee = false;
+    FJournal->append(FCaption + u" masquer"_qs);
+  }
+
+ private:
+  QStringList* FJournal;
+  QString FCaption;
+  bool FAffichee = false;
+};
+
+class TFabriqueProgressionEssai : public TObjetInterfacable, public IFabriqueProgression {
+ public:
+  explicit TFabriqueProgressionEssai(QStringList* journal) : TObjetInterfacable(true), FJournal(journal) {}
+  IPtr<IFabriqueProgressionAsync> GetFabriqueAsync() override { return nullptr; }
+  IPtr<IProgression> CreerProgression(TOvPatienceOptions, const QString& caption) override {
+    return IPtr<IProgression>(Creer<TProgressionEssai>(FJournal, caption));
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IFabriqueProgression>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList* FJournal;
+};
+
+class GestionServeurAdministre : public testing::Test {
+ protected:
+  GestionServeurAdministre() {
+    FTraitements = Creer<TGestionTraitementDiffere>();
+    FConsole = Creer<TInformationApplication>(u"Console d'administration"_qs, POV_VELMO, GAI_AdminServeurDonnees,
+                                              TypeVersion{2024, 1, 3, 7}, win64, FRANCE, SEN_Aucune);
+  }
+  ~GestionServeurAdministre() override {
+    // A connected interlocutor holds itself until it is disconnected.
+    for (const IPtr<IInterlocuteur>& i : FInterlocuteurs) i->SetConnecte(false);
+    FTraitements->Vider();
+    DefinirCrochetApplicationMinimisee({});
+  }
+
+  IPtr<TModeleEssai> Modele(bool local, const QString& identifiant = QString(), IInterlocuteur* interlocuteur = nullptr) {
+    TGestionServeurAdministreSignale::TypeParametresSignale p;
+    p.Traitements = FTraitements;
+    p.InformationApplicationConsole = FConsole;
+    p.Source = [this] { return FHorloge; };
+    p.Local = local;
+    p.IdentifiantServiceWindows = identifiant;
+    p.Adresse = u"serveur.exemple.fr:8191"_qs;
+    p.Interlocuteur = interlocuteur;
+    IPtr<TModeleEssai> modele(Creer<TModeleEssai>(p));
+    modele->Abonnes()->Abonner(static_cast<IAbonneGestionServeurAdministre*>(Creer<TAbonneEssai>(&FJournal)), false);
+    return modele;
+  }
+  IPtr<IInterlocuteur> Interlocuteur(int32_t fonctions) {
+    FInterlocuteurs.emplace_back(Creer<TInterlocuteur>(fonctions, nullptr, TDocumentDom(), false));
+    return FInterlocuteurs.back();
+  }
+  // Runs the main-loop list until it is empty or only waiting jobs are left.
+  void TournerBouclePrincipale() {
+    for (int i = 0; i < 100 && FTraitements->Nombre(true) > 0; ++i) {
+      const int32_t avant = FTraitements->Nombre(true);
+      FTraitements->Service(true)->Traiter();
+      if (FTraitements->Nombre(true) == avant) break;
+    }
+  }
+
+  IPtr<TGestionTraitementDiffere> FTraitements;
+  IPtr<IInformationApplication> FConsole;
+  std::vector<IPtr<IInterlocuteur>> FInterlocuteurs;
+  TypeInstantCompteur FHorloge = 1'000'000;
+  QStringList FJournal;
+};
+
+TEST_F(GestionServeurAdministre, ANewModelIsLockedUnreachableAndCaptioned) {
+  IPtr<TModeleEssai> modele = Modele(true, u"ServeurLocal1"_qs);
+  EXPECT_TRUE(modele->Verrouille());
+  EXPECT_EQ(modele->FEnregistrements, 1);
+  ASSERT_NE(modele->ActionServeur(), nullptr);
+  EXPECT_EQ(modele->ActionServeur()->IndexGroupe(), 42);
+  EXPECT_EQ(modele->GenreEntite(), geaServeurLocal);
+  EXPECT_TRUE(modele->EstInaccessible());
+  EXPECT_FALSE(modele->EstDisponible());
+  EXPECT_FALSE(modele->EstVerrouillable());
+  EXPECT_FALSE(modele->EstConnecte());
+  EXPECT_FALSE(modele->ServiceActualisation()->GetActif());
+  EXPECT_EQ(modele->InformationApplication()->Genre(), GAI_ServeurDonnees);
+  EXPECT_EQ(modele->InformationApplication()->Version(), FConsole->Version());
+  EXPECT_FALSE(modele->Libelle().isEmpty());
+}
+
+TEST_F(GestionServeurAdministre, StatesIconsAndTexts) {
+  struct Cas {
+    bool local;
+    bool connecte;
+    bool baseEnService;
+    uint8_t etat;
+    const char16_t* icone;
+    const char16_t* texte;
+  };
+  const Cas cas[] = {
+      {true, false, false, 0, u"", u"Eteint"},
+      {false, false, false, 0, u"", u"Inaccessible"},
+      {true, true, false, 2, u"DiodeRouge", u"Arrêté"},
+      {false, true, false, 2, u"DiodeRouge", u"Arrêté"},
+      {true, true, true, 3, u"DiodeVerte", u"En service"},
+      {false, true, true, 3, u"DiodeVerte", u"En service"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << int(c.etat) << (c.local ? " local" : " distant"));
+    // A service identifier that no service table holds: not installed.
+    IPtr<TModeleEssai> modele = Modele(c.local, c.local ? u"ServeurEssaiAbsent"_qs : QString());
+    modele->FBaseEnService = c.baseEnService;
+    IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
+    if (c.connecte) modele->SetInterlocuteurConnecte(serveur.get());
+    EXPECT_EQ(modele->GetEtat(), c.etat);
+    QString icone, texte;
+    modele->GetIconeEtTexteEtat(icone, texte);
+    EXPECT_EQ(icone, QString::fromUtf16(c.icone));
+    EXPECT_EQ(texte, QString::fromUtf16(c.texte));
+    EXPECT_EQ(modele->EstDisponible(), c.etat >= 2);
+    if (c.connecte) modele->SetInterlocuteurConnecte(nullptr);
+  }
+}
+
+TEST_F(GestionServeurAdministre, AChangeOfStateIsToldOnceAtTheFirstReadAfterIt) {
+  IPtr<TModeleEssai> modele = Modele(false);
+  IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
+  modele->GetEtat();
+  EXPECT_TRUE(FJournal.isEmpty());
+  modele->SetInterlocuteurConnecte(serveur.get());
+  EXPECT_EQ(FJournal, QStringList{u"etat 1"_qs});
+  modele->GetEtat();
+  modele->GetEtat();
+  EXPECT_EQ(FJournal.size(), 2);  // 0 -> 2 seen once
+  modele->FBaseEnService = true;
+  modele->GetEtat();
+  modele->GetEtat();
+  EXPECT_EQ(FJournal.size(), 3);  // 2 -> 3 seen once
+  modele->SetInterlocuteurConnecte(nullptr);
+  EXPECT_EQ(FJournal.size(), 4);
+  EXPECT_FALSE(modele->ServiceActualisation()->GetActif());
+}
+
+TEST_F(GestionServeurAdministre, HintsLabelsAndTheirChanges) {
+  struct Cas {
+    const char16_t* nom;
+    const char16_t* descriptif;
+    const char16_t* service;
+    const char16_t* attendu;
+  };
+  const Cas cas[] = {
+      {u"Lycée", u"", u"", u"Lycée"},
+      {u"Lycée", u"Salle B", u"", u"Lycée\r\n\r\nSalle B"},
+      {u"Lycée", u"", u"SrvLycee", u"Lycée\r\n\r\nService système associé : SrvLycee"},
+      {u"Lycée", u"Salle B", u"SrvLycee", u"Lycée\r\n\r\nSalle B\r\n\r\nService système associé : SrvLycee"},
+  };
+  for (const Cas& c : cas) {
+    IPtr<TModeleEssai> modele = Modele(true, QString::fromUtf16(c.service));
+    modele->SetLibelles(QString::fromUtf16(c.nom), QString::fromUtf16(c.descriptif));
+    EXPECT_EQ(modele->TexteInfoBulle(), QString::fromUtf16(c.attendu));
+  }
+  FJournal.clear();
+  IPtr<TModeleEssai> modele = Modele(false);
+  modele->SetLibelles(u"A"_qs, u"d"_qs);
+  modele->SetLibelles(u"A"_qs, u"d"_qs);
+  modele->SetLibelles(u"A"_qs, u"e"_qs);
+  EXPECT_EQ(FJournal, (QStringList{u"libelles A"_qs, u"libelles A"_qs}));
+}
+
+TEST_F(GestionServeurAdministre, LabelOfLocalAndRemoteModels) {
+  IPtr<TModeleEssai> local = Modele(true, u"Srv"_qs);
+  local->SetInformationsAnnoncees(TypeVersion{2024, 1, 3, 9}, win64, ITALIE);
+  EXPECT_EQ(local->InformationApplication()->Version(), (TypeVersion{2024, 1, 3, 9}));
+  EXPECT_EQ(local->InformationApplication()->Pays(), ITALIE);
+  EXPECT_EQ(local->InformationApplication()->Genre(), GAI_ServeurDonnees);
+  EXPECT_EQ(local->Libelle(), FConsole->TexteVersion(0, 2) + local->InformationApplication()->TexteVersion(4, 29));
+  IPtr<TModeleEssai> distant = Modele(false);
+  EXPECT_EQ(distant->Libelle(), FConsole->TexteVersion(4, 18) + u" / serveur.exemple.fr:8191 - "_qs +
+                                    distant->InformationApplication()->TexteVersion(4, 22));
+}
+
+TEST_F(GestionServeurAdministre, UnreachableTexts) {
+  IPtr<TModeleEssai> local = Modele(true, u"Srv"_qs);
+  EXPECT_EQ(local->TexteInaccessible(),
+            u"Le service système associé à ce serveur est arrêté, vous devez le redémarrer pour pouvoir piloter "
+            "votre serveur"_qs);
+  // The identifier goes into attributes: quotes and markup are escaped there too.
+  IPtr<TModeleEssai> distant = Modele(false, u"a\"b<c>&d"_qs);
+  EXPECT_EQ(distant->TexteInaccessible(),
+            u"<div style=\"font-size: 12px;\"><p style=\"font-weight: bold;\">Le serveur est inaccessible.</p>"
+            "<div>Veuillez vérifier :</div><ul><li>que le serveur est démarré,</li><li>que le serveur est "
+            "administrable à distance,</li><li>que votre adresse IP est autorisée sur le serveur,</li><li>que cet "
+            "applicatif est compatible avec le serveur,</li><li><a href=\"a&quot;b&lt;c&gt;&amp;d\">les paramètres "
+            "de connexion</a></li></ul><div style=\"color: red;\" id=\"IDErreurConnexion\" "
+            "title=\"a&quot;b&lt;c&gt;&amp;d\">Voir la dernière erreur</div></div>"_qs);
+}
+
+TEST_F(GestionServeurAdministre, ServicesByGuid) {
+  IPtr<TModeleEssai> modele = Modele(false);
+  int valeur = 0;
+  void* service = &valeur;
+  EXPECT_FALSE(modele->ProxyRecense(IServiceASOptionsDynamiquesServeur::IID));
+  EXPECT_FALSE(modele->TryGetServiceDeGuid(IServiceASOptionsDynamiquesServeur::IID, &service));
+  EXPECT_EQ(service, nullptr);
+  try {
+    modele->GetService<IServiceASOptionsDynamiquesServeur>();
+    ADD_FAILURE() << "no exception";
+  } catch (const EProxyNonRecense_GraveNePasIgnorer& e) {
+    EXPECT_EQ(e.Message(), u"Service non recensé {D2717159-AA7F-4608-873E-FE5CB836054A}"_qs);
+  }
+
+  IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
+  IPtr<IInfoServiceInvocable> description(
+      Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceASOptionsDynamiquesServeur>()));
+  IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(description.get(), 1, false));
+  IPtr<TOptionsEssai> options(Creer<TOptionsEssai>());
+  proxy->SetObjetService(static_cast<IServiceASOptionsDynamiquesServeur*>(options.get()));
+  serveur->GetListeProxies()->AjouterProxy(proxy.get());
+  // Offered by the server, but not connected yet.
+  EXPECT_FALSE(modele->ProxyRecense(IServiceASOptionsDynamiquesServeur::IID));
+  modele->SetInterlocuteurConnecte(serveur.get());
+  EXPECT_TRUE(modele->ProxyRecense(IServiceASOptionsDynamiquesServeur::IID));
+  EXPECT_FALSE(modele->ProxyRecense(IGestionServeurAdministre::IID));
+  IPtr<IServiceASOptionsDynamiquesServeur> trouve;
+  EXPECT_TRUE(modele->TryGetService(trouve));
+  EXPECT_EQ(trouve->GetFluxXML(), u"<root/>"_qs);
+  EXPECT_EQ(modele->GetService<IServiceASOptionsDynamiquesServeur>(), trouve);
+  modele->SetInterlocuteurConnecte(nullptr);
+  EXPECT_FALSE(modele->TryGetService(trouve));
+  EXPECT_EQ(trouve, nullptr);
+  serveur->GetListeProxies()->Vider();
+}
+
+TEST_F(GestionServeurAdministre, InterlocutorsByKind) {
+  IPtr<TModeleEssai> modele = Modele(false);
+  EXPECT_EQ(modele->GetInterlocuteur(2), nullptr);
+  IPtr<IInterlocuteur> principal = Interlocuteur(0x100);
+  IPtr<IInterlocuteur> base = Interlocuteur(8);
+  IPtr<IInterlocuteur> donnees = Interlocuteur(2 | 8);
+  ConnecterInterlocuteurs(principal.get(), base.get());
+  ConnecterInterlocuteurs(principal.get(), donnees.get());
+  modele->SetInterlocuteurConnecte(principal.get());
+  struct Cas {
+    int32_t genres;
+    IInterlocuteur* attendu;
+  };
+  const Cas cas[] = {{0x100, principal.get()}, {0x100 | 2, principal.get()}, {2, donnees.get()},
+                     {8, base.get()},          {0x200, nullptr}};
+  for (const Cas& c : cas) EXPECT_EQ(modele->GetInterlocuteur(c.genres).get(), c.attendu) << c.genres;
+  modele->SetInterlocuteurConnecte(nullptr);
+  EXPECT_EQ(modele->GetInterlocuteur(0x100), nullptr);
+}
+
+TEST_F(GestionServeurAdministre, ObjectsOnePerClassRefreshedByList) {
+  IPtr<TModeleEssai> modele = Modele(false);
+  QStringList journal;
+  auto* prioritaire = Creer<TActualisableCompte>(&journal, u"prioritaire"_qs, false);
+  auto* normal = new TAction(1);
+  modele->EnregistrerObjet(prioritaire, true, true, true);
+  modele->EnregistrerObjet(normal, true, false, true);  // not refreshable: only kept
+  EXPECT_EQ(modele->GetObjet<TActualisableCompte>(), prioritaire);
+  EXPECT_EQ(modele->GetObjet<TAction>(), normal);
+  EXPECT_EQ(modele->GetObjet<TGestionOptionsDynamiques>(), nullptr);
+  EXPECT_THROW(modele->EnregistrerObjet(normal, false, false, false), Exception);
+  modele->ActiverActualisation(true);
+  modele->ServiceActualisation()->Actualiser(false);
+  EXPECT_TRUE(journal.isEmpty());
+  modele->ServiceActualisation()->Actualiser(true);
+  EXPECT_EQ(journal, QStringList{u"prioritaire"_qs});
+}
+
+TEST_F(GestionServeurAdministre, RefreshJobsOnSteppedTicks) {
+  IPtr<TModeleEssai> modele = Modele(false);
+  QStringList journal;
+  IPtr<TActualisableCompte> prioritaire(Creer<TActualisableCompte>(&journal, u"P"_qs));
+  IPtr<TActualisableCompte> normal(Creer<TActualisableCompte>(&journal, u"N"_qs));
+  modele->AbonnerActualisation(prioritaire.get(), true);
+  modele->AbonnerActualisation(normal.get(), false);
+
+  // Inactive service: dropped without refreshing.
+  modele->ForcerActualisation(false, 0, 0);
+  TournerBouclePrincipale();
+  EXPECT_TRUE(journal.isEmpty());
+  EXPECT_EQ(FTraitements->Nombre(true), 0);
+
+  modele->ActiverActualisation(true);
+  modele->ForcerActualisation(false, 0, 0);
+  modele->ForcerActualisation();
+  TournerBouclePrincipale();
+  EXPECT_EQ(journal, (QStringList{u"N"_qs, u"P"_qs, u"N"_qs}));
+
+  // Every 500 ms for 3 s.
+  journal.clear();
+  modele->ForcerActualisation(false, FHorloge + 3000, 500);
+  for (int pas = 0; pas < 80; ++pas) {
+    FHorloge += 50;
+    TournerBouclePrincipale();
+  }
+  EXPECT_EQ(journal.size(), 6);
+  EXPECT_EQ(FTraitements->Nombre(true), 0);
+
+  // A terminated application drops the job.
+  modele->ForcerActualisation(true, 0, 0);
+  SignalerApplicationTerminee();
+  journal.clear();
+  TournerBouclePrincipale();
+  RearmerApplicationTerminee();
+  EXPECT_TRUE(journal.isEmpty());
+  modele->DesabonnerActualisation(prioritaire.get(), true);
+  modele->DesabonnerActualisation(normal.get(), false);
+}
+
+TEST_F(GestionServeurAdministre, AJobWhoseModelWentDoesNothing) {
+  QStringList journal;
+  IPtr<TActualisableCompte> normal(Creer<TActualisableCompte>(&journal, u"N"_qs));
+  {
+    IPtr<TModeleEssai> modele = Modele(false);
+    modele->AbonnerActualisation(normal.get(), false);
+    modele->ActiverActualisation(true);
+    modele->ForcerActualisation(false, 0, 1000);
+    modele->ForcerActualisation(false, FHorloge + 5000, 100);
+    EXPECT_EQ(FTraitements->Nombre(true), 2);
+  }
+  FHorloge += 2000;
+  TournerBouclePrincipale();
+  EXPECT_TRUE(journal.isEmpty());
+  EXPECT_EQ(FTraitements->Nombre(true), 0);
+}
+
+TEST_F(GestionServeurAdministre, ProgressWindows) {
+  QStringList journal;
+  IPtr<IFabriqueProgression> fabrique(Creer<TFabriqueProgressionEssai>(&journal));
+  TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueProgression::IID}, fabrique);
+  bool minimisee = false;
+  DefinirCrochetApplicationMinimisee([&minimisee] { return minimisee; });
+  IPtr<TModeleEssai> modele = Modele(false);
+  modele->SetNombreMaxProgressions(2);
+  IFabriqueProgressionAsync* f = modele->AbonneProgression();
+  const TGUID a = TGUID::FromString(u"{00000000-0000-0000-0000-00000000000A}"_qs);
+  const TGUID b = TGUID::FromString(u"{00000000-0000-0000-0000-00000000000B}"_qs);
+  const TGUID c = TGUID::FromString(u"{00000000-0000-0000-0000-00000000000C}"_qs);
+  IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
+
+  struct Etape {
+    std::function<void()> operation;
+    QStringList attendu;
+    int32_t jobs;
+  };
+  const std::vector<Etape> etapes = {
+      {[&] { f->Instancier(a, OvPOInfinie, u"A"_qs); }, {u"creer A"_qs}, 0},
+      // Not refreshing: not shown.
+      {[&] { f->Afficher(a); }, {}, 0},
+      {[&] { modele->SetInterlocuteurConnecte(serveur.get()); }, {}, 1},
+      {[&] { f->Afficher(a); }, {u"A afficher"_qs}, 1},
+      {[&] {
+         f->SetValeurMax(a, 10);
+         f->SetValeur(a, 4);
+         f->SetTexteInfo(a, u"copie"_qs);
+         f->SetValeur(c, 1);  // unknown: ignored
+       },
+       {u"A max 10"_qs, u"A valeur 4"_qs, u"A info copie"_qs},
+       1},
+      {[&] { f->Instancier(b, {}, u"B"_qs); }, {u"creer B"_qs}, 1},
+      // Capped at two: ignored.
+      {[&] { f->Instancier(c, {}, u"C"_qs); }, {}, 1},
+      {[&] {
+         minimisee = true;
+         f->Afficher(b);
+       },
+       {},
+       1},
+      // Hiding a window forces a refresh, even minimised.
+      {[&] { f->Masquer(b); }, {u"B masquer"_qs}, 2},
+      {[&] { f->Masquer(c); }, {}, 2},
+      {[&] { f->Liberer(b); }, {u"liberer B"_qs}, 2},
+      // Replacing a window frees the previous one.
+      {[&] { f->Instancier(a, {}, u"A2"_qs); }, {u"liberer A"_qs, u"creer A2"_qs}, 2},
+      {[&] {
+         minimisee = false;
+         f->Afficher(a);
+       },
+       {u"A2 afficher"_qs},
+       2},
+      {[&] { modele->SetInterlocuteurConnecte(nullptr); }, {u"A2 masquer"_qs}, 2},
+  };
+  for (size_t i = 0; i < etapes.size(); ++i) {
+    journal.clear();
+    etapes[i].operation();
+    EXPECT_EQ(journal, etapes[i].attendu) << "étape " << i;
+    EXPECT_EQ(FTraitements->Nombre(true), etapes[i].jobs) << "étape " << i;
+  }
+  EXPECT_FALSE(modele->ProgressionAffichee());
+  f->Afficher(a);  // not refreshing any more
+  EXPECT_FALSE(modele->ProgressionAffichee());
+  journal.clear();
+  modele = nullptr;
+  EXPECT_EQ(journal, (QStringList{u"A2 masquer"_qs, u"liberer A2"_qs}));
+  TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueProgression::IID);
+}
+
+TEST_F(GestionServeurAdministre, TheServerNoticesReachTheModelThroughItsInterlocutor) {
+  QStringList journal;
+  IPtr<IFabriqueProgression> fabrique(Creer<TFabriqueProgressionEssai>(&journal));
+  TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueProgression::IID}, fabrique);
+  int terminaisons = 0;
+  DefinirCrochetTerminerApplication([&terminaisons] { ++terminaisons; });
+  IPtr<IInterlocuteur> console = Interlocuteur(0x400);
+  IPtr<TModeleEssai> modele = Modele(false, QString(), console.get());
+  TGestionnaireInvocateursMultiplesCS* multiples = console->GetGestionnaireInvocateursMultiplesCS();
+  ASSERT_NE(multiples, nullptr);
+  const TGUID a = TGUID::FromString(u"{00000000-0000-0000-0000-00000000000A}"_qs);
+  InvocateurDe<IFabriqueProgressionAsync>(multiples->GetInvocateur<IFabriqueProgressionAsync>())
+      ->Instancier(a, {}, u"A"_qs);
+  IPtr<IAbonneClientSvcMaj> maj = InvocateurDe<IAbonneClientSvcMaj>(multiples->GetInvocateur<IAbonneClientSvcMaj>());
+  maj->SurMajProgrammee(POV_VELMO, GAI_ServeurDonnees, TypeVersion{1, 2}, 60, TypeNatureDelaiAvantMaj::ndmDelaiCourt);
+  maj->SurMajAnnulee();
+  EXPECT_EQ(terminaisons, 0);
+  maj->SurArretPourMaj();
+  EXPECT_EQ(terminaisons, 1);
+  EXPECT_EQ(journal, QStringList{u"creer A"_qs});
+  // Gone, the model hears nothing more.
+  modele = nullptr;
+  maj->SurArretPourMaj();
+  EXPECT_EQ(terminaisons, 1);
+  DefinirCrochetTerminerApplication({});
+  TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueProgression::IID);
+}
+
+}  // namespace
+}  // namespace orvane
