@@ -11,6 +11,7 @@
 #include "contrats/client_svc_maj.h"
 #include "contrats/clients_http.h"
 #include "foundation/systeme/instances_application.h"
+#include "foundation/systeme/progression.h"
 
 namespace orvane {
 
@@ -18,6 +19,7 @@ const std::vector<TGUID>& EnregistrementsConsole() {
   static const std::vector<TGUID> enregistrements = {
       IGestionTraitementDiffere::IID,
       IGestionCacheImages::IID,
+      IFabriqueProgression::IID,
       ISessionsClientsHttp::IID,
       IStockageParametresInternet::IID,
       IListeServeursAdministresADistance::IID,

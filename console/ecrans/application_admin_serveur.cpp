@@ -20,6 +20,7 @@
 #include "ui/drawing/police_icones.h"
 #include "ui/forms/a_propos.h"
 #include "ui/forms/attente_application_vcl.h"
+#include "ui/forms/fabrique_mere_patience.h"
 #include "ui/forms/gestion_hints.h"
 #include "ui/forms/gestion_message_simple_skin.h"
 #include "ui/html/monsieur_fiche.h"
@@ -83,6 +84,7 @@ void TApplicationAdminServeur::Initialiser() {
   AjouterExtension(IGestionTraitementDiffere::IID, traitements);
   const IPtr<IGestionCacheImages> images = Creer<TGestionCacheImages>();
   AjouterExtension(IGestionCacheImages::IID, images);
+  AjouterExtension(IFabriqueProgression::IID, CreerFabriqueMerePatience());
 
   IPtr<ISessionsClientsHttp> http;
   if (creations.SessionsClientsHttp) {

@@ -13,6 +13,7 @@
 #include "console/verrouillage_administration_authentification.h"
 #include "ui/forms/a_propos.h"
 #include "foundation/systeme/instances_application.h"
+#include "foundation/systeme/progression.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "platform/lancement_processus.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -102,6 +103,7 @@ QString NomInterface(const QString& entree) {
       {IEditeurOptionsDynamiques::IID.ToString(), u"IEditeurOptionsDynamiques"_qs},
       {IGestionTraitementDiffere::IID.ToString(), u"IGestionTraitementDiffere"_qs},
       {IGestionCacheImages::IID.ToString(), u"IGestionCacheImages"_qs},
+      {IFabriqueProgression::IID.ToString(), u"IFabriqueProgression"_qs},
       {ISessionsClientsHttp::IID.ToString(), u"ISessionsClientsHttp"_qs},
       {IStockageParametresInternet::IID.ToString(), u"IStockageParametresInternet"_qs},
       {IListeServeursAdministresADistance::IID.ToString(), u"IListeServeursAdministresADistance"_qs},
@@ -285,7 +287,8 @@ class ApplicationAdminServeurVelmo : public testing::Test {
 // remote list give.
 TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
   const QStringList debut = {u"+IEditeurOptionsDynamiques"_qs, u"+IGestionTraitementDiffere"_qs,
-                             u"+IGestionCacheImages"_qs,       u"+ISessionsClientsHttp"_qs,
+                             u"+IGestionCacheImages"_qs,       u"+IFabriqueProgression"_qs,
+                             u"+ISessionsClientsHttp"_qs,
                              u"+IStockageParametresInternet"_qs, u"+IListeServeursAdministresADistance"_qs,
                              u"+IMonsieurFiche"_qs};
   const QStringList client = {u"+IClientSvcMaj"_qs, u"+IClientSvcMajSecondaire"_qs};
@@ -301,6 +304,7 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
                                 u"-IListeServeursAdministresADistance"_qs,
                                 u"-IStockageParametresInternet"_qs,
                                 u"-ISessionsClientsHttp"_qs,
+                                u"-IFabriqueProgression"_qs,
                                 u"-IGestionCacheImages"_qs,
                                 u"-IGestionTraitementDiffere"_qs,
                                 u"-IEditeurOptionsDynamiques"_qs};
