@@ -211,6 +211,15 @@ void TIndexComparaison_::TrierArticles(std::vector<TArticleXi_*>& articles) cons
 LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* contenu, TypeModeIndexation mode,
                                                   bool& doublon) const {
   doublon = false;
+  // Articles often come in the order's own order: after the last element,
+  // the place is the end, found without a search.
+  if (!FListe.IsEmpty()) {
+    const LeafNodeRef fin = FListe.Root()->FindLastRefForInsert();
+    const void* cd = ContenuDe(fin.node->keys()[fin.index - 1]);
+    int32_t r = FComparateur(cd, contenu, 0);
+    if (r == 0) r = static_cast<int32_t>(Mode(cd)) - static_cast<int32_t>(mode);
+    if (r < 0) return fin;
+  }
   return FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
     const void* cx = ContenuDe(x);
     if (const int32_t r = FComparateur(cx, contenu, 0)) return r;
