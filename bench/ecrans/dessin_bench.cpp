@@ -27,7 +27,7 @@ void MesurerTexteContreQFontMetrics(benchmark::State& etat) {
       etat,
       [&] {
         for (int i = 0; i < kAppels; ++i)
-          benchmark::DoNotOptimize(MesurerTexte(&police, texte, rectangle, Qt::TextWordWrap, 96));
+          benchmark::DoNotOptimize(MesurerTexte(&police, texte, rectangle, DT_WORDBREAK | DT_NOPREFIX, 96));
       },
       [&] {
         for (int i = 0; i < kAppels; ++i) {

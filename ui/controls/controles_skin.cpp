@@ -5,6 +5,7 @@
 #include "ui/drawing/curseurs.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/style_standard.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -62,10 +63,11 @@ bool LegendeCoupee(const QSize& label, const QSize& mesure, int32_t hauteurLigne
   return !tient;
 }
 
-TOvLabel::TOvLabel(QWidget* parent) : QLabel(parent) {
+TOvLabel::TOvLabel(QWidget* parent) : QLabel(parent), FDPI(CurrentPPI(parent)) {
   setTextFormat(Qt::PlainText);
   resize(20, height());
   AppliquerLblStyle(false);
+  SetStyleElements(this, seBorder);
 }
 
 void TOvLabel::SetCaption(const QString& texte) {
@@ -174,7 +176,16 @@ QString TOvLabel::HintAffiche() const {
   return hint;
 }
 
+void TOvLabel::ChangeScale(int32_t m, int32_t d) {
+  if (m != d && FAutoSize) adjustSize();
+}
+
 bool TOvLabel::event(QEvent* evenement) {
+  if (int32_t ancien = 0; ResolutionChangee(this, evenement, FDPI, ancien)) {
+    const bool traite = QLabel::event(evenement);
+    ChangeScale(FDPI, ancien);
+    return traite;
+  }
   if (evenement->type() == QEvent::ToolTip) {
     QString hint = HintAffiche();
     if (OnHint) OnHint(hint);
@@ -245,7 +256,8 @@ QSize TailleBoutonPourLegende(const QSize& mesure, const std::function<int32_t(i
                std::max(echelle(8) + mesure.height(), echelle(22)));
 }
 
-TOvButton::TOvButton(QWidget* parent) : QPushButton(parent) {
+TOvButton::TOvButton(QWidget* parent) : QPushButton(parent), FDPI(CurrentPPI(parent)) {
+  AppliquerStyleBouton(this);
   setAutoDefault(false);
   TPolice police;
   AppliquerPoliceParDefaut(&police);
@@ -307,7 +319,7 @@ void TOvButton::AjusterTaille() {
     const int32_t dpi = CurrentPPI(this);
     const auto echelle = [dpi](int32_t n) { return MettreAEchelleDPI(n, dpi); };
     const QFont police = font();
-    const int32_t drapeaux = FWordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    const uint32_t drapeaux = DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : 0);
     const QSize mesure = MesurerTexte(&police, text(), QRect(0, 0, echelle(width()), height()), drapeaux, kDPIConception);
     FTailleCalculee = TailleBoutonPourLegende(mesure, echelle);
     const int32_t gauche = FGroupeAlignement == taRightJustify ? x() + width() - FTailleCalculee.width() : x();
@@ -331,6 +343,18 @@ void TOvButton::AlignerGroupe() {
       GauchesGroupeAligne(gauches, largeurs, appelant, FGroupeAlignement, MettreAEchelleDPI(6, CurrentPPI(this)));
   for (size_t i = 0; i < membres.size(); ++i)
     if (places[i] != gauches[i]) membres[i]->move(places[i], membres[i]->y());
+}
+
+void TOvButton::ChangeScale(int32_t m, int32_t d) {
+  if (m != d && FAutoSize) AjusterTaille();
+}
+
+bool TOvButton::event(QEvent* evenement) {
+  int32_t ancien = 0;
+  if (!ResolutionChangee(this, evenement, FDPI, ancien)) return QPushButton::event(evenement);
+  const bool traite = QPushButton::event(evenement);
+  ChangeScale(FDPI, ancien);
+  return traite;
 }
 
 void TOvButton::changeEvent(QEvent* evenement) {
@@ -422,7 +446,12 @@ void TSequenceDefilement::Terminer() {
 }
 
 TOvScrollBar::TOvScrollBar(Qt::Orientation orientation, QWidget* parent, std::unique_ptr<IMinuterie> minuterie)
-    : QScrollBar(orientation, parent), FSequence(minuterie ? std::move(minuterie) : CreerMinuterie(this)) {
+    : QScrollBar(orientation, parent),
+      TApparence3D(this),
+      FSequence(minuterie ? std::move(minuterie) : CreerMinuterie(this)) {
+  AppliquerStyleStandardEtTaille(this, kStyleElementsAucun);
+  SetCtl3D(false);
+  SetParentCtl3D(false);
   FSequence.SurDebut = [this] {
     if (OnBeginScroll) OnBeginScroll(this);
   };
@@ -468,6 +497,12 @@ void TOvScrollBar::Defiler(TScrollCode code) {
   if (OnScroll) OnScroll(this, code, position);
 }
 
+bool TOvScrollBar::event(QEvent* evenement) {
+  const bool traite = QScrollBar::event(evenement);
+  if (evenement->type() == QEvent::Polish) SetStyleElements(kStyleElementsAucun);
+  return traite;
+}
+
 void TOvScrollBar::sliderChange(SliderChange changement) {
   QScrollBar::sliderChange(changement);
   if (changement != SliderValueChange) return;
@@ -485,7 +520,10 @@ QString TexteBarreProgression(const QString& legende, bool pourCent, int32_t min
   return u"%1%"_qs.arg(pc);
 }
 
-TOvProgressBar::TOvProgressBar(QWidget* parent) : QProgressBar(parent) { setTextVisible(false); }
+TOvProgressBar::TOvProgressBar(QWidget* parent) : QProgressBar(parent), TApparencePubliee(this) {
+  AppliquerStyleStandardEtTaille(this, kStyleElementsComplet);
+  setTextVisible(false);
+}
 
 void TOvProgressBar::SetText(const QString& texte) {
   FTexte = texte;
@@ -659,6 +697,7 @@ void TOvLineSep::paintEvent(QPaintEvent* /*evenement*/) {
 }
 
 TOvListView::TOvListView(QWidget* parent) : QTreeView(parent) {
+  AppliquerStyleStandard(this, kStyleElementsBouton);
   TPolice police;
   AppliquerPoliceParDefaut(&police);
   AppliquerPolice(this, police);
@@ -686,7 +725,13 @@ TOvCheckBoxGroupBox::TOvCheckBoxGroupBox(QWidget* parent) : QGroupBox(parent) {
   });
 }
 
-TOvTrackBar::TOvTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) { setTickPosition(QSlider::TicksBelow); }
+TOvTrackBar::TOvTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent), TApparencePubliee(this) {
+  AppliquerStyleStandardEtTaille(this, kStyleElementsBouton);
+  TPolice police;
+  AppliquerPoliceParDefaut(&police);
+  AppliquerPolice(this, police);
+  setTickPosition(QSlider::TicksBelow);
+}
 
 TOvComboBox::TOvComboBox(QWidget* parent) : QComboBox(parent) { setItemDelegate(new TDelegueCombo(this)); }
 
@@ -702,6 +747,7 @@ void TOvComboBox::showPopup() {
 TOvListBox::TOvListBox(QWidget* parent) : QListWidget(parent) {}
 
 TOvPanelEdit::TOvPanelEdit(QWidget* parent) : QFrame(parent) {
+  AppliquerStyleStandardEtTaille(this, kStyleElementsAucun);
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::IBeamCursor);

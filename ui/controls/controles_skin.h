@@ -14,6 +14,7 @@
 
 #include "application/couleur.h"
 #include "ui/drawing/polices_skin.h"
+#include "ui/drawing/style_standard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,6 +121,9 @@ class TOvLabel : public QLabel {
   // The hint shown now: the hint text, or nothing when the caption that it
   // follows fits.
   QString HintAffiche() const;
+  // The resolution went from d to m DPI: an auto-sized label fits its
+  // bounds again. Called at a change of screen that changes the resolution.
+  void ChangeScale(int32_t m, int32_t d);
   QSize sizeHint() const override;
   std::function<void()> SurClic;
   // Runs before a hint shows, with its text (may change it).
@@ -143,6 +147,7 @@ class TOvLabel : public QLabel {
   bool FVertical = false;
   bool FChaud = false;
   int32_t FAlign = 0;
+  int32_t FDPI = 0;
   TColor FColor = clNone;
   QString FHint;
   TPolice FPolice;
@@ -192,8 +197,12 @@ class TOvButton : public QPushButton {
   void AjusterTaille();
   void AlignerGroupe();
   QSize TailleCalculee() const { return FTailleCalculee; }
+  // The resolution went from d to m DPI: an auto-sized button sizes itself
+  // again. Called at a change of screen that changes the resolution.
+  void ChangeScale(int32_t m, int32_t d);
 
  protected:
+  bool event(QEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
   void changeEvent(QEvent* evenement) override;
 
@@ -204,6 +213,7 @@ class TOvButton : public QPushButton {
   int32_t FModalResult = 0;
   TLeftRight FGroupeAlignement = taRightJustify;
   int32_t FGroupeAlignementIndex = -1;
+  int32_t FDPI = 0;
   QSize FTailleCalculee;
 };
 
@@ -244,7 +254,9 @@ class TSequenceDefilement {
   std::optional<TScrollCode> FPrecedent;
 };
 
-class TOvScrollBar : public QScrollBar {
+// A scroll bar that reports its scrolling sequences. Its look: no double
+// buffering, no 3-D edges, no style elements (set again once polished).
+class TOvScrollBar : public QScrollBar, public TApparence3D {
  public:
   explicit TOvScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr,
                         std::unique_ptr<IMinuterie> minuterie = nullptr);
@@ -260,6 +272,7 @@ class TOvScrollBar : public QScrollBar {
   std::function<void(QObject* sender)> OnChange;
 
  protected:
+  bool event(QEvent* evenement) override;
   void sliderChange(SliderChange changement) override;
 
  private:
@@ -271,7 +284,7 @@ class TOvScrollBar : public QScrollBar {
 QString TexteBarreProgression(const QString& legende, bool pourCent, int32_t minimum, int32_t maximum,
                               int32_t position);
 
-class TOvProgressBar : public QProgressBar {
+class TOvProgressBar : public QProgressBar, public TApparencePubliee {
  public:
   explicit TOvProgressBar(QWidget* parent = nullptr);
   QString Text() const { return FTexte; }
@@ -336,7 +349,8 @@ class TOvCheckBoxGroupBox : public QGroupBox {
   std::function<void()> SurClicCheckBox;
 };
 
-class TOvTrackBar : public QSlider {
+// A horizontal slider with its ticks below, in the standard look.
+class TOvTrackBar : public QSlider, public TApparencePubliee {
  public:
   explicit TOvTrackBar(QWidget* parent = nullptr);
   int32_t Position() const { return value(); }

@@ -13,8 +13,9 @@
 
 namespace orvane {
 
-void DessinerShowCaption(QPainter& peintre, TColor fond, const QRect& client, const QString& texte, int32_t horizontal,
+void DessinerShowCaption(TCanvas canvas, TColor fond, const QRect& client, const QString& texte, int32_t horizontal,
                          int32_t vertical, TypePCaptionFormat format, QRect& rectanglePrecedent) {
+  QPainter& peintre = canvas.Peintre();
   if (texte.isEmpty()) {
     rectanglePrecedent = QRect();
     return;
@@ -105,8 +106,9 @@ QString TexteContourDebug(const QWidget* controle, int32_t options) {
   return texte;
 }
 
-void DessinerContourDebug(QPainter& peintre, const QWidget* controle, int32_t options, int32_t alignement,
+void DessinerContourDebug(TCanvas canvas, const QWidget* controle, int32_t options, int32_t alignement,
                           int32_t placement) {
+  QPainter& peintre = canvas.Peintre();
   if (controle == nullptr) return;
   peintre.save();
   const QColor gris = CouleurQt(clGrayText);

@@ -11,6 +11,8 @@
 // Main thread only.
 #pragma once
 
+#include "ui/drawing/canvas.h"
+
 #include "application/couleur.h"
 #include "foundation/base/interface.h"
 #include "ui/drawing/image_png.h"
@@ -26,7 +28,6 @@
 #include <memory>
 
 class QFont;
-class QPainter;
 class QWidget;
 
 namespace orvane {
@@ -43,7 +44,7 @@ enum TypePCaptionFormat : uint8_t { pcfDefault, pcfMainInformation, pcfCustomize
 // centred), after erasing the previous caption's rectangle with the
 // background; the rectangle used is written back. An empty text paints
 // nothing and empties the rectangle.
-void DessinerShowCaption(QPainter& peintre, TColor fond, const QRect& client, const QString& texte, int32_t horizontal,
+void DessinerShowCaption(TCanvas canvas, TColor fond, const QRect& client, const QString& texte, int32_t horizontal,
                          int32_t vertical, TypePCaptionFormat format, QRect& rectanglePrecedent);
 
 // A container that hands its enabled state down to its own children: walks
@@ -133,7 +134,7 @@ inline constexpr int32_t kContourSansTexteSiEnfants = 4;
 QString TexteContourDebug(const QWidget* controle, int32_t options);
 // A dotted frame in clGrayText around the client rectangle, and the label
 // (bold, underlined) at the top (0), bottom (1) or vertically centred (2).
-void DessinerContourDebug(QPainter& peintre, const QWidget* controle, int32_t options, int32_t alignement,
+void DessinerContourDebug(TCanvas canvas, const QWidget* controle, int32_t options, int32_t alignement,
                           int32_t placement);
 
 }  // namespace orvane

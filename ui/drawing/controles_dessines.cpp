@@ -20,7 +20,7 @@ void TOvDrawingZone::SetBuffered(bool buffered) {
   Repeindre();
 }
 
-void TOvDrawingZone::SetOverlay(std::function<void(QPainter&)> overlay) {
+void TOvDrawingZone::SetOverlay(std::function<void(TCanvas)> overlay) {
   FOverlay = std::move(overlay);
   update();
 }
@@ -45,21 +45,20 @@ void TOvDrawingZone::PeindreBuffer() {
   FBuffer.setDevicePixelRatio(ratio);
   if (FBufferValide) return;
   FBuffer.fill(palette().color(QPalette::Window));
-  QPainter peintre(&FBuffer);
-  if (OnCustomDraw) OnCustomDraw(this, peintre);
+  if (OnCustomDraw) OnCustomDraw(this, TCanvas(&FBuffer));
   FBufferValide = true;
 }
 
 void TOvDrawingZone::paintEvent(QPaintEvent* /*evenement*/) {
-  QPainter peintre(this);
+  if (FBuffered) PeindreBuffer();
+  TCanvas canvas(this);
   if (FBuffered) {
-    PeindreBuffer();
-    peintre.drawImage(QPoint(0, 0), FBuffer);
+    canvas.Draw(0, 0, FBuffer);
   } else {
-    peintre.fillRect(rect(), palette().color(QPalette::Window));
-    if (OnCustomDraw) OnCustomDraw(this, peintre);
+    canvas.Peintre().fillRect(rect(), palette().color(QPalette::Window));
+    if (OnCustomDraw) OnCustomDraw(this, canvas);
   }
-  if (FOverlay) FOverlay(peintre);
+  if (FOverlay) FOverlay(canvas);
 }
 
 void TOvDrawingZone::mouseReleaseEvent(QMouseEvent* evenement) {
@@ -108,7 +107,8 @@ bool TDrawControl::SourisRelachee(const QPoint& point) {
   return true;
 }
 
-void TDrawControl::Paint(QPainter& peintre) const {
+void TDrawControl::Paint(TCanvas canvas) const {
+  QPainter& peintre = canvas.Peintre();
   if (!FVisible) return;
   const TCtrlColors& c = CouleursCourantes();
   if (c.Client != clNone) peintre.fillRect(FRect, CouleurQt(c.Client));
@@ -126,7 +126,8 @@ void TDrawPictoClass::SetGlyph(uint32_t code, int32_t taille) {
   FTaille = taille;
 }
 
-void TDrawPictoClass::Paint(QPainter& peintre) const {
+void TDrawPictoClass::Paint(TCanvas canvas) const {
+  QPainter& peintre = canvas.Peintre();
   TDrawControl::Paint(peintre);
   if (!Visible() || FGlyph == 0) return;
   const QPen ancien = peintre.pen();

@@ -5,12 +5,14 @@
 // owner's paintEvent and fed by its mouse events); and the abstract
 // self-closing drop-down list that the combo boxes implement.
 //
-//   zone->OnCustomDraw = [](TOvDrawingZone*, QPainter& p) { ... };   // into the buffer
-//   zone->SetOverlay([](QPainter& p) { p.drawRect(survol); });       // over it
+//   zone->OnCustomDraw = [](TOvDrawingZone*, TCanvas c) { ... };       // into the buffer
+//   zone->SetOverlay([](TCanvas c) { c.Rectangle(survol); });         // over it
 //   zone->FlushBuffer();                                              // the overlay goes
 //
 // Main thread only.
 #pragma once
+
+#include "ui/drawing/canvas.h"
 
 #include "application/couleur.h"
 
@@ -24,7 +26,6 @@
 #include <functional>
 
 class QFont;
-class QPainter;
 
 namespace orvane {
 
@@ -32,13 +33,13 @@ class TOvDrawingZone : public QWidget {
  public:
   explicit TOvDrawingZone(QWidget* parent = nullptr);
   // Paints the zone (into the buffer when buffering is on).
-  std::function<void(TOvDrawingZone* zone, QPainter& peintre)> OnCustomDraw;
+  std::function<void(TOvDrawingZone* zone, TCanvas canvas)> OnCustomDraw;
   std::function<void(QMouseEvent* evenement)> OnMouseUp;
   std::function<void(QMouseEvent* evenement)> OnMouseMove;
   void SetBuffered(bool buffered);
   bool Buffered() const { return FBuffered; }
   // Drawn over the buffer at each paint, until FlushBuffer.
-  void SetOverlay(std::function<void(QPainter& peintre)> overlay);
+  void SetOverlay(std::function<void(TCanvas canvas)> overlay);
   bool AOverlay() const { return static_cast<bool>(FOverlay); }
   // Shows the buffer alone again: what was drawn over it goes.
   void FlushBuffer();
@@ -56,7 +57,7 @@ class TOvDrawingZone : public QWidget {
   bool FBuffered = true;
   bool FBufferValide = false;
   QImage FBuffer;
-  std::function<void(QPainter&)> FOverlay;
+  std::function<void(TCanvas)> FOverlay;
 };
 
 // The colours of a drawn control: font, client and border.
@@ -94,7 +95,7 @@ class TDrawControl {
   bool SourisDeplacee(const QPoint& point);
   bool SourisRelachee(const QPoint& point);
   // Paints with the colours of its state.
-  virtual void Paint(QPainter& peintre) const;
+  virtual void Paint(TCanvas canvas) const;
   const TCtrlColors& CouleursCourantes() const { return FSurvole ? FCouleursSurvol : FCouleurs; }
 
  protected:
@@ -118,7 +119,7 @@ class TDrawPictoClass : public TDrawControl {
   using TDrawControl::TDrawControl;
   void SetGlyph(uint32_t code, int32_t taille);
   uint32_t Glyph() const { return FGlyph; }
-  void Paint(QPainter& peintre) const override;
+  void Paint(TCanvas canvas) const override;
 
  private:
   uint32_t FGlyph = 0;
@@ -141,7 +142,7 @@ class TAbstractAutoCloseListBox {
   virtual int32_t GetItemIndex() const = 0;
   virtual void SetItemIndex(int32_t index) = 0;
   virtual QFont GetFont() const = 0;
-  virtual QPainter* GetCanvas() = 0;
+  virtual TCanvas* GetCanvas() = 0;
   virtual int32_t GetDropDownCount() const = 0;
   virtual void SetDropDownCount(int32_t nombre) = 0;
   virtual QRect GetBoundsRect() const = 0;

@@ -44,8 +44,9 @@ QRect RectangleImageDansRectangle(const QSize& image, const QRect& rectangle, in
                taille.height());
 }
 
-void DessinerImageDansRectangle(QPainter& peintre, const TGraphic& image, const QRect& rectangle, int32_t horizontal,
+void DessinerImageDansRectangle(TCanvas canvas, const TGraphic& image, const QRect& rectangle, int32_t horizontal,
                                 int32_t vertical) {
+  QPainter& peintre = canvas.Peintre();
   if (image.Vide()) return;
   const QRect cible = RectangleImageDansRectangle(image.Image().size(), rectangle, horizontal, vertical);
   if (cible.isEmpty()) return;
@@ -65,24 +66,23 @@ QRect RectangleTexteCentreVerticalement(const QSize& texte, const QRect& rectang
 
 QString TexteCentreVerticalementAffiche(const QFont& police, const QString& texte, int32_t largeur, int32_t options) {
   if ((options & kOptionTexteUneLigne) == 0) return texte;
-  QString ligne = texte.left(kLongueurTexteUneLigne);
-  ligne.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-  return QFontMetrics(police).elidedText(ligne, Qt::ElideRight, std::max(largeur, 0));
+  return TexteSelonDrapeaux(police, texte.left(kLongueurTexteUneLigne), QSize(largeur, 0),
+                            DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
-void DessinerTexteCentreVerticalement(QPainter& peintre, const QRect& rectangle, const QString& texte,
+void DessinerTexteCentreVerticalement(TCanvas canvas, const QRect& rectangle, const QString& texte,
                                       int32_t alignement, int32_t options) {
+  QPainter& peintre = canvas.Peintre();
   const QString affiche = TexteCentreVerticalementAffiche(peintre.font(), texte, rectangle.width(), options);
-  const QFontMetrics mesure(peintre.font());
-  const QRect cible = RectangleTexteCentreVerticalement(QSize(mesure.horizontalAdvance(affiche), mesure.height()),
-                                                        rectangle, alignement);
+  const QRect cible = RectangleTexteCentreVerticalement(canvas.TextExtent(affiche), rectangle, alignement);
   peintre.save();
   peintre.setClipRect(rectangle, Qt::IntersectClip);
-  peintre.drawText(cible, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, affiche);
+  canvas.TextRect(cible, affiche, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
   peintre.restore();
 }
 
-void RemplirRectDemiArrondi(QPainter& peintre, const QRect& rectangle, int32_t cote, int32_t diametre, int32_t alpha) {
+void RemplirRectDemiArrondi(TCanvas canvas, const QRect& rectangle, int32_t cote, int32_t diametre, int32_t alpha) {
+  QPainter& peintre = canvas.Peintre();
   if (rectangle.isEmpty()) return;
   const QRectF r(rectangle);
   const qreal rayon = std::min<qreal>({MettreAEchelle(diametre) / 2.0, r.width() / 2, r.height() / 2});
@@ -117,14 +117,15 @@ void RemplirRectDemiArrondi(QPainter& peintre, const QRect& rectangle, int32_t c
 
 namespace {
 
-Qt::Alignment AlignementQt(int32_t alignement) {
+// The DrawText flag of an alignment.
+uint32_t DrapeauAlignement(int32_t alignement) {
   switch (alignement) {
     case kAlignementDroite:
-      return Qt::AlignRight;
+      return DT_RIGHT;
     case kAlignementCentre:
-      return Qt::AlignHCenter;
+      return DT_CENTER;
     default:
-      return Qt::AlignLeft;
+      return DT_LEFT;
   }
 }
 
@@ -181,7 +182,8 @@ QRectF CarreCase(const QRect& rectangle) {
 
 // Draws the glyph's outline (square or circle) and sets the mark's colour as
 // brush; answers the square.
-QRectF DessinerContourCase(QPainter& peintre, const QRect& rectangle, const TypeEtatDessinCase& etat, bool rond) {
+QRectF DessinerContourCase(TCanvas canvas, const QRect& rectangle, const TypeEtatDessinCase& etat, bool rond) {
+  QPainter& peintre = canvas.Peintre();
   const TCouleursCase couleurs = CouleursCase(etat);
   const QRectF carre = CarreCase(rectangle);
   peintre.setPen(QPen(couleurs.Bord, 1));
@@ -212,17 +214,16 @@ QRect RectAligne(int32_t largeur, int32_t hauteur, const QRect& conteneur, int32
                position(conteneur.top(), conteneur.height() - hauteur, vertical), largeur, hauteur);
 }
 
-QRect CalculerRectTexte(QPainter& peintre, const QRect& rectangle, const QString& texte, int32_t alignement) {
+QRect CalculerRectTexte(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement) {
   if (texte.isEmpty()) return QRect();
-  const QFontMetrics mesure(peintre.font());
-  const QRect zone(0, 0, std::max(rectangle.width(), 1), std::max(rectangle.height(), mesure.height()));
-  const QRect r = mesure.boundingRect(zone, static_cast<int>(AlignementQt(alignement) | Qt::TextWordWrap), texte);
-  return QRect(0, 0, std::min(r.width(), zone.width()), r.height());
+  QRect r(0, 0, std::max(rectangle.width(), 1), std::max(rectangle.height(), canvas.TailleM().height()));
+  const int32_t largeur = r.width();
+  canvas.DrawText(r, texte, DrapeauAlignement(alignement) | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+  return QRect(0, 0, std::min(r.width(), largeur), r.height());
 }
 
-void DessinerTexteRect(QPainter& peintre, const QRect& rectangle, const QString& texte, int32_t alignement) {
-  if (texte.isEmpty()) return;
-  peintre.drawText(rectangle, static_cast<int>(AlignementQt(alignement) | Qt::TextWordWrap), texte);
+void DessinerTexteRect(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement) {
+  canvas.TextRect(rectangle, texte, DrapeauAlignement(alignement) | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 QFont PoliceADPI(const QFont& police, int32_t dpi) {
@@ -236,12 +237,12 @@ QSize TailleTexte(const QFont& police, const QString& texte, int32_t dpi) {
   return QSize(mesure.horizontalAdvance(texte), mesure.height());
 }
 
-QSize MesurerTexte(const QFont* police, const QString& texte, const QRect& rectangle, int32_t drapeaux, int32_t dpi) {
+QSize MesurerTexte(const QFont* police, const QString& texte, const QRect& rectangle, uint32_t drapeaux, int32_t dpi) {
   if (police == nullptr) return QSize();
-  const QFontMetrics mesure(PoliceADPI(*police, dpi));
-  return mesure.boundingRect(QRect(0, 0, std::max(rectangle.width(), 0), std::max(rectangle.height(), 0)), drapeaux,
-                             texte)
-      .size();
+  const QFont aDPI = PoliceADPI(*police, dpi);
+  const QSize place(std::max(rectangle.width(), 0), std::max(rectangle.height(), 0));
+  const QString affiche = TexteSelonDrapeaux(aDPI, texte, place, drapeaux);
+  return QFontMetrics(aDPI).boundingRect(QRect(QPoint(0, 0), place), DrapeauxQt(drapeaux), affiche).size();
 }
 
 int32_t HauteurGlyphesAjustee(int32_t hauteur, int32_t largeur, const std::function<int32_t(int32_t)>& largeurA) {
@@ -264,57 +265,46 @@ QFont PoliceGlyphes(const QString& caracteres, int32_t hauteur) {
   return police;
 }
 
-int32_t HauteurGlyphes(const QString& caracteres, const QSize& taille) {
-  return HauteurGlyphesAjustee(taille.height(), taille.width(), [&caracteres](int32_t h) {
-    return QFontMetrics(PoliceGlyphes(caracteres, h)).horizontalAdvance(caracteres);
-  });
-}
-
 }  // namespace
 
-void MesurerTexteGlyphes(QPainter& peintre, QSize& taille, const QString& caracteres) {
-  const QFont ancienne = peintre.font();
-  const QFont police = PoliceGlyphes(caracteres, HauteurGlyphes(caracteres, taille));
-  peintre.setFont(police);
-  const QFontMetrics mesure(police);
-  taille = QSize(mesure.horizontalAdvance(caracteres), mesure.height());
-  peintre.setFont(ancienne);
+void MesurerTexteGlyphes(TCanvas canvas, QSize& taille, const QString& caracteres) {
+  const QFont ancienne = canvas.Font();
+  canvas.SetFont(PoliceGlyphes(caracteres, taille.height()));
+  canvas.AjusterPolice(taille, caracteres);
+  canvas.SetFont(ancienne);
 }
 
-void DessinerGlyphe(QPainter& peintre, const QRect& rectangle, const QString& caracteres, int32_t horizontal,
+void DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& caracteres, int32_t horizontal,
                     int32_t vertical) {
   if (caracteres.isEmpty() || rectangle.isEmpty()) return;
   if (!PoliceIconesDisponible()) {
     if (caracteres.size() == 1 && EstGlypheDessinable(caracteres.at(0).unicode()))
-      DessinerGlypheDeSecours(peintre, rectangle, caracteres.at(0).unicode(), peintre.pen().color());
+      DessinerGlypheDeSecours(canvas, rectangle, caracteres.at(0).unicode(), canvas.PenColor());
     return;
   }
-  const QFont ancienne = peintre.font();
-  const QFont police = PoliceGlyphes(caracteres, HauteurGlyphes(caracteres, rectangle.size()));
-  const QFontMetrics mesure(police);
-  peintre.setFont(police);
-  const QRect cible =
-      RectAligne(mesure.horizontalAdvance(caracteres), mesure.height(), rectangle, horizontal, vertical);
-  peintre.drawText(cible, Qt::AlignCenter | Qt::TextSingleLine, caracteres);
-  peintre.setFont(ancienne);
+  const QFont ancienne = canvas.Font();
+  canvas.SetFont(PoliceGlyphes(caracteres, rectangle.height()));
+  QSize taille = rectangle.size();
+  canvas.AjusterPolice(taille, caracteres);
+  const QRect cible = RectAligne(taille.width(), taille.height(), rectangle, horizontal, vertical);
+  canvas.TextRect(cible, caracteres, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  canvas.SetFont(ancienne);
 }
 
-void VoilerRect(QPainter& peintre, const QRect& rectangle, int32_t choix) {
-  if (choix != 0 && choix != 1) return;
-  peintre.fillRect(rectangle, choix == 0 ? QColor(255, 0, 0, 80) : QColor(0, 255, 0, 80));
-}
+void VoilerRect(TCanvas canvas, const QRect& rectangle, int32_t choix) { canvas.VoilerRect(rectangle, choix); }
 
-void DessinerRectArrondi(QPainter& peintre, const QRect& rectangle, int32_t coin) {
-  const bool lisse = peintre.testRenderHint(QPainter::Antialiasing);
-  peintre.setRenderHint(QPainter::Antialiasing, true);
+void DessinerRectArrondi(TCanvas canvas, const QRect& rectangle, int32_t coin) {
+  const bool lisse = canvas.Antialiasing();
+  canvas.SetAntialiasing(true);
   const qreal rayon = coin / 2.0;
-  peintre.drawRoundedRect(QRectF(rectangle).adjusted(0.5, 0.5, -0.5, -0.5), rayon, rayon);
-  peintre.setRenderHint(QPainter::Antialiasing, lisse);
+  canvas.Peintre().drawRoundedRect(QRectF(rectangle).adjusted(0.5, 0.5, -0.5, -0.5), rayon, rayon);
+  canvas.SetAntialiasing(lisse);
 }
 
 bool EtatCaseDifferent(const TypeEtatDessinCase& a, const TypeEtatDessinCase& b) { return !(a == b); }
 
-void DessinerCaseACocher(QPainter& peintre, const QRect& rectangle, const TypeEtatDessinCase& etat) {
+void DessinerCaseACocher(TCanvas canvas, const QRect& rectangle, const TypeEtatDessinCase& etat) {
+  QPainter& peintre = canvas.Peintre();
   if (rectangle.isEmpty()) return;
   const TGardePinceau garde(peintre);
   const QRectF carre = DessinerContourCase(peintre, rectangle, etat, false);
@@ -334,7 +324,8 @@ void DessinerCaseACocher(QPainter& peintre, const QRect& rectangle, const TypeEt
   }
 }
 
-void DessinerBoutonRadio(QPainter& peintre, const QRect& rectangle, const TypeEtatDessinCase& etat) {
+void DessinerBoutonRadio(TCanvas canvas, const QRect& rectangle, const TypeEtatDessinCase& etat) {
+  QPainter& peintre = canvas.Peintre();
   if (rectangle.isEmpty()) return;
   const TGardePinceau garde(peintre);
   const QRectF carre = DessinerContourCase(peintre, rectangle, etat, true);

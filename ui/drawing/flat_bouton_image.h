@@ -2,13 +2,22 @@
 // glyph of the icon font (a code and a colour for the released state,
 // another for the pressed one), and the scaling of sizes given for 96 DPI.
 // With a group index it is a toggle (every button of the group may be up);
-// each state may have its own hint.
+// each state may have its own hint. A caption goes below, right or left of
+// the picture; the face is a rectangle, or rounded. With AutoSize (on at
+// creation) the button takes its own size: a square of 20 (96-DPI pixels)
+// without caption, widened by a one-line caption at its side.
 //
 //   auto* b = new TOvFlatBoutonImage(parent);
 //   b->SetGlyphs(C_icon_unlock, QColor(), C_icon_lock, QColor());   // no colour of its own
 //   b->SetGroupIndex(1);
 //   b->SetHints(u"Verrouiller"_qs, u"Déverrouiller"_qs);
 //   b->SetDown(true);
+//
+//   auto* texte = new TOvFlatBoutonImage(barre);
+//   texte->SetFaceStyle(TOvFlatBoutonImage::fsRounded);
+//   texte->SetCaptionLayout(ftlRight);
+//   texte->SetCaptionLineCount(1);
+//   texte->SetCaption(u"Aide"_qs);
 //
 // Without the icon font the lock glyphs are drawn by a painter of their
 // own; other glyphs fall back to their character. Main thread only.
@@ -19,6 +28,8 @@
 #include "ui/drawing/info_char.h"
 
 #include <QColor>
+#include <QFont>
+#include <QPair>
 #include <QString>
 #include <QToolButton>
 
@@ -27,15 +38,31 @@
 
 namespace orvane {
 
-// The glyph's size over the button's height, from the smallest to the
-// largest.
-enum TypeOrvaFontRatio : uint8_t { rPetit, rMoyen, rGrand };
+// The glyph's size class, from the largest to the smallest.
+enum TypeOrvaFontRatio : uint8_t { rGrand, rNormal, rMoyen, rPetit };
+
+// Where the caption goes: below, right or left of the picture.
+enum TypeFlatTextLayout : uint8_t { ftlBottom, ftlRight, ftlLeft };
 
 // The family name of the icon font.
 inline constexpr char16_t kFamillePoliceIcones[] = u"Orva-Font";
 
 class TOvFlatBoutonImage : public QToolButton {
  public:
+  enum TypeFaceStyle : uint8_t { fsRect, fsRoundRect, fsRounded };
+
+  // The bits of the button's state set.
+  static constexpr uint8_t kEtatActif = 1;
+  static constexpr uint8_t kEtatInactif = 2;
+  // The left button went down on it.
+  static constexpr uint8_t kEtatPresse = 4;
+  static constexpr uint8_t kEtatBas = 8;
+  // The pointer is over it; over its picture part.
+  static constexpr uint8_t kEtatSurvole = 16;
+  static constexpr uint8_t kEtatSurImage = 32;
+  // Its highlighted states: bits 2, 4 and 5.
+  static constexpr uint8_t kEtatsEnSurbrillance = kEtatPresse | kEtatSurvole | kEtatSurImage;
+
   explicit TOvFlatBoutonImage(QWidget* parent = nullptr);
 
   // Shows the glyph of that code in the colour, pressed or not.
@@ -74,6 +101,54 @@ class TOvFlatBoutonImage : public QToolButton {
   void SetGlypheCouleurFace(bool couleurFace);
   bool GlypheCouleurFace() const { return FCouleurFace; }
 
+  // The caption; one equal to the object's name counts as none.
+  void SetCaption(const QString& legende);
+  const QString& Caption() const { return FCaption; }
+  bool AvecLegende() const;
+  void SetCaptionLayout(TypeFlatTextLayout disposition);
+  TypeFlatTextLayout CaptionLayout() const { return FCaptionLayout; }
+  // The lines a caption at the side may take (2 at creation).
+  void SetCaptionLineCount(int32_t lignes);
+  int32_t CaptionLineCount() const { return FCaptionLineCount; }
+  void SetFaceStyle(TypeFaceStyle style);
+  TypeFaceStyle FaceStyle() const { return FFaceStyle; }
+  // The colour of a rounded face (0: the button's own colour).
+  void SetFaceColor(TColor couleur);
+  TColor FaceColor() const { return FFaceColor; }
+  bool DrawButtonFace() const { return !autoRaise(); }
+  // The caption's font (the default font at creation).
+  void SetPoliceLegende(const QFont& police);
+  const QFont& PoliceLegende() const { return FPoliceLegende; }
+
+  // The automatic size: on at creation; setting it on sizes the button.
+  void SetAutoSize(bool automatique);
+  bool AutoSize() const { return FAutoSize; }
+  // The automatic size applies: AutoSize, and no caption or a one-line
+  // caption at a side.
+  bool TailleAutomatique() const;
+  // The size the button takes by itself (see TailleAutomatique).
+  QSize TailleAjustee() const;
+  // Takes that size when it applies and the button is visible and not
+  // aligned to fill its parent; an alignment to a side changes only the
+  // other dimension.
+  void AjusterTaille();
+  // The resolution went from d to m DPI: the button sizes itself again.
+  void ChangeScale(int32_t m, int32_t d);
+
+  // The state set (the kEtat bits).
+  uint8_t EtatBouton() const;
+  // The margin around the picture; where the picture goes.
+  int32_t MargeImage() const;
+  QRect RectImage() const;
+  // The face: the client rectangle, or a square at its left for a glyph
+  // button of automatic size without caption that is not square.
+  QRect RectFace() const;
+  // Runs after the click when the pointer was over the picture part; the
+  // button then follows the pointer over it.
+  void SetOnImageClick(std::function<void()> surClic);
+
+  QSize sizeHint() const override;
+
   // Fires on a mouse button pressed over the button, with that button.
   std::function<void(Qt::MouseButton)> SurMouseDown;
 
@@ -84,6 +159,13 @@ class TOvFlatBoutonImage : public QToolButton {
   QColor CouleurGlyphe() const;
 
  protected:
+  // Runs after every change of the state set.
+  virtual void EtatChange() {}
+  bool event(QEvent* evenement) override;
+  void changeEvent(QEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
+  void mouseMoveEvent(QMouseEvent* evenement) override;
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
   void nextCheckState() override;
   void resizeEvent(QResizeEvent* evenement) override;
   void mousePressEvent(QMouseEvent* evenement) override;
@@ -94,6 +176,15 @@ class TOvFlatBoutonImage : public QToolButton {
  private:
   void MettreAJour();
   void RelacherGroupe();
+  void ChangerEtat(bool& drapeau, bool valeur);
+  // The content is a picture (not a glyph).
+  bool ContenuImage() const;
+  // The button paints itself whole (a caption or a rounded face).
+  bool PeintureComplete() const;
+  void Peindre(QPainter& peintre);
+  void PeindreLegende(QPainter& peintre, const QRect& image);
+  // The side margins (left, right) for a margin.
+  QPair<int32_t, int32_t> MargesLaterales(int32_t marge) const;
 
   uint32_t FGlyph = 0;
   uint32_t FGlyphEnfonce = 0;
@@ -107,7 +198,19 @@ class TOvFlatBoutonImage : public QToolButton {
   bool FSurvole = false;
   bool FSuitBascule = false;
   bool FAllowAllUp = false;
-  TypeOrvaFontRatio FRatio = rMoyen;
+  bool FPresse = false;
+  bool FSurImage = false;
+  bool FAutoSize = true;
+  bool FClic = false;
+  QString FCaption;
+  QFont FPoliceLegende;
+  TypeFlatTextLayout FCaptionLayout = ftlBottom;
+  int32_t FCaptionLineCount = 2;
+  TypeFaceStyle FFaceStyle = fsRect;
+  TColor FFaceColor = 0;
+  int32_t FDPI = 0;
+  std::function<void()> FOnImageClick;
+  TypeOrvaFontRatio FRatio = rNormal;
   // Until a ratio is given the glyph keeps the button's font size.
   bool FRatioFixe = false;
 };

@@ -36,7 +36,8 @@ QString Caractere(uint32_t code) { return QString::fromUcs4(reinterpret_cast<con
 
 }  // namespace
 
-void DessinerInfoChar(QPainter& peintre, const QRect& rectangle, const TypeInfoChar& info, int32_t alignement) {
+void DessinerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info, int32_t alignement) {
+  QPainter& peintre = canvas.Peintre();
   if (!info.Initialized() || rectangle.isEmpty()) return;
   const QPen ancien = peintre.pen();
   const int32_t cote =

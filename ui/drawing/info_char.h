@@ -9,6 +9,8 @@
 // Main thread only.
 #pragma once
 
+#include "ui/drawing/canvas.h"
+
 #include "application/couleur.h"
 
 #include <QImage>
@@ -18,7 +20,6 @@
 
 #include <cstdint>
 
-class QPainter;
 
 namespace orvane {
 
@@ -45,7 +46,7 @@ struct TypeInfoChar {
 // The glyph centred in the rectangle (aligned horizontally as asked), at
 // the ratio of its height; a disabled state (1) is painted in the disabled
 // text colour. Nothing for an empty descriptor.
-void DessinerInfoChar(QPainter& peintre, const QRect& rectangle, const TypeInfoChar& info, int32_t alignement);
+void DessinerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info, int32_t alignement);
 // A new picture of that size: the glyph over the background colour.
 QImage CreerBitmapInfoChar(const TypeInfoChar& info, const QSize& taille, TColor fond);
 

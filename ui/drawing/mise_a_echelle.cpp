@@ -2,6 +2,7 @@
 
 #include "ui/drawing/polices_skin.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -49,6 +50,15 @@ int32_t CurrentPPI(const QWidget* controle) {
   if (gDPISurcharge) return gDPISurcharge;
   if (!controle) return DPICourant();
   return DPIEcran(controle->screen());
+}
+
+bool ResolutionChangee(const QWidget* controle, const QEvent* evenement, int32_t& dpi, int32_t& ancien) {
+  if (evenement == nullptr || evenement->type() != QEvent::ScreenChangeInternal) return false;
+  const int32_t nouveau = CurrentPPI(controle);
+  if (nouveau == dpi) return false;
+  ancien = dpi;
+  dpi = nouveau;
+  return true;
 }
 
 bool EstHautDPI() { return DPICourant() > kDPIConception; }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+class QEvent;
 class QWidget;
 
 namespace orvane {
@@ -50,6 +51,12 @@ int32_t MettreAEchelle(int32_t taille);
 int32_t MettreAEchelleSelonPolice(int32_t taille);
 // The standard height of a one-line input field: MettreAEchelle(20).
 int32_t HauteurSaisieStandard();
+
+// At an event telling a control that its screen changed: whether its
+// resolution now differs from dpi, the one it was last sized at. When it
+// does, ancien takes dpi and dpi the new resolution; the control then sizes
+// itself again (its ChangeScale).
+bool ResolutionChangee(const QWidget* controle, const QEvent* evenement, int32_t& dpi, int32_t& ancien);
 
 // True while a widget is being designed (its property "EnConception"):
 // sizes are then kept as given.

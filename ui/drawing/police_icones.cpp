@@ -24,7 +24,8 @@ bool PoliceIconesDisponible() {
 
 bool EstGlypheDessinable(uint32_t code) { return code == C_icon_lock || code == C_icon_unlock; }
 
-void DessinerGlypheDeSecours(QPainter& peintre, const QRect& rectangle, uint32_t code, const QColor& couleur) {
+void DessinerGlypheDeSecours(TCanvas canvas, const QRect& rectangle, uint32_t code, const QColor& couleur) {
+  QPainter& peintre = canvas.Peintre();
   if (!EstGlypheDessinable(code)) return;
   // A padlock in a square box of 1000 units, as the font draws it.
   const qreal cote = std::min(rectangle.width(), rectangle.height()) * 0.7;

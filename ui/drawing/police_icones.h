@@ -11,13 +11,14 @@
 // Main thread only, once the graphical application exists.
 #pragma once
 
+#include "ui/drawing/canvas.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
 
-class QPainter;
 
 namespace orvane {
 
@@ -42,6 +43,6 @@ bool PoliceIconesDisponible();
 // True for the glyphs drawn without the font (the lock glyphs).
 bool EstGlypheDessinable(uint32_t code);
 // Draws that glyph centred in the rectangle in the colour, without the font.
-void DessinerGlypheDeSecours(QPainter& peintre, const QRect& rectangle, uint32_t code, const QColor& couleur);
+void DessinerGlypheDeSecours(TCanvas canvas, const QRect& rectangle, uint32_t code, const QColor& couleur);
 
 }  // namespace orvane

@@ -25,11 +25,23 @@ void SetStyleElements(QWidget* controle, TStyleElements elements) {
   if (controle) controle->setProperty(kProprieteStyleElements, static_cast<uint32_t>(elements));
 }
 
+bool DrapeauApparence(const QWidget* controle, const char* nom) {
+  return controle != nullptr && controle->property(nom).toBool();
+}
+
+void SetDrapeauApparence(QWidget* controle, const char* nom, bool valeur) {
+  if (controle) controle->setProperty(nom, valeur);
+}
+
+TStyleElements TApparencePubliee::StyleElements() const { return orvane::StyleElements(FControle); }
+
+void TApparencePubliee::SetStyleElements(TStyleElements elements) { orvane::SetStyleElements(FControle, elements); }
+
 void AppliquerStyleStandard(QWidget* controle, TStyleElements elements) {
   if (!controle) return;
   // Its own background; Qt's backing store already buffers every paint.
   controle->setAutoFillBackground(true);
-  controle->setProperty("DoubleBuffered", false);
+  SetDrapeauApparence(controle, kDoubleBuffered, false);
   SetStyleElements(controle, elements);
 }
 

@@ -39,6 +39,43 @@ inline constexpr TStyleElements kStyleElementsComplet = seFont | seClient | seBo
 TStyleElements StyleElements(const QWidget* controle);
 void SetStyleElements(QWidget* controle, TStyleElements elements);
 
+// The look flags that forms describe beside the style elements: double
+// buffering and 3-D edges, each with its parent-following twin. Stored on
+// the widget, false until set; Qt's backing store buffers every paint and
+// no style draws 3-D edges, so they only keep what the form said.
+inline constexpr char kDoubleBuffered[] = "DoubleBuffered";
+inline constexpr char kParentDoubleBuffered[] = "ParentDoubleBuffered";
+inline constexpr char kCtl3D[] = "Ctl3D";
+inline constexpr char kParentCtl3D[] = "ParentCtl3D";
+bool DrapeauApparence(const QWidget* controle, const char* nom);
+void SetDrapeauApparence(QWidget* controle, const char* nom, bool valeur);
+
+// What a control republishes of its look: its double buffering, the
+// parent's, and its style elements (TApparence3D adds the 3-D edges). The
+// control is not owned.
+class TApparencePubliee {
+ public:
+  explicit TApparencePubliee(QWidget* controle) : FControle(controle) {}
+  bool DoubleBuffered() const { return DrapeauApparence(FControle, kDoubleBuffered); }
+  void SetDoubleBuffered(bool valeur) { SetDrapeauApparence(FControle, kDoubleBuffered, valeur); }
+  bool ParentDoubleBuffered() const { return DrapeauApparence(FControle, kParentDoubleBuffered); }
+  void SetParentDoubleBuffered(bool valeur) { SetDrapeauApparence(FControle, kParentDoubleBuffered, valeur); }
+  TStyleElements StyleElements() const;
+  void SetStyleElements(TStyleElements elements);
+
+ protected:
+  QWidget* FControle;
+};
+
+class TApparence3D : public TApparencePubliee {
+ public:
+  using TApparencePubliee::TApparencePubliee;
+  bool Ctl3D() const { return DrapeauApparence(FControle, kCtl3D); }
+  void SetCtl3D(bool valeur) { SetDrapeauApparence(FControle, kCtl3D, valeur); }
+  bool ParentCtl3D() const { return DrapeauApparence(FControle, kParentCtl3D); }
+  void SetParentCtl3D(bool valeur) { SetDrapeauApparence(FControle, kParentCtl3D, valeur); }
+};
+
 // Own background, no double buffering, the set; nothing for null.
 void AppliquerStyleStandard(QWidget* controle, TStyleElements elements);
 // The standard look and the size 60 x 20, position kept.

@@ -293,6 +293,69 @@ TEST(ControlesSkin, SeparateurEtLigne) {
   EXPECT_FALSE(ligne.Shape());
 }
 
+// Sets a resolution for the test's span, and gives the screens theirs back.
+struct TResolutionEssai {
+  explicit TResolutionEssai(int32_t dpi) { FixerDPISurcharge(dpi); }
+  ~TResolutionEssai() { FixerDPISurcharge(0); }
+};
+
+void ChangerEcran(QWidget* controle) {
+  QEvent changement(QEvent::ScreenChangeInternal);
+  QApplication::sendEvent(controle, &changement);
+}
+
+TEST(ControlesSkin, ChangementDeResolution) {
+  TResolutionEssai resolution(96);
+  QWidget fiche;
+  auto* bouton = new TOvButton(&fiche);
+  bouton->SetCaption(u"Ok"_qs);
+  auto* fixe = new TOvButton(&fiche);
+  fixe->SetAutoSize(false);
+  fixe->resize(50, 20);
+  auto* label = new TOvLabel(&fiche);
+  label->SetAutoSize(true);
+  label->SetCaption(u"Une légende"_qs);
+  const QSize tailleLabel = label->size();
+  QFont grande = label->font();
+  grande.setPointSize(16);
+  label->setFont(grande);
+  ASSERT_EQ(bouton->size(), QSize(69, 22));
+
+  ChangerEcran(bouton);
+  ChangerEcran(label);
+  EXPECT_EQ(bouton->size(), QSize(69, 22)) << "même résolution: rien";
+  EXPECT_EQ(label->size(), tailleLabel);
+
+  FixerDPISurcharge(144);
+  for (QWidget* controle : {static_cast<QWidget*>(bouton), static_cast<QWidget*>(fixe), static_cast<QWidget*>(label)})
+    ChangerEcran(controle);
+  EXPECT_EQ(bouton->size(), QSize(103, 33));
+  EXPECT_EQ(bouton->TailleCalculee(), QSize(103, 33));
+  EXPECT_EQ(fixe->size(), QSize(50, 20)) << "sans AutoSize";
+  EXPECT_GT(label->width(), tailleLabel.width()) << "ses bornes suivent sa police";
+}
+
+TEST(ControlesSkin, ApparenceRepubliee) {
+  TOvScrollBar barre(Qt::Horizontal);
+  EXPECT_FALSE(barre.DoubleBuffered());
+  EXPECT_FALSE(barre.ParentDoubleBuffered());
+  EXPECT_FALSE(barre.Ctl3D());
+  EXPECT_FALSE(barre.ParentCtl3D());
+  barre.SetStyleElements(kStyleElementsComplet);
+  barre.ensurePolished();
+  EXPECT_EQ(barre.StyleElements(), kStyleElementsAucun) << "remis à vide une fois la fenêtre prête";
+
+  TOvTrackBar curseur;
+  EXPECT_EQ(curseur.StyleElements(), kStyleElementsBouton);
+  EXPECT_EQ(curseur.size(), QSize(60, 20));
+  EXPECT_EQ(curseur.font().pointSize(), 8);
+  EXPECT_FALSE(curseur.DoubleBuffered());
+  curseur.SetParentDoubleBuffered(true);
+  EXPECT_TRUE(curseur.ParentDoubleBuffered());
+  TOvProgressBar progression;
+  EXPECT_EQ(progression.StyleElements(), kStyleElementsComplet);
+}
+
 TEST(ControlesSkin, PanneauSaisie) {
   TOvPanelEdit panneau;
   panneau.resize(120, 60);

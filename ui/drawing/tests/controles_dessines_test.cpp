@@ -25,14 +25,15 @@ TEST(ControlesDessines, ZoneDeDessinEtSonOverlay) {
   TOvDrawingZone zone;
   zone.resize(40, 20);
   int32_t peintures = 0;
-  zone.OnCustomDraw = [&](TOvDrawingZone*, QPainter& p) {
+  zone.OnCustomDraw = [&](TOvDrawingZone*, TCanvas canvas) {
+    QPainter& p = canvas.Peintre();
     ++peintures;
     p.fillRect(0, 0, 40, 20, Qt::blue);
   };
   QImage image = zone.grab().toImage();
   EXPECT_EQ(image.pixelColor(20, 10), QColor(Qt::blue));
   EXPECT_EQ(peintures, 1);
-  zone.SetOverlay([](QPainter& p) { p.fillRect(0, 0, 5, 5, Qt::red); });
+  zone.SetOverlay([](TCanvas canvas) { canvas.Peintre().fillRect(0, 0, 5, 5, Qt::red); });
   image = zone.grab().toImage();
   EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red));
   EXPECT_EQ(peintures, 1) << "le tampon sert tel quel";

@@ -194,12 +194,12 @@ TEST(Dessin, GlypheDansSonRectangle) {
 TEST(Dessin, MesurerTexte) {
   QFont police(u"DejaVu Sans"_qs, 10);
   EXPECT_EQ(MesurerTexte(nullptr, u"abc"_qs, QRect(0, 0, 100, 100), 0, 96), QSize());
-  const QSize a96 = MesurerTexte(&police, u"abc"_qs, QRect(0, 0, 100, 100), Qt::TextSingleLine, 96);
-  const QSize a192 = MesurerTexte(&police, u"abc"_qs, QRect(0, 0, 100, 100), Qt::TextSingleLine, 192);
+  const QSize a96 = MesurerTexte(&police, u"abc"_qs, QRect(0, 0, 100, 100), DT_SINGLELINE, 96);
+  const QSize a192 = MesurerTexte(&police, u"abc"_qs, QRect(0, 0, 100, 100), DT_SINGLELINE, 192);
   EXPECT_GT(a192.width(), a96.width() * 3 / 2);
   EXPECT_NEAR(TailleTexte(police, u"abc"_qs, 96).width(), a96.width(), 2);
   // Word wrap in a narrow rectangle gives several lines.
-  const QSize enLignes = MesurerTexte(&police, u"un deux trois quatre"_qs, QRect(0, 0, 40, 0), Qt::TextWordWrap, 96);
+  const QSize enLignes = MesurerTexte(&police, u"un deux trois quatre"_qs, QRect(0, 0, 40, 0), DT_WORDBREAK, 96);
   EXPECT_GE(enLignes.height(), 3 * a96.height());
 }
 
