@@ -452,6 +452,8 @@ TOvScrollBar::TOvScrollBar(Qt::Orientation orientation, QWidget* parent, std::un
   AppliquerStyleStandardEtTaille(this, kStyleElementsAucun);
   SetCtl3D(false);
   SetParentCtl3D(false);
+  // OnMouseMove hears the pointer with no button held too.
+  setMouseTracking(true);
   FSequence.SurDebut = [this] {
     if (OnBeginScroll) OnBeginScroll(this);
   };
@@ -501,6 +503,11 @@ bool TOvScrollBar::event(QEvent* evenement) {
   const bool traite = QScrollBar::event(evenement);
   if (evenement->type() == QEvent::Polish) SetStyleElements(kStyleElementsAucun);
   return traite;
+}
+
+void TOvScrollBar::mouseMoveEvent(QMouseEvent* evenement) {
+  QScrollBar::mouseMoveEvent(evenement);
+  if (OnMouseMove) OnMouseMove(evenement);
 }
 
 void TOvScrollBar::sliderChange(SliderChange changement) {

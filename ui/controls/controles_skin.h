@@ -39,6 +39,7 @@
 #include <optional>
 #include <vector>
 
+class QMouseEvent;
 
 namespace orvane {
 
@@ -270,9 +271,12 @@ class TOvScrollBar : public QScrollBar, public TApparence3D {
   // from running.
   std::function<void(QObject* sender, bool& accepte)> OnBeforeChange;
   std::function<void(QObject* sender)> OnChange;
+  // The pointer moved over the bar, a button held or not.
+  std::function<void(QMouseEvent* evenement)> OnMouseMove;
 
  protected:
   bool event(QEvent* evenement) override;
+  void mouseMoveEvent(QMouseEvent* evenement) override;
   void sliderChange(SliderChange changement) override;
 
  private:

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -344,6 +345,11 @@ TEST(ControlesSkin, ApparenceRepubliee) {
   barre.SetStyleElements(kStyleElementsComplet);
   barre.ensurePolished();
   EXPECT_EQ(barre.StyleElements(), kStyleElementsAucun) << "remis à vide une fois la fenêtre prête";
+  int32_t mouvements = 0;
+  barre.OnMouseMove = [&](QMouseEvent*) { ++mouvements; };
+  QMouseEvent mouvement(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&barre, &mouvement);
+  EXPECT_EQ(mouvements, 1);
 
   TOvTrackBar curseur;
   EXPECT_EQ(curseur.StyleElements(), kStyleElementsBouton);
