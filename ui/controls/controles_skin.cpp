@@ -550,30 +550,33 @@ void TOvProgressBar::paintEvent(QPaintEvent* evenement) {
   QProgressBar::paintEvent(evenement);
   const QString texte = TexteAffiche();
   if (texte.isEmpty()) return;
-  QPainter peintre(this);
+  TCanvas canvas(this);
   TPolice police;
   AppliquerPoliceParDefaut(&police);
-  peintre.setFont(police.Police);
-  const QFontMetrics mesure(police.Police);
-  const QPoint coin((width() - mesure.horizontalAdvance(texte)) / 2, (height() - mesure.height()) / 2 + mesure.ascent());
-  peintre.setPen(Qt::white);
-  peintre.drawText(coin + QPoint(1, 1), texte);
-  peintre.setPen(Qt::black);
-  peintre.drawText(coin, texte);
+  canvas.SetFont(police.Police);
+  canvas.SetBrushStyle(bsClear);
+  const QSize taille = canvas.TextExtent(texte);
+  const QPoint coin((width() - taille.width()) / 2, (height() - taille.height()) / 2);
+  canvas.SetFontColor(Qt::white);
+  canvas.TextOut(coin.x() + 1, coin.y() + 1, texte);
+  canvas.SetFontColor(Qt::black);
+  canvas.TextOut(coin.x(), coin.y(), texte);
 }
 
-void DessinerSplitter(QPainter& peintre, const QSize& taille, bool vertical, bool survole) {
-  const QColor trait = CouleurQt(survole ? CouleursNeutres.back() : CouleurTrait());
+void DessinerSplitter(TCanvas canvas, const QSize& taille, bool vertical, bool survole) {
+  canvas.SetPenColor(CouleurQt(survole ? CouleursNeutres.back() : CouleurTrait()));
   if (vertical) {
-    peintre.setPen(trait);
-    peintre.drawLine(3, 0, 3, taille.height());
-    peintre.setPen(Qt::white);
-    peintre.drawLine(4, 0, 4, taille.height());
+    canvas.MoveTo(3, 0);
+    canvas.LineTo(3, taille.height());
+    canvas.SetPenColor(Qt::white);
+    canvas.MoveTo(4, 0);
+    canvas.LineTo(4, taille.height());
   } else {
-    peintre.setPen(trait);
-    peintre.drawLine(0, 3, taille.width(), 3);
-    peintre.setPen(Qt::white);
-    peintre.drawLine(0, 4, taille.width(), 4);
+    canvas.MoveTo(0, 3);
+    canvas.LineTo(taille.width(), 3);
+    canvas.SetPenColor(Qt::white);
+    canvas.MoveTo(0, 4);
+    canvas.LineTo(taille.width(), 4);
   }
 }
 
@@ -612,8 +615,7 @@ QWidget* TOvSplitter::Voisin() const {
 }
 
 void TOvSplitter::paintEvent(QPaintEvent* /*evenement*/) {
-  QPainter peintre(this);
-  DessinerSplitter(peintre, size(), Vertical(), FSurvole);
+  DessinerSplitter(TCanvas(this), size(), Vertical(), FSurvole);
 }
 
 void TOvSplitter::enterEvent(QEnterEvent* evenement) {
@@ -781,19 +783,23 @@ QRect TOvPanelEdit::RectangleTexte(int32_t /*genre*/) {
 
 void TOvPanelEdit::paintEvent(QPaintEvent* evenement) {
   QFrame::paintEvent(evenement);
-  QPainter peintre(this);
+  TCanvas canvas(this);
   const QRect interieur = rect().adjusted(1, 1, -1, -1);
-  peintre.fillRect(interieur, CouleurQt(isEnabled() ? CouleurFondSaisie(false) : CouleurFondSaisieInactive()));
+  canvas.SetBrushColor(CouleurQt(isEnabled() ? CouleurFondSaisie(false) : CouleurFondSaisieInactive()));
+  canvas.FillRect(interieur);
   if (!FTexte.isEmpty()) {
-    peintre.setPen(isEnabled() ? palette().color(QPalette::Active, QPalette::WindowText)
-                               : CouleurQt(clInactiveCaptionText));
-    const Qt::Alignment cote = FAlignement == 1 ? Qt::AlignRight : FAlignement == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    peintre.drawText(interieur.adjusted(2, 1, -2, -1), static_cast<int>(cote | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs),
-                     FTexte);
+    canvas.SetBrushStyle(bsClear);
+    canvas.SetFontColor(isEnabled() ? palette().color(QPalette::Active, QPalette::WindowText)
+                                    : CouleurQt(clInactiveCaptionText));
+    uint32_t cote = FAlignement == 1 ? DT_RIGHT : FAlignement == 2 ? DT_CENTER : DT_LEFT;
+    // Right-to-left reading mirrors the alignment.
+    if (layoutDirection() == Qt::RightToLeft && cote != DT_CENTER) cote = cote == DT_LEFT ? DT_RIGHT : DT_LEFT;
+    canvas.TextRect(interieur.adjusted(2, 1, -2, -1), FTexte,
+                    cote | DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_NOPREFIX);
   }
-  peintre.setPen(CouleurQt(CouleurBordureSaisie()));
-  peintre.setBrush(Qt::NoBrush);
-  peintre.drawRect(rect().adjusted(0, 0, -1, -1));
+  canvas.SetPenColor(CouleurQt(CouleurBordureSaisie()));
+  canvas.SetBrushStyle(bsClear);
+  canvas.Rectangle(rect());
 }
 
 void TOvPanelEdit::changeEvent(QEvent* evenement) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "application/couleur.h"
+#include "ui/drawing/canvas.h"
 #include "ui/drawing/polices_skin.h"
 #include "ui/drawing/style_standard.h"
 
@@ -413,7 +414,7 @@ class TOvPanelEdit : public QFrame, public IControleFacadeEdition {
 
 // Paints a splitter's two lines: vertical, at x = 3 and, white, x = 4;
 // else at y = 3 and 4. Darker while the pointer is over it.
-void DessinerSplitter(QPainter& peintre, const QSize& taille, bool vertical, bool survole);
+void DessinerSplitter(TCanvas canvas, const QSize& taille, bool vertical, bool survole);
 
 // A splitter between two aligned areas: 8 pixels thick once aligned, it
 // resizes the neighbour before it (in its alignment) while dragged.
