@@ -82,7 +82,7 @@ void TDrawControl::SetColors(const TCtrlColors& normales, const TCtrlColors& sur
   FCouleursSurvol = survolees;
 }
 
-void TDrawControl::SetCanvases(QImage* normal, QImage* survole) {
+void TDrawControl::SetCanvases(TCanvas* normal, TCanvas* survole) {
   FCanvas = normal;
   FCanvasSurvole = survole;
 }
@@ -119,6 +119,10 @@ void TDrawControl::Paint(TCanvas canvas) const {
     peintre.drawRect(FRect.adjusted(0, 0, -1, -1));
     peintre.restore();
   }
+}
+
+void TDrawControl::Paint() const {
+  if (TCanvas* canvas = GetCanvas()) Paint(*canvas);
 }
 
 void TDrawPictoClass::SetGlyph(uint32_t code, int32_t taille) {

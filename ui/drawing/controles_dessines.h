@@ -82,9 +82,10 @@ class TDrawControl {
   void SetPressed(bool enfonce);
   bool Pressed() const { return FEnfonce; }
   void SetColors(const TCtrlColors& normales, const TCtrlColors& survolees);
-  // The pictures the control paints into when it is not given a painter.
-  void SetCanvases(QImage* normal, QImage* survole);
-  QImage* GetCanvas() const { return FSurvole && FCanvasSurvole ? FCanvasSurvole : FCanvas; }
+  // The canvases (not owned, either may be null) the control paints on when
+  // it is not given one: the normal one, and the second one while hot.
+  void SetCanvases(TCanvas* normal, TCanvas* survole);
+  TCanvas* GetCanvas() const { return FSurvole && FCanvasSurvole ? FCanvasSurvole : FCanvas; }
   void SetVisible(bool visible) { FVisible = visible; }
   bool Visible() const { return FVisible; }
   // The mouse released over it after a press.
@@ -96,6 +97,8 @@ class TDrawControl {
   bool SourisRelachee(const QPoint& point);
   // Paints with the colours of its state.
   virtual void Paint(TCanvas canvas) const;
+  // Paints on the canvas of its state (GetCanvas); nothing without one.
+  void Paint() const;
   const TCtrlColors& CouleursCourantes() const { return FSurvole ? FCouleursSurvol : FCouleurs; }
 
  protected:
@@ -109,8 +112,8 @@ class TDrawControl {
   bool FVisible = true;
   TCtrlColors FCouleurs;
   TCtrlColors FCouleursSurvol;
-  QImage* FCanvas = nullptr;
-  QImage* FCanvasSurvole = nullptr;
+  TCanvas* FCanvas = nullptr;
+  TCanvas* FCanvasSurvole = nullptr;
 };
 
 // A drawn picture button: one icon-font glyph at a size.
@@ -119,6 +122,7 @@ class TDrawPictoClass : public TDrawControl {
   using TDrawControl::TDrawControl;
   void SetGlyph(uint32_t code, int32_t taille);
   uint32_t Glyph() const { return FGlyph; }
+  using TDrawControl::Paint;
   void Paint(TCanvas canvas) const override;
 
  private:

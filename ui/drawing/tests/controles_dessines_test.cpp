@@ -73,7 +73,25 @@ TEST(ControlesDessines, ControleDessineSuitLaSouris) {
   }
   EXPECT_EQ(image.pixelColor(20, 20), QColor(0, 255, 0)) << "couleurs du survol";
   EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::black));
-  bouton.SourisDeplacee({0, 0});
+
+  // On its own canvases: the second one while hot.
+  QImage normale(40, 40, QImage::Format_ARGB32);
+  QImage chaude(40, 40, QImage::Format_ARGB32);
+  normale.fill(Qt::white);
+  chaude.fill(Qt::white);
+  {
+    TCanvas canvasNormal(&normale);
+    TCanvas canvasChaud(&chaude);
+    bouton.SetCanvases(&canvasNormal, &canvasChaud);
+    EXPECT_EQ(bouton.GetCanvas(), &canvasChaud);
+    bouton.Paint();
+    bouton.SourisDeplacee({0, 0});
+    EXPECT_EQ(bouton.GetCanvas(), &canvasNormal);
+    bouton.SetCanvases(nullptr, nullptr);
+    bouton.Paint();
+  }
+  EXPECT_EQ(chaude.pixelColor(20, 20), QColor(0, 255, 0));
+  EXPECT_EQ(normale.pixelColor(20, 20), QColor(Qt::white)) << "sans canvas: rien";
   EXPECT_FALSE(bouton.MouseOver());
 }
 
