@@ -6,6 +6,10 @@
 
 #include "foundation/base/interface.h"
 
+#include <cstdint>
+
+class QObject;
+
 namespace orvane {
 
 // The program's pool of HTTP sessions.
@@ -18,6 +22,15 @@ class ISessionsClientsHttp : public virtual IInterface {
 class IConfigClientsHttp : public virtual IInterface {
  public:
   OV_INTERFACE(IConfigClientsHttp, IInterface, "{E1993ADE-2865-413F-8E11-B32B56974792}")
+};
+
+// The pool of the graphical programs, which also shows the HTTP
+// configuration (the Configuration menu's entry).
+class ISessionsClientsHttpAppGraphique : public virtual IInterface {
+ public:
+  OV_INTERFACE(ISessionsClientsHttpAppGraphique, IInterface, "{112C7F90-F6DB-4A5B-B7B4-E38926F86DEF}")
+  // Shows the configuration of those settings, owned by that window.
+  virtual void ConfigurerClientsHttp(QObject* proprietaire, IConfigClientsHttp* configuration, int32_t options) = 0;
 };
 
 }  // namespace orvane

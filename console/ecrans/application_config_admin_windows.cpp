@@ -1,11 +1,13 @@
 #include "console/ecrans/application_config_admin_windows.h"
 
 #include "application/affichage.h"
+#include "application/gestion_cache_images.h"
 #include "application/gestion_globale_evenements.h"
 #include "application/gestion_skin.h"
 #include "application/journal_evenements_windows.h"
 #include "foundation/base/format.h"
 #include "foundation/systeme/informations_systeme.h"
+#include "ui/drawing/cache_images.h"
 #include "ui/forms/gestion_message_simple_skin.h"
 
 #include <QCoreApplication>
@@ -33,6 +35,7 @@ void TApplicationConfigAdminWindows::Initialiser() {
   AjouterExtension(IGestionSkin::IID, FGestionSkin);
   AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(
                                                        CreerGestionMessageSimple().get())));
+  AjouterExtension(IGestionCacheImages::IID, IPtr<IGestionCacheImages>(Creer<TGestionCacheImages>()));
   LireParametres();
   if (!FParamStr.isEmpty()) {
     const QString demandeur = qEnvironmentVariable(kVariableUtilisateurDemandeur);
@@ -52,6 +55,7 @@ void TApplicationConfigAdminWindows::LireParametres() {
 }
 
 void TApplicationConfigAdminWindows::Finaliser() {
+  SupprimerExtension(IGestionCacheImages::IID);
   SupprimerExtension(IPileGestionMessageSimple::IID);
   FGestionSkin = nullptr;
   SupprimerExtension(IGestionSkin::IID);

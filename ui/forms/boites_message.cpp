@@ -2,8 +2,11 @@
 
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "foundation/systeme/attente_application.h"
 #include "ui/html/visionneuse_html.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
@@ -99,13 +102,29 @@ void TOvSkinBoiteDeDialogueNCheckBox::Redimensionner() {
 }
 
 int32_t TOvSkinBoiteDeDialogueNCheckBox::Afficher(bool attendre) {
-  if (attendre) {
-    ExecuterModal();
-    return ResultatModalBouton();
+  TPileMessagesEnAttente& pile = PileMessagesEnAttente();
+  if (!attendre) setAttribute(Qt::WA_DeleteOnClose);
+  if (FEnFile) {
+    pile.EmpilerMessage(this);
+    if (!attendre) return 0;
+    // Waits for the boxes open above; one already answered is put away.
+    TOvBoiteDeDialogueGenerale* ouverte = nullptr;
+    while (pile.MessageAfficheVisible(ouverte) && !ApplicationTerminee()) {
+      if (ouverte->ModalResult() != 0) ouverte->hide();
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+  } else {
+    pile.AfficherMaintenant(this);
   }
-  setAttribute(Qt::WA_DeleteOnClose);
-  show();
-  return 0;
+  // A box that frees itself goes only once this call has returned.
+  const QPointer<TOvSkinBoiteDeDialogueNCheckBox> vivante(this);
+  if (pile.AMessagesEnAttente()) pile.AfficherMessagesEnAttente();
+  return vivante ? ResultatModalBouton() : 0;
+}
+
+void TOvSkinBoiteDeDialogueNCheckBox::showEvent(QShowEvent* evenement) {
+  TOvBoiteDeDialogueGenerale::showEvent(evenement);
+  if (FMinuterie) FMinuterie->start();
 }
 
 void TOvSkinBoiteDeDialogueNCheckBox::reject() {
@@ -128,7 +147,7 @@ void TOvSkinBoiteDeDialogueNCheckBox::SetDelai(int32_t delai) {
   }
   FMinuterie->stop();
   FMinuterie->setInterval(delai);
-  FMinuterie->start();
+  if (isVisible()) FMinuterie->start();
 }
 
 void TOvSkinBoiteDeDialogueNCheckBox::FermerSurDelai() {
@@ -137,7 +156,9 @@ void TOvSkinBoiteDeDialogueNCheckBox::FermerSurDelai() {
 }
 
 TOvInformationNCheckBox::TOvInformationNCheckBox(QWidget* proprietaire)
-    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, kBoutonFermer, QString()) {}
+    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, kBoutonFermer, QString()) {
+  SetNonModal(true);
+}
 
 TOvConfirmationNCheckBox::TOvConfirmationNCheckBox(QWidget* proprietaire, TypeBoutonsDialogue boutons)
     : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, boutons == 0 ? (kBoutonOui | kBoutonNon) : boutons, QString()) {}

@@ -3,7 +3,10 @@
 // viewer: as HTML when asked (it loads nothing from outside), otherwise
 // escaped so that it shows as it is. The content is never narrower than 450
 // pixels nor lower than 80 at 96 DPI. The self-closing variants close
-// themselves after a delay when nobody answered, answering 0.
+// themselves after a delay when nobody answered, answering 0. An
+// information box is queued by default (it waits in the pending messages
+// until no other box is open, TPileMessagesEnAttente); a question is shown
+// at once; SetNonModal chooses.
 //
 //   TOvInformationNCheckBox boite(FicheParentePourDialogue());
 //   boite.SetTitreMessage(titre);
@@ -14,6 +17,7 @@
 #pragma once
 
 #include "ui/forms/boites_dialogue.h"
+#include "ui/forms/pile_messages_en_attente.h"
 
 #include <QString>
 
@@ -35,7 +39,7 @@ int32_t LargeurAjusteeMessage(const QString& texte, const QString& titre, const 
 QString HtmlMessage(const QString& texte, bool html);
 
 // A box with a title line and a text above its buttons.
-class TOvSkinBoiteDeDialogueNCheckBox : public TOvBoiteDeDialogueGenerale {
+class TOvSkinBoiteDeDialogueNCheckBox : public TOvBoiteDeDialogueGenerale, public IGestionEmpilable {
  public:
   TOvSkinBoiteDeDialogueNCheckBox(QWidget* proprietaire, TypeBoutonsDialogue boutons, const QString& titre);
   ~TOvSkinBoiteDeDialogueNCheckBox() override;
@@ -51,11 +55,19 @@ class TOvSkinBoiteDeDialogueNCheckBox : public TOvBoiteDeDialogueGenerale {
   // Gives the content that width (and at least the minimum size).
   void SetLargeurContenu(int32_t largeur);
 
-  // Shows the box: modally when attendre (the result of the button that
-  // closed it), else without waiting (it frees itself when closed; 0).
+  // True: the box goes through the pending messages; false: shown at once.
+  void SetNonModal(bool nonModal) override { FEnFile = nonModal; }
+  bool EnFile() const { return FEnFile; }
+  // Shows the box. Queued, it comes up once no other box of the pending
+  // messages is open: with attendre the call waits for it and answers the
+  // result of the button that closed it; without, it answers 0 at once and
+  // the box frees itself when closed. Not queued, it is shown modally at
+  // once (freeing itself afterwards without attendre), then whatever waits
+  // comes up.
   int32_t Afficher(bool attendre);
 
-  // The delay after which the box closes itself (ms; 0: none).
+  // The delay after which the box closes itself (ms; 0: none), counted
+  // from when the box shows.
   int32_t GetDelai() const;
   void SetDelai(int32_t delai);
   // What the delay runs: closes the box when it is shown, without a button.
@@ -63,6 +75,7 @@ class TOvSkinBoiteDeDialogueNCheckBox : public TOvBoiteDeDialogueGenerale {
 
  protected:
   void reject() override;
+  void showEvent(QShowEvent* evenement) override;
 
  private:
   void Redimensionner();
@@ -73,9 +86,10 @@ class TOvSkinBoiteDeDialogueNCheckBox : public TOvBoiteDeDialogueGenerale {
   bool FDisplayHTML = false;
   int32_t FLargeur = 0;
   QTimer* FMinuterie = nullptr;
+  bool FEnFile = false;
 };
 
-// An information box: only "Fermer".
+// An information box: only "Fermer"; queued by default.
 class TOvInformationNCheckBox : public TOvSkinBoiteDeDialogueNCheckBox {
  public:
   explicit TOvInformationNCheckBox(QWidget* proprietaire);

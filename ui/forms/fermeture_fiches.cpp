@@ -2,12 +2,12 @@
 
 #include "ui/controls/gestion_saisies.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/gestion_hints.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
-#include <QToolTip>
 #include <QWidget>
 
 #include <vector>
@@ -41,7 +41,14 @@ bool FermerToutesLesFiches(QWidget* epargne) {
     if (w->windowType() == Qt::ToolTip) continue;
     aFermer.emplace_back(w);
   }
-  QToolTip::hideText();
+  // Open menus end, the hint goes, and whoever held the mouse or the
+  // keyboard lets it go (the spared control and the main form included).
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    if (!popup->close()) break;
+  }
+  THintManager::CacherHint();
+  if (QWidget* souris = QWidget::mouseGrabber()) souris->releaseMouse();
+  if (QWidget* clavier = QWidget::keyboardGrabber()) clavier->releaseKeyboard();
   for (const QPointer<QWidget>& w : aFermer)
     if (w && w->isVisible()) FermerFiche(w);
   return !aFermer.empty();

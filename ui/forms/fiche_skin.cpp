@@ -1,15 +1,10 @@
 #include "ui/forms/fiche_skin.h"
 
-#include "application/monsieur_fiche.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/police_icones.h"
 #include "ui/drawing/style_standard.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 
 namespace orvane {
 
@@ -78,48 +73,6 @@ TOvSkinPanel::~TOvSkinPanel() { MarquerDestruction(); }
 bool TOvSkinPanel::event(QEvent* evenement) {
   if (evenement->type() == QEvent::ParentChange) Skinnable().InitSiNecessaire();
   return QFrame::event(evenement);
-}
-
-TOvPanelTitre::TOvPanelTitre(QWidget* proprietaire)
-    : TOvSkinPanel(proprietaire), FCaption(new QLabel(this)), FGauche(new QHBoxLayout), FBoutonAide(new TOvFlatBoutonImage(this)) {
-  auto* ligne = new QHBoxLayout(this);
-  ligne->setContentsMargins(5, 2, 5, 2);
-  QFont gras = FCaption->font();
-  gras.setBold(true);
-  FCaption->setFont(gras);
-  FCaption->setTextFormat(Qt::PlainText);
-  ligne->addWidget(FCaption);
-  FGauche->setContentsMargins(0, 0, 0, 0);
-  ligne->addLayout(FGauche);
-  ligne->addStretch(1);
-  FBoutonAide->SetGlyph(C_icon_question, QColor());
-  FBoutonAide->setToolTip(SHintBoutonAide.Charger());
-  FBoutonAide->hide();
-  ligne->addWidget(FBoutonAide);
-  QObject::connect(FBoutonAide, &QToolButton::clicked, this, [this] {
-    if (SurAideClick) {
-      SurAideClick();
-      return;
-    }
-    IPtr<IMonsieurFiche> fiches;
-    if (!FIdentifiantAide.isEmpty() && TryGetMonsieurFiche(fiches))
-      fiches->AfficherAide(FIdentifiantAide);
-  });
-}
-
-void TOvPanelTitre::SetCaption(const QString& caption) { FCaption->setText(caption); }
-
-QString TOvPanelTitre::Caption() const { return FCaption->text(); }
-
-void TOvPanelTitre::SetBoutonAide(bool visible) { FBoutonAide->setVisible(visible); }
-
-bool TOvPanelTitre::BoutonAide() const { return FBoutonAide->isVisibleTo(this); }
-
-void TOvPanelTitre::AjouterControleGauche(QWidget* controle) {
-  if (!controle) return;
-  controle->setParent(this);
-  FGauche->addWidget(controle);
-  FControlesGauche.push_back(controle);
 }
 
 TOvPageControl::TOvPageControl(QWidget* proprietaire) : QTabWidget(proprietaire) {

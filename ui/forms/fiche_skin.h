@@ -30,12 +30,7 @@
 #include <functional>
 #include <vector>
 
-class QLabel;
-class QHBoxLayout;
-
 namespace orvane {
-
-class TOvFlatBoutonImage;
 
 class TOvSkinForm : public QDialog, public TDelegationSkinnable {
  public:
@@ -56,6 +51,8 @@ class TOvSkinForm : public QDialog, public TDelegationSkinnable {
 
  protected:
   void done(int resultat) override;
+  // Forgets the last modal result, before a show without a modal loop.
+  void EffacerModalResult() { FModalResult = 0; }
 
  private:
   int32_t FSlotSkin;
@@ -108,36 +105,6 @@ class TOvSkinPanel : public QFrame, public TDelegationSkinnable {
 
  protected:
   bool event(QEvent* evenement) override;
-};
-
-OV_TEXTE_RESSOURCE(SHintBoutonAide, "Aide");
-
-// The title panel: a caption, the help button (shown or hidden; it opens
-// the information sheet of the help identifier) and controls docked on its
-// left, after the caption.
-class TOvPanelTitre : public TOvSkinPanel {
- public:
-  explicit TOvPanelTitre(QWidget* proprietaire = nullptr);
-
-  void SetCaption(const QString& caption);
-  QString Caption() const;
-  void SetBoutonAide(bool visible);
-  bool BoutonAide() const;
-  TOvFlatBoutonImage* BoutonAideControle() const { return FBoutonAide; }
-  void SetIdentifiantAide(const QString& identifiant) { FIdentifiantAide = identifiant; }
-  const QString& IdentifiantAide() const { return FIdentifiantAide; }
-  // Docks the control on the left, after the caption and the controls docked before.
-  void AjouterControleGauche(QWidget* controle);
-  const std::vector<QWidget*>& ControlesGauche() const { return FControlesGauche; }
-  // Fired on a click of the help button (by default the help sheet opens).
-  std::function<void()> SurAideClick;
-
- private:
-  QLabel* FCaption;
-  QHBoxLayout* FGauche;
-  TOvFlatBoutonImage* FBoutonAide;
-  QString FIdentifiantAide;
-  std::vector<QWidget*> FControlesGauche;
 };
 
 // The skinned page control: tabs, the active page, a change event.

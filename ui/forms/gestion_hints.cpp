@@ -1,6 +1,7 @@
 #include "ui/forms/gestion_hints.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -25,10 +26,24 @@ QString THintManager::TexteHint(const QString& hint) {
   return sans;
 }
 
-void THintManager::CacherHint() { QToolTip::hideText(); }
+bool THintManager::FAnnule = false;
+QPoint THintManager::FPositionAnnulation;
+
+void THintManager::CacherHint() {
+  QToolTip::hideText();
+  FAnnule = true;
+  FPositionAnnulation = QCursor::pos();
+}
+
+bool THintManager::HintAnnule() {
+  if (FAnnule && QCursor::pos() != FPositionAnnulation) FAnnule = false;
+  return FAnnule;
+}
 
 bool THintManager::eventFilter(QObject* objet, QEvent* evenement) {
   if (evenement->type() != QEvent::ToolTip || !objet->isWidgetType()) return false;
+  // A cancelled hint stays away while the mouse rests where it was.
+  if (HintAnnule()) return true;
   auto* widget = static_cast<QWidget*>(objet);
   const QString hint = widget->toolTip();
   if (hint.isEmpty()) return false;

@@ -6,6 +6,7 @@
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/processus.h"
 #include "ui/drawing/image_png.h"
+#include "ui/forms/fiche_parente_pour_dialogue.h"
 
 #include <QAction>
 #include <QIcon>
@@ -69,13 +70,14 @@ TGestionMenuConfiguration::TGestionMenuConfiguration(QObject* proprietaire, uint
     if (!fait) AfficherMessage(SActionIrrealisable.Charger());
   });
   connect(Action_ConfigClientsHttp, &QAction::triggered, this, [this] {
-    if (FServices.ConfigurerClientsHttp) FServices.ConfigurerClientsHttp();
+    if (FServices.SessionsClientsHttp)
+      FServices.SessionsClientsHttp->ConfigurerClientsHttp(FichePrincipale(), FServices.ConfigClientsHttp.get(), 0);
   });
   connect(Action_TesterPerformancesConnexion, &QAction::triggered, this, [this] {
-    if (FServices.DiagnostiquerConnexion) FServices.DiagnostiquerConnexion();
+    if (FServices.DiagnosticConnexion) FServices.DiagnosticConnexion->Diagnostiquer();
   });
   connect(Action_MettreAJourFichierVacances, &QAction::triggered, this, [this] {
-    if (FServices.MettreAJourVacances) FServices.MettreAJourVacances();
+    if (FServices.FichierVacances) FServices.FichierVacances->MettreAJourFichierVacances();
   });
   connect(Action_AdministrerParametresWindows, &QAction::triggered, this, [this] {
     TypeParamConfigAdminWindows parametres;
@@ -84,7 +86,8 @@ TGestionMenuConfiguration::TGestionMenuConfiguration(QObject* proprietaire, uint
     LancerConfigAdminWindows(parametres);
   });
   connect(Action_AccederFichiersConfiguration, &QAction::triggered, this, [this] {
-    if (FServices.DossierConfiguration) OuvrirDansExplorateur(FServices.DossierConfiguration());
+    if (FServices.FichiersConfiguration)
+      OuvrirDansExplorateur(FServices.FichiersConfiguration->DossierFichiersConfiguration());
   });
   connect(Action_ChoixLangues, &QAction::triggered, this, [this] {
     if (FServices.ChoisirLangue) FServices.ChoisirLangue();
@@ -103,13 +106,15 @@ QAction* TGestionMenuConfiguration::NouvelleAction(const TexteRessource& texte) 
 
 void TGestionMenuConfiguration::MettreAJourActions() {
   Action_GestionProfilMessagerie->setEnabled((FDrapeaux & kAvecProfilsMessagerie) &&
-                                             FServices.ProfilsMessagerieDisponibles &&
-                                             FServices.ProfilsMessagerieDisponibles());
-  const bool diagnostic = static_cast<bool>(FServices.DiagnostiquerConnexion);
-  Action_TesterPerformancesConnexion->setEnabled(diagnostic);
-  Action_TesterPerformancesConnexion->setVisible(diagnostic);
-  Action_MettreAJourFichierVacances->setEnabled(FServices.MiseAJourVacancesPossible &&
-                                                FServices.MiseAJourVacancesPossible());
+                                             FServices.DisponibiliteMessagerie &&
+                                             FServices.DisponibiliteMessagerie->ServiceProfilsMessagerieDisponible());
+  bool diagnosticActif = false;
+  bool diagnosticVisible = false;
+  if (FServices.DiagnosticConnexion) FServices.DiagnosticConnexion->EtatAction(diagnosticActif, diagnosticVisible);
+  Action_TesterPerformancesConnexion->setEnabled(diagnosticActif);
+  Action_TesterPerformancesConnexion->setVisible(diagnosticVisible);
+  Action_MettreAJourFichierVacances->setEnabled(FServices.FichierVacances &&
+                                                FServices.FichierVacances->MiseAJourPossible());
   Action_AProposDeLaBase->setEnabled((FDrapeaux & kAvecAProposDeLaBase) != 0);
   Action_AProposDeLaBase->setVisible((FDrapeaux & kAvecAProposDeLaBase) != 0);
   const int32_t langues =

@@ -3,8 +3,9 @@
 // settings, the configuration files, languages, the About boxes) placed in
 // the sectors of a menu structure and built under the menu the main window
 // gives. The console adds its own actions to named sectors. What the actions
-// act on is given as hooks (none: the action cannot act); MettreAJourActions
-// sets their enabling and visibility, and runs each time the menu opens.
+// act on is given as services found by interface and hooks (none: the action
+// cannot act); MettreAJourActions sets their enabling and visibility, and
+// runs each time the menu opens.
 //
 //   TGestionMenuConfiguration menu(fenetre, kAvecAProposDeLaBase, services, kAffichagesTous);
 //   menu.AttacherAuMenu(menuConfiguration);
@@ -14,6 +15,8 @@
 #pragma once
 
 #include "application/param_config_admin_windows.h"
+#include "application/services_menu_configuration.h"
+#include "contrats/clients_http.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/structure_menu.h"
 
@@ -54,19 +57,21 @@ inline constexpr char16_t kSecteurAPropos[] = u"SecteurAPropos";
 inline constexpr uint32_t kAvecProfilsMessagerie = 1u << 0;
 inline constexpr uint32_t kAvecAProposDeLaBase = 1u << 1;
 
-// What the actions act on; an empty hook leaves its action unable to act.
+// What the actions act on: the services found by interface (each may be
+// null: its action cannot act), and hooks for what the screens above give
+// (an empty hook leaves its action unable to act).
 struct TypeServicesMenuConfiguration {
-  // Whether the server offers the e-mail profiles service; opening its form.
-  std::function<bool()> ProfilsMessagerieDisponibles;
-  std::function<void()> GererProfilsMessagerie;
-  std::function<void()> ConfigurerClientsHttp;
+  IPtr<IDisponibiliteMessagerie> DisponibiliteMessagerie;
+  IPtr<IGestionFichierVacances> FichierVacances;
+  IPtr<IFichiersConfigurationApplication> FichiersConfiguration;
+  // The pool of HTTP sessions, which shows the HTTP configuration, and the
+  // settings it shows.
+  IPtr<ISessionsClientsHttpAppGraphique> SessionsClientsHttp;
+  IPtr<IConfigClientsHttp> ConfigClientsHttp;
   // The network diagnostics: none hides its entry.
-  std::function<void()> DiagnostiquerConnexion;
-  // Whether the holiday file can be updated; the update.
-  std::function<bool()> MiseAJourVacancesPossible;
-  std::function<void()> MettreAJourVacances;
-  // The folder of the configuration files.
-  std::function<QString()> DossierConfiguration;
+  IPtr<IDiagnosticConnexionReseau> DiagnosticConnexion;
+  // Opens the e-mail profiles form over the server's service (may raise).
+  std::function<void()> GererProfilsMessagerie;
   // The number of languages installed (the language module's definitions by default).
   std::function<int32_t()> NombreLangues;
   std::function<void()> ChoisirLangue;

@@ -61,6 +61,12 @@ int32_t AfficherAvecContenu(QWidget* contenu, const QString& titre, TypeMessageS
   return boite->ResultatModalBouton();
 }
 
+// Modality 0 keeps the kind's way (information queued, the others at
+// once); 1 shows the box at once; 2 queues it.
+void AppliquerModalite(IGestionEmpilable& boite, uint8_t modalite) {
+  if (modalite != 0) boite.SetNonModal(modalite == 2);
+}
+
 }  // namespace
 
 TGestionMessageSimpleSkin::TGestionMessageSimpleSkin(int32_t parametre)
@@ -104,12 +110,13 @@ TOvSkinBoiteDeDialogueNCheckBox* TGestionMessageSimpleSkin::CreerBoite(const QSt
 int32_t TGestionMessageSimpleSkin::MessageSimple(bool afficher, const QString& texte, const QString& titre,
                                                  TypeMessageSimple type, TypeBoutonsMessage boutons,
                                                  QObject* contenu, bool ajusterLargeur, bool attendre,
-                                                 uint8_t /*modalite*/, uint8_t options) {
+                                                 uint8_t modalite, uint8_t options) {
   if (!afficher) return ReponseParDefaut(type);
   if (SansEcran()) return EcrireSansEcran(texte, titre, type);
   if (auto* controle = qobject_cast<QWidget*>(contenu))
     return AfficherAvecContenu(controle, titre, type, boutons, attendre);
   std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> boite(CreerBoite(texte, titre, type, boutons, options, false));
+  AppliquerModalite(*boite, modalite);
   if (ajusterLargeur) boite->SetLargeurContenu(LargeurAjusteeMessage(texte, titre, boite->font()));
   if (!attendre) return boite.release()->Afficher(false);
   return boite->Afficher(true);
@@ -117,9 +124,10 @@ int32_t TGestionMessageSimpleSkin::MessageSimple(bool afficher, const QString& t
 
 int32_t TGestionMessageSimpleSkin::MessageAvecDelai(const QString& texte, const QString& titre, int32_t delai,
                                                     TypeMessageSimple type, TypeBoutonsMessage boutons,
-                                                    bool attendre, uint8_t /*modalite*/, uint8_t options) {
+                                                    bool attendre, uint8_t modalite, uint8_t options) {
   if (SansEcran()) return EcrireSansEcran(texte, titre, type);
   std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> boite(CreerBoite(texte, titre, type, boutons, options, true));
+  AppliquerModalite(*boite, modalite);
   if (delai != 0) boite->SetDelai(delai);
   if (!attendre) return boite.release()->Afficher(false);
   return boite->Afficher(true);

@@ -4,7 +4,9 @@
 // with only their close button, a question (1) with the buttons asked, an
 // information sheet (4) and any other kind a general box with its title. A
 // content control given by the caller takes the place of the text and goes
-// back to its parent afterwards.
+// back to its parent afterwards. The modality chooses how a box without
+// content comes up: 0 its kind's way (an information is queued behind the
+// boxes open, the others show at once), 1 at once, 2 queued.
 // On a platform without a screen (Qt's offscreen platform) nothing can be
 // answered: the message is written to the standard error instead and the
 // box's default answer is given at once, so that nothing waits.

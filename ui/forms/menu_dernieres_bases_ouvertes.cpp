@@ -40,6 +40,26 @@ std::vector<TypeEntreeMenuBases> EntreesMenuDernieresBases(IGestionDernieresBase
   return entrees;
 }
 
+// Rebuilds the menus on each event of the list. A queued event may reach it
+// after its manager is gone: it then does nothing.
+class TGestionMenuDernieresBasesOuvertes::TAbonne : public TObjetInterfacable, public TEvenementBasesOuvertes {
+ public:
+  explicit TAbonne(TGestionMenuDernieresBasesOuvertes* menus) : TObjetInterfacable(true), FMenus(menus) {}
+  void SurEvenementBasesOuvertes(TypeEvenementBasesOuvertes) override {
+    if (FMenus) FMenus->ActualiserMenus();
+  }
+  void Oublier() { FMenus = nullptr; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<TEvenementBasesOuvertes>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  TGestionMenuDernieresBasesOuvertes* FMenus;
+};
+
 TGestionMenuDernieresBasesOuvertes::TGestionMenuDernieresBasesOuvertes(IGestionDernieresBasesOuvertes* bases,
                                                                        std::vector<QMenu*> menusReouvrir,
                                                                        std::vector<QMenu*> menusContextuels,
@@ -48,6 +68,17 @@ TGestionMenuDernieresBasesOuvertes::TGestionMenuDernieresBasesOuvertes(IGestionD
     : FBases(bases), FOptions(options), FSurClic(std::move(surClicReouvrir)) {
   for (QMenu* m : menusReouvrir) FMenus.emplace_back(m);
   for (QMenu* m : menusContextuels) FMenus.emplace_back(m);
+  if (FBases) FEvenements = FBases->GetEvenementsBasesOuvertes();
+  if (FEvenements) {
+    FAbonne = Creer<TAbonne>(this);
+    FEvenements->Abonner(FAbonne.get(), false);
+  }
+}
+
+TGestionMenuDernieresBasesOuvertes::~TGestionMenuDernieresBasesOuvertes() {
+  if (!FAbonne) return;
+  static_cast<TAbonne*>(FAbonne.get())->Oublier();
+  FEvenements->Desabonner(FAbonne.get());
 }
 
 void TGestionMenuDernieresBasesOuvertes::ActualiserMenus() {

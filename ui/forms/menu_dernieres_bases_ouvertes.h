@@ -2,8 +2,9 @@
 // each (its modification date and path, or its path alone when the file is
 // missing, then hidden unless asked), a separator, and "Paramétrage ...",
 // which sets how many bases the menus show. Every managed menu (sub-menus
-// and pop-up menus alike) gets the same entries. Which entries a list gives
-// is plain logic (EntreesMenuDernieresBases).
+// and pop-up menus alike) gets the same entries. The manager subscribes to
+// the list's events and rebuilds the menus on each. Which entries a list
+// gives is plain logic (EntreesMenuDernieresBases).
 //
 //   TGestionMenuDernieresBasesOuvertes menus(bases, {menuReouvrir}, {popupReouvrir}, 0,
 //                                            [&](QAction* a) { Ouvrir(menus.GetBaseDuMenuReouvrir(a)); });
@@ -53,9 +54,13 @@ std::vector<TypeEntreeMenuBases> EntreesMenuDernieresBases(IGestionDernieresBase
 
 class TGestionMenuDernieresBasesOuvertes {
  public:
+  // Subscribes to the list's events (when it gives an invoker).
   TGestionMenuDernieresBasesOuvertes(IGestionDernieresBasesOuvertes* bases, std::vector<QMenu*> menusReouvrir,
                                      std::vector<QMenu*> menusContextuels, uint32_t options,
                                      std::function<void(QAction*)> surClicReouvrir);
+  ~TGestionMenuDernieresBasesOuvertes();
+  TGestionMenuDernieresBasesOuvertes(const TGestionMenuDernieresBasesOuvertes&) = delete;
+  TGestionMenuDernieresBasesOuvertes& operator=(const TGestionMenuDernieresBasesOuvertes&) = delete;
 
   // Rebuilds every managed menu from the list.
   void ActualiserMenus();
@@ -65,7 +70,11 @@ class TGestionMenuDernieresBasesOuvertes {
   void Parametrer();
 
  private:
+  class TAbonne;
+
   IPtr<IGestionDernieresBasesOuvertes> FBases;
+  IPtr<IInvocateurMultiple> FEvenements;
+  IPtr<TEvenementBasesOuvertes> FAbonne;
   std::vector<QPointer<QMenu>> FMenus;
   uint32_t FOptions;
   std::function<void(QAction*)> FSurClic;

@@ -90,6 +90,9 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur)
     if (FConteneur && FContenu && !AOption(cSelecEditionPure)) FConteneur->SurSelectionModifiee(FInterface.get());
   };
   FListe->SurSuppression = [this](TOvSkinListe*) { SupprimerSelection(); };
+  connect(FListe, &QAbstractItemView::doubleClicked, this, [this] {
+    if (FContenu && !AOption(cSelecEditableDoubleClic) && EstValidable()) Valider();
+  });
   FListe->SurCreation = [this](TOvSkinListe*) { CreerLigne(); };
   FListe->OnBoutonCSVClick = [this] { QApplication::clipboard()->setText(TexteCSV()); };
   FMenu = new QMenu(this);
@@ -264,6 +267,15 @@ bool TListeSelec::CreerLigne() {
   }
   if (FConteneur) FConteneur->SurEditionEnCours(FInterface.get(), false);
   return cree;
+}
+
+bool TListeSelec::EstValidable() const {
+  if (!FContenu || AOption(cSelecLectureSeule)) return false;
+  return AOption(cSelecToujoursValidable) || !GetLignesSelectionnees().empty();
+}
+
+void TListeSelec::Valider() {
+  if (FConteneur && EstValidable()) FConteneur->SurValidation(FInterface.get(), cValidationOk);
 }
 
 QString TListeSelec::TexteCSV() const {

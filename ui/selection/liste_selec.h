@@ -185,6 +185,12 @@ class TListeSelec : public TOvSkinFrame {
   bool CreerLigne();
   // The CSV text of the lines (titles first, ";" between cells).
   QString TexteCSV() const;
+  // True when the choice can be validated: a line chosen (or the option
+  // cSelecToujoursValidable), never with cSelecLectureSeule.
+  bool EstValidable() const;
+  // Ends the choice: the container is told that it was validated (a double
+  // click on a line, when it does not edit, does the same).
+  void Valider();
 
  private:
   class TInterface;

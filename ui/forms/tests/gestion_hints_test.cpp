@@ -1,6 +1,13 @@
 #include "ui/forms/gestion_hints.h"
 
+#include "ui/forms/fermeture_fiches.h"
 #include "ui/forms/menu_contextuel.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +24,26 @@ TEST(GestionHints, UnHintHtmlPerdSesImages) {
       {u"<p>a<IMG SRC='http://exemple/x.png'>b</p>"_qs, u"<p>ab</p>"_qs},
   };
   for (const auto& c : cas) EXPECT_EQ(THintManager::TexteHint(c.hint), c.montre) << c.hint.toStdString();
+}
+
+TEST(GestionHints, UnHintAnnuleNeRevientQuApresUnMouvementDeLaSouris) {
+  THintManager hints;
+  QWidget w;
+  w.setToolTip(u"Aide"_qs);
+  w.show();
+  QCursor::setPos(QPoint(20, 20));
+  // Closing the other forms cancels the hint.
+  FermerToutesLesFiches(&w);
+  ASSERT_TRUE(THintManager::HintAnnule());
+  QHelpEvent demande(QEvent::ToolTip, QPoint(1, 1), QCursor::pos());
+  EXPECT_TRUE(QApplication::sendEvent(&w, &demande));
+  EXPECT_FALSE(QToolTip::isVisible());
+  QCursor::setPos(QPoint(30, 30));
+  EXPECT_FALSE(THintManager::HintAnnule());
+  QHelpEvent apres(QEvent::ToolTip, QPoint(1, 1), QCursor::pos());
+  QApplication::sendEvent(&w, &apres);
+  EXPECT_TRUE(QToolTip::isVisible());
+  QToolTip::hideText();
 }
 
 TEST(MenuContextuel, ReconstruitAvantChaqueAffichage) {

@@ -22,10 +22,11 @@ class TBasesEssai : public TObjetInterfacable, public IGestionDernieresBasesOuve
   int32_t GetMaxBasesOuvertesMemorisees() override { return 10; }
   int32_t GetNombreBasesOuvertes() override { return static_cast<int32_t>(Chemins.size()); }
   QString GetBaseOuverte(int32_t index) override { return Chemins.value(index); }
-  IPtr<IInvocateurMultiple> GetEvenementsBasesOuvertes() override { return nullptr; }
+  IPtr<IInvocateurMultiple> GetEvenementsBasesOuvertes() override { return Evenements; }
   void Reserve() override {}
   QStringList Chemins;
   int32_t Visibles;
+  IPtr<IInvocateurMultiple> Evenements;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -87,6 +88,27 @@ TEST(MenuDernieresBases, LesMenusGereesEtLaBaseDUneEntree) {
   EXPECT_EQ(cliquee, u"/a.orv"_qs);
 }
 
+TEST(MenuDernieresBases, LesEvenementsDeLaListeReconstruisentLesMenus) {
+  const IPtr<TBasesEssai> bases = Creer<TBasesEssai>(QStringList{u"/a.orv"_qs}, 4);
+  bases->Evenements = TInvocateurMultiple::Creer<TEvenementBasesOuvertes>(geiAbandonner);
+  QMenu menu;
+  {
+    TGestionMenuDernieresBasesOuvertes menus(bases.get(), {&menu}, {}, ODB_SansVerifierExistanceFichier, nullptr);
+    EXPECT_EQ(bases->Evenements->NombreAbonnes(), 1);
+    menus.ActualiserMenus();
+    ASSERT_EQ(menu.actions().size(), 3);
+    bases->Chemins.append(u"/b.orv"_qs);
+    InvocateurDe<TEvenementBasesOuvertes>(bases->Evenements)->SurEvenementBasesOuvertes(TypeEvenementBasesOuvertes::evt_ChangementOrdre);
+    ASSERT_EQ(menu.actions().size(), 4);
+    EXPECT_EQ(menu.actions()[1]->text(), u"/b.orv"_qs);
+  }
+  // Gone, the manager no longer listens.
+  EXPECT_EQ(bases->Evenements->NombreAbonnes(), 0);
+  bases->Chemins.clear();
+  InvocateurDe<TEvenementBasesOuvertes>(bases->Evenements)->SurEvenementBasesOuvertes(TypeEvenementBasesOuvertes::evt_ChangementNbBases);
+  EXPECT_EQ(menu.actions().size(), 4);
+}
+
 TEST(MenuDernieresBases, ChoisirLeNombreCourantLaisseValiderInactif) {
   TFicheNombreBases fiche(nullptr, 4, 10);
   EXPECT_EQ(fiche.Combo()->count(), 10);
@@ -128,13 +150,37 @@ TEST(MenuConfiguration, ActionsSecteursEtEtats) {
   EXPECT_EQ(Visibles(menu)[1], u"-"_qs);
 }
 
+// The services of an entity that has them all, counting their uses.
+class TServicesEntiteEssai : public TObjetInterfacable,
+                             public IDisponibiliteMessagerie,
+                             public IGestionFichierVacances,
+                             public IDiagnosticConnexionReseau {
+ public:
+  TServicesEntiteEssai() : TObjetInterfacable(true) {}
+  bool ServiceProfilsMessagerieDisponible() override { return true; }
+  bool MiseAJourPossible() override { return true; }
+  void MettreAJourFichierVacances() override { ++MisesAJour; }
+  void EtatAction(bool& actif, bool& visible) override { actif = visible = true; }
+  void Diagnostiquer() override { ++Diagnostics; }
+  int32_t MisesAJour = 0;
+  int32_t Diagnostics = 0;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IDisponibiliteMessagerie, IGestionFichierVacances, IDiagnosticConnexionReseau>(
+               this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
 TEST(MenuConfiguration, ServicesPresentsEtAdministrateur) {
+  const IPtr<TServicesEntiteEssai> entite = Creer<TServicesEntiteEssai>();
   TypeServicesMenuConfiguration services;
   services.NombreLangues = [] { return 2; };
   services.EstAdministrateur = [] { return true; };
-  services.DiagnostiquerConnexion = [] {};
-  services.ProfilsMessagerieDisponibles = [] { return true; };
-  services.MiseAJourVacancesPossible = [] { return true; };
+  services.DisponibiliteMessagerie = entite.get();
+  services.FichierVacances = entite.get();
+  services.DiagnosticConnexion = entite.get();
   TGestionMenuConfiguration gestion(nullptr, kAvecProfilsMessagerie, services, kAffichagesTous);
   EXPECT_TRUE(gestion.Action_GestionProfilMessagerie->isEnabled());
   EXPECT_TRUE(gestion.Action_TesterPerformancesConnexion->isVisible());
@@ -143,6 +189,11 @@ TEST(MenuConfiguration, ServicesPresentsEtAdministrateur) {
   EXPECT_TRUE(gestion.Action_AdministrerParametresWindows->isVisible());
   EXPECT_TRUE(gestion.Action_AdministrerParametresWindows->icon().isNull());
   EXPECT_FALSE(gestion.Action_AProposDeLaBase->isVisible());
+  // The actions act through the entity's services.
+  gestion.Action_MettreAJourFichierVacances->trigger();
+  gestion.Action_TesterPerformancesConnexion->trigger();
+  EXPECT_EQ(entite->MisesAJour, 1);
+  EXPECT_EQ(entite->Diagnostics, 1);
 }
 
 }  // namespace

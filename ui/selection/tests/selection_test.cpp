@@ -2,7 +2,6 @@
 
 #include "testing/ecrans/pilote_dialogue_essai.h"
 
-#include <QListWidget>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -12,8 +11,8 @@ namespace {
 
 using test::TPiloteDialogue;
 
-TEST(Selection, ValiderDonneLaLigneEtAnnulerUnIndiceNegatif) {
-  const TContenuSelecStrings contenu({u"Un"_qs, u"Deux"_qs, u"Trois"_qs}, u"Nombres"_qs);
+TEST(Selection, ValiderDonneLaLigneEtAnnulerLaValeurDAnnulation) {
+  TContenuSelecStrings contenu({u"Un"_qs, u"Deux"_qs, u"Trois"_qs}, u"Nombres"_qs);
   struct Cas {
     const char* nom;
     int32_t ligneChoisie;
@@ -23,21 +22,52 @@ TEST(Selection, ValiderDonneLaLigneEtAnnulerUnIndiceNegatif) {
   for (const Cas& c : {Cas{"validé", 2, true, 2}, Cas{"annulé", 1, false, -1}}) {
     TOvSelec selec(u"Choix"_qs);
     TPiloteDialogue pilote([&](QDialog*) {
-      selec.Liste()->setCurrentRow(c.ligneChoisie);
-      (c.valider ? selec.BoutonValider() : selec.BoutonAnnuler())->click();
+      selec.Liste()->SelectionnerLignes({c.ligneChoisie});
+      EXPECT_TRUE(selec.BoutonValider()->isEnabled()) << c.nom;
+      (c.valider ? selec.BoutonValider() : selec.BoutonFermer())->click();
     });
-    EXPECT_EQ(selec.ExecuterSimple(contenu, 0, cSelecModale | cSelecResizeable), c.attendu) << c.nom;
+    EXPECT_EQ(selec.ExecuterSimple(&contenu, 3, -1, -1, cSelecModale | cSelecResizeable, 0, 0), c.attendu) << c.nom;
     EXPECT_TRUE(pilote.Execute()) << c.nom;
-    EXPECT_EQ(selec.Liste()->count(), 3) << c.nom;
+    EXPECT_EQ(selec.Liste()->NombreLignes(), 3) << c.nom;
+    EXPECT_EQ(selec.ModalResult(), c.valider ? kResultatOk : kResultatAnnuler) << c.nom;
   }
 }
 
+TEST(Selection, RienDeChoisiDonneLaValeurDAnnulationEtLaLigneInitialeEstChoisie) {
+  TContenuSelecStrings contenu({u"Un"_qs, u"Deux"_qs}, u"Nombres"_qs);
+  TOvSelec sansChoix(u"Choix"_qs);
+  TPiloteDialogue pilote([&](QDialog*) {
+    EXPECT_FALSE(sansChoix.BoutonValider()->isEnabled());
+    sansChoix.SetModalResult(kResultatOk);
+  });
+  EXPECT_EQ(sansChoix.ExecuterSimple(&contenu, 2, -1, 99, cSelecModale, 0, 0), 99);
+  EXPECT_TRUE(pilote.Execute());
+
+  TOvSelec initiale(u"Choix"_qs);
+  TPiloteDialogue validation([&](QDialog*) { initiale.BoutonValider()->click(); });
+  EXPECT_EQ(initiale.ExecuterSimple(&contenu, 2, 1, 99, cSelecModale, 0, 0), 1);
+  EXPECT_TRUE(validation.Execute());
+}
+
 TEST(Selection, PlacementPresDuRectangleProtege) {
-  const QRect ecran(0, 0, 1000, 800);
-  // Room below: under the rectangle.
-  EXPECT_EQ(TOvSelec::PositionPres(QRect(100, 100, 50, 20), QSize(200, 300), ecran), QPoint(100, 120));
-  // No room below: above it; at the right edge: kept within the screen.
-  EXPECT_EQ(TOvSelec::PositionPres(QRect(900, 700, 50, 20), QSize(200, 300), ecran), QPoint(800, 400));
+  const QRect zone(0, 0, 1000, 800);
+  struct Cas {
+    const char* nom;
+    QRect protege;
+    QSize taille;
+    QRect attendu;
+  };
+  const Cas cas[] = {
+      {"de la place", QRect(100, 100, 50, 20), QSize(200, 300), QRect(155, 125, 200, 300)},
+      {"trop à droite", QRect(900, 100, 50, 20), QSize(200, 300), QRect(800, 125, 200, 300)},
+      {"trop bas", QRect(100, 700, 50, 20), QSize(200, 300), QRect(155, 500, 200, 300)},
+      // Neither way: beside it, going up when taller than wide, left when wider.
+      {"coin, plus haute", QRect(900, 700, 50, 20), QSize(200, 300), QRect(800, 395, 200, 300)},
+      {"coin, plus large", QRect(900, 700, 50, 20), QSize(300, 200), QRect(595, 600, 300, 200)},
+      // Never above the top of the area: cut to it.
+      {"trop haute", QRect(100, 100, 50, 20), QSize(100, 900), QRect(155, 0, 100, 800)},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(TOvSelec::PlacerSousRectangle(c.protege, c.taille, zone), c.attendu) << c.nom;
 }
 
 }  // namespace

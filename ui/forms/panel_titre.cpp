@@ -1,0 +1,529 @@
+#include "ui/forms/panel_titre.h"
+
+#include "application/monsieur_fiche.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/police_icones.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+// The glyphs of the title buttons by kind: normal, pressed; whether the
+// kind toggles.
+struct TypeGenreBouton {
+  uint32_t glyphe;
+  uint32_t glypheEnfonce;
+  bool bascule;
+  const TexteRessource* hint;
+};
+const std::array<TypeGenreBouton, kNombreBoutonsTitre + 1> kGenresBoutons = {{
+    {0, 0, false, nullptr},
+    {0xE9D0, 0, true, nullptr},
+    {0xE9DA, 0, true, &SHintBoutonPhoto},
+    {0xF2BC, 0, true, &SHintBoutonContact},
+    {0xF040, 0, true, nullptr},
+    {0xF128, 0, false, &SHintBoutonAide},
+    {0xF08D, 0, true, nullptr},
+    {0xF2D0, 0xF2D2, true, nullptr},
+    {0xF013, 0, false, &SHintBoutonConfiguration},
+}};
+
+QColor Couleur(TColor couleur) { return CouleurQt(couleur); }
+
+}  // namespace
+
+std::vector<bool> VisibiliteSeparateurs(const std::vector<std::pair<bool, bool>>& elements) {
+  std::vector<bool> montre(elements.size(), false);
+  // Collected in order: a separator only after something that is not one.
+  std::vector<size_t> collectes;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const auto [visible, separateur] = elements[i];
+    if (!separateur) {
+      if (visible) collectes.push_back(i);
+    } else if (!collectes.empty() && !elements[collectes.back()].second) {
+      collectes.push_back(i);
+    }
+  }
+  // No separator at the end.
+  while (!collectes.empty() && elements[collectes.back()].second) collectes.pop_back();
+  for (size_t i = 0; i < elements.size(); ++i)
+    if (!elements[i].second) montre[i] = elements[i].first;
+  for (size_t i : collectes) montre[i] = true;
+  return montre;
+}
+
+TypeMiseEnPageTitre CalculerMiseEnPageTitre(int32_t largeur, int32_t hauteur, int32_t espacement, TypeTitre niveau,
+                                            const std::array<QSize, kNombreBoutonsTitre + 1>& boutons, bool avecIcone,
+                                            int32_t largeurTitre,
+                                            const std::array<std::vector<TypeControleTitre>, 3>& listes) {
+  TypeMiseEnPageTitre m;
+  for (size_t l = 0; l < 3; ++l) m.controles[l].resize(listes[l].size());
+  const int32_t e = espacement;
+  int32_t droite = largeur - e;
+  for (int32_t genre = kNombreBoutonsTitre; genre >= 1; --genre) {
+    const QSize taille = boutons[static_cast<size_t>(genre)];
+    if (taille.isEmpty()) continue;
+    m.boutons[static_cast<size_t>(genre)] =
+        QRect(droite - taille.width(), (hauteur - taille.height()) / 2, taille.width(), taille.height());
+    droite = droite - taille.width() - e;
+  }
+  droite += e;
+  int32_t gauche = niveau == TT_Secondaire ? 2 * e : 0;
+  if (avecIcone) {
+    if (gauche == 0) gauche = e;
+    m.icone = QRect(gauche, 0, hauteur, hauteur);
+    gauche += hauteur;
+  }
+  const auto placer = [&](size_t liste, size_t i, int32_t x, int32_t l) {
+    const TypeControleTitre& c = listes[liste][i];
+    const int32_t h = c.separateur ? hauteur - 2 : std::min(hauteur, c.hauteur);
+    m.controles[liste][i] = QRect(x, std::max(0, (hauteur - h) / 2), l, h);
+  };
+  if (gauche >= droite) {
+    // No room: the controls of lists 0 and 1 get no width.
+    if (niveau != TT_CommandesApplication)
+      for (size_t l = 0; l < 2; ++l)
+        for (size_t i = 0; i < listes[l].size(); ++i)
+          if (listes[l][i].visible) placer(l, i, gauche, 0);
+    return m;
+  }
+  int32_t besoin = 0;
+  for (size_t l = 0; l < 2; ++l)
+    for (const TypeControleTitre& c : listes[l])
+      if (c.visible) besoin += c.espace + c.largeurDefaut;
+  float ratio = 1.0f;
+  if (droite - gauche < besoin && niveau != TT_CommandesApplication) {
+    ratio = static_cast<float>(droite - gauche) / static_cast<float>(besoin);
+    besoin = static_cast<int32_t>(static_cast<float>(besoin) * ratio);
+  }
+  if (ratio == 1.0f && besoin < droite - gauche && largeurTitre > 0) {
+    if (gauche == 0 || avecIcone) gauche += e;
+    const int32_t l = std::max(0, std::min(largeurTitre, droite - gauche - besoin));
+    m.titre = QRect(gauche, 0, l, hauteur);
+    gauche += l;
+  }
+  const auto largeurDe = [ratio](const TypeControleTitre& c) {
+    return c.flat ? c.largeurDefaut : static_cast<int32_t>(static_cast<float>(c.largeurDefaut) * ratio);
+  };
+  for (size_t i = 0; i < listes[0].size(); ++i) {
+    const TypeControleTitre& c = listes[0][i];
+    if (!c.visible) continue;
+    const int32_t l = largeurDe(c);
+    placer(0, i, gauche + c.espace, l);
+    gauche = gauche + c.espace + l;
+  }
+  for (size_t i = 0; i < listes[1].size(); ++i) {
+    const TypeControleTitre& c = listes[1][i];
+    if (!c.visible) continue;
+    const int32_t l = largeurDe(c);
+    droite = std::max(gauche, droite - l - c.espace);
+    placer(1, i, droite, l);
+  }
+  int32_t visibles = 0;
+  int32_t espaces = 0;
+  for (const TypeControleTitre& c : listes[2]) {
+    if (c.visible) ++visibles;
+    espaces += 2 * c.espace;
+  }
+  if (droite - gauche > 0 && visibles > 0) {
+    const int32_t l = (droite - gauche - espaces) / visibles;
+    for (size_t i = 0; i < listes[2].size(); ++i) {
+      const TypeControleTitre& c = listes[2][i];
+      if (!c.visible) continue;
+      placer(2, i, gauche + c.espace, l);
+      gauche = gauche + c.espace + l + c.espace;
+    }
+  }
+  return m;
+}
+
+TTitleSep::TTitleSep(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
+
+void TTitleSep::paintEvent(QPaintEvent*) {
+  QPainter peintre(this);
+  peintre.fillRect(rect(), Couleur(CouleursNeutres[5]));
+}
+
+TOvPanelTitre::TOvPanelTitre(QWidget* proprietaire) : TOvSkinPanel(proprietaire) {
+  QFont gras = font();
+  gras.setBold(true);
+  setFont(gras);
+  setMouseTracking(true);
+  SetNiveauTitre(TT_Principal);
+}
+
+TOvPanelTitre::~TOvPanelTitre() {
+  for (const std::vector<TCtrlRef>& liste : FListes)
+    for (const TCtrlRef& r : liste)
+      if (r.controle) r.controle->removeEventFilter(this);
+}
+
+int32_t TOvPanelTitre::HauteurNiveau() const {
+  return MettreAEchelle(22) + (FNiveau == TT_Principal ? MettreAEchelle(4) : 0);
+}
+
+QColor TOvPanelTitre::CouleurSkin() const {
+  TOvSkinData* skin = const_cast<TOvPanelTitre*>(this)->GetOvSkinData();
+  if (!skin) return QColor(0xFF, 0xD7, 0x00);
+  const TJeuxCouleurs& jeu = skin->JeuCouleurs;
+  return Couleur(static_cast<TColor>(EstModeSombre() ? jeu.CouleurFoncee : jeu.CouleurClaire));
+}
+
+void TOvPanelTitre::SetNiveauTitre(TypeTitre niveau) {
+  FNiveau = niveau;
+  const bool sombre = EstModeSombre();
+  QColor fond;
+  switch (niveau) {
+    case TT_Principal:
+      fond = Couleur(sombre ? CouleursNeutres[8] : CouleursNeutres[4]);
+      break;
+    case TT_Secondaire:
+    case TT_CommandesApplication:
+      fond = Couleur(CouleurFondPanneau());
+      break;
+    case TT_SecondaireSkin:
+      fond = CouleurSkin();
+      break;
+    case TT_PiedDePage:
+      fond = sombre ? QColor(0x80, 0x80, 0x80) : Couleur(CouleursNeutres[3]);
+      break;
+  }
+  QPalette p = palette();
+  p.setColor(QPalette::Window, fond);
+  setPalette(p);
+  FCouleurTitre = Couleur(CouleurTexte(true));
+  FTitreGras = niveau != TT_PiedDePage;
+  if (niveau == TT_CommandesApplication) {
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    resize(width(), HauteurNiveau());
+  } else {
+    setFixedHeight(HauteurNiveau());
+  }
+  DemanderMiseEnPage();
+}
+
+void TOvPanelTitre::SetCaption(const QString& caption) {
+  FCaption = caption;
+  DemanderMiseEnPage();
+}
+
+void TOvPanelTitre::SetCouleurTitre(const QColor& couleur) {
+  FCouleurTitre = couleur;
+  DemanderMiseEnPage();
+}
+
+void TOvPanelTitre::SetStyleTitre(bool gras) {
+  FTitreGras = gras;
+  DemanderMiseEnPage();
+}
+
+void TOvPanelTitre::SetBouton(TypeBoutonTitre genre, bool present) {
+  TOvBoutonTitre*& bouton = FBoutons[genre];
+  if (present && !bouton) {
+    const TypeGenreBouton& g = kGenresBoutons[genre];
+    bouton = new TOvBoutonTitre(this);
+    bouton->SetAllowAllUp(true);
+    bouton->SetTabStop(false);
+    bouton->SetGroupIndex(g.bascule ? genre : 0);
+    bouton->SetGlyphs(g.glyphe, QColor(), g.glypheEnfonce ? g.glypheEnfonce : g.glyphe, QColor());
+    if (g.hint) bouton->setToolTip(g.hint->Charger());
+    if (genre == btBasculeCours) bouton->SetDown(!FAfficherCoursSelection);
+    bouton->resize(HauteurNiveau() - 2, HauteurNiveau() - 2);
+    QObject::connect(bouton, &QToolButton::clicked, this, [this, genre] { ClicBouton(genre); });
+    bouton->show();
+    bouton->installEventFilter(this);
+  } else if (!present && bouton) {
+    delete bouton;
+    bouton = nullptr;
+  }
+  DemanderMiseEnPage();
+}
+
+TOvBoutonTitre* TOvPanelTitre::GetBouton(TypeBoutonTitre genre) const { return FBoutons[genre]; }
+
+void TOvPanelTitre::AffecterHintBouton(TypeBoutonTitre genre, const QString& hint) {
+  if (TOvBoutonTitre* b = FBoutons[genre]) b->setToolTip(hint);
+}
+
+void TOvPanelTitre::ClicBouton(TypeBoutonTitre genre) {
+  if (genre == btBasculeCours) SetAfficherCoursSelection(!FAfficherCoursSelection);
+  if (genre == btAide) {
+    // The sheet of the identifier when the sheet service is there; the event otherwise.
+    IPtr<IMonsieurFiche> fiches;
+    if (!FIdentifiantAide.isEmpty() && TryGetMonsieurFiche(fiches)) {
+      fiches->AfficherAide(FIdentifiantAide);
+      return;
+    }
+  }
+  if (SurClicBouton[genre]) SurClicBouton[genre]();
+}
+
+void TOvPanelTitre::SetIdentifiantAide(const QString& identifiant) {
+  FIdentifiantAide = identifiant;
+  IPtr<IMonsieurFiche> fiches;
+  if (identifiant.isEmpty() || !TryGetMonsieurFiche(fiches)) return;
+  SetBouton(btAide, true);
+  FBoutons[btAide]->setToolTip(fiches->TitreAide(identifiant));
+}
+
+void TOvPanelTitre::SetAfficherCoursSelection(bool afficher) {
+  FAfficherCoursSelection = afficher;
+  if (TOvBoutonTitre* b = FBoutons[btBasculeCours]) b->SetDown(!afficher);
+  DemanderMiseEnPage();
+}
+
+void TOvPanelTitre::AffecterGlyphe(const TypeInfoChar& info) {
+  if (!FIcone) {
+    FIcone = new TOvOrvaFontImage(this);
+    FIcone->SetTailleGlyphe(18);
+    FIcone->show();
+  }
+  FIcone->SetInfoChar(info);
+  FIcone->setGeometry(0, 0, height(), height());
+  DemanderMiseEnPage();
+}
+
+int32_t TOvPanelTitre::AjouterControle(QWidget* controle, int32_t liste, int32_t espace) {
+  if (!controle || ContientControle(controle)) return -1;
+  if (liste < 0 || liste > 2) return -1;
+  TCtrlRef ref;
+  ref.controle = controle;
+  ref.espace = espace;
+  ref.separateur = dynamic_cast<TTitleSep*>(controle) != nullptr;
+  const bool cache =
+      controle->testAttribute(Qt::WA_WState_ExplicitShowHide) && controle->testAttribute(Qt::WA_WState_Hidden);
+  controle->setParent(this);
+  // Docked controls take the panel's font and, but for edits, its colour.
+  controle->setFont(QFont());
+  if (!qobject_cast<QLineEdit*>(controle)) controle->setAutoFillBackground(false);
+  ref.largeurDefaut = controle->width();
+  controle->installEventFilter(this);
+  if (!cache) controle->show();
+  std::vector<TCtrlRef>& l = FListes[static_cast<size_t>(liste)];
+  l.push_back(ref);
+  DemanderMiseEnPage();
+  return static_cast<int32_t>(l.size()) - 1;
+}
+
+TTitleSep* TOvPanelTitre::AjouterSeparateur(int32_t liste) {
+  auto* separateur = new TTitleSep(this);
+  separateur->setGeometry(0, 1, 1, height() - 2);
+  const int32_t position = AjouterControle(separateur, liste, 8);
+  if (position < 0) {
+    delete separateur;
+    return nullptr;
+  }
+  separateur->setObjectName(u"Sep%1"_qs.arg(position));
+  return separateur;
+}
+
+bool TOvPanelTitre::ContientControle(const QWidget* controle) const {
+  if (!controle) return false;
+  for (const TOvBoutonTitre* b : FBoutons)
+    if (b && b == controle) return true;
+  for (const std::vector<TCtrlRef>& liste : FListes)
+    for (const TCtrlRef& r : liste)
+      if (r.controle == controle) return true;
+  return false;
+}
+
+std::vector<QWidget*> TOvPanelTitre::ControlesGauche() const {
+  std::vector<QWidget*> controles;
+  for (const TCtrlRef& r : FListes[0])
+    if (r.controle) controles.push_back(r.controle);
+  return controles;
+}
+
+int32_t TOvPanelTitre::EspaceEffectif(const std::vector<TCtrlRef>& liste, size_t index) const {
+  // The first visible item before it decides: a separator gives its own spacing.
+  int32_t espace = liste[index].espace;
+  for (size_t i = index; i-- > 0;) {
+    const TCtrlRef& r = liste[i];
+    if (!r.controle || r.controle->isHidden()) continue;
+    if (r.separateur) espace = r.espace;
+    break;
+  }
+  return MettreAEchelle(espace);
+}
+
+void TOvPanelTitre::RecalculerSeparateurs(std::vector<TCtrlRef>& liste) {
+  std::vector<std::pair<bool, bool>> elements;
+  for (const TCtrlRef& r : liste) elements.emplace_back(r.controle && !r.controle->isHidden(), r.separateur);
+  const std::vector<bool> montre = VisibiliteSeparateurs(elements);
+  for (size_t i = 0; i < liste.size(); ++i) {
+    if (!liste[i].separateur || !liste[i].controle) continue;
+    liste[i].controle->setVisible(montre[i]);
+    liste[i].derniereVisibilite = montre[i];
+  }
+}
+
+QFont TOvPanelTitre::PoliceTitre() const {
+  QFont police(u"Arial"_qs);
+  police.setPointSizeF(font().pointSizeF());
+  police.setBold(FTitreGras);
+  return police;
+}
+
+bool TOvPanelTitre::AvecTitre() const { return !FCaption.isEmpty() && FCaption != objectName(); }
+
+int32_t TOvPanelTitre::LargeurTitre() const {
+  return AvecTitre() ? QFontMetrics(PoliceTitre()).horizontalAdvance(FCaption) : 0;
+}
+
+void TOvPanelTitre::DemanderMiseEnPage() {
+  FMiseEnPageDemandee = true;
+  if (FEvenementPoste) return;
+  FEvenementPoste = true;
+  QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void TOvPanelTitre::ForcerMiseEnPage() {
+  FMiseEnPageDemandee = true;
+  MiseEnPageTitre();
+}
+
+void TOvPanelTitre::MiseEnPageTitre() {
+  if (!FMiseEnPageDemandee || FEnMiseEnPage) return;
+  FEnMiseEnPage = true;
+  const int32_t h = height();
+  std::array<QSize, kNombreBoutonsTitre + 1> boutons{};
+  for (int32_t genre = 1; genre <= kNombreBoutonsTitre; ++genre) {
+    TOvBoutonTitre* b = FBoutons[static_cast<size_t>(genre)];
+    if (!b) continue;
+    b->FVisibleDerniereMiseEnPage = !b->isHidden();
+    if (!b->isHidden()) boutons[static_cast<size_t>(genre)] = b->size();
+  }
+  std::array<std::vector<TypeControleTitre>, 3> listes;
+  for (size_t l = 0; l < 3; ++l) {
+    std::vector<TCtrlRef>& liste = FListes[l];
+    // A width changed from outside becomes the preferred one.
+    for (TCtrlRef& r : liste) {
+      if (!r.controle) continue;
+      const bool visible = !r.controle->isHidden();
+      if (l < 2 && !r.separateur && visible && r.controle->width() != r.derniereLargeur)
+        r.largeurDefaut = r.controle->width();
+      r.derniereVisibilite = visible;
+    }
+    RecalculerSeparateurs(liste);
+    for (size_t i = 0; i < liste.size(); ++i) {
+      const TCtrlRef& r = liste[i];
+      TypeControleTitre c;
+      c.largeurDefaut = r.separateur ? 1 : r.largeurDefaut;
+      c.espace = EspaceEffectif(liste, i);
+      c.hauteur = r.controle ? r.controle->height() : 0;
+      c.visible = r.controle && !r.controle->isHidden();
+      c.separateur = r.separateur;
+      c.flat = r.controle && dynamic_cast<TOvFlatBoutonImage*>(r.controle.data()) != nullptr;
+      listes[l].push_back(c);
+    }
+  }
+  const TypeMiseEnPageTitre m =
+      CalculerMiseEnPageTitre(width(), h, FEspacement, FNiveau, boutons, FIcone != nullptr, LargeurTitre(), listes);
+  for (int32_t genre = 1; genre <= kNombreBoutonsTitre; ++genre)
+    if (TOvBoutonTitre* b = FBoutons[static_cast<size_t>(genre)]; b && !b->isHidden())
+      b->move(m.boutons[static_cast<size_t>(genre)].topLeft());
+  if (FIcone) FIcone->setGeometry(m.icone);
+  FRectangleTitre = m.titre;
+  for (size_t l = 0; l < 3; ++l)
+    for (size_t i = 0; i < FListes[l].size(); ++i) {
+      TCtrlRef& r = FListes[l][i];
+      if (!r.controle || r.controle->isHidden()) continue;
+      r.controle->setGeometry(m.controles[l][i]);
+      r.derniereLargeur = m.controles[l][i].width();
+    }
+  FMiseEnPageDemandee = false;
+  FEnMiseEnPage = false;
+  update();
+  if (OnCtrlPosUpdated) OnCtrlPosUpdated();
+}
+
+int32_t TOvPanelTitre::LargeurMinimale(bool largeursPreferees) {
+  if (!parentWidget()) return width();
+  const int32_t e = FEspacement;
+  int32_t largeur = e;
+  for (const TOvBoutonTitre* b : FBoutons)
+    if (b && !b->isHidden()) largeur += b->width() + e;
+  if (FNiveau == TT_Secondaire) largeur += 2 * e;
+  if (FIcone) largeur += e + FIcone->width();
+  for (std::vector<TCtrlRef>& liste : FListes) {
+    RecalculerSeparateurs(liste);
+    for (size_t i = 0; i < liste.size(); ++i) {
+      const TCtrlRef& r = liste[i];
+      if (!r.controle || r.controle->isHidden()) continue;
+      largeur += EspaceEffectif(liste, i) + (largeursPreferees ? r.largeurDefaut : r.controle->width());
+    }
+  }
+  if (AvecTitre()) largeur += e + LargeurTitre();
+  return largeur;
+}
+
+bool TOvPanelTitre::event(QEvent* evenement) {
+  if (evenement->type() == QEvent::LayoutRequest) {
+    FEvenementPoste = false;
+    MiseEnPageTitre();
+    return true;
+  }
+  if (evenement->type() == QEvent::ToolTip) {
+    // A title cut short shows whole, in bold, as its hint.
+    const auto* aide = static_cast<QHelpEvent*>(evenement);
+    if (AvecTitre() && !FRectangleTitre.isEmpty() && FRectangleTitre.contains(aide->pos()) &&
+        LargeurTitre() > FRectangleTitre.width()) {
+      QToolTip::showText(aide->globalPos(),
+                         u"<div style=\"font-weight: bold\">%1</div>"_qs.arg(FCaption.toHtmlEscaped()), this);
+      return true;
+    }
+  }
+  return TOvSkinPanel::event(evenement);
+}
+
+bool TOvPanelTitre::eventFilter(QObject* objet, QEvent* evenement) {
+  switch (evenement->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Resize:
+      if (!FEnMiseEnPage && objet->isWidgetType() && ContientControle(static_cast<QWidget*>(objet)))
+        DemanderMiseEnPage();
+      break;
+    default:
+      break;
+  }
+  return TOvSkinPanel::eventFilter(objet, evenement);
+}
+
+void TOvPanelTitre::resizeEvent(QResizeEvent* evenement) {
+  TOvSkinPanel::resizeEvent(evenement);
+  DemanderMiseEnPage();
+}
+
+void TOvPanelTitre::paintEvent(QPaintEvent* evenement) {
+  TOvSkinPanel::paintEvent(evenement);
+  if (FMiseEnPageDemandee) MiseEnPageTitre();
+  QPainter peintre(this);
+  if (AvecTitre() && !FRectangleTitre.isEmpty()) {
+    peintre.setFont(PoliceTitre());
+    peintre.setPen(FCouleurTitre);
+    DessinerTexteCentreVerticalement(peintre, FRectangleTitre, FCaption, 0, kOptionTexteUneLigne);
+  }
+  if (FNiveau == TT_Secondaire) {
+    peintre.setPen(Couleur(CouleurTrait()));
+    peintre.drawLine(2, height() - 1, width() - 1, height() - 1);
+    const int32_t cote = MettreAEchelle(3);
+    peintre.fillRect(FEspacement, (height() - cote) / 2, cote, cote, QColor(0, 0, 0));
+  }
+}
+
+}  // namespace orvane
