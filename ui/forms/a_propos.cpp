@@ -167,6 +167,11 @@ void TFicheAProposDe::RemplirContact(const TypeInfosContactAPropos& infos) {
     gauche->setVisible(!vide);
     valeur->setVisible(!vide);
   }
+  // Without any contact detail the block says nothing.
+  const bool aucun = infos.Societe.isEmpty() && infos.Adresse1.trimmed().isEmpty() &&
+                     infos.Adresse2.trimmed().isEmpty() && infos.Telephone.isEmpty() && infos.Fax.isEmpty() &&
+                     infos.EMail.isEmpty() && infos.SiteWeb.isEmpty();
+  FContact->setHidden(aucun);
 }
 
 QString TFicheAProposDe::ValeurContact(const QString& libelle) const {

@@ -67,6 +67,7 @@ class TFicheAProposDe : public TOvSkinForm {
   QString NomIcone() const { return FNomIcone; }
   QLabel* Drapeau() const { return FDrapeau; }
   QLabel* Copyright() const { return FCopyright; }
+  QWidget* BlocContact() const { return FContact; }
   // The contact block's value of that row label (empty when the row is hidden).
   QString ValeurContact(const QString& libelle) const;
   // Fired by the credits link (the legal notices belong to the assistance).
@@ -76,7 +77,8 @@ class TFicheAProposDe : public TOvSkinForm {
   // The banner (a JPEG picture) and the product icon (a PNG picture) of the identity.
   virtual QString NomRessourceBanniere(IInformationApplication* identite) = 0;
   virtual QString NomRessourceIcone(IInformationApplication* identite) = 0;
-  // The maker's contact details for the identity; none here.
+  // The maker's contact details for the identity; none here (the block
+  // is then hidden).
   virtual TypeInfosContactAPropos InfosContact(IInformationApplication* /*identite*/) { return {}; }
 
  private:

@@ -99,6 +99,8 @@ TEST(FicheSkin, BoiteAPropos) {
   boite.Preparer(identite.get(), 0, 0, 3);
   EXPECT_TRUE(boite.NomApplication().startsWith(identite->TitreComplet()));
   EXPECT_EQ(boite.NomBanniere(), u"AProposBaseVelmo"_qs);
+  // No contact details known: no contact block.
+  EXPECT_TRUE(boite.BlocContact()->isHidden());
 }
 
 // A box whose maker's contact details are known.
@@ -116,6 +118,7 @@ TEST(FicheSkin, BoiteAProposContactEtCopyright) {
   TAProposEssai boite;
   boite.Preparer(identite.get(), 0, 0, 3);
   EXPECT_EQ(boite.Copyright()->text(), u"\u00A9 Orvane"_qs);
+  EXPECT_FALSE(boite.BlocContact()->isHidden());
   // A French distribution shows no flag.
   EXPECT_TRUE(boite.Drapeau()->isHidden());
   EXPECT_EQ(boite.ValeurContact(u"Tél :"_qs), u"01 02 03 04 05"_qs);
