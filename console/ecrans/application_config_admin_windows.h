@@ -40,8 +40,9 @@ class TApplicationConfigAdminWindows : public TApplicationOrvaneVcl {
   TFicheConfigAdminWindows* FicheConfig() const { return FFicheConfig.get(); }
 
  protected:
-  // The parent's, then the skin manager and the message stack, then the
-  // parameters (a refused text ends the initialisation), then the journal.
+  // The parent's, then the skin manager, the message stack and the image
+  // cache, then the parameters (a refused text ends the initialisation),
+  // then the journal.
   void Initialiser() override;
   void Finaliser() override;
   // Creates the window and applies the parameters: shows it, or, with
