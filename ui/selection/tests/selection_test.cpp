@@ -49,6 +49,34 @@ TEST(Selection, RienDeChoisiDonneLaValeurDAnnulationEtLaLigneInitialeEstChoisie)
   EXPECT_TRUE(validation.Execute());
 }
 
+TEST(Selection, ExecuterValideParLaListeEtBoutonCustom) {
+  TContenuSelecStrings contenu({u"Un"_qs, u"Deux"_qs}, u"Nombres"_qs);
+  contenu.SetNombreLignes(2);
+  TOvSelec selec(u"Choix"_qs);
+  int32_t actions = 0;
+  selec.DefinirBoutonCustom(u"Tester"_qs, [&actions](const QRect&) {
+    ++actions;
+    return cActionMajGarderSelection;
+  });
+  EXPECT_FALSE(selec.BoutonCustom()->isHidden());
+  TPiloteDialogue pilote([&](QDialog*) {
+    selec.Liste()->SelectionnerLignes({1});
+    selec.BoutonCustom()->click();
+    // The refresh kept the line chosen; the list's validation closes the form.
+    EXPECT_EQ(selec.Liste()->GetLignesSelectionnees(), std::vector<int32_t>{1});
+    selec.Liste()->Valider();
+  });
+  EXPECT_EQ(selec.Executer(&contenu, cSelecModale, 0), kResultatOk);
+  EXPECT_TRUE(pilote.Execute());
+  EXPECT_EQ(actions, 1);
+  // No content: refused at once.
+  TOvSelec sansContenu(u"Choix"_qs);
+  EXPECT_EQ(sansContenu.Executer(nullptr, cSelecModale, 0), 3);
+  // An empty caption hides the custom button.
+  selec.DefinirBoutonCustom(QString(), nullptr);
+  EXPECT_TRUE(selec.BoutonCustom()->isHidden());
+}
+
 TEST(Selection, PlacementPresDuRectangleProtege) {
   const QRect zone(0, 0, 1000, 800);
   struct Cas {
