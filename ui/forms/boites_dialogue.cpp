@@ -1,5 +1,13 @@
 #include "ui/forms/boites_dialogue.h"
 
+#include "foundation/services_application/information_application.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/info_char.h"
+#include "ui/forms/panel_titre.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +33,49 @@ constexpr DescriptionBouton kOrdreBoutons[] = {
     {kBoutonReessayer, &SBoutonReessayer}, {kBoutonFermer, &SBoutonFermer},
 };
 
+// The colour and glyph of each kind's title bar.
+struct DescriptionEnTete {
+  QRgb couleur;
+  uint32_t glyphe;
+};
+constexpr DescriptionEnTete kEnTetes[] = {
+    {0x8855A3, 0},
+    {0x1B9465, 61530},
+    {0xE55555, 61546},
+    {0xF38F19, 61529},
+};
+
+QString TitreApplication() {
+  IPtr<IInformationApplication> identite;
+  if (TSingletonDictionnaireExtensions::TryGetExtension(identite)) return identite->Titre();
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
 }  // namespace
+
+QString CaptionEnTeteMessage(TypeEnTeteMessage genre, const QString& titre) {
+  if (genre == emInformation) return STitreBoiteInformation.Charger() + u" - "_qs + TitreApplication();
+  if (genre == emConfirmation) return STitreBoiteConfirmation.Charger() + u" - "_qs + TitreApplication();
+  return titre;
+}
+
+void TOvBoiteDeDialogueGenerale::InitialiserEnTete(TypeEnTeteMessage genre, const QString& titre) {
+  if (!FPanelTitre) {
+    FPanelTitre = new TOvPanelTitre(this);
+    if (auto* disposition = qobject_cast<QVBoxLayout*>(layout())) disposition->insertWidget(0, FPanelTitre);
+  }
+  if (FTitre) FTitre->hide();
+  const DescriptionEnTete& d = kEnTetes[genre];
+  QPalette p = FPanelTitre->palette();
+  p.setColor(QPalette::Window, QColor(d.couleur));
+  FPanelTitre->setPalette(p);
+  FPanelTitre->SetCouleurTitre(QColor(Qt::white));
+  FPanelTitre->SetStyleTitre(true);
+  const QString caption = CaptionEnTeteMessage(genre, titre);
+  FPanelTitre->SetCaption(caption);
+  if (d.glyphe != 0) FPanelTitre->AffecterGlyphe(TypeInfoChar::CreateBasic(d.glyphe, CouleurRGB(0xFFFFFF), 0, 1));
+  if (!caption.isEmpty()) setWindowTitle(caption);
+}
 
 int32_t ResultatBoutonDialogue(TypeBoutonDialogue bouton) {
   switch (bouton) {
@@ -99,14 +149,20 @@ QPushButton* TOvBoiteDeDialogueGenerale::Bouton(TypeBoutonDialogue bouton) const
 }
 
 TOvInformation::TOvInformation(QWidget* proprietaire, QWidget* contenu)
-    : TOvBoiteDeDialogueGenerale(proprietaire, kBoutonOk, QString(), contenu) {}
+    : TOvBoiteDeDialogueGenerale(proprietaire, kBoutonOk, QString(), contenu) {
+  InitialiserEnTete(emInformation, QString());
+}
 
 TOvConfirmation::TOvConfirmation(QWidget* proprietaire, TypeBoutonsDialogue boutons, QWidget* contenu)
     : TOvBoiteDeDialogueGenerale(proprietaire, boutons == 0 ? (kBoutonOui | kBoutonNon) : boutons, QString(),
-                                 contenu) {}
+                                 contenu) {
+  InitialiserEnTete(emConfirmation, QString());
+}
 
 TOvMrFiche::TOvMrFiche(QWidget* proprietaire, const QString& titre, QWidget* contenu)
-    : TOvBoiteDeDialogueGenerale(proprietaire, kBoutonOk, titre, contenu) {}
+    : TOvBoiteDeDialogueGenerale(proprietaire, kBoutonOk, titre, contenu) {
+  InitialiserEnTete(emFiche, titre);
+}
 
 void AlignerGroupeBoutons(std::initializer_list<QAbstractButton*> boutons) {
   int largeur = 0;

@@ -59,6 +59,20 @@ using TypeBoutonsDialogue = uint32_t;
 // Réessayer 4, Oui 6, Non 7, Non pour tous 13, Oui pour tous 14; none 0.
 int32_t ResultatBoutonDialogue(TypeBoutonDialogue bouton);
 
+class TOvPanelTitre;
+
+OV_TEXTE_RESSOURCE(STitreBoiteInformation, "Information");
+OV_TEXTE_RESSOURCE(STitreBoiteConfirmation, "Confirmation");
+
+// The kinds of message boxes, by their coloured title bar.
+enum TypeEnTeteMessage : uint8_t { emGenerale, emInformation, emConfirmation, emFiche };
+
+// The caption of a message box's title bar: "Information" or
+// "Confirmation", " - " and the application's title (the registered
+// identity's, else the program's file name without extension); the title
+// given for the other kinds.
+QString CaptionEnTeteMessage(TypeEnTeteMessage genre, const QString& titre);
+
 // The general box: the title above the content, the buttons of the set below.
 class TOvBoiteDeDialogueGenerale : public TOvSkinForm {
  public:
@@ -76,11 +90,18 @@ class TOvBoiteDeDialogueGenerale : public TOvSkinForm {
   // The modal result of the button that closed the box (0 for none).
   int32_t ResultatModalBouton() const { return ResultatBoutonDialogue(FBoutonClique); }
 
+ // The coloured title bar of a message box; null for a plain dialog box.
+  TOvPanelTitre* PanelTitre() const { return FPanelTitre; }
+
  protected:
   void SetBoutonClique(TypeBoutonDialogue bouton) { FBoutonClique = bouton; }
+  // Heads the box with the title bar of its kind (its colour, its white
+  // glyph and its caption) instead of its plain title; again for another kind.
+  void InitialiserEnTete(TypeEnTeteMessage genre, const QString& titre);
 
  private:
   TypeBoutonDialogue FBoutonClique = kBoutonAucun;
+  TOvPanelTitre* FPanelTitre = nullptr;
   QWidget* FContenu;
   QLabel* FTitre = nullptr;
   std::vector<std::pair<TypeBoutonDialogue, QPushButton*>> FBoutons;

@@ -73,6 +73,7 @@ TOvSkinBoiteDeDialogueNCheckBox::TOvSkinBoiteDeDialogueNCheckBox(QWidget* propri
   FVisionneuse = new TOvHTMLViewer(Contenu());
   FVisionneuse->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   colonne->addWidget(FVisionneuse, 1);
+  InitialiserEnTete(emGenerale, titre);
   Redimensionner();
 }
 
@@ -157,10 +158,13 @@ void TOvSkinBoiteDeDialogueNCheckBox::FermerSurDelai() {
 
 TOvInformationNCheckBox::TOvInformationNCheckBox(QWidget* proprietaire)
     : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, kBoutonFermer, QString()) {
+  InitialiserEnTete(emInformation, QString());
   SetNonModal(true);
 }
 
 TOvConfirmationNCheckBox::TOvConfirmationNCheckBox(QWidget* proprietaire, TypeBoutonsDialogue boutons)
-    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, boutons == 0 ? (kBoutonOui | kBoutonNon) : boutons, QString()) {}
+    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, boutons == 0 ? (kBoutonOui | kBoutonNon) : boutons, QString()) {
+  InitialiserEnTete(emConfirmation, QString());
+}
 
 }  // namespace orvane

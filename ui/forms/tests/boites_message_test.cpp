@@ -2,9 +2,12 @@
 
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/forms/gestion_message_simple_skin.h"
+#include "ui/forms/panel_titre.h"
 #include "ui/html/visionneuse_html.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
@@ -52,6 +55,28 @@ TEST(BoitesMessage, HtmlMisEnPageEtTexteOrdinaireEchappe) {
     EXPECT_FALSE(boite->Bouton(kBoutonOk));
     EXPECT_GE(boite->Contenu()->minimumWidth(), 450);
     EXPECT_GE(boite->Contenu()->minimumHeight(), 80);
+  }
+}
+
+TEST(BoitesMessage, LaBarreDeTitreDeChaqueGenre) {
+  const QString application = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  struct Cas {
+    const char* nom;
+    TypeMessageSimple type;
+    QString caption;
+    QColor couleur;
+  };
+  const Cas cas[] = {
+      {"information", tmsInformation, u"Information - "_qs + application, QColor(0x1B9465)},
+      {"confirmation", tmsConfirmation, u"Confirmation - "_qs + application, QColor(0xE55555)},
+      {"générale", tmsFiche, u"Titre"_qs, QColor(0x8855A3)},
+  };
+  for (const Cas& c : cas) {
+    std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> boite(
+        TGestionMessageSimpleSkin::CreerBoite(u"Texte"_qs, u"Titre"_qs, c.type, kBoutonMessageOk, 0, false));
+    ASSERT_TRUE(boite->PanelTitre()) << c.nom;
+    EXPECT_EQ(boite->PanelTitre()->Caption(), c.caption) << c.nom;
+    EXPECT_EQ(boite->PanelTitre()->palette().color(QPalette::Window), c.couleur) << c.nom;
   }
 }
 
