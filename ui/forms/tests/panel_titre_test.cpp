@@ -4,7 +4,9 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/mise_a_echelle.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,14 @@ TEST(PanelTitre, ControlesDocksEtHauteurs) {
   titre.resize(400, titre.height());
   titre.ForcerMiseEnPage();
   EXPECT_TRUE(titre.RectangleTitre().isNull());
+  // A title of its own is laid out and painted, after the docked label.
+  titre.SetNiveauTitre(TT_Secondaire);
+  titre.SetCaption(u"Serveurs"_qs);
+  const QImage image = titre.grab().toImage();
+  EXPECT_FALSE(image.isNull());
+  EXPECT_FALSE(titre.RectangleTitre().isEmpty());
+  EXPECT_LT(titre.RectangleTitre().right(), etiquette->geometry().left());
+  EXPECT_GE(titre.LargeurMinimale(true), titre.RectangleTitre().width() + etiquette->width());
 }
 
 // A sheet service that records what it showed.
