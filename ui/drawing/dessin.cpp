@@ -277,17 +277,18 @@ void MesurerTexteGlyphes(TCanvas canvas, QSize& taille, const QString& caractere
 void DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& caracteres, int32_t horizontal,
                     int32_t vertical) {
   if (caracteres.isEmpty() || rectangle.isEmpty()) return;
-  if (!PoliceIconesDisponible()) {
+  const QString affichables = PoliceIconesDisponible() ? CaracteresAffichables(caracteres) : QString();
+  if (affichables.isEmpty()) {
     if (caracteres.size() == 1 && EstGlypheDessinable(caracteres.at(0).unicode()))
       DessinerGlypheDeSecours(canvas, rectangle, caracteres.at(0).unicode(), canvas.PenColor());
     return;
   }
   const QFont ancienne = canvas.Font();
-  canvas.SetFont(PoliceGlyphes(caracteres, rectangle.height()));
+  canvas.SetFont(PoliceGlyphes(affichables, rectangle.height()));
   QSize taille = rectangle.size();
-  canvas.AjusterPolice(taille, caracteres);
+  canvas.AjusterPolice(taille, affichables);
   const QRect cible = RectAligne(taille.width(), taille.height(), rectangle, horizontal, vertical);
-  canvas.TextRect(cible, caracteres, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  canvas.TextRect(cible, affichables, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
   canvas.SetFont(ancienne);
 }
 

@@ -470,11 +470,12 @@ void TOvFlatBoutonImage::paintEvent(QPaintEvent* evenement) {
     return;
   }
   const uint32_t code = Glyph();
-  if (code == 0 || PoliceIconesDisponible() || !EstGlypheDessinable(code)) {
+  if (code == 0 || code < 0xE000 || GlypheDansPoliceIcones(code)) {
     QToolButton::paintEvent(evenement);
     return;
   }
-  // Without the font: the face, then the glyph drawn by its own painter.
+  // A glyph the font does not draw: the face, then the glyph by its own
+  // painter when it has one, never a character of another font.
   QStylePainter peintre(this);
   QStyleOptionToolButton option;
   initStyleOption(&option);

@@ -20,7 +20,6 @@
 
 #include <cstdint>
 
-
 namespace orvane {
 
 struct TypeInfoChar {

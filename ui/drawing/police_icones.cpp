@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 
 #include <algorithm>
 
@@ -20,6 +21,25 @@ bool ChargerPoliceIcones() {
 
 bool PoliceIconesDisponible() {
   return QFontDatabase::families().contains(QString::fromUtf16(kFamillePoliceIcones));
+}
+
+bool GlypheDansPoliceIcones(uint32_t code) {
+  if (!PoliceIconesDisponible()) return false;
+  // The font's own glyphs, without Qt's fallback fonts; read once it is there.
+  static const QRawFont brute = [] {
+    QFont police(QString::fromUtf16(kFamillePoliceIcones));
+    police.setPixelSize(16);
+    return QRawFont::fromFont(police);
+  }();
+  return brute.isValid() && brute.familyName() == QString::fromUtf16(kFamillePoliceIcones) &&
+         brute.supportsCharacter(code);
+}
+
+QString CaracteresAffichables(const QString& caracteres) {
+  QString resultat;
+  for (const char32_t code : caracteres.toUcs4())
+    if (code < 0xE000 || code > 0xF8FF || GlypheDansPoliceIcones(code)) resultat.append(QString::fromUcs4(&code, 1));
+  return resultat;
 }
 
 bool EstGlypheDessinable(uint32_t code) { return code == C_icon_lock || code == C_icon_unlock; }

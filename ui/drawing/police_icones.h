@@ -19,7 +19,6 @@
 
 #include <cstdint>
 
-
 namespace orvane {
 
 // The resource of the icon font.
@@ -39,6 +38,14 @@ bool ChargerPoliceIcones();
 // True once the icon font is among the fonts of the process (without it a
 // glyph would show as a plain character).
 bool PoliceIconesDisponible();
+
+// True when the icon font is there and draws that code; a code of the
+// private-use area (from U+E000) that it does not draw is never shown as a
+// character of another font.
+bool GlypheDansPoliceIcones(uint32_t code);
+// The characters that a painter of icon-font glyphs writes: the text less
+// the private-use codes that the font does not draw.
+QString CaracteresAffichables(const QString& caracteres);
 
 // True for the glyphs drawn without the font (the lock glyphs).
 bool EstGlypheDessinable(uint32_t code);

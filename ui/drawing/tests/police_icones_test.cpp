@@ -1,5 +1,6 @@
 #include "ui/drawing/police_icones.h"
 
+#include "ui/drawing/dessin.h"
 #include "ui/drawing/flat_bouton_image.h"
 
 #include <QApplication>
@@ -24,6 +25,33 @@ TEST(PoliceIcones, LaPoliceChargeeALesGlyphesDeLaTable) {
   EXPECT_EQ(brute.familyName(), u"Orva-Font"_qs);
   for (const uint32_t code : {C_icon_lock, C_icon_unlock, C_icon_cog, C_icon_arrow_right, C_icon_arrow_left})
     EXPECT_TRUE(brute.supportsCharacter(code)) << std::hex << code;
+}
+
+TEST(PoliceIcones, UnGlypheAbsentNeSAfficheJamais) {
+  ASSERT_TRUE(ChargerPoliceIcones());
+  constexpr uint32_t kAbsent = 0xE0FF;
+  QFont police(QString::fromUtf16(kFamillePoliceIcones));
+  police.setPixelSize(32);
+  ASSERT_FALSE(QRawFont::fromFont(police).supportsCharacter(kAbsent));
+  EXPECT_FALSE(GlypheDansPoliceIcones(kAbsent));
+  EXPECT_TRUE(GlypheDansPoliceIcones(C_icon_cog));
+  const char32_t melange[] = {kAbsent, C_icon_cog, U'A'};
+  EXPECT_EQ(CaracteresAffichables(QString::fromUcs4(melange, 3)), QString::fromUcs4(melange + 1, 2))
+      << "le code absent part, le texte ordinaire reste";
+
+  QImage image(32, 32, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  {
+    QPainter peintre(&image);
+    peintre.setPen(Qt::black);
+    const char32_t absent = kAbsent;
+    DessinerGlyphe(peintre, image.rect(), QString::fromUcs4(&absent, 1), kAlignementCentre, kAlignementCentre);
+  }
+  EXPECT_EQ(image, [] {
+    QImage vide(32, 32, QImage::Format_ARGB32);
+    vide.fill(Qt::transparent);
+    return vide;
+  }()) << "rien d'une autre police";
 }
 
 TEST(PoliceIcones, LesCadenasSeDessinentSansLaPolice) {
