@@ -193,6 +193,11 @@ void TOvFlatBoutonImage::mouseMoveEvent(QMouseEvent* evenement) {
   if (FOnImageClick) ChangerEtat(FSurImage, RectImage().contains(evenement->position().toPoint()));
 }
 
+void TOvFlatBoutonImage::mouseDoubleClickEvent(QMouseEvent* evenement) {
+  QToolButton::mouseDoubleClickEvent(evenement);
+  if (evenement->button() == Qt::LeftButton && OnDblClick) OnDblClick();
+}
+
 void TOvFlatBoutonImage::enterEvent(QEnterEvent* evenement) {
   QToolButton::enterEvent(evenement);
   ChangerEtat(FSurvole, true);

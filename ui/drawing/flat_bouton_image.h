@@ -151,6 +151,8 @@ class TOvFlatBoutonImage : public QToolButton {
 
   // Fires on a mouse button pressed over the button, with that button.
   std::function<void(Qt::MouseButton)> SurMouseDown;
+  // Fires on a double click with the left button.
+  std::function<void()> OnDblClick;
 
   // The glyph of the current state; 0 when the button shows a picture.
   uint32_t Glyph() const;
@@ -165,6 +167,7 @@ class TOvFlatBoutonImage : public QToolButton {
   void changeEvent(QEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
   void mouseMoveEvent(QMouseEvent* evenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
   void mouseReleaseEvent(QMouseEvent* evenement) override;
   void nextCheckState() override;
   void resizeEvent(QResizeEvent* evenement) override;

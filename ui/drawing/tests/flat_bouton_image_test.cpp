@@ -112,12 +112,19 @@ TEST(FlatBoutonImage, EtatsEnSurbrillance) {
   EXPECT_EQ(clics, 1);
   EXPECT_EQ(clicsImage, 1);
 
+  int32_t doubles = 0;
+  bouton->OnDblClick = [&] { ++doubles; };
+  Souris(bouton, QEvent::MouseButtonDblClick, surImage);
+  Souris(bouton, QEvent::MouseButtonRelease, surImage);
+  EXPECT_EQ(doubles, 1);
+  clics = clicsImage = 0;
+
   Souris(bouton, QEvent::MouseMove, surLegende);
   EXPECT_FALSE(bouton->EtatBouton() & TOvFlatBoutonImage::kEtatSurImage);
   Souris(bouton, QEvent::MouseButtonPress, surLegende);
   Souris(bouton, QEvent::MouseButtonRelease, surLegende);
-  EXPECT_EQ(clics, 2);
-  EXPECT_EQ(clicsImage, 1) << "la légende: OnClick seul";
+  EXPECT_EQ(clics, 1);
+  EXPECT_EQ(clicsImage, 0) << "la légende: OnClick seul";
 
   bouton->SetGroupIndex(2);
   bouton->SetDown(true);
