@@ -2,14 +2,23 @@
 
 #include "application/gestion_traitement_differe.h"
 #include "application/invocateur_multiple.h"
+#include "application/objet_affichage.h"
 #include "console/abonnes_entite_administrable_contrat.h"
+#include "console/affichage_as.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/verrouillage_administration_authentification.h"
+#include "foundation/base/textes_ressources.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 
 #include <utility>
 
 namespace orvane {
+
+OV_TEXTE_RESSOURCE(SListeDesServeurs, "Liste des serveurs");
+
+// The page of the list of remote servers, and its icon strip.
+inline constexpr char16_t kIdPageListeServeursADistance[] = u"LISTESERVEURSADISTANCE";
+inline constexpr char16_t kImagesPageListeServeursADistance[] = u"ConsoleListeServeur";
 
 TEntiteAdministrable::TEntiteAdministrable(IVerrouillageAdministrationAuthentification* verrouillage,
                                            IGestionTraitementDiffere* traitements, const QString& nomIcone,
@@ -28,6 +37,30 @@ TEntiteAdministrable::TEntiteAdministrable(IVerrouillageAdministrationAuthentifi
 
 TEntiteAdministrable::~TEntiteAdministrable() { Demanteler(); }
 
+void TEntiteAdministrable::AfterConstruction() {
+  TObjetInterfacable::AfterConstruction();
+  FCollectionAffichage.reset(CreerCollectionAffichage());
+}
+
+void TEntiteAdministrable::AfficherPage(const QString& idPage) {
+  TCollectionAffichage* pages = FCollectionAffichage.get();
+  if (!pages || pages->ObjetAffichageCourant() || !EstDisponible()) return;
+  TObjetAffichage* page = pages->GetItemFromID(idPage);
+  if (!page) return;
+  if (!page->EstActifEtVisible()) {
+    page = nullptr;
+    for (int32_t i = 0; i < pages->Nombre() && !page; ++i) {
+      if (pages->GetItemFromIndex(i)->EstActifEtVisible()) page = pages->GetItemFromIndex(i);
+    }
+    if (!page) return;
+  }
+  if (FVerrouille) {
+    SelectionnerObjetAffichage(page, false, false);
+  } else if (FMoteurAffichage) {
+    FMoteurAffichage->SelectionnerObjetParAdresse(page->Identifiant(), false);
+  }
+}
+
 void TEntiteAdministrable::BeforeDestruction() {
   Demanteler();
   TObjetInterfacable::BeforeDestruction();
@@ -36,6 +69,10 @@ void TEntiteAdministrable::BeforeDestruction() {
 void TEntiteAdministrable::Demanteler() {
   if (FDemantelee) return;
   FDemantelee = true;
+  if (FCollectionAffichage) {
+    if (FMoteurAffichage) FMoteurAffichage->OublierCollection(FCollectionAffichage.get());
+    FCollectionAffichage.reset();
+  }
   if (FAbonnesAvantDestruction) {
     InvocateurDe<IAbonneAvantDestructionEntiteAdministrable>(FAbonnesAvantDestruction)->AvantDestruction();
   }
@@ -168,6 +205,20 @@ bool TTraitementDiffereForcerActualisation::Executer() {
   return true;
 }
 
+TGestionActualisationMoteurAffichage::TGestionActualisationMoteurAffichage(TEntiteAdministrable* entite)
+    : TObjetInterfacable(false), FEntite(entite) {}
+
+void TGestionActualisationMoteurAffichage::Actualiser() {
+  IMoteurAffichage* moteur = FEntite->MoteurAffichage();
+  TCollectionAffichage* pages = FEntite->CollectionAffichage();
+  if (!moteur || !pages) return;
+  if (pages->Update(FEntite) != 0) moteur->Actualiser(false);
+}
+
+bool TGestionActualisationMoteurAffichage::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IActualisable>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
 TEntiteAdministrableListeServeursADistance::TEntiteAdministrableListeServeursADistance(
     IVerrouillageAdministrationAuthentification* verrouillage, IGestionTraitementDiffere* traitements,
     const QString& nom, const QString& titrePage, const QString& imageAjout, const QString& imageServeur,
@@ -184,6 +235,15 @@ TEntiteAdministrableListeServeursADistance::TEntiteAdministrableListeServeursADi
 }
 
 TEntiteAdministrableListeServeursADistance::~TEntiteAdministrableListeServeursADistance() = default;
+
+TCollectionAffichage* TEntiteAdministrableListeServeursADistance::CreerCollectionAffichage() {
+  auto pages = std::make_unique<TCollectionAffichage>(nullptr);
+  if (TOngletAS* page = CreerObjetAffichage<TOngletAS>(*pages, QString::fromUtf16(kIdPageListeServeursADistance), this)) {
+    page->SetLibelle(FTitrePage.isEmpty() ? SListeDesServeurs.Charger() : FTitrePage);
+    page->ChargerImages(QString::fromUtf16(kImagesPageListeServeursADistance));
+  }
+  return pages.release();
+}
 
 IListeServeursAdministresADistance* TEntiteAdministrableListeServeursADistance::Liste() const { return FListe.get(); }
 

@@ -13,6 +13,10 @@
 //   entite->GetObjet<TGestionPublication>()->...;
 //   entite->ForcerActualisation(true, maintenant + 3000, 500);   // every 500 ms for 3 s
 //
+// Its pages (CreerCollectionAffichage, made once right after construction
+// and kept for its life) are shown by the tab bar that the main window gives
+// it (SetMoteurAffichage); AfficherPage brings one forward.
+//
 // A job that acts on an entity derives from
 // TTraitementDiffereAbonneEntiteAdministrable: it forgets the entity when the
 // entity goes, and then does nothing. Main thread only.
@@ -29,11 +33,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace orvane {
 
 class IGestionTraitementDiffere;
 class IInvocateurMultiple;
+class IMoteurAffichage;
+class TCollectionAffichage;
 class IListeServeursAdministresADistance;
 class IVerrouillageAdministrationAuthentification;
 
@@ -67,7 +74,12 @@ class TEntiteAdministrable : public TObjetInterfacable {
                        IGestionTraitementDiffere* traitements, const QString& nomIcone, const QString& nomIcone64,
                        TSourceCompteur source = SourceCompteurSysteme());
   ~TEntiteAdministrable() override;
+  // Makes the pages (CreerCollectionAffichage).
+  void AfterConstruction() override;
 
+  // The entity's pages: a new collection without owner holding its TOngletAS
+  // pages in the order of their tabs, from top to bottom.
+  virtual TCollectionAffichage* CreerCollectionAffichage() = 0;
   // Locks (true) or unlocks the entity.
   virtual void Verrouiller(bool verrouille) = 0;
   // Whether the entity's server has a live channel; false here.
@@ -103,6 +115,20 @@ class TEntiteAdministrable : public TObjetInterfacable {
     return static_cast<T*>(FObjets.Get_(ClasseDe<T>(), true));
   }
 
+  // The pages; null until construction ends and once destruction begins.
+  TCollectionAffichage* CollectionAffichage() const { return FCollectionAffichage.get(); }
+  // The tab bar that shows the entity's pages, set and cleared by the main window.
+  IMoteurAffichage* MoteurAffichage() const { return FMoteurAffichage; }
+  void SetMoteurAffichage(IMoteurAffichage* moteur) { FMoteurAffichage = moteur; }
+  // Whether the main window shows the entity.
+  bool EstAffiche() const { return FMoteurAffichage != nullptr; }
+  // Brings that page forward; nothing when the entity is not available or
+  // already has a current page, or when no page has that identifier. A page
+  // that cannot be selected gives way to the first one that can (none:
+  // nothing). A locked entity's page is only made current, without login;
+  // otherwise the tab bar selects it.
+  void AfficherPage(const QString& idPage);
+
   // Starts or stops the refresh service; a change restarts its period.
   void ActiverActualisation(bool actif);
   // Adds the object once to the priority or the normal list, or removes it.
@@ -133,8 +159,9 @@ class TEntiteAdministrable : public TObjetInterfacable {
   TypeInstantCompteur Maintenant() const { return FSource(); }
 
  protected:
-  // Tells AvantDestruction, stops and releases the refresh service, then
-  // frees the registered objects. A subclass that must act before calls it
+  // Frees the pages (taking them off the tab bar that shows them), tells
+  // AvantDestruction, stops and releases the refresh service, then frees
+  // the registered objects. A subclass that must act before calls it
   // after its own work.
   void BeforeDestruction() override;
 
@@ -154,6 +181,8 @@ class TEntiteAdministrable : public TObjetInterfacable {
   QString FNomIcone;
   QString FNomIcone64;
   TDictionnaireObjetParClasse FObjets;
+  std::unique_ptr<TCollectionAffichage> FCollectionAffichage;
+  IMoteurAffichage* FMoteurAffichage = nullptr;
   // Counted: the main-loop services release theirs when the application ends.
   IPtr<TServiceOrvaneActualisation> FServiceActualisation;
   IPtr<IVerrouillageAdministrationAuthentification> FVerrouillageAdmin;
@@ -205,6 +234,21 @@ class TTraitementDiffereForcerActualisation : public TTraitementDiffereAbonneEnt
   int32_t FDelai;
 };
 
+// The display-refresh object of an entity: while the entity is shown, its
+// pages recompute their flags and texts, and on a change the tab bar
+// rebuilds its tabs. Registered on the entity (normal list, owned by it).
+class TGestionActualisationMoteurAffichage : public TObjetInterfacable, public IActualisable {
+ public:
+  explicit TGestionActualisationMoteurAffichage(TEntiteAdministrable* entite);
+  void Actualiser() override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  TEntiteAdministrable* FEntite;
+};
+
 // The entity of the list of remote servers: the entry that adds a remote
 // server and lists them. It is always available and never locked.
 class TEntiteAdministrableListeServeursADistance : public TEntiteAdministrable {
@@ -223,6 +267,9 @@ class TEntiteAdministrableListeServeursADistance : public TEntiteAdministrable {
   bool EstDisponible() override { return true; }
   QString TexteInaccessible() override { return QString(); }
   bool Deverrouiller() override { return true; }
+  // One page, "LISTESERVEURSADISTANCE", captioned with the page caption
+  // (empty: "Liste des serveurs"); none made current.
+  TCollectionAffichage* CreerCollectionAffichage() override;
 
   const QString& TitrePage() const { return FTitrePage; }
   const QString& ImageAjout() const { return NomIcone(); }

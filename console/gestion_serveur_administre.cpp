@@ -146,6 +146,7 @@ TGestionServeurAdministre::~TGestionServeurAdministre() = default;
 void TGestionServeurAdministre::AfterConstruction() {
   TEntiteAdministrable::AfterConstruction();
   EnregistrerInstanciateursSession();
+  EnregistrerObjet(Creer<TGestionActualisationMoteurAffichage>(this), true, false, true);
   FActionServeur = std::make_unique<TAction>(kGroupeActionServeur);
   FActionServeur->SurMiseAJour = [this](TAction* a) { MettreAJourActionServeur(a); };
   FActionServeur->SurExecution = [this](TAction* a) { ExecuterActionServeur(a); };

@@ -98,7 +98,7 @@ class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionSe
 
   explicit TGestionServeurAdministre(const TypeParametres& parametres);
   ~TGestionServeurAdministre() override;
-  // The session instantiators, then the server action.
+  // The session instantiators, the display-refresh object, then the server action.
   void AfterConstruction() override;
 
   // IGestionServeurAdministre.

@@ -3,6 +3,7 @@
 #include "application/gestion_traitement_differe.h"
 #include "application/information_application.h"
 #include "application/invocateur_multiple.h"
+#include "application/objet_affichage.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
@@ -78,6 +79,7 @@ class TOptionsEssai : public TObjetInterfacable, public IServiceASOptionsDynamiq
 class TModeleEssai : public TGestionServeurAdministreSignale {
  public:
   using TGestionServeurAdministreSignale::TGestionServeurAdministreSignale;
+  TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(nullptr); }
   TGestionOptionsDynamiques* CreerGestionOptionsDynamiques() override {
     return new TGestionOptionsDynamiques(this, {});
   }

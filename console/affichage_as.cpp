@@ -1,0 +1,25 @@
+#include "console/affichage_as.h"
+
+#include "console/entite_administrable.h"
+
+namespace orvane {
+
+TInstanciateurFrameAS::TInstanciateurFrameAS(TEntiteAdministrable* entite) : TObjetInterfacable(true), FEntite(entite) {}
+
+bool TInstanciateurFrameAS::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IInstanciateurFrameAS>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+TAffichageAS::TAffichageAS(TCollectionAffichage* collection, const QString& identifiant, TEntiteAdministrable* entite)
+    : TObjetAffichage(collection, identifiant), FEntite(entite) {
+  OnDemandeChangement = [this](TObjetAffichage*, bool verifier, bool& accepter) {
+    accepter = !verifier || (FEntite && FEntite->Deverrouiller());
+  };
+}
+
+TOngletAS::TOngletAS(TCollectionAffichage* collection, const QString& identifiant, TEntiteAdministrable* entite)
+    : TAffichageAS(collection, identifiant, entite) {
+  CreerSousCollection();
+}
+
+}  // namespace orvane
