@@ -1,5 +1,6 @@
 // The type descriptions of what the subscribers of an administered-server
-// model receive (abonnes_entite_administrable.contrat): the model, passed
+// model and of the set of servers receive (abonnes_entite_administrable.contrat,
+// gestion_serveurs_administres.contrat): the model and the entity, passed
 // by reference, and an enciphered login.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 OV_DECRIRE_CLASSE(orvane::TGestionServeurAdministre, "TGestionServeurAdministre")
+OV_DECRIRE_CLASSE(orvane::TEntiteAdministrable, "TEntiteAdministrable")
 
 namespace orvane {
 

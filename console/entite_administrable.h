@@ -38,11 +38,13 @@
 namespace orvane {
 
 class IGestionTraitementDiffere;
+class IInstanciateurPointDAttache;
 class IInvocateurMultiple;
 class IMoteurAffichage;
 class TCollectionAffichage;
 class IListeServeursAdministresADistance;
 class IVerrouillageAdministrationAuthentification;
+class TGestionServeurAdministreSignale;
 
 // The period of an entity's refresh service, in seconds.
 inline constexpr int32_t kPeriodeActualisationEntite = 10;
@@ -54,10 +56,14 @@ enum TypeGenreEntiteAdministrable : uint8_t {
   geaServeurLocal = 3,
 };
 
-// Makes the model of one local server.
+// Makes the model of one server.
 class IInstanciateurGestionServeurAdministre : public virtual IInterface {
  public:
   OV_INTERFACE(IInstanciateurGestionServeurAdministre, IInterface, "{206EBD46-D785-4F59-B5B1-BCA2452F18EB}")
+  // A new model reached through the end points of the factory, under the
+  // server's GUID (empty for a remote server); none when the product makes none.
+  virtual IPtr<TGestionServeurAdministreSignale> Instancier(IInstanciateurPointDAttache* fabriquePointDAttache,
+                                                            const QString& guid) = 0;
 };
 
 // Makes the banner of an entity.

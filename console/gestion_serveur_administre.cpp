@@ -285,8 +285,9 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
       FGUID(parametres.GUID),
       FIdentifiantServiceWindows(parametres.IdentifiantServiceWindows),
       FInterlocuteur(parametres.Interlocuteur),
-      FAdresse(parametres.Adresse) {
-  FLocal = parametres.Local;
+      FAdresse(parametres.Adresse),
+      FFabriquePointDAttache(parametres.FabriquePointDAttache) {
+  FLocal = FFabriquePointDAttache ? FFabriquePointDAttache->EstLocal() : parametres.Local;
   FIdentifiantUnique = parametres.IdentifiantServiceWindows;
   FAbonneClientSvcMaj = static_cast<IAbonneClientSvcMaj*>(Creer<TAbonneClientSvcMajServeurAdministre>());
   AbonnerNotifications(true);
@@ -315,6 +316,13 @@ void TGestionServeurAdministreSignale::AbonnerNotifications(bool abonner) {
       invocateur->Desabonner(abonne);
     }
   }
+}
+
+void TGestionServeurAdministreSignale::SetTextesAnnonces(const QString& nom, const QString& descriptif,
+                                                         const QString& cheminCompletExe) {
+  FNom = nom;
+  FDescriptif = descriptif;
+  FCheminCompletExe = cheminCompletExe;
 }
 
 bool TGestionServeurAdministreSignale::EstConnecte() {

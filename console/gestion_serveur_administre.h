@@ -22,9 +22,11 @@
 #include "console/verrouillage_administration_authentification.h"
 #include "console/gestion_options_dynamiques.h"
 #include "console/gestion_serveur_administre_contrat.h"
+#include "console/instanciateur_point_dattache.h"
 #include "contrats/authentification_contrat.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
+#include "foundation/services_systeme/parametres_service.h"
 #include "foundation/systeme/progression.h"
 #include "sessions/droits_administration.h"
 
@@ -230,6 +232,9 @@ class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionSe
 class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
  public:
   struct TypeParametresSignale : TypeParametres {
+    // The factory of the server's end points; when given, it tells whether
+    // the server is local.
+    IPtr<IInstanciateurPointDAttache> FabriquePointDAttache;
     // The server's GUID (from its announcement).
     QString GUID;
     bool Local = false;
@@ -245,8 +250,12 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   explicit TGestionServeurAdministreSignale(const TypeParametresSignale& parametres);
   ~TGestionServeurAdministreSignale() override;
 
-  // The caption of the system-service action of that kind.
+  // The caption of the system-service action of that kind (0 install,
+  // 1 start, 2 stop; empty for another value).
   virtual QString TexteActionServiceWindows(uint8_t genre) = 0;
+  // The parameters of the server's system service, which the system
+  // configuration mode creates and starts.
+  virtual IPtr<IParametresServicesNT> CreerParametresServiceWindows() = 0;
 
   bool EstConnecte() override;
   uint8_t GenreEntite() override { return FLocal ? geaServeurLocal : geaServeurADistance; }
@@ -269,6 +278,22 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
   const QString& Adresse() const { return FAdresse; }
 
+  // What the manager of servers sets. The announced name, description and
+  // program path, stored without telling SurModificationLibelles.
+  void SetTextesAnnonces(const QString& nom, const QString& descriptif, const QString& cheminCompletExe);
+  void SetIdentifiantUnique(const QString& identifiant) { FIdentifiantUnique = identifiant; }
+  void SetIdentifiantServiceWindows(const QString& identifiant) { FIdentifiantServiceWindows = identifiant; }
+  void SetAdresse(const QString& adresse) { FAdresse = adresse; }
+  void SetCheminCompletExe(const QString& chemin) { FCheminCompletExe = chemin; }
+  const QString& CheminCompletExe() const { return FCheminCompletExe; }
+  IInstanciateurPointDAttache* FabriquePointDAttache() const { return FFabriquePointDAttache.get(); }
+  // Asks the connector to connect when it has an end point; the connection's
+  // own code does it, nothing until then.
+  virtual void Connecter() {}
+  // Lets the user rename the server; the labels dialog's own code does it,
+  // nothing until then.
+  virtual void ModifierLibelles() {}
+
  protected:
   // Takes the subscribers out of the interlocutor's multicasts.
   void BeforeDestruction() override;
@@ -279,6 +304,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   IPtr<IInterlocuteur> FInterlocuteur;
   IPtr<IInterlocuteur> FInterlocuteurConnecte;
   QString FAdresse;
+  IPtr<IInstanciateurPointDAttache> FFabriquePointDAttache;
 
  private:
   void AbonnerNotifications(bool abonner);

@@ -3,6 +3,7 @@
 #include "application/gestion_cache_images.h"
 #include "application/gestion_traitement_differe.h"
 #include "application/monsieur_fiche.h"
+#include "console/gestion_serveur_administre.h"
 #include "contrats/client_svc_maj.h"
 #include "contrats/clients_http.h"
 #include "foundation/systeme/attente.h"
@@ -27,6 +28,11 @@ TInstanciateurGestionServeurAdministreServeurVelmo::~TInstanciateurGestionServeu
 
 IClientSvcMajSecondaire* TInstanciateurGestionServeurAdministreServeurVelmo::ClientMaj() const {
   return FClientMaj.get();
+}
+
+IPtr<TGestionServeurAdministreSignale> TInstanciateurGestionServeurAdministreServeurVelmo::Instancier(
+    IInstanciateurPointDAttache* /*fabriquePointDAttache*/, const QString& /*guid*/) {
+  return nullptr;
 }
 
 bool TInstanciateurGestionServeurAdministreServeurVelmo::GetInterface(const TGUID& iid, void** objet) {

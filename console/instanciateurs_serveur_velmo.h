@@ -33,6 +33,9 @@ class TInstanciateurGestionServeurAdministreServeurVelmo : public TObjetInterfac
   ~TInstanciateurGestionServeurAdministreServeurVelmo() override;
 
   IClientSvcMajSecondaire* ClientMaj() const;
+  // The product's model comes with its own code; none until then.
+  IPtr<TGestionServeurAdministreSignale> Instancier(IInstanciateurPointDAttache* fabriquePointDAttache,
+                                                    const QString& guid) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -87,6 +87,7 @@ class TModeleEssai : public TGestionServeurAdministreSignale {
   void MettreAJourActionServeur(TAction*) override {}
   void ExecuterActionServeur(TAction*) override {}
   QString TexteActionServiceWindows(uint8_t) override { return QString(); }
+  IPtr<IParametresServicesNT> CreerParametresServiceWindows() override { return nullptr; }
   uint8_t EtatServeurConnecte() override { return FBaseEnService ? esaEnService : esaArrete; }
   bool Deverrouiller() override { return !FVerrouille; }
   void Verrouiller(bool verrouille) override { FVerrouille = verrouille; }

@@ -260,7 +260,7 @@ class ApplicationAdminServeurVelmo : public testing::Test {
     TLigneDeCommande::RemplacerParametres(QStringList{u"AdminServeur"_qs} + arguments);
     if (mode == TypeMode::MonoServeur)
       TLigneDeCommande::RemplacerParametres(QStringList{u"AdminServeur"_qs, u"-AdminDistance"_qs,
-                                                        u"-AdresseServeur"_qs, u"srv1"_qs, u"-PortServeur"_qs,
+                                                        u"-AdresseServeur"_qs, u"127.0.0.1"_qs, u"-PortServeur"_qs,
                                                         u"8191"_qs});
     if (mode != TypeMode::ListeDistante) return;
     // The data folders registered beforehand, so that the file is where the console reads it.
