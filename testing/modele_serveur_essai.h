@@ -11,6 +11,7 @@
 // Main thread only.
 #pragma once
 
+#include "application/objet_affichage.h"
 #include "console/gestion_serveur_administre.h"
 #include "foundation/services_systeme/parametres_service.h"
 #include "foundation/systeme/attente.h"
@@ -26,6 +27,7 @@ class TModeleServeurEssai : public TGestionServeurAdministreSignale {
  public:
   TModeleServeurEssai(const TypeParametresSignale& p, QStringList* journal)
       : TGestionServeurAdministreSignale(p), FJournal(journal) {}
+  TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(nullptr); }
   TGestionOptionsDynamiques* CreerGestionOptionsDynamiques() override { return nullptr; }
   void EnregistrerInstanciateursSession() override {}
   void MettreAJourActionServeur(TAction*) override {}
