@@ -1,0 +1,178 @@
+#include "console/ecrans/route_affichage_as.h"
+
+#include "application/gestion_traitement_differe.h"
+#include "console/ecrans/controle_collection_affichage_as.h"
+#include "foundation/base/textes_ressources.h"
+#include "foundation/base/format.h"
+#include "ui/controls/gestion_saisies.h"
+
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QResizeEvent>
+
+#include <exception>
+#include <utility>
+
+namespace orvane {
+
+Q_LOGGING_CATEGORY(lcRouteAffichage, "orvane.console.affichage")
+
+OV_TEXTE_RESSOURCE(SPageNonConstruite, "La page %s n'a pu être construite : %s");
+
+namespace {
+
+// The job that shows a page once the input is left and the window is free.
+class TTraitementDiffereAffichagePageAS : public TTraitementDiffereAbonneEntiteAdministrable {
+ public:
+  TTraitementDiffereAffichagePageAS(TAffichageAS* page, IHoteAffichageAS* hote,
+                                    std::weak_ptr<TRouteAffichageAS*> route)
+      : TTraitementDiffereAbonneEntiteAdministrable(page->Entite()), FPage(page), FHote(hote), FRoute(std::move(route)) {}
+
+  TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override {
+    if (applicationTerminee || !Entite() || FRoute.expired()) return etdAbandon;
+    if (TSingletonGestionSaisies::EstEnSaisie()) {
+      TSingletonGestionSaisies::SortirSiEnSaisie(false);
+      return etdEnAttente;
+    }
+    return FHote->ChangementAffichageEnCours() ? etdEnAttente : etdPret;
+  }
+
+  bool Executer() override {
+    if (!TTraitementDiffereAbonneEntiteAdministrable::Executer()) return true;
+    if (const std::shared_ptr<TRouteAffichageAS*> route = FRoute.lock()) (*route)->AfficherPage(FPage);
+    return true;
+  }
+
+ private:
+  // Lives as long as its entity, which the job watches.
+  TAffichageAS* FPage;
+  IHoteAffichageAS* FHote;
+  std::weak_ptr<TRouteAffichageAS*> FRoute;
+};
+
+}  // namespace
+
+TZonePageAS::TZonePageAS(QWidget* parent) : QScrollArea(parent), FPanneau(new QWidget()), FTexte(new QLabel(FPanneau)) {
+  setWidgetResizable(false);
+  setFrameShape(QFrame::NoFrame);
+  setWidget(FPanneau);
+  FTexte->setWordWrap(true);
+  FTexte->setOpenExternalLinks(false);
+  FTexte->hide();
+  Ajuster();
+}
+
+void TZonePageAS::Vider() {
+  delete FFrame.data();
+  FFrame = nullptr;
+  FTexte->clear();
+  FTexte->hide();
+  FTailleFrame = QSize();
+  Ajuster();
+}
+
+void TZonePageAS::AfficherLibelle(const QString& libelle) {
+  Vider();
+  FTexte->setTextFormat(Qt::PlainText);
+  FTexte->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FTexte->setText(libelle);
+  FTexte->show();
+}
+
+void TZonePageAS::AfficherTexteInaccessible(const QString& texte) {
+  Vider();
+  FTexte->setTextFormat(texte.startsWith(u'<') ? Qt::RichText : Qt::PlainText);
+  FTexte->setAlignment(Qt::AlignCenter);
+  FTexte->setText(texte);
+  FTexte->show();
+}
+
+void TZonePageAS::PlacerFrame(QWidget* frame) {
+  Vider();
+  FTailleFrame = frame->testAttribute(Qt::WA_Resized) ? frame->size() : frame->sizeHint();
+  frame->setParent(FPanneau);
+  FFrame = frame;
+  Ajuster();
+  frame->show();
+}
+
+QString TZonePageAS::TexteAffiche() const { return FTexte->isHidden() ? QString() : FTexte->text(); }
+
+void TZonePageAS::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  Ajuster();
+}
+
+void TZonePageAS::Ajuster() {
+  const QSize visible = viewport()->size();
+  FPanneau->resize(FFrame ? FTailleFrame.expandedTo(visible) : visible);
+  if (FFrame) FFrame->setGeometry(FPanneau->rect());
+  FTexte->setGeometry(FPanneau->rect());
+}
+
+TRouteAffichageAS::TRouteAffichageAS(IHoteAffichageAS* hote, TOvControleCollectionAffichageAS* barre)
+    : FHote(hote), FBarre(barre), FVivante(std::make_shared<TRouteAffichageAS*>(this)) {
+  FBarre->OnChangementAffichageAS = [this](TOvControleCollectionAffichageAS*, TAffichageAS* page) {
+    DemanderAffichage(page);
+  };
+}
+
+TRouteAffichageAS::~TRouteAffichageAS() {
+  FBarre->OnChangementAffichageAS = nullptr;
+  FBarre->SetCollection(nullptr);
+  if (FEntite) FEntite->SetMoteurAffichage(nullptr);
+}
+
+void TRouteAffichageAS::DemanderAffichage(TAffichageAS* page) {
+  if (!page) return;
+  IPtr<ITraitementDiffere> traitement(Creer<TTraitementDiffereAffichagePageAS>(page, FHote, FVivante));
+  FHote->GestionTraitementDiffere()->AjouterTraitement(traitement.get(), true);
+}
+
+void TRouteAffichageAS::AfficherEntite(TEntiteAdministrable* entite) {
+  FBarre->SetCollection(nullptr);
+  FHote->ZonePage()->Vider();
+  if (FEntite) FEntite->SetMoteurAffichage(nullptr);
+  FEntite = entite;
+  if (!entite) return;
+  entite->SetMoteurAffichage(FBarre);
+  FBarre->setEnabled(entite->EstDisponible());
+  FBarre->SetCollection(entite->CollectionAffichage());
+  if (!FBarre->isEnabled()) AfficherPage(nullptr);
+}
+
+void TRouteAffichageAS::AfficherPage(TAffichageAS* page) {
+  TZonePageAS* zone = FHote->ZonePage();
+  zone->Vider();
+  if (!FBarre->isEnabled()) {
+    if (FEntite) zone->AfficherTexteInaccessible(FEntite->TexteInaccessible());
+    return;
+  }
+  // A page of an entity no longer shown, or of one that is not available: none.
+  if (!page || page->Entite() != FEntite.get() || !FEntite->EstDisponible()) return;
+  if (page->Entite()->Verrouille() || !page->Instanciateur()) {
+    zone->AfficherLibelle(page->Libelle());
+    return;
+  }
+  QPointer<QWidget> frame;
+  const auto abandonner = [&](const QString& message) {
+    qCWarning(lcRouteAffichage).noquote() << Format(SPageNonConstruite, {page->Identifiant(), message});
+    if (frame && zone->Frame() == frame.data()) {
+      zone->Vider();
+    } else {
+      delete frame.data();
+    }
+  };
+  try {
+    frame = page->Instanciateur()->CreerFrame(FHote->FenetreAffichage());
+    if (!frame) return;
+    frame->setObjectName(QString());
+    zone->PlacerFrame(frame);
+  } catch (const Exception& e) {
+    abandonner(e.Message());
+  } catch (const std::exception& e) {
+    abandonner(QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,357 @@
+#include "ui/forms/controle_collection_affichage.h"
+
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/mise_a_echelle.h"
+
+#include <QEnterEvent>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+// The neutral greys of the plain tabs.
+constexpr TColor kGrisFondOnglet = 0xDCDBD9;
+constexpr TColor kGrisSeparateur = 0xC5C5C5;
+
+// The object and every owner above it are current at their level.
+bool DansChaineCourante(const TObjetAffichage* objet) {
+  for (; objet; objet = objet->Proprietaire()) {
+    if (!objet->EstCourant()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TGraphicTab::TGraphicTab(TOvControleCollectionAffichage* controle, TObjetAffichage* objet)
+    : QWidget(controle), FObjetAffichage(objet), FControle(controle) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setToolTip(objet->Hint());
+  setEnabled(objet->Actif() && controle->isEnabled());
+  if (controle->Orientation() == OGT_Horizontal) {
+    resize(width(), controle->height());
+  } else {
+    resize(controle->width(), height());
+  }
+  QFont police(QString::fromUtf16(kPoliceOnglet));
+  police.setPointSize(kTaillePoliceOnglet);
+  setFont(police);
+}
+
+bool TGraphicTab::EstCourant() const { return FObjetAffichage->EstCourant(); }
+
+void TGraphicTab::SetTexte(uint8_t modeLibelle, const QString& texte) {
+  if (!texte.isEmpty()) {
+    FTexte = texte;
+  } else if (modeLibelle == 1 && !FObjetAffichage->LibelleCourt().isEmpty()) {
+    FTexte = FObjetAffichage->LibelleCourt();
+  } else {
+    FTexte = FObjetAffichage->Libelle();
+  }
+}
+
+QFont TGraphicTab::Police() const { return PoliceADPI(font(), CurrentPPI(this)); }
+
+void TGraphicTab::DessinerTexte(QPainter& peintre) {
+  peintre.setBrush(Qt::NoBrush);
+  DessinerTexteCentreVerticalement(peintre, RectangleTexte(), FTexte, kAlignementCentre, kOptionTexteUneLigne);
+}
+
+bool TGraphicTab::Reselectionnable() { return false; }
+
+void TGraphicTab::DessinerSeparateur(QPainter& peintre) {
+  TCollectionAffichage* collection = FObjetAffichage->Collection();
+  if (!collection || collection->IndexOf(FObjetAffichage) <= 0 || !collection->ObjetAffichageCourant()) return;
+  if (collection->IndexOf(collection->ObjetAffichageCourant()) + 1 == collection->IndexOf(FObjetAffichage)) return;
+  peintre.setPen(CouleurQt(kGrisSeparateur));
+  const int32_t h = height() / 2;
+  peintre.drawLine(0, (height() - h) / 2, 0, (height() - h) / 2 + h);
+}
+
+void TGraphicTab::DessinerFondCourant(QPainter& peintre) {
+  peintre.fillRect(rect(), CouleurQt(FControle->JeuCouleurs().CouleurFoncee));
+}
+
+void TGraphicTab::DessinerFondSurvol(QPainter& peintre) {
+  peintre.fillRect(rect(), CouleurQt(FControle->JeuCouleurs().CouleurMoyen));
+}
+
+void TGraphicTab::DessinerFond(QPainter& peintre) {
+  peintre.fillRect(rect(), CouleurQt(kGrisFondOnglet));
+  DessinerSeparateur(peintre);
+}
+
+void TGraphicTab::AppliquerPolice(QPainter& peintre) {
+  QFont police = Police();
+  police.setBold(false);
+  QColor couleur = CouleurQt(CouleurTexte(true));
+  if (!isEnabled()) {
+    couleur = CouleurQt(CouleurTexte(false));
+  } else if (EstCourant()) {
+    police.setBold(true);
+    couleur = Qt::white;
+  }
+  peintre.setFont(police);
+  peintre.setPen(couleur);
+}
+
+QRect TGraphicTab::RectangleTexte() {
+  const QSize texte = TailleTexte(font(), FTexte, CurrentPPI(this));
+  const int32_t largeur = std::min(texte.width() + 2 * MettreAEchelle(6), width());
+  return QRect(0, (height() - texte.height()) / 2, largeur, texte.height());
+}
+
+int32_t TGraphicTab::LargeurNecessaire(uint8_t modeLibelle) {
+  QString texte = FObjetAffichage->Libelle();
+  if (modeLibelle == 1 && !FObjetAffichage->LibelleCourt().isEmpty()) texte = FObjetAffichage->LibelleCourt();
+  QFont gras = font();
+  gras.setBold(true);
+  return std::max(TailleTexte(gras, texte, CurrentPPI(this)).width() + 2 * MettreAEchelle(6), kTailleMinimaleOnglet);
+}
+
+void TGraphicTab::Cliquer() {
+  if (!isEnabled() || !FControle->isEnabled()) return;
+  if (EstCourant() && !Reselectionnable()) return;
+  if (!FControle->PeutChanger(this)) return;
+  // The handlers may rebuild the bar's tabs, this one among them.
+  QPointer<TGraphicTab> garde(this);
+  TOvControleCollectionAffichage* controle = FControle;
+  if (!SelectionnerObjetAffichage(FObjetAffichage, false, true)) return;
+  if (garde) controle->ApresActivation(this, false);
+}
+
+void TGraphicTab::paintEvent(QPaintEvent*) {
+  QPainter peintre(this);
+  if (EstCourant()) {
+    DessinerFondCourant(peintre);
+  } else if (FSurvol) {
+    DessinerFondSurvol(peintre);
+  } else {
+    DessinerFond(peintre);
+  }
+  AppliquerPolice(peintre);
+  DessinerTexte(peintre);
+}
+
+void TGraphicTab::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) FEnfonce = true;
+}
+
+void TGraphicTab::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !FEnfonce) return;
+  FEnfonce = false;
+  if (rect().contains(event->position().toPoint())) Cliquer();
+}
+
+void TGraphicTab::enterEvent(QEnterEvent*) {
+  if (!isEnabled() || !FControle->isEnabled()) return;
+  FSurvol = true;
+  if (!EstCourant()) update();
+}
+
+void TGraphicTab::leaveEvent(QEvent*) {
+  FSurvol = false;
+  if (!EstCourant()) update();
+}
+
+TOvControleCollectionAffichage::TOvControleCollectionAffichage(QWidget* parent)
+    : QWidget(parent),
+      FFabriqueOnglet([](TOvControleCollectionAffichage* controle, TObjetAffichage* objet) {
+        return new TGraphicTab(controle, objet);
+      }),
+      FJeuCouleurs(JeuCouleursPredefini(u"NEUTRE"_qs)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  resize(width(), 30);
+}
+
+TOvControleCollectionAffichage::~TOvControleCollectionAffichage() { SupprimerOnglets(); }
+
+TGraphicTab* TOvControleCollectionAffichage::NouvelOnglet(TObjetAffichage* objet) {
+  TGraphicTab* onglet = FFabriqueOnglet(this, objet);
+  onglet->SetTexte(FModeLibelle);
+  onglet->show();
+  return onglet;
+}
+
+void TOvControleCollectionAffichage::SetCollection(TCollectionAffichage* collection) {
+  FCollection = collection;
+  SupprimerOnglets();
+  if (!collection) return;
+  // A disabled bar has no current page.
+  if (!isEnabled()) collection->SetObjetAffichageCourant(nullptr);
+  TObjetAffichage* courant = collection->ObjetAffichageCourant();
+  const bool choisir = isEnabled() && (!courant || !(courant->Visible() && courant->Actif()));
+  TGraphicTab* ongletCourant = nullptr;
+  for (int32_t i = collection->Nombre() - 1; i >= 0; --i) {
+    TObjetAffichage* objet = collection->GetItemFromIndex(i);
+    if (!objet || !objet->Visible()) continue;
+    if (choisir && FOnglets.empty()) collection->SetObjetAffichageCourant(objet);
+    TGraphicTab* onglet = NouvelOnglet(objet);
+    FOnglets.insert(FOnglets.begin(), onglet);
+    if (!ongletCourant && objet->EstCourant()) ongletCourant = onglet;
+  }
+  Arranger();
+  if (ongletCourant && isEnabled()) ApresActivation(ongletCourant, true);
+}
+
+void TOvControleCollectionAffichage::SupprimerOnglets() {
+  std::vector<TGraphicTab*> onglets = std::move(FOnglets);
+  FOnglets.clear();
+  for (TGraphicTab* onglet : onglets) delete onglet;
+}
+
+void TOvControleCollectionAffichage::Arranger() {
+  uint8_t mode = 0;
+  if (FOrientation == OGT_Horizontal) {
+    int32_t somme = 0;
+    for (TGraphicTab* onglet : FOnglets) somme += onglet->LargeurNecessaire(0);
+    mode = somme < width() ? 0 : 1;
+  }
+  const bool modeChange = mode != FModeLibelle;
+  FModeLibelle = mode;
+  int32_t position = 0;
+  for (TGraphicTab* onglet : FOnglets) {
+    onglet->SetTexte(FModeLibelle);
+    const int32_t etendue = std::max(onglet->LargeurNecessaire(FModeLibelle), kTailleMinimaleOnglet);
+    if (FOrientation == OGT_Horizontal) {
+      onglet->setGeometry(position, 0, etendue, height());
+    } else {
+      onglet->setGeometry(0, position, width(), etendue);
+    }
+    position += etendue;
+    onglet->update();
+  }
+  if (modeChange) ApresChangementModeLibelle();
+}
+
+bool TOvControleCollectionAffichage::PeutChanger(TGraphicTab* onglet) {
+  if (!OnQueryPageActivate) return true;
+  bool activer = false;
+  OnQueryPageActivate(this, onglet->ObjetAffichage(), activer);
+  return activer;
+}
+
+void TOvControleCollectionAffichage::ApresActivation(TGraphicTab* onglet, bool) {
+  update();
+  for (TGraphicTab* o : FOnglets) o->update();
+  if (OnPageActivate) OnPageActivate(this, onglet->ObjetAffichage());
+}
+
+void TOvControleCollectionAffichage::ApresChangementModeLibelle() {}
+
+TGraphicTab* TOvControleCollectionAffichage::OngletDeObjet(const TObjetAffichage* objet) const {
+  const auto it = std::find_if(FOnglets.begin(), FOnglets.end(),
+                               [objet](const TGraphicTab* o) { return o->ObjetAffichage() == objet; });
+  return it == FOnglets.end() ? nullptr : *it;
+}
+
+TGraphicTab* TOvControleCollectionAffichage::OngletParIdentifiant(const QString& identifiant) const {
+  const QString cle = IdentifiantAffichageNormalise(identifiant);
+  const auto it = std::find_if(FOnglets.begin(), FOnglets.end(), [&cle](const TGraphicTab* o) {
+    return IdentifiantAffichageNormalise(o->ObjetAffichage()->Identifiant()) == cle;
+  });
+  return it == FOnglets.end() ? nullptr : *it;
+}
+
+TGraphicTab* TOvControleCollectionAffichage::SelectionnerParAdresse(const QString& adresse, bool forcer) {
+  const QStringList parties = adresse.split(u'.', Qt::SkipEmptyParts);
+  if (parties.isEmpty() || !FCollection) return nullptr;
+  TGraphicTab* onglet = OngletParIdentifiant(parties.first());
+  if (!onglet) return nullptr;
+  TObjetAffichage* objetOnglet = onglet->ObjetAffichage();
+  if (FCollection->ObjetAffichageCourant() && objetOnglet->EstCourant() && !forcer) return nullptr;
+  TObjetAffichage* objet = objetOnglet;
+  TObjetAffichage* profond = nullptr;
+  for (qsizetype i = 1; i < parties.size(); ++i) {
+    TCollectionAffichage* sous = objet->SousCollection();
+    if (!sous) break;
+    TObjetAffichage* suivant = sous->GetItemFromID(parties[i]);
+    if (!suivant) suivant = sous->ObjetAffichageCourant();
+    if (!suivant) break;
+    objet = profond = suivant;
+  }
+  const bool selectionne = profond ? SelectionnerObjetAffichage(profond, !DansChaineCourante(profond), true)
+                                   : SelectionnerObjetAffichage(objetOnglet, true, true);
+  if (!selectionne) return nullptr;
+  Arranger();
+  // The handlers may have rebuilt the tabs.
+  onglet = OngletDeObjet(objetOnglet);
+  if (onglet) ApresActivation(onglet, true);
+  return onglet;
+}
+
+bool TOvControleCollectionAffichage::SelectionnerObjetParAdresse(const QString& adresse, bool forcer) {
+  return SelectionnerParAdresse(adresse, forcer) != nullptr;
+}
+
+void TOvControleCollectionAffichage::Actualiser(bool garderOnglets) {
+  if (!FCollection) return;
+  if (!garderOnglets) {
+    std::vector<TGraphicTab*> anciens = std::move(FOnglets);
+    FOnglets.clear();
+    for (int32_t i = 0; i < FCollection->Nombre(); ++i) {
+      TObjetAffichage* objet = FCollection->GetItemFromIndex(i);
+      if (!objet->Visible()) continue;
+      auto it = std::find_if(anciens.begin(), anciens.end(),
+                             [objet](const TGraphicTab* o) { return o->ObjetAffichage() == objet; });
+      TGraphicTab* onglet = nullptr;
+      if (it != anciens.end()) {
+        onglet = *it;
+        anciens.erase(it);
+        onglet->setEnabled(objet->Actif() && isEnabled());
+        onglet->setToolTip(objet->Hint());
+      } else {
+        onglet = NouvelOnglet(objet);
+      }
+      FOnglets.push_back(onglet);
+    }
+    for (TGraphicTab* onglet : anciens) delete onglet;
+  }
+  if (TGraphicTab* courant = OngletDeObjet(FCollection->ObjetAffichageCourant())) {
+    Arranger();
+    ApresActivation(courant, false);
+  }
+  Arranger();
+}
+
+void TOvControleCollectionAffichage::OublierCollection(TCollectionAffichage* collection) {
+  if (collection && collection == FCollection) SetCollection(nullptr);
+}
+
+void TOvControleCollectionAffichage::SetOrientation(TOrientationGraphicTab orientation) {
+  FOrientation = orientation;
+  Arranger();
+}
+
+void TOvControleCollectionAffichage::SetJeuCouleurs(const TJeuxCouleurs& jeu) {
+  FJeuCouleurs = jeu;
+  for (TGraphicTab* onglet : FOnglets) onglet->update();
+}
+
+void TOvControleCollectionAffichage::ActiverOnglets() {
+  for (TGraphicTab* onglet : FOnglets) onglet->setEnabled(isEnabled() && onglet->ObjetAffichage()->Actif());
+}
+
+void TOvControleCollectionAffichage::paintEvent(QPaintEvent*) {
+  QPainter peintre(this);
+  peintre.fillRect(rect(), CouleurQt(CouleurFondPanneau()));
+}
+
+void TOvControleCollectionAffichage::resizeEvent(QResizeEvent*) { Arranger(); }
+
+void TOvControleCollectionAffichage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::EnabledChange) return;
+  ActiverOnglets();
+  if (!isEnabled() && FCollection) FCollection->SetObjetAffichageCourant(nullptr);
+  Arranger();
+}
+
+}  // namespace orvane

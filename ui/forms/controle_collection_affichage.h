@@ -1,0 +1,189 @@
+// The tab bar (TOvControleCollectionAffichage): a panel that shows the
+// display objects of one collection as a row or a column of drawn tabs
+// (TGraphicTab, or the tab class that a subclass gives it). A click on a tab
+// asks the bar's can-change event, then selects the tab's object with the
+// check flag (SelectionnerObjetAffichage) and, when that succeeds, runs the
+// bar's after-activation operation, which fires its change event.
+//
+//   auto* barre = new TOvControleCollectionAffichage(fenetre);
+//   barre->SetOrientation(OGT_Vertical);
+//   barre->OnPageActivate = [](TOvControleCollectionAffichage*, TObjetAffichage* page) { ... };
+//   barre->SetCollection(entite->CollectionAffichage());
+//
+// The bar does not own the collection. Tabs never scroll; a horizontal bar
+// switches to the short captions when the captions do not fit. Main thread only.
+#pragma once
+
+#include "application/gestion_skin.h"
+#include "application/objet_affichage.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace orvane {
+
+class TOvControleCollectionAffichage;
+
+enum TOrientationGraphicTab : uint8_t {
+  // Tabs side by side, each sized in width.
+  OGT_Horizontal = 0,
+  // Tabs stacked from top to bottom, each sized in height.
+  OGT_Vertical = 1,
+};
+
+// The least extent of a tab, in pixels.
+inline constexpr int32_t kTailleMinimaleOnglet = 40;
+// The font of every tab.
+inline constexpr char16_t kPoliceOnglet[] = u"Tahoma";
+inline constexpr int32_t kTaillePoliceOnglet = 10;
+
+// A drawn tab bound to a display object. Painting goes through the virtual
+// operations below, which a tab class overrides.
+class TGraphicTab : public QWidget {
+ public:
+  TGraphicTab(TOvControleCollectionAffichage* controle, TObjetAffichage* objet);
+
+  TObjetAffichage* ObjetAffichage() const { return FObjetAffichage; }
+  TOvControleCollectionAffichage* Controle() const { return FControle; }
+  // The object is its collection's current one.
+  bool EstCourant() const;
+  // The mouse is over the tab.
+  bool Survol() const { return FSurvol; }
+  const QString& Texte() const { return FTexte; }
+  // The text shown: the given one, else the caption (mode 0) or the short
+  // caption, the caption when it is empty (mode 1).
+  void SetTexte(uint8_t modeLibelle, const QString& texte = QString());
+  // The tab's font at the tab's DPI.
+  QFont Police() const;
+
+  // Draws the text.
+  virtual void DessinerTexte(QPainter& peintre);
+  // Whether a click on the tab of the current object selects it again: false.
+  virtual bool Reselectionnable();
+  // A short vertical line at the left edge of a tab that does not follow the current one.
+  virtual void DessinerSeparateur(QPainter& peintre);
+  virtual void DessinerFondCourant(QPainter& peintre);
+  virtual void DessinerFondSurvol(QPainter& peintre);
+  virtual void DessinerFond(QPainter& peintre);
+  // Sets the painter's font and pen.
+  virtual void AppliquerPolice(QPainter& peintre);
+  // Where the text goes.
+  virtual QRect RectangleTexte();
+  // The tab's extent along the bar for that caption mode (before the bar's minimum).
+  virtual int32_t LargeurNecessaire(uint8_t modeLibelle);
+
+  // The click of a user: nothing when the tab or its bar is disabled, or
+  // when the tab is current and not re-selectable; else the bar's
+  // can-change event, the selection with the check flag and, when it
+  // succeeds, the bar's after-activation.
+  void Cliquer();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  TObjetAffichage* FObjetAffichage;
+  TOvControleCollectionAffichage* FControle;
+  QString FTexte;
+  bool FEnfonce = false;
+  bool FSurvol = false;
+};
+
+// The tab bar. It implements IMoteurAffichage for the objects that it shows.
+class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
+ public:
+  // Makes a tab of the bar's class for an object.
+  using TypeFabriqueOnglet = std::function<TGraphicTab*(TOvControleCollectionAffichage*, TObjetAffichage*)>;
+  // Can-change event: the tab's object, the answer (false on entry).
+  using TypeSurDemandeActivation = std::function<void(TOvControleCollectionAffichage*, TObjetAffichage*, bool&)>;
+  using TypeSurActivation = std::function<void(TOvControleCollectionAffichage*, TObjetAffichage*)>;
+
+  explicit TOvControleCollectionAffichage(QWidget* parent = nullptr);
+  ~TOvControleCollectionAffichage() override;
+
+  // Shows the collection (null: none) in place of the previous one: a
+  // disabled bar clears its current object; when the bar is enabled and the
+  // collection has no current object that is visible and active, its last
+  // visible object becomes current; one tab
+  // per visible object, in collection order; when the bar is enabled and a
+  // current object exists, ApresActivation for its tab.
+  void SetCollection(TCollectionAffichage* collection);
+  TCollectionAffichage* Collection() const { return FCollection; }
+
+  // Frees every tab.
+  virtual void SupprimerOnglets();
+  // Sizes and places the tabs.
+  virtual void Arranger();
+  // The can-change event's answer; true when none is set.
+  virtual bool PeutChanger(TGraphicTab* onglet);
+  // After a tab became current: repaints, then fires OnPageActivate.
+  // initiale: after a new collection or a selection by address.
+  virtual void ApresActivation(TGraphicTab* onglet, bool initiale);
+  // After the caption mode changed: nothing here.
+  virtual void ApresChangementModeLibelle();
+
+  // The tab of that object, or of the object of that identifier; null when none.
+  TGraphicTab* OngletDeObjet(const TObjetAffichage* objet) const;
+  TGraphicTab* OngletParIdentifiant(const QString& identifiant) const;
+  // The tabs in collection order.
+  const std::vector<TGraphicTab*>& Onglets() const { return FOnglets; }
+  // Selects the page of that address (identifiers of each level joined by
+  // "."): the first part names a tab (none: null, nothing changes); a tab
+  // already current is taken only when forced; the deeper parts choose
+  // sub-pages, a missing one giving way to its level's current object (the
+  // deepest is selected with its owners unless it lies on the current
+  // chain already);
+  // null, nothing changed, when the selection is refused.
+  TGraphicTab* SelectionnerParAdresse(const QString& adresse, bool forcer);
+
+  TOrientationGraphicTab Orientation() const { return FOrientation; }
+  void SetOrientation(TOrientationGraphicTab orientation);
+  void SetFabriqueOnglet(TypeFabriqueOnglet fabrique) { FFabriqueOnglet = std::move(fabrique); }
+  // The colour set whose shades the tabs use.
+  const TJeuxCouleurs& JeuCouleurs() const { return FJeuCouleurs; }
+  void SetJeuCouleurs(const TJeuxCouleurs& jeu);
+  // 0 captions, 1 short captions.
+  uint8_t ModeLibelle() const { return FModeLibelle; }
+
+  // IMoteurAffichage.
+  TCollectionAffichage* CollectionAffichee() const override { return FCollection; }
+  bool SelectionnerObjetParAdresse(const QString& adresse, bool forcer) override;
+  // Without garderOnglets: tabs re-created, re-ordered or freed to match the
+  // collection's visible objects; then ApresActivation for the current one.
+  void Actualiser(bool garderOnglets) override;
+  void OublierCollection(TCollectionAffichage* collection) override;
+
+  TypeSurDemandeActivation OnQueryPageActivate;
+  TypeSurActivation OnPageActivate;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // Enabled state: each tab enabled when the bar is and its object active;
+  // a disabled bar clears its collection's current object.
+  void changeEvent(QEvent* event) override;
+
+ private:
+  TGraphicTab* NouvelOnglet(TObjetAffichage* objet);
+  void ActiverOnglets();
+
+  TCollectionAffichage* FCollection = nullptr;
+  TypeFabriqueOnglet FFabriqueOnglet;
+  uint8_t FModeLibelle = 0;
+  TOrientationGraphicTab FOrientation = OGT_Horizontal;
+  TJeuxCouleurs FJeuCouleurs;
+  std::vector<TGraphicTab*> FOnglets;
+};
+
+}  // namespace orvane
