@@ -216,16 +216,33 @@ void TOvControleCollectionAffichage::Arranger() {
   }
   const bool modeChange = mode != FModeLibelle;
   FModeLibelle = mode;
-  int32_t position = 0;
+  std::vector<int32_t> etendues;
+  int32_t somme = 0;
+  int32_t courante = 0;
   for (TGraphicTab* onglet : FOnglets) {
     onglet->SetTexte(FModeLibelle);
-    const int32_t etendue = std::max(onglet->LargeurNecessaire(FModeLibelle), kTailleMinimaleOnglet);
-    if (FOrientation == OGT_Horizontal) {
-      onglet->setGeometry(position, 0, etendue, height());
-    } else {
-      onglet->setGeometry(0, position, width(), etendue);
+    etendues.push_back(std::max(onglet->LargeurNecessaire(FModeLibelle), kTailleMinimaleOnglet));
+    somme += etendues.back();
+    if (onglet->EstCourant()) courante = etendues.back();
+  }
+  // A horizontal bar too narrow even for the short captions narrows every
+  // tab but the current one, in proportion.
+  if (FOrientation == OGT_Horizontal && width() < somme) {
+    const int32_t diviseur = somme - courante;
+    const double facteur = diviseur < 1 ? 1.0 : std::max(0, width() - courante) / static_cast<double>(diviseur);
+    for (size_t i = 0; i < FOnglets.size(); ++i) {
+      if (!FOnglets[i]->EstCourant()) etendues[i] = static_cast<int32_t>(etendues[i] * facteur);
     }
-    position += etendue;
+  }
+  int32_t position = 0;
+  for (size_t i = 0; i < FOnglets.size(); ++i) {
+    TGraphicTab* onglet = FOnglets[i];
+    if (FOrientation == OGT_Horizontal) {
+      onglet->setGeometry(position, 0, etendues[i], height());
+    } else {
+      onglet->setGeometry(0, position, width(), etendues[i]);
+    }
+    position += etendues[i];
     onglet->update();
   }
   if (modeChange) ApresChangementModeLibelle();

@@ -123,7 +123,9 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
 
   // Frees every tab.
   virtual void SupprimerOnglets();
-  // Sizes and places the tabs.
+  // Sizes and places the tabs, in collection order from the left or the
+  // top; a horizontal bar takes the short captions when the captions do not
+  // fit, and then narrows the tabs other than the current one in proportion.
   virtual void Arranger();
   // The can-change event's answer; true when none is set.
   virtual bool PeutChanger(TGraphicTab* onglet);

@@ -179,6 +179,48 @@ TEST_F(BarreOnglets, Clicks) {
   }
 }
 
+TEST_F(BarreOnglets, CaptionsThatDoNotFitGetShorterThenNarrower) {
+  for (const QString& id : {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs}) {
+    Page(id)->SetLibelle(u"Une page au titre vraiment très long "_qs + id);
+    Page(id)->SetLibelleCourt(u"Page "_qs + id);
+  }
+  barre.resize(4000, 30);
+  barre.SetCollection(&pages);
+  EXPECT_EQ(barre.ModeLibelle(), 0);
+  int32_t longs = 0;
+  int32_t courts = 0;
+  for (TGraphicTab* o : barre.Onglets()) {
+    longs += o->LargeurNecessaire(0);
+    courts += o->LargeurNecessaire(1);
+  }
+  ASSERT_LT(courts, longs);
+
+  // A hidden bar gets its resize event when shown: it is laid out by hand.
+  barre.resize((longs + courts) / 2, 30);
+  barre.Arranger();
+  EXPECT_EQ(barre.ModeLibelle(), 1);
+  int32_t gauche = 0;
+  for (TGraphicTab* o : barre.Onglets()) {
+    EXPECT_EQ(o->Texte(), u"Page "_qs + o->ObjetAffichage()->Identifiant());
+    EXPECT_EQ(o->x(), gauche);
+    EXPECT_EQ(o->width(), o->LargeurNecessaire(1));
+    gauche += o->width();
+  }
+
+  barre.resize(courts / 2, 30);
+  barre.Arranger();
+  int32_t total = 0;
+  for (TGraphicTab* o : barre.Onglets()) {
+    if (o->EstCourant()) {
+      EXPECT_EQ(o->width(), o->LargeurNecessaire(1));
+    } else {
+      EXPECT_LT(o->width(), o->LargeurNecessaire(1));
+    }
+    total += o->width();
+  }
+  EXPECT_LE(total, barre.width());
+}
+
 TEST_F(BarreOnglets, SelectionByAddress) {
   barre.SetCollection(&pages);
   TCollectionAffichage* sous = Page(u"A"_qs)->SousCollection();
