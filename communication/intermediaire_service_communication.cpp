@@ -166,11 +166,12 @@ QByteArray TIntermediaireServiceCommunication::Enveloppe14(const TGUID& source, 
   VerifierTaille(corps.size() + 32, kTailleEnteteEnveloppe14);
   TChiffreurSymetriqueCng* chiffreur = ChiffreurPour(autorisations);
   if (!chiffreur) throw Exception(SCleChiffrementNonDefinie);
-  const QByteArray identifiants = source.ToBytes() + cible.ToBytes();
+  const QByteArray octetsSource = source.ToBytes();
+  const QByteArray octetsCible = cible.ToBytes();
   const auto longueur = static_cast<qsizetype>(chiffreur->TailleChiffree(static_cast<quint64>(corps.size()) + 32));
   QByteArray enveloppe = Entete(kProtocoleServeursDonnees, autorisations, numero, longueur, longueur);
   enveloppe.resize(kTailleEnteteEnveloppe14 + longueur);
-  chiffreur->ChiffrerDans({QByteArrayView(corps), QByteArrayView(identifiants)},
+  chiffreur->ChiffrerDans({QByteArrayView(corps), QByteArrayView(octetsSource), QByteArrayView(octetsCible)},
                           enveloppe.data() + kTailleEnteteEnveloppe14);
   return enveloppe;
 }
@@ -373,8 +374,9 @@ void TIntermediaireServiceCommunication::LivrerMessage14(int32_t autorisations, 
     }
   } nettoyage{this, clair};
   const qsizetype n = clair.size() - 32;
-  const TGUID source = TGUID::FromBytes(QByteArray(clair.constData() + n, 16));
-  const TGUID cible = TGUID::FromBytes(QByteArray(clair.constData() + n + 16, 16));
+  // Read in place: the identifiers are not copied out of the clear bytes.
+  const TGUID source = TGUID::FromBytes(QByteArray::fromRawData(clair.constData() + n, 16));
+  const TGUID cible = TGUID::FromBytes(QByteArray::fromRawData(clair.constData() + n + 16, 16));
   clair.truncate(n);
   if ((autorisations & AutorisationReponse) && !ReponseAdmise(cible, numero, autorisations)) {
     // Failed as an error answer under its request's cipher, never taken as its result.

@@ -42,7 +42,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace orvane {
@@ -227,7 +227,13 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public IIn
   TGUID FIdInterlocuteurLocal{};
   TGUID FIdDemandeur{};
   TGUID FIdPair{};
-  std::map<std::pair<TGUID, int32_t>, bool> FRequetesSuivies;
+  // Hashed: a lookup costs the same however many requests are followed.
+  struct HachageRequete {
+    size_t operator()(const std::pair<TGUID, int32_t>& cle) const noexcept {
+      return std::hash<TGUID>()(cle.first) * 31u ^ static_cast<uint32_t>(cle.second);
+    }
+  };
+  std::unordered_map<std::pair<TGUID, int32_t>, bool, HachageRequete> FRequetesSuivies;
   std::deque<std::pair<TGUID, int32_t>> FOrdreRequetesSuivies;
 };
 
