@@ -62,15 +62,7 @@ if ! $a_jour; then
   fi
 fi
 
-groupe="${OV_GROUPE_CONSOLE:-orvane}"
-if [ "$(id -u)" -ne 0 ] && ! id -nG | tr ' ' '\n' | grep -qx "$groupe"; then
-  donnees="${XDG_DATA_HOME:-$HOME/.local/share}/Orvane/machine"
-  # Without XDG_RUNTIME_DIR: a private folder named after the user id, as the program's.
-  execution="${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}/Orvane-$(id -u)}/Orvane/machine"
-  (umask 077 && mkdir -p "$donnees" "$execution")
-  echo "Votre session n'est pas encore dans le groupe $groupe (il faut vous reconnecter après l'y avoir ajouté) :"
-  echo "les données de la machine sont gardées dans $donnees"
-  export OV_DONNEES_MACHINE="$donnees"
-  export OV_EXECUTION_MACHINE="$execution"
-fi
+# shellcheck source=scripts/racines_machine.sh
+. "$racine/scripts/racines_machine.sh"
+racines_machine_du_compte
 exec "$programme" "$@"

@@ -95,12 +95,21 @@ void Analyser(const QStringList& arguments, TOptionsServeurEssai& o) {
     } else if (option == u"--sonder") {
       o.sonder = valeur();
       VerifierSonde(o.sonder);
+    } else if (option == u"--declarer") {
+      o.declarer = true;
+    } else if (option == u"--donnees-machine" || option == u"--execution-machine") {
+      const QString dossier = valeur();
+      if (!dossier.startsWith(u'/'))
+        throw Refus{u"Valeur incorrecte pour l'option %1 : un chemin absolu est attendu."_qs.arg(option)};
+      (option == u"--donnees-machine" ? o.donneesMachine : o.executionMachine) = dossier;
     } else {
       throw Refus{u"Option inconnue : « %1 »."_qs.arg(option)};
     }
   }
   if (!o.socket.isEmpty() && !o.tube.isEmpty())
     throw Refus{u"Les options --socket et --tube s'excluent l'une l'autre."_qs};
+  if (o.declarer && !o.socket.isEmpty())
+    throw Refus{u"L'option --declarer annonce un tube : l'option --socket n'est pas possible avec elle."_qs};
   if (o.protocole == kProtocoleMessagesEssai && o.port)
     throw Refus{u"Le protocole 3 passe par un socket local : l'option --port n'est pas possible avec lui."_qs};
   if (!o.fichierScenario.isEmpty()) {
@@ -144,7 +153,8 @@ QString UsageServeurEssai() {
   return u"Usage : serveur_essai [--socket CHEMIN | --tube NOM] [--port N] [--protocole 14|3] "
          u"[--scenario FICHIER.json]\n"
          u"                      [--retard-ms N] [--sans-reponse METHODE] [--defaut NOM] [--journal FICHIER]\n"
-         u"                      [--cle-lien FICHIER] [--guid-fixes] [--sonder CHEMIN|127.0.0.1:PORT]"_qs;
+         u"                      [--cle-lien FICHIER] [--guid-fixes] [--declarer] [--sonder CHEMIN|127.0.0.1:PORT]\n"
+         u"                      [--donnees-machine DOSSIER] [--execution-machine DOSSIER]"_qs;
 }
 
 }  // namespace orvane::test

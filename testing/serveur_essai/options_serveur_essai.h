@@ -2,7 +2,8 @@
 //
 //   serveur_essai [--socket CHEMIN | --tube NOM] [--port N] [--protocole 14|3] [--scenario FICHIER.json]
 //                 [--retard-ms N] [--sans-reponse METHODE] [--defaut NOM] [--journal FICHIER]
-//                 [--cle-lien FICHIER] [--guid-fixes] [--sonder CHEMIN|127.0.0.1:PORT]
+//                 [--cle-lien FICHIER] [--guid-fixes] [--declarer] [--sonder CHEMIN|127.0.0.1:PORT]
+//                 [--donnees-machine DOSSIER] [--execution-machine DOSSIER]
 //
 //   TOptionsServeurEssai options;
 //   QString erreur;
@@ -57,6 +58,14 @@ struct TOptionsServeurEssai {
   bool guidFixes = false;
   // The address to probe: a socket path or 127.0.0.1:PORT; empty: serve.
   QString sonder;
+  // Writes the server's entry into the machine's stored list of local
+  // servers once it listens, and removes it when it stops (declaration_serveur_essai.h).
+  bool declarer = false;
+  // The machine's data and runtime roots the program takes for itself (in
+  // place of OV_DONNEES_MACHINE and OV_EXECUTION_MACHINE, which a process
+  // running as root ignores); empty: its own.
+  QString donneesMachine;
+  QString executionMachine;
   // Stops after that long without traffic (tests shorten it).
   int64_t delaiInactivite = kDelaiInactiviteServeurEssai;
 };

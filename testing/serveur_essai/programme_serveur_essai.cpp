@@ -1,13 +1,17 @@
 // The program serveur_essai: the test server on its own main loop. It
 // prints its ready line once it listens, then serves until SIGINT or
 // SIGTERM, until its standard input closes, or after ten minutes without
-// traffic, and removes its socket. Exit codes: 0 after a stop, 1 when it
-// cannot listen, 2 on a bad argument. With --sonder it serves nothing: it
+// traffic, and removes its socket. With --declarer its entry is in the
+// machine's stored list of local servers from before the ready line until
+// it stops. Exit codes: 0 after a stop, 1 when it cannot listen (or
+// declare itself), 2 on a bad argument. With --sonder it serves nothing: it
 // probes the server given and exits 0 when the echo came back, 1 otherwise.
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/attente_application.h"
+#include "platform/dossiers_xdg.h"
+#include "testing/serveur_essai/declaration_serveur_essai.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
@@ -66,6 +70,8 @@ int Executer(const QStringList& arguments) {
     erreurs << erreur << '\n' << UsageServeurEssai() << '\n';
     return 2;
   }
+  if (!options.donneesMachine.isEmpty()) plateforme::FixerRacineDonneesMachine(options.donneesMachine);
+  if (!options.executionMachine.isEmpty()) plateforme::FixerRacineExecutionMachine(options.executionMachine);
   DeclarerMetaInfosServeurEssai();
   if (!options.sonder.isEmpty()) {
     IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
@@ -81,6 +87,12 @@ int Executer(const QStringList& arguments) {
   ::sigaction(SIGTERM, &action, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
+  // A declared server listens on a pipe, its own when none is given.
+  QString identifiant;
+  if (options.declarer) {
+    identifiant = IdentifiantDeclarationEssai(options.scenario.declaration);
+    if (options.tube.isEmpty()) options.tube = NomTubeDeclarationEssai(identifiant);
+  }
   IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
   TServeurEssai serveur(options, attente.get());
   serveur.CreerInterlocuteur();
@@ -88,11 +100,18 @@ int Executer(const QStringList& arguments) {
     erreurs << erreur << '\n';
     return 1;
   }
+  if (options.declarer &&
+      !DeclarerServeurEssai(DeclarationServeurEssai(options.scenario.declaration, identifiant, options.tube))) {
+    erreurs << u"Impossible d'écrire la liste des serveurs « %1 »."_qs.arg(FichierListeServeursEssai()) << '\n';
+    serveur.Arreter();
+    return 1;
+  }
   std::fputs((serveur.LignePret() + u'\n').toLocal8Bit().constData(), stdout);
   std::fflush(stdout);
   IPtr<IConditionFinDAttente> arret(Creer<TConditionArret>(serveur));
   attente->Attendre(arret.get(), 100);
   serveur.Arreter();
+  if (options.declarer) RetirerServeurEssai(identifiant);
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "testing/serveur_essai/scenario_essai.h"
 
+#include "console/persistance_infos_serveurs_administres.h"
+#include "foundation/values/versions.h"
 #include "testing/serveur_essai/table_services_essai.h"
 
 #include <nlohmann/json.hpp>
@@ -95,6 +97,37 @@ TBlocageScenarioEssai Blocage(const Json& valeur) {
   return b;
 }
 
+TDeclarationScenarioEssai Declaration(const Json& valeur) {
+  TDeclarationScenarioEssai d;
+  Objet(valeur, "declaration", {}, [&d](const std::string& cle, const Json& v) {
+    const QString texte = QString::fromStdString(Texte(v, cle));
+    if (cle == "identifiant") {
+      d.identifiant = texte;
+    } else if (cle == "nom") {
+      d.nom = texte;
+    } else if (cle == "descriptif") {
+      d.descriptif = texte;
+    } else if (cle == "version") {
+      TypeVersion version;
+      if (!TypeVersion::TryDepuisChaine(texte, version) || version.Numeros.empty() ||
+          version.EnChaine(u"."_qs) != texte)
+        throw Refus{u"« version » doit être des nombres séparés par des points."_qs};
+      d.version = texte;
+    } else if (cle == "plateforme") {
+      if (LirePlateformeListe(texte) == kValeurEnumerationInconnue)
+        throw Refus{u"plateforme inconnue « %1 »."_qs.arg(texte)};
+      d.plateforme = texte;
+    } else if (cle == "pays") {
+      if (LirePaysDistributionListe(texte) == kValeurEnumerationInconnue)
+        throw Refus{u"pays inconnu « %1 »."_qs.arg(texte)};
+      d.pays = texte;
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « declaration »."_qs.arg(Nom(cle))};
+    }
+  });
+  return d;
+}
+
 TJournalScenarioEssai Journal(const Json& valeur) {
   const Refus refus{u"chaque journal doit être {\"evenements\": 0 à %1, \"suivant\": true ou false}."_qs.arg(
       kEvenementsMaxJournalEssai)};
@@ -149,6 +182,8 @@ void Lire(const Json& racine, TScenarioEssai& s) {
       s.rappelDiffereMillisecondes = Entier(valeur, cle, kRetardMaxServeurEssai);
     } else if (cle == "blocage") {
       s.blocage = Blocage(valeur);
+    } else if (cle == "declaration") {
+      s.declaration = Declaration(valeur);
     } else if (!LireServeurAdministre(cle, valeur, s)) {
       throw Refus{u"membre inconnu « %1 »."_qs.arg(Nom(cle))};
     }

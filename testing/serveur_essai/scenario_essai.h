@@ -20,6 +20,9 @@
 //     "rappel_differe_ms": 20,          callbacks called back after the answer
 //     "blocage": {"minutes": 0,         that console's requests then refused
 //                 "raison": "..."}      (0 minutes: for good)
+//     "declaration": {"identifiant": "...", "nom": "...", "descriptif": "...",
+//                     "version": "2024.0.3.1", "plateforme": "win64", "pays": "FRANCE"}
+//                                       the entry --declarer writes
 //   }
 //
 //   TScenarioEssai s;
@@ -69,6 +72,18 @@ struct TBlocageScenarioEssai {
   QString raison;
 };
 
+// What --declarer writes in place of the server's own values (each member
+// optional): its identifier, its names, the version ("2024.0.3.1"), the
+// platform ("win64") and the distribution country ("FRANCE").
+struct TDeclarationScenarioEssai {
+  QString identifiant;
+  QString nom;
+  QString descriptif;
+  QString version;
+  QString plateforme;
+  QString pays;
+};
+
 struct TScenarioEssai {
   QStringList services;
   TDefautsServeurEssai defauts;
@@ -83,6 +98,7 @@ struct TScenarioEssai {
   // -1: callbacks called back during the call.
   int64_t rappelDiffereMillisecondes = -1;
   std::optional<TBlocageScenarioEssai> blocage;
+  TDeclarationScenarioEssai declaration;
 };
 
 // Reads a scenario from its text; false with a French message.

@@ -35,6 +35,14 @@ TEST(OptionsServeurEssai, EveryOptionIsRead) {
   EXPECT_EQ(o.fichierJournal, u"/tmp/j"_qs);
   EXPECT_EQ(o.cleLien, QByteArray("0123456789abcdef"));
   EXPECT_TRUE(o.guidFixes);
+  EXPECT_FALSE(o.declarer);
+  TOptionsServeurEssai declare;
+  ASSERT_TRUE(AnalyserArgumentsServeurEssai({u"--declarer"_qs, u"--tube"_qs, u"t"_qs, u"--donnees-machine"_qs,
+                                             u"/d"_qs, u"--execution-machine"_qs, u"/e"_qs},
+                                            declare, erreur));
+  EXPECT_TRUE(declare.declarer);
+  EXPECT_EQ(declare.donneesMachine, u"/d"_qs);
+  EXPECT_EQ(declare.executionMachine, u"/e"_qs);
 
   // Nothing given: a private socket, no TCP, protocol 14.
   TOptionsServeurEssai vide;
@@ -60,6 +68,8 @@ TEST(OptionsServeurEssai, ABadArgumentIsRefusedWithItsReason) {
       {{u"--protocole"_qs, u"4"_qs}, "Valeur incorrecte pour l'option --protocole : « 4 » (14 ou 3 est attendu)."},
       {{u"--defaut"_qs, u"panne"_qs}, "Défaut inconnu : « panne » (connus : fermeture-acceptation, entete-incorrecte"},
       {{u"--socket"_qs, u"/a"_qs, u"--tube"_qs, u"b"_qs}, "Les options --socket et --tube s'excluent"},
+      {{u"--declarer"_qs, u"--socket"_qs, u"/a"_qs}, "L'option --declarer annonce un tube"},
+      {{u"--donnees-machine"_qs, u"relatif"_qs}, "Valeur incorrecte pour l'option --donnees-machine : un chemin"},
       {{u"--socket"_qs, QString(200, u'x')}, "Valeur incorrecte pour l'option --socket : le chemin"},
       {{u"--protocole"_qs, u"3"_qs, u"--port"_qs, u"0"_qs}, "Le protocole 3 passe par un socket local"},
       {{u"--protocole"_qs, u"3"_qs, u"--defaut"_qs, u"trames-groupees"_qs}, "Le protocole 3 n'a pas de trames"},

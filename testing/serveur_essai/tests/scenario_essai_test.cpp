@@ -126,6 +126,41 @@ TEST(ScenarioEssai, TheAdministeredServerMembers) {
   }
 }
 
+// What --declarer writes in place of the server's own values.
+TEST(ScenarioEssai, TheDeclaration) {
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"declaration": {"identifiant": "{A}", "nom": "N", "descriptif": "D",
+                                   "version": "2024.0.3", "plateforme": "osx64", "pays": "SUISSE"}})",
+                                s, erreur))
+      << erreur.toStdString();
+  EXPECT_EQ(s.declaration.identifiant, u"{A}"_qs);
+  EXPECT_EQ(s.declaration.nom, u"N"_qs);
+  EXPECT_EQ(s.declaration.descriptif, u"D"_qs);
+  EXPECT_EQ(s.declaration.version, u"2024.0.3"_qs);
+  EXPECT_EQ(s.declaration.plateforme, u"osx64"_qs);
+  EXPECT_EQ(s.declaration.pays, u"SUISSE"_qs);
+  struct Cas {
+    QByteArray texte;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {R"({"declaration": []})", "« declaration » doit être un objet."},
+      {R"({"declaration": {"nom": ""}})", "« nom » doit être un texte non vide."},
+      {R"({"declaration": {"version": "2024..1"}})", "« version » doit être des nombres séparés par des points."},
+      {R"({"declaration": {"version": "v2"}})", "« version » doit être des nombres séparés par des points."},
+      {R"({"declaration": {"plateforme": "linux"}})", "plateforme inconnue « linux »."},
+      {R"({"declaration": {"pays": "Atlantide"}})", "pays inconnu « Atlantide »."},
+      {R"({"declaration": {"port": "1"}})", "membre inconnu « port » dans « declaration »."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.toStdString());
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(u"Scénario incorrect : "_qs + QString::fromUtf8(c.raison))) << erreur.toStdString();
+  }
+}
+
 // A relative file of calls is taken from the scenario file's folder.
 TEST(ScenarioEssai, TheFileOfCallsIsTakenFromTheScenarioFolder) {
   QTemporaryDir dossier;
