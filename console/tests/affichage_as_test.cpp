@@ -1,10 +1,12 @@
 #include "console/affichage_as.h"
 
+#include "application/gestion_traitement_differe.h"
 #include "application/objet_affichage.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/entite_administrable.h"
 #include "application/invocateur_multiple.h"
 #include "foundation/base/dictionnaire_objet_par_classe.h"
+#include "testing/modele_serveur_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,23 @@ TEST(PagesEntite, TheRefreshObjectRebuildsTheTabsOnAChange) {
   }
   EXPECT_TRUE(deux->Visible());
   entite->SetMoteurAffichage(nullptr);
+}
+
+TEST(PagesEntite, AServerModelRefreshesItsTabsFromItsNormalList) {
+  QStringList journal;
+  TGestionServeurAdministreSignale::TypeParametresSignale p;
+  p.GUID = u"{0D4C1E59-3E43-4C55-9C8B-6E0E4D3B9A11}"_qs;
+  IPtr<test::TModeleServeurEssai> modele(Creer<test::TModeleServeurEssai>(p, &journal));
+  ASSERT_NE(modele->GetObjet<TGestionActualisationMoteurAffichage>(), nullptr);
+  TOngletAS* page = CreerObjetAffichage<TOngletAS>(*modele->CollectionAffichage(), u"P"_qs, modele.get());
+  page->OnMiseAJour = [](TObject*, TObjetAffichage*, TypeMiseAJourObjetAffichage& e) { e.Visible = false; };
+  TMoteurEssai moteur;
+  moteur.FCollection = modele->CollectionAffichage();
+  modele->SetMoteurAffichage(&moteur);
+  modele->ActiverActualisation(true);
+  modele->ServiceActualisation()->Actualiser(false);
+  EXPECT_EQ(moteur.Journal, QStringList{u"actualiser"_qs});
+  modele->SetMoteurAffichage(nullptr);
 }
 
 }  // namespace
