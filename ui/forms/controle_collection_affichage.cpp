@@ -3,12 +3,16 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/forms/menu_contextuel.h"
 
+#include <QContextMenuEvent>
+#include <QDateTime>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -20,6 +24,12 @@ namespace {
 constexpr TColor kGrisFondOnglet = 0xDCDBD9;
 constexpr TColor kGrisSeparateur = 0xC5C5C5;
 
+int32_t GDelaiMenuSousPages = -1;
+// When the last sub-page menu closed (ms since the epoch; 0: never).
+qint64 GFermetureMenu = 0;
+
+int32_t DelaiMenuSousPages() { return GDelaiMenuSousPages < 0 ? kDelaiMenuSousPages : GDelaiMenuSousPages; }
+
 // The object and every owner above it are current at their level.
 bool DansChaineCourante(const TObjetAffichage* objet) {
   for (; objet; objet = objet->Proprietaire()) {
@@ -30,8 +40,14 @@ bool DansChaineCourante(const TObjetAffichage* objet) {
 
 }  // namespace
 
+void FixerDelaiMenuSousPages(int32_t delai) { GDelaiMenuSousPages = delai; }
+
 TGraphicTab::TGraphicTab(TOvControleCollectionAffichage* controle, TObjetAffichage* objet)
-    : QWidget(controle), FObjetAffichage(objet), FControle(controle) {
+    : QWidget(controle), FObjetAffichage(objet), FControle(controle), FMinuterieSurvol(new QTimer(this)) {
+  FMinuterieSurvol->setSingleShot(true);
+  QObject::connect(FMinuterieSurvol, &QTimer::timeout, this, [this] {
+    if (FSurvol && !FEnfonce) OuvrirMenuSousPages();
+  });
   setAttribute(Qt::WA_OpaquePaintEvent);
   setToolTip(objet->Hint());
   setEnabled(objet->Actif() && controle->isEnabled());
@@ -127,6 +143,63 @@ void TGraphicTab::Cliquer() {
   if (garde) controle->ApresActivation(this, false);
 }
 
+TOvPopupMenu* TGraphicTab::CreerMenuSousPages() {
+  TCollectionAffichage* sousPages = FObjetAffichage->SousCollection();
+  if (!sousPages || sousPages->NombreVisibles() == 0) return nullptr;
+  auto* menu = new TOvPopupMenu(this);
+  menu->setObjectName(FObjetAffichage->Identifiant());
+  AjouterSousPages(menu, sousPages);
+  return menu;
+}
+
+void TGraphicTab::AjouterSousPages(TOvPopupMenu* menu, TCollectionAffichage* sousPages) {
+  for (int32_t i = 0; i < sousPages->Nombre(); ++i) {
+    TObjetAffichage* objet = sousPages->GetItemFromIndex(i);
+    if (!objet->Visible()) continue;
+    const QString libelle =
+        objet->Libelle().isEmpty() ? objet->Identifiant() + SOubliDescription.Charger() : objet->Libelle();
+    TCollectionAffichage* sous = objet->SousCollection();
+    if (sous && sous->NombreVisibles() > 0) {
+      auto* sousMenu = new TOvPopupMenu(menu);
+      sousMenu->setTitle(libelle);
+      sousMenu->setObjectName(objet->Identifiant());
+      AjouterSousPages(sousMenu, sous);
+      menu->addMenu(sousMenu);
+    } else {
+      QAction* action = menu->addAction(libelle);
+      action->setEnabled(objet->Actif());
+      QObject::connect(action, &QAction::triggered, this, [this, objet] { ChoisirSousPage(objet); });
+    }
+  }
+}
+
+void TGraphicTab::ChoisirSousPage(TObjetAffichage* objet) {
+  if (!FControle->PeutChanger(this)) return;
+  QPointer<TGraphicTab> garde(this);
+  TOvControleCollectionAffichage* controle = FControle;
+  if (SelectionnerObjetAffichage(objet, true, true) && garde) controle->Actualiser(true);
+}
+
+bool TGraphicTab::OuvrirMenuSousPages() {
+  if (FMenu) return true;
+  TOvPopupMenu* menu = CreerMenuSousPages();
+  if (!menu) return false;
+  FMenu = menu;
+  QObject::connect(menu, &QMenu::aboutToHide, this, [this, menu] {
+    FMinuterieSurvol->stop();
+    GFermetureMenu = QDateTime::currentMSecsSinceEpoch();
+    menu->deleteLater();
+  });
+  menu->Popup(mapToGlobal(rect().bottomLeft()));
+  return true;
+}
+
+TOvPopupMenu* TGraphicTab::MenuSousPages() const { return FMenu.data(); }
+
+void TGraphicTab::contextMenuEvent(QContextMenuEvent* event) {
+  if (OuvrirMenuSousPages()) event->accept();
+}
+
 void TGraphicTab::paintEvent(QPaintEvent*) {
   QPainter peintre(this);
   if (EstCourant()) {
@@ -154,9 +227,14 @@ void TGraphicTab::enterEvent(QEnterEvent*) {
   if (!isEnabled() || !FControle->isEnabled()) return;
   FSurvol = true;
   if (!EstCourant()) update();
+  const bool recent = GFermetureMenu != 0 && QDateTime::currentMSecsSinceEpoch() - GFermetureMenu < DelaiMenuSousPages();
+  FMinuterieSurvol->start(recent ? 0 : DelaiMenuSousPages());
 }
 
 void TGraphicTab::leaveEvent(QEvent*) {
+  // Moving into the tab's own menu keeps it.
+  if (FMenu && FMenu->isVisible()) return;
+  FMinuterieSurvol->stop();
   FSurvol = false;
   if (!EstCourant()) update();
 }

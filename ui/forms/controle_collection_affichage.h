@@ -16,8 +16,10 @@
 
 #include "application/gestion_skin.h"
 #include "application/objet_affichage.h"
+#include "foundation/base/textes_ressources.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -26,10 +28,15 @@
 #include <vector>
 
 class QPainter;
+class QTimer;
 
 namespace orvane {
 
 class TOvControleCollectionAffichage;
+class TOvPopupMenu;
+
+// The caption of a sub-page without caption, after its identifier.
+OV_TEXTE_RESSOURCE(SOubliDescription, " Oubli de la description !");
 
 enum TOrientationGraphicTab : uint8_t {
   // Tabs side by side, each sized in width.
@@ -79,6 +86,18 @@ class TGraphicTab : public QWidget {
   // The tab's extent along the bar for that caption mode (before the bar's minimum).
   virtual int32_t LargeurNecessaire(uint8_t modeLibelle);
 
+  // The menu of the visible sub-pages, named after the object's
+  // identifier: an entry per sub-page (its caption, else its identifier
+  // and SOubliDescription), a sub-menu for one with visible sub-pages of
+  // its own; choosing one selects it with its owners. Null when there is
+  // no visible sub-page. The caller frees it.
+  virtual TOvPopupMenu* CreerMenuSousPages();
+  // Drops the sub-page menu at the tab's bottom-left corner; it is freed
+  // once closed. False when there is none.
+  bool OuvrirMenuSousPages();
+  // The menu open at present, or null.
+  TOvPopupMenu* MenuSousPages() const;
+
   // The click of a user: nothing when the tab or its bar is disabled, or
   // when the tab is current and not re-selectable; else the bar's
   // can-change event, the selection with the check flag and, when it
@@ -89,16 +108,29 @@ class TGraphicTab : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Resting on an enabled tab opens its sub-page menu after the hover
+  // delay, at once when the last menu closed within that delay.
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void AjouterSousPages(TOvPopupMenu* menu, TCollectionAffichage* sousPages);
+  void ChoisirSousPage(TObjetAffichage* objet);
+
   TObjetAffichage* FObjetAffichage;
   TOvControleCollectionAffichage* FControle;
   QString FTexte;
   bool FEnfonce = false;
   bool FSurvol = false;
+  QTimer* FMinuterieSurvol;
+  QPointer<TOvPopupMenu> FMenu;
 };
+
+// How long the mouse rests on a tab before its sub-page menu opens (ms).
+inline constexpr int32_t kDelaiMenuSousPages = 1500;
+// Replaces that delay (tests); a negative value restores it.
+void FixerDelaiMenuSousPages(int32_t delai);
 
 // The tab bar. It implements IMoteurAffichage for the objects that it shows.
 class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {

@@ -1,8 +1,12 @@
 #include "ui/forms/controle_collection_affichage.h"
 
+#include "ui/forms/menu_contextuel.h"
+
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QStringList>
 
@@ -219,6 +223,51 @@ TEST_F(BarreOnglets, CaptionsThatDoNotFitGetShorterThenNarrower) {
     total += o->width();
   }
   EXPECT_LE(total, barre.width());
+}
+
+TEST_F(BarreOnglets, SubPageMenus) {
+  TObjetAffichage* a2 = Page(u"A"_qs)->SousCollection()->GetItemFromID(u"A2"_qs);
+  CreerObjetAffichage<TObjetAffichage>(*a2->CreerSousCollection(), u"A21"_qs)->SetLibelle(u"a21"_qs);
+  barre.SetCollection(&pages);
+  TGraphicTab* a = barre.OngletParIdentifiant(u"A"_qs);
+  EXPECT_EQ(barre.OngletParIdentifiant(u"B"_qs)->CreerMenuSousPages(), nullptr);
+
+  std::unique_ptr<TOvPopupMenu> menu(a->CreerMenuSousPages());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->objectName(), u"A"_qs);
+  const QList<QAction*> entrees = menu->actions();
+  ASSERT_EQ(entrees.size(), 2);
+  EXPECT_EQ(entrees[0]->text(), u"A1 Oubli de la description !"_qs);
+  ASSERT_NE(entrees[1]->menu(), nullptr);
+  EXPECT_EQ(entrees[1]->text(), u"A2 Oubli de la description !"_qs);
+  EXPECT_EQ(entrees[1]->menu()->actions().front()->text(), u"a21"_qs);
+
+  // Choosing a sub-page selects it with its owners.
+  journal.clear();
+  entrees[0]->trigger();
+  EXPECT_EQ(journal, (QStringList{u"peut changer A"_qs, u"demande A v"_qs, u"active A"_qs}));
+  EXPECT_EQ(Courant(), u"A"_qs);
+  EXPECT_EQ(Page(u"A"_qs)->SousCollection()->ObjetAffichageCourant()->Identifiant(), u"A1"_qs);
+  menu.reset();
+
+  // Resting on a tab opens its menu after the delay; within the delay after
+  // a menu closed, another one opens at once.
+  FixerDelaiMenuSousPages(60000);
+  QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(a, &entree);
+  QApplication::processEvents();
+  EXPECT_EQ(a->MenuSousPages(), nullptr);
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(a, &sortie);
+  ASSERT_TRUE(a->OuvrirMenuSousPages());
+  ASSERT_NE(a->MenuSousPages(), nullptr);
+  a->MenuSousPages()->close();
+  QApplication::sendEvent(a, &sortie);
+  QApplication::sendEvent(a, &entree);
+  for (int i = 0; i < 10 && !a->MenuSousPages(); ++i) QApplication::processEvents();
+  EXPECT_NE(a->MenuSousPages(), nullptr);
+  if (a->MenuSousPages()) a->MenuSousPages()->close();
+  FixerDelaiMenuSousPages(-1);
 }
 
 TEST_F(BarreOnglets, SelectionByAddress) {
