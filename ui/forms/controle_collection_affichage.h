@@ -76,10 +76,14 @@ class TGraphicTab : public QWidget {
   virtual bool Reselectionnable();
   // A short vertical line at the left edge of a tab that does not follow the current one.
   virtual void DessinerSeparateur(QPainter& peintre);
+  // The current tab's background: the bar's colour set, dark shade.
   virtual void DessinerFondCourant(QPainter& peintre);
+  // The background under the mouse: the colour set's middle shade.
   virtual void DessinerFondSurvol(QPainter& peintre);
+  // Any other tab: the neutral grey, then the separator.
   virtual void DessinerFond(QPainter& peintre);
-  // Sets the painter's font and pen.
+  // Sets the painter's font and pen: regular; bold white for the current
+  // tab; the disabled text colour for a disabled one.
   virtual void AppliquerPolice(QPainter& peintre);
   // Where the text goes.
   virtual QRect RectangleTexte();
