@@ -226,6 +226,7 @@ void TGraphicTab::mouseReleaseEvent(QMouseEvent* event) {
 void TGraphicTab::enterEvent(QEnterEvent*) {
   if (!isEnabled() || !FControle->isEnabled()) return;
   FSurvol = true;
+  if (FControle->OnPageEnter) FControle->OnPageEnter(FControle, FObjetAffichage);
   if (!EstCourant()) update();
   const bool recent = GFermetureMenu != 0 && QDateTime::currentMSecsSinceEpoch() - GFermetureMenu < DelaiMenuSousPages();
   FMinuterieSurvol->start(recent ? 0 : DelaiMenuSousPages());
@@ -235,7 +236,9 @@ void TGraphicTab::leaveEvent(QEvent*) {
   // Moving into the tab's own menu keeps it.
   if (FMenu && FMenu->isVisible()) return;
   FMinuterieSurvol->stop();
+  if (!FSurvol) return;
   FSurvol = false;
+  if (FControle->OnPageLeave) FControle->OnPageLeave(FControle, FObjetAffichage);
   if (!EstCourant()) update();
 }
 

@@ -204,6 +204,9 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
 
   TypeSurDemandeActivation OnQueryPageActivate;
   TypeSurActivation OnPageActivate;
+  // The mouse enters or leaves an enabled tab.
+  TypeSurActivation OnPageEnter;
+  TypeSurActivation OnPageLeave;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -253,12 +253,20 @@ TEST_F(BarreOnglets, SubPageMenus) {
   // Resting on a tab opens its menu after the delay; within the delay after
   // a menu closed, another one opens at once.
   FixerDelaiMenuSousPages(60000);
+  barre.OnPageEnter = [this](TOvControleCollectionAffichage*, TObjetAffichage* o) {
+    journal.append(u"entree "_qs + o->Identifiant());
+  };
+  barre.OnPageLeave = [this](TOvControleCollectionAffichage*, TObjetAffichage* o) {
+    journal.append(u"sortie "_qs + o->Identifiant());
+  };
+  journal.clear();
   QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
   QApplication::sendEvent(a, &entree);
   QApplication::processEvents();
   EXPECT_EQ(a->MenuSousPages(), nullptr);
   QEvent sortie(QEvent::Leave);
   QApplication::sendEvent(a, &sortie);
+  EXPECT_EQ(journal, (QStringList{u"entree A"_qs, u"sortie A"_qs}));
   ASSERT_TRUE(a->OuvrirMenuSousPages());
   ASSERT_NE(a->MenuSousPages(), nullptr);
   a->MenuSousPages()->close();
