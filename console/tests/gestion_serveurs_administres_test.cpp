@@ -281,6 +281,29 @@ TEST_F(GestionServeursAdministres, SuppressionLocale) {
   }
 }
 
+// A removal queued for later runs from the main loop; one whose model went
+// meanwhile does nothing.
+TEST_F(GestionServeursAdministres, SuppressionDifferee) {
+  EcrireListe(Entree(u"A"_qs, u"2024.0.3.1"_qs, programme_) + Entree(u"B"_qs, u"2024.0.3.1"_qs, programme_));
+  CreerGestion(Parametres());
+  gestion_->Initialiser(nullptr);
+  for (const QString& id : {u"A"_qs, u"B"_qs}) {
+    traitements_->AjouterTraitement(IPtr<ITraitementDiffere>(Creer<TTraitementDiffereSupprimerServeur>(
+                                                                 gestion_.get(), gestion_->GetServeurAdministre(id).get(),
+                                                                 false))
+                                        .get(),
+                                    true);
+  }
+  // B leaves the set another way before the jobs run.
+  EcrireListe(Entree(u"B"_qs, u"2025.0"_qs, programme_));
+  gestion_->SynchroniserAvecListe(false);
+  journal_.clear();
+  TournerBouclePrincipale();
+  EXPECT_EQ(journal_, QStringList{u"suppression A"_qs});
+  EXPECT_TRUE(gestion_->ServeursAdministres().empty());
+  EXPECT_EQ(traitements_->Nombre(true), 0);
+}
+
 // In each mode the servers come from their own place: the command line's
 // server under "tcp" (a name that does not resolve is shown and ends the
 // application), or every entry of the remote list (one that does not
