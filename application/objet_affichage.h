@@ -14,6 +14,8 @@
 // thread only.
 #pragma once
 
+#include "application/couleur.h"
+#include "application/gestion_skin_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QString>
@@ -106,6 +108,13 @@ class TObjetAffichage : public TObjetInterfacable {
   // top), else, going up, the owner's fall-back.
   TObjetAffichage* ObjetAffichageSuivant(bool memeNiveau) const;
 
+  // The colours of its tab: current (red), under construction of its menu
+  // (clBtnFace), and their secondary forms (clHighlight, black).
+  virtual TColor CouleurOngletCourant() const { return 255; }
+  virtual TColor CouleurOngletFond() const { return clBtnFace; }
+  virtual TColor CouleurOngletCourantSecondaire() const { return clHighlight; }
+  virtual TColor CouleurOngletFondSecondaire() const { return 0; }
+
   TypeSurMiseAJour OnMiseAJour;
   TypeSurActivation OnActivation;
   TypeSurDemandeChangement OnDemandeChangement;
@@ -126,6 +135,26 @@ class TObjetAffichage : public TObjetInterfacable {
   bool FVisible = true;
   bool FActif = true;
   std::unique_ptr<TCollectionAffichage> FSousCollection;
+};
+
+// A display object coloured by a colour set: its tab is current on the
+// set's dark shade and its menu is built on its light shade.
+class TGroupeDeTravail : public TObjetAffichage {
+ public:
+  TGroupeDeTravail(TCollectionAffichage* collection, const QString& identifiant, const TJeuxCouleurs& jeu)
+      : TObjetAffichage(collection, identifiant), FJeuxCouleurs(jeu) {}
+
+  // Data of the group; none here.
+  virtual TObject* GetDonneeGroupe() { return nullptr; }
+  // A copy of its colour set.
+  virtual TJeuxCouleurs GetJeuxCouleurs() { return FJeuxCouleurs; }
+  TColor CouleurOngletCourant() const override { return FJeuxCouleurs.CouleurFoncee; }
+  TColor CouleurOngletFond() const override { return FJeuxCouleurs.CouleurClaire; }
+  TColor CouleurOngletCourantSecondaire() const override { return FJeuxCouleurs.CouleurFoncee; }
+  TColor CouleurOngletFondSecondaire() const override { return FJeuxCouleurs.CouleurClaire; }
+
+ protected:
+  TJeuxCouleurs FJeuxCouleurs;
 };
 
 // The display objects of one level, in order, with the current one. Owns

@@ -249,5 +249,31 @@ TEST_F(ArbreAffichage, AnObjectFreedByHandLeavesItsCollection) {
   EXPECT_EQ(racine.GetItemFromID(u"C"_qs), nullptr);
 }
 
+TEST(ObjetAffichage, TabColours) {
+  TCollectionAffichage pages(nullptr);
+  TJeuxCouleurs jeu;
+  jeu.CouleurClaire = CouleurRGB(0xE0E0F0);
+  jeu.CouleurMoyen = CouleurRGB(0x8080C0);
+  jeu.CouleurFoncee = CouleurRGB(0x202060);
+  TObjetAffichage* simple = CreerObjetAffichage<TObjetAffichage>(pages, u"SIMPLE"_qs);
+  TGroupeDeTravail* groupe = CreerObjetAffichage<TGroupeDeTravail>(pages, u"GROUPE"_qs, jeu);
+  struct Cas {
+    const TObjetAffichage* objet;
+    TColor courant, fond, courantSecondaire, fondSecondaire;
+  };
+  const Cas cas[] = {
+      {simple, 255, clBtnFace, clHighlight, 0},
+      {groupe, jeu.CouleurFoncee, jeu.CouleurClaire, jeu.CouleurFoncee, jeu.CouleurClaire},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(c.objet->CouleurOngletCourant(), c.courant) << c.objet->Identifiant().toStdString();
+    EXPECT_EQ(c.objet->CouleurOngletFond(), c.fond) << c.objet->Identifiant().toStdString();
+    EXPECT_EQ(c.objet->CouleurOngletCourantSecondaire(), c.courantSecondaire) << c.objet->Identifiant().toStdString();
+    EXPECT_EQ(c.objet->CouleurOngletFondSecondaire(), c.fondSecondaire) << c.objet->Identifiant().toStdString();
+  }
+  EXPECT_EQ(groupe->GetJeuxCouleurs().CouleurMoyen, jeu.CouleurMoyen);
+  EXPECT_EQ(groupe->GetDonneeGroupe(), nullptr);
+}
+
 }  // namespace
 }  // namespace orvane

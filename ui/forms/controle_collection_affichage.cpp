@@ -23,6 +23,7 @@ namespace {
 // The neutral greys of the plain tabs.
 constexpr TColor kGrisFondOnglet = 0xDCDBD9;
 constexpr TColor kGrisSeparateur = 0xC5C5C5;
+constexpr TColor kGrisSurvolParametres = 0xEDEDED;
 
 int32_t GDelaiMenuSousPages = -1;
 // When the last sub-page menu closed (ms since the epoch; 0: never).
@@ -92,11 +93,17 @@ void TGraphicTab::DessinerSeparateur(QPainter& peintre) {
 }
 
 void TGraphicTab::DessinerFondCourant(QPainter& peintre) {
-  peintre.fillRect(rect(), CouleurQt(FControle->JeuCouleurs().CouleurFoncee));
+  peintre.fillRect(rect(), CouleurQt(FObjetAffichage->CouleurOngletCourant()));
 }
 
 void TGraphicTab::DessinerFondSurvol(QPainter& peintre) {
-  peintre.fillRect(rect(), CouleurQt(FControle->JeuCouleurs().CouleurMoyen));
+  if (FControle->Look() == TOvControleCollectionAffichage::lookParam) {
+    peintre.fillRect(rect(), CouleurQt(kGrisSurvolParametres));
+    return;
+  }
+  auto* groupe = dynamic_cast<TGroupeDeTravail*>(FObjetAffichage);
+  const TJeuxCouleurs jeu = groupe ? groupe->GetJeuxCouleurs() : FControle->JeuCouleurs();
+  peintre.fillRect(rect(), CouleurQt(jeu.CouleurMoyen));
 }
 
 void TGraphicTab::DessinerFond(QPainter& peintre) {
@@ -426,6 +433,12 @@ void TOvControleCollectionAffichage::OublierCollection(TCollectionAffichage* col
 void TOvControleCollectionAffichage::SetOrientation(TOrientationGraphicTab orientation) {
   FOrientation = orientation;
   Arranger();
+}
+
+void TOvControleCollectionAffichage::SetLook(TypeLook look) {
+  FLook = look;
+  Arranger();
+  update();
 }
 
 void TOvControleCollectionAffichage::SetJeuCouleurs(const TJeuxCouleurs& jeu) {

@@ -76,9 +76,11 @@ class TGraphicTab : public QWidget {
   virtual bool Reselectionnable();
   // A short vertical line at the left edge of a tab that does not follow the current one.
   virtual void DessinerSeparateur(QPainter& peintre);
-  // The current tab's background: the bar's colour set, dark shade.
+  // The current tab's background: the object's CouleurOngletCourant.
   virtual void DessinerFondCourant(QPainter& peintre);
-  // The background under the mouse: the colour set's middle shade.
+  // The background under the mouse: the middle shade of the object's colour
+  // set (a TGroupeDeTravail; the bar's otherwise) on the main-screen look,
+  // a light neutral grey on the settings look.
   virtual void DessinerFondSurvol(QPainter& peintre);
   // Any other tab: the neutral grey, then the separator.
   virtual void DessinerFond(QPainter& peintre);
@@ -185,6 +187,10 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
   // null, nothing changed, when the selection is refused.
   TGraphicTab* SelectionnerParAdresse(const QString& adresse, bool forcer);
 
+  // The look of the tabs: the main screen's or the settings screens'.
+  enum TypeLook : uint8_t { lookMainForm, lookParam };
+  TypeLook Look() const { return FLook; }
+  void SetLook(TypeLook look);
   TOrientationGraphicTab Orientation() const { return FOrientation; }
   void SetOrientation(TOrientationGraphicTab orientation);
   void SetFabriqueOnglet(TypeFabriqueOnglet fabrique) { FFabriqueOnglet = std::move(fabrique); }
@@ -223,6 +229,7 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
   TypeFabriqueOnglet FFabriqueOnglet;
   uint8_t FModeLibelle = 0;
   TOrientationGraphicTab FOrientation = OGT_Horizontal;
+  TypeLook FLook = lookMainForm;
   TJeuxCouleurs FJeuCouleurs;
   std::vector<TGraphicTab*> FOnglets;
 };

@@ -1,5 +1,6 @@
 #include "ui/forms/controle_collection_affichage.h"
 
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/forms/menu_contextuel.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QStringList>
 
@@ -276,6 +278,45 @@ TEST_F(BarreOnglets, SubPageMenus) {
   EXPECT_NE(a->MenuSousPages(), nullptr);
   if (a->MenuSousPages()) a->MenuSousPages()->close();
   FixerDelaiMenuSousPages(-1);
+}
+
+TEST(OngletsGroupes, BackgroundsByStateAndLook) {
+  TJeuxCouleurs jeu;
+  jeu.CouleurClaire = CouleurRGB(0xE0E0F0);
+  jeu.CouleurMoyen = CouleurRGB(0x8080C0);
+  jeu.CouleurFoncee = CouleurRGB(0x202060);
+  TCollectionAffichage pages(nullptr);
+  CreerObjetAffichage<TGroupeDeTravail>(pages, u"G"_qs, jeu);
+  CreerObjetAffichage<TGroupeDeTravail>(pages, u"H"_qs, jeu)->SetLibelle(u"Groupe H"_qs);
+  TOvControleCollectionAffichage barre;
+  barre.resize(300, 30);
+  barre.SetCollection(&pages);  // H current
+  struct Cas {
+    const char* nom;
+    const char16_t* onglet;
+    bool survol;
+    TOvControleCollectionAffichage::TypeLook look;
+    TColor fond;
+  };
+  const Cas cas[] = {
+      {"current", u"H", false, TOvControleCollectionAffichage::lookMainForm, jeu.CouleurFoncee},
+      {"hovered, main screen", u"G", true, TOvControleCollectionAffichage::lookMainForm, jeu.CouleurMoyen},
+      {"hovered, settings", u"G", true, TOvControleCollectionAffichage::lookParam, CouleurRGB(0xEDEDED)},
+      {"plain", u"G", false, TOvControleCollectionAffichage::lookMainForm, CouleurRGB(0xD9DBDC)},
+  };
+  for (const Cas& c : cas) {
+    barre.SetLook(c.look);
+    TGraphicTab* onglet = barre.OngletParIdentifiant(QString::fromUtf16(c.onglet));
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(onglet, &sortie);
+    if (c.survol) {
+      QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+      QApplication::sendEvent(onglet, &entree);
+    }
+    QImage image(onglet->size(), QImage::Format_RGB32);
+    onglet->render(&image);
+    EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), CouleurQt(c.fond).rgb()) << c.nom;
+  }
 }
 
 TEST_F(BarreOnglets, SelectionByAddress) {
