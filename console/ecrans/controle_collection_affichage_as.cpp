@@ -58,7 +58,7 @@ const std::array<TOvPngImage, kNombreEtatsImagesOnglet>& TGraphicOngletAS::Image
 
 const TOvPngImage& TGraphicOngletAS::ImageEtat() const {
   const auto& images = Images();
-  if (!isEnabled() || !Controle()->isEnabled()) return images[1];
+  if (!Active() || !Controle()->Active()) return images[1];
   return EstCourant() || Survol() ? images[2] : images[0];
 }
 

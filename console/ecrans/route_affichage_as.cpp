@@ -138,13 +138,13 @@ void TRouteAffichageAS::AfficherEntite(TEntiteAdministrable* entite) {
   entite->SetMoteurAffichage(FBarre);
   FBarre->setEnabled(entite->EstDisponible());
   FBarre->SetCollection(entite->CollectionAffichage());
-  if (!FBarre->isEnabled()) AfficherPage(nullptr);
+  if (!FBarre->Active()) AfficherPage(nullptr);
 }
 
 void TRouteAffichageAS::AfficherPage(TAffichageAS* page) {
   TZonePageAS* zone = FHote->ZonePage();
   zone->Vider();
-  if (!FBarre->isEnabled()) {
+  if (!FBarre->Active()) {
     if (FEntite) zone->AfficherTexteInaccessible(FEntite->TexteInaccessible());
     return;
   }

@@ -51,7 +51,7 @@ TGraphicTab::TGraphicTab(TOvControleCollectionAffichage* controle, TObjetAfficha
   });
   setAttribute(Qt::WA_OpaquePaintEvent);
   setToolTip(objet->Hint());
-  setEnabled(objet->Actif() && controle->isEnabled());
+  setEnabled(objet->Actif() && controle->Active());
   if (controle->Orientation() == OGT_Horizontal) {
     resize(width(), controle->height());
   } else {
@@ -273,9 +273,9 @@ void TOvControleCollectionAffichage::SetCollection(TCollectionAffichage* collect
   SupprimerOnglets();
   if (!collection) return;
   // A disabled bar has no current page.
-  if (!isEnabled()) collection->SetObjetAffichageCourant(nullptr);
+  if (!Active()) collection->SetObjetAffichageCourant(nullptr);
   TObjetAffichage* courant = collection->ObjetAffichageCourant();
-  const bool choisir = isEnabled() && (!courant || !(courant->Visible() && courant->Actif()));
+  const bool choisir = Active() && (!courant || !(courant->Visible() && courant->Actif()));
   TGraphicTab* ongletCourant = nullptr;
   for (int32_t i = collection->Nombre() - 1; i >= 0; --i) {
     TObjetAffichage* objet = collection->GetItemFromIndex(i);
@@ -286,7 +286,7 @@ void TOvControleCollectionAffichage::SetCollection(TCollectionAffichage* collect
     if (!ongletCourant && objet->EstCourant()) ongletCourant = onglet;
   }
   Arranger();
-  if (ongletCourant && isEnabled()) ApresActivation(ongletCourant, true);
+  if (ongletCourant && Active()) ApresActivation(ongletCourant, true);
 }
 
 void TOvControleCollectionAffichage::SupprimerOnglets() {
@@ -410,7 +410,7 @@ void TOvControleCollectionAffichage::Actualiser(bool garderOnglets) {
       if (it != anciens.end()) {
         onglet = *it;
         anciens.erase(it);
-        onglet->setEnabled(objet->Actif() && isEnabled());
+        onglet->setEnabled(objet->Actif() && Active());
         onglet->setToolTip(objet->Hint());
       } else {
         onglet = NouvelOnglet(objet);
@@ -447,7 +447,7 @@ void TOvControleCollectionAffichage::SetJeuCouleurs(const TJeuxCouleurs& jeu) {
 }
 
 void TOvControleCollectionAffichage::ActiverOnglets() {
-  for (TGraphicTab* onglet : FOnglets) onglet->setEnabled(isEnabled() && onglet->ObjetAffichage()->Actif());
+  for (TGraphicTab* onglet : FOnglets) onglet->setEnabled(Active() && onglet->ObjetAffichage()->Actif());
 }
 
 void TOvControleCollectionAffichage::paintEvent(QPaintEvent*) {
@@ -461,7 +461,7 @@ void TOvControleCollectionAffichage::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::EnabledChange) return;
   ActiverOnglets();
-  if (!isEnabled() && FCollection) FCollection->SetObjetAffichageCourant(nullptr);
+  if (!Active() && FCollection) FCollection->SetObjetAffichageCourant(nullptr);
   Arranger();
 }
 

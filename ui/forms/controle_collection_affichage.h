@@ -63,6 +63,9 @@ class TGraphicTab : public QWidget {
   bool EstCourant() const;
   // The mouse is over the tab.
   bool Survol() const { return FSurvol; }
+  // Enabled by itself (its object active and its bar enabled), whatever the
+  // state of the window around it.
+  bool Active() const { return !testAttribute(Qt::WA_ForceDisabled); }
   const QString& Texte() const { return FTexte; }
   // The text shown: the given one, else the caption (mode 0) or the short
   // caption, the caption when it is empty (mode 1).
@@ -199,6 +202,9 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
   void SetJeuCouleurs(const TJeuxCouleurs& jeu);
   // 0 captions, 1 short captions.
   uint8_t ModeLibelle() const { return FModeLibelle; }
+  // Enabled by itself: a window disabled around it (a wait, a modal
+  // dialog) neither disables its tabs nor clears its current object.
+  bool Active() const { return !testAttribute(Qt::WA_ForceDisabled); }
 
   // IMoteurAffichage.
   TCollectionAffichage* CollectionAffichee() const override { return FCollection; }
@@ -218,7 +224,7 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // Enabled state: each tab enabled when the bar is and its object active;
-  // a disabled bar clears its collection's current object.
+  // a bar disabled by itself clears its collection's current object.
   void changeEvent(QEvent* event) override;
 
  private:

@@ -138,6 +138,21 @@ TEST_F(BarreOnglets, ADisabledBarDisablesItsTabsAndForgetsTheCurrentPage) {
   for (const TGraphicTab* o : barre.Onglets()) EXPECT_TRUE(o->isEnabled());
 }
 
+TEST_F(BarreOnglets, AWindowDisabledAroundTheBarKeepsItsPage) {
+  QWidget fenetre;
+  // The fixture's bar goes back to no parent before the window goes.
+  barre.setParent(&fenetre);
+  barre.SetCollection(&pages);
+  EXPECT_EQ(Courant(), u"D"_qs);
+  fenetre.setEnabled(false);
+  EXPECT_EQ(Courant(), u"D"_qs);
+  EXPECT_FALSE(barre.Onglets().front()->isEnabled());
+  fenetre.setEnabled(true);
+  EXPECT_EQ(Courant(), u"D"_qs);
+  for (const TGraphicTab* o : barre.Onglets()) EXPECT_TRUE(o->isEnabled());
+  barre.setParent(nullptr);
+}
+
 TEST_F(BarreOnglets, Clicks) {
   struct Cas {
     const char* nom;
