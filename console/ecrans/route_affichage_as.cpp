@@ -5,11 +5,14 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/base/format.h"
 #include "ui/controls/gestion_saisies.h"
+#include "ui/html/visionneuse_html.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QResizeEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -52,13 +55,21 @@ class TTraitementDiffereAffichagePageAS : public TTraitementDiffereAbonneEntiteA
 
 }  // namespace
 
-TZonePageAS::TZonePageAS(QWidget* parent) : QScrollArea(parent), FPanneau(new QWidget()), FTexte(new QLabel(FPanneau)) {
+TZonePageAS::TZonePageAS(QWidget* parent)
+    : QScrollArea(parent),
+      FPanneau(new QWidget()),
+      FTexte(new QLabel(FPanneau)),
+      FVisionneuse(new TOvHTMLViewer(FPanneau)) {
   setWidgetResizable(false);
   setFrameShape(QFrame::NoFrame);
   setWidget(FPanneau);
   FTexte->setWordWrap(true);
   FTexte->setOpenExternalLinks(false);
+  FTexte->setTextFormat(Qt::PlainText);
   FTexte->hide();
+  FVisionneuse->setFrameShape(QFrame::NoFrame);
+  FVisionneuse->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FVisionneuse->hide();
   Ajuster();
 }
 
@@ -67,13 +78,14 @@ void TZonePageAS::Vider() {
   FFrame = nullptr;
   FTexte->clear();
   FTexte->hide();
+  FVisionneuse->clear();
+  FVisionneuse->hide();
   FTailleFrame = QSize();
   Ajuster();
 }
 
 void TZonePageAS::AfficherLibelle(const QString& libelle) {
   Vider();
-  FTexte->setTextFormat(Qt::PlainText);
   FTexte->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FTexte->setText(libelle);
   FTexte->show();
@@ -81,7 +93,12 @@ void TZonePageAS::AfficherLibelle(const QString& libelle) {
 
 void TZonePageAS::AfficherTexteInaccessible(const QString& texte) {
   Vider();
-  FTexte->setTextFormat(texte.startsWith(u'<') ? Qt::RichText : Qt::PlainText);
+  if (texte.startsWith(u'<')) {
+    FVisionneuse->SetTexteHTML(texte);
+    FVisionneuse->show();
+    Ajuster();
+    return;
+  }
   FTexte->setAlignment(Qt::AlignCenter);
   FTexte->setText(texte);
   FTexte->show();
@@ -96,7 +113,10 @@ void TZonePageAS::PlacerFrame(QWidget* frame) {
   frame->show();
 }
 
-QString TZonePageAS::TexteAffiche() const { return FTexte->isHidden() ? QString() : FTexte->text(); }
+QString TZonePageAS::TexteAffiche() const {
+  if (!FVisionneuse->isHidden()) return FVisionneuse->toPlainText();
+  return FTexte->isHidden() ? QString() : FTexte->text();
+}
 
 void TZonePageAS::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
@@ -108,6 +128,12 @@ void TZonePageAS::Ajuster() {
   FPanneau->resize(FFrame ? FTailleFrame.expandedTo(visible) : visible);
   if (FFrame) FFrame->setGeometry(FPanneau->rect());
   FTexte->setGeometry(FPanneau->rect());
+  // The HTML text centred in the area, at the size its document takes.
+  const QRect zone = FPanneau->rect();
+  const QSizeF document = FVisionneuse->TailleDocument(zone.width() * 0.8);
+  const QSize taille(std::min(zone.width(), static_cast<int>(std::ceil(document.width())) + 2),
+                     std::min(zone.height(), static_cast<int>(std::ceil(document.height())) + 2));
+  FVisionneuse->setGeometry(QRect(zone.center() - QPoint(taille.width() / 2, taille.height() / 2), taille));
 }
 
 TRouteAffichageAS::TRouteAffichageAS(IHoteAffichageAS* hote, TOvControleCollectionAffichageAS* barre)

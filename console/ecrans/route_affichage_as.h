@@ -29,6 +29,8 @@ class QLabel;
 
 namespace orvane {
 
+class TOvHTMLViewer;
+
 class IGestionTraitementDiffere;
 class TOvControleCollectionAffichageAS;
 
@@ -42,7 +44,8 @@ class TZonePageAS : public QScrollArea {
   void Vider();
   // Only the page's caption.
   void AfficherLibelle(const QString& libelle);
-  // The entity's unavailability text (plain, or an HTML fragment), centred.
+  // The entity's unavailability text, centred: plain, or an HTML fragment
+  // shown by the viewer that loads nothing.
   void AfficherTexteInaccessible(const QString& texte);
   // Takes the frame: the panel takes the larger of the frame's natural size
   // and the visible area, and the frame fills it.
@@ -51,7 +54,10 @@ class TZonePageAS : public QScrollArea {
   QWidget* Frame() const { return FFrame; }
   QWidget* Panneau() const { return FPanneau; }
   QLabel* Texte() const { return FTexte; }
-  // The text shown (caption or unavailability text); empty when a frame or nothing is shown.
+  // The viewer of an unavailability text given as HTML (it loads nothing).
+  TOvHTMLViewer* Visionneuse() const { return FVisionneuse; }
+  // The text shown (caption or unavailability text, plain); empty when a
+  // frame or nothing is shown.
   QString TexteAffiche() const;
 
  protected:
@@ -62,6 +68,7 @@ class TZonePageAS : public QScrollArea {
 
   QWidget* FPanneau;
   QLabel* FTexte;
+  TOvHTMLViewer* FVisionneuse;
   QPointer<QWidget> FFrame;
   QSize FTailleFrame;
 };

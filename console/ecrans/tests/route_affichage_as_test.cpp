@@ -3,6 +3,7 @@
 #include "application/gestion_traitement_differe.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
 #include "foundation/base/exceptions.h"
+#include "ui/html/visionneuse_html.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,21 @@ TEST_F(RouteAffichage, AnUnavailableEntityShowsItsTextAndForgetsItsPage) {
   EXPECT_TRUE(barre->isEnabled());
   EXPECT_EQ(e->Courante(), u"QUATRE"_qs);
   EXPECT_EQ(hote.FZone->TexteAffiche(), QString());
+}
+
+TEST(ZonePageAS, AnHtmlUnavailabilityTextGoesToTheViewerCentred) {
+  TZonePageAS zone;
+  zone.resize(600, 400);
+  zone.AfficherTexteInaccessible(u"<div><p>Le serveur est inaccessible.</p><img src=\"/etc/passwd\"/></div>"_qs);
+  EXPECT_TRUE(zone.Texte()->isHidden());
+  EXPECT_FALSE(zone.Visionneuse()->isHidden());
+  EXPECT_TRUE(zone.TexteAffiche().startsWith(u"Le serveur est inaccessible."_qs));
+  const QRect panneau = zone.Panneau()->rect();
+  EXPECT_LE(std::abs(zone.Visionneuse()->geometry().center().x() - panneau.center().x()), 1);
+  EXPECT_LE(std::abs(zone.Visionneuse()->geometry().center().y() - panneau.center().y()), 1);
+  zone.AfficherLibelle(u"Page"_qs);
+  EXPECT_TRUE(zone.Visionneuse()->isHidden());
+  EXPECT_EQ(zone.TexteAffiche(), u"Page"_qs);
 }
 
 TEST_F(RouteAffichage, EachEntityKeepsItsPageAndJobsWaitForTheWindow) {
