@@ -52,7 +52,11 @@ IPtr<ISerialisateurParametre> SerialisateurRecord(const TInfosType* type, const 
     champ->SetOffset(infos.InfoChamps[i].Offset);
     champ->SetSerialisateur(champs[i].get());
   }
+  // Packed or not as the C++ layout says; then laid out in frame sizes as a
+  // peer that reads the description lays it out, so that both sides pass a
+  // const record the same way (by value when its frame size is 1, 2, 4 or 8).
   record->DetecterCompactage();
+  record->CalculerChamps();
   return IPtr<ISerialisateurParametre>(record.get());
 }
 

@@ -4,6 +4,7 @@
 #include "serialisation/services_invocables/serialisateurs_scalaires.h"
 #include "serialisation/services_invocables/serialisateurs_tableaux.h"
 #include "serialisation/services_invocables/tests/outils_services_essai.h"
+#include "serialisation/typeinfo/declarations_valeurs.h"
 #include "serialisation/typeinfo/tableaux_statiques.h"
 #include "testing/contrats/essai_services_contrat.h"
 
@@ -90,6 +91,8 @@ TEST_F(DescriptionDepuisInfosType, SerialisateurSelonLeType) {
       {"tableau dynamique", InfosTypeDe<TEntiers>(), u"TSerialisateurParametreTableauDynamique"_qs, 8, 8},
       {"tableau statique", InfosTypeDe<TQuatreOctets>(), u"TSerialisateurParametreTableauTailleFixe"_qs, 4, 1},
       {"enregistrement", InfosTypeDe<TDeuxChamps>(), u"TSerialisateurParametreRecord"_qs, 8, 4},
+      // One dynamic array: 8 bytes in frames, whatever its C++ size.
+      {"enregistrement d'un tableau dynamique", InfosTypeDe<TypeVersion>(), u"TSerialisateurParametreRecord"_qs, 8, 8},
       {"variantes superposées", &InfosSuperpose, u"TSerialisateurParametreRaw"_qs, 8, 8},
       {"référence de classe", InfosTypeDe<const TDescripteurClasse*>(), u"nil"_qs, 0, 0},
       {"enregistrement sans champ", &InfosSansChamp, u"nil"_qs, 0, 0},
@@ -110,12 +113,13 @@ TEST_F(DescriptionDepuisInfosType, EnregistrementChampParChamp) {
   IPtr<ISerialisateurParametre> s = SerialisateurDeType(InfosTypeDe<TPoint>(), {});
   auto* record = dynamic_cast<TSerialisateurParametreRecord*>(s.get());
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->Taille(), static_cast<int32_t>(sizeof(TPoint)));
+  // Laid out in frame sizes (a string takes 8 bytes there), as a peer reads it.
+  EXPECT_EQ(record->Taille(), 16);
   EXPECT_FALSE(record->Compacte());
   EXPECT_TRUE(record->EstGere());
   ASSERT_EQ(record->InfoChamps().Nombre(), 3);
   const std::vector<std::pair<QString, int32_t>> attendus = {
-      {u"X"_qs, 0}, {u"Y"_qs, 4}, {u"Nom"_qs, static_cast<int32_t>(offsetof(TPoint, Nom))}};
+      {u"X"_qs, 0}, {u"Y"_qs, 4}, {u"Nom"_qs, 8}};
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(record->GetChamp(i)->Nom(), attendus[static_cast<size_t>(i)].first);
     EXPECT_EQ(record->GetChamp(i)->Offset(), attendus[static_cast<size_t>(i)].second);
