@@ -1,10 +1,12 @@
 // Why a server disconnected a client: EExceptionDeconnexionClient travels
 // from the server like any serialisable exception, its disconnection mode
-// written after the message as one byte; TypeContexteDesactivation is the
-// reason and the client check of a deactivation. The exception is declared
-// at start-up (DeclarerMetaInfosDeconnexionClient) so that it can be read.
+// (contrats/mode_deconnexion_applicatif.h) written after the message as one
+// byte; TypeContexteDesactivation is the reason and the client check of a
+// deactivation. The exception is declared at start-up
+// (DeclarerMetaInfosDeconnexionClient) so that it can be read.
 #pragma once
 
+#include "contrats/mode_deconnexion_applicatif.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
 #include "serialisation/metadata/formateur.h"
 
@@ -13,17 +15,6 @@
 #include <cstdint>
 
 namespace orvane {
-
-// Travels as its ordinal.
-enum TypeModeDeconnexionApplicatif : uint8_t {
-  MDA_Aucun = 0,
-  MDA_Silencieux = 1,
-  MDA_DeconnexionParAdministrateur = 2,
-  MDA_ArretFonctionServeur = 4,
-  MDA_AdresseIpInterditeACeTypeDeClient = 5,
-  MDA_AdresseIpBlacklistee = 6,
-  MDA_DeconnexionParAdministrateurAvantRedemarrage = 7,
-};
 
 struct TypeContexteDesactivation {
   TypeModeDeconnexionApplicatif Motif = MDA_Aucun;

@@ -2,6 +2,7 @@
 
 #include "application/information_application.h"
 #include "application/invocateur_multiple.h"
+#include "application/options_orvane.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"
@@ -139,6 +140,7 @@ TGestionServeurAdministre::TGestionServeurAdministre(const TypeParametres& param
   }
   FInformationApplication = FInformationApplicationAttendue;
   FAbonneProgression = Creer<TAbonneNotificationsProgression>(this);
+  SetNombreMaxProgressions(OptionsAdminServeur().NombreMaxProgressionsServeur);
 }
 
 TGestionServeurAdministre::~TGestionServeurAdministre() = default;
@@ -289,6 +291,8 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
       FFabriquePointDAttache(parametres.FabriquePointDAttache) {
   FLocal = FFabriquePointDAttache ? FFabriquePointDAttache->EstLocal() : parametres.Local;
   FIdentifiantUnique = parametres.IdentifiantServiceWindows;
+  FActionArreterApplication = std::make_unique<TAction>(kGroupeActionArreterApplication);
+  FActionServiceWindows = std::make_unique<TAction>(kGroupeActionServiceWindows);
   FAbonneClientSvcMaj = static_cast<IAbonneClientSvcMaj*>(Creer<TAbonneClientSvcMajServeurAdministre>());
   AbonnerNotifications(true);
 }
@@ -297,6 +301,8 @@ TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() = default;
 
 void TGestionServeurAdministreSignale::BeforeDestruction() {
   AbonnerNotifications(false);
+  FActionArreterApplication.reset();
+  FActionServiceWindows.reset();
   TGestionServeurAdministre::BeforeDestruction();
 }
 

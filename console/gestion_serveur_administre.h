@@ -17,6 +17,8 @@
 #pragma once
 
 #include "application/action.h"
+#include "communication/abonne_interlocuteur_contrat.h"
+#include "communication/connecteur_service_communication.h"
 #include "communication/interlocuteur.h"
 #include "console/entite_administrable.h"
 #include "console/verrouillage_administration_authentification.h"
@@ -24,14 +26,18 @@
 #include "console/gestion_serveur_administre_contrat.h"
 #include "console/instanciateur_point_dattache.h"
 #include "contrats/authentification_contrat.h"
+#include "contrats/client_svc_maj.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
+#include "foundation/services_application/service_contexte_execution.h"
+#include "foundation/services_application/services_application.h"
 #include "foundation/services_systeme/parametres_service.h"
 #include "foundation/systeme/progression.h"
 #include "sessions/droits_administration.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -68,9 +74,9 @@ inline constexpr char16_t kIdErreurConnexion[] = u"IDErreurConnexion";
 inline constexpr char16_t kIconeDiodeRouge[] = u"DiodeRouge";
 inline constexpr char16_t kIconeDiodeVerte[] = u"DiodeVerte";
 // The group indexes of the model's actions.
+inline constexpr int32_t kGroupeActionArreterApplication = 40;
+inline constexpr int32_t kGroupeActionServiceWindows = 41;
 inline constexpr int32_t kGroupeActionServeur = 42;
-// The progress windows a server may have open at once, by default.
-inline constexpr int32_t kNombreMaxProgressionsServeur = 32;
 
 // The state values of GetEtat.
 enum TypeEtatServeurAdministre : uint8_t {
@@ -168,8 +174,10 @@ class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionSe
   bool ProgressionAffichee();
   // The windows open at present.
   int32_t NombreProgressions() const { return static_cast<int32_t>(FProgressions.size()); }
-  // The cap on the windows open at once; beyond it Instancier is ignored.
-  void SetNombreMaxProgressions(int32_t nombre) { FNombreMaxProgressions = nombre; }
+  // The cap on the windows open at once (at creation, the console's option
+  // NombreMaxProgressionsServeur); beyond it Instancier is ignored.
+  void SetNombreMaxProgressions(int32_t nombre) { FNombreMaxProgressions = std::max(nombre, 0); }
+  int32_t NombreMaxProgressions() const { return FNombreMaxProgressions; }
   void InstancierProgression(const TGUID& identifiant, TOvPatienceOptions options, const QString& caption);
   void LibererProgression(const TGUID& identifiant);
   void AfficherProgression(const TGUID& identifiant);
@@ -221,7 +229,7 @@ class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionSe
   IPtr<IInterface> FAbonneClientSvcMaj;
 
  private:
-  int32_t FNombreMaxProgressions = kNombreMaxProgressionsServeur;
+  int32_t FNombreMaxProgressions = 0;
   bool FProgressionsLiberees = false;
 };
 
@@ -274,6 +282,9 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void SetInterlocuteurConnecte(IInterlocuteur* interlocuteur);
   IInterlocuteur* InterlocuteurConnecte() const { return FInterlocuteurConnecte.get(); }
   IInterlocuteur* Interlocuteur() const { return FInterlocuteur.get(); }
+  // The actions on the server's program and on its system service.
+  TAction* ActionArreterApplication() const { return FActionArreterApplication.get(); }
+  TAction* ActionServiceWindows() const { return FActionServiceWindows.get(); }
   const QString& GUID() const { return FGUID; }
   const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
   const QString& Adresse() const { return FAdresse; }
@@ -295,15 +306,26 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   virtual void ModifierLibelles() {}
 
  protected:
-  // Takes the subscribers out of the interlocutor's multicasts.
+  // Takes the subscribers out of the interlocutor's multicasts and frees the
+  // two actions, then the model's own steps.
   void BeforeDestruction() override;
 
   QString FGUID;
   TypeModeDeverrouillageSpecialHebergement FModeDeverrouillageSpecialHebergement = TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun;
+  // The reconnection service, the connector, the subscriber to the
+  // interlocutor, the execution context and the update-service client come
+  // with the connection; none until then.
+  IPtr<IServiceOrvane> FServiceReconnexion;
   QString FIdentifiantServiceWindows;
+  IPtr<IConnecteurServiceCommunication> FConnecteur;
   IPtr<IInterlocuteur> FInterlocuteur;
+  IPtr<IAbonneInterlocuteur> FAbonneInterlocuteur;
   IPtr<IInterlocuteur> FInterlocuteurConnecte;
+  IPtr<IContexteExecution> FContexteExecution;
   QString FAdresse;
+  IPtr<IClientSvcMaj> FClientSvcMaj;
+  std::unique_ptr<TAction> FActionArreterApplication;
+  std::unique_ptr<TAction> FActionServiceWindows;
   IPtr<IInstanciateurPointDAttache> FFabriquePointDAttache;
 
  private:

@@ -1,7 +1,7 @@
 // The test server reads scenario files that a user writes: any bytes must
 // give a scenario or a French refusal, never a crash, and a scenario read
-// must hold only known faults, delays, a blocking and journals within
-// bounds, and non-empty names, texts and reasons.
+// must hold only known faults, delays, a blocking, journals and notices
+// within bounds, and non-empty names, texts and reasons.
 #include "testing/serveur_essai/scenario_essai.h"
 
 #include <QByteArray>
@@ -34,5 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (scenario.blocage && (scenario.blocage->raison.isEmpty() || scenario.blocage->minutes < 0 ||
                            scenario.blocage->minutes > kMinutesMaxBlocageEssai))
     std::abort();
+  if (scenario.avis.size() > static_cast<size_t>(kAvisMaxScenarioEssai)) std::abort();
+  for (const TAvisScenarioEssai& a : scenario.avis) {
+    if (a.operation.isEmpty() || a.fenetre < 0 || a.fenetre > kFenetreMaxAvisEssai || a.valeur < 0 || a.secondes < 0)
+      std::abort();
+  }
   return 0;
 }

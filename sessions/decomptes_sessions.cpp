@@ -112,8 +112,8 @@ std::vector<IPtr<ISessionUtilisateur>> TGestionSessionsUtilisateurs::GetSessions
 
 std::vector<TypeAffichageSession> TGestionSessionsUtilisateurs::GetAffichageSessions(TypeFiltresAffSession filtres) {
   std::vector<TypeAffichageSession> lignes;
-  const bool executables = (filtres & BitFiltreAffSession(FAS_ClientExecutable)) != 0;
-  const bool http = (filtres & BitFiltreAffSession(FAS_ClientHttp)) != 0;
+  const bool executables = filtres.Contient(TypeFiltreAffSession::FAS_ClientExecutable);
+  const bool http = filtres.Contient(TypeFiltreAffSession::FAS_ClientHttp);
   for (const auto& [id, session] : FSessions) {
     if (executables && ClientExecutableCompte(session.get())) {
       const auto info = Information<IInformationsSessionClientExecutable>(session.get());

@@ -16,16 +16,6 @@
 
 namespace orvane {
 
-// Which client sessions a display lists; a set is a byte with bit n for value n.
-enum TypeFiltreAffSession : uint8_t {
-  FAS_ClientExecutable = 0,
-  FAS_ClientHttp = 1,
-};
-using TypeFiltresAffSession = uint8_t;
-inline constexpr TypeFiltresAffSession BitFiltreAffSession(TypeFiltreAffSession filtre) {
-  return static_cast<TypeFiltresAffSession>(1u << filtre);
-}
-
 // One row of a list of sessions; the fields of the other kind of client are empty or zero.
 struct TypeAffichageSession {
   TGUID IdSession;

@@ -4,6 +4,7 @@
 #include "application/information_application.h"
 #include "application/invocateur_multiple.h"
 #include "application/objet_affichage.h"
+#include "application/options_orvane.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
@@ -13,6 +14,10 @@
 #include "foundation/systeme/attente_application.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/services_essai_contrat.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +211,10 @@ TEST_F(GestionServeurAdministre, ANewModelIsLockedUnreachableAndCaptioned) {
   EXPECT_EQ(modele->FEnregistrements, 1);
   ASSERT_NE(modele->ActionServeur(), nullptr);
   EXPECT_EQ(modele->ActionServeur()->IndexGroupe(), 42);
+  ASSERT_NE(modele->ActionArreterApplication(), nullptr);
+  EXPECT_EQ(modele->ActionArreterApplication()->IndexGroupe(), 40);
+  ASSERT_NE(modele->ActionServiceWindows(), nullptr);
+  EXPECT_EQ(modele->ActionServiceWindows()->IndexGroupe(), 41);
   EXPECT_EQ(modele->GenreEntite(), geaServeurLocal);
   EXPECT_TRUE(modele->EstInaccessible());
   EXPECT_FALSE(modele->EstDisponible());
@@ -462,8 +471,13 @@ TEST_F(GestionServeurAdministre, ProgressWindows) {
   TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueProgression::IID}, fabrique);
   bool minimisee = false;
   DefinirCrochetApplicationMinimisee([&minimisee] { return minimisee; });
+  // The cap comes from the console's option at creation.
+  const int32_t optionAvant = OptionsAdminServeur().NombreMaxProgressionsServeur;
+  EXPECT_EQ(optionAvant, 32);
+  OptionsAdminServeur().NombreMaxProgressionsServeur = 2;
   IPtr<TModeleEssai> modele = Modele(false);
-  modele->SetNombreMaxProgressions(2);
+  OptionsAdminServeur().NombreMaxProgressionsServeur = optionAvant;
+  EXPECT_EQ(modele->NombreMaxProgressions(), 2);
   IFabriqueProgressionAsync* f = modele->AbonneProgression();
   const TGUID a = TGUID::FromString(u"{00000000-0000-0000-0000-00000000000A}"_qs);
   const TGUID b = TGUID::FromString(u"{00000000-0000-0000-0000-00000000000B}"_qs);
@@ -553,6 +567,63 @@ TEST_F(GestionServeurAdministre, TheServerNoticesReachTheModelThroughItsInterloc
   EXPECT_EQ(terminaisons, 1);
   DefinirCrochetTerminerApplication({});
   TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueProgression::IID);
+}
+
+// End to end: the test server, in process, pushes its scenario's progress
+// windows and update notices to a model whose connected interlocutor is the
+// console's image of that server, once the channel has its secret (as after
+// a login). The model shows, updates, hides and frees the window, and the
+// stop for an update asks the application to end.
+TEST_F(GestionServeurAdministre, TheTestServerDrivesTheWindowsAndEndsTheConsole) {
+  test::DeclarerMetaInfosServeurEssai();
+  const IPtr<IAttente> attente(Creer<TAttenteApplicationSansFenetre>());
+  {
+    test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::EnProcessus, attente.get());
+    QString erreur;
+    ASSERT_TRUE(serveur.Demarrer(R"({"avis": [
+        {"progression": "Instancier", "fenetre": 1, "texte": "Copie", "options": 2},
+        {"progression": "Afficher", "fenetre": 1},
+        {"progression": "SetValeurMax", "fenetre": 1, "valeur": 10},
+        {"progression": "SetValeur", "fenetre": 1, "valeur": 4},
+        {"progression": "SetTexteInfo", "fenetre": 1, "texte": "Fichiers"},
+        {"progression": "SetValeur", "fenetre": 2, "valeur": 1},
+        {"progression": "Masquer", "fenetre": 1},
+        {"progression": "Liberer", "fenetre": 1},
+        {"maj": "SurMajProgrammee", "secondes": 60, "court": true},
+        {"maj": "SurMajAnnulee"},
+        {"maj": "SurArretPourMaj"}]})",
+                                 erreur))
+        << erreur.toStdString();
+    test::TClientServeurEssai client(attente.get());
+    ASSERT_TRUE(client.Connecter(serveur.Socket(), test::kProtocoleFluxEssai, erreur)) << erreur.toStdString();
+    const IPtr<IInterlocuteur> image = client.Interlocuteur()->GetInterlocuteursConnectes().front();
+    TGestionnaireInvocateursMultiplesCS* multiples = client.Interlocuteur()->GetGestionnaireInvocateursMultiplesCS();
+    image->InitialiserServices(multiples);
+    ASSERT_TRUE(image->GetServicesPrets());
+    ASSERT_TRUE(serveur.ArmerSecret(client));
+
+    QStringList journal;
+    IPtr<IFabriqueProgression> fabrique(Creer<TFabriqueProgressionEssai>(&journal));
+    TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueProgression::IID}, fabrique);
+    int terminaisons = 0;
+    DefinirCrochetTerminerApplication([&terminaisons] { ++terminaisons; });
+    IPtr<TModeleEssai> modele = Modele(false, QString(), client.Interlocuteur().get());
+    modele->SetInterlocuteurConnecte(image.get());
+    modele->GetService<IAvisEssai>()->Envoyer();
+    EXPECT_TRUE(client.AttendreQue([&terminaisons] { return terminaisons > 0; }));
+    EXPECT_EQ(terminaisons, 1);
+    EXPECT_EQ(journal, (QStringList{u"creer Copie"_qs, u"Copie afficher"_qs, u"Copie max 10"_qs, u"Copie valeur 4"_qs,
+                                    u"Copie info Fichiers"_qs, u"Copie masquer"_qs, u"liberer Copie"_qs}));
+    EXPECT_EQ(modele->NombreProgressions(), 0);
+    EXPECT_TRUE(serveur.EnProcessus()->Erreurs().isEmpty()) << serveur.EnProcessus()->Erreurs().join(u'\n').toStdString();
+
+    DefinirCrochetTerminerApplication({});
+    TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueProgression::IID);
+    modele->SetInterlocuteurConnecte(nullptr);
+    modele = nullptr;
+    image->LibererServices(multiples);
+    multiples->ViderListeProxies();
+  }
 }
 
 }  // namespace

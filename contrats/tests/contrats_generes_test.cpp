@@ -12,8 +12,10 @@
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/serialisateur_parametre.h"
 #include "serialisation/typeinfo/infos_options.h"
+#include "contrats/infos_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
+#include "contrats/statut_contact_serveur_contrat.h"
 #include "testing/contrats/essai_services_contrat.h"
 #include "testing/contrats/objets_essai.h"
 
@@ -458,6 +460,125 @@ TEST_F(ContratsGeneres, ServicesDUnServeurAdministre) {
   EXPECT_EQ(j->GetJournal(categories, 7), u"SECURITE|HIST#7"_qs);
   const TypeTableauChampsDescripteur descripteur = {{1, u"a"_qs, u"b"_qs, 45000.25}, {-2, QString(), u"c"_qs, 0}};
   EXPECT_EQ(j->GetExtractionJournal(descripteur), u"1/a/b/45000.25|-2//c/0"_qs);
+}
+
+// The server's information on its clients: what each side gives arrives
+// whole on the other, rows with their texts and version, in the methods' order.
+class TInfosServeurEssai : public TObjetInterfacable, public IServiceInfosServeur {
+ public:
+  TInfosServeurEssai() : TObjetInterfacable(true) {}
+
+  void GetInfosClientsConnectes(TypeFiltresAffSession AFiltres, bool& AServeurModeExclusif,
+                                TAffUtilisateurConnecteDynArray& ATableau) override {
+    filtres = AFiltres;
+    AServeurModeExclusif = true;
+    ATableau = lignes;
+  }
+  void DeconnecterClientConnecte(const TGUID& AIdSessionUtilisateur, TypeModeDeconnexionApplicatif AMode) override {
+    appels << AIdSessionUtilisateur.ToString() + u' ' + QString::number(AMode);
+  }
+  void DemanderInfosClients(const TypeSessionsClients& AClientsSuspects) override {
+    for (const TypeSessionClient& c : AClientsSuspects) appels << c.IdSession.ToString() + u' ' + c.NomPoste;
+  }
+  void NombreClientsConnectes(int32_t& ANbClients, int32_t& ANbRelais) override {
+    ANbClients = 12;
+    ANbRelais = 3;
+  }
+  void GetModeExclusifServeur(bool& AServeurModeExclusif) override { AServeurModeExclusif = true; }
+  void SetNotifInfosClients(INotifInfosClients*) override {}
+
+  TAffUtilisateurConnecteDynArray lignes;
+  TypeFiltresAffSession filtres;
+  QStringList appels;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceInfosServeur>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST_F(ContratsGeneres, ServiceDesInformationsDUnServeurSurSesClients) {
+  auto* implementation = Creer<TInfosServeurEssai>();
+  IPtr<IServiceInfosServeur> garde(implementation);
+  IPtr<IInfoServiceInvocable> description = Description<IServiceInfosServeur>();
+  const QStringList noms{u"GetInfosClientsConnectes"_qs, u"DeconnecterClientConnecte"_qs,
+                         u"DemanderInfosClients"_qs,     u"NombreClientsConnectes"_qs,
+                         u"GetModeExclusifServeur"_qs,   u"SetNotifInfosClients"_qs};
+  ASSERT_EQ(description->GetNombreMethodes(), 3 + noms.size());
+  for (int32_t i = 0; i < noms.size(); ++i) EXPECT_EQ(description->GetMethode(3 + i)->Nom(), noms[i]);
+  // The filters and the disconnection mode take one byte each.
+  EXPECT_EQ(description->GetMethode(3)->GetParametre(0)->Serialisateur()->Taille(), 1);
+  EXPECT_EQ(description->GetMethode(4)->GetParametre(1)->Serialisateur()->Taille(), 1);
+  EXPECT_EQ(IServiceInfosServeur::IID, TGUID::FromString(u"{515466C2-8F10-4456-A893-DC85B95C1558}"_qs));
+  EXPECT_EQ(INotifInfosClients::IID, TGUID::FromString(u"{92081C60-C2B5-49D0-905F-819B45ED7DA6}"_qs));
+
+  TypeAffUtilisateurConnecte relais;
+  relais.ConnexionDirecte = true;
+  relais.IdSession = TGUID::FromString(u"{00000000-0000-4000-8000-000000000001}"_qs);
+  relais.GenreClient = GAI_Relais;
+  relais.Poste = u"RELAIS-1"_qs;
+  TypeAffUtilisateurConnecte client;
+  client.IdentifiantPasserelle = relais.IdSession;
+  client.IdSession = TGUID::FromString(u"{00000000-0000-4000-8000-000000000002}"_qs);
+  client.IdentUtilisateur = 42;
+  client.GenreClient = GAI_Client;
+  client.Statut = TypeStatutConnexion::AutoriseConsult;
+  client.Produit = POV_VELMO;
+  client.Poste = u"SALLE-B"_qs;
+  client.StrIdentite = u"Hélène"_qs;
+  client.StrBase = u"Lycée 2026"_qs;
+  client.GenreBaseDemandee = TypeGenreBaseDemandee::GBD_BaseSnapshot;
+  client.GenreUtilisateur = 2;
+  client.HeureConnexion = 46000.5;
+  client.ModeExclusifVerrouille = true;
+  client.StrAffiche[TypeColonneUtilisateurConnecte::TCUC_Appli] = u"Client"_qs;
+  client.GenreCumul = TypeGenreCumulUtilisateurConnecte::gcuc_mode;
+  client.Version = TypeVersion{2026, 1, 4};
+  implementation->lignes = {relais, client};
+
+  IPtr<IServiceInfosServeur> s = Mandataire<IServiceInfosServeur>(Boucle(description.get(), implementation));
+  bool exclusif = false;
+  TAffUtilisateurConnecteDynArray lues;
+  s->GetInfosClientsConnectes({TypeFiltreAffSession::FAS_ClientHttp}, exclusif, lues);
+  EXPECT_EQ(implementation->filtres, TypeFiltresAffSession{TypeFiltreAffSession::FAS_ClientHttp});
+  EXPECT_TRUE(exclusif);
+  ASSERT_EQ(lues.size(), 2u);
+  EXPECT_EQ(lues[0].Poste, u"RELAIS-1"_qs);
+  EXPECT_EQ(lues[0].GenreClient, GAI_Relais);
+  const TypeAffUtilisateurConnecte& l = lues[1];
+  EXPECT_EQ(l.IdentifiantPasserelle, relais.IdSession);
+  EXPECT_EQ(l.IdSession, client.IdSession);
+  EXPECT_EQ(l.IdentUtilisateur, 42u);
+  EXPECT_EQ(l.Statut, TypeStatutConnexion::AutoriseConsult);
+  EXPECT_EQ(l.Produit, POV_VELMO);
+  EXPECT_EQ(l.StrIdentite, u"Hélène"_qs);
+  EXPECT_EQ(l.StrBase, u"Lycée 2026"_qs);
+  EXPECT_EQ(l.GenreBaseDemandee, TypeGenreBaseDemandee::GBD_BaseSnapshot);
+  EXPECT_EQ(l.GenreUtilisateur, 2);
+  EXPECT_EQ(l.HeureConnexion, 46000.5);
+  EXPECT_TRUE(l.ModeExclusifVerrouille);
+  EXPECT_EQ(l.StrAffiche, client.StrAffiche);
+  EXPECT_EQ(l.GenreCumul, TypeGenreCumulUtilisateurConnecte::gcuc_mode);
+  EXPECT_EQ(l.Version, (TypeVersion{2026, 1, 4}));
+
+  s->DeconnecterClientConnecte(client.IdSession, MDA_AdresseIpBlacklistee);
+  s->DemanderInfosClients({{relais.IdSession, u"RELAIS-1"_qs}, {client.IdSession, u"SALLE-B"_qs}});
+  EXPECT_EQ(implementation->appels,
+            (QStringList{client.IdSession.ToString() + u" 6"_qs, relais.IdSession.ToString() + u" RELAIS-1"_qs,
+                         client.IdSession.ToString() + u" SALLE-B"_qs}));
+  int32_t clients = 0;
+  int32_t relaisConnectes = 0;
+  s->NombreClientsConnectes(clients, relaisConnectes);
+  EXPECT_EQ(clients, 12);
+  EXPECT_EQ(relaisConnectes, 3);
+  exclusif = false;
+  s->GetModeExclusifServeur(exclusif);
+  EXPECT_TRUE(exclusif);
+
+  const TInfosType* statut = InfosTypeDe<TypeStatutContactServeur>();
+  EXPECT_EQ(statut->NomValeur(0), u"scs_Inconnu"_qs);
+  EXPECT_EQ(statut->NomValeur(3), u"scs_Erreur"_qs);
+  EXPECT_EQ(statut->taille, 1);
 }
 
 }  // namespace

@@ -80,17 +80,17 @@ TEST_F(DecomptesSessionsTest, ListesEtDecomptes) {
     return b;
   };
   const Cas cas[] = {
-      {"executables", [](auto& g) { return Idents(g.GetAffichageSessions(BitFiltreAffSession(FAS_ClientExecutable))); },
+      {"executables", [](auto& g) { return Idents(g.GetAffichageSessions({TypeFiltreAffSession::FAS_ClientExecutable})); },
        "1 2 3 4 5 6 7 8"},
-      {"http", [](auto& g) { return Idents(g.GetAffichageSessions(BitFiltreAffSession(FAS_ClientHttp))); },
+      {"http", [](auto& g) { return Idents(g.GetAffichageSessions({TypeFiltreAffSession::FAS_ClientHttp})); },
        "12 13 14"},
       {"les_deux",
        [](auto& g) {
-         return Idents(g.GetAffichageSessions(BitFiltreAffSession(FAS_ClientExecutable) |
-                                              BitFiltreAffSession(FAS_ClientHttp)));
+         return Idents(g.GetAffichageSessions(
+             {TypeFiltreAffSession::FAS_ClientExecutable, TypeFiltreAffSession::FAS_ClientHttp}));
        },
        "1 2 3 4 5 6 7 8 12 13 14"},
-      {"filtre_vide", [](auto& g) { return Idents(g.GetAffichageSessions(0)); }, ""},
+      {"filtre_vide", [](auto& g) { return Idents(g.GetAffichageSessions({})); }, ""},
       {"sessions_clients", [bits](auto& g) { return Idents(g.GetSessions(bits({GS_ClientExecutable}))); },
        "1 2 3 4 5 6 7 8 9 10 11"},
       {"sessions_app_et_api", [bits](auto& g) { return Idents(g.GetSessions(bits({GS_Applicative, GS_Api}))); },
@@ -135,8 +135,8 @@ TEST_F(DecomptesSessionsTest, ListesEtDecomptes) {
 }
 
 TEST_F(DecomptesSessionsTest, ChampsDesLignes) {
-  const auto lignes = gestion->GetAffichageSessions(BitFiltreAffSession(FAS_ClientExecutable) |
-                                                    BitFiltreAffSession(FAS_ClientHttp));
+  const auto lignes = gestion->GetAffichageSessions(
+      {TypeFiltreAffSession::FAS_ClientExecutable, TypeFiltreAffSession::FAS_ClientHttp});
   const TypeAffichageSession& client = lignes[2];  // user 3: direct, with a gateway
   EXPECT_EQ(client.IdSession, Id(3));
   EXPECT_EQ(client.IdInterlocuteur, Id(101));

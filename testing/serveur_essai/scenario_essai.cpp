@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -141,6 +143,69 @@ TJournalScenarioEssai Journal(const Json& valeur) {
   return {static_cast<int32_t>(evenements.get<uint64_t>()), suivant.get<bool>()};
 }
 
+// The members that each notice operation takes, beside the one naming it.
+struct OperationAvis {
+  const char* interface;
+  const char* nom;
+  std::initializer_list<const char*> membres;
+};
+constexpr OperationAvis kOperationsAvis[] = {
+    {"progression", "Instancier", {"fenetre", "texte", "options"}},
+    {"progression", "Liberer", {"fenetre"}},
+    {"progression", "Afficher", {"fenetre"}},
+    {"progression", "Masquer", {"fenetre"}},
+    {"progression", "SetChangeTitre", {"fenetre", "texte"}},
+    {"progression", "SetTexteInfo", {"fenetre", "texte"}},
+    {"progression", "SetValeur", {"fenetre", "valeur"}},
+    {"progression", "SetValeurMin", {"fenetre", "valeur"}},
+    {"progression", "SetValeurMax", {"fenetre", "valeur"}},
+    {"progression", "SetOptions", {"fenetre", "options"}},
+    {"maj", "SurArretPourMaj", {}},
+    {"maj", "SurMajProgrammee", {"secondes", "court"}},
+    {"maj", "SurMajAnnulee", {}},
+};
+
+TAvisScenarioEssai Avis(const Json& valeur) {
+  if (!valeur.is_object()) throw Refus{u"chaque avis doit être un objet."_qs};
+  const bool progression = valeur.contains("progression");
+  if (progression == valeur.contains("maj"))
+    throw Refus{u"chaque avis doit avoir « progression » ou « maj », pas les deux."_qs};
+  const std::string interface = progression ? "progression" : "maj";
+  const std::string& nom = Texte(valeur[interface], interface);
+  const OperationAvis* operation = nullptr;
+  for (const OperationAvis& o : kOperationsAvis)
+    if (interface == o.interface && nom == o.nom) operation = &o;
+  if (!operation) throw Refus{u"opération inconnue « %1 » dans « %2 »."_qs.arg(Nom(nom), Nom(interface))};
+  TAvisScenarioEssai a;
+  a.maj = !progression;
+  a.operation = Nom(nom);
+  for (const char* membre : operation->membres)
+    if (!valeur.contains(membre))
+      throw Refus{u"l'avis « %1 » doit avoir « %2 »."_qs.arg(a.operation, QString::fromLatin1(membre))};
+  for (auto it = valeur.begin(); it != valeur.end(); ++it) {
+    const std::string& cle = it.key();
+    const Json& v = it.value();
+    if (cle == interface) continue;
+    if (std::none_of(operation->membres.begin(), operation->membres.end(),
+                     [&cle](const char* m) { return cle == m; }))
+      throw Refus{u"membre « %1 » inattendu dans l'avis « %2 »."_qs.arg(Nom(cle), a.operation)};
+    if (cle == "fenetre") {
+      a.fenetre = static_cast<int32_t>(Entier(v, cle, kFenetreMaxAvisEssai));
+    } else if (cle == "texte") {
+      a.texte = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "options") {
+      a.options = static_cast<uint8_t>(Entier(v, cle, 255));
+    } else if (cle == "valeur") {
+      a.valeur = static_cast<int32_t>(Entier(v, cle, std::numeric_limits<int32_t>::max()));
+    } else if (cle == "secondes") {
+      a.secondes = static_cast<int32_t>(Entier(v, cle, std::numeric_limits<int32_t>::max()));
+    } else {
+      a.court = Booleen(v, cle);
+    }
+  }
+  return a;
+}
+
 // The members of the administered server's services; false for another name.
 bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenarioEssai& s) {
   if (cle == "options_dynamiques") {
@@ -151,6 +216,10 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     for (const Json& j : valeur) s.journaux.push_back(Journal(j));
   } else if (cle == "fichier_appels") {
     s.fichierAppels = QString::fromStdString(Texte(valeur, cle));
+  } else if (cle == "avis") {
+    if (!valeur.is_array() || valeur.size() > static_cast<size_t>(kAvisMaxScenarioEssai))
+      throw Refus{u"« avis » doit être une liste d'au plus %1 avis."_qs.arg(kAvisMaxScenarioEssai)};
+    for (const Json& a : valeur) s.avis.push_back(Avis(a));
   } else {
     return false;
   }
@@ -191,6 +260,10 @@ void Lire(const Json& racine, TScenarioEssai& s) {
 }
 
 }  // namespace
+
+TGUID IdentifiantFenetreAvisEssai(int32_t fenetre) {
+  return TGUID::FromString(u"{%1-0000-4000-8000-00000000A715}"_qs.arg(static_cast<uint32_t>(fenetre), 8, 16, QChar(u'0')));
+}
 
 bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QString& erreur) {
   if (texte.size() > kTailleMaxScenarioEssai) {

@@ -23,7 +23,23 @@
 //     "declaration": {"identifiant": "...", "nom": "...", "descriptif": "...",
 //                     "version": "2024.0.3.1", "plateforme": "win64", "pays": "FRANCE"}
 //                                       the entry --declarer writes
+//     "avis": [                         progress windows and update notices,
+//       {"progression": "Instancier",   sent in order to a console that asks
+//        "fenetre": 1, "texte": "...",  (IAvisEssai, under its connection
+//        "options": 1},                 cipher, as after a login)
+//       {"progression": "SetValeur", "fenetre": 1, "valeur": 40},
+//       {"maj": "SurMajProgrammee", "secondes": 60, "court": true},
+//       {"maj": "SurArretPourMaj"}
+//     ]
 //   }
+//
+// A notice names one operation of IFabriqueProgressionAsync ("progression")
+// or of IAbonneClientSvcMaj ("maj") and gives exactly the members that it
+// takes: "fenetre" (every progress operation; window n is the identifier
+// IdentifiantFenetreAvisEssai(n)), "texte" (Instancier, SetChangeTitre,
+// SetTexteInfo), "options" (Instancier, SetOptions: the byte of the
+// options), "valeur" (SetValeur, SetValeurMin, SetValeurMax), "secondes" and
+// "court" (SurMajProgrammee, a short delay when true).
 //
 //   TScenarioEssai s;
 //   QString erreur;
@@ -32,6 +48,7 @@
 // Stateless and thread-safe.
 #pragma once
 
+#include "foundation/base/guid.h"
 #include "testing/serveur_essai/defauts_serveur_essai.h"
 
 #include <QByteArray>
@@ -59,6 +76,10 @@ struct TJournalScenarioEssai {
   bool suivant = false;
 };
 
+// The most notices a scenario gives, and the highest window number.
+inline constexpr int64_t kAvisMaxScenarioEssai = 10000;
+inline constexpr int64_t kFenetreMaxAvisEssai = 1000;
+
 // The longest blocking of a console (minutes).
 inline constexpr int32_t kMinutesMaxBlocageEssai = 24 * 60;
 
@@ -66,6 +87,24 @@ struct TNotificationScenarioEssai {
   QString texte;
   bool reservee = false;
 };
+
+// A progress-window or update notice: the interface's operation, by name,
+// and its arguments (those it does not take stay zero or empty).
+struct TAvisScenarioEssai {
+  // IAbonneClientSvcMaj; otherwise IFabriqueProgressionAsync.
+  bool maj = false;
+  QString operation;
+  int32_t fenetre = 0;
+  QString texte;
+  uint8_t options = 0;
+  int32_t valeur = 0;
+  int32_t secondes = 0;
+  bool court = false;
+};
+
+// The identifier of window n of the notices: {0000000n-0000-4000-8000-00000000A715}
+// (n in hexadecimal).
+TGUID IdentifiantFenetreAvisEssai(int32_t fenetre);
 
 struct TBlocageScenarioEssai {
   int32_t minutes = 0;
@@ -99,6 +138,7 @@ struct TScenarioEssai {
   int64_t rappelDiffereMillisecondes = -1;
   std::optional<TBlocageScenarioEssai> blocage;
   TDeclarationScenarioEssai declaration;
+  std::vector<TAvisScenarioEssai> avis;
 };
 
 // Reads a scenario from its text; false with a French message.

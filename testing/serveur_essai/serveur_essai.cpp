@@ -6,6 +6,8 @@
 #include "communication/messages_interlocuteur.h"
 #include "communication/sequenceur_communication.h"
 #include "communication/trames_messages.h"
+#include "contrats/abonne_client_svc_maj_contrat.h"
+#include "contrats/fabrique_progression_contrat.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/fabrique_guid.h"
 #include "foundation/services_application/services_application.h"
@@ -116,7 +118,9 @@ class TAbonneInterlocuteurServeurEssai : public TObjetInterfacable, public IAbon
   void SurSuppressionIdentifiantImage(const TGUID&) override {}
   void SurTrace(const QString&) override {}
   void SurErreur(IInterlocuteur*, const QString&) override {}
-  void SurEnvoiNotification(IInterlocuteur*, const TGUID&, int32_t, bool&) override {}
+  void SurEnvoiNotification(IInterlocuteur*, const TGUID& cible, int32_t, bool& autoriser) override {
+    if (FServeur && !FServeur->FCibleAvis.IsNull() && cible != FServeur->FCibleAvis) autoriser = false;
+  }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -142,6 +146,8 @@ TServeurEssai::~TServeurEssai() {
   }
   if (FGestionSessions) FGestionSessions->Vider();
   FProxyNotifications = nullptr;
+  FProxyProgressions = nullptr;
+  FProxyMaj = nullptr;
   FInterlocuteur = nullptr;
   Arreter();
   FConnecteur->Detacher();
@@ -175,14 +181,63 @@ void TServeurEssai::CreerInterlocuteur() {
     proxies.AjouterProxy(servant.get());
     if (const IPtr<IServiceServeurEssai> s = Interroger<IServiceServeurEssai>(service.get())) s->Attacher(this);
   }
-  FProxyNotifications = IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(
-      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<INotificationsEssai>())).get(), -1,
-      true));
-  FProxyNotifications->SetInvocateur(CreerInvocateurNotification(FInterlocuteur.get(), 0).get());
-  FInterlocuteur->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(FProxyNotifications.get(),
-                                                                       apiInvocateurDelencheProxy);
+  FProxyNotifications = ProxyNotification(InfosInterfaceDe<INotificationsEssai>());
+  FProxyProgressions = ProxyNotification(InfosInterfaceDe<IFabriqueProgressionAsync>());
+  FProxyMaj = ProxyNotification(InfosInterfaceDe<IAbonneClientSvcMaj>());
   FAbonneInterlocuteur = Creer<TAbonneInterlocuteurServeurEssai>(this);
   FInterlocuteur->GetAbonnes()->Abonner(static_cast<IAbonneInterlocuteur*>(FAbonneInterlocuteur.get()), false);
+}
+
+IPtr<IProxyServiceInvocable> TServeurEssai::ProxyNotification(const TInfosInterface* infos) {
+  const IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(
+      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(infos)).get(), -1, true));
+  proxy->SetInvocateur(CreerInvocateurNotification(FInterlocuteur.get(), 0).get());
+  FInterlocuteur->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(proxy.get(), apiInvocateurDelencheProxy);
+  return proxy;
+}
+
+void TServeurEssai::EnvoyerAvis(const TGUID& idImage) {
+  if (!FProxyProgressions || !FProxyMaj || idImage.IsNull()) return;
+  FCibleAvis = idImage;
+  try {
+    const IPtr<IFabriqueProgressionAsync> p = Interroger<IFabriqueProgressionAsync>(FProxyProgressions.get());
+    const IPtr<IAbonneClientSvcMaj> maj = Interroger<IAbonneClientSvcMaj>(FProxyMaj.get());
+    for (const TAvisScenarioEssai& a : FOptions.scenario.avis) {
+      const TGUID f = IdentifiantFenetreAvisEssai(a.fenetre);
+      const TOvPatienceOptions options = OctetEnOptionsPatience(a.options);
+      const QString& o = a.operation;
+      if (a.maj) {
+        if (o == u"SurArretPourMaj"_qs) maj->SurArretPourMaj();
+        if (o == u"SurMajProgrammee"_qs)
+          maj->SurMajProgrammee(POV_VELMO, GAI_ServeurDonnees, TypeVersion{1}, a.secondes,
+                                a.court ? TypeNatureDelaiAvantMaj::ndmDelaiCourt : TypeNatureDelaiAvantMaj::ndmDelaiLong);
+        if (o == u"SurMajAnnulee"_qs) maj->SurMajAnnulee();
+      } else if (o == u"Instancier"_qs) {
+        p->Instancier(f, options, a.texte);
+      } else if (o == u"Liberer"_qs) {
+        p->Liberer(f);
+      } else if (o == u"Afficher"_qs) {
+        p->Afficher(f);
+      } else if (o == u"Masquer"_qs) {
+        p->Masquer(f);
+      } else if (o == u"SetChangeTitre"_qs) {
+        p->SetChangeTitre(f, a.texte);
+      } else if (o == u"SetTexteInfo"_qs) {
+        p->SetTexteInfo(f, a.texte);
+      } else if (o == u"SetValeur"_qs) {
+        p->SetValeur(f, a.valeur);
+      } else if (o == u"SetValeurMin"_qs) {
+        p->SetValeurMin(f, a.valeur);
+      } else if (o == u"SetValeurMax"_qs) {
+        p->SetValeurMax(f, a.valeur);
+      } else {
+        p->SetOptions(f, options);
+      }
+    }
+  } catch (const Exception& e) {
+    FErreurs << e.Message();
+  }
+  FCibleAvis = TGUID{};
 }
 
 void TServeurEssai::PublierDonneesAnnexes() {

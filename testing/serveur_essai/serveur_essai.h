@@ -133,6 +133,10 @@ class TServeurEssai {
   // Loops the parameter back through the channel's thread to the
   // subscribers; at once, on the caller's stack, for an unknown channel.
   void Diffuser(TCanal canal, IInterface* parametre);
+  // Sends the scenario's notices (progress windows, update-service
+  // notices) in order to that console image alone; a failure is noted in
+  // Erreurs.
+  void EnvoyerAvis(const TGUID& idImage);
 
  private:
   friend class TAbonneServeurEssai;
@@ -180,6 +184,9 @@ class TServeurEssai {
   void NoterActivite();
   // The scenario's notifications to the images, then its blocking of the caller.
   void SurVerification(const TGUID& idImage);
+  // A notification proxy of the interface, sending to the images through
+  // the interlocutor's multicast manager.
+  IPtr<IProxyServiceInvocable> ProxyNotification(const TInfosInterface* infos);
   // The session manager, and the annex-data managers on the interlocutor.
   void PublierDonneesAnnexes();
 
@@ -199,6 +206,10 @@ class TServeurEssai {
   IPtr<TAbonneInterlocuteurServeurEssai> FAbonneInterlocuteur;
   // Sends INotificationsEssai to the images (notification invoker).
   IPtr<IProxyServiceInvocable> FProxyNotifications;
+  // Send the scenario's notices, to FCibleAvis alone while it is set.
+  IPtr<IProxyServiceInvocable> FProxyProgressions;
+  IPtr<IProxyServiceInvocable> FProxyMaj;
+  TGUID FCibleAvis;
   std::deque<Envoi> FEnvois;
   // The requests that are never to be answered, by channel and exchange number.
   std::set<std::pair<TCanal, int32_t>> FSansReponse;

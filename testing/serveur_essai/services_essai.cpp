@@ -162,8 +162,8 @@ bool TServiceExceptionsEssai::GetInterface(const TGUID& iid, void** objet) {
 
 void TServiceExceptionsEssai::LeverSerialisable(const QString& Texte, int32_t Code) { throw EErreurEssai(Texte, Code); }
 
-void TServiceExceptionsEssai::LeverDeconnexion(const QString& Texte, uint8_t Mode) {
-  throw EExceptionDeconnexionClient(Texte, static_cast<TypeModeDeconnexionApplicatif>(Mode));
+void TServiceExceptionsEssai::LeverDeconnexion(const QString& Texte, TypeModeDeconnexionApplicatif Mode) {
+  throw EExceptionDeconnexionClient(Texte, Mode);
 }
 
 void TServiceExceptionsEssai::LeverSimple(const QString& Texte) { throw Exception(Texte); }
@@ -191,6 +191,23 @@ QString TServiceSecretEssai::Ouvrir() {
   const QString secret = QString::fromLatin1(octets.toHex());
   DefinirSecretCanalObligatoire(image.get(), secret.toUtf8());
   return secret;
+}
+
+// --- TServiceAvisEssai
+
+void TServiceAvisEssai::EnregistrerProxies() {
+  IPtr<IProxyServiceInvocable> proxy(
+      Creer<TProxyGeneriqueServiceInvocable>(Description(InfosInterfaceDe<IAvisEssai>()).get(), -1, false));
+  EnregistrerProxy(proxy.get());
+}
+
+bool TServiceAvisEssai::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IAvisEssai>(this, iid, objet) || TServiceAttacheServeurEssai::GetInterface(iid, objet);
+}
+
+void TServiceAvisEssai::Envoyer() {
+  if (Serveur() && Serveur()->Interlocuteur())
+    Serveur()->EnvoyerAvis(Serveur()->Interlocuteur()->GetIdInterlocuteurAppelant());
 }
 
 }  // namespace orvane::test

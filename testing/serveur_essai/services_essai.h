@@ -1,8 +1,9 @@
 // The test server's services beside the echo: one method per kind of
 // parameter (IEssaiProxies, and IEssaiProgression for the progress factory),
 // raising services (IExceptionsEssai) and the service that hands a
-// connection secret (IEssaiSecret). All but the secret's Echo go under the
-// link's fixed key, before any login.
+// connection secret (IEssaiSecret), and the one that sends the scenario's
+// notices (IAvisEssai). All but the secret's Echo and the notices go under
+// the link's fixed key, before any login.
 //
 //   Creer<TServiceParametresEssai>(&proxies);   // one line each in the table
 //   // then the server attaches itself (IServiceServeurEssai::Attacher)
@@ -103,7 +104,7 @@ class TServiceExceptionsEssai : public TServiceInvocable, public IExceptionsEssa
   using TServiceInvocable::TServiceInvocable;
 
   void LeverSerialisable(const QString& Texte, int32_t Code) override;
-  void LeverDeconnexion(const QString& Texte, uint8_t Mode) override;
+  void LeverDeconnexion(const QString& Texte, TypeModeDeconnexionApplicatif Mode) override;
   void LeverSimple(const QString& Texte) override;
 
  protected:
@@ -121,6 +122,18 @@ class TServiceSecretEssai : public TServiceAttacheServeurEssai, public IEssaiSec
 
   QString Ouvrir() override;
   QString Echo(const QString& Texte) override { return Texte; }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
+};
+
+// Envoyer sends the scenario's notices to the caller (TServeurEssai::EnvoyerAvis).
+class TServiceAvisEssai : public TServiceAttacheServeurEssai, public IAvisEssai {
+ public:
+  using TServiceAttacheServeurEssai::TServiceAttacheServeurEssai;
+
+  void Envoyer() override;
 
  protected:
   void EnregistrerProxies() override;

@@ -31,6 +31,8 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
        }},
       {u"secret"_qs, true,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceSecretEssai>(&proxies); }},
+      {u"avis"_qs, true,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceAvisEssai>(&proxies); }},
   };
   return table;
 }

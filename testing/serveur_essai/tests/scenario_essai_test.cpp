@@ -161,6 +161,70 @@ TEST(ScenarioEssai, TheDeclaration) {
   }
 }
 
+// The notices of progress windows and of the update service: each names one
+// operation and gives exactly the members it takes, within their bounds.
+TEST(ScenarioEssai, TheNoticesOfProgressAndUpdate) {
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"avis": [
+      {"progression": "Instancier", "fenetre": 1000, "texte": "Copie", "options": 255},
+      {"progression": "SetValeurMax", "fenetre": 1, "valeur": 2147483647},
+      {"progression": "Masquer", "fenetre": 0},
+      {"maj": "SurMajProgrammee", "court": true, "secondes": 60},
+      {"maj": "SurArretPourMaj"}]})",
+                                s, erreur))
+      << erreur.toStdString();
+  ASSERT_EQ(s.avis.size(), 5u);
+  EXPECT_FALSE(s.avis[0].maj);
+  EXPECT_EQ(s.avis[0].operation, u"Instancier"_qs);
+  EXPECT_EQ(s.avis[0].fenetre, 1000);
+  EXPECT_EQ(s.avis[0].texte, u"Copie"_qs);
+  EXPECT_EQ(s.avis[0].options, 255);
+  EXPECT_EQ(s.avis[1].valeur, 2147483647);
+  EXPECT_EQ(s.avis[2].operation, u"Masquer"_qs);
+  EXPECT_TRUE(s.avis[3].maj);
+  EXPECT_EQ(s.avis[3].secondes, 60);
+  EXPECT_TRUE(s.avis[3].court);
+  EXPECT_EQ(s.avis[4].operation, u"SurArretPourMaj"_qs);
+  EXPECT_EQ(IdentifiantFenetreAvisEssai(1000), TGUID::FromString(u"{000003E8-0000-4000-8000-00000000A715}"_qs));
+
+  struct Cas {
+    QByteArray texte;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {R"({"avis": {}})", "« avis » doit être une liste d'au plus 10000 avis."},
+      {R"({"avis": [1]})", "chaque avis doit être un objet."},
+      {R"({"avis": [{}]})", "chaque avis doit avoir « progression » ou « maj », pas les deux."},
+      {R"({"avis": [{"progression": "Afficher", "maj": "SurMajAnnulee", "fenetre": 1}]})",
+       "chaque avis doit avoir « progression » ou « maj », pas les deux."},
+      {R"({"avis": [{"progression": "SurArretPourMaj"}]})",
+       "opération inconnue « SurArretPourMaj » dans « progression »."},
+      {R"({"avis": [{"maj": "Instancier"}]})", "opération inconnue « Instancier » dans « maj »."},
+      {R"({"avis": [{"progression": ""}]})", "« progression » doit être un texte non vide."},
+      {R"({"avis": [{"progression": "Afficher"}]})", "l'avis « Afficher » doit avoir « fenetre »."},
+      {R"({"avis": [{"progression": "Afficher", "fenetre": 1, "valeur": 2}]})",
+       "membre « valeur » inattendu dans l'avis « Afficher »."},
+      {R"({"avis": [{"maj": "SurArretPourMaj", "secondes": 1}]})",
+       "membre « secondes » inattendu dans l'avis « SurArretPourMaj »."},
+      {R"({"avis": [{"progression": "Afficher", "fenetre": 1001}]})", "« fenetre » doit être un entier de 0 à 1000."},
+      {R"({"avis": [{"progression": "SetValeur", "fenetre": 1, "valeur": -1}]})", "« valeur » doit être un entier"},
+      {R"({"avis": [{"progression": "SetOptions", "fenetre": 1, "options": 256}]})",
+       "« options » doit être un entier de 0 à 255."},
+      {R"({"avis": [{"progression": "SetTexteInfo", "fenetre": 1, "texte": ""}]})",
+       "« texte » doit être un texte non vide."},
+      {R"({"avis": [{"maj": "SurMajProgrammee", "secondes": 1, "court": 0}]})", "« court » doit être true ou false."},
+      {R"({"avis": [{"maj": "SurArretPourMaj", "maj": "SurMajAnnulee"}]})", "membre « maj » donné deux fois."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.left(60).toStdString());
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(u"Scénario incorrect : "_qs + QString::fromUtf8(c.raison))) << erreur.toStdString();
+    EXPECT_TRUE(lu.avis.empty());
+  }
+}
+
 // A relative file of calls is taken from the scenario file's folder.
 TEST(ScenarioEssai, TheFileOfCallsIsTakenFromTheScenarioFolder) {
   QTemporaryDir dossier;
