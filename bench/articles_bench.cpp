@@ -276,8 +276,10 @@ BENCHMARK_CAPTURE(TrierNumerosParCles, Groupes, &kGroupes)->Unit(benchmark::kMil
 // then gets as many new rows (which reuse the freed numbers, lowest first),
 // inside a transaction that is rolled back: beside a hand-written store of
 // the same rows (a vector of slots and a std::set of free numbers) doing the
-// same without a rollback. The counter gives the table's cost per deletion
-// or addition, which stays flat from 1e4 to 1e6 rows.
+// same without a rollback. The counters give the cost per deletion or
+// addition of the table and of the hand-written store: the store's growth
+// from 1e4 to 1e6 rows is what random access to a larger memory costs by
+// itself, against which the table's growth is read.
 void SupprimerPuisAjouter(benchmark::State& etat) {
   const auto n = static_cast<int32_t>(etat.range(0));
   const int32_t k = n / 10;
@@ -314,6 +316,7 @@ void SupprimerPuisAjouter(benchmark::State& etat) {
       });
   // Deletions and additions, the rollback's share spread over them.
   etat.counters["ns_par_operation"] = etat.counters["propre_ns"].value / (2.0 * k);
+  etat.counters["reference_ns_par_operation"] = etat.counters["reference_ns"].value / (2.0 * k);
   xi->Free();
 }
 BENCHMARK(SupprimerPuisAjouter)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
