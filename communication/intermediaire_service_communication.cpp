@@ -166,12 +166,19 @@ QByteArray TIntermediaireServiceCommunication::Enveloppe14(const TGUID& source, 
   VerifierTaille(corps.size() + 32, kTailleEnteteEnveloppe14);
   TChiffreurSymetriqueCng* chiffreur = ChiffreurPour(autorisations);
   if (!chiffreur) throw Exception(SCleChiffrementNonDefinie);
-  const QByteArray octetsSource = source.ToBytes();
-  const QByteArray octetsCible = cible.ToBytes();
+  // A channel carries the messages of a few pairs: the last one's bytes serve again.
+  if (FOctetsSource.isEmpty() || source != FSourceEnveloppe) {
+    FOctetsSource = source.ToBytes();
+    FSourceEnveloppe = source;
+  }
+  if (FOctetsCible.isEmpty() || cible != FCibleEnveloppe) {
+    FOctetsCible = cible.ToBytes();
+    FCibleEnveloppe = cible;
+  }
   const auto longueur = static_cast<qsizetype>(chiffreur->TailleChiffree(static_cast<quint64>(corps.size()) + 32));
   QByteArray enveloppe = Entete(kProtocoleServeursDonnees, autorisations, numero, longueur, longueur);
   enveloppe.resize(kTailleEnteteEnveloppe14 + longueur);
-  chiffreur->ChiffrerDans({QByteArrayView(corps), QByteArrayView(octetsSource), QByteArrayView(octetsCible)},
+  chiffreur->ChiffrerDans({QByteArrayView(corps), QByteArrayView(FOctetsSource), QByteArrayView(FOctetsCible)},
                           enveloppe.data() + kTailleEnteteEnveloppe14);
   return enveloppe;
 }

@@ -223,6 +223,11 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public IIn
   // small (kTailleTamponClairGarde) and held by nobody else; taken out while
   // a message is delivered, so that a nested delivery uses its own.
   QByteArray FTamponClair;
+  // The identifiers of the last envelope written, and their bytes.
+  TGUID FSourceEnveloppe{};
+  TGUID FCibleEnveloppe{};
+  QByteArray FOctetsSource;
+  QByteArray FOctetsCible;
   uint32_t FProtocole;
   TGUID FIdInterlocuteurLocal{};
   TGUID FIdDemandeur{};

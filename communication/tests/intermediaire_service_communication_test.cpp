@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -140,6 +141,24 @@ TEST_F(IntermediaireTest, AProtocol14EnvelopeCarriesTheBodyThenBothIdentifiersEn
   QByteArray rien;
   EXPECT_FALSE(CleFixe()->TenterDechiffrer(connecteur->envois[3].octets.mid(16), rien) &&
                rien.startsWith("abc"));
+}
+
+// One channel carries messages between several pairs: each envelope holds
+// its own identifiers, whichever pair came before (the null GUID included).
+TEST_F(IntermediaireTest, SuccessiveEnvelopesCarryTheirOwnIdentifiers) {
+  Creer(14);
+  constexpr TGUID kAutre = TGUID::Parse("{89ABCDEF-0123-4567-89AB-CDEF01234567}");
+  const std::vector<std::pair<TGUID, TGUID>> paires{{kSource, kCible}, {kSource, kCible}, {kAutre, kCible},
+                                                    {kAutre, kSource}, {TGUID{}, kSource}, {TGUID{}, TGUID{}},
+                                                    {kSource, TGUID{}}, {kSource, kCible}};
+  for (size_t i = 0; i < paires.size(); ++i) {
+    const auto& [source, cible] = paires[i];
+    I()->TransmettreMessage(nullptr, source, cible, static_cast<int32_t>(i + 1), 0x104, "corps");
+    ASSERT_EQ(connecteur->envois.size(), i + 1);
+    EXPECT_EQ(CleFixe()->Dechiffrer(connecteur->envois[i].octets.mid(16)),
+              QByteArray("corps") + source.ToBytes() + cible.ToBytes())
+        << "envelope " << i;
+  }
 }
 
 // What a message becomes by its flags, the connection cipher and whether
