@@ -9,6 +9,7 @@
 #include "console/admin_serveur_journal_evenement.h"
 #include "console/creations_services_console.h"
 #include "console/declarations_classes_console.h"
+#include "console/ecrans/dialogues_authentification.h"
 #include "console/enregistrements_console.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
@@ -64,6 +65,8 @@ TApplicationAdminServeur::~TApplicationAdminServeur() = default;
 void TApplicationAdminServeur::Initialiser() {
   TApplicationCommuneGraphique::Initialiser();
   AjouterExtension(IEditeurOptionsDynamiques::IID, IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsListe>()));
+  AjouterExtension(IDialoguesAuthentification::IID,
+                   IPtr<IDialoguesAuthentification>(Creer<TDialoguesAuthentification>()));
   const TypeCreationsServicesConsole& creations = CreationsServicesConsole();
   const IPtr<IInformationApplication> identite = InformationApplication();
   const IPtr<IDossierSpecial> dossiers = DossierSpecial();
@@ -157,6 +160,7 @@ void TApplicationAdminServeur::Finaliser() {
   const std::vector<TGUID>& enregistrements = EnregistrementsConsole();
   for (auto guid = enregistrements.rbegin(); guid != enregistrements.rend(); ++guid)
     SansException(qPrintable(guid->ToString()), [this, guid] { SupprimerExtension(*guid); });
+  SansException("dialogues d'authentification", [this] { SupprimerExtension(IDialoguesAuthentification::IID); });
   SansException("éditeur des options dynamiques", [this] { SupprimerExtension(IEditeurOptionsDynamiques::IID); });
   FParametresConsole = nullptr;
   FParametresPartages = nullptr;

@@ -9,10 +9,17 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orvane {
 
 namespace {
+
+// A width at which no line of a document wraps.
+constexpr qreal kLargeurSansRetour = 1'000'000;
 
 // The scheme of the cache's pictures in a prepared document.
 constexpr char16_t kSchemaCache[] = u"resourceid";
@@ -29,6 +36,20 @@ QString ValeurAttribut(const QRegularExpressionMatch& m) {
     if (m.capturedStart(i) >= 0) return m.captured(i);
   return QString();
 }
+
+// The viewer's document: every resource it asks for goes to the viewer
+// alone. QTextDocument's own fallback would read local files (and data
+// addresses) named by style sheets, backgrounds or images.
+class TDocumentViewer : public QTextDocument {
+ public:
+  explicit TDocumentViewer(TOvHTMLViewer* viewer) : QTextDocument(viewer), viewer_(viewer) {}
+
+ protected:
+  QVariant loadResource(int type, const QUrl& nom) override { return viewer_->loadResource(type, nom); }
+
+ private:
+  TOvHTMLViewer* viewer_;
+};
 
 }  // namespace
 
@@ -68,6 +89,7 @@ QString TOvHTMLViewer::PreparerImagesCache(const QString& html, bool avecCache) 
 }
 
 TOvHTMLViewer::TOvHTMLViewer(QWidget* parent) : QTextBrowser(parent) {
+  setDocument(new TDocumentViewer(this));
   setReadOnly(true);
   setOpenLinks(false);
   setOpenExternalLinks(false);
@@ -94,6 +116,44 @@ void TOvHTMLViewer::SetTexteHTML(const QString& html) {
 QSizeF TOvHTMLViewer::TailleDocument(qreal largeur) {
   document()->setTextWidth(largeur);
   return QSizeF(largeur, document()->size().height());
+}
+
+void TOvHTMLViewer::SetMaxSize(int32_t largeur, int32_t hauteur) {
+  FMaxSize = QSize(std::max(largeur, 0), std::max(hauteur, 0));
+  FTailleAuDocument = true;
+  AjusterTaille();
+}
+
+bool TOvHTMLViewer::LoadHTMLString(const QString& html) {
+  SetTexteHTML(html);
+  AjusterTaille();
+  return !document()->isEmpty();
+}
+
+void TOvHTMLViewer::AjusterTaille() {
+  if (!FTailleAuDocument) return;
+  QTextDocument* doc = document();
+  qreal largeur = FMaxSize.width();
+  if (largeur <= 0) {
+    // A copy laid out without wrapping: its widest line gives the width (the
+    // view's own document follows the view's width).
+    TDocumentViewer mesure(this);
+    mesure.setDefaultFont(doc->defaultFont());
+    mesure.setDocumentMargin(doc->documentMargin());
+    QTextCursor(&mesure).insertFragment(QTextDocumentFragment(doc));
+    mesure.setTextWidth(kLargeurSansRetour);
+    largeur = std::ceil(mesure.idealWidth() + 2 * mesure.documentMargin());
+  }
+  const QSizeF taille = TailleDocument(largeur);
+  int32_t hauteur = static_cast<int32_t>(std::ceil(taille.height()));
+  if (FMaxSize.height() > 0) hauteur = std::min(hauteur, FMaxSize.height());
+  FTailleAjustee = QSize(static_cast<int32_t>(std::ceil(largeur)), hauteur);
+  resize(FTailleAjustee);
+  updateGeometry();
+}
+
+QSize TOvHTMLViewer::sizeHint() const {
+  return FTailleAuDocument ? FTailleAjustee : QTextBrowser::sizeHint();
 }
 
 QVariant TOvHTMLViewer::loadResource(int type, const QUrl& nom) {

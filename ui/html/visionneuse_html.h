@@ -3,17 +3,24 @@
 // (no image, style sheet or link is fetched; links are not followed). The
 // one picture it shows is that of the image cache named by the attribute
 // "resourceid" of an image element; without a registered cache the element
-// reads "X". It computes the size its document needs for a given width.
+// reads "X". It computes the size its document needs for a given width;
+// once given a maximum size, it sizes itself to its laid-out document
+// within that size at each load.
 //
 //   TOvHTMLViewer viewer(parent);
 //   viewer.SetTexteHTML(html);
 //   const QSizeF taille = viewer.TailleDocument(500);
+//   viewer.SetMaxSize(parent->width(), 65535);
+//   if (viewer.LoadHTMLString(html)) ...      // sized to the document
 //
 // Main thread only.
 #pragma once
 
+#include <QSize>
 #include <QSizeF>
 #include <QTextBrowser>
+
+#include <cstdint>
 
 namespace orvane {
 
@@ -28,6 +35,15 @@ class TOvHTMLViewer : public QTextBrowser {
   void SetTexteHTML(const QString& html);
   // The width and height the document takes laid out for that width.
   QSizeF TailleDocument(qreal largeur);
+  // Bounds the size the viewer takes when it sizes itself to its document
+  // (0: no bound), and sizes it now: the bounded width (the document's own
+  // width without a bound), the document's height at that width, bounded.
+  void SetMaxSize(int32_t largeur, int32_t hauteur);
+  QSize MaxSize() const { return FMaxSize; }
+  // Sets the document and reloads the viewer (sized to it once a maximum
+  // size was given); true when the document has content.
+  bool LoadHTMLString(const QString& html);
+  QSize sizeHint() const override;
   // The cache's pictures named by PreparerImagesCache; every other
   // resource answers nothing.
   QVariant loadResource(int type, const QUrl& nom) override;
@@ -38,7 +54,13 @@ class TOvHTMLViewer : public QTextBrowser {
   static QString PreparerImagesCache(const QString& html, bool avecCache);
 
  private:
+  // Sizes the viewer to its document within the maximum size.
+  void AjusterTaille();
+
   TypeEspacementLignes FEspacement = lsNormal;
+  bool FTailleAuDocument = false;
+  QSize FMaxSize;
+  QSize FTailleAjustee;
 };
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include "application/monsieur_fiche.h"
 #include "application/persistance_parametres_applicatif.h"
 #include "console/creations_services_console.h"
+#include "console/ecrans/dialogues_authentification.h"
 #include "console/enregistrements_console.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
@@ -44,12 +45,16 @@ class TConsoleEssai : public TApplicationAdminServeurVelmo {
  public:
   using TApplicationAdminServeurVelmo::TApplicationAdminServeurVelmo;
   bool EditeurListe = false;
+  bool Dialogues = false;
 
  protected:
   void Demarrer() override {
     IPtr<IEditeurOptionsDynamiques> editeur;
     EditeurListe = TSingletonDictionnaireExtensions::TryGetExtension(editeur) &&
                    dynamic_cast<TEditeurOptionsListe*>(editeur.get()) != nullptr;
+    IPtr<IDialoguesAuthentification> dialogues;
+    Dialogues = TSingletonDictionnaireExtensions::TryGetExtension(dialogues) &&
+                dynamic_cast<TDialoguesAuthentification*>(dialogues.get()) != nullptr;
     Terminer();
   }
 };
@@ -66,9 +71,12 @@ TEST(ApplicationAdminServeur, EditeurOptionsDynamiquesEnregistre) {
     console.Execute();
     EXPECT_FALSE(console.EchecSignale());
     EXPECT_TRUE(console.EditeurListe);
+    EXPECT_TRUE(console.Dialogues);
   }
   IPtr<IEditeurOptionsDynamiques> editeur;
   EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetExtension(editeur));
+  IPtr<IDialoguesAuthentification> dialogues;
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetExtension(dialogues));
 }
 
 // A service of a folder above the console, as its maker gives it.
@@ -101,6 +109,7 @@ class TStockageEssai : public TServiceEssai<IStockageParametresInternet> {
 QString NomInterface(const QString& entree) {
   static const std::map<QString, QString> noms = {
       {IEditeurOptionsDynamiques::IID.ToString(), u"IEditeurOptionsDynamiques"_qs},
+      {IDialoguesAuthentification::IID.ToString(), u"IDialoguesAuthentification"_qs},
       {IGestionTraitementDiffere::IID.ToString(), u"IGestionTraitementDiffere"_qs},
       {IGestionCacheImages::IID.ToString(), u"IGestionCacheImages"_qs},
       {IFabriqueProgression::IID.ToString(), u"IFabriqueProgression"_qs},
@@ -286,7 +295,8 @@ class ApplicationAdminServeurVelmo : public testing::Test {
 // them in the reverse order, and works in the mode the command line and the
 // remote list give.
 TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
-  const QStringList debut = {u"+IEditeurOptionsDynamiques"_qs, u"+IGestionTraitementDiffere"_qs,
+  const QStringList debut = {u"+IEditeurOptionsDynamiques"_qs, u"+IDialoguesAuthentification"_qs,
+                             u"+IGestionTraitementDiffere"_qs,
                              u"+IGestionCacheImages"_qs,       u"+IFabriqueProgression"_qs,
                              u"+ISessionsClientsHttp"_qs,
                              u"+IStockageParametresInternet"_qs, u"+IListeServeursAdministresADistance"_qs,
@@ -307,6 +317,7 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
                                 u"-IFabriqueProgression"_qs,
                                 u"-IGestionCacheImages"_qs,
                                 u"-IGestionTraitementDiffere"_qs,
+                                u"-IDialoguesAuthentification"_qs,
                                 u"-IEditeurOptionsDynamiques"_qs};
   struct Cas {
     const char* nom;

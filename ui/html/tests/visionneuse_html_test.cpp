@@ -4,12 +4,19 @@
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/image_png.h"
 
+#include <QColor>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace orvane {
 namespace {
@@ -61,6 +68,69 @@ TEST(VisionneuseHtml, LeCacheEnregistreDonneLImage) {
   const QVariant image = v.loadResource(QTextDocument::ImageResource, QUrl(u"resourceid:CocheVerte"_qs));
   ASSERT_TRUE(image.canConvert<QImage>());
   EXPECT_EQ(image.value<QImage>(), cache->Image(u"CocheVerte"_qs)->Image());
+}
+
+TEST(VisionneuseHtml, RienNEstChargeDuDehors) {
+  // A real picture and style sheet on disk: a viewer that followed outside
+  // addresses would lay them out.
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  QImage rouge(16, 16, QImage::Format_RGB32);
+  rouge.fill(Qt::red);
+  const QString image = dossier.filePath(u"x.png"_qs);
+  ASSERT_TRUE(rouge.save(image));
+  const QUrl url = QUrl::fromLocalFile(image);
+  const QString feuille = dossier.filePath(u"style.css"_qs);
+  {
+    QFile f(feuille);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("p { color: #ff0000; }");
+  }
+  TOvHTMLViewer v;
+  v.resize(300, 200);
+  EXPECT_TRUE(v.LoadHTMLString(
+      u"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%3\"/></head>"
+      "<body background=\"%1\"><p>texte</p><img src=\"%1\"/><img src=\"%2\"/><a href=\"%1\">lien</a>"
+      "<table background=\"%1\"><tr><td>x</td></tr></table></body></html>"_qs.arg(
+          url.toString(), u"http://127.0.0.1:9/x.png"_qs, QUrl::fromLocalFile(feuille).toString())));
+  v.show();
+  QCoreApplication::processEvents();
+  for (const QString& nom : ImagesDuDocument(v.document())) EXPECT_FALSE(nom.contains(u"x.png"_qs)) << nom.toStdString();
+  EXPECT_FALSE(v.loadResource(QTextDocument::ImageResource, url).isValid());
+  EXPECT_FALSE(v.document()->resource(QTextDocument::ImageResource, url).isValid());
+  EXPECT_FALSE(
+      v.document()->resource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile(feuille)).isValid());
+  EXPECT_FALSE(v.document()->resource(QTextDocument::ImageResource, QUrl(u"data:image/png;base64,AAAA"_qs)).isValid());
+  // The style sheet was not applied.
+  EXPECT_NE(v.document()->begin().charFormat().foreground().color(), QColor(Qt::red));
+  EXPECT_FALSE(v.LoadHTMLString(QString()));
+}
+
+TEST(VisionneuseHtml, SetMaxSizeBorneLaTaille) {
+  const QString court = u"<p>Court</p>"_qs;
+  const QString long_ = u"<p>"_qs + QString(u"mot "_qs).repeated(200) + u"</p>"_qs;
+  TOvHTMLViewer v;
+  // Without a maximum size, a load leaves the size alone.
+  v.resize(123, 45);
+  v.LoadHTMLString(long_);
+  EXPECT_EQ(v.size(), QSize(123, 45));
+  // Width bounded, height unbounded: the whole document at that width.
+  v.SetMaxSize(200, 65535);
+  v.LoadHTMLString(long_);
+  EXPECT_EQ(v.width(), 200);
+  EXPECT_EQ(v.height(), static_cast<int>(std::ceil(v.TailleDocument(200).height())));
+  EXPECT_GT(v.height(), 100);
+  EXPECT_EQ(v.sizeHint(), v.size());
+  // Height bounded.
+  v.SetMaxSize(200, 30);
+  EXPECT_EQ(v.size(), QSize(200, 30));
+  // No bound at all: the document's own width.
+  v.SetMaxSize(0, 0);
+  v.LoadHTMLString(court);
+  EXPECT_LT(v.width(), 200);
+  EXPECT_GT(v.width(), 0);
+  v.LoadHTMLString(long_);
+  EXPECT_GT(v.width(), 200);
 }
 
 }  // namespace

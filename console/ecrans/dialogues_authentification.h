@@ -1,0 +1,32 @@
+// The dialogs of a login on screen, as the console object registers them
+// for the server model (IDialoguesAuthentification, console/dialogues_authentification.h):
+// the identification dialog and the first super-administrator's creation.
+//
+//   AjouterExtension(IDialoguesAuthentification::IID,
+//                    IPtr<IDialoguesAuthentification>(Creer<TDialoguesAuthentification>()));
+//
+// Main thread only.
+#pragma once
+
+#include "console/dialogues_authentification.h"
+#include "foundation/base/objet_interfacable.h"
+
+namespace orvane {
+
+class TDialoguesAuthentification : public TObjetInterfacable, public IDialoguesAuthentification {
+ public:
+  // Frees itself at its last release.
+  TDialoguesAuthentification() : TObjetInterfacable(true) {}
+
+  bool SaisirLoginEtMotDePasse(const QString& ATitre, const QString& AExplication, const QString& ALoginInitial,
+                               QString& ALogin, QString& AMotDePasse) override;
+  bool SaisirNouvelUtilisateur(const QString& ATitre, const QString& AExplication,
+                               TypeOptionsGenerationMotDePasse AOptions, int32_t ATailleMin,
+                               IInformationApplication* AInfosApplication, QString& ANom, QString& APrenom,
+                               TypeLoginChiffre& ALogin, TypeMotDePasseChiffre& AMotDePasse) override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+};
+
+}  // namespace orvane

@@ -1,0 +1,162 @@
+#include "console/ecrans/fiche_creation_nouvel_utilisateur.h"
+
+#include "console/ecrans/dlg_verification_mdp.h"
+#include "console/ecrans/viewer_contraintes_mdp.h"
+#include "console/modele_verification_mdp.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/forms/fiche_parente_pour_dialogue.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+#include <utility>
+
+namespace orvane {
+
+namespace {
+
+// The stored layout's sizes.
+constexpr int kLargeurPanelMotDePasse = 297;
+constexpr int kHauteurPanelBouton = 26;
+constexpr int kMargeGaucheMessages = 10;
+constexpr int kLargeurClient = 751;
+constexpr int kHauteurClient = 297;
+
+}  // namespace
+
+TFicheCreationNouvelUtilisateur::TFicheCreationNouvelUtilisateur(QWidget* proprietaire,
+                                                                 TModeleCreationNouvelUtilisateur modele)
+    : TOvSkinForm(proprietaire, 0), FModele(std::move(modele)) {
+  setWindowTitle(SConnexion.Charger());
+  setMinimumSize(100, 100);
+  resize(kLargeurClient, kHauteurClient);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  auto* disposition = new QVBoxLayout(this);
+  auto* haut = new QHBoxLayout();
+  disposition->addLayout(haut, 1);
+
+  FPanelMotDePasse = new TOvSkinPanel(this);
+  FPanelMotDePasse->setFixedWidth(kLargeurPanelMotDePasse);
+  auto* saisies = new QVBoxLayout(FPanelMotDePasse);
+  saisies->setContentsMargins(0, 0, 0, 0);
+  FLabelExplication = new TOvLabel(FPanelMotDePasse);
+  FLabelExplication->SetWordWrap(true);
+  FLabelExplication->setVisible(false);
+  FLabelNom = new TOvLabel(FPanelMotDePasse);
+  FEditNom = new TOvEdit(FPanelMotDePasse);
+  FLabelPrenom = new TOvLabel(FPanelMotDePasse);
+  FEditPrenom = new TOvEdit(FPanelMotDePasse);
+  FLabelLogin = new TOvLabel(FPanelMotDePasse);
+  FEditLogin = new TOvEdit(FPanelMotDePasse);
+  FLblMotDePasse = new TOvLabel(FPanelMotDePasse);
+  FEditMotDePasse = new TOvEditPassword(FPanelMotDePasse);
+  FLblConfirmationMDP = new TOvLabel(FPanelMotDePasse);
+  FEditMotDePasseConf = new TOvEditPassword(FPanelMotDePasse);
+  for (QWidget* w : std::initializer_list<QWidget*>{FLabelExplication, FLabelNom, FEditNom, FLabelPrenom, FEditPrenom,
+                                                    FLabelLogin, FEditLogin, FLblMotDePasse, FEditMotDePasse,
+                                                    FLblConfirmationMDP, FEditMotDePasseConf})
+    saisies->addWidget(w);
+  saisies->addStretch(1);
+  haut->addWidget(FPanelMotDePasse);
+
+  FPanelMessages = new TOvSkinPanel(this);
+  haut->addWidget(FPanelMessages, 1);
+
+  disposition->addWidget(CreerPanelBoutonsLogin(this, kHauteurPanelBouton, FBtnOK, FBtnCancel));
+
+  setTabOrder(FEditNom, FEditPrenom);
+  setTabOrder(FEditPrenom, FEditLogin);
+  setTabOrder(FEditLogin, FEditMotDePasse);
+  setTabOrder(FEditMotDePasse, FEditMotDePasseConf);
+  for (TOvEdit* e : {FEditNom, FEditPrenom, FEditLogin, static_cast<TOvEdit*>(FEditMotDePasse),
+                     static_cast<TOvEdit*>(FEditMotDePasseConf)})
+    connect(e, &QLineEdit::textChanged, this, [this] { EditChange(); });
+  connect(FBtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
+}
+
+void TFicheCreationNouvelUtilisateur::Initialiser(const QString& AExplication,
+                                                  IInformationApplication* AInfosApplication) {
+  FContraintes = TUtilitaireMotDePasseFrame::CreateViewerInitialiseSansCoches(FPanelMessages, FModele.TailleMin(),
+                                                                              FModele.Options(), false, false);
+  auto* liste = new QVBoxLayout(FPanelMessages);
+  liste->setContentsMargins(kMargeGaucheMessages, 0, 0, 0);
+  liste->addWidget(FContraintes, 0, Qt::AlignTop);
+  liste->addStretch(1);
+  FLabelNom->SetCaption(SLibelleNom.Charger());
+  FLabelPrenom->SetCaption(SLibellePrenom.Charger());
+  FLabelLogin->SetCaption(SLibelleIdentifiantConnexion.Charger());
+  FLblMotDePasse->SetCaption(FModele.LibelleMotDePasse());
+  FLblConfirmationMDP->SetCaption(SLibelleConfirmationMotDePasse.Charger());
+  FLien = new TLabelLienPolitiqueMdP(FPanelMotDePasse, AInfosApplication);
+  static_cast<QVBoxLayout*>(FPanelMotDePasse->layout())->insertWidget(
+      FPanelMotDePasse->layout()->indexOf(FEditMotDePasseConf) + 1, FLien);
+  FBtnOK->SetCaption(SValider.Charger());
+  FBtnCancel->SetCaption(SAnnuler.Charger());
+  FBtnOK->setEnabled(false);
+  if (!AExplication.isEmpty()) {
+    FLabelExplication->SetCaption(AExplication);
+    FLabelExplication->setVisible(true);
+  }
+}
+
+void TFicheCreationNouvelUtilisateur::showEvent(QShowEvent* evenement) {
+  TOvSkinForm::showEvent(evenement);
+  if (FContraintes) FContraintes->ChargerListe(FModele.ListeContraintes());
+  FEditNom->setFocus();
+}
+
+void TFicheCreationNouvelUtilisateur::EditChange() {
+  FBtnOK->setEnabled(TModeleCreationNouvelUtilisateur::OKAutorise(
+      FEditNom->Text(), FEditPrenom->Text(), FEditLogin->Text(), FEditMotDePasse->Text(),
+      FEditMotDePasseConf->Text()));
+}
+
+void TFicheCreationNouvelUtilisateur::BtnOKClick() {
+  QString liste;
+  const bool valide = FModele.ValiderOK(FEditMotDePasse->Text(), FEditMotDePasseConf->Text(), liste);
+  if (!liste.isEmpty() && FContraintes) FContraintes->ChargerListe(liste);
+  if (valide) SetModalResult(kResultatOk);
+}
+
+QString TFicheCreationNouvelUtilisateur::GetNomSaisi() const {
+  return TModeleCreationNouvelUtilisateur::Nettoyer(FEditNom->Text());
+}
+
+QString TFicheCreationNouvelUtilisateur::GetPrenomSaisi() const {
+  return TModeleCreationNouvelUtilisateur::Nettoyer(FEditPrenom->Text());
+}
+
+TypeLoginChiffre TFicheCreationNouvelUtilisateur::GetLoginSaisi() const {
+  return TModeleCreationNouvelUtilisateur::LoginSaisi(FEditLogin->Text());
+}
+
+TypeMotDePasseChiffre TFicheCreationNouvelUtilisateur::GetMotDePasseSaisi() const {
+  return TModeleCreationNouvelUtilisateur::MotDePasseSaisi(FEditMotDePasse->Text());
+}
+
+bool SaisirNouvelUtilisateur(const QString& ATitre, const QString& AExplication,
+                             TypeOptionsGenerationMotDePasse AOptions, int32_t ATailleMin,
+                             IInformationApplication* AInfosApplication, QString& ANom, QString& APrenom,
+                             TypeLoginChiffre& ALogin, TypeMotDePasseChiffre& AMotDePasse) {
+  TFicheCreationNouvelUtilisateur fiche(FicheParentePourDialogue(),
+                                        TModeleCreationNouvelUtilisateur(ATitre, AOptions, ATailleMin));
+  fiche.setWindowTitle(fiche.Modele().Caption());
+  fiche.Initialiser(AExplication, AInfosApplication);
+  fiche.EditNom()->SetText(ANom);
+  fiche.EditPrenom()->SetText(APrenom);
+  fiche.EditLogin()->SetText(ALogin.FValeurChiffree.isEmpty() ? QString() : ALogin.EnClair());
+  {
+    const QString motDePasse = AMotDePasse.FValeurChiffree.isEmpty() ? QString() : AMotDePasse.EnClair();
+    fiche.EditMotDePasse()->SetText(motDePasse);
+    fiche.EditMotDePasseConf()->SetText(motDePasse);
+  }
+  if (fiche.ExecuterModal() != kResultatOk) return false;
+  ANom = fiche.GetNomSaisi();
+  APrenom = fiche.GetPrenomSaisi();
+  ALogin = fiche.GetLoginSaisi();
+  AMotDePasse = fiche.GetMotDePasseSaisi();
+  return true;
+}
+
+}  // namespace orvane
