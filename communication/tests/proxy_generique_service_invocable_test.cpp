@@ -1,6 +1,9 @@
 #include "communication/proxy_generique_service_invocable.h"
 
 #include "communication/tests/proxies_generiques_essai.h"
+#include "contrats/abonne_client_svc_maj_contrat.h"
+#include "contrats/fabrique_progression_contrat.h"
+#include "contrats/infos_serveur_contrat.h"
 #include "contrats/services_interlocuteur_contrat.h"
 #include "foundation/base/classe_finalisable.h"
 #include "serialisation/metadata/formats_serialisation.h"
@@ -13,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -247,6 +251,84 @@ TEST_F(ProxyGenerique, AppelSensUniqueSeulementSansSortie) {
   EXPECT_EQ(journal, QStringList{u"2:deux"_qs});
   ASSERT_EQ(inv->appels.size(), 1u);
   EXPECT_TRUE(inv->appels[0].sensUnique);
+}
+
+// The server's contracts that the console reaches through proxies read from
+// the server's descriptions: each proxy read back answers its generated
+// interface, and the connected users' rows (texts, a version, the static
+// array of display texts) cross whole through the read description.
+class TClientsConnectesEssai : public TObjetInterfacable, public IServiceInfosServeur {
+ public:
+  TClientsConnectesEssai() : TObjetInterfacable(true) {}
+  void GetInfosClientsConnectes(TypeFiltresAffSession, bool& AServeurModeExclusif,
+                                TAffUtilisateurConnecteDynArray& ATableau) override {
+    AServeurModeExclusif = true;
+    ATableau = lignes;
+  }
+  void DeconnecterClientConnecte(const TGUID& AIdSessionUtilisateur, TypeModeDeconnexionApplicatif AMode) override {
+    deconnectes.emplace_back(AIdSessionUtilisateur, AMode);
+  }
+  void DemanderInfosClients(const TypeSessionsClients&) override {}
+  void NombreClientsConnectes(int32_t&, int32_t&) override {}
+  void GetModeExclusifServeur(bool&) override {}
+  void SetNotifInfosClients(INotifInfosClients*) override {}
+
+  TAffUtilisateurConnecteDynArray lignes;
+  std::vector<std::pair<TGUID, TypeModeDeconnexionApplicatif>> deconnectes;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceInfosServeur>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST_F(ProxyGenerique, LesContratsDuServeurAdministreSeRelisentEtTraversent) {
+  const std::vector<const TInfosInterface*> contrats = {
+      InfosInterfaceDe<IServiceInfosServeur>(), InfosInterfaceDe<INotifInfosClients>(),
+      InfosInterfaceDe<IAbonneClientSvcMaj>(), InfosInterfaceDe<IFabriqueProgressionAsync>()};
+  for (const TInfosInterface* infos : contrats) {
+    SCOPED_TRACE(std::string(infos->nom));
+    IPtr<IProxyServiceInvocable> p(Creer<TProxyGeneriqueServiceInvocable>(
+        IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(infos)).get(), -1, true));
+    const IPtr<IProxyServiceInvocable> relu = Relire(p.get());
+    ASSERT_TRUE(relu);
+    void* i = nullptr;
+    ASSERT_EQ(relu->QueryInterface(infos->guid, &i), S_OK);
+    static_cast<IInterface*>(i)->_Release();
+  }
+
+  const IPtr<TClientsConnectesEssai> clients(Creer<TClientsConnectesEssai>());
+  TypeAffUtilisateurConnecte ligne;
+  ligne.IdSession = TGUID::FromString(u"{00000000-0000-4000-8000-000000000007}"_qs);
+  ligne.Poste = u"SALLE-B"_qs;
+  ligne.StrBase = u"Lycée"_qs;
+  ligne.StrAffiche[TypeColonneUtilisateurConnecte::TCUC_DureeCnx] = u"12 min"_qs;
+  ligne.Version = TypeVersion{2026, 1};
+  clients->lignes = {ligne, ligne};
+  IPtr<IProxyServiceInvocable> servant(Creer<TProxyGeneriqueServiceInvocable>(
+      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceInfosServeur>())).get(),
+      -1, false));
+  servant->SetObjetService(static_cast<IServiceInfosServeur*>(clients.get()));
+  const IPtr<IProxyServiceInvocable> appelantInfos = Relire(servant.get());
+  const IPtr<TInvocateurDirectEssai> direct(Creer<TInvocateurDirectEssai>(servant.get()));
+  appelantInfos->SetInvocateur(direct.get());
+  const IPtr<IServiceInfosServeur> infos = Interroger<IServiceInfosServeur>(appelantInfos);
+  ASSERT_TRUE(infos);
+  bool exclusif = false;
+  TAffUtilisateurConnecteDynArray lues;
+  infos->GetInfosClientsConnectes({TypeFiltreAffSession::FAS_ClientExecutable}, exclusif, lues);
+  EXPECT_TRUE(exclusif);
+  ASSERT_EQ(lues.size(), 2u);
+  EXPECT_EQ(lues[1].IdSession, ligne.IdSession);
+  EXPECT_EQ(lues[1].Poste, u"SALLE-B"_qs);
+  EXPECT_EQ(lues[1].StrBase, u"Lycée"_qs);
+  EXPECT_EQ(lues[1].StrAffiche, ligne.StrAffiche);
+  EXPECT_EQ(lues[1].Version, (TypeVersion{2026, 1}));
+  infos->DeconnecterClientConnecte(ligne.IdSession, MDA_DeconnexionParAdministrateur);
+  ASSERT_EQ(clients->deconnectes.size(), 1u);
+  EXPECT_EQ(clients->deconnectes[0].first, ligne.IdSession);
+  EXPECT_EQ(clients->deconnectes[0].second, MDA_DeconnexionParAdministrateur);
+  servant->SetObjetService(nullptr);
 }
 
 }  // namespace
