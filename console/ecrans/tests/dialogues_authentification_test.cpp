@@ -11,12 +11,14 @@
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/controls/controles_skin.h"
+#include "ui/controls/gestion_saisies.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace orvane {
 namespace {
@@ -49,6 +51,17 @@ TEST(DialoguesAuthentification, Identification) {
     EXPECT_EQ(fiche->PUserName()->maxLength(), 128);
     EXPECT_EQ(fiche->PUserName()->Text(), u"dupont"_qs);
     EXPECT_EQ(fiche->focusWidget(), fiche->EditMotDePasse());
+    // Pressing a button first validates the input in progress.
+    {
+      const TEtatSaisie avant = TSingletonGestionSaisies::EtatSaisie();
+      TSingletonGestionSaisies::AffecterFonctionTestEnSaisie([] { return true; });
+      QMouseEvent appui(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QCoreApplication::sendEvent(fiche->BtnCancel(), &appui);
+      EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esValidationParSortirSiEnSaisie);
+      TSingletonGestionSaisies::AffecterFonctionTestEnSaisie(nullptr);
+      TSingletonGestionSaisies::SetEtatSaisie(avant);
+    }
     // A blank login is refused, the focus goes back to it.
     fiche->PUserName()->SetText(u"  "_qs);
     fiche->EditMotDePasse()->SetText(u" secret "_qs);

@@ -68,6 +68,25 @@ TEST(VisionneuseHtml, LeCacheEnregistreDonneLImage) {
   const QVariant image = v.loadResource(QTextDocument::ImageResource, QUrl(u"resourceid:CocheVerte"_qs));
   ASSERT_TRUE(image.canConvert<QImage>());
   EXPECT_EQ(image.value<QImage>(), cache->Image(u"CocheVerte"_qs)->Image());
+
+  // Drawn: the viewer's pixels hold the picture's own opaque colour, which
+  // the viewer without cache never shows.
+  const QImage cachee = cache->Image(u"CocheVerte"_qs)->Image().convertToFormat(QImage::Format_ARGB32);
+  QRgb couleur = 0;
+  for (int y = 0; y < cachee.height() && !couleur; ++y)
+    for (int x = 0; x < cachee.width() && !couleur; ++x)
+      if (qAlpha(cachee.pixel(x, y)) == 255) couleur = cachee.pixel(x, y);
+  ASSERT_NE(couleur, 0u);
+  const auto pixelsDeCouleur = [couleur](TOvHTMLViewer& viewer) {
+    viewer.resize(120, 80);
+    const QImage rendu = viewer.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int y = 0; y < rendu.height(); ++y)
+      for (int x = 0; x < rendu.width(); ++x) n += rendu.pixel(x, y) == couleur;
+    return n;
+  };
+  EXPECT_GT(pixelsDeCouleur(v), 0);
+  EXPECT_EQ(pixelsDeCouleur(sansCache), 0);
 }
 
 TEST(VisionneuseHtml, RienNEstChargeDuDehors) {
