@@ -12,6 +12,7 @@
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/serialisateur_parametre.h"
 #include "serialisation/typeinfo/infos_options.h"
+#include "contrats/authentification_contrat.h"
 #include "contrats/infos_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
@@ -460,6 +461,66 @@ TEST_F(ContratsGeneres, ServicesDUnServeurAdministre) {
   EXPECT_EQ(j->GetJournal(categories, 7), u"SECURITE|HIST#7"_qs);
   const TypeTableauChampsDescripteur descripteur = {{1, u"a"_qs, u"b"_qs, 45000.25}, {-2, QString(), u"c"_qs, 0}};
   EXPECT_EQ(j->GetExtractionJournal(descripteur), u"1/a/b/45000.25|-2//c/0"_qs);
+}
+
+// The users of a served base: the policy and the first super-administrator
+// cross the link whole, login and password only in their enciphered forms.
+class TGestionUtilisateursEssai : public TObjetInterfacable, public IServiceASGestionUtilisateurs {
+ public:
+  TGestionUtilisateursEssai() : TObjetInterfacable(true) {}
+
+  void RecupererOptionsGenerationMotDePasse(int32_t& ATailleMin, TypeOptionsGenerationMotDePasse& AOptions) override {
+    ATailleMin = 8;
+    AOptions = {TypeOptionGenerationMotDePasse::OGMDP_AvecAuMoinsUnChiffre,
+                TypeOptionGenerationMotDePasse::OGMDP_AvecControleIdentifiantDifferent};
+  }
+  void CreerPremierSuperAdministrateur(const QString& ANom, const QString& APrenom, const TypeLoginChiffre& ALogin,
+                                       const TypeMotDePasseChiffre& AMotDePasse) override {
+    nom = ANom;
+    prenom = APrenom;
+    login = ALogin;
+    motDePasse = AMotDePasse;
+  }
+
+  QString nom, prenom;
+  TypeLoginChiffre login;
+  TypeMotDePasseChiffre motDePasse;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceASGestionUtilisateurs>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST_F(ContratsGeneres, GestionDesUtilisateursDUneBase) {
+  auto* implementation = Creer<TGestionUtilisateursEssai>();
+  IPtr<IServiceASGestionUtilisateurs> garde(implementation);
+  IPtr<IInfoServiceInvocable> description = Description<IServiceASGestionUtilisateurs>();
+  ASSERT_EQ(description->GetNombreMethodes(), 5);
+  EXPECT_EQ(description->GetMethode(3)->Nom(), u"RecupererOptionsGenerationMotDePasse"_qs);
+  EXPECT_EQ(description->GetMethode(4)->Nom(), u"CreerPremierSuperAdministrateur"_qs);
+  EXPECT_EQ(IServiceASGestionUtilisateurs::IID, TGUID::FromString(u"{44FFB2C3-5A04-4964-AE38-CD34CAE9872D}"_qs));
+  IPtr<IServiceASGestionUtilisateurs> s =
+      Mandataire<IServiceASGestionUtilisateurs>(Boucle(description.get(), implementation));
+
+  int32_t tailleMin = 0;
+  TypeOptionsGenerationMotDePasse options;
+  s->RecupererOptionsGenerationMotDePasse(tailleMin, options);
+  EXPECT_EQ(tailleMin, 8);
+  EXPECT_EQ(options, (TypeOptionsGenerationMotDePasse{TypeOptionGenerationMotDePasse::OGMDP_AvecAuMoinsUnChiffre,
+                                                      TypeOptionGenerationMotDePasse::OGMDP_AvecControleIdentifiantDifferent}));
+
+  const TypeLoginChiffre login = TypeLoginChiffre::Create(u"jdupont"_qs);
+  const TypeMotDePasseChiffre motDePasse = TypeMotDePasseChiffre::Create(u"Secret-1"_qs);
+  s->CreerPremierSuperAdministrateur(u"Dupont"_qs, u"Jean"_qs, login, motDePasse);
+  EXPECT_EQ(implementation->nom, u"Dupont"_qs);
+  EXPECT_EQ(implementation->prenom, u"Jean"_qs);
+  EXPECT_EQ(implementation->login.FValeurChiffree, login.FValeurChiffree);
+  EXPECT_EQ(implementation->login.FModeComparaison, login.FModeComparaison);
+  EXPECT_EQ(implementation->login.EnClair(), u"jdupont"_qs);
+  EXPECT_EQ(implementation->motDePasse.FValeurChiffree, motDePasse.FValeurChiffree);
+  EXPECT_EQ(implementation->motDePasse.EnClair(), u"Secret-1"_qs);
 }
 
 // The server's information on its clients: what each side gives arrives
