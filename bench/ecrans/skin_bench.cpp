@@ -3,6 +3,7 @@
 // and no lock per call); and the spread of skin data over a tree of 300
 // controls in 40 nested containers beside the same walk over a tree of
 // plain widgets.
+#include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
@@ -18,15 +19,6 @@
 
 namespace orvane::bench {
 namespace {
-
-QApplication& ApplicationGraphique() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "bench";
-  static char* argv[] = {nom, nullptr};
-  static QApplication application(argc, argv);
-  return application;
-}
 
 constexpr int kAppels = 1000;
 

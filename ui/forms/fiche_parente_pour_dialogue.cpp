@@ -1,5 +1,7 @@
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
+#include "ui/forms/fiche.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -11,19 +13,33 @@ QPointer<QWidget>& Principale() {
   static QPointer<QWidget> fiche;
   return fiche;
 }
+
+bool Retenue(QWidget* fiche, QWidget* aExclure) {
+  return fiche && fiche != aExclure && fiche->isVisible() && EstFicheModale(fiche);
+}
 }  // namespace
 
 void DefinirFichePrincipale(QWidget* fiche) { Principale() = fiche; }
 
 QWidget* FichePrincipale() { return Principale().data(); }
 
-QWidget* FicheParentePourDialogue() {
+QWidget* FicheParentePourDialogue(QWidget* aExclure) {
   QWidget* principale = FichePrincipale();
-  if (QWidget* modale = QApplication::activeModalWidget(); modale && modale->isVisible() && modale != principale)
-    return modale;
-  if (QWidget* active = QApplication::activeWindow()) return active;
-  if (principale && principale->isVisible()) return principale;
-  return nullptr;
+  if (!principale) {
+    QWidget* active = QApplication::activeWindow();
+    if (!active) active = QApplication::activeModalWidget();
+    return Retenue(active, aExclure) ? active : nullptr;
+  }
+  QWidget* resultat = principale;
+  for (TOvCustomForm* fiche : FichesToolkit())
+    if (fiche != principale && fiche->isWindow() && Retenue(fiche, aExclure)) resultat = fiche;
+  // A modal box that is not one of the toolkit's forms is in front of them.
+  QWidget* modale = QApplication::activeModalWidget();
+  if (modale && !dynamic_cast<TOvCustomForm*>(modale) && modale != principale && Retenue(modale, aExclure))
+    resultat = modale;
+  return resultat;
 }
+
+QWidget* ProprietairePourDialogue() { return FicheParentePourDialogue(nullptr); }
 
 }  // namespace orvane

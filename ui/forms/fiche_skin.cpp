@@ -15,9 +15,24 @@ IPtr<IGestionSkin> GestionSkinEnregistree() {
 }
 
 TOvSkinForm::TOvSkinForm(QWidget* proprietaire, int32_t slotSkin)
-    : QDialog(proprietaire), TDelegationSkinnable(this), FSlotSkin(slotSkin), FGestionSkin(GestionSkinEnregistree()) {
-  AppliquerApparenceFiche(this);
-  if (FGestionSkin) FGestionSkin->AppliquerSkin(this, slotSkin);
+    : TOvCustomForm(proprietaire), TDelegationSkinnable(this), FSlotSkin(slotSkin), FGestionSkin(GestionSkinEnregistree()) {
+  InitialiserSkin();
+}
+
+TOvSkinForm::TOvSkinForm(QWidget* proprietaire, const QString& caption, int32_t slotSkin)
+    : TOvCustomForm(proprietaire, SansSubstitution{}),
+      TDelegationSkinnable(this),
+      FSlotSkin(slotSkin),
+      FGestionSkin(GestionSkinEnregistree()) {
+  setWindowTitle(caption);
+  InitialiserSkin();
+}
+
+void TOvSkinForm::InitialiserSkin() {
+  Skinnable().OnInitialiseSkinData = [this](TOvSkinData* skinData) {
+    if (OnPostInitSkinData) OnPostInitSkinData(skinData);
+  };
+  if (FGestionSkin) FGestionSkin->AppliquerSkin(this, FSlotSkin);
 }
 
 TOvSkinForm::~TOvSkinForm() { MarquerDestruction(); }
@@ -36,7 +51,7 @@ void TOvSkinForm::SetModalResult(int32_t resultat) {
 void TOvSkinForm::done(int resultat) {
   // QDialog's reject (Escape, the window closed) gives 0: cancel.
   FModalResult = resultat == QDialog::Rejected ? kResultatAnnuler : resultat;
-  QDialog::done(resultat);
+  TOvCustomForm::done(resultat);
 }
 
 TOvSkinFrame::TOvSkinFrame(QWidget* proprietaire, IGestionSkin* skin)

@@ -1,7 +1,9 @@
 // The skinned form, frame and panels: the bases of every dialog, page and
-// panel of the console. A form is created on an owner with a skin slot (0
-// or 1) and takes that slot's skin data from the registered skin manager
-// (IGestionSkin) when there is one; shown modally it answers its modal
+// panel of the console. A form (a base form, fiche.h) is created on an
+// owner with a skin slot (0 or 1, 1 by default) and takes that slot's skin
+// data from the registered skin manager (IGestionSkin) when there is one;
+// a form built without owner substitution takes its caption after its
+// defaults (CreateNewAvecSkin); shown modally it answers its modal
 // result: 1 (kResultatOk) or 2 (kResultatAnnuler, also when the user closes
 // the window). Setting the modal result closes it. A frame made through
 // CreateAvecSkinData gets its skin data at once, then its creation event and
@@ -21,6 +23,7 @@
 #include "application/gestion_skin.h"
 #include "application/message_simple.h"
 #include "ui/drawing/skinnable.h"
+#include "ui/forms/fiche.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -32,11 +35,18 @@
 
 namespace orvane {
 
-class TOvSkinForm : public QDialog, public TDelegationSkinnable {
+class TOvSkinForm : public TOvCustomForm, public TDelegationSkinnable {
  public:
-  // The owner may be null; slot: the skin slot (0 or 1).
-  explicit TOvSkinForm(QWidget* proprietaire = nullptr, int32_t slotSkin = 0);
+  // The owner may be null (the main form is then the popup parent); slot:
+  // the skin slot (0 or 1).
+  explicit TOvSkinForm(QWidget* proprietaire = nullptr, int32_t slotSkin = 1);
+  // A form without owner substitution nor popup parent, its caption set
+  // after the defaults, so that it wins.
+  TOvSkinForm(QWidget* proprietaire, const QString& caption, int32_t slotSkin);
   ~TOvSkinForm() override;
+
+  // Fired with the new skin data each time the holder receives some.
+  std::function<void(TOvSkinData*)> OnPostInitSkinData;
 
   // Shows the form modally; its modal result (2 when closed without one).
   int32_t ExecuterModal();
@@ -55,6 +65,8 @@ class TOvSkinForm : public QDialog, public TDelegationSkinnable {
   void EffacerModalResult() { FModalResult = 0; }
 
  private:
+  void InitialiserSkin();
+
   int32_t FSlotSkin;
   int32_t FModalResult = 0;
   IPtr<IGestionSkin> FGestionSkin;

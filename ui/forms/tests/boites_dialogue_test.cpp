@@ -71,7 +71,7 @@ TEST(FicheParentePourDialogue, ModalePuisActivePuisPrincipale) {
   EXPECT_EQ(FicheParentePourDialogue(), nullptr);
   QWidget principale;
   DefinirFichePrincipale(&principale);
-  EXPECT_EQ(FicheParentePourDialogue(), nullptr) << "principale cachée";
+  EXPECT_EQ(FicheParentePourDialogue(), &principale) << "principale cachée: elle reste la propriétaire";
   principale.show();
   EXPECT_EQ(FicheParentePourDialogue(), &principale);
   TOvSkinForm modale(&principale);

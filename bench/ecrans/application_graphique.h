@@ -1,0 +1,18 @@
+// The graphical application object of a widget benchmark, made at the
+// first call, on the offscreen platform unless one is chosen.
+#pragma once
+
+#include <QApplication>
+
+namespace orvane::bench {
+
+inline QApplication& ApplicationGraphique() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char nom[] = "bench";
+  static char* argv[] = {nom, nullptr};
+  static QApplication application(argc, argv);
+  return application;
+}
+
+}  // namespace orvane::bench
