@@ -207,8 +207,8 @@ int32_t TFicheModaleJournalEvenements::AfficherJournal(ISourceJournalEvenements*
   FFrame->Initialiser(ASource, ACategories, ADescripteur, AInformationApplication, ASessionsHttp, AAttente);
   const QMargins marges = layout()->contentsMargins();
   resize(std::max(minimumWidth(), FFrame->LargeurColonnes() + marges.left() + marges.right()), height());
-  const QWidget* principale = FichePrincipale() ? FichePrincipale() : parentWidget();
-  if (principale) move(pos() + principale->window()->frameGeometry().center() - frameGeometry().center());
+  // Centred on the main form (or the form that owns it) when it shows.
+  SetPosition(poMainFormCenter);
   return ExecuterModal();
 }
 

@@ -4,6 +4,7 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/journal_evenements_essai.h"
+#include "ui/drawing/ecrans.h"
 #include "ui/forms/boites_dialogue.h"
 #include "ui/forms/fabrique_mere_patience.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
@@ -262,6 +263,8 @@ TEST(FrameJournalDesEvenements, Assistance) {
 
 // "Fermer" gives OK; the window takes the columns' width, centred on the main form.
 TEST(FicheModaleJournalEvenements, FermerEtLargeurDesColonnes) {
+  // A work area that holds the main form: the form is kept inside it.
+  const TEcransFixes ecrans({QRect(0, 0, 1920, 1080)});
   SourceEssai s({{5, false}});
   QWidget principale;
   principale.setGeometry(100, 100, 1200, 900);
