@@ -193,6 +193,28 @@ TEST(FicheBase, FichePlusGrandeQueLaZoneDefileALaMolette) {
   EXPECT_EQ(maximisee.PointDemande(), avant);
 }
 
+TEST(FicheBase, BorneeApresAffichageEtAjustementDemande) {
+  TEcransFixes ecrans({QRect(0, 0, 800, 600)});
+  TOvCustomForm fiche;
+  fiche.SetPosition(poScreenCenter);
+  fiche.show();
+  // Moved past the area's corner while shown: the next adjustment brings it back.
+  fiche.setGeometry(700, 550, 300, 200);
+  fiche.DemanderAjustement();
+  EXPECT_EQ(fiche.geometry(), QRect(700, 550, 300, 200)) << "later, from the event loop";
+  TraiterEvenements();
+  EXPECT_EQ(fiche.geometry(), QRect(500, 400, 300, 200));
+  // Hidden, moved out and shown again: clamped into the area after the show.
+  fiche.hide();
+  fiche.setGeometry(-100, -50, 300, 200);
+  fiche.show();
+  TraiterEvenements();
+  // Inside the area (the platform may keep the window frame inside it too).
+  EXPECT_TRUE(QRect(0, 0, 800, 600).contains(fiche.geometry())) << fiche.geometry().x() << "," << fiche.geometry().y();
+  EXPECT_LE(fiche.geometry().left(), 4);
+  EXPECT_LE(fiche.geometry().top(), 4);
+}
+
 TEST(FicheBase, CentrerSur) {
   TEcransFixes ecrans({QRect(0, 0, 1600, 900)});
   TOvCustomForm fiche;
