@@ -3,6 +3,7 @@
 #include "application/document_information.h"
 #include "application/gestion_cache_images.h"
 #include "application/gestion_skin.h"
+#include "application/options_orvane.h"
 #include "application/gestion_traitement_differe.h"
 #include "application/monsieur_fiche.h"
 #include "application/persistance_parametres_applicatif.h"
@@ -10,6 +11,7 @@
 #include "console/creations_services_console.h"
 #include "console/declarations_classes_console.h"
 #include "console/ecrans/dialogues_authentification.h"
+#include "console/ecrans/forme_principale_admin_serveur.h"
 #include "console/enregistrements_console.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
@@ -17,6 +19,7 @@
 #include "console/verrouillage_administration_authentification.h"
 #include "foundation/crypto/poste_interne.h"
 #include "foundation/systeme/instances_application.h"
+#include "platform/signaux_fin_session.h"
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/forms/a_propos.h"
@@ -27,10 +30,9 @@
 #include "ui/html/monsieur_fiche.h"
 
 #include <QGuiApplication>
-#include <QTextStream>
+#include <QSocketNotifier>
 #include <QtDebug>
 
-#include <cstdio>
 #include <utility>
 
 namespace orvane {
@@ -187,11 +189,31 @@ void TApplicationAdminServeur::Demarrer() {
   IPtr<IStockageParametresInternet> stockage;
   if (creations.GestionnaireEnvoiEMail && TryGetExtension(stockage))
     stockage->SetGestionnaireEnvoi(creations.GestionnaireEnvoiEMail(attente.get()).get());
-  QTextStream(stdout) << SConsoleDemarree.Charger() << Qt::endl;
-  Terminer();
+  // The end of the session (SIGTERM, SIGINT) becomes the terminate request of the loop.
+  const int finSession = plateforme::EvenementFinSession();
+  if (finSession >= 0) {
+    FFinSession = std::make_unique<QSocketNotifier>(finSession, QSocketNotifier::Read);
+    QObject::connect(FFinSession.get(), &QSocketNotifier::activated, FFinSession.get(), [this] {
+      plateforme::ConsommerEvenementFinSession();
+      Terminer();
+    });
+  }
+  TypeParametresFormePrincipale parametres;
+  parametres.Application = this;
+  parametres.MessageActivation = GestionInstancesApplication()->GetMessage();
+  parametres.Gestion = GestionServeursAdministres();
+  parametres.Traitements = GetExtension<IGestionTraitementDiffere>();
+  TryGetExtension(parametres.Verrouillage);
+  parametres.Identite = identite;
+  parametres.ForcerVisibiliteBarre = OptionsAdminServeur().ForcerVisibiliteBarre;
+  FFormePrincipale = std::make_unique<TFormePrincipaleAdminServeur>(parametres);
+  FFormePrincipale->Personnaliser(FPersonnalisationAffichage, FADistance);
+  FFormePrincipale->show();
 }
 
 void TApplicationAdminServeur::Arreter() {
+  FFinSession.reset();
+  FFormePrincipale.reset();
   IPtr<IStockageParametresInternet> stockage;
   if (TryGetExtension(stockage)) stockage->SetGestionnaireEnvoi(nullptr);
   IPtr<IGestionServeursAdministres> gestion;

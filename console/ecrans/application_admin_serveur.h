@@ -5,9 +5,10 @@
 // initialises and removed in the reverse order when it finalises
 // (console/enregistrements_console.h). A product level
 // (TApplicationAdminServeurVelmo) gives the pictures, texts, colours and
-// factories of the display (PersonnaliserAffichage). Its windows are not
-// available yet: once the instance check has passed, Demarrer says so on
-// the standard output and ends the loop.
+// factories of the display (PersonnaliserAffichage). Once the instance
+// check has passed, Demarrer shows the main window (TFormePrincipaleAdminServeur),
+// which runs until it is closed, another instance asks this one to stop,
+// or the process gets SIGTERM or SIGINT (the end of the user's session).
 //
 //   TApplicationAdminServeurVelmo console(identite, {49300, 49400, 49500, 49600});
 //   console.Execute();
@@ -30,12 +31,12 @@
 #include <memory>
 #include <vector>
 
+class QSocketNotifier;
+
 namespace orvane {
 
-OV_TEXTE_RESSOURCE(SConsoleDemarree, "Console d'administration des serveurs de données : démarrée. "
-                                     "Les fenêtres de la console ne sont pas encore disponibles.");
-
 class IGestionCacheImages;
+class TFormePrincipaleAdminServeur;
 class IGestionInstancesApplication;
 class IGestionServeursAdministres;
 class IMonsieurFiche;
@@ -75,6 +76,8 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   IPtr<IStockageParametresInternet> StockageParametresInternet() const;
   IPtr<IGestionServeursAdministres> GestionServeursAdministres() const;
   IPtr<IGestionSkin> GestionSkin() const;
+  // The main window while the console runs (null before Demarrer and after Arreter).
+  TFormePrincipaleAdminServeur* FormePrincipale() const { return FFormePrincipale.get(); }
   IPtr<IMonsieurFiche> MonsieurFiche() const;
   IPtr<IGestionInstancesApplication> GestionInstancesApplication() const;
 
@@ -90,9 +93,10 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   void Initialiser() override;
   void Finaliser() override;
   // The instance check (refused: the loop ends, nothing shown), the title,
-  // the servers loaded, the e-mail sending manager handed to its store.
+  // the servers loaded, the e-mail sending manager handed to its store,
+  // then the main window shown; SIGTERM and SIGINT end the loop.
   void Demarrer() override;
-  // Takes the sending manager back, empties the manager of servers, the
+  // Frees the main window, takes the sending manager back, empties the manager of servers, the
   // personalisation and the deferred jobs, then the frame's stop.
   void Arreter() override;
   // Traced: exceptions of Finaliser go nowhere else.
@@ -131,6 +135,8 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   IPtr<IPersistanceParametresApplicatif> FParametresConsole;
   IPtr<IPersistanceParametresApplicatif> FParametresPartages;
   TDocumentDom FDocumentInformation;
+  std::unique_ptr<TFormePrincipaleAdminServeur> FFormePrincipale;
+  std::unique_ptr<QSocketNotifier> FFinSession;
 };
 
 }  // namespace orvane

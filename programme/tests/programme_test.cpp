@@ -1,13 +1,16 @@
 // The program itself, started under Qt's offscreen platform with every root
 // in a temporary folder: each first argument gives its exit code and its
-// message, and the program ends by itself (nothing waits for an answer). A
-// test process running as root starts it as the unprivileged "nobody", so
-// that it honours the moved machine data root.
+// message; a one-shot mode ends by itself (nothing waits for an answer), the
+// console stays up with its window until it is asked to stop. A test process
+// running as root starts it as the unprivileged "nobody", so that it honours
+// the moved machine data root.
+#include "testing/processus_essai.h"
 #include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -26,10 +29,25 @@ struct Resultat {
   QString erreurs;
 };
 
-// Without a display: no platform asked and neither display variable, as from a plain console.
-Resultat Lancer(const QString& programme, const QStringList& arguments, const test::TRacinesTemporaires& racines,
-                bool sansVariableAffichage = false) {
-  QProcess p;
+// Whether an instance listens for the messages of the others (its window is
+// up): a socket in the temporary runtime folder.
+int SocketsControle(const test::TRacinesTemporaires& racines) {
+  int n = 0;
+  QDirIterator it(racines.Racine() + u"/execution"_qs, QDir::System | QDir::Files | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    if (it.fileInfo().isFile()) continue;
+    ++n;
+  }
+  return n;
+}
+
+// How a run ends: by itself, or its window kept up and then stopped.
+enum class TypeFin { Seul, Signal };
+
+void Demarrer(QProcess& p, const QString& programme, const QStringList& arguments,
+              const test::TRacinesTemporaires& racines, bool sansVariableAffichage) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (sansVariableAffichage) {
     for (const QString& nom : {u"QT_QPA_PLATFORM"_qs, u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs}) env.remove(nom);
@@ -45,6 +63,16 @@ Resultat Lancer(const QString& programme, const QStringList& arguments, const te
     p.setArguments(arguments);
   }
   p.start();
+}
+
+// The console is up with its window: it listens for the other instances and keeps running.
+bool FenetreAffichee(QProcess& p, const test::TRacinesTemporaires& racines, int sockets = 1) {
+  return test::AttendreQue([&] { return SocketsControle(racines) >= sockets || p.state() == QProcess::NotRunning; },
+                           120'000) &&
+         !p.waitForFinished(1'000);
+}
+
+Resultat Finir(QProcess& p) {
   Resultat r;
   r.fini = p.waitForFinished(120'000);
   if (!r.fini) {
@@ -57,12 +85,28 @@ Resultat Lancer(const QString& programme, const QStringList& arguments, const te
   return r;
 }
 
+// Without a display: no platform asked and neither display variable, as from
+// a plain console. With TypeFin::Signal, the window must stay up, then
+// SIGTERM (the end of the session) stops it.
+Resultat Lancer(const QString& programme, const QStringList& arguments, const test::TRacinesTemporaires& racines,
+                bool sansVariableAffichage = false, TypeFin fin = TypeFin::Seul) {
+  QProcess p;
+  Demarrer(p, programme, arguments, racines, sansVariableAffichage);
+  if (fin == TypeFin::Signal) {
+    if (!FenetreAffichee(p, racines)) {
+      Resultat r = Finir(p);
+      r.erreurs.prepend(u"La fenêtre ne s'est pas maintenue.\n"_qs);
+      r.code = -2;
+      return r;
+    }
+    p.terminate();
+  }
+  return Finir(p);
+}
+
 const QString kConsole = QString::fromUtf8(OV_PROGRAMME_CONSOLE);
 // What the program loads from beside itself.
 const QStringList kVoisins = {u"AdminServeur.distrib"_qs, u"AdminServeur.lng"_qs, u"AdminServeur_fr.module"_qs};
-const QString kDemarree =
-    u"Console d'administration des serveurs de données : démarrée. Les fenêtres de la console ne sont pas encore "
-    "disponibles."_qs;
 
 TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
   struct Cas {
@@ -73,13 +117,15 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
     // An application object ran: it leaves the maker's folder of the machine
     // data, or the machine folder of the system's stores.
     bool dossierMachine = false;
+    // The console's window stays up until SIGTERM.
+    TypeFin fin = TypeFin::Seul;
   };
   const auto indisponible = [](const char16_t* mode) {
     return u"Le mode "_qs + QString::fromUtf16(mode) + u" n'est pas encore disponible dans ce programme."_qs;
   };
   const std::vector<Cas> cas = {
-      {{}, 0, kDemarree, QString(), true},
-      {{u"config_admin_windows"_qs}, 0, kDemarree, QString(), true},
+      {{}, 0, QString(), QString(), true, TypeFin::Signal},
+      {{u"config_admin_windows"_qs}, 0, QString(), QString(), true, TypeFin::Signal},
       // The configuration refuses a malformed or unsafe text before doing anything.
       {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3"_qs}, 1, QString(), u"Chaîne de caractères tronquée"_qs, true},
       {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;00;;0;/etc;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 1, QString(),
@@ -97,7 +143,7 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(qPrintable(c.arguments.join(u' ')));
     test::TRacinesTemporaires racines;
-    const Resultat r = Lancer(console.Chemin(), c.arguments, racines);
+    const Resultat r = Lancer(console.Chemin(), c.arguments, racines, false, c.fin);
     ASSERT_TRUE(r.fini);
     EXPECT_EQ(r.code, c.code) << qPrintable(r.erreurs);
     EXPECT_EQ(r.sortie.trimmed(), c.sortie);
@@ -120,9 +166,10 @@ TEST(Programme, SansAffichageLaPlateformeHorsEcranEstChoisie) {
     int code;
     QString sortie;
     QString erreurs;
+    TypeFin fin = TypeFin::Seul;
   };
   const std::vector<Cas> cas = {
-      {{}, 0, kDemarree, QString()},
+      {{}, 0, QString(), QString(), TypeFin::Signal},
       {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;00;;0;;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 0, QString(), QString()},
       {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;01;Essai;0;;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 1, QString(),
        aucunAffichage},
@@ -133,13 +180,35 @@ TEST(Programme, SansAffichageLaPlateformeHorsEcranEstChoisie) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(qPrintable(c.arguments.join(u' ')));
     test::TRacinesTemporaires racines;
-    const Resultat r = Lancer(console.Chemin(), c.arguments, racines, true);
+    const Resultat r = Lancer(console.Chemin(), c.arguments, racines, true, c.fin);
     ASSERT_TRUE(r.fini);
     EXPECT_EQ(r.code, c.code) << qPrintable(r.erreurs);
     EXPECT_EQ(r.sortie.trimmed(), c.sortie);
     EXPECT_FALSE(r.erreurs.contains(u"qt.qpa"_qs)) << qPrintable(r.erreurs);
     EXPECT_TRUE(r.erreurs.contains(c.erreurs)) << qPrintable(r.erreurs);
   }
+}
+
+// A second console of the same mode ends at once and leaves the first up,
+// which the end of the session then stops cleanly.
+TEST(Programme, UneSecondeConsoleDuMemeModeSeTermineAussitot) {
+  const test::TProgrammeInstalle console(kConsole, kVoisins);
+  ASSERT_FALSE(console.Chemin().isEmpty());
+  test::TRacinesTemporaires racines;
+  QProcess premiere;
+  Demarrer(premiere, console.Chemin(), {}, racines, false);
+  ASSERT_TRUE(FenetreAffichee(premiere, racines)) << qPrintable(QString::fromUtf8(premiere.readAllStandardError()));
+
+  const Resultat seconde = Lancer(console.Chemin(), {}, racines);
+  ASSERT_TRUE(seconde.fini);
+  EXPECT_EQ(seconde.code, 0) << qPrintable(seconde.erreurs);
+  EXPECT_TRUE(seconde.sortie.isEmpty()) << qPrintable(seconde.sortie);
+  EXPECT_FALSE(premiere.waitForFinished(1'000));
+
+  premiere.terminate();
+  const Resultat r = Finir(premiere);
+  ASSERT_TRUE(r.fini);
+  EXPECT_EQ(r.code, 0) << qPrintable(r.erreurs);
 }
 
 TEST(Programme, SansFichierDeDistributionLInstallationEstIncorrecte) {

@@ -7,6 +7,7 @@
 #include "application/persistance_parametres_applicatif.h"
 #include "console/creations_services_console.h"
 #include "console/ecrans/dialogues_authentification.h"
+#include "console/ecrans/forme_principale_admin_serveur.h"
 #include "console/enregistrements_console.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
@@ -161,6 +162,7 @@ class TDictionnaireEssai : public test::TDictionnaireEnregistreur {
 // What the console showed of itself while it ran.
 struct TypeObservation {
   bool Demarree = false;
+  bool Fenetre = false;
   bool ADistance = false;
   QString NomInstances;
   TypePersonnalisationAffichage Affichage;
@@ -192,6 +194,12 @@ class TConsoleObservee : public TApplicationAdminServeurVelmo {
 
  protected:
   IPtr<IGestionMessageSimple> CreerGestionMessageSimple() override { return Messages; }
+  // The main window shown, then the loop ended at once.
+  void Demarrer() override {
+    TApplicationAdminServeurVelmo::Demarrer();
+    Vu.Fenetre = FormePrincipale() && FormePrincipale()->isVisible();
+    Terminer();
+  }
   TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,
                                                                                IAttente* attente,
                                                                                bool modeDistant) override {
@@ -343,6 +351,8 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
       console.Execute();
       EXPECT_FALSE(console.EchecSignale()) << qPrintable(console.Messages->Messages.join(u'\n'));
       EXPECT_TRUE(console.Vu.Demarree);
+      EXPECT_TRUE(console.Vu.Fenetre);
+      EXPECT_EQ(console.FormePrincipale(), nullptr);
       EXPECT_EQ(console.Vu.ADistance, c.aDistance);
       EXPECT_TRUE(console.Vu.NomInstances.endsWith(c.suffixe)) << qPrintable(console.Vu.NomInstances);
       EXPECT_EQ(console.InfosADistance().Active_MonoServeur, c.mode == TypeMode::MonoServeur);
@@ -547,6 +557,7 @@ TEST_F(ApplicationAdminServeurVelmo, ControleDesInstances) {
       console.Execute();
       EXPECT_FALSE(console.EchecSignale());
       EXPECT_EQ(console.Vu.Demarree, c.demarree);
+      EXPECT_EQ(console.Vu.Fenetre, c.demarree);
       EXPECT_TRUE(console.Messages->Messages.isEmpty());
     }
     plateforme::TerminerProcessus(enfant);

@@ -1,0 +1,561 @@
+#include "console/ecrans/forme_principale_admin_serveur.h"
+
+#include "application/application_orvane_vcl.h"
+#include "application/gestion_traitement_differe.h"
+#include "application/invocateur_multiple.h"
+#include "application/options_orvane.h"
+#include "application/service_orvane_actualisation.h"
+#include "application/traitement_differe.h"
+#include "console/abonnes_entite_administrable_contrat.h"
+#include "console/disposition_barre_serveurs.h"
+#include "console/ecrans/barre_serveurs_administrables.h"
+#include "console/ecrans/controle_collection_affichage_as.h"
+#include "console/entite_administrable.h"
+#include "console/gestion_serveur_administre.h"
+#include "console/gestion_options_dynamiques.h"
+#include "console/gestion_serveurs_administres.h"
+#include "console/options_dynamiques/options_dynamiques.h"
+#include "console/verrouillage_administration_authentification.h"
+#include "foundation/crypto/poste_interne.h"
+#include "foundation/services_application/information_application.h"
+#include "foundation/systeme/attente_application.h"
+#include "foundation/systeme/informations_systeme.h"
+#include "foundation/systeme/processus.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "foundation/base/format.h"
+#include "ui/controls/gestion_saisies.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/forms/fermeture_fiches.h"
+#include "ui/drawing/image_png.h"
+#include "ui/drawing/mise_a_echelle.h"
+#include "application/gestion_cache_images.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+namespace orvane {
+
+namespace {
+
+// The design size of the window and of the bar's panel (at 96 dpi).
+constexpr int32_t kLargeurClient = 1024;
+constexpr int32_t kHauteurClient = 650;
+constexpr int32_t kLargeurPanneauBarre = 105;
+constexpr int32_t kLargeurNavigation = 210;
+// The options of the caption's version text.
+constexpr int32_t kComposantesVersionTitre = 4;
+constexpr uint32_t kOptionsVersionTitre = 2;
+
+// An input in progress is ended (validated) first; the job then waits for a later pass.
+TypeEtatTraitementDiffere EtatApresSaisie(bool applicationTerminee) {
+  if (applicationTerminee) return etdAbandon;
+  if (TSingletonGestionSaisies::EstEnSaisie()) {
+    TSingletonGestionSaisies::SortirSiEnSaisie(false);
+    return etdEnAttente;
+  }
+  return etdPret;
+}
+
+// The switch to a server: bound to the server, it does nothing once the
+// server is gone or no longer among the manager's.
+class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffereAbonneEntiteAdministrable {
+ public:
+  TTraitementDiffereChangementServeurAdministre(TGestionServeurAdministreSignale* serveur,
+                                                TFormePrincipaleAdminServeur* fenetre,
+                                                IGestionServeursAdministres* gestion)
+      : TTraitementDiffereAbonneEntiteAdministrable(serveur), FFenetre(fenetre), FGestion(gestion) {}
+  TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override {
+    return EtatApresSaisie(applicationTerminee);
+  }
+  bool Executer() override {
+    TEntiteAdministrable* entite = Entite();
+    if (!entite || !FFenetre || !FGestion) return true;
+    if (FGestion->GetServeurAdministre(entite->IdentifiantUnique()).get() != entite) return true;
+    const IPtr<TEntiteAdministrable> garde(entite);
+    InvocateurDe<IAbonneGestionServeursAdministres>(FGestion->Abonnes())
+        ->SurChangementServeurActif(FFenetre->EntiteActive(), entite, false);
+    return true;
+  }
+
+ private:
+  QPointer<TFormePrincipaleAdminServeur> FFenetre;
+  IPtr<IGestionServeursAdministres> FGestion;
+};
+
+// The refresh of one server's item in the bar; one queued at a time.
+class TTraitementDiffereActualisationBarre : public TTraitementDiffere {
+ public:
+  TTraitementDiffereActualisationBarre(TFormePrincipaleAdminServeur* fenetre, const QString& identifiant)
+      : TTraitementDiffere(QString::fromUtf16(kIdTraitementDiffActualisationBarre)),
+        FFenetre(fenetre),
+        FServeur(identifiant) {}
+  bool Executer() override {
+    if (FFenetre && FFenetre->Barre()) FFenetre->Barre()->ActualiserServeur(FServeur);
+    return true;
+  }
+
+ private:
+  QPointer<TFormePrincipaleAdminServeur> FFenetre;
+  QString FServeur;
+};
+
+// The file commands of the console's own options: the option files of the
+// program's internal folder are written or deleted at once.
+class TCommandesFichiersOptionsConsole : public ICommandesFichiersOptions {
+ public:
+  explicit TCommandesFichiersOptionsConsole(const TypeListeWrappers& wrappers) : FWrappers(wrappers) {}
+  void SauvegarderFichiers() override {
+    for (TOptionsWrapper* w : FWrappers) w->ToFile();
+  }
+  void SupprimerFichiers() override {
+    for (TOptionsWrapper* w : FWrappers) w->DeleteFile();
+  }
+
+ private:
+  const TypeListeWrappers& FWrappers;
+};
+
+}  // namespace
+
+// The window's subscriptions; inert once the window is gone.
+class TFormePrincipaleAdminServeur::TAbonne : public TObjetInterfacable,
+                                              public IAbonneGestionServeursAdministres,
+                                              public IAbonneGestionServeurAdministre,
+                                              public IAbonneDemandeActionSurEntiteAdministrable,
+                                              public IActualisable {
+ public:
+  explicit TAbonne(TFormePrincipaleAdminServeur* fenetre) : TObjetInterfacable(true), FFenetre(fenetre) {}
+  void SurAjoutServeur(TGestionServeurAdministre* serveur) override {
+    if (FFenetre) FFenetre->SurAjoutServeur(serveur);
+  }
+  void SurSuppressionServeur(TGestionServeurAdministre* serveur) override {
+    if (FFenetre) FFenetre->SurSuppressionServeur(serveur);
+  }
+  void SurChangementServeurActif(TEntiteAdministrable* ancienne, TEntiteAdministrable* nouvelle,
+                                 bool deverrouiller) override {
+    if (FFenetre) FFenetre->SurChangementServeurActif(ancienne, nouvelle, deverrouiller);
+  }
+  void SurSignalement(TGestionServeurAdministre*) override {}
+  void SurChangementEtat(TGestionServeurAdministre* serveur) override {
+    if (FFenetre) FFenetre->SurChangementEtat(serveur);
+  }
+  void SurModificationLibelles(TGestionServeurAdministre* serveur) override {
+    if (FFenetre) FFenetre->SurModificationLibelles(serveur);
+  }
+  void BasculerVers(const QString& identifiant) override {
+    if (FFenetre) FFenetre->BasculerVers(identifiant);
+  }
+  void Actualiser(const QString& identifiant) override {
+    if (FFenetre) FFenetre->ActualiserServeur(identifiant);
+  }
+  void Actualiser() override {
+    if (FFenetre) FFenetre->Actualiser();
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneGestionServeursAdministres, IAbonneGestionServeurAdministre,
+                              IAbonneDemandeActionSurEntiteAdministrable, IActualisable>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QPointer<TFormePrincipaleAdminServeur> FFenetre;
+};
+
+TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresFormePrincipale& parametres,
+                                                           QWidget* parent)
+    : TOvFenetrePrincipaleCommune(parametres.Application, parametres.MessageActivation, parent),
+      FParametres(parametres) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  resize(MettreAEchelle(kLargeurClient), MettreAEchelle(kHauteurClient));
+  setWindowTitle(TitreSansEntite());
+  auto* racine = new QHBoxLayout(this);
+  racine->setContentsMargins(0, 0, 0, 0);
+  racine->setSpacing(0);
+  FPanneauBarre = new QWidget(this);
+  FPanneauBarre->setFixedWidth(MettreAEchelle(kLargeurPanneauBarre));
+  FPanneauBarre->setAutoFillBackground(true);
+  {
+    QPalette palette = FPanneauBarre->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Disabled, QPalette::WindowText));
+    FPanneauBarre->setPalette(palette);
+  }
+  FPanneauBarre->hide();
+  auto* dispositionBarre = new QVBoxLayout(FPanneauBarre);
+  dispositionBarre->setContentsMargins(0, 0, 0, 0);
+  FBarre = new TBarreServeursAdministrables(FPanneauBarre);
+  dispositionBarre->addWidget(FBarre);
+  racine->addWidget(FPanneauBarre);
+
+  FPanneauServeur = new QWidget(this);
+  FPanneauServeur->setAutoFillBackground(true);
+  auto* dispositionServeur = new QVBoxLayout(FPanneauServeur);
+  dispositionServeur->setContentsMargins(0, 0, 0, 0);
+  auto* bandeau = new QHBoxLayout();
+  FImageBandeau = new QLabel(FPanneauServeur);
+  FImageBandeau->setFixedSize(MettreAEchelle(64), MettreAEchelle(110));
+  FImageBandeau->setContentsMargins(MettreAEchelle(10), MettreAEchelle(10), 0, 0);
+  FMenu = new QMenuBar(FPanneauServeur);
+  FImageDrapeau = new QLabel(FPanneauServeur);
+  FImageDrapeau->hide();
+  auto* verrou = new QToolButton(FPanneauServeur);
+  verrou->setAutoRaise(true);
+  if (const TGraphic* cadenas = ImageDuCache(u"ConnexionModeExclusifVerrouille"_qs))
+    verrou->setIcon(QIcon(QPixmap::fromImage(cadenas->Image())));
+  verrou->hide();
+  FBtnVerrou = verrou;
+  QObject::connect(FBtnVerrou, &QAbstractButton::clicked, this, [this] { BtnVerrouClick(); });
+  bandeau->addWidget(FImageBandeau, 0, Qt::AlignTop);
+  bandeau->addWidget(FMenu, 1, Qt::AlignTop);
+  bandeau->addWidget(FBtnVerrou, 0, Qt::AlignTop);
+  bandeau->addWidget(FImageDrapeau, 0, Qt::AlignTop);
+  dispositionServeur->addLayout(bandeau);
+  // The entity's pages: the bar of page tabs and the page area.
+  auto* pilotage = new QHBoxLayout();
+  FNavigation = new TOvControleCollectionAffichageAS(FPanneauServeur);
+  FNavigation->setFixedWidth(MettreAEchelle(kLargeurNavigation));
+  FNavigation->setContentsMargins(MettreAEchelle(12), 0, 0, 0);
+  FZonePage = new TZonePageAS(FPanneauServeur);
+  pilotage->addWidget(FNavigation);
+  pilotage->addWidget(FZonePage, 1);
+  dispositionServeur->addLayout(pilotage, 1);
+  FLabelErreur = new QLabel(FPanneauServeur);
+  FLabelErreur->setAlignment(Qt::AlignCenter);
+  FLabelErreur->setWordWrap(true);
+  {
+    QFont police = FLabelErreur->font();
+    police.setBold(true);
+    FLabelErreur->setFont(police);
+  }
+  FLabelErreur->hide();
+  dispositionServeur->addWidget(FLabelErreur);
+  FRoute = std::make_unique<TRouteAffichageAS>(this, FNavigation);
+  FImageVerrouillage = new QLabel(FZonePage);
+  FImageVerrouillage->setScaledContents(true);
+  FImageVerrouillage->hide();
+  racine->addWidget(FPanneauServeur, 1);
+
+  // The flag of a foreign distribution; hidden when its picture is missing.
+  const IPtr<IInformationApplication>& identite = FParametres.Identite;
+  if (identite && PaysDistributionEtranger(identite->Pays())) {
+    const QString drapeau = PaysDistributionEnDrapeau(identite->Pays());
+    if (RessourceImageExiste(drapeau)) {
+      FImageDrapeau->setPixmap(QPixmap::fromImage(ChargerPNGRessource(drapeau).Image()));
+      FImageDrapeau->adjustSize();
+      FImageDrapeau->show();
+    }
+  }
+  FLabelErreur->setText(Format(SErreurInstallationServices, {identite ? identite->TexteProduit() : QString()}));
+
+  FAbonne = static_cast<IAbonneGestionServeursAdministres*>(Creer<TAbonne>(this));
+  FActualisation = Creer<TServiceOrvaneActualisation>(kPeriodeActualisationFenetre);
+  FActualisation->AjouterActualisable(Interroger<IActualisable>(FAbonne.get()).get(), true);
+  FActualisation->SetActif(true);
+  if (FParametres.Gestion) FParametres.Gestion->Abonnes()->Abonner(FAbonne.get(), false);
+  CreerMenus();
+
+  FIconeNotification = new QSystemTrayIcon(this);
+  FIconeNotification->setIcon(windowIcon());
+  auto* menuNotification = new QMenu(this);
+  QObject::connect(menuNotification->addAction(SMenuOuvrir.Charger()), &QAction::triggered, this,
+                   [this] { QuitterNotification(); });
+  FIconeNotification->setContextMenu(menuNotification);
+  QObject::connect(FIconeNotification, &QSystemTrayIcon::activated, this,
+                   [this](QSystemTrayIcon::ActivationReason raison) {
+                     if (raison == QSystemTrayIcon::DoubleClick) QuitterNotification();
+                   });
+}
+
+TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
+  if (FParametres.Gestion) {
+    if (const IPtr<TEntiteAdministrable> liste = FParametres.Gestion->EntiteListeServeursADistance())
+      liste->AbonnesDemandeAction()->Desabonner(FAbonne.get());
+  }
+  if (FActualisation) {
+    FActualisation->SetActif(false);
+    FActualisation->EnleverActualisable(Interroger<IActualisable>(FAbonne.get()).get(), true);
+    FActualisation->Liberer();
+  }
+  SurChangementServeurActif(FEntiteActive.get(), nullptr, false);
+  if (FParametres.Gestion) FParametres.Gestion->Abonnes()->Desabonner(FAbonne.get());
+}
+
+void TFormePrincipaleAdminServeur::CreerMenus() {
+  FMenuFichier = FMenu->addMenu(SMenuFichier.Charger());
+  FSeparateurAjout = FMenuFichier->addSeparator();
+  FActionAjoutServeur = FMenuFichier->addAction(SAjouterUnServeur.Charger());
+  QObject::connect(FActionAjoutServeur, &QAction::triggered, this, [this] {
+    if (FParametres.Gestion) FParametres.Gestion->AjouterServeur(QString());
+  });
+  QObject::connect(FMenuFichier, &QMenu::aboutToShow, this, [this] { ActualiserActionAjoutServeur(); });
+  if (!EstMembreAdministrateurs()) {
+    QPixmap bouclier;
+    if (ChargerIconeBouclier(bouclier)) FActionAjoutServeur->setIcon(QIcon(bouclier));
+  }
+  FMenuFichier->addSeparator();
+  FActionQuitter = FMenuFichier->addAction(SMenuQuitter.Charger());
+  QObject::connect(FActionQuitter, &QAction::triggered, this, [this] { close(); });
+  FMenuConfiguration = FMenu->addMenu(SMenuConfiguration.Charger());
+  // The maker's developer menu, on the maker's workstations only.
+  FMenuOrvane = new QMenu(u"Orvane"_qs, FMenu);
+  FMenu->addMenu(FMenuOrvane)->setVisible(EstPosteInterne(kEntreePosteInterneConsole));
+  QObject::connect(FMenuOrvane->addAction(SOptionsDebugAdminServeur.Charger()), &QAction::triggered, this,
+                   [this] { EditerOptionsConsole(); });
+  FActionOptionsServeur = FMenuOrvane->addAction(SOptionsDebugServeur.Charger());
+  QObject::connect(FActionOptionsServeur, &QAction::triggered, this, [this] { EditerOptionsServeur(); });
+  FActionExplorerOptions = FMenuOrvane->addAction(SExplorerOptionsDebugServeur.Charger());
+  QObject::connect(FActionExplorerOptions, &QAction::triggered, this, [] {
+    const QString dossier = QFileInfo(TOptionsWrapperAdminServeur().FichierSauvegarde()).absolutePath();
+    LancerProcessus(dossier, {}, QString(), u"explore"_qs, false, kAffichageNormal, true);
+  });
+  FMenuOrvane->addSeparator();
+  QObject::connect(FMenuOrvane->addAction(SDeclencherException.Charger()), &QAction::triggered, this,
+                   [] { throw Exception(SExceptionTestMenuOrvane.Charger()); });
+  ActualiserActionAjoutServeur();
+}
+
+void TFormePrincipaleAdminServeur::EditerOptionsConsole() {
+  IPtr<IEditeurOptionsDynamiques> editeur;
+  if (!TSingletonDictionnaireExtensions::TryGetExtension(editeur)) return;
+  TOptionsWrapperAdminServeur adminServeur;
+  TOptionsWrapperCommunProduits communProduits;
+  TOptionsWrapperLibrairies librairies;
+  const TypeListeWrappers wrappers{&adminServeur, &communProduits, &librairies};
+  TCommandesFichiersOptionsConsole commandes(wrappers);
+  editeur->Editer(STitreOptionsDynamiquesConsole.Charger(), wrappers, &commandes);
+}
+
+void TFormePrincipaleAdminServeur::EditerOptionsServeur() {
+  auto* serveur = dynamic_cast<TGestionServeurAdministre*>(FEntiteActive.get());
+  if (!serveur || !serveur->EstDisponible() || !serveur->Deverrouiller()) return;
+  // None until the product's model gives its server's options.
+  const std::unique_ptr<TGestionOptionsDynamiques> options(serveur->CreerGestionOptionsDynamiques());
+}
+
+void TFormePrincipaleAdminServeur::ActualiserActionAjoutServeur() {
+  const bool visible = FParametres.Gestion && FParametres.Gestion->PeutAjouterServeur();
+  if (FParametres.Gestion) {
+    const QString titre = FParametres.Gestion->TitreMenuAjoutServeur();
+    if (!titre.isEmpty()) FActionAjoutServeur->setText(titre);
+  }
+  FActionAjoutServeur->setVisible(visible);
+  FSeparateurAjout->setVisible(visible);
+}
+
+QString TFormePrincipaleAdminServeur::TitreSansEntite() const {
+  return FParametres.Identite ? FParametres.Identite->TexteVersion(kComposantesVersionTitre, kOptionsVersionTitre)
+                              : QString();
+}
+
+void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationAffichage& affichage, bool modeDistant) {
+  FAffichage = affichage;
+  FModeDistant = modeDistant;
+  FActionOptionsServeur->setVisible(!modeDistant);
+  FActionExplorerOptions->setVisible(!modeDistant);
+  if (FParametres.Gestion) {
+    if (const IPtr<TEntiteAdministrable> liste = FParametres.Gestion->EntiteListeServeursADistance())
+      liste->AbonnesDemandeAction()->Abonner(FAbonne.get(), false);
+  }
+  QPalette palette = FPanneauServeur->palette();
+  palette.setColor(QPalette::Window, CouleurQt(affichage.CouleurFond));
+  FPanneauServeur->setPalette(palette);
+}
+
+QSize TFormePrincipaleAdminServeur::TailleMinimale() const {
+  return QSize(FAffichage.MinWidth > 0 ? FAffichage.MinWidth : 0, FAffichage.MinHeight > 0 ? FAffichage.MinHeight : 0);
+}
+
+void TFormePrincipaleAdminServeur::showEvent(QShowEvent* evenement) {
+  TOvFenetrePrincipaleCommune::showEvent(evenement);
+  if (FInitialisee) return;
+  FInitialisee = true;
+  FBarre->Initialiser(FAffichage.JeuxCouleursAffichage, FAffichage.JeuxCouleursAffichage.CouleurClaire,
+                      FParametres.Gestion.get(), FParametres.Traitements.get(), FAffichage.OcculterModificationLibelles,
+                      FMenu->sizeHint().height());
+  AppliquerVisibiliteBarre(0);
+  Actualiser();
+}
+
+void TFormePrincipaleAdminServeur::AppliquerVisibiliteBarre(int32_t sortants) {
+  const IPtr<IGestionServeursAdministres>& gestion = FParametres.Gestion;
+  const bool liste = gestion && gestion->EntiteListeServeursADistance();
+  const int32_t nombre = gestion ? static_cast<int32_t>(gestion->ServeursAdministres().size()) : 0;
+  const bool visible = BarreServeursVisible(FParametres.ForcerVisibiliteBarre, liste, nombre, sortants);
+  const bool avant = FPanneauBarre->isVisibleTo(this);
+  if (visible == avant) return;
+  const int32_t largeur =
+      LargeurClientSelonBarre(width(), FPanneauBarre->width(), avant, visible, FAffichage.MinWidth);
+  FPanneauBarre->setVisible(visible);
+  resize(largeur, height());
+}
+
+void TFormePrincipaleAdminServeur::SurAjoutServeur(TGestionServeurAdministre* /*serveur*/) {
+  AppliquerVisibiliteBarre(0);
+}
+
+void TFormePrincipaleAdminServeur::SurSuppressionServeur(TGestionServeurAdministre* serveur) {
+  setWindowTitle(TitreSansEntite());
+  AppliquerVisibiliteBarre(1);
+  if (serveur && serveur == FEntiteActive.get()) SurChangementServeurActif(FEntiteActive.get(), nullptr, false);
+}
+
+void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrable* ancienne,
+                                                             TEntiteAdministrable* nouvelle, bool deverrouiller) {
+  // Held for the switch: a subscriber may drop the last other reference.
+  const IPtr<TEntiteAdministrable> garde(nouvelle);
+  if (ancienne) {
+    ancienne->ActiverActualisation(false);
+    if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(ancienne))
+      serveur->Abonnes()->Desabonner(FAbonne.get());
+    FImageBandeau->setToolTip(QString());
+  }
+  FImageBandeau->clear();
+  FEntiteActive = nouvelle;
+  if (!nouvelle) {
+    FRoute->AfficherEntite(nullptr);
+    ActualiserVerrouillage();
+    setWindowTitle(TitreSansEntite());
+    return;
+  }
+  if (const TGraphic* image = ImageDuCache(nouvelle->NomIcone64()))
+    FImageBandeau->setPixmap(QPixmap::fromImage(image->Image()));
+  if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(nouvelle))
+    serveur->Abonnes()->Abonner(FAbonne.get(), false);
+  FImageBandeau->setToolTip(nouvelle->TexteInfoBulle());
+  nouvelle->ForcerActualisation();
+  FRoute->AfficherEntite(nouvelle);
+  ActualiserVerrouillage();
+  setWindowTitle(nouvelle->Libelle());
+  nouvelle->ActiverActualisation(true);
+  if (deverrouiller && nouvelle->EstDisponible() && nouvelle->Verrouille()) nouvelle->Deverrouiller();
+}
+
+void TFormePrincipaleAdminServeur::SurChangementEtat(TGestionServeurAdministre* serveur) {
+  if (serveur != FEntiteActive.get()) return;
+  FRoute->AfficherEntite(serveur);
+  ActualiserVerrouillage();
+}
+
+void TFormePrincipaleAdminServeur::SurModificationLibelles(TGestionServeurAdministre* serveur) {
+  if (serveur == FEntiteActive.get()) FImageBandeau->setToolTip(serveur->TexteInfoBulle());
+}
+
+void TFormePrincipaleAdminServeur::BasculerVers(const QString& identifiant) {
+  if (!FParametres.Gestion || !FParametres.Traitements) return;
+  for (const IPtr<TGestionServeurAdministreSignale>& serveur : FParametres.Gestion->ServeursAdministres()) {
+    if (serveur->IdentifiantUnique().compare(identifiant, Qt::CaseInsensitive) != 0) continue;
+    FParametres.Traitements->AjouterTraitement(
+        Creer<TTraitementDiffereChangementServeurAdministre>(serveur.get(), this, FParametres.Gestion.get()), true);
+    return;
+  }
+}
+
+void TFormePrincipaleAdminServeur::ActualiserServeur(const QString& identifiant) {
+  if (!FParametres.Gestion || !FParametres.Traitements || !FParametres.Gestion->Existe(identifiant)) return;
+  if (FParametres.Traitements->EstEnAttente(QString::fromUtf16(kIdTraitementDiffActualisationBarre))) return;
+  FParametres.Traitements->AjouterTraitement(Creer<TTraitementDiffereActualisationBarre>(this, identifiant), true);
+}
+
+void TFormePrincipaleAdminServeur::Actualiser() {
+  const IPtr<IGestionServeursAdministres>& gestion = FParametres.Gestion;
+  const std::vector<IPtr<TGestionServeurAdministreSignale>> serveurs =
+      gestion ? gestion->ServeursAdministres() : std::vector<IPtr<TGestionServeurAdministreSignale>>();
+  FLabelErreur->setVisible(serveurs.empty() && !(gestion && gestion->EntiteListeServeursADistance()));
+  for (const IPtr<TGestionServeurAdministreSignale>& serveur : serveurs) ActualiserServeur(serveur->IdentifiantUnique());
+}
+
+bool TFormePrincipaleAdminServeur::EntiteVerrouillee() const {
+  return FParametres.Verrouillage && FParametres.Verrouillage->EstVerrouille();
+}
+
+void TFormePrincipaleAdminServeur::ActualiserVerrouillage() {
+  FBtnVerrou->setVisible(FEntiteActive && FEntiteActive->EstVerrouillable());
+  const bool visible = EntiteVerrouillee() && FBtnVerrou->isVisibleTo(this);
+  if (visible == FImageVerrouillage->isVisibleTo(FZonePage)) return;
+  if (visible) {
+    FImageVerrouillage->setGeometry(FZonePage->rect());
+    FImageVerrouillage->raise();
+  }
+  FImageVerrouillage->setVisible(visible);
+}
+
+void TFormePrincipaleAdminServeur::SurChangementVerrouillage(bool verrou) {
+  if (verrou) {
+    bool travail = TSingletonGestionSaisies::SortirSiEnSaisie(true);
+    if (!travail) travail = FermerToutesLesFiches(this);
+    if (travail && FParametres.Traitements) {
+      FParametres.Traitements->AjouterMethode(MethodeDifferee(this, &TFormePrincipaleAdminServeur::TraiterChangementVerrouillage),
+                                              false);
+      return;
+    }
+  }
+  TraiterChangementVerrouillage();
+}
+
+void TFormePrincipaleAdminServeur::TraiterChangementVerrouillage() {
+  if (ApplicationTerminee()) return;
+  ActualiserVerrouillage();
+  if (EntiteVerrouillee())
+    FZonePage->Vider();
+  else if (FEntiteActive)
+    FRoute->AfficherEntite(FEntiteActive.get());
+}
+
+void TFormePrincipaleAdminServeur::BtnVerrouClick() {
+  if (!FEntiteActive) return;
+  // The lock service does not lock by itself yet: the entity's own lock decides.
+  if (EntiteVerrouillee() || FEntiteActive->Verrouille())
+    FEntiteActive->Deverrouiller();
+  else
+    FEntiteActive->Verrouiller(true);
+  TraiterChangementVerrouillage();
+}
+
+void TFormePrincipaleAdminServeur::closeEvent(QCloseEvent* evenement) {
+  // An input in progress is ended and the closing refused this time.
+  if (TSingletonGestionSaisies::EstEnSaisie()) {
+    TSingletonGestionSaisies::SortirSiEnSaisie(false);
+    evenement->ignore();
+    return;
+  }
+  evenement->accept();
+  TerminerApplication();
+}
+
+void TFormePrincipaleAdminServeur::changeEvent(QEvent* evenement) {
+  TOvFenetrePrincipaleCommune::changeEvent(evenement);
+  if (evenement->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized)) return;
+  // Without a tray the window just stays minimised.
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  hide();
+  FIconeNotification->show();
+  FIconeNotification->showMessage(SRestaurerFenetre.Charger(), SDoubleCliquerPourRestaurer.Charger(),
+                                  QSystemTrayIcon::Information);
+}
+
+void TFormePrincipaleAdminServeur::QuitterNotification() {
+  FIconeNotification->hide();
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TFormePrincipaleAdminServeur::RestaurerApplication() {
+  if (FIconeNotification->isVisible()) FIconeNotification->hide();
+  TOvFenetrePrincipaleCommune::RestaurerApplication();
+}
+
+}  // namespace orvane

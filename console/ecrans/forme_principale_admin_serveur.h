@@ -1,0 +1,192 @@
+// The console's main window: the bar of administered servers on the left,
+// the active entity on the right (its picture, its pages or the message of
+// an unavailable entity), the menus "Fichier" and "Configuration", the tray
+// icon. It follows the manager of servers and the active server as a
+// subscriber; changes of displayed server go through main-loop jobs, never
+// in the middle of an input.
+//
+//   TypeParametresFormePrincipale p{...};
+//   auto* fenetre = new TFormePrincipaleAdminServeur(p);
+//   fenetre->Personnaliser(affichage, modeDistant);
+//   fenetre->show();
+//
+// Closing the window ends the application. Main thread only.
+#pragma once
+
+#include "application/couleur.h"
+#include "application/gestion_skin.h"
+#include "console/ecrans/route_affichage_as.h"
+#include "console/personnalisation_affichage.h"
+#include "foundation/base/interface.h"
+#include "foundation/base/textes_ressources.h"
+#include "ui/forms/fenetre_principale_commune.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSystemTrayIcon;
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SMenuFichier, "Fichier");
+OV_TEXTE_RESSOURCE(SMenuConfiguration, "Configuration");
+OV_TEXTE_RESSOURCE(SMenuOuvrir, "Ouvrir ...");
+OV_TEXTE_RESSOURCE(SMenuQuitter, "Quitter");
+OV_TEXTE_RESSOURCE(SAjouterUnServeur, "Ajouter un serveur ...");
+OV_TEXTE_RESSOURCE(SErreurInstallationServices,
+                   "Un problème est survenu lors de l'installation.\r\n Veuillez arrêter tous les services système "
+                   "%s avant de relancer l'installation.");
+OV_TEXTE_RESSOURCE(SRestaurerFenetre, "Restaurer la fenêtre");
+OV_TEXTE_RESSOURCE(SDoubleCliquerPourRestaurer,
+                   "Double-cliquez l'icône dans la zone de notification pour restaurer la fenêtre");
+
+OV_TEXTE_RESSOURCE(SOptionsDebugAdminServeur, "Options debug AdminServeur");
+OV_TEXTE_RESSOURCE(SOptionsDebugServeur, "Options debug Serveur");
+OV_TEXTE_RESSOURCE(SExplorerOptionsDebugServeur, "Explorer Options debug Serveur");
+OV_TEXTE_RESSOURCE(SDeclencherException, "Déclencher une exception");
+OV_TEXTE_RESSOURCE(SExceptionTestMenuOrvane, "Exception de test du rapport d'erreur (MenuOrvane)");
+OV_TEXTE_RESSOURCE(STitreOptionsDynamiquesConsole, "Options dynamiques");
+
+// The identifier of the bar's refresh job (one at a time).
+inline constexpr char16_t kIdTraitementDiffActualisationBarre[] = u"IdTraitementDiffActualisationBarre";
+// The period of the window's refresh, in seconds.
+inline constexpr int32_t kPeriodeActualisationFenetre = 10;
+
+class IGestionServeursAdministres;
+class IGestionTraitementDiffere;
+class IInformationApplication;
+class IVerrouillageAdministrationAuthentification;
+class TApplicationOrvaneVcl;
+class TBarreServeursAdministrables;
+class TEntiteAdministrable;
+class TGestionServeurAdministre;
+class TOvControleCollectionAffichageAS;
+class TServiceOrvaneActualisation;
+
+// What the window is made over.
+struct TypeParametresFormePrincipale {
+  TApplicationOrvaneVcl* Application = nullptr;
+  // The instance limiter's message (0: none).
+  uint32_t MessageActivation = 0;
+  IPtr<IGestionServeursAdministres> Gestion;
+  IPtr<IGestionTraitementDiffere> Traitements;
+  IPtr<IVerrouillageAdministrationAuthentification> Verrouillage;
+  IPtr<IInformationApplication> Identite;
+  // Whether the console's option forces the bar to show.
+  bool ForcerVisibiliteBarre = false;
+};
+
+class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public IHoteAffichageAS {
+ public:
+  explicit TFormePrincipaleAdminServeur(const TypeParametresFormePrincipale& parametres, QWidget* parent = nullptr);
+  ~TFormePrincipaleAdminServeur() override;
+
+  // Once after creation: colours, minimum size, what remote mode hides.
+  void Personnaliser(const TypePersonnalisationAffichage& affichage, bool modeDistant);
+
+  // The subscriber operations.
+  void SurAjoutServeur(TGestionServeurAdministre* serveur);
+  void SurSuppressionServeur(TGestionServeurAdministre* serveur);
+  void SurChangementServeurActif(TEntiteAdministrable* ancienne, TEntiteAdministrable* nouvelle, bool deverrouiller);
+  void SurChangementEtat(TGestionServeurAdministre* serveur);
+  void SurModificationLibelles(TGestionServeurAdministre* serveur);
+  // Requests of an entity: switch to the server, refresh its item.
+  void BasculerVers(const QString& identifiant);
+  void ActualiserServeur(const QString& identifiant);
+  // The periodic refresh: the error label, then every server's item.
+  void Actualiser();
+  // The lock service's notice (verrou: a lock was applied). On a lock the
+  // input in progress is abandoned, else the other windows are closed; when
+  // either had work, the handling waits for the idle list.
+  void SurChangementVerrouillage(bool verrou);
+  // The lock button: logs the active entity in when it is locked, else locks it.
+  void BtnVerrouClick();
+  QAbstractButton* BtnVerrou() const { return FBtnVerrou; }
+  QLabel* ImageVerrouillage() const { return FImageVerrouillage; }
+
+  TEntiteAdministrable* EntiteActive() const { return FEntiteActive.get(); }
+  TBarreServeursAdministrables* Barre() const { return FBarre; }
+  QWidget* PanneauBarre() const { return FPanneauBarre; }
+  QLabel* LabelErreur() const { return FLabelErreur; }
+  QLabel* ImageDrapeau() const { return FImageDrapeau; }
+  QMenuBar* MenuPrincipal() const { return FMenu; }
+  QMenu* MenuOrvane() const { return FMenuOrvane; }
+  QAction* ActionAjoutServeur() const { return FActionAjoutServeur; }
+  QSystemTrayIcon* IconeNotification() const { return FIconeNotification; }
+  TOvControleCollectionAffichageAS* Navigation() const { return FNavigation; }
+  TRouteAffichageAS* Route() const { return FRoute.get(); }
+
+  // IHoteAffichageAS.
+  QWidget* FenetreAffichage() override { return this; }
+  TZonePageAS* ZonePage() override { return FZonePage; }
+  IGestionTraitementDiffere* GestionTraitementDiffere() override { return FParametres.Traitements.get(); }
+  bool ChangementAffichageEnCours() override { return FChangementEnCours; }
+
+  // The caption of the window with no entity.
+  QString TitreSansEntite() const;
+  // The developer menu: the console's own options in the registered editor;
+  // the active server's options (none until the product's model gives them).
+  void EditerOptionsConsole();
+  void EditerOptionsServeur();
+  // Updates the add action (caption, visibility) from the manager.
+  void ActualiserActionAjoutServeur();
+
+ protected:
+  void showEvent(QShowEvent* evenement) override;
+  void closeEvent(QCloseEvent* evenement) override;
+  void changeEvent(QEvent* evenement) override;
+  QSize TailleMinimale() const override;
+  void RestaurerApplication() override;
+
+ private:
+  class TAbonne;
+  void CreerMenus();
+  void AppliquerVisibiliteBarre(int32_t sortants);
+  void QuitterNotification();
+  // Whether the lock service says the active entity is locked.
+  bool EntiteVerrouillee() const;
+  void TraiterChangementVerrouillage();
+  // The lock picture covers the page area while the active entity is locked
+  // and the lock button shows; the button follows the entity.
+  void ActualiserVerrouillage();
+
+  TypeParametresFormePrincipale FParametres;
+  IPtr<IInterface> FAbonne;
+  IPtr<TServiceOrvaneActualisation> FActualisation;
+  IPtr<TEntiteAdministrable> FEntiteActive;
+  TypePersonnalisationAffichage FAffichage;
+  bool FModeDistant = false;
+  bool FInitialisee = false;
+  bool FSaisieTermineeUneFois = false;
+  QWidget* FPanneauBarre;
+  TBarreServeursAdministrables* FBarre;
+  QWidget* FPanneauServeur;
+  QLabel* FImageBandeau;
+  QLabel* FImageDrapeau;
+  QLabel* FLabelErreur;
+  TOvControleCollectionAffichageAS* FNavigation;
+  TZonePageAS* FZonePage;
+  std::unique_ptr<TRouteAffichageAS> FRoute;
+  bool FChangementEnCours = false;
+  QMenuBar* FMenu;
+  QMenu* FMenuFichier;
+  QMenu* FMenuConfiguration;
+  QMenu* FMenuOrvane;
+  QAction* FActionAjoutServeur;
+  QAction* FSeparateurAjout;
+  QAction* FActionQuitter;
+  QAbstractButton* FBtnVerrou;
+  QLabel* FImageVerrouillage;
+  QAction* FActionOptionsServeur;
+  QAction* FActionExplorerOptions;
+  QSystemTrayIcon* FIconeNotification;
+};
+
+}  // namespace orvane

@@ -1,0 +1,358 @@
+#include "console/ecrans/forme_principale_admin_serveur.h"
+
+#include "application/gestion_traitement_differe.h"
+#include "application/invocateur_multiple.h"
+#include "console/ecrans/barre_serveurs_administrables.h"
+#include "console/gestion_serveurs_administres.h"
+#include "console/verrouillage_administration_authentification.h"
+#include "testing/information_application_essai.h"
+#include "testing/modele_serveur_essai.h"
+#include "testing/racines_temporaires_essai.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/mise_a_echelle.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMenuBar>
+
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// A manager over the test's models: adding and removing tell its
+// subscribers as the real one does; removal requests are recorded.
+class TGestionEssai : public TObjetInterfacable, public IGestionServeursAdministres {
+ public:
+  TGestionEssai() : TObjetInterfacable(true) {}
+  IPtr<IInvocateurMultiple> Abonnes() override { return FAbonnes; }
+  std::vector<IPtr<TGestionServeurAdministreSignale>> ServeursAdministres() override { return Serveurs; }
+  bool Existe(const QString& identifiant) override { return GetServeurAdministre(identifiant) != nullptr; }
+  IPtr<TGestionServeurAdministreSignale> GetServeurAdministre(const QString& identifiant) override {
+    for (const auto& s : Serveurs)
+      if (s->IdentifiantUnique() == identifiant) return s;
+    return nullptr;
+  }
+  void Initialiser(TEntiteAdministrable*) override {}
+  void Vider() override { Serveurs.clear(); }
+  void SupprimerServeur(TGestionServeurAdministreSignale* modele, bool confirmer) override {
+    Suppressions.append(modele->IdentifiantUnique() + (confirmer ? u" ?"_qs : QString()));
+    Retirer(modele);
+  }
+  bool PeutAjouterServeur() override { return PeutAjouter; }
+  void AjouterServeur(const QString&) override {}
+  QString TitreMenuAjoutServeur() override { return u"Ajouter un serveur Essai ..."_qs; }
+  QString CheminExecutableCompatible() override { return QString(); }
+  uint8_t EtatServeur(const QString&) override { return 0; }
+  IPtr<TEntiteAdministrable> EntiteListeServeursADistance() override { return nullptr; }
+
+  void Ajouter(const IPtr<test::TModeleServeurEssai>& m) {
+    TGestionServeurAdministreSignale* modele = m.get();
+    Serveurs.emplace_back(modele);
+    InvocateurDe<IAbonneGestionServeursAdministres>(FAbonnes)->SurAjoutServeur(modele);
+  }
+  void Retirer(TGestionServeurAdministreSignale* modele) {
+    const IPtr<TGestionServeurAdministreSignale> garde(modele);
+    std::erase_if(Serveurs, [&](const auto& s) { return s.get() == modele; });
+    InvocateurDe<IAbonneGestionServeursAdministres>(FAbonnes)->SurSuppressionServeur(modele);
+  }
+
+  std::vector<IPtr<TGestionServeurAdministreSignale>> Serveurs;
+  QStringList Suppressions;
+  bool PeutAjouter = true;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IGestionServeursAdministres>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  IPtr<IInvocateurMultiple> FAbonnes = TInvocateurMultiple::Creer<IAbonneGestionServeursAdministres>(geiAbandonner);
+};
+
+// The console lock as the test sets it.
+class TVerrouEssai : public TObjetInterfacable, public IVerrouillageAdministrationAuthentification {
+ public:
+  TVerrouEssai() : TObjetInterfacable(true) {}
+  bool EstVerrouille() override { return Verrouille; }
+  bool Verrouille = false;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IVerrouillageAdministrationAuthentification>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+class FormePrincipale : public testing::Test {
+ protected:
+  FormePrincipale() {
+    identite_->SetGenre(GAI_AdminServeurDonnees);
+    parametres_.Gestion = gestion_;
+    parametres_.Traitements = traitements_;
+    parametres_.Identite = identite_;
+    parametres_.Verrouillage = verrou_;
+  }
+  ~FormePrincipale() override { traitements_->Vider(); }
+
+  IPtr<test::TModeleServeurEssai> Modele(const QString& id, const QString& nom, bool joignable = true,
+                                         bool local = false) {
+    TGestionServeurAdministreSignale::TypeParametresSignale p;
+    p.Local = local;
+    p.Traitements = traitements_;
+    p.InformationApplicationConsole = identite_;
+    p.IdentifiantServiceWindows = id;
+    IPtr<test::TModeleServeurEssai> m(Creer<test::TModeleServeurEssai>(p, &journal_));
+    m->SetLibelles(nom, QString());
+    m->Joignable = joignable;
+    return m;
+  }
+  std::unique_ptr<TFormePrincipaleAdminServeur> Fenetre() {
+    auto f = std::make_unique<TFormePrincipaleAdminServeur>(parametres_);
+    TypePersonnalisationAffichage affichage;
+    affichage.Init();
+    f->Personnaliser(affichage, false);
+    return f;
+  }
+  // Runs the main-loop list until only waiting jobs are left.
+  void Tourner() {
+    for (int i = 0; i < 20 && traitements_->Nombre(true) > 0; ++i) {
+      const int32_t avant = traitements_->Nombre(true);
+      traitements_->Service(true)->Traiter();
+      if (traitements_->Nombre(true) == avant) break;
+    }
+  }
+
+  test::TRacinesTemporaires racines_;
+  IPtr<test::TInformationApplicationTemoin> identite_ =
+      Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{2024});
+  IPtr<TGestionEssai> gestion_ = Creer<TGestionEssai>();
+  IPtr<TGestionTraitementDiffere> traitements_ = Creer<TGestionTraitementDiffere>();
+  IPtr<TVerrouEssai> verrou_ = Creer<TVerrouEssai>();
+  TypeParametresFormePrincipale parametres_;
+  QStringList journal_;
+};
+
+TEST_F(FormePrincipale, CreationLegendeMenusEtMessageDErreur) {
+  auto f = Fenetre();
+  f->show();
+  EXPECT_EQ(f->windowTitle(), identite_->TexteVersion(4, 2));
+  QStringList menus;
+  for (QAction* a : f->MenuPrincipal()->actions()) menus.append(a->text());
+  EXPECT_EQ(menus.mid(0, 2), (QStringList{u"Fichier"_qs, u"Configuration"_qs}));
+  f->ActualiserActionAjoutServeur();
+  EXPECT_TRUE(f->ActionAjoutServeur()->isVisible());
+  EXPECT_EQ(f->ActionAjoutServeur()->text(), u"Ajouter un serveur Essai ..."_qs);
+  gestion_->PeutAjouter = false;
+  f->ActualiserActionAjoutServeur();
+  EXPECT_FALSE(f->ActionAjoutServeur()->isVisible());
+  // France: no flag.
+  EXPECT_FALSE(f->ImageDrapeau()->isVisibleTo(f.get()));
+  // No server and no remote list: the error label.
+  EXPECT_TRUE(f->LabelErreur()->isVisibleTo(f.get()));
+  EXPECT_TRUE(f->LabelErreur()->text().startsWith(u"Un problème est survenu lors de l'installation."_qs));
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  f->Actualiser();
+  EXPECT_FALSE(f->LabelErreur()->isVisibleTo(f.get()));
+}
+
+// One server: no bar; a second shows it and widens the window by its
+// width; removing one hides it again; the console's option forces it.
+TEST_F(FormePrincipale, VisibiliteEtLargeurDeLaBarre) {
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  auto f = Fenetre();
+  f->show();
+  EXPECT_FALSE(f->PanneauBarre()->isVisibleTo(f.get()));
+  const int largeur = f->width();
+  const IPtr<test::TModeleServeurEssai> b = Modele(u"B"_qs, u"Beta"_qs);
+  gestion_->Ajouter(b);
+  EXPECT_TRUE(f->PanneauBarre()->isVisibleTo(f.get()));
+  EXPECT_EQ(f->width(), largeur + f->PanneauBarre()->width());
+  gestion_->Retirer(b.get());
+  EXPECT_FALSE(f->PanneauBarre()->isVisibleTo(f.get()));
+  EXPECT_EQ(f->width(), largeur);
+
+  gestion_->Vider();
+  parametres_.ForcerVisibiliteBarre = true;
+  auto forcee = Fenetre();
+  forcee->show();
+  EXPECT_TRUE(forcee->PanneauBarre()->isVisibleTo(forcee.get()));
+}
+
+// The bar sorts by name without case, selects and announces the first
+// server; a server added later is selected and made active; removing the
+// active one leaves the window without entity and its caption plain.
+TEST_F(FormePrincipale, SelectionDeLaBarreEtSuppressionDuServeurActif) {
+  gestion_->Ajouter(Modele(u"B"_qs, u"Beta"_qs));
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  auto f = Fenetre();
+  f->show();
+  TBarreServeursAdministrables* barre = f->Barre();
+  const std::vector<TControleServeurAdministrable*> tries = barre->ControlesTries();
+  ASSERT_EQ(tries.size(), 2u);
+  EXPECT_EQ(tries[0]->Nom(), u"alpha"_qs);
+  EXPECT_EQ(tries[1]->Nom(), u"Beta"_qs);
+  EXPECT_LT(tries[0]->y(), tries[1]->y());
+  EXPECT_TRUE(tries[0]->Selectionne());
+  EXPECT_FALSE(tries[1]->Selectionne());
+  ASSERT_NE(f->EntiteActive(), nullptr);
+  EXPECT_EQ(f->EntiteActive()->IdentifiantUnique(), u"A"_qs);
+  EXPECT_EQ(f->windowTitle(), f->EntiteActive()->Libelle());
+
+  const IPtr<test::TModeleServeurEssai> c = Modele(u"C"_qs, u"Gamma"_qs);
+  gestion_->Ajouter(c);
+  EXPECT_EQ(f->EntiteActive(), c.get());
+  EXPECT_TRUE(barre->ControleServeur(u"C"_qs)->Selectionne());
+  EXPECT_FALSE(barre->ControleServeur(u"A"_qs)->Selectionne());
+
+  gestion_->Retirer(c.get());
+  EXPECT_EQ(barre->ControleServeur(u"C"_qs), nullptr);
+  // The first remaining item is selected and announced again.
+  EXPECT_TRUE(barre->ControleServeur(u"A"_qs)->Selectionne());
+  EXPECT_EQ(f->EntiteActive()->IdentifiantUnique(), u"A"_qs);
+  // A server removed while it is active, with no other to take its place.
+  gestion_->Retirer(gestion_->GetServeurAdministre(u"B"_qs).get());
+  gestion_->Retirer(gestion_->GetServeurAdministre(u"A"_qs).get());
+  EXPECT_EQ(f->EntiteActive(), nullptr);
+  EXPECT_EQ(f->windowTitle(), f->TitreSansEntite());
+}
+
+// A switch goes through a main-loop job; a server removed before it runs is never touched.
+TEST_F(FormePrincipale, BasculementParTraitementEtServeurRetire) {
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  const IPtr<test::TModeleServeurEssai> b = Modele(u"B"_qs, u"beta"_qs);
+  gestion_->Ajouter(b);
+  auto f = Fenetre();
+  f->show();
+  const IPtr<TGestionServeurAdministreSignale> a = gestion_->GetServeurAdministre(u"A"_qs);
+  gestion_->Ajouter(Modele(u"Z"_qs, u"zeta"_qs));
+  ASSERT_EQ(f->EntiteActive()->IdentifiantUnique(), u"Z"_qs);
+  f->BasculerVers(u"a"_qs);
+  EXPECT_EQ(f->EntiteActive()->IdentifiantUnique(), u"Z"_qs);
+  Tourner();
+  EXPECT_EQ(f->EntiteActive(), a.get());
+  EXPECT_TRUE(f->Barre()->ControleServeur(u"A"_qs)->Selectionne());
+
+  f->BasculerVers(u"B"_qs);
+  gestion_->Retirer(b.get());
+  Tourner();
+  EXPECT_EQ(f->EntiteActive(), a.get());
+  EXPECT_EQ(traitements_->Nombre(true), 0);
+}
+
+// One bar refresh job at a time, whatever the number of requests.
+TEST_F(FormePrincipale, UnSeulTraitementDActualisationDeLaBarre) {
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  gestion_->Ajouter(Modele(u"B"_qs, u"beta"_qs));
+  auto f = Fenetre();
+  f->show();
+  traitements_->Vider();
+  f->ActualiserServeur(u"A"_qs);
+  f->ActualiserServeur(u"A"_qs);
+  f->Actualiser();
+  EXPECT_EQ(traitements_->Nombre(true), 1);
+  EXPECT_TRUE(traitements_->EstEnAttente(QString::fromUtf16(kIdTraitementDiffActualisationBarre)));
+  f->ActualiserServeur(u"inconnu"_qs);
+  Tourner();
+  EXPECT_EQ(traitements_->Nombre(true), 0);
+}
+
+// The items' actions: renaming hidden by the display flag and disabled while
+// unreachable; removal of a local server only while unreachable, through the
+// manager's deferred job with confirmation.
+TEST_F(FormePrincipale, ActionsDesElementsEtSurvol) {
+  const IPtr<test::TModeleServeurEssai> a = Modele(u"A"_qs, u"alpha"_qs, true, true);
+  gestion_->Ajouter(a);
+  gestion_->Ajouter(Modele(u"B"_qs, u"beta"_qs, false));
+  auto f = Fenetre();
+  f->show();
+  TControleServeurAdministrable* ca = f->Barre()->ControleServeur(u"A"_qs);
+  TControleServeurAdministrable* cb = f->Barre()->ControleServeur(u"B"_qs);
+  ca->ActualiserActions();
+  cb->ActualiserActions();
+  EXPECT_TRUE(ca->ActionModifierLibelles()->isEnabled());
+  EXPECT_FALSE(cb->ActionModifierLibelles()->isEnabled());
+  EXPECT_FALSE(ca->ActionSupprimer()->isEnabled());
+  a->Joignable = false;
+  ca->ActualiserActions();
+  EXPECT_TRUE(ca->ActionSupprimer()->isEnabled());
+  ca->ActionSupprimer()->trigger();
+  EXPECT_TRUE(gestion_->Suppressions.isEmpty());
+  Tourner();
+  EXPECT_EQ(gestion_->Suppressions, QStringList{u"A ?"_qs});
+  EXPECT_EQ(f->Barre()->ControleServeur(u"A"_qs), nullptr);
+
+  // Hovering an unselected item: black and bold; leaving: white.
+  ASSERT_TRUE(cb->Selectionne());
+  gestion_->Ajouter(Modele(u"C"_qs, u"gamma"_qs));
+  ASSERT_FALSE(cb->Selectionne());
+  QEnterEvent survol(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(cb, &survol);
+  EXPECT_TRUE(cb->TexteSurligne());
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(cb, &sortie);
+  EXPECT_FALSE(cb->TexteSurligne());
+}
+
+// More items than fit: the arrows show, the up one disabled at offset 0,
+// the down one once the last item shows; a taller bar resets the offset.
+TEST_F(FormePrincipale, FlechesDeLaBarre) {
+  for (int i = 0; i < 12; ++i) gestion_->Ajouter(Modele(QString::number(i), u"serveur "_qs + QString::number(i)));
+  auto f = Fenetre();
+  f->resize(f->width(), 500);
+  f->show();
+  TBarreServeursAdministrables* barre = f->Barre();
+  barre->resize(barre->width(), 500);
+  ASSERT_TRUE(barre->FlecheHaut()->isVisibleTo(barre));
+  EXPECT_FALSE(barre->FlecheHaut()->isEnabled());
+  EXPECT_TRUE(barre->FlecheBas()->isEnabled());
+  for (int i = 0; i < 12 && barre->FlecheBas()->isEnabled(); ++i) barre->Defiler(1);
+  EXPECT_FALSE(barre->FlecheBas()->isEnabled());
+  EXPECT_TRUE(barre->FlecheHaut()->isEnabled());
+  EXPECT_GT(barre->Decalage(), 0);
+  barre->resize(barre->width(), 5000);
+  EXPECT_EQ(barre->Decalage(), 0);
+  EXPECT_FALSE(barre->FlecheHaut()->isVisibleTo(barre));
+  EXPECT_FALSE(barre->FlecheBas()->isVisibleTo(barre));
+}
+
+// A lock with nothing open is handled at once: the lock picture covers the
+// page area; with another window open, that window is closed first and the
+// handling waits for the idle list.
+TEST_F(FormePrincipale, ChangementsDeVerrouillage) {
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  auto f = Fenetre();
+  f->show();
+  ASSERT_NE(f->EntiteActive(), nullptr);
+  EXPECT_TRUE(f->BtnVerrou()->isVisibleTo(f.get()));
+  EXPECT_FALSE(f->ImageVerrouillage()->isVisibleTo(f.get()));
+
+  verrou_->Verrouille = true;
+  f->SurChangementVerrouillage(true);
+  EXPECT_TRUE(f->ImageVerrouillage()->isVisibleTo(f.get()));
+  EXPECT_EQ(f->ZonePage()->Frame(), nullptr);
+
+  verrou_->Verrouille = false;
+  f->SurChangementVerrouillage(false);
+  EXPECT_FALSE(f->ImageVerrouillage()->isVisibleTo(f.get()));
+
+  QWidget autre;
+  autre.show();
+  verrou_->Verrouille = true;
+  const int32_t idle = traitements_->Nombre(false);
+  f->SurChangementVerrouillage(true);
+  EXPECT_FALSE(autre.isVisible());
+  EXPECT_FALSE(f->ImageVerrouillage()->isVisibleTo(f.get()));
+  ASSERT_EQ(traitements_->Nombre(false), idle + 1);
+  for (int i = 0; i < 5 && traitements_->Nombre(false) > 0; ++i) traitements_->Service(false)->Traiter();
+  EXPECT_TRUE(f->ImageVerrouillage()->isVisibleTo(f.get()));
+}
+
+}  // namespace
+}  // namespace orvane
