@@ -211,6 +211,28 @@ TEST(Programme, UneSecondeConsoleDuMemeModeSeTermineAussitot) {
   EXPECT_EQ(r.code, 0) << qPrintable(r.erreurs);
 }
 
+// Another instance's stop request for the program's own path (what the
+// sibling-closing mode broadcasts) ends the console cleanly.
+TEST(Programme, UneDemandeDArretDiffuseeTermineLaConsole) {
+  const test::TProgrammeInstalle console(kConsole, kVoisins);
+  ASSERT_FALSE(console.Chemin().isEmpty());
+  test::TRacinesTemporaires racines;
+  QProcess p;
+  Demarrer(p, console.Chemin(), {}, racines, false);
+  ASSERT_TRUE(FenetreAffichee(p, racines)) << qPrintable(QString::fromUtf8(p.readAllStandardError()));
+  const QString nom = QFileInfo(console.Chemin()).canonicalFilePath().toLower() + u"#OIP_ArretDemande"_qs;
+  QStringList arguments{u"-diffuser"_qs, nom};
+  if (geteuid() == 0) arguments << QString::number(test::kCompteJetable);
+  QProcess diffusion;
+  diffusion.start(test::ProgrammeAuxiliaire(), arguments);
+  ASSERT_TRUE(diffusion.waitForFinished(10'000));
+  EXPECT_EQ(diffusion.exitCode(), 0);
+  EXPECT_TRUE(p.waitForFinished(30'000)) << qPrintable(nom);
+  if (p.state() != QProcess::NotRunning) p.terminate();
+  const Resultat r = Finir(p);
+  EXPECT_EQ(r.code, 0) << qPrintable(r.erreurs);
+}
+
 TEST(Programme, SansFichierDeDistributionLInstallationEstIncorrecte) {
   const test::TProgrammeInstalle copie(kConsole, {u"AdminServeur.lng"_qs, u"AdminServeur_fr.module"_qs});
   test::TRacinesTemporaires racines;
