@@ -26,6 +26,7 @@
 #include "ui/controls/gestion_saisies.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/forms/fermeture_fiches.h"
+#include "ui/html/visionneuse_html.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "application/gestion_cache_images.h"
@@ -39,7 +40,10 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QHelpEvent>
 #include <QSystemTrayIcon>
+#include <QTextBrowser>
+#include <QToolTip>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -242,6 +246,7 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   FLabelErreur->hide();
   dispositionServeur->addWidget(FLabelErreur);
   FRoute = std::make_unique<TRouteAffichageAS>(this, FNavigation);
+  if (FZonePage->Visionneuse()) FZonePage->Visionneuse()->viewport()->installEventFilter(this);
   FImageVerrouillage = new QLabel(FZonePage);
   FImageVerrouillage->setScaledContents(true);
   FImageVerrouillage->hide();
@@ -474,6 +479,28 @@ void TFormePrincipaleAdminServeur::Actualiser() {
       gestion ? gestion->ServeursAdministres() : std::vector<IPtr<TGestionServeurAdministreSignale>>();
   FLabelErreur->setVisible(serveurs.empty() && !(gestion && gestion->EntiteListeServeursADistance()));
   for (const IPtr<TGestionServeurAdministreSignale>& serveur : serveurs) ActualiserServeur(serveur->IdentifiantUnique());
+}
+
+QString TFormePrincipaleAdminServeur::BulleErreurConnexion(const QString& identifiant) const {
+  if (!FParametres.Gestion || identifiant.isEmpty()) return QString();
+  const IPtr<TGestionServeurAdministreSignale> serveur = FParametres.Gestion->GetServeurAdministre(identifiant);
+  if (!serveur) return QString();
+  return serveur->DerniereErreur().isEmpty() ? SAucunMessageDisponible.Charger() : serveur->DerniereErreur();
+}
+
+bool TFormePrincipaleAdminServeur::eventFilter(QObject* objet, QEvent* evenement) {
+  TOvHTMLViewer* visionneuse = FZonePage->Visionneuse();
+  if (evenement->type() != QEvent::ToolTip || !visionneuse || objet != visionneuse->viewport())
+    return TOvFenetrePrincipaleCommune::eventFilter(objet, evenement);
+  // Only the element titled with a server's identifier gives a hint.
+  const auto* aide = static_cast<QHelpEvent*>(evenement);
+  const QString titre = visionneuse->cursorForPosition(aide->pos()).charFormat().toolTip();
+  const QString bulle = BulleErreurConnexion(titre);
+  if (bulle.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(aide->globalPos(), bulle, visionneuse->viewport());
+  return true;
 }
 
 bool TFormePrincipaleAdminServeur::EntiteVerrouillee() const {

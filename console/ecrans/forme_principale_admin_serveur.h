@@ -43,6 +43,7 @@ OV_TEXTE_RESSOURCE(SAjouterUnServeur, "Ajouter un serveur ...");
 OV_TEXTE_RESSOURCE(SErreurInstallationServices,
                    "Un problème est survenu lors de l'installation.\r\n Veuillez arrêter tous les services système "
                    "%s avant de relancer l'installation.");
+OV_TEXTE_RESSOURCE(SAucunMessageDisponible, "Aucun message n'est actuellement disponible");
 OV_TEXTE_RESSOURCE(SRestaurerFenetre, "Restaurer la fenêtre");
 OV_TEXTE_RESSOURCE(SDoubleCliquerPourRestaurer,
                    "Double-cliquez l'icône dans la zone de notification pour restaurer la fenêtre");
@@ -131,6 +132,10 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
 
   // The caption of the window with no entity.
   QString TitreSansEntite() const;
+  // The hint of the "last error" line of an unreachable server's text, whose
+  // title names the server: its last connection error, or that there is
+  // none; empty for a title that names no server.
+  QString BulleErreurConnexion(const QString& identifiant) const;
   // The developer menu: the console's own options in the registered editor;
   // the active server's options (none until the product's model gives them).
   void EditerOptionsConsole();
@@ -141,6 +146,7 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
  protected:
   void showEvent(QShowEvent* evenement) override;
   void closeEvent(QCloseEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
   void changeEvent(QEvent* evenement) override;
   QSize TailleMinimale() const override;
   void RestaurerApplication() override;

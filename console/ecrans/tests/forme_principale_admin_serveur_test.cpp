@@ -354,5 +354,18 @@ TEST_F(FormePrincipale, ChangementsDeVerrouillage) {
   EXPECT_TRUE(f->ImageVerrouillage()->isVisibleTo(f.get()));
 }
 
+// The "last error" line's hint names the server's last connection error, or
+// says that there is none; a title that names no server gives none.
+TEST_F(FormePrincipale, BulleDeLaDerniereErreurDeConnexion) {
+  const IPtr<test::TModeleServeurEssai> a = Modele(u"A"_qs, u"alpha"_qs, false);
+  gestion_->Ajouter(a);
+  auto f = Fenetre();
+  EXPECT_EQ(f->BulleErreurConnexion(u"A"_qs), u"Aucun message n'est actuellement disponible"_qs);
+  a->SetDerniereErreur(u"Connexion refusée"_qs);
+  EXPECT_EQ(f->BulleErreurConnexion(u"A"_qs), u"Connexion refusée"_qs);
+  EXPECT_EQ(f->BulleErreurConnexion(u"inconnu"_qs), QString());
+  EXPECT_EQ(f->BulleErreurConnexion(QString()), QString());
+}
+
 }  // namespace
 }  // namespace orvane
