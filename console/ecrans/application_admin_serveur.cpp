@@ -204,6 +204,7 @@ void TApplicationAdminServeur::Demarrer() {
   parametres.Gestion = GestionServeursAdministres();
   parametres.Traitements = GetExtension<IGestionTraitementDiffere>();
   TryGetExtension(parametres.Verrouillage);
+  if (ModeListeDistant()) TryGetExtension(parametres.ListeADistance);
   parametres.Identite = identite;
   parametres.ForcerVisibiliteBarre = OptionsAdminServeur().ForcerVisibiliteBarre;
   FFormePrincipale = std::make_unique<TFormePrincipaleAdminServeur>(parametres);

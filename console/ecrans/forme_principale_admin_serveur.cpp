@@ -6,6 +6,7 @@
 #include "application/options_orvane.h"
 #include "application/service_orvane_actualisation.h"
 #include "application/traitement_differe.h"
+#include "communication/ecrans/saisie_connexion_client.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/disposition_barre_serveurs.h"
 #include "console/ecrans/barre_serveurs_administrables.h"
@@ -14,6 +15,7 @@
 #include "console/gestion_serveur_administre.h"
 #include "console/gestion_options_dynamiques.h"
 #include "console/gestion_serveurs_administres.h"
+#include "console/liste_serveurs_administres_a_distance.h"
 #include "console/options_dynamiques/options_dynamiques.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "foundation/crypto/poste_interne.h"
@@ -44,6 +46,7 @@
 #include <QSystemTrayIcon>
 #include <QTextBrowser>
 #include <QToolTip>
+#include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -246,7 +249,11 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   FLabelErreur->hide();
   dispositionServeur->addWidget(FLabelErreur);
   FRoute = std::make_unique<TRouteAffichageAS>(this, FNavigation);
-  if (FZonePage->Visionneuse()) FZonePage->Visionneuse()->viewport()->installEventFilter(this);
+  if (TOvHTMLViewer* visionneuse = FZonePage->Visionneuse()) {
+    visionneuse->viewport()->installEventFilter(this);
+    QObject::connect(visionneuse, &QTextBrowser::anchorClicked, this,
+                     [this](const QUrl& lien) { ModifierServeurADistance(lien.toString(QUrl::FullyDecoded)); });
+  }
   FImageVerrouillage = new QLabel(FZonePage);
   FImageVerrouillage->setScaledContents(true);
   FImageVerrouillage->hide();
@@ -486,6 +493,33 @@ QString TFormePrincipaleAdminServeur::BulleErreurConnexion(const QString& identi
   const IPtr<TGestionServeurAdministreSignale> serveur = FParametres.Gestion->GetServeurAdministre(identifiant);
   if (!serveur) return QString();
   return serveur->DerniereErreur().isEmpty() ? SAucunMessageDisponible.Charger() : serveur->DerniereErreur();
+}
+
+void TFormePrincipaleAdminServeur::ModifierServeurADistance(const QString& identifiant) {
+  const IPtr<IListeServeursAdministresADistance>& liste = FParametres.ListeADistance;
+  if (!liste) return;
+  for (TypeServeurAdministreADistance serveur : liste->ServeursADistance()) {
+    if (serveur.Identifiant != identifiant) continue;
+    QString hote = serveur.AdresseServeur;
+    uint16_t port = serveur.PortServeur;
+    QString designation = serveur.Nom;
+    const std::vector<uint16_t> interdits = liste->PortsInterdits();
+    bool valide = false;
+    if (FParametres.SaisieConnexion) {
+      valide = FParametres.SaisieConnexion(hote, port, designation, interdits);
+    } else {
+      TypeParametresRechercheUDP parametres;
+      TypeProduitOrvane produit = POV_NONASSIGNE;
+      valide = SaisirConnexionClient(FParametres.Identite.get(), parametres, parametres, false, 0, 0, 0, interdits,
+                                     hote, port, designation, produit);
+    }
+    if (!valide) return;
+    serveur.AdresseServeur = hote;
+    serveur.PortServeur = port;
+    serveur.Nom = designation;
+    liste->ModifierServeurADistance(identifiant, serveur);
+    return;
+  }
 }
 
 bool TFormePrincipaleAdminServeur::eventFilter(QObject* objet, QEvent* evenement) {

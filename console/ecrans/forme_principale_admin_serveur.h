@@ -24,6 +24,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 #include <memory>
 
 class QAbstractButton;
@@ -63,6 +65,7 @@ inline constexpr int32_t kPeriodeActualisationFenetre = 10;
 class IGestionServeursAdministres;
 class IGestionTraitementDiffere;
 class IInformationApplication;
+class IListeServeursAdministresADistance;
 class IVerrouillageAdministrationAuthentification;
 class TApplicationOrvaneVcl;
 class TBarreServeursAdministrables;
@@ -70,6 +73,11 @@ class TEntiteAdministrable;
 class TGestionServeurAdministre;
 class TOvControleCollectionAffichageAS;
 class TServiceOrvaneActualisation;
+
+// The direct-connection dialog over an entry: host, port and designation
+// changed in place; true on OK.
+using TypeSaisieConnexionServeur =
+    std::function<bool(QString& hote, uint16_t& port, QString& designation, const std::vector<uint16_t>& portsInterdits)>;
 
 // What the window is made over.
 struct TypeParametresFormePrincipale {
@@ -82,6 +90,10 @@ struct TypeParametresFormePrincipale {
   IPtr<IInformationApplication> Identite;
   // Whether the console's option forces the bar to show.
   bool ForcerVisibiliteBarre = false;
+  // The remote list (none outside the remote-list mode).
+  IPtr<IListeServeursAdministresADistance> ListeADistance;
+  // The direct-connection dialog; empty: the landed dialog.
+  TypeSaisieConnexionServeur SaisieConnexion;
 };
 
 class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public IHoteAffichageAS {
@@ -136,6 +148,10 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   // title names the server: its last connection error, or that there is
   // none; empty for a title that names no server.
   QString BulleErreurConnexion(const QString& identifiant) const;
+  // The link of an unreachable remote server's text: the direct-connection
+  // dialog over that entry of the remote list (its forbidden ports), the
+  // entry replaced on OK. An identifier the list does not hold does nothing.
+  void ModifierServeurADistance(const QString& identifiant);
   // The developer menu: the console's own options in the registered editor;
   // the active server's options (none until the product's model gives them).
   void EditerOptionsConsole();

@@ -4,6 +4,7 @@
 #include "application/invocateur_multiple.h"
 #include "console/ecrans/barre_serveurs_administrables.h"
 #include "console/gestion_serveurs_administres.h"
+#include "console/liste_serveurs_administres_a_distance.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "testing/information_application_essai.h"
 #include "testing/modele_serveur_essai.h"
@@ -74,6 +75,35 @@ class TGestionEssai : public TObjetInterfacable, public IGestionServeursAdminist
 
  private:
   IPtr<IInvocateurMultiple> FAbonnes = TInvocateurMultiple::Creer<IAbonneGestionServeursAdministres>(geiAbandonner);
+};
+
+// A remote list of two entries; changes are recorded.
+class TListeEssai : public TObjetInterfacable, public IListeServeursAdministresADistance {
+ public:
+  TListeEssai() : TObjetInterfacable(true) {
+    Serveurs = {{u"{1}"_qs, u"serveur1.exemple.fr"_qs, 8191, u"Un"_qs, QString(), {}},
+                {u"{2}"_qs, u"serveur2.exemple.fr"_qs, 8192, u"Deux"_qs, QString(), {}}};
+  }
+  std::vector<TypeServeurAdministreADistance> ServeursADistance() override { return Serveurs; }
+  void GetServeurADistance(TypeServeurAdministreADistance&, const QString&) override {}
+  void AjouterServeurADistance(QString&, const TypeServeurAdministreADistance&) override {}
+  void ModifierServeurADistance(const QString& identifiant, const TypeServeurAdministreADistance& s) override {
+    Modifications.append(identifiant + u' ' + s.AdresseServeur + u':' + QString::number(s.PortServeur) + u' ' + s.Nom);
+  }
+  void SupprimerServeurADistance(const QString&) override {}
+  bool GetModeDistant() override { return true; }
+  void SetModeDistant(bool) override {}
+  std::vector<uint16_t> PortsInterdits() override { return {49300, 49400}; }
+  IPtr<IInvocateurMultiple> AbonnesListeServeursADistance() override { return nullptr; }
+
+  std::vector<TypeServeurAdministreADistance> Serveurs;
+  QStringList Modifications;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IListeServeursAdministresADistance>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
 };
 
 // The console lock as the test sets it.
@@ -365,6 +395,32 @@ TEST_F(FormePrincipale, BulleDeLaDerniereErreurDeConnexion) {
   EXPECT_EQ(f->BulleErreurConnexion(u"A"_qs), u"Connexion refusée"_qs);
   EXPECT_EQ(f->BulleErreurConnexion(u"inconnu"_qs), QString());
   EXPECT_EQ(f->BulleErreurConnexion(QString()), QString());
+}
+
+// The link of an unreachable remote server opens the dialog on its entry
+// with the list's forbidden ports; OK replaces the entry, cancel leaves it.
+TEST_F(FormePrincipale, LienDUnServeurDistantInaccessible) {
+  const IPtr<TListeEssai> liste = Creer<TListeEssai>();
+  parametres_.ListeADistance = liste;
+  bool accepter = true;
+  QStringList vus;
+  parametres_.SaisieConnexion = [&](QString& hote, uint16_t& port, QString& designation,
+                                    const std::vector<uint16_t>& interdits) {
+    vus.append(hote + u':' + QString::number(port) + u' ' + designation + u' ' + QString::number(interdits.size()));
+    hote = u"nouveau.exemple.fr"_qs;
+    port = 9000;
+    designation = u"Nouveau"_qs;
+    return accepter;
+  };
+  auto f = Fenetre();
+  f->ModifierServeurADistance(u"{2}"_qs);
+  EXPECT_EQ(vus, QStringList{u"serveur2.exemple.fr:8192 Deux 2"_qs});
+  EXPECT_EQ(liste->Modifications, QStringList{u"{2} nouveau.exemple.fr:9000 Nouveau"_qs});
+  accepter = false;
+  f->ModifierServeurADistance(u"{1}"_qs);
+  f->ModifierServeurADistance(u"{inconnu}"_qs);
+  EXPECT_EQ(vus.size(), 2);
+  EXPECT_EQ(liste->Modifications.size(), 1);
 }
 
 }  // namespace
