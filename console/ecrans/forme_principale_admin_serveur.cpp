@@ -100,6 +100,32 @@ class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffereA
   IPtr<IGestionServeursAdministres> FGestion;
 };
 
+// The passage of a server to an unreachable state: the other windows are
+// closed and the input left first; then the state shown again, unless the
+// server is gone or no longer among the manager's.
+class TTraitementDifferePassageALEtatEteint : public TTraitementDiffereAbonneEntiteAdministrable {
+ public:
+  TTraitementDifferePassageALEtatEteint(TGestionServeurAdministre* serveur, TFormePrincipaleAdminServeur* fenetre,
+                                        IGestionServeursAdministres* gestion)
+      : TTraitementDiffereAbonneEntiteAdministrable(serveur), FFenetre(fenetre), FGestion(gestion) {}
+  TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override {
+    if (applicationTerminee) return etdAbandon;
+    SortirSiEnSaisieEtFermerFiches(FFenetre);
+    return etdPret;
+  }
+  bool Executer() override {
+    TEntiteAdministrable* entite = Entite();
+    if (!entite || !FFenetre || !FGestion || ApplicationTerminee()) return true;
+    if (FGestion->GetServeurAdministre(entite->IdentifiantUnique()).get() != entite) return true;
+    FFenetre->ActualiserEtat(entite);
+    return true;
+  }
+
+ private:
+  QPointer<TFormePrincipaleAdminServeur> FFenetre;
+  IPtr<IGestionServeursAdministres> FGestion;
+};
+
 // The refresh of one server's item in the bar; one queued at a time.
 class TTraitementDiffereActualisationBarre : public TTraitementDiffere {
  public:
@@ -455,8 +481,17 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
 }
 
 void TFormePrincipaleAdminServeur::SurChangementEtat(TGestionServeurAdministre* serveur) {
-  if (serveur != FEntiteActive.get()) return;
-  FRoute->AfficherEntite(serveur);
+  if (serveur->EstInaccessible() && FParametres.Traitements) {
+    FParametres.Traitements->AjouterTraitement(
+        Creer<TTraitementDifferePassageALEtatEteint>(serveur, this, FParametres.Gestion.get()), false);
+    return;
+  }
+  ActualiserEtat(serveur);
+}
+
+void TFormePrincipaleAdminServeur::ActualiserEtat(TEntiteAdministrable* entite) {
+  if (!entite || entite != FEntiteActive.get()) return;
+  FRoute->AfficherEntite(entite);
   ActualiserVerrouillage();
 }
 

@@ -110,6 +110,8 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   void SurChangementServeurActif(TEntiteAdministrable* ancienne, TEntiteAdministrable* nouvelle, bool deverrouiller);
   void SurChangementEtat(TGestionServeurAdministre* serveur);
   void SurModificationLibelles(TGestionServeurAdministre* serveur);
+  // Shows the active entity's state again (its pages or its unavailability).
+  void ActualiserEtat(TEntiteAdministrable* entite);
   // Requests of an entity: switch to the server, refresh its item.
   void BasculerVers(const QString& identifiant);
   void ActualiserServeur(const QString& identifiant);

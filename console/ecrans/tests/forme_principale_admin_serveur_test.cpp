@@ -3,6 +3,7 @@
 #include "application/gestion_traitement_differe.h"
 #include "application/invocateur_multiple.h"
 #include "console/ecrans/barre_serveurs_administrables.h"
+#include "console/ecrans/controle_collection_affichage_as.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/verrouillage_administration_authentification.h"
@@ -421,6 +422,37 @@ TEST_F(FormePrincipale, LienDUnServeurDistantInaccessible) {
   f->ModifierServeurADistance(u"{inconnu}"_qs);
   EXPECT_EQ(vus.size(), 2);
   EXPECT_EQ(liste->Modifications.size(), 1);
+}
+
+// A server that becomes unreachable: the other windows are closed and its
+// state shown again from the idle list; a removed server is left alone.
+TEST_F(FormePrincipale, PassageALEtatEteint) {
+  const IPtr<test::TModeleServeurEssai> a = Modele(u"A"_qs, u"alpha"_qs, true);
+  gestion_->Ajouter(a);
+  auto f = Fenetre();
+  f->show();
+  ASSERT_EQ(f->EntiteActive(), a.get());
+  EXPECT_TRUE(f->Navigation()->isEnabled());
+  QWidget autre;
+  autre.show();
+  a->Joignable = false;
+  const int32_t idle = traitements_->Nombre(false);
+  f->SurChangementEtat(a.get());
+  ASSERT_EQ(traitements_->Nombre(false), idle + 1);
+  EXPECT_TRUE(f->Navigation()->isEnabled());
+  for (int i = 0; i < 5 && traitements_->Nombre(false) > 0; ++i) traitements_->Service(false)->Traiter();
+  EXPECT_FALSE(autre.isVisible());
+  EXPECT_FALSE(f->Navigation()->isEnabled());
+
+  // Removed before the job runs: nothing is shown again.
+  a->Joignable = true;
+  f->ActualiserEtat(a.get());
+  ASSERT_TRUE(f->Navigation()->isEnabled());
+  a->Joignable = false;
+  f->SurChangementEtat(a.get());
+  gestion_->Retirer(a.get());
+  for (int i = 0; i < 5 && traitements_->Nombre(false) > 0; ++i) traitements_->Service(false)->Traiter();
+  EXPECT_EQ(f->EntiteActive(), nullptr);
 }
 
 }  // namespace
