@@ -8,6 +8,7 @@
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "testing/information_application_essai.h"
+#include "ui/controls/gestion_saisies.h"
 #include "testing/modele_serveur_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/drawing/flat_bouton_image.h"
@@ -453,6 +454,36 @@ TEST_F(FormePrincipale, PassageALEtatEteint) {
   gestion_->Retirer(a.get());
   for (int i = 0; i < 5 && traitements_->Nombre(false) > 0; ++i) traitements_->Service(false)->Traiter();
   EXPECT_EQ(f->EntiteActive(), nullptr);
+}
+
+// During an input a switch ends it (validated) and waits for a later pass,
+// and closing the window ends it and is refused once.
+TEST_F(FormePrincipale, BasculementEtFermeturePendantUneSaisie) {
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  gestion_->Ajouter(Modele(u"B"_qs, u"beta"_qs));
+  auto f = Fenetre();
+  f->show();
+  ASSERT_EQ(f->EntiteActive()->IdentifiantUnique(), u"A"_qs);
+  bool enSaisie = true;
+  TSingletonGestionSaisies::AffecterFonctionTestEnSaisie([&] { return enSaisie; });
+  TSingletonGestionSaisies::SetEtatSaisie(esInit);
+  f->BasculerVers(u"B"_qs);
+  Tourner();
+  EXPECT_EQ(f->EntiteActive()->IdentifiantUnique(), u"A"_qs);
+  EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esValidationParSortirSiEnSaisie);
+  EXPECT_EQ(traitements_->Nombre(true), 1);
+
+  TSingletonGestionSaisies::SetEtatSaisie(esInit);
+  EXPECT_FALSE(f->close());
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esValidationParSortirSiEnSaisie);
+
+  enSaisie = false;
+  Tourner();
+  EXPECT_EQ(f->EntiteActive()->IdentifiantUnique(), u"B"_qs);
+  EXPECT_TRUE(f->close());
+  TSingletonGestionSaisies::AffecterFonctionTestEnSaisie(nullptr);
+  TSingletonGestionSaisies::SetEtatSaisie(esInit);
 }
 
 }  // namespace
