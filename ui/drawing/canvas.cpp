@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace orvane {
 
@@ -33,6 +34,13 @@ QStringList LignesCoupees(const QFont& police, const QString& texte, int32_t lar
     if (paragraphe.isEmpty()) lignes.append(QString());
   }
   return lignes;
+}
+
+// The line cut with an ellipsis to the width, unless its advance fits
+// (Qt's own test uses the unrounded width and would cut a line that fits).
+QString Ellipse(const QFontMetrics& mesure, const QString& ligne, int32_t largeur) {
+  if (mesure.horizontalAdvance(ligne) <= largeur) return ligne;
+  return mesure.elidedText(ligne, Qt::ElideRight, largeur);
 }
 
 }  // namespace
@@ -68,11 +76,11 @@ QString TexteSelonDrapeaux(const QFont& police, const QString& texte, const QSiz
   if (drapeaux & DT_SINGLELINE) {
     QString ligne = texte;
     ligne.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return mesure.elidedText(ligne, Qt::ElideRight, largeur);
+    return Ellipse(mesure, ligne, largeur);
   }
   if ((drapeaux & DT_WORDBREAK) == 0) {
     QStringList lignes = texte.split(QLatin1Char('\n'));
-    for (QString& ligne : lignes) ligne = mesure.elidedText(ligne, Qt::ElideRight, largeur);
+    for (QString& ligne : lignes) ligne = Ellipse(mesure, ligne, largeur);
     return lignes.join(QLatin1Char('\n'));
   }
   // Word-wrapped: the lines that fit the height, the last one cut.
@@ -80,7 +88,7 @@ QString TexteSelonDrapeaux(const QFont& police, const QString& texte, const QSiz
   const int32_t visibles = std::max(1, place.height() / std::max(mesure.lineSpacing(), 1));
   if (lignes.size() <= visibles) {
     QStringList coupees = lignes;
-    for (QString& ligne : coupees) ligne = mesure.elidedText(ligne.trimmed(), Qt::ElideRight, largeur);
+    for (QString& ligne : coupees) ligne = Ellipse(mesure, ligne.trimmed(), largeur);
     return coupees.join(QLatin1Char('\n'));
   }
   QStringList gardees = lignes.mid(0, visibles);
@@ -159,19 +167,29 @@ int32_t TCanvas::DrawText(QRect& rectangle, const QString& texte, uint32_t drape
     return 0;
   }
   const QFont police = FPeintre->font();
-  const QString affiche = TexteSelonDrapeaux(police, texte, rectangle.size(), drapeaux);
   const int32_t qt = DrapeauxQt(drapeaux);
   if (drapeaux & DT_CALCRECT) {
+    // Measuring takes every line: an ellipsis cuts lines to the width only.
+    const QString affiche =
+        TexteSelonDrapeaux(police, texte, QSize(rectangle.width(), std::numeric_limits<int32_t>::max()), drapeaux);
     const QFontMetrics mesure(police);
     // Measured from the rectangle's width, at least one line high.
     const QRect zone(rectangle.topLeft(), QSize(std::max(rectangle.width(), 1), std::max(rectangle.height(), 1)));
     QRect occupe = mesure.boundingRect(zone, qt & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter |
                                                      Qt::AlignBottom),
                                        affiche);
+    if ((drapeaux & DT_WORDBREAK) == 0) {
+      // Unwrapped lines measure whole, trailing blanks included.
+      int32_t largeur = 0;
+      for (const QString& ligne : affiche.split(QLatin1Char('\n')))
+        largeur = std::max(largeur, mesure.horizontalAdvance(ligne));
+      occupe.setWidth(largeur);
+    }
     if (drapeaux & kEllipses) occupe.setWidth(std::min(occupe.width(), zone.width()));
     rectangle = QRect(rectangle.topLeft(), occupe.size());
     return occupe.height();
   }
+  const QString affiche = TexteSelonDrapeaux(police, texte, rectangle.size(), drapeaux);
   QRect occupe;
   FPeintre->drawText(rectangle, qt, affiche, &occupe);
   return occupe.height();

@@ -66,6 +66,7 @@ struct TCtrlColors {
   TColor Client = clWindow;
   TColor Bordure = clNone;
   static TCtrlColors CreateMulti(TColor police, TColor client, TColor bordure) { return {police, client, bordure}; }
+  static TCtrlColors CreateOne(TColor couleur) { return {couleur, couleur, couleur}; }
 };
 
 // A windowless control: its owner paints it (Paint) and feeds it the mouse.

@@ -1,15 +1,18 @@
 #include "ui/drawing/dessin.h"
 
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/police_icones.h"
+#include "ui/drawing/utilitaires_couleur.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 
 #include <QApplication>
 #include <QFont>
@@ -210,8 +213,55 @@ QRect RectAligne(int32_t largeur, int32_t hauteur, const QRect& conteneur, int32
         return debut;
     }
   };
-  return QRect(position(conteneur.left(), conteneur.width() - largeur, horizontal),
-               position(conteneur.top(), conteneur.height() - hauteur, vertical), largeur, hauteur);
+  const int32_t haut = position(conteneur.top(), conteneur.height() - hauteur, vertical);
+  switch (horizontal) {
+    case kAlignementGauche:
+    case kAlignementDroite:
+      return QRect(position(conteneur.left(), conteneur.width() - largeur, horizontal), haut, largeur, hauteur);
+    case kAlignementCentre: {
+      const int32_t marge = (conteneur.width() - largeur) / 2;
+      return QRect(QPoint(conteneur.left() + marge, haut), QPoint(conteneur.right() - marge, haut + hauteur - 1));
+    }
+    default:
+      return QRect(conteneur.left(), haut, conteneur.width(), hauteur);
+  }
+}
+
+QString TexteCoupeSelonOptions(const QString& texte, TypeOptionsDessinTexte options) {
+  return texte.left((options & odtUneLigne) != 0 ? kLongueurTexteUneLigne : kLongueurTexteMax);
+}
+
+uint32_t DrapeauxDessinTexte(int32_t alignement, TypeOptionsDessinTexte options, int64_t longueurTexte) {
+  uint32_t drapeaux = (alignement == kAlignementFinEnX ? DT_RIGHT : DrapeauAlignement(alignement)) | DT_NOPREFIX;
+  const bool uneLigne = (options & odtUneLigne) != 0;
+  if (!uneLigne) drapeaux |= DT_WORDBREAK;
+  if ((options & odtSansEllipse) == 0) {
+    drapeaux |= DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
+  } else if (uneLigne && longueurTexte > kLongueurTexteUneLigne) {
+    drapeaux |= DT_END_ELLIPSIS;
+  }
+  return drapeaux;
+}
+
+bool CalculerRectGraphic(const QRect& rectangle, const QSize& graphic, int32_t horizontal, int32_t vertical,
+                         QRect& resultat) {
+  if (graphic.isEmpty() || rectangle.width() < 1 || rectangle.height() < 1) {
+    resultat = QRect(rectangle.left(), rectangle.top(), 0, rectangle.height());
+    return false;
+  }
+  int32_t largeur = graphic.width();
+  int32_t hauteur = graphic.height();
+  if (largeur > rectangle.width()) {
+    largeur = rectangle.width();
+    hauteur = static_cast<int32_t>(int64_t{rectangle.width()} * graphic.height() / graphic.width());
+  }
+  if (hauteur > rectangle.height()) {
+    hauteur = rectangle.height();
+    largeur = static_cast<int32_t>(int64_t{rectangle.height()} * graphic.width() / graphic.height());
+  }
+  const QRect place = RectAligne(largeur, hauteur, rectangle, horizontal, vertical);
+  resultat = QRect(place.left(), place.top(), largeur, hauteur);
+  return true;
 }
 
 QRect CalculerRectTexte(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement) {
@@ -220,6 +270,68 @@ QRect CalculerRectTexte(TCanvas canvas, const QRect& rectangle, const QString& t
   const int32_t largeur = r.width();
   canvas.DrawText(r, texte, DrapeauAlignement(alignement) | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
   return QRect(0, 0, std::min(r.width(), largeur), r.height());
+}
+
+QRect CalculerRectTexte(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, const QString& texte,
+                        int32_t alignement, TFontStyles styles, TypeOptionsDessinTexte options) {
+  QFont police = canvas.Font();
+  police.setBold((styles & fsBold) != 0);
+  police.setItalic((styles & fsItalic) != 0);
+  police.setUnderline((styles & fsUnderline) != 0);
+  police.setStrikeOut((styles & fsStrikeOut) != 0);
+  canvas.SetFont(police);
+  QString coupe = TexteCoupeSelonOptions(texte, options);
+  if (largeur == 0) {
+    if ((styles & fsItalic) != 0) coupe += QLatin1Char(' ');
+    largeur = canvas.TextWidth(coupe);
+  }
+  QRect r(x, y, largeur, canvas.TailleM().height());
+  canvas.DrawText(r, coupe, DrapeauxDessinTexte(alignement, options, texte.size()) | DT_CALCRECT);
+  if ((options & odtHalo) != 0) r.adjust(-1, -1, 1, 1);
+  return r;
+}
+
+QRect DessinerTexteXY(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, int32_t hauteur, const QString& texte,
+                      int32_t alignement, TFontStyles styles, TypeOptionsDessinTexte options, TColor couleurHalo) {
+  if (texte.isEmpty() || largeur < 0) return QRect(x, y, 0, 0);
+  const QRect mesure = CalculerRectTexte(canvas, x, y, largeur, texte, alignement, styles, options);
+  const int32_t h = hauteur != 0 && hauteur < mesure.height() ? hauteur : mesure.height();
+  int32_t w = largeur != 0 && largeur < mesure.width() ? largeur : mesure.width();
+  QRect occupe(x, y, mesure.width(), h);
+  if (alignement == kAlignementDroite && largeur > 0) {
+    occupe.moveLeft(x + largeur - mesure.width());
+  } else if (alignement == kAlignementCentre) {
+    occupe.moveLeft(x + (largeur - mesure.width()) / 2);
+  } else if (alignement == kAlignementFinEnX) {
+    occupe.moveLeft(x - mesure.width());
+  }
+  if (largeur != 0 && (alignement == kAlignementDroite || alignement == kAlignementCentre)) w = largeur;
+  QRect dessin = alignement == kAlignementFinEnX ? QRect(x - w, y, w, h) : QRect(x, y, w, h);
+  const int32_t ligne = std::max(canvas.TailleM().height(), 1);
+  if (dessin.height() > ligne) dessin.setHeight(dessin.height() - dessin.height() % ligne);
+  DessinerTexteAvecHalo(canvas, dessin, TexteCoupeSelonOptions(texte, options),
+                        DrapeauxDessinTexte(alignement, options, texte.size()), options, couleurHalo);
+  return occupe;
+}
+
+QRect DessinerTexteAvecHalo(TCanvas canvas, const QRect& rectangle, const QString& texte, uint32_t drapeaux,
+                            TypeOptionsDessinTexte options, TColor couleurHalo) {
+  QRect r = rectangle;
+  if ((options & odtUneLigne) != 0) r.setHeight(canvas.TextHeight(QStringLiteral("0")));
+  if ((options & odtHalo) != 0) {
+    canvas.SetBrushStyle(bsClear);
+    const QColor couleurTexte = canvas.FontColor();
+    const TColor halo = couleurHalo != clNone
+                            ? couleurHalo
+                            : CouleurTexteContrastee(TUtilitairesCouleur::SetRGB(couleurTexte.rgb()));
+    canvas.SetFontColor(CouleurQt(halo));
+    static constexpr std::array<QPoint, 8> kDecalages = {QPoint(-1, -1), QPoint(0, -1), QPoint(1, -1), QPoint(1, 0),
+                                                         QPoint(-1, 0),  QPoint(-1, 1), QPoint(0, 1),  QPoint(1, 1)};
+    for (const QPoint& d : kDecalages) canvas.TextRect(r.translated(d), texte, drapeaux);
+    canvas.SetFontColor(couleurTexte);
+  }
+  canvas.TextRect(r, texte, drapeaux);
+  return r;
 }
 
 void DessinerTexteRect(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement) {
@@ -290,6 +402,53 @@ void DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& carac
   const QRect cible = RectAligne(taille.width(), taille.height(), rectangle, horizontal, vertical);
   canvas.TextRect(cible, affichables, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
   canvas.SetFont(ancienne);
+}
+
+bool GeometrieFleche(int32_t x, int32_t y, int32_t taille, int32_t direction, int32_t largeurCrayon,
+                     std::array<QPoint, 3>& points, QRect& rectangle) {
+  if (direction < kFlecheGauche || direction > kFlecheCoin) {
+    rectangle = QRect();
+    return false;
+  }
+  const int32_t s = RendreImpair(taille, direction != kFlecheCoin);
+  const int32_t h = s / 2;
+  switch (direction) {
+    case kFlecheGauche:
+      points = {QPoint(x + h + 1, y), QPoint(x, y + h + 1), QPoint(x + h + 1, y + s + 1)};
+      rectangle = QRect(x, y, h + 1, s + 1);
+      break;
+    case kFlecheDroite:
+      points = {QPoint(x, y), QPoint(x + h + 1, y + h + 1), QPoint(x, y + s + 1)};
+      rectangle = QRect(x, y, h + 1, s + 1);
+      break;
+    case kFlecheHaut:
+      points = {QPoint(x, y + h + 1), QPoint(x + h + 1, y), QPoint(x + s + 1, y + h + 1)};
+      rectangle = QRect(x, y, s + 1, h + 1);
+      break;
+    case kFlecheBas:
+      points = {QPoint(x, y), QPoint(x + h + 1, y + h + 1), QPoint(x + s + 1, y)};
+      rectangle = QRect(x, y, s + 1 + largeurCrayon, h + 1 + largeurCrayon);
+      break;
+    default:
+      points = {QPoint(x, y + s), QPoint(x + s, y + s), QPoint(x + s, y)};
+      rectangle = QRect(x, y, s + largeurCrayon, s + largeurCrayon);
+      break;
+  }
+  return true;
+}
+
+QRect DrawArrow(TCanvas canvas, int32_t x, int32_t y, int32_t taille, int32_t direction, TColor crayon,
+                TColor pinceau) {
+  std::array<QPoint, 3> points;
+  QRect rectangle;
+  if (!GeometrieFleche(x, y, taille, direction, canvas.PenWidth(), points, rectangle)) return rectangle;
+  QPainter& peintre = canvas.Peintre();
+  peintre.save();
+  canvas.SetPenColor(CouleurQt(crayon));
+  canvas.SetBrushColor(CouleurQt(pinceau));
+  peintre.drawPolygon(points.data(), static_cast<int32_t>(points.size()), Qt::OddEvenFill);
+  peintre.restore();
+  return rectangle;
 }
 
 void VoilerRect(TCanvas canvas, const QRect& rectangle, int32_t choix) { canvas.VoilerRect(rectangle, choix); }

@@ -12,12 +12,16 @@
 // Main thread only (the screen's DPI).
 #pragma once
 
+#include "application/couleur.h"
 #include "ui/drawing/canvas.h"
+#include "ui/drawing/polices_skin.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -39,6 +43,56 @@ inline constexpr int32_t kCoteHaut = 0;
 inline constexpr int32_t kCoteDroit = 1;
 inline constexpr int32_t kCoteBas = 2;
 inline constexpr int32_t kCoteGauche = 3;
+
+// Parity of sizes, for symmetric arrows and ticks: RendreImpair gives n when
+// odd, else n + 1 upwards or n - 1 downwards; RendrePair the same towards
+// an even number.
+constexpr bool EstImpair(int32_t n) { return (n & 1) != 0; }
+constexpr bool EstPair(int32_t n) { return (n & 1) == 0; }
+constexpr int32_t RendreImpair(int32_t n, bool versLeHaut) { return EstImpair(n) ? n : (versLeHaut ? n + 1 : n - 1); }
+constexpr int32_t RendrePair(int32_t n, bool versLeHaut) { return EstPair(n) ? n : (versLeHaut ? n + 1 : n - 1); }
+
+// The outline in which a short text or glyph is drawn.
+enum TypeCharShape : uint8_t {
+  csRect, csFixedRect, csRoundRect, csLosange, csCircle, csTriangle, csFicheT, csPentagon, csHexagon, csOctogon
+};
+// A filled shape edged with a white line, or not edged (an outline takes the border colour).
+enum TypePerimetre : uint8_t { pLisere, pSans };
+// White inside a 2-pixel border in the border colour, or filled with the client colour.
+enum TypeSurface : uint8_t { sEncadree, sRemplie };
+// The colour of a coloured text rectangle in list cells.
+enum TypeRectangleCouleur : uint8_t {
+  trcGris, trcBleu, trcBleuClair, trcVertFonce, trcVert, trcVertClair, trcOrange, trcOrangeClair, trcRouge,
+  trcRougeClair
+};
+
+// The options of the positioned text painters, one byte of bits: no word
+// wrapping, no ellipsis, a one-pixel halo around the letters.
+using TypeOptionsDessinTexte = uint8_t;
+inline constexpr TypeOptionsDessinTexte odtUneLigne = 1;
+inline constexpr TypeOptionsDessinTexte odtSansEllipse = 2;
+inline constexpr TypeOptionsDessinTexte odtHalo = 4;
+// The positioned painters' fourth alignment: the text ends at the given X.
+inline constexpr int32_t kAlignementFinEnX = 3;
+// The longest text the positioned painters write, on one line and wrapped.
+inline constexpr int32_t kLongueurTexteMax = 43679;
+
+// The text as the positioned painters write it: at most
+// kLongueurTexteUneLigne characters with odtUneLigne, else kLongueurTexteMax.
+QString TexteCoupeSelonOptions(const QString& texte, TypeOptionsDessinTexte options);
+// The DrawText flags of the positioned painters for that alignment (0 left,
+// 1 right, 2 centred, kAlignementFinEnX) and options, given the text's length
+// before it was cut: no prefix; word break unless on one line; both
+// ellipses unless odtSansEllipse, which on one line still shows the end
+// ellipsis of a text cut to its length. Never DT_SINGLELINE nor DT_VCENTER.
+uint32_t DrapeauxDessinTexte(int32_t alignement, TypeOptionsDessinTexte options, int64_t longueurTexte);
+
+// Where a graphic of that size is drawn in the rectangle: its own size,
+// made narrower then lower in proportion to fit, placed by RectAligne at
+// exactly that size. False, with a zero-width result at the rectangle's
+// left, for an empty graphic or a rectangle under 1 pixel either way.
+bool CalculerRectGraphic(const QRect& rectangle, const QSize& graphic, int32_t horizontal, int32_t vertical,
+                         QRect& resultat);
 
 // Where a picture of that size goes in the rectangle: at its natural size
 // when it fits, else scaled down keeping its proportions; then aligned.
@@ -70,7 +124,9 @@ QString TexteCentreVerticalementAffiche(const QFont& police, const QString& text
 void RemplirRectDemiArrondi(TCanvas canvas, const QRect& rectangle, int32_t cote, int32_t diametre, int32_t alpha);
 
 // A rectangle of that size aligned in the container: horizontal 0 left,
-// 1 right, 2 centred; vertical 0 top, 1 bottom, 2 centred.
+// 1 right, 2 centred (both sides inset by half the difference, so that the
+// width may differ by one), any other value the container's extent;
+// vertical 0 top, 1 bottom, 2 centred.
 QRect RectAligne(int32_t largeur, int32_t hauteur, const QRect& conteneur, int32_t horizontal, int32_t vertical);
 
 // The rectangle (at the origin) that the text takes at the rectangle's width,
@@ -80,6 +136,33 @@ QRect CalculerRectTexte(TCanvas canvas, const QRect& rectangle, const QString& t
 // Draws the text word-wrapped in the rectangle with the alignment, in the
 // canvas's font and pen, without background; & is a plain character.
 void DessinerTexteRect(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement);
+
+// Positioned text painters: the canvas's font (its style set to the given
+// one and kept) and colours, the flags of DrapeauxDessinTexte, the text cut
+// by TexteCoupeSelonOptions. Each answers the rectangle the text takes.
+//
+// Measures only: from (x, y), at that width (0: the text's own width, one
+// space more for an italic), one "M" high at least; inflated by 1 with a halo.
+QRect CalculerRectTexte(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, const QString& texte,
+                        int32_t alignement, TFontStyles styles, TypeOptionsDessinTexte options);
+// Measures and draws at (x, y) in a box of that width and height (0: the
+// text's own). Right and centred align in the box (a right text in no box
+// is left); kAlignementFinEnX ends the text at x. The drawn height is cut to
+// whole lines of "M". An empty text or a negative width draws nothing.
+QRect DessinerTexteXY(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, int32_t hauteur, const QString& texte,
+                      int32_t alignement, TFontStyles styles, TypeOptionsDessinTexte options,
+                      TColor couleurHalo = clNone);
+inline QRect DessinerTexteXYLibre(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, const QString& texte,
+                                  int32_t alignement, TFontStyles styles, TypeOptionsDessinTexte options,
+                                  TColor couleurHalo = clNone) {
+  return DessinerTexteXY(canvas, x, y, largeur, 0, texte, alignement, styles, options, couleurHalo);
+}
+// The drawing step: with odtHalo, the text first eight times around its
+// place (brush left clear) in the halo colour, or with clNone the colour
+// contrasting with the font's; then the text. With odtUneLigne the
+// rectangle is one "0" high. Answers the rectangle of the last copy.
+QRect DessinerTexteAvecHalo(TCanvas canvas, const QRect& rectangle, const QString& texte, uint32_t drapeaux,
+                            TypeOptionsDessinTexte options, TColor couleurHalo);
 
 // The font as it measures at that DPI (same point size).
 QFont PoliceADPI(const QFont& police, int32_t dpi);
@@ -106,6 +189,22 @@ void MesurerTexteGlyphes(TCanvas canvas, QSize& taille, const QString& caractere
 // show; never a raw character.
 void DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& caracteres, int32_t horizontal,
                     int32_t vertical);
+
+// The directions of DrawArrow.
+inline constexpr int32_t kFlecheGauche = 0;
+inline constexpr int32_t kFlecheDroite = 1;
+inline constexpr int32_t kFlecheHaut = 2;
+inline constexpr int32_t kFlecheBas = 3;
+inline constexpr int32_t kFlecheCoin = 4;
+// The triangle of an arrow at (x, y) of that size (made odd: upwards, but
+// downwards for the corner) and the rectangle it takes (the pen's width
+// added for down and corner); false for another direction.
+bool GeometrieFleche(int32_t x, int32_t y, int32_t taille, int32_t direction, int32_t largeurCrayon,
+                     std::array<QPoint, 3>& points, QRect& rectangle);
+// A filled triangle in the pen and brush colours; the canvas is given back
+// as it was. Answers the arrow's rectangle (empty for another direction).
+QRect DrawArrow(TCanvas canvas, int32_t x, int32_t y, int32_t taille, int32_t direction, TColor crayon,
+                TColor pinceau);
 
 // A translucent veil (alpha 80) over the rectangle: red for choice 0,
 // green for choice 1; no frame.

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <array>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -284,6 +287,246 @@ TEST(Dessin, VoileRougeOuVert) {
     EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(8, 8), QColor(Qt::white));
   }
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(Dessin, Parites) {
+  struct Cas {
+    int32_t N;
+    bool Haut;
+    int32_t Impair;
+    int32_t Pair;
+  };
+  for (const Cas& c : {Cas{4, true, 5, 4}, Cas{4, false, 3, 4}, Cas{7, true, 7, 8}, Cas{7, false, 7, 6},
+                       Cas{0, false, -1, 0}, Cas{-3, true, -3, -2}}) {
+    EXPECT_EQ(RendreImpair(c.N, c.Haut), c.Impair) << c.N << " " << c.Haut;
+    EXPECT_EQ(RendrePair(c.N, c.Haut), c.Pair) << c.N << " " << c.Haut;
+    EXPECT_NE(EstPair(c.N), EstImpair(c.N));
+  }
+}
+
+TEST(Dessin, RectAligneCentreRetireLaMemeMargeDesDeuxCotes) {
+  const QRect conteneur(10, 20, 100, 50);
+  EXPECT_EQ(RectAligne(31, 10, conteneur, kAlignementCentre, kAlignementCentre), QRect(44, 40, 32, 10));
+  EXPECT_EQ(RectAligne(31, 10, conteneur, 7, kAlignementHaut), QRect(10, 20, 100, 10)) << "other: the container's";
+}
+
+TEST(Dessin, PolitiqueDesDrapeauxDesPeintresPositionnes) {
+  struct Cas {
+    const char* Nom;
+    int32_t Alignement;
+    TypeOptionsDessinTexte Options;
+    int64_t Longueur;
+    uint32_t Attendu;
+  };
+  constexpr uint32_t kEllipses = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
+  const std::vector<Cas> cas = {
+      {"gauche", kAlignementGauche, 0, 10, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | kEllipses},
+      {"droite", kAlignementDroite, 0, 10, DT_RIGHT | DT_NOPREFIX | DT_WORDBREAK | kEllipses},
+      {"centre", kAlignementCentre, 0, 10, DT_CENTER | DT_NOPREFIX | DT_WORDBREAK | kEllipses},
+      {"fin en X", kAlignementFinEnX, 0, 10, DT_RIGHT | DT_NOPREFIX | DT_WORDBREAK | kEllipses},
+      {"une ligne", kAlignementGauche, odtUneLigne, 10, DT_NOPREFIX | kEllipses},
+      {"sans ellipse", kAlignementGauche, odtSansEllipse, 2500, DT_NOPREFIX | DT_WORDBREAK},
+      {"une ligne sans ellipse, courte", kAlignementGauche, odtUneLigne | odtSansEllipse, 2000, DT_NOPREFIX},
+      {"une ligne sans ellipse, coupée", kAlignementGauche, odtUneLigne | odtSansEllipse, 2001,
+       DT_NOPREFIX | DT_END_ELLIPSIS},
+      {"halo sans effet sur les drapeaux", kAlignementCentre, odtHalo | odtUneLigne, 10,
+       DT_CENTER | DT_NOPREFIX | kEllipses},
+  };
+  for (const Cas& c : cas) {
+    const uint32_t d = DrapeauxDessinTexte(c.Alignement, c.Options, c.Longueur);
+    EXPECT_EQ(d, c.Attendu) << c.Nom;
+    EXPECT_EQ(d & (DT_SINGLELINE | DT_VCENTER), 0u) << c.Nom;
+  }
+  const QString long2500(2500, QLatin1Char('a'));
+  EXPECT_EQ(TexteCoupeSelonOptions(long2500, odtUneLigne | odtSansEllipse).size(), 2000);
+  EXPECT_EQ(TexteCoupeSelonOptions(long2500, odtSansEllipse).size(), 2500);
+  EXPECT_EQ(TexteCoupeSelonOptions(QString(50000, QLatin1Char('a')), 0).size(), kLongueurTexteMax);
+}
+
+TEST(Dessin, CalculerRectGraphic) {
+  struct Cas {
+    const char* Nom;
+    QRect Rectangle;
+    QSize Graphic;
+    int32_t H, V;
+    bool Resultat;
+    QRect Attendu;
+  };
+  const std::vector<Cas> cas = {
+      {"à sa taille, centré", {0, 0, 100, 50}, {20, 10}, 2, 2, true, {40, 20, 20, 10}},
+      {"trop large", {0, 0, 50, 50}, {100, 40}, 0, 0, true, {0, 0, 50, 20}},
+      {"trop haut", {10, 10, 50, 20}, {40, 80}, 1, 1, true, {50, 10, 10, 20}},
+      {"rectangle 1 x 1", {5, 5, 1, 1}, {100, 50}, 2, 2, true, {5, 5, 1, 0}},
+      {"graphic vide", {5, 5, 30, 30}, {0, 0}, 2, 2, false, {5, 5, 0, 30}},
+      {"rectangle plat", {5, 5, 30, 0}, {10, 10}, 2, 2, false, {5, 5, 0, 0}},
+  };
+  for (const Cas& c : cas) {
+    QRect r;
+    EXPECT_EQ(CalculerRectGraphic(c.Rectangle, c.Graphic, c.H, c.V, r), c.Resultat) << c.Nom;
+    EXPECT_EQ(r, c.Attendu) << c.Nom;
+  }
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// A white picture at 96 dpi with a canvas in Liberation Sans, 13 pixels, black.
+struct SurfaceTexte {
+  QImage Image{240, 120, QImage::Format_ARGB32};
+  SurfaceTexte() { Image.fill(Qt::white); }
+  TCanvas Canvas() {
+    TCanvas canvas(&Image);
+    QFont police(u"Liberation Sans"_qs);
+    police.setPixelSize(13);
+    canvas.SetFont(police);
+    canvas.SetFontColor(Qt::black);
+    canvas.SetBrushStyle(bsClear);
+    return canvas;
+  }
+  // Rows holding a pixel that is not white.
+  int32_t DerniereLigneEncree() const {
+    for (int32_t y = Image.height() - 1; y >= 0; --y) {
+      for (int32_t x = 0; x < Image.width(); ++x) {
+        if (Image.pixel(x, y) != qRgb(255, 255, 255)) return y;
+      }
+    }
+    return -1;
+  }
+  bool Contient(QRgb couleur) const {
+    for (int32_t y = 0; y < Image.height(); ++y) {
+      for (int32_t x = 0; x < Image.width(); ++x) {
+        if (Image.pixel(x, y) == couleur) return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST(Dessin, RectanglesDesPeintresPositionnes) {
+  SurfaceTexte surface;
+  TCanvas canvas = surface.Canvas();
+  const QString texte = u"Texte"_qs;
+  const int32_t largeur = canvas.TextWidth(texte);
+  const int32_t m = canvas.TailleM().height();
+  struct Cas {
+    const char* Nom;
+    int32_t X, Largeur, Alignement;
+    int32_t Gauche, Droite;
+  };
+  const std::vector<Cas> cas = {
+      {"gauche", 10, 0, kAlignementGauche, 10, 10 + largeur},
+      {"fin en X", 100, 0, kAlignementFinEnX, 100 - largeur, 100},
+      {"droite sans boîte: comme à gauche", 10, 0, kAlignementDroite, 10, 10 + largeur},
+      {"droite dans une boîte", 10, 150, kAlignementDroite, 160 - largeur, 160},
+      {"centré dans une boîte", 10, 150, kAlignementCentre, 10 + (150 - largeur) / 2, 10 + (150 - largeur) / 2 + largeur},
+  };
+  for (const Cas& c : cas) {
+    const QRect r = DessinerTexteXY(canvas, c.X, 5, c.Largeur, 0, texte, c.Alignement, 0, odtUneLigne);
+    EXPECT_EQ(r.left(), c.Gauche) << c.Nom;
+    EXPECT_EQ(r.left() + r.width(), c.Droite) << c.Nom;
+    EXPECT_EQ(r.height(), m) << c.Nom;
+  }
+  EXPECT_EQ(DessinerTexteXY(canvas, 7, 8, 50, 0, QString(), 0, 0, 0), QRect(7, 8, 0, 0));
+  EXPECT_EQ(DessinerTexteXY(canvas, 7, 8, -1, 0, texte, 0, 0, 0), QRect(7, 8, 0, 0));
+  EXPECT_EQ(CalculerRectTexte(canvas, 0, 0, 0, texte, 0, 0, odtUneLigne | odtHalo),
+            QRect(-1, -1, largeur + 2, m + 2));
+
+  // An italic text measured at width 0 takes one more space.
+  const QRect italique = CalculerRectTexte(canvas, 0, 0, 0, texte, 0, fsItalic, odtUneLigne);
+  EXPECT_TRUE(canvas.Font().italic()) << "the canvas keeps the style";
+  EXPECT_EQ(italique.width(), canvas.TextWidth(texte + u" "_qs));
+}
+
+TEST(Dessin, TexteCoupeAuxLignesEntieres) {
+  SurfaceTexte surface;
+  TCanvas canvas = surface.Canvas();
+  const int32_t m = canvas.TailleM().height();
+  const QRect r = DessinerTexteXY(canvas, 0, 0, 200, m * 5 / 2, u"Une\nDeux\nTrois"_qs, kAlignementGauche, 0, 0);
+  EXPECT_EQ(r.height(), m * 5 / 2) << "the returned height is the one given";
+  const int32_t derniere = surface.DerniereLigneEncree();
+  EXPECT_GE(derniere, m) << "the second line shows";
+  EXPECT_LT(derniere, 2 * m) << "no part of the third line";
+}
+
+TEST(Dessin, Halo) {
+  {
+    SurfaceTexte surface;
+    TCanvas canvas = surface.Canvas();
+    DessinerTexteXY(canvas, 10, 10, 0, 0, u"Halo"_qs, 0, 0, odtUneLigne | odtHalo, CouleurRGB(0xFF0000));
+    EXPECT_TRUE(surface.Contient(qRgb(255, 0, 0))) << "the halo colour given";
+    EXPECT_TRUE(surface.Contient(qRgb(0, 0, 0)));
+    EXPECT_EQ(canvas.FontColor(), QColor(Qt::black)) << "the font colour is given back";
+  }
+  {
+    // White text on white: only its contrasting halo shows.
+    SurfaceTexte surface;
+    TCanvas canvas = surface.Canvas();
+    canvas.SetFontColor(Qt::white);
+    DessinerTexteXY(canvas, 10, 10, 0, 0, u"Halo"_qs, 0, 0, odtUneLigne | odtHalo);
+    EXPECT_TRUE(surface.Contient(qRgb(0, 0, 0)));
+  }
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(Dessin, GeometrieDesFleches) {
+  struct Cas {
+    const char* Nom;
+    int32_t Taille, Direction, Crayon;
+    std::array<QPoint, 3> Points;
+    QRect Rectangle;
+  };
+  // At (10, 20); size 8 becomes 9 (h = 4), or 7 (h = 3) for the corner.
+  const std::vector<Cas> cas = {
+      {"gauche", 8, kFlecheGauche, 1, {QPoint(15, 20), QPoint(10, 25), QPoint(15, 30)}, QRect(10, 20, 5, 10)},
+      {"droite", 9, kFlecheDroite, 1, {QPoint(10, 20), QPoint(15, 25), QPoint(10, 30)}, QRect(10, 20, 5, 10)},
+      {"haut", 8, kFlecheHaut, 1, {QPoint(10, 25), QPoint(15, 20), QPoint(20, 25)}, QRect(10, 20, 10, 5)},
+      {"bas, crayon 2", 8, kFlecheBas, 2, {QPoint(10, 20), QPoint(15, 25), QPoint(20, 20)}, QRect(10, 20, 12, 7)},
+      {"coin", 8, kFlecheCoin, 1, {QPoint(10, 27), QPoint(17, 27), QPoint(17, 20)}, QRect(10, 20, 8, 8)},
+  };
+  for (const Cas& c : cas) {
+    std::array<QPoint, 3> points;
+    QRect r;
+    ASSERT_TRUE(GeometrieFleche(10, 20, c.Taille, c.Direction, c.Crayon, points, r)) << c.Nom;
+    EXPECT_EQ(points, c.Points) << c.Nom;
+    EXPECT_EQ(r, c.Rectangle) << c.Nom;
+  }
+  std::array<QPoint, 3> points;
+  QRect r(1, 2, 3, 4);
+  EXPECT_FALSE(GeometrieFleche(10, 20, 8, 5, 1, points, r));
+  EXPECT_TRUE(r.isEmpty());
+}
+
+TEST(Dessin, FlecheVersLeHautPeinteEtCanvasRendu) {
+  QImage image(30, 20, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  TCanvas canvas(&image);
+  canvas.SetPenColor(Qt::green);
+  canvas.SetBrushColor(Qt::blue);
+  canvas.SetBrushStyle(bsClear);
+  const QRect r = DrawArrow(canvas, 2, 2, 8, kFlecheHaut, clRed, clBlue);
+  EXPECT_EQ(canvas.PenColor(), QColor(Qt::green));
+  EXPECT_EQ(canvas.BrushStyle(), bsClear);
+  canvas.Peintre().end();
+  EXPECT_EQ(r, QRect(2, 2, 10, 5)) << "size 8 made 9, plus one";
+  EXPECT_EQ(image.pixel(2, 7), qRgb(255, 0, 0)) << "the base's ends";
+  EXPECT_EQ(image.pixel(11, 7), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(7, 6), qRgb(0, 0, 255)) << "filled inside";
+  EXPECT_EQ(image.pixel(7, 2), qRgb(255, 0, 0)) << "the tip";
+  EXPECT_EQ(image.pixel(7, 1), qRgb(255, 255, 255));
 }
 
 }  // namespace
