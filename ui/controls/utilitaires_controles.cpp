@@ -41,10 +41,13 @@ void RendreVisibleParDefilement(QWidget* controle) {
   for (QWidget* ancetre = controle->parentWidget(); ancetre && ancetre->isVisible();
        ancetre = ancetre->parentWidget()) {
     // A scroll area's viewport is the parent of its content: the area is one level up.
-    auto* zone = qobject_cast<QScrollArea*>(ancetre);
-    if (!zone) continue;
-    zone->ensureWidgetVisible(courant, 0, 0);
-    courant = zone;
+    if (auto* zone = qobject_cast<QScrollArea*>(ancetre)) {
+      zone->ensureWidgetVisible(courant, 0, 0);
+      courant = zone;
+    } else if (auto* conteneur = dynamic_cast<IConteneurDefilant*>(ancetre)) {
+      conteneur->RendreVisibleDansConteneur(courant);
+      courant = ancetre;
+    }
   }
 }
 

@@ -36,12 +36,21 @@ class IClientRectAtypique {
   virtual QRect RectangleClientUtile() const = 0;
 };
 
+// A container that scrolls its own children (a form with scroll bars), for
+// RendreVisibleParDefilement. Found on a widget by dynamic_cast.
+class IConteneurDefilant {
+ public:
+  virtual ~IConteneurDefilant() = default;
+  // Scrolls so that the child (a descendant of the container) is in view.
+  virtual void RendreVisibleDansConteneur(QWidget* enfant) = 0;
+};
+
 // Focuses the control when it does not have the focus yet, is not being
 // destroyed or designed, is visible, enabled and accepts the focus; true
 // when it has the focus afterwards.
 bool DonnerFocusSiPossible(QWidget* controle);
 
-// Scrolls every scrolling ancestor (scroll areas) so that the control comes
+// Scrolls every scrolling ancestor (scroll areas, forms) so that the control comes
 // into view, from its parent upward while the ancestors are visible.
 void RendreVisibleParDefilement(QWidget* controle);
 

@@ -405,6 +405,24 @@ QScrollBar* TOvCustomForm::Barre(Qt::Orientation orientation) {
   return barre;
 }
 
+void TOvCustomForm::RendreVisibleDansConteneur(QWidget* enfant) {
+  if (!enfant || enfant == this || !isAncestorOf(enfant)) return;
+  const QRect rect(enfant->mapTo(this, QPoint(0, 0)), enfant->size());
+  const QSize client = TailleClient();
+  // The distance to scroll along one axis: to the far edge, then back to
+  // the near one when the child is larger than the client area.
+  const auto decalage = [](int32_t debut, int32_t taille, int32_t visible) {
+    int32_t d = 0;
+    if (debut + taille > visible) d = debut + taille - visible;
+    if (debut - d < 0) d = debut;
+    return d;
+  };
+  if (FBarreV && !FBarreV->isHidden())
+    FBarreV->setValue(FBarreV->value() + decalage(rect.top(), rect.height(), client.height()));
+  if (FBarreH && !FBarreH->isHidden())
+    FBarreH->setValue(FBarreH->value() + decalage(rect.left(), rect.width(), client.width()));
+}
+
 void TOvCustomForm::DefilerContenu(Qt::Orientation orientation, int32_t valeur) {
   QPoint nouveau = FDefilement;
   (orientation == Qt::Horizontal ? nouveau.rx() : nouveau.ry()) = valeur;

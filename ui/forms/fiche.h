@@ -16,6 +16,7 @@
 #pragma once
 
 #include "foundation/base/guid.h"
+#include "ui/controls/utilitaires_controles.h"
 #include "ui/drawing/aides_affichage.h"
 #include "ui/forms/placement_fiche.h"
 
@@ -55,7 +56,7 @@ void EnvoyerAnnulationMode(QWidget* fiche);
 // A form's scroll event: (the form, the scroll bar's action, in/out position).
 using TEvenementDefilement = std::function<void(QWidget* fiche, int32_t code, int32_t& position)>;
 
-class TOvCustomForm : public QDialog, public IIEForm {
+class TOvCustomForm : public QDialog, public IIEForm, public IConteneurDefilant {
  public:
   // A form without owner takes the main form as its popup parent (the form
   // it is placed over); it is not parented to it, so that a form on the
@@ -157,6 +158,9 @@ class TOvCustomForm : public QDialog, public IIEForm {
   TBarreDefilement BarreHorizontale() const;
   TBarreDefilement BarreVerticale() const;
   QScrollBar* ScrollBarVerticale() const { return FBarreV; }
+  // Moves the form's scroll bars so that the child comes into view (its
+  // top-left corner first when it is larger than the client area).
+  void RendreVisibleDansConteneur(QWidget* enfant) override;
 
   int exec() override;
   void setVisible(bool visible) override;

@@ -1,4 +1,5 @@
 #include "ui/forms/fiche.h"
+#include "ui/controls/utilitaires_controles.h"
 
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/drawing/alignement.h"
@@ -191,6 +192,33 @@ TEST(FicheBase, FichePlusGrandeQueLaZoneDefileALaMolette) {
   const QPoint avant = maximisee.PointDemande();
   maximisee.PlacerSelonRectangle({5, 5});
   EXPECT_EQ(maximisee.PointDemande(), avant);
+}
+
+TEST(FicheBase, UnControleHorsDeVueEstAmeneParLesBarresDeLaFiche) {
+  TEcransFixes ecrans({QRect(0, 0, 800, 600)});
+  TOvCustomForm fiche;
+  fiche.SetPosition(poScreenCenter);
+  fiche.resize(500, 1000);
+  QWidget contenu(&fiche);
+  contenu.setGeometry(0, 0, 400, 1000);
+  QWidget bas(&contenu);
+  bas.setGeometry(10, 900, 100, 50);
+  QWidget haut(&contenu);
+  haut.setGeometry(10, 20, 100, 30);
+  fiche.show();
+  ASSERT_TRUE(fiche.BarreVerticale().Visible);
+  ASSERT_FALSE(fiche.BarreHorizontale().Visible);
+  const int32_t visible = fiche.height();
+  // Below the client area: scrolled until its bottom edge shows.
+  RendreVisibleParDefilement(&bas);
+  EXPECT_EQ(bas.mapTo(&fiche, QPoint(0, 0)).y() + bas.height(), visible);
+  EXPECT_EQ(fiche.ScrollBarVerticale()->value(), 950 - visible);
+  // Above it: scrolled back until its top edge shows; one in view moves nothing.
+  RendreVisibleParDefilement(&haut);
+  EXPECT_EQ(haut.mapTo(&fiche, QPoint(0, 0)).y(), 0);
+  EXPECT_EQ(fiche.ScrollBarVerticale()->value(), 20);
+  RendreVisibleParDefilement(&haut);
+  EXPECT_EQ(fiche.ScrollBarVerticale()->value(), 20);
 }
 
 TEST(FicheBase, BorneeApresAffichageEtAjustementDemande) {
