@@ -4,10 +4,9 @@
 // (apart from their identifiers, new at each read), nothing more dropped.
 #include "application/persistance_parametres_applicatif.h"
 #include "console/liste_serveurs_administres_a_distance.h"
-#include "platform/dossiers_xdg.h"
+#include "fuzz/fichier_fuzz.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,12 +14,9 @@
 #include <vector>
 
 using namespace orvane;
+using namespace fuzz_fichier;
 
 namespace {
-
-void Verifier(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 bool Memes(const std::vector<TypeServeurAdministreADistance>& a, const std::vector<TypeServeurAdministreADistance>& b) {
   if (a.size() != b.size()) return false;
@@ -37,20 +33,9 @@ bool Memes(const std::vector<TypeServeurAdministreADistance>& a, const std::vect
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
-  static QTemporaryDir dossier;
-  static const bool racine = [] {
-    plateforme::FixerRacineDonneesMachine(dossier.path() + u"/machine"_qs);
-    return true;
-  }();
-  (void)racine;
-  const QString fichier = dossier.path() + u"/AdminServeur.xcfg"_qs;
-  QFile::remove(dossier.path() + u"/AdminServeur.corrompu.xcfg"_qs);
-  {
-    QFile f(fichier);
-    Verifier(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    Verifier(f.write(reinterpret_cast<const char*>(donnees), static_cast<qint64>(taille)) ==
-             static_cast<qint64>(taille));
-  }
+  const QString fichier = Dossier() + u"/AdminServeur.xcfg"_qs;
+  QFile::remove(Dossier() + u"/AdminServeur.corrompu.xcfg"_qs);
+  Ecrire(fichier, donnees, taille);
   try {
     IPtr<IPersistanceParametresApplicatif> p = Creer<TPersistanceParametresApplicatif>(fichier, nullptr, u"1.0"_qs);
     IPtr<TListeServeursAdministresADistance> liste =

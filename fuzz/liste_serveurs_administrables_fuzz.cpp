@@ -6,42 +6,24 @@
 #include "application/dossiers_donnees.h"
 #include "application/information_application.h"
 #include "console/persistance_infos_serveurs_administres.h"
-#include "platform/dossiers_xdg.h"
+#include "fuzz/fichier_fuzz.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace orvane;
-
-namespace {
-
-void Verifier(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using namespace fuzz_fichier;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
-  static QTemporaryDir dossier;
-  static const bool racine = [] {
-    plateforme::FixerRacineDonneesMachine(dossier.path() + u"/machine"_qs);
-    return true;
-  }();
-  (void)racine;
+  (void)Dossier();  // the machine data root, before the folders read it
   static IPtr<IInformationApplication> identite = Creer<TInformationApplication>(
       u"VELMO"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 0, 3, 1}, win64, FRANCE, SEN_Aucune);
   static IPtr<IDossierSpecial> dossiers = Creer<TDossierSpecial>(identite.get(), nullptr, nullptr);
   TPersistanceInfosServeursAdministres liste(identite.get(), dossiers.get(), u"ADMINSERVEUR"_qs);
-  {
-    QFile f(liste.NomFichier());
-    Verifier(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    Verifier(f.write(reinterpret_cast<const char*>(donnees), static_cast<qint64>(taille)) ==
-             static_cast<qint64>(taille));
-  }
+  Ecrire(liste.NomFichier(), donnees, taille);
   try {
     const TypeInfosServeurs infos = liste.GetInfosServeursAdministres();
     for (const TypeInfosServeurAdministre& s : infos.InfosServeursSignales)

@@ -3,23 +3,19 @@
 // its root "ROOT" in any case) or sets it aside (the bytes moved whole to
 // the corrupt name, the error beside them, an empty store).
 #include "application/persistance_parametres_applicatif.h"
-#include "platform/dossiers_xdg.h"
+#include "fuzz/fichier_fuzz.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace orvane;
+using namespace fuzz_fichier;
 
 namespace {
-
-void Verifier(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 QByteArray Lire(const QString& chemin) {
   QFile f(chemin);
@@ -29,21 +25,11 @@ QByteArray Lire(const QString& chemin) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
-  static QTemporaryDir dossier;
-  static const bool racine = [] {
-    plateforme::FixerRacineDonneesMachine(dossier.path() + u"/machine"_qs);
-    return true;
-  }();
-  (void)racine;
   const QByteArray octets(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille));
-  const QString fichier = dossier.path() + u"/config.xcfg"_qs;
-  const QString corrompu = dossier.path() + u"/config.corrompu.xcfg"_qs;
+  const QString fichier = Dossier() + u"/config.xcfg"_qs;
+  const QString corrompu = Dossier() + u"/config.corrompu.xcfg"_qs;
   QFile::remove(corrompu);
-  {
-    QFile f(fichier);
-    Verifier(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    Verifier(f.write(octets) == octets.size());
-  }
+  Ecrire(fichier, donnees, taille);
   IPtr<TPersistanceParametresApplicatif> p = Creer<TPersistanceParametresApplicatif>(fichier, nullptr, u"1.0"_qs);
   const TNoeudDom racineDocument = p->Racine();
   Verifier(static_cast<bool>(racineDocument));
