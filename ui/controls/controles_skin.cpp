@@ -40,14 +40,6 @@ class TDelegueCombo : public QStyledItemDelegate {
   TOvComboBox* FCombo;
 };
 
-template <class Bouton>
-void ChangerSansClic(Bouton* bouton, bool coche) {
-  if (!bouton) return;
-  std::function<void()> clic = std::exchange(bouton->SurClic, nullptr);
-  bouton->setChecked(coche);
-  bouton->SurClic = std::move(clic);
-}
-
 }  // namespace
 
 TOvEdit::TOvEdit(QWidget* parent) : QLineEdit(parent) {}
@@ -713,27 +705,6 @@ TOvListView::TOvListView(QWidget* parent) : QTreeView(parent) {
   resize(100, 60);
 }
 
-TOvCheckBox::TOvCheckBox(QWidget* parent) : QCheckBox(parent) {
-  connect(this, &QCheckBox::toggled, this, [this] {
-    if (SurClic) SurClic();
-  });
-}
-
-TOvRadioButton::TOvRadioButton(QWidget* parent) : QRadioButton(parent) {
-  connect(this, &QRadioButton::toggled, this, [this] {
-    if (SurClic) SurClic();
-  });
-}
-
-TOvGroupBox::TOvGroupBox(QWidget* parent) : QGroupBox(parent) {}
-
-TOvCheckBoxGroupBox::TOvCheckBoxGroupBox(QWidget* parent) : QGroupBox(parent) {
-  setCheckable(true);
-  connect(this, &QGroupBox::clicked, this, [this] {
-    if (SurClicCheckBox) SurClicCheckBox();
-  });
-}
-
 TOvTrackBar::TOvTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent), TApparencePubliee(this) {
   AppliquerStyleStandardEtTaille(this, kStyleElementsBouton);
   TPolice police;
@@ -844,9 +815,5 @@ void TOvSpellRichEdit::Tronquer() {
   curseur.setPosition(position);
   setTextCursor(curseur);
 }
-
-void ChangerCocheSansClic(TOvCheckBox* caseACocher, bool coche) { ChangerSansClic(caseACocher, coche); }
-
-void ChangerCocheSansClic(TOvRadioButton* bouton, bool coche) { ChangerSansClic(bouton, coche); }
 
 }  // namespace orvane

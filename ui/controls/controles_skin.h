@@ -1,7 +1,6 @@
 // The skinned controls of the dialogs and pages: thin Qt widgets under the
-// console's names, with the properties that the forms set. Check boxes and
-// radio buttons fire their click event whenever their state changes (also
-// when code sets it); ChangerCocheSansClic sets a state without it. A panel
+// console's names, with the properties that the forms set (check boxes,
+// radio buttons and group boxes have files of their own). A panel
 // edit shows a text and is clicked to edit it in place (the click handler
 // runs the input over RectangleTexte).
 //
@@ -13,6 +12,8 @@
 #pragma once
 
 #include "application/couleur.h"
+#include "ui/controls/case_a_cocher.h"
+#include "ui/controls/group_box.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/polices_skin.h"
 #include "ui/drawing/style_standard.h"
@@ -154,9 +155,6 @@ class TOvLabel : public QLabel {
   QString FHint;
   TPolice FPolice;
 };
-
-// Where a group of buttons is packed: towards its left or its right end.
-enum TLeftRight : uint8_t { taLeftJustify, taRightJustify };
 
 // The lefts of a button row sorted by left after the calling button changed
 // width: packed towards the right (the rightmost never moves, members right
@@ -312,48 +310,6 @@ class TOvListView : public QTreeView {
   explicit TOvListView(QWidget* parent = nullptr);
 };
 
-class TOvCheckBox : public QCheckBox {
- public:
-  explicit TOvCheckBox(QWidget* parent = nullptr);
-  bool Checked() const { return isChecked(); }
-  void SetChecked(bool valeur) { setChecked(valeur); }
-  QString Caption() const { return text(); }
-  void SetCaption(const QString& texte) { setText(texte); }
-  // Runs at each change of state.
-  std::function<void()> SurClic;
-};
-
-class TOvRadioButton : public QRadioButton {
- public:
-  explicit TOvRadioButton(QWidget* parent = nullptr);
-  bool Checked() const { return isChecked(); }
-  void SetChecked(bool valeur) { setChecked(valeur); }
-  QString Caption() const { return text(); }
-  void SetCaption(const QString& texte) { setText(texte); }
-  // Runs at each change of state.
-  std::function<void()> SurClic;
-};
-
-class TOvGroupBox : public QGroupBox {
- public:
-  explicit TOvGroupBox(QWidget* parent = nullptr);
-  QString Caption() const { return title(); }
-  void SetCaption(const QString& texte) { setTitle(texte); }
-};
-
-// A group box with a check box in its title: its caption is the check
-// box's; the contents follow the box's state.
-class TOvCheckBoxGroupBox : public QGroupBox {
- public:
-  explicit TOvCheckBoxGroupBox(QWidget* parent = nullptr);
-  QString Caption() const { return title(); }
-  void SetCaption(const QString& texte) { setTitle(texte); }
-  bool CBChecked() const { return isChecked(); }
-  void SetCBChecked(bool valeur) { setChecked(valeur); }
-  // Runs when the user clicks the check box.
-  std::function<void()> SurClicCheckBox;
-};
-
 // A horizontal slider with its ticks below, in the standard look.
 class TOvTrackBar : public QSlider, public TApparencePubliee {
  public:
@@ -479,10 +435,5 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   void Tronquer();
   int32_t FMaxLength = 0;
 };
-
-// Sets the state of the check box or radio button with its click event
-// silent meanwhile.
-void ChangerCocheSansClic(TOvCheckBox* caseACocher, bool coche);
-void ChangerCocheSansClic(TOvRadioButton* bouton, bool coche);
 
 }  // namespace orvane

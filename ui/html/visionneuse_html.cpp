@@ -1,9 +1,12 @@
 #include "ui/html/visionneuse_html.h"
 
 #include "application/gestion_cache_images.h"
+#include "foundation/text/texte_html.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/aides_affichage.h"
 #include "ui/drawing/image_png.h"
 
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -59,36 +62,22 @@ QString TOvHTMLViewer::PreparerImagesCache(const QString& html, bool avecCache) 
                                             QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression source(uR"re(\bsrc\s*=\s*(?:"[^"]*"|'[^']*'|[^\s"'>/]+))re"_qs,
                                          QRegularExpression::CaseInsensitiveOption);
-  QString resultat;
-  qsizetype fin = 0;
-  QRegularExpressionMatchIterator it = image.globalMatch(html);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    resultat += QStringView(html).mid(fin, m.capturedStart() - fin);
-    fin = m.capturedEnd();
+  return RemplacerCorrespondances(html, image, [&](const QRegularExpressionMatch& m) {
     QString element = m.captured();
     element.remove(source);
     const QRegularExpressionMatch r = ressource.match(element);
-    if (!r.hasMatch()) {
-      resultat += element;
-      continue;
-    }
-    if (!avecCache) {
-      resultat += u'X';
-      continue;
-    }
+    if (!r.hasMatch()) return element;
+    if (!avecCache) return u"X"_qs;
     QUrl url;
     url.setScheme(QString::fromUtf16(kSchemaCache));
     url.setPath(ValeurAttribut(r));
     element.replace(r.capturedStart(), r.capturedLength(),
                     u"src=\""_qs + url.toString(QUrl::FullyEncoded).toHtmlEscaped() + u'"');
-    resultat += element;
-  }
-  resultat += QStringView(html).mid(fin);
-  return resultat;
+    return element;
+  });
 }
 
-TOvHTMLViewer::TOvHTMLViewer(QWidget* parent) : QTextBrowser(parent) {
+TOvHTMLViewer::TOvHTMLViewer(QWidget* parent) : QTextBrowser(parent), TDelegationSkinnable(this) {
   setDocument(new TDocumentViewer(this));
   setReadOnly(true);
   setOpenLinks(false);
@@ -103,7 +92,7 @@ void TOvHTMLViewer::SetEspacementLignes(TypeEspacementLignes espacement) { FEspa
 
 void TOvHTMLViewer::SetTexteHTML(const QString& html) {
   setHtml(PreparerImagesCache(html, CacheImages() != nullptr));
-  if (FEspacement != lsTiny) return;
+  if (FEspacement == lsNormal) return;
   QTextCursor curseur(document());
   curseur.select(QTextCursor::Document);
   QTextBlockFormat format;
@@ -150,6 +139,18 @@ void TOvHTMLViewer::AjusterTaille() {
   FTailleAjustee = QSize(static_cast<int32_t>(std::ceil(largeur)), hauteur);
   resize(FTailleAjustee);
   updateGeometry();
+}
+
+void TOvHTMLViewer::SetContourDebug(int32_t options) {
+  FContourDebug = options;
+  viewport()->update();
+}
+
+void TOvHTMLViewer::paintEvent(QPaintEvent* evenement) {
+  QTextBrowser::paintEvent(evenement);
+  if (FContourDebug == 0) return;
+  QPainter peintre(viewport());
+  DessinerContourDebug(peintre, this, FContourDebug, 0, 0);
 }
 
 QSize TOvHTMLViewer::sizeHint() const {

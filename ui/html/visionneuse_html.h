@@ -5,7 +5,8 @@
 // "resourceid" of an image element; without a registered cache the element
 // reads "X". It computes the size its document needs for a given width;
 // once given a maximum size, it sizes itself to its laid-out document
-// within that size at each load.
+// within that size at each load. It is skinnable (ISkinnable through its
+// holder) and, with its debugging option on, draws the diagnostic outline.
 //
 //   TOvHTMLViewer viewer(parent);
 //   viewer.SetTexteHTML(html);
@@ -16,6 +17,9 @@
 // Main thread only.
 #pragma once
 
+#include "ui/drawing/skinnable.h"
+#include "ui/html/document_html.h"
+
 #include <QSize>
 #include <QSizeF>
 #include <QTextBrowser>
@@ -24,10 +28,7 @@
 
 namespace orvane {
 
-// The line spacing of the document.
-enum TypeEspacementLignes { lsNormal, lsTiny };
-
-class TOvHTMLViewer : public QTextBrowser {
+class TOvHTMLViewer : public QTextBrowser, public TDelegationSkinnable {
  public:
   explicit TOvHTMLViewer(QWidget* parent = nullptr);
 
@@ -53,6 +54,13 @@ class TOvHTMLViewer : public QTextBrowser {
   // into "X" without a cache; other image sources are dropped.
   static QString PreparerImagesCache(const QString& html, bool avecCache);
 
+  // The diagnostic outline's options (kContourNomClasse...); 0: none.
+  int32_t ContourDebug() const { return FContourDebug; }
+  void SetContourDebug(int32_t options);
+
+ protected:
+  void paintEvent(QPaintEvent* evenement) override;
+
  private:
   // Sizes the viewer to its document within the maximum size.
   void AjusterTaille();
@@ -61,6 +69,7 @@ class TOvHTMLViewer : public QTextBrowser {
   bool FTailleAuDocument = false;
   QSize FMaxSize;
   QSize FTailleAjustee;
+  int32_t FContourDebug = 0;
 };
 
 }  // namespace orvane

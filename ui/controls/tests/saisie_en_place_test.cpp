@@ -366,7 +366,7 @@ TEST(ControlesSkin, BoutonsGroupeACocherEtPanneau) {
 
   TOvCheckBoxGroupBox groupe;
   int clics = 0;
-  groupe.SurClicCheckBox = [&] { ++clics; };
+  groupe.SetOnCBClick([&] { ++clics; });
   groupe.SetCaption(u"Proxy"_qs);
   groupe.SetCBChecked(false);
   EXPECT_FALSE(groupe.CBChecked());

@@ -1,0 +1,41 @@
+// HTML sources and captions from servers: any text goes into the caption
+// document (parsed, laid out, hit-tested at a few points) and through the
+// caption conversion, whose result is always a closed pre element.
+#include "ui/controls/case_a_cocher.h"
+#include "ui/html/document_html.h"
+
+#include <QApplication>
+
+#include <cstddef>
+#include <cstdint>
+
+// Fontconfig keeps the patterns of the fallback fonts it resolved (some
+// inputs ask for scripts no installed font covers) until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication application(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
+  if (taille > 20'000) return 0;
+  const QString texte = QString::fromUtf8(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille));
+  orvane::THtmlDocument document;
+  document.SetHTMLString(texte);
+  const QRect utilise = document.Mesurer(QRect(16, 0, 300, 200), orvane::doCalcSize | orvane::doCompactMode);
+  for (const QPoint& p : {utilise.topLeft(), utilise.center(), QPoint(20, 5), QPoint(-1, -1)}) {
+    const orvane::THtmlContent* noeud = nullptr;
+    if (document.HitTest(p, noeud) && !noeud) __builtin_trap();
+    if (noeud) (void)orvane::THtmlDocument::GetAHrefParent(noeud);
+    const orvane::THtmlBlock* bloc = nullptr;
+    document.HitTestBlock(p, {orvane::hbTd}, bloc);
+    std::vector<const orvane::THtmlBlock*> blocs;
+    std::vector<const orvane::THtmlInLine*> inlines;
+    document.GetContentsAt(p, blocs, inlines);
+  }
+  const QString source = orvane::SourceLegende(texte);
+  if (!texte.isEmpty() && !source.endsWith(u"</pre>"_qs)) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,30 @@
+// CSS declarations written from the toolkit's colours and font styles, for
+// the HTML sources of captions, hints and grids.
+//
+//   source += u"<td style=\""_qs + CtrlColorsVersCSS(fond, texte, clNone) + u"\">"_qs;
+//
+// Stateless; system colours are those of the active theme.
+#pragma once
+
+#include "application/couleur.h"
+#include "ui/drawing/polices_skin.h"
+
+#include <QString>
+
+namespace orvane {
+
+// "white" for clNone, else "#" and the six upper-case hexadecimal digits of
+// the colour's RGB value (a system colour's as the theme gives it).
+QString CouleurVersCSS(TColor couleur);
+// "background-color: c;" and "color: c;" for the colours that are not
+// clNone, then "border: 1px c solid;" when a border colour is set, in that
+// order.
+QString CtrlColorsVersCSS(TColor fond, TColor texte, TColor bordure);
+// The styles as "property:value;" declarations joined by spaces:
+// "font-weight:bold;" (or "font-weight:normal;"), then "font-style:italic;",
+// "text-decoration:underline;" and "text-decoration:line-through;" for
+// those in the set. The empty set: "text-decoration:none; font-weight:
+// normal; font-style: normal;".
+QString StylePoliceVersCSS(TFontStyles styles);
+
+}  // namespace orvane

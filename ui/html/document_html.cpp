@@ -1,0 +1,510 @@
+#include "ui/html/document_html.h"
+
+#include "foundation/text/texte_html.h"
+#include "ui/drawing/couleurs_skin.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace orvane {
+
+namespace {
+
+// The anchor name that marks an input in the prepared source.
+constexpr char16_t kAncreSaisie[] = u"ov-saisie";
+// The width at which a source laid out without a width does not wrap.
+constexpr qreal kLargeurSansRetour = 1'000'000;
+
+int64_t g_analyses = 0;
+
+// Qt's document that loads nothing: every resource it asks for (images,
+// style sheets) answers nothing, so neither files nor data addresses are read.
+class TDocumentSansRessources : public QTextDocument {
+ protected:
+  QVariant loadResource(int, const QUrl&) override { return QVariant(); }
+};
+
+QString DecoderAttribut(QString valeur) {
+  valeur.replace(u"&lt;"_qs, u"<"_qs);
+  valeur.replace(u"&gt;"_qs, u">"_qs);
+  valeur.replace(u"&quot;"_qs, u"\""_qs);
+  valeur.replace(u"&#39;"_qs, u"'"_qs);
+  valeur.replace(u"&amp;"_qs, u"&"_qs);
+  return valeur;
+}
+
+// The value of the attribute in a start tag; empty when absent.
+QString Attribut(const QString& balise, const QString& nom) {
+  static const QRegularExpression attributs(
+      uR"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*(?:=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))?)re"_qs);
+  QRegularExpressionMatchIterator it = attributs.globalMatch(balise, 1);
+  if (it.hasNext()) it.next();  // the element's name
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(1).compare(nom, Qt::CaseInsensitive) != 0) continue;
+    for (int i = 2; i <= 4; ++i)
+      if (m.capturedStart(i) >= 0) return DecoderAttribut(m.captured(i));
+    return QString();
+  }
+  return QString();
+}
+
+// A style declaration's colour written as a decimal TColor, as #RRGGBB.
+QString CouleursDecimales(const QString& balise) {
+  static const QRegularExpression style(uR"re(\bstyle\s*=\s*("[^"]*"|'[^']*'))re"_qs,
+                                        QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression decimale(uR"re(\b((?:background-)?color)\s*:\s*(\d{1,10})\s*(?=;|$|["']))re"_qs,
+                                           QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = style.match(balise);
+  if (!m.hasMatch() || !decimale.match(m.captured(1)).hasMatch()) return balise;
+  const QString resultat = RemplacerCorrespondances(m.captured(1), decimale, [](const QRegularExpressionMatch& d) {
+    const auto couleur = static_cast<TColor>(d.captured(2).toULongLong() & 0xFFFFFFu);
+    return d.captured(1) + u": #"_qs + QString::number(RGBDeCouleur(couleur), 16).rightJustified(6, u'0');
+  });
+  QString copie = balise;
+  copie.replace(m.capturedStart(1), m.capturedLength(1), resultat);
+  return copie;
+}
+
+// The end of the tag that starts at debut ('<'), quotes respected; -1 when
+// it does not end.
+qsizetype FinBalise(const QString& source, qsizetype debut) {
+  QChar guillemet;
+  for (qsizetype i = debut + 1; i < source.size(); ++i) {
+    const QChar c = source[i];
+    if (!guillemet.isNull()) {
+      if (c == guillemet) guillemet = QChar();
+    } else if (c == u'"' || c == u'\'') {
+      guillemet = c;
+    } else if (c == u'>') {
+      return i;
+    }
+  }
+  return -1;
+}
+
+QString NomBalise(const QString& balise) {
+  qsizetype i = 1;
+  while (i < balise.size() && (balise[i].isLetterOrNumber())) ++i;
+  return balise.mid(1, i - 1).toLower();
+}
+
+QRect RectangleEntier(const QRectF& r) { return r.toAlignedRect(); }
+
+// A "pre" element keeps its spaces and line breaks but wraps at the width
+// it is laid out at, as captions laid out with word wrap need.
+QString PreAvecRetours(QString balise) {
+  static const QRegularExpression style(uR"re(\bstyle\s*=\s*(["']))re"_qs, QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = style.match(balise);
+  if (m.hasMatch()) {
+    balise.insert(m.capturedEnd(), u"white-space: pre-wrap; "_qs);
+    return balise;
+  }
+  balise.insert(4, u" style=\"white-space: pre-wrap;\""_qs);
+  return balise;
+}
+
+}  // namespace
+
+bool THtmlContent::Contient(const QPoint& point) const {
+  return std::any_of(Zones.begin(), Zones.end(), [&](const QRect& r) { return r.contains(point); });
+}
+
+QString THtmlDocument::PreparerSource(const QString& source, std::vector<TypeAttributsBloc>* lignes,
+                                      std::vector<TypeAttributsBloc>* cellules) {
+  QString resultat;
+  resultat.reserve(source.size());
+  qsizetype i = 0;
+  while (i < source.size()) {
+    const qsizetype ouvrante = source.indexOf(u'<', i);
+    if (ouvrante < 0) {
+      resultat += QStringView(source).mid(i);
+      break;
+    }
+    resultat += QStringView(source).mid(i, ouvrante - i);
+    if (QStringView(source).mid(ouvrante).startsWith(u"<!--")) {
+      const qsizetype fin = source.indexOf(u"-->"_qs, ouvrante + 4);
+      const qsizetype suite = fin < 0 ? source.size() : fin + 3;
+      resultat += QStringView(source).mid(ouvrante, suite - ouvrante);
+      i = suite;
+      continue;
+    }
+    const qsizetype fin = FinBalise(source, ouvrante);
+    if (fin < 0) {
+      resultat += QStringView(source).mid(ouvrante);
+      break;
+    }
+    const QString balise = source.mid(ouvrante, fin - ouvrante + 1);
+    i = fin + 1;
+    const QString nom = NomBalise(balise);
+    if (nom == u"input") {
+      const bool coche = balise.contains(QRegularExpression(uR"(\bchecked\b)"_qs, QRegularExpression::CaseInsensitiveOption));
+      resultat += u"<a name=\""_qs + QString::fromUtf16(kAncreSaisie) + u"\">"_qs +
+                  (coche ? u"&#9746;"_qs : u"&#9744;"_qs) + u"</a>"_qs;
+      continue;
+    }
+    if (nom == u"tr" && lignes) lignes->push_back({Attribut(balise, u"id"_qs), Attribut(balise, u"title"_qs)});
+    if ((nom == u"td" || nom == u"th") && cellules)
+      cellules->push_back({Attribut(balise, u"id"_qs), Attribut(balise, u"title"_qs)});
+    if (nom == u"pre") {
+      resultat += PreAvecRetours(CouleursDecimales(balise));
+      continue;
+    }
+    resultat += nom.isEmpty() ? balise : CouleursDecimales(balise);
+  }
+  return resultat;
+}
+
+THtmlDocument::THtmlDocument() { Reset(); }
+
+THtmlDocument::~THtmlDocument() = default;
+
+void THtmlDocument::SetHTMLString(const QString& source) {
+  if (source == FSource && FDocument && !FAAnalyser) return;
+  FSource = source;
+  FAAnalyser = true;
+  FNoeuds.clear();
+  FNoeudsAJour = false;
+}
+
+void THtmlDocument::Reset() {
+  FDocument.reset();
+  FNoeuds.clear();
+  FNoeudsAJour = false;
+  FAAnalyser = true;
+  FPolice = QFont(u"Arial"_qs);
+  FPolice.setPointSize(8);
+  FMarge = 0;
+  FEspacement = lsNormal;
+  ColorBack = clWhite;
+  ColorFont = clBlack;
+  VCLEnabled = true;
+}
+
+void THtmlDocument::SetDefaultFont(const QFont& police) {
+  if (police == FPolice) return;
+  FPolice = police;
+  FAAnalyser = true;
+}
+
+void THtmlDocument::SetDocMargin(int32_t marge) {
+  if (marge == FMarge) return;
+  FMarge = marge;
+  FAAnalyser = true;
+}
+
+void THtmlDocument::SetLineSpacing(TypeEspacementLignes espacement) {
+  if (espacement == FEspacement) return;
+  FEspacement = espacement;
+  FAAnalyser = true;
+}
+
+int64_t THtmlDocument::NombreAnalyses() { return g_analyses; }
+
+void THtmlDocument::Analyser() {
+  ++g_analyses;
+  FLignes.clear();
+  FCellules.clear();
+  FDocument = std::make_unique<TDocumentSansRessources>();
+  FDocument->setUndoRedoEnabled(false);
+  FDocument->setDefaultFont(FPolice);
+  FDocument->setDocumentMargin(FMarge);
+  FDocument->setHtml(PreparerSource(FSource, &FLignes, &FCellules));
+  if (FEspacement != lsNormal) {
+    QTextCursor curseur(FDocument.get());
+    curseur.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setTopMargin(0);
+    format.setBottomMargin(0);
+    format.setLineHeight(100, QTextBlockFormat::SingleHeight);
+    curseur.mergeBlockFormat(format);
+  }
+  FAAnalyser = false;
+  FNoeudsAJour = false;
+  FNoeuds.clear();
+}
+
+QRect THtmlDocument::Mesurer(const QRect& rectangle, uint32_t options) {
+  if (FAAnalyser || !FDocument) Analyser();
+  const qreal largeur = rectangle.width() > 0 ? rectangle.width() : kLargeurSansRetour;
+  // A compact paint keeps a wider layout whose lines all fit: it shows the
+  // same, and is not laid out again.
+  const bool garder = !(options & doCalcSize) && (options & doCompactMode) && FDocument->textWidth() >= largeur &&
+                      FDocument->idealWidth() <= largeur;
+  if (!garder && !qFuzzyCompare(FDocument->textWidth(), largeur)) {
+    FDocument->setTextWidth(largeur);
+    FNoeudsAJour = false;
+  }
+  if (!FNoeudsAJour) ConstruireNoeuds();
+  Deplacer(rectangle.topLeft());
+  const auto hauteur = static_cast<int32_t>(std::ceil(FDocument->size().height()));
+  auto utilisee = static_cast<int32_t>(std::ceil(FDocument->idealWidth()));
+  if (!(options & doCompactMode) && rectangle.width() > 0) utilisee = rectangle.width();
+  return QRect(rectangle.left(), rectangle.top(), utilisee, hauteur);
+}
+
+QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t options) {
+  const QRect resultat = Mesurer(rectangle, options);
+  if (options & doCalcSize) return resultat;
+  const int32_t utilisee = resultat.width();
+  const int32_t hauteur = resultat.height();
+
+  QPainter& peintre = canvas.Peintre();
+  peintre.save();
+  if (!(options & doDoNotEraseBkg)) peintre.fillRect(rectangle, CouleurQt(ColorBack));
+  peintre.translate(rectangle.topLeft());
+  const QRect clip(0, 0, rectangle.width() > 0 ? rectangle.width() : utilisee,
+                   rectangle.height() > 0 ? rectangle.height() : hauteur);
+  peintre.setClipRect(clip, Qt::IntersectClip);
+  QAbstractTextDocumentLayout::PaintContext contexte;
+  contexte.palette.setColor(QPalette::Text, CouleurQt(VCLEnabled ? ColorFont : clGrayText));
+  contexte.clip = clip;
+  FDocument->documentLayout()->draw(&peintre, contexte);
+  peintre.restore();
+  return resultat;
+}
+
+void THtmlDocument::ConstruireNoeuds() {
+  FNoeuds.clear();
+  FOrigine = QPoint();
+  FNoeudsAJour = true;
+  QAbstractTextDocumentLayout* mise = FDocument->documentLayout();
+  // Each node with its place in document order: the position of its first
+  // character, then its depth (a table before its row, cell, paragraph...).
+  std::vector<std::tuple<int, int, THtmlContent*>> ordre;
+  auto ajouter = [&](std::unique_ptr<THtmlContent> noeud, int position, int profondeur) {
+    THtmlContent* brut = noeud.get();
+    FNoeuds.push_back(std::move(noeud));
+    ordre.emplace_back(position, profondeur, brut);
+    return brut;
+  };
+  auto rectangle = [](THtmlContent* n, const QRect& r) {
+    n->ZoneRect = r;
+    n->Zones = {r};
+  };
+
+  struct Cellule {
+    int debut;
+    int fin;
+    THtmlContent* noeud;
+  };
+  std::vector<Cellule> cellules;
+  std::vector<std::pair<int, THtmlContent*>> lignes;
+  std::vector<std::pair<QTextTable*, THtmlContent*>> tables;
+
+  std::vector<QTextFrame*> cadres{FDocument->rootFrame()};
+  while (!cadres.empty()) {
+    QTextFrame* cadre = cadres.back();
+    cadres.pop_back();
+    for (QTextFrame* enfant : cadre->childFrames()) cadres.push_back(enfant);
+    auto* table = qobject_cast<QTextTable*>(cadre);
+    if (!table) continue;
+    THtmlContent* noeudTable = ajouter(std::make_unique<THtmlBlock>(hbTable), table->firstPosition(), 0);
+    rectangle(noeudTable, RectangleEntier(mise->frameBoundingRect(table)));
+    tables.emplace_back(table, noeudTable);
+    for (int r = 0; r < table->rows(); ++r) {
+      THtmlContent* ligne = nullptr;
+      QRect zoneLigne;
+      std::vector<THtmlContent*> cellulesLigne;
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cellule = table->cellAt(r, c);
+        if (!cellule.isValid() || cellule.row() != r || cellule.column() != c) continue;
+        if (!ligne) {
+          ligne = ajouter(std::make_unique<THtmlBlock>(hbTr), cellule.firstPosition(), 1);
+          ligne->Parent = noeudTable;
+          lignes.emplace_back(cellule.firstPosition(), ligne);
+        }
+        THtmlContent* noeud = ajouter(std::make_unique<THtmlBlock>(hbTd), cellule.firstPosition(), 2);
+        noeud->Parent = ligne;
+        QRect zone;
+        for (QTextBlock b = cellule.firstCursorPosition().block(); b.isValid(); b = b.next()) {
+          zone = zone.united(RectangleEntier(mise->blockBoundingRect(b)));
+          if (b.contains(cellule.lastPosition()) || b.position() >= cellule.lastPosition()) break;
+        }
+        rectangle(noeud, zone);
+        zoneLigne = zoneLigne.united(zone);
+        cellulesLigne.push_back(noeud);
+        cellules.push_back({cellule.firstPosition(), cellule.lastPosition(), noeud});
+      }
+      if (!ligne) continue;
+      rectangle(ligne, zoneLigne);
+      for (THtmlContent* n : cellulesLigne)
+        if (n->ZoneRect.height() > 0 || n->ZoneRect.width() > 0)
+          rectangle(n, QRect(n->ZoneRect.left(), zoneLigne.top(), n->ZoneRect.width(), zoneLigne.height()));
+    }
+  }
+  // The innermost cell that holds a position.
+  auto celluleDe = [&](int position) -> THtmlContent* {
+    THtmlContent* trouvee = nullptr;
+    int etendue = 0;
+    for (const Cellule& c : cellules)
+      if (position >= c.debut && position <= c.fin && (!trouvee || c.fin - c.debut < etendue)) {
+        trouvee = c.noeud;
+        etendue = c.fin - c.debut;
+      }
+    return trouvee;
+  };
+  for (auto& [table, noeud] : tables) noeud->Parent = celluleDe(table->firstPosition() - 1);
+  // Ids and titles of rows and cells, read from the source, in the order of
+  // their start tags.
+  std::sort(lignes.begin(), lignes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < lignes.size() && i < FLignes.size(); ++i) {
+    lignes[i].second->Id = FLignes[i].Id;
+    lignes[i].second->Title = FLignes[i].Title;
+  }
+  std::sort(cellules.begin(), cellules.end(), [](const Cellule& a, const Cellule& b) { return a.debut < b.debut; });
+  for (size_t i = 0; i < cellules.size() && i < FCellules.size(); ++i) {
+    cellules[i].noeud->Id = FCellules[i].Id;
+    cellules[i].noeud->Title = FCellules[i].Title;
+  }
+
+  for (QTextBlock bloc = FDocument->begin(); bloc.isValid(); bloc = bloc.next()) {
+    const QRectF zoneBloc = mise->blockBoundingRect(bloc);
+    THtmlContent* noeudBloc = ajouter(std::make_unique<THtmlBlock>(hbP), bloc.position(), 3);
+    noeudBloc->Parent = celluleDe(bloc.position());
+    rectangle(noeudBloc, RectangleEntier(zoneBloc));
+    QTextLayout* disposition = bloc.layout();
+    THtmlInLine* lien = nullptr;
+    for (auto it = bloc.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      const QStringList ancres = format.anchorNames();
+      TypeHtmlInLine type = hiText;
+      if (format.isImageFormat()) type = hiImg;
+      if (ancres.contains(QString::fromUtf16(kAncreSaisie))) type = hiInput;
+      auto noeud = std::make_unique<THtmlInLine>(type);
+      noeud->URL = format.anchorHref();
+      noeud->Title = format.toolTip();
+      if (!ancres.isEmpty() && type != hiInput) noeud->Id = ancres.first();
+      const int debut = fragment.position() - bloc.position();
+      const int fin = debut + fragment.length();
+      for (int i = 0; disposition && i < disposition->lineCount(); ++i) {
+        const QTextLine ligne = disposition->lineAt(i);
+        const int a = std::max(debut, ligne.textStart());
+        const int b = std::min(fin, ligne.textStart() + ligne.textLength());
+        if (a >= b) continue;
+        const qreal x1 = ligne.cursorToX(a);
+        const qreal x2 = ligne.cursorToX(b);
+        const QRect zone = RectangleEntier(QRectF(zoneBloc.left() + std::min(x1, x2), zoneBloc.top() + ligne.y(),
+                                                  std::abs(x2 - x1), ligne.height()));
+        noeud->Zones.push_back(zone);
+        noeud->ZoneRect = noeud->ZoneRect.united(zone);
+      }
+      if (noeud->URL.isEmpty()) {
+        lien = nullptr;
+        noeud->Parent = noeudBloc;
+      } else {
+        if (!lien || lien->URL != noeud->URL) {
+          lien = static_cast<THtmlInLine*>(
+              ajouter(std::make_unique<THtmlInLine>(hiA), fragment.position(), 4));
+          lien->URL = noeud->URL;
+          lien->Title = noeud->Title;
+          lien->Parent = noeudBloc;
+        }
+        lien->Zones.insert(lien->Zones.end(), noeud->Zones.begin(), noeud->Zones.end());
+        lien->ZoneRect = lien->ZoneRect.united(noeud->ZoneRect);
+        noeud->Parent = lien;
+      }
+      ajouter(std::move(noeud), fragment.position(), 5);
+    }
+  }
+  std::stable_sort(ordre.begin(), ordre.end(), [](const auto& a, const auto& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+  });
+  std::vector<std::unique_ptr<THtmlContent>> tries;
+  tries.reserve(FNoeuds.size());
+  std::map<THtmlContent*, std::unique_ptr<THtmlContent>*> parAdresse;
+  for (auto& n : FNoeuds) parAdresse[n.get()] = &n;
+  for (auto& [position, profondeur, noeud] : ordre) tries.push_back(std::move(*parAdresse[noeud]));
+  FNoeuds = std::move(tries);
+}
+
+void THtmlDocument::Deplacer(const QPoint& origine) {
+  const QPoint decalage = origine - FOrigine;
+  if (decalage.isNull()) return;
+  for (auto& noeud : FNoeuds) {
+    noeud->ZoneRect.translate(decalage);
+    for (QRect& r : noeud->Zones) r.translate(decalage);
+  }
+  FOrigine = origine;
+}
+
+bool THtmlDocument::HitTest(const QPoint& point, const THtmlContent*& noeud) const {
+  noeud = nullptr;
+  for (auto it = FNoeuds.rbegin(); it != FNoeuds.rend(); ++it)
+    if (!(*it)->EstBloc() && static_cast<const THtmlInLine&>(**it).Type != hiA && (*it)->Contient(point)) {
+      noeud = it->get();
+      return true;
+    }
+  for (auto it = FNoeuds.rbegin(); it != FNoeuds.rend(); ++it)
+    if ((*it)->EstBloc() && (*it)->Contient(point)) {
+      noeud = it->get();
+      return true;
+    }
+  return false;
+}
+
+bool THtmlDocument::HitTestBlock(const QPoint& point, std::initializer_list<TypeHtmlBlock> types,
+                                 const THtmlBlock*& bloc) const {
+  bloc = nullptr;
+  for (auto it = FNoeuds.rbegin(); it != FNoeuds.rend(); ++it)
+    if (TestBlockType(it->get(), types) && (*it)->Contient(point)) {
+      bloc = static_cast<const THtmlBlock*>(it->get());
+      return true;
+    }
+  return false;
+}
+
+void THtmlDocument::GetContentsAt(const QPoint& point, std::vector<const THtmlBlock*>& blocs,
+                                  std::vector<const THtmlInLine*>& inlines) const {
+  blocs.clear();
+  inlines.clear();
+  for (const auto& noeud : FNoeuds) {
+    if (!noeud->Contient(point)) continue;
+    if (noeud->EstBloc())
+      blocs.push_back(static_cast<const THtmlBlock*>(noeud.get()));
+    else
+      inlines.push_back(static_cast<const THtmlInLine*>(noeud.get()));
+  }
+}
+
+const THtmlInLine* THtmlDocument::GetAHrefParent(const THtmlContent* noeud) {
+  for (; noeud && !noeud->EstBloc(); noeud = noeud->Parent) {
+    const auto* en = static_cast<const THtmlInLine*>(noeud);
+    if (en->Type == hiA) return en;
+  }
+  return nullptr;
+}
+
+bool THtmlDocument::TestBlockType(const THtmlContent* noeud, std::initializer_list<TypeHtmlBlock> types) {
+  if (!noeud || !noeud->EstBloc()) return false;
+  const TypeHtmlBlock type = static_cast<const THtmlBlock*>(noeud)->Type;
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+bool THtmlDocument::TestInLineType(const THtmlContent* noeud, std::initializer_list<TypeHtmlInLine> types) {
+  if (!noeud || noeud->EstBloc()) return false;
+  const TypeHtmlInLine type = static_cast<const THtmlInLine*>(noeud)->Type;
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+std::vector<const THtmlContent*> THtmlDocument::FlatChildNodes() const {
+  std::vector<const THtmlContent*> noeuds;
+  noeuds.reserve(FNoeuds.size());
+  for (const auto& n : FNoeuds) noeuds.push_back(n.get());
+  return noeuds;
+}
+
+}  // namespace orvane

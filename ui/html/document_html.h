@@ -1,0 +1,170 @@
+// The HTML document of rich captions, hints and grids: a small source laid
+// out and painted on a canvas, with the nodes of the last layout for
+// hit-testing (the cell, row, link, input or titled text under a point).
+// It stands over Qt's text document and reads from the source itself what
+// that one drops: the id and title of table rows and cells, inputs, and
+// colours written as decimal TColor numbers in style attributes. Nothing
+// outside is ever loaded (images, style sheets and links stay names).
+//
+//   THtmlDocument document;
+//   document.SetHTMLString(source);
+//   document.SetDefaultFont(police);
+//   const QRect utilise = document.Draw(canvas, QRect(16, 0, 300, 17), doCalcSize | doCompactMode);
+//   document.Draw(canvas, utilise, doDoNotEraseBkg);
+//   const THtmlContent* noeud = nullptr;
+//   if (document.HitTest(point, noeud) && !noeud->URL.isEmpty()) ...
+//
+// A source is parsed once per change of source or default font; the nodes
+// live until the next layout at another width or the next parse. Main
+// thread only.
+#pragma once
+
+#include "application/couleur.h"
+#include "ui/drawing/canvas.h"
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class QTextDocument;
+
+namespace orvane {
+
+// The line spacing of a document.
+enum TypeEspacementLignes { lsNormal, lsTiny, lsMemo };
+
+// Options of THtmlDocument::Draw (a set: the values are bits).
+inline constexpr uint32_t doCalcSize = 1;        // measures only
+inline constexpr uint32_t doForceFontSize = 2;   // the default font's size for unsized text
+inline constexpr uint32_t doCompactMode = 4;     // the width used is the widest line's
+inline constexpr uint32_t doViewerMode = 8;      // read-only display
+inline constexpr uint32_t doDoNotEraseBkg = 16;  // the background colour is not painted
+
+enum TypeHtmlBlock : uint8_t { hbBody, hbP, hbTable, hbTr, hbTd };
+enum TypeHtmlInLine : uint8_t { hiText, hiA, hiInput, hiImg };
+
+// A node of the laid-out document: a block (paragraph, table, row, cell) or
+// an inline (a run of text, a link, an input, an image). Rectangles are in
+// the coordinates of the last Draw's rectangle's canvas.
+class THtmlContent {
+ public:
+  virtual ~THtmlContent() = default;
+  virtual bool EstBloc() const = 0;
+  // Whether a point lies in one of the node's laid-out rectangles.
+  bool Contient(const QPoint& point) const;
+
+  // The id attribute.
+  QString Id;
+  // The link target; empty when none.
+  QString URL;
+  // The title attribute (a node inherits its element's); empty when none.
+  QString Title;
+  // The union of the node's laid-out rectangles.
+  QRect ZoneRect;
+  // One rectangle per line the node takes.
+  std::vector<QRect> Zones;
+  // The enclosing node (a link, or a block); null at the top.
+  THtmlContent* Parent = nullptr;
+};
+
+class THtmlBlock : public THtmlContent {
+ public:
+  explicit THtmlBlock(TypeHtmlBlock type) : Type(type) {}
+  bool EstBloc() const override { return true; }
+  TypeHtmlBlock Type;
+};
+
+class THtmlInLine : public THtmlContent {
+ public:
+  explicit THtmlInLine(TypeHtmlInLine type) : Type(type) {}
+  bool EstBloc() const override { return false; }
+  TypeHtmlInLine Type;
+};
+
+class THtmlDocument {
+ public:
+  THtmlDocument();
+  ~THtmlDocument();
+  THtmlDocument(const THtmlDocument&) = delete;
+  THtmlDocument& operator=(const THtmlDocument&) = delete;
+
+  // The source; setting it resets the parsed tree (parsed at the next Draw).
+  QString HTMLString() const { return FSource; }
+  void SetHTMLString(const QString& source);
+  // Clears the parsed tree and the settings (default font Arial 8, colours,
+  // enabled look, spacing, margin).
+  void Reset();
+  // The font of text without a font of its own.
+  void SetDefaultFont(const QFont& police);
+  QFont DefaultFont() const { return FPolice; }
+  int32_t DocMargin() const { return FMarge; }
+  void SetDocMargin(int32_t marge);
+  TypeEspacementLignes LineSpacing() const { return FEspacement; }
+  void SetLineSpacing(TypeEspacementLignes espacement);
+  // The colour behind the document and that of text without its own.
+  TColor ColorBack = clWhite;
+  TColor ColorFont = clBlack;
+  // False paints the document in its disabled look.
+  bool VCLEnabled = true;
+
+  // Lays the document out in the rectangle (parsing first when needed) and,
+  // unless doCalcSize, paints it there; answers the rectangle its content
+  // really uses (from the rectangle's top-left corner).
+  QRect Draw(TCanvas canvas, const QRect& rectangle, uint32_t options);
+  // Draw with doCalcSize, without a canvas.
+  QRect Mesurer(const QRect& rectangle, uint32_t options);
+
+  // The innermost node under the point (an inline before its block); false
+  // when none.
+  bool HitTest(const QPoint& point, const THtmlContent*& noeud) const;
+  // The innermost block of one of the kinds under the point.
+  bool HitTestBlock(const QPoint& point, std::initializer_list<TypeHtmlBlock> types, const THtmlBlock*& bloc) const;
+  // Every block and inline under the point, outermost first.
+  void GetContentsAt(const QPoint& point, std::vector<const THtmlBlock*>& blocs,
+                     std::vector<const THtmlInLine*>& inlines) const;
+  // The link that encloses the node (the node itself when it is one); null
+  // when a block comes first.
+  static const THtmlInLine* GetAHrefParent(const THtmlContent* noeud);
+  static bool TestBlockType(const THtmlContent* noeud, std::initializer_list<TypeHtmlBlock> types);
+  static bool TestInLineType(const THtmlContent* noeud, std::initializer_list<TypeHtmlInLine> types);
+  // Every node of the last layout in document order.
+  std::vector<const THtmlContent*> FlatChildNodes() const;
+
+  // How many sources were parsed by every document so far.
+  static int64_t NombreAnalyses();
+
+  // The source as Qt's document reads it: inputs made visible as marked
+  // characters, decimal colours of style attributes made hexadecimal. The
+  // ids and titles of rows and cells, in document order, go to the lists.
+  struct TypeAttributsBloc {
+    QString Id;
+    QString Title;
+  };
+  static QString PreparerSource(const QString& source, std::vector<TypeAttributsBloc>* lignes,
+                                std::vector<TypeAttributsBloc>* cellules);
+
+ private:
+  void Analyser();
+  void ConstruireNoeuds();
+  void Deplacer(const QPoint& origine);
+
+  QString FSource;
+  QFont FPolice;
+  int32_t FMarge = 0;
+  TypeEspacementLignes FEspacement = lsNormal;
+  std::unique_ptr<QTextDocument> FDocument;
+  bool FAAnalyser = true;
+  bool FNoeudsAJour = false;
+  std::vector<TypeAttributsBloc> FLignes;
+  std::vector<TypeAttributsBloc> FCellules;
+  std::vector<std::unique_ptr<THtmlContent>> FNoeuds;
+  QPoint FOrigine;
+};
+
+}  // namespace orvane

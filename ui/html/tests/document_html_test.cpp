@@ -1,0 +1,150 @@
+#include "ui/html/document_html.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+// A small grid, a link with a title and an input, laid out on a picture.
+class DocumentHtml : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    document_.SetHTMLString(
+        u"<table><tr id=\"l1\" title=\"Ligne un\"><td id=\"c11\" title=\"Lundi\">Lu</td><td id=\"c12\">Ma</td></tr>"
+        "<tr id=\"l2\"><td id=\"c21\">Me</td><td id=\"c22\"><a href=\"https://exemple.fr/j\" title=\"Jeudi\">Je"
+        "</a></td></tr></table><p>Texte <span title=\"aide\">titré</span> <input type=\"checkbox\"> fin</p>"_qs);
+    image_.fill(Qt::white);
+    QPainter peintre(&image_);
+    utilise_ = document_.Draw(peintre, QRect(10, 20, 300, 200), 0);
+  }
+
+  // The centre of the first node of that kind whose text or id matches.
+  const THtmlContent* Noeud(const std::function<bool(const THtmlContent*)>& critere) const {
+    for (const THtmlContent* n : document_.FlatChildNodes())
+      if (critere(n)) return n;
+    return nullptr;
+  }
+  const THtmlContent* Cellule(const QString& id) const {
+    return Noeud([&](const THtmlContent* n) { return THtmlDocument::TestBlockType(n, {hbTd}) && n->Id == id; });
+  }
+
+  THtmlDocument document_;
+  QImage image_{320, 240, QImage::Format_ARGB32};
+  QRect utilise_;
+};
+
+TEST_F(DocumentHtml, CellulesLignesEtIdentifiants) {
+  EXPECT_EQ(utilise_.topLeft(), QPoint(10, 20));
+  EXPECT_GT(utilise_.height(), 0);
+  for (const QString& id : {u"c11"_qs, u"c12"_qs, u"c21"_qs, u"c22"_qs}) {
+    const THtmlContent* cellule = Cellule(id);
+    ASSERT_NE(cellule, nullptr) << id.toStdString();
+    const THtmlBlock* trouve = nullptr;
+    ASSERT_TRUE(document_.HitTestBlock(cellule->ZoneRect.center(), {hbTd}, trouve));
+    EXPECT_EQ(trouve->Id, id);
+    EXPECT_GE(cellule->ZoneRect.left(), 10) << "in the canvas's coordinates";
+    const THtmlBlock* ligne = nullptr;
+    ASSERT_TRUE(document_.HitTestBlock(cellule->ZoneRect.center(), {hbTr}, ligne));
+    EXPECT_EQ(ligne->Id, id.startsWith(u"c1") ? u"l1"_qs : u"l2"_qs);
+    EXPECT_TRUE(THtmlDocument::TestBlockType(ligne, {hbTr}));
+  }
+  EXPECT_EQ(Cellule(u"c11"_qs)->Title, u"Lundi"_qs);
+  EXPECT_LT(Cellule(u"c11"_qs)->ZoneRect.left(), Cellule(u"c12"_qs)->ZoneRect.left());
+  EXPECT_LT(Cellule(u"c11"_qs)->ZoneRect.top(), Cellule(u"c21"_qs)->ZoneRect.top());
+  const THtmlBlock* aucun = nullptr;
+  EXPECT_FALSE(document_.HitTestBlock(QPoint(5, 5), {hbTd}, aucun));
+  const THtmlContent* rien = nullptr;
+  EXPECT_FALSE(document_.HitTest(QPoint(5, 5), rien));
+}
+
+TEST_F(DocumentHtml, LienTitreEtSaisie) {
+  const THtmlContent* texteLien = Noeud([](const THtmlContent* n) {
+    return THtmlDocument::TestInLineType(n, {hiText}) && !n->URL.isEmpty();
+  });
+  ASSERT_NE(texteLien, nullptr);
+  const THtmlContent* sous = nullptr;
+  ASSERT_TRUE(document_.HitTest(texteLien->ZoneRect.center(), sous));
+  EXPECT_EQ(sous->URL, u"https://exemple.fr/j"_qs);
+  EXPECT_EQ(sous->Title, u"Jeudi"_qs);
+  const THtmlInLine* lien = THtmlDocument::GetAHrefParent(sous);
+  ASSERT_NE(lien, nullptr);
+  EXPECT_EQ(lien->Type, hiA);
+  EXPECT_EQ(lien->URL, u"https://exemple.fr/j"_qs);
+  std::vector<const THtmlBlock*> blocs;
+  std::vector<const THtmlInLine*> inlines;
+  document_.GetContentsAt(texteLien->ZoneRect.center(), blocs, inlines);
+  EXPECT_EQ(inlines.size(), 2u) << "the link, then its text";
+  ASSERT_FALSE(blocs.empty());
+  EXPECT_EQ(blocs.front()->Type, hbTable);
+
+  const THtmlContent* titre = Noeud([](const THtmlContent* n) { return n->Title == u"aide"; });
+  ASSERT_NE(titre, nullptr);
+  ASSERT_TRUE(document_.HitTest(titre->ZoneRect.center(), sous));
+  EXPECT_EQ(sous->Title, u"aide"_qs);
+  EXPECT_EQ(THtmlDocument::GetAHrefParent(sous), nullptr) << "a block comes first";
+
+  const THtmlContent* saisie = Noeud([](const THtmlContent* n) { return THtmlDocument::TestInLineType(n, {hiInput}); });
+  ASSERT_NE(saisie, nullptr);
+  ASSERT_TRUE(document_.HitTest(saisie->ZoneRect.center(), sous));
+  EXPECT_TRUE(THtmlDocument::TestInLineType(sous, {hiInput, hiImg}));
+}
+
+TEST_F(DocumentHtml, UneAnalyseParSourceOuPolice) {
+  const int64_t avant = THtmlDocument::NombreAnalyses();
+  QPainter peintre(&image_);
+  document_.Draw(peintre, QRect(0, 0, 300, 200), doDoNotEraseBkg);
+  document_.Mesurer(QRect(0, 0, 120, 200), doCalcSize);
+  document_.ColorFont = clRed;
+  document_.VCLEnabled = false;
+  document_.Draw(peintre, QRect(0, 0, 300, 200), 0);
+  document_.SetHTMLString(document_.HTMLString());
+  document_.Draw(peintre, QRect(0, 0, 300, 200), 0);
+  EXPECT_EQ(THtmlDocument::NombreAnalyses(), avant) << "neither width, colours nor the same source parse again";
+  QFont police(u"Arial"_qs);
+  police.setPointSize(12);
+  document_.SetDefaultFont(police);
+  document_.Draw(peintre, QRect(0, 0, 300, 200), 0);
+  document_.SetHTMLString(u"<b>autre</b>"_qs);
+  document_.Mesurer(QRect(0, 0, 300, 200), doCalcSize);
+  EXPECT_EQ(THtmlDocument::NombreAnalyses(), avant + 2);
+}
+
+TEST(DocumentHtmlSource, CouleursDecimalesEtRienDExterieur) {
+  std::vector<THtmlDocument::TypeAttributsBloc> lignes, cellules;
+  EXPECT_EQ(THtmlDocument::PreparerSource(u"<td style=\"color: 255; background-color:16711680\">x</td>"_qs, &lignes,
+                                          &cellules),
+            u"<td style=\"color: #ff0000; background-color: #0000ff\">x</td>"_qs);
+  ASSERT_EQ(cellules.size(), 1u);
+  EXPECT_TRUE(lignes.empty());
+  EXPECT_EQ(THtmlDocument::PreparerSource(u"<tr title='a &amp; b'><th id=x>"_qs, &lignes, &cellules),
+            u"<tr title='a &amp; b'><th id=x>"_qs);
+  EXPECT_EQ(lignes.back().Title, u"a & b"_qs);
+  EXPECT_EQ(cellules.back().Id, u"x"_qs);
+  EXPECT_EQ(THtmlDocument::PreparerSource(u"a < b <!-- <input> --> <span"_qs, nullptr, nullptr),
+            u"a < b <!-- <input> --> <span"_qs);
+
+  // The decimal colour reaches the pixels; a local picture is never read.
+  THtmlDocument document;
+  document.SetHTMLString(
+      u"<span style=\"color: 255;\">&#9608;&#9608;&#9608;</span><img src=\"file:///usr/share/pixmaps/debian-logo.png\">"
+      "<link rel=\"stylesheet\" href=\"file:///etc/passwd\">"_qs);
+  QFont police(u"DejaVu Sans"_qs);
+  police.setPixelSize(20);
+  document.SetDefaultFont(police);
+  QImage image(200, 60, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  {
+    QPainter peintre(&image);
+    document.Draw(peintre, QRect(0, 0, 200, 60), 0);
+  }
+  bool rouge = false;
+  for (int y = 0; y < image.height() && !rouge; ++y)
+    for (int x = 0; x < image.width() && !rouge; ++x) rouge = image.pixelColor(x, y) == QColor(255, 0, 0);
+  EXPECT_TRUE(rouge);
+}
+
+}  // namespace
+}  // namespace orvane
