@@ -52,6 +52,7 @@ set(OV_COUCHES
   pages
   "delegation timetable http mail update printing assistance"
   diagnostics
+  diagnostics/ecrans
   testing
   "bench fuzz"
   programme)

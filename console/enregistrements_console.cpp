@@ -3,6 +3,7 @@
 #include "application/gestion_cache_images.h"
 #include "application/gestion_traitement_differe.h"
 #include "application/monsieur_fiche.h"
+#include "application/services_diagnostics.h"
 #include "console/gestion_rapport_erreur.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
@@ -29,6 +30,7 @@ const std::vector<TGUID>& EnregistrementsConsole() {
       IGestionInstancesApplication::IID,
       IVerrouillageAdministrationAuthentification::IID,
       IGestionRapportErreur::IID,
+      IMenuOrvane::IID,
   };
   return enregistrements;
 }

@@ -18,6 +18,7 @@
 #include "communication/gestionnaire_interlocuteurs.h"
 #include "console/creations_services_console.h"
 #include "console/ecrans/application_config_admin_windows.h"
+#include "diagnostics/ecrans/installation_diagnostics.h"
 #include "foundation/base/format.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/hooks_traduction.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
   InstallerCreationClientSvcMaj(creations);
   InstallerCreationsAssistance(creations);
   InstallerCreationsServicesConsole(std::move(creations));
+  // The diagnostics services: the developer menu and the trace viewers.
+  InstallerDiagnostics();
   {
     TApplicationAdminServeurVelmo console(identite.get(), kPortsInterdits);
     console.Execute();

@@ -7,6 +7,7 @@
 #include "application/gestion_traitement_differe.h"
 #include "application/monsieur_fiche.h"
 #include "application/persistance_parametres_applicatif.h"
+#include "application/services_diagnostics.h"
 #include "console/admin_serveur_journal_evenement.h"
 #include "console/creations_services_console.h"
 #include "console/declarations_classes_console.h"
@@ -153,6 +154,8 @@ void TApplicationAdminServeur::Initialiser() {
                    IPtr<IVerrouillageAdministrationAuthentification>(
                        Creer<TVerrouillageAdministrationAuthentification>(gestion.get(), FParametresConsole.get())));
   if (creations.GestionRapportErreur) AjouterExtension(IGestionRapportErreur::IID, creations.GestionRapportErreur());
+  if (const TypeCreationsDiagnostics& diagnostics = CreationsDiagnostics(); diagnostics.MenuOrvane)
+    AjouterExtension(IMenuOrvane::IID, diagnostics.MenuOrvane());
 
   DeclarerClassesConsole();
 }

@@ -5,6 +5,7 @@
 #include "application/invocateur_multiple.h"
 #include "application/options_orvane.h"
 #include "application/service_orvane_actualisation.h"
+#include "application/services_diagnostics.h"
 #include "application/traitement_differe.h"
 #include "communication/ecrans/saisie_connexion_client.h"
 #include "console/abonnes_entite_administrable_contrat.h"
@@ -18,7 +19,6 @@
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/options_dynamiques/options_dynamiques.h"
 #include "console/verrouillage_administration_authentification.h"
-#include "foundation/crypto/poste_interne.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/attente_application.h"
 #include "foundation/systeme/informations_systeme.h"
@@ -346,9 +346,9 @@ void TFormePrincipaleAdminServeur::CreerMenus() {
   FActionQuitter = FMenuFichier->addAction(SMenuQuitter.Charger());
   QObject::connect(FActionQuitter, &QAction::triggered, this, [this] { close(); });
   FMenuConfiguration = FMenu->addMenu(SMenuConfiguration.Charger());
-  // The maker's developer menu, on the maker's workstations only.
-  FMenuOrvane = new QMenu(u"Orvane"_qs, FMenu);
-  FMenu->addMenu(FMenuOrvane)->setVisible(EstPosteInterne(kEntreePosteInterneConsole));
+  // The maker's developer menu, shown as the diagnostics service says (none: hidden).
+  FMenuOrvane = new QMenu(u"MenuOrvane"_qs, FMenu);
+  FMenu->addMenu(FMenuOrvane);
   QObject::connect(FMenuOrvane->addAction(SOptionsDebugAdminServeur.Charger()), &QAction::triggered, this,
                    [this] { EditerOptionsConsole(); });
   FActionOptionsServeur = FMenuOrvane->addAction(SOptionsDebugServeur.Charger());
@@ -361,6 +361,10 @@ void TFormePrincipaleAdminServeur::CreerMenus() {
   FMenuOrvane->addSeparator();
   QObject::connect(FMenuOrvane->addAction(SDeclencherException.Charger()), &QAction::triggered, this,
                    [] { throw Exception(SExceptionTestMenuOrvane.Charger()); });
+  IPtr<IMenuOrvane> menuOrvane;
+  const bool developpeur =
+      TSingletonDictionnaireExtensions::TryGetExtension(menuOrvane) && menuOrvane->Configurer(FMenuOrvane);
+  FMenuOrvane->menuAction()->setVisible(developpeur);
   ActualiserActionAjoutServeur();
 }
 

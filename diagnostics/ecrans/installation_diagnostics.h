@@ -1,0 +1,15 @@
+// The makers of the diagnostics services, installed by the program entry
+// before the console runs (application/services_diagnostics.h): the
+// developer menu (TServiceMenuOrvane) and the trace viewers
+// (TAfficheurTraceFicheTrace).
+//
+//   InstallerDiagnostics();
+//
+// Main thread only.
+#pragma once
+
+namespace orvane {
+
+void InstallerDiagnostics();
+
+}  // namespace orvane
