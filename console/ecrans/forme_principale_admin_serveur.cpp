@@ -9,6 +9,7 @@
 #include "application/traitement_differe.h"
 #include "communication/ecrans/saisie_connexion_client.h"
 #include "console/abonnes_entite_administrable_contrat.h"
+#include "contrats/administration_applicatif_serveur_contrat.h"
 #include "console/disposition_barre_serveurs.h"
 #include "console/ecrans/barre_serveurs_administrables.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
@@ -361,6 +362,9 @@ void TFormePrincipaleAdminServeur::CreerMenus() {
   FMenuOrvane->addSeparator();
   QObject::connect(FMenuOrvane->addAction(SDeclencherException.Charger()), &QAction::triggered, this,
                    [] { throw Exception(SExceptionTestMenuOrvane.Charger()); });
+  FActionExceptionServeur = FMenuOrvane->addAction(SDeclencherExceptionServeur.Charger());
+  FActionExceptionServeur->setEnabled(false);
+  QObject::connect(FActionExceptionServeur, &QAction::triggered, this, [this] { DeclencherExceptionServeur(); });
   IPtr<IMenuOrvane> menuOrvane;
   const bool developpeur =
       TSingletonDictionnaireExtensions::TryGetExtension(menuOrvane) && menuOrvane->Configurer(FMenuOrvane);
@@ -384,6 +388,18 @@ void TFormePrincipaleAdminServeur::EditerOptionsServeur() {
   if (!serveur || !serveur->EstDisponible() || !serveur->Deverrouiller()) return;
   // None until the product's model gives its server's options.
   const std::unique_ptr<TGestionOptionsDynamiques> options(serveur->CreerGestionOptionsDynamiques());
+}
+
+void TFormePrincipaleAdminServeur::DeclencherExceptionServeur() {
+  if (!FEntiteActive || !FEntiteActive->Deverrouiller()) return;
+  auto* serveur = dynamic_cast<TGestionServeurAdministre*>(FEntiteActive.get());
+  IPtr<IServiceAdministrationApplicatifServeur> administration;
+  if (!serveur || !serveur->TryGetService(administration)) return;
+  try {
+    administration->GenererException();
+  } catch (const std::exception&) {
+    // The server's answer is the point; it stops here.
+  }
 }
 
 void TFormePrincipaleAdminServeur::ActualiserActionAjoutServeur() {
@@ -465,6 +481,7 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   }
   FImageBandeau->clear();
   FEntiteActive = nouvelle;
+  FActionExceptionServeur->setEnabled(nouvelle != nullptr);
   if (!nouvelle) {
     FRoute->AfficherEntite(nullptr);
     ActualiserVerrouillage();

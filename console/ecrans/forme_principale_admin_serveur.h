@@ -55,6 +55,7 @@ OV_TEXTE_RESSOURCE(SOptionsDebugServeur, "Options debug Serveur");
 OV_TEXTE_RESSOURCE(SExplorerOptionsDebugServeur, "Explorer Options debug Serveur");
 OV_TEXTE_RESSOURCE(SDeclencherException, "Déclencher une exception");
 OV_TEXTE_RESSOURCE(SExceptionTestMenuOrvane, "Exception de test du rapport d'erreur (MenuOrvane)");
+OV_TEXTE_RESSOURCE(SDeclencherExceptionServeur, "Déclencher une exception sur le service");
 OV_TEXTE_RESSOURCE(STitreOptionsDynamiquesConsole, "Options dynamiques");
 
 // The identifier of the bar's refresh job (one at a time).
@@ -158,6 +159,11 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   // the active server's options (none until the product's model gives them).
   void EditerOptionsConsole();
   void EditerOptionsServeur();
+  // Makes the active server raise its test exception (GenererException of
+  // its program's administration service, when it offers it) once it is
+  // unlocked; what the call raises goes no further.
+  void DeclencherExceptionServeur();
+  QAction* ActionExceptionServeur() const { return FActionExceptionServeur; }
   // Updates the add action (caption, visibility) from the manager.
   void ActualiserActionAjoutServeur();
 
@@ -210,6 +216,7 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   QLabel* FImageVerrouillage;
   QAction* FActionOptionsServeur;
   QAction* FActionExplorerOptions;
+  QAction* FActionExceptionServeur;
   QSystemTrayIcon* FIconeNotification;
 };
 

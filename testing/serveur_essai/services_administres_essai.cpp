@@ -2,6 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/contrats/objets_essai.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,6 +108,47 @@ bool TServiceJournalEvenementsServeurEssai::GetInterface(const TGUID &iid, void 
          TServiceInvocable::GetInterface(iid, objet);
 }
 
+TServiceAdministrationApplicatifServeurEssai::TServiceAdministrationApplicatifServeurEssai(
+    TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario)
+    : TServiceInvocable(proxies), FAppels(scenario) {}
+
+void TServiceAdministrationApplicatifServeurEssai::StopperApplication() {
+  Appels << u"StopperApplication"_qs;
+  FAppels.Noter({{u"methode"_qs, u"StopperApplication"_qs}});
+}
+
+void TServiceAdministrationApplicatifServeurEssai::AffecterLibelles(const QString &ANom, const QString &ADescriptif) {
+  Appels << u"AffecterLibelles"_qs;
+  FAppels.Noter({{u"methode"_qs, u"AffecterLibelles"_qs}, {u"nom"_qs, ANom}, {u"descriptif"_qs, ADescriptif}});
+}
+
+bool TServiceAdministrationApplicatifServeurEssai::GetConfigRapportErreur() {
+  Appels << u"GetConfigRapportErreur"_qs;
+  FAppels.Noter({{u"methode"_qs, u"GetConfigRapportErreur"_qs}});
+  return RapportErreurAuto;
+}
+
+void TServiceAdministrationApplicatifServeurEssai::SetConfigRapportErreur(bool ActiveAuto) {
+  Appels << u"SetConfigRapportErreur"_qs;
+  FAppels.Noter({{u"methode"_qs, u"SetConfigRapportErreur"_qs}, {u"active_auto"_qs, ActiveAuto}});
+  RapportErreurAuto = ActiveAuto;
+}
+
+void TServiceAdministrationApplicatifServeurEssai::GenererException() {
+  Appels << u"GenererException"_qs;
+  FAppels.Noter({{u"methode"_qs, u"GenererException"_qs}});
+  throw EErreurEssai(u"Exception de test du serveur"_qs, kCodeExceptionAdministrationEssai);
+}
+
+void TServiceAdministrationApplicatifServeurEssai::EnregistrerProxies() {
+  EnregistrerProxy(ProxyGenerique<IServiceAdministrationApplicatifServeur>().get());
+}
+
+bool TServiceAdministrationApplicatifServeurEssai::GetInterface(const TGUID &iid, void **objet) {
+  return RepondreInterfaces<IServiceAdministrationApplicatifServeur>(this, iid, objet) ||
+         TServiceInvocable::GetInterface(iid, objet);
+}
+
 TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies) {
   const auto *service =
       ServicePublie<IServiceASOptionsDynamiquesServeur, TServiceOptionsDynamiquesServeurEssai>(proxies);
@@ -117,6 +159,10 @@ TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesSe
   const auto *service =
       ServicePublie<IServiceFournisseurJournalEvenements, TServiceJournalEvenementsServeurEssai>(proxies);
   return service ? &service->Etat() : nullptr;
+}
+
+TServiceAdministrationApplicatifServeurEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies) {
+  return ServicePublie<IServiceAdministrationApplicatifServeur, TServiceAdministrationApplicatifServeurEssai>(proxies);
 }
 
 }  // namespace orvane::test

@@ -1,5 +1,6 @@
-// The two services of an administered server as the test server publishes
-// them (scenario "services": ["options_dynamiques", "journal_evenements"]).
+// The services of an administered server as the test server publishes them
+// (scenario "services": ["options_dynamiques", "journal_evenements",
+// "administration"]).
 // The options service answers the scenario's options text ("<root/>"
 // without one) and records what it is sent; the journal service serves the
 // scenario's journals (journal k holding the events "k.0" to "k.(n-1)").
@@ -13,12 +14,14 @@
 //   {"methode":"SetFluxXML","flux":"<root>…","a_sauvegarder":[…],"a_supprimer":[…]}
 //   {"methode":"GetJournal","categories":[…],"indice":0}
 //   {"methode":"GetExtractionJournal","descripteur":[{"tag":1,"identifiant":"…","valeur":"…"}]}
+//   {"methode":"GenererException"}
 //
 // A file that cannot be opened raises at the service's creation. Each frees
 // itself with its proxy. Main thread only.
 #pragma once
 
 #include "communication/service_invocable.h"
+#include "contrats/administration_applicatif_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
 #include "testing/serveur_essai/scenario_essai.h"
@@ -26,6 +29,7 @@
 
 #include <QFile>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <memory>
 
@@ -81,8 +85,36 @@ class TServiceJournalEvenementsServeurEssai : public TServiceInvocable, public I
   TFichierAppelsEssai FAppels;
 };
 
+// The code of the exception that GenererException raises.
+inline constexpr int32_t kCodeExceptionAdministrationEssai = 7124;
+
+class TServiceAdministrationApplicatifServeurEssai : public TServiceInvocable,
+                                                     public IServiceAdministrationApplicatifServeur {
+ public:
+  TServiceAdministrationApplicatifServeurEssai(TListeProxiesServicesInvocables *proxies,
+                                               const TScenarioEssai &scenario);
+
+  void StopperApplication() override;
+  void AffecterLibelles(const QString &ANom, const QString &ADescriptif) override;
+  bool GetConfigRapportErreur() override;
+  void SetConfigRapportErreur(bool ActiveAuto) override;
+  void GenererException() override;
+
+  // The methods called, in order.
+  QStringList Appels;
+  bool RapportErreurAuto = false;
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID &iid, void **objet) override;
+
+ private:
+  TFichierAppelsEssai FAppels;
+};
+
 // The double behind the service published in the list; nullptr without one.
 TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies);
 TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesServicesInvocables &proxies);
+TServiceAdministrationApplicatifServeurEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies);
 
 }  // namespace orvane::test

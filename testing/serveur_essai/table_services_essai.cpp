@@ -19,6 +19,10 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceJournalEvenementsServeurEssai>(&proxies, s);
        }},
+      {u"administration"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceAdministrationApplicatifServeurEssai>(&proxies, s);
+       }},
       {u"parametres"_qs, true,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceParametresEssai>(&proxies); }},
       {u"exceptions"_qs, true,

@@ -7,7 +7,12 @@
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/verrouillage_administration_authentification.h"
+#include "foundation/systeme/attente_application.h"
 #include "testing/information_application_essai.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/services_administres_essai.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
 #include "ui/controls/gestion_saisies.h"
 #include "testing/modele_serveur_essai.h"
 #include "testing/racines_temporaires_essai.h"
@@ -484,6 +489,63 @@ TEST_F(FormePrincipale, BasculementEtFermeturePendantUneSaisie) {
   EXPECT_TRUE(f->close());
   TSingletonGestionSaisies::AffecterFonctionTestEnSaisie(nullptr);
   TSingletonGestionSaisies::SetEtatSaisie(esInit);
+}
+
+// "Déclencher une exception sur le service", in process against the test
+// server: the call reaches the server's GenererException, which records it,
+// and the exception it answers with goes no further than the window. Without
+// an active server the action is disabled; a server that does not offer the
+// service is not called.
+TEST_F(FormePrincipale, ExceptionDeclencheeSurLeService) {
+  test::DeclarerMetaInfosServeurEssai();
+  const IPtr<IAttente> attente(Creer<TAttenteApplicationSansFenetre>());
+  for (const bool offert : {true, false}) {
+    SCOPED_TRACE(offert ? "service offert" : "service absent");
+    test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::EnProcessus, attente.get());
+    QString erreur;
+    ASSERT_TRUE(serveur.Demarrer(offert ? R"({"services": ["administration"]})" : "{}", erreur))
+        << erreur.toStdString();
+    test::TClientServeurEssai client(attente.get());
+    ASSERT_TRUE(client.Connecter(serveur.Socket(), test::kProtocoleFluxEssai, erreur)) << erreur.toStdString();
+    const IPtr<IInterlocuteur> image = client.Interlocuteur()->GetInterlocuteursConnectes().front();
+    TGestionnaireInvocateursMultiplesCS* multiples = client.Interlocuteur()->GetGestionnaireInvocateursMultiplesCS();
+    image->InitialiserServices(multiples);
+    ASSERT_TRUE(serveur.ArmerSecret(client));
+
+    auto f = Fenetre();
+    f->show();
+    EXPECT_FALSE(f->ActionExceptionServeur()->isEnabled());
+    EXPECT_EQ(f->ActionExceptionServeur()->text(), u"Déclencher une exception sur le service"_qs);
+    TGestionServeurAdministreSignale::TypeParametresSignale p;
+    p.Traitements = traitements_;
+    p.InformationApplicationConsole = identite_;
+    p.IdentifiantServiceWindows = u"A"_qs;
+    p.Interlocuteur = client.Interlocuteur().get();
+    IPtr<test::TModeleServeurEssai> modele(Creer<test::TModeleServeurEssai>(p, &journal_));
+    modele->Joignable = true;
+    modele->SetInterlocuteurConnecte(image.get());
+    gestion_->Ajouter(modele);
+    ASSERT_EQ(f->EntiteActive(), modele.get());
+    EXPECT_TRUE(f->ActionExceptionServeur()->isEnabled());
+
+    EXPECT_NO_THROW(f->ActionExceptionServeur()->trigger());
+    const test::TServiceAdministrationApplicatifServeurEssai* administration =
+        test::AdministrationEssai(*serveur.EnProcessus()->Interlocuteur()->GetListeProxies());
+    if (offert) {
+      ASSERT_NE(administration, nullptr);
+      EXPECT_EQ(administration->Appels, QStringList{u"GenererException"_qs});
+    } else {
+      EXPECT_EQ(administration, nullptr);
+    }
+    EXPECT_TRUE(f->isVisible());
+
+    gestion_->Retirer(modele.get());
+    EXPECT_FALSE(f->ActionExceptionServeur()->isEnabled());
+    modele->SetInterlocuteurConnecte(nullptr);
+    modele = nullptr;
+    image->LibererServices(multiples);
+    multiples->ViderListeProxies();
+  }
 }
 
 }  // namespace

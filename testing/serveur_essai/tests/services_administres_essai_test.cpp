@@ -4,6 +4,7 @@
 // calls.
 #include "testing/serveur_essai/services_administres_essai.h"
 
+#include "testing/contrats/objets_essai.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
@@ -58,9 +59,11 @@ TEST_F(ServicesAdministresEssaiTest, PublishedOnlyWhenTheScenarioNamesThem) {
   Demarrer("{}");
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceASOptionsDynamiquesServeur::IID));
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceFournisseurJournalEvenements::IID));
+  EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceAdministrationApplicatifServeur::IID));
   const TListeProxiesServicesInvocables& publies = *serveur->EnProcessus()->Interlocuteur()->GetListeProxies();
   EXPECT_EQ(EtatOptionsDynamiquesEssai(publies), nullptr);
   EXPECT_EQ(EtatJournalEvenementsEssai(publies), nullptr);
+  EXPECT_EQ(AdministrationEssai(publies), nullptr);
 }
 
 TEST_F(ServicesAdministresEssaiTest, TheOptionsServiceAnswersTheScenarioAndRecordsWhatItIsSent) {
@@ -123,6 +126,39 @@ TEST_F(ServicesAdministresEssaiTest, TheJournalServiceServesTheScenarioJournals)
                 {u"methode"_qs, u"GetExtractionJournal"_qs},
                 {u"descripteur"_qs,
                  QJsonArray{QJsonObject{{u"tag"_qs, 4}, {u"identifiant"_qs, u"id"_qs}, {u"valeur"_qs, u"val"_qs}}}}}));
+}
+
+// The administration service: its calls recorded in order and in the file
+// of calls; GenererException comes back as the serialisable test exception.
+TEST_F(ServicesAdministresEssaiTest, TheAdministrationServiceRecordsItsCallsAndRaisesOnRequest) {
+  Demarrer(R"({"services": ["administration"], "fichier_appels": "appels.jsonl"})");
+  const IPtr<IServiceAdministrationApplicatifServeur> administration =
+      client->Proxies().GetService<IServiceAdministrationApplicatifServeur>();
+  EXPECT_FALSE(administration->GetConfigRapportErreur());
+  administration->SetConfigRapportErreur(true);
+  EXPECT_TRUE(administration->GetConfigRapportErreur());
+  administration->AffecterLibelles(u"Serveur é"_qs, u"Salle 2"_qs);
+  try {
+    administration->GenererException();
+    ADD_FAILURE() << "no exception";
+  } catch (const EErreurEssai& e) {
+    EXPECT_EQ(e.Code, kCodeExceptionAdministrationEssai);
+  }
+  EXPECT_EQ(administration->GetConfigRapportErreur(), true);
+
+  const TServiceAdministrationApplicatifServeurEssai* etat =
+      AdministrationEssai(*serveur->EnProcessus()->Interlocuteur()->GetListeProxies());
+  ASSERT_NE(etat, nullptr);
+  EXPECT_EQ(etat->Appels, (QStringList{u"GetConfigRapportErreur"_qs, u"SetConfigRapportErreur"_qs,
+                                       u"GetConfigRapportErreur"_qs, u"AffecterLibelles"_qs, u"GenererException"_qs,
+                                       u"GetConfigRapportErreur"_qs}));
+  const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
+  ASSERT_EQ(appels.size(), 6u);
+  EXPECT_EQ(appels[1], (QJsonObject{{u"methode"_qs, u"SetConfigRapportErreur"_qs}, {u"active_auto"_qs, true}}));
+  EXPECT_EQ(appels[3], (QJsonObject{{u"methode"_qs, u"AffecterLibelles"_qs},
+                                    {u"nom"_qs, u"Serveur é"_qs},
+                                    {u"descriptif"_qs, u"Salle 2"_qs}}));
+  EXPECT_EQ(appels[4], (QJsonObject{{u"methode"_qs, u"GenererException"_qs}}));
 }
 
 // A file of calls that cannot be opened stops the start with its reason.
