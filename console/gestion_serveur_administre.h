@@ -191,6 +191,8 @@ class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionSe
   IInformationApplication* InformationApplicationAttendue() const { return FInformationApplicationAttendue.get(); }
   IMemorisationJetonLogin* MemorisationJetonLogin() const { return FMemorisationJetonLogin.get(); }
   IGestionSessionsUtilisateurs* GestionSessions() const { return FGestionSessions.get(); }
+  // The notices of the server's sessions (INotifSession subscribers).
+  TNotifieurChangementSession* NotifieurChangementSession() const { return FNotifieurChangementSession.get(); }
   IInvocateurMultiple* AbonnesLogin() const { return FAbonnesLogin.get(); }
   TAction* ActionServeur() const { return FActionServeur.get(); }
   // The subscriber that shows the server's progress windows.

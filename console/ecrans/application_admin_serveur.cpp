@@ -211,7 +211,9 @@ void TApplicationAdminServeur::Demarrer() {
   parametres.Identite = identite;
   parametres.ForcerVisibiliteBarre = OptionsAdminServeur().ForcerVisibiliteBarre;
   FFormePrincipale = std::make_unique<TFormePrincipaleAdminServeur>(parametres);
-  FFormePrincipale->Personnaliser(FPersonnalisationAffichage, FADistance);
+  FFormePrincipale->Personnaliser(FPersonnalisationAffichage, FADistance,
+                                  FPersonnalisationInstanciationServeursAdministres.InstanciateurFrameBandeau.get(),
+                                  instanciateurs.InstanciateurFrameBandeau.get());
   FFormePrincipale->show();
 }
 

@@ -2,12 +2,14 @@
 
 #include "application/application_orvane_vcl.h"
 #include "application/gestion_traitement_differe.h"
+#include "application/monsieur_fiche.h"
 #include "application/invocateur_multiple.h"
 #include "application/options_orvane.h"
 #include "application/service_orvane_actualisation.h"
 #include "application/services_diagnostics.h"
 #include "application/traitement_differe.h"
 #include "communication/ecrans/saisie_connexion_client.h"
+#include "communication/interlocuteur.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "contrats/administration_applicatif_serveur_contrat.h"
 #include "console/disposition_barre_serveurs.h"
@@ -24,11 +26,14 @@
 #include "foundation/systeme/attente_application.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/processus.h"
+#include "foundation/services_application/services_application.h"
+#include "sessions/notifieurs_session.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "foundation/base/format.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/forms/fermeture_fiches.h"
+#include "ui/forms/gestion_menu_configuration.h"
 #include "ui/html/visionneuse_html.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
@@ -51,6 +56,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
+
+#include <utility>
 
 namespace orvane {
 
@@ -75,8 +82,29 @@ TypeEtatTraitementDiffere EtatApresSaisie(bool applicationTerminee) {
   return etdPret;
 }
 
+// The login after a switch: bound to the server, it calls Deverrouiller only
+// while the server is locked, shown and the window not minimised.
+class TTraitementDiffereDeverrouillerGestionServeurAdministre : public TTraitementDiffereAbonneEntiteAdministrable {
+ public:
+  TTraitementDiffereDeverrouillerGestionServeurAdministre(TGestionServeurAdministre* serveur, QWidget* fenetre)
+      : TTraitementDiffereAbonneEntiteAdministrable(serveur), FFenetre(fenetre) {}
+  bool Executer() override {
+    if (!TTraitementDiffereAbonneEntiteAdministrable::Executer()) return true;
+    auto* serveur = dynamic_cast<TGestionServeurAdministre*>(Entite());
+    if (!serveur || !serveur->Verrouille() || !serveur->EstAffiche()) return true;
+    if (!FFenetre || FFenetre->isMinimized()) return true;
+    const IPtr<TEntiteAdministrable> garde(serveur);
+    serveur->Deverrouiller();
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> FFenetre;
+};
+
 // The switch to a server: bound to the server, it does nothing once the
-// server is gone or no longer among the manager's.
+// server is gone or no longer among the manager's; it waits like a page
+// change, and posts the login.
 class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffereAbonneEntiteAdministrable {
  public:
   TTraitementDiffereChangementServeurAdministre(TGestionServeurAdministreSignale* serveur,
@@ -84,7 +112,9 @@ class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffereA
                                                 IGestionServeursAdministres* gestion)
       : TTraitementDiffereAbonneEntiteAdministrable(serveur), FFenetre(fenetre), FGestion(gestion) {}
   TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override {
-    return EtatApresSaisie(applicationTerminee);
+    const TypeEtatTraitementDiffere etat = EtatApresSaisie(applicationTerminee);
+    if (etat == etdPret && FFenetre && FFenetre->ChangementAffichageEnCours()) return etdEnAttente;
+    return etat;
   }
   bool Executer() override {
     TEntiteAdministrable* entite = Entite();
@@ -93,6 +123,11 @@ class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffereA
     const IPtr<TEntiteAdministrable> garde(entite);
     InvocateurDe<IAbonneGestionServeursAdministres>(FGestion->Abonnes())
         ->SurChangementServeurActif(FFenetre->EntiteActive(), entite, false);
+    if (IGestionTraitementDiffere* traitements = FFenetre ? FFenetre->GestionTraitementDiffere() : nullptr) {
+      if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(entite))
+        traitements->AjouterTraitement(
+            Creer<TTraitementDiffereDeverrouillerGestionServeurAdministre>(serveur, FFenetre.data()), true);
+    }
     return true;
   }
 
@@ -167,7 +202,8 @@ class TFormePrincipaleAdminServeur::TAbonne : public TObjetInterfacable,
                                               public IAbonneGestionServeursAdministres,
                                               public IAbonneGestionServeurAdministre,
                                               public IAbonneDemandeActionSurEntiteAdministrable,
-                                              public IActualisable {
+                                              public IActualisable,
+                                              public INotifSession {
  public:
   explicit TAbonne(TFormePrincipaleAdminServeur* fenetre) : TObjetInterfacable(true), FFenetre(fenetre) {}
   void SurAjoutServeur(TGestionServeurAdministre* serveur) override {
@@ -196,15 +232,24 @@ class TFormePrincipaleAdminServeur::TAbonne : public TObjetInterfacable,
   void Actualiser() override {
     if (FFenetre) FFenetre->Actualiser();
   }
+  // The active server's sessions: the caption follows.
+  void NouvelleSession(ISessionUtilisateur*) override { ActualiserTitre(); }
+  void ChangementSessionCourante(ISessionUtilisateur*, int32_t) override { ActualiserTitre(); }
+  void FermetureSession(ISessionUtilisateur*) override { ActualiserTitre(); }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
     return RepondreInterfaces<IAbonneGestionServeursAdministres, IAbonneGestionServeurAdministre,
-                              IAbonneDemandeActionSurEntiteAdministrable, IActualisable>(this, iid, objet) ||
+                              IAbonneDemandeActionSurEntiteAdministrable, IActualisable, INotifSession>(this, iid,
+                                                                                                       objet) ||
            TObjetInterfacable::GetInterface(iid, objet);
   }
 
  private:
+  void ActualiserTitre() {
+    if (FFenetre) FFenetre->ActualiserTitre();
+  }
+
   QPointer<TFormePrincipaleAdminServeur> FFenetre;
 };
 
@@ -258,11 +303,19 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   dispositionServeur->addLayout(bandeau);
   // The entity's pages: the bar of page tabs and the page area.
   auto* pilotage = new QHBoxLayout();
+  auto* barreNavigation = new QVBoxLayout();
   FNavigation = new TOvControleCollectionAffichageAS(FPanneauServeur);
   FNavigation->setFixedWidth(MettreAEchelle(kLargeurNavigation));
   FNavigation->setContentsMargins(MettreAEchelle(12), 0, 0, 0);
+  // The product's picture at the bottom of the page tabs.
+  FImageProduit = new QLabel(FPanneauServeur);
+  FImageProduit->setAlignment(Qt::AlignCenter);
+  FImageProduit->setContentsMargins(0, 0, 0, MettreAEchelle(8));
+  FImageProduit->hide();
+  barreNavigation->addWidget(FNavigation, 1);
+  barreNavigation->addWidget(FImageProduit);
   FZonePage = new TZonePageAS(FPanneauServeur);
-  pilotage->addWidget(FNavigation);
+  pilotage->addLayout(barreNavigation);
   pilotage->addWidget(FZonePage, 1);
   dispositionServeur->addLayout(pilotage, 1);
   FLabelErreur = new QLabel(FPanneauServeur);
@@ -282,8 +335,16 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
                      [this](const QUrl& lien) { ModifierServeurADistance(lien.toString(QUrl::FullyDecoded)); });
   }
   FImageVerrouillage = new QLabel(FZonePage);
-  FImageVerrouillage->setScaledContents(true);
   FImageVerrouillage->hide();
+  // Over the lock picture: the button that opens the start sheet.
+  auto* demarrer = new QToolButton(FZonePage);
+  demarrer->setAutoRaise(true);
+  demarrer->hide();
+  FBoutonDemarrer = demarrer;
+  QObject::connect(FBoutonDemarrer, &QAbstractButton::clicked, this, [this] {
+    IPtr<IMonsieurFiche> fiches;
+    if (TryGetMonsieurFiche(fiches)) fiches->AfficherFiche(FAffichage.IdentifiantMFicheDemarrer);
+  });
   racine->addWidget(FPanneauServeur, 1);
 
   // The flag of a foreign distribution; hidden when its picture is missing.
@@ -298,12 +359,15 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   }
   FLabelErreur->setText(Format(SErreurInstallationServices, {identite ? identite->TexteProduit() : QString()}));
 
+  // A main-loop service of the idle list, inactive until asked.
+  TServicesApplication::Ajouter(Service(), dsiIdle, psiIndifferent, false);
   FAbonne = static_cast<IAbonneGestionServeursAdministres*>(Creer<TAbonne>(this));
   FActualisation = Creer<TServiceOrvaneActualisation>(kPeriodeActualisationFenetre);
   FActualisation->AjouterActualisable(Interroger<IActualisable>(FAbonne.get()).get(), true);
   FActualisation->SetActif(true);
   if (FParametres.Gestion) FParametres.Gestion->Abonnes()->Abonner(FAbonne.get(), false);
   CreerMenus();
+  CreerMenuConfiguration(nullptr);
 
   FIconeNotification = new QSystemTrayIcon(this);
   FIconeNotification->setIcon(windowIcon());
@@ -328,7 +392,34 @@ TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
     FActualisation->Liberer();
   }
   SurChangementServeurActif(FEntiteActive.get(), nullptr, false);
+  FGestionMenuConfiguration.reset();
   if (FParametres.Gestion) FParametres.Gestion->Abonnes()->Desabonner(FAbonne.get());
+  TServicesApplication::Enlever(Service());
+}
+
+void TFormePrincipaleAdminServeur::CreerMenuConfiguration(TEntiteAdministrable* entite) {
+  FGestionMenuConfiguration.reset();
+  FMenuConfiguration->clear();
+  TypeServicesMenuConfiguration services;
+  // No choice of language in the console yet: its entry stays hidden.
+  services.NombreLangues = [] { return int32_t(1); };
+  FGestionMenuConfiguration =
+      std::make_unique<TGestionMenuConfiguration>(this, 0, std::move(services), FOptionsConfiguration);
+  FGestionMenuConfiguration->AttacherAuMenu(FMenuConfiguration);
+  // The remote list's banner shows the product family's about box.
+  const IPtr<IGestionServeursAdministres>& gestion = FParametres.Gestion;
+  const bool liste = entite && gestion && gestion->EntiteListeServeursADistance().get() == entite;
+  auto* bandeau = dynamic_cast<TInstanciateurFrameBandeauListeServeursADistance*>(FBandeauListe.get());
+  if (liste && bandeau && bandeau->ActionAPropos()) {
+    QObject::connect(FGestionMenuConfiguration->Action_APropos, &QAction::triggered, FGestionMenuConfiguration.get(),
+                     [apropos = bandeau->ActionAPropos()] { apropos(); });
+  } else {
+    FGestionMenuConfiguration->Action_APropos->setVisible(false);
+  }
+}
+
+void TFormePrincipaleAdminServeur::ActualiserTitre() {
+  setWindowTitle(FEntiteActive ? FEntiteActive->Libelle() : TitreSansEntite());
 }
 
 void TFormePrincipaleAdminServeur::CreerMenus() {
@@ -361,7 +452,7 @@ void TFormePrincipaleAdminServeur::CreerMenus() {
   });
   FMenuOrvane->addSeparator();
   QObject::connect(FMenuOrvane->addAction(SDeclencherException.Charger()), &QAction::triggered, this,
-                   [] { throw Exception(SExceptionTestMenuOrvane.Charger()); });
+                   [this] { DeclencherException(); });
   FActionExceptionServeur = FMenuOrvane->addAction(SDeclencherExceptionServeur.Charger());
   FActionExceptionServeur->setEnabled(false);
   QObject::connect(FActionExceptionServeur, &QAction::triggered, this, [this] { DeclencherExceptionServeur(); });
@@ -384,11 +475,18 @@ void TFormePrincipaleAdminServeur::EditerOptionsConsole() {
 }
 
 void TFormePrincipaleAdminServeur::EditerOptionsServeur() {
-  auto* serveur = dynamic_cast<TGestionServeurAdministre*>(FEntiteActive.get());
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FEntiteActive.get());
   if (!serveur || !serveur->EstDisponible() || !serveur->Deverrouiller()) return;
   // None until the product's model gives its server's options.
   const std::unique_ptr<TGestionOptionsDynamiques> options(serveur->CreerGestionOptionsDynamiques());
+  IInterlocuteur* interlocuteur = serveur->InterlocuteurConnecte();
+  if (!options || !interlocuteur || !interlocuteur->GetListeProxies()) return;
+  // The server's values read into its wrappers, edited, and sent back on OK.
+  TEditionOptionsDynamiquesServeur edition(options->PrendreWrappers());
+  edition.Executer(*interlocuteur->GetListeProxies());
 }
+
+void TFormePrincipaleAdminServeur::DeclencherException() { throw Exception(SExceptionTestMenuOrvane.Charger()); }
 
 void TFormePrincipaleAdminServeur::DeclencherExceptionServeur() {
   if (!FEntiteActive || !FEntiteActive->Deverrouiller()) return;
@@ -417,9 +515,39 @@ QString TFormePrincipaleAdminServeur::TitreSansEntite() const {
                               : QString();
 }
 
-void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationAffichage& affichage, bool modeDistant) {
+void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationAffichage& affichage, bool modeDistant,
+                                                 IInstanciateurFrameAdminServeur* bandeauLocal,
+                                                 IInstanciateurFrameAdminServeur* bandeauListe) {
   FAffichage = affichage;
   FModeDistant = modeDistant;
+  FBandeauLocal = bandeauLocal;
+  FBandeauListe = bandeauListe;
+  FOptionsConfiguration =
+      modeDistant ? TypeAffichagesConfigAdminWindows(0)
+                  : static_cast<TypeAffichagesConfigAdminWindows>(affichage.OptionsAdminConfigSuppl |
+                                                                  Affichage(cawServices));
+  CreerMenuConfiguration(FEntiteActive.get());
+  // The lock picture (a JPEG), stretched or centred.
+  if (!affichage.NomImageVerrouillage.isEmpty() && RessourceImageExiste(affichage.NomImageVerrouillage)) {
+    FImageVerrouillage->setPixmap(QPixmap::fromImage(ChargerJPEGRessource(affichage.NomImageVerrouillage).Image()));
+    FImageVerrouillage->setScaledContents(affichage.StrechImageVerrouillage);
+    FImageVerrouillage->setAlignment(Qt::AlignCenter);
+  }
+  // The start button, 20 pixels from the right and bottom edges.
+  if (!affichage.NomImageBoutonDemarrer.isEmpty() && !affichage.IdentifiantMFicheDemarrer.isEmpty() &&
+      RessourceImageExiste(affichage.NomImageBoutonDemarrer)) {
+    const QPixmap image = QPixmap::fromImage(ChargerPNGRessource(affichage.NomImageBoutonDemarrer).Image());
+    FBoutonDemarrer->setIcon(QIcon(image));
+    FBoutonDemarrer->setIconSize(image.size());
+    FBoutonDemarrer->adjustSize();
+  }
+  // The product's picture under the page tabs.
+  if (!affichage.NomImageProduit.isEmpty() && RessourceImageExiste(affichage.NomImageProduit)) {
+    const QPixmap image = QPixmap::fromImage(ChargerPNGRessource(affichage.NomImageProduit).Image());
+    FImageProduit->setPixmap(image);
+    FImageProduit->setFixedHeight(image.height() + MettreAEchelle(8));
+    FImageProduit->show();
+  }
   FActionOptionsServeur->setVisible(!modeDistant);
   FActionExplorerOptions->setVisible(!modeDistant);
   if (FParametres.Gestion) {
@@ -475,12 +603,16 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   const IPtr<TEntiteAdministrable> garde(nouvelle);
   if (ancienne) {
     ancienne->ActiverActualisation(false);
-    if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(ancienne))
+    if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(ancienne)) {
+      if (TNotifieurChangementSession* sessions = serveur->NotifieurChangementSession())
+        sessions->GetInvocateur()->Desabonner(FAbonne.get());
       serveur->Abonnes()->Desabonner(FAbonne.get());
+    }
     FImageBandeau->setToolTip(QString());
   }
   FImageBandeau->clear();
   FEntiteActive = nouvelle;
+  CreerMenuConfiguration(nouvelle);
   FActionExceptionServeur->setEnabled(nouvelle != nullptr);
   if (!nouvelle) {
     FRoute->AfficherEntite(nullptr);
@@ -490,8 +622,11 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   }
   if (const TGraphic* image = ImageDuCache(nouvelle->NomIcone64()))
     FImageBandeau->setPixmap(QPixmap::fromImage(image->Image()));
-  if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(nouvelle))
+  if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(nouvelle)) {
+    if (TNotifieurChangementSession* sessions = serveur->NotifieurChangementSession())
+      sessions->GetInvocateur()->Abonner(FAbonne.get(), false);
     serveur->Abonnes()->Abonner(FAbonne.get(), false);
+  }
   FImageBandeau->setToolTip(nouvelle->TexteInfoBulle());
   nouvelle->ForcerActualisation();
   FRoute->AfficherEntite(nouvelle);
@@ -606,6 +741,14 @@ void TFormePrincipaleAdminServeur::ActualiserVerrouillage() {
     FImageVerrouillage->raise();
   }
   FImageVerrouillage->setVisible(visible);
+  const bool demarrer = visible && !FBoutonDemarrer->icon().isNull();
+  if (demarrer) {
+    const int32_t marge = MettreAEchelle(20);
+    FBoutonDemarrer->move(FZonePage->width() - FBoutonDemarrer->width() - marge,
+                          FZonePage->height() - FBoutonDemarrer->height() - marge);
+    FBoutonDemarrer->raise();
+  }
+  FBoutonDemarrer->setVisible(demarrer);
 }
 
 void TFormePrincipaleAdminServeur::SurChangementVerrouillage(bool verrou) {

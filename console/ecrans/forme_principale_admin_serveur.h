@@ -15,6 +15,7 @@
 
 #include "application/couleur.h"
 #include "application/gestion_skin.h"
+#include "application/param_config_admin_windows.h"
 #include "console/ecrans/route_affichage_as.h"
 #include "console/personnalisation_affichage.h"
 #include "foundation/base/interface.h"
@@ -70,7 +71,9 @@ class IListeServeursAdministresADistance;
 class IVerrouillageAdministrationAuthentification;
 class TApplicationOrvaneVcl;
 class TBarreServeursAdministrables;
+class IInstanciateurFrameAdminServeur;
 class TEntiteAdministrable;
+class TGestionMenuConfiguration;
 class TGestionServeurAdministre;
 class TOvControleCollectionAffichageAS;
 class TServiceOrvaneActualisation;
@@ -102,8 +105,11 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   explicit TFormePrincipaleAdminServeur(const TypeParametresFormePrincipale& parametres, QWidget* parent = nullptr);
   ~TFormePrincipaleAdminServeur() override;
 
-  // Once after creation: colours, minimum size, what remote mode hides.
-  void Personnaliser(const TypePersonnalisationAffichage& affichage, bool modeDistant);
+  // Once after creation: colours, pictures, minimum size, what remote mode
+  // hides, the banner factories of a local server and of the remote list.
+  void Personnaliser(const TypePersonnalisationAffichage& affichage, bool modeDistant,
+                     IInstanciateurFrameAdminServeur* bandeauLocal = nullptr,
+                     IInstanciateurFrameAdminServeur* bandeauListe = nullptr);
 
   // The subscriber operations.
   void SurAjoutServeur(TGestionServeurAdministre* serveur);
@@ -144,6 +150,16 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   TZonePageAS* ZonePage() override { return FZonePage; }
   IGestionTraitementDiffere* GestionTraitementDiffere() override { return FParametres.Traitements.get(); }
   bool ChangementAffichageEnCours() override { return FChangementEnCours; }
+  void SetChangementAffichageEnCours(bool enCours) override { FChangementEnCours = enCours; }
+
+  // The caption: the active entity's caption, else the identity's text.
+  void ActualiserTitre();
+  // The Configuration menu of the active entity (or of none).
+  TGestionMenuConfiguration* GestionMenuConfiguration() const { return FGestionMenuConfiguration.get(); }
+  // Its options: none in remote mode, else the product's extra tabs and the services.
+  TypeAffichagesConfigAdminWindows OptionsMenuConfiguration() const { return FOptionsConfiguration; }
+  QLabel* ImageProduit() const { return FImageProduit; }
+  QAbstractButton* BoutonDemarrer() const { return FBoutonDemarrer; }
 
   // The caption of the window with no entity.
   QString TitreSansEntite() const;
@@ -159,6 +175,8 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   // the active server's options (none until the product's model gives them).
   void EditerOptionsConsole();
   void EditerOptionsServeur();
+  // Raises the test exception of the error reports.
+  [[noreturn]] void DeclencherException();
   // Makes the active server raise its test exception (GenererException of
   // its program's administration service, when it offers it) once it is
   // unlocked; what the call raises goes no further.
@@ -178,6 +196,9 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
  private:
   class TAbonne;
   void CreerMenus();
+  // A new Configuration menu for the entity (none: without entity), the
+  // remote list's about box hooked to its "A propos ..." item.
+  void CreerMenuConfiguration(TEntiteAdministrable* entite);
   void AppliquerVisibiliteBarre(int32_t sortants);
   void QuitterNotification();
   // Whether the lock service says the active entity is locked.
@@ -192,6 +213,10 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   IPtr<TServiceOrvaneActualisation> FActualisation;
   IPtr<TEntiteAdministrable> FEntiteActive;
   TypePersonnalisationAffichage FAffichage;
+  IPtr<IInstanciateurFrameAdminServeur> FBandeauLocal;
+  IPtr<IInstanciateurFrameAdminServeur> FBandeauListe;
+  TypeAffichagesConfigAdminWindows FOptionsConfiguration = 0;
+  std::unique_ptr<TGestionMenuConfiguration> FGestionMenuConfiguration;
   bool FModeDistant = false;
   bool FInitialisee = false;
   bool FSaisieTermineeUneFois = false;
@@ -214,6 +239,8 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   QAction* FActionQuitter;
   QAbstractButton* FBtnVerrou;
   QLabel* FImageVerrouillage;
+  QAbstractButton* FBoutonDemarrer;
+  QLabel* FImageProduit;
   QAction* FActionOptionsServeur;
   QAction* FActionExplorerOptions;
   QAction* FActionExceptionServeur;

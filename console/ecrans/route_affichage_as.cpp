@@ -168,6 +168,18 @@ void TRouteAffichageAS::AfficherEntite(TEntiteAdministrable* entite) {
 }
 
 void TRouteAffichageAS::AfficherPage(TAffichageAS* page) {
+  // A page's factory may run the loop (a login, a wait): the jobs that
+  // change the page wait until this one is shown.
+  struct TChangementEnCours {
+    IHoteAffichageAS* hote;
+    bool avant;
+    explicit TChangementEnCours(IHoteAffichageAS* h) : hote(h), avant(h->ChangementAffichageEnCours()) {
+      hote->SetChangementAffichageEnCours(true);
+    }
+    ~TChangementEnCours() { hote->SetChangementAffichageEnCours(avant); }
+    TChangementEnCours(const TChangementEnCours&) = delete;
+    TChangementEnCours& operator=(const TChangementEnCours&) = delete;
+  } enCours(FHote);
   TZonePageAS* zone = FHote->ZonePage();
   zone->Vider();
   if (!FBarre->Active()) {

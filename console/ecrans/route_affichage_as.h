@@ -82,8 +82,10 @@ class IHoteAffichageAS {
   virtual TZonePageAS* ZonePage() = 0;
   // The queue of the jobs that show pages (main-loop list).
   virtual IGestionTraitementDiffere* GestionTraitementDiffere() = 0;
-  // True while the window changes the page by itself: the jobs wait.
+  // True while the window changes the page: the jobs wait.
   virtual bool ChangementAffichageEnCours() = 0;
+  // Set by the road for the time it shows a page.
+  virtual void SetChangementAffichageEnCours(bool enCours) = 0;
 };
 
 class TRouteAffichageAS {
@@ -99,7 +101,8 @@ class TRouteAffichageAS {
   // unavailability text. Null: nothing shown.
   void AfficherEntite(TEntiteAdministrable* entite);
   TEntiteAdministrable* EntiteAffichee() const { return FEntite.get(); }
-  // Shows the page (null: none) now, as the job does.
+  // Shows the page (null: none) now, as the job does; the host's page
+  // change is in progress meanwhile.
   void AfficherPage(TAffichageAS* page);
   // Queues the job that shows the page.
   void DemanderAffichage(TAffichageAS* page);

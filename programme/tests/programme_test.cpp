@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -56,7 +57,10 @@ void Demarrer(QProcess& p, const QString& programme, const QStringList& argument
   }
   p.setProcessEnvironment(env);
   if (geteuid() == 0) {
-    test::OuvrirATous(racines.Racine());
+    // Opened to the throwaway account once, before the first start: what a
+    // console makes there stays as it made it (a runtime folder opened to
+    // others would make the instances refuse to send their messages).
+    if (!(QFile::permissions(racines.Racine()) & QFileDevice::WriteOther)) test::OuvrirATous(racines.Racine());
     test::LancerSousCompteJetable(p, programme, arguments);
   } else {
     p.setProgram(programme);
@@ -189,6 +193,15 @@ TEST(Programme, SansAffichageLaPlateformeHorsEcranEstChoisie) {
   }
 }
 
+// A second console of the same mode: it ends at once, with code 0 and
+// nothing printed.
+void VerifierSecondeConsoleRefusee(const QString& programme, const test::TRacinesTemporaires& racines) {
+  const Resultat seconde = Lancer(programme, {}, racines);
+  ASSERT_TRUE(seconde.fini);
+  EXPECT_EQ(seconde.code, 0) << qPrintable(seconde.erreurs);
+  EXPECT_TRUE(seconde.sortie.isEmpty()) << qPrintable(seconde.sortie);
+}
+
 // A second console of the same mode ends at once and leaves the first up,
 // which the end of the session then stops cleanly.
 TEST(Programme, UneSecondeConsoleDuMemeModeSeTermineAussitot) {
@@ -199,10 +212,7 @@ TEST(Programme, UneSecondeConsoleDuMemeModeSeTermineAussitot) {
   Demarrer(premiere, console.Chemin(), {}, racines, false);
   ASSERT_TRUE(FenetreAffichee(premiere, racines)) << qPrintable(QString::fromUtf8(premiere.readAllStandardError()));
 
-  const Resultat seconde = Lancer(console.Chemin(), {}, racines);
-  ASSERT_TRUE(seconde.fini);
-  EXPECT_EQ(seconde.code, 0) << qPrintable(seconde.erreurs);
-  EXPECT_TRUE(seconde.sortie.isEmpty()) << qPrintable(seconde.sortie);
+  VerifierSecondeConsoleRefusee(console.Chemin(), racines);
   EXPECT_FALSE(premiere.waitForFinished(1'000));
 
   premiere.terminate();
@@ -211,25 +221,74 @@ TEST(Programme, UneSecondeConsoleDuMemeModeSeTermineAussitot) {
   EXPECT_EQ(r.code, 0) << qPrintable(r.erreurs);
 }
 
-// Another instance's stop request for the program's own path (what the
-// sibling-closing mode broadcasts) ends the console cleanly.
-TEST(Programme, UneDemandeDArretDiffuseeTermineLaConsole) {
-  const test::TProgrammeInstalle console(kConsole, kVoisins);
-  ASSERT_FALSE(console.Chemin().isEmpty());
-  test::TRacinesTemporaires racines;
-  QProcess p;
-  Demarrer(p, console.Chemin(), {}, racines, false);
-  ASSERT_TRUE(FenetreAffichee(p, racines)) << qPrintable(QString::fromUtf8(p.readAllStandardError()));
-  const QString nom = QFileInfo(console.Chemin()).canonicalFilePath().toLower() + u"#OIP_ArretDemande"_qs;
+// Broadcasts the stop request for the program's path, as the
+// sibling-closing mode does; the console then ends by itself with code 0.
+void ArreterParDiffusion(QProcess& p, const QString& programme) {
+  const QString nom = QFileInfo(programme).canonicalFilePath().toLower() + u"#OIP_ArretDemande"_qs;
   QStringList arguments{u"-diffuser"_qs, nom};
   if (geteuid() == 0) arguments << QString::number(test::kCompteJetable);
   QProcess diffusion;
   diffusion.start(test::ProgrammeAuxiliaire(), arguments);
   ASSERT_TRUE(diffusion.waitForFinished(10'000));
   EXPECT_EQ(diffusion.exitCode(), 0);
-  EXPECT_TRUE(p.waitForFinished(30'000)) << qPrintable(nom);
+  EXPECT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(30'000)) << qPrintable(nom);
   if (p.state() != QProcess::NotRunning) p.terminate();
   const Resultat r = Finir(p);
+  EXPECT_EQ(r.code, 0) << qPrintable(r.erreurs);
+}
+
+// Another instance's stop request for the program's own path (what the
+// sibling-closing mode broadcasts) ends the console cleanly, also right
+// after a second console of the same mode was refused.
+TEST(Programme, UneDemandeDArretDiffuseeTermineLaConsole) {
+  const test::TProgrammeInstalle console(kConsole, kVoisins);
+  ASSERT_FALSE(console.Chemin().isEmpty());
+  for (const bool apresSeconde : {false, true}) {
+    SCOPED_TRACE(apresSeconde ? "après une seconde console refusée" : "seule");
+    test::TRacinesTemporaires racines;
+    QProcess p;
+    Demarrer(p, console.Chemin(), {}, racines, false);
+    ASSERT_TRUE(FenetreAffichee(p, racines)) << qPrintable(QString::fromUtf8(p.readAllStandardError()));
+    if (apresSeconde) VerifierSecondeConsoleRefusee(console.Chemin(), racines);
+    ArreterParDiffusion(p, console.Chemin());
+  }
+}
+
+// Switches the remote list on in the console's own settings file, which
+// lies in its versioned data folder of the distribution country (made by a
+// console that ran before); false when that folder is not there.
+bool ActiverListeDistante(const test::TRacinesTemporaires& racines) {
+  QDirIterator it(racines.Racine() + u"/machine/Orvane"_qs, {u"FR"_qs}, QDir::Dirs, QDirIterator::Subdirectories);
+  if (!it.hasNext()) return false;
+  QFile f(it.next() + u"/AdminServeur.xcfg"_qs);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray texte =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1.0\"><LISTESERVEURSADMINADISTANCE VERSION=\"1\">"
+      "<ACTIVE>true</ACTIVE></LISTESERVEURSADMINADISTANCE></ROOT>";
+  return f.write(texte) == texte.size();
+}
+
+// A console of the other mode (the remote list's) runs beside a local one;
+// the stop request for the program's path ends both cleanly.
+TEST(Programme, UneConsoleDeLAutreModeTourneACote) {
+  const test::TProgrammeInstalle console(kConsole, kVoisins);
+  ASSERT_FALSE(console.Chemin().isEmpty());
+  test::TRacinesTemporaires racines;
+  QProcess locale;
+  Demarrer(locale, console.Chemin(), {}, racines, false);
+  ASSERT_TRUE(FenetreAffichee(locale, racines)) << qPrintable(QString::fromUtf8(locale.readAllStandardError()));
+  // The next start reads the remote mode from the console's settings.
+  ASSERT_TRUE(ActiverListeDistante(racines));
+  QProcess distante;
+  Demarrer(distante, console.Chemin(), {}, racines, false);
+  ASSERT_TRUE(FenetreAffichee(distante, racines, 2)) << qPrintable(QString::fromUtf8(distante.readAllStandardError()));
+  EXPECT_EQ(locale.state(), QProcess::Running);
+
+  // One broadcast ends both.
+  ArreterParDiffusion(locale, console.Chemin());
+  EXPECT_TRUE(distante.state() == QProcess::NotRunning || distante.waitForFinished(30'000));
+  if (distante.state() != QProcess::NotRunning) distante.terminate();
+  const Resultat r = Finir(distante);
   EXPECT_EQ(r.code, 0) << qPrintable(r.erreurs);
 }
 

@@ -5,6 +5,7 @@
 #include "application/gestion_traitement_differe.h"
 #include "application/monsieur_fiche.h"
 #include "application/persistance_parametres_applicatif.h"
+#include "application/services_diagnostics.h"
 #include "console/creations_services_console.h"
 #include "console/ecrans/dialogues_authentification.h"
 #include "console/ecrans/forme_principale_admin_serveur.h"
@@ -106,6 +107,12 @@ class TStockageEssai : public TServiceEssai<IStockageParametresInternet> {
   IPtr<IGestionnaireMethodeEnvoiEMail> FGestionnaire;
 };
 
+// The developer menu of the diagnostics, hidden.
+class TMenuOrvaneEssai : public TServiceEssai<IMenuOrvane> {
+ public:
+  bool Configurer(QMenu*) override { return false; }
+};
+
 // The names of the console's interfaces, for the registry's journal.
 QString NomInterface(const QString& entree) {
   static const std::map<QString, QString> noms = {
@@ -125,6 +132,7 @@ QString NomInterface(const QString& entree) {
       {IVerrouillageAdministrationAuthentification::IID.ToString(),
        u"IVerrouillageAdministrationAuthentification"_qs},
       {IGestionRapportErreur::IID.ToString(), u"IGestionRapportErreur"_qs},
+      {IMenuOrvane::IID.ToString(), u"IMenuOrvane"_qs},
   };
   const auto it = noms.find(entree.mid(1));
   return it == noms.end() ? QString() : entree.left(1) + it->second;
@@ -265,8 +273,12 @@ class ApplicationAdminServeurVelmo : public testing::Test {
       return IPtr<IGestionnaireMethodeEnvoiEMail>(Creer<TServiceEssai<IGestionnaireMethodeEnvoiEMail>>());
     };
     anciennes_ = InstallerCreationsServicesConsole(std::move(creations));
+    TypeCreationsDiagnostics diagnostics;
+    diagnostics.MenuOrvane = [] { return IPtr<IMenuOrvane>(Creer<TMenuOrvaneEssai>()); };
+    diagnosticsAnciens_ = InstallerCreationsDiagnostics(std::move(diagnostics));
   }
   void TearDown() override {
+    InstallerCreationsDiagnostics(std::move(diagnosticsAnciens_));
     InstallerCreationsServicesConsole(std::move(anciennes_));
     TLigneDeCommande::RemplacerParametres(std::nullopt);
   }
@@ -295,6 +307,7 @@ class ApplicationAdminServeurVelmo : public testing::Test {
   IPtr<test::TInformationApplicationTemoin> identite_ =
       Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{2024});
   TypeCreationsServicesConsole anciennes_;
+  TypeCreationsDiagnostics diagnosticsAnciens_;
   int32_t strategie_ = 0;
   IPtr<TStockageEssai> stockage_;
 };
@@ -314,6 +327,8 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
                            u"+IGestionInstancesApplication"_qs,
                            u"+IVerrouillageAdministrationAuthentification"_qs,
                            u"+IGestionRapportErreur"_qs,
+                           u"+IMenuOrvane"_qs,
+                           u"-IMenuOrvane"_qs,
                            u"-IGestionRapportErreur"_qs,
                            u"-IVerrouillageAdministrationAuthentification"_qs,
                            u"-IGestionInstancesApplication"_qs,

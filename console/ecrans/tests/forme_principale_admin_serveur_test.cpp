@@ -2,11 +2,17 @@
 
 #include "application/gestion_traitement_differe.h"
 #include "application/invocateur_multiple.h"
+#include "application/services_diagnostics.h"
 #include "console/ecrans/barre_serveurs_administrables.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
+#include "console/options_dynamiques/options_dynamiques.h"
 #include "console/verrouillage_administration_authentification.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/systeme/informations_systeme.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "sessions/notifieurs_session.h"
 #include "foundation/systeme/attente_application.h"
 #include "testing/information_application_essai.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
@@ -18,6 +24,7 @@
 #include "testing/racines_temporaires_essai.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/forms/gestion_menu_configuration.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <vector>
@@ -126,6 +134,77 @@ class TVerrouEssai : public TObjetInterfacable, public IVerrouillageAdministrati
            TObjetInterfacable::GetInterface(iid, objet);
   }
 };
+
+// The developer menu's answer, as the test sets it; its calls counted.
+class TMenuOrvaneEssai : public TObjetInterfacable, public IMenuOrvane {
+ public:
+  explicit TMenuOrvaneEssai(bool visible) : TObjetInterfacable(true), FVisible(visible) {}
+  bool Configurer(QMenu* menu) override {
+    ++Appels;
+    if (FVisible) menu->insertSeparator(menu->actions().value(0));
+    return FVisible;
+  }
+  int Appels = 0;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IMenuOrvane>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  bool FVisible;
+};
+
+// The options editor: what it was asked to show.
+class TEditeurEssai : public TObjetInterfacable, public IEditeurOptionsDynamiques {
+ public:
+  TEditeurEssai() : TObjetInterfacable(true) {}
+  bool Editer(const QString& titre, const TypeListeWrappers& wrappers, ICommandesFichiersOptions*) override {
+    Titres.append(titre);
+    Nombres.push_back(static_cast<int>(wrappers.size()));
+    return false;
+  }
+  QStringList Titres;
+  std::vector<int> Nombres;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEditeurOptionsDynamiques>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// A model whose login is counted and unlocks it.
+class TModeleLoginEssai : public test::TModeleServeurEssai {
+ public:
+  using test::TModeleServeurEssai::TModeleServeurEssai;
+  bool Deverrouiller() override {
+    ++Logins;
+    FVerrouille = false;
+    return true;
+  }
+  void Verrouiller(bool verrouille) override { FVerrouille = verrouille; }
+  int Logins = 0;
+};
+
+// Registers the object under its interface for the test's length.
+template <class I>
+class TEnregistrementEssai {
+ public:
+  template <class T>
+  explicit TEnregistrementEssai(const IPtr<T>& objet) {
+    TSingletonDictionnaireExtensions::AjouterExtensions({I::IID}, IPtr<I>(objet.get()));
+  }
+  ~TEnregistrementEssai() { TSingletonDictionnaireExtensions::SupprimerExtension(I::IID); }
+  TEnregistrementEssai(const TEnregistrementEssai&) = delete;
+  TEnregistrementEssai& operator=(const TEnregistrementEssai&) = delete;
+};
+
+QStringList Items(const QMenu* menu) {
+  QStringList items;
+  for (const QAction* a : menu->actions()) items << (a->isSeparator() ? u"-"_qs : a->text());
+  return items;
+}
 
 class FormePrincipale : public testing::Test {
  protected:
@@ -546,6 +625,155 @@ TEST_F(FormePrincipale, ExceptionDeclencheeSurLeService) {
     image->LibererServices(multiples);
     multiples->ViderListeProxies();
   }
+}
+
+// The developer menu shows as the diagnostics service answers (hidden
+// without one); its commands: the console's options in the registered
+// editor, the test exception, and what remote mode hides.
+TEST_F(FormePrincipale, MenuDuDeveloppeur) {
+  {
+    auto f = Fenetre();
+    EXPECT_FALSE(f->MenuOrvane()->menuAction()->isVisible());
+  }
+  const IPtr<TMenuOrvaneEssai> cache = Creer<TMenuOrvaneEssai>(false);
+  {
+    TEnregistrementEssai<IMenuOrvane> enregistrement(cache);
+    auto f = Fenetre();
+    EXPECT_EQ(cache->Appels, 1);
+    EXPECT_FALSE(f->MenuOrvane()->menuAction()->isVisible());
+  }
+  const IPtr<TMenuOrvaneEssai> visible = Creer<TMenuOrvaneEssai>(true);
+  const IPtr<TEditeurEssai> editeur = Creer<TEditeurEssai>();
+  TEnregistrementEssai<IMenuOrvane> enregistrementMenu(visible);
+  TEnregistrementEssai<IEditeurOptionsDynamiques> enregistrementEditeur(editeur);
+  auto f = Fenetre();
+  EXPECT_TRUE(f->MenuOrvane()->menuAction()->isVisible());
+  EXPECT_EQ(f->MenuOrvane()->title(), u"MenuOrvane"_qs);
+  EXPECT_EQ(Items(f->MenuOrvane()),
+            (QStringList{u"-"_qs, u"Options debug AdminServeur"_qs, u"Options debug Serveur"_qs,
+                         u"Explorer Options debug Serveur"_qs, u"-"_qs, u"Déclencher une exception"_qs,
+                         u"Déclencher une exception sur le service"_qs}));
+  const QList<QAction*> actions = f->MenuOrvane()->actions();
+  actions[1]->trigger();
+  EXPECT_EQ(editeur->Titres, QStringList{u"Options dynamiques"_qs});
+  EXPECT_EQ(editeur->Nombres, std::vector<int>{3});
+  try {
+    f->DeclencherException();
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Exception de test du rapport d'erreur (MenuOrvane)"_qs);
+  }
+  EXPECT_TRUE(actions[2]->isVisible());
+  EXPECT_TRUE(actions[3]->isVisible());
+  TypePersonnalisationAffichage affichage;
+  affichage.Init();
+  f->Personnaliser(affichage, true);
+  EXPECT_FALSE(actions[2]->isVisible());
+  EXPECT_FALSE(actions[3]->isVisible());
+}
+
+// Outside France the flag of the country shows; the add action carries the
+// shield for an account that is not an administrator.
+TEST_F(FormePrincipale, DrapeauEtBouclier) {
+  identite_ = Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{2024}, ITALIE);
+  parametres_.Identite = identite_;
+  auto f = Fenetre();
+  f->show();
+  EXPECT_TRUE(f->ImageDrapeau()->isVisibleTo(f.get()));
+  EXPECT_FALSE(f->ImageDrapeau()->pixmap().isNull());
+  EXPECT_EQ(f->ActionAjoutServeur()->icon().isNull(), EstMembreAdministrateurs());
+}
+
+// A switch waits while a page change is in progress; once it has run, the
+// login job unlocks the shown server; a server removed before its login
+// job runs is not touched.
+TEST_F(FormePrincipale, BasculementApresLeChangementDePageEtLogin) {
+  auto modele = [this](const QString& id) {
+    TGestionServeurAdministreSignale::TypeParametresSignale p;
+    p.Traitements = traitements_;
+    p.InformationApplicationConsole = identite_;
+    p.IdentifiantServiceWindows = id;
+    IPtr<TModeleLoginEssai> m(Creer<TModeleLoginEssai>(p, &journal_));
+    m->SetLibelles(id, QString());
+    m->Joignable = true;
+    return m;
+  };
+  const IPtr<TModeleLoginEssai> a = modele(u"A"_qs);
+  const IPtr<TModeleLoginEssai> b = modele(u"B"_qs);
+  gestion_->Ajouter(a);
+  gestion_->Ajouter(b);
+  auto f = Fenetre();
+  f->show();
+  ASSERT_EQ(f->EntiteActive(), a.get());
+  Tourner();
+  ASSERT_TRUE(b->Verrouille());
+
+  f->SetChangementAffichageEnCours(true);
+  f->BasculerVers(u"B"_qs);
+  Tourner();
+  EXPECT_EQ(f->EntiteActive(), a.get());
+  f->SetChangementAffichageEnCours(false);
+  Tourner();
+  EXPECT_EQ(f->EntiteActive(), b.get());
+  EXPECT_EQ(b->Logins, 1);
+  EXPECT_FALSE(b->Verrouille());
+
+  // Unlocked already: no login.
+  f->BasculerVers(u"A"_qs);
+  Tourner();
+  f->BasculerVers(u"B"_qs);
+  Tourner();
+  EXPECT_EQ(b->Logins, 1);
+
+  // Removed between the switch and its login.
+  a->Verrouiller(true);
+  f->BasculerVers(u"A"_qs);
+  traitements_->Service(true)->Traiter();
+  ASSERT_EQ(f->EntiteActive(), a.get());
+  const int logins = a->Logins;
+  gestion_->Retirer(a.get());
+  Tourner();
+  EXPECT_EQ(a->Logins, logins);
+}
+
+// The caption follows the active server's session notices, and no longer
+// those of a server left.
+TEST_F(FormePrincipale, LegendeSurChangementDeSession) {
+  const IPtr<test::TModeleServeurEssai> a = Modele(u"A"_qs, u"alpha"_qs);
+  const IPtr<test::TModeleServeurEssai> b = Modele(u"B"_qs, u"beta"_qs);
+  gestion_->Ajouter(a);
+  auto f = Fenetre();
+  f->show();
+  ASSERT_EQ(f->EntiteActive(), a.get());
+  f->setWindowTitle(u"autre"_qs);
+  InvocateurDe<INotifSession>(a->NotifieurChangementSession()->GetInvocateur())
+      ->ChangementSessionCourante(nullptr, 0);
+  EXPECT_EQ(f->windowTitle(), a->Libelle());
+  gestion_->Ajouter(b);
+  ASSERT_EQ(f->EntiteActive(), b.get());
+  f->setWindowTitle(u"autre"_qs);
+  InvocateurDe<INotifSession>(a->NotifieurChangementSession()->GetInvocateur())->FermetureSession(nullptr);
+  EXPECT_EQ(f->windowTitle(), u"autre"_qs);
+}
+
+// The Configuration menu is made again for each entity: the system
+// settings entry outside remote mode only, no about box of the window's own.
+TEST_F(FormePrincipale, MenuConfigurationParEntite) {
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  auto f = Fenetre();
+  f->show();
+  TGestionMenuConfiguration* premier = f->GestionMenuConfiguration();
+  ASSERT_NE(premier, nullptr);
+  EXPECT_EQ(f->OptionsMenuConfiguration(), Affichage(cawServices));
+  EXPECT_TRUE(f->GestionMenuConfiguration()->Action_AdministrerParametresWindows->isVisible());
+  EXPECT_FALSE(f->GestionMenuConfiguration()->Action_APropos->isVisible());
+  gestion_->Ajouter(Modele(u"B"_qs, u"beta"_qs));
+  EXPECT_NE(f->GestionMenuConfiguration(), nullptr);
+  TypePersonnalisationAffichage affichage;
+  affichage.Init();
+  f->Personnaliser(affichage, true);
+  EXPECT_EQ(f->OptionsMenuConfiguration(), 0);
+  EXPECT_FALSE(f->GestionMenuConfiguration()->Action_AdministrerParametresWindows->isVisible());
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
@@ -16,12 +19,15 @@
 namespace orvane {
 namespace {
 
-// Builds frames of 900 x 700 named "FrameEssai", or raises.
+// Builds frames of 900 x 700 named "FrameEssai", or raises; calls the
+// entity's hook while it builds.
 class TInstanciateurEssai : public TInstanciateurFrameAS {
  public:
-  TInstanciateurEssai(TEntiteAdministrable* entite, int* creations, bool lever)
-      : TInstanciateurFrameAS(entite), FCreations(creations), FLever(lever) {}
+  TInstanciateurEssai(TEntiteAdministrable* entite, int* creations, bool lever,
+                      const std::function<void()>* pendantCreation)
+      : TInstanciateurFrameAS(entite), FCreations(creations), FLever(lever), FPendantCreation(pendantCreation) {}
   QWidget* CreerFrame(QWidget* proprietaire) override {
+    if (*FPendantCreation) (*FPendantCreation)();
     if (FLever) throw Exception(u"Frame impossible"_qs);
     ++*FCreations;
     auto* frame = new QWidget(proprietaire);
@@ -33,6 +39,7 @@ class TInstanciateurEssai : public TInstanciateurFrameAS {
  private:
   int* FCreations;
   bool FLever;
+  const std::function<void()>* FPendantCreation;
 };
 
 // Pages UN and DEUX (frames), TROIS (no factory), QUATRE (a factory that
@@ -47,7 +54,8 @@ class TEntiteEssai : public TEntiteAdministrable {
     for (const QString& id : {u"UN"_qs, u"DEUX"_qs, u"TROIS"_qs, u"QUATRE"_qs}) {
       TOngletAS* p = CreerObjetAffichage<TOngletAS>(*pages, id, this);
       p->SetLibelle(id.toLower());
-      if (id != u"TROIS"_qs) p->SetInstanciateur(Creer<TInstanciateurEssai>(this, &FCreations, id == u"QUATRE"_qs));
+      if (id != u"TROIS"_qs)
+        p->SetInstanciateur(Creer<TInstanciateurEssai>(this, &FCreations, id == u"QUATRE"_qs, &FPendantCreation));
     }
     SelectionnerObjetAffichage(pages->GetItemFromIndex(0), false, false);
     return pages;
@@ -69,6 +77,7 @@ class TEntiteEssai : public TEntiteAdministrable {
   }
 
   int FCreations = 0;
+  std::function<void()> FPendantCreation;
   int FDemandesLogin = 0;
   bool FDisponible = true;
   bool FLoginAccepte = false;
@@ -88,6 +97,7 @@ class THoteEssai : public IHoteAffichageAS {
   TZonePageAS* ZonePage() override { return FZone; }
   IGestionTraitementDiffere* GestionTraitementDiffere() override { return FTraitements.get(); }
   bool ChangementAffichageEnCours() override { return FOccupe; }
+  void SetChangementAffichageEnCours(bool enCours) override { FOccupe = enCours; }
 
   // Runs the main-loop list until only waiting jobs are left.
   void Tourner() {
@@ -125,10 +135,15 @@ class RouteAffichage : public testing::Test {
 TEST_F(RouteAffichage, TheFirstPageShowsWithoutLoginAndAClickOnItBuildsItAgain) {
   IPtr<TEntiteEssai> e(Creer<TEntiteEssai>());
   e->Verrouiller(false);
+  // The window's page change is in progress while the frame is built, and only then.
+  std::vector<bool> occupations;
+  e->FPendantCreation = [&] { occupations.push_back(hote.FOccupe); };
   route.AfficherEntite(e.get());
   EXPECT_EQ(e->MoteurAffichage(), barre);
   EXPECT_EQ(Frame(), nullptr);  // later, through the job
   hote.Tourner();
+  EXPECT_EQ(occupations, std::vector<bool>{true});
+  EXPECT_FALSE(hote.FOccupe);
   QPointer<QWidget> premiere = Frame();
   ASSERT_NE(premiere, nullptr);
   EXPECT_EQ(e->FDemandesLogin, 0);
