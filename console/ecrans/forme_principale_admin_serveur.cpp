@@ -16,6 +16,7 @@
 #include "console/ecrans/barre_serveurs_administrables.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
 #include "console/entite_administrable.h"
+#include "console/fournisseur_actions_assistance.h"
 #include "console/gestion_serveur_administre.h"
 #include "console/gestion_options_dynamiques.h"
 #include "console/gestion_serveurs_administres.h"
@@ -296,9 +297,15 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   verrou->hide();
   FBtnVerrou = verrou;
   QObject::connect(FBtnVerrou, &QAbstractButton::clicked, this, [this] { BtnVerrouClick(); });
+  auto* assistance = new QToolButton(FPanneauServeur);
+  assistance->setText(SBoutonAssistance.Charger());
+  assistance->setObjectName(u"BtnAssistanceAdminConnexionSrvEcranPri"_qs);
+  assistance->hide();
+  FBoutonAssistance = assistance;
   bandeau->addWidget(FImageBandeau, 0, Qt::AlignTop);
   bandeau->addWidget(FMenu, 1, Qt::AlignTop);
   bandeau->addWidget(FBtnVerrou, 0, Qt::AlignTop);
+  bandeau->addWidget(FBoutonAssistance, 0, Qt::AlignTop);
   bandeau->addWidget(FImageDrapeau, 0, Qt::AlignTop);
   dispositionServeur->addLayout(bandeau);
   // The entity's pages: the bar of page tabs and the page area.
@@ -416,6 +423,11 @@ void TFormePrincipaleAdminServeur::CreerMenuConfiguration(TEntiteAdministrable* 
   } else {
     FGestionMenuConfiguration->Action_APropos->setVisible(false);
   }
+}
+
+void TFormePrincipaleAdminServeur::SetFournisseurAssistance(IFournisseurActionsAssistance* fournisseur) {
+  FFournisseurAssistance = fournisseur;
+  FBoutonAssistance->setVisible(fournisseur != nullptr);
 }
 
 void TFormePrincipaleAdminServeur::ActualiserTitre() {
@@ -613,6 +625,8 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   FImageBandeau->clear();
   FEntiteActive = nouvelle;
   CreerMenuConfiguration(nouvelle);
+  // The banner of the new entity gives the assistance provider (none yet).
+  SetFournisseurAssistance(nullptr);
   FActionExceptionServeur->setEnabled(nouvelle != nullptr);
   if (!nouvelle) {
     FRoute->AfficherEntite(nullptr);

@@ -43,6 +43,7 @@ OV_TEXTE_RESSOURCE(SMenuConfiguration, "Configuration");
 OV_TEXTE_RESSOURCE(SMenuOuvrir, "Ouvrir ...");
 OV_TEXTE_RESSOURCE(SMenuQuitter, "Quitter");
 OV_TEXTE_RESSOURCE(SAjouterUnServeur, "Ajouter un serveur ...");
+OV_TEXTE_RESSOURCE(SBoutonAssistance, "Assistance");
 OV_TEXTE_RESSOURCE(SErreurInstallationServices,
                    "Un problème est survenu lors de l'installation.\r\n Veuillez arrêter tous les services système "
                    "%s avant de relancer l'installation.");
@@ -64,6 +65,7 @@ inline constexpr char16_t kIdTraitementDiffActualisationBarre[] = u"IdTraitement
 // The period of the window's refresh, in seconds.
 inline constexpr int32_t kPeriodeActualisationFenetre = 10;
 
+class IFournisseurActionsAssistance;
 class IGestionServeursAdministres;
 class IGestionTraitementDiffere;
 class IInformationApplication;
@@ -159,6 +161,10 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   // Its options: none in remote mode, else the product's extra tabs and the services.
   TypeAffichagesConfigAdminWindows OptionsMenuConfiguration() const { return FOptionsConfiguration; }
   QLabel* ImageProduit() const { return FImageProduit; }
+  // The assistance button follows its provider (none: hidden); a switch of
+  // entity takes it away until the entity's banner gives one.
+  void SetFournisseurAssistance(IFournisseurActionsAssistance* fournisseur);
+  QAbstractButton* BoutonAssistance() const { return FBoutonAssistance; }
   QAbstractButton* BoutonDemarrer() const { return FBoutonDemarrer; }
 
   // The caption of the window with no entity.
@@ -240,6 +246,8 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   QAbstractButton* FBtnVerrou;
   QLabel* FImageVerrouillage;
   QAbstractButton* FBoutonDemarrer;
+  QAbstractButton* FBoutonAssistance;
+  IPtr<IFournisseurActionsAssistance> FFournisseurAssistance;
   QLabel* FImageProduit;
   QAction* FActionOptionsServeur;
   QAction* FActionExplorerOptions;

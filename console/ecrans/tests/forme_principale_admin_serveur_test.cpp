@@ -5,6 +5,7 @@
 #include "application/services_diagnostics.h"
 #include "console/ecrans/barre_serveurs_administrables.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
+#include "console/fournisseur_actions_assistance.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/options_dynamiques/options_dynamiques.h"
@@ -65,7 +66,7 @@ class TGestionEssai : public TObjetInterfacable, public IGestionServeursAdminist
   QString TitreMenuAjoutServeur() override { return u"Ajouter un serveur Essai ..."_qs; }
   QString CheminExecutableCompatible() override { return QString(); }
   uint8_t EtatServeur(const QString&) override { return 0; }
-  IPtr<TEntiteAdministrable> EntiteListeServeursADistance() override { return nullptr; }
+  IPtr<TEntiteAdministrable> EntiteListeServeursADistance() override { return Liste; }
 
   void Ajouter(const IPtr<test::TModeleServeurEssai>& m) {
     TGestionServeurAdministreSignale* modele = m.get();
@@ -81,6 +82,8 @@ class TGestionEssai : public TObjetInterfacable, public IGestionServeursAdminist
   std::vector<IPtr<TGestionServeurAdministreSignale>> Serveurs;
   QStringList Suppressions;
   bool PeutAjouter = true;
+  // The remote list's entity; none outside that mode.
+  IPtr<TEntiteAdministrable> Liste;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -774,6 +777,52 @@ TEST_F(FormePrincipale, MenuConfigurationParEntite) {
   f->Personnaliser(affichage, true);
   EXPECT_EQ(f->OptionsMenuConfiguration(), 0);
   EXPECT_FALSE(f->GestionMenuConfiguration()->Action_AdministrerParametresWindows->isVisible());
+}
+
+// In remote-list mode the list's entity has the about box of its banner
+// factory in the Configuration menu; a server has none.
+TEST_F(FormePrincipale, AProposDeLaListeDistante) {
+  const IPtr<test::TModeleServeurEssai> liste = Modele(u"LISTE"_qs, u"liste"_qs);
+  gestion_->Liste = liste;
+  int aPropos = 0;
+  const IPtr<IInstanciateurFrameAdminServeur> bandeauListe(
+      Creer<TInstanciateurFrameBandeauListeServeursADistance>([&aPropos] { ++aPropos; }, u"Liste"_qs));
+  auto f = Fenetre();
+  TypePersonnalisationAffichage affichage;
+  affichage.Init();
+  f->Personnaliser(affichage, true, nullptr, bandeauListe.get());
+  f->SurChangementServeurActif(nullptr, liste.get(), false);
+  ASSERT_TRUE(f->GestionMenuConfiguration()->Action_APropos->isVisible());
+  f->GestionMenuConfiguration()->Action_APropos->trigger();
+  EXPECT_EQ(aPropos, 1);
+  const IPtr<test::TModeleServeurEssai> a = Modele(u"A"_qs, u"alpha"_qs);
+  f->SurChangementServeurActif(liste.get(), a.get(), false);
+  EXPECT_FALSE(f->GestionMenuConfiguration()->Action_APropos->isVisible());
+  f->SurChangementServeurActif(a.get(), nullptr, false);
+}
+
+// The assistance button shows only with a provider; a switch takes it away.
+TEST_F(FormePrincipale, BoutonAssistanceSelonSonFournisseur) {
+  class TFournisseurEssai : public TObjetInterfacable, public IFournisseurActionsAssistance {
+   public:
+    TFournisseurEssai() : TObjetInterfacable(true) {}
+
+   protected:
+    bool GetInterface(const TGUID& iid, void** objet) override {
+      return RepondreInterfaces<IFournisseurActionsAssistance>(this, iid, objet) ||
+             TObjetInterfacable::GetInterface(iid, objet);
+    }
+  };
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  auto f = Fenetre();
+  f->show();
+  EXPECT_FALSE(f->BoutonAssistance()->isVisibleTo(f.get()));
+  EXPECT_EQ(f->BoutonAssistance()->text(), u"Assistance"_qs);
+  const IPtr<TFournisseurEssai> fournisseur = Creer<TFournisseurEssai>();
+  f->SetFournisseurAssistance(fournisseur.get());
+  EXPECT_TRUE(f->BoutonAssistance()->isVisibleTo(f.get()));
+  gestion_->Ajouter(Modele(u"B"_qs, u"beta"_qs));
+  EXPECT_FALSE(f->BoutonAssistance()->isVisibleTo(f.get()));
 }
 
 }  // namespace
