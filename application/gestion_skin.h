@@ -41,6 +41,8 @@ class IInvocateurMultiple;
 bool operator==(const TJeuxCouleurs& a, const TJeuxCouleurs& b);
 
 using TOvJeuxCouleursArr = std::vector<TJeuxCouleurs>;
+// Three of a set's shades, by name.
+enum TypeEnumFlagCouleurs : uint8_t { fcClaire, fcMoyen, fcFoncee };
 
 // The predefined colour sets, in their order (GRIS, NEUTRE, the fourteen
 // named ones, the product's last), as a new array at each call.

@@ -1,11 +1,15 @@
-// The text measures of the drawing routines (MesurerTexte, TailleTexte)
+// The text measures of the drawing routines (TailleTexteRect, TailleTexte)
 // beside QFontMetrics used directly (the anchor: the routines add little
-// over Qt's own measuring), and DessinerGlyphe into a picture beside
-// QPainter::drawText of the same character in the icon font.
+// over Qt's own measuring); DessinerGlyphe into a picture beside
+// QPainter::drawText of the same character in the icon font; a thousand
+// cell texts written by the canvas's own layout (wrapping and ellipses)
+// beside QPainter::drawText of QFontMetrics::elidedText; recolouring a
+// 1000 x 1000 picture beside a loop of QColor::getHsv and setHsv.
 #include "bench/paire.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
+#include "ui/drawing/utilitaires_couleur.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +17,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+
+#include <vector>
 
 namespace orvane::bench {
 namespace {
@@ -27,7 +33,7 @@ void MesurerTexteContreQFontMetrics(benchmark::State& etat) {
       etat,
       [&] {
         for (int i = 0; i < kAppels; ++i)
-          benchmark::DoNotOptimize(MesurerTexte(&police, texte, rectangle, DT_WORDBREAK | DT_NOPREFIX, 96));
+          benchmark::DoNotOptimize(TailleTexteRect(&police, texte, rectangle, DT_WORDBREAK | DT_NOPREFIX, 96));
       },
       [&] {
         for (int i = 0; i < kAppels; ++i) {
@@ -77,6 +83,66 @@ void DessinerGlypheContreDrawText(benchmark::State& etat) {
       });
 }
 BENCHMARK(DessinerGlypheContreDrawText);
+
+// A thousand cells of a list, 120 x 30 (two lines of 8-point text).
+void TextesDeCellulesContreElidedText(benchmark::State& etat) {
+  QImage image(240, 40, QImage::Format_ARGB32_Premultiplied);
+  QFont police(u"Liberation Sans"_qs);
+  police.setPixelSize(11);
+  std::vector<QString> textes;
+  for (int i = 0; i < 1000; ++i)
+    textes.push_back(QStringLiteral("Cours %1 de la classe %2, salle B%3 avec un libellé assez long").arg(i).arg(i % 37).arg(i % 11));
+  const QRect cellule(4, 4, 120, 30);
+  MesurerPaire(
+      etat,
+      [&] {
+        QPainter peintre(&image);
+        TCanvas canvas(peintre);
+        canvas.SetFont(police);
+        for (const QString& texte : textes)
+          canvas.TextRect(cellule, texte, DT_WORDBREAK | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_NOPREFIX);
+      },
+      [&] {
+        QPainter peintre(&image);
+        peintre.setFont(police);
+        const QFontMetrics mesure(police);
+        for (const QString& texte : textes)
+          peintre.drawText(cellule, Qt::AlignLeft | Qt::AlignTop,
+                           mesure.elidedText(texte, Qt::ElideRight, cellule.width()));
+      });
+}
+BENCHMARK(TextesDeCellulesContreElidedText);
+
+void RecolorerContreQColorHsv(benchmark::State& etat) {
+  QImage source(1000, 1000, QImage::Format_ARGB32);
+  for (int y = 0; y < source.height(); ++y)
+    for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+  TBitmapChangeColor recolorer;
+  recolorer.AjouterCouleursEnCorrespondance(CouleurRGB(0x2060C0), CouleurRGB(0xC04020));
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        QImage image = source.copy();
+        chrono.Mesurer([&] { benchmark::DoNotOptimize(recolorer.ChangeImage(image)); });
+      },
+      [&](TChrono& chrono) {
+        QImage image = source.copy();
+        chrono.Mesurer([&] {
+          for (int y = 0; y < image.height(); ++y) {
+            auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+              QColor c = QColor::fromRgba(ligne[x]);
+              int h, s, v, a;
+              c.getHsv(&h, &s, &v, &a);
+              c.setHsv((h + 180) % 360, s, v, a);
+              ligne[x] = c.rgba();
+            }
+          }
+          benchmark::DoNotOptimize(image.bits());
+        });
+      });
+}
+BENCHMARK(RecolorerContreQColorHsv)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench

@@ -312,7 +312,7 @@ void TOvButton::AjusterTaille() {
     const auto echelle = [dpi](int32_t n) { return MettreAEchelleDPI(n, dpi); };
     const QFont police = font();
     const uint32_t drapeaux = DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : 0);
-    const QSize mesure = MesurerTexte(&police, text(), QRect(0, 0, echelle(width()), height()), drapeaux, kDPIConception);
+    const QSize mesure = TailleTexteRect(&police, text(), QRect(0, 0, echelle(width()), height()), drapeaux, kDPIConception);
     FTailleCalculee = TailleBoutonPourLegende(mesure, echelle);
     const int32_t gauche = FGroupeAlignement == taRightJustify ? x() + width() - FTailleCalculee.width() : x();
     setGeometry(gauche, y(), FTailleCalculee.width(), FTailleCalculee.height());

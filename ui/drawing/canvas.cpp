@@ -1,11 +1,15 @@
 #include "ui/drawing/canvas.h"
 
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/ecriture_texte.h"
+#include "ui/drawing/fonds_etats.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <limits>
@@ -15,150 +19,439 @@ namespace orvane {
 namespace {
 
 constexpr uint32_t kEllipses = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
+constexpr QChar kPoints(0x2026);
+// Layouts kept for the texts drawn again (halo copies, repaints).
+constexpr qsizetype kMisesEnPageGardees = 512;
 
-// The lines of a word-wrapped text at that width, as Qt breaks them.
-QStringList LignesCoupees(const QFont& police, const QString& texte, int32_t largeur, bool tabulations) {
-  QStringList lignes;
-  for (const QString& paragraphe : texte.split(QLatin1Char('\n'))) {
-    QTextLayout mise(paragraphe, police);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    if (!tabulations) option.setTabStopDistance(QFontMetricsF(police).horizontalAdvance(QLatin1Char(' ')));
-    mise.setTextOption(option);
-    mise.beginLayout();
-    for (QTextLine ligne = mise.createLine(); ligne.isValid(); ligne = mise.createLine()) {
-      ligne.setLineWidth(std::max(largeur, 1));
-      lignes.append(paragraphe.mid(ligne.textStart(), ligne.textLength()));
-    }
-    mise.endLayout();
-    if (paragraphe.isEmpty()) lignes.append(QString());
+bool EstBlanc(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+// Measures lines in one font, tabs expanded at eight average characters
+// under DT_EXPANDTABS.
+class TMesureLignes {
+ public:
+  TMesureLignes(const QFont& police, bool tabulations) : FMesure(police), FTabulations(tabulations) {
+    if (FTabulations) FOption.setTabStopDistance(8.0 * FMesure.averageCharWidth());
   }
-  return lignes;
+  const QFontMetrics& Mesure() const { return FMesure; }
+  int32_t Largeur(const QString& texte, int32_t longueur = -1) const {
+    if (longueur < 0) longueur = static_cast<int32_t>(texte.size());
+    if (longueur == 0) return 0;
+    if (FTabulations && texte.left(longueur).contains(QLatin1Char('\t')))
+      return FMesure.horizontalAdvance(texte.left(longueur), FOption);
+    return FMesure.horizontalAdvance(texte, longueur);
+  }
+  // The line cut with "…" to the width, unless its advance fits (Qt's own
+  // test uses the unrounded width and would cut a line that fits).
+  QString Ellipse(const QString& ligne, int32_t largeur) const {
+    if (Largeur(ligne) <= largeur) return ligne;
+    return FMesure.elidedText(ligne, Qt::ElideRight, std::max(largeur, 0));
+  }
+  // The text cut with "…" always at its end, within the width.
+  QString EllipseForcee(const QString& texte, int32_t largeur) const {
+    const QString avec = FMesure.elidedText(texte + kPoints, Qt::ElideRight, std::max(largeur, 0));
+    if (avec.endsWith(kPoints)) return avec;
+    return FMesure.elidedText(texte, Qt::ElideRight, std::max(largeur - FMesure.horizontalAdvance(kPoints), 0)) +
+           kPoints;
+  }
+
+ private:
+  QFontMetrics FMesure;
+  QTextOption FOption;
+  bool FTabulations;
+};
+
+// The text without its prefixes: "&x" writes x underlined (the last one
+// counts), "&&" writes "&".
+QString SansPrefixes(const QString& texte, int32_t& souligne) {
+  souligne = -1;
+  if (!texte.contains(QLatin1Char('&'))) return texte;
+  QString resultat;
+  resultat.reserve(texte.size());
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    if (texte.at(i) != QLatin1Char('&')) {
+      resultat += texte.at(i);
+      continue;
+    }
+    if (++i >= texte.size()) break;
+    if (texte.at(i) != QLatin1Char('&')) souligne = static_cast<int32_t>(resultat.size());
+    resultat += texte.at(i);
+  }
+  return resultat;
 }
 
-// The line cut with an ellipsis to the width, unless its advance fits
-// (Qt's own test uses the unrounded width and would cut a line that fits).
-QString Ellipse(const QFontMetrics& mesure, const QString& ligne, int32_t largeur) {
-  if (mesure.horizontalAdvance(ligne) <= largeur) return ligne;
-  return mesure.elidedText(ligne, Qt::ElideRight, largeur);
+// A paragraph of the text: where it starts in the text, and its characters.
+struct TParagraphe {
+  int32_t Debut;
+  QString Texte;
+};
+
+std::vector<TParagraphe> Paragraphes(const QString& texte, bool uneLigne) {
+  std::vector<TParagraphe> paragraphes;
+  if (uneLigne) {
+    QString ligne = texte;
+    ligne.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    paragraphes.push_back({0, ligne});
+    return paragraphes;
+  }
+  int32_t debut = 0;
+  const int32_t n = static_cast<int32_t>(texte.size());
+  for (int32_t i = 0; i <= n; ++i) {
+    if (i < n && texte.at(i) != QLatin1Char('\n') && texte.at(i) != QLatin1Char('\r')) continue;
+    paragraphes.push_back({debut, texte.mid(debut, i - debut)});
+    if (i + 1 < n && texte.at(i) == QLatin1Char('\r') && texte.at(i + 1) == QLatin1Char('\n')) ++i;
+    debut = i + 1;
+  }
+  return paragraphes;
+}
+
+// Lays a text out by the DrawText flags.
+class TMiseEnPage {
+ public:
+  TMiseEnPage(const QFont& police, const QSize& place, uint32_t drapeaux)
+      : FMesure(police, (drapeaux & DT_EXPANDTABS) != 0),
+        FLargeur(std::max(place.width(), (drapeaux & DT_WORDBREAK) != 0 ? 1 : 0)),
+        FDrapeaux(drapeaux) {
+    FResultat.HauteurLigne = FMesure.Mesure().height();
+    // Drawing needs the lines that show and one more (to know that the text
+    // goes on); measuring needs them all.
+    if ((drapeaux & DT_CALCRECT) == 0 && (drapeaux & DT_WORDBREAK) != 0)
+      FLignesUtiles = std::max(1, place.height() / std::max(FResultat.HauteurLigne, 1)) + 1;
+  }
+
+  TMiseEnPageTexte Faire(const QString& texte, int32_t hauteur) {
+    int32_t souligne = -1;
+    const QString ecrit = (FDrapeaux & DT_NOPREFIX) != 0 ? texte : SansPrefixes(texte, souligne);
+    if (!ecrit.isEmpty()) {
+      for (const TParagraphe& p : Paragraphes(ecrit, (FDrapeaux & DT_SINGLELINE) != 0)) {
+        if (Complet()) break;
+        if ((FDrapeaux & DT_WORDBREAK) != 0)
+          Couper(p);
+        else
+          Ajouter(p.Texte, p.Debut, FMesure.Largeur(p.Texte));
+      }
+      if ((FDrapeaux & DT_CALCRECT) == 0) Ellipses(ecrit, hauteur);
+    }
+    Placer(souligne, hauteur);
+    return std::move(FResultat);
+  }
+
+ private:
+  bool Complet() const { return FLignesUtiles > 0 && static_cast<int32_t>(FResultat.Lignes.size()) >= FLignesUtiles; }
+
+  void Ajouter(const QString& ligne, int32_t debut, int32_t largeur) {
+    FResultat.Lignes.push_back({ligne, largeur, 0, -1});
+    FDebuts.push_back(debut);
+  }
+
+  // Breaks a paragraph between words at the width.
+  void Couper(const TParagraphe& p) {
+    const QString& texte = p.Texte;
+    const int32_t n = static_cast<int32_t>(texte.size());
+    if (n == 0) {
+      Ajouter(QString(), p.Debut, 0);
+      return;
+    }
+    // No line holds more characters than pixels and a margin: the rest of
+    // a long paragraph is not looked at for this line.
+    const int64_t prise = int64_t{FLargeur} * 2 + 64;
+    int32_t debut = 0;
+    while (debut < n && !Complet()) {
+      const int32_t m = static_cast<int32_t>(std::min<int64_t>(n - debut, prise));
+      const bool toutPris = debut + m >= n;
+      const QString reste = texte.mid(debut, m);
+      int32_t fin = 0;
+      int32_t i = 0;
+      bool deborde = false;
+      while (i < m) {
+        int32_t j = i;
+        if (i == 0)
+          while (j < m && EstBlanc(reste.at(j))) ++j;
+        while (j < m && !EstBlanc(reste.at(j))) ++j;
+        if ((j >= m && !toutPris) || FMesure.Largeur(reste, j) > FLargeur) {
+          deborde = true;
+          break;
+        }
+        fin = j;
+        while (j < m && EstBlanc(reste.at(j))) ++j;
+        i = j;
+      }
+      int32_t suite = fin;
+      if (!deborde) {
+        fin = m;
+        suite = m;
+      } else if (fin == 0) {
+        // The first word is wider than a line.
+        int32_t mot = debut;
+        while (mot < n && EstBlanc(texte.at(mot))) ++mot;
+        while (mot < n && !EstBlanc(texte.at(mot))) ++mot;
+        mot -= debut;
+        if ((FDrapeaux & DT_WORD_ELLIPSIS) != 0) {
+          const QString coupe = FMesure.Ellipse(reste.left(std::min(mot, m)), FLargeur);
+          Ajouter(coupe, p.Debut + debut, FMesure.Largeur(coupe));
+          debut += mot;
+          while (debut < n && EstBlanc(texte.at(debut))) ++debut;
+          continue;
+        }
+        fin = PlusLongDebut(reste, std::min(mot, m));
+        suite = fin;
+      }
+      QString ligne = reste.left(fin);
+      const bool derniere = debut + suite >= n;
+      while (!ligne.isEmpty() && EstBlanc(ligne.back()) && !derniere) ligne.chop(1);
+      Ajouter(ligne, p.Debut + debut, FMesure.Largeur(ligne));
+      debut += suite;
+      while (debut < n && EstBlanc(texte.at(debut))) ++debut;
+    }
+  }
+
+  // The most characters of the text's start that fit the width, at least one.
+  int32_t PlusLongDebut(const QString& texte, int32_t maximum) const {
+    int32_t bas = 1;
+    int32_t haut = std::max(maximum, 1);
+    while (bas < haut) {
+      const int32_t milieu = bas + (haut - bas + 1) / 2;
+      if (FMesure.Largeur(texte, milieu) <= FLargeur)
+        bas = milieu;
+      else
+        haut = milieu - 1;
+    }
+    // Never split a surrogate pair.
+    if (bas < texte.size() && texte.at(bas - 1).isHighSurrogate() && texte.at(bas).isLowSurrogate()) ++bas;
+    return bas;
+  }
+
+  void Ellipses(const QString& ecrit, int32_t hauteur) {
+    if ((FDrapeaux & kEllipses) == 0) return;
+    auto& lignes = FResultat.Lignes;
+    if ((FDrapeaux & DT_WORDBREAK) != 0 && (FDrapeaux & DT_END_ELLIPSIS) != 0) {
+      const size_t visibles = static_cast<size_t>(std::max(1, hauteur / std::max(FResultat.HauteurLigne, 1)));
+      if (lignes.size() > visibles) {
+        // The last line that shows ends with "…": the text goes on.
+        QString reste = ecrit.mid(FDebuts[visibles - 1], std::max(FLargeur, 1) * 2 + 64);
+        reste.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        lignes.resize(visibles);
+        FDebuts.resize(visibles);
+        lignes.back().Texte = FMesure.EllipseForcee(reste.simplified(), FLargeur);
+        lignes.back().Largeur = FMesure.Largeur(lignes.back().Texte);
+      }
+    }
+    for (auto& ligne : lignes) {
+      if (ligne.Largeur <= FLargeur) continue;
+      ligne.Texte = FMesure.Ellipse(ligne.Texte, FLargeur);
+      ligne.Largeur = FMesure.Largeur(ligne.Texte);
+    }
+  }
+
+  void Placer(int32_t souligne, int32_t hauteur) {
+    auto& r = FResultat;
+    const int32_t h = r.HauteurLigne;
+    r.Hauteur = static_cast<int32_t>(r.Lignes.size()) * h;
+    for (size_t i = 0; i < r.Lignes.size(); ++i) {
+      auto& ligne = r.Lignes[i];
+      r.Largeur = std::max(r.Largeur, ligne.Largeur);
+      if ((FDrapeaux & DT_CENTER) != 0)
+        ligne.X = (FLargeur - ligne.Largeur) / 2;
+      else if ((FDrapeaux & DT_RIGHT) != 0)
+        ligne.X = FLargeur - ligne.Largeur;
+      const int32_t position = souligne - FDebuts[i];
+      if (souligne >= 0 && position >= 0 && position < ligne.Texte.size() &&
+          (ligne.Texte.size() == 1 || !ligne.Texte.endsWith(kPoints) || position + 1 < ligne.Texte.size()))
+        ligne.Souligne = position;
+    }
+    if ((FDrapeaux & kEllipses) != 0 && (FDrapeaux & DT_CALCRECT) != 0) r.Largeur = std::min(r.Largeur, FLargeur);
+    if ((FDrapeaux & DT_SINGLELINE) != 0) {
+      if ((FDrapeaux & DT_VCENTER) != 0)
+        r.Y = (hauteur - h) / 2;
+      else if ((FDrapeaux & DT_BOTTOM) != 0)
+        r.Y = hauteur - h;
+    }
+  }
+
+  TMesureLignes FMesure;
+  int32_t FLargeur;
+  uint32_t FDrapeaux;
+  int32_t FLignesUtiles = 0;
+  TMiseEnPageTexte FResultat;
+  std::vector<int32_t> FDebuts;
+};
+
+struct TCleMiseEnPage {
+  QString Texte;
+  QString Police;
+  int32_t Largeur;
+  int32_t Hauteur;
+  uint32_t Drapeaux;
+  bool operator==(const TCleMiseEnPage&) const = default;
+};
+
+size_t qHash(const TCleMiseEnPage& cle, size_t graine = 0) {
+  return qHashMulti(graine, cle.Texte, cle.Police, cle.Largeur, cle.Hauteur, cle.Drapeaux);
 }
 
 }  // namespace
 
-int32_t DrapeauxQt(uint32_t drapeaux) {
-  int32_t qt = Qt::AlignLeft;
-  if (drapeaux & DT_CENTER)
-    qt = Qt::AlignHCenter;
-  else if (drapeaux & DT_RIGHT)
-    qt = Qt::AlignRight;
-  if (drapeaux & DT_SINGLELINE) {
-    qt |= Qt::TextSingleLine;
-    if (drapeaux & DT_VCENTER)
-      qt |= Qt::AlignVCenter;
-    else if (drapeaux & DT_BOTTOM)
-      qt |= Qt::AlignBottom;
-    else
-      qt |= Qt::AlignTop;
-  } else {
-    qt |= Qt::AlignTop;
-  }
-  if (drapeaux & DT_WORDBREAK) qt |= Qt::TextWordWrap;
-  if (drapeaux & DT_EXPANDTABS) qt |= Qt::TextExpandTabs;
-  if (drapeaux & DT_NOCLIP) qt |= Qt::TextDontClip;
-  if ((drapeaux & DT_NOPREFIX) == 0) qt |= Qt::TextShowMnemonic;
-  return qt;
+std::shared_ptr<const TMiseEnPageTexte> MettreEnPageTexte(const QFont& police, const QString& texte,
+                                                          const QSize& place, uint32_t drapeaux) {
+  // Only what changes the layout counts: measuring ignores the height.
+  const bool calcul = (drapeaux & DT_CALCRECT) != 0;
+  const int32_t hauteur = calcul ? 0 : place.height();
+  static QHash<TCleMiseEnPage, std::shared_ptr<const TMiseEnPageTexte>> gardees;
+  TCleMiseEnPage cle{texte, police.key(), place.width(), hauteur, drapeaux};
+  if (const auto trouvee = gardees.constFind(cle); trouvee != gardees.cend()) return trouvee.value();
+  auto mise = std::make_shared<const TMiseEnPageTexte>(
+      TMiseEnPage(police, QSize(place.width(), hauteur), drapeaux).Faire(texte, hauteur));
+  if (gardees.size() >= kMisesEnPageGardees) gardees.clear();
+  gardees.insert(std::move(cle), mise);
+  return mise;
 }
 
 QString TexteSelonDrapeaux(const QFont& police, const QString& texte, const QSize& place, uint32_t drapeaux) {
-  if ((drapeaux & kEllipses) == 0 || texte.isEmpty()) return texte;
-  const QFontMetrics mesure(police);
-  const int32_t largeur = std::max(place.width(), 0);
-  if (drapeaux & DT_SINGLELINE) {
-    QString ligne = texte;
-    ligne.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return Ellipse(mesure, ligne, largeur);
-  }
-  if ((drapeaux & DT_WORDBREAK) == 0) {
-    QStringList lignes = texte.split(QLatin1Char('\n'));
-    for (QString& ligne : lignes) ligne = Ellipse(mesure, ligne, largeur);
-    return lignes.join(QLatin1Char('\n'));
-  }
-  // Word-wrapped: the lines that fit the height, the last one cut.
-  const QStringList lignes = LignesCoupees(police, texte, largeur, (drapeaux & DT_EXPANDTABS) != 0);
-  const int32_t visibles = std::max(1, place.height() / std::max(mesure.lineSpacing(), 1));
-  if (lignes.size() <= visibles) {
-    QStringList coupees = lignes;
-    for (QString& ligne : coupees) ligne = Ellipse(mesure, ligne.trimmed(), largeur);
-    return coupees.join(QLatin1Char('\n'));
-  }
-  QStringList gardees = lignes.mid(0, visibles);
-  QString reste = lignes.mid(visibles - 1).join(QString()).simplified();
-  // The text cut at the last line is cut to show that it goes on.
-  gardees.last() = mesure.elidedText(reste + QChar(0x2026), Qt::ElideRight, largeur);
-  if (!gardees.last().endsWith(QChar(0x2026)))
-    gardees.last() = mesure.elidedText(reste, Qt::ElideRight, largeur - mesure.horizontalAdvance(QChar(0x2026))) +
-                     QChar(0x2026);
-  for (int32_t i = 0; i + 1 < gardees.size(); ++i) gardees[i] = gardees[i].trimmed();
-  return gardees.join(QLatin1Char('\n'));
+  const auto mise = MettreEnPageTexte(police, texte, place, drapeaux & ~DT_CALCRECT);
+  QStringList lignes;
+  for (const auto& ligne : mise->Lignes) lignes.append(ligne.Texte);
+  return lignes.join(QLatin1Char('\n'));
 }
 
-TCanvas::TCanvas(QPainter& peintre) : FPeintre(&peintre) {}
+TCanvas::TCanvas(QPainter& peintre) : FEtat(std::make_shared<TEtat>()) { FEtat->Peintre = &peintre; }
 
-TCanvas::TCanvas(QPaintDevice* surface) : FPropre(std::make_shared<QPainter>(surface)), FPeintre(FPropre.get()) {}
+TCanvas::TCanvas(QPaintDevice* surface) : FEtat(std::make_shared<TEtat>()) {
+  FEtat->Propre = std::make_shared<QPainter>(surface);
+  FEtat->Peintre = FEtat->Propre.get();
+}
 
-QFont TCanvas::Font() const { return FPeintre->font(); }
+TCanvas::TCanvas(std::shared_ptr<ICaptureCanvas> capture) : FEtat(std::make_shared<TEtat>()) {
+  FEtat->Image = std::make_shared<QImage>(1, 1, QImage::Format_ARGB32_Premultiplied);
+  FEtat->Propre = std::make_shared<QPainter>(FEtat->Image.get());
+  FEtat->Peintre = FEtat->Propre.get();
+  FEtat->Capture = std::move(capture);
+}
 
-void TCanvas::SetFont(const QFont& police) { FPeintre->setFont(police); }
+QFont TCanvas::Font() const { return Peintre().font(); }
 
-QColor TCanvas::PenColor() const { return FPeintre->pen().color(); }
+void TCanvas::SetFont(const QFont& police) { Peintre().setFont(police); }
+
+QColor TCanvas::FontColor() const { return FEtat->CouleurPolice.value_or(PenColor()); }
+
+void TCanvas::SetFontColor(const QColor& couleur) { FEtat->CouleurPolice = couleur; }
+
+QColor TCanvas::PenColor() const { return Peintre().pen().color(); }
 
 void TCanvas::SetPenColor(const QColor& couleur) {
-  QPen crayon = FPeintre->pen();
-  if (crayon.style() == Qt::NoPen) crayon.setStyle(Qt::SolidLine);
+  QPen crayon = Peintre().pen();
   crayon.setColor(couleur);
-  FPeintre->setPen(crayon);
+  Peintre().setPen(crayon);
 }
 
-int32_t TCanvas::PenWidth() const { return std::max(1, FPeintre->pen().width()); }
+TPenStyle TCanvas::PenStyle() const {
+  switch (Peintre().pen().style()) {
+    case Qt::NoPen:
+      return psClear;
+    case Qt::DashLine:
+      return psDash;
+    case Qt::DotLine:
+      return psDot;
+    case Qt::DashDotLine:
+      return psDashDot;
+    case Qt::DashDotDotLine:
+      return psDashDotDot;
+    case Qt::CustomDashLine:
+      return psUserStyle;
+    default:
+      return psSolid;
+  }
+}
+
+void TCanvas::SetPenStyle(TPenStyle style) {
+  static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine,
+                                             Qt::DashDotLine,    Qt::DashDotDotLine, Qt::NoPen,
+                                             Qt::SolidLine,      Qt::CustomDashLine, Qt::SolidLine};
+  QPen crayon = Peintre().pen();
+  crayon.setStyle(style < std::size(kStyles) ? kStyles[style] : Qt::SolidLine);
+  Peintre().setPen(crayon);
+}
+
+int32_t TCanvas::PenWidth() const { return std::max(1, Peintre().pen().width()); }
 
 void TCanvas::SetPenWidth(int32_t largeur) {
-  QPen crayon = FPeintre->pen();
+  QPen crayon = Peintre().pen();
   crayon.setWidth(std::max(1, largeur));
-  FPeintre->setPen(crayon);
+  Peintre().setPen(crayon);
 }
 
-QColor TCanvas::BrushColor() const { return FPeintre->brush().color(); }
+QColor TCanvas::BrushColor() const { return Peintre().brush().color(); }
 
 void TCanvas::SetBrushColor(const QColor& couleur) {
   // A colour given makes the brush solid, as on a GDI canvas.
-  FPeintre->setBrush(QBrush(couleur, Qt::SolidPattern));
+  Peintre().setBrush(QBrush(couleur, Qt::SolidPattern));
 }
 
-TBrushStyle TCanvas::BrushStyle() const { return FPeintre->brush().style() == Qt::NoBrush ? bsClear : bsSolid; }
+TBrushStyle TCanvas::BrushStyle() const { return Peintre().brush().style() == Qt::NoBrush ? bsClear : bsSolid; }
 
 void TCanvas::SetBrushStyle(TBrushStyle style) {
-  QBrush pinceau = FPeintre->brush();
+  QBrush pinceau = Peintre().brush();
   pinceau.setStyle(style == bsClear ? Qt::NoBrush : Qt::SolidPattern);
-  FPeintre->setBrush(pinceau);
+  Peintre().setBrush(pinceau);
 }
 
-bool TCanvas::Antialiasing() const { return FPeintre->testRenderHint(QPainter::Antialiasing); }
+bool TCanvas::Antialiasing() const { return Peintre().testRenderHint(QPainter::Antialiasing); }
 
 void TCanvas::SetAntialiasing(bool lisse) {
-  FPeintre->setRenderHint(QPainter::Antialiasing, lisse);
-  FPeintre->setRenderHint(QPainter::SmoothPixmapTransform, lisse);
+  Peintre().setRenderHint(QPainter::Antialiasing, lisse);
+  Peintre().setRenderHint(QPainter::SmoothPixmapTransform, lisse);
 }
 
 QSize TCanvas::TextExtent(const QString& texte) const {
-  const QFontMetrics mesure(FPeintre->font());
+  const QFontMetrics mesure(Peintre().font());
   return QSize(mesure.horizontalAdvance(texte), mesure.height());
 }
 
+namespace {
+
+// Writes with the font's colour as the pen, and gives the pen back.
+class TCrayonTexte {
+ public:
+  TCrayonTexte(QPainter& peintre, const QColor& couleur) : FPeintre(peintre), FAncien(peintre.pen()) {
+    if (FAncien.color() != couleur || FAncien.style() != Qt::SolidLine || FAncien.width() > 1)
+      peintre.setPen(QPen(couleur));
+  }
+  ~TCrayonTexte() { FPeintre.setPen(FAncien); }
+  TCrayonTexte(const TCrayonTexte&) = delete;
+  TCrayonTexte& operator=(const TCrayonTexte&) = delete;
+
+ private:
+  QPainter& FPeintre;
+  QPen FAncien;
+};
+
+// Plain GDI shapes: never smoothed.
+class TSansLissage {
+ public:
+  explicit TSansLissage(QPainter& peintre) : FPeintre(peintre), FLisse(peintre.testRenderHint(QPainter::Antialiasing)) {
+    if (FLisse) peintre.setRenderHint(QPainter::Antialiasing, false);
+  }
+  ~TSansLissage() {
+    if (FLisse) FPeintre.setRenderHint(QPainter::Antialiasing, true);
+  }
+  TSansLissage(const TSansLissage&) = delete;
+  TSansLissage& operator=(const TSansLissage&) = delete;
+
+ private:
+  QPainter& FPeintre;
+  bool FLisse;
+};
+
+}  // namespace
+
 void TCanvas::TextOut(int32_t x, int32_t y, const QString& texte) {
-  const QFontMetrics mesure(FPeintre->font());
-  if (BrushStyle() == bsSolid)
-    FPeintre->fillRect(QRect(QPoint(x, y), TextExtent(texte)), FPeintre->brush().color());
-  FPeintre->drawText(QPoint(x, y + mesure.ascent()), texte);
+  if (FEtat->Capture != nullptr) {
+    FEtat->Capture->TextOut(x, y, texte);
+    return;
+  }
+  QPainter& peintre = Peintre();
+  const QFontMetrics mesure(peintre.font());
+  if (BrushStyle() == bsSolid) peintre.fillRect(QRect(QPoint(x, y), TextExtent(texte)), peintre.brush().color());
+  const TCrayonTexte crayon(peintre, FontColor());
+  peintre.drawText(QPoint(x, y + mesure.ascent()), texte);
 }
 
 int32_t TCanvas::DrawText(QRect& rectangle, const QString& texte, uint32_t drapeaux) {
@@ -166,33 +459,47 @@ int32_t TCanvas::DrawText(QRect& rectangle, const QString& texte, uint32_t drape
     if (drapeaux & DT_CALCRECT) rectangle.setSize(QSize(0, 0));
     return 0;
   }
-  const QFont police = FPeintre->font();
-  const int32_t qt = DrapeauxQt(drapeaux);
+  QPainter& peintre = Peintre();
+  const QFont police = peintre.font();
+  const auto mise = MettreEnPageTexte(police, texte, rectangle.size(), drapeaux);
   if (drapeaux & DT_CALCRECT) {
-    // Measuring takes every line: an ellipsis cuts lines to the width only.
-    const QString affiche =
-        TexteSelonDrapeaux(police, texte, QSize(rectangle.width(), std::numeric_limits<int32_t>::max()), drapeaux);
-    const QFontMetrics mesure(police);
-    // Measured from the rectangle's width, at least one line high.
-    const QRect zone(rectangle.topLeft(), QSize(std::max(rectangle.width(), 1), std::max(rectangle.height(), 1)));
-    QRect occupe = mesure.boundingRect(zone, qt & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter |
-                                                     Qt::AlignBottom),
-                                       affiche);
-    if ((drapeaux & DT_WORDBREAK) == 0) {
-      // Unwrapped lines measure whole, trailing blanks included.
-      int32_t largeur = 0;
-      for (const QString& ligne : affiche.split(QLatin1Char('\n')))
-        largeur = std::max(largeur, mesure.horizontalAdvance(ligne));
-      occupe.setWidth(largeur);
-    }
-    if (drapeaux & kEllipses) occupe.setWidth(std::min(occupe.width(), zone.width()));
-    rectangle = QRect(rectangle.topLeft(), occupe.size());
-    return occupe.height();
+    rectangle = QRect(rectangle.topLeft(), QSize(mise->Largeur, mise->Hauteur));
+    return mise->Hauteur;
   }
-  const QString affiche = TexteSelonDrapeaux(police, texte, rectangle.size(), drapeaux);
-  QRect occupe;
-  FPeintre->drawText(rectangle, qt, affiche, &occupe);
-  return occupe.height();
+  if (mise->Lignes.empty()) return 0;
+  const bool decoupe = (drapeaux & DT_NOCLIP) == 0 &&
+                       (mise->Y < 0 || mise->Y + mise->Hauteur > rectangle.height() ||
+                        std::any_of(mise->Lignes.cbegin(), mise->Lignes.cend(), [&rectangle](const auto& ligne) {
+                          return ligne.X < 0 || ligne.X + ligne.Largeur > rectangle.width();
+                        }));
+  if (decoupe) {
+    peintre.save();
+    peintre.setClipRect(rectangle, Qt::IntersectClip);
+  }
+  {
+    const TCrayonTexte crayon(peintre, FontColor());
+    const QFontMetrics mesure(police);
+    const bool tabulations = (drapeaux & DT_EXPANDTABS) != 0;
+    QTextOption option;
+    option.setTabStopDistance(8.0 * mesure.averageCharWidth());
+    int32_t y = rectangle.top() + mise->Y;
+    for (const auto& ligne : mise->Lignes) {
+      const int32_t x = rectangle.left() + ligne.X;
+      if (tabulations && ligne.Texte.contains(QLatin1Char('\t')))
+        peintre.drawText(QRectF(x, y, std::numeric_limits<int16_t>::max(), mise->HauteurLigne), ligne.Texte, option);
+      else
+        peintre.drawText(QPoint(x, y + mesure.ascent()), ligne.Texte);
+      if (ligne.Souligne >= 0) {
+        const int32_t debut = x + mesure.horizontalAdvance(ligne.Texte, ligne.Souligne);
+        const int32_t fin = x + mesure.horizontalAdvance(ligne.Texte, ligne.Souligne + 1);
+        const int32_t base = y + mesure.ascent() + std::max(1, mesure.underlinePos());
+        peintre.drawLine(debut, base, std::max(debut, fin - 1), base);
+      }
+      y += mise->HauteurLigne;
+    }
+  }
+  if (decoupe) peintre.restore();
+  return mise->Y + mise->Hauteur;
 }
 
 void TCanvas::TextRect(const QRect& rectangle, const QString& texte, uint32_t drapeaux) {
@@ -202,30 +509,180 @@ void TCanvas::TextRect(const QRect& rectangle, const QString& texte, uint32_t dr
 
 void TCanvas::FillRect(const QRect& rectangle) {
   if (BrushStyle() == bsClear) return;
-  FPeintre->fillRect(rectangle, FPeintre->brush());
+  Peintre().fillRect(rectangle, Peintre().brush());
+}
+
+void TCanvas::FrameRect(const QRect& rectangle) {
+  if (BrushStyle() == bsClear || rectangle.isEmpty()) return;
+  QPainter& peintre = Peintre();
+  const QBrush pinceau = peintre.brush();
+  const QRect& r = rectangle;
+  peintre.fillRect(QRect(r.left(), r.top(), r.width(), 1), pinceau);
+  peintre.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), pinceau);
+  peintre.fillRect(QRect(r.left(), r.top(), 1, r.height()), pinceau);
+  peintre.fillRect(QRect(r.right(), r.top(), 1, r.height()), pinceau);
 }
 
 void TCanvas::Rectangle(const QRect& rectangle) {
   // GDI's rectangle covers its right and bottom edge with the pen's inside.
-  FPeintre->drawRect(rectangle.adjusted(0, 0, -1, -1));
+  const TSansLissage net(Peintre());
+  Peintre().drawRect(rectangle.adjusted(0, 0, -1, -1));
+}
+
+void TCanvas::Ellipse(const QRect& rectangle) {
+  const TSansLissage net(Peintre());
+  Peintre().drawEllipse(rectangle.adjusted(0, 0, -1, -1));
+}
+
+void TCanvas::RoundRect(const QRect& rectangle, int32_t largeurCoin, int32_t hauteurCoin) {
+  const TSansLissage net(Peintre());
+  Peintre().drawRoundedRect(rectangle.adjusted(0, 0, -1, -1), largeurCoin / 2.0, hauteurCoin / 2.0);
+}
+
+void TCanvas::Polygon(const QPoint* points, int32_t nombre) {
+  if (nombre < 2) return;
+  const TSansLissage net(Peintre());
+  Peintre().drawPolygon(points, nombre, Qt::OddEvenFill);
 }
 
 void TCanvas::LineTo(int32_t x, int32_t y) {
-  FPeintre->drawLine(FPosition, QPoint(x, y));
-  FPosition = QPoint(x, y);
+  const TSansLissage net(Peintre());
+  Peintre().drawLine(FEtat->Position, QPoint(x, y));
+  FEtat->Position = QPoint(x, y);
 }
 
-void TCanvas::Draw(int32_t x, int32_t y, const QImage& image) { FPeintre->drawImage(QPoint(x, y), image); }
+void TCanvas::Draw(int32_t x, int32_t y, const QImage& image) { Peintre().drawImage(QPoint(x, y), image); }
 
-void TCanvas::StretchDraw(const QRect& rectangle, const QImage& image) { FPeintre->drawImage(rectangle, image); }
+void TCanvas::StretchDraw(const QRect& rectangle, const QImage& image) { Peintre().drawImage(rectangle, image); }
+
+void TCanvas::SauverEtat(TypeEtatCanvas& etat) const {
+  etat.PenColor = PenColor();
+  etat.BrushColor = BrushColor();
+  etat.BrushStyle = BrushStyle();
+  etat.PenStyle = PenStyle();
+}
+
+void TCanvas::RestaurerEtat(const TypeEtatCanvas& etat) {
+  SetPenColor(etat.PenColor);
+  SetPenStyle(etat.PenStyle);
+  SetBrushColor(etat.BrushColor);
+  SetBrushStyle(etat.BrushStyle);
+}
+
+bool TCanvas::EcrireSansContexte(int32_t x, int32_t y, const QString& texte) {
+  if (HandleAllocated()) return false;
+  TextOut(x, y, texte);
+  return true;
+}
+
+void TCanvas::EcrireTexteDecale(const QRect& rectangle, int32_t dx, int32_t dy, const QString& texte,
+                                uint32_t drapeaux) {
+  QRect r = rectangle;
+  r.setLeft(r.left() + dx);
+  r.setTop(r.top() + dy);
+  r.setRight(r.right() - dx);
+  EcrireTexteFormate(*this, r, texte, drapeaux);
+}
+
+void TCanvas::EcrireTexteDansRect(const QRect& rectangle, const QString& texte, uint32_t drapeaux, int32_t dx,
+                                  int32_t dy) {
+  if (EcrireSansContexte(rectangle.left() + dx, rectangle.top() + dy, texte)) return;
+  FillRect(rectangle);
+  EcrireTexteDecale(rectangle, dx, dy, texte, drapeaux);
+}
+
+void TCanvas::EcrireTexteAvecHalo(int32_t x, int32_t y, const QString& texte, const QColor& couleurTexte,
+                                  const QColor& couleurHalo, int32_t epaisseur) {
+  SetBrushStyle(bsClear);
+  SetFontColor(couleurHalo);
+  const int32_t e = epaisseur;
+  const QPoint decalages[] = {{-e, -e}, {0, -e}, {e, -e}, {e, 0}, {-e, 0}, {-e, e}, {0, e}, {e, e}};
+  for (const QPoint& d : decalages) TextOut(x + d.x(), y + d.y(), texte);
+  SetFontColor(couleurTexte);
+  TextOut(x, y, texte);
+}
+
+void TCanvas::RemplirRectAlpha(int32_t alpha, const QRect& rectangle, TColor couleurCadre, TColor couleur) {
+  if (rectangle.isEmpty()) return;
+  QPainter& peintre = Peintre();
+  if (alpha > 0) {
+    const qreal opacite = peintre.opacity();
+    peintre.setOpacity(opacite * std::min(alpha, 255) / 255.0);
+    peintre.fillRect(rectangle, CouleurQt(couleur));
+    peintre.setOpacity(opacite);
+  }
+  if (couleurCadre == clNone) return;
+  const QBrush pinceau = peintre.brush();
+  SetBrushColor(CouleurQt(couleurCadre));
+  FrameRect(rectangle);
+  peintre.setBrush(pinceau);
+}
 
 void TCanvas::VoilerRect(const QRect& rectangle, int32_t choix) {
   if (choix != 0 && choix != 1) return;
-  FPeintre->fillRect(rectangle, choix == 0 ? QColor(255, 0, 0, 80) : QColor(0, 255, 0, 80));
+  RemplirRectAlpha(80, rectangle, clNone, choix == 0 ? clRed : clGreen);
+}
+
+void TCanvas::DessinerCadre6Etats(const QRect& rectangle, EnumFBITypeImage etat, bool cadre, TColor couleurPinceau) {
+  if (!cadre && etat == FBITI_Normal) return;
+  TColor pinceau = couleurPinceau;
+  if (pinceau == clNone) {
+    switch (etat) {
+      case FBITI_Click:
+      case FBITI_Down:
+        pinceau = CouleurRGB(0xC5C5C5);
+        break;
+      case FBITI_MouseOn:
+      case FBITI_DownMouseOn:
+        pinceau = CouleurRGB(0xE2E2E2);
+        break;
+      default:
+        pinceau = CouleurFondPanneau();
+        break;
+    }
+  }
+  TColor crayon = CouleurTrait();
+  const bool sombre = EstModeSombre();
+  switch (etat) {
+    case FBITI_Disabled:
+      crayon = CouleurRGB(0xD9DBDC);
+      break;
+    case FBITI_Click:
+    case FBITI_Down:
+      crayon = CouleurRGB(sombre ? 0xF8F8F8 : 0x6B6E77);
+      break;
+    case FBITI_MouseOn:
+    case FBITI_DownMouseOn:
+      crayon = CouleurRGB(sombre ? 0xE2E2E2 : 0x6B6E77);
+      break;
+    default:
+      break;
+  }
+  SetBrushColor(CouleurQt(pinceau));
+  SetPenColor(CouleurQt(crayon));
+  if (cadre)
+    Rectangle(rectangle);
+  else
+    FillRect(rectangle);
+}
+
+void TCanvas::DessinerTroisPoints(const QRect& rectangle, int32_t diametre, TColor couleur) {
+  if (diametre <= 0) return;
+  const int32_t ecart = std::max(1, diametre / 3);
+  const int32_t x0 = rectangle.left() + (rectangle.width() - (3 * diametre + 2 * ecart)) / 2;
+  const int32_t y0 = rectangle.top() + (rectangle.height() - diametre) / 2;
+  QPainter& peintre = Peintre();
+  peintre.save();
+  peintre.setRenderHint(QPainter::Antialiasing);
+  peintre.setPen(Qt::NoPen);
+  peintre.setBrush(CouleurQt(couleur == clNone ? CouleurTexte(true) : couleur));
+  for (int32_t i = 0; i < 3; ++i)
+    peintre.drawEllipse(QRectF(x0 + i * (diametre + ecart), y0, diametre, diametre));
+  peintre.restore();
 }
 
 bool TCanvas::AjusterPolice(QSize& taille, const QString& texte) {
-  QFont police = FPeintre->font();
+  QFont police = Peintre().font();
   const auto largeurA = [&police, &texte](int32_t hauteur) {
     QFont essai = police;
     essai.setPixelSize(std::max(hauteur, 1));
@@ -233,7 +690,7 @@ bool TCanvas::AjusterPolice(QSize& taille, const QString& texte) {
   };
   const int32_t hauteur = HauteurGlyphesAjustee(std::max(taille.height(), 1), taille.width(), largeurA);
   police.setPixelSize(hauteur);
-  FPeintre->setFont(police);
+  Peintre().setFont(police);
   const int32_t voulue = taille.width();
   taille = TextExtent(texte);
   return taille.width() <= voulue;

@@ -83,6 +83,12 @@ QColor CouleurOnglet(const TJeuxCouleurs& jeu, bool sombre) {
   return CouleurQt(sombre ? jeu.CouleurFoncee : jeu.CouleurClaire);
 }
 
+const std::array<TColor, 9>& NuancesDeGris() { return CouleursNeutres; }
+
+const TCouleursEtat& CouleursCellules() {
+  return EstModeSombre() ? CouleursCellulesSombres : CouleursCellulesClaires;
+}
+
 TColor CouleurSelonEtat(uint32_t etat, const TCouleursEtat& couleurs) {
   const size_t base = (etat & 0x10) ? 0 : 4;
   size_t rang = 3;

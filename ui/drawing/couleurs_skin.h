@@ -34,6 +34,9 @@ inline constexpr std::array<TColor, 9> CouleursNeutres = {
     CouleurRGB(0xF8F8F8), CouleurRGB(0xF6F6F6), CouleurRGB(0xEDEDED), CouleurRGB(0xE2E2E2), CouleurRGB(0xD9DBDC),
     CouleurRGB(0xC5C5C5), CouleurRGB(0x949494), CouleurRGB(0x6B6E77), CouleurRGB(0x4B4B4B)};
 
+// The skin's neutral palette: the nine greys, lightest first.
+const std::array<TColor, 9>& NuancesDeGris();
+
 // True in the dark theme.
 bool EstModeSombre();
 
@@ -67,6 +70,15 @@ QColor CouleurOnglet(const TJeuxCouleurs& jeu, bool sombre = EstModeSombre());
 
 // Eight state colours, as the list control keeps them.
 using TCouleursEtat = std::array<TColor, 8>;
+// The cell backgrounds by draw state of both themes (the list control
+// copies them), and the current theme's.
+inline constexpr TCouleursEtat CouleursCellulesClaires = {
+    CouleurRGB(0xE2E2E2), CouleurRGB(0xEDEDED), CouleurRGB(0xE2E2E2), CouleurRGB(0xEDEDED),
+    CouleurRGB(0xF8F8F8), CouleurRGB(0xFFFFFF), CouleurRGB(0xE2E2E2), CouleurRGB(0xFFFFFF)};
+inline constexpr TCouleursEtat CouleursCellulesSombres = {
+    CouleurRGB(0x4B4B4B), CouleurRGB(0x6B6E77), CouleurRGB(0x4B4B4B), CouleurRGB(0x6B6E77),
+    CouleurRGB(0x9C9C9C), CouleurRGB(0x000000), CouleurRGB(0x4B4B4B), CouleurRGB(0x000000)};
+const TCouleursEtat& CouleursCellules();
 // Bit 0x10 picks the first four, else the last four; within them 0x04 the
 // first, else 0x08 the second, else 0x02 the third, else the fourth.
 TColor CouleurSelonEtat(uint32_t etat, const TCouleursEtat& couleurs);

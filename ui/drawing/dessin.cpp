@@ -14,9 +14,7 @@
 #include <algorithm>
 #include <array>
 
-#include <QApplication>
 #include <QFont>
-#include <QPalette>
 #include <QPen>
 
 namespace orvane {
@@ -49,14 +47,25 @@ QRect RectangleImageDansRectangle(const QSize& image, const QRect& rectangle, in
 
 void DessinerImageDansRectangle(TCanvas canvas, const TGraphic& image, const QRect& rectangle, int32_t horizontal,
                                 int32_t vertical) {
-  QPainter& peintre = canvas.Peintre();
-  if (image.Vide()) return;
-  const QRect cible = RectangleImageDansRectangle(image.Image().size(), rectangle, horizontal, vertical);
-  if (cible.isEmpty()) return;
-  peintre.save();
-  peintre.setRenderHint(QPainter::SmoothPixmapTransform);
-  peintre.drawImage(cible, image.Image());
-  peintre.restore();
+  DessinerGraphicAjuste(canvas, rectangle, image, horizontal, vertical);
+}
+
+QRect DessinerGraphicAjuste(TCanvas canvas, const QRect& rectangle, const TGraphic& image, int32_t horizontal,
+                            int32_t vertical) {
+  QRect place;
+  if (image.Vide() || !CalculerRectGraphic(rectangle, image.Image().size(), horizontal, vertical, place) ||
+      place.isEmpty())
+    return rectangle;
+  if (place.width() >= image.Image().width() && place.height() >= image.Image().height()) {
+    canvas.Draw(place.left(), place.top(), image.Image());
+  } else {
+    QPainter& peintre = canvas.Peintre();
+    const bool lisse = peintre.testRenderHint(QPainter::SmoothPixmapTransform);
+    peintre.setRenderHint(QPainter::SmoothPixmapTransform);
+    canvas.StretchDraw(place, image.Image());
+    peintre.setRenderHint(QPainter::SmoothPixmapTransform, lisse);
+  }
+  return place;
 }
 
 QRect RectangleTexteCentreVerticalement(const QSize& texte, const QRect& rectangle, int32_t alignement) {
@@ -67,21 +76,21 @@ QRect RectangleTexteCentreVerticalement(const QSize& texte, const QRect& rectang
   return QRect(gauche, haut, texte.width(), texte.height());
 }
 
-QString TexteCentreVerticalementAffiche(const QFont& police, const QString& texte, int32_t largeur, int32_t options) {
-  if ((options & kOptionTexteUneLigne) == 0) return texte;
-  return TexteSelonDrapeaux(police, texte.left(kLongueurTexteUneLigne), QSize(largeur, 0),
-                            DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-}
-
-void DessinerTexteCentreVerticalement(TCanvas canvas, const QRect& rectangle, const QString& texte,
-                                      int32_t alignement, int32_t options) {
-  QPainter& peintre = canvas.Peintre();
-  const QString affiche = TexteCentreVerticalementAffiche(peintre.font(), texte, rectangle.width(), options);
-  const QRect cible = RectangleTexteCentreVerticalement(canvas.TextExtent(affiche), rectangle, alignement);
-  peintre.save();
-  peintre.setClipRect(rectangle, Qt::IntersectClip);
-  canvas.TextRect(cible, affiche, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-  peintre.restore();
+QRect DessinerTexteCentreVerticalement(TCanvas canvas, const QRect& rectangle, const QString& texte,
+                                       int32_t alignement, uint8_t options, TColor couleurHalo) {
+  const QString coupe = TexteCoupeSelonOptions(texte, options);
+  uint32_t drapeaux = DrapeauxDessinTexte(alignement, options, texte.size());
+  QRect mesure = rectangle;
+  canvas.DrawText(mesure, coupe, drapeaux | DT_CALCRECT);
+  QSize taille = mesure.size();
+  if (taille.width() > rectangle.width()) {
+    taille.setWidth(rectangle.width());
+    drapeaux &= ~(DT_CENTER | DT_RIGHT);
+    alignement = kAlignementGauche;
+  }
+  taille.setHeight(std::min(taille.height(), rectangle.height()));
+  return DessinerTexteAvecHalo(canvas, RectangleTexteCentreVerticalement(taille, rectangle, alignement), coupe,
+                               drapeaux, options, couleurHalo);
 }
 
 void RemplirRectDemiArrondi(TCanvas canvas, const QRect& rectangle, int32_t cote, int32_t diametre, int32_t alpha) {
@@ -130,74 +139,6 @@ uint32_t DrapeauAlignement(int32_t alignement) {
     default:
       return DT_LEFT;
   }
-}
-
-// Turns anti-aliasing on, and gives the painter's pen, brush and
-// anti-aliasing back when it goes.
-class TGardePinceau {
- public:
-  explicit TGardePinceau(QPainter& peintre)
-      : FPeintre(peintre),
-        FPen(peintre.pen()),
-        FBrush(peintre.brush()),
-        FLisse(peintre.testRenderHint(QPainter::Antialiasing)) {
-    peintre.setRenderHint(QPainter::Antialiasing, true);
-  }
-  ~TGardePinceau() {
-    FPeintre.setPen(FPen);
-    FPeintre.setBrush(FBrush);
-    FPeintre.setRenderHint(QPainter::Antialiasing, FLisse);
-  }
-  TGardePinceau(const TGardePinceau&) = delete;
-  TGardePinceau& operator=(const TGardePinceau&) = delete;
-
- private:
-  QPainter& FPeintre;
-  QPen FPen;
-  QBrush FBrush;
-  bool FLisse;
-};
-
-struct TCouleursCase {
-  QColor Bord;
-  QColor Fond;
-  QColor Marque;
-};
-
-TCouleursCase CouleursCase(const TypeEtatDessinCase& etat) {
-  const QPalette palette = QApplication::palette();
-  const QPalette::ColorGroup groupe = etat.Actif ? QPalette::Active : QPalette::Disabled;
-  TCouleursCase couleurs;
-  couleurs.Fond = palette.color(groupe, QPalette::Base);
-  couleurs.Bord = etat.Actif ? palette.color(groupe, etat.Survole ? QPalette::Highlight : QPalette::Text)
-                             : palette.color(groupe, QPalette::Mid);
-  couleurs.Marque = etat.Actif ? palette.color(groupe, QPalette::Highlight) : palette.color(groupe, QPalette::Mid);
-  if (etat.Enfonce && etat.Actif) couleurs.Fond = palette.color(groupe, QPalette::Button);
-  return couleurs;
-}
-
-// The glyph's square: as high as the rectangle, at its left.
-QRectF CarreCase(const QRect& rectangle) {
-  const int32_t cote = std::min(rectangle.height(), rectangle.width());
-  return QRectF(rectangle.left() + 0.5, rectangle.top() + (rectangle.height() - cote) / 2 + 0.5, cote - 1.0,
-                cote - 1.0);
-}
-
-// Draws the glyph's outline (square or circle) and sets the mark's colour as
-// brush; answers the square.
-QRectF DessinerContourCase(TCanvas canvas, const QRect& rectangle, const TypeEtatDessinCase& etat, bool rond) {
-  QPainter& peintre = canvas.Peintre();
-  const TCouleursCase couleurs = CouleursCase(etat);
-  const QRectF carre = CarreCase(rectangle);
-  peintre.setPen(QPen(couleurs.Bord, 1));
-  peintre.setBrush(couleurs.Fond);
-  if (rond)
-    peintre.drawEllipse(carre);
-  else
-    peintre.drawRect(carre);
-  peintre.setPen(Qt::NoPen);
-  peintre.setBrush(couleurs.Marque);
-  return carre;
 }
 
 }  // namespace
@@ -264,12 +205,9 @@ bool CalculerRectGraphic(const QRect& rectangle, const QSize& graphic, int32_t h
   return true;
 }
 
-QRect CalculerRectTexte(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement) {
-  if (texte.isEmpty()) return QRect();
-  QRect r(0, 0, std::max(rectangle.width(), 1), std::max(rectangle.height(), canvas.TailleM().height()));
-  const int32_t largeur = r.width();
-  canvas.DrawText(r, texte, DrapeauAlignement(alignement) | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-  return QRect(0, 0, std::min(r.width(), largeur), r.height());
+TFontStyles StylesPolice(const QFont& police) {
+  return static_cast<TFontStyles>((police.bold() ? fsBold : 0) | (police.italic() ? fsItalic : 0) |
+                                  (police.underline() ? fsUnderline : 0) | (police.strikeOut() ? fsStrikeOut : 0));
 }
 
 QRect CalculerRectTexte(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, const QString& texte,
@@ -306,6 +244,7 @@ QRect DessinerTexteXY(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, int
     occupe.moveLeft(x - mesure.width());
   }
   if (largeur != 0 && (alignement == kAlignementDroite || alignement == kAlignementCentre)) w = largeur;
+  if (!canvas.HandleAllocated()) return occupe;
   QRect dessin = alignement == kAlignementFinEnX ? QRect(x - w, y, w, h) : QRect(x, y, w, h);
   const int32_t ligne = std::max(canvas.TailleM().height(), 1);
   if (dessin.height() > ligne) dessin.setHeight(dessin.height() - dessin.height() % ligne);
@@ -334,8 +273,10 @@ QRect DessinerTexteAvecHalo(TCanvas canvas, const QRect& rectangle, const QStrin
   return r;
 }
 
-void DessinerTexteRect(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement) {
-  canvas.TextRect(rectangle, texte, DrapeauAlignement(alignement) | DT_WORDBREAK | DT_NOPREFIX);
+QRect DessinerTexteRect(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement,
+                        TFontStyles styles, TypeOptionsDessinTexte options, TColor couleurHalo) {
+  return DessinerTexteXY(canvas, rectangle.left(), rectangle.top(), rectangle.width(), rectangle.height(), texte,
+                         alignement, styles, options, couleurHalo);
 }
 
 QFont PoliceADPI(const QFont& police, int32_t dpi) {
@@ -349,12 +290,11 @@ QSize TailleTexte(const QFont& police, const QString& texte, int32_t dpi) {
   return QSize(mesure.horizontalAdvance(texte), mesure.height());
 }
 
-QSize MesurerTexte(const QFont* police, const QString& texte, const QRect& rectangle, uint32_t drapeaux, int32_t dpi) {
+QSize TailleTexteRect(const QFont* police, const QString& texte, const QRect& rectangle, uint32_t drapeaux,
+                      int32_t dpi) {
   if (police == nullptr) return QSize();
-  const QFont aDPI = PoliceADPI(*police, dpi);
-  const QSize place(std::max(rectangle.width(), 0), std::max(rectangle.height(), 0));
-  const QString affiche = TexteSelonDrapeaux(aDPI, texte, place, drapeaux);
-  return QFontMetrics(aDPI).boundingRect(QRect(QPoint(0, 0), place), DrapeauxQt(drapeaux), affiche).size();
+  const auto mise = MettreEnPageTexte(PoliceADPI(*police, dpi), texte, rectangle.size(), drapeaux | DT_CALCRECT);
+  return QSize(mise->Largeur, mise->Hauteur);
 }
 
 int32_t HauteurGlyphesAjustee(int32_t hauteur, int32_t largeur, const std::function<int32_t(int32_t)>& largeurA) {
@@ -442,55 +382,17 @@ QRect DrawArrow(TCanvas canvas, int32_t x, int32_t y, int32_t taille, int32_t di
   std::array<QPoint, 3> points;
   QRect rectangle;
   if (!GeometrieFleche(x, y, taille, direction, canvas.PenWidth(), points, rectangle)) return rectangle;
-  QPainter& peintre = canvas.Peintre();
-  peintre.save();
+  TypeEtatCanvas etat;
+  canvas.SauverEtat(etat);
   canvas.SetPenColor(CouleurQt(crayon));
   canvas.SetBrushColor(CouleurQt(pinceau));
-  peintre.drawPolygon(points.data(), static_cast<int32_t>(points.size()), Qt::OddEvenFill);
-  peintre.restore();
+  canvas.Polygon(points.data(), static_cast<int32_t>(points.size()));
+  canvas.RestaurerEtat(etat);
   return rectangle;
 }
 
 void VoilerRect(TCanvas canvas, const QRect& rectangle, int32_t choix) { canvas.VoilerRect(rectangle, choix); }
 
-void DessinerRectArrondi(TCanvas canvas, const QRect& rectangle, int32_t coin) {
-  const bool lisse = canvas.Antialiasing();
-  canvas.SetAntialiasing(true);
-  const qreal rayon = coin / 2.0;
-  canvas.Peintre().drawRoundedRect(QRectF(rectangle).adjusted(0.5, 0.5, -0.5, -0.5), rayon, rayon);
-  canvas.SetAntialiasing(lisse);
-}
-
 bool EtatCaseDifferent(const TypeEtatDessinCase& a, const TypeEtatDessinCase& b) { return !(a == b); }
-
-void DessinerCaseACocher(TCanvas canvas, const QRect& rectangle, const TypeEtatDessinCase& etat) {
-  QPainter& peintre = canvas.Peintre();
-  if (rectangle.isEmpty()) return;
-  const TGardePinceau garde(peintre);
-  const QRectF carre = DessinerContourCase(peintre, rectangle, etat, false);
-  const qreal c = carre.width();
-  if (etat.Grise) {
-    peintre.drawRect(carre.adjusted(c / 4, c / 4, -c / 4, -c / 4));
-  } else if (etat.Coche) {
-    QPen trait(peintre.brush().color(), std::max<qreal>(1.5, c / 8));
-    trait.setCapStyle(Qt::RoundCap);
-    trait.setJoinStyle(Qt::RoundJoin);
-    peintre.setPen(trait);
-    peintre.setBrush(Qt::NoBrush);
-    const QPointF o = carre.topLeft();
-    const QPointF points[] = {o + QPointF(c * 0.2, c * 0.5), o + QPointF(c * 0.42, c * 0.72),
-                              o + QPointF(c * 0.8, c * 0.28)};
-    peintre.drawPolyline(points, 3);
-  }
-}
-
-void DessinerBoutonRadio(TCanvas canvas, const QRect& rectangle, const TypeEtatDessinCase& etat) {
-  QPainter& peintre = canvas.Peintre();
-  if (rectangle.isEmpty()) return;
-  const TGardePinceau garde(peintre);
-  const QRectF carre = DessinerContourCase(peintre, rectangle, etat, true);
-  const qreal c = carre.width();
-  if (etat.Coche) peintre.drawEllipse(carre.adjusted(c * 0.28, c * 0.28, -c * 0.28, -c * 0.28));
-}
 
 }  // namespace orvane

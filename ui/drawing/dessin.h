@@ -21,6 +21,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -99,24 +100,23 @@ bool CalculerRectGraphic(const QRect& rectangle, const QSize& graphic, int32_t h
 QRect RectangleImageDansRectangle(const QSize& image, const QRect& rectangle, int32_t horizontal, int32_t vertical);
 void DessinerImageDansRectangle(TCanvas canvas, const TGraphic& image, const QRect& rectangle,
                                 int32_t horizontal = kAlignementGauche, int32_t vertical = kAlignementCentre);
-// The same, under the name the toolkit's callers use.
-inline void DessinerGraphicAjuste(TCanvas canvas, const QRect& rectangle, const TGraphic& image, int32_t horizontal,
-                                  int32_t vertical) {
-  DessinerImageDansRectangle(canvas, image, rectangle, horizontal, vertical);
-}
+// Draws the graphic in the place CalculerRectGraphic gives: at its own
+// size when the place holds it, else stretched into the place. Answers the
+// place, or the rectangle unchanged when nothing was drawn.
+QRect DessinerGraphicAjuste(TCanvas canvas, const QRect& rectangle, const TGraphic& image, int32_t horizontal,
+                            int32_t vertical);
 
 // Where a text of that size goes: centred vertically, aligned horizontally;
 // a text wider than the rectangle starts at its left.
 QRect RectangleTexteCentreVerticalement(const QSize& texte, const QRect& rectangle, int32_t alignement);
-// Draws the text so, clipped to the rectangle, in the canvas's font.
-// Options 1: at most kLongueurTexteUneLigne characters on one line, cut with
-// an ellipsis when wider than the rectangle.
-void DessinerTexteCentreVerticalement(TCanvas canvas, const QRect& rectangle, const QString& texte,
-                                      int32_t alignement, int32_t options = 0);
+// Draws the text so in the canvas's font and colours, by the positioned
+// painters' flags (DrapeauxDessinTexte): measured from the rectangle, cut to
+// it, placed by RectangleTexteCentreVerticalement (a text wider than the
+// rectangle is written from its left); answers the rectangle drawn.
+QRect DessinerTexteCentreVerticalement(TCanvas canvas, const QRect& rectangle, const QString& texte,
+                                       int32_t alignement, uint8_t options = 0, TColor couleurHalo = clNone);
 inline constexpr int32_t kOptionTexteUneLigne = 1;
 inline constexpr int32_t kLongueurTexteUneLigne = 2000;
-// The text that DessinerTexteCentreVerticalement draws at that width.
-QString TexteCentreVerticalementAffiche(const QFont& police, const QString& texte, int32_t largeur, int32_t options);
 
 // Fills the rectangle with the canvas's brush colour, its two corners of
 // that side rounded with that diameter (pixels at 96 DPI, scaled); alpha 0
@@ -129,13 +129,8 @@ void RemplirRectDemiArrondi(TCanvas canvas, const QRect& rectangle, int32_t cote
 // vertical 0 top, 1 bottom, 2 centred.
 QRect RectAligne(int32_t largeur, int32_t hauteur, const QRect& conteneur, int32_t horizontal, int32_t vertical);
 
-// The rectangle (at the origin) that the text takes at the rectangle's width,
-// word-wrapped, with the alignment (0 left, 1 right, 2 centred), in the
-// canvas's font; nothing is painted.
-QRect CalculerRectTexte(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement);
-// Draws the text word-wrapped in the rectangle with the alignment, in the
-// canvas's font and pen, without background; & is a plain character.
-void DessinerTexteRect(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement);
+// The font styles of a font, as a set.
+TFontStyles StylesPolice(const QFont& police);
 
 // Positioned text painters: the canvas's font (its style set to the given
 // one and kept) and colours, the flags of DrapeauxDessinTexte, the text cut
@@ -152,6 +147,20 @@ QRect CalculerRectTexte(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, c
 QRect DessinerTexteXY(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, int32_t hauteur, const QString& texte,
                       int32_t alignement, TFontStyles styles, TypeOptionsDessinTexte options,
                       TColor couleurHalo = clNone);
+// DessinerTexteXY at the rectangle's corner, width and height.
+QRect DessinerTexteRect(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement,
+                        TFontStyles styles, TypeOptionsDessinTexte options, TColor couleurHalo = clNone);
+// The same in the canvas's font as it is, wrapped with ellipses.
+inline QRect DessinerTexteRect(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement) {
+  return DessinerTexteRect(canvas, rectangle, texte, alignement, StylesPolice(canvas.Font()), 0);
+}
+// The rectangle (at the origin) that the text takes at the rectangle's
+// width, wrapped, in the canvas's font as it is; nothing is painted.
+inline QRect CalculerRectTexte(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement) {
+  if (texte.isEmpty()) return QRect();
+  return CalculerRectTexte(canvas, 0, 0, std::max(rectangle.width(), 1), texte, alignement,
+                           StylesPolice(canvas.Font()), 0);
+}
 inline QRect DessinerTexteXYLibre(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, const QString& texte,
                                   int32_t alignement, TFontStyles styles, TypeOptionsDessinTexte options,
                                   TColor couleurHalo = clNone) {
@@ -170,8 +179,9 @@ QFont PoliceADPI(const QFont& police, int32_t dpi);
 QSize TailleTexte(const QFont& police, const QString& texte, int32_t dpi);
 // The size the text takes in the rectangle with the DrawText flags (DT_
 // flags of the canvas: DT_WORDBREAK, DT_SINGLELINE, DT_NOPREFIX...) in the
-// font at that DPI; a null font measures nothing.
-QSize MesurerTexte(const QFont* police, const QString& texte, const QRect& rectangle, uint32_t drapeaux, int32_t dpi);
+// font at that DPI, as DT_CALCRECT measures it; a null font measures nothing.
+QSize TailleTexteRect(const QFont* police, const QString& texte, const QRect& rectangle, uint32_t drapeaux,
+                      int32_t dpi);
 
 // The height at which a text of icon-font glyphs fits the width: at the
 // asked height when it fits; else reduced in proportion (not below 3), then
@@ -209,9 +219,11 @@ QRect DrawArrow(TCanvas canvas, int32_t x, int32_t y, int32_t taille, int32_t di
 // A translucent veil (alpha 80) over the rectangle: red for choice 0,
 // green for choice 1; no frame.
 void VoilerRect(TCanvas canvas, const QRect& rectangle, int32_t choix);
-// An anti-aliased rounded rectangle in the canvas's pen and brush; the
-// corner's size is the rounding's diameter.
-void DessinerRectArrondi(TCanvas canvas, const QRect& rectangle, int32_t coin);
+// An anti-aliased rounded rectangle, corners of diameter rayon scaled from
+// 96 DPI: filled with the canvas's brush (alpha 0 opaque, else 1 to 255)
+// unless clear; outlined unless the pen is clear, a pen of width w drawn as
+// w nested one-pixel outlines, each deflated by one more pixel.
+void DessinerRectArrondi(TCanvas canvas, const QRect& rectangle, int32_t alpha, int32_t rayon);
 
 // The state of a drawn check box or radio button.
 struct TypeEtatDessinCase {
@@ -224,12 +236,11 @@ struct TypeEtatDessinCase {
   friend bool operator==(const TypeEtatDessinCase&, const TypeEtatDessinCase&) = default;
 };
 bool EtatCaseDifferent(const TypeEtatDessinCase& a, const TypeEtatDessinCase& b);
-// A check box glyph: a square as high as the rectangle at its left; grayed
-// draws an inner filled square, checked a check mark. Colours by the enabled
-// flag and the application's palette (the skin's). The canvas's pen and
-// brush are given back.
+// An anti-aliased check box: a square as high as the rectangle at its
+// left, in the colours of CouleursCase; grayed shows a hatch (and never the
+// tick), checked a tick. The canvas's pen and brush are given back.
 void DessinerCaseACocher(TCanvas canvas, const QRect& rectangle, const TypeEtatDessinCase& etat);
-// A radio glyph: a circle, with an inner dot when checked; as the check box.
+// An anti-aliased radio button: a circle, with a disk when checked.
 void DessinerBoutonRadio(TCanvas canvas, const QRect& rectangle, const TypeEtatDessinCase& etat);
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/polices_skin.h"
 
@@ -418,7 +419,9 @@ void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
     if (!isEnabled()) couleur = Eclaircie(couleur, 80);
     peintre.setBrush(couleur);
     peintre.setPen(marque ? QPen(CouleurQt(CouleursNeutres[7]), 2) : QPen(Qt::NoPen));
-    DessinerRectArrondi(peintre, face, FFaceStyle == fsRoundRect ? 20 : std::min(face.width(), face.height()));
+    // The pill's corners span the face's height (a size at 96 DPI, scaled again).
+    const int32_t pilule = std::min(face.width(), face.height()) * 96 / std::max(1, MettreAEchelle(96));
+    DessinerRectArrondi(peintre, face, 0, FFaceStyle == fsRoundRect ? 20 : pilule);
   } else if (marque) {
     peintre.fillRect(face, palette().color(QPalette::Midlight));
   }

@@ -9,14 +9,13 @@
 
 namespace orvane {
 
-namespace {
-
 void SubstituerArial() {
   static std::once_flag fait;
-  std::call_once(fait, [] { QFont::insertSubstitution(u"Arial"_qs, u"Liberation Sans"_qs); });
+  std::call_once(fait, [] {
+    QFont::insertSubstitution(u"Arial"_qs, u"Liberation Sans"_qs);
+    QFont::insertSubstitution(u"Small Fonts"_qs, u"Liberation Sans"_qs);
+  });
 }
-
-}  // namespace
 
 uint8_t IndiceTaillePoliceListe() { return 0; }
 

@@ -41,6 +41,9 @@ uint8_t IndiceTaillePoliceListe();
 // The size at the position; a position past 3 gives the size at 3.
 int32_t TaillePoliceSelonIndice(int32_t position);
 
+// Installs the faces the toolkit names: "Arial" and "Small Fonts" are
+// Liberation Sans (done once; the font initialisers call it).
+void SubstituerArial();
 // Sets name "Arial", size in points, style, colour and character set 1, in
 // that order; a null font is ignored.
 void InitialiserPolice(TPolice* police, TFontStyles style, int32_t taille, TColor couleur);

@@ -41,14 +41,67 @@ TEST(Canvas, TexteSelonLesDrapeaux) {
   }
 }
 
-TEST(Canvas, DrapeauxQt) {
-  EXPECT_TRUE(DrapeauxQt(DT_LEFT) & Qt::TextShowMnemonic) << "sans DT_NOPREFIX: & souligne";
-  EXPECT_FALSE(DrapeauxQt(DT_NOPREFIX) & Qt::TextShowMnemonic);
-  EXPECT_EQ(DrapeauxQt(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX),
-            static_cast<int32_t>(Qt::AlignHCenter | Qt::AlignVCenter) | Qt::TextSingleLine);
-  EXPECT_EQ(DrapeauxQt(DT_RIGHT | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX),
-            static_cast<int32_t>(Qt::AlignRight | Qt::AlignTop) | Qt::TextWordWrap)
-      << "centré verticalement sur une seule ligne seulement";
+TEST(Canvas, MiseEnPageSelonDrapeaux) {
+  QFont police(u"Liberation Sans"_qs);
+  police.setPixelSize(13);
+  const QFontMetrics mesure(police);
+  const int32_t h = mesure.height();
+  const int32_t a = mesure.horizontalAdvance(u"ab"_qs);
+  struct Cas {
+    const char* nom;
+    QString texte;
+    QSize place;
+    uint32_t drapeaux;
+    QStringList lignes;
+    std::vector<int32_t> x;
+    int32_t y;
+  };
+  const std::vector<Cas> cas = {
+      {"CR LF, LF et CR coupent", u"ab\r\nab\nab\rab"_qs, {100, 100}, DT_LEFT,
+       {u"ab"_qs, u"ab"_qs, u"ab"_qs, u"ab"_qs}, {0, 0, 0, 0}, 0},
+      {"une ligne: les retours ne coupent pas", u"a\r\nb"_qs, {100, 100}, DT_SINGLELINE, {u"a  b"_qs}, {0}, 0},
+      {"à droite", u"ab"_qs, {100, 100}, DT_RIGHT, {u"ab"_qs}, {100 - a}, 0},
+      {"centré", u"ab"_qs, {100, 100}, DT_CENTER, {u"ab"_qs}, {(100 - a) / 2}, 0},
+      {"centré verticalement sur une ligne", u"ab"_qs, {100, 40}, DT_SINGLELINE | DT_VCENTER, {u"ab"_qs}, {0},
+       (40 - h) / 2},
+      {"en bas sur une ligne", u"ab"_qs, {100, 40}, DT_SINGLELINE | DT_BOTTOM, {u"ab"_qs}, {0}, 40 - h},
+      {"centré verticalement sans DT_SINGLELINE: en haut", u"ab"_qs, {100, 40}, DT_VCENTER, {u"ab"_qs}, {0}, 0},
+      {"préfixe: && écrit &, & souligne", u"a&&b &c"_qs, {100, 40}, DT_LEFT, {u"a&b c"_qs}, {0}, 0},
+      {"sans préfixe", u"a&b"_qs, {100, 40}, DT_NOPREFIX, {u"a&b"_qs}, {0}, 0},
+      {"coupé aux mots", u"ab ab ab"_qs, {a + 2, 100}, DT_WORDBREAK, {u"ab"_qs, u"ab"_qs, u"ab"_qs}, {0, 0, 0}, 0},
+  };
+  for (const Cas& c : cas) {
+    const auto mise = MettreEnPageTexte(police, c.texte, c.place, c.drapeaux);
+    QStringList lignes;
+    std::vector<int32_t> x;
+    for (const auto& l : mise->Lignes) {
+      lignes.append(l.Texte);
+      x.push_back(l.X);
+    }
+    EXPECT_EQ(lignes, c.lignes) << c.nom;
+    EXPECT_EQ(x, c.x) << c.nom;
+    EXPECT_EQ(mise->Y, c.y) << c.nom;
+    EXPECT_EQ(mise->Hauteur, h * static_cast<int32_t>(c.lignes.size())) << c.nom;
+  }
+  EXPECT_EQ(MettreEnPageTexte(police, u"a&&b &c"_qs, {100, 40}, 0)->Lignes.at(0).Souligne, 4);
+
+  // A word wider than the line: cut with "…" under DT_WORD_ELLIPSIS, else
+  // broken where it reaches the edge.
+  const QString mot = u"abcdefghijklmnopqrstuvwxyz"_qs;
+  const int32_t largeur = mesure.horizontalAdvance(mot) / 2;
+  const auto points = MettreEnPageTexte(police, mot + u" z"_qs, {largeur, 100}, DT_WORDBREAK | DT_WORD_ELLIPSIS);
+  ASSERT_EQ(points->Lignes.size(), 2u);
+  EXPECT_TRUE(points->Lignes[0].Texte.endsWith(QChar(0x2026)));
+  EXPECT_LE(points->Lignes[0].Largeur, largeur);
+  EXPECT_EQ(points->Lignes[1].Texte, u"z"_qs);
+  const auto brise = MettreEnPageTexte(police, mot, {largeur, 100}, DT_WORDBREAK);
+  ASSERT_GE(brise->Lignes.size(), 2u);
+  QString recolle;
+  for (const auto& l : brise->Lignes) {
+    EXPECT_LE(l.Largeur, largeur);
+    recolle += l.Texte;
+  }
+  EXPECT_EQ(recolle, mot);
 }
 
 TEST(Canvas, MesureEtEcriture) {
@@ -57,8 +110,10 @@ TEST(Canvas, MesureEtEcriture) {
   {
     TCanvas canvas(&image);
     canvas.SetFont(PoliceEssai());
+    canvas.SetPenColor(Qt::red);
+    EXPECT_EQ(canvas.FontColor(), QColor(Qt::red)) << "la couleur du crayon tant que la police n'en a pas";
     canvas.SetFontColor(Qt::black);
-    EXPECT_EQ(canvas.PenColor(), QColor(Qt::black)) << "la couleur de la police est celle du crayon";
+    EXPECT_EQ(canvas.PenColor(), QColor(Qt::red)) << "la police a sa couleur, le crayon la sienne";
     QRect calcul(0, 0, 40, 0);
     const int32_t hauteur = canvas.DrawText(calcul, u"un deux trois quatre"_qs, DT_WORDBREAK | DT_CALCRECT);
     EXPECT_GE(hauteur, 3 * canvas.TailleM().height());
@@ -78,8 +133,8 @@ TEST(Canvas, MesureEtEcriture) {
   EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white)) << "pinceau transparent: rien";
   EXPECT_EQ(image.pixelColor(100, 1), QColor(Qt::yellow)) << "TextOut sur le fond du pinceau";
   const QColor voile = image.pixelColor(160, 50);
-  EXPECT_LT(voile.red(), 255) << "voile vert sur le blanc";
-  EXPECT_EQ(voile.green(), 255);
+  EXPECT_NEAR(voile.red(), 175, 1) << "voile clGreen (alpha 80) sur le blanc";
+  EXPECT_NEAR(voile.green(), 175 + 128 * 80 / 255, 1);
 }
 
 TEST(Canvas, AjusterPolice) {

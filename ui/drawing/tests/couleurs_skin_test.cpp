@@ -2,6 +2,7 @@
 
 #include "application/description_theme.h"
 #include "application/options_orvane.h"
+#include "ui/drawing/tests/theme_essai.h"
 #include "ui/drawing/polices_skin.h"
 
 #include <QLabel>
@@ -12,18 +13,6 @@
 
 namespace orvane {
 namespace {
-
-// Sets the dark flag for a test and puts it back.
-class Theme {
- public:
-  explicit Theme(bool sombre) : FAncien(OptionsLibrairies().GestionThemesVCL.ModeSombre) {
-    OptionsLibrairies().GestionThemesVCL.ModeSombre = sombre;
-  }
-  ~Theme() { OptionsLibrairies().GestionThemesVCL.ModeSombre = FAncien; }
-
- private:
-  bool FAncien;
-};
 
 struct CasCouleur {
   const char* Nom;
@@ -66,7 +55,7 @@ TEST(CouleursSkin, ChaqueRoutineDansLesDeuxThemes) {
       {"CouleurFondPanneau", [] { return CouleurFondPanneau(); }, C(0xF8F8F8), C(0x000000)},
   };
   for (const bool sombre : {false, true}) {
-    const Theme theme(sombre);
+    const TThemeEssai theme(sombre);
     EXPECT_EQ(EstModeSombre(), sombre);
     for (const CasCouleur& c : cas) {
       SCOPED_TRACE(std::string(c.Nom) + (sombre ? " (sombre)" : " (clair)"));
@@ -91,7 +80,7 @@ TEST(CouleursSkin, CouleursSystemeDuTheme) {
       {clGrayText, QColor(0x6D, 0x6D, 0x6D), QColor(0x94, 0x94, 0x94)},
   };
   for (const bool sombre : {false, true}) {
-    const Theme theme(sombre);
+    const TThemeEssai theme(sombre);
     for (const Cas& c : cas) {
       SCOPED_TRACE(ColorToString(c.Couleur).toStdString() + (sombre ? " (sombre)" : " (clair)"));
       EXPECT_EQ(CouleurQt(c.Couleur), sombre ? c.Sombre : c.Clair);
@@ -150,7 +139,7 @@ TEST(PolicesSkin, InitialiseursEtTailles) {
   EXPECT_EQ(police.Couleur, clRed);
   EXPECT_EQ(police.Charset, DEFAULT_CHARSET);
   for (const bool sombre : {false, true}) {
-    const Theme theme(sombre);
+    const TThemeEssai theme(sombre);
     AppliquerPoliceGras(&police, clWindowText);
     EXPECT_EQ(police.Couleur, sombre ? C(0xFFFFFF) : clWindowText);
     EXPECT_TRUE(police.Police.bold());
@@ -171,6 +160,25 @@ TEST(PolicesSkin, InitialiseursEtTailles) {
   AppliquerPolice(&label, police);
   EXPECT_TRUE(label.font().bold());
   EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(CouleursSkin, NuancesDeGrisEtCellulesSelonLeTheme) {
+  EXPECT_EQ(NuancesDeGris().front(), CouleurRGB(0xF8F8F8));
+  EXPECT_EQ(NuancesDeGris()[6], CouleurRGB(0x949494));
+  EXPECT_EQ(NuancesDeGris().back(), CouleurRGB(0x4B4B4B));
+  for (const bool sombre : {false, true}) {
+    const TThemeEssai theme(sombre);
+    // Not editable (0x10): entries 0 to 3; else 4 (first alternate), 5, 6 (fixed), 7.
+    EXPECT_EQ(CouleurSelonEtat(0x04, CouleursCellules()), CouleurRGB(sombre ? 0x9C9C9C : 0xF8F8F8)) << sombre;
+    EXPECT_EQ(CouleurSelonEtat(0, CouleursCellules()), CouleurRGB(sombre ? 0x000000 : 0xFFFFFF)) << sombre;
+    EXPECT_EQ(CouleurSelonEtat(0x10 | 0x08, CouleursCellules()), CouleurRGB(sombre ? 0x6B6E77 : 0xEDEDED)) << sombre;
+  }
 }
 
 }  // namespace

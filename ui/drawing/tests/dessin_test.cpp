@@ -1,5 +1,6 @@
 #include "ui/drawing/dessin.h"
 
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
 
@@ -194,30 +195,36 @@ TEST(Dessin, GlypheDansSonRectangle) {
   EXPECT_GT(dedans, 20);
 }
 
-TEST(Dessin, MesurerTexte) {
+TEST(Dessin, TailleTexteRect) {
   QFont police(u"DejaVu Sans"_qs, 10);
-  EXPECT_EQ(MesurerTexte(nullptr, u"abc"_qs, QRect(0, 0, 100, 100), 0, 96), QSize());
-  const QSize a96 = MesurerTexte(&police, u"abc"_qs, QRect(0, 0, 100, 100), DT_SINGLELINE, 96);
-  const QSize a192 = MesurerTexte(&police, u"abc"_qs, QRect(0, 0, 100, 100), DT_SINGLELINE, 192);
+  EXPECT_EQ(TailleTexteRect(nullptr, u"abc"_qs, QRect(0, 0, 100, 100), 0, 96), QSize());
+  const QSize a96 = TailleTexteRect(&police, u"abc"_qs, QRect(0, 0, 100, 100), DT_SINGLELINE, 96);
+  const QSize a192 = TailleTexteRect(&police, u"abc"_qs, QRect(0, 0, 100, 100), DT_SINGLELINE, 192);
   EXPECT_GT(a192.width(), a96.width() * 3 / 2);
   EXPECT_NEAR(TailleTexte(police, u"abc"_qs, 96).width(), a96.width(), 2);
   // Word wrap in a narrow rectangle gives several lines.
-  const QSize enLignes = MesurerTexte(&police, u"un deux trois quatre"_qs, QRect(0, 0, 40, 0), DT_WORDBREAK, 96);
+  const QSize enLignes = TailleTexteRect(&police, u"un deux trois quatre"_qs, QRect(0, 0, 40, 0), DT_WORDBREAK, 96);
   EXPECT_GE(enLignes.height(), 3 * a96.height());
 }
 
 TEST(Dessin, TexteSurUneLigneAvecPoints) {
-  QFont police(u"DejaVu Sans"_qs);
+  QFont police(u"Liberation Sans"_qs);
   police.setPixelSize(12);
   const QFontMetrics mesure(police);
   const QString long_ = u"x"_qs.repeated(3000);
-  const QString coupe = TexteCentreVerticalementAffiche(police, long_, 100, kOptionTexteUneLigne);
+  const auto affiche = [&](const QString& texte, int32_t largeur, TypeOptionsDessinTexte options) {
+    return TexteSelonDrapeaux(police, TexteCoupeSelonOptions(texte, options), QSize(largeur, mesure.height()),
+                              DrapeauxDessinTexte(kAlignementGauche, options, texte.size()));
+  };
+  const QString coupe = affiche(long_, 100, odtUneLigne);
   EXPECT_TRUE(coupe.endsWith(QChar(0x2026)));
   EXPECT_LE(mesure.horizontalAdvance(coupe), 100);
-  EXPECT_EQ(TexteCentreVerticalementAffiche(police, u"a\nb"_qs, 1000, kOptionTexteUneLigne), u"a b"_qs);
-  EXPECT_EQ(TexteCentreVerticalementAffiche(police, long_, 100, 0), long_);
-  // Wider than the rectangle yet cut to it: aligned as asked.
-  const QString limite = TexteCentreVerticalementAffiche(police, u"x"_qs.repeated(2100), 1000000, kOptionTexteUneLigne);
+  EXPECT_EQ(affiche(u"a\nb"_qs, 1000, odtUneLigne), u"a\nb"_qs) << "a text on one line still breaks at its own lines";
+  EXPECT_TRUE(affiche(long_, 100, odtUneLigne | odtSansEllipse).endsWith(QChar(0x2026)))
+      << "without ellipsis, a text cut to its length still shows it";
+  EXPECT_EQ(affiche(u"x"_qs.repeated(1500), 100, odtUneLigne | odtSansEllipse), u"x"_qs.repeated(1500));
+  // Wider than the rectangle yet cut to it.
+  const QString limite = affiche(u"x"_qs.repeated(2100), 1000000, odtUneLigne);
   EXPECT_EQ(limite.size(), kLongueurTexteUneLigne);
 }
 
@@ -239,34 +246,42 @@ QImage Case(const TypeEtatDessinCase& etat, bool radio) {
 }
 
 TEST(Dessin, CasesACocherEtBoutonsRadio) {
-  const QColor marque = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
-  const QColor marqueInactive = QApplication::palette().color(QPalette::Disabled, QPalette::Mid);
-  auto proche = [](QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-           std::abs(a.blue() - b.blue()) < 40;
+  // The darkest pixel around a point.
+  const auto sombre = [](const QImage& image, QPoint p) {
+    int32_t minimum = 255;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx) minimum = std::min(minimum, qGray(image.pixel(p + QPoint(dx, dy))));
+    return minimum;
   };
   struct Cas {
     const char* nom;
     TypeEtatDessinCase etat;
     bool radio;
     QPoint point;
-    bool marqueAttendue;
-    QColor couleur;
+    int32_t gris;  // the darkest grey around the point, within 40
   };
+  // Side 20: tick pen 2, through (4, 10), (8, 15), (16, 4).
   const std::vector<Cas> cas = {
-      {"case vide: pas de marque au centre", {}, false, {10, 10}, false, marque},
-      {"case grisée: carré plein au centre", {.Grise = true}, false, {10, 10}, true, marque},
-      {"case grisée: pas dans le coin du carré intérieur", {.Grise = true}, false, {3, 3}, false, marque},
-      {"case cochée: la coche passe par son creux", {.Coche = true}, false, {11, 10}, true, marque},
-      {"case cochée inactive", {.Coche = true, .Actif = false}, false, {11, 10}, true, marqueInactive},
-      {"radio cochée: point au centre", {.Coche = true, .Radio = true}, true, {10, 10}, true, marque},
-      {"radio vide", {.Radio = true}, true, {10, 10}, false, marque},
-      {"radio: coin hors du cercle", {.Coche = true, .Radio = true}, true, {1, 1}, false, marque},
+      {"case vide: blanche au centre", {}, false, {10, 10}, 255},
+      {"case cochée: la coche noire passe par son creux", {.Coche = true}, false, {8, 14}, 0},
+      {"case cochée inactive: coche #6B6E77", {.Coche = true, .Actif = false}, false, {8, 14}, 0x6D},
+      {"case: cadre #B0B0B0", {}, false, {1, 10}, 0xB0},
+      {"case survolée: cadre de surbrillance, jamais gris", {.Survole = true}, false, {1, 10},
+       qGray(CouleurQt(clHighlight).rgb())},
+      {"radio cochée: disque noir au centre", {.Coche = true, .Radio = true}, true, {10, 10}, 0},
+      {"radio vide", {.Radio = true}, true, {10, 10}, 255},
+      {"radio: coin hors du cercle", {.Coche = true, .Radio = true}, true, {1, 1}, 255},
   };
-  for (const Cas& c : cas) {
-    const QColor lu = Case(c.etat, c.radio).pixelColor(c.point);
-    EXPECT_EQ(proche(lu, c.couleur), c.marqueAttendue) << c.nom << " " << lu.name().toStdString();
-  }
+  for (const Cas& c : cas) EXPECT_NEAR(sombre(Case(c.etat, c.radio), c.point), c.gris, 40) << c.nom;
+  // Grayed shows the hatch in the frame's grey and never the tick.
+  const QImage grisee = Case({.Coche = true, .Grise = true}, false);
+  int32_t hachure = 0;
+  for (int32_t y = 4; y < 15; ++y)
+    for (int32_t x = 4; x < 15; ++x) {
+      EXPECT_GT(qGray(grisee.pixel(x, y)), 0x90) << x << "," << y;
+      if (qGray(grisee.pixel(x, y)) < 0xD0) ++hachure;
+    }
+  EXPECT_GT(hachure, 20);
   EXPECT_TRUE(EtatCaseDifferent({}, {.Survole = true}));
   EXPECT_FALSE(EtatCaseDifferent({.Coche = true}, {.Coche = true}));
 }
@@ -280,8 +295,8 @@ TEST(Dessin, VoileRougeOuVert) {
       VoilerRect(peintre, QRect(2, 2, 6, 6), choix);
     }
     const QColor dedans = image.pixelColor(5, 5);
-    // White under a veil of alpha 80: the veil's channel stays 255, the others 255 * 175 / 255.
-    EXPECT_EQ(choix == 0 ? dedans.red() : dedans.green(), 255) << choix;
+    // White under a veil of alpha 80 in clRed or clGreen (#008000): 255 * 175 / 255 plus the veil's part.
+    EXPECT_NEAR(choix == 0 ? dedans.red() : dedans.green(), choix == 0 ? 255 : 175 + 128 * 80 / 255, 1) << choix;
     EXPECT_NEAR(choix == 0 ? dedans.green() : dedans.red(), 175, 1) << choix;
     EXPECT_EQ(image.pixelColor(2, 2), dedans) << "sans cadre";
     EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::white));
