@@ -20,8 +20,9 @@ namespace {
 
 constexpr uint32_t kEllipses = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
 constexpr QChar kPoints(0x2026);
-// Layouts kept for the texts drawn again (halo copies, repaints).
-constexpr qsizetype kMisesEnPageGardees = 512;
+// Layouts kept for the texts drawn again (halo copies, repaints, the
+// visible cells of a list).
+constexpr qsizetype kMisesEnPageGardees = 4096;
 
 bool EstBlanc(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
@@ -296,7 +297,15 @@ std::shared_ptr<const TMiseEnPageTexte> MettreEnPageTexte(const QFont& police, c
   const bool calcul = (drapeaux & DT_CALCRECT) != 0;
   const int32_t hauteur = calcul ? 0 : place.height();
   static QHash<TCleMiseEnPage, std::shared_ptr<const TMiseEnPageTexte>> gardees;
-  TCleMiseEnPage cle{texte, police.key(), place.width(), hauteur, drapeaux};
+  // A run of texts in one font asks its key once (the font outlives the
+  // application's end: never destroyed).
+  static QFont* const derniere = new QFont(police);
+  static QString cleDerniere = police.key();
+  if (!(police == *derniere)) {
+    *derniere = police;
+    cleDerniere = police.key();
+  }
+  TCleMiseEnPage cle{texte, cleDerniere, place.width(), hauteur, drapeaux};
   if (const auto trouvee = gardees.constFind(cle); trouvee != gardees.cend()) return trouvee.value();
   auto mise = std::make_shared<const TMiseEnPageTexte>(
       TMiseEnPage(police, QSize(place.width(), hauteur), drapeaux).Faire(texte, hauteur));
