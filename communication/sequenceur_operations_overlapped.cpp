@@ -63,27 +63,32 @@ void TSequenceurOperationsOverlapped::TerminerOperation(TParamOperationOverlappe
   if (!operation->FOperationAnnulee) operation->TraiterFinOperation(code, octets);
 }
 
+void TSequenceurOperationsOverlapped::Distribuer(const plateforme::TypePaquetCompletion& paquet) {
+  const auto it = FDicParamOperations.find(paquet.cle);
+  if (it != FDicParamOperations.end()) {
+    TerminerOperation(it->second, paquet.code, paquet.octets);
+  } else if (FParamCommandes && paquet.cle == FParamCommandes->FPtrOverlapped) {
+    FParamCommandes->TraiterFinOperation(paquet.code, paquet.octets);
+  } else {
+    TraiterSignalementInattendu(paquet.cle, paquet.code, paquet.octets);
+  }
+}
+
+TParamOperationOverlapped* TSequenceurOperationsOverlapped::OperationTerminee() const {
+  for (const auto& [cle, operation] : FDicParamOperations) {
+    if (operation->FCodeDebut != plateforme::kCodeOperationEnCours) return operation;
+  }
+  return nullptr;
+}
+
 void TSequenceurOperationsOverlapped::Boucler() {
   const int64_t attente = FAttenteMax > 0 ? FAttenteMax : -1;
   while (!FDicParamOperations.empty()) {
     // An operation whose start already finished is due now: poll, do not wait.
-    TParamOperationOverlapped* terminee = nullptr;
-    for (const auto& [cle, operation] : FDicParamOperations) {
-      if (operation->FCodeDebut != plateforme::kCodeOperationEnCours) {
-        terminee = operation;
-        break;
-      }
-    }
+    TParamOperationOverlapped* terminee = OperationTerminee();
     plateforme::TypePaquetCompletion paquet;
     if (FPortTerminaison.AttendrePaquet(terminee ? 0 : attente, paquet)) {
-      const auto it = FDicParamOperations.find(paquet.cle);
-      if (it != FDicParamOperations.end()) {
-        TerminerOperation(it->second, paquet.code, paquet.octets);
-      } else if (FParamCommandes && paquet.cle == FParamCommandes->FPtrOverlapped) {
-        FParamCommandes->TraiterFinOperation(paquet.code, paquet.octets);
-      } else {
-        TraiterSignalementInattendu(paquet.cle, paquet.code, paquet.octets);
-      }
+      Distribuer(paquet);
       continue;
     }
     const int32_t code = errno;
@@ -95,6 +100,21 @@ void TSequenceurOperationsOverlapped::Boucler() {
     } else if (FParamCommandes) {
       FParamCommandes->TraiterFinOperation(plateforme::kCodeDelaiEcoule, 0);
     }
+  }
+}
+
+void TSequenceurOperationsOverlapped::TraiterOperationsDues() {
+  // A start that finished well queued its packet, which comes first; one
+  // that failed has only its start code.
+  for (;;) {
+    plateforme::TypePaquetCompletion paquet;
+    if (FPortTerminaison.PrendrePaquetPret(paquet)) {
+      Distribuer(paquet);
+      continue;
+    }
+    TParamOperationOverlapped* terminee = OperationTerminee();
+    if (!terminee) return;
+    TerminerOperation(terminee, terminee->FCodeDebut, terminee->FNbOctetsDebut);
   }
 }
 

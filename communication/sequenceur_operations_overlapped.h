@@ -84,6 +84,12 @@ class TSequenceurOperationsOverlapped : public TObject {
   // ("GetQueuedCompletionStatus"); a handler's exception leaves Boucler once
   // its operation is freed.
   void Boucler();
+  // Hands out, without waiting, the completions already due: the packets
+  // queued and the operations whose start finished, and those that their
+  // handlers start and that finish at once. For a thread that holds the
+  // loop while its owner sleeps in Boucler (the loop's owner lock).
+  void TraiterOperationsDues();
+  bool AucuneOperation() const { return FDicParamOperations.empty(); }
 
  protected:
   // The registered operations, for owners that look for those of one channel.
@@ -98,6 +104,10 @@ class TSequenceurOperationsOverlapped : public TObject {
   // Unregisters the operation, runs its handler unless it was cancelled, and
   // frees it in every case.
   void TerminerOperation(TParamOperationOverlapped* operation, int32_t code, uint32_t octets);
+  // To the operation registered under the packet's key, the command operation, or TraiterSignalementInattendu.
+  void Distribuer(const plateforme::TypePaquetCompletion& paquet);
+  // A registered operation whose start already finished, or nullptr.
+  TParamOperationOverlapped* OperationTerminee() const;
 
   plateforme::TypeBoucleCompletion FPortTerminaison;
   TParamOperationOverlapped* FParamCommandes = nullptr;

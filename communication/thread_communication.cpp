@@ -1,5 +1,6 @@
 #include "communication/thread_communication.h"
 
+#include <exception>
 #include <utility>
 
 namespace orvane {
@@ -137,13 +138,24 @@ TThreadCommunication::~TThreadCommunication() {
 }
 
 void TThreadCommunication::Execute() {
+  std::lock_guard verrou(FVerrouSequenceur);
+  plateforme::TypeBoucleCompletion& boucle = FSequenceur->PortTerminaison();
+  const auto finBoucle = [&] {
+    FBoucleEnCours.store(false, std::memory_order_release);
+    boucle.SetVerrouProprietaire(nullptr);
+  };
   try {
     FSequenceur->Initialiser();
+    // From here on the main thread may write while the loop sleeps.
+    boucle.SetVerrouProprietaire(&FVerrouSequenceur);
+    FBoucleEnCours.store(true, std::memory_order_release);
     FSequenceur->Boucler();
   } catch (...) {
+    finBoucle();
     FSequenceur->Finaliser();
     throw;
   }
+  finBoucle();
   FSequenceur->Finaliser();
 }
 
@@ -164,7 +176,36 @@ void TThreadCommunication::DemanderEnvoiDonnees(TCanal canal, const QByteArray& 
   QByteArray copie;
   copie.reserve(donnees.size() + kTailleEnteteMessage);
   copie.append(QByteArrayView(donnees));
+  if (EnvoyerDirectement(canal, copie, idEchange)) return;
   EmpilerParamDeService(new TParamDemanderEnvoiDonnees(canal, std::move(copie), idEchange));
+}
+
+bool TThreadCommunication::EnvoyerDirectement(TCanal canal, QByteArray& donnees, int32_t idEchange) {
+  // Not started or ended: the thread does it. While the loop runs its
+  // thread holds the lock for one turn at a time, never waiting on this one.
+  if (!FBoucleEnCours.load(std::memory_order_acquire)) return false;
+  std::unique_lock verrou(FVerrouSequenceur);
+  if (!FBoucleEnCours.load(std::memory_order_relaxed)) return false;
+  {
+    // Requests queued before this one go first.
+    std::lock_guard file(FSectionCritique);
+    if (!FPileParamDeService.EstVide()) return false;
+  }
+  FSurThreadPrincipal = true;
+  struct Fin {
+    TThreadCommunication* thread;
+    int exceptions;
+    ~Fin() {
+      thread->FSurThreadPrincipal = false;
+      // The loop sleeps on what it saw: it is woken when it has nothing left
+      // to wait for, or when something may have stayed due here.
+      if (thread->FSequenceur->AucuneOperation() || std::uncaught_exceptions() > exceptions)
+        thread->FSequenceur->SignalerCommandes();
+    }
+  } fin{this, std::uncaught_exceptions()};
+  FSequenceur->DemanderEnvoiDonnees(canal, std::move(donnees), idEchange);
+  FSequenceur->TraiterOperationsDues();
+  return true;
 }
 
 void TThreadCommunication::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {
@@ -203,7 +244,8 @@ void TThreadCommunication::EmpilerParamPourService(TParamPourServiceCommunicatio
     etaitVide = FPileParamPourService.EstVide();
     FPileParamPourService.Empiler(evenement);
   }
-  if (etaitVide) ReveillerFinThread();
+  // The main thread, queuing here itself, delivers before it sleeps.
+  if (etaitVide && !FSurThreadPrincipal) ReveillerFinThread();
 }
 
 void TThreadCommunication::TraiterPileParamDeService() {

@@ -1,11 +1,18 @@
 // The communication thread of one communication service: it owns a channel
 // sequencer on one end point and runs its completion loop. The main thread
-// never touches the sequencer: it hands requests (write, loop a parameter
-// back, close a channel, stop) to a first-in first-out queue and wakes the
-// loop with a command packet; the sequencer's events come back through a
-// second queue, and the thread wakes the main thread once per batch, when
-// that queue turns non-empty. One mutex guards both queues and is held only
-// to append to or move a queue.
+// hands requests (write, loop a parameter back, close a channel, stop) to a
+// first-in first-out queue and wakes the loop with a command packet; the
+// sequencer's events come back through a second queue, and the thread wakes
+// the main thread once per batch, when that queue turns non-empty. One mutex
+// guards both queues and is held only to append to or move a queue.
+//
+// A write skips the hand-over when it can: the thread holds the sequencer's
+// lock except while its loop sleeps, and a write asked while the loop runs,
+// with no request queued before it, is started by the main thread itself
+// under that lock (after the thread's turn in progress, if any), its
+// completion handled there too (its events are queued as the thread's are,
+// without waking the main thread, whose idle pass delivers them before it
+// sleeps). Bytes leave in the same order and frames are the same.
 //
 //   auto* t = new TThreadCommunication(attente, pointDAttache, true);
 //   t->Start();
@@ -26,6 +33,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -214,7 +222,18 @@ class TThreadCommunication : public TOvThread {
 
  private:
   void EmpilerParamDeService(TParamDeServiceCommunication* requete);
+  // Main thread: the write started and completed here, under the
+  // sequencer's lock, when the loop sleeps with no request queued; false
+  // when it must go through the queue (the bytes are then left as they were).
+  bool EnvoyerDirectement(TCanal canal, QByteArray& donnees, int32_t idEchange);
 
+  // Held by the thread while it runs, except while its loop sleeps.
+  std::mutex FVerrouSequenceur;
+  // Written under FVerrouSequenceur: the loop runs (between the
+  // sequencer's initialisation and its end).
+  std::atomic<bool> FBoucleEnCours{false};
+  // Under FVerrouSequenceur: the main thread is using the sequencer.
+  bool FSurThreadPrincipal = false;
   std::mutex FSectionCritique;
   TPileObjetsEmpilables FPileParamPourService;
   TPileObjetsEmpilables FPileParamDeService;

@@ -19,6 +19,18 @@ namespace {
 
 bool Reessayer(int code) { return code == EAGAIN || code == EWOULDBLOCK; }
 
+// A socket is watched for writing only while a write or a connection waits
+// on it: otherwise each read of the peer, which frees room, would wake the
+// loop for nothing.
+constexpr uint32_t kEvenementsLecture = EPOLLIN | EPOLLRDHUP | EPOLLET;
+
+bool Surveiller(int epoll, int descripteur, bool ecriture) {
+  epoll_event e{};
+  e.events = kEvenementsLecture | (ecriture ? EPOLLOUT : 0u);
+  e.data.fd = descripteur;
+  return ::epoll_ctl(epoll, EPOLL_CTL_MOD, descripteur, &e) == 0;
+}
+
 }  // namespace
 
 void TypeBoucleCompletion::File::Ajouter(TypeBlocOverlapped* bloc) {
@@ -95,7 +107,7 @@ bool TypeBoucleCompletion::Associer(int descripteur) {
   const int drapeaux = ::fcntl(descripteur, F_GETFL);
   if (drapeaux < 0 || ::fcntl(descripteur, F_SETFL, drapeaux | O_NONBLOCK) != 0) return false;
   epoll_event e{};
-  e.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+  e.events = kEvenementsLecture;
   e.data.fd = descripteur;
   if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, descripteur, &e) != 0) {
     if (errno != EEXIST || ::epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, descripteur, &e) != 0) return false;
@@ -244,6 +256,8 @@ bool TypeBoucleCompletion::DemarrerEcriture(int descripteur, TypeBlocOverlapped*
       return FiniAuDemarrage(bloc, code, octets);
     }
   }
+  // Armed again even when already armed: the room that frees up from now on is reported.
+  if (!Surveiller(epoll_.Get(), descripteur, true)) return false;
   return EnAttente(d->ecritures, bloc);
 }
 
@@ -272,6 +286,7 @@ bool TypeBoucleCompletion::DemarrerConnexion(int descripteur, TypeBlocOverlapped
                                                  delaiMillisecondes;
   int32_t code = 0;
   if (d->connexions.EstVide() && TenterConnexion(descripteur, code)) return FiniAuDemarrage(bloc, code, 0);
+  if (!Surveiller(epoll_.Get(), descripteur, true)) return false;
   return EnAttente(d->connexions, bloc);
 }
 
@@ -402,6 +417,13 @@ void TypeBoucleCompletion::RecupererPostes() {
   postes_.clear();
 }
 
+bool TypeBoucleCompletion::PrendrePaquetPret(TypePaquetCompletion& paquet) {
+  if (prets_.empty()) return false;
+  paquet = prets_.front();
+  prets_.pop_front();
+  return true;
+}
+
 bool TypeBoucleCompletion::AttendrePaquet(int64_t delaiMillisecondes, TypePaquetCompletion& paquet) {
   using namespace std::chrono;
   if (!epoll_) {
@@ -425,7 +447,17 @@ bool TypeBoucleCompletion::AttendrePaquet(int64_t delaiMillisecondes, TypePaquet
     }
     const int attente = reste < 0 ? -1 : static_cast<int>(std::clamp<int64_t>(reste, 0, INT_MAX));
     epoll_event evenements[64];
-    const int n = ::epoll_wait(epoll_.Get(), evenements, 64, attente);
+    int n = 0;
+    if (verrouProprietaire_ && attente != 0) {
+      // Another thread may use the loop meanwhile; what it leaves is seen once the lock is back.
+      verrouProprietaire_->unlock();
+      n = ::epoll_wait(epoll_.Get(), evenements, 64, attente);
+      const int code = errno;
+      verrouProprietaire_->lock();
+      errno = code;
+    } else {
+      n = ::epoll_wait(epoll_.Get(), evenements, 64, attente);
+    }
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -437,7 +469,12 @@ bool TypeBoucleCompletion::AttendrePaquet(int64_t delaiMillisecondes, TypePaquet
         continue;
       }
       const auto it = descripteurs_.find(descripteur);
-      if (it != descripteurs_.end()) Avancer(descripteur, it->second);
+      if (it == descripteurs_.end()) continue;
+      Descripteur& d = it->second;
+      Avancer(descripteur, d);
+      // Nothing left to write: room that frees up no longer matters.
+      if ((evenements[i].events & EPOLLOUT) && d.ecritures.EstVide() && d.connexions.EstVide())
+        Surveiller(epoll_.Get(), descripteur, false);
     }
     if (prets_.empty() && !sansLimite && steady_clock::now() >= fin) {
       errno = kCodeDelaiEcoule;

@@ -20,7 +20,10 @@
 // Like every call of the platform layer these report failure as a system
 // call does: false, with the code left in errno. Codes in packets are errno
 // values too (0 for success). Not thread-safe except Poster: the loop, its
-// descriptors and its operations belong to the thread that waits on it.
+// descriptors and its operations belong to the thread that waits on it, or,
+// with an owner's lock, to whichever thread holds that lock: a wait that
+// blocks releases it, so that another thread may start operations and take
+// the packets already due while the owner sleeps.
 #pragma once
 
 #include "platform/handle_systeme.h"
@@ -139,8 +142,16 @@ class TypeBoucleCompletion {
 
   // Takes the next packet, waiting at most delaiMillisecondes (negative: no
   // limit; 0: a mere poll). False with errno kCodeDelaiEcoule when the time
-  // ran out, or the wait's error.
+  // ran out, or the wait's error. With an owner's lock, which the caller
+  // holds, a wait that may block releases it for the system call alone.
   bool AttendrePaquet(int64_t delaiMillisecondes, TypePaquetCompletion& paquet);
+  // Takes a packet already queued, without any system call; false when none is.
+  bool PrendrePaquetPret(TypePaquetCompletion& paquet);
+
+  // The lock that guards the loop while its owner uses it (nullptr: none).
+  // Whoever holds it may use the loop; the owner must leave nothing due
+  // (packets queued) when it lets go of it, as a wait does.
+  void SetVerrouProprietaire(std::mutex* verrou) { verrouProprietaire_ = verrou; }
 
  private:
   // A queue of pending operations, linked through their blocks.
@@ -198,6 +209,7 @@ class TypeBoucleCompletion {
 
   std::mutex verrouPostes_;
   std::deque<TypePaquetCompletion> postes_;
+  std::mutex* verrouProprietaire_ = nullptr;
 };
 
 }  // namespace orvane::plateforme

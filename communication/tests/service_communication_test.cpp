@@ -1,6 +1,7 @@
 #include "communication/service_communication.h"
 
 #include "testing/service_communication_essai.h"
+#include "communication/intermediaire_service_communication.h"
 #include "communication/trames_messages.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
@@ -12,6 +13,9 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <sys/socket.h>
+#include <sys/time.h>
 
 #include <cerrno>
 #include <chrono>
@@ -175,6 +179,43 @@ TEST_F(ServiceCommunicationTest, ABurstOfWritesLeavesInOrder) {
   }
   ASSERT_EQ(envois.size(), 100u);
   for (int i = 1; i <= 100; ++i) EXPECT_EQ(envois[static_cast<size_t>(i - 1)], "envoi " + std::to_string(i));
+}
+
+// Writes started on the calling thread while the loop sleeps, mixed with
+// requests that the thread takes: the bytes leave in the order asked, one
+// write larger than the socket buffers stays pending and the thread
+// finishes it, and every write is reported once, in order.
+TEST_F(ServiceCommunicationTest, WritesStartedByTheCallerKeepTheirOrderAndALargeOneIsFinished) {
+  const TCanal canal = Ouvrir();
+  QByteArray attendu;
+  const auto envoyer = [&](QByteArray message, int32_t id) {
+    attendu += Trame(message);
+    service->DemanderEnvoiDonnees(canal, message, id);
+  };
+  // Crosses to the communication thread: counted from both threads.
+  const IPtr<IInterface> parametre(static_cast<IPrmDiffusionServiceCommunication*>(
+      new TPrmDiffusionServiceCommunication(TGUID{}, TGUID{}, 0, 0, QByteArray())));
+  for (int tour = 0; tour < 20; ++tour) {
+    envoyer("petit" + QByteArray::number(tour), 3 * tour + 1);
+    envoyer(QByteArray(tour == 10 ? 4 << 20 : 100 + tour, static_cast<char>('a' + tour)), 3 * tour + 2);
+    service->DemanderDiffusionParametre(canal, parametre.get());
+    envoyer("fin" + QByteArray::number(tour), 3 * tour + 3);
+  }
+  // A write left unfinished fails the read after this delay instead of blocking it.
+  const timeval delai{10, 0};
+  ASSERT_EQ(::setsockopt(paire().pair, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai), 0);
+  EXPECT_TRUE(paire().Lire(attendu.size()) == attendu);
+  ASSERT_TRUE(AttendreQue([&] { return abonne->A("envoi 60"); }));
+  Journal envois;
+  Journal attendus;
+  size_t diffusions = 0;
+  for (const std::string& ligne : abonne->journal) {
+    if (ligne.rfind("envoi", 0) == 0) envois.push_back(ligne);
+    if (ligne == "diffusion") ++diffusions;
+  }
+  for (int i = 1; i <= 60; ++i) attendus.push_back("envoi " + std::to_string(i));
+  EXPECT_EQ(envois, attendus);
+  EXPECT_EQ(diffusions, 20u);
 }
 
 TEST_F(ServiceCommunicationTest, AStopForcesTheChannelsClosedAfterItsGrace) {
