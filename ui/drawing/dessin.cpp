@@ -36,13 +36,9 @@ int32_t Decalage(int32_t libre, int32_t alignement) {
 }  // namespace
 
 QRect RectangleImageDansRectangle(const QSize& image, const QRect& rectangle, int32_t horizontal, int32_t vertical) {
-  if (image.isEmpty() || rectangle.isEmpty()) return QRect(rectangle.topLeft(), QSize(0, 0));
-  QSize taille = image;
-  if (taille.width() > rectangle.width() || taille.height() > rectangle.height())
-    taille = image.scaled(rectangle.size(), Qt::KeepAspectRatio);
-  return QRect(rectangle.left() + Decalage(rectangle.width() - taille.width(), horizontal),
-               rectangle.top() + Decalage(rectangle.height() - taille.height(), vertical), taille.width(),
-               taille.height());
+  QRect place;
+  if (!CalculerRectGraphic(rectangle, image, horizontal, vertical, place)) return QRect(rectangle.topLeft(), QSize(0, 0));
+  return place;
 }
 
 void DessinerImageDansRectangle(TCanvas canvas, const TGraphic& image, const QRect& rectangle, int32_t horizontal,

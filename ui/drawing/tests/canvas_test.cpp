@@ -9,7 +9,7 @@
 namespace orvane {
 namespace {
 
-QFont PoliceEssai() { return QFont(u"DejaVu Sans"_qs, 10); }
+QFont PoliceEssai() { return QFont(u"Liberation Sans"_qs, 10); }
 
 TEST(Canvas, TexteSelonLesDrapeaux) {
   const QFont police = PoliceEssai();

@@ -161,7 +161,7 @@ TEST(Dessin, HauteurDesGlyphesReduiteJusquaTenir) {
 TEST(Dessin, MesurerTexteGlyphesRendLaPoliceDuPeintre) {
   QImage image(10, 10, QImage::Format_ARGB32);
   QPainter peintre(&image);
-  QFont police(u"DejaVu Sans"_qs);
+  QFont police(u"Liberation Sans"_qs);
   police.setPixelSize(17);
   peintre.setFont(police);
   QSize taille(1000, 16);
@@ -196,7 +196,7 @@ TEST(Dessin, GlypheDansSonRectangle) {
 }
 
 TEST(Dessin, TailleTexteRect) {
-  QFont police(u"DejaVu Sans"_qs, 10);
+  QFont police(u"Liberation Sans"_qs, 10);
   EXPECT_EQ(TailleTexteRect(nullptr, u"abc"_qs, QRect(0, 0, 100, 100), 0, 96), QSize());
   const QSize a96 = TailleTexteRect(&police, u"abc"_qs, QRect(0, 0, 100, 100), DT_SINGLELINE, 96);
   const QSize a192 = TailleTexteRect(&police, u"abc"_qs, QRect(0, 0, 100, 100), DT_SINGLELINE, 192);

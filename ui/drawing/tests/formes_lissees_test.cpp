@@ -111,6 +111,26 @@ TEST(FormesLissees, InterrupteurEtSymboles) {
   EXPECT_EQ(image.pixel(36, 10), qRgb(255, 255, 255));
 }
 
+TEST(FormesLissees, PiluleEtBoutonPilule) {
+  QImage image = Blanche(60, 40);
+  {
+    TCanvas canvas(&image);
+    canvas.SetBrushColor(Qt::blue);
+    canvas.SetPenStyle(psClear);
+    canvas.DessinerPilule(QRect(0, 0, 60, 20), 0);
+    canvas.SetPenStyle(psSolid);
+    canvas.SetPenColor(Qt::red);
+    DessinerBoutonPilule(canvas, QRect(0, 20, 60, 20), QString(), nullptr, 0);
+    DessinerBoutonPilule(canvas, QRect(0, 20, 60, 20), u"x"_qs, nullptr, 2);
+  }
+  EXPECT_EQ(image.pixel(30, 10), qRgb(0, 0, 255)) << "filled";
+  EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255)) << "round ends";
+  EXPECT_EQ(image.pixel(59, 19), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(30, 30), qRgb(0, 0, 255)) << "the button's pill in the brush";
+  EXPECT_GT(qRed(image.pixel(30, 22)), 80) << "outlined in the pen's colour (the pen shows)";
+  EXPECT_EQ(image.pixel(1, 21), qRgb(255, 255, 255));
+}
+
 TEST(FormesLissees, EtiquetteFlecheDesDeuxCotes) {
   QImage image = Blanche(200, 40);
   TCanvas canvas(&image);
