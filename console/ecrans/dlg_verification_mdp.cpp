@@ -2,6 +2,7 @@
 
 #include "application/message_simple.h"
 #include "ui/controls/controles_skin.h"
+#include "ui/controls/edit.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 

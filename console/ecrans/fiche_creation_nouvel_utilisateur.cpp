@@ -4,6 +4,7 @@
 #include "console/ecrans/viewer_contraintes_mdp.h"
 #include "console/modele_verification_mdp.h"
 #include "ui/controls/controles_skin.h"
+#include "ui/controls/edit.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
 #include <QHBoxLayout>

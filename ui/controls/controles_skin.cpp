@@ -7,13 +7,11 @@
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/style_standard.h"
 
-#include <QAbstractItemView>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionProgressBar>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
 
@@ -21,34 +19,6 @@
 #include <utility>
 
 namespace orvane {
-
-namespace {
-
-// The item drawing of a TOvComboBox, handed to the form when it draws.
-class TDelegueCombo : public QStyledItemDelegate {
- public:
-  explicit TDelegueCombo(TOvComboBox* combo) : QStyledItemDelegate(combo), FCombo(combo) {}
-  void paint(QPainter* peintre, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!FCombo->SurDessinerItem) {
-      QStyledItemDelegate::paint(peintre, option, index);
-      return;
-    }
-    FCombo->SurDessinerItem(peintre, option.rect, index.row(), option.state.testFlag(QStyle::State_Selected));
-  }
-
- private:
-  TOvComboBox* FCombo;
-};
-
-}  // namespace
-
-TOvEdit::TOvEdit(QWidget* parent) : QLineEdit(parent) {}
-
-int32_t TOvEdit::MaxLength() const { return maxLength() >= 32767 ? 0 : maxLength(); }
-
-void TOvEdit::SetMaxLength(int32_t longueur) { setMaxLength(longueur > 0 ? longueur : 32767); }
-
-TOvEditPassword::TOvEditPassword(QWidget* parent) : TOvEdit(parent) { setEchoMode(QLineEdit::Password); }
 
 bool LegendeCoupee(const QSize& label, const QSize& mesure, int32_t hauteurLigne) {
   const bool tient = label.width() >= mesure.width() && (label.height() >= mesure.height() || mesure.height() <= hauteurLigne);
@@ -712,19 +682,6 @@ TOvTrackBar::TOvTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent), TAp
   AppliquerPolice(this, police);
   setTickPosition(QSlider::TicksBelow);
 }
-
-TOvComboBox::TOvComboBox(QWidget* parent) : QComboBox(parent) { setItemDelegate(new TDelegueCombo(this)); }
-
-void TOvComboBox::showPopup() {
-  if (SurLargeurItem) {
-    int32_t largeur = width();
-    for (int32_t i = 0; i < count(); ++i) largeur = std::max(largeur, SurLargeurItem(i));
-    view()->setMinimumWidth(largeur);
-  }
-  QComboBox::showPopup();
-}
-
-TOvListBox::TOvListBox(QWidget* parent) : QListWidget(parent) {}
 
 TOvPanelEdit::TOvPanelEdit(QWidget* parent) : QFrame(parent) {
   AppliquerStyleStandardEtTaille(this, kStyleElementsAucun);

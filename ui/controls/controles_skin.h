@@ -19,12 +19,9 @@
 #include "ui/drawing/style_standard.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -54,22 +51,6 @@ class IControleFacadeEdition {
   virtual ~IControleFacadeEdition() = default;
   // The input's rectangle, in the control's own coordinates.
   virtual QRect RectangleTexte(int32_t genre) = 0;
-};
-
-class TOvEdit : public QLineEdit {
- public:
-  explicit TOvEdit(QWidget* parent = nullptr);
-  QString Text() const { return text(); }
-  void SetText(const QString& texte) { setText(texte); }
-  // 0: no limit.
-  int32_t MaxLength() const;
-  void SetMaxLength(int32_t longueur);
-};
-
-// The masked password edit.
-class TOvEditPassword : public TOvEdit {
- public:
-  explicit TOvEditPassword(QWidget* parent = nullptr);
 };
 
 // The label styles: the font, colours, transparency and cursor of a label.
@@ -318,28 +299,6 @@ class TOvTrackBar : public QSlider, public TApparencePubliee {
   void SetPosition(int32_t position) { setValue(position); }
   void SetMin(int32_t minimum) { setMinimum(minimum); }
   void SetMax(int32_t maximum) { setMaximum(maximum); }
-};
-
-// A combo box whose items may be drawn by the form and whose drop-down
-// list may ask for a width of its own.
-class TOvComboBox : public QComboBox {
- public:
-  explicit TOvComboBox(QWidget* parent = nullptr);
-  // Draws an item; null: the usual drawing.
-  std::function<void(QPainter* peintre, const QRect& rectangle, int32_t index, bool selectionne)> SurDessinerItem;
-  // The width an item needs; null: the usual one. The list is as wide as
-  // its widest item.
-  std::function<int32_t(int32_t index)> SurLargeurItem;
-  int32_t ItemIndex() const { return currentIndex(); }
-  void SetItemIndex(int32_t index) { setCurrentIndex(index); }
-  void showPopup() override;
-};
-
-class TOvListBox : public QListWidget {
- public:
-  explicit TOvListBox(QWidget* parent = nullptr);
-  int32_t ItemIndex() const { return currentRow(); }
-  void SetItemIndex(int32_t index) { setCurrentRow(index); }
 };
 
 // A panel drawn as a one-line edit, one standard input height high, that

@@ -3,7 +3,7 @@
 #include "application/message_simple.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/attente_application.h"
-#include "ui/controls/controles_skin.h"
+#include "ui/controls/edit.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -23,6 +23,8 @@ class TChampsSaisieSimple : public TOvEdit {
   TChampsSaisieSimple(QWidget* parent, const TypeParametresSaisieEnPlace& parametres)
       : TOvEdit(parent), FParametres(parametres) {
     hide();
+    // It takes the rectangle it is laid over, whatever its height.
+    LibererHauteur();
     setFrame(false);
     if (parametres.Numerique) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (FParametres.Filtre) connect(this, &QLineEdit::textEdited, this, [this] { FiltrerTexte(); });

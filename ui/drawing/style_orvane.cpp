@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QVariant>
+#include <QWidget>
 
 namespace orvane {
 
@@ -33,6 +35,15 @@ int TStyleOrvane::pixelMetric(PixelMetric metrique, const QStyleOption* option, 
 }
 
 QPalette TStyleOrvane::standardPalette() const { return PaletteTheme(ThemeActif()); }
+
+int TStyleOrvane::styleHint(StyleHint indice, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* retour) const {
+  if (indice == SH_LineEdit_PasswordCharacter && widget) {
+    const QVariant caractere = widget->property(kProprieteCaractereMasque);
+    if (caractere.isValid() && !caractere.value<QChar>().isNull()) return caractere.value<QChar>().unicode();
+  }
+  return QProxyStyle::styleHint(indice, option, widget, retour);
+}
 
 QPalette PaletteTheme(const TDescriptionTheme& theme) {
   QPalette palette;

@@ -26,7 +26,13 @@ class TStyleOrvane : public QProxyStyle {
                   const QWidget* widget = nullptr) const override;
   // The theme's palette.
   QPalette standardPalette() const override;
+  // A password field's masking character: its property kProprieteCaractereMasque.
+  int styleHint(StyleHint indice, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                QStyleHintReturn* retour = nullptr) const override;
 };
+
+// The property of a line edit that holds its masking character (a QChar).
+inline constexpr char kProprieteCaractereMasque[] = "CaractereMasque";
 
 // The palette of a theme: each role from the matching system colour.
 QPalette PaletteTheme(const TDescriptionTheme& theme);

@@ -1,5 +1,6 @@
 #include "ui/controls/controles_skin.h"
 
+#include "ui/controls/tests/minuterie_essai.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
@@ -46,24 +47,7 @@ TEST(ControlesSkin, TailleDuBouton) {
   EXPECT_EQ(TailleBoutonPourLegende({0, 0}, double_), QSize(138, 44));
 }
 
-class TMinuterieEssai : public IMinuterie {
- public:
-  void Demarrer(int32_t ms) override {
-    FActive = true;
-    Delai = ms;
-    ++Demarrages;
-  }
-  void Arreter() override { FActive = false; }
-  bool Active() const override { return FActive; }
-  void Expirer() {
-    if (!FActive) return;
-    FActive = false;
-    if (SurExpiration) SurExpiration();
-  }
-  bool FActive = false;
-  int32_t Delai = 0;
-  int32_t Demarrages = 0;
-};
+using test::TMinuterieEssai;
 
 TEST(ControlesSkin, SequencesDeDefilement) {
   struct Cas {

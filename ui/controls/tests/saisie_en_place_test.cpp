@@ -4,6 +4,7 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
 #include "ui/controls/controles_skin.h"
+#include "ui/controls/edit.h"
 #include "ui/controls/saisie_duree.h"
 #include "ui/controls/saisie_port_tcp.h"
 
