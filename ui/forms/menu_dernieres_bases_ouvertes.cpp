@@ -1,5 +1,6 @@
 #include "ui/forms/menu_dernieres_bases_ouvertes.h"
 
+#include "ui/controls/combo_box.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
 #include <QAction>
@@ -117,7 +118,7 @@ void TGestionMenuDernieresBasesOuvertes::Parametrer() {
 }
 
 TFicheNombreBases::TFicheNombreBases(QWidget* proprietaire, int32_t nombre, int32_t nombreMax)
-    : TOvSkinForm(proprietaire, 0), FNombre(nombre), FCombo(new QComboBox(this)) {
+    : TOvSkinForm(proprietaire, 0), FNombre(nombre), FCombo(new TOvComboBox(this)) {
   setWindowTitle(SParametrageBases.Charger());
   setMinimumSize(100, 100);
   auto* colonne = new QVBoxLayout(this);

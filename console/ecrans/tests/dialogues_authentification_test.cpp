@@ -9,6 +9,7 @@
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/processus_essai.h"
+#include "ui/controls/edit.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
