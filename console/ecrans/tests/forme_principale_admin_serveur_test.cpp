@@ -2,12 +2,14 @@
 
 #include "application/gestion_traitement_differe.h"
 #include "application/invocateur_multiple.h"
+#include "application/options_orvane.h"
 #include "application/services_diagnostics.h"
 #include "console/ecrans/barre_serveurs_administrables.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
 #include "console/fournisseur_actions_assistance.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
+#include "console/gestion_options_dynamiques.h"
 #include "console/options_dynamiques/options_dynamiques.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "foundation/base/exceptions.h"
@@ -34,9 +36,14 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -165,8 +172,10 @@ class TEditeurEssai : public TObjetInterfacable, public IEditeurOptionsDynamique
   bool Editer(const QString& titre, const TypeListeWrappers& wrappers, ICommandesFichiersOptions*) override {
     Titres.append(titre);
     Nombres.push_back(static_cast<int>(wrappers.size()));
+    if (SurEdition) SurEdition(wrappers);
     return false;
   }
+  std::function<void(const TypeListeWrappers&)> SurEdition;
   QStringList Titres;
   std::vector<int> Nombres;
 
@@ -573,27 +582,68 @@ TEST_F(FormePrincipale, BasculementEtFermeturePendantUneSaisie) {
   TSingletonGestionSaisies::SetEtatSaisie(esInit);
 }
 
+// The test server in process with a client connected under the connection
+// secret, and a model over the client's image of it, which the test adds
+// to the manager.
+class TServeurConnecteEssai {
+ public:
+  TServeurConnecteEssai(const QByteArray& scenario, IAttente* attente)
+      : Serveur(test::TypeLancementServeurEssai::EnProcessus, attente), Client(attente) {
+    test::DeclarerMetaInfosServeurEssai();
+    QString erreur;
+    Pret = Serveur.Demarrer(scenario, erreur) &&
+           Client.Connecter(Serveur.Socket(), test::kProtocoleFluxEssai, erreur);
+    if (!Pret) {
+      ADD_FAILURE() << erreur.toStdString();
+      return;
+    }
+    Image = Client.Interlocuteur()->GetInterlocuteursConnectes().front();
+    FMultiples = Client.Interlocuteur()->GetGestionnaireInvocateursMultiplesCS();
+    Image->InitialiserServices(FMultiples);
+    Pret = Serveur.ArmerSecret(Client);
+  }
+  ~TServeurConnecteEssai() {
+    for (const IPtr<TGestionServeurAdministreSignale>& m : FModeles) m->SetInterlocuteurConnecte(nullptr);
+    FModeles.clear();
+    if (Image) Image->LibererServices(FMultiples);
+    if (FMultiples) FMultiples->ViderListeProxies();
+  }
+  TServeurConnecteEssai(const TServeurConnecteEssai&) = delete;
+  TServeurConnecteEssai& operator=(const TServeurConnecteEssai&) = delete;
+
+  // A reachable model connected to the server.
+  template <class M>
+  IPtr<M> Modele(TGestionServeurAdministreSignale::TypeParametresSignale p, QStringList* journal) {
+    p.Interlocuteur = Client.Interlocuteur().get();
+    IPtr<M> modele(Creer<M>(p, journal));
+    modele->Joignable = true;
+    modele->SetInterlocuteurConnecte(Image.get());
+    FModeles.emplace_back(modele.get());
+    return modele;
+  }
+  const TListeProxiesServicesInvocables& Publies() { return *Serveur.EnProcessus()->Interlocuteur()->GetListeProxies(); }
+
+  test::TServeurEssaiPourTest Serveur;
+  test::TClientServeurEssai Client;
+  IPtr<IInterlocuteur> Image;
+  bool Pret = false;
+
+ private:
+  TGestionnaireInvocateursMultiplesCS* FMultiples = nullptr;
+  std::vector<IPtr<TGestionServeurAdministreSignale>> FModeles;
+};
+
 // "Déclencher une exception sur le service", in process against the test
 // server: the call reaches the server's GenererException, which records it,
 // and the exception it answers with goes no further than the window. Without
 // an active server the action is disabled; a server that does not offer the
 // service is not called.
 TEST_F(FormePrincipale, ExceptionDeclencheeSurLeService) {
-  test::DeclarerMetaInfosServeurEssai();
   const IPtr<IAttente> attente(Creer<TAttenteApplicationSansFenetre>());
   for (const bool offert : {true, false}) {
     SCOPED_TRACE(offert ? "service offert" : "service absent");
-    test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::EnProcessus, attente.get());
-    QString erreur;
-    ASSERT_TRUE(serveur.Demarrer(offert ? R"({"services": ["administration"]})" : "{}", erreur))
-        << erreur.toStdString();
-    test::TClientServeurEssai client(attente.get());
-    ASSERT_TRUE(client.Connecter(serveur.Socket(), test::kProtocoleFluxEssai, erreur)) << erreur.toStdString();
-    const IPtr<IInterlocuteur> image = client.Interlocuteur()->GetInterlocuteursConnectes().front();
-    TGestionnaireInvocateursMultiplesCS* multiples = client.Interlocuteur()->GetGestionnaireInvocateursMultiplesCS();
-    image->InitialiserServices(multiples);
-    ASSERT_TRUE(serveur.ArmerSecret(client));
-
+    TServeurConnecteEssai serveur(offert ? R"({"services": ["administration"]})" : "{}", attente.get());
+    ASSERT_TRUE(serveur.Pret);
     auto f = Fenetre();
     f->show();
     EXPECT_FALSE(f->ActionExceptionServeur()->isEnabled());
@@ -602,17 +652,14 @@ TEST_F(FormePrincipale, ExceptionDeclencheeSurLeService) {
     p.Traitements = traitements_;
     p.InformationApplicationConsole = identite_;
     p.IdentifiantServiceWindows = u"A"_qs;
-    p.Interlocuteur = client.Interlocuteur().get();
-    IPtr<test::TModeleServeurEssai> modele(Creer<test::TModeleServeurEssai>(p, &journal_));
-    modele->Joignable = true;
-    modele->SetInterlocuteurConnecte(image.get());
+    const IPtr<test::TModeleServeurEssai> modele = serveur.Modele<test::TModeleServeurEssai>(p, &journal_);
     gestion_->Ajouter(modele);
     ASSERT_EQ(f->EntiteActive(), modele.get());
     EXPECT_TRUE(f->ActionExceptionServeur()->isEnabled());
 
     EXPECT_NO_THROW(f->ActionExceptionServeur()->trigger());
     const test::TServiceAdministrationApplicatifServeurEssai* administration =
-        test::AdministrationEssai(*serveur.EnProcessus()->Interlocuteur()->GetListeProxies());
+        test::AdministrationEssai(serveur.Publies());
     if (offert) {
       ASSERT_NE(administration, nullptr);
       EXPECT_EQ(administration->Appels, QStringList{u"GenererException"_qs});
@@ -623,11 +670,57 @@ TEST_F(FormePrincipale, ExceptionDeclencheeSurLeService) {
 
     gestion_->Retirer(modele.get());
     EXPECT_FALSE(f->ActionExceptionServeur()->isEnabled());
-    modele->SetInterlocuteurConnecte(nullptr);
-    modele = nullptr;
-    image->LibererServices(multiples);
-    multiples->ViderListeProxies();
   }
+}
+
+// A model whose server publishes the library options.
+class TModeleOptionsEssai : public test::TModeleServeurEssai {
+ public:
+  using test::TModeleServeurEssai::TModeleServeurEssai;
+  TGestionOptionsDynamiques* CreerGestionOptionsDynamiques() override {
+    TypeWrappersOptionsDynamiques wrappers;
+    wrappers.push_back(std::make_unique<TOptionsWrapperLibrairiesAS>());
+    return new TGestionOptionsDynamiques(this, std::move(wrappers));
+  }
+};
+
+// "Options debug Serveur", in process against the test server: the active
+// server's options are read into its wrappers and shown in the registered
+// editor; cancelled, nothing is sent back.
+TEST_F(FormePrincipale, OptionsDuServeurLuesPuisEditees) {
+  TypeOptionsLibrairies librairies{};
+  librairies.debug = true;
+  TOptionsWrapperRTTI<TypeOptionsLibrairies> source(&librairies, DefautsOptionsDe<TypeOptionsLibrairies>());
+  const QString flux = FluxXMLOptionsDynamiques({&source}, true);
+  const QByteArray scenario = QJsonDocument(QJsonObject{{u"services"_qs, QJsonArray{u"options_dynamiques"_qs}},
+                                                        {u"options_dynamiques"_qs, flux}})
+                                  .toJson(QJsonDocument::Compact);
+  const IPtr<IAttente> attente(Creer<TAttenteApplicationSansFenetre>());
+  TServeurConnecteEssai serveur(scenario, attente.get());
+  ASSERT_TRUE(serveur.Pret);
+  const IPtr<TEditeurEssai> editeur = Creer<TEditeurEssai>();
+  std::vector<bool> debug;
+  editeur->SurEdition = [&debug](const TypeListeWrappers& wrappers) {
+    for (TOptionsWrapper* w : wrappers)
+      debug.push_back(static_cast<TOptionsWrapperLibrairiesAS*>(w)->Options().debug);
+  };
+  TEnregistrementEssai<IEditeurOptionsDynamiques> enregistrement(editeur);
+  auto f = Fenetre();
+  f->show();
+  TGestionServeurAdministreSignale::TypeParametresSignale p;
+  p.Traitements = traitements_;
+  p.InformationApplicationConsole = identite_;
+  p.IdentifiantServiceWindows = u"A"_qs;
+  const IPtr<TModeleOptionsEssai> modele = serveur.Modele<TModeleOptionsEssai>(p, &journal_);
+  gestion_->Ajouter(modele);
+  ASSERT_EQ(f->EntiteActive(), modele.get());
+  f->EditerOptionsServeur();
+  EXPECT_EQ(debug, std::vector<bool>{true});
+  const test::TServiceOptionsDynamiquesEssai* etat = test::EtatOptionsDynamiquesEssai(serveur.Publies());
+  ASSERT_NE(etat, nullptr);
+  EXPECT_EQ(etat->lectures, 1);
+  EXPECT_EQ(etat->envois, 0);
+  gestion_->Retirer(modele.get());
 }
 
 // The developer menu shows as the diagnostics service answers (hidden
