@@ -321,6 +321,12 @@ void TOvCustomEdit::Tic() {
 
 bool TOvCustomEdit::event(QEvent* evenement) {
   int32_t ancien = 0;
+  if (evenement->type() == QEvent::FontChange && AvecBouton()) {
+    // The glyph's strip is measured in the field's font.
+    const bool traite = QLineEdit::event(evenement);
+    MettreAJourBande();
+    return traite;
+  }
   if (!ResolutionChangee(this, evenement, FDPI, ancien)) return QLineEdit::event(evenement);
   const bool traite = QLineEdit::event(evenement);
   ChangeScale(FDPI, ancien);

@@ -284,6 +284,11 @@ TEST_F(EditAffiche, BoutonEnfonceRelacheGlisseOuTropLong) {
   Enfoncer(edit);
   EXPECT_EQ(enfonce, 3);
   edit->setEnabled(true);
+  const int32_t bande = edit->LargeurBande();
+  QFont grande = edit->font();
+  grande.setPointSize(grande.pointSize() * 2);
+  edit->setFont(grande);
+  EXPECT_GT(edit->LargeurBande(), bande) << "measured in the field's font";
   edit->SupprimerBouton();
   EXPECT_EQ(edit->LargeurBande(), 0);
   EXPECT_EQ(edit->textMargins().right(), 0);
