@@ -30,7 +30,7 @@ bool EstBlanc(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 // under DT_EXPANDTABS.
 class TMesureLignes {
  public:
-  TMesureLignes(const QFont& police, bool tabulations) : FMesure(police), FTabulations(tabulations) {
+  TMesureLignes(const QFont& police, bool tabulations) : FPolice(police), FMesure(police), FTabulations(tabulations) {
     if (FTabulations) FOption.setTabStopDistance(8.0 * FMesure.averageCharWidth());
   }
   const QFontMetrics& Mesure() const { return FMesure; }
@@ -41,6 +41,26 @@ class TMesureLignes {
       return FMesure.horizontalAdvance(texte.left(longueur), FOption);
     return FMesure.horizontalAdvance(texte, longueur);
   }
+  // The advance of each character of a text without tabs to expand, summed
+  // from its start (size + 1 entries; a surrogate pair counts at its
+  // first unit): where lines break is found from these, each line's width
+  // is then measured whole.
+  bool Cumulable(const QString& texte) const { return !FTabulations || !texte.contains(QLatin1Char('\t')); }
+  std::vector<double> Cumul(const QString& texte) const {
+    std::vector<double> cumul(static_cast<size_t>(texte.size()) + 1, 0.0);
+    const QFontMetricsF mesure(FPolice);
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+      double avance = 0;
+      const QChar c = texte.at(i);
+      if (c.isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate())
+        avance = mesure.horizontalAdvance(texte.mid(i, 2));
+      else if (!c.isLowSurrogate() || i == 0 || !texte.at(i - 1).isHighSurrogate())
+        avance = mesure.horizontalAdvance(c);
+      cumul[static_cast<size_t>(i) + 1] = cumul[static_cast<size_t>(i)] + avance;
+    }
+    return cumul;
+  }
+
   // The line cut with "…" to the width, unless its advance fits (Qt's own
   // test uses the unrounded width and would cut a line that fits).
   QString Ellipse(const QString& ligne, int32_t largeur) const {
@@ -56,6 +76,7 @@ class TMesureLignes {
   }
 
  private:
+  QFont FPolice;
   QFontMetrics FMesure;
   QTextOption FOption;
   bool FTabulations;
@@ -155,6 +176,12 @@ class TMiseEnPage {
     // No line holds more characters than pixels and a margin: the rest of
     // a long paragraph is not looked at for this line.
     const int64_t prise = int64_t{FLargeur} * 2 + 64;
+    const std::vector<double> cumul = FMesure.Cumulable(texte) ? FMesure.Cumul(texte) : std::vector<double>();
+    // Whether texte[debut, fin) fits the width.
+    const auto tient = [&](int32_t debut, int32_t fin) {
+      if (cumul.empty()) return FMesure.Largeur(texte.mid(debut, fin - debut)) <= FLargeur;
+      return cumul[static_cast<size_t>(fin)] - cumul[static_cast<size_t>(debut)] <= FLargeur + 0.01;
+    };
     int32_t debut = 0;
     while (debut < n && !Complet()) {
       const int32_t m = static_cast<int32_t>(std::min<int64_t>(n - debut, prise));
@@ -168,7 +195,7 @@ class TMiseEnPage {
         if (i == 0)
           while (j < m && EstBlanc(reste.at(j))) ++j;
         while (j < m && !EstBlanc(reste.at(j))) ++j;
-        if ((j >= m && !toutPris) || FMesure.Largeur(reste, j) > FLargeur) {
+        if ((j >= m && !toutPris) || !tient(debut, debut + j)) {
           deborde = true;
           break;
         }
@@ -193,7 +220,7 @@ class TMiseEnPage {
           while (debut < n && EstBlanc(texte.at(debut))) ++debut;
           continue;
         }
-        fin = PlusLongDebut(reste, std::min(mot, m));
+        fin = PlusLongDebut(reste, std::min(mot, m), [&](int32_t k) { return tient(debut, debut + k); });
         suite = fin;
       }
       QString ligne = reste.left(fin);
@@ -206,12 +233,13 @@ class TMiseEnPage {
   }
 
   // The most characters of the text's start that fit the width, at least one.
-  int32_t PlusLongDebut(const QString& texte, int32_t maximum) const {
+  template <class Tient>
+  static int32_t PlusLongDebut(const QString& texte, int32_t maximum, const Tient& tient) {
     int32_t bas = 1;
     int32_t haut = std::max(maximum, 1);
     while (bas < haut) {
       const int32_t milieu = bas + (haut - bas + 1) / 2;
-      if (FMesure.Largeur(texte, milieu) <= FLargeur)
+      if (tient(milieu))
         bas = milieu;
       else
         haut = milieu - 1;
