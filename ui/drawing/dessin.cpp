@@ -336,7 +336,10 @@ void DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& carac
   QSize taille = rectangle.size();
   canvas.AjusterPolice(taille, affichables);
   const QRect cible = RectAligne(taille.width(), taille.height(), rectangle, horizontal, vertical);
+  const QColor couleurPolice = canvas.FontColor();
+  canvas.SetFontColor(canvas.PenColor());
   canvas.TextRect(cible, affichables, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  canvas.SetFontColor(couleurPolice);
   canvas.SetFont(ancienne);
 }
 
