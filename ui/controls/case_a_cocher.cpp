@@ -93,6 +93,10 @@ QString SourceLegende(const QString& legende) {
   return u"<pre style=\"font-family: %1;\">%2</pre>"_qs.arg(u"Arial"_qs, texte);
 }
 
+void LegendeVersHTML(const QString& legende, bool html, THtmlDocument& document) {
+  document.SetHTMLString(html ? legende : SourceLegende(legende));
+}
+
 QSize TailleDisponibleCase(const TypeParamDispositionCase& p) {
   auto disponible = [&](bool etire, int32_t propre, int32_t parent, int32_t paddingDebut, int32_t paddingFin,
                         int32_t margeDebut, int32_t margeFin, int32_t cible, int32_t position) {
@@ -199,7 +203,7 @@ bool TOvCaseLegendeHTML::ActualiserEtatCase() {
 }
 
 void TOvCaseLegendeHTML::ChargerLegende() {
-  FDocument.SetHTMLString(FHTMLCaption ? text() : SourceLegende(text()));
+  LegendeVersHTML(text(), FHTMLCaption, FDocument);
   Redisposer();
 }
 
@@ -261,6 +265,11 @@ void TOvCaseLegendeHTML::DisposerCaseHTML(TCanvas* canvas, bool redimensionner) 
   if (redimensionner) {
     const int32_t largeur = source.isEmpty() ? FRectGlyphe.left() + FRectGlyphe.width() : droiteU + ecart;
     const int32_t hauteur = std::max(hauteurMin, basU + 2 * marge);
+    // A layout that holds the control learns its new size.
+    if (QSize(largeur, hauteur) != FTailleVoulue) {
+      FTailleVoulue = QSize(largeur, hauteur);
+      updateGeometry();
+    }
     switch (p.Align) {
       case alTop:
       case alBottom:

@@ -51,6 +51,9 @@ enum TCheckBoxState : uint8_t { cbUnchecked, cbChecked, cbGrayed };
 // deleted), escaped, each CR LF a line break, in a "pre" element in Arial.
 // An empty caption gives an empty source.
 QString SourceLegende(const QString& legende);
+// Gives the caption to the document: as it is with html, else through
+// SourceLegende.
+void LegendeVersHTML(const QString& legende, bool html, THtmlDocument& document);
 
 // What DisposerCaseHTML lays a caption out against, widget-free.
 struct TypeParamDispositionCase {
@@ -129,7 +132,8 @@ class TOvCaseLegendeHTML : public QAbstractButton {
   THitNodeEvent HitNodeMouseUp;
   TOnBeforeBrowse OnBeforeBrowse;
 
-  QSize sizeHint() const override { return size(); }
+  // The size the caption asked for at the last auto-sized layout.
+  QSize sizeHint() const override { return FTailleVoulue.isValid() ? FTailleVoulue : size(); }
 
  protected:
   explicit TOvCaseLegendeHTML(bool radio, QWidget* parent);
@@ -190,6 +194,7 @@ class TOvCaseLegendeHTML : public QAbstractButton {
   QPoint FPointAppui;
   std::unique_ptr<THtmlInLine> FLienSurvole;
   QString FTitreAffiche;
+  QSize FTailleVoulue;
 };
 
 class TOvCustomCheckBox : public TOvCaseLegendeHTML {

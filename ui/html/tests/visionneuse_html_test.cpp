@@ -2,6 +2,7 @@
 
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/cache_images.h"
+#include "ui/drawing/aides_affichage.h"
 #include "ui/drawing/image_png.h"
 
 #include <QColor>
@@ -150,6 +151,25 @@ TEST(VisionneuseHtml, SetMaxSizeBorneLaTaille) {
   EXPECT_GT(v.width(), 0);
   v.LoadHTMLString(long_);
   EXPECT_GT(v.width(), 200);
+}
+
+TEST(VisionneuseHtml, HabillableEtContourDeDiagnostic) {
+  TOvHTMLViewer v;
+  IPtr<ISkinnable> habillable;
+  EXPECT_TRUE(Supports(static_cast<ISkinnable*>(&v), habillable));
+  v.resize(160, 60);
+  v.setStyleSheet(u"background: white;"_qs);
+  v.LoadHTMLString(QString());
+  const auto gris = [](const QImage& image) {
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, 0).red() < 200) ++n;
+    return n;
+  };
+  const int sans = gris(v.viewport()->grab().toImage());
+  v.SetContourDebug(kContourLimites);
+  const int avec = gris(v.viewport()->grab().toImage());
+  EXPECT_GT(avec, sans + 20) << "the dotted frame along the top";
 }
 
 }  // namespace
