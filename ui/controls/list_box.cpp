@@ -127,12 +127,19 @@ TCanvas* TAutoCloseListBox::Canvas() {
 }
 
 int32_t TAutoCloseListBox::LargeurListe() {
+  QStringList textes;
+  textes.reserve(count());
+  for (int32_t i = 0; i < count(); ++i) textes.append(item(i)->text());
+  return LargeurPour(textes);
+}
+
+int32_t TAutoCloseListBox::LargeurPour(const QStringList& textes) const {
   const int32_t dpi = CurrentPPI(this);
   const QFontMetrics mesure(PoliceADPI(font(), dpi));
   int32_t largeurMax = 0;
-  for (int32_t i = 0; i < count(); ++i) largeurMax = std::max(largeurMax, mesure.horizontalAdvance(item(i)->text()));
-  return orvane::LargeurListe(count(), largeurMax, FDropDownCount, MetriqueSysteme(SM_CXVSCROLL, dpi),
-                              mesure.height());
+  for (const QString& texte : textes) largeurMax = std::max(largeurMax, mesure.horizontalAdvance(texte));
+  return orvane::LargeurListe(static_cast<int32_t>(textes.size()), largeurMax, FDropDownCount,
+                              MetriqueSysteme(SM_CXVSCROLL, dpi), mesure.height());
 }
 
 int32_t TAutoCloseListBox::TopIndex() const {
@@ -153,7 +160,7 @@ void TAutoCloseListBox::DropDown(const QPoint& APos, const QStringList& AItems, 
   clear();
   addItems(AItems);
   const QPoint origine = APos + (FProprietaire ? FProprietaire->mapToGlobal(QPoint(0, 0)) : QPoint());
-  const int32_t largeur = std::max(LargeurListe(), ARefWidth);
+  const int32_t largeur = std::max(LargeurPour(AItems), ARefWidth);
   const QRect zone = FProprietaire ? Ecrans().ZoneTravailDe(FProprietaire) : Ecrans().ZoneTravailPrincipale();
   const TGeometrieListeDeroulante geometrie = GeometrieListeDeroulante(
       origine, largeur, ARefHeight, static_cast<int32_t>(AItems.size()), FDropDownCount, marge, hauteurZero, zone);

@@ -108,6 +108,7 @@ class TAutoCloseListBox : public TOvListBox {
 
  private:
   friend class TDelegueListeDeroulante;
+  int32_t LargeurPour(const QStringList& textes) const;
   QPointer<QWidget> FProprietaire;
   QRect FBoundsRect;
   QRect FComboRect;
