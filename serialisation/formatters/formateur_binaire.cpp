@@ -265,7 +265,8 @@ int64_t TBinaryFormatter::EncoderUtf8(QStringView texte, char* sortie) {
   auto* o = reinterpret_cast<uint8_t*>(sortie);
   const char16_t* p = texte.utf16();
   const char16_t* const fin = p + texte.size();
-  while (p != fin) {
+  // One character, or a surrogate pair.
+  const auto encoder = [&] {
     const char32_t u = *p++;
     if (u < 0x80) {
       *o++ = static_cast<uint8_t>(u);
@@ -286,7 +287,25 @@ int64_t TBinaryFormatter::EncoderUtf8(QStringView texte, char* sortie) {
       // A surrogate without its other half, as QString::toUtf8 writes it.
       *o++ = '?';
     }
+  };
+  // Eight characters at a time: copied as bytes when all are ASCII, else
+  // encoded one by one.
+  constexpr uint64_t kHorsAscii = 0xFF80FF80FF80FF80ULL;
+  while (fin - p >= 8) {
+    uint64_t debut = 0;
+    uint64_t suite = 0;
+    std::memcpy(&debut, p, 8);
+    std::memcpy(&suite, p + 4, 8);
+    if (((debut | suite) & kHorsAscii) == 0) {
+      for (int i = 0; i < 8; ++i) o[i] = static_cast<uint8_t>(p[i]);
+      o += 8;
+      p += 8;
+      continue;
+    }
+    const char16_t* const bloc = p + 8;
+    while (p < bloc) encoder();
   }
+  while (p != fin) encoder();
   return o - reinterpret_cast<uint8_t*>(sortie);
 }
 

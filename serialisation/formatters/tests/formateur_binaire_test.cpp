@@ -656,12 +656,15 @@ TEST(FormateurBinaire, TableauxEntiersEnBloc) {
 // without its other half included, over both kinds of stream.
 TEST(FormateurBinaire, ChainesCommeToUtf8) {
   std::mt19937 alea(7);
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 4000; ++i) {
     QString s;
-    const auto n = alea() % 10;
+    // The second half: longer texts, mostly ASCII, so that runs of eight
+    // ASCII characters meet the others at every offset.
+    const bool longs = i >= 2000;
+    const auto n = alea() % (longs ? 40 : 10);
     for (uint32_t j = 0; j < n; ++j) {
       const uint32_t u = alea();
-      switch (u % 6) {
+      switch (longs && u % 8 != 0 ? 0 : u % 6) {
         case 0: s += QChar(static_cast<char16_t>(u >> 16 & 0x7F)); break;
         case 1: s += QChar(static_cast<char16_t>(0x80 + (u >> 16) % 0x780)); break;
         case 2: s += QChar(static_cast<char16_t>(0xD800 + (u >> 16) % 0x400)); break;
