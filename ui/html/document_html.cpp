@@ -231,12 +231,48 @@ void THtmlDocument::Analyser() {
     format.setLineHeight(100, QTextBlockFormat::SingleHeight);
     curseur.mergeBlockFormat(format);
   }
+  if (FTailleForcee) ForcerTaillePolice();
   FAAnalyser = false;
   FNoeudsAJour = false;
   FNoeuds.clear();
 }
 
+void THtmlDocument::ForcerTaillePolice() {
+  // Sizes of their own go; heading and relative steps stay.
+  auto sansTaille = [](QTextCharFormat& format) {
+    if (!format.hasProperty(QTextFormat::FontPointSize) && !format.hasProperty(QTextFormat::FontPixelSize))
+      return false;
+    format.clearProperty(QTextFormat::FontPointSize);
+    format.clearProperty(QTextFormat::FontPixelSize);
+    return true;
+  };
+  std::vector<std::tuple<int, int, QTextCharFormat>> fragments;
+  std::vector<std::pair<int, QTextCharFormat>> blocs;
+  for (QTextBlock bloc = FDocument->begin(); bloc.isValid(); bloc = bloc.next()) {
+    if (QTextCharFormat format = bloc.charFormat(); sansTaille(format)) blocs.emplace_back(bloc.position(), format);
+    for (auto it = bloc.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (QTextCharFormat format = fragment.charFormat(); sansTaille(format))
+        fragments.emplace_back(fragment.position(), fragment.length(), format);
+    }
+  }
+  QTextCursor curseur(FDocument.get());
+  for (const auto& [position, format] : blocs) {
+    curseur.setPosition(position);
+    curseur.setBlockCharFormat(format);
+  }
+  for (const auto& [position, longueur, format] : fragments) {
+    curseur.setPosition(position);
+    curseur.setPosition(position + longueur, QTextCursor::KeepAnchor);
+    curseur.setCharFormat(format);
+  }
+}
+
 QRect THtmlDocument::Mesurer(const QRect& rectangle, uint32_t options) {
+  if (const bool forcee = (options & doForceFontSize) != 0; forcee != FTailleForcee) {
+    FTailleForcee = forcee;
+    FAAnalyser = true;
+  }
   if (FAAnalyser || !FDocument) Analyser();
   const qreal largeur = rectangle.width() > 0 ? rectangle.width() : kLargeurSansRetour;
   // A compact paint keeps a wider layout whose lines all fit: it shows the
@@ -269,7 +305,15 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t optio
                    rectangle.height() > 0 ? rectangle.height() : hauteur);
   peintre.setClipRect(clip, Qt::IntersectClip);
   QAbstractTextDocumentLayout::PaintContext contexte;
-  contexte.palette.setColor(QPalette::Text, CouleurQt(VCLEnabled ? ColorFont : clGrayText));
+  contexte.palette.setColor(QPalette::Text, CouleurQt(ColorFont));
+  if (!VCLEnabled) {
+    // Every text in the disabled colour, links and coloured runs too.
+    QAbstractTextDocumentLayout::Selection tout;
+    tout.cursor = QTextCursor(FDocument.get());
+    tout.cursor.select(QTextCursor::Document);
+    tout.format.setForeground(CouleurQt(CouleurTexte(false)));
+    contexte.selections.append(tout);
+  }
   contexte.clip = clip;
   FDocument->documentLayout()->draw(&peintre, contexte);
   peintre.restore();

@@ -14,9 +14,9 @@
 //   const THtmlContent* noeud = nullptr;
 //   if (document.HitTest(point, noeud) && !noeud->URL.isEmpty()) ...
 //
-// A source is parsed once per change of source or default font; the nodes
-// live until the next layout at another width or the next parse. Main
-// thread only.
+// A source is parsed once per change of source, default font or forced
+// size (doForceFontSize); the nodes live until the next layout at another
+// width or the next parse. Main thread only.
 #pragma once
 
 #include "application/couleur.h"
@@ -41,7 +41,7 @@ enum TypeEspacementLignes { lsNormal, lsTiny, lsMemo };
 
 // Options of THtmlDocument::Draw (a set: the values are bits).
 inline constexpr uint32_t doCalcSize = 1;        // measures only
-inline constexpr uint32_t doForceFontSize = 2;   // the default font's size for unsized text
+inline constexpr uint32_t doForceFontSize = 2;   // every text in the default font's size
 inline constexpr uint32_t doCompactMode = 4;     // the width used is the widest line's
 inline constexpr uint32_t doViewerMode = 8;      // read-only display
 inline constexpr uint32_t doDoNotEraseBkg = 16;  // the background colour is not painted
@@ -110,7 +110,8 @@ class THtmlDocument {
   // The colour behind the document and that of text without its own.
   TColor ColorBack = clWhite;
   TColor ColorFont = clBlack;
-  // False paints the document in its disabled look.
+  // False paints every text of the document in the skin's disabled text
+  // colour.
   bool VCLEnabled = true;
 
   // Lays the document out in the rectangle (parsing first when needed) and,
@@ -151,6 +152,7 @@ class THtmlDocument {
 
  private:
   void Analyser();
+  void ForcerTaillePolice();
   void ConstruireNoeuds();
   void Deplacer(const QPoint& origine);
 
@@ -160,6 +162,7 @@ class THtmlDocument {
   TypeEspacementLignes FEspacement = lsNormal;
   std::unique_ptr<QTextDocument> FDocument;
   bool FAAnalyser = true;
+  bool FTailleForcee = false;
   bool FNoeudsAJour = false;
   std::vector<TypeAttributsBloc> FLignes;
   std::vector<TypeAttributsBloc> FCellules;

@@ -1,7 +1,11 @@
 #include "ui/html/document_html.h"
 
+#include "ui/drawing/couleurs_skin.h"
+
 #include <QImage>
 #include <QPainter>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +148,62 @@ TEST(DocumentHtmlSource, CouleursDecimalesEtRienDExterieur) {
   for (int y = 0; y < image.height() && !rouge; ++y)
     for (int x = 0; x < image.width() && !rouge; ++x) rouge = image.pixelColor(x, y) == QColor(255, 0, 0);
   EXPECT_TRUE(rouge);
+}
+
+TEST(DocumentHtmlTaille, TailleForceePourChaqueTexte) {
+  QFont police(u"DejaVu Sans"_qs);
+  police.setPointSize(9);
+  THtmlDocument reference;
+  reference.SetDefaultFont(police);
+  reference.SetHTMLString(u"<p>Texte</p>"_qs);
+  const int32_t hauteur = reference.Mesurer(QRect(0, 0, 300, 0), doCalcSize).height();
+  for (const QString& source : {u"<p><span style=\"font-size: 30px\">Texte</span></p>"_qs,
+                                u"<p><span style=\"font-size: 24pt\">Texte</span></p>"_qs,
+                                u"<p><font style=\"font-size: 28px\"><b>Texte</b></font></p>"_qs}) {
+    THtmlDocument document;
+    document.SetDefaultFont(police);
+    document.SetHTMLString(source);
+    EXPECT_GT(document.Mesurer(QRect(0, 0, 300, 0), doCalcSize).height(), hauteur) << source.toStdString();
+    const int64_t analyses = THtmlDocument::NombreAnalyses();
+    EXPECT_EQ(document.Mesurer(QRect(0, 0, 300, 0), doCalcSize | doForceFontSize).height(), hauteur)
+        << source.toStdString();
+    document.Mesurer(QRect(0, 0, 200, 0), doCalcSize | doForceFontSize);
+    EXPECT_EQ(THtmlDocument::NombreAnalyses(), analyses + 1) << "one parse per change of the forced size";
+    EXPECT_GT(document.Mesurer(QRect(0, 0, 300, 0), doCalcSize).height(), hauteur) << "own sizes back unforced";
+  }
+}
+
+TEST(DocumentHtmlCouleurs, DesactiveToutEnGris) {
+  THtmlDocument document;
+  document.SetHTMLString(u"<span style=\"color: #ff0000\">&#9608;&#9608;</span><a href=\"https://exemple.fr\">"
+                         "&#9608;&#9608;</a>&#9608;&#9608;"_qs);
+  QFont police(u"DejaVu Sans"_qs);
+  police.setPixelSize(20);
+  document.SetDefaultFont(police);
+  document.ColorFont = clBlack;
+  auto couleurs = [&document](bool actif) {
+    QImage image(300, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    document.VCLEnabled = actif;
+    {
+      QPainter peintre(&image);
+      document.Draw(peintre, QRect(0, 0, 300, 40), 0);
+    }
+    std::set<QRgb> vues;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) vues.insert(image.pixel(x, y));
+    return vues;
+  };
+  const QRgb rouge = qRgb(255, 0, 0);
+  const QRgb noir = qRgb(0, 0, 0);
+  const QRgb gris = CouleurQt(CouleurTexte(false)).rgb();
+  const std::set<QRgb> actif = couleurs(true);
+  EXPECT_TRUE(actif.contains(rouge));
+  EXPECT_TRUE(actif.contains(noir));
+  const std::set<QRgb> inactif = couleurs(false);
+  EXPECT_FALSE(inactif.contains(rouge)) << "a text with its own colour greys too";
+  EXPECT_FALSE(inactif.contains(noir));
+  EXPECT_TRUE(inactif.contains(gris));
 }
 
 }  // namespace
