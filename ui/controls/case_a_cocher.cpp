@@ -136,6 +136,7 @@ TOvCaseLegendeHTML::TOvCaseLegendeHTML(bool radio, QWidget* parent) : QAbstractB
 
 void TOvCaseLegendeHTML::FinConstruction() {
   FEnConstruction = false;
+  FDPI = CurrentPPI(this);
   ActualiserEtatCase();
 }
 
@@ -347,7 +348,16 @@ void TOvCaseLegendeHTML::changeEvent(QEvent* evenement) {
   }
 }
 
+void TOvCaseLegendeHTML::ChangeScale(int32_t m, int32_t d) {
+  if (m != d) Redisposer();
+}
+
 bool TOvCaseLegendeHTML::event(QEvent* evenement) {
+  if (int32_t ancien = 0; ResolutionChangee(this, evenement, FDPI, ancien)) {
+    const bool resultat = QAbstractButton::event(evenement);
+    ChangeScale(FDPI, ancien);
+    return resultat;
+  }
   switch (evenement->type()) {
     case QEvent::ToolTip: {
       const auto* aide = static_cast<QHelpEvent*>(evenement);

@@ -106,6 +106,9 @@ class TOvCaseLegendeHTML : public QAbstractButton {
   void SetTargetHeight(int32_t valeur);
   const TPolice& Police() const { return FPolice; }
   void SetPolice(const TPolice& police);
+  // A change of resolution (from d to m dots per inch): the caption is laid
+  // out again, and the box resized with AutoSize.
+  void ChangeScale(int32_t m, int32_t d);
   // The action triggered by a click; a checkable one is unchecked with its
   // radio button.
   QAction* Action() const { return FAction; }
@@ -186,6 +189,7 @@ class TOvCaseLegendeHTML : public QAbstractButton {
   TypeEtatDessinCase FEtat;
   bool FFocus = false;
   TypeTailleSelonDPI FTaille;
+  int32_t FDPI = 0;
   QRect FRectTexte;
   QRect FRectGlyphe;
   THtmlDocument FDocument;

@@ -257,6 +257,24 @@ TEST(CaseACocher, TailleGlypheEtAlignement) {
   EXPECT_GT(boite->height(), MettreAEchelleDPI(17, dpi));
 }
 
+TEST(CaseACocher, ChangementDeResolution) {
+  FixerDPISurcharge(96);
+  QWidget parent;
+  parent.resize(400, 100);
+  auto* boite = new TOvCheckBox(&parent);
+  boite->SetCaption(u"Activer"_qs);
+  const QSize avant = boite->size();
+  EXPECT_EQ(avant.height(), 17);
+
+  FixerDPISurcharge(144);
+  QEvent changement(QEvent::ScreenChangeInternal);
+  QApplication::sendEvent(boite, &changement);
+  FixerDPISurcharge(0);
+  EXPECT_EQ(boite->height(), MettreAEchelleDPI(17, 144)) << "laid out again at the new resolution";
+  EXPECT_GE(boite->width(), avant.width() + MettreAEchelleDPI(11, 144) - 11);
+  EXPECT_GE(boite->RectangleTexte().left(), MettreAEchelleDPI(11, 144));
+}
+
 TEST(CaseACocher, EtatsSansClicEtGrise) {
   TOvCheckBox boite;
   int clics = 0;
