@@ -40,6 +40,11 @@ QRect TOvCustomGroupBox::AdjustClientRect(QRect rectangle) const {
   return rectangle.adjusted(p.Left, p.Top, -p.Right, -p.Bottom);
 }
 
+void TOvCustomGroupBox::SetCaption(const QString& texte) {
+  setTitle(texte);
+  AlignerControles(this);
+}
+
 QRect TOvCustomGroupBox::RectangleClientUtile() const { return AdjustClientRect(QRect(0, 0, width(), height())); }
 
 QRect TOvCustomGroupBox::RectangleInterieurDecale() const {
@@ -76,6 +81,7 @@ void TOvCustomGroupBox::paintEvent(QPaintEvent* evenement) {
 void TOvCustomGroupBox::changeEvent(QEvent* evenement) {
   QGroupBox::changeEvent(evenement);
   if (evenement->type() == QEvent::EnabledChange) ActivationPropre();
+  if (evenement->type() == QEvent::FontChange) AlignerControles(this);
 }
 
 void TOvCustomGroupBox::ActivationPropre() {
@@ -117,7 +123,7 @@ QString TOvCustomCheckBoxGroupBox::Caption() const { return FCheckBox->Caption()
 void TOvCustomCheckBoxGroupBox::SetCaption(const QString& texte) {
   FCheckBox->SetCaption(texte);
   const int32_t espace = std::max(1, QFontMetrics(font()).horizontalAdvance(u' '));
-  setTitle(QString(FCheckBox->width() / espace, u' '));
+  TOvCustomGroupBox::SetCaption(QString(FCheckBox->width() / espace, u' '));
 }
 
 void TOvCustomCheckBoxGroupBox::SetCBCheckedSansClic(bool valeur) {

@@ -32,7 +32,8 @@ class TOvCustomGroupBox : public QGroupBox, public IClientRectAtypique, public I
   explicit TOvCustomGroupBox(QWidget* parent = nullptr);
 
   virtual QString Caption() const { return title(); }
-  virtual void SetCaption(const QString& texte) { setTitle(texte); }
+  // The caption; the aligned children follow the caption band.
+  virtual void SetCaption(const QString& texte);
   // Sets the enabled state; with GestionActivation every control inside
   // takes it as well (a walk that stops at containers handing it down
   // themselves), and SurActivation runs once they are enabled.

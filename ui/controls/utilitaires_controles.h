@@ -26,16 +26,6 @@ class QWidget;
 
 namespace orvane {
 
-// A container whose usable client area differs from its client rectangle
-// (a group box under its caption). Found on a widget by dynamic_cast.
-class IClientRectAtypique {
- public:
-  static constexpr TGUID IID = TGUID::Parse("{372238FB-8C02-49E3-AA96-402153D4F1B9}");
-  virtual ~IClientRectAtypique() = default;
-  // The usable area, in the container's coordinates.
-  virtual QRect RectangleClientUtile() const = 0;
-};
-
 // A container that scrolls its own children (a form with scroll bars), for
 // RendreVisibleParDefilement. Found on a widget by dynamic_cast.
 class IConteneurDefilant {

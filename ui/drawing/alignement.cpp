@@ -246,11 +246,18 @@ void AlignerControles(QWidget* conteneur) {
                         pe && pe->AvecMarges, !enfant->isHidden()});
   }
   p->EnAlignement = true;
+  TMarges interieur = p->Padding;
+  if (const auto* atypique = dynamic_cast<const IClientRectAtypique*>(conteneur)) {
+    // The usable area as insets from the container's edges.
+    const QRect utile = atypique->RectangleClientUtile();
+    interieur = {utile.left(), utile.top(), conteneur->width() - utile.left() - utile.width(),
+                 conteneur->height() - utile.top() - utile.height()};
+  }
   if (p->AutoSize) {
-    const QSize taille = TailleAjustee(p->Padding, elements);
+    const QSize taille = TailleAjustee(interieur, elements);
     if (taille != conteneur->size()) conteneur->resize(taille);
   }
-  const std::vector<QRect> rects = CalculerAlignement(conteneur->size(), p->Padding, elements);
+  const std::vector<QRect> rects = CalculerAlignement(conteneur->size(), interieur, elements);
   for (size_t i = 0; i < enfants.size(); ++i)
     if (rects[i] != elements[i].Rect) enfants[i]->setGeometry(rects[i]);
   p->EnAlignement = false;

@@ -4,7 +4,9 @@
 // places its aligned children as the classic form designer does: top ones
 // first, then bottom, left, right, and the client one in what is left; in
 // creation order within one alignment; margins only with AlignWithMargins;
-// inside the container's padding. Widths and heights that the alignment
+// inside the container's padding, or inside its usable area when it has
+// one of its own (IClientRectAtypique: a group box's frame and caption band
+// take their room). Widths and heights that the alignment
 // does not stretch stay the child's own. Hidden children take no room.
 //
 //   SetAlign(titre, alTop);
@@ -17,6 +19,8 @@
 // The placement itself is a plain function (CalculerAlignement) that tests
 // drive without widgets. Main thread only.
 #pragma once
+
+#include "foundation/base/guid.h"
 
 #include <QRect>
 #include <QSize>
@@ -39,6 +43,16 @@ struct TMarges {
 };
 // The margins that a widget has until set.
 inline constexpr TMarges kMargesParDefaut{3, 3, 3, 3};
+
+// A container whose usable client area differs from its client rectangle
+// (a group box under its caption). Found on a widget by dynamic_cast.
+class IClientRectAtypique {
+ public:
+  static constexpr TGUID IID = TGUID::Parse("{372238FB-8C02-49E3-AA96-402153D4F1B9}");
+  virtual ~IClientRectAtypique() = default;
+  // The usable area, in the container's coordinates.
+  virtual QRect RectangleClientUtile() const = 0;
+};
 
 // One child as the placement sees it.
 struct TElementAlignement {

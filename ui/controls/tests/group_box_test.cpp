@@ -98,6 +98,26 @@ TEST(GroupBox, ZoneInterieureEtHauteurDuContenu) {
   EXPECT_EQ(boite->RectangleClientUtile().height(), 30) << "the visible children's need";
 }
 
+TEST(GroupBox, EnfantsAlignesDansLaZoneInterieure) {
+  QWidget fenetre;
+  auto* boite = new TOvGroupBox(&fenetre);
+  boite->setGeometry(0, 0, 200, 120);
+  boite->SetCaption(u"Serveur"_qs);
+  auto* haut = new QWidget(boite);
+  haut->resize(10, 20);
+  SetAlign(haut, alTop);
+  auto* reste = new QWidget(boite);
+  SetAlign(reste, alClient);
+  QRect zone = boite->RectangleClientUtile();
+  EXPECT_EQ(haut->geometry(), QRect(zone.left(), zone.top(), zone.width(), 20)) << "below the caption band";
+  EXPECT_EQ(reste->geometry(), zone.adjusted(0, 20, 0, 0));
+  EXPECT_GT(zone.top(), Padding(boite).Top) << "frame and caption band count, not the padding alone";
+
+  boite->SetCaption(QString());
+  zone = boite->RectangleClientUtile();
+  EXPECT_EQ(haut->geometry().topLeft(), zone.topLeft()) << "without caption the children take the band";
+}
+
 TEST(GroupBox, CaseACocherEnTitre) {
   TOvCheckBoxGroupBox boite;
   boite.resize(300, 100);
