@@ -11,6 +11,9 @@ namespace orvane {
 namespace {
 
 constexpr char kPropriete[] = "ov_alignement";
+// The size a layout last gave a child, and the size it had before.
+constexpr char kTailleDonnee[] = "ov_taille_donnee";
+constexpr char kTailleExplicite[] = "ov_taille_explicite";
 
 TMarges MargesEffectives(const TElementAlignement& e) { return e.AvecMarges ? e.Marges : TMarges{}; }
 
@@ -33,6 +36,7 @@ class TProprietesAlignement : public QObject {
   bool AvecMarges = false;
   bool AutoSize = false;
   bool EnAlignement = false;
+  std::function<void(QWidget*)> Disposition;
 
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
@@ -234,6 +238,12 @@ void SetAutoSize(QWidget* controle, bool autoSize) {
 void AlignerControles(QWidget* conteneur) {
   TProprietesAlignement* p = Proprietes(conteneur);
   if (!p || p->EnAlignement) return;
+  if (p->Disposition) {
+    p->EnAlignement = true;
+    p->Disposition(conteneur);
+    p->EnAlignement = false;
+    return;
+  }
   std::vector<QWidget*> enfants;
   std::vector<TElementAlignement> elements;
   for (QObject* objet : conteneur->children()) {
@@ -259,8 +269,32 @@ void AlignerControles(QWidget* conteneur) {
   }
   const std::vector<QRect> rects = CalculerAlignement(conteneur->size(), interieur, elements);
   for (size_t i = 0; i < enfants.size(); ++i)
-    if (rects[i] != elements[i].Rect) enfants[i]->setGeometry(rects[i]);
+    if (rects[i] != elements[i].Rect) PlacerEnfant(enfants[i], rects[i]);
   p->EnAlignement = false;
+}
+
+void SetDispositionPropre(QWidget* conteneur, std::function<void(QWidget*)> disposer) {
+  if (!conteneur) return;
+  const bool avecDisposition = static_cast<bool>(disposer);
+  ProprietesCreees(conteneur).Disposition = std::move(disposer);
+  if (avecDisposition) AlignerControles(conteneur);
+}
+
+void PlacerEnfant(QWidget* enfant, const QRect& rectangle) {
+  if (rectangle.size() != enfant->size()) {
+    const QSize explicite = TailleExplicite(enfant);
+    enfant->setProperty(kTailleExplicite, explicite);
+    enfant->setProperty(kTailleDonnee, rectangle.size());
+  }
+  enfant->setGeometry(rectangle);
+}
+
+QSize TailleExplicite(const QWidget* controle) {
+  if (!controle) return {};
+  // Resized by code since a layout last placed it: that size.
+  const QVariant donnee = controle->property(kTailleDonnee);
+  if (!donnee.isValid() || donnee.toSize() != controle->size()) return controle->size();
+  return controle->property(kTailleExplicite).toSize();
 }
 
 }  // namespace orvane

@@ -26,6 +26,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -86,5 +87,17 @@ void SetAutoSize(QWidget* controle, bool autoSize);
 
 // Lays the container's children out now (its size first, with AutoSize).
 void AlignerControles(QWidget* conteneur);
+
+// A container that places its children itself (the grid and flow panels):
+// the model calls its function instead of its own placement, on the same
+// occasions; null gives the placement back to the model (from the next
+// occasion on).
+void SetDispositionPropre(QWidget* conteneur, std::function<void(QWidget*)> disposer);
+// Places a child as a container's layout does: the size the child had
+// before a layout stretched it stays its explicit size.
+void PlacerEnfant(QWidget* enfant, const QRect& rectangle);
+// The child's size as set by code (its current size when no layout has
+// changed it since).
+QSize TailleExplicite(const QWidget* controle);
 
 }  // namespace orvane

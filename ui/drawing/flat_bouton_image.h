@@ -218,4 +218,11 @@ class TOvFlatBoutonImage : public QToolButton {
   bool FRatioFixe = false;
 };
 
+// The flat image button as a plain helper (the spin edits' up and down
+// buttons): no behaviour of its own.
+class TFlatHelper : public TOvFlatBoutonImage {
+ public:
+  using TOvFlatBoutonImage::TOvFlatBoutonImage;
+};
+
 }  // namespace orvane

@@ -48,6 +48,12 @@ void AppliquerPoliceListe(TPolice* police) {
   InitialiserPolice(police, 0, TaillePoliceSelonIndice(IndiceTaillePoliceListe()), CouleurTexte(true));
 }
 
+void AppliquerPoliceParDefaut(QWidget* controle) {
+  TPolice police;
+  AppliquerPoliceParDefaut(&police);
+  AppliquerPolice(controle, police);
+}
+
 void AppliquerPolice(QWidget* controle, const TPolice& police) {
   if (!controle) return;
   controle->setFont(police.Police);

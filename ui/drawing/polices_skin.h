@@ -58,5 +58,7 @@ void AppliquerPoliceListe(TPolice* police);
 
 // Gives the font to the widget, and its colour to the widget's text roles.
 void AppliquerPolice(QWidget* controle, const TPolice& police);
+// The default font (AppliquerPoliceParDefaut) to the widget.
+void AppliquerPoliceParDefaut(QWidget* controle);
 
 }  // namespace orvane

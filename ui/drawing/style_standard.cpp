@@ -78,4 +78,12 @@ bool AppliquerApparenceFiche(QWidget* fiche) {
   return recreer;
 }
 
+void AppliquerCouleurFond(QWidget* controle, TColor couleur) {
+  if (!controle) return;
+  QPalette palette = controle->palette();
+  palette.setColor(QPalette::Window, CouleurQt(couleur));
+  controle->setPalette(palette);
+  controle->setAutoFillBackground(true);
+}
+
 }  // namespace orvane

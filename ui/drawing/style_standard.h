@@ -11,6 +11,8 @@
 // Main thread only.
 #pragma once
 
+#include "application/couleur.h"
+
 #include <cstdint>
 
 class QWidget;
@@ -78,6 +80,8 @@ class TApparence3D : public TApparencePubliee {
 
 // Own background, no double buffering, the set; nothing for null.
 void AppliquerStyleStandard(QWidget* controle, TStyleElements elements);
+// The widget fills its own background in the colour.
+void AppliquerCouleurFond(QWidget* controle, TColor couleur);
 // The standard look and the size 60 x 20, position kept.
 void AppliquerStyleStandardEtTaille(QWidget* controle, TStyleElements elements);
 // The standard look with seClient and seBorder and the size 69 x 22.

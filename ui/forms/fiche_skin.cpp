@@ -4,7 +4,9 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/style_standard.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QTabBar>
 
 namespace orvane {
 
@@ -54,46 +56,48 @@ void TOvSkinForm::done(int resultat) {
   TOvCustomForm::done(resultat);
 }
 
-TOvSkinFrame::TOvSkinFrame(QWidget* proprietaire, IGestionSkin* skin)
-    : QFrame(proprietaire),
-      TDelegationSkinnable(this),
-      FGestionSkin(skin ? IPtr<IGestionSkin>(skin) : GestionSkinEnregistree()) {
-  Skinnable().InitSiNecessaire();
-}
+namespace {
 
-TOvSkinFrame::~TOvSkinFrame() { MarquerDestruction(); }
+// A tab bar whose tabs are of a fixed height.
+class TBarreOnglets : public QTabBar {
+ public:
+  explicit TBarreOnglets(QWidget* parent) : QTabBar(parent) {}
+  int32_t Hauteur = 20;
 
-bool TOvSkinFrame::event(QEvent* evenement) {
-  if (evenement->type() == QEvent::ParentChange) Skinnable().InitSiNecessaire();
-  return QFrame::event(evenement);
-}
+ protected:
+  QSize tabSizeHint(int index) const override {
+    QSize taille = QTabBar::tabSizeHint(index);
+    const bool vertical = shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest ||
+                          shape() == TriangularEast;
+    (vertical ? taille.rwidth() : taille.rheight()) = Hauteur;
+    return taille;
+  }
+};
 
-void TOvSkinFrame::TerminerCreation() {
-  ApresCreation();
-  if (SurCreation) SurCreation();
-  ApresSkin();
-  if (SurApresSkin) SurApresSkin();
-}
-
-TOvSkinPanel::TOvSkinPanel(QWidget* proprietaire) : QFrame(proprietaire), TDelegationSkinnable(this) {
-  Skinnable().InitSiNecessaire();
-  QPalette p = palette();
-  p.setColor(QPalette::Window, CouleurQt(CouleurFondPanneau()));
-  setPalette(p);
-  setAutoFillBackground(true);
-}
-
-TOvSkinPanel::~TOvSkinPanel() { MarquerDestruction(); }
-
-bool TOvSkinPanel::event(QEvent* evenement) {
-  if (evenement->type() == QEvent::ParentChange) Skinnable().InitSiNecessaire();
-  return QFrame::event(evenement);
-}
+}  // namespace
 
 TOvPageControl::TOvPageControl(QWidget* proprietaire) : QTabWidget(proprietaire) {
+  setTabBar(new TBarreOnglets(this));
+  SetTabHeight(20);
   QObject::connect(this, &QTabWidget::currentChanged, this, [this](int index) {
     if (SurChangement) SurChangement(index);
   });
+}
+
+void TOvPageControl::SetTabHeight(int32_t hauteur) {
+  FTabHeight = hauteur;
+  if (auto* barre = dynamic_cast<TBarreOnglets*>(tabBar())) {
+    barre->Hauteur = hauteur;
+    // The tab bar measures its tabs again.
+    QEvent changement(QEvent::StyleChange);
+    QCoreApplication::sendEvent(barre, &changement);
+  }
+  updateGeometry();
+}
+
+void TOvPageControl::ChangeScale(int32_t m, int32_t d) {
+  if (d == 0) return;
+  SetTabHeight(static_cast<int32_t>((static_cast<int64_t>(20) * m + d / 2) / d));
 }
 
 }  // namespace orvane

@@ -5,15 +5,12 @@
 // a form built without owner substitution takes its caption after its
 // defaults (CreateNewAvecSkin); shown modally it answers its modal
 // result: 1 (kResultatOk) or 2 (kResultatAnnuler, also when the user closes
-// the window). Setting the modal result closes it. A frame made through
-// CreateAvecSkinData gets its skin data at once, then its creation event and
-// its post-skin event run, in that order, once it is fully built.
+// the window). Setting the modal result closes it. The frames and panels
+// that forms hold are in cadre.h and panneau_skin.h.
 //
 //   TOvSkinForm fiche(FicheParentePourDialogue(), 1);
 //   ...                                          // controls
 //   if (fiche.ExecuterModal() == kResultatOk) ...
-//
-//   auto* page = TOvSkinFrame::CreateAvecSkinData<TMaPage>(parent, skin->GetSkinData(0));
 //
 // A form takes the look of forms at creation (AppliquerApparenceFiche: the
 // panels' background, the default font); the skin's colours are read where
@@ -23,7 +20,9 @@
 #include "application/gestion_skin.h"
 #include "application/message_simple.h"
 #include "ui/drawing/skinnable.h"
+#include "ui/forms/cadre.h"
 #include "ui/forms/fiche.h"
+#include "ui/forms/panneau_skin.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -72,59 +71,23 @@ class TOvSkinForm : public TOvCustomForm, public TDelegationSkinnable {
   IPtr<IGestionSkin> FGestionSkin;
 };
 
-// The skinned frame: base of pages, banners and list frames. Without skin
-// data of its own it takes that of its nearest skinned ancestor when it
-// gets a parent.
-class TOvSkinFrame : public QFrame, public TDelegationSkinnable {
- public:
-  // skin: the manager to take skin data from (may be null: the registered one's).
-  explicit TOvSkinFrame(QWidget* proprietaire = nullptr, IGestionSkin* skin = nullptr);
-  ~TOvSkinFrame() override;
-  IGestionSkin* GestionSkin() const { return FGestionSkin.get(); }
-
-  // Fired once the frame is built (after its constructor), then after its skin data.
-  std::function<void()> SurCreation;
-  std::function<void()> SurApresSkin;
-
-  // Builds a frame of that class with the skin data, then fires its
-  // creation and post-skin events.
-  template <typename T, typename... Arguments>
-  static T* CreateAvecSkinData(QWidget* proprietaire, TOvSkinData* skinData, Arguments&&... arguments) {
-    auto* frame = new T(proprietaire, std::forward<Arguments>(arguments)...);
-    frame->SetOvSkinData(skinData);
-    frame->TerminerCreation();
-    return frame;
-  }
-  // The end of the construction: the creation hook and event, then the post-skin ones.
-  void TerminerCreation();
-
- protected:
-  // Hooks of a descendant, before the events.
-  virtual void ApresCreation() {}
-  virtual void ApresSkin() {}
-  bool event(QEvent* evenement) override;
-
- private:
-  IPtr<IGestionSkin> FGestionSkin;
-};
-
-// The skinned panel: a frame of a form painted in the panels' background;
-// it takes the skin data of its nearest skinned ancestor when it gets a parent.
-class TOvSkinPanel : public QFrame, public TDelegationSkinnable {
- public:
-  explicit TOvSkinPanel(QWidget* proprietaire = nullptr);
-  ~TOvSkinPanel() override;
-
- protected:
-  bool event(QEvent* evenement) override;
-};
-
-// The skinned page control: tabs, the active page, a change event.
+// The skinned page control: tabs, the active page, a change event; its
+// tabs are TabHeight high (20 at creation, in logical pixels: Qt's own
+// scaling makes them 30 device pixels at 150 %).
 class TOvPageControl : public QTabWidget {
  public:
   explicit TOvPageControl(QWidget* proprietaire = nullptr);
   // Fired after the active page changed, with its index.
   std::function<void(int32_t)> SurChangement;
+
+  int32_t TabHeight() const { return FTabHeight; }
+  void SetTabHeight(int32_t hauteur);
+  // A change of scale from m to d: the height scaled from 20, never from
+  // the previous value.
+  void ChangeScale(int32_t m, int32_t d);
+
+ private:
+  int32_t FTabHeight = 20;
 };
 
 // The registered skin manager, or null.

@@ -158,6 +158,7 @@ void TTitleSep::paintEvent(QPaintEvent*) {
 }
 
 TOvPanelTitre::TOvPanelTitre(QWidget* proprietaire) : TOvSkinPanel(proprietaire) {
+  SetParentColor(false);
   QFont gras = font();
   gras.setBold(true);
   setFont(gras);

@@ -68,6 +68,12 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
   void Initialiser(ISourceJournalEvenements* ASource, const QStringList& ACategories,
                    const TypeTableauChampsDescripteur& ADescripteur, IInformationApplication* AInformationApplication,
                    IInterface* ASessionsHttp, IInterface* AAttente);
+
+ protected:
+  // The frame's creation hook stays reachable beside the loader above.
+  using TOvSkinFrame::Initialiser;
+
+ public:
   // Reloads the current page.
   void Actualiser();
   // The reload as the refresh service calls it.

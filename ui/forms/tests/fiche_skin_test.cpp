@@ -8,25 +8,12 @@
 #include "ui/forms/panel_titre.h"
 
 #include <QLabel>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
-
-// Records the order of its hooks and events.
-class TFrameEssai : public TOvSkinFrame {
- public:
-  TFrameEssai(QWidget* parent, QStringList* journal) : TOvSkinFrame(parent), Journal(journal) {
-    SurCreation = [this] { Journal->append(u"événement création"_qs); };
-    SurApresSkin = [this] { Journal->append(u"événement skin"_qs); };
-  }
-  QStringList* Journal;
-
- protected:
-  void ApresCreation() override { Journal->append(u"création"_qs); }
-  void ApresSkin() override { Journal->append(u"skin"_qs); }
-};
 
 TEST(FicheSkin, LaFichePrendLesDonneesDeSonEmplacement) {
   const IPtr<IGestionSkin> skin = Creer<TGestionSkin>(nullptr);
@@ -36,10 +23,6 @@ TEST(FicheSkin, LaFichePrendLesDonneesDeSonEmplacement) {
     TOvSkinForm fiche1(nullptr, 1);
     EXPECT_EQ(fiche0.GetOvSkinData(), skin->GetSkinData(0));
     EXPECT_EQ(fiche1.GetOvSkinData()->JeuCouleurs.Nom, u"NEUTRE"_qs);
-    QStringList journal;
-    std::unique_ptr<TFrameEssai> frame(TOvSkinFrame::CreateAvecSkinData<TFrameEssai>(nullptr, skin->GetSkinData(0), &journal));
-    EXPECT_EQ(frame->GetOvSkinData(), skin->GetSkinData(0));
-    EXPECT_EQ(journal, (QStringList{u"création"_qs, u"événement création"_qs, u"skin"_qs, u"événement skin"_qs}));
   }
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
   TOvSkinForm sansSkin;
@@ -55,7 +38,7 @@ TEST(FicheSkin, LesConteneursPrennentLesDonneesDeLaFiche) {
     auto* panneau = new TOvSkinPanel(plat);
     EXPECT_EQ(panneau->GetOvSkinData(), skin->GetSkinData(1));
     // A frame made apart, given its parent later.
-    auto* cadre = new TOvSkinFrame(nullptr, skin.get());
+    auto* cadre = TOvSkinFrame::Construire<TOvSkinFrame>(nullptr);
     EXPECT_EQ(cadre->GetOvSkinData(), nullptr);
     cadre->setParent(panneau);
     EXPECT_EQ(cadre->GetOvSkinData(), skin->GetSkinData(1));
@@ -66,6 +49,24 @@ TEST(FicheSkin, LesConteneursPrennentLesDonneesDeLaFiche) {
     EXPECT_THROW(skin->AppliquerSkin(&simple, 0), EIntfCastError);
   }
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
+}
+
+TEST(FicheSkin, HauteurDesOnglets) {
+  TOvPageControl pages;
+  EXPECT_EQ(pages.TabHeight(), 20);
+  pages.addTab(new QWidget, u"Général"_qs);
+  pages.addTab(new QWidget, u"Réseau"_qs);
+  EXPECT_EQ(pages.tabBar()->tabRect(0).height(), 20);
+  // Always from 20, never from the previous height.
+  pages.ChangeScale(144, 96);
+  EXPECT_EQ(pages.TabHeight(), 30);
+  EXPECT_EQ(pages.tabBar()->tabRect(1).height(), 30);
+  pages.ChangeScale(96, 96);
+  EXPECT_EQ(pages.TabHeight(), 20);
+  int32_t active = -1;
+  pages.SurChangement = [&active](int32_t index) { active = index; };
+  pages.setCurrentIndex(1);
+  EXPECT_EQ(active, 1);
 }
 
 TEST(FicheSkin, PanneauTitreEtCouleurs) {
