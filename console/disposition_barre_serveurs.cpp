@@ -49,6 +49,17 @@ TypeDispositionBarre CalculerDispositionBarreServeurs(const TypeEntreeDispositio
   return d;
 }
 
+std::vector<QRect> CadresZonePilotage(const QRect& panneau, int32_t gauche, int32_t epaisseur) {
+  std::vector<QRect> cadres;
+  const QRect zone(QPoint(gauche, panneau.top()), panneau.bottomRight());
+  for (int32_t i = 0; i <= epaisseur; ++i) {
+    const QRect cadre = zone.adjusted(i, i, -i, -i);
+    if (cadre.isEmpty()) break;
+    cadres.push_back(cadre);
+  }
+  return cadres;
+}
+
 bool NomServeurAvant(const QString& a, const QString& b) {
   int32_t r = 0;
   ComparerChainesSansCasse(a, b, r);

@@ -10,6 +10,7 @@
 // Pure functions: no state, any thread.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -73,6 +74,12 @@ struct TypeDispositionBarre {
 // when they do not all fit, the up arrow above them, the down arrow below
 // the last one shown, the first Decalage items hidden.
 TypeDispositionBarre CalculerDispositionBarreServeurs(const TypeEntreeDispositionBarre& entree);
+
+// The frames drawn around the page area of the main window: the rectangle
+// from the right edge of the page tabs (x = gauche) to the panel's right and
+// bottom edges, then the same one pixel further in each time, epaisseur + 1
+// frames in all, outermost first; none when the area is empty.
+std::vector<QRect> CadresZonePilotage(const QRect& panneau, int32_t gauche, int32_t epaisseur);
 
 // The order of server items: their names compared without regard to case
 // by the user's locale; true when a comes before b.

@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QHelpEvent>
@@ -198,6 +199,25 @@ class TCommandesFichiersOptionsConsole : public ICommandesFichiersOptions {
 
 }  // namespace
 
+TPanneauPilotageServeur::TPanneauPilotageServeur(QWidget* parent) : QWidget(parent) {}
+
+void TPanneauPilotageServeur::SetCouleurCadres(const QColor& couleur) {
+  FCouleurCadres = couleur;
+  update();
+}
+
+void TPanneauPilotageServeur::paintEvent(QPaintEvent*) {
+  if (!FNavigation) return;
+  QPainter peintre(this);
+  const int32_t gauche = FNavigation->geometry().right() + 1;
+  for (const QRect& cadre : CadresZonePilotage(rect(), gauche, MettreAEchelle(2))) {
+    peintre.fillRect(QRect(cadre.topLeft(), QSize(cadre.width(), 1)), FCouleurCadres);
+    peintre.fillRect(QRect(cadre.left(), cadre.bottom(), cadre.width(), 1), FCouleurCadres);
+    peintre.fillRect(QRect(cadre.topLeft(), QSize(1, cadre.height())), FCouleurCadres);
+    peintre.fillRect(QRect(cadre.right(), cadre.top(), 1, cadre.height()), FCouleurCadres);
+  }
+}
+
 // The window's subscriptions; inert once the window is gone.
 class TFormePrincipaleAdminServeur::TAbonne : public TObjetInterfacable,
                                               public IAbonneGestionServeursAdministres,
@@ -308,23 +328,31 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   bandeau->addWidget(FBoutonAssistance, 0, Qt::AlignTop);
   bandeau->addWidget(FImageDrapeau, 0, Qt::AlignTop);
   dispositionServeur->addLayout(bandeau);
-  // The entity's pages: the bar of page tabs and the page area.
-  auto* pilotage = new QHBoxLayout();
+  // The entity's pages: the bar of page tabs and the page area, framed.
+  FPanneauPilotage = new TPanneauPilotageServeur(FPanneauServeur);
+  auto* pilotage = new QHBoxLayout(FPanneauPilotage);
+  pilotage->setContentsMargins(0, 0, 0, 0);
+  pilotage->setSpacing(0);
   auto* barreNavigation = new QVBoxLayout();
-  FNavigation = new TOvControleCollectionAffichageAS(FPanneauServeur);
+  FNavigation = new TOvControleCollectionAffichageAS(FPanneauPilotage);
   FNavigation->setFixedWidth(MettreAEchelle(kLargeurNavigation));
   FNavigation->setContentsMargins(MettreAEchelle(12), 0, 0, 0);
   // The product's picture at the bottom of the page tabs.
-  FImageProduit = new QLabel(FPanneauServeur);
+  FImageProduit = new QLabel(FPanneauPilotage);
   FImageProduit->setAlignment(Qt::AlignCenter);
   FImageProduit->setContentsMargins(0, 0, 0, MettreAEchelle(8));
   FImageProduit->hide();
   barreNavigation->addWidget(FNavigation, 1);
   barreNavigation->addWidget(FImageProduit);
-  FZonePage = new TZonePageAS(FPanneauServeur);
+  FZonePage = new TZonePageAS(FPanneauPilotage);
+  FPanneauPilotage->SetNavigation(FNavigation);
   pilotage->addLayout(barreNavigation);
-  pilotage->addWidget(FZonePage, 1);
-  dispositionServeur->addLayout(pilotage, 1);
+  auto* zone = new QVBoxLayout();
+  const int32_t marge = MettreAEchelle(10);
+  zone->setContentsMargins(marge, marge, marge, marge);
+  zone->addWidget(FZonePage);
+  pilotage->addLayout(zone, 1);
+  dispositionServeur->addWidget(FPanneauPilotage, 1);
   FLabelErreur = new QLabel(FPanneauServeur);
   FLabelErreur->setAlignment(Qt::AlignCenter);
   FLabelErreur->setWordWrap(true);
@@ -569,6 +597,7 @@ void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationAffic
   QPalette palette = FPanneauServeur->palette();
   palette.setColor(QPalette::Window, CouleurQt(affichage.CouleurFond));
   FPanneauServeur->setPalette(palette);
+  FPanneauPilotage->SetCouleurCadres(CouleurQt(affichage.JeuxCouleursAffichage.CouleurFoncee));
 }
 
 QSize TFormePrincipaleAdminServeur::TailleMinimale() const {

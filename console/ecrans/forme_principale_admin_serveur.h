@@ -22,7 +22,9 @@
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/fenetre_principale_commune.h"
 
+#include <QColor>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -102,6 +104,24 @@ struct TypeParametresFormePrincipale {
   TypeSaisieConnexionServeur SaisieConnexion;
 };
 
+// The panel of the page tabs and the page area: it frames the area from the
+// tabs' right edge to its own right and bottom edges in the colour set's
+// dark colour, 2 scaled pixels plus one deep; the inside is left unpainted.
+class TPanneauPilotageServeur : public QWidget {
+ public:
+  explicit TPanneauPilotageServeur(QWidget* parent);
+  void SetNavigation(QWidget* navigation) { FNavigation = navigation; }
+  void SetCouleurCadres(const QColor& couleur);
+  const QColor& CouleurCadres() const { return FCouleurCadres; }
+
+ protected:
+  void paintEvent(QPaintEvent* evenement) override;
+
+ private:
+  QWidget* FNavigation = nullptr;
+  QColor FCouleurCadres;
+};
+
 class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public IHoteAffichageAS {
  public:
   explicit TFormePrincipaleAdminServeur(const TypeParametresFormePrincipale& parametres, QWidget* parent = nullptr);
@@ -138,6 +158,7 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   TEntiteAdministrable* EntiteActive() const { return FEntiteActive.get(); }
   TBarreServeursAdministrables* Barre() const { return FBarre; }
   QWidget* PanneauBarre() const { return FPanneauBarre; }
+  TPanneauPilotageServeur* PanneauPilotage() const { return FPanneauPilotage; }
   QLabel* LabelErreur() const { return FLabelErreur; }
   QLabel* ImageDrapeau() const { return FImageDrapeau; }
   QMenuBar* MenuPrincipal() const { return FMenu; }
@@ -229,6 +250,7 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   QWidget* FPanneauBarre;
   TBarreServeursAdministrables* FBarre;
   QWidget* FPanneauServeur;
+  TPanneauPilotageServeur* FPanneauPilotage;
   QLabel* FImageBandeau;
   QLabel* FImageDrapeau;
   QLabel* FLabelErreur;

@@ -110,5 +110,23 @@ TEST(DispositionBarreServeurs, VisibiliteEtLargeurDeLaFenetre) {
   EXPECT_EQ(LargeurClientSelonBarre(1200, 105, false, true, 1200), 1200);
 }
 
+TEST(DispositionBarreServeurs, CadresAutourDeLaZoneDesPages) {
+  struct Cas {
+    const char* nom;
+    QRect panneau;
+    int32_t gauche, epaisseur;
+    std::vector<QRect> cadres;
+  };
+  const std::vector<Cas> cas = {
+      {"96 dpi: trois cadres", QRect(0, 0, 500, 300), 210, 2,
+       {QRect(210, 0, 290, 300), QRect(211, 1, 288, 298), QRect(212, 2, 286, 296)}},
+      {"144 dpi: quatre cadres", QRect(0, 0, 500, 300), 315, 3,
+       {QRect(315, 0, 185, 300), QRect(316, 1, 183, 298), QRect(317, 2, 181, 296), QRect(318, 3, 179, 294)}},
+      {"zone trop étroite", QRect(0, 0, 213, 300), 210, 2, {QRect(210, 0, 3, 300), QRect(211, 1, 1, 298)}},
+      {"pas de zone", QRect(0, 0, 210, 300), 210, 2, {}},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(CadresZonePilotage(c.panneau, c.gauche, c.epaisseur), c.cadres) << c.nom;
+}
+
 }  // namespace
 }  // namespace orvane

@@ -26,6 +26,7 @@
 #include "testing/modele_serveur_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/gestion_menu_configuration.h"
 
@@ -288,6 +289,36 @@ TEST_F(FormePrincipale, CreationLegendeMenusEtMessageDErreur) {
   gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
   f->Actualiser();
   EXPECT_FALSE(f->LabelErreur()->isVisibleTo(f.get()));
+}
+
+// The page area is framed three pixels deep (at 96 dpi) in the colour set's
+// dark colour, from the page tabs' right edge; inside the frames the panel's
+// background shows.
+TEST_F(FormePrincipale, CadresAutourDeLaZoneDesPages) {
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  auto f = Fenetre();
+  f->resize(900, 600);
+  f->show();
+  TPanneauPilotageServeur* panneau = f->PanneauPilotage();
+  TypePersonnalisationAffichage affichage;
+  affichage.Init();
+  EXPECT_EQ(panneau->CouleurCadres(), CouleurQt(affichage.JeuxCouleursAffichage.CouleurFoncee));
+  // A colour of its own, so that the frames stand out from any background.
+  const QColor fonce(200, 10, 10);
+  panneau->SetCouleurCadres(fonce);
+  const QImage image = f->grab().toImage();
+  const QPoint origine = panneau->mapTo(f.get(), QPoint(0, 0));
+  const int32_t gauche = origine.x() + f->Navigation()->geometry().right() + 1;
+  const int32_t droite = origine.x() + panneau->width() - 1;
+  const int32_t bas = origine.y() + panneau->height() - 1;
+  const int32_t profondeur = MettreAEchelle(2) + 1;
+  const int32_t milieu = origine.y() + panneau->height() / 2;
+  for (int32_t i = 0; i < profondeur; ++i) {
+    EXPECT_EQ(image.pixelColor(gauche + i, milieu), fonce) << i;
+    EXPECT_EQ(image.pixelColor(droite - i, milieu), fonce) << i;
+    EXPECT_EQ(image.pixelColor(gauche + 40, bas - i), fonce) << i;
+  }
+  EXPECT_NE(image.pixelColor(gauche + profondeur, milieu), fonce);
 }
 
 // One server: no bar; a second shows it and widens the window by its
