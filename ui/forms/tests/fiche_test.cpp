@@ -1,7 +1,9 @@
 #include "ui/forms/fiche.h"
 #include "ui/controls/utilitaires_controles.h"
 
+#include "testing/ecrans/evenements_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
+#include "testing/processus_essai.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/ecrans.h"
 #include "ui/drawing/flat_bouton_image.h"
@@ -15,7 +17,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QScrollBar>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -26,15 +27,9 @@ namespace {
 
 using test::TPiloteDialogue;
 
-void TraiterEvenements() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-void Attendre(int ms) {
-  QElapsedTimer chrono;
-  chrono.start();
-  while (chrono.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using test::Attendre;
+using test::AttendreQue;
+using test::TraiterEvenements;
 
 void Echap(QWidget* cible) {
   QKeyEvent appui(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -83,7 +78,8 @@ TEST(FicheBase, UneSerieDeRetaillesDonneUneNotice) {
   notices = 0;
   for (int i = 0; i < 10; ++i) fiche.resize(300 + i * 10, 300);
   EXPECT_EQ(notices, 0);
-  Attendre(30);
+  EXPECT_TRUE(AttendreQue([&notices] { return notices == 1; }));
+  Attendre(20);
   EXPECT_EQ(notices, 1);
   // Resized while hidden: the pending notice goes as soon as it is shown.
   fiche.hide();
