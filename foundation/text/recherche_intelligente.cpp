@@ -1,0 +1,269 @@
+#include "foundation/text/recherche_intelligente.h"
+
+#include "foundation/base/locale_courante.h"
+#include "foundation/text/normalisation.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace orvane {
+
+namespace {
+
+bool EstBlanc(QChar c) { return c.unicode() <= u' ' || c.isSpace(); }
+
+constexpr int32_t kNiveauExactPropre = 100;
+constexpr int32_t kNiveauExact = 99;
+constexpr int32_t kBaseContient = 50;
+constexpr int32_t kPenaliteDesordre = 50;
+
+// The first occurrence of the word none of whose characters is marked;
+// -1 when there is none.
+qsizetype OccurrenceLibre(const QString& texte, const QString& mot, const std::vector<uint8_t>& masque) {
+  qsizetype p = texte.indexOf(mot);
+  while (p >= 0) {
+    const auto debut = masque.begin() + p;
+    if (std::none_of(debut, debut + mot.size(), [](uint8_t m) { return m != 0; })) return p;
+    p = texte.indexOf(mot, p + 1);
+  }
+  return -1;
+}
+
+void Marquer(std::vector<uint8_t>& masque, qsizetype debut, qsizetype longueur) {
+  const qsizetype fin = std::min<qsizetype>(debut + longueur, static_cast<qsizetype>(masque.size()));
+  for (qsizetype i = debut; i < fin; ++i) masque[static_cast<size_t>(i)] = 1;
+}
+
+// For each character of N(texte), the index of the character of texte it
+// comes from; empty when N works on the text as a whole only.
+std::vector<qsizetype> Correspondances(QStringView texte, qsizetype longueurNormalisee) {
+  std::vector<qsizetype> origines;
+  origines.reserve(static_cast<size_t>(longueurNormalisee));
+  for (qsizetype i = 0; i < texte.size();) {
+    const qsizetype n = (texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) ? 2 : 1;
+    const qsizetype produits = NormaliserRecherche(texte.mid(i, n)).size();
+    for (qsizetype k = 0; k < produits; ++k) origines.push_back(i);
+    i += n;
+  }
+  if (static_cast<qsizetype>(origines.size()) != longueurNormalisee) origines.clear();
+  return origines;
+}
+
+// Runs on the normalised text (start, length) placed on texte.
+std::vector<TPlageSurlignee> PlacerPlages(QStringView texte, qsizetype longueurNormalisee,
+                                          const std::vector<TPlageSurlignee>& plages) {
+  if (plages.empty() || longueurNormalisee == texte.size()) return plages;
+  const std::vector<qsizetype> origines = Correspondances(texte, longueurNormalisee);
+  std::vector<TPlageSurlignee> placees;
+  for (const TPlageSurlignee& p : plages) {
+    qsizetype debut = p.Debut;
+    qsizetype fin = p.Debut + p.Longueur;  // exclusive
+    if (!origines.empty()) {
+      debut = origines[static_cast<size_t>(p.Debut)];
+      const qsizetype dernier = origines[static_cast<size_t>(fin - 1)];
+      fin = dernier + 1;
+      while (fin < texte.size() && (texte[fin].isLowSurrogate() || texte[fin].isMark())) ++fin;
+    }
+    debut = std::min(debut, texte.size());
+    fin = std::min(fin, texte.size());
+    if (fin > debut) placees.push_back({debut, fin - debut});
+  }
+  return placees;
+}
+
+}  // namespace
+
+int32_t ComparerResultats(const TResultInfo& gauche, const TResultInfo& droite) {
+  if (droite.FMatchLevel != gauche.FMatchLevel) return droite.FMatchLevel > gauche.FMatchLevel ? 1 : -1;
+  return QString::compare(gauche.FString, droite.FString, Qt::CaseSensitive);
+}
+
+QString NormaliserRecherche(QStringView texte) { return SupprimerAccents(QLocale().toUpper(texte.toString())); }
+
+QStringList MotsRecherche(QStringView texte) {
+  QStringList mots;
+  QString mot;
+  bool guillemets = false;
+  for (QChar c : texte) {
+    if (c == u'"') {
+      guillemets = !guillemets;
+    } else if (!guillemets && EstBlanc(c)) {
+      if (!mot.isEmpty()) mots.append(std::exchange(mot, QString()));
+    } else {
+      mot.append(c);
+    }
+  }
+  if (!mot.isEmpty()) mots.append(mot);
+  return mots;
+}
+
+QString RognerRecherche(QStringView texte) {
+  qsizetype debut = 0;
+  qsizetype fin = texte.size();
+  while (debut < fin && EstBlanc(texte[debut])) ++debut;
+  while (fin > debut && EstBlanc(texte[fin - 1])) --fin;
+  return texte.mid(debut, fin - debut).toString();
+}
+
+std::vector<TPlageSurlignee> PlagesDuMasque(QStringView texte, const std::vector<uint8_t>& masque) {
+  std::vector<TPlageSurlignee> plages;
+  for (size_t i = 0; i < masque.size();) {
+    if (masque[i] == 0) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < masque.size() && masque[j] != 0) ++j;
+    plages.push_back({static_cast<qsizetype>(i), static_cast<qsizetype>(j - i)});
+    i = j;
+  }
+  return PlacerPlages(texte, static_cast<qsizetype>(masque.size()), plages);
+}
+
+std::vector<TPlageSurlignee> PlagesDesMots(QStringView texte, QStringView cherche) {
+  const QString normalise = NormaliserRecherche(texte);
+  std::vector<uint8_t> masque(static_cast<size_t>(normalise.size()), 0);
+  for (const QString& mot : MotsRecherche(NormaliserRecherche(cherche))) {
+    for (qsizetype p = normalise.indexOf(mot); p >= 0; p = normalise.indexOf(mot, p + 1)) Marquer(masque, p, mot.size());
+  }
+  return PlagesDuMasque(texte, masque);
+}
+
+void TRechercheIntelligente::Vider() {
+  FElements.clear();
+  FCacheValide = false;
+}
+
+void TRechercheIntelligente::Ajouter(const QString& texte, const QVariant& objet) { FElements.append({texte, objet}); }
+
+QList<TElementRecherche>& TRechercheIntelligente::Elements() {
+  FCacheValide = false;
+  return FElements;
+}
+
+void TRechercheIntelligente::PreparerCache() {
+  const uint64_t generation = GenerationLocaleCourante();
+  if (FCacheValide && FNormalises.size() == FElements.size() && !FNormalises.isEmpty() &&
+      FGenerationLocale == generation) {
+    return;
+  }
+  FNormalises.clear();
+  FNormalises.reserve(FElements.size());
+  for (const TElementRecherche& e : FElements) FNormalises.append(NormaliserRecherche(e.Texte));
+  FCacheValide = true;
+  FGenerationLocale = generation;
+  ++FConstructions;
+}
+
+void TRechercheIntelligente::ViderResultats() {
+  FResultats.clear();
+  FLignes.clear();
+}
+
+bool TRechercheIntelligente::PasseMots(const QString& s, const QStringList& mots, TypeSearchDepth profondeur,
+                                       TResultInfo& resultat) const {
+  std::vector<uint8_t> masque(static_cast<size_t>(s.size()), 0);
+  int64_t somme = 0;
+  bool desordre = false;
+  qsizetype suivant = 0;
+  for (qsizetype k = 0; k < mots.size(); ++k) {
+    const QString& mot = mots[k];
+    qsizetype p = desordre ? -1 : s.indexOf(mot, k == 0 ? 0 : suivant);
+    if (p < 0) {
+      if (k == 0 || profondeur == sdPosDependant) return false;
+      p = OccurrenceLibre(s, mot, masque);
+      if (p < 0) return false;
+      desordre = true;
+    }
+    Marquer(masque, p, mot.size());
+    somme += p + 1;
+    suivant = p + mot.size() + 1;
+  }
+  resultat.FMatchType = mtLow;
+  const int64_t niveau = -somme - (desordre ? kPenaliteDesordre : 0);
+  resultat.FMatchLevel = static_cast<int32_t>(std::max<int64_t>(niveau, INT32_MIN));
+  resultat.FWordMask = std::move(masque);
+  return true;
+}
+
+TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, const TParametresRecherche& parametres) {
+  if (parametres.Profondeur == sdCustom) {
+    FTexte = texte;
+    FResultats.clear();
+    FLignes.clear();
+    for (const TElementRecherche& e : FElements) FLignes.append({e.Texte, e.Objet, -1});
+    return irAfficherOuMasquer;
+  }
+  const QString t = RognerRecherche(texte);
+  if (t.isEmpty()) {
+    FLignes.clear();
+    return irViderEtMasquer;
+  }
+  if (t.size() < parametres.MinSearchLength) return irMasquer;
+
+  FTexte = t;
+  FResultats.clear();
+  PreparerCache();
+  const QString nt = NormaliserRecherche(t);
+  const QStringList mots = MotsRecherche(nt);
+  const QString joint = mots.join(u' ');
+  std::vector<uint8_t> marques(static_cast<size_t>(FElements.size()), 0);
+
+  for (qsizetype i = 0; i < FElements.size(); ++i) {
+    const QString& s = FNormalises[i];
+    TResultInfo r;
+    if (s == nt) {
+      r.FMatchType = mtPerfect;
+      r.FMatchLevel = FElements[i].Texte == nt ? kNiveauExactPropre : kNiveauExact;
+      r.FWordMask.assign(static_cast<size_t>(s.size()), 1);
+    } else if (!joint.isEmpty()) {
+      const qsizetype p = s.indexOf(joint);
+      if (p < 0) continue;
+      r.FMatchType = mtMediumPos;
+      r.FMatchLevel = kBaseContient - static_cast<int32_t>(std::min<qsizetype>(p + 1, kBaseContient));
+      r.FWordMask.assign(static_cast<size_t>(s.size()), 0);
+      Marquer(r.FWordMask, p, joint.size());
+    }
+    if (r.FMatchLevel <= 0) continue;
+    r.FObject = FElements[i].Objet;
+    r.FString = FElements[i].Texte;
+    FResultats.append(std::move(r));
+    marques[static_cast<size_t>(i)] = 1;
+  }
+
+  if (FResultats.size() < parametres.MaxResults && parametres.Profondeur != sdExactContains && !mots.isEmpty()) {
+    for (qsizetype i = 0; i < FElements.size(); ++i) {
+      if (marques[static_cast<size_t>(i)] != 0) continue;
+      TResultInfo r;
+      if (!PasseMots(FNormalises[i], mots, parametres.Profondeur, r)) continue;
+      r.FObject = FElements[i].Objet;
+      r.FString = FElements[i].Texte;
+      FResultats.append(std::move(r));
+    }
+  }
+
+  std::stable_sort(FResultats.begin(), FResultats.end(),
+                   [](const TResultInfo& a, const TResultInfo& b) { return ComparerResultats(a, b) < 0; });
+
+  FLignes.clear();
+  bool exactVu = false;
+  for (qsizetype i = 0; i < FResultats.size(); ++i) {
+    const TResultInfo& r = FResultats[i];
+    if (FLignes.size() < parametres.MaxResults) FLignes.append({r.FString, r.FObject, i});
+    if (r.FString == t) exactVu = true;
+    if (FLignes.size() >= parametres.MaxResults && exactVu) break;
+  }
+  return irAfficherOuMasquer;
+}
+
+std::vector<TPlageSurlignee> TRechercheIntelligente::PlagesLigne(qsizetype ligne) const {
+  if (ligne < 0 || ligne >= FLignes.size()) return {};
+  const TLigneRecherche& l = FLignes[ligne];
+  if (l.Resultat >= 0 && l.Resultat < FResultats.size()) return PlagesDuMasque(l.Texte, FResultats[l.Resultat].FWordMask);
+  return PlagesDesMots(l.Texte, FTexte);
+}
+
+}  // namespace orvane

@@ -1,0 +1,229 @@
+#include "foundation/text/recherche_intelligente.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvane {
+namespace {
+
+QString Masque(const std::vector<uint8_t>& masque) {
+  QString texte;
+  for (uint8_t m : masque) texte.append(m != 0 ? u'1' : u'0');
+  return texte;
+}
+
+struct Attendu {
+  QString texte;
+  TMatchType type;
+  int32_t niveau;
+  QString masque;
+};
+
+// Entries shown normalised in the comments.
+const QStringList kEntrees = {
+    u"Élève"_qs,           // ELEVE
+    u"ELEVE"_qs,           // ELEVE
+    u"Le Mans"_qs,         // LE MANS
+    u"Stade Le Mans"_qs,   // STADE LE MANS
+    u"Le Grand Mans"_qs,   // LE GRAND MANS
+    u"Mans le"_qs,         // MANS LE
+    u"an"_qs,              // AN
+    u"Anan"_qs,            // ANAN
+    u"élevé au grain"_qs,  // ELEVE AU GRAIN
+};
+
+TRechercheIntelligente MoteurEssai() {
+  TRechercheIntelligente moteur;
+  for (qsizetype i = 0; i < kEntrees.size(); ++i) moteur.Ajouter(kEntrees[i], QVariant::fromValue(i));
+  return moteur;
+}
+
+TEST(RechercheIntelligente, ResultatsOrdonnes) {
+  struct Cas {
+    const char* nom;
+    QString tape;
+    TypeSearchDepth profondeur;
+    std::vector<Attendu> attendus;
+  };
+  const std::vector<Cas> cas = {
+      {"accents et casse: l'entree deja normalisee d'abord",
+       u"eleve"_qs,
+       sdPosIndependant,
+       {{u"ELEVE"_qs, mtPerfect, 100, u"11111"_qs},
+        {u"Élève"_qs, mtPerfect, 99, u"11111"_qs},
+        {u"élevé au grain"_qs, mtMediumPos, 49, u"11111000000000"_qs}}},
+      {"texte tape en capitales accentuees",
+       u"  ÉLÈVE "_qs,
+       sdExactContains,
+       {{u"ELEVE"_qs, mtPerfect, 100, u"11111"_qs},
+        {u"Élève"_qs, mtPerfect, 99, u"11111"_qs},
+        {u"élevé au grain"_qs, mtMediumPos, 49, u"11111000000000"_qs}}},
+      {"mots dans l'ordre ou non",
+       u"le mans"_qs,
+       sdPosIndependant,
+       {{u"Le Mans"_qs, mtPerfect, 99, u"1111111"_qs},
+        {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs},
+        {u"Le Grand Mans"_qs, mtLow, -11, u"1100000001111"_qs},
+        {u"Mans le"_qs, mtLow, -57, u"1111011"_qs}}},
+      {"dans l'ordre seulement",
+       u"le mans"_qs,
+       sdPosDependant,
+       {{u"Le Mans"_qs, mtPerfect, 99, u"1111111"_qs},
+        {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs},
+        {u"Le Grand Mans"_qs, mtLow, -11, u"1100000001111"_qs}}},
+      {"texte entier seulement",
+       u"le mans"_qs,
+       sdExactContains,
+       {{u"Le Mans"_qs, mtPerfect, 99, u"1111111"_qs},
+        {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs}}},
+      {"ordre inverse: dans l'ordre, rien que l'egalite", u"mans le"_qs, sdPosDependant,
+       {{u"Mans le"_qs, mtPerfect, 99, u"1111111"_qs}}},
+      {"ordre inverse: dans le desordre, sous les niveaux dans l'ordre",
+       u"mans le"_qs,
+       sdPosIndependant,
+       {{u"Mans le"_qs, mtPerfect, 99, u"1111111"_qs},
+        {u"Le Mans"_qs, mtLow, -55, u"1101111"_qs},
+        {u"Le Grand Mans"_qs, mtLow, -61, u"1100000001111"_qs},
+        {u"Stade Le Mans"_qs, mtLow, -67, u"0000001101111"_qs}}},
+      {"un mot tape deux fois ne reprend aucun caractere",
+       u"an an"_qs,
+       sdPosIndependant,
+       {{u"Le Grand Mans"_qs, mtLow, -17, u"0000011000110"_qs}, {u"Anan"_qs, mtLow, -54, u"1111"_qs}}},
+      {"mots entre guillemets: un seul mot",
+       u"\"le mans\""_qs,
+       sdPosIndependant,
+       {{u"Le Mans"_qs, mtMediumPos, 49, u"1111111"_qs},
+        {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs}}},
+      {"deux blancs entre les mots: plus une egalite",
+       u"le  mans"_qs,
+       sdExactContains,
+       {{u"Le Mans"_qs, mtMediumPos, 49, u"1111111"_qs},
+        {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TRechercheIntelligente moteur = MoteurEssai();
+    EXPECT_EQ(moteur.Rechercher(c.tape, {c.profondeur, 2, 8}), irAfficherOuMasquer);
+    const TSearchResults& r = moteur.Resultats();
+    ASSERT_EQ(r.size(), static_cast<qsizetype>(c.attendus.size()));
+    ASSERT_EQ(moteur.Lignes().size(), r.size());
+    for (size_t i = 0; i < c.attendus.size(); ++i) {
+      const TResultInfo& res = r[static_cast<qsizetype>(i)];
+      EXPECT_EQ(res.FString, c.attendus[i].texte) << i;
+      EXPECT_EQ(res.FMatchType, c.attendus[i].type) << i;
+      EXPECT_EQ(res.FMatchLevel, c.attendus[i].niveau) << i;
+      EXPECT_EQ(Masque(res.FWordMask), c.attendus[i].masque) << i;
+      EXPECT_EQ(kEntrees.at(res.FObject.value<qsizetype>()), res.FString) << "objet de l'entree";
+      EXPECT_EQ(moteur.Lignes()[static_cast<qsizetype>(i)].Texte, res.FString);
+      EXPECT_EQ(moteur.Lignes()[static_cast<qsizetype>(i)].Resultat, static_cast<qsizetype>(i));
+    }
+  }
+}
+
+TEST(RechercheIntelligente, NiveauxEgauxParOrdreOrdinal) {
+  TRechercheIntelligente moteur;
+  for (const QString& e : {u"rue b"_qs, u"rue a"_qs, u"Rue a"_qs, u"rue a"_qs}) moteur.Ajouter(e);
+  moteur.Rechercher(u"ru"_qs, {sdPosIndependant, 2, 8});
+  QStringList ordre;
+  for (const TResultInfo& r : moteur.Resultats()) {
+    EXPECT_EQ(r.FMatchLevel, 49);
+    ordre.append(r.FString);
+  }
+  EXPECT_EQ(ordre, (QStringList{u"Rue a"_qs, u"rue a"_qs, u"rue a"_qs, u"rue b"_qs}));
+}
+
+TEST(RechercheIntelligente, TexteCourtVideEtMaxResults) {
+  TRechercheIntelligente moteur = MoteurEssai();
+  // "an": six entries hold it whole; only MaxResults rows, no word pass.
+  EXPECT_EQ(moteur.Rechercher(u"an"_qs, {sdPosIndependant, 2, 3}), irAfficherOuMasquer);
+  EXPECT_EQ(moteur.Resultats().size(), 6);
+  QStringList lignes;
+  for (const TLigneRecherche& l : moteur.Lignes()) lignes.append(l.Texte);
+  EXPECT_EQ(lignes, (QStringList{u"an"_qs, u"Anan"_qs, u"Mans le"_qs}));
+  EXPECT_EQ(moteur.Resultats()[3].FString, u"Le Mans"_qs);
+  EXPECT_EQ(moteur.Resultats()[3].FMatchLevel, 45);
+
+  // Shorter than the minimum after trimming: hidden, rows and text kept.
+  EXPECT_EQ(moteur.Rechercher(u" e  "_qs, {sdPosIndependant, 2, 3}), irMasquer);
+  EXPECT_EQ(moteur.Lignes().size(), 3);
+  EXPECT_EQ(moteur.Texte(), u"an"_qs);
+  // Empty: the rows go.
+  EXPECT_EQ(moteur.Rechercher(u" \t"_qs, {sdPosIndependant, 2, 3}), irViderEtMasquer);
+  EXPECT_TRUE(moteur.Lignes().isEmpty());
+  // Only quotes: no word, so nothing but an equal text matches.
+  EXPECT_EQ(moteur.Rechercher(u"\"\""_qs, {sdPosIndependant, 2, 8}), irAfficherOuMasquer);
+  EXPECT_TRUE(moteur.Resultats().isEmpty());
+}
+
+TEST(RechercheIntelligente, ProfondeurPersonnalisee) {
+  TRechercheIntelligente moteur = MoteurEssai();
+  moteur.Rechercher(u" le "_qs, {sdCustom, 2, 3});
+  EXPECT_EQ(moteur.Texte(), u" le "_qs);
+  EXPECT_TRUE(moteur.Resultats().isEmpty());
+  ASSERT_EQ(moteur.Lignes().size(), kEntrees.size());
+  EXPECT_EQ(moteur.Lignes()[2].Texte, u"Le Mans"_qs);
+  EXPECT_EQ(moteur.Lignes()[2].Resultat, -1);
+  // Rows without a result highlight every occurrence of the words.
+  EXPECT_EQ(moteur.PlagesLigne(5), (std::vector<TPlageSurlignee>{{5, 2}}));
+  EXPECT_EQ(moteur.PlagesLigne(0), (std::vector<TPlageSurlignee>{{1, 2}}));
+}
+
+TEST(RechercheIntelligente, Mots) {
+  struct Cas {
+    QString texte;
+    QStringList mots;
+  };
+  const std::vector<Cas> cas = {
+      {u"LE  MANS"_qs, {u"LE"_qs, u"MANS"_qs}},
+      {u" \"LE MANS\" 72"_qs, {u"LE MANS"_qs, u"72"_qs}},
+      {u"SAINT\"-\"DENIS"_qs, {u"SAINT-DENIS"_qs}},
+      {u"\"NON FERME"_qs, {u"NON FERME"_qs}},
+      {u"\"\" \t "_qs, {}},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(MotsRecherche(c.texte), c.mots) << c.texte.toStdString();
+}
+
+TEST(RechercheIntelligente, PlagesSurLeTexteDeLEntree) {
+  struct Cas {
+    const char* nom;
+    QString entree;
+    QString tape;
+    std::vector<TPlageSurlignee> plages;
+  };
+  const std::vector<Cas> cas = {
+      {"meme longueur", u"Le Mans"_qs, u"mans"_qs, {{3, 4}}},
+      {"eszett plus long une fois normalise", u"Straße"_qs, u"asse"_qs, {{3, 3}}},
+      {"accent decompose", u"e\u0301tude"_qs, u"etu"_qs, {{0, 4}}},
+      {"accent decompose au milieu", u"e\u0301tude"_qs, u"tude"_qs, {{2, 4}}},
+  };
+  for (const Cas& c : cas) {
+    TRechercheIntelligente moteur;
+    moteur.Ajouter(c.entree);
+    moteur.Rechercher(c.tape, {sdPosIndependant, 2, 8});
+    ASSERT_EQ(moteur.Lignes().size(), 1) << c.nom;
+    EXPECT_EQ(moteur.PlagesLigne(0), c.plages) << c.nom;
+  }
+}
+
+TEST(RechercheIntelligente, CacheReconstruitQuandIlLeFaut) {
+  TRechercheIntelligente moteur = MoteurEssai();
+  moteur.Rechercher(u"mans"_qs, {});
+  moteur.Rechercher(u"le mans"_qs, {});
+  EXPECT_EQ(moteur.ConstructionsCache(), 1u);
+  moteur.Ajouter(u"Mansle"_qs);
+  moteur.Rechercher(u"mans"_qs, {});
+  EXPECT_EQ(moteur.ConstructionsCache(), 2u);
+  EXPECT_EQ(moteur.Resultats().size(), 5);
+  // An entry edited in place, same count: reached through Elements, never stale.
+  moteur.Elements()[0].Texte = u"Mansart"_qs;
+  moteur.Rechercher(u"mans"_qs, {});
+  EXPECT_EQ(moteur.ConstructionsCache(), 3u);
+  EXPECT_EQ(moteur.Resultats().size(), 6);
+  moteur.Vider();
+  moteur.Rechercher(u"mans"_qs, {});
+  EXPECT_TRUE(moteur.Resultats().isEmpty());
+}
+
+}  // namespace
+}  // namespace orvane
