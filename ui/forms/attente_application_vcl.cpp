@@ -1,35 +1,21 @@
 #include "ui/forms/attente_application_vcl.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
+#include "ui/forms/desactivateur_fenetres.h"
 
 #include <memory>
-#include <vector>
 
 namespace orvane {
 
-namespace {
-using ListeFenetres = std::vector<QPointer<QWidget>>;
-}
-
 void* TAttenteApplicationVcl::DesactiverFenetres() {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-  auto liste = std::make_unique<ListeFenetres>();
-  for (QWidget* fenetre : QApplication::topLevelWidgets()) {
-    if (!fenetre->isVisible() || !fenetre->isEnabled()) continue;
-    fenetre->setEnabled(false);
-    liste->emplace_back(fenetre);
-  }
-  if (liste->empty()) return nullptr;
-  return liste.release();
+  auto desactivateur = std::make_unique<IPtr<TDesactivateurFenetres>>(Creer<TDesactivateurFenetres>());
+  (*desactivateur)->Desactiver();
+  if ((*desactivateur)->Fenetres().empty()) return nullptr;
+  return desactivateur.release();
 }
 
 void TAttenteApplicationVcl::ReactiverFenetres(void* liste) {
-  std::unique_ptr<ListeFenetres> fenetres(static_cast<ListeFenetres*>(liste));
-  if (!fenetres) return;
-  for (const QPointer<QWidget>& f : *fenetres)
-    if (f) f->setEnabled(true);
+  const std::unique_ptr<IPtr<TDesactivateurFenetres>> desactivateur(static_cast<IPtr<TDesactivateurFenetres>*>(liste));
+  if (desactivateur && *desactivateur) (*desactivateur)->Reactiver();
 }
 
 }  // namespace orvane

@@ -93,14 +93,19 @@ bool SortirSiEnSaisieEtFermerFiches(QWidget* epargne) {
 
 TTraitementDiffereApresSortieSaisieEtFermetureFiches::TTraitementDiffereApresSortieSaisieEtFermetureFiches(
     QWidget* epargne, const QString& identifiant, TypeFermeture fermeture)
-    : TTraitementDiffere(identifiant), FEpargne(epargne), FFermeture(std::move(fermeture)) {
-  if (FFermeture) FFermeture(FEpargne);
+    : TTraitementDiffere(identifiant), FEpargne(epargne), FAvecEpargne(epargne != nullptr),
+      FFermeture(std::move(fermeture)) {
+  Fermer();
+}
+
+bool TTraitementDiffereApresSortieSaisieEtFermetureFiches::Fermer() {
+  return FAvecEpargne && FFermeture && FFermeture(FEpargne);
 }
 
 TypeEtatTraitementDiffere TTraitementDiffereApresSortieSaisieEtFermetureFiches::GetEtatExecution(
     bool applicationTerminee) {
   if (applicationTerminee) return etdAbandon;
-  return FFermeture && FFermeture(FEpargne) ? etdEnAttente : etdPret;
+  return Fermer() ? etdEnAttente : etdPret;
 }
 
 }  // namespace orvane

@@ -33,22 +33,30 @@ bool FermerToutesLesFiches(QWidget* epargne);
 bool SortirSiEnSaisieEtFermerFiches(QWidget* epargne);
 
 // A deferred job that runs once the other forms are closed and the input in
-// progress is left: its creation asks for both at once; then it gives up
-// when the application is terminated, waits while asking again still had
-// something to do, and is ready otherwise. Descendants give Executer.
+// progress is left. Given a control to keep, its creation asks for both at
+// once, and so does each readiness question: the job waits while that still
+// had something to do. It gives up when the application is terminated, and
+// is ready otherwise (at once without a control to keep). Descendants give
+// Executer.
 class TTraitementDiffereApresSortieSaisieEtFermetureFiches : public TTraitementDiffere {
  public:
   // What closes the forms and leaves the input (true when it had something to do).
   using TypeFermeture = std::function<bool(QWidget* epargne)>;
 
-  // epargne: the control to spare (as a rule the main form).
+  // epargne: the control whose form is kept (as a rule the main form); null:
+  // nothing is closed. A control destroyed since still closes the others.
   explicit TTraitementDiffereApresSortieSaisieEtFermetureFiches(QWidget* epargne,
                                                                 const QString& identifiant = QString(),
                                                                 TypeFermeture fermeture = SortirSiEnSaisieEtFermerFiches);
+  // etdAbandon when terminated; etdEnAttente while closing or leaving had
+  // work; etdPret otherwise.
   TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override;
 
  private:
+  bool Fermer();
+
   QPointer<QWidget> FEpargne;
+  bool FAvecEpargne;
   TypeFermeture FFermeture;
 };
 

@@ -95,6 +95,23 @@ TEST(TraitementApresFermetureFiches, FermeALaCreationPuisAttendTantQuIlResteAFer
   EXPECT_EQ(appels.size(), 3u);
 }
 
+// Without a control to keep nothing is closed and the job runs at the first
+// pass; a kept control destroyed since still has the other forms closed.
+TEST(TraitementApresFermetureFiches, SansControleAConserverPretAuPremierPassage) {
+  std::vector<bool> reponses{true, true, true};
+  std::vector<QWidget*> appels;
+  const IPtr<ITraitementDiffere> sans = Creer<TTraitementEssai>(nullptr, &reponses, &appels);
+  EXPECT_EQ(sans->GetEtatExecution(false), etdPret);
+  EXPECT_TRUE(appels.empty());
+
+  auto* principale = new QWidget;
+  const IPtr<ITraitementDiffere> job = Creer<TTraitementEssai>(principale, &reponses, &appels);
+  delete principale;
+  EXPECT_EQ(job->GetEtatExecution(false), etdEnAttente);
+  ASSERT_EQ(appels.size(), 2u);
+  EXPECT_EQ(appels[1], nullptr);
+}
+
 TEST(TraitementApresFermetureFiches, LaFermetureParDefautFermeLesFichesEtLaSaisie) {
   QWidget principale;
   principale.show();
