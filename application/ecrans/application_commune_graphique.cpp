@@ -15,7 +15,7 @@ TVerificationDroitEcriture TApplicationCommuneGraphique::VerificationDroitEcritu
 }
 
 void TApplicationCommuneGraphique::Initialiser() {
-  ChargerPoliceIcones();
+  ChargerPoliceOrvaFont();
   FParametresF11 = TypeParametresF11();
   AjouterExtension(IPileGestionMessageSimple::IID,
                    IPtr<IPileGestionMessageSimple>(

@@ -49,7 +49,7 @@ class TApplicationCommuneGraphique : public TApplicationCommuneOrvane {
   void Finaliser() override;
 
   // Loads the icon font; false when it is missing (ignored).
-  virtual bool ChargerPoliceIcones() = 0;
+  virtual bool ChargerPoliceOrvaFont() = 0;
   // The message service that the stack starts with.
   virtual IPtr<IGestionMessageSimple> CreerGestionMessageSimple() = 0;
   // The skin manager, over the program-wide multicast manager.

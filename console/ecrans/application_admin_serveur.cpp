@@ -285,7 +285,7 @@ void TApplicationAdminServeur::AfficherAPropos() {
 
 IPtr<IAttente> TApplicationAdminServeur::CreerAttente() { return Creer<TAttenteApplicationVcl>(); }
 
-bool TApplicationAdminServeur::ChargerPoliceIcones() { return orvane::ChargerPoliceIcones(); }
+bool TApplicationAdminServeur::ChargerPoliceOrvaFont() { return orvane::ChargerPoliceOrvaFont(); }
 
 IPtr<IGestionMessageSimple> TApplicationAdminServeur::CreerGestionMessageSimple() {
   return Creer<TGestionMessageSimpleSkin>(1);

@@ -112,7 +112,7 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
                                                                                        bool modeDistant);
 
   IPtr<IAttente> CreerAttente() override;
-  bool ChargerPoliceIcones() override;
+  bool ChargerPoliceOrvaFont() override;
   IPtr<IGestionMessageSimple> CreerGestionMessageSimple() override;
   IPtr<IGestionSkin> CreerGestionSkin(TGestionnaireInvocateursMultiples* gestionnaire) override;
   IPtr<IAdminJournalEvenement> CreerJournalOperations(IDossierSpecial* dossiers) override;

@@ -310,6 +310,10 @@ QFont PoliceGlyphes(const QString& caracteres, int32_t hauteur) {
   QFont police(QString::fromUtf16(kFamillePoliceIcones));
   police.setBold(std::none_of(caracteres.cbegin(), caracteres.cend(), [](QChar c) { return c.unicode() > 0xE000; }));
   police.setPixelSize(std::max(hauteur, 1));
+  // Glyphs only: no other face stands in for one (the font shows its placeholder).
+  if (!caracteres.isEmpty() &&
+      std::all_of(caracteres.cbegin(), caracteres.cend(), [](QChar c) { return c.unicode() > 0xE000; }))
+    police.setStyleStrategy(QFont::NoFontMerging);
   return police;
 }
 

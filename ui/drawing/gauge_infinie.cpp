@@ -64,7 +64,7 @@ int32_t TOvGaugeInfinie::PositionImage(int32_t etape, int32_t nbImage, int32_t l
 }
 
 void TOvGaugeInfinie::PreparerPicture() {
-  const TOvPngImage source = ChargerPNGRessource(u"GaugeInfinie"_qs);
+  const TOvPngImage source = ChargerPNGRessource(u"ImageJaugeInfinie"_qs);
   QImage image = source.Image().convertToFormat(QImage::Format_ARGB32);
   const QRgb transparente = CouleurQt(FCouleurTransparente).rgb();
   const QRgb couleur = CouleurQt(FCouleur).rgb();

@@ -1,5 +1,7 @@
 #include "ui/drawing/info_debug.h"
 
+#include "ui/drawing/codes_orva_font.h"
+
 #include <array>
 
 namespace orvane {
@@ -42,6 +44,60 @@ QString RectToStringDbg(const QRect& rectangle) {
 
 QString TexteErreurDbg(const QString& texte) {
   return u"<div style=\"color: red; font-weight: bold;\">%1</div>"_qs.arg(texte);
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+namespace {
+
+struct TTracesImages {
+  bool Active = false;
+  QSet<QString> Images;
+  QSet<QString> Caracteres;
+  QSet<QString> Textes;
+};
+
+TTracesImages& Traces() {
+  static TTracesImages traces;
+  return traces;
+}
+
+void Enregistrer(QSet<QString>& ensemble, const QString& texte) noexcept {
+  if (!Traces().Active || texte.isEmpty()) return;
+  try {
+    ensemble.insert(texte);
+  } catch (...) {
+    // A trace never stops the drawing.
+  }
+}
+
+}  // namespace
+
+void TDebuggerListeImage::SetTraceActive(bool active) { Traces().Active = active; }
+bool TDebuggerListeImage::TraceActive() { return Traces().Active; }
+void TDebuggerListeImage::TraceImgRessource(const QString& nom) { Enregistrer(Traces().Images, nom); }
+void TDebuggerListeImage::TraceOrvaFontChar(const QString& caracteres) { Enregistrer(Traces().Caracteres, caracteres); }
+void TDebuggerListeImage::TraceTexteBrut(const QString& texte) { Enregistrer(Traces().Textes, texte); }
+const QSet<QString>& TDebuggerListeImage::ImagesRessources() { return Traces().Images; }
+const QSet<QString>& TDebuggerListeImage::CaracteresOrvaFont() { return Traces().Caracteres; }
+const QSet<QString>& TDebuggerListeImage::TextesBruts() { return Traces().Textes; }
+
+const QList<QPair<QString, uint32_t>>& ListeCodesOrvaFont() {
+  static const QList<QPair<QString, uint32_t>> liste = [] {
+    QList<QPair<QString, uint32_t>> paires;
+    paires.reserve(static_cast<qsizetype>(kCodesOrvaFont.size()));
+    for (const TypeCodeOrvaFont& c : kCodesOrvaFont) paires.append(qMakePair(QString::fromUtf16(c.Nom), c.Code));
+    return paires;
+  }();
+  return liste;
+}
+
+void TDebuggerListeImage::Vider() {
+  Traces().Images.clear();
+  Traces().Caracteres.clear();
+  Traces().Textes.clear();
 }
 
 }  // namespace orvane

@@ -8,12 +8,18 @@
 //   auto commandes = std::make_unique<TDbgCommandList>();
 //   commandes->AddCommand(u"Recharger"_qs, [this](const TDbgCommand&) { Recharger(); }, 0, this);
 //
+// TDebuggerListeImage records, while image tracing is on, the distinct
+// picture names, icon-font characters and raw texts that were drawn.
+//
 // Widget-free (Qt Core types). Main thread only.
 #pragma once
 
 #include "foundation/base/interface.h"
 
+#include <QList>
+#include <QPair>
 #include <QRect>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -85,6 +91,26 @@ class ICommandesDebug : public virtual IInterface {
   // A new command list, the caller's.
   virtual std::unique_ptr<TDbgCommandList> GetCommandesDebug() = 0;
 };
+
+// The image debugger's record: one set of distinct strings per kind, filled
+// only while tracing is on; the traces never fail.
+class TDebuggerListeImage {
+ public:
+  static void SetTraceActive(bool active);
+  static bool TraceActive();
+  static void TraceImgRessource(const QString& nom);
+  static void TraceOrvaFontChar(const QString& caracteres);
+  static void TraceTexteBrut(const QString& texte);
+  static const QSet<QString>& ImagesRessources();
+  static const QSet<QString>& CaracteresOrvaFont();
+  static const QSet<QString>& TextesBruts();
+  // Forgets what was recorded.
+  static void Vider();
+};
+
+// The icon font's code table as the ordered list of (name, code point),
+// built once, at first use.
+const QList<QPair<QString, uint32_t>>& ListeCodesOrvaFont();
 
 // "(left,top) (right,bottom)", right and bottom exclusive.
 QString RectToStringDbg(const QRect& rectangle);

@@ -12,11 +12,18 @@
 
 namespace orvane {
 
-bool ChargerPoliceIcones() {
-  const QString ressource = QString::fromUtf16(kRessourcePoliceIcones);
+bool ChargerPoliceOrvaFont() {
   if (PoliceIconesDisponible()) return true;
-  if (!QFile::exists(ressource)) return false;
-  return QFontDatabase::addApplicationFont(ressource) >= 0;
+  QFile ressource(QString::fromUtf16(kRessourcePoliceIcones));
+  if (!ressource.open(QIODevice::ReadOnly)) return false;
+  return QFontDatabase::addApplicationFontFromData(ressource.readAll()) >= 0;
+}
+
+QFont PoliceOrvaFont(int32_t taillePixels) {
+  QFont police(QString::fromUtf16(kFamillePoliceIcones));
+  police.setStyleStrategy(QFont::NoFontMerging);
+  if (taillePixels > 0) police.setPixelSize(taillePixels);
+  return police;
 }
 
 bool PoliceIconesDisponible() {

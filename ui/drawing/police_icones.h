@@ -1,19 +1,23 @@
 // The icon font "Orva-Font": the glyphs that flat buttons and lists draw.
-// It is generated at build time from the project's own SVG glyph sources
-// (tools/police_icones/) into the resource ":/OrvaFont"; loading adds it to
-// the fonts of the process. The glyph table names the codes that screens
-// draw. Should the font be missing, the lock glyphs are drawn by a painter
-// of their own (DessinerGlypheDeSecours), never as raw characters.
+// It is generated at build time from the code table (codes_orva_font.txt)
+// and the project's own SVG glyph sources (tools/police_icones/) into the
+// resource ":/OrvaFont": every code point of the table has a glyph, a code
+// point without drawing the font's own placeholder; every glyph is as wide
+// as the font is high. Loading adds it to the fonts of the process. Should
+// the font be missing, the lock glyphs are drawn by a painter of their own
+// (DessinerGlypheDeSecours), never as raw characters.
 //
-//   ChargerPoliceIcones();                       // once, after the application
+//   ChargerPoliceOrvaFont();                     // once, after the application
 //   bouton->SetGlyphs(C_icon_unlock, QColor(), C_icon_lock, QColor());
 //
 // Main thread only, once the graphical application exists.
 #pragma once
 
 #include "ui/drawing/canvas.h"
+#include "ui/drawing/codes_orva_font.h"
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -24,20 +28,15 @@ namespace orvane {
 // The resource of the icon font.
 inline constexpr char16_t kRessourcePoliceIcones[] = u":/OrvaFont";
 
-// The glyph table (OvOrvaFontCodes): the codes that this program draws.
-inline constexpr uint32_t C_icon_lock = 0xF023;
-inline constexpr uint32_t C_icon_unlock = 0xF09C;
-inline constexpr uint32_t C_icon_cog = 0xF013;
-inline constexpr uint32_t C_icon_question = 0xF128;
-inline constexpr uint32_t C_icon_arrow_right = 0xE9D5;
-inline constexpr uint32_t C_icon_arrow_left = 0xE9D6;
-
 // Adds the icon font to the process's fonts; false, doing nothing, when the
-// resource is missing or is not a font.
-bool ChargerPoliceIcones();
+// resource is missing or is not a font (never raises).
+bool ChargerPoliceOrvaFont();
 // True once the icon font is among the fonts of the process (without it a
 // glyph would show as a plain character).
 bool PoliceIconesDisponible();
+// The icon font at that pixel size, without merging: a code point it lacks
+// shows its own placeholder, never a character of another face.
+QFont PoliceOrvaFont(int32_t taillePixels);
 
 // True when the icon font is there and draws that code; a code of the
 // private-use area (from U+E000) that it does not draw is never shown as a

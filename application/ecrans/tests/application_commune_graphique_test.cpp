@@ -51,7 +51,7 @@ class TApplicationGraphiqueEssai : public TApplicationCommuneGraphique {
     ++Demarrages;
     Terminer();
   }
-  bool ChargerPoliceIcones() override {
+  bool ChargerPoliceOrvaFont() override {
     Appels.append(u"police"_qs);
     return false;
   }

@@ -239,7 +239,7 @@ int PixelsDessines(QWidget* widget) {
 // the font and the direct connection's search button a picture of its own
 // (not the square of a missing one): neither face is blank.
 TEST(SaisieConnexionClient, BoutonsDeRechercheVisiblesAvecLaPoliceDIcones) {
-  ASSERT_TRUE(ChargerPoliceIcones());
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
   Identite i;
   const TypeParametresRechercheUDP p{55000, Adresse("239.192.0.48")};
   TFicheSaisieConnexionClient connexion(nullptr, i.info.get(), p, p, true, 4, 0, 0, {}, QString(), 0, QString());

@@ -96,7 +96,7 @@ TEST(ControlesDessines, ControleDessineSuitLaSouris) {
 }
 
 TEST(ControlesDessines, DescripteurDeGlyphe) {
-  ASSERT_TRUE(ChargerPoliceIcones());
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
   EXPECT_FALSE(TypeInfoChar().Initialized());
   const TypeInfoChar info = TypeInfoChar::CreateBasic(C_icon_cog, clRed, 0, 1);
   EXPECT_TRUE(info.Initialized());

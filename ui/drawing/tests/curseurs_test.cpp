@@ -3,9 +3,11 @@
 #include "application/proc_initialisation.h"
 
 #include <QPixmap>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace orvane {
@@ -51,6 +53,35 @@ TEST_F(Curseurs, UneImageManquanteLaisseLaFlecheParDefaut) {
   });
   EXPECT_EQ(CurseurEcran(kCurseurClic).shape(), Qt::ArrowCursor);
   EXPECT_EQ(CurseurEcran(24).shape(), Qt::BitmapCursor);
+}
+
+TEST_F(Curseurs, LesCurseursDesListesSontEnregistresEtTiennentDansLeurImage) {
+  // Click, double click and the row drag object's cursors.
+  const std::map<int32_t, QString> attendus = {
+      {1, u"CurseurDoubleClic"_qs},       {25, u"CurseurClic"_qs},          {31, u"CurseurInclureDans"_qs},
+      {38, u"CurseurActionImpossible"_qs}, {39, u"CurseurChangerGroupe"_qs}, {40, u"CurseurChangerListe"_qs},
+      {41, u"CurseurChangerOrdre"_qs},     {42, u"CurseurSuppression"_qs}};
+  ChargerCurseursNommes();
+  for (const TypeCurseurNomme& c : kCurseursNommes) {
+    const auto attendu = attendus.find(c.Numero);
+    if (attendu == attendus.end()) continue;
+    EXPECT_EQ(QString::fromUtf16(c.Nom), attendu->second) << c.Numero;
+    const QCursor curseur = CurseurEcran(c.Numero);
+    ASSERT_EQ(curseur.shape(), Qt::BitmapCursor) << c.Numero;
+    const QPixmap image = curseur.pixmap();
+    // 32 x 32 at 96 DPI, in device pixels at the screen's scale.
+    EXPECT_EQ(image.deviceIndependentSize().toSize(), QSize(32, 32)) << c.Numero;
+    EXPECT_EQ(image.width(), qRound(32 * image.devicePixelRatio())) << c.Numero;
+    EXPECT_EQ(curseur.hotSpot(), QPoint(1, 1)) << c.Numero;
+    // The tip is drawn at the hot spot; nothing is cut at the right and bottom edges.
+    const QImage pixels = image.toImage();
+    const qreal r = image.devicePixelRatio();
+    EXPECT_GT(qAlpha(pixels.pixel(qFloor(1.5 * r), qFloor(1.5 * r))), 0) << c.Numero;
+    for (int32_t i = 0; i < pixels.width(); ++i) {
+      EXPECT_EQ(qAlpha(pixels.pixel(pixels.width() - 1, i)), 0) << c.Numero << " droite " << i;
+      EXPECT_EQ(qAlpha(pixels.pixel(i, pixels.height() - 1)), 0) << c.Numero << " bas " << i;
+    }
+  }
 }
 
 TEST_F(Curseurs, FormesStandard) {

@@ -175,7 +175,7 @@ TEST(Dessin, MesurerTexteGlyphesRendLaPoliceDuPeintre) {
 }
 
 TEST(Dessin, GlypheDansSonRectangle) {
-  ASSERT_TRUE(ChargerPoliceIcones());
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
   QImage image(40, 30, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   {
