@@ -4,6 +4,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/image_png.h"
+#include "ui/drawing/info_debug.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/utilitaires_couleur.h"
 
@@ -335,6 +336,7 @@ void DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& carac
       DessinerGlypheDeSecours(canvas, rectangle, caracteres.at(0).unicode(), canvas.PenColor());
     return;
   }
+  TDebuggerListeImage::TraceOrvaFontChar(affichables);
   const QFont ancienne = canvas.Font();
   canvas.SetFont(PoliceGlyphes(affichables, rectangle.height()));
   QSize taille = rectangle.size();

@@ -1,5 +1,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 
+#include "ui/drawing/info_debug.h"
+
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/couleurs_skin.h"
@@ -472,6 +474,7 @@ void TOvFlatBoutonImage::PeindreLegende(QPainter& peintre, const QRect& image) {
 }
 
 void TOvFlatBoutonImage::paintEvent(QPaintEvent* evenement) {
+  if (!FNomRessource.isEmpty()) TDebuggerListeImage::TraceImgRessource(FNomRessource);
   if (PeintureComplete()) {
     QPainter peintre(this);
     Peindre(peintre);

@@ -2,12 +2,16 @@
 
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/cache_images.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/police_icones.h"
 #include "ui/drawing/tests/donnees_construction.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPixmap>
@@ -222,11 +226,19 @@ TEST(ImagePng, LeDebogueurDImagesNeRetientQuePendantLaTrace) {
     coche.Draw(canvas, fond.rect());
   }
   TDebuggerListeImage::TraceOrvaFontChar(u"\uF023"_qs);
-  TDebuggerListeImage::TraceOrvaFontChar(u"\uF023"_qs);
+  // The glyph painter and the flat button's picture are traced too.
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
+  {
+    TCanvas canvas(&fond);
+    DessinerGlyphe(canvas, fond.rect(), u"\uF023"_qs, kAlignementCentre, kAlignementCentre);
+  }
+  TOvFlatBoutonImage bouton;
+  bouton.SetResourceName(u"SystemeRechercher"_qs);
+  bouton.grab();
   TDebuggerListeImage::TraceTexteBrut(u"abc"_qs);
   TDebuggerListeImage::TraceTexteBrut(QString());
   TDebuggerListeImage::SetTraceActive(false);
-  EXPECT_EQ(TDebuggerListeImage::ImagesRessources(), QSet<QString>{u"CocheVerte"_qs});
+  EXPECT_EQ(TDebuggerListeImage::ImagesRessources(), (QSet<QString>{u"CocheVerte"_qs, u"SystemeRechercher"_qs}));
   EXPECT_EQ(TDebuggerListeImage::CaracteresOrvaFont(), QSet<QString>{u"\uF023"_qs});
   EXPECT_EQ(TDebuggerListeImage::TextesBruts(), QSet<QString>{u"abc"_qs});
   TDebuggerListeImage::Vider();
@@ -313,12 +325,16 @@ TEST(ImagePng, UneImageNommeeEstRendueDeSaSourceEtUnNomSansSourceEstLeCarreRouge
   QPixmap bouclier;
   EXPECT_TRUE(ChargerIconeBouclier(bouclier));
   EXPECT_EQ(bouclier.size(), QSize(16, 16));
-  // Every picture source renders.
+  // Every picture source renders, and none writes text (a drawing never
+  // depends on the fonts of the machine).
   for (const QString& fichier : QDir(u":/images"_qs).entryList()) {
     const QString nom = fichier.chopped(4);
     EXPECT_TRUE(RessourceImageExiste(nom)) << nom.toStdString();
     TOvPngImage image;
     EXPECT_TRUE(image.LoadFromResourceNameNoDPI(nom)) << nom.toStdString();
+    QFile source(u":/images/"_qs + fichier);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(source.readAll().contains("<text")) << nom.toStdString();
   }
 }
 
