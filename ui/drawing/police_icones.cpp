@@ -13,10 +13,15 @@
 namespace orvane {
 
 bool ChargerPoliceOrvaFont() {
-  if (PoliceIconesDisponible()) return true;
-  QFile ressource(QString::fromUtf16(kRessourcePoliceIcones));
-  if (!ressource.open(QIODevice::ReadOnly)) return false;
-  return QFontDatabase::addApplicationFontFromData(ressource.readAll()) >= 0;
+  return PoliceIconesDisponible() || EnregistrerPoliceRessource(QString::fromUtf16(kRessourcePoliceIcones));
+}
+
+bool EnregistrerPoliceRessource(const QString& ressource) {
+  // Only the program's own resources.
+  if (!ressource.startsWith(u":/"_qs)) return false;
+  QFile fichier(ressource);
+  if (!fichier.open(QIODevice::ReadOnly)) return false;
+  return QFontDatabase::addApplicationFontFromData(fichier.readAll()) >= 0;
 }
 
 QFont PoliceOrvaFont(int32_t taillePixels) {

@@ -31,6 +31,8 @@ inline constexpr char16_t kRessourcePoliceIcones[] = u":/OrvaFont";
 // Adds the icon font to the process's fonts; false, doing nothing, when the
 // resource is missing or is not a font (never raises).
 bool ChargerPoliceOrvaFont();
+// Registers the font of that resource; false when it is missing or is not a font.
+bool EnregistrerPoliceRessource(const QString& ressource);
 // True once the icon font is among the fonts of the process (without it a
 // glyph would show as a plain character).
 bool PoliceIconesDisponible();

@@ -33,6 +33,9 @@ uint32_t CodeDeLigne(const QString& ligne) {
 TEST(PoliceIcones, LaPoliceChargeeALesGlyphesDeLaTable) {
   ASSERT_TRUE(ChargerPoliceOrvaFont());
   EXPECT_TRUE(ChargerPoliceOrvaFont()) << "une seconde fois: déjà là";
+  // A missing resource, a picture that is no font, a path outside the resources: false, nothing raised.
+  for (const QString& ressource : {u":/PoliceAbsente"_qs, u":/images/CocheVerte.svg"_qs, u"/tmp/OrvaFont.ttf"_qs})
+    EXPECT_FALSE(EnregistrerPoliceRessource(ressource)) << ressource.toStdString();
   EXPECT_TRUE(PoliceIconesDisponible());
   const QRawFont brute = QRawFont::fromFont(PoliceOrvaFont(32));
   ASSERT_TRUE(brute.isValid());
