@@ -4,6 +4,7 @@
 #include "application/monsieur_fiche.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/canvas.h"
+#include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/ecrans.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/metriques_systeme.h"
@@ -45,8 +46,8 @@ void Retirer(TOvCustomForm* fiche) {
           r.end());
 }
 
-// The glyph of the help button in the icon font.
-constexpr uint32_t kGlypheAide = 61736;
+// The glyph of the help button in the icon font (61736).
+constexpr uint32_t kGlypheAide = C_icon_question;
 
 }  // namespace
 
