@@ -46,7 +46,7 @@ char16_t GlypheGenreTelephone(TypeGenreTelephone genre) {
 }
 
 TPanelTelephoneEdition::TPanelTelephoneEdition(QWidget* parent, TypeGenreTelephone genre)
-    : TOvCustomSkinPanel(parent), FGenre(genre) {
+    : TOvCustomSkinPanel(parent), FGenre(genre), FDPI(CurrentPPI(this)) {
   QFont police = font();
   police.setBold(true);
   setFont(police);
@@ -134,6 +134,14 @@ void TPanelTelephoneEdition::CaseCliquee() {
   if (OnSMSChange) OnSMSChange(this);
 }
 
+bool TPanelTelephoneEdition::event(QEvent* evenement) {
+  int32_t ancien = 0;
+  if (!ResolutionChangee(this, evenement, FDPI, ancien)) return TOvCustomSkinPanel::event(evenement);
+  const bool traite = TOvCustomSkinPanel::event(evenement);
+  AjusterTailles();
+  return traite;
+}
+
 void TPanelTelephoneEdition::paintEvent(QPaintEvent* evenement) {
   TOvCustomSkinPanel::paintEvent(evenement);
   QPainter peintre(this);
@@ -144,7 +152,7 @@ void TPanelTelephoneEdition::paintEvent(QPaintEvent* evenement) {
   DessinerGlyphe(canvas, rectangle, QString(QChar(GlypheGenreTelephone(FGenre))), kAlignementCentre, kAlignementCentre);
 }
 
-TOvTelephonesEdit::TOvTelephonesEdit(QWidget* parent) : TOvCustomSkinPanel(parent) {
+TOvTelephonesEdit::TOvTelephonesEdit(QWidget* parent) : TOvCustomSkinPanel(parent), FDPI(CurrentPPI(this)) {
   FTitre = new TOvLabel(this);
   FTitre->SetCaption(STitreTelephones.Charger());
   FTitre->SetAutoSize(true);
@@ -281,6 +289,20 @@ void TOvTelephonesEdit::Redimensionner() {
     default:
       break;
   }
+}
+
+void TOvTelephonesEdit::ChangeScale(int32_t m, int32_t d) {
+  if (m == d) return;
+  for (TPanelTelephoneEdition* ligne : FLignes) ligne->AjusterTailles();
+  Invalider();
+}
+
+bool TOvTelephonesEdit::event(QEvent* evenement) {
+  int32_t ancien = 0;
+  if (!ResolutionChangee(this, evenement, FDPI, ancien)) return TOvCustomSkinPanel::event(evenement);
+  const bool traite = TOvCustomSkinPanel::event(evenement);
+  ChangeScale(FDPI, ancien);
+  return traite;
 }
 
 void TOvTelephonesEdit::showEvent(QShowEvent* evenement) {

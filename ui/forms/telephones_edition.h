@@ -83,6 +83,7 @@ class TPanelTelephoneEdition : public TOvCustomSkinPanel {
   }
 
  protected:
+  bool event(QEvent* evenement) override;
   void paintEvent(QPaintEvent* evenement) override;
 
  private:
@@ -99,6 +100,7 @@ class TPanelTelephoneEdition : public TOvCustomSkinPanel {
   bool FGestionSMS = false;
   bool FAccepteSMS = false;
   bool FFenetreCree = false;
+  int32_t FDPI = 0;
   // Set while the row writes its own edits: no event then.
   bool FEcriture = false;
 };
@@ -144,7 +146,11 @@ class TOvTelephonesEdit : public TOvCustomSkinPanel {
   TProcedureIndicatifDuGenreChanged IndicatifDuGenreChanged;
   TProcedureAccepteSMSChanged AccepteSMSChanged;
 
+  // The resolution went from d to m DPI: the rows are sized and laid out again.
+  void ChangeScale(int32_t m, int32_t d);
+
  protected:
+  bool event(QEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
 
  private:
@@ -161,6 +167,7 @@ class TOvTelephonesEdit : public TOvCustomSkinPanel {
   bool FMiseEnPageDemandee = false;
   std::array<TPanelTelephoneEdition*, 4> FLignes{};
   TypeGenresTelephones FGenreTelephones = kGenresParDefaut;
+  int32_t FDPI = 0;
 };
 
 }  // namespace orvane

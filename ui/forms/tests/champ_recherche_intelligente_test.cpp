@@ -1,9 +1,13 @@
 #include "ui/forms/champ_recherche_intelligente.h"
 
 #include "testing/ecrans/evenements_essai.h"
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/ecrans.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -318,6 +322,86 @@ TEST_F(ChampRecherche, ProfondeurPersonnaliseeEtMiseAJourDesValeurs) {
   EXPECT_EQ(Lignes(), (QStringList{u"x 1"_qs, u"x 2"_qs}));
   // Without a result, the words of the text are highlighted.
   EXPECT_EQ(Liste()->PlagesLigne(1), (std::vector<TPlageSurlignee>{{0, 1}}));
+}
+
+TEST_F(ChampRecherche, DessinDesLignes) {
+  Taper(u"mans"_qs);
+  ASSERT_EQ(Lignes().at(1), u"Le Mans"_qs);
+  TOvListBox* liste = Liste()->ListBox();
+  EXPECT_EQ(liste->visualRect(liste->model()->index(1, 0)).height(), Liste()->HauteurLigne());
+  const auto pixel = [liste](int ligne, int x) {
+    const QImage image = liste->viewport()->grab().toImage();
+    const QRect r = liste->visualRect(liste->model()->index(ligne, 0));
+    const qreal echelle = image.devicePixelRatio();
+    return image.pixelColor(QPoint(int((r.left() + x) * echelle), int((r.top() + 1) * echelle)));
+  };
+  // "Le Mans": "MANS" matched from its fourth character.
+  const int32_t debut = 2 + QFontMetrics(liste->font()).horizontalAdvance(u"Le "_qs);
+  const QColor surligne(173, 216, 230);
+  EXPECT_EQ(pixel(1, debut + 2), surligne);
+  EXPECT_EQ(pixel(1, 1), CouleurQt(CouleurFondContenu()));
+  // The selected row: its own colours, no highlighting.
+  ASSERT_EQ(Ligne(), 0);
+  EXPECT_EQ(pixel(0, 3), CouleurQt(CouleurSelection()));
+  // Without HighLightWords, or when the owner draws the row, nothing is highlighted.
+  champ_->SetHighLightWords(false);
+  EXPECT_EQ(pixel(1, debut + 2), CouleurQt(CouleurFondContenu()));
+  champ_->SetHighLightWords(true);
+  int appels = 0;
+  champ_->OnDropDownDrawItem = [&](QObject*, TCanvas&, int32_t, const QString&, const QVariant& objet, const QRect&,
+                                   bool, std::optional<TGraphic>&, TypeInfoChar&, bool& parDefaut) {
+    ++appels;
+    EXPECT_TRUE(objet.isValid());
+    parDefaut = false;
+  };
+  EXPECT_EQ(pixel(1, debut + 2), CouleurQt(CouleurFondContenu()));
+  EXPECT_GT(appels, 0);
+}
+
+TEST_F(ChampRecherche, ChangementDElementEtSuiviDeLaSouris) {
+  QStringList changements;
+  champ_->OnDropDownChange = [&](QObject*, const QString& texte, const QVariant&, QWidget*, int32_t&) {
+    changements.append(texte);
+  };
+  champ_->SetShowHint(true);
+  Taper(u"mans"_qs);
+  ASSERT_TRUE(Liste()->isVisible());
+  // Hot tracking: the row under the pointer gets selected, nothing chosen.
+  QWidget* vue = Liste()->ListBox()->viewport();
+  const QPoint point = Liste()->ListBox()->visualRect(Liste()->ListBox()->model()->index(2, 0)).center();
+  QMouseEvent mouvement(QEvent::MouseMove, point, vue->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                        Qt::NoModifier);
+  QApplication::sendEvent(vue, &mouvement);
+  TraiterEvenements();
+  EXPECT_EQ(Ligne(), 2);
+  EXPECT_TRUE(Liste()->isVisible());
+  EXPECT_EQ(choix_, 0);
+  // Erasing the text: the rows go, the field is told that nothing is selected.
+  Taper(QString());
+  EXPECT_TRUE(Lignes().isEmpty());
+  EXPECT_EQ(changements, QStringList{QString()});
+  EXPECT_EQ(choix_, 1);
+  EXPECT_TRUE(champ_->ElementSelectionne().isEmpty());
+  EXPECT_FALSE(champ_->ObjetSelectionne().isValid());
+}
+
+TEST_F(ChampRecherche, CompletionAutomatique) {
+  champ_->SetAutoComplete(true);
+  Taper(u"mans"_qs);
+  ASSERT_TRUE(Liste()->isVisible());
+  EXPECT_EQ(Ligne(), -1);
+  Touche(Qt::Key_Return);
+  // A blank added for the next word, which searches again.
+  EXPECT_EQ(champ_->text(), u"mans "_qs);
+  EXPECT_EQ(champ_->cursorPosition(), 5);
+  EXPECT_EQ(recherches_.last(), u"mans :4"_qs);
+}
+
+TEST_F(ChampRecherche, PasDeMenuContextuel) {
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), champ_->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(champ_, &menu);
+  TraiterEvenements();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace

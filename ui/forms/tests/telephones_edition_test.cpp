@@ -95,6 +95,11 @@ TEST_F(EditeurTelephones, LignesParGenreEtHauteur) {
   TraiterEvenements();
   EXPECT_EQ(editeur_->height(), titre + ligne + 1);
   EXPECT_EQ(editeur_->width(), fenetre_.width());
+  // A change of resolution lays the editor out again.
+  editeur_->ChangeScale(120, 96);
+  EXPECT_TRUE(editeur_->MiseEnPageNecessaire());
+  TraiterEvenements();
+  EXPECT_FALSE(editeur_->MiseEnPageNecessaire());
 }
 
 TEST_F(EditeurTelephones, CaseSMS) {
