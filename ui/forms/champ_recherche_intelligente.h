@@ -24,6 +24,7 @@
 #include "foundation/text/recherche_intelligente.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/list_box.h"
+#include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
 #include "ui/forms/panneau_skin.h"
@@ -225,7 +226,7 @@ class TOvSmartSearch : public TOvEdit, public IAccesSmartSearch {
   bool BoutonActif() const override;
   void BoutonEnfonce() override;
 
-  static constexpr char16_t kGlypheReset = 0xE98A;
+  static constexpr char16_t kGlypheReset = static_cast<char16_t>(C_icon_fermeture_widget);
 
  protected:
   // The queued search.

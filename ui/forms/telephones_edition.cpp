@@ -5,6 +5,7 @@
 #include "ui/controls/edit_masque.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/canvas.h"
+#include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/mise_a_echelle.h"
@@ -34,13 +35,13 @@ TOvEditMask* NouvelEdit(QWidget* parent, const QString& masque, int32_t margeGau
 char16_t GlypheGenreTelephone(TypeGenreTelephone genre) {
   switch (genre) {
     case TGTFixe:
-      return 0xF015;
+      return static_cast<char16_t>(C_icon_home);
     case TGTMobile:
-      return 0xF10B;
+      return static_cast<char16_t>(C_icon_mobile_phone);
     case TGTBureau:
-      return 0xF0B1;
+      return static_cast<char16_t>(C_icon_briefcase);
     case TGTFax:
-      return 0xE936;
+      return static_cast<char16_t>(C_icon_tel_fax);
   }
   return 0;
 }
