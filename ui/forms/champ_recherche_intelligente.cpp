@@ -212,6 +212,8 @@ void TOvListBoxForm::RemplirListe() {
     auto* item = new QListWidgetItem(ligne.Texte);
     item->setData(kRoleObjet, ligne.Objet);
     item->setData(kRoleResultat, QVariant::fromValue(ligne.Resultat));
+    // With the field's ShowHint, each row shows its text as hint.
+    if (FChamp->ShowHint()) item->setToolTip(ligne.Texte);
     FListe->addItem(item);
   }
   FListe->setUpdatesEnabled(true);

@@ -376,6 +376,7 @@ TEST_F(ChampRecherche, ChangementDElementEtSuiviDeLaSouris) {
   EXPECT_EQ(Ligne(), 2);
   EXPECT_TRUE(Liste()->isVisible());
   EXPECT_EQ(choix_, 0);
+  EXPECT_EQ(Liste()->ListBox()->item(2)->toolTip(), Lignes().at(2));
   // Erasing the text: the rows go, the field is told that nothing is selected.
   Taper(QString());
   EXPECT_TRUE(Lignes().isEmpty());
@@ -402,6 +403,29 @@ TEST_F(ChampRecherche, PasDeMenuContextuel) {
   QApplication::sendEvent(champ_, &menu);
   TraiterEvenements();
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(ChampRecherche, Previsualiseur) {
+  QStringList montres;
+  champ_->OnDropDownChange = [&](QObject*, const QString& texte, const QVariant&, QWidget* previsualiseur,
+                                 int32_t& hauteur) {
+    EXPECT_NE(previsualiseur, nullptr);
+    montres.append(texte);
+    hauteur = 200;
+  };
+  auto* apercu = new QWidget;
+  Liste()->SetPrevisualiseur(apercu);
+  Liste()->Preview()->resize(120, 50);
+  champ_->move(300, 20);
+  Taper(u"mans"_qs);
+  ASSERT_TRUE(Liste()->isVisible());
+  EXPECT_TRUE(Liste()->Preview()->isVisible());
+  EXPECT_EQ(apercu->parentWidget(), Liste()->Preview());
+  // Hot tracking without ShowHint, the preview told of the selected row.
+  EXPECT_TRUE(Liste()->ListBox()->hasMouseTracking());
+  EXPECT_EQ(montres.last(), Lignes().at(0));
+  const QPoint coin = champ_->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(Liste()->geometry(), QRect(coin.x() - 2 - 121, coin.y() + champ_->height() - 1, 200 + 120, 202));
 }
 
 }  // namespace
