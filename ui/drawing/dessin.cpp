@@ -50,10 +50,11 @@ void DessinerImageDansRectangle(TCanvas canvas, const TGraphic& image, const QRe
 QRect DessinerGraphicAjuste(TCanvas canvas, const QRect& rectangle, const TGraphic& image, int32_t horizontal,
                             int32_t vertical) {
   QRect place;
-  if (image.Vide() || !CalculerRectGraphic(rectangle, image.Image().size(), horizontal, vertical, place) ||
-      place.isEmpty())
+  // A picture scaled for the screen is placed at its 96-DPI size.
+  const QSize taille = image.Image().deviceIndependentSize().toSize();
+  if (image.Vide() || !CalculerRectGraphic(rectangle, taille, horizontal, vertical, place) || place.isEmpty())
     return rectangle;
-  if (place.width() >= image.Image().width() && place.height() >= image.Image().height()) {
+  if (place.width() >= taille.width() && place.height() >= taille.height()) {
     canvas.Draw(place.left(), place.top(), image.Image());
   } else {
     QPainter& peintre = canvas.Peintre();

@@ -82,7 +82,8 @@ void TOvFlatBoutonImage::SetResourceName(const QString& nom) {
   const TOvPngImage* cache = ImagePngDuCache(nom);
   const TOvPngImage image = cache ? *cache : ChargerPNGRessource(nom);
   setIcon(QIcon(QPixmap::fromImage(image.Image())));
-  setIconSize(image.Image().size());
+  // A picture scaled for the screen keeps its 96-DPI size on the button.
+  setIconSize(image.Image().deviceIndependentSize().toSize());
   AjusterTaille();
 }
 

@@ -387,7 +387,8 @@ void DessinerBoutonPilule(TCanvas canvas, const QRect& rectangle, const QString&
     const QRect boite = zone.adjusted(0, marge, 0, -marge);
     const int32_t horizontal = placement == 0 ? kAlignementGauche : kAlignementDroite;
     QRect place;
-    if (CalculerRectGraphic(boite, image->Image().size(), horizontal, kAlignementCentre, place)) {
+    const QSize taille = image->Image().deviceIndependentSize().toSize();
+    if (CalculerRectGraphic(boite, taille, horizontal, kAlignementCentre, place)) {
       if (placement == 0)
         zone.setLeft(place.left() + place.width() + MettreAEchelle(3));
       else

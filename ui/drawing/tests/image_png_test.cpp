@@ -162,6 +162,13 @@ TEST(ImagePng, ChargementSelonLaResolutionClonesEtAffectation) {
     EXPECT_EQ(coche.CloneNoDPI()->Image().size(), QSize(16, 16));
     EXPECT_EQ(coche.CloneDPI()->Image().size(), QSize(24, 24));
     EXPECT_EQ(ChargerPNGRessource(u"CocheVerte"_qs).Image().size(), QSize(24, 24));
+    // Placed at its 96-DPI size, which Qt draws in the screen's pixels.
+    QImage fond(40, 40, QImage::Format_ARGB32);
+    {
+      TCanvas canvas(&fond);
+      EXPECT_EQ(DessinerGraphicAjuste(canvas, fond.rect(), coche, kAlignementCentre, kAlignementCentre),
+                QRect(12, 12, 16, 16));
+    }
     // The bitmap keeps the picture where it is opaque.
     const QImage transparente = coche.InitTransparentBitmap(Qt::magenta);
     EXPECT_EQ(transparente.size(), QSize(24, 24));
