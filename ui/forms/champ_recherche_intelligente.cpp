@@ -21,6 +21,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -355,7 +356,8 @@ TOvSmartSearch::TOvSmartSearch(QWidget* parent) : TOvEdit(parent) {
   DefinirBouton(QString(QChar(kGlypheReset)), clNone);
 }
 
-TOvSmartSearch::~TOvSmartSearch() = default;
+// The pop-up goes first: its handlers call the field.
+TOvSmartSearch::~TOvSmartSearch() { delete std::exchange(FListe, nullptr); }
 
 void TOvSmartSearch::SetDropDownItemHeight(int32_t hauteur) {
   FDropDownItemHeight = std::max(hauteur, kDropDownItemHeightMin);
