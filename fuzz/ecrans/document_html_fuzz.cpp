@@ -1,7 +1,11 @@
 // HTML sources and captions from servers: any text goes into the caption
 // document (parsed, laid out, hit-tested at a few points) and through the
-// caption conversion, whose result is always a closed pre element.
+// caption conversion, whose result is always a closed pre element; then into
+// the hint window, as it is (a marker and a width in brackets included) and
+// marked as HTML, which always answers a rectangle at its origin.
+#include "foundation/text/texte_html.h"
 #include "ui/controls/case_a_cocher.h"
+#include "ui/forms/gestion_hints.h"
 #include "ui/html/document_html.h"
 
 #include <QApplication>
@@ -16,6 +20,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication application(*argc, *argv);
+  // The hint window lays out only while a form is active.
+  static QWidget fiche;
+  fiche.show();
+  QApplication::setActiveWindow(&fiche);
   return 0;
 }
 
@@ -37,5 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   }
   const QString source = orvane::SourceLegende(texte);
   if (!texte.isEmpty() && !source.endsWith(u"</pre>"_qs)) __builtin_trap();
+  static orvane::TOvHintCommun hint;
+  for (const QString& h : {texte, orvane::MarquerTexteHTML(texte, 300)}) {
+    const QRect r = hint.CalcHintRect(400, h);
+    if (!r.isEmpty() && r.topLeft() != QPoint(0, 0)) __builtin_trap();
+    if (hint.CalcHintRect(400, h) != r) __builtin_trap();
+  }
   return 0;
 }
