@@ -1,15 +1,19 @@
 #include "ui/forms/panel_titre.h"
 
 #include "application/monsieur_fiche.h"
+#include "foundation/text/texte_html.h"
+#include "ui/drawing/alignement.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
+#include "ui/forms/gestion_hints.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolTip>
@@ -21,24 +25,25 @@ namespace orvane {
 
 namespace {
 
-// The glyphs of the title buttons by kind: normal, pressed; whether the
-// kind toggles.
+// The glyphs of the title buttons by kind: normal, pressed (0: the normal
+// one), the superposition of both; whether the kind toggles.
 struct TypeGenreBouton {
   uint32_t glyphe;
   uint32_t glypheEnfonce;
+  uint32_t superposition;
   bool bascule;
   const TexteRessource* hint;
 };
 const std::array<TypeGenreBouton, kNombreBoutonsTitre + 1> kGenresBoutons = {{
-    {0, 0, false, nullptr},
-    {0xE9D0, 0, true, nullptr},
-    {0xE9DA, 0, true, &SHintBoutonPhoto},
-    {0xF2BC, 0, true, &SHintBoutonContact},
-    {0xF040, 0, true, nullptr},
-    {0xF128, 0, false, &SHintBoutonAide},
-    {0xF08D, 0, true, nullptr},
-    {0xF2D0, 0xF2D2, true, nullptr},
-    {0xF013, 0, false, &SHintBoutonConfiguration},
+    {0, 0, 0, false, nullptr},
+    {0xE9D0, 0, 19, true, nullptr},
+    {0xE9DA, 0, 0, true, &SHintBoutonPhoto},
+    {0xF2BC, 0, 0, true, &SHintBoutonContact},
+    {0xF040, 0, 21, true, nullptr},
+    {0xF128, 0, 0, false, &SHintBoutonAide},
+    {0xF08D, 0, 0, true, nullptr},
+    {0xF2D0, 0xF2D2, 0, true, nullptr},
+    {0xF013, 0, 0, false, &SHintBoutonConfiguration},
 }};
 
 QColor Couleur(TColor couleur) { return CouleurQt(couleur); }
@@ -68,7 +73,8 @@ std::vector<bool> VisibiliteSeparateurs(const std::vector<std::pair<bool, bool>>
 TypeMiseEnPageTitre CalculerMiseEnPageTitre(int32_t largeur, int32_t hauteur, int32_t espacement, TypeTitre niveau,
                                             const std::array<QSize, kNombreBoutonsTitre + 1>& boutons, bool avecIcone,
                                             int32_t largeurTitre,
-                                            const std::array<std::vector<TypeControleTitre>, 3>& listes) {
+                                            const std::array<std::vector<TypeControleTitre>, 3>& listes,
+                                            QSize pliage) {
   TypeMiseEnPageTitre m;
   for (size_t l = 0; l < 3; ++l) m.controles[l].resize(listes[l].size());
   const int32_t e = espacement;
@@ -82,6 +88,23 @@ TypeMiseEnPageTitre CalculerMiseEnPageTitre(int32_t largeur, int32_t hauteur, in
   }
   droite += e;
   int32_t gauche = niveau == TT_Secondaire ? 2 * e : 0;
+  if (!pliage.isEmpty()) {
+    gauche += e;
+    m.pliage = QRect(gauche, (hauteur - pliage.height()) / 2, pliage.width(), pliage.height());
+    gauche += pliage.width() + e;
+  }
+  const auto tabulation = [&m, &listes] {
+    for (const int32_t l : {0, 2})
+      for (size_t i = 0; i < listes[static_cast<size_t>(l)].size(); ++i)
+        if (const QRect& r = m.controles[static_cast<size_t>(l)][i];
+            listes[static_cast<size_t>(l)][i].visible && !listes[static_cast<size_t>(l)][i].separateur && r.width() > 0)
+          m.ordreTabulation.emplace_back(l, static_cast<int32_t>(i));
+    for (size_t i = listes[1].size(); i-- > 0;)
+      if (listes[1][i].visible && !listes[1][i].separateur && m.controles[1][i].width() > 0)
+        m.ordreTabulation.emplace_back(1, static_cast<int32_t>(i));
+    for (int32_t genre = 1; genre <= kNombreBoutonsTitre; ++genre)
+      if (!m.boutons[static_cast<size_t>(genre)].isEmpty()) m.ordreTabulation.emplace_back(3, genre);
+  };
   if (avecIcone) {
     if (gauche == 0) gauche = e;
     m.icone = QRect(gauche, 0, hauteur, hauteur);
@@ -98,6 +121,7 @@ TypeMiseEnPageTitre CalculerMiseEnPageTitre(int32_t largeur, int32_t hauteur, in
       for (size_t l = 0; l < 2; ++l)
         for (size_t i = 0; i < listes[l].size(); ++i)
           if (listes[l][i].visible) placer(l, i, gauche, 0);
+    tabulation();
     return m;
   }
   int32_t besoin = 0;
@@ -147,6 +171,7 @@ TypeMiseEnPageTitre CalculerMiseEnPageTitre(int32_t largeur, int32_t hauteur, in
       gauche = gauche + c.espace + l + c.espace;
     }
   }
+  tabulation();
   return m;
 }
 
@@ -157,23 +182,58 @@ void TTitleSep::paintEvent(QPaintEvent*) {
   peintre.fillRect(rect(), Couleur(CouleursNeutres[5]));
 }
 
+int32_t TOvPanelTitre::TCtrlRef::CtrlSpace() const {
+  int32_t espace = FCtrlRefSpace;
+  if (FCtrlsList) {
+    const std::vector<TCtrlRef>& liste = *FCtrlsList;
+    size_t index = 0;
+    while (index < liste.size() && &liste[index] != this) ++index;
+    // The first visible item before it decides.
+    for (size_t i = index; i-- > 0;) {
+      const TCtrlRef& r = liste[i];
+      if (!r.FCtrl || r.FCtrl->isHidden()) continue;
+      if (r.TitleSep) espace = r.FCtrlRefSpace;
+      break;
+    }
+  }
+  return MettreAEchelleDPI(espace, FCtrl ? CurrentPPI(FCtrl) : DPICourant());
+}
+
 TOvPanelTitre::TOvPanelTitre(QWidget* proprietaire) : TOvSkinPanel(proprietaire) {
   SetParentColor(false);
   QFont gras = font();
   gras.setBold(true);
   setFont(gras);
   setMouseTracking(true);
+  FDPI = DPICourant();
   SetNiveauTitre(TT_Principal);
+  FEspacement = MettreAEchelleDPI(5, FDPI);
 }
 
 TOvPanelTitre::~TOvPanelTitre() {
+  if (FExpandControl) FExpandControl->removeEventFilter(this);
   for (const std::vector<TCtrlRef>& liste : FListes)
     for (const TCtrlRef& r : liste)
-      if (r.controle) r.controle->removeEventFilter(this);
+      if (r.FCtrl) r.FCtrl->removeEventFilter(this);
 }
 
 int32_t TOvPanelTitre::HauteurNiveau() const {
-  return MettreAEchelle(22) + (FNiveau == TT_Principal ? MettreAEchelle(4) : 0);
+  return MettreAEchelleDPI(22, FDPI) + (FNiveau == TT_Principal ? MettreAEchelleDPI(4, FDPI) : 0);
+}
+
+void TOvPanelTitre::ChangeScale(int32_t m, int32_t d) {
+  if (m == d) return;
+  FDPI = m;
+  FEspacement = MettreAEchelleDPI(5, m);
+  if (FNiveau != TT_CommandesApplication) setFixedHeight(HauteurNiveau());
+  for (TOvBoutonTitre* b : FBoutons)
+    if (b) b->resize(HauteurNiveau() - 2, HauteurNiveau() - 2);
+  DemanderMiseEnPage();
+}
+
+void TOvPanelTitre::DoPostInitSkinData(QObject* sender) {
+  TOvSkinPanel::DoPostInitSkinData(sender);
+  if (FNiveau == TT_SecondaireSkin) SetNiveauTitre(TT_SecondaireSkin);
 }
 
 QColor TOvPanelTitre::CouleurSkin() const {
@@ -239,8 +299,11 @@ void TOvPanelTitre::SetBouton(TypeBoutonTitre genre, bool present) {
     bouton = new TOvBoutonTitre(this);
     bouton->SetAllowAllUp(true);
     bouton->SetTabStop(false);
+    bouton->SetDown(false);
     bouton->SetGroupIndex(g.bascule ? genre : 0);
-    bouton->SetGlyphs(g.glyphe, QColor(), g.glypheEnfonce ? g.glypheEnfonce : g.glyphe, QColor());
+    bouton->SetInfoChars(TypeInfoChar::CreateFull(g.glyphe, g.superposition, 1, clNone, 0),
+                         TypeInfoChar::CreateFull(g.glypheEnfonce ? g.glypheEnfonce : g.glyphe, g.superposition, 1,
+                                                  clNone, 0));
     if (g.hint) bouton->setToolTip(g.hint->Charger());
     if (genre == btBasculeCours) bouton->SetDown(!FAfficherCoursSelection);
     bouton->resize(HauteurNiveau() - 2, HauteurNiveau() - 2);
@@ -262,7 +325,7 @@ void TOvPanelTitre::AffecterHintBouton(TypeBoutonTitre genre, const QString& hin
 
 void TOvPanelTitre::ClicBouton(TypeBoutonTitre genre) {
   if (genre == btBasculeCours) SetAfficherCoursSelection(!FAfficherCoursSelection);
-  if (genre == btAide) {
+  if (genre == btAide && !EstEnConception(this)) {
     // The sheet of the identifier when the sheet service is there; the event otherwise.
     IPtr<IMonsieurFiche> fiches;
     if (!FIdentifiantAide.isEmpty() && TryGetMonsieurFiche(fiches)) {
@@ -276,7 +339,7 @@ void TOvPanelTitre::ClicBouton(TypeBoutonTitre genre) {
 void TOvPanelTitre::SetIdentifiantAide(const QString& identifiant) {
   FIdentifiantAide = identifiant;
   IPtr<IMonsieurFiche> fiches;
-  if (identifiant.isEmpty() || !TryGetMonsieurFiche(fiches)) return;
+  if (identifiant.isEmpty() || EstEnConception(this) || !TryGetMonsieurFiche(fiches)) return;
   SetBouton(btAide, true);
   FBoutons[btAide]->setToolTip(fiches->TitreAide(identifiant));
 }
@@ -300,22 +363,29 @@ void TOvPanelTitre::AffecterGlyphe(const TypeInfoChar& info) {
 
 int32_t TOvPanelTitre::AjouterControle(QWidget* controle, int32_t liste, int32_t espace) {
   if (!controle || ContientControle(controle)) return -1;
+  // The panel places it: no alignment of its own, anchored at its top-left.
+  SetAlign(controle, alNone);
   if (liste < 0 || liste > 2) return -1;
   TCtrlRef ref;
-  ref.controle = controle;
-  ref.espace = espace;
-  ref.separateur = dynamic_cast<TTitleSep*>(controle) != nullptr;
+  ref.FCtrl = controle;
+  ref.FCtrlRefSpace = espace;
+  ref.TitleSep = dynamic_cast<TTitleSep*>(controle) != nullptr;
   const bool cache =
       controle->testAttribute(Qt::WA_WState_ExplicitShowHide) && controle->testAttribute(Qt::WA_WState_Hidden);
   controle->setParent(this);
-  // Docked controls take the panel's font and, but for edits, its colour.
+  // Docked controls take the panel's font and, but for edits, its colour; a
+  // label becomes opaque in that colour.
   controle->setFont(QFont());
-  if (!qobject_cast<QLineEdit*>(controle)) controle->setAutoFillBackground(false);
-  ref.largeurDefaut = controle->width();
+  if (!qobject_cast<QLineEdit*>(controle)) {
+    controle->setPalette(QPalette());
+    controle->setAutoFillBackground(qobject_cast<QLabel*>(controle) != nullptr);
+  }
+  ref.FDefaultWidth = controle->width();
   controle->installEventFilter(this);
   if (!cache) controle->show();
   std::vector<TCtrlRef>& l = FListes[static_cast<size_t>(liste)];
   l.push_back(ref);
+  for (TCtrlRef& r : l) r.FCtrlsList = &l;
   DemanderMiseEnPage();
   return static_cast<int32_t>(l.size()) - 1;
 }
@@ -338,37 +408,25 @@ bool TOvPanelTitre::ContientControle(const QWidget* controle) const {
     if (b && b == controle) return true;
   for (const std::vector<TCtrlRef>& liste : FListes)
     for (const TCtrlRef& r : liste)
-      if (r.controle == controle) return true;
+      if (r.FCtrl == controle) return true;
   return false;
 }
 
 std::vector<QWidget*> TOvPanelTitre::ControlesGauche() const {
   std::vector<QWidget*> controles;
   for (const TCtrlRef& r : FListes[0])
-    if (r.controle) controles.push_back(r.controle);
+    if (r.FCtrl) controles.push_back(r.FCtrl);
   return controles;
-}
-
-int32_t TOvPanelTitre::EspaceEffectif(const std::vector<TCtrlRef>& liste, size_t index) const {
-  // The first visible item before it decides: a separator gives its own spacing.
-  int32_t espace = liste[index].espace;
-  for (size_t i = index; i-- > 0;) {
-    const TCtrlRef& r = liste[i];
-    if (!r.controle || r.controle->isHidden()) continue;
-    if (r.separateur) espace = r.espace;
-    break;
-  }
-  return MettreAEchelle(espace);
 }
 
 void TOvPanelTitre::RecalculerSeparateurs(std::vector<TCtrlRef>& liste) {
   std::vector<std::pair<bool, bool>> elements;
-  for (const TCtrlRef& r : liste) elements.emplace_back(r.controle && !r.controle->isHidden(), r.separateur);
+  for (const TCtrlRef& r : liste) elements.emplace_back(r.FCtrl && !r.FCtrl->isHidden(), r.TitleSep);
   const std::vector<bool> montre = VisibiliteSeparateurs(elements);
   for (size_t i = 0; i < liste.size(); ++i) {
-    if (!liste[i].separateur || !liste[i].controle) continue;
-    liste[i].controle->setVisible(montre[i]);
-    liste[i].derniereVisibilite = montre[i];
+    if (!liste[i].TitleSep || !liste[i].FCtrl) continue;
+    liste[i].FCtrl->setVisible(montre[i]);
+    liste[i].FLastVisible = montre[i];
   }
 }
 
@@ -394,12 +452,27 @@ void TOvPanelTitre::DemanderMiseEnPage() {
 
 void TOvPanelTitre::ForcerMiseEnPage() {
   FMiseEnPageDemandee = true;
+  if (isWindow() && !testAttribute(Qt::WA_WState_Created)) create();
   MiseEnPageTitre();
 }
 
+bool TOvPanelTitre::ChangeDepuisMiseEnPage() const {
+  for (const std::vector<TCtrlRef>& liste : FListes)
+    for (const TCtrlRef& r : liste) {
+      if (!r.FCtrl) continue;
+      const bool visible = !r.FCtrl->isHidden();
+      if (visible != r.FLastVisible || (visible && r.FCtrl->width() != r.FLastWidth)) return true;
+    }
+  for (const TOvBoutonTitre* b : FBoutons)
+    if (b && b->FVisibleDerniereMiseEnPage == b->isHidden()) return true;
+  return false;
+}
+
 void TOvPanelTitre::MiseEnPageTitre() {
-  if (!FMiseEnPageDemandee || FEnMiseEnPage) return;
+  // Without parent nor window, the layout waits.
+  if (!FMiseEnPageDemandee || FEnMiseEnPage || (!parentWidget() && !testAttribute(Qt::WA_WState_Created))) return;
   FEnMiseEnPage = true;
+  FMisEnPageUneFois = true;
   const int32_t h = height();
   std::array<QSize, kNombreBoutonsTitre + 1> boutons{};
   for (int32_t genre = 1; genre <= kNombreBoutonsTitre; ++genre) {
@@ -413,66 +486,151 @@ void TOvPanelTitre::MiseEnPageTitre() {
     std::vector<TCtrlRef>& liste = FListes[l];
     // A width changed from outside becomes the preferred one.
     for (TCtrlRef& r : liste) {
-      if (!r.controle) continue;
-      const bool visible = !r.controle->isHidden();
-      if (l < 2 && !r.separateur && visible && r.controle->width() != r.derniereLargeur)
-        r.largeurDefaut = r.controle->width();
-      r.derniereVisibilite = visible;
+      if (!r.FCtrl) continue;
+      const bool visible = !r.FCtrl->isHidden();
+      if (l < 2 && !r.TitleSep && visible && r.FCtrl->width() != r.FLastWidth) r.FDefaultWidth = r.FCtrl->width();
+      r.FLastVisible = visible;
     }
     RecalculerSeparateurs(liste);
-    for (size_t i = 0; i < liste.size(); ++i) {
-      const TCtrlRef& r = liste[i];
+    for (const TCtrlRef& r : liste) {
       TypeControleTitre c;
-      c.largeurDefaut = r.separateur ? 1 : r.largeurDefaut;
-      c.espace = EspaceEffectif(liste, i);
-      c.hauteur = r.controle ? r.controle->height() : 0;
-      c.visible = r.controle && !r.controle->isHidden();
-      c.separateur = r.separateur;
-      c.flat = r.controle && dynamic_cast<TOvFlatBoutonImage*>(r.controle.data()) != nullptr;
+      c.largeurDefaut = r.TitleSep ? 1 : r.FDefaultWidth;
+      c.espace = r.CtrlSpace();
+      c.hauteur = r.FCtrl ? r.FCtrl->height() : 0;
+      c.visible = r.FCtrl && !r.FCtrl->isHidden();
+      c.separateur = r.TitleSep;
+      c.flat = r.FCtrl && dynamic_cast<TOvFlatBoutonImage*>(r.FCtrl.data()) != nullptr;
       listes[l].push_back(c);
     }
   }
-  const TypeMiseEnPageTitre m =
-      CalculerMiseEnPageTitre(width(), h, FEspacement, FNiveau, boutons, FIcone != nullptr, LargeurTitre(), listes);
+  const QSize pliage = FBoutonPliage && !FBoutonPliage->isHidden() ? FBoutonPliage->size() : QSize();
+  const TypeMiseEnPageTitre m = CalculerMiseEnPageTitre(width(), h, FEspacement, FNiveau, boutons, FIcone != nullptr,
+                                                        LargeurTitre(), listes, pliage);
   for (int32_t genre = 1; genre <= kNombreBoutonsTitre; ++genre)
     if (TOvBoutonTitre* b = FBoutons[static_cast<size_t>(genre)]; b && !b->isHidden())
       b->move(m.boutons[static_cast<size_t>(genre)].topLeft());
+  if (!pliage.isEmpty()) FBoutonPliage->move(m.pliage.topLeft());
   if (FIcone) FIcone->setGeometry(m.icone);
   FRectangleTitre = m.titre;
   for (size_t l = 0; l < 3; ++l)
     for (size_t i = 0; i < FListes[l].size(); ++i) {
       TCtrlRef& r = FListes[l][i];
-      if (!r.controle || r.controle->isHidden()) continue;
-      r.controle->setGeometry(m.controles[l][i]);
-      r.derniereLargeur = m.controles[l][i].width();
+      if (!r.FCtrl || r.FCtrl->isHidden() || m.controles[l][i].isNull()) continue;
+      r.FCtrl->setGeometry(m.controles[l][i]);
+      r.FLastWidth = m.controles[l][i].width();
     }
+  // The tab order follows the layout.
+  QWidget* precedent = nullptr;
+  for (const auto& [liste, position] : m.ordreTabulation) {
+    QWidget* w = liste == 3 ? FBoutons[static_cast<size_t>(position)]
+                            : FListes[static_cast<size_t>(liste)][static_cast<size_t>(position)].FCtrl.data();
+    if (!w) continue;
+    if (precedent) QWidget::setTabOrder(precedent, w);
+    precedent = w;
+  }
   FMiseEnPageDemandee = false;
   FEnMiseEnPage = false;
+  if (!pliage.isEmpty()) ActualiserPliage();
   update();
   if (OnCtrlPosUpdated) OnCtrlPosUpdated();
 }
 
 int32_t TOvPanelTitre::LargeurMinimale(bool largeursPreferees) {
-  if (!parentWidget()) return width();
+  if (!parentWidget() || !testAttribute(Qt::WA_WState_Created)) return width();
   const int32_t e = FEspacement;
   int32_t largeur = e;
   for (const TOvBoutonTitre* b : FBoutons)
     if (b && !b->isHidden()) largeur += b->width() + e;
   if (FNiveau == TT_Secondaire) largeur += 2 * e;
+  if (FBoutonPliage && !FBoutonPliage->isHidden()) largeur += FBoutonPliage->width() + e;
   if (FIcone) largeur += e + FIcone->width();
   for (std::vector<TCtrlRef>& liste : FListes) {
     RecalculerSeparateurs(liste);
-    for (size_t i = 0; i < liste.size(); ++i) {
-      const TCtrlRef& r = liste[i];
-      if (!r.controle || r.controle->isHidden()) continue;
-      largeur += EspaceEffectif(liste, i) + (largeursPreferees ? r.largeurDefaut : r.controle->width());
+    for (const TCtrlRef& r : liste) {
+      if (!r.FCtrl || r.FCtrl->isHidden()) continue;
+      largeur += r.CtrlSpace() + (largeursPreferees ? r.FDefaultWidth : r.FCtrl->width());
     }
   }
   if (AvecTitre()) largeur += e + LargeurTitre();
   return largeur;
 }
 
+QString TOvPanelTitre::HintTitreCoupe(const QPoint& position) const {
+  if (!AvecTitre() || FRectangleTitre.isEmpty() || !FRectangleTitre.contains(position) ||
+      LargeurTitre() <= FRectangleTitre.width())
+    return QString();
+  return MarquerTexteHTML(u"<div style=\"font-weight: bold\">%1</div>"_qs.arg(EchapperHTML(FCaption)), 0);
+}
+
+void TOvPanelTitre::SetExpandControl(QWidget* controle) {
+  if (controle == FExpandControl) return;
+  if (!controle) {
+    if (FExpandControl) FExpandControl->removeEventFilter(this);
+    delete FBoutonPliage;
+    FBoutonPliage = nullptr;
+    FExpandControl = nullptr;
+    DemanderMiseEnPage();
+    return;
+  }
+  if (controle->parentWidget() != parentWidget()) return;
+  // Another title panel of the parent may fold it already; the others refresh.
+  const QList<TOvPanelTitre*> voisins = parentWidget() ? parentWidget()->findChildren<TOvPanelTitre*>(
+                                                             QString(), Qt::FindDirectChildrenOnly)
+                                                       : QList<TOvPanelTitre*>();
+  for (TOvPanelTitre* autre : voisins) {
+    if (autre == this) continue;
+    if (autre->FExpandControl == controle) return;
+    if (autre->FExpandControl) autre->ActualiserPliage();
+  }
+  if (!FBoutonPliage) {
+    FBoutonPliage = new TOvFlatBoutonImage(this);
+    FBoutonPliage->SetAllowAllUp(true);
+    FBoutonPliage->setToolTip(SHintBoutonDeploiement.Charger());
+    FBoutonPliage->SetGroupIndex(-2);
+    FBoutonPliage->SetDown(false);
+    FBoutonPliage->SetDrawButtonFace(false);
+    FBoutonPliage->SetResourceName(u"DeployerPourBandeau"_qs);
+    FBoutonPliage->resize(HauteurNiveau() - 2, HauteurNiveau() - 2);
+    QObject::connect(FBoutonPliage, &QToolButton::clicked, this, [this] { ActualiserPliage(); });
+    FBoutonPliage->show();
+  }
+  if (FExpandControl) FExpandControl->removeEventFilter(this);
+  FExpandControl = controle;
+  SetExpanded(true);
+  DemanderMiseEnPage();
+}
+
+bool TOvPanelTitre::Expanded() const { return FBoutonPliage && FBoutonPliage->GetDown(); }
+
+void TOvPanelTitre::SetExpanded(bool deploye) {
+  if (!FBoutonPliage) return;
+  FBoutonPliage->SetDown(deploye);
+  ActualiserPliage();
+}
+
+void TOvPanelTitre::ActualiserPliage() {
+  if (!FExpandControl || !FBoutonPliage) return;
+  const bool deploye = FBoutonPliage->GetDown();
+  if (FExpandControl->isHidden() == deploye) {
+    FExpandControl->setVisible(deploye);
+    if (deploye && OnExpand) OnExpand();
+    if (!deploye && OnCollapse) OnCollapse();
+  }
+  if (FExpandControl->isHidden()) return;
+  // Placed right under the panel.
+  if (Align(FExpandControl) == alClient)
+    move(x(), FExpandControl->y());
+  else if (Align(FExpandControl) != alTop)
+    SetAlign(FExpandControl, alTop);
+  FExpandControl->move(FExpandControl->x(), geometry().bottom() + 1);
+}
+
 bool TOvPanelTitre::event(QEvent* evenement) {
+  if (int32_t ancien = 0; ResolutionChangee(this, evenement, FDPI, ancien)) {
+    const bool resultat = TOvSkinPanel::event(evenement);
+    ChangeScale(FDPI, ancien);
+    return resultat;
+  }
   if (evenement->type() == QEvent::LayoutRequest) {
     FEvenementPoste = false;
     MiseEnPageTitre();
@@ -481,10 +639,8 @@ bool TOvPanelTitre::event(QEvent* evenement) {
   if (evenement->type() == QEvent::ToolTip) {
     // A title cut short shows whole, in bold, as its hint.
     const auto* aide = static_cast<QHelpEvent*>(evenement);
-    if (AvecTitre() && !FRectangleTitre.isEmpty() && FRectangleTitre.contains(aide->pos()) &&
-        LargeurTitre() > FRectangleTitre.width()) {
-      QToolTip::showText(aide->globalPos(),
-                         u"<div style=\"font-weight: bold\">%1</div>"_qs.arg(FCaption.toHtmlEscaped()), this);
+    if (const QString hint = HintTitreCoupe(aide->pos()); !hint.isEmpty()) {
+      THintManager::AfficherHint(this, aide->globalPos(), hint);
       return true;
     }
   }
@@ -512,7 +668,10 @@ void TOvPanelTitre::resizeEvent(QResizeEvent* evenement) {
 
 void TOvPanelTitre::paintEvent(QPaintEvent* evenement) {
   TOvSkinPanel::paintEvent(evenement);
-  if (FMiseEnPageDemandee) MiseEnPageTitre();
+  if (FMiseEnPageDemandee || ChangeDepuisMiseEnPage()) {
+    FMiseEnPageDemandee = true;
+    MiseEnPageTitre();
+  }
   QPainter peintre(this);
   if (AvecTitre() && !FRectangleTitre.isEmpty()) {
     peintre.setFont(PoliceTitre());
@@ -522,7 +681,7 @@ void TOvPanelTitre::paintEvent(QPaintEvent* evenement) {
   if (FNiveau == TT_Secondaire) {
     peintre.setPen(Couleur(CouleurTrait()));
     peintre.drawLine(2, height() - 1, width() - 1, height() - 1);
-    const int32_t cote = MettreAEchelle(3);
+    const int32_t cote = MettreAEchelleDPI(3, FDPI);
     peintre.fillRect(FEspacement, (height() - cote) / 2, cote, cote, QColor(0, 0, 0));
   }
 }

@@ -7,7 +7,9 @@
 // another. The panel lays everything out itself whenever something changes;
 // when the room is short, the ordinary controls of lists 0 and 1 shrink in
 // proportion and the title gives way. Its level chooses colours and height.
-// The layout is plain logic (CalculerMiseEnPageTitre), tested headless.
+// A fold button may show or hide a control placed under the panel
+// (ExpandControl). The layout is plain logic (CalculerMiseEnPageTitre),
+// tested headless.
 //
 //   TOvPanelTitre titre(page);
 //   titre.SetNiveauTitre(TT_Secondaire);
@@ -40,6 +42,7 @@ OV_TEXTE_RESSOURCE(SHintBoutonAide, "Aide");
 OV_TEXTE_RESSOURCE(SHintBoutonPhoto, "Photo");
 OV_TEXTE_RESSOURCE(SHintBoutonContact, "Fiche contact");
 OV_TEXTE_RESSOURCE(SHintBoutonConfiguration, "Paramètres de l'affichage");
+OV_TEXTE_RESSOURCE(SHintBoutonDeploiement, "Cliquer ici pour déployer le volet");
 
 // The level of a title: colours, font and height.
 enum TypeTitre : uint8_t { TT_Principal, TT_Secondaire, TT_SecondaireSkin, TT_PiedDePage, TT_CommandesApplication };
@@ -70,18 +73,25 @@ struct TypeControleTitre {
 // Where the layout puts things; an empty rectangle for what is not shown.
 struct TypeMiseEnPageTitre {
   std::array<QRect, kNombreBoutonsTitre + 1> boutons;  // by kind, index 0 unused
+  QRect pliage;                                        // the fold button
   QRect icone;
   QRect titre;
   std::array<std::vector<QRect>, 3> controles;  // in list order
+  // The tab order: (list, position) of the docked controls that take the
+  // focus (shown, wider than 0, not separators): list 0, list 2, list 1
+  // backwards; then (3, kind) of the shown title buttons, kinds 1 to 8.
+  std::vector<std::pair<int32_t, int32_t>> ordreTabulation;
 };
 
 // The layout of a panel of that size and spacing: the buttons' sizes by
 // kind (an empty size: no button or hidden), whether there is an icon, the
-// title's text width (0: no title) and the three lists.
+// title's text width (0: no title), the three lists and the fold button's
+// size (empty: none).
 TypeMiseEnPageTitre CalculerMiseEnPageTitre(int32_t largeur, int32_t hauteur, int32_t espacement, TypeTitre niveau,
                                             const std::array<QSize, kNombreBoutonsTitre + 1>& boutons, bool avecIcone,
                                             int32_t largeurTitre,
-                                            const std::array<std::vector<TypeControleTitre>, 3>& listes);
+                                            const std::array<std::vector<TypeControleTitre>, 3>& listes,
+                                            QSize pliage = QSize());
 
 // Which separators of a list show: (visible, separator) of each item in
 // order; the result is each item's visibility.
@@ -106,6 +116,21 @@ class TOvBoutonTitre : public TOvFlatBoutonImage {
 
 class TOvPanelTitre : public TOvSkinPanel {
  public:
+  // The reference to one docked control.
+  class TCtrlRef {
+   public:
+    QPointer<QWidget> FCtrl;
+    std::vector<TCtrlRef>* FCtrlsList = nullptr;  // the list that holds it
+    int32_t FCtrlRefSpace = 0;                    // the spacing before it, at 96 DPI
+    int32_t FDefaultWidth = 0;                    // its preferred width
+    int32_t FLastWidth = 0;                       // the width of the last layout
+    bool FLastVisible = false;                    // its visibility at the last layout
+    bool TitleSep = false;
+    // The effective spacing: a visible separator just before it gives its
+    // own; scaled to the control's resolution.
+    int32_t CtrlSpace() const;
+  };
+
   explicit TOvPanelTitre(QWidget* proprietaire = nullptr);
   ~TOvPanelTitre() override;
 
@@ -136,6 +161,22 @@ class TOvPanelTitre : public TOvSkinPanel {
   // The icon glyph shown at the left, as high as the panel.
   void AffecterGlyphe(const TypeInfoChar& info);
 
+  // The control under the panel (same parent) that the fold button shows
+  // and hides; refused when another title panel of that parent folds it.
+  // Null frees the fold button.
+  void SetExpandControl(QWidget* controle);
+  QWidget* ExpandControl() const { return FExpandControl; }
+  // Whether the folded control shows (the fold button's state).
+  bool Expanded() const;
+  void SetExpanded(bool deploye);
+  TOvFlatBoutonImage* BoutonPliage() const { return FBoutonPliage; }
+  std::function<void()> OnExpand;
+  std::function<void()> OnCollapse;
+  // The spacing between elements (5 at 96 DPI, at the panel's resolution).
+  int32_t Espacement() const { return FEspacement; }
+  // A change of resolution from d to m: the height and spacing again.
+  void ChangeScale(int32_t m, int32_t d);
+
   // Docks the control in list 0, 1 or 2 with that spacing before it (at 96
   // DPI); its position in the list, or -1 for a null or known control or an
   // invalid list.
@@ -146,6 +187,10 @@ class TOvPanelTitre : public TOvSkinPanel {
   // Docks on the left, after the title and the controls docked before.
   void AjouterControleGauche(QWidget* controle) { AjouterControle(controle, 0, 0); }
   std::vector<QWidget*> ControlesGauche() const;
+
+  // The hint at that point: the whole title, escaped, in bold and marked as
+  // HTML, when the title is cut there; empty otherwise.
+  QString HintTitreCoupe(const QPoint& position) const;
 
   // Lays out at once.
   void ForcerMiseEnPage();
@@ -165,19 +210,15 @@ class TOvPanelTitre : public TOvSkinPanel {
   bool eventFilter(QObject* objet, QEvent* evenement) override;
   void paintEvent(QPaintEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
+  void DoPostInitSkinData(QObject* sender) override;
 
  private:
-  struct TCtrlRef {
-    QPointer<QWidget> controle;
-    int32_t espace = 0;
-    int32_t largeurDefaut = 0;
-    int32_t derniereLargeur = 0;
-    bool derniereVisibilite = false;
-    bool separateur = false;
-  };
   void MiseEnPageTitre();
+  // Whether something changed since the last layout (a docked control's
+  // width or visibility, a button's visibility).
+  bool ChangeDepuisMiseEnPage() const;
   void ClicBouton(TypeBoutonTitre genre);
-  int32_t EspaceEffectif(const std::vector<TCtrlRef>& liste, size_t index) const;
+  void ActualiserPliage();
   void RecalculerSeparateurs(std::vector<TCtrlRef>& liste);
   QFont PoliceTitre() const;
   int32_t LargeurTitre() const;
@@ -190,7 +231,9 @@ class TOvPanelTitre : public TOvSkinPanel {
   bool FTitreGras = true;
   QRect FRectangleTitre;
   int32_t FEspacement = 5;
+  int32_t FDPI = 96;
   bool FMiseEnPageDemandee = false;
+  bool FMisEnPageUneFois = false;
   bool FEvenementPoste = false;
   bool FEnMiseEnPage = false;
   std::array<TOvBoutonTitre*, kNombreBoutonsTitre + 1> FBoutons{};
@@ -198,6 +241,8 @@ class TOvPanelTitre : public TOvSkinPanel {
   QString FIdentifiantAide;
   bool FAfficherCoursSelection = true;
   std::array<std::vector<TCtrlRef>, 3> FListes;
+  QPointer<QWidget> FExpandControl;
+  TOvFlatBoutonImage* FBoutonPliage = nullptr;
 };
 
 }  // namespace orvane

@@ -1,9 +1,14 @@
 #include "ui/forms/panel_titre.h"
 
 #include "application/monsieur_fiche.h"
+#include "foundation/text/texte_html.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/alignement.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/forms/gestion_hints.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -147,6 +152,148 @@ TEST(PanelTitre, LeBoutonAideOuvreLaFicheOuAppelleLEvenement) {
   titre.SetIdentifiantAide(QString());
   titre.BoutonAideControle()->click();
   EXPECT_EQ(evenements, 1);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(PanelTitre, MiseEnPageEnTableau) {
+  std::array<QSize, kNombreBoutonsTitre + 1> boutons{};
+  boutons[btAide] = QSize(20, 20);
+  const TypeControleTitre c100{100, 5, 20, true, false, false};
+  const TypeControleTitre sep{1, 8, 0, true, true, false};
+  const TypeControleTitre cache{100, 5, 20, false, false, false};
+  struct Cas {
+    const char* nom;
+    int32_t largeur;
+    QSize pliage;
+    bool icone;
+    int32_t titre;
+    std::array<std::vector<TypeControleTitre>, 3> listes;
+    QRect rectPliage, rectIcone, rectTitre;
+    std::vector<QRect> liste0, liste1;
+    std::vector<std::pair<int32_t, int32_t>> tabulation;
+  };
+  const Cas cas[] = {
+      {"pliage, icône et titre", 600, QSize(16, 16), true, 50, {std::vector{c100}, std::vector{c100}, {}},
+       QRect(5, 5, 16, 16), QRect(26, 0, 26, 26), QRect(57, 0, 50, 26), {QRect(112, 3, 100, 20)},
+       {QRect(470, 3, 100, 20)}, {{0, 0}, {1, 0}, {3, btAide}}},
+      {"un séparateur autour d'un contrôle caché", 600, QSize(), false, 0,
+       {std::vector{c100, sep, cache, sep, c100}, {}, {}}, QRect(), QRect(), QRect(),
+       {QRect(5, 3, 100, 20), QRect(113, 1, 1, 24), QRect(), QRect(), QRect(119, 3, 100, 20)},
+       {}, {{0, 0}, {0, 4}, {3, btAide}}},
+      {"trop peu de place: au prorata, sans titre", 300, QSize(), false, 50,
+       {std::vector{c100}, std::vector{c100, c100}, {}}, QRect(), QRect(), QRect(), {QRect(5, 3, 87, 20)},
+       {QRect(183, 3, 87, 20), QRect(92, 3, 87, 20)}, {{0, 0}, {1, 1}, {1, 0}, {3, btAide}}},
+      {"aucune place: largeur nulle", 25, QSize(), true, 50, {std::vector{c100}, std::vector{c100}, {}}, QRect(),
+       QRect(5, 0, 26, 26), QRect(), {QRect(31, 3, 0, 20)}, {QRect(31, 3, 0, 20)}, {{3, btAide}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    // The separators' visibility first, as the panel does.
+    std::array<std::vector<TypeControleTitre>, 3> listes = c.listes;
+    for (auto& liste : listes) {
+      std::vector<std::pair<bool, bool>> elements;
+      for (const TypeControleTitre& t : liste) elements.emplace_back(t.visible, t.separateur);
+      const std::vector<bool> montres = VisibiliteSeparateurs(elements);
+      for (size_t i = 0; i < liste.size(); ++i) liste[i].visible = montres[i];
+    }
+    const TypeMiseEnPageTitre m =
+        CalculerMiseEnPageTitre(c.largeur, 26, 5, TT_Principal, boutons, c.icone, c.titre, listes, c.pliage);
+    EXPECT_EQ(m.pliage, c.rectPliage);
+    EXPECT_EQ(m.icone, c.rectIcone);
+    EXPECT_EQ(m.titre, c.rectTitre);
+    EXPECT_EQ(m.controles[0], c.liste0);
+    if (!c.liste1.empty()) EXPECT_EQ(m.controles[1], c.liste1);
+    EXPECT_EQ(m.ordreTabulation, c.tabulation);
+  }
+}
+
+TEST(PanelTitre, AncrageEtEspacement) {
+  QWidget fiche;
+  auto* titre = new TOvPanelTitre(&fiche);
+  titre->resize(400, titre->height());
+  QLabel etiquette(u"Libellé"_qs);
+  SetAlign(&etiquette, alClient);
+  // A bad list is refused once the alignment is cleared.
+  EXPECT_EQ(titre->AjouterControle(&etiquette, 3, 5), -1);
+  EXPECT_EQ(Align(&etiquette), alNone);
+  auto* docke = new QLabel(u"Docké"_qs);
+  ASSERT_EQ(titre->AjouterControle(docke, 0, 5), 0);
+  EXPECT_TRUE(docke->autoFillBackground()) << "un libellé devient opaque";
+  // The spacing follows the resolution.
+  EXPECT_EQ(titre->Espacement(), MettreAEchelleDPI(5, DPICourant()));
+  titre->ChangeScale(192, 96);
+  EXPECT_EQ(titre->Espacement(), 10);
+  EXPECT_EQ(titre->height(), MettreAEchelleDPI(22, 192) + MettreAEchelleDPI(4, 192));
+  titre->ChangeScale(96, 192);
+  EXPECT_EQ(titre->Espacement(), 5);
+}
+
+TEST(PanelTitre, PliageDUnVolet) {
+  QWidget fiche;
+  auto* titre = new TOvPanelTitre(&fiche);
+  auto* autre = new TOvPanelTitre(&fiche);
+  auto* volet = new QWidget(&fiche);
+  volet->setGeometry(0, 100, 200, 50);
+  QWidget ailleurs;
+  titre->SetExpandControl(&ailleurs);
+  EXPECT_EQ(titre->ExpandControl(), nullptr) << "un volet d'un autre parent est refusé";
+  int32_t deploiements = 0, replis = 0;
+  titre->OnExpand = [&deploiements] { ++deploiements; };
+  titre->OnCollapse = [&replis] { ++replis; };
+  titre->SetExpandControl(volet);
+  ASSERT_EQ(titre->ExpandControl(), volet);
+  ASSERT_TRUE(titre->BoutonPliage());
+  EXPECT_EQ(titre->BoutonPliage()->toolTip(), u"Cliquer ici pour déployer le volet"_qs);
+  EXPECT_TRUE(titre->Expanded());
+  EXPECT_FALSE(volet->isHidden());
+  EXPECT_EQ(volet->y(), titre->geometry().bottom() + 1) << "le volet est placé sous le bandeau";
+  // Another bar of the parent cannot fold it too.
+  autre->SetExpandControl(volet);
+  EXPECT_EQ(autre->ExpandControl(), nullptr);
+  titre->BoutonPliage()->click();
+  EXPECT_FALSE(titre->Expanded());
+  EXPECT_TRUE(volet->isHidden());
+  EXPECT_EQ(replis, 1);
+  titre->SetExpanded(true);
+  EXPECT_FALSE(volet->isHidden());
+  EXPECT_EQ(deploiements, 1);
+  titre->SetExpandControl(nullptr);
+  EXPECT_EQ(titre->BoutonPliage(), nullptr);
+  EXPECT_FALSE(titre->Expanded());
+}
+
+TEST(PanelTitre, UnTitreCoupeDonneSonHintEntier) {
+  QWidget fiche;
+  auto* titre = new TOvPanelTitre(&fiche);
+  titre->SetCaption(u"Un titre <long> & bien trop large pour son bandeau"_qs);
+  titre->resize(80, titre->height());
+  fiche.show();
+  titre->ForcerMiseEnPage();
+  ASSERT_FALSE(titre->RectangleTitre().isEmpty());
+  const QString hint = titre->HintTitreCoupe(titre->RectangleTitre().center());
+  EXPECT_EQ(hint, MarquerTexteHTML(u"<div style=\"font-weight: bold\">Un titre &lt;long&gt; &amp; bien trop large "
+                                   u"pour son bandeau</div>"_qs,
+                                   0));
+  EXPECT_TRUE(titre->HintTitreCoupe(QPoint(-1, -1)).isEmpty());
+  // Asked by the mouse, it shows in the program's hint window.
+  THintManager hints;
+  QApplication::setActiveWindow(&fiche);
+  const QPoint dedans = titre->RectangleTitre().center();
+  QHelpEvent demande(QEvent::ToolTip, dedans, titre->mapToGlobal(dedans));
+  QApplication::sendEvent(titre, &demande);
+  EXPECT_TRUE(hints.FenetreHint()->isVisible());
+  EXPECT_EQ(hints.FenetreHint()->TexteAffiche(), hint);
+  hints.FenetreHint()->hide();
+  // A title that fits shows no hint.
+  titre->SetCaption(u"Court"_qs);
+  titre->resize(400, titre->height());
+  titre->ForcerMiseEnPage();
+  EXPECT_TRUE(titre->HintTitreCoupe(titre->RectangleTitre().center()).isEmpty());
 }
 
 }  // namespace
