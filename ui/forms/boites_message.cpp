@@ -46,21 +46,23 @@ QString HtmlMessage(const QString& texte, bool html) {
   return LignesUnifiees(texte).toHtmlEscaped().replace(u'\n', u"<br>"_qs);
 }
 
-TypeBoutonsDialogue BoutonsDialogueDeMessage(uint16_t boutons) {
-  TypeBoutonsDialogue resultat = 0;
-  if (boutons & (1u << 0)) resultat |= kBoutonOui;
-  if (boutons & (1u << 1)) resultat |= kBoutonNon;
-  if (boutons & (1u << 2)) resultat |= kBoutonAnnuler;
-  if (boutons & (1u << 3)) resultat |= boutons == 12 ? kBoutonOk : kBoutonFermer;
-  if (boutons & (1u << 4)) resultat |= kBoutonReessayer;
-  if (boutons & (1u << 6)) resultat |= kBoutonOuiPourTous;
-  if (boutons & (1u << 7)) resultat |= kBoutonNonPourTous;
+TOvBDBoutons BoutonsDialogueDeMessage(uint16_t boutons) {
+  TOvBDBoutons resultat = 0;
+  if (boutons & (1u << 0)) resultat |= BD(OvBYes);
+  if (boutons & (1u << 1)) resultat |= BD(OvBNo);
+  if (boutons & (1u << 2)) resultat |= BD(OvBCancel);
+  if (boutons & (1u << 3)) resultat |= boutons == 12 ? BD(OvBOK) : BD(OvBFermer);
+  if (boutons & (1u << 4)) resultat |= BD(OvBRetry);
+  if (boutons & (1u << 6)) resultat |= BD(OvBYesToAll);
+  if (boutons & (1u << 7)) resultat |= BD(OvBNoToAll);
   return resultat;
 }
 
-TOvSkinBoiteDeDialogueNCheckBox::TOvSkinBoiteDeDialogueNCheckBox(QWidget* proprietaire, TypeBoutonsDialogue boutons,
+TOvSkinBoiteDeDialogueNCheckBox::TOvSkinBoiteDeDialogueNCheckBox(QWidget* proprietaire, TOvBDBoutons boutons,
                                                                  const QString& titre)
     : TOvBoiteDeDialogueGenerale(proprietaire, boutons, titre, new QWidget) {
+  // The box made its content: it frees it.
+  PossederContenu();
   auto* colonne = new QVBoxLayout(Contenu());
   colonne->setContentsMargins(0, 0, 0, 0);
   FLigneTitre = new QLabel(Contenu());
@@ -73,7 +75,7 @@ TOvSkinBoiteDeDialogueNCheckBox::TOvSkinBoiteDeDialogueNCheckBox(QWidget* propri
   FVisionneuse = new TOvHTMLViewer(Contenu());
   FVisionneuse->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   colonne->addWidget(FVisionneuse, 1);
-  InitialiserEnTete(emGenerale, titre);
+  PoserEnTeteMessage(emGenerale, titre);
   Redimensionner();
 }
 
@@ -99,7 +101,7 @@ void TOvSkinBoiteDeDialogueNCheckBox::Redimensionner() {
   const int32_t largeur = std::max(FLargeur, MettreAEchelle(kLargeurMinimale));
   const qreal document = FVisionneuse->TailleDocument(largeur).height();
   const int32_t hauteur = std::max(static_cast<int32_t>(document) + 8, MettreAEchelle(kHauteurMinimale));
-  DimensionnerContenu(QSize(largeur, hauteur));
+  SetTailleContenu(largeur, hauteur);
 }
 
 int32_t TOvSkinBoiteDeDialogueNCheckBox::Afficher(bool attendre) {
@@ -128,12 +130,6 @@ void TOvSkinBoiteDeDialogueNCheckBox::showEvent(QShowEvent* evenement) {
   if (FMinuterie) FMinuterie->start();
 }
 
-void TOvSkinBoiteDeDialogueNCheckBox::reject() {
-  // Escape answers no when the box asks a question.
-  if (BoutonClique() == kBoutonAucun && Bouton(kBoutonNon)) SetBoutonClique(kBoutonNon);
-  TOvBoiteDeDialogueGenerale::reject();
-}
-
 int32_t TOvSkinBoiteDeDialogueNCheckBox::GetDelai() const { return FMinuterie ? FMinuterie->interval() : 0; }
 
 void TOvSkinBoiteDeDialogueNCheckBox::SetDelai(int32_t delai) {
@@ -157,14 +153,14 @@ void TOvSkinBoiteDeDialogueNCheckBox::FermerSurDelai() {
 }
 
 TOvInformationNCheckBox::TOvInformationNCheckBox(QWidget* proprietaire)
-    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, kBoutonFermer, QString()) {
-  InitialiserEnTete(emInformation, QString());
+    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, BD(OvBFermer), QString()) {
+  PoserEnTeteMessage(emInformation, QString());
   SetNonModal(true);
 }
 
-TOvConfirmationNCheckBox::TOvConfirmationNCheckBox(QWidget* proprietaire, TypeBoutonsDialogue boutons)
-    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, boutons == 0 ? (kBoutonOui | kBoutonNon) : boutons, QString()) {
-  InitialiserEnTete(emConfirmation, QString());
+TOvConfirmationNCheckBox::TOvConfirmationNCheckBox(QWidget* proprietaire, TOvBDBoutons boutons)
+    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, boutons == 0 ? (BD(OvBYes) | BD(OvBNo)) : boutons, QString()) {
+  PoserEnTeteMessage(emConfirmation, QString());
 }
 
 }  // namespace orvane

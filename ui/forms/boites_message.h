@@ -41,7 +41,7 @@ QString HtmlMessage(const QString& texte, bool html);
 // A box with a title line and a text above its buttons.
 class TOvSkinBoiteDeDialogueNCheckBox : public TOvBoiteDeDialogueGenerale, public IGestionEmpilable {
  public:
-  TOvSkinBoiteDeDialogueNCheckBox(QWidget* proprietaire, TypeBoutonsDialogue boutons, const QString& titre);
+  TOvSkinBoiteDeDialogueNCheckBox(QWidget* proprietaire, TOvBDBoutons boutons, const QString& titre);
   ~TOvSkinBoiteDeDialogueNCheckBox() override;
 
   void SetTitreMessage(const QString& titre);
@@ -64,7 +64,7 @@ class TOvSkinBoiteDeDialogueNCheckBox : public TOvBoiteDeDialogueGenerale, publi
   // the box frees itself when closed. Not queued, it is shown modally at
   // once (freeing itself afterwards without attendre), then whatever waits
   // comes up.
-  int32_t Afficher(bool attendre);
+  int32_t Afficher(bool attendre) override;
 
   // The delay after which the box closes itself (ms; 0: none), counted
   // from when the box shows.
@@ -74,7 +74,6 @@ class TOvSkinBoiteDeDialogueNCheckBox : public TOvBoiteDeDialogueGenerale, publi
   void FermerSurDelai();
 
  protected:
-  void reject() override;
   void showEvent(QShowEvent* evenement) override;
 
  private:
@@ -89,7 +88,7 @@ class TOvSkinBoiteDeDialogueNCheckBox : public TOvBoiteDeDialogueGenerale, publi
   bool FEnFile = false;
 };
 
-// An information box: only "Fermer"; queued by default.
+// An information box: only "&Fermer"; queued by default.
 class TOvInformationNCheckBox : public TOvSkinBoiteDeDialogueNCheckBox {
  public:
   explicit TOvInformationNCheckBox(QWidget* proprietaire);
@@ -98,7 +97,7 @@ class TOvInformationNCheckBox : public TOvSkinBoiteDeDialogueNCheckBox {
 // A question: the buttons of the set (yes and no when empty).
 class TOvConfirmationNCheckBox : public TOvSkinBoiteDeDialogueNCheckBox {
  public:
-  TOvConfirmationNCheckBox(QWidget* proprietaire, TypeBoutonsDialogue boutons);
+  TOvConfirmationNCheckBox(QWidget* proprietaire, TOvBDBoutons boutons);
 };
 
 // The self-closing variants, given their delay by SetDelai.
@@ -118,6 +117,6 @@ class TOvConfirmationNCheckBoxAvecDelai : public TOvConfirmationNCheckBox {
 // The dialog buttons of a message's 16-bit button set: bit 0 Oui, 1 Non,
 // 2 Annuler, 3 OK when the set is exactly 12 else Fermer, 4 Réessayer,
 // 6 Oui pour tous, 7 Non pour tous; the other bits none.
-TypeBoutonsDialogue BoutonsDialogueDeMessage(uint16_t boutons);
+TOvBDBoutons BoutonsDialogueDeMessage(uint16_t boutons);
 
 }  // namespace orvane

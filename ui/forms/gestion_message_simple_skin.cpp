@@ -31,7 +31,7 @@ int32_t AfficherAvecContenu(QWidget* contenu, const QString& titre, TypeMessageS
   const QPointer<QWidget> parent = contenu->parentWidget();
   const bool visible = contenu->isVisibleTo(parent);
   QWidget* proprietaire = FicheParentePourDialogue();
-  const TypeBoutonsDialogue dialogue = BoutonsDialogueDeMessage(boutons);
+  const TOvBDBoutons dialogue = BoutonsDialogueDeMessage(boutons);
   std::unique_ptr<TOvBoiteDeDialogueGenerale> boite;
   if (EstInformation(type))
     boite = std::make_unique<TOvInformation>(proprietaire, contenu);
@@ -42,8 +42,12 @@ int32_t AfficherAvecContenu(QWidget* contenu, const QString& titre, TypeMessageS
   else
     boite = std::make_unique<TOvBoiteDeDialogueGenerale>(proprietaire, dialogue, titre, contenu);
   if (!attendre) {
-    // The box keeps the control and frees itself when closed.
+    // The box frees itself when closed; the control goes back to its parent.
     boite->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(boite.get(), &QObject::destroyed, contenu, [contenu, parent, visible] {
+      contenu->setParent(parent);
+      contenu->setVisible(visible);
+    });
     boite.release()->show();
     return 0;
   }
@@ -90,7 +94,7 @@ TOvSkinBoiteDeDialogueNCheckBox* TGestionMessageSimpleSkin::CreerBoite(const QSt
                                                                       TypeBoutonsMessage boutons, uint8_t options,
                                                                       bool avecDelai) {
   QWidget* proprietaire = FicheParentePourDialogue();
-  const TypeBoutonsDialogue dialogue = BoutonsDialogueDeMessage(boutons);
+  const TOvBDBoutons dialogue = BoutonsDialogueDeMessage(boutons);
   TOvSkinBoiteDeDialogueNCheckBox* boite = nullptr;
   if (EstInformation(type))
     boite = avecDelai ? new TOvInformationNCheckBoxAvecDelai(proprietaire) : new TOvInformationNCheckBox(proprietaire);

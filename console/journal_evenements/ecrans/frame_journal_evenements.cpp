@@ -178,11 +178,13 @@ bool AfficherJournalEvenements(const QString& ATitre, ISourceJournalEvenements* 
                                IInterface* AAttente) {
   auto* frame = new TFrameJournalDesEvenements;
   frame->Initialiser(ASource, ACategories, ADescripteur, AInformationApplication, ASessionsHttp, AAttente);
-  TOvBoiteDeDialogueGenerale boite(FicheParentePourDialogue(), kBoutonFermer, ATitre, frame);
+  TOvBoiteDeDialogueGenerale boite(FicheParentePourDialogue(), BD(OvBFermer), ATitre, frame);
+  // The box made for the frame frees it.
+  boite.PossederContenu();
   boite.setSizeGripEnabled(true);
-  const QMargins marges = boite.layout()->contentsMargins();
-  boite.resize(frame->LargeurColonnes() + marges.left() + marges.right(), 400);
-  boite.ExecuterModal();
+  const TMarges marges = Margins(frame);
+  boite.resize(frame->LargeurColonnes() + marges.Left + marges.Right, 400);
+  boite.ShowModal();
   return true;
 }
 

@@ -51,10 +51,10 @@ TEST(BoitesMessage, HtmlMisEnPageEtTexteOrdinaireEchappe) {
     EXPECT_EQ(MotEnGras(boite->Visionneuse()->document(), u"important"_qs), c.gras);
     EXPECT_EQ(boite->LigneTitre()->text(), u"Titre"_qs);
     // Information: only its close button; at least 450 x 80 of content.
-    EXPECT_TRUE(boite->Bouton(kBoutonFermer));
-    EXPECT_FALSE(boite->Bouton(kBoutonOk));
-    EXPECT_GE(boite->Contenu()->minimumWidth(), 450);
-    EXPECT_GE(boite->Contenu()->minimumHeight(), 80);
+    EXPECT_TRUE(boite->Bouton(OvBFermer));
+    EXPECT_FALSE(boite->Bouton(OvBOK));
+    EXPECT_GE(boite->Contenu()->width(), 450);
+    EXPECT_GE(boite->Contenu()->height(), 80);
   }
 }
 
@@ -90,14 +90,14 @@ TEST(BoitesMessage, LaBoiteAvecDelaiSeFermeSeuleEtRepondZero) {
   chrono.start();
   EXPECT_EQ(boite->Afficher(true), 0);
   EXPECT_GE(chrono.elapsed(), 150);
-  EXPECT_EQ(boite->BoutonClique(), kBoutonAucun);
+  EXPECT_EQ(boite->BoutonClique(), OvBAucun);
 }
 
 TEST(BoitesMessage, UnClicAvantLeDelaiDonneLeResultatDuBouton) {
   std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> boite(TGestionMessageSimpleSkin::CreerBoite(
       u"Continuer ?"_qs, u"Q"_qs, tmsConfirmation, kBoutonMessageOui | kBoutonMessageNon, 0, true));
   boite->SetDelai(60000);
-  QPushButton* non = boite->Bouton(kBoutonNon);
+  QPushButton* non = boite->Bouton(OvBNo);
   ASSERT_TRUE(non);
   TPiloteDialogue pilote([non](QDialog*) { non->click(); });
   EXPECT_EQ(boite->Afficher(true), kResultatNon);
@@ -107,15 +107,15 @@ TEST(BoitesMessage, UnClicAvantLeDelaiDonneLeResultatDuBouton) {
 TEST(BoitesMessage, BoutonsDesBitsDuMessage) {
   struct Cas {
     uint16_t bits;
-    TypeBoutonsDialogue attendu;
+    TOvBDBoutons attendu;
   };
   const std::vector<Cas> cas = {
-      {3, kBoutonOui | kBoutonNon},
-      {12, kBoutonAnnuler | kBoutonOk},
-      {8, kBoutonFermer},
-      {4, kBoutonAnnuler},
+      {3, BD(OvBYes) | BD(OvBNo)},
+      {12, BD(OvBCancel) | BD(OvBOK)},
+      {8, BD(OvBFermer)},
+      {4, BD(OvBCancel)},
       {1u << 5 | 1u << 8 | 1u << 15, 0},
-      {1u << 4 | 1u << 6 | 1u << 7, kBoutonReessayer | kBoutonOuiPourTous | kBoutonNonPourTous},
+      {1u << 4 | 1u << 6 | 1u << 7, BD(OvBRetry) | BD(OvBYesToAll) | BD(OvBNoToAll)},
   };
   for (const Cas& c : cas) EXPECT_EQ(BoutonsDialogueDeMessage(c.bits), c.attendu) << c.bits;
 }

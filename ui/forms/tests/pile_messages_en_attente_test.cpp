@@ -26,7 +26,7 @@ class TFermeurBoites {
       if (!boite || boite == derniere_) return;
       derniere_ = boite;
       vues.append(boite->TexteMessage());
-      boite->Bouton(kBoutonFermer)->click();
+      boite->Bouton(OvBFermer)->click();
     });
     minuterie_.start();
   }
@@ -77,7 +77,7 @@ TEST(PileMessagesEnAttente, UneInformationAttendQueLaQuestionOuverteSeFerme) {
   QTimer::singleShot(80, [&] {
     EXPECT_FALSE(information->isVisible());
     ordre.append(u"question close"_qs);
-    question->Bouton(kBoutonNon)->click();
+    question->Bouton(OvBNo)->click();
   });
   EXPECT_EQ(question->Afficher(true), kResultatNon);
   EXPECT_EQ(ordre, (QStringList{u"information demandée"_qs, u"question close"_qs, u"information close"_qs}));

@@ -307,15 +307,15 @@ TEST(AfficherJournalEvenements, DialogueTitre) {
     ASSERT_TRUE(boite);
     if (auto* frame = dynamic_cast<TFrameJournalDesEvenements*>(boite->Contenu()))
       lignes = frame->ListeEvenements()->model()->rowCount();
-    ASSERT_TRUE(boite->Bouton(kBoutonFermer));
-    fermer = boite->Bouton(kBoutonFermer)->text();
-    boite->Bouton(kBoutonFermer)->click();
+    ASSERT_TRUE(boite->Bouton(OvBFermer));
+    fermer = boite->Bouton(OvBFermer)->text();
+    boite->Bouton(OvBFermer)->click();
   });
   EXPECT_TRUE(AfficherJournalEvenements(u"Journal du serveur"_qs, s.source, {}, {}, nullptr, nullptr, nullptr));
   DefinirFichePrincipale(nullptr);
   EXPECT_TRUE(pilote.Execute());
   EXPECT_EQ(titre, u"Journal du serveur"_qs);
-  EXPECT_EQ(fermer, u"Fermer"_qs);
+  EXPECT_EQ(fermer, u"&Fermer"_qs);
   EXPECT_EQ(lignes, 2);
   EXPECT_EQ(proprietaire, &principale);
 }
