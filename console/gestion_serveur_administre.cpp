@@ -5,6 +5,7 @@
 #include "application/options_orvane.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
+#include "console/verrouillage_administration_authentification.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"
 #include "contrats/fabrique_progression_contrat.h"
 #include "foundation/base/format.h"
@@ -396,7 +397,9 @@ IPtr<IInterlocuteur> TGestionServeurAdministreSignale::GetInterlocuteur(int32_t 
 }
 
 void TGestionServeurAdministreSignale::SetInterlocuteurConnecte(IInterlocuteur* interlocuteur) {
+  const IPtr<IVerrouillageAdminAS> verrou = Interroger<IVerrouillageAdminAS>(VerrouillageAdmin());
   if (interlocuteur) {
+    if (verrou) verrou->VerrouillerServeur(this, true);
     FInterlocuteurConnecte = interlocuteur;
     ActiverActualisation(true);
     TEntiteAdministrable::ForcerActualisation(true, 0, 0);
@@ -405,6 +408,7 @@ void TGestionServeurAdministreSignale::SetInterlocuteurConnecte(IInterlocuteur* 
     MasquerProgressions();
     ActiverActualisation(false);
     FInterlocuteurConnecte = nullptr;
+    if (verrou) verrou->VerrouillerServeur(this, false);
     if (FMemorisationJetonLogin) FMemorisationJetonLogin->OublierJeton();
   }
   InvocateurDe<IAbonneGestionServeurAdministre>(FAbonnes)->SurChangementEtat(this);

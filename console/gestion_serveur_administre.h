@@ -278,8 +278,9 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   IPtr<IInterlocuteur> GetInterlocuteur(int32_t genres) override;
 
   // The main interlocutor connected (given) or disconnected (none): on
-  // connection the refresh starts with one forced refresh; on disconnection
-  // the progress windows are hidden, the refresh stops and the remembered
+  // connection the console lock locks the model and the refresh starts with
+  // one forced refresh; on disconnection the progress windows are hidden,
+  // the refresh stops, the console lock unlocks the model and the remembered
   // token is forgotten; either way SurChangementEtat is told.
   void SetInterlocuteurConnecte(IInterlocuteur* interlocuteur);
   IInterlocuteur* InterlocuteurConnecte() const { return FInterlocuteurConnecte.get(); }

@@ -13,11 +13,11 @@
 #include "console/declarations_classes_console.h"
 #include "console/ecrans/dialogues_authentification.h"
 #include "console/ecrans/forme_principale_admin_serveur.h"
+#include "console/ecrans/verrouillage_admin_as_iu.h"
 #include "console/enregistrements_console.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
-#include "console/verrouillage_administration_authentification.h"
 #include "foundation/crypto/poste_interne.h"
 #include "foundation/systeme/instances_application.h"
 #include "platform/signaux_fin_session.h"
@@ -152,7 +152,7 @@ void TApplicationAdminServeur::Initialiser() {
                                                                   : kSuffixeInstanceLocale))));
   AjouterExtension(IVerrouillageAdministrationAuthentification::IID,
                    IPtr<IVerrouillageAdministrationAuthentification>(
-                       Creer<TVerrouillageAdministrationAuthentification>(gestion.get(), FParametresConsole.get())));
+                       Creer<TVerrouillageAdminASIU>(gestion.get(), FParametresConsole.get())));
   if (creations.GestionRapportErreur) AjouterExtension(IGestionRapportErreur::IID, creations.GestionRapportErreur());
   if (const TypeCreationsDiagnostics& diagnostics = CreationsDiagnostics(); diagnostics.MenuOrvane)
     AjouterExtension(IMenuOrvane::IID, diagnostics.MenuOrvane());

@@ -33,6 +33,8 @@
 #include "foundation/base/format.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/police_icones.h"
 #include "ui/forms/fermeture_fiches.h"
 #include "ui/forms/gestion_menu_configuration.h"
 #include "ui/html/visionneuse_html.h"
@@ -224,7 +226,8 @@ class TFormePrincipaleAdminServeur::TAbonne : public TObjetInterfacable,
                                               public IAbonneGestionServeurAdministre,
                                               public IAbonneDemandeActionSurEntiteAdministrable,
                                               public IActualisable,
-                                              public INotifSession {
+                                              public INotifSession,
+                                              public INotificationChangementVerrouillageIU {
  public:
   explicit TAbonne(TFormePrincipaleAdminServeur* fenetre) : TObjetInterfacable(true), FFenetre(fenetre) {}
   void SurAjoutServeur(TGestionServeurAdministre* serveur) override {
@@ -253,6 +256,9 @@ class TFormePrincipaleAdminServeur::TAbonne : public TObjetInterfacable,
   void Actualiser() override {
     if (FFenetre) FFenetre->Actualiser();
   }
+  void SurChangementVerrouillage(bool verrou) override {
+    if (FFenetre) FFenetre->SurChangementVerrouillage(verrou);
+  }
   // The active server's sessions: the caption follows.
   void NouvelleSession(ISessionUtilisateur*) override { ActualiserTitre(); }
   void ChangementSessionCourante(ISessionUtilisateur*, int32_t) override { ActualiserTitre(); }
@@ -261,8 +267,8 @@ class TFormePrincipaleAdminServeur::TAbonne : public TObjetInterfacable,
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
     return RepondreInterfaces<IAbonneGestionServeursAdministres, IAbonneGestionServeurAdministre,
-                              IAbonneDemandeActionSurEntiteAdministrable, IActualisable, INotifSession>(this, iid,
-                                                                                                       objet) ||
+                              IAbonneDemandeActionSurEntiteAdministrable, IActualisable, INotifSession,
+                              INotificationChangementVerrouillageIU>(this, iid, objet) ||
            TObjetInterfacable::GetInterface(iid, objet);
   }
 
@@ -310,12 +316,12 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   FMenu = new QMenuBar(FPanneauServeur);
   FImageDrapeau = new QLabel(FPanneauServeur);
   FImageDrapeau->hide();
-  auto* verrou = new QToolButton(FPanneauServeur);
-  verrou->setAutoRaise(true);
-  if (const TGraphic* cadenas = ImageDuCache(u"ConnexionModeExclusifVerrouille"_qs))
-    verrou->setIcon(QIcon(QPixmap::fromImage(cadenas->Image())));
-  verrou->hide();
-  FBtnVerrou = verrou;
+  FBtnVerrou = new TOvFlatBoutonImage(FPanneauServeur);
+  if (FParametres.Verrouillage)
+    FParametres.Verrouillage->InitialiserBouton(FBtnVerrou);
+  else
+    FBtnVerrou->SetGlyphs(C_icon_lock, QColor(), C_icon_unlock, QColor());
+  FBtnVerrou->hide();
   QObject::connect(FBtnVerrou, &QAbstractButton::clicked, this, [this] { BtnVerrouClick(); });
   auto* assistance = new QToolButton(FPanneauServeur);
   assistance->setText(SBoutonAssistance.Charger());
@@ -401,6 +407,7 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   FActualisation->AjouterActualisable(Interroger<IActualisable>(FAbonne.get()).get(), true);
   FActualisation->SetActif(true);
   if (FParametres.Gestion) FParametres.Gestion->Abonnes()->Abonner(FAbonne.get(), false);
+  if (FParametres.Verrouillage) FParametres.Verrouillage->GetNotificationChangement()->Abonner(FAbonne.get(), false);
   CreerMenus();
   CreerMenuConfiguration(nullptr);
 
@@ -429,6 +436,7 @@ TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
   SurChangementServeurActif(FEntiteActive.get(), nullptr, false);
   FGestionMenuConfiguration.reset();
   if (FParametres.Gestion) FParametres.Gestion->Abonnes()->Desabonner(FAbonne.get());
+  if (FParametres.Verrouillage) FParametres.Verrouillage->GetNotificationChangement()->Desabonner(FAbonne.get());
   TServicesApplication::Enlever(Service());
 }
 
@@ -777,6 +785,7 @@ bool TFormePrincipaleAdminServeur::EntiteVerrouillee() const {
 
 void TFormePrincipaleAdminServeur::ActualiserVerrouillage() {
   FBtnVerrou->setVisible(FEntiteActive && FEntiteActive->EstVerrouillable());
+  if (FParametres.Verrouillage) FParametres.Verrouillage->ActualiserBouton(FBtnVerrou);
   const bool visible = EntiteVerrouillee() && FBtnVerrou->isVisibleTo(this);
   if (visible == FImageVerrouillage->isVisibleTo(FZonePage)) return;
   if (visible) {
@@ -818,11 +827,21 @@ void TFormePrincipaleAdminServeur::TraiterChangementVerrouillage() {
 
 void TFormePrincipaleAdminServeur::BtnVerrouClick() {
   if (!FEntiteActive) return;
-  // The lock service does not lock by itself yet: the entity's own lock decides.
-  if (EntiteVerrouillee() || FEntiteActive->Verrouille())
-    FEntiteActive->Deverrouiller();
-  else
-    FEntiteActive->Verrouiller(true);
+  if (!FParametres.Verrouillage) {
+    if (FEntiteActive->Verrouille())
+      FEntiteActive->Deverrouiller();
+    else
+      FEntiteActive->Verrouiller(true);
+    TraiterChangementVerrouillage();
+    return;
+  }
+  // Locking goes through the lock service, which tells the change; the
+  // login unlocks through it too.
+  if (!EntiteVerrouillee()) {
+    FParametres.Verrouillage->SetVerrouille(true);
+    return;
+  }
+  FEntiteActive->Deverrouiller();
   TraiterChangementVerrouillage();
 }
 

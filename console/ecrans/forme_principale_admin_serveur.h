@@ -77,6 +77,7 @@ class TApplicationOrvaneVcl;
 class TBarreServeursAdministrables;
 class IInstanciateurFrameAdminServeur;
 class TEntiteAdministrable;
+class TOvFlatBoutonImage;
 class TGestionMenuConfiguration;
 class TGestionServeurAdministre;
 class TOvControleCollectionAffichageAS;
@@ -152,7 +153,7 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   void SurChangementVerrouillage(bool verrou);
   // The lock button: logs the active entity in when it is locked, else locks it.
   void BtnVerrouClick();
-  QAbstractButton* BtnVerrou() const { return FBtnVerrou; }
+  TOvFlatBoutonImage* BtnVerrou() const { return FBtnVerrou; }
   QLabel* ImageVerrouillage() const { return FImageVerrouillage; }
 
   TEntiteAdministrable* EntiteActive() const { return FEntiteActive.get(); }
@@ -265,7 +266,7 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   QAction* FActionAjoutServeur;
   QAction* FSeparateurAjout;
   QAction* FActionQuitter;
-  QAbstractButton* FBtnVerrou;
+  TOvFlatBoutonImage* FBtnVerrou;
   QLabel* FImageVerrouillage;
   QAbstractButton* FBoutonDemarrer;
   QAbstractButton* FBoutonAssistance;

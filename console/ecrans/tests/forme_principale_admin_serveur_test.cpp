@@ -1,11 +1,13 @@
 #include "console/ecrans/forme_principale_admin_serveur.h"
 
+#include "application/gestion_skin.h"
 #include "application/gestion_traitement_differe.h"
 #include "application/invocateur_multiple.h"
 #include "application/options_orvane.h"
 #include "application/services_diagnostics.h"
 #include "console/ecrans/barre_serveurs_administrables.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
+#include "console/ecrans/verrouillage_admin_as_iu.h"
 #include "console/fournisseur_actions_assistance.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
@@ -14,6 +16,7 @@
 #include "console/verrouillage_administration_authentification.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/informations_systeme.h"
+#include "platform/lancement_processus.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "sessions/notifieurs_session.h"
 #include "foundation/systeme/attente_application.h"
@@ -23,7 +26,10 @@
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 #include "ui/controls/gestion_saisies.h"
+#include "testing/gestion_serveurs_essai.h"
 #include "testing/modele_serveur_essai.h"
+#include "testing/processus_essai.h"
+#include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/couleurs_skin.h"
@@ -35,6 +41,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QJsonArray>
@@ -42,65 +49,31 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvane {
 namespace {
 
-// A manager over the test's models: adding and removing tell its
-// subscribers as the real one does; removal requests are recorded.
-class TGestionEssai : public TObjetInterfacable, public IGestionServeursAdministres {
+// A manager over the test's models; removal requests are recorded.
+class TGestionEssai : public test::TGestionServeursEssai {
  public:
-  TGestionEssai() : TObjetInterfacable(true) {}
-  IPtr<IInvocateurMultiple> Abonnes() override { return FAbonnes; }
-  std::vector<IPtr<TGestionServeurAdministreSignale>> ServeursAdministres() override { return Serveurs; }
-  bool Existe(const QString& identifiant) override { return GetServeurAdministre(identifiant) != nullptr; }
-  IPtr<TGestionServeurAdministreSignale> GetServeurAdministre(const QString& identifiant) override {
-    for (const auto& s : Serveurs)
-      if (s->IdentifiantUnique() == identifiant) return s;
-    return nullptr;
-  }
-  void Initialiser(TEntiteAdministrable*) override {}
-  void Vider() override { Serveurs.clear(); }
   void SupprimerServeur(TGestionServeurAdministreSignale* modele, bool confirmer) override {
     Suppressions.append(modele->IdentifiantUnique() + (confirmer ? u" ?"_qs : QString()));
     Retirer(modele);
   }
   bool PeutAjouterServeur() override { return PeutAjouter; }
-  void AjouterServeur(const QString&) override {}
   QString TitreMenuAjoutServeur() override { return u"Ajouter un serveur Essai ..."_qs; }
-  QString CheminExecutableCompatible() override { return QString(); }
-  uint8_t EtatServeur(const QString&) override { return 0; }
-  IPtr<TEntiteAdministrable> EntiteListeServeursADistance() override { return Liste; }
 
-  void Ajouter(const IPtr<test::TModeleServeurEssai>& m) {
-    TGestionServeurAdministreSignale* modele = m.get();
-    Serveurs.emplace_back(modele);
-    InvocateurDe<IAbonneGestionServeursAdministres>(FAbonnes)->SurAjoutServeur(modele);
-  }
-  void Retirer(TGestionServeurAdministreSignale* modele) {
-    const IPtr<TGestionServeurAdministreSignale> garde(modele);
-    std::erase_if(Serveurs, [&](const auto& s) { return s.get() == modele; });
-    InvocateurDe<IAbonneGestionServeursAdministres>(FAbonnes)->SurSuppressionServeur(modele);
-  }
-
-  std::vector<IPtr<TGestionServeurAdministreSignale>> Serveurs;
   QStringList Suppressions;
   bool PeutAjouter = true;
-  // The remote list's entity; none outside that mode.
-  IPtr<TEntiteAdministrable> Liste;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IGestionServeursAdministres>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  IPtr<IInvocateurMultiple> FAbonnes = TInvocateurMultiple::Creer<IAbonneGestionServeursAdministres>(geiAbandonner);
 };
 
 // A remote list of two entries; changes are recorded.
@@ -132,18 +105,14 @@ class TListeEssai : public TObjetInterfacable, public IListeServeursAdministresA
   }
 };
 
-// The console lock as the test sets it.
-class TVerrouEssai : public TObjetInterfacable, public IVerrouillageAdministrationAuthentification {
+// The console lock as the test sets it: one flag for every entity.
+class TVerrouEssai : public TVerrouillageAdminASIU {
  public:
-  TVerrouEssai() : TObjetInterfacable(true) {}
+  explicit TVerrouEssai(IGestionServeursAdministres* gestion) : TVerrouillageAdminASIU(gestion, nullptr) {}
   bool EstVerrouille() override { return Verrouille; }
+  bool EstToutVerrouille() override { return Verrouille; }
+  void AppliquerVerrouillage(bool verrouille, bool) override { Verrouille = verrouille; }
   bool Verrouille = false;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IVerrouillageAdministrationAuthentification>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
 };
 
 // The developer menu's answer, as the test sets it; its calls counted.
@@ -263,7 +232,7 @@ class FormePrincipale : public testing::Test {
       Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{2024});
   IPtr<TGestionEssai> gestion_ = Creer<TGestionEssai>();
   IPtr<TGestionTraitementDiffere> traitements_ = Creer<TGestionTraitementDiffere>();
-  IPtr<TVerrouEssai> verrou_ = Creer<TVerrouEssai>();
+  IPtr<TVerrouEssai> verrou_ = Creer<TVerrouEssai>(gestion_.get());
   TypeParametresFormePrincipale parametres_;
   QStringList journal_;
 };
@@ -511,6 +480,27 @@ TEST_F(FormePrincipale, ChangementsDeVerrouillage) {
   ASSERT_EQ(traitements_->Nombre(false), idle + 1);
   for (int i = 0; i < 5 && traitements_->Nombre(false) > 0; ++i) traitements_->Service(false)->Traiter();
   EXPECT_TRUE(f->ImageVerrouillage()->isVisibleTo(f.get()));
+}
+
+// The lock button locks through the lock service, whose notice shows the
+// lock picture; the button follows the lock.
+TEST_F(FormePrincipale, BoutonVerrouParLeService) {
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  auto f = Fenetre();
+  f->show();
+  ASSERT_TRUE(f->BtnVerrou()->isVisibleTo(f.get()));
+  EXPECT_TRUE(f->BtnVerrou()->GetDown());
+  EXPECT_EQ(f->BtnVerrou()->GroupIndex(), 1);
+  f->BtnVerrouClick();
+  EXPECT_TRUE(verrou_->Verrouille);
+  EXPECT_TRUE(f->ImageVerrouillage()->isVisibleTo(f.get()));
+  EXPECT_FALSE(f->BtnVerrou()->GetDown());
+  verrou_->SetVerrouille(false);
+  EXPECT_FALSE(f->ImageVerrouillage()->isVisibleTo(f.get()));
+  EXPECT_TRUE(f->BtnVerrou()->GetDown());
+  EXPECT_EQ(verrou_->GetNotificationChangement()->NombreAbonnes(), 1);
+  f.reset();
+  EXPECT_EQ(verrou_->GetNotificationChangement()->NombreAbonnes(), 0);
 }
 
 // The "last error" line's hint names the server's last connection error, or
