@@ -329,10 +329,34 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   assistance->hide();
   FBoutonAssistance = assistance;
   bandeau->addWidget(FImageBandeau, 0, Qt::AlignTop);
-  bandeau->addWidget(FMenu, 1, Qt::AlignTop);
-  bandeau->addWidget(FBtnVerrou, 0, Qt::AlignTop);
-  bandeau->addWidget(FBoutonAssistance, 0, Qt::AlignTop);
-  bandeau->addWidget(FImageDrapeau, 0, Qt::AlignTop);
+  // The tool bar between its two strips, then the panel of buttons, all in
+  // the tool bar's colour.
+  auto* barreOutils = new QHBoxLayout();
+  barreOutils->setSpacing(0);
+  for (QWidget** bande : {&FBandeGauche, &FBandeDroite}) {
+    *bande = new QWidget(FPanneauServeur);
+    (*bande)->setAutoFillBackground(true);
+    (*bande)->setFixedWidth(MettreAEchelle(kLargeurBandeBarreOutils));
+  }
+  FBandeGauche->setObjectName(u"BandeGaucheBarreOutils"_qs);
+  FBandeDroite->setObjectName(u"BandeDroiteBarreOutils"_qs);
+  FMenu->setAutoFillBackground(true);
+  FPanneauBoutons = new QWidget(FPanneauServeur);
+  FPanneauBoutons->setObjectName(u"PanelBoutons"_qs);
+  FPanneauBoutons->setAutoFillBackground(true);
+  auto* boutons = new QHBoxLayout(FPanneauBoutons);
+  boutons->setContentsMargins(0, 0, 0, 0);
+  FBtnVerrou->setParent(FPanneauBoutons);
+  FBoutonAssistance->setParent(FPanneauBoutons);
+  FImageDrapeau->setParent(FPanneauBoutons);
+  boutons->addWidget(FBtnVerrou, 0, Qt::AlignTop);
+  boutons->addWidget(FBoutonAssistance, 0, Qt::AlignTop);
+  boutons->addWidget(FImageDrapeau, 0, Qt::AlignTop);
+  barreOutils->addWidget(FBandeGauche, 0, Qt::AlignTop);
+  barreOutils->addWidget(FMenu, 1, Qt::AlignTop);
+  barreOutils->addWidget(FBandeDroite, 0, Qt::AlignTop);
+  barreOutils->addWidget(FPanneauBoutons, 0, Qt::AlignTop);
+  bandeau->addLayout(barreOutils, 1);
   dispositionServeur->addLayout(bandeau);
   // The entity's pages: the bar of page tabs and the page area, framed.
   FPanneauPilotage = new TPanneauPilotageServeur(FPanneauServeur);
@@ -351,6 +375,8 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   barreNavigation->addWidget(FNavigation, 1);
   barreNavigation->addWidget(FImageProduit);
   FZonePage = new TZonePageAS(FPanneauPilotage);
+  IPtr<IGestionSkin> skin;
+  if (TSingletonDictionnaireExtensions::TryGetExtension(skin)) skin->AppliquerSkin(FZonePage->Panneau(), 1);
   FPanneauPilotage->SetNavigation(FNavigation);
   pilotage->addLayout(barreNavigation);
   auto* zone = new QVBoxLayout();
@@ -410,6 +436,7 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   if (FParametres.Verrouillage) FParametres.Verrouillage->GetNotificationChangement()->Abonner(FAbonne.get(), false);
   CreerMenus();
   CreerMenuConfiguration(nullptr);
+  AppliquerLookBarre(isActiveWindow());
 
   FIconeNotification = new QSystemTrayIcon(this);
   FIconeNotification->setIcon(windowIcon());
@@ -856,8 +883,27 @@ void TFormePrincipaleAdminServeur::closeEvent(QCloseEvent* evenement) {
   TerminerApplication();
 }
 
+void TFormePrincipaleAdminServeur::AppliquerLookBarre(bool active) {
+  const TCouleursBarreTitre couleurs = CouleursBarreTitre(active);
+  QPalette palette = FMenu->palette();
+  palette.setColor(QPalette::Window, CouleurQt(couleurs.Fond));
+  palette.setColor(QPalette::Button, CouleurQt(couleurs.Fond));
+  palette.setColor(QPalette::WindowText, CouleurQt(couleurs.Texte));
+  palette.setColor(QPalette::ButtonText, CouleurQt(couleurs.Texte));
+  FMenu->setPalette(palette);
+  for (QWidget* bande : {FBandeGauche, FBandeDroite}) bande->setFixedHeight(FMenu->sizeHint().height());
+  // The strips and the panel of buttons take the bar's background only: the
+  // buttons keep their own faces.
+  for (QWidget* panneau : {FBandeGauche, FBandeDroite, FPanneauBoutons}) {
+    QPalette fond = panneau->palette();
+    fond.setColor(QPalette::Window, CouleurQt(couleurs.Fond));
+    panneau->setPalette(fond);
+  }
+}
+
 void TFormePrincipaleAdminServeur::changeEvent(QEvent* evenement) {
   TOvFenetrePrincipaleCommune::changeEvent(evenement);
+  if (evenement->type() == QEvent::ActivationChange) AppliquerLookBarre(isActiveWindow());
   if (evenement->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized)) return;
   // Without a tray the window just stays minimised.
   if (!QSystemTrayIcon::isSystemTrayAvailable()) return;

@@ -66,6 +66,18 @@ OV_TEXTE_RESSOURCE(STitreOptionsDynamiquesConsole, "Options dynamiques");
 inline constexpr char16_t kIdTraitementDiffActualisationBarre[] = u"IdTraitementDiffActualisationBarre";
 // The period of the window's refresh, in seconds.
 inline constexpr int32_t kPeriodeActualisationFenetre = 10;
+// The width of the strips beside the tool bar (96-DPI pixels).
+inline constexpr int32_t kLargeurBandeBarreOutils = 2;
+
+// The tool bar's colours: the darkest neutral grey behind white text while
+// the window is active, light grey text while it is not.
+struct TCouleursBarreTitre {
+  TColor Fond;
+  TColor Texte;
+};
+constexpr TCouleursBarreTitre CouleursBarreTitre(bool active) {
+  return {CouleurRGB(0x4B4B4B), active ? CouleurRGB(0xFFFFFF) : CouleurRGB(0xC5C5C5)};
+}
 
 class IFournisseurActionsAssistance;
 class IGestionServeursAdministres;
@@ -155,6 +167,13 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   void BtnVerrouClick();
   TOvFlatBoutonImage* BtnVerrou() const { return FBtnVerrou; }
   QLabel* ImageVerrouillage() const { return FImageVerrouillage; }
+  // The tool bar, its two strips and the panel of buttons take the tool
+  // bar's colours for that activation state (the window's activation
+  // changes call it).
+  void AppliquerLookBarre(bool active);
+  QWidget* BandeGauche() const { return FBandeGauche; }
+  QWidget* BandeDroite() const { return FBandeDroite; }
+  QWidget* PanneauBoutons() const { return FPanneauBoutons; }
 
   TEntiteAdministrable* EntiteActive() const { return FEntiteActive.get(); }
   TBarreServeursAdministrables* Barre() const { return FBarre; }
@@ -251,6 +270,10 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   QWidget* FPanneauBarre;
   TBarreServeursAdministrables* FBarre;
   QWidget* FPanneauServeur;
+  // The two strips beside the tool bar, and the panel of the buttons at its right.
+  QWidget* FBandeGauche = nullptr;
+  QWidget* FBandeDroite = nullptr;
+  QWidget* FPanneauBoutons = nullptr;
   TPanneauPilotageServeur* FPanneauPilotage;
   QLabel* FImageBandeau;
   QLabel* FImageDrapeau;

@@ -5,6 +5,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/base/format.h"
 #include "ui/controls/gestion_saisies.h"
+#include "ui/forms/panneau_skin.h"
 #include "ui/html/visionneuse_html.h"
 
 #include <QLabel>
@@ -57,7 +58,7 @@ class TTraitementDiffereAffichagePageAS : public TTraitementDiffereAbonneEntiteA
 
 TZonePageAS::TZonePageAS(QWidget* parent)
     : QScrollArea(parent),
-      FPanneau(new QWidget()),
+      FPanneau(new TOvSkinPanel()),
       FTexte(new QLabel(FPanneau)),
       FVisionneuse(new TOvHTMLViewer(FPanneau)) {
   setWidgetResizable(false);

@@ -52,6 +52,8 @@ class TZonePageAS : public QScrollArea {
   void PlacerFrame(QWidget* frame);
 
   QWidget* Frame() const { return FFrame; }
+  // The skinned panel that holds the frame and the texts (the window gives
+  // it the skin data of slot 1).
   QWidget* Panneau() const { return FPanneau; }
   QLabel* Texte() const { return FTexte; }
   // The viewer of an unavailability text given as HTML (it loads nothing).

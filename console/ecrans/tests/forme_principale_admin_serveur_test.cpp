@@ -503,6 +503,94 @@ TEST_F(FormePrincipale, BoutonVerrouParLeService) {
   EXPECT_EQ(verrou_->GetNotificationChangement()->NombreAbonnes(), 0);
 }
 
+// The strips beside the tool bar and the panel of buttons keep the tool
+// bar's background; the bar's text turns grey while the window is inactive.
+TEST_F(FormePrincipale, BandesDeLaBarreDOutils) {
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  auto f = Fenetre();
+  f->show();
+  const QColor fond = CouleurQt(CouleurRGB(0x4B4B4B));
+  for (const bool active : {false, true, false}) {
+    SCOPED_TRACE(active);
+    f->AppliquerLookBarre(active);
+    EXPECT_EQ(f->MenuPrincipal()->palette().color(QPalette::WindowText),
+              CouleurQt(CouleurRGB(active ? 0xFFFFFF : 0xC5C5C5)));
+    for (QWidget* w : {static_cast<QWidget*>(f->MenuPrincipal()), f->BandeGauche(), f->BandeDroite(), f->PanneauBoutons()})
+      EXPECT_EQ(w->palette().color(QPalette::Window), fond) << qPrintable(w->objectName());
+  }
+  for (QWidget* bande : {f->BandeGauche(), f->BandeDroite()}) {
+    EXPECT_EQ(bande->width(), MettreAEchelle(kLargeurBandeBarreOutils));
+    EXPECT_EQ(bande->height(), f->MenuPrincipal()->sizeHint().height());
+  }
+  EXPECT_EQ(f->BandeGauche()->geometry().right() + 1, f->MenuPrincipal()->geometry().left());
+  EXPECT_EQ(f->MenuPrincipal()->geometry().right() + 1, f->BandeDroite()->geometry().left());
+  QEvent activation(QEvent::ActivationChange);
+  QApplication::sendEvent(f.get(), &activation);
+  EXPECT_EQ(f->MenuPrincipal()->palette().color(QPalette::WindowText),
+            CouleurQt(CouleurRGB(f->isActiveWindow() ? 0xFFFFFF : 0xC5C5C5)));
+}
+
+// The page panel takes the skin data of slot 1.
+TEST_F(FormePrincipale, PanneauDePageEnSkinUn) {
+  const IPtr<IGestionSkin> skin(Creer<TGestionSkin>(nullptr));
+  TEnregistrementEssai<IGestionSkin> enregistrement(skin);
+  auto f = Fenetre();
+  auto* panneau = dynamic_cast<ISkinnable*>(f->ZonePage()->Panneau());
+  ASSERT_NE(panneau, nullptr);
+  EXPECT_EQ(panneau->GetOvSkinData(), skin->GetSkinData(1));
+}
+
+// "Explorer Options debug Serveur" gives the folder of the options file to
+// the desktop's opener; as root the test runs itself again as an ordinary
+// account, which alone honours the opener of the environment.
+TEST_F(FormePrincipale, ExplorerOptionsDebugServeurSousUnCompteOrdinaire) {
+  const QString nomTest = u"FormePrincipale.ExplorerOptionsDebugServeurSousUnCompteOrdinaire"_qs;
+  if (geteuid() == 0) {
+    const test::TProgrammeInstalle tests(QCoreApplication::applicationFilePath());
+    ASSERT_FALSE(tests.Chemin().isEmpty());
+    const QString sortie = racines_.Racine() + u"/ouvert.txt"_qs;
+    test::OuvrirATous(racines_.Racine());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    env.insert(QString::fromUtf8(plateforme::kVariableOuvreur), test::ProgrammeAuxiliaire());
+    env.insert(u"OV_TEST_SORTIE"_qs, sortie);
+    p.setProcessEnvironment(env);
+    test::LancerSousCompteJetable(p, tests.Chemin(), {u"--gtest_filter="_qs + nomTest});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(300'000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+    QFile f(sortie);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().trimmed().isEmpty());
+    return;
+  }
+  // An ordinary account: the opener of the environment (the parent's when
+  // it set one).
+  std::optional<test::TVariableEnvironnement> ouvreur;
+  if (qEnvironmentVariableIsEmpty(plateforme::kVariableOuvreur))
+    ouvreur.emplace(plateforme::kVariableOuvreur, test::ProgrammeAuxiliaire().toUtf8());
+  std::optional<test::TVariableEnvironnement> variableSortie;
+  if (qEnvironmentVariableIsEmpty("OV_TEST_SORTIE"))
+    variableSortie.emplace("OV_TEST_SORTIE", (racines_.Racine() + u"/ouvert.txt"_qs).toUtf8());
+  const QString sortie = qEnvironmentVariable("OV_TEST_SORTIE");
+  QFile::remove(sortie);
+
+  const IPtr<TMenuOrvaneEssai> visible = Creer<TMenuOrvaneEssai>(true);
+  TEnregistrementEssai<IMenuOrvane> enregistrementMenu(visible);
+  auto f = Fenetre();
+  QAction* explorer = f->MenuOrvane()->actions().value(3);
+  ASSERT_NE(explorer, nullptr);
+  ASSERT_EQ(explorer->text(), u"Explorer Options debug Serveur"_qs);
+  explorer->trigger();
+  ASSERT_TRUE(test::AttendreQue([&] { return QFileInfo(sortie).size() > 0; }, 20'000));
+  QFile fichier(sortie);
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  const QString ouvert = QString::fromUtf8(fichier.readAll()).trimmed();
+  EXPECT_EQ(ouvert, QFileInfo(TOptionsWrapperAdminServeur().FichierSauvegarde()).absolutePath());
+  EXPECT_TRUE(ouvert.startsWith(racines_.Racine())) << qPrintable(ouvert);
+}
+
 // The "last error" line's hint names the server's last connection error, or
 // says that there is none; a title that names no server gives none.
 TEST_F(FormePrincipale, BulleDeLaDerniereErreurDeConnexion) {
