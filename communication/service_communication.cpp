@@ -134,6 +134,7 @@ bool TServiceCommunication::Traiter() {
   FPileInvocations->Traiter();
   if (!FThread) return true;
   const bool fini = FThread->Finished();
+  FThread->RecevoirDirectement();
   FThread->RecupererParamPourService(FPileParamPourService);
   const bool livraison = !FPileParamPourService.EstVide();
   const IPtr<IAbonneServiceCommunication> abonnes = Abonnes();

@@ -1,5 +1,7 @@
 #include "communication/thread_communication.h"
 
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -180,14 +182,24 @@ void TThreadCommunication::DemanderEnvoiDonnees(TCanal canal, const QByteArray& 
   EmpilerParamDeService(new TParamDemanderEnvoiDonnees(canal, std::move(copie), idEchange));
 }
 
-bool TThreadCommunication::EnvoyerDirectement(TCanal canal, QByteArray& donnees, int32_t idEchange) {
+namespace {
+
+// The writes that the main thread started itself, all services together:
+// one that another service made since a service last looked may have
+// brought it an answer from this very process.
+std::atomic<uint64_t> g_ecrituresThreadPrincipal{0};
+
+}  // namespace
+
+template <class Action>
+bool TThreadCommunication::SurThreadPrincipal(Action&& action) {
   // Not started or ended: the thread does it. While the loop runs its
   // thread holds the lock for one turn at a time, never waiting on this one.
   if (!FBoucleEnCours.load(std::memory_order_acquire)) return false;
   std::unique_lock verrou(FVerrouSequenceur);
   if (!FBoucleEnCours.load(std::memory_order_relaxed)) return false;
   {
-    // Requests queued before this one go first.
+    // Requests queued before go first.
     std::lock_guard file(FSectionCritique);
     if (!FPileParamDeService.EstVide()) return false;
   }
@@ -203,9 +215,23 @@ bool TThreadCommunication::EnvoyerDirectement(TCanal canal, QByteArray& donnees,
         thread->FSequenceur->SignalerCommandes();
     }
   } fin{this, std::uncaught_exceptions()};
-  FSequenceur->DemanderEnvoiDonnees(canal, std::move(donnees), idEchange);
+  action();
   FSequenceur->TraiterOperationsDues();
   return true;
+}
+
+bool TThreadCommunication::EnvoyerDirectement(TCanal canal, QByteArray& donnees, int32_t idEchange) {
+  const bool fait =
+      SurThreadPrincipal([&] { FSequenceur->DemanderEnvoiDonnees(canal, std::move(donnees), idEchange); });
+  if (fait) FEcrituresVues = g_ecrituresThreadPrincipal.fetch_add(1, std::memory_order_relaxed) + 1;
+  return fait;
+}
+
+void TThreadCommunication::RecevoirDirectement() {
+  const uint64_t ecritures = g_ecrituresThreadPrincipal.load(std::memory_order_relaxed);
+  if (FEcrituresVues == ecritures) return;
+  FEcrituresVues = ecritures;
+  SurThreadPrincipal([&] { FSequenceur->PortTerminaison().TenterLectures(); });
 }
 
 void TThreadCommunication::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {

@@ -12,7 +12,11 @@
 // under that lock (after the thread's turn in progress, if any), its
 // completion handled there too (its events are queued as the thread's are,
 // without waking the main thread, whose idle pass delivers them before it
-// sleeps). Bytes leave in the same order and frames are the same.
+// sleeps). Bytes leave in the same order and frames are the same. The same
+// way, once another service of the main thread wrote, the main thread reads
+// the bytes already come before it takes the events: a peer in this process
+// may have answered at once, and its answer is then delivered in the same
+// idle pass instead of after a wake-up.
 //
 //   auto* t = new TThreadCommunication(attente, pointDAttache, true);
 //   t->Start();
@@ -205,6 +209,12 @@ class TThreadCommunication : public TOvThread {
   void DemanderArret(bool forcerFermeture);
   // Main thread: moves every waiting event to the end of pile.
   void RecupererParamPourService(TPileObjetsEmpilables& pile);
+  // Main thread, before taking the events: when another service wrote
+  // since this one last looked (its peer may be in this process and have
+  // answered already), the channels' bytes already there are read and
+  // handled here, under the sequencer's lock, as the thread would, their
+  // events queued without waking anyone.
+  void RecevoirDirectement();
   // Main thread, once the thread has ended: cancels and frees the requests
   // that it never took.
   void AnnulerParamDeService(IAbonneSequenceurCommunication* abonne);
@@ -226,6 +236,11 @@ class TThreadCommunication : public TOvThread {
   // sequencer's lock, when the loop sleeps with no request queued; false
   // when it must go through the queue (the bytes are then left as they were).
   bool EnvoyerDirectement(TCanal canal, QByteArray& donnees, int32_t idEchange);
+  // Main thread: the action, then the completions it made due, under the
+  // sequencer's lock while the loop sleeps and no request is queued; false
+  // when it must be left to the thread (nothing was done).
+  template <class Action>
+  bool SurThreadPrincipal(Action&& action);
 
   // Held by the thread while it runs, except while its loop sleeps.
   std::mutex FVerrouSequenceur;
@@ -234,6 +249,9 @@ class TThreadCommunication : public TOvThread {
   std::atomic<bool> FBoucleEnCours{false};
   // Under FVerrouSequenceur: the main thread is using the sequencer.
   bool FSurThreadPrincipal = false;
+  // Main thread: the count of the main thread's writes when this service
+  // last wrote or looked for bytes.
+  uint64_t FEcrituresVues = 0;
   std::mutex FSectionCritique;
   TPileObjetsEmpilables FPileParamPourService;
   TPileObjetsEmpilables FPileParamDeService;

@@ -375,12 +375,17 @@ bool TypeBoucleCompletion::AnnulerOperations(int descripteur) {
   return true;
 }
 
-void TypeBoucleCompletion::Avancer(int descripteur, Descripteur& d) {
+void TypeBoucleCompletion::AvancerLectures(int descripteur, Descripteur& d) {
   int32_t code = 0;
   uint32_t octets = 0;
   while (!d.lectures.EstVide() && TenterLecture(descripteur, d, d.lectures.tete, code, octets)) {
     prets_.push_back({d.lectures.Retirer(), code, octets});
   }
+}
+
+void TypeBoucleCompletion::Avancer(int descripteur, Descripteur& d) {
+  AvancerLectures(descripteur, d);
+  int32_t code = 0;
   while (!d.ecritures.EstVide() && TenterEcriture(descripteur, d.ecritures.tete, code)) {
     TypeBlocOverlapped* bloc = d.ecritures.Retirer();
     prets_.push_back({bloc, code, bloc->faits_});
@@ -415,6 +420,10 @@ void TypeBoucleCompletion::RecupererPostes() {
   [[maybe_unused]] const ssize_t lu = ::read(eventfd_.Get(), &compte, sizeof compte);
   prets_.insert(prets_.end(), postes_.begin(), postes_.end());
   postes_.clear();
+}
+
+void TypeBoucleCompletion::TenterLectures() {
+  for (auto& [descripteur, d] : descripteurs_) AvancerLectures(descripteur, d);
 }
 
 bool TypeBoucleCompletion::PrendrePaquetPret(TypePaquetCompletion& paquet) {

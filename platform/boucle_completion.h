@@ -147,6 +147,11 @@ class TypeBoucleCompletion {
   bool AttendrePaquet(int64_t delaiMillisecondes, TypePaquetCompletion& paquet);
   // Takes a packet already queued, without any system call; false when none is.
   bool PrendrePaquetPret(TypePaquetCompletion& paquet);
+  // Tries every pending read once more, without waiting (a system call
+  // each): those whose bytes have come finish, their packets queued. For a
+  // thread that holds the owner's lock and expects bytes before the owner
+  // has seen them.
+  void TenterLectures();
 
   // The lock that guards the loop while its owner uses it (nullptr: none).
   // Whoever holds it may use the loop; the owner must leave nothing due
@@ -192,6 +197,7 @@ class TypeBoucleCompletion {
   bool FiniAuDemarrage(TypeBlocOverlapped* bloc, int32_t code, uint32_t octets);
   // Advances the descriptor's pending operations after a readiness event.
   void Avancer(int descripteur, Descripteur& d);
+  void AvancerLectures(int descripteur, Descripteur& d);
   // Turns every pending operation of the descriptor into a cancelled packet.
   void Annuler(Descripteur& d);
   void RecupererPostes();

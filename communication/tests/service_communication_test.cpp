@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -216,6 +217,39 @@ TEST_F(ServiceCommunicationTest, WritesStartedByTheCallerKeepTheirOrderAndALarge
   for (int i = 1; i <= 60; ++i) attendus.push_back("envoi " + std::to_string(i));
   EXPECT_EQ(envois, attendus);
   EXPECT_EQ(diffusions, 20u);
+}
+
+// Two services of this thread joined by one socket pair, as a client and a
+// server in one process: what one writes, the other's next pass delivers at
+// once (read on this thread when its own thread has not taken it yet), in
+// both directions and in order.
+TEST_F(ServiceCommunicationTest, WhatAnotherServiceOfThisThreadWroteIsDeliveredByTheNextPass) {
+  const TCanal canal = Ouvrir();
+  // The other end point closes the peer's end itself.
+  const IPtr<IPointDAttacheCanauxCommunication> autrePoint(
+      orvane::Creer<TPointDAttacheEssai>(std::vector<int>{std::exchange(paire().pair, -1)}));
+  TServiceCommunication* autre = orvane::Creer<TServiceCommunication>(autrePoint.get(), attente.get(), true);
+  const IPtr<IServiceCommunication> gardeAutre(autre);
+  const IPtr<TAbonneServiceEssai> abonneAutre(orvane::Creer<TAbonneServiceEssai>());
+  TServicesApplication::Ajouter(gardeAutre.get(), dsiIdle, psiIndifferent, false);
+  autre->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(abonneAutre.get()), false);
+  autre->SetActif(true);
+  ASSERT_TRUE(AttendreQue([&] { return !abonneAutre->canaux.empty(); }));
+  const TCanal canalAutre = abonneAutre->canaux.front();
+  for (int tour = 0; tour < 50; ++tour) {
+    QByteArray question = "question " + QByteArray::number(tour);
+    QByteArray reponse = "réponse " + QByteArray::number(tour);
+    service->DemanderEnvoiDonnees(canal, question, 0);
+    autre->Traiter();
+    ASSERT_EQ(abonneAutre->recus.size(), static_cast<size_t>(tour + 1));
+    EXPECT_EQ(abonneAutre->recus.back(), question);
+    autre->DemanderEnvoiDonnees(canalAutre, reponse, 0);
+    objet->Traiter();
+    ASSERT_EQ(abonne->recus.size(), static_cast<size_t>(tour + 1));
+    EXPECT_EQ(abonne->recus.back(), reponse);
+  }
+  autre->SetActif(false);
+  TServicesApplication::Enlever(gardeAutre.get());
 }
 
 TEST_F(ServiceCommunicationTest, AStopForcesTheChannelsClosedAfterItsGrace) {

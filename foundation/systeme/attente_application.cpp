@@ -86,7 +86,12 @@ void TAttenteApplicationSansFenetre::Attendre(IConditionFinDAttente* condition, 
     }
   } fin{*this, precedent, change};
 
+  // The idle pass also runs before each wait for events: what woke the loop
+  // is mostly for it (a worker's events), and a condition that it reaches
+  // ends the wait without one more turn of the loop.
   while (!condition->EstAtteinte(ArretApplicationDemande(), false)) {
+    TCrochetBouclePrincipale::PasseInactivite();
+    if (condition->EstAtteinte(ArretApplicationDemande(), false)) break;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }

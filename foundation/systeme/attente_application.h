@@ -9,7 +9,8 @@
 //
 // While it waits, the main loop's idle pass runs each time the loop would
 // block (TCrochetBouclePrincipale), so that main-loop services keep running
-// in nested waits. A wait ends once its condition is reached; once the
+// in nested waits, and also before each wait for events, the condition
+// being asked after it. A wait ends once its condition is reached; once the
 // application frame says that the application stops
 // (SignalerArretApplication, or the program-wide terminated flag below) the
 // condition is asked with arretDemande true, so it ends at the next test.

@@ -64,6 +64,8 @@ class TFileSynchronisation {
     std::deque<TAppelSynchronise*> appels;
     {
       std::lock_guard verrou(verrou_);
+      // The event is set exactly while calls wait: an empty queue costs no system call.
+      if (appels_.empty()) return false;
       plateforme::ReinitialiserEvenement(evenement_);
       appels.swap(appels_);
     }
