@@ -47,6 +47,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -344,6 +345,7 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   FPanneauBoutons = new QWidget(FPanneauServeur);
   FPanneauBoutons->setObjectName(u"PanelBoutons"_qs);
   FPanneauBoutons->setAutoFillBackground(true);
+  FPanneauBoutons->installEventFilter(this);
   auto* boutons = new QHBoxLayout(FPanneauBoutons);
   boutons->setContentsMargins(0, 0, 0, 0);
   FBtnVerrou->setParent(FPanneauBoutons);
@@ -792,6 +794,12 @@ void TFormePrincipaleAdminServeur::ModifierServeurADistance(const QString& ident
 }
 
 bool TFormePrincipaleAdminServeur::eventFilter(QObject* objet, QEvent* evenement) {
+  // A press on the panel of buttons moves the window, as its caption strip would.
+  if (objet == FPanneauBoutons) {
+    if (evenement->type() == QEvent::MouseButtonPress)
+      DeplacerFenetreAvecSouris(static_cast<QMouseEvent*>(evenement)->button());
+    return TOvFenetrePrincipaleCommune::eventFilter(objet, evenement);
+  }
   TOvHTMLViewer* visionneuse = FZonePage->Visionneuse();
   if (evenement->type() != QEvent::ToolTip || !visionneuse || objet != visionneuse->viewport())
     return TOvFenetrePrincipaleCommune::eventFilter(objet, evenement);

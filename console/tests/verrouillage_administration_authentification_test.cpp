@@ -2,6 +2,7 @@
 
 #include "application/invocateur_multiple.h"
 #include "application/persistance_parametres_applicatif.h"
+#include "communication/interlocuteur.h"
 #include "foundation/base/exceptions.h"
 #include "testing/gestion_serveurs_essai.h"
 #include "testing/racines_temporaires_essai.h"
@@ -217,6 +218,24 @@ TEST_F(Verrouillage, Transitions) {
     EXPECT_EQ(v->EstVerrouille(), a->Verrouille());
     gestion_->Activer(nullptr);
   }
+}
+
+// A model's main interlocutor connecting locks it and tells True; its
+// disconnection unlocks it and tells False.
+TEST_F(Verrouillage, ConnexionEtDeconnexionDUnModele) {
+  const IPtr<TVerrouillageAdminAS> v = Verrou();
+  const IPtr<test::TModeleVerrouEssai> a = test::ModeleVerrouEssai(u"A"_qs, &journal_, v.get());
+  a->Verrouiller(false);
+  const IPtr<IInterlocuteur> interlocuteur(Creer<TInterlocuteur>(0x100, nullptr, TDocumentDom(), false));
+  a->SetInterlocuteurConnecte(interlocuteur.get());
+  EXPECT_TRUE(a->Verrouille());
+  EXPECT_EQ(notices_, u"V"_qs);
+  a->SetInterlocuteurConnecte(nullptr);
+  EXPECT_FALSE(a->Verrouille());
+  EXPECT_EQ(notices_, u"VD"_qs);
+  EXPECT_FALSE(v->Controleur()->EstActif());
+  // A connected interlocutor holds itself until it is disconnected.
+  interlocuteur->SetConnecte(false);
 }
 
 // The active entity is forgotten when it goes; a lock without an active
