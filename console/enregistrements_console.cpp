@@ -21,6 +21,7 @@ const std::vector<TGUID>& EnregistrementsConsole() {
       IGestionTraitementDiffere::IID,
       IGestionCacheImages::IID,
       IFabriqueProgression::IID,
+      IFabriqueProgressionAsync::IID,
       ISessionsClientsHttp::IID,
       IStockageParametresInternet::IID,
       IListeServeursAdministresADistance::IID,

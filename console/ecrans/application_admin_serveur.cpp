@@ -90,7 +90,9 @@ void TApplicationAdminServeur::Initialiser() {
   AjouterExtension(IGestionTraitementDiffere::IID, traitements);
   const IPtr<IGestionCacheImages> images = Creer<TGestionCacheImages>();
   AjouterExtension(IGestionCacheImages::IID, images);
-  AjouterExtension(IFabriqueProgression::IID, CreerFabriqueMerePatience());
+  AjouterExtension(IFabriqueProgression::IID, FabriqueProgression(false));
+  // The waits of calls to servers: the windows blocked from the call on.
+  AjouterExtension(IFabriqueProgressionAsync::IID, FabriqueProgression(true)->GetFabriqueAsync());
 
   IPtr<ISessionsClientsHttp> http;
   if (creations.SessionsClientsHttp) {

@@ -2,167 +2,181 @@
 
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
-#include <QCloseEvent>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <utility>
 
 namespace orvane {
 
-TFichePatience::TFichePatience(QWidget* proprietaire, TOvPatienceOptions options, const QString& caption)
-    : TOvSkinForm(proprietaire, 1) {
-  const QString titre = caption.isEmpty() ? STraitementEnCours.Charger() : caption;
-  setWindowTitle(titre);
-  setModal(false);
-  auto* disposition = new QVBoxLayout(this);
-  FTitre = new QLabel(titre, this);
-  FTitre->setWordWrap(true);
-  FInfo = new QLabel(this);
-  FInfo->setWordWrap(true);
-  auto* patientez = new QLabel(SVeuillezPatienter.Charger(), this);
-  FBarre = new QProgressBar(this);
-  FBoutonInterrompre = new QPushButton(SBoutonInterrompre.Charger(), this);
-  disposition->addWidget(FTitre);
-  disposition->addWidget(FInfo);
-  disposition->addWidget(FBarre);
-  disposition->addWidget(patientez);
-  disposition->addWidget(FBoutonInterrompre, 0, Qt::AlignRight);
-  connect(FBoutonInterrompre, &QPushButton::clicked, this, [this] {
-    if (isVisible()) FInterruption = true;
-  });
-  AppliquerOptions(options);
-}
+TFabriqueMerePatience::TFabriqueMerePatience(bool avecCreationDifferee)
+    : TObjetInterfacable(true), FCreationDifferee(avecCreationDifferee) {}
 
-void TFichePatience::closeEvent(QCloseEvent* evenement) {
-  if (isVisible()) {
-    evenement->ignore();
-    return;
-  }
-  TOvSkinForm::closeEvent(evenement);
-}
-
-void TFichePatience::AppliquerOptions(TOvPatienceOptions options) {
-  FOptions = options;
-  FInfo->setVisible(options.testFlag(OvPOInfoSecondaire));
-  FBoutonInterrompre->setVisible(options.testFlag(OvPOAvecInterruption));
-  SetBornes(FMinimum, FMaximum);
-}
-
-void TFichePatience::SetTitre(const QString& texte) {
-  FTitre->setText(texte);
-  if (!texte.isEmpty()) setWindowTitle(texte);
-}
-
-void TFichePatience::SetTexteInfo(const QString& texte) { FInfo->setText(texte); }
-
-void TFichePatience::SetBornes(int32_t minimum, int32_t maximum) {
-  FMinimum = minimum;
-  FMaximum = maximum;
-  // An indeterminate progress: a busy bar.
-  if (FOptions.testFlag(OvPOInfinie))
-    FBarre->setRange(0, 0);
-  else
-    FBarre->setRange(minimum, std::max(minimum, maximum));
-}
-
-void TFichePatience::SetValeur(int32_t valeur) {
-  if (!FOptions.testFlag(OvPOInfinie)) FBarre->setValue(valeur);
-}
-
-TFabriqueMerePatience::TFabriqueMerePatience() : TObjetInterfacable(true) {}
-
-TFabriqueMerePatience::~TFabriqueMerePatience() {
-  for (auto& [g, e] : FFiches) delete e.fiche.data();
-}
+TFabriqueMerePatience::~TFabriqueMerePatience() = default;
 
 bool TFabriqueMerePatience::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IFabriqueProgressionAsyncLocale, IFabriqueProgressionAsync>(this, iid, objet) ||
+  return RepondreInterfaces<IFabriqueMerePatience, IFabriqueProgressionAsyncLocale, IFabriqueProgressionAsync>(
+             this, iid, objet) ||
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TFabriqueMerePatience::Etat* TFabriqueMerePatience::Trouver(const TGUID& identifiant) {
-  auto it = FFiches.find(identifiant);
-  if (it == FFiches.end() || !it->second.fiche) return nullptr;
-  return &it->second;
+void TFabriqueMerePatience::OublierIdentifiant(const TGUID& identifiant) { FFiches.erase(identifiant); }
+
+TOvMerePatience* TFabriqueMerePatience::Trouver(const TGUID& identifiant) const {
+  const auto it = FFiches.find(identifiant);
+  return it == FFiches.end() ? nullptr : it->second.data();
 }
 
-TFichePatience* TFabriqueMerePatience::Fiche(const TGUID& identifiant) const {
-  auto it = FFiches.find(identifiant);
-  return it == FFiches.end() ? nullptr : it->second.fiche.data();
+TOvMerePatience* TFabriqueMerePatience::Fiche(const TGUID& identifiant) const { return Trouver(identifiant); }
+
+const TypeInfoCreationDiffereeMerePatience* TFabriqueMerePatience::CreationDifferee(const TGUID& identifiant) const {
+  const auto it = FCreationsDifferees.find(identifiant);
+  return it == FCreationsDifferees.end() ? nullptr : &it->second;
+}
+
+TypeInfoCreationDiffereeMerePatience TFabriqueMerePatience::PreparerCreationDifferee(TOvPatienceOptions options,
+                                                                                   const QString& caption) {
+  TypeInfoCreationDiffereeMerePatience info;
+  info.ProprietaireInit = FicheParentePourDialogue();
+  info.HandleProprietaireInit = !info.ProprietaireInit.isNull();
+  info.Options = options;
+  info.Caption = caption;
+  info.DesactivateurFenetres = FFabriqueDesactivateur ? FFabriqueDesactivateur() : NouveauDesactivateurFenetres();
+  info.DesactivateurFenetres->Desactiver();
+  return info;
+}
+
+QWidget* TFabriqueMerePatience::ProprietairePourCreation(const TypeInfoCreationDiffereeMerePatience& info) {
+  if (info.HandleProprietaireInit && info.ProprietaireInit && info.ProprietaireInit->isVisible())
+    return info.ProprietaireInit;
+  return FicheParentePourDialogue();
 }
 
 void TFabriqueMerePatience::Instancier(const TGUID& identifiant, TOvPatienceOptions options, const QString& caption) {
   Liberer(identifiant);
-  FFiches[identifiant].fiche = new TFichePatience(FicheParentePourDialogue(), options, caption);
+  if (FCreationDifferee) {
+    FCreationsDifferees[identifiant] = PreparerCreationDifferee(options, caption);
+    return;
+  }
+  FFiches[identifiant] = new TOvMerePatience(FicheParentePourDialogue(), nullptr, this, identifiant, caption, options);
 }
 
 void TFabriqueMerePatience::Liberer(const TGUID& identifiant) {
-  auto it = FFiches.find(identifiant);
-  if (it == FFiches.end()) return;
-  delete it->second.fiche.data();
-  FFiches.erase(it);
+  if (const auto it = FFiches.find(identifiant); it != FFiches.end()) {
+    QPointer<TOvMerePatience> fiche = it->second;
+    FFiches.erase(it);
+    delete fiche.data();
+    return;
+  }
+  // The record's disabler goes with it, giving the windows back.
+  const auto it = FCreationsDifferees.find(identifiant);
+  if (it == FCreationsDifferees.end()) return;
+  const TypeInfoCreationDiffereeMerePatience info = std::move(it->second);
+  FCreationsDifferees.erase(it);
 }
 
 void TFabriqueMerePatience::Afficher(const TGUID& identifiant) {
-  if (Etat* e = Trouver(identifiant); e && !e->fiche->isVisible()) e->fiche->show();
+  if (TOvMerePatience* fiche = Trouver(identifiant)) {
+    fiche->Afficher();
+    return;
+  }
+  const auto it = FCreationsDifferees.find(identifiant);
+  if (it == FCreationsDifferees.end()) return;
+  const TypeInfoCreationDiffereeMerePatience info = std::move(it->second);
+  FCreationsDifferees.erase(it);
+  auto* fiche = new TOvMerePatience(ProprietairePourCreation(info), info.DesactivateurFenetres.get(), this, identifiant,
+                                    info.Caption, info.Options);
+  FFiches[identifiant] = fiche;
+  if (info.ChangeTitreModifie) fiche->SetChangeTitre(info.ChangeTitre);
+  if (info.TexteInfoModifie) fiche->SetTexteInfo(info.TexteInfo);
+  if (info.ValeurMinModifiee) fiche->SetValeurMin(info.ValeurMin);
+  if (info.ValeurMaxModifiee) fiche->SetValeurMax(info.ValeurMax);
+  if (info.ValeurModifiee) fiche->SetValeur(info.Valeur);
+  fiche->Afficher();
 }
 
 void TFabriqueMerePatience::Masquer(const TGUID& identifiant) {
-  if (Etat* e = Trouver(identifiant)) e->fiche->hide();
+  if (TOvMerePatience* fiche = Trouver(identifiant)) fiche->Masquer();
+}
+
+template <class SurFiche, class SurInfo>
+void TFabriqueMerePatience::Modifier(const TGUID& identifiant, SurFiche&& surFiche, SurInfo&& surInfo) {
+  if (TOvMerePatience* fiche = Trouver(identifiant)) {
+    surFiche(*fiche);
+    return;
+  }
+  if (const auto it = FCreationsDifferees.find(identifiant); it != FCreationsDifferees.end()) surInfo(it->second);
 }
 
 void TFabriqueMerePatience::SetChangeTitre(const TGUID& identifiant, const QString& texte) {
-  if (Etat* e = Trouver(identifiant)) e->fiche->SetTitre(texte);
+  Modifier(
+      identifiant, [&](TOvMerePatience& f) { f.SetChangeTitre(texte); },
+      [&](TypeInfoCreationDiffereeMerePatience& i) {
+        i.ChangeTitre = texte;
+        i.ChangeTitreModifie = true;
+      });
 }
 
 void TFabriqueMerePatience::SetTexteInfo(const TGUID& identifiant, const QString& texte) {
-  if (Etat* e = Trouver(identifiant)) e->fiche->SetTexteInfo(texte);
+  Modifier(
+      identifiant, [&](TOvMerePatience& f) { f.SetTexteInfo(texte); },
+      [&](TypeInfoCreationDiffereeMerePatience& i) {
+        i.TexteInfo = texte;
+        i.TexteInfoModifie = true;
+      });
 }
 
 void TFabriqueMerePatience::SetValeur(const TGUID& identifiant, int32_t valeur) {
-  if (Etat* e = Trouver(identifiant)) e->fiche->SetValeur(valeur);
+  Modifier(
+      identifiant, [&](TOvMerePatience& f) { f.SetValeur(valeur); },
+      [&](TypeInfoCreationDiffereeMerePatience& i) {
+        i.Valeur = valeur;
+        i.ValeurModifiee = true;
+      });
 }
 
 void TFabriqueMerePatience::SetValeurMin(const TGUID& identifiant, int32_t valeurMin) {
-  if (Etat* e = Trouver(identifiant)) {
-    e->minimum = valeurMin;
-    e->fiche->SetBornes(e->minimum, e->maximum);
-  }
+  Modifier(
+      identifiant, [&](TOvMerePatience& f) { f.SetValeurMin(valeurMin); },
+      [&](TypeInfoCreationDiffereeMerePatience& i) {
+        i.ValeurMin = valeurMin;
+        i.ValeurMinModifiee = true;
+      });
 }
 
 void TFabriqueMerePatience::SetValeurMax(const TGUID& identifiant, int32_t valeurMax) {
-  if (Etat* e = Trouver(identifiant)) {
-    e->maximum = valeurMax;
-    e->fiche->SetBornes(e->minimum, e->maximum);
-  }
+  Modifier(
+      identifiant, [&](TOvMerePatience& f) { f.SetValeurMax(valeurMax); },
+      [&](TypeInfoCreationDiffereeMerePatience& i) {
+        i.ValeurMax = valeurMax;
+        i.ValeurMaxModifiee = true;
+      });
 }
 
 void TFabriqueMerePatience::SetOptions(const TGUID& identifiant, TOvPatienceOptions options) {
-  if (Etat* e = Trouver(identifiant)) e->fiche->AppliquerOptions(options);
+  Modifier(
+      identifiant, [&](TOvMerePatience& f) { f.SetOptions(options); },
+      [&](TypeInfoCreationDiffereeMerePatience& i) { i.Options = options; });
 }
 
 bool TFabriqueMerePatience::Interruption(const TGUID& identifiant) {
-  Etat* e = Trouver(identifiant);
-  return e && e->fiche->isVisible() && e->fiche->InterruptionDemandee();
+  TOvMerePatience* fiche = Trouver(identifiant);
+  return fiche ? fiche->Interruption() : true;
 }
 
 void TFabriqueMerePatience::NettoyerInterruption(const TGUID& identifiant) {
-  if (Etat* e = Trouver(identifiant)) e->fiche->NettoyerInterruption();
+  if (TOvMerePatience* fiche = Trouver(identifiant)) fiche->NettoyerInterruption();
 }
 
 QRect TFabriqueMerePatience::GetScreenRect(const TGUID& identifiant) {
-  Etat* e = Trouver(identifiant);
-  return e ? e->fiche->frameGeometry() : QRect();
+  TOvMerePatience* fiche = Trouver(identifiant);
+  return fiche ? fiche->frameGeometry() : QRect();
 }
 
-IPtr<IFabriqueProgression> CreerFabriqueMerePatience() {
-  IPtr<IFabriqueProgressionAsync> fabrique(Creer<TFabriqueMerePatience>());
+IPtr<IFabriqueProgression> FabriqueProgression(bool avecCreationDifferee) {
+  const IPtr<IFabriqueProgressionAsync> fabrique(Creer<TFabriqueMerePatience>(avecCreationDifferee));
   return CreerFabriqueProgression(fabrique.get());
 }
 
 IPtr<IProgression> NouvelleProgression(TOvPatienceOptions options, const QString& caption) {
-  return CreerFabriqueMerePatience()->CreerProgression(options, caption);
+  return FabriqueProgression(false)->CreerProgression(options, caption);
 }
 
 }  // namespace orvane

@@ -1,81 +1,66 @@
-// The wait forms: one small window per progress (a caption, an information
-// text, a bar, an interruption button when allowed), shown by the local
-// progress factory TFabriqueMerePatience. Tasks use it through the progress
-// objects of CreerFabriqueMerePatience / NouvelleProgression.
+// The local progress factory of the graphical program: one wait form
+// (mere_patience.h) per progress identifier. In immediate mode the form is
+// made with the progress, hidden, and blocks the other windows while shown.
+// In deferred mode only a record is made at first and the other windows
+// are blocked at once; the form is made at the first Afficher, with the
+// changes recorded since. Tasks use it through progress objects:
 //
-//   IPtr<IProgression> p = NouvelleProgression(OvPOAvecInterruption | OvPOInfinie, u"Chargement"_qs);
+//   IPtr<IProgression> p = NouvelleProgression(OvPOInfinie, u"Chargement"_qs);
 //   p->Afficher();
 //   ... if (p->Interruption()) break;
-//   p = nullptr;                                  // the window goes
+//   p = nullptr;                                  // the form goes
 //
-// The interruption is asked only while the window is shown. Main thread only.
+// The waits of calls to servers take FabriqueProgression(true): the windows
+// are blocked from the call on, the form shows only if the wait lasts.
+// Calls for an unknown identifier do nothing, but Interruption answers true
+// and GetScreenRect an empty rectangle. Main thread only.
 #pragma once
 
 #include "foundation/systeme/progression.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/desactivateur_fenetres.h"
+#include "ui/forms/mere_patience.h"
 
 #include <QPointer>
+#include <QWidget>
 
-#include <memory>
+#include <functional>
 #include <unordered_map>
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 namespace orvane {
 
-OV_TEXTE_RESSOURCE(SBoutonInterrompre, "Interrompre");
-OV_TEXTE_RESSOURCE(STraitementEnCours, "Traitement en cours...");
-OV_TEXTE_RESSOURCE(SVeuillezPatienter, "Veuillez patienter.");
-
-// One wait window: the title ("Traitement en cours..." when the caption is
-// empty), a second line, "Veuillez patienter.", the bar and the
-// interruption button. The user cannot close it while it is shown (Escape,
-// the window's close): only its factory hides it, so the task it shows
-// always keeps its window and its interruption.
-class TFichePatience : public TOvSkinForm {
- public:
-  TFichePatience(QWidget* proprietaire, TOvPatienceOptions options, const QString& caption);
-
-  // Escape and the dialog's rejection do nothing.
-  void reject() override {}
-
-  void AppliquerOptions(TOvPatienceOptions options);
-  void SetTitre(const QString& texte);
-  void SetTexteInfo(const QString& texte);
-  void SetBornes(int32_t minimum, int32_t maximum);
-  void SetValeur(int32_t valeur);
-  // True once the interruption button was pressed while shown.
-  bool InterruptionDemandee() const { return FInterruption; }
-  void NettoyerInterruption() { FInterruption = false; }
-  QPushButton* BoutonInterrompre() const { return FBoutonInterrompre; }
-  QProgressBar* Barre() const { return FBarre; }
-  QLabel* Info() const { return FInfo; }
-  QLabel* Titre() const { return FTitre; }
-
- protected:
-  // Refused while shown.
-  void closeEvent(QCloseEvent* evenement) override;
-
- private:
-  TOvPatienceOptions FOptions;
-  QLabel* FTitre;
-  QLabel* FInfo;
-  QProgressBar* FBarre;
-  QPushButton* FBoutonInterrompre;
-  int32_t FMinimum = 0;
-  int32_t FMaximum = 100;
-  bool FInterruption = false;
+// What a deferred form is to be made with, and the changes made before it
+// exists (each with its flag).
+struct TypeInfoCreationDiffereeMerePatience {
+  // The form that was to own a dialog when the progress was made; whether
+  // there was one (a guarded pointer stands for its window handle).
+  QPointer<QWidget> ProprietaireInit;
+  bool HandleProprietaireInit = false;
+  // The disabler that blocked the other windows then.
+  IPtr<IDesactivateurFenetres> DesactivateurFenetres;
+  TOvPatienceOptions Options;
+  QString Caption;
+  QString ChangeTitre;
+  QString TexteInfo;
+  int32_t ValeurMin = 0;
+  int32_t ValeurMax = 0;
+  int32_t Valeur = 0;
+  bool ChangeTitreModifie = false;
+  bool TexteInfoModifie = false;
+  bool ValeurMinModifiee = false;
+  bool ValeurMaxModifiee = false;
+  bool ValeurModifiee = false;
 };
 
-// The local progress factory of the graphical program: a wait window per
-// GUID. Calls for an unknown GUID are ignored.
-class TFabriqueMerePatience : public TObjetInterfacable, public IFabriqueProgressionAsyncLocale {
+class TFabriqueMerePatience : public TObjetInterfacable,
+                              public IFabriqueMerePatience,
+                              public IFabriqueProgressionAsyncLocale {
  public:
-  // Frees itself at its last release, with its windows.
-  TFabriqueMerePatience();
+  // Frees itself at its last release (each form holds a reference); the
+  // forms are their owners' (or Liberer's) to free.
+  explicit TFabriqueMerePatience(bool avecCreationDifferee = false);
   ~TFabriqueMerePatience() override;
+
+  void OublierIdentifiant(const TGUID& identifiant) override;
 
   void Instancier(const TGUID& identifiant, TOvPatienceOptions options, const QString& caption) override;
   void Liberer(const TGUID& identifiant) override;
@@ -91,26 +76,40 @@ class TFabriqueMerePatience : public TObjetInterfacable, public IFabriqueProgres
   void NettoyerInterruption(const TGUID& identifiant) override;
   QRect GetScreenRect(const TGUID& identifiant) override;
 
-  // The window of that progress; null when there is none.
-  TFichePatience* Fiche(const TGUID& identifiant) const;
+  bool CreationDifferee() const { return FCreationDifferee; }
+  // The form of that progress; null when there is none (yet).
+  TOvMerePatience* Fiche(const TGUID& identifiant) const;
+  // The record of a deferred form not made yet; null when none.
+  const TypeInfoCreationDiffereeMerePatience* CreationDifferee(const TGUID& identifiant) const;
+
+  // A record for that progress, the other windows blocked at once by a new
+  // disabler (made by the hook when one is set: tests record with it).
+  TypeInfoCreationDiffereeMerePatience PreparerCreationDifferee(TOvPatienceOptions options, const QString& caption);
+  // The owner of a deferred form made now: the recorded one when there was
+  // one and it is still visible, else the owner of a new dialog now.
+  static QWidget* ProprietairePourCreation(const TypeInfoCreationDiffereeMerePatience& info);
+
+  using TypeFabriqueDesactivateur = std::function<IPtr<IDesactivateurFenetres>()>;
+  void SetFabriqueDesactivateur(TypeFabriqueDesactivateur fabrique) { FFabriqueDesactivateur = std::move(fabrique); }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  struct Etat {
-    QPointer<TFichePatience> fiche;
-    int32_t minimum = 0;
-    int32_t maximum = 100;
-  };
-  Etat* Trouver(const TGUID& identifiant);
+  TOvMerePatience* Trouver(const TGUID& identifiant) const;
+  // Applies the change to the form, or records it; nothing for an unknown identifier.
+  template <class SurFiche, class SurInfo>
+  void Modifier(const TGUID& identifiant, SurFiche&& surFiche, SurInfo&& surInfo);
 
-  std::unordered_map<TGUID, Etat> FFiches;
+  bool FCreationDifferee;
+  std::unordered_map<TGUID, QPointer<TOvMerePatience>> FFiches;
+  std::unordered_map<TGUID, TypeInfoCreationDiffereeMerePatience> FCreationsDifferees;
+  TypeFabriqueDesactivateur FFabriqueDesactivateur;
 };
 
-// A new wait-form factory as IFabriqueProgression.
-IPtr<IFabriqueProgression> CreerFabriqueMerePatience();
-// A progress shown as a wait window (hidden until Afficher).
+// A new wait-form factory in that mode, as IFabriqueProgression.
+IPtr<IFabriqueProgression> FabriqueProgression(bool avecCreationDifferee);
+// A progress shown as a wait form made at once (hidden until Afficher).
 IPtr<IProgression> NouvelleProgression(TOvPatienceOptions options, const QString& caption = QString());
 
 }  // namespace orvane

@@ -121,6 +121,7 @@ QString NomInterface(const QString& entree) {
       {IGestionTraitementDiffere::IID.ToString(), u"IGestionTraitementDiffere"_qs},
       {IGestionCacheImages::IID.ToString(), u"IGestionCacheImages"_qs},
       {IFabriqueProgression::IID.ToString(), u"IFabriqueProgression"_qs},
+      {IFabriqueProgressionAsync::IID.ToString(), u"IFabriqueProgressionAsync"_qs},
       {ISessionsClientsHttp::IID.ToString(), u"ISessionsClientsHttp"_qs},
       {IStockageParametresInternet::IID.ToString(), u"IStockageParametresInternet"_qs},
       {IListeServeursAdministresADistance::IID.ToString(), u"IListeServeursAdministresADistance"_qs},
@@ -319,6 +320,7 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
   const QStringList debut = {u"+IEditeurOptionsDynamiques"_qs, u"+IDialoguesAuthentification"_qs,
                              u"+IGestionTraitementDiffere"_qs,
                              u"+IGestionCacheImages"_qs,       u"+IFabriqueProgression"_qs,
+                             u"+IFabriqueProgressionAsync"_qs,
                              u"+ISessionsClientsHttp"_qs,
                              u"+IStockageParametresInternet"_qs, u"+IListeServeursAdministresADistance"_qs,
                              u"+IMonsieurFiche"_qs};
@@ -337,6 +339,7 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
                                 u"-IListeServeursAdministresADistance"_qs,
                                 u"-IStockageParametresInternet"_qs,
                                 u"-ISessionsClientsHttp"_qs,
+                                u"-IFabriqueProgressionAsync"_qs,
                                 u"-IFabriqueProgression"_qs,
                                 u"-IGestionCacheImages"_qs,
                                 u"-IGestionTraitementDiffere"_qs,

@@ -85,7 +85,7 @@ TypeHintCelluleListe TInfoColonneListeEvenements::Hint(int32_t ligne) {
 
 TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent)
     : TOvSkinFrame(parent), FModele(Creer<TModeleJournalEvenements>()), FGardeModele(FModele) {
-  FModele->SetFabriqueProgression(CreerFabriqueMerePatience().get());
+  FModele->SetFabriqueProgression(FabriqueProgression(false).get());
 
   FListe = new TOvSkinListe(this);
   FListe->setObjectName(u"ListeEvenements"_qs);

@@ -1,29 +1,40 @@
 #include "ui/forms/fabrique_mere_patience.h"
 
+#include "testing/ecrans/evenements_essai.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/forms/fiche_parente_pour_dialogue.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace orvane {
 namespace {
 
+int NombreFichesPatience() {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (dynamic_cast<TOvMerePatience*>(w)) ++n;
+  return n;
+}
+
+TGUID IdentifiantDe(const IPtr<IProgression>& p) {
+  return dynamic_cast<TProgressionFabriqueAsync*>(p.get())->Identifiant();
+}
+
 TEST(FabriqueMerePatience, InterruptionSeulementFenetreAffichee) {
   IPtr<TFabriqueMerePatience> fabrique(Creer<TFabriqueMerePatience>());
   IPtr<IFabriqueProgression> f = CreerFabriqueProgression(fabrique.get());
   IPtr<IProgression> p = f->CreerProgression(OvPOAvecInterruption, u"Chargement"_qs);
-  auto* progression = dynamic_cast<TProgressionFabriqueAsync*>(p.get());
-  ASSERT_NE(progression, nullptr);
-  TFichePatience* fiche = fabrique->Fiche(progression->Identifiant());
-  ASSERT_NE(fiche, nullptr);
+  TOvMerePatience* fiche = fabrique->Fiche(IdentifiantDe(p));
+  ASSERT_NE(fiche, nullptr) << "mode immédiat : la fiche tout de suite";
   EXPECT_FALSE(fiche->isVisible());
   EXPECT_TRUE(p->GetOptions().testFlag(OvPOAvecInterruption)) << "fabrique locale";
 
@@ -42,15 +53,15 @@ TEST(FabriqueMerePatience, InterruptionSeulementFenetreAffichee) {
   p->SetTexteInfo(u"Étape 2"_qs);
   p->SetValeurMax(10);
   p->SetValeur(10);
-  EXPECT_EQ(fiche->Info()->text(), u"Étape 2"_qs);
-  EXPECT_EQ(fiche->Barre()->maximum(), 10);
+  EXPECT_EQ(fiche->LabelTexteSecondaire()->text(), u"Étape 2"_qs);
+  EXPECT_EQ(fiche->ProgressBar()->maximum(), 10);
 
-  QPointer<TFichePatience> garde(fiche);
+  QPointer<TOvMerePatience> garde(fiche);
   p = nullptr;
   EXPECT_TRUE(garde.isNull()) << "la dernière référence ôte la fenêtre";
 }
 
-TEST(FabriqueMerePatience, SansInterruptionNiBornes) {
+TEST(FabriqueMerePatience, NouvelleProgressionSansInterruptionNiBornes) {
   IPtr<IProgression> p = NouvelleProgression(OvPOInfinie, u"Attente"_qs);
   p->Afficher();
   EXPECT_TRUE(p->EstAffichee());
@@ -64,10 +75,10 @@ TEST(FabriqueMerePatience, SansInterruptionNiBornes) {
 TEST(FabriqueMerePatience, LaFicheAfficheeNePeutEtreFermee) {
   IPtr<TFabriqueMerePatience> fabrique(Creer<TFabriqueMerePatience>());
   IPtr<IProgression> p = CreerFabriqueProgression(fabrique.get())->CreerProgression(OvPOAvecInterruption, QString());
-  TFichePatience* fiche = fabrique->Fiche(dynamic_cast<TProgressionFabriqueAsync*>(p.get())->Identifiant());
+  TOvMerePatience* fiche = fabrique->Fiche(IdentifiantDe(p));
   ASSERT_NE(fiche, nullptr);
   // The journal's wait gives no caption: the form's own text, never the program's name.
-  EXPECT_EQ(fiche->Titre()->text(), u"Traitement en cours..."_qs);
+  EXPECT_EQ(fiche->LabelTitre()->text(), u"Traitement en cours..."_qs);
   EXPECT_EQ(fiche->windowTitle(), u"Traitement en cours..."_qs);
   p->Afficher();
   const std::vector<std::pair<const char*, std::function<void()>>> demandes = {
@@ -97,13 +108,188 @@ TEST(FabriqueMerePatience, LaFicheAfficheeNePeutEtreFermee) {
   EXPECT_FALSE(fiche->isVisible());
 }
 
-TEST(FabriqueMerePatience, IdentifiantInconnuIgnore) {
-  IPtr<TFabriqueMerePatience> fabrique(Creer<TFabriqueMerePatience>());
-  const TGUID inconnu = TGUID::FromString(u"{00000000-0000-0000-0000-000000000001}"_qs);
-  fabrique->Afficher(inconnu);
-  fabrique->SetValeur(inconnu, 3);
-  EXPECT_FALSE(fabrique->Interruption(inconnu));
-  EXPECT_TRUE(fabrique->GetScreenRect(inconnu).isNull());
+// A disabler that records what it is asked, and gives back at its end as
+// the real one does.
+struct TJournalDesactivateurs {
+  int desactivations = 0;
+  int reactivations = 0;
+  int detruits = 0;
+};
+
+class TDesactivateurTemoin : public TObjetInterfacable, public IDesactivateurFenetres {
+ public:
+  explicit TDesactivateurTemoin(TJournalDesactivateurs* journal) : TObjetInterfacable(true), FJournal(journal) {}
+  ~TDesactivateurTemoin() override {
+    Reactiver();
+    ++FJournal->detruits;
+  }
+  void Desactiver() override {
+    ++FJournal->desactivations;
+    FActif = true;
+  }
+  void Reactiver() override {
+    if (!FActif) return;
+    FActif = false;
+    ++FJournal->reactivations;
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IDesactivateurFenetres>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  TJournalDesactivateurs* FJournal;
+  bool FActif = false;
+};
+
+class FabriqueDifferee : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fabrique_->SetFabriqueDesactivateur(
+        [this] { return IPtr<IDesactivateurFenetres>(Creer<TDesactivateurTemoin>(&journal_)); });
+  }
+  void TearDown() override { DefinirFichePrincipale(nullptr); }
+
+  TJournalDesactivateurs journal_;
+  IPtr<TFabriqueMerePatience> fabrique_{Creer<TFabriqueMerePatience>(true)};
+  const TGUID id_ = TGUID::Parse("{2B0C35F4-8E3A-4B56-9D0A-51B7C6E2F301}");
+};
+
+TEST_F(FabriqueDifferee, FenetresBloqueesDesInstancierEtRenduesSansJamaisDeFiche) {
+  IPtr<IProgression> p = CreerFabriqueProgression(fabrique_.get())->CreerProgression(OvPOInfinie, u"Appel"_qs);
+  EXPECT_EQ(journal_.desactivations, 1) << "dès la création de la progression";
+  const TGUID id = IdentifiantDe(p);
+  EXPECT_EQ(fabrique_->Fiche(id), nullptr);
+  ASSERT_NE(fabrique_->CreationDifferee(id), nullptr);
+  p->SetChangeTitre(u"Titre"_qs);
+  p->SetValeurMax(10);
+  p = nullptr;
+  EXPECT_EQ(journal_.reactivations, 1);
+  EXPECT_EQ(journal_.detruits, 1);
+  EXPECT_EQ(fabrique_->CreationDifferee(id), nullptr);
+  EXPECT_EQ(NombreFichesPatience(), 0) << "jamais affichée, jamais créée";
+}
+
+TEST_F(FabriqueDifferee, LesChangementsAvantLePremierAffichageAtteignentLaFiche) {
+  fabrique_->Instancier(id_, OvPOInfinie, u"Appel"_qs);
+  fabrique_->SetChangeTitre(id_, u"Nouveau titre"_qs);
+  fabrique_->SetTexteInfo(id_, u"Seconde ligne"_qs);
+  fabrique_->SetOptions(id_, OvPOInfoSecondaire | OvPOChiffreProgression);
+  fabrique_->SetValeurMin(id_, 5);
+  fabrique_->SetValeurMax(id_, 50);
+  fabrique_->SetValeur(id_, 20);
+  const TypeInfoCreationDiffereeMerePatience* info = fabrique_->CreationDifferee(id_);
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->ChangeTitreModifie && info->TexteInfoModifie && info->ValeurMinModifiee &&
+              info->ValeurMaxModifiee && info->ValeurModifiee);
+  EXPECT_EQ(fabrique_->Fiche(id_), nullptr);
+
+  fabrique_->Afficher(id_);
+  TOvMerePatience* fiche = fabrique_->Fiche(id_);
+  ASSERT_NE(fiche, nullptr);
+  EXPECT_EQ(fabrique_->CreationDifferee(id_), nullptr);
+  EXPECT_TRUE(fiche->isVisible());
+  EXPECT_EQ(fiche->Caption(), u"Appel"_qs);
+  EXPECT_EQ(fiche->LabelTitre()->text(), u"Nouveau titre"_qs);
+  EXPECT_EQ(fiche->LabelTexteSecondaire()->text(), u"Seconde ligne"_qs);
+  EXPECT_FALSE(fiche->LabelTexteSecondaire()->isHidden());
+  EXPECT_EQ(fiche->Options(), OvPOInfoSecondaire | OvPOChiffreProgression) << "les options remplacées";
+  EXPECT_FALSE(fiche->ProgressBar()->isHidden());
+  EXPECT_EQ(fiche->ValeurMin(), 5);
+  EXPECT_EQ(fiche->ValeurMax(), 50);
+  EXPECT_EQ(fiche->GetValeur(), 20);
+  EXPECT_EQ(fiche->ProgressBar()->TexteAffiche(), u"20"_qs);
+  EXPECT_EQ(journal_.desactivations, 1) << "le désactivateur déjà en vigueur : pas une seconde fois";
+  EXPECT_FALSE(fabrique_->Interruption(id_));
+
+  fabrique_->Liberer(id_);
+  EXPECT_EQ(fabrique_->Fiche(id_), nullptr);
+  EXPECT_EQ(journal_.reactivations, 1);
+  EXPECT_EQ(NombreFichesPatience(), 0);
+}
+
+TEST_F(FabriqueDifferee, LeProprietaireDisparuEstChoisiDeNouveau) {
+  auto premiere = std::make_unique<QWidget>();
+  premiere->show();
+  DefinirFichePrincipale(premiere.get());
+  fabrique_->Instancier(id_, OvPOInfinie, QString());
+  EXPECT_EQ(fabrique_->CreationDifferee(id_)->ProprietaireInit.data(), premiere.get());
+  EXPECT_TRUE(fabrique_->CreationDifferee(id_)->HandleProprietaireInit);
+
+  QWidget seconde;
+  seconde.show();
+  DefinirFichePrincipale(&seconde);
+  premiere.reset();
+  fabrique_->Afficher(id_);
+  ASSERT_NE(fabrique_->Fiche(id_), nullptr);
+  EXPECT_EQ(fabrique_->Fiche(id_)->parentWidget(), &seconde);
+  fabrique_->Liberer(id_);
+
+  // Still visible at the show: the owner of the call's moment.
+  fabrique_->Instancier(id_, OvPOInfinie, QString());
+  QWidget troisieme;
+  troisieme.show();
+  DefinirFichePrincipale(&troisieme);
+  fabrique_->Afficher(id_);
+  EXPECT_EQ(fabrique_->Fiche(id_)->parentWidget(), &seconde);
+  fabrique_->Liberer(id_);
+}
+
+TEST_F(FabriqueDifferee, MasquerPuisAfficherBloqueDeNouveau) {
+  fabrique_->Instancier(id_, OvPOInfinie, QString());
+  fabrique_->Afficher(id_);
+  TOvMerePatience* fiche = fabrique_->Fiche(id_);
+  ASSERT_NE(fiche, nullptr);
+  fabrique_->Masquer(id_);
+  EXPECT_FALSE(fiche->isVisible());
+  EXPECT_EQ(journal_.reactivations, 1);
+  fabrique_->Afficher(id_);
+  EXPECT_EQ(fabrique_->Fiche(id_), fiche) << "la même fiche";
+  EXPECT_TRUE(fiche->isVisible());
+  EXPECT_EQ(journal_.desactivations, 2);
+  fabrique_->Liberer(id_);
+  EXPECT_EQ(journal_.reactivations, 2);
+  EXPECT_EQ(journal_.detruits, 1);
+}
+
+// The real disabler: the other windows blocked from the call on.
+TEST(FabriqueMerePatience, ModeDiffereBloqueLesAutresFenetres) {
+  QWidget autre;
+  autre.show();
+  IPtr<IProgression> p = FabriqueProgression(true)->CreerProgression(OvPOInfinie, QString());
+  EXPECT_TRUE(FenetreBloquee(&autre));
+  EXPECT_EQ(NombreFichesPatience(), 0);
+  p->Afficher();
+  EXPECT_EQ(NombreFichesPatience(), 1);
+  EXPECT_TRUE(FenetreBloquee(&autre));
+  p = nullptr;
+  EXPECT_FALSE(FenetreBloquee(&autre));
+  EXPECT_EQ(NombreFichesPatience(), 0);
+}
+
+TEST(FabriqueMerePatience, IdentifiantInconnu) {
+  for (const bool differee : {false, true}) {
+    SCOPED_TRACE(differee ? "différée" : "immédiate");
+    IPtr<TFabriqueMerePatience> fabrique(Creer<TFabriqueMerePatience>(differee));
+    const TGUID inconnu = TGUID::Parse("{00000000-0000-0000-0000-000000000001}");
+    fabrique->Afficher(inconnu);
+    fabrique->Masquer(inconnu);
+    fabrique->SetChangeTitre(inconnu, u"T"_qs);
+    fabrique->SetTexteInfo(inconnu, u"I"_qs);
+    fabrique->SetValeur(inconnu, 3);
+    fabrique->SetValeurMin(inconnu, 1);
+    fabrique->SetValeurMax(inconnu, 9);
+    fabrique->SetOptions(inconnu, OvPOInfinie);
+    fabrique->NettoyerInterruption(inconnu);
+    fabrique->Liberer(inconnu);
+    EXPECT_TRUE(fabrique->Interruption(inconnu));
+    EXPECT_TRUE(fabrique->GetScreenRect(inconnu).isNull());
+    EXPECT_EQ(fabrique->Fiche(inconnu), nullptr);
+    EXPECT_EQ(fabrique->CreationDifferee(inconnu), nullptr);
+    EXPECT_EQ(NombreFichesPatience(), 0);
+  }
 }
 
 }  // namespace

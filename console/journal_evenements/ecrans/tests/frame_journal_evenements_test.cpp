@@ -128,7 +128,7 @@ TEST(FrameJournalDesEvenements, AttentePendantLeChargement) {
   const auto fichesPatience = [] {
     int visibles = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TFichePatience*>(w) && w->isVisible()) ++visibles;
+      if (dynamic_cast<TOvMerePatience*>(w) && w->isVisible()) ++visibles;
     return visibles;
   };
   struct TSourceObservee : test::TSourceEssai {
