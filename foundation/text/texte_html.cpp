@@ -52,6 +52,66 @@ QString TexteVersHTML(QStringView texte) {
   return resultat;
 }
 
+namespace {
+
+// The character of an entity's name (without & and ;), or 0 when unknown.
+char32_t CaractereEntite(QStringView nom) {
+  struct Entite {
+    const char16_t* nom;
+    char32_t caractere;
+  };
+  static constexpr Entite kEntites[] = {
+      {u"amp", U'&'},     {u"lt", U'<'},       {u"gt", U'>'},       {u"quot", U'"'},    {u"apos", U'\''},
+      {u"nbsp", U' '},    {u"eacute", U'é'},   {u"egrave", U'è'},   {u"ecirc", U'ê'},   {u"agrave", U'à'},
+      {u"acirc", U'â'},   {u"ccedil", U'ç'},   {u"ocirc", U'ô'},    {u"ucirc", U'û'},   {u"ugrave", U'ù'},
+      {u"icirc", U'î'},   {u"iuml", U'ï'},     {u"euml", U'ë'},     {u"Eacute", U'É'},  {u"laquo", U'«'},
+      {u"raquo", U'»'},   {u"euro", U'€'},     {u"copy", U'©'},     {u"deg", U'°'},     {u"hellip", U'…'},
+  };
+  if (nom.startsWith(u'#')) {
+    bool ok = false;
+    const uint32_t code = nom.size() > 1 && (nom.at(1) == u'x' || nom.at(1) == u'X') ? nom.mid(2).toUInt(&ok, 16)
+                                                                                      : nom.mid(1).toUInt(&ok, 10);
+    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return code == 0xA0 ? U' ' : static_cast<char32_t>(code);
+  }
+  for (const Entite& e : kEntites)
+    if (nom == QStringView(e.nom)) return e.caractere;
+  return 0;
+}
+
+}  // namespace
+
+QString HTMLVersTexte(QStringView texte) {
+  QString resultat;
+  resultat.reserve(texte.size());
+  qsizetype i = 0;
+  const qsizetype n = texte.size();
+  // A '<' after the last '>' opens no tag and stays as it is.
+  const qsizetype dernierChevron = texte.lastIndexOf(u'>');
+  while (i < n) {
+    const QChar c = texte.at(i);
+    if (c == u'<' && i < dernierChevron) {
+      i = texte.indexOf(u'>', i + 1) + 1;
+      continue;
+    }
+    if (c == u'&') {
+      // Entity names are short: look no further than a few characters.
+      const qsizetype fin = texte.mid(i + 1, 12).indexOf(u';');
+      if (fin > 0) {
+        const char32_t caractere = CaractereEntite(texte.mid(i + 1, fin));
+        if (caractere != 0) {
+          resultat += QString::fromUcs4(&caractere, 1);
+          i += fin + 2;
+          continue;
+        }
+      }
+    }
+    resultat += c == QChar(0xA0) ? QChar(u' ') : c;
+    ++i;
+  }
+  return resultat.trimmed();
+}
+
 QString RemplacerCorrespondances(const QString& texte, const QRegularExpression& expression,
                                  const std::function<QString(const QRegularExpressionMatch&)>& remplacement) {
   QString resultat;

@@ -6,6 +6,7 @@
 //   int32_t largeur = 0;
 //   if (EstTexteHTML(hint)) source = ExtraireTexteHTML(hint, largeur, 250);
 //   TexteVersHTML(u"a < b\r\nc"_qs);                                  // "a &lt; b<br />c"
+//   HTMLVersTexte(u"<b>a&nbsp;&amp;</b> "_qs);                        // "a &"
 //
 // Stateless.
 #pragma once
@@ -36,6 +37,11 @@ QString MarquerTexteHTML(const QString& texte, int32_t valeur);
 QString EchapperHTML(QStringView texte);
 // EchapperHTML, then each CR LF as "<br />".
 QString TexteVersHTML(QStringView texte);
+
+// The plain text of an HTML text: tags removed, character entities decoded
+// (named ones of the usual set, decimal and hexadecimal), non-breaking
+// spaces made spaces, the result trimmed. An unknown entity stays as it is.
+QString HTMLVersTexte(QStringView texte);
 
 // The text with each match of the expression replaced by what the function
 // makes of it (the rest copied as it is).

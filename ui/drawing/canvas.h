@@ -228,6 +228,7 @@ class TCanvas {
   bool AjusterPolice(QSize& taille, const QString& texte);
 
  private:
+  friend class TGardePoliceCanvas;
   struct TEtat {
     // The picture of a canvas without device context, which its painter outlives not.
     std::shared_ptr<QImage> Image;
@@ -242,6 +243,25 @@ class TCanvas {
 
 // Gives the canvas's pen (colour, style, width) and brush (colour, style)
 // back when it goes, for the painters that leave the canvas as they found it.
+// Gives the canvas's font and font colour (set or following the pen) back
+// when it goes.
+class TGardePoliceCanvas {
+ public:
+  explicit TGardePoliceCanvas(TCanvas canvas)
+      : FCanvas(canvas), FPolice(canvas.Font()), FCouleur(canvas.FEtat->CouleurPolice) {}
+  ~TGardePoliceCanvas() {
+    FCanvas.SetFont(FPolice);
+    FCanvas.FEtat->CouleurPolice = FCouleur;
+  }
+  TGardePoliceCanvas(const TGardePoliceCanvas&) = delete;
+  TGardePoliceCanvas& operator=(const TGardePoliceCanvas&) = delete;
+
+ private:
+  TCanvas FCanvas;
+  QFont FPolice;
+  std::optional<QColor> FCouleur;
+};
+
 class TGardeEtatCanvas {
  public:
   explicit TGardeEtatCanvas(TCanvas canvas) : FCanvas(canvas), FLargeur(canvas.PenWidth()) {

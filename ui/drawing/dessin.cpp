@@ -310,7 +310,7 @@ namespace {
 // above U+E000, else bold.
 QFont PoliceGlyphes(const QString& caracteres, int32_t hauteur) {
   QFont police(QString::fromUtf16(kFamillePoliceIcones));
-  police.setBold(std::none_of(caracteres.cbegin(), caracteres.cend(), [](QChar c) { return c.unicode() > 0xE000; }));
+  police.setBold(!ContientCaracterePrive(caracteres));
   police.setPixelSize(std::max(hauteur, 1));
   // Glyphs only: no other face stands in for one (the font shows its placeholder).
   if (!caracteres.isEmpty() &&
@@ -321,11 +321,20 @@ QFont PoliceGlyphes(const QString& caracteres, int32_t hauteur) {
 
 }  // namespace
 
-void MesurerTexteGlyphes(TCanvas canvas, QSize& taille, const QString& caracteres) {
+bool ContientCaracterePrive(QStringView texte) {
+  return std::any_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.unicode() > 0xE000; });
+}
+
+bool AjusterPoliceOrvaFont(TCanvas canvas, QSize& taille, const QString& texte) {
   const QFont ancienne = canvas.Font();
-  canvas.SetFont(PoliceGlyphes(caracteres, taille.height()));
-  canvas.AjusterPolice(taille, caracteres);
+  canvas.SetFont(PoliceGlyphes(texte, taille.height()));
+  const bool tient = canvas.AjusterPolice(taille, texte);
   canvas.SetFont(ancienne);
+  return tient;
+}
+
+void MesurerTexteGlyphes(TCanvas canvas, QSize& taille, const QString& caracteres) {
+  AjusterPoliceOrvaFont(canvas, taille, caracteres);
 }
 
 void DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& caracteres, int32_t horizontal,

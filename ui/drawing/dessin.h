@@ -20,6 +20,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 
 #include <algorithm>
 #include <array>
@@ -187,6 +188,13 @@ QSize TailleTexteRect(const QFont* police, const QString& texte, const QRect& re
 // asked height when it fits; else reduced in proportion (not below 3), then
 // by 1 until it fits or reaches 3. largeurA gives the text's width at a height.
 int32_t HauteurGlyphesAjustee(int32_t hauteur, int32_t largeur, const std::function<int32_t(int32_t)>& largeurA);
+// True when some character of the text is above U+E000.
+bool ContientCaracterePrive(QStringView texte);
+// Fits the canvas's font, face "Orva-Font" (plain for a text holding a
+// character above U+E000, else bold), to the size (TCanvas::AjusterPolice):
+// the size takes the extent; the canvas's font is given back. Answers
+// whether the text fits.
+bool AjusterPoliceOrvaFont(TCanvas canvas, QSize& taille, const QString& texte);
 // Measures glyphs of the icon font at the size's height, made smaller when
 // too wide (HauteurGlyphesAjustee); the extent is written into the size.
 // Plain for a text holding a character above U+E000, else bold. The

@@ -64,8 +64,8 @@ void TOvFlatBoutonImage::SetGlyphs(uint32_t code, const QColor& couleur, uint32_
 
 void TOvFlatBoutonImage::SetInfoChars(const TypeInfoChar& normal, const TypeInfoChar& enfonce) {
   const auto couleur = [](TColor c) { return c == clNone ? QColor() : CouleurQt(c); };
-  SetGlyphs(normal.Code, couleur(normal.Couleur), enfonce.Initialized() ? enfonce.Code : normal.Code,
-            couleur(enfonce.Initialized() ? enfonce.Couleur : normal.Couleur));
+  SetGlyphs(normal.FCodeChar, couleur(normal.FontColor), enfonce.Initialized() ? enfonce.FCodeChar : normal.FCodeChar,
+            couleur(enfonce.Initialized() ? enfonce.FontColor : normal.FontColor));
 }
 
 void TOvFlatBoutonImage::SetOrvaFontRatio(TypeOrvaFontRatio ratio) {

@@ -38,9 +38,6 @@
 
 namespace orvane {
 
-// The glyph's size class, from the largest to the smallest.
-enum TypeOrvaFontRatio : uint8_t { rGrand, rNormal, rMoyen, rPetit };
-
 // Where the caption goes: below, right or left of the picture.
 enum TypeFlatTextLayout : uint8_t { ftlBottom, ftlRight, ftlLeft };
 

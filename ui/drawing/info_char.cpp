@@ -1,7 +1,13 @@
 #include "ui/drawing/info_char.h"
 
+#include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/ecriture_texte.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/formes_lissees.h"
+#include "ui/drawing/info_debug.h"
+#include "ui/drawing/police_icones.h"
 
 #include <QPainter>
 
@@ -10,51 +16,332 @@
 
 namespace orvane {
 
-TypeInfoChar TypeInfoChar::CreateFull(uint32_t code, uint32_t superposition, int32_t alignementSuperposition,
-                                      TColor couleurSuperposition, int32_t etat) {
+namespace {
+
+constexpr TypeDescriptionSuperposition D(uint32_t glyphe, TypeFondSuperposition fond) {
+  return {static_cast<TypeCodeChar>(glyphe), rcsDonnee, fcNone, fond};
+}
+constexpr TypeDescriptionSuperposition T(uint32_t glyphe, TypeOrvaFontColor couleur, TypeFondSuperposition fond) {
+  return {static_cast<TypeCodeChar>(glyphe), rcsToujours, couleur, fond};
+}
+constexpr TypeDescriptionSuperposition S(uint32_t glyphe, TypeOrvaFontColor couleur, TypeFondSuperposition fond) {
+  return {static_cast<TypeCodeChar>(glyphe), rcsDonneeSinon, couleur, fond};
+}
+
+}  // namespace
+
+const std::array<TypeDescriptionSuperposition, kNombreSuperpositions> kSuperpositions = {{
+    D(0, fspHalo),                                   // fsNone
+    T(C_icon_fermeture_widget, fcRed, fspHalo),      // fsCheckNone
+    T(C_icon_ok, fcGrayed, fspHalo),                 // fsCheckPartial
+    T(C_icon_ok, fcGreen, fspHalo),                  // fsCheckAll
+    T(C_icon_remove, fcRed, fspDisque),              // fsDelete
+    S(C_icon_lock, fcRed, fspDisque),                // fsLock
+    D(C_icon_unlock, fspDisque),                     // fsUnlock
+    D(C_icon_asterisk, fspDisque),                   // fsAsterisk
+    D(C_icon_question, fspRectangle),                // fsQuestion
+    D(C_icon_exclamation, fspRectangle),             // fsExclamation
+    D(C_icon_exclamation_sign, fspDisque),           // fsExclamationRond
+    D(C_icon_info_widget, fspRectangle),             // fsInformation
+    D(C_icon_arobase, fspDisque),                    // fsMail
+    D(C_icon_piece_jointe, fspDisque),               // fsPJ
+    D(C_icon_user, fspDisque),                       // fsIndividu
+    D(C_icon_info_sondage_publier, fspDisque),       // fsNet
+    D(C_icon_pastille_evaluation, fspDisque),        // fsPastille
+    S(C_icon_ne_pas_deranger, fcRed, fspDisque),     // fsNePasDeranger
+    D(C_icon_radio_off, fspDisque),                  // fsCircle
+    D(C_icon_plus, fspDisque),                       // fsAjouter
+    D(C_icon_lien_entrepartie, fspDisque),           // fsLien
+    D(C_icon_star, fspDisque),                       // fsEtoile
+    D(C_icon_repeat, fspDisque),                     // fsRepeat
+    D(C_icon_refresh, fspDisque),                    // fsRefresh
+    D(C_icon_resize_vertical, fspDisque),            // fsResizeV
+    D(C_icon_resize_horizontal, fspDisque),          // fsResizeH
+    D(C_icon_arrow_left, fspDisque),                 // fsArrowLeft
+    D(C_icon_arrow_right, fspDisque),                // fsArrowRight
+    D(C_icon_arrow_up, fspDisque),                   // fsArrowUp
+    D(C_icon_arrow_down, fspDisque),                 // fsArrowDown
+    D(C_icon_cle, fspDisque),                        // fsConfig
+    T(C_icon_vs, fcRed, fspRectangle),               // fsVS
+    D(C_icon_time, fspDisque),                       // fsHeure
+    D(C_icon_cog, fspDisque),                        // fsParam
+    D(C_icon_competence_absent, fspDisque),          // fsAbsent
+    D(C_icon_entreprise, fspRectangle),              // fsEntreprise
+    D(C_icon_reply, fspDisque),                      // fsReply
+    D(C_icon_pencil, fspRectangle),                  // fsEditer
+    D(C_icon_search, fspDisque),                     // fsLoupe
+    D(C_icon_eleve, fspDisque),                      // fsEleve
+    D(C_icon_velmo_permanence, fspDisque),           // fsSablier
+    D(C_icon_alternance, fspRectangle),              // fsAlternance
+    D(C_icon_percent, fspDisque),                    // fsPourCent
+    D(C_icon_list, fspRectangle),                    // fsListe
+    D(C_icon_bell, fspDisque),                       // fsCloche
+    D(C_icon_livret_competence, fspDisque),          // fsLaurier
+    D(C_icon_medkit, fspRectangle),                  // fsPremierSecours
+    D(C_icon_sens_interdit, fspDisque),              // fsSensInterdit
+    D(C_icon_fiche_t_vide, fspRectangle),            // fsFicheTVide
+    D(C_icon_fiche_T, fspRectangle),                 // fsFicheTPleine
+    D(C_icon_bullhorn, fspDisque),                   // fsMegaphone
+    D(C_icon_ballon_foot, fspDisque),                // fsJeuExterieur
+    D(C_icon_comment_vide, fspDisque),               // fsBulleVide
+    D(C_icon_fleche_num_bas, fspDisque),             // fsDeploye
+    D(C_icon_fleche_num_gauche, fspDisque),          // fsReploye
+    D(C_icon_fiche_cours_partage, fspDisque),        // fsPartage
+}};
+
+TypeInfoChar TypeInfoChar::CreateBasic(TypeCodeChar code, TColor couleur, TypeOrvaFontState etat,
+                                       TypeOrvaFontRatio ratio) {
   TypeInfoChar info;
-  info.Code = code;
-  info.Superposition = superposition;
-  info.AlignementSuperposition = alignementSuperposition;
-  info.CouleurSuperposition = couleurSuperposition;
-  info.Etat = etat;
+  info.FCodeChar = code;
+  info.FontColor = couleur;
+  info.PictoState = etat;
+  info.FRatio = ratio;
   return info;
 }
 
-TypeInfoChar TypeInfoChar::CreateBasic(uint32_t code, TColor couleur, int32_t etat, double ratio) {
-  TypeInfoChar info;
-  info.Code = code;
-  info.Couleur = couleur;
-  info.Etat = etat;
-  info.Ratio = ratio > 0 ? ratio : 1.0;
+TypeInfoChar TypeInfoChar::CreateBaseString(const QString& caracteres, TColor couleur, TypeOrvaFontState etat) {
+  TypeInfoChar info = CreateBasic(0, couleur, etat, rNormal);
+  if (!caracteres.isEmpty() && caracteres != QString(QChar(u'\0'))) info.FOrvaString = caracteres;
   return info;
+}
+
+TypeInfoChar TypeInfoChar::CreateFull(TypeCodeChar code, TypeOrvaFontSuperposition superposition,
+                                      int32_t placeVerticale, TypeOrvaFontColor couleurSuperposition,
+                                      TypeOrvaFontState etat) {
+  TypeInfoChar info = CreateBasic(code, clNone, etat, rNormal);
+  info.FSuperposition = superposition;
+  info.SuperposClr = couleurSuperposition;
+  info.FSupVAlign = placeVerticale;
+  return info;
+}
+
+TypeInfoChar TypeInfoChar::CreateFullSupText(TypeCodeChar code, const QString& texteSuperposition,
+                                             int32_t placeVerticale, TypeOrvaFontColor couleurSuperposition,
+                                             TypeOrvaFontState etat) {
+  TypeInfoChar info = CreateFull(code, fsNone, placeVerticale, couleurSuperposition, etat);
+  info.FSuperpositionText = texteSuperposition;
+  return info;
+}
+
+QString TypeInfoChar::CharsString() const {
+  return FOrvaString.isEmpty() ? QString(QChar(FCodeChar)) : FOrvaString;
+}
+
+bool TypeInfoChar::UpdateSuperposition(TypeOrvaFontSuperposition superposition, TypeOrvaFontColor couleur,
+                                       int32_t placeVerticale) {
+  if (superposition == FSuperposition && placeVerticale == FSupVAlign && (couleur == fcNone || couleur == SuperposClr))
+    return false;
+  FSuperposition = superposition;
+  FSupVAlign = placeVerticale;
+  if (couleur != fcNone) SuperposClr = couleur;
+  return true;
+}
+
+bool operator==(const TypeInfoChar& a, const TypeInfoChar& b) {
+  return a.FCodeChar == b.FCodeChar && a.FSuperposition == b.FSuperposition && a.FSupVAlign == b.FSupVAlign &&
+         a.FSuperpositionText == b.FSuperpositionText && a.FOrvaString == b.FOrvaString &&
+         a.FontColor == b.FontColor && a.SuperposClr == b.SuperposClr && a.PictoState == b.PictoState;
+}
+
+TypeSuperpositionResolue ResoudreSuperposition(TypeOrvaFontSuperposition superposition, TypeOrvaFontColor couleur,
+                                               TypeOrvaFontState etat, const QColor& couleurPolice) {
+  const TypeDescriptionSuperposition& d = kSuperpositions.at(superposition);
+  TypeSuperpositionResolue r{d.Glyphe, QColor(), d.Fond};
+  if (couleur == fcBaseColor) {
+    r.Couleur = etat == efsDisabled ? CouleurQt(CouleurGlyphe(false)) : couleurPolice;
+    return r;
+  }
+  TypeOrvaFontColor c = couleur;
+  if (d.Regle == rcsToujours || (d.Regle == rcsDonneeSinon && c == fcNone)) c = d.CouleurImposee;
+  const bool pale = etat == efsDown;
+  TColor valeur = clNone;
+  if (etat == efsDisabled) {
+    valeur = CouleurGlyphe(false);
+  } else {
+    switch (c) {
+      case fcRed: valeur = CouleurRouge(pale); break;
+      case fcGreen: valeur = CouleurVerte(pale); break;
+      case fcBlue: valeur = CouleurBleue(pale); break;
+      case fcOrange: valeur = CouleurOrange(pale); break;
+      case fcGrayed: valeur = CouleurGrise(pale); break;
+      default: valeur = pale ? CouleurFond() : CouleurGlyphe(true); break;
+    }
+  }
+  r.Couleur = CouleurQt(valeur);
+  return r;
+}
+
+bool SuperpositionColoree(const TypeInfoChar& info) {
+  return info.SuperposClr != fcNone || kSuperpositions.at(info.FSuperposition).Regle != rcsDonnee;
+}
+
+void TypeDrawInfo::VAlign(int32_t alignement) {
+  switch (alignement) {
+    case kAlignementHaut:
+      ZoneRect.setBottom(ZoneRect.top() + Size.height() - 1);
+      break;
+    case kAlignementBas:
+      ZoneRect.setTop(ZoneRect.bottom() + 1 - Size.height());
+      break;
+    default:
+      ZoneRect.setTop(ZoneRect.top() +
+                      static_cast<int32_t>(std::nearbyint((ZoneRect.height() - Size.height()) / 2.0)));
+      break;
+  }
+}
+
+void TypeDrawInfo::HAlign(int32_t alignement, bool carre) {
+  const int32_t c = carre ? std::max(std::min(FontHeight, Size.height()), Size.width()) : Size.width();
+  switch (alignement) {
+    case kAlignementGauche:
+      ZoneRect.setWidth(c);
+      break;
+    case kAlignementDroite:
+      ZoneRect.setLeft(ZoneRect.right() + 1 - c);
+      break;
+    default:
+      ZoneRect.moveLeft(ZoneRect.left() + static_cast<int32_t>(std::nearbyint((ZoneRect.width() - c) / 2.0)));
+      ZoneRect.setWidth(c);
+      break;
+  }
 }
 
 namespace {
 
-QString Caractere(uint32_t code) { return QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1); }
+QFont PoliceElement(const TypeDrawInfo& element) {
+  QFont police(element.FontName);
+  police.setBold(element.Gras);
+  police.setPixelSize(std::max(1, element.FontHeight));
+  if (element.FontName == QStringView(kFamillePoliceIcones)) police.setStyleStrategy(QFont::NoFontMerging);
+  return police;
+}
+
+// Fits the element to its box: the icon font at the box's size, or a
+// plain text in bold "Arial" scaled so that its ink fills the box.
+void MesurerElement(TCanvas canvas, TypeDrawInfo& element, bool policeIcones) {
+  const QSize boite = element.ZoneRect.size();
+  element.Size = boite;
+  element.Origin = QPoint();
+  element.FontName = policeIcones ? QString::fromUtf16(kFamillePoliceIcones) : u"Arial"_qs;
+  element.Gras = !policeIcones;
+  element.FontHeight = boite.height();
+  canvas.SetFont(PoliceElement(element));
+  canvas.AjusterPolice(element.Size, element.Texte);
+  element.FontHeight = canvas.Font().pixelSize();
+  if (policeIcones) {
+    element.FontHeight = element.Size.height();
+    TDebuggerListeImage::TraceOrvaFontChar(element.Texte);
+    return;
+  }
+  QSize encre;
+  QPoint origine;
+  if (MesurerContourTexte(canvas, element.Texte, encre, origine) && encre.height() > 0 && encre.width() > 0) {
+    double d = static_cast<double>(boite.height()) / encre.height();
+    if (encre.width() > encre.height()) d = std::min(d, static_cast<double>(boite.width()) / encre.width());
+    element.Origin = QPoint(static_cast<int32_t>(origine.x() * d), static_cast<int32_t>(origine.y() * d));
+    element.Size = QSize(static_cast<int32_t>(encre.width() * d), static_cast<int32_t>(encre.height() * d));
+    element.FontHeight = static_cast<int32_t>(element.FontHeight * d);
+  }
+  TDebuggerListeImage::TraceTexteBrut(element.Texte);
+}
 
 }  // namespace
 
-void DessinerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info, int32_t alignement) {
-  QPainter& peintre = canvas.Peintre();
-  if (!info.Initialized() || rectangle.isEmpty()) return;
-  const QPen ancien = peintre.pen();
-  const int32_t cote =
-      std::max(1, static_cast<int32_t>(std::lround(std::min(rectangle.width(), rectangle.height()) * info.Ratio)));
-  const QRect zone = RectAligne(cote, cote, rectangle, alignement, kAlignementCentre);
-  if (info.Etat == 1)
-    peintre.setPen(CouleurQt(CouleurTexte(false)));
-  else if (info.Couleur != clNone)
-    peintre.setPen(CouleurQt(info.Couleur));
-  DessinerGlyphe(peintre, zone, Caractere(info.Code), kAlignementCentre, kAlignementCentre);
-  if (info.Superposition != 0) {
-    const int32_t petit = std::max(1, cote / 2);
-    const QRect coin = RectAligne(petit, petit, zone, kAlignementDroite, info.AlignementSuperposition);
-    if (info.CouleurSuperposition != clNone) peintre.setPen(CouleurQt(info.CouleurSuperposition));
-    DessinerGlyphe(peintre, coin, Caractere(info.Superposition), kAlignementCentre, kAlignementCentre);
+QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t horizontal,
+                    int32_t vertical, TypeCodeChar caractereSuperposition, const QString& texteSuperposition,
+                    const QColor& couleurSuperposition, TypeFondSuperposition fond, int32_t placeSuperposition,
+                    TColor fondSuperposition, TColor fondTotal, bool mesurer) {
+  if (texte.isEmpty() || rectangle.isEmpty()) return rectangle;
+  const TGardePoliceCanvas gardePolice(canvas);
+  const TGardeEtatCanvas gardeEtat(canvas);
+  const QColor brosseEntree = canvas.BrushColor();
+
+  const bool avecTexteSup = !texteSuperposition.isEmpty();
+  const bool avecSup = avecTexteSup || caractereSuperposition != 0;
+  const bool policeIcones = ContientCaracterePrive(texte);
+  TypeDrawInfo principal;
+  principal.ZoneRect = rectangle;
+  principal.Texte = policeIcones && PoliceIconesDisponible() ? CaracteresAffichables(texte) : texte;
+  if (principal.Texte.isEmpty()) principal.Texte = texte;
+  MesurerElement(canvas, principal, policeIcones);
+  principal.VAlign(vertical);
+  principal.HAlign(horizontal, avecSup);
+
+  TypeDrawInfo sup;
+  if (avecSup) {
+    sup.ZoneRect = QRect(rectangle.topLeft(), QSize(rectangle.width() / 2, rectangle.height() / 2));
+    sup.Texte = avecTexteSup ? texteSuperposition : QString(QChar(caractereSuperposition));
+    if (!sup.ZoneRect.isEmpty()) MesurerElement(canvas, sup, !avecTexteSup);
+    sup.ZoneRect = principal.ZoneRect;
+    sup.HAlign(kAlignementDroite, false);
+    sup.VAlign(placeSuperposition);
+    if (avecTexteSup) fond = fspRectangle;
   }
-  peintre.setPen(ancien);
+  if (mesurer) return principal.ZoneRect;
+
+  if (fondTotal != clNone) {
+    canvas.SetBrushColor(CouleurQt(fondTotal));
+    canvas.SetBrushStyle(bsSolid);
+    canvas.FillRect(rectangle);
+  }
+  canvas.SetBrushStyle(bsClear);
+  canvas.SetFont(PoliceElement(principal));
+  if (policeIcones && !PoliceIconesDisponible()) {
+    if (texte.size() == 1 && EstGlypheDessinable(texte.at(0).unicode()))
+      DessinerGlypheDeSecours(canvas, principal.ZoneRect, texte.at(0).unicode(), canvas.FontColor());
+  } else {
+    canvas.TextOut(principal.ZoneRect.left() - principal.Origin.x(), principal.ZoneRect.top() - principal.Origin.y(),
+                   principal.Texte);
+  }
+  if (!avecSup || sup.Size.isEmpty()) return principal.ZoneRect;
+
+  const QColor e = fondSuperposition != clNone ? CouleurQt(fondSuperposition)
+                   : fondTotal != clNone       ? CouleurQt(fondTotal)
+                                               : brosseEntree;
+  canvas.SetBrushColor(e);
+  canvas.SetBrushStyle(bsSolid);
+  canvas.SetPenColor(e);
+  canvas.SetPenStyle(psSolid);
+  if (fond == fspRectangle) {
+    canvas.Rectangle(QRect(sup.ZoneRect.left(), sup.ZoneRect.top(), sup.ZoneRect.width(), sup.Size.height())
+                         .adjusted(-1, -1, 1, 1));
+  } else if (fond == fspDisque) {
+    const int32_t dx = static_cast<int32_t>(sup.Size.width() * 0.1);
+    const int32_t dy = static_cast<int32_t>(sup.Size.height() * 0.1);
+    RemplirEllipseGDIPlus(canvas, QRect(sup.ZoneRect.topLeft(), sup.Size).adjusted(-dx, -dy, dx, dy), 0,
+                          kHachurePleine);
+  }
+  canvas.SetBrushStyle(bsClear);
+  canvas.SetFont(PoliceElement(sup));
+  canvas.SetFontColor(couleurSuperposition);
+  const QPoint coin = sup.ZoneRect.topLeft() - sup.Origin;
+  DessinerTexteAvecHalo(canvas, QRect(coin, QSize(sup.ZoneRect.width() * 2, sup.ZoneRect.height() * 2)), sup.Texte,
+                        DT_NOPREFIX, odtUneLigne | odtSansEllipse | (fond == fspHalo ? odtHalo : 0),
+                        fond == fspHalo ? CouleurRGB(static_cast<uint32_t>(e.rgb() & 0xFFFFFF)) : clNone);
+  return principal.ZoneRect;
+}
+
+QRect DessinerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info, int32_t horizontal,
+                       int32_t vertical, TColor fondSuperposition) {
+  if (!info.Initialized()) return rectangle;
+  const TGardePoliceCanvas garde(canvas);
+  if (info.PictoState == efsDisabled)
+    canvas.SetFontColor(CouleurQt(CouleurGlyphe(false)));
+  else if (info.FontColor != clNone)
+    canvas.SetFontColor(CouleurQt(info.FontColor));
+  const TypeSuperpositionResolue sup =
+      ResoudreSuperposition(info.FSuperposition, info.SuperposClr, info.PictoState, canvas.FontColor());
+  return PeindreGlyphe(canvas, rectangle, info.CharsString(), horizontal, vertical, sup.Caractere,
+                       info.FSuperpositionText, sup.Couleur, sup.Fond, info.FSupVAlign, fondSuperposition,
+                       info.BkgColor, false);
+}
+
+QRect MesurerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info) {
+  if (!info.Initialized()) return rectangle;
+  const TypeSuperpositionResolue sup =
+      ResoudreSuperposition(info.FSuperposition, info.SuperposClr, info.PictoState, canvas.FontColor());
+  return PeindreGlyphe(canvas, rectangle, info.CharsString(), kAlignementGauche, kAlignementHaut, sup.Caractere,
+                       info.FSuperpositionText, sup.Couleur, sup.Fond, info.FSupVAlign, clNone, info.BkgColor, true);
 }
 
 QImage CreerBitmapInfoChar(const TypeInfoChar& info, const QSize& taille, TColor fond) {
@@ -62,7 +349,7 @@ QImage CreerBitmapInfoChar(const TypeInfoChar& info, const QSize& taille, TColor
   image.fill(fond == clNone ? QColor(Qt::transparent) : CouleurQt(fond));
   QPainter peintre(&image);
   peintre.setPen(CouleurQt(CouleurTexte(true)));
-  DessinerInfoChar(peintre, image.rect(), info, kAlignementCentre);
+  DessinerInfoChar(peintre, image.rect(), info, kAlignementCentre, kAlignementCentre, fond);
   return image;
 }
 

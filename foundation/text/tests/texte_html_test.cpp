@@ -42,5 +42,27 @@ TEST(TexteHtml, Echappements) {
   EXPECT_EQ(TexteVersHTML(QString()), QString());
 }
 
+TEST(TexteHtml, TexteDeHTML) {
+  struct Cas {
+    const char* nom;
+    QString html;
+    QString texte;
+  };
+  const Cas cas[] = {
+      {"balises imbriquées", u"<p><b>Serveur <i>principal</i></b></p>"_qs, u"Serveur principal"_qs},
+      {"entités", u"a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&#39;"_qs, u"a & b <c> \"d\" 'e'"_qs},
+      {"espaces insécables", u"&nbsp;a&nbsp;b\u00A0c&#160;"_qs, u"a b c"_qs},
+      {"numériques", u"&#233;t&#xE9;"_qs, u"été"_qs},
+      {"nommées", u"caf&eacute; &euro;"_qs, u"café €"_qs},
+      {"entité inconnue ou invalide", u"&zzz; &#xD800; &#0; & ;"_qs, u"&zzz; &#xD800; &#0; & ;"_qs},
+      {"chevron seul", u"a < b"_qs, u"a < b"_qs},
+      {"chevron avant une balise", u"a < b <i>c</i>"_qs, u"a c"_qs},
+      {"balise non fermée", u"x <b"_qs, u"x <b"_qs},
+      {"marqueur", u"<orvanehtml!>[5] <b>x</b> "_qs, u"[5] x"_qs},
+      {"vide", QString(), QString()},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(HTMLVersTexte(c.html), c.texte) << c.nom;
+}
+
 }  // namespace
 }  // namespace orvane

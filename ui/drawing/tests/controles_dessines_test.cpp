@@ -98,7 +98,7 @@ TEST(ControlesDessines, ControleDessineSuitLaSouris) {
 TEST(ControlesDessines, DescripteurDeGlyphe) {
   ASSERT_TRUE(ChargerPoliceOrvaFont());
   EXPECT_FALSE(TypeInfoChar().Initialized());
-  const TypeInfoChar info = TypeInfoChar::CreateBasic(C_icon_cog, clRed, 0, 1);
+  const TypeInfoChar info = TypeInfoChar::CreateBasic(C_icon_cog, clRed, efsNormal, rNormal);
   EXPECT_TRUE(info.Initialized());
   const QImage image = CreerBitmapInfoChar(info, QSize(24, 24), clWhite);
   EXPECT_EQ(image.size(), QSize(24, 24));
@@ -106,9 +106,10 @@ TEST(ControlesDessines, DescripteurDeGlyphe) {
   EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
   const QImage vide = CreerBitmapInfoChar(TypeInfoChar(), QSize(8, 8), clWhite);
   EXPECT_EQ(PixelsDeCouleur(vide, QColor(Qt::white), vide.rect()), 64);
-  // A half-size ratio keeps the glyph in the middle half.
-  const QImage demi = CreerBitmapInfoChar(TypeInfoChar::CreateBasic(C_icon_cog, clRed, 0, 0.5), {24, 24}, clWhite);
-  EXPECT_EQ(PixelsDeCouleur(demi, QColor(Qt::red), QRect(0, 0, 24, 5)), 0);
+  // The size class is the list's business: the painter ignores it.
+  const QImage petit =
+      CreerBitmapInfoChar(TypeInfoChar::CreateBasic(C_icon_cog, clRed, efsNormal, rPetit), {24, 24}, clWhite);
+  EXPECT_EQ(petit, image);
 }
 
 TEST(ControlesDessines, GaugeInfinie) {

@@ -230,8 +230,8 @@ TEST(PoliceIcones, BoutonsGroupesEtDescripteurs) {
   b->click();
   EXPECT_FALSE(b->GetDown());
 
-  a->SetInfoChars(TypeInfoChar::CreateBasic(C_icon_unlock, clNone, 0, 1),
-                  TypeInfoChar::CreateBasic(C_icon_lock, clRed, 0, 1));
+  a->SetInfoChars(TypeInfoChar::CreateBasic(C_icon_unlock, clNone, efsNormal, rNormal),
+                  TypeInfoChar::CreateBasic(C_icon_lock, clRed, efsNormal, rNormal));
   EXPECT_EQ(a->Glyph(), C_icon_unlock);
   EXPECT_EQ(a->CouleurGlyphe(), a->palette().color(QPalette::ButtonText)) << "clNone: la couleur par défaut";
   a->SetDown(true);

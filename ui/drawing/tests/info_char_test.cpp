@@ -1,0 +1,265 @@
+#include "ui/drawing/info_char.h"
+
+#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/police_icones.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+TEST(InfoChar, OperationsDuDescripteur) {
+  const TypeInfoChar base = TypeInfoChar::CreateBasic(C_icon_cog, clRed, efsDown, rPetit);
+  struct Cas {
+    const char* nom;
+    TypeInfoChar info;
+    bool initialise;
+    QString caracteres;
+  };
+  const std::vector<Cas> cas = {
+      {"basic", base, true, QString(QChar(0xF013))},
+      {"empty", TypeInfoChar::Empty(), false, QString(QChar(0))},
+      {"string", TypeInfoChar::CreateBaseString(u"AB"_qs, clNone, efsNormal), true, u"AB"_qs},
+      {"string U+0000", TypeInfoChar::CreateBaseString(QString(QChar(0)), clNone, efsNormal), false,
+       QString(QChar(0))},
+      {"string empty", TypeInfoChar::CreateBaseString(QString(), clNone, efsNormal), false, QString(QChar(0))},
+      {"full", TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementHaut, fcRed, efsNormal), true,
+       QString(QChar(0xF007))},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(c.info.Initialized(), c.initialise) << c.nom;
+    EXPECT_EQ(c.info.CharsString(), c.caracteres) << c.nom;
+    EXPECT_EQ(c.info.BkgColor, clNone) << c.nom;
+  }
+  const TypeInfoChar full = cas.back().info;
+  EXPECT_EQ(full.FontColor, clNone) << "the glyph takes the canvas colour";
+  EXPECT_EQ(full.FRatio, rNormal);
+  const TypeInfoChar texte = TypeInfoChar::CreateFullSupText(C_icon_user, u"12"_qs, kAlignementBas, fcBlue, efsNormal);
+  EXPECT_EQ(texte.FSuperposition, fsNone);
+  EXPECT_EQ(texte.FSuperpositionText, u"12"_qs);
+  TypeInfoChar remis = full;
+  remis.HintCommentaire = u"x"_qs;
+  remis.Reset();
+  EXPECT_EQ(remis, TypeInfoChar());
+  EXPECT_TRUE(remis.HintCommentaire.isEmpty());
+
+  // Equality ignores the size class, the background and the hint; nothing else.
+  struct Difference {
+    const char* nom;
+    void (*changer)(TypeInfoChar&);
+    bool egal;
+  };
+  const std::vector<Difference> differences = {
+      {"ratio", [](TypeInfoChar& i) { i.FRatio = rGrand; }, true},
+      {"fond", [](TypeInfoChar& i) { i.BkgColor = clBlue; }, true},
+      {"hint", [](TypeInfoChar& i) { i.HintCommentaire = u"h"_qs; }, true},
+      {"code", [](TypeInfoChar& i) { i.FCodeChar = C_icon_lock; }, false},
+      {"marque", [](TypeInfoChar& i) { i.FSuperposition = fsDelete; }, false},
+      {"place", [](TypeInfoChar& i) { i.FSupVAlign = kAlignementBas; }, false},
+      {"texte sup", [](TypeInfoChar& i) { i.FSuperpositionText = u"1"_qs; }, false},
+      {"chaine", [](TypeInfoChar& i) { i.FOrvaString = u"a"_qs; }, false},
+      {"couleur", [](TypeInfoChar& i) { i.FontColor = clBlue; }, false},
+      {"couleur sup", [](TypeInfoChar& i) { i.SuperposClr = fcGreen; }, false},
+      {"etat", [](TypeInfoChar& i) { i.PictoState = efsDisabled; }, false},
+  };
+  for (const Difference& d : differences) {
+    TypeInfoChar autre = full;
+    d.changer(autre);
+    EXPECT_EQ(autre == full, d.egal) << d.nom;
+    EXPECT_EQ(autre != full, !d.egal) << d.nom;
+  }
+
+  struct Mise {
+    TypeOrvaFontSuperposition marque;
+    TypeOrvaFontColor couleur;
+    int32_t place;
+    bool change;
+    TypeOrvaFontColor couleurApres;
+  };
+  for (const Mise& m : std::vector<Mise>{{fsLock, fcNone, kAlignementHaut, false, fcRed},
+                                          {fsLock, fcRed, kAlignementHaut, false, fcRed},
+                                          {fsLock, fcBlue, kAlignementHaut, true, fcBlue},
+                                          {fsLock, fcNone, kAlignementBas, true, fcRed},
+                                          {fsDelete, fcNone, kAlignementHaut, true, fcRed}}) {
+    TypeInfoChar i = full;
+    EXPECT_EQ(i.UpdateSuperposition(m.marque, m.couleur, m.place), m.change) << m.marque << " " << m.couleur;
+    EXPECT_EQ(i.FSuperposition, m.marque);
+    EXPECT_EQ(i.FSupVAlign, m.place);
+    EXPECT_EQ(i.SuperposClr, m.couleurApres);
+  }
+}
+
+TEST(InfoChar, TableDesSuperpositions) {
+  EXPECT_EQ(kSuperpositions.size(), 56u);
+  EXPECT_EQ(kSuperpositions[fsNone].Glyphe, 0);
+  std::set<TypeCodeChar> glyphes;
+  for (size_t i = 1; i < kSuperpositions.size(); ++i) {
+    EXPECT_GE(kSuperpositions[i].Glyphe, 0xE900) << i;
+    EXPECT_LE(kSuperpositions[i].Glyphe, 0xF2D4) << i;
+    glyphes.insert(kSuperpositions[i].Glyphe);
+  }
+  EXPECT_EQ(glyphes.size(), 54u) << "the two ticks share a glyph";
+  int32_t rectangles = 0;
+  for (const auto& d : kSuperpositions) rectangles += d.Fond == fspRectangle ? 1 : 0;
+  EXPECT_EQ(rectangles, 11);
+}
+
+// Every mark x a few colours x the three states.
+TEST(InfoChar, ResolutionDeLaSuperposition) {
+  const QColor police(10, 20, 30);
+  const auto couleur = [](TypeOrvaFontColor c, TypeOrvaFontState etat) -> QColor {
+    const bool pale = etat == efsDown;
+    if (etat == efsDisabled) return CouleurQt(CouleurGlyphe(false));
+    switch (c) {
+      case fcRed: return CouleurQt(CouleurRouge(pale));
+      case fcGreen: return CouleurQt(CouleurVerte(pale));
+      case fcBlue: return CouleurQt(CouleurBleue(pale));
+      case fcGrayed: return CouleurQt(CouleurGrise(pale));
+      default: return CouleurQt(pale ? CouleurFond() : CouleurGlyphe(true));
+    }
+  };
+  const std::set<int32_t> rectangles = {fsQuestion,     fsExclamation,    fsInformation, fsVS,
+                                        fsEntreprise,   fsEditer,         fsAlternance,  fsListe,
+                                        fsPremierSecours, fsFicheTVide,   fsFicheTPleine};
+  for (int32_t m = 0; m < kNombreSuperpositions; ++m) {
+    const auto marque = static_cast<TypeOrvaFontSuperposition>(m);
+    for (const TypeOrvaFontColor donnee : {fcNone, fcRed, fcBlue, fcBaseColor}) {
+      for (const TypeOrvaFontState etat : {efsNormal, efsDisabled, efsDown}) {
+        const TypeSuperpositionResolue r = ResoudreSuperposition(marque, donnee, etat, police);
+        EXPECT_EQ(r.Caractere, kSuperpositions[m].Glyphe);
+        const TypeFondSuperposition fond =
+            m <= fsCheckAll ? fspHalo : (rectangles.count(m) != 0 ? fspRectangle : fspDisque);
+        EXPECT_EQ(r.Fond, fond) << m;
+        TypeOrvaFontColor attendue = donnee;
+        if (marque == fsCheckNone || marque == fsDelete || marque == fsVS) attendue = fcRed;
+        if (marque == fsCheckPartial) attendue = fcGrayed;
+        if (marque == fsCheckAll) attendue = fcGreen;
+        if ((marque == fsLock || marque == fsNePasDeranger) && donnee == fcNone) attendue = fcRed;
+        QColor c = couleur(attendue, etat);
+        if (donnee == fcBaseColor) c = etat == efsDisabled ? CouleurQt(CouleurGlyphe(false)) : police;
+        EXPECT_EQ(r.Couleur, c) << m << " " << donnee << " " << etat;
+      }
+    }
+  }
+  TypeInfoChar i = TypeInfoChar::CreateFull(C_icon_user, fsCheckAll, kAlignementBas, fcNone, efsNormal);
+  EXPECT_TRUE(SuperpositionColoree(i));
+  i.FSuperposition = fsUnlock;
+  EXPECT_FALSE(SuperpositionColoree(i));
+  i.FSuperposition = fsNePasDeranger;
+  EXPECT_TRUE(SuperpositionColoree(i));
+  i.FSuperposition = fsUnlock;
+  i.SuperposClr = fcOrange;
+  EXPECT_TRUE(SuperpositionColoree(i));
+}
+
+class InfoCharPeint : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(ChargerPoliceOrvaFont()); }
+  static QImage Image(int32_t cote) {
+    QImage image(cote, cote, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+  }
+  static int32_t Pixels(const QImage& image, const QColor& couleur, const QRect& zone) {
+    int32_t n = 0;
+    for (int32_t y = zone.top(); y <= zone.bottom(); ++y)
+      for (int32_t x = zone.left(); x <= zone.right(); ++x)
+        if (image.pixelColor(x, y) == couleur) ++n;
+    return n;
+  }
+};
+
+TEST_F(InfoCharPeint, SuperpositionEtFond) {
+  QImage image = Image(64);
+  {
+    QPainter peintre(&image);
+    TCanvas canvas(peintre);
+    canvas.SetBrushColor(QColor(0, 0, 255));
+    canvas.SetPenColor(Qt::black);
+    const TypeInfoChar info = TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementBas, fcNone, efsNormal);
+    const QRect boite = DessinerInfoChar(canvas, image.rect(), info, kAlignementGauche, kAlignementHaut);
+    EXPECT_EQ(boite, MesurerInfoChar(canvas, image.rect(), info));
+    EXPECT_EQ(canvas.BrushColor(), QColor(0, 0, 255)) << "the canvas is given back";
+    EXPECT_EQ(canvas.PenColor(), QColor(Qt::black));
+  }
+  // A red lock on a disk in the brush colour of entry, at the lower right.
+  const QRect coin(32, 32, 32, 32);
+  EXPECT_GT(Pixels(image, CouleurQt(CouleurRouge(false)), coin), 10);
+  EXPECT_GT(Pixels(image, QColor(0, 0, 255), coin), 20);
+  EXPECT_EQ(Pixels(image, QColor(0, 0, 255), QRect(0, 0, 32, 20)), 0);
+}
+
+TEST_F(InfoCharPeint, CocheVerteEnHalo) {
+  QImage image = Image(64);
+  {
+    QPainter peintre(&image);
+    TCanvas canvas(peintre);
+    canvas.SetBrushColor(QColor(0, 0, 255));
+    DessinerInfoChar(canvas, image.rect(),
+                     TypeInfoChar::CreateFull(C_icon_user, fsCheckAll, kAlignementBas, fcRed, efsNormal),
+                     kAlignementCentre);
+  }
+  EXPECT_GT(Pixels(image, CouleurQt(CouleurVerte(false)), image.rect()), 10);
+  EXPECT_EQ(Pixels(image, CouleurQt(CouleurRouge(false)), image.rect()), 0);
+  EXPECT_LT(Pixels(image, QColor(0, 0, 255), image.rect()), 200) << "a halo, no shape";
+}
+
+TEST_F(InfoCharPeint, TexteSuperposeEtTexteSimple) {
+  QImage image = Image(64);
+  {
+    QPainter peintre(&image);
+    TCanvas canvas(peintre);
+    canvas.SetBrushColor(QColor(255, 255, 0));
+    DessinerInfoChar(canvas, image.rect(),
+                     TypeInfoChar::CreateFullSupText(C_icon_user, u"12"_qs, kAlignementHaut, fcBlue, efsNormal),
+                     kAlignementCentre, kAlignementCentre);
+  }
+  // The text's rectangle backdrop sits at the top right.
+  EXPECT_GT(Pixels(image, QColor(255, 255, 0), QRect(32, 0, 32, 32)), 20);
+  EXPECT_EQ(Pixels(image, QColor(255, 255, 0), QRect(0, 40, 64, 24)), 0);
+
+  // A capital letter fills the height.
+  QImage lettre = Image(40);
+  QRect boite;
+  {
+    QPainter peintre(&lettre);
+    TCanvas canvas(peintre);
+    canvas.SetPenColor(Qt::black);
+    boite = DessinerInfoChar(canvas, lettre.rect(), TypeInfoChar::CreateBaseString(u"H"_qs, clNone, efsNormal),
+                             kAlignementCentre, kAlignementCentre);
+  }
+  int32_t haut = 40, bas = -1;
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 40; ++x)
+      if (qGray(lettre.pixel(x, y)) < 100) {
+        haut = std::min(haut, y);
+        bas = std::max(bas, y);
+      }
+  EXPECT_LE(haut, 2);
+  EXPECT_GE(bas, 37);
+}
+
+TEST_F(InfoCharPeint, EtatInactif) {
+  QImage image = Image(48);
+  {
+    QPainter peintre(&image);
+    TCanvas canvas(peintre);
+    DessinerInfoChar(canvas, image.rect(),
+                     TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementBas, fcBlue, efsDisabled),
+                     kAlignementCentre);
+  }
+  EXPECT_EQ(Pixels(image, CouleurQt(CouleurBleue(false)), image.rect()), 0);
+  EXPECT_GT(Pixels(image, CouleurQt(CouleurGlyphe(false)), image.rect()), 10);
+}
+
+}  // namespace
+}  // namespace orvane
