@@ -427,7 +427,9 @@ void TOvBoiteDeDialogueGenerale::PoserEnTeteMessage(TypeEnTeteMessage genre, con
   FPanelTitre->SetStyleTitre(true);
   const QString caption = CaptionEnTeteMessage(genre, titre);
   FPanelTitre->SetCaption(caption);
-  if (d.glyphe != 0) FPanelTitre->AffecterGlyphe(TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(d.glyphe), CouleurRGB(0xFFFFFF), efsNormal, rNormal));
+  if (d.glyphe != 0)
+    FPanelTitre->AffecterGlyphe(
+        TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(d.glyphe), CouleurRGB(0xFFFFFF), efsNormal, rNormal));
   if (!caption.isEmpty()) setWindowTitle(caption);
   AjusterTailleAuContenu(false);
 }

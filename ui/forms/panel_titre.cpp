@@ -30,20 +30,20 @@ namespace {
 struct TypeGenreBouton {
   uint32_t glyphe;
   uint32_t glypheEnfonce;
-  uint32_t superposition;
+  TypeOrvaFontSuperposition superposition;
   bool bascule;
   const TexteRessource* hint;
 };
 const std::array<TypeGenreBouton, kNombreBoutonsTitre + 1> kGenresBoutons = {{
-    {0, 0, 0, false, nullptr},
-    {0xE9D0, 0, 19, true, nullptr},
-    {0xE9DA, 0, 0, true, &SHintBoutonPhoto},
-    {0xF2BC, 0, 0, true, &SHintBoutonContact},
-    {0xF040, 0, 21, true, nullptr},
-    {0xF128, 0, 0, false, &SHintBoutonAide},
-    {0xF08D, 0, 0, true, nullptr},
-    {0xF2D0, 0xF2D2, 0, true, nullptr},
-    {0xF013, 0, 0, false, &SHintBoutonConfiguration},
+    {0, 0, fsNone, false, nullptr},
+    {0xE9D0, 0, fsAjouter, true, nullptr},
+    {0xE9DA, 0, fsNone, true, &SHintBoutonPhoto},
+    {0xF2BC, 0, fsNone, true, &SHintBoutonContact},
+    {0xF040, 0, fsEtoile, true, nullptr},
+    {0xF128, 0, fsNone, false, &SHintBoutonAide},
+    {0xF08D, 0, fsNone, true, nullptr},
+    {0xF2D0, 0xF2D2, fsNone, true, nullptr},
+    {0xF013, 0, fsNone, false, &SHintBoutonConfiguration},
 }};
 
 QColor Couleur(TColor couleur) { return CouleurQt(couleur); }
@@ -301,9 +301,11 @@ void TOvPanelTitre::SetBouton(TypeBoutonTitre genre, bool present) {
     bouton->SetTabStop(false);
     bouton->SetDown(false);
     bouton->SetGroupIndex(g.bascule ? genre : 0);
-    bouton->SetInfoChars(TypeInfoChar::CreateFull(g.glyphe, g.superposition, 1, clNone, 0),
-                         TypeInfoChar::CreateFull(g.glypheEnfonce ? g.glypheEnfonce : g.glyphe, g.superposition, 1,
-                                                  clNone, 0));
+    const auto glyphe = [&g](uint32_t code) {
+      return TypeInfoChar::CreateFull(static_cast<TypeCodeChar>(code), g.superposition, kAlignementBas, fcNone,
+                                      efsNormal);
+    };
+    bouton->SetInfoChars(glyphe(g.glyphe), glyphe(g.glypheEnfonce ? g.glypheEnfonce : g.glyphe));
     if (g.hint) bouton->setToolTip(g.hint->Charger());
     if (genre == btBasculeCours) bouton->SetDown(!FAfficherCoursSelection);
     bouton->resize(HauteurNiveau() - 2, HauteurNiveau() - 2);
