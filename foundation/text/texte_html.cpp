@@ -1,5 +1,7 @@
 #include "foundation/text/texte_html.h"
 
+#include "foundation/text/entites_sgml.h"
+
 namespace orvane {
 
 bool EstTexteHTML(QStringView texte) { return texte.startsWith(QStringView(kMarqueurTexteHTML)); }
@@ -54,29 +56,16 @@ QString TexteVersHTML(QStringView texte) {
 
 namespace {
 
-// The character of an entity's name (without & and ;), or 0 when unknown.
+// The character of an entity's name (without & and ;) among those of HTML
+// and "apos", or 0 when unknown or not a character.
 char32_t CaractereEntite(QStringView nom) {
-  struct Entite {
-    const char16_t* nom;
-    char32_t caractere;
-  };
-  static constexpr Entite kEntites[] = {
-      {u"amp", U'&'},     {u"lt", U'<'},       {u"gt", U'>'},       {u"quot", U'"'},    {u"apos", U'\''},
-      {u"nbsp", U' '},    {u"eacute", U'é'},   {u"egrave", U'è'},   {u"ecirc", U'ê'},   {u"agrave", U'à'},
-      {u"acirc", U'â'},   {u"ccedil", U'ç'},   {u"ocirc", U'ô'},    {u"ucirc", U'û'},   {u"ugrave", U'ù'},
-      {u"icirc", U'î'},   {u"iuml", U'ï'},     {u"euml", U'ë'},     {u"Eacute", U'É'},  {u"laquo", U'«'},
-      {u"raquo", U'»'},   {u"euro", U'€'},     {u"copy", U'©'},     {u"deg", U'°'},     {u"hellip", U'…'},
-  };
-  if (nom.startsWith(u'#')) {
-    bool ok = false;
-    const uint32_t code = nom.size() > 1 && (nom.at(1) == u'x' || nom.at(1) == u'X') ? nom.mid(2).toUInt(&ok, 16)
-                                                                                      : nom.mid(1).toUInt(&ok, 10);
-    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return code == 0xA0 ? U' ' : static_cast<char32_t>(code);
-  }
-  for (const Entite& e : kEntites)
-    if (nom == QStringView(e.nom)) return e.caractere;
-  return 0;
+  if (nom == u"apos") return U'\'';
+  thread_local const TEntitesHtml kHtml;
+  IPtr<IEntiteSgml> entite;
+  if (!kHtml.TryChercherEntiteParNom(nom, entite) || !entite) return 0;
+  const uint32_t code = entite->GetCaractere();
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return code == 0xA0 ? U' ' : static_cast<char32_t>(code);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "ui/drawing/css_html.h"
 
+#include "foundation/text/texte_html.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/image_png.h"
+#include "ui/drawing/info_char.h"
+
+#include <QBuffer>
 
 #include <QStringList>
 
@@ -28,6 +33,39 @@ QString StylePoliceVersCSS(TFontStyles styles) {
   if (styles & fsUnderline) declarations << u"text-decoration:underline;"_qs;
   if (styles & fsStrikeOut) declarations << u"text-decoration:line-through;"_qs;
   return declarations.join(u' ');
+}
+
+namespace {
+
+QString SourcePNG(const QImage& image) {
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  image.save(&tampon, "PNG");
+  return u"data:image/png;base64,"_qs + QString::fromLatin1(octets.toBase64());
+}
+
+}  // namespace
+
+QString GraphicVersHTMLImg(const TGraphic* image, const QMargins& marges, const QString& titre, const QString& id) {
+  if (!image || image->Vide()) return QString();
+  QImage pixels = image->Image();
+  if (const auto* png = dynamic_cast<const TOvPngImage*>(image); png && png->Upscaled() && !png->NomRessource().isEmpty())
+    if (const auto clone = png->CloneNoDPI(); clone && !clone->Vide()) pixels = clone->Image();
+  QString element = u"<img "_qs;
+  if (!id.isEmpty()) element += u"id=\""_qs + EchapperHTML(id) + u"\" "_qs;
+  if (!titre.isEmpty()) element += u"title=\""_qs + EchapperHTML(titre) + u"\" "_qs;
+  if (!marges.isNull())
+    element += u"style=\"margin: %1px %2px %3px %4px;\" "_qs.arg(marges.top()).arg(marges.right()).arg(marges.bottom()).arg(
+        marges.left());
+  return element + u"src=\""_qs + SourcePNG(pixels) + u"\"/>"_qs;
+}
+
+QString GlypheVersHTML(const TypeInfoChar& glyphe, int32_t taille, TColor couleur) {
+  const std::unique_ptr<TOvPngImage> image = RendreInfoCharEnPNG(QSize(taille, taille), glyphe, true, couleur);
+  if (!image || image->Vide()) return QString();
+  return u"<%1 %2 %3/>"_qs.arg(u"img"_qs, u"src=\""_qs + SourcePNG(image->Image()) + u'"',
+                               u"width=\"%1\" height=\"%2\""_qs.arg(image->Largeur()).arg(image->Hauteur()));
 }
 
 }  // namespace orvane

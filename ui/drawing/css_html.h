@@ -9,9 +9,15 @@
 #include "application/couleur.h"
 #include "ui/drawing/polices_skin.h"
 
+#include <QMargins>
 #include <QString>
 
+#include <cstdint>
+
 namespace orvane {
+
+class TGraphic;
+struct TypeInfoChar;
 
 // "white" for clNone, else "#" and the six upper-case hexadecimal digits of
 // the colour's RGB value (a system colour's as the theme gives it).
@@ -26,5 +32,17 @@ QString CtrlColorsVersCSS(TColor fond, TColor texte, TColor bordure);
 // those in the set. The empty set: "text-decoration:none; font-weight:
 // normal; font-style: normal;".
 QString StylePoliceVersCSS(TFontStyles styles);
+
+// The picture as an HTML image element whose source is its PNG in a
+// base64 "data:" URI (never an outside address): <img [id="id" ][title="title"
+// ][style="margin: T R B L;" ]src="data:image/png;base64,..."/>, the title
+// and id escaped. A picture scaled up for the screen from a resource is
+// written unscaled. Empty for a missing or empty picture.
+QString GraphicVersHTMLImg(const TGraphic* image, const QMargins& marges = QMargins(), const QString& titre = QString(),
+                           const QString& id = QString());
+// The glyph as an HTML element "<%s %s %s/>": img, its PNG source (square of
+// that side, transparent, in that colour when it has none) and its size.
+// Empty for an empty descriptor.
+QString GlypheVersHTML(const TypeInfoChar& glyphe, int32_t taille = 16, TColor couleur = clNone);
 
 }  // namespace orvane

@@ -2,10 +2,12 @@
 
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/css_html.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/ecriture_texte.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/formes_lissees.h"
+#include "ui/drawing/image_png.h"
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/police_icones.h"
 
@@ -351,6 +353,40 @@ QImage CreerBitmapInfoChar(const TypeInfoChar& info, const QSize& taille, TColor
   peintre.setPen(CouleurQt(CouleurTexte(true)));
   DessinerInfoChar(peintre, image.rect(), info, kAlignementCentre, kAlignementCentre, fond);
   return image;
+}
+
+std::unique_ptr<TOvPngImage> RendreInfoCharEnPNG(const QSize& taille, const TypeInfoChar& info, bool transparent,
+                                                 TColor couleur) {
+  if (!info.Initialized() || taille.isEmpty()) return nullptr;
+  QSize ajustee = taille;
+  {
+    QImage brouillon(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter peintre(&brouillon);
+    if (!AjusterPoliceOrvaFont(peintre, ajustee, info.CharsString())) ajustee.setWidth(taille.width());
+  }
+  ajustee = ajustee.expandedTo(QSize(1, 1));
+  QImage image(ajustee, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  {
+    QPainter peintre(&image);
+    TCanvas canvas(peintre);
+    canvas.SetFontColor(CouleurQt(couleur == clNone ? CouleurTexte(true) : couleur));
+    DessinerInfoChar(canvas, image.rect(), info, kAlignementCentre, kAlignementCentre, clNone);
+  }
+  if (transparent) {
+    const QRgb blanc = qRgb(255, 255, 255);
+    for (int32_t y = 0; y < image.height(); ++y) {
+      auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int32_t x = 0; x < image.width(); ++x)
+        if (ligne[x] == blanc) ligne[x] = 0;
+    }
+  }
+  return std::make_unique<TOvPngImage>(std::move(image));
+}
+
+QString HTMLInfoChar(int32_t taille, const TypeInfoChar& info, TColor couleur) {
+  const std::unique_ptr<TOvPngImage> image = RendreInfoCharEnPNG(QSize(taille, taille), info, true, couleur);
+  return image ? GraphicVersHTMLImg(image.get()) : QString();
 }
 
 TOvOrvaFontImage::TOvOrvaFontImage(QWidget* parent) : QWidget(parent) { resize(FTaille, FTaille); }

@@ -167,6 +167,15 @@ QRect DessinerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoCha
 // with that colour behind its overlay (clNone: transparent).
 QImage CreerBitmapInfoChar(const TypeInfoChar& info, const QSize& taille, TColor fond);
 
+// The descriptor drawn on a picture fitted to its characters (the asked
+// width kept when they do not fit), white made transparent on request, the
+// glyph in the colour when it has none; null for an empty descriptor.
+std::unique_ptr<TOvPngImage> RendreInfoCharEnPNG(const QSize& taille, const TypeInfoChar& info, bool transparent,
+                                                 TColor couleur);
+// The glyph as a transparent square of that side in an HTML image element
+// (GraphicVersHTMLImg); empty for an empty descriptor.
+QString HTMLInfoChar(int32_t taille, const TypeInfoChar& info, TColor couleur);
+
 // A control that shows one glyph at its glyph size (18 by default).
 class TOvOrvaFontImage : public QWidget {
  public:

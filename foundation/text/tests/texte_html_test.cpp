@@ -53,7 +53,7 @@ TEST(TexteHtml, TexteDeHTML) {
       {"entités", u"a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&#39;"_qs, u"a & b <c> \"d\" 'e'"_qs},
       {"espaces insécables", u"&nbsp;a&nbsp;b\u00A0c&#160;"_qs, u"a b c"_qs},
       {"numériques", u"&#233;t&#xE9;"_qs, u"été"_qs},
-      {"nommées", u"caf&eacute; &euro;"_qs, u"café €"_qs},
+      {"nommées", u"caf&eacute; &euro; &#x20AC;"_qs, u"café € €"_qs},
       {"entité inconnue ou invalide", u"&zzz; &#xD800; &#0; & ;"_qs, u"&zzz; &#xD800; &#0; & ;"_qs},
       {"chevron seul", u"a < b"_qs, u"a < b"_qs},
       {"chevron avant une balise", u"a < b <i>c</i>"_qs, u"a c"_qs},
