@@ -15,6 +15,7 @@
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "ui/forms/a_propos.h"
+#include "ui/forms/gestion_hints.h"
 #include "foundation/systeme/instances_application.h"
 #include "foundation/systeme/progression.h"
 #include "foundation/values/ligne_de_commande.h"
@@ -172,6 +173,8 @@ class TDictionnaireEssai : public test::TDictionnaireEnregistreur {
 struct TypeObservation {
   bool Demarree = false;
   bool Fenetre = false;
+  // The program's hint manager was installed while the console ran.
+  bool Hints = false;
   bool ADistance = false;
   QString NomInstances;
   TypePersonnalisationAffichage Affichage;
@@ -207,6 +210,7 @@ class TConsoleObservee : public TApplicationAdminServeurVelmo {
   void Demarrer() override {
     TApplicationAdminServeurVelmo::Demarrer();
     Vu.Fenetre = FormePrincipale() && FormePrincipale()->isVisible();
+    Vu.Hints = THintManager::Instance() != nullptr;
     Terminer();
   }
   TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,
@@ -370,6 +374,7 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
       EXPECT_FALSE(console.EchecSignale()) << qPrintable(console.Messages->Messages.join(u'\n'));
       EXPECT_TRUE(console.Vu.Demarree);
       EXPECT_TRUE(console.Vu.Fenetre);
+      EXPECT_TRUE(console.Vu.Hints);
       EXPECT_EQ(console.FormePrincipale(), nullptr);
       EXPECT_EQ(console.Vu.ADistance, c.aDistance);
       EXPECT_TRUE(console.Vu.NomInstances.endsWith(c.suffixe)) << qPrintable(console.Vu.NomInstances);
@@ -379,6 +384,7 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
       EXPECT_EQ(console.Vu.BandeauListe, c.mode == TypeMode::ListeDistante);
     }
     EXPECT_EQ(dictionnaire.JournalConsole(), c.journal);
+    EXPECT_EQ(THintManager::Instance(), nullptr) << "le gestionnaire des hints part avec la console";
     EXPECT_TRUE(dictionnaire.EstVide());
     EXPECT_EQ(strategie_, 1);
     // The sending manager was handed to the store at start and taken back at stop.

@@ -4,6 +4,7 @@
 #include "foundation/text/texte_html.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/alignement.h"
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/gestion_hints.h"
 
@@ -294,6 +295,28 @@ TEST(PanelTitre, UnTitreCoupeDonneSonHintEntier) {
   titre->resize(400, titre->height());
   titre->ForcerMiseEnPage();
   EXPECT_TRUE(titre->HintTitreCoupe(titre->RectangleTitre().center()).isEmpty());
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(PanelTitre, LaCouleurDuSkinApresLInitialisationDuPorteur) {
+  QWidget fiche;
+  auto* titre = new TOvPanelTitre(&fiche);
+  titre->SetNiveauTitre(TT_SecondaireSkin);
+  EXPECT_EQ(titre->palette().color(QPalette::Window), QColor(0xFF, 0xD7, 0x00));
+  TOvSkinData skin;
+  TJeuxCouleurs jeu = skin.JeuCouleurs;
+  jeu.CouleurClaire = static_cast<decltype(jeu.CouleurClaire)>(CouleurRGB(0x123456));
+  jeu.CouleurFoncee = static_cast<decltype(jeu.CouleurFoncee)>(CouleurRGB(0x654321));
+  skin.SetJeuCouleurs(jeu);
+  titre->SetOvSkinData(&skin);
+  EXPECT_EQ(titre->palette().color(QPalette::Window),
+            CouleurQt(EstModeSombre() ? CouleurRGB(0x654321) : CouleurRGB(0x123456)));
+  titre->SetOvSkinData(nullptr);
 }
 
 }  // namespace
