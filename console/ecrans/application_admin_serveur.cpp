@@ -8,6 +8,7 @@
 #include "application/monsieur_fiche.h"
 #include "application/persistance_parametres_applicatif.h"
 #include "application/services_diagnostics.h"
+#include "communication/curseur_ecran.h"
 #include "console/admin_serveur_journal_evenement.h"
 #include "console/creations_services_console.h"
 #include "console/declarations_classes_console.h"
@@ -30,6 +31,7 @@
 #include "ui/forms/gestion_message_simple_skin.h"
 #include "ui/html/monsieur_fiche.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QtDebug>
@@ -39,6 +41,29 @@
 namespace orvane {
 
 namespace {
+
+// The hourglass of the waits for a server: each wait pushes the wait cursor
+// and its end pops it, never one more than were pushed.
+int32_t& CurseursAttentePoses() {
+  static int32_t poses = 0;
+  return poses;
+}
+
+void CurseurAttenteServeur(int32_t curseur) {
+  int32_t& poses = CurseursAttentePoses();
+  if (curseur == kCurseurSablier) {
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    ++poses;
+  } else if (curseur == kCurseurDefaut && poses > 0) {
+    QGuiApplication::restoreOverrideCursor();
+    --poses;
+  }
+}
+
+void RetirerCurseurAttenteServeur() {
+  DefinirCrochetCurseurEcran({});
+  for (int32_t& poses = CurseursAttentePoses(); poses > 0; --poses) QGuiApplication::restoreOverrideCursor();
+}
 
 // The value of the support-mail sending strategy that the console fixes.
 constexpr int32_t kStrategieEnvoiAssistance = 1;
@@ -93,6 +118,7 @@ void TApplicationAdminServeur::Initialiser() {
   AjouterExtension(IFabriqueProgression::IID, FabriqueProgression(false));
   // The waits of calls to servers: the windows blocked from the call on.
   AjouterExtension(IFabriqueProgressionAsync::IID, FabriqueProgression(true)->GetFabriqueAsync());
+  DefinirCrochetCurseurEcran(CurseurAttenteServeur);
 
   IPtr<ISessionsClientsHttp> http;
   if (creations.SessionsClientsHttp) {
@@ -164,6 +190,7 @@ void TApplicationAdminServeur::Initialiser() {
 
 void TApplicationAdminServeur::Finaliser() {
   SansException("gestion des hints", [this] { FHintManager.reset(); });
+  RetirerCurseurAttenteServeur();
   const std::vector<TGUID>& enregistrements = EnregistrementsConsole();
   for (auto guid = enregistrements.rbegin(); guid != enregistrements.rend(); ++guid)
     SansException(qPrintable(guid->ToString()), [this, guid] { SupprimerExtension(*guid); });

@@ -6,6 +6,7 @@
 #include "application/monsieur_fiche.h"
 #include "application/persistance_parametres_applicatif.h"
 #include "application/services_diagnostics.h"
+#include "communication/curseur_ecran.h"
 #include "console/creations_services_console.h"
 #include "console/ecrans/dialogues_authentification.h"
 #include "console/ecrans/forme_principale_admin_serveur.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QTimer>
 
@@ -38,6 +40,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -190,6 +193,8 @@ struct TypeObservation {
   // The levels of the settings stores in the frame's list.
   bool ParametresConsole = false;
   bool ParametresPartages = false;
+  // The override cursor's shapes along two nested waits for a server and one end too many.
+  std::vector<int32_t> CurseursAttente;
 };
 
 // The whole console on the test's registry, its messages recorded.
@@ -211,6 +216,11 @@ class TConsoleObservee : public TApplicationAdminServeurVelmo {
     TApplicationAdminServeurVelmo::Demarrer();
     Vu.Fenetre = FormePrincipale() && FormePrincipale()->isVisible();
     Vu.Hints = THintManager::Instance() != nullptr;
+    for (const int32_t curseur : {kCurseurSablier, kCurseurSablier, kCurseurDefaut, kCurseurDefaut, kCurseurDefaut}) {
+      DefinirCurseurEcran(curseur);
+      const QCursor* forme = QApplication::overrideCursor();
+      Vu.CurseursAttente.push_back(forme ? int32_t(forme->shape()) : -1);
+    }
     Terminer();
   }
   TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,
@@ -436,6 +446,25 @@ TEST_F(ApplicationAdminServeurVelmo, PersonnalisationDuProduit) {
   EXPECT_EQ(entite->PortParDefaut(), 8191);
   EXPECT_NE(entite->Liste(), nullptr);
   EXPECT_NE(entite->Verrouillage(), nullptr);
+}
+
+// The waits for a server show the hourglass while they last, nested ones
+// included, and an end never pops a cursor the waits did not set; the hook
+// is gone with the console.
+TEST_F(ApplicationAdminServeurVelmo, SablierDesAttentesDeServeur) {
+  TDictionnaireEssai dictionnaire;
+  Preparer(dictionnaire, TypeMode::Local);
+  TConsoleObservee console(identite_.get(), &dictionnaire);
+  QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+  console.Execute();
+  ASSERT_FALSE(console.EchecSignale());
+  const int32_t sablier = Qt::WaitCursor, croix = Qt::CrossCursor;
+  EXPECT_EQ(console.Vu.CurseursAttente, (std::vector<int32_t>{sablier, sablier, sablier, croix, croix}));
+  DefinirCurseurEcran(kCurseurSablier);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // The remote list's about action shows the product family's About box for
