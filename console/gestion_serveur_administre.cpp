@@ -20,6 +20,7 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include <array>
 #include <utility>
 
 namespace orvane {
@@ -233,6 +234,46 @@ void TGestionServeurAdministre::SetInformationsAnnoncees(const TypeVersion& vers
   SetInformationApplication(annoncee.get());
 }
 
+QString NomPaysDistribution(TypePaysDistribution pays) {
+  static constexpr std::array<const char16_t*, 10> kNoms = {u"France",    u"Italie",     u"Belgique", u"Suisse",
+                                                            u"Pays-Bas",  u"Allemagne",  u"Angleterre", u"Maroc",
+                                                            u"Canada",    u"Usa"};
+  const auto i = static_cast<size_t>(pays);
+  return i < kNoms.size() ? QString::fromUtf16(kNoms[i]) : QString();
+}
+
+TypeVerdictCompatibilite EvaluerCompatibiliteServeur(IInformationApplication* attendue,
+                                                     IInformationApplication* console,
+                                                     IInformationApplication* serveur,
+                                                     const TypeVersion& versionCibleMaj) {
+  TypeVerdictCompatibilite verdict;
+  if (!attendue || !console || !serveur) return verdict;
+  auto texte = [&] {
+    QString t = Format(SApplicationsIncompatibles,
+                       {console->TexteVersion(4, OTV_Titre), serveur->TexteVersion(4, OTV_Titre)});
+    if (console->Pays() != serveur->Pays()) {
+      t += u"\r\n"_qs + Format(SPaysDistributionDifferents,
+                                {NomPaysDistribution(console->Pays()), NomPaysDistribution(serveur->Pays())});
+    }
+    return t;
+  };
+  const TypeVersion versionServeur = serveur->Version();
+  const TypeVersion serveur3(versionServeur, 3);
+  const TypeVersion attendue3(attendue->Version(), 3);
+  if (!MemeApplicationEtVersion(serveur, attendue, 2) || attendue3 > serveur3) {
+    verdict.Erreur = texte();
+    return verdict;
+  }
+  verdict.MemesVersions = attendue3 == serveur3;
+  verdict.Compatible = verdict.MemesVersions;
+  if (!verdict.MemesVersions) {
+    verdict.ServeurPlusRecent = true;
+    verdict.Erreur = texte();
+  }
+  verdict.MiseAJour = versionCibleMaj < versionServeur;
+  return verdict;
+}
+
 void TGestionServeurAdministre::SetInformationApplication(IInformationApplication* information) {
   FInformationApplication = information;
 }
@@ -296,11 +337,38 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
   FActionServiceWindows = std::make_unique<TAction>(kGroupeActionServiceWindows);
   FAbonneClientSvcMaj = static_cast<IAbonneClientSvcMaj*>(Creer<TAbonneClientSvcMajServeurAdministre>());
   AbonnerNotifications(true);
+  FServiceReconnexion = Creer<TServiceReconnexionServeurAdministre>(this, parametres.Source);
+  TServicesApplication::Ajouter(FServiceReconnexion.get(), dsiIdle, psiIndifferent, true);
+}
+
+bool TGestionServeurAdministreSignale::VerifierCompatibilite(IInformationApplication* serveur) {
+  const TypeVerdictCompatibilite verdict = EvaluerCompatibiliteServeur(
+      FInformationApplicationAttendue.get(), FInformationApplicationConsole.get(), serveur, TypeVersion());
+  if (!verdict.Erreur.isEmpty()) FDerniereErreur = verdict.Erreur;
+  if (verdict.ServeurPlusRecent && FServiceReconnexion) FServiceReconnexion->SetActif(false);
+  return verdict.Compatible;
+}
+
+TServiceReconnexionServeurAdministre::TServiceReconnexionServeurAdministre(TGestionServeurAdministreSignale* gestion,
+                                                                           TSourceCompteur source)
+    : FGestion(gestion), FSource(std::move(source)), FProchaineTentative(FSource() + kDelaiReconnexion) {}
+
+bool TServiceReconnexionServeurAdministre::Traiter() {
+  const TypeInstantCompteur maintenant = FSource();
+  if (FGestion && maintenant >= FProchaineTentative) {
+    FProchaineTentative = maintenant + kDelaiReconnexion;
+    FGestion->Connecter();
+  }
+  return true;
 }
 
 TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() = default;
 
 void TGestionServeurAdministreSignale::BeforeDestruction() {
+  if (FServiceReconnexion) {
+    TServicesApplication::Enlever(FServiceReconnexion.get());
+    FServiceReconnexion->Oublier();
+  }
   AbonnerNotifications(false);
   FActionArreterApplication.reset();
   FActionServiceWindows.reset();

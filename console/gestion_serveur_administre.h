@@ -68,6 +68,40 @@ OV_TEXTE_RESSOURCE(SVerificationsServeurInaccessible,
 OV_TEXTE_RESSOURCE(SProgressionsServeurTropNombreuses,
                    "Fenêtre de progression ignorée : le serveur %s en a déjà %d ouvertes.");
 
+OV_TEXTE_RESSOURCE(SServeurIncompatible, "Serveur incompatible");
+OV_TEXTE_RESSOURCE(SApplicationsIncompatibles,
+                   "%s ne peut pas administrer à distance %s.\r\nLes deux applications sont incompatibles.");
+OV_TEXTE_RESSOURCE(SPaysDistributionDifferents,
+                   "Les deux applications ne sont pas du même pays de distribution (%s - %s).");
+
+// The country's name in the text of a refused server; empty outside the table.
+QString NomPaysDistribution(TypePaysDistribution pays);
+
+// What the console does with a remote server's identity.
+struct TypeVerdictCompatibilite {
+  // The connection goes on.
+  bool Compatible = false;
+  // The server runs a newer version: the reconnection stops for good.
+  bool ServeurPlusRecent = false;
+  // The update client's target becomes the server's version and an update
+  // job is queued.
+  bool MiseAJour = false;
+  // Both versions are equal on 3 numbers (the update job's flag).
+  bool MemesVersions = false;
+  // The text kept as the last error; empty when compatible.
+  QString Erreur;
+};
+
+// The rule of a remote server: the same application as the expected one on
+// 2 version numbers, and not older than it on 3; a newer one is refused too
+// but asks the console's update (when the update client targets a lower
+// version). The text names the console and the server with 4 numbers, and
+// both countries on a second line when they differ.
+TypeVerdictCompatibilite EvaluerCompatibiliteServeur(IInformationApplication* attendue,
+                                                     IInformationApplication* console,
+                                                     IInformationApplication* serveur,
+                                                     const TypeVersion& versionCibleMaj);
+
 // The element of the unreachable-server fragment whose hint is the last error.
 inline constexpr char16_t kIdErreurConnexion[] = u"IDErreurConnexion";
 // The icons of the connected states.
@@ -235,6 +269,29 @@ class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionSe
   bool FProgressionsLiberees = false;
 };
 
+class TGestionServeurAdministreSignale;
+
+// The reconnection of a model reached through an end point: run by the main
+// loop when idle, it asks the model to connect once the tick of its next
+// attempt is reached, the next one then 4000 ms later. Made inactive for
+// good when the server is found newer than the console.
+class TServiceReconnexionServeurAdministre : public TServiceOrvaneNonReentrant {
+ public:
+  static constexpr TypeInstantCompteur kDelaiReconnexion = 4000;
+  // The first attempt comes kDelaiReconnexion after now.
+  TServiceReconnexionServeurAdministre(TGestionServeurAdministreSignale* gestion, TSourceCompteur source);
+  // Always true: the loop may sleep.
+  bool Traiter() override;
+  // The model is being destroyed.
+  void Oublier() { FGestion = nullptr; }
+  TypeInstantCompteur ProchaineTentative() const { return FProchaineTentative; }
+
+ private:
+  TGestionServeurAdministreSignale* FGestion;
+  TSourceCompteur FSource;
+  TypeInstantCompteur FProchaineTentative;
+};
+
 // The model reached through a communication end point. Its connection
 // (connector, reconnection, login) is set up by the connection's own code;
 // until then SetInterlocuteurConnecte stands for the main interlocutor's
@@ -302,8 +359,15 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   const QString& CheminCompletExe() const { return FCheminCompletExe; }
   IInstanciateurPointDAttache* FabriquePointDAttache() const { return FFabriquePointDAttache.get(); }
   // Asks the connector to connect when it has an end point; the connection's
-  // own code does it, nothing until then.
+  // own code does it, nothing until then. Called by the reconnection every
+  // 4000 ms.
   virtual void Connecter() {}
+  // Whether a remote server's identity lets the connection go on
+  // (EvaluerCompatibiliteServeur against the expected and the console's
+  // identities): otherwise the last error tells why, and a newer server
+  // stops the reconnection for good.
+  bool VerifierCompatibilite(IInformationApplication* serveur);
+  TServiceReconnexionServeurAdministre* ServiceReconnexion() const { return FServiceReconnexion.get(); }
   // Lets the user rename the server; the labels dialog's own code does it,
   // nothing until then.
   virtual void ModifierLibelles() {}
@@ -315,10 +379,10 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
 
   QString FGUID;
   TypeModeDeverrouillageSpecialHebergement FModeDeverrouillageSpecialHebergement = TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun;
-  // The reconnection service, the connector, the subscriber to the
-  // interlocutor, the execution context and the update-service client come
-  // with the connection; none until then.
-  IPtr<IServiceOrvane> FServiceReconnexion;
+  // The connector, the subscriber to the interlocutor, the execution
+  // context and the update-service client come with the connection; none
+  // until then.
+  IPtr<TServiceReconnexionServeurAdministre> FServiceReconnexion;
   QString FIdentifiantServiceWindows;
   IPtr<IConnecteurServiceCommunication> FConnecteur;
   IPtr<IInterlocuteur> FInterlocuteur;

@@ -39,6 +39,9 @@ systeme=/var/lib/Orvane-systeme
 verrous=/var/lib/Orvane-systeme/verrous
 execution=/run/Orvane
 tubes=/run/Orvane/tubes
+# The silent login's key, shared by the console and the servers: 16 random
+# bytes drawn once; an existing key is never replaced.
+cle_login="$donnees/cle_login_silencieux"
 # /run is emptied at each boot: systemd recreates the runtime folders from this.
 regles_tmpfiles=/etc/tmpfiles.d/orvane.conf
 contenu_tmpfiles="d $execution 0755 root $groupe -
@@ -90,6 +93,7 @@ fi
 [ "$(etat "$donnees")" = "root:$groupe 2770" ] || a_preparer+=("$donnees")
 [ "$(etat "$systeme")" = "root:$groupe 755" ] || a_preparer+=("$systeme")
 [ "$(etat "$verrous")" = "root:$groupe 3770" ] || a_preparer+=("$verrous")
+[ "$(etat "$cle_login")" = "root:$groupe 640" ] || a_preparer+=("$cle_login")
 [ "$(cat "$regles_tmpfiles" 2>/dev/null || true)" = "$contenu_tmpfiles" ] || a_preparer+=("$regles_tmpfiles")
 [ "$(etat "$execution")" = "root:$groupe 755" ] || a_preparer+=("$execution")
 [ "$(etat "$tubes")" = "root:$groupe 3770" ] || a_preparer+=("$tubes")
@@ -111,6 +115,13 @@ fi
 en_root install -d -o root -g "$groupe" -m 2770 "$donnees"
 en_root chown root:"$groupe" "$donnees"
 en_root chmod 2770 "$donnees"
+# Created without clobbering (set -C), readable by the group only.
+if ! en_root test -e "$cle_login"; then
+  # shellcheck disable=SC2016 # $1 is expanded by the inner shell.
+  en_root bash -c 'umask 0137 && set -C && head -c 16 /dev/urandom >"$1"' cle "$cle_login"
+fi
+en_root chown root:"$groupe" "$cle_login"
+en_root chmod 0640 "$cle_login"
 en_root install -d -o root -g "$groupe" -m 0755 "$systeme"
 en_root chown root:"$groupe" "$systeme"
 en_root chmod 0755 "$systeme"

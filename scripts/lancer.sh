@@ -65,4 +65,5 @@ fi
 # shellcheck source=scripts/racines_machine.sh
 . "$racine/scripts/racines_machine.sh"
 racines_machine_du_compte
+verifier_cle_login_silencieux
 exec "$programme" "$@"

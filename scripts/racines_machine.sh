@@ -21,3 +21,18 @@ racines_machine_du_compte() {
   export OV_DONNEES_MACHINE="$donnees"
   export OV_EXECUTION_MACHINE="$execution"
 }
+
+# Says on the standard error when the silent login's key (made by
+# dependances.sh) cannot be read in the machine data root this account uses:
+# the silent login then fails and the identification dialog is asked.
+# Never creates it.
+verifier_cle_login_silencieux() {
+  local racine=/var/lib cle
+  [ "$(id -u)" -ne 0 ] && racine="${OV_DONNEES_MACHINE:-/var/lib}"
+  cle="$racine/Orvane/cle_login_silencieux"
+  if [ ! -e "$cle" ]; then
+    echo "Clé du login silencieux absente ($cle) : l'identification sera demandée." >&2
+  elif [ ! -r "$cle" ]; then
+    echo "Clé du login silencieux illisible pour ce compte ($cle) : l'identification sera demandée." >&2
+  fi
+}

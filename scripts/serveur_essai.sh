@@ -25,4 +25,5 @@ cmake --build "$construction" -j "${OV_JOBS:-$(nproc)}" --target serveur_essai
 # shellcheck source=scripts/racines_machine.sh
 . "$racine/scripts/racines_machine.sh"
 racines_machine_du_compte
+verifier_cle_login_silencieux
 exec "$construction/testing/serveur_essai/serveur_essai" "$@"

@@ -1,10 +1,14 @@
 #include "sessions/authentification_client.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
 #include "foundation/text/normalisation.h"
+#include "platform/dossiers_xdg.h"
+
+#include <QFile>
 
 #include <cstring>
 
@@ -111,6 +115,30 @@ TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(QStringView
   EffacerOctets(clair);
   if (!lu) throw Exception(SServeurNonAuthentique);
   return reponse;
+}
+
+QString CheminCleLoginSilencieux() {
+  return plateforme::DossierDonneesMachine() + u'/' + QString::fromUtf16(plateforme::kDossierFabricant) + u'/' +
+         QString::fromUtf16(kFichierCleLoginSilencieux);
+}
+
+IPtr<IChiffreur> ChiffreurLoginSilencieux(QString* raison) {
+  const QString chemin = CheminCleLoginSilencieux();
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::ReadOnly)) {
+    if (raison) *raison = chemin + u" : "_qs + fichier.errorString();
+    return {};
+  }
+  // One byte more than the key tells a longer file apart.
+  QByteArray cle = fichier.read(kTailleCleLoginSilencieux + 1);
+  if (cle.size() != kTailleCleLoginSilencieux) {
+    EffacerOctets(cle);
+    if (raison) *raison = chemin + u" : taille incorrecte"_qs;
+    return {};
+  }
+  IPtr<IChiffreur> chiffreur = CreerChiffreurAES(cle);
+  EffacerOctets(cle);
+  return chiffreur;
 }
 
 }  // namespace orvane

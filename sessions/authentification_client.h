@@ -15,6 +15,7 @@
 
 #include "contrats/authentification_contrat.h"
 #include "foundation/base/textes_ressources.h"
+#include "foundation/crypto/chiffreur.h"
 #include "foundation/text/comparaisons.h"
 
 #include <QByteArray>
@@ -63,6 +64,18 @@ bool TenterLireOctetsReponseAuthentification(const QByteArray& octets, TypeRepon
 // Deciphers and reads the server's answer; raises SServeurNonAuthentique
 // when either fails.
 TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(QStringView texteCle, const QByteArray& chiffre);
+
+// The silent login's key: 16 random bytes that the installation keeps in a
+// file of the machine's data tree (owner root, the console's group, mode
+// 0640), read by the console and by a server that declares itself; never a
+// constant of the program. Its cipher is AES without vector.
+inline constexpr char16_t kFichierCleLoginSilencieux[] = u"cle_login_silencieux";
+inline constexpr qsizetype kTailleCleLoginSilencieux = 16;
+// <machine data root>/Orvane/cle_login_silencieux.
+QString CheminCleLoginSilencieux();
+// The cipher over the key file's bytes; none (with the reason, which never
+// holds the key) when the file is missing, unreadable or not 16 bytes long.
+IPtr<IChiffreur> ChiffreurLoginSilencieux(QString* raison = nullptr);
 
 // Overwrites a text's characters with zeros and empties it.
 void EffacerTexte(QString& texte);

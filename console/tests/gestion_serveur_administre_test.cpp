@@ -89,6 +89,7 @@ class TModeleEssai : public TGestionServeurAdministreSignale {
     return new TGestionOptionsDynamiques(this, {});
   }
   void EnregistrerInstanciateursSession() override { ++FEnregistrements; }
+  void Connecter() override { ++FConnexionsDemandees; }
   void MettreAJourActionServeur(TAction*) override {}
   void ExecuterActionServeur(TAction*) override {}
   QString TexteActionServiceWindows(uint8_t) override { return QString(); }
@@ -99,6 +100,7 @@ class TModeleEssai : public TGestionServeurAdministreSignale {
 
   bool FBaseEnService = false;
   int FEnregistrements = 0;
+  int FConnexionsDemandees = 0;
 };
 
 // One progress window as a recording factory gives it.
@@ -624,6 +626,114 @@ TEST_F(GestionServeurAdministre, TheTestServerDrivesTheWindowsAndEndsTheConsole)
     image->LibererServices(multiples);
     multiples->ViderListeProxies();
   }
+}
+
+// One connection attempt every 4000 ms from the idle pass of the main loop;
+// a newer remote server stops the attempts for good, an older one does not.
+TEST_F(GestionServeurAdministre, ReconnexionToutesLesQuatreSecondes) {
+  FHorloge = 10000;
+  IPtr<TModeleEssai> modele = Modele(false);
+  EXPECT_EQ(modele->FConnexionsDemandees, 0);
+  const struct {
+    TypeInstantCompteur horloge;
+    int connexions;
+  } pas[] = {{13999, 0}, {14000, 1}, {14001, 1}, {17999, 1}, {20000, 2}, {20000, 2}, {24000, 3}};
+  for (const auto& p : pas) {
+    FHorloge = p.horloge;
+    TServicesApplication::Invoquer(dsiIdle);
+    EXPECT_EQ(modele->FConnexionsDemandees, p.connexions) << p.horloge;
+  }
+  const TypeVersion version = modele->InformationApplicationAttendue()->Version();
+  auto serveur = [&](TypeVersion v) -> IPtr<IInformationApplication> {
+    IInformationApplication* a = modele->InformationApplicationAttendue();
+    return Creer<TInformationApplication>(a->Nom(), a->Produit(), a->Genre(), v, win64, a->Pays(), SEN_Aucune);
+  };
+  TypeVersion ancienne = version;
+  ancienne.Numeros.resize(3);
+  ancienne.Numeros[2] = ancienne.Numeros[2] == 0 ? 0 : ancienne.Numeros[2] - 1;
+  TypeVersion recente(version, 3);
+  recente.Numeros[2] += 1;
+  EXPECT_TRUE(modele->VerifierCompatibilite(serveur(version).get()));
+  EXPECT_TRUE(modele->DerniereErreur().isEmpty());
+  if (ancienne != TypeVersion(version, 3)) {
+    EXPECT_FALSE(modele->VerifierCompatibilite(serveur(ancienne).get()));
+    EXPECT_TRUE(modele->ServiceReconnexion()->GetActif());
+  }
+  EXPECT_FALSE(modele->VerifierCompatibilite(serveur(recente).get()));
+  EXPECT_TRUE(modele->DerniereErreur().contains(u"Les deux applications sont incompatibles."_qs));
+  EXPECT_FALSE(modele->ServiceReconnexion()->GetActif());
+  FHorloge = 60000;
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_EQ(modele->FConnexionsDemandees, 3);
+}
+
+// A remote server's identity against the console's: the connection goes on
+// only for the same application and version on 3 numbers; a newer server is
+// refused, stops the reconnection and raises the update target when that is
+// lower.
+TEST(CompatibiliteServeur, VerdictParIdentite) {
+  struct Cas {
+    const char* nom;
+    QString nomServeur;
+    TypeProduitOrvane produit;
+    TypeVersion version;
+    TypePaysDistribution pays;
+    TypeVersion cibleMaj;
+    bool compatible, plusRecent, miseAJour, memesVersions, deuxLignes;
+  };
+  const QString serveur = u"Serveur de données"_qs;
+  const Cas cas[] = {
+      {"identique", serveur, POV_VELMO, {2024, 1, 3, 7}, FRANCE, {}, true, false, true, true, false},
+      {"identique, cible déjà atteinte", serveur, POV_VELMO, {2024, 1, 3, 9}, FRANCE, {2024, 1, 3, 9}, true, false,
+       false, true, false},
+      {"quatrième numéro seul différent", serveur, POV_VELMO, {2024, 1, 3, 200}, FRANCE, {2024, 1, 3, 7}, true, false,
+       true, true, false},
+      {"serveur plus récent", serveur, POV_VELMO, {2024, 1, 4, 0}, FRANCE, {2024, 1, 3, 7}, false, true, true, false,
+       false},
+      {"serveur plus récent, cible plus haute", serveur, POV_VELMO, {2024, 1, 4, 0}, FRANCE, {2024, 1, 5}, false, true,
+       false, false, false},
+      {"serveur plus ancien", serveur, POV_VELMO, {2024, 1, 2, 9}, FRANCE, {}, false, false, false, false, false},
+      {"autre deuxième numéro", serveur, POV_VELMO, {2024, 2, 3, 7}, FRANCE, {}, false, false, false, false, false},
+      {"autre produit", serveur, POV_BRELCAM, {2024, 1, 3, 7}, FRANCE, {}, false, false, false, false, false},
+      {"autre nom", u"Autre"_qs, POV_VELMO, {2024, 1, 3, 7}, FRANCE, {}, false, false, false, false, false},
+      {"autre pays", serveur, POV_VELMO, {2024, 1, 3, 7}, BELGIQUE, {}, false, false, false, false, true},
+  };
+  IPtr<IInformationApplication> console = Creer<TInformationApplication>(
+      u"Console d'administration"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 1, 3, 7}, win64, FRANCE,
+      SEN_Aucune);
+  IPtr<IInformationApplication> attendue = Creer<TInformationApplication>(
+      serveur, POV_VELMO, GAI_ServeurDonnees, TypeVersion{2024, 1, 3, 7}, win64, FRANCE, SEN_Aucune);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    IPtr<IInformationApplication> distant =
+        Creer<TInformationApplication>(c.nomServeur, c.produit, GAI_ServeurDonnees, c.version, win64, c.pays, SEN_Aucune);
+    const TypeVerdictCompatibilite v =
+        EvaluerCompatibiliteServeur(attendue.get(), console.get(), distant.get(), c.cibleMaj);
+    EXPECT_EQ(v.Compatible, c.compatible);
+    EXPECT_EQ(v.ServeurPlusRecent, c.plusRecent);
+    EXPECT_EQ(v.MiseAJour, c.miseAJour);
+    EXPECT_EQ(v.MemesVersions, c.memesVersions);
+    if (c.compatible) {
+      EXPECT_TRUE(v.Erreur.isEmpty());
+      continue;
+    }
+    const QString attendu = console->TexteVersion(4, OTV_Titre) + u" ne peut pas administrer à distance "_qs +
+                            distant->TexteVersion(4, OTV_Titre) +
+                            u".\r\nLes deux applications sont incompatibles."_qs;
+    EXPECT_EQ(v.Erreur, c.deuxLignes
+                            ? attendu + u"\r\nLes deux applications ne sont pas du même pays de distribution "
+                                        u"(France - Belgique)."_qs
+                            : attendu);
+  }
+  EXPECT_TRUE(console->TexteVersion(4, OTV_Titre).contains(u"2024.1.3.7"_qs));
+}
+
+// The countries' names in the text of a refused server.
+TEST(CompatibiliteServeur, NomsDesPays) {
+  const QStringList noms{u"France"_qs,    u"Italie"_qs,     u"Belgique"_qs, u"Suisse"_qs, u"Pays-Bas"_qs,
+                         u"Allemagne"_qs, u"Angleterre"_qs, u"Maroc"_qs,    u"Canada"_qs, u"Usa"_qs};
+  for (int i = 0; i < noms.size(); ++i) EXPECT_EQ(NomPaysDistribution(static_cast<TypePaysDistribution>(i)), noms[i]);
+  EXPECT_TRUE(NomPaysDistribution(static_cast<TypePaysDistribution>(10)).isEmpty());
 }
 
 }  // namespace

@@ -3,9 +3,15 @@
 #include "communication/messages_interlocuteur.h"
 #include "contrats/exceptions_authentification.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace orvane {
 namespace {
@@ -102,6 +108,52 @@ TEST(AuthentificationClient, Exceptions) {
       DeserialiserExceptionReponse(SerialiserExceptionReponse(ESANonAutorise(), nullptr), nullptr);
   ASSERT_TRUE(dynamic_cast<ESANonAutorise*>(refus.get()));
   EXPECT_EQ(refus->Message(), u"Vos droits sont insuffisants."_qs);
+}
+
+// The silent login's key is read from the machine's data tree: exactly 16
+// bytes give the AES cipher over them, anything else none, with a reason
+// that never holds the key.
+TEST(AuthentificationClient, CleLoginSilencieuxLueDuFichier) {
+  test::TRacinesTemporaires racines;
+  const QString chemin = CheminCleLoginSilencieux();
+  ASSERT_TRUE(chemin.startsWith(plateforme::DossierDonneesMachine() + u"/Orvane/"_qs));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(chemin).path()));
+  const QByteArray cle16 = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+  struct Cas {
+    const char* nom;
+    bool ecrire;
+    QByteArray contenu;
+    bool attendu;
+  };
+  const Cas cas[] = {
+      {"absente", false, {}, false},
+      {"vide", true, {}, false},
+      {"15 octets", true, cle16.left(15), false},
+      {"17 octets", true, cle16 + 'x', false},
+      {"16 octets", true, cle16, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QFile::remove(chemin);
+    if (c.ecrire) {
+      QFile f(chemin);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.contenu);
+    }
+    QString raison;
+    IPtr<IChiffreur> chiffreur = ChiffreurLoginSilencieux(&raison);
+    EXPECT_EQ(chiffreur != nullptr, c.attendu);
+    EXPECT_EQ(raison.isEmpty(), c.attendu);
+    if (!c.attendu) {
+      EXPECT_TRUE(raison.startsWith(chemin));
+      continue;
+    }
+    // The same cipher as AES over the key without vector: what a server
+    // enciphers with it, the console reads.
+    const QByteArray clair("reponse du serveur");
+    EXPECT_EQ(chiffreur->Dechiffrer(CreerChiffreurAES(cle16)->Chiffrer(clair)), clair);
+    EXPECT_NE(chiffreur->Chiffrer(clair), CreerChiffreurAES(QByteArray(16, '\0'))->Chiffrer(clair));
+  }
 }
 
 }  // namespace
