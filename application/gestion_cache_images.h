@@ -38,7 +38,7 @@ class IGestionCacheImages : public virtual IInterface {
   // The cached picture of that name, loaded at the first request (the red
   // square of a missing picture is cached too). It belongs to the cache.
   virtual TGraphic* Image(const QString& nom) = 0;
-  // <img [id="id" ][title="title" ][style="margin: T R B L;" ] resourceid="name"/>
+  // ElementHTMLImage of the name.
   virtual QString HTMLImage(const QString& nom, const QMargins& marges, const QString& titre,
                             const QString& id) = 0;
   // Registers a treatment under a cache key (the first registration wins).
@@ -49,11 +49,20 @@ class IGestionCacheImages : public virtual IInterface {
   virtual void Purger() = 0;
 };
 
-// The registered cache's picture; null when no cache is registered.
+// The registered cache's picture. Without a registered cache: the stand-in
+// that the drawing toolkit gives (its red square), never null once the
+// toolkit is linked; the missing cache is traced once.
 TGraphic* ImageDuCache(const QString& nom, TDictionnaireExtensions* dictionnaire = nullptr);
-// The registered cache's HTML element; "X" where no picture can be shown
-// (no cache registered).
+// The registered cache's HTML element; without a registered cache the same
+// element for the name (traced once).
 QString HTMLImageDuCache(const QString& nom, const QMargins& marges, const QString& titre, const QString& id,
                          TDictionnaireExtensions* dictionnaire = nullptr);
+// <img [id="id" ][title="title" ][style="margin: T R B L;" ] resourceid="name"/>:
+// two blanks before resourceid without id, title and margins; id, title and
+// name escaped (EchapperHTML).
+QString ElementHTMLImage(const QString& nom, const QMargins& marges, const QString& titre, const QString& id);
+// The picture that ImageDuCache answers without a registered cache.
+using TImageSansCache = TGraphic* (*)(const QString& nom);
+void DefinirImageSansCache(TImageSansCache remplacement);
 
 }  // namespace orvane

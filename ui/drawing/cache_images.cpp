@@ -1,8 +1,31 @@
 #include "ui/drawing/cache_images.h"
 
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/info_debug.h"
+
 namespace orvane {
 
-TGestionCacheImages::TGestionCacheImages() : TObjetInterfacable(true) {}
+namespace {
+
+// Without a registered cache: one red square per name, kept for the run.
+TGraphic* CarreSansCache(const QString& nom) {
+  static std::unordered_map<QString, std::unique_ptr<TOvPngImage>> carres;
+  std::unique_ptr<TOvPngImage>& carre = carres[nom];
+  if (!carre) {
+    carre = std::make_unique<TOvPngImage>(ChargerPNGRessource(QString()));
+    carre->SetNomRessource(nom);
+  }
+  return carre.get();
+}
+
+const bool kImageSansCacheDefinie = [] {
+  DefinirImageSansCache(&CarreSansCache);
+  return true;
+}();
+
+}  // namespace
+
+TGestionCacheImages::TGestionCacheImages() : TObjetInterfacable(true) { DefinirImageSansCache(&CarreSansCache); }
 
 TGestionCacheImages::~TGestionCacheImages() = default;
 
@@ -14,7 +37,10 @@ QString TGestionCacheImages::CleImage(const QString& nom) { return u"TOvPngImage
 
 TGraphic* TGestionCacheImages::Image(const QString& nom) {
   const QString cle = CleImage(nom);
-  if (const auto trouve = FImages.find(cle); trouve != FImages.end()) return trouve->second.get();
+  if (const auto trouve = FImages.find(cle); trouve != FImages.end()) {
+    TDebuggerListeImage::TraceImgRessource(nom);
+    return trouve->second.get();
+  }
   std::unique_ptr<TOvPngImage> image;
   if (const auto t = FTraitements.find(cle); t != FTraitements.end()) {
     image = std::make_unique<TOvPngImage>(ChargerPNGRessource(t->second->NomRessource()));
@@ -30,15 +56,7 @@ TGraphic* TGestionCacheImages::Image(const QString& nom) {
 
 QString TGestionCacheImages::HTMLImage(const QString& nom, const QMargins& marges, const QString& titre,
                                        const QString& id) {
-  const QString partieId = id.isEmpty() ? QString() : u"id=\""_qs + id + u"\" "_qs;
-  const QString partieTitre = titre.isEmpty() ? QString() : u"title=\""_qs + titre.toHtmlEscaped() + u"\" "_qs;
-  const QString partieMarges =
-      marges.isNull() ? QString()
-                      : u"style=\"margin: %1px %2px %3px %4px;\" "_qs.arg(marges.top())
-                            .arg(marges.right())
-                            .arg(marges.bottom())
-                            .arg(marges.left());
-  return u"<img "_qs + partieId + partieTitre + partieMarges + u" resourceid=\""_qs + nom + u"\"/>"_qs;
+  return ElementHTMLImage(nom, marges, titre, id);
 }
 
 void TGestionCacheImages::AjouterTraitement(const QString& cle, ITraitementImage* traitement) {
@@ -47,7 +65,9 @@ void TGestionCacheImages::AjouterTraitement(const QString& cle, ITraitementImage
 }
 
 const TOvPngImage* ImagePngDuCache(const QString& nom) {
-  return static_cast<const TOvPngImage*>(ImageDuCache(nom));
+  IPtr<IGestionCacheImages> cache;
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetExtension(cache);
+  return cache ? static_cast<const TOvPngImage*>(cache->Image(nom)) : nullptr;
 }
 
 }  // namespace orvane

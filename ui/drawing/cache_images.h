@@ -40,7 +40,7 @@ class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImage
 };
 
 // The cached picture of that name as the drawing toolkit's picture; null
-// without a registered cache.
+// without a registered cache, for the callers that then load it themselves.
 const TOvPngImage* ImagePngDuCache(const QString& nom);
 
 }  // namespace orvane

@@ -345,10 +345,48 @@ TEST(ImagePng, UneImageNommeeEstRendueDeSaSourceEtUnNomSansSourceEstLeCarreRouge
   }
 }
 
+// Loads another picture in place of the one asked for and counts its uses.
+class TTraitementEssai : public TObjetInterfacable, public ITraitementImage {
+ public:
+  TTraitementEssai(QString source, int32_t& appels) : TObjetInterfacable(true), FSource(std::move(source)), FAppels(appels) {}
+  void ExecuterTraitement(TGraphic* /*image*/) override { ++FAppels; }
+  QString NomRessource() override { return FSource; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<ITraitementImage>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QString FSource;
+  int32_t& FAppels;
+};
+
+TEST(ImagePng, LeCacheAppliqueLePremierTraitementUneFois) {
+  const IPtr<IGestionCacheImages> cache = Creer<TGestionCacheImages>();
+  int32_t premier = 0, second = 0;
+  const IPtr<ITraitementImage> a(Creer<TTraitementEssai>(u"CocheVerte"_qs, premier));
+  const IPtr<ITraitementImage> b(Creer<TTraitementEssai>(u"Absente"_qs, second));
+  cache->AjouterTraitement(cache->CleImage(u"Traitee"_qs), a.get());
+  cache->AjouterTraitement(cache->CleImage(u"Traitee"_qs), b.get());
+  auto* image = static_cast<TOvPngImage*>(cache->Image(u"Traitee"_qs));
+  EXPECT_EQ(cache->Image(u"Traitee"_qs), image);
+  EXPECT_EQ(premier, 1);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(image->NomRessource(), u"Traitee"_qs);
+  EXPECT_EQ(image->Image().size(), ChargerPNGRessource(u"CocheVerte"_qs).Image().size());
+}
+
 TEST(ImagePng, LeCacheDonneLeMemeObjetEtSesElementsHtml) {
   TDictionnaireExtensions dictionnaire;
-  EXPECT_EQ(ImageDuCache(u"CocheVerte"_qs, &dictionnaire), nullptr);
-  EXPECT_EQ(HTMLImageDuCache(u"CocheVerte"_qs, QMargins(), QString(), QString(), &dictionnaire), u"X"_qs);
+  // Without a cache: a red square kept for the name, and the element of the name.
+  TGraphic* sansCache = ImageDuCache(u"CocheVerte"_qs, &dictionnaire);
+  ASSERT_TRUE(sansCache);
+  EXPECT_EQ(sansCache->Image().size(), QSize(20, 20));
+  EXPECT_EQ(sansCache->Image().pixelColor(5, 5), QColor(Qt::red));
+  EXPECT_EQ(ImageDuCache(u"CocheVerte"_qs, &dictionnaire), sansCache);
+  EXPECT_EQ(HTMLImageDuCache(u"CocheVerte"_qs, QMargins(), QString(), QString(), &dictionnaire),
+            u"<img  resourceid=\"CocheVerte\"/>"_qs);
   const IPtr<IGestionCacheImages> cache = Creer<TGestionCacheImages>();
   dictionnaire.AjouterExtension(IGestionCacheImages::IID, cache);
   TGraphic* coche = ImageDuCache(u"CocheVerte"_qs, &dictionnaire);
@@ -362,6 +400,10 @@ TEST(ImagePng, LeCacheDonneLeMemeObjetEtSesElementsHtml) {
             u"<img id=\"x\" title=\"a&lt;b\" style=\"margin: 2px 3px 4px 1px;\"  resourceid=\"Logo\"/>"_qs);
   EXPECT_EQ(HTMLImageDuCache(u"Logo"_qs, QMargins(), QString(), QString(), &dictionnaire),
             u"<img  resourceid=\"Logo\"/>"_qs);
+  // The name is escaped like the title; a second treatment for a key is ignored.
+  EXPECT_EQ(cache->HTMLImage(u"a\"b<"_qs, QMargins(), QString(), QString()),
+            u"<img  resourceid=\"a&quot;b&lt;\"/>"_qs);
+  EXPECT_NE(ImageDuCache(u"CocheVerte"_qs, &dictionnaire), sansCache);
 }
 
 }  // namespace
