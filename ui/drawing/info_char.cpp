@@ -346,6 +346,44 @@ QRect MesurerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar
                        info.FSuperpositionText, sup.Couleur, sup.Fond, info.FSupVAlign, clNone, info.BkgColor, true);
 }
 
+QRect DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& caracteres, int32_t horizontal,
+                     int32_t vertical, TypeOrvaFontSuperposition superposition, TypeOrvaFontColor couleurSuperposition,
+                     int32_t placeSuperposition, TypeOrvaFontState etat, TColor fondSuperposition, TColor fond) {
+  TypeInfoChar info = TypeInfoChar::CreateBaseString(caracteres, clNone, etat);
+  info.FSuperposition = superposition;
+  info.SuperposClr = couleurSuperposition;
+  info.FSupVAlign = placeSuperposition;
+  info.BkgColor = fond;
+  return DessinerInfoChar(canvas, rectangle, info, horizontal, vertical, fondSuperposition);
+}
+
+TypeResultatForme DessinerInfoCharDansForme(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info,
+                                            TypeCharShape forme, const TCtrlColors& couleurs, TypeSurface surface,
+                                            TypePerimetre perimetre, bool mesureSeule, bool lisse) {
+  const TGardePoliceCanvas garde(canvas);
+  QFont police = canvas.Font();
+  police.setFamily(QString::fromUtf16(kFamillePoliceIcones));
+  canvas.SetFont(police);
+  const QString caracteres = info.CharsString();
+  if (info.FSuperposition == fsNone)
+    return DessinerFormeAvecTexte(canvas, forme, rectangle, couleurs, caracteres, surface, perimetre, mesureSeule,
+                                  lisse);
+  const TypeResultatForme mesure =
+      DessinerFormeAvecTexte(canvas, forme, rectangle, couleurs, caracteres, surface, perimetre, true, lisse);
+  if (mesureSeule) return mesure;
+  TypeResultatForme resultat =
+      DessinerFormeAvecTexte(canvas, forme, rectangle, couleurs, QString(), surface, perimetre, false, lisse);
+  const QRect texte = mesure.RectTexte;
+  const int32_t cote = std::max(texte.width(), texte.height());
+  const QRect carre(texte.center().x() - cote / 2, texte.center().y() - cote / 2, cote, cote);
+  const QColor f = resultat.CouleurFond;
+  const TColor fondSuperposition =
+      f.isValid() ? CouleurRGB(static_cast<uint32_t>(f.rgb() & 0xFFFFFF)) : static_cast<TColor>(clNone);
+  DessinerInfoChar(canvas, carre, info, kAlignementCentre, kAlignementCentre, fondSuperposition);
+  resultat.RectTexte = carre;
+  return resultat;
+}
+
 QImage CreerBitmapInfoChar(const TypeInfoChar& info, const QSize& taille, TColor fond) {
   QImage image(taille, QImage::Format_ARGB32_Premultiplied);
   image.fill(fond == clNone ? QColor(Qt::transparent) : CouleurQt(fond));

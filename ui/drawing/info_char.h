@@ -13,6 +13,7 @@
 #pragma once
 
 #include "ui/drawing/canvas.h"
+#include "ui/drawing/formes_lissees.h"
 
 #include "application/couleur.h"
 
@@ -163,6 +164,19 @@ QRect MesurerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar
 // glyph's box; the canvas is given back as it was.
 QRect DessinerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info, int32_t horizontal,
                        int32_t vertical = 2, TColor fondSuperposition = clNone);
+// A bare string of characters with loose overlay settings, painted as
+// DessinerInfoChar paints a descriptor (the pen-colour painter without
+// overlay is the five-argument DessinerGlyphe).
+QRect DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& caracteres, int32_t horizontal,
+                     int32_t vertical, TypeOrvaFontSuperposition superposition, TypeOrvaFontColor couleurSuperposition,
+                     int32_t placeSuperposition, TypeOrvaFontState etat, TColor fondSuperposition, TColor fond);
+// The glyph inside a shape (DessinerFormeAvecTexte) in the icon font; with
+// an overlay mark the shape is drawn without text and the descriptor
+// painted centred in the squared text box, the shape's fill behind the
+// overlay. The canvas's font is given back.
+TypeResultatForme DessinerInfoCharDansForme(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info,
+                                            TypeCharShape forme, const TCtrlColors& couleurs, TypeSurface surface,
+                                            TypePerimetre perimetre, bool mesureSeule, bool lisse);
 // A new picture of that size filled with the colour, the glyph centred on it
 // with that colour behind its overlay (clNone: transparent).
 QImage CreerBitmapInfoChar(const TypeInfoChar& info, const QSize& taille, TColor fond);

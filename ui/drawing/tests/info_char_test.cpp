@@ -261,5 +261,62 @@ TEST_F(InfoCharPeint, EtatInactif) {
   EXPECT_GT(Pixels(image, CouleurQt(CouleurGlyphe(false)), image.rect()), 10);
 }
 
+// A canvas without device context whose writing fails midway.
+class TCaptureEnEchec : public ICaptureCanvas {
+ public:
+  void TextOut(int32_t, int32_t, const QString&) override { throw std::runtime_error("échec"); }
+};
+
+TEST_F(InfoCharPeint, EtatRenduMemeApresUnEchec) {
+  TCanvas canvas(std::make_shared<TCaptureEnEchec>());
+  QFont police(u"Serif"_qs);
+  police.setPixelSize(11);
+  canvas.SetFont(police);
+  canvas.SetBrushColor(QColor(1, 2, 3));
+  canvas.SetBrushStyle(bsSolid);
+  canvas.SetPenColor(QColor(4, 5, 6));
+  const TypeInfoChar info = TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementBas, fcNone, efsNormal);
+  const QRect mesure = MesurerInfoChar(canvas, QRect(0, 0, 40, 40), info);
+  EXPECT_THROW(DessinerInfoChar(canvas, QRect(0, 0, 40, 40), info, kAlignementGauche, kAlignementHaut),
+               std::runtime_error);
+  EXPECT_EQ(canvas.Font().family(), u"Serif"_qs);
+  EXPECT_EQ(canvas.Font().pixelSize(), 11);
+  EXPECT_EQ(canvas.BrushColor(), QColor(1, 2, 3));
+  EXPECT_EQ(canvas.BrushStyle(), bsSolid);
+  EXPECT_EQ(canvas.PenColor(), QColor(4, 5, 6));
+  EXPECT_EQ(canvas.FontColor(), QColor(4, 5, 6)) << "the font colour still follows the pen";
+  EXPECT_EQ(mesure.topLeft(), QPoint(0, 0));
+  EXPECT_GE(mesure.width(), mesure.height()) << "square with an overlay";
+}
+
+TEST_F(InfoCharPeint, GlypheAvecReglagesLibresEtDansUneForme) {
+  QImage image = Image(48);
+  {
+    QPainter peintre(&image);
+    TCanvas canvas(peintre);
+    canvas.SetBrushColor(Qt::white);
+    const QRect boite = DessinerGlyphe(canvas, image.rect(), QString(QChar(C_icon_user)), kAlignementCentre,
+                                       kAlignementCentre, fsDelete, fcNone, kAlignementBas, efsNormal, clNone, clNone);
+    EXPECT_FALSE(boite.isEmpty());
+  }
+  EXPECT_GT(Pixels(image, CouleurQt(CouleurRouge(false)), QRect(24, 24, 24, 24)), 5);
+
+  QImage forme = Image(48);
+  {
+    QPainter peintre(&forme);
+    TCanvas canvas(peintre);
+    const TCtrlColors couleurs = TCtrlColors::CreateMulti(CouleurRGB(0x000000), CouleurRGB(0x00FF00), clNone);
+    const TypeInfoChar info = TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementBas, fcNone, efsNormal);
+    const TypeResultatForme mesure =
+        DessinerInfoCharDansForme(canvas, forme.rect(), info, csCircle, couleurs, sRemplie, pSans, true, true);
+    EXPECT_EQ(Pixels(forme, QColor(Qt::white), forme.rect()), 48 * 48) << "measuring draws nothing";
+    const TypeResultatForme dessin =
+        DessinerInfoCharDansForme(canvas, forme.rect(), info, csCircle, couleurs, sRemplie, pSans, false, true);
+    EXPECT_EQ(dessin.RectForme, mesure.RectForme);
+    EXPECT_EQ(dessin.RectTexte.width(), dessin.RectTexte.height());
+  }
+  EXPECT_GT(Pixels(forme, CouleurQt(CouleurRouge(false)), forme.rect()), 3);
+}
+
 }  // namespace
 }  // namespace orvane
