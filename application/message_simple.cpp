@@ -2,8 +2,10 @@
 
 #include "application/affichage.h"
 #include "foundation/systeme/thread.h"
+#include "serialisation/metadata/resultat.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #include <cstdio>
@@ -11,6 +13,19 @@
 #include <utility>
 
 namespace orvane {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMessages, "orvane.application.messages")
+
+// A message asked off the main thread gets its fixed answer without a window;
+// the trace shows which question was taken as answered.
+void TracerHorsThreadPrincipal(const QString& texte, const QString& titre, int32_t reponse) {
+  qCWarning(lcMessages).noquote() << "message hors du thread principal, réponse" << reponse
+                                  << "sans fenêtre :" << titre << "|" << texte;
+}
+
+}  // namespace
 
 TPileGestionMessageSimple::TPileGestionMessageSimple(IGestionMessageSimple* initial) : TObjetInterfacable(true) {
   if (initial) FServices.emplace_back(initial);
@@ -64,6 +79,10 @@ IPtr<IPileGestionMessageSimple> GestionMessageSimpleCourante(TDictionnaireExtens
 int32_t MessageSimple(bool afficher, const QString& texte, const QString& titre, TypeMessageSimple type,
                       TypeBoutonsMessage boutons, QObject* contenu, bool ajusterLargeur, bool attendre,
                       uint8_t modalite, uint8_t options, TDictionnaireExtensions* dictionnaire) {
+  if (!TThread::EstThreadPrincipal()) {
+    if (afficher) TracerHorsThreadPrincipal(texte, titre, kResultatOui);
+    return kResultatOui;
+  }
   const IPtr<IPileGestionMessageSimple> pile = GestionMessageSimpleCourante(dictionnaire);
   if (!pile) {
     // Without windows nor a display, the standard error is the only place the user looks.
@@ -81,6 +100,10 @@ int32_t MessageSimple(bool afficher, const QString& texte, const QString& titre,
 int32_t AfficherMessageAvecDelai(const QString& texte, const QString& titre, int32_t delai, TypeMessageSimple type,
                                  TypeBoutonsMessage boutons, bool attendre, uint8_t modalite, uint8_t options,
                                  TDictionnaireExtensions* dictionnaire) {
+  if (!TThread::EstThreadPrincipal()) {
+    TracerHorsThreadPrincipal(texte, titre, kResultatOui);
+    return kResultatOui;
+  }
   const IPtr<IPileGestionMessageSimple> pile = GestionMessageSimpleCourante(dictionnaire);
   if (!pile) return kResultatOui;
   return pile->MessageAvecDelai(texte, titre, delai, type, boutons, attendre, modalite, options);
@@ -114,6 +137,15 @@ int32_t AfficherMessage(const QString& texte, uint8_t options, TDictionnaireExte
 int32_t AfficherMessageAvecTitre(const QString& texte, const QString& titre, uint8_t options,
                                  TDictionnaireExtensions* dictionnaire) {
   return FormeFixe(texte, titre, tmsMessage, kBoutonMessageOk, options, dictionnaire);
+}
+
+int32_t AfficherResultat(IResultat* resultat, const QString& titre, bool laisserAfficher, uint8_t modalite,
+                         bool ajusterLargeur, TDictionnaireExtensions* dictionnaire) {
+  if (!resultat) return kResultatOk;
+  if (laisserAfficher && resultat->AffichageAutonome()) return kResultatOk;
+  return MessageSimple(true, TexteCompletResultat(resultat, 0), titre,
+                       resultat->EstErreur() ? tmsInformation : tmsMessage, kBoutonMessageOk, nullptr, ajusterLargeur,
+                       true, modalite, 0, dictionnaire);
 }
 
 }  // namespace orvane

@@ -10,7 +10,8 @@
 //   AfficherInformation(u"<b>Fait</b>"_qs, QString(), kOptionMessageHTML);
 //
 // Main thread only: called from another thread, the routines show nothing
-// and answer 6.
+// and answer their fixed result (6, a question included); each such call is
+// traced with its title and text (category orvane.application.messages).
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
@@ -24,6 +25,7 @@ class QObject;
 
 namespace orvane {
 
+class IResultat;
 class TDictionnaireExtensions;
 
 // Modal results, as the dialogs return them.
@@ -151,5 +153,13 @@ int32_t AfficherMessage(const QString& texte, uint8_t options = 0, TDictionnaire
 // A plain message with a title (kind 3, close button).
 int32_t AfficherMessageAvecTitre(const QString& texte, const QString& titre, uint8_t options = 0,
                                  TDictionnaireExtensions* dictionnaire = nullptr);
+
+// Shows an operation's result: its full text, as an information box for an
+// error and a plain message otherwise, close button only, waited for. When
+// laisserAfficher, a result that shows itself (AffichageAutonome) is left to
+// it and 1 is answered without a box. A nil result shows nothing and answers 1.
+int32_t AfficherResultat(IResultat* resultat, const QString& titre, bool laisserAfficher = true,
+                         uint8_t modalite = kModaliteParDefaut, bool ajusterLargeur = false,
+                         TDictionnaireExtensions* dictionnaire = nullptr);
 
 }  // namespace orvane

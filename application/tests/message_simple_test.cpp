@@ -1,10 +1,13 @@
 #include "application/message_simple.h"
 
 #include "foundation/systeme/thread.h"
+#include "serialisation/metadata/resultat.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
 
 #include <gtest/gtest.h>
+
+#include <QLoggingCategory>
 
 #include <functional>
 #include <thread>
@@ -77,6 +80,96 @@ TEST(MessageSimple, LesRoutinesSansServiceRepondentSixEtAvecTransmettentGenreEtB
   }
 }
 
+// A result whose error test and own display are set by the test; counts the
+// times it was asked to show itself.
+class TResultatEssai : public TErreur {
+ public:
+  TResultatEssai(const QString& texte, bool erreur, bool autonome)
+      : TErreur(texte), FErreur(erreur), FAutonome(autonome) {}
+  bool EstErreur() override { return FErreur; }
+  bool AffichageAutonome() override {
+    ++AffichagesDemandes;
+    return FAutonome;
+  }
+  int AffichagesDemandes = 0;
+
+ private:
+  bool FErreur;
+  bool FAutonome;
+};
+
+// Also records how the box is to be shown: "fit|wait|modality".
+class TMessagesEtModalites : public TMessagesEnregistres {
+ public:
+  int32_t MessageSimple(bool afficher, const QString& texte, const QString& titre, TypeMessageSimple type,
+                        TypeBoutonsMessage boutons, QObject* contenu, bool ajusterLargeur, bool attendre,
+                        uint8_t modalite, uint8_t options) override {
+    Modalites.append(QString::number(ajusterLargeur) + u'|' + QString::number(attendre) + u'|' +
+                     QString::number(modalite));
+    return TMessagesEnregistres::MessageSimple(afficher, texte, titre, type, boutons, contenu, ajusterLargeur,
+                                               attendre, modalite, options);
+  }
+  QStringList Modalites;
+};
+
+struct CasResultat {
+  const char* nom;
+  bool erreur;
+  bool autonome;
+  bool laisserAfficher;
+  int32_t reponse;
+  QString message;  // "kind|title|text", empty when no box
+  int affichagesDemandes;
+};
+
+TEST(MessageSimple, AfficherResultatMontreLeTexteCompletSelonLErreurOuLaisseLeResultatSeMontrer) {
+  const std::vector<CasResultat> cas = {
+      {"erreur", true, false, true, kResultatNon, u"0|Serveur|Échec"_qs, 1},
+      {"résultat simple", false, false, true, kResultatNon, u"3|Serveur|Échec"_qs, 1},
+      {"se montre lui-même", true, true, true, kResultatOk, QString(), 1},
+      {"se montrerait mais pas laissé", true, true, false, kResultatNon, u"0|Serveur|Échec"_qs, 0},
+  };
+  for (const CasResultat& c : cas) {
+    TDictionnaireExtensions dictionnaire;
+    const IPtr<TMessagesEtModalites> service = Creer<TMessagesEtModalites>();
+    service->Reponses = {kResultatNon};
+    dictionnaire.AjouterExtension(IPileGestionMessageSimple::IID,
+                                  IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(service.get())));
+    const IPtr<TResultatEssai> resultat = Creer<TResultatEssai>(u"Échec"_qs, c.erreur, c.autonome);
+    EXPECT_EQ(
+        AfficherResultat(resultat.get(), u"Serveur"_qs, c.laisserAfficher, kModaliteDifferee, true, &dictionnaire),
+        c.reponse)
+        << c.nom;
+    EXPECT_EQ(resultat->AffichagesDemandes, c.affichagesDemandes) << c.nom;
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(service->Messages.isEmpty()) << c.nom;
+      continue;
+    }
+    EXPECT_EQ(service->Messages, QStringList{c.message}) << c.nom;
+    // Close button only, options 0 (the text is never HTML), waited for.
+    EXPECT_EQ(service->Details, QStringList{u"8|0"_qs}) << c.nom;
+    EXPECT_EQ(service->Modalites, QStringList{u"1|1|2"_qs}) << c.nom;
+  }
+}
+
+TEST(MessageSimple, AfficherResultatDonneLesDetailsSurPlusieursLignesEtRienPourUnResultatNul) {
+  TDictionnaireExtensions dictionnaire;
+  const IPtr<TMessagesEnregistres> service = Creer<TMessagesEnregistres>();
+  dictionnaire.AjouterExtension(IPileGestionMessageSimple::IID,
+                                IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(service.get())));
+  EXPECT_EQ(AfficherResultat(nullptr, u"Serveur"_qs, true, 0, false, &dictionnaire), kResultatOk);
+  EXPECT_TRUE(service->Messages.isEmpty());
+
+  const IPtr<IErreur> erreur = Creer<TErreur>(u"Publication refusée"_qs);
+  erreur->AjouterResultat(Creer<TErreur>(u"<b>base</b> verrouillée"_qs));
+  erreur->AjouterResultat(Creer<TErreur>(u"droits insuffisants"_qs));
+  EXPECT_EQ(AfficherResultat(erreur.get(), QString(), true, 0, false, &dictionnaire), kResultatOk);
+  // The text goes as it is, options 0: the box escapes it.
+  EXPECT_EQ(service->Messages, QStringList{u"0||Publication refusée\r\n\r\nDétail :\r\n\r\n"
+                                           u"<b>base</b> verrouillée\r\ndroits insuffisants"_qs});
+  EXPECT_EQ(service->Details, QStringList{u"8|0"_qs});
+}
+
 TEST(MessageSimple, HorsDuThreadPrincipalRienNEstMontreEtLaQuestionEstConfirmee) {
   TDictionnaireExtensions dictionnaire;
   const IPtr<TMessagesEnregistres> service = Creer<TMessagesEnregistres>();
@@ -84,10 +177,29 @@ TEST(MessageSimple, HorsDuThreadPrincipalRienNEstMontreEtLaQuestionEstConfirmee)
   dictionnaire.AjouterExtension(IPileGestionMessageSimple::IID,
                                 IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(service.get())));
   ASSERT_TRUE(TThread::EstThreadPrincipal());
+  static QStringList traces;
+  traces.clear();
+  const QtMessageHandler precedent =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext& contexte, const QString& message) {
+        if (QLatin1String(contexte.category) == QLatin1String("orvane.application.messages")) traces.append(message);
+      });
   int32_t reponse = 0;
-  std::thread([&] { reponse = DemanderConfirmation(u"?"_qs, QString(), 0, &dictionnaire); }).join();
+  int32_t reponseDelai = 0;
+  std::thread([&] {
+    reponse = DemanderConfirmation(u"Supprimer la base ?"_qs, u"Serveur"_qs, 0, &dictionnaire);
+    reponseDelai = AfficherMessageAvecDelai(u"Publiée"_qs, QString(), 10000, tmsMessage, 8, true, 1, 0, &dictionnaire);
+    // Not shown: nothing to trace.
+    MessageSimple(false, u"Silencieux"_qs, QString(), tmsMessage, 8, nullptr, false, true, 0, 0, &dictionnaire);
+  }).join();
+  qInstallMessageHandler(precedent);
   EXPECT_EQ(reponse, kResultatOui);
+  EXPECT_EQ(reponseDelai, kResultatOui);
   EXPECT_TRUE(service->Messages.isEmpty());
+  // Each question asked from a worker thread is seen in the trace, with its text.
+  ASSERT_EQ(traces.size(), 2) << traces.join(u'\n').toStdString();
+  EXPECT_TRUE(traces[0].contains(u"Supprimer la base ?"_qs)) << traces[0].toStdString();
+  EXPECT_TRUE(traces[0].contains(u"Serveur"_qs)) << traces[0].toStdString();
+  EXPECT_TRUE(traces[1].contains(u"Publiée"_qs)) << traces[1].toStdString();
 }
 
 }  // namespace
