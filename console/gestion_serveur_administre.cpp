@@ -111,6 +111,37 @@ class TAbonneClientSvcMajServeurAdministre : public TObjetInterfacable, public I
   }
 };
 
+// The model's events of its interlocutor; the others change nothing.
+class TAbonneInterlocuteurClient : public TObjetInterfacable, public IAbonneInterlocuteur {
+ public:
+  explicit TAbonneInterlocuteurClient(TGestionServeurAdministreSignale* gestion)
+      : TObjetInterfacable(true), FGestion(gestion) {}
+  void Oublier() { FGestion = nullptr; }
+
+  void SurConnexion(IInterlocuteur* AInterlocuteur) override {
+    if (FGestion) FGestion->SurConnexionInterlocuteur(AInterlocuteur);
+  }
+  void SurDeconnexion(IInterlocuteur* AInterlocuteur) override {
+    if (FGestion) FGestion->SurDeconnexionInterlocuteur(AInterlocuteur);
+  }
+  void SurVerificationContraintesApplicatives(const TGUID&) override {}
+  void SurAjoutIdentifiantImage(const TGUID&) override {}
+  void SurSuppressionIdentifiantImage(const TGUID&) override {}
+  void SurTrace(const QString&) override {}
+  void SurErreur(IInterlocuteur*, const QString& AMessage) override {
+    if (FGestion) FGestion->SurErreurInterlocuteur(AMessage);
+  }
+  void SurEnvoiNotification(IInterlocuteur*, const TGUID&, int32_t, bool&) override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneInterlocuteur>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  TGestionServeurAdministreSignale* FGestion;
+};
+
 }  // namespace
 
 TGestionServeurAdministre::TGestionServeurAdministre(const TypeParametres& parametres)
@@ -337,6 +368,10 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
   FActionServiceWindows = std::make_unique<TAction>(kGroupeActionServiceWindows);
   FAbonneClientSvcMaj = static_cast<IAbonneClientSvcMaj*>(Creer<TAbonneClientSvcMajServeurAdministre>());
   AbonnerNotifications(true);
+  if (FInterlocuteur) {
+    FAbonneInterlocuteur = static_cast<IAbonneInterlocuteur*>(Creer<TAbonneInterlocuteurClient>(this));
+    FInterlocuteur->GetAbonnes()->Abonner(FAbonneInterlocuteur.get(), false);
+  }
   FServiceReconnexion = Creer<TServiceReconnexionServeurAdministre>(this, parametres.Source);
   TServicesApplication::Ajouter(FServiceReconnexion.get(), dsiIdle, psiIndifferent, true);
 }
@@ -370,6 +405,10 @@ void TGestionServeurAdministreSignale::BeforeDestruction() {
     FServiceReconnexion->Oublier();
   }
   AbonnerNotifications(false);
+  if (FAbonneInterlocuteur) {
+    FInterlocuteur->GetAbonnes()->Desabonner(FAbonneInterlocuteur.get());
+    static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
+  }
   FActionArreterApplication.reset();
   FActionServiceWindows.reset();
   TGestionServeurAdministre::BeforeDestruction();
@@ -480,6 +519,48 @@ void TGestionServeurAdministreSignale::SetInterlocuteurConnecte(IInterlocuteur* 
     if (FMemorisationJetonLogin) FMemorisationJetonLogin->OublierJeton();
   }
   InvocateurDe<IAbonneGestionServeurAdministre>(FAbonnes)->SurChangementEtat(this);
+}
+
+void TGestionServeurAdministreSignale::DonnerContexteJeton(IInterlocuteur* interlocuteur) {
+  const IPtr<IContexteSerialisation> contexte(
+      Creer<TContexteSerialisationMemorisationJeton>(FMemorisationJetonLogin.get()));
+  interlocuteur->SetSourceContexteSerialisation(contexte.get());
+}
+
+void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(IInterlocuteur* interlocuteur) {
+  if (!interlocuteur) return;
+  const int32_t fonctions = interlocuteur->GetFonctions();
+  if ((fonctions & 0x100) != 0) {
+    DonnerContexteJeton(interlocuteur);
+    interlocuteur->InitialiserServices(FInterlocuteur ? FInterlocuteur->GetGestionnaireInvocateursMultiplesCS()
+                                                      : nullptr);
+    SetInterlocuteurConnecte(interlocuteur);
+  } else if ((fonctions & 8) != 0) {
+    try {
+      DonnerContexteJeton(interlocuteur);
+      interlocuteur->InitialiserServices(nullptr);
+      InvocateurDe<IAbonneEvenementLoginServeurAdministre>(FAbonnesLogin)->SurServeurBaseUtilisateursPret();
+    } catch (const std::exception& e) {
+      qCWarning(lcServeurAdministre) << "base des utilisateurs :" << e.what();
+    }
+  } else if ((fonctions & 2) != 0) {
+    DonnerContexteJeton(interlocuteur);
+    interlocuteur->InitialiserServices(nullptr);
+  }
+}
+
+void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(IInterlocuteur* interlocuteur) {
+  if (!interlocuteur) return;
+  const int32_t fonctions = interlocuteur->GetFonctions();
+  if ((fonctions & 0x100) != 0) {
+    TGestionnaireInvocateursMultiplesCS* multiples =
+        FInterlocuteur ? FInterlocuteur->GetGestionnaireInvocateursMultiplesCS() : nullptr;
+    TGestionnaireInvocateursMultiplesCS* siens = interlocuteur->GetGestionnaireInvocateursMultiplesCS();
+    if (multiples && siens) multiples->DesabonnerProxies(*siens);
+    SetInterlocuteurConnecte(nullptr);
+  } else if ((fonctions & 8) != 0) {
+    if (IVerrouillageAdministrationAuthentification* verrou = VerrouillageAdmin()) verrou->SetVerrouille(true);
+  }
 }
 
 }  // namespace orvane

@@ -310,7 +310,8 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
     // The address typed for a remote server.
     QString Adresse;
     // The console's interlocutor of this server, whose notification
-    // multicasts the model's subscribers join; none: they join nothing.
+    // multicasts the model's subscribers join and whose events the model
+    // follows; none: they join nothing.
     IPtr<IInterlocuteur> Interlocuteur;
   };
 
@@ -340,6 +341,16 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // the refresh stops, the console lock unlocks the model and the remembered
   // token is forgotten; either way SurChangementEtat is told.
   void SetInterlocuteurConnecte(IInterlocuteur* interlocuteur);
+  // The interlocutor's events, by the kind flags of the one that connects or
+  // leaves: the main one (0x100) takes the token context and the model's
+  // multicasts, then SetInterlocuteurConnecte; the user-base one (8) the
+  // token context, then SurServeurBaseUtilisateursPret (its exceptions
+  // swallowed); a data one (2) the token context. The main one leaving has
+  // its proxies unsubscribed, then SetInterlocuteurConnecte(nullptr); the
+  // user-base one leaving locks the console. An error is kept as the last one.
+  void SurConnexionInterlocuteur(IInterlocuteur* interlocuteur);
+  void SurDeconnexionInterlocuteur(IInterlocuteur* interlocuteur);
+  void SurErreurInterlocuteur(const QString& message) { FDerniereErreur = message; }
   IInterlocuteur* InterlocuteurConnecte() const { return FInterlocuteurConnecte.get(); }
   IInterlocuteur* Interlocuteur() const { return FInterlocuteur.get(); }
   // The actions on the server's program and on its system service.
@@ -397,6 +408,8 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
 
  private:
   void AbonnerNotifications(bool abonner);
+  // The token of each call travels through the token memory.
+  void DonnerContexteJeton(IInterlocuteur* interlocuteur);
   bool FAbonne = false;
 };
 

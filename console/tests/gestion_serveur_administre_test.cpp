@@ -66,6 +66,25 @@ class TAbonneEssai : public TObjetInterfacable, public IAbonneGestionServeurAdmi
   QStringList* FJournal;
 };
 
+// Records the login notices of a model.
+class TAbonneLoginEssai : public TObjetInterfacable, public IAbonneEvenementLoginServeurAdministre {
+ public:
+  explicit TAbonneLoginEssai(QStringList* journal) : TObjetInterfacable(true), FJournal(journal) {}
+  void SurMemorisationLogin(const TypeLoginChiffre&) override { FJournal->append(u"memorisation"_qs); }
+  void SurServeurBaseUtilisateursPret() override { FJournal->append(u"base prete"_qs); }
+  void SurReussiteLogin(const TypeLoginChiffre&, const TGUID&, uint32_t) override { FJournal->append(u"reussite"_qs); }
+  void SurDeLogin(bool) override { FJournal->append(u"delogin"_qs); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneEvenementLoginServeurAdministre>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList* FJournal;
+};
+
 // A server service the test offers locally.
 class TOptionsEssai : public TObjetInterfacable, public IServiceASOptionsDynamiquesServeur {
  public:
@@ -734,6 +753,51 @@ TEST(CompatibiliteServeur, NomsDesPays) {
                          u"Allemagne"_qs, u"Angleterre"_qs, u"Maroc"_qs,    u"Canada"_qs, u"Usa"_qs};
   for (int i = 0; i < noms.size(); ++i) EXPECT_EQ(NomPaysDistribution(static_cast<TypePaysDistribution>(i)), noms[i]);
   EXPECT_TRUE(NomPaysDistribution(static_cast<TypePaysDistribution>(10)).isEmpty());
+}
+
+
+// The events of the console's interlocutor reach the model by the kind flags
+// of the server's interlocutor that connects or leaves.
+TEST_F(GestionServeurAdministre, InterlocutorEventsByKind) {
+  IPtr<IInterlocuteur> console = Interlocuteur(0x100);
+  IPtr<TModeleEssai> modele = Modele(false, QString(), console.get());
+  modele->AbonnesLogin()->Abonner(
+      static_cast<IAbonneEvenementLoginServeurAdministre*>(Creer<TAbonneLoginEssai>(&FJournal)), false);
+  const IPtr<IAbonneInterlocuteur> evenements = InvocateurDe<IAbonneInterlocuteur>(console->GetAbonnes());
+  struct Cas {
+    int32_t fonctions;
+    bool principal;
+    QStringList connexion;
+  };
+  const Cas cas[] = {
+      {0x100, true, {u"etat 1"_qs}},
+      {8, false, {u"base prete"_qs}},
+      {2, false, {}},
+      {0x200, false, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.fonctions);
+    IPtr<IInterlocuteur> serveur = Interlocuteur(c.fonctions);
+    FJournal.clear();
+    evenements->SurConnexion(serveur.get());
+    EXPECT_EQ(FJournal, c.connexion);
+    // The token of each call travels through the model's token memory.
+    EXPECT_EQ(serveur->GetSourceContexteSerialisation() != nullptr, c.fonctions != 0x200);
+    EXPECT_EQ(modele->InterlocuteurConnecte() == serveur.get(), c.principal);
+    FJournal.clear();
+    evenements->SurDeconnexion(serveur.get());
+    EXPECT_EQ(FJournal, c.principal ? QStringList{u"etat 1"_qs} : QStringList{});
+    EXPECT_EQ(modele->InterlocuteurConnecte(), nullptr);
+  }
+  evenements->SurErreur(nullptr, u"Connexion refusée"_qs);
+  EXPECT_EQ(modele->DerniereErreur(), u"Connexion refusée"_qs);
+
+  // Once the model is gone, the interlocutor's events reach nothing.
+  modele = nullptr;
+  FJournal.clear();
+  IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
+  evenements->SurConnexion(serveur.get());
+  EXPECT_TRUE(FJournal.isEmpty());
 }
 
 }  // namespace
