@@ -3,13 +3,36 @@
 #include "application/application_orvane_vcl.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/messages_inter_processus.h"
+#include "ui/controls/gestion_saisies.h"
 #include "ui/drawing/mise_a_echelle.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTreeView>
 #include <QWindow>
 
+#include <chrono>
+
 namespace orvane {
+
+// The shortcut test on every ShortcutOverride of the application; a filter of
+// its own, so that the window's subclasses never see application events.
+class TOvFenetrePrincipaleCommune::TFiltreRaccourcis : public QObject {
+ public:
+  explicit TFiltreRaccourcis(TOvFenetrePrincipaleCommune* fenetre) : FFenetre(fenetre) {}
+  bool eventFilter(QObject* cible, QEvent* evenement) override {
+    return FFenetre->FiltrerRaccourci(cible, evenement);
+  }
+
+ private:
+  TOvFenetrePrincipaleCommune* FFenetre;
+};
 
 // The window as a main-loop service; it forgets the window when it goes.
 class TOvFenetrePrincipaleCommune::TService : public TObjetInterfacable, public IServiceOrvane {
@@ -45,9 +68,14 @@ TOvFenetrePrincipaleCommune::TOvFenetrePrincipaleCommune(TApplicationOrvaneVcl* 
   FRecepteur = std::make_unique<TRecepteurMessagesInterProcessus>(
       [this](uint32_t message, uint64_t param1, uint64_t) { SurMessage(message, param1); });
   AutoriserMessagesInterProcessus(FRecepteur.get(), {FMessageActivation, FMessageArret});
+  // The shortcut override reaches the focused widget first, not the window.
+  FFiltreRaccourcis = std::make_unique<TFiltreRaccourcis>(this);
+  if (QCoreApplication* application = QCoreApplication::instance())
+    application->installEventFilter(FFiltreRaccourcis.get());
 }
 
 TOvFenetrePrincipaleCommune::~TOvFenetrePrincipaleCommune() {
+  FFiltreRaccourcis.reset();
   FService->Oublier();
   if (FenetrePrincipale() == this) FixerFenetrePrincipale(nullptr);
 }
@@ -66,8 +94,14 @@ void TOvFenetrePrincipaleCommune::SurMessage(uint32_t message, uint64_t param1) 
   if (message == FMessageActivation && param1 == SessionDuProcessus()) RestaurerApplication();
 }
 
+void TOvFenetrePrincipaleCommune::SetHorloge(TypeHorlogeFenetrePrincipale horloge) { FHorloge = std::move(horloge); }
+
 bool TOvFenetrePrincipaleCommune::ExecuterService() {
-  const int64_t maintenant = QDateTime::currentMSecsSinceEpoch();
+  const int64_t maintenant =
+      FHorloge ? FHorloge()
+               : std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+                     .count();
   if (FProchaineExecution != 0 && maintenant < FProchaineExecution) return true;
   FProchaineExecution = maintenant + 500;
   return TraitementPeriodique();
@@ -87,6 +121,46 @@ void TOvFenetrePrincipaleCommune::RestaurerApplication() {
 
 void TOvFenetrePrincipaleCommune::TerminerApplication() {
   if (FApplication) FApplication->Terminer();
+}
+
+bool TOvFenetrePrincipaleCommune::TraiterRaccourciAvant(const QKeyEvent&) { return false; }
+
+bool TOvFenetrePrincipaleCommune::TraiterRaccourciApres(const QKeyEvent&) { return false; }
+
+// The HTML viewer is a QTextEdit.
+bool TOvFenetrePrincipaleCommune::EstControleDeSaisie(const QWidget* controle) const {
+  return qobject_cast<const QLineEdit*>(controle) || qobject_cast<const QComboBox*>(controle) ||
+         qobject_cast<const QCalendarWidget*>(controle) || qobject_cast<const QListView*>(controle) ||
+         qobject_cast<const QTreeView*>(controle) || qobject_cast<const QTextEdit*>(controle) ||
+         qobject_cast<const QPlainTextEdit*>(controle);
+}
+
+std::optional<bool> TOvFenetrePrincipaleCommune::EstRaccourci(const QKeyEvent& touche) {
+  if (TraiterRaccourciAvant(touche)) return true;
+  if (TSingletonGestionSaisies::EstEnSaisie() || !isVisible()) return false;
+  // Alt and a letter opens the menu bar by its mnemonic, even from a field.
+  if ((touche.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) return std::nullopt;
+  // An input control, or a part of one (the calendar's inner view, a combo
+  // box's line edit), takes the key as typing.
+  for (const QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+    if (EstControleDeSaisie(w)) return false;
+    if (w->isWindow()) break;
+  }
+  if (TraiterRaccourciApres(touche)) return true;
+  return std::nullopt;
+}
+
+bool TOvFenetrePrincipaleCommune::FiltrerRaccourci(QObject* cible, QEvent* evenement) {
+  if (evenement->type() != QEvent::ShortcutOverride || !cible->isWidgetType()) return false;
+  const auto* widget = static_cast<QWidget*>(cible);
+  if (widget->window() != this) return false;
+  auto* touche = static_cast<QKeyEvent*>(evenement);
+  const std::optional<bool> raccourci = EstRaccourci(*touche);
+  if (!raccourci) return false;
+  // Accepted, the override makes the key plain typing; ignored and kept
+  // from the widget, it goes to the shortcuts.
+  touche->setAccepted(!*raccourci);
+  return true;
 }
 
 void TOvFenetrePrincipaleCommune::showEvent(QShowEvent* evenement) {

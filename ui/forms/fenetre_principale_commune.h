@@ -3,8 +3,9 @@
 // the program's full path in lower case, "#" and OIP_ArretDemande, which the
 // sibling-closing mode broadcasts), comes forward on the instance limiter's
 // message from the same session, applies its minimum size each time it is
-// about to show, can be dragged by a caption strip of its own, and is a
-// main-loop service whose periodic work runs at most twice a second.
+// about to show, can be dragged by a caption strip of its own, is a
+// main-loop service whose periodic work runs at most twice a second, and
+// keeps keys typed into its input controls from firing shortcuts.
 //
 //   class TFenetre : public TOvFenetrePrincipaleCommune {
 //     bool TraitementPeriodique() override { ...; return true; }
@@ -23,12 +24,19 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QKeyEvent;
 
 namespace orvane {
 
 class TApplicationOrvaneVcl;
 class TRecepteurMessagesInterProcessus;
+
+// A steady clock in milliseconds (the window's periodic runs).
+using TypeHorlogeFenetrePrincipale = std::function<int64_t()>;
 
 class TOvFenetrePrincipaleCommune : public QWidget {
  public:
@@ -53,6 +61,15 @@ class TOvFenetrePrincipaleCommune : public QWidget {
   // The service's run: true at once within 500 ms of the last effective
   // run, else TraitementPeriodique.
   bool ExecuterService();
+  // Replaces the steady clock of the periodic runs (tests); null restores it.
+  void SetHorloge(TypeHorlogeFenetrePrincipale horloge);
+
+  // Whether that key, pressed in this window, may fire a shortcut:
+  // TraiterRaccourciAvant; not while an input is in progress or the window
+  // is hidden; Alt and a key left to Qt (the menu bar's mnemonics); not when
+  // the focused widget is an input control or inside one (the key is
+  // typing); TraiterRaccourciApres; else Qt's own handling decides (empty).
+  std::optional<bool> EstRaccourci(const QKeyEvent& touche);
 
  protected:
   // The periodic work; true when nothing more is pending.
@@ -65,19 +82,31 @@ class TOvFenetrePrincipaleCommune : public QWidget {
   virtual void RestaurerApplication();
   // Ends the application (TApplicationOrvaneVcl::Terminer).
   virtual void TerminerApplication();
+  // A key taken as a shortcut before the checks: false.
+  virtual bool TraiterRaccourciAvant(const QKeyEvent& touche);
+  // A key taken as a shortcut after the checks: false.
+  virtual bool TraiterRaccourciApres(const QKeyEvent& touche);
+  // Edits, combo boxes, calendars, list and tree views, text edits and the
+  // HTML viewer, and what derives from them; false for null.
+  virtual bool EstControleDeSaisie(const QWidget* controle) const;
 
   void showEvent(QShowEvent* evenement) override;
 
  private:
   class TService;
+  class TFiltreRaccourcis;
+  // The shortcut test on the ShortcutOverride of a widget of this window.
+  bool FiltrerRaccourci(QObject* cible, QEvent* evenement);
   void SurMessage(uint32_t message, uint64_t param1);
 
   TApplicationOrvaneVcl* FApplication;
   uint32_t FMessageActivation;
   uint32_t FMessageArret = 0;
   int64_t FProchaineExecution = 0;
+  TypeHorlogeFenetrePrincipale FHorloge;
   IPtr<TService> FService;
   std::unique_ptr<TRecepteurMessagesInterProcessus> FRecepteur;
+  std::unique_ptr<TFiltreRaccourcis> FFiltreRaccourcis;
 };
 
 }  // namespace orvane

@@ -3,9 +3,23 @@
 #include "platform/lancement_processus.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "ui/controls/gestion_saisies.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
 #include <QThread>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +32,11 @@ class TFenetreEssai : public TOvFenetrePrincipaleCommune {
   TFenetreEssai() : TOvFenetrePrincipaleCommune(nullptr, 0) {}
   int32_t Terminaisons = 0;
   int32_t Traitements = 0;
+  // Every key is a shortcut first.
+  bool ToutRaccourci = false;
 
  protected:
+  bool TraiterRaccourciAvant(const QKeyEvent&) override { return ToutRaccourci; }
   void TerminerApplication() override { ++Terminaisons; }
   bool TraitementPeriodique() override {
     ++Traitements;
@@ -53,16 +70,100 @@ TEST(FenetrePrincipaleCommune, SeTermineSurLArretDeSonCheminPasDUnAutre) {
 TEST(FenetrePrincipaleCommune, ServicePeriodiqueEtTailleMinimale) {
   test::TRacinesTemporaires racines;
   TFenetreEssai fenetre;
+  int64_t maintenant = 10'000;
+  fenetre.SetHorloge([&] { return maintenant; });
   IServiceOrvane* service = fenetre.Service();
   ASSERT_TRUE(service->Entrer());
   EXPECT_FALSE(service->Entrer());
   service->Sortir();
-  EXPECT_TRUE(service->Traiter());
-  EXPECT_TRUE(service->Traiter());
-  // The second run within 500 ms does not run the work again.
-  EXPECT_EQ(fenetre.Traitements, 1);
+  EXPECT_TRUE(service->Entrer());
+  service->Sortir();
+  // Runs 100 ms apart: the work once per 500 ms.
+  const std::pair<int64_t, int32_t> pas[] = {{0, 1}, {100, 1}, {399, 1}, {1, 2}, {100, 2}, {400, 3}};
+  for (const auto& [avance, traitements] : pas) {
+    maintenant += avance;
+    EXPECT_TRUE(service->Traiter());
+    EXPECT_EQ(fenetre.Traitements, traitements) << "at " << maintenant;
+  }
   fenetre.show();
   EXPECT_EQ(fenetre.minimumSize(), QSize(300, 200));
+}
+
+// A window with a plain-letter menu shortcut and one focusable widget.
+struct TFenetreRaccourci {
+  explicit TFenetreRaccourci(QWidget* champ) : Champ(champ) {
+    auto* disposition = new QVBoxLayout(&Fenetre);
+    disposition->addWidget(champ);
+    auto* action = new QAction(&Fenetre);
+    action->setShortcut(QKeySequence(Qt::Key_F));
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, [this] { ++Declenchements; });
+    Fenetre.addAction(action);
+    auto* mnemonique = new QAction(&Fenetre);
+    mnemonique->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
+    QObject::connect(mnemonique, &QAction::triggered, [this] { ++DeclenchementsAlt; });
+    Fenetre.addAction(mnemonique);
+    Fenetre.show();
+    Fenetre.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Fenetre));
+    champ->setFocus();
+  }
+  int32_t Taper() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F);
+    return Declenchements;
+  }
+  test::TRacinesTemporaires Racines;
+  TFenetreEssai Fenetre;
+  QWidget* Champ;
+  int32_t Declenchements = 0;
+  int32_t DeclenchementsAlt = 0;
+};
+
+TEST(FenetrePrincipaleCommune, UneLettreTapeeDansUnChampNeDeclenchePasLeRaccourci) {
+  using TFabrique = std::function<QWidget*()>;
+  const std::pair<const char*, TFabrique> champs[] = {
+      {"edit", [] { return new QLineEdit(); }},
+      {"combo", [] {
+         auto* c = new QComboBox();
+         c->addItems({u"alpha"_qs, u"foxtrot"_qs});
+         return c;
+       }},
+      {"list", [] {
+         auto* l = new QListWidget();
+         l->addItems({u"alpha"_qs, u"foxtrot"_qs});
+         return l;
+       }},
+      {"tree", [] { return new QTreeWidget(); }},
+      {"viewer", [] { return new QTextBrowser(); }},
+  };
+  for (const auto& [nom, fabrique] : champs) {
+    TFenetreRaccourci f(fabrique());
+    EXPECT_EQ(f.Taper(), 0) << nom;
+  }
+  // A button is no input control: the key is the shortcut.
+  TFenetreRaccourci bouton(new QPushButton(u"OK"_qs));
+  EXPECT_EQ(bouton.Taper(), 1);
+}
+
+TEST(FenetrePrincipaleCommune, RaccourciPrisAvantOuRefuseEnSaisie) {
+  {
+    TFenetreRaccourci f(new QLineEdit());
+    f.Fenetre.ToutRaccourci = true;
+    EXPECT_EQ(f.Taper(), 1);
+    EXPECT_TRUE(static_cast<QLineEdit*>(f.Champ)->text().isEmpty());
+  }
+  {
+    // Alt and a letter stays the menu bar's, even from a field.
+    TFenetreRaccourci f(new QLineEdit());
+    QTest::keyClick(f.Champ, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f.DeclenchementsAlt, 1);
+  }
+  TSingletonGestionSaisies::AffecterFonctionTestEnSaisie([] { return true; });
+  {
+    TFenetreRaccourci f(new QPushButton(u"OK"_qs));
+    EXPECT_EQ(f.Taper(), 0);
+  }
+  TSingletonGestionSaisies::AffecterFonctionTestEnSaisie(nullptr);
 }
 
 }  // namespace
