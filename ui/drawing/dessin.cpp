@@ -4,6 +4,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/image_png.h"
+#include "ui/drawing/info_char.h"
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/utilitaires_couleur.h"
@@ -339,24 +340,10 @@ void MesurerTexteGlyphes(TCanvas canvas, QSize& taille, const QString& caractere
 
 void DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& caracteres, int32_t horizontal,
                     int32_t vertical) {
-  if (caracteres.isEmpty() || rectangle.isEmpty()) return;
-  const QString affichables = PoliceIconesDisponible() ? CaracteresAffichables(caracteres) : QString();
-  if (affichables.isEmpty()) {
-    if (caracteres.size() == 1 && EstGlypheDessinable(caracteres.at(0).unicode()))
-      DessinerGlypheDeSecours(canvas, rectangle, caracteres.at(0).unicode(), canvas.PenColor());
-    return;
-  }
-  TDebuggerListeImage::TraceOrvaFontChar(affichables);
-  const QFont ancienne = canvas.Font();
-  canvas.SetFont(PoliceGlyphes(affichables, rectangle.height()));
-  QSize taille = rectangle.size();
-  canvas.AjusterPolice(taille, affichables);
-  const QRect cible = RectAligne(taille.width(), taille.height(), rectangle, horizontal, vertical);
-  const QColor couleurPolice = canvas.FontColor();
+  const TGardePoliceCanvas garde(canvas);
   canvas.SetFontColor(canvas.PenColor());
-  canvas.TextRect(cible, affichables, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-  canvas.SetFontColor(couleurPolice);
-  canvas.SetFont(ancienne);
+  PeindreGlyphe(canvas, rectangle, caracteres, horizontal, vertical, 0, QString(), QColor(), fspHalo,
+                kAlignementHaut, clNone, clNone, false);
 }
 
 bool GeometrieFleche(int32_t x, int32_t y, int32_t taille, int32_t direction, int32_t largeurCrayon,

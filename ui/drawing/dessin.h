@@ -201,10 +201,10 @@ bool AjusterPoliceOrvaFont(TCanvas canvas, QSize& taille, const QString& texte);
 // canvas's font is given back.
 void MesurerTexteGlyphes(TCanvas canvas, QSize& taille, const QString& caracteres);
 
-// Draws the icon-font characters in the rectangle, as large as its height
-// allows (MesurerTexteGlyphes), aligned both ways, in the canvas's pen
+// Draws the icon-font characters in the rectangle, fitted and aligned both
+// ways by the glyph painter (PeindreGlyphe, no overlay), in the canvas's pen
 // colour. Without the icon font only the glyphs with a drawing of their own
-// show; never a raw character.
+// show; never a raw character. The canvas's font and colours are given back.
 void DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& caracteres, int32_t horizontal,
                     int32_t vertical);
 

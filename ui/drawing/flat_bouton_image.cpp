@@ -53,6 +53,7 @@ void TOvFlatBoutonImage::SetGlyphs(uint32_t code, const QColor& couleur, uint32_
                                    const QColor& couleurEnfonce) {
   FGlyph = code;
   FGlyphEnfonce = codeEnfonce;
+  FInfo = FInfoEnfonce = TypeInfoChar::Empty();
   FCouleur = couleur;
   FCouleurEnfonce = couleurEnfonce;
   FNomRessource.clear();
@@ -64,8 +65,18 @@ void TOvFlatBoutonImage::SetGlyphs(uint32_t code, const QColor& couleur, uint32_
 
 void TOvFlatBoutonImage::SetInfoChars(const TypeInfoChar& normal, const TypeInfoChar& enfonce) {
   const auto couleur = [](TColor c) { return c == clNone ? QColor() : CouleurQt(c); };
-  SetGlyphs(normal.FCodeChar, couleur(normal.FontColor), enfonce.Initialized() ? enfonce.FCodeChar : normal.FCodeChar,
-            couleur(enfonce.Initialized() ? enfonce.FontColor : normal.FontColor));
+  const TypeInfoChar& bas = enfonce.Initialized() ? enfonce : normal;
+  SetGlyphs(normal.FCodeChar, couleur(normal.FontColor), bas.FCodeChar, couleur(bas.FontColor));
+  FInfo = normal;
+  FInfoEnfonce = bas;
+  update();
+}
+
+const TypeInfoChar* TOvFlatBoutonImage::DescripteurSuperpose() const {
+  if (Glyph() == 0) return nullptr;
+  const TypeInfoChar& info = GetDown() ? FInfoEnfonce : FInfo;
+  const bool superpose = info.FSuperposition != fsNone || !info.FSuperpositionText.isEmpty();
+  return info.Initialized() && superpose ? &info : nullptr;
 }
 
 void TOvFlatBoutonImage::SetOrvaFontRatio(TypeOrvaFontRatio ratio) {
@@ -77,6 +88,7 @@ void TOvFlatBoutonImage::SetOrvaFontRatio(TypeOrvaFontRatio ratio) {
 void TOvFlatBoutonImage::SetResourceName(const QString& nom) {
   FNomRessource = nom;
   FGlyph = FGlyphEnfonce = 0;
+  FInfo = FInfoEnfonce = TypeInfoChar::Empty();
   setText(QString());
   setAccessibleName(nom);
   const TOvPngImage* cache = ImagePngDuCache(nom);
@@ -404,7 +416,9 @@ QRect TOvFlatBoutonImage::RectImage() const {
   return resultat;
 }
 
-bool TOvFlatBoutonImage::PeintureComplete() const { return AvecLegende() || FFaceStyle != fsRect; }
+bool TOvFlatBoutonImage::PeintureComplete() const {
+  return AvecLegende() || FFaceStyle != fsRect || DescripteurSuperpose() != nullptr;
+}
 
 void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
   const uint8_t etat = EtatBouton();
@@ -438,7 +452,20 @@ void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
   } else if (const uint32_t code = Glyph(); code != 0) {
     const char32_t caractere = code;
     peintre.setPen(CouleurGlyphe());
-    DessinerGlyphe(peintre, image, QString::fromUcs4(&caractere, 1), kAlignementCentre, kAlignementCentre);
+    if (const TypeInfoChar* superpose = DescripteurSuperpose()) {
+      // The glyph in the button's colour, its overlay coloured by the state,
+      // over a backdrop in the face colour.
+      TypeInfoChar info = *superpose;
+      info.FontColor = clNone;
+      info.BkgColor = clNone;
+      info.PictoState = !isEnabled() ? efsDisabled : FPresse ? efsDown : efsNormal;
+      TCanvas canvas(peintre);
+      canvas.SetBrushColor(marque && !DrawButtonFace() ? palette().color(QPalette::Midlight)
+                                                        : palette().color(QPalette::Button));
+      DessinerInfoChar(canvas, image, info, kAlignementCentre, kAlignementCentre);
+    } else {
+      DessinerGlyphe(peintre, image, QString::fromUcs4(&caractere, 1), kAlignementCentre, kAlignementCentre);
+    }
   }
   if (AvecLegende()) PeindreLegende(peintre, image);
   const bool cadreFocus = !FPresse && FFaceStyle == fsRect && focusPolicy() != Qt::NoFocus;

@@ -186,8 +186,15 @@ class TOvFlatBoutonImage : public QToolButton {
   // The side margins (left, right) for a margin.
   QPair<int32_t, int32_t> MargesLaterales(int32_t marge) const;
 
+  // The descriptor of the glyph shown (released or down) when it carries an
+  // overlay mark or text.
+  const TypeInfoChar* DescripteurSuperpose() const;
+
   uint32_t FGlyph = 0;
   uint32_t FGlyphEnfonce = 0;
+  // The descriptors given whole by SetInfoChars (empty after SetGlyphs).
+  TypeInfoChar FInfo = TypeInfoChar::Empty();
+  TypeInfoChar FInfoEnfonce = TypeInfoChar::Empty();
   QColor FCouleur;
   QColor FCouleurEnfonce;
   QString FNomRessource;

@@ -263,8 +263,11 @@ QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte
   const bool policeIcones = ContientCaracterePrive(texte);
   TypeDrawInfo principal;
   principal.ZoneRect = rectangle;
-  principal.Texte = policeIcones && PoliceIconesDisponible() ? CaracteresAffichables(texte) : texte;
-  if (principal.Texte.isEmpty()) principal.Texte = texte;
+  const QString affichables = policeIcones && PoliceIconesDisponible() ? CaracteresAffichables(texte) : texte;
+  // Icon-font characters that the font lacks: only a glyph with a drawing of
+  // its own shows, never a raw character or another face's.
+  const bool secours = policeIcones && (!PoliceIconesDisponible() || affichables.isEmpty());
+  principal.Texte = secours ? texte : affichables;
   MesurerElement(canvas, principal, policeIcones);
   principal.VAlign(vertical);
   principal.HAlign(horizontal, avecSup);
@@ -288,7 +291,7 @@ QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte
   }
   canvas.SetBrushStyle(bsClear);
   canvas.SetFont(PoliceElement(principal));
-  if (policeIcones && !PoliceIconesDisponible()) {
+  if (secours) {
     if (texte.size() == 1 && EstGlypheDessinable(texte.at(0).unicode()))
       DessinerGlypheDeSecours(canvas, principal.ZoneRect, texte.at(0).unicode(), canvas.FontColor());
   } else {

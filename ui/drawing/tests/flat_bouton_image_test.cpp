@@ -163,5 +163,36 @@ TEST(FlatBoutonImage, FaceArrondieEtLegendeADroite) {
   EXPECT_EQ(bouton->MargeImage(), 2) << "un dixième du petit côté";
 }
 
+TEST(FlatBoutonImage, MarqueSuperposeeDuDescripteur) {
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
+  TOvFlatBoutonImage bouton;
+  bouton.SetAutoSize(false);
+  bouton.resize(48, 48);
+  // The red pixels of the lower right quarter, where a bottom overlay goes.
+  const auto rouges = [&bouton] {
+    const QImage image = bouton.grab().toImage().scaled(bouton.size());
+    int32_t n = 0;
+    for (int32_t y = 24; y < 48; ++y)
+      for (int32_t x = 24; x < 48; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++n;
+      }
+    return n;
+  };
+  const TypeInfoChar avecMarque = TypeInfoChar::CreateFull(C_icon_user, fsDelete, kAlignementBas, fcNone, efsNormal);
+  const TypeInfoChar sansMarque = TypeInfoChar::CreateBasic(C_icon_user, clNone, efsNormal, rNormal);
+
+  bouton.SetInfoChars(avecMarque, sansMarque);
+  EXPECT_GT(rouges(), 5) << "the delete mark in red over the glyph";
+  bouton.SetDown(true);
+  EXPECT_EQ(rouges(), 0) << "the down descriptor has no mark";
+  bouton.SetDown(false);
+  bouton.setEnabled(false);
+  EXPECT_EQ(rouges(), 0) << "disabled: the mark in the disabled glyph colour";
+  bouton.setEnabled(true);
+  bouton.SetGlyph(C_icon_user, QColor());
+  EXPECT_EQ(rouges(), 0) << "a bare glyph forgets the descriptor's mark";
+}
+
 }  // namespace
 }  // namespace orvane

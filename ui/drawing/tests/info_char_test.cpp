@@ -3,6 +3,7 @@
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/info_debug.h"
 #include "ui/drawing/police_icones.h"
 
 #include <QImage>
@@ -316,6 +317,33 @@ TEST_F(InfoCharPeint, GlypheAvecReglagesLibresEtDansUneForme) {
     EXPECT_EQ(dessin.RectTexte.width(), dessin.RectTexte.height());
   }
   EXPECT_GT(Pixels(forme, CouleurQt(CouleurRouge(false)), forme.rect()), 3);
+}
+
+TEST_F(InfoCharPeint, GlyphesTracesQuandLeDebogueurDImagesEstActif) {
+  TDebuggerListeImage::Vider();
+  const TypeInfoChar info = TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementBas, fcNone, efsNormal);
+  const QString surcharge(QChar(ResoudreSuperposition(fsLock, fcNone, efsNormal, Qt::black).Caractere));
+  const QString roue = QString(QChar(C_icon_cog));
+  const auto peindre = [&] {
+    QImage image = Image(32);
+    QPainter peintre(&image);
+    TCanvas canvas(peintre);
+    DessinerInfoChar(canvas, image.rect(), info, kAlignementCentre);
+    DessinerGlyphe(canvas, image.rect(), roue, kAlignementCentre, kAlignementCentre);
+    DessinerInfoChar(canvas, image.rect(), TypeInfoChar::CreateBaseString(u"Ab"_qs, clNone, efsNormal),
+                     kAlignementCentre);
+  };
+  peindre();
+  EXPECT_TRUE(TDebuggerListeImage::CaracteresOrvaFont().isEmpty()) << "nothing traced while the debugger is off";
+
+  TDebuggerListeImage::SetTraceActive(true);
+  peindre();
+  TDebuggerListeImage::SetTraceActive(false);
+  EXPECT_EQ(TDebuggerListeImage::CaracteresOrvaFont(),
+            (QSet<QString>{QString(QChar(C_icon_user)), surcharge, roue}))
+      << "the glyph, its overlay mark and the bare glyph painter's character";
+  EXPECT_EQ(TDebuggerListeImage::TextesBruts(), QSet<QString>{u"Ab"_qs}) << "a text without icon is traced as text";
+  TDebuggerListeImage::Vider();
 }
 
 }  // namespace
