@@ -2,12 +2,16 @@
 // beside QFontMetrics used directly (the anchor: the routines add little
 // over Qt's own measuring); DessinerGlyphe into a picture beside
 // QPainter::drawText of the same character in the icon font; a thousand
-// cell texts written by the canvas's own layout (wrapping and ellipses)
-// beside QPainter::drawText of QFontMetrics::elidedText; recolouring a
-// 1000 x 1000 picture beside a loop of QColor::getHsv and setHsv.
+// glyph cells with their overlay marks (DessinerInfoChar: fitted, aligned,
+// overlay at half size over its backdrop) beside QPainter::drawText of the
+// same glyph and mark at fixed pixel sizes; a thousand cell texts written
+// by the canvas's own layout (wrapping and ellipses) beside
+// QPainter::drawText of QFontMetrics::elidedText; recolouring a 1000 x 1000
+// picture beside a loop of QColor::getHsv and setHsv.
 #include "bench/paire.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/info_char.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/utilitaires_couleur.h"
 
@@ -83,6 +87,54 @@ void DessinerGlypheContreDrawText(benchmark::State& etat) {
       });
 }
 BENCHMARK(DessinerGlypheContreDrawText);
+
+// A thousand cells of 24 x 24, each a glyph with an overlay mark, the marks
+// taken in turn (so every backdrop kind and colour rule is in the mix).
+void CellulesGlyphesSuperposesContreDrawText(benchmark::State& etat) {
+  constexpr int kColonnes = 40;
+  constexpr int kCote = 24;
+  QImage image(kColonnes * kCote, 1000 / kColonnes * kCote, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  const uint32_t glyphes[] = {C_icon_user, C_icon_cog, C_icon_calendar, C_icon_home, C_icon_briefcase};
+  std::vector<TypeInfoChar> cellules;
+  for (int i = 0; i < 1000; ++i) {
+    const auto marque = static_cast<TypeOrvaFontSuperposition>(1 + i % (kNombreSuperpositions - 1));
+    const TypeOrvaFontColor couleur = i % 3 == 0 ? fcBlue : fcNone;
+    const int32_t place = i % 2 == 0 ? kAlignementBas : kAlignementHaut;
+    const auto glyphe = static_cast<TypeCodeChar>(glyphes[i % 5]);
+    cellules.push_back(TypeInfoChar::CreateFull(glyphe, marque, place, couleur, efsNormal));
+  }
+  const auto rectangle = [](int i) {
+    return QRect(i % kColonnes * kCote, i / kColonnes * kCote, kCote, kCote);
+  };
+  QFont principale(QString::fromUtf16(kFamillePoliceIcones));
+  principale.setPixelSize(kCote);
+  QFont marque = principale;
+  marque.setPixelSize(kCote / 2);
+  MesurerPaire(
+      etat,
+      [&] {
+        QPainter peintre(&image);
+        peintre.setPen(Qt::black);
+        for (int i = 0; i < 1000; ++i)
+          DessinerInfoChar(peintre, rectangle(i), cellules[i], kAlignementCentre, kAlignementCentre, clWhite);
+      },
+      [&] {
+        QPainter peintre(&image);
+        peintre.setPen(Qt::black);
+        for (int i = 0; i < 1000; ++i) {
+          const QRect r = rectangle(i);
+          peintre.setFont(principale);
+          peintre.drawText(r, Qt::AlignCenter, cellules[i].CharsString());
+          peintre.setFont(marque);
+          const QRect coin(r.center().x(), cellules[i].FSupVAlign == kAlignementBas ? r.center().y() : r.top(),
+                           kCote / 2, kCote / 2);
+          const QChar signe(kSuperpositions[cellules[i].FSuperposition].Glyphe);
+          peintre.drawText(coin, Qt::AlignCenter, QString(signe));
+        }
+      });
+}
+BENCHMARK(CellulesGlyphesSuperposesContreDrawText)->Unit(benchmark::kMillisecond);
 
 // A thousand cells of a list, 120 x 30 (two lines of 8-point text).
 void TextesDeCellulesContreElidedText(benchmark::State& etat) {

@@ -2,6 +2,7 @@
 
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/dessin.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
 
@@ -14,7 +15,7 @@ namespace orvane {
 QString CouleurVersCSS(TColor couleur) {
   if (couleur == clNone) return u"white"_qs;
   const QColor qt = CouleurQt(couleur);
-  return u'#' + QString::number(qt.rgb() & 0xFFFFFFu, 16).rightJustified(6, u'0').toUpper();
+  return u'#' + QString::number(qt.rgb() & 0xFFFFFFu, 16).rightJustified(6, u'0');
 }
 
 QString CtrlColorsVersCSS(TColor fond, TColor texte, TColor bordure) {
@@ -33,6 +34,13 @@ QString StylePoliceVersCSS(TFontStyles styles) {
   if (styles & fsUnderline) declarations << u"text-decoration:underline;"_qs;
   if (styles & fsStrikeOut) declarations << u"text-decoration:line-through;"_qs;
   return declarations.join(u' ');
+}
+
+static_assert(haLeft == kAlignementGauche && haRight == kAlignementDroite && haCenter == kAlignementCentre);
+
+QString NomAlignementCSS(TypeHAlignment alignement) {
+  static constexpr const char16_t* kNoms[] = {u"left", u"right", u"center", u"justify", u"inherit"};
+  return QString::fromUtf16(kNoms[alignement <= haInherit ? alignement : haInherit]);
 }
 
 namespace {

@@ -19,8 +19,9 @@ namespace orvane {
 class TGraphic;
 struct TypeInfoChar;
 
-// "white" for clNone, else "#" and the six upper-case hexadecimal digits of
-// the colour's RGB value (a system colour's as the theme gives it).
+// "white" for clNone, else "#" and the red, green and blue components as two
+// lower-case hexadecimal digits each (a system colour's as the theme gives
+// it).
 QString CouleurVersCSS(TColor couleur);
 // "background-color: c;" and "color: c;" for the colours that are not
 // clNone, then "border: 1px c solid;" when a border colour is set, in that
@@ -32,6 +33,13 @@ QString CtrlColorsVersCSS(TColor fond, TColor texte, TColor bordure);
 // those in the set. The empty set: "text-decoration:none; font-weight:
 // normal; font-style: normal;".
 QString StylePoliceVersCSS(TFontStyles styles);
+
+// A text alignment of HTML; its first three values are the toolkit's
+// horizontal alignments (left 0, right 1, centre 2).
+enum TypeHAlignment : uint8_t { haLeft, haRight, haCenter, haJustify, haInherit };
+// The CSS name of the alignment ("left", "right", "center", "justify",
+// "inherit"), as written in "text-align: %s;".
+QString NomAlignementCSS(TypeHAlignment alignement);
 
 // The picture as an HTML image element whose source is its PNG in a
 // base64 "data:" URI (never an outside address): <img [id="id" ][title="title"

@@ -387,12 +387,30 @@ TypeResultatForme DessinerInfoCharDansForme(TCanvas canvas, const QRect& rectang
   return resultat;
 }
 
+namespace {
+
+// Every pixel of exactly that opaque colour made transparent.
+void RendreCouleurTransparente(QImage& image, const QColor& couleur) {
+  const QRgb cible = couleur.rgba();
+  for (int32_t y = 0; y < image.height(); ++y) {
+    auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int32_t x = 0; x < image.width(); ++x)
+      if (ligne[x] == cible) ligne[x] = 0;
+  }
+}
+
+}  // namespace
+
 QImage CreerBitmapInfoChar(const TypeInfoChar& info, const QSize& taille, TColor fond) {
-  QImage image(taille, QImage::Format_ARGB32_Premultiplied);
-  image.fill(fond == clNone ? QColor(Qt::transparent) : CouleurQt(fond));
-  QPainter peintre(&image);
-  peintre.setPen(CouleurQt(CouleurTexte(true)));
-  DessinerInfoChar(peintre, image.rect(), info, kAlignementCentre, kAlignementCentre, fond);
+  QImage image(taille, QImage::Format_ARGB32);
+  const QColor couleurFond = fond == clNone ? QColor(Qt::transparent) : CouleurQt(fond);
+  image.fill(couleurFond);
+  {
+    QPainter peintre(&image);
+    peintre.setPen(CouleurQt(CouleurTexte(true)));
+    DessinerInfoChar(peintre, image.rect(), info, kAlignementCentre, kAlignementCentre, fond);
+  }
+  if (fond != clNone) RendreCouleurTransparente(image, couleurFond);
   return image;
 }
 
@@ -414,14 +432,7 @@ std::unique_ptr<TOvPngImage> RendreInfoCharEnPNG(const QSize& taille, const Type
     canvas.SetFontColor(CouleurQt(couleur == clNone ? CouleurTexte(true) : couleur));
     DessinerInfoChar(canvas, image.rect(), info, kAlignementCentre, kAlignementCentre, clNone);
   }
-  if (transparent) {
-    const QRgb blanc = qRgb(255, 255, 255);
-    for (int32_t y = 0; y < image.height(); ++y) {
-      auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int32_t x = 0; x < image.width(); ++x)
-        if (ligne[x] == blanc) ligne[x] = 0;
-    }
-  }
+  if (transparent) RendreCouleurTransparente(image, Qt::white);
   return std::make_unique<TOvPngImage>(std::move(image));
 }
 

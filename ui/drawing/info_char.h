@@ -178,7 +178,9 @@ TypeResultatForme DessinerInfoCharDansForme(TCanvas canvas, const QRect& rectang
                                             TypeCharShape forme, const TCtrlColors& couleurs, TypeSurface surface,
                                             TypePerimetre perimetre, bool mesureSeule, bool lisse);
 // A new picture of that size filled with the colour, the glyph centred on it
-// with that colour behind its overlay (clNone: transparent).
+// with that colour behind its overlay, then every pixel of that very colour
+// made transparent (as a menu's picture with a transparent colour shows);
+// clNone: painted on a transparent picture.
 QImage CreerBitmapInfoChar(const TypeInfoChar& info, const QSize& taille, TColor fond);
 
 // The descriptor drawn on a picture fitted to its characters (the asked

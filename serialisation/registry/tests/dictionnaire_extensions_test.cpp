@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace orvane {
@@ -162,6 +163,35 @@ TEST(TDictionnaireExtensions, GetNonTypeDUnGuidInconnu) {
   EXPECT_FALSE(d.TryGetExtension(b));
   EXPECT_FALSE(b);
   EXPECT_THROW(d.GetExtension<IEssaiB>(), EExtensionNonSupportee_GraveNePasIgnorer);
+}
+
+// A registry of its own (as a drag object keeps one): what its owner
+// registers there is invisible to the application-wide registry and the
+// other way round; emptied and freed by its owner, it releases what it held.
+TEST(TDictionnaireExtensions, RegistrePriveSepareDeCeluiDeLApplication) {
+  int detruits = 0;
+  IPtr<IEssaiA> global = Creer<TEssai>(5, &detruits);
+  TSingletonDictionnaireExtensions::AjouterExtensions({IEssaiA::IID}, global);
+  {
+    auto prive = std::make_unique<TDictionnaireExtensions>();
+    IPtr<IEssaiA> trouve;
+    EXPECT_FALSE(prive->TryGetExtension(trouve)) << "nothing registered: nil";
+    EXPECT_FALSE(trouve);
+    prive->AjouterExtension(IEssaiB::IID, IPtr<IEssaiB>(Creer<TEssai>(6, &detruits)));
+    IPtr<IEssaiB> b;
+    EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetExtension(b));
+    EXPECT_EQ(prive->GetExtension<IEssaiB>()->B(), -6);
+    prive->Vider();
+    EXPECT_TRUE(prive->EstVide());
+    EXPECT_EQ(detruits, 1);
+    prive->AjouterExtension(IEssaiC::IID, IPtr<IEssaiC>(Creer<TEssai>(7, &detruits)));
+    prive.reset();
+    EXPECT_EQ(detruits, 2);
+  }
+  EXPECT_EQ(TSingletonDictionnaireExtensions::GetExtension<IEssaiA>()->A(), 5);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IEssaiA::IID);
+  global = nullptr;
+  EXPECT_EQ(detruits, 3);
 }
 
 // A registry belongs to the thread that creates it.

@@ -103,9 +103,10 @@ TEST(ControlesDessines, DescripteurDeGlyphe) {
   const QImage image = CreerBitmapInfoChar(info, QSize(24, 24), clWhite);
   EXPECT_EQ(image.size(), QSize(24, 24));
   EXPECT_GT(PixelsDeCouleur(image, QColor(Qt::red), image.rect()), 10);
-  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+  // The fill colour is the transparent colour.
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
   const QImage vide = CreerBitmapInfoChar(TypeInfoChar(), QSize(8, 8), clWhite);
-  EXPECT_EQ(PixelsDeCouleur(vide, QColor(Qt::white), vide.rect()), 64);
+  EXPECT_EQ(PixelsDeCouleur(vide, QColor(Qt::transparent), vide.rect()), 64);
   // The size class is the list's business: the painter ignores it.
   const QImage petit =
       CreerBitmapInfoChar(TypeInfoChar::CreateBasic(C_icon_cog, clRed, efsNormal, rPetit), {24, 24}, clWhite);

@@ -10,21 +10,25 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace orvane {
 namespace {
 
 TEST(CssHtml, CouleursEtStyles) {
   EXPECT_EQ(CouleurVersCSS(clNone), u"white"_qs);
-  EXPECT_EQ(CouleurVersCSS(CouleurRGB(0x12AB05)), u"#12AB05"_qs);
+  // Red, green, blue in that order, lower case, two digits each.
+  EXPECT_EQ(CouleurVersCSS(CouleurRGB(0x12AB05)), u"#12ab05"_qs);
+  EXPECT_EQ(CouleurVersCSS(CouleurRGB(0x0A0B0C)), u"#0a0b0c"_qs);
   EXPECT_EQ(CouleurVersCSS(clBlack), u"#000000"_qs);
-  EXPECT_EQ(CouleurVersCSS(clRed), u"#FF0000"_qs);
+  EXPECT_EQ(CouleurVersCSS(clRed), u"#ff0000"_qs);
   // A system colour: the theme's value, never its number.
   EXPECT_TRUE(CouleurVersCSS(clWindow).startsWith(u'#'));
   EXPECT_EQ(CouleurVersCSS(clWindow).size(), 7);
 
   EXPECT_EQ(CtrlColorsVersCSS(clNone, clNone, clNone), QString());
-  EXPECT_EQ(CtrlColorsVersCSS(clWhite, clRed, clNone), u"background-color: #FFFFFF;color: #FF0000;"_qs);
-  EXPECT_EQ(CtrlColorsVersCSS(clNone, clNone, clBlue), u"border: 1px #0000FF solid;"_qs);
+  EXPECT_EQ(CtrlColorsVersCSS(clWhite, clRed, clNone), u"background-color: #ffffff;color: #ff0000;"_qs);
+  EXPECT_EQ(CtrlColorsVersCSS(clNone, clNone, clBlue), u"border: 1px #0000ff solid;"_qs);
 
   struct Cas {
     TFontStyles styles;
@@ -38,6 +42,11 @@ TEST(CssHtml, CouleursEtStyles) {
       {fsStrikeOut, u"font-weight:normal; text-decoration:line-through;"_qs},
   };
   for (const Cas& c : cas) EXPECT_EQ(StylePoliceVersCSS(c.styles), c.attendu) << int(c.styles);
+
+  const std::pair<TypeHAlignment, const char16_t*> alignements[] = {
+      {haLeft, u"left"}, {haRight, u"right"}, {haCenter, u"center"}, {haJustify, u"justify"}, {haInherit, u"inherit"}};
+  for (const auto& [alignement, nom] : alignements)
+    EXPECT_EQ(NomAlignementCSS(alignement), QString::fromUtf16(nom)) << int(alignement);
 }
 
 // The picture read back from the element's data URI.
