@@ -1,19 +1,13 @@
 #include "ui/forms/boites_dialogue.h"
 
-#include "foundation/services_application/information_application.h"
-#include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/utilitaires_controles.h"
 #include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/info_char.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/style_standard.h"
 #include "ui/forms/cadre.h"
-#include "ui/forms/panel_titre.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -50,24 +44,6 @@ const std::array<DescriptionBoutonBD, kNombreBoutonsBD> kBoutonsBD = {{
 
 // The width of a minimised window at 96 DPI.
 constexpr int32_t kLargeurFenetreMinimisee = 160;
-
-// The colour and glyph of each kind's title bar.
-struct DescriptionEnTete {
-  QRgb couleur;
-  uint32_t glyphe;
-};
-constexpr DescriptionEnTete kEnTetes[] = {
-    {0x8855A3, 0},
-    {0x1B9465, 61530},
-    {0xE55555, 61546},
-    {0xF38F19, 61529},
-};
-
-QString TitreApplication() {
-  IPtr<IInformationApplication> identite;
-  if (TSingletonDictionnaireExtensions::TryGetExtension(identite)) return identite->Titre();
-  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
 
 // Only the ordinals 1 to 16 make buttons.
 TOvBDBoutons Valides(TOvBDBoutons boutons) { return boutons & 0x1FFFEu; }
@@ -396,42 +372,10 @@ void TOvCustomBoiteDeDialogue::ChangeScale(int32_t m, int32_t d) {
   FEpaisseurBord = static_cast<int32_t>((produit + d / 2) / d);
 }
 
-QString CaptionEnTeteMessage(TypeEnTeteMessage genre, const QString& titre) {
-  if (genre == emInformation) return STitreBoiteInformation.Charger() + u" - "_qs + TitreApplication();
-  if (genre == emConfirmation) return STitreBoiteConfirmation.Charger() + u" - "_qs + TitreApplication();
-  return titre;
-}
-
 TOvBoiteDeDialogueGenerale::TOvBoiteDeDialogueGenerale(QWidget* proprietaire, TOvBDBoutons boutons,
                                                        const QString& titre, QWidget* contenu)
     : TOvCustomBoiteDeDialogue(proprietaire, boutons, titre, contenu) {
   SetSansBordure(false);
-}
-
-int32_t TOvBoiteDeDialogueGenerale::HauteurEnTete() const {
-  return FPanelTitre && !FPanelTitre->isHidden() ? FPanelTitre->height() : 0;
-}
-
-void TOvBoiteDeDialogueGenerale::PoserEnTeteMessage(TypeEnTeteMessage genre, const QString& titre) {
-  if (!FPanelTitre) {
-    FPanelTitre = new TOvPanelTitre(this);
-    SetAlign(FPanelTitre, alTop);
-    SetAlignWithMargins(FPanelTitre, false);
-    FPanelTitre->show();
-  }
-  const DescriptionEnTete& d = kEnTetes[genre];
-  QPalette p = FPanelTitre->palette();
-  p.setColor(QPalette::Window, QColor(d.couleur));
-  FPanelTitre->setPalette(p);
-  FPanelTitre->SetCouleurTitre(QColor(Qt::white));
-  FPanelTitre->SetStyleTitre(true);
-  const QString caption = CaptionEnTeteMessage(genre, titre);
-  FPanelTitre->SetCaption(caption);
-  if (d.glyphe != 0)
-    FPanelTitre->AffecterGlyphe(
-        TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(d.glyphe), CouleurRGB(0xFFFFFF), efsNormal, rNormal));
-  if (!caption.isEmpty()) setWindowTitle(caption);
-  AjusterTailleAuContenu(false);
 }
 
 void TOvBoiteDeDialogueGenerale::paintEvent(QPaintEvent* evenement) {
@@ -440,22 +384,6 @@ void TOvBoiteDeDialogueGenerale::paintEvent(QPaintEvent* evenement) {
   QPainter peintre(this);
   peintre.setPen(CouleurQt(CouleurTrait()));
   peintre.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-TOvInformation::TOvInformation(QWidget* proprietaire, QWidget* contenu)
-    : TOvBoiteDeDialogueGenerale(proprietaire, BD(OvBOK), QString(), contenu) {
-  PoserEnTeteMessage(emInformation, QString());
-}
-
-TOvConfirmation::TOvConfirmation(QWidget* proprietaire, TOvBDBoutons boutons, QWidget* contenu)
-    : TOvBoiteDeDialogueGenerale(proprietaire, boutons == 0 ? (BD(OvBYes) | BD(OvBNo)) : boutons, QString(),
-                                 contenu) {
-  PoserEnTeteMessage(emConfirmation, QString());
-}
-
-TOvMrFiche::TOvMrFiche(QWidget* proprietaire, const QString& titre, QWidget* contenu)
-    : TOvBoiteDeDialogueGenerale(proprietaire, BD(OvBOK), titre, contenu) {
-  PoserEnTeteMessage(emFiche, titre);
 }
 
 void AlignerGroupeBoutons(std::initializer_list<QAbstractButton*> boutons) {

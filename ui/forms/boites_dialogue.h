@@ -35,8 +35,6 @@ class QAbstractButton;
 
 namespace orvane {
 
-class TOvPanelTitre;
-
 // The dialog buttons, by ordinal.
 enum TOvBDBouton : uint8_t {
   OvBAucun,
@@ -220,56 +218,14 @@ class TOvCustomBoiteDeDialogue : public TOvSkinForm {
   int32_t FDPI = 96;
 };
 
-OV_TEXTE_RESSOURCE(STitreBoiteInformation, "Information");
-OV_TEXTE_RESSOURCE(STitreBoiteConfirmation, "Confirmation");
-
-// The kinds of message boxes, by their coloured title bar.
-enum TypeEnTeteMessage : uint8_t { emGenerale, emInformation, emConfirmation, emFiche };
-
-// The caption of a message box's title bar: "Information" or
-// "Confirmation", " - " and the application's title (the registered
-// identity's, else the program's file name without extension); the title
-// given for the other kinds.
-QString CaptionEnTeteMessage(TypeEnTeteMessage genre, const QString& titre);
-
 // The plain box with a single border; borderless, it frames its client
-// area in the trait colour. It may carry the coloured title bar of a
-// message box above its content.
+// area in the trait colour.
 class TOvBoiteDeDialogueGenerale : public TOvCustomBoiteDeDialogue {
  public:
   TOvBoiteDeDialogueGenerale(QWidget* proprietaire, TOvBDBoutons boutons, const QString& titre, QWidget* contenu);
 
-  int32_t HauteurEnTete() const override;
-  // The coloured title bar of a message box; null for a plain dialog box.
-  TOvPanelTitre* PanelTitre() const { return FPanelTitre; }
-
  protected:
-  // Heads the box with the title bar of its kind (its colour, its white
-  // glyph and its caption); again for another kind.
-  void PoserEnTeteMessage(TypeEnTeteMessage genre, const QString& titre);
   void paintEvent(QPaintEvent* evenement) override;
-
- private:
-  TOvPanelTitre* FPanelTitre = nullptr;
-};
-
-// An information box: the content and "Valider".
-class TOvInformation : public TOvBoiteDeDialogueGenerale {
- public:
-  TOvInformation(QWidget* proprietaire, QWidget* contenu);
-};
-
-// A confirmation box: the content and the buttons of the set (yes and no
-// when the set is empty).
-class TOvConfirmation : public TOvBoiteDeDialogueGenerale {
- public:
-  TOvConfirmation(QWidget* proprietaire, TOvBDBoutons boutons, QWidget* contenu);
-};
-
-// An information sheet: a title, the content and "Valider".
-class TOvMrFiche : public TOvBoiteDeDialogueGenerale {
- public:
-  TOvMrFiche(QWidget* proprietaire, const QString& titre, QWidget* contenu);
 };
 
 // Gives the buttons one common width, the widest one's.

@@ -1,166 +1,238 @@
 #include "ui/forms/boites_message.h"
 
-#include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "foundation/systeme/attente_application.h"
-#include "ui/html/visionneuse_html.h"
+#include "application/monsieur_fiche.h"
+#include "foundation/services_application/information_application.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/info_char.h"
+#include "ui/drawing/style_standard.h"
+#include "ui/forms/panel_titre.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
+#include <exception>
 
 namespace orvane {
 
 namespace {
 
-// The least size of a message's content at 96 DPI.
-constexpr int32_t kLargeurMinimale = 450;
-constexpr int32_t kHauteurMinimale = 80;
+// The title bar before a kind sets its own: the dark shade of "Lavande".
+constexpr QRgb kCouleurTitreDefaut = 0x8855A3;
 
-QString LignesUnifiees(QString texte) {
-  texte.replace(u"\r\n"_qs, u"\n"_qs);
-  texte.replace(u'\r', u'\n');
-  return texte;
+struct Genre {
+  QRgb couleur;
+  uint32_t glyphe;
+};
+constexpr Genre kInformation{0x1B9465, 61530};
+constexpr Genre kConfirmation{0xE55555, 61546};
+constexpr Genre kFiche{0xF38F19, 61529};
+
+QString TitreApplication() {
+  IPtr<IInformationApplication> identite;
+  if (TSingletonDictionnaireExtensions::TryGetExtension(identite)) return identite->Titre();
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
 }  // namespace
 
-int32_t LargeurAjusteeMessage(const QString& texte, const QString& titre, const QFont& police) {
-  int32_t largeur = 300;
-  const QFontMetrics mesure(police);
-  for (const QString& ligne : LignesUnifiees(texte).split(u'\n'))
-    largeur = std::max(largeur, static_cast<int32_t>(mesure.horizontalAdvance(ligne)) + 30);
-  QFont gras(police);
-  gras.setBold(true);
-  largeur = std::max(largeur, static_cast<int32_t>(QFontMetrics(gras).horizontalAdvance(titre)) + 30);
-  return largeur;
+QString TitreBoiteInformation() { return STitreBoiteInformation.Charger() + u" - "_qs + TitreApplication(); }
+
+QString TitreBoiteConfirmation() { return STitreBoiteConfirmation.Charger() + u" - "_qs + TitreApplication(); }
+
+TOvCustomMessage::TOvCustomMessage(QWidget* proprietaire, TOvBDBoutons boutons, const QString& titre,
+                                   QWidget* contenu)
+    : TOvCustomBoiteDeDialogue(proprietaire, boutons, titre, contenu) {
+  // The base constructor ran its own header hook: the title bar is made here.
+  InitialiserEnTete();
+  SetTitre(titre);
+  TOvCustomMessage::InitialiserType();
+  AppliquerCouleurFond(this, CouleurFondContenu());
+  PanneauBoutons()->SetColor(CouleurFondContenu());
+  if (Contenu()) Contenu()->setAutoFillBackground(false);
+  // The frame: the border's thickness around everything, borderless window.
+  const int32_t bord = EpaisseurBord();
+  setContentsMargins(bord, bord, bord, bord);
+  SetPadding(this, {bord, bord, bord, bord});
+  SetSansBordure(true);
+  AjusterTailleAuContenu(false);
 }
 
-QString HtmlMessage(const QString& texte, bool html) {
-  if (html) return texte;
-  return LignesUnifiees(texte).toHtmlEscaped().replace(u'\n', u"<br>"_qs);
+TOvCustomMessage::~TOvCustomMessage() = default;
+
+void TOvCustomMessage::InitialiserEnTete() {
+  if (FPanelTitre) return;
+  FPanelTitre = new TOvPanelTitre(this);
+  SetAlign(FPanelTitre, alTop);
+  SetAlignWithMargins(FPanelTitre, false);
+  QFont police = FPanelTitre->font();
+  police.setPointSize(9);
+  FPanelTitre->setFont(police);
+  FPanelTitre->SetStyleTitre(true);
+  FPanelTitre->SetCouleurTitre(QColor(Qt::white));
+  FPanelTitre->SetBoutonAide(false);
+  FPanelTitre->SetBouton(btConfiguration, false);
+  FPanelTitre->SurAideClick = [this] { AideClick(FPanelTitre->BoutonAideControle()); };
+  FPanelTitre->SetColor(CouleurRGB(kCouleurTitreDefaut));
+  // Dragging the title bar moves the box.
+  FPanelTitre->installEventFilter(this);
+  FPanelTitre->show();
 }
 
-TOvBDBoutons BoutonsDialogueDeMessage(uint16_t boutons) {
-  TOvBDBoutons resultat = 0;
-  if (boutons & (1u << 0)) resultat |= BD(OvBYes);
-  if (boutons & (1u << 1)) resultat |= BD(OvBNo);
-  if (boutons & (1u << 2)) resultat |= BD(OvBCancel);
-  if (boutons & (1u << 3)) resultat |= boutons == 12 ? BD(OvBOK) : BD(OvBFermer);
-  if (boutons & (1u << 4)) resultat |= BD(OvBRetry);
-  if (boutons & (1u << 6)) resultat |= BD(OvBYesToAll);
-  if (boutons & (1u << 7)) resultat |= BD(OvBNoToAll);
-  return resultat;
+void TOvCustomMessage::InitialiserType() { FEnFile = false; }
+
+void TOvCustomMessage::AppliquerGenre(QRgb couleur, uint32_t glyphe) {
+  FPanelTitre->SetColor(CouleurRGB(couleur));
+  if (glyphe != 0)
+    FPanelTitre->AffecterGlyphe(
+        TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(glyphe), CouleurRGB(0xFFFFFF), efsNormal, rNormal));
+  update();
 }
 
-TOvSkinBoiteDeDialogueNCheckBox::TOvSkinBoiteDeDialogueNCheckBox(QWidget* proprietaire, TOvBDBoutons boutons,
-                                                                 const QString& titre)
-    : TOvBoiteDeDialogueGenerale(proprietaire, boutons, titre, new QWidget) {
-  // The box made its content: it frees it.
-  PossederContenu();
-  auto* colonne = new QVBoxLayout(Contenu());
-  colonne->setContentsMargins(0, 0, 0, 0);
-  FLigneTitre = new QLabel(Contenu());
-  FLigneTitre->setTextFormat(Qt::PlainText);
-  QFont gras = FLigneTitre->font();
-  gras.setBold(true);
-  FLigneTitre->setFont(gras);
-  FLigneTitre->hide();
-  colonne->addWidget(FLigneTitre);
-  FVisionneuse = new TOvHTMLViewer(Contenu());
-  FVisionneuse->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  colonne->addWidget(FVisionneuse, 1);
-  PoserEnTeteMessage(emGenerale, titre);
-  Redimensionner();
+QColor TOvCustomMessage::CouleurTitre() const { return CouleurQt(FPanelTitre->Color()); }
+
+int32_t TOvCustomMessage::HauteurEnTete() const {
+  if (!FPanelTitre) return 0;
+  // Measured from the client area's top, inside the frame.
+  return std::max(0, FPanelTitre->y() - contentsRect().top()) + FPanelTitre->height() + Margins(FPanelTitre).Bottom;
 }
 
-TOvSkinBoiteDeDialogueNCheckBox::~TOvSkinBoiteDeDialogueNCheckBox() = default;
-
-void TOvSkinBoiteDeDialogueNCheckBox::SetTitreMessage(const QString& titre) {
-  FLigneTitre->setText(titre);
-  FLigneTitre->setVisible(!titre.isEmpty());
+void TOvCustomMessage::SetTitre(const QString& titre) {
+  if (!FPanelTitre) {
+    TOvCustomBoiteDeDialogue::SetTitre(titre);
+    return;
+  }
+  FPanelTitre->SetCaption(titre);
+  // The window keeps the title for the task bar and the window manager.
+  setWindowTitle(titre);
 }
 
-void TOvSkinBoiteDeDialogueNCheckBox::SetTexteMessage(const QString& texte) {
-  FTexte = texte;
-  FVisionneuse->SetTexteHTML(HtmlMessage(texte, FDisplayHTML));
-  Redimensionner();
+void TOvCustomMessage::MettreAJourBoutonAide() {
+  IPtr<IMonsieurFiche> fiches;
+  const bool avecAide = !IdentifiantAide().isEmpty() && TryGetMonsieurFiche(fiches);
+  FPanelTitre->SetBoutonAide(avecAide);
+  QString hint;
+  if (avecAide) {
+    try {
+      hint = fiches->TitreAide(IdentifiantAide());
+    } catch (const std::exception&) {
+      // A sheet that does not exist leaves the button without hint.
+    }
+  }
+  FPanelTitre->AffecterHintBouton(btAide, hint);
 }
 
-void TOvSkinBoiteDeDialogueNCheckBox::SetLargeurContenu(int32_t largeur) {
-  FLargeur = largeur;
-  Redimensionner();
+void TOvCustomMessage::AideClick(QObject* sender) {
+  IPtr<IMonsieurFiche> fiches;
+  if (!IdentifiantAide().isEmpty() && TryGetMonsieurFiche(fiches)) {
+    fiches->AfficherAide(IdentifiantAide());
+    return;
+  }
+  if (OnAide) OnAide(sender);
 }
 
-void TOvSkinBoiteDeDialogueNCheckBox::Redimensionner() {
-  const int32_t largeur = std::max(FLargeur, MettreAEchelle(kLargeurMinimale));
-  const qreal document = FVisionneuse->TailleDocument(largeur).height();
-  const int32_t hauteur = std::max(static_cast<int32_t>(document) + 8, MettreAEchelle(kHauteurMinimale));
-  SetTailleContenu(largeur, hauteur);
+void TOvCustomMessage::FocaliserBoutonDefaut() {
+  if (Boutons() == BD(OvBFermer))
+    DonnerFocusBouton(OvBFermer);
+  else if (ContientBouton(Boutons(), OvBYes))
+    DonnerFocusBouton(OvBYes);
 }
 
-int32_t TOvSkinBoiteDeDialogueNCheckBox::Afficher(bool attendre) {
+void TOvCustomMessage::showEvent(QShowEvent* evenement) {
+  TOvCustomBoiteDeDialogue::showEvent(evenement);
+  MettreAJourBoutonAide();
+  FocaliserBoutonDefaut();
+}
+
+void TOvCustomMessage::paintEvent(QPaintEvent* evenement) {
+  TOvCustomBoiteDeDialogue::paintEvent(evenement);
+  // The frame in the title's colour: a band of the border's thickness less
+  // one pixel, one pixel inside the window's edge.
+  const int32_t bord = EpaisseurBord();
+  if (bord < 2) return;
+  QPainter peintre(this);
+  QPen stylo(CouleurTitre());
+  stylo.setWidth(bord - 1);
+  stylo.setJoinStyle(Qt::MiterJoin);
+  peintre.setPen(stylo);
+  peintre.setBrush(Qt::NoBrush);
+  const qreal demi = (bord - 1) / 2.0;
+  peintre.drawRect(QRectF(rect()).adjusted(1 + demi, 1 + demi, -1 - demi, -1 - demi));
+}
+
+void TOvCustomMessage::mousePressEvent(QMouseEvent* evenement) {
+  if (evenement->button() == Qt::LeftButton) {
+    DeplacerAvecSouris(evenement->button());
+    evenement->accept();
+    return;
+  }
+  TOvCustomBoiteDeDialogue::mousePressEvent(evenement);
+}
+
+bool TOvCustomMessage::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == FPanelTitre && evenement->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton) {
+    DeplacerAvecSouris(Qt::LeftButton);
+    return true;
+  }
+  return TOvCustomBoiteDeDialogue::eventFilter(objet, evenement);
+}
+
+int32_t TOvCustomMessage::Afficher(bool attendre) {
   TPileMessagesEnAttente& pile = PileMessagesEnAttente();
-  if (!attendre) setAttribute(Qt::WA_DeleteOnClose);
   if (FEnFile) {
     pile.EmpilerMessage(this);
-    if (!attendre) return 0;
-    // Waits for the boxes open above; one already answered is put away.
-    TOvBoiteDeDialogueGenerale* ouverte = nullptr;
-    while (pile.MessageAfficheVisible(ouverte) && !ApplicationTerminee()) {
-      if (ouverte->ModalResult() != 0) ouverte->hide();
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!attendre) {
+      // Shown later by the stack; nobody reads its result.
+      setAttribute(Qt::WA_DeleteOnClose);
+      return 0;
     }
+    pile.AttendreFinMessagesAffiches();
   } else {
     pile.AfficherMaintenant(this);
   }
-  // A box that frees itself goes only once this call has returned.
-  const QPointer<TOvSkinBoiteDeDialogueNCheckBox> vivante(this);
+  // Without attendre, a box shown at once goes at the next turn of the loop.
+  if (!attendre && !FEnFile) deleteLater();
+  const QPointer<TOvCustomMessage> vivante(this);
   if (pile.AMessagesEnAttente()) pile.AfficherMessagesEnAttente();
   return vivante ? ResultatModalBouton() : 0;
 }
 
-void TOvSkinBoiteDeDialogueNCheckBox::showEvent(QShowEvent* evenement) {
-  TOvBoiteDeDialogueGenerale::showEvent(evenement);
-  if (FMinuterie) FMinuterie->start();
+TOvInformation::TOvInformation(QWidget* proprietaire, QWidget* contenu)
+    : TOvCustomMessage(proprietaire, BD(OvBFermer), TitreBoiteInformation(), contenu) {
+  TOvInformation::InitialiserType();
 }
 
-int32_t TOvSkinBoiteDeDialogueNCheckBox::GetDelai() const { return FMinuterie ? FMinuterie->interval() : 0; }
-
-void TOvSkinBoiteDeDialogueNCheckBox::SetDelai(int32_t delai) {
-  if (delai == 0) {
-    delete FMinuterie;
-    FMinuterie = nullptr;
-    return;
-  }
-  if (!FMinuterie) {
-    FMinuterie = new QTimer(this);
-    connect(FMinuterie, &QTimer::timeout, this, [this] { FermerSurDelai(); });
-  }
-  FMinuterie->stop();
-  FMinuterie->setInterval(delai);
-  if (isVisible()) FMinuterie->start();
-}
-
-void TOvSkinBoiteDeDialogueNCheckBox::FermerSurDelai() {
-  // The button clicked stays as it was (none): the box answers 0.
-  if (isVisible()) SetModalResult(kResultatOk);
-}
-
-TOvInformationNCheckBox::TOvInformationNCheckBox(QWidget* proprietaire)
-    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, BD(OvBFermer), QString()) {
-  PoserEnTeteMessage(emInformation, QString());
+void TOvInformation::InitialiserType() {
+  TOvCustomMessage::InitialiserType();
+  AppliquerGenre(kInformation.couleur, kInformation.glyphe);
   SetNonModal(true);
 }
 
-TOvConfirmationNCheckBox::TOvConfirmationNCheckBox(QWidget* proprietaire, TOvBDBoutons boutons)
-    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, boutons == 0 ? (BD(OvBYes) | BD(OvBNo)) : boutons, QString()) {
-  PoserEnTeteMessage(emConfirmation, QString());
+TOvConfirmation::TOvConfirmation(QWidget* proprietaire, TOvBDBoutons boutons, QWidget* contenu)
+    : TOvCustomMessage(proprietaire, boutons, TitreBoiteConfirmation(), contenu) {
+  TOvConfirmation::InitialiserType();
+}
+
+void TOvConfirmation::InitialiserType() {
+  TOvCustomMessage::InitialiserType();
+  AppliquerGenre(kConfirmation.couleur, kConfirmation.glyphe);
+  SetNonModal(false);
+}
+
+TOvMrFiche::TOvMrFiche(QWidget* proprietaire, const QString& titre, QWidget* contenu)
+    : TOvCustomMessage(proprietaire, BD(OvBFermer), titre, contenu) {
+  TOvMrFiche::InitialiserType();
+}
+
+void TOvMrFiche::InitialiserType() {
+  TOvCustomMessage::InitialiserType();
+  AppliquerGenre(kFiche.couleur, kFiche.glyphe);
+  SetNonModal(false);
 }
 
 }  // namespace orvane

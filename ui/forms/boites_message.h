@@ -1,122 +1,116 @@
-// The message boxes of the simple-message service: a bold title line above
-// a text, in a dialog box with its buttons. The text is laid out by the HTML
-// viewer: as HTML when asked (it loads nothing from outside), otherwise
-// escaped so that it shows as it is. The content is never narrower than 450
-// pixels nor lower than 80 at 96 DPI. The self-closing variants close
-// themselves after a delay when nobody answered, answering 0. An
-// information box is queued by default (it waits in the pending messages
-// until no other box is open, TPileMessagesEnAttente); a question is shown
-// at once; SetNonModal chooses.
+// The message boxes: borderless dialog boxes headed by a coloured title bar
+// (a glyph and the box's title), framed in the same colour, their content
+// and buttons on the content colour. Three kinds: information (close
+// button, green, queued by default), confirmation (the buttons asked, red,
+// shown at once) and information sheet (close button, orange, shown at
+// once). A queued box waits in the pending messages until no box shown
+// through them is on screen (TPileMessagesEnAttente); SetNonModal, after
+// construction and before Afficher, says otherwise.
 //
-//   TOvInformationNCheckBox boite(FicheParentePourDialogue());
-//   boite.SetTitreMessage(titre);
-//   boite.SetTexteMessage(texte);
-//   boite.Afficher(true);              // the modal result of the button clicked
+//   TOvConfirmation boite(FicheParentePourDialogue(), BD(OvBYes) | BD(OvBNo), contenu);
+//   boite.Afficher(true);
+//   if (boite.ResultatModalBouton() == kResultatOui) ...
 //
-// Main thread only.
+// The box is moved by dragging its title bar or its body. Main thread only.
 #pragma once
 
 #include "ui/forms/boites_dialogue.h"
 #include "ui/forms/pile_messages_en_attente.h"
 
+#include <QColor>
 #include <QString>
 
 #include <cstdint>
-
-class QLabel;
-class QTimer;
+#include <functional>
 
 namespace orvane {
 
-class TOvHTMLViewer;
+class TOvPanelTitre;
 
-// The width that fits a message to its lines (line breaks of any form):
-// at least 300, each line's width plus 30 in the text font, the title's
-// plus 30 in the bold font.
-int32_t LargeurAjusteeMessage(const QString& texte, const QString& titre, const QFont& police);
-// The text as the viewer shows it: HTML as it is, any other text escaped
-// with its line breaks kept.
-QString HtmlMessage(const QString& texte, bool html);
+OV_TEXTE_RESSOURCE(STitreBoiteInformation, "Information");
+OV_TEXTE_RESSOURCE(STitreBoiteConfirmation, "Confirmation");
 
-// A box with a title line and a text above its buttons.
-class TOvSkinBoiteDeDialogueNCheckBox : public TOvBoiteDeDialogueGenerale, public IGestionEmpilable {
+// The title of the information and confirmation boxes: "Information" or
+// "Confirmation", " - ", then the registered application identity's title,
+// else the program's file name without folder and extension.
+QString TitreBoiteInformation();
+QString TitreBoiteConfirmation();
+
+// The base of the message boxes. C++ reaches an override only from the
+// constructor of the class that declares it: each kind runs its own
+// InitialiserType at the end of its constructor (the step is idempotent).
+class TOvCustomMessage : public TOvCustomBoiteDeDialogue, public IGestionEmpilable {
  public:
-  TOvSkinBoiteDeDialogueNCheckBox(QWidget* proprietaire, TOvBDBoutons boutons, const QString& titre);
-  ~TOvSkinBoiteDeDialogueNCheckBox() override;
+  TOvCustomMessage(QWidget* proprietaire, TOvBDBoutons boutons, const QString& titre, QWidget* contenu);
+  ~TOvCustomMessage() override;
 
-  void SetTitreMessage(const QString& titre);
-  void SetTexteMessage(const QString& texte);
-  // Whether the next texts are HTML.
-  void SetDisplayHTML(bool html) { FDisplayHTML = html; }
-  bool DisplayHTML() const { return FDisplayHTML; }
-  const QString& TexteMessage() const { return FTexte; }
-  TOvHTMLViewer* Visionneuse() const { return FVisionneuse; }
-  QLabel* LigneTitre() const { return FLigneTitre; }
-  // Gives the content that width (and at least the minimum size).
-  void SetLargeurContenu(int32_t largeur);
+  // Run by the title's help button when no information sheet applies
+  // (the clicked control as sender).
+  std::function<void(QObject*)> OnAide;
 
-  // True: the box goes through the pending messages; false: shown at once.
+  // The kind's settings; here: not queued.
+  virtual void InitialiserType();
+  // Focuses the close button when it is the only button, else the yes
+  // button when there is one.
+  virtual void FocaliserBoutonDefaut();
+
+  int32_t HauteurEnTete() const override;
+  // Shows the title's help button, hinted with the sheet's title, when the
+  // box has a help identifier and the information-sheet service is
+  // registered; hides it otherwise. Also run when the box shows.
+  void MettreAJourBoutonAide() override;
+  void SetTitre(const QString& titre) override;
+  // Queued: waits in the pending messages. Without attendre the call
+  // returns 0 at once and the box frees itself once shown and closed;
+  // with attendre it waits (for events, not spinning) until no box shown
+  // by the stack is visible, then the box comes up with whatever waited.
+  // Not queued: shown modally at once, then whatever waited comes up. The
+  // result is read from the box (ResultatModalBouton).
+  int32_t Afficher(bool attendre) override;
+  // A message box never counts as a modal form.
+  bool EstModale() const override { return false; }
+
   void SetNonModal(bool nonModal) override { FEnFile = nonModal; }
   bool EnFile() const { return FEnFile; }
-  // Shows the box. Queued, it comes up once no other box of the pending
-  // messages is open: with attendre the call waits for it and answers the
-  // result of the button that closed it; without, it answers 0 at once and
-  // the box frees itself when closed. Not queued, it is shown modally at
-  // once (freeing itself afterwards without attendre), then whatever waits
-  // comes up.
-  int32_t Afficher(bool attendre) override;
-
-  // The delay after which the box closes itself (ms; 0: none), counted
-  // from when the box shows.
-  int32_t GetDelai() const;
-  void SetDelai(int32_t delai);
-  // What the delay runs: closes the box when it is shown, without a button.
-  void FermerSurDelai();
+  TOvPanelTitre* PanelTitre() const { return FPanelTitre; }
+  // The colour of the title bar and of the frame.
+  QColor CouleurTitre() const;
 
  protected:
+  // The kind's title bar: its colour and its white glyph (0: none).
+  void AppliquerGenre(QRgb couleur, uint32_t glyphe);
+  void InitialiserEnTete() override;
   void showEvent(QShowEvent* evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+  void mousePressEvent(QMouseEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
-  void Redimensionner();
+  void AideClick(QObject* sender);
 
-  QLabel* FLigneTitre = nullptr;
-  TOvHTMLViewer* FVisionneuse = nullptr;
-  QString FTexte;
-  bool FDisplayHTML = false;
-  int32_t FLargeur = 0;
-  QTimer* FMinuterie = nullptr;
   bool FEnFile = false;
+  TOvPanelTitre* FPanelTitre = nullptr;
 };
 
-// An information box: only "&Fermer"; queued by default.
-class TOvInformationNCheckBox : public TOvSkinBoiteDeDialogueNCheckBox {
+// An information box: the content and "&Fermer"; queued by default.
+class TOvInformation : public TOvCustomMessage {
  public:
-  explicit TOvInformationNCheckBox(QWidget* proprietaire);
+  TOvInformation(QWidget* proprietaire, QWidget* contenu);
+  void InitialiserType() override;
 };
 
-// A question: the buttons of the set (yes and no when empty).
-class TOvConfirmationNCheckBox : public TOvSkinBoiteDeDialogueNCheckBox {
+// A confirmation box: the content and the buttons of the set; shown at once.
+class TOvConfirmation : public TOvCustomMessage {
  public:
-  TOvConfirmationNCheckBox(QWidget* proprietaire, TOvBDBoutons boutons);
+  TOvConfirmation(QWidget* proprietaire, TOvBDBoutons boutons, QWidget* contenu);
+  void InitialiserType() override;
 };
 
-// The self-closing variants, given their delay by SetDelai.
-class TOvSkinBoiteDeDialogueNCheckBoxAvecDelai : public TOvSkinBoiteDeDialogueNCheckBox {
+// An information sheet: its title, the content and "&Fermer"; shown at once.
+class TOvMrFiche : public TOvCustomMessage {
  public:
-  using TOvSkinBoiteDeDialogueNCheckBox::TOvSkinBoiteDeDialogueNCheckBox;
+  TOvMrFiche(QWidget* proprietaire, const QString& titre, QWidget* contenu);
+  void InitialiserType() override;
 };
-class TOvInformationNCheckBoxAvecDelai : public TOvInformationNCheckBox {
- public:
-  using TOvInformationNCheckBox::TOvInformationNCheckBox;
-};
-class TOvConfirmationNCheckBoxAvecDelai : public TOvConfirmationNCheckBox {
- public:
-  using TOvConfirmationNCheckBox::TOvConfirmationNCheckBox;
-};
-
-// The dialog buttons of a message's 16-bit button set: bit 0 Oui, 1 Non,
-// 2 Annuler, 3 OK when the set is exactly 12 else Fermer, 4 Réessayer,
-// 6 Oui pour tous, 7 Non pour tous; the other bits none.
-TOvBDBoutons BoutonsDialogueDeMessage(uint16_t boutons);
 
 }  // namespace orvane

@@ -1,6 +1,9 @@
 #include "ui/forms/gestion_message_simple_skin.h"
 
+#include "ui/drawing/aides_affichage.h"
+#include "ui/drawing/polices_skin.h"
 #include "ui/forms/boites_message.h"
+#include "ui/forms/boites_message_texte.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
 #include <QApplication>
@@ -8,6 +11,7 @@
 #include <QPointer>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -15,7 +19,7 @@ namespace orvane {
 
 namespace {
 
-bool EstInformation(TypeMessageSimple type) { return type == tmsInformation || type == tmsMessage; }
+bool gBoitesHorsEcran = false;
 
 // Offscreen: the message on the standard error, and the default answer.
 int32_t EcrireSansEcran(const QString& texte, const QString& titre, TypeMessageSimple type) {
@@ -25,53 +29,128 @@ int32_t EcrireSansEcran(const QString& texte, const QString& titre, TypeMessageS
   return TGestionMessageSimpleSkin::ReponseParDefaut(type);
 }
 
-// Shows a box built around a content control, and gives the control back.
-int32_t AfficherAvecContenu(QWidget* contenu, const QString& titre, TypeMessageSimple type,
-                            TypeBoutonsMessage boutons, bool attendre) {
-  const QPointer<QWidget> parent = contenu->parentWidget();
-  const bool visible = contenu->isVisibleTo(parent);
-  QWidget* proprietaire = FicheParentePourDialogue();
-  const TOvBDBoutons dialogue = BoutonsDialogueDeMessage(boutons);
-  std::unique_ptr<TOvBoiteDeDialogueGenerale> boite;
-  if (EstInformation(type))
-    boite = std::make_unique<TOvInformation>(proprietaire, contenu);
-  else if (type == tmsConfirmation)
-    boite = std::make_unique<TOvConfirmation>(proprietaire, dialogue, contenu);
-  else if (type == tmsFiche)
-    boite = std::make_unique<TOvMrFiche>(proprietaire, titre, contenu);
-  else
-    boite = std::make_unique<TOvBoiteDeDialogueGenerale>(proprietaire, dialogue, titre, contenu);
-  if (!attendre) {
-    // The box frees itself when closed; the control goes back to its parent.
-    boite->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(boite.get(), &QObject::destroyed, contenu, [contenu, parent, visible] {
-      contenu->setParent(parent);
-      contenu->setVisible(visible);
-    });
-    boite.release()->show();
-    return 0;
+// A content control goes back to its parent with its alignment and
+// visibility, whatever happened to the box that showed it.
+class TRestitutionContenu {
+ public:
+  explicit TRestitutionContenu(QWidget* controle)
+      : FControle(controle),
+        FParent(controle->parentWidget()),
+        FAlign(Align(controle)),
+        FVisible(controle->isVisibleTo(controle->parentWidget())) {}
+  void Restituer() const {
+    if (!FControle) return;
+    FControle->setParent(FParent);
+    SetAlign(FControle, FAlign);
+    FControle->setVisible(FVisible);
   }
-  // Given back to its parent in every case, also when the show raises.
-  struct Restitution {
-    QWidget* controle;
-    QPointer<QWidget> parent;
-    bool visible;
-    ~Restitution() {
-      controle->setParent(parent);
-      controle->setVisible(visible);
+
+ private:
+  QPointer<QWidget> FControle;
+  QPointer<QWidget> FParent;
+  TAlign FAlign;
+  bool FVisible;
+};
+
+// Shows a box built around a content control, and gives the control back.
+int32_t AfficherAvecContenu(QWidget* contenu, const QString& titre, TypeMessageSimple type, TOvBDBoutons boutons,
+                            bool attendre) {
+  const auto restitution = std::make_shared<TRestitutionContenu>(contenu);
+  QWidget* proprietaire = FicheParentePourDialogue();
+  std::unique_ptr<TOvCustomBoiteDeDialogue> boite;
+  try {
+    switch (BoiteDeMessage(type, true)) {
+      case tbmInformation:
+        boite = std::make_unique<TOvInformation>(proprietaire, contenu);
+        break;
+      case tbmConfirmation:
+        boite = std::make_unique<TOvConfirmation>(proprietaire, boutons, contenu);
+        break;
+      case tbmFiche:
+        boite = std::make_unique<TOvMrFiche>(proprietaire, titre, contenu);
+        break;
+      default:
+        boite = std::make_unique<TOvBoiteDeDialogueGenerale>(proprietaire, boutons, titre, contenu);
+        break;
     }
-  } restitution{contenu, parent, visible};
-  boite->ExecuterModal();
-  return boite->ResultatModalBouton();
+    if (attendre) {
+      boite->Afficher(true);
+      const int32_t resultat = boite->ResultatModalBouton();
+      boite.reset();
+      restitution->Restituer();
+      return resultat;
+    }
+    // A box that lives on gives the control back when it goes.
+    QObject::connect(boite.get(), &QObject::destroyed, contenu, [restitution] { restitution->Restituer(); });
+    TOvCustomBoiteDeDialogue* vivante = boite.release();
+    const QPointer<TOvCustomBoiteDeDialogue> garde(vivante);
+    vivante->Afficher(false);
+    return garde ? garde->ResultatModalBouton() : 0;
+  } catch (...) {
+    boite.reset();
+    restitution->Restituer();
+    throw;
+  }
 }
 
 // Modality 0 keeps the kind's way (information queued, the others at
 // once); 1 shows the box at once; 2 queues it.
-void AppliquerModalite(IGestionEmpilable& boite, uint8_t modalite) {
-  if (modalite != 0) boite.SetNonModal(modalite == 2);
+void AppliquerModalite(TOvCustomBoiteDeDialogue* boite, uint8_t modalite) {
+  if (modalite == 0) return;
+  if (auto* empilable = dynamic_cast<IGestionEmpilable*>(boite)) empilable->SetNonModal(modalite == 2);
+}
+
+// Shows a box without content; freed when waited for, else it lives on (a
+// queued box frees itself when closed).
+int32_t AfficherBoite(std::unique_ptr<TOvCustomBoiteDeDialogue> boite, bool attendre) {
+  if (attendre) {
+    boite->Afficher(true);
+    return boite->ResultatModalBouton();
+  }
+  const QPointer<TOvCustomBoiteDeDialogue> garde(boite.get());
+  boite.release()->Afficher(false);
+  return garde ? garde->ResultatModalBouton() : 0;
 }
 
 }  // namespace
+
+TOvBDBoutons BoutonsDialogueDeMessage(TypeBoutonsMessage boutons) {
+  TOvBDBoutons resultat = 0;
+  if (boutons & (1u << 0)) resultat |= BD(OvBYes);
+  if (boutons & (1u << 1)) resultat |= BD(OvBNo);
+  if (boutons & (1u << 2)) resultat |= BD(OvBCancel);
+  if (boutons & (1u << 3)) resultat |= boutons == 12 ? BD(OvBOK) : BD(OvBFermer);
+  if (boutons & (1u << 4)) resultat |= BD(OvBRetry);
+  if (boutons & (1u << 6)) resultat |= BD(OvBYesToAll);
+  if (boutons & (1u << 7)) resultat |= BD(OvBNoToAll);
+  return resultat;
+}
+
+TypeBoiteMessage BoiteDeMessage(TypeMessageSimple type, bool avecContenu) {
+  switch (type) {
+    case tmsInformation:
+    case tmsMessage:
+      return avecContenu ? tbmInformation : tbmInformationNCheckBox;
+    case tmsConfirmation:
+      return avecContenu ? tbmConfirmation : tbmConfirmationNCheckBox;
+    case tmsFiche:
+      return avecContenu ? tbmFiche : tbmSkinBoiteDeDialogueNCheckBox;
+    default:
+      return avecContenu ? tbmGenerale : tbmSkinBoiteDeDialogueNCheckBox;
+  }
+}
+
+int32_t LargeurAjusteeMessage(const QString& texte, const QString& titre, const QFont& police) {
+  QString lignes = texte;
+  lignes.replace(u"\r\n"_qs, u"\n"_qs);
+  lignes.replace(u'\r', u'\n');
+  int32_t largeur = 300;
+  for (const QString& ligne : lignes.split(u'\n'))
+    largeur = std::max(largeur, TOvRetaillageObjet::LargeurTexteSelonPolice(police, ligne) + 30);
+  QFont gras(police);
+  gras.setBold(true);
+  return std::max(largeur, TOvRetaillageObjet::LargeurTexteSelonPolice(gras, titre) + 30);
+}
 
 TGestionMessageSimpleSkin::TGestionMessageSimpleSkin(int32_t parametre)
     : TObjetInterfacable(true), FParametre(parametre) {}
@@ -85,30 +164,47 @@ int32_t TGestionMessageSimpleSkin::ReponseParDefaut(TypeMessageSimple type) {
 }
 
 bool TGestionMessageSimpleSkin::SansEcran() {
-  return !qobject_cast<QApplication*>(QCoreApplication::instance()) ||
-         QGuiApplication::platformName() == u"offscreen"_qs;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
+  return !gBoitesHorsEcran && QGuiApplication::platformName() == u"offscreen"_qs;
 }
 
-TOvSkinBoiteDeDialogueNCheckBox* TGestionMessageSimpleSkin::CreerBoite(const QString& texte, const QString& titre,
-                                                                      TypeMessageSimple type,
-                                                                      TypeBoutonsMessage boutons, uint8_t options,
-                                                                      bool avecDelai) {
+void TGestionMessageSimpleSkin::AutoriserBoitesHorsEcran(bool autoriser) { gBoitesHorsEcran = autoriser; }
+
+TOvCustomBoiteDeDialogue* TGestionMessageSimpleSkin::CreerBoite(const QString& texte, const QString& titre,
+                                                               TypeMessageSimple type, TypeBoutonsMessage boutons,
+                                                               uint8_t modalite, uint8_t options, bool avecDelai,
+                                                               bool ajusterLargeur) {
   QWidget* proprietaire = FicheParentePourDialogue();
   const TOvBDBoutons dialogue = BoutonsDialogueDeMessage(boutons);
-  TOvSkinBoiteDeDialogueNCheckBox* boite = nullptr;
-  if (EstInformation(type))
-    boite = avecDelai ? new TOvInformationNCheckBoxAvecDelai(proprietaire) : new TOvInformationNCheckBox(proprietaire);
-  else if (type == tmsConfirmation)
-    boite = avecDelai ? new TOvConfirmationNCheckBoxAvecDelai(proprietaire, dialogue)
-                      : new TOvConfirmationNCheckBox(proprietaire, dialogue);
-  else
-    boite = avecDelai ? new TOvSkinBoiteDeDialogueNCheckBoxAvecDelai(proprietaire, dialogue, titre)
-                      : new TOvSkinBoiteDeDialogueNCheckBox(proprietaire, dialogue, titre);
+  std::unique_ptr<TOvCustomBoiteDeDialogue> boite;
+  switch (BoiteDeMessage(type, false)) {
+    case tbmInformationNCheckBox:
+      boite.reset(avecDelai ? new TOvInformationNCheckBoxAvecDelai(proprietaire)
+                            : new TOvInformationNCheckBox(proprietaire));
+      break;
+    case tbmConfirmationNCheckBox:
+      boite.reset(avecDelai ? new TOvConfirmationNCheckBoxAvecDelai(proprietaire, dialogue)
+                            : new TOvConfirmationNCheckBox(proprietaire, dialogue));
+      break;
+    default:
+      boite.reset(avecDelai ? new TOvSkinBoiteDeDialogueNCheckBoxAvecDelai(proprietaire, dialogue, titre)
+                            : new TOvSkinBoiteDeDialogueNCheckBox(proprietaire, dialogue, titre));
+      break;
+  }
+  AppliquerModalite(boite.get(), modalite);
+  TCorpsMessageTexte* corps = CorpsMessage(boite.get());
+  if (ajusterLargeur) {
+    TPolice police;
+    AppliquerPoliceMessage(&police);
+    const int32_t largeur = LargeurAjusteeMessage(texte, titre, police.Police);
+    boite->SetTailleContenu(largeur, boite->height());
+    corps->SetLargeurContenu(largeur);
+  }
   // The general box shows its title as its caption already.
-  if (type == tmsInformation || type == tmsConfirmation || type == tmsMessage) boite->SetTitreMessage(titre);
-  boite->SetDisplayHTML((options & kOptionMessageHTML) != 0);
-  boite->SetTexteMessage(texte);
-  return boite;
+  if (type == tmsInformation || type == tmsConfirmation || type == tmsMessage) corps->SetTitreMessage(titre);
+  if (options & kOptionMessageHTML) corps->SetDisplayHTML(true);
+  corps->SetTexteMessage(texte);
+  return boite.release();
 }
 
 int32_t TGestionMessageSimpleSkin::MessageSimple(bool afficher, const QString& texte, const QString& titre,
@@ -118,23 +214,20 @@ int32_t TGestionMessageSimpleSkin::MessageSimple(bool afficher, const QString& t
   if (!afficher) return ReponseParDefaut(type);
   if (SansEcran()) return EcrireSansEcran(texte, titre, type);
   if (auto* controle = qobject_cast<QWidget*>(contenu))
-    return AfficherAvecContenu(controle, titre, type, boutons, attendre);
-  std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> boite(CreerBoite(texte, titre, type, boutons, options, false));
-  AppliquerModalite(*boite, modalite);
-  if (ajusterLargeur) boite->SetLargeurContenu(LargeurAjusteeMessage(texte, titre, boite->font()));
-  if (!attendre) return boite.release()->Afficher(false);
-  return boite->Afficher(true);
+    return AfficherAvecContenu(controle, titre, type, BoutonsDialogueDeMessage(boutons), attendre);
+  return AfficherBoite(std::unique_ptr<TOvCustomBoiteDeDialogue>(
+                           CreerBoite(texte, titre, type, boutons, modalite, options, false, ajusterLargeur)),
+                       attendre);
 }
 
 int32_t TGestionMessageSimpleSkin::MessageAvecDelai(const QString& texte, const QString& titre, int32_t delai,
                                                     TypeMessageSimple type, TypeBoutonsMessage boutons,
                                                     bool attendre, uint8_t modalite, uint8_t options) {
   if (SansEcran()) return EcrireSansEcran(texte, titre, type);
-  std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> boite(CreerBoite(texte, titre, type, boutons, options, true));
-  AppliquerModalite(*boite, modalite);
-  if (delai != 0) boite->SetDelai(delai);
-  if (!attendre) return boite.release()->Afficher(false);
-  return boite->Afficher(true);
+  std::unique_ptr<TOvCustomBoiteDeDialogue> boite(CreerBoite(texte, titre, type, boutons, modalite, options, true));
+  if (delai != 0)
+    if (TDelaiMessage* d = DelaiMessage(boite.get())) d->SetDelai(delai);
+  return AfficherBoite(std::move(boite), attendre);
 }
 
 }  // namespace orvane

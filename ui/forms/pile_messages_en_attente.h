@@ -25,7 +25,7 @@
 
 namespace orvane {
 
-class TOvBoiteDeDialogueGenerale;
+class TOvCustomMessage;
 
 // A box that may go through the stack: SetNonModal(true) queues it,
 // SetNonModal(false) shows it at once. Set after construction, before the
@@ -43,24 +43,29 @@ class TPileMessagesEnAttente : public TServiceOrvaneNonReentrant {
   TPileMessagesEnAttente();
 
   // Queues the box (not owned).
-  void EmpilerMessage(TOvBoiteDeDialogueGenerale* boite);
+  void EmpilerMessage(TOvCustomMessage* boite);
   // The oldest queued box still alive; null when none.
-  TOvBoiteDeDialogueGenerale* DepilerMessage();
+  TOvCustomMessage* DepilerMessage();
   bool AMessagesEnAttente();
   // The most recently shown box of the stack that is still visible.
-  bool MessageAfficheVisible(TOvBoiteDeDialogueGenerale*& boite);
+  bool MessageAfficheVisible(TOvCustomMessage*& boite);
   // Shows the box modally now. A box that frees itself when closed is
   // freed once its show has returned (its caller reads its result first).
-  void AfficherMaintenant(TOvBoiteDeDialogueGenerale* boite);
+  void AfficherMaintenant(TOvCustomMessage* boite);
   // Shows the queued boxes one after the other until none is left.
   void AfficherMessagesEnAttente();
+  // Returns once no box shown by the stack is visible (or the application
+  // ends): the main loop waits for events meanwhile, through the registered
+  // wait (IAttente) or the plain one, and is woken when such a box closes.
+  // A visible box that already has its answer is hidden first.
+  void AttendreFinMessagesAffiches();
 
   // The idle pass: what waits comes up once no box of the stack is open.
   bool Traiter() override;
 
  private:
-  std::deque<QPointer<TOvBoiteDeDialogueGenerale>> FEnAttente;
-  std::vector<QPointer<TOvBoiteDeDialogueGenerale>> FAffiches;
+  std::deque<QPointer<TOvCustomMessage>> FEnAttente;
+  std::vector<QPointer<TOvCustomMessage>> FAffiches;
 };
 
 // The process-wide stack, made on first use and registered then as an idle

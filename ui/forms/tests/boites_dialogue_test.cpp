@@ -256,36 +256,6 @@ TEST(BoiteDeDialogue, LaBoiteNePossedePasSonContenu) {
   EXPECT_FALSE(contenu);
 }
 
-TEST(BoitesDialogue, BoutonsEtResultatsDesBoitesDeMessage) {
-  struct Cas {
-    const char* nom;
-    std::function<TOvBoiteDeDialogueGenerale*(QWidget*)> creer;
-    TOvBDBouton bouton;
-    int32_t attendu;
-  };
-  const std::vector<Cas> cas = {
-      {"information, valider", [](QWidget* c) { return new TOvInformation(nullptr, c); }, OvBOK, kResultatOk},
-      {"confirmation par défaut, oui", [](QWidget* c) { return new TOvConfirmation(nullptr, 0, c); }, OvBYes,
-       kResultatOui},
-      {"confirmation par défaut, non", [](QWidget* c) { return new TOvConfirmation(nullptr, 0, c); }, OvBNo,
-       kResultatNon},
-      {"fiche, valider", [](QWidget* c) { return new TOvMrFiche(nullptr, u"Titre"_qs, c); }, OvBOK, kResultatOk},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    QLabel contenu;
-    std::unique_ptr<TOvBoiteDeDialogueGenerale> boite(c.creer(&contenu));
-    ASSERT_NE(boite->Bouton(c.bouton), nullptr);
-    ASSERT_TRUE(boite->PanelTitre());
-    // The content sits under the title bar.
-    EXPECT_GE(contenu.y(), boite->PanelTitre()->height());
-    QPushButton* bouton = boite->Bouton(c.bouton);
-    TPiloteDialogue pilote([bouton](QDialog*) { bouton->click(); });
-    EXPECT_EQ(boite->ShowModal(), c.attendu);
-    EXPECT_TRUE(pilote.Execute());
-  }
-}
-
 TEST(BoitesDialogue, GroupeDeBoutonsALaMemeLargeur) {
   QPushButton court(u"OK"_qs), long_(u"Un bouton bien plus long"_qs);
   AlignerGroupeBoutons({&court, &long_});

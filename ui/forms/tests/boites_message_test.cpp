@@ -1,6 +1,9 @@
 #include "ui/forms/boites_message.h"
 
+#include "application/monsieur_fiche.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
+#include "ui/forms/boites_message_texte.h"
 #include "ui/forms/gestion_message_simple_skin.h"
 #include "ui/forms/panel_titre.h"
 #include "ui/html/visionneuse_html.h"
@@ -8,20 +11,37 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace orvane {
 namespace {
 
 using test::TPiloteDialogue;
+
+// The boxes come up on the offscreen platform while a test runs.
+class BoitesMessage : public ::testing::Test {
+ protected:
+  BoitesMessage() { TGestionMessageSimpleSkin::AutoriserBoitesHorsEcran(true); }
+  ~BoitesMessage() override { TGestionMessageSimpleSkin::AutoriserBoitesHorsEcran(false); }
+};
+
+std::unique_ptr<TOvCustomBoiteDeDialogue> Boite(const QString& texte, const QString& titre, TypeMessageSimple type,
+                                                TypeBoutonsMessage boutons, uint8_t options, bool avecDelai) {
+  return std::unique_ptr<TOvCustomBoiteDeDialogue>(
+      TGestionMessageSimpleSkin::CreerBoite(texte, titre, type, boutons, 0, options, avecDelai));
+}
 
 // Whether the document shows the word in bold, and its plain text.
 bool MotEnGras(QTextDocument* document, const QString& mot) {
@@ -32,7 +52,7 @@ bool MotEnGras(QTextDocument* document, const QString& mot) {
   return c.charFormat().fontWeight() >= QFont::Bold;
 }
 
-TEST(BoitesMessage, HtmlMisEnPageEtTexteOrdinaireEchappe) {
+TEST_F(BoitesMessage, HtmlMisEnPageEtTexteOrdinaireEchappe) {
   struct Cas {
     const char* nom;
     uint8_t options;
@@ -45,11 +65,12 @@ TEST(BoitesMessage, HtmlMisEnPageEtTexteOrdinaireEchappe) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> boite(TGestionMessageSimpleSkin::CreerBoite(
-        u"Un mot <b>important</b><br>suite"_qs, u"Titre"_qs, tmsInformation, kBoutonMessageOk, c.options, false));
-    EXPECT_EQ(boite->Visionneuse()->document()->toPlainText().replace(QChar::LineSeparator, u'\n'), c.texteVu);
-    EXPECT_EQ(MotEnGras(boite->Visionneuse()->document(), u"important"_qs), c.gras);
-    EXPECT_EQ(boite->LigneTitre()->text(), u"Titre"_qs);
+    const auto boite =
+        Boite(u"Un mot <b>important</b><br>suite"_qs, u"Titre"_qs, tmsInformation, kBoutonMessageOk, c.options, false);
+    TCorpsMessageTexte* corps = CorpsMessage(boite.get());
+    EXPECT_EQ(corps->Visionneuse()->document()->toPlainText().replace(QChar::LineSeparator, u'\n'), c.texteVu);
+    EXPECT_EQ(MotEnGras(corps->Visionneuse()->document(), u"important"_qs), c.gras);
+    EXPECT_EQ(corps->LigneTitre()->text(), u"Titre"_qs);
     // Information: only its close button; at least 450 x 80 of content.
     EXPECT_TRUE(boite->Bouton(OvBFermer));
     EXPECT_FALSE(boite->Bouton(OvBOK));
@@ -58,7 +79,7 @@ TEST(BoitesMessage, HtmlMisEnPageEtTexteOrdinaireEchappe) {
   }
 }
 
-TEST(BoitesMessage, LaBarreDeTitreDeChaqueGenre) {
+TEST_F(BoitesMessage, LaBarreDeTitreDeChaqueGenre) {
   const QString application = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   struct Cas {
     const char* nom;
@@ -69,42 +90,48 @@ TEST(BoitesMessage, LaBarreDeTitreDeChaqueGenre) {
   const Cas cas[] = {
       {"information", tmsInformation, u"Information - "_qs + application, QColor(0x1B9465)},
       {"confirmation", tmsConfirmation, u"Confirmation - "_qs + application, QColor(0xE55555)},
-      {"générale", tmsFiche, u"Titre"_qs, QColor(0x8855A3)},
   };
   for (const Cas& c : cas) {
-    std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> boite(
-        TGestionMessageSimpleSkin::CreerBoite(u"Texte"_qs, u"Titre"_qs, c.type, kBoutonMessageOk, 0, false));
-    ASSERT_TRUE(boite->PanelTitre()) << c.nom;
-    EXPECT_EQ(boite->PanelTitre()->Caption(), c.caption) << c.nom;
-    EXPECT_EQ(boite->PanelTitre()->palette().color(QPalette::Window), c.couleur) << c.nom;
+    const auto boite = Boite(u"Texte"_qs, u"Titre"_qs, c.type, kBoutonMessageOk, 0, false);
+    auto* message = dynamic_cast<TOvCustomMessage*>(boite.get());
+    ASSERT_TRUE(message) << c.nom;
+    EXPECT_EQ(message->PanelTitre()->Caption(), c.caption) << c.nom;
+    EXPECT_EQ(message->CouleurTitre(), c.couleur) << c.nom;
   }
+  // A general box: its title as caption, no title bar.
+  const auto generale = Boite(u"Texte"_qs, u"Titre"_qs, tmsFiche, kBoutonMessageOk, 0, false);
+  EXPECT_FALSE(dynamic_cast<TOvCustomMessage*>(generale.get()));
+  EXPECT_EQ(generale->windowTitle(), u"Titre"_qs);
 }
 
-TEST(BoitesMessage, LaBoiteAvecDelaiSeFermeSeuleEtRepondZero) {
-  std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> boite(TGestionMessageSimpleSkin::CreerBoite(
-      u"Publiée"_qs, QString(), tmsMessage, kBoutonMessageOk, 0, true));
-  EXPECT_EQ(boite->GetDelai(), 0);
-  boite->SetDelai(200);
-  EXPECT_EQ(boite->GetDelai(), 200);
+TEST_F(BoitesMessage, LaBoiteAvecDelaiSeFermeSeuleEtRepondZero) {
+  const auto boite = Boite(u"Publiée"_qs, QString(), tmsMessage, kBoutonMessageOk, 0, true);
+  TDelaiMessage* delai = DelaiMessage(boite.get());
+  ASSERT_TRUE(delai);
+  EXPECT_EQ(delai->GetDelai(), 0);
+  delai->SetDelai(200);
+  EXPECT_EQ(delai->GetDelai(), 200);
   QElapsedTimer chrono;
   chrono.start();
-  EXPECT_EQ(boite->Afficher(true), 0);
+  boite->Afficher(true);
+  EXPECT_EQ(boite->ResultatModalBouton(), 0);
   EXPECT_GE(chrono.elapsed(), 150);
   EXPECT_EQ(boite->BoutonClique(), OvBAucun);
 }
 
-TEST(BoitesMessage, UnClicAvantLeDelaiDonneLeResultatDuBouton) {
-  std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> boite(TGestionMessageSimpleSkin::CreerBoite(
-      u"Continuer ?"_qs, u"Q"_qs, tmsConfirmation, kBoutonMessageOui | kBoutonMessageNon, 0, true));
-  boite->SetDelai(60000);
+TEST_F(BoitesMessage, UnClicAvantLeDelaiDonneLeResultatDuBouton) {
+  const auto boite =
+      Boite(u"Continuer ?"_qs, u"Q"_qs, tmsConfirmation, kBoutonMessageOui | kBoutonMessageNon, 0, true);
+  DelaiMessage(boite.get())->SetDelai(60000);
   QPushButton* non = boite->Bouton(OvBNo);
   ASSERT_TRUE(non);
   TPiloteDialogue pilote([non](QDialog*) { non->click(); });
-  EXPECT_EQ(boite->Afficher(true), kResultatNon);
+  boite->Afficher(true);
+  EXPECT_EQ(boite->ResultatModalBouton(), kResultatNon);
   EXPECT_TRUE(pilote.Execute());
 }
 
-TEST(BoitesMessage, BoutonsDesBitsDuMessage) {
+TEST(GestionMessageSimpleSkin, BoutonsDesBitsDuMessage) {
   struct Cas {
     uint16_t bits;
     TOvBDBoutons attendu;
@@ -120,7 +147,7 @@ TEST(BoitesMessage, BoutonsDesBitsDuMessage) {
   for (const Cas& c : cas) EXPECT_EQ(BoutonsDialogueDeMessage(c.bits), c.attendu) << c.bits;
 }
 
-TEST(BoitesMessage, SansEcranLeServiceRepondAussitot) {
+TEST(GestionMessageSimpleSkin, SansEcranLeServiceRepondAussitot) {
   const IPtr<IGestionMessageSimple> service = Creer<TGestionMessageSimpleSkin>(1);
   EXPECT_EQ(service->Parametre(), 1);
   EXPECT_EQ(service->MessageSimple(true, u"?"_qs, QString(), tmsConfirmation, 3, nullptr, false, true, 0, 0),
@@ -129,13 +156,171 @@ TEST(BoitesMessage, SansEcranLeServiceRepondAussitot) {
   EXPECT_EQ(service->MessageAvecDelai(u"!"_qs, QString(), 10, tmsFiche, 8, true, 1, 0), kResultatOk);
 }
 
-TEST(BoitesMessage, LargeurAjusteeLigneParLigne) {
+TEST(GestionMessageSimpleSkin, LargeurAjusteeLigneParLigne) {
   const QFont police;
   const QFontMetrics m(police);
   const QString longue(80, u'm');
   EXPECT_EQ(LargeurAjusteeMessage(u"a"_qs, QString(), police), 300);
   EXPECT_EQ(LargeurAjusteeMessage(u"a\r\n"_qs + longue + u"\rb"_qs, QString(), police),
             m.horizontalAdvance(longue) + 30);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+using test::TPiloteDialogue;
+
+TEST(TOvCustomMessage, TableDesGenres) {
+  const QString application = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  struct Cas {
+    const char* nom;
+    std::function<TOvCustomMessage*(QWidget*)> creer;
+    TOvBDBoutons boutons;
+    QString titre;
+    QColor couleur;
+    bool enFile;
+  };
+  const std::vector<Cas> cas = {
+      {"information", [](QWidget* c) { return new TOvInformation(nullptr, c); }, BD(OvBFermer),
+       u"Information - "_qs + application, QColor(0x1B9465), true},
+      {"confirmation", [](QWidget* c) { return new TOvConfirmation(nullptr, BD(OvBYes) | BD(OvBNo), c); },
+       BD(OvBYes) | BD(OvBNo), u"Confirmation - "_qs + application, QColor(0xE55555), false},
+      {"fiche", [](QWidget* c) { return new TOvMrFiche(nullptr, u"Fiche"_qs, c); }, BD(OvBFermer), u"Fiche"_qs,
+       QColor(0xF38F19), false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QLabel contenu(u"contenu"_qs);
+    std::unique_ptr<TOvCustomMessage> boite(c.creer(&contenu));
+    EXPECT_EQ(boite->Boutons(), c.boutons);
+    EXPECT_EQ(boite->PanelTitre()->Caption(), c.titre);
+    EXPECT_EQ(boite->CouleurTitre(), c.couleur);
+    EXPECT_EQ(boite->EnFile(), c.enFile);
+    EXPECT_FALSE(boite->EstModale());
+    EXPECT_TRUE(boite->SansBordure());
+    EXPECT_TRUE(boite->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // No help nor settings button on the title bar.
+    EXPECT_FALSE(boite->PanelTitre()->BoutonAide());
+    EXPECT_FALSE(boite->PanelTitre()->GetBouton(btConfiguration));
+    // The content starts below the title bar.
+    EXPECT_GE(boite->HauteurEnTete(), boite->PanelTitre()->height());
+    EXPECT_GE(contenu.y(), boite->PanelTitre()->geometry().bottom());
+    boite->SetNonModal(!c.enFile);
+    EXPECT_EQ(boite->EnFile(), !c.enFile);
+  }
+}
+
+TEST(TOvCustomMessage, LeCadreEstPeintDeLaCouleurDuTitre) {
+  QLabel contenu(u"contenu"_qs);
+  TOvConfirmation boite(nullptr, BD(OvBYes) | BD(OvBNo), &contenu);
+  const QImage image = boite.grab().toImage();
+  const int32_t milieu = image.height() / 2;
+  // One pixel inside the edge, the frame; past the border, the content colour.
+  EXPECT_EQ(QColor(image.pixel(1, milieu)), QColor(0xE55555));
+  EXPECT_EQ(QColor(image.pixel(image.width() - 2, milieu)), QColor(0xE55555));
+  EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() - 2)), QColor(0xE55555));
+  EXPECT_NE(QColor(image.pixel(boite.EpaisseurBord() + 1, milieu)), QColor(0xE55555));
+}
+
+TEST(TOvCustomMessage, LeFocusVaAOuiOuAuSeulBoutonFermer) {
+  struct Cas {
+    const char* nom;
+    std::function<TOvCustomMessage*(QWidget*)> creer;
+    TOvBDBouton focalise;
+  };
+  const std::vector<Cas> cas = {
+      {"oui et non", [](QWidget* c) { return new TOvConfirmation(nullptr, BD(OvBYes) | BD(OvBNo), c); }, OvBYes},
+      {"annuler et oui", [](QWidget* c) { return new TOvConfirmation(nullptr, BD(OvBCancel) | BD(OvBYes), c); },
+       OvBYes},
+      {"fermer seul", [](QWidget* c) { return new TOvInformation(nullptr, c); }, OvBFermer},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QLabel contenu(u"contenu"_qs);
+    std::unique_ptr<TOvCustomMessage> boite(c.creer(&contenu));
+    boite->SetNonModal(false);
+    QWidget* focalise = nullptr;
+    TPiloteDialogue pilote([&](QDialog* d) {
+      focalise = d->focusWidget();
+      d->reject();
+    });
+    boite->Afficher(true);
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_EQ(focalise, boite->Bouton(c.focalise));
+  }
+}
+
+class TFichesEssai : public TObjetInterfacable, public IMonsieurFiche {
+ public:
+  TFichesEssai() : TObjetInterfacable(true) {}
+  int32_t AfficherFiche(const QString& nom) override { return AfficherAide(nom); }
+  QString TitreFiche(const QString& nom) override { return TitreAide(nom); }
+  int32_t AfficherAide(const QString& identifiant) override {
+    Montrees.append(identifiant);
+    return 1;
+  }
+  QString TitreAide(const QString& identifiant) override { return u"Titre de "_qs + identifiant; }
+  QStringList Montrees;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IMonsieurFiche>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST(TOvCustomMessage, LeBoutonAideSelonIdentifiantEtServiceDesFiches) {
+  QLabel contenu(u"contenu"_qs);
+  TOvMrFiche boite(nullptr, u"Fiche"_qs, &contenu);
+  QStringList aides;
+  boite.OnAide = [&aides](QObject* sender) { aides.append(sender ? sender->metaObject()->className() : "nul"); };
+  // An identifier without the sheet service: no button.
+  boite.SetAide(u"AIDE_MESSAGES"_qs, nullptr);
+  boite.MettreAJourBoutonAide();
+  EXPECT_FALSE(boite.PanelTitre()->BoutonAide());
+  const IPtr<TFichesEssai> fiches = Creer<TFichesEssai>();
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IMonsieurFiche::IID, fiches);
+  struct Retrait {
+    ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID); }
+  } retrait;
+  boite.MettreAJourBoutonAide();
+  ASSERT_TRUE(boite.PanelTitre()->BoutonAide());
+  EXPECT_EQ(boite.PanelTitre()->BoutonAideControle()->toolTip(), u"Titre de AIDE_MESSAGES"_qs);
+  boite.PanelTitre()->BoutonAideControle()->click();
+  EXPECT_EQ(fiches->Montrees, QStringList{u"AIDE_MESSAGES"_qs});
+  EXPECT_TRUE(aides.isEmpty());
+  // Without an identifier the button goes; a click of the title's help runs OnAide.
+  boite.SetAide(QString(), nullptr);
+  boite.MettreAJourBoutonAide();
+  EXPECT_FALSE(boite.PanelTitre()->BoutonAide());
+  boite.PanelTitre()->SetBoutonAide(true);
+  boite.PanelTitre()->BoutonAideControle()->click();
+  EXPECT_EQ(aides.size(), 1);
+  EXPECT_EQ(fiches->Montrees.size(), 1);
+}
+
+TEST(TOvCustomMessage, LeTitreEtLeCorpsDeplacentLaBoite) {
+  QLabel contenu(u"contenu"_qs);
+  TOvInformation boite(nullptr, &contenu);
+  boite.SetNonModal(false);
+  boite.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&boite));
+  for (QWidget* cible : {static_cast<QWidget*>(boite.PanelTitre()), static_cast<QWidget*>(&boite)}) {
+    SCOPED_TRACE(cible->metaObject()->className());
+    const QPoint depart = boite.pos();
+    QTest::mousePress(cible, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    // The platform has no system move offscreen: the box follows the pointer.
+    ASSERT_EQ(QWidget::mouseGrabber(), &boite);
+    QMouseEvent deplacement(QEvent::MouseMove, QPointF(40, 30), boite.mapToGlobal(QPointF(40, 30)) + QPointF(25, 15),
+                            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&boite, &deplacement);
+    QTest::mouseRelease(&boite, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    EXPECT_NE(boite.pos(), depart);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  }
+  boite.hide();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/forms/pile_messages_en_attente.h"
 
 #include "ui/forms/boites_message.h"
+#include "ui/forms/boites_message_texte.h"
 #include "ui/forms/gestion_message_simple_skin.h"
 
 #include <QApplication>
@@ -22,10 +23,10 @@ class TFermeurBoites {
   TFermeurBoites() {
     minuterie_.setInterval(10);
     QObject::connect(&minuterie_, &QTimer::timeout, [this] {
-      auto* boite = dynamic_cast<TOvSkinBoiteDeDialogueNCheckBox*>(QApplication::activeModalWidget());
+      auto* boite = dynamic_cast<TOvCustomBoiteDeDialogue*>(QApplication::activeModalWidget());
       if (!boite || boite == derniere_) return;
       derniere_ = boite;
-      vues.append(boite->TexteMessage());
+      vues.append(CorpsMessage(boite)->TexteMessage());
       boite->Bouton(OvBFermer)->click();
     });
     minuterie_.start();
@@ -37,13 +38,14 @@ class TFermeurBoites {
   QPointer<QWidget> derniere_;
 };
 
-TOvSkinBoiteDeDialogueNCheckBox* Information(const QString& texte) {
-  return TGestionMessageSimpleSkin::CreerBoite(texte, QString(), tmsInformation, kBoutonMessageOk, 0, false);
+TOvCustomMessage* Information(const QString& texte) {
+  return dynamic_cast<TOvCustomMessage*>(
+      TGestionMessageSimpleSkin::CreerBoite(texte, QString(), tmsInformation, kBoutonMessageOk, 0, 0, false));
 }
 
 TEST(PileMessagesEnAttente, LesBoitesSansAttenteSortentEnOrdreAuRepos) {
-  QPointer<TOvSkinBoiteDeDialogueNCheckBox> a = Information(u"A"_qs);
-  QPointer<TOvSkinBoiteDeDialogueNCheckBox> b = Information(u"B"_qs);
+  QPointer<TOvCustomMessage> a = Information(u"A"_qs);
+  QPointer<TOvCustomMessage> b = Information(u"B"_qs);
   ASSERT_TRUE(a->EnFile());
   EXPECT_EQ(a->Afficher(false), 0);
   EXPECT_EQ(b->Afficher(false), 0);
@@ -61,17 +63,19 @@ TEST(PileMessagesEnAttente, LesBoitesSansAttenteSortentEnOrdreAuRepos) {
 }
 
 TEST(PileMessagesEnAttente, UneInformationAttendQueLaQuestionOuverteSeFerme) {
-  std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> question(TGestionMessageSimpleSkin::CreerBoite(
-      u"Q"_qs, QString(), tmsConfirmation, kBoutonMessageOui | kBoutonMessageNon, 0, false));
+  std::unique_ptr<TOvCustomMessage> question(dynamic_cast<TOvCustomMessage*>(TGestionMessageSimpleSkin::CreerBoite(
+      u"Q"_qs, QString(), tmsConfirmation, kBoutonMessageOui | kBoutonMessageNon, 0, 0, false)));
   ASSERT_FALSE(question->EnFile());
-  std::unique_ptr<TOvSkinBoiteDeDialogueNCheckBox> information(Information(u"I"_qs));
-  information->SetDelai(50);
+  std::unique_ptr<TOvCustomMessage> information(dynamic_cast<TOvCustomMessage*>(
+      TGestionMessageSimpleSkin::CreerBoite(u"I"_qs, QString(), tmsInformation, kBoutonMessageOk, 0, 0, true)));
+  DelaiMessage(information.get())->SetDelai(50);
   QStringList ordre;
   int32_t resultatInformation = -1;
   // While the question is open: the information is asked for and waits.
   QTimer::singleShot(20, [&] {
     ordre.append(u"information demandée"_qs);
-    resultatInformation = information->Afficher(true);
+    information->Afficher(true);
+    resultatInformation = information->ResultatModalBouton();
     ordre.append(u"information close"_qs);
   });
   QTimer::singleShot(80, [&] {
@@ -79,10 +83,89 @@ TEST(PileMessagesEnAttente, UneInformationAttendQueLaQuestionOuverteSeFerme) {
     ordre.append(u"question close"_qs);
     question->Bouton(OvBNo)->click();
   });
-  EXPECT_EQ(question->Afficher(true), kResultatNon);
+  question->Afficher(true);
+  EXPECT_EQ(question->ResultatModalBouton(), kResultatNon);
   EXPECT_EQ(ordre, (QStringList{u"information demandée"_qs, u"question close"_qs, u"information close"_qs}));
   // Closed by its delay.
   EXPECT_EQ(resultatInformation, 0);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TOvCustomMessage* Question(const QString& texte) {
+  return dynamic_cast<TOvCustomMessage*>(TGestionMessageSimpleSkin::CreerBoite(
+      texte, QString(), tmsConfirmation, kBoutonMessageOui | kBoutonMessageNon, 0, 0, false));
+}
+
+TEST(PileMessagesEnAttente, UneQuestionVientAussitotEtLesBoitesEnAttenteSuiventAvantSonRetour) {
+  QPointer<TOvCustomMessage> a = Information(u"A"_qs);
+  QPointer<TOvCustomMessage> b = Information(u"B"_qs);
+  a->Afficher(false);
+  b->Afficher(false);
+  std::unique_ptr<TOvCustomMessage> question(Question(u"Q"_qs));
+  QStringList vues;
+  QPointer<QWidget> derniere;
+  QTimer minuterie;
+  minuterie.setInterval(10);
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    auto* boite = dynamic_cast<TOvCustomBoiteDeDialogue*>(QApplication::activeModalWidget());
+    if (!boite || boite == derniere) return;
+    derniere = boite;
+    vues.append(CorpsMessage(boite)->TexteMessage());
+    boite->Bouton(boite->Bouton(OvBNo) ? OvBNo : OvBFermer)->click();
+  });
+  minuterie.start();
+  question->Afficher(true);
+  // The question first, then what waited, all before its Afficher returned.
+  EXPECT_EQ(vues, (QStringList{u"Q"_qs, u"A"_qs, u"B"_qs}));
+  EXPECT_EQ(question->ResultatModalBouton(), kResultatNon);
+  EXPECT_FALSE(PileMessagesEnAttente().AMessagesEnAttente());
+}
+
+TEST(PileMessagesEnAttente, UnDialogueMontreAutrementNeRetientPasLaFile) {
+  QDialog autre;
+  QStringList ordre;
+  QTimer::singleShot(20, &autre, [&] {
+    std::unique_ptr<TOvCustomMessage> information(Information(u"I"_qs));
+    QTimer::singleShot(20, information.get(), [&] {
+      // The information came up over the other dialog, which stays open.
+      EXPECT_TRUE(autre.isVisible());
+      ordre.append(u"information montrée"_qs);
+      information->Bouton(OvBFermer)->click();
+    });
+    information->Afficher(true);
+    ordre.append(u"information close"_qs);
+    autre.reject();
+  });
+  autre.exec();
+  EXPECT_EQ(ordre, (QStringList{u"information montrée"_qs, u"information close"_qs}));
+}
+
+TEST(PileMessagesEnAttente, UneBoiteDontLeProprietaireDisparaitEstSautee) {
+  auto* proprietaire = new TOvSkinForm(nullptr, 1);
+  auto* orpheline = new TOvInformationNCheckBox(proprietaire);
+  CorpsMessage(orpheline)->SetTexteMessage(u"orpheline"_qs);
+  orpheline->Afficher(false);
+  Information(u"suivante"_qs)->Afficher(false);
+  delete proprietaire;
+  TFermeurBoites fermeur;
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_EQ(fermeur.vues, QStringList{u"suivante"_qs});
+  EXPECT_FALSE(PileMessagesEnAttente().AMessagesEnAttente());
+}
+
+TEST(PileMessagesEnAttente, DepilerEtMessageVisibleQuandRienNAttend) {
+  TPileMessagesEnAttente& pile = PileMessagesEnAttente();
+  EXPECT_FALSE(pile.AMessagesEnAttente());
+  EXPECT_EQ(pile.DepilerMessage(), nullptr);
+  const std::unique_ptr<TOvCustomMessage> boite(Information(u"x"_qs));
+  TOvCustomMessage* visible = boite.get();
+  EXPECT_FALSE(pile.MessageAfficheVisible(visible));
+  EXPECT_EQ(visible, nullptr);
 }
 
 }  // namespace
