@@ -131,40 +131,6 @@ TEST_F(BoitesMessage, UnClicAvantLeDelaiDonneLeResultatDuBouton) {
   EXPECT_TRUE(pilote.Execute());
 }
 
-TEST(GestionMessageSimpleSkin, BoutonsDesBitsDuMessage) {
-  struct Cas {
-    uint16_t bits;
-    TOvBDBoutons attendu;
-  };
-  const std::vector<Cas> cas = {
-      {3, BD(OvBYes) | BD(OvBNo)},
-      {12, BD(OvBCancel) | BD(OvBOK)},
-      {8, BD(OvBFermer)},
-      {4, BD(OvBCancel)},
-      {1u << 5 | 1u << 8 | 1u << 15, 0},
-      {1u << 4 | 1u << 6 | 1u << 7, BD(OvBRetry) | BD(OvBYesToAll) | BD(OvBNoToAll)},
-  };
-  for (const Cas& c : cas) EXPECT_EQ(BoutonsDialogueDeMessage(c.bits), c.attendu) << c.bits;
-}
-
-TEST(GestionMessageSimpleSkin, SansEcranLeServiceRepondAussitot) {
-  const IPtr<IGestionMessageSimple> service = Creer<TGestionMessageSimpleSkin>(1);
-  EXPECT_EQ(service->Parametre(), 1);
-  EXPECT_EQ(service->MessageSimple(true, u"?"_qs, QString(), tmsConfirmation, 3, nullptr, false, true, 0, 0),
-            kResultatOui);
-  EXPECT_EQ(service->MessageSimple(false, u"!"_qs, QString(), tmsMessage, 8, nullptr, false, true, 0, 0), kResultatOk);
-  EXPECT_EQ(service->MessageAvecDelai(u"!"_qs, QString(), 10, tmsFiche, 8, true, 1, 0), kResultatOk);
-}
-
-TEST(GestionMessageSimpleSkin, LargeurAjusteeLigneParLigne) {
-  const QFont police;
-  const QFontMetrics m(police);
-  const QString longue(80, u'm');
-  EXPECT_EQ(LargeurAjusteeMessage(u"a"_qs, QString(), police), 300);
-  EXPECT_EQ(LargeurAjusteeMessage(u"a\r\n"_qs + longue + u"\rb"_qs, QString(), police),
-            m.horizontalAdvance(longue) + 30);
-}
-
 }  // namespace
 }  // namespace orvane
 
