@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <unordered_map>
 
 namespace orvane {
 
@@ -218,21 +220,19 @@ QFont PoliceElement(const TypeDrawInfo& element) {
   return police;
 }
 
-// Fits the element to its box: the icon font at the box's size, or a
-// plain text in bold "Arial" scaled so that its ink fills the box.
-void MesurerElement(TCanvas canvas, TypeDrawInfo& element, bool policeIcones) {
+// Fits the element to its box by the canvas's own measuring: the icon font
+// at the box's size, or a plain text in bold "Arial" scaled so that its ink
+// fills the box.
+void AjusterElement(TCanvas canvas, TypeDrawInfo& element, bool policeIcones) {
   const QSize boite = element.ZoneRect.size();
   element.Size = boite;
   element.Origin = QPoint();
-  element.FontName = policeIcones ? QString::fromUtf16(kFamillePoliceIcones) : u"Arial"_qs;
-  element.Gras = !policeIcones;
   element.FontHeight = boite.height();
   canvas.SetFont(PoliceElement(element));
   canvas.AjusterPolice(element.Size, element.Texte);
   element.FontHeight = canvas.Font().pixelSize();
   if (policeIcones) {
     element.FontHeight = element.Size.height();
-    TDebuggerListeImage::TraceOrvaFontChar(element.Texte);
     return;
   }
   QSize encre;
@@ -244,7 +244,62 @@ void MesurerElement(TCanvas canvas, TypeDrawInfo& element, bool policeIcones) {
     element.Size = QSize(static_cast<int32_t>(encre.width() * d), static_cast<int32_t>(encre.height() * d));
     element.FontHeight = static_cast<int32_t>(element.FontHeight * d);
   }
-  TDebuggerListeImage::TraceTexteBrut(element.Texte);
+}
+
+// What fitting gave for one text in one face and style at one box size.
+struct TCleAjustement {
+  QString Texte;
+  bool PoliceIcones = false;
+  QSize Boite;
+  bool operator==(const TCleAjustement&) const = default;
+};
+struct THachageAjustement {
+  std::size_t operator()(const TCleAjustement& cle) const noexcept {
+    return qHashMulti(0, cle.Texte, cle.PoliceIcones, cle.Boite.width(), cle.Boite.height());
+  }
+};
+struct TAjustement {
+  QSize Size;
+  QPoint Origin;
+  int32_t FontHeight = 0;
+};
+
+// The fittings of this thread: a list paints the same glyphs in boxes of
+// the same size at every paint, and fitting measures the font at several
+// heights (and a plain text's ink once). Dropped when the fonts of the
+// process change; bounded: emptied when full.
+std::unordered_map<TCleAjustement, TAjustement, THachageAjustement>& AjustementsConnus() {
+  constexpr std::size_t kMaximum = 4096;
+  thread_local std::unordered_map<TCleAjustement, TAjustement, THachageAjustement> ajustements;
+  thread_local uint32_t generation = 0;
+  const uint32_t courante = GenerationPolices();
+  if (generation != courante || ajustements.size() >= kMaximum) {
+    ajustements.clear();
+    generation = courante;
+  }
+  return ajustements;
+}
+
+// AjusterElement, or what it gave for the same text, face and box; the
+// characters are traced either way.
+void MesurerElement(TCanvas canvas, TypeDrawInfo& element, bool policeIcones) {
+  const QSize boite = element.ZoneRect.size();
+  element.FontName = policeIcones ? QString::fromUtf16(kFamillePoliceIcones) : u"Arial"_qs;
+  element.Gras = !policeIcones;
+  auto& ajustements = AjustementsConnus();
+  const TCleAjustement cle{element.Texte, policeIcones, boite};
+  if (const auto connu = ajustements.find(cle); connu != ajustements.end()) {
+    element.Size = connu->second.Size;
+    element.Origin = connu->second.Origin;
+    element.FontHeight = connu->second.FontHeight;
+  } else {
+    AjusterElement(canvas, element, policeIcones);
+    ajustements.emplace(cle, TAjustement{element.Size, element.Origin, element.FontHeight});
+  }
+  if (policeIcones)
+    TDebuggerListeImage::TraceOrvaFontChar(element.Texte);
+  else
+    TDebuggerListeImage::TraceTexteBrut(element.Texte);
 }
 
 }  // namespace

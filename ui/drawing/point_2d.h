@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +23,8 @@ class TPoint2D {
 
   void Assign(const TPoint2D& autre) { FCoord = autre.FCoord; }
   // Coordinate 0 is X, 1 is Y.
-  double GetCoordonnee(int32_t indice) const { return FCoord.at(static_cast<size_t>(indice)); }
-  void SetCoordonnee(int32_t indice, double valeur) { FCoord.at(static_cast<size_t>(indice)) = valeur; }
+  double GetCoordonnee(int32_t indice) const { return FCoord.at(static_cast<std::size_t>(indice)); }
+  void SetCoordonnee(int32_t indice, double valeur) { FCoord.at(static_cast<std::size_t>(indice)) = valeur; }
   double X() const { return FCoord[0]; }
   double Y() const { return FCoord[1]; }
   // This point minus the other.

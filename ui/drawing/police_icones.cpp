@@ -2,15 +2,25 @@
 
 #include "ui/drawing/flat_bouton_image.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 
 #include <algorithm>
+#include <atomic>
 
 namespace orvane {
+
+namespace {
+
+std::atomic<uint32_t> g_generationPolices{1};
+std::atomic<QCoreApplication*> g_applicationSuivie{nullptr};
+
+}  // namespace
 
 bool ChargerPoliceOrvaFont() {
   return PoliceIconesDisponible() || EnregistrerPoliceRessource(QString::fromUtf16(kRessourcePoliceIcones));
@@ -21,7 +31,9 @@ bool EnregistrerPoliceRessource(const QString& ressource) {
   if (!ressource.startsWith(u":/"_qs)) return false;
   QFile fichier(ressource);
   if (!fichier.open(QIODevice::ReadOnly)) return false;
-  return QFontDatabase::addApplicationFontFromData(fichier.readAll()) >= 0;
+  const bool ajoutee = QFontDatabase::addApplicationFontFromData(fichier.readAll()) >= 0;
+  if (ajoutee) g_generationPolices.fetch_add(1, std::memory_order_acq_rel);
+  return ajoutee;
 }
 
 QFont PoliceOrvaFont(int32_t taillePixels) {
@@ -31,8 +43,33 @@ QFont PoliceOrvaFont(int32_t taillePixels) {
   return police;
 }
 
+uint32_t GenerationPolices() {
+  // Follows the font database of the graphical application there is (a new
+  // application is followed anew, and what was known before is dropped).
+  QCoreApplication* const application = QCoreApplication::instance();
+  if (g_applicationSuivie.load(std::memory_order_acquire) != application) {
+    if (auto* graphique = qobject_cast<QGuiApplication*>(application)) {
+      QCoreApplication* attendue = g_applicationSuivie.load(std::memory_order_acquire);
+      if (g_applicationSuivie.compare_exchange_strong(attendue, application)) {
+        QObject::connect(graphique, &QGuiApplication::fontDatabaseChanged, graphique,
+                         [] { g_generationPolices.fetch_add(1, std::memory_order_acq_rel); });
+        g_generationPolices.fetch_add(1, std::memory_order_acq_rel);
+      }
+    }
+  }
+  return g_generationPolices.load(std::memory_order_acquire);
+}
+
 bool PoliceIconesDisponible() {
-  return QFontDatabase::families().contains(QString::fromUtf16(kFamillePoliceIcones));
+  // Listing the families is costly, and painters ask at every glyph.
+  thread_local uint32_t generation = 0;
+  thread_local bool disponible = false;
+  const uint32_t courante = GenerationPolices();
+  if (generation != courante) {
+    disponible = QFontDatabase::families().contains(QString::fromUtf16(kFamillePoliceIcones));
+    generation = courante;
+  }
+  return disponible;
 }
 
 bool GlypheDansPoliceIcones(uint32_t code) {

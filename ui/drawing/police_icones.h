@@ -34,8 +34,13 @@ bool ChargerPoliceOrvaFont();
 // Registers the font of that resource; false when it is missing or is not a font.
 bool EnregistrerPoliceRessource(const QString& ressource);
 // True once the icon font is among the fonts of the process (without it a
-// glyph would show as a plain character).
+// glyph would show as a plain character). Looked up again only when the
+// fonts of the process change.
 bool PoliceIconesDisponible();
+// A number that changes whenever the fonts of the process change (a font
+// registered here, or the graphical application telling that its font
+// database changed): what was measured with the fonts before is stale then.
+uint32_t GenerationPolices();
 // The icon font at that pixel size, without merging: a code point it lacks
 // shows its own placeholder, never a character of another face.
 QFont PoliceOrvaFont(int32_t taillePixels);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -317,6 +318,45 @@ TEST_F(InfoCharPeint, GlypheAvecReglagesLibresEtDansUneForme) {
     EXPECT_EQ(dessin.RectTexte.width(), dessin.RectTexte.height());
   }
   EXPECT_GT(Pixels(forme, CouleurQt(CouleurRouge(false)), forme.rect()), 3);
+}
+
+// Fittings are kept by text, face and box size: asked again in another
+// order, each gives what it gave the first time, and a painted glyph is
+// the same picture at its second paint.
+TEST_F(InfoCharPeint, AjustementsRetenusParTexteEtTaille) {
+  const TypeInfoChar glyphe = TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementBas, fcNone, efsNormal);
+  const TypeInfoChar texte = TypeInfoChar::CreateBaseString(u"Ab"_qs, clNone, efsNormal);
+  const TypeInfoChar superpose = TypeInfoChar::CreateFullSupText(C_icon_cog, u"7"_qs, kAlignementHaut, fcRed,
+                                                                 efsNormal);
+  struct Cas {
+    const TypeInfoChar* info;
+    QSize boite;
+  };
+  const Cas cas[] = {{&glyphe, {40, 40}}, {&glyphe, {12, 12}}, {&glyphe, {40, 20}}, {&texte, {40, 40}},
+                     {&texte, {12, 30}},  {&superpose, {40, 40}}, {&superpose, {16, 16}}};
+  QImage brouillon = Image(1);
+  QPainter peintre(&brouillon);
+  TCanvas canvas(peintre);
+  std::vector<QRect> premieres;
+  for (const Cas& c : cas) premieres.push_back(MesurerInfoChar(canvas, QRect(QPoint(), c.boite), *c.info));
+  for (size_t i = std::size(cas); i-- > 0;) {
+    const Cas& c = cas[i];
+    const QRect mesure = MesurerInfoChar(canvas, QRect(QPoint(), c.boite), *c.info);
+    EXPECT_EQ(mesure, premieres[i]) << i;
+  }
+  EXPECT_LT(premieres[1].height(), premieres[0].height()) << "the box size is part of what is kept";
+
+  const auto peinte = [](const TypeInfoChar& info, int32_t cote) {
+    QImage image = Image(cote);
+    QPainter p(&image);
+    DessinerInfoChar(p, image.rect(), info, kAlignementCentre, kAlignementCentre, clWhite);
+    return image;
+  };
+  for (const TypeInfoChar* info : {&glyphe, &texte, &superpose}) {
+    const QImage premiere = peinte(*info, 30);
+    peinte(*info, 18);
+    EXPECT_EQ(peinte(*info, 30), premiere);
+  }
 }
 
 TEST_F(InfoCharPeint, GlyphesTracesQuandLeDebogueurDImagesEstActif) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QSet>
@@ -34,14 +35,37 @@ TEST(PoliceIcones, LaPoliceChargeeALesGlyphesDeLaTable) {
   ASSERT_TRUE(ChargerPoliceOrvaFont());
   EXPECT_TRUE(ChargerPoliceOrvaFont()) << "une seconde fois: déjà là";
   // A missing resource, a picture that is no font, a path outside the resources: false, nothing raised.
+  const uint32_t generation = GenerationPolices();
   for (const QString& ressource : {u":/PoliceAbsente"_qs, u":/images/CocheVerte.svg"_qs, u"/tmp/OrvaFont.ttf"_qs})
     EXPECT_FALSE(EnregistrerPoliceRessource(ressource)) << ressource.toStdString();
+  EXPECT_EQ(GenerationPolices(), generation) << "no font changed";
   EXPECT_TRUE(PoliceIconesDisponible());
   const QRawFont brute = QRawFont::fromFont(PoliceOrvaFont(32));
   ASSERT_TRUE(brute.isValid());
   EXPECT_EQ(brute.familyName(), u"Orva-Font"_qs);
   for (const uint32_t code : {C_icon_lock, C_icon_unlock, C_icon_cog, C_icon_arrow_right, C_icon_arrow_left})
     EXPECT_TRUE(brute.supportsCharacter(code)) << std::hex << code;
+}
+
+// What was measured with the fonts is stale once they change, whoever
+// changes them.
+TEST(PoliceIcones, LaGenerationDesPolicesSuitLeursChangements) {
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
+  uint32_t avant = GenerationPolices();
+  EXPECT_TRUE(EnregistrerPoliceRessource(QString::fromUtf16(kRessourcePoliceIcones)));
+  EXPECT_NE(GenerationPolices(), avant) << "a font registered here";
+  EXPECT_TRUE(PoliceIconesDisponible());
+
+  QFile fichier(QString::fromUtf16(kRessourcePoliceIcones));
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  avant = GenerationPolices();
+  const int id = QFontDatabase::addApplicationFontFromData(fichier.readAll());
+  ASSERT_GE(id, 0);
+  EXPECT_NE(GenerationPolices(), avant) << "a font added through Qt";
+  avant = GenerationPolices();
+  QFontDatabase::removeApplicationFont(id);
+  EXPECT_NE(GenerationPolices(), avant) << "a font removed";
+  EXPECT_TRUE(PoliceIconesDisponible());
 }
 
 TEST(PoliceIcones, LesDonneesDeLaTableSontLesConstantes) {
