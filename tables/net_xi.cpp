@@ -1,5 +1,6 @@
 #include "tables/net_xi.h"
 
+#include "serialisation/formatters/formateur_binaire.h"
 #include "tables/exceptions_net.h"
 
 #include <QIODevice>
@@ -99,6 +100,7 @@ bool TNetXi::GetInterface(const TGUID& iid, void** objet) {
 }
 
 int64_t TNetXi::Position(IFormatter* formateur) const {
+  if (!FTraceur) return 0;
   QIODevice* flux = formateur->GetFlux();
   return flux ? flux->pos() : 0;
 }
@@ -127,6 +129,7 @@ IPtr<IErreur> TNetXi::EcrireEntete(IFormatter* formateur) {
 
 IPtr<IErreur> TNetXi::EcrireContenu(IFormatter* formateur) {
   if (!formateur || !FTable) return nullptr;
+  const TPositionDifferee differee(formateur);
   IPtr<IErreur> erreur;
   int32_t ecrits = 0;
   const auto ecrire = [&](Cardinal numero) {
@@ -215,6 +218,7 @@ IPtr<IErreur> TNetXi::LireEntete(IFormatter* formateur) {
 
 IPtr<IErreur> TNetXi::LireContenu(IFormatter* formateur) {
   if (!formateur || !FTable) return nullptr;
+  const TPositionDifferee differee(formateur);
   IPtr<IErreur> erreur;
   for (int32_t rang = 0; rang < FNombreArticlesEntete; ++rang) {
     const IPtr<IErreur> e = LireEnregistrement(formateur, rang);

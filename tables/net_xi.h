@@ -191,6 +191,7 @@ class TNetXi : public TCustomNetTable, public virtual IPersistanceXi {
   IPtr<IErreur> EcrireEnregistrement(IFormatter* formateur, Cardinal numero, int32_t rang);
   IPtr<IErreur> LireEnregistrement(IFormatter* formateur, int32_t rang);
   IPtr<IErreur> TraiterLigneLue(void* contenu, int32_t rang, int64_t positionDebut, int64_t positionFin);
+  // The stream's position, for the tracer (0 without one).
   int64_t Position(IFormatter* formateur) const;
   // The result raised by a persistence operation.
   [[noreturn]] void Refuser(TResultatBaseOperationTable* resultat);

@@ -409,7 +409,7 @@ QList<uint32_t> TCustomFormateur::LireTableauCardinaux() {
 }
 
 void TCustomFormateur::ReserverCapacite(int64_t nombreOctets) {
-  if (auto* memoire = qobject_cast<QBuffer*>(flux_)) memoire->buffer().reserve(memoire->pos() + nombreOctets);
+  if (auto* memoire = qobject_cast<QBuffer*>(GetFlux())) memoire->buffer().reserve(memoire->pos() + nombreOctets);
 }
 
 }  // namespace orvane

@@ -80,7 +80,7 @@ class TCustomFormateur : public TObjetInterfacable, public virtual IFormatter {
   // incomplètes ou manquantes.".
   virtual IPtr<IMetaInfo> LireMetaInfo();
 
-  QIODevice* GetFlux() final { return flux_; }
+  QIODevice* GetFlux() override { return flux_; }
   TMethodesParametreesFormateur* GetMethodesParametrees() final { return &adaptateur_; }
   QStringConverter::Encoding GetEncodage() final { return encodage_; }
   void SetEncodage(QStringConverter::Encoding encodage) final { encodage_ = encodage; }

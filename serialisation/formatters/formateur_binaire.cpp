@@ -37,12 +37,12 @@ const TInfosType* ElementTableau(const TInfosType* infos) {
 // Remembers where a test-and-rewind read starts; goes back there unless Garder is called.
 class TBinaryFormatter::TMarque {
  public:
-  explicit TMarque(QIODevice* flux) : flux_(flux) {
+  explicit TMarque(TBinaryFormatter* formateur) : formateur_(formateur), flux_(formateur->Flux()) {
     if (flux_->isSequential()) {
       transaction_ = !flux_->isTransactionStarted();
       if (transaction_) flux_->startTransaction();
     } else {
-      position_ = flux_->pos();
+      position_ = formateur_->PositionFlux();
     }
   }
   ~TMarque() {
@@ -51,7 +51,7 @@ class TBinaryFormatter::TMarque {
     } else if (transaction_) {
       flux_->rollbackTransaction();
     } else if (position_ >= 0) {
-      flux_->seek(position_);
+      formateur_->PlacerFlux(position_);
     }
   }
   TMarque(const TMarque&) = delete;
@@ -59,6 +59,7 @@ class TBinaryFormatter::TMarque {
   void Garder() { garder_ = true; }
 
  private:
+  TBinaryFormatter* formateur_;
   QIODevice* flux_;
   int64_t position_ = -1;
   bool transaction_ = false;
@@ -71,22 +72,67 @@ TBinaryFormatter::TBinaryFormatter(QIODevice* flux, bool possedeFlux)
 TBinaryFormatter::TBinaryFormatter(QStringConverter::Encoding encodage, QIODevice* flux, bool possedeFlux)
     : TCustomFormateur(encodage, flux, possedeFlux), memoire_(qobject_cast<QBuffer*>(Flux())) {}
 
+TBinaryFormatter::~TBinaryFormatter() { Rendre(); }
+
+TPositionDifferee::TPositionDifferee(IFormatter* formateur) : formateur_(Interroger<IBinaryFormatter>(formateur)) {
+  if (formateur_) formateur_->DiffererPosition();
+}
+
+TPositionDifferee::~TPositionDifferee() {
+  if (formateur_) formateur_->AppliquerPosition();
+}
+
 bool TBinaryFormatter::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IBinaryFormatter>(this, iid, objet) || TCustomFormateur::GetInterface(iid, objet);
 }
 
 // --- The stream ---
 
-QBuffer* TBinaryFormatter::MemoireEnLecture() const {
-  if (!memoire_) return nullptr;
+QIODevice::OpenMode TBinaryFormatter::ModeMemoire() {
+  if (memoireConnue_) return mode_;
   const QIODevice::OpenMode mode = memoire_->openMode();
+  if (differee_ > 0 && (mode & QIODevice::ReadWrite) && !(mode & QIODevice::Text)) {
+    mode_ = mode;
+    position_ = memoire_->pos();
+    memoireConnue_ = true;
+  }
+  return mode;
+}
+
+QBuffer* TBinaryFormatter::MemoireEnLecture() {
+  if (!memoire_) return nullptr;
+  const QIODevice::OpenMode mode = ModeMemoire();
   return (mode & QIODevice::ReadOnly) && !(mode & QIODevice::Text) ? memoire_ : nullptr;
 }
 
-QBuffer* TBinaryFormatter::MemoireEnEcriture() const {
+QBuffer* TBinaryFormatter::MemoireEnEcriture() {
   if (!memoire_) return nullptr;
-  const QIODevice::OpenMode mode = memoire_->openMode();
+  const QIODevice::OpenMode mode = ModeMemoire();
   return (mode & QIODevice::WriteOnly) && !(mode & QIODevice::Text) ? memoire_ : nullptr;
+}
+
+void TBinaryFormatter::PlacerFlux(int64_t position) {
+  if (memoireConnue_)
+    position_ = position;
+  else
+    Flux()->seek(position);
+}
+
+void TBinaryFormatter::Rendre() {
+  if (!memoireConnue_) return;
+  memoireConnue_ = false;
+  memoire_->seek(position_);
+}
+
+QIODevice* TBinaryFormatter::GetFlux() {
+  Rendre();
+  return TCustomFormateur::GetFlux();
+}
+
+void TBinaryFormatter::DiffererPosition() { ++differee_; }
+
+void TBinaryFormatter::AppliquerPosition() {
+  if (differee_ > 0 && --differee_ == 0) Rendre();
 }
 
 char* TBinaryFormatter::ZoneEnPlace(QBuffer* memoire, int64_t position, int64_t nombre) {
@@ -100,9 +146,9 @@ char* TBinaryFormatter::ZoneEnPlace(QBuffer* memoire, int64_t position, int64_t 
 void TBinaryFormatter::Ecrire(const void* octets, int64_t nombre) {
   if (nombre <= 0) return;
   if (QBuffer* memoire = MemoireEnEcriture()) {
-    const int64_t position = memoire->pos();
+    const int64_t position = PositionFlux();
     std::memcpy(ZoneEnPlace(memoire, position, nombre), octets, static_cast<size_t>(nombre));
-    memoire->seek(position + nombre);
+    PlacerFlux(position + nombre);
     return;
   }
   if (Flux()->write(static_cast<const char*>(octets), nombre) != nombre) ErreurEcriture();
@@ -111,11 +157,11 @@ void TBinaryFormatter::Ecrire(const void* octets, int64_t nombre) {
 void TBinaryFormatter::EcrireAvecLongueur(const char* octets, int64_t nombre) {
   if (nombre > kLongueurMax) throw Exception(SElementsTropGrands, {2});
   if (QBuffer* memoire = MemoireEnEcriture()) {
-    const int64_t position = memoire->pos();
+    const int64_t position = PositionFlux();
     char* zone = ZoneEnPlace(memoire, position, 4 + nombre);
     qToLittleEndian(static_cast<int32_t>(nombre), zone);
     if (nombre > 0) std::memcpy(zone + 4, octets, static_cast<size_t>(nombre));
-    memoire->seek(position + 4 + nombre);
+    PlacerFlux(position + 4 + nombre);
     return;
   }
   EcrireFixe(static_cast<int32_t>(nombre));
@@ -126,11 +172,11 @@ int64_t TBinaryFormatter::LireAuPlus(void* octets, int64_t nombre) {
   if (nombre <= 0) return 0;
   if (QBuffer* memoire = MemoireEnLecture()) {
     const QByteArray& tampon = memoire->data();
-    const int64_t position = memoire->pos();
+    const int64_t position = PositionFlux();
     const int64_t lus = std::clamp<int64_t>(tampon.size() - position, 0, nombre);
     if (lus > 0) {
       std::memcpy(octets, tampon.constData() + position, static_cast<size_t>(lus));
-      memoire->seek(position + lus);
+      PlacerFlux(position + lus);
     }
     return lus;
   }
@@ -153,7 +199,7 @@ void TBinaryFormatter::LireBloc(char* elements, int64_t nombre, int32_t largeur)
 
 int64_t TBinaryFormatter::OctetsRestants() const {
   if (Flux()->isSequential()) return -1;
-  return std::max<int64_t>(Flux()->size() - Flux()->pos(), 0);
+  return std::max<int64_t>(Flux()->size() - PositionFlux(), 0);
 }
 
 void TBinaryFormatter::VerifierLongueurLue(int64_t octets) const {
@@ -319,7 +365,7 @@ void TBinaryFormatter::EcrireChaine(const QString& valeur) {
   // UTF-8 into a memory stream is encoded in place, as QString::toUtf8 encodes.
   QBuffer* memoire = Encodage() == QStringConverter::Utf8 ? MemoireEnEcriture() : nullptr;
   if (memoire && valeur.size() <= kLongueurMax / 3) {
-    const int64_t position = memoire->pos();
+    const int64_t position = PositionFlux();
     const int64_t tailleAvant = memoire->size();
     char* zone = ZoneEnPlace(memoire, position, 4 + 3 * int64_t{valeur.size()});
     const int64_t longueur = EncoderUtf8(valeur, zone + 4);
@@ -327,7 +373,7 @@ void TBinaryFormatter::EcrireChaine(const QString& valeur) {
     // The buffer keeps what lay beyond the text, and only that.
     const int64_t fin = position + 4 + longueur;
     memoire->buffer().resize(static_cast<qsizetype>(std::max(fin, tailleAvant)));
-    memoire->seek(fin);
+    PlacerFlux(fin);
     return;
   }
   const QByteArray octets = EnOctets(valeur);
@@ -339,13 +385,13 @@ QString TBinaryFormatter::LireChaine() {
   // anything else takes the general way, with its checks and errors.
   if (QBuffer* memoire = MemoireEnLecture()) {
     const QByteArray& tampon = memoire->data();
-    const int64_t position = memoire->pos();
+    const int64_t position = PositionFlux();
     const int64_t restants = tampon.size() - position;
     if (restants >= 4) {
       const auto longueur = qFromLittleEndian<int32_t>(tampon.constData() + position);
       if (longueur >= 0 && longueur <= restants - 4) {
         QString texte = Decoder(QByteArrayView(tampon.constData() + position + 4, longueur));
-        memoire->seek(position + 4 + longueur);
+        PlacerFlux(position + 4 + longueur);
         return texte;
       }
     }
@@ -460,7 +506,7 @@ void TBinaryFormatter::LireFlux(QIODevice* destination) {
 }
 
 bool TBinaryFormatter::TesterOctets(const QByteArray& octets) {
-  TMarque marque(Flux());
+  TMarque marque(this);
   uint32_t longueur;
   if (LireAuPlus(&longueur, 4) != 4 || static_cast<int64_t>(qFromLittleEndian(longueur)) != octets.size())
     return false;
@@ -475,7 +521,7 @@ bool TBinaryFormatter::TesterOctets(const QByteArray& octets) {
 bool TBinaryFormatter::TesterChaine(const QString& texte) { return TesterOctets(EnOctets(texte)); }
 
 bool TBinaryFormatter::TesterEntier(int32_t valeur) {
-  TMarque marque(Flux());
+  TMarque marque(this);
   uint32_t lu;
   if (LireAuPlus(&lu, 4) != 4 || static_cast<int32_t>(qFromLittleEndian(lu)) != valeur) return false;
   marque.Garder();

@@ -27,6 +27,8 @@
 // reads and writes the buffer's bytes in place and moves the stream's
 // position as a read or write through the device would (the buffer then
 // emits no readyRead or bytesWritten); other streams go through QIODevice.
+// Between DiffererPosition and AppliquerPosition (TPositionDifferee) it
+// keeps that position itself and moves the buffer once, at the end.
 // A dynamic array of fixed-width scalars (integers, Single, Double, 64-bit
 // integers) travels as one block once its length is checked, and its
 // elements are laid out exactly as the element-by-element form.
@@ -61,6 +63,28 @@ class IBinaryFormatter : public virtual IFormatter {
   virtual bool TesterChaine(const QString& texte) = 0;
   // The same for a signed 32-bit value.
   virtual bool TesterEntier(int32_t valeur) = 0;
+  // Nested pairs (TPositionDifferee). In between, reads and writes in place
+  // in a memory stream keep the stream's position in the formatter, and the
+  // stream is moved once: when the outermost pair ends, or when GetFlux hands
+  // it out. Code that works on the stream meanwhile gets it through GetFlux.
+  virtual void DiffererPosition() = 0;
+  virtual void AppliquerPosition() = 0;
+};
+
+// Defers the moves of a binary formatter's memory stream for its scope;
+// does nothing for another formatter.
+//
+//   const TPositionDifferee differee(formateur);
+//   for (...) lignes.push_back(formateur->LireCardinal());
+class TPositionDifferee {
+ public:
+  explicit TPositionDifferee(IFormatter* formateur);
+  ~TPositionDifferee();
+  TPositionDifferee(const TPositionDifferee&) = delete;
+  TPositionDifferee& operator=(const TPositionDifferee&) = delete;
+
+ private:
+  IPtr<IBinaryFormatter> formateur_;
 };
 
 class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
@@ -72,6 +96,10 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // UTF-8, over the given stream (open) or over its own memory stream.
   explicit TBinaryFormatter(QIODevice* flux = nullptr, bool possedeFlux = false);
   TBinaryFormatter(QStringConverter::Encoding encodage, QIODevice* flux, bool possedeFlux);
+  ~TBinaryFormatter() override;
+
+  // Moves a memory stream to the position kept while deferred, first.
+  QIODevice* GetFlux() override;
 
   // The cap on one length or count read from a sequential stream.
   void SetLongueurMaxFluxSequentiel(int64_t octets) { longueurMaxSequentiel_ = octets; }
@@ -135,6 +163,8 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   bool TesterOctets(const QByteArray& octets) override;
   bool TesterChaine(const QString& texte) override;
   bool TesterEntier(int32_t valeur) override;
+  void DiffererPosition() override;
+  void AppliquerPosition() override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -151,8 +181,16 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // Reads up to nombre bytes without raising; the count read.
   int64_t LireAuPlus(void* octets, int64_t nombre);
   // The memory stream when it is read or written in place now, else nil.
-  QBuffer* MemoireEnLecture() const;
-  QBuffer* MemoireEnEcriture() const;
+  QBuffer* MemoireEnLecture();
+  QBuffer* MemoireEnEcriture();
+  // The memory stream's open mode; while deferred, kept with its position
+  // from the first look when it is worked on in place.
+  QIODevice::OpenMode ModeMemoire();
+  // The stream's position, the one kept while deferred.
+  int64_t PositionFlux() const { return memoireConnue_ ? position_ : Flux()->pos(); }
+  void PlacerFlux(int64_t position);
+  // Moves the memory stream to the position kept, which is kept no longer.
+  void Rendre();
   // A fixed-width value, little-endian.
   template <class T>
   void EcrireFixe(T valeur);
@@ -188,6 +226,12 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   int64_t longueurMaxSequentiel_ = LongueurMaxFluxSequentielParDefaut;
   // The stream when it is a memory stream, worked on in place.
   QBuffer* memoire_ = nullptr;
+  // Pairs of DiffererPosition open; while some are, mode_ and position_ hold
+  // the memory stream's state once memoireConnue_.
+  int32_t differee_ = 0;
+  bool memoireConnue_ = false;
+  QIODevice::OpenMode mode_ = QIODevice::NotOpen;
+  int64_t position_ = 0;
 };
 
 }  // namespace orvane

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -119,6 +120,45 @@ TEST_F(NetXi, AllerRetour) {
   FluxEssai flux(Ecrire(*vide.net));
   EXPECT_NO_THROW(cible.net->Deserialiser(flux.F(), TFSTout::Classe()));
   EXPECT_EQ(cible.xi->NombreArticles(), 0);
+}
+
+// Notes the bounds of each record traced.
+class TTraceurBornes : public TObjetInterfacable, public ITraceurArticlesXi {
+ public:
+  TTraceurBornes() : TObjetInterfacable(true) {}
+  std::vector<std::pair<int64_t, int64_t>> bornes;
+  void ArticleNonEcrit(TNetXi*, Cardinal) override {}
+  void ArticleTraite(TNetXi*, int64_t debut, int64_t fin, Cardinal, int32_t, int32_t) override {
+    bornes.emplace_back(debut, fin);
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<ITraceurArticlesXi>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// Writing and reading trace each record between its true stream positions:
+// the first after the header, each where the one before ended, the last at the end.
+TEST_F(NetXi, LeTraceurVoitLesBornesDeChaqueEnregistrement) {
+  TableNet source;
+  source.Remplir({u"a", u"bé", u"ccc"});
+  const IPtr<TTraceurBornes> ecriture(Creer<TTraceurBornes>());
+  source.net->SetTraceur(ecriture.get());
+  const QByteArray octets = Ecrire(*source.net);
+  TableNet cible;
+  const IPtr<TTraceurBornes> lecture(Creer<TTraceurBornes>());
+  cible.net->SetTraceur(lecture.get());
+  FluxEssai flux(octets);
+  cible.net->Deserialiser(flux.F(), TFSTout::Classe());
+  for (const TTraceurBornes* t : {ecriture.get(), lecture.get()}) {
+    ASSERT_EQ(t->bornes.size(), 3u);
+    EXPECT_EQ(t->bornes.front().first, 8);
+    EXPECT_EQ(t->bornes[1].first, t->bornes[0].second);
+    EXPECT_EQ(t->bornes[2].first, t->bornes[1].second);
+    EXPECT_EQ(t->bornes.back().second, octets.size());
+  }
+  EXPECT_EQ(lecture->bornes, ecriture->bornes);
 }
 
 // A stream form whose persistence hooks note their calls.

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -874,6 +875,85 @@ TEST(FormateurBinaire, TesterPuisRevenir) {
     EXPECT_TRUE(vide.f->TesterChaine(QString()));
     EXPECT_EQ(vide.tampon.pos(), 4);
   }
+}
+
+// Deferring the stream's moves changes nothing but when the stream moves:
+// the same steps read the same values and raise the same errors, and leave
+// the same bytes and position, over a memory stream open for reading and
+// writing or for reading only, and over a file; nested scopes move it once.
+TEST(FormateurBinaire, PositionDiffereeCommeSansDifferer) {
+  using Etape = std::function<QString(IBinaryFormatter*)>;
+  const std::vector<Etape> etapes = {
+      [](auto* f) { return QString::number(f->LireInteger()); },
+      [](auto* f) { return f->LireChaine(); },
+      [](auto* f) { return QString::number(f->TesterEntier(9)); },
+      [](auto* f) { return QString::number(f->TesterEntier(7)); },
+      [](auto* f) {
+        f->EcrireChaine(u"été"_qs);
+        return QString();
+      },
+      [](auto* f) { return QString::number(f->GetFlux()->pos()); },
+      [](auto* f) { return QString::number(f->GetFlux()->seek(4)); },
+      [](auto* f) { return f->LireChaine(); },
+      [](auto* f) {
+        f->EcrireInteger(-5);
+        f->EcrireOctets(Octets("0102"));
+        return QString();
+      },
+      [](auto* f) { return QString::number(f->TesterChaine(u"x"_qs)); },
+      [](auto* f) { return QString::number(f->LireOctets().size()); },
+      [](auto* f) { return QString::number(f->LireWord()); },
+  };
+  const QByteArray donnees = Octets("07000000020000006162070000000B000000");
+  // Each step's value or error, then the bytes and the position at the end.
+  const auto derouler = [&](IBinaryFormatter* f, QIODevice* flux, bool differer) {
+    QStringList vu;
+    std::optional<TPositionDifferee> exterieure;
+    std::optional<TPositionDifferee> interieure;
+    if (differer) exterieure.emplace(f);
+    for (size_t i = 0; i < etapes.size(); ++i) {
+      if (differer && i == 2) interieure.emplace(f);
+      if (differer && i == 5) interieure.reset();
+      try {
+        vu << etapes[i](f);
+      } catch (const Exception& e) {
+        vu << e.Message();
+      }
+    }
+    exterieure.reset();
+    const int64_t position = flux->pos();
+    flux->seek(0);
+    vu << Hex(flux->readAll()) << QString::number(position);
+    return vu;
+  };
+  for (const QIODevice::OpenMode mode : {QIODevice::ReadWrite, QIODevice::ReadOnly}) {
+    QStringList attendu;
+    for (const bool differer : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode.toInt() << (differer ? ", deferred" : ""));
+      QBuffer tampon;
+      tampon.setData(donnees);
+      tampon.open(mode);
+      IPtr<IBinaryFormatter> f = Creer<TBinaryFormatter>(&tampon);
+      const QStringList vu = derouler(f.get(), &tampon, differer);
+      if (differer)
+        EXPECT_EQ(vu, attendu);
+      else
+        attendu = vu;
+    }
+    if (mode == QIODevice::ReadWrite) {
+      FluxEssai fichier(false, donnees);
+      EXPECT_EQ(derouler(fichier.f.get(), fichier.flux, true), attendu) << "file";
+    }
+  }
+  // The deferred position reaches the stream when the scope ends, not before.
+  Binaire b(Octets("0100000002000000"));
+  {
+    const TPositionDifferee differee(b.f.get());
+    EXPECT_EQ(b.f->LireInteger(), 1);
+    EXPECT_EQ(b.tampon.pos(), 0);
+  }
+  EXPECT_EQ(b.tampon.pos(), 4);
+  EXPECT_EQ(b.f->LireInteger(), 2);
 }
 
 // --- Streams ---
