@@ -3,8 +3,9 @@
 #include "ui/drawing/aides_affichage.h"
 #include "ui/drawing/polices_skin.h"
 #include "ui/forms/boites_message.h"
-#include "ui/forms/boites_message_texte.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/messages_avec_delai.h"
+#include "ui/forms/messages_ncheckbox.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -192,13 +193,12 @@ TOvCustomBoiteDeDialogue* TGestionMessageSimpleSkin::CreerBoite(const QString& t
       break;
   }
   AppliquerModalite(boite.get(), modalite);
-  TCorpsMessageTexte* corps = CorpsMessage(boite.get());
+  auto* corps = dynamic_cast<INCheckBoxable*>(boite.get());
   if (ajusterLargeur) {
     TPolice police;
     AppliquerPoliceMessage(&police);
     const int32_t largeur = LargeurAjusteeMessage(texte, titre, police.Police);
     boite->SetTailleContenu(largeur, boite->height());
-    corps->SetLargeurContenu(largeur);
   }
   // The general box shows its title as its caption already.
   if (type == tmsInformation || type == tmsConfirmation || type == tmsMessage) corps->SetTitreMessage(titre);
@@ -226,7 +226,7 @@ int32_t TGestionMessageSimpleSkin::MessageAvecDelai(const QString& texte, const 
   if (SansEcran()) return EcrireSansEcran(texte, titre, type);
   std::unique_ptr<TOvCustomBoiteDeDialogue> boite(CreerBoite(texte, titre, type, boutons, modalite, options, true));
   if (delai != 0)
-    if (TDelaiMessage* d = DelaiMessage(boite.get())) d->SetDelai(delai);
+    if (auto* d = dynamic_cast<IDelai*>(boite.get())) d->SetDelai(delai);
   return AfficherBoite(std::move(boite), attendre);
 }
 

@@ -35,4 +35,36 @@ void TOvCustomDelai::FermerSurDelai() {
   if (FBoite->isVisible() && FBoite->testAttribute(Qt::WA_ShowModal)) FBoite->SetModalResult(kResultatOk);
 }
 
+TOvSkinBoiteDeDialogueNCheckBoxAvecDelai::TOvSkinBoiteDeDialogueNCheckBoxAvecDelai(QWidget* proprietaire,
+                                                                                   TOvBDBoutons boutons,
+                                                                                   const QString& titre)
+    : TOvSkinBoiteDeDialogueNCheckBox(proprietaire, boutons, titre) {
+  InitialiserType();
+}
+
+void TOvSkinBoiteDeDialogueNCheckBoxAvecDelai::InitialiserType() {
+  TOvSkinBoiteDeDialogueNCheckBox::InitialiserType();
+  CreerDelai(this);
+}
+
+TOvConfirmationNCheckBoxAvecDelai::TOvConfirmationNCheckBoxAvecDelai(QWidget* proprietaire, TOvBDBoutons boutons)
+    : TOvConfirmationNCheckBox(proprietaire, boutons) {
+  InitialiserType();
+}
+
+void TOvConfirmationNCheckBoxAvecDelai::InitialiserType() {
+  TOvConfirmationNCheckBox::InitialiserType();
+  CreerDelai(this);
+}
+
+TOvInformationNCheckBoxAvecDelai::TOvInformationNCheckBoxAvecDelai(QWidget* proprietaire, TOvBDBoutons boutons)
+    : TOvInformationNCheckBox(proprietaire, boutons) {
+  InitialiserType();
+}
+
+void TOvInformationNCheckBoxAvecDelai::InitialiserType() {
+  TOvInformationNCheckBox::InitialiserType();
+  CreerDelai(this);
+}
+
 }  // namespace orvane

@@ -15,9 +15,11 @@
 #pragma once
 
 #include "foundation/base/guid.h"
+#include "ui/forms/messages_ncheckbox.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
 
@@ -67,6 +69,48 @@ class TOvCustomDelai : public QObject, public IDelai {
  private:
   QPointer<TOvCustomBoiteDeDialogue> FBoite;
   QTimer* FMinuterie = nullptr;
+};
+
+// What the self-closing boxes share: IDelai handed to their delay
+// component, made when the box takes its kind's settings.
+class TAvecDelai : public IDelai {
+ public:
+  int32_t GetDelai() const override { return FDelai ? FDelai->GetDelai() : 0; }
+  void SetDelai(int32_t delai) override {
+    if (FDelai) FDelai->SetDelai(delai);
+  }
+  void FermerSurDelai() override {
+    if (FDelai) FDelai->FermerSurDelai();
+  }
+  TOvCustomDelai* Delai() const { return FDelai; }
+
+ protected:
+  ~TAvecDelai() = default;
+  // Once per box (InitialiserType may run again).
+  void CreerDelai(TOvCustomBoiteDeDialogue* boite) {
+    if (!FDelai) FDelai = new TOvCustomDelai(boite);
+  }
+
+ private:
+  QPointer<TOvCustomDelai> FDelai;  // owned by the box
+};
+
+class TOvSkinBoiteDeDialogueNCheckBoxAvecDelai : public TOvSkinBoiteDeDialogueNCheckBox, public TAvecDelai {
+ public:
+  TOvSkinBoiteDeDialogueNCheckBoxAvecDelai(QWidget* proprietaire, TOvBDBoutons boutons, const QString& titre);
+  void InitialiserType() override;
+};
+
+class TOvConfirmationNCheckBoxAvecDelai : public TOvConfirmationNCheckBox, public TAvecDelai {
+ public:
+  TOvConfirmationNCheckBoxAvecDelai(QWidget* proprietaire, TOvBDBoutons boutons);
+  void InitialiserType() override;
+};
+
+class TOvInformationNCheckBoxAvecDelai : public TOvInformationNCheckBox, public TAvecDelai {
+ public:
+  explicit TOvInformationNCheckBoxAvecDelai(QWidget* proprietaire, TOvBDBoutons boutons = 0);
+  void InitialiserType() override;
 };
 
 }  // namespace orvane

@@ -3,8 +3,9 @@
 #include "application/monsieur_fiche.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
-#include "ui/forms/boites_message_texte.h"
 #include "ui/forms/gestion_message_simple_skin.h"
+#include "ui/forms/messages_avec_delai.h"
+#include "ui/forms/messages_ncheckbox.h"
 #include "ui/forms/panel_titre.h"
 #include "ui/html/visionneuse_html.h"
 
@@ -60,17 +61,19 @@ TEST_F(BoitesMessage, HtmlMisEnPageEtTexteOrdinaireEchappe) {
     bool gras;
   };
   const std::vector<Cas> cas = {
-      {"HTML", kOptionMessageHTML, u"Un mot important\nsuite"_qs, true},
-      {"texte", 0, u"Un mot <b>important</b><br>suite"_qs, false},
+      {"HTML", kOptionMessageHTML, u"Titre\n\nUn mot important\nsuite"_qs, true},
+      {"texte", 0, u"Titre\n\nUn mot <b>important</b><br>suite"_qs, false},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     const auto boite =
         Boite(u"Un mot <b>important</b><br>suite"_qs, u"Titre"_qs, tmsInformation, kBoutonMessageOk, c.options, false);
-    TCorpsMessageTexte* corps = CorpsMessage(boite.get());
-    EXPECT_EQ(corps->Visionneuse()->document()->toPlainText().replace(QChar::LineSeparator, u'\n'), c.texteVu);
-    EXPECT_EQ(MotEnGras(corps->Visionneuse()->document(), u"important"_qs), c.gras);
-    EXPECT_EQ(corps->LigneTitre()->text(), u"Titre"_qs);
+    auto* corps = dynamic_cast<TAvecNCheckBox*>(boite.get());
+    ASSERT_TRUE(corps);
+    QTextDocument* document = corps->FrameNCheck()->HTMLViewer()->document();
+    EXPECT_EQ(document->toPlainText().replace(QChar::LineSeparator, u'\n'), c.texteVu);
+    EXPECT_EQ(MotEnGras(document, u"important"_qs), c.gras);
+    EXPECT_EQ(corps->GetTitreMessage(), u"Titre"_qs);
     // Information: only its close button; at least 450 x 80 of content.
     EXPECT_TRUE(boite->Bouton(OvBFermer));
     EXPECT_FALSE(boite->Bouton(OvBOK));
@@ -106,7 +109,7 @@ TEST_F(BoitesMessage, LaBarreDeTitreDeChaqueGenre) {
 
 TEST_F(BoitesMessage, LaBoiteAvecDelaiSeFermeSeuleEtRepondZero) {
   const auto boite = Boite(u"Publiée"_qs, QString(), tmsMessage, kBoutonMessageOk, 0, true);
-  TDelaiMessage* delai = DelaiMessage(boite.get());
+  auto* delai = dynamic_cast<IDelai*>(boite.get());
   ASSERT_TRUE(delai);
   EXPECT_EQ(delai->GetDelai(), 0);
   delai->SetDelai(200);
@@ -122,7 +125,7 @@ TEST_F(BoitesMessage, LaBoiteAvecDelaiSeFermeSeuleEtRepondZero) {
 TEST_F(BoitesMessage, UnClicAvantLeDelaiDonneLeResultatDuBouton) {
   const auto boite =
       Boite(u"Continuer ?"_qs, u"Q"_qs, tmsConfirmation, kBoutonMessageOui | kBoutonMessageNon, 0, true);
-  DelaiMessage(boite.get())->SetDelai(60000);
+  dynamic_cast<IDelai*>(boite.get())->SetDelai(60000);
   QPushButton* non = boite->Bouton(OvBNo);
   ASSERT_TRUE(non);
   TPiloteDialogue pilote([non](QDialog*) { non->click(); });

@@ -5,7 +5,7 @@
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/polices_skin.h"
 #include "ui/forms/boites_message.h"
-#include "ui/forms/boites_message_texte.h"
+#include "ui/forms/messages_ncheckbox.h"
 #include "ui/forms/panel_titre.h"
 
 #include <QCoreApplication>
@@ -131,9 +131,9 @@ TVu Voir(QDialog* d) {
   if (!boite) return vu;
   vu.boutons = boite->Boutons();
   vu.caption = boite->windowTitle();
-  if (TCorpsMessageTexte* corps = CorpsMessage(boite)) {
-    vu.titreMessage = corps->LigneTitre()->text();
-    vu.texte = corps->TexteMessage();
+  if (auto* corps = dynamic_cast<INCheckBoxable*>(boite)) {
+    vu.titreMessage = corps->GetTitreMessage();
+    vu.texte = corps->GetTexteMessage();
   }
   return vu;
 }

@@ -1,8 +1,9 @@
 #include "ui/forms/pile_messages_en_attente.h"
 
 #include "ui/forms/boites_message.h"
-#include "ui/forms/boites_message_texte.h"
 #include "ui/forms/gestion_message_simple_skin.h"
+#include "ui/forms/messages_avec_delai.h"
+#include "ui/forms/messages_ncheckbox.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -26,7 +27,7 @@ class TFermeurBoites {
       auto* boite = dynamic_cast<TOvCustomBoiteDeDialogue*>(QApplication::activeModalWidget());
       if (!boite || boite == derniere_) return;
       derniere_ = boite;
-      vues.append(CorpsMessage(boite)->TexteMessage());
+      vues.append(dynamic_cast<INCheckBoxable*>(boite)->GetTexteMessage());
       boite->Bouton(OvBFermer)->click();
     });
     minuterie_.start();
@@ -68,7 +69,7 @@ TEST(PileMessagesEnAttente, UneInformationAttendQueLaQuestionOuverteSeFerme) {
   ASSERT_FALSE(question->EnFile());
   std::unique_ptr<TOvCustomMessage> information(dynamic_cast<TOvCustomMessage*>(
       TGestionMessageSimpleSkin::CreerBoite(u"I"_qs, QString(), tmsInformation, kBoutonMessageOk, 0, 0, true)));
-  DelaiMessage(information.get())->SetDelai(50);
+  dynamic_cast<IDelai*>(information.get())->SetDelai(50);
   QStringList ordre;
   int32_t resultatInformation = -1;
   // While the question is open: the information is asked for and waits.
@@ -115,7 +116,7 @@ TEST(PileMessagesEnAttente, UneQuestionVientAussitotEtLesBoitesEnAttenteSuiventA
     auto* boite = dynamic_cast<TOvCustomBoiteDeDialogue*>(QApplication::activeModalWidget());
     if (!boite || boite == derniere) return;
     derniere = boite;
-    vues.append(CorpsMessage(boite)->TexteMessage());
+    vues.append(dynamic_cast<INCheckBoxable*>(boite)->GetTexteMessage());
     boite->Bouton(boite->Bouton(OvBNo) ? OvBNo : OvBFermer)->click();
   });
   minuterie.start();
@@ -148,7 +149,7 @@ TEST(PileMessagesEnAttente, UnDialogueMontreAutrementNeRetientPasLaFile) {
 TEST(PileMessagesEnAttente, UneBoiteDontLeProprietaireDisparaitEstSautee) {
   auto* proprietaire = new TOvSkinForm(nullptr, 1);
   auto* orpheline = new TOvInformationNCheckBox(proprietaire);
-  CorpsMessage(orpheline)->SetTexteMessage(u"orpheline"_qs);
+  orpheline->SetTexteMessage(u"orpheline"_qs);
   orpheline->Afficher(false);
   Information(u"suivante"_qs)->Afficher(false);
   delete proprietaire;
