@@ -35,9 +35,15 @@ TObjetAffichage::~TObjetAffichage() {
   if (FCollection) FCollection->Retirer(this);
 }
 
-void TObjetAffichage::SetVisible(bool visible) { FVisible = visible || ToujoursVisibles(); }
+void TSetupObjetAffichage::SetActif(TObjetAffichage* objet, bool actif) { objet->FActif = actif || ToujoursVisibles(); }
 
-void TObjetAffichage::SetActif(bool actif) { FActif = actif || ToujoursVisibles(); }
+void TSetupObjetAffichage::SetVisible(TObjetAffichage* objet, bool visible) {
+  objet->FVisible = visible || ToujoursVisibles();
+}
+
+void TObjetAffichage::SetVisible(bool visible) { TSetupObjetAffichage::SetVisible(this, visible); }
+
+void TObjetAffichage::SetActif(bool actif) { TSetupObjetAffichage::SetActif(this, actif); }
 
 TCollectionAffichage* TObjetAffichage::CreerSousCollection() {
   if (!FSousCollection) {
@@ -60,10 +66,11 @@ int32_t TObjetAffichage::RangDansCollection() const { return FCollection ? FColl
 
 TObjetAffichage* TObjetAffichage::Proprietaire() const { return FCollection ? FCollection->Owner() : nullptr; }
 
-void TObjetAffichage::NotifierDesactivation(bool verifier) {
-  if (OnDesactivation) OnDesactivation(this, verifier);
+void TObjetAffichage::NotifierDesactivation(bool parUtilisateur) {
+  if (OnDesactivation) OnDesactivation(this, parUtilisateur);
   if (FSousCollection) {
-    if (TObjetAffichage* courant = FSousCollection->ObjetAffichageCourant()) courant->NotifierDesactivation(verifier);
+    if (TObjetAffichage* courant = FSousCollection->ObjetAffichageCourant())
+      courant->NotifierDesactivation(parUtilisateur);
   }
 }
 
@@ -162,8 +169,8 @@ int32_t TCollectionAffichage::NombreVisibles() const {
   }));
 }
 
-uint8_t TCollectionAffichage::Update(TObject* contexte) {
-  uint8_t changements = 0;
+TypeChangementsUpdateCollectionAffichage TCollectionAffichage::Update(TObject* contexte) {
+  TypeChangementsUpdateCollectionAffichage changements;
   for (TObjetAffichage* o : FList) {
     const bool visibleAvant = o->FVisible;
     const bool actifAvant = o->FActif;
@@ -181,8 +188,8 @@ uint8_t TCollectionAffichage::Update(TObject* contexte) {
     }
     if (etat.Visible != visibleAvant || etat.Actif != actifAvant || etat.ChangementForce) {
       changements |= CUCA_Structure;
-      o->SetVisible(etat.Visible);
-      o->SetActif(etat.Actif);
+      TSetupObjetAffichage::SetVisible(o, etat.Visible);
+      TSetupObjetAffichage::SetActif(o, etat.Actif);
     }
   }
   if ((changements & CUCA_Structure) && FObjetAffichageCourant &&
@@ -194,7 +201,7 @@ uint8_t TCollectionAffichage::Update(TObject* contexte) {
   return changements;
 }
 
-bool SelectionnerObjetAffichage(TObjetAffichage* objet, bool avecProprietaires, bool verifier) {
+bool SelectionnerObjetAffichage(TObjetAffichage* objet, bool avecProprietaires, bool parUtilisateur) {
   if (!objet) return false;
   // From the deepest current object below to the top.
   std::vector<TObjetAffichage*> chaine;
@@ -212,17 +219,17 @@ bool SelectionnerObjetAffichage(TObjetAffichage* objet, bool avecProprietaires, 
     for (auto it = chaine.rbegin(); it != chaine.rend(); ++it) {
       if (!(*it)->OnDemandeChangement) continue;
       bool accepter = true;
-      (*it)->OnDemandeChangement(*it, verifier, accepter);
+      (*it)->OnDemandeChangement(*it, parUtilisateur, accepter);
       if (!accepter) return false;
     }
   }
   for (auto it = chaine.rbegin(); it != chaine.rend(); ++it) {
     TObjetAffichage* o = *it;
     if (TCollectionAffichage* collection = o->Collection()) {
-      if (TObjetAffichage* precedent = collection->ObjetAffichageCourant()) precedent->NotifierDesactivation(verifier);
+      if (TObjetAffichage* precedent = collection->ObjetAffichageCourant()) precedent->NotifierDesactivation(parUtilisateur);
       collection->SetObjetAffichageCourant(o);
     }
-    if (o->OnActivation) o->OnActivation(o, verifier, o == objet);
+    if (o->OnActivation) o->OnActivation(o, parUtilisateur, o == objet);
   }
   return true;
 }

@@ -7,17 +7,19 @@
 //
 //   TCollectionAffichage pages(nullptr);
 //   auto* p = CreerObjetAffichage<TObjetAffichage>(pages, u"JOURNAL"_qs);   // null: identifier taken
-//   p->OnDemandeChangement = [](TObjetAffichage*, bool verifier, bool& accepter) { accepter = !verifier; };
-//   SelectionnerObjetAffichage(p, false, true);
+//   p->OnDemandeChangement = [](TObjetAffichage*, bool parUtilisateur, bool& accepter) { accepter = !parUtilisateur; };
+//   SelectionnerObjetAffichage(p, false, true);   // asked for by the user
 //
-// A tab bar shows a collection through IMoteurAffichage. Widget-free; main
-// thread only.
+// A tab bar shows a collection through IMoteurAffichage. The icon and the
+// menu picture of an object belong to the drawing toolkit (ui/drawing) and
+// are opaque here. Widget-free; main thread only.
 #pragma once
 
 #include "application/couleur.h"
 #include "application/gestion_skin_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 
@@ -32,13 +34,26 @@ namespace orvane {
 class TCollectionAffichage;
 class TDictionnaireExtensions;
 class TDictionnaireObjetParClasseEx;
+// A picture of the drawing toolkit, opaque here.
+class TGraphic;
+// An icon-font glyph descriptor of the drawing toolkit, opaque here.
+struct TypeInfoChar;
 
-// What Update reports (a set of bits).
+// What Update reports.
 enum TypeChangementUpdateCollectionAffichage : uint8_t {
   // The visible or active flag of some object changed.
   CUCA_Structure = 1,
   // A caption, short caption or hint changed.
   CUCA_Libelles = 2,
+};
+Q_DECLARE_FLAGS(TypeChangementsUpdateCollectionAffichage, TypeChangementUpdateCollectionAffichage)
+
+// The icon of a display object's tab: a glyph of the icon font (the
+// drawing toolkit makes them, CreerIconeAffichage).
+class IIconeAffichage : public virtual IInterface {
+ public:
+  OV_INTERFACE(IIconeAffichage, IInterface, "{58909869-196D-4FAC-B865-21864778EE19}")
+  virtual const TypeInfoChar& Glyphe() const = 0;
 };
 
 // The flags that a refresh handler fills.
@@ -56,11 +71,13 @@ class TObjetAffichage : public TObjetInterfacable {
  public:
   // Refresh handler: the context given to Update, the object, its flags.
   using TypeSurMiseAJour = std::function<void(TObject*, TObjetAffichage*, TypeMiseAJourObjetAffichage&)>;
-  // After-activation handler: the object, the check flag, whether it is the object asked for.
+  // The handlers below get whether a user's action (a click on a tab, a
+  // menu entry, an address) asked for the change rather than the program.
+  // After-activation handler: the object, by the user, whether it is the object asked for.
   using TypeSurActivation = std::function<void(TObjetAffichage*, bool, bool)>;
-  // Can-activate handler: the object, the check flag, the answer (true on entry).
+  // Can-activate handler: the object, by the user, the answer (true on entry).
   using TypeSurDemandeChangement = std::function<void(TObjetAffichage*, bool, bool&)>;
-  // After-deactivation handler: the object, the check flag.
+  // After-deactivation handler: the object, by the user.
   using TypeSurDesactivation = std::function<void(TObjetAffichage*, bool)>;
 
   // Visible and active; joins the collection when one is given (which
@@ -79,10 +96,12 @@ class TObjetAffichage : public TObjetInterfacable {
   const QString& Hint() const { return FHint; }
   void SetHint(const QString& hint) { FHint = hint; }
   QStringList& Donnees() { return FDonnees; }
+  // The icon of its tab; null: a text tab.
+  IIconeAffichage* Icone() const { return FIcone.get(); }
+  void SetIcone(IIconeAffichage* icone) { FIcone = icone; }
   bool Visible() const { return FVisible; }
   bool Actif() const { return FActif; }
-  // Store the flag; forced to true while the library option
-  // AffichagesToujoursVisibles is on.
+  // TSetupObjetAffichage's.
   void SetVisible(bool visible);
   void SetActif(bool actif);
 
@@ -102,7 +121,7 @@ class TObjetAffichage : public TObjetInterfacable {
   // The owning display object (its collection's owner); null at the top.
   TObjetAffichage* Proprietaire() const;
   // OnDesactivation, then the same on the current object of its sub-collection, down.
-  void NotifierDesactivation(bool verifier);
+  void NotifierDesactivation(bool parUtilisateur);
   // The object to fall back on when this one can no longer be current: the
   // first other active and visible object of its level (sameLevel, or at the
   // top), else, going up, the owner's fall-back.
@@ -114,6 +133,8 @@ class TObjetAffichage : public TObjetInterfacable {
   virtual TColor CouleurOngletFond() const { return clBtnFace; }
   virtual TColor CouleurOngletCourantSecondaire() const { return clHighlight; }
   virtual TColor CouleurOngletFondSecondaire() const { return 0; }
+  // The picture of its entry in menus; it keeps it. None here.
+  virtual TGraphic* Bitmap() const { return nullptr; }
 
   TypeSurMiseAJour OnMiseAJour;
   TypeSurActivation OnActivation;
@@ -122,6 +143,7 @@ class TObjetAffichage : public TObjetInterfacable {
 
  private:
   friend class TCollectionAffichage;
+  friend class TSetupObjetAffichage;
   TObjetAffichage* PremierAutreSelectionnable() const;
 
   TDictionnaireObjetParClasseEx* FDictionnaireObjets = nullptr;
@@ -131,10 +153,19 @@ class TObjetAffichage : public TObjetInterfacable {
   QString FIdentifiant;
   QString FLibelle;
   QString FLibelleCourt;
+  IPtr<IIconeAffichage> FIcone;
   QString FHint;
   bool FVisible = true;
   bool FActif = true;
   std::unique_ptr<TCollectionAffichage> FSousCollection;
+};
+
+// Stores the visible and active flags of display objects: forced to true
+// while the library option AffichagesToujoursVisibles is on.
+class TSetupObjetAffichage {
+ public:
+  static void SetActif(TObjetAffichage* objet, bool actif);
+  static void SetVisible(TObjetAffichage* objet, bool visible);
 };
 
 // A display object coloured by a colour set: its tab is current on the
@@ -186,10 +217,9 @@ class TCollectionAffichage : public TObject {
   // becomes visible and keeps its active flag), recurses into the non-empty
   // sub-collections of visible and active objects (an object whose
   // sub-collection shows nothing becomes invisible), stores the flags and
-  // answers the changes (TypeChangementUpdateCollectionAffichage bits). When
-  // flags changed and the current object is no longer visible and active,
-  // its fall-back becomes current (none: it stays).
-  uint8_t Update(TObject* contexte);
+  // answers the changes. When flags changed and the current object is no
+  // longer visible and active, its fall-back becomes current (none: it stays).
+  TypeChangementsUpdateCollectionAffichage Update(TObject* contexte);
 
   TObjetAffichage* Owner() const { return FOwner; }
   TObjetAffichage* ObjetAffichageCourant() const { return FObjetAffichageCourant; }
@@ -224,12 +254,13 @@ T* CreerObjetAffichage(TCollectionAffichage& collection, const QString& identifi
 
 // Makes the object current: the chain is the current objects below it
 // (deepest first), the object, then, with owners, its owners up to the top.
-// Each can-activate handler is asked with the check flag, from the top of
-// the chain down (not while ForcerChangementsAffichage is set); the first
-// refusal changes nothing and answers false. Then, in the same order, each
-// level's previous current object is told its deactivation, the object is
-// made current and its after-activation handler runs. True.
-bool SelectionnerObjetAffichage(TObjetAffichage* objet, bool avecProprietaires, bool verifier);
+// Each can-activate handler is asked, from the top of the chain down (not
+// while ForcerChangementsAffichage is set); the first refusal changes
+// nothing and answers false. Then, in the same order, each level's previous
+// current object is told its deactivation, the object is made current and
+// its after-activation handler runs. True. parUtilisateur: a user's action
+// asks for it (the handlers get it).
+bool SelectionnerObjetAffichage(TObjetAffichage* objet, bool avecProprietaires, bool parUtilisateur);
 
 // The program-wide flag that forces display changes: while it is set,
 // SelectionnerObjetAffichage asks no can-activate handler.
@@ -258,3 +289,5 @@ class IMoteurAffichage {
 };
 
 }  // namespace orvane
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(orvane::TypeChangementsUpdateCollectionAffichage)

@@ -12,8 +12,8 @@ bool TInstanciateurFrameAS::GetInterface(const TGUID& iid, void** objet) {
 
 TAffichageAS::TAffichageAS(TCollectionAffichage* collection, const QString& identifiant, TEntiteAdministrable* entite)
     : TObjetAffichage(collection, identifiant), FEntite(entite) {
-  OnDemandeChangement = [this](TObjetAffichage*, bool verifier, bool& accepter) {
-    accepter = !verifier || (FEntite && FEntite->Deverrouiller());
+  OnDemandeChangement = [this](TObjetAffichage*, bool parUtilisateur, bool& accepter) {
+    accepter = !parUtilisateur || (FEntite && FEntite->Deverrouiller());
   };
 }
 

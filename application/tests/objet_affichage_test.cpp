@@ -34,14 +34,17 @@ class ArbreAffichage : public testing::Test {
 
   TObjetAffichage* Ajouter(TCollectionAffichage& collection, const QString& id) {
     TObjetAffichage* o = CreerObjetAffichage<TObjetAffichage>(collection, id);
-    o->OnDemandeChangement = [this](TObjetAffichage* x, bool verifier, bool& accepter) {
-      journal.append(u"demande "_qs + x->Identifiant() + (verifier ? u" v"_qs : QString()));
+    o->OnDemandeChangement = [this](TObjetAffichage* x, bool parUtilisateur, bool& accepter) {
+      journal.append(u"demande "_qs + x->Identifiant() + (parUtilisateur ? u" u"_qs : QString()));
       accepter = !refus.contains(x->Identifiant());
     };
-    o->OnActivation = [this](TObjetAffichage* x, bool, bool demande) {
-      journal.append(u"activation "_qs + x->Identifiant() + (demande ? u" *"_qs : QString()));
+    o->OnActivation = [this](TObjetAffichage* x, bool parUtilisateur, bool demande) {
+      journal.append(u"activation "_qs + x->Identifiant() + (demande ? u" *"_qs : QString()) +
+                     (parUtilisateur ? u" u"_qs : QString()));
     };
-    o->OnDesactivation = [this](TObjetAffichage* x, bool) { journal.append(u"desactivation "_qs + x->Identifiant()); };
+    o->OnDesactivation = [this](TObjetAffichage* x, bool parUtilisateur) {
+      journal.append(u"desactivation "_qs + x->Identifiant() + (parUtilisateur ? u" u"_qs : QString()));
+    };
     return o;
   }
 
@@ -111,14 +114,14 @@ TEST_F(ArbreAffichage, UpdateReportsFlagsAndTexts) {
     const char* nom;
     std::map<QString, TypeMiseAJourObjetAffichage> etats;
     std::map<QString, QString> libelles;
-    uint8_t changements;
+    TypeChangementsUpdateCollectionAffichage changements;
     TObjetAffichage* ArbreAffichage::*courant;
     int32_t visibles;
   };
   const Pas pas[] = {
-      {"nothing changes", {}, {}, 0, &ArbreAffichage::B, 3},
+      {"nothing changes", {}, {}, {}, &ArbreAffichage::B, 3},
       {"a caption", {}, {{u"C"_qs, u"Cé"_qs}}, CUCA_Libelles, &ArbreAffichage::B, 3},
-      {"same caption again", {}, {{u"C"_qs, u"Cé"_qs}}, 0, &ArbreAffichage::B, 3},
+      {"same caption again", {}, {{u"C"_qs, u"Cé"_qs}}, {}, &ArbreAffichage::B, 3},
       {"a sub-page's caption", {}, {{u"A2"_qs, u"x"_qs}}, CUCA_Libelles, &ArbreAffichage::B, 3},
       {"current hidden: first selectable sibling", {{u"B"_qs, {false, true, false}}}, {}, CUCA_Structure,
        &ArbreAffichage::A, 2},
@@ -157,9 +160,15 @@ TEST_F(ArbreAffichage, UpdateReportsFlagsAndTexts) {
 TEST_F(ArbreAffichage, AlwaysVisibleOptionOverridesHandlers) {
   B->OnMiseAJour = [](TObject*, TObjetAffichage*, TypeMiseAJourObjetAffichage& e) { e.Visible = e.Actif = false; };
   OptionsLibrairies().AffichagesToujoursVisibles = true;
-  EXPECT_EQ(racine.Update(nullptr), 0);
-  B->SetVisible(false);
-  EXPECT_TRUE(B->Visible());
+  EXPECT_EQ(racine.Update(nullptr), TypeChangementsUpdateCollectionAffichage());
+  for (auto* stocker : {&TSetupObjetAffichage::SetVisible, &TSetupObjetAffichage::SetActif}) stocker(B, false);
+  EXPECT_TRUE(B->Visible() && B->Actif());
+  OptionsLibrairies().AffichagesToujoursVisibles = false;
+  TSetupObjetAffichage::SetActif(B, false);
+  EXPECT_FALSE(B->Actif());
+  // Both flags together change the structure.
+  B->OnMiseAJour = [](TObject*, TObjetAffichage*, TypeMiseAJourObjetAffichage& e) { e.Actif = true; };
+  EXPECT_EQ(racine.Update(nullptr), CUCA_Structure);
 }
 
 TEST_F(ArbreAffichage, SelectionAsksFromTheTopThenActivates) {
@@ -169,7 +178,7 @@ TEST_F(ArbreAffichage, SelectionAsksFromTheTopThenActivates) {
     const char* nom;
     TObjetAffichage* ArbreAffichage::*objet;
     bool avecProprietaires;
-    bool verifier;
+    bool parUtilisateur;
     QStringList refus;
     bool forcer;
     bool resultat;
@@ -183,8 +192,8 @@ TEST_F(ArbreAffichage, SelectionAsksFromTheTopThenActivates) {
        {},
        false,
        true,
-       {u"demande A v"_qs, u"demande A2 v"_qs, u"desactivation B"_qs, u"activation A *"_qs, u"desactivation A2"_qs,
-        u"activation A2"_qs}},
+       {u"demande A u"_qs, u"demande A2 u"_qs, u"desactivation B u"_qs, u"activation A * u"_qs,
+        u"desactivation A2 u"_qs, u"activation A2 u"_qs}},
       {"a refusal of the sub-page stops everything",
        &ArbreAffichage::C,
        false,
@@ -200,7 +209,7 @@ TEST_F(ArbreAffichage, SelectionAsksFromTheTopThenActivates) {
        {u"C"_qs},
        true,
        true,
-       {u"desactivation A"_qs, u"desactivation A2"_qs, u"activation C *"_qs}},
+       {u"desactivation A u"_qs, u"desactivation A2 u"_qs, u"activation C * u"_qs}},
       {"with owners, a refusal at the top",
        &ArbreAffichage::A1,
        true,
@@ -208,7 +217,7 @@ TEST_F(ArbreAffichage, SelectionAsksFromTheTopThenActivates) {
        {u"A"_qs},
        false,
        false,
-       {u"demande A v"_qs}},
+       {u"demande A u"_qs}},
       {"with owners",
        &ArbreAffichage::A1,
        true,
@@ -216,8 +225,8 @@ TEST_F(ArbreAffichage, SelectionAsksFromTheTopThenActivates) {
        {},
        false,
        true,
-       {u"demande A v"_qs, u"demande A1 v"_qs, u"desactivation C"_qs, u"activation A"_qs, u"desactivation A2"_qs,
-        u"activation A1 *"_qs}},
+       {u"demande A u"_qs, u"demande A1 u"_qs, u"desactivation C u"_qs, u"activation A u"_qs,
+        u"desactivation A2 u"_qs, u"activation A1 * u"_qs}},
       {"the current page again",
        &ArbreAffichage::A1,
        false,
@@ -232,7 +241,7 @@ TEST_F(ArbreAffichage, SelectionAsksFromTheTopThenActivates) {
     refus = c.refus;
     SetForcerChangementsAffichage(c.forcer);
     TObjetAffichage* courantAvant = racine.ObjetAffichageCourant();
-    EXPECT_EQ(SelectionnerObjetAffichage(this->*c.objet, c.avecProprietaires, c.verifier), c.resultat) << c.nom;
+    EXPECT_EQ(SelectionnerObjetAffichage(this->*c.objet, c.avecProprietaires, c.parUtilisateur), c.resultat) << c.nom;
     EXPECT_EQ(journal, c.journal) << c.nom << ": " << journal.join(u", "_qs).toStdString();
     if (!c.resultat) EXPECT_EQ(racine.ObjetAffichageCourant(), courantAvant) << c.nom;
   }
@@ -273,6 +282,7 @@ TEST(ObjetAffichage, TabColours) {
   }
   EXPECT_EQ(groupe->GetJeuxCouleurs().CouleurMoyen, jeu.CouleurMoyen);
   EXPECT_EQ(groupe->GetDonneeGroupe(), nullptr);
+  EXPECT_EQ(simple->Bitmap(), nullptr);
 }
 
 }  // namespace
