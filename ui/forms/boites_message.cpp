@@ -195,8 +195,6 @@ int32_t TOvCustomMessage::Afficher(bool attendre) {
   } else {
     pile.AfficherMaintenant(this);
   }
-  // Without attendre, a box shown at once goes at the next turn of the loop.
-  if (!attendre && !FEnFile) deleteLater();
   const QPointer<TOvCustomMessage> vivante(this);
   if (pile.AMessagesEnAttente()) pile.AfficherMessagesEnAttente();
   return vivante ? ResultatModalBouton() : 0;

@@ -61,7 +61,8 @@ class TOvCustomMessage : public TOvCustomBoiteDeDialogue, public IGestionEmpilab
   void MettreAJourBoutonAide() override;
   void SetTitre(const QString& titre) override;
   // Queued: waits in the pending messages. Without attendre the call
-  // returns 0 at once and the box frees itself once shown and closed;
+  // returns 0 at once and the box frees itself once shown and closed
+  // (so it must have been made with new);
   // with attendre it waits (for events, not spinning) until no box shown
   // by the stack is visible, then the box comes up with whatever waited.
   // Not queued: shown modally at once, then whatever waited comes up. The

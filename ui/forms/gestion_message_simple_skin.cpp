@@ -53,6 +53,18 @@ class TRestitutionContenu {
   bool FVisible;
 };
 
+// A box shown without waiting: a queued box frees itself once shown and
+// closed; a box shown at once is done when Afficher returns, and goes at the
+// next turn of the loop.
+int32_t AfficherSansAttendre(TOvCustomBoiteDeDialogue* boite) {
+  const QPointer<TOvCustomBoiteDeDialogue> garde(boite);
+  boite->Afficher(false);
+  if (!garde) return 0;
+  const int32_t resultat = garde->ResultatModalBouton();
+  if (!garde->testAttribute(Qt::WA_DeleteOnClose)) garde->deleteLater();
+  return resultat;
+}
+
 // Shows a box built around a content control, and gives the control back.
 int32_t AfficherAvecContenu(QWidget* contenu, const QString& titre, TypeMessageSimple type, TOvBDBoutons boutons,
                             bool attendre) {
@@ -83,10 +95,7 @@ int32_t AfficherAvecContenu(QWidget* contenu, const QString& titre, TypeMessageS
     }
     // A box that lives on gives the control back when it goes.
     QObject::connect(boite.get(), &QObject::destroyed, contenu, [restitution] { restitution->Restituer(); });
-    TOvCustomBoiteDeDialogue* vivante = boite.release();
-    const QPointer<TOvCustomBoiteDeDialogue> garde(vivante);
-    vivante->Afficher(false);
-    return garde ? garde->ResultatModalBouton() : 0;
+    return AfficherSansAttendre(boite.release());
   } catch (...) {
     boite.reset();
     restitution->Restituer();
@@ -108,9 +117,7 @@ int32_t AfficherBoite(std::unique_ptr<TOvCustomBoiteDeDialogue> boite, bool atte
     boite->Afficher(true);
     return boite->ResultatModalBouton();
   }
-  const QPointer<TOvCustomBoiteDeDialogue> garde(boite.get());
-  boite.release()->Afficher(false);
-  return garde ? garde->ResultatModalBouton() : 0;
+  return AfficherSansAttendre(boite.release());
 }
 
 }  // namespace

@@ -227,6 +227,21 @@ TEST_F(ServiceMessages, UnContenuRevientASonParentAvecSonAlignement) {
   EXPECT_EQ(Align(contenu), alClient);
 }
 
+TEST_F(ServiceMessages, UneQuestionSansAttenteRepondPuisSeLibere) {
+  QPointer<QDialog> vue;
+  TPiloteDialogue pilote([&](QDialog* d) {
+    vue = d;
+    Cliquer(d, OvBNo);
+  });
+  // A question is shown at once even without waiting: its answer comes back.
+  EXPECT_EQ(MessageSimple(true, u"?"_qs, QString(), tmsConfirmation, 3, nullptr, false, false, 0, 0, &dictionnaire_),
+            kResultatNon);
+  EXPECT_TRUE(pilote.Execute());
+  ASSERT_TRUE(vue);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(vue);
+}
+
 TEST_F(ServiceMessages, LaLargeurAjusteeSuitLaPlusLongueLigne) {
   const QString longue(50, u'm');
   int32_t largeur = 0;
