@@ -3,6 +3,7 @@
 #include "application/monsieur_fiche.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
+#include "testing/information_application_essai.h"
 #include "ui/forms/gestion_message_simple_skin.h"
 #include "ui/forms/messages_avec_delai.h"
 #include "ui/forms/messages_ncheckbox.h"
@@ -180,6 +181,23 @@ TEST(TOvCustomMessage, TableDesGenres) {
     boite->SetNonModal(!c.enFile);
     EXPECT_EQ(boite->EnFile(), !c.enFile);
   }
+}
+
+TEST(TOvCustomMessage, LeTitreSuitLIdentiteDeLApplication) {
+  const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  EXPECT_EQ(TitreBoiteInformation(), u"Information - "_qs + executable);
+  EXPECT_EQ(TitreBoiteConfirmation(), u"Confirmation - "_qs + executable);
+  const IPtr<IInformationApplication> identite =
+      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{12, 3});
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IInformationApplication::IID,
+                                                                                 identite);
+  struct Retrait {
+    ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID); }
+  } retrait;
+  QLabel contenu(u"contenu"_qs);
+  TOvInformation boite(nullptr, &contenu);
+  EXPECT_EQ(boite.PanelTitre()->Caption(), u"Information - Console"_qs);
+  EXPECT_EQ(TitreBoiteConfirmation(), u"Confirmation - Console"_qs);
 }
 
 TEST(TOvCustomMessage, LeCadreEstPeintDeLaCouleurDuTitre) {
