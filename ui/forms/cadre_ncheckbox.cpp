@@ -94,6 +94,8 @@ TFrameNCheckBox::TFrameNCheckBox(QWidget* proprietaire) : TOvFrame(proprietaire)
   FCheckBoxBas->SetCaption(QString());
   FCheckBoxBas->hide();
   setMaximumHeight(kHauteurMaximaleCadre);
+  // The box's colour shows through (ParentColor).
+  setAutoFillBackground(false);
 }
 
 TFrameNCheckBox::~TFrameNCheckBox() = default;
