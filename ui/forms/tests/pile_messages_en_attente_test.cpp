@@ -171,3 +171,48 @@ TEST(PileMessagesEnAttente, DepilerEtMessageVisibleQuandRienNAttend) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Counts the idle passes of the main loop.
+class TCompteurRepos : public TServiceOrvaneNonReentrant {
+ public:
+  TCompteurRepos() : TServiceOrvaneNonReentrant(true) {}
+  bool Traiter() override {
+    ++Passes;
+    return true;
+  }
+  int Passes = 0;
+};
+
+TEST(PileMessagesEnAttente, UneBoiteQuiAttendNeFaitPasTournerLaBoucleAVide) {
+  const IPtr<TCompteurRepos> compteur = Creer<TCompteurRepos>();
+  TServicesApplication::Ajouter(compteur.get(), dsiIdle, psiIndifferent, true);
+  struct Retrait {
+    TCompteurRepos* service;
+    ~Retrait() { TServicesApplication::Enlever(service); }
+  } retrait{compteur.get()};
+  std::unique_ptr<TOvCustomMessage> question(Question(u"Q"_qs));
+  std::unique_ptr<TOvCustomMessage> information(Information(u"I"_qs));
+  int debut = 0;
+  int fin = 0;
+  QTimer::singleShot(20, question.get(), [&] {
+    QTimer::singleShot(30, question.get(), [&] { debut = compteur->Passes; });
+    QTimer::singleShot(230, question.get(), [&] {
+      fin = compteur->Passes;
+      question->Bouton(OvBNo)->click();
+    });
+    QTimer::singleShot(300, information.get(), [&] { information->Bouton(OvBFermer)->click(); });
+    information->Afficher(true);
+  });
+  question->Afficher(true);
+  // Two tenths of a second of waiting for the question: a few turns of the
+  // loop, woken by the timers, not a loop turning on its own.
+  EXPECT_GT(fin, debut);
+  EXPECT_LT(fin - debut, 100) << debut << " " << fin;
+  EXPECT_EQ(information->ResultatModalBouton(), kResultatOk);
+}
+
+}  // namespace
+}  // namespace orvane
