@@ -2,6 +2,7 @@
 
 #include "application/monsieur_fiche.h"
 #include "foundation/services_application/information_application.h"
+#include "foundation/systeme/attente_application.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/info_char.h"
@@ -196,7 +197,8 @@ int32_t TOvCustomMessage::Afficher(bool attendre) {
     pile.AfficherMaintenant(this);
   }
   const QPointer<TOvCustomMessage> vivante(this);
-  if (pile.AMessagesEnAttente()) pile.AfficherMessagesEnAttente();
+  // An application that ends shows no more of what waited.
+  if (pile.AMessagesEnAttente() && !ApplicationTerminee()) pile.AfficherMessagesEnAttente();
   return vivante ? ResultatModalBouton() : 0;
 }
 

@@ -65,8 +65,9 @@ class TOvCustomMessage : public TOvCustomBoiteDeDialogue, public IGestionEmpilab
   // (so it must have been made with new);
   // with attendre it waits (for events, not spinning) until no box shown
   // by the stack is visible, then the box comes up with whatever waited.
-  // Not queued: shown modally at once, then whatever waited comes up. The
-  // result is read from the box (ResultatModalBouton).
+  // Not queued: shown modally at once, then whatever waited comes up (not
+  // once the application ends). The result is read from the box
+  // (ResultatModalBouton).
   int32_t Afficher(bool attendre) override;
   // A message box never counts as a modal form.
   bool EstModale() const override { return false; }

@@ -1,5 +1,6 @@
 #include "ui/forms/pile_messages_en_attente.h"
 
+#include "foundation/systeme/attente_application.h"
 #include "ui/forms/boites_message.h"
 #include "ui/forms/gestion_message_simple_skin.h"
 #include "ui/forms/messages_avec_delai.h"
@@ -212,6 +213,32 @@ TEST(PileMessagesEnAttente, UneBoiteQuiAttendNeFaitPasTournerLaBoucleAVide) {
   EXPECT_GT(fin, debut);
   EXPECT_LT(fin - debut, 100) << debut << " " << fin;
   EXPECT_EQ(information->ResultatModalBouton(), kResultatOk);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(PileMessagesEnAttente, UneApplicationQuiSeTermineNeMontrePlusCeQuiAttend) {
+  QPointer<TOvCustomMessage> attente = Information(u"A"_qs);
+  attente->Afficher(false);
+  std::unique_ptr<TOvCustomMessage> information(Information(u"B"_qs));
+  SignalerApplicationTerminee();
+  struct Rearmement {
+    ~Rearmement() { RearmerApplicationTerminee(); }
+  } rearmement;
+  TFermeurBoites fermeur;
+  information->Afficher(true);
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_TRUE(fermeur.vues.isEmpty());
+  EXPECT_EQ(information->ResultatModalBouton(), 0);
+  // What waited is dropped with the stack; here, by hand.
+  information.reset();
+  while (TOvCustomMessage* boite = PileMessagesEnAttente().DepilerMessage()) boite->deleteLater();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(attente);
 }
 
 }  // namespace
