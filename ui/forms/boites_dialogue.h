@@ -184,7 +184,7 @@ class TOvCustomBoiteDeDialogue : public TOvSkinForm {
   // The border thickness (3 at creation, following changes of resolution).
   int32_t EpaisseurBord() const { return FEpaisseurBord; }
   // A change of resolution from d to m.
-  void ChangeScale(int32_t m, int32_t d);
+  virtual void ChangeScale(int32_t m, int32_t d);
 
  protected:
   void SetBoutonClique(TOvBDBouton bouton) { FBoutonClique = bouton; }

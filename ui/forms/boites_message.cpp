@@ -56,14 +56,24 @@ TOvCustomMessage::TOvCustomMessage(QWidget* proprietaire, TOvBDBoutons boutons, 
   PanneauBoutons()->SetColor(CouleurFondContenu());
   if (Contenu()) Contenu()->setAutoFillBackground(false);
   // The frame: the border's thickness around everything, borderless window.
-  const int32_t bord = EpaisseurBord();
-  setContentsMargins(bord, bord, bord, bord);
-  SetPadding(this, {bord, bord, bord, bord});
+  AppliquerBord();
   SetSansBordure(true);
   AjusterTailleAuContenu(false);
 }
 
 TOvCustomMessage::~TOvCustomMessage() = default;
+
+void TOvCustomMessage::AppliquerBord() {
+  const int32_t bord = EpaisseurBord();
+  setContentsMargins(bord, bord, bord, bord);
+  SetPadding(this, {bord, bord, bord, bord});
+}
+
+void TOvCustomMessage::ChangeScale(int32_t m, int32_t d) {
+  TOvCustomBoiteDeDialogue::ChangeScale(m, d);
+  AppliquerBord();
+  update();
+}
 
 void TOvCustomMessage::InitialiserEnTete() {
   if (FPanelTitre) return;

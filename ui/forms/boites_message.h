@@ -87,7 +87,12 @@ class TOvCustomMessage : public TOvCustomBoiteDeDialogue, public IGestionEmpilab
   void mousePressEvent(QMouseEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
+ public:
+  // The border follows the resolution: margins and padding of its thickness.
+  void ChangeScale(int32_t m, int32_t d) override;
+
  private:
+  void AppliquerBord();
   void AideClick(QObject* sender);
 
   bool FEnFile = false;

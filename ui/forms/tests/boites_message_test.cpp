@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace orvane {
 namespace {
@@ -210,6 +211,19 @@ TEST(TOvCustomMessage, LeCadreEstPeintDeLaCouleurDuTitre) {
   EXPECT_EQ(QColor(image.pixel(image.width() - 2, milieu)), QColor(0xE55555));
   EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() - 2)), QColor(0xE55555));
   EXPECT_NE(QColor(image.pixel(boite.EpaisseurBord() + 1, milieu)), QColor(0xE55555));
+}
+
+TEST(TOvCustomMessage, LeBordSuitLaResolution) {
+  QLabel contenu(u"contenu"_qs);
+  TOvInformation boite(nullptr, &contenu);
+  for (const auto& [m, d, bord] : {std::tuple{144, 96, 5}, std::tuple{96, 144, 3}, std::tuple{192, 96, 6}}) {
+    boite.ChangeScale(m, d);
+    EXPECT_EQ(boite.EpaisseurBord(), bord);
+    EXPECT_EQ(boite.contentsMargins(), QMargins(bord, bord, bord, bord));
+    const QImage image = boite.grab().toImage();
+    // The frame widens with the border: the colour reaches its last pixel.
+    EXPECT_EQ(QColor(image.pixel(bord - 1, image.height() / 2)), QColor(0x1B9465)) << m << '/' << d;
+  }
 }
 
 TEST(TOvCustomMessage, LeFocusVaAOuiOuAuSeulBoutonFermer) {
