@@ -1,7 +1,7 @@
 // The test server reads scenario files that a user writes: any bytes must
 // give a scenario or a French refusal, never a crash, and a scenario read
-// must hold only known faults, delays, a blocking, journals and notices
-// within bounds, and non-empty names, texts and reasons.
+// must hold only known faults, delays, a blocking, journals, notices and
+// logins within bounds, and non-empty names, texts and reasons.
 #include "testing/serveur_essai/scenario_essai.h"
 
 #include <QByteArray>
@@ -39,5 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (a.operation.isEmpty() || a.fenetre < 0 || a.fenetre > kFenetreMaxAvisEssai || a.valeur < 0 || a.secondes < 0)
       std::abort();
   }
+  const TAuthentificationScenarioEssai& a = scenario.authentification;
+  if (a.utilisateurs.size() > static_cast<size_t>(kUtilisateursMaxScenarioEssai) || a.utilisateursFictifs < 0 ||
+      a.utilisateursFictifs > kUtilisateursFictifsMaxEssai || a.baseUtilisateurs > 2 || a.specialHebergement > 2 ||
+      a.optionsMotDePasse > 31 || a.tailleMinMotDePasse < 0 || a.tailleMinMotDePasse > 255)
+    std::abort();
+  for (const TUtilisateurScenarioEssai& u : a.utilisateurs)
+    if (u.login.isEmpty() || u.empreinte.size() != 64) std::abort();
+  for (const QString& refus : a.refusCreation)
+    if (refus.isEmpty()) std::abort();
+  if (scenario.identite.version < -1 || scenario.identite.version > 1) std::abort();
   return 0;
 }

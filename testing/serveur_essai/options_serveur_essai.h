@@ -14,6 +14,7 @@
 // the command line. Stateless and thread-safe.
 #pragma once
 
+#include "foundation/crypto/chiffreur.h"
 #include "testing/serveur_essai/defauts_serveur_essai.h"
 #include "testing/serveur_essai/scenario_essai.h"
 
@@ -61,6 +62,11 @@ struct TOptionsServeurEssai {
   // Writes the server's entry into the machine's stored list of local
   // servers once it listens, and removes it when it stops (declaration_serveur_essai.h).
   bool declarer = false;
+  // The cipher of the silent login's key, which the service
+  // "authentification" answers a login without credentials under: the
+  // program's is read from the machine's key file with --declarer; a test
+  // gives one over a key of its own. None: no such login.
+  IPtr<IChiffreur> chiffreurLoginSilencieux;
   // The machine's data and runtime roots the program takes for itself (in
   // place of OV_DONNEES_MACHINE and OV_EXECUTION_MACHINE, which a process
   // running as root ignores); empty: its own.

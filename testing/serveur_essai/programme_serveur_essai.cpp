@@ -3,7 +3,8 @@
 // SIGTERM, until its standard input closes, or after ten minutes without
 // traffic, and removes its socket. With --declarer its entry is in the
 // machine's stored list of local servers from before the ready line until
-// it stops. Exit codes: 0 after a stop, 1 when it cannot listen (or
+// it stops, and it reads the silent login's key from the machine's key
+// file. Exit codes: 0 after a stop, 1 when it cannot listen (or
 // declare itself), 2 on a bad argument. With --sonder it serves nothing: it
 // probes the server given and exits 0 when the echo came back, 1 otherwise.
 #include "foundation/base/exceptions.h"
@@ -11,6 +12,7 @@
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/attente_application.h"
 #include "platform/dossiers_xdg.h"
+#include "sessions/authentification_client.h"
 #include "testing/serveur_essai/declaration_serveur_essai.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai.h"
@@ -92,6 +94,11 @@ int Executer(const QStringList& arguments) {
   if (options.declarer) {
     identifiant = IdentifiantDeclarationEssai(options.scenario.declaration);
     if (options.tube.isEmpty()) options.tube = NomTubeDeclarationEssai(identifiant);
+    // As an installed server: the silent login under the machine's key,
+    // none when it cannot be read (the reason never holds the key).
+    QString raison;
+    options.chiffreurLoginSilencieux = ChiffreurLoginSilencieux(&raison);
+    if (!options.chiffreurLoginSilencieux) erreurs << u"Pas de login silencieux : "_qs << raison << '\n' << Qt::flush;
   }
   IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
   TServeurEssai serveur(options, attente.get());

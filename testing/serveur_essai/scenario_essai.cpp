@@ -23,8 +23,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The deepest nesting a scenario needs is 3; anything deeper is refused
-// while parsing, before it is built.
+// The deepest nesting a scenario needs is 4 (the members of a user of
+// "authentification"); anything deeper is refused while parsing, before it
+// is built.
 constexpr int kProfondeurMax = 4;
 
 struct Refus {
@@ -206,6 +207,127 @@ TAvisScenarioEssai Avis(const Json& valeur) {
   return a;
 }
 
+// One of the names, as its position.
+uint8_t Choix(const Json& valeur, const std::string& cle, std::initializer_list<const char*> noms) {
+  const std::string& texte = Texte(valeur, cle);
+  uint8_t position = 0;
+  for (const char* nom : noms) {
+    if (texte == nom) return position;
+    ++position;
+  }
+  QStringList liste;
+  for (const char* nom : noms) liste << u"« %1 »"_qs.arg(QString::fromLatin1(nom));
+  throw Refus{u"« %1 » doit être %2."_qs.arg(Nom(cle), liste.join(u", "_qs))};
+}
+
+bool EstEmpreinte(const std::string& texte) {
+  return texte.size() == 64 &&
+         std::all_of(texte.begin(), texte.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+TUtilisateurScenarioEssai Utilisateur(const Json& valeur) {
+  TUtilisateurScenarioEssai u;
+  Objet(valeur, "utilisateurs", {"login", "alea", "empreinte", "identifiant"},
+        [&u](const std::string& cle, const Json& v) {
+          if (cle == "login") {
+            u.login = QString::fromStdString(Texte(v, cle));
+          } else if (cle == "alea") {
+            // A password may have an empty salt.
+            if (!v.is_string()) throw Refus{u"« alea » doit être un texte."_qs};
+            u.alea = QString::fromStdString(v.get<std::string>());
+          } else if (cle == "empreinte") {
+            if (!v.is_string() || !EstEmpreinte(v.get_ref<const std::string&>()))
+              throw Refus{u"« empreinte » doit être 64 chiffres hexadécimaux majuscules."_qs};
+            u.empreinte = QString::fromStdString(v.get<std::string>());
+          } else if (cle == "identifiant") {
+            u.identifiant = static_cast<uint32_t>(Entier(v, cle, std::numeric_limits<uint32_t>::max()));
+          } else if (cle == "non_autorise") {
+            u.nonAutorise = Booleen(v, cle);
+          } else if (cle == "refus") {
+            u.refus = QString::fromStdString(Texte(v, cle));
+          } else {
+            throw Refus{u"membre inconnu « %1 » dans « utilisateurs »."_qs.arg(Nom(cle))};
+          }
+        });
+  return u;
+}
+
+TSilencieuxScenarioEssai Silencieux(const Json& valeur) {
+  TSilencieuxScenarioEssai l;
+  Objet(valeur, "silencieux", {"identifiant"}, [&l](const std::string& cle, const Json& v) {
+    if (cle == "identifiant") {
+      l.identifiant = static_cast<uint32_t>(Entier(v, cle, std::numeric_limits<uint32_t>::max()));
+    } else if (cle == "heberge") {
+      l.heberge = Booleen(v, cle);
+    } else if (cle == "refus") {
+      l.refus = QString::fromStdString(Texte(v, cle));
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « silencieux »."_qs.arg(Nom(cle))};
+    }
+  });
+  return l;
+}
+
+TAuthentificationScenarioEssai Authentification(const Json& valeur) {
+  TAuthentificationScenarioEssai a;
+  Objet(valeur, "authentification", {}, [&a](const std::string& cle, const Json& v) {
+    if (cle == "utilisateurs") {
+      if (!v.is_array() || v.size() > static_cast<size_t>(kUtilisateursMaxScenarioEssai))
+        throw Refus{u"« utilisateurs » doit être une liste d'au plus %1 utilisateurs."_qs.arg(
+            kUtilisateursMaxScenarioEssai)};
+      for (const Json& u : v) a.utilisateurs.push_back(Utilisateur(u));
+    } else if (cle == "utilisateurs_fictifs") {
+      a.utilisateursFictifs = static_cast<int32_t>(Entier(v, cle, kUtilisateursFictifsMaxEssai));
+    } else if (cle == "comparaison_login") {
+      a.comparaisonLogin = static_cast<uint16_t>(Entier(v, cle, 0xFFFF));
+    } else if (cle == "comparaison_mot_de_passe") {
+      a.comparaisonMotDePasse = static_cast<uint16_t>(Entier(v, cle, 0xFFFF));
+    } else if (cle == "login_suspendu") {
+      a.loginSuspendu = Booleen(v, cle);
+    } else if (cle == "non_authentique") {
+      a.nonAuthentique = Booleen(v, cle);
+    } else if (cle == "silencieux") {
+      a.silencieux = Silencieux(v);
+    } else if (cle == "super_administrateur_a_creer") {
+      a.superAdministrateurACreer = Booleen(v, cle);
+    } else if (cle == "refus_creation") {
+      a.refusCreation = Noms(v, cle);
+    } else if (cle == "taille_min_mot_de_passe") {
+      a.tailleMinMotDePasse = static_cast<int32_t>(Entier(v, cle, 255));
+    } else if (cle == "options_mot_de_passe") {
+      a.optionsMotDePasse = static_cast<uint8_t>(Entier(v, cle, 31));
+    } else if (cle == "base_utilisateurs") {
+      a.baseUtilisateurs = Choix(v, cle, {"prete", "non_connecte", "en_attente"});
+    } else if (cle == "special_hebergement") {
+      a.specialHebergement = Choix(v, cle, {"aucun", "orvane", "academie"});
+    } else if (cle == "interlocuteur_base_utilisateurs") {
+      a.interlocuteurBaseUtilisateurs = Booleen(v, cle);
+    } else if (cle == "perte_base_utilisateurs_ms") {
+      a.perteBaseUtilisateursMillisecondes = Entier(v, cle, kRetardMaxServeurEssai);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « authentification »."_qs.arg(Nom(cle))};
+    }
+  });
+  return a;
+}
+
+TIdentiteScenarioEssai Identite(const Json& valeur) {
+  TIdentiteScenarioEssai i;
+  Objet(valeur, "identite", {}, [&i](const std::string& cle, const Json& v) {
+    if (cle == "version") {
+      i.version = Choix(v, cle, {"ancienne", "recente"}) == 0 ? -1 : 1;
+    } else if (cle == "pays") {
+      const QString texte = QString::fromStdString(Texte(v, cle));
+      if (LirePaysDistributionListe(texte) == kValeurEnumerationInconnue)
+        throw Refus{u"pays inconnu « %1 »."_qs.arg(texte)};
+      i.pays = texte;
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « identite »."_qs.arg(Nom(cle))};
+    }
+  });
+  return i;
+}
+
 // The members of the administered server's services; false for another name.
 bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenarioEssai& s) {
   if (cle == "options_dynamiques") {
@@ -220,6 +342,10 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     if (!valeur.is_array() || valeur.size() > static_cast<size_t>(kAvisMaxScenarioEssai))
       throw Refus{u"« avis » doit être une liste d'au plus %1 avis."_qs.arg(kAvisMaxScenarioEssai)};
     for (const Json& a : valeur) s.avis.push_back(Avis(a));
+  } else if (cle == "identite") {
+    s.identite = Identite(valeur);
+  } else if (cle == "authentification") {
+    s.authentification = Authentification(valeur);
   } else {
     return false;
   }

@@ -30,8 +30,46 @@
 //       {"progression": "SetValeur", "fenetre": 1, "valeur": 40},
 //       {"maj": "SurMajProgrammee", "secondes": 60, "court": true},
 //       {"maj": "SurArretPourMaj"}
-//     ]
+//     ],
+//     "identite": {"version": "ancienne", "pays": "ITALIE"},
+//                                       what the server says it is (below)
+//     "authentification": {...}         the service "authentification" (below)
 //   }
+//
+// "identite": the server's information document names the console's
+// application and version (as a data server) unless it says "version":
+// "ancienne" (one less on the third number) or "recente" (one more), or
+// another distribution country "pays" (the names of the stored lists).
+//
+// "authentification" scripts the logins of the service "authentification"
+// (each member optional; service_authentification_essai.h):
+//
+//   "utilisateurs": [{"login": "admin",     the users: login, clear salt,
+//     "alea": "sel", "empreinte": "<64 hex>",  password fingerprint (never the
+//     "identifiant": 1,                     password) and user number;
+//     "non_autorise": true,                 ESANonAutorise once authenticated;
+//     "refus": "..."}],                     SeLoguer refusing with that text
+//   "utilisateurs_fictifs": 10000,          users nobody logs in as, tried first
+//   "comparaison_login": 20,                the 16 bits of TCompareOptions
+//   "comparaison_mot_de_passe": 0,          (default 20: case and accents ignored; 0)
+//   "login_suspendu": true,                 InitialiserLogin answers empty
+//   "non_authentique": true,                answers that no client reads
+//   "silencieux": {"identifiant": 1,        AuthentificationNecessaire answers a
+//     "heberge": true, "refus": "..."},     login without credentials (only to a
+//                                           caller saying hosted; SeLoguer
+//                                           refusing), under the options' key
+//   "super_administrateur_a_creer": true,   until CreerPremierSuperAdministrateur,
+//   "refus_creation": ["..."],              whose first calls raise these texts
+//   "taille_min_mot_de_passe": 8,           RecupererOptionsGenerationMotDePasse
+//   "options_mot_de_passe": 3,              (the bits of the set)
+//   "base_utilisateurs": "prete",           or "non_connecte", "en_attente"
+//   "special_hebergement": "aucun",         or "orvane", "academie"
+//   "interlocuteur_base_utilisateurs": true,  a second interlocutor, of the
+//   "perte_base_utilisateurs_ms": 500       user base (8), lost that long after
+//                                           the first console's verification
+//
+// The fingerprint is EmpreinteMotDePasse (sessions/authentification_client.h)
+// of the salt and the password; a test computes it from the password it types.
 //
 // A notice names one operation of IFabriqueProgressionAsync ("progression")
 // or of IAbonneClientSvcMaj ("maj") and gives exactly the members that it
@@ -123,6 +161,55 @@ struct TDeclarationScenarioEssai {
   QString pays;
 };
 
+// The most users a scenario lists, and fictitious users it asks for.
+inline constexpr int64_t kUtilisateursMaxScenarioEssai = 10000;
+inline constexpr int64_t kUtilisateursFictifsMaxEssai = 100000;
+
+struct TUtilisateurScenarioEssai {
+  QString login;
+  QString alea;
+  // 64 upper-case hexadecimal digits.
+  QString empreinte;
+  uint32_t identifiant = 0;
+  bool nonAutorise = false;
+  QString refus;
+};
+
+struct TSilencieuxScenarioEssai {
+  uint32_t identifiant = 0;
+  bool heberge = false;
+  QString refus;
+};
+
+struct TAuthentificationScenarioEssai {
+  std::vector<TUtilisateurScenarioEssai> utilisateurs;
+  int32_t utilisateursFictifs = 0;
+  // coIgnoreCase | coIgnoreNonSpace.
+  uint16_t comparaisonLogin = 20;
+  uint16_t comparaisonMotDePasse = 0;
+  bool loginSuspendu = false;
+  bool nonAuthentique = false;
+  std::optional<TSilencieuxScenarioEssai> silencieux;
+  bool superAdministrateurACreer = false;
+  QStringList refusCreation;
+  int32_t tailleMinMotDePasse = 0;
+  uint8_t optionsMotDePasse = 0;
+  // The values of TypeEtatBaseUtilisateurPrete and of
+  // TypeModeDeverrouillageSpecialHebergement.
+  uint8_t baseUtilisateurs = 0;
+  uint8_t specialHebergement = 0;
+  bool interlocuteurBaseUtilisateurs = false;
+  // -1: never lost.
+  int64_t perteBaseUtilisateursMillisecondes = -1;
+};
+
+// How the server's identity differs from the console's: version -1 older,
+// 1 newer; another country by its list name.
+struct TIdentiteScenarioEssai {
+  int32_t version = 0;
+  QString pays;
+};
+
 struct TScenarioEssai {
   QStringList services;
   TDefautsServeurEssai defauts;
@@ -139,6 +226,8 @@ struct TScenarioEssai {
   std::optional<TBlocageScenarioEssai> blocage;
   TDeclarationScenarioEssai declaration;
   std::vector<TAvisScenarioEssai> avis;
+  TIdentiteScenarioEssai identite;
+  TAuthentificationScenarioEssai authentification;
 };
 
 // Reads a scenario from its text; false with a French message.

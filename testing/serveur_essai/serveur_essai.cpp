@@ -1,5 +1,6 @@
 #include "testing/serveur_essai/serveur_essai.h"
 
+#include "application/document_information.h"
 #include "application/information_application.h"
 #include "communication/abonne_sequenceur_communication.h"
 #include "communication/invocateurs_interlocuteur.h"
@@ -22,6 +23,7 @@
 #include "sessions/instanciateurs_admin_serveur.h"
 #include "sessions/notifieurs_session.h"
 #include "sessions/session_courante.h"
+#include "testing/serveur_essai/service_authentification_essai.h"
 #include "testing/serveur_essai/services_essai.h"
 #include "testing/serveur_essai/table_services_essai.h"
 
@@ -145,6 +147,8 @@ TServeurEssai::~TServeurEssai() {
     FInterlocuteur->SetGestionDonneesAnnexes(nullptr);
   }
   if (FGestionSessions) FGestionSessions->Vider();
+  if (FInterlocuteurBaseUtilisateurs) FInterlocuteurBaseUtilisateurs->SetConnecte(false);
+  FInterlocuteurBaseUtilisateurs = nullptr;
   FProxyNotifications = nullptr;
   FProxyProgressions = nullptr;
   FProxyMaj = nullptr;
@@ -159,8 +163,17 @@ void TServeurEssai::CreerInterlocuteur() {
   const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(
       Creer<TFabriqueInvocateursInterlocuteurs>(0, FAttente.get(), nullptr));
   FConnecteur->SetFabriqueInvocateurs(fabrique.get());
-  FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(1024, FConnecteur.get(), TDocumentDom(), false);
-  if (FOptions.scenario.services.contains(u"sessions"_qs)) PublierDonneesAnnexes();
+  const IPtr<IInformationApplication> identite = IdentiteServeurEssai(FOptions.scenario.identite);
+  FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(
+      kFonctionsServeurEssai, FConnecteur.get(), ConstruireDocumentInformation(identite.get()), false);
+  if (FOptions.scenario.services.contains(u"sessions"_qs) ||
+      FOptions.scenario.services.contains(u"authentification"_qs))
+    PublierDonneesAnnexes();
+  if (FOptions.scenario.authentification.interlocuteurBaseUtilisateurs) {
+    FInterlocuteurBaseUtilisateurs =
+        Creer<TInterlocuteur>(kFonctionsBaseUtilisateursEssai, nullptr, ConstruireDocumentInformation(identite.get()), false);
+    ConnecterInterlocuteurs(FInterlocuteur.get(), FInterlocuteurBaseUtilisateurs.get());
+  }
   TListeProxiesServicesInvocables& proxies = *FInterlocuteur->GetListeProxies();
   std::set<TGUID> builtin;
   for (const IPtr<IProxyServiceInvocable>& proxy : proxies.TableauProxies(-1)) builtin.insert(proxy->GetGuidService());
@@ -257,7 +270,15 @@ void TServeurEssai::PublierDonneesAnnexes() {
       TGestionDonneesAnnexesComposee::Creer({jetons, TGestionDonneesAnnexesPreferencesLinguistiques::Creer()}).get());
 }
 
+void TServeurEssai::PerdreInterlocuteurBaseUtilisateurs() {
+  if (FInterlocuteurBaseUtilisateurs) FInterlocuteurBaseUtilisateurs->SetConnecte(false);
+}
+
 void TServeurEssai::SurVerification(const TGUID& idImage) {
+  const int64_t perte = FOptions.scenario.authentification.perteBaseUtilisateursMillisecondes;
+  if (!FVerifie && perte >= 0 && FInterlocuteurBaseUtilisateurs)
+    QTimer::singleShot(std::chrono::milliseconds(perte), FMinuterie.get(), [this] { PerdreInterlocuteurBaseUtilisateurs(); });
+  FVerifie = true;
   try {
     const IPtr<INotificationsEssai> notifications = Interroger<INotificationsEssai>(FProxyNotifications.get());
     int32_t numero = 0;
@@ -274,6 +295,19 @@ void TServeurEssai::SurVerification(const TGUID& idImage) {
     FErreurs << e.Message();
   }
   if (const auto& b = FOptions.scenario.blocage) FInterlocuteur->Bloquer(idImage, b->minutes, b->raison);
+}
+
+IPtr<IInterlocuteur> TServeurEssai::ImageAppelant() const {
+  TInterlocuteur* serveur = FInterlocuteur.get();
+  if (!serveur) return nullptr;
+  const TypeInfoRoutageInterlocuteur* route = serveur->Route(serveur->GetIdInterlocuteurAppelant());
+  if (!route || !route->Cible || !route->Intermediaire) return nullptr;
+  if (route->Cible->GetIdentifiant() != serveur->GetIdentifiant()) return route->Cible;
+  for (const IPtr<IInterlocuteur>& image : serveur->GetInterlocuteursConnectes()) {
+    const TypeInfoRoutageInterlocuteur* r = serveur->Route(image->GetIdInterlocuteurOrig());
+    if (r && r->Intermediaire == route->Intermediaire) return image;
+  }
+  return nullptr;
 }
 
 IPtr<IConnecteurServiceCommunication> TServeurEssai::Connecteur() const { return FConnecteur; }

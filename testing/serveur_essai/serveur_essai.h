@@ -14,9 +14,13 @@
 // proxies (its verification call), the scenario's notifications go out and
 // its blocking is set. With the scenario's service "sessions", it holds a
 // session manager of its own, in which a login token names a session (the
-// tests put sessions there), and publishes the annex-data managers of the
-// token and the languages: every call that carries them is served under
-// them, the account checked.
+// tests put sessions there, the service "authentification" at each login),
+// and publishes the annex-data managers of the token and the languages:
+// every call that carries them is served under them, the account checked.
+// The service "authentification" does the same. Its interlocutor carries
+// the functions of a data server's main interlocutor
+// (kFonctionsServeurEssai) and the information document of the scenario's
+// identity (IdentiteServeurEssai).
 //
 //   TOptionsServeurEssai options;
 //   options.port = 0;
@@ -62,6 +66,12 @@ class QTimer;
 
 namespace orvane::test {
 
+// The functions of the server's interlocutor: a data server's main
+// interlocutor (0x100), which also serves data (2).
+inline constexpr int32_t kFonctionsServeurEssai = 0x100 | 2;
+// The functions of its interlocutor of the user base.
+inline constexpr int32_t kFonctionsBaseUtilisateursEssai = 8;
+
 class TAbonneServeurEssai;
 class TAbonneInterlocuteurServeurEssai;
 
@@ -100,6 +110,17 @@ class TServeurEssai {
   void CreerInterlocuteur();
   // None without CreerInterlocuteur.
   const IPtr<TInterlocuteurServiceCommunication>& Interlocuteur() const { return FInterlocuteur; }
+  // The interlocutor of the user base (functions 8) that the scenario's
+  // "interlocuteur_base_utilisateurs" adds, connected to the main one in
+  // this process (the consoles see it through the channel); none without.
+  const IPtr<TInterlocuteur>& InterlocuteurBaseUtilisateurs() const { return FInterlocuteurBaseUtilisateurs; }
+  // Disconnects it: the consoles see it go. Nothing without one.
+  void PerdreInterlocuteurBaseUtilisateurs();
+  // The interlocutor that stands, on the server, for the console calling
+  // now: the route's target of the caller, or, when the caller is the
+  // console's image of the server, the console's own interlocutor on the
+  // same channel. None when none (or without interlocutor).
+  IPtr<IInterlocuteur> ImageAppelant() const;
   // The server's sessions, whose identifiers are login tokens; none unless
   // the scenario enables "sessions". Server administrators' identities are
   // instantiated and filled (identity kind 0).
@@ -203,6 +224,8 @@ class TServeurEssai {
   IPtr<TConnecteurServeurEssai> FConnecteur;
   IPtr<TInterlocuteurServiceCommunication> FInterlocuteur;
   IPtr<TGestionSessionsUtilisateurs> FGestionSessions;
+  IPtr<TInterlocuteur> FInterlocuteurBaseUtilisateurs;
+  bool FVerifie = false;
   IPtr<TAbonneInterlocuteurServeurEssai> FAbonneInterlocuteur;
   // Sends INotificationsEssai to the images (notification invoker).
   IPtr<IProxyServiceInvocable> FProxyNotifications;

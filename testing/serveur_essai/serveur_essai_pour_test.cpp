@@ -2,6 +2,7 @@
 
 #include "communication/interlocuteur_service_communication.h"
 #include "foundation/base/exceptions.h"
+#include "sessions/authentification_client.h"
 #include "testing/contrats/essai_secret_contrat.h"
 #include "testing/serveur_essai/options_serveur_essai.h"
 
@@ -50,6 +51,8 @@ bool TServeurEssaiPourTest::Demarrer(const QByteArray& scenario, QString& erreur
   if (FLancement == TypeLancementServeurEssai::EnProcessus) {
     TOptionsServeurEssai options;
     if (!AnalyserArgumentsServeurEssai(ligneCommande, options, erreur)) return false;
+    // As the program: the silent login's key of the machine root (the test's).
+    if (options.declarer) options.chiffreurLoginSilencieux = ChiffreurLoginSilencieux();
     FServeur = std::make_unique<TServeurEssai>(std::move(options), FAttente.get());
     try {
       FServeur->CreerInterlocuteur();

@@ -4,7 +4,9 @@
 // same arguments: the scenario given, written to a file in a temporary
 // folder of their own, the caller's further arguments, and a socket in that
 // folder unless those name where to listen. Both are reached through their
-// ready line. The program is stopped at the end (its standard input closed,
+// ready line. With --declarer, both take the silent login's key from the
+// machine root's key file (the program, from its --donnees-machine). The
+// program is stopped at the end (its standard input closed,
 // killed if it lingers); it also stops by itself when the test's process
 // goes, its standard input closing then.
 //

@@ -28,21 +28,6 @@ IPtr<IInfoServiceInvocable> Description(const TInfosInterface* infos) {
   return IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(infos));
 }
 
-// The interlocutor that stands, on the server, for the console that is
-// calling: the route's target of the caller, or, when the caller is the
-// console's image of the server, the console's own interlocutor on the same
-// channel. Nil when none.
-IPtr<IInterlocuteur> ImageAppelant(TInterlocuteur* serveur) {
-  const TypeInfoRoutageInterlocuteur* route = serveur->Route(serveur->GetIdInterlocuteurAppelant());
-  if (!route || !route->Cible || !route->Intermediaire) return nullptr;
-  if (route->Cible->GetIdentifiant() != serveur->GetIdentifiant()) return route->Cible;
-  for (const IPtr<IInterlocuteur>& image : serveur->GetInterlocuteursConnectes()) {
-    const TypeInfoRoutageInterlocuteur* r = serveur->Route(image->GetIdInterlocuteurOrig());
-    if (r && r->Intermediaire == route->Intermediaire) return image;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // --- TServiceParametresEssai
@@ -181,9 +166,7 @@ bool TServiceSecretEssai::GetInterface(const TGUID& iid, void** objet) {
 }
 
 QString TServiceSecretEssai::Ouvrir() {
-  const IPtr<IInterlocuteur> image = Serveur() && Serveur()->Interlocuteur()
-                                         ? ImageAppelant(Serveur()->Interlocuteur().get())
-                                         : IPtr<IInterlocuteur>();
+  const IPtr<IInterlocuteur> image = Serveur() ? Serveur()->ImageAppelant() : IPtr<IInterlocuteur>();
   if (!image) throw Exception(SCanalAChiffrerNonIdentifie);
   // 32 random bytes from the system's generator, as hexadecimal text.
   QByteArray octets(32, '\0');

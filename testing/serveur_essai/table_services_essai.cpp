@@ -1,6 +1,7 @@
 #include "testing/serveur_essai/table_services_essai.h"
 
 #include "communication/liste_proxies_services_invocables.h"
+#include "testing/serveur_essai/service_authentification_essai.h"
 #include "testing/serveur_essai/service_echo_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/serveur_essai/services_essai.h"
@@ -37,6 +38,11 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceSecretEssai>(&proxies); }},
       {u"avis"_qs, true,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceAvisEssai>(&proxies); }},
+      // The login of a console, as the scenario's "authentification" scripts it.
+      {u"authentification"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceAuthentificationEssai>(&proxies, s);
+       }},
   };
   return table;
 }

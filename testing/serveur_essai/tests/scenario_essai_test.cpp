@@ -225,6 +225,106 @@ TEST(ScenarioEssai, TheNoticesOfProgressAndUpdate) {
   }
 }
 
+// The logins that the service "authentification" serves, and the server's
+// identity: each member of its type and within its bounds.
+TEST(ScenarioEssai, TheAuthenticationAndTheIdentity) {
+  const QByteArray empreinte(64, 'A');
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"authentification": {"utilisateurs": [{"login": "admin", "alea": "",
+      "empreinte": ")" + empreinte + R"(", "identifiant": 4294967295, "non_autorise": true, "refus": "Non."}],
+      "utilisateurs_fictifs": 100000, "comparaison_login": 0, "comparaison_mot_de_passe": 65535,
+      "login_suspendu": true, "non_authentique": true, "silencieux": {"identifiant": 2, "heberge": true},
+      "super_administrateur_a_creer": true, "refus_creation": ["Trop court."], "taille_min_mot_de_passe": 255,
+      "options_mot_de_passe": 31, "base_utilisateurs": "non_connecte", "special_hebergement": "academie",
+      "interlocuteur_base_utilisateurs": true, "perte_base_utilisateurs_ms": 600000},
+      "identite": {"version": "ancienne", "pays": "SUISSE"}})",
+                                s, erreur))
+      << erreur.toStdString();
+  const TAuthentificationScenarioEssai& a = s.authentification;
+  ASSERT_EQ(a.utilisateurs.size(), 1u);
+  EXPECT_EQ(a.utilisateurs[0].login, u"admin"_qs);
+  EXPECT_TRUE(a.utilisateurs[0].alea.isEmpty());
+  EXPECT_EQ(a.utilisateurs[0].empreinte, QString::fromLatin1(empreinte));
+  EXPECT_EQ(a.utilisateurs[0].identifiant, 4294967295u);
+  EXPECT_TRUE(a.utilisateurs[0].nonAutorise);
+  EXPECT_EQ(a.utilisateurs[0].refus, u"Non."_qs);
+  EXPECT_EQ(a.utilisateursFictifs, 100000);
+  EXPECT_EQ(a.comparaisonLogin, 0);
+  EXPECT_EQ(a.comparaisonMotDePasse, 65535);
+  EXPECT_TRUE(a.loginSuspendu);
+  EXPECT_TRUE(a.nonAuthentique);
+  ASSERT_TRUE(a.silencieux);
+  EXPECT_EQ(a.silencieux->identifiant, 2u);
+  EXPECT_TRUE(a.silencieux->heberge);
+  EXPECT_TRUE(a.superAdministrateurACreer);
+  EXPECT_EQ(a.refusCreation, QStringList{u"Trop court."_qs});
+  EXPECT_EQ(a.tailleMinMotDePasse, 255);
+  EXPECT_EQ(a.optionsMotDePasse, 31);
+  EXPECT_EQ(a.baseUtilisateurs, 1);
+  EXPECT_EQ(a.specialHebergement, 2);
+  EXPECT_TRUE(a.interlocuteurBaseUtilisateurs);
+  EXPECT_EQ(a.perteBaseUtilisateursMillisecondes, 600000);
+  EXPECT_EQ(s.identite.version, -1);
+  EXPECT_EQ(s.identite.pays, u"SUISSE"_qs);
+  ASSERT_TRUE(LireScenarioEssai("{}", s, erreur));
+  EXPECT_EQ(s.authentification.comparaisonLogin, 20);
+  EXPECT_FALSE(s.authentification.silencieux);
+  EXPECT_EQ(s.authentification.perteBaseUtilisateursMillisecondes, -1);
+
+  struct Cas {
+    QByteArray texte;
+    const char* raison;
+  };
+  const QByteArray utilisateur = R"({"login": "a", "alea": "s", "empreinte": ")" + empreinte + R"(", "identifiant": 1)";
+  const Cas cas[] = {
+      {R"({"authentification": []})", "« authentification » doit être un objet."},
+      {R"({"authentification": {"utilisateurs": {}}})", "« utilisateurs » doit être une liste d'au plus 10000"},
+      {R"({"authentification": {"utilisateurs": [{"login": "a"}]}})", "« utilisateurs » doit avoir « alea »."},
+      {R"({"authentification": {"utilisateurs": [)" + utilisateur + R"(, "mot_de_passe": "x"}]}})",
+       "membre inconnu « mot_de_passe » dans « utilisateurs »."},
+      {R"({"authentification": {"utilisateurs": [{"login": "", "alea": "s", "empreinte": ")" + empreinte +
+           R"(", "identifiant": 1}]}})",
+       "« login » doit être un texte non vide."},
+      {R"({"authentification": {"utilisateurs": [{"login": "a", "alea": "s", "empreinte": ")" +
+           empreinte.toLower() + R"(", "identifiant": 1}]}})",
+       "« empreinte » doit être 64 chiffres hexadécimaux majuscules."},
+      {R"({"authentification": {"utilisateurs": [{"login": "a", "alea": "s", "empreinte": "AB", "identifiant": 1}]}})",
+       "« empreinte » doit être 64 chiffres hexadécimaux majuscules."},
+      {R"({"authentification": {"utilisateurs": [{"login": "a", "alea": "s", "empreinte": ")" + empreinte +
+           R"(", "identifiant": -1}]}})",
+       "« identifiant » doit être un entier de 0 à 4294967295."},
+      {R"({"authentification": {"utilisateurs_fictifs": 100001}})",
+       "« utilisateurs_fictifs » doit être un entier de 0 à 100000."},
+      {R"({"authentification": {"comparaison_login": 65536}})",
+       "« comparaison_login » doit être un entier de 0 à 65535."},
+      {R"({"authentification": {"silencieux": {"heberge": true}}})", "« silencieux » doit avoir « identifiant »."},
+      {R"({"authentification": {"silencieux": {"identifiant": 1, "cle": "x"}}})",
+       "membre inconnu « cle » dans « silencieux »."},
+      {R"({"authentification": {"refus_creation": [""]}})", "« refus_creation » doit être une liste de noms."},
+      {R"({"authentification": {"options_mot_de_passe": 32}})",
+       "« options_mot_de_passe » doit être un entier de 0 à 31."},
+      {R"({"authentification": {"base_utilisateurs": "pret"}})",
+       "« base_utilisateurs » doit être « prete », « non_connecte », « en_attente »."},
+      {R"({"authentification": {"special_hebergement": 1}})", "« special_hebergement » doit être un texte non vide."},
+      {R"({"authentification": {"mot_de_passe": "x"}})", "membre inconnu « mot_de_passe » dans « authentification »."},
+      {R"({"authentification": {"login_suspendu": 1}})", "« login_suspendu » doit être true ou false."},
+      {R"({"authentification": {"perte_base_utilisateurs_ms": 600001}})",
+       "« perte_base_utilisateurs_ms » doit être un entier de 0 à 600000."},
+      {R"({"identite": {"version": "future"}})", "« version » doit être « ancienne », « recente »."},
+      {R"({"identite": {"pays": "Atlantide"}})", "pays inconnu « Atlantide »."},
+      {R"({"identite": {"nom": "x"}})", "membre inconnu « nom » dans « identite »."},
+      {R"({"authentification": {"utilisateurs": [)" + utilisateur + R"(, "refus": {"a": 1}}]}})",
+       "imbrication trop profonde."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.toStdString());
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(u"Scénario incorrect : "_qs + QString::fromUtf8(c.raison))) << erreur.toStdString();
+  }
+}
+
 // A relative file of calls is taken from the scenario file's folder.
 TEST(ScenarioEssai, TheFileOfCallsIsTakenFromTheScenarioFolder) {
   QTemporaryDir dossier;

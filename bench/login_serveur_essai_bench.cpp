@@ -1,0 +1,79 @@
+// Logins per second against the test server's program, with 1, 100 and
+// 10,000 users in its scenario (the server identifies a user by trying each
+// user's key: the others are tried first), paired with the round trip of
+// one call of its echo service on the same connection. The login is the
+// console's (testing/serveur_essai/login_essai.h): four calls under the
+// link's fixed key, the key computations on both sides, a new session and
+// secret each time.
+#include "bench/application.h"
+#include "bench/paire.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/systeme/attente_application.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/serveur_essai/echo_essai_contrat.h"
+#include "testing/serveur_essai/login_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+
+namespace orvane::bench {
+namespace {
+
+// Every start, connection and call is bounded by this delay (milliseconds).
+constexpr int kDelai = 10000;
+
+// OV_SERVEUR_ESSAI in the environment, else the program built beside this bench.
+QString ProgrammeServeurEssai() {
+  const QString chemin = qEnvironmentVariable("OV_SERVEUR_ESSAI");
+#ifdef OV_SERVEUR_ESSAI
+  return chemin.isEmpty() ? QString::fromUtf8(OV_SERVEUR_ESSAI) : chemin;
+#else
+  return chemin;
+#endif
+}
+
+void BM_LoginContreEcho(benchmark::State& etat) {
+  Application();
+  test::DeclarerMetaInfosServeurEssai();
+  const int64_t utilisateurs = etat.range(0);
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  const QString chemin = ProgrammeServeurEssai();
+  if (chemin.isEmpty() || !QFileInfo(chemin).isExecutable()) {
+    etat.SkipWithError("serveur_essai introuvable : donner son chemin dans OV_SERVEUR_ESSAI");
+    return;
+  }
+  const QString motDePasse = u"Mot-de-passe-1"_qs;
+  const QByteArray scenario = R"({"services": ["authentification"], "authentification": {"utilisateurs_fictifs": )" +
+                              QByteArray::number(utilisateurs - 1) + R"(, "utilisateurs": [)" +
+                              test::UtilisateurJsonEssai(u"admin"_qs, motDePasse, 1) + "]}}";
+  test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::Programme, attente.get(), chemin);
+  test::TClientServeurEssai client(attente.get(), kDelai);
+  QString erreur;
+  if (!serveur.Demarrer(scenario, erreur) || !client.Connecter(serveur.Socket(), test::kProtocoleFluxEssai, erreur)) {
+    etat.SkipWithError(erreur.toStdString().c_str());
+    return;
+  }
+  try {
+    client.RecupererProxies();
+    const IPtr<IInterlocuteur> image = client.Interlocuteur()->GetInterlocuteursConnectes().front();
+    const IPtr<IServiceASAuthentification> service = client.Proxies().GetService<IServiceASAuthentification>();
+    const IPtr<IEchoEssai> echo = client.Proxies().GetService<IEchoEssai>();
+    const QString texte = u"écho"_qs;
+    if (!service || !echo || echo->Echo(texte) != texte) throw Exception(u"services absents"_qs);
+    MesurerPaire(
+        etat, [&] { benchmark::DoNotOptimize(test::LoguerEssai(*service, image.get(), u"admin"_qs, motDePasse)); },
+        [&] { benchmark::DoNotOptimize(echo->Echo(texte)); });
+  } catch (const Exception& e) {
+    etat.SkipWithError(e.Message().toStdString().c_str());
+    return;
+  }
+  etat.counters["logins_par_seconde"] =
+      benchmark::Counter(1e9 / (etat.counters["propre_ns"].value), benchmark::Counter::kDefaults);
+}
+BENCHMARK(BM_LoginContreEcho)->Arg(1)->Arg(100)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvane::bench
