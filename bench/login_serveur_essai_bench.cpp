@@ -9,6 +9,7 @@
 #include "bench/paire.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/attente_application.h"
+#include "sessions/donnees_annexes_session.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
 #include "testing/serveur_essai/login_essai.h"
@@ -57,10 +58,15 @@ void BM_LoginContreEcho(benchmark::State& etat) {
     return;
   }
   try {
-    client.RecupererProxies();
+    // As a server model: the token memory in the image's context, whose
+    // services are then fetched (with the server's annex-data managers).
     const IPtr<IInterlocuteur> image = client.Interlocuteur()->GetInterlocuteursConnectes().front();
-    const IPtr<IServiceASAuthentification> service = client.Proxies().GetService<IServiceASAuthentification>();
-    const IPtr<IEchoEssai> echo = client.Proxies().GetService<IEchoEssai>();
+    const IPtr<TMemorisationJetonLogin> memoire(Creer<TMemorisationJetonLogin>());
+    image->SetSourceContexteSerialisation(
+        IPtr<IContexteSerialisation>(Creer<TContexteSerialisationMemorisationJeton>(memoire.get())).get());
+    image->InitialiserServices(nullptr);
+    const IPtr<IServiceASAuthentification> service = image->GetListeProxies()->GetService<IServiceASAuthentification>();
+    const IPtr<IEchoEssai> echo = image->GetListeProxies()->GetService<IEchoEssai>();
     const QString texte = u"écho"_qs;
     if (!service || !echo || echo->Echo(texte) != texte) throw Exception(u"services absents"_qs);
     MesurerPaire(
