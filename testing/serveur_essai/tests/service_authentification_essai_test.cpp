@@ -353,7 +353,7 @@ TEST_F(ServiceAuthentificationEssaiTest, TheServersIdentityAndFunctions) {
 // The interlocutor of the user base: seen by the console beside the main
 // one, its services fetched, then lost as scripted.
 TEST_F(ServiceAuthentificationEssaiTest, TheUserBaseInterlocutorIsSeenThenLost) {
-  Demarrer(R"({"interlocuteur_base_utilisateurs": true, "perte_base_utilisateurs_ms": 200})");
+  Demarrer(R"({"interlocuteur_base_utilisateurs": true, "perte_base_utilisateurs_ms": 1500})");
   TConsoleEssai& console = Console();
   const auto deFonctions = [&](int32_t fonctions) {
     for (const IPtr<IInterlocuteur>& i : console.client.Interlocuteur()->GetInterlocuteursConnectes())
