@@ -19,6 +19,8 @@ paquets=(
   python3-fonttools
   # "Arial" of the skinned look, through a metric-compatible substitute
   fonts-liberation2
+  # the face of the tab strips and the main screen's strip buttons (no metric twin: tests measure text)
+  fonts-dejavu-core
   # the elevation of the configuration mode (pkexec and its polkit rule)
   pkexec
   # libraries

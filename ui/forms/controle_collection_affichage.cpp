@@ -296,42 +296,36 @@ void TOvControleCollectionAffichage::SupprimerOnglets() {
 }
 
 void TOvControleCollectionAffichage::Arranger() {
-  uint8_t mode = 0;
-  if (FOrientation == OGT_Horizontal) {
-    int32_t somme = 0;
-    for (TGraphicTab* onglet : FOnglets) somme += onglet->LargeurNecessaire(0);
-    mode = somme < width() ? 0 : 1;
-  }
-  const bool modeChange = mode != FModeLibelle;
-  FModeLibelle = mode;
-  std::vector<int32_t> etendues;
-  int32_t somme = 0;
-  int32_t courante = 0;
+  TEntreeArrangementOnglets entree;
+  entree.Orientation = FOrientation;
+  entree.Alignement = FAlignment;
+  entree.Taille = size();
+  entree.Marge = FMarge;
+  entree.Ecart = MettreAEchelleDPI(1, CurrentPPI(this));
+  entree.AvecControlesAnnexes = FAvecControlesAnnexes;
+  entree.Active = Active();
+  entree.Onglets.reserve(FOnglets.size());
   for (TGraphicTab* onglet : FOnglets) {
-    onglet->SetTexte(FModeLibelle);
-    etendues.push_back(std::max(onglet->LargeurNecessaire(FModeLibelle), kTailleMinimaleOnglet));
-    somme += etendues.back();
-    if (onglet->EstCourant()) courante = etendues.back();
+    entree.Onglets.push_back({{onglet->LargeurNecessaire(0), onglet->LargeurNecessaire(1)}, false, onglet->EstCourant()});
   }
-  // A horizontal bar too narrow even for the short captions narrows every
-  // tab but the current one, in proportion.
-  if (FOrientation == OGT_Horizontal && width() < somme) {
-    const int32_t diviseur = somme - courante;
-    const double facteur = diviseur < 1 ? 1.0 : std::max(0, width() - courante) / static_cast<double>(diviseur);
-    for (size_t i = 0; i < FOnglets.size(); ++i) {
-      if (!FOnglets[i]->EstCourant()) etendues[i] = static_cast<int32_t>(etendues[i] * facteur);
-    }
+  for (size_t s = 0; s < FControlesAnnexes.size(); ++s) {
+    if (QWidget* c = FControlesAnnexes[s]) entree.Annexes[s] = {true, !c->isHidden(), c->size()};
   }
-  int32_t position = 0;
+  const TArrangementOnglets a = ArrangerOnglets(entree);
+  const bool modeChange = a.ModeLibelle != FModeLibelle;
+  FModeLibelle = a.ModeLibelle;
+  FLargeurControlesAnnexes = a.LargeurControlesAnnexes;
+  FLargeurOnglets = a.LargeurOnglets;
   for (size_t i = 0; i < FOnglets.size(); ++i) {
-    TGraphicTab* onglet = FOnglets[i];
-    if (FOrientation == OGT_Horizontal) {
-      onglet->setGeometry(position, 0, etendues[i], height());
-    } else {
-      onglet->setGeometry(0, position, width(), etendues[i]);
-    }
-    position += etendues[i];
-    onglet->update();
+    FOnglets[i]->SetTexte(FModeLibelle);
+    FOnglets[i]->setGeometry(a.Onglets[i]);
+    FOnglets[i]->update();
+  }
+  for (size_t s = 0; s < FControlesAnnexes.size(); ++s) {
+    QWidget* c = FControlesAnnexes[s];
+    if (!c) continue;
+    c->setVisible(a.AnnexesVisibles[s]);
+    if (a.AnnexesVisibles[s] && !a.Annexes[s].isEmpty()) c->setGeometry(a.Annexes[s]);
   }
   if (modeChange) ApresChangementModeLibelle();
 }
@@ -432,6 +426,36 @@ void TOvControleCollectionAffichage::OublierCollection(TCollectionAffichage* col
 
 void TOvControleCollectionAffichage::SetOrientation(TOrientationGraphicTab orientation) {
   FOrientation = orientation;
+  Arranger();
+}
+
+void TOvControleCollectionAffichage::SetAlignment(TLeftRight alignement) {
+  FAlignment = alignement;
+  Arranger();
+}
+
+void TOvControleCollectionAffichage::SetMarge(int32_t marge) {
+  FMarge = marge;
+  Arranger();
+}
+
+void TOvControleCollectionAffichage::SetControleAnnexe(int32_t slot, QWidget* controle) {
+  if (slot < 1 || slot > kNombreControlesAnnexes) return;
+  if (controle && controle->parentWidget() != this) {
+    controle->setParent(this);
+    controle->show();
+  }
+  FControlesAnnexes[static_cast<size_t>(slot - 1)] = controle;
+  Arranger();
+}
+
+QWidget* TOvControleCollectionAffichage::ControleAnnexe(int32_t slot) const {
+  if (slot < 1 || slot > kNombreControlesAnnexes) return nullptr;
+  return FControlesAnnexes[static_cast<size_t>(slot - 1)];
+}
+
+void TOvControleCollectionAffichage::SetAvecControlesAnnexes(bool avec) {
+  FAvecControlesAnnexes = avec;
   Arranger();
 }
 

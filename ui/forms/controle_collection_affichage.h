@@ -17,12 +17,14 @@
 #include "application/gestion_skin.h"
 #include "application/objet_affichage.h"
 #include "foundation/base/textes_ressources.h"
+#include "ui/forms/arrangement_onglets.h"
 
 #include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -38,17 +40,9 @@ class TOvPopupMenu;
 // The caption of a sub-page without caption, after its identifier.
 OV_TEXTE_RESSOURCE(SOubliDescription, " Oubli de la description !");
 
-enum TOrientationGraphicTab : uint8_t {
-  // Tabs side by side, each sized in width.
-  OGT_Horizontal = 0,
-  // Tabs stacked from top to bottom, each sized in height.
-  OGT_Vertical = 1,
-};
-
-// The least extent of a tab, in pixels.
-inline constexpr int32_t kTailleMinimaleOnglet = 40;
-// The font of every tab.
-inline constexpr char16_t kPoliceOnglet[] = u"Tahoma";
+// The font of every tab (installed with the program: tests measure its
+// text, never a fixed width).
+inline constexpr char16_t kPoliceOnglet[] = u"DejaVu Sans";
 inline constexpr int32_t kTaillePoliceOnglet = 10;
 
 // A drawn tab bound to a display object. Painting goes through the virtual
@@ -164,9 +158,10 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
 
   // Frees every tab.
   virtual void SupprimerOnglets();
-  // Sizes and places the tabs, in collection order from the left or the
-  // top; a horizontal bar takes the short captions when the captions do not
-  // fit, and then narrows the tabs other than the current one in proportion.
+  // Sizes and places the tabs and the extra controls (ArrangerOnglets):
+  // in collection order from the aligned side or the top; the short
+  // captions when the captions do not fit, then the tabs other than the
+  // current one narrowed in proportion.
   virtual void Arranger();
   // The can-change event's answer; true when none is set.
   virtual bool PeutChanger(TGraphicTab* onglet);
@@ -196,6 +191,22 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
   void SetLook(TypeLook look);
   TOrientationGraphicTab Orientation() const { return FOrientation; }
   void SetOrientation(TOrientationGraphicTab orientation);
+  // The side the tabs start from (left by default): store, then Arranger.
+  TLeftRight Alignment() const { return FAlignment; }
+  void SetAlignment(TLeftRight alignement);
+  // The room kept free by the tabs (0 at creation).
+  int32_t Marge() const { return FMarge; }
+  void SetMarge(int32_t marge);
+  // Extra controls beside the tabs (slots 1 to 5, each may be null; the bar
+  // shows them only while it is enabled), used while AvecControlesAnnexes is on.
+  void SetControleAnnexe(int32_t slot, QWidget* controle);
+  QWidget* ControleAnnexe(int32_t slot) const;
+  bool AvecControlesAnnexes() const { return FAvecControlesAnnexes; }
+  void SetAvecControlesAnnexes(bool avec);
+  // After the last layout: the tabs' total width (with the extra controls
+  // and the margin) and the width the visible extra controls take.
+  int32_t LargeurOnglets() const { return FLargeurOnglets; }
+  int32_t LargeurControlesAnnexes() const { return FLargeurControlesAnnexes; }
   void SetFabriqueOnglet(TypeFabriqueOnglet fabrique) { FFabriqueOnglet = std::move(fabrique); }
   // The colour set whose shades the tabs use.
   const TJeuxCouleurs& JeuCouleurs() const { return FJeuCouleurs; }
@@ -233,8 +244,14 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
 
   TCollectionAffichage* FCollection = nullptr;
   TypeFabriqueOnglet FFabriqueOnglet;
+  bool FAvecControlesAnnexes = false;
   uint8_t FModeLibelle = 0;
+  TLeftRight FAlignment = taLeftJustify;
   TOrientationGraphicTab FOrientation = OGT_Horizontal;
+  int32_t FLargeurControlesAnnexes = 0;
+  std::array<QPointer<QWidget>, kNombreControlesAnnexes> FControlesAnnexes;
+  int32_t FMarge = 0;
+  int32_t FLargeurOnglets = 0;
   TypeLook FLook = lookMainForm;
   TJeuxCouleurs FJeuCouleurs;
   std::vector<TGraphicTab*> FOnglets;

@@ -131,7 +131,7 @@ TEST_F(OngletsAS, StatePictureAndFont) {
     onglet->AppliquerPolice(peintre);
     EXPECT_EQ(peintre.pen().color(), c.courante ? QColor(Qt::white) : CouleurTexteOnglet()) << c.nom;
     EXPECT_EQ(peintre.font().pixelSize(), 13) << c.nom;  // 10 points at 96 DPI
-    EXPECT_EQ(peintre.font().family(), u"Tahoma"_qs) << c.nom;
+    EXPECT_EQ(peintre.font().family(), u"DejaVu Sans"_qs) << c.nom;
     EXPECT_FALSE(peintre.font().bold() || peintre.font().italic()) << c.nom;
   }
 }

@@ -119,7 +119,7 @@ TEST_F(BarreOnglets, RefreshFollowsTheCollection) {
   for (const TGraphicTab* o : barre.Onglets()) {
     EXPECT_EQ(o->y(), haut);
     EXPECT_GE(o->height(), kTailleMinimaleOnglet);
-    EXPECT_EQ(o->font().family(), u"Tahoma"_qs);
+    EXPECT_EQ(o->font().family(), u"DejaVu Sans"_qs);
     EXPECT_EQ(o->font().pointSize(), 10);
     haut += o->height();
   }
