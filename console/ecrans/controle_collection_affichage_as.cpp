@@ -65,7 +65,7 @@ const TOvPngImage& TGraphicOngletAS::ImageEtat() const {
 TGeometrieOngletAS TGraphicOngletAS::Geometrie() const {
   const TOvPngImage& normale = Images()[0];
   const QSize image = normale.Vide() ? QSize(0, 0) : QSize(normale.Largeur(), normale.Hauteur());
-  return GeometrieOngletAS(image, QFontMetrics(Police()).boundingRect(u'0').height(), width());
+  return GeometrieOngletAS(image, QFontMetrics(Police()).boundingRect(u'0').height(), Largeur());
 }
 
 void TGraphicOngletAS::DessinerTexte(QPainter& peintre) {
@@ -78,10 +78,10 @@ bool TGraphicOngletAS::Reselectionnable() { return true; }
 void TGraphicOngletAS::DessinerSeparateur(QPainter&) {}
 
 void TGraphicOngletAS::DessinerFondArrondi(QPainter& peintre, TColor couleur) {
-  peintre.fillRect(rect(), CouleurQt(CouleurFondPanneau()));
+  peintre.fillRect(Zone(), CouleurQt(CouleurFondPanneau()));
   peintre.setBrush(CouleurQt(couleur));
   peintre.setPen(CouleurQt(couleur));
-  RemplirRectDemiArrondi(peintre, rect(), kCoteGauche, kDiametreCoinsOnglet, 0);
+  RemplirRectDemiArrondi(peintre, Zone(), kCoteGauche, kDiametreCoinsOnglet, 0);
   DessinerImage(peintre);
 }
 
@@ -94,20 +94,20 @@ void TGraphicOngletAS::DessinerFondSurvol(QPainter& peintre) {
 }
 
 void TGraphicOngletAS::DessinerFond(QPainter& peintre) {
-  peintre.fillRect(rect(), CouleurQt(CouleurFondPanneau()));
+  peintre.fillRect(Zone(), CouleurQt(CouleurFondPanneau()));
   DessinerImage(peintre);
 }
 
 void TGraphicOngletAS::DessinerImage(QPainter& peintre) {
   const TOvPngImage& image = ImageEtat();
   if (image.Vide()) return;
-  DessinerImageDansRectangle(peintre, image, rect(), kAlignementGauche, kAlignementCentre);
+  DessinerImageDansRectangle(peintre, image, Zone(), kAlignementGauche, kAlignementCentre);
 }
 
 void TGraphicOngletAS::AppliquerPolice(QPainter& peintre) {
   QFont police(font().family());
   police.setPointSize(kTaillePoliceOnglet);
-  peintre.setFont(PoliceADPI(police, CurrentPPI(this)));
+  peintre.setFont(PoliceADPI(police, CurrentPPI(Controle())));
   peintre.setPen(EstCourant() ? QColor(255, 255, 255) : CouleurTexteOnglet());
 }
 

@@ -1,20 +1,27 @@
 #include "ui/forms/controle_collection_affichage.h"
 
+#include "foundation/network/fabriqueur_adresse_collection.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/icone_affichage.h"
+#include "ui/drawing/image_png.h"
+#include "ui/drawing/info_char.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/menu_contextuel.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QDateTime>
-#include <QEnterEvent>
+#include <QCursor>
 #include <QEvent>
+#include <QIcon>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
+#include <QPixmap>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 namespace orvane {
 
@@ -25,11 +32,55 @@ constexpr TColor kGrisFondOnglet = 0xDCDBD9;
 constexpr TColor kGrisSeparateur = 0xC5C5C5;
 constexpr TColor kGrisSurvolParametres = 0xEDEDED;
 
-int32_t GDelaiMenuSousPages = -1;
-// When the last sub-page menu closed (ms since the epoch; 0: never).
-qint64 GFermetureMenu = 0;
+std::function<int64_t()>& HorlogeOnglets() {
+  static std::function<int64_t()> horloge;
+  return horloge;
+}
 
-int32_t DelaiMenuSousPages() { return GDelaiMenuSousPages < 0 ? kDelaiMenuSousPages : GDelaiMenuSousPages; }
+std::function<TEtatSouris()>& SourisOnglets() {
+  static std::function<TEtatSouris()> souris;
+  return souris;
+}
+
+int64_t Maintenant() {
+  if (HorlogeOnglets()) return HorlogeOnglets()();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+TEtatSouris EtatSouris() {
+  if (SourisOnglets()) return SourisOnglets()();
+  TEtatSouris etat;
+  etat.PositionEcran = QCursor::pos();
+  etat.FenetreSousCurseur = QApplication::widgetAt(etat.PositionEcran);
+  etat.ApplicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+  return etat;
+}
+
+// The menu open at present (any pop-up menu of the program), or null.
+QMenu* MenuOuvert() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+bool EstMenu(const QWidget* fenetre) { return fenetre && qobject_cast<const QMenu*>(fenetre->window()); }
+
+// The cursor lies on the tab's sensitive zone, over its bar.
+bool CurseurSurOnglet(TGraphicTab* onglet, const TEtatSouris& souris) {
+  TOvControleCollectionAffichage* barre = onglet->Controle();
+  if (souris.FenetreSousCurseur != barre) return false;
+  const QPoint local = barre->mapFromGlobal(souris.PositionEcran);
+  return onglet->ZoneSensible().translated(onglet->Rectangle().topLeft()).contains(local);
+}
+
+// The picture of an object's menu entry; none when it has none.
+QIcon ImageEntree(const TObjetAffichage* objet) {
+  const TGraphic* image = objet->Bitmap();
+  if (!image || image->Image().isNull()) return QIcon();
+  return QIcon(QPixmap::fromImage(image->Image()));
+}
+
+QPointer<TUTabTimer>& MinuterieOnglets() {
+  static QPointer<TUTabTimer> minuterie;
+  return minuterie;
+}
 
 // The object and every owner above it are current at their level.
 bool DansChaineCourante(const TObjetAffichage* objet) {
@@ -41,28 +92,108 @@ bool DansChaineCourante(const TObjetAffichage* objet) {
 
 }  // namespace
 
-void FixerDelaiMenuSousPages(int32_t delai) { GDelaiMenuSousPages = delai; }
+// The hover timer.
+
+TUTabTimer::TUTabTimer(QObject* parent) : QObject(parent), FTimer(new QTimer(this)) {
+  FTimer->setInterval(kIntervalle);
+  QObject::connect(FTimer, &QTimer::timeout, this, [this] { Tick(); });
+}
+
+TUTabTimer& TUTabTimer::Instance() {
+  QPointer<TUTabTimer>& minuterie = MinuterieOnglets();
+  if (!minuterie) minuterie = new TUTabTimer(QCoreApplication::instance());
+  return *minuterie;
+}
+
+TUTabTimer* TUTabTimer::Existant() { return MinuterieOnglets().data(); }
+
+void TUTabTimer::FixerHorloge(std::function<int64_t()> horloge) { HorlogeOnglets() = std::move(horloge); }
+
+void TUTabTimer::FixerSouris(std::function<TEtatSouris()> souris) { SourisOnglets() = std::move(souris); }
+
+void TUTabTimer::Surveiller(TGraphicTab* onglet) {
+  FEcoule = 0;
+  FOnglet = onglet;
+  FTimer->start();
+}
+
+void TUTabTimer::Arreter() {
+  FTimer->stop();
+  FOnglet = nullptr;
+  FEcoule = 0;
+}
+
+bool TUTabTimer::EnMarche() const { return FTimer->isActive(); }
+
+void TUTabTimer::NoterFermetureMenu() { FFermetureMenu = Maintenant(); }
+
+void TUTabTimer::Tick() {
+  const TEtatSouris souris = EtatSouris();
+  if (!FOnglet || !souris.ApplicationActive) {
+    FTimer->stop();
+    return;
+  }
+  TGraphicTab* onglet = FOnglet;
+  if (!onglet->SansIcone() || onglet->Enfonce()) return;
+  const bool surOnglet = CurseurSurOnglet(onglet, souris);
+  if (QMenu* menu = MenuOuvert()) {
+    TOvControleCollectionAffichage* barre = onglet->Controle();
+    if (souris.FenetreSousCurseur == barre &&
+        (surOnglet || onglet->PointDansZoneMenu(barre->mapFromGlobal(souris.PositionEcran)))) {
+      return;
+    }
+    // Closed as such: no key is made up for it.
+    if (!EstMenu(souris.FenetreSousCurseur)) menu->close();
+    return;
+  }
+  if (!surOnglet) {
+    onglet->SortieSouris();
+    return;
+  }
+  if (FFermetureMenu != 0 && Maintenant() - FFermetureMenu < kDelai) {
+    onglet->OuvrirMenuSousPages();
+  } else if (FEcoule == kDelai) {
+    onglet->OuvrirMenuSousPages();
+  } else {
+    FEcoule += kIntervalle;
+  }
+}
+
+// The tabs.
 
 TGraphicTab::TGraphicTab(TOvControleCollectionAffichage* controle, TObjetAffichage* objet)
-    : QWidget(controle), FObjetAffichage(objet), FControle(controle), FMinuterieSurvol(new QTimer(this)) {
-  FMinuterieSurvol->setSingleShot(true);
-  QObject::connect(FMinuterieSurvol, &QTimer::timeout, this, [this] {
-    if (FSurvol && !FEnfonce) OuvrirMenuSousPages();
-  });
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setToolTip(objet->Hint());
-  setEnabled(objet->Actif() && controle->Active());
+    : QObject(controle),
+      FObjetAffichage(objet),
+      FControle(controle),
+      FSansIcone(objet->Icone() == nullptr),
+      FReselectionnable(false),
+      FActive(objet->Actif() && controle->Active()),
+      FHint(objet->Hint()),
+      FPolice(QString::fromUtf16(kPoliceOnglet)) {
+  FPolice.setPointSize(kTaillePoliceOnglet);
   if (controle->Orientation() == OGT_Horizontal) {
-    resize(width(), controle->height());
+    FRectangle = QRect(0, 0, 0, controle->height());
   } else {
-    resize(controle->width(), height());
+    FRectangle = QRect(0, 0, controle->width(), 0);
   }
-  QFont police(QString::fromUtf16(kPoliceOnglet));
-  police.setPointSize(kTaillePoliceOnglet);
-  setFont(police);
+}
+
+TGraphicTab::~TGraphicTab() {
+  if (TUTabTimer* minuterie = TUTabTimer::Existant(); minuterie && minuterie->Onglet() == this) minuterie->Arreter();
+  if (FMenu) {
+    QObject::disconnect(FMenu, nullptr, this, nullptr);
+    FMenu->hide();
+    FMenu->deleteLater();
+  }
 }
 
 bool TGraphicTab::EstCourant() const { return FObjetAffichage->EstCourant(); }
+
+void TGraphicTab::SetActive(bool active) {
+  if (active == FActive) return;
+  FActive = active;
+  update();
+}
 
 void TGraphicTab::SetTexte(uint8_t modeLibelle, const QString& texte) {
   if (!texte.isEmpty()) {
@@ -74,7 +205,43 @@ void TGraphicTab::SetTexte(uint8_t modeLibelle, const QString& texte) {
   }
 }
 
-QFont TGraphicTab::Police() const { return PoliceADPI(font(), CurrentPPI(this)); }
+void TGraphicTab::SetRectangle(const QRect& rectangle) {
+  if (rectangle == FRectangle) return;
+  update();
+  FRectangle = rectangle;
+  update();
+}
+
+QFont TGraphicTab::Police() const { return PoliceADPI(FPolice, CurrentPPI(FControle)); }
+
+QRect TGraphicTab::ZoneSensible() const {
+  if (!EstCourant()) return Zone();
+  QFont gras = FPolice;
+  gras.setBold(true);
+  return QRect(0, 0, TailleTexte(gras, FTexte, CurrentPPI(FControle)).width(), Hauteur());
+}
+
+void TGraphicTab::update() {
+  if (!FRectangle.isEmpty()) FControle->update(FRectangle);
+}
+
+void TGraphicTab::Paint(QPainter& peintre) {
+  if (EstCourant()) {
+    DessinerFondCourant(peintre);
+  } else if (FSurvol) {
+    DessinerFondSurvol(peintre);
+  } else {
+    DessinerFond(peintre);
+  }
+  AppliquerPolice(peintre);
+  if (FSansIcone) {
+    DessinerTexte(peintre);
+    return;
+  }
+  const int32_t cote = Largeur() * 3 / 5;
+  const QRect carre((Largeur() - cote) / 2, (Hauteur() - cote) / 2, cote, cote);
+  DessinerInfoChar(peintre, carre, GlypheAffichage(FObjetAffichage), kAlignementCentre, kAlignementCentre);
+}
 
 void TGraphicTab::DessinerTexte(QPainter& peintre) {
   peintre.setBrush(Qt::NoBrush);
@@ -83,31 +250,33 @@ void TGraphicTab::DessinerTexte(QPainter& peintre) {
 
 bool TGraphicTab::Reselectionnable() { return false; }
 
+bool TGraphicTab::PointDansZoneMenu(const QPoint&) { return false; }
+
 void TGraphicTab::DessinerSeparateur(QPainter& peintre) {
   TCollectionAffichage* collection = FObjetAffichage->Collection();
   if (!collection || collection->IndexOf(FObjetAffichage) <= 0 || !collection->ObjetAffichageCourant()) return;
   if (collection->IndexOf(collection->ObjetAffichageCourant()) + 1 == collection->IndexOf(FObjetAffichage)) return;
   peintre.setPen(CouleurQt(kGrisSeparateur));
-  const int32_t h = height() / 2;
-  peintre.drawLine(0, (height() - h) / 2, 0, (height() - h) / 2 + h);
+  const int32_t h = Hauteur() / 2;
+  peintre.drawLine(0, (Hauteur() - h) / 2, 0, (Hauteur() - h) / 2 + h - 1);
 }
 
 void TGraphicTab::DessinerFondCourant(QPainter& peintre) {
-  peintre.fillRect(rect(), CouleurQt(FObjetAffichage->CouleurOngletCourant()));
+  peintre.fillRect(Zone(), CouleurQt(FObjetAffichage->CouleurOngletCourant()));
 }
 
 void TGraphicTab::DessinerFondSurvol(QPainter& peintre) {
   if (FControle->Look() == TOvControleCollectionAffichage::lookParam) {
-    peintre.fillRect(rect(), CouleurQt(kGrisSurvolParametres));
+    peintre.fillRect(Zone(), CouleurQt(kGrisSurvolParametres));
     return;
   }
   auto* groupe = dynamic_cast<TGroupeDeTravail*>(FObjetAffichage);
   const TJeuxCouleurs jeu = groupe ? groupe->GetJeuxCouleurs() : FControle->JeuCouleurs();
-  peintre.fillRect(rect(), CouleurQt(jeu.CouleurMoyen));
+  peintre.fillRect(Zone(), CouleurQt(jeu.CouleurMoyen));
 }
 
 void TGraphicTab::DessinerFond(QPainter& peintre) {
-  peintre.fillRect(rect(), CouleurQt(kGrisFondOnglet));
+  peintre.fillRect(Zone(), CouleurQt(kGrisFondOnglet));
   DessinerSeparateur(peintre);
 }
 
@@ -115,7 +284,7 @@ void TGraphicTab::AppliquerPolice(QPainter& peintre) {
   QFont police = Police();
   police.setBold(false);
   QColor couleur = CouleurQt(CouleurTexte(true));
-  if (!isEnabled()) {
+  if (!FActive) {
     couleur = CouleurQt(CouleurTexte(false));
   } else if (EstCourant()) {
     police.setBold(true);
@@ -126,23 +295,26 @@ void TGraphicTab::AppliquerPolice(QPainter& peintre) {
 }
 
 QRect TGraphicTab::RectangleTexte() {
-  const QSize texte = TailleTexte(font(), FTexte, CurrentPPI(this));
-  const int32_t largeur = std::min(texte.width() + 2 * MettreAEchelle(6), width());
-  return QRect(0, (height() - texte.height()) / 2, largeur, texte.height());
+  const QSize texte = TailleTexte(FPolice, FTexte, CurrentPPI(FControle));
+  const int32_t largeur = std::min(texte.width() + 2 * MettreAEchelle(6), Largeur());
+  return QRect(0, (Hauteur() - texte.height()) / 2, largeur, texte.height());
 }
 
 int32_t TGraphicTab::LargeurNecessaire(uint8_t modeLibelle) {
+  if (!FSansIcone) return FControle->Orientation() == OGT_Horizontal ? FControle->height() : FControle->width();
   QString texte = FObjetAffichage->Libelle();
   if (modeLibelle == 1 && !FObjetAffichage->LibelleCourt().isEmpty()) texte = FObjetAffichage->LibelleCourt();
-  QFont gras = font();
+  QFont gras = FPolice;
   gras.setBold(true);
-  return std::max(TailleTexte(gras, texte, CurrentPPI(this)).width() + 2 * MettreAEchelle(6), kTailleMinimaleOnglet);
+  return std::max(TailleTexte(gras, texte, CurrentPPI(FControle)).width() + 2 * MettreAEchelle(6),
+                  kTailleMinimaleOnglet);
 }
 
 void TGraphicTab::Cliquer() {
-  if (!isEnabled() || !FControle->isEnabled()) return;
-  if (EstCourant() && !Reselectionnable()) return;
+  if (!FActive || !FControle->isEnabled()) return;
+  if (EstCourant() && !FReselectionnable) return;
   if (!FControle->PeutChanger(this)) return;
+  if (TUTabTimer* minuterie = TUTabTimer::Existant()) minuterie->Arreter();
   // The handlers may rebuild the bar's tabs, this one among them.
   QPointer<TGraphicTab> garde(this);
   TOvControleCollectionAffichage* controle = FControle;
@@ -150,11 +322,37 @@ void TGraphicTab::Cliquer() {
   if (garde) controle->ApresActivation(this, false);
 }
 
+void TGraphicTab::EntreeSouris() {
+  if (!FActive || !FControle->isEnabled()) return;
+  FSurvol = true;
+  if (FControle->OnPageEnter) FControle->OnPageEnter(FControle, FObjetAffichage);
+  if (!EstCourant()) update();
+  TUTabTimer::Instance().Surveiller(this);
+}
+
+void TGraphicTab::SortieSouris() {
+  if (MenuOuvert()) return;
+  if (TUTabTimer* minuterie = TUTabTimer::Existant()) minuterie->Arreter();
+  if (!FSurvol) return;
+  FSurvol = false;
+  if (FControle->OnPageLeave) FControle->OnPageLeave(FControle, FObjetAffichage);
+  if (!EstCourant()) update();
+}
+
+void TGraphicTab::AppuiGauche() { FEnfonce = true; }
+
+void TGraphicTab::RelacheGauche(bool surOnglet) {
+  if (!FEnfonce) return;
+  FEnfonce = false;
+  if (surOnglet) Cliquer();
+}
+
 TOvPopupMenu* TGraphicTab::CreerMenuSousPages() {
   TCollectionAffichage* sousPages = FObjetAffichage->SousCollection();
   if (!sousPages || sousPages->NombreVisibles() == 0) return nullptr;
-  auto* menu = new TOvPopupMenu(this);
+  auto* menu = new TOvPopupMenu(FControle);
   menu->setObjectName(FObjetAffichage->Identifiant());
+  FCouleur = FObjetAffichage->CouleurOngletFond();
   AjouterSousPages(menu, sousPages);
   return menu;
 }
@@ -170,10 +368,11 @@ void TGraphicTab::AjouterSousPages(TOvPopupMenu* menu, TCollectionAffichage* sou
       auto* sousMenu = new TOvPopupMenu(menu);
       sousMenu->setTitle(libelle);
       sousMenu->setObjectName(objet->Identifiant());
+      sousMenu->setIcon(ImageEntree(objet));
       AjouterSousPages(sousMenu, sous);
       menu->addMenu(sousMenu);
     } else {
-      QAction* action = menu->addAction(libelle);
+      QAction* action = menu->addAction(ImageEntree(objet), libelle);
       action->setEnabled(objet->Actif());
       QObject::connect(action, &QAction::triggered, this, [this, objet] { ChoisirSousPage(objet); });
     }
@@ -192,62 +391,33 @@ bool TGraphicTab::OuvrirMenuSousPages() {
   TOvPopupMenu* menu = CreerMenuSousPages();
   if (!menu) return false;
   FMenu = menu;
-  QObject::connect(menu, &QMenu::aboutToHide, this, [this, menu] {
-    FMinuterieSurvol->stop();
-    GFermetureMenu = QDateTime::currentMSecsSinceEpoch();
-    menu->deleteLater();
-  });
-  menu->Popup(mapToGlobal(rect().bottomLeft()));
+  QObject::connect(menu, &QMenu::aboutToHide, this, [this] { ApresFermetureMenu(); });
+  menu->Popup(FControle->mapToGlobal(FRectangle.bottomLeft() + QPoint(0, 1)));
   return true;
+}
+
+void TGraphicTab::ApresFermetureMenu() {
+  TOvPopupMenu* menu = FMenu;
+  FMenu = nullptr;
+  if (!CurseurSurOnglet(this, EtatSouris()) && FSurvol) {
+    FSurvol = false;
+    if (FControle->OnPageLeave) FControle->OnPageLeave(FControle, FObjetAffichage);
+    if (!EstCourant()) update();
+  }
+  TUTabTimer& minuterie = TUTabTimer::Instance();
+  minuterie.Arreter();
+  minuterie.NoterFermetureMenu();
+  if (menu) {
+    QObject::disconnect(menu, nullptr, this, nullptr);
+    menu->deleteLater();
+  }
 }
 
 TOvPopupMenu* TGraphicTab::MenuSousPages() const { return FMenu.data(); }
 
-void TGraphicTab::contextMenuEvent(QContextMenuEvent* event) {
-  if (OuvrirMenuSousPages()) event->accept();
-}
+void TGraphicTab::Initialiser() { FReselectionnable = Reselectionnable(); }
 
-void TGraphicTab::paintEvent(QPaintEvent*) {
-  QPainter peintre(this);
-  if (EstCourant()) {
-    DessinerFondCourant(peintre);
-  } else if (FSurvol) {
-    DessinerFondSurvol(peintre);
-  } else {
-    DessinerFond(peintre);
-  }
-  AppliquerPolice(peintre);
-  DessinerTexte(peintre);
-}
-
-void TGraphicTab::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) FEnfonce = true;
-}
-
-void TGraphicTab::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !FEnfonce) return;
-  FEnfonce = false;
-  if (rect().contains(event->position().toPoint())) Cliquer();
-}
-
-void TGraphicTab::enterEvent(QEnterEvent*) {
-  if (!isEnabled() || !FControle->isEnabled()) return;
-  FSurvol = true;
-  if (FControle->OnPageEnter) FControle->OnPageEnter(FControle, FObjetAffichage);
-  if (!EstCourant()) update();
-  const bool recent = GFermetureMenu != 0 && QDateTime::currentMSecsSinceEpoch() - GFermetureMenu < DelaiMenuSousPages();
-  FMinuterieSurvol->start(recent ? 0 : DelaiMenuSousPages());
-}
-
-void TGraphicTab::leaveEvent(QEvent*) {
-  // Moving into the tab's own menu keeps it.
-  if (FMenu && FMenu->isVisible()) return;
-  FMinuterieSurvol->stop();
-  if (!FSurvol) return;
-  FSurvol = false;
-  if (FControle->OnPageLeave) FControle->OnPageLeave(FControle, FObjetAffichage);
-  if (!EstCourant()) update();
-}
+// The bar.
 
 TOvControleCollectionAffichage::TOvControleCollectionAffichage(QWidget* parent)
     : QWidget(parent),
@@ -256,6 +426,7 @@ TOvControleCollectionAffichage::TOvControleCollectionAffichage(QWidget* parent)
       }),
       FJeuCouleurs(JeuCouleursPredefini(u"NEUTRE"_qs)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
   resize(width(), 30);
 }
 
@@ -263,16 +434,17 @@ TOvControleCollectionAffichage::~TOvControleCollectionAffichage() { SupprimerOng
 
 TGraphicTab* TOvControleCollectionAffichage::NouvelOnglet(TObjetAffichage* objet) {
   TGraphicTab* onglet = FFabriqueOnglet(this, objet);
+  onglet->Initialiser();
   onglet->SetTexte(FModeLibelle);
-  onglet->show();
   return onglet;
 }
 
 void TOvControleCollectionAffichage::SetCollection(TCollectionAffichage* collection) {
   FCollection = collection;
+  if (TUTabTimer* minuterie = TUTabTimer::Existant()) minuterie->Arreter();
   SupprimerOnglets();
   if (!collection) return;
-  // A disabled bar has no current page.
+  // A disabled bar has no current page, as after the enabled-state change.
   if (!Active()) collection->SetObjetAffichageCourant(nullptr);
   TObjetAffichage* courant = collection->ObjetAffichageCourant();
   const bool choisir = Active() && (!courant || !(courant->Visible() && courant->Actif()));
@@ -292,9 +464,11 @@ void TOvControleCollectionAffichage::SetCollection(TCollectionAffichage* collect
 void TOvControleCollectionAffichage::SupprimerOnglets() {
   std::vector<TGraphicTab*> onglets = std::move(FOnglets);
   FOnglets.clear();
+  FOngletSouris = nullptr;
+  FOngletAppui = nullptr;
   for (TGraphicTab* onglet : onglets) delete onglet;
+  update();
 }
-
 void TOvControleCollectionAffichage::Arranger() {
   TEntreeArrangementOnglets entree;
   entree.Orientation = FOrientation;
@@ -306,7 +480,8 @@ void TOvControleCollectionAffichage::Arranger() {
   entree.Active = Active();
   entree.Onglets.reserve(FOnglets.size());
   for (TGraphicTab* onglet : FOnglets) {
-    entree.Onglets.push_back({{onglet->LargeurNecessaire(0), onglet->LargeurNecessaire(1)}, false, onglet->EstCourant()});
+    entree.Onglets.push_back(
+        {{onglet->LargeurNecessaire(0), onglet->LargeurNecessaire(1)}, !onglet->SansIcone(), onglet->EstCourant()});
   }
   for (size_t s = 0; s < FControlesAnnexes.size(); ++s) {
     if (QWidget* c = FControlesAnnexes[s]) entree.Annexes[s] = {true, !c->isHidden(), c->size()};
@@ -318,8 +493,7 @@ void TOvControleCollectionAffichage::Arranger() {
   FLargeurOnglets = a.LargeurOnglets;
   for (size_t i = 0; i < FOnglets.size(); ++i) {
     FOnglets[i]->SetTexte(FModeLibelle);
-    FOnglets[i]->setGeometry(a.Onglets[i]);
-    FOnglets[i]->update();
+    FOnglets[i]->SetRectangle(a.Onglets[i]);
   }
   for (size_t s = 0; s < FControlesAnnexes.size(); ++s) {
     QWidget* c = FControlesAnnexes[s];
@@ -327,6 +501,7 @@ void TOvControleCollectionAffichage::Arranger() {
     c->setVisible(a.AnnexesVisibles[s]);
     if (a.AnnexesVisibles[s] && !a.Annexes[s].isEmpty()) c->setGeometry(a.Annexes[s]);
   }
+  update();
   if (modeChange) ApresChangementModeLibelle();
 }
 
@@ -338,8 +513,7 @@ bool TOvControleCollectionAffichage::PeutChanger(TGraphicTab* onglet) {
 }
 
 void TOvControleCollectionAffichage::ApresActivation(TGraphicTab* onglet, bool) {
-  update();
-  for (TGraphicTab* o : FOnglets) o->update();
+  repaint();
   if (OnPageActivate) OnPageActivate(this, onglet->ObjetAffichage());
 }
 
@@ -360,34 +534,40 @@ TGraphicTab* TOvControleCollectionAffichage::OngletParIdentifiant(const QString&
 }
 
 TGraphicTab* TOvControleCollectionAffichage::SelectionnerParAdresse(const QString& adresse, bool forcer) {
-  const QStringList parties = adresse.split(u'.', Qt::SkipEmptyParts);
-  if (parties.isEmpty() || !FCollection) return nullptr;
-  TGraphicTab* onglet = OngletParIdentifiant(parties.first());
-  if (!onglet) return nullptr;
+  return SelectionnerAdresse(adresse, forcer).first;
+}
+
+std::pair<TGraphicTab*, bool> TOvControleCollectionAffichage::SelectionnerAdresse(const QString& adresse,
+                                                                                   bool forcer) {
+  const std::optional<QStringList> parties = TFabriqueurAdresseCollection::SplitAdresse(adresse);
+  if (!parties || parties->isEmpty() || !FCollection) return {nullptr, false};
+  TGraphicTab* onglet = OngletParIdentifiant(parties->first());
+  if (!onglet) return {nullptr, false};
   TObjetAffichage* objetOnglet = onglet->ObjetAffichage();
-  if (FCollection->ObjetAffichageCourant() && objetOnglet->EstCourant() && !forcer) return nullptr;
+  if (FCollection->ObjetAffichageCourant() && objetOnglet->EstCourant() && !forcer) return {nullptr, false};
+  // Down the address, a missing part giving way to its level's current object.
   TObjetAffichage* objet = objetOnglet;
   TObjetAffichage* profond = nullptr;
-  for (qsizetype i = 1; i < parties.size(); ++i) {
+  for (qsizetype i = 1; i < parties->size(); ++i) {
     TCollectionAffichage* sous = objet->SousCollection();
     if (!sous) break;
-    TObjetAffichage* suivant = sous->GetItemFromID(parties[i]);
+    TObjetAffichage* suivant = sous->GetItemFromID(parties->at(i));
     if (!suivant) suivant = sous->ObjetAffichageCourant();
     if (!suivant) break;
     objet = profond = suivant;
   }
   const bool selectionne = profond ? SelectionnerObjetAffichage(profond, !DansChaineCourante(profond), true)
                                    : SelectionnerObjetAffichage(objetOnglet, true, true);
-  if (!selectionne) return nullptr;
-  Arranger();
   // The handlers may have rebuilt the tabs.
   onglet = OngletDeObjet(objetOnglet);
-  if (onglet) ApresActivation(onglet, true);
-  return onglet;
+  if (!selectionne || !onglet) return {onglet, false};
+  Arranger();
+  ApresActivation(onglet, true);
+  return {onglet, true};
 }
 
 bool TOvControleCollectionAffichage::SelectionnerObjetParAdresse(const QString& adresse, bool forcer) {
-  return SelectionnerParAdresse(adresse, forcer) != nullptr;
+  return SelectionnerAdresse(adresse, forcer).second;
 }
 
 void TOvControleCollectionAffichage::Actualiser(bool garderOnglets) {
@@ -404,14 +584,17 @@ void TOvControleCollectionAffichage::Actualiser(bool garderOnglets) {
       if (it != anciens.end()) {
         onglet = *it;
         anciens.erase(it);
-        onglet->setEnabled(objet->Actif() && Active());
-        onglet->setToolTip(objet->Hint());
+        onglet->SetActive(objet->Actif() && Active());
       } else {
         onglet = NouvelOnglet(objet);
       }
       FOnglets.push_back(onglet);
     }
-    for (TGraphicTab* onglet : anciens) delete onglet;
+    for (TGraphicTab* onglet : anciens) {
+      if (onglet == FOngletSouris) FOngletSouris = nullptr;
+      if (onglet == FOngletAppui) FOngletAppui = nullptr;
+      delete onglet;
+    }
   }
   if (TGraphicTab* courant = OngletDeObjet(FCollection->ObjetAffichageCourant())) {
     Arranger();
@@ -467,16 +650,77 @@ void TOvControleCollectionAffichage::SetLook(TypeLook look) {
 
 void TOvControleCollectionAffichage::SetJeuCouleurs(const TJeuxCouleurs& jeu) {
   FJeuCouleurs = jeu;
-  for (TGraphicTab* onglet : FOnglets) onglet->update();
+  update();
 }
 
 void TOvControleCollectionAffichage::ActiverOnglets() {
-  for (TGraphicTab* onglet : FOnglets) onglet->setEnabled(Active() && onglet->ObjetAffichage()->Actif());
+  for (TGraphicTab* onglet : FOnglets) onglet->SetActive(Active() && onglet->ObjetAffichage()->Actif());
+}
+
+int32_t TOvControleCollectionAffichage::QueryInterface(const TGUID& iid, void** objet) {
+  if (iid == IInfoDebug::IID || iid == IInterface::IID) {
+    *objet = static_cast<IInfoDebug*>(this);
+    return S_OK;
+  }
+  *objet = nullptr;
+  return E_NOINTERFACE;
+}
+
+std::unique_ptr<TypeDicoDebug> TOvControleCollectionAffichage::GetInfosDebug() {
+  return FInfoDebug ? FInfoDebug->GetInfosDebug() : nullptr;
+}
+
+TGraphicTab* TOvControleCollectionAffichage::OngletEn(const QPoint& point) const {
+  for (TGraphicTab* onglet : FOnglets) {
+    if (onglet->ZoneSensible().translated(onglet->Rectangle().topLeft()).contains(point)) return onglet;
+  }
+  return nullptr;
 }
 
 void TOvControleCollectionAffichage::paintEvent(QPaintEvent*) {
   QPainter peintre(this);
   peintre.fillRect(rect(), CouleurQt(CouleurFondPanneau()));
+  for (TGraphicTab* onglet : FOnglets) {
+    if (onglet->Rectangle().isEmpty()) continue;
+    peintre.save();
+    peintre.translate(onglet->Rectangle().topLeft());
+    peintre.setClipRect(onglet->Zone());
+    onglet->Paint(peintre);
+    peintre.restore();
+  }
+}
+
+void TOvControleCollectionAffichage::mouseMoveEvent(QMouseEvent* event) {
+  TGraphicTab* onglet = OngletEn(event->position().toPoint());
+  if (onglet == FOngletSouris) return;
+  TGraphicTab* ancien = FOngletSouris;
+  FOngletSouris = onglet;
+  if (ancien) ancien->SortieSouris();
+  if (onglet && FOngletSouris == onglet) onglet->EntreeSouris();
+}
+
+void TOvControleCollectionAffichage::leaveEvent(QEvent*) {
+  TGraphicTab* ancien = FOngletSouris;
+  FOngletSouris = nullptr;
+  if (ancien) ancien->SortieSouris();
+}
+
+void TOvControleCollectionAffichage::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  FOngletAppui = OngletEn(event->position().toPoint());
+  if (FOngletAppui) FOngletAppui->AppuiGauche();
+}
+
+void TOvControleCollectionAffichage::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !FOngletAppui) return;
+  TGraphicTab* onglet = FOngletAppui;
+  FOngletAppui = nullptr;
+  onglet->RelacheGauche(OngletEn(event->position().toPoint()) == onglet);
+}
+
+void TOvControleCollectionAffichage::contextMenuEvent(QContextMenuEvent* event) {
+  TGraphicTab* onglet = OngletEn(event->pos());
+  if (onglet && onglet->OuvrirMenuSousPages()) event->accept();
 }
 
 void TOvControleCollectionAffichage::resizeEvent(QResizeEvent*) { Arranger(); }
@@ -485,7 +729,10 @@ void TOvControleCollectionAffichage::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::EnabledChange) return;
   ActiverOnglets();
-  if (!Active() && FCollection) FCollection->SetObjetAffichageCourant(nullptr);
+  if (!Active()) {
+    if (FCollection) FCollection->SetObjetAffichageCourant(nullptr);
+    if (TUTabTimer* minuterie = TUTabTimer::Existant()) minuterie->Arreter();
+  }
   Arranger();
 }
 

@@ -1,32 +1,41 @@
 // The tab bar (TOvControleCollectionAffichage): a panel that shows the
-// display objects of one collection as a row or a column of drawn tabs
-// (TGraphicTab, or the tab class that a subclass gives it). A click on a tab
-// asks the bar's can-change event, then selects the tab's object with the
-// check flag (SelectionnerObjetAffichage) and, when that succeeds, runs the
-// bar's after-activation operation, which fires its change event.
+// display objects of one collection as a row or a column of tabs that the
+// bar paints itself (TGraphicTab items, or those of the tab class that a
+// subclass gives it: no widget per tab). A click on a tab asks the bar's
+// can-change event, then selects the tab's object with the check flag
+// (SelectionnerObjetAffichage) and, when that succeeds, runs the bar's
+// after-activation operation, which fires its change event. Resting on a
+// text tab drops the menu of its sub-pages.
 //
 //   auto* barre = new TOvControleCollectionAffichage(fenetre);
 //   barre->SetOrientation(OGT_Vertical);
 //   barre->OnPageActivate = [](TOvControleCollectionAffichage*, TObjetAffichage* page) { ... };
 //   barre->SetCollection(entite->CollectionAffichage());
 //
-// The bar does not own the collection. Tabs never scroll; a horizontal bar
-// switches to the short captions when the captions do not fit. Main thread only.
+// The bar does not own the collection. Tabs never scroll: the bar switches
+// to the short captions when the captions do not fit, then narrows the tabs
+// other than the current one. Main thread only.
 #pragma once
 
 #include "application/gestion_skin.h"
 #include "application/objet_affichage.h"
 #include "foundation/base/textes_ressources.h"
+#include "ui/drawing/info_debug.h"
 #include "ui/forms/arrangement_onglets.h"
 
 #include <QFont>
+#include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -45,11 +54,17 @@ OV_TEXTE_RESSOURCE(SOubliDescription, " Oubli de la description !");
 inline constexpr char16_t kPoliceOnglet[] = u"DejaVu Sans";
 inline constexpr int32_t kTaillePoliceOnglet = 10;
 
-// A drawn tab bound to a display object. Painting goes through the virtual
-// operations below, which a tab class overrides.
-class TGraphicTab : public QWidget {
+// A tab of a bar: an item that the bar paints in its rectangle, bound to a
+// display object, with its own enabled, hovered and pressed states. The bar
+// owns it (a QObject child, so that handlers may watch it go). Painting goes
+// through the virtual operations below, which a tab class overrides; they
+// draw in the tab's own coordinates (0, 0 at its top-left corner).
+class TGraphicTab : public QObject {
  public:
+  // Enabled when its object is active and its bar enabled; text and hint
+  // from the object; across the bar as high (or wide) as the bar.
   TGraphicTab(TOvControleCollectionAffichage* controle, TObjetAffichage* objet);
+  ~TGraphicTab() override;
 
   TObjetAffichage* ObjetAffichage() const { return FObjetAffichage; }
   TOvControleCollectionAffichage* Controle() const { return FControle; }
@@ -57,20 +72,55 @@ class TGraphicTab : public QWidget {
   bool EstCourant() const;
   // The mouse is over the tab.
   bool Survol() const { return FSurvol; }
-  // Enabled by itself (its object active and its bar enabled), whatever the
-  // state of the window around it.
-  bool Active() const { return !testAttribute(Qt::WA_ForceDisabled); }
+  // The left button was pressed on the tab and is still down.
+  bool Enfonce() const { return FEnfonce; }
+  // Its own enabled state (its object active and its bar enabled), whatever
+  // the state of the window around the bar.
+  bool Active() const { return FActive; }
+  void SetActive(bool active);
+  // The object has no icon: the tab shows text.
+  bool SansIcone() const { return FSansIcone; }
   const QString& Texte() const { return FTexte; }
   // The text shown: the given one, else the caption (mode 0) or the short
   // caption, the caption when it is empty (mode 1).
   void SetTexte(uint8_t modeLibelle, const QString& texte = QString());
-  // The tab's font at the tab's DPI.
+  const QString& Hint() const { return FHint; }
+  // Where the bar paints it, in the bar's coordinates.
+  const QRect& Rectangle() const { return FRectangle; }
+  void SetRectangle(const QRect& rectangle);
+  int32_t Largeur() const { return FRectangle.width(); }
+  int32_t Hauteur() const { return FRectangle.height(); }
+  // The tab in its own coordinates.
+  QRect Zone() const { return QRect(0, 0, FRectangle.width(), FRectangle.height()); }
+  // DejaVu Sans 10 points (the family a tab class may change).
+  const QFont& font() const { return FPolice; }
+  void setFont(const QFont& police) { FPolice = police; }
+  // The tab's font at the bar's DPI.
   QFont Police() const;
+  // The colour set while its sub-page menu is built (the object's CouleurOngletFond).
+  TColor Couleur() const { return FCouleur; }
+  // What reacts to the mouse, in the tab's coordinates: the current tab only
+  // over its text part (0, 0, bold text width, height), another one whole.
+  QRect ZoneSensible() const;
+  // Asks the bar to repaint the tab.
+  void update();
 
+  // Paints the tab: the background by state, the font, then the icon in a
+  // centred square or the text.
+  virtual void Paint(QPainter& peintre);
   // Draws the text.
   virtual void DessinerTexte(QPainter& peintre);
+  // The menu of the visible sub-pages, named after the object's
+  // identifier: an entry per sub-page (its caption, else its identifier
+  // and SOubliDescription), a sub-menu for one with visible sub-pages of
+  // its own; choosing one selects it with its owners. Null when there is
+  // no visible sub-page. The caller frees it.
+  virtual TOvPopupMenu* CreerMenuSousPages();
   // Whether a click on the tab of the current object selects it again: false.
   virtual bool Reselectionnable();
+  // A point of the bar (its coordinates) where an open sub-page menu stays
+  // open besides the tab's own sensitive zone: none here.
+  virtual bool PointDansZoneMenu(const QPoint& point);
   // A short vertical line at the left edge of a tab that does not follow the current one.
   virtual void DessinerSeparateur(QPainter& peintre);
   // The current tab's background: the object's CouleurOngletCourant.
@@ -86,15 +136,10 @@ class TGraphicTab : public QWidget {
   virtual void AppliquerPolice(QPainter& peintre);
   // Where the text goes.
   virtual QRect RectangleTexte();
-  // The tab's extent along the bar for that caption mode (before the bar's minimum).
+  // The tab's extent along the bar for that caption mode: the bold text
+  // and its margins, at least 40; an icon tab's extent across the bar.
   virtual int32_t LargeurNecessaire(uint8_t modeLibelle);
 
-  // The menu of the visible sub-pages, named after the object's
-  // identifier: an entry per sub-page (its caption, else its identifier
-  // and SOubliDescription), a sub-menu for one with visible sub-pages of
-  // its own; choosing one selects it with its owners. Null when there is
-  // no visible sub-page. The caller frees it.
-  virtual TOvPopupMenu* CreerMenuSousPages();
   // Drops the sub-page menu at the tab's bottom-left corner; it is freed
   // once closed. False when there is none.
   bool OuvrirMenuSousPages();
@@ -106,37 +151,95 @@ class TGraphicTab : public QWidget {
   // can-change event, the selection with the check flag and, when it
   // succeeds, the bar's after-activation.
   void Cliquer();
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  // Resting on an enabled tab opens its sub-page menu after the hover
-  // delay, at once when the last menu closed within that delay.
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
+  // The mouse enters the tab (on an enabled tab of an enabled bar: hovered,
+  // OnPageEnter, the hover timer watches it) or leaves it (ignored while a
+  // menu is open; else the timer forgets it, OnPageLeave).
+  void EntreeSouris();
+  void SortieSouris();
+  // The left button pressed on the tab, then released (on the tab or not).
+  void AppuiGauche();
+  void RelacheGauche(bool surOnglet);
 
  private:
+  friend class TOvControleCollectionAffichage;
+  // After construction, when the virtual operations answer for the tab's class.
+  void Initialiser();
   void AjouterSousPages(TOvPopupMenu* menu, TCollectionAffichage* sousPages);
   void ChoisirSousPage(TObjetAffichage* objet);
+  void ApresFermetureMenu();
 
   TObjetAffichage* FObjetAffichage;
   TOvControleCollectionAffichage* FControle;
+  bool FSansIcone;
   QString FTexte;
   bool FEnfonce = false;
   bool FSurvol = false;
-  QTimer* FMinuterieSurvol;
+  bool FReselectionnable;
+  bool FActive;
+  QString FHint;
+  QRect FRectangle;
+  QFont FPolice;
+  TColor FCouleur = clBtnFace;
   QPointer<TOvPopupMenu> FMenu;
 };
 
-// How long the mouse rests on a tab before its sub-page menu opens (ms).
-inline constexpr int32_t kDelaiMenuSousPages = 1500;
-// Replaces that delay (tests); a negative value restores it.
-void FixerDelaiMenuSousPages(int32_t delai);
+// Where the mouse is, as the hover timer sees it.
+struct TEtatSouris {
+  QPoint PositionEcran;
+  // The window under the cursor (a bar, a menu, another window), or null.
+  QWidget* FenetreSousCurseur = nullptr;
+  // The application has the focus.
+  bool ApplicationActive = true;
+};
 
-// The tab bar. It implements IMoteurAffichage for the objects that it shows.
-class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
+// The hover timer shared by every bar (one for the program, a child of the
+// application, made at the first hover): every 100 ms it looks at the
+// watched tab and drops its sub-page menu after the mouse rested 1500 ms on
+// it, at once when a menu closed less than 1500 ms before; while a menu is
+// open it keeps it as long as the cursor stays on the tab or in its menu
+// zone, and closes it when the cursor goes to another window. Tests replace
+// its clock and its view of the mouse, and call Tick themselves.
+class TUTabTimer : public QObject {
+ public:
+  static constexpr int32_t kIntervalle = 100;
+  static constexpr int32_t kDelai = 1500;
+
+  // The timer, made when needed.
+  static TUTabTimer& Instance();
+  // The timer when it was made, else null.
+  static TUTabTimer* Existant();
+  // A steady clock in milliseconds; null restores the real one.
+  static void FixerHorloge(std::function<int64_t()> horloge);
+  // The mouse's state; null restores the real one.
+  static void FixerSouris(std::function<TEtatSouris()> souris);
+
+  // Watches that tab from now (0 ms elapsed), the timer running.
+  void Surveiller(TGraphicTab* onglet);
+  // Stops and forgets the watched tab.
+  void Arreter();
+  // One look at the watched tab (the timer's tick).
+  void Tick();
+  // A sub-page menu closed now.
+  void NoterFermetureMenu();
+
+  TGraphicTab* Onglet() const { return FOnglet; }
+  int32_t Ecoule() const { return FEcoule; }
+  bool EnMarche() const;
+
+ private:
+  explicit TUTabTimer(QObject* parent);
+
+  QTimer* FTimer;
+  QPointer<TGraphicTab> FOnglet;
+  // When the last sub-page menu closed (the clock's ms); 0: never.
+  int64_t FFermetureMenu = 0;
+  int32_t FEcoule = 0;
+};
+
+// The tab bar. It implements IMoteurAffichage for the objects that it
+// shows, and answers the control-tree spy (IInfoDebug) through an optional
+// object that it is given (not counted: the bar lives as a widget).
+class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage, public IInfoDebug {
  public:
   // Makes a tab of the bar's class for an object.
   using TypeFabriqueOnglet = std::function<TGraphicTab*(TOvControleCollectionAffichage*, TObjetAffichage*)>;
@@ -178,12 +281,14 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
   const std::vector<TGraphicTab*>& Onglets() const { return FOnglets; }
   // Selects the page of that address (identifiers of each level joined by
   // "."): the first part names a tab (none: null, nothing changes); a tab
-  // already current is taken only when forced; the deeper parts choose
-  // sub-pages, a missing one giving way to its level's current object (the
-  // deepest is selected with its owners unless it lies on the current
-  // chain already);
-  // null, nothing changed, when the selection is refused.
+  // already current is taken only when forced (else null, nothing
+  // changes); the deeper parts choose sub-pages, a missing one giving way
+  // to its level's current object; the deepest is selected with its owners
+  // unless it lies on the current chain already (by the user). Answers the
+  // tab, even when a handler refused the selection.
   TGraphicTab* SelectionnerParAdresse(const QString& adresse, bool forcer);
+  // The tab whose sensitive zone holds that point of the bar, or null.
+  TGraphicTab* OngletEn(const QPoint& point) const;
 
   // The look of the tabs: the main screen's or the settings screens'.
   enum TypeLook : uint8_t { lookMainForm, lookParam };
@@ -217,6 +322,13 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
   // dialog) neither disables its tabs nor clears its current object.
   bool Active() const { return !testAttribute(Qt::WA_ForceDisabled); }
 
+  // IInfoDebug: the given object's answer; none without one.
+  int32_t QueryInterface(const TGUID& iid, void** objet) override;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug() override;
+  void SetInfoDebug(IInfoDebug* infoDebug) { FInfoDebug = infoDebug; }
+
   // IMoteurAffichage.
   TCollectionAffichage* CollectionAffichee() const override { return FCollection; }
   bool SelectionnerObjetParAdresse(const QString& adresse, bool forcer) override;
@@ -232,14 +344,23 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
   TypeSurActivation OnPageLeave;
 
  protected:
+  // The panel colour, then each tab in its rectangle.
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The mouse, routed to the tab under it.
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   // Enabled state: each tab enabled when the bar is and its object active;
   // a bar disabled by itself clears its collection's current object.
   void changeEvent(QEvent* event) override;
 
  private:
   TGraphicTab* NouvelOnglet(TObjetAffichage* objet);
+  // The tab, and whether a selection took place.
+  std::pair<TGraphicTab*, bool> SelectionnerAdresse(const QString& adresse, bool forcer);
   void ActiverOnglets();
 
   TCollectionAffichage* FCollection = nullptr;
@@ -255,6 +376,10 @@ class TOvControleCollectionAffichage : public QWidget, public IMoteurAffichage {
   TypeLook FLook = lookMainForm;
   TJeuxCouleurs FJeuCouleurs;
   std::vector<TGraphicTab*> FOnglets;
+  IPtr<IInfoDebug> FInfoDebug;
+  // The tab under the mouse, and the one the left button went down on.
+  TGraphicTab* FOngletSouris = nullptr;
+  TGraphicTab* FOngletAppui = nullptr;
 };
 
 }  // namespace orvane

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
 
@@ -86,8 +85,8 @@ TEST_F(OngletsAS, TheBarIsVerticalWithPageTabs) {
   ASSERT_EQ(barre.Onglets().size(), 3u);
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_NE(dynamic_cast<TGraphicOngletAS*>(barre.Onglets()[static_cast<size_t>(i)]), nullptr);
-    EXPECT_GE(Onglet(i)->height(), kTailleMinimaleOnglet);
-    EXPECT_EQ(Onglet(i)->width(), barre.width());
+    EXPECT_GE(Onglet(i)->Hauteur(), kTailleMinimaleOnglet);
+    EXPECT_EQ(Onglet(i)->Largeur(), barre.width());
   }
   EXPECT_TRUE(Onglet(0)->Reselectionnable());
   // An empty picture counts 0 x 0: P's caption starts at the left edge, Q's after its picture.
@@ -118,12 +117,8 @@ TEST_F(OngletsAS, StatePictureAndFont) {
     pages.SetObjetAffichageCourant(c.courante ? q : pages.GetItemFromIndex(0));
     barre.Actualiser(false);
     TGraphicOngletAS* onglet = Onglet(1);
-    QEvent sortie(QEvent::Leave);
-    QApplication::sendEvent(onglet, &sortie);
-    if (c.survol) {
-      QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-      QApplication::sendEvent(onglet, &entree);
-    }
+    onglet->SortieSouris();
+    if (c.survol) onglet->EntreeSouris();
     EXPECT_EQ(&onglet->ImageEtat(), &images[static_cast<size_t>(c.image)]) << c.nom;
 
     QImage image(10, 10, QImage::Format_RGB32);
@@ -152,11 +147,12 @@ TEST_F(OngletsAS, ACurrentTabIsDrawnOnTheDarkShadeWithItsLeftCornersRounded) {
 
   TGraphicOngletAS* onglet = Onglet(0);
   QImage image(12, 8, QImage::Format_RGB32);
-  // A first rendering sends the bar its pending resize, which lays the tabs out.
-  onglet->render(&image);
-  onglet->resize(12, 8);
+  onglet->SetRectangle(QRect(0, 0, 12, 8));
   image.fill(Qt::magenta);
-  onglet->render(&image);
+  {
+    QPainter peintre(&image);
+    onglet->Paint(peintre);
+  }
   const QRgb panneau = CouleurQt(CouleurFondPanneau()).rgb();
   const QRgb fonce = CouleurQt(CouleurRGB(0x204080)).rgb();
   std::vector<std::string> obtenu;

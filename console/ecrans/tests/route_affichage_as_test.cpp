@@ -221,7 +221,7 @@ TEST_F(RouteAffichage, AnUnavailableEntityShowsItsTextAndForgetsItsPage) {
   EXPECT_EQ(hote.FZone->TexteAffiche(), u"Le serveur est inaccessible."_qs);
   EXPECT_EQ(hote.FZone->Texte()->alignment(), Qt::AlignCenter);
   EXPECT_EQ(e->Courante(), QString());
-  for (const TGraphicTab* o : barre->Onglets()) EXPECT_FALSE(o->isEnabled());
+  for (const TGraphicTab* o : barre->Onglets()) EXPECT_FALSE(o->Active());
 
   // Available again: a page is chosen anew, the last one.
   e->FDisponible = true;

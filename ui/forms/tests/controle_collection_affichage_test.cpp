@@ -1,13 +1,14 @@
 #include "ui/forms/controle_collection_affichage.h"
 
+#include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/icone_affichage.h"
 #include "ui/forms/menu_contextuel.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QStringList>
@@ -95,7 +96,7 @@ TEST_F(BarreOnglets, ANewCollectionGetsOneTabPerVisiblePageAndACurrentOne) {
     EXPECT_EQ(Identifiants(), c.onglets) << c.nom;
     EXPECT_EQ(Courant(), c.courantApres) << c.nom;
     EXPECT_EQ(journal, c.journal) << c.nom;
-    for (const TGraphicTab* o : barre.Onglets()) EXPECT_EQ(o->isEnabled(), c.active) << c.nom;
+    for (const TGraphicTab* o : barre.Onglets()) EXPECT_EQ(o->Active(), c.active) << c.nom;
   }
 }
 
@@ -108,7 +109,7 @@ TEST_F(BarreOnglets, RefreshFollowsTheCollection) {
   barre.Actualiser(false);
   EXPECT_EQ(Identifiants(), (QStringList{u"B"_qs, u"C"_qs, u"D"_qs}));
   EXPECT_EQ(barre.OngletDeObjet(Page(u"B"_qs)), ongletB);  // kept, not re-created
-  EXPECT_FALSE(barre.OngletDeObjet(Page(u"C"_qs))->isEnabled());
+  EXPECT_FALSE(barre.OngletDeObjet(Page(u"C"_qs))->Active());
   EXPECT_EQ(journal, QStringList{u"active D"_qs});
   Page(u"A"_qs)->SetVisible(true);
   barre.Actualiser(false);
@@ -117,11 +118,11 @@ TEST_F(BarreOnglets, RefreshFollowsTheCollection) {
   barre.SetOrientation(OGT_Vertical);
   int32_t haut = 0;
   for (const TGraphicTab* o : barre.Onglets()) {
-    EXPECT_EQ(o->y(), haut);
-    EXPECT_GE(o->height(), kTailleMinimaleOnglet);
+    EXPECT_EQ(o->Rectangle().y(), haut);
+    EXPECT_GE(o->Hauteur(), kTailleMinimaleOnglet);
     EXPECT_EQ(o->font().family(), u"DejaVu Sans"_qs);
     EXPECT_EQ(o->font().pointSize(), 10);
-    haut += o->height();
+    haut += o->Hauteur();
   }
 }
 
@@ -130,12 +131,12 @@ TEST_F(BarreOnglets, ADisabledBarDisablesItsTabsAndForgetsTheCurrentPage) {
   ASSERT_EQ(Courant(), u"D"_qs);
   barre.setEnabled(false);
   EXPECT_EQ(Courant(), QString());
-  for (const TGraphicTab* o : barre.Onglets()) EXPECT_FALSE(o->isEnabled());
+  for (const TGraphicTab* o : barre.Onglets()) EXPECT_FALSE(o->Active());
   journal.clear();
   barre.Onglets().front()->Cliquer();
   EXPECT_TRUE(journal.isEmpty());
   barre.setEnabled(true);
-  for (const TGraphicTab* o : barre.Onglets()) EXPECT_TRUE(o->isEnabled());
+  for (const TGraphicTab* o : barre.Onglets()) EXPECT_TRUE(o->Active());
 }
 
 TEST_F(BarreOnglets, AWindowDisabledAroundTheBarKeepsItsPage) {
@@ -146,10 +147,12 @@ TEST_F(BarreOnglets, AWindowDisabledAroundTheBarKeepsItsPage) {
   EXPECT_EQ(Courant(), u"D"_qs);
   fenetre.setEnabled(false);
   EXPECT_EQ(Courant(), u"D"_qs);
-  EXPECT_FALSE(barre.Onglets().front()->isEnabled());
+  // The bar takes no input; its tabs keep their own state.
+  EXPECT_FALSE(barre.isEnabled());
+  EXPECT_TRUE(barre.Onglets().front()->Active());
   fenetre.setEnabled(true);
   EXPECT_EQ(Courant(), u"D"_qs);
-  for (const TGraphicTab* o : barre.Onglets()) EXPECT_TRUE(o->isEnabled());
+  for (const TGraphicTab* o : barre.Onglets()) EXPECT_TRUE(o->Active());
   barre.setParent(nullptr);
 }
 
@@ -187,14 +190,14 @@ TEST_F(BarreOnglets, Clicks) {
     refus = c.refus;
     journal.clear();
     TGraphicTab* onglet = barre.OngletParIdentifiant(QString::fromUtf16(c.onglet));
-    // A real press and release of the left button.
-    const QPointF centre = QRectF(onglet->rect()).center();
-    QMouseEvent appui(QEvent::MouseButtonPress, centre, onglet->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+    // A real press and release of the left button, over the tab's text.
+    const QPointF point(onglet->Rectangle().left() + 3, onglet->Rectangle().center().y());
+    QMouseEvent appui(QEvent::MouseButtonPress, point, barre.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent relache(QEvent::MouseButtonRelease, centre, onglet->mapToGlobal(centre), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(onglet, &appui);
-    QApplication::sendEvent(onglet, &relache);
+    QMouseEvent relache(QEvent::MouseButtonRelease, point, barre.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&barre, &appui);
+    QApplication::sendEvent(&barre, &relache);
     EXPECT_EQ(journal, c.journal) << c.nom << ": " << journal.join(u", "_qs).toStdString();
     EXPECT_EQ(Courant(), c.courantApres) << c.nom;
   }
@@ -223,9 +226,9 @@ TEST_F(BarreOnglets, CaptionsThatDoNotFitGetShorterThenNarrower) {
   int32_t gauche = 0;
   for (TGraphicTab* o : barre.Onglets()) {
     EXPECT_EQ(o->Texte(), u"Page "_qs + o->ObjetAffichage()->Identifiant());
-    EXPECT_EQ(o->x(), gauche);
-    EXPECT_EQ(o->width(), o->LargeurNecessaire(1));
-    gauche += o->width();
+    EXPECT_EQ(o->Rectangle().x(), gauche);
+    EXPECT_EQ(o->Largeur(), o->LargeurNecessaire(1));
+    gauche += o->Largeur();
   }
 
   barre.resize(courts / 2, 30);
@@ -233,11 +236,11 @@ TEST_F(BarreOnglets, CaptionsThatDoNotFitGetShorterThenNarrower) {
   int32_t total = 0;
   for (TGraphicTab* o : barre.Onglets()) {
     if (o->EstCourant()) {
-      EXPECT_EQ(o->width(), o->LargeurNecessaire(1));
+      EXPECT_EQ(o->Largeur(), o->LargeurNecessaire(1));
     } else {
-      EXPECT_LT(o->width(), o->LargeurNecessaire(1));
+      EXPECT_LT(o->Largeur(), o->LargeurNecessaire(1));
     }
-    total += o->width();
+    total += o->Largeur();
   }
   EXPECT_LE(total, barre.width());
 }
@@ -265,34 +268,196 @@ TEST_F(BarreOnglets, SubPageMenus) {
   EXPECT_EQ(journal, (QStringList{u"peut changer A"_qs, u"demande A v"_qs, u"active A"_qs}));
   EXPECT_EQ(Courant(), u"A"_qs);
   EXPECT_EQ(Page(u"A"_qs)->SousCollection()->ObjetAffichageCourant()->Identifiant(), u"A1"_qs);
-  menu.reset();
+  // A sub-sub-page: every level above becomes current.
+  entrees[1]->menu()->actions().front()->trigger();
+  EXPECT_EQ(Page(u"A"_qs)->SousCollection()->ObjetAffichageCourant()->Identifiant(), u"A2"_qs);
+  EXPECT_EQ(a2->SousCollection()->ObjetAffichageCourant()->Identifiant(), u"A21"_qs);
+}
 
-  // Resting on a tab opens its menu after the delay; within the delay after
-  // a menu closed, another one opens at once.
-  FixerDelaiMenuSousPages(60000);
-  barre.OnPageEnter = [this](TOvControleCollectionAffichage*, TObjetAffichage* o) {
-    journal.append(u"entree "_qs + o->Identifiant());
-  };
-  barre.OnPageLeave = [this](TOvControleCollectionAffichage*, TObjetAffichage* o) {
-    journal.append(u"sortie "_qs + o->Identifiant());
-  };
-  journal.clear();
-  QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-  QApplication::sendEvent(a, &entree);
-  QApplication::processEvents();
+// The hover timer on a clock and a mouse of the test's; each tick is 100 ms.
+class MenuSurvol : public BarreOnglets {
+ protected:
+  MenuSurvol() {
+    CreerObjetAffichage<TObjetAffichage>(*Page(u"C"_qs)->CreerSousCollection(), u"C1"_qs);
+    TUTabTimer::FixerHorloge([this] { return maintenant; });
+    TUTabTimer::FixerSouris([this] { return souris; });
+    barre.OnPageEnter = [this](TOvControleCollectionAffichage*, TObjetAffichage* o) {
+      journal.append(u"entree "_qs + o->Identifiant());
+    };
+    barre.OnPageLeave = [this](TOvControleCollectionAffichage*, TObjetAffichage* o) {
+      journal.append(u"sortie "_qs + o->Identifiant());
+    };
+    barre.SetCollection(&pages);
+    journal.clear();
+  }
+  ~MenuSurvol() override {
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    TUTabTimer::FixerHorloge(nullptr);
+    TUTabTimer::FixerSouris(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  TGraphicTab* Onglet(const QString& id) { return barre.OngletParIdentifiant(id); }
+  // The cursor over the tab's text, without the bar hearing of it (as
+  // while a menu holds the mouse).
+  QPointF Pointer(const QString& id) {
+    const QRect r = Onglet(id)->Rectangle();
+    const QPointF point(r.left() + 3, r.center().y());
+    souris = {barre.mapToGlobal(point.toPoint()), &barre, true};
+    return point;
+  }
+  // The mouse moves over the tab's text.
+  void Survoler(const QString& id) {
+    const QPointF point = Pointer(id);
+    QMouseEvent mouvement(QEvent::MouseMove, point, barre.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&barre, &mouvement);
+  }
+  void Attendre(int32_t tops) {
+    for (int32_t i = 0; i < tops; ++i) {
+      maintenant += TUTabTimer::kIntervalle;
+      TUTabTimer::Instance().Tick();
+    }
+  }
+
+  // The timer is the program's: each test starts long after the menus of the last one.
+  static inline int64_t debut = 0;
+  int64_t maintenant = debut += 100000000;
+  TEtatSouris souris;
+  QWidget autreFenetre;
+};
+
+TEST_F(MenuSurvol, OpensAfterRestingStaysWithTheCursorAndClosesWhenItLeaves) {
+  TGraphicTab* a = Onglet(u"A"_qs);
+  Survoler(u"A"_qs);
+  EXPECT_TRUE(a->Survol());
+  EXPECT_EQ(journal, QStringList{u"entree A"_qs});
+  Attendre(15);
   EXPECT_EQ(a->MenuSousPages(), nullptr);
-  QEvent sortie(QEvent::Leave);
-  QApplication::sendEvent(a, &sortie);
-  EXPECT_EQ(journal, (QStringList{u"entree A"_qs, u"sortie A"_qs}));
-  ASSERT_TRUE(a->OuvrirMenuSousPages());
+  Attendre(1);
   ASSERT_NE(a->MenuSousPages(), nullptr);
-  a->MenuSousPages()->close();
-  QApplication::sendEvent(a, &sortie);
-  QApplication::sendEvent(a, &entree);
-  for (int i = 0; i < 10 && !a->MenuSousPages(); ++i) QApplication::processEvents();
-  EXPECT_NE(a->MenuSousPages(), nullptr);
-  if (a->MenuSousPages()) a->MenuSousPages()->close();
-  FixerDelaiMenuSousPages(-1);
+  EXPECT_EQ(QApplication::activePopupWidget(), a->MenuSousPages());
+
+  // In the menu, then back on the tab: the menu stays.
+  TOvPopupMenu* menu = a->MenuSousPages();
+  souris = {menu->geometry().center(), menu, true};
+  Attendre(3);
+  EXPECT_EQ(a->MenuSousPages(), menu);
+  Pointer(u"A"_qs);
+  Attendre(3);
+  EXPECT_EQ(a->MenuSousPages(), menu);
+  // On another tab of the bar, outside any menu zone: closed.
+  Pointer(u"B"_qs);
+  Attendre(1);
+  EXPECT_EQ(a->MenuSousPages(), nullptr);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_FALSE(a->Survol());
+  EXPECT_EQ(journal, (QStringList{u"entree A"_qs, u"sortie A"_qs}));
+  EXPECT_EQ(TUTabTimer::Instance().Onglet(), nullptr);
+}
+
+TEST_F(MenuSurvol, AMenuClosedRecentlyLetsTheNextOneOpenAtOnce) {
+  Survoler(u"A"_qs);
+  Attendre(16);
+  ASSERT_NE(Onglet(u"A"_qs)->MenuSousPages(), nullptr);
+  // The cursor goes to another window: the menu closes, the tab is left.
+  souris.FenetreSousCurseur = &autreFenetre;
+  Attendre(1);
+  EXPECT_EQ(Onglet(u"A"_qs)->MenuSousPages(), nullptr);
+  EXPECT_FALSE(Onglet(u"A"_qs)->Survol());
+
+  maintenant += 1000;
+  Survoler(u"C"_qs);
+  Attendre(1);
+  ASSERT_NE(Onglet(u"C"_qs)->MenuSousPages(), nullptr);
+  Onglet(u"C"_qs)->MenuSousPages()->close();
+  EXPECT_TRUE(Onglet(u"C"_qs)->Survol());  // the cursor stayed on the tab
+
+  // Long after the last menu: the full rest again.
+  maintenant += 2000;
+  Survoler(u"A"_qs);
+  Attendre(1);
+  EXPECT_EQ(Onglet(u"A"_qs)->MenuSousPages(), nullptr);
+  Attendre(15);
+  EXPECT_NE(Onglet(u"A"_qs)->MenuSousPages(), nullptr);
+}
+
+TEST_F(MenuSurvol, NothingOpensWithoutSubPagesOrWhenTheCursorLeavesTheBar) {
+  Survoler(u"B"_qs);
+  Attendre(30);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(Onglet(u"B"_qs)->Survol());
+  // The cursor left the bar without the bar hearing of it: the next tick leaves the tab.
+  souris.FenetreSousCurseur = &autreFenetre;
+  Attendre(1);
+  EXPECT_FALSE(Onglet(u"B"_qs)->Survol());
+  EXPECT_FALSE(TUTabTimer::Instance().EnMarche());
+  // A click stops the watch too.
+  Survoler(u"A"_qs);
+  Attendre(5);
+  Onglet(u"A"_qs)->Cliquer();
+  EXPECT_EQ(Courant(), u"A"_qs);
+  EXPECT_FALSE(TUTabTimer::Instance().EnMarche());
+  EXPECT_EQ(Onglet(u"A"_qs)->MenuSousPages(), nullptr);
+}
+
+// The bar of pages A to D, D current, rendered, read at a few pixels.
+TEST_F(BarreOnglets, PaintedTabs) {
+  barre.SetCollection(&pages);
+  TJeuxCouleurs jeu = barre.JeuCouleurs();
+  jeu.CouleurMoyen = CouleurRGB(0x8080C0);
+  barre.SetJeuCouleurs(jeu);
+  enum Lieu { Fond, Separateur };
+  struct Cas {
+    const char* nom;
+    const char16_t* courant;
+    const char16_t* survol;
+    TOvControleCollectionAffichage::TypeLook look;
+    const char16_t* onglet;
+    Lieu lieu;
+    TColor couleur;
+  };
+  const Cas cas[] = {
+      {"current: the object's colour", u"D", nullptr, TOvControleCollectionAffichage::lookMainForm, u"D", Fond, 255},
+      {"hovered, main screen: the middle shade", u"D", u"B", TOvControleCollectionAffichage::lookMainForm, u"B", Fond,
+       CouleurRGB(0x8080C0)},
+      {"hovered, settings: light grey", u"D", u"B", TOvControleCollectionAffichage::lookParam, u"B", Fond, 0xEDEDED},
+      {"plain: neutral grey", u"D", nullptr, TOvControleCollectionAffichage::lookMainForm, u"B", Fond, 0xDCDBD9},
+      {"a rule left of a tab not after the current one", u"D", nullptr, TOvControleCollectionAffichage::lookMainForm,
+       u"B", Separateur, 0xC5C5C5},
+      {"no rule right after the current tab", u"A", nullptr, TOvControleCollectionAffichage::lookMainForm, u"B",
+       Separateur, 0xDCDBD9},
+      {"no rule left of the first tab", u"D", nullptr, TOvControleCollectionAffichage::lookMainForm, u"A", Separateur,
+       0xDCDBD9},
+  };
+  for (const Cas& c : cas) {
+    pages.SetObjetAffichageCourant(Page(QString::fromUtf16(c.courant)));
+    barre.SetLook(c.look);
+    for (TGraphicTab* o : barre.Onglets()) o->SortieSouris();
+    if (c.survol) barre.OngletParIdentifiant(QString::fromUtf16(c.survol))->EntreeSouris();
+    QImage image(barre.size(), QImage::Format_RGB32);
+    barre.render(&image);
+    const QRect r = barre.OngletParIdentifiant(QString::fromUtf16(c.onglet))->Rectangle();
+    const QPoint point = c.lieu == Fond ? r.bottomRight() : QPoint(r.left(), r.center().y());
+    EXPECT_EQ(QColor(image.pixel(point)), CouleurQt(c.couleur)) << c.nom;
+    if (c.lieu == Separateur && c.couleur == 0xC5C5C5) {
+      // Half the tab's height, centred.
+      EXPECT_EQ(QColor(image.pixel(r.left(), r.top() + 2)), CouleurQt(0xDCDBD9)) << c.nom;
+      EXPECT_EQ(QColor(image.pixel(r.left(), r.top() + r.height() / 4 + 1)), CouleurQt(0xC5C5C5)) << c.nom;
+    }
+  }
+  // The current tab's text is bold white on its colour.
+  pages.SetObjetAffichageCourant(Page(u"D"_qs));
+  barre.update();
+  QImage image(barre.size(), QImage::Format_RGB32);
+  barre.render(&image);
+  const QRect texte = barre.OngletParIdentifiant(u"D"_qs)->RectangleTexte().translated(
+      barre.OngletParIdentifiant(u"D"_qs)->Rectangle().topLeft());
+  bool blanc = false;
+  for (int x = texte.left(); x <= texte.right() && !blanc; ++x) {
+    for (int y = texte.top(); y <= texte.bottom() && !blanc; ++y) blanc = QColor(image.pixel(x, y)) == QColor(Qt::white);
+  }
+  EXPECT_TRUE(blanc);
 }
 
 TEST(OngletsGroupes, BackgroundsByStateAndLook) {
@@ -322,14 +487,11 @@ TEST(OngletsGroupes, BackgroundsByStateAndLook) {
   for (const Cas& c : cas) {
     barre.SetLook(c.look);
     TGraphicTab* onglet = barre.OngletParIdentifiant(QString::fromUtf16(c.onglet));
-    QEvent sortie(QEvent::Leave);
-    QApplication::sendEvent(onglet, &sortie);
-    if (c.survol) {
-      QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-      QApplication::sendEvent(onglet, &entree);
-    }
-    QImage image(onglet->size(), QImage::Format_RGB32);
-    onglet->render(&image);
+    onglet->SortieSouris();
+    if (c.survol) onglet->EntreeSouris();
+    QImage image(barre.size(), QImage::Format_RGB32);
+    barre.render(&image);
+    image = image.copy(onglet->Rectangle());
     EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), CouleurQt(c.fond).rgb()) << c.nom;
   }
 }
@@ -363,13 +525,69 @@ TEST_F(BarreOnglets, SelectionByAddress) {
         << c.nom;
   }
   // A refusal: nothing changes.
+  // A refusal: nothing changes; the tab is answered all the same, the
+  // display engine's form says that no page was selected.
   refus = {u"B"_qs};
-  EXPECT_EQ(barre.SelectionnerParAdresse(u"B"_qs, false), nullptr);
+  journal.clear();
+  EXPECT_EQ(barre.SelectionnerParAdresse(u"B"_qs, false), barre.OngletParIdentifiant(u"B"_qs));
+  EXPECT_FALSE(barre.SelectionnerObjetParAdresse(u"B"_qs, false));
   EXPECT_EQ(Courant(), u"A"_qs);
+  EXPECT_FALSE(journal.contains(u"active B"_qs));
   // The bar forgets a collection that goes.
   barre.OublierCollection(&pages);
   EXPECT_EQ(barre.Collection(), nullptr);
   EXPECT_TRUE(barre.Onglets().empty());
+}
+
+// An icon tab: square, nothing painted outside the glyph's centred square.
+TEST_F(BarreOnglets, AnIconTabIsASquare) {
+  Page(u"B"_qs)->SetIcone(CreerIconeAffichage(TypeInfoChar::CreateBasic(C_icon_cog, clNone, efsNormal, rNormal)).get());
+  barre.SetCollection(&pages);
+  const TGraphicTab* b = barre.OngletParIdentifiant(u"B"_qs);
+  EXPECT_FALSE(b->SansIcone());
+  EXPECT_TRUE(barre.OngletParIdentifiant(u"A"_qs)->SansIcone());
+  EXPECT_EQ(b->Rectangle().size(), QSize(barre.height(), barre.height()));
+  QImage image(barre.size(), QImage::Format_RGB32);
+  barre.render(&image);
+  const int32_t cote = b->Largeur() * 3 / 5;
+  const QRect carre =
+      QRect((b->Largeur() - cote) / 2, (b->Hauteur() - cote) / 2, cote, cote).translated(b->Rectangle().topLeft());
+  for (int x = b->Rectangle().left(); x <= b->Rectangle().right(); ++x) {
+    for (int y = b->Rectangle().top(); y <= b->Rectangle().bottom(); ++y) {
+      const QColor c(image.pixel(x, y));
+      if (c == CouleurQt(0xDCDBD9) || c == CouleurQt(0xC5C5C5)) continue;  // background and separator
+      EXPECT_TRUE(carre.contains(x, y)) << x << "," << y;
+    }
+  }
+}
+
+// Debug information answered by an object of the test's.
+class TInfoDebugEssai : public IInfoDebug {
+ public:
+  int32_t QueryInterface(const TGUID&, void** objet) override {
+    *objet = nullptr;
+    return E_NOINTERFACE;
+  }
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug() override {
+    auto dico = std::make_unique<TypeDicoDebug>();
+    dico->AppendOrSetValueDbg(dgInfos, u"<div>barre</div>"_qs);
+    return dico;
+  }
+};
+
+TEST(BarreInfoDebug, ForwardedToTheGivenObject) {
+  TInfoDebugEssai essai;
+  TOvControleCollectionAffichage barre;
+  void* interface = nullptr;
+  ASSERT_EQ(barre.QueryInterface(IInfoDebug::IID, &interface), S_OK);
+  auto* info = static_cast<IInfoDebug*>(interface);
+  EXPECT_EQ(info->GetInfosDebug(), nullptr);
+  barre.SetInfoDebug(&essai);
+  const std::unique_ptr<TypeDicoDebug> dico = info->GetInfosDebug();
+  ASSERT_NE(dico, nullptr);
+  EXPECT_EQ(dico->Valeur(dgInfos), u"<div>barre</div>"_qs);
 }
 
 }  // namespace
