@@ -31,12 +31,14 @@
 #include "sessions/notifieurs_session.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "foundation/base/format.h"
+#include "ui/controls/barre_outils.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/forms/fermeture_fiches.h"
 #include "ui/forms/gestion_menu_configuration.h"
+#include "ui/forms/look_ecrans_principaux.h"
 #include "ui/html/visionneuse_html.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
@@ -62,6 +64,7 @@
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace orvane {
@@ -324,15 +327,12 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
     FBtnVerrou->SetGlyphs(C_icon_lock, QColor(), C_icon_unlock, QColor());
   FBtnVerrou->hide();
   QObject::connect(FBtnVerrou, &QAbstractButton::clicked, this, [this] { BtnVerrouClick(); });
-  auto* assistance = new QToolButton(FPanneauServeur);
-  assistance->setText(SBoutonAssistance.Charger());
-  assistance->setObjectName(u"BtnAssistanceAdminConnexionSrvEcranPri"_qs);
-  assistance->hide();
-  FBoutonAssistance = assistance;
   bandeau->addWidget(FImageBandeau, 0, Qt::AlignTop);
-  // The tool bar between its two strips, then the panel of buttons, all in
-  // the tool bar's colour.
-  auto* barreOutils = new QHBoxLayout();
+  // The title strip: the tool bar between its two side strips at its left,
+  // the panel of buttons at its right, all in the tool bar's colour.
+  FBandeTitre = new TBorderPanel(this);
+  auto* barreOutils = new QHBoxLayout(FBandeTitre);
+  barreOutils->setContentsMargins(0, 0, 0, 0);
   barreOutils->setSpacing(0);
   for (QWidget** bande : {&FBandeGauche, &FBandeDroite}) {
     *bande = new QWidget(FPanneauServeur);
@@ -342,23 +342,33 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   FBandeGauche->setObjectName(u"BandeGaucheBarreOutils"_qs);
   FBandeDroite->setObjectName(u"BandeDroiteBarreOutils"_qs);
   FMenu->setAutoFillBackground(true);
+  FMenu->setMaximumHeight(FBandeTitre->height());
   FPanneauBoutons = new QWidget(FPanneauServeur);
   FPanneauBoutons->setObjectName(u"PanelBoutons"_qs);
   FPanneauBoutons->setAutoFillBackground(true);
+  FPanneauBoutons->setFixedHeight(FBandeTitre->height());
   FPanneauBoutons->installEventFilter(this);
+  // The assistance button: the colour set's darkest shade around its white
+  // face, its caption in that shade, in the middle one under the pointer.
+  const TJeuxCouleurs neutre = JeuCouleursPredefini(u"NEUTRE"_qs);
+  FBoutonAssistance = new TBoutonSansImageEcranPrincipaux(FPanneauBoutons, SBoutonAssistance.Charger(),
+                                                          neutre.CouleurSombre, neutre.CouleurMoyen,
+                                                          neutre.CouleurSombre);
+  FBoutonAssistance->setObjectName(u"BtnAssistanceAdminConnexionSrvEcranPri"_qs);
+  FBoutonAssistance->hide();
   auto* boutons = new QHBoxLayout(FPanneauBoutons);
   boutons->setContentsMargins(0, 0, 0, 0);
+  boutons->setSpacing(MettreAEchelle(5));
   FBtnVerrou->setParent(FPanneauBoutons);
-  FBoutonAssistance->setParent(FPanneauBoutons);
   FImageDrapeau->setParent(FPanneauBoutons);
-  boutons->addWidget(FBtnVerrou, 0, Qt::AlignTop);
-  boutons->addWidget(FBoutonAssistance, 0, Qt::AlignTop);
-  boutons->addWidget(FImageDrapeau, 0, Qt::AlignTop);
+  boutons->addWidget(FBtnVerrou, 0, Qt::AlignVCenter);
+  boutons->addWidget(FBoutonAssistance, 0, Qt::AlignVCenter);
+  boutons->addWidget(FImageDrapeau, 0, Qt::AlignVCenter);
   barreOutils->addWidget(FBandeGauche, 0, Qt::AlignTop);
   barreOutils->addWidget(FMenu, 1, Qt::AlignTop);
   barreOutils->addWidget(FBandeDroite, 0, Qt::AlignTop);
   barreOutils->addWidget(FPanneauBoutons, 0, Qt::AlignTop);
-  bandeau->addLayout(barreOutils, 1);
+  bandeau->addWidget(FBandeTitre, 1, Qt::AlignTop);
   dispositionServeur->addLayout(bandeau);
   // The entity's pages: the bar of page tabs and the page area, framed.
   FPanneauPilotage = new TPanneauPilotageServeur(FPanneauServeur);
@@ -635,6 +645,8 @@ void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationAffic
   palette.setColor(QPalette::Window, CouleurQt(affichage.CouleurFond));
   FPanneauServeur->setPalette(palette);
   FPanneauPilotage->SetCouleurCadres(CouleurQt(affichage.JeuxCouleursAffichage.CouleurFoncee));
+  const TJeuxCouleurs& jeu = affichage.JeuxCouleursAffichage;
+  FBoutonAssistance->SetCouleurs(jeu.CouleurSombre, jeu.CouleurMoyen, jeu.CouleurSombre);
 }
 
 QSize TFormePrincipaleAdminServeur::TailleMinimale() const {
@@ -797,7 +809,10 @@ bool TFormePrincipaleAdminServeur::eventFilter(QObject* objet, QEvent* evenement
   // A press on the panel of buttons moves the window, as its caption strip would.
   if (objet == FPanneauBoutons) {
     if (evenement->type() == QEvent::MouseButtonPress)
-      DeplacerFenetreAvecSouris(static_cast<QMouseEvent*>(evenement)->button());
+    {
+      const auto* souris = static_cast<QMouseEvent*>(evenement);
+      DeplacerFenetreAvecSouris(souris->button(), souris->globalPosition());
+    }
     return TOvFenetrePrincipaleCommune::eventFilter(objet, evenement);
   }
   TOvHTMLViewer* visionneuse = FZonePage->Visionneuse();
@@ -899,7 +914,8 @@ void TFormePrincipaleAdminServeur::AppliquerLookBarre(bool active) {
   palette.setColor(QPalette::WindowText, CouleurQt(couleurs.Texte));
   palette.setColor(QPalette::ButtonText, CouleurQt(couleurs.Texte));
   FMenu->setPalette(palette);
-  for (QWidget* bande : {FBandeGauche, FBandeDroite}) bande->setFixedHeight(FMenu->sizeHint().height());
+  const int32_t hauteurMenu = std::min(FMenu->sizeHint().height(), FMenu->maximumHeight());
+  for (QWidget* bande : {FBandeGauche, FBandeDroite}) bande->setFixedHeight(hauteurMenu);
   // The strips and the panel of buttons take the bar's background only: the
   // buttons keep their own faces.
   for (QWidget* panneau : {FBandeGauche, FBandeDroite, FPanneauBoutons}) {
@@ -907,7 +923,10 @@ void TFormePrincipaleAdminServeur::AppliquerLookBarre(bool active) {
     fond.setColor(QPalette::Window, CouleurQt(couleurs.Fond));
     panneau->setPalette(fond);
   }
+  FBandeTitre->SetCouleur(couleurs.Fond);
 }
+
+bool TFormePrincipaleAdminServeur::TraitementPeriodique() { return true; }
 
 void TFormePrincipaleAdminServeur::changeEvent(QEvent* evenement) {
   TOvFenetrePrincipaleCommune::changeEvent(evenement);

@@ -69,16 +69,6 @@ inline constexpr int32_t kPeriodeActualisationFenetre = 10;
 // The width of the strips beside the tool bar (96-DPI pixels).
 inline constexpr int32_t kLargeurBandeBarreOutils = 2;
 
-// The tool bar's colours: the darkest neutral grey behind white text while
-// the window is active, light grey text while it is not.
-struct TCouleursBarreTitre {
-  TColor Fond;
-  TColor Texte;
-};
-constexpr TCouleursBarreTitre CouleursBarreTitre(bool active) {
-  return {CouleurRGB(0x4B4B4B), active ? CouleurRGB(0xFFFFFF) : CouleurRGB(0xC5C5C5)};
-}
-
 class IFournisseurActionsAssistance;
 class IGestionServeursAdministres;
 class IGestionTraitementDiffere;
@@ -87,6 +77,8 @@ class IListeServeursAdministresADistance;
 class IVerrouillageAdministrationAuthentification;
 class TApplicationOrvaneVcl;
 class TBarreServeursAdministrables;
+class TBorderPanel;
+class TBoutonSansImageEcranPrincipaux;
 class IInstanciateurFrameAdminServeur;
 class TEntiteAdministrable;
 class TOvFlatBoutonImage;
@@ -167,10 +159,12 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   void BtnVerrouClick();
   TOvFlatBoutonImage* BtnVerrou() const { return FBtnVerrou; }
   QLabel* ImageVerrouillage() const { return FImageVerrouillage; }
-  // The tool bar, its two strips and the panel of buttons take the tool
-  // bar's colours for that activation state (the window's activation
-  // changes call it).
+  // The tool bar takes the title strip's colours for that activation state
+  // (CouleursBarreTitre), then its two side strips, the title strip and the
+  // panel of buttons its background (the window's activation changes call it).
   void AppliquerLookBarre(bool active);
+  // The dark strip that carries the tool bar (left) and the panel of buttons (right).
+  TBorderPanel* BandeTitre() const { return FBandeTitre; }
   QWidget* BandeGauche() const { return FBandeGauche; }
   QWidget* BandeDroite() const { return FBandeDroite; }
   QWidget* PanneauBoutons() const { return FPanneauBoutons; }
@@ -205,7 +199,7 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   // The assistance button follows its provider (none: hidden); a switch of
   // entity takes it away until the entity's banner gives one.
   void SetFournisseurAssistance(IFournisseurActionsAssistance* fournisseur);
-  QAbstractButton* BoutonAssistance() const { return FBoutonAssistance; }
+  TBoutonSansImageEcranPrincipaux* BoutonAssistance() const { return FBoutonAssistance; }
   QAbstractButton* BoutonDemarrer() const { return FBoutonDemarrer; }
 
   // The caption of the window with no entity.
@@ -239,6 +233,8 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   void changeEvent(QEvent* evenement) override;
   QSize TailleMinimale() const override;
   void RestaurerApplication() override;
+  // Nothing beyond the refresh service's work: true.
+  bool TraitementPeriodique() override;
 
  private:
   class TAbonne;
@@ -270,7 +266,9 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   QWidget* FPanneauBarre;
   TBarreServeursAdministrables* FBarre;
   QWidget* FPanneauServeur;
-  // The two strips beside the tool bar, and the panel of the buttons at its right.
+  // The title strip; the two strips beside the tool bar, and the panel of
+  // the buttons at the title strip's right.
+  TBorderPanel* FBandeTitre = nullptr;
   QWidget* FBandeGauche = nullptr;
   QWidget* FBandeDroite = nullptr;
   QWidget* FPanneauBoutons = nullptr;
@@ -292,7 +290,7 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   TOvFlatBoutonImage* FBtnVerrou;
   QLabel* FImageVerrouillage;
   QAbstractButton* FBoutonDemarrer;
-  QAbstractButton* FBoutonAssistance;
+  TBoutonSansImageEcranPrincipaux* FBoutonAssistance;
   IPtr<IFournisseurActionsAssistance> FFournisseurAssistance;
   QLabel* FImageProduit;
   QAction* FActionOptionsServeur;

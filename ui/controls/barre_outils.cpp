@@ -18,6 +18,11 @@ TCouleursBoutonBarre CouleursBoutonBarre(const TEtatBoutonBarre& etat, const TJe
   return {etat.Enabled ? texteBarre : static_cast<TColor>(jeu.CouleurMoyen), fondBarre};
 }
 
+TCouleursBarreTitre CouleursBarreTitre(bool active) {
+  return {static_cast<TColor>(JeuCouleursPredefini(u"NEUTRE"_qs).CouleurSombre),
+          active ? CouleurRGB(0xFFFFFF) : CouleurRGB(0xC5C5C5)};
+}
+
 TOvToolBar::TOvToolBar(QWidget* proprietaire)
     : QToolBar(proprietaire), JeuCouleursBarre(JeuCouleursPredefini(u"NEUTRE"_qs)), CouleurFondBarre(CouleurFondPanneau()) {
   AppliquerStyleStandard(this, kStyleElementsAucun);
@@ -29,6 +34,12 @@ TOvToolBar::TOvToolBar(QWidget* proprietaire)
 void TOvToolBar::SetColor(TColor couleur) {
   CouleurFondBarre = couleur;
   Rafraichir();
+}
+
+void TOvToolBar::AppliquerCouleursBarreTitre(bool active) {
+  const TCouleursBarreTitre couleurs = CouleursBarreTitre(active);
+  CouleurTexteBarre = couleurs.Texte;
+  SetColor(couleurs.Fond);
 }
 
 void TOvToolBar::Rafraichir() {

@@ -37,6 +37,16 @@ struct TCouleursBoutonBarre {
 TCouleursBoutonBarre CouleursBoutonBarre(const TEtatBoutonBarre& etat, const TJeuxCouleurs& jeu, TColor fondBarre,
                                          TColor texteBarre);
 
+// The colours of a main window's title strip: the darkest neutral grey
+// behind white text while the window is active, light grey text ($C5C5C5)
+// while it is not.
+struct TCouleursBarreTitre {
+  TColor Fond;
+  TColor Texte;
+  bool operator==(const TCouleursBarreTitre&) const = default;
+};
+TCouleursBarreTitre CouleursBarreTitre(bool active);
+
 class TOvToolBar : public QToolBar {
  public:
   explicit TOvToolBar(QWidget* proprietaire = nullptr);
@@ -47,6 +57,9 @@ class TOvToolBar : public QToolBar {
 
   // The bar's background (CouleurFondBarre); repaints.
   void SetColor(TColor couleur);
+  // The title strip's colours (CouleursBarreTitre) for the window's active
+  // state as the bar's background and text; repaints.
+  void AppliquerCouleursBarreTitre(bool active);
   // Repaints the bar and its buttons in the current colours.
   void Rafraichir();
   // Always true: the bar draws its buttons.

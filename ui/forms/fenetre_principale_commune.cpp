@@ -9,6 +9,10 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QSessionManager>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -21,13 +25,14 @@
 
 namespace orvane {
 
-// The shortcut test on every ShortcutOverride of the application; a filter of
-// its own, so that the window's subclasses never see application events.
+// The shortcut test on every ShortcutOverride of the application, and the
+// mouse during a manual move; a filter of its own, so that the window's
+// subclasses never see application events.
 class TOvFenetrePrincipaleCommune::TFiltreRaccourcis : public QObject {
  public:
   explicit TFiltreRaccourcis(TOvFenetrePrincipaleCommune* fenetre) : FFenetre(fenetre) {}
   bool eventFilter(QObject* cible, QEvent* evenement) override {
-    return FFenetre->FiltrerRaccourci(cible, evenement);
+    return FFenetre->FiltrerDeplacement(evenement) || FFenetre->FiltrerRaccourci(cible, evenement);
   }
 
  private:
@@ -72,6 +77,10 @@ TOvFenetrePrincipaleCommune::TOvFenetrePrincipaleCommune(TApplicationOrvaneVcl* 
   FFiltreRaccourcis = std::make_unique<TFiltreRaccourcis>(this);
   if (QCoreApplication* application = QCoreApplication::instance())
     application->installEventFilter(FFiltreRaccourcis.get());
+  // The end of the user's session ends the application as a stop request does.
+  if (auto* graphique = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QObject::connect(graphique, &QGuiApplication::commitDataRequest, this,
+                     [this](QSessionManager&) { TerminerApplication(); });
 }
 
 TOvFenetrePrincipaleCommune::~TOvFenetrePrincipaleCommune() {
@@ -108,8 +117,35 @@ bool TOvFenetrePrincipaleCommune::ExecuterService() {
 }
 
 void TOvFenetrePrincipaleCommune::DeplacerFenetreAvecSouris(Qt::MouseButton bouton) {
+  DeplacerFenetreAvecSouris(bouton, QCursor::pos());
+}
+
+void TOvFenetrePrincipaleCommune::DeplacerFenetreAvecSouris(Qt::MouseButton bouton, const QPointF& positionGlobale) {
   if (bouton != Qt::LeftButton || !(windowFlags() & Qt::FramelessWindowHint)) return;
-  if (QWindow* w = windowHandle()) w->startSystemMove();
+  QWindow* w = windowHandle();
+  if (w && w->startSystemMove()) return;
+  FDeplacement = TDeplacement{positionGlobale, pos()};
+}
+
+bool TOvFenetrePrincipaleCommune::FiltrerDeplacement(QEvent* evenement) {
+  if (!FDeplacement) return false;
+  switch (evenement->type()) {
+    case QEvent::MouseMove: {
+      const auto* souris = static_cast<QMouseEvent*>(evenement);
+      if (!(souris->buttons() & Qt::LeftButton)) {
+        FDeplacement.reset();
+        return false;
+      }
+      move(FDeplacement->Fenetre + (souris->globalPosition() - FDeplacement->Souris).toPoint());
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      if (static_cast<QMouseEvent*>(evenement)->button() != Qt::LeftButton) return false;
+      FDeplacement.reset();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TOvFenetrePrincipaleCommune::RestaurerApplication() {

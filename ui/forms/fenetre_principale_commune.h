@@ -1,7 +1,9 @@
 // The base of the program's main windows. It ends the application when
-// another instance asks it to stop (the inter-process message named from
-// the program's full path in lower case, "#" and OIP_ArretDemande, which the
-// sibling-closing mode broadcasts), comes forward on the instance limiter's
+// another instance of the same user asks it to stop (the inter-process
+// message named from the program's full path in lower case, "#" and
+// OIP_ArretDemande, which the sibling-closing mode broadcasts), also while a
+// modal dialog is open, and when the session manager asks the application to
+// commit its data (the end of the user's session), comes forward on the instance limiter's
 // message from the same session, applies its minimum size each time it is
 // about to show, can be dragged by a caption strip of its own, is a
 // main-loop service whose periodic work runs at most twice a second, and
@@ -20,6 +22,8 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/services_application/services_application.h"
 
+#include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <QWidget>
 
@@ -54,9 +58,14 @@ class TOvFenetrePrincipaleCommune : public QWidget {
   // Takes the messages of other instances waiting now (the event loop does it by itself).
   void RecevoirMessages();
 
-  // Starts moving the window when the left button is pressed on its caption
-  // strip (a window without the system's frame).
+    // Starts moving the window when the left button is pressed on its caption
+  // strip (a window without the system's frame): the platform's move, else
+  // the window follows the mouse (from that global position) until the
+  // button is released.
+  void DeplacerFenetreAvecSouris(Qt::MouseButton bouton, const QPointF& positionGlobale);
   void DeplacerFenetreAvecSouris(Qt::MouseButton bouton);
+  // Whether the window follows the mouse by itself (the platform refused its move).
+  bool DeplacementManuelEnCours() const { return FDeplacement.has_value(); }
 
   // The service's run: true at once within 500 ms of the last effective
   // run, else TraitementPeriodique.
@@ -73,7 +82,7 @@ class TOvFenetrePrincipaleCommune : public QWidget {
 
  protected:
   // The periodic work; true when nothing more is pending.
-  virtual bool TraitementPeriodique() { return true; }
+  virtual bool TraitementPeriodique() = 0;
   // Called each time the window is about to show.
   virtual void AvantAffichage() {}
   // The least size of the window (the display hook); empty: none.
@@ -97,6 +106,8 @@ class TOvFenetrePrincipaleCommune : public QWidget {
   class TFiltreRaccourcis;
   // The shortcut test on the ShortcutOverride of a widget of this window.
   bool FiltrerRaccourci(QObject* cible, QEvent* evenement);
+  // The manual move: the mouse's moves and release while it is in progress.
+  bool FiltrerDeplacement(QEvent* evenement);
   void SurMessage(uint32_t message, uint64_t param1);
 
   TApplicationOrvaneVcl* FApplication;
@@ -107,6 +118,11 @@ class TOvFenetrePrincipaleCommune : public QWidget {
   IPtr<TService> FService;
   std::unique_ptr<TRecepteurMessagesInterProcessus> FRecepteur;
   std::unique_ptr<TFiltreRaccourcis> FFiltreRaccourcis;
+  struct TDeplacement {
+    QPointF Souris;
+    QPoint Fenetre;
+  };
+  std::optional<TDeplacement> FDeplacement;
 };
 
 }  // namespace orvane

@@ -35,6 +35,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/gestion_menu_configuration.h"
+#include "ui/forms/look_ecrans_principaux.h"
 
 #include <gtest/gtest.h>
 
@@ -520,7 +521,7 @@ TEST_F(FormePrincipale, BandesDeLaBarreDOutils) {
   }
   for (QWidget* bande : {f->BandeGauche(), f->BandeDroite()}) {
     EXPECT_EQ(bande->width(), MettreAEchelle(kLargeurBandeBarreOutils));
-    EXPECT_EQ(bande->height(), f->MenuPrincipal()->sizeHint().height());
+    EXPECT_EQ(bande->height(), f->MenuPrincipal()->height());
   }
   EXPECT_EQ(f->BandeGauche()->geometry().right() + 1, f->MenuPrincipal()->geometry().left());
   EXPECT_EQ(f->MenuPrincipal()->geometry().right() + 1, f->BandeDroite()->geometry().left());
@@ -528,6 +529,38 @@ TEST_F(FormePrincipale, BandesDeLaBarreDOutils) {
   QApplication::sendEvent(f.get(), &activation);
   EXPECT_EQ(f->MenuPrincipal()->palette().color(QPalette::WindowText),
             CouleurQt(CouleurRGB(f->isActiveWindow() ? 0xFFFFFF : 0xC5C5C5)));
+}
+
+// The title strip carries the tool bar at its left and the panel of buttons
+// at its right, and copies the tool bar's background on each activation
+// change; the assistance button is a rounded text button in the colour set.
+TEST_F(FormePrincipale, BandeDeTitre) {
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  auto f = std::make_unique<TFormePrincipaleAdminServeur>(parametres_);
+  TypePersonnalisationAffichage affichage;
+  affichage.Init();
+  affichage.JeuxCouleursAffichage = JeuCouleursPredefini(u"NEUTRE"_qs);
+  affichage.JeuxCouleursAffichage.CouleurMoyen = CouleurRGB(0x2060C0);
+  f->Personnaliser(affichage, false);
+  f->show();
+  TBorderPanel* bande = f->BandeTitre();
+  EXPECT_EQ(bande->Fenetre(), f.get());
+  EXPECT_EQ(bande->height(), MettreAEchelle(kHauteurBorderPanel));
+  EXPECT_TRUE(bande->isAncestorOf(f->MenuPrincipal()));
+  EXPECT_TRUE(bande->isAncestorOf(f->PanneauBoutons()));
+  EXPECT_LT(f->MenuPrincipal()->geometry().left(), f->PanneauBoutons()->geometry().left());
+  EXPECT_EQ(f->PanneauBoutons()->geometry().right(), bande->width() - 1);
+  for (const bool active : {false, true}) {
+    bande->SetCouleur(CouleurRGB(0x123456));
+    f->AppliquerLookBarre(active);
+    EXPECT_EQ(bande->Couleur(), CouleurRGB(0x4B4B4B)) << active;
+  }
+  TBoutonSansImageEcranPrincipaux* assistance = f->BoutonAssistance();
+  EXPECT_EQ(assistance->parentWidget(), f->PanneauBoutons());
+  EXPECT_EQ(assistance->height(), f->PanneauBoutons()->height() - 4);
+  EXPECT_EQ(assistance->FaceColor(), affichage.JeuxCouleursAffichage.CouleurSombre);
+  EXPECT_EQ(assistance->CouleurTexte(), affichage.JeuxCouleursAffichage.CouleurSombre);
+  EXPECT_EQ(assistance->CouleurTexteActive(), CouleurRGB(0x2060C0));
 }
 
 // The page panel takes the skin data of slot 1.

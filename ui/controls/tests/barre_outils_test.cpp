@@ -1,5 +1,6 @@
 #include "ui/controls/barre_outils.h"
 
+#include "testing/ecrans/image_essai.h"
 #include "ui/drawing/couleurs_skin.h"
 
 #include <QAction>
@@ -7,6 +8,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace orvane {
 namespace {
@@ -40,16 +43,17 @@ TEST(BarreOutils, Construction) {
   EXPECT_TRUE(barre.IsCustomDrawn());
 }
 
-// Whether some pixel of the rectangle is close to the colour.
-bool Contient(const QImage& image, const QRect& r, const QColor& couleur) {
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) {
-      const QColor p = image.pixelColor(x, y);
-      if (std::abs(p.red() - couleur.red()) + std::abs(p.green() - couleur.green()) +
-              std::abs(p.blue() - couleur.blue()) < 60)
-        return true;
-    }
-  return false;
+TEST(BarreOutils, CouleursDeLaBandeDeTitreSelonLActivation) {
+  TOvToolBar barre;
+  // Inactive, active again, inactive: the background never changes.
+  const std::pair<bool, TColor> pas[] = {{false, 0xC5C5C5}, {true, 0xFFFFFF}, {false, 0xC5C5C5}};
+  for (const auto& [active, texte] : pas) {
+    barre.AppliquerCouleursBarreTitre(active);
+    EXPECT_EQ(barre.CouleurTexteBarre, texte) << active;
+    EXPECT_EQ(barre.CouleurFondBarre, 0x4B4B4B) << active;
+    EXPECT_EQ(barre.palette().color(QPalette::Window), QColor(0x4B, 0x4B, 0x4B)) << active;
+    EXPECT_EQ(CouleursBarreTitre(active), (TCouleursBarreTitre{0x4B4B4B, texte}));
+  }
 }
 
 TEST(BarreOutils, BoutonsPeintsSelonLEtat) {
@@ -85,7 +89,7 @@ TEST(BarreOutils, BoutonsPeintsSelonLEtat) {
   for (const Cas& c : cas) {
     const QRect r = barre.widgetForAction(c.action)->geometry();
     EXPECT_EQ(image.pixelColor(r.left() + 1, r.top() + 1), c.fond) << c.nom;
-    EXPECT_TRUE(Contient(image, r, c.texte)) << c.nom;
+    EXPECT_TRUE(test::ContientCouleur(image, r, c.texte)) << c.nom;
   }
 }
 

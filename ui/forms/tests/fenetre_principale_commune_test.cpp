@@ -1,6 +1,9 @@
 #include "ui/forms/fenetre_principale_commune.h"
 
+#include "application/application_orvane_vcl.h"
 #include "platform/lancement_processus.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/controls/gestion_saisies.h"
@@ -9,16 +12,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -65,6 +72,105 @@ TEST(FenetrePrincipaleCommune, SeTermineSurLArretDeSonCheminPasDUnAutre) {
   EXPECT_EQ(fenetre.Terminaisons, 0);
   Diffuser(QCoreApplication::applicationFilePath().toLower() + u"#OIP_ArretDemande"_qs);
   EXPECT_TRUE(test::AttendreQue([&] { return fenetre.Terminaisons == 1; }));
+}
+
+// A main loop whose start-up runs the test's script.
+class TApplicationBoucle : public TApplicationOrvaneVcl {
+ public:
+  explicit TApplicationBoucle(TDictionnaireExtensions* d) : TApplicationOrvaneVcl(nullptr, nullptr, false, d) {}
+  std::function<void()> SurDemarrer;
+
+ protected:
+  void Demarrer() override {
+    TApplicationOrvaneVcl::Demarrer();
+    SurDemarrer();
+  }
+};
+
+// A window of that application, with the base's own ending.
+class TFenetreApplication : public TOvFenetrePrincipaleCommune {
+ public:
+  explicit TFenetreApplication(TApplicationOrvaneVcl* application) : TOvFenetrePrincipaleCommune(application, 0) {}
+
+ protected:
+  bool TraitementPeriodique() override { return true; }
+};
+
+TEST(FenetrePrincipaleCommune, LArretDemandeTermineLApplicationMemeSousUnDialogueModal) {
+  test::TRacinesTemporaires racines;
+  TDictionnaireExtensions dictionnaire;
+  TApplicationBoucle application(&dictionnaire);
+  std::unique_ptr<TFenetreApplication> fenetre;
+  int32_t resultat = -1;
+  bool arretRecu = false;
+  application.SurDemarrer = [&] {
+    fenetre = std::make_unique<TFenetreApplication>(&application);
+    fenetre->show();
+    QTimer::singleShot(0, fenetre.get(), [&] {
+      // Another process of the same program asks for the stop while the dialog runs.
+      test::TPiloteDialogue pilote([&](QDialog*) {
+        Diffuser(QCoreApplication::applicationFilePath().toLower() + u"#OIP_ArretDemande"_qs);
+        arretRecu = true;
+      });
+      QDialog dialogue(fenetre.get());
+      resultat = dialogue.exec();
+    });
+  };
+  // A fault must not hang the tests.
+  QTimer garde;
+  garde.setSingleShot(true);
+  QObject::connect(&garde, &QTimer::timeout, [&] {
+    ADD_FAILURE() << "the stop request did not end the loop";
+    application.Terminer();
+  });
+  garde.start(30'000);
+  application.Execute();
+  EXPECT_TRUE(garde.isActive());
+  EXPECT_TRUE(arretRecu);
+  // The dialog's loop ended first, then the main loop.
+  EXPECT_EQ(resultat, QDialog::Rejected);
+  fenetre.reset();
+}
+
+TEST(FenetrePrincipaleCommune, DeplacementALaSourisSansCadre) {
+  test::TRacinesTemporaires racines;
+  TFenetreEssai fenetre;
+  auto* bande = new QWidget(&fenetre);
+  bande->setGeometry(0, 0, 200, 24);
+  fenetre.setGeometry(100, 100, 400, 300);
+  fenetre.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+  auto bouger = [&](QPointF globale, Qt::MouseButtons boutons) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(5, 5), globale, Qt::NoButton, boutons, Qt::NoModifier);
+    QApplication::sendEvent(bande, &e);
+  };
+  // A window with its frame moves by the system's frame only.
+  fenetre.DeplacerFenetreAvecSouris(Qt::LeftButton, QPointF(110, 110));
+  EXPECT_FALSE(fenetre.DeplacementManuelEnCours());
+  fenetre.setWindowFlag(Qt::FramelessWindowHint);
+  fenetre.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+  const QPoint sansCadre = fenetre.pos();
+  fenetre.DeplacerFenetreAvecSouris(Qt::RightButton, QPointF(110, 110));
+  EXPECT_FALSE(fenetre.DeplacementManuelEnCours());
+  // The offscreen platform refuses the system's move: the window follows the mouse.
+  fenetre.DeplacerFenetreAvecSouris(Qt::LeftButton, QPointF(110, 110));
+  ASSERT_TRUE(fenetre.DeplacementManuelEnCours());
+  bouger(QPointF(140, 125), Qt::LeftButton);
+  EXPECT_EQ(fenetre.pos(), sansCadre + QPoint(30, 15));
+  bouger(QPointF(100, 100), Qt::LeftButton);
+  EXPECT_EQ(fenetre.pos(), sansCadre + QPoint(-10, -10));
+  QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(100, 100), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(bande, &relache);
+  EXPECT_FALSE(fenetre.DeplacementManuelEnCours());
+  bouger(QPointF(300, 300), Qt::NoButton);
+  EXPECT_EQ(fenetre.pos(), sansCadre + QPoint(-10, -10));
+  // A move whose release was lost ends at the next move without the button.
+  fenetre.DeplacerFenetreAvecSouris(Qt::LeftButton, QPointF(110, 110));
+  bouger(QPointF(300, 300), Qt::NoButton);
+  EXPECT_FALSE(fenetre.DeplacementManuelEnCours());
+  EXPECT_EQ(fenetre.pos(), sansCadre + QPoint(-10, -10));
 }
 
 TEST(FenetrePrincipaleCommune, ServicePeriodiqueEtTailleMinimale) {
