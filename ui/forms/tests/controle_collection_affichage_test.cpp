@@ -3,6 +3,7 @@
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/icone_affichage.h"
+#include "ui/drawing/police_icones.h"
 #include "ui/forms/menu_contextuel.h"
 
 #include <gtest/gtest.h>
@@ -539,8 +540,10 @@ TEST_F(BarreOnglets, SelectionByAddress) {
   EXPECT_TRUE(barre.Onglets().empty());
 }
 
-// An icon tab: square, nothing painted outside the glyph's centred square.
+// An icon tab: square, its glyph painted inside the centred square and
+// nothing outside it.
 TEST_F(BarreOnglets, AnIconTabIsASquare) {
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
   Page(u"B"_qs)->SetIcone(CreerIconeAffichage(TypeInfoChar::CreateBasic(C_icon_cog, clNone, efsNormal, rNormal)).get());
   barre.SetCollection(&pages);
   const TGraphicTab* b = barre.OngletParIdentifiant(u"B"_qs);
@@ -552,13 +555,16 @@ TEST_F(BarreOnglets, AnIconTabIsASquare) {
   const int32_t cote = b->Largeur() * 3 / 5;
   const QRect carre =
       QRect((b->Largeur() - cote) / 2, (b->Hauteur() - cote) / 2, cote, cote).translated(b->Rectangle().topLeft());
+  int32_t encre = 0;
   for (int x = b->Rectangle().left(); x <= b->Rectangle().right(); ++x) {
     for (int y = b->Rectangle().top(); y <= b->Rectangle().bottom(); ++y) {
       const QColor c(image.pixel(x, y));
       if (c == CouleurQt(0xDCDBD9) || c == CouleurQt(0xC5C5C5)) continue;  // background and separator
       EXPECT_TRUE(carre.contains(x, y)) << x << "," << y;
+      ++encre;
     }
   }
+  EXPECT_GT(encre, cote);
 }
 
 // Debug information answered by an object of the test's.
