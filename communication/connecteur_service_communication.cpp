@@ -48,7 +48,11 @@ IServiceCommunication* TConnecteurServiceCommunication::ServiceRequis() {
 
 bool TConnecteurServiceCommunication::EstActif() { return ServiceRequis()->GetActif(); }
 
-void TConnecteurServiceCommunication::Activer(bool actif) { ServiceRequis()->SetActif(actif); }
+void TConnecteurServiceCommunication::Activer(bool actif) {
+  // Stopping a connector that never had an end point stops nothing.
+  if (!actif && !FService) return;
+  ServiceRequis()->SetActif(actif);
+}
 
 IPtr<IInvocateurMultiple> TConnecteurServiceCommunication::GetInvocateurAbonnes() {
   return ServiceRequis()->GetInvocateurAbonnes();

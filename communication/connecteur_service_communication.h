@@ -41,7 +41,8 @@ class IConnecteurServiceCommunication : public IConnecteurInterlocuteur {
   virtual void SetPointDAttache(IPointDAttacheCanauxCommunication* pointDAttache) = 0;
   virtual uint32_t GetNumeroProtocole() = 0;
   // The calls below need an end point (else they raise) and forward to the
-  // service's methods of the same names.
+  // service's methods of the same names. (Activer(false) without one does
+  // nothing: an interlocutor made before its end point disconnects.)
   virtual IPtr<IInvocateurMultiple> GetInvocateurAbonnes() = 0;
   virtual void Demarrer() = 0;
   virtual void DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) = 0;

@@ -45,16 +45,25 @@ TInterlocuteurServiceCommunication::TInterlocuteurServiceCommunication(int32_t f
       FConnecteurService(connecteur) {
   FReference = Creer<TReferenceIndirecte<TInterlocuteurServiceCommunication>>(this);
   FAbonne = Creer<TAbonneServiceCommunicationPourInterlocuteur>(FReference.get());
-  FConnecteurService->GetInvocateurAbonnes()->Abonner(FAbonne.get(), false);
+  AbonnerConnecteur();
 }
 
 TInterlocuteurServiceCommunication::~TInterlocuteurServiceCommunication() {
-  try {
-    FConnecteurService->GetInvocateurAbonnes()->Desabonner(FAbonne.get());
-  } catch (...) {
-    // A connector without end point has no subscribers left.
-  }
+  if (FAbonnesConnecteur) FAbonnesConnecteur->Desabonner(FAbonne.get());
   FReference->Set(nullptr);
+}
+
+void TInterlocuteurServiceCommunication::AbonnerConnecteur() {
+  IPtr<IInvocateurMultiple> abonnes;
+  try {
+    abonnes = FConnecteurService->GetInvocateurAbonnes();
+  } catch (const Exception&) {
+    // A connector without end point has no subscribers yet.
+    return;
+  }
+  if (!abonnes || abonnes == FAbonnesConnecteur) return;
+  abonnes->Abonner(FAbonne.get(), false);
+  FAbonnesConnecteur = abonnes;
 }
 
 void TInterlocuteurServiceCommunication::CreerIntermediaire(TCanal canal, const QString& nomCanal) {

@@ -62,13 +62,17 @@ class TInterlocuteurServiceCommunication : public TInterlocuteur {
  public:
   // fonctions: 1024 for a connection to a data server, 2048 for the
   // announcement of local servers, 0 for the update service's client. The
-  // connector is also the interlocutor's; it is subscribed to at the end.
+  // connector is also the interlocutor's; it is subscribed to at the end
+  // when it has an end point (AbonnerConnecteur once it gets one).
   TInterlocuteurServiceCommunication(int32_t fonctions, IConnecteurServiceCommunication* connecteur,
                                      TDocumentDom documentAttache, bool isolationActive,
                                      const TGUID& idIsolation = {},
                                      TypeClasseFormatSerialisation formatSerialisation = nullptr);
   ~TInterlocuteurServiceCommunication() override;
 
+  // Subscribes to the service of the connector's current end point, once
+  // per service; nothing without one.
+  void AbonnerConnecteur();
   // The channel's intermediary, then the declaration of the routes through
   // it; a failure of either closes the channel with its text.
   void CreerIntermediaire(TCanal canal, const QString& nomCanal);
@@ -80,6 +84,8 @@ class TInterlocuteurServiceCommunication : public TInterlocuteur {
   IPtr<IConnecteurServiceCommunication> FConnecteurService;
   IPtr<IAbonneServiceCommunication> FAbonne;
   IPtr<TReferenceIndirecte<TInterlocuteurServiceCommunication>> FReference;
+  // The subscribers of the service that the interlocutor listens to.
+  IPtr<IInvocateurMultiple> FAbonnesConnecteur;
 };
 
 // The identifier of the interlocutor whose intermediary carries the channel

@@ -1,17 +1,28 @@
 #include "console/gestion_serveur_administre.h"
 
+#include "application/document_information.h"
+#include "application/gestion_traitement_differe.h"
 #include "application/information_application.h"
 #include "application/invocateur_multiple.h"
+#include "application/message_simple.h"
 #include "application/options_orvane.h"
+#include "communication/interlocuteur_service_communication.h"
+#include "communication/invocateurs_interlocuteur.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
+#include "console/dialogues_authentification.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"
+#include "contrats/exceptions_authentification.h"
 #include "contrats/fabrique_progression_contrat.h"
+#include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
+#include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/services_systeme/gestionnaire_services.h"
+#include "foundation/systeme/attente_application.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+#include "sessions/authentification_client.h"
 #include "sessions/donnees_annexes_session.h"
 #include "sessions/gestion_sessions_utilisateurs.h"
 #include "sessions/notifieurs_session.h"
@@ -20,8 +31,11 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace orvane {
 
@@ -141,6 +155,82 @@ class TAbonneInterlocuteurClient : public TObjetInterfacable, public IAbonneInte
  private:
   TGestionServeurAdministreSignale* FGestion;
 };
+
+// Reads, once the main interlocutor is connected, how the server lets the
+// console unlock; any failure gives none.
+class TTraitementDiffereGestionAuthentificationSpecialHebergement
+    : public TTraitementDiffereAbonneEntiteAdministrable {
+ public:
+  explicit TTraitementDiffereGestionAuthentificationSpecialHebergement(TGestionServeurAdministreSignale* gestion)
+      : TTraitementDiffereAbonneEntiteAdministrable(gestion) {}
+
+  bool Executer() override {
+    if (!TTraitementDiffereAbonneEntiteAdministrable::Executer()) return false;
+    auto* gestion = static_cast<TGestionServeurAdministreSignale*>(Entite());
+    TypeModeDeverrouillageSpecialHebergement mode = TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun;
+    try {
+      mode = gestion->GetService<IServiceASAuthentification>()->GetModeDeverrouillageSpecialHebergement();
+    } catch (const std::exception&) {
+      mode = TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun;
+    }
+    gestion->SetModeDeverrouillageSpecialHebergement(mode);
+    return true;
+  }
+};
+
+QByteArray EnOctets(const TypeOctetsAuthentification& octets) {
+  return QByteArray(reinterpret_cast<const char*>(octets.data()), static_cast<qsizetype>(octets.size()));
+}
+
+TypeOctetsAuthentification DepuisOctets(const QByteArray& octets) {
+  const auto* p = reinterpret_cast<const uint8_t*>(octets.constData());
+  return TypeOctetsAuthentification(p, p + octets.size());
+}
+
+void EffacerVecteur(TypeOctetsAuthentification& octets) {
+  std::fill(octets.begin(), octets.end(), uint8_t{0});
+  octets.clear();
+}
+
+// Wipes the secret texts of a login exchange however it ends.
+class TEffaceurTextes {
+ public:
+  TEffaceurTextes(std::initializer_list<QString*> textes) : FTextes(textes) {}
+  ~TEffaceurTextes() {
+    for (QString* t : FTextes) EffacerTexte(*t);
+  }
+  TEffaceurTextes(const TEffaceurTextes&) = delete;
+  TEffaceurTextes& operator=(const TEffaceurTextes&) = delete;
+
+ private:
+  std::vector<QString*> FTextes;
+};
+
+void EffacerLogin(TypeLoginChiffre& valeur) {
+  EffacerOctets(valeur.FValeurChiffree);
+  valeur = TypeLoginChiffre();
+}
+
+void EffacerMotDePasse(TypeMotDePasseChiffre& valeur) {
+  EffacerOctets(valeur.FValeurChiffree);
+  valeur = TypeMotDePasseChiffre();
+}
+
+// The clear text of a kept value; empty when it does not unscramble.
+QString EnClairOuVide(const TypeLoginChiffre& valeur) {
+  if (valeur.FValeurChiffree.isEmpty()) return {};
+  try {
+    return valeur.EnClair();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+IPtr<IDialoguesAuthentification> DialoguesAuthentification() {
+  IPtr<IDialoguesAuthentification> dialogues;
+  TSingletonDictionnaireExtensions::TryGetExtension(dialogues);
+  return dialogues;
+}
 
 }  // namespace
 
@@ -357,30 +447,110 @@ void TGestionServeurAdministre::MasquerProgression(const TGUID& identifiant) {
 
 TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypeParametresSignale& parametres)
     : TGestionServeurAdministre(parametres),
-      FGUID(parametres.GUID),
       FIdentifiantServiceWindows(parametres.IdentifiantServiceWindows),
-      FInterlocuteur(parametres.Interlocuteur),
       FAdresse(parametres.Adresse),
       FFabriquePointDAttache(parametres.FabriquePointDAttache) {
-  FLocal = FFabriquePointDAttache ? FFabriquePointDAttache->EstLocal() : parametres.Local;
-  FIdentifiantUnique = parametres.IdentifiantServiceWindows;
-  FActionArreterApplication = std::make_unique<TAction>(kGroupeActionArreterApplication);
-  FActionServiceWindows = std::make_unique<TAction>(kGroupeActionServiceWindows);
-  FAbonneClientSvcMaj = static_cast<IAbonneClientSvcMaj*>(Creer<TAbonneClientSvcMajServeurAdministre>());
-  AbonnerNotifications(true);
-  if (FInterlocuteur) {
-    FAbonneInterlocuteur = static_cast<IAbonneInterlocuteur*>(Creer<TAbonneInterlocuteurClient>(this));
-    FInterlocuteur->GetAbonnes()->Abonner(FAbonneInterlocuteur.get(), false);
-  }
+  // 1. The next attempt 4000 ms from now.
   FServiceReconnexion = Creer<TServiceReconnexionServeurAdministre>(this, parametres.Source);
   TServicesApplication::Ajouter(FServiceReconnexion.get(), dsiIdle, psiIndifferent, true);
+  // 2.
+  FGUID = parametres.GUID;
+  // 3.
+  if (!FAttente) FAttente = Creer<TAttenteApplicationSansFenetre>();
+  FPatience = Creer<TPatienceInterlocuteurAS>(this, parametres.Source);
+  const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(Creer<TFabriqueInvocateursInterlocuteurs>(
+      kTypeClientServeurAdministre, FAttente.get(), static_cast<IGestionAttenteMaxInterlocuteur*>(FPatience.get())));
+  // 4.
+  FLocal = FFabriquePointDAttache ? FFabriquePointDAttache->EstLocal() : parametres.Local;
+  const IPtr<IPointDAttacheCanauxCommunication> point = CreerPointDAttache();
+  // 5.
+  if (!FLocal) FClientSvcMaj = parametres.ClientSvcMaj;
+  // 6.
+  FConnecteur =
+      CreerConnecteurServiceCommunication(point.get(), FAttente.get(), fabrique.get(), kProtocoleServeursDonnees);
+  // 7.
+  if (parametres.Interlocuteur) {
+    FInterlocuteur = parametres.Interlocuteur;
+  } else {
+    FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(kFonctionsInterlocuteurConsole, FConnecteur.get(),
+                                                               parametres.DocumentInformation, false);
+    FInterlocuteurPropre = true;
+  }
+  FAbonneInterlocuteur = static_cast<IAbonneInterlocuteur*>(Creer<TAbonneInterlocuteurClient>(this));
+  FInterlocuteur->GetAbonnes()->Abonner(FAbonneInterlocuteur.get(), false);
+  FIdentifiantUnique = parametres.IdentifiantServiceWindows;
+  // 9.
+  FAbonneClientSvcMaj = static_cast<IAbonneClientSvcMaj*>(Creer<TAbonneClientSvcMajServeurAdministre>());
+  AbonnerNotifications(true);
+  // 10.
+  FActionArreterApplication = std::make_unique<TAction>(kGroupeActionArreterApplication);
+  FActionServiceWindows = std::make_unique<TAction>(kGroupeActionServiceWindows);
+}
+
+void TGestionServeurAdministreSignale::AfterConstruction() {
+  TGestionServeurAdministre::AfterConstruction();
+  // 11.
+  Connecter();
+}
+
+IPtr<IPointDAttacheCanauxCommunication> TGestionServeurAdministreSignale::CreerPointDAttache() {
+  if (!FFabriquePointDAttache) return nullptr;
+  try {
+    return FFabriquePointDAttache->CreerPointDAttache();
+  } catch (const std::exception& e) {
+    FDerniereErreur = MessageException(e);
+    return nullptr;
+  }
+}
+
+void TGestionServeurAdministreSignale::Connecter() {
+  if (!FConnecteur) return;
+  try {
+    if (!FConnecteur->GetPointDAttache()) {
+      const IPtr<IPointDAttacheCanauxCommunication> point = CreerPointDAttache();
+      if (!point) return;
+      FConnecteur->SetPointDAttache(point.get());
+      // The interlocutor hears the new service's channels.
+      if (auto* interlocuteur = dynamic_cast<TInterlocuteurServiceCommunication*>(FInterlocuteur.get()))
+        interlocuteur->AbonnerConnecteur();
+    }
+    if (FConnecteur->EstActif()) return;
+    FInterlocuteur->SetConnecte(true);
+    FConnecteur->Demarrer();
+  } catch (const std::exception& e) {
+    FDerniereErreur = MessageException(e);
+  }
+}
+
+TPatienceInterlocuteurAS::TPatienceInterlocuteurAS(TGestionServeurAdministre* gestion, TSourceCompteur source)
+    : TPatienceInterlocuteur(true, nullptr, std::move(source)), FGestion(gestion) {}
+
+bool TPatienceInterlocuteurAS::AutoriserAffichage() { return !FGestion || !FGestion->ProgressionAffichee(); }
+
+TTraitementDiffereMiseAJour::TTraitementDiffereMiseAJour(const TypeVersion& version, IClientSvcMaj* client,
+                                                         bool memesVersions)
+    : FVersion(version), FClient(client), FMemesVersions(memesVersions) {}
+
+bool TTraitementDiffereMiseAJour::Executer() {
+  if (FClient && !(FClient->GetVersionCiblee() > FVersion) && !ApplicationTerminee())
+    FClient->DemanderMiseAJour(FVersion, FMemesVersions, true);
+  return true;
 }
 
 bool TGestionServeurAdministreSignale::VerifierCompatibilite(IInformationApplication* serveur) {
+  const TypeVersion cible = FClientSvcMaj ? FClientSvcMaj->GetVersionCiblee() : TypeVersion();
   const TypeVerdictCompatibilite verdict = EvaluerCompatibiliteServeur(
-      FInformationApplicationAttendue.get(), FInformationApplicationConsole.get(), serveur, TypeVersion());
+      FInformationApplicationAttendue.get(), FInformationApplicationConsole.get(), serveur, cible);
   if (!verdict.Erreur.isEmpty()) FDerniereErreur = verdict.Erreur;
   if (verdict.ServeurPlusRecent && FServiceReconnexion) FServiceReconnexion->SetActif(false);
+  if (FClientSvcMaj && verdict.MiseAJour && (verdict.Compatible || verdict.ServeurPlusRecent)) {
+    FClientSvcMaj->SetVersionCiblee(serveur->Version());
+    if (IGestionTraitementDiffere* traitements = GestionTraitementDiffere()) {
+      const IPtr<ITraitementDiffere> job(
+          Creer<TTraitementDiffereMiseAJour>(serveur->Version(), FClientSvcMaj.get(), verdict.MemesVersions));
+      traitements->AjouterTraitement(job.get(), true);
+    }
+  }
   return verdict.Compatible;
 }
 
@@ -404,10 +574,21 @@ void TGestionServeurAdministreSignale::BeforeDestruction() {
     TServicesApplication::Enlever(FServiceReconnexion.get());
     FServiceReconnexion->Oublier();
   }
+  if (FPatience) FPatience->Oublier();
   AbonnerNotifications(false);
   if (FAbonneInterlocuteur) {
     FInterlocuteur->GetAbonnes()->Desabonner(FAbonneInterlocuteur.get());
     static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
+  }
+  FInterlocuteurConnecte = nullptr;
+  // A connected interlocutor holds itself until it is disconnected; its
+  // disconnection stops the connector's thread.
+  if (FInterlocuteurPropre && FInterlocuteur->GetConnecte()) {
+    try {
+      FInterlocuteur->SetConnecte(false);
+    } catch (const std::exception& e) {
+      qCWarning(lcServeurAdministre) << "déconnexion :" << e.what();
+    }
   }
   FActionArreterApplication.reset();
   FActionServiceWindows.reset();
@@ -530,11 +711,39 @@ void TGestionServeurAdministreSignale::DonnerContexteJeton(IInterlocuteur* inter
 void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(IInterlocuteur* interlocuteur) {
   if (!interlocuteur) return;
   const int32_t fonctions = interlocuteur->GetFonctions();
+  // 1. A remote server proves its identity before anything else.
+  if (!FLocal && (fonctions & (0x200 | 0x100)) != 0) {
+    const IPtr<IInformationApplication> serveur = LireIdentitePair(interlocuteur->GetDocumentAttache());
+    if (!serveur) {
+      FDerniereErreur = SIdentiteServeurIllisible.Charger();
+      throw EAbort(SServeurIncompatible);
+    }
+    if (!VerifierCompatibilite(serveur.get())) throw EAbort(SServeurIncompatible);
+    SetInformationApplication(serveur.get());
+    if (FActionArreterApplication)
+      FActionArreterApplication->SetCaption(Format(SArreterApplication, {serveur->TexteVersion(0, OTV_Titre)}));
+  }
   if ((fonctions & 0x100) != 0) {
     DonnerContexteJeton(interlocuteur);
     interlocuteur->InitialiserServices(FInterlocuteur ? FInterlocuteur->GetGestionnaireInvocateursMultiplesCS()
                                                       : nullptr);
+    // Over TCP a server that cannot authenticate the user is not administered.
+    TListeProxiesServicesInvocables* proxies = interlocuteur->GetListeProxies();
+    if (!FLocal && (!proxies || !proxies->ProxyRecense(IServiceASAuthentification::IID))) {
+      FDerniereErreur = Format(SServeurSansAuthentification, {FInformationApplication
+                                                                  ? FInformationApplication->TexteVersion(4, OTV_Titre)
+                                                                  : FAdresse});
+      if (FInterlocuteur)
+        if (TGestionnaireInvocateursMultiplesCS* multiples = FInterlocuteur->GetGestionnaireInvocateursMultiplesCS())
+          if (TGestionnaireInvocateursMultiplesCS* siens = interlocuteur->GetGestionnaireInvocateursMultiplesCS())
+            multiples->DesabonnerProxies(*siens);
+      throw EAbort(SServeurIncompatible);
+    }
     SetInterlocuteurConnecte(interlocuteur);
+    if (IGestionTraitementDiffere* traitements = GestionTraitementDiffere()) {
+      const IPtr<ITraitementDiffere> job(Creer<TTraitementDiffereGestionAuthentificationSpecialHebergement>(this));
+      traitements->AjouterTraitement(job.get(), true);
+    }
   } else if ((fonctions & 8) != 0) {
     try {
       DonnerContexteJeton(interlocuteur);
@@ -546,6 +755,259 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(IInterlocuteur*
   } else if ((fonctions & 2) != 0) {
     DonnerContexteJeton(interlocuteur);
     interlocuteur->InitialiserServices(nullptr);
+  }
+}
+
+// ---- Login
+
+bool TGestionServeurAdministreSignale::Deverrouiller() {
+  // 1.
+  bool connecte = !FVerrouille;
+  bool creation = false;
+  bool heberge = false;
+  TGUID jeton;
+  uint32_t identifiant = 0;
+  TypeLoginChiffre loginSaisi;
+  // 2.
+  if (FVerrouille) {
+    if (FModeDeverrouillageSpecialHebergement == TypeModeDeverrouillageSpecialHebergement::MDSH_Orvane)
+      heberge = DemanderConfirmation(SDeverrouillerInterfaceUtilisateur.Charger(), STitreSpecialHebergement.Charger()) ==
+                kResultatOui;
+    connecte = !TenterLoginAutomatique(heberge, jeton, identifiant);
+    if (connecte) creation = FCreationSuperAdministrateur && !heberge;
+  }
+  // 3.
+  if (!connecte) {
+    const IPtr<IDialoguesAuthentification> dialogues = DialoguesAuthentification();
+    for (int tentatives = 0; dialogues && tentatives < 3 && !connecte;) {
+      QString login, motDePasse, dernier = EnClairOuVide(FDernierLogin);
+      const TEffaceurTextes effaceur{&login, &motDePasse, &dernier};
+      if (!dialogues->SaisirLoginEtMotDePasse(QString(), QString(), dernier, login, motDePasse)) break;
+      FDernierLogin = TypeLoginChiffre::Create(login);
+      try {
+        AuthentifierInteractif(login, motDePasse, jeton, identifiant);
+        MemoriserIdentifiants(login, motDePasse);
+        loginSaisi = FDernierLogin;
+        connecte = true;
+      } catch (const ESAEchecAuthentification& e) {
+        ++tentatives;
+        AfficherInformation(e.Message(), QString());
+      } catch (const std::exception& e) {
+        AfficherInformation(MessageException(e), QString());
+      }
+    }
+  }
+  if (!connecte) return false;
+  // 4.
+  bool abandon = false;
+  TypeLoginChiffre loginPasse = loginSaisi;
+  if (FVerrouille) {
+    InvocateurDe<IAbonneEvenementLoginServeurAdministre>(FAbonnesLogin)->SurReussiteLogin(loginSaisi, jeton, identifiant);
+    if (creation) {
+      TypeLoginChiffre cree;
+      bool cre = false;
+      try {
+        cre = CreerPremierSuperAdministrateur(cree);
+      } catch (const std::exception& e) {
+        AfficherMessage(MessageException(e));
+      }
+      if (cre) {
+        ReLoguer(identifiant, true);
+        FDernierLogin = cree;
+        loginPasse = cree;
+      } else {
+        abandon = true;
+      }
+    }
+  }
+  IVerrouillageAdministrationAuthentification* verrou = VerrouillageAdmin();
+  if (!abandon) {
+    InvocateurDe<IAbonneEvenementLoginServeurAdministre>(FAbonnesLogin)->SurMemorisationLogin(loginPasse);
+    if (verrou) verrou->SetVerrouille(false);
+    return true;
+  }
+  if (FVerrouille && verrou) verrou->ChangerVerrouillage(true);
+  return false;
+}
+
+void TGestionServeurAdministreSignale::Verrouiller(bool verrouille) {
+  FVerrouille = verrouille;
+  if (!verrouille) return;
+  InvocateurDe<IAbonneEvenementLoginServeurAdministre>(FAbonnesLogin)->SurDeLogin(true);
+  if (FMemorisationJetonLogin) FMemorisationJetonLogin->OublierJeton();
+  if (FGestionSessions) FGestionSessions->Vider();
+  EffacerIdentifiants();
+  if (!FInterlocuteurConnecte) return;
+  try {
+    AbandonnerSecretCanal();
+  } catch (const std::exception& e) {
+    qCWarning(lcServeurAdministre) << "secret du canal :" << e.what();
+  }
+}
+
+bool TGestionServeurAdministreSignale::TenterLoginAutomatique(bool casHeberge, TGUID& jeton, uint32_t& identifiant) {
+  IPtr<IServiceASAuthentification> service;
+  if (!TryGetService(service)) return false;
+  try {
+    TypeOctetsAuthentification opaques;
+    const TypeOctetsAuthentification reponse = service->AuthentificationNecessaire(casHeberge, opaques);
+    if (reponse.empty()) return true;
+    QString raison;
+    const IPtr<IChiffreur> cle = ChiffreurLoginSilencieux(&raison);
+    if (!cle) {
+      qCInfo(lcServeurAdministre).noquote() << "login silencieux impossible :" << raison;
+      return true;
+    }
+    VerifierReponseServeur(cle.get(), EnOctets(reponse), identifiant);
+    EffacerIdentifiants();
+    QString refus;
+    if (service->SeLoguer(opaques, jeton, refus)) {
+      FMemorisationJetonLogin->SetJeton(jeton);
+      return false;
+    }
+    AfficherInformation(refus, QString());
+    return true;
+  } catch (const std::exception& e) {
+    qCInfo(lcServeurAdministre).noquote() << "login silencieux refusé :" << MessageException(e);
+    return true;
+  }
+}
+
+void TGestionServeurAdministreSignale::AuthentifierInteractif(const QString& login, const QString& motDePasse,
+                                                              TGUID& jeton, uint32_t& identifiant) {
+  const IPtr<IServiceASAuthentification> service = GetService<IServiceASAuthentification>();
+  // 1.
+  TypeOctetsAuthentification opaques = service->InitialiserLogin();
+  if (opaques.empty()) throw Exception(SLoginTemporairementRefuse);
+  QString texteIdentification, alea, empreinte, texteAuthentification;
+  const TEffaceurTextes effaceur{&texteIdentification, &alea, &empreinte, &texteAuthentification};
+  // 2.
+  texteIdentification = TexteCleIdentification(login);
+  const TypeReponseIdentificationUtilisateur identification =
+      service->IdentifierUtilisateur(opaques, DepuisOctets(ChiffrerAvecTexteCle(texteIdentification, EnOctets(opaques))));
+  // 3.
+  alea = AleaClair(identification);
+  empreinte = EmpreinteMotDePasse(alea, motDePasse, OptionsComparaison(identification.ModeComparaisonMotDePasse));
+  texteAuthentification =
+      TexteCleAuthentification(login, OptionsComparaison(identification.ModeComparaisonLogin), empreinte);
+  // 4.
+  const TypeOctetsAuthentification reponse = service->AuthentifierUtilisateur(
+      opaques, DepuisOctets(ChiffrerAvecTexteCle(texteAuthentification, EnOctets(opaques))));
+  if (reponse.empty()) throw ESAEchecAuthentification(QString());
+  // 5.
+  VerifierReponseServeur(CreerChiffreurAESDepuisTexte(texteAuthentification).get(), EnOctets(reponse), identifiant);
+  // 6.
+  QString refus;
+  if (!service->SeLoguer(opaques, jeton, refus)) throw ESAEchecAuthentification(refus);
+  FMemorisationJetonLogin->SetJeton(jeton);
+}
+
+void TGestionServeurAdministreSignale::VerifierReponseServeur(IChiffreur* cle, const QByteArray& reponse,
+                                                              uint32_t& identifiant) {
+  TypeReponseAuthentificationASUtilisateur lue = LireReponseAuthentification(cle, reponse);
+  identifiant = lue.IdentUtilisateur;
+  QByteArray secret = EnOctets(lue.SecretChiffrement);
+  EffacerVecteur(lue.SecretChiffrement);
+  struct Effaceur {
+    QByteArray& octets;
+    ~Effaceur() { EffacerOctets(octets); }
+  } effaceur{secret};
+  InstallerSecretCanal(secret);
+}
+
+void TGestionServeurAdministreSignale::InstallerSecretCanal(const QByteArray& secret) {
+  if (!FInterlocuteurConnecte) throw Exception(SCanalAChiffrerNonIdentifie);
+  DefinirSecretCanalObligatoire(FInterlocuteurConnecte.get(), secret);
+}
+
+void TGestionServeurAdministreSignale::AbandonnerSecretCanal() {
+  if (FInterlocuteurConnecte) EffacerSecretCanalObligatoire(FInterlocuteurConnecte.get());
+}
+
+void TGestionServeurAdministreSignale::MemoriserIdentifiants(const QString& login, const QString& motDePasse) {
+  EffacerIdentifiants();
+  FLoginMemorise = TypeLoginChiffre::Create(login);
+  FMotDePasseMemorise = TypeMotDePasseChiffre::Create(motDePasse);
+}
+
+bool TGestionServeurAdministreSignale::IdentifiantsMemorises() const {
+  return !FLoginMemorise.FValeurChiffree.isEmpty() || !FMotDePasseMemorise.FValeurChiffree.isEmpty();
+}
+
+bool TGestionServeurAdministreSignale::ExtraireIdentifiants(QString& login, QString& motDePasse) {
+  if (FLoginMemorise.FValeurChiffree.isEmpty() || FMotDePasseMemorise.FValeurChiffree.isEmpty()) return false;
+  QString l = FLoginMemorise.EnClair();
+  QString m = FMotDePasseMemorise.EnClair();
+  if (l.isEmpty() || m.isEmpty()) {
+    EffacerTexte(l);
+    EffacerTexte(m);
+    return false;
+  }
+  login = std::move(l);
+  motDePasse = std::move(m);
+  EffacerIdentifiants();
+  return true;
+}
+
+void TGestionServeurAdministreSignale::EffacerIdentifiants() {
+  EffacerLogin(FLoginMemorise);
+  EffacerMotDePasse(FMotDePasseMemorise);
+}
+
+void TGestionServeurAdministreSignale::ReLoguer(uint32_t& identifiant, bool notifier) {
+  IVerrouillageAdministrationAuthentification* verrou = VerrouillageAdmin();
+  QString login, motDePasse;
+  const TEffaceurTextes effaceur{&login, &motDePasse};
+  if (!ExtraireIdentifiants(login, motDePasse)) {
+    if (verrou) verrou->ChangerVerrouillage(true);
+    return;
+  }
+  ActiverActualisation(false);
+  try {
+    if (FMemorisationJetonLogin) FMemorisationJetonLogin->OublierJeton();
+    if (FGestionSessions) FGestionSessions->Vider();
+    TGUID jeton;
+    AuthentifierInteractif(login, motDePasse, jeton, identifiant);
+    if (notifier)
+      InvocateurDe<IAbonneEvenementLoginServeurAdministre>(FAbonnesLogin)
+          ->SurReussiteLogin(TypeLoginChiffre::Create(login), jeton, identifiant);
+  } catch (const std::exception& e) {
+    qCInfo(lcServeurAdministre).noquote() << "nouvelle authentification refusée :" << MessageException(e);
+    if (verrou) verrou->ChangerVerrouillage(true);
+  }
+  ActiverActualisation(true);
+}
+
+bool TGestionServeurAdministreSignale::CreerPremierSuperAdministrateur(TypeLoginChiffre& login) {
+  const IPtr<IServiceASGestionUtilisateurs> utilisateurs = GetService<IServiceASGestionUtilisateurs>();
+  int32_t tailleMin = 0;
+  TypeOptionsGenerationMotDePasse options;
+  utilisateurs->RecupererOptionsGenerationMotDePasse(tailleMin, options);
+  const IPtr<IDialoguesAuthentification> dialogues = DialoguesAuthentification();
+  if (!dialogues) return false;
+  QString nom, prenom;
+  TypeLoginChiffre saisi;
+  TypeMotDePasseChiffre motDePasse;
+  struct Effaceur {
+    TypeMotDePasseChiffre& m;
+    ~Effaceur() { EffacerMotDePasse(m); }
+  } effaceur{motDePasse};
+  for (;;) {
+    if (!dialogues->SaisirNouvelUtilisateur(STitreCreationSuperAdministrateur.Charger(),
+                                            SExplicationCreationSuperAdministrateur.Charger(), options, tailleMin,
+                                            FInformationApplication.get(), nom, prenom, saisi, motDePasse))
+      return false;
+    try {
+      utilisateurs->CreerPremierSuperAdministrateur(nom, prenom, saisi, motDePasse);
+    } catch (const std::exception& e) {
+      AfficherMessage(MessageException(e));
+      continue;
+    }
+    QString l = saisi.EnClair(), m = motDePasse.EnClair();
+    const TEffaceurTextes clairs{&l, &m};
+    MemoriserIdentifiants(l, m);
+    login = saisi;
+    return true;
   }
 }
 

@@ -17,9 +17,11 @@
 #pragma once
 
 #include "application/action.h"
+#include "application/traitement_differe.h"
 #include "communication/abonne_interlocuteur_contrat.h"
 #include "communication/connecteur_service_communication.h"
 #include "communication/interlocuteur.h"
+#include "communication/patience_interlocuteur.h"
 #include "console/entite_administrable.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "console/gestion_options_dynamiques.h"
@@ -28,6 +30,7 @@
 #include "contrats/authentification_contrat.h"
 #include "contrats/client_svc_maj.h"
 #include "foundation/base/textes_ressources.h"
+#include "foundation/crypto/chiffreur.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
 #include "foundation/services_application/service_contexte_execution.h"
 #include "foundation/services_application/services_application.h"
@@ -69,6 +72,18 @@ OV_TEXTE_RESSOURCE(SProgressionsServeurTropNombreuses,
                    "Fenêtre de progression ignorée : le serveur %s en a déjà %d ouvertes.");
 
 OV_TEXTE_RESSOURCE(SServeurIncompatible, "Serveur incompatible");
+OV_TEXTE_RESSOURCE(SArreterApplication, "Arrêter l'application %s");
+OV_TEXTE_RESSOURCE(SDeverrouillerInterfaceUtilisateur, "Voulez-vous déverrouiller l'interface utilisateur ?");
+OV_TEXTE_RESSOURCE(STitreSpecialHebergement, "SPECIAL HEBERGEMENT !!!");
+OV_TEXTE_RESSOURCE(STitreCreationSuperAdministrateur, "Création d'un superadministrateur");
+OV_TEXTE_RESSOURCE(SExplicationCreationSuperAdministrateur,
+                   "La mise en service de la base nécessite la création d'au moins un superadministrateur qui aura "
+                   "tous les droits sur la base et ses données.\r\nMerci de renseigner tous les champs ci-dessous "
+                   "afin de créer le premier superadministrateur.");
+OV_TEXTE_RESSOURCE(SIdentiteServeurIllisible,
+                   "Le serveur distant ne s'est pas identifié : il ne peut pas être administré à distance.");
+OV_TEXTE_RESSOURCE(SServeurSansAuthentification,
+                   "%s n'offre pas de service d'authentification : il ne peut pas être administré à distance.");
 OV_TEXTE_RESSOURCE(SApplicationsIncompatibles,
                    "%s ne peut pas administrer à distance %s.\r\nLes deux applications sont incompatibles.");
 OV_TEXTE_RESSOURCE(SPaysDistributionDifferents,
@@ -292,10 +307,41 @@ class TServiceReconnexionServeurAdministre : public TServiceOrvaneNonReentrant {
   TypeInstantCompteur FProchaineTentative;
 };
 
-// The model reached through a communication end point. Its connection
-// (connector, reconnection, login) is set up by the connection's own code;
-// until then SetInterlocuteurConnecte stands for the main interlocutor's
-// connection and disconnection.
+// The wait object of the calls made to one server: after 3 s of a call it
+// shows its wait window only while none of the server's progress windows
+// is shown.
+class TPatienceInterlocuteurAS : public TPatienceInterlocuteur {
+ public:
+  TPatienceInterlocuteurAS(TGestionServeurAdministre* gestion, TSourceCompteur source = SourceCompteurSysteme());
+  // The model is being destroyed: the window is allowed again.
+  void Oublier() { FGestion = nullptr; }
+  bool AutoriserAffichage() override;
+
+ private:
+  TGestionServeurAdministre* FGestion;
+};
+
+// Asks the update-service client to update the console to a newer server's
+// version, unless the client already targets a greater one or the
+// application is ending. Always succeeds.
+class TTraitementDiffereMiseAJour : public TTraitementDiffere {
+ public:
+  TTraitementDiffereMiseAJour(const TypeVersion& version, IClientSvcMaj* client, bool memesVersions);
+  bool Executer() override;
+
+ private:
+  TypeVersion FVersion;
+  IPtr<IClientSvcMaj> FClient;
+  bool FMemesVersions;
+};
+
+// The model reached through a communication end point: it owns the
+// connector (mode 14) over the end point that its factory makes, and the
+// interlocutor (1024) that sends the console's information document; the
+// first connection is asked at the end of its construction, then every
+// 4000 ms by the reconnection. It follows the server's interlocutors by
+// their kind flags and refuses a remote server that is not the console's
+// application and version.
 class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
  public:
   struct TypeParametresSignale : TypeParametres {
@@ -309,14 +355,25 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
     QString IdentifiantServiceWindows;
     // The address typed for a remote server.
     QString Adresse;
-    // The console's interlocutor of this server, whose notification
-    // multicasts the model's subscribers join and whose events the model
-    // follows; none: they join nothing.
+    // The update-service client of a remote server's model.
+    IPtr<IClientSvcMaj> ClientSvcMaj;
+    // The console's information document, sent to the server when the
+    // connection is set up.
+    TDocumentDom DocumentInformation;
+    // An interlocutor that stands for the one the model makes over its
+    // connector (tests): the model's subscribers join its notification
+    // multicasts and the model follows its events.
     IPtr<IInterlocuteur> Interlocuteur;
   };
+  // The client type of the calls made to a server.
+  static constexpr int32_t kTypeClientServeurAdministre = 128;
+  // The kind flags of the console's interlocutor of a server.
+  static constexpr int32_t kFonctionsInterlocuteurConsole = 1024;
 
   explicit TGestionServeurAdministreSignale(const TypeParametresSignale& parametres);
   ~TGestionServeurAdministreSignale() override;
+  // The model's own steps, then the first Connecter.
+  void AfterConstruction() override;
 
   // The caption of the system-service action of that kind (0 install,
   // 1 start, 2 stop; empty for another value).
@@ -326,6 +383,44 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   virtual IPtr<IParametresServicesNT> CreerParametresServiceWindows() = 0;
 
   bool EstConnecte() override;
+  // The login: on a locked model, the special-hosting question (only for
+  // MDSH_Orvane), the silent login, else up to 3 identification dialogs
+  // (an authentication failure uses one, another error none; cancelling
+  // ends them); then SurReussiteLogin, the first super-administrator when
+  // the silent login asks it (then ReLoguer), SurMemorisationLogin and the
+  // console lock's unlock. An abandoned creation locks back. True when the
+  // user is logged in; an unlocked model only tells SurMemorisationLogin and
+  // asks the lock to unlock.
+  bool Deverrouiller() override;
+  // Sets the flag; locking also tells SurDeLogin, forgets the token, drops
+  // the sessions, wipes the kept credentials and drops the channel's secret.
+  void Verrouiller(bool verrouille) override;
+  // True when the user must identify himself through the dialog: the server
+  // asks a password, the key file is missing, the answer is not authentic
+  // or the server refused the login (its message shown). False without an
+  // authentication service, or when the server let the user in (token kept).
+  bool TenterLoginAutomatique(bool casHeberge, TGUID& jeton, uint32_t& identifiant);
+  // The login exchange with a login and a password; raises "Vous n'êtes
+  // temporairement plus autorisé…", ESAEchecAuthentification, "Ce serveur
+  // n'est pas authentique…" or the server's exceptions. Keys and texts
+  // derived from the password are wiped once used.
+  void AuthentifierInteractif(const QString& login, const QString& motDePasse, TGUID& jeton, uint32_t& identifiant);
+  // Deciphers the server's answer with the key: the user's identifier, and
+  // its secret installed on the channel to the server; raises "Ce serveur
+  // n'est pas authentique…" when the answer does not read.
+  void VerifierReponseServeur(IChiffreur* cle, const QByteArray& reponse, uint32_t& identifiant);
+  // Keeps the credentials (scrambled) for one re-login; ExtraireIdentifiants
+  // gives them back in clear and wipes them, false unless both are kept.
+  void MemoriserIdentifiants(const QString& login, const QString& motDePasse);
+  bool ExtraireIdentifiants(QString& login, QString& motDePasse);
+  bool IdentifiantsMemorises() const;
+  // Logs in again with the kept credentials, the refresh stopped meanwhile;
+  // without them or on failure the console locks (nothing raised).
+  void ReLoguer(uint32_t& identifiant, bool notifier);
+  // The creation dialog of the base's first super-administrator, again
+  // after each refusal (shown); false when cancelled.
+  bool CreerPremierSuperAdministrateur(TypeLoginChiffre& login);
+  const TypeLoginChiffre& DernierLogin() const { return FDernierLogin; }
   uint8_t GenreEntite() override { return FLocal ? geaServeurLocal : geaServeurADistance; }
   QString TexteInfoBulle() override;
   QString Libelle() override;
@@ -342,12 +437,18 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // token is forgotten; either way SurChangementEtat is told.
   void SetInterlocuteurConnecte(IInterlocuteur* interlocuteur);
   // The interlocutor's events, by the kind flags of the one that connects or
-  // leaves: the main one (0x100) takes the token context and the model's
-  // multicasts, then SetInterlocuteurConnecte; the user-base one (8) the
-  // token context, then SurServeurBaseUtilisateursPret (its exceptions
-  // swallowed); a data one (2) the token context. The main one leaving has
-  // its proxies unsubscribed, then SetInterlocuteurConnecte(nullptr); the
-  // user-base one leaving locks the console. An error is kept as the last one.
+  // leaves. A remote server's main interlocutor (0x100 or 0x200) first
+  // gives its identity from the document it sent: an unreadable or
+  // incompatible one raises EAbort "Serveur incompatible", which refuses the
+  // connection (the reason kept as the last error). Then the main one
+  // (0x100) takes the token context and the model's multicasts (a remote one
+  // without authentication service is refused the same way), then
+  // SetInterlocuteurConnecte and the special-hosting job; the user-base one
+  // (8) the token context, then SurServeurBaseUtilisateursPret (its
+  // exceptions swallowed); a data one (2) the token context. The main one
+  // leaving has its proxies unsubscribed, then SetInterlocuteurConnecte(nullptr);
+  // the user-base one leaving locks the console. An error is kept as the
+  // last one.
   void SurConnexionInterlocuteur(IInterlocuteur* interlocuteur);
   void SurDeconnexionInterlocuteur(IInterlocuteur* interlocuteur);
   void SurErreurInterlocuteur(const QString& message) { FDerniereErreur = message; }
@@ -369,15 +470,29 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void SetCheminCompletExe(const QString& chemin) { FCheminCompletExe = chemin; }
   const QString& CheminCompletExe() const { return FCheminCompletExe; }
   IInstanciateurPointDAttache* FabriquePointDAttache() const { return FFabriquePointDAttache.get(); }
-  // Asks the connector to connect when it has an end point; the connection's
-  // own code does it, nothing until then. Called by the reconnection every
-  // 4000 ms.
-  virtual void Connecter() {}
+  // Starts the connector's communication thread when none runs (the
+  // interlocutor connected first); nothing without an end point. A factory
+  // whose end point could not be made (a name that did not resolve) is
+  // asked again first. A failure is kept as the last error. Called at the
+  // end of the construction, by the reconnection every 4000 ms and by the
+  // manager when a local server announces itself again.
+  virtual void Connecter();
   // Whether a remote server's identity lets the connection go on
   // (EvaluerCompatibiliteServeur against the expected and the console's
   // identities): otherwise the last error tells why, and a newer server
-  // stops the reconnection for good.
+  // stops the reconnection for good. When the update client targets a lower
+  // version than the server's, its target becomes that version and an
+  // update job is queued.
   bool VerifierCompatibilite(IInformationApplication* serveur);
+  IConnecteurServiceCommunication* Connecteur() const { return FConnecteur.get(); }
+  TPatienceInterlocuteurAS* Patience() const { return FPatience.get(); }
+  IClientSvcMaj* ClientSvcMaj() const { return FClientSvcMaj.get(); }
+  TypeModeDeverrouillageSpecialHebergement ModeDeverrouillageSpecialHebergement() const {
+    return FModeDeverrouillageSpecialHebergement;
+  }
+  void SetModeDeverrouillageSpecialHebergement(TypeModeDeverrouillageSpecialHebergement mode) {
+    FModeDeverrouillageSpecialHebergement = mode;
+  }
   TServiceReconnexionServeurAdministre* ServiceReconnexion() const { return FServiceReconnexion.get(); }
   // Lets the user rename the server; the labels dialog's own code does it,
   // nothing until then.
@@ -387,13 +502,16 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // Takes the subscribers out of the interlocutor's multicasts and frees the
   // two actions, then the model's own steps.
   void BeforeDestruction() override;
+  // The session secret installed on the channel to the connected
+  // interlocutor, and dropped; both raise "Le canal de communication à
+  // chiffrer n'a pas pu être identifié." when it is not found.
+  virtual void InstallerSecretCanal(const QByteArray& secret);
+  virtual void AbandonnerSecretCanal();
 
   QString FGUID;
   TypeModeDeverrouillageSpecialHebergement FModeDeverrouillageSpecialHebergement = TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun;
-  // The connector, the subscriber to the interlocutor, the execution
-  // context and the update-service client come with the connection; none
-  // until then.
   IPtr<TServiceReconnexionServeurAdministre> FServiceReconnexion;
+  IPtr<TPatienceInterlocuteurAS> FPatience;
   QString FIdentifiantServiceWindows;
   IPtr<IConnecteurServiceCommunication> FConnecteur;
   IPtr<IInterlocuteur> FInterlocuteur;
@@ -410,7 +528,13 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void AbonnerNotifications(bool abonner);
   // The token of each call travels through the token memory.
   void DonnerContexteJeton(IInterlocuteur* interlocuteur);
+  // Wipes and empties the kept credentials.
+  void EffacerIdentifiants();
+  // The factory's end point; none, with the reason kept, when it raised.
+  IPtr<IPointDAttacheCanauxCommunication> CreerPointDAttache();
   bool FAbonne = false;
+  // The interlocutor was made here over the connector (not given).
+  bool FInterlocuteurPropre = false;
 };
 
 }  // namespace orvane

@@ -108,10 +108,13 @@ bool TenterLireOctetsReponseAuthentification(const QByteArray& octets,
 }
 
 TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(QStringView texteCle, const QByteArray& chiffre) {
+  return LireReponseAuthentification(CreerChiffreurAESDepuisTexte(texteCle).get(), chiffre);
+}
+
+TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(IChiffreur* cle, const QByteArray& chiffre) {
   TypeReponseAuthentificationASUtilisateur reponse;
   QByteArray clair;
-  const bool lu = TenterDechiffrerAvecTexteCle(texteCle, chiffre, clair) &&
-                  TenterLireOctetsReponseAuthentification(clair, reponse);
+  const bool lu = cle && cle->TenterDechiffrer(chiffre, clair) && TenterLireOctetsReponseAuthentification(clair, reponse);
   EffacerOctets(clair);
   if (!lu) throw Exception(SServeurNonAuthentique);
   return reponse;

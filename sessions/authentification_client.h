@@ -64,6 +64,8 @@ bool TenterLireOctetsReponseAuthentification(const QByteArray& octets, TypeRepon
 // Deciphers and reads the server's answer; raises SServeurNonAuthentique
 // when either fails.
 TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(QStringView texteCle, const QByteArray& chiffre);
+// The same with a cipher (the silent login's key).
+TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(IChiffreur* cle, const QByteArray& chiffre);
 
 // The silent login's key: 16 random bytes that the installation keeps in a
 // file of the machine's data tree (owner root, the console's group, mode

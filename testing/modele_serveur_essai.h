@@ -1,6 +1,7 @@
 // A server model and the product's factory of models for tests of the
 // manager of servers: the model records in a journal what is asked of it
-// (connection, renaming), answers its state from a flag, and gives service
+// (connection, the first one at its construction, and renaming), answers
+// its state from a flag, and gives service
 // parameters named after its GUID; the factory keeps the end-point
 // factories it was given.
 //
@@ -40,7 +41,10 @@ class TModeleServeurEssai : public TGestionServeurAdministreSignale {
   uint8_t GetEtat() override { return Joignable ? esaArrete : esaEteint; }
   bool Deverrouiller() override { return true; }
   void Verrouiller(bool) override {}
-  void Connecter() override { FJournal->append(u"connecter "_qs + FIdentifiantUnique); }
+  // At the end of its construction the model knows only its GUID.
+  void Connecter() override {
+    FJournal->append(u"connecter "_qs + (FIdentifiantUnique.isEmpty() ? FGUID : FIdentifiantUnique));
+  }
   void ModifierLibelles() override { FJournal->append(u"libelles demandes "_qs + FIdentifiantUnique); }
 
   // The state: stopped (reachable) or off.

@@ -1,5 +1,7 @@
 #include "update/client_svc_maj_graphique.h"
 
+#include <QLoggingCategory>
+
 namespace orvane {
 
 TClientBasNiveauSvcMajGraphique::TClientBasNiveauSvcMajGraphique(IInformationApplication* identite,
@@ -18,6 +20,16 @@ TClientSvcMajGraphiqueSecondaire::TClientSvcMajGraphiqueSecondaire(TClientBasNiv
     : TObjetInterfacable(true), FBasNiveau(basNiveau) {}
 
 TClientSvcMajGraphiqueSecondaire::~TClientSvcMajGraphiqueSecondaire() = default;
+
+namespace {
+Q_LOGGING_CATEGORY(lcClientSvcMaj, "orvane.update.client")
+}  // namespace
+
+void TClientSvcMajGraphiqueSecondaire::DemanderMiseAJour(const TypeVersion& version, bool memesVersions,
+                                                         bool interactive) {
+  FDemandes.push_back({version, memesVersions, interactive});
+  qCInfo(lcClientSvcMaj).noquote() << "mise à jour demandée vers" << version.EnChaine(u"."_qs, 0);
+}
 
 bool TClientSvcMajGraphiqueSecondaire::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IClientSvcMajSecondaire>(this, iid, objet) ||

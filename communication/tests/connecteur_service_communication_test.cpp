@@ -98,6 +98,8 @@ TEST_F(ConnecteurServiceCommunicationTest, WithoutEndPointItsCallsRaise) {
       CreerConnecteurServiceCommunication(nullptr, attente.get(), nullptr, kProtocoleServeursDonnees);
   EXPECT_FALSE(c->GetPointDAttache());
   EXPECT_THROW(c->EstActif(), Exception);
+  EXPECT_THROW(c->Activer(true), Exception);
+  EXPECT_NO_THROW(c->Activer(false));
   EXPECT_THROW(c->Demarrer(), Exception);
   EXPECT_THROW(c->GetInvocateurAbonnes(), Exception);
 }

@@ -1,17 +1,31 @@
 #include "console/gestion_serveur_administre.h"
 
 #include "application/gestion_traitement_differe.h"
+#include "application/document_information.h"
 #include "application/information_application.h"
 #include "application/invocateur_multiple.h"
 #include "application/objet_affichage.h"
 #include "application/options_orvane.h"
+#include "communication/interlocuteur_service_communication.h"
+#include "communication/invocateurs_interlocuteur.h"
+#include "communication/point_dattache_client_socket.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"
+#include "contrats/exceptions_authentification.h"
 #include "contrats/fabrique_progression_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
+#include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/systeme/attente_application.h"
+#include "platform/sockets.h"
+#include "sessions/authentification_client.h"
+#include "sessions/donnees_annexes_session.h"
+#include "testing/application_essai.h"
+#include "testing/condition_essai.h"
+#include "testing/client_svc_maj_essai.h"
+#include "testing/dialogues_authentification_essai.h"
+#include "testing/racines_temporaires_essai.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
@@ -21,8 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,10 +87,15 @@ class TAbonneEssai : public TObjetInterfacable, public IAbonneGestionServeurAdmi
 class TAbonneLoginEssai : public TObjetInterfacable, public IAbonneEvenementLoginServeurAdministre {
  public:
   explicit TAbonneLoginEssai(QStringList* journal) : TObjetInterfacable(true), FJournal(journal) {}
-  void SurMemorisationLogin(const TypeLoginChiffre&) override { FJournal->append(u"memorisation"_qs); }
+  void SurMemorisationLogin(const TypeLoginChiffre& l) override {
+    FJournal->append(u"memorisation '"_qs + EnClair(l) + u"'"_qs);
+  }
   void SurServeurBaseUtilisateursPret() override { FJournal->append(u"base prete"_qs); }
-  void SurReussiteLogin(const TypeLoginChiffre&, const TGUID&, uint32_t) override { FJournal->append(u"reussite"_qs); }
+  void SurReussiteLogin(const TypeLoginChiffre& l, const TGUID&, uint32_t identifiant) override {
+    FJournal->append(u"reussite '"_qs + EnClair(l) + u"' "_qs + QString::number(identifiant));
+  }
   void SurDeLogin(bool) override { FJournal->append(u"delogin"_qs); }
+  static QString EnClair(const TypeLoginChiffre& l) { return l.FValeurChiffree.isEmpty() ? QString() : l.EnClair(); }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -652,11 +674,12 @@ TEST_F(GestionServeurAdministre, TheTestServerDrivesTheWindowsAndEndsTheConsole)
 TEST_F(GestionServeurAdministre, ReconnexionToutesLesQuatreSecondes) {
   FHorloge = 10000;
   IPtr<TModeleEssai> modele = Modele(false);
-  EXPECT_EQ(modele->FConnexionsDemandees, 0);
+  // The first attempt ends the construction.
+  EXPECT_EQ(modele->FConnexionsDemandees, 1);
   const struct {
     TypeInstantCompteur horloge;
     int connexions;
-  } pas[] = {{13999, 0}, {14000, 1}, {14001, 1}, {17999, 1}, {20000, 2}, {20000, 2}, {24000, 3}};
+  } pas[] = {{13999, 1}, {14000, 2}, {14001, 2}, {17999, 2}, {20000, 3}, {20000, 3}, {24000, 4}};
   for (const auto& p : pas) {
     FHorloge = p.horloge;
     TServicesApplication::Invoquer(dsiIdle);
@@ -683,7 +706,7 @@ TEST_F(GestionServeurAdministre, ReconnexionToutesLesQuatreSecondes) {
   EXPECT_FALSE(modele->ServiceReconnexion()->GetActif());
   FHorloge = 60000;
   TServicesApplication::Invoquer(dsiIdle);
-  EXPECT_EQ(modele->FConnexionsDemandees, 3);
+  EXPECT_EQ(modele->FConnexionsDemandees, 4);
 }
 
 // A remote server's identity against the console's: the connection goes on
@@ -760,7 +783,8 @@ TEST(CompatibiliteServeur, NomsDesPays) {
 // of the server's interlocutor that connects or leaves.
 TEST_F(GestionServeurAdministre, InterlocutorEventsByKind) {
   IPtr<IInterlocuteur> console = Interlocuteur(0x100);
-  IPtr<TModeleEssai> modele = Modele(false, QString(), console.get());
+  // A local server: its identity is not checked.
+  IPtr<TModeleEssai> modele = Modele(true, QString(), console.get());
   modele->AbonnesLogin()->Abonner(
       static_cast<IAbonneEvenementLoginServeurAdministre*>(Creer<TAbonneLoginEssai>(&FJournal)), false);
   const IPtr<IAbonneInterlocuteur> evenements = InvocateurDe<IAbonneInterlocuteur>(console->GetAbonnes());
@@ -798,6 +822,680 @@ TEST_F(GestionServeurAdministre, InterlocutorEventsByKind) {
   IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
   evenements->SurConnexion(serveur.get());
   EXPECT_TRUE(FJournal.isEmpty());
+}
+
+
+// ---- Login
+
+// The server's side of a login, answered locally: users by login and
+// password, what the test scripts, and the calls it receives.
+class TAuthentificationEssai : public TObjetInterfacable,
+                               public IServiceASAuthentification,
+                               public IServiceASGestionUtilisateurs {
+ public:
+  struct Utilisateur {
+    QString login;
+    QString motDePasse;
+    uint32_t identifiant;
+  };
+  TAuthentificationEssai() : TObjetInterfacable(true) {}
+
+  TypeOctetsAuthentification AuthentificationNecessaire(bool ACasHeberge,
+                                                        TypeOctetsAuthentification& ADonneesOpaques) override {
+    Appels << u"AuthentificationNecessaire "_qs + QString::number(ACasHeberge);
+    if (!CleSilencieuse) return {};
+    ADonneesOpaques = Octets("silencieux");
+    TypeReponseAuthentificationASUtilisateur r;
+    r.IdentUtilisateur = 0;
+    r.SecretChiffrement = {1, 2, 3};
+    return Octets(CleSilencieuse->Chiffrer(OctetsReponseAuthentification(r)));
+  }
+  TypeOctetsAuthentification InitialiserLogin() override {
+    Appels << u"InitialiserLogin"_qs;
+    if (RefusTemporaires > 0) {
+      --RefusTemporaires;
+      return {};
+    }
+    return Octets("O");
+  }
+  TypeReponseIdentificationUtilisateur IdentifierUtilisateur(TypeOctetsAuthentification& O,
+                                                             const TypeOctetsAuthentification& defi) override {
+    Appels << u"IdentifierUtilisateur"_qs;
+    if (NonAutorises > 0) {
+      --NonAutorises;
+      throw ESANonAutorise();
+    }
+    const QByteArray o = Bytes(O);
+    QByteArray index = "?";
+    for (size_t i = 0; i < Utilisateurs.size(); ++i) {
+      QByteArray clair;
+      if (TenterDechiffrerAvecTexteCle(TexteCleIdentification(Utilisateurs[i].login), Bytes(defi), clair) &&
+          clair == o)
+        index = QByteArray::number(static_cast<int>(i));
+    }
+    O = Octets(o + index);
+    TypeReponseIdentificationUtilisateur r;
+    r.ModeComparaisonLogin = 20;
+    r.ModeComparaisonMotDePasse = 0;
+    r.AleaPourEmpreinteMotDePasse = TypeMotDePasseChiffre::Create(u"sel"_qs).EnChaine();
+    return r;
+  }
+  TypeOctetsAuthentification AuthentifierUtilisateur(TypeOctetsAuthentification& O,
+                                                     const TypeOctetsAuthentification& defi) override {
+    Appels << u"AuthentifierUtilisateur"_qs;
+    const QByteArray o = Bytes(O);
+    bool ok = false;
+    const int i = o.mid(1).toInt(&ok);
+    if (!ok || i < 0 || i >= static_cast<int>(Utilisateurs.size())) return {};
+    const Utilisateur& u = Utilisateurs[static_cast<size_t>(i)];
+    const QString cle = TexteCleAuthentification(u.login, OptionsComparaison(20),
+                                                 EmpreinteMotDePasse(u"sel"_qs, u.motDePasse, OptionsComparaison(0)));
+    QByteArray clair;
+    if (!TenterDechiffrerAvecTexteCle(cle, Bytes(defi), clair) || clair != o) return {};
+    TypeReponseAuthentificationASUtilisateur r;
+    r.IdentUtilisateur = u.identifiant;
+    r.SecretChiffrement = {9, 8, 7};
+    return Octets(ChiffrerAvecTexteCle(NonAuthentique ? u"autre clé"_qs : cle, OctetsReponseAuthentification(r)));
+  }
+  bool SeLoguer(const TypeOctetsAuthentification&, TGUID& AJetonObtenu, QString& AMessageRefus) override {
+    Appels << u"SeLoguer"_qs;
+    if (!Refus.isEmpty()) {
+      AMessageRefus = Refus;
+      return false;
+    }
+    AJetonObtenu = kJeton;
+    return true;
+  }
+  TypeModeDeverrouillageSpecialHebergement GetModeDeverrouillageSpecialHebergement() override { return Mode; }
+  TypeEtatBaseUtilisateurPrete BaseUtilisateursPrete() override { return TypeEtatBaseUtilisateurPrete::EBUP_Prete; }
+  void RecupererOptionsGenerationMotDePasse(int32_t& ATailleMin, TypeOptionsGenerationMotDePasse& AOptions) override {
+    ATailleMin = 8;
+    AOptions = {};
+  }
+  void CreerPremierSuperAdministrateur(const QString& ANom, const QString&, const TypeLoginChiffre& ALogin,
+                                       const TypeMotDePasseChiffre& AMotDePasse) override {
+    Appels << u"CreerPremierSuperAdministrateur "_qs + ANom;
+    if (!RefusCreations.isEmpty()) throw Exception(RefusCreations.takeFirst());
+    Utilisateurs.push_back({ALogin.EnClair(), AMotDePasse.EnClair(), 42});
+  }
+
+  static inline const TGUID kJeton = TGUID::FromString(u"{00000000-0000-0000-0000-0000000000AA}"_qs);
+  std::vector<Utilisateur> Utilisateurs{{u"Dupont"_qs, u"juste"_qs, 7}};
+  IPtr<IChiffreur> CleSilencieuse;
+  int RefusTemporaires = 0;
+  int NonAutorises = 0;
+  bool NonAuthentique = false;
+  QString Refus;
+  QStringList RefusCreations;
+  TypeModeDeverrouillageSpecialHebergement Mode = TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun;
+  QStringList Appels;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceASAuthentification, IServiceASGestionUtilisateurs>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  static TypeOctetsAuthentification Octets(const QByteArray& b) {
+    const auto* p = reinterpret_cast<const uint8_t*>(b.constData());
+    return TypeOctetsAuthentification(p, p + b.size());
+  }
+  static QByteArray Bytes(const TypeOctetsAuthentification& o) {
+    return QByteArray(reinterpret_cast<const char*>(o.data()), static_cast<qsizetype>(o.size()));
+  }
+};
+
+template <class I>
+void AjouterServiceLocal(IInterlocuteur* interlocuteur, I* service) {
+  IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(
+      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<I>())).get(), 1, false));
+  proxy->SetObjetService(service);
+  interlocuteur->GetListeProxies()->AjouterProxy(proxy.get());
+}
+
+// ---- Construction with the communication layer
+
+// A factory of TCP end points toward a test server on loopback; counts its
+// end points, and raises while Echec is set (a name that does not resolve).
+class TFabriquePointEssai : public TObjetInterfacable, public IInstanciateurPointDAttache {
+ public:
+  TFabriquePointEssai(uint16_t port, bool local) : TObjetInterfacable(true), FPort(port), FLocal(local) {}
+  IPtr<IPointDAttacheCanauxCommunication> CreerPointDAttache() override {
+    ++Creations;
+    if (Echec) throw Exception(u"Hôte inconnu"_qs);
+    plateforme::AdresseSocket adresse;
+    const std::string texte = "127.0.0.1:" + std::to_string(FPort);
+    if (!plateforme::TexteEnAdresseSocket(texte, plateforme::kFamilleIPv4, adresse)) throw Exception(u"adresse"_qs);
+    return IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheClientSocket>(adresse, 10000));
+  }
+  bool EstLocal() override { return FLocal; }
+  int Creations = 0;
+  bool Echec = false;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IInstanciateurPointDAttache>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  uint16_t FPort;
+  bool FLocal;
+};
+
+// A model of the product that keeps the whole of the concrete model's
+// connection and login; the channel's secret is recorded instead of set.
+class TModeleConnexionEssai : public TGestionServeurAdministreSignale {
+ public:
+  TModeleConnexionEssai(const TypeParametresSignale& p, QStringList* journal)
+      : TGestionServeurAdministreSignale(p), FJournal(journal) {}
+  TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(nullptr); }
+  TGestionOptionsDynamiques* CreerGestionOptionsDynamiques() override { return nullptr; }
+  void EnregistrerInstanciateursSession() override {}
+  void MettreAJourActionServeur(TAction*) override {}
+  void ExecuterActionServeur(TAction*) override {}
+  QString TexteActionServiceWindows(uint8_t) override { return QString(); }
+  IPtr<IParametresServicesNT> CreerParametresServiceWindows() override { return nullptr; }
+  QByteArray Secret;
+
+ protected:
+  void InstallerSecretCanal(const QByteArray& secret) override {
+    if (!InterlocuteurConnecte()) throw Exception(SCanalAChiffrerNonIdentifie);
+    Secret = secret;
+    FJournal->append(u"secret installe"_qs);
+  }
+  void AbandonnerSecretCanal() override {
+    Secret.clear();
+    FJournal->append(u"secret abandonne"_qs);
+  }
+
+ private:
+  QStringList* FJournal;
+};
+
+// The console lock as the model reaches it: records what it is asked; it
+// locks and unlocks the active model, and its server lock that model.
+class TVerrouillageEssai : public TObjetInterfacable,
+                           public IVerrouillageAdministrationAuthentification,
+                           public IVerrouillageAdminAS {
+ public:
+  explicit TVerrouillageEssai(QStringList* journal) : TObjetInterfacable(true), FJournal(journal) {}
+  bool EstVerrouille() override { return false; }
+  void SetVerrouille(bool v) override {
+    FJournal->append(u"verrou "_qs + QString::number(v));
+    if (Active) Active->Verrouiller(v);
+  }
+  void VerrouillerTout() override {}
+  void ChangerVerrouillage(bool v) override {
+    FJournal->append(u"changer verrou "_qs + QString::number(v));
+    if (Active) Active->Verrouiller(v);
+  }
+  TEntiteAdministrable* Active = nullptr;
+  int32_t GetDelai() override { return 0; }
+  void SetDelai(int32_t) override {}
+  void ActiverControleActivite(bool) override {}
+  QDateTime GetHeureVerrouillage() override { return {}; }
+  void InitialiserBouton(TOvFlatBoutonImage*) override {}
+  void ActualiserBouton(TOvFlatBoutonImage*) override {}
+  IPtr<IInvocateurMultiple> GetNotificationChangement() override { return nullptr; }
+  void VerrouillerServeur(TGestionServeurAdministre* gestion, bool v) override {
+    if (gestion) gestion->Verrouiller(v);
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IVerrouillageAdministrationAuthentification, IVerrouillageAdminAS>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList* FJournal;
+};
+
+class ConnexionServeurAdministre : public GestionServeurAdministre {
+ protected:
+  ConnexionServeurAdministre() {
+    FAttente = Creer<TAttenteApplicationSansFenetre>();
+    FMaj = Creer<test::TClientSvcMajEssai>();
+    FVerrou = Creer<TVerrouillageEssai>(&FJournal);
+  }
+  IPtr<TModeleConnexionEssai> ModeleConnecte(bool local, IInstanciateurPointDAttache* fabrique = nullptr,
+                                             IInterlocuteur* interlocuteur = nullptr) {
+    TGestionServeurAdministreSignale::TypeParametresSignale p;
+    p.Traitements = FTraitements;
+    p.InformationApplicationConsole = FConsole;
+    p.Verrouillage = FVerrou;
+    p.Attente = FAttente;
+    p.Source = [this] { return FHorloge; };
+    p.Local = local;
+    p.Adresse = u"serveur.exemple.fr:8191"_qs;
+    p.FabriquePointDAttache = fabrique;
+    p.ClientSvcMaj = FMaj;
+    p.DocumentInformation = ConstruireDocumentInformation(FConsole.get());
+    p.Interlocuteur = interlocuteur;
+    p.CreationSuperAdministrateur = FCreationSuperAdministrateur;
+    IPtr<TModeleConnexionEssai> modele(Creer<TModeleConnexionEssai>(p, &FJournal));
+    FVerrou->Active = modele.get();
+    modele->AbonnesLogin()->Abonner(
+        static_cast<IAbonneEvenementLoginServeurAdministre*>(Creer<TAbonneLoginEssai>(&FJournal)), false);
+    return modele;
+  }
+  // The server's identity: the expected one with that version and country.
+  IPtr<IInformationApplication> IdentiteServeur(TypeVersion version, TypePaysDistribution pays = FRANCE) {
+    return Creer<TInformationApplication>(u"Console d'administration"_qs, POV_VELMO, GAI_ServeurDonnees, version,
+                                          win64, pays, SEN_Aucune);
+  }
+
+  IPtr<IAttente> FAttente;
+  IPtr<test::TClientSvcMajEssai> FMaj;
+  IPtr<TVerrouillageEssai> FVerrou;
+  bool FCreationSuperAdministrateur = false;
+};
+
+// The model connected to a server interlocutor through its console
+// interlocutor's events, as the layer tells them.
+void Connecter(IInterlocuteur* console, IInterlocuteur* serveur) {
+  InvocateurDe<IAbonneInterlocuteur>(console->GetAbonnes())->SurConnexion(serveur);
+}
+void Deconnecter(IInterlocuteur* console, IInterlocuteur* serveur) {
+  InvocateurDe<IAbonneInterlocuteur>(console->GetAbonnes())->SurDeconnexion(serveur);
+}
+
+// The model makes its wait object, its invokers' factory (client type 128),
+// its connector (mode 14) over the end point of its factory and its
+// interlocutor (1024, sending the console's document), and asks the first
+// connection at the end of its construction: the test server, of the
+// console's application and version, is connected as its main
+// interlocutor. Without authentication service the same server is refused
+// over TCP. A factory that raises is asked again at each attempt.
+TEST_F(ConnexionServeurAdministre, ConstructionEtPremiereConnexion) {
+  test::DeclarerMetaInfosServeurEssai();
+  FConsole = Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
+                                            InfosVersionExecutable(), win64, FRANCE, SEN_Aucune);
+  for (const bool authentification : {true, false}) {
+    SCOPED_TRACE(authentification);
+    test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::EnProcessus, FAttente.get());
+    QString erreur;
+    ASSERT_TRUE(serveur.Demarrer(authentification ? R"({"services": ["authentification"]})" : "{}", erreur,
+                                 {u"--port"_qs, u"0"_qs}))
+        << erreur.toStdString();
+    IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(serveur.Port(), false));
+    IPtr<TModeleConnexionEssai> modele = ModeleConnecte(false, fabrique.get());
+    EXPECT_EQ(fabrique->Creations, 1);
+    EXPECT_FALSE(modele->Local());
+    EXPECT_EQ(modele->ClientSvcMaj(), FMaj.get());
+    ASSERT_NE(modele->Connecteur(), nullptr);
+    EXPECT_EQ(modele->Connecteur()->GetNumeroProtocole(), 14u);
+    EXPECT_TRUE(modele->Connecteur()->EstActif());
+    EXPECT_EQ(modele->Interlocuteur()->GetFonctions(), 1024);
+    EXPECT_EQ(LireIdentitePair(modele->Interlocuteur()->GetDocumentAttache())->Version(), FConsole->Version());
+    const IPtr<IFabriqueInvocateursInterlocuteurs> invocateurs =
+        Interroger<IFabriqueInvocateursInterlocuteurs>(modele->Connecteur()->GetFabriqueInvocateurs().get());
+    ASSERT_NE(invocateurs, nullptr);
+    EXPECT_EQ(invocateurs->CreerInvocateur(modele->Interlocuteur(), TGUID{}, 0, 0)->GetTypeDeClient(), 128);
+    ASSERT_NE(modele->Patience(), nullptr);
+    EXPECT_TRUE(modele->Patience()->AutoriserAffichage());
+    if (authentification) {
+      EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
+          << modele->DerniereErreur().toStdString();
+      EXPECT_TRUE(modele->DerniereErreur().isEmpty()) << modele->DerniereErreur().toStdString();
+      EXPECT_TRUE(modele->Verrouille());
+    } else {
+      EXPECT_TRUE(test::AttendreCondition(
+          FAttente.get(), [&] { return !modele->DerniereErreur().isEmpty(); }, 10000));
+      EXPECT_TRUE(modele->DerniereErreur().contains(u"n'offre pas de service d'authentification"_qs))
+          << modele->DerniereErreur().toStdString();
+      EXPECT_FALSE(modele->EstConnecte());
+    }
+    modele = nullptr;
+  }
+  // Without end point: nothing to connect until the factory gives one.
+  IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(1, false));
+  fabrique->Echec = true;
+  IPtr<TModeleConnexionEssai> modele = ModeleConnecte(false, fabrique.get());
+  EXPECT_EQ(fabrique->Creations, 2);
+  EXPECT_EQ(modele->DerniereErreur(), u"Hôte inconnu"_qs);
+  EXPECT_EQ(modele->Connecteur()->GetPointDAttache(), nullptr);
+  fabrique->Echec = false;
+  modele->Connecter();
+  EXPECT_EQ(fabrique->Creations, 3);
+  EXPECT_NE(modele->Connecteur()->GetPointDAttache(), nullptr);
+  modele = nullptr;
+  // A model without factory has no end point and connects nothing.
+  modele = ModeleConnecte(true);
+  modele->Connecter();
+  EXPECT_EQ(modele->Connecteur()->GetPointDAttache(), nullptr);
+}
+
+// A remote server's main interlocutor must be the console's application
+// and version: otherwise its connection is refused (EAbort "Serveur
+// incompatible") with the reason as the last error; a newer server also
+// stops the reconnection, raises the update target and queues the update.
+// A local server is never checked. Over TCP a server without
+// authentication service is refused the same way.
+TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
+  struct Cas {
+    const char* nom;
+    bool local;
+    // Empty: no document.
+    std::vector<uint32_t> version;
+    TypePaysDistribution pays;
+    bool authentification;
+    bool connecte;
+    bool reconnexion;
+    QStringList demandes;
+    const char* erreur;
+  };
+  const QString incompatibles = u"Les deux applications sont incompatibles."_qs;
+  const Cas cas[] = {
+      {"même version", false, {2024, 1, 3, 7}, FRANCE, true, true, true, {u"2024.1.3.7 memes=1 interactive=1"_qs}, ""},
+      {"quatrième numéro plus grand", false, {2024, 1, 3, 9}, FRANCE, true, true, true,
+       {u"2024.1.3.9 memes=1 interactive=1"_qs}, ""},
+      {"plus ancien", false, {2024, 1, 2, 9}, FRANCE, true, false, true, {}, "incompatibles."},
+      {"plus récent", false, {2024, 1, 4, 0}, FRANCE, true, false, false, {u"2024.1.4.0 memes=0 interactive=1"_qs},
+       "incompatibles."},
+      {"autre pays", false, {2024, 1, 3, 7}, BELGIQUE, true, false, true, {}, "(France - Belgique)."},
+      {"sans identité", false, {}, FRANCE, true, false, true, {}, "ne s'est pas identifié"},
+      {"sans authentification", false, {2024, 1, 3, 7}, FRANCE, false, false, true,
+       {u"2024.1.3.7 memes=1 interactive=1"_qs}, "n'offre pas de service d'authentification"},
+      {"local plus ancien", true, {2024, 1, 2, 9}, FRANCE, true, true, true, {}, ""},
+      {"local sans authentification", true, {}, FRANCE, false, true, true, {}, ""},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    FMaj->VersionCiblee = TypeVersion();
+    FMaj->Demandes.clear();
+    IPtr<IInterlocuteur> console = Interlocuteur(0x100);
+    IPtr<TModeleConnexionEssai> modele = ModeleConnecte(c.local, nullptr, console.get());
+    TDocumentDom document;
+    if (!c.version.empty()) {
+      TypeVersion v;
+      v.Numeros = c.version;
+      document = ConstruireDocumentInformation(IdentiteServeur(v, c.pays).get());
+    }
+    FInterlocuteurs.emplace_back(Creer<TInterlocuteur>(0x100, nullptr, document, false));
+    IPtr<IInterlocuteur> serveur = FInterlocuteurs.back();
+    IPtr<TAuthentificationEssai> service(Creer<TAuthentificationEssai>());
+    if (c.authentification) AjouterServiceLocal<IServiceASAuthentification>(serveur.get(), service.get());
+    bool refuse = false;
+    try {
+      InvocateurDe<IAbonneInterlocuteur>(console->GetAbonnes())->SurConnexion(serveur.get());
+    } catch (const EAbort& e) {
+      refuse = true;
+      EXPECT_EQ(e.Message(), u"Serveur incompatible"_qs);
+    }
+    EXPECT_EQ(refuse, !c.connecte);
+    EXPECT_EQ(modele->InterlocuteurConnecte() == serveur.get(), c.connecte);
+    EXPECT_EQ(modele->ServiceReconnexion()->GetActif(), c.reconnexion);
+    EXPECT_TRUE(modele->DerniereErreur().contains(QString::fromUtf8(c.erreur))) << modele->DerniereErreur().toStdString();
+    if (!*c.erreur) EXPECT_TRUE(modele->DerniereErreur().isEmpty());
+    if (c.connecte && !c.local && !c.version.empty())
+      EXPECT_EQ(modele->InformationApplication()->Version().Numeros, c.version);
+    TournerBouclePrincipale();
+    EXPECT_EQ(FMaj->Demandes, c.demandes);
+    if (!c.demandes.isEmpty()) {
+      TypeVersion v;
+      v.Numeros = c.version;
+      EXPECT_EQ(FMaj->VersionCiblee, v);
+    }
+    if (c.connecte) modele->SetInterlocuteurConnecte(nullptr);
+    serveur->GetListeProxies()->Vider();
+  }
+  // A target already beyond the job's version: no request.
+  FMaj->Demandes.clear();
+  const IPtr<TTraitementDiffereMiseAJour> job(Creer<TTraitementDiffereMiseAJour>(TypeVersion{2024, 1, 4}, FMaj.get(), false));
+  FMaj->VersionCiblee = TypeVersion{2024, 1, 5};
+  EXPECT_TRUE(job->Executer());
+  EXPECT_TRUE(FMaj->Demandes.isEmpty());
+  FMaj->VersionCiblee = TypeVersion{2024, 1, 4};
+  EXPECT_TRUE(job->Executer());
+  EXPECT_EQ(FMaj->Demandes, QStringList{u"2024.1.4 memes=0 interactive=1"_qs});
+}
+
+// Deverrouiller on a connected local model, one scenario per row: the
+// server's answers and the user's through the dialogs are scripted; the
+// journal holds the dialogs, the login notices, the lock's calls and the
+// channel's secret, in order; the messages shown are checked apart.
+TEST_F(ConnexionServeurAdministre, DeverrouillerParScenario) {
+  test::TRacinesTemporaires racines;
+  const QByteArray cle(16, '\x5A');
+  struct Cas {
+    const char* nom;
+    std::function<void(TAuthentificationEssai&)> serveur;
+    std::vector<test::TypeIdentificationEssai> identifications;
+    std::vector<test::TypeNouvelUtilisateurEssai> creations;
+    bool fichierCle;
+    bool creationSuperAdministrateur;
+    bool service;
+    bool resultat;
+    QStringList journal;
+    QStringList messages;
+  };
+  const auto juste = test::TypeIdentificationEssai{u"dupont"_qs, u"juste"_qs};
+  const auto faux = test::TypeIdentificationEssai{u"dupont"_qs, u"faux"_qs};
+  const QString incorrect = u"0||Identifiant ou mot de passe incorrect"_qs;
+  const QStringList reussite = {u"identification ''"_qs, u"secret installe"_qs, u"reussite 'dupont' 7"_qs,
+                                u"memorisation 'dupont'"_qs, u"verrou 0"_qs};
+  const auto silencieux = [](TAuthentificationEssai& s) {
+    s.CleSilencieuse = CreerChiffreurAES(QByteArray(16, '\x5A'));
+  };
+  const Cas cas[] = {
+      {"sans service d'authentification", {}, {}, {}, false, false, false, true,
+       {u"reussite '' 0"_qs, u"memorisation ''"_qs, u"verrou 0"_qs}, {}},
+      {"mot de passe juste", {}, {juste}, {}, false, false, true, true, reussite, {}},
+      {"trois mots de passe faux", {}, {faux, faux, faux, juste}, {}, false, false, true, false,
+       {u"identification ''"_qs, u"identification 'dupont'"_qs, u"identification 'dupont'"_qs},
+       {incorrect, incorrect, incorrect}},
+      {"abandon", {}, {}, {}, false, false, true, false, {u"identification ''"_qs}, {}},
+      {"non autorisé sans consommer de tentative",
+       [](TAuthentificationEssai& s) { s.NonAutorises = 1; },
+       {faux, faux, juste},
+       {},
+       false,
+       false,
+       true,
+       true,
+       {u"identification ''"_qs, u"identification 'dupont'"_qs, u"identification 'dupont'"_qs,
+        u"secret installe"_qs, u"reussite 'dupont' 7"_qs, u"memorisation 'dupont'"_qs, u"verrou 0"_qs},
+       {u"0||Vos droits sont insuffisants."_qs, incorrect}},
+      {"refusé pour l'instant",
+       [](TAuthentificationEssai& s) { s.RefusTemporaires = 1; },
+       {juste, juste},
+       {},
+       false,
+       false,
+       true,
+       true,
+       QStringList{u"identification ''"_qs, u"identification 'dupont'"_qs} + reussite.mid(1),
+       {u"0||Vous n'êtes temporairement plus autorisé à vous authentifier, veuillez réessayer plus tard."_qs}},
+      {"serveur non authentique",
+       [](TAuthentificationEssai& s) { s.NonAuthentique = true; },
+       {juste},
+       {},
+       false,
+       false,
+       true,
+       false,
+       {u"identification ''"_qs, u"identification 'dupont'"_qs},
+       {u"0||Ce serveur n'est pas authentique, veuillez contacter votre administrateur."_qs}},
+      {"login refusé par le serveur",
+       [](TAuthentificationEssai& s) { s.Refus = u"Compte suspendu"_qs; },
+       {juste},
+       {},
+       false,
+       false,
+       true,
+       false,
+       {u"identification ''"_qs, u"secret installe"_qs, u"identification 'dupont'"_qs},
+       {u"0||Compte suspendu"_qs}},
+      {"login silencieux", silencieux, {}, {}, true, false, true, true,
+       {u"secret installe"_qs, u"reussite '' 0"_qs, u"memorisation ''"_qs, u"verrou 0"_qs}, {}},
+      {"login silencieux sans fichier de clé", silencieux, {juste}, {}, false, false, true, true, reussite, {}},
+      {"login silencieux d'une autre clé",
+       [](TAuthentificationEssai& s) { s.CleSilencieuse = CreerChiffreurAES(QByteArray(16, '\x11')); },
+       {juste},
+       {},
+       true,
+       false,
+       true,
+       true,
+       reussite,
+       {}},
+      {"premier superadministrateur",
+       silencieux,
+       {},
+       {{u"Admin"_qs, u"Anne"_qs, u"anne"_qs, u"Secret-123"_qs}},
+       true,
+       true,
+       true,
+       true,
+       {u"secret installe"_qs, u"reussite '' 0"_qs,
+        u"creation Création d'un superadministrateur '' min 8"_qs, u"secret installe"_qs,
+        u"reussite 'anne' 42"_qs, u"memorisation 'anne'"_qs, u"verrou 0"_qs},
+       {}},
+      {"premier superadministrateur refusé puis créé",
+       [&](TAuthentificationEssai& s) {
+         silencieux(s);
+         s.RefusCreations = {u"Mot de passe trop simple"_qs};
+       },
+       {},
+       {{u"Admin"_qs, u"Anne"_qs, u"anne"_qs, u"simple"_qs}, {u"Admin"_qs, u"Anne"_qs, u"anne"_qs, u"Secret-123"_qs}},
+       true,
+       true,
+       true,
+       true,
+       {u"secret installe"_qs, u"reussite '' 0"_qs, u"creation Création d'un superadministrateur '' min 8"_qs,
+        u"creation Création d'un superadministrateur 'Admin' min 8"_qs, u"secret installe"_qs,
+        u"reussite 'anne' 42"_qs, u"memorisation 'anne'"_qs, u"verrou 0"_qs},
+       {u"3||Mot de passe trop simple"_qs}},
+      {"premier superadministrateur abandonné", silencieux, {}, {}, true, true, true, false,
+       {u"secret installe"_qs, u"reussite '' 0"_qs, u"creation Création d'un superadministrateur '' min 8"_qs,
+        u"changer verrou 1"_qs, u"delogin"_qs, u"secret abandonne"_qs},
+       {}},
+      {"hébergement spécial",
+       [&](TAuthentificationEssai& s) {
+         silencieux(s);
+         s.Mode = TypeModeDeverrouillageSpecialHebergement::MDSH_Orvane;
+       },
+       {},
+       {},
+       true,
+       true,
+       true,
+       true,
+       {u"secret installe"_qs, u"reussite '' 0"_qs, u"memorisation ''"_qs, u"verrou 0"_qs},
+       {u"1|SPECIAL HEBERGEMENT !!!|Voulez-vous déverrouiller l'interface utilisateur ?"_qs}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QFile::remove(CheminCleLoginSilencieux());
+    if (c.fichierCle) {
+      QDir().mkpath(QFileInfo(CheminCleLoginSilencieux()).path());
+      QFile f(CheminCleLoginSilencieux());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(cle);
+    }
+    test::TMessagesProgramme messages;
+    test::TDialoguesAuthentificationEssai dialogues;
+    dialogues->Sortie = &FJournal;
+    dialogues->Identifications.assign(c.identifications.begin(), c.identifications.end());
+    dialogues->Creations.assign(c.creations.begin(), c.creations.end());
+    FCreationSuperAdministrateur = c.creationSuperAdministrateur;
+    IPtr<IInterlocuteur> console = Interlocuteur(0x400);
+    IPtr<TModeleConnexionEssai> modele = ModeleConnecte(true, nullptr, console.get());
+    IPtr<TAuthentificationEssai> service(Creer<TAuthentificationEssai>());
+    if (c.serveur) c.serveur(*service);
+    IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
+    if (c.service) {
+      AjouterServiceLocal<IServiceASAuthentification>(serveur.get(), service.get());
+      AjouterServiceLocal<IServiceASGestionUtilisateurs>(serveur.get(), service.get());
+    }
+    Connecter(console.get(), serveur.get());
+    TournerBouclePrincipale();  // the special-hosting mode is read
+    EXPECT_EQ(modele->ModeDeverrouillageSpecialHebergement(), service->Mode);
+    EXPECT_TRUE(modele->Verrouille());
+    FJournal.clear();
+    EXPECT_EQ(modele->Deverrouiller(), c.resultat);
+    EXPECT_EQ(FJournal, c.journal) << FJournal.join(u" / "_qs).toStdString();
+    EXPECT_EQ(messages->Messages, c.messages) << messages->Messages.join(u" / "_qs).toStdString();
+    if (c.resultat && c.service) {
+      EXPECT_EQ(modele->MemorisationJetonLogin()->GetJeton(), TAuthentificationEssai::kJeton);
+    }
+    // Every password derived text is wiped: nothing kept after a creation's
+    // re-login or a silent login; a dialog's login keeps its credentials.
+    const bool dialogue = c.resultat && c.journal.contains(u"identification ''"_qs);
+    EXPECT_EQ(modele->IdentifiantsMemorises(), dialogue) << c.nom;
+    if (QByteArray(c.nom).startsWith("hébergement")) {
+      ASSERT_FALSE(service->Appels.isEmpty());
+      EXPECT_EQ(service->Appels.front(), u"AuthentificationNecessaire 1"_qs);
+    }
+    Deconnecter(console.get(), serveur.get());
+    EXPECT_EQ(modele->ModeDeverrouillageSpecialHebergement(), TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun);
+    serveur->GetListeProxies()->Vider();
+  }
+  QFile::remove(CheminCleLoginSilencieux());
+}
+
+// Locking logs out: the notice, the token forgotten, the credentials wiped
+// and the channel's secret dropped; unlocking only clears the flag. A
+// model that is not locked asks no dialog. ReLoguer without credentials, or
+// refused, locks the console.
+TEST_F(ConnexionServeurAdministre, VerrouillerEtReLoguer) {
+  test::TMessagesProgramme messages;
+  test::TDialoguesAuthentificationEssai dialogues;
+  dialogues->Identifications = {{u"dupont"_qs, u"juste"_qs}};
+  IPtr<TModeleConnexionEssai> modele = ModeleConnecte(true);
+  IPtr<TAuthentificationEssai> service(Creer<TAuthentificationEssai>());
+  IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
+  AjouterServiceLocal<IServiceASAuthentification>(serveur.get(), service.get());
+  modele->SetInterlocuteurConnecte(serveur.get());
+  ASSERT_TRUE(modele->Deverrouiller());
+  EXPECT_TRUE(modele->IdentifiantsMemorises());
+  EXPECT_EQ(modele->Secret, QByteArray("\x09\x08\x07"));
+
+  // Not locked any more: no dialog.
+  FJournal.clear();
+  EXPECT_TRUE(modele->Deverrouiller());
+  EXPECT_EQ(FJournal, (QStringList{u"memorisation ''"_qs, u"verrou 0"_qs}));
+
+  // ReLoguer takes the credentials once.
+  FJournal.clear();
+  uint32_t identifiant = 0;
+  modele->ReLoguer(identifiant, true);
+  EXPECT_EQ(identifiant, 7u);
+  EXPECT_EQ(FJournal, (QStringList{u"secret installe"_qs, u"reussite 'dupont' 7"_qs}));
+  EXPECT_FALSE(modele->IdentifiantsMemorises());
+  EXPECT_TRUE(modele->ServiceActualisation()->GetActif());
+  FJournal.clear();
+  modele->ReLoguer(identifiant, true);
+  const QStringList verrouillage = {u"changer verrou 1"_qs, u"delogin"_qs, u"secret abandonne"_qs};
+  EXPECT_EQ(FJournal, verrouillage);
+
+  // A refused re-login locks the console; nothing is raised.
+  modele->Verrouiller(false);
+  modele->MemoriserIdentifiants(u"dupont"_qs, u"faux"_qs);
+  FJournal.clear();
+  modele->ReLoguer(identifiant, true);
+  EXPECT_EQ(FJournal, verrouillage);
+  EXPECT_FALSE(modele->IdentifiantsMemorises());
+
+  modele->Verrouiller(false);
+  modele->MemoriserIdentifiants(u"dupont"_qs, u"juste"_qs);
+  QString login, motDePasse;
+  FJournal.clear();
+  modele->Verrouiller(true);
+  EXPECT_EQ(FJournal, (QStringList{u"delogin"_qs, u"secret abandonne"_qs}));
+  EXPECT_TRUE(modele->Verrouille());
+  EXPECT_TRUE(modele->MemorisationJetonLogin()->GetJeton().IsNull());
+  EXPECT_FALSE(modele->IdentifiantsMemorises());
+  EXPECT_FALSE(modele->ExtraireIdentifiants(login, motDePasse));
+  FJournal.clear();
+  modele->Verrouiller(false);
+  EXPECT_FALSE(modele->Verrouille());
+  EXPECT_TRUE(FJournal.isEmpty());
+  modele->SetInterlocuteurConnecte(nullptr);
+  serveur->GetListeProxies()->Vider();
 }
 
 }  // namespace

@@ -216,7 +216,8 @@ TEST_F(GestionServeursAdministres, SynchronisationAvecLaListeStockee) {
   EXPECT_EQ(gestion_->Mode(), mgsLocal);
   gestion_->Initialiser(nullptr);
   EXPECT_EQ(Identifiants(), QStringList{u"A"_qs});
-  EXPECT_TRUE(journal_.isEmpty()) << qPrintable(journal_.join(u'\n'));
+  // Each model asks its first connection at the end of its construction.
+  EXPECT_EQ(journal_, QStringList{u"connecter {G-A}"_qs});
   const IPtr<TGestionServeurAdministreSignale> a = gestion_->GetServeurAdministre(u"A"_qs);
   EXPECT_EQ(a->Nom(), u"Nom A"_qs);
   EXPECT_EQ(a->Descriptif(), u"Descriptif A"_qs);
@@ -230,10 +231,12 @@ TEST_F(GestionServeursAdministres, SynchronisationAvecLaListeStockee) {
   EXPECT_EQ(tube->NomTube(), u"\\\\.\\pipe\\Essai\\A"_qs);
   a->Abonnes()->Abonner(static_cast<IAbonneGestionServeurAdministre*>(abonne_.get()), false);
 
+  journal_.clear();
   EcrireListe(Entree(u"A"_qs, u"2024.0.3.1"_qs, programme_, u"Nouveau nom"_qs) +
               Entree(u"D"_qs, u"2024.0.3.1"_qs, programme_));
   gestion_->SynchroniserAvecListe(true);
-  EXPECT_EQ(journal_, (QStringList{u"signalement A"_qs, u"connecter A"_qs, u"ajout D"_qs}));
+  EXPECT_EQ(journal_,
+            (QStringList{u"signalement A"_qs, u"connecter A"_qs, u"connecter {G-D}"_qs, u"ajout D"_qs}));
   EXPECT_EQ(a->Nom(), u"Nouveau nom"_qs);
 
   journal_.clear();
@@ -484,12 +487,12 @@ TEST_F(GestionServeursAdministres, AjoutDUnServeur) {
                                                       CreerFabriqueProgression(fenetres.get()));
   for (const bool annonce : {true, false}) {
     SCOPED_TRACE(annonce);
-    journal_.clear();
     fenetres->appels.clear();
     TypeParametresGestionServeursAdministres p = Parametres();
     auto* attente = static_cast<TAttenteEssai*>(p.Attente.get());
     CreerGestion(p);
     gestion_->Initialiser(nullptr);
+    journal_.clear();
     // At the third poll the new server has announced itself.
     attente->AChaqueAttente = [this, annonce](int n) {
       if (!annonce || n != 3) return;
@@ -499,8 +502,11 @@ TEST_F(GestionServeursAdministres, AjoutDUnServeur) {
       instanciateur_->Rendre = nullptr;
     };
     gestion_->AjouterServeur(u"{NOUVEAU}"_qs);
-    ASSERT_GE(journal_.size(), 1);
-    EXPECT_EQ(journal_[0], u"configuration 2 Service{NOUVEAU}"_qs);
+    // The temporary model that gives the service's parameters asks its
+    // connection as any model does at the end of its construction.
+    ASSERT_GE(journal_.size(), 2);
+    EXPECT_EQ(journal_[0], u"connecter {NOUVEAU}"_qs);
+    EXPECT_EQ(journal_[1], u"configuration 2 Service{NOUVEAU}"_qs);
     // The wait window was shown during the wait, and is gone.
     ASSERT_GE(fenetres->appels.size(), 2);
     EXPECT_EQ(fenetres->appels[0], u"Instancier 2 Veuillez patienter pendant le démarrage de l'application"_qs);
@@ -512,7 +518,7 @@ TEST_F(GestionServeursAdministres, AjoutDUnServeur) {
     } else {
       // 201 ms a poll (strictly past each 200 ms) until past 15 s.
       EXPECT_EQ(attente->Attentes, 75);
-      EXPECT_EQ(journal_.size(), 1);
+      EXPECT_EQ(journal_.size(), 2);
     }
     gestion_->Vider();
     EcrireListe(QString(), u"<EXECUTABLE><CHEMINCOMPLETEXE>"_qs + programme_ +

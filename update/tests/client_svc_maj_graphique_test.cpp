@@ -17,6 +17,16 @@ TEST(ClientSvcMajGraphique, CreationPourLaConsole) {
   const auto* secondaire = dynamic_cast<TClientSvcMajGraphiqueSecondaire*>(client.get());
   ASSERT_NE(secondaire, nullptr);
   EXPECT_NE(secondaire->BasNiveau(), nullptr);
+
+  // The targeted version is kept and each update request recorded.
+  EXPECT_TRUE(client->GetVersionCiblee().Numeros.empty());
+  client->SetVersionCiblee(TypeVersion{2024, 1, 4});
+  EXPECT_EQ(client->GetVersionCiblee(), (TypeVersion{2024, 1, 4}));
+  client->DemanderMiseAJour(TypeVersion{2024, 1, 4}, false, true);
+  ASSERT_EQ(secondaire->Demandes().size(), 1u);
+  EXPECT_EQ(secondaire->Demandes()[0].Version, (TypeVersion{2024, 1, 4}));
+  EXPECT_FALSE(secondaire->Demandes()[0].MemesVersions);
+  EXPECT_TRUE(secondaire->Demandes()[0].Interactive);
 }
 
 }  // namespace

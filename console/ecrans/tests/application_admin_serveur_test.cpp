@@ -23,6 +23,7 @@
 #include "platform/lancement_processus.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
+#include "testing/client_svc_maj_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
@@ -279,7 +280,7 @@ class ApplicationAdminServeurVelmo : public testing::Test {
     creations.ClientSvcMaj = [](IInformationApplication*, IAttente*, IPersistanceParametresApplicatif* partages,
                                 ISessionsClientsHttp*) {
       EXPECT_EQ(partages->Niveau(), NDS_AppliVersionnee);
-      return IPtr<IClientSvcMajSecondaire>(Creer<TServiceEssai<IClientSvcMajSecondaire>>());
+      return IPtr<IClientSvcMajSecondaire>(Creer<test::TClientSvcMajEssai>());
     };
     creations.GestionRapportErreur = [] {
       return IPtr<IGestionRapportErreur>(Creer<TServiceEssai<IGestionRapportErreur>>());
