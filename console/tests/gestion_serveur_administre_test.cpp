@@ -998,14 +998,18 @@ class TModeleConnexionEssai : public TGestionServeurAdministreSignale {
   QString TexteActionServiceWindows(uint8_t) override { return QString(); }
   IPtr<IParametresServicesNT> CreerParametresServiceWindows() override { return nullptr; }
   QByteArray Secret;
+  // The secret set on the real channel (a connected test server).
+  bool SecretReel = false;
 
  protected:
   void InstallerSecretCanal(const QByteArray& secret) override {
+    if (SecretReel) return TGestionServeurAdministreSignale::InstallerSecretCanal(secret);
     if (!InterlocuteurConnecte()) throw Exception(SCanalAChiffrerNonIdentifie);
     Secret = secret;
     FJournal->append(u"secret installe"_qs);
   }
   void AbandonnerSecretCanal() override {
+    if (SecretReel) return TGestionServeurAdministreSignale::AbandonnerSecretCanal();
     Secret.clear();
     FJournal->append(u"secret abandonne"_qs);
   }
@@ -1496,6 +1500,74 @@ TEST_F(ConnexionServeurAdministre, VerrouillerEtReLoguer) {
   EXPECT_TRUE(FJournal.isEmpty());
   modele->SetInterlocuteurConnecte(nullptr);
   serveur->GetListeProxies()->Vider();
+}
+
+
+// The login against the test server, in process and as the program, over
+// TCP: one scenario per row, the user's answers scripted through the
+// dialogs; the result, the dialogs asked and the messages shown.
+TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
+  test::DeclarerMetaInfosServeurEssai();
+  FConsole = Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
+                                            InfosVersionExecutable(), win64, FRANCE, SEN_Aucune);
+  const QString empreinte = EmpreinteMotDePasse(u"sel"_qs, u"juste"_qs, OptionsComparaison(0));
+  const auto scenario = [&](const QString& plus, const QString& identite = QString()) {
+    return (u"{\"services\": [\"authentification\"], "_qs + identite +
+            u"\"authentification\": {\"comparaison_login\": 20, \"comparaison_mot_de_passe\": 0, "
+            u"\"utilisateurs\": [{\"login\": \"Dupont\", \"alea\": \"sel\", \"empreinte\": \""_qs +
+            empreinte + u"\", \"identifiant\": 7"_qs + plus + u"}]}}"_qs)
+        .toUtf8();
+  };
+  struct Cas {
+    const char* nom;
+    QByteArray scenario;
+    std::vector<test::TypeIdentificationEssai> identifications;
+    bool connecte;
+    bool resultat;
+    int dialogues;
+    QStringList messages;
+  };
+  const auto juste = test::TypeIdentificationEssai{u"DUPONT"_qs, u"juste"_qs};
+  const auto faux = test::TypeIdentificationEssai{u"dupont"_qs, u"faux"_qs};
+  const QString incorrect = u"0||Identifiant ou mot de passe incorrect"_qs;
+  const std::vector<Cas> cas = {
+      {"mot de passe juste", scenario(QString()), {juste}, true, true, 1, {}},
+      {"trois mots de passe faux", scenario(QString()), {faux, faux, faux}, true, false, 3,
+       {incorrect, incorrect, incorrect}},
+      {"refus du serveur", scenario(u", \"refus\": \"Compte suspendu\""_qs), {juste}, true, false, 2,
+       {u"0||Compte suspendu"_qs}},
+      {"plus ancien", scenario(QString(), u"\"identite\": {\"version\": \"ancienne\"}, "_qs), {}, false, false, 0, {}},
+      {"plus récent", scenario(QString(), u"\"identite\": {\"version\": \"recente\"}, "_qs), {}, false, false, 0, {}},
+      {"autre pays", scenario(QString(), u"\"identite\": {\"pays\": \"ITALIE\"}, "_qs), {}, false, false, 0, {}},
+      {"sans authentification", "{}", {}, false, false, 0, {}},
+  };
+  for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(test::NomLancementServeurEssai(lancement) + " " + c.nom);
+      test::TServeurEssaiPourTest serveur(lancement, FAttente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+      QString erreur;
+      ASSERT_TRUE(serveur.Demarrer(c.scenario, erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
+      test::TMessagesProgramme messages;
+      test::TDialoguesAuthentificationEssai dialogues;
+      dialogues->Identifications.assign(c.identifications.begin(), c.identifications.end());
+      IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(serveur.Port(), false));
+      IPtr<TModeleConnexionEssai> modele = ModeleConnecte(false, fabrique.get());
+      modele->SecretReel = true;
+      const bool connecte = test::AttendreCondition(
+          FAttente.get(), [&] { return modele->EstConnecte() || !modele->DerniereErreur().isEmpty(); }, 10000);
+      EXPECT_TRUE(connecte);
+      EXPECT_EQ(modele->EstConnecte(), c.connecte) << modele->DerniereErreur().toStdString();
+      if (modele->EstConnecte()) {
+        EXPECT_EQ(modele->Deverrouiller(), c.resultat);
+        EXPECT_EQ(dialogues->Journal.size(), c.dialogues) << dialogues->Journal.join(u" / "_qs).toStdString();
+        EXPECT_EQ(messages->Messages, c.messages) << messages->Messages.join(u" / "_qs).toStdString();
+        if (c.resultat) EXPECT_FALSE(modele->MemorisationJetonLogin()->GetJeton().IsNull());
+      } else {
+        EXPECT_FALSE(modele->DerniereErreur().isEmpty());
+      }
+      modele = nullptr;
+    }
+  }
 }
 
 }  // namespace
