@@ -1526,6 +1526,8 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
     bool resultat;
     int dialogues;
     QStringList messages;
+    bool local = false;
+    bool basePrete = false;
   };
   const auto juste = test::TypeIdentificationEssai{u"DUPONT"_qs, u"juste"_qs};
   const auto faux = test::TypeIdentificationEssai{u"dupont"_qs, u"faux"_qs};
@@ -1540,6 +1542,34 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
       {"plus récent", scenario(QString(), u"\"identite\": {\"version\": \"recente\"}, "_qs), {}, false, false, 0, {}},
       {"autre pays", scenario(QString(), u"\"identite\": {\"pays\": \"ITALIE\"}, "_qs), {}, false, false, 0, {}},
       {"sans authentification", "{}", {}, false, false, 0, {}},
+      {"local sans authentification", "{}", {}, true, true, 0, {}, true},
+      // Not authorised uses no attempt: four answers, then the dialog cancelled.
+      {"non autorisé", scenario(u", \"non_autorise\": true"_qs), {juste, juste, juste, juste}, true, false, 5,
+       QStringList(4, u"0||Vos droits sont insuffisants."_qs)},
+      {"login suspendu",
+       (QString::fromUtf8(scenario(QString())).chopped(2) + u", \"login_suspendu\": true}}"_qs).toUtf8(),
+       {juste},
+       true,
+       false,
+       2,
+       {u"0||Vous n'êtes temporairement plus autorisé à vous authentifier, veuillez réessayer plus tard."_qs}},
+      {"non authentique",
+       (QString::fromUtf8(scenario(QString())).chopped(2) + u", \"non_authentique\": true}}"_qs).toUtf8(),
+       {juste},
+       true,
+       false,
+       2,
+       {u"0||Ce serveur n'est pas authentique, veuillez contacter votre administrateur."_qs}},
+      {"interlocuteur de la base des utilisateurs",
+       (QString::fromUtf8(scenario(QString())).chopped(2) + u", \"interlocuteur_base_utilisateurs\": true}}"_qs)
+           .toUtf8(),
+       {juste},
+       true,
+       true,
+       1,
+       {},
+       false,
+       true},
   };
   for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
     for (const Cas& c : cas) {
@@ -1550,18 +1580,22 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
       test::TMessagesProgramme messages;
       test::TDialoguesAuthentificationEssai dialogues;
       dialogues->Identifications.assign(c.identifications.begin(), c.identifications.end());
-      IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(serveur.Port(), false));
-      IPtr<TModeleConnexionEssai> modele = ModeleConnecte(false, fabrique.get());
+      IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(serveur.Port(), c.local));
+      FJournal.clear();
+      IPtr<TModeleConnexionEssai> modele = ModeleConnecte(c.local, fabrique.get());
       modele->SecretReel = true;
       const bool connecte = test::AttendreCondition(
           FAttente.get(), [&] { return modele->EstConnecte() || !modele->DerniereErreur().isEmpty(); }, 10000);
       EXPECT_TRUE(connecte);
       EXPECT_EQ(modele->EstConnecte(), c.connecte) << modele->DerniereErreur().toStdString();
+      if (c.basePrete)
+        EXPECT_TRUE(test::AttendreCondition(
+            FAttente.get(), [&] { return FJournal.contains(u"base prete"_qs); }, 10000));
       if (modele->EstConnecte()) {
         EXPECT_EQ(modele->Deverrouiller(), c.resultat);
         EXPECT_EQ(dialogues->Journal.size(), c.dialogues) << dialogues->Journal.join(u" / "_qs).toStdString();
         EXPECT_EQ(messages->Messages, c.messages) << messages->Messages.join(u" / "_qs).toStdString();
-        if (c.resultat) EXPECT_FALSE(modele->MemorisationJetonLogin()->GetJeton().IsNull());
+        if (c.resultat && c.dialogues > 0) EXPECT_FALSE(modele->MemorisationJetonLogin()->GetJeton().IsNull());
       } else {
         EXPECT_FALSE(modele->DerniereErreur().isEmpty());
       }
