@@ -517,15 +517,16 @@ int32_t TCanvas::DrawText(QRect& rectangle, const QString& texte, uint32_t drape
     const TCrayonTexte crayon(peintre, FontColor());
     const QFontMetrics mesure(police);
     const bool tabulations = (drapeaux & DT_EXPANDTABS) != 0;
-    QTextOption option;
-    option.setTabStopDistance(8.0 * mesure.averageCharWidth());
     int32_t y = rectangle.top() + mise->Y;
     for (const auto& ligne : mise->Lignes) {
       const int32_t x = rectangle.left() + ligne.X;
-      if (tabulations && ligne.Texte.contains(QLatin1Char('\t')))
+      if (tabulations && ligne.Texte.contains(QLatin1Char('\t'))) {
+        QTextOption option;
+        option.setTabStopDistance(8.0 * mesure.averageCharWidth());
         peintre.drawText(QRectF(x, y, std::numeric_limits<int16_t>::max(), mise->HauteurLigne), ligne.Texte, option);
-      else
+      } else {
         peintre.drawText(QPoint(x, y + mesure.ascent()), ligne.Texte);
+      }
       if (ligne.Souligne >= 0) {
         const int32_t debut = x + mesure.horizontalAdvance(ligne.Texte, ligne.Souligne);
         const int32_t fin = x + mesure.horizontalAdvance(ligne.Texte, ligne.Souligne + 1);

@@ -255,7 +255,8 @@ QRect DessinerTexteXY(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, int
 QRect DessinerTexteAvecHalo(TCanvas canvas, const QRect& rectangle, const QString& texte, uint32_t drapeaux,
                             TypeOptionsDessinTexte options, TColor couleurHalo) {
   QRect r = rectangle;
-  if ((options & odtUneLigne) != 0) r.setHeight(canvas.TextHeight(QStringLiteral("0")));
+  // One line's height (the font's, whatever the text).
+  if ((options & odtUneLigne) != 0) r.setHeight(QFontMetrics(canvas.Font()).height());
   if ((options & odtHalo) != 0) {
     canvas.SetBrushStyle(bsClear);
     const QColor couleurTexte = canvas.FontColor();

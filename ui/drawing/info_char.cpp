@@ -11,7 +11,10 @@
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/police_icones.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -302,7 +305,81 @@ void MesurerElement(TCanvas canvas, TypeDrawInfo& element, bool policeIcones) {
     TDebuggerListeImage::TraceTexteBrut(element.Texte);
 }
 
+// The overlays' disks, kept per size and colour. Filling an opaque disk
+// blends each pixel as colour x coverage + target x (1 - coverage), which
+// is what drawing the same disk kept on a transparent picture gives, to the
+// rounding, on a 32-bit raster picture (a window's too) reached by a whole
+// pixel translation, without clip, opacity or other composition: there the
+// kept picture is drawn; elsewhere the disk is filled. Dropped when the
+// fonts of the process change, as the fittings are; bounded.
+struct TCleDisque {
+  QSize Taille;
+  QRgb Couleur;
+  bool operator==(const TCleDisque&) const = default;
+};
+struct THachageDisque {
+  std::size_t operator()(const TCleDisque& cle) const noexcept {
+    return qHashMulti(0, cle.Taille.width(), cle.Taille.height(), cle.Couleur);
+  }
+};
+
+std::unordered_map<TCleDisque, QImage, THachageDisque>& DisquesGardes() {
+  constexpr std::size_t kMaximum = 256;
+  thread_local std::unordered_map<TCleDisque, QImage, THachageDisque> disques;
+  thread_local uint32_t generation = 0;
+  const uint32_t courante = GenerationPolices();
+  if (generation != courante || disques.size() >= kMaximum) {
+    disques.clear();
+    generation = courante;
+  }
+  return disques;
+}
+
+bool DisqueGardePossible(QPainter& peintre) {
+  if (peintre.compositionMode() != QPainter::CompositionMode_SourceOver || peintre.opacity() != 1.0 ||
+      peintre.hasClipping())
+    return false;
+  const QTransform& t = peintre.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()))
+    return false;
+  QPaintEngine* moteur = peintre.paintEngine();
+  if (moteur == nullptr || moteur->type() != QPaintEngine::Raster) return false;
+  QPaintDevice* cible = moteur->paintDevice();
+  if (cible == nullptr || cible->devType() != QInternal::Image) return false;
+  const QImage::Format format = static_cast<QImage*>(cible)->format();
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The anti-aliased disk of the canvas's brush colour (opaque) filling the
+// rectangle.
+void RemplirDisqueSuperposition(TCanvas canvas, const QRect& rectangle) {
+  QPainter& peintre = canvas.Peintre();
+  if (rectangle.isEmpty() || canvas.BrushStyle() == bsClear || !DisqueGardePossible(peintre)) {
+    RemplirEllipseGDIPlus(canvas, rectangle, 0, kHachurePleine);
+    return;
+  }
+  const QColor couleur = CouleurGDIPlus(canvas.BrushColor(), 0);
+  auto& disques = DisquesGardes();
+  const TCleDisque cle{rectangle.size(), couleur.rgba()};
+  auto garde = disques.find(cle);
+  if (garde == disques.end()) {
+    QImage disque(rectangle.size(), QImage::Format_ARGB32_Premultiplied);
+    disque.fill(Qt::transparent);
+    {
+      QPainter p(&disque);
+      p.setRenderHint(QPainter::Antialiasing, true);
+      QPainterPath chemin;
+      chemin.addEllipse(QRectF(QRect(QPoint(), rectangle.size())));
+      p.fillPath(chemin, QBrush(couleur));
+    }
+    garde = disques.emplace(cle, std::move(disque)).first;
+  }
+  peintre.drawImage(rectangle.topLeft(), garde->second);
+}
+
 }  // namespace
+
+int32_t DisquesSuperpositionGardes() { return static_cast<int32_t>(DisquesGardes().size()); }
 
 QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t horizontal,
                     int32_t vertical, TypeCodeChar caractereSuperposition, const QString& texteSuperposition,
@@ -368,8 +445,7 @@ QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte
   } else if (fond == fspDisque) {
     const int32_t dx = static_cast<int32_t>(sup.Size.width() * 0.1);
     const int32_t dy = static_cast<int32_t>(sup.Size.height() * 0.1);
-    RemplirEllipseGDIPlus(canvas, QRect(sup.ZoneRect.topLeft(), sup.Size).adjusted(-dx, -dy, dx, dy), 0,
-                          kHachurePleine);
+    RemplirDisqueSuperposition(canvas, QRect(sup.ZoneRect.topLeft(), sup.Size).adjusted(-dx, -dy, dx, dy));
   }
   canvas.SetBrushStyle(bsClear);
   canvas.SetFont(PoliceElement(sup));

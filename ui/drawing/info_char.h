@@ -155,6 +155,9 @@ QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte
                     int32_t vertical, TypeCodeChar caractereSuperposition, const QString& texteSuperposition,
                     const QColor& couleurSuperposition, TypeFondSuperposition fond, int32_t placeSuperposition,
                     TColor fondSuperposition, TColor fondTotal, bool mesurer);
+// How many overlay disks are kept for painting again (dropped when the fonts
+// of the process change).
+int32_t DisquesSuperpositionGardes();
 // The box DessinerInfoChar fills with left and top alignment; draws nothing.
 QRect MesurerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info);
 

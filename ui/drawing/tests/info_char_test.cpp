@@ -359,6 +359,74 @@ TEST_F(InfoCharPeint, AjustementsRetenusParTexteEtTaille) {
   }
 }
 
+// The overlays' disks are kept and drawn again where that gives the very
+// pixels of filling them (a raster picture without clip): painted with a
+// clip that changes nothing (filled each time) and without (kept), every
+// mark, colour, state, size and place gives the same picture, on a
+// background of varied colours where any rounding would show. Kept disks
+// are dropped when the fonts change.
+TEST_F(InfoCharPeint, DisquesGardesPeignentLesMemesPixels) {
+  const TypeOrvaFontSuperposition marques[] = {fsLock, fsDelete, fsUnlock, fsAsterisk, fsQuestion, fsCheckAll};
+  const TypeOrvaFontColor couleurs[] = {fcNone, fcBlue, fcRed};
+  const TypeOrvaFontState etats[] = {efsNormal, efsDown, efsDisabled};
+  const TColor fonds[] = {clNone, clWhite, CouleurRGB(0x2080C0)};
+  const int32_t cotes[] = {13, 24, 37};
+  const QPoint places[] = {{0, 0}, {3, 5}};
+  const QImage::Format formats[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32};
+  const auto peinte = [](QImage::Format format, const TypeInfoChar& info, int32_t cote, QPoint place, TColor fond,
+                         bool decoupe) {
+    QImage image(cote + 8, cote + 8, format);
+    for (int32_t y = 0; y < image.height(); ++y)
+      for (int32_t x = 0; x < image.width(); ++x)
+        image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 13 + y * 29) % 256, (x * y * 7 + 90) % 256));
+    QPainter peintre(&image);
+    if (decoupe) peintre.setClipRect(image.rect());
+    peintre.translate(place);
+    TCanvas canvas(peintre);
+    canvas.SetBrushColor(QColor(200, 40, 90));
+    canvas.SetPenColor(QColor(20, 20, 20));
+    DessinerInfoChar(canvas, QRect(0, 0, cote, cote), info, kAlignementCentre, kAlignementCentre, fond);
+    return image;
+  };
+  int32_t cas = 0;
+  for (const QImage::Format format : formats)
+    for (const TypeOrvaFontSuperposition marque : marques)
+      for (const TypeOrvaFontColor couleur : couleurs)
+        for (const TypeOrvaFontState etat : etats)
+          for (const TColor fond : fonds)
+            for (const int32_t cote : cotes)
+              for (const QPoint place : places) {
+                const TypeInfoChar info = TypeInfoChar::CreateFull(C_icon_user, marque,
+                                                                   cote % 2 == 0 ? kAlignementBas : kAlignementHaut,
+                                                                   couleur, etat);
+                const QImage remplie = peinte(format, info, cote, place, fond, true);
+                const QImage gardee = peinte(format, info, cote, place, fond, false);
+                ASSERT_EQ(gardee, remplie) << format << " " << marque << " " << couleur << " " << etat << " "
+                                           << fond << " " << cote << " " << place.x();
+                ++cas;
+              }
+  EXPECT_EQ(cas, 2 * 6 * 3 * 3 * 3 * 3 * 2);
+  EXPECT_GT(DisquesSuperpositionGardes(), 0);
+
+  // Painted scaled (a display of two device pixels per pixel): filled, as
+  // it always was.
+  QImage fine(48, 48, QImage::Format_ARGB32_Premultiplied);
+  fine.setDevicePixelRatio(2);
+  fine.fill(Qt::white);
+  const int32_t avant = DisquesSuperpositionGardes();
+  {
+    QPainter peintre(&fine);
+    DessinerInfoChar(peintre, QRect(0, 0, 19, 19),
+                     TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementBas, fcNone, efsNormal),
+                     kAlignementCentre, kAlignementCentre, clWhite);
+  }
+  EXPECT_EQ(DisquesSuperpositionGardes(), avant) << "no disk kept for a scaled painter";
+  EXPECT_GT(Pixels(fine, CouleurQt(CouleurRouge(false)), fine.rect()), 3);
+
+  EXPECT_TRUE(EnregistrerPoliceRessource(QString::fromUtf16(kRessourcePoliceIcones)));
+  EXPECT_EQ(DisquesSuperpositionGardes(), 0) << "dropped when the fonts change";
+}
+
 TEST_F(InfoCharPeint, GlyphesTracesQuandLeDebogueurDImagesEstActif) {
   TDebuggerListeImage::Vider();
   const TypeInfoChar info = TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementBas, fcNone, efsNormal);
