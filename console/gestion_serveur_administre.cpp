@@ -1,6 +1,8 @@
 #include "console/gestion_serveur_administre.h"
 
+#include "application/contexte_execution.h"
 #include "application/document_information.h"
+#include "application/dossiers_donnees.h"
 #include "application/gestion_traitement_differe.h"
 #include "application/information_application.h"
 #include "application/invocateur_multiple.h"
@@ -479,6 +481,14 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
   FAbonneInterlocuteur = static_cast<IAbonneInterlocuteur*>(Creer<TAbonneInterlocuteurClient>(this));
   FInterlocuteur->GetAbonnes()->Abonner(FAbonneInterlocuteur.get(), false);
   FIdentifiantUnique = parametres.IdentifiantServiceWindows;
+  // 8. The server's own context and folders, known by its GUID.
+  if (!FGUID.isEmpty()) {
+    FContexteExecution =
+        CreerContexteExecution(u"Serveur"_qs, static_cast<TypeGenreContexteExecution>(parametres.IndexContexteExecution),
+                               FGUID, false, true);
+    FDossierSpecial = static_cast<IDossierSpecial*>(
+        Creer<TDossierSpecial>(FInformationApplication.get(), FContexteExecution.get(), nullptr));
+  }
   // 9.
   FAbonneClientSvcMaj = static_cast<IAbonneClientSvcMaj*>(Creer<TAbonneClientSvcMajServeurAdministre>());
   AbonnerNotifications(true);

@@ -33,6 +33,7 @@
 #include "foundation/crypto/chiffreur.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
 #include "foundation/services_application/service_contexte_execution.h"
+#include "foundation/services_application/service_dossiers.h"
 #include "foundation/services_application/services_application.h"
 #include "foundation/services_systeme/parametres_service.h"
 #include "foundation/systeme/progression.h"
@@ -350,6 +351,8 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
     IPtr<IInstanciateurPointDAttache> FabriquePointDAttache;
     // The server's GUID (from its announcement).
     QString GUID;
+    // The kind of the server's execution context (the product family passes 0).
+    uint8_t IndexContexteExecution = 0;
     bool Local = false;
     // The system service of a local server (its identifier in the manager).
     QString IdentifiantServiceWindows;
@@ -458,6 +461,10 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   TAction* ActionArreterApplication() const { return FActionArreterApplication.get(); }
   TAction* ActionServiceWindows() const { return FActionServiceWindows.get(); }
   const QString& GUID() const { return FGUID; }
+  // The execution context and the data folders of the server named by its
+  // GUID; none without a GUID.
+  IContexteExecution* ContexteExecution() const { return FContexteExecution.get(); }
+  IDossierSpecial* DossierSpecial() const { return FDossierSpecial.get(); }
   const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
   const QString& Adresse() const { return FAdresse; }
 
@@ -518,6 +525,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   IPtr<IAbonneInterlocuteur> FAbonneInterlocuteur;
   IPtr<IInterlocuteur> FInterlocuteurConnecte;
   IPtr<IContexteExecution> FContexteExecution;
+  IPtr<IDossierSpecial> FDossierSpecial;
   QString FAdresse;
   IPtr<IClientSvcMaj> FClientSvcMaj;
   std::unique_ptr<TAction> FActionArreterApplication;

@@ -215,8 +215,10 @@ class GestionServeurAdministre : public testing::Test {
     DefinirCrochetApplicationMinimisee({});
   }
 
-  IPtr<TModeleEssai> Modele(bool local, const QString& identifiant = QString(), IInterlocuteur* interlocuteur = nullptr) {
+  IPtr<TModeleEssai> Modele(bool local, const QString& identifiant = QString(), IInterlocuteur* interlocuteur = nullptr,
+                            const QString& guid = QString()) {
     TGestionServeurAdministreSignale::TypeParametresSignale p;
+    p.GUID = guid;
     p.Traitements = FTraitements;
     p.InformationApplicationConsole = FConsole;
     p.Source = [this] { return FHorloge; };
@@ -1601,6 +1603,24 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
       }
       modele = nullptr;
     }
+  }
+}
+
+// A server known by its GUID gets its own execution context and data folders.
+TEST_F(GestionServeurAdministre, AServerNamedByItsGuidHasItsOwnContext) {
+  for (const QString& guid : {QString(), u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_qs}) {
+    IPtr<TModeleEssai> modele = Modele(true, QString(), nullptr, guid);
+    if (guid.isEmpty()) {
+      EXPECT_EQ(modele->ContexteExecution(), nullptr);
+      EXPECT_EQ(modele->DossierSpecial(), nullptr);
+      continue;
+    }
+    ASSERT_NE(modele->ContexteExecution(), nullptr);
+    EXPECT_EQ(modele->ContexteExecution()->Identifiant(), guid);
+    EXPECT_EQ(modele->ContexteExecution()->Genre(), GCE_Serveur);
+    ASSERT_NE(modele->DossierSpecial(), nullptr);
+    EXPECT_TRUE(modele->DossierSpecial()->DossierCourant().contains(guid, Qt::CaseInsensitive))
+        << modele->DossierSpecial()->DossierCourant().toStdString();
   }
 }
 
