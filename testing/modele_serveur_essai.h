@@ -24,16 +24,23 @@
 
 namespace orvane::test {
 
-class TModeleServeurEssai : public TGestionServeurAdministreSignale {
+// The concrete model with the product's parts left empty: no pages, no
+// dynamic options, no session services, no server action.
+class TModeleProduitMinimalEssai : public TGestionServeurAdministreSignale {
  public:
-  TModeleServeurEssai(const TypeParametresSignale& p, QStringList* journal)
-      : TGestionServeurAdministreSignale(p), FJournal(journal) {}
+  using TGestionServeurAdministreSignale::TGestionServeurAdministreSignale;
   TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(nullptr); }
   TGestionOptionsDynamiques* CreerGestionOptionsDynamiques() override { return nullptr; }
   void EnregistrerInstanciateursSession() override {}
   void MettreAJourActionServeur(TAction*) override {}
   void ExecuterActionServeur(TAction*) override {}
   QString TexteActionServiceWindows(uint8_t) override { return QString(); }
+};
+
+class TModeleServeurEssai : public TModeleProduitMinimalEssai {
+ public:
+  TModeleServeurEssai(const TypeParametresSignale& p, QStringList* journal)
+      : TModeleProduitMinimalEssai(p), FJournal(journal) {}
   IPtr<IParametresServicesNT> CreerParametresServiceWindows() override {
     return Creer<TParametresServiceNTStd>(u"Service"_qs + FGUID, u"Titre"_qs, QString(), FCheminCompletExe, QString(),
                                           QStringList(), TypeLoginChiffre(), TypeMotDePasseChiffre());

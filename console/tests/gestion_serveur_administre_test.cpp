@@ -25,6 +25,7 @@
 #include "testing/condition_essai.h"
 #include "testing/client_svc_maj_essai.h"
 #include "testing/dialogues_authentification_essai.h"
+#include "testing/modele_serveur_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
@@ -988,16 +989,10 @@ class TFabriquePointEssai : public TObjetInterfacable, public IInstanciateurPoin
 
 // A model of the product that keeps the whole of the concrete model's
 // connection and login; the channel's secret is recorded instead of set.
-class TModeleConnexionEssai : public TGestionServeurAdministreSignale {
+class TModeleConnexionEssai : public test::TModeleProduitMinimalEssai {
  public:
   TModeleConnexionEssai(const TypeParametresSignale& p, QStringList* journal)
-      : TGestionServeurAdministreSignale(p), FJournal(journal) {}
-  TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(nullptr); }
-  TGestionOptionsDynamiques* CreerGestionOptionsDynamiques() override { return nullptr; }
-  void EnregistrerInstanciateursSession() override {}
-  void MettreAJourActionServeur(TAction*) override {}
-  void ExecuterActionServeur(TAction*) override {}
-  QString TexteActionServiceWindows(uint8_t) override { return QString(); }
+      : TModeleProduitMinimalEssai(p), FJournal(journal) {}
   IPtr<IParametresServicesNT> CreerParametresServiceWindows() override { return nullptr; }
   QByteArray Secret;
   // The secret set on the real channel (a connected test server).

@@ -3,6 +3,7 @@
 #include "application/monsieur_fiche.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
+#include "testing/fiches_essai.h"
 #include "testing/information_application_essai.h"
 #include "ui/forms/gestion_message_simple_skin.h"
 #include "ui/forms/messages_avec_delai.h"
@@ -254,24 +255,6 @@ TEST(TOvCustomMessage, LeFocusVaAOuiOuAuSeulBoutonFermer) {
   }
 }
 
-class TFichesEssai : public TObjetInterfacable, public IMonsieurFiche {
- public:
-  TFichesEssai() : TObjetInterfacable(true) {}
-  int32_t AfficherFiche(const QString& nom) override { return AfficherAide(nom); }
-  QString TitreFiche(const QString& nom) override { return TitreAide(nom); }
-  int32_t AfficherAide(const QString& identifiant) override {
-    Montrees.append(identifiant);
-    return 1;
-  }
-  QString TitreAide(const QString& identifiant) override { return u"Titre de "_qs + identifiant; }
-  QStringList Montrees;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IMonsieurFiche>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
-
 TEST(TOvCustomMessage, LeBoutonAideSelonIdentifiantEtServiceDesFiches) {
   QLabel contenu(u"contenu"_qs);
   TOvMrFiche boite(nullptr, u"Fiche"_qs, &contenu);
@@ -281,7 +264,7 @@ TEST(TOvCustomMessage, LeBoutonAideSelonIdentifiantEtServiceDesFiches) {
   boite.SetAide(u"AIDE_MESSAGES"_qs, nullptr);
   boite.MettreAJourBoutonAide();
   EXPECT_FALSE(boite.PanelTitre()->BoutonAide());
-  const IPtr<TFichesEssai> fiches = Creer<TFichesEssai>();
+  const IPtr<test::TFichesEssai> fiches = Creer<test::TFichesEssai>();
   TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IMonsieurFiche::IID, fiches);
   struct Retrait {
     ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID); }

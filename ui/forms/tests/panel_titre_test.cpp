@@ -3,6 +3,7 @@
 #include "application/monsieur_fiche.h"
 #include "foundation/text/texte_html.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+#include "testing/fiches_essai.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
@@ -115,27 +116,8 @@ TEST(PanelTitre, ControlesDocksEtHauteurs) {
   EXPECT_GE(titre.LargeurMinimale(true), titre.RectangleTitre().width() + etiquette->width());
 }
 
-// A sheet service that records what it showed.
-class TFichesEssai : public TObjetInterfacable, public IMonsieurFiche {
- public:
-  TFichesEssai() : TObjetInterfacable(true) {}
-  int32_t AfficherFiche(const QString& nom) override { return AfficherAide(nom); }
-  QString TitreFiche(const QString& nom) override { return TitreAide(nom); }
-  int32_t AfficherAide(const QString& identifiant) override {
-    Montrees.append(identifiant);
-    return 1;
-  }
-  QString TitreAide(const QString& identifiant) override { return u"Titre de "_qs + identifiant; }
-  QStringList Montrees;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IMonsieurFiche>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
-
 TEST(PanelTitre, LeBoutonAideOuvreLaFicheOuAppelleLEvenement) {
-  const IPtr<TFichesEssai> fiches = Creer<TFichesEssai>();
+  const IPtr<test::TFichesEssai> fiches = Creer<test::TFichesEssai>();
   TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IMonsieurFiche::IID, fiches);
   struct Retrait {
     ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID); }
