@@ -7,6 +7,7 @@
 #include "application/invocateur_multiple.h"
 #include "foundation/base/dictionnaire_objet_par_classe.h"
 #include "testing/modele_serveur_essai.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,8 @@ TEST(PagesEntite, TheRefreshObjectRebuildsTheTabsOnAChange) {
 }
 
 TEST(PagesEntite, AServerModelRefreshesItsTabsFromItsNormalList) {
+  // A model named by a GUID makes its folder under the machine data root.
+  test::TRacinesTemporaires racines;
   QStringList journal;
   TGestionServeurAdministreSignale::TypeParametresSignale p;
   p.GUID = u"{0D4C1E59-3E43-4C55-9C8B-6E0E4D3B9A11}"_qs;

@@ -1603,6 +1603,8 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
 
 // A server known by its GUID gets its own execution context and data folders.
 TEST_F(GestionServeurAdministre, AServerNamedByItsGuidHasItsOwnContext) {
+  // The context's folder is made under the machine data root.
+  test::TRacinesTemporaires racines;
   for (const QString& guid : {QString(), u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_qs}) {
     IPtr<TModeleEssai> modele = Modele(true, QString(), nullptr, guid);
     if (guid.isEmpty()) {
