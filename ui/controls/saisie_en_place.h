@@ -63,9 +63,16 @@ class ISaisieDansListe {
   virtual QWidget* ZoneSaisie() = 0;
   // The cell's rectangle in ZoneSaisie's coordinates.
   virtual QRect RectangleCellule(int32_t colonne, int32_t ligne) = 0;
+  // The rectangle (in ZoneSaisie's coordinates) snapped to the cell that
+  // holds its centre; unchanged when the centre lies outside the cells.
+  virtual QRect AjusterRectSurCellule(const QRect& rectangle) = 0;
+  // The font size of the list's cells in points: the fields laid over the
+  // list take it.
+  virtual int32_t TaillePoliceGrille() = 0;
   // False: every value is refused.
   virtual bool EstEditable() = 0;
-  // True while the list runs the cell-by-cell input of a row.
+  // The row-input state: true while the list runs the inputs of a row's
+  // editable columns one after the other, false once that sequence ends.
   virtual bool EnSaisieLigne() = 0;
 };
 

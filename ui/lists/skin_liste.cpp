@@ -7,12 +7,14 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QToolButton>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -212,9 +214,13 @@ void TOvInfoColonneSuppressionDefinirColonnesAEradiquer::ActionEdition(int32_t l
   int32_t colonne = -1;
   for (int32_t c = 0; c < Liste()->NombreColonnes(); ++c)
     if (Liste()->Colonne(c) == this) colonne = c;
+  TOvSkinListe* liste = Liste();
+  const bool saisieLigne = liste->EnSaisieLigne();
+  liste->SetSaisieLigne(true);
+  const auto retablir = qScopeGuard([liste, saisieLigne] { liste->SetSaisieLigne(saisieLigne); });
   bool continuer = false;
   AppliquerProcedureEdition(colonne, ligne, tvAucune, continuer);
-  if (continuer) Liste()->ContinuerEdition(colonne, ligne, tvRetour);
+  if (continuer) liste->ContinuerEdition(colonne, ligne, tvRetour);
 }
 
 TOvSkinListe::TOvSkinListe(QWidget* parent) : QTableView(parent), FModele(new TModele(this)) {
@@ -714,6 +720,13 @@ void TOvSkinListe::ContinuerEdition(int32_t colonne, int32_t ligne, TypeToucheDe
 QRect TOvSkinListe::RectangleCellule(int32_t colonne, int32_t ligne) {
   return visualRect(FModele->index(ligne + DecalageCreation(), colonne));
 }
+
+QRect TOvSkinListe::AjusterRectSurCellule(const QRect& rectangle) {
+  const QModelIndex index = indexAt(rectangle.center());
+  return index.isValid() ? visualRect(index) : rectangle;
+}
+
+int32_t TOvSkinListe::TaillePoliceGrille() { return QFontInfo(font()).pointSize(); }
 
 void TOvSkinListe::contextMenuEvent(QContextMenuEvent* evenement) {
   if (!FPopupMenu) {

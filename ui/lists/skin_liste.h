@@ -322,7 +322,12 @@ class TOvSkinListe : public QTableView, public ISaisieDansListe {
   // --- ISaisieDansListe ---
   QWidget* ZoneSaisie() override { return viewport(); }
   QRect RectangleCellule(int32_t colonne, int32_t ligne) override;
+  QRect AjusterRectSurCellule(const QRect& rectangle) override;
+  // The size of the list's font, which its cells are drawn with.
+  int32_t TaillePoliceGrille() override;
   bool EstEditable() override { return FEditable; }
+  // Set by the list for the whole run of a column's edit procedure and the
+  // edits it goes on to (ContinuerEdition), restored however it ends.
   bool EnSaisieLigne() override { return FSaisieLigne; }
   void SetSaisieLigne(bool valeur) { FSaisieLigne = valeur; }
 

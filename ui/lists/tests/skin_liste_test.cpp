@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,77 @@ TEST(SkinListe, ColonnesDePageEtEditionContinuee) {
   liste.grab();
   EXPECT_NE(std::find(journal.begin(), journal.end(), "dessin b1*"), journal.end());
   EXPECT_NE(std::find(journal.begin(), journal.end(), "dessin a0"), journal.end());
+}
+
+// A page column that notes the row-input state its edit sees, and may fail.
+class TColonneSequence : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
+ public:
+  TColonneSequence(TOvSkinListe* liste, const QString& nom, std::vector<bool>* etats)
+      : TOvInfoColonneSuppressionDefinirColonnesAEradiquer(liste, nom, 80, {}), FEtats(etats) {}
+  void AppliquerProcedureEdition(int32_t colonne, int32_t, TypeToucheDeValidation, bool& continuer) override {
+    FEtats->push_back(Liste()->EnSaisieLigne());
+    if (Echouer) throw std::runtime_error("refus");
+    continuer = colonne == 0;
+  }
+  bool Echouer = false;
+
+ private:
+  std::vector<bool>* FEtats;
+};
+
+TEST(SkinListe, EtatDeSaisieDeLigneLeTempsDeLaSequence) {
+  std::vector<bool> etats;
+  TOvSkinListe liste;
+  new TColonneSequence(&liste, u"a"_qs, &etats);
+  auto* b = new TColonneSequence(&liste, u"b"_qs, &etats);
+  liste.SetNombreLignes(1);
+  liste.SurContinuerEdition = [](TOvSkinListe*, int32_t, int32_t, TypeToucheDeValidation, int32_t& decalage) {
+    decalage = 1;
+  };
+  EXPECT_FALSE(liste.EnSaisieLigne());
+  liste.ActionEdition(0, 0);
+  EXPECT_EQ(etats, (std::vector<bool>{true, true})) << "set for the first cell and the ones it goes on to";
+  EXPECT_FALSE(liste.EnSaisieLigne());
+
+  etats.clear();
+  b->Echouer = true;
+  EXPECT_THROW(liste.ActionEdition(0, 0), std::runtime_error);
+  EXPECT_EQ(etats, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(liste.EnSaisieLigne()) << "cleared when an edit fails";
+}
+
+TEST(SkinListe, RectangleAjusteSurLaCelluleDeSonCentreEtTaillePolice) {
+  std::vector<TypeCelluleListe> a = {{u"a0"_qs}, {u"a1"_qs}};
+  std::vector<TypeCelluleListe> b = {{u"b0"_qs}, {u"b1"_qs}};
+  std::vector<int32_t> editions;
+  TOvSkinListe liste;
+  new TColonneEssai(&liste, u"A"_qs, &a, &editions);
+  new TColonneEssai(&liste, u"B"_qs, &b, &editions);
+  liste.SetNombreLignes(2);
+  liste.resize(400, 300);
+  liste.show();
+  const QRect b1 = liste.RectangleCellule(1, 1);
+  const QRect a0 = liste.RectangleCellule(0, 0);
+  ASSERT_FALSE(b1.isEmpty());
+  const QRect petit(b1.center() - QPoint(3, 2), QSize(7, 5));
+  const QRect debordant(a0.right() - 4, a0.top() + 2, 16, a0.height());
+  const QRect sousLesLignes(b1.left(), b1.bottom() + 40, 30, 10);
+  const QRect hors(-50, -50, 20, 20);
+  struct Cas {
+    const char* nom;
+    QRect rectangle;
+    QRect attendu;
+  };
+  for (const Cas& c : {Cas{"inside a cell", petit, b1},
+                       Cas{"across two cells: the centre's", debordant, liste.RectangleCellule(1, 0)},
+                       Cas{"below the rows", sousLesLignes, sousLesLignes},
+                       Cas{"outside the view", hors, hors}})
+    EXPECT_EQ(liste.AjusterRectSurCellule(c.rectangle), c.attendu) << c.nom;
+
+  QFont police = liste.font();
+  police.setPointSize(11);
+  liste.setFont(police);
+  EXPECT_EQ(liste.TaillePoliceGrille(), 11);
 }
 
 }  // namespace
