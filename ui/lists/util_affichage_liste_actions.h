@@ -54,6 +54,9 @@ class TUtilAffichageListeActions {
   // Hides each sub-menu of the menu whose items are all hidden; true when
   // an item of the menu is visible.
   static bool MettreAJourVisibilite(QMenu* menu);
+  // Would give the parent item the pictures of its sub-items; each action
+  // carries its own icon here, so there is nothing to give.
+  static void AjouterListeImage(const QList<QIcon>& /*images*/, QMenu* /*menuPere*/) {}
 };
 
 }  // namespace orvane
