@@ -391,6 +391,15 @@ TGUID IdentifiantFenetreAvisEssai(int32_t fenetre) {
   return TGUID::FromString(u"{%1-0000-4000-8000-00000000A715}"_qs.arg(static_cast<uint32_t>(fenetre), 8, 16, QChar(u'0')));
 }
 
+QString CompteScenarioEssai(const TScenarioEssai& scenario) {
+  const TAuthentificationScenarioEssai& a = scenario.authentification;
+  if (!scenario.services.contains(u"authentification"_qs) || a.utilisateurs.empty()) return QString();
+  if (a.silencieux)
+    for (const TUtilisateurScenarioEssai& u : a.utilisateurs)
+      if (u.identifiant == a.silencieux->identifiant) return u.login;
+  return a.utilisateurs.front().login;
+}
+
 bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QString& erreur) {
   if (texte.size() > kTailleMaxScenarioEssai) {
     erreur = u"Scénario incorrect : plus de %1 octets."_qs.arg(kTailleMaxScenarioEssai);

@@ -230,6 +230,11 @@ struct TScenarioEssai {
   TAuthentificationScenarioEssai authentification;
 };
 
+// The login of the account that the scenario lets in: the silent login's
+// user when it names one, else the first user; empty without the service
+// "authentification" or without users.
+QString CompteScenarioEssai(const TScenarioEssai& scenario);
+
 // Reads a scenario from its text; false with a French message.
 bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QString& erreur);
 // Reads the file (at most kTailleMaxScenarioEssai bytes); false with a French

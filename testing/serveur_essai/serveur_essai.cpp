@@ -423,6 +423,9 @@ uint16_t TServeurEssai::Port() const {
 QString TServeurEssai::LignePret() const {
   QString ligne = u"PRET socket="_qs + QFile::decodeName(FChemin);
   if (FOptions.port) ligne += u" port="_qs + QString::number(Port());
+  const QString compte = CompteScenarioEssai(FOptions.scenario);
+  if (!compte.isEmpty()) ligne += u" compte="_qs + compte;
+  if (!FOptions.scenario.fichierAppels.isEmpty()) ligne += u" appels="_qs + FOptions.scenario.fichierAppels;
   return ligne;
 }
 

@@ -95,7 +95,9 @@ class TServeurEssai {
   const QByteArray& Socket() const { return FChemin; }
   // The TCP port, 0 without TCP.
   uint16_t Port() const;
-  // "PRET socket=… [port=…]"
+  // "PRET socket=… [port=…] [compte=…] [appels=…]": the account to log in
+  // as (CompteScenarioEssai) and the file of the calls, last since a path
+  // may hold spaces.
   QString LignePret() const;
   const TJournalServeurEssai& Journal() const { return FJournal; }
   // The errors that the services reported, in order.

@@ -83,13 +83,14 @@ bool TServeurEssaiPourTest::Demarrer(const QByteArray& scenario, QString& erreur
       FProcessus->waitForReadyRead(kDelaiProgrammeMs / 100);
     ligne = QString::fromLocal8Bit(FProcessus->readLine()).trimmed();
   }
-  static const QRegularExpression pret(u"^PRET socket=(\\S+)(?: port=(\\d+))?$"_qs);
+  static const QRegularExpression pret(u"^PRET socket=(\\S+)(?: port=(\\d+))?(?: compte=\\S+)?(?: appels=.+)?$"_qs);
   const QRegularExpressionMatch m = pret.match(ligne);
   if (!m.hasMatch()) {
     erreur = u"Pas de ligne « PRET » (« %1 ») : %2"_qs.arg(
         ligne, FProcessus ? QString::fromLocal8Bit(FProcessus->readAllStandardError()).trimmed() : QString());
     return false;
   }
+  FLignePret = ligne;
   FSocket = m.captured(1);
   FPort = static_cast<uint16_t>(m.captured(2).toUInt());
   return true;

@@ -75,6 +75,8 @@ class TServeurEssaiPourTest {
   // The socket it listens on, and its TCP port (0 without), from its ready line.
   QString Socket() const { return FSocket; }
   uint16_t Port() const { return FPort; }
+  // The ready line it printed.
+  const QString& LignePret() const { return FLignePret; }
   // The path of a file in the server's folder (files that a scenario names).
   QString Chemin(const QString& nom) const;
   // The server in process; nullptr for the program.
@@ -91,6 +93,7 @@ class TServeurEssaiPourTest {
   QString FProgramme;
   QTemporaryDir FDossier;
   QString FSocket;
+  QString FLignePret;
   uint16_t FPort = 0;
   std::unique_ptr<TServeurEssai> FServeur;
   std::unique_ptr<QProcess> FProcessus;

@@ -1,0 +1,78 @@
+// The scenarios shipped for trying the console against the test server
+// (testing/serveur_essai/scenarios/, named by the README): each reads
+// strictly, lets in the account the README names with the README's
+// password, and the server's ready line names that account and the file of
+// its calls.
+#include "sessions/authentification_client.h"
+#include "foundation/systeme/attente_application.h"
+#include "testing/serveur_essai/scenario_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace orvane::test {
+namespace {
+
+const QString kDossierScenarios = QString::fromUtf8(OV_SCENARIOS_CONSOLE);
+// The README's account and password.
+constexpr char16_t kCompte[] = u"admin";
+constexpr char16_t kMotDePasse[] = u"Velmo-essai";
+
+struct Cas {
+  const char16_t* fichier;
+  bool silencieux;
+};
+constexpr Cas kCas[] = {{u"console_login_silencieux.json", true}, {u"console_identification.json", false}};
+
+TEST(ScenariosConsole, EachShippedScenarioLetsTheReadmesAccountIn) {
+  EXPECT_EQ(QDir(kDossierScenarios).entryList({u"*.json"_qs}, QDir::Files).size(), std::size(kCas));
+  for (const Cas& c : kCas) {
+    const QString chemin = QDir(kDossierScenarios).filePath(QString::fromUtf16(c.fichier));
+    SCOPED_TRACE(chemin.toStdString());
+    TScenarioEssai scenario;
+    QString erreur;
+    ASSERT_TRUE(LireFichierScenarioEssai(chemin, scenario, erreur)) << erreur.toStdString();
+    EXPECT_EQ(scenario.services, QStringList{u"authentification"_qs});
+    // The console's own application and version.
+    EXPECT_EQ(scenario.identite.version, 0);
+    EXPECT_TRUE(scenario.identite.pays.isEmpty());
+    EXPECT_TRUE(scenario.declaration.version.isEmpty());
+    EXPECT_FALSE(TGUID::FromString(scenario.declaration.identifiant).IsNull());
+    EXPECT_EQ(QFileInfo(scenario.fichierAppels).dir(), QDir(kDossierScenarios));
+    const TAuthentificationScenarioEssai& a = scenario.authentification;
+    ASSERT_EQ(a.utilisateurs.size(), 1u);
+    EXPECT_EQ(CompteScenarioEssai(scenario), QString::fromUtf16(kCompte));
+    const TUtilisateurScenarioEssai& u = a.utilisateurs.front();
+    EXPECT_EQ(u.empreinte, EmpreinteMotDePasse(u.alea, QString::fromUtf16(kMotDePasse),
+                                               OptionsComparaison(a.comparaisonMotDePasse)));
+    EXPECT_FALSE(u.nonAutorise);
+    EXPECT_TRUE(u.refus.isEmpty());
+    EXPECT_EQ(a.silencieux.has_value(), c.silencieux);
+    if (a.silencieux) EXPECT_EQ(a.silencieux->identifiant, u.identifiant);
+  }
+}
+
+// The ready line ends with the account and the calls file.
+TEST(ScenariosConsole, TheReadyLineNamesTheAccountAndTheCallsFile) {
+  DeclarerMetaInfosServeurEssai();
+  IPtr<IAttente> attente(Creer<TAttenteApplicationSansFenetre>());
+  for (const TypeLancementServeurEssai lancement : kLancementsServeurEssai) {
+    SCOPED_TRACE(NomLancementServeurEssai(lancement));
+    QFile fichier(QDir(kDossierScenarios).filePath(u"console_identification.json"_qs));
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    TServeurEssaiPourTest serveur(lancement, attente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+    QString erreur;
+    ASSERT_TRUE(serveur.Demarrer(fichier.readAll(), erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
+    EXPECT_NE(serveur.Port(), 0);
+    EXPECT_EQ(serveur.LignePret().section(u' ', 3),
+              u"compte=admin appels="_qs + serveur.Chemin(u"appels_identification.jsonl"_qs));
+  }
+}
+
+}  // namespace
+}  // namespace orvane::test
