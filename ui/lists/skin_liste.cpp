@@ -214,13 +214,9 @@ void TOvInfoColonneSuppressionDefinirColonnesAEradiquer::ActionEdition(int32_t l
   int32_t colonne = -1;
   for (int32_t c = 0; c < Liste()->NombreColonnes(); ++c)
     if (Liste()->Colonne(c) == this) colonne = c;
-  TOvSkinListe* liste = Liste();
-  const bool saisieLigne = liste->EnSaisieLigne();
-  liste->SetSaisieLigne(true);
-  const auto retablir = qScopeGuard([liste, saisieLigne] { liste->SetSaisieLigne(saisieLigne); });
   bool continuer = false;
   AppliquerProcedureEdition(colonne, ligne, tvAucune, continuer);
-  if (continuer) liste->ContinuerEdition(colonne, ligne, tvRetour);
+  if (continuer) Liste()->ContinuerEdition(colonne, ligne, tvRetour);
 }
 
 TOvSkinListe::TOvSkinListe(QWidget* parent) : QTableView(parent), FModele(new TModele(this)) {
@@ -421,6 +417,10 @@ void TOvSkinListe::SelectionnerLigne(int32_t ligne) {
 
 void TOvSkinListe::ActionEdition(int32_t ligne, int32_t colonne) {
   if (ligne < 0 || ligne >= FNombreLignes || colonne < 0 || colonne >= NombreColonnes()) return;
+  // The row-input state holds for this edit and those it goes on to.
+  const bool saisieLigne = FSaisieLigne;
+  FSaisieLigne = true;
+  const auto retablir = qScopeGuard([this, saisieLigne] { FSaisieLigne = saisieLigne; });
   Colonne(colonne)->ActionEdition(ligne);
 }
 

@@ -326,8 +326,8 @@ class TOvSkinListe : public QTableView, public ISaisieDansListe {
   // The size of the list's font, which its cells are drawn with.
   int32_t TaillePoliceGrille() override;
   bool EstEditable() override { return FEditable; }
-  // Set by the list for the whole run of a column's edit procedure and the
-  // edits it goes on to (ContinuerEdition), restored however it ends.
+  // Set by the list while it runs a cell's edit (ActionEdition) and the
+  // edits it goes on to (ContinuerEdition), restored however that ends.
   bool EnSaisieLigne() override { return FSaisieLigne; }
   void SetSaisieLigne(bool valeur) { FSaisieLigne = valeur; }
 
