@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,7 @@ using TSurDestructionXi = std::function<void(TCustomXi* table)>;
 using TSurChangementColonnes = std::function<void(const QStringList& colonnes)>;
 
 // How a group row is drawn.
-enum TypeDessinCumul : uint8_t { dcLigne = 0, dcLigneCustom = 1 };
+enum TypeDessinCumul : uint8_t { dcLigne = 0, dcLigneCustom = 1, dcTitre = 2, dcCellule = 3, dcCustom = 4 };
 
 // Options of a group row, one bit each.
 enum TypeOptionCumul : uint8_t {
@@ -45,25 +46,63 @@ enum TypeOptionCumul : uint8_t {
   ocEditable = 1u << 3,
 };
 
-// How a group (cumul) row is drawn: unfolded or not, its level out of the
-// deepest level, its caption.
+// What a cell of a group row is: not said yet, the first cell of its level,
+// or a repetition of the cell above.
+enum TypeCelluleCumul : uint8_t { ccNonDefinie, ccPremiereCelluleDeNiveau, ccRepetition };
+
+// A button of a group row.
+enum TypeBoutonCumul : uint8_t { bcPlus };
+
+// How a group (cumul) row is drawn: unfolded or not, its level (1 = top)
+// out of the deepest level, its caption, options and buttons.
 struct TypeInfoCumul {
   bool EstDeploye = false;
   int32_t Level = 0;
   int32_t LevelMax = 0;
+  TypeCelluleCumul CelluleCumul = ccNonDefinie;
   TypeDessinCumul DessinCumul = dcLigne;
   QString Texte;
   bool AvecCouleurs = true;
   uint8_t OptionsCumul = 0;
+  // The column the table draws itself for dcLigneCustom, -1 for none.
   int32_t CustomColIndex = -1;
-  bool CustomIndentNegatif = false;
+  // The indentation taken back at that column.
+  int32_t CustomIndentNegatif = 0;
+  std::vector<TypeBoutonCumul> BoutonsCumul;
+  Cardinal NumeroArticle = 0;
 
+  // The row of a level: no text, options {ocDeployable}, no custom column,
+  // colours, no button. Level 0 under a positive deepest level becomes
+  // level 1 of at least 2. CelluleCumul and NumeroArticle are not touched.
   void Initialiser(bool deploye, int32_t level, int32_t levelMax, TypeDessinCumul dessin) {
+    const TypeCelluleCumul cellule = CelluleCumul;
+    const Cardinal numero = NumeroArticle;
     *this = TypeInfoCumul();
+    CelluleCumul = cellule;
+    NumeroArticle = numero;
     EstDeploye = deploye;
     Level = level;
     LevelMax = levelMax;
+    if (level == 0 && levelMax > 0) {
+      Level = 1;
+      LevelMax = std::max(levelMax, 2);
+    }
     DessinCumul = dessin;
+    OptionsCumul = ocDeployable;
+  }
+  static TypeInfoCumul CreateLevel(bool deploye, int32_t level, int32_t levelMax, TypeDessinCumul dessin) {
+    TypeInfoCumul infos;
+    infos.Initialiser(deploye, level, levelMax, dessin);
+    return infos;
+  }
+  // Level 1 of 2.
+  static TypeInfoCumul CreateLigneSeule(bool deploye, TypeDessinCumul dessin) {
+    return CreateLevel(deploye, 1, 2, dessin);
+  }
+  void DeclarerTypeCellule(TypeCelluleCumul cellule) { CelluleCumul = cellule; }
+  // Foldable: ocDeployable, not a title, and above the deepest level.
+  bool EstDeployable() const {
+    return (OptionsCumul & ocDeployable) != 0 && DessinCumul != dcTitre && Level < LevelMax;
   }
 };
 

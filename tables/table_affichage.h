@@ -302,7 +302,7 @@ class TTableAff : public TTableAff_ {
     infos.DessinCumul = options.FGenreCumul;
     infos.AvecCouleurs = options.FAvecCouleurs;
     infos.CustomColIndex = options.FCustomColIndex;
-    infos.CustomIndentNegatif = options.FCustomIndentNegatif != 0;
+    infos.CustomIndentNegatif = options.FCustomIndentNegatif;
     infos.OptionsCumul = 0;
     if (EstDeployable(numero, contenu) && enfants) infos.OptionsCumul |= ocDeployable;
     if ((FProcEstSelectionnable && FProcEstSelectionnable(contenu)) || options.FEstSelectionnable)

@@ -1,0 +1,589 @@
+#include "ui/lists/orvane_liste.h"
+
+#include "tables/index_xi.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/polices_skin.h"
+
+#include <QDebug>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+// Takes the panel's layout lock for a scope (nothing without a panel).
+class TVerrouDisposition {
+ public:
+  explicit TVerrouDisposition(IRelaisPanneauListe* panneau) : FPanneau(panneau) {
+    if (FPanneau) FPanneau->BloquerDisposition();
+  }
+  ~TVerrouDisposition() {
+    if (FPanneau) FPanneau->DebloquerDisposition();
+  }
+  TVerrouDisposition(const TVerrouDisposition&) = delete;
+  TVerrouDisposition& operator=(const TVerrouDisposition&) = delete;
+
+ private:
+  IRelaisPanneauListe* FPanneau;
+};
+
+// Sets a flag for a scope.
+class TDrapeauPendant {
+ public:
+  explicit TDrapeauPendant(bool& drapeau) : FDrapeau(drapeau) { FDrapeau = true; }
+  ~TDrapeauPendant() { FDrapeau = false; }
+  TDrapeauPendant(const TDrapeauPendant&) = delete;
+  TDrapeauPendant& operator=(const TDrapeauPendant&) = delete;
+
+ private:
+  bool& FDrapeau;
+};
+
+// The pixel height of "0" in the font at that resolution.
+int32_t HauteurZero(const QFont& police, int32_t dpi) { return TailleTexte(police, u"0"_qs, dpi).height(); }
+
+}  // namespace
+
+TOrvaneListe::TOrvaneListe(QWidget* parent, IRelaisPanneauListe* panneau) : QWidget(parent), FPanneau(panneau) {
+  // Every member frees itself: a step that raises leaves nothing behind.
+  Construire();
+}
+
+void TOrvaneListe::Construire() {
+  FHintCursor = 2;
+  FNormalCursor = 0;
+  // The tab stop and the double click of a custom control.
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+
+  FCouleurFond = CouleurFondPanneau();
+
+  // Fonts: the list font, and its ratio to the default GUI font.
+  TPolice parDefaut;
+  AppliquerPoliceParDefaut(&parDefaut);
+  const int32_t dpi = Resolution();
+  const int32_t h0 = HauteurZero(parDefaut.Police, dpi);
+  FDefaultRowHeight = 18;
+  TPolice liste;
+  AppliquerPoliceListe(&liste);
+  setFont(liste.Police);
+  FRatioPolice = 1.0;
+  if (IndiceTaillePoliceListe() != 0 && h0 > 0) FRatioPolice = double(HauteurZero(liste.Police, dpi)) / h0;
+  if (FRatioPolice != 1.0) FDefaultRowHeight = static_cast<int32_t>(std::lround(18 * FRatioPolice));
+
+  FColCount = 5;
+  FRowCount = 5;
+  FFixedCols = 1;
+  FFixedRows = 1;
+  FListLineWidth = 1;
+  FVelmoOptions = AvecMultiSelec;
+  FCelluleDrag = {-1, -1};
+  FDragDestination = {-1, -1};
+  FOptions = kOptionsListeParDefaut;
+  FDefaultMinColWidth = 5;
+  FDefaultColWidth = 64;
+  FEditable = true;
+  FHauteurs.Redimensionner(FRowCount, FDefaultRowHeight);
+
+  resize(FColCount * FDefaultColWidth, FRowCount * FDefaultRowHeight);
+  FNumerosSelectionnes.Clear();
+  FTopLeft = {FFixedCols, FFixedRows};
+  AjusterBitmap();
+}
+
+TOrvaneListe::~TOrvaneListe() { Detruire(); }
+
+void TOrvaneListe::Detruire() {
+  if (FUtilitaireAffichageColonne) {
+    SauverDansUtilitaire();
+    FUtilitaireAffichageColonne->Liberer();
+    FUtilitaireAffichageColonne = nullptr;
+  }
+  LibererInterfaceur();
+  FDrawControls.clear();
+  SupprimerColonnes();
+  FInstanciateurInfoColonne = nullptr;
+  FCanvasCapture.reset();
+  FCanvasSubstitut.reset();
+  FCanvasBitmap.reset();
+}
+
+// --- Grid model
+
+void TOrvaneListe::SetColCount(int32_t nombre) {
+  nombre = std::max(nombre, 0);
+  if (nombre == FColCount) return;
+  FColCount = nombre;
+  if (!FLargeurs.empty()) FLargeurs.resize(static_cast<size_t>(nombre), FDefaultColWidth);
+  update();
+}
+
+void TOrvaneListe::SetRowCount(int32_t nombre) {
+  nombre = std::max(nombre, 0);
+  if (nombre == FRowCount) return;
+  RowCountChanging();
+  FRowCount = nombre;
+  FHauteurs.Redimensionner(nombre, FDefaultRowHeight);
+  RowCountChanged();
+  update();
+}
+
+void TOrvaneListe::SetDefaultColWidth(int32_t largeur) {
+  FLargeurs.clear();
+  FDefaultColWidth = std::max(largeur, FDefaultMinColWidth);
+  update();
+}
+
+void TOrvaneListe::SetDefaultRowHeight(int32_t hauteur) {
+  FHauteurs.Vider();
+  FDefaultRowHeight = hauteur;
+  RowHeightsChanged();
+  update();
+}
+
+void TOrvaneListe::SetTopLeft(const TListCoord& cellule) {
+  if (cellule == FTopLeft) return;
+  const TListCoord ancien = FTopLeft;
+  PreTopLeftChanged(ancien, cellule);
+  FTopLeft = cellule;
+  TopLeftChanged();
+  update();
+}
+
+int32_t TOrvaneListe::ColWidth(int32_t col) const {
+  if (FLargeurs.empty() || col < 0 || col >= static_cast<int32_t>(FLargeurs.size())) return FDefaultColWidth;
+  return FLargeurs[static_cast<size_t>(col)];
+}
+
+void TOrvaneListe::SetColWidth(int32_t col, int32_t largeur) {
+  if (col < 0 || col >= FColCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
+  if (FLargeurs.empty()) FLargeurs.assign(static_cast<size_t>(FColCount), FDefaultColWidth);
+  largeur = std::max(largeur, FDefaultMinColWidth);
+  FLargeurs[static_cast<size_t>(col)] = largeur;
+  if (TAbstractInfoColonne* c = GetColonneAffichee(col)) c->Largeur = largeur;
+  update();
+}
+
+void TOrvaneListe::SetRowHeight(int32_t row, int32_t hauteur) {
+  if (row < 0 || row >= FRowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
+  FHauteurs.SetHauteur(row, std::max(hauteur, 0), FDefaultRowHeight);
+  RowHeightsChanged();
+  update();
+}
+
+Cardinal TOrvaneListe::NumeroArticleDeLigne(int32_t ligne) const {
+  if (!FInterfaceur || ligne < 1) return 0;
+  TIndexComparaison_* index = FInterfaceur->GetIndexTri();
+  return index ? index->NumeroALaPosition(ligne) : 0;
+}
+
+// --- Columns
+
+void TOrvaneListe::AjouterColonne(TAbstractInfoColonne* colonne) {
+  if (!colonne) return;
+  colonne->Numero = FColonnesCreation.Count() + 1;
+  colonne->SetListe(this);
+  FColonnesCreation.Add(colonne);
+  FColonnesOrdonnees.Add(colonne);
+  if (colonne->Largeur == 0) colonne->Largeur = colonne->GetLargeurDefaultAuDPI();
+  std::vector<TAbstractInfoColonne*> affichees = FColonnesVisibles.Items();
+  affichees.push_back(colonne);
+  ReconstruireVisibles(affichees);
+}
+
+void TOrvaneListe::SupprimerColonnes() {
+  FColonnesVisibles.Clear();
+  FColonnesOrdonnees.Clear();
+  FColonnesCreation.Clear();
+  FLargeurs.clear();
+}
+
+TAbstractInfoColonne* TOrvaneListe::GetColonneAffichee(int32_t col) const {
+  if (col < 0 || col >= FColonnesVisibles.Count()) return nullptr;
+  return FColonnesVisibles[col];
+}
+
+bool TOrvaneListe::ColonneAffichee(const QString& nom) const { return FColonnesVisibles.GetByNom(nom) != nullptr; }
+
+void TOrvaneListe::SetColonneVisible(const QString& nom, bool visible) {
+  if (const TAbstractInfoColonne* c = FColonnesCreation.GetByNom(nom)) SetColonneVisibleParNumero(c->Numero, visible);
+}
+
+void TOrvaneListe::SetColonneVisibleParNumero(int32_t numero, bool visible) {
+  TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  if (!c || (FColonnesVisibles.IndexOf(c) >= 0) == visible) return;
+  std::vector<TAbstractInfoColonne*> affichees = FColonnesVisibles.Items();
+  if (visible)
+    affichees.push_back(c);
+  else
+    std::erase(affichees, c);
+  ReconstruireVisibles(affichees);
+}
+
+int32_t TOrvaneListe::GetRangColonne(const QString& nom) const {
+  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom);
+  return c ? FColonnesOrdonnees.IndexOf(c) + 1 : -1;
+}
+
+void TOrvaneListe::DeplacerColonne(const QString& nom, int32_t rang) {
+  const int32_t de = GetRangColonne(nom) - 1;
+  if (de < 0) return;
+  const int32_t vers = std::clamp(rang - 1, 0, FColonnesOrdonnees.Count() - 1);
+  if (de == vers) return;
+  FColonnesOrdonnees.Move(de, vers);
+  ReconstruireVisibles(FColonnesVisibles.Items());
+}
+
+QStringList TOrvaneListe::NomsColonnesAffichees() const {
+  QStringList noms;
+  for (const TAbstractInfoColonne* c : FColonnesVisibles.Items()) noms.append(c->Nom);
+  return noms;
+}
+
+void TOrvaneListe::ReconstruireVisibles(std::vector<TAbstractInfoColonne*> affichees) {
+  FColonnesVisibles.Clear();
+  for (TAbstractInfoColonne* c : FColonnesOrdonnees.Items())
+    if (std::find(affichees.begin(), affichees.end(), c) != affichees.end()) FColonnesVisibles.Add(c);
+  const int32_t n = FColonnesVisibles.Count();
+  FColCount = n;
+  FLargeurs.assign(static_cast<size_t>(n), FDefaultColWidth);
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t largeur = FColonnesVisibles[i]->Largeur;
+    FLargeurs[static_cast<size_t>(i)] = largeur > 0 ? std::max(largeur, FDefaultMinColWidth) : FDefaultColWidth;
+  }
+  update();
+}
+
+// --- Canvases and bitmap
+
+TCanvas TOrvaneListe::CanvasDessin() {
+  if (FCanvasCapture) return *FCanvasCapture;
+  if (FCanvasSubstitut) return *FCanvasSubstitut;
+  AjusterBitmap();
+  if (!FCanvasBitmap) {
+    FCanvasBitmap.emplace(&FBitmap);
+    FCanvasBitmap->SetFont(PoliceCanvas());
+  }
+  return *FCanvasBitmap;
+}
+
+QFont TOrvaneListe::PoliceCanvas() const {
+  QFont police = font();
+  police.setBold(false);
+  police.setItalic(false);
+  police.setUnderline(false);
+  police.setStrikeOut(false);
+  return police;
+}
+
+int32_t TOrvaneListe::Resolution() const { return CurrentPPI(this); }
+
+int32_t TOrvaneListe::LargeurZero() const { return TailleTexte(PoliceCanvas(), u"0"_qs, Resolution()).width(); }
+
+void TOrvaneListe::AjusterBitmap() {
+  const qreal ratio = devicePixelRatioF();
+  const QSize taille(std::max(1, static_cast<int32_t>(std::ceil(width() * ratio))),
+                     std::max(1, static_cast<int32_t>(std::ceil(height() * ratio))));
+  if (FBitmap.size() == taille) return;
+  // The bitmap's painter ends before its picture changes.
+  FCanvasBitmap.reset();
+  FBitmap = QImage(taille, QImage::Format_ARGB32_Premultiplied);
+  FBitmap.setDevicePixelRatio(ratio);
+  FBitmap.fill(CouleurQt(FCouleurFond));
+}
+
+void TOrvaneListe::resizeEvent(QResizeEvent* evenement) {
+  QWidget::resizeEvent(evenement);
+  AjusterBitmap();
+}
+
+void TOrvaneListe::paintEvent(QPaintEvent* evenement) {
+  if (FNotificationEnCours) return;
+  AjusterBitmap();
+  QPainter peintre(this);
+  peintre.drawImage(evenement->rect(), FBitmap, QRectF(evenement->rect().topLeft() * FBitmap.devicePixelRatio(),
+                                                       evenement->rect().size() * FBitmap.devicePixelRatio()));
+}
+
+// --- Display table
+
+void TOrvaneListe::SetInterfaceur(IInterfaceurListe* interfaceur) {
+  // Held for the call: detaching below may drop the last other reference.
+  const IPtr<IInterfaceurListe> garde(interfaceur);
+  if (FInterfaceur) LibererInterfaceur();
+  FInterfaceur = garde;
+  if (!FInterfaceur) return;
+  FInterfaceur->SetSurModification(
+      [this](std::span<const Cardinal> numeros, TypeGenreModificationXi genre) { SurModificationTable(numeros, genre); });
+  FInterfaceur->SetSurDestruction([this](TCustomXi*) { SurLiberationTable(); });
+  // The grid's own drawn-control factory comes with its cell widgets.
+  FInterfaceur->SetDrawControlManager(nullptr);
+  if (FPanneau) FPanneau->RafraichirLibellesTri();
+}
+
+void TOrvaneListe::LibererInterfaceur() {
+  if (!FInterfaceur) return;
+  FInterfaceur->SetDrawControlManager(nullptr);
+  FInterfaceur->SetSurModification({});
+  FInterfaceur->SetSurDestruction({});
+  FInterfaceur = nullptr;
+}
+
+void TOrvaneListe::SurLiberationTable() {
+  if (FUtilitaireAffichageColonne) SauverDansUtilitaire();
+  LibererInterfaceur();
+}
+
+void TOrvaneListe::SurModificationTable(std::span<const Cardinal>, TypeGenreModificationXi genre) {
+  if (!FPanneau || !FPanneau->BarreRechercheAffichee()) return;
+  if (genre == gmxModification) {
+    if (!FPanneau->TexteRecherche().isEmpty()) FPanneau->ActiverRechercherEncore();
+  } else {
+    FPanneau->FermerRecherche();
+  }
+}
+
+// --- Relays
+
+void TOrvaneListe::DropInfos(TDragControlOrvane* drag, TDropTargetInfo cible) {
+  if (FPanneau) FPanneau->DropInfos(drag, cible, FCelluleDrag, FDragDestination);
+}
+
+bool TOrvaneListe::SelectCell(int32_t col, int32_t row) { return FPanneau ? FPanneau->SelectCell(col, row) : true; }
+
+void TOrvaneListe::TopLeftChanged() {
+  if (FPanneau) FPanneau->TopLeftChanged();
+}
+
+void TOrvaneListe::RowCountChanging() {
+  if (FPanneau) FPanneau->RowCountChanging();
+}
+
+void TOrvaneListe::RowCountChanged() {
+  if (FPanneau) FPanneau->RowCountChanged();
+}
+
+void TOrvaneListe::PreTopLeftChanged(const TListCoord& ancien, const TListCoord& nouveau) {
+  if (FPanneau) FPanneau->PreTopLeftChanged(ancien, nouveau);
+}
+
+bool TOrvaneListe::AvecEdition() { return (FVelmoOptions & (AvecCreation | AvecModification)) != 0; }
+
+bool TOrvaneListe::Creation() { return FPanneau ? FPanneau->SurCreation() : false; }
+
+void TOrvaneListe::Modification() {
+  {
+    const TDrapeauPendant notification(FNotificationEnCours);
+    if (FPanneau) FPanneau->SurModification();
+  }
+  update();
+}
+
+void TOrvaneListe::Suppression() {
+  {
+    const TDrapeauPendant notification(FNotificationEnCours);
+    if (FPanneau) FPanneau->SurSuppression();
+  }
+  update();
+}
+
+void TOrvaneListe::RowHeightsChanged() {
+  if (FPanneau) FPanneau->RowHeightsChanged();
+}
+
+bool TOrvaneListe::RequeteCreation(const TListCoord& cellule) {
+  if (!(FVelmoOptions & AvecCreation) || cellule.Y != FFixedRows - 1) return false;
+  if (!FPanneau) return true;
+  if (FPanneau->BarreRechercheAffichee()) return false;
+  return FPanneau->SurRequeteCreation(cellule);
+}
+
+bool TOrvaneListe::RequeteModification(const TListCoord& cellule) {
+  if (!(FVelmoOptions & AvecModification)) return false;
+  return FPanneau ? FPanneau->SurRequeteModification(cellule) : true;
+}
+
+bool TOrvaneListe::RequeteSuppression(const TListCoord& cellule) {
+  if (!(FVelmoOptions & AvecSuppression)) return false;
+  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
+  if (cellule.X < FFixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return false;
+  return FPanneau ? FPanneau->SurRequeteSuppression(cellule) : true;
+}
+
+bool TOrvaneListe::RequeteDeplacement(const TListCoord& cellule) {
+  if (!(FVelmoOptions & AvecDragDrop) || cellule.Y < FFixedRows || cellule.X < FFixedCols) return false;
+  return FPanneau ? FPanneau->SurRequeteDeplacement(cellule) : true;
+}
+
+bool TOrvaneListe::EstSelectionnable(const TListCoord& cellule, bool testColonneFixe) {
+  if (FVelmoOptions & SansSelection) return false;
+  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
+  if (RowHeight(cellule.Y) == 0) return false;
+  if (testColonneFixe && cellule.X < FFixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return false;
+  if (FInterfaceur) {
+    const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
+    TypeInfoCumul infos;
+    if (numero != 0 && FInterfaceur->GetInfosCumul(numero, infos)) return (infos.OptionsCumul & ocSelectionnable) != 0;
+  }
+  return true;
+}
+
+bool TOrvaneListe::RequeteSelection(const TListCoord& cellule, bool testColonneFixe) {
+  if (!EstSelectionnable(cellule, testColonneFixe)) return false;
+  if (FInterfaceur) {
+    const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
+    TypeInfoCumul infos;
+    if (numero != 0 && FInterfaceur->GetInfosCumul(numero, infos)) return true;
+  }
+  return FPanneau ? FPanneau->SurRequeteSelection(cellule) : true;
+}
+
+void TOrvaneListe::DragInfos(TDragControlOrvane* drag, TDragState etat) {
+  if (FPanneau) FPanneau->DragInfos(drag, etat, FCelluleDrag, FDragDestination);
+}
+
+void TOrvaneListe::SupprimerSelection() {
+  if (FNumerosSelectionnes.IsEmpty()) return;
+  const TListCoord cellule{FFixedCols, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))};
+  if (RequeteSuppression(cellule)) Suppression();
+}
+
+// --- Column layout
+
+void TOrvaneListe::SauverColonnes(IPersistanceColonnes* persistance, int32_t drapeaux) {
+  if (!persistance) return;
+  persistance->DefinirLargeurReference(LargeurZero());
+  const TypeSensTris sens = FInterfaceur ? FInterfaceur->GetSensTris() : TypeSensTris{1, 1};
+  const auto& colonnes = FColonnesOrdonnees.Items();
+  for (size_t p = 0; p < colonnes.size(); ++p) {
+    TAbstractInfoColonne* c = colonnes[p];
+    if ((drapeaux & dpcLargeurs) && (FOptions & goColSizing)) persistance->EcrireLargeur(c->Nom, c->Largeur, c->LargeurMM);
+    if ((drapeaux & dpcRangs) && !FUtilitaireAffichageColonne)
+      persistance->EcrireRang(c->Nom, static_cast<int32_t>(p) + 1);
+    if (drapeaux & dpcVisibilite) persistance->EcrireVisibilite(c->Nom, ColonneAffichee(c->Nom));
+    if (drapeaux & dpcAutorisee) persistance->EcrireAutorisee(c->Nom, c->Autorisee);
+    if (drapeaux & dpcEditable) persistance->EcrireEditable(c->Nom, c->GetEditable());
+    if (drapeaux & dpcTris) {
+      const int32_t critere = FPanneau ? FPanneau->CritereTri(c->Nom) : -1;
+      const bool trie = critere >= 1;
+      const int8_t direction = (trie && critere <= 2 && sens[static_cast<size_t>(critere - 1)] == -1) ? -1 : 1;
+      persistance->EcrireTri(c->Nom, trie, trie ? critere : -1, FInterfaceur != nullptr, direction);
+    }
+  }
+  if (drapeaux & dpcValeurLibre) persistance->EcrireValeurLibre(FPanneau ? FPanneau->ValeurLibre() : 0);
+  if (drapeaux & dpcNiveaux) persistance->EcrireNiveaux(FNombreNiveaux, FPanneau ? FPanneau->NiveauCourant() : 0);
+}
+
+void TOrvaneListe::SauverDansUtilitaire() {
+  IPtr<IPersistanceColonnes> persistance;
+  if (!FUtilitaireAffichageColonne->GetPersistance(persistance) || !persistance) return;
+  QStringList noms;
+  for (const TAbstractInfoColonne* c : FColonnesOrdonnees.Items()) noms.append(c->Nom);
+  QStringList nomsService;
+  FUtilitaireAffichageColonne->GetNomsColonnes(nomsService);
+  qsizetype curseur = -1;
+  for (const QString& nom : nomsService) {
+    const qsizetype i = noms.indexOf(nom);
+    if (i < 0) {
+      noms.insert(++curseur, nom);
+    } else if (i > curseur) {
+      curseur = i;
+    }
+  }
+  for (qsizetype i = 0; i < noms.size(); ++i) persistance->EcrireRang(noms[i], static_cast<int32_t>(i) + 1);
+  SauverColonnes(persistance.get(), dpcRangs | dpcLargeurs | dpcVisibilite | dpcTris | dpcValeurLibre | dpcNiveaux);
+}
+
+void TOrvaneListe::AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>& colonnes) {
+  if (FFixedCols > 0) {
+    auto affichees = static_cast<int32_t>(std::count_if(colonnes.begin(), colonnes.end(), [](const auto& c) { return c.second; }));
+    for (auto& c : colonnes) {
+      if (affichees >= FFixedCols) break;
+      if (!c.second) {
+        c.second = true;
+        ++affichees;
+      }
+    }
+  }
+  bool change = false;
+  {
+    const TVerrouDisposition verrou(FPanneau);
+    for (size_t p = 0; p < colonnes.size(); ++p) {
+      const QString& nom = colonnes[p].first;
+      const bool visible = colonnes[p].second;
+      const auto rangVoulu = static_cast<int32_t>(p) + 1;
+      if (!change && ColonneAffichee(nom) != visible) change = true;
+      SetColonneVisible(nom, visible);
+      const int32_t rang = GetRangColonne(nom);
+      if (rang != -1) {
+        if (rang != rangVoulu) {
+          DeplacerColonne(nom, rangVoulu);
+          if (FPanneau) FPanneau->ColumnMoved(rang - 1, rangVoulu - 1);
+        }
+        continue;
+      }
+      TAbstractInfoColonne* c = nullptr;
+      if (FInstanciateurInfoColonne && FUtilitaireAffichageColonne)
+        c = FInstanciateurInfoColonne->CreerInfoColonne(nom, FUtilitaireAffichageColonne.get(), this);
+      if (!c) {
+        qInfo().noquote() << u"Colonne « %1 » inconnue de la liste : laissée hors du choix"_qs.arg(nom);
+        continue;
+      }
+      c->SetEditable(c->GetEditable() && FUtilitaireAffichageColonne->EstEditable(nom));
+      c->LargeurMM = FUtilitaireAffichageColonne->LargeurMM(nom);
+      if (c->Numero == 0) AjouterColonne(c);
+      SetColonneVisibleParNumero(c->Numero, visible);
+      DeplacerColonne(nom, rangVoulu);
+    }
+  }
+  if (!change || !FInterfaceur) return;
+  if (const TSurChangementColonnes surChangement = FInterfaceur->GetSurChangementColonnes())
+    surChangement(NomsColonnesAffichees());
+}
+
+// --- Title painters
+
+void TOrvaneListe::DessinerTitreTexte(const QRect& rectangle, const QString& titreLong, const QString& titreCourt) {
+  TCanvas canvas = CanvasDessin();
+  const QString titre = canvas.TextWidth(titreLong) <= rectangle.width() ? titreLong : titreCourt;
+  // A capturing canvas takes the text instead.
+  if (canvas.EcrireSansContexte(rectangle.left(), rectangle.top(), titre)) return;
+  canvas.SetBrushStyle(bsClear);
+  canvas.TextRect(rectangle, titre, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+}
+
+namespace {
+// The picture's square at its side of the title (left for ptpLeftPicCenterTxt and
+// ptpCenterPicLeftTxt... as the placement says), and the rest for the text.
+std::pair<QRect, QRect> PartagerTitre(const QRect& r, int32_t cote, TPicTextPosition position) {
+  const bool aGauche = position == ptpLeftPicCenterTxt || position == ptpCenterPicRightTxt;
+  if (aGauche) return {QRect(r.left(), r.top(), cote, r.height()), r.adjusted(cote, 0, 0, 0)};
+  return {QRect(r.right() + 1 - cote, r.top(), cote, r.height()), r.adjusted(0, 0, -cote, 0)};
+}
+}  // namespace
+
+void TOrvaneListe::DessinerTitreImage(const QRect& rectangle, const QImage& image, TPicTextPosition position,
+                                      const QString& titreLong, const QString& titreCourt) {
+  const auto [zoneImage, zoneTexte] = PartagerTitre(rectangle, image.width() + 4, position);
+  TCanvas canvas = CanvasDessin();
+  if (canvas.HandleAllocated())
+    canvas.Draw(zoneImage.left() + 2, zoneImage.top() + (zoneImage.height() - image.height()) / 2, image);
+  DessinerTitreTexte(zoneTexte, titreLong, titreCourt);
+}
+
+void TOrvaneListe::DessinerTitreGlyphe(const QRect& rectangle, const TypeInfoChar& glyphe, TPicTextPosition position,
+                                       const QString& titreLong, const QString& titreCourt) {
+  const auto [zoneGlyphe, zoneTexte] = PartagerTitre(rectangle, rectangle.height(), position);
+  TCanvas canvas = CanvasDessin();
+  if (canvas.HandleAllocated()) DessinerInfoChar(canvas, zoneGlyphe, glyphe, kAlignementCentre, kAlignementCentre);
+  DessinerTitreTexte(zoneTexte, titreLong, titreCourt);
+}
+
+}  // namespace orvane

@@ -1,0 +1,290 @@
+// TOrvaneListe: the grid on which every list of the console is drawn. A
+// custom-painted widget with its own grid model (column widths, row heights,
+// fixed rows and columns, a top-left cell, grid-line options), its column
+// descriptions in three tables (info_colonne.h), a selection of lines, and
+// a display table attached through IInterfaceurListe, which it reads for
+// what it paints only.
+//
+// Built to stay fast with a million rows: rows are numbers; no widget,
+// object or text is kept per row; column widths are a vector; row heights
+// are absent while every row has the default height, and otherwise a
+// Fenwick tree answers row-to-pixel and pixel-to-row (hauteurs_lignes.h).
+// Everything is painted into FBitmap, a picture of the visible grid only;
+// the window is painted by copying it.
+//
+// Rows and lines: rows count every row from 0, fixed ones included; data
+// line L (1-based, as the display table counts its lines) is row
+// L + FixedRows - 1. With AvecCreation the last fixed row is the creation
+// line.
+//
+// The grid publishes nothing: it relays requests and notices to its panel
+// (IRelaisPanneauListe, not owned); without a panel every relay gives the
+// panel's default answer.
+//
+//   TOrvaneListe liste(nullptr, &panneau);
+//   liste.AjouterColonne(TInfoColonne::CreateNom(u"Nom"_qs, 120, {}).release());
+//   liste.SetInterfaceur(table->Interfaceur());   // attaches the display table
+//   liste.SetNombreLignes(table->NombreLignes());
+//
+// Main thread only.
+#pragma once
+
+#include "foundation/base/interface.h"
+#include "foundation/containers/ensemble.h"
+#include "tables/interfaceur_liste.h"
+#include "ui/drawing/canvas.h"
+#include "ui/lists/hauteurs_lignes.h"
+#include "ui/lists/info_colonne.h"
+#include "ui/lists/persistance_colonnes.h"
+#include "ui/lists/relais_panneau_liste.h"
+#include "ui/lists/types_liste.h"
+#include "ui/lists/utilitaire_affichage_colonne.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orvane {
+
+class TDrawControl;
+
+OV_TEXTE_RESSOURCE(SIndiceGrilleHorsLimites, "Indice de grille hors limites");
+
+class TOrvaneListe : public QWidget {
+ public:
+  // A grid owned by its panel (nil: no panel, every relay answers its
+  // default). A failing step frees what was built and raises again.
+  explicit TOrvaneListe(QWidget* parent = nullptr, IRelaisPanneauListe* panneau = nullptr);
+  ~TOrvaneListe() override;
+  TOrvaneListe(const TOrvaneListe&) = delete;
+  TOrvaneListe& operator=(const TOrvaneListe&) = delete;
+
+  IRelaisPanneauListe* Panneau() const { return FPanneau; }
+
+  // --- Grid model
+  int32_t ColCount() const { return FColCount; }
+  void SetColCount(int32_t nombre);
+  int32_t RowCount() const { return FRowCount; }
+  // Announces the change to the panel before and after.
+  void SetRowCount(int32_t nombre);
+  int32_t FixedCols() const { return FFixedCols; }
+  void SetFixedCols(int32_t nombre) { FFixedCols = nombre; }
+  int32_t FixedRows() const { return FFixedRows; }
+  void SetFixedRows(int32_t nombre) { FFixedRows = nombre; }
+  int32_t DefaultColWidth() const { return FDefaultColWidth; }
+  // Drops the width table; not below DefaultMinColWidth.
+  void SetDefaultColWidth(int32_t largeur);
+  int32_t DefaultRowHeight() const { return FDefaultRowHeight; }
+  // Drops the height table.
+  void SetDefaultRowHeight(int32_t hauteur);
+  int32_t DefaultMinColWidth() const { return FDefaultMinColWidth; }
+  void SetDefaultMinColWidth(int32_t largeur) { FDefaultMinColWidth = largeur; }
+  int32_t ListLineWidth() const { return FListLineWidth; }
+  void SetListLineWidth(int32_t largeur) { FListLineWidth = largeur; }
+  TListOptions Options() const { return FOptions; }
+  void SetOptions(TListOptions options) { FOptions = options; }
+  TVelmoOptions VelmoOptions() const { return FVelmoOptions; }
+  void SetVelmoOptions(TVelmoOptions options) { FVelmoOptions = options; }
+  bool Editable() const { return FEditable; }
+  void SetEditable(bool valeur) { FEditable = valeur; }
+  TListCoord TopLeft() const { return FTopLeft; }
+  // Moves the first scrolling cell shown; the panel hears it before and after.
+  void SetTopLeft(const TListCoord& cellule);
+  TCursor HintCursor() const { return FHintCursor; }
+  TCursor NormalCursor() const { return FNormalCursor; }
+  double RatioPolice() const { return FRatioPolice; }
+  int32_t NombreNiveaux() const { return FNombreNiveaux; }
+  void SetNombreNiveaux(int32_t nombre) { FNombreNiveaux = nombre; }
+  bool AvecColonneCoche() const { return FAvecColonneCoche; }
+  void SetAvecColonneCoche(bool valeur) { FAvecColonneCoche = valeur; }
+
+  int32_t ColWidth(int32_t col) const;
+  // Raises EInvalidListOperation outside 0 .. ColCount - 1; not below DefaultMinColWidth.
+  void SetColWidth(int32_t col, int32_t largeur);
+  int32_t RowHeight(int32_t row) const { return FHauteurs.Hauteur(row, FDefaultRowHeight); }
+  // Raises EInvalidListOperation outside 0 .. RowCount - 1; 0 hides the row.
+  void SetRowHeight(int32_t row, int32_t hauteur);
+  // Whether a width table, a height table exists.
+  bool AvecTableLargeurs() const { return !FLargeurs.empty(); }
+  bool AvecTableHauteurs() const { return FHauteurs.Existe(); }
+  // The top of the row from the top of row 0, and the row at a pixel from there.
+  int64_t PositionRow(int32_t row) const { return FHauteurs.Position(row, FDefaultRowHeight); }
+  int32_t RowAPosition(int64_t pixel) const { return FHauteurs.LigneA(pixel, FDefaultRowHeight); }
+
+  // --- Rows and lines
+  // Data line of a row (row - FixedRows + 1).
+  int32_t LigneDeRow(int32_t row) const { return row - FFixedRows + 1; }
+  int32_t RowDeLigne(int32_t ligne) const { return ligne + FFixedRows - 1; }
+  // The creation line's row (the last fixed row) with AvecCreation, else -1.
+  int32_t RowCreation() const { return (FVelmoOptions & AvecCreation) ? FFixedRows - 1 : -1; }
+  int32_t NombreLignes() const { return std::max(FRowCount - FFixedRows, 0); }
+  void SetNombreLignes(int32_t nombre) { SetRowCount(nombre + FFixedRows); }
+  // The article shown on a data line, through the display table's sort
+  // index; 0 without table, index or outside the lines.
+  Cardinal NumeroArticleDeLigne(int32_t ligne) const;
+  // The selected lines (1-based).
+  TypeEnsemble<Cardinal>& NumerosSelectionnes() { return FNumerosSelectionnes; }
+
+  // --- Columns
+  // Numbers the column, takes it (the creation table owns it) and shows it last.
+  void AjouterColonne(TAbstractInfoColonne* colonne);
+  // Frees every column.
+  void SupprimerColonnes();
+  int32_t NombreColonnes() const { return FColonnesCreation.Count(); }
+  TAbstractInfoColonne* GetColonneParNom(const QString& nom) const { return FColonnesCreation.GetByNom(nom); }
+  TAbstractInfoColonne* GetColonneParNumero(int32_t numero) const { return FColonnesCreation.GetByNumero(numero); }
+  // The column shown at grid column col, nil when none.
+  TAbstractInfoColonne* GetColonneAffichee(int32_t col) const;
+  bool ColonneAffichee(const QString& nom) const;
+  void SetColonneVisible(const QString& nom, bool visible);
+  void SetColonneVisibleParNumero(int32_t numero, bool visible);
+  // The 1-based rank in the user's order, -1 when the grid has no such column.
+  int32_t GetRangColonne(const QString& nom) const;
+  // Moves the column to the 1-based rank in the user's order.
+  void DeplacerColonne(const QString& nom, int32_t rang);
+  // The names of the shown columns in display order.
+  QStringList NomsColonnesAffichees() const;
+  const TTableInfoColonneOrdreCreation& ColonnesCreation() const { return FColonnesCreation; }
+  const TTableInfoColonneOrdonnee& ColonnesOrdonnees() const { return FColonnesOrdonnees; }
+  const TTableInfoColonneOrdonnee& ColonnesVisibles() const { return FColonnesVisibles; }
+  // Column factory and display service of a host; nil unless set.
+  void SetInstanciateurInfoColonne(IInstanciateurInfoColonne* instanciateur) { FInstanciateurInfoColonne = instanciateur; }
+  void SetUtilitaireAffichageColonne(IUtilitaireAffichageColonneStr* utilitaire) {
+    FUtilitaireAffichageColonne = utilitaire;
+  }
+
+  // --- Canvases
+  // The canvas every painter draws on: the capturing one while set, else the
+  // substitute while set, else the bitmap's.
+  TCanvas CanvasDessin();
+  void SetCanvasCapture(std::optional<TCanvas> canvas) { FCanvasCapture = std::move(canvas); }
+  void SetCanvasSubstitut(std::optional<TCanvas> canvas) { FCanvasSubstitut = std::move(canvas); }
+  // The off-screen picture of the visible grid (client size times the pixel
+  // ratio), resized first when the window's size changed.
+  const QImage& Bitmap() {
+    AjusterBitmap();
+    return FBitmap;
+  }
+  // The list font in plain style, as the columns measure with it.
+  QFont PoliceCanvas() const;
+  // The grid's pixels per inch.
+  int32_t Resolution() const;
+
+  // --- Display table
+  // Attaches the table (nil: detaches): its change and detach handlers are
+  // the grid's; then the panel refreshes its sort captions.
+  void SetInterfaceur(IInterfaceurListe* interfaceur);
+  IInterfaceurListe* Interfaceur() const { return FInterfaceur.get(); }
+  // Unregisters the grid's handlers from the table and drops it.
+  void LibererInterfaceur();
+
+  // --- Virtual operations
+  virtual void DropInfos(TDragControlOrvane* drag, TDropTargetInfo cible);
+  // Asks the panel (true without one).
+  virtual bool SelectCell(int32_t col, int32_t row);
+  virtual void TopLeftChanged();
+  virtual void RowCountChanging();
+  virtual void RowCountChanged();
+  virtual void PreTopLeftChanged(const TListCoord& ancien, const TListCoord& nouveau);
+  // AvecCreation or AvecModification.
+  virtual bool AvecEdition();
+  // The panel's creation notice (false without one).
+  virtual bool Creation();
+  // The panel's change notice, painting held meanwhile; then repaints.
+  virtual void Modification();
+  virtual void Suppression();
+  virtual bool AccepterSaisie() { return true; }
+  virtual bool AccepterValidation(uint16_t /*touche*/, Qt::KeyboardModifiers /*shift*/) { return true; }
+  virtual void RowHeightsChanged();
+
+  // --- Requests relayed to the panel (true: granted)
+  bool RequeteCreation(const TListCoord& cellule);
+  bool RequeteModification(const TListCoord& cellule);
+  bool RequeteSuppression(const TListCoord& cellule);
+  bool RequeteDeplacement(const TListCoord& cellule);
+  bool RequeteSelection(const TListCoord& cellule, bool testColonneFixe);
+  // RequeteSelection without asking the panel.
+  bool EstSelectionnable(const TListCoord& cellule, bool testColonneFixe);
+  void DragInfos(TDragControlOrvane* drag, TDragState etat);
+  // The first selected line put to RequeteSuppression, then Suppression.
+  void SupprimerSelection();
+  bool NotificationEnCours() const { return FNotificationEnCours; }
+  const TListCoord& CelluleDrag() const { return FCelluleDrag; }
+  const TListCoord& DragDestination() const { return FDragDestination; }
+
+  // --- Column layout
+  // Writes the layout into the store by the flags (TypeDrapeauPersistanceColonnes).
+  void SauverColonnes(IPersistanceColonnes* persistance, int32_t drapeaux);
+  // Applies a validated column choice: (name, shown) pairs in the chosen order.
+  void AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>& colonnes);
+
+  // The title painters the columns draw with.
+  void DessinerTitreTexte(const QRect& rectangle, const QString& titreLong, const QString& titreCourt);
+  void DessinerTitreImage(const QRect& rectangle, const QImage& image, TPicTextPosition position,
+                          const QString& titreLong, const QString& titreCourt);
+  void DessinerTitreGlyphe(const QRect& rectangle, const TypeInfoChar& glyphe, TPicTextPosition position,
+                           const QString& titreLong, const QString& titreCourt);
+
+ protected:
+  void paintEvent(QPaintEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
+
+ private:
+  void Construire();
+  void Detruire();
+  // The table is being destroyed: the layout goes to the display service's store, then detach.
+  void SurLiberationTable();
+  void SurModificationTable(std::span<const Cardinal> numeros, TypeGenreModificationXi genre);
+  void SauverDansUtilitaire();
+  // The shown columns again from the user's order and the shown set; ColCount and widths follow.
+  void ReconstruireVisibles(std::vector<TAbstractInfoColonne*> affichees);
+  void AjusterBitmap();
+  // The width of "0" in the canvas font at the grid's resolution.
+  int32_t LargeurZero() const;
+
+  IRelaisPanneauListe* FPanneau;
+  int32_t FColCount = 5;
+  int32_t FRowCount = 5;
+  int32_t FFixedCols = 1;
+  int32_t FFixedRows = 1;
+  int32_t FDefaultColWidth = 64;
+  int32_t FDefaultRowHeight = 18;
+  int32_t FDefaultMinColWidth = 5;
+  int32_t FListLineWidth = 1;
+  TListOptions FOptions = kOptionsListeParDefaut;
+  TVelmoOptions FVelmoOptions = AvecMultiSelec;
+  bool FEditable = true;
+  TListCoord FTopLeft{1, 1};
+  TListCoord FCelluleDrag{-1, -1};
+  TListCoord FDragDestination{-1, -1};
+  // Empty while every column has the default width.
+  std::vector<int32_t> FLargeurs;
+  THauteursLignes FHauteurs;
+  TypeEnsemble<Cardinal> FNumerosSelectionnes;
+  TCursor FHintCursor = 2;
+  TCursor FNormalCursor = 0;
+  bool FNotificationEnCours = false;
+  bool FAvecColonneCoche = false;
+  int32_t FNombreNiveaux = 0;
+  double FRatioPolice = 1.0;
+  TColor FCouleurFond = 0;
+  TTableInfoColonneOrdreCreation FColonnesCreation;
+  TTableInfoColonneOrdonnee FColonnesOrdonnees;
+  TTableInfoColonneOrdonnee FColonnesVisibles;
+  IPtr<IInterfaceurListe> FInterfaceur;
+  IPtr<IInstanciateurInfoColonne> FInstanciateurInfoColonne;
+  IPtr<IUtilitaireAffichageColonneStr> FUtilitaireAffichageColonne;
+  std::vector<std::unique_ptr<TDrawControl>> FDrawControls;
+  QImage FBitmap;
+  std::optional<TCanvas> FCanvasBitmap;
+  std::optional<TCanvas> FCanvasCapture;
+  std::optional<TCanvas> FCanvasSubstitut;
+};
+
+}  // namespace orvane

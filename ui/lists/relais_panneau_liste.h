@@ -1,0 +1,80 @@
+// What the grid asks of and tells the list panel that owns it. The grid
+// publishes nothing: each request and notice goes to its panel through this
+// interface, and the panel fires its own published event, with the default
+// answer written beside each method when no handler is set. A grid without
+// a panel gives those same defaults itself (TOrvaneListe), so that nothing
+// reaches a missing panel.
+//
+// The panel implements it; tests implement it with a recording double.
+// Main thread only.
+#pragma once
+
+#include "ui/lists/types_liste.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvane {
+
+class TDragControlOrvane;
+
+class IRelaisPanneauListe {
+ public:
+  virtual ~IRelaisPanneauListe() = default;
+
+  // OnSelectCell, CanSelect preset true (true).
+  virtual bool SelectCell(int32_t col, int32_t row) = 0;
+  // The bars are refreshed, then OnTopLeftChanged.
+  virtual void TopLeftChanged() = 0;
+  virtual void RowCountChanging() = 0;
+  // OnRowCountChanged.
+  virtual void RowCountChanged() = 0;
+  virtual void PreTopLeftChanged(const TListCoord& ancien, const TListCoord& nouveau) = 0;
+  // SurCreation (false).
+  virtual bool SurCreation() = 0;
+  virtual void SurModification() = 0;
+  // SurSuppression, then the bars are refreshed.
+  virtual void SurSuppression() = 0;
+  // OnRowHeightsChanged.
+  virtual void RowHeightsChanged() = 0;
+  // Whether the smart-search bar is shown.
+  virtual bool BarreRechercheAffichee() = 0;
+  // The smart-search text.
+  virtual QString TexteRecherche() = 0;
+  // Enables the search-again button.
+  virtual void ActiverRechercherEncore() = 0;
+  // Closes the smart search.
+  virtual void FermerRecherche() = 0;
+  // SurRequeteCreation (true).
+  virtual bool SurRequeteCreation(const TListCoord& cellule) = 0;
+  // SurRequeteModification (true).
+  virtual bool SurRequeteModification(const TListCoord& cellule) = 0;
+  // SurRequeteSuppression (true), then the search-again button is refreshed.
+  virtual bool SurRequeteSuppression(const TListCoord& cellule) = 0;
+  // SurRequeteDeplacement (true).
+  virtual bool SurRequeteDeplacement(const TListCoord& cellule) = 0;
+  // SurRequeteSelection (true).
+  virtual bool SurRequeteSelection(const TListCoord& cellule) = 0;
+  // OnDragInfos.
+  virtual void DragInfos(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
+                         const TListCoord& destination) = 0;
+  // OnDropInfos.
+  virtual void DropInfos(TDragControlOrvane* drag, TDropTargetInfo cible, const TListCoord& origine,
+                         const TListCoord& destination) = 0;
+  // OnColumnMoved, positions from 0.
+  virtual void ColumnMoved(int32_t ancienne, int32_t nouvelle) = 0;
+  // The sort captions follow a newly attached display table.
+  virtual void RafraichirLibellesTri() = 0;
+  // The layout lock: nested, the first unlock lays out once.
+  virtual void BloquerDisposition() = 0;
+  virtual void DebloquerDisposition() = 0;
+  // The 1-based sort criterion that the column is, -1 when none.
+  virtual int32_t CritereTri(const QString& nomColonne) = 0;
+  // The free value that the layout store keeps for the panel's user.
+  virtual int32_t ValeurLibre() = 0;
+  // The current grouping level.
+  virtual int32_t NiveauCourant() = 0;
+};
+
+}  // namespace orvane

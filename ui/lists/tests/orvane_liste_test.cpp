@@ -1,0 +1,400 @@
+#include "ui/lists/orvane_liste.h"
+
+#include "ui/lists/tests/panneau_liste_essai.h"
+#include "testing/table_affichage_essai.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using test::TPanneauListeEssai;
+using test::TPersistanceColonnesEssai;
+using test::TTableAffichageEssai;
+
+TEST(OrvaneListe, ValeursDeConstruction) {
+  TOrvaneListe liste;
+  EXPECT_EQ(liste.ColCount(), 5);
+  EXPECT_EQ(liste.RowCount(), 5);
+  EXPECT_EQ(liste.FixedCols(), 1);
+  EXPECT_EQ(liste.FixedRows(), 1);
+  EXPECT_EQ(liste.DefaultColWidth(), 64);
+  EXPECT_EQ(liste.DefaultRowHeight(), 18);
+  EXPECT_EQ(liste.RatioPolice(), 1.0);
+  EXPECT_EQ(liste.Options(), 4111);
+  EXPECT_EQ(liste.VelmoOptions(), AvecMultiSelec);
+  EXPECT_EQ(liste.DefaultMinColWidth(), 5);
+  EXPECT_EQ(liste.ListLineWidth(), 1);
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(1, 1));
+  EXPECT_EQ(liste.HintCursor(), 2);
+  EXPECT_TRUE(liste.Editable());
+  EXPECT_EQ(liste.focusPolicy(), Qt::StrongFocus);
+  EXPECT_TRUE(liste.testAttribute(Qt::WA_OpaquePaintEvent));
+  EXPECT_EQ(liste.size(), QSize(5 * 64, 5 * 18));
+  EXPECT_FALSE(liste.AvecTableLargeurs());
+  EXPECT_FALSE(liste.AvecTableHauteurs());
+  EXPECT_EQ(liste.Interfaceur(), nullptr);
+  EXPECT_EQ(liste.CelluleDrag(), TListCoord::Create(-1, -1));
+  EXPECT_EQ(liste.DragDestination(), TListCoord::Create(-1, -1));
+}
+
+TEST(OrvaneListe, LignesEtRows) {
+  TOrvaneListe liste;
+  liste.SetFixedRows(2);
+  EXPECT_EQ(liste.RowDeLigne(1), 2);
+  EXPECT_EQ(liste.LigneDeRow(2), 1);
+  EXPECT_EQ(liste.RowCreation(), -1);
+  liste.SetVelmoOptions(AvecCreation);
+  EXPECT_EQ(liste.RowCreation(), 1);
+  liste.SetNombreLignes(1'000'000);
+  EXPECT_EQ(liste.RowCount(), 1'000'002);
+  EXPECT_EQ(liste.NombreLignes(), 1'000'000);
+}
+
+TEST(OrvaneListe, UnMillionDeLignesSansTableNiBitmapAgrandi) {
+  TOrvaneListe liste;
+  liste.resize(400, 300);
+  liste.SetNombreLignes(1'000'000);
+  EXPECT_FALSE(liste.AvecTableHauteurs());
+  EXPECT_EQ(liste.PositionRow(1'000'000), int64_t{1'000'000} * 18);
+  EXPECT_EQ(liste.RowAPosition(int64_t{18} * 500'000 + 3), 500'000);
+  // The bitmap covers the window, never the grid's logical extent.
+  EXPECT_EQ(liste.Bitmap().size(), QSize(400, 300) * liste.devicePixelRatio());
+  liste.SetRowHeight(10, 0);
+  liste.SetRowHeight(20, 40);
+  EXPECT_TRUE(liste.AvecTableHauteurs());
+  EXPECT_EQ(liste.PositionRow(21), 19 * 18 + 40);
+  EXPECT_EQ(liste.RowAPosition(10 * 18), 11);  // row 10 is hidden
+  EXPECT_THROW(liste.SetRowHeight(1'000'001, 5), EInvalidListOperation);
+  EXPECT_THROW(liste.SetColWidth(5, 5), EInvalidListOperation);
+  liste.SetColWidth(2, 1);
+  EXPECT_EQ(liste.ColWidth(2), 5);
+  EXPECT_EQ(liste.ColWidth(1), 64);
+}
+
+TEST(HauteursLignes, ArbreDePrefixesSelonUnParcoursComplet) {
+  std::mt19937 alea(7);
+  THauteursLignes h;
+  h.Redimensionner(3000, 18);
+  std::vector<int32_t> hauteurs(3000, 18);
+  for (int32_t i = 0; i < 2000; ++i) {
+    const auto row = static_cast<int32_t>(alea() % 3000);
+    const auto hauteur = static_cast<int32_t>(alea() % 4 == 0 ? 0 : alea() % 50);
+    h.SetHauteur(row, hauteur, 18);
+    hauteurs[static_cast<size_t>(row)] = hauteur;
+  }
+  h.Redimensionner(2500, 18);
+  hauteurs.resize(2500);
+  h.Redimensionner(2600, 18);
+  hauteurs.resize(2600, 18);
+  int64_t position = 0;
+  for (int32_t row = 0; row < 2600; ++row) {
+    ASSERT_EQ(h.Position(row, 18), position) << row;
+    if (hauteurs[static_cast<size_t>(row)] > 0) {
+      ASSERT_EQ(h.LigneA(position, 18), row) << position;
+      ASSERT_EQ(h.LigneA(position + hauteurs[static_cast<size_t>(row)] - 1, 18), row);
+    }
+    position += hauteurs[static_cast<size_t>(row)];
+  }
+  EXPECT_EQ(h.Total(18), position);
+  EXPECT_EQ(h.LigneA(position, 18), 2600);
+  EXPECT_EQ(h.LigneA(-1, 18), -1);
+}
+
+// Records the texts a capturing canvas receives.
+class TCaptureEssai : public ICaptureCanvas {
+ public:
+  void TextOut(int32_t, int32_t, const QString& texte) override { Textes.append(texte); }
+  QStringList Textes;
+};
+
+TEST(OrvaneListe, CanvasDessinCaptureSubstitutPuisBitmap) {
+  TOrvaneListe liste;
+  liste.resize(200, 60);
+  QImage substitut(200, 60, QImage::Format_ARGB32_Premultiplied);
+  substitut.fill(Qt::white);
+  {
+    TCanvas canvasSubstitut(&substitut);
+    liste.SetCanvasSubstitut(canvasSubstitut);
+    auto capture = std::make_shared<TCaptureEssai>();
+    liste.SetCanvasCapture(TCanvas(std::shared_ptr<ICaptureCanvas>(capture)));
+    EXPECT_FALSE(liste.CanvasDessin().HandleAllocated());
+    liste.DessinerTitreTexte(QRect(0, 0, 200, 20), u"Titre long"_qs, u"Court"_qs);
+    EXPECT_EQ(capture->Textes, QStringList{u"Titre long"_qs});
+    liste.SetCanvasCapture(std::nullopt);
+    EXPECT_EQ(&liste.CanvasDessin().Peintre(), &canvasSubstitut.Peintre());
+    liste.SetCanvasSubstitut(std::nullopt);
+  }
+  EXPECT_TRUE(liste.CanvasDessin().HandleAllocated());
+  EXPECT_EQ(liste.CanvasDessin().Peintre().device(), &liste.Bitmap());
+}
+
+class ListeAvecTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* nom : {"Code", "Nom", "Valeur"}) {
+      liste_.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 80, {}).release());
+    }
+    auto articles = test::ArticlesEssai(10);
+    articles[2].Deployable = true;   // line 3: a group row that cannot be selected
+    articles[4].Deployable = true;   // line 5: one that can
+    articles[4].Deploye = true;
+    table_ = TTableAffichageEssai::Creer(articles);
+  }
+  void TearDown() override {
+    if (table_) table_->Free();
+  }
+
+  TPanneauListeEssai panneau_;
+  TOrvaneListe liste_{nullptr, &panneau_};
+  TTableAffichageEssai* table_ = nullptr;
+};
+
+TEST_F(ListeAvecTable, AttacherDeuxFoisEnregistreLesGestionnairesUneFois) {
+  liste_.SetInterfaceur(table_->Interfaceur());
+  liste_.SetInterfaceur(table_->Interfaceur());
+  EXPECT_EQ(liste_.Interfaceur(), table_->Interfaceur());
+  EXPECT_EQ(panneau_.Appels.count(u"RafraichirLibellesTri"_qs), 2);
+  EXPECT_FALSE(table_->Interfaceur()->GetDrawControlManager());
+  liste_.SetNombreLignes(table_->NombreLignes());
+  EXPECT_EQ(liste_.NumeroArticleDeLigne(3), table_->LigneEnNumero(3));
+
+  panneau_.BarreRecherche = true;
+  panneau_.Appels.clear();
+  TLigneListeEssai a = table_->LireArticle(table_->LigneEnNumero(1));
+  a.Nom = u"changé"_qs;
+  table_->AjouterArticle(a);
+  EXPECT_EQ(panneau_.Appels, QStringList{u"FermerRecherche"_qs});
+  panneau_.Recherche = u"art"_qs;
+  panneau_.Appels.clear();
+  table_->EcrireArticle(table_->LigneEnNumero(1), a);
+  EXPECT_EQ(panneau_.Appels, QStringList{u"ActiverRechercherEncore"_qs});
+
+  liste_.SetInterfaceur(nullptr);
+  EXPECT_EQ(liste_.Interfaceur(), nullptr);
+  EXPECT_FALSE(table_->Interfaceur()->GetSurModification());
+  EXPECT_FALSE(table_->Interfaceur()->GetSurDestruction());
+}
+
+TEST_F(ListeAvecTable, TableDetruitePendantQuAttachee) {
+  liste_.SetInterfaceur(table_->Interfaceur());
+  const IPtr<IInterfaceurListe> interfaceur = table_->Interfaceur();
+  table_->Free();
+  table_ = nullptr;
+  EXPECT_EQ(liste_.Interfaceur(), nullptr);
+  EXPECT_FALSE(interfaceur->GetSurModification());
+  EXPECT_FALSE(interfaceur->GetSurDestruction());
+  EXPECT_EQ(liste_.NombreColonnes(), 3);
+  EXPECT_EQ(liste_.NomsColonnesAffichees(), (QStringList{u"Code"_qs, u"Nom"_qs, u"Valeur"_qs}));
+}
+
+TEST_F(ListeAvecTable, RelaisAvecPanneauSelonLesConditions) {
+  liste_.SetInterfaceur(table_->Interfaceur());
+  liste_.SetNombreLignes(10);
+  struct Cas {
+    const char* nom;
+    TVelmoOptions options;
+    std::function<bool(TOrvaneListe&)> requete;
+    bool attendu;
+    QString appel;  // what the panel heard, empty when not asked
+  };
+  const std::vector<Cas> cas = {
+      {"CreationHorsOption", 0, [](TOrvaneListe& l) { return l.RequeteCreation({1, 0}); }, false, {}},
+      {"CreationLigneCreation", AvecCreation, [](TOrvaneListe& l) { return l.RequeteCreation({1, 0}); }, true,
+       u"SurRequeteCreation 1,0"_qs},
+      {"CreationAutreLigne", AvecCreation, [](TOrvaneListe& l) { return l.RequeteCreation({1, 1}); }, false, {}},
+      {"Modification", AvecModification, [](TOrvaneListe& l) { return l.RequeteModification({1, 2}); }, true,
+       u"SurRequeteModification 1,2"_qs},
+      {"ModificationHorsOption", 0, [](TOrvaneListe& l) { return l.RequeteModification({1, 2}); }, false, {}},
+      {"Suppression", AvecSuppression, [](TOrvaneListe& l) { return l.RequeteSuppression({1, 2}); }, true,
+       u"SurRequeteSuppression 1,2"_qs},
+      {"SuppressionColonneFixe", AvecSuppression, [](TOrvaneListe& l) { return l.RequeteSuppression({0, 2}); }, false,
+       {}},
+      {"SuppressionColonneFixeAutorisee", AvecSuppression | AvecSelectionFixedCol,
+       [](TOrvaneListe& l) { return l.RequeteSuppression({0, 2}); }, true, u"SurRequeteSuppression 0,2"_qs},
+      {"SuppressionTitre", AvecSuppression, [](TOrvaneListe& l) { return l.RequeteSuppression({1, 0}); }, false, {}},
+      {"Deplacement", AvecDragDrop, [](TOrvaneListe& l) { return l.RequeteDeplacement({1, 2}); }, true,
+       u"SurRequeteDeplacement 1,2"_qs},
+      {"DeplacementColonneFixe", AvecDragDrop, [](TOrvaneListe& l) { return l.RequeteDeplacement({0, 2}); }, false,
+       {}},
+      {"Selection", 0, [](TOrvaneListe& l) { return l.RequeteSelection({1, 2}, true); }, true,
+       u"SurRequeteSelection 1,2"_qs},
+      {"SelectionSansSelection", SansSelection, [](TOrvaneListe& l) { return l.RequeteSelection({1, 2}, true); },
+       false, {}},
+      {"SelectionColonneFixe", 0, [](TOrvaneListe& l) { return l.RequeteSelection({0, 2}, true); }, false, {}},
+      {"SelectionColonneFixeNonTestee", 0, [](TOrvaneListe& l) { return l.RequeteSelection({0, 2}, false); }, true,
+       u"SurRequeteSelection 0,2"_qs},
+      {"SelectionHorsLignes", 0, [](TOrvaneListe& l) { return l.RequeteSelection({1, 11}, true); }, false, {}},
+      {"SelectionGroupeNonSelectionnable", 0, [](TOrvaneListe& l) { return l.RequeteSelection({1, 3}, true); }, false,
+       {}},
+      {"SelectionGroupeSelectionnable", 0, [](TOrvaneListe& l) { return l.RequeteSelection({1, 5}, true); }, true, {}},
+      {"Selectionnable", 0, [](TOrvaneListe& l) { return l.EstSelectionnable({1, 2}, true); }, true, {}},
+      {"SelectCell", 0, [](TOrvaneListe& l) { return l.SelectCell(2, 3); }, true, u"SelectCell 2,3"_qs},
+      {"Creation", 0, [](TOrvaneListe& l) { return l.Creation(); }, true, u"SurCreation"_qs},
+  };
+  for (const Cas& c : cas) {
+    panneau_.Appels.clear();
+    liste_.SetVelmoOptions(c.options);
+    EXPECT_EQ(c.requete(liste_), c.attendu) << c.nom;
+    EXPECT_EQ(panneau_.Appels, c.appel.isEmpty() ? QStringList() : QStringList{c.appel}) << c.nom;
+  }
+  // The panel's refusal is the answer; a shown search bar refuses creation unasked.
+  panneau_.Reponses[u"SurRequeteModification"_qs] = false;
+  liste_.SetVelmoOptions(AvecModification | AvecCreation);
+  EXPECT_FALSE(liste_.RequeteModification({1, 2}));
+  panneau_.BarreRecherche = true;
+  panneau_.Appels.clear();
+  EXPECT_FALSE(liste_.RequeteCreation({1, 0}));
+  EXPECT_TRUE(panneau_.Appels.isEmpty());
+  // A hidden row cannot be selected.
+  liste_.SetRowHeight(4, 0);
+  EXPECT_FALSE(liste_.EstSelectionnable({1, 4}, true));
+}
+
+TEST_F(ListeAvecTable, NotificationsEtSuppressionDeLaSelection) {
+  liste_.SetNombreLignes(10);
+  liste_.SetVelmoOptions(AvecSuppression);
+  panneau_.Appels.clear();
+  liste_.SupprimerSelection();
+  EXPECT_TRUE(panneau_.Appels.isEmpty());
+  liste_.NumerosSelectionnes().Assign({4, 2});
+  liste_.SupprimerSelection();
+  EXPECT_EQ(panneau_.Appels, (QStringList{u"SurRequeteSuppression 1,2"_qs, u"SurSuppression"_qs}));
+  panneau_.Appels.clear();
+  liste_.Modification();
+  liste_.SetTopLeft({1, 4});
+  liste_.SetRowCount(3);
+  EXPECT_EQ(panneau_.Appels, (QStringList{u"SurModification"_qs, u"PreTopLeftChanged 1,1>1,4"_qs,
+                                          u"TopLeftChanged"_qs, u"RowCountChanging"_qs, u"RowCountChanged"_qs}));
+  EXPECT_FALSE(liste_.NotificationEnCours());
+}
+
+TEST(OrvaneListe, RelaisSansPanneauDonnentLesReponsesParDefaut) {
+  TOrvaneListe liste;
+  liste.SetNombreLignes(10);
+  liste.SetVelmoOptions(AvecCreation | AvecModification | AvecSuppression | AvecDragDrop);
+  EXPECT_TRUE(liste.SelectCell(1, 1));
+  EXPECT_FALSE(liste.Creation());
+  EXPECT_TRUE(liste.RequeteCreation({1, 0}));
+  EXPECT_FALSE(liste.RequeteCreation({1, 3}));
+  EXPECT_TRUE(liste.RequeteModification({1, 3}));
+  EXPECT_TRUE(liste.RequeteSuppression({1, 3}));
+  EXPECT_TRUE(liste.RequeteDeplacement({1, 3}));
+  EXPECT_TRUE(liste.RequeteSelection({1, 3}, true));
+  EXPECT_TRUE(liste.AvecEdition());
+  // Notices go nowhere and change nothing.
+  liste.NumerosSelectionnes().Assign({1});
+  liste.SupprimerSelection();
+  liste.Modification();
+  liste.TopLeftChanged();
+  liste.RowHeightsChanged();
+  liste.DragInfos(nullptr, dsDragMove);
+  liste.DropInfos(nullptr, dtiReceiveDrop);
+  liste.SetTopLeft({1, 2});
+  liste.SetRowHeight(2, 30);
+  std::vector<std::pair<QString, bool>> choix = {{u"Inconnue"_qs, true}};
+  liste.AppliquerChoixColonnes(choix);
+  EXPECT_EQ(liste.NombreColonnes(), 0);
+}
+
+TEST_F(ListeAvecTable, SauverColonnesSelonLesDrapeaux) {
+  liste_.SetInterfaceur(table_->Interfaceur());
+  table_->Interfaceur()->SetSensTris({1, -1});
+  liste_.SetColonneVisible(u"Nom"_qs, false);
+  panneau_.Criteres[u"Valeur"_qs] = 2;
+  liste_.SetNombreNiveaux(3);
+  IPtr<TPersistanceColonnesEssai> store = Creer<TPersistanceColonnesEssai>();
+
+  liste_.SauverColonnes(store.get(), dpcLargeurs | dpcRangs);
+  EXPECT_EQ(store->Ecritures,
+            (QStringList{u"Reference ok"_qs, u"Rang Code 1"_qs, u"Rang Nom 2"_qs, u"Rang Valeur 3"_qs}));
+
+  store->Ecritures.clear();
+  liste_.SetOptions(liste_.Options() | goColSizing);
+  liste_.SauverColonnes(store.get(), dpcLargeurs | dpcVisibilite | dpcTris | dpcValeurLibre | dpcNiveaux);
+  EXPECT_EQ(store->Ecritures,
+            (QStringList{u"Reference ok"_qs, u"Largeur Code 80 0"_qs, u"Visibilite Code true"_qs,
+                         u"Tri Code false -1 true 1"_qs, u"Largeur Nom 80 0"_qs, u"Visibilite Nom false"_qs,
+                         u"Tri Nom false -1 true 1"_qs, u"Largeur Valeur 80 0"_qs, u"Visibilite Valeur true"_qs,
+                         u"Tri Valeur true 2 true -1"_qs, u"ValeurLibre 7"_qs, u"Niveaux 3 2"_qs}));
+}
+
+TEST_F(ListeAvecTable, AppliquerChoixColonnes) {
+  liste_.SetInterfaceur(table_->Interfaceur());
+  QStringList recus;
+  int32_t appels = 0;
+  table_->Interfaceur()->SetSurChangementColonnes([&](const QStringList& noms) {
+    recus = noms;
+    ++appels;
+  });
+  liste_.SetFixedCols(2);
+  panneau_.Appels.clear();
+  // Every pair hidden: the first two are shown again (FixedCols); Valeur moves first.
+  std::vector<std::pair<QString, bool>> choix = {
+      {u"Valeur"_qs, false}, {u"Inconnue"_qs, false}, {u"Code"_qs, false}, {u"Nom"_qs, false}};
+  liste_.AppliquerChoixColonnes(choix);
+  EXPECT_TRUE(choix[0].second);
+  EXPECT_TRUE(choix[1].second);
+  EXPECT_FALSE(choix[2].second);
+  EXPECT_EQ(panneau_.Appels,
+            (QStringList{u"BloquerDisposition"_qs, u"ColumnMoved 2>0"_qs, u"ColumnMoved 1>2"_qs,
+                         u"ColumnMoved 1>3"_qs, u"DebloquerDisposition"_qs}));
+  EXPECT_EQ(liste_.NomsColonnesAffichees(), QStringList{u"Valeur"_qs});
+  EXPECT_EQ(liste_.GetRangColonne(u"Valeur"_qs), 1);
+  EXPECT_EQ(liste_.GetRangColonne(u"Code"_qs), 2);
+  EXPECT_EQ(liste_.ColCount(), 1);
+  EXPECT_EQ(appels, 1);
+  EXPECT_EQ(recus, QStringList{u"Valeur"_qs});
+
+  // A choice that shows what is shown changes nothing: the table is not told.
+  liste_.SetFixedCols(1);
+  std::vector<std::pair<QString, bool>> memes = {{u"Valeur"_qs, true}, {u"Code"_qs, false}, {u"Nom"_qs, false}};
+  liste_.AppliquerChoixColonnes(memes);
+  EXPECT_EQ(appels, 1);
+}
+
+TEST(OrvaneListe, DestructionSauveDansLeServiceDAffichage) {
+  class TUtilitaireEssai : public TObjetInterfacable, public IUtilitaireAffichageColonneStr {
+   public:
+    TUtilitaireEssai() : TObjetInterfacable(true) {}
+    IPtr<TPersistanceColonnesEssai> Store = Creer<TPersistanceColonnesEssai>();
+    bool Libere = false;
+    bool EstEditable(const QString&) override { return true; }
+    int32_t LargeurMM(const QString&) override { return 0; }
+    bool GetPersistance(IPtr<IPersistanceColonnes>& p) override {
+      p = Store.get();
+      return true;
+    }
+    void GetNomsColonnes(QStringList& noms) override { noms = {u"X"_qs, u"B"_qs, u"Y"_qs, u"A"_qs, u"Z"_qs}; }
+    void Liberer() override { Libere = true; }
+
+   protected:
+    bool GetInterface(const TGUID& iid, void** objet) override {
+      return RepondreInterfaces<IUtilitaireAffichageColonneStr, IUtilitaireAffichageColonneMinimal>(this, iid, objet) ||
+             TObjetInterfacable::GetInterface(iid, objet);
+    }
+  };
+  IPtr<TUtilitaireEssai> utilitaire = Creer<TUtilitaireEssai>();
+  {
+    TOrvaneListe liste;
+    for (const char* nom : {"A", "B", "C"}) liste.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 50, {}).release());
+    liste.SetUtilitaireAffichageColonne(utilitaire.get());
+  }
+  EXPECT_TRUE(utilitaire->Libere);
+  // The grid's A B C merged with the service's X B Y A Z.
+  const QStringList rangs = utilitaire->Store->Ecritures.filter(u"Rang "_qs);
+  EXPECT_EQ(rangs, (QStringList{u"Rang X 1"_qs, u"Rang A 2"_qs, u"Rang B 3"_qs, u"Rang Y 4"_qs, u"Rang Z 5"_qs,
+                                u"Rang C 6"_qs}));
+}
+
+}  // namespace
+}  // namespace orvane
