@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvane {
@@ -1502,8 +1503,14 @@ TEST_F(ConnexionServeurAdministre, VerrouillerEtReLoguer) {
 
 // The login against the test server, in process and as the program, over
 // TCP: one scenario per row, the user's answers scripted through the
-// dialogs; the result, the dialogs asked and the messages shown.
+// dialogs; the result, the dialogs asked and the messages shown. The silent
+// login's key file is shared with the server under the test's machine root
+// (the server reads it with --declarer), then removed or replaced before the
+// login where the row says. A reconnection row stops the server once logged
+// in, starts it again on the same port and steps the model's tick source to
+// the next attempt, 4000 ms after the last one.
 TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
+  test::TRacinesTemporaires racines;
   test::DeclarerMetaInfosServeurEssai();
   FConsole = Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
                                             InfosVersionExecutable(), win64, FRANCE, SEN_Aucune);
@@ -1515,6 +1522,13 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
             empreinte + u"\", \"identifiant\": 7"_qs + plus + u"}]}}"_qs)
         .toUtf8();
   };
+  // The authentication's further members.
+  const auto authentification = [&](const QString& membres) {
+    return (QString::fromUtf8(scenario(QString())).chopped(2) + u", "_qs + membres + u"}}"_qs).toUtf8();
+  };
+  // What the console finds in the silent login's key file at the login:
+  // the server's key, none, or another.
+  enum class TypeCle { SansFichier, Partagee, Absente, Autre };
   struct Cas {
     const char* nom;
     QByteArray scenario;
@@ -1525,10 +1539,18 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
     QStringList messages;
     bool local = false;
     bool basePrete = false;
+    TypeCle cle = TypeCle::SansFichier;
+    bool creationSuperAdministrateur = false;
+    std::vector<test::TypeNouvelUtilisateurEssai> creations = {};
+    bool reconnexion = false;
   };
   const auto juste = test::TypeIdentificationEssai{u"DUPONT"_qs, u"juste"_qs};
   const auto faux = test::TypeIdentificationEssai{u"dupont"_qs, u"faux"_qs};
   const QString incorrect = u"0||Identifiant ou mot de passe incorrect"_qs;
+  const QString silencieux = u"\"silencieux\": {\"identifiant\": 4}"_qs;
+  const QString superAdministrateur =
+      silencieux + u", \"super_administrateur_a_creer\": true, \"taille_min_mot_de_passe\": 8"_qs;
+  const auto anne = test::TypeNouvelUtilisateurEssai{u"Admin"_qs, u"Anne"_qs, u"anne"_qs, u"Secret-123"_qs};
   const std::vector<Cas> cas = {
       {"mot de passe juste", scenario(QString()), {juste}, true, true, 1, {}},
       {"trois mots de passe faux", scenario(QString()), {faux, faux, faux}, true, false, 3,
@@ -1543,40 +1565,64 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
       // Not authorised uses no attempt: four answers, then the dialog cancelled.
       {"non autorisé", scenario(u", \"non_autorise\": true"_qs), {juste, juste, juste, juste}, true, false, 5,
        QStringList(4, u"0||Vos droits sont insuffisants."_qs)},
-      {"login suspendu",
-       (QString::fromUtf8(scenario(QString())).chopped(2) + u", \"login_suspendu\": true}}"_qs).toUtf8(),
-       {juste},
-       true,
-       false,
-       2,
+      {"login suspendu", authentification(u"\"login_suspendu\": true"_qs), {juste}, true, false, 2,
        {u"0||Vous n'êtes temporairement plus autorisé à vous authentifier, veuillez réessayer plus tard."_qs}},
-      {"non authentique",
-       (QString::fromUtf8(scenario(QString())).chopped(2) + u", \"non_authentique\": true}}"_qs).toUtf8(),
-       {juste},
-       true,
-       false,
-       2,
+      {"non authentique", authentification(u"\"non_authentique\": true"_qs), {juste}, true, false, 2,
        {u"0||Ce serveur n'est pas authentique, veuillez contacter votre administrateur."_qs}},
-      {"interlocuteur de la base des utilisateurs",
-       (QString::fromUtf8(scenario(QString())).chopped(2) + u", \"interlocuteur_base_utilisateurs\": true}}"_qs)
-           .toUtf8(),
-       {juste},
-       true,
-       true,
-       1,
-       {},
-       false,
-       true},
+      {"interlocuteur de la base des utilisateurs", authentification(u"\"interlocuteur_base_utilisateurs\": true"_qs),
+       {juste}, true, true, 1, {}, false, true},
+      {.nom = "login silencieux", .scenario = authentification(silencieux), .identifications = {}, .connecte = true,
+       .resultat = true, .dialogues = 0, .messages = {}, .cle = TypeCle::Partagee},
+      {.nom = "login silencieux sans fichier de clé", .scenario = authentification(silencieux),
+       .identifications = {juste}, .connecte = true, .resultat = true, .dialogues = 1, .messages = {},
+       .cle = TypeCle::Absente},
+      {.nom = "login silencieux d'une autre clé", .scenario = authentification(silencieux),
+       .identifications = {juste}, .connecte = true, .resultat = true, .dialogues = 1, .messages = {},
+       .cle = TypeCle::Autre},
+      {.nom = "premier superadministrateur", .scenario = authentification(superAdministrateur),
+       .identifications = {}, .connecte = true, .resultat = true, .dialogues = 1, .messages = {},
+       .cle = TypeCle::Partagee, .creationSuperAdministrateur = true, .creations = {anne}},
+      {.nom = "premier superadministrateur refusé puis créé",
+       .scenario = authentification(superAdministrateur + u", \"refus_creation\": [\"Mot de passe trop simple\"]"_qs),
+       .identifications = {}, .connecte = true, .resultat = true, .dialogues = 2,
+       .messages = {u"3||Mot de passe trop simple"_qs}, .cle = TypeCle::Partagee,
+       .creationSuperAdministrateur = true,
+       .creations = {{u"Admin"_qs, u"Anne"_qs, u"anne"_qs, u"simple"_qs}, anne}},
+      {.nom = "premier superadministrateur abandonné", .scenario = authentification(superAdministrateur),
+       .identifications = {}, .connecte = true, .resultat = false, .dialogues = 1, .messages = {},
+       .cle = TypeCle::Partagee, .creationSuperAdministrateur = true},
+      // Logged in, then in again after the server came back.
+      {.nom = "reconnexion", .scenario = scenario(QString()), .identifications = {juste, juste}, .connecte = true,
+       .resultat = true, .dialogues = 2, .messages = {}, .reconnexion = true},
+  };
+  const QByteArray cle(16, '\x3C');
+  const auto ecrireCle = [](const QByteArray& octets) {
+    QDir().mkpath(QFileInfo(CheminCleLoginSilencieux()).path());
+    QFile f(CheminCleLoginSilencieux());
+    return f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           f.write(octets) == octets.size();
   };
   for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
     for (const Cas& c : cas) {
       SCOPED_TRACE(test::NomLancementServeurEssai(lancement) + " " + c.nom);
+      QFile::remove(CheminCleLoginSilencieux());
+      QStringList arguments = {u"--port"_qs, u"0"_qs};
+      if (c.cle != TypeCle::SansFichier) {
+        ASSERT_TRUE(ecrireCle(cle));
+        arguments << u"--declarer"_qs << u"--tube"_qs << u"essai_scenarios"_qs << u"--donnees-machine"_qs
+                  << racines.SousDossier(u"machine"_qs) << u"--execution-machine"_qs
+                  << racines.SousDossier(u"execution-machine"_qs);
+      }
       test::TServeurEssaiPourTest serveur(lancement, FAttente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
       QString erreur;
-      ASSERT_TRUE(serveur.Demarrer(c.scenario, erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
+      ASSERT_TRUE(serveur.Demarrer(c.scenario, erreur, arguments)) << erreur.toStdString();
+      if (c.cle == TypeCle::Absente) QFile::remove(CheminCleLoginSilencieux());
+      if (c.cle == TypeCle::Autre) ASSERT_TRUE(ecrireCle(QByteArray(16, '\x11')));
       test::TMessagesProgramme messages;
       test::TDialoguesAuthentificationEssai dialogues;
       dialogues->Identifications.assign(c.identifications.begin(), c.identifications.end());
+      dialogues->Creations.assign(c.creations.begin(), c.creations.end());
+      FCreationSuperAdministrateur = c.creationSuperAdministrateur;
       IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(serveur.Port(), c.local));
       FJournal.clear();
       IPtr<TModeleConnexionEssai> modele = ModeleConnecte(c.local, fabrique.get());
@@ -1588,17 +1634,44 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
       if (c.basePrete)
         EXPECT_TRUE(test::AttendreCondition(
             FAttente.get(), [&] { return FJournal.contains(u"base prete"_qs); }, 10000));
+      std::optional<test::TServeurEssaiPourTest> relance;
       if (modele->EstConnecte()) {
-        EXPECT_EQ(modele->Deverrouiller(), c.resultat);
+        bool resultat = modele->Deverrouiller();
+        if (c.reconnexion) {
+          const uint16_t port = serveur.Port();
+          EXPECT_TRUE(serveur.Arreter());
+          EXPECT_TRUE(test::AttendreCondition(
+              FAttente.get(), [&] { return !modele->EstConnecte() && !modele->Connecteur()->EstActif(); }, 10000));
+          relance.emplace(lancement, FAttente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+          ASSERT_TRUE(relance->Demarrer(c.scenario, erreur, {u"--port"_qs, QString::number(port)}))
+              << erreur.toStdString();
+          // No attempt before 4000 ms since the last one, one at 4000 ms.
+          const TypeInstantCompteur derniere =
+              modele->ServiceReconnexion()->ProchaineTentative() - TServiceReconnexionServeurAdministre::kDelaiReconnexion;
+          FHorloge = derniere + TServiceReconnexionServeurAdministre::kDelaiReconnexion - 1;
+          TServicesApplication::Invoquer(dsiIdle);
+          EXPECT_FALSE(modele->Connecteur()->EstActif());
+          FHorloge += 1;
+          TServicesApplication::Invoquer(dsiIdle);
+          EXPECT_TRUE(modele->Connecteur()->EstActif());
+          EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
+              << modele->DerniereErreur().toStdString();
+          // A new connection is locked until the user logs in again.
+          EXPECT_TRUE(modele->Verrouille());
+          resultat = resultat && modele->Deverrouiller();
+        }
+        EXPECT_EQ(resultat, c.resultat);
+        EXPECT_EQ(modele->Verrouille(), !c.resultat);
         EXPECT_EQ(dialogues->Journal.size(), c.dialogues) << dialogues->Journal.join(u" / "_qs).toStdString();
         EXPECT_EQ(messages->Messages, c.messages) << messages->Messages.join(u" / "_qs).toStdString();
-        if (c.resultat && c.dialogues > 0) EXPECT_FALSE(modele->MemorisationJetonLogin()->GetJeton().IsNull());
+        if (c.resultat && !c.local) EXPECT_FALSE(modele->MemorisationJetonLogin()->GetJeton().IsNull());
       } else {
         EXPECT_FALSE(modele->DerniereErreur().isEmpty());
       }
       modele = nullptr;
     }
   }
+  FCreationSuperAdministrateur = false;
 }
 
 // A server known by its GUID gets its own execution context and data folders.
