@@ -11,6 +11,7 @@
 #include "communication/point_dattache_client_socket.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "console/abonnes_entite_administrable_contrat.h"
+#include "console/creation_session_utilisateur.h"
 #include "console/crochets_fenetre_principale.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"
 #include "contrats/exceptions_authentification.h"
@@ -30,7 +31,9 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/serveur_essai/login_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/service_authentification_essai.h"
 #include "testing/serveur_essai/services_essai_contrat.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 
@@ -38,6 +41,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <functional>
@@ -1672,6 +1677,79 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
     }
   }
   FCreationSuperAdministrateur = false;
+}
+
+// Locking on a live connection, in process and as the program, with the
+// product model's session subscriber, which logs out on a lock: the console
+// forgets its token and drops its end's secret after the logout has left; a
+// call under the connection's secret is then refused before anything is
+// sent, the connection stays, the server has closed the session, and the
+// next login sets a new secret on both ends.
+TEST_F(ConnexionServeurAdministre, VerrouillerSurUneConnexionOuverte) {
+  test::DeclarerMetaInfosServeurEssai();
+  FConsole = Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
+                                            InfosVersionExecutable(), win64, FRANCE, SEN_Aucune);
+  const QByteArray scenario =
+      R"({"services": ["authentification"], "fichier_appels": "appels.jsonl", "authentification": {"utilisateurs": [)" +
+      test::UtilisateurJsonEssai(u"dupont"_qs, u"juste"_qs, 7) + "]}}";
+  const QStringList login = {u"AuthentificationNecessaire:identification"_qs, u"InitialiserLogin:ouvert"_qs,
+                             u"IdentifierUtilisateur:identifie"_qs, u"AuthentifierUtilisateur:authentifie"_qs,
+                             u"SeLoguer:connecte"_qs, u"RecupererOptionsGenerationMotDePasse:"_qs};
+  for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
+    SCOPED_TRACE(test::NomLancementServeurEssai(lancement));
+    test::TServeurEssaiPourTest serveur(lancement, FAttente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+    QString erreur;
+    ASSERT_TRUE(serveur.Demarrer(scenario, erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
+    test::TMessagesProgramme messages;
+    test::TDialoguesAuthentificationEssai dialogues;
+    dialogues->Identifications = {{u"dupont"_qs, u"juste"_qs}, {u"dupont"_qs, u"juste"_qs}};
+    IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(serveur.Port(), false));
+    IPtr<TModeleConnexionEssai> modele = ModeleConnecte(false, fabrique.get());
+    modele->SecretReel = true;
+    // The product model's session subscriber, which logs out on a lock.
+    std::unique_ptr<TGestionCreationSessionUtilisateur, void (*)(TGestionCreationSessionUtilisateur*)> session(
+        Creer<TGestionCreationSessionUtilisateur>(modele.get(), modele->GestionSessions(), FTraitements.get()),
+        [](TGestionCreationSessionUtilisateur* s) { s->Free(); });
+    ASSERT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
+        << modele->DerniereErreur().toStdString();
+    // A call under the connection's secret, with the token: what it raises.
+    const auto appel = [&]() -> QString {
+      try {
+        int32_t taille = 0;
+        TypeOptionsGenerationMotDePasse options;
+        modele->GetService<IServiceASGestionUtilisateurs>()->RecupererOptionsGenerationMotDePasse(taille, options);
+        return QString();
+      } catch (const std::exception& e) {
+        return MessageException(e);
+      }
+    };
+    const auto sessions = [&] {
+      return test::AuthentificationEssai(*serveur.EnProcessus()->Interlocuteur()->GetListeProxies())->NombreSessions();
+    };
+    ASSERT_TRUE(modele->Deverrouiller());
+    EXPECT_EQ(appel(), QString());
+    modele->Verrouiller(true);
+    EXPECT_EQ(appel(), SAccesInterditNonAuthentifie.Charger());
+    EXPECT_TRUE(modele->EstConnecte());
+    if (serveur.EnProcessus())
+      EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return sessions() == 0; }, 10000));
+    ASSERT_TRUE(modele->Deverrouiller());
+    EXPECT_EQ(appel(), QString());
+    if (serveur.EnProcessus()) EXPECT_EQ(sessions(), 1u);
+    EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
+    session.reset();
+    modele = nullptr;
+    EXPECT_TRUE(serveur.Arreter());
+    QFile journal(serveur.Chemin(u"appels.jsonl"_qs));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    QStringList lignes;
+    for (const QByteArray& ligne : journal.readAll().split('\n')) {
+      if (ligne.isEmpty()) continue;
+      const QJsonObject o = QJsonDocument::fromJson(ligne).object();
+      lignes << o[u"methode"_qs].toString() + u':' + o[u"resultat"_qs].toString();
+    }
+    EXPECT_EQ(lignes, login + QStringList{u"SeDeloguer:deconnecte"_qs} + login) << lignes.join(u" / "_qs).toStdString();
+  }
 }
 
 // A server known by its GUID gets its own execution context and data folders.
