@@ -1,5 +1,7 @@
 #include "ui/lists/orvane_liste.h"
 
+#include "tables/index_xi.h"
+
 #include "ui/lists/tests/panneau_liste_essai.h"
 #include "testing/table_affichage_essai.h"
 
@@ -183,6 +185,39 @@ TEST_F(ListeAvecTable, AttacherDeuxFoisEnregistreLesGestionnairesUneFois) {
   EXPECT_EQ(liste_.Interfaceur(), nullptr);
   EXPECT_FALSE(table_->Interfaceur()->GetSurModification());
   EXPECT_FALSE(table_->Interfaceur()->GetSurDestruction());
+}
+
+// The sort index and the set of numbers as the grid reads them.
+TEST_F(ListeAvecTable, IndexDeTriEtEnsembleDeNumeros) {
+  liste_.SetInterfaceur(table_->Interfaceur());
+  TIndexComparaison_* index = table_->Interfaceur()->GetIndexTri();
+  EXPECT_EQ(liste_.NumeroArticleDeLigne(0), 0u);
+  EXPECT_EQ(liste_.NumeroArticleDeLigne(11), 0u);
+  for (int32_t ligne = 1; ligne <= 10; ++ligne) {
+    const Cardinal numero = liste_.NumeroArticleDeLigne(ligne);
+    EXPECT_EQ(table_->LireArticle(numero).Valeur, ligne);
+    EXPECT_EQ(index->PositionDe(numero), ligne);
+  }
+  EXPECT_EQ(index->PositionDe(999), 0);
+  EXPECT_EQ(index->Nombre(), 10);
+  // An article added is in the index at the next question.
+  TLigneListeEssai a;
+  a.Rang = 11;
+  const Cardinal nouveau = table_->AjouterArticle(a);
+  EXPECT_EQ(index->PositionDe(nouveau), 11);
+
+  std::vector<Cardinal> beaucoup(5000);
+  for (size_t i = 0; i < beaucoup.size(); ++i) beaucoup[i] = static_cast<Cardinal>((i * 7919) % 4000 + 1);
+  TypeEnsemble<Cardinal>& selection = liste_.NumerosSelectionnes();
+  selection.Assign(std::span<const Cardinal>(beaucoup));
+  EXPECT_EQ(selection.Count(), 4000);
+  EXPECT_EQ(selection.GetValue(0), 1u);
+  EXPECT_EQ(selection.GetValue(3999), 4000u);
+  EXPECT_THROW(selection.GetValue(4000), ERangeError);
+  const TypeEnsemble<Cardinal> copie = selection;
+  selection.Remove(Cardinal{1});
+  EXPECT_TRUE(copie != selection);
+  EXPECT_TRUE(copie.Contains(1));
 }
 
 TEST_F(ListeAvecTable, TableDetruitePendantQuAttachee) {
