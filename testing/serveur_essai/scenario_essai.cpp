@@ -450,7 +450,7 @@ bool LireFichierScenarioEssai(const QString& chemin, TScenarioEssai& scenario, Q
   }
   if (!LireScenarioEssai(texte, scenario, erreur)) return false;
   if (!scenario.fichierAppels.isEmpty())
-    scenario.fichierAppels = QFileInfo(chemin).dir().filePath(scenario.fichierAppels);
+    scenario.fichierAppels = QFileInfo(chemin).absoluteDir().filePath(scenario.fichierAppels);
   return true;
 }
 

@@ -44,7 +44,8 @@ bool TServeurEssaiPourTest::Demarrer(const QByteArray& scenario, QString& erreur
   }
   fichier.close();
   QStringList ligneCommande = {u"--scenario"_qs, fichier.fileName()};
-  if (!arguments.contains(u"--socket"_qs) && !arguments.contains(u"--tube"_qs))
+  // A declared server listens on the pipe it announces.
+  if (!arguments.contains(u"--socket"_qs) && !arguments.contains(u"--tube"_qs) && !arguments.contains(u"--declarer"_qs))
     ligneCommande << u"--socket"_qs << Chemin(u"serveur.sock"_qs);
   ligneCommande << arguments;
   QString ligne;

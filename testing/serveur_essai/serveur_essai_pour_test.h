@@ -63,7 +63,7 @@ class TServeurEssaiPourTest {
   void SousCompteJetable() { FCompteJetable = true; }
 
   // Starts the server with that scenario (a JSON text) and the further
-  // arguments (--port 0, --journal FICHIER...; with --socket or --tube among
+  // arguments (--port 0, --journal FICHIER...; with --socket, --tube or --declarer among
   // them, no socket of the folder's): false with the reason when it does
   // not print its ready line within 10 s. Once.
   bool Demarrer(const QByteArray& scenario, QString& erreur, const QStringList& arguments = {});

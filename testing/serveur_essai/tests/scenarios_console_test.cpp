@@ -44,6 +44,10 @@ TEST(ScenariosConsole, EachShippedScenarioLetsTheReadmesAccountIn) {
     EXPECT_TRUE(scenario.declaration.version.isEmpty());
     EXPECT_FALSE(TGUID::FromString(scenario.declaration.identifiant).IsNull());
     EXPECT_EQ(QFileInfo(scenario.fichierAppels).dir(), QDir(kDossierScenarios));
+    // Named from anywhere, the scenario gives its calls file as a full path (the ready line's).
+    TScenarioEssai relatif;
+    ASSERT_TRUE(LireFichierScenarioEssai(QDir::current().relativeFilePath(chemin), relatif, erreur));
+    EXPECT_EQ(relatif.fichierAppels, scenario.fichierAppels);
     const TAuthentificationScenarioEssai& a = scenario.authentification;
     ASSERT_EQ(a.utilisateurs.size(), 1u);
     EXPECT_EQ(CompteScenarioEssai(scenario), QString::fromUtf16(kCompte));
