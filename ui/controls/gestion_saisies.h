@@ -2,10 +2,11 @@
 // (a small edit laid over a cell or a panel while the user types). An input
 // registers its field while it runs; any other code asks whether an input
 // is in progress, or ends it (validating or abandoning) before it changes
-// what is displayed. While a field is registered, a click anywhere outside
-// it (but in an open menu, a combo box's list, or a modal window above the
-// field's form) ends the input as validated and is swallowed: a second click
-// acts on its target.
+// what is displayed. While a field is registered, an application event
+// filter watches the mouse: a click anywhere outside the field (but in an
+// open menu, a combo box's list, or a modal window above the field's form)
+// ends the input as validated and is swallowed: a second click acts on its
+// target. The filter is removed with the field.
 //
 //   TEnregistrementSaisie enregistrement(champ);      // for the time of the input's loop
 //   ... loop until TSingletonGestionSaisies::EtatSaisie() != esInit ...
@@ -17,7 +18,7 @@
 
 #include "foundation/base/objet_interfacable.h"
 
-#include <QPointer>
+#include <QEvent>
 #include <QWidget>
 
 #include <cstdint>
@@ -51,6 +52,11 @@ enum TypeToucheDeValidation : uint8_t {
   tvFlecheDroite,
 };
 
+// The dynamic property of a form that says whether the form handles keys
+// before its controls (its Escape closing it); an in-place input sets it to
+// false for its time and puts back what it found. Absent: true.
+inline constexpr char kProprieteKeyPreview[] = "KeyPreview";
+
 // Implemented by every in-place field.
 class IControleDynamiqueSaisie : public virtual IInterface {
  public:
@@ -71,21 +77,37 @@ class TSingletonGestionSaisies {
   TSingletonGestionSaisies() = delete;
 
   static TEtatSaisie EtatSaisie();
+  // The only way fields, the watch and the input loops change the state.
   static void SetEtatSaisie(TEtatSaisie etat);
-  // The current input test (by default: a field is registered and shown).
+  // Asks the current input test (TestEnSaisieParDefaut unless replaced).
   static bool EstEnSaisie();
+  // A field is registered and shown.
+  static bool TestEnSaisieParDefaut();
   // Ends the input in progress: abandoned (esAnnulation) or validated
   // (esValidationParSortirSiEnSaisie); the input's loop sees the state and
   // ends it. True when an input was in progress, false (nothing changed) otherwise.
   static bool SortirSiEnSaisie(bool abandonner);
-  // Registers the field of the input that starts (state esInit, clicks
-  // watched), or none when it ends (clicks no longer watched).
+  // Registers the field of the input that starts (kept, state esInit, the
+  // watch installed), or none when it ends (the watch removed, the record
+  // cleared). The field must stay alive until it is unregistered.
   static void AffecterControleDynamiqueSaisie(IControleDynamiqueSaisie* controle);
   static IPtr<IControleDynamiqueSaisie> ControleDynamiqueSaisie();
   // Replaces the input test; null restores the default one.
   static void AffecterFonctionTestEnSaisie(TypeFonctionTestEnSaisie test);
-  // Whether a click on that widget leaves the input of that field untouched.
+  // Whether a click on that widget leaves the input of that field untouched:
+  // ClicDansSaisie below over the facts read from the widgets.
   static bool ClicDansSaisie(QWidget* cible, QWidget* saisie);
+  // The same over the four facts: the target is the field itself; a modal
+  // window other than the field's own is in use (the field's window is
+  // disabled); the target or one of its parents is the field; the target
+  // lies in a pop-up window (an open menu, a combo box's dropped list).
+  static bool ClicDansSaisie(bool memeFenetre, bool modaleAuDessus, bool cibleDansSaisie, bool dansSurgissante);
+  // Whether the watch considers that mouse event: left press and double
+  // click, right and middle press, release and double click, and a left
+  // press on a window's frame.
+  static bool EvenementSourisSurveille(QEvent::Type type, Qt::MouseButton bouton);
+  // True while the watch is installed.
+  static bool SurveillanceInstallee();
 };
 
 // Registers a field for its lifetime (the time of one input), also when an

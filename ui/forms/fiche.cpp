@@ -10,6 +10,7 @@
 #include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/style_standard.h"
+#include "ui/controls/gestion_saisies.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -522,9 +524,15 @@ void TOvCustomForm::resizeEvent(QResizeEvent* evenement) {
   if (FCreationTerminee) FMinuteriePostResize.start();
 }
 
+bool TOvCustomForm::KeyPreview() const {
+  const QVariant valeur = property(kProprieteKeyPreview);
+  return !valeur.isValid() || valeur.toBool();
+}
+
 void TOvCustomForm::keyPressEvent(QKeyEvent* evenement) {
   // Escape closes on its release, below; the dialog's own Escape does not act.
   if (evenement->key() == Qt::Key_Escape && evenement->modifiers() == Qt::NoModifier) {
+    FEchapEnfonce = KeyPreview();
     evenement->accept();
     return;
   }
@@ -536,6 +544,9 @@ void TOvCustomForm::keyReleaseEvent(QKeyEvent* evenement) {
   if (evenement->key() != Qt::Key_Escape || evenement->modifiers() != Qt::NoModifier || EstIncorporee()) return;
   if (evenement->isAutoRepeat()) return;
   evenement->accept();
+  // The release of an Escape that a control used (an in-place input ending)
+  // does not close the form.
+  if (!std::exchange(FEchapEnfonce, false)) return;
   close();
 }
 

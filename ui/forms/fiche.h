@@ -153,6 +153,10 @@ class TOvCustomForm : public QDialog, public IIEForm, public IConteneurDefilant 
   bool GetFermetureSansQuestion() const override { return FFermetureSansQuestion; }
   // True when closing may go on.
   bool CloseQuery();
+  // Whether the form handles its keys (Escape closing it) before its
+  // controls: true unless an in-place input suspended it
+  // (kProprieteKeyPreview).
+  bool KeyPreview() const;
 
   // The form's scroll bars (state: shown, range, position).
   TBarreDefilement BarreHorizontale() const;
@@ -198,6 +202,8 @@ class TOvCustomForm : public QDialog, public IIEForm, public IConteneurDefilant 
   bool FMaximiser = false;
   bool FDejaPlace = false;
   bool FPositionDemandee = false;
+  // Escape closes on its release only when its press reached the form.
+  bool FEchapEnfonce = false;
   bool FFermetureSansQuestion = false;
   bool FDefilementStyle = false;
   bool FCreationTerminee = false;

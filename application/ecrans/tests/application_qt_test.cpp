@@ -36,5 +36,35 @@ TEST(ApplicationQt, RienDeLanceNAtteintLaBoucleDEvenements) {
   }
 }
 
+TEST(ApplicationQt, UnGestionnaireEmpileRecoitCeQuiEchappe) {
+  test::TMessagesProgramme messages;
+  std::vector<QString> recues;
+  const auto recevoir = [&recues](const QString& nom) {
+    return [&recues, nom](const std::exception_ptr& exception) {
+      try {
+        std::rethrow_exception(exception);
+      } catch (const Exception& e) {
+        recues.push_back(nom + u':' + e.Message());
+      }
+    };
+  };
+  const auto panne = []() -> bool { throw Exception(u"panne"_qs); };
+  {
+    const TGestionnaireExceptionEvenement externe(recevoir(u"externe"_qs));
+    {
+      const TGestionnaireExceptionEvenement interne(recevoir(u"interne"_qs));
+      EXPECT_FALSE(DelivrerSousGarde(panne));
+      // A silent stop goes to no handler.
+      EXPECT_FALSE(DelivrerSousGarde([]() -> bool { throw EAbort(); }));
+    }
+    EXPECT_FALSE(DelivrerSousGarde(panne));
+  }
+  EXPECT_EQ(recues, (std::vector<QString>{u"interne:panne"_qs, u"externe:panne"_qs}));
+  EXPECT_TRUE(messages->Messages.isEmpty());
+  // Unstacked: the default display again.
+  EXPECT_FALSE(DelivrerSousGarde(panne));
+  EXPECT_EQ(messages->Messages, QStringList{u"3||panne"_qs});
+}
+
 }  // namespace
 }  // namespace orvane

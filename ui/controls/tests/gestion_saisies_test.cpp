@@ -1,6 +1,9 @@
 #include "ui/controls/gestion_saisies.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -8,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -103,6 +108,100 @@ TEST_F(GestionSaisies, MenusEtFenetresModalesNeTerminentPasLaSaisie) {
   EXPECT_TRUE(TSingletonGestionSaisies::ClicDansSaisie(&modale, edition_));
   fiche_.setEnabled(true);
   EXPECT_FALSE(TSingletonGestionSaisies::ClicDansSaisie(bouton_, edition_));
+}
+
+TEST(ClicDansSaisie, QuatreRegles) {
+  struct Cas {
+    const char* nom;
+    bool memeFenetre;
+    bool modaleAuDessus;
+    bool cibleDansSaisie;
+    bool dansSurgissante;
+    bool garde;
+  };
+  const std::vector<Cas> cas = {
+      {"le champ", true, false, false, false, true},
+      {"une fenêtre modale au-dessus", false, true, false, false, true},
+      {"un enfant du champ", false, false, true, false, true},
+      {"un autre contrôle", false, false, false, false, false},
+      {"un menu ouvert", false, false, false, true, true},
+      {"la liste d'un combo, modale au-dessus", false, true, false, true, true},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(TSingletonGestionSaisies::ClicDansSaisie(c.memeFenetre, c.modaleAuDessus, c.cibleDansSaisie,
+                                                       c.dansSurgissante),
+              c.garde)
+        << c.nom;
+}
+
+TEST(GestionSaisiesSouris, EvenementsSurveilles) {
+  struct Cas {
+    QEvent::Type type;
+    Qt::MouseButton bouton;
+    bool surveille;
+  };
+  const std::vector<Cas> cas = {
+      {QEvent::MouseButtonPress, Qt::LeftButton, true},
+      {QEvent::MouseButtonDblClick, Qt::LeftButton, true},
+      {QEvent::MouseButtonRelease, Qt::LeftButton, false},
+      {QEvent::MouseButtonPress, Qt::RightButton, true},
+      {QEvent::MouseButtonRelease, Qt::RightButton, true},
+      {QEvent::MouseButtonDblClick, Qt::RightButton, true},
+      {QEvent::MouseButtonPress, Qt::MiddleButton, true},
+      {QEvent::MouseButtonRelease, Qt::MiddleButton, true},
+      {QEvent::MouseButtonDblClick, Qt::MiddleButton, true},
+      {QEvent::MouseButtonPress, Qt::BackButton, false},
+      {QEvent::NonClientAreaMouseButtonPress, Qt::LeftButton, true},
+      {QEvent::NonClientAreaMouseButtonPress, Qt::RightButton, false},
+      {QEvent::MouseMove, Qt::NoButton, false},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(TSingletonGestionSaisies::EvenementSourisSurveille(c.type, c.bouton), c.surveille)
+        << c.type << " " << c.bouton;
+}
+
+TEST_F(GestionSaisies, LaSurveillanceVitAvecLeChamp) {
+  EXPECT_FALSE(TSingletonGestionSaisies::SurveillanceInstallee());
+  {
+    TEnregistrementSaisie enregistrement(champ_.get());
+    EXPECT_TRUE(TSingletonGestionSaisies::SurveillanceInstallee());
+    EXPECT_EQ(TSingletonGestionSaisies::ControleDynamiqueSaisie().get(), champ_.get());
+    // A left release elsewhere is not watched; a right release is.
+    QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(2, 2), bouton_->mapToGlobal(QPointF(2, 2)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bouton_, &relache);
+    EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit);
+    QMouseEvent relacheDroit(QEvent::MouseButtonRelease, QPointF(2, 2), bouton_->mapToGlobal(QPointF(2, 2)),
+                             Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bouton_, &relacheDroit);
+    EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esValidationParClickAilleurs);
+  }
+  EXPECT_FALSE(TSingletonGestionSaisies::SurveillanceInstallee());
+  EXPECT_FALSE(TSingletonGestionSaisies::ControleDynamiqueSaisie());
+}
+
+TEST_F(GestionSaisies, UnClicDansUnMenuOuUneListeDeComboGardeLaSaisie) {
+  auto* combo = new QComboBox(&fiche_);
+  combo->addItems({u"un"_qs, u"deux"_qs});
+  fiche_.layout()->addWidget(combo);
+  combo->show();
+  QMenu menu;
+  menu.addAction(u"Action"_qs);
+  TEnregistrementSaisie enregistrement(champ_.get());
+  menu.popup(fiche_.mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  Cliquer(&menu);
+  EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit);
+  menu.hide();
+  combo->showPopup();
+  QWidget* liste = combo->view()->viewport();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(liste->window()));
+  Cliquer(liste);
+  EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit);
+  combo->hidePopup();
+  // The combo box itself is another control.
+  Cliquer(combo);
+  EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esValidationParClickAilleurs);
 }
 
 TEST_F(GestionSaisies, LeTestDeSaisiePeutEtreRemplace) {

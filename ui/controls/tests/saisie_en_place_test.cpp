@@ -8,8 +8,14 @@
 #include "ui/controls/saisie_duree.h"
 #include "ui/controls/saisie_port_tcp.h"
 
+#include "application/ecrans/application_qt.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -93,29 +99,44 @@ class SaisieEnPlace : public ::testing::Test {
 TEST(ValiderTouche, ToucheEtConditions) {
   struct Cas {
     const char* nom;
-    int touche;
+    TypeToucheVirtuelle touche;
     Qt::KeyboardModifiers modificateurs;
     bool debut;
     bool fin;
     bool valide;
     TypeToucheDeValidation attendue;
   };
+  const Qt::KeyboardModifiers aucun = Qt::NoModifier;
+  const Qt::KeyboardModifiers maj = Qt::ShiftModifier;
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
   const std::vector<Cas> cas = {
-      {"Retour", Qt::Key_Return, Qt::NoModifier, false, false, true, tvRetour},
-      {"Maj+Retour", Qt::Key_Return, Qt::ShiftModifier, false, false, false, tvAucune},
-      {"Tab", Qt::Key_Tab, Qt::NoModifier, false, false, true, tvTabulationAvant},
-      {"Maj+Tab", Qt::Key_Tab, Qt::ShiftModifier, false, false, true, tvTabulationArriere},
-      {"Gauche au milieu", Qt::Key_Left, Qt::NoModifier, false, false, false, tvAucune},
-      {"Gauche au début", Qt::Key_Left, Qt::NoModifier, true, false, true, tvFlecheGauche},
-      {"Ctrl+Gauche", Qt::Key_Left, Qt::ControlModifier, false, false, true, tvFlecheGauche},
-      {"Droite à la fin", Qt::Key_Right, Qt::NoModifier, false, true, true, tvFlecheDroite},
-      {"Début sans Ctrl", Qt::Key_Home, Qt::NoModifier, true, true, false, tvAucune},
-      {"Ctrl+Fin", Qt::Key_End, Qt::ControlModifier, false, false, true, tvFin},
-      {"Maj+Bas", Qt::Key_Down, Qt::ShiftModifier, false, false, false, tvAucune},
-      {"lettre", Qt::Key_A, Qt::NoModifier, true, true, false, tvAucune},
+      {"Retour", VK_RETURN, aucun, false, false, true, tvRetour},
+      {"Maj+Retour", VK_RETURN, maj, false, false, false, tvAucune},
+      {"Ctrl+Retour", VK_RETURN, ctrl, false, false, true, tvRetour},
+      {"Tab", VK_TAB, aucun, false, false, true, tvTabulationAvant},
+      {"Maj+Tab", VK_TAB, maj, false, false, true, tvTabulationArriere},
+      {"Page précédente", VK_PRIOR, maj, false, false, true, tvPageHaut},
+      {"Page suivante", VK_NEXT, aucun, false, false, true, tvPageBas},
+      {"Fin sans Ctrl", VK_END, aucun, true, true, false, tvAucune},
+      {"Ctrl+Fin", VK_END, ctrl, false, false, true, tvFin},
+      {"Début sans Ctrl", VK_HOME, aucun, true, true, false, tvAucune},
+      {"Ctrl+Début", VK_HOME, ctrl, false, false, true, tvDebut},
+      {"Gauche au milieu", VK_LEFT, aucun, false, false, false, tvAucune},
+      {"Gauche à la fin", VK_LEFT, aucun, false, true, false, tvAucune},
+      {"Gauche au début", VK_LEFT, aucun, true, false, true, tvFlecheGauche},
+      {"Ctrl+Gauche", VK_LEFT, ctrl, false, false, true, tvFlecheGauche},
+      {"Droite au milieu", VK_RIGHT, aucun, false, false, false, tvAucune},
+      {"Droite à la fin", VK_RIGHT, aucun, false, true, true, tvFlecheDroite},
+      {"Ctrl+Droite", VK_RIGHT, ctrl, true, false, true, tvFlecheDroite},
+      {"Haut", VK_UP, aucun, false, false, true, tvFlecheHaut},
+      {"Maj+Haut", VK_UP, maj, false, false, false, tvAucune},
+      {"Bas", VK_DOWN, ctrl, false, false, true, tvFlecheBas},
+      {"Maj+Bas", VK_DOWN, maj, false, false, false, tvAucune},
+      {"lettre listée", 'A', aucun, true, true, false, tvAucune},
+      {"Échap", VK_ESCAPE, aucun, true, true, false, tvAucune},
   };
-  const std::initializer_list<int> toutes = {Qt::Key_Return, Qt::Key_Tab,  Qt::Key_Left, Qt::Key_Right,
-                                             Qt::Key_Home,   Qt::Key_End,  Qt::Key_Down, Qt::Key_A};
+  const std::initializer_list<TypeToucheVirtuelle> toutes = {
+      VK_RETURN, VK_TAB, VK_PRIOR, VK_NEXT, VK_END, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, 'A', VK_ESCAPE};
   for (const Cas& c : cas) {
     TypeToucheDeValidation touche = tvAucune;
     EXPECT_EQ(ValiderTouche(toutes, c.touche, c.modificateurs, c.debut, c.fin, touche), c.valide) << c.nom;
@@ -123,10 +144,65 @@ TEST(ValiderTouche, ToucheEtConditions) {
   }
   // A key that the validator does not list never validates; the chained
   // validator reports every validation as Return.
-  TypeToucheDeValidation touche = tvAucune;
-  EXPECT_FALSE(ValidationParRetour(Qt::Key_Tab, Qt::NoModifier, true, true, touche));
-  EXPECT_TRUE(ValidationSaisieEnchainee(Qt::Key_Right, Qt::NoModifier, false, true, touche));
-  EXPECT_EQ(touche, tvRetour);
+  struct CasValidateur {
+    const char* nom;
+    TypeValidateurTouche validateur;
+    TypeToucheVirtuelle touche;
+    Qt::KeyboardModifiers modificateurs;
+    bool fin;
+    bool valide;
+    TypeToucheDeValidation attendue;
+  };
+  const std::vector<CasValidateur> validateurs = {
+      {"Retour seul: Tab", &ValidationParRetour, VK_TAB, aucun, true, false, tvAucune},
+      {"Retour seul: Retour", &ValidationParRetour, VK_RETURN, aucun, true, true, tvRetour},
+      {"Retour ou Tab: Maj+Tab", &ValidationParRetourOuTabulation, VK_TAB, maj, true, true, tvTabulationArriere},
+      {"Retour ou Tab: Bas", &ValidationParRetourOuTabulation, VK_DOWN, aucun, true, false, tvAucune},
+      {"enchaînée: Droite à la fin", &ValidationSaisieEnchainee, VK_RIGHT, aucun, true, true, tvRetour},
+      {"enchaînée: Droite au milieu", &ValidationSaisieEnchainee, VK_RIGHT, aucun, false, false, tvAucune},
+      {"enchaînée: Maj+Tab", &ValidationSaisieEnchainee, VK_TAB, maj, false, true, tvRetour},
+      {"enchaînée: Bas", &ValidationSaisieEnchainee, VK_DOWN, aucun, true, false, tvAucune},
+  };
+  for (const CasValidateur& c : validateurs) {
+    TypeToucheDeValidation touche = tvAucune;
+    EXPECT_EQ(c.validateur(c.touche, c.modificateurs, false, c.fin, touche), c.valide) << c.nom;
+    EXPECT_EQ(touche, c.attendue) << c.nom;
+  }
+}
+
+TEST(FinSaisie, EtatFinalEtResultat) {
+  struct Cas {
+    const char* nom;
+    TEtatSaisie etat;
+    bool videInterdit;
+    bool vide;
+    bool annulerSiInchange;
+    bool inchange;
+    TEtatSaisie attendu;
+    bool resultat;
+  };
+  const std::vector<Cas> cas = {
+      {"clavier", esValidationParClavier, false, false, false, false, esValidationParClavier, true},
+      // A keyboard validation is not subject to the rules.
+      {"clavier, inchangé", esValidationParClavier, false, false, true, true, esValidationParClavier, true},
+      {"clic ailleurs", esValidationParClickAilleurs, true, false, true, false, esValidationParClickAilleurs, true},
+      {"clic ailleurs, vide interdit", esValidationParClickAilleurs, true, true, false, false, esAnnulation, false},
+      {"clic ailleurs, vide permis", esValidationParClickAilleurs, false, true, false, false,
+       esValidationParClickAilleurs, true},
+      {"clic ailleurs, inchangé", esValidationParClickAilleurs, false, false, true, true, esAnnulation, false},
+      {"clic ailleurs, inchangé gardé", esValidationParClickAilleurs, false, false, false, true,
+       esValidationParClickAilleurs, true},
+      {"sortie forcée, inchangé", esValidationParSortirSiEnSaisie, false, false, true, true, esAnnulation, false},
+      {"sortie forcée", esValidationParSortirSiEnSaisie, false, false, true, false, esValidationParSortirSiEnSaisie,
+       true},
+      {"abandon", esAnnulation, false, false, false, false, esAnnulation, false},
+      {"erreur", esError, false, false, false, false, esError, false},
+  };
+  for (const Cas& c : cas) {
+    const TFinSaisie fin = FinSaisie(c.etat, c.videInterdit, c.vide, c.annulerSiInchange, c.inchange);
+    EXPECT_EQ(fin.Etat, c.attendu) << c.nom;
+    EXPECT_EQ(fin.Resultat, c.resultat) << c.nom;
+  }
 }
 
 TEST(VerifierTextePortTCP, ResultatPortEtMessage) {
@@ -191,31 +267,163 @@ TEST(SaisieHoraire, LectureDesHeures) {
 }
 
 TEST_F(SaisieEnPlace, TexteValideAbandonneOuInchange) {
+  using Etape = std::function<void(QLineEdit*)>;
   struct Cas {
     const char* nom;
-    std::function<void(QLineEdit*)> action;
+    std::vector<Etape> etapes;
     bool resultat;
     QString texte;
     TypeToucheDeValidation touche;
   };
+  const Etape restee = [](QLineEdit*) { EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit); };
   const std::vector<Cas> cas = {
-      {"Retour", [](QLineEdit* c) { Taper(c, u"x"_qs), Touche(c, Qt::Key_Return); }, true, u"Dupontx"_qs, tvRetour},
-      {"Échap", [](QLineEdit* c) { Taper(c, u"x"_qs), Touche(c, Qt::Key_Escape); }, false, u"Dupont"_qs, tvAucune},
-      {"sortie forcée", [](QLineEdit* c) { Taper(c, u"y"_qs), TSingletonGestionSaisies::SortirSiEnSaisie(false); },
-       true, u"Duponty"_qs, tvAucune},
+      {"Retour", {[](QLineEdit* c) { Taper(c, u"x"_qs), Touche(c, Qt::Key_Return); }}, true, u"Dupontx"_qs, tvRetour},
+      {"Entrée du pavé",
+       {[](QLineEdit* c) { Taper(c, u"x"_qs), Touche(c, Qt::Key_Enter, Qt::KeypadModifier); }},
+       true,
+       u"Dupontx"_qs,
+       tvRetour},
+      {"Échap", {[](QLineEdit* c) { Taper(c, u"x"_qs), Touche(c, Qt::Key_Escape); }}, false, u"Dupont"_qs, tvAucune},
+      // Shift+Return does not validate: the input stays open.
+      {"Maj+Retour puis Retour",
+       {[](QLineEdit* c) { Taper(c, u"z"_qs), Touche(c, Qt::Key_Return, Qt::ShiftModifier); }, restee,
+        [](QLineEdit* c) { Touche(c, Qt::Key_Return); }},
+       true,
+       u"Dupontz"_qs,
+       tvRetour},
+      // Tab does not validate with the default validator, nor moves the focus.
+      {"Tab puis Échap",
+       {[](QLineEdit* c) { Touche(c, Qt::Key_Tab); }, restee,
+        [](QLineEdit* c) {
+          EXPECT_TRUE(c->hasFocus());
+          Touche(c, Qt::Key_Escape);
+        }},
+       false,
+       u"Dupont"_qs,
+       tvAucune},
+      {"sortie forcée",
+       {[](QLineEdit* c) { Taper(c, u"y"_qs), TSingletonGestionSaisies::SortirSiEnSaisie(false); }},
+       true,
+       u"Duponty"_qs,
+       tvAucune},
+      {"abandon forcé",
+       {[](QLineEdit* c) { Taper(c, u"y"_qs), TSingletonGestionSaisies::SortirSiEnSaisie(true); }},
+       false,
+       u"Dupont"_qs,
+       tvAucune},
       // Left unchanged by a forced end: abandoned.
-      {"inchangé", [](QLineEdit*) { TSingletonGestionSaisies::SortirSiEnSaisie(false); }, false, u"Dupont"_qs,
+      {"inchangé", {[](QLineEdit*) { TSingletonGestionSaisies::SortirSiEnSaisie(false); }}, false, u"Dupont"_qs,
        tvAucune},
   };
   for (const Cas& c : cas) {
-    Scenario scenario({c.action});
+    Scenario scenario(c.etapes);
     QString texte = panneau_->Text();
     TypeToucheDeValidation touche = tvTabulationArriere;
     EXPECT_EQ(SaisirTexteSurControle(panneau_, 20, false, false, nullptr, touche, texte), c.resultat) << c.nom;
     EXPECT_EQ(texte, c.texte) << c.nom;
-    EXPECT_EQ(touche, c.touche) << c.nom;
+    if (c.resultat) EXPECT_EQ(touche, c.touche) << c.nom;
     EXPECT_EQ(ChampSaisieEnCours(), nullptr) << c.nom;
     EXPECT_FALSE(TSingletonGestionSaisies::EstEnSaisie()) << c.nom;
+    EXPECT_FALSE(TSingletonGestionSaisies::SurveillanceInstallee()) << c.nom;
+    EXPECT_FALSE(fiche_.property(kProprieteKeyPreview).isValid()) << c.nom;
+  }
+}
+
+TEST_F(SaisieEnPlace, ToucheDuFormulaireSuspendueLeTempsDeLaSaisie) {
+  fiche_.setProperty(kProprieteKeyPreview, true);
+  QVariant pendant;
+  Scenario scenario({[&](QLineEdit* c) {
+    pendant = fiche_.property(kProprieteKeyPreview);
+    Touche(c, Qt::Key_Escape);
+  }});
+  QString texte = u"a"_qs;
+  TypeToucheDeValidation touche = tvAucune;
+  EXPECT_FALSE(SaisieTexteEnPlace(panneau_, panneau_->rect(), 10, false, false, nullptr, touche, texte));
+  EXPECT_EQ(pendant, QVariant(false));
+  EXPECT_EQ(fiche_.property(kProprieteKeyPreview), QVariant(true));
+}
+
+TEST_F(SaisieEnPlace, UnClicSurUnBoutonTermineLaSaisieSansLeCliquer) {
+  auto* bouton = new QPushButton(u"Autre"_qs, &fiche_);
+  bouton->setGeometry(10, 60, 80, 24);
+  bouton->show();
+  int clics = 0;
+  QObject::connect(bouton, &QPushButton::clicked, [&clics] { ++clics; });
+  Scenario scenario({[&](QLineEdit* c) {
+    Taper(c, u"!"_qs);
+    QTest::mouseClick(bouton, Qt::LeftButton);
+  }});
+  QString texte = u"Dupont"_qs;
+  TypeToucheDeValidation touche = tvAucune;
+  EXPECT_TRUE(SaisirTexteSurControle(panneau_, 20, false, false, nullptr, touche, texte));
+  EXPECT_EQ(texte, u"Dupont!"_qs);
+  EXPECT_EQ(touche, tvAucune);
+  EXPECT_EQ(clics, 0) << "le clic ne fait que terminer la saisie";
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  EXPECT_EQ(clics, 1) << "le second clic agit";
+}
+
+TEST_F(SaisieEnPlace, UneExceptionPendantLaSaisieEstAfficheeEtLaTermine) {
+  Scenario scenario({[](QLineEdit* c) {
+    Taper(c, u"x"_qs);
+    // What an event handler lets escape, as the application's notify sees it.
+    DelivrerSousGarde([]() -> bool { throw Exception(u"Panne du gestionnaire"_qs); });
+  }});
+  QString texte = u"Dupont"_qs;
+  TypeToucheDeValidation touche = tvAucune;
+  EXPECT_FALSE(SaisirTexteSurControle(panneau_, 20, false, false, nullptr, touche, texte));
+  EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esError);
+  EXPECT_EQ(texte, u"Dupont"_qs);
+  ASSERT_EQ(messages_.messages->Messages.size(), 1);
+  EXPECT_TRUE(messages_.messages->Messages[0].endsWith(u"Panne du gestionnaire"_qs));
+  EXPECT_FALSE(TSingletonGestionSaisies::SurveillanceInstallee());
+  EXPECT_FALSE(fiche_.property(kProprieteKeyPreview).isValid());
+  // Afterwards, the default display again: the state stays.
+  TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
+  DelivrerSousGarde([]() -> bool { throw Exception(u"Autre panne"_qs); });
+  EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esAnnulation);
+  EXPECT_EQ(messages_.messages->Messages.size(), 2);
+}
+
+TEST_F(SaisieEnPlace, FiltresDesCaracteresTapesEtColles) {
+  const TypeProcKeyOverride majuscules = [](QChar& c) { c = c.toUpper(); };
+  const TypeProcKeyOverride sansChiffres = [](QChar& c) {
+    if (c.isDigit()) c = QChar();
+  };
+  QClipboard* pressePapiers = QGuiApplication::clipboard();
+  ASSERT_NE(pressePapiers, nullptr);
+  struct Cas {
+    const char* nom;
+    TypeProcKeyOverride filtre;
+    QString initial;
+    QString tape;  // at the end
+    int positionCollage;
+    QString colle;
+    QString attendu;
+    int curseur;  // after the paste
+  };
+  const std::vector<Cas> cas = {
+      {"majuscules", majuscules, u"Ab"_qs, u"tape"_qs, 6, u"colle"_qs, u"ABTAPECOLLE"_qs, 11},
+      // The caret stays where the paste left it, the digits gone.
+      {"sans chiffres", sansChiffres, u"Abcdef"_qs, u"g7"_qs, 1, u"x1y2"_qs, u"Axybcdefg"_qs, 5},
+  };
+  for (const Cas& c : cas) {
+    pressePapiers->setText(c.colle);
+    int curseur = -1;
+    Scenario scenario({[&](QLineEdit* champ) {
+      champ->end(false);
+      Taper(champ, c.tape);
+      champ->setCursorPosition(c.positionCollage);
+      Touche(champ, Qt::Key_V, Qt::ControlModifier);
+      curseur = champ->cursorPosition();
+      Touche(champ, Qt::Key_Return);
+    }});
+    QString texte = c.initial;
+    TypeToucheDeValidation touche = tvAucune;
+    EXPECT_TRUE(SaisieTexteEnPlace(panneau_, panneau_->rect(), 30, false, false, nullptr, touche, texte, c.filtre))
+        << c.nom;
+    EXPECT_EQ(texte, c.attendu) << c.nom;
+    EXPECT_EQ(curseur, c.curseur) << c.nom;
   }
 }
 
@@ -251,6 +459,13 @@ TEST_F(SaisieEnPlace, LongueurMaximaleEtVideInterdit) {
   QString texte = u"Dupont"_qs;
   TypeToucheDeValidation touche = tvAucune;
   EXPECT_TRUE(SaisirTexteSurControle(panneau_, 4, false, true, nullptr, touche, texte));
+  EXPECT_EQ(texte, u"abcd"_qs);
+  // Emptied, then ended by a click elsewhere: abandoned.
+  Scenario vide({[](QLineEdit* c) {
+    c->clear();
+    TSingletonGestionSaisies::SetEtatSaisie(esValidationParClickAilleurs);
+  }});
+  EXPECT_FALSE(SaisieTexteEnPlace(panneau_, panneau_->rect(), 4, false, true, nullptr, touche, texte));
   EXPECT_EQ(texte, u"abcd"_qs);
 }
 

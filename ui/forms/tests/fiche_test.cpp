@@ -1,4 +1,6 @@
 #include "ui/forms/fiche.h"
+
+#include "ui/controls/gestion_saisies.h"
 #include "ui/controls/utilitaires_controles.h"
 
 #include "testing/ecrans/evenements_essai.h"
@@ -106,6 +108,24 @@ TEST(FicheBase, EchapFermeUneFicheMaisPasUneFicheIncorporee) {
 
   TOvCustomForm fiche;
   fiche.show();
+  Echap(&fiche);
+  EXPECT_FALSE(fiche.isVisible());
+}
+
+TEST(FicheBase, EchapUtiliseParUnControleOuSansKeyPreviewNeFermePas) {
+  TOvCustomForm fiche;
+  fiche.show();
+  EXPECT_TRUE(fiche.KeyPreview());
+  // The release of an Escape whose press a control used (an in-place input).
+  QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&fiche, &relache);
+  EXPECT_TRUE(fiche.isVisible());
+  // Key handling suspended by an in-place input.
+  fiche.setProperty(kProprieteKeyPreview, false);
+  EXPECT_FALSE(fiche.KeyPreview());
+  Echap(&fiche);
+  EXPECT_TRUE(fiche.isVisible());
+  fiche.setProperty(kProprieteKeyPreview, QVariant());
   Echap(&fiche);
   EXPECT_FALSE(fiche.isVisible());
 }
