@@ -96,6 +96,13 @@ void AttendreFinSaisie(QLineEdit* champ) {
   if (TSingletonGestionSaisies::EtatSaisie() == esInit) TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
 }
 
+// The list whose input zone the parent is, if any.
+ISaisieDansListe* ListeDeZone(QWidget* parent) {
+  for (QWidget* w = parent; w; w = w->parentWidget())
+    if (auto* liste = dynamic_cast<ISaisieDansListe*>(w)) return liste->ZoneSaisie() == parent ? liste : nullptr;
+  return nullptr;
+}
+
 // The time of one input over a parent: the form's key handling suspended,
 // the field registered; on every path, put back, unregistered and freed.
 class TCadreSaisie {
@@ -126,7 +133,8 @@ class TCadreSaisie {
 
 // Lays the field over the rectangle (over a list, the cell that holds its
 // centre), shows it and gives it the focus.
-void PlacerChamp(QWidget* /*parent*/, QLineEdit* champ, const QRect& rectangle) {
+void PlacerChamp(QWidget* parent, QLineEdit* champ, QRect rectangle) {
+  if (ISaisieDansListe* liste = ListeDeZone(parent)) rectangle = liste->AjusterRectSurCellule(rectangle);
   champ->setGeometry(rectangle);
   champ->show();
   champ->raise();
@@ -160,7 +168,17 @@ int32_t TChampsSaisieSimple::QueryInterface(const TGUID& iid, void** objet) {
   return E_NOINTERFACE;
 }
 
-void TChampsSaisieSimple::AppliquerPoliceListe() {}
+void TChampsSaisieSimple::AppliquerPoliceListe() {
+  ISaisieDansListe* liste = FPoliceListe ? nullptr : ListeDeZone(parentWidget());
+  if (!liste) return;
+  // Arial without style at the list's size; the colour stays the field's.
+  TPolice police;
+  police.Police = font();
+  InitialiserPolice(&police, 0, liste->TaillePoliceGrille(), clWindowText);
+  FPoliceListe = true;
+  setFont(police.Police);
+  FPoliceListe = false;
+}
 
 bool TChampsSaisieSimple::event(QEvent* evenement) {
   switch (evenement->type()) {
@@ -350,6 +368,7 @@ TFinSaisie FinSaisie(TEtatSaisie etat, bool videInterdit, bool vide, bool annule
 
 bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, const TypeParametresSaisieEnPlace& parametres,
                         TypeToucheDeValidation& touche, QString& texte) {
+  touche = tvAucune;
   if (!parent) return false;
   auto* champ = new TChampsSaisieSimple(parent);
   const TCadreSaisie cadre(parent, champ, champ);
@@ -360,7 +379,6 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, const TypeParam
   champ->AVideInterdit = parametres.VideInterdit;
   champ->Validateur = parametres.Validateur ? parametres.Validateur : &ValidationParRetour;
   champ->Filtre = parametres.Filtre;
-  if (parametres.Numerique) champ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   PlacerChamp(parent, champ, rectangle);
   if (parametres.AutoSelect) champ->selectAll();
   else champ->setCursorPosition(static_cast<int>(initial.size()));
@@ -411,6 +429,7 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, int32_t maxLeng
 bool SaisirTexteSurControle(QWidget* controle, int32_t maxLength, bool autoSelect, bool videInterdit,
                             TypeValidateurTouche validateur, TypeToucheDeValidation& touche, QString& texte,
                             TypeProcKeyOverride filtre) {
+  touche = tvAucune;
   if (TSingletonGestionSaisies::SortirSiEnSaisie(false) || !controle) return false;
   auto* facade = dynamic_cast<IControleFacadeEdition*>(controle);
   const QRect rectangle = facade ? facade->RectangleTexte(IControleFacadeEdition::kGenreTexte) : controle->rect();
@@ -421,6 +440,7 @@ bool SaisirTexteSurControle(QWidget* controle, int32_t maxLength, bool autoSelec
 bool SaisirTexteDansListe(ISaisieDansListe* liste, int32_t colonne, int32_t ligne, int32_t maxLength,
                           bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,
                           TypeToucheDeValidation& touche, QString& texte, TypeProcKeyOverride filtre) {
+  touche = tvAucune;
   if (!liste || !liste->EstEditable()) return false;
   if (TSingletonGestionSaisies::SortirSiEnSaisie(false)) return false;
   const bool enchainee = liste->EnSaisieLigne();
@@ -429,31 +449,111 @@ bool SaisirTexteDansListe(ISaisieDansListe* liste, int32_t colonne, int32_t lign
                             std::move(filtre), !enchainee);
 }
 
-QString ControlerEntier(const QString& texte, int32_t minimum, int32_t maximum, const QString& message) {
-  bool ok = false;
-  const qlonglong valeur = texte.trimmed().toLongLong(&ok);
-  if (ok && valeur >= minimum && valeur <= maximum) return {};
-  return message.isEmpty() ? Format(SNombreHorsBornes, {minimum, maximum}) : message;
+TChampsSaisieEntier::TChampsSaisieEntier(QWidget* proprietaire) : TOvEditEntier(proprietaire) {
+  hide();
+  setFrame(false);
+  AppliquerPoliceParDefaut(this);
+  TSingletonGestionSaisies::SetEtatSaisie(esInit);
 }
 
-bool SaisieEntierEnPlaceSansVide(QWidget* parent, const QRect& rectangle, int32_t minimum, int32_t maximum,
-                                 bool autoSelect, TypeValidateurTouche validateur, TypeToucheDeValidation& touche,
-                                 int32_t& valeur, const QString& message) {
+int32_t TChampsSaisieEntier::QueryInterface(const TGUID& iid, void** objet) {
+  if (iid == IControleDynamiqueSaisie::IID || iid == IInterface::IID) {
+    *objet = static_cast<IControleDynamiqueSaisie*>(this);
+    return S_OK;
+  }
+  *objet = nullptr;
+  return E_NOINTERFACE;
+}
+
+void TChampsSaisieEntier::keyPressEvent(QKeyEvent* evenement) {
+  TypeToucheVirtuelle touche = ToucheVirtuelle(evenement->key(), evenement->modifiers());
+  if (touche != 0 &&
+      TraiterToucheSaisie(touche, ModificateursTouche(evenement), Validateur, AVideInterdit, this, Touche)) {
+    evenement->accept();
+    return;
+  }
+  TOvEditEntier::keyPressEvent(evenement);
+}
+
+void TChampsSaisieEntier::focusOutEvent(QFocusEvent* evenement) {
+  TOvEditEntier::focusOutEvent(evenement);
+  const Qt::FocusReason raison = evenement->reason();
+  if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason) return;
+  if (TSingletonGestionSaisies::EtatSaisie() == esInit)
+    TSingletonGestionSaisies::SetEtatSaisie(esValidationParClickAilleurs);
+}
+
+bool SaisieEntierEnPlace(QWidget* parent, const QRect& rectangle, bool negatifAutorise, int32_t minimum,
+                         int32_t maximum, bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,
+                         TypeToucheDeValidation& touche, int32_t& valeur, bool& vide, bool videAutorise,
+                         bool indefini, const QString& messageErreur, bool annulerSiInchange) {
   touche = tvAucune;
-  if (TSingletonGestionSaisies::SortirSiEnSaisie(false)) return false;
-  TypeParametresSaisieEnPlace parametres;
-  parametres.MaxLength = 11;
-  parametres.AutoSelect = autoSelect;
-  parametres.VideInterdit = true;
-  parametres.Validateur = validateur;
-  parametres.AnnulerSiInchange = true;
-  parametres.Numerique = true;
-  parametres.Controle = [=](const QString& texte) { return ControlerEntier(texte, minimum, maximum, message); };
-  parametres.TitreRefus = STitreSaisieIncorrecte.Charger();
-  QString texte = QString::number(valeur);
-  if (!SaisieTexteEnPlace(parent, rectangle, parametres, touche, texte)) return false;
-  valeur = texte.trimmed().toInt();
+  if (!parent || rectangle.isEmpty()) return false;
+  auto* champ = new TChampsSaisieEntier(parent);
+  const TCadreSaisie cadre(parent, champ, champ);
+  champ->SetVideAutorise(videAutorise);
+  champ->SetBornes(negatifAutorise, minimum, maximum);
+  if (indefini) {
+    champ->SetIndefini();
+  } else if (videAutorise && vide) {
+    champ->SetValeur(valeur);
+    champ->clear();
+  } else {
+    champ->SetValeur(valeur);
+  }
+  const QString initial = champ->text();
+  champ->AVideInterdit = videInterdit;
+  champ->Validateur = validateur ? validateur : &ValidationParRetour;
+  PlacerChamp(parent, champ, rectangle);
+  if (autoSelect) champ->selectAll();
+  else champ->end(false);
+  const QPointer<TChampsSaisieEntier> garde = champ;
+  TEtatSaisie etat = esAnnulation;
+  for (;;) {
+    AttendreFinSaisie(champ);
+    if (!garde) return false;
+    etat = TSingletonGestionSaisies::EtatSaisie();
+    if (etat == esAnnulation || etat == esError) break;
+    if (champ->EstIndefini()) {
+      etat = esAnnulation;
+      break;
+    }
+    if (champ->ValeurValide()) break;
+    if (etat == esValidationParSortirSiEnSaisie) {
+      etat = esAnnulation;
+      break;
+    }
+    const QString message = messageErreur.isEmpty() ? Format(SNombreHorsBornes, {minimum, maximum}) : messageErreur;
+    AfficherRefus(message, STitreSaisieIncorrecte.Charger());
+    if (!garde) return false;
+    if (!champ->hasFocus()) {
+      etat = esAnnulation;
+      break;
+    }
+    champ->setText(initial);
+    champ->selectAll();
+    TSingletonGestionSaisies::SetEtatSaisie(esInit);
+  }
+  // Read before hiding: the edit rewrites its text from its value when it
+  // loses the focus.
+  const bool videFinal = champ->text().isEmpty();
+  const int32_t valeurFinale = champ->Valeur();
+  champ->hide();
+  touche = champ->Touche;
+  const TFinSaisie fin = FinSaisie(etat, videInterdit, videFinal, annulerSiInchange, valeurFinale == valeur);
+  if (!fin.Resultat) return false;
+  valeur = valeurFinale;
+  vide = videFinal;
   return true;
+}
+
+bool SaisieEntierEnPlaceSansVide(QWidget* parent, const QRect& rectangle, bool negatifAutorise, int32_t minimum,
+                                 int32_t maximum, bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,
+                                 TypeToucheDeValidation& touche, int32_t& valeur, bool indefini,
+                                 const QString& messageErreur, bool annulerSiInchange) {
+  bool vide = false;
+  return SaisieEntierEnPlace(parent, rectangle, negatifAutorise, minimum, maximum, autoSelect, videInterdit,
+                             validateur, touche, valeur, vide, false, indefini, messageErreur, annulerSiInchange);
 }
 
 QLineEdit* ChampSaisieEnCours() { return ChampCourant().data(); }

@@ -18,6 +18,7 @@
 
 #include "foundation/base/textes_ressources.h"
 #include "ui/controls/edit.h"
+#include "ui/controls/edit_entier.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/drawing/touches_virtuelles.h"
 
@@ -135,6 +136,33 @@ class TChampsSaisieSimple : public TOvEdit, public IControleDynamiqueSaisie {
  private:
   void AppliquerPoliceListe();
   bool FFiltrage = false;
+  bool FPoliceListe = false;
+};
+
+// The integer field of an in-place input: the integer edit, borderless, in
+// the default font, with any size its owner gives it; its keys go through
+// TraiterToucheSaisie. Leaving it by focus counts as a click elsewhere while
+// the input is still open. Its interface references are not counted.
+class TChampsSaisieEntier : public TOvEditEntier, public IControleDynamiqueSaisie {
+ public:
+  explicit TChampsSaisieEntier(QWidget* proprietaire);
+
+  bool AVideInterdit = false;
+  // Null: ValidationParRetour.
+  TypeValidateurTouche Validateur = nullptr;
+  // The key that validated, written by the validator.
+  TypeToucheDeValidation Touche = tvAucune;
+
+  bool EstVisible() override { return isVisible(); }
+  QWidget* HandleFenetre() override { return this; }
+  bool EstVide() override { return text().isEmpty(); }
+  int32_t QueryInterface(const TGUID& iid, void** objet) override;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* evenement) override;
+  void focusOutEvent(QFocusEvent* evenement) override;
 };
 
 // Checks the text at the end of an input: an empty answer accepts it, any
@@ -151,8 +179,6 @@ struct TypeParametresSaisieEnPlace {
   TypeProcKeyOverride Filtre;
   // An unchanged text validated by a click or a forced end abandons.
   bool AnnulerSiInchange = false;
-  // Right-aligned digits (an integer field).
-  bool Numerique = false;
   TypeControleFinSaisie Controle;
   // Title of the message of a refused text.
   QString TitreRefus;
@@ -180,16 +206,24 @@ bool SaisirTexteDansListe(ISaisieDansListe* liste, int32_t colonne, int32_t lign
                           bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,
                           TypeToucheDeValidation& touche, QString& texte, TypeProcKeyOverride filtre = {});
 
-// A whole number from minimum to maximum typed in place; a number out of
-// range shows the range message (or message when given) and the input
-// goes on; an unchanged value left by a click is abandoned.
-bool SaisieEntierEnPlaceSansVide(QWidget* parent, const QRect& rectangle, int32_t minimum, int32_t maximum,
-                                 bool autoSelect, TypeValidateurTouche validateur, TypeToucheDeValidation& touche,
-                                 int32_t& valeur, const QString& message = {});
-
-// The text of an integer field: the range message when the text is not a
-// number from minimum to maximum, empty otherwise.
-QString ControlerEntier(const QString& texte, int32_t minimum, int32_t maximum, const QString& message = {});
+// A whole number typed in place. Its first text is the undefined text
+// (indefini), an empty text (videAutorise and vide) or the value. After each
+// event: the undefined text abandons; a valid value (within minimum to
+// maximum when they differ) ends the input; an invalid one forced to end
+// abandons; otherwise the range message (messageErreur, else "Le nombre
+// saisi doit être compris entre %d et %d.") is shown and, while the field
+// keeps the focus, its first text comes back selected and the input goes on
+// (it abandons when the field lost the focus). On true, valeur is the value
+// and vide whether the text was left empty; "unchanged" compares values.
+bool SaisieEntierEnPlace(QWidget* parent, const QRect& rectangle, bool negatifAutorise, int32_t minimum,
+                         int32_t maximum, bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,
+                         TypeToucheDeValidation& touche, int32_t& valeur, bool& vide, bool videAutorise,
+                         bool indefini, const QString& messageErreur, bool annulerSiInchange);
+// The same where an empty field is not a value.
+bool SaisieEntierEnPlaceSansVide(QWidget* parent, const QRect& rectangle, bool negatifAutorise, int32_t minimum,
+                                 int32_t maximum, bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,
+                                 TypeToucheDeValidation& touche, int32_t& valeur, bool indefini,
+                                 const QString& messageErreur, bool annulerSiInchange);
 
 // The field of the input in progress, for tests and for code that must
 // reach it (null when none runs).

@@ -42,20 +42,16 @@ bool SaisirPortTCPAvecValidation(uint16_t& port, QWidget* parent, const QRect& r
   if (!validateur) validateur = &ValidationParRetourOuTabulation;
   if (!modeTexte) {
     int32_t valeur = port;
-    if (!SaisieEntierEnPlaceSansVide(parent, rectangle, 0, 65535, true, validateur, touche, valeur)) return false;
-    if (!VerifierPortTCPAvecMessage(static_cast<uint16_t>(valeur), sansAvertissementReserve, attendre,
-                                    portsInterdits))
+    if (!SaisieEntierEnPlaceSansVide(parent, rectangle, false, 1, 65535, true, videInterdit, validateur, touche,
+                                     valeur, false, QString(), true))
       return false;
     port = static_cast<uint16_t>(valeur);
-    return true;
+    return VerifierPortTCPAvecMessage(port, sansAvertissementReserve, attendre, portsInterdits);
   }
-  TypeParametresSaisieEnPlace parametres;
-  parametres.MaxLength = kLongueurSaisiePortTCP;
-  parametres.AutoSelect = true;
-  parametres.VideInterdit = videInterdit;
-  parametres.Validateur = validateur;
   QString texte = PortTCPEnChaine(port);
-  if (!SaisieTexteEnPlace(parent, rectangle, parametres, touche, texte)) return false;
+  if (!SaisieTexteEnPlace(parent, rectangle, kLongueurSaisiePortTCP, true, videInterdit, validateur, touche, texte,
+                          {}, false))
+    return false;
   QString message;
   const bool accepte = VerifierTextePortTCP(texte, sansAvertissementReserve, portsInterdits, port, message);
   AfficherMessagePort(message, attendre);

@@ -2,12 +2,13 @@
 // a number or a service name is typed (at most 30 characters); the spaces
 // are removed and VerifierPortTCP decides with the context and the ports
 // forbidden there: its message (a refusal, or the warning for a reserved
-// port) is shown in a box, and the port changes only when it is accepted.
-// In number mode a number from 0 to 65535 is typed, then checked the same
-// way.
+// port) is shown in a box, and the port changes only when it is accepted;
+// an unchanged text counts as validated. In number mode a number from 1 to
+// 65535 is typed (an unchanged one abandons); the port takes it, then it is
+// checked the same way: the result alone says whether it may be used.
 //
 //   uint16_t port = reglages.Port;
-//   if (SaisirPortTCP(port, panneau, panneau->RectangleTexte(0), touche, true, false, {kPortAdministration}))
+//   if (SaisirPortTCP(port, panneau, panneau->RectangleTexte(0), touche, true, false, true))
 //     reglages.Port = port;
 //
 // Main thread only; the check of a typed text is a plain function.

@@ -520,7 +520,217 @@ TEST_F(SaisieEnPlace, PortEnModeNombreRefuseHorsBornesPuisAccepte) {
   EXPECT_TRUE(SaisirPortTCP(port, panneau_, panneau_->rect(), touche, false, false, true));
   EXPECT_EQ(port, 8081);
   ASSERT_EQ(messages_.messages->Messages.size(), 1);
-  EXPECT_TRUE(messages_.messages->Messages[0].endsWith(u"compris entre 0 et 65535."_qs));
+  EXPECT_TRUE(messages_.messages->Messages[0].endsWith(u"compris entre 1 et 65535."_qs));
+}
+
+TEST_F(SaisieEnPlace, EntierHorsBornesCorrigeApresLeMessage) {
+  Scenario scenario({[](QLineEdit* c) {
+                       EXPECT_EQ(c->text(), u"5"_qs);
+                       EXPECT_EQ(c->alignment() & Qt::AlignRight, Qt::AlignRight);
+                       c->selectAll();
+                       Taper(c, u"12"_qs);
+                       Touche(c, Qt::Key_Return);
+                     },
+                     [](QLineEdit* c) {
+                       // The message came, the first text is back, selected.
+                       EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit);
+                       EXPECT_EQ(c->text(), u"5"_qs);
+                       EXPECT_EQ(c->selectedText(), u"5"_qs);
+                       Taper(c, u"7"_qs);
+                       Touche(c, Qt::Key_Tab, Qt::ShiftModifier);
+                     }});
+  int32_t valeur = 5;
+  bool vide = true;
+  TypeToucheDeValidation touche = tvAucune;
+  EXPECT_TRUE(SaisieEntierEnPlace(panneau_, panneau_->rect(), false, 1, 10, false, false,
+                                  &ValidationParRetourOuTabulation, touche, valeur, vide, false, false, QString(),
+                                  true));
+  EXPECT_EQ(valeur, 7);
+  EXPECT_FALSE(vide);
+  EXPECT_EQ(touche, tvTabulationArriere);
+  ASSERT_EQ(messages_.messages->Messages.size(), 1);
+  EXPECT_EQ(messages_.messages->Messages[0], u"3|Saisie incorrecte|Le nombre saisi doit être compris entre 1 et 10."_qs);
+  EXPECT_FALSE(TSingletonGestionSaisies::SurveillanceInstallee());
+}
+
+TEST_F(SaisieEnPlace, EntierIndefiniVideOuForce) {
+  using Etape = std::function<void(QLineEdit*)>;
+  struct Cas {
+    const char* nom;
+    bool indefini;
+    bool videAutorise;
+    bool videAvant;
+    Etape etape;
+    bool resultat;
+    int32_t valeur;
+    bool vide;
+    int messages;
+  };
+  const std::vector<Cas> cas = {
+      // Still showing the undefined text when validated: abandoned.
+      {"indéfini validé", true, false, false,
+       [](QLineEdit* c) {
+         EXPECT_EQ(c->text(), u"XXX"_qs);
+         Touche(c, Qt::Key_Return);
+       },
+       false, 3, false, 0},
+      {"indéfini remplacé", true, false, false,
+       [](QLineEdit* c) {
+         c->selectAll();
+         Taper(c, u"4"_qs);
+         Touche(c, Qt::Key_Return);
+       },
+       true, 4, false, 0},
+      {"vide permis", false, true, true,
+       [](QLineEdit* c) {
+         EXPECT_EQ(c->text(), QString());
+         Touche(c, Qt::Key_Return);
+       },
+       true, 0, true, 0},
+      // Out of range and ended by other code: dropped without a message.
+      {"hors bornes, sortie forcée", false, false, false,
+       [](QLineEdit* c) {
+         c->selectAll();
+         Taper(c, u"99"_qs);
+         TSingletonGestionSaisies::SortirSiEnSaisie(false);
+       },
+       false, 3, false, 0},
+      {"inchangé, clic ailleurs", false, false, false,
+       [](QLineEdit*) { TSingletonGestionSaisies::SetEtatSaisie(esValidationParClickAilleurs); }, false, 3, false,
+       0},
+  };
+  for (const Cas& c : cas) {
+    messages_.messages->Messages.clear();
+    Scenario scenario({c.etape});
+    int32_t valeur = 3;
+    bool vide = c.videAvant;
+    TypeToucheDeValidation touche = tvAucune;
+    EXPECT_EQ(SaisieEntierEnPlace(panneau_, panneau_->rect(), false, 0, 10, true, false, nullptr, touche, valeur,
+                                  vide, c.videAutorise, c.indefini, QString(), true),
+              c.resultat)
+        << c.nom;
+    EXPECT_EQ(valeur, c.valeur) << c.nom;
+    EXPECT_EQ(vide, c.resultat ? c.vide : c.videAvant) << c.nom;
+    EXPECT_EQ(messages_.messages->Messages.size(), c.messages) << c.nom;
+  }
+}
+
+TEST_F(SaisieEnPlace, PortEnModeNombre) {
+  struct Cas {
+    const char* nom;
+    QString tape;
+    TypePortsTCP interdits;
+    bool resultat;
+    uint16_t port;
+    QString message;  // its end; empty: none
+  };
+  const std::vector<Cas> cas = {
+      {"accepté", u"8081"_qs, {}, true, 8081, QString()},
+      {"réservé, averti", u"443"_qs, {}, true, 443, u"443"_qs},
+      // The number typed stays in the port; the result says no.
+      {"interdit", u"5000"_qs, {5000}, false, 5000, u"Le port 5000 n'est pas autorisé dans ce contexte"_qs},
+  };
+  for (const Cas& c : cas) {
+    messages_.messages->Messages.clear();
+    Scenario scenario({[&](QLineEdit* champ) {
+      EXPECT_EQ(champ->text(), u"1234"_qs);
+      EXPECT_EQ(champ->selectedText(), u"1234"_qs);
+      Taper(champ, c.tape);
+      Touche(champ, Qt::Key_Tab);
+    }});
+    uint16_t port = 1234;
+    TypeToucheDeValidation touche = tvAucune;
+    EXPECT_EQ(SaisirPortTCPAvecValidation(port, panneau_, panneau_->rect(), touche, false, false, true, nullptr,
+                                          false, c.interdits),
+              c.resultat)
+        << c.nom;
+    EXPECT_EQ(port, c.port) << c.nom;
+    EXPECT_EQ(touche, tvTabulationAvant) << c.nom;
+    ASSERT_EQ(messages_.messages->Messages.size(), c.message.isEmpty() ? 0 : 1) << c.nom;
+    if (!c.message.isEmpty()) EXPECT_TRUE(messages_.messages->Messages[0].contains(c.message)) << c.nom;
+  }
+}
+
+// A list as the in-place inputs see it: cells of 60 x 20 over its zone.
+class TListeEssai : public QWidget, public ISaisieDansListe {
+ public:
+  explicit TListeEssai(QWidget* parent) : QWidget(parent), FZone(new QWidget(this)) {
+    FZone->setGeometry(0, 0, 240, 100);
+  }
+  QWidget* ZoneSaisie() override { return FZone; }
+  QRect RectangleCellule(int32_t colonne, int32_t ligne) override { return {colonne * 60, ligne * 20, 60, 20}; }
+  QRect AjusterRectSurCellule(const QRect& rectangle) override {
+    const QPoint centre = rectangle.center();
+    if (!FZone->rect().contains(centre)) return rectangle;
+    return RectangleCellule(centre.x() / 60, centre.y() / 20);
+  }
+  int32_t TaillePoliceGrille() override { return 11; }
+  bool EstEditable() override { return true; }
+  bool EnSaisieLigne() override { return SaisieLigne; }
+
+  bool SaisieLigne = false;
+
+ private:
+  QWidget* FZone;
+};
+
+TEST_F(SaisieEnPlace, SaisieDansUneCelluleDeListe) {
+  auto* liste = new TListeEssai(&fiche_);
+  liste->setGeometry(0, 0, 240, 100);
+  liste->show();
+  liste->raise();
+  using Etape = std::function<void(QLineEdit*)>;
+  struct Cas {
+    const char* nom;
+    bool saisieLigne;
+    Etape etape;
+    bool resultat;
+    QString texte;
+    TypeToucheDeValidation touche;
+  };
+  const Etape droiteALaFin = [](QLineEdit* c) {
+    EXPECT_EQ(c->geometry(), QRect(60, 20, 60, 20));
+    EXPECT_EQ(c->font().pointSize(), 11);
+    c->end(false);
+    Touche(c, Qt::Key_Right);
+  };
+  const Etape forcee = [](QLineEdit*) { TSingletonGestionSaisies::SortirSiEnSaisie(false); };
+  const std::vector<Cas> cas = {
+      // The row's input: Right at the end validates, reported as Return; an
+      // unchanged text counts as validated.
+      {"ligne, Droite", true, droiteALaFin, true, u"Nom"_qs, tvRetour},
+      {"ligne, sortie forcée", true, forcee, true, u"Nom"_qs, tvAucune},
+      // A single cell: the caller's validator; unchanged is abandoned.
+      {"cellule, Droite", false, [](QLineEdit* c) {
+         c->end(false);
+         Touche(c, Qt::Key_Right);
+         EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit);
+         Touche(c, Qt::Key_Escape);
+       },
+       false, u"Nom"_qs, tvAucune},
+      {"cellule, sortie forcée", false, forcee, false, u"Nom"_qs, tvAucune},
+  };
+  for (const Cas& c : cas) {
+    liste->SaisieLigne = c.saisieLigne;
+    Scenario scenario({c.etape});
+    QString texte = u"Nom"_qs;
+    TypeToucheDeValidation touche = tvAucune;
+    EXPECT_EQ(SaisirTexteDansListe(liste, 1, 1, 20, false, false, nullptr, touche, texte), c.resultat) << c.nom;
+    EXPECT_EQ(texte, c.texte) << c.nom;
+    EXPECT_EQ(touche, c.touche) << c.nom;
+  }
+  // A port in the row's input: Tab validates, reported as Return.
+  liste->SaisieLigne = true;
+  Scenario scenario({[](QLineEdit* c) {
+    EXPECT_EQ(c->geometry(), QRect(120, 0, 60, 20));
+    Taper(c, u"8080"_qs);
+    Touche(c, Qt::Key_Tab);
+  }});
+  uint16_t port = 0;
+  TypeToucheDeValidation touche = tvAucune;
+  EXPECT_TRUE(SaisirPortTCPDansListe(port, liste, 2, 0, touche, true, false, true, true, {}));
+  EXPECT_EQ(port, 8080);
+  EXPECT_EQ(touche, tvRetour);
 }
 
 TEST_F(SaisieEnPlace, DureeSurControle) {
