@@ -33,6 +33,7 @@
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/lists/cellule_liste.h"
+#include "ui/lists/types_liste.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -142,14 +143,8 @@ class TOvInfoColonneSuppressionDefinirColonnesAEradiquer : public TOvInfoColonne
   void ActionEdition(int32_t ligne) override;
 };
 
-// The list's options, one bit each.
-enum TypeVelmoOption : uint32_t {
-  AvecCreation = 1u << 0,
-  AvecSuppression = 1u << 1,
-  AvecModification = 1u << 2,
-  AvecMultiSelec = 1u << 3,
-};
-using TVelmoOptions = uint32_t;
+// The list's options (AvecCreation, AvecSuppression, AvecModification,
+// AvecMultiSelec...) are the grid's, TVelmoOptions of types_liste.h.
 
 class TOvSkinListe : public QTableView, public ISaisieDansListe {
  public:
