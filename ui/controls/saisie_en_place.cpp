@@ -379,6 +379,7 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, const TypeParam
   champ->AVideInterdit = parametres.VideInterdit;
   champ->Validateur = parametres.Validateur ? parametres.Validateur : &ValidationParRetour;
   champ->Filtre = parametres.Filtre;
+  if (parametres.AligneADroite) champ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   PlacerChamp(parent, champ, rectangle);
   if (parametres.AutoSelect) champ->selectAll();
   else champ->setCursorPosition(static_cast<int>(initial.size()));
@@ -394,7 +395,8 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, const TypeParam
       etat = esAnnulation;
       break;
     }
-    AfficherRefus(refus, parametres.TitreRefus);
+    if (parametres.AfficherRefus) parametres.AfficherRefus(refus);
+    else AfficherRefus(refus, parametres.TitreRefus);
     if (!garde || !champ->hasFocus()) {
       etat = esAnnulation;
       break;

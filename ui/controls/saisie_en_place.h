@@ -182,6 +182,10 @@ struct TypeParametresSaisieEnPlace {
   TypeControleFinSaisie Controle;
   // Title of the message of a refused text.
   QString TitreRefus;
+  // Shows the message of a refused text; null: an OK message box with the title.
+  std::function<void(const QString& message)> AfficherRefus;
+  // The text right-aligned (numbers, durations).
+  bool AligneADroite = false;
 };
 
 // The input over a rectangle of the parent (in its coordinates; over a list,

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <utility>
 
@@ -258,7 +259,7 @@ TEST(SaisieHoraire, LectureDesHeures) {
   };
   for (const Cas& c : cas) {
     TypeDuree duree = -1;
-    const auto erreur = TSaisieHoraire::ValiderSaisie(c.texte, 0, 1, duree);
+    const auto erreur = TSaisieHoraire::ValiderSaisie(c.texte, OptionSaisieDuree(SD_TraitementHeure), 0, 1, 0, duree);
     EXPECT_EQ(erreur, c.erreur) << c.texte.toStdString();
     if (c.erreur == TSaisieHoraire::esAucune) {
       EXPECT_EQ(qRound(duree * 1440), c.minutes) << c.texte.toStdString();
@@ -751,6 +752,116 @@ TEST_F(SaisieEnPlace, DureeSurControle) {
   EXPECT_EQ(texte, u"08h30"_qs);
   ASSERT_EQ(messages_.messages->Messages.size(), 1);
   EXPECT_TRUE(messages_.messages->Messages[0].contains(u"L'heure doit être comprise entre"_qs));
+}
+
+TEST_F(SaisieEnPlace, HeureRefuseeCorrigeeEtValidee) {
+  Scenario scenario({[](QLineEdit* c) {
+                       EXPECT_EQ(c->text(), u"08h30"_qs);
+                       EXPECT_EQ(c->alignment() & Qt::AlignRight, 0);
+                       c->setText(u"24"_qs);
+                       Touche(c, Qt::Key_Return);
+                     },
+                     [](QLineEdit* c) {
+                       // Refused: the first text is back, all selected.
+                       EXPECT_EQ(c->text(), u"08h30"_qs);
+                       EXPECT_EQ(c->selectedText(), u"08h30"_qs);
+                       c->setText(u"12"_qs);
+                       Touche(c, Qt::Key_Return);
+                     }});
+  TypeDuree heure = 8.5 / 24;
+  QString texte;
+  TypeToucheDeValidation touche = tvAucune;
+  EXPECT_TRUE(SaisieHeureEnPlace(panneau_, panneau_->rect(), false, nullptr, touche, heure, texte));
+  EXPECT_EQ(qRound(heure * 1440), 720);
+  EXPECT_EQ(texte, u"12h00"_qs);
+  EXPECT_EQ(touche, tvRetour);
+  ASSERT_EQ(messages_.messages->Messages.size(), 1);
+  EXPECT_TRUE(messages_.messages->Messages[0].contains(u"L'heure doit être comprise entre 0h00 et 24h00"_qs));
+}
+
+TEST_F(SaisieEnPlace, DureeAbandonneeOuVide) {
+  struct Cas {
+    const char* nom;
+    TypeOptionsSaisieDuree options;
+    std::function<void(QLineEdit*)> action;
+    bool resultat;
+    uint64_t bits;
+    int messages;
+  };
+  const auto vider = [](QLineEdit* c) {
+    c->clear();
+    Touche(c, Qt::Key_Tab);
+  };
+  const auto echap = [](QLineEdit* c) { Touche(c, Qt::Key_Escape); };
+  const std::vector<Cas> cas = {
+      // Escape gives the value back reset: callers use it only on true.
+      {"Échap", 0, echap, false, 0, 0},
+      {"Échap, indéfini permis", OptionSaisieDuree(SD_AutoriserValeurIndefinie), echap, false, kBitsDureeIndefinie, 0},
+      {"vide permis", OptionSaisieDuree(SD_AutoriserValeurVide), vider, true, 0, 0},
+      {"vide indéfini", OptionSaisieDuree(SD_AutoriserValeurIndefinie), vider, true, kBitsDureeIndefinie, 0},
+      // A forced end with an invalid text abandons without a message.
+      {"sortie forcée invalide", 0,
+       [](QLineEdit* c) {
+         c->setText(u"8h75"_qs);
+         TSingletonGestionSaisies::SortirSiEnSaisie(false);
+       },
+       false, 0, 0},
+  };
+  for (const Cas& c : cas) {
+    messages_.messages->Messages.clear();
+    Scenario scenario({c.action});
+    TypeDuree duree = 2.0 / 24;
+    TypeToucheDeValidation touche = tvAucune;
+    EXPECT_EQ(SaisieDureeEnPlace(panneau_, panneau_->rect(), 0, 1, 0, touche, duree, c.options), c.resultat) << c.nom;
+    EXPECT_EQ(std::bit_cast<uint64_t>(duree), c.bits) << c.nom;
+    EXPECT_EQ(messages_.messages->Messages.size(), c.messages) << c.nom;
+  }
+}
+
+TEST_F(SaisieEnPlace, DureeEnCentiemesEtEnPas) {
+  struct Cas {
+    const char* nom;
+    TypeOptionsSaisieDuree options;
+    TypeDuree sequence;
+    QString initial;
+    QString tape;
+    TypeDuree attendue;
+  };
+  const std::vector<Cas> cas = {
+      {"centièmes", OptionSaisieDuree(SD_EnCentieme), 0, u"2,00"_qs, u"1.5"_qs, 1.5 / 24},
+      {"pas", OptionSaisieDuree(SD_EnSequence), 0.5 / 24, u"4,00"_qs, u"3"_qs, 1.5 / 24},
+      // Both options: the characters are filtered, the number is hours.
+      {"filtrés", static_cast<TypeOptionsSaisieDuree>(OptionSaisieDuree(SD_EnCentieme) | OptionSaisieDuree(SD_EnSequence)),
+       0.5 / 24, u"4,00"_qs, u"1x,5h"_qs, 1.5 / 24},
+      {"minutes", 0, 0, u"2h00"_qs, u"90"_qs, 90.0 / 24},
+  };
+  for (const Cas& c : cas) {
+    Scenario scenario({[&](QLineEdit* champ) {
+      EXPECT_EQ(champ->text(), c.initial) << c.nom;
+      EXPECT_NE(champ->alignment() & Qt::AlignRight, 0) << c.nom;
+      champ->clear();
+      Taper(champ, c.tape);
+      Touche(champ, Qt::Key_Return);
+    }});
+    TypeDuree duree = 2.0 / 24;
+    TypeToucheDeValidation touche = tvAucune;
+    EXPECT_TRUE(SaisieDureeEnPlace(panneau_, panneau_->rect(), 0, 10, c.sequence, touche, duree, c.options)) << c.nom;
+    EXPECT_DOUBLE_EQ(duree, c.attendue) << c.nom;
+  }
+  EXPECT_TRUE(messages_.messages->Messages.isEmpty());
+}
+
+TEST(ChampsSaisieDuree, MessagesSelonOptions) {
+  const TChampsSaisieDuree heure(0, 1, 0, OptionSaisieDuree(SD_TraitementHeure));
+  EXPECT_EQ(heure.MessageErreur(TSaisieHoraire::esFormatInvalide), u"La valeur saisie n'a pas le format attendu"_qs);
+  EXPECT_TRUE(heure.MessageErreur(TSaisieHoraire::esAucune).isEmpty());
+  EXPECT_EQ(TChampsSaisieDuree(0, 2, 0, 0).MessageErreur(TSaisieHoraire::esDureeHorsLimite),
+            u"La durée doit être comprise entre 0h00 et 48h00."_qs);
+  EXPECT_EQ(TChampsSaisieDuree(0, 1, 0, OptionSaisieDuree(SD_EnCentieme)).MessageErreur(TSaisieHoraire::esDureeHorsLimite),
+            u"La durée doit être comprise entre 0,00 et 24,00."_qs);
+  EXPECT_EQ(TChampsSaisieDuree(0, 1, 0.5 / 24, OptionSaisieDuree(SD_EnSequence))
+                .MessageErreur(TSaisieHoraire::esDureeHorsLimite),
+            u"La durée doit être comprise entre 0,00 et 48,00."_qs);
 }
 
 TEST(ControlesSkin, ChangerCocheSansClicEtMemo) {
