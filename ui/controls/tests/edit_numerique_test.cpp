@@ -409,7 +409,13 @@ TEST(SpinEdit, BoutonsAuMaximumEtTouchesDeValidation) {
   spin->setGeometry(0, 0, 100, 20);
   fiche.show();
   spin->SetMaxValue(10);
+  // The inner edit's events reach the spin edit's, with the inner edit as sender.
+  std::vector<QObject*> changements;
+  std::vector<int> touchesBas;
+  spin->OnChange = [&](QObject* o) { changements.push_back(o); };
+  spin->OnEditKeyDown = [&](QObject*, int touche) { touchesBas.push_back(touche); };
   spin->SetValue(9);
+  EXPECT_EQ(changements, std::vector<QObject*>{spin->Edit()});
   std::vector<QObject*> hauts;
   std::vector<QObject*> bas;
   spin->OnUpButtonClick = [&](QObject* o) { hauts.push_back(o); };
@@ -440,6 +446,7 @@ TEST(SpinEdit, BoutonsAuMaximumEtTouchesDeValidation) {
   QTest::keyClick(spin->Edit(), Qt::Key_Escape);
   QTest::keyClick(spin->Edit(), Qt::Key_Return);
   EXPECT_EQ(spin->touches, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return}));
+  EXPECT_EQ(touchesBas, (std::vector<int>{Qt::Key_Up, Qt::Key_Escape, Qt::Key_Return}));
 }
 
 }  // namespace
