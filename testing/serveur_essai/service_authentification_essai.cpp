@@ -4,6 +4,7 @@
 #include "communication/proxy_generique_service_invocable.h"
 #include "console/persistance_infos_serveurs_administres.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
 #include "sessions/authentification_client.h"
 #include "sessions/gestion_sessions_utilisateurs.h"
@@ -91,7 +92,7 @@ TServiceAuthentificationEssai::TServiceAuthentificationEssai(TListeProxiesServic
     FUtilisateurs.push_back(std::move(u));
   }
   for (const TUtilisateurScenarioEssai& s : FScenario.utilisateurs)
-    FUtilisateurs.push_back({s.login, s.alea, s.empreinte, s.identifiant, s.nonAutorise, s.refus});
+    FUtilisateurs.push_back({s.login, s.alea, s.empreinte, s.identifiant, s.nonAutorise, s.refus, nullptr});
 }
 
 TServiceAuthentificationEssai::~TServiceAuthentificationEssai() {
@@ -209,12 +210,16 @@ TypeReponseIdentificationUtilisateur TServiceAuthentificationEssai::IdentifierUt
   Login login;
   login.etape = Login::Identifie;
   for (size_t i = 0; i < FUtilisateurs.size(); ++i) {
-    QString texte = TexteCleIdentification(FUtilisateurs[i].login);
-    const bool trouve = ChiffrerAvecTexteCle(texte, donnees) == defi;
-    EffacerTexte(texte);
+    Utilisateur& u = FUtilisateurs[i];
+    if (!u.identification) {
+      QString texte = TexteCleIdentification(u.login);
+      u.identification = CreerChiffreurAESDepuisTexte(texte);
+      EffacerTexte(texte);
+    }
+    const bool trouve = u.identification->Chiffrer(donnees) == defi;
     if (trouve) {
       login.utilisateur = static_cast<int64_t>(i);
-      login.identifiant = FUtilisateurs[i].identifiant;
+      login.identifiant = u.identifiant;
       break;
     }
   }

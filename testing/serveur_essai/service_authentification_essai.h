@@ -32,6 +32,7 @@
 
 #include "application/information_application.h"
 #include "contrats/authentification_contrat.h"
+#include "foundation/crypto/chiffreur.h"
 #include "testing/serveur_essai/scenario_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/serveur_essai/services_essai.h"
@@ -102,6 +103,9 @@ class TServiceAuthentificationEssai : public TServiceAttacheServeurEssai,
     uint32_t identifiant = 0;
     bool nonAutorise = false;
     QString refus;
+    // The cipher of the user's identification key (from the login alone),
+    // made at its first trial and kept: a login tries every user.
+    IPtr<IChiffreur> identification;
   };
   // A login under way, under its current opaque data.
   struct Login {
