@@ -1,6 +1,7 @@
 #include "communication/service_communication.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/systeme/crochet_boucle_principale.h"
 
 #include <limits>
 #include <utility>
@@ -152,7 +153,10 @@ bool TServiceCommunication::Traiter() {
     TerminerThread();
     return false;
   }
-  return !livraison && !FThread->Finished();
+  const bool repos = !livraison && !FThread->Finished();
+  // The main thread is about to sleep: it watches the channels meanwhile.
+  if (repos && TCrochetBouclePrincipale::BlocageImminent()) FThread->ConfierCanaux();
+  return repos;
 }
 
 void TServiceCommunication::TerminerThread() {

@@ -130,6 +130,8 @@ TThreadCommunication::TThreadCommunication(IReveilThread* reveilThreadService,
 
 TThreadCommunication::~TThreadCommunication() {
   ArreterEtAttendre();
+  // Before the loop whose descriptor it watches.
+  FVeilleCanaux.reset();
   if (FSequenceur) {
     FSequenceur->DetruireParamCommandes();
     FreeAndNil(FSequenceur);
@@ -210,8 +212,10 @@ bool TThreadCommunication::SurThreadPrincipal(Action&& action) {
     ~Fin() {
       thread->FSurThreadPrincipal = false;
       // The loop sleeps on what it saw: it is woken when it has nothing left
-      // to wait for, or when something may have stayed due here.
-      if (thread->FSequenceur->AucuneOperation() || std::uncaught_exceptions() > exceptions)
+      // to wait for, when a deadline came that it does not know, or when
+      // something may have stayed due here.
+      if (thread->FSequenceur->AucuneOperation() || thread->FSequenceur->PortTerminaison().EcheanceAjoutee() ||
+          std::uncaught_exceptions() > exceptions)
         thread->FSequenceur->SignalerCommandes();
     }
   } fin{this, std::uncaught_exceptions()};
@@ -221,8 +225,19 @@ bool TThreadCommunication::SurThreadPrincipal(Action&& action) {
 }
 
 bool TThreadCommunication::EnvoyerDirectement(TCanal canal, QByteArray& donnees, int32_t idEchange) {
-  const bool fait =
-      SurThreadPrincipal([&] { FSequenceur->DemanderEnvoiDonnees(canal, std::move(donnees), idEchange); });
+  bool rendus = false;
+  const bool fait = SurThreadPrincipal([&] {
+    FSequenceur->DemanderEnvoiDonnees(canal, std::move(donnees), idEchange);
+    // The thread gets the watch back until this thread next sleeps: a write
+    // left waiting for room goes on with it, and a peer in this process,
+    // which answers before this thread sleeps, is read by it meanwhile.
+    plateforme::TypeBoucleCompletion& boucle = FSequenceur->PortTerminaison();
+    if (boucle.CanauxConfies()) {
+      boucle.ReprendreCanaux();
+      rendus = true;
+    }
+  });
+  if (rendus) FVeilleCanaux->setEnabled(false);
   if (fait) FEcrituresVues = g_ecrituresThreadPrincipal.fetch_add(1, std::memory_order_relaxed) + 1;
   return fait;
 }
@@ -232,6 +247,36 @@ void TThreadCommunication::RecevoirDirectement() {
   if (FEcrituresVues == ecritures) return;
   FEcrituresVues = ecritures;
   SurThreadPrincipal([&] { FSequenceur->PortTerminaison().TenterLectures(); });
+}
+
+void TThreadCommunication::ConfierCanaux() {
+  bool confies = false;
+  // The thread may have taken the watch back meanwhile: asked each time.
+  SurThreadPrincipal([&] { confies = FSequenceur->PortTerminaison().ConfierCanaux(); });
+  if (!confies) {
+    if (FVeilleCanaux) FVeilleCanaux->setEnabled(false);
+    return;
+  }
+  if (!FVeilleCanaux) {
+    FVeilleCanaux = std::make_unique<QSocketNotifier>(FSequenceur->PortTerminaison().DescripteurCanaux(),
+                                                      QSocketNotifier::Read);
+    QObject::connect(FVeilleCanaux.get(), &QSocketNotifier::activated, FVeilleCanaux.get(),
+                     [this] { LireCanauxConfies(); });
+  }
+  FVeilleCanaux->setEnabled(true);
+}
+
+void TThreadCommunication::LireCanauxConfies() {
+  if (!FVeilleCanaux || !FVeilleCanaux->isEnabled()) return;
+  bool confies = false;
+  SurThreadPrincipal([&] {
+    plateforme::TypeBoucleCompletion& boucle = FSequenceur->PortTerminaison();
+    confies = boucle.CanauxConfies();
+    if (confies) boucle.AvancerCanauxPrets();
+  });
+  // The thread took the watch back, or has requests to run (its wait then
+  // takes it back), or has ended.
+  if (!confies) FVeilleCanaux->setEnabled(false);
 }
 
 void TThreadCommunication::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {

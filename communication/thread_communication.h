@@ -18,6 +18,16 @@
 // may have answered at once, and its answer is then delivered in the same
 // idle pass instead of after a wake-up.
 //
+// The main thread also watches the channels itself: just before its event
+// loop blocks, with no write or connection in progress, it takes their
+// watch over from the loop (ConfierCanaux); woken by their readiness, it
+// reads what came under the sequencer's lock (LireCanauxConfies), its
+// events queued for its next idle pass, so that an answer reaches it with
+// one wake-up instead of two. The thread takes the watch back each time its
+// own wait returns (a request posted to it, a deadline), and a write that
+// must wait for room gives it back: while the main thread is busy the bytes
+// that come wait in the socket, as their events would wait for it anyway.
+//
 //   auto* t = new TThreadCommunication(attente, pointDAttache, true);
 //   t->Start();
 //   t->DemanderEnvoiDonnees(canal, octets, 0);        // main thread
@@ -35,10 +45,12 @@
 #include "foundation/systeme/thread_ov.h"
 
 #include <QByteArray>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -218,6 +230,14 @@ class TThreadCommunication : public TOvThread {
   // Main thread, once the thread has ended: cancels and frees the requests
   // that it never took.
   void AnnulerParamDeService(IAbonneSequenceurCommunication* abonne);
+  // Main thread, just before its event dispatcher blocks: takes over the
+  // watch of the channels when the loop runs with nothing in progress but
+  // reads; the dispatcher then watches them, and their readiness calls
+  // LireCanauxConfies.
+  void ConfierCanaux();
+  // Main thread: while it watches the channels, reads what came, the
+  // events queued without waking anyone, for its next idle pass.
+  void LireCanauxConfies();
 
   // Communication thread: queues an event; wakes the main thread when the
   // queue was empty.
@@ -252,6 +272,9 @@ class TThreadCommunication : public TOvThread {
   // Main thread: the count of the main thread's writes when this service
   // last wrote or looked for bytes.
   uint64_t FEcrituresVues = 0;
+  // Main thread: the dispatcher's watch of the channels, enabled while the
+  // main thread has taken it over.
+  std::unique_ptr<QSocketNotifier> FVeilleCanaux;
   std::mutex FSectionCritique;
   TPileObjetsEmpilables FPileParamPourService;
   TPileObjetsEmpilables FPileParamDeService;

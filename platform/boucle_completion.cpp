@@ -72,13 +72,20 @@ bool TypeBoucleCompletion::Ouvrir() {
   Fermer();
   TypeHandleSysteme epoll(::epoll_create1(EPOLL_CLOEXEC));
   if (!epoll) return false;
+  TypeHandleSysteme canaux(::epoll_create1(EPOLL_CLOEXEC));
+  if (!canaux) return false;
   TypeHandleSysteme evenement(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
   if (!evenement) return false;
-  epoll_event e{};
-  e.events = EPOLLIN;
-  e.data.fd = evenement.Get();
-  if (::epoll_ctl(epoll.Get(), EPOLL_CTL_ADD, evenement.Get(), &e) != 0) return false;
+  for (const int descripteur : {evenement.Get(), canaux.Get()}) {
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = descripteur;
+    if (::epoll_ctl(epoll.Get(), EPOLL_CTL_ADD, descripteur, &e) != 0) return false;
+  }
   epoll_ = std::move(epoll);
+  epollCanaux_ = std::move(canaux);
+  canauxConfies_ = false;
+  echeanceAjoutee_ = false;
   std::lock_guard verrou(verrouPostes_);
   eventfd_ = std::move(evenement);
   return true;
@@ -91,6 +98,8 @@ void TypeBoucleCompletion::Fermer() {
     postes_.clear();
   }
   epoll_.Reinitialiser();
+  epollCanaux_.Reinitialiser();
+  canauxConfies_ = false;
   descripteurs_.clear();
   prets_.clear();
   differes_.clear();
@@ -109,8 +118,8 @@ bool TypeBoucleCompletion::Associer(int descripteur) {
   epoll_event e{};
   e.events = kEvenementsLecture;
   e.data.fd = descripteur;
-  if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, descripteur, &e) != 0) {
-    if (errno != EEXIST || ::epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, descripteur, &e) != 0) return false;
+  if (::epoll_ctl(epollCanaux_.Get(), EPOLL_CTL_ADD, descripteur, &e) != 0) {
+    if (errno != EEXIST || ::epoll_ctl(epollCanaux_.Get(), EPOLL_CTL_MOD, descripteur, &e) != 0) return false;
   }
   Descripteur& d = descripteurs_[descripteur];
   // Operations left on a number whose socket was closed since end as cancelled.
@@ -257,7 +266,7 @@ bool TypeBoucleCompletion::DemarrerEcriture(int descripteur, TypeBlocOverlapped*
     }
   }
   // Armed again even when already armed: the room that frees up from now on is reported.
-  if (!Surveiller(epoll_.Get(), descripteur, true)) return false;
+  if (!Surveiller(epollCanaux_.Get(), descripteur, true)) return false;
   return EnAttente(d->ecritures, bloc);
 }
 
@@ -286,7 +295,8 @@ bool TypeBoucleCompletion::DemarrerConnexion(int descripteur, TypeBlocOverlapped
                                                  delaiMillisecondes;
   int32_t code = 0;
   if (d->connexions.EstVide() && TenterConnexion(descripteur, code)) return FiniAuDemarrage(bloc, code, 0);
-  if (!Surveiller(epoll_.Get(), descripteur, true)) return false;
+  if (!Surveiller(epollCanaux_.Get(), descripteur, true)) return false;
+  if (bloc->echeance_ >= 0) echeanceAjoutee_ = true;
   return EnAttente(d->connexions, bloc);
 }
 
@@ -305,6 +315,7 @@ bool TypeBoucleCompletion::PosterApres(TypeBlocOverlapped* cle, int64_t delaiMil
     return false;
   }
   differes_.push_back({Maintenant() + std::max<int64_t>(delaiMillisecondes, 0), cle, descripteur});
+  echeanceAjoutee_ = true;
   return true;
 }
 
@@ -422,6 +433,51 @@ void TypeBoucleCompletion::RecupererPostes() {
   postes_.clear();
 }
 
+void TypeBoucleCompletion::AvancerCanauxPrets() {
+  epoll_event evenements[64];
+  for (;;) {
+    const int n = ::epoll_wait(epollCanaux_.Get(), evenements, 64, 0);
+    if (n < 0 && errno == EINTR) continue;
+    for (int i = 0; i < n; ++i) {
+      const int descripteur = evenements[i].data.fd;
+      const auto it = descripteurs_.find(descripteur);
+      if (it == descripteurs_.end()) continue;
+      Descripteur& d = it->second;
+      Avancer(descripteur, d);
+      // Nothing left to write: room that frees up no longer matters.
+      if ((evenements[i].events & EPOLLOUT) && d.ecritures.EstVide() && d.connexions.EstVide())
+        Surveiller(epollCanaux_.Get(), descripteur, false);
+    }
+    if (n < 64) return;
+  }
+}
+
+bool TypeBoucleCompletion::EcritureEnAttente() const {
+  return std::any_of(descripteurs_.begin(), descripteurs_.end(), [](const auto& entree) {
+    return !entree.second.ecritures.EstVide() || !entree.second.connexions.EstVide();
+  });
+}
+
+bool TypeBoucleCompletion::ConfierCanaux() {
+  if (canauxConfies_) return true;
+  if (!epoll_ || EcritureEnAttente()) return false;
+  if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, epollCanaux_.Get(), nullptr) != 0) return false;
+  canauxConfies_ = true;
+  return true;
+}
+
+void TypeBoucleCompletion::ReprendreCanaux() {
+  if (!epoll_) return;
+  AvancerCanauxPrets();
+  if (!canauxConfies_) return;
+  epoll_event e{};
+  e.events = EPOLLIN;
+  e.data.fd = epollCanaux_.Get();
+  // Added back already ready, it wakes the owner's wait at once: nothing is missed.
+  if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, epollCanaux_.Get(), &e) == 0 || errno == EEXIST)
+    canauxConfies_ = false;
+}
+
 void TypeBoucleCompletion::TenterLectures() {
   for (auto& [descripteur, d] : descripteurs_) AvancerLectures(descripteur, d);
 }
@@ -448,6 +504,7 @@ bool TypeBoucleCompletion::AttendrePaquet(int64_t delaiMillisecondes, TypePaquet
       return true;
     }
     const int64_t echeance = EcheancesConnexions();
+    echeanceAjoutee_ = false;
     if (!prets_.empty()) continue;
     int64_t reste = echeance;
     if (!sansLimite) {
@@ -471,20 +528,16 @@ bool TypeBoucleCompletion::AttendrePaquet(int64_t delaiMillisecondes, TypePaquet
       if (errno == EINTR) continue;
       return false;
     }
+    bool canauxPrets = false;
     for (int i = 0; i < n; ++i) {
-      const int descripteur = evenements[i].data.fd;
-      if (descripteur == eventfd_.Get()) {
+      if (evenements[i].data.fd == eventfd_.Get()) {
         RecupererPostes();
-        continue;
+      } else {
+        canauxPrets = true;
       }
-      const auto it = descripteurs_.find(descripteur);
-      if (it == descripteurs_.end()) continue;
-      Descripteur& d = it->second;
-      Avancer(descripteur, d);
-      // Nothing left to write: room that frees up no longer matters.
-      if ((evenements[i].events & EPOLLOUT) && d.ecritures.EstVide() && d.connexions.EstVide())
-        Surveiller(epoll_.Get(), descripteur, false);
     }
+    // Whatever woke the wait, entrusted descriptors come back to it, with what they allow.
+    if (canauxPrets || canauxConfies_) ReprendreCanaux();
     if (prets_.empty() && !sansLimite && steady_clock::now() >= fin) {
       errno = kCodeDelaiEcoule;
       return false;

@@ -24,6 +24,13 @@
 // with an owner's lock, to whichever thread holds that lock: a wait that
 // blocks releases it, so that another thread may start operations and take
 // the packets already due while the owner sleeps.
+//
+// The descriptors' readiness gathers on a descriptor of its own, which the
+// owner's wait watches. A thread that holds the owner's lock may take that
+// watch over while it sleeps elsewhere (ConfierCanaux: it then watches
+// DescripteurCanaux itself) and hands it back with ReprendreCanaux, which
+// first does what the descriptors allow; the owner takes it back the same
+// way each time its wait returns.
 #pragma once
 
 #include "platform/handle_systeme.h"
@@ -35,6 +42,7 @@
 #include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvane::plateforme {
@@ -153,6 +161,27 @@ class TypeBoucleCompletion {
   // has seen them.
   void TenterLectures();
 
+  // With the owner's lock held: the owner's wait stops watching the
+  // descriptors, which the caller watches from now on (DescripteurCanaux
+  // readable: call ReprendreCanaux). Refused (false) while a write or a
+  // connection waits, whose progress stays the owner's.
+  bool ConfierCanaux();
+  // With the owner's lock held: advances what the descriptors allow (their
+  // packets queued, nothing waited for), then gives their watch back to
+  // the owner's wait if it was taken over.
+  void ReprendreCanaux();
+  // With the owner's lock held, the descriptors entrusted: advances what
+  // they allow, keeping their watch.
+  void AvancerCanauxPrets();
+  bool CanauxConfies() const { return canauxConfies_; }
+  // A write or a connection waits on some descriptor.
+  bool EcritureEnAttente() const;
+  // The descriptor to watch for readability while the descriptors are entrusted.
+  int DescripteurCanaux() const { return epollCanaux_.Get(); }
+  // True once (then cleared) when a deadline was added since the owner's
+  // wait last computed its own: a wait that sleeps must then be woken.
+  bool EcheanceAjoutee() { return std::exchange(echeanceAjoutee_, false); }
+
   // The lock that guards the loop while its owner uses it (nullptr: none).
   // Whoever holds it may use the loop; the owner must leave nothing due
   // (packets queued) when it lets go of it, as a wait does.
@@ -202,7 +231,11 @@ class TypeBoucleCompletion {
   void Annuler(Descripteur& d);
   void RecupererPostes();
 
+  // The owner's wait: the posts' eventfd and, unless entrusted, the descriptors' own.
   TypeHandleSysteme epoll_;
+  TypeHandleSysteme epollCanaux_;
+  bool canauxConfies_ = false;
+  bool echeanceAjoutee_ = false;
   TypeHandleSysteme eventfd_;
   std::unordered_map<int, Descripteur> descripteurs_;
   std::deque<TypePaquetCompletion> prets_;

@@ -16,6 +16,7 @@
 
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -250,6 +251,57 @@ TEST_F(ServiceCommunicationTest, WhatAnotherServiceOfThisThreadWroteIsDeliveredB
   }
   autre->SetActif(false);
   TServicesApplication::Enlever(gardeAutre.get());
+}
+
+// A peer on another thread echoes every frame while this thread sleeps in
+// its loop, watching the channel itself: each answer comes once, whole and
+// in order, small ones and ones larger than the socket buffers (whose
+// writes wait for room on the service's thread) alike.
+TEST_F(ServiceCommunicationTest, AnswersThatComeWhileThisThreadSleepsArriveWholeAndInOrder) {
+  const TCanal canal = Ouvrir();
+  const int pair = paire().pair;
+  std::thread echo([pair] {
+    QByteArray recus;
+    QByteArray message;
+    uint32_t prochaineLecture = kTailleLectureMessage;
+    bool incorrecte = false;
+    char tampon[65536];
+    for (;;) {
+      const ssize_t n = ::read(pair, tampon, sizeof tampon);
+      if (n <= 0) return;
+      recus.append(tampon, n);
+      while (ExtraireMessage(recus, prochaineLecture, message, incorrecte)) {
+        const QByteArray trame = Trame(message);
+        for (qsizetype ecrits = 0; ecrits < trame.size();) {
+          const ssize_t e = ::write(pair, trame.constData() + ecrits, static_cast<size_t>(trame.size() - ecrits));
+          if (e <= 0) return;
+          ecrits += e;
+        }
+      }
+      if (incorrecte) return;
+    }
+  });
+  const std::vector<qsizetype> tailles{0, 1, 100, 16383, 16384, 70000, 3 << 20, 5, 1 << 20, 7};
+  for (size_t i = 0; i < tailles.size(); ++i) {
+    QByteArray question(tailles[i], static_cast<char>('a' + i));
+    if (!question.isEmpty()) question[0] = static_cast<char>('0' + i);
+    const QByteArray attendue = question;
+    service->DemanderEnvoiDonnees(canal, question, static_cast<int32_t>(i + 1));
+    ASSERT_TRUE(AttendreQue([&] { return abonne->recus.size() > i; })) << i;
+    EXPECT_TRUE(abonne->recus[i] == attendue) << i;
+  }
+  ASSERT_TRUE(AttendreQue([&] { return abonne->A("envoi " + std::to_string(tailles.size())); }));
+  EXPECT_EQ(abonne->recus.size(), tailles.size());
+  Journal envois;
+  Journal attendus;
+  for (const std::string& ligne : abonne->journal) {
+    if (ligne.rfind("envoi", 0) == 0) envois.push_back(ligne);
+  }
+  for (size_t i = 1; i <= tailles.size(); ++i) attendus.push_back("envoi " + std::to_string(i));
+  EXPECT_EQ(envois, attendus);
+  service->SetActif(false);
+  echo.join();
+  EXPECT_EQ(abonne->journal.back(), "arrêt 1");
 }
 
 TEST_F(ServiceCommunicationTest, AStopForcesTheChannelsClosedAfterItsGrace) {

@@ -29,8 +29,11 @@ QMetaObject::Connection g_connexion;
 // True while the ending threads' wake-up is the one installed here.
 bool g_reveilInstalle = false;
 
+// True while the idle pass runs just before the dispatcher blocks.
+bool g_blocageImminent = false;
+
 void AvantBlocage(QAbstractEventDispatcher* dispatcher) {
-  bool fini = TCrochetBouclePrincipale::PasseInactivite();
+  bool fini = TCrochetBouclePrincipale::PasseInactivite(true);
   if (fini && !g_niveaux.empty() && g_niveaux.back().profondeur + 1 == QThread::currentThread()->loopLevel()) {
     // Held for the call: nested levels may come and go meanwhile.
     const IPtr<IConditionFinDAttente> condition = g_niveaux.back().condition;
@@ -72,7 +75,13 @@ TCrochetBouclePrincipale::~TCrochetBouclePrincipale() {
   if (std::exchange(g_reveilInstalle, false)) TThread::DefinirReveilThreadPrincipal(nullptr);
 }
 
-bool TCrochetBouclePrincipale::PasseInactivite() {
+bool TCrochetBouclePrincipale::BlocageImminent() { return g_blocageImminent; }
+
+bool TCrochetBouclePrincipale::PasseInactivite(bool avantBlocage) {
+  struct Marque {
+    bool precedent;
+    ~Marque() { g_blocageImminent = precedent; }
+  } marque{std::exchange(g_blocageImminent, avantBlocage)};
   bool fini = TServicesApplication::Invoquer(dsiIdle);
   if (TThread::CheckSynchronize(0)) fini = false;
   return fini;

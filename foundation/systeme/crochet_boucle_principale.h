@@ -44,8 +44,13 @@ class TCrochetBouclePrincipale {
   TCrochetBouclePrincipale& operator=(const TCrochetBouclePrincipale&) = delete;
 
   // One idle pass: the dsiIdle services, then the calls handed to the main
-  // thread. True when nothing more is to be done at once.
-  static bool PasseInactivite();
+  // thread. True when nothing more is to be done at once. avantBlocage: the
+  // pass that runs because the dispatcher is about to block.
+  static bool PasseInactivite(bool avantBlocage = false);
+  // True during the innermost idle pass when it runs because the dispatcher
+  // is about to block: a service may then leave the dispatcher something to
+  // watch while it sleeps.
+  static bool BlocageImminent();
 };
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -199,6 +200,70 @@ TEST_F(BoucleCompletionTest, PostsFromAnotherThreadWakeAWaitWithoutLimit) {
   TypePaquetCompletion paquet;
   EXPECT_FALSE(boucle.AttendrePaquet(20, paquet));
   EXPECT_EQ(errno, kCodeDelaiEcoule);
+}
+
+// The watch of the descriptors entrusted to another thread: their readiness
+// shows on DescripteurCanaux, and whoever takes the watch back, the other
+// thread or the owner's next wait, hands out what they allowed meanwhile.
+TEST_F(BoucleCompletionTest, EntrustedDescriptorsShowOnTheirOwnDescriptorUntilTakenBack) {
+  Paire p(SOCK_STREAM);
+  ASSERT_TRUE(boucle.Associer(p.local));
+  TypeBlocOverlapped lecture;
+  QByteArray tampon(64, '\0');
+  uint32_t octets = 0;
+  const auto lirePlusTard = [&] {
+    EXPECT_FALSE(boucle.DemarrerLecture(p.local, &lecture, tampon, octets));
+    EXPECT_EQ(errno, kCodeOperationEnCours);
+  };
+  const auto pret = [&](int delai) {
+    pollfd veille{boucle.DescripteurCanaux(), POLLIN, 0};
+    return ::poll(&veille, 1, delai) == 1;
+  };
+
+  // Taken back by the thread that took it over.
+  lirePlusTard();
+  ASSERT_TRUE(boucle.ConfierCanaux());
+  EXPECT_TRUE(boucle.CanauxConfies());
+  EXPECT_TRUE(boucle.ConfierCanaux());
+  EXPECT_FALSE(pret(0));
+  ASSERT_EQ(::write(p.pair, "abc", 3), 3);
+  EXPECT_TRUE(pret(10000));
+  boucle.ReprendreCanaux();
+  EXPECT_FALSE(boucle.CanauxConfies());
+  TypePaquetCompletion paquet;
+  ASSERT_TRUE(boucle.PrendrePaquetPret(paquet));
+  EXPECT_EQ(paquet.cle, &lecture);
+  EXPECT_EQ(paquet.octets, 3u);
+  EXPECT_EQ(tampon.left(3), "abc");
+  EXPECT_FALSE(boucle.PrendrePaquetPret(paquet));
+
+  // Back with the owner: its wait sees the next bytes.
+  lirePlusTard();
+  ASSERT_EQ(::write(p.pair, "de", 2), 2);
+  EXPECT_EQ(Paquet().cle, &lecture);
+  AucunPaquet();
+
+  // Taken back by the owner's wait, woken by a post: the post, then the read.
+  lirePlusTard();
+  ASSERT_TRUE(boucle.ConfierCanaux());
+  ASSERT_EQ(::write(p.pair, "f", 1), 1);
+  EXPECT_TRUE(pret(10000));
+  TypeBlocOverlapped commande;
+  ASSERT_TRUE(boucle.Poster(&commande));
+  EXPECT_EQ(Paquet().cle, &commande);
+  EXPECT_FALSE(boucle.CanauxConfies());
+  const TypePaquetCompletion lu = Paquet();
+  EXPECT_EQ(lu.cle, &lecture);
+  EXPECT_EQ(lu.octets, 1u);
+  AucunPaquet();
+
+  // Refused while a write waits for room: its progress stays the owner's.
+  TypeBlocOverlapped ecriture;
+  const QByteArray gros(8 << 20, 'g');
+  EXPECT_FALSE(boucle.DemarrerEcriture(p.local, &ecriture, gros.constData(), gros.size(), octets));
+  EXPECT_FALSE(boucle.ConfierCanaux());
+  EXPECT_FALSE(boucle.CanauxConfies());
+  EXPECT_TRUE(boucle.AnnulerOperations(p.local));
 }
 
 TEST_F(BoucleCompletionTest, RefusalsAreReportedAsErrno) {
