@@ -51,6 +51,7 @@ set(OV_COUCHES
   console/ecrans
   pages
   "delegation timetable http mail update printing assistance"
+  delegation/ecrans
   diagnostics
   diagnostics/ecrans
   testing

@@ -80,6 +80,7 @@ void TEntiteAdministrable::Demanteler() {
     IPtr<TServiceOrvaneActualisation> service = std::exchange(FServiceActualisation, nullptr);
     service->Liberer();
   }
+  FOrdreObjets.clear();
   FObjets.Vider();
 }
 
@@ -101,6 +102,7 @@ bool TEntiteAdministrable::EstVerrouillable() { return EstDisponible(); }
 void TEntiteAdministrable::EnregistrerObjet_(TClass classe, TObject* objet, bool actualisable, bool prioritaire,
                                              bool tenirObjet) {
   FObjets.EnregistrerObjet(classe, objet, tenirObjet);
+  FOrdreObjets.push_back(objet);
   if (!actualisable) return;
   if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(objet)) {
     IPtr<IActualisable> actualisable_ = Interroger<IActualisable>(static_cast<IInterface*>(interfacable));

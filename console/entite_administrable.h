@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace orvane {
 
@@ -120,6 +121,17 @@ class TEntiteAdministrable : public TObjetInterfacable {
   T* GetObjet() const {
     return static_cast<T*>(FObjets.Get_(ClasseDe<T>(), true));
   }
+  // The first registered object, in the order of registration, that
+  // answers the interface I; none when no object does.
+  template <class I>
+  IPtr<I> ObjetInterface() const {
+    for (TObject* objet : FOrdreObjets) {
+      if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(objet)) {
+        if (IPtr<I> resultat = Interroger<I>(static_cast<IInterface*>(interfacable))) return resultat;
+      }
+    }
+    return nullptr;
+  }
 
   // The pages; null until construction ends and once destruction begins.
   TCollectionAffichage* CollectionAffichage() const { return FCollectionAffichage.get(); }
@@ -187,6 +199,8 @@ class TEntiteAdministrable : public TObjetInterfacable {
   QString FNomIcone;
   QString FNomIcone64;
   TDictionnaireObjetParClasse FObjets;
+  // The registered objects in the order of their registration.
+  std::vector<TObject*> FOrdreObjets;
   std::unique_ptr<TCollectionAffichage> FCollectionAffichage;
   IMoteurAffichage* FMoteurAffichage = nullptr;
   // Counted: the main-loop services release theirs when the application ends.

@@ -3,17 +3,19 @@
 #include "application/gestion_cache_images.h"
 #include "application/gestion_traitement_differe.h"
 #include "application/monsieur_fiche.h"
-#include "console/gestion_serveur_administre.h"
+#include "console/gestion_serveur_administre_velmo.h"
+#include "console/verrouillage_administration_authentification.h"
 #include "contrats/client_svc_maj.h"
 #include "contrats/clients_http.h"
 #include "foundation/systeme/attente.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 
 namespace orvane {
 
 TInstanciateurGestionServeurAdministreServeurVelmo::TInstanciateurGestionServeurAdministreServeurVelmo(
     ISessionsClientsHttp* http, IAttente* attente, const TDocumentDom& documentInformation, IMonsieurFiche* fiches,
     IGestionCacheImages* images, IGestionTraitementDiffere* traitements, IInformationApplication* identite,
-    IClientSvcMajSecondaire* clientMaj)
+    IClientSvcMajSecondaire* clientMaj, TDictionnaireExtensions* registre)
     : TObjetInterfacable(true),
       FHttp(http),
       FAttente(attente),
@@ -22,7 +24,8 @@ TInstanciateurGestionServeurAdministreServeurVelmo::TInstanciateurGestionServeur
       FImages(images),
       FTraitements(traitements),
       FIdentite(identite),
-      FClientMaj(clientMaj) {}
+      FClientMaj(clientMaj),
+      FRegistre(registre) {}
 
 TInstanciateurGestionServeurAdministreServeurVelmo::~TInstanciateurGestionServeurAdministreServeurVelmo() = default;
 
@@ -31,23 +34,26 @@ IClientSvcMajSecondaire* TInstanciateurGestionServeurAdministreServeurVelmo::Cli
 }
 
 IPtr<TGestionServeurAdministreSignale> TInstanciateurGestionServeurAdministreServeurVelmo::Instancier(
-    IInstanciateurPointDAttache* /*fabriquePointDAttache*/, const QString& /*guid*/) {
-  return nullptr;
+    IInstanciateurPointDAttache* fabriquePointDAttache, const QString& guid) {
+  TDictionnaireExtensions& registre =
+      FRegistre ? *FRegistre : TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  TGestionServeurAdministreServeurTremline::TypeParametresServeurTremline p;
+  registre.TryGetExtension(p.Verrouillage);
+  p.FabriquePointDAttache = fabriquePointDAttache;
+  p.GUID = guid;
+  p.Traitements = FTraitements;
+  p.InformationApplicationConsole = FIdentite;
+  p.ClientSvcMaj = FClientMaj;
+  p.SessionsClientsHttp = FHttp;
+  p.Attente = FAttente;
+  p.DocumentInformation = FDocumentInformation;
+  p.MonsieurFiche = FFiches;
+  p.CacheImages = FImages;
+  return Creer<TGestionServeurAdministreServeurVelmo>(p);
 }
 
 bool TInstanciateurGestionServeurAdministreServeurVelmo::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IInstanciateurGestionServeurAdministre>(this, iid, objet) ||
-         TObjetInterfacable::GetInterface(iid, objet);
-}
-
-TInstanciateurFrameBandeauServeurVelmo::TInstanciateurFrameBandeauServeurVelmo(ISessionsClientsHttp* http,
-                                                                               IAttente* attente)
-    : TObjetInterfacable(true), FHttp(http), FAttente(attente) {}
-
-TInstanciateurFrameBandeauServeurVelmo::~TInstanciateurFrameBandeauServeurVelmo() = default;
-
-bool TInstanciateurFrameBandeauServeurVelmo::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IInstanciateurFrameAdminServeur>(this, iid, objet) ||
          TObjetInterfacable::GetInterface(iid, objet);
 }
 

@@ -1,7 +1,7 @@
-// The product's factories of a local server: the maker of its model and
-// the maker of its banner, given to the console by the product level's
-// personalisation. Their first form keeps what it is made with and makes
-// nothing yet.
+// The product's factory of server models, given to the manager of servers
+// by the console's product level: each model it makes is a
+// TGestionServeurAdministreServeurVelmo under the console lock found in the
+// application's registry.
 //
 // Main thread only.
 #pragma once
@@ -19,21 +19,26 @@ class IGestionCacheImages;
 class IGestionTraitementDiffere;
 class IMonsieurFiche;
 class ISessionsClientsHttp;
+class TDictionnaireExtensions;
 
 class TInstanciateurGestionServeurAdministreServeurVelmo : public TObjetInterfacable,
                                                             public IInstanciateurGestionServeurAdministre {
  public:
-  // The secondary update client only in remote mode (none otherwise).
+  // The secondary update client only in remote mode (none otherwise). The
+  // registry is the application's (none: the application-wide one).
   TInstanciateurGestionServeurAdministreServeurVelmo(ISessionsClientsHttp* http, IAttente* attente,
                                                      const TDocumentDom& documentInformation, IMonsieurFiche* fiches,
                                                      IGestionCacheImages* images,
                                                      IGestionTraitementDiffere* traitements,
                                                      IInformationApplication* identite,
-                                                     IClientSvcMajSecondaire* clientMaj);
+                                                     IClientSvcMajSecondaire* clientMaj,
+                                                     TDictionnaireExtensions* registre = nullptr);
   ~TInstanciateurGestionServeurAdministreServeurVelmo() override;
 
   IClientSvcMajSecondaire* ClientMaj() const;
-  // The product's model comes with its own code; none until then.
+  // A new product model over the end points of the factory, named by the
+  // GUID, under the registry's console lock (none when none is registered)
+  // and with the values this factory holds.
   IPtr<TGestionServeurAdministreSignale> Instancier(IInstanciateurPointDAttache* fabriquePointDAttache,
                                                     const QString& guid) override;
 
@@ -49,19 +54,7 @@ class TInstanciateurGestionServeurAdministreServeurVelmo : public TObjetInterfac
   IPtr<IGestionTraitementDiffere> FTraitements;
   IPtr<IInformationApplication> FIdentite;
   IPtr<IClientSvcMajSecondaire> FClientMaj;
-};
-
-class TInstanciateurFrameBandeauServeurVelmo : public TObjetInterfacable, public IInstanciateurFrameAdminServeur {
- public:
-  TInstanciateurFrameBandeauServeurVelmo(ISessionsClientsHttp* http, IAttente* attente);
-  ~TInstanciateurFrameBandeauServeurVelmo() override;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override;
-
- private:
-  IPtr<ISessionsClientsHttp> FHttp;
-  IPtr<IAttente> FAttente;
+  TDictionnaireExtensions* FRegistre;
 };
 
 }  // namespace orvane

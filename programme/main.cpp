@@ -18,6 +18,7 @@
 #include "communication/gestionnaire_interlocuteurs.h"
 #include "console/creations_services_console.h"
 #include "console/ecrans/application_config_admin_windows.h"
+#include "delegation/ecrans/page_delegation_authentification.h"
 #include "diagnostics/ecrans/installation_diagnostics.h"
 #include "foundation/base/format.h"
 #include "foundation/base/textes_ressources.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
   InstallerCreationsServicesConsole(std::move(creations));
   // The diagnostics services: the developer menu and the trace viewers.
   InstallerDiagnostics();
+  // The server models' places of the delegation of authentication.
+  InstallerEcransDelegationAuthentification();
   {
     TApplicationAdminServeurVelmo console(identite.get(), kPortsInterdits);
     console.Execute();

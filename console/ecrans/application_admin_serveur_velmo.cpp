@@ -11,7 +11,23 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 
+#include <utility>
+
 namespace orvane {
+
+namespace {
+
+TCreationInstanciateurFrameBandeau& CreationBandeau() {
+  static TCreationInstanciateurFrameBandeau creation;
+  return creation;
+}
+
+}  // namespace
+
+TCreationInstanciateurFrameBandeau TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau(
+    TCreationInstanciateurFrameBandeau creation) {
+  return std::exchange(CreationBandeau(), std::move(creation));
+}
 
 IPtr<IGestionCacheImages> TApplicationAdminServeurVelmo::GestionCacheImages() const {
   return GetExtension<IGestionCacheImages>();
@@ -50,8 +66,10 @@ void TApplicationAdminServeurVelmo::PersonnaliserAffichage(
   TryClientSvcMajSecondaire(clientMaj);
   instanciation.Instanciateur = Creer<TInstanciateurGestionServeurAdministreServeurVelmo>(
       http, attente, documentInformation, MonsieurFiche().get(), GestionCacheImages().get(),
-      GetExtension<IGestionTraitementDiffere>().get(), InformationApplication().get(), clientMaj.get());
-  instanciation.InstanciateurFrameBandeau = Creer<TInstanciateurFrameBandeauServeurVelmo>(http, attente);
+      GetExtension<IGestionTraitementDiffere>().get(), InformationApplication().get(), clientMaj.get(),
+      &Dictionnaire());
+  if (const TCreationInstanciateurFrameBandeau& bandeau = CreationBandeau())
+    instanciation.InstanciateurFrameBandeau = bandeau(http, attente);
   instanciation.NombreMaximumServeurs = kNombreMaximumServeursVelmo;
 }
 

@@ -1,6 +1,6 @@
 // The product level of the console: the product's pictures, texts and
-// colours, its factories of local server models and banners (two local
-// servers at most), and in remote-list mode the entity of the list of
+// colours, its factory of server models and the place of its local
+// servers' banner factory (two local servers at most), and in remote-list mode the entity of the list of
 // remote servers with its banner factory, whose about action shows the
 // product family's About box. After the console's initialisation it makes
 // the product's colour set the skin manager's default.
@@ -15,6 +15,7 @@
 #include "foundation/base/textes_ressources.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace orvane {
 
@@ -40,6 +41,11 @@ inline constexpr int32_t kNombreMaximumServeursVelmo = 2;
 
 class IClientSvcMajSecondaire;
 
+// The maker of the local servers' banner factory, installed by the folder
+// of the banners before the console runs; empty: no banner.
+using TCreationInstanciateurFrameBandeau =
+    std::function<IPtr<IInstanciateurFrameAdminServeur>(ISessionsClientsHttp* http, IAttente* attente)>;
+
 class TApplicationAdminServeurVelmo : public TApplicationAdminServeur {
  public:
   using TApplicationAdminServeur::TApplicationAdminServeur;
@@ -48,6 +54,9 @@ class TApplicationAdminServeurVelmo : public TApplicationAdminServeur {
   IPtr<IGestionCacheImages> GestionCacheImages() const;
   // False and none outside remote mode.
   bool TryClientSvcMajSecondaire(IPtr<IClientSvcMajSecondaire>& client) const;
+  // Installs the maker (an empty one empties the place); returns the previous one.
+  static TCreationInstanciateurFrameBandeau InstallerCreationInstanciateurFrameBandeau(
+      TCreationInstanciateurFrameBandeau creation);
 
  protected:
   // The console's, then the product's colour set as the default.

@@ -393,6 +393,8 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
       // Only the remote list has an entity of its own, with its banner factory.
       EXPECT_EQ(console.Vu.Entite != nullptr, c.mode == TypeMode::ListeDistante);
       EXPECT_EQ(console.Vu.BandeauListe, c.mode == TypeMode::ListeDistante);
+      // No local banner while no banner factory is installed.
+      EXPECT_FALSE(console.Vu.InstanciateurBandeau);
     }
     EXPECT_EQ(dictionnaire.JournalConsole(), c.journal);
     EXPECT_EQ(THintManager::Instance(), nullptr) << "le gestionnaire des hints part avec la console";
@@ -409,8 +411,20 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
 TEST_F(ApplicationAdminServeurVelmo, PersonnalisationDuProduit) {
   TDictionnaireEssai dictionnaire;
   Preparer(dictionnaire, TypeMode::ListeDistante);
+  // The local banner's factory comes from its place, given the pool and the wait service.
+  int bandeaux = 0;
+  TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau([&bandeaux](ISessionsClientsHttp* http,
+                                                                                      IAttente* attente) {
+    ++bandeaux;
+    EXPECT_NE(http, nullptr);
+    EXPECT_NE(attente, nullptr);
+    return IPtr<IInstanciateurFrameAdminServeur>(
+        Creer<TInstanciateurFrameBandeauListeServeursADistance>([] {}, QString()));
+  });
   TConsoleObservee console(identite_.get(), &dictionnaire);
   console.Execute();
+  TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau({});
+  EXPECT_EQ(bandeaux, 1);
   ASSERT_FALSE(console.EchecSignale());
   const TypePersonnalisationAffichage& a = console.Vu.Affichage;
   EXPECT_EQ(a.NomImageProduit, u"IconeLogoVelmo"_qs);
