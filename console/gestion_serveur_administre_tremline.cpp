@@ -5,6 +5,7 @@
 #include "application/monsieur_fiche.h"
 #include "application/objet_affichage.h"
 #include "application/options_orvane.h"
+#include "console/creation_session_utilisateur.h"
 #include "contrats/clients_http.h"
 #include "foundation/systeme/attente.h"
 #include "sessions/gestion_sessions_utilisateurs.h"
@@ -92,8 +93,9 @@ TGestionServeurAdministreServeurTremline::TGestionServeurAdministreServeurTremli
 TGestionServeurAdministreServeurTremline::~TGestionServeurAdministreServeurTremline() = default;
 
 void TGestionServeurAdministreServeurTremline::AfterConstruction() {
-  // 3. The session-creation object (TGestionCreationSessionUtilisateur)
-  // comes here with its class.
+  // 3.
+  FGestionCreationSession =
+      Creer<TGestionCreationSessionUtilisateur>(this, FGestionSessions.get(), GestionTraitementDiffere());
   // 4. Each manager registers itself on the model.
   for (int32_t i = 0; i < kNombreGestionnairesServeurTremline; ++i) {
     if (const TCreationGestionnaire& creation = CreationsGestionnaires()[i]) creation(this);
@@ -111,6 +113,7 @@ void TGestionServeurAdministreServeurTremline::BeforeDestruction() {
   if (!FMiseEnServiceLiberee) {
     FMiseEnServiceLiberee = true;
     FActionMiseEnService.reset();
+    FreeAndNil(FGestionCreationSession);
   }
   TGestionServeurAdministreSignale::BeforeDestruction();
 }

@@ -38,6 +38,8 @@
 
 namespace orvane {
 
+class TGestionCreationSessionUtilisateur;
+
 OV_TEXTE_RESSOURCE(SPageUtilisateursConnectes, "Utilisateurs connectés");
 OV_TEXTE_RESSOURCE(SPageSauvegardesEtArchives, "Sauvegardes et archives");
 OV_TEXTE_RESSOURCE(SPageParametresPublication, "Paramètres de publication");
@@ -214,6 +216,8 @@ class TGestionServeurAdministreServeurTremline : public TGestionServeurAdministr
   void ExecuterMiseEnService(TAction* action);
 
   TAction* ActionMiseEnService() const { return FActionMiseEnService.get(); }
+  // The session made by a login on the server (owned).
+  TGestionCreationSessionUtilisateur* GestionCreationSession() const { return FGestionCreationSession; }
   ISessionsClientsHttp* SessionsClientsHttp() const { return FSessionsClientsHttp.get(); }
   IAttente* AttentePages() const { return FAttentePages.get(); }
   IMonsieurFiche* MonsieurFiche() const { return FMonsieurFiche.get(); }
@@ -228,6 +232,7 @@ class TGestionServeurAdministreServeurTremline : public TGestionServeurAdministr
   IPtr<IAttente> FAttentePages;
   IPtr<IMonsieurFiche> FMonsieurFiche;
   IPtr<IGestionCacheImages> FCacheImages;
+  TGestionCreationSessionUtilisateur* FGestionCreationSession = nullptr;
   std::unique_ptr<TAction> FActionMiseEnService;
 
  private:

@@ -4,6 +4,9 @@
 #include "application/information_application.h"
 #include "application/objet_affichage.h"
 #include "application/options_orvane.h"
+#include "application/invocateur_multiple.h"
+#include "console/abonnes_entite_administrable_contrat.h"
+#include "console/creation_session_utilisateur.h"
 #include "console/instanciateurs_serveur_velmo.h"
 #include "foundation/services_systeme/parametres_service.h"
 #include "foundation/systeme/attente_application.h"
@@ -113,7 +116,9 @@ class ServeurVelmo : public testing::Test {
     for (int32_t i = 0; i < kNombreGestionnairesServeurTremline; ++i) {
       InstallerCreationGestionnaire(static_cast<TypeGestionnaireServeurTremline>(i),
                                     [this, i](TGestionServeurAdministreServeurTremline* m) {
-                                      FJournal.append(u"gestionnaire "_qs + QString::number(i));
+                                      // The session-creation object comes first.
+                                      FJournal.append(u"gestionnaire "_qs + QString::number(i) +
+                                                      (m->GestionCreationSession() ? QString() : u" sans session"_qs));
                                       if (i == gstFichierBase) {
                                         Fichier = Creer<TGestionnaireFichierEssai>(&FJournal, true, false);
                                         m->EnregistrerObjet(Fichier, false, false, true);
@@ -326,10 +331,14 @@ TEST_F(ServeurVelmo, BaseStateAndPutIntoServiceAction) {
   }
 }
 
-// The family's session services: an ordinary administrator gets the rights
-// 15, the administrator of the first connection 24.
-TEST_F(ServeurVelmo, SessionServicesGiveTheAdministratorsRights) {
+// A login told to the model's subscribers makes the session through the
+// session-creation object, with the family's session services: an ordinary
+// administrator gets the rights 15, the administrator of the first
+// connection 24.
+TEST_F(ServeurVelmo, ALoginMakesTheSessionWithTheAdministratorsRights) {
   IPtr<TModeleVelmoEssai> modele = Modele(false);
+  ASSERT_NE(modele->GestionCreationSession(), nullptr);
+  EXPECT_EQ(modele->GestionCreationSession()->Modele(), modele.get());
   struct Cas {
     uint32_t utilisateur;
     int32_t droits;
@@ -338,10 +347,9 @@ TEST_F(ServeurVelmo, SessionServicesGiveTheAdministratorsRights) {
   for (const Cas c : {Cas{12, kDroitsSuperAdministrateur}, Cas{kIdentAdminPremiereConnexion, kDroitsAdminPremiereConnexion}}) {
     TGUID jeton;
     jeton.D1 = static_cast<uint32_t>(++n);
-    const IPtr<ISessionUtilisateur> session = modele->GestionSessions()->CreerSessionClientExecutable(
-        POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 1}, u"poste"_qs, false, TGUID(), false, jeton, TGUID(),
-        nullptr, 0, TypeStatutConnexion::AutoriseModif, 0, c.utilisateur, 0, TypeModeDeLogin::ML_ModeAdministratif,
-        true);
+    InvocateurDe<IAbonneEvenementLoginServeurAdministre>(modele->AbonnesLogin())
+        ->SurReussiteLogin(TypeLoginChiffre(), jeton, c.utilisateur);
+    ASSERT_NE(modele->GestionSessions()->GetSession(jeton), nullptr) << c.utilisateur;
     IPtr<IDroitAdministrationServeur> droits;
     ASSERT_TRUE(modele->TryGetDroits(droits)) << c.utilisateur;
     EXPECT_EQ(dynamic_cast<TDroitAdministrationServeur*>(droits.get())->Droits(), c.droits);
