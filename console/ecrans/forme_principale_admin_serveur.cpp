@@ -91,11 +91,18 @@ TypeEtatTraitementDiffere EtatApresSaisie(bool applicationTerminee) {
 }
 
 // The login after a switch: bound to the server, it calls Deverrouiller only
-// while the server is locked, shown and the window not minimised.
+// while the server is locked, shown and the window not minimised. A server
+// still connecting (at start, or coming back) is logged in to once it is
+// reachable; a server no longer shown drops it.
 class TTraitementDiffereDeverrouillerGestionServeurAdministre : public TTraitementDiffereAbonneEntiteAdministrable {
  public:
   TTraitementDiffereDeverrouillerGestionServeurAdministre(TGestionServeurAdministre* serveur, QWidget* fenetre)
       : TTraitementDiffereAbonneEntiteAdministrable(serveur), FFenetre(fenetre) {}
+  TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override {
+    auto* serveur = dynamic_cast<TGestionServeurAdministre*>(Entite());
+    if (applicationTerminee || !serveur || !serveur->EstAffiche()) return etdAbandon;
+    return serveur->EstDisponible() ? etdPret : etdEnAttente;
+  }
   bool Executer() override {
     if (!TTraitementDiffereAbonneEntiteAdministrable::Executer()) return true;
     auto* serveur = dynamic_cast<TGestionServeurAdministre*>(Entite());
@@ -725,7 +732,16 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   ActualiserVerrouillage();
   setWindowTitle(nouvelle->Libelle());
   nouvelle->ActiverActualisation(true);
-  if (deverrouiller && nouvelle->EstDisponible() && nouvelle->Verrouille()) nouvelle->Deverrouiller();
+  if (!deverrouiller || !nouvelle->Verrouille()) return;
+  if (nouvelle->EstDisponible()) {
+    nouvelle->Deverrouiller();
+    return;
+  }
+  // Still connecting (the first server at start): the login once it is reachable.
+  auto* serveur = dynamic_cast<TGestionServeurAdministre*>(nouvelle);
+  if (serveur && FParametres.Traitements)
+    FParametres.Traitements->AjouterTraitement(
+        Creer<TTraitementDiffereDeverrouillerGestionServeurAdministre>(serveur, this), true);
 }
 
 void TFormePrincipaleAdminServeur::SurChangementEtat(TGestionServeurAdministre* serveur) {

@@ -963,6 +963,18 @@ TEST_F(FormePrincipale, BasculementApresLeChangementDePageEtLogin) {
   Tourner();
   EXPECT_EQ(b->Logins, 1);
 
+  // Not reachable yet: logged in to once it is, while it is shown.
+  a->Verrouiller(true);
+  a->Joignable = false;
+  const int avant = a->Logins;
+  f->BasculerVers(u"A"_qs);
+  Tourner();
+  ASSERT_EQ(f->EntiteActive(), a.get());
+  EXPECT_EQ(a->Logins, avant);
+  a->Joignable = true;
+  Tourner();
+  EXPECT_EQ(a->Logins, avant + 1);
+
   // Removed between the switch and its login.
   a->Verrouiller(true);
   f->BasculerVers(u"A"_qs);
