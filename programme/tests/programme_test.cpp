@@ -4,12 +4,17 @@
 // console stays up with its window until it is asked to stop. A test process
 // running as root starts it as the unprivileged "nobody", so that it honours
 // the moved machine data root.
+#include "foundation/crypto/algorithmes_crypto.h"
+#include "foundation/systeme/attente_application.h"
+#include "sessions/authentification_client.h"
 #include "testing/processus_essai.h"
 #include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -321,6 +326,60 @@ TEST(Programme, SansModuleDeLangueLInstallationEstIncorrecte) {
     EXPECT_TRUE(r.erreurs.contains(u"Installation incorrecte : impossible de charger le module de ressources."_qs))
         << qPrintable(r.erreurs);
   }
+}
+
+// The console against the test server declared in the machine's list of
+// local servers with the scenario the README names: the server's calls
+// file shows the silent login under the machine's key, within a bounded wait.
+TEST(Programme, LaConsoleSeLogueSilencieusementAuServeurDEssaiDeclare) {
+  test::TRacinesTemporaires racines;
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(CheminCleLoginSilencieux()).path()));
+  {
+    QFile cle(CheminCleLoginSilencieux());
+    ASSERT_TRUE(cle.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QByteArray octets(kTailleCleLoginSilencieux, '\0');
+    GenererOctetsAleatoires(octets.data(), static_cast<size_t>(octets.size()));
+    cle.write(octets);
+  }
+  // Both programs run as the throwaway account under a test running as root.
+  if (geteuid() == 0) test::OuvrirATous(racines.Racine());
+  QFile fichierScenario(QString::fromUtf8(OV_SCENARIOS_CONSOLE) + u"/console_login_silencieux.json"_qs);
+  ASSERT_TRUE(fichierScenario.open(QIODevice::ReadOnly));
+  const IPtr<IAttente> attente(Creer<TAttenteApplicationSansFenetre>());
+  test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::Programme, attente.get(),
+                                      QString::fromUtf8(OV_SERVEUR_ESSAI));
+  if (geteuid() == 0) serveur.SousCompteJetable();
+  QString erreur;
+  ASSERT_TRUE(serveur.Demarrer(fichierScenario.readAll(), erreur,
+                               {u"--declarer"_qs, u"--donnees-machine"_qs, racines.SousDossier(u"machine"_qs),
+                                u"--execution-machine"_qs, racines.SousDossier(u"execution-machine"_qs)}))
+      << erreur.toStdString();
+  EXPECT_TRUE(serveur.LignePret().contains(u" compte=admin appels="_qs)) << serveur.LignePret().toStdString();
+
+  const test::TProgrammeInstalle console(kConsole, kVoisins);
+  QProcess p;
+  Demarrer(p, console.Chemin(), {}, racines, false);
+  // The calls' outcomes as the server wrote them.
+  const QString appels = serveur.Chemin(u"appels_login_silencieux.jsonl"_qs);
+  const auto lus = [&] {
+    QFile f(appels);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  const bool connecte = test::AttendreQue(
+      [&] { return lus().contains(u"\"methode\":\"SeLoguer\",\"resultat\":\"connecte\""_qs) || p.state() == QProcess::NotRunning; },
+      60'000);
+  p.terminate();
+  const Resultat r = Finir(p);
+  EXPECT_TRUE(connecte);
+  EXPECT_EQ(r.code, 0) << qPrintable(r.erreurs);
+  const QString journal = lus();
+  const qsizetype necessaire =
+      journal.indexOf(u"\"methode\":\"AuthentificationNecessaire\",\"resultat\":\"silencieux\""_qs);
+  EXPECT_GE(necessaire, 0) << qPrintable(journal) << qPrintable(r.erreurs);
+  EXPECT_GT(journal.indexOf(u"\"methode\":\"SeLoguer\",\"resultat\":\"connecte\",\"utilisateur\":1"_qs),
+            necessaire)
+      << qPrintable(journal);
+  EXPECT_TRUE(serveur.Arreter());
 }
 
 }  // namespace
