@@ -117,35 +117,143 @@ void TOrvaneListe::Detruire() {
 
 // --- Grid model
 
+namespace {
+// The kinds of change the deferred-change bracket holds back.
+enum TypeChangementDiffere : uint8_t { cdLargeurs = 1, cdHauteurs = 2, cdColonnes = 4 };
+}  // namespace
+
 void TOrvaneListe::SetColCount(int32_t nombre) {
-  nombre = std::max(nombre, 0);
   if (nombre == FColCount) return;
+  if (nombre == 0)
+    FFixedCols = 0;
+  else if (nombre < 0)
+    nombre = 1;
+  if (FFixedCols >= nombre) FFixedCols = std::max(nombre - 1, 0);
   FColCount = nombre;
   if (!FLargeurs.empty()) FLargeurs.resize(static_cast<size_t>(nombre), FDefaultColWidth);
+  FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, std::max(FColCount - 1, FFixedCols));
   update();
 }
 
 void TOrvaneListe::SetRowCount(int32_t nombre) {
-  nombre = std::max(nombre, 0);
+  nombre = std::max(nombre, 1);
   if (nombre == FRowCount) return;
   RowCountChanging();
   FRowCount = nombre;
+  FFixedRows = std::min(FFixedRows, nombre);
   FHauteurs.Redimensionner(nombre, FDefaultRowHeight);
+  FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, std::max(FRowCount - 1, FFixedRows));
   RowCountChanged();
   update();
 }
 
+void TOrvaneListe::SetFixedCols(int32_t nombre) {
+  // Kept below the count as SetColCount keeps it: every walk over the fixed
+  // columns then stays inside the width table.
+  nombre = std::clamp(nombre, 0, std::max(FColCount - 1, 0));
+  if (nombre == FFixedCols) return;
+  FFixedCols = nombre;
+  InitialiserTopLeft();
+  update();
+}
+
+void TOrvaneListe::SetFixedRows(int32_t nombre) {
+  nombre = std::clamp(nombre, 0, FRowCount);
+  if (nombre == FFixedRows) return;
+  FFixedRows = nombre;
+  InitialiserTopLeft();
+  update();
+}
+
+void TOrvaneListe::InitialiserTopLeft() { SetTopLeft({FFixedCols, FFixedRows}); }
+
 void TOrvaneListe::SetDefaultColWidth(int32_t largeur) {
   FLargeurs.clear();
   FDefaultColWidth = std::max(largeur, FDefaultMinColWidth);
-  update();
+  LargeursChangees();
 }
 
 void TOrvaneListe::SetDefaultRowHeight(int32_t hauteur) {
   FHauteurs.Vider();
   FDefaultRowHeight = hauteur;
-  RowHeightsChanged();
+  HauteursChangees();
+}
+
+void TOrvaneListe::SetDefaultMinColWidth(int32_t largeur) {
+  if (largeur == FDefaultMinColWidth) return;
+  FDefaultColWidth = std::max(FDefaultColWidth, FDefaultMinColWidth);
+  // Without a table every column has the default width: one is needed only below the minimum.
+  if (FLargeurs.empty() && FDefaultColWidth < largeur) FLargeurs.assign(static_cast<size_t>(FColCount), FDefaultColWidth);
+  FDefaultMinColWidth = largeur;
+  for (int32_t& l : FLargeurs) l = std::max(l, largeur);
+  SynchroniserLargeursColonnes();
   update();
+}
+
+void TOrvaneListe::SetListLineWidth(int32_t largeur) {
+  if (largeur == FListLineWidth) return;
+  FListLineWidth = largeur;
+  update();
+}
+
+void TOrvaneListe::SetOptions(TListOptions options) {
+  if (options == FOptions) return;
+  // The selected cells come with the cell selection.
+  if ((options & goCellSelect) && !(FOptions & goCellSelect)) FNumerosSelectionnes.Clear();
+  FOptions = options;
+  update();
+}
+
+void TOrvaneListe::SetVelmoOptions(TVelmoOptions options) {
+  if (options == FVelmoOptions) return;
+  if (options & SansSelection) options &= ~TVelmoOptions(AvecMultiSelec);
+  if ((options & AvecCreation) && !(FVelmoOptions & AvecCreation) && FFixedRows == 0) SetFixedRows(1);
+  FVelmoOptions = options;
+}
+
+void TOrvaneListe::DebuterChangementsDifferes() {
+  if (FVerrouMiseAJour) return;
+  FVerrouMiseAJour = true;
+  FChangementsDifferes = 0;
+}
+
+void TOrvaneListe::TerminerChangementsDifferes() {
+  const uint8_t changements = FVerrouMiseAJour ? FChangementsDifferes : 0;
+  FChangementsDifferes = 0;
+  if (!FVerrouMiseAJour) return;
+  FVerrouMiseAJour = false;
+  AppliquerOuDifferer(changements & (cdLargeurs | cdHauteurs));
+  if (changements & cdColonnes) {
+    ReconstruireVisibles(FColonnesVisibles.Items());
+    InitialiserTopLeft();
+  }
+}
+
+void TOrvaneListe::LargeursChangees() { AppliquerOuDifferer(cdLargeurs); }
+
+void TOrvaneListe::HauteursChangees() { AppliquerOuDifferer(cdHauteurs); }
+
+void TOrvaneListe::AppliquerOuDifferer(uint8_t changements) {
+  if (FVerrouMiseAJour) {
+    FChangementsDifferes |= changements;
+    return;
+  }
+  if (changements & cdLargeurs) SynchroniserLargeursColonnes();
+  if (changements & cdHauteurs) RowHeightsChanged();
+  update();
+}
+
+void TOrvaneListe::SynchroniserLargeursColonnes() {
+  if (FVerrouMiseAJour) return;
+  const int32_t n = std::min(FColCount, FColonnesVisibles.Count());
+  for (int32_t i = 0; i < n; ++i) {
+    TAbstractInfoColonne* c = FColonnesVisibles[i];
+    const int32_t largeur = GetColWidths(i);
+    if (c->Largeur == largeur) continue;
+    c->Largeur = largeur;
+    if (FPanneau) FPanneau->TailleColonneChangee(c->Numero);
+  }
+  if (FPanneau) FPanneau->ColWidthsChanged();
 }
 
 void TOrvaneListe::SetTopLeft(const TListCoord& cellule) {
@@ -157,25 +265,22 @@ void TOrvaneListe::SetTopLeft(const TListCoord& cellule) {
   update();
 }
 
-int32_t TOrvaneListe::ColWidth(int32_t col) const {
+int32_t TOrvaneListe::GetColWidths(int32_t col) const {
   if (FLargeurs.empty() || col < 0 || col >= static_cast<int32_t>(FLargeurs.size())) return FDefaultColWidth;
   return FLargeurs[static_cast<size_t>(col)];
 }
 
-void TOrvaneListe::SetColWidth(int32_t col, int32_t largeur) {
+void TOrvaneListe::SetColWidths(int32_t col, int32_t largeur) {
   if (col < 0 || col >= FColCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
   if (FLargeurs.empty()) FLargeurs.assign(static_cast<size_t>(FColCount), FDefaultColWidth);
-  largeur = std::max(largeur, FDefaultMinColWidth);
-  FLargeurs[static_cast<size_t>(col)] = largeur;
-  if (TAbstractInfoColonne* c = GetColonneAffichee(col)) c->Largeur = largeur;
-  update();
+  FLargeurs[static_cast<size_t>(col)] = std::max(largeur, FDefaultMinColWidth);
+  LargeursChangees();
 }
 
-void TOrvaneListe::SetRowHeight(int32_t row, int32_t hauteur) {
+void TOrvaneListe::SetRowHeights(int32_t row, int32_t hauteur) {
   if (row < 0 || row >= FRowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
   FHauteurs.SetHauteur(row, std::max(hauteur, 0), FDefaultRowHeight);
-  RowHeightsChanged();
-  update();
+  HauteursChangees();
 }
 
 Cardinal TOrvaneListe::NumeroArticleDeLigne(int32_t ligne) const {
@@ -253,10 +358,29 @@ void TOrvaneListe::ReconstruireVisibles(std::vector<TAbstractInfoColonne*> affic
     if (std::find(affichees.begin(), affichees.end(), c) != affichees.end()) FColonnesVisibles.Add(c);
   const int32_t n = FColonnesVisibles.Count();
   FColCount = n;
-  FLargeurs.assign(static_cast<size_t>(n), FDefaultColWidth);
+  FFixedCols = std::min(FFixedCols, n);
+  FTopLeft.X = std::max(FTopLeft.X, FFixedCols);
+  if (FVerrouMiseAJour) {
+    FChangementsDifferes |= cdColonnes;
+    return;
+  }
+  // No table while every column has the default width.
+  const bool parDefaut = std::all_of(FColonnesVisibles.Items().begin(), FColonnesVisibles.Items().end(),
+                                     [this](const TAbstractInfoColonne* c) { return c->Largeur == FDefaultColWidth; });
+  FLargeurs.clear();
+  if (!parDefaut) {
+    FLargeurs.assign(static_cast<size_t>(n), FDefaultColWidth);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t largeur = FColonnesVisibles[i]->Largeur;
+      FLargeurs[static_cast<size_t>(i)] = largeur > 0 ? std::max(largeur, FDefaultMinColWidth) : FDefaultColWidth;
+    }
+  }
+  // The panel hears of widths only when a column's differs from its grid width.
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t largeur = FColonnesVisibles[i]->Largeur;
-    FLargeurs[static_cast<size_t>(i)] = largeur > 0 ? std::max(largeur, FDefaultMinColWidth) : FDefaultColWidth;
+    if (FColonnesVisibles[i]->Largeur != GetColWidths(i)) {
+      SynchroniserLargeursColonnes();
+      break;
+    }
   }
   update();
 }
@@ -425,7 +549,7 @@ bool TOrvaneListe::RequeteDeplacement(const TListCoord& cellule) {
 bool TOrvaneListe::EstSelectionnable(const TListCoord& cellule, bool testColonneFixe) {
   if (FVelmoOptions & SansSelection) return false;
   if (cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
-  if (RowHeight(cellule.Y) == 0) return false;
+  if (GetRowHeights(cellule.Y) == 0) return false;
   if (testColonneFixe && cellule.X < FFixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return false;
   if (FInterfaceur) {
     const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));

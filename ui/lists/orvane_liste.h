@@ -68,15 +68,21 @@ class TOrvaneListe : public QWidget {
   IRelaisPanneauListe* Panneau() const { return FPanneau; }
 
   // --- Grid model
+  // The counts keep the fixed parts inside them: a column count of 0 sets
+  // FixedCols to 0 and otherwise keeps it below the count (a negative count
+  // becomes 1); a row count at or below 0 becomes 1, and one below FixedRows
+  // lowers FixedRows to it (no data line left).
   int32_t ColCount() const { return FColCount; }
   void SetColCount(int32_t nombre);
   int32_t RowCount() const { return FRowCount; }
   // Announces the change to the panel before and after.
   void SetRowCount(int32_t nombre);
+  // Clamped to 0 .. ColCount - 1 (0 without columns) and 0 .. RowCount; a
+  // change goes back to the top-left cell.
   int32_t FixedCols() const { return FFixedCols; }
-  void SetFixedCols(int32_t nombre) { FFixedCols = nombre; }
+  void SetFixedCols(int32_t nombre);
   int32_t FixedRows() const { return FFixedRows; }
-  void SetFixedRows(int32_t nombre) { FFixedRows = nombre; }
+  void SetFixedRows(int32_t nombre);
   int32_t DefaultColWidth() const { return FDefaultColWidth; }
   // Drops the width table; not below DefaultMinColWidth.
   void SetDefaultColWidth(int32_t largeur);
@@ -84,13 +90,16 @@ class TOrvaneListe : public QWidget {
   // Drops the height table.
   void SetDefaultRowHeight(int32_t hauteur);
   int32_t DefaultMinColWidth() const { return FDefaultMinColWidth; }
-  void SetDefaultMinColWidth(int32_t largeur) { FDefaultMinColWidth = largeur; }
+  // Raises the default width and every narrower column (the table is made) to the new minimum.
+  void SetDefaultMinColWidth(int32_t largeur);
   int32_t ListLineWidth() const { return FListLineWidth; }
-  void SetListLineWidth(int32_t largeur) { FListLineWidth = largeur; }
+  void SetListLineWidth(int32_t largeur);
   TListOptions Options() const { return FOptions; }
-  void SetOptions(TListOptions options) { FOptions = options; }
+  // Switching goCellSelect on empties the selected lines.
+  void SetOptions(TListOptions options);
   TVelmoOptions VelmoOptions() const { return FVelmoOptions; }
-  void SetVelmoOptions(TVelmoOptions options) { FVelmoOptions = options; }
+  // SansSelection drops AvecMultiSelec; AvecCreation needs a fixed row (FixedRows 0 becomes 1).
+  void SetVelmoOptions(TVelmoOptions options);
   bool Editable() const { return FEditable; }
   void SetEditable(bool valeur) { FEditable = valeur; }
   TListCoord TopLeft() const { return FTopLeft; }
@@ -104,12 +113,23 @@ class TOrvaneListe : public QWidget {
   bool AvecColonneCoche() const { return FAvecColonneCoche; }
   void SetAvecColonneCoche(bool valeur) { FAvecColonneCoche = valeur; }
 
-  int32_t ColWidth(int32_t col) const;
+  int32_t GetColWidths(int32_t col) const;
   // Raises EInvalidListOperation outside 0 .. ColCount - 1; not below DefaultMinColWidth.
-  void SetColWidth(int32_t col, int32_t largeur);
-  int32_t RowHeight(int32_t row) const { return FHauteurs.Hauteur(row, FDefaultRowHeight); }
+  void SetColWidths(int32_t col, int32_t largeur);
+  int32_t GetRowHeights(int32_t row) const { return FHauteurs.Hauteur(row, FDefaultRowHeight); }
   // Raises EInvalidListOperation outside 0 .. RowCount - 1; 0 hides the row.
-  void SetRowHeight(int32_t row, int32_t hauteur);
+  void SetRowHeights(int32_t row, int32_t hauteur);
+  // The deferred-change bracket: between the two calls, width, height and
+  // column changes are only marked; closing applies each kind once (column
+  // widths synchronised, heights announced, columns rebuilt) and repaints.
+  // Opening an open bracket does nothing; closing always clears the marks.
+  void DebuterChangementsDifferes();
+  void TerminerChangementsDifferes();
+  bool ChangementsDifferes() const { return FVerrouMiseAJour; }
+  // Copies each shown column's grid width into its Largeur, telling the
+  // panel about each changed one, then that the widths changed; nothing
+  // inside the bracket.
+  void SynchroniserLargeursColonnes();
   // Whether a width table, a height table exists.
   bool AvecTableLargeurs() const { return !FLargeurs.empty(); }
   bool AvecTableHauteurs() const { return FHauteurs.Existe(); }
@@ -244,6 +264,12 @@ class TOrvaneListe : public QWidget {
   void SauverDansUtilitaire();
   // The shown columns again from the user's order and the shown set; ColCount and widths follow.
   void ReconstruireVisibles(std::vector<TAbstractInfoColonne*> affichees);
+  // After a change of widths, heights: marked inside the bracket, else applied.
+  void LargeursChangees();
+  void HauteursChangees();
+  // Marks the changes (TypeChangementDiffere bits) inside the bracket, else applies them and repaints.
+  void AppliquerOuDifferer(uint8_t changements);
+  void InitialiserTopLeft();
   void AjusterBitmap();
   // The width of "0" in the canvas font at the grid's resolution.
   int32_t LargeurZero() const;
@@ -260,6 +286,9 @@ class TOrvaneListe : public QWidget {
   TListOptions FOptions = kOptionsListeParDefaut;
   TVelmoOptions FVelmoOptions = AvecMultiSelec;
   bool FEditable = true;
+  bool FVerrouMiseAJour = false;
+  // Pending kinds of change inside the bracket (TypeChangementDiffere bits).
+  uint8_t FChangementsDifferes = 0;
   TListCoord FTopLeft{1, 1};
   TListCoord FCelluleDrag{-1, -1};
   TListCoord FDragDestination{-1, -1};

@@ -38,6 +38,10 @@ class IRelaisPanneauListe {
   virtual void SurSuppression() = 0;
   // OnRowHeightsChanged.
   virtual void RowHeightsChanged() = 0;
+  // SurTailleColonneChangee: the width of the column with that creation number changed.
+  virtual void TailleColonneChangee(int32_t numero) = 0;
+  // OnColWidthsChanged.
+  virtual void ColWidthsChanged() = 0;
   // Whether the smart-search bar is shown.
   virtual bool BarreRechercheAffichee() = 0;
   // The smart-search text.

@@ -71,16 +71,16 @@ TEST(OrvaneListe, UnMillionDeLignesSansTableNiBitmapAgrandi) {
   EXPECT_EQ(liste.RowAPosition(int64_t{18} * 500'000 + 3), 500'000);
   // The bitmap covers the window, never the grid's logical extent.
   EXPECT_EQ(liste.Bitmap().size(), QSize(400, 300) * liste.devicePixelRatio());
-  liste.SetRowHeight(10, 0);
-  liste.SetRowHeight(20, 40);
+  liste.SetRowHeights(10, 0);
+  liste.SetRowHeights(20, 40);
   EXPECT_TRUE(liste.AvecTableHauteurs());
   EXPECT_EQ(liste.PositionRow(21), 19 * 18 + 40);
   EXPECT_EQ(liste.RowAPosition(10 * 18), 11);  // row 10 is hidden
-  EXPECT_THROW(liste.SetRowHeight(1'000'001, 5), EInvalidListOperation);
-  EXPECT_THROW(liste.SetColWidth(5, 5), EInvalidListOperation);
-  liste.SetColWidth(2, 1);
-  EXPECT_EQ(liste.ColWidth(2), 5);
-  EXPECT_EQ(liste.ColWidth(1), 64);
+  EXPECT_THROW(liste.SetRowHeights(1'000'001, 5), EInvalidListOperation);
+  EXPECT_THROW(liste.SetColWidths(5, 5), EInvalidListOperation);
+  liste.SetColWidths(2, 1);
+  EXPECT_EQ(liste.GetColWidths(2), 5);
+  EXPECT_EQ(liste.GetColWidths(1), 64);
 }
 
 TEST(HauteursLignes, ArbreDePrefixesSelonUnParcoursComplet) {
@@ -291,7 +291,7 @@ TEST_F(ListeAvecTable, RelaisAvecPanneauSelonLesConditions) {
   EXPECT_FALSE(liste_.RequeteCreation({1, 0}));
   EXPECT_TRUE(panneau_.Appels.isEmpty());
   // A hidden row cannot be selected.
-  liste_.SetRowHeight(4, 0);
+  liste_.SetRowHeights(4, 0);
   EXPECT_FALSE(liste_.EstSelectionnable({1, 4}, true));
 }
 
@@ -335,7 +335,7 @@ TEST(OrvaneListe, RelaisSansPanneauDonnentLesReponsesParDefaut) {
   liste.DragInfos(nullptr, dsDragMove);
   liste.DropInfos(nullptr, dtiReceiveDrop);
   liste.SetTopLeft({1, 2});
-  liste.SetRowHeight(2, 30);
+  liste.SetRowHeights(2, 30);
   std::vector<std::pair<QString, bool>> choix = {{u"Inconnue"_qs, true}};
   liste.AppliquerChoixColonnes(choix);
   EXPECT_EQ(liste.NombreColonnes(), 0);
@@ -429,6 +429,150 @@ TEST(OrvaneListe, DestructionSauveDansLeServiceDAffichage) {
   const QStringList rangs = utilitaire->Store->Ecritures.filter(u"Rang "_qs);
   EXPECT_EQ(rangs, (QStringList{u"Rang X 1"_qs, u"Rang A 2"_qs, u"Rang B 3"_qs, u"Rang Y 4"_qs, u"Rang Z 5"_qs,
                                 u"Rang C 6"_qs}));
+}
+
+TEST(OrvaneListeEtendues, LargeursSelonLeMinimumEtLaLargeurParDefaut) {
+  TOrvaneListe liste;
+  liste.SetDefaultMinColWidth(16);
+  // No table: every index, even beyond the count, answers the default.
+  EXPECT_FALSE(liste.AvecTableLargeurs());
+  EXPECT_EQ(liste.GetColWidths(9), 64);
+  liste.SetColWidths(1, 2);
+  EXPECT_EQ(liste.GetColWidths(1), 16);
+  EXPECT_EQ(liste.GetColWidths(5), 64);
+  EXPECT_EQ(liste.GetColWidths(-1), 64);
+  // Raising the minimum raises every narrower column, the last included.
+  liste.SetColWidths(4, 20);
+  liste.SetColWidths(2, 40);
+  liste.SetDefaultMinColWidth(30);
+  EXPECT_EQ(liste.GetColWidths(1), 30);
+  EXPECT_EQ(liste.GetColWidths(2), 40);
+  EXPECT_EQ(liste.GetColWidths(4), 30);
+  EXPECT_EQ(liste.GetColWidths(0), 64);
+  // A default below the minimum stores the minimum and drops the table.
+  liste.SetDefaultColWidth(10);
+  EXPECT_EQ(liste.DefaultColWidth(), 30);
+  EXPECT_FALSE(liste.AvecTableLargeurs());
+  EXPECT_EQ(liste.GetColWidths(2), 30);
+  // Raising the minimum above the default makes the table at the minimum.
+  liste.SetDefaultMinColWidth(50);
+  EXPECT_TRUE(liste.AvecTableLargeurs());
+  EXPECT_EQ(liste.GetColWidths(3), 50);
+}
+
+TEST(OrvaneListeEtendues, ComptesEtPartiesFixes) {
+  struct Cas {
+    const char* nom;
+    void (*action)(TOrvaneListe&);
+    int32_t colCount, rowCount, fixedCols, fixedRows;
+  };
+  const Cas cas[] = {
+      {"row count below FixedRows", [](TOrvaneListe& l) { l.SetRowCount(1); }, 5, 1, 1, 1},
+      {"row count 0 becomes 1", [](TOrvaneListe& l) { l.SetRowCount(0); }, 5, 1, 1, 1},
+      {"column count 0", [](TOrvaneListe& l) { l.SetColCount(0); }, 0, 5, 0, 1},
+      {"negative column count", [](TOrvaneListe& l) { l.SetColCount(-3); }, 1, 5, 0, 1},
+      {"column count at FixedCols", [](TOrvaneListe& l) {
+         l.SetFixedCols(3);
+         l.SetColCount(3);
+       }, 3, 5, 2, 1},
+      {"FixedCols beyond the count", [](TOrvaneListe& l) { l.SetFixedCols(10); }, 5, 5, 4, 1},
+      {"FixedRows beyond the count", [](TOrvaneListe& l) { l.SetFixedRows(10); }, 5, 5, 1, 5},
+      {"negative fixed parts", [](TOrvaneListe& l) {
+         l.SetFixedCols(-2);
+         l.SetFixedRows(-1);
+       }, 5, 5, 0, 0},
+      {"FixedCols without columns", [](TOrvaneListe& l) {
+         l.SetColCount(0);
+         l.SetFixedCols(2);
+       }, 0, 5, 0, 1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TOrvaneListe liste;
+    c.action(liste);
+    EXPECT_EQ(liste.ColCount(), c.colCount);
+    EXPECT_EQ(liste.RowCount(), c.rowCount);
+    EXPECT_EQ(liste.FixedCols(), c.fixedCols);
+    EXPECT_EQ(liste.FixedRows(), c.fixedRows);
+    EXPECT_GE(liste.NombreLignes(), 0);
+    // The scrolling origin never lies in the fixed part.
+    EXPECT_GE(liste.TopLeft().X, liste.FixedCols());
+    EXPECT_GE(liste.TopLeft().Y, liste.FixedRows());
+  }
+}
+
+TEST(OrvaneListeEtendues, FixesChangesRevenantEnHautAGauche) {
+  TPanneauListeEssai panneau;
+  TOrvaneListe liste(nullptr, &panneau);
+  liste.SetNombreLignes(100);
+  liste.SetTopLeft({3, 40});
+  panneau.Appels.clear();
+  liste.SetFixedRows(1);  // unchanged: nothing
+  EXPECT_TRUE(panneau.Appels.isEmpty());
+  liste.SetFixedRows(2);
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(1, 2));
+  EXPECT_EQ(panneau.Appels, (QStringList{u"PreTopLeftChanged 3,40>1,2"_qs, u"TopLeftChanged"_qs}));
+}
+
+TEST(OrvaneListeEtendues, OptionsEtOptionsVelmo) {
+  TOrvaneListe liste;
+  liste.SetFixedRows(0);
+  liste.SetVelmoOptions(AvecMultiSelec | SansSelection | AvecCreation);
+  EXPECT_EQ(liste.VelmoOptions(), SansSelection | AvecCreation);
+  EXPECT_EQ(liste.FixedRows(), 1);
+  liste.NumerosSelectionnes().Add(Cardinal{3});
+  liste.SetOptions(liste.Options() | goCellSelect);
+  EXPECT_TRUE(liste.NumerosSelectionnes().IsEmpty());
+  liste.SetListLineWidth(2);
+  EXPECT_EQ(liste.ListLineWidth(), 2);
+}
+
+TEST_F(ListeAvecTable, ChangementsDifferesAppliquesUneFoisALaFermeture) {
+  panneau_.Appels.clear();
+  // Closing a bracket that is not open only clears the marks.
+  liste_.TerminerChangementsDifferes();
+  EXPECT_TRUE(panneau_.Appels.isEmpty());
+
+  liste_.DebuterChangementsDifferes();
+  liste_.DebuterChangementsDifferes();
+  liste_.SetColWidths(0, 100);
+  liste_.SetColWidths(2, 3);
+  liste_.SetColWidths(0, 120);
+  liste_.SetRowHeights(2, 30);
+  liste_.SetRowHeights(3, 0);
+  EXPECT_TRUE(panneau_.Appels.isEmpty());
+  EXPECT_EQ(liste_.GetColonneAffichee(0)->Largeur, 80);
+  liste_.TerminerChangementsDifferes();
+  EXPECT_EQ(panneau_.Appels, (QStringList{u"TailleColonneChangee 1"_qs, u"TailleColonneChangee 3"_qs,
+                                          u"ColWidthsChanged"_qs, u"RowHeightsChanged"_qs}));
+  EXPECT_EQ(liste_.GetColonneAffichee(0)->Largeur, 120);
+  EXPECT_EQ(liste_.GetColonneAffichee(2)->Largeur, 5);
+  EXPECT_FALSE(liste_.ChangementsDifferes());
+
+  // Out of the bracket each change is applied at once.
+  panneau_.Appels.clear();
+  liste_.SetColWidths(1, 90);
+  EXPECT_EQ(panneau_.Appels, (QStringList{u"TailleColonneChangee 2"_qs, u"ColWidthsChanged"_qs}));
+  EXPECT_EQ(liste_.GetColonneAffichee(1)->Largeur, 90);
+}
+
+TEST_F(ListeAvecTable, ColonnesDiffereesReconstruitesALaFermeture) {
+  liste_.DebuterChangementsDifferes();
+  liste_.SetColonneVisible(u"Nom"_qs, false);
+  liste_.TerminerChangementsDifferes();
+  EXPECT_EQ(liste_.NomsColonnesAffichees(), (QStringList{u"Code"_qs, u"Valeur"_qs}));
+  EXPECT_EQ(liste_.ColCount(), 2);
+  EXPECT_EQ(liste_.GetColWidths(1), 80);
+}
+
+TEST(OrvaneListeEtendues, PasDeTableDeLargeursQuandToutEstParDefaut) {
+  TOrvaneListe liste;
+  liste.AjouterColonne(TInfoColonne::CreateNom(u"A"_qs, 64, {}).release());
+  liste.AjouterColonne(TInfoColonne::CreateNom(u"B"_qs, 64, {}).release());
+  EXPECT_FALSE(liste.AvecTableLargeurs());
+  liste.AjouterColonne(TInfoColonne::CreateNom(u"C"_qs, 70, {}).release());
+  EXPECT_TRUE(liste.AvecTableLargeurs());
+  EXPECT_EQ(liste.GetColWidths(2), 70);
 }
 
 }  // namespace

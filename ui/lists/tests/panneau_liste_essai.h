@@ -34,6 +34,8 @@ class TPanneauListeEssai : public IRelaisPanneauListe {
   void SurModification() override { Appels.append(u"SurModification"_qs); }
   void SurSuppression() override { Appels.append(u"SurSuppression"_qs); }
   void RowHeightsChanged() override { Appels.append(u"RowHeightsChanged"_qs); }
+  void TailleColonneChangee(int32_t numero) override { Appels.append(u"TailleColonneChangee %1"_qs.arg(numero)); }
+  void ColWidthsChanged() override { Appels.append(u"ColWidthsChanged"_qs); }
   bool BarreRechercheAffichee() override { return BarreRecherche; }
   QString TexteRecherche() override { return Recherche; }
   void ActiverRechercherEncore() override { Appels.append(u"ActiverRechercherEncore"_qs); }
