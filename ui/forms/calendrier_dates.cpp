@@ -67,6 +67,19 @@ TypeStyleDateMarquees StyleDateMarqueeParDefaut() { return {0, kGrisNeutre, Coul
 
 int64_t NumeroJour(TDateTime date) { return static_cast<int64_t>(std::trunc(date)); }
 
+bool AjouterDateInterdite(TReglesDates& regles, TDateTime date) {
+  return regles.DatesInterdites.Add(static_cast<TDateTime>(NumeroJour(date)));
+}
+
+void AjouterDatesInterdites(TReglesDates& regles, TDateTime premiere, TDateTime derniere) {
+  for (int64_t jour = NumeroJour(premiere); static_cast<TDateTime>(jour) <= derniere; ++jour)
+    regles.DatesInterdites.Add(static_cast<TDateTime>(jour));
+}
+
+void AjouterJourInterdit(TReglesDates& regles, int jour) {
+  if (jour >= 0 && jour <= 6) regles.JoursInterdits |= static_cast<TbsDaysOfWeeks>(1u << jour);
+}
+
 bool EstDateInterdite(const TReglesDates& regles, TDateTime date) {
   const int64_t jour = NumeroJour(date);
   if (regles.DateMin != 0 && jour < NumeroJour(regles.DateMin)) return true;

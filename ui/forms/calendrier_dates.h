@@ -70,6 +70,14 @@ struct TReglesDates {
   TypeEnsemble<TDateTime> DatesInterdites;
 };
 
+// The forbidden-date operations shared by the calendar and the date field.
+// A date's whole day is added; true when it was not yet forbidden.
+bool AjouterDateInterdite(TReglesDates& regles, TDateTime date);
+// Every day from the first date's day up to the last date.
+void AjouterDatesInterdites(TReglesDates& regles, TDateTime premiere, TDateTime derniere);
+// A weekday by its number (0 Sunday to 6 Saturday); others change nothing.
+void AjouterJourInterdit(TReglesDates& regles, int jour);
+
 // True when the date's day lies before the lowest or after the highest date,
 // falls on a forbidden weekday or is a forbidden date.
 bool EstDateInterdite(const TReglesDates& regles, TDateTime date);

@@ -85,6 +85,22 @@ TEST(CalendrierDates, CorrigerDateParBornesJoursDeSemaineEtDatesInterditesAuJour
   EXPECT_EQ(CorrigerDate(libres, Jour(9999, 12, 31), courante).Code, 0);
 }
 
+TEST(CalendrierDates, DatesEtJoursInterditsAjoutesAuJourPres) {
+  TReglesDates regles;
+  EXPECT_TRUE(AjouterDateInterdite(regles, Jour(2026, 2, 10) + 0.7));
+  EXPECT_FALSE(AjouterDateInterdite(regles, Jour(2026, 2, 10)));
+  AjouterDatesInterdites(regles, Jour(2026, 2, 20) + 0.5, Jour(2026, 2, 22) + 0.25);
+  EXPECT_EQ(regles.DatesInterdites.Count(), 4);
+  EXPECT_TRUE(regles.DatesInterdites.Contains(Jour(2026, 2, 20)));
+  EXPECT_TRUE(regles.DatesInterdites.Contains(Jour(2026, 2, 22)));
+  EXPECT_FALSE(EstDateInterdite(regles, Jour(2026, 2, 23)));
+  AjouterJourInterdit(regles, 6);
+  AjouterJourInterdit(regles, 7);
+  AjouterJourInterdit(regles, -1);
+  EXPECT_EQ(regles.JoursInterdits, JourDansEnsemble(TbsDaysOfWeek::Sat));
+  EXPECT_TRUE(EstDateInterdite(regles, Jour(2026, 2, 14)));
+}
+
 std::vector<QString> Libelles(const std::vector<TMoisListe>& mois) {
   std::vector<QString> l;
   for (const TMoisListe& m : mois) l.push_back(m.Libelle);
