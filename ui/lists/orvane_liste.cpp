@@ -224,7 +224,7 @@ void TOrvaneListe::TerminerChangementsDifferes() {
   FVerrouMiseAJour = false;
   AppliquerOuDifferer(changements & (cdLargeurs | cdHauteurs));
   if (changements & cdColonnes) {
-    ReconstruireVisibles(FColonnesVisibles.Items());
+    ActualiserColonnes();
     InitialiserTopLeft();
   }
 }
@@ -291,23 +291,29 @@ Cardinal TOrvaneListe::NumeroArticleDeLigne(int32_t ligne) const {
 
 // --- Columns
 
-void TOrvaneListe::AjouterColonne(TAbstractInfoColonne* colonne) {
-  if (!colonne) return;
-  colonne->Numero = FColonnesCreation.Count() + 1;
-  colonne->SetListe(this);
+int32_t TOrvaneListe::AjouterColonne(TAbstractInfoColonne* colonne) {
+  if (!colonne) return FColonnesCreation.Count();
   FColonnesCreation.Add(colonne);
+  colonne->Numero = FColonnesCreation.Count();
+  colonne->SetListe(this);
+  if (colonne->Largeur == 0 && !colonne->LargeurLuePersistance()) colonne->Largeur = colonne->GetLargeurDefaultAuDPI();
   FColonnesOrdonnees.Add(colonne);
-  if (colonne->Largeur == 0) colonne->Largeur = colonne->GetLargeurDefaultAuDPI();
-  std::vector<TAbstractInfoColonne*> affichees = FColonnesVisibles.Items();
-  affichees.push_back(colonne);
-  ReconstruireVisibles(affichees);
+  // A new column is shown whether Autorisee or not.
+  FColonnesVisibles.Add(colonne);
+  FOrdreColonnes.push_back(colonne->Numero);
+  ActualiserColonnes();
+  return colonne->Numero;
 }
 
 void TOrvaneListe::SupprimerColonnes() {
   FColonnesVisibles.Clear();
   FColonnesOrdonnees.Clear();
   FColonnesCreation.Clear();
+  FOrdreColonnes.clear();
   FLargeurs.clear();
+  FColCount = 0;
+  FFixedCols = 0;
+  FTopLeft = {FFixedCols, FFixedRows};
 }
 
 TAbstractInfoColonne* TOrvaneListe::GetColonneAffichee(int32_t col) const {
@@ -315,7 +321,91 @@ TAbstractInfoColonne* TOrvaneListe::GetColonneAffichee(int32_t col) const {
   return FColonnesVisibles[col];
 }
 
+TAbstractInfoColonne* TOrvaneListe::GetColonneOrdonnee(int32_t indice) const {
+  if (indice < 0 || indice >= FColonnesOrdonnees.Count()) return nullptr;
+  return FColonnesOrdonnees[indice];
+}
+
+int32_t TOrvaneListe::GetNumeroColonne(const QString& nom) const {
+  const TAbstractInfoColonne* c = FColonnesCreation.GetByNom(nom);
+  return c ? c->Numero : -1;
+}
+
+int32_t TOrvaneListe::GetNumeroColonneAffichee(int32_t position) const {
+  const TAbstractInfoColonne* c = GetColonneAfficheeParPosition(position);
+  return c ? c->Numero : -1;
+}
+
+int32_t TOrvaneListe::GetNumeroColonneOrdonnee(int32_t rang) const {
+  const TAbstractInfoColonne* c = GetColonneOrdonnee(rang - 1);
+  return c ? c->Numero : -1;
+}
+
+QString TOrvaneListe::GetNomColonne(int32_t numero) const {
+  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  return c ? c->Nom : QString();
+}
+
+QString TOrvaneListe::GetNomColonneAffichee(int32_t position) const {
+  const TAbstractInfoColonne* c = GetColonneAfficheeParPosition(position);
+  return c ? c->Nom : QString();
+}
+
+int32_t TOrvaneListe::GetRangColonneParNumero(int32_t numero) const {
+  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNumero(numero);
+  return c ? FColonnesOrdonnees.IndexOf(c) + 1 : -1;
+}
+
+int32_t TOrvaneListe::GetPositionAffichageColonne(int32_t numero) const {
+  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  return c ? FColonnesVisibles.IndexOf(c) + 1 : -1;
+}
+
 bool TOrvaneListe::ColonneAffichee(const QString& nom) const { return FColonnesVisibles.GetByNom(nom) != nullptr; }
+
+bool TOrvaneListe::ColonneAfficheeParNumero(int32_t numero) const {
+  return FColonnesVisibles.GetByNumero(numero) != nullptr;
+}
+
+QString TOrvaneListe::GetNomColonneSousX(int32_t x) const {
+  const int32_t n = FColonnesVisibles.Count();
+  if (x < 0 || n == 0) return {};
+  int64_t somme = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    somme += GetColWidths(i) + FListLineWidth;
+    if (somme >= x) return FColonnesVisibles[i]->Nom;
+  }
+  return FColonnesVisibles[n - 1]->Nom;
+}
+
+int32_t TOrvaneListe::GetXColonne(const QString& nom) const {
+  int32_t x = FListLineWidth;
+  for (int32_t i = 0; i < FColonnesVisibles.Count() && FColonnesVisibles[i]->Nom != nom; ++i)
+    x += GetColWidths(i) + FListLineWidth;
+  return x;
+}
+
+int32_t TOrvaneListe::GetLargeurColonne(int32_t numero) const {
+  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  return c ? c->Largeur : GetColWidths(numero - 1);
+}
+
+void TOrvaneListe::SetLargeurColonne(int32_t numero, int32_t largeur) {
+  TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  if (!c) return;
+  c->Largeur = largeur;
+  const int32_t col = FColonnesVisibles.IndexOf(c);
+  if (col >= 0 && col < FColCount) SetColWidths(col, largeur);
+}
+
+int32_t TOrvaneListe::GetLargeurColonneParNom(const QString& nom) const {
+  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom);
+  return c ? c->Largeur : GetColWidths(0);
+}
+
+void TOrvaneListe::SetLargeurColonneParNom(const QString& nom, int32_t largeur) {
+  if (const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom)) SetLargeurColonne(c->Numero, largeur);
+}
 
 void TOrvaneListe::SetColonneVisible(const QString& nom, bool visible) {
   if (const TAbstractInfoColonne* c = FColonnesCreation.GetByNom(nom)) SetColonneVisibleParNumero(c->Numero, visible);
@@ -323,13 +413,16 @@ void TOrvaneListe::SetColonneVisible(const QString& nom, bool visible) {
 
 void TOrvaneListe::SetColonneVisibleParNumero(int32_t numero, bool visible) {
   TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
-  if (!c || (FColonnesVisibles.IndexOf(c) >= 0) == visible) return;
-  std::vector<TAbstractInfoColonne*> affichees = FColonnesVisibles.Items();
-  if (visible)
-    affichees.push_back(c);
-  else
-    std::erase(affichees, c);
-  ReconstruireVisibles(affichees);
+  if (!c || ColonneAfficheeParNumero(numero) == visible) return;
+  if (visible) {
+    if (!c->Autorisee) return;
+    FColonnesVisibles.Add(c);
+    ActualiserOrdreColonnesAffichees();
+  } else {
+    if (c->ToujoursVisible) return;
+    FColonnesVisibles.Delete(FColonnesVisibles.IndexOf(c));
+  }
+  ActualiserColonnes();
 }
 
 int32_t TOrvaneListe::GetRangColonne(const QString& nom) const {
@@ -337,13 +430,62 @@ int32_t TOrvaneListe::GetRangColonne(const QString& nom) const {
   return c ? FColonnesOrdonnees.IndexOf(c) + 1 : -1;
 }
 
-void TOrvaneListe::DeplacerColonne(const QString& nom, int32_t rang) {
-  const int32_t de = GetRangColonne(nom) - 1;
-  if (de < 0) return;
-  const int32_t vers = std::clamp(rang - 1, 0, FColonnesOrdonnees.Count() - 1);
-  if (de == vers) return;
+void TOrvaneListe::SetRangColonne(int32_t numero, int32_t rang) {
+  if (rang <= 0) return;
+  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  if (!c) return;
+  const int32_t de = FColonnesOrdonnees.IndexOf(c);
+  const int32_t vers = std::min(rang - 1, FColonnesOrdonnees.Count() - 1);
+  if (de < 0 || de == vers) return;
   FColonnesOrdonnees.Move(de, vers);
-  ReconstruireVisibles(FColonnesVisibles.Items());
+  ActualiserOrdreColonnesAffichees();
+  ActualiserColonnes();
+}
+
+void TOrvaneListe::DeplacerColonne(const QString& nom, int32_t rang) {
+  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom);
+  if (c && c->Numero > 0) SetRangColonne(c->Numero, rang);
+}
+
+void TOrvaneListe::SetOrdreColonnes(std::span<const int32_t> numeros, std::span<const bool> visibles) {
+  if (numeros.size() != visibles.size()) return;
+  FColonnesOrdonnees.Clear();
+  FColonnesVisibles.Clear();
+  for (size_t i = 0; i < numeros.size(); ++i) {
+    TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numeros[i]);
+    if (!c) continue;
+    FColonnesOrdonnees.Add(c);
+    if (visibles[i]) FColonnesVisibles.Add(c);
+  }
+  ActualiserColonnes();
+}
+
+void TOrvaneListe::SetOrdreSaisieCreation(int32_t numero, int32_t rang) {
+  if (rang >= 1 && static_cast<size_t>(rang) <= FOrdreColonnes.size()) FOrdreColonnes[static_cast<size_t>(rang - 1)] = numero;
+}
+
+void TOrvaneListe::ActualiserOrdreColonnesAffichees() {
+  std::vector<TAbstractInfoColonne*> affichees;
+  affichees.reserve(static_cast<size_t>(FColonnesVisibles.Count()));
+  for (TAbstractInfoColonne* c : FColonnesOrdonnees.Items())
+    if (FColonnesVisibles.IndexOf(c) >= 0 && c->Autorisee) affichees.push_back(c);
+  FColonnesVisibles.Clear();
+  for (TAbstractInfoColonne* c : affichees) FColonnesVisibles.Add(c);
+}
+
+void TOrvaneListe::ColonneDeplacee(int32_t depuis, int32_t vers) {
+  const int32_t n = FColonnesVisibles.Count();
+  if (depuis >= 0 && depuis < n && vers >= 0 && vers < n) {
+    TAbstractInfoColonne* c = FColonnesVisibles[depuis];
+    const int32_t rangCible = FColonnesOrdonnees.IndexOf(FColonnesVisibles[vers]);
+    const int32_t rang = FColonnesOrdonnees.IndexOf(c);
+    if (rang >= 0 && rangCible >= 0) {
+      FColonnesVisibles.Move(depuis, vers);
+      FColonnesOrdonnees.Move(rang, rangCible);
+    }
+  }
+  update();
+  if (FPanneau) FPanneau->ColumnMoved(depuis, vers);
 }
 
 QStringList TOrvaneListe::NomsColonnesAffichees() const {
@@ -352,10 +494,7 @@ QStringList TOrvaneListe::NomsColonnesAffichees() const {
   return noms;
 }
 
-void TOrvaneListe::ReconstruireVisibles(std::vector<TAbstractInfoColonne*> affichees) {
-  FColonnesVisibles.Clear();
-  for (TAbstractInfoColonne* c : FColonnesOrdonnees.Items())
-    if (std::find(affichees.begin(), affichees.end(), c) != affichees.end()) FColonnesVisibles.Add(c);
+void TOrvaneListe::ActualiserColonnes() {
   const int32_t n = FColonnesVisibles.Count();
   FColCount = n;
   FFixedCols = std::min(FFixedCols, n);

@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -152,22 +153,72 @@ class TOrvaneListe : public QWidget {
   TypeEnsemble<Cardinal>& NumerosSelectionnes() { return FNumerosSelectionnes; }
 
   // --- Columns
-  // Numbers the column, takes it (the creation table owns it) and shows it last.
-  void AjouterColonne(TAbstractInfoColonne* colonne);
-  // Frees every column.
+  // Three tables: creation order (owns the columns; Numero is the 1-based
+  // index there), the user's order or rank (hidden columns included), and
+  // display order (grid column i shows element i; a display position is
+  // i + 1). By-name lookups answer the first match of the table searched;
+  // every lookup answers nil, -1, 0 or an empty string when nothing matches.
+  //
+  // Numbers the column, takes it (the creation table owns it) and shows it
+  // last, Autorisee or not; answers its number.
+  int32_t AjouterColonne(TAbstractInfoColonne* colonne);
+  // Frees every column; no column, no fixed column, back to the top-left cell.
   void SupprimerColonnes();
   int32_t NombreColonnes() const { return FColonnesCreation.Count(); }
-  TAbstractInfoColonne* GetColonneParNom(const QString& nom) const { return FColonnesCreation.GetByNom(nom); }
+  // First by rank.
+  TAbstractInfoColonne* GetColonneParNom(const QString& nom) const { return FColonnesOrdonnees.GetByNom(nom); }
   TAbstractInfoColonne* GetColonneParNumero(int32_t numero) const { return FColonnesCreation.GetByNumero(numero); }
+  TAbstractInfoColonne* GetColonneAfficheeParNom(const QString& nom) const { return FColonnesVisibles.GetByNom(nom); }
   // The column shown at grid column col, nil when none.
   TAbstractInfoColonne* GetColonneAffichee(int32_t col) const;
+  TAbstractInfoColonne* GetColonneAfficheeParPosition(int32_t position) const { return GetColonneAffichee(position - 1); }
+  // By 0-based index in the user's order.
+  TAbstractInfoColonne* GetColonneOrdonnee(int32_t indice) const;
+  // First in creation order.
+  int32_t GetNumeroColonne(const QString& nom) const;
+  int32_t GetNumeroColonneAffichee(int32_t position) const;
+  int32_t GetNumeroColonneOrdonnee(int32_t rang) const;
+  QString GetNomColonne(int32_t numero) const;
+  QString GetNomColonneAffichee(int32_t position) const;
   bool ColonneAffichee(const QString& nom) const;
-  void SetColonneVisible(const QString& nom, bool visible);
-  void SetColonneVisibleParNumero(int32_t numero, bool visible);
+  bool ColonneAfficheeParNumero(int32_t numero) const;
   // The 1-based rank in the user's order, -1 when the grid has no such column.
   int32_t GetRangColonne(const QString& nom) const;
-  // Moves the column to the 1-based rank in the user's order.
+  int32_t GetRangColonneParNumero(int32_t numero) const;
+  // The 1-based display position; 0 for a hidden column, -1 for an unknown number.
+  int32_t GetPositionAffichageColonne(int32_t numero) const;
+  // The shown column whose right line a running sum of widths and lines from
+  // column 0 reaches first (scrolling ignored); the last shown beyond them;
+  // empty for x < 0 or nothing shown.
+  QString GetNomColonneSousX(int32_t x) const;
+  // The left of the first shown column of that name, from the grid's left line.
+  int32_t GetXColonne(const QString& nom) const;
+  // The column's Largeur; for an unknown number the grid width of column numero - 1.
+  int32_t GetLargeurColonne(int32_t numero) const;
+  // Also the grid width when the column is shown (minimum applied); nothing for an unknown number.
+  void SetLargeurColonne(int32_t numero, int32_t largeur);
+  // An unknown name answers grid column 0's width.
+  int32_t GetLargeurColonneParNom(const QString& nom) const;
+  void SetLargeurColonneParNom(const QString& nom, int32_t largeur);
+  // Shows a column only when Autorisee, hides one only when not ToujoursVisible.
+  void SetColonneVisible(const QString& nom, bool visible);
+  void SetColonneVisibleParNumero(int32_t numero, bool visible);
+  // Moves the column to the 1-based rank (beyond the count: last; 0 or less: nothing).
+  void SetRangColonne(int32_t numero, int32_t rang);
   void DeplacerColonne(const QString& nom, int32_t rang);
+  // The whole user's order and the shown flags (Autorisee not consulted);
+  // unknown numbers skipped; nothing when the lengths differ.
+  void SetOrdreColonnes(std::span<const int32_t> numeros, std::span<const bool> visibles);
+  // The creation line's entry order: one creation number per added column.
+  const std::vector<int32_t>& OrdreColonnes() const { return FOrdreColonnes; }
+  void SetOrdreSaisieCreation(int32_t numero, int32_t rang);
+  // The shown columns sorted by rank again, those not Autorisee left out.
+  void ActualiserOrdreColonnesAffichees();
+  // ColCount and grid widths from the shown columns (marked only inside the bracket).
+  void ActualiserColonnes();
+  // The user dragged the column at display index depuis to vers: both
+  // orders follow; then a repaint and the panel's notice.
+  void ColonneDeplacee(int32_t depuis, int32_t vers);
   // The names of the shown columns in display order.
   QStringList NomsColonnesAffichees() const;
   const TTableInfoColonneOrdreCreation& ColonnesCreation() const { return FColonnesCreation; }
@@ -262,8 +313,6 @@ class TOrvaneListe : public QWidget {
   void SurLiberationTable();
   void SurModificationTable(std::span<const Cardinal> numeros, TypeGenreModificationXi genre);
   void SauverDansUtilitaire();
-  // The shown columns again from the user's order and the shown set; ColCount and widths follow.
-  void ReconstruireVisibles(std::vector<TAbstractInfoColonne*> affichees);
   // After a change of widths, heights: marked inside the bracket, else applied.
   void LargeursChangees();
   void HauteursChangees();
@@ -306,6 +355,7 @@ class TOrvaneListe : public QWidget {
   TTableInfoColonneOrdreCreation FColonnesCreation;
   TTableInfoColonneOrdonnee FColonnesOrdonnees;
   TTableInfoColonneOrdonnee FColonnesVisibles;
+  std::vector<int32_t> FOrdreColonnes;
   IPtr<IInterfaceurListe> FInterfaceur;
   IPtr<IInstanciateurInfoColonne> FInstanciateurInfoColonne;
   IPtr<IUtilitaireAffichageColonneStr> FUtilitaireAffichageColonne;

@@ -575,5 +575,119 @@ TEST(OrvaneListeEtendues, PasDeTableDeLargeursQuandToutEstParDefaut) {
   EXPECT_EQ(liste.GetColWidths(2), 70);
 }
 
+// Columns A(1) B(2) A(3) C(4), widths 50, 60, 70, 80.
+class ListeColonnesNommees : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::pair<const char*, int32_t> colonnes[] = {{"A", 50}, {"B", 60}, {"A", 70}, {"C", 80}};
+    for (const auto& [nom, largeur] : colonnes)
+      liste_.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), largeur, {}).release());
+  }
+  TPanneauListeEssai panneau_;
+  TOrvaneListe liste_{nullptr, &panneau_};
+};
+
+TEST_F(ListeColonnesNommees, RecherchesParNomNumeroRangEtPosition) {
+  EXPECT_EQ(liste_.OrdreColonnes(), (std::vector<int32_t>{1, 2, 3, 4}));
+  // The second A goes first in the user's order; the first A stays first in creation order.
+  liste_.SetRangColonne(3, 1);
+  EXPECT_EQ(liste_.NomsColonnesAffichees(), (QStringList{u"A"_qs, u"A"_qs, u"B"_qs, u"C"_qs}));
+  EXPECT_EQ(liste_.GetNumeroColonne(u"A"_qs), 1);
+  EXPECT_EQ(liste_.GetColonneParNom(u"A"_qs)->Numero, 3);
+  EXPECT_EQ(liste_.GetRangColonne(u"A"_qs), 1);
+  EXPECT_EQ(liste_.GetRangColonneParNumero(1), 2);
+  EXPECT_EQ(liste_.GetNumeroColonneOrdonnee(3), 2);
+  EXPECT_EQ(liste_.GetNumeroColonneAffichee(4), 4);
+  EXPECT_EQ(liste_.GetNomColonneAffichee(3), u"B"_qs);
+  EXPECT_EQ(liste_.GetNomColonne(4), u"C"_qs);
+  EXPECT_EQ(liste_.GetNumeroColonne(u"Z"_qs), -1);
+  EXPECT_EQ(liste_.GetNumeroColonneAffichee(5), -1);
+  EXPECT_TRUE(liste_.GetNomColonne(0).isEmpty());
+
+  liste_.SetColonneVisible(u"B"_qs, false);
+  EXPECT_EQ(liste_.GetPositionAffichageColonne(2), 0);
+  EXPECT_EQ(liste_.GetPositionAffichageColonne(4), 3);
+  EXPECT_EQ(liste_.GetPositionAffichageColonne(9), -1);
+  EXPECT_FALSE(liste_.ColonneAfficheeParNumero(2));
+  EXPECT_EQ(liste_.ColCount(), 3);
+
+  // Widths: a known number answers the column's, an unknown one a grid width.
+  EXPECT_EQ(liste_.GetLargeurColonne(4), 80);
+  liste_.SetColWidths(0, 33);
+  EXPECT_EQ(liste_.GetLargeurColonne(9), liste_.GetColWidths(8));
+  EXPECT_EQ(liste_.GetLargeurColonne(0), liste_.GetColWidths(-1));
+  EXPECT_EQ(liste_.GetLargeurColonneParNom(u"Z"_qs), 33);
+  liste_.SetLargeurColonneParNom(u"C"_qs, 2);  // shown: the grid applies the minimum
+  EXPECT_EQ(liste_.GetColWidths(2), 5);
+  liste_.SetLargeurColonne(2, 90);  // hidden: only the column
+  EXPECT_EQ(liste_.GetLargeurColonne(2), 90);
+}
+
+TEST_F(ListeColonnesNommees, RangsVisibiliteEtOrdre) {
+  struct Cas {
+    int32_t numero, rang;
+    QStringList attendu;
+  };
+  const Cas cas[] = {
+      {1, 99, {u"B"_qs, u"A"_qs, u"C"_qs, u"A"_qs}},  // beyond the count: last
+      {4, 0, {u"B"_qs, u"A"_qs, u"C"_qs, u"A"_qs}},   // 0: nothing
+      {4, -2, {u"B"_qs, u"A"_qs, u"C"_qs, u"A"_qs}},  // negative: nothing
+      {4, 2, {u"B"_qs, u"C"_qs, u"A"_qs, u"A"_qs}},
+  };
+  for (const Cas& c : cas) {
+    liste_.SetRangColonne(c.numero, c.rang);
+    EXPECT_EQ(liste_.NomsColonnesAffichees(), c.attendu) << c.numero << ' ' << c.rang;
+  }
+
+  TAbstractInfoColonne* b = liste_.GetColonneParNumero(2);
+  b->ToujoursVisible = true;
+  liste_.SetColonneVisibleParNumero(2, false);
+  EXPECT_TRUE(liste_.ColonneAfficheeParNumero(2));
+  TAbstractInfoColonne* c = liste_.GetColonneParNumero(4);
+  liste_.SetColonneVisibleParNumero(4, false);
+  c->Autorisee = false;
+  liste_.SetColonneVisibleParNumero(4, true);
+  EXPECT_FALSE(liste_.ColonneAfficheeParNumero(4));
+
+  // SetOrdreColonnes shows a column not Autorisee until the next re-sort.
+  const int32_t numeros[] = {4, 3, 2, 1, 7};
+  const bool visibles[] = {true, false, true, true, true};
+  liste_.SetOrdreColonnes(std::span(numeros).first(4), visibles);  // lengths differ: nothing
+  EXPECT_EQ(liste_.ColCount(), 3);
+  liste_.SetOrdreColonnes(numeros, visibles);
+  EXPECT_EQ(liste_.NomsColonnesAffichees(), (QStringList{u"C"_qs, u"B"_qs, u"A"_qs}));
+  EXPECT_EQ(liste_.GetRangColonneParNumero(3), 2);
+  EXPECT_EQ(liste_.ColCount(), 3);
+  liste_.ActualiserOrdreColonnesAffichees();
+  EXPECT_EQ(liste_.NomsColonnesAffichees(), (QStringList{u"B"_qs, u"A"_qs}));
+
+  liste_.SetOrdreSaisieCreation(3, 1);
+  liste_.SetOrdreSaisieCreation(3, 5);  // beyond the order: nothing
+  EXPECT_EQ(liste_.OrdreColonnes(), (std::vector<int32_t>{3, 2, 3, 4}));
+}
+
+TEST_F(ListeColonnesNommees, ColonneSousXEtDeplaceeParLUtilisateur) {
+  // Right lines at 51, 112, 183, 264.
+  const std::pair<int32_t, const char*> cas[] = {{-1, ""}, {0, "A"}, {51, "A"}, {52, "B"},
+                                                 {183, "A"}, {184, "C"}, {5000, "C"}};
+  for (const auto& [x, nom] : cas) EXPECT_EQ(liste_.GetNomColonneSousX(x), QString::fromLatin1(nom)) << x;
+  EXPECT_EQ(liste_.GetXColonne(u"B"_qs), 52);
+  EXPECT_EQ(liste_.GetXColonne(u"Z"_qs), 265);
+
+  panneau_.Appels.clear();
+  liste_.ColonneDeplacee(0, 2);  // A(1) moves after the second A
+  EXPECT_EQ(liste_.NomsColonnesAffichees(), (QStringList{u"B"_qs, u"A"_qs, u"A"_qs, u"C"_qs}));
+  EXPECT_EQ(liste_.GetRangColonneParNumero(1), 3);
+  liste_.ColonneDeplacee(3, 0);
+  EXPECT_EQ(liste_.GetNumeroColonneOrdonnee(1), 4);
+  liste_.ColonneDeplacee(7, 0);  // outside: only the notice
+  EXPECT_EQ(panneau_.Appels, (QStringList{u"ColumnMoved 0>2"_qs, u"ColumnMoved 3>0"_qs, u"ColumnMoved 7>0"_qs}));
+
+  liste_.SupprimerColonnes();
+  EXPECT_EQ(liste_.ColCount(), 0);
+  EXPECT_TRUE(liste_.OrdreColonnes().empty());
+  EXPECT_TRUE(liste_.GetNomColonneSousX(10).isEmpty());
+}
+
 }  // namespace
 }  // namespace orvane
