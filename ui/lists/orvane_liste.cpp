@@ -310,6 +310,7 @@ void TOrvaneListe::SupprimerColonnes() {
   FColonnesOrdonnees.Clear();
   FColonnesCreation.Clear();
   FOrdreColonnes.clear();
+  if (FNumerosParNom) FNumerosParNom->clear();
   FLargeurs.clear();
   FColCount = 0;
   FFixedCols = 0;
@@ -522,6 +523,80 @@ void TOrvaneListe::ActualiserColonnes() {
     }
   }
   update();
+}
+
+// --- Super-columns
+
+void TOrvaneListe::SetSurColonne(const QString& nom, Cardinal numero, int32_t ligne) {
+  if (!FNumerosParNom) FNumerosParNom = std::make_unique<QHash<QString, Cardinal>>();
+  FNumerosParNom->insert(CleSurColonne(ligne, nom), numero);
+  ActualiserColonnes();
+}
+
+Cardinal TOrvaneListe::GetSurColonne(const QString& nom, int32_t ligne) const {
+  return FNumerosParNom ? FNumerosParNom->value(CleSurColonne(ligne, nom), 0) : 0;
+}
+
+void TOrvaneListe::SetLibelleSurColonne(int32_t numero, const QString& libelle) {
+  if (!FNomsParNumero) FNomsParNumero = std::make_unique<QHash<int32_t, QString>>();
+  FNomsParNumero->insert(numero, libelle);
+}
+
+std::optional<QString> TOrvaneListe::LibelleSurColonne(int32_t numero) const {
+  if (!FNomsParNumero) return std::nullopt;
+  const auto it = FNomsParNumero->constFind(numero);
+  if (it == FNomsParNumero->cend()) return std::nullopt;
+  return *it;
+}
+
+Cardinal TOrvaneListe::CalculerRectSurColonne(const QString& nom, int32_t position, QRect& rectangle, int32_t ligne,
+                                              bool etirerToujours, bool visiblesSeulement) const {
+  int32_t largeurFixes = 0;
+  for (int32_t n = 1; n <= FFixedCols; ++n) largeurFixes += GetLargeurColonne(n);
+  const int32_t trait = FListLineWidth;
+  if (!FNumerosParNom) return 0;
+  const Cardinal numero = GetSurColonne(nom, ligne);
+  const auto memeSurColonne = [&](int32_t p) {
+    const TAbstractInfoColonne* c = GetColonneAfficheeParPosition(p);
+    return c && GetSurColonne(GetNomColonne(c->Numero), ligne) == numero;
+  };
+  if (numero != 0) {
+    int32_t dernier = 0;
+    for (int32_t p = position - 1; p >= 1; --p) {
+      dernier = GetNumeroColonneAffichee(p);
+      if (!memeSurColonne(p)) break;
+      rectangle.setLeft(rectangle.left() - (GetColWidths(p - 1) + trait));
+    }
+    if (FFixedCols > 0 && dernier >= FFixedCols && rectangle.left() < largeurFixes)
+      rectangle.setLeft(FFixedCols * trait + largeurFixes);
+    const int32_t derniere = visiblesSeulement ? NombreColonnesVisibles() : FColCount;
+    for (int32_t p = position + 1; p <= derniere && memeSurColonne(p); ++p)
+      rectangle.setRight(rectangle.right() + GetColWidths(p - 1) + trait);
+    return numero;
+  }
+  const int32_t creation = (FVelmoOptions & AvecCreation) ? 1 : 0;
+  const int32_t derniereTitre = FFixedRows - 1 - creation;
+  int32_t derniereUtilisee = -1;
+  for (int32_t r = 0; r <= derniereTitre; ++r)
+    if (GetSurColonne(nom, r) != 0) derniereUtilisee = r;
+  if ((!etirerToujours && derniereUtilisee >= 0) || derniereUtilisee >= ligne) return 0;
+  for (int32_t r = derniereUtilisee + 1; r < ligne; ++r) rectangle.setTop(rectangle.top() - (GetRowHeights(r) + trait));
+  // The rows covered below, by their own heights.
+  for (int32_t r = ligne + 1; r <= derniereTitre; ++r)
+    rectangle.setBottom(rectangle.bottom() + GetRowHeights(r) + trait);
+  return 0;
+}
+
+int32_t TOrvaneListe::NombreColonnesVisibles() const {
+  int64_t x = 0;
+  for (int32_t c = 0; c < FFixedCols; ++c) x += GetColWidths(c) + FListLineWidth;
+  int32_t nombre = 0;
+  for (int32_t c = FTopLeft.X; c < FColCount; ++c) {
+    x += GetColWidths(c) + FListLineWidth;
+    if (x > width() && nombre > 0) break;
+    ++nombre;
+  }
+  return nombre;
 }
 
 // --- Canvases and bitmap

@@ -40,6 +40,7 @@
 #include "ui/lists/types_liste.h"
 #include "ui/lists/utilitaire_affichage_colonne.h"
 
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
@@ -221,6 +222,26 @@ class TOrvaneListe : public QWidget {
   void ColonneDeplacee(int32_t depuis, int32_t vers);
   // The names of the shown columns in display order.
   QStringList NomsColonnesAffichees() const;
+
+  // --- Super-columns: merged title cells
+  // Title row r (0-based) of a column name belongs to super-column number
+  // N (0: none); each number has a caption. SupprimerColonnes drops the
+  // numbers and keeps the captions.
+  static QString CleSurColonne(int32_t ligne, const QString& nom) { return u"%1##%2"_qs.arg(ligne).arg(nom); }
+  void SetSurColonne(const QString& nom, Cardinal numero, int32_t ligne);
+  Cardinal GetSurColonne(const QString& nom, int32_t ligne) const;
+  void SetLibelleSurColonne(int32_t numero, const QString& libelle);
+  // The caption of a super-column, nullopt when none was given.
+  std::optional<QString> LibelleSurColonne(int32_t numero) const;
+  // The title rectangle of the column shown at a display position on a
+  // title row: widened over the neighbours of the same super-column (kept
+  // clear of the fixed columns), or, outside any super-column, stretched
+  // down over the title rows that no super-column of that name uses. Answers
+  // the super-column number, 0 when none.
+  Cardinal CalculerRectSurColonne(const QString& nom, int32_t position, QRect& rectangle, int32_t ligne,
+                                  bool etirerToujours, bool visiblesSeulement) const;
+  // The scrolling columns wholly shown from LeftCol (at least 1 when any column).
+  int32_t NombreColonnesVisibles() const;
   const TTableInfoColonneOrdreCreation& ColonnesCreation() const { return FColonnesCreation; }
   const TTableInfoColonneOrdonnee& ColonnesOrdonnees() const { return FColonnesOrdonnees; }
   const TTableInfoColonneOrdonnee& ColonnesVisibles() const { return FColonnesVisibles; }
@@ -356,6 +377,9 @@ class TOrvaneListe : public QWidget {
   TTableInfoColonneOrdonnee FColonnesOrdonnees;
   TTableInfoColonneOrdonnee FColonnesVisibles;
   std::vector<int32_t> FOrdreColonnes;
+  // Made on first use.
+  std::unique_ptr<QHash<QString, Cardinal>> FNumerosParNom;
+  std::unique_ptr<QHash<int32_t, QString>> FNomsParNumero;
   IPtr<IInterfaceurListe> FInterfaceur;
   IPtr<IInstanciateurInfoColonne> FInstanciateurInfoColonne;
   IPtr<IUtilitaireAffichageColonneStr> FUtilitaireAffichageColonne;

@@ -689,5 +689,61 @@ TEST_F(ListeColonnesNommees, ColonneSousXEtDeplaceeParLUtilisateur) {
   EXPECT_TRUE(liste_.GetNomColonneSousX(10).isEmpty());
 }
 
+TEST_F(ListeColonnesNommees, SurColonnesEtRectanglesFusionnes) {
+  // Shown: A(1) 50, B(2) 60, A(3) 70, C(4) 80; one fixed column; three title rows.
+  liste_.SetNombreLignes(10);
+  liste_.SetFixedRows(3);
+  EXPECT_EQ(liste_.GetSurColonne(u"B"_qs, 0), 0u);
+  QRect r(0, 0, 10, 10);
+  EXPECT_EQ(liste_.CalculerRectSurColonne(u"B"_qs, 2, r, 0, true, false), 0u);
+  EXPECT_EQ(r, QRect(0, 0, 10, 10));  // no dictionary: untouched
+
+  liste_.SetSurColonne(u"B"_qs, 7, 0);
+  liste_.SetSurColonne(u"C"_qs, 7, 0);
+  liste_.SetSurColonne(u"A"_qs, 8, 0);
+  liste_.SetLibelleSurColonne(7, u"Groupe"_qs);
+  liste_.SetRangColonne(3, 4);  // order A(1) B C A(3)
+  ASSERT_EQ(liste_.NomsColonnesAffichees(), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs, u"A"_qs}));
+  // B's title cell on row 0 widens over C (80 + a line); the A on either side differs.
+  r = QRect(52, 0, 60, 18);
+  EXPECT_EQ(liste_.CalculerRectSurColonne(u"B"_qs, 2, r, 0, true, false), 7u);
+  EXPECT_EQ(r, QRect(52, 0, 60 + 81, 18));
+  r = QRect(113, 0, 80, 18);
+  EXPECT_EQ(liste_.CalculerRectSurColonne(u"C"_qs, 3, r, 0, true, false), 7u);
+  EXPECT_EQ(r.left(), 52);  // stops at A, a fixed column of another number
+  EXPECT_EQ(r.right(), 113 + 79);
+  EXPECT_EQ(liste_.LibelleSurColonne(7), u"Groupe"_qs);
+  EXPECT_FALSE(liste_.LibelleSurColonne(8).has_value());
+
+  // B has a super-column on row 0 only: on row 1 it covers rows 1 and 2.
+  r = QRect(52, 19, 60, 18);
+  EXPECT_EQ(liste_.CalculerRectSurColonne(u"B"_qs, 2, r, 1, true, false), 0u);
+  EXPECT_EQ(r, QRect(52, 19, 60, 18 + 19));
+  // Without stretching always, a column with a super-column elsewhere keeps its cell.
+  r = QRect(52, 19, 60, 18);
+  liste_.CalculerRectSurColonne(u"B"_qs, 2, r, 1, false, false);
+  EXPECT_EQ(r, QRect(52, 19, 60, 18));
+
+  // After SupprimerColonnes the numbers are gone, the captions kept.
+  liste_.SupprimerColonnes();
+  EXPECT_EQ(liste_.GetSurColonne(u"B"_qs, 0), 0u);
+  EXPECT_EQ(liste_.LibelleSurColonne(7), u"Groupe"_qs);
+}
+
+TEST(OrvaneListeSurColonnes, SansSurColonneCouvreLesLignesDeTitre) {
+  TOrvaneListe liste;
+  liste.AjouterColonne(TInfoColonne::CreateNom(u"X"_qs, 50, {}).release());
+  liste.AjouterColonne(TInfoColonne::CreateNom(u"Y"_qs, 50, {}).release());
+  liste.SetFixedRows(2);
+  liste.SetSurColonne(u"Y"_qs, 1, 1);  // makes the dictionary
+  QRect r(0, 0, 50, 18);
+  EXPECT_EQ(liste.CalculerRectSurColonne(u"X"_qs, 1, r, 0, false, false), 0u);
+  EXPECT_EQ(r, QRect(0, 0, 50, 18 + 19));
+  // On the second row a cell with nothing above is pulled up over the first.
+  r = QRect(0, 19, 50, 18);
+  liste.CalculerRectSurColonne(u"X"_qs, 1, r, 1, false, false);
+  EXPECT_EQ(r, QRect(0, 0, 50, 37));
+}
+
 }  // namespace
 }  // namespace orvane
