@@ -20,10 +20,15 @@ void THauteursLignes::Redimensionner(int32_t nombre, int32_t hauteurDefaut) {
 void THauteursLignes::Reconstruire() {
   const auto n = static_cast<size_t>(FNombre);
   FArbre.assign(n + 1, 0);
+  FArbreVisibles.assign(n + 1, 0);
   for (size_t i = 1; i <= n; ++i) {
     FArbre[i] += FHauteurs[i - 1];
+    FArbreVisibles[i] += FHauteurs[i - 1] > 0 ? 1 : 0;
     const size_t parent = i + static_cast<size_t>(BitBas(static_cast<int32_t>(i)));
-    if (parent <= n) FArbre[parent] += FArbre[i];
+    if (parent <= n) {
+      FArbre[parent] += FArbre[i];
+      FArbreVisibles[parent] += FArbreVisibles[i];
+    }
   }
 }
 
@@ -39,9 +44,14 @@ void THauteursLignes::SetHauteur(int32_t row, int32_t hauteur, int32_t hauteurDe
     FHauteurs.assign(static_cast<size_t>(FNombre), hauteurDefaut);
     Reconstruire();
   }
-  const int64_t ecart = static_cast<int64_t>(hauteur) - FHauteurs[static_cast<size_t>(row)];
+  const int32_t ancienne = FHauteurs[static_cast<size_t>(row)];
+  const int64_t ecart = static_cast<int64_t>(hauteur) - ancienne;
+  const int32_t ecartVisibles = (hauteur > 0 ? 1 : 0) - (ancienne > 0 ? 1 : 0);
   FHauteurs[static_cast<size_t>(row)] = hauteur;
-  for (int32_t i = row + 1; i <= FNombre; i += BitBas(i)) FArbre[static_cast<size_t>(i)] += ecart;
+  for (int32_t i = row + 1; i <= FNombre; i += BitBas(i)) {
+    FArbre[static_cast<size_t>(i)] += ecart;
+    FArbreVisibles[static_cast<size_t>(i)] += ecartVisibles;
+  }
 }
 
 int64_t THauteursLignes::Position(int32_t row, int32_t hauteurDefaut) const {
@@ -50,6 +60,30 @@ int64_t THauteursLignes::Position(int32_t row, int32_t hauteurDefaut) const {
   int64_t somme = 0;
   for (int32_t i = row; i > 0; i -= BitBas(i)) somme += FArbre[static_cast<size_t>(i)];
   return somme;
+}
+
+int32_t THauteursLignes::NombreVisibles(int32_t row, int32_t hauteurDefaut) const {
+  row = std::clamp(row, 0, FNombre);
+  if (!Existe()) return hauteurDefaut > 0 ? row : 0;
+  int32_t somme = 0;
+  for (int32_t i = row; i > 0; i -= BitBas(i)) somme += FArbreVisibles[static_cast<size_t>(i)];
+  return somme;
+}
+
+int32_t THauteursLignes::VisibleDepuis(int32_t row, int32_t hauteurDefaut) const {
+  row = std::max(row, 0);
+  if (row >= FNombre) return FNombre;
+  if (!Existe()) return hauteurDefaut > 0 ? row : FNombre;
+  // Hidden rows from row on add nothing: the pixel at row's top lies in the next shown row.
+  return LigneA(Position(row, hauteurDefaut), hauteurDefaut);
+}
+
+int32_t THauteursLignes::VisibleAvant(int32_t row, int32_t hauteurDefaut) const {
+  row = std::min(row, FNombre);
+  if (row <= 0) return -1;
+  if (!Existe()) return hauteurDefaut > 0 ? row - 1 : -1;
+  const int64_t haut = Position(row, hauteurDefaut);
+  return haut > 0 ? LigneA(haut - 1, hauteurDefaut) : -1;
 }
 
 int32_t THauteursLignes::LigneA(int64_t pixel, int32_t hauteurDefaut) const {

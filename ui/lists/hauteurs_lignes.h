@@ -30,6 +30,7 @@ class THauteursLignes {
   void Vider() {
     FHauteurs.clear();
     FArbre.clear();
+    FArbreVisibles.clear();
   }
   int32_t Hauteur(int32_t row, int32_t hauteurDefaut) const;
   // Makes the table on the first height that differs from the default.
@@ -40,6 +41,12 @@ class THauteursLignes {
   // (skipping hidden rows); Nombre() when the offset lies below the last
   // row, -1 when it is negative.
   int32_t LigneA(int64_t pixel, int32_t hauteurDefaut) const;
+  // The number of shown rows (height > 0) among rows 0 .. row - 1.
+  int32_t NombreVisibles(int32_t row, int32_t hauteurDefaut) const;
+  // The first shown row at or after row, Nombre() when none.
+  int32_t VisibleDepuis(int32_t row, int32_t hauteurDefaut) const;
+  // The last shown row before row, -1 when none.
+  int32_t VisibleAvant(int32_t row, int32_t hauteurDefaut) const;
   // The sum of all heights.
   int64_t Total(int32_t hauteurDefaut) const { return Position(FNombre, hauteurDefaut); }
   // A copy of the table (empty when there is none).
@@ -52,6 +59,8 @@ class THauteursLignes {
   std::vector<int32_t> FHauteurs;
   // FArbre[i] (1-based) sums the heights of rows i - lowbit(i) .. i - 1.
   std::vector<int64_t> FArbre;
+  // The same over 1 per shown row.
+  std::vector<int32_t> FArbreVisibles;
 };
 
 }  // namespace orvane

@@ -924,4 +924,237 @@ void TOrvaneListe::DessinerTitreGlyphe(const QRect& rectangle, const TypeInfoCha
   DessinerTitreTexte(zoneTexte, titreLong, titreCourt);
 }
 
+namespace {
+// A rectangle from its left, top and exclusive right and bottom; empty when reversed.
+QRect RectBornes(int64_t gauche, int64_t haut, int64_t droite, int64_t bas) {
+  if (droite <= gauche || bas <= haut) return {};
+  return {QPoint(static_cast<int32_t>(gauche), static_cast<int32_t>(haut)),
+          QPoint(static_cast<int32_t>(droite - 1), static_cast<int32_t>(bas - 1))};
+}
+}  // namespace
+
+int32_t TOrvaneListe::PasLigne(int32_t row, const TypeInfosDessinGrille& infos) const {
+  const int32_t hauteur = GetRowHeights(row);
+  return hauteur > 0 ? hauteur + infos.LargeurTraitV : 0;
+}
+
+int64_t TOrvaneListe::HauteurLignes(int32_t debut, int32_t fin, const TypeInfosDessinGrille& infos) const {
+  if (fin <= debut) return 0;
+  const int64_t hauteurs = PositionRow(fin) - PositionRow(debut);
+  const int64_t traits = static_cast<int64_t>(FHauteurs.NombreVisibles(fin, FDefaultRowHeight)) -
+                         FHauteurs.NombreVisibles(debut, FDefaultRowHeight);
+  return hauteurs + traits * infos.LargeurTraitV;
+}
+
+void TOrvaneListe::CalculerInfosDessin(TypeInfosDessinGrille& infos) {
+  CalculerInfosDessinXY(infos, width(), height());
+}
+
+void TOrvaneListe::CalculerInfosDessinXY(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) {
+  RemplirInfosDessin(infos, largeur, hauteur, true);
+}
+
+void TOrvaneListe::RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur,
+                                      bool placerColonnes) const {
+  infos = {};
+  infos.LargeurTraitH = (FOptions & (goFixedVertLine | goVertLine)) ? FListLineWidth : 0;
+  infos.LargeurTraitV = (FOptions & (goFixedHorzLine | goHorzLine)) ? FListLineWidth : 0;
+  infos.LargeurClient = largeur;
+  infos.HauteurClient = hauteur;
+  const auto placer = [&](int32_t col, int32_t x) {
+    if (!placerColonnes) return;
+    if (TAbstractInfoColonne* c = GetColonneAffichee(col))
+      c->SetDisplayRect(RectBornes(x, 0, static_cast<int64_t>(x) + GetColWidths(col), hauteur));
+  };
+  int32_t x = 0;
+  int32_t fixesVisibles = 0;
+  for (int32_t col = 0; col < FFixedCols; ++col) {
+    placer(col, x);
+    if (x < largeur) ++fixesVisibles;
+    x += PasColonne(col, infos);
+  }
+  infos.LimiteFixeH = x;
+  infos.DerniereColonneVisible = fixesVisibles;
+  int32_t y = 0;
+  for (int32_t row = 0; row < FFixedRows; ++row) y += PasLigne(row, infos);
+  infos.LimiteFixeV = y;
+  infos.LimiteFixeVCopie = y;
+  infos.EtendueH = largeur + infos.LargeurTraitH;
+
+  // Scrolling columns: one cut at the right edge counts only when more than a line of it shows.
+  infos.DerniereColonneEntiere = FTopLeft.X;
+  infos.LimiteEntiereH = x;
+  infos.LimiteGrilleH = x;
+  for (int32_t col = FTopLeft.X; col < FColCount; ++col) {
+    placer(col, x);
+    const int32_t fin = x + PasColonne(col, infos);
+    if (fin > infos.EtendueH) {
+      if (largeur - x > infos.LargeurTraitV) infos.DerniereColonneVisible = col;
+      infos.LimiteGrilleH = largeur;
+      break;
+    }
+    x = fin;
+    infos.DerniereColonneEntiere = col;
+    infos.DerniereColonneVisible = col;
+    infos.LimiteEntiereH = x;
+    infos.LimiteGrilleH = x;
+  }
+
+  // Scrolling rows, hidden runs skipped through the prefix sums.
+  infos.DerniereLigneEntiere = FTopLeft.Y;
+  infos.LimiteEntiereV = y;
+  infos.LimiteGrilleV = y;
+  const int64_t limite = static_cast<int64_t>(hauteur) + infos.LargeurTraitV;
+  int64_t yLigne = y;
+  for (int32_t row = LigneVisibleDepuis(FTopLeft.Y); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
+    yLigne += PasLigne(row, infos);
+    if (yLigne > limite) {
+      infos.LimiteGrilleV = hauteur;
+      break;
+    }
+    infos.DerniereLigneEntiere = row;
+    infos.LimiteEntiereV = static_cast<int32_t>(yLigne);
+    infos.LimiteGrilleV = static_cast<int32_t>(yLigne);
+  }
+}
+
+TListCoord TOrvaneListe::CelluleSousPoint(int32_t x, int32_t y, const TypeInfosDessinGrille& infos) const {
+  constexpr TListCoord kAucune{-1, -1};
+  if (x < 0 || x > infos.LargeurClient || y < 0 || y > infos.HauteurClient) return kAucune;
+  TListCoord cellule = kAucune;
+  {
+    const bool fixe = x < infos.LimiteFixeH;
+    int32_t debut = fixe ? 0 : infos.LimiteFixeH;
+    const int32_t fin = fixe ? FFixedCols : FColCount;
+    for (int32_t col = fixe ? 0 : FTopLeft.X; col < fin; ++col) {
+      debut += PasColonne(col, infos);
+      if (debut > x) {
+        cellule.X = col;
+        break;
+      }
+    }
+  }
+  {
+    const bool fixe = y < infos.LimiteFixeV;
+    int64_t debut = fixe ? 0 : infos.LimiteFixeV;
+    const int32_t fin = fixe ? FFixedRows : FRowCount;
+    for (int32_t row = LigneVisibleDepuis(fixe ? 0 : FTopLeft.Y); row < fin; row = LigneVisibleDepuis(row + 1)) {
+      debut += PasLigne(row, infos);
+      if (debut > y) {
+        cellule.Y = row;
+        break;
+      }
+    }
+  }
+  if (cellule.X < 0 || cellule.Y < 0) return kAucune;
+  return cellule;
+}
+
+TListCoord TOrvaneListe::MouseCoord(int32_t x, int32_t y) const {
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  return CelluleSousPoint(x, y, infos);
+}
+
+QRect TOrvaneListe::BoxRect(int32_t gauche, int32_t haut, int32_t droite, int32_t bas, bool visibleSeulement) const {
+  if (gauche > droite || haut > bas) return {};
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  if (visibleSeulement && (gauche > infos.DerniereColonneVisible + 1 || haut > infos.DerniereLigneEntiere + 1))
+    return {};
+  // A range starting in the scrolled-out part starts at the top-left cell.
+  if (gauche >= FFixedCols && gauche < FTopLeft.X) {
+    if (droite < FTopLeft.X) return {};
+    gauche = FTopLeft.X;
+  }
+  if (haut >= FFixedRows && haut < FTopLeft.Y) {
+    if (bas < FTopLeft.Y) return {};
+    haut = FTopLeft.Y;
+  }
+  if (visibleSeulement) {
+    droite = std::min({droite, infos.DerniereColonneVisible + 1, FColCount - 1});
+    bas = std::min({bas, infos.DerniereLigneEntiere + 1, FRowCount - 1});
+    if (gauche > droite || haut > bas) return {};
+  }
+  // The left of a column, the top of a row; 0 when scrolled out, -1 beyond
+  // the client when visibleSeulement.
+  const auto xColonne = [&](int32_t col) -> int64_t {
+    int64_t pos = 0;
+    int32_t depuis = 0;
+    if (col >= FColCount) return infos.EtendueH;
+    if (col >= FFixedCols) {
+      if (col < FTopLeft.X) return 0;
+      pos = infos.LimiteFixeH;
+      depuis = FTopLeft.X;
+    }
+    for (int32_t c = depuis; c < col; ++c) {
+      pos += PasColonne(c, infos);
+      if (visibleSeulement && pos > infos.EtendueH) return -1;
+    }
+    return pos;
+  };
+  const int64_t etendueV = static_cast<int64_t>(infos.HauteurClient) + infos.LargeurTraitV;
+  const auto yLigne = [&](int32_t row) -> int64_t {
+    if (row >= FRowCount) return etendueV;
+    int64_t pos = 0;
+    if (row < FFixedRows) {
+      pos = HauteurLignes(0, row, infos);
+    } else {
+      if (row < FTopLeft.Y) return 0;
+      pos = infos.LimiteFixeV + HauteurLignes(FTopLeft.Y, row, infos);
+    }
+    return visibleSeulement && pos > etendueV ? -1 : pos;
+  };
+  const int64_t x1 = xColonne(gauche);
+  const int64_t y1 = yLigne(haut);
+  if (x1 < 0 || y1 < 0) return {};
+  // A last cell beyond the client ends the range at the grid's edge.
+  const int64_t xDroite = xColonne(droite);
+  int64_t x2 = xDroite < 0 ? infos.LimiteGrilleH : xDroite + GetColWidths(xDroite == 0 ? gauche : droite);
+  const int64_t yBas = yLigne(bas);
+  int64_t y2 = yBas < 0 ? infos.LimiteGrilleV : yBas + GetRowHeights(yBas == 0 ? haut : bas);
+  if (visibleSeulement) {
+    x2 = std::min<int64_t>(x2, infos.LimiteGrilleH);
+    y2 = std::min<int64_t>(y2, infos.LimiteGrilleV);
+  }
+  return RectBornes(x1, y1, x2, y2);
+}
+
+QRect TOrvaneListe::CellRectEcran(int32_t col, int32_t row, bool visibleSeulement) const {
+  const QRect rectangle = CellRect(col, row, visibleSeulement);
+  return rectangle.isNull() ? rectangle : rectangle.translated(mapToGlobal(QPoint(0, 0)));
+}
+
+TListCoord TOrvaneListe::CalcMaxTopLeft(const TListCoord& cellule, const TypeInfosDessinGrille& infos) const {
+  TListCoord resultat = cellule;
+  if (cellule.X >= FFixedCols && cellule.X < FColCount) {
+    const int64_t place = static_cast<int64_t>(infos.LargeurClient) - infos.LargeurTraitH - infos.LimiteFixeH;
+    int64_t largeur = PasColonne(cellule.X, infos);
+    while (resultat.X > FFixedCols && largeur + PasColonne(resultat.X - 1, infos) <= place) {
+      --resultat.X;
+      largeur += PasColonne(resultat.X, infos);
+    }
+  }
+  if (cellule.Y >= FFixedRows && cellule.Y < FRowCount) {
+    const int64_t place = static_cast<int64_t>(infos.HauteurClient) + infos.LargeurTraitV - infos.LimiteFixeV;
+    int64_t hauteur = PasLigne(cellule.Y, infos);
+    for (int32_t precedente = FHauteurs.VisibleAvant(cellule.Y, FDefaultRowHeight);
+         precedente >= FFixedRows && hauteur + PasLigne(precedente, infos) <= place;
+         precedente = FHauteurs.VisibleAvant(precedente, FDefaultRowHeight)) {
+      resultat.Y = precedente;
+      hauteur += PasLigne(precedente, infos);
+    }
+  }
+  return resultat;
+}
+
+TListCoord TOrvaneListe::TaillePage(const TypeInfosDessinGrille& infos) const {
+  return {std::max(infos.DerniereColonneEntiere - FTopLeft.X, 1), infos.DerniereLigneEntiere - FTopLeft.Y + 1};
+}
+
+void TOrvaneListe::BornerCoordonnee(TListCoord& cellule, int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
+  cellule.X = std::clamp(cellule.X, minX, std::max(minX, maxX));
+  cellule.Y = std::clamp(cellule.Y, minY, std::max(minY, maxY));
+}
+
 }  // namespace orvane

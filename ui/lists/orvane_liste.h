@@ -58,6 +58,27 @@ class TDrawControl;
 
 OV_TEXTE_RESSOURCE(SIndiceGrilleHorsLimites, "Indice de grille hors limites");
 
+// The grid's drawing geometry for a client size, computed once per paint or
+// hit test. x and y are client pixels; a column (row) takes its width
+// (height) plus the vertical (horizontal) line width; hidden rows take none.
+struct TypeInfosDessinGrille {
+  int32_t LargeurTraitH = 0;  // width of the vertical lines
+  int32_t LargeurTraitV = 0;  // width of the horizontal lines
+  int32_t LimiteFixeH = 0;    // x where the scrolling columns begin
+  int32_t LimiteFixeV = 0;    // y where the scrolling rows begin
+  int32_t LimiteGrilleH = 0;  // x of the end of the last visible column (W when cut)
+  int32_t LimiteGrilleV = 0;  // y of the end of the last visible row (H when cut)
+  int32_t EtendueH = 0;       // W + LargeurTraitH
+  int32_t LimiteFixeVCopie = 0;
+  int32_t HauteurClient = 0;
+  int32_t LargeurClient = 0;
+  int32_t DerniereColonneEntiere = 0;
+  int32_t DerniereLigneEntiere = 0;
+  int32_t DerniereColonneVisible = 0;
+  int32_t LimiteEntiereH = 0;  // x of the end of the last whole column
+  int32_t LimiteEntiereV = 0;  // y of the end of the last whole row
+};
+
 class TOrvaneListe : public QWidget {
  public:
   // A grid owned by its panel (nil: no panel, every relay answers its
@@ -138,6 +159,31 @@ class TOrvaneListe : public QWidget {
   // The top of the row from the top of row 0, and the row at a pixel from there.
   int64_t PositionRow(int32_t row) const { return FHauteurs.Position(row, FDefaultRowHeight); }
   int32_t RowAPosition(int64_t pixel) const { return FHauteurs.LigneA(pixel, FDefaultRowHeight); }
+
+  // --- Geometry
+  // The drawing geometry for the client size (or W x H); each shown column's
+  // DisplayRect is set on the way. Costs the visible columns and rows (times
+  // log n with a height table), never a walk over all rows.
+  void CalculerInfosDessin(TypeInfosDessinGrille& infos);
+  void CalculerInfosDessinXY(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur);
+  // The cell under a client point, (-1, -1) outside every cell. A point on a
+  // hidden row's position belongs to the next shown row.
+  TListCoord CelluleSousPoint(int32_t x, int32_t y, const TypeInfosDessinGrille& infos) const;
+  TListCoord MouseCoord(int32_t x, int32_t y) const;
+  // The client rectangle of a range of cells, lines excluded; empty when the
+  // range cannot be seen (with visibleSeulement: cut to the visible grid).
+  QRect BoxRect(int32_t gauche, int32_t haut, int32_t droite, int32_t bas, bool visibleSeulement) const;
+  QRect CellRect(int32_t col, int32_t row, bool visibleSeulement) const {
+    return BoxRect(col, row, col, row, visibleSeulement);
+  }
+  // CellRect in screen coordinates.
+  QRect CellRectEcran(int32_t col, int32_t row, bool visibleSeulement) const;
+  // The smallest top-left cell that still shows the cell's column and row
+  // whole; a coordinate inside the fixed part is kept.
+  TListCoord CalcMaxTopLeft(const TListCoord& cellule, const TypeInfosDessinGrille& infos) const;
+  // The scrolling columns (at least 1) and rows shown whole.
+  TListCoord TaillePage(const TypeInfosDessinGrille& infos) const;
+  static void BornerCoordonnee(TListCoord& cellule, int32_t minX, int32_t minY, int32_t maxX, int32_t maxY);
 
   // --- Rows and lines
   // Data line of a row (row - FixedRows + 1).
@@ -341,6 +387,17 @@ class TOrvaneListe : public QWidget {
   void AppliquerOuDifferer(uint8_t changements);
   void InitialiserTopLeft();
   void AjusterBitmap();
+  // CalculerInfosDessinXY without touching the columns.
+  void RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur, bool placerColonnes) const;
+  // Column width plus the vertical line; shown row height plus the horizontal line (0 when hidden).
+  int32_t PasColonne(int32_t col, const TypeInfosDessinGrille& infos) const {
+    return GetColWidths(col) + infos.LargeurTraitH;
+  }
+  int32_t PasLigne(int32_t row, const TypeInfosDessinGrille& infos) const;
+  // The first shown row at or after row (RowCount when none).
+  int32_t LigneVisibleDepuis(int32_t row) const { return FHauteurs.VisibleDepuis(row, FDefaultRowHeight); }
+  // The pixels that rows debut .. fin - 1 take, lines included.
+  int64_t HauteurLignes(int32_t debut, int32_t fin, const TypeInfosDessinGrille& infos) const;
   // The width of "0" in the canvas font at the grid's resolution.
   int32_t LargeurZero() const;
 
