@@ -1157,4 +1157,69 @@ void TOrvaneListe::BornerCoordonnee(TListCoord& cellule, int32_t minX, int32_t m
   cellule.Y = std::clamp(cellule.Y, minY, std::max(minY, maxY));
 }
 
+void TOrvaneListe::RendreVisible(TListCoord cellule) {
+  cellule.X = std::max(cellule.X, FFixedCols);
+  cellule.Y = std::max(cellule.Y, FFixedRows);
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  const bool colonneEntiere = cellule.X >= FTopLeft.X && cellule.X <= infos.DerniereColonneEntiere;
+  const bool ligneEntiere = cellule.Y >= FTopLeft.Y && cellule.Y <= infos.DerniereLigneEntiere;
+  if (colonneEntiere && ligneEntiere) return;
+  update();
+  const TListCoord maximal = CalcMaxTopLeft(cellule, infos);
+  TListCoord coin = FTopLeft;
+  if (cellule.X < FTopLeft.X) coin.X = cellule.X;
+  else if (cellule.X > infos.DerniereColonneEntiere) coin.X = maximal.X;
+  if (cellule.Y < FTopLeft.Y) coin.Y = cellule.Y;
+  else if (cellule.Y > infos.DerniereLigneEntiere) coin.Y = maximal.Y;
+  MoveTopLeft(coin.X, coin.Y);
+}
+
+void TOrvaneListe::MoveCurrent(int32_t col, int32_t row, bool deplacerAncre) {
+  if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount) return;
+  if (!SelectCell(col, row)) return;
+  FCurrent = {col, row};
+  if (deplacerAncre || !(FOptions & goRangeSelect)) {
+    FAnchor = FCurrent;
+    // Without cell selection a selection spans whole rows.
+    if (!(FOptions & goCellSelect)) FAnchor.X = FColCount - 1;
+  }
+}
+
+void TOrvaneListe::DeplacerCourantEtCliquer(int32_t col, int32_t row, bool deplacerAncre) {
+  MoveCurrent(col, row, deplacerAncre);
+  Click();
+}
+
+void TOrvaneListe::MoveTopLeft(int32_t gauche, int32_t haut) {
+  const TListCoord ancien = FTopLeft;
+  if (ancien == TListCoord{gauche, haut}) return;
+  FTopLeft = {gauche, haut};
+  PreTopLeftChanged(ancien, FTopLeft);
+  update();
+  TopLeftChanged();
+}
+
+TAbstractInfoColonne* TOrvaneListe::ColonneSousX(int32_t x) const {
+  for (int32_t i = 0; i < FColonnesVisibles.Count(); ++i) {
+    TAbstractInfoColonne* c = FColonnesVisibles[i];
+    const QRect& r = c->DisplayRect();
+    if (!r.isNull() && x >= r.left() && x <= r.right() + 1) return c;
+  }
+  return nullptr;
+}
+
+int32_t TOrvaneListe::LimiteDroiteVisible(const TypeInfosDessinGrille& infos) const {
+  int32_t x = infos.LimiteFixeH;
+  const int32_t derniere = std::min(infos.DerniereColonneEntiere + 1, FColCount - 1);
+  for (int32_t col = FTopLeft.X; col <= derniere; ++col) x += PasColonne(col, infos);
+  return x;
+}
+
+int32_t TOrvaneListe::BasTitres(const TypeInfosDessinGrille& infos) const {
+  int32_t bas = infos.LimiteFixeV - infos.LargeurTraitV;
+  if (RowCreation() >= 0) bas -= GetRowHeights(RowCreation()) + infos.LargeurTraitV;
+  return bas;
+}
+
 }  // namespace orvane

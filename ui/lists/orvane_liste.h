@@ -184,6 +184,23 @@ class TOrvaneListe : public QWidget {
   // The scrolling columns (at least 1) and rows shown whole.
   TListCoord TaillePage(const TypeInfosDessinGrille& infos) const;
   static void BornerCoordonnee(TListCoord& cellule, int32_t minX, int32_t minY, int32_t maxX, int32_t maxY);
+  // Scrolls so that the cell (raised to the first scrolling cell) is shown whole.
+  void RendreVisible(TListCoord cellule);
+  // Makes a cell current; the anchor follows unless deplacerAncre is false
+  // under goRangeSelect, spanning to the last column without goCellSelect.
+  // Nothing outside the grid or when SelectCell refuses.
+  void MoveCurrent(int32_t col, int32_t row, bool deplacerAncre);
+  void DeplacerCourantEtCliquer(int32_t col, int32_t row, bool deplacerAncre);
+  TListCoord Current() const { return FCurrent; }
+  TListCoord Anchor() const { return FAnchor; }
+  // Moves the top-left cell; the panel hears the old and new cells, then TopLeftChanged runs.
+  void MoveTopLeft(int32_t gauche, int32_t haut);
+  // The first shown column whose DisplayRect spans x (ends included), nil when none.
+  TAbstractInfoColonne* ColonneSousX(int32_t x) const;
+  // The right of the scrolling columns up to the one after the last whole one.
+  int32_t LimiteDroiteVisible(const TypeInfosDessinGrille& infos) const;
+  // The bottom of the title rows, the creation line left out.
+  int32_t BasTitres(const TypeInfosDessinGrille& infos) const;
 
   // --- Rows and lines
   // Data line of a row (row - FixedRows + 1).
@@ -340,6 +357,8 @@ class TOrvaneListe : public QWidget {
   virtual bool AccepterSaisie() { return true; }
   virtual bool AccepterValidation(uint16_t /*touche*/, Qt::KeyboardModifiers /*shift*/) { return true; }
   virtual void RowHeightsChanged();
+  // The control's click, after DeplacerCourantEtCliquer; nothing here.
+  virtual void Click() {}
 
   // --- Requests relayed to the panel (true: granted)
   bool RequeteCreation(const TListCoord& cellule);
@@ -417,6 +436,8 @@ class TOrvaneListe : public QWidget {
   // Pending kinds of change inside the bracket (TypeChangementDiffere bits).
   uint8_t FChangementsDifferes = 0;
   TListCoord FTopLeft{1, 1};
+  TListCoord FCurrent{1, 1};
+  TListCoord FAnchor{1, 1};
   TListCoord FCelluleDrag{-1, -1};
   TListCoord FDragDestination{-1, -1};
   // Empty while every column has the default width.

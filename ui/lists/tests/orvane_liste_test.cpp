@@ -868,6 +868,40 @@ TEST_F(GeometrieGrille, PlusGrandCoinHautGauche) {
   EXPECT_EQ(c, TListCoord::Create(1, 9));
 }
 
+TEST_F(GeometrieGrille, RendreVisibleCourantEtLimites) {
+  liste.RendreVisible({4, 9});
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(3, 6));
+  liste.RendreVisible({4, 8});  // already whole
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(3, 6));
+  liste.RendreVisible({2, 2});
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(2, 2));
+  liste.RendreVisible({0, 0});  // raised to the first scrolling cell
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(1, 1));
+  liste.MoveTopLeft(2, 3);
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(2, 3));
+  liste.MoveTopLeft(1, 1);
+
+  // Without goCellSelect the anchor spans to the last column; goRangeSelect keeps it on request.
+  liste.MoveCurrent(2, 3, false);
+  EXPECT_EQ(liste.Current(), TListCoord::Create(2, 3));
+  EXPECT_EQ(liste.Anchor(), TListCoord::Create(4, 3));
+  liste.SetOptions(kOptionsListeParDefaut | goRangeSelect | goCellSelect);
+  liste.MoveCurrent(3, 4, false);
+  EXPECT_EQ(liste.Current(), TListCoord::Create(3, 4));
+  EXPECT_EQ(liste.Anchor(), TListCoord::Create(4, 3));
+  liste.DeplacerCourantEtCliquer(3, 5, true);
+  EXPECT_EQ(liste.Anchor(), TListCoord::Create(3, 5));
+  liste.MoveCurrent(5, 1, true);  // outside the grid
+  EXPECT_EQ(liste.Current(), TListCoord::Create(3, 5));
+
+  EXPECT_EQ(liste.LimiteDroiteVisible(Infos()), 260);  // up to the cut column
+  EXPECT_EQ(liste.LimiteDroiteVisible(Infos(400)), 325);
+  EXPECT_EQ(liste.BasTitres(Infos()), 18);
+  liste.SetFixedRows(2);
+  liste.SetVelmoOptions(AvecCreation);
+  EXPECT_EQ(liste.BasTitres(Infos()), 18);  // the creation line left out
+}
+
 TEST(GeometrieGrilleColonnes, RectanglesDesColonnesAfficheesPlacesAuPassage) {
   TOrvaneListe liste;
   for (const char* nom : {"A", "B", "C"}) liste.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 50, {}).release());
@@ -881,6 +915,9 @@ TEST(GeometrieGrilleColonnes, RectanglesDesColonnesAfficheesPlacesAuPassage) {
   EXPECT_EQ(liste.GetColonneAffichee(1)->DisplayRect(), QRect(51, 0, 50, 80));
   EXPECT_EQ(liste.GetColonneAffichee(2)->DisplayRect(), QRect(102, 0, 50, 80));
   EXPECT_EQ(infos.DerniereColonneVisible, 2);
+  EXPECT_EQ(liste.ColonneSousX(101), liste.GetColonneAffichee(1));  // ends included
+  EXPECT_EQ(liste.ColonneSousX(102), liste.GetColonneAffichee(2));
+  EXPECT_EQ(liste.ColonneSousX(300), nullptr);
 }
 
 // The geometry through the prefix sums against a plain walk over random
