@@ -1222,4 +1222,59 @@ int32_t TOrvaneListe::BasTitres(const TypeInfosDessinGrille& infos) const {
   return bas;
 }
 
+void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int32_t& numero, int32_t& position,
+                                       int32_t& decalage, TypeInfosDessinGrille& infos) const {
+  etat = 0;
+  if (!(FOptions & (goRowSizing | goColSizing))) return;
+  infos.HauteurClient = height();
+  infos.LargeurClient = width();
+  const int32_t basTitres = BasTitres(infos) + infos.LargeurTraitV;
+  if ((FOptions & goColSizing) && x > 0 && x < infos.EtendueH && y < basTitres) {
+    // A border at b (where its line starts) is grabbed from b - marge to b - marge + max(line, 10).
+    const int32_t trait = infos.LargeurTraitH;
+    const int32_t marge = trait <= 9 ? (10 - trait) / 2 : 0;
+    const bool defilantes = x > infos.LimiteFixeH;
+    int32_t debut = defilantes ? infos.LimiteFixeH : 0;
+    const int32_t fin = defilantes ? FColCount : std::min(FFixedCols, FTopLeft.X);
+    for (int32_t col = defilantes ? FTopLeft.X : 0; col < fin && debut - marge <= x; ++col) {
+      const int32_t bord = debut + GetColWidths(col);
+      const bool coupee = bord + trait > infos.EtendueH;
+      const bool saisi = coupee ? x >= infos.EtendueH - marge : x >= bord - marge && x <= bord - marge + std::max(trait, 10);
+      if (saisi) {
+        bool accepter = col >= FTopLeft.X;
+        if (FPanneau) FPanneau->SurAutoriserChangerTailleColonne(col, accepter);
+        if (accepter) {
+          etat = 2;
+          numero = col;
+          position = coupee ? infos.LargeurClient : bord;
+          decalage = position - x;
+          return;
+        }
+        break;
+      }
+      if (coupee) break;
+      debut = bord + trait;
+    }
+  }
+  if ((FOptions & goRowSizing) && y > infos.LimiteFixeV && x < infos.LimiteFixeH) {
+    const int32_t trait = infos.LargeurTraitV;
+    const int32_t zone = trait <= 6 ? 7 : trait;
+    const int32_t marge = trait <= 6 ? (7 - trait) / 2 : 0;
+    int64_t haut = infos.LimiteFixeV;
+    for (int32_t row = LigneVisibleDepuis(FTopLeft.Y); row < FRowCount && haut <= infos.HauteurClient;
+         row = LigneVisibleDepuis(row + 1)) {
+      const int64_t bord = haut + GetRowHeights(row);
+      if (y >= bord - marge && y < bord - marge + zone) {
+        etat = 1;
+        numero = row;
+        position = static_cast<int32_t>(bord);
+        decalage = position - y;
+        return;
+      }
+      if (bord - marge > y) return;
+      haut = bord + trait;
+    }
+  }
+}
+
 }  // namespace orvane

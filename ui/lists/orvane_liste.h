@@ -201,6 +201,12 @@ class TOrvaneListe : public QWidget {
   int32_t LimiteDroiteVisible(const TypeInfosDessinGrille& infos) const;
   // The bottom of the title rows, the creation line left out.
   int32_t BasTitres(const TypeInfosDessinGrille& infos) const;
+  // The border under the mouse that a drag would size: etat 0 none, 1 a
+  // row's bottom border (in the fixed columns), 2 a column's right border
+  // (in the title rows, the panel consenting); position is the border's x or
+  // y, decalage position minus the point.
+  void EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int32_t& numero, int32_t& position,
+                           int32_t& decalage, TypeInfosDessinGrille& infos) const;
 
   // --- Rows and lines
   // Data line of a row (row - FixedRows + 1).

@@ -79,6 +79,8 @@ class IRelaisPanneauListe {
   virtual int32_t ValeurLibre() = 0;
   // The current grouping level.
   virtual int32_t NiveauCourant() = 0;
+  // May the user size the column by its border? accepter comes preset.
+  virtual void SurAutoriserChangerTailleColonne(int32_t col, bool& accepter) = 0;
 };
 
 }  // namespace orvane

@@ -66,7 +66,12 @@ class TPanneauListeEssai : public IRelaisPanneauListe {
     return it == Criteres.end() ? -1 : it->second;
   }
   int32_t ValeurLibre() override { return 7; }
+  QList<int32_t> ColonnesFigees;
   int32_t NiveauCourant() override { return 2; }
+  void SurAutoriserChangerTailleColonne(int32_t col, bool& accepter) override {
+    Appels.append(u"SurAutoriserChangerTailleColonne %1 %2"_qs.arg(col).arg(accepter));
+    if (ColonnesFigees.contains(col)) accepter = false;
+  }
 
  private:
   static QString Cellule(const QString& nom, const TListCoord& c) { return u"%1 %2,%3"_qs.arg(nom).arg(c.X).arg(c.Y); }
