@@ -1277,4 +1277,35 @@ void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int3
   }
 }
 
+void TOrvaneListe::ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes, bool /*garderSelection*/) {
+  if (FPanneau) {
+    if (FInterfaceur)
+      FPanneau->ActiverRechercherEncore();
+    else
+      FPanneau->FermerRecherche();
+  }
+  const int32_t anciennesColonnes = FColCount;
+  const int32_t anciennesLignes = FRowCount;
+  try {
+    SetColCount(nouvellesColonnes);
+    SetRowCount(nouvellesLignes);
+  } catch (...) {
+    FColCount = anciennesColonnes;
+    FRowCount = anciennesLignes;
+    FFixedCols = std::min(FFixedCols, std::max(FColCount - 1, 0));
+    FFixedRows = std::min(FFixedRows, FRowCount);
+    if (!FLargeurs.empty()) FLargeurs.resize(static_cast<size_t>(FColCount), FDefaultColWidth);
+    FHauteurs.Redimensionner(FRowCount, FDefaultRowHeight);
+    update();
+    throw;
+  }
+  update();
+}
+
+void TOrvaneListe::ColonneVisibleApresChoix(const TListCoord& cellule) {
+  if (cellule.X == FColCount - 1 || !(FOptions & goColSizing)) return;
+  RendreVisible(cellule);
+  update();
+}
+
 }  // namespace orvane

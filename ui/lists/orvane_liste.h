@@ -207,6 +207,12 @@ class TOrvaneListe : public QWidget {
   // y, decalage position minus the point.
   void EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int32_t& numero, int32_t& position,
                            int32_t& decalage, TypeInfosDessinGrille& infos) const;
+  // New counts at once (fixed parts lowered, tables resized, the row count
+  // change announced); the panel's search is refreshed (with a display
+  // table) or closed. A failing step brings the old counts back and raises again.
+  void ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes, bool garderSelection);
+  // After a column choice: the cell is made visible unless in the last column, with goColSizing.
+  void ColonneVisibleApresChoix(const TListCoord& cellule);
 
   // --- Rows and lines
   // Data line of a row (row - FixedRows + 1).

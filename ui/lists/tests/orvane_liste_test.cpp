@@ -941,6 +941,28 @@ TEST(GeometrieGrilleBords, BordsSaisisSelonLaLigneEtLePanneau) {
   EXPECT_EQ(etat, 0);
 }
 
+TEST(GeometrieGrilleBords, ChangeSizeEtColonneVisibleApresChoix) {
+  TPanneauListeEssai panneau;
+  TOrvaneListe liste(nullptr, &panneau);
+  liste.resize(200, 100);
+  liste.SetColCount(5);
+  liste.SetRowHeights(3, 30);
+  panneau.Appels.clear();
+  liste.ChangeSize(8, 40, false);
+  EXPECT_EQ(liste.ColCount(), 8);
+  EXPECT_EQ(liste.RowCount(), 40);
+  EXPECT_EQ(liste.GetRowHeights(3), 30);
+  EXPECT_EQ(liste.GetRowHeights(39), 18);
+  EXPECT_EQ(panneau.Appels, (QStringList{u"FermerRecherche"_qs, u"RowCountChanging"_qs, u"RowCountChanged"_qs}));
+  liste.ColonneVisibleApresChoix({6, 30});  // no goColSizing: nothing
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(1, 1));
+  liste.SetOptions(kOptionsListeParDefaut | goColSizing);
+  liste.ColonneVisibleApresChoix({7, 30});  // the last column: nothing
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(1, 1));
+  liste.ColonneVisibleApresChoix({6, 30});
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(5, 27));
+}
+
 TEST(GeometrieGrilleColonnes, RectanglesDesColonnesAfficheesPlacesAuPassage) {
   TOrvaneListe liste;
   for (const char* nom : {"A", "B", "C"}) liste.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 50, {}).release());
