@@ -1308,4 +1308,11 @@ void TOrvaneListe::ColonneVisibleApresChoix(const TListCoord& cellule) {
   update();
 }
 
+QRect TOrvaneListe::RectLibelleCreation(const TypeInfosDessinGrille& infos) const {
+  const int32_t row = FFixedRows - 1;
+  if (row < 0) return {};
+  const int64_t haut = HauteurLignes(0, row, infos);
+  return RectBornes(LargeurColonneCoche(), haut, infos.LimiteGrilleH - 1, haut + GetRowHeights(row));
+}
+
 }  // namespace orvane

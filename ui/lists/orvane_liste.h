@@ -213,6 +213,17 @@ class TOrvaneListe : public QWidget {
   void ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes, bool garderSelection);
   // After a column choice: the cell is made visible unless in the last column, with goColSizing.
   void ColonneVisibleApresChoix(const TListCoord& cellule);
+  // The creation line's cell row, from the caption zone's start (after the
+  // check column) to the grid's right edge less one.
+  QRect RectLibelleCreation(const TypeInfosDessinGrille& infos) const;
+  // Column 0's width plus the line with a check or fold column, else 0.
+  int32_t LargeurColonneCoche() const {
+    return FColCount > 0 && FAvecColonneCoche ? GetColWidths(0) + FListLineWidth : 0;
+  }
+  int32_t LeftCol() const { return FTopLeft.X; }
+  int32_t TopRow() const { return FTopLeft.Y; }
+  void SetLeftCol(int32_t col) { MoveTopLeft(col, FTopLeft.Y); }
+  void SetTopRow(int32_t row) { MoveTopLeft(FTopLeft.X, row); }
 
   // --- Rows and lines
   // Data line of a row (row - FixedRows + 1).

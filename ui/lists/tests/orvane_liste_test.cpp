@@ -900,6 +900,11 @@ TEST_F(GeometrieGrille, RendreVisibleCourantEtLimites) {
   liste.SetFixedRows(2);
   liste.SetVelmoOptions(AvecCreation);
   EXPECT_EQ(liste.BasTitres(Infos()), 18);  // the creation line left out
+  EXPECT_EQ(liste.RectLibelleCreation(Infos()), QRect(0, 19, 199, 18));
+  liste.SetAvecColonneCoche(true);
+  EXPECT_EQ(liste.RectLibelleCreation(Infos()), QRect(65, 19, 134, 18));
+  liste.SetTopRow(4);
+  EXPECT_EQ(liste.TopLeft(), TListCoord::Create(1, 4));
 }
 
 TEST(GeometrieGrilleBords, BordsSaisisSelonLaLigneEtLePanneau) {
