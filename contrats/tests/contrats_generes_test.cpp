@@ -16,6 +16,7 @@
 #include "contrats/infos_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
+#include "contrats/securite_serveur_tcp_contrat.h"
 #include "contrats/statut_contact_serveur_contrat.h"
 #include "testing/contrats/essai_services_contrat.h"
 #include "testing/contrats/objets_essai.h"
@@ -640,6 +641,129 @@ TEST_F(ContratsGeneres, ServiceDesInformationsDUnServeurSurSesClients) {
   EXPECT_EQ(statut->NomValeur(0), u"scs_Inconnu"_qs);
   EXPECT_EQ(statut->NomValeur(3), u"scs_Erreur"_qs);
   EXPECT_EQ(statut->taille, 1);
+}
+
+// The security service of a data server: the settings and every list's
+// entries go and come back whole, addresses as their words and host-bit
+// count; the methods keep their numbers.
+class TSecuriteServeurEssai : public TObjetInterfacable, public IServiceSecuriteServeurTCP {
+ public:
+  TSecuriteServeurEssai() : TObjetInterfacable(true) {}
+
+  bool GetModePasDeBlackListage() override { return true; }
+  bool GetModeBlackListageMachine() override { return false; }
+  TypeTableauIPPosteConnecte GetListePostesConnectes() override { return postes; }
+  TypeTableauDatesSaturation GetDatesSaturation() override { return TypeTableauDatesSaturation{{46000.25, 46001.5}}; }
+  int32_t GetNiveauSecurite() override { return niveau; }
+  void GetParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
+                     TypeParametreInterdictionApplication& AInterdictionApplication,
+                     TypeTableauIPBlackListage& AListeIPBlackListage) override {
+    ANiveauSecurite = niveau;
+    AFiltrageDesApplications = filtrage;
+    AGererParInterdiction = parInterdiction;
+    AInterdictionApplication = interdiction;
+    AListeIPBlackListage = entrees;
+  }
+  void SetModePasDeBlackListage(bool) override {}
+  void SetModeBlackListageMachine(bool) override {}
+  void SetNiveauSecurite(int32_t ANiveauSecurite) override { niveau = ANiveauSecurite; }
+  void SetOptionsSecurite(bool AFiltrageDesApplications, bool AGererParInterdiction) override {
+    filtrage = AFiltrageDesApplications;
+    parInterdiction = AGererParInterdiction;
+  }
+  void SetInterdictionApplication(const TypeParametreInterdictionApplication& AInterdictionApplication) override {
+    interdiction = AInterdictionApplication;
+  }
+  void SetListeIPBlackListage(const TypeTableauIPBlackListage& AListeIPBlackListage) override {
+    entrees = AListeIPBlackListage;
+  }
+  void EffacerBlackList() override { ++effacements; }
+
+  int32_t niveau = 0;
+  bool filtrage = false;
+  bool parInterdiction = false;
+  TypeParametreInterdictionApplication interdiction;
+  TypeTableauIPBlackListage entrees;
+  TypeTableauIPPosteConnecte postes;
+  int32_t effacements = 0;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceSecuriteServeurTCP>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST_F(ContratsGeneres, ServiceDeSecuriteDUnServeur) {
+  auto* implementation = Creer<TSecuriteServeurEssai>();
+  IPtr<IServiceSecuriteServeurTCP> garde(implementation);
+  IPtr<IInfoServiceInvocable> description = Description<IServiceSecuriteServeurTCP>();
+  const QStringList noms{u"GetModePasDeBlackListage"_qs,   u"GetModeBlackListageMachine"_qs,
+                         u"GetListePostesConnectes"_qs,    u"GetDatesSaturation"_qs,
+                         u"GetNiveauSecurite"_qs,          u"GetParametres"_qs,
+                         u"SetModePasDeBlackListage"_qs,   u"SetModeBlackListageMachine"_qs,
+                         u"SetNiveauSecurite"_qs,          u"SetOptionsSecurite"_qs,
+                         u"SetInterdictionApplication"_qs, u"SetListeIPBlackListage"_qs,
+                         u"EffacerBlackList"_qs};
+  ASSERT_EQ(description->GetNombreMethodes(), 3 + noms.size());
+  for (int32_t i = 0; i < noms.size(); ++i) EXPECT_EQ(description->GetMethode(3 + i)->Nom(), noms[i]);
+  EXPECT_EQ(IServiceSecuriteServeurTCP::IID, TGUID::FromString(u"{40F51CBA-5ED6-4DF6-8A5E-F9C779446FA2}"_qs));
+  EXPECT_EQ(InfosTypeDe<TypeParametreSecuriteClientServeur>()->taille, 1);
+  EXPECT_EQ(InfosTypeDe<TypeParametreSecuriteClientServeur>()->NomValeur(10),
+            u"ParametreSecurite_AdresseClientEchangeData"_qs);
+
+  IPtr<IServiceSecuriteServeurTCP> s =
+      Mandataire<IServiceSecuriteServeurTCP>(Boucle(description.get(), implementation));
+  TypeIPBlackListage bloc{ParametreSecurite_AdressePrivilegiee, TypeAdresseIP::FromString(u"10.0.0.0/8"), {}};
+  TypeIPBlackListage plage{ParametreSecurite_AdresseRelais, TypeAdresseIP::FromString(u"fe80::1"),
+                           TypeAdresseIP::FromString(u"fe80::9")};
+  s->SetListeIPBlackListage(TypeTableauIPBlackListage{{bloc, plage}});
+  s->SetNiveauSecurite(4);
+  s->SetOptionsSecurite(true, false);
+  s->SetInterdictionApplication(TypeParametreInterdictionApplication{0x108});
+  ASSERT_EQ(implementation->entrees.size(), 2u);
+  EXPECT_EQ(implementation->entrees[0].IPDebut.Addr, (std::vector<uint32_t>{0x0A000000}));
+  EXPECT_EQ(implementation->entrees[0].IPDebut.Prefixe, 24);
+  EXPECT_TRUE(implementation->entrees[0].IPFin.EstVide());
+
+  int32_t niveau = 0;
+  bool filtrage = false;
+  bool parInterdiction = true;
+  TypeParametreInterdictionApplication interdiction;
+  TypeTableauIPBlackListage entrees;
+  s->GetParametres(niveau, filtrage, parInterdiction, interdiction, entrees);
+  EXPECT_EQ(niveau, 4);
+  EXPECT_TRUE(filtrage);
+  EXPECT_FALSE(parInterdiction);
+  EXPECT_EQ(interdiction.FValeur, 0x108u);
+  ASSERT_EQ(entrees.size(), 2u);
+  EXPECT_EQ(entrees[0].Genre, ParametreSecurite_AdressePrivilegiee);
+  EXPECT_EQ(entrees[0].IPDebut.EnChaine(), u"10.0.0.0/8"_qs);
+  EXPECT_EQ(entrees[1].Genre, ParametreSecurite_AdresseRelais);
+  EXPECT_EQ(entrees[1].IPDebut.Addr, plage.IPDebut.Addr);
+  EXPECT_EQ(entrees[1].IPFin.EnChaine(), u"fe80::9"_qs);
+
+  TypeIPPosteConnecte poste;
+  poste.IP = TypeAdresseIP::FromString(u"192.168.1.20");
+  poste.IdentifiantMachine = u"SALLE-B"_qs;
+  poste.EnBlackListe = true;
+  poste.NombreSuspension = 3;
+  poste.PointBlackList = 0xFFFFFFFF;
+  poste.TickcountDernierEvenement = -5000000000;
+  implementation->postes = {poste};
+  const TypeTableauIPPosteConnecte postes = s->GetListePostesConnectes();
+  ASSERT_EQ(postes.size(), 1u);
+  EXPECT_EQ(postes[0].IP.EnChaine(), u"192.168.1.20"_qs);
+  EXPECT_EQ(postes[0].IdentifiantMachine, u"SALLE-B"_qs);
+  EXPECT_TRUE(postes[0].EnBlackListe);
+  EXPECT_EQ(postes[0].NombreSuspension, 3u);
+  EXPECT_EQ(postes[0].PointBlackList, 0xFFFFFFFFu);
+  EXPECT_EQ(postes[0].TickcountDernierEvenement, -5000000000);
+  EXPECT_EQ(s->GetDatesSaturation(), (TypeTableauDatesSaturation{{46000.25, 46001.5}}));
+  EXPECT_TRUE(s->GetModePasDeBlackListage());
+  EXPECT_EQ(s->GetNiveauSecurite(), 4);
+  s->EffacerBlackList();
+  EXPECT_EQ(implementation->effacements, 1);
 }
 
 }  // namespace
