@@ -32,6 +32,16 @@ void THauteursLignes::Reconstruire() {
   }
 }
 
+void THauteursLignes::Deplacer(int32_t depuis, int32_t vers) {
+  if (!Existe() || depuis == vers || depuis < 0 || vers < 0 || depuis >= FNombre || vers >= FNombre) return;
+  const auto debut = FHauteurs.begin();
+  if (depuis < vers)
+    std::rotate(debut + depuis, debut + depuis + 1, debut + vers + 1);
+  else
+    std::rotate(debut + vers, debut + depuis, debut + depuis + 1);
+  Reconstruire();
+}
+
 int32_t THauteursLignes::Hauteur(int32_t row, int32_t hauteurDefaut) const {
   if (!Existe() || row < 0 || row >= FNombre) return hauteurDefaut;
   return FHauteurs[static_cast<size_t>(row)];

@@ -32,6 +32,8 @@ class THauteursLignes {
     FArbre.clear();
     FArbreVisibles.clear();
   }
+  // Moves one row's height, shifting those between (no table: nothing).
+  void Deplacer(int32_t depuis, int32_t vers);
   int32_t Hauteur(int32_t row, int32_t hauteurDefaut) const;
   // Makes the table on the first height that differs from the default.
   void SetHauteur(int32_t row, int32_t hauteur, int32_t hauteurDefaut);

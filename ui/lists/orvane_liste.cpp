@@ -3,13 +3,16 @@
 #include "tables/index_xi.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/polices_skin.h"
 
 #include <QDebug>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +54,37 @@ int32_t HauteurZero(const QFont& police, int32_t dpi) { return TailleTexte(polic
 
 }  // namespace
 
+void ModifierDimensions(std::vector<int32_t>& table, int32_t position, int32_t nombre, int32_t valeur) {
+  if (nombre == 0) return;
+  const auto ancien = static_cast<int64_t>(table.size());
+  if (position < 0 || position > ancien) throw EInvalidListOperation(SIndexGrilleHorsLimites);
+  const int64_t nouveau = ancien + nombre;
+  if (nouveau < 0) throw EInvalidListOperation(STropDeLignesSupprimees);
+  if (nouveau > kNombreMaxDimensions) throw EInvalidListOperation(SGrilleTropGrande);
+  if (nombre > 0) {
+    table.insert(table.begin() + position, static_cast<size_t>(nombre), valeur);
+  } else {
+    // Entries from position on, those before it once the end is reached.
+    const int64_t debut = std::min<int64_t>(position, nouveau);
+    table.erase(table.begin() + debut, table.begin() + debut - nombre);
+  }
+}
+
+void AjusterDimensions(std::vector<int32_t>& table, int32_t nouveauNombre, int32_t valeur) {
+  const auto ancien = static_cast<int32_t>(table.size());
+  ModifierDimensions(table, ancien, nouveauNombre - ancien, valeur);
+}
+
+void DeplacerDimension(std::vector<int32_t>& table, int32_t depuis, int32_t vers) {
+  const auto n = static_cast<int32_t>(table.size());
+  if (depuis == vers || depuis < 0 || vers < 0 || depuis >= n || vers >= n) return;
+  const auto debut = table.begin();
+  if (depuis < vers)
+    std::rotate(debut + depuis, debut + depuis + 1, debut + vers + 1);
+  else
+    std::rotate(debut + vers, debut + depuis, debut + depuis + 1);
+}
+
 TOrvaneListe::TOrvaneListe(QWidget* parent, IRelaisPanneauListe* panneau) : QWidget(parent), FPanneau(panneau) {
   // Every member frees itself: a step that raises leaves nothing behind.
   Construire();
@@ -62,6 +96,8 @@ void TOrvaneListe::Construire() {
   // The tab stop and the double click of a custom control.
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The split cursors follow the pointer over the borders.
+  setMouseTracking(true);
 
   FCouleurFond = CouleurFondPanneau();
 
@@ -101,6 +137,7 @@ void TOrvaneListe::Construire() {
 TOrvaneListe::~TOrvaneListe() { Detruire(); }
 
 void TOrvaneListe::Detruire() {
+  FDestruction = true;
   if (FUtilitaireAffichageColonne) {
     SauverDansUtilitaire();
     FUtilitaireAffichageColonne->Liberer();
@@ -130,7 +167,7 @@ void TOrvaneListe::SetColCount(int32_t nombre) {
     nombre = 1;
   if (FFixedCols >= nombre) FFixedCols = std::max(nombre - 1, 0);
   FColCount = nombre;
-  if (!FLargeurs.empty()) FLargeurs.resize(static_cast<size_t>(nombre), FDefaultColWidth);
+  if (!FLargeurs.empty()) AjusterDimensions(FLargeurs, nombre, FDefaultColWidth);
   FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, std::max(FColCount - 1, FFixedCols));
   update();
 }
@@ -165,7 +202,14 @@ void TOrvaneListe::SetFixedRows(int32_t nombre) {
   update();
 }
 
-void TOrvaneListe::InitialiserTopLeft() { SetTopLeft({FFixedCols, FFixedRows}); }
+void TOrvaneListe::InitialiserTopLeft() {
+  const TListCoord coin{FFixedCols, FFixedRows};
+  if (FDestruction || FTopLeft == coin) return;
+  FTopLeft = coin;
+  MoveCurrent(coin.X, coin.Y, true);
+  TopLeftChanged();
+  update();
+}
 
 void TOrvaneListe::SetDefaultColWidth(int32_t largeur) {
   FLargeurs.clear();
@@ -1294,7 +1338,7 @@ void TOrvaneListe::ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes
     FRowCount = anciennesLignes;
     FFixedCols = std::min(FFixedCols, std::max(FColCount - 1, 0));
     FFixedRows = std::min(FFixedRows, FRowCount);
-    if (!FLargeurs.empty()) FLargeurs.resize(static_cast<size_t>(FColCount), FDefaultColWidth);
+    if (!FLargeurs.empty()) AjusterDimensions(FLargeurs, FColCount, FDefaultColWidth);
     FHauteurs.Redimensionner(FRowCount, FDefaultRowHeight);
     update();
     throw;
@@ -1313,6 +1357,265 @@ QRect TOrvaneListe::RectLibelleCreation(const TypeInfosDessinGrille& infos) cons
   if (row < 0) return {};
   const int64_t haut = HauteurLignes(0, row, infos);
   return RectBornes(LargeurColonneCoche(), haut, infos.LimiteGrilleH - 1, haut + GetRowHeights(row));
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+QRect TOrvaneListe::RectBoutonCellule(const QRect& cellule, int32_t genre) const {
+  const int32_t marge = genre >= 1 && genre <= 3 ? MettreAEchelleDPI(genre + 1, Resolution()) : 1;
+  const int32_t cote = FDefaultRowHeight - 2 * marge;
+  return {cellule.left(), cellule.top() + marge, cote, cote};
+}
+
+// --- Sizing and moving by mouse
+
+bool TOrvaneListe::AutoriserDeplacementColonne(int32_t col, int32_t destination) {
+  bool accepter = (FOptions & goColMoving) && (!FAvecColonneCoche || (col > 0 && destination > 0));
+  if (accepter && FPanneau) FPanneau->SurAutoriserDeplacementColonne(col, destination, accepter);
+  return accepter;
+}
+
+int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
+  if (col < 0 || col >= FColCount) return 0;
+  int32_t largeur = 0;
+  bool continuer = true;
+  const int32_t limite = width();
+  if (FPanneau) FPanneau->CalculerLargeurColonne(col, largeur, continuer);
+  if (!continuer || largeur <= 0) return largeur;
+  if (!appliquer) return std::max(largeur, FDefaultRowHeight);
+  largeur = std::clamp(largeur, FDefaultRowHeight, std::max(FDefaultRowHeight, limite - FDefaultRowHeight));
+  if (largeur == GetColWidths(col)) {
+    update();
+  } else if (TAbstractInfoColonne* c = GetColonneAffichee(col)) {
+    SetLargeurColonne(c->Numero, largeur);
+  } else {
+    SetColWidths(col, largeur);
+  }
+  return largeur;
+}
+
+bool TOrvaneListe::HorsRectangleDoubleClic(const QPoint& point, bool axeX, bool axeY) const {
+  if (FPointEnfonce.x() < 0) return true;
+  const int32_t dpi = Resolution();
+  return (axeX && std::abs(point.x() - FPointEnfonce.x()) > MetriqueSysteme(SM_CXDOUBLECLK, dpi)) ||
+         (axeY && std::abs(point.y() - FPointEnfonce.y()) > MetriqueSysteme(SM_CYDOUBLECLK, dpi));
+}
+
+int32_t TOrvaneListe::IndiceApresDeplacement(int32_t indice, int32_t depuis, int32_t vers) {
+  if (indice == depuis) return vers;
+  if (depuis < vers && indice > depuis && indice <= vers) return indice - 1;
+  if (depuis > vers && indice >= vers && indice < depuis) return indice + 1;
+  return indice;
+}
+
+void TOrvaneListe::PlacerIndicateur(const TypeInfosDessinGrille& infos) {
+  if (FGridState == egDeplLigne) {
+    const QRect ligne = CellRect(0, FMovePos, false);
+    FRectIndicateur = ligne.isNull() ? QRect() : QRect(0, ligne.top(), infos.LimiteGrilleH, ligne.height());
+  } else {
+    const QRect colonne = CellRect(FMovePos, 0, false);
+    FRectIndicateur = colonne.isNull() ? QRect() : QRect(colonne.left(), 0, colonne.width(), infos.LimiteFixeV);
+  }
+}
+
+TypeEtatGrille TOrvaneListe::BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const {
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  int32_t etat = egNormal;
+  int32_t decalage = 0;
+  EtatDimensionnement(point.x(), point.y(), etat, numero, position, decalage, infos);
+  return static_cast<TypeEtatGrille>(etat);
+}
+
+void TOrvaneListe::DebuterGeste(const QPoint& point) {
+  FDimensionnementCommence = false;
+  FDeplacementCommence = false;
+  FPointEnfonce = point;
+  setFocus(Qt::MouseFocusReason);
+  int32_t numero = 0;
+  int32_t position = 0;
+  const TypeEtatGrille etat = BordSousPoint(point, numero, position);
+  if (etat != egNormal) {
+    FGridState = etat;
+    FSizingIndex = numero;
+    FSizingPos = position;
+    return;
+  }
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
+  if (cellule.X < 0) return;
+  if (cellule.Y >= FFixedRows && cellule.X < FFixedCols && (FOptions & goRowMoving) &&
+      !(FVelmoOptions & AvecSelectionFixedCol)) {
+    FGridState = egDeplLigne;
+    FMoveIndex = FMovePos = cellule.Y;
+  } else if (cellule.Y < FFixedRows && cellule.Y != RowCreation() && cellule.X >= FFixedCols &&
+             (FOptions & goColMoving) && AutoriserDeplacementColonne(cellule.X, cellule.X)) {
+    FGridState = egDeplColonne;
+    FMoveIndex = FMovePos = cellule.X;
+  } else {
+    return;
+  }
+  PlacerIndicateur(infos);
+}
+
+void TOrvaneListe::SuivreGeste(QPoint point) {
+  if (FGridState == egDimLigne || FGridState == egDimColonne) {
+    const bool colonne = FGridState == egDimColonne;
+    if (!FDimensionnementCommence && !HorsRectangleDoubleClic(point, colonne, !colonne)) return;
+    FDimensionnementCommence = true;
+    FSizingPos = colonne ? point.x() : point.y();
+    update();
+    return;
+  }
+  point = {std::clamp(point.x(), 0, std::max(width() - 1, 0)), std::clamp(point.y(), 0, std::max(height() - 1, 0))};
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
+  const bool ligne = FGridState == egDeplLigne;
+  const int32_t cible = ligne ? cellule.Y : cellule.X;
+  if (cible < 0 || !AutoriserDeplacementColonne(FMoveIndex, cible)) return;
+  if (cible < (ligne ? FFixedRows : FFixedCols)) return;
+  if (cible == FMovePos && (FDeplacementCommence || !HorsRectangleDoubleClic(point, true, true))) return;
+  FDeplacementCommence = true;
+  FMovePos = cible;
+  PlacerIndicateur(infos);
+  update();
+}
+
+void TOrvaneListe::TerminerGeste() {
+  // The grid is back to normal whatever the change raises.
+  const TypeEtatGrille etat = std::exchange(FGridState, egNormal);
+  FRectIndicateur = {};
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  switch (etat) {
+    case egDimColonne: {
+      if (!FDimensionnementCommence) break;
+      const bool defilante = FSizingIndex >= FTopLeft.X;
+      int64_t gauche = defilante ? infos.LimiteFixeH : 0;
+      for (int32_t col = defilante ? FTopLeft.X : 0; col < FSizingIndex; ++col) gauche += PasColonne(col, infos);
+      const int64_t largeur = FSizingPos - gauche;
+      if (largeur > 1) SetColWidths(FSizingIndex, static_cast<int32_t>(largeur));
+      break;
+    }
+    case egDimLigne: {
+      if (!FDimensionnementCommence) break;
+      const int64_t haut = infos.LimiteFixeV + HauteurLignes(FTopLeft.Y, FSizingIndex, infos);
+      const int64_t hauteur = FSizingPos - haut;
+      if (hauteur > 1) SetRowHeights(FSizingIndex, static_cast<int32_t>(hauteur));
+      break;
+    }
+    case egDeplColonne:
+      if (FMoveIndex == FMovePos) break;
+      DeplacerDimension(FLargeurs, FMoveIndex, FMovePos);
+      MoveCurrent(IndiceApresDeplacement(FCurrent.X, FMoveIndex, FMovePos), FCurrent.Y, true);
+      ColonneDeplacee(FMoveIndex, FMovePos);
+      break;
+    case egDeplLigne:
+      if (FMoveIndex == FMovePos) break;
+      FHauteurs.Deplacer(FMoveIndex, FMovePos);
+      HauteursChangees();
+      MoveCurrent(FCurrent.X, IndiceApresDeplacement(FCurrent.Y, FMoveIndex, FMovePos), true);
+      if (FPanneau) FPanneau->RowMoved(FMoveIndex, FMovePos);
+      break;
+    case egNormal:
+      break;
+  }
+  update();
+}
+
+void TOrvaneListe::MettreAJourCurseur() {
+  TypeEtatGrille etat = FGridState;
+  if (etat == egNormal && rect().contains(FPointSouris)) {
+    int32_t numero = 0;
+    int32_t position = 0;
+    etat = BordSousPoint(FPointSouris, numero, position);
+  }
+  if (etat == FEtatCurseur) return;
+  FEtatCurseur = etat;
+  if (etat == egDimLigne)
+    setCursor(Qt::SplitVCursor);
+  else if (etat == egDimColonne)
+    setCursor(Qt::SplitHCursor);
+  else
+    unsetCursor();
+}
+
+void TOrvaneListe::mousePressEvent(QMouseEvent* evenement) {
+  FPointSouris = evenement->position().toPoint();
+  if (evenement->button() == Qt::LeftButton) DebuterGeste(FPointSouris);
+  MettreAJourCurseur();
+  evenement->accept();
+}
+
+void TOrvaneListe::mouseMoveEvent(QMouseEvent* evenement) {
+  FPointSouris = evenement->position().toPoint();
+  if (FGridState != egNormal) SuivreGeste(FPointSouris);
+  MettreAJourCurseur();
+  evenement->accept();
+}
+
+void TOrvaneListe::mouseReleaseEvent(QMouseEvent* evenement) {
+  FPointSouris = evenement->position().toPoint();
+  if (evenement->button() == Qt::LeftButton && FGridState != egNormal) TerminerGeste();
+  // The panel's release notice comes with the grid's mouse handling; a double click on a border withholds it.
+  FSupprimerMouseUp = false;
+  FPointEnfonce = {-1, -1};
+  MettreAJourCurseur();
+  evenement->accept();
+}
+
+void TOrvaneListe::mouseDoubleClickEvent(QMouseEvent* evenement) {
+  if (evenement->button() != Qt::LeftButton) {
+    QWidget::mouseDoubleClickEvent(evenement);
+    return;
+  }
+  // The second press of a double click.
+  FPointSouris = evenement->position().toPoint();
+  DebuterGeste(FPointSouris);
+  if (FGridState == egDimColonne) {
+    FSupprimerMouseUp = true;
+    const int32_t col = FSizingIndex;
+    // Once the press is over: the column's width to its content.
+    QMetaObject::invokeMethod(this, [this, col] { CalculerLargeurOptimale(col, true); }, Qt::QueuedConnection);
+  }
+  MettreAJourCurseur();
+  evenement->accept();
+}
+
+void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
+  FCumulMolette += evenement->angleDelta().y();
+  const int32_t crans = FCumulMolette / QWheelEvent::DefaultDeltasPerStep;
+  FCumulMolette -= crans * QWheelEvent::DefaultDeltasPerStep;
+  // Ctrl + wheel belongs to the font-size steps.
+  if (evenement->modifiers() & Qt::ControlModifier) {
+    evenement->accept();
+    return;
+  }
+  if (FPanneau && !FPanneau->BarreVerticaleActive()) {
+    evenement->ignore();
+    return;
+  }
+  evenement->accept();
+  if (crans == 0) return;
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  const int32_t derniere = FHauteurs.VisibleAvant(FRowCount, FDefaultRowHeight);
+  const int32_t maximale = derniere >= FFixedRows ? CalcMaxTopLeft({FTopLeft.X, derniere}, infos).Y : FFixedRows;
+  int32_t haut = FTopLeft.Y;
+  for (int32_t i = 0; i < std::abs(crans); ++i) {
+    if (crans < 0) {
+      if (haut >= maximale) break;
+      haut = std::min(LigneVisibleDepuis(haut + 1), maximale);
+    } else {
+      if (haut <= FFixedRows) break;
+      haut = std::max(FHauteurs.VisibleAvant(haut, FDefaultRowHeight), FFixedRows);
+    }
+  }
+  MoveTopLeft(FTopLeft.X, haut);
 }
 
 }  // namespace orvane

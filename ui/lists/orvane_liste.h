@@ -57,6 +57,27 @@ namespace orvane {
 class TDrawControl;
 
 OV_TEXTE_RESSOURCE(SIndiceGrilleHorsLimites, "Indice de grille hors limites");
+OV_TEXTE_RESSOURCE(SIndexGrilleHorsLimites, "Index de grille hors limites");
+OV_TEXTE_RESSOURCE(STropDeLignesSupprimees, "Trop de lignes ou colonnes supprimées");
+OV_TEXTE_RESSOURCE(SGrilleTropGrande, "Grille trop grande pour l'opération");
+
+// The largest count of a width or height table.
+inline constexpr int32_t kNombreMaxDimensions = 134'217'725;
+
+// Width and height tables: empty while every size is the default, else one
+// size per column or row. Each raises EInvalidListOperation.
+//
+// Adds nombre entries (removes them when negative) at position, the new
+// ones worth valeur; position outside 0 .. count, a count below 0 or above
+// kNombreMaxDimensions raise and leave the table as it was; nombre 0 does nothing.
+void ModifierDimensions(std::vector<int32_t>& table, int32_t position, int32_t nombre, int32_t valeur);
+// Grows or shrinks the table to nouveauNombre entries (new ones worth valeur).
+void AjusterDimensions(std::vector<int32_t>& table, int32_t nouveauNombre, int32_t valeur);
+// Moves one entry, shifting those between (an empty table: nothing).
+void DeplacerDimension(std::vector<int32_t>& table, int32_t depuis, int32_t vers);
+
+// The grid's mouse states: sizing or moving a row or a column.
+enum TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne, egDeplColonne };
 
 // The grid's drawing geometry for a client size, computed once per paint or
 // hit test. x and y are client pixels; a column (row) takes its width
@@ -195,6 +216,9 @@ class TOrvaneListe : public QWidget {
   TListCoord Anchor() const { return FAnchor; }
   // Moves the top-left cell; the panel hears the old and new cells, then TopLeftChanged runs.
   void MoveTopLeft(int32_t gauche, int32_t haut);
+  // Back to the first scrolling cell, made current with its anchor, then
+  // TopLeftChanged; nothing when already there or while the grid is destroyed.
+  void InitialiserTopLeft();
   // The first shown column whose DisplayRect spans x (ends included), nil when none.
   TAbstractInfoColonne* ColonneSousX(int32_t x) const;
   // The right of the scrolling columns up to the one after the last whole one.
@@ -220,10 +244,42 @@ class TOrvaneListe : public QWidget {
   int32_t LargeurColonneCoche() const {
     return FColCount > 0 && FAvecColonneCoche ? GetColWidths(0) + FListLineWidth : 0;
   }
+  // A square for a widget drawn at the left of a cell: the margin is 2, 3 or
+  // 4 (scaled) for genre 1, 2 or 3, else 1; the side DefaultRowHeight less
+  // two margins; at the cell's left, a margin below its top.
+  QRect RectBoutonCellule(const QRect& cellule, int32_t genre) const;
   int32_t LeftCol() const { return FTopLeft.X; }
   int32_t TopRow() const { return FTopLeft.Y; }
   void SetLeftCol(int32_t col) { MoveTopLeft(col, FTopLeft.Y); }
   void SetTopRow(int32_t row) { MoveTopLeft(FTopLeft.X, row); }
+
+  // --- Sizing and moving by mouse
+  // A left press on a border sizes its column (title rows) or row (fixed
+  // columns), on a fixed cell moves its row (goRowMoving) or column
+  // (goColMoving, the panel consenting); nothing changes until the pointer
+  // leaves the double-click rectangle. A width or height of 0 or 1 is
+  // ignored. A double click on a column border sizes it to its content,
+  // from a queued call once the press is over.
+  TypeEtatGrille EtatGrille() const { return FGridState; }
+  // The row or column sized and the pointer's position on its axis.
+  int32_t IndiceDimensionnement() const { return FSizingIndex; }
+  int32_t PositionDimensionnement() const { return FSizingPos; }
+  // The row or column moved and its target.
+  int32_t IndiceDeplacement() const { return FMoveIndex; }
+  int32_t PositionDeplacement() const { return FMovePos; }
+  bool DimensionnementCommence() const { return FDimensionnementCommence; }
+  bool DeplacementCommence() const { return FDeplacementCommence; }
+  // The band the moving mark covers: the target row's whole width, or the target column over the title rows.
+  QRect RectIndicateurDeplacement() const { return FRectIndicateur; }
+  // The cursor state a press at the last pointer position would start (the
+  // current state while one runs).
+  TypeEtatGrille EtatCurseur() const { return FEtatCurseur; }
+  // May the column at col move to destination: goColMoving, neither at 0
+  // with a check column, then the panel.
+  bool AutoriserDeplacementColonne(int32_t col, int32_t destination);
+  // The width a column needs (0 outside the columns): the panel's answer;
+  // applied kept between a row height and the grid's width less one.
+  virtual int32_t CalculerLargeurOptimale(int32_t col, bool appliquer);
 
   // --- Rows and lines
   // Data line of a row (row - FixedRows + 1).
@@ -414,6 +470,12 @@ class TOrvaneListe : public QWidget {
  protected:
   void paintEvent(QPaintEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
+  void mousePressEvent(QMouseEvent* evenement) override;
+  void mouseMoveEvent(QMouseEvent* evenement) override;
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
+  // One row per notch, only with the panel's vertical bar enabled.
+  void wheelEvent(QWheelEvent* evenement) override;
 
  private:
   void Construire();
@@ -427,8 +489,19 @@ class TOrvaneListe : public QWidget {
   void HauteursChangees();
   // Marks the changes (TypeChangementDiffere bits) inside the bracket, else applies them and repaints.
   void AppliquerOuDifferer(uint8_t changements);
-  void InitialiserTopLeft();
   void AjusterBitmap();
+  // The border a press at the point would size (EtatDimensionnement on fresh geometry).
+  TypeEtatGrille BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const;
+  // The press that may start a sizing or a move.
+  void DebuterGeste(const QPoint& point);
+  void SuivreGeste(QPoint point);
+  void TerminerGeste();
+  // Whether the point lies outside the double-click rectangle around the press, on x, on y.
+  bool HorsRectangleDoubleClic(const QPoint& point, bool axeX, bool axeY) const;
+  void PlacerIndicateur(const TypeInfosDessinGrille& infos);
+  // A moved column or row's current index: it follows itself, those between shift toward depuis.
+  static int32_t IndiceApresDeplacement(int32_t indice, int32_t depuis, int32_t vers);
+  void MettreAJourCurseur();
   // CalculerInfosDessinXY without touching the columns.
   void RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur, bool placerColonnes) const;
   // Column width plus the vertical line; shown row height plus the horizontal line (0 when hidden).
@@ -456,6 +529,21 @@ class TOrvaneListe : public QWidget {
   TVelmoOptions FVelmoOptions = AvecMultiSelec;
   bool FEditable = true;
   bool FVerrouMiseAJour = false;
+  bool FDestruction = false;
+  TypeEtatGrille FGridState = egNormal;
+  TypeEtatGrille FEtatCurseur = egNormal;
+  int32_t FSizingIndex = 0;
+  int32_t FSizingPos = 0;
+  int32_t FMoveIndex = 0;
+  int32_t FMovePos = 0;
+  bool FDimensionnementCommence = false;
+  bool FDeplacementCommence = false;
+  bool FSupprimerMouseUp = false;
+  QPoint FPointEnfonce{-1, -1};
+  QPoint FPointSouris{-1, -1};
+  QRect FRectIndicateur;
+  // Wheel angle not yet turned into whole notches.
+  int32_t FCumulMolette = 0;
   // Pending kinds of change inside the bracket (TypeChangementDiffere bits).
   uint8_t FChangementsDifferes = 0;
   TListCoord FTopLeft{1, 1};

@@ -81,6 +81,14 @@ class IRelaisPanneauListe {
   virtual int32_t NiveauCourant() = 0;
   // May the user size the column by its border? accepter comes preset.
   virtual void SurAutoriserChangerTailleColonne(int32_t col, bool& accepter) = 0;
+  // SurAutoriserDeplacementColonne: may the column at col move to destination? accepter comes preset.
+  virtual void SurAutoriserDeplacementColonne(int32_t col, int32_t destination, bool& accepter) = 0;
+  // OnRowMoved.
+  virtual void RowMoved(int32_t depuis, int32_t vers) = 0;
+  // OnCalcColWidth: the width a column needs, largeur 0 and continuer true preset.
+  virtual void CalculerLargeurColonne(int32_t col, int32_t& largeur, bool& continuer) = 0;
+  // Whether the vertical scroll bar is enabled.
+  virtual bool BarreVerticaleActive() = 0;
 };
 
 }  // namespace orvane

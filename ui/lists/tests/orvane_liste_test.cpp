@@ -524,8 +524,11 @@ TEST(OrvaneListeEtendues, FixesChangesRevenantEnHautAGauche) {
   liste.SetFixedRows(1);  // unchanged: nothing
   EXPECT_TRUE(panneau.Appels.isEmpty());
   liste.SetFixedRows(2);
+  // The first scrolling cell becomes current too, with its anchor.
   EXPECT_EQ(liste.TopLeft(), TListCoord::Create(1, 2));
-  EXPECT_EQ(panneau.Appels, (QStringList{u"PreTopLeftChanged 3,40>1,2"_qs, u"TopLeftChanged"_qs}));
+  EXPECT_EQ(liste.Current(), TListCoord::Create(1, 2));
+  EXPECT_EQ(liste.Anchor(), TListCoord::Create(4, 2));
+  EXPECT_EQ(panneau.Appels, (QStringList{u"SelectCell 1,2"_qs, u"TopLeftChanged"_qs}));
 }
 
 TEST(OrvaneListeEtendues, OptionsEtOptionsVelmo) {

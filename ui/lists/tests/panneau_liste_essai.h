@@ -72,6 +72,20 @@ class TPanneauListeEssai : public IRelaisPanneauListe {
     Appels.append(u"SurAutoriserChangerTailleColonne %1 %2"_qs.arg(col).arg(accepter));
     if (ColonnesFigees.contains(col)) accepter = false;
   }
+  // Columns whose move the panel refuses; the width OnCalcColWidth gives (0: none).
+  QList<int32_t> ColonnesImmobiles;
+  int32_t LargeurCalculee = 0;
+  bool BarreVerticale = true;
+  void SurAutoriserDeplacementColonne(int32_t col, int32_t destination, bool& accepter) override {
+    Appels.append(u"SurAutoriserDeplacementColonne %1>%2 %3"_qs.arg(col).arg(destination).arg(accepter));
+    if (ColonnesImmobiles.contains(col)) accepter = false;
+  }
+  void RowMoved(int32_t de, int32_t vers) override { Appels.append(u"RowMoved %1>%2"_qs.arg(de).arg(vers)); }
+  void CalculerLargeurColonne(int32_t col, int32_t& largeur, bool&) override {
+    Appels.append(u"CalculerLargeurColonne %1"_qs.arg(col));
+    largeur = LargeurCalculee;
+  }
+  bool BarreVerticaleActive() override { return BarreVerticale; }
 
  private:
   static QString Cellule(const QString& nom, const TListCoord& c) { return u"%1 %2,%3"_qs.arg(nom).arg(c.X).arg(c.Y); }
