@@ -244,6 +244,7 @@ void TOrvaneListe::SetOptions(TListOptions options) {
   if (options == FOptions) return;
   // The selected cells come with the cell selection.
   if ((options & goCellSelect) && !(FOptions & goCellSelect)) FNumerosSelectionnes.Clear();
+  if (!(options & goCellSelect) && (FOptions & goCellSelect)) FCellulesSelectionnees.clear();
   FOptions = options;
   update();
 }
@@ -1321,7 +1322,7 @@ void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int3
   }
 }
 
-void TOrvaneListe::ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes, bool /*garderSelection*/) {
+void TOrvaneListe::ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes, bool garderSelection) {
   if (FPanneau) {
     if (FInterfaceur)
       FPanneau->ActiverRechercherEncore();
@@ -1342,6 +1343,10 @@ void TOrvaneListe::ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes
     FHauteurs.Redimensionner(FRowCount, FDefaultRowHeight);
     update();
     throw;
+  }
+  if (garderSelection) {
+    const std::vector<Cardinal> numeros = GetArticlesSelectionnes();
+    SetArticlesSelectionnes(numeros);
   }
   update();
 }
@@ -1546,21 +1551,37 @@ void TOrvaneListe::MettreAJourCurseur() {
 
 void TOrvaneListe::mousePressEvent(QMouseEvent* evenement) {
   FPointSouris = evenement->position().toPoint();
-  if (evenement->button() == Qt::LeftButton) DebuterGeste(FPointSouris);
+  if (evenement->button() == Qt::LeftButton) {
+    DebuterGeste(FPointSouris);
+    if (FGridState == egNormal) {
+      const TListCoord cellule = MouseCoord(FPointSouris.x(), FPointSouris.y());
+      if (EstCelluleDonnees(cellule)) SelectionnerAuClic(cellule, evenement->modifiers());
+    }
+  } else if (evenement->button() == Qt::RightButton) {
+    FPointEnfonce = FPointSouris;
+    if (FSelectionClicDroit) SelectionnerClicDroit(MouseCoord(FPointSouris.x(), FPointSouris.y()));
+  }
   MettreAJourCurseur();
   evenement->accept();
 }
 
 void TOrvaneListe::mouseMoveEvent(QMouseEvent* evenement) {
   FPointSouris = evenement->position().toPoint();
-  if (FGridState != egNormal) SuivreGeste(FPointSouris);
+  if (FGridState != egNormal)
+    SuivreGeste(FPointSouris);
+  else if ((evenement->buttons() & Qt::LeftButton) && FPointEnfonce.x() >= 0 &&
+           HorsRectangleDoubleClic(FPointSouris, true, true))
+    EtendreAuGlissement(MouseCoord(FPointSouris.x(), FPointSouris.y()));
   MettreAJourCurseur();
   evenement->accept();
 }
 
 void TOrvaneListe::mouseReleaseEvent(QMouseEvent* evenement) {
   FPointSouris = evenement->position().toPoint();
-  if (evenement->button() == Qt::LeftButton && FGridState != egNormal) TerminerGeste();
+  if (evenement->button() == Qt::LeftButton && FGridState != egNormal)
+    TerminerGeste();
+  else if (evenement->button() == Qt::LeftButton && !HorsRectangleDoubleClic(FPointSouris, true, true))
+    SelectionnerAuRelachement(MouseCoord(FPointSouris.x(), FPointSouris.y()), evenement->modifiers());
   // The panel's release notice comes with the grid's mouse handling; a double click on a border withholds it.
   FSupprimerMouseUp = false;
   FPointEnfonce = {-1, -1};
@@ -1616,6 +1637,245 @@ void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
     }
   }
   MoveTopLeft(FTopLeft.X, haut);
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+// --- Selection
+
+bool TOrvaneListe::EstCelluleDonnees(const TListCoord& cellule) const {
+  return cellule.Y >= FFixedRows && cellule.Y < FRowCount && cellule.X >= 0 && cellule.X < FColCount &&
+         (cellule.X >= FFixedCols || (FVelmoOptions & AvecSelectionFixedCol));
+}
+
+int32_t TOrvaneListe::GetLigneSelectionnee(int32_t n) const {
+  if (n <= 0 || n > FNumerosSelectionnes.Count()) return 0;
+  return static_cast<int32_t>(FNumerosSelectionnes.GetValue(n - 1));
+}
+
+bool TOrvaneListe::EstLigneSelectionnee(int32_t ligne) const {
+  return ligne > 0 && !FNumerosSelectionnes.IsEmpty() && FNumerosSelectionnes.Contains(static_cast<Cardinal>(ligne));
+}
+
+bool TOrvaneListe::SelectionnerLigne(int32_t ligne) {
+  const int32_t row = RowDeLigne(ligne);
+  if (ligne <= 0 || !RequeteSelection({0, row}, false)) return false;
+  const bool ajoutee = FNumerosSelectionnes.Add(static_cast<Cardinal>(ligne));
+  MoveCurrent(FCurrent.X, row, false);
+  return ajoutee;
+}
+
+void TOrvaneListe::AnnulerSelection() {
+  SetSelection({});
+  MoveCurrent(FCurrent.X, FFixedRows - 1, false);
+}
+
+void TOrvaneListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
+  // One bulk assignment: the same set as one SelectionnerLigne per line.
+  std::vector<Cardinal> gardees;
+  gardees.reserve(lignes.size());
+  int32_t derniere = 0;
+  for (const int32_t ligne : lignes) {
+    if (ligne <= 0 || !RequeteSelection({0, RowDeLigne(ligne)}, false)) continue;
+    gardees.push_back(static_cast<Cardinal>(ligne));
+    derniere = ligne;
+  }
+  FNumerosSelectionnes.Assign(std::span<const Cardinal>(gardees));
+  if (derniere > 0) MoveCurrent(FCurrent.X, RowDeLigne(derniere), false);
+  update();
+}
+
+void TOrvaneListe::AfficherSelection() {
+  if (FNumerosSelectionnes.IsEmpty()) return;
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  // The first selected line at or after the top one.
+  int32_t position = 0;
+  FNumerosSelectionnes.FindPos(static_cast<Cardinal>(std::max(LigneDeRow(FTopLeft.Y), 1)), position);
+  if (position < FNumerosSelectionnes.Count() &&
+      RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(position))) <= infos.DerniereLigneEntiere)
+    return;
+  RendreVisible({FTopLeft.X, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))});
+}
+
+std::vector<Cardinal> TOrvaneListe::GetArticlesSelectionnes() const {
+  std::vector<Cardinal> numeros;
+  if (FNumerosSelectionnes.IsEmpty() || !FInterfaceur || !FInterfaceur->GetIndexTri()) return numeros;
+  numeros.reserve(static_cast<size_t>(FNumerosSelectionnes.Count()));
+  for (const Cardinal ligne : FNumerosSelectionnes)
+    if (const Cardinal numero = NumeroArticleDeLigne(static_cast<int32_t>(ligne)); numero != 0) numeros.push_back(numero);
+  std::sort(numeros.begin(), numeros.end());
+  numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+  return numeros;
+}
+
+void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
+  if (numeros.empty() || !FInterfaceur) return;
+  TIndexComparaison_* index = FInterfaceur->GetIndexTri();
+  if (!index) return;
+  std::vector<Cardinal> lignes;
+  lignes.reserve(numeros.size());
+  for (const Cardinal numero : numeros) {
+    const int32_t ligne = index->PositionDe(numero);
+    if (ligne > 0 && RequeteSelection({0, RowDeLigne(ligne)}, false)) lignes.push_back(static_cast<Cardinal>(ligne));
+  }
+  FNumerosSelectionnes.Assign(std::span<const Cardinal>(lignes));
+}
+
+void TOrvaneListe::SauverSelection(std::vector<Cardinal>& numeros, bool& garderLignes,
+                                   std::vector<Cardinal>& lignes) const {
+  numeros = GetArticlesSelectionnes();
+  garderLignes = false;
+  lignes = FNumerosSelectionnes.Items();
+}
+
+void TOrvaneListe::SetSelection(const TypeEnsemble<Cardinal>& lignes) {
+  if (!FHauteurs.Existe()) {
+    if (!(lignes == FNumerosSelectionnes)) FNumerosSelectionnes = lignes;
+  } else {
+    std::vector<Cardinal> montrees;
+    montrees.reserve(static_cast<size_t>(lignes.Count()));
+    for (const Cardinal ligne : lignes)
+      if (GetRowHeights(RowDeLigne(static_cast<int32_t>(ligne))) > 0) montrees.push_back(ligne);
+    TypeEnsemble<Cardinal> ensemble{std::span<const Cardinal>(montrees)};
+    if (!(ensemble == FNumerosSelectionnes)) FNumerosSelectionnes = std::move(ensemble);
+  }
+  update();
+  if (FPanneau) FPanneau->SelectionChangee();
+}
+
+void TOrvaneListe::SelectionnerLigneSeule(const TListCoord& cellule) {
+  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount || !RequeteSelection(cellule, true)) return;
+  SetSelection({static_cast<Cardinal>(LigneDeRow(cellule.Y))});
+  MoveCurrent(cellule.X, cellule.Y, false);
+}
+
+void TOrvaneListe::SelectionnerCellule(const TListCoord& cellule) {
+  const int32_t premiere = (FVelmoOptions & AvecSelectionFixedCol) ? 0 : FFixedCols;
+  if (cellule.X < premiere || cellule.Y < FFixedRows || cellule.Y >= FRowCount || !RequeteSelection(cellule, true))
+    return;
+  if (FCellulesSelectionnees.size() != 1 || FCellulesSelectionnees.front() != cellule) FCellulesSelectionnees = {cellule};
+  MoveCurrent(cellule.X, cellule.Y, false);
+  update();
+  if (FPanneau) FPanneau->SelectionChangee();
+}
+
+void TOrvaneListe::EtendreSelectionLignes(const TListCoord& cellule) {
+  if (FNumerosSelectionnes.IsEmpty()) return;
+  if (!EstLigneSelectionnee(FAncreSelection)) FAncreSelection = static_cast<int32_t>(FNumerosSelectionnes.GetValue(0));
+  const int32_t ligne = LigneDeRow(cellule.Y);
+  std::vector<Cardinal> lignes;
+  for (int32_t l = std::min(FAncreSelection, ligne); l <= std::max(FAncreSelection, ligne); ++l)
+    if (RequeteSelection({cellule.X, RowDeLigne(l)}, true)) lignes.push_back(static_cast<Cardinal>(l));
+  TypeEnsemble<Cardinal> ensemble{std::span<const Cardinal>(lignes)};
+  if (ensemble == FNumerosSelectionnes) return;
+  SetSelection(ensemble);
+  if (FPanneau) FPanneau->RequeteSelectionBloc();
+}
+
+void TOrvaneListe::SelectionnerBlocCellules(const TListCoord& ancre, const TListCoord& cible) {
+  if (ancre.X < 0 || ancre.Y < 0 || cible.X < 0 || cible.Y < 0) return;
+  const int32_t pasX = cible.X >= ancre.X ? 1 : -1;
+  const int32_t pasY = cible.Y >= ancre.Y ? 1 : -1;
+  TGridCellsSelection cellules;
+  for (int32_t col = ancre.X;; col += pasX) {
+    for (int32_t row = ancre.Y;; row += pasY) {
+      if (RequeteSelection({col, row}, true)) cellules.push_back({col, row});
+      if (row == cible.Y) break;
+    }
+    if (col == cible.X) break;
+  }
+  if (cellules == FCellulesSelectionnees) return;
+  FCellulesSelectionnees = std::move(cellules);
+  update();
+  if (FPanneau) {
+    FPanneau->SelectionChangee();
+    FPanneau->RequeteSelectionBloc();
+  }
+}
+
+void TOrvaneListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardModifiers touches) {
+  MoveCurrent(cellule.X, cellule.Y, false);
+  const bool shift = touches & Qt::ShiftModifier;
+  const bool ctrl = touches & Qt::ControlModifier;
+  const bool multi = FVelmoOptions & AvecMultiSelec;
+  const bool dragMulti = FVelmoOptions & AvecDragMulti;
+  if (!(FOptions & goCellSelect)) {
+    const int32_t ligne = LigneDeRow(cellule.Y);
+    if (shift && multi) {
+      EtendreSelectionLignes(cellule);
+    } else if (ctrl && (multi || EstLigneSelectionnee(ligne))) {
+      TypeEnsemble<Cardinal> lignes = FNumerosSelectionnes;
+      if (!lignes.Remove(static_cast<Cardinal>(ligne)) && RequeteSelection(cellule, true)) {
+        lignes.Add(static_cast<Cardinal>(ligne));
+        FAncreSelection = ligne;
+      }
+      SetSelection(lignes);
+    } else if (!dragMulti || !EstLigneSelectionnee(ligne)) {
+      SelectionnerLigneSeule(cellule);
+    }
+    return;
+  }
+  const auto listee = [&] {
+    return std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule) != FCellulesSelectionnees.end();
+  };
+  if (!multi) {
+    if (!ctrl) {
+      SelectionnerCellule(cellule);
+      return;
+    }
+    FCellulesSelectionnees.clear();
+    update();
+    if (FPanneau) FPanneau->SelectionChangee();
+  } else if (shift) {
+    if (FCellulesSelectionnees.empty())
+      SelectionnerCellule(cellule);
+    else
+      SelectionnerBlocCellules(FCellulesSelectionnees.front(), cellule);
+  } else if (ctrl) {
+    if (const auto it = std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule);
+        it != FCellulesSelectionnees.end())
+      FCellulesSelectionnees.erase(it);
+    else if (RequeteSelection(cellule, true))
+      FCellulesSelectionnees.push_back(cellule);
+    update();
+    if (FPanneau) FPanneau->SelectionChangee();
+  } else if (!dragMulti || !listee()) {
+    SelectionnerCellule(cellule);
+  }
+}
+
+void TOrvaneListe::SelectionnerAuRelachement(const TListCoord& cellule, Qt::KeyboardModifiers touches) {
+  if (touches & (Qt::ShiftModifier | Qt::ControlModifier)) return;
+  if (!(FVelmoOptions & AvecMultiSelec) || !(FVelmoOptions & AvecDragMulti) || (FOptions & goRangeSelect)) return;
+  if (cellule.X < 0 || cellule.Y < 0) return;
+  if (FOptions & goCellSelect) {
+    if (FCellulesSelectionnees.size() != 1 || FCellulesSelectionnees.front() != cellule) SelectionnerCellule(cellule);
+  } else if (FNumerosSelectionnes.Count() != 1 || !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
+    SelectionnerLigneSeule(cellule);
+  }
+}
+
+void TOrvaneListe::EtendreAuGlissement(const TListCoord& cellule) {
+  if (!(FOptions & goRangeSelect) || !(FVelmoOptions & AvecMultiSelec)) return;
+  if (cellule.X < 0 || cellule.Y < FFixedRows || cellule.Y >= FRowCount) return;
+  if (FOptions & goCellSelect) {
+    if (!FCellulesSelectionnees.empty()) SelectionnerBlocCellules(FCellulesSelectionnees.front(), cellule);
+  } else if (!(FVelmoOptions & (AvecSuppression | AvecDragDrop))) {
+    EtendreSelectionLignes(cellule);
+  }
+}
+
+void TOrvaneListe::SelectionnerClicDroit(const TListCoord& cellule) {
+  if (cellule.X < 0 || cellule.Y < 0) return;
+  if (FOptions & goCellSelect) {
+    if (std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule) == FCellulesSelectionnees.end())
+      SelectionnerCellule(cellule);
+  } else if (cellule.Y >= FFixedRows && cellule.Y < FRowCount && !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
+    SelectionnerLigneSeule(cellule);
+  }
 }
 
 }  // namespace orvane

@@ -295,6 +295,48 @@ class TOrvaneListe : public QWidget {
   // The selected lines (1-based).
   TypeEnsemble<Cardinal>& NumerosSelectionnes() { return FNumerosSelectionnes; }
 
+  // --- Selection
+  // Lines (without goCellSelect) or cells (with it; the first listed cell
+  // anchors shift-click ranges) are selected; a hidden row's line never is.
+  // The panel hears of each change through SelectionChangee.
+  using TGridCellsSelection = std::vector<TListCoord>;
+  const TGridCellsSelection& CellulesSelectionnees() const { return FCellulesSelectionnees; }
+  // The n-th (1-based) selected line in ascending order, 0 outside 1 .. count.
+  int32_t GetLigneSelectionnee(int32_t n) const;
+  int32_t NombreLignesSelectionnees() const { return FNumerosSelectionnes.Count(); }
+  bool EstLigneSelectionnee(int32_t ligne) const;
+  // Adds the line when its first cell is selectable (any column) and makes
+  // its row current; whether the set changed. Nothing at all otherwise.
+  bool SelectionnerLigne(int32_t ligne);
+  // Removes the line (no repaint, no notice); whether it was selected.
+  bool DeselectionnerLigne(int32_t ligne) { return ligne > 0 && FNumerosSelectionnes.Remove(static_cast<Cardinal>(ligne)); }
+  void ViderSelection() { FNumerosSelectionnes.Clear(); }
+  // No line selected (the panel told), and no data line current.
+  void AnnulerSelection();
+  // Exactly the selectable lines given (zero and negative values left
+  // out), the last one current; then a repaint.
+  void SetLignesSelectionnees(std::span<const int32_t> lignes);
+  // Scrolls to the first selected line unless one is already shown whole.
+  void AfficherSelection();
+  // The articles of the selected lines, ascending; empty without a display table.
+  std::vector<Cardinal> GetArticlesSelectionnes() const;
+  // Selects the lines that show these articles (those not shown or not
+  // selectable left out); an empty array or no display table changes nothing.
+  void SetArticlesSelectionnes(std::span<const Cardinal> numeros);
+  void SauverSelection(std::vector<Cardinal>& numeros, bool& garderLignes, std::vector<Cardinal>& lignes) const;
+  // Stores the set less the lines of hidden rows; the panel is told in every case.
+  void SetSelection(const TypeEnsemble<Cardinal>& lignes);
+  // The click rules' operations: one line, one cell, a range of lines to
+  // the cell, a range of cells between two cells (the anchor kept first).
+  void SelectionnerLigneSeule(const TListCoord& cellule);
+  void SelectionnerCellule(const TListCoord& cellule);
+  void EtendreSelectionLignes(const TListCoord& cellule);
+  void SelectionnerBlocCellules(const TListCoord& ancre, const TListCoord& cible);
+  int32_t AncreSelection() const { return FAncreSelection; }
+  // Whether a right press selects the line or cell under the mouse (on from construction).
+  bool SelectionClicDroit() const { return FSelectionClicDroit; }
+  void SetSelectionClicDroit(bool valeur) { FSelectionClicDroit = valeur; }
+
   // --- Columns
   // Three tables: creation order (owns the columns; Numero is the 1-based
   // index there), the user's order or rank (hidden columns included), and
@@ -502,6 +544,14 @@ class TOrvaneListe : public QWidget {
   // A moved column or row's current index: it follows itself, those between shift toward depuis.
   static int32_t IndiceApresDeplacement(int32_t indice, int32_t depuis, int32_t vers);
   void MettreAJourCurseur();
+  // The selection rules of a left press, of a release that did not move, of
+  // a drag over the rows, of a right press, at a cell.
+  void SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardModifiers touches);
+  void SelectionnerAuRelachement(const TListCoord& cellule, Qt::KeyboardModifiers touches);
+  void EtendreAuGlissement(const TListCoord& cellule);
+  void SelectionnerClicDroit(const TListCoord& cellule);
+  // A data row, and a scrolling column or a fixed one with AvecSelectionFixedCol.
+  bool EstCelluleDonnees(const TListCoord& cellule) const;
   // CalculerInfosDessinXY without touching the columns.
   void RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur, bool placerColonnes) const;
   // Column width plus the vertical line; shown row height plus the horizontal line (0 when hidden).
@@ -555,6 +605,9 @@ class TOrvaneListe : public QWidget {
   std::vector<int32_t> FLargeurs;
   THauteursLignes FHauteurs;
   TypeEnsemble<Cardinal> FNumerosSelectionnes;
+  TGridCellsSelection FCellulesSelectionnees;
+  int32_t FAncreSelection = 0;
+  bool FSelectionClicDroit = true;
   TCursor FHintCursor = 2;
   TCursor FNormalCursor = 0;
   bool FNotificationEnCours = false;

@@ -89,6 +89,10 @@ class IRelaisPanneauListe {
   virtual void CalculerLargeurColonne(int32_t col, int32_t& largeur, bool& continuer) = 0;
   // Whether the vertical scroll bar is enabled.
   virtual bool BarreVerticaleActive() = 0;
+  // The selection changed: SurSelection, then SurAfficherInfos, a repaint and the bars.
+  virtual void SelectionChangee() = 0;
+  // SurRequeteSelectionBloc: a range of lines or cells was selected.
+  virtual void RequeteSelectionBloc() = 0;
 };
 
 }  // namespace orvane

@@ -86,6 +86,8 @@ class TPanneauListeEssai : public IRelaisPanneauListe {
     largeur = LargeurCalculee;
   }
   bool BarreVerticaleActive() override { return BarreVerticale; }
+  void SelectionChangee() override { Appels.append(u"SelectionChangee"_qs); }
+  void RequeteSelectionBloc() override { Appels.append(u"RequeteSelectionBloc"_qs); }
 
  private:
   static QString Cellule(const QString& nom, const TListCoord& c) { return u"%1 %2,%3"_qs.arg(nom).arg(c.X).arg(c.Y); }
