@@ -50,6 +50,7 @@ set(OV_COUCHES
   "console/journal_evenements/ecrans console/options_dynamiques/ecrans"
   console/ecrans
   pages
+  pages/ecrans
   "delegation timetable http mail update printing assistance"
   delegation/ecrans
   diagnostics

@@ -1,8 +1,7 @@
 // Why a server disconnected a client: EExceptionDeconnexionClient travels
 // from the server like any serialisable exception, its disconnection mode
 // (contrats/mode_deconnexion_applicatif.h) written after the message as one
-// byte; TypeContexteDesactivation is the reason and the client check of a
-// deactivation. The exception is declared at start-up
+// byte. The exception is declared at start-up
 // (DeclarerMetaInfosDeconnexionClient) so that it can be read.
 #pragma once
 
@@ -15,16 +14,6 @@
 #include <cstdint>
 
 namespace orvane {
-
-struct TypeContexteDesactivation {
-  TypeModeDeconnexionApplicatif Motif = MDA_Aucun;
-  bool VerifierClients = false;
-
-  static TypeContexteDesactivation Create(TypeModeDeconnexionApplicatif motif, bool verifierClients) {
-    return TypeContexteDesactivation{motif, verifierClients};
-  }
-};
-static_assert(sizeof(TypeContexteDesactivation) == 2);
 
 class EExceptionDeconnexionClient : public EExceptionSerialisable {
   OV_EXCEPTION_SERIALISABLE(EExceptionDeconnexionClient, EExceptionSerialisable, "EEXCEPTIONDECONNEXIONCLIENT")

@@ -26,6 +26,7 @@
 #include "foundation/values/ligne_de_commande.h"
 #include "http/sessions_clients_http.h"
 #include "mail/stockage_parametres_internet.h"
+#include "pages/ecrans/installation_pages.h"
 #include "programme/choix_mode.h"
 #include "programme/meta_infos_programme.h"
 #include "update/client_svc_maj_graphique.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
   InstallerDiagnostics();
   // The server models' places of the delegation of authentication.
   InstallerEcransDelegationAuthentification();
+  // The administration pages' managers and page factories.
+  InstallerPages();
   {
     TApplicationAdminServeurVelmo console(identite.get(), kPortsInterdits);
     console.Execute();

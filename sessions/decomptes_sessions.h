@@ -2,9 +2,10 @@
 // answers (IGestionSessionsUtilisateurs, operations ExisteSession to
 // GetDecompteSurveillanceSessions): the display rows of client sessions, the
 // counts of client sessions by kind of client application and the counts
-// grouped by product and space.
+// grouped by product and space (TypeDecompteSessions lives in contrats/).
 #pragma once
 
+#include "contrats/decompte_sessions.h"
 #include "contrats/sessions_contrat.h"
 #include "foundation/base/guid.h"
 #include "foundation/services_application/information_application.h"
@@ -32,17 +33,6 @@ struct TypeAffichageSession {
   TypeStatutConnexion Statut = TypeStatutConnexion::AutoriseModif;
   uint8_t GetGenreIndividuGUC = 0;
   QString StrIdentite;             // the identity's text for presentation code 3
-};
-
-// The client sessions counted by kind of client application.
-struct TypeDecompteSessions {
-  int32_t NbClientsLourd = 0;
-  int32_t NbServeursHttp = 0;
-  int32_t NbServicesWeb = 0;
-  int32_t NbClientsEchangeData = 0;
-  int32_t NbRelais = 0;
-  int32_t NbServeurs = 0;
-  friend bool operator==(const TypeDecompteSessions&, const TypeDecompteSessions&) = default;
 };
 
 // The sessions of one product and one space (or login mode).

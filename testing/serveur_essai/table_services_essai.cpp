@@ -3,6 +3,7 @@
 #include "communication/liste_proxies_services_invocables.h"
 #include "testing/serveur_essai/service_authentification_essai.h"
 #include "testing/serveur_essai/service_echo_essai.h"
+#include "testing/serveur_essai/service_publication_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/serveur_essai/services_essai.h"
 
@@ -42,6 +43,11 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
       {u"authentification"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceAuthentificationEssai>(&proxies, s);
+       }},
+      // Publication and putting the base into and out of service, as "publication" scripts them.
+      {u"publication"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServicePublicationServeurEssai>(&proxies, s);
        }},
   };
   return table;

@@ -1,0 +1,20 @@
+#include "pages/ecrans/installation_pages.h"
+
+#include "console/gestion_serveur_administre_tremline.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+// Every place that the pages fill, and what each held before.
+TEST(InstallationPages, FillsThePlacesOfItsManagersAndPages) {
+  const TCreationGestionnaire publicationAvant = InstallerCreationGestionnaire(gstPublicationServeurTremline, {});
+  InstallerPages();
+  const TCreationGestionnaire publication = InstallerCreationGestionnaire(gstPublicationServeurTremline,
+                                                                          publicationAvant);
+  EXPECT_TRUE(publication);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,55 @@
+// The publication service of an administered server as the test server
+// publishes it (scenario "services": ["publication"]): it works on the
+// double of testing/services_serveur_administre_essai.h, which a test in
+// process reads through PublicationEssai, and with the scenario's
+// "fichier_appels" appends each call to that file as one JSON line:
+//
+//   {"methode":"SetPortTCP","port":8200}
+//   {"methode":"MettreEnService","verifier_emplacement_base":true,"verifier_archive_sauvegarde":true}
+//   {"methode":"ArreterMiseEnService","motif":4,"verifier_clients":false,"resultat":"refus",
+//    "classe":"EERREURARRETMISEENSERVICECLIENTSCONNECTES"}
+//
+// Frees itself with its proxy. Main thread only.
+#pragma once
+
+#include "communication/service_invocable.h"
+#include "testing/serveur_essai/scenario_essai.h"
+#include "testing/serveur_essai/services_administres_essai.h"
+#include "testing/services_serveur_administre_essai.h"
+
+namespace orvane::test {
+
+class TServicePublicationServeurEssai : public TServiceInvocable, public IServiceASPublicationServeur {
+ public:
+  TServicePublicationServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
+
+  TypeParametresPublication GetParametresPublication() override { return FEtat->GetParametresPublication(); }
+  void SetActiverUDP(bool AActiver) override { FEtat->SetActiverUDP(AActiver); }
+  void SetPortUDP(uint16_t APortUDP) override { FEtat->SetPortUDP(APortUDP); }
+  void SetAdresseGroupeMulticastIPV4(const QString& AAdresse) override { FEtat->SetAdresseGroupeMulticastIPV4(AAdresse); }
+  void SetPortTCP(uint16_t APortTCP) override { FEtat->SetPortTCP(APortTCP); }
+  void SetAdresseEcoute(const QString& AAdresseEcoute) override { FEtat->SetAdresseEcoute(AAdresseEcoute); }
+  void Reserve6() override { FEtat->Reserve6(); }
+  void InitialiserParametres() override { FEtat->InitialiserParametres(); }
+  void MettreEnService(const TypeContexteActivation& AContexte) override { FEtat->MettreEnService(AContexte); }
+  void ArreterMiseEnService(const TypeContexteDesactivation& AContexte) override {
+    FEtat->ArreterMiseEnService(AContexte);
+  }
+  TypeInfosEtatServeur GetInfosEtatServeur() override { return FEtat->GetInfosEtatServeur(); }
+  void Reserve11() override { FEtat->Reserve11(); }
+
+  TServicePublicationEssai& Etat() const { return *FEtat; }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  IPtr<TServicePublicationEssai> FEtat;
+  std::shared_ptr<TFichierAppelsEssai> FAppels;
+};
+
+// The double behind the publication service published in the list; nullptr without one.
+TServicePublicationEssai* PublicationEssai(const TListeProxiesServicesInvocables& proxies);
+
+}  // namespace orvane::test
