@@ -73,6 +73,8 @@ class TFinBoucleSaisie : public TObjetInterfacable, public IConditionFinDAttente
   QPointer<QLineEdit> FChamp;
 };
 
+}  // namespace
+
 // Handles the application's events, one batch at a time, until the input's
 // state leaves esInit (the application stopping abandons it). What escapes
 // an event handler meanwhile is shown and ends the input as esError.
@@ -102,6 +104,13 @@ ISaisieDansListe* ListeDeZone(QWidget* parent) {
     if (auto* liste = dynamic_cast<ISaisieDansListe*>(w)) return liste->ZoneSaisie() == parent ? liste : nullptr;
   return nullptr;
 }
+
+QRect RectangleSaisie(QWidget* parent, const QRect& rectangle) {
+  ISaisieDansListe* liste = ListeDeZone(parent);
+  return liste ? liste->AjusterRectSurCellule(rectangle) : rectangle;
+}
+
+namespace {
 
 // The time of one input over a parent: the form's key handling suspended,
 // the field registered; on every path, put back, unregistered and freed.

@@ -229,6 +229,16 @@ bool SaisieEntierEnPlaceSansVide(QWidget* parent, const QRect& rectangle, bool n
                                  TypeToucheDeValidation& touche, int32_t& valeur, bool indefini,
                                  const QString& messageErreur, bool annulerSiInchange);
 
+// Handles the application's events until the input's state leaves esInit
+// (the field gone or the application stopping abandons it); what escapes an
+// event handler meanwhile is shown and ends the input as esError.
+void AttendreFinSaisie(QLineEdit* champ);
+// The list whose input zone the parent is, if any.
+ISaisieDansListe* ListeDeZone(QWidget* parent);
+// The rectangle over a list's input zone snapped to the cell that holds its
+// centre; any other parent's unchanged.
+QRect RectangleSaisie(QWidget* parent, const QRect& rectangle);
+
 // The field of the input in progress, for tests and for code that must
 // reach it (null when none runs).
 QLineEdit* ChampSaisieEnCours();
