@@ -148,6 +148,9 @@ class TOvCustomMonthCalendar : public TOvSkinPanel, public IGestionCalendrier {
   QRect RectangleSurvol() const { return FSurvol; }
   // The cell's day under the point of the zone; 0 when none, or forbidden.
   TDateTime JourSousPoint(const QPoint& point) const;
+  // The pointer moved to the point of the zone: the frame goes around an
+  // allowed day's cell, over the zone's buffered picture.
+  void Survoler(const QPoint& point);
 
   TNotifyEvent OnNumberClick;
 
@@ -169,7 +172,6 @@ class TOvCustomMonthCalendar : public TOvSkinPanel, public IGestionCalendrier {
  private:
   bool RemplirMois();
   void Peindre(TCanvas canvas);
-  void Survoler(const QPoint& point);
   void Cliquer(const QPoint& point);
   void AppliquerBornesSpin();
   TEtatGrilleCalendrier EtatGrille() const;
