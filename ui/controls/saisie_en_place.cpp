@@ -105,6 +105,14 @@ ISaisieDansListe* ListeDeZone(QWidget* parent) {
   return nullptr;
 }
 
+QFont PoliceSurListe(const QFont& police, ISaisieDansListe* liste) {
+  // Arial without style at the list's size; the colour stays the field's.
+  TPolice resultat;
+  resultat.Police = police;
+  InitialiserPolice(&resultat, 0, liste->TaillePoliceGrille(), clWindowText);
+  return resultat.Police;
+}
+
 QRect RectangleSaisie(QWidget* parent, const QRect& rectangle) {
   ISaisieDansListe* liste = ListeDeZone(parent);
   return liste ? liste->AjusterRectSurCellule(rectangle) : rectangle;
@@ -180,12 +188,8 @@ int32_t TChampsSaisieSimple::QueryInterface(const TGUID& iid, void** objet) {
 void TChampsSaisieSimple::AppliquerPoliceListe() {
   ISaisieDansListe* liste = FPoliceListe ? nullptr : ListeDeZone(parentWidget());
   if (!liste) return;
-  // Arial without style at the list's size; the colour stays the field's.
-  TPolice police;
-  police.Police = font();
-  InitialiserPolice(&police, 0, liste->TaillePoliceGrille(), clWindowText);
   FPoliceListe = true;
-  setFont(police.Police);
+  setFont(PoliceSurListe(font(), liste));
   FPoliceListe = false;
 }
 

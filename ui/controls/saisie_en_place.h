@@ -22,6 +22,7 @@
 #include "ui/controls/gestion_saisies.h"
 #include "ui/drawing/touches_virtuelles.h"
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -235,6 +236,9 @@ bool SaisieEntierEnPlaceSansVide(QWidget* parent, const QRect& rectangle, bool n
 void AttendreFinSaisie(QLineEdit* champ);
 // The list whose input zone the parent is, if any.
 ISaisieDansListe* ListeDeZone(QWidget* parent);
+// The font of a field laid over the list: without style, at the size of the
+// list's cells.
+QFont PoliceSurListe(const QFont& police, ISaisieDansListe* liste);
 // The rectangle over a list's input zone snapped to the cell that holds its
 // centre; any other parent's unchanged.
 QRect RectangleSaisie(QWidget* parent, const QRect& rectangle);

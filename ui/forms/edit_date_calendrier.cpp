@@ -264,6 +264,8 @@ void TOvEditDateCalendar::FermerCalendrier(bool accepter) {
         delete calendrier.data();
       },
       Qt::QueuedConnection);
+  // The keyboard comes back to the field's window, which the pop-up took.
+  if (isVisible()) window()->activateWindow();
   DonnerFocusSiPossible(this);
 }
 

@@ -168,6 +168,7 @@ bool SaisieDateEnPlace(QWidget* parent, const QRect& rectangle, IPersonnalisatio
       TSingletonGestionSaisies::SetEtatSaisie(esValidationParClickAilleurs);
   };
   c->setFrame(false);
+  if (ISaisieDansListe* liste = ListeDeZone(parent)) c->setFont(PoliceSurListe(c->font(), liste));
   c->AVideAnnule = videAnnule;
   c->Validateur = validateur ? validateur : &ValidationParRetour;
   c->PlacerChamp(RectangleSaisie(parent, rectangle));

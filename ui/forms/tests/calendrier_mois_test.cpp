@@ -1,9 +1,9 @@
 #include "ui/forms/calendrier_mois.h"
 
-#include "foundation/base/objet_interfacable.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/ecrans.h"
 #include "ui/forms/edit_date_calendrier.h"
+#include "ui/forms/tests/personnalisation_calendrier_essai.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -214,38 +214,8 @@ TEST_F(CalendrierMois, ClicEtSurvolDUnJourPermisOuInterdit) {
   EXPECT_EQ(clics, clicsAvant);
 }
 
-// A customisation that marks two dates and frames the cells.
-class TPersonnalisationEssai : public TObjetInterfacable, public IPersonnalisationCalendrier {
- public:
-  TPersonnalisationEssai() : TObjetInterfacable(true) {}
-  void SetGestionCalendrier(IGestionCalendrier* gestion) override { Gestion = gestion; }
-  void RemplirDatesMarquees(TDateTime premiere, TDateTime derniere, TDatesMarquees& dates,
-                            const TypeStyleDateMarquees& style) override {
-    Premiere = premiere;
-    Derniere = derniere;
-    Style = style;
-    dates[NumeroJour(Marquee)] = style;
-  }
-  void GetParametres(double& facteur, bool& encadrer, bool& griser) override {
-    facteur = 2;
-    encadrer = true;
-    griser = false;
-  }
-  IGestionCalendrier* Gestion = nullptr;
-  TDateTime Premiere = 0;
-  TDateTime Derniere = 0;
-  TDateTime Marquee = 0;
-  TypeStyleDateMarquees Style;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IPersonnalisationCalendrier>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
-
 TEST_F(CalendrierMois, LaPersonnalisationMarqueLesQuaranteDeuxJoursAffiches) {
-  const IPtr<TPersonnalisationEssai> perso = Creer<TPersonnalisationEssai>();
+  const IPtr<test::TPersonnalisationEssai> perso = Creer<test::TPersonnalisationEssai>();
   perso->Marquee = Jour(2026, 2, 17);
   calendrier_->SetPersonnalisationCalendrier(perso.get());
   EXPECT_EQ(perso->Gestion, static_cast<IGestionCalendrier*>(calendrier_));

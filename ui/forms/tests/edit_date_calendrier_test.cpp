@@ -2,6 +2,7 @@
 
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/ecrans.h"
+#include "ui/forms/tests/personnalisation_calendrier_essai.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -280,6 +281,32 @@ TEST_F(EditDateCalendrier, ToucheDeLEnteteDuCalendrier) {
   EXPECT_TRUE(Touche(champ_->Calendrier()->ComboMois(), Qt::Key_Escape));
   EXPECT_FALSE(champ_->Deroule());
   EXPECT_EQ(champ_->Date(), Jour(2027, 3, 2));
+  // The field has the focus back.
+  EXPECT_TRUE(Attendre([&] { return champ_->hasFocus(); }));
+}
+
+TEST_F(EditDateCalendrier, PersonnalisationDonneeAuCalendrierEtFermetureSansLaDateSiDesactive) {
+  const IPtr<test::TPersonnalisationEssai> perso = Creer<test::TPersonnalisationEssai>();
+  perso->Marquee = Jour(2026, 3, 17);
+  champ_->SetPersonnalisation(perso.get());
+  EXPECT_EQ(perso->Gestion, static_cast<IGestionCalendrier*>(champ_));
+  champ_->SetDate(Jour(2026, 3, 2));
+  champ_->OuvrirCalendrier();
+  TOvPopupMonthCalendar* calendrier = champ_->Calendrier();
+  ASSERT_NE(calendrier, nullptr);
+  EXPECT_EQ(calendrier->DatesMarquees().size(), 1u);
+  EXPECT_DOUBLE_EQ(calendrier->FacteurLargeur(), 2);
+  EXPECT_EQ(calendrier->Date(), Jour(2026, 3, 2));
+  ASSERT_TRUE(Attendre([&] { return calendrier->isActiveWindow(); }));
+  calendrier->SetDate(Jour(2026, 3, 20));
+  QWidget autre;
+  autre.show();
+  autre.activateWindow();
+  EXPECT_TRUE(Attendre([&] { return !champ_->Deroule(); }));
+  EXPECT_EQ(champ_->Date(), Jour(2026, 3, 2));
+
+  champ_->SetTodayDefault(true);
+  EXPECT_EQ(NumeroJour(champ_->Date()), NumeroJour(MaintenantLocal()));
 }
 
 TEST_F(EditDateCalendrier, UnJourCliqueDansLeCalendrierEstPris) {

@@ -1,6 +1,7 @@
 #include "ui/forms/saisie_date_skin.h"
 
 #include "ui/drawing/controles_dessines.h"
+#include "ui/forms/tests/personnalisation_calendrier_essai.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -84,62 +85,93 @@ const Etape kToutEffacer = [](TChampsSkinSaisieDate* c) {
   Touche(c, Qt::Key_Delete);
 };
 
+bool ValidationParFlecheBas(TypeToucheVirtuelle touche, Qt::KeyboardModifiers, bool, bool,
+                            TypeToucheDeValidation& validation) {
+  if (touche != VK_DOWN) return false;
+  validation = tvFlecheBas;
+  return true;
+}
+
+// The day's cell of the field's pop-up clicked.
+void CliquerJour(TChampsSkinSaisieDate* c, TDateTime jour) {
+  TOvPopupMonthCalendar* calendrier = c->Calendrier();
+  ASSERT_NE(calendrier, nullptr);
+  calendrier->Zone()->grab();
+  QRect cellule;
+  for (const THtmlContent* noeud : calendrier->Document().FlatChildNodes())
+    if (THtmlDocument::TestBlockType(noeud, {hbTd}) && noeud->Id == QString::number(NumeroJour(jour)))
+      cellule = noeud->ZoneRect;
+  ASSERT_FALSE(cellule.isEmpty());
+  QMouseEvent relache(QEvent::MouseButtonRelease, cellule.center(), calendrier->Zone()->mapToGlobal(cellule.center()),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(calendrier->Zone(), &relache);
+}
+
 TEST_F(SaisieDateSkin, FinsDeSaisieParLesTouchesEtLeClic) {
   struct Cas {
     const char* nom;
     bool videAnnule;
+    TypeValidateurTouche validateur;
     std::vector<Etape> etapes;
     bool resultat;
     TDateTime date;
     TypeToucheDeValidation touche;
   };
   const TDateTime initiale = Jour(2026, 3, 2);
+  const Etape retour = [](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Return); };
+  const Etape flecheBas = [](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Down); };
+  const Etape clicAilleurs = [this](TChampsSkinSaisieDate*) { QTest::mouseClick(bouton_, Qt::LeftButton); };
   const std::vector<Cas> cas = {
       {"Retour après une date tapée",
        false,
+       nullptr,
        {[](TChampsSkinSaisieDate* c) {
           c->selectAll();
           c->insert(u"15/04/2026"_qs);
-          Touche(c, Qt::Key_Return);
-        }},
+        },
+        retour},
        true,
        Jour(2026, 4, 15),
        tvRetour},
-      {"Échap", false, {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Escape); }}, false, initiale, tvAucune},
-      {"Maj+Tab", false, {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Backtab, Qt::ShiftModifier); }}, true,
-       initiale, tvTabulationArriere},
-      {"Tab", false, {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Tab); }}, true, initiale, tvTabulationAvant},
-      {"effacée puis Retour",
-       false,
-       {kToutEffacer, [](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Return); }},
-       true,
-       0,
-       tvRetour},
-      {"effacée avec AVideAnnule puis Retour",
-       true,
-       {kToutEffacer, [](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Return); }},
-       true,
-       initiale,
-       tvRetour},
-      {"effacée avec AVideAnnule puis un clic ailleurs",
-       true,
-       {kToutEffacer, [this](TChampsSkinSaisieDate*) { QTest::mouseClick(bouton_, Qt::LeftButton); }},
-       false,
-       initiale,
+      {"Échap", false, nullptr, {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Escape); }}, false, initiale,
        tvAucune},
-      {"effacée puis un clic ailleurs",
+      {"Maj+Tab", false, nullptr, {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Backtab, Qt::ShiftModifier); }},
+       true, initiale, tvTabulationArriere},
+      {"Tab", false, nullptr, {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Tab); }}, true, initiale,
+       tvTabulationAvant},
+      {"effacée puis Retour", false, nullptr, {kToutEffacer, retour}, true, 0, tvRetour},
+      {"effacée avec AVideAnnule puis Retour", true, nullptr, {kToutEffacer, retour}, true, initiale, tvRetour},
+      {"effacée avec AVideAnnule puis un clic ailleurs", true, nullptr, {kToutEffacer, clicAilleurs}, false, initiale,
+       tvAucune},
+      {"effacée puis un clic ailleurs", false, nullptr, {kToutEffacer, clicAilleurs}, true, 0, tvAucune},
+      // Other keys go to the validator.
+      {"validée par le validateur", false, &ValidationParFlecheBas, {flecheBas}, true, initiale, tvFlecheBas},
+      {"vidée puis validée par le validateur",
        false,
-       {kToutEffacer, [this](TChampsSkinSaisieDate*) { QTest::mouseClick(bouton_, Qt::LeftButton); }},
+       &ValidationParFlecheBas,
+       {[](TChampsSkinSaisieDate* c) { c->ViderDate(); }, flecheBas},
        true,
        0,
+       tvFlecheBas},
+      {"vidée avec AVideAnnule: le validateur ne termine pas",
+       true,
+       &ValidationParFlecheBas,
+       {[](TChampsSkinSaisieDate* c) { c->ViderDate(); }, flecheBas,
+        [](TChampsSkinSaisieDate* c) {
+          EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit);
+          Touche(c, Qt::Key_Escape);
+        }},
+       false,
+       initiale,
        tvAucune},
   };
   for (const Cas& c : cas) {
     const Scenario scenario(c.etapes);
     TDateTime date = initiale;
-    TypeToucheDeValidation touche = tvFlecheBas;
-    EXPECT_EQ(SaisieDateEnPlace(panneau_, QRect(10, 10, 150, 40), nullptr, c.videAnnule, nullptr, touche, date),
-              c.resultat)
+    TypeToucheDeValidation touche = tvFlecheHaut;
+    EXPECT_EQ(
+        SaisieDateEnPlace(panneau_, QRect(10, 10, 150, 40), nullptr, c.videAnnule, c.validateur, touche, date),
+        c.resultat)
         << c.nom;
     EXPECT_EQ(date, c.date) << c.nom;
     EXPECT_EQ(touche, c.touche) << c.nom;
@@ -166,30 +198,69 @@ TEST_F(SaisieDateSkin, PlacementEtJourEntierRendu) {
 
 TEST_F(SaisieDateSkin, UnJourChoisiDansLeCalendrierTermineLaSaisie) {
   const Scenario scenario({
-      [](TChampsSkinSaisieDate* c) {
-        c->OuvrirCalendrier();
-        ASSERT_NE(c->Calendrier(), nullptr);
-      },
-      [](TChampsSkinSaisieDate* c) {
-        TOvPopupMonthCalendar* calendrier = c->Calendrier();
-        calendrier->Zone()->grab();
-        QRect cellule;
-        for (const THtmlContent* noeud : calendrier->Document().FlatChildNodes())
-          if (THtmlDocument::TestBlockType(noeud, {hbTd}) &&
-              noeud->Id == QString::number(NumeroJour(Jour(2026, 3, 24))))
-            cellule = noeud->ZoneRect;
-        ASSERT_FALSE(cellule.isEmpty());
-        QMouseEvent relache(QEvent::MouseButtonRelease, cellule.center(),
-                            calendrier->Zone()->mapToGlobal(cellule.center()), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(calendrier->Zone(), &relache);
-      },
+      [](TChampsSkinSaisieDate* c) { c->OuvrirCalendrier(); },
+      [](TChampsSkinSaisieDate* c) { CliquerJour(c, Jour(2026, 3, 24)); },
   });
   TDateTime date = Jour(2026, 3, 2);
   TypeToucheDeValidation touche = tvAucune;
   EXPECT_TRUE(SaisieDateEnPlace(panneau_, QRect(10, 10, 150, 20), nullptr, false, nullptr, touche, date));
   EXPECT_EQ(date, Jour(2026, 3, 24));
   EXPECT_EQ(touche, tvRetour);
+}
+
+// In the month-range mode, which the customisation sets with the bounds,
+// the calendar opens at once.
+TEST_F(SaisieDateSkin, EnModeTousLesMoisLeCalendrierSOuvreDEmblee) {
+  const IPtr<test::TPersonnalisationEssai> perso = Creer<test::TPersonnalisationEssai>();
+  perso->AuBranchement = [](IGestionCalendrier* gestion) {
+    gestion->SetDateMin(Jour(2026, 3, 1));
+    gestion->SetDateMax(Jour(2026, 4, 30));
+    gestion->SetModeAffichageMois(MAM_TousEntreMinEtMax);
+  };
+  QStringList mois;
+  const Scenario scenario({[&](TChampsSkinSaisieDate* c) {
+    ASSERT_TRUE(c->Deroule());
+    const QComboBox* combo = c->Calendrier()->ComboMois();
+    for (int i = 0; i < combo->count(); ++i) mois << combo->itemText(i);
+    CliquerJour(c, Jour(2026, 3, 31));
+  }});
+  TDateTime date = Jour(2026, 3, 2);
+  TypeToucheDeValidation touche = tvAucune;
+  EXPECT_TRUE(SaisieDateEnPlace(panneau_, QRect(10, 10, 150, 20), perso.get(), false, nullptr, touche, date));
+  EXPECT_EQ(mois, QStringList({u"mars 2026"_qs, u"avril 2026"_qs}));
+  EXPECT_EQ(date, Jour(2026, 3, 31));
+  EXPECT_EQ(touche, tvRetour);
+}
+
+// A list that snaps every rectangle to one cell and writes in 11 points.
+class TListeEssai : public QWidget, public ISaisieDansListe {
+ public:
+  using QWidget::QWidget;
+  QWidget* ZoneSaisie() override { return this; }
+  QRect RectangleCellule(int32_t, int32_t) override { return kCellule; }
+  QRect AjusterRectSurCellule(const QRect&) override { return kCellule; }
+  int32_t TaillePoliceGrille() override { return 11; }
+  bool EstEditable() override { return true; }
+  bool EnSaisieLigne() override { return false; }
+  static constexpr QRect kCellule{20, 5, 100, 18};
+};
+
+TEST_F(SaisieDateSkin, SurUneListeLaCelluleEtSaPolice) {
+  auto* liste = new TListeEssai(panneau_);
+  liste->setGeometry(0, 0, 300, 60);
+  liste->show();
+  QRect geometrie;
+  int taille = 0;
+  const Scenario scenario({[&](TChampsSkinSaisieDate* c) {
+    geometrie = c->geometry();
+    taille = c->font().pointSize();
+    Touche(c, Qt::Key_Return);
+  }});
+  TDateTime date = Jour(2026, 3, 2);
+  TypeToucheDeValidation touche = tvAucune;
+  EXPECT_TRUE(SaisieDateEnPlace(liste, QRect(0, 0, 50, 50), nullptr, false, nullptr, touche, date));
+  EXPECT_EQ(geometrie, TListeEssai::kCellule);
+  EXPECT_EQ(taille, 11);
 }
 
 TEST_F(SaisieDateSkin, CalendrierAnnuleCommeUnClicAilleurs) {
