@@ -1879,3 +1879,111 @@ void TOrvaneListe::SelectionnerClicDroit(const TListCoord& cellule) {
 }
 
 }  // namespace orvane
+
+namespace orvane {
+
+// --- Grouped (cumul) lines
+
+int32_t TOrvaneListe::MargeCellule() const { return MettreAEchelleDPI(4, Resolution()); }
+
+int32_t TOrvaneListe::EcartBoutons() const { return MettreAEchelleDPI(3, Resolution()); }
+
+int32_t TOrvaneListe::TailleBoiteDeploiement(bool moinsUn) const {
+  return HauteurZero(PoliceCanvas(), Resolution()) * 2 / 3 - (moinsUn ? 1 : 0);
+}
+
+int32_t TOrvaneListe::IndentationCumul(const TypeInfoCumul& cumul, bool avecMarge) const {
+  int32_t indentation = avecMarge ? MargeCellule() : 0;
+  // A column counts while it is on screen: fixed, or from LeftCol on.
+  const auto pasSiAffichee = [this](int32_t col) {
+    return col < FFixedCols || col >= FTopLeft.X ? GetColWidths(col) + FListLineWidth : 0;
+  };
+  if (cumul.CustomColIndex < 0) {
+    switch (cumul.DessinCumul) {
+      case dcLigne:
+      case dcLigneCustom:
+      case dcTitre:
+        return avecMarge ? indentation + 2 * LargeurZero() * std::max(cumul.Level - 1, 0) : 0;
+      case dcCellule:
+      case dcCustom:
+        for (int32_t col = 0; col + 1 < cumul.Level && col < FColCount; ++col) indentation += pasSiAffichee(col);
+        return indentation;
+    }
+    return indentation;
+  }
+  if (avecMarge) indentation += 2 * LargeurZero() * std::max(cumul.Level - cumul.CustomIndentNegatif - 1, 0);
+  for (int32_t col = 0; col < cumul.CustomColIndex && col < FColCount; ++col) indentation += pasSiAffichee(col);
+  return indentation;
+}
+
+int32_t TOrvaneListe::LargeurIndentationCumul(const TypeInfoCumul& cumul) const {
+  const int32_t indentation = IndentationCumul(cumul, true);
+  return cumul.DessinCumul == dcTitre ? indentation : indentation + TailleBoiteDeploiement(false) + MargeCellule();
+}
+
+bool TOrvaneListe::EstDansBoiteDeploiement(const TypeInfoCumul& cumul, int32_t x) const {
+  return IndentationCumul(cumul, true) <= x && x <= LargeurIndentationCumul(cumul);
+}
+
+int32_t TOrvaneListe::XBoutonCumul(const TypeInfoCumul& cumul, TypeBoutonCumul bouton) const {
+  int32_t x = LargeurIndentationCumul(cumul);
+  for (const TypeBoutonCumul b : cumul.BoutonsCumul) {
+    if (b == bouton) break;
+    x += TailleBoutonCumul() + EcartBoutons();
+  }
+  return x;
+}
+
+int32_t TOrvaneListe::XFinBoutonsCumul(const TypeInfoCumul& cumul) const {
+  if (cumul.BoutonsCumul.empty()) return LargeurIndentationCumul(cumul);
+  return XFinBoutonCumul(cumul, cumul.BoutonsCumul.back());
+}
+
+int32_t TOrvaneListe::BoutonCumulSousX(const TypeInfoCumul& cumul, int32_t x, TypeBoutonCumul& bouton) const {
+  for (size_t i = 0; i < cumul.BoutonsCumul.size(); ++i) {
+    const int32_t debut = XBoutonCumul(cumul, cumul.BoutonsCumul[i]);
+    if (debut <= x && x <= debut + TailleBoutonCumul()) {
+      bouton = cumul.BoutonsCumul[i];
+      return static_cast<int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+bool TOrvaneListe::BasculerDeploiement(const TypeInfoCumul& cumul, bool deployer) {
+  if (deployer == cumul.EstDeploye || !cumul.EstDeployable()) return false;
+  if (!FInterfaceur || (FPanneau && FPanneau->BarreRechercheAffichee())) return false;
+  std::vector<Cardinal> numeros;
+  bool garderLignes = false;
+  std::vector<Cardinal> lignes;
+  SauverSelection(numeros, garderLignes, lignes);
+  if (!FInterfaceur->Deployer(cumul.NumeroArticle, deployer, garderLignes, lignes)) return false;
+  AppliquerDeploiement(deployer, cumul.NumeroArticle, numeros, garderLignes, lignes);
+  return true;
+}
+
+void TOrvaneListe::DeployerTout(bool deployer) {
+  if (!FInterfaceur || (FPanneau && FPanneau->BarreRechercheAffichee())) return;
+  std::vector<Cardinal> numeros;
+  bool garderLignes = false;
+  std::vector<Cardinal> lignes;
+  SauverSelection(numeros, garderLignes, lignes);
+  if (FInterfaceur->ToutDeployer(deployer, garderLignes, lignes))
+    AppliquerDeploiement(deployer, 0, numeros, garderLignes, lignes);
+}
+
+void TOrvaneListe::AppliquerDeploiement(bool deployer, Cardinal numero, std::span<const Cardinal> numeros,
+                                        bool garderLignes, std::span<const Cardinal> lignes) {
+  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+  ChangeSize(FColCount, (index ? index->Nombre() : 0) + FFixedRows, false);
+  if (garderLignes) {
+    FNumerosSelectionnes.Assign(lignes);
+  } else {
+    // Nothing selected stays nothing: the lines of folded articles drop out.
+    if (numeros.empty()) FNumerosSelectionnes.Clear();
+    SetArticlesSelectionnes(numeros);
+  }
+  if (FPanneau) FPanneau->Deploiement(deployer, numero);
+}
+
+}  // namespace orvane

@@ -281,6 +281,41 @@ class TOrvaneListe : public QWidget {
   // applied kept between a row height and the grid's width less one.
   virtual int32_t CalculerLargeurOptimale(int32_t col, bool appliquer);
 
+  // --- Grouped (cumul) lines
+  // x are client pixels from the left of the first column. A line drawing
+  // indents two widths of "0" per level below the first; a cell drawing
+  // moves one column per level; a custom column starts after the columns
+  // before it.
+  int32_t IndentationCumul(const TypeInfoCumul& cumul, bool avecMarge) const;
+  int32_t IndentationCumulSansMarge(const TypeInfoCumul& cumul) const { return IndentationCumul(cumul, false); }
+  // Where the line's own content starts: after the fold box and a margin (titles have none).
+  int32_t LargeurIndentationCumul(const TypeInfoCumul& cumul) const;
+  bool EstDansBoiteDeploiement(const TypeInfoCumul& cumul, int32_t x) const;
+  // The line buttons follow the content's start, a gap apart.
+  int32_t XBoutonCumul(const TypeInfoCumul& cumul, TypeBoutonCumul bouton) const;
+  int32_t XFinBoutonCumul(const TypeInfoCumul& cumul, TypeBoutonCumul bouton) const {
+    return XBoutonCumul(cumul, bouton) + TailleBoutonCumul();
+  }
+  int32_t XFinBoutonsCumul(const TypeInfoCumul& cumul) const;
+  // The index of the button under x (its kind in bouton), -1 when none.
+  int32_t BoutonCumulSousX(const TypeInfoCumul& cumul, int32_t x, TypeBoutonCumul& bouton) const;
+  // The fold box's side (one less for an unfolded box), two thirds of the text height.
+  int32_t TailleBoiteDeploiement(bool moinsUn) const;
+  int32_t TailleBoutonCumul() const { return RectBoutonCellule({0, 0, FDefaultRowHeight, FDefaultRowHeight}, 2).width(); }
+  // The cell padding and the gap between line buttons, scaled.
+  int32_t MargeCellule() const;
+  int32_t EcartBoutons() const;
+  // Folds or unfolds one line through the display table, the selection
+  // kept on its articles; false when the line is already so, cannot fold,
+  // the search bar is shown, or the table changed nothing.
+  bool BasculerDeploiement(const TypeInfoCumul& cumul, bool deployer);
+  // Every line, the same way (a display table bound, the search bar closed).
+  void DeployerTout(bool deployer);
+  // After a fold: the row count from the sort index, the lines given or the
+  // saved articles selected again, then the panel told.
+  void AppliquerDeploiement(bool deployer, Cardinal numero, std::span<const Cardinal> numeros, bool garderLignes,
+                            std::span<const Cardinal> lignes);
+
   // --- Rows and lines
   // Data line of a row (row - FixedRows + 1).
   int32_t LigneDeRow(int32_t row) const { return row - FFixedRows + 1; }

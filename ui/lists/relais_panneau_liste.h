@@ -93,6 +93,9 @@ class IRelaisPanneauListe {
   virtual void SelectionChangee() = 0;
   // SurRequeteSelectionBloc: a range of lines or cells was selected.
   virtual void RequeteSelectionBloc() = 0;
+  // SurDeploiement: lines were folded (deployer false) or unfolded, under
+  // the article numero (0: all of them).
+  virtual void Deploiement(bool deployer, Cardinal numero) = 0;
 };
 
 }  // namespace orvane

@@ -88,6 +88,9 @@ class TPanneauListeEssai : public IRelaisPanneauListe {
   bool BarreVerticaleActive() override { return BarreVerticale; }
   void SelectionChangee() override { Appels.append(u"SelectionChangee"_qs); }
   void RequeteSelectionBloc() override { Appels.append(u"RequeteSelectionBloc"_qs); }
+  void Deploiement(bool deployer, Cardinal numero) override {
+    Appels.append(u"Deploiement %1 %2"_qs.arg(deployer).arg(numero));
+  }
 
  private:
   static QString Cellule(const QString& nom, const TListCoord& c) { return u"%1 %2,%3"_qs.arg(nom).arg(c.X).arg(c.Y); }
