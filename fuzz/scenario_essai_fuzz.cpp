@@ -1,7 +1,8 @@
 // The test server reads scenario files that a user writes: any bytes must
 // give a scenario or a French refusal, never a crash, and a scenario read
-// must hold only known faults, delays, a blocking, journals, notices and
-// logins within bounds, and non-empty names, texts and reasons.
+// must hold only known faults, delays, a blocking, journals, notices,
+// logins and connected users within bounds, and non-empty names, texts and
+// reasons.
 #include "testing/serveur_essai/scenario_essai.h"
 
 #include <QByteArray>
@@ -49,5 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const QString& refus : a.refusCreation)
     if (refus.isEmpty()) std::abort();
   if (scenario.identite.version < -1 || scenario.identite.version > 1) std::abort();
+  if (static_cast<int64_t>(scenario.utilisateursConnectes.size()) + scenario.utilisateursConnectesGeneres >
+      kUtilisateursConnectesMaxEssai)
+    std::abort();
+  for (const TUtilisateurConnecteScenarioEssai& u : scenario.utilisateursConnectes)
+    if (u.ligne.GenreUtilisateur > 2 || u.connecteDepuisSecondes < -1 || u.connecteDepuisSecondes > kConnecteDepuisMaxEssai)
+      std::abort();
   return 0;
 }

@@ -1,16 +1,19 @@
-// The options and journal services of an administered server as the tests
-// serve them: the options service answers a scripted text and records what
-// it receives; the journal service answers scripted journals (journal k
-// holding the events "k.0" to "k.(n-1)", chained by "JOURNALSUIVANT") and
-// records the calls; the publication service keeps its settings and its
-// in-service flag, refuses every setter while in service and raises the
-// refusals scripted for putting the base into and out of service.
+// The options, journal, publication and information services of an
+// administered server as the tests serve them: the options service answers
+// a scripted text and records what it receives; the journal service answers
+// scripted journals (journal k holding the events "k.0" to "k.(n-1)",
+// chained by "JOURNALSUIVANT") and records the calls; the publication
+// service keeps its settings and its in-service flag, refuses every setter
+// while in service and raises the refusals scripted for putting the base
+// into and out of service; the information service answers scripted
+// connected users, removes a disconnected one and records what it is asked.
 //
 //   auto* options = Creer<test::TServiceOptionsDynamiquesEssai>();
 //   options->flux = u"<root/>"_qs;
 //   proxies.AjouterProxy(Creer<test::TProxyServiceLocalEssai>(IServiceASOptionsDynamiquesServeur::IID, options));
 #pragma once
 
+#include "contrats/infos_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
 #include "contrats/publication_serveur_contrat.h"
@@ -23,10 +26,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace orvane::test {
@@ -152,5 +157,101 @@ class TServicePublicationEssai : public TObjetInterfacable, public IServiceASPub
   // recorded with it.
   void Refuser(std::deque<std::unique_ptr<EExceptionSerialisable>>& refus, QJsonObject& appel);
 };
+
+
+class TServiceInfosServeurEssai : public TObjetInterfacable, public IServiceInfosServeur {
+ public:
+  struct Deconnexion {
+    TGUID session;
+    TypeModeDeconnexionApplicatif mode;
+  };
+
+  TServiceInfosServeurEssai() : TObjetInterfacable(true) {}
+
+  void GetInfosClientsConnectes(TypeFiltresAffSession AFiltres, bool& AServeurModeExclusif,
+                                TAffUtilisateurConnecteDynArray& ATableau) override {
+    ++lectures;
+    filtres = AFiltres;
+    if (enPanne) throw Exception(u"appel en échec"_qs);
+    AServeurModeExclusif = modeExclusif;
+    ATableau = lignes;
+  }
+  // Recorded, then the rows of that session removed.
+  void DeconnecterClientConnecte(const TGUID& AIdSessionUtilisateur, TypeModeDeconnexionApplicatif AMode) override {
+    deconnexions.push_back({AIdSessionUtilisateur, AMode});
+    std::erase_if(lignes, [&](const TypeAffUtilisateurConnecte& l) { return l.IdSession == AIdSessionUtilisateur; });
+  }
+  void DemanderInfosClients(const TypeSessionsClients& AClientsSuspects) override {
+    demandesInfos.push_back(AClientsSuspects);
+  }
+  void NombreClientsConnectes(int32_t& ANbClients, int32_t& ANbRelais) override {
+    ANbRelais = static_cast<int32_t>(
+        std::count_if(lignes.begin(), lignes.end(), [](const auto& l) { return l.GenreClient == GAI_Relais; }));
+    ANbClients = static_cast<int32_t>(lignes.size()) - ANbRelais;
+  }
+  void GetModeExclusifServeur(bool& AServeurModeExclusif) override { AServeurModeExclusif = modeExclusif; }
+  void SetNotifInfosClients(INotifInfosClients*) override { throw Exception(u"non servi par le double"_qs); }
+
+  TAffUtilisateurConnecteDynArray lignes;
+  bool modeExclusif = false;
+  bool enPanne = false;
+  int lectures = 0;
+  TypeFiltresAffSession filtres;
+  std::vector<Deconnexion> deconnexions;
+  std::vector<TypeSessionsClients> demandesInfos;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceInfosServeur>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// The session of the n-th generated row: {0000000n-0000-4000-8000-00000000C0DE}
+// (n in hexadecimal).
+inline TGUID SessionUtilisateurConnecteEssai(uint32_t n) {
+  return TGUID::FromString(u"{%1-0000-4000-8000-00000000C0DE}"_qs.arg(n, 8, 16, QChar(u'0')));
+}
+
+// n rows as a server with relays sends them: rows 50k are relays, each with
+// the next 9 rows coming through it; the others are direct clients; modes,
+// statuses, bases and connection times vary with the row, connected up to
+// a day before maintenant.
+inline TAffUtilisateurConnecteDynArray UtilisateursConnectesGeneresEssai(int32_t n, double maintenant) {
+  static constexpr TypeStatutConnexion kStatuts[] = {TypeStatutConnexion::AutoriseModif,
+                                                     TypeStatutConnexion::AutoriseConsult,
+                                                     TypeStatutConnexion::AutoriseModifRestreinte,
+                                                     TypeStatutConnexion::NonAutorise};
+  TAffUtilisateurConnecteDynArray lignes(static_cast<size_t>(std::max(n, 0)));
+  TGUID relais;
+  for (int32_t i = 0; i < n; ++i) {
+    TypeAffUtilisateurConnecte& l = lignes[static_cast<size_t>(i)];
+    const uint32_t u = static_cast<uint32_t>(i);
+    l.IdSession = SessionUtilisateurConnecteEssai(u + 1);
+    l.IdentUtilisateur = (u * 7919u) % 100000u;
+    l.Produit = POV_VELMO;
+    l.GenreUtilisateur = static_cast<uint8_t>(i % 3);
+    l.Statut = kStatuts[u % 4];
+    l.StrBase = u"Base %1"_qs.arg(i % 4);
+    l.GenreBaseDemandee = TypeGenreBaseDemandee::GBD_BasePubliee;
+    l.StrVersion = u"VELMO 2024 - 2024.0.%1.1"_qs.arg(i % 5);
+    l.HeureConnexion = maintenant - static_cast<double>((u * 37u) % 86400u) / 86400.0;
+    l.ConnexionDirecte = true;
+    if (i % 50 == 0) {
+      relais = SessionUtilisateurConnecteEssai(0x80000000u + u);
+      l.GenreClient = GAI_Relais;
+      l.IdentifiantPasserelle = relais;
+      l.Poste = u"RELAIS-%1 : 10.1.%2.%3"_qs.arg(i).arg(i / 250 % 250).arg(i % 250);
+      continue;
+    }
+    l.GenreClient = GAI_Client;
+    l.Poste = u"POSTE-%1 : 10.0.%2.%3"_qs.arg(i, 5, 10, QChar(u'0')).arg(i / 250 % 250).arg(i % 250);
+    l.StrIdentite = u"Utilisateur %1"_qs.arg(l.IdentUtilisateur);
+    if (i % 50 < 10) {
+      l.ConnexionDirecte = false;
+      l.IdentifiantPasserelle = relais;
+    }
+  }
+  return lignes;
+}
 
 }  // namespace orvane::test

@@ -3,6 +3,7 @@
 #include "console/persistance_infos_serveurs_administres.h"
 #include "foundation/values/versions.h"
 #include "testing/serveur_essai/table_services_essai.h"
+#include "testing/services_serveur_administre_essai.h"
 
 #include <nlohmann/json.hpp>
 
@@ -328,6 +329,73 @@ TIdentiteScenarioEssai Identite(const Json& valeur) {
   return i;
 }
 
+// A value of the enumeration E by its name.
+template <class E>
+E Enumeration(const Json& valeur, const std::string& cle) {
+  int64_t v = 0;
+  if (!InfosTypeDe<E>()->ValeurDeNom(QString::fromStdString(Texte(valeur, cle)), v))
+    throw Refus{u"« %1 » inconnu : « %2 »."_qs.arg(Nom(cle), QString::fromStdString(valeur.get<std::string>()))};
+  return static_cast<E>(v);
+}
+
+TGUID Guid(const Json& valeur, const std::string& cle) {
+  TGUID guid;
+  if (!TGUID::TryFromString(QString::fromStdString(Texte(valeur, cle)), guid))
+    throw Refus{u"« %1 » doit être un GUID entre accolades."_qs.arg(Nom(cle))};
+  return guid;
+}
+
+TUtilisateurConnecteScenarioEssai UtilisateurConnecte(const Json& valeur, uint32_t rang) {
+  TUtilisateurConnecteScenarioEssai u;
+  TypeAffUtilisateurConnecte& l = u.ligne;
+  l.ConnexionDirecte = true;
+  l.IdSession = SessionUtilisateurConnecteEssai(rang);
+  const auto texte = [](const Json& v, const std::string& cle) {
+    if (!v.is_string()) throw Refus{u"« %1 » doit être un texte."_qs.arg(Nom(cle))};
+    return QString::fromStdString(v.get<std::string>());
+  };
+  Objet(valeur, "utilisateurs_connectes", {}, [&](const std::string& cle, const Json& v) {
+    if (cle == "poste") {
+      l.Poste = texte(v, cle);
+    } else if (cle == "utilisateur") {
+      l.StrIdentite = texte(v, cle);
+    } else if (cle == "base") {
+      l.StrBase = texte(v, cle);
+    } else if (cle == "espace") {
+      l.Espace = texte(v, cle);
+    } else if (cle == "version") {
+      l.StrVersion = texte(v, cle);
+    } else if (cle == "genre_client") {
+      l.GenreClient = Enumeration<TypeGenreApplicationOrvane>(v, cle);
+    } else if (cle == "statut") {
+      l.Statut = Enumeration<TypeStatutConnexion>(v, cle);
+    } else if (cle == "produit") {
+      l.Produit = Enumeration<TypeProduitOrvane>(v, cle);
+    } else if (cle == "genre_base") {
+      l.GenreBaseDemandee = Enumeration<TypeGenreBaseDemandee>(v, cle);
+    } else if (cle == "mode") {
+      l.GenreUtilisateur = static_cast<uint8_t>(Entier(v, cle, 2));
+    } else if (cle == "directe") {
+      l.ConnexionDirecte = Booleen(v, cle);
+    } else if (cle == "passerelle") {
+      l.IdentifiantPasserelle = Guid(v, cle);
+    } else if (cle == "session") {
+      l.IdSession = Guid(v, cle);
+    } else if (cle == "identifiant") {
+      l.IdentUtilisateur = static_cast<uint32_t>(Entier(v, cle, std::numeric_limits<uint32_t>::max()));
+    } else if (cle == "connecte_depuis_s") {
+      u.connecteDepuisSecondes = Entier(v, cle, kConnecteDepuisMaxEssai);
+    } else if (cle == "mode_exclusif") {
+      l.ModeExclusif = Booleen(v, cle);
+    } else if (cle == "mode_exclusif_verrouille") {
+      l.ModeExclusifVerrouille = Booleen(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « utilisateurs_connectes »."_qs.arg(Nom(cle))};
+    }
+  });
+  return u;
+}
+
 // The members of the administered server's services; false for another name.
 bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenarioEssai& s) {
   if (cle == "options_dynamiques") {
@@ -346,6 +414,17 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.identite = Identite(valeur);
   } else if (cle == "authentification") {
     s.authentification = Authentification(valeur);
+  } else if (cle == "utilisateurs_connectes") {
+    if (!valeur.is_array() || valeur.size() > static_cast<size_t>(kUtilisateursConnectesMaxEssai))
+      throw Refus{u"« utilisateurs_connectes » doit être une liste d'au plus %1 lignes."_qs.arg(
+          kUtilisateursConnectesMaxEssai)};
+    for (const Json& u : valeur)
+      s.utilisateursConnectes.push_back(
+          UtilisateurConnecte(u, static_cast<uint32_t>(s.utilisateursConnectes.size()) + 1));
+  } else if (cle == "utilisateurs_connectes_generes") {
+    s.utilisateursConnectesGeneres = static_cast<int32_t>(Entier(valeur, cle, kUtilisateursConnectesMaxEssai));
+  } else if (cle == "serveur_mode_exclusif") {
+    s.serveurModeExclusif = Booleen(valeur, cle);
   } else {
     return false;
   }
@@ -424,6 +503,9 @@ bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QStrin
     const Json racine = Json::parse(texte.cbegin(), texte.cend(), surveiller, true, false);
     TScenarioEssai lu;
     Lire(racine, lu);
+    if (static_cast<int64_t>(lu.utilisateursConnectes.size()) + lu.utilisateursConnectesGeneres >
+        kUtilisateursConnectesMaxEssai)
+      throw Refus{u"plus de %1 utilisateurs connectés."_qs.arg(kUtilisateursConnectesMaxEssai)};
     scenario = std::move(lu);
     return true;
   } catch (const Refus& refus) {

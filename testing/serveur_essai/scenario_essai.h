@@ -33,6 +33,9 @@
 //     ],
 //     "identite": {"version": "ancienne", "pays": "ITALIE"},
 //                                       what the server says it is (below)
+//     "utilisateurs_connectes": [{...}], the rows of the service "infos_serveur" (below)
+//     "utilisateurs_connectes_generes": 1000,  or that many generated rows
+//     "serveur_mode_exclusif": true,    the server's exclusive-use flag it answers
 //     "authentification": {...}         the service "authentification" (below)
 //   }
 //
@@ -68,6 +71,18 @@
 //   "perte_base_utilisateurs_ms": 500       user base (8), lost that long after
 //                                           the first console's verification
 //
+// A row of "utilisateurs_connectes" (each member optional; enumerations by
+// their value names; at most kUtilisateursConnectesMaxEssai rows in all):
+//
+//   {"poste": "POSTE-12 : 10.0.0.12", "utilisateur": "Dupont", "base": "Base 2024",
+//    "espace": "...", "version": "VELMO 2024 - 2024.0.3.1",
+//    "genre_client": "GAI_Client", "statut": "AutoriseModif", "produit": "POV_VELMO",
+//    "genre_base": "GBD_BasePubliee", "mode": 0,   (0 to 2)
+//    "directe": false, "passerelle": "{GUID}",      (default: direct, null GUID)
+//    "session": "{GUID}",                          (default: SessionUtilisateurConnecteEssai(rank))
+//    "identifiant": 12, "connecte_depuis_s": 3600, (default: no connection time)
+//    "mode_exclusif": true, "mode_exclusif_verrouille": false}
+//
 // The fingerprint is EmpreinteMotDePasse (sessions/authentification_client.h)
 // of the salt and the password; a test computes it from the password it types.
 //
@@ -86,6 +101,7 @@
 // Stateless and thread-safe.
 #pragma once
 
+#include "contrats/infos_serveur_contrat.h"
 #include "foundation/base/guid.h"
 #include "testing/serveur_essai/defauts_serveur_essai.h"
 
@@ -210,6 +226,17 @@ struct TIdentiteScenarioEssai {
   QString pays;
 };
 
+// The most connected users a scenario gives or generates, and the longest
+// time since a connection (ten years, in seconds).
+inline constexpr int64_t kUtilisateursConnectesMaxEssai = 100000;
+inline constexpr int64_t kConnecteDepuisMaxEssai = 10LL * 366 * 86400;
+
+struct TUtilisateurConnecteScenarioEssai {
+  TypeAffUtilisateurConnecte ligne;
+  // Seconds before the service's creation; -1: no connection time.
+  int64_t connecteDepuisSecondes = -1;
+};
+
 struct TScenarioEssai {
   QStringList services;
   TDefautsServeurEssai defauts;
@@ -228,6 +255,9 @@ struct TScenarioEssai {
   std::vector<TAvisScenarioEssai> avis;
   TIdentiteScenarioEssai identite;
   TAuthentificationScenarioEssai authentification;
+  std::vector<TUtilisateurConnecteScenarioEssai> utilisateursConnectes;
+  int32_t utilisateursConnectesGeneres = 0;
+  bool serveurModeExclusif = false;
 };
 
 // The login of the account that the scenario lets in: the silent login's

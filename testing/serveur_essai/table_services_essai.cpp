@@ -3,6 +3,7 @@
 #include "communication/liste_proxies_services_invocables.h"
 #include "testing/serveur_essai/service_authentification_essai.h"
 #include "testing/serveur_essai/service_echo_essai.h"
+#include "testing/serveur_essai/service_infos_serveur_essai.h"
 #include "testing/serveur_essai/service_publication_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/serveur_essai/services_essai.h"
@@ -20,6 +21,10 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
       {u"journal_evenements"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceJournalEvenementsServeurEssai>(&proxies, s);
+       }},
+      {u"infos_serveur"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceInfosServeurServeurEssai>(&proxies, s);
        }},
       {u"administration"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {

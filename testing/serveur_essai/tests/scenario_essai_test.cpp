@@ -1,5 +1,7 @@
 #include "testing/serveur_essai/scenario_essai.h"
 
+#include "testing/services_serveur_administre_essai.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -316,6 +318,76 @@ TEST(ScenarioEssai, TheAuthenticationAndTheIdentity) {
       {R"({"identite": {"nom": "x"}})", "membre inconnu « nom » dans « identite »."},
       {R"({"authentification": {"utilisateurs": [)" + utilisateur + R"(, "refus": {"a": 1}}]}})",
        "imbrication trop profonde."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.toStdString());
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(u"Scénario incorrect : "_qs + QString::fromUtf8(c.raison))) << erreur.toStdString();
+  }
+}
+
+// The connected users of the service "infos_serveur": every member of a
+// row, the defaults of an empty row, and the refusals of wrong values and of
+// too many rows.
+TEST(ScenarioEssai, TheConnectedUsers) {
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"utilisateurs_connectes": [{}, {"poste": "P : 1", "utilisateur": "Dupont",
+      "base": "B", "espace": "E", "version": "V", "genre_client": "GAI_Relais", "statut": "AutoriseConsult",
+      "produit": "POV_BRELCAM", "genre_base": "GBD_BaseArchive", "mode": 2, "directe": false,
+      "passerelle": "{11111111-2222-4333-8444-555555555555}", "session": "{AAAAAAAA-2222-4333-8444-555555555555}",
+      "identifiant": 4294967295, "connecte_depuis_s": 90000, "mode_exclusif": true,
+      "mode_exclusif_verrouille": true}], "utilisateurs_connectes_generes": 99998, "serveur_mode_exclusif": true})",
+                                s, erreur))
+      << erreur.toStdString();
+  ASSERT_EQ(s.utilisateursConnectes.size(), 2u);
+  EXPECT_EQ(s.utilisateursConnectesGeneres, 99998);
+  EXPECT_TRUE(s.serveurModeExclusif);
+  const TUtilisateurConnecteScenarioEssai& vide = s.utilisateursConnectes[0];
+  EXPECT_TRUE(vide.ligne.ConnexionDirecte);
+  EXPECT_EQ(vide.ligne.IdSession, SessionUtilisateurConnecteEssai(1));
+  EXPECT_EQ(vide.connecteDepuisSecondes, -1);
+  const TUtilisateurConnecteScenarioEssai& u = s.utilisateursConnectes[1];
+  const TypeAffUtilisateurConnecte& l = u.ligne;
+  EXPECT_EQ(l.Poste, u"P : 1"_qs);
+  EXPECT_EQ(l.StrIdentite, u"Dupont"_qs);
+  EXPECT_EQ(l.StrBase, u"B"_qs);
+  EXPECT_EQ(l.Espace, u"E"_qs);
+  EXPECT_EQ(l.StrVersion, u"V"_qs);
+  EXPECT_EQ(l.GenreClient, GAI_Relais);
+  EXPECT_EQ(l.Statut, TypeStatutConnexion::AutoriseConsult);
+  EXPECT_EQ(l.Produit, POV_BRELCAM);
+  EXPECT_EQ(l.GenreBaseDemandee, TypeGenreBaseDemandee::GBD_BaseArchive);
+  EXPECT_EQ(l.GenreUtilisateur, 2);
+  EXPECT_FALSE(l.ConnexionDirecte);
+  EXPECT_EQ(l.IdentifiantPasserelle, TGUID::FromString(u"{11111111-2222-4333-8444-555555555555}"_qs));
+  EXPECT_EQ(l.IdSession, TGUID::FromString(u"{AAAAAAAA-2222-4333-8444-555555555555}"_qs));
+  EXPECT_EQ(l.IdentUtilisateur, 4294967295u);
+  EXPECT_EQ(u.connecteDepuisSecondes, 90000);
+  EXPECT_TRUE(l.ModeExclusif);
+  EXPECT_TRUE(l.ModeExclusifVerrouille);
+
+  struct Cas {
+    QByteArray texte;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {R"({"utilisateurs_connectes": {}})", "« utilisateurs_connectes » doit être une liste d'au plus 100000 lignes."},
+      {R"({"utilisateurs_connectes": [[]]})", "« utilisateurs_connectes » doit être un objet."},
+      {R"({"utilisateurs_connectes": [{"nom": "x"}]})", "membre inconnu « nom » dans « utilisateurs_connectes »."},
+      {R"({"utilisateurs_connectes": [{"poste": 1}]})", "« poste » doit être un texte."},
+      {R"({"utilisateurs_connectes": [{"genre_client": "GAI_Inconnu"}]})", "« genre_client » inconnu : « GAI_Inconnu »."},
+      {R"({"utilisateurs_connectes": [{"statut": ""}]})", "« statut » doit être un texte non vide."},
+      {R"({"utilisateurs_connectes": [{"mode": 3}]})", "« mode » doit être un entier de 0 à 2."},
+      {R"({"utilisateurs_connectes": [{"session": "1234"}]})", "« session » doit être un GUID entre accolades."},
+      {R"({"utilisateurs_connectes": [{"connecte_depuis_s": -1}]})", "« connecte_depuis_s » doit être un entier"},
+      {R"({"utilisateurs_connectes": [{"directe": "non"}]})", "« directe » doit être true ou false."},
+      {R"({"utilisateurs_connectes_generes": 100001})",
+       "« utilisateurs_connectes_generes » doit être un entier de 0 à 100000."},
+      {R"({"utilisateurs_connectes": [{}], "utilisateurs_connectes_generes": 100000})",
+       "plus de 100000 utilisateurs connectés."},
+      {R"({"serveur_mode_exclusif": 1})", "« serveur_mode_exclusif » doit être true ou false."},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.texte.toStdString());

@@ -1,8 +1,10 @@
-// The administered server's options and journal services of the test
-// server, called as the console calls them: what they answer comes from the
-// scenario, what they receive is kept in their doubles and in the file of
-// calls.
+// The administered server's options, journal, administration and
+// information services of the test server, called as the console calls
+// them: what they answer comes from the scenario, what they receive is kept
+// in their doubles and in the file of calls.
 #include "testing/serveur_essai/services_administres_essai.h"
+
+#include "testing/serveur_essai/service_infos_serveur_essai.h"
 
 #include "testing/contrats/objets_essai.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,10 +63,12 @@ TEST_F(ServicesAdministresEssaiTest, PublishedOnlyWhenTheScenarioNamesThem) {
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceASOptionsDynamiquesServeur::IID));
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceFournisseurJournalEvenements::IID));
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceAdministrationApplicatifServeur::IID));
+  EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceInfosServeur::IID));
   const TListeProxiesServicesInvocables& publies = *serveur->EnProcessus()->Interlocuteur()->GetListeProxies();
   EXPECT_EQ(EtatOptionsDynamiquesEssai(publies), nullptr);
   EXPECT_EQ(EtatJournalEvenementsEssai(publies), nullptr);
   EXPECT_EQ(AdministrationEssai(publies), nullptr);
+  EXPECT_EQ(InfosServeurEssai(publies), nullptr);
 }
 
 TEST_F(ServicesAdministresEssaiTest, TheOptionsServiceAnswersTheScenarioAndRecordsWhatItIsSent) {
@@ -159,6 +164,93 @@ TEST_F(ServicesAdministresEssaiTest, TheAdministrationServiceRecordsItsCallsAndR
                                     {u"nom"_qs, u"Serveur é"_qs},
                                     {u"descriptif"_qs, u"Salle 2"_qs}}));
   EXPECT_EQ(appels[4], (QJsonObject{{u"methode"_qs, u"GenererException"_qs}}));
+}
+
+// The information service: the rows cross the link whole; a disconnection
+// removes exactly the rows of its session; the questions carry their
+// sessions and workstations.
+TEST_F(ServicesAdministresEssaiTest, TheInformationServiceAnswersTheRowsRemovesADisconnectedSessionAndRecordsTheCalls) {
+  Demarrer(R"({"services": ["infos_serveur"], "fichier_appels": "appels.jsonl", "serveur_mode_exclusif": true,
+               "utilisateurs_connectes": [
+                 {"poste": "PC-1 : 10.0.0.1", "utilisateur": "Dupont é", "statut": "AutoriseModif",
+                  "genre_client": "GAI_Client", "produit": "POV_VELMO", "mode": 1, "connecte_depuis_s": 86400,
+                  "version": "VELMO 2024 - 2024.0.3.1", "mode_exclusif": true},
+                 {"poste": "RELAIS", "genre_client": "GAI_Relais",
+                  "passerelle": "{11111111-2222-4333-8444-555555555555}"},
+                 {"poste": "PC-3", "directe": false, "passerelle": "{11111111-2222-4333-8444-555555555555}"}]})");
+  const IPtr<IServiceInfosServeur> infos = client->Proxies().GetService<IServiceInfosServeur>();
+  const double avant = UTCEnLocal(DateTime1970 + QDateTime::currentMSecsSinceEpoch() / double(MSecsPerDay));
+  bool exclusif = false;
+  TAffUtilisateurConnecteDynArray lignes;
+  infos->GetInfosClientsConnectes(TypeFiltresAffSession{TypeFiltreAffSession::FAS_ClientExecutable}, exclusif, lignes);
+  EXPECT_TRUE(exclusif);
+  ASSERT_EQ(lignes.size(), 3u);
+  EXPECT_EQ(lignes[0].Poste, u"PC-1 : 10.0.0.1"_qs);
+  EXPECT_EQ(lignes[0].StrIdentite, u"Dupont é"_qs);
+  EXPECT_EQ(lignes[0].GenreUtilisateur, 1);
+  EXPECT_EQ(lignes[0].StrVersion, u"VELMO 2024 - 2024.0.3.1"_qs);
+  EXPECT_TRUE(lignes[0].ModeExclusif);
+  EXPECT_NEAR(lignes[0].HeureConnexion, avant - 1.0, 60.0 / 86400);
+  EXPECT_EQ(lignes[1].HeureConnexion, 0.0);
+  EXPECT_EQ(lignes[1].GenreClient, GAI_Relais);
+  EXPECT_FALSE(lignes[2].ConnexionDirecte);
+  EXPECT_EQ(lignes[2].IdentifiantPasserelle, lignes[1].IdentifiantPasserelle);
+  EXPECT_EQ(lignes[2].IdSession, SessionUtilisateurConnecteEssai(3));
+
+  infos->DeconnecterClientConnecte(lignes[1].IdSession, MDA_DeconnexionParAdministrateur);
+  infos->DemanderInfosClients(TypeSessionsClients{{lignes[0].IdSession, u"PC-1"_qs}, {lignes[2].IdSession, u"PC-3"_qs}});
+  TAffUtilisateurConnecteDynArray restantes;
+  infos->GetInfosClientsConnectes({}, exclusif, restantes);
+  ASSERT_EQ(restantes.size(), 2u);
+  EXPECT_EQ(restantes[0].IdSession, lignes[0].IdSession);
+  EXPECT_EQ(restantes[1].IdSession, lignes[2].IdSession);
+
+  const TServiceInfosServeurEssai* etat =
+      InfosServeurEssai(*serveur->EnProcessus()->Interlocuteur()->GetListeProxies());
+  ASSERT_NE(etat, nullptr);
+  EXPECT_EQ(etat->lectures, 2);
+  ASSERT_EQ(etat->deconnexions.size(), 1u);
+  EXPECT_EQ(etat->deconnexions[0].session, lignes[1].IdSession);
+  EXPECT_EQ(etat->deconnexions[0].mode, MDA_DeconnexionParAdministrateur);
+  ASSERT_EQ(etat->demandesInfos.size(), 1u);
+  EXPECT_EQ(etat->demandesInfos[0].size(), 2u);
+
+  const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
+  ASSERT_EQ(appels.size(), 4u);
+  EXPECT_EQ(appels[0], (QJsonObject{{u"methode"_qs, u"GetInfosClientsConnectes"_qs},
+                                    {u"filtres"_qs, QJsonArray{u"FAS_ClientExecutable"_qs}},
+                                    {u"lignes"_qs, 3}}));
+  EXPECT_EQ(appels[1], (QJsonObject{{u"methode"_qs, u"DeconnecterClientConnecte"_qs},
+                                    {u"session"_qs, lignes[1].IdSession.ToString()},
+                                    {u"mode"_qs, u"MDA_DeconnexionParAdministrateur"_qs}}));
+  EXPECT_EQ(appels[2],
+            (QJsonObject{{u"methode"_qs, u"DemanderInfosClients"_qs},
+                         {u"clients"_qs, QJsonArray{QJsonObject{{u"session"_qs, lignes[0].IdSession.ToString()},
+                                                                {u"poste"_qs, u"PC-1"_qs}},
+                                                    QJsonObject{{u"session"_qs, lignes[2].IdSession.ToString()},
+                                                                {u"poste"_qs, u"PC-3"_qs}}}}}));
+  EXPECT_EQ(appels[3][u"filtres"_qs], QJsonArray());
+  EXPECT_EQ(appels[3][u"lignes"_qs], 2);
+}
+
+// The information service: generated rows come first, then the scenario's;
+// a relay leads its clients.
+TEST_F(ServicesAdministresEssaiTest, TheInformationServiceGeneratesRows) {
+  Demarrer(R"({"services": ["infos_serveur"], "utilisateurs_connectes_generes": 120,
+               "utilisateurs_connectes": [{"poste": "DERNIER"}]})");
+  bool exclusif = true;
+  TAffUtilisateurConnecteDynArray lignes;
+  client->Proxies().GetService<IServiceInfosServeur>()->GetInfosClientsConnectes({}, exclusif, lignes);
+  EXPECT_FALSE(exclusif);
+  ASSERT_EQ(lignes.size(), 121u);
+  EXPECT_EQ(lignes[120].Poste, u"DERNIER"_qs);
+  EXPECT_EQ(lignes[50].GenreClient, GAI_Relais);
+  EXPECT_TRUE(lignes[50].ConnexionDirecte);
+  for (size_t i = 51; i < 60; ++i) {
+    EXPECT_FALSE(lignes[i].ConnexionDirecte) << i;
+    EXPECT_EQ(lignes[i].IdentifiantPasserelle, lignes[50].IdentifiantPasserelle) << i;
+  }
+  EXPECT_TRUE(lignes[60].ConnexionDirecte);
 }
 
 // A file of calls that cannot be opened stops the start with its reason.
