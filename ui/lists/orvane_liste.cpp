@@ -1,5 +1,6 @@
 #include "ui/lists/orvane_liste.h"
 
+#include "serialisation/registry/dictionnaire_extensions.h"
 #include "tables/index_xi.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
@@ -100,6 +101,12 @@ void TOrvaneListe::Construire() {
   setMouseTracking(true);
 
   FCouleurFond = CouleurFondPanneau();
+  {
+    IPtr<IGestionSkin> skin;
+    AppliquerJeuxCouleurs(TSingletonDictionnaireExtensions::TryGetExtension(skin) && skin
+                              ? skin->GetJeuCouleursCourant()
+                              : JeuCouleursPredefini(u"NEUTRE"_qs));
+  }
 
   // Fonts: the list font, and its ratio to the default GUI font.
   TPolice parDefaut;
@@ -1984,6 +1991,33 @@ void TOrvaneListe::AppliquerDeploiement(bool deployer, Cardinal numero, std::spa
     SetArticlesSelectionnes(numeros);
   }
   if (FPanneau) FPanneau->Deploiement(deployer, numero);
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+// --- Colours
+
+void TOrvaneListe::AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu) {
+  FJeuCouleurs = jeu;
+  const bool sombre = EstModeSombre();
+  const auto& g = NuancesDeGris();
+  const auto C = static_cast<TColor>(jeu.CouleurClaire);
+  const auto M = static_cast<TColor>(jeu.CouleurMoyen);
+  const auto F = static_cast<TColor>(jeu.CouleurFoncee);
+  const auto S = static_cast<TColor>(jeu.CouleurSombre);
+  FCouleurs = {
+      C,     M,     C,     g[4],    g[3],   F,     M,     C,     g[4],  g[3],                  // 0-9
+      sombre ? g[1] : g[7],                                                                      // 10
+      clWhite, g[7],  g[8],  g[7],    g[7],   clWhite, F,   clWhite, g[4], g[5],                  // 11-20
+      g[7],  g[8],  g[7],  clWhite, g[3],   g[3],  g[2],  clBlack, g[3], g[3],                  // 21-30
+      g[2],  clBlack,                                                                            // 31-32
+      sombre ? g[5] : g[2], sombre ? g[2] : g[5], g[4],                                          // 33-35
+      sombre ? S : FCouleurFond, sombre ? clWhite : F, sombre ? C : F,                           // 36-38
+  };
+  FCouleursEtats = sombre ? CouleursCellulesSombres : CouleursCellulesClaires;
+  update();
 }
 
 }  // namespace orvane

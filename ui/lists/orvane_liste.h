@@ -31,8 +31,10 @@
 
 #include "foundation/base/interface.h"
 #include "foundation/containers/ensemble.h"
+#include "application/gestion_skin.h"
 #include "tables/interfaceur_liste.h"
 #include "ui/drawing/canvas.h"
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/lists/hauteurs_lignes.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/persistance_colonnes.h"
@@ -45,6 +47,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -280,6 +283,22 @@ class TOrvaneListe : public QWidget {
   // The width a column needs (0 outside the columns): the panel's answer;
   // applied kept between a row height and the grid's width less one.
   virtual int32_t CalculerLargeurOptimale(int32_t col, bool appliquer);
+
+  // --- Colours
+  // The 39 painting colours and the 8 backgrounds by draw state, built from
+  // a colour set, the skin's greys and the theme at the time of the call.
+  // At construction: the skin manager's current set (NEUTRE without one).
+  static constexpr int32_t kNombreCouleurs = 39;
+  void AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu);
+  const TJeuxCouleurs& JeuCouleurs() const { return FJeuCouleurs; }
+  TColor Couleur(int32_t indice) const { return FCouleurs[static_cast<size_t>(indice)]; }
+  const TCouleursEtat& CouleursEtats() const { return FCouleursEtats; }
+  // The grid's background; entry 36 takes it only when a set is applied.
+  TColor CouleurFond() const { return FCouleurFond; }
+  void SetCouleurFond(TColor couleur) {
+    FCouleurFond = couleur;
+    update();
+  }
 
   // --- Grouped (cumul) lines
   // x are client pixels from the left of the first column. A line drawing
@@ -650,6 +669,9 @@ class TOrvaneListe : public QWidget {
   int32_t FNombreNiveaux = 0;
   double FRatioPolice = 1.0;
   TColor FCouleurFond = 0;
+  TJeuxCouleurs FJeuCouleurs;
+  std::array<TColor, kNombreCouleurs> FCouleurs{};
+  TCouleursEtat FCouleursEtats{};
   TTableInfoColonneOrdreCreation FColonnesCreation;
   TTableInfoColonneOrdonnee FColonnesOrdonnees;
   TTableInfoColonneOrdonnee FColonnesVisibles;

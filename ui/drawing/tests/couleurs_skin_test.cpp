@@ -2,7 +2,7 @@
 
 #include "application/description_theme.h"
 #include "application/options_orvane.h"
-#include "ui/drawing/tests/theme_essai.h"
+#include "testing/ecrans/theme_essai.h"
 #include "ui/drawing/polices_skin.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/drawing/fonds_etats.h"
 
 #include "application/options_orvane.h"
-#include "ui/drawing/tests/theme_essai.h"
+#include "testing/ecrans/theme_essai.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/formes_lissees.h"
 
