@@ -1,8 +1,9 @@
 // The test server reads scenario files that a user writes: any bytes must
 // give a scenario or a French refusal, never a crash, and a scenario read
 // must hold only known faults, delays, a blocking, journals, notices,
-// logins and connected users within bounds, and non-empty names, texts and
-// reasons.
+// logins, connected users and workstations within bounds, and non-empty
+// names, texts and reasons.
+#include "foundation/network/adresse_ip.h"
 #include "testing/serveur_essai/scenario_essai.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace orvane;
   using namespace orvane::test;
   const QByteArray texte(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   TScenarioEssai scenario;
@@ -56,5 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const TUtilisateurConnecteScenarioEssai& u : scenario.utilisateursConnectes)
     if (u.ligne.GenreUtilisateur > 2 || u.connecteDepuisSecondes < -1 || u.connecteDepuisSecondes > kConnecteDepuisMaxEssai)
       std::abort();
+  const TSecuriteScenarioEssai& s = scenario.securite;
+  if (s.postes.size() > static_cast<size_t>(kPostesMaxScenarioEssai) ||
+      s.datesSaturation.size() > static_cast<size_t>(kDatesMaxScenarioEssai))
+    std::abort();
+  for (const TPosteScenarioEssai& p : s.postes)
+    if (!TypeAdresseIP::EstValide(p.ip) || p.tick < 0) std::abort();
   return 0;
 }

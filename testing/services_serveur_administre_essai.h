@@ -1,12 +1,15 @@
-// The options, journal, publication and information services of an
-// administered server as the tests serve them: the options service answers
-// a scripted text and records what it receives; the journal service answers
-// scripted journals (journal k holding the events "k.0" to "k.(n-1)",
-// chained by "JOURNALSUIVANT") and records the calls; the publication
-// service keeps its settings and its in-service flag, refuses every setter
-// while in service and raises the refusals scripted for putting the base
-// into and out of service; the information service answers scripted
-// connected users, removes a disconnected one and records what it is asked.
+// The options, journal, publication, information and security services of
+// an administered server as the tests serve them: the options service
+// answers a scripted text and records what it receives; the journal service
+// answers scripted journals (journal k holding the events "k.0" to
+// "k.(n-1)", chained by "JOURNALSUIVANT") and records the calls; the
+// publication service keeps its settings and its in-service flag, refuses
+// every setter while in service and raises the refusals scripted for
+// putting the base into and out of service; the information service answers
+// scripted connected users, removes a disconnected one and records what it
+// is asked; the security service keeps the settings and entries as it
+// receives them, answers scripted workstations and saturation dates, and
+// may refuse the entries it is sent.
 //
 //   auto* options = Creer<test::TServiceOptionsDynamiquesEssai>();
 //   options->flux = u"<root/>"_qs;
@@ -17,6 +20,7 @@
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
 #include "contrats/publication_serveur_contrat.h"
+#include "contrats/securite_serveur_tcp_contrat.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
@@ -253,5 +257,87 @@ inline TAffUtilisateurConnecteDynArray UtilisateursConnectesGeneresEssai(int32_t
   }
   return lignes;
 }
+
+class TServiceSecuriteServeurTCPEssai : public TObjetInterfacable, public IServiceSecuriteServeurTCP {
+ public:
+  TServiceSecuriteServeurTCPEssai() : TObjetInterfacable(true) {}
+
+  bool GetModePasDeBlackListage() override {
+    Noter(u"GetModePasDeBlackListage"_qs);
+    return false;
+  }
+  bool GetModeBlackListageMachine() override {
+    Noter(u"GetModeBlackListageMachine"_qs);
+    return false;
+  }
+  TypeTableauIPPosteConnecte GetListePostesConnectes() override {
+    Noter(u"GetListePostesConnectes"_qs);
+    return postes;
+  }
+  TypeTableauDatesSaturation GetDatesSaturation() override {
+    Noter(u"GetDatesSaturation"_qs);
+    return dates;
+  }
+  int32_t GetNiveauSecurite() override {
+    Noter(u"GetNiveauSecurite"_qs);
+    return niveau;
+  }
+  void GetParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
+                     TypeParametreInterdictionApplication& AInterdictionApplication,
+                     TypeTableauIPBlackListage& AListeIPBlackListage) override {
+    Noter(u"GetParametres"_qs);
+    ANiveauSecurite = niveau;
+    AFiltrageDesApplications = filtrage;
+    AGererParInterdiction = parInterdiction;
+    AInterdictionApplication = interdiction;
+    AListeIPBlackListage = entrees;
+  }
+  void SetModePasDeBlackListage(bool) override { Noter(u"SetModePasDeBlackListage"_qs); }
+  void SetModeBlackListageMachine(bool) override { Noter(u"SetModeBlackListageMachine"_qs); }
+  void SetNiveauSecurite(int32_t ANiveauSecurite) override {
+    Noter(u"SetNiveauSecurite"_qs);
+    niveau = ANiveauSecurite;
+  }
+  void SetOptionsSecurite(bool AFiltrageDesApplications, bool AGererParInterdiction) override {
+    Noter(u"SetOptionsSecurite"_qs);
+    filtrage = AFiltrageDesApplications;
+    parInterdiction = AGererParInterdiction;
+  }
+  void SetInterdictionApplication(const TypeParametreInterdictionApplication& AInterdictionApplication) override {
+    Noter(u"SetInterdictionApplication"_qs);
+    interdiction = AInterdictionApplication;
+  }
+  // Refused with refusListe when it is set; the entries are then unchanged.
+  void SetListeIPBlackListage(const TypeTableauIPBlackListage& AListeIPBlackListage) override {
+    Noter(u"SetListeIPBlackListage"_qs);
+    if (!refusListe.isEmpty()) throw Exception(refusListe);
+    entrees = AListeIPBlackListage;
+  }
+  // The workstations are no longer suspended.
+  void EffacerBlackList() override {
+    Noter(u"EffacerBlackList"_qs);
+    for (TypeIPPosteConnecte& poste : postes) poste.EnBlackListe = false;
+  }
+
+  int32_t niveau = 0;
+  bool filtrage = false;
+  bool parInterdiction = false;
+  TypeParametreInterdictionApplication interdiction{};
+  TypeTableauIPBlackListage entrees;
+  TypeTableauIPPosteConnecte postes;
+  TypeTableauDatesSaturation dates;
+  QString refusListe;
+  // The methods called, in order.
+  QStringList appels;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceSecuriteServeurTCP>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  void Noter(const QString& methode) { appels << methode; }
+};
 
 }  // namespace orvane::test

@@ -1,6 +1,7 @@
 #include "testing/serveur_essai/scenario_essai.h"
 
 #include "console/persistance_infos_serveurs_administres.h"
+#include "foundation/network/adresse_ip.h"
 #include "foundation/values/versions.h"
 #include "testing/serveur_essai/table_services_essai.h"
 #include "testing/services_serveur_administre_essai.h"
@@ -396,6 +397,52 @@ TUtilisateurConnecteScenarioEssai UtilisateurConnecte(const Json& valeur, uint32
   return u;
 }
 
+TPosteScenarioEssai Poste(const Json& valeur) {
+  TPosteScenarioEssai p;
+  Objet(valeur, "postes", {"ip"}, [&p](const std::string& cle, const Json& v) {
+    if (cle == "ip") {
+      p.ip = QString::fromStdString(Texte(v, cle));
+      if (!TypeAdresseIP::EstValide(p.ip)) throw Refus{u"adresse invalide « %1 »."_qs.arg(p.ip)};
+    } else if (cle == "machine") {
+      p.machine = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "suspendu") {
+      p.suspendu = Booleen(v, cle);
+    } else if (cle == "suspensions") {
+      p.suspensions = static_cast<uint32_t>(Entier(v, cle, std::numeric_limits<uint32_t>::max()));
+    } else if (cle == "points") {
+      p.points = static_cast<uint32_t>(Entier(v, cle, std::numeric_limits<uint32_t>::max()));
+    } else if (cle == "tick") {
+      p.tick = Entier(v, cle, std::numeric_limits<int64_t>::max());
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « postes »."_qs.arg(Nom(cle))};
+    }
+  });
+  return p;
+}
+
+TSecuriteScenarioEssai Securite(const Json& valeur) {
+  TSecuriteScenarioEssai s;
+  Objet(valeur, "securite", {}, [&s](const std::string& cle, const Json& v) {
+    if (cle == "postes") {
+      if (!v.is_array() || v.size() > static_cast<size_t>(kPostesMaxScenarioEssai))
+        throw Refus{u"« postes » doit être une liste d'au plus %1 postes."_qs.arg(kPostesMaxScenarioEssai)};
+      for (const Json& p : v) s.postes.push_back(Poste(p));
+    } else if (cle == "dates_saturation") {
+      const Refus refus{u"« dates_saturation » doit être une liste d'au plus %1 nombres."_qs.arg(kDatesMaxScenarioEssai)};
+      if (!v.is_array() || v.size() > static_cast<size_t>(kDatesMaxScenarioEssai)) throw refus;
+      for (const Json& d : v) {
+        if (!d.is_number()) throw refus;
+        s.datesSaturation.push_back(d.get<double>());
+      }
+    } else if (cle == "refus_liste") {
+      s.refusListe = QString::fromStdString(Texte(v, cle));
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « securite »."_qs.arg(Nom(cle))};
+    }
+  });
+  return s;
+}
+
 // The members of the administered server's services; false for another name.
 bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenarioEssai& s) {
   if (cle == "options_dynamiques") {
@@ -425,6 +472,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.utilisateursConnectesGeneres = static_cast<int32_t>(Entier(valeur, cle, kUtilisateursConnectesMaxEssai));
   } else if (cle == "serveur_mode_exclusif") {
     s.serveurModeExclusif = Booleen(valeur, cle);
+  } else if (cle == "securite") {
+    s.securite = Securite(valeur);
   } else {
     return false;
   }

@@ -12,7 +12,12 @@
 //     "options_dynamiques": "<root/>",  the options text of the service "options_dynamiques"
 //     "journaux": [{"evenements": 300, "suivant": true}],
 //                                       the journals of the service "journal_evenements"
-//     "fichier_appels": "appels.jsonl", where those two services write the calls they receive
+//     "fichier_appels": "appels.jsonl", where those services write the calls they receive
+//     "securite": {                     the service "securite" (below)
+//       "postes": [{"ip": "192.168.1.20", "machine": "SALLE-B", "suspendu": true,
+//                   "suspensions": 2, "points": 40, "tick": 123456}],
+//       "dates_saturation": [46000.5],
+//       "refus_liste": "..."},           SetListeIPBlackListage refused with that text
 //     "notifications": [                sent to the console images, in order,
 //       {"texte": "...",                once a console has fetched the proxies;
 //        "reservee": true}              reserved (0x2000): to that console only
@@ -82,6 +87,9 @@
 //    "session": "{GUID}",                          (default: SessionUtilisateurConnecteEssai(rank))
 //    "identifiant": 12, "connecte_depuis_s": 3600, (default: no connection time)
 //    "mode_exclusif": true, "mode_exclusif_verrouille": false}
+//
+// "securite": each workstation needs "ip" (an address); the others are
+// optional and zero by default. The dates are date-times (numbers).
 //
 // The fingerprint is EmpreinteMotDePasse (sessions/authentification_client.h)
 // of the salt and the password; a test computes it from the password it types.
@@ -219,6 +227,26 @@ struct TAuthentificationScenarioEssai {
   int64_t perteBaseUtilisateursMillisecondes = -1;
 };
 
+// The most workstations and saturation dates of the service "securite".
+inline constexpr int64_t kPostesMaxScenarioEssai = 10000;
+inline constexpr int64_t kDatesMaxScenarioEssai = 10000;
+
+struct TPosteScenarioEssai {
+  QString ip;
+  QString machine;
+  bool suspendu = false;
+  uint32_t suspensions = 0;
+  uint32_t points = 0;
+  int64_t tick = 0;
+};
+
+struct TSecuriteScenarioEssai {
+  std::vector<TPosteScenarioEssai> postes;
+  std::vector<double> datesSaturation;
+  // Empty: SetListeIPBlackListage accepted.
+  QString refusListe;
+};
+
 // How the server's identity differs from the console's: version -1 older,
 // 1 newer; another country by its list name.
 struct TIdentiteScenarioEssai {
@@ -258,6 +286,7 @@ struct TScenarioEssai {
   std::vector<TUtilisateurConnecteScenarioEssai> utilisateursConnectes;
   int32_t utilisateursConnectesGeneres = 0;
   bool serveurModeExclusif = false;
+  TSecuriteScenarioEssai securite;
 };
 
 // The login of the account that the scenario lets in: the silent login's

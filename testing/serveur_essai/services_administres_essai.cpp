@@ -149,6 +149,111 @@ bool TServiceAdministrationApplicatifServeurEssai::GetInterface(const TGUID &iid
          TServiceInvocable::GetInterface(iid, objet);
 }
 
+TServiceSecuriteServeurTCPServeurEssai::TServiceSecuriteServeurTCPServeurEssai(
+    TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario)
+    : TServiceInvocable(proxies), FEtat(Creer<TServiceSecuriteServeurTCPEssai>()), FAppels(scenario) {
+  for (const TPosteScenarioEssai &p : scenario.securite.postes) {
+    TypeIPPosteConnecte poste;
+    poste.IP = TypeAdresseIP::FromString(p.ip);
+    poste.IdentifiantMachine = p.machine;
+    poste.EnBlackListe = p.suspendu;
+    poste.NombreSuspension = p.suspensions;
+    poste.PointBlackList = p.points;
+    poste.TickcountDernierEvenement = p.tick;
+    FEtat->postes.push_back(poste);
+  }
+  FEtat->dates.assign(scenario.securite.datesSaturation.begin(), scenario.securite.datesSaturation.end());
+  FEtat->refusListe = scenario.securite.refusListe;
+}
+
+bool TServiceSecuriteServeurTCPServeurEssai::GetModePasDeBlackListage() {
+  Noter(u"GetModePasDeBlackListage"_qs);
+  return FEtat->GetModePasDeBlackListage();
+}
+
+bool TServiceSecuriteServeurTCPServeurEssai::GetModeBlackListageMachine() {
+  Noter(u"GetModeBlackListageMachine"_qs);
+  return FEtat->GetModeBlackListageMachine();
+}
+
+TypeTableauIPPosteConnecte TServiceSecuriteServeurTCPServeurEssai::GetListePostesConnectes() {
+  Noter(u"GetListePostesConnectes"_qs);
+  return FEtat->GetListePostesConnectes();
+}
+
+TypeTableauDatesSaturation TServiceSecuriteServeurTCPServeurEssai::GetDatesSaturation() {
+  Noter(u"GetDatesSaturation"_qs);
+  return FEtat->GetDatesSaturation();
+}
+
+int32_t TServiceSecuriteServeurTCPServeurEssai::GetNiveauSecurite() {
+  Noter(u"GetNiveauSecurite"_qs);
+  return FEtat->GetNiveauSecurite();
+}
+
+void TServiceSecuriteServeurTCPServeurEssai::GetParametres(int32_t &ANiveauSecurite, bool &AFiltrageDesApplications,
+                                                           bool &AGererParInterdiction,
+                                                           TypeParametreInterdictionApplication &AInterdictionApplication,
+                                                           TypeTableauIPBlackListage &AListeIPBlackListage) {
+  Noter(u"GetParametres"_qs);
+  FEtat->GetParametres(ANiveauSecurite, AFiltrageDesApplications, AGererParInterdiction, AInterdictionApplication,
+                       AListeIPBlackListage);
+}
+
+void TServiceSecuriteServeurTCPServeurEssai::SetModePasDeBlackListage(bool AValeur) {
+  Noter(u"SetModePasDeBlackListage"_qs);
+  FEtat->SetModePasDeBlackListage(AValeur);
+}
+
+void TServiceSecuriteServeurTCPServeurEssai::SetModeBlackListageMachine(bool AValeur) {
+  Noter(u"SetModeBlackListageMachine"_qs);
+  FEtat->SetModeBlackListageMachine(AValeur);
+}
+
+void TServiceSecuriteServeurTCPServeurEssai::SetNiveauSecurite(int32_t ANiveauSecurite) {
+  FAppels.Noter({{u"methode"_qs, u"SetNiveauSecurite"_qs}, {u"niveau"_qs, ANiveauSecurite}});
+  FEtat->SetNiveauSecurite(ANiveauSecurite);
+}
+
+void TServiceSecuriteServeurTCPServeurEssai::SetOptionsSecurite(bool AFiltrageDesApplications,
+                                                                bool AGererParInterdiction) {
+  FAppels.Noter({{u"methode"_qs, u"SetOptionsSecurite"_qs},
+                 {u"filtrage"_qs, AFiltrageDesApplications},
+                 {u"par_interdiction"_qs, AGererParInterdiction}});
+  FEtat->SetOptionsSecurite(AFiltrageDesApplications, AGererParInterdiction);
+}
+
+void TServiceSecuriteServeurTCPServeurEssai::SetInterdictionApplication(
+    const TypeParametreInterdictionApplication &AInterdictionApplication) {
+  FAppels.Noter({{u"methode"_qs, u"SetInterdictionApplication"_qs},
+                 {u"interdiction"_qs, static_cast<qint64>(AInterdictionApplication.FValeur)}});
+  FEtat->SetInterdictionApplication(AInterdictionApplication);
+}
+
+void TServiceSecuriteServeurTCPServeurEssai::SetListeIPBlackListage(
+    const TypeTableauIPBlackListage &AListeIPBlackListage) {
+  QJsonArray entrees;
+  for (const TypeIPBlackListage &e : AListeIPBlackListage)
+    entrees.append(QJsonObject{{u"genre"_qs, static_cast<int>(e.Genre)},
+                               {u"debut"_qs, e.IPDebut.EnChaine()},
+                               {u"fin"_qs, e.IPFin.EnChaine()}});
+  FAppels.Noter({{u"methode"_qs, u"SetListeIPBlackListage"_qs}, {u"entrees"_qs, entrees}});
+  FEtat->SetListeIPBlackListage(AListeIPBlackListage);
+}
+
+void TServiceSecuriteServeurTCPServeurEssai::EffacerBlackList() {
+  Noter(u"EffacerBlackList"_qs);
+  FEtat->EffacerBlackList();
+}
+
+void TServiceSecuriteServeurTCPServeurEssai::EnregistrerProxies() {
+  EnregistrerProxy(ProxyGenerique<IServiceSecuriteServeurTCP>().get());
+}
+
+bool TServiceSecuriteServeurTCPServeurEssai::GetInterface(const TGUID &iid, void **objet) {
+  return RepondreInterfaces<IServiceSecuriteServeurTCP>(this, iid, objet) || TServiceInvocable::GetInterface(iid, objet);
+}
+
 TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies) {
   const auto *service =
       ServicePublie<IServiceASOptionsDynamiquesServeur, TServiceOptionsDynamiquesServeurEssai>(proxies);
@@ -163,6 +268,11 @@ TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesSe
 
 TServiceAdministrationApplicatifServeurEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies) {
   return ServicePublie<IServiceAdministrationApplicatifServeur, TServiceAdministrationApplicatifServeurEssai>(proxies);
+}
+
+TServiceSecuriteServeurTCPEssai *EtatSecuriteEssai(const TListeProxiesServicesInvocables &proxies) {
+  const auto *service = ServicePublie<IServiceSecuriteServeurTCP, TServiceSecuriteServeurTCPServeurEssai>(proxies);
+  return service ? &service->Etat() : nullptr;
 }
 
 }  // namespace orvane::test

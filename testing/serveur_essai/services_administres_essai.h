@@ -1,12 +1,15 @@
 // The services of an administered server as the test server publishes them
 // (scenario "services": ["options_dynamiques", "journal_evenements",
-// "administration"]).
+// "administration", "securite"]).
 // The options service answers the scenario's options text ("<root/>"
 // without one) and records what it is sent; the journal service serves the
 // scenario's journals (journal k holding the events "k.0" to "k.(n-1)").
 // Each works on a test double of testing/services_serveur_administre_essai.h,
-// which a test in process reads through EtatOptionsDynamiquesEssai and
-// EtatJournalEvenementsEssai; with the scenario's "fichier_appels", each
+// which a test in process reads through EtatOptionsDynamiquesEssai,
+// EtatJournalEvenementsEssai and EtatSecuriteEssai. The security service
+// starts from empty settings, keeps what it is sent, answers the scenario's
+// "securite" workstations and dates, and refuses the entries with its
+// "refus_liste" text. With the scenario's "fichier_appels", each
 // call is also appended to that file as one JSON line (created 0600,
 // flushed at once), which a test of the program reads:
 //
@@ -15,6 +18,11 @@
 //   {"methode":"GetJournal","categories":[…],"indice":0}
 //   {"methode":"GetExtractionJournal","descripteur":[{"tag":1,"identifiant":"…","valeur":"…"}]}
 //   {"methode":"GenererException"}
+//   {"methode":"SetListeIPBlackListage","entrees":[{"genre":3,"debut":"10.0.0.0/8","fin":""}]}
+//   {"methode":"SetNiveauSecurite","niveau":3}
+//   {"methode":"SetOptionsSecurite","filtrage":true,"par_interdiction":false}
+//   {"methode":"SetInterdictionApplication","interdiction":32}
+//   {"methode":"GetParametres"}   (and each other method by its name alone)
 //
 // A file that cannot be opened raises at the service's creation. Each frees
 // itself with its proxy. Main thread only.
@@ -24,6 +32,7 @@
 #include "contrats/administration_applicatif_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
+#include "contrats/securite_serveur_tcp_contrat.h"
 #include "testing/serveur_essai/scenario_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 
@@ -112,9 +121,44 @@ class TServiceAdministrationApplicatifServeurEssai : public TServiceInvocable,
   TFichierAppelsEssai FAppels;
 };
 
+class TServiceSecuriteServeurTCPServeurEssai : public TServiceInvocable, public IServiceSecuriteServeurTCP {
+ public:
+  TServiceSecuriteServeurTCPServeurEssai(TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario);
+
+  bool GetModePasDeBlackListage() override;
+  bool GetModeBlackListageMachine() override;
+  TypeTableauIPPosteConnecte GetListePostesConnectes() override;
+  TypeTableauDatesSaturation GetDatesSaturation() override;
+  int32_t GetNiveauSecurite() override;
+  void GetParametres(int32_t &ANiveauSecurite, bool &AFiltrageDesApplications, bool &AGererParInterdiction,
+                     TypeParametreInterdictionApplication &AInterdictionApplication,
+                     TypeTableauIPBlackListage &AListeIPBlackListage) override;
+  void SetModePasDeBlackListage(bool AValeur) override;
+  void SetModeBlackListageMachine(bool AValeur) override;
+  void SetNiveauSecurite(int32_t ANiveauSecurite) override;
+  void SetOptionsSecurite(bool AFiltrageDesApplications, bool AGererParInterdiction) override;
+  void SetInterdictionApplication(const TypeParametreInterdictionApplication &AInterdictionApplication) override;
+  void SetListeIPBlackListage(const TypeTableauIPBlackListage &AListeIPBlackListage) override;
+  void EffacerBlackList() override;
+
+  // What it holds and the calls it received.
+  TServiceSecuriteServeurTCPEssai &Etat() const { return *FEtat; }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID &iid, void **objet) override;
+
+ private:
+  void Noter(const QString &methode) { FAppels.Noter({{u"methode"_qs, methode}}); }
+
+  IPtr<TServiceSecuriteServeurTCPEssai> FEtat;
+  TFichierAppelsEssai FAppels;
+};
+
 // The double behind the service published in the list; nullptr without one.
 TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies);
 TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesServicesInvocables &proxies);
 TServiceAdministrationApplicatifServeurEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies);
+TServiceSecuriteServeurTCPEssai *EtatSecuriteEssai(const TListeProxiesServicesInvocables &proxies);
 
 }  // namespace orvane::test

@@ -30,6 +30,10 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceAdministrationApplicatifServeurEssai>(&proxies, s);
        }},
+      {u"securite"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceSecuriteServeurTCPServeurEssai>(&proxies, s);
+       }},
       {u"parametres"_qs, true,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceParametresEssai>(&proxies); }},
       {u"exceptions"_qs, true,

@@ -128,6 +128,54 @@ TEST(ScenarioEssai, TheAdministeredServerMembers) {
   }
 }
 
+// The security service's workstations, saturation dates and refusal.
+TEST(ScenarioEssai, TheSecurityMembers) {
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"services": ["securite"], "securite": {
+                                     "postes": [{"ip": "192.168.1.20", "machine": "SALLE-B", "suspendu": true,
+                                                 "suspensions": 4294967295, "points": 40, "tick": 123456},
+                                                {"ip": "fe80::1/64"}],
+                                     "dates_saturation": [46000.5, 46001], "refus_liste": "Refusé"}})",
+                                s, erreur))
+      << erreur.toStdString();
+  ASSERT_EQ(s.securite.postes.size(), 2u);
+  const TPosteScenarioEssai& p = s.securite.postes[0];
+  EXPECT_EQ(p.ip, u"192.168.1.20"_qs);
+  EXPECT_EQ(p.machine, u"SALLE-B"_qs);
+  EXPECT_TRUE(p.suspendu);
+  EXPECT_EQ(p.suspensions, 4294967295u);
+  EXPECT_EQ(p.points, 40u);
+  EXPECT_EQ(p.tick, 123456);
+  EXPECT_EQ(s.securite.postes[1].ip, u"fe80::1/64"_qs);
+  EXPECT_FALSE(s.securite.postes[1].suspendu);
+  EXPECT_EQ(s.securite.datesSaturation, (std::vector<double>{46000.5, 46001}));
+  EXPECT_EQ(s.securite.refusListe, u"Refusé"_qs);
+
+  struct Cas {
+    QByteArray texte;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {R"({"securite": []})", "« securite » doit être un objet."},
+      {R"({"securite": {"postes": [{"machine": "A"}]}})", "« postes » doit avoir « ip »."},
+      {R"({"securite": {"postes": [{"ip": "300.1.1.1"}]}})", "adresse invalide « 300.1.1.1 »."},
+      {R"({"securite": {"postes": [{"ip": "10.0.0.1", "suspensions": 4294967296}]}})",
+       "« suspensions » doit être un entier de 0 à 4294967295."},
+      {R"({"securite": {"postes": [{"ip": "10.0.0.1", "tick": -1}]}})", "« tick » doit être un entier"},
+      {R"({"securite": {"postes": [{"ip": "10.0.0.1", "port": 1}]}})", "membre inconnu « port » dans « postes »."},
+      {R"({"securite": {"dates_saturation": ["hier"]}})", "« dates_saturation » doit être une liste"},
+      {R"({"securite": {"refus_liste": ""}})", "« refus_liste » doit être un texte non vide."},
+      {R"({"securite": {"niveau": 3}})", "membre inconnu « niveau » dans « securite »."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.toStdString());
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(u"Scénario incorrect : "_qs + QString::fromUtf8(c.raison))) << erreur.toStdString();
+  }
+}
+
 // What --declarer writes in place of the server's own values.
 TEST(ScenarioEssai, TheDeclaration) {
   TScenarioEssai s;

@@ -64,11 +64,13 @@ TEST_F(ServicesAdministresEssaiTest, PublishedOnlyWhenTheScenarioNamesThem) {
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceFournisseurJournalEvenements::IID));
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceAdministrationApplicatifServeur::IID));
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceInfosServeur::IID));
+  EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceSecuriteServeurTCP::IID));
   const TListeProxiesServicesInvocables& publies = *serveur->EnProcessus()->Interlocuteur()->GetListeProxies();
   EXPECT_EQ(EtatOptionsDynamiquesEssai(publies), nullptr);
   EXPECT_EQ(EtatJournalEvenementsEssai(publies), nullptr);
   EXPECT_EQ(AdministrationEssai(publies), nullptr);
   EXPECT_EQ(InfosServeurEssai(publies), nullptr);
+  EXPECT_EQ(EtatSecuriteEssai(publies), nullptr);
 }
 
 TEST_F(ServicesAdministresEssaiTest, TheOptionsServiceAnswersTheScenarioAndRecordsWhatItIsSent) {
@@ -251,6 +253,84 @@ TEST_F(ServicesAdministresEssaiTest, TheInformationServiceGeneratesRows) {
     EXPECT_EQ(lignes[i].IdentifiantPasserelle, lignes[50].IdentifiantPasserelle) << i;
   }
   EXPECT_TRUE(lignes[60].ConnexionDirecte);
+}
+
+// The security service keeps what it is sent, answers the scenario's
+// workstations and dates, refuses the entries with the scenario's text and
+// lifts the suspensions; each call is one line of the file, in order.
+TEST_F(ServicesAdministresEssaiTest, TheSecurityServiceKeepsTheSettingsAndRecordsItsCalls) {
+  Demarrer(R"({"services": ["securite"], "fichier_appels": "appels.jsonl", "securite": {
+                 "postes": [{"ip": "192.168.1.20", "machine": "SALLE-B", "suspendu": true, "suspensions": 2,
+                             "points": 40, "tick": 123456}],
+                 "dates_saturation": [46000.5]}})");
+  const IPtr<IServiceSecuriteServeurTCP> securite = client->Proxies().GetService<IServiceSecuriteServeurTCP>();
+  TServiceSecuriteServeurTCPEssai* etat = EtatSecuriteEssai(*serveur->EnProcessus()->Interlocuteur()->GetListeProxies());
+  ASSERT_NE(etat, nullptr);
+
+  int32_t niveau = -1;
+  bool filtrage = true;
+  bool parInterdiction = true;
+  TypeParametreInterdictionApplication interdiction{7};
+  TypeTableauIPBlackListage entrees{{TypeIPBlackListage{}}};
+  securite->GetParametres(niveau, filtrage, parInterdiction, interdiction, entrees);
+  EXPECT_EQ(niveau, 0);
+  EXPECT_FALSE(filtrage);
+  EXPECT_FALSE(parInterdiction);
+  EXPECT_EQ(interdiction.FValeur, 0u);
+  EXPECT_TRUE(entrees.empty());
+
+  const TypeTableauIPBlackListage envoyees{
+      {ParametreSecurite_AdressePrivilegiee, TypeAdresseIP::FromString(u"10.0.0.0/8"), {}},
+      {ParametreSecurite_AdresseControlee, TypeAdresseIP::FromString(u"192.168.1.1"),
+       TypeAdresseIP::FromString(u"192.168.1.6")}};
+  securite->SetListeIPBlackListage(envoyees);
+  securite->SetNiveauSecurite(3);
+  securite->SetOptionsSecurite(true, false);
+  securite->SetInterdictionApplication({0x20});
+  securite->GetParametres(niveau, filtrage, parInterdiction, interdiction, entrees);
+  EXPECT_EQ(niveau, 3);
+  EXPECT_TRUE(filtrage);
+  EXPECT_FALSE(parInterdiction);
+  EXPECT_EQ(interdiction.FValeur, 0x20u);
+  ASSERT_EQ(entrees.size(), 2u);
+  EXPECT_EQ(entrees[1].IPFin.EnChaine(), u"192.168.1.6"_qs);
+
+  const TypeTableauIPPosteConnecte postes = securite->GetListePostesConnectes();
+  ASSERT_EQ(postes.size(), 1u);
+  EXPECT_EQ(postes[0].IP.EnChaine(), u"192.168.1.20"_qs);
+  EXPECT_EQ(postes[0].IdentifiantMachine, u"SALLE-B"_qs);
+  EXPECT_TRUE(postes[0].EnBlackListe);
+  EXPECT_EQ(postes[0].NombreSuspension, 2u);
+  EXPECT_EQ(postes[0].PointBlackList, 40u);
+  EXPECT_EQ(postes[0].TickcountDernierEvenement, 123456);
+  EXPECT_EQ(securite->GetDatesSaturation(), TypeTableauDatesSaturation{46000.5});
+  securite->EffacerBlackList();
+  EXPECT_FALSE(securite->GetListePostesConnectes()[0].EnBlackListe);
+
+  etat->refusListe = u"Liste refusée"_qs;
+  try {
+    securite->SetListeIPBlackListage({});
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Liste refusée"_qs);
+  }
+  EXPECT_EQ(etat->entrees.size(), 2u);
+
+  const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
+  QStringList methodes;
+  for (const QJsonObject& a : appels) methodes << a[u"methode"_qs].toString();
+  EXPECT_EQ(methodes, (QStringList{u"GetParametres"_qs, u"SetListeIPBlackListage"_qs, u"SetNiveauSecurite"_qs,
+                                   u"SetOptionsSecurite"_qs, u"SetInterdictionApplication"_qs, u"GetParametres"_qs,
+                                   u"GetListePostesConnectes"_qs, u"GetDatesSaturation"_qs, u"EffacerBlackList"_qs,
+                                   u"GetListePostesConnectes"_qs, u"SetListeIPBlackListage"_qs}));
+  EXPECT_EQ(appels[1][u"entrees"_qs],
+            (QJsonArray{QJsonObject{{u"genre"_qs, 3}, {u"debut"_qs, u"10.0.0.0/8"_qs}, {u"fin"_qs, QString()}},
+                        QJsonObject{{u"genre"_qs, 2}, {u"debut"_qs, u"192.168.1.1"_qs}, {u"fin"_qs, u"192.168.1.6"_qs}}}));
+  EXPECT_EQ(appels[2][u"niveau"_qs], 3);
+  EXPECT_EQ(appels[3], (QJsonObject{{u"methode"_qs, u"SetOptionsSecurite"_qs},
+                                    {u"filtrage"_qs, true},
+                                    {u"par_interdiction"_qs, false}}));
+  EXPECT_EQ(appels[4][u"interdiction"_qs], 0x20);
 }
 
 // A file of calls that cannot be opened stops the start with its reason.
