@@ -1,9 +1,13 @@
 #include "pages/ecrans/installation_pages.h"
 
+#include "pages/ecrans/frame_utilisateurs_connectes_as.h"
 #include "pages/installation_gestionnaires.h"
 
 namespace orvane {
 
-void InstallerPages() { InstallerGestionnairesPages(); }
+void InstallerPages() {
+  InstallerGestionnairesPages();
+  InstallerEcransUtilisateursConnectes();
+}
 
 }  // namespace orvane

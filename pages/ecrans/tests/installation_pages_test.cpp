@@ -10,10 +10,12 @@ namespace {
 // Every place that the pages fill, and what each held before.
 TEST(InstallationPages, FillsThePlacesOfItsManagersAndPages) {
   const TCreationGestionnaire publicationAvant = InstallerCreationGestionnaire(gstPublicationServeurTremline, {});
+  const TCreationInstanciateurPage utilisateursAvant = InstallerCreationInstanciateurPage(pstUtilisateursConnectes, {});
   InstallerPages();
   const TCreationGestionnaire publication = InstallerCreationGestionnaire(gstPublicationServeurTremline,
                                                                           publicationAvant);
   EXPECT_TRUE(publication);
+  EXPECT_TRUE(InstallerCreationInstanciateurPage(pstUtilisateursConnectes, utilisateursAvant));
 }
 
 }  // namespace
