@@ -7,6 +7,7 @@
 // secret each time.
 #include "bench/application.h"
 #include "bench/paire.h"
+#include "bench/programme_serveur_essai.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/attente_application.h"
 #include "sessions/donnees_annexes_session.h"
@@ -25,16 +26,6 @@ namespace {
 
 // Every start, connection and call is bounded by this delay (milliseconds).
 constexpr int kDelai = 10000;
-
-// OV_SERVEUR_ESSAI in the environment, else the program built beside this bench.
-QString ProgrammeServeurEssai() {
-  const QString chemin = qEnvironmentVariable("OV_SERVEUR_ESSAI");
-#ifdef OV_SERVEUR_ESSAI
-  return chemin.isEmpty() ? QString::fromUtf8(OV_SERVEUR_ESSAI) : chemin;
-#else
-  return chemin;
-#endif
-}
 
 void BM_LoginContreEcho(benchmark::State& etat) {
   Application();
