@@ -1,6 +1,7 @@
 #include "pages/installation_gestionnaires.h"
 
 #include "console/gestion_serveur_administre_tremline.h"
+#include "pages/gestion_cache_parametres_securite.h"
 #include "pages/gestion_publication_serveur.h"
 
 namespace orvane {
@@ -9,6 +10,7 @@ void InstallerGestionnairesPages() {
   InstallerCreationGestionnaire(gstPublicationServeurTremline, [](TGestionServeurAdministreServeurTremline* modele) {
     Creer<TGestionASPublicationServeurTremline>(modele);
   });
+  InstallerCacheParametresSecurite();
 }
 
 }  // namespace orvane

@@ -1,0 +1,425 @@
+#include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
+
+#include "console/gestion_serveur_administre_tremline.h"
+#include "pages/gestion_cache_parametres_securite.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/controls/gestion_saisies.h"
+#include "ui/controls/saisie_en_place.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+constexpr const char16_t* kNomsColonnes[] = {u"ColIP1", u"ColPrefixe", u"ColIP2"};
+constexpr int32_t kLargeurColonne = 100;
+
+QColor CouleurBGR(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+void Gras(QWidget* w, bool gras) {
+  QFont f = w->font();
+  f.setBold(gras);
+  w->setFont(f);
+}
+
+// A text drawn in bold in a cell, on the right side when wider than the cell.
+void DessinerTexte(QPainter* peintre, const QRect& rectangle, const QString& texte, const QColor& couleur,
+                   uint8_t etat) {
+  peintre->save();
+  if (etat & ecSurbrillance) peintre->fillRect(rectangle, QColor(0xCC, 0xE8, 0xFF));
+  QFont f = peintre->font();
+  f.setBold(true);
+  peintre->setFont(f);
+  peintre->setPen(couleur);
+  const QRect zone = rectangle.adjusted(2, 0, -2, 0);
+  const bool large = QFontMetrics(f).horizontalAdvance(texte) > zone.width();
+  peintre->drawText(zone, Qt::AlignVCenter | (large ? Qt::AlignRight : Qt::AlignLeft), texte);
+  peintre->restore();
+}
+
+}  // namespace
+
+// ---- TInfoColonneListeCommune ----
+
+TInfoColonneListeCommune::TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* APage, TOvSkinListe* AListe,
+                                                   const QString& ANom, int32_t ALargeur, const QString& AHint)
+    : TOvInfoColonneSuppressionDefinirColonnesAEradiquer(AListe, ANom, ALargeur, AHint), FPage(APage) {}
+
+TInfoColonneListeCommune* TInfoColonneListeCommune::CreateCol(TFicheParametreSecuriteClientServeur* APage,
+                                                              TOvSkinListe* AListe, int32_t AIndexNom,
+                                                              int32_t ALargeur, const QString& AHint) {
+  return new TInfoColonneListeCommune(APage, AListe, QString::fromUtf16(kNomsColonnes[AIndexNom]), ALargeur, AHint);
+}
+
+bool TInfoColonneListeCommune::DessinerCellule(QPainter* peintre, const QRect& rectangle, int32_t ligne,
+                                               uint8_t etat) {
+  const TypeParametreSecuriteClientServeur genre = FPage->GenreDe(Liste());
+  const int32_t colonne = Nom() == u"ColIP1"_qs ? 0 : 1;
+  DessinerTexte(peintre, rectangle, FPage->Modele()->TexteCellule(genre, colonne, ligne + 2),
+                CouleurBGR(TModeleParametreSecuriteClientServeur::CouleurGenre(genre)), etat);
+  return true;
+}
+
+QString TInfoColonneListeCommune::DessinerCelluleTitre() {
+  return Nom() == u"ColIP1"_qs ? SColonneDe.Charger() : SColonneA.Charger();
+}
+
+bool TInfoColonneListeCommune::DessinerCelluleCreation(QPainter* peintre, const QRect& rectangle) {
+  DessinerTexte(peintre, rectangle, FPage->Modele()->TexteCreation(FPage->GenreDe(Liste())), Qt::black, 0);
+  return true;
+}
+
+void TInfoColonneListeCommune::AppliquerProcedureEdition(int32_t colonne, int32_t ligne, TypeToucheDeValidation,
+                                                         bool& continuerEdition) {
+  FPage->EditerCellule(Liste(), colonne, ligne, continuerEdition);
+}
+
+// ---- TFicheParametreSecuriteClientServeur ----
+
+TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(QWidget* proprietaire)
+    : TOvSkinFrame(proprietaire) {
+  Construire();
+}
+
+TFicheParametreSecuriteClientServeur::~TFicheParametreSecuriteClientServeur() {
+  FPageControl->SurChangement = nullptr;
+  FTrackBar->disconnect(this);
+  // The journal frame and the lists go with the widgets; the model after them.
+  delete FFrameJournal;
+  FFrameJournal = nullptr;
+  for (TOvSkinListe*& liste : FListes) {
+    delete liste;
+    liste = nullptr;
+  }
+  if (FModele) FModele->Free();
+}
+
+QSlider* TFicheParametreSecuriteClientServeur::TrackBarNiveau() const { return FTrackBar; }
+
+void TFicheParametreSecuriteClientServeur::Construire() {
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  FPanelTitre = new TOvPanelTitre(this);
+  disposition->addWidget(FPanelTitre);
+  FPageControl = new TOvPageControl(this);
+  disposition->addWidget(FPageControl, 1);
+
+  FOngletAdresses = new QWidget(FPageControl);
+  auto* adresses = new QVBoxLayout(FOngletAdresses);
+  FRadioInterdire = new QRadioButton(FOngletAdresses);
+  FRadioControler = new QRadioButton(FOngletAdresses);
+  FRadioInterdire->setChecked(true);
+  FLabelInfoMode = new QLabel(FOngletAdresses);
+  FLabelInfoMode->setWordWrap(true);
+  auto* modes = new QHBoxLayout;
+  modes->addWidget(FRadioInterdire);
+  modes->addWidget(FRadioControler);
+  modes->addStretch();
+  adresses->addLayout(modes);
+  adresses->addWidget(FLabelInfoMode);
+
+  const auto creerListe = [this](TypeListeAdressesSecurite l, QWidget* parent) {
+    auto* liste = new TOvSkinListe(parent);
+    liste->SetIndexGenre(l);
+    FListes[l] = liste;
+    return liste;
+  };
+  auto* controles = new QHBoxLayout;
+  for (const TypeListeAdressesSecurite l : {lasPrivilegiees, lasControleesOuInterdites}) {
+    auto* colonne = new QVBoxLayout;
+    FLabelsListes[l] = new QLabel(FOngletAdresses);
+    Gras(FLabelsListes[l], true);
+    colonne->addWidget(FLabelsListes[l]);
+    auto* info = new QLabel(FOngletAdresses);
+    colonne->addWidget(info);
+    (l == lasPrivilegiees ? FLabelInfoPrivilegiees : FLabelInfoControlees) = info;
+    colonne->addWidget(creerListe(l, FOngletAdresses), 1);
+    controles->addLayout(colonne, 1);
+  }
+  auto* applications = new QVBoxLayout;
+  FCaseFiltrage = new QCheckBox(FOngletAdresses);
+  applications->addWidget(FCaseFiltrage);
+  FGroupeApplications = new QGroupBox(FOngletAdresses);
+  auto* groupe = new QVBoxLayout(FGroupeApplications);
+  FLabelInterdirePour = new QLabel(FGroupeApplications);
+  for (int32_t l = kPremiereListeApplication; l < kNombreListesAdressesSecurite; ++l) {
+    auto* panel = new QWidget(FGroupeApplications);
+    auto* p = new QVBoxLayout(panel);
+    p->setContentsMargins(0, 0, 0, 0);
+    FLabelsListes[l] = new QLabel(panel);
+    p->addWidget(FLabelsListes[l]);
+    p->addWidget(creerListe(static_cast<TypeListeAdressesSecurite>(l), panel), 1);
+    if (l == lasServeur) {
+      p->addWidget(FLabelInterdirePour);
+      for (int32_t c = 0; c < 4; ++c) p->addWidget(FCases[static_cast<size_t>(c)] = new QCheckBox(panel));
+    } else {
+      const int32_t c = 4 + (l - lasServeurHttp);
+      p->addWidget(FCases[static_cast<size_t>(c)] = new QCheckBox(panel));
+    }
+    FPanelsApplications[static_cast<size_t>(l - kPremiereListeApplication)] = panel;
+    groupe->addWidget(panel, 1);
+  }
+  applications->addWidget(FGroupeApplications, 1);
+  controles->addLayout(applications, 1);
+  adresses->addLayout(controles, 1);
+
+  FGroupeNiveau = new QGroupBox(FOngletAdresses);
+  auto* niveau = new QVBoxLayout(FGroupeNiveau);
+  FTrackBar = new TOvTrackBar(FGroupeNiveau);
+  FTrackBar->SetMin(kNiveauSecuriteMin);
+  FTrackBar->SetMax(kNiveauSecuriteMax);
+  FTrackBar->setPageStep(1);
+  niveau->addWidget(FTrackBar);
+  auto* libelles = new QHBoxLayout;
+  for (QLabel*& label : FLabelsNiveaux) {
+    label = new QLabel(FGroupeNiveau);
+    libelles->addWidget(label);
+  }
+  niveau->addLayout(libelles);
+  FLabelTitreNiveau = new QLabel(FGroupeNiveau);
+  Gras(FLabelTitreNiveau, true);
+  niveau->addWidget(FLabelTitreNiveau);
+  for (QLabel*& label : FLabelsDescriptions) {
+    label = new QLabel(FGroupeNiveau);
+    niveau->addWidget(label);
+  }
+  adresses->addWidget(FGroupeNiveau);
+  Gras(FRadioInterdire, true);
+  Gras(FRadioControler, true);
+  Gras(FCaseFiltrage, true);
+
+  FOngletConnexions = new QWidget(FPageControl);
+  auto* connexions = new QVBoxLayout(FOngletConnexions);
+  FPanelVoirConnexions = new QWidget(FOngletConnexions);
+  connexions->addWidget(FPanelVoirConnexions);
+  FOngletJournal = new QWidget(FPageControl);
+  auto* journal = new QVBoxLayout(FOngletJournal);
+  FPanelJournal = new QWidget(FOngletJournal);
+  new QVBoxLayout(FPanelJournal);
+  journal->addWidget(FPanelJournal);
+  FPageControl->addTab(FOngletAdresses, QString());
+  FPageControl->addTab(FOngletConnexions, QString());
+  FPageControl->addTab(FOngletJournal, QString());
+}
+
+void TFicheParametreSecuriteClientServeur::Initialiser(TGestionCacheParametresSecurite* ACache,
+                                                       IInformationApplication* AInformationApplication,
+                                                       IInterface* AIdentite1, IInterface* AIdentite2,
+                                                       uint32_t AEnsembleApplications,
+                                                       const QString& AIdentifiantAide) {
+  FModele = Creer<TModeleParametreSecuriteClientServeur>(ACache, AEnsembleApplications, AInformationApplication);
+  FModele->SetEstEnSaisie([] { return TSingletonGestionSaisies::EstEnSaisie(); });
+  FModele->SetSurMode([this] { AfficherValeurs(); });
+
+  FFrameJournal = new TFrameJournalDesEvenements(FPanelJournal);
+  FPanelJournal->layout()->addWidget(FFrameJournal);
+  FFrameJournal->Initialiser(FModele, {QString::fromUtf16(kCategorieJournalSecurite)}, {}, AInformationApplication,
+                             AIdentite1, AIdentite2);
+  InitialiserTextes(AIdentifiantAide);
+}
+
+void TFicheParametreSecuriteClientServeur::InitialiserTextes(const QString& AIdentifiantAide) {
+  FPanelTitre->SetCaption(u' ' + STitreParametresSecurite.Charger());
+  FPageControl->setTabText(0, SOngletGestionAdresses.Charger());
+  FPageControl->setTabText(1, SOngletVoirConnexions.Charger());
+  FPageControl->setTabText(2, SOngletJournalSecurite.Charger());
+  FRadioInterdire->setText(SInterdireParDefaut.Charger());
+  FRadioControler->setText(SControlerParDefaut.Charger());
+  FLabelInfoPrivilegiees->setText(SInfoPrivilegiees.Charger());
+  FCaseFiltrage->setText(SFiltrageApplications.Charger());
+  FGroupeNiveau->setTitle(SNiveauControle.Charger());
+  FLabelInterdirePour->setText(SInterdireCesAdressesPour.Charger() + u" :"_qs);
+  for (int32_t c = 0; c < kNombreCasesInterdiction; ++c)
+    FCases[static_cast<size_t>(c)]->setText(CasesInterdiction()[static_cast<size_t>(c)].Libelle->Charger());
+  const TexteRessource* niveaux[] = {&SNiveauDesactive, &SNiveauFaible, &SNiveauMoyen, &SNiveauEleve};
+  for (size_t n = 0; n < FLabelsNiveaux.size(); ++n) FLabelsNiveaux[n]->setText(niveaux[n]->Charger());
+  for (int32_t l = kPremiereListeApplication; l < kNombreListesAdressesSecurite; ++l) {
+    const auto liste = static_cast<TypeListeAdressesSecurite>(l);
+    FLabelsListes[l]->setText(FModele->LibelleListe(liste));
+    PanelApplication(liste)->setVisible(FModele->ListeVisible(liste));
+  }
+  FGroupeApplications->setVisible(FModele->ApplicationsVisibles());
+  FCaseFiltrage->setVisible(FModele->ApplicationsVisibles());
+  AfficherNiveau(3);
+  InitialiserColonnes();
+
+  // The controls' changes reach the model, which saves.
+  connect(FTrackBar, &QSlider::valueChanged, this, [this] { ChangerLeNiveauDeSecurite(); });
+  connect(FRadioInterdire, &QRadioButton::clicked, this, [this] { FModele->SetControlerParDefaut(false); });
+  connect(FRadioControler, &QRadioButton::clicked, this, [this] { FModele->SetControlerParDefaut(true); });
+  connect(FCaseFiltrage, &QCheckBox::clicked, this, [this](bool coche) { FModele->SetFiltrageApplications(coche); });
+  for (int32_t c = 0; c < kNombreCasesInterdiction; ++c)
+    connect(FCases[static_cast<size_t>(c)], &QCheckBox::clicked, this,
+            [this, c](bool coche) { FModele->SetCaseInterdiction(c, coche); });
+  FPageControl->SurChangement = [this](int32_t index) { ChangerOnglet(index); };
+
+  FModele->ChargerParametres();
+  AfficherValeurs();
+  FModele->SetSurModification([this] { FModele->SurModificationDonnees(); });
+  FPageControl->setCurrentWidget(FOngletAdresses);
+  Actualiser();
+  FPanelTitre->SetIdentifiantAide(AIdentifiantAide);
+}
+
+void TFicheParametreSecuriteClientServeur::InitialiserColonnes() {
+  for (TOvSkinListe* liste : FListes) {
+    liste->SetVelmoOptions(AvecCreation | AvecSuppression | AvecModification);
+    liste->SetLibelleCreationLong(u"< "_qs + SNouvelleAdresse.Charger() + u" >"_qs);
+    TInfoColonneListeCommune::CreateCol(this, liste, 0, kLargeurColonne, SAideColonneDebut.Charger());
+    TInfoColonneListeCommune::CreateCol(this, liste, 2, kLargeurColonne, SAideColonneFin.Charger());
+    Gras(liste->horizontalHeader(), true);
+    liste->SurCreation = [](TOvSkinListe* l) { l->ActionEdition(-1, 0); };
+    liste->SurSuppression = [this](TOvSkinListe* l) {
+      const int32_t ligne = l->LigneSelectionnee();
+      if (ligne >= 0) FModele->Supprimer(GenreDe(l), ligne + 2);
+    };
+    liste->SurContinuerEdition = [](TOvSkinListe*, int32_t, int32_t, TypeToucheDeValidation touche,
+                                    int32_t& decalage) {
+      decalage = touche == tvRetour || touche == tvFlecheDroite ? 1 : touche == tvFlecheGauche ? -1 : 0;
+    };
+    liste->SurSelection = [this, liste] {
+      const int32_t ligne = liste->LigneSelectionnee();
+      liste->SetTexteDrag(ligne >= 0 ? FModele->TexteFantome(GenreDe(liste), ligne + 2) : QString());
+    };
+  }
+}
+
+TypeParametreSecuriteClientServeur TFicheParametreSecuriteClientServeur::GenreDe(TOvSkinListe* AListe) const {
+  return FModele->GenreListe(static_cast<TypeListeAdressesSecurite>(AListe->IndexGenre()));
+}
+
+void TFicheParametreSecuriteClientServeur::EditerCellule(TOvSkinListe* AListe, int32_t AColonne, int32_t ALigne,
+                                                         bool& AContinuer) {
+  AContinuer = false;
+  const TypeParametreSecuriteClientServeur genre = GenreDe(AListe);
+  QString texte;
+  int32_t longueur = 0;
+  FModele->DebuterEdition(genre, AColonne, ALigne + 2, texte, longueur);
+  AListe->viewport()->update();
+  TypeToucheDeValidation touche = tvAucune;
+  if (!SaisirTexteDansListe(AListe, AColonne, ALigne, longueur, true, false, ValidationSaisieEnchainee, touche, texte)) {
+    FModele->AbandonnerEdition();
+    AListe->viewport()->update();
+    return;
+  }
+  const auto resultat = FModele->ValiderEdition(genre, AColonne, texte);
+  if (resultat == TModeleParametreSecuriteClientServeur::reEnregistree) {
+    AjusterNombreLignes();
+    AListe->SelectionnerLigne(FModele->LigneCourante() - 2);
+  }
+  AListe->viewport()->update();
+  AContinuer = FModele->EditionEnCours();
+}
+
+void TFicheParametreSecuriteClientServeur::AfficherValeurs() {
+  {
+    const QSignalBlocker bloqueur(FTrackBar);
+    FTrackBar->SetPosition(FModele->Niveau());
+  }
+  AfficherNiveau(FModele->Niveau());
+  for (int32_t c = 0; c < kNombreCasesInterdiction; ++c)
+    FCases[static_cast<size_t>(c)]->setChecked(FModele->CaseInterdiction(c));
+  FCaseFiltrage->setChecked(FModele->FiltrageApplications());
+  FRadioControler->setChecked(FModele->ControlerParDefaut());
+  FRadioInterdire->setChecked(!FModele->ControlerParDefaut());
+  ActualiserMode();
+}
+
+void TFicheParametreSecuriteClientServeur::ActualiserMode() {
+  const bool filtrage = FCaseFiltrage->isChecked();
+  for (int32_t l = kPremiereListeApplication; l < kNombreListesAdressesSecurite; ++l) {
+    FListes[l]->setEnabled(filtrage);
+    FLabelsListes[l]->setEnabled(filtrage);
+  }
+  for (QCheckBox* c : FCases) c->setEnabled(filtrage);
+  FLabelInterdirePour->setEnabled(filtrage);
+  const bool interdire = FRadioInterdire->isChecked();
+  FLabelInfoMode->setText(interdire ? SInfoModeInterdire.Charger() : SInfoModeControler.Charger());
+  FLabelsListes[lasPrivilegiees]->setText(FModele->LibelleListe(lasPrivilegiees));
+  FLabelsListes[lasControleesOuInterdites]->setText(FModele->LibelleListe(lasControleesOuInterdites));
+  FLabelInfoControlees->setText(interdire ? SInfoControlees.Charger() : SInfoInterdites.Charger());
+  AjusterNombreLignes();
+}
+
+void TFicheParametreSecuriteClientServeur::AjusterNombreLignes() {
+  FModele->TerminerEdition();
+  for (TOvSkinListe* liste : FListes) {
+    liste->SetNombreLignes(FModele->NombreLignes(GenreDe(liste)) - 2);
+    liste->viewport()->update();
+  }
+}
+
+void TFicheParametreSecuriteClientServeur::AfficherNiveau(int32_t ANiveau) {
+  for (QLabel* label : FLabelsNiveaux) Gras(label, false);
+  FLabelsNiveaux[0]->setStyleSheet(ANiveau == 1 ? u"color: #FF0000"_qs : u"color: #000000"_qs);
+  if (ANiveau < kNiveauSecuriteMin || ANiveau > kNiveauSecuriteMax) return;
+  const TypeDescriptionNiveauSecurite d = DescriptionNiveauSecurite(ANiveau);
+  FLabelTitreNiveau->setText(d.Titre);
+  for (size_t i = 0; i < FLabelsDescriptions.size(); ++i) FLabelsDescriptions[i]->setText(d.Descriptions[i]);
+  Gras(FLabelsNiveaux[static_cast<size_t>(ANiveau - 1)], true);
+}
+
+void TFicheParametreSecuriteClientServeur::ChangerLeNiveauDeSecurite() {
+  AfficherNiveau(FTrackBar->Position());
+  FModele->ChangerLeNiveauDeSecurite(FTrackBar->Position());
+}
+
+void TFicheParametreSecuriteClientServeur::ChangerOnglet(int32_t AIndex) {
+  const bool adresses = FPageControl->widget(AIndex) == FOngletAdresses;
+  if (TOvBoutonTitre* aide = FPanelTitre->BoutonAideControle()) aide->setVisible(adresses);
+  FGroupeNiveau->setVisible(adresses);
+  FPanelTitre->update();
+}
+
+void TFicheParametreSecuriteClientServeur::PanneauControleSurViderListeIPSuspendues() {
+  if (TGestionCacheParametresSecurite* cache = FModele->Cache()) cache->EffacerListeNoire();
+}
+
+// ---- TFicheParametreSecuriteClientServeurAS ----
+
+TFicheParametreSecuriteClientServeurAS::TFicheParametreSecuriteClientServeurAS(
+    QWidget* proprietaire, TGestionServeurAdministre* AEntite, IInterface* AIdentite1, IInterface* AIdentite2,
+    uint32_t AEnsembleApplications, const QString& AIdentifiantAide)
+    : TFicheParametreSecuriteClientServeur(proprietaire), FEntite(AEntite) {
+  Initialiser(AEntite->GetObjet<TGestionCacheParametresSecurite>(), AEntite->InformationApplication(), AIdentite1,
+              AIdentite2, AEnsembleApplications, AIdentifiantAide);
+  FEntite->AbonnerActualisation(Modele(), false);
+}
+
+TFicheParametreSecuriteClientServeurAS::~TFicheParametreSecuriteClientServeurAS() {
+  FEntite->DesabonnerActualisation(Modele(), false);
+}
+
+// ---- TInstanciateurFrameParametreSecuriteClientServeurAS ----
+
+TInstanciateurFrameParametreSecuriteClientServeurAS::TInstanciateurFrameParametreSecuriteClientServeurAS(
+    TGestionServeurAdministre* AServeur, IInterface* AIdentite1, IInterface* AIdentite2,
+    uint32_t AEnsembleApplications, const QString& AIdentifiantAide)
+    : TInstanciateurFrameAS(AServeur),
+      FIdentite1(AIdentite1),
+      FIdentite2(AIdentite2),
+      FEnsembleApplications(AEnsembleApplications),
+      FIdentifiantAide(AIdentifiantAide) {}
+
+QWidget* TInstanciateurFrameParametreSecuriteClientServeurAS::CreerFrame(QWidget* proprietaire) {
+  return new TFicheParametreSecuriteClientServeurAS(proprietaire, EntiteEn<TGestionServeurAdministre>(),
+                                                    FIdentite1.get(), FIdentite2.get(), FEnsembleApplications,
+                                                    FIdentifiantAide);
+}
+
+void InstallerEcransParametresSecurite() {
+  InstallerCacheParametresSecurite();
+  InstallerCreationInstanciateurPage(pstParametresSecurite, [](TGestionServeurAdministreServeurTremline* modele) {
+    return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameParametreSecuriteClientServeurAS>(
+        modele, modele->SessionsClientsHttp(), modele->AttentePages(),
+        static_cast<uint32_t>(modele->OptionsPageSecurite()), QString::fromUtf16(kAideParametresSecurite)));
+  });
+}
+
+}  // namespace orvane

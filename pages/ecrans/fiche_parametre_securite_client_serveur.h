@@ -1,0 +1,195 @@
+// The client-server security page (TFicheParametreSecuriteClientServeur):
+// three tabs, "Gestion des adresses" (the default rule, the seven address
+// lists, the application filtering with its interdiction boxes, the level's
+// track bar and its descriptions), "Voir les connexions" (the control
+// panel's place, empty for now) and "Journal des évènements de sécurité"
+// (the journal frame over the server's security journal). The widgets
+// mirror TModeleParametreSecuriteClientServeur, which loads and sends the
+// settings; every change is sent at once, there is no validate button.
+//
+// TFicheParametreSecuriteClientServeurAS is the page of an administered
+// server, made by TInstanciateurFrameParametreSecuriteClientServeurAS and
+// refreshed with the server's normal list:
+//
+//   InstallerEcransParametresSecurite();   // the server models' places, before the console runs
+//
+// Main thread only.
+#pragma once
+
+#include "console/affichage_as.h"
+#include "console/journal_evenements/ecrans/frame_journal_evenements.h"
+#include "pages/modele_parametre_securite_client_serveur.h"
+#include "ui/forms/cadre.h"
+#include "ui/forms/fiche_skin.h"
+#include "ui/forms/panel_titre.h"
+#include "ui/lists/skin_liste.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <array>
+#include <cstdint>
+
+namespace orvane {
+
+class TFicheParametreSecuriteClientServeur;
+class TGestionServeurAdministre;
+class TGestionCacheParametresSecurite;
+class TOvTrackBar;
+
+// The help identifier of the page.
+inline constexpr char16_t kAideParametresSecurite[] = u"MFicheParametresSecurite";
+
+// One column of one of the lists: its cells, title and creation row drawn
+// by the page, its edit handed to the page with the list's index.
+class TInfoColonneListeCommune : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
+ public:
+  // AIndexNom: 0 "ColIP1", 1 "ColPrefixe", 2 "ColIP2".
+  static TInfoColonneListeCommune* CreateCol(TFicheParametreSecuriteClientServeur* APage, TOvSkinListe* AListe,
+                                             int32_t AIndexNom, int32_t ALargeur, const QString& AHint);
+
+  bool DessinerCellule(QPainter* peintre, const QRect& rectangle, int32_t ligne, uint8_t etat) override;
+  QString DessinerCelluleTitre() override;
+  bool DessinerCelluleCreation(QPainter* peintre, const QRect& rectangle) override;
+  void AppliquerProcedureEdition(int32_t colonne, int32_t ligne, TypeToucheDeValidation touche,
+                                 bool& continuerEdition) override;
+
+ private:
+  TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* APage, TOvSkinListe* AListe, const QString& ANom,
+                           int32_t ALargeur, const QString& AHint);
+  TFicheParametreSecuriteClientServeur* FPage;
+};
+
+class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
+ public:
+  explicit TFicheParametreSecuriteClientServeur(QWidget* proprietaire = nullptr);
+  ~TFicheParametreSecuriteClientServeur() override;
+
+  // Once, right after construction: the model over the cache, the control
+  // panel's place, the journal frame (category "SECURITE", no descriptor),
+  // the texts, the load, and the save as the modification handler.
+  void Initialiser(TGestionCacheParametresSecurite* ACache, IInformationApplication* AInformationApplication,
+                   IInterface* AIdentite1, IInterface* AIdentite2, uint32_t AEnsembleApplications,
+                   const QString& AIdentifiantAide);
+
+ protected:
+  // The frame's creation hook stays reachable beside the set-up above.
+  using TOvSkinFrame::Initialiser;
+
+ public:
+  // Reloads and shows the settings unless an input is in progress.
+  void Actualiser() { FModele->Actualiser(); }
+  // Shows the model's values: the controls, the mode texts, the lists.
+  void AfficherValeurs();
+  void ActualiserMode();
+  void AjusterNombreLignes();
+
+  TModeleParametreSecuriteClientServeur* Modele() const { return FModele; }
+  TOvPanelTitre* PanelTitre() const { return FPanelTitre; }
+  TOvPageControl* PageControl() const { return FPageControl; }
+  QRadioButton* RadioInterdireParDefaut() const { return FRadioInterdire; }
+  QRadioButton* RadioControlerParDefaut() const { return FRadioControler; }
+  QLabel* LabelInfoFonctionnementMode() const { return FLabelInfoMode; }
+  QLabel* LabelListe(TypeListeAdressesSecurite AListe) const { return FLabelsListes[AListe]; }
+  QLabel* LabelInfoControlees() const { return FLabelInfoControlees; }
+  TOvSkinListe* Liste(TypeListeAdressesSecurite AListe) const { return FListes[AListe]; }
+  QWidget* PanelApplication(TypeListeAdressesSecurite AListe) const { return FPanelsApplications[AListe - kPremiereListeApplication]; }
+  QCheckBox* CaseFiltrage() const { return FCaseFiltrage; }
+  QGroupBox* GroupeApplications() const { return FGroupeApplications; }
+  QCheckBox* CaseInterdiction(int32_t ACase) const { return FCases[static_cast<size_t>(ACase)]; }
+  QGroupBox* GroupeNiveau() const { return FGroupeNiveau; }
+  QSlider* TrackBarNiveau() const;
+  QLabel* LabelNiveau(int32_t ANiveau) const { return FLabelsNiveaux[static_cast<size_t>(ANiveau - 1)]; }
+  QLabel* LabelTitreNiveau() const { return FLabelTitreNiveau; }
+  QLabel* LabelDescription(int32_t i) const { return FLabelsDescriptions[static_cast<size_t>(i)]; }
+  QWidget* PanelVoirLesConnexions() const { return FPanelVoirConnexions; }
+  TFrameJournalDesEvenements* FrameJournal() const { return FFrameJournal; }
+
+ protected:
+  // The lists' handlers, called by their columns.
+  friend class TInfoColonneListeCommune;
+  TypeParametreSecuriteClientServeur GenreDe(TOvSkinListe* AListe) const;
+  void EditerCellule(TOvSkinListe* AListe, int32_t AColonne, int32_t ALigne, bool& AContinuer);
+
+ private:
+  void Construire();
+  void InitialiserTextes(const QString& AIdentifiantAide);
+  void InitialiserColonnes();
+  void ChangerLeNiveauDeSecurite();
+  void AfficherNiveau(int32_t ANiveau);
+  void ChangerOnglet(int32_t AIndex);
+  // The panel's two events, empty until the control panel comes.
+  void PanneauControleSurRafraichir() {}
+  void PanneauControleSurViderListeIPSuspendues();
+
+  TModeleParametreSecuriteClientServeur* FModele = nullptr;
+  TOvPanelTitre* FPanelTitre;
+  TOvPageControl* FPageControl;
+  QWidget* FOngletAdresses;
+  QWidget* FOngletConnexions;
+  QWidget* FOngletJournal;
+  QRadioButton* FRadioInterdire;
+  QRadioButton* FRadioControler;
+  QLabel* FLabelInfoMode;
+  QLabel* FLabelInfoPrivilegiees;
+  QLabel* FLabelInfoControlees;
+  std::array<QLabel*, kNombreListesAdressesSecurite> FLabelsListes{};
+  std::array<TOvSkinListe*, kNombreListesAdressesSecurite> FListes{};
+  std::array<QWidget*, kNombreListesAdressesSecurite - kPremiereListeApplication> FPanelsApplications{};
+  QCheckBox* FCaseFiltrage;
+  QGroupBox* FGroupeApplications;
+  QLabel* FLabelInterdirePour;
+  std::array<QCheckBox*, kNombreCasesInterdiction> FCases{};
+  QGroupBox* FGroupeNiveau;
+  TOvTrackBar* FTrackBar;
+  std::array<QLabel*, 4> FLabelsNiveaux{};
+  QLabel* FLabelTitreNiveau;
+  std::array<QLabel*, 3> FLabelsDescriptions{};
+  QWidget* FPanelVoirConnexions;
+  QWidget* FPanelJournal;
+  TFrameJournalDesEvenements* FFrameJournal = nullptr;
+};
+
+// The page of an administered server: the model over the cache registered
+// on the server, refreshed with the server's normal list while it lives.
+class TFicheParametreSecuriteClientServeurAS : public TFicheParametreSecuriteClientServeur {
+ public:
+  TFicheParametreSecuriteClientServeurAS(QWidget* proprietaire, TGestionServeurAdministre* AEntite,
+                                         IInterface* AIdentite1, IInterface* AIdentite2,
+                                         uint32_t AEnsembleApplications, const QString& AIdentifiantAide);
+  ~TFicheParametreSecuriteClientServeurAS() override;
+
+  TGestionServeurAdministre* Entite() const { return FEntite; }
+
+ private:
+  TGestionServeurAdministre* FEntite;
+};
+
+class TInstanciateurFrameParametreSecuriteClientServeurAS : public TInstanciateurFrameAS {
+ public:
+  TInstanciateurFrameParametreSecuriteClientServeurAS(TGestionServeurAdministre* AServeur, IInterface* AIdentite1,
+                                                      IInterface* AIdentite2, uint32_t AEnsembleApplications,
+                                                      const QString& AIdentifiantAide);
+
+  // The page for the server; another entity raises EInvalidCast.
+  QWidget* CreerFrame(QWidget* proprietaire) override;
+
+  uint32_t EnsembleApplications() const { return FEnsembleApplications; }
+  const QString& IdentifiantAide() const { return FIdentifiantAide; }
+
+ private:
+  IPtr<IInterface> FIdentite1;
+  IPtr<IInterface> FIdentite2;
+  uint32_t FEnsembleApplications;
+  QString FIdentifiantAide;
+};
+
+// The product-family models' places of the security page: the cache (kinds
+// 2) and the page's factory (the model's OptionsPageSecurite as the
+// application set, "MFicheParametresSecurite").
+void InstallerEcransParametresSecurite();
+
+}  // namespace orvane

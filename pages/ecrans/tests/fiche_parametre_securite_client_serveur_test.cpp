@@ -1,0 +1,213 @@
+// The security page of a product server logged in on the test server, in
+// process and as the program: what it shows once loaded (nothing sent),
+// one change on screen and the calls it makes, a refused save with its
+// message and the page reloaded as the server holds it, and the journal
+// tab over the server's "SECURITE" journal.
+#include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
+
+#include "application/document_information.h"
+#include "application/gestion_traitement_differe.h"
+#include "application/information_application.h"
+#include "application/objet_affichage.h"
+#include "console/gestion_serveur_administre_velmo.h"
+#include "console/instanciateur_point_dattache.h"
+#include "console/instanciateurs_serveur_velmo.h"
+#include "foundation/systeme/attente_application.h"
+#include "pages/gestion_cache_parametres_securite.h"
+#include "testing/application_essai.h"
+#include "testing/condition_essai.h"
+#include "testing/dialogues_authentification_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// The scenario's user, its password's fingerprint and the services of the page.
+QByteArray Scenario(bool refus) {
+  return QByteArray(R"({"services": ["authentification", "securite", "journal_evenements"],
+    "fichier_appels": "appels.jsonl",
+    "journaux": [{"evenements": 3, "suivant": false}],)") +
+         (refus ? R"("securite": {"refus_liste": "Liste refusée par le serveur"},)" : "") +
+         R"("authentification": {"utilisateurs": [{"login": "admin", "alea": "568974b0767ec539",
+       "empreinte": "45CFCAE1CD2F32ABC20CCF0E5C0A17CAAF78B1A41B07DB9BEA6E6A2AC1127920", "identifiant": 1}]}})";
+}
+
+const QStringList kMethodesSecurite = {
+    u"GetModePasDeBlackListage"_qs, u"GetModeBlackListageMachine"_qs, u"GetListePostesConnectes"_qs,
+    u"GetDatesSaturation"_qs,       u"GetNiveauSecurite"_qs,          u"GetParametres"_qs,
+    u"SetModePasDeBlackListage"_qs, u"SetModeBlackListageMachine"_qs, u"SetNiveauSecurite"_qs,
+    u"SetOptionsSecurite"_qs,       u"SetInterdictionApplication"_qs, u"SetListeIPBlackListage"_qs,
+    u"EffacerBlackList"_qs};
+
+// The journal's calls to GetJournal, their categories.
+QList<QJsonValue> CategoriesJournal(const test::TServeurEssaiPourTest& serveur) {
+  QFile f(serveur.Chemin(u"appels.jsonl"_qs));
+  QList<QJsonValue> categories;
+  if (!f.open(QIODevice::ReadOnly)) return categories;
+  for (const QByteArray& ligne : f.readAll().split('\n')) {
+    const QJsonObject appel = QJsonDocument::fromJson(ligne).object();
+    if (appel[u"methode"_qs].toString() == u"GetJournal"_qs) categories << appel[u"categories"_qs];
+  }
+  return categories;
+}
+
+// The security service's calls, by method, in order.
+QStringList AppelsSecurite(const test::TServeurEssaiPourTest& serveur, std::vector<QJsonObject>* lignes = nullptr) {
+  QFile f(serveur.Chemin(u"appels.jsonl"_qs));
+  QStringList methodes;
+  if (!f.open(QIODevice::ReadOnly)) return methodes;
+  for (const QByteArray& ligne : f.readAll().split('\n')) {
+    const QJsonObject appel = QJsonDocument::fromJson(ligne).object();
+    const QString methode = appel[u"methode"_qs].toString();
+    // The security service's methods only (not the login's nor the journal's).
+    if (!kMethodesSecurite.contains(methode)) continue;
+    methodes << methode;
+    if (lignes) lignes->push_back(appel);
+  }
+  return methodes;
+}
+
+class FicheParametreSecurite : public testing::Test {
+ protected:
+  FicheParametreSecurite() {
+    test::DeclarerMetaInfosServeurEssai();
+    InstallerEcransParametresSecurite();
+    identite_ = Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
+                                               InfosVersionExecutable(), win64, FRANCE, SEN_Aucune);
+    traitements_ = Creer<TGestionTraitementDiffere>();
+    fabrique_ = Creer<TInstanciateurGestionServeurAdministreServeurVelmo>(
+        nullptr, attente_.get(), ConstruireDocumentInformation(identite_.get()), nullptr, nullptr, traitements_.get(),
+        identite_.get(), nullptr);
+  }
+  ~FicheParametreSecurite() override {
+    InstallerCreationGestionnaire(gstCacheParametresSecurite, {});
+    InstallerCreationInstanciateurPage(pstParametresSecurite, {});
+    traitements_->Vider();
+  }
+
+  // A model of the server over TCP, connected and logged in.
+  IPtr<TGestionServeurAdministreSignale> ModeleConnecte(const test::TServeurEssaiPourTest& serveur) {
+    const IPtr<IInstanciateurPointDAttache> tcp(Creer<TInstanciateurPointDAttacheSocket>(
+        TypeAdresseWinsock{}, u"127.0.0.1"_qs, QString::number(serveur.Port())));
+    IPtr<TGestionServeurAdministreSignale> modele = fabrique_->Instancier(tcp.get(), QString());
+    EXPECT_TRUE(test::AttendreCondition(attente_.get(), [&] { return modele->EstConnecte(); }, 10000))
+        << modele->DerniereErreur().toStdString();
+    test::TDialoguesAuthentificationEssai dialogues;
+    dialogues->Identifications = {{u"admin"_qs, u"Velmo-essai"_qs}};
+    EXPECT_TRUE(modele->Deverrouiller());
+    return modele;
+  }
+
+  IPtr<IAttente> attente_ = Creer<TAttenteApplicationSansFenetre>();
+  IPtr<IInformationApplication> identite_;
+  IPtr<TGestionTraitementDiffere> traitements_;
+  IPtr<IInstanciateurGestionServeurAdministre> fabrique_;
+};
+
+TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
+  for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
+    for (const bool refus : {false, true}) {
+      SCOPED_TRACE(testing::Message() << test::NomLancementServeurEssai(lancement) << (refus ? " refus" : ""));
+      test::TServeurEssaiPourTest serveur(lancement, attente_.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+      QString erreur;
+      ASSERT_TRUE(serveur.Demarrer(Scenario(refus), erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
+      IPtr<TGestionServeurAdministreSignale> modele = ModeleConnecte(serveur);
+      ASSERT_NE(modele->GetObjet<TGestionCacheParametresSecurite>(), nullptr);
+      auto* page = dynamic_cast<TOngletAS*>(modele->CollectionAffichage()->GetItemFromID(u"PARAMETRESSECURITE"_qs));
+      ASSERT_NE(page, nullptr);
+      auto* instanciateur = dynamic_cast<TInstanciateurFrameParametreSecuriteClientServeurAS*>(page->Instanciateur());
+      ASSERT_NE(instanciateur, nullptr);
+      EXPECT_EQ(instanciateur->EnsembleApplications(), 1u << GAI_Relais);
+      EXPECT_EQ(instanciateur->IdentifiantAide(), u"MFicheParametresSecurite"_qs);
+
+      test::TMessagesProgramme messages;
+      QWidget proprietaire;
+      std::unique_ptr<QWidget> frame(instanciateur->CreerFrame(&proprietaire));
+      auto* fiche = dynamic_cast<TFicheParametreSecuriteClientServeurAS*>(frame.get());
+      ASSERT_NE(fiche, nullptr);
+      EXPECT_EQ(fiche->PanelTitre()->Caption(), u" Paramètres de sécurité"_qs);
+      EXPECT_EQ(fiche->PageControl()->tabText(0), u"Gestion des adresses"_qs);
+      EXPECT_EQ(fiche->PageControl()->tabText(1), u"Voir les connexions"_qs);
+      EXPECT_EQ(fiche->PageControl()->tabText(2), u"Journal des évènements de sécurité"_qs);
+      EXPECT_TRUE(fiche->RadioInterdireParDefaut()->isChecked());
+      EXPECT_EQ(fiche->LabelListe(lasControleesOuInterdites)->text(), u"Adresses contrôlées"_qs);
+      EXPECT_FALSE(fiche->PanelApplication(lasServeur)->isVisibleTo(fiche));
+      EXPECT_TRUE(fiche->PanelApplication(lasRelais)->isVisibleTo(fiche));
+      EXPECT_TRUE(fiche->LabelListe(lasRelais)->text().startsWith(u"Connecter le relais "_qs));
+      // Loaded from the empty settings: the track bar at its lowest, "Désactivé" in red.
+      EXPECT_EQ(fiche->TrackBarNiveau()->value(), 1);
+      EXPECT_EQ(fiche->LabelTitreNiveau()->text(), u"Désactivé"_qs);
+      EXPECT_TRUE(fiche->LabelNiveau(1)->font().bold());
+      EXPECT_TRUE(fiche->LabelNiveau(1)->styleSheet().contains(u"#FF0000"_qs));
+      // The load, then the refresh that ends the set-up: nothing sent.
+      const QStringList chargement = {u"GetParametres"_qs, u"GetParametres"_qs};
+      EXPECT_EQ(AppelsSecurite(serveur), chargement);
+      EXPECT_FALSE(fiche->Liste(lasRelais)->isEnabled());
+
+      // The filtering turned on: the whole settings go.
+      fiche->CaseFiltrage()->click();
+      std::vector<QJsonObject> lignes;
+      if (!refus) {
+        // Then the relay's list forbidden to the client.
+        fiche->CaseInterdiction(5)->click();
+        const QStringList sauvegarde = {u"SetListeIPBlackListage"_qs, u"SetNiveauSecurite"_qs,
+                                        u"SetOptionsSecurite"_qs,     u"SetInterdictionApplication"_qs,
+                                        u"GetParametres"_qs,          u"GetListePostesConnectes"_qs,
+                                        u"GetDatesSaturation"_qs};
+        EXPECT_EQ(AppelsSecurite(serveur, &lignes), chargement + sauvegarde + sauvegarde);
+        ASSERT_EQ(lignes.size(), 16u);
+        EXPECT_EQ(lignes[3][u"niveau"_qs], 1);
+        EXPECT_EQ(lignes[4], (QJsonObject{{u"methode"_qs, u"SetOptionsSecurite"_qs},
+                                          {u"filtrage"_qs, true},
+                                          {u"par_interdiction"_qs, false}}));
+        EXPECT_EQ(lignes[5][u"interdiction"_qs], 0);
+        EXPECT_EQ(lignes[12][u"interdiction"_qs], 0x20);
+        EXPECT_EQ(lignes[9][u"entrees"_qs], QJsonArray());
+        EXPECT_TRUE(fiche->CaseInterdiction(5)->isChecked());
+        EXPECT_TRUE(fiche->Liste(lasRelais)->isEnabled());
+        EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
+      } else {
+        // The refusal is shown, then the page shows what the server holds.
+        EXPECT_EQ(AppelsSecurite(serveur),
+                  chargement + (QStringList{u"SetListeIPBlackListage"_qs, u"GetParametres"_qs}));
+        EXPECT_EQ(messages->Messages, QStringList{u"0||Liste refusée par le serveur"_qs});
+        EXPECT_FALSE(fiche->CaseFiltrage()->isChecked());
+        EXPECT_FALSE(fiche->Liste(lasRelais)->isEnabled());
+      }
+
+      // The journal tab: the server's security journal.
+      TFrameJournalDesEvenements* journal = fiche->FrameJournal();
+      ASSERT_NE(journal, nullptr);
+      EXPECT_EQ(journal->Modele()->NombreLignes(), 3);
+      QStringList messagesJournal;
+      for (int32_t r = 0; r < journal->Modele()->NombreLignes(); ++r)
+        messagesJournal << journal->Modele()->TexteCellule(colMessage, r);
+      messagesJournal.sort();
+      EXPECT_EQ(messagesJournal, (QStringList{u"0.0"_qs, u"0.1"_qs, u"0.2"_qs}));
+      EXPECT_EQ(CategoriesJournal(serveur), QList<QJsonValue>{QJsonArray{u"SECURITE"_qs}});
+      fiche->PageControl()->setCurrentIndex(2);
+      EXPECT_FALSE(fiche->GroupeNiveau()->isVisibleTo(fiche));
+      fiche->PageControl()->setCurrentIndex(0);
+      EXPECT_TRUE(fiche->GroupeNiveau()->isVisibleTo(fiche));
+
+      frame.reset();
+      modele->Verrouiller(true);
+      modele = nullptr;
+      EXPECT_TRUE(serveur.Arreter());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvane

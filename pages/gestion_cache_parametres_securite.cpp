@@ -1,0 +1,71 @@
+#include "pages/gestion_cache_parametres_securite.h"
+
+#include "application/message_simple.h"
+#include "communication/liste_proxies_services_invocables.h"
+#include "console/gestion_serveur_administre_tremline.h"
+#include "foundation/base/exceptions.h"
+
+namespace orvane {
+
+TGestionCacheParametresSecurite::TGestionCacheParametresSecurite() : TObjetInterfacable(false) {}
+
+bool TGestionCacheParametresSecurite::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IActualisable>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+bool TGestionCacheParametresSecurite::GetService(IPtr<IServiceSecuriteServeurTCP>& AService) {
+  AService = nullptr;
+  IPtr<IInterlocuteur> interlocuteur;
+  if (!GetInterlocuteur(interlocuteur) || !interlocuteur) return false;
+  const TListeProxiesServicesInvocables* proxies = interlocuteur->GetListeProxies();
+  return proxies && proxies->TryGetService(AService);
+}
+
+void TGestionCacheParametresSecurite::Actualiser() {
+  IPtr<IServiceSecuriteServeurTCP> service;
+  if (!GetService(service)) return;
+  service->GetParametres(FNiveauSecurite, FFiltrageDesApplications, FGererParInterdiction, FInterdictionApplication,
+                         FListeIPBlackListage);
+  FPostesConnectes = service->GetListePostesConnectes();
+  FDatesSaturation = service->GetDatesSaturation();
+}
+
+void TGestionCacheParametresSecurite::LireParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications,
+                                                     bool& AGererParInterdiction,
+                                                     TypeParametreInterdictionApplication& AInterdictionApplication,
+                                                     TypeTableauIPBlackListage& AListeIPBlackListage) const {
+  ANiveauSecurite = FNiveauSecurite;
+  AFiltrageDesApplications = FFiltrageDesApplications;
+  AGererParInterdiction = FGererParInterdiction;
+  AInterdictionApplication = FInterdictionApplication;
+  AListeIPBlackListage = FListeIPBlackListage;
+}
+
+void TGestionCacheParametresSecurite::EffacerListeNoire() {
+  IPtr<IServiceSecuriteServeurTCP> service;
+  if (!GetService(service)) return;
+  try {
+    service->EffacerBlackList();
+  } catch (const Exception& e) {
+    AfficherMessage(e.Message());
+  }
+}
+
+TGestionASCacheParametresSecurite::TGestionASCacheParametresSecurite(TGestionServeurAdministre* AEntite,
+                                                                     int32_t AModeInterlocuteur)
+    : FEntite(AEntite), FModeInterlocuteur(AModeInterlocuteur) {
+  AEntite->EnregistrerObjet<TGestionCacheParametresSecurite>(this, true, true, true);
+}
+
+bool TGestionASCacheParametresSecurite::GetInterlocuteur(IPtr<IInterlocuteur>& AInterlocuteur) {
+  AInterlocuteur = FEntite->GetInterlocuteur(FModeInterlocuteur);
+  return AInterlocuteur != nullptr;
+}
+
+void InstallerCacheParametresSecurite() {
+  InstallerCreationGestionnaire(gstCacheParametresSecurite, [](TGestionServeurAdministreServeurTremline* modele) {
+    Creer<TGestionASCacheParametresSecurite>(modele, kGenresInterlocuteurCacheSecurite);
+  });
+}
+
+}  // namespace orvane
