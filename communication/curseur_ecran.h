@@ -20,7 +20,9 @@ using TCrochetCurseurEcran = std::function<void(int32_t curseur)>;
 
 // Replaces the hook; an empty one removes it.
 void DefinirCrochetCurseurEcran(TCrochetCurseurEcran crochet);
-// Hands the cursor to the hook, when one is set.
+// Hands the cursor to the hook, when one is set, and remembers it.
 void DefinirCurseurEcran(int32_t curseur);
+// The cursor last set (kCurseurDefaut at first), so that a wait puts it back.
+int32_t CurseurEcran();
 
 }  // namespace orvane

@@ -19,3 +19,9 @@ struct orvane::TDescriptionType<QByteArray> {
                                               .element = ::orvane::InfosTypeDe<uint8_t>(),
                                               .tableau = &::orvane::detail::OperationsTableau<QByteArray>::Table};
 };
+
+namespace orvane {
+
+using TBytes = QByteArray;
+
+}  // namespace orvane

@@ -444,6 +444,65 @@ TSecuriteScenarioEssai Securite(const Json& valeur) {
 }
 
 // The members of the administered server's services; false for another name.
+TDefautSystemeFichiersEssai DefautSystemeFichiers(const Json& valeur) {
+  TDefautSystemeFichiersEssai d;
+  Objet(valeur, "defauts", {}, [&d](const std::string& cle, const Json& v) {
+    if (cle == "retard_ms") {
+      d.retardMillisecondes = Entier(v, cle, kRetardMaxServeurEssai);
+    } else if (cle == "double") {
+      d.double_ = Booleen(v, cle);
+    } else if (cle == "autre_identifiant") {
+      d.autreIdentifiant = Booleen(v, cle);
+    } else if (cle == "exception") {
+      d.exception = QString::fromStdString(Texte(v, cle));
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « defauts »."_qs.arg(Nom(cle))};
+    }
+  });
+  return d;
+}
+
+TSystemeFichiersScenarioEssai SystemeFichiers(const Json& valeur) {
+  TSystemeFichiersScenarioEssai f;
+  Objet(valeur, "systeme_fichiers", {"racine"}, [&f](const std::string& cle, const Json& v) {
+    if (cle == "racine") {
+      f.racine = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "machine") {
+      f.machine = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "disques") {
+      if (!v.is_array() || v.size() > static_cast<size_t>(kDisquesMaxScenarioEssai))
+        throw Refus{u"« disques » doit être une liste d'au plus %1 disques."_qs.arg(kDisquesMaxScenarioEssai)};
+      for (const Json& d : v) {
+        TDisqueScenarioEssai disque;
+        Objet(d, "disques", {"nom", "lettre"}, [&disque](const std::string& c, const Json& x) {
+          if (c == "nom") {
+            disque.nom = QString::fromStdString(Texte(x, c));
+          } else if (c == "lettre") {
+            const QString lettre = QString::fromStdString(Texte(x, c));
+            if (lettre.size() != 1 || lettre[0] < u'A' || lettre[0] > u'Z')
+              throw Refus{u"« lettre » doit être une lettre majuscule."_qs};
+            disque.lettre = lettre[0];
+          } else {
+            throw Refus{u"membre inconnu « %1 » dans « disques »."_qs.arg(Nom(c))};
+          }
+        });
+        f.disques.push_back(disque);
+      }
+    } else if (cle == "partages") {
+      if (!v.is_array() || v.size() > static_cast<size_t>(kPartagesMaxScenarioEssai))
+        throw Refus{u"« partages » doit être une liste d'au plus %1 partages."_qs.arg(kPartagesMaxScenarioEssai)};
+      f.partages = Noms(v, cle);
+    } else if (cle == "defauts") {
+      Objet(v, cle, {}, [&f](const std::string& requete, const Json& d) {
+        f.defauts.emplace_back(Nom(requete), DefautSystemeFichiers(d));
+      });
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « systeme_fichiers »."_qs.arg(Nom(cle))};
+    }
+  });
+  return f;
+}
+
 bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenarioEssai& s) {
   if (cle == "options_dynamiques") {
     s.optionsDynamiques = QString::fromStdString(Texte(valeur, cle));
@@ -474,6 +533,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.serveurModeExclusif = Booleen(valeur, cle);
   } else if (cle == "securite") {
     s.securite = Securite(valeur);
+  } else if (cle == "systeme_fichiers") {
+    s.systemeFichiers = SystemeFichiers(valeur);
   } else {
     return false;
   }
@@ -582,6 +643,8 @@ bool LireFichierScenarioEssai(const QString& chemin, TScenarioEssai& scenario, Q
   if (!LireScenarioEssai(texte, scenario, erreur)) return false;
   if (!scenario.fichierAppels.isEmpty())
     scenario.fichierAppels = QFileInfo(chemin).absoluteDir().filePath(scenario.fichierAppels);
+  if (!scenario.systemeFichiers.racine.isEmpty())
+    scenario.systemeFichiers.racine = QFileInfo(chemin).absoluteDir().filePath(scenario.systemeFichiers.racine);
   return true;
 }
 

@@ -42,6 +42,7 @@
 //     "utilisateurs_connectes_generes": 1000,  or that many generated rows
 //     "serveur_mode_exclusif": true,    the server's exclusive-use flag it answers
 //     "authentification": {...}         the service "authentification" (below)
+//     "systeme_fichiers": {...}         the service "systeme_fichiers" (below)
 //   }
 //
 // "identite": the server's information document names the console's
@@ -91,6 +92,19 @@
 // "securite": each workstation needs "ip" (an address); the others are
 // optional and zero by default. The dates are date-times (numbers).
 //
+// "systeme_fichiers" gives the file tree that the service "systeme_fichiers"
+// serves (service_systeme_fichiers_essai.h); "racine" is required, a
+// relative one taken from the scenario file's folder:
+//
+//   "racine": "arbre",                      disk "X:" is its sub-folder X, share
+//   "machine": "SERVEUR",                   "\\s\p" its sub-folder partages/s/p
+//   "disques": [{"nom": "Système", "lettre": "C"}],
+//   "partages": ["\\serveur\\partage"],  declared at start
+//   "defauts": {"GetRepertoiresFilsAsync":  per request name: answer that late,
+//     {"retard_ms": 50, "double": true,     twice, first with another identifier,
+//      "autre_identifiant": true,           or SurException with that text
+//      "exception": "..."}}
+//
 // The fingerprint is EmpreinteMotDePasse (sessions/authentification_client.h)
 // of the salt and the password; a test computes it from the password it types.
 //
@@ -119,6 +133,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orvane::test {
@@ -265,6 +280,32 @@ struct TUtilisateurConnecteScenarioEssai {
   int64_t connecteDepuisSecondes = -1;
 };
 
+// A fault of one request of the file-system service.
+struct TDefautSystemeFichiersEssai {
+  int64_t retardMillisecondes = 0;
+  bool double_ = false;
+  bool autreIdentifiant = false;
+  QString exception;
+};
+
+struct TDisqueScenarioEssai {
+  QString nom;
+  QChar lettre;
+};
+
+// The most disks and shares a scenario names.
+inline constexpr int64_t kDisquesMaxScenarioEssai = 26;
+inline constexpr int64_t kPartagesMaxScenarioEssai = 100;
+
+struct TSystemeFichiersScenarioEssai {
+  QString racine;
+  QString machine;
+  std::vector<TDisqueScenarioEssai> disques;
+  QStringList partages;
+  // By request name (GetRepertoiresFilsAsync...).
+  std::vector<std::pair<QString, TDefautSystemeFichiersEssai>> defauts;
+};
+
 struct TScenarioEssai {
   QStringList services;
   TDefautsServeurEssai defauts;
@@ -287,6 +328,7 @@ struct TScenarioEssai {
   int32_t utilisateursConnectesGeneres = 0;
   bool serveurModeExclusif = false;
   TSecuriteScenarioEssai securite;
+  TSystemeFichiersScenarioEssai systemeFichiers;
 };
 
 // The login of the account that the scenario lets in: the silent login's
@@ -297,7 +339,7 @@ QString CompteScenarioEssai(const TScenarioEssai& scenario);
 // Reads a scenario from its text; false with a French message.
 bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QString& erreur);
 // Reads the file (at most kTailleMaxScenarioEssai bytes); false with a French
-// message. A relative "fichier_appels" is taken from the file's folder.
+// message. A relative "fichier_appels" or "racine" is taken from the file's folder.
 bool LireFichierScenarioEssai(const QString& chemin, TScenarioEssai& scenario, QString& erreur);
 
 }  // namespace orvane::test

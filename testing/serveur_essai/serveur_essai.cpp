@@ -209,6 +209,22 @@ IPtr<IProxyServiceInvocable> TServeurEssai::ProxyNotification(const TInfosInterf
   return proxy;
 }
 
+IPtr<IProxyServiceInvocable> TServeurEssai::PublierNotifications(const TInfosInterface* infos) {
+  return FInterlocuteur ? ProxyNotification(infos) : nullptr;
+}
+
+void TServeurEssai::EnvoyerA(const TGUID& idImage, const std::function<void()>& envoi) {
+  if (idImage.IsNull()) return;
+  const TGUID avant = std::exchange(FCibleAvis, idImage);
+  try {
+    envoi();
+  } catch (...) {
+    FCibleAvis = avant;
+    throw;
+  }
+  FCibleAvis = avant;
+}
+
 void TServeurEssai::EnvoyerAvis(const TGUID& idImage) {
   if (!FProxyProgressions || !FProxyMaj || idImage.IsNull()) return;
   FCibleAvis = idImage;

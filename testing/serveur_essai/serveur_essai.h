@@ -56,6 +56,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -160,6 +161,13 @@ class TServeurEssai {
   // notices) in order to that console image alone; a failure is noted in
   // Erreurs.
   void EnvoyerAvis(const TGUID& idImage);
+  // Publishes the notifications of that interface beside the others (a
+  // service does it when it is attached, before any console fetches the
+  // proxies) and answers their proxy, on which a call is a notification.
+  IPtr<IProxyServiceInvocable> PublierNotifications(const TInfosInterface* infos);
+  // Runs envoi with the notifications that it sends going to that console
+  // image alone. Nothing for a null image.
+  void EnvoyerA(const TGUID& idImage, const std::function<void()>& envoi);
 
  private:
   friend class TAbonneServeurEssai;

@@ -5,6 +5,7 @@
 #include "testing/serveur_essai/service_echo_essai.h"
 #include "testing/serveur_essai/service_infos_serveur_essai.h"
 #include "testing/serveur_essai/service_publication_essai.h"
+#include "testing/serveur_essai/service_systeme_fichiers_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/serveur_essai/services_essai.h"
 
@@ -57,6 +58,11 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
       {u"publication"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServicePublicationServeurEssai>(&proxies, s);
+       }},
+      // The file system of the server's machine, below the scenario's root.
+      {u"systeme_fichiers"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceSystemeFichiersEssai>(&proxies, s);
        }},
   };
   return table;
