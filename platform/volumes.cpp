@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace orvane::plateforme {
 
@@ -63,6 +65,64 @@ bool InformationsVolume(const QString& chemin, TypeVolume& type, uint32_t& numer
     numeroSerie = static_cast<uint32_t>(s.st_dev) ^ static_cast<uint32_t>(static_cast<uint64_t>(s.st_dev) >> 32);
   }
   type = TypeDuSystemeDeFichiers(static_cast<unsigned long>(fs.f_type));
+  return true;
+}
+
+namespace {
+
+// A mountinfo field with its octal escapes ("\040" for a space) undone.
+QString Champ(const QByteArray& brut) {
+  QByteArray r;
+  for (qsizetype i = 0; i < brut.size(); ++i) {
+    if (brut[i] == '\\' && i + 3 < brut.size()) {
+      bool ok = false;
+      const int code = brut.mid(i + 1, 3).toInt(&ok, 8);
+      if (ok && code < 256) {
+        r.append(static_cast<char>(code));
+        i += 3;
+        continue;
+      }
+    }
+    r.append(brut[i]);
+  }
+  return QString::fromUtf8(r);
+}
+
+bool EstTypeReseau(const QByteArray& type) {
+  static const char* const kTypes[] = {"cifs", "smb3", "smbfs", "nfs", "nfs4", "ncpfs", "afs"};
+  for (const char* t : kTypes)
+    if (type == t) return true;
+  return false;
+}
+
+}  // namespace
+
+bool ListerMontagesReseau(std::vector<TypeMontageReseau>& montages, const QString& fichierMontages) {
+  QFile f(fichierMontages);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  std::vector<TypeMontageReseau> lus;
+  for (const QByteArray& ligne : f.readAll().split('\n')) {
+    const QList<QByteArray> champs = ligne.split(' ');
+    // id parent major:minor root mount-point options [optional...] - type source super-options
+    const qsizetype tiret = champs.indexOf("-");
+    if (tiret < 6 || tiret + 2 >= champs.size() || !EstTypeReseau(champs[tiret + 1])) continue;
+    QString source = Champ(champs[tiret + 2]);
+    if (source.startsWith(u"//"_qs)) {
+      source = source.mid(2);
+    } else if (const qsizetype deuxPoints = source.indexOf(u':'); deuxPoints > 0) {
+      source = source.left(deuxPoints) + source.mid(deuxPoints + 1);
+    } else {
+      continue;
+    }
+    while (source.endsWith(u'/')) source.chop(1);
+    source.replace(u'/', u'\\');
+    source.replace(u"\\\\"_qs, u"\\"_qs);
+    lus.push_back({u"\\\\"_qs + source, Champ(champs[4])});
+  }
+  montages = std::move(lus);
   return true;
 }
 

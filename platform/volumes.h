@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace orvane::plateforme {
 
@@ -17,5 +18,18 @@ enum class TypeVolume { Inconnu, Amovible, DisqueFixe, Distant, Optique, Memoire
 // The kind and serial number of the volume holding the path (links followed).
 // The serial number is the file-system identifier folded to 32 bits.
 bool InformationsVolume(const QString& chemin, TypeVolume& type, uint32_t& numeroSerie);
+
+// A network mount of this machine (cifs, smb3, nfs...): what it mounts as a
+// UNC text ("//serveur/partage" and "serveur:/export" give
+// "\\serveur\partage" and "\\serveur\export") and where.
+struct TypeMontageReseau {
+  QString unc;
+  QString pointMontage;
+};
+
+// The network mounts listed in a mountinfo file (the process's own by
+// default), in its order.
+bool ListerMontagesReseau(std::vector<TypeMontageReseau>& montages,
+                          const QString& fichierMontages = QStringLiteral("/proc/self/mountinfo"));
 
 }  // namespace orvane::plateforme

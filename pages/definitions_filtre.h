@@ -1,0 +1,53 @@
+// The kinds of file that a chooser offers: a title and an extension each
+// ("Sauvegardes", ".sauv"), in display order, and whether an all-files
+// entry that gathers every mask is wanted.
+//
+//   TypeDefinitionsFiltre f = TypeDefinitionsFiltre::Create(
+//       {TypeDefinitionFiltre::Create(u"Sauvegardes"_qs, u".sauv"_qs), ...}, true);
+//   TypeDefinitionFiltre tous;
+//   if (f.TryContruireFiltreTous(tous)) ... // "Tous les fichiers (*.sauv;*.zip)", "*.sauv;*.zip"
+//
+// Value types; thread-safe as values are.
+#pragma once
+
+#include "foundation/base/textes_ressources.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(STousLesFichiers, "Tous les fichiers");
+
+struct TypeDefinitionFiltre {
+  QString Titre;
+  // With its leading dot; the file mask is "*" followed by it.
+  QString Extension;
+  // The caption of a group of kinds; empty for none.
+  QString TitreRegroupement;
+
+  static TypeDefinitionFiltre Create(const QString& titre, const QString& extension,
+                                     const QString& titreRegroupement = QString()) {
+    return {titre, extension, titreRegroupement};
+  }
+  // The mask "*" + extension.
+  QString Masque() const { return u'*' + Extension; }
+};
+
+struct TypeDefinitionsFiltre {
+  std::vector<TypeDefinitionFiltre> FDefinitions;
+  bool FAvecFiltreTous = false;
+
+  static TypeDefinitionsFiltre Create(std::vector<TypeDefinitionFiltre> definitions, bool avecFiltreTous) {
+    return {std::move(definitions), avecFiltreTous};
+  }
+  int NombreFiltres() const { return static_cast<int>(FDefinitions.size()); }
+  const TypeDefinitionFiltre& Get(int position) const { return FDefinitions.at(static_cast<size_t>(position)); }
+  // With the all-files entry wanted and more than one definition: its
+  // extension the masks of every definition joined with ";", its title
+  // "Tous les fichiers (<masks>)"; false otherwise.
+  bool TryContruireFiltreTous(TypeDefinitionFiltre& tous) const;
+};
+
+}  // namespace orvane
