@@ -3,6 +3,7 @@
 #include "communication/exception_deconnexion_client.h"
 #include "communication/messages_interlocuteur.h"
 #include "communication/proxy_generique_service_invocable.h"
+#include "pages/exceptions_gestion_fichier_distance.h"
 #include "tables/exceptions_net.h"
 #include "tables/rapport_verification.h"
 #include "tables/resultats_base.h"
@@ -16,6 +17,7 @@ void DeclarerMetaInfosProgramme() {
   DeclarerMetaInfosResultatsBase();
   DeclarerMetaInfosExceptionsNet();
   DeclarerMetaInfosRapportsVerification();
+  DeclarerMetaInfosGestionFichierADistance();
 }
 
 }  // namespace orvane

@@ -12,7 +12,8 @@ namespace orvane {
 
 // The client-disconnection exception and the interlocutors' exceptions, the
 // generic proxy and its parameter serialisers, then the table results, the
-// table exceptions and the verification reports.
+// table exceptions, the verification reports, and the exceptions of the
+// server's file commands.
 void DeclarerMetaInfosProgramme();
 
 }  // namespace orvane

@@ -3,6 +3,8 @@
 #include "communication/exception_deconnexion_client.h"
 #include "communication/messages_interlocuteur.h"
 #include "foundation/base/classe_finalisable.h"
+#include "pages/exceptions_gestion_fichier_distance.h"
+#include "serialisation/metadata/liste_meta_info.h"
 #include "tables/exceptions_net.h"
 #include "tables/rapport_verification.h"
 #include "tables/resultats_base.h"
@@ -66,6 +68,8 @@ TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
       Declaree<EExceptionAbandonPourRecuperationBackup>(),
       Declaree<TRapportVerification>(),
       Declaree<TRapportVerificationListeNumeros>(),
+      Declaree<EExceptionGestionFichierADistance>(),
+      Declaree<EExceptionGFADDemandeEnregistrerSous>(),
       // Raised and read by the stream form itself, never sent by a server.
       NonDeclaree<EExceptionSerializationNetDonnee>(),
       NonDeclaree<EExceptionDeserializationNetDonnee>(),
@@ -83,6 +87,8 @@ TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
   DeclarerMetaInfosProgramme();
   for (const ClasseDeclaree& c : classes)
     EXPECT_EQ(test::ClasseConstructible(*c.classe), c.declaree) << c.classe->nom;
+  // The server's file commands are known by name only.
+  EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(u"IFSFichierCommandes"_qs));
 }
 
 }  // namespace

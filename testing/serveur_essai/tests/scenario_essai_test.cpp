@@ -211,6 +211,53 @@ TEST(ScenarioEssai, TheDeclaration) {
   }
 }
 
+// The file tree of the service "systeme_fichiers" and its faults per request.
+TEST(ScenarioEssai, TheFileSystem) {
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"systeme_fichiers": {"racine": "arbre", "machine": "SRV",
+                                   "disques": [{"nom": "Système", "lettre": "C"}], "partages": ["\\\\s\\p"],
+                                   "defauts": {"CreerDossierAsync": {"retard_ms": 5, "double": true,
+                                               "autre_identifiant": true, "exception": "Non"}}}})",
+                                s, erreur))
+      << erreur.toStdString();
+  EXPECT_EQ(s.systemeFichiers.racine, u"arbre"_qs);
+  EXPECT_EQ(s.systemeFichiers.machine, u"SRV"_qs);
+  ASSERT_EQ(s.systemeFichiers.disques.size(), 1u);
+  EXPECT_EQ(s.systemeFichiers.disques[0].lettre, QChar(u'C'));
+  EXPECT_EQ(s.systemeFichiers.partages, QStringList{u"\\\\s\\p"_qs});
+  ASSERT_EQ(s.systemeFichiers.defauts.size(), 1u);
+  EXPECT_EQ(s.systemeFichiers.defauts[0].first, u"CreerDossierAsync"_qs);
+  EXPECT_EQ(s.systemeFichiers.defauts[0].second.retardMillisecondes, 5);
+  EXPECT_TRUE(s.systemeFichiers.defauts[0].second.double_);
+  EXPECT_TRUE(s.systemeFichiers.defauts[0].second.autreIdentifiant);
+  EXPECT_EQ(s.systemeFichiers.defauts[0].second.exception, u"Non"_qs);
+  struct Cas {
+    QByteArray texte;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {R"({"systeme_fichiers": {}})", "« systeme_fichiers » doit avoir « racine »."},
+      {R"({"systeme_fichiers": {"racine": ""}})", "« racine » doit être un texte non vide."},
+      {R"({"systeme_fichiers": {"racine": "a", "disques": [{"nom": "X", "lettre": "c"}]}})",
+       "« lettre » doit être une lettre majuscule."},
+      {R"({"systeme_fichiers": {"racine": "a", "disques": [{"nom": "X"}]}})", "« disques » doit avoir « lettre »."},
+      {R"({"systeme_fichiers": {"racine": "a", "partages": "\\\\s\\p"}})",
+       "« partages » doit être une liste d'au plus 100 partages."},
+      {R"({"systeme_fichiers": {"racine": "a", "defauts": {"X": {"retard_ms": -1}}}})",
+       "« retard_ms » doit être un entier de 0 à 600000."},
+      {R"({"systeme_fichiers": {"racine": "a", "defauts": {"X": {"panne": true}}}})",
+       "membre inconnu « panne » dans « defauts »."},
+      {R"({"systeme_fichiers": {"racine": "a", "port": 1}})", "membre inconnu « port » dans « systeme_fichiers »."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.toStdString());
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(u"Scénario incorrect : "_qs + QString::fromUtf8(c.raison))) << erreur.toStdString();
+  }
+}
+
 // The notices of progress windows and of the update service: each names one
 // operation and gives exactly the members it takes, within their bounds.
 TEST(ScenarioEssai, TheNoticesOfProgressAndUpdate) {
