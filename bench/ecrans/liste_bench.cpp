@@ -5,6 +5,13 @@
 // screen read through the model (the anchor: the platform's own virtual
 // list). The grid's counters show that it keeps nothing per row: no height
 // table, a bitmap of the window only.
+//
+// Then the grid's geometry at 10^5 and 10^6 rows, all of the default height
+// or with a height table of varied heights and 10 % hidden rows: scrolling
+// (1000 thumb positions end to end, 1000 line steps, 1000 page steps, each
+// followed by the drawing geometry of the screen) and hit tests at random
+// points, beside a QTableView over a model of the same rows with the same
+// sizes, moved through its vertical scroll bar.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
@@ -16,10 +23,14 @@
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
+#include <QWheelEvent>
 
 #include <map>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace orvane::bench {
 namespace {
@@ -120,6 +131,159 @@ void GrilleContreQTableView(benchmark::State& etat) {
   etat.counters["octets_bitmap"] = static_cast<double>(liste.Bitmap().sizeInBytes());
 }
 BENCHMARK(GrilleContreQTableView)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+constexpr int32_t kPas = 1000;
+constexpr int32_t kLargeurEcran = 600;
+constexpr int32_t kHauteurEcran = kLignesEcran * 18;
+
+// Rows numbered only: geometry reads no cell.
+class TModeleLignes : public QAbstractTableModel {
+ public:
+  explicit TModeleLignes(int32_t lignes) : FLignes(lignes) {}
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FLignes; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColonnes; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    return role == Qt::DisplayRole ? QVariant(index.row()) : QVariant();
+  }
+
+ private:
+  int32_t FLignes;
+};
+
+// The data rows' heights of a table: 10 % hidden, the others 12 to 40 high.
+std::vector<int32_t> HauteursVariees(int32_t lignes) {
+  std::mt19937 alea(5);
+  std::vector<int32_t> hauteurs(static_cast<size_t>(lignes));
+  for (int32_t& h : hauteurs) h = alea() % 10 == 0 ? 0 : static_cast<int32_t>(12 + alea() % 29);
+  return hauteurs;
+}
+
+// The grid and the view over the same rows, with the same sizes.
+struct TGrilleEtVue {
+  TGrilleEtVue(int32_t lignes, bool avecTable) : modele(lignes) {
+    liste.resize(kLargeurEcran, kHauteurEcran);
+    liste.SetColCount(kColonnes + 1);
+    liste.SetNombreLignes(lignes);
+    vue.resize(kLargeurEcran, kHauteurEcran);
+    vue.verticalHeader()->setMinimumSectionSize(1);
+    vue.verticalHeader()->setDefaultSectionSize(18);
+    vue.setModel(&modele);
+    if (!avecTable) return;
+    const std::vector<int32_t> hauteurs = HauteursVariees(lignes);
+    liste.DebuterChangementsDifferes();
+    for (int32_t l = 0; l < lignes; ++l) liste.SetRowHeights(liste.RowDeLigne(l + 1), hauteurs[static_cast<size_t>(l)]);
+    liste.TerminerChangementsDifferes();
+    QHeaderView* entete = vue.verticalHeader();
+    for (int32_t l = 0; l < lignes; ++l) {
+      const int32_t h = hauteurs[static_cast<size_t>(l)];
+      if (h == 0)
+        entete->setSectionHidden(l, true);
+      else if (h != 18)
+        entete->resizeSection(l, h);
+    }
+  }
+  // The largest top row: the one that still shows the last shown row whole.
+  int32_t HautMaximal() {
+    TypeInfosDessinGrille infos;
+    liste.CalculerInfosDessin(infos);
+    int32_t derniere = liste.RowCount() - 1;
+    while (derniere > liste.FixedRows() && liste.GetRowHeights(derniere) == 0) --derniere;
+    return liste.CalcMaxTopLeft({liste.LeftCol(), derniere}, infos).Y;
+  }
+
+  TOrvaneListe liste;
+  TModeleLignes modele;
+  QTableView vue;
+};
+
+void DefilementGrilleContreQTableView(benchmark::State& etat) {
+  ApplicationGraphique();
+  TGrilleEtVue g(static_cast<int32_t>(etat.range(0)), etat.range(1) != 0);
+  TOrvaneListe& liste = g.liste;
+  const int32_t hautMaximal = g.HautMaximal();
+  const int64_t debut = liste.PositionRow(liste.FixedRows());
+  const int64_t fin = liste.PositionRow(hautMaximal);
+  QScrollBar* barre = g.vue.verticalScrollBar();
+  int64_t vus = 0;
+  MesurerPaire(
+      etat,
+      [&] {
+        TypeInfosDessinGrille infos;
+        // The thumb from top to bottom: its pixel gives the top row.
+        for (int32_t k = 0; k < kPas; ++k) {
+          const int32_t haut = liste.RowAPosition(debut + (fin - debut) * k / (kPas - 1));
+          liste.SetTopRow(std::min(haut, hautMaximal));
+          liste.CalculerInfosDessin(infos);
+          vus += infos.DerniereLigneEntiere;
+        }
+        liste.SetTopRow(liste.FixedRows());
+        const QPoint p(100, 100);
+        for (int32_t k = 0; k < kPas; ++k) {
+          QWheelEvent cran(p, p, {}, {0, -QWheelEvent::DefaultDeltasPerStep}, Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+          QCoreApplication::sendEvent(&liste, &cran);
+          liste.CalculerInfosDessin(infos);
+          vus += infos.DerniereLigneEntiere;
+        }
+        for (int32_t k = 0; k < kPas; ++k) {
+          liste.SetTopRow(std::min(infos.DerniereLigneEntiere + 1, hautMaximal));
+          liste.CalculerInfosDessin(infos);
+          vus += infos.DerniereLigneEntiere;
+        }
+        liste.SetTopRow(liste.FixedRows());
+      },
+      [&] {
+        const int32_t haut = g.vue.viewport()->height();
+        const auto derniere = [&] { vus += g.vue.rowAt(0) + g.vue.rowAt(haut - 1); };
+        for (int32_t k = 0; k < kPas; ++k) {
+          barre->setValue(barre->minimum() + static_cast<int32_t>(int64_t{barre->maximum() - barre->minimum()} * k / (kPas - 1)));
+          derniere();
+        }
+        barre->setValue(barre->minimum());
+        for (int32_t k = 0; k < kPas; ++k) {
+          barre->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+          derniere();
+        }
+        for (int32_t k = 0; k < kPas; ++k) {
+          barre->triggerAction(QAbstractSlider::SliderPageStepAdd);
+          derniere();
+        }
+        barre->setValue(barre->minimum());
+      });
+  benchmark::DoNotOptimize(vus);
+  etat.counters["table_hauteurs"] = liste.AvecTableHauteurs() ? 1 : 0;
+}
+BENCHMARK(DefilementGrilleContreQTableView)
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"lignes", "table"})
+    ->Unit(benchmark::kMicrosecond);
+
+void PointsVersCellulesContreQTableView(benchmark::State& etat) {
+  ApplicationGraphique();
+  TGrilleEtVue g(static_cast<int32_t>(etat.range(0)), etat.range(1) != 0);
+  // Half way down, where a walk from the first row would cost the most.
+  g.liste.SetTopRow(g.HautMaximal() / 2);
+  QScrollBar* barre = g.vue.verticalScrollBar();
+  barre->setValue((barre->minimum() + barre->maximum()) / 2);
+  std::mt19937 alea(3);
+  std::vector<QPoint> points(kPas);
+  for (QPoint& p : points)
+    p = {static_cast<int32_t>(alea() % kLargeurEcran), static_cast<int32_t>(alea() % kHauteurEcran)};
+  int64_t trouves = 0;
+  MesurerPaire(
+      etat,
+      [&] {
+        for (const QPoint& p : points) trouves += g.liste.MouseCoord(p.x(), p.y()).Y;
+      },
+      [&] {
+        for (const QPoint& p : points) trouves += g.vue.indexAt(p).row();
+      });
+  benchmark::DoNotOptimize(trouves);
+}
+BENCHMARK(PointsVersCellulesContreQTableView)
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"lignes", "table"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orvane::bench

@@ -1006,6 +1006,18 @@ void TOrvaneListe::CalculerInfosDessinXY(TypeInfosDessinGrille& infos, int32_t l
   RemplirInfosDessin(infos, largeur, hauteur, true);
 }
 
+void TOrvaneListe::RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const {
+  infos = {};
+  infos.LargeurTraitH = (FOptions & (goFixedVertLine | goVertLine)) ? FListLineWidth : 0;
+  infos.LargeurTraitV = (FOptions & (goFixedHorzLine | goHorzLine)) ? FListLineWidth : 0;
+  infos.LargeurClient = largeur;
+  infos.HauteurClient = hauteur;
+  for (int32_t col = 0; col < FFixedCols; ++col) infos.LimiteFixeH += PasColonne(col, infos);
+  infos.LimiteFixeV = static_cast<int32_t>(HauteurLignes(0, FFixedRows, infos));
+  infos.LimiteFixeVCopie = infos.LimiteFixeV;
+  infos.EtendueH = largeur + infos.LargeurTraitH;
+}
+
 void TOrvaneListe::RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur,
                                       bool placerColonnes) const {
   infos = {};
@@ -1086,17 +1098,34 @@ TListCoord TOrvaneListe::CelluleSousPoint(int32_t x, int32_t y, const TypeInfosD
       }
     }
   }
-  {
-    const bool fixe = y < infos.LimiteFixeV;
-    int64_t debut = fixe ? 0 : infos.LimiteFixeV;
-    const int32_t fin = fixe ? FFixedRows : FRowCount;
-    for (int32_t row = LigneVisibleDepuis(fixe ? 0 : FTopLeft.Y); row < fin; row = LigneVisibleDepuis(row + 1)) {
+  if (y < infos.LimiteFixeV) {
+    int64_t debut = 0;
+    for (int32_t row = LigneVisibleDepuis(0); row < FFixedRows; row = LigneVisibleDepuis(row + 1)) {
       debut += PasLigne(row, infos);
       if (debut > y) {
         cellule.Y = row;
         break;
       }
     }
+  } else {
+    // The first row whose bottom (lines included) passes y: hidden rows add
+    // nothing, so it is a shown one; found on the prefix sums.
+    const int64_t decalage = static_cast<int64_t>(y) - infos.LimiteFixeV;
+    int32_t bas = FTopLeft.Y;
+    int32_t haut = FRowCount;
+    // Every row of the default height: at once.
+    if (!FHauteurs.Existe() && FDefaultRowHeight > 0) {
+      const int64_t pas = FDefaultRowHeight + infos.LargeurTraitV;
+      bas = haut = static_cast<int32_t>(std::min<int64_t>(FTopLeft.Y + decalage / pas, FRowCount));
+    }
+    while (bas < haut) {
+      const int32_t milieu = bas + (haut - bas) / 2;
+      if (HauteurLignes(FTopLeft.Y, milieu + 1, infos) > decalage)
+        haut = milieu;
+      else
+        bas = milieu + 1;
+    }
+    if (bas < FRowCount) cellule.Y = bas;
   }
   if (cellule.X < 0 || cellule.Y < 0) return kAucune;
   return cellule;
@@ -1104,7 +1133,7 @@ TListCoord TOrvaneListe::CelluleSousPoint(int32_t x, int32_t y, const TypeInfosD
 
 TListCoord TOrvaneListe::MouseCoord(int32_t x, int32_t y) const {
   TypeInfosDessinGrille infos;
-  RemplirInfosDessin(infos, width(), height(), false);
+  RemplirLimites(infos, width(), height());
   return CelluleSousPoint(x, y, infos);
 }
 

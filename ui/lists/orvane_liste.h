@@ -606,6 +606,9 @@ class TOrvaneListe : public QWidget {
   void SelectionnerClicDroit(const TListCoord& cellule);
   // A data row, and a scrolling column or a fixed one with AvecSelectionFixedCol.
   bool EstCelluleDonnees(const TListCoord& cellule) const;
+  // Only the line widths, the fixed limits, the extent and the client size
+  // (what a point-to-cell lookup reads).
+  void RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const;
   // CalculerInfosDessinXY without touching the columns.
   void RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur, bool placerColonnes) const;
   // Column width plus the vertical line; shown row height plus the horizontal line (0 when hidden).
