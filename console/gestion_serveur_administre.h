@@ -29,6 +29,7 @@
 #include "console/instanciateur_point_dattache.h"
 #include "contrats/authentification_contrat.h"
 #include "contrats/client_svc_maj.h"
+#include "contrats/publication_serveur_contrat.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/crypto/chiffreur.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
@@ -205,6 +206,10 @@ class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionSe
     void* p = nullptr;
     GetServiceDeGuid(I::IID, &p);
     return IPtr<I>::Attacher(static_cast<I*>(p));
+  }
+  // The server's publication service; raises as GetService when it is not offered.
+  IPtr<IServiceASPublicationServeur> ServiceASPublicationServeur() {
+    return GetService<IServiceASPublicationServeur>();
   }
   // The administration rights of the current session; false without one.
   bool TryGetDroits(IPtr<IDroitAdministrationServeur>& droits);

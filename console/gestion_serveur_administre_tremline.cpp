@@ -6,6 +6,7 @@
 #include "application/objet_affichage.h"
 #include "application/options_orvane.h"
 #include "console/creation_session_utilisateur.h"
+#include "console/erreur_activation_desactivation_serveur.h"
 #include "contrats/clients_http.h"
 #include "foundation/systeme/attente.h"
 #include "sessions/gestion_sessions_utilisateurs.h"
@@ -104,8 +105,8 @@ void TGestionServeurAdministreServeurTremline::AfterConstruction() {
   FActionMiseEnService = std::make_unique<TAction>(0);
   FActionMiseEnService->SurExecution = [this](TAction* a) { ExecuterMiseEnService(a); };
   FActionMiseEnService->SurMiseAJour = [this](TAction* a) { MettreAJourMiseEnService(a); };
-  // 6. The family's exception of the put-into-service refusal is declared to
-  // the serialisation catalogue here, with its class.
+  // 6. The family's exception of the put-into-service refusal.
+  EErreurArretMiseEnServiceClientsConnectesKel::DeclarerMetaInfoClasse();
   TGestionServeurAdministreSignale::AfterConstruction();
 }
 

@@ -1,8 +1,8 @@
 // The test server reads scenario files that a user writes: any bytes must
 // give a scenario or a French refusal, never a crash, and a scenario read
 // must hold only known faults, delays, a blocking, journals, notices,
-// logins, connected users and workstations within bounds, and non-empty
-// names, texts and reasons.
+// logins, connected users, workstations and refusals of the publication
+// service within bounds, and non-empty names, texts and reasons.
 #include "foundation/network/adresse_ip.h"
 #include "testing/serveur_essai/scenario_essai.h"
 
@@ -64,5 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   for (const TPosteScenarioEssai& p : s.postes)
     if (!TypeAdresseIP::EstValide(p.ip) || p.tick < 0) std::abort();
+  const TPublicationScenarioEssai& p = scenario.publication;
+  if (p.refusMiseEnService.size() > static_cast<size_t>(kRefusMaxPublicationEssai) ||
+      p.refusArret.size() > static_cast<size_t>(kRefusMaxPublicationEssai))
+    std::abort();
+  for (const auto* liste : {&p.refusMiseEnService, &p.refusArret})
+    for (const TRefusPublicationScenarioEssai& r : *liste)
+      if (r.classe.isEmpty() || r.decompte.NbClientsLourd < 0 || r.decompte.NbServeursHttp < 0 ||
+          r.decompte.NbServicesWeb < 0 || r.decompte.NbRelais < 0 || r.decompte.NbServeurs < 0)
+        std::abort();
   return 0;
 }

@@ -13,12 +13,18 @@
 #pragma once
 
 #include "application/service_orvane_actualisation.h"
+#include "console/gestion_serveur_administre_tremline.h"
 #include "contrats/publication_serveur_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 
 namespace orvane {
 
 class TGestionServeurAdministre;
+
+// The pages shown after putting the base into service: the publication
+// page unless the server's refusal names another, the connected users on success.
+inline constexpr char16_t kPageParametresConnexion[] = u"PARAMETRESCONNEXION";
+inline constexpr char16_t kPageUtilisateursConnectes[] = u"UTILISATEURSCONNECTES";
 
 class TGestionASPublicationServeur : public TObjetInterfacable, public IActualisable {
  public:
@@ -45,9 +51,26 @@ class TGestionASPublicationServeur : public TObjetInterfacable, public IActualis
 
 // The product family's manager: registered again under its own class,
 // neither refreshed nor owned by that second registration.
-class TGestionASPublicationServeurTremline : public TGestionASPublicationServeur {
+class TGestionASPublicationServeurTremline : public TGestionASPublicationServeur, public IMiseEnServiceBaseAS {
  public:
   explicit TGestionASPublicationServeurTremline(TGestionServeurAdministre* entite);
+
+  // Actif.
+  bool EnService() override { return FActif; }
+  // Asks the server with every check, again while a refusal's handling
+  // relaxes the request (changes its context), until it succeeds or the
+  // handling stops; any other error is shown without title. Then the page
+  // chosen (the connected users on success) is shown when the model is
+  // displayed, the manager is refreshed and the model's pages redraw. A
+  // server without the service raises before anything is asked.
+  void MettreEnService() override;
+  // The same loop with the reason MDA_ArretFonctionServeur and the check of
+  // connected clients; no page is shown, and an error raised by the
+  // handling itself (the question, the refreshes) ends it silently.
+  void ArreterMiseEnService() override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
 };
 
 }  // namespace orvane

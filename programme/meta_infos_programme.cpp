@@ -4,6 +4,7 @@
 #include "communication/messages_interlocuteur.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
+#include "console/erreur_activation_desactivation_serveur.h"
 #include "tables/exceptions_net.h"
 #include "tables/rapport_verification.h"
 #include "tables/resultats_base.h"
@@ -18,6 +19,7 @@ void DeclarerMetaInfosProgramme() {
   DeclarerMetaInfosExceptionsNet();
   DeclarerMetaInfosRapportsVerification();
   DeclarerMetaInfosGestionFichierADistance();
+  DeclarerMetaInfosErreursActivationServeur();
 }
 
 }  // namespace orvane

@@ -12,8 +12,9 @@ namespace orvane {
 
 // The client-disconnection exception and the interlocutors' exceptions, the
 // generic proxy and its parameter serialisers, then the table results, the
-// table exceptions, the verification reports, and the exceptions of the
-// server's file commands.
+// table exceptions, the verification reports, the exceptions of the
+// server's file commands, and the refusals of putting a base into and out
+// of service.
 void DeclarerMetaInfosProgramme();
 
 }  // namespace orvane

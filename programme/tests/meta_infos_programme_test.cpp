@@ -2,6 +2,7 @@
 
 #include "communication/exception_deconnexion_client.h"
 #include "communication/messages_interlocuteur.h"
+#include "console/erreur_activation_desactivation_serveur.h"
 #include "foundation/base/classe_finalisable.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
 #include "serialisation/metadata/liste_meta_info.h"
@@ -70,6 +71,9 @@ TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
       Declaree<TRapportVerificationListeNumeros>(),
       Declaree<EExceptionGestionFichierADistance>(),
       Declaree<EExceptionGFADDemandeEnregistrerSous>(),
+      Declaree<EErreurActivationDesactivationServeur>(),
+      Declaree<EErreurMiseEnServiceEmplacementBaseInaproprie>(),
+      Declaree<EErreurArretMiseEnServiceClientsConnectesKel>(),
       // Raised and read by the stream form itself, never sent by a server.
       NonDeclaree<EExceptionSerializationNetDonnee>(),
       NonDeclaree<EExceptionDeserializationNetDonnee>(),

@@ -1,5 +1,6 @@
 #include "testing/serveur_essai/scenario_essai.h"
 
+#include "console/erreur_activation_desactivation_serveur.h"
 #include "console/persistance_infos_serveurs_administres.h"
 #include "foundation/network/adresse_ip.h"
 #include "foundation/values/versions.h"
@@ -443,6 +444,80 @@ TSecuriteScenarioEssai Securite(const Json& valeur) {
   return s;
 }
 
+// A refusal of "publication": a class of the family, and only the fields it has.
+TRefusPublicationScenarioEssai RefusPublication(const Json& valeur, const std::string& liste) {
+  TRefusPublicationScenarioEssai r;
+  std::set<std::string> champs;
+  Objet(valeur, liste, {"classe"}, [&](const std::string& cle, const Json& v) {
+    if (cle == "classe") {
+      r.classe = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "message") {
+      r.message = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "titre") {
+      r.titre = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "recuperable") {
+      r.recuperable = Booleen(v, cle);
+    } else if (cle == "nom_base") {
+      r.nomBase = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "disque_reseau") {
+      r.disqueReseau = Booleen(v, cle);
+    } else if (cle == "nom_serveur_donnees") {
+      r.nomServeurDonnees = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "clients_lourds" || cle == "serveurs_http" || cle == "services_web" || cle == "relais" ||
+               cle == "serveurs") {
+      const auto n = static_cast<int32_t>(Entier(v, cle, std::numeric_limits<int32_t>::max()));
+      int32_t& compte = cle == "clients_lourds"  ? r.decompte.NbClientsLourd
+                        : cle == "serveurs_http" ? r.decompte.NbServeursHttp
+                        : cle == "services_web"  ? r.decompte.NbServicesWeb
+                        : cle == "relais"        ? r.decompte.NbRelais
+                                                 : r.decompte.NbServeurs;
+      compte = n;
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « %2 »."_qs.arg(Nom(cle), Nom(liste))};
+    }
+    champs.insert(cle);
+  });
+  const TDescripteurClasseException* classe = nullptr;
+  for (const TDescripteurClasseException* d : DescripteursErreursActivationServeur())
+    if (r.classe == QString::fromLatin1(d->nom)) classe = d;
+  if (!classe) throw Refus{u"classe de refus inconnue « %1 »."_qs.arg(r.classe)};
+  const bool emplacement = classe == &EErreurMiseEnServiceEmplacementBaseInaproprie::DescripteurClasse();
+  const bool clients = classe == &EErreurArretMiseEnServiceClientsConnectes::DescripteurClasse() ||
+                       classe == &EErreurArretMiseEnServiceClientsConnectesKel::DescripteurClasse();
+  for (const std::string& champ : champs) {
+    const bool propreEmplacement = champ == "nom_base" || champ == "disque_reseau";
+    const bool propreClients = champ == "nom_serveur_donnees" || champ == "clients_lourds" ||
+                               champ == "serveurs_http" || champ == "services_web" || champ == "relais" ||
+                               champ == "serveurs";
+    if ((propreEmplacement && !emplacement) || (propreClients && !clients))
+      throw Refus{u"« %1 » n'est pas un champ de « %2 »."_qs.arg(Nom(champ), r.classe)};
+  }
+  return r;
+}
+
+TPublicationScenarioEssai Publication(const Json& valeur) {
+  TPublicationScenarioEssai p;
+  const auto refus = [](const Json& v, const std::string& cle) {
+    if (!v.is_array() || v.size() > static_cast<size_t>(kRefusMaxPublicationEssai))
+      throw Refus{u"« %1 » doit être une liste d'au plus %2 refus."_qs.arg(Nom(cle)).arg(kRefusMaxPublicationEssai)};
+    std::vector<TRefusPublicationScenarioEssai> liste;
+    for (const Json& r : v) liste.push_back(RefusPublication(r, cle));
+    return liste;
+  };
+  Objet(valeur, "publication", {}, [&](const std::string& cle, const Json& v) {
+    if (cle == "actif") {
+      p.actif = Booleen(v, cle);
+    } else if (cle == "refus_mise_en_service") {
+      p.refusMiseEnService = refus(v, cle);
+    } else if (cle == "refus_arret") {
+      p.refusArret = refus(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « publication »."_qs.arg(Nom(cle))};
+    }
+  });
+  return p;
+}
+
 // The members of the administered server's services; false for another name.
 TDefautSystemeFichiersEssai DefautSystemeFichiers(const Json& valeur) {
   TDefautSystemeFichiersEssai d;
@@ -535,6 +610,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.securite = Securite(valeur);
   } else if (cle == "systeme_fichiers") {
     s.systemeFichiers = SystemeFichiers(valeur);
+  } else if (cle == "publication") {
+    s.publication = Publication(valeur);
   } else {
     return false;
   }

@@ -41,8 +41,9 @@
 //     "utilisateurs_connectes": [{...}], the rows of the service "infos_serveur" (below)
 //     "utilisateurs_connectes_generes": 1000,  or that many generated rows
 //     "serveur_mode_exclusif": true,    the server's exclusive-use flag it answers
-//     "authentification": {...}         the service "authentification" (below)
-//     "systeme_fichiers": {...}         the service "systeme_fichiers" (below)
+//     "authentification": {...},        the service "authentification" (below)
+//     "systeme_fichiers": {...},        the service "systeme_fichiers" (below)
+//     "publication": {...}              the service "publication" (below)
 //   }
 //
 // "identite": the server's information document names the console's
@@ -105,6 +106,21 @@
 //      "autre_identifiant": true,           or SurException with that text
 //      "exception": "..."}}
 //
+// "publication" scripts the service "publication" (each member optional;
+// service_publication_essai.h):
+//
+//   "actif": true,                          the base in service at start
+//   "refus_mise_en_service": [{...}],       the refusals of the first calls of
+//   "refus_arret": [{...}]                  MettreEnService, ArreterMiseEnService
+//
+// A refusal names a class of the activation family by its wire name
+// ("classe", console/erreur_activation_desactivation_serveur.h) and gives
+// its "message", "titre" and "recuperable"; only the classes that have them
+// take "nom_base" and "disque_reseau" (EERREURMISEENSERVICEEMPLACEMENTBASEINAPROPRIE),
+// or "nom_serveur_donnees", "clients_lourds", "serveurs_http",
+// "services_web", "relais" and "serveurs" (EERREURARRETMISEENSERVICECLIENTSCONNECTES
+// and its KEL variant).
+//
 // The fingerprint is EmpreinteMotDePasse (sessions/authentification_client.h)
 // of the salt and the password; a test computes it from the password it types.
 //
@@ -124,6 +140,7 @@
 #pragma once
 
 #include "contrats/infos_serveur_contrat.h"
+#include "contrats/decompte_sessions.h"
 #include "foundation/base/guid.h"
 #include "testing/serveur_essai/defauts_serveur_essai.h"
 
@@ -262,6 +279,28 @@ struct TSecuriteScenarioEssai {
   QString refusListe;
 };
 
+// The most refusals scripted for each operation of "publication".
+inline constexpr int64_t kRefusMaxPublicationEssai = 100;
+
+// A refusal of the publication service: the class's wire name, its message,
+// title and recoverable flag, and the fields of the classes that have them.
+struct TRefusPublicationScenarioEssai {
+  QString classe;
+  QString message;
+  QString titre;
+  bool recuperable = false;
+  QString nomBase;
+  bool disqueReseau = false;
+  QString nomServeurDonnees;
+  TypeDecompteSessions decompte;
+};
+
+struct TPublicationScenarioEssai {
+  bool actif = false;
+  std::vector<TRefusPublicationScenarioEssai> refusMiseEnService;
+  std::vector<TRefusPublicationScenarioEssai> refusArret;
+};
+
 // How the server's identity differs from the console's: version -1 older,
 // 1 newer; another country by its list name.
 struct TIdentiteScenarioEssai {
@@ -329,6 +368,7 @@ struct TScenarioEssai {
   bool serveurModeExclusif = false;
   TSecuriteScenarioEssai securite;
   TSystemeFichiersScenarioEssai systemeFichiers;
+  TPublicationScenarioEssai publication;
 };
 
 // The login of the account that the scenario lets in: the silent login's

@@ -1,6 +1,7 @@
 #include "testing/serveur_essai/service_publication_essai.h"
 
 #include "communication/proxy_generique_service_invocable.h"
+#include "console/erreur_activation_desactivation_serveur.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/network/adresses_winsock.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
@@ -120,6 +121,32 @@ TServicePublicationServeurEssai::TServicePublicationServeurEssai(TListeProxiesSe
       FEtat(Creer<TServicePublicationEssai>()),
       FAppels(std::make_shared<TFichierAppelsEssai>(scenario)) {
   FEtat->surAppel = [appels = FAppels](const QJsonObject& appel) { appels->Noter(appel); };
+  FEtat->actif = scenario.publication.actif;
+  for (const TRefusPublicationScenarioEssai& r : scenario.publication.refusMiseEnService)
+    FEtat->refusMiseEnService.push_back(CreerRefusPublicationEssai(r));
+  for (const TRefusPublicationScenarioEssai& r : scenario.publication.refusArret)
+    FEtat->refusArret.push_back(CreerRefusPublicationEssai(r));
+}
+
+std::unique_ptr<EExceptionSerialisable> CreerRefusPublicationEssai(const TRefusPublicationScenarioEssai& refus) {
+  for (const TDescripteurClasseException* descripteur : DescripteursErreursActivationServeur()) {
+    if (refus.classe != QString::fromLatin1(descripteur->nom)) continue;
+    std::unique_ptr<EExceptionSerialisable> e = descripteur->creer();
+    auto& erreur = dynamic_cast<EErreurActivationDesactivationServeur&>(*e);
+    erreur.SetMessage(refus.message);
+    erreur.FTitre = refus.titre;
+    erreur.FRecuperable = refus.recuperable;
+    if (auto* emplacement = dynamic_cast<EErreurMiseEnServiceEmplacementBaseInaproprie*>(&erreur)) {
+      emplacement->FNomBase = refus.nomBase;
+      emplacement->FDisqueReseau = refus.disqueReseau;
+    }
+    if (auto* clients = dynamic_cast<EErreurArretMiseEnServiceClientsConnectes*>(&erreur)) {
+      clients->FNomServeurDonnees = refus.nomServeurDonnees;
+      clients->FDecompteSessions = refus.decompte;
+    }
+    return e;
+  }
+  throw Exception(u"Classe de refus inconnue : %1"_qs.arg(refus.classe));
 }
 
 void TServicePublicationServeurEssai::EnregistrerProxies() {

@@ -1,5 +1,6 @@
 // The publication service of an administered server as the test server
-// publishes it (scenario "services": ["publication"]): it works on the
+// publishes it (scenario "services": ["publication"], scripted by the
+// scenario's "publication": scenario_essai.h): it works on the
 // double of testing/services_serveur_administre_essai.h, which a test in
 // process reads through PublicationEssai, and with the scenario's
 // "fichier_appels" appends each call to that file as one JSON line:
@@ -48,6 +49,10 @@ class TServicePublicationServeurEssai : public TServiceInvocable, public IServic
   IPtr<TServicePublicationEssai> FEtat;
   std::shared_ptr<TFichierAppelsEssai> FAppels;
 };
+
+// The exception of a scripted refusal (a class of the activation family
+// with its fields); raises Exception for a class outside the family.
+std::unique_ptr<EExceptionSerialisable> CreerRefusPublicationEssai(const TRefusPublicationScenarioEssai& refus);
 
 // The double behind the publication service published in the list; nullptr without one.
 TServicePublicationEssai* PublicationEssai(const TListeProxiesServicesInvocables& proxies);

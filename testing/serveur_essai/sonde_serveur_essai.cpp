@@ -1,5 +1,6 @@
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 
+#include "console/erreur_activation_desactivation_serveur.h"
 #include "communication/exception_deconnexion_client.h"
 #include "communication/messages_interlocuteur.h"
 #include "communication/service_invocable.h"
@@ -30,6 +31,8 @@ void DeclarerMetaInfosServeurEssai() {
   // The authentication exceptions and the annex-data managers of the calls.
   contrats::DeclarerMetaInfosContrat_Authentification();
   DeclarerMetaInfosDonneesAnnexesSession();
+  // The refusals of putting a base into and out of service.
+  DeclarerMetaInfosErreursActivationServeur();
 }
 
 bool SonderServeurEssai(const QString& cible, IAttente* attente, QString& compteRendu, int32_t delai) {

@@ -508,5 +508,65 @@ TEST(ScenarioEssai, TheFileOfCallsIsTakenFromTheScenarioFolder) {
   }
 }
 
+// The refusals of the publication service: classes of the activation
+// family, each with its own fields only.
+TEST(ScenarioEssai, ThePublicationRefusals) {
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"publication": {"actif": true,
+      "refus_mise_en_service": [{"classe": "EERREURMISEENSERVICEEMPLACEMENTBASEINAPROPRIE", "message": "m",
+                                 "titre": "t", "recuperable": true, "nom_base": "b", "disque_reseau": true}],
+      "refus_arret": [{"classe": "EERREURARRETMISEENSERVICECLIENTSCONNECTESKEL", "nom_serveur_donnees": "S",
+                       "clients_lourds": 1, "serveurs_http": 2, "services_web": 3, "relais": 4, "serveurs": 5}]}})",
+                                s, erreur))
+      << erreur.toStdString();
+  EXPECT_TRUE(s.publication.actif);
+  ASSERT_EQ(s.publication.refusMiseEnService.size(), 1u);
+  const TRefusPublicationScenarioEssai& emplacement = s.publication.refusMiseEnService[0];
+  EXPECT_EQ(emplacement.classe, u"EERREURMISEENSERVICEEMPLACEMENTBASEINAPROPRIE"_qs);
+  EXPECT_EQ(emplacement.message, u"m"_qs);
+  EXPECT_EQ(emplacement.titre, u"t"_qs);
+  EXPECT_TRUE(emplacement.recuperable);
+  EXPECT_EQ(emplacement.nomBase, u"b"_qs);
+  EXPECT_TRUE(emplacement.disqueReseau);
+  ASSERT_EQ(s.publication.refusArret.size(), 1u);
+  EXPECT_EQ(s.publication.refusArret[0].nomServeurDonnees, u"S"_qs);
+  EXPECT_EQ(s.publication.refusArret[0].decompte, (TypeDecompteSessions{1, 2, 3, 0, 4, 5}));
+
+  const QByteArray cent = "{\"publication\": {\"refus_mise_en_service\": [" +
+                          QByteArray(R"({"classe": "EERREURACTIVATIONSERVEUR"},)").repeated(100) +
+                          R"({"classe": "EERREURACTIVATIONSERVEUR"}]}})";
+  struct Cas {
+    QByteArray texte;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {R"({"publication": []})", "« publication » doit être un objet."},
+      {R"({"publication": {"actif": 1}})", "« actif » doit être true ou false."},
+      {R"({"publication": {"refus": []}})", "membre inconnu « refus » dans « publication »."},
+      {R"({"publication": {"refus_arret": {}}})", "« refus_arret » doit être une liste d'au plus 100 refus."},
+      {cent, "« refus_mise_en_service » doit être une liste d'au plus 100 refus."},
+      {R"({"publication": {"refus_arret": [{"message": "m"}]}})", "« refus_arret » doit avoir « classe »."},
+      {R"({"publication": {"refus_arret": [{"classe": "EEXCEPTIONSERIALISABLE"}]}})",
+       "classe de refus inconnue « EEXCEPTIONSERIALISABLE »."},
+      {R"({"publication": {"refus_arret": [{"classe": "EERREURDESACTIVATIONSERVEUR", "autre": 1}]}})",
+       "membre inconnu « autre » dans « refus_arret »."},
+      {R"({"publication": {"refus_arret": [{"nom_base": "b", "classe": "EERREURMISEENSERVICEBASENONCHARGEE"}]}})",
+       "« nom_base » n'est pas un champ de « EERREURMISEENSERVICEBASENONCHARGEE »."},
+      {R"({"publication": {"refus_arret": [{"classe": "EERREURDESACTIVATIONSERVEUR", "relais": 1}]}})",
+       "« relais » n'est pas un champ de « EERREURDESACTIVATIONSERVEUR »."},
+      {R"({"publication": {"refus_arret": [{"classe": "EERREURARRETMISEENSERVICECLIENTSCONNECTES", "relais": -1}]}})",
+       "« relais » doit être un entier de 0 à 2147483647."},
+      {R"({"publication": {"refus_arret": [{"classe": "EERREURDESACTIVATIONSERVEUR", "recuperable": "oui"}]}})",
+       "« recuperable » doit être true ou false."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.left(120).toStdString());
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(u"Scénario incorrect : "_qs + QString::fromUtf8(c.raison))) << erreur.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace orvane::test
