@@ -225,19 +225,18 @@ bool TThreadCommunication::SurThreadPrincipal(Action&& action) {
 }
 
 bool TThreadCommunication::EnvoyerDirectement(TCanal canal, QByteArray& donnees, int32_t idEchange) {
-  bool rendus = false;
   const bool fait = SurThreadPrincipal([&] {
     FSequenceur->DemanderEnvoiDonnees(canal, std::move(donnees), idEchange);
-    // The thread gets the watch back until this thread next sleeps: a write
-    // left waiting for room goes on with it, and a peer in this process,
-    // which answers before this thread sleeps, is read by it meanwhile.
+    // A write left waiting for room gives the watch back to the thread,
+    // which goes on with it. One that left at once keeps it here: what comes
+    // meanwhile wakes this thread's dispatcher as soon as it turns, and its
+    // events would wait for this thread anyway.
     plateforme::TypeBoucleCompletion& boucle = FSequenceur->PortTerminaison();
-    if (boucle.CanauxConfies()) {
-      boucle.ReprendreCanaux();
-      rendus = true;
-    }
+    if (boucle.CanauxConfies() && boucle.EcritureEnAttente()) boucle.ReprendreCanaux();
   });
-  if (rendus) FVeilleCanaux->setEnabled(false);
+  // The dispatcher's watch stays enabled: each change of what it watches
+  // wakes it once for nothing. Should it turn while the thread has the
+  // watch, it finds the channels taken back and only then stops watching.
   if (fait) FEcrituresVues = g_ecrituresThreadPrincipal.fetch_add(1, std::memory_order_relaxed) + 1;
   return fait;
 }

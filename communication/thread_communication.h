@@ -25,8 +25,12 @@
 // events queued for its next idle pass, so that an answer reaches it with
 // one wake-up instead of two. The thread takes the watch back each time its
 // own wait returns (a request posted to it, a deadline), and a write that
-// must wait for room gives it back: while the main thread is busy the bytes
-// that come wait in the socket, as their events would wait for it anyway.
+// must wait for room gives it back; a write that leaves at once keeps it
+// with the main thread: while that thread is busy the bytes that come wait
+// in the socket, as their events would wait for it anyway. The
+// dispatcher's watch is switched off only when it finds the channels taken
+// back (or when they cannot be confided): each change of what the
+// dispatcher watches costs it a wake-up for nothing.
 //
 //   auto* t = new TThreadCommunication(attente, pointDAttache, true);
 //   t->Start();

@@ -19,6 +19,7 @@
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTextStream>
 
 #include <poll.h>
@@ -27,6 +28,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace orvane::test {
 namespace {
@@ -48,11 +50,22 @@ bool EntreeFermee() {
   return (p.revents & (POLLHUP | POLLERR)) != 0;
 }
 
+// The standard input is looked at when the loop says it has something (or
+// closed), not on each turn of the loop.
 class TConditionArret : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  explicit TConditionArret(const TServeurEssai& serveur) : TObjetInterfacable(true), FServeur(serveur) {}
+  explicit TConditionArret(const TServeurEssai& serveur)
+      : TObjetInterfacable(true), FServeur(serveur), FEntreeFermee(EntreeFermee()) {
+    if (FEntreeFermee) return;
+    FVeilleEntree = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(FVeilleEntree.get(), &QSocketNotifier::activated, FVeilleEntree.get(), [this] {
+      if (!EntreeFermee()) return;
+      FEntreeFermee = true;
+      FVeilleEntree->setEnabled(false);
+    });
+  }
   bool EstAtteinte(bool arretDemande, bool) override {
-    return arretDemande || gSignalArret != 0 || EntreeFermee() || FServeur.EstInactif();
+    return arretDemande || gSignalArret != 0 || FEntreeFermee || FServeur.EstInactif();
   }
 
  protected:
@@ -62,6 +75,8 @@ class TConditionArret : public TObjetInterfacable, public IConditionFinDAttente 
 
  private:
   const TServeurEssai& FServeur;
+  bool FEntreeFermee;
+  std::unique_ptr<QSocketNotifier> FVeilleEntree;
 };
 
 int Executer(const QStringList& arguments) {
