@@ -48,14 +48,16 @@ uint16_t TModeleParametresPublicationServeur::PortDuChamp(int32_t tag) const {
   return tag == kTagPortUDP ? FGestion->Parametres().PortUDP : FGestion->Parametres().PortTCP;
 }
 
-void TModeleParametresPublicationServeur::Envoyer(const std::function<void(IServiceASPublicationServeur*)>& appel) {
+bool TModeleParametresPublicationServeur::Envoyer(const std::function<void(IServiceASPublicationServeur*)>& appel) {
   try {
     const IPtr<IServiceASPublicationServeur> service = FEntite->ServiceASPublicationServeur();
     appel(service.get());
     if (FGestion) FGestion->Actualiser();
   } catch (const Exception& e) {
     AfficherInformation(e.Message(), QString());
+    return false;
   }
+  return true;
 }
 
 void TModeleParametresPublicationServeur::ChangerPort(int32_t tag, uint16_t port) {
@@ -78,8 +80,8 @@ bool TModeleParametresPublicationServeur::ChangerGroupeMulticast(const QString& 
   return true;
 }
 
-void TModeleParametresPublicationServeur::ActiverUDP(bool activer) {
-  Envoyer([activer](IServiceASPublicationServeur* service) { service->SetActiverUDP(activer); });
+bool TModeleParametresPublicationServeur::ActiverUDP(bool activer) {
+  return Envoyer([activer](IServiceASPublicationServeur* service) { service->SetActiverUDP(activer); });
 }
 
 void TModeleParametresPublicationServeur::ValeursParDefaut() {

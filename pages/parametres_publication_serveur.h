@@ -112,7 +112,8 @@ class TModeleParametresPublicationServeur : public TObjetInterfacable, public IA
   // refused (SAdresseIPv4Invalide shown, nothing sent): false. Otherwise
   // sent as typed; true.
   bool ChangerGroupeMulticast(const QString& texte);
-  void ActiverUDP(bool activer);
+  // False when the server refused it.
+  bool ActiverUDP(bool activer);
   void ValeursParDefaut();
 
   TGestionServeurAdministre* Entite() const { return FEntite; }
@@ -123,7 +124,8 @@ class TModeleParametresPublicationServeur : public TObjetInterfacable, public IA
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  void Envoyer(const std::function<void(IServiceASPublicationServeur*)>& appel);
+  // False when the call or the refresh raised (the error shown).
+  bool Envoyer(const std::function<void(IServiceASPublicationServeur*)>& appel);
 
   TGestionServeurAdministre* FEntite;
   TGestionASPublicationServeur* FGestion;

@@ -1,6 +1,8 @@
 #include "pages/ecrans/installation_pages.h"
 
+#include "console/gestion_serveur_administre_tremline.h"
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
+#include "pages/ecrans/frame_parametres_publication_serveur.h"
 #include "pages/ecrans/frame_utilisateurs_connectes_as.h"
 #include "pages/installation_gestionnaires.h"
 
@@ -10,6 +12,9 @@ void InstallerPages() {
   InstallerGestionnairesPages();
   InstallerEcransUtilisateursConnectes();
   InstallerEcransParametresSecurite();
+  InstallerCreationInstanciateurPage(pstParametresConnexion, [](TGestionServeurAdministreServeurTremline* modele) {
+    return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameParametresPublicationServeurTremline>(modele));
+  });
 }
 
 }  // namespace orvane

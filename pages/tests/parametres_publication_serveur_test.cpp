@@ -113,7 +113,7 @@ TEST_F(ParametresPublicationServeur, ChangesSentOneAtATime) {
   test::TMessagesProgramme messages;
   page->ChangerPort(kTagPortUDP, 5000);
   page->ChangerPort(kTagPortTCP, 8200);
-  page->ActiverUDP(false);
+  EXPECT_TRUE(page->ActiverUDP(false));
   EXPECT_EQ(page->PortDuChamp(kTagPortUDP), 5000);
   EXPECT_EQ(page->PortDuChamp(kTagPortTCP), 8200);
   EXPECT_FALSE(gestion->Parametres().ActiverUDP);
@@ -133,6 +133,9 @@ TEST_F(ParametresPublicationServeur, ChangesSentOneAtATime) {
   page->ChangerPort(kTagPortTCP, 9000);
   EXPECT_EQ(messages->Messages, QStringList{u"0||"_qs + QString::fromUtf16(test::kRefusPublicationEnService)});
   EXPECT_EQ(page->PortDuChamp(kTagPortTCP), 49200);
+  // A refused switch says so, for the page to keep the user's box.
+  EXPECT_FALSE(page->ActiverUDP(false));
+  EXPECT_TRUE(gestion->Parametres().ActiverUDP);
 }
 
 // Without the service, a change says so and sends nothing.

@@ -11,11 +11,13 @@ namespace {
 TEST(InstallationPages, FillsThePlacesOfItsManagersAndPages) {
   const TCreationGestionnaire publicationAvant = InstallerCreationGestionnaire(gstPublicationServeurTremline, {});
   const TCreationInstanciateurPage utilisateursAvant = InstallerCreationInstanciateurPage(pstUtilisateursConnectes, {});
+  const TCreationInstanciateurPage publicationPageAvant = InstallerCreationInstanciateurPage(pstParametresConnexion, {});
   InstallerPages();
   const TCreationGestionnaire publication = InstallerCreationGestionnaire(gstPublicationServeurTremline,
                                                                           publicationAvant);
   EXPECT_TRUE(publication);
   EXPECT_TRUE(InstallerCreationInstanciateurPage(pstUtilisateursConnectes, utilisateursAvant));
+  EXPECT_TRUE(InstallerCreationInstanciateurPage(pstParametresConnexion, publicationPageAvant));
 }
 
 }  // namespace
