@@ -2,7 +2,7 @@
 // (TModeleParametresPublicationServeur): the texts and states of its
 // fields computed from the publication manager, and the changes, sent one
 // at a time to the server, each followed by the manager's refresh. The
-// frame (pages/ecrans/parametres_publication_serveur_ecran.h) applies
+// frame (pages/ecrans/frame_parametres_publication_serveur.h) applies
 // Affichage to its widgets and calls the changes from its inputs.
 //
 //   IPtr<TModeleParametresPublicationServeur> m(Creer<TModeleParametresPublicationServeurTremline>(serveur));
