@@ -96,22 +96,27 @@ int32_t THauteursLignes::VisibleAvant(int32_t row, int32_t hauteurDefaut) const 
   return haut > 0 ? LigneA(haut - 1, hauteurDefaut) : -1;
 }
 
-int32_t THauteursLignes::LigneA(int64_t pixel, int32_t hauteurDefaut) const {
+int32_t THauteursLignes::LigneA(int64_t pixel, int32_t hauteurDefaut, int32_t traitParLigne) const {
   if (pixel < 0) return -1;
   if (!Existe()) {
     if (hauteurDefaut <= 0) return FNombre;
-    return static_cast<int32_t>(std::min<int64_t>(pixel / hauteurDefaut, FNombre));
+    return static_cast<int32_t>(std::min<int64_t>(pixel / (hauteurDefaut + traitParLigne), FNombre));
   }
-  // The largest prefix of rows whose total is <= pixel: the row after it holds the pixel.
+  // The largest prefix of rows whose span is <= pixel: the row after it
+  // holds the pixel. Both trees share their nodes' ranges, so a node's span
+  // is its heights plus its shown rows' lines.
   int32_t pos = 0;
   int64_t reste = pixel;
   int32_t pas = 1;
-  while (pas * 2 <= FNombre) pas *= 2;
+  while (pas <= FNombre / 2) pas *= 2;
   for (; pas > 0; pas /= 2) {
     const int32_t suivant = pos + pas;
-    if (suivant <= FNombre && FArbre[static_cast<size_t>(suivant)] <= reste) {
+    if (suivant > FNombre) continue;
+    const auto noeud = static_cast<size_t>(suivant);
+    const int64_t etendue = FArbre[noeud] + static_cast<int64_t>(FArbreVisibles[noeud]) * traitParLigne;
+    if (etendue <= reste) {
       pos = suivant;
-      reste -= FArbre[static_cast<size_t>(suivant)];
+      reste -= etendue;
     }
   }
   return pos;

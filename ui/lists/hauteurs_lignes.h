@@ -41,8 +41,9 @@ class THauteursLignes {
   int64_t Position(int32_t row, int32_t hauteurDefaut) const;
   // The row whose span holds the pixel offset from the top of row 0
   // (skipping hidden rows); Nombre() when the offset lies below the last
-  // row, -1 when it is negative.
-  int32_t LigneA(int64_t pixel, int32_t hauteurDefaut) const;
+  // row, -1 when it is negative. Each shown row spans its height plus
+  // traitParLigne (the grid's line under it); one descent of the tree.
+  int32_t LigneA(int64_t pixel, int32_t hauteurDefaut, int32_t traitParLigne = 0) const;
   // The number of shown rows (height > 0) among rows 0 .. row - 1.
   int32_t NombreVisibles(int32_t row, int32_t hauteurDefaut) const;
   // The first shown row at or after row, Nombre() when none.

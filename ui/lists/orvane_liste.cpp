@@ -1109,23 +1109,11 @@ TListCoord TOrvaneListe::CelluleSousPoint(int32_t x, int32_t y, const TypeInfosD
     }
   } else {
     // The first row whose bottom (lines included) passes y: hidden rows add
-    // nothing, so it is a shown one; found on the prefix sums.
+    // nothing, so it is a shown one; one descent of the prefix tree.
     const int64_t decalage = static_cast<int64_t>(y) - infos.LimiteFixeV;
-    int32_t bas = FTopLeft.Y;
-    int32_t haut = FRowCount;
-    // Every row of the default height: at once.
-    if (!FHauteurs.Existe() && FDefaultRowHeight > 0) {
-      const int64_t pas = FDefaultRowHeight + infos.LargeurTraitV;
-      bas = haut = static_cast<int32_t>(std::min<int64_t>(FTopLeft.Y + decalage / pas, FRowCount));
-    }
-    while (bas < haut) {
-      const int32_t milieu = bas + (haut - bas) / 2;
-      if (HauteurLignes(FTopLeft.Y, milieu + 1, infos) > decalage)
-        haut = milieu;
-      else
-        bas = milieu + 1;
-    }
-    if (bas < FRowCount) cellule.Y = bas;
+    const int32_t row =
+        FHauteurs.LigneA(HauteurLignes(0, FTopLeft.Y, infos) + decalage, FDefaultRowHeight, infos.LargeurTraitV);
+    if (row < FRowCount) cellule.Y = row;
   }
   if (cellule.X < 0 || cellule.Y < 0) return kAucune;
   return cellule;

@@ -124,6 +124,23 @@ TEST(HauteursLignes, ArbreDePrefixesSelonUnParcoursComplet) {
       precedente = row;
     }
   }
+  // With a line under every shown row, as the grid's hit test asks.
+  for (const int32_t trait : {1, 3}) {
+    int64_t haut = 0;
+    for (int32_t row = 0; row < 2600; ++row) {
+      const int32_t etendue = hauteurs[static_cast<size_t>(row)] > 0 ? hauteurs[static_cast<size_t>(row)] + trait : 0;
+      if (etendue > 0) {
+        ASSERT_EQ(h.LigneA(haut, 18, trait), row) << haut;
+        ASSERT_EQ(h.LigneA(haut + etendue - 1, 18, trait), row) << haut;
+      }
+      haut += etendue;
+    }
+    EXPECT_EQ(h.LigneA(haut, 18, trait), 2600);
+  }
+  THauteursLignes defaut;
+  defaut.Redimensionner(100, 18);
+  EXPECT_EQ(defaut.LigneA(19 * 42 + 18, 18, 1), 42);
+  EXPECT_EQ(defaut.LigneA(19 * 100, 18, 1), 100);
 }
 
 // Records the texts a capturing canvas receives.
