@@ -1508,6 +1508,11 @@ void TOrvaneListe::SuivreGeste(QPoint point) {
   if (cible < 0 || !AutoriserDeplacementColonne(FMoveIndex, cible)) return;
   if (cible < (ligne ? FFixedRows : FFixedCols)) return;
   if (cible == FMovePos && (FDeplacementCommence || !HorsRectangleDoubleClic(point, true, true))) return;
+  // A move drops the selected cells.
+  if (!FCellulesSelectionnees.empty()) {
+    FCellulesSelectionnees.clear();
+    if (FPanneau) FPanneau->SelectionChangee();
+  }
   FDeplacementCommence = true;
   FMovePos = cible;
   PlacerIndicateur(infos);

@@ -232,6 +232,30 @@ TEST_F(GestesGrille, DeplacementDeColonneRefuseOuSansMouvement) {
   for (const QString& appel : panneau.Appels) EXPECT_FALSE(appel.startsWith(u"SurAutoriserDeplacementColonne"_qs));
 }
 
+TEST_F(GestesGrille, UnDeplacementAbandonneLesCellulesSelectionnees) {
+  liste.SetOptions(liste.Options() | goCellSelect);
+  liste.SelectionnerBlocCellules({1, 2}, {2, 3});
+  ASSERT_EQ(liste.CellulesSelectionnees().size(), 4u);
+  panneau.Appels.clear();
+  Appuyer({100, 5});
+  Deplacer({102, 5});  // not started yet: the cells stay
+  EXPECT_EQ(liste.CellulesSelectionnees().size(), 4u);
+  Deplacer({150, 5});
+  EXPECT_TRUE(liste.CellulesSelectionnees().empty());
+  EXPECT_EQ(panneau.Appels.count(u"SelectionChangee"_qs), 1);
+  Deplacer({200, 5});  // nothing more to drop, nothing more told
+  EXPECT_EQ(panneau.Appels.count(u"SelectionChangee"_qs), 1);
+  Relacher({200, 5});
+
+  // Rows too.
+  liste.SelectionnerCellule({2, 4});
+  ASSERT_EQ(liste.CellulesSelectionnees().size(), 1u);
+  Appuyer({10, 45});
+  Deplacer({10, 80});
+  EXPECT_TRUE(liste.CellulesSelectionnees().empty());
+  Relacher({10, 80});
+}
+
 TEST_F(GestesGrille, DeplacerUneLigne) {
   liste.SetRowHeights(2, 20);  // row 2 38..58, row 3 59..77, row 4 78..96
   liste.MoveCurrent(2, 4, true);
