@@ -152,8 +152,12 @@ TEST_F(ServiceCommunicationTest, AStopFromInsideAnEventGivesTwoCounts) {
 TEST_F(ServiceCommunicationTest, RequestsLeftAfterTheThreadEndedAreCancelled) {
   const TCanal canal = Ouvrir();
   paire().FermerPair();
-  for (int i = 0; i < 5000 && !objet->Thread()->Finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(objet->Thread()->Finished());
+  // The main thread may hold the channels' watch: its loop runs while the
+  // thread ends, the service kept out of it so that the end stays unseen.
+  TServicesApplication::Enlever(service.get());
+  const bool fini = AttendreQue([&] { return objet->Thread()->Finished(); });
+  TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, false);
+  ASSERT_TRUE(fini);
   QByteArray a = "a";
   QByteArray b = "b";
   service->DemanderEnvoiDonnees(canal, a, 5);

@@ -225,12 +225,26 @@ TEST_F(ServiceAuthentificationEssaiTest, TheTokenIsCheckedOnLaterCallsUntilTheLo
   EXPECT_TRUE(serveur->Erreurs().isEmpty()) << serveur->Erreurs().join(u"\n"_qs).toStdString();
 }
 
+// A key of its own that says whether it deciphered: a wrong key yields
+// well-formed bytes about once in 256 tries (the answer carries no check of
+// its own), and such a try tells nothing about the server.
+class TAutreCleEssai : public TChiffreur {
+ public:
+  QByteArray Chiffrer(const void* donnees, uint32_t longueur) override { return cle->Chiffrer(donnees, longueur); }
+  bool PeutDechiffrer() override { return true; }
+  bool TenterDechiffrer(const void* donnees, uint32_t longueur, QByteArray& resultat) override {
+    dechiffre = cle->TenterDechiffrer(donnees, longueur, resultat);
+    return dechiffre;
+  }
+  IPtr<IChiffreur> cle = CreerChiffreurAES(Aleatoires(16));
+  bool dechiffre = false;
+};
+
 // The silent login under a key of the test's own; the server answers it
 // only with a key, and to a hosted caller when the scenario says so.
 TEST_F(ServiceAuthentificationEssaiTest, TheSilentLoginAsScripted) {
   const QByteArray octets = Aleatoires(16);
   const IPtr<IChiffreur> cle = CreerChiffreurAES(octets);
-  const IPtr<IChiffreur> autreCle = CreerChiffreurAES(Aleatoires(16));
   struct Cas {
     const char* nom;
     QByteArray silencieux;
@@ -248,25 +262,33 @@ TEST_F(ServiceAuthentificationEssaiTest, TheSilentLoginAsScripted) {
        u"7"_qs},
       {"refusé", R"({"identifiant": 7, "refus": "Pas maintenant."})", true, false, cle.get(),
        u"ESAEchecAuthentification: Pas maintenant."_qs},
-      {"une autre clé", R"({"identifiant": 7})", true, false, autreCle.get(),
+      {"une autre clé", R"({"identifiant": 7})", true, false, nullptr,
        u"Exception: Ce serveur n'est pas authentique, veuillez contacter votre administrateur."_qs},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    TearDown();
-    Demarrer(R"({"silencieux": )" + c.silencieux + "}", c.avecCle ? cle : IPtr<IChiffreur>());
-    TConsoleEssai& console = Console();
-    TLoginEssai login;
-    bool connecte = false;
-    const QString erreur = ClasseEtMessageDe([&] {
-      connecte = LoguerSilencieusementEssai(*console.Service<IServiceASAuthentification>(), *c.cleClient,
-                                            console.image.get(), c.heberge, login);
-    });
-    const QString issue = connecte                                       ? QString::number(login.identifiant)
-                          : erreur == u"(aucune exception)"_qs ? u"identification"_qs
-                                                                         : erreur;
-    EXPECT_EQ(issue, c.issue);
-    EXPECT_EQ(Service().NombreSessions(), connecte ? 1u : 0u);
+    // Without a client key of its own, a fresh wrong key per try; a try
+    // whose wrong key deciphered is made again (at most three times).
+    for (int essai = 0; essai < 3; ++essai) {
+      IPtr<TAutreCleEssai> autreCle(Creer<TAutreCleEssai>());
+      IChiffreur* cleClient = c.cleClient ? c.cleClient : static_cast<IChiffreur*>(autreCle.get());
+      TearDown();
+      Demarrer(R"({"silencieux": )" + c.silencieux + "}", c.avecCle ? cle : IPtr<IChiffreur>());
+      TConsoleEssai& console = Console();
+      TLoginEssai login;
+      bool connecte = false;
+      const QString erreur = ClasseEtMessageDe([&] {
+        connecte = LoguerSilencieusementEssai(*console.Service<IServiceASAuthentification>(), *cleClient,
+                                              console.image.get(), c.heberge, login);
+      });
+      if (!c.cleClient && autreCle->dechiffre) continue;
+      const QString issue = connecte                             ? QString::number(login.identifiant)
+                            : erreur == u"(aucune exception)"_qs ? u"identification"_qs
+                                                                 : erreur;
+      EXPECT_EQ(issue, c.issue);
+      EXPECT_EQ(Service().NombreSessions(), connecte ? 1u : 0u);
+      break;
+    }
   }
   // Non-authentic: the answer reads under the right key but is no answer.
   TearDown();
