@@ -41,6 +41,50 @@ class TTableAffichageEssai : public TXiTableAffListe<TLigneListeEssai> {
   }
 };
 
+// A grouped display table: groups of groups of members, each group
+// (Deployable) folding its descendants; siblings in article order. A group
+// row's level is its depth.
+//
+//   auto* table = TTableCumulEssai::Creer({10, 10, 99});   // 10 + 100 + 9900 lines
+class TTableCumulEssai : public TXiTableAffListe<TLigneCumulEssai> {
+ public:
+  // Per level, the number of children of each row of the level above
+  // (the first entry: the rows of level 1); every group unfolded.
+  static TTableCumulEssai* Creer(const std::vector<int32_t>& largeurs) {
+    auto* table = orvane::Creer<TTableCumulEssai>();
+    table->Configurer(u"Pere"_qs, u"Deployable"_qs, u"Deploye"_qs, u"Rang"_qs, u"Visible"_qs);
+    table->FNiveaux = static_cast<int32_t>(largeurs.size());
+    table->Ajouter(0, largeurs, 0);
+    table->GetCalculVisibilite()->Recalculer();
+    table->GetMajTri()->TrierEtNumeroter();
+    return table;
+  }
+  bool GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) override {
+    TLigneCumulEssai a;
+    if (!TryLireArticle(numero, a) || !a.Deployable) return false;
+    const bool deploye = a.Deploye;
+    int32_t niveau = 1;
+    for (Cardinal p = a.Pere; p != 0 && TryLireArticle(p, a); p = a.Pere) ++niveau;
+    infos = TypeInfoCumul::CreateLevel(deploye, niveau, FNiveaux, dcLigne);
+    infos.NumeroArticle = numero;
+    return true;
+  }
+
+ private:
+  void Ajouter(Cardinal pere, const std::vector<int32_t>& largeurs, size_t niveau) {
+    for (int32_t i = 0; i < largeurs[niveau]; ++i) {
+      TLigneCumulEssai a;
+      a.Nom = QString::number(i + 1);
+      a.Pere = pere;
+      a.Deployable = niveau + 1 < largeurs.size();
+      a.Deploye = true;
+      const Cardinal numero = AjouterArticle(a);
+      if (a.Deployable) Ajouter(numero, largeurs, niveau + 1);
+    }
+  }
+  int32_t FNiveaux = 1;
+};
+
 // n articles "Article i" of value i.
 inline std::vector<TLigneListeEssai> ArticlesEssai(int32_t n) {
   std::vector<TLigneListeEssai> articles(static_cast<size_t>(n));

@@ -2,10 +2,13 @@
 
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "tables/index_xi.h"
+#include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/info_debug.h"
 #include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/police_icones.h"
 #include "ui/drawing/polices_skin.h"
 
 #include <QDebug>
@@ -1977,6 +1980,94 @@ int32_t TOrvaneListe::BoutonCumulSousX(const TypeInfoCumul& cumul, int32_t x, Ty
     }
   }
   return -1;
+}
+
+namespace {
+// The icon-font glyph of each line button kind.
+QString GlypheBoutonCumul(TypeBoutonCumul bouton) {
+  switch (bouton) {
+    case bcPlus:
+      return QString(QChar(static_cast<char16_t>(C_icon_plus)));
+  }
+  return {};
+}
+}  // namespace
+
+void TOrvaneListe::DessinerBoutonCumul(TCanvas canvas, const QRect& rectangle, const TypeInfoCumul& /*cumul*/,
+                                       TListVelmoDrawState etat, TypeBoutonCumul bouton, bool survol) {
+  if (!canvas.HandleAllocated()) return;
+  const QString glyphe = GlypheBoutonCumul(bouton);
+  TDebuggerListeImage::TraceOrvaFontChar(glyphe);
+  const QColor couleur = canvas.FontColor();
+  QFont police = canvas.Font();
+  canvas.SetFontColor(CouleurQt(Couleur(survol ? 17 : 13)));
+  canvas.SetFont(PoliceOrvaFont(rectangle.width()));
+  const bool halo = survol || (etat & gdSelected) != 0;
+  DessinerTexteCentreVerticalement(canvas, rectangle, glyphe, kAlignementCentre, halo ? odtHalo : 0, clNone);
+  police.setFamily(u"Arial"_qs);
+  canvas.SetFont(police);
+  canvas.SetFontColor(couleur);
+}
+
+QRect TOrvaneListe::DessinerBoutonsCumul(const QRect& rectangleCellule, const TypeInfoCumul& cumul,
+                                         TListVelmoDrawState etat) {
+  QRect resultat = rectangleCellule;
+  resultat.setRight(rectangleCellule.left() - 1);
+  if (cumul.BoutonsCumul.empty()) return resultat;
+  const TypeBoutonCumul premier = cumul.BoutonsCumul.front();
+  QRect bouton(QPoint(XBoutonCumul(cumul, premier), rectangleCellule.top()),
+               QPoint(XFinBoutonCumul(cumul, premier) - 1, rectangleCellule.bottom()));
+  const TCanvas canvas = CanvasDessin();
+  for (const TypeBoutonCumul b : cumul.BoutonsCumul) {
+    DessinerBoutonCumul(canvas, bouton, cumul, etat, b, false);
+    bouton.translate(bouton.width() + EcartBoutons(), 0);
+  }
+  resultat.setRight(bouton.left() - 1);
+  return resultat;
+}
+
+QRect TOrvaneListe::DessinerBoiteDeploiement(TCanvas canvas, Cardinal numero, const QRect& rectangleCellule,
+                                             const TypeInfoCumul& cumul, TListVelmoDrawState etat, bool survol) {
+  QRect resultat = rectangleCellule;
+  if (cumul.DessinCumul == dcTitre) {
+    const int32_t x = IndentationCumul(cumul, true);
+    resultat.setLeft(x);
+    resultat.setRight(x - 1);
+    return resultat;
+  }
+  // A table that folds draws the box only on a line with children.
+  const bool avecFils =
+      !FInterfaceur || !FInterfaceur->GetEstArbre() || !FInterfaceur->GetListeFils(numero, true, false).empty();
+  if (avecFils) {
+    const bool deploye = cumul.EstDeploye;
+    const bool selectionne = (etat & gdSelected) != 0;
+    int32_t crayon = 12;
+    int32_t pinceau = 11;
+    if (survol) {
+      crayon = 18;
+      pinceau = 17;
+    } else if (deploye) {
+      crayon = selectionne ? 16 : 14;
+      pinceau = 13;
+    } else if (!cumul.EstDeployable()) {
+      crayon = 20;
+      pinceau = 19;
+    } else if (selectionne) {
+      crayon = 16;
+      pinceau = 15;
+    }
+    const int32_t cote = TailleBoiteDeploiement(deploye);
+    const int32_t marge = MargeCellule();
+    const int32_t hauteur = rectangleCellule.height();
+    const int32_t haut = hauteur < HauteurZero(PoliceCanvas(), Resolution()) + 2 * marge
+                             ? rectangleCellule.top() + (hauteur - cote) / 2
+                             : rectangleCellule.top() + marge;
+    canvas.SetPenWidth(1);
+    DrawArrow(canvas, IndentationCumul(cumul, true), haut, cote, deploye ? kFlecheCoin : kFlecheDroite,
+              Couleur(crayon), Couleur(pinceau));
+  }
+  resultat.setRight(LargeurIndentationCumul(cumul) - 1);
+  return resultat;
 }
 
 bool TOrvaneListe::BasculerDeploiement(const TypeInfoCumul& cumul, bool deployer) {

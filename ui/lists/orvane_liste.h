@@ -318,6 +318,22 @@ class TOrvaneListe : public QWidget {
   int32_t XFinBoutonsCumul(const TypeInfoCumul& cumul) const;
   // The index of the button under x (its kind in bouton), -1 when none.
   int32_t BoutonCumulSousX(const TypeInfoCumul& cumul, int32_t x, TypeBoutonCumul& bouton) const;
+  // Draws the button's icon-font glyph in the rectangle (a font as high as
+  // the rectangle is wide), haloed when hovered or selected; nothing on a
+  // canvas that only captures text. The canvas keeps its font's size,
+  // style and colour; its face becomes "Arial".
+  void DessinerBoutonCumul(TCanvas canvas, const QRect& rectangle, const TypeInfoCumul& cumul,
+                           TListVelmoDrawState etat, TypeBoutonCumul bouton, bool survol);
+  // Draws the line's buttons in the cell on the drawing canvas; answers the
+  // cell from its left up to the end of the last button's gap (empty
+  // without buttons).
+  QRect DessinerBoutonsCumul(const QRect& rectangleCellule, const TypeInfoCumul& cumul, TListVelmoDrawState etat);
+  // Draws the fold box of a line that has children (an arrow: the corner
+  // when unfolded, rightwards when folded) in the colours of its state;
+  // answers the cell up to where the line's content starts (a title: an
+  // empty rectangle at its indentation).
+  QRect DessinerBoiteDeploiement(TCanvas canvas, Cardinal numero, const QRect& rectangleCellule,
+                                 const TypeInfoCumul& cumul, TListVelmoDrawState etat, bool survol);
   // The fold box's side (one less for an unfolded box), two thirds of the text height.
   int32_t TailleBoiteDeploiement(bool moinsUn) const;
   int32_t TailleBoutonCumul() const { return RectBoutonCellule({0, 0, FDefaultRowHeight, FDefaultRowHeight}, 2).width(); }

@@ -1,14 +1,22 @@
-// Grouped (cumul) lines: their indentation, fold box and line buttons, and
-// folding through the display table with the selection kept on articles.
+// Grouped (cumul) lines: their indentation, fold box and line buttons
+// (placed, hit and painted), and folding through the display table with
+// the selection kept on articles.
 #include "ui/lists/orvane_liste.h"
 
 #include "tables/interfaceur_liste.h"
 #include "testing/table_affichage_essai.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/info_debug.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/police_icones.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -77,6 +85,145 @@ TEST(CumulGrille, BoutonsDeLigne) {
     TypeBoutonCumul bouton = bcPlus;
     EXPECT_EQ(liste.BoutonCumulSousX(cumul, c.x, bouton), c.indice) << c.x;
   }
+}
+
+// Records the texts a capturing canvas receives.
+class TCaptureTextes : public ICaptureCanvas {
+ public:
+  void TextOut(int32_t, int32_t, const QString& texte) override { Textes.append(texte); }
+  QStringList Textes;
+};
+
+TEST(DessinCumul, BoutonDeLigneEnGlypheEtCanvasRendu) {
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
+  TOrvaneListe liste;
+  TypeInfoCumul cumul = Cumul(dcLigne, 1);
+  cumul.BoutonsCumul = {bcPlus};
+
+  // A canvas that only captures text receives nothing.
+  auto capture = std::make_shared<TCaptureTextes>();
+  liste.DessinerBoutonCumul(TCanvas(capture), {0, 0, 14, 14}, cumul, 0, bcPlus, false);
+  EXPECT_TRUE(capture->Textes.isEmpty());
+
+  TDebuggerListeImage::SetTraceActive(true);
+  TDebuggerListeImage::Vider();
+  QImage image(40, 20, QImage::Format_ARGB32);
+  image.fill(Qt::magenta);
+  {
+    TCanvas canvas(&image);
+    QFont police(u"Courier"_qs);
+    police.setPixelSize(11);
+    police.setBold(true);
+    canvas.SetFont(police);
+    canvas.SetFontColor(Qt::blue);
+    liste.DessinerBoutonCumul(canvas, {3, 2, 14, 14}, cumul, gdSelected, bcPlus, false);
+    EXPECT_EQ(canvas.Font().family(), u"Arial"_qs);
+    EXPECT_EQ(canvas.Font().pixelSize(), 11);
+    EXPECT_TRUE(canvas.Font().bold());
+    EXPECT_EQ(canvas.FontColor(), QColor(Qt::blue));
+  }
+  TDebuggerListeImage::SetTraceActive(false);
+  EXPECT_TRUE(TDebuggerListeImage::CaracteresOrvaFont().contains(QString(QChar(0xF067))));
+  int32_t peints = 0;
+  for (int32_t y = 0; y < 20; ++y)
+    for (int32_t x = 0; x < 40; ++x)
+      if (image.pixel(x, y) != QColor(Qt::magenta).rgb()) {
+        ++peints;
+        EXPECT_TRUE(QRect(2, 1, 16, 16).contains(x, y)) << x << "," << y;  // the halo adds a pixel around
+      }
+  EXPECT_GT(peints, 10);
+}
+
+TEST(DessinCumul, BoutonsDeLigneDansLaCellule) {
+  TOrvaneListe liste;
+  TypeInfoCumul cumul = Cumul(dcLigne, 2);
+  const QRect cellule(0, 19, 200, 18);
+  const int32_t t = liste.TailleBoutonCumul();
+  const int32_t e = liste.EcartBoutons();
+  const int32_t debut = liste.LargeurIndentationCumul(cumul);
+  EXPECT_EQ(liste.DessinerBoutonsCumul(cellule, cumul, 0), QRect(0, 19, 0, 18));  // no button
+  cumul.BoutonsCumul = {bcPlus};
+  EXPECT_EQ(liste.DessinerBoutonsCumul(cellule, cumul, 0), QRect(0, 19, debut + t + e, 18));
+  cumul.BoutonsCumul = {bcPlus, bcPlus};
+  EXPECT_EQ(liste.DessinerBoutonsCumul(cellule, cumul, 0), QRect(0, 19, debut + 2 * (t + e), 18));
+}
+
+// The fold box of each state: its arrow's tip in the pen colour and its
+// inside in the brush colour, entries of the grid's colour table.
+TEST(DessinCumul, BoiteDeDeploiementSelonLEtat) {
+  TOrvaneListe liste;
+  const int32_t m = liste.MargeCellule();
+  const int32_t hauteurTexte = TailleTexte(liste.PoliceCanvas(), u"0"_qs, liste.Resolution()).height();
+  struct Cas {
+    const char* nom;
+    bool deploye, deployable, survol;
+    TListVelmoDrawState etat;
+    int32_t crayon, pinceau;
+  };
+  const Cas cas[] = {
+      {"survolee", true, true, true, gdSelected, 18, 17},
+      {"deployee", true, true, false, 0, 14, 13},
+      {"deployee et selectionnee", true, true, false, gdSelected, 16, 13},
+      {"pliee, non deployable", false, false, false, gdSelected, 20, 19},
+      {"pliee et selectionnee", false, true, false, gdSelected, 16, 15},
+      {"pliee", false, true, false, 0, 12, 11},
+  };
+  for (const int32_t hauteurCellule : {18, hauteurTexte + 2 * m + 10}) {
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.nom);
+      TypeInfoCumul cumul = TypeInfoCumul::CreateLevel(c.deploye, 2, c.deployable ? 3 : 2, dcLigne);
+      QImage image(120, 60, QImage::Format_ARGB32);
+      image.fill(Qt::magenta);
+      const QRect cellule(0, 10, 120, hauteurCellule);
+      QRect resultat;
+      {
+        TCanvas canvas(&image);
+        resultat = liste.DessinerBoiteDeploiement(canvas, 0, cellule, cumul, c.etat, c.survol);
+      }
+      EXPECT_EQ(resultat, QRect(0, 10, liste.LargeurIndentationCumul(cumul), hauteurCellule));
+      const int32_t cote = liste.TailleBoiteDeploiement(c.deploye);
+      const int32_t haut = hauteurCellule < hauteurTexte + 2 * m ? 10 + (hauteurCellule - cote) / 2 : 10 + m;
+      std::array<QPoint, 3> points;
+      QRect rect;
+      ASSERT_TRUE(GeometrieFleche(liste.IndentationCumul(cumul, true), haut, cote,
+                                  c.deploye ? kFlecheCoin : kFlecheDroite, 1, points, rect));
+      const QPoint centre = (points[0] + points[1] + points[2]) / 3;
+      EXPECT_EQ(image.pixel(points[0]), CouleurQt(liste.Couleur(c.crayon)).rgb());
+      EXPECT_EQ(image.pixel(centre), CouleurQt(liste.Couleur(c.pinceau)).rgb());
+    }
+  }
+
+  // A title: no box, an empty rectangle at its indentation.
+  const TypeInfoCumul titre = Cumul(dcTitre, 2);
+  QImage image(120, 40, QImage::Format_ARGB32);
+  image.fill(Qt::magenta);
+  TCanvas canvas(&image);
+  const QRect r = liste.DessinerBoiteDeploiement(canvas, 0, {0, 10, 120, 18}, titre, 0, false);
+  EXPECT_EQ(r.left(), liste.IndentationCumul(titre, true));
+  EXPECT_EQ(r.width(), 0);
+}
+
+// In a table that folds, only a line with children gets a box.
+TEST(DessinCumul, BoiteSeulementSurUneLigneAvecDesFils) {
+  auto* table = test::TTableCumulEssai::Creer({2, 2});  // groups at lines 1 and 4
+  TOrvaneListe liste;
+  liste.SetInterfaceur(table->Interfaceur());
+  liste.SetNombreLignes(table->NombreLignes());
+  const TypeInfoCumul cumul = TypeInfoCumul::CreateLevel(true, 1, 2, dcLigne);
+  for (const int32_t ligne : {1, 2}) {
+    QImage image(120, 40, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    {
+      TCanvas canvas(&image);
+      liste.DessinerBoiteDeploiement(canvas, liste.NumeroArticleDeLigne(ligne), {0, 0, 120, 18}, cumul, 0, false);
+    }
+    int32_t peints = 0;
+    for (int32_t y = 0; y < 40; ++y)
+      for (int32_t x = 0; x < 120; ++x) peints += image.pixel(x, y) != QColor(Qt::magenta).rgb() ? 1 : 0;
+    EXPECT_EQ(peints > 0, ligne == 1) << ligne;
+  }
+  liste.SetInterfaceur(nullptr);
+  table->Free();
 }
 
 // Ten articles; article at line 2 heads those at lines 3 and 4. The table's
