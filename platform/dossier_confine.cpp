@@ -26,17 +26,6 @@ bool Entree(int dossier, const QByteArray& nom, TypeEntreeConfinee& entree) {
   return true;
 }
 
-// The parent folder's names and the last name; false (EINVAL) for none.
-bool Separer(const QStringList& noms, QStringList& parent, QByteArray& dernier) {
-  if (noms.isEmpty()) {
-    errno = EINVAL;
-    return false;
-  }
-  parent = noms.mid(0, noms.size() - 1);
-  dernier = Local(noms.back());
-  return true;
-}
-
 }  // namespace
 
 bool NomConfineValide(const QString& nom) {
@@ -67,6 +56,20 @@ bool TDossierConfine::OuvrirDossier(const QStringList& noms, TypeHandleSysteme& 
     courant = std::move(suivant);
   }
   dossier = std::move(courant);
+  return true;
+}
+
+bool TDossierConfine::OuvrirParent(const QStringList& noms, TypeHandleSysteme& dossier, QByteArray& dernier) const {
+  if (noms.isEmpty()) {
+    errno = EINVAL;
+    return false;
+  }
+  if (!OuvrirDossier(noms.mid(0, noms.size() - 1), dossier)) return false;
+  if (!NomConfineValide(noms.back())) {
+    errno = EINVAL;
+    return false;
+  }
+  dernier = Local(noms.back());
   return true;
 }
 
@@ -110,27 +113,17 @@ bool TDossierConfine::Attributs(const QStringList& noms, TypeEntreeConfinee& ent
     if (!OuvrirDossier({}, racine)) return false;
     return Entree(racine.Get(), ".", entree);
   }
-  QStringList parent;
-  QByteArray dernier;
   TypeHandleSysteme dossier;
-  if (!Separer(noms, parent, dernier) || !OuvrirDossier(parent, dossier)) return false;
-  if (!NomConfineValide(noms.back())) {
-    errno = EINVAL;
-    return false;
-  }
+  QByteArray dernier;
+  if (!OuvrirParent(noms, dossier, dernier)) return false;
   entree.nom = noms.back();
   return Entree(dossier.Get(), dernier, entree);
 }
 
 bool TDossierConfine::Lire(const QStringList& noms, uint64_t tailleMax, QByteArray& octets) const {
-  QStringList parent;
-  QByteArray dernier;
   TypeHandleSysteme dossier;
-  if (!Separer(noms, parent, dernier) || !OuvrirDossier(parent, dossier)) return false;
-  if (!NomConfineValide(noms.back())) {
-    errno = EINVAL;
-    return false;
-  }
+  QByteArray dernier;
+  if (!OuvrirParent(noms, dossier, dernier)) return false;
   TypeHandleSysteme f(openat(dossier.Get(), dernier.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (!f) return false;
   struct stat s {};
@@ -163,14 +156,9 @@ bool TDossierConfine::Lire(const QStringList& noms, uint64_t tailleMax, QByteArr
 }
 
 bool TDossierConfine::Ecrire(const QStringList& noms, const QByteArray& octets) const {
-  QStringList parent;
-  QByteArray dernier;
   TypeHandleSysteme dossier;
-  if (!Separer(noms, parent, dernier) || !OuvrirDossier(parent, dossier)) return false;
-  if (!NomConfineValide(noms.back())) {
-    errno = EINVAL;
-    return false;
-  }
+  QByteArray dernier;
+  if (!OuvrirParent(noms, dossier, dernier)) return false;
   // An existing entry must be a regular file, never a link or a folder.
   struct stat s {};
   if (fstatat(dossier.Get(), dernier.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(s.st_mode)) {
@@ -205,25 +193,20 @@ bool TDossierConfine::Ecrire(const QStringList& noms, const QByteArray& octets) 
 }
 
 bool TDossierConfine::CreerDossier(const QStringList& noms) const {
-  QStringList parent;
-  QByteArray dernier;
   TypeHandleSysteme dossier;
-  if (!Separer(noms, parent, dernier) || !OuvrirDossier(parent, dossier)) return false;
-  if (!NomConfineValide(noms.back())) {
-    errno = EINVAL;
-    return false;
-  }
+  QByteArray dernier;
+  if (!OuvrirParent(noms, dossier, dernier)) return false;
   return mkdirat(dossier.Get(), dernier.constData(), 0700) == 0;
 }
 
 bool TDossierConfine::Renommer(const QStringList& dossier, const QString& ancien, const QString& nouveau) const {
   TypeHandleSysteme d;
-  if (!OuvrirDossier(dossier, d)) return false;
-  if (!NomConfineValide(ancien) || !NomConfineValide(nouveau)) {
+  QByteArray a;
+  if (!OuvrirParent(dossier + QStringList{ancien}, d, a)) return false;
+  if (!NomConfineValide(nouveau)) {
     errno = EINVAL;
     return false;
   }
-  const QByteArray a = Local(ancien);
   const QByteArray n = Local(nouveau);
   struct stat s {};
   if (fstatat(d.Get(), a.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) return false;

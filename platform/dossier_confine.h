@@ -63,6 +63,9 @@ class TDossierConfine {
  private:
   // The folder of those names, opened step by step from the root.
   bool OuvrirDossier(const QStringList& noms, TypeHandleSysteme& dossier) const;
+  // The folder holding the last of those names, opened as above, and that
+  // last name in local form; EINVAL for no name or an invalid last name.
+  bool OuvrirParent(const QStringList& noms, TypeHandleSysteme& dossier, QByteArray& dernier) const;
 
   TypeHandleSysteme FRacine;
 };
