@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +20,16 @@ namespace orvane {
 namespace {
 
 QIcon Image(const char* nom) { return QIcon(u":/images/"_qs + QString::fromLatin1(nom) + u".svg"_qs); }
+
+// The tree's rows, 1.2 times their default height (truncated).
+class TDelegueLignesArbre : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QSize taille = QStyledItemDelegate::sizeHint(option, index);
+    return {taille.width(), taille.height() * 12 / 10};
+  }
+};
 
 }  // namespace
 
@@ -32,6 +43,7 @@ TFrameExplorateurADistance::TFrameExplorateurADistance(QWidget* parent) : QWidge
   FTVExplorateur->setHeaderHidden(true);
   FTVExplorateur->setContextMenuPolicy(Qt::CustomContextMenu);
   FTVExplorateur->setMinimumWidth(280);
+  FTVExplorateur->setItemDelegate(new TDelegueLignesArbre(FTVExplorateur));
   FPanelVueFichiers = new QWidget(FSplitter);
   auto* vue = new QVBoxLayout(FPanelVueFichiers);
   vue->setContentsMargins(0, 0, 0, 0);
@@ -84,6 +96,7 @@ TFrameExplorateurADistance::TFrameExplorateurADistance(QWidget* parent) : QWidge
   };
   FModele.DefinirDialogues(std::move(dialogues));
   FModele.DefinirNomPoste(QSysInfo::machineHostName());
+  PartagerLargeur();
 
   connect(FTVExplorateur, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
     if (FAffichage) return;
@@ -115,6 +128,19 @@ TFrameExplorateurADistance::TFrameExplorateurADistance(QWidget* parent) : QWidge
     FModele.ChangerFiltre(indice);
     Afficher();
   });
+}
+
+void TFrameExplorateurADistance::PartagerLargeur() {
+  const QWidget* fiche = parentWidget();
+  if (!fiche) return;
+  // The splitter keeps the proportion when the frame takes its own width.
+  const int largeur = fiche->contentsRect().width();
+  FSplitter->setSizes({largeur / 3, largeur - largeur / 3});
+}
+
+bool TFrameExplorateurADistance::event(QEvent* evenement) {
+  if (evenement->type() == QEvent::ParentChange) PartagerLargeur();
+  return QWidget::event(evenement);
 }
 
 void TFrameExplorateurADistance::DefinirService(IServiceNotifSystemeFichierADistance* proxy,

@@ -3,6 +3,8 @@
 // folder, the file-name box and the filter box. The frame only shows
 // TExplorateurADistance (pages/explorateur_a_distance.h) and hands it the
 // user's gestures; its input dialogs and warning boxes are the frame's.
+// Placed on a form, its tree takes a third of the form's client width; the
+// tree's rows are 1.2 times their default height.
 //
 //   auto* frame = new TFrameExplorateurADistance(fiche);
 //   frame->DefinirService(proxy, multicast, cible);
@@ -49,9 +51,12 @@ class TFrameExplorateurADistance : public QWidget {
   void DefinirDialogues(TDialoguesExplorateur dialogues) { FModele.DefinirDialogues(std::move(dialogues)); }
 
  protected:
+  bool event(QEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
+  // The tree a third of the parent's client width, the files the rest.
+  void PartagerLargeur();
   // The tree, the list and the boxes shown again from the model.
   void Afficher();
   void AfficherNoeuds(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<TNoeudExplorateur>>& noeuds);

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace orvane::test {
 namespace {
@@ -68,6 +69,44 @@ TEST_F(FrameExplorateurADistanceTest, ShowsTheModelInFileModeAndFolderMode) {
   frame->Initialiser(u"C:\\Sauv"_qs, 0, TypeDefinitionsFiltre{}, [&](const QString& c, bool) { rappels << c; });
   EXPECT_TRUE(frame->PanelBas()->isHidden());
   EXPECT_EQ(rappels.back(), u"C:\\Sauv"_qs);
+}
+
+TEST_F(FrameExplorateurADistanceTest, TreeRowsAreTallerByAFifth) {
+  frame->Initialiser(u"C:\\Sauv"_qs, kOptionModeFichier, TypeDefinitionsFiltre{}, [](const QString&, bool) {});
+  frame->show();
+  QTreeWidgetItem* racine = frame->Arbre()->topLevelItem(0);
+  ASSERT_TRUE(racine);
+  // The same row in a tree of the same font with the default delegate.
+  QTreeWidget reference;
+  reference.setFont(frame->Arbre()->font());
+  reference.setHeaderHidden(true);
+  auto* item = new QTreeWidgetItem(&reference, QStringList{racine->text(0)});
+  item->setIcon(0, racine->icon(0));
+  reference.show();
+  const int defaut = reference.visualItemRect(item).height();
+  ASSERT_GT(defaut, 5);
+  EXPECT_EQ(frame->Arbre()->visualItemRect(racine).height(), defaut * 12 / 10);
+}
+
+// Placed on a form, by its constructor or later, the tree takes a third of
+// the form's client width and keeps it when the frame fills the form.
+TEST_F(FrameExplorateurADistanceTest, TreeTakesAThirdOfTheFormsWidth) {
+  for (const bool parDeplacement : {false, true}) {
+    QWidget fiche;
+    fiche.resize(1200, 600);
+    auto* disposition = new QVBoxLayout(&fiche);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    TFrameExplorateurADistance* place = nullptr;
+    if (parDeplacement) {
+      place = new TFrameExplorateurADistance();
+      place->setParent(&fiche);
+    } else {
+      place = new TFrameExplorateurADistance(&fiche);
+    }
+    disposition->addWidget(place);
+    fiche.show();
+    EXPECT_NEAR(place->Arbre()->width(), 400, 2) << parDeplacement;
+  }
 }
 
 }  // namespace
