@@ -12,6 +12,13 @@
 // followed by the drawing geometry of the screen) and hit tests at random
 // points, beside a QTableView over a model of the same rows with the same
 // sizes, moved through its vertical scroll bar.
+//
+// Then selecting every line of 10^5 and 10^6 and selecting the same
+// articles again after a permutation of the lines, against a
+// QItemSelectionModel over the whole range kept through a model re-sort;
+// and folding and unfolding every group of a 10^5-article table in three
+// levels, each followed by one screen, against QTreeView::collapseAll and
+// expandAll over a QStandardItemModel of the same shape.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
@@ -23,10 +30,14 @@
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableView>
+#include <QTreeView>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -284,6 +295,179 @@ BENCHMARK(PointsVersCellulesContreQTableView)
     ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
     ->ArgNames({"lignes", "table"})
     ->Unit(benchmark::kMicrosecond);
+
+// --- Selection and grouped lines
+
+// The same articles as Table(lignes), ranked in reverse: the article of
+// line l there at line lignes - l + 1 here (a permutation, made once).
+test::TTableAffichageEssai* TableInversee(int32_t lignes) {
+  static std::map<int32_t, test::TTableAffichageEssai*> tables;
+  auto& table = tables[lignes];
+  if (table) return table;
+  table = test::TTableAffichageEssai::Creer(test::ArticlesEssai(lignes));
+  std::vector<Cardinal> numeros;
+  for (int32_t ligne = 1; ligne <= lignes; ++ligne) numeros.push_back(table->LigneEnNumero(ligne));
+  for (int32_t ligne = 1; ligne <= lignes; ++ligne) {
+    TLigneListeEssai a;
+    table->TryLireArticle(numeros[static_cast<size_t>(ligne - 1)], a);
+    a.Rang = lignes - ligne + 1;
+    table->EcrireArticle(numeros[static_cast<size_t>(ligne - 1)], a);
+  }
+  return table;
+}
+
+// A model whose rows can be re-sorted in reverse, moving its persistent
+// indexes (the selection's) as a sorting model does.
+class TModeleTriable : public QAbstractTableModel {
+ public:
+  explicit TModeleTriable(int32_t lignes) : FOrdre(static_cast<size_t>(lignes)) {
+    for (size_t i = 0; i < FOrdre.size(); ++i) FOrdre[i] = static_cast<int32_t>(i + 1);
+  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : static_cast<int>(FOrdre.size()); }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColonnes; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    return role == Qt::DisplayRole ? QVariant(FOrdre[static_cast<size_t>(index.row())]) : QVariant();
+  }
+  void Inverser() {
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::reverse(FOrdre.begin(), FOrdre.end());
+    const QModelIndexList avant = persistentIndexList();
+    QModelIndexList apres;
+    apres.reserve(avant.size());
+    const int dernier = static_cast<int>(FOrdre.size()) - 1;
+    for (const QModelIndex& i : avant) apres.append(index(dernier - i.row(), i.column()));
+    changePersistentIndexList(avant, apres);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  }
+
+ private:
+  std::vector<int32_t> FOrdre;
+};
+
+// Select every line, then select the same articles again after the table's
+// lines were permuted (the permutation itself, the table's work, is not
+// measured): the grid's line set and its re-reading by article number,
+// against a QItemSelectionModel selecting the whole range of a table view
+// and keeping it through the model's re-sort.
+void SelectionnerToutContreQItemSelectionModel(benchmark::State& etat) {
+  ApplicationGraphique();
+  const auto lignes = static_cast<int32_t>(etat.range(0));
+  test::TTableAffichageEssai* table = Table(lignes);
+  test::TTableAffichageEssai* inversee = TableInversee(lignes);
+  TOrvaneListe liste;
+  liste.resize(kLargeurEcran, kHauteurEcran);
+  liste.SetColCount(kColonnes);
+  std::vector<int32_t> toutes(static_cast<size_t>(lignes));
+  for (int32_t l = 0; l < lignes; ++l) toutes[static_cast<size_t>(l)] = l + 1;
+
+  TModeleTriable modele(lignes);
+  QTableView vue;
+  vue.resize(kLargeurEcran, kHauteurEcran);
+  vue.setModel(&modele);
+  QItemSelectionModel* selection = vue.selectionModel();
+  const QItemSelection tout(modele.index(0, 0), modele.index(lignes - 1, kColonnes - 1));
+
+  int64_t selectionnes = 0;
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        liste.SetInterfaceur(table->Interfaceur());
+        liste.SetNombreLignes(lignes);
+        std::vector<Cardinal> numeros;
+        chrono.Mesurer([&] {
+          liste.SetLignesSelectionnees(toutes);
+          numeros = liste.GetArticlesSelectionnes();
+        });
+        liste.SetInterfaceur(inversee->Interfaceur());
+        chrono.Mesurer([&] { liste.SetArticlesSelectionnes(numeros); });
+        selectionnes += liste.NombreLignesSelectionnees();
+        liste.ViderSelection();
+        liste.SetInterfaceur(nullptr);
+      },
+      [&](TChrono& chrono) {
+        chrono.Mesurer([&] {
+          selection->select(tout, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          modele.Inverser();
+        });
+        selectionnes += selection->isRowSelected(lignes - 1, {}) ? lignes : 0;
+        selection->clearSelection();
+      });
+  benchmark::DoNotOptimize(selectionnes);
+}
+BENCHMARK(SelectionnerToutContreQItemSelectionModel)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+// What painting one screen of grouped lines asks: the screen's geometry,
+// each shown line's article and its group description with its
+// indentation (the cell painters come with the painting pipeline).
+int64_t LireEcranGroupe(TOrvaneListe& liste, IInterfaceurListe* interfaceur) {
+  TypeInfosDessinGrille infos;
+  liste.CalculerInfosDessin(infos);
+  int64_t lus = 0;
+  for (int32_t row = liste.TopLeft().Y; row <= infos.DerniereLigneEntiere; ++row) {
+    const Cardinal numero = liste.NumeroArticleDeLigne(liste.LigneDeRow(row));
+    TypeInfoCumul cumul;
+    if (interfaceur->GetInfosCumul(numero, cumul)) lus += liste.IndentationCumul(cumul, true);
+    lus += numero;
+  }
+  liste.repaint();
+  return lus;
+}
+
+// Folding every group of a table of about 10^5 articles in three levels
+// (100 groups of 10 groups of 99 members) then unfolding them all, each
+// followed by one screen painted, against QTreeView::collapseAll and
+// expandAll over a QStandardItemModel of the same shape.
+void DeployerToutContreQTreeView(benchmark::State& etat) {
+  ApplicationGraphique();
+  static test::TTableCumulEssai* table = test::TTableCumulEssai::Creer({100, 10, 99});
+  TOrvaneListe liste;
+  liste.resize(kLargeurEcran, kHauteurEcran);
+  liste.SetColCount(kColonnes);
+  liste.SetInterfaceur(table->Interfaceur());
+  liste.SetNombreLignes(table->NombreLignes());
+  liste.show();
+
+  QStandardItemModel modele;
+  for (int32_t g = 0; g < 100; ++g) {
+    auto* groupe = new QStandardItem(QString::number(g + 1));
+    for (int32_t s = 0; s < 10; ++s) {
+      auto* sousGroupe = new QStandardItem(QString::number(s + 1));
+      for (int32_t m = 0; m < 99; ++m) sousGroupe->appendRow(new QStandardItem(QString::number(m + 1)));
+      groupe->appendRow(sousGroupe);
+    }
+    modele.appendRow(groupe);
+  }
+  QTreeView vue;
+  vue.resize(kLargeurEcran, kHauteurEcran);
+  vue.setUniformRowHeights(true);
+  vue.setModel(&modele);
+  vue.expandAll();
+  vue.show();
+
+  int64_t lus = 0;
+  MesurerPaire(
+      etat,
+      [&] {
+        liste.DeployerTout(false);
+        lus += LireEcranGroupe(liste, table->Interfaceur());
+        liste.DeployerTout(true);
+        lus += LireEcranGroupe(liste, table->Interfaceur());
+      },
+      [&] {
+        vue.collapseAll();
+        vue.repaint();
+        vue.expandAll();
+        vue.repaint();
+        lus += vue.indexAt({10, 10}).row();
+      });
+  benchmark::DoNotOptimize(lus);
+  etat.counters["lignes_deployees"] = liste.RowCount() - liste.FixedRows();
+  liste.SetInterfaceur(nullptr);
+}
+BENCHMARK(DeployerToutContreQTreeView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench

@@ -815,26 +815,26 @@ bool TOrvaneListe::RequeteDeplacement(const TListCoord& cellule) {
   return FPanneau ? FPanneau->SurRequeteDeplacement(cellule) : true;
 }
 
-bool TOrvaneListe::EstSelectionnable(const TListCoord& cellule, bool testColonneFixe) {
-  if (FVelmoOptions & SansSelection) return false;
-  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
-  if (GetRowHeights(cellule.Y) == 0) return false;
-  if (testColonneFixe && cellule.X < FFixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return false;
+int32_t TOrvaneListe::Selectabilite(const TListCoord& cellule, bool testColonneFixe) {
+  if (FVelmoOptions & SansSelection) return 0;
+  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount) return 0;
+  if (GetRowHeights(cellule.Y) == 0) return 0;
+  if (testColonneFixe && cellule.X < FFixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return 0;
   if (FInterfaceur) {
     const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
     TypeInfoCumul infos;
-    if (numero != 0 && FInterfaceur->GetInfosCumul(numero, infos)) return (infos.OptionsCumul & ocSelectionnable) != 0;
+    if (numero != 0 && FInterfaceur->GetInfosCumul(numero, infos)) return (infos.OptionsCumul & ocSelectionnable) != 0 ? 1 : 0;
   }
-  return true;
+  return -1;
+}
+
+bool TOrvaneListe::EstSelectionnable(const TListCoord& cellule, bool testColonneFixe) {
+  return Selectabilite(cellule, testColonneFixe) != 0;
 }
 
 bool TOrvaneListe::RequeteSelection(const TListCoord& cellule, bool testColonneFixe) {
-  if (!EstSelectionnable(cellule, testColonneFixe)) return false;
-  if (FInterfaceur) {
-    const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
-    TypeInfoCumul infos;
-    if (numero != 0 && FInterfaceur->GetInfosCumul(numero, infos)) return true;
-  }
+  const int32_t selectabilite = Selectabilite(cellule, testColonneFixe);
+  if (selectabilite >= 0) return selectabilite == 1;
   return FPanneau ? FPanneau->SurRequeteSelection(cellule) : true;
 }
 

@@ -559,6 +559,9 @@ class TOrvaneListe : public QWidget {
   bool RequeteSelection(const TListCoord& cellule, bool testColonneFixe);
   // RequeteSelection without asking the panel.
   bool EstSelectionnable(const TListCoord& cellule, bool testColonneFixe);
+  // 0 not selectable, 1 selectable by the line's group description, -1
+  // selectable unless the panel refuses (the display table read once).
+  int32_t Selectabilite(const TListCoord& cellule, bool testColonneFixe);
   void DragInfos(TDragControlOrvane* drag, TDragState etat);
   // The first selected line put to RequeteSuppression, then Suppression.
   void SupprimerSelection();
