@@ -1,6 +1,8 @@
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
 
+#include "application/message_simple.h"
 #include "console/gestion_serveur_administre_tremline.h"
+#include "foundation/base/exceptions.h"
 #include "pages/gestion_cache_parametres_securite.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
@@ -197,6 +199,7 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   FOngletConnexions = new QWidget(FPageControl);
   auto* connexions = new QVBoxLayout(FOngletConnexions);
   FPanelVoirConnexions = new QWidget(FOngletConnexions);
+  new QVBoxLayout(FPanelVoirConnexions);
   connexions->addWidget(FPanelVoirConnexions);
   FOngletJournal = new QWidget(FPageControl);
   auto* journal = new QVBoxLayout(FOngletJournal);
@@ -216,6 +219,12 @@ void TFicheParametreSecuriteClientServeur::Initialiser(TGestionCacheParametresSe
   FModele = Creer<TModeleParametreSecuriteClientServeur>(ACache, AEnsembleApplications, AInformationApplication);
   FModele->SetEstEnSaisie([] { return TSingletonGestionSaisies::EstEnSaisie(); });
   FModele->SetSurMode([this] { AfficherValeurs(); });
+
+  FPanneauControle = new TFrameCP_PanneauControleSecuriteClientServeur(FPanelVoirConnexions);
+  FPanelVoirConnexions->layout()->setContentsMargins(0, 0, 0, 0);
+  FPanelVoirConnexions->layout()->addWidget(FPanneauControle);
+  FPanneauControle->SurRafraichir = [this](QObject*) { PanneauControleSurRafraichir(); };
+  FPanneauControle->SurViderListeIPSuspendues = [this](QObject*) { PanneauControleSurViderListeIPSuspendues(); };
 
   FFrameJournal = new TFrameJournalDesEvenements(FPanelJournal);
   FPanelJournal->layout()->addWidget(FFrameJournal);
@@ -374,11 +383,28 @@ void TFicheParametreSecuriteClientServeur::ChangerOnglet(int32_t AIndex) {
   const bool adresses = FPageControl->widget(AIndex) == FOngletAdresses;
   if (TOvBoutonTitre* aide = FPanelTitre->BoutonAideControle()) aide->setVisible(adresses);
   FGroupeNiveau->setVisible(adresses);
+  if (FPageControl->widget(AIndex) == FOngletConnexions) ActualiserPanneauControle();
   FPanelTitre->update();
 }
 
+void TFicheParametreSecuriteClientServeur::PanneauControleSurRafraichir() {
+  FPanneauControle->ChargerDepuisCache(FModele->Cache());
+}
+
 void TFicheParametreSecuriteClientServeur::PanneauControleSurViderListeIPSuspendues() {
-  if (TGestionCacheParametresSecurite* cache = FModele->Cache()) cache->EffacerListeNoire();
+  TGestionCacheParametresSecurite* cache = FModele->Cache();
+  if (!cache) return;
+  cache->EffacerListeNoire();
+  try {
+    cache->Actualiser();
+  } catch (const Exception& e) {
+    AfficherMessage(e.Message());
+  }
+}
+
+void TFicheParametreSecuriteClientServeur::ActualiserPanneauControle() {
+  FPanneauControle->SetNiveau(FTrackBar->Position());
+  FPanneauControle->ChargerDepuisCache(FModele->Cache());
 }
 
 // ---- TFicheParametreSecuriteClientServeurAS ----

@@ -2,7 +2,8 @@
 // three tabs, "Gestion des adresses" (the default rule, the seven address
 // lists, the application filtering with its interdiction boxes, the level's
 // track bar and its descriptions), "Voir les connexions" (the control
-// panel's place, empty for now) and "Journal des évènements de sécurité"
+// panel over the cache, loaded each time the tab is shown) and "Journal des
+// évènements de sécurité"
 // (the journal frame over the server's security journal). The widgets
 // mirror TModeleParametreSecuriteClientServeur, which loads and sends the
 // settings; every change is sent at once, there is no validate button.
@@ -18,6 +19,7 @@
 
 #include "console/affichage_as.h"
 #include "console/journal_evenements/ecrans/frame_journal_evenements.h"
+#include "pages/ecrans/frame_cp_panneau_controle_securite_client_serveur.h"
 #include "pages/modele_parametre_securite_client_serveur.h"
 #include "ui/forms/cadre.h"
 #include "ui/forms/fiche_skin.h"
@@ -69,7 +71,7 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   ~TFicheParametreSecuriteClientServeur() override;
 
   // Once, right after construction: the model over the cache, the control
-  // panel's place, the journal frame (category "SECURITE", no descriptor),
+  // panel with its two events, the journal frame (category "SECURITE", no descriptor),
   // the texts, the load, and the save as the modification handler.
   void Initialiser(TGestionCacheParametresSecurite* ACache, IInformationApplication* AInformationApplication,
                    IInterface* AIdentite1, IInterface* AIdentite2, uint32_t AEnsembleApplications,
@@ -106,6 +108,7 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   QLabel* LabelTitreNiveau() const { return FLabelTitreNiveau; }
   QLabel* LabelDescription(int32_t i) const { return FLabelsDescriptions[static_cast<size_t>(i)]; }
   QWidget* PanelVoirLesConnexions() const { return FPanelVoirConnexions; }
+  TFrameCP_PanneauControleSecuriteClientServeur* PanneauControle() const { return FPanneauControle; }
   TFrameJournalDesEvenements* FrameJournal() const { return FFrameJournal; }
 
  protected:
@@ -121,9 +124,13 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   void ChangerLeNiveauDeSecurite();
   void AfficherNiveau(int32_t ANiveau);
   void ChangerOnglet(int32_t AIndex);
-  // The panel's two events, empty until the control panel comes.
-  void PanneauControleSurRafraichir() {}
+  // The control panel's two events: a reload from the cache; the server's
+  // suspensions lifted, then the cache refreshed so that the reload shows
+  // them gone.
+  void PanneauControleSurRafraichir();
   void PanneauControleSurViderListeIPSuspendues();
+  // The track bar's level and the cache's workstations to the control panel.
+  void ActualiserPanneauControle();
 
   TModeleParametreSecuriteClientServeur* FModele = nullptr;
   TOvPanelTitre* FPanelTitre;
@@ -149,6 +156,7 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   QLabel* FLabelTitreNiveau;
   std::array<QLabel*, 3> FLabelsDescriptions{};
   QWidget* FPanelVoirConnexions;
+  TFrameCP_PanneauControleSecuriteClientServeur* FPanneauControle = nullptr;
   QWidget* FPanelJournal;
   TFrameJournalDesEvenements* FFrameJournal = nullptr;
 };

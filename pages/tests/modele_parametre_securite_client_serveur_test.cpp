@@ -5,6 +5,7 @@
 #include "pages/modele_parametre_securite_client_serveur.h"
 
 #include "pages/gestion_cache_parametres_securite.h"
+#include "pages/tests/cache_parametres_securite_essai.h"
 #include "testing/application_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/services_administres_essai.h"
@@ -41,16 +42,7 @@ ModelePossede NouveauModele(uint32_t ensembleApplications = 0) {
   return ModelePossede(Creer<TModeleParametreSecuriteClientServeur>(nullptr, ensembleApplications, nullptr));
 }
 
-// A cache over the test server's own interlocutor (the services it
-// publishes), or over none.
-class TCacheEssai : public TGestionCacheParametresSecurite {
- public:
-  bool GetInterlocuteur(IPtr<IInterlocuteur>& AInterlocuteur) override {
-    AInterlocuteur = Interlocuteur;
-    return AInterlocuteur != nullptr;
-  }
-  IPtr<IInterlocuteur> Interlocuteur;
-};
+using TCacheEssai = test::TCacheParametresSecuriteEssai;
 
 // Texts typed in the creation row of the privileged list, cell by cell.
 struct CasSaisie {

@@ -209,5 +209,77 @@ TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
   }
 }
 
+// The tab "Voir les connexions" over the scenario's workstations: an
+// address with and without identifiers, one suspended alone. Shown, it
+// loads the cache with the level set on screen; "Débloquer les IP
+// suspendues" reaches the server, and the list is reloaded without the
+// suspensions.
+TEST_F(FicheParametreSecurite, ConnectionsTabShowsTheWorkstationsAndLiftsTheSuspensions) {
+  const QByteArray scenario = R"({"services": ["authentification", "securite"],
+    "fichier_appels": "appels.jsonl",
+    "securite": {"postes": [
+      {"ip": "10.0.0.1", "tick": 1000},
+      {"ip": "10.0.0.1", "machine": "PC1", "suspendu": true, "suspensions": 2, "tick": 2000},
+      {"ip": "10.0.0.1", "machine": "PC2", "tick": 3000},
+      {"ip": "10.0.0.2", "suspendu": true, "suspensions": 1, "tick": 4000},
+      {"ip": "10.0.0.3", "machine": "PC3", "tick": 5000},
+      {"ip": "10.0.0.3", "tick": 6000}]},
+    "authentification": {"utilisateurs": [{"login": "admin", "alea": "568974b0767ec539",
+       "empreinte": "45CFCAE1CD2F32ABC20CCF0E5C0A17CAAF78B1A41B07DB9BEA6E6A2AC1127920", "identifiant": 1}]}})";
+  for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
+    SCOPED_TRACE(test::NomLancementServeurEssai(lancement));
+    test::TServeurEssaiPourTest serveur(lancement, attente_.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+    QString erreur;
+    ASSERT_TRUE(serveur.Demarrer(scenario, erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
+    IPtr<TGestionServeurAdministreSignale> modele = ModeleConnecte(serveur);
+    auto* page = dynamic_cast<TOngletAS*>(modele->CollectionAffichage()->GetItemFromID(u"PARAMETRESSECURITE"_qs));
+    ASSERT_NE(page, nullptr);
+    test::TMessagesProgramme messages;
+    QWidget proprietaire;
+    std::unique_ptr<QWidget> frame(page->Instanciateur()->CreerFrame(&proprietaire));
+    auto* fiche = dynamic_cast<TFicheParametreSecuriteClientServeurAS*>(frame.get());
+    ASSERT_NE(fiche, nullptr);
+    TFrameCP_PanneauControleSecuriteClientServeur* panneau = fiche->PanneauControle();
+    ASSERT_NE(panneau, nullptr);
+    EXPECT_TRUE(fiche->PanelVoirLesConnexions()->isAncestorOf(panneau));
+
+    // The level set on screen is sent, and the cache refreshed with it.
+    fiche->TrackBarNiveau()->setValue(2);
+    fiche->PageControl()->setCurrentIndex(1);
+    EXPECT_FALSE(fiche->GroupeNiveau()->isVisibleTo(fiche));
+    EXPECT_EQ(panneau->Niveau(), 2);
+    EXPECT_EQ(panneau->LabelDerniereConnexion()->text(), u"Dernières connexions TCP (30 dernières minutes)"_qs);
+    // Sorted by time; 10.0.0.3 keeps only its identified workstation.
+    const auto colonne = [&](int32_t c) {
+      QStringList textes;
+      QAbstractItemModel* donnees = panneau->Liste()->model();
+      for (int r = 0; r < donnees->rowCount(); ++r) textes << donnees->index(r, c).data().toString();
+      return textes;
+    };
+    EXPECT_EQ(colonne(1), (QStringList{u"10.0.0.1"_qs, u"10.0.0.1 - PC1"_qs, u"10.0.0.1 - PC2"_qs, u"10.0.0.2"_qs,
+                                       u"10.0.0.3 - PC3"_qs}));
+    EXPECT_EQ(colonne(2), (QStringList{u""_qs, u"S"_qs, u""_qs, u"S"_qs, u""_qs}));
+    EXPECT_EQ(colonne(3), (QStringList{u""_qs, u"2"_qs, u""_qs, u"1"_qs, u""_qs}));
+
+    const QStringList avant = AppelsSecurite(serveur);
+    panneau->BoutonViderListeIPSuspendues()->click();
+    EXPECT_EQ(AppelsSecurite(serveur).mid(avant.size()),
+              (QStringList{u"EffacerBlackList"_qs, u"GetParametres"_qs, u"GetListePostesConnectes"_qs,
+                           u"GetDatesSaturation"_qs}));
+    EXPECT_EQ(colonne(2), (QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u""_qs}));
+    EXPECT_EQ(colonne(3), (QStringList{u""_qs, u"2"_qs, u""_qs, u"1"_qs, u""_qs}));
+    EXPECT_FALSE(panneau->Liste()->isHidden());
+    EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
+
+    // Back to the addresses: the level group again.
+    fiche->PageControl()->setCurrentIndex(0);
+    EXPECT_TRUE(fiche->GroupeNiveau()->isVisibleTo(fiche));
+    frame.reset();
+    modele->Verrouiller(true);
+    modele = nullptr;
+    EXPECT_TRUE(serveur.Arreter());
+  }
+}
+
 }  // namespace
 }  // namespace orvane

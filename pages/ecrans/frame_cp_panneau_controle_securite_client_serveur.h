@@ -1,0 +1,111 @@
+// The security control panel (TFrameCP_PanneauControleSecuriteClientServeur):
+// the tab "Voir les connexions" of the security page. It lists the
+// workstations that connected lately to the data server with their
+// suspension state and count, sorted by the list's sort column, under the
+// caption of the security level; its two buttons refresh the list and lift
+// every suspension. It reads only the cache of security parameters, through
+// its widget-free model (pages/modele_panneau_controle_securite_client_serveur.h);
+// the page binds its two events:
+//
+//   auto* panneau = new TFrameCP_PanneauControleSecuriteClientServeur(parent);
+//   panneau->SurRafraichir = [=](QObject*) { panneau->ChargerDepuisCache(cache); };
+//   panneau->SetNiveau(niveau);
+//   panneau->ChargerDepuisCache(cache);
+//
+// Main thread only.
+#pragma once
+
+#include "pages/modele_panneau_controle_securite_client_serveur.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/controls/edit.h"
+#include "ui/forms/cadre.h"
+#include "ui/lists/skin_liste.h"
+
+#include <QLabel>
+
+#include <cstdint>
+
+namespace orvane {
+
+class TFrameCP_PanneauControleSecuriteClientServeur;
+
+// One column of the list: its cells and title drawn by the frame.
+class TInfoColonneVelmoSortedStringListIPPosteConnecte : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
+ public:
+  // AIndexNom: the column's index in ColonnesPanneauControle().
+  static TInfoColonneVelmoSortedStringListIPPosteConnecte* CreateCol(
+      TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
+      const QString& AHint);
+
+  // The text and look of the cell, for the list's measures and accessibility.
+  TypeCelluleListe Cellule(int32_t ligne) override;
+  bool DessinerCellule(QPainter* peintre, const QRect& rectangle, int32_t ligne, uint8_t etat) override;
+  QString DessinerCelluleTitre() override;
+
+ private:
+  TInfoColonneVelmoSortedStringListIPPosteConnecte(TFrameCP_PanneauControleSecuriteClientServeur* AFrame,
+                                                   TOvSkinListe* AListe, TypeColonnePanneauControle AColonne,
+                                                   int32_t ALargeur, const QString& AHint);
+  TFrameCP_PanneauControleSecuriteClientServeur* FFrame;
+  TypeColonnePanneauControle FColonne;
+};
+
+class TFrameCP_PanneauControleSecuriteClientServeur : public TOvSkinFrame {
+ public:
+  // The captions, the list (InitialiserListe), the caption label in bold.
+  explicit TFrameCP_PanneauControleSecuriteClientServeur(QWidget* proprietaire = nullptr);
+  ~TFrameCP_PanneauControleSecuriteClientServeur() override;
+
+  // The cache's level and workstations (none without a cache), then the list rebuilt.
+  void ChargerDepuisCache(TGestionCacheParametresSecurite* ACache);
+  // The caption by level; the sort kind from the list's sort column (an
+  // unknown one falls back to the time, and the list's sort with it); one
+  // fixed row plus a row per workstation; the four columns, the address
+  // column taking the width left.
+  void InitialiserListe();
+  int32_t NombreEnregistremenIPDansListeIPPosteConnecte(const TypeIPPosteConnecte& APoste) const {
+    return FModele.NombreEnregistremenIPDansListeIPPosteConnecte(APoste);
+  }
+
+  int32_t Niveau() const { return FModele.Niveau(); }
+  void SetNiveau(int32_t ANiveau) { FModele.SetNiveau(ANiveau); }
+  uint8_t GenreTri() const { return FModele.GenreTri(); }
+
+  // Fired by the refresh button, then by the emptying button (sender: the frame).
+  TNotifyEvent SurRafraichir;
+  TNotifyEvent SurViderListeIPSuspendues;
+
+  // Hides the list, fires SurRafraichir, shows the list again.
+  void VelmoSpeedButtonRafraichirClick();
+  // Fires SurViderListeIPSuspendues, then does what the refresh button does.
+  void OvbsSkinButtonViderListeIPSuspendues1Click();
+  // The address column takes the list's width less the other shown columns
+  // (each with its grid line) and the list's own margins.
+  void VelmoSortedStringListIPPosteConnecteResize();
+
+  TModelePanneauControleSecuriteClientServeur& Modele() { return FModele; }
+  QLabel* LabelDerniereConnexion() const { return FLabelDerniereConnexion; }
+  TOvButton* BoutonRafraichir() const { return FBoutonRafraichir; }
+  QLabel* LabelIPPosteConnecte() const { return FLabelIPPosteConnecte; }
+  TOvSkinListe* Liste() const { return FListe; }
+  TOvButton* BoutonViderListeIPSuspendues() const { return FBoutonVider; }
+
+ protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+ private:
+  friend class TInfoColonneVelmoSortedStringListIPPosteConnecte;
+  void DessinerCellule(TypeColonnePanneauControle AColonne, QPainter* APeintre, const QRect& ARectangle,
+                       int32_t ALigne, uint8_t AEtat);
+  // The sort kind of the list's sort column, the list redrawn.
+  void LireGenreTri();
+
+  TModelePanneauControleSecuriteClientServeur FModele;
+  QLabel* FLabelDerniereConnexion;
+  TOvButton* FBoutonRafraichir;
+  QLabel* FLabelIPPosteConnecte;
+  TOvSkinListe* FListe;
+  TOvButton* FBoutonVider;
+};
+
+}  // namespace orvane

@@ -1,0 +1,151 @@
+// The security control panel's frame offscreen: its texts and columns, the
+// sort kind kept across rebuilds or back to the time, the two buttons'
+// events, the address column taking the width left, and the cells drawn
+// (red background of a suspension).
+#include "pages/ecrans/frame_cp_panneau_controle_securite_client_serveur.h"
+
+#include "testing/poste_connecte_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+class FrameCPPanneauControle : public testing::Test {
+ protected:
+  FrameCPPanneauControle() {
+    fenetre_.resize(800, 400);
+    panneau_ = new TFrameCP_PanneauControleSecuriteClientServeur(&fenetre_);
+    panneau_->resize(800, 400);
+  }
+
+  // Fills the table as a load would, then rebuilds the list.
+  void Remplir(const TypeTableauIPPosteConnecte& postes) {
+    panneau_->Modele().RemplirTable(postes);
+    panneau_->InitialiserListe();
+  }
+
+  QWidget fenetre_;
+  TFrameCP_PanneauControleSecuriteClientServeur* panneau_;
+};
+
+TEST_F(FrameCPPanneauControle, TextsColumnsAndCaptionByLevel) {
+  EXPECT_EQ(panneau_->BoutonRafraichir()->Caption(), u"Rafraîchir"_qs);
+  EXPECT_EQ(panneau_->LabelIPPosteConnecte()->text(), u"Adresses IP connectées"_qs);
+  EXPECT_EQ(panneau_->BoutonViderListeIPSuspendues()->Caption(), u"Débloquer les IP suspendues"_qs);
+  EXPECT_TRUE(panneau_->LabelDerniereConnexion()->font().bold());
+  TOvSkinListe* liste = panneau_->Liste();
+  EXPECT_EQ(liste->FixedRows(), 1);
+  EXPECT_EQ(liste->NombreTris(), 1);
+  ASSERT_EQ(liste->NombreColonnes(), 4);
+  const QStringList noms = {u"ColPosteconnecteHeure"_qs, u"ColPosteconnecteIP"_qs, u"ColPosteconnecteEtat"_qs,
+                            u"ColPosteconnecteNbSusp"_qs};
+  const QStringList titres = {u"Heure"_qs, u"IP"_qs, u"État"_qs, u"Nb. sus."_qs};
+  const QStringList hints = {
+      {},
+      u"Adresse IP"_qs,
+      u"S : Machine dont l'adresse IP est suspendue, elle n'a momentanément pas accès au serveur"_qs,
+      u"Nombre de suspensions"_qs};
+  for (int32_t c = 0; c < 4; ++c) {
+    EXPECT_EQ(liste->Colonne(c)->Nom(), noms[c]);
+    EXPECT_EQ(liste->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), titres[c]);
+    EXPECT_EQ(liste->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), hints[c]);
+    EXPECT_TRUE(liste->model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+  }
+
+  // Levels 1 to 4 set the caption; another keeps the one shown.
+  const std::vector<std::pair<int32_t, QString>> niveaux = {
+      {1, u"Dernières connexions TCP (60 dernières minutes)"_qs},
+      {0, u"Dernières connexions TCP (60 dernières minutes)"_qs},
+      {3, u"Dernières connexions TCP (30 dernières minutes)"_qs},
+      {4, u"Dernières connexions TCP (10 dernières minutes)"_qs},
+      {7, u"Dernières connexions TCP (10 dernières minutes)"_qs},
+      {2, u"Dernières connexions TCP (30 dernières minutes)"_qs}};
+  for (const auto& [niveau, libelle] : niveaux) {
+    panneau_->SetNiveau(niveau);
+    panneau_->InitialiserListe();
+    EXPECT_EQ(panneau_->LabelDerniereConnexion()->text(), libelle) << niveau;
+  }
+}
+
+TEST_F(FrameCPPanneauControle, SortKindFromTheListsSortColumnKeptAcrossRebuilds) {
+  TOvSkinListe* liste = panneau_->Liste();
+  // Built without a sort column: the time, and the list's sort with it.
+  EXPECT_EQ(panneau_->GenreTri(), tpcHeure);
+  EXPECT_EQ(liste->GetNomColonneTri(1), u"ColPosteconnecteHeure"_qs);
+  Remplir({test::PosteConnecte(u"10.0.0.2", u"", false, 0), test::PosteConnecte(u"10.0.0.1", u"", true, 3)});
+  liste->SetNomColonneTri(1, u"ColPosteconnecteEtat"_qs);
+  EXPECT_EQ(panneau_->GenreTri(), tpcEtat);
+  EXPECT_EQ(liste->model()->index(0, 1).data().toString(), u"10.0.0.2"_qs);
+  panneau_->InitialiserListe();
+  EXPECT_EQ(panneau_->GenreTri(), tpcEtat);
+  EXPECT_EQ(liste->GetNomColonneTri(1), u"ColPosteconnecteEtat"_qs);
+  liste->SetNomColonneTri(1, u"ColPosteconnecteIP"_qs);
+  EXPECT_EQ(panneau_->GenreTri(), tpcAdresse);
+  EXPECT_EQ(liste->model()->index(0, 1).data().toString(), u"10.0.0.1"_qs);
+  EXPECT_EQ(liste->model()->rowCount(), 2);
+}
+
+TEST_F(FrameCPPanneauControle, ButtonsFireTheirEventsAroundAHiddenList) {
+  std::vector<QString> evenements;
+  panneau_->SurRafraichir = [&](QObject* emetteur) {
+    EXPECT_EQ(emetteur, panneau_);
+    evenements.push_back(panneau_->Liste()->isHidden() ? u"rafraîchir, liste cachée"_qs : u"rafraîchir"_qs);
+  };
+  panneau_->SurViderListeIPSuspendues = [&](QObject* emetteur) {
+    EXPECT_EQ(emetteur, panneau_);
+    evenements.push_back(u"vider"_qs);
+  };
+  panneau_->BoutonRafraichir()->click();
+  EXPECT_EQ(evenements, std::vector<QString>{u"rafraîchir, liste cachée"_qs});
+  EXPECT_FALSE(panneau_->Liste()->isHidden());
+  evenements.clear();
+  panneau_->BoutonViderListeIPSuspendues()->click();
+  EXPECT_EQ(evenements, (std::vector<QString>{u"vider"_qs, u"rafraîchir, liste cachée"_qs}));
+  EXPECT_FALSE(panneau_->Liste()->isHidden());
+  // Without handlers the buttons do nothing else.
+  panneau_->SurRafraichir = nullptr;
+  panneau_->SurViderListeIPSuspendues = nullptr;
+  panneau_->BoutonViderListeIPSuspendues()->click();
+  EXPECT_FALSE(panneau_->Liste()->isHidden());
+}
+
+TEST_F(FrameCPPanneauControle, TheAddressColumnTakesTheWidthLeft) {
+  fenetre_.show();
+  TOvSkinListe* liste = panneau_->Liste();
+  Remplir({test::PosteConnecte(u"10.0.0.1", u"PC1", true, 3)});
+  std::vector<int> avant;
+  for (int32_t c = 0; c < 4; ++c) avant.push_back(liste->columnWidth(c));
+  EXPECT_GT(avant[1], 240);
+  panneau_->resize(1000, 400);
+  EXPECT_EQ(liste->columnWidth(1), avant[1] + 200);
+  EXPECT_EQ(liste->columnWidth(0), avant[0]);
+  EXPECT_EQ(liste->columnWidth(2), avant[2]);
+  // A rebuild lays it out again.
+  panneau_->InitialiserListe();
+  EXPECT_EQ(liste->columnWidth(1), avant[1] + 200);
+}
+
+TEST_F(FrameCPPanneauControle, ASuspendedWorkstationsStateIsDrawnOnRed) {
+  fenetre_.show();
+  Remplir({test::PosteConnecte(u"10.0.0.1", u"", false, 0), test::PosteConnecte(u"10.0.0.2", u"", true, 2)});
+  TOvSkinListe* liste = panneau_->Liste();
+  const QImage image = liste->viewport()->grab().toImage();
+  const auto coin = [&](int ligne, int colonne) {
+    const QRect r = liste->visualRect(liste->model()->index(ligne, colonne));
+    return image.pixelColor(r.topLeft() + QPoint(2, 2));
+  };
+  // Sorted by time (equal), then address: 10.0.0.1 first.
+  EXPECT_EQ(coin(1, 2), QColor(Qt::red));
+  EXPECT_NE(coin(0, 2), QColor(Qt::red));
+  EXPECT_EQ(liste->model()->index(1, 3).data().toString(), u"2"_qs);
+  EXPECT_EQ(liste->model()->index(1, 2).data().toString(), u"S"_qs);
+}
+
+}  // namespace
+}  // namespace orvane
