@@ -1,6 +1,6 @@
 // A product server model logged in to a test server that serves the
-// publication service, for the tests of putting a base into and out of
-// service and of the publication page: the test server runs in process or
+// publication service (or others: DemarrerAvec), for the tests of putting
+// a base into and out of service and of the pages: the test server runs in process or
 // as the program with the README's account and the scenario's
 // "publication" member given; the model of the timetable product reaches
 // it over TCP, its publication managers installed (InstallerGestionnairesPages),
@@ -61,10 +61,13 @@ class TModelePublicationEssai {
   // Starts the server with the service "publication" scripted by that
   // member, connects the model and logs in as "admin"; false with the reason.
   bool Demarrer(const QJsonObject& publication, QString& erreur) {
-    const QJsonObject scenario{
-        {u"services"_qs, QJsonArray{u"authentification"_qs, u"publication"_qs}},
+    return DemarrerAvec({u"publication"_qs}, {{u"publication"_qs, publication}}, erreur);
+  }
+  // The same with other services of the table and their scenario members.
+  bool DemarrerAvec(const QStringList& services, const QJsonObject& membres, QString& erreur) {
+    QJsonObject scenario{
+        {u"services"_qs, QJsonArray::fromStringList(QStringList{u"authentification"_qs} + services)},
         {u"fichier_appels"_qs, u"appels.jsonl"_qs},
-        {u"publication"_qs, publication},
         {u"authentification"_qs,
          QJsonObject{{u"utilisateurs"_qs,
                       QJsonArray{QJsonObject{
@@ -72,6 +75,7 @@ class TModelePublicationEssai {
                           {u"alea"_qs, u"568974b0767ec539"_qs},
                           {u"empreinte"_qs, u"45CFCAE1CD2F32ABC20CCF0E5C0A17CAAF78B1A41B07DB9BEA6E6A2AC1127920"_qs},
                           {u"identifiant"_qs, 1}}}}}}};
+    for (auto membre = membres.begin(); membre != membres.end(); ++membre) scenario.insert(membre.key(), membre.value());
     if (!FServeur.Demarrer(QJsonDocument(scenario).toJson(), erreur, {u"--port"_qs, u"0"_qs})) return false;
     const IPtr<IInstanciateurPointDAttache> tcp(Creer<TInstanciateurPointDAttacheSocket>(
         TypeAdresseWinsock{}, u"127.0.0.1"_qs, QString::number(FServeur.Port())));
@@ -99,7 +103,7 @@ class TModelePublicationEssai {
   TGestionTraitementDiffere* Traitements() const { return FTraitements.get(); }
 
   // The calls of these methods that the server recorded, each as its JSON
-  // object without the method, in order.
+  // object (the method among its members), in order.
   std::vector<QJsonObject> Appels(const QStringList& methodes) const {
     std::vector<QJsonObject> appels;
     QFile f(FServeur.Chemin(u"appels.jsonl"_qs));
@@ -110,6 +114,13 @@ class TModelePublicationEssai {
       appels.push_back(appel);
     }
     return appels;
+  }
+
+  // Releases the model, then stops the server: false when the server did
+  // not end cleanly. Nothing more at destruction.
+  bool Arreter() {
+    FModele = nullptr;
+    return FServeur.Arreter();
   }
 
  private:

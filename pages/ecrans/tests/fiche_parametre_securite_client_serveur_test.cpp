@@ -5,24 +5,13 @@
 // tab over the server's "SECURITE" journal.
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
 
-#include "application/document_information.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
 #include "application/objet_affichage.h"
-#include "console/gestion_serveur_administre_velmo.h"
-#include "console/instanciateur_point_dattache.h"
-#include "console/instanciateurs_serveur_velmo.h"
-#include "foundation/systeme/attente_application.h"
 #include "pages/gestion_cache_parametres_securite.h"
 #include "testing/application_essai.h"
-#include "testing/condition_essai.h"
-#include "testing/dialogues_authentification_essai.h"
-#include "testing/serveur_essai/serveur_essai_pour_test.h"
-#include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/modele_publication_essai.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,14 +22,12 @@
 namespace orvane {
 namespace {
 
-// The scenario's user, its password's fingerprint and the services of the page.
-QByteArray Scenario(bool refus) {
-  return QByteArray(R"({"services": ["authentification", "securite", "journal_evenements"],
-    "fichier_appels": "appels.jsonl",
-    "journaux": [{"evenements": 3, "suivant": false}],)") +
-         (refus ? R"("securite": {"refus_liste": "Liste refusée par le serveur"},)" : "") +
-         R"("authentification": {"utilisateurs": [{"login": "admin", "alea": "568974b0767ec539",
-       "empreinte": "45CFCAE1CD2F32ABC20CCF0E5C0A17CAAF78B1A41B07DB9BEA6E6A2AC1127920", "identifiant": 1}]}})";
+// The services of the page and their scenario members besides the login's.
+const QStringList kServices = {u"securite"_qs, u"journal_evenements"_qs};
+QJsonObject Membres(bool refus) {
+  QJsonObject membres{{u"journaux"_qs, QJsonArray{QJsonObject{{u"evenements"_qs, 3}, {u"suivant"_qs, false}}}}};
+  if (refus) membres.insert(u"securite"_qs, QJsonObject{{u"refus_liste"_qs, u"Liste refusée par le serveur"_qs}});
+  return membres;
 }
 
 const QStringList kMethodesSecurite = {
@@ -51,78 +38,41 @@ const QStringList kMethodesSecurite = {
     u"EffacerBlackList"_qs};
 
 // The journal's calls to GetJournal, their categories.
-QList<QJsonValue> CategoriesJournal(const test::TServeurEssaiPourTest& serveur) {
-  QFile f(serveur.Chemin(u"appels.jsonl"_qs));
+QList<QJsonValue> CategoriesJournal(const test::TModelePublicationEssai& essai) {
   QList<QJsonValue> categories;
-  if (!f.open(QIODevice::ReadOnly)) return categories;
-  for (const QByteArray& ligne : f.readAll().split('\n')) {
-    const QJsonObject appel = QJsonDocument::fromJson(ligne).object();
-    if (appel[u"methode"_qs].toString() == u"GetJournal"_qs) categories << appel[u"categories"_qs];
-  }
+  for (const QJsonObject& appel : essai.Appels({u"GetJournal"_qs})) categories << appel[u"categories"_qs];
   return categories;
 }
 
 // The security service's calls, by method, in order.
-QStringList AppelsSecurite(const test::TServeurEssaiPourTest& serveur, std::vector<QJsonObject>* lignes = nullptr) {
-  QFile f(serveur.Chemin(u"appels.jsonl"_qs));
+QStringList AppelsSecurite(const test::TModelePublicationEssai& essai, std::vector<QJsonObject>* lignes = nullptr) {
   QStringList methodes;
-  if (!f.open(QIODevice::ReadOnly)) return methodes;
-  for (const QByteArray& ligne : f.readAll().split('\n')) {
-    const QJsonObject appel = QJsonDocument::fromJson(ligne).object();
-    const QString methode = appel[u"methode"_qs].toString();
-    // The security service's methods only (not the login's nor the journal's).
-    if (!kMethodesSecurite.contains(methode)) continue;
-    methodes << methode;
+  for (const QJsonObject& appel : essai.Appels(kMethodesSecurite)) {
+    methodes << appel[u"methode"_qs].toString();
     if (lignes) lignes->push_back(appel);
   }
   return methodes;
 }
 
+// The page's places installed for the test (the model comes from
+// test::TModelePublicationEssai).
 class FicheParametreSecurite : public testing::Test {
  protected:
-  FicheParametreSecurite() {
-    test::DeclarerMetaInfosServeurEssai();
-    InstallerEcransParametresSecurite();
-    identite_ = Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
-                                               InfosVersionExecutable(), win64, FRANCE, SEN_Aucune);
-    traitements_ = Creer<TGestionTraitementDiffere>();
-    fabrique_ = Creer<TInstanciateurGestionServeurAdministreServeurVelmo>(
-        nullptr, attente_.get(), ConstruireDocumentInformation(identite_.get()), nullptr, nullptr, traitements_.get(),
-        identite_.get(), nullptr);
-  }
+  FicheParametreSecurite() { InstallerEcransParametresSecurite(); }
   ~FicheParametreSecurite() override {
     InstallerCreationGestionnaire(gstCacheParametresSecurite, {});
     InstallerCreationInstanciateurPage(pstParametresSecurite, {});
-    traitements_->Vider();
   }
-
-  // A model of the server over TCP, connected and logged in.
-  IPtr<TGestionServeurAdministreSignale> ModeleConnecte(const test::TServeurEssaiPourTest& serveur) {
-    const IPtr<IInstanciateurPointDAttache> tcp(Creer<TInstanciateurPointDAttacheSocket>(
-        TypeAdresseWinsock{}, u"127.0.0.1"_qs, QString::number(serveur.Port())));
-    IPtr<TGestionServeurAdministreSignale> modele = fabrique_->Instancier(tcp.get(), QString());
-    EXPECT_TRUE(test::AttendreCondition(attente_.get(), [&] { return modele->EstConnecte(); }, 10000))
-        << modele->DerniereErreur().toStdString();
-    test::TDialoguesAuthentificationEssai dialogues;
-    dialogues->Identifications = {{u"admin"_qs, u"Velmo-essai"_qs}};
-    EXPECT_TRUE(modele->Deverrouiller());
-    return modele;
-  }
-
-  IPtr<IAttente> attente_ = Creer<TAttenteApplicationSansFenetre>();
-  IPtr<IInformationApplication> identite_;
-  IPtr<TGestionTraitementDiffere> traitements_;
-  IPtr<IInstanciateurGestionServeurAdministre> fabrique_;
 };
 
 TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
   for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
     for (const bool refus : {false, true}) {
       SCOPED_TRACE(testing::Message() << test::NomLancementServeurEssai(lancement) << (refus ? " refus" : ""));
-      test::TServeurEssaiPourTest serveur(lancement, attente_.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+      test::TModelePublicationEssai essai(lancement, QString::fromUtf8(OV_SERVEUR_ESSAI));
       QString erreur;
-      ASSERT_TRUE(serveur.Demarrer(Scenario(refus), erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
-      IPtr<TGestionServeurAdministreSignale> modele = ModeleConnecte(serveur);
+      ASSERT_TRUE(essai.DemarrerAvec(kServices, Membres(refus), erreur)) << erreur.toStdString();
+      TGestionServeurAdministreSignale* modele = essai.Modele();
       ASSERT_NE(modele->GetObjet<TGestionCacheParametresSecurite>(), nullptr);
       auto* page = dynamic_cast<TOngletAS*>(modele->CollectionAffichage()->GetItemFromID(u"PARAMETRESSECURITE"_qs));
       ASSERT_NE(page, nullptr);
@@ -152,7 +102,7 @@ TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
       EXPECT_TRUE(fiche->LabelNiveau(1)->styleSheet().contains(u"#FF0000"_qs));
       // The load, then the refresh that ends the set-up: nothing sent.
       const QStringList chargement = {u"GetParametres"_qs, u"GetParametres"_qs};
-      EXPECT_EQ(AppelsSecurite(serveur), chargement);
+      EXPECT_EQ(AppelsSecurite(essai), chargement);
       EXPECT_FALSE(fiche->Liste(lasRelais)->isEnabled());
 
       // The filtering turned on: the whole settings go.
@@ -165,7 +115,7 @@ TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
                                         u"SetOptionsSecurite"_qs,     u"SetInterdictionApplication"_qs,
                                         u"GetParametres"_qs,          u"GetListePostesConnectes"_qs,
                                         u"GetDatesSaturation"_qs};
-        EXPECT_EQ(AppelsSecurite(serveur, &lignes), chargement + sauvegarde + sauvegarde);
+        EXPECT_EQ(AppelsSecurite(essai, &lignes), chargement + sauvegarde + sauvegarde);
         ASSERT_EQ(lignes.size(), 16u);
         EXPECT_EQ(lignes[3][u"niveau"_qs], 1);
         EXPECT_EQ(lignes[4], (QJsonObject{{u"methode"_qs, u"SetOptionsSecurite"_qs},
@@ -179,7 +129,7 @@ TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
         EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
       } else {
         // The refusal is shown, then the page shows what the server holds.
-        EXPECT_EQ(AppelsSecurite(serveur),
+        EXPECT_EQ(AppelsSecurite(essai),
                   chargement + (QStringList{u"SetListeIPBlackListage"_qs, u"GetParametres"_qs}));
         EXPECT_EQ(messages->Messages, QStringList{u"0||Liste refusée par le serveur"_qs});
         EXPECT_FALSE(fiche->CaseFiltrage()->isChecked());
@@ -195,7 +145,7 @@ TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
         messagesJournal << journal->Modele()->TexteCellule(colMessage, r);
       messagesJournal.sort();
       EXPECT_EQ(messagesJournal, (QStringList{u"0.0"_qs, u"0.1"_qs, u"0.2"_qs}));
-      EXPECT_EQ(CategoriesJournal(serveur), QList<QJsonValue>{QJsonArray{u"SECURITE"_qs}});
+      EXPECT_EQ(CategoriesJournal(essai), QList<QJsonValue>{QJsonArray{u"SECURITE"_qs}});
       fiche->PageControl()->setCurrentIndex(2);
       EXPECT_FALSE(fiche->GroupeNiveau()->isVisibleTo(fiche));
       fiche->PageControl()->setCurrentIndex(0);
@@ -203,8 +153,7 @@ TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
 
       frame.reset();
       modele->Verrouiller(true);
-      modele = nullptr;
-      EXPECT_TRUE(serveur.Arreter());
+      EXPECT_TRUE(essai.Arreter());
     }
   }
 }
@@ -215,23 +164,19 @@ TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
 // suspendues" reaches the server, and the list is reloaded without the
 // suspensions.
 TEST_F(FicheParametreSecurite, ConnectionsTabShowsTheWorkstationsAndLiftsTheSuspensions) {
-  const QByteArray scenario = R"({"services": ["authentification", "securite"],
-    "fichier_appels": "appels.jsonl",
-    "securite": {"postes": [
+  const QJsonObject membres = QJsonDocument::fromJson(R"({"securite": {"postes": [
       {"ip": "10.0.0.1", "tick": 1000},
       {"ip": "10.0.0.1", "machine": "PC1", "suspendu": true, "suspensions": 2, "tick": 2000},
       {"ip": "10.0.0.1", "machine": "PC2", "tick": 3000},
       {"ip": "10.0.0.2", "suspendu": true, "suspensions": 1, "tick": 4000},
       {"ip": "10.0.0.3", "machine": "PC3", "tick": 5000},
-      {"ip": "10.0.0.3", "tick": 6000}]},
-    "authentification": {"utilisateurs": [{"login": "admin", "alea": "568974b0767ec539",
-       "empreinte": "45CFCAE1CD2F32ABC20CCF0E5C0A17CAAF78B1A41B07DB9BEA6E6A2AC1127920", "identifiant": 1}]}})";
+      {"ip": "10.0.0.3", "tick": 6000}]}})").object();
   for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
     SCOPED_TRACE(test::NomLancementServeurEssai(lancement));
-    test::TServeurEssaiPourTest serveur(lancement, attente_.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+    test::TModelePublicationEssai essai(lancement, QString::fromUtf8(OV_SERVEUR_ESSAI));
     QString erreur;
-    ASSERT_TRUE(serveur.Demarrer(scenario, erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
-    IPtr<TGestionServeurAdministreSignale> modele = ModeleConnecte(serveur);
+    ASSERT_TRUE(essai.DemarrerAvec({u"securite"_qs}, membres, erreur)) << erreur.toStdString();
+    TGestionServeurAdministreSignale* modele = essai.Modele();
     auto* page = dynamic_cast<TOngletAS*>(modele->CollectionAffichage()->GetItemFromID(u"PARAMETRESSECURITE"_qs));
     ASSERT_NE(page, nullptr);
     test::TMessagesProgramme messages;
@@ -261,9 +206,9 @@ TEST_F(FicheParametreSecurite, ConnectionsTabShowsTheWorkstationsAndLiftsTheSusp
     EXPECT_EQ(colonne(2), (QStringList{u""_qs, u"S"_qs, u""_qs, u"S"_qs, u""_qs}));
     EXPECT_EQ(colonne(3), (QStringList{u""_qs, u"2"_qs, u""_qs, u"1"_qs, u""_qs}));
 
-    const QStringList avant = AppelsSecurite(serveur);
+    const QStringList avant = AppelsSecurite(essai);
     panneau->BoutonViderListeIPSuspendues()->click();
-    EXPECT_EQ(AppelsSecurite(serveur).mid(avant.size()),
+    EXPECT_EQ(AppelsSecurite(essai).mid(avant.size()),
               (QStringList{u"EffacerBlackList"_qs, u"GetParametres"_qs, u"GetListePostesConnectes"_qs,
                            u"GetDatesSaturation"_qs}));
     EXPECT_EQ(colonne(2), (QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u""_qs}));
@@ -276,8 +221,7 @@ TEST_F(FicheParametreSecurite, ConnectionsTabShowsTheWorkstationsAndLiftsTheSusp
     EXPECT_TRUE(fiche->GroupeNiveau()->isVisibleTo(fiche));
     frame.reset();
     modele->Verrouiller(true);
-    modele = nullptr;
-    EXPECT_TRUE(serveur.Arreter());
+    EXPECT_TRUE(essai.Arreter());
   }
 }
 

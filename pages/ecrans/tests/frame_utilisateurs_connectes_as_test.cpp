@@ -5,27 +5,16 @@
 // their information sends their sessions and workstations.
 #include "pages/ecrans/frame_utilisateurs_connectes_as.h"
 
-#include "application/document_information.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
 #include "application/objet_affichage.h"
 #include "console/gestion_serveur_administre_tremline.h"
-#include "console/instanciateur_point_dattache.h"
-#include "console/instanciateurs_serveur_velmo.h"
-#include "foundation/systeme/attente_application.h"
 #include "testing/application_essai.h"
-#include "testing/condition_essai.h"
-#include "testing/dialogues_authentification_essai.h"
-#include "testing/racines_temporaires_essai.h"
-#include "testing/serveur_essai/serveur_essai_pour_test.h"
-#include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/modele_publication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 #include "ui/forms/panel_titre.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,13 +27,9 @@ namespace {
 
 using TCUC = TypeColonneUtilisateurConnecte;
 
-// The README's account and five clients: three connected, one connecting
-// (never disconnected) and one through a relay.
-constexpr char kScenario[] = R"({
-  "services": ["authentification", "infos_serveur"],
-  "fichier_appels": "appels.jsonl",
-  "authentification": {"utilisateurs": [{"login": "admin", "alea": "568974b0767ec539",
-    "empreinte": "45CFCAE1CD2F32ABC20CCF0E5C0A17CAAF78B1A41B07DB9BEA6E6A2AC1127920", "identifiant": 1}]},
+// Five clients: three connected, one connecting (never disconnected) and
+// one through a relay.
+constexpr char kMembres[] = R"({
   "utilisateurs_connectes": [
     {"poste": "PC-1 : 10.0.0.1", "utilisateur": "Dupont", "statut": "AutoriseModif", "connecte_depuis_s": 600},
     {"poste": "PC-2 : 10.0.0.2", "utilisateur": "Martin", "statut": "AutoriseConsult", "mode": 1},
@@ -57,33 +42,10 @@ constexpr char kScenario[] = R"({
   ]
 })";
 
-std::vector<QJsonObject> Appels(const test::TServeurEssaiPourTest& serveur, const QString& methode) {
-  QFile f(serveur.Chemin(u"appels.jsonl"_qs));
-  std::vector<QJsonObject> appels;
-  if (!f.open(QIODevice::ReadOnly)) return appels;
-  for (const QByteArray& ligne : f.readAll().split('\n')) {
-    const QJsonObject appel = QJsonDocument::fromJson(ligne).object();
-    if (appel[u"methode"_qs].toString() == methode) appels.push_back(appel);
-  }
-  return appels;
-}
-
 class PageUtilisateursConnectes : public testing::TestWithParam<test::TypeLancementServeurEssai> {
  protected:
-  PageUtilisateursConnectes() {
-    test::DeclarerMetaInfosServeurEssai();
-    InstallerEcransUtilisateursConnectes();
-    identite_ = Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
-                                               InfosVersionExecutable(), win64, FRANCE, SEN_Aucune);
-    traitements_ = Creer<TGestionTraitementDiffere>();
-    fabrique_ = Creer<TInstanciateurGestionServeurAdministreServeurVelmo>(
-        nullptr, attente_.get(), ConstruireDocumentInformation(identite_.get()), nullptr, nullptr, traitements_.get(),
-        identite_.get(), nullptr);
-  }
-  ~PageUtilisateursConnectes() override {
-    InstallerCreationInstanciateurPage(pstUtilisateursConnectes, {});
-    traitements_->Vider();
-  }
+  PageUtilisateursConnectes() { InstallerEcransUtilisateursConnectes(); }
+  ~PageUtilisateursConnectes() override { InstallerCreationInstanciateurPage(pstUtilisateursConnectes, {}); }
 
   // The line of the workstation; -1 when not shown.
   static int32_t LigneDuPoste(TFrameUtilisateurConnecte* liste, const QString& poste) {
@@ -101,26 +63,15 @@ class PageUtilisateursConnectes : public testing::TestWithParam<test::TypeLancem
       if (liste->LigneAffichee(l, contenu)) postes << contenu.Poste;
     return postes;
   }
-
-  test::TRacinesTemporaires racines_;
-  IPtr<IAttente> attente_ = Creer<TAttenteApplicationSansFenetre>();
-  IPtr<IInformationApplication> identite_;
-  IPtr<TGestionTraitementDiffere> traitements_;
-  IPtr<IInstanciateurGestionServeurAdministre> fabrique_;
 };
 
 TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTheSelectedClients) {
-  test::TServeurEssaiPourTest serveur(GetParam(), attente_.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+  test::TModelePublicationEssai essai(GetParam(), QString::fromUtf8(OV_SERVEUR_ESSAI));
   QString erreur;
-  ASSERT_TRUE(serveur.Demarrer(kScenario, erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
-  const IPtr<IInstanciateurPointDAttache> tcp(Creer<TInstanciateurPointDAttacheSocket>(
-      TypeAdresseWinsock{}, u"127.0.0.1"_qs, QString::number(serveur.Port())));
-  IPtr<TGestionServeurAdministreSignale> modele = fabrique_->Instancier(tcp.get(), QString());
-  ASSERT_TRUE(test::AttendreCondition(attente_.get(), [&] { return modele->EstConnecte(); }, 10000))
-      << modele->DerniereErreur().toStdString();
-  test::TDialoguesAuthentificationEssai dialogues;
-  dialogues->Identifications = {{u"admin"_qs, u"Velmo-essai"_qs}};
-  ASSERT_TRUE(modele->Deverrouiller());
+  ASSERT_TRUE(essai.DemarrerAvec({u"infos_serveur"_qs}, QJsonDocument::fromJson(kMembres).object(), erreur))
+      << erreur.toStdString();
+  TGestionServeurAdministreSignale* modele = essai.Modele();
+  const auto appels = [&](const QString& methode) { return essai.Appels({methode}); };
 
   auto* onglet = dynamic_cast<TOngletAS*>(modele->CollectionAffichage()->GetItemFromID(u"UTILISATEURSCONNECTES"_qs));
   ASSERT_NE(onglet, nullptr);
@@ -139,7 +90,7 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
   EXPECT_EQ(Postes(liste), (QStringList{u"PC-1 : 10.0.0.1"_qs, u"PC-2 : 10.0.0.2"_qs, u"PC-3 : 10.0.0.3"_qs,
                                         u"PC-4"_qs, u"RELAIS"_qs, u"PC-5 : 10.0.1.5"_qs}));
   // Read when the action object is given, then when the icon provider is.
-  const std::vector<QJsonObject> lectures = Appels(serveur, u"GetInfosClientsConnectes"_qs);
+  const std::vector<QJsonObject> lectures = appels(u"GetInfosClientsConnectes"_qs);
   ASSERT_EQ(lectures.size(), 2u);
   EXPECT_EQ(lectures[0][u"filtres"_qs], QJsonArray{u"FAS_ClientExecutable"_qs});
 
@@ -156,19 +107,19 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
   test::TMessagesProgramme messages;
   messages->Reponses = {kResultatNon};
   liste->MenuContextuel()->actions()[0]->trigger();
-  EXPECT_TRUE(Appels(serveur, u"DeconnecterClientConnecte"_qs).empty());
+  EXPECT_TRUE(appels(u"DeconnecterClientConnecte"_qs).empty());
   liste->MenuContextuel()->actions()[0]->trigger();
   EXPECT_EQ(messages->Messages,
             (QStringList(2, u"1||Voulez-vous vraiment déconnecter les utilisateurs sélectionnés ?"_qs)));
 
-  const std::vector<QJsonObject> deconnexions = Appels(serveur, u"DeconnecterClientConnecte"_qs);
+  const std::vector<QJsonObject> deconnexions = appels(u"DeconnecterClientConnecte"_qs);
   ASSERT_EQ(deconnexions.size(), 2u);
   EXPECT_EQ(deconnexions[0][u"session"_qs].toString(), test::SessionUtilisateurConnecteEssai(3).ToString());
   EXPECT_EQ(deconnexions[1][u"session"_qs].toString(), test::SessionUtilisateurConnecteEssai(1).ToString());
   for (const QJsonObject& d : deconnexions)
     EXPECT_EQ(d[u"mode"_qs].toString(), u"MDA_DeconnexionParAdministrateur"_qs);
   // One refresh, after the last call.
-  EXPECT_EQ(Appels(serveur, u"GetInfosClientsConnectes"_qs).size(), 3u);
+  EXPECT_EQ(appels(u"GetInfosClientsConnectes"_qs).size(), 3u);
   EXPECT_EQ(Postes(liste),
             (QStringList{u"PC-2 : 10.0.0.2"_qs, u"PC-4"_qs, u"RELAIS"_qs, u"PC-5 : 10.0.1.5"_qs}));
 
@@ -178,14 +129,14 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
   EXPECT_EQ(liste->MenuContextuel()->actions()[0]->text(), u"Déconnecter l'utilisateur Bernard"_qs);
   EXPECT_FALSE(liste->MenuContextuel()->actions()[0]->isEnabled());
   liste->Deconnecter();
-  EXPECT_EQ(Appels(serveur, u"DeconnecterClientConnecte"_qs).size(), 2u);
+  EXPECT_EQ(appels(u"DeconnecterClientConnecte"_qs).size(), 2u);
   EXPECT_EQ(messages->Messages.size(), 2);
 
   grille->SelectionnerLignes({LigneDuPoste(liste, u"PC-2 : 10.0.0.2"_qs), LigneDuPoste(liste, u"PC-5 : 10.0.1.5"_qs)});
   EXPECT_EQ(grille->TexteDrag(), u"Martin"_qs);
   liste->PreparerMenu();
   liste->MenuContextuel()->actions()[1]->trigger();
-  const std::vector<QJsonObject> demandes = Appels(serveur, u"DemanderInfosClients"_qs);
+  const std::vector<QJsonObject> demandes = appels(u"DemanderInfosClients"_qs);
   ASSERT_EQ(demandes.size(), 1u);
   EXPECT_EQ(demandes[0][u"clients"_qs],
             (QJsonArray{QJsonObject{{u"session"_qs, test::SessionUtilisateurConnecteEssai(2).ToString()},
@@ -195,12 +146,11 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
 
   // The model's refresh reads the list again; once the page is gone it no longer does.
   modele->ServiceActualisation()->Actualiser(false);
-  EXPECT_EQ(Appels(serveur, u"GetInfosClientsConnectes"_qs).size(), 4u);
+  EXPECT_EQ(appels(u"GetInfosClientsConnectes"_qs).size(), 4u);
   frame.reset();
   modele->ServiceActualisation()->Actualiser(false);
-  EXPECT_EQ(Appels(serveur, u"GetInfosClientsConnectes"_qs).size(), 4u);
-  modele = nullptr;
-  EXPECT_TRUE(serveur.Arreter());
+  EXPECT_EQ(appels(u"GetInfosClientsConnectes"_qs).size(), 4u);
+  EXPECT_TRUE(essai.Arreter());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lancements, PageUtilisateursConnectes, testing::ValuesIn(test::kLancementsServeurEssai),
