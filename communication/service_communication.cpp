@@ -128,9 +128,9 @@ bool TServiceCommunication::Entrer() {
 
 void TServiceCommunication::Sortir() { --FCompteurReentrance; }
 
-// What it delivers may end a wait of the main thread, whose condition is
-// asked only when the loop turns: after a delivery it answers false, so
-// that the loop turns once more instead of sleeping.
+// What it delivers may end a wait of the main thread or leave more due at
+// once: after a delivery it answers false, so that the pass runs again and
+// the wait's condition is asked before the loop sleeps.
 bool TServiceCommunication::Traiter() {
   FPileInvocations->Traiter();
   if (!FThread) return true;

@@ -55,8 +55,11 @@ int64_t TAttenteApplicationSansFenetre::IntervalleReveil() const {
 
 void TAttenteApplicationSansFenetre::Attendre(IConditionFinDAttente* condition, int64_t intervalle) {
   if (!TThread::EstThreadPrincipal()) throw Exception(SAttenteHorsThreadPrincipal);
-  // The idle pass goes on while the wait turns the loop.
-  TCrochetBouclePrincipale niveau(nullptr);
+  // The idle pass goes on while the wait turns the loop; a pass before
+  // blocking that did something asks the wait's test there.
+  TCrochetBouclePrincipale niveau(nullptr, [this, condition] {
+    return condition->EstAtteinte(ArretApplicationDemande(), false);
+  });
 
   const int64_t precedent = IntervalleReveil();
   bool change = false;

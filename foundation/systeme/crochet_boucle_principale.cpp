@@ -20,6 +20,8 @@ namespace {
 struct TNiveau {
   IPtr<IConditionFinDAttente> condition;
   int profondeur;
+  // A wait's level: its end test, asked at its own depth.
+  std::function<bool()> finAttente;
 };
 
 // The levels hung, innermost last, and the dispatcher's connection while
@@ -34,17 +36,30 @@ bool g_blocageImminent = false;
 
 void AvantBlocage(QAbstractEventDispatcher* dispatcher) {
   bool fini = TCrochetBouclePrincipale::PasseInactivite(true);
-  if (fini && !g_niveaux.empty() && g_niveaux.back().profondeur + 1 == QThread::currentThread()->loopLevel()) {
-    // Held for the call: nested levels may come and go meanwhile.
-    const IPtr<IConditionFinDAttente> condition = g_niveaux.back().condition;
-    if (condition && condition->EstAtteinte(false, true)) fini = false;
+  // What the pass did may have left more due at once (an answer from this
+  // process): one more pass here spares the loop a wake-up and a turn.
+  const bool fait = !fini;
+  if (fait) fini = TCrochetBouclePrincipale::PasseInactivite(true);
+  if (fini && !g_niveaux.empty()) {
+    const int profondeur = QThread::currentThread()->loopLevel();
+    const TNiveau& niveau = g_niveaux.back();
+    if (niveau.profondeur + 1 == profondeur && niveau.condition) {
+      // Held for the call: nested levels may come and go meanwhile.
+      const IPtr<IConditionFinDAttente> condition = niveau.condition;
+      if (condition->EstAtteinte(false, true)) fini = false;
+    } else if (fait && niveau.profondeur == profondeur && niveau.finAttente) {
+      // The wait asks its test once the loop returns: woken only when it holds.
+      const std::function<bool()> finAttente = niveau.finAttente;
+      if (finAttente()) fini = false;
+    }
   }
   if (!fini) dispatcher->wakeUp();
 }
 
 }  // namespace
 
-TCrochetBouclePrincipale::TCrochetBouclePrincipale(IConditionFinDAttente* conditionAvantBlocage) {
+TCrochetBouclePrincipale::TCrochetBouclePrincipale(IConditionFinDAttente* conditionAvantBlocage,
+                                                   std::function<bool()> finAttente) {
   QCoreApplication* application = QCoreApplication::instance();
   if (!TThread::EstThreadPrincipal() || !application || application->thread() != QThread::currentThread()) {
     throw Exception(SCrochetHorsThreadPrincipal);
@@ -64,7 +79,8 @@ TCrochetBouclePrincipale::TCrochetBouclePrincipale(IConditionFinDAttente* condit
       g_reveilInstalle = true;
     }
   }
-  g_niveaux.push_back(TNiveau{IPtr<IConditionFinDAttente>(conditionAvantBlocage), QThread::currentThread()->loopLevel()});
+  g_niveaux.push_back(TNiveau{IPtr<IConditionFinDAttente>(conditionAvantBlocage), QThread::currentThread()->loopLevel(),
+                              std::move(finAttente)});
 }
 
 TCrochetBouclePrincipale::~TCrochetBouclePrincipale() {

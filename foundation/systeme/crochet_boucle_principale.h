@@ -2,9 +2,12 @@
 // time the event dispatcher is about to block, the idle pass runs (the
 // dsiIdle main-loop services, then the calls that worker threads handed to
 // the main thread); when it is done and the level in force has a wait
-// condition (the main loop's), the condition is asked before blocking. When
-// either has more to do at once the dispatcher is woken instead of
-// sleeping; otherwise the thread sleeps until the next event: nothing polls.
+// condition (the main loop's), the condition is asked before blocking. A
+// pass that did something (a delivery may leave more due at once) runs once
+// more there rather than costing a turn of the loop. When the pass still
+// has more to do, or the condition holds, the dispatcher is woken instead
+// of sleeping; otherwise the thread sleeps until the next event: nothing
+// polls.
 //
 //   {
 //     TCrochetBouclePrincipale niveau(condition);   // the main loop's level
@@ -16,7 +19,11 @@
 //
 // Levels nest: a wait of the main thread hangs a level without condition
 // for its duration, so that the idle pass goes on in nested loops while the
-// main loop's condition is asked at its own level only. A level's condition
+// main loop's condition is asked at its own level only. The wait gives its
+// own end test instead, which it asks each time the loop returns: after a
+// pass before blocking that did something, that test is asked there when
+// the wait turns the loop itself (at the depth where it hung its level),
+// and the loop is woken only when it holds. A level's condition
 // is asked only by the event loop entered right after the level was hung
 // (one exec deeper than where it was hung): a nested exec of any kind (a
 // modal dialog, a menu, a message box, a local QEventLoop) runs the idle
@@ -25,6 +32,8 @@
 
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/systeme/attente.h"
+
+#include <functional>
 
 namespace orvane {
 
@@ -37,7 +46,9 @@ class TCrochetBouclePrincipale {
   // depth; the first level connects to the dispatcher of the main thread. Raises
   // "Erreur interne : la boucle principale n'existe que dans le thread
   // principal." off the main thread or without an application object.
-  explicit TCrochetBouclePrincipale(IConditionFinDAttente* conditionAvantBlocage);
+  // finAttente: a wait's end test, for a level hung by a wait.
+  explicit TCrochetBouclePrincipale(IConditionFinDAttente* conditionAvantBlocage,
+                                    std::function<bool()> finAttente = {});
   // Takes the level off; the last one disconnects.
   ~TCrochetBouclePrincipale();
   TCrochetBouclePrincipale(const TCrochetBouclePrincipale&) = delete;

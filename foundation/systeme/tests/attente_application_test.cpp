@@ -1,5 +1,7 @@
 #include "foundation/systeme/attente_application.h"
 
+#include "foundation/services_application/services_application.h"
+#include "foundation/systeme/crochet_boucle_principale.h"
 #include "foundation/systeme/thread.h"
 #include "signal_essai.h"
 
@@ -141,6 +143,57 @@ TEST(TAttenteApplicationSansFenetre, HorsDuThreadPrincipalRefuse) {
   autre.join();
   EXPECT_TRUE(refuse);
   EXPECT_EQ(attente->DesactiverFenetres(), nullptr);
+}
+
+// A main-loop service that does what it is told in the passes that run
+// just before the loop blocks, and counts them.
+class TServiceAvantBlocage : public TServiceOrvaneNonReentrant {
+ public:
+  explicit TServiceAvantBlocage(std::function<bool()> traitement) : traitement_(std::move(traitement)) {}
+  bool Traiter() override {
+    if (!TCrochetBouclePrincipale::BlocageImminent()) return true;
+    ++passes;
+    return traitement_();
+  }
+  int passes = 0;
+
+ private:
+  std::function<bool()> traitement_;
+};
+
+// What a pass before blocking does (a delivery) may end the wait there: the
+// wait ends with no other event. When it does not, the loop sleeps until
+// what ends the wait comes, without turning meanwhile.
+TEST(TAttenteApplicationSansFenetre, UnePasseAvantBlocageQuiAtteintLaConditionTermineLAttente) {
+  for (const bool atteintePendantLaPasse : {true, false}) {
+    SCOPED_TRACE(atteintePendantLaPasse);
+    IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+    bool atteinte = false;
+    bool fait = false;
+    IPtr<TServiceAvantBlocage> service(Creer<TServiceAvantBlocage>([&] {
+      if (fait) return true;
+      fait = true;
+      atteinte = atteintePendantLaPasse;
+      return false;
+    }));
+    TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, true);
+    bool garde = false;
+    QTimer finGarde;
+    finGarde.setSingleShot(true);
+    QObject::connect(&finGarde, &QTimer::timeout, [&] { garde = true; });
+    QTimer finTardive;
+    finTardive.setSingleShot(true);
+    QObject::connect(&finTardive, &QTimer::timeout, [&] { atteinte = true; });
+    if (!atteintePendantLaPasse) finTardive.start(50);
+    // A wait that the loop never wakes ends here, as a failure.
+    finGarde.start(10000);
+    IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) { return atteinte || garde; }));
+    attente->Attendre(condition.get(), 0);
+    TServicesApplication::Enlever(service.get());
+    EXPECT_FALSE(garde);
+    EXPECT_TRUE(atteinte);
+    EXPECT_LE(service->passes, 4);
+  }
 }
 
 }  // namespace
