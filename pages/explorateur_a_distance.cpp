@@ -59,8 +59,9 @@ TNoeudExplorateur* TNoeudExplorateur::Ajouter(const QString& libelle, const QStr
 }
 
 bool NomDossierWindowsValide(const QString& nom) {
-  return std::none_of(kCaracteresInterditsNomWindows.begin(), kCaracteresInterditsNomWindows.end(),
-                      [&nom](QChar c) { return nom.contains(c); });
+  for (QChar c : CaracteresInterditsNomWindows())
+    if (nom.contains(c)) return false;
+  return true;
 }
 
 TExplorateurADistance::TExplorateurADistance()
@@ -437,7 +438,7 @@ namespace {
 QString VerifierNomDossier(const QString& nom) {
   if (NomDossierWindowsValide(nom)) return QString();
   QStringList caracteres;
-  for (QChar c : kCaracteresInterditsNomWindows) caracteres << QString(c);
+  for (QChar c : CaracteresInterditsNomWindows()) caracteres << QString(c);
   return Format(SNomDossierCaracteresInterdits, {caracteres.join(u' ')});
 }
 

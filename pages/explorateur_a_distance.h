@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <functional>
@@ -64,8 +65,11 @@ inline constexpr uint8_t kOptionModeFichier = 1;
 inline constexpr uint8_t kOptionModeEnregistrement = 2;
 inline constexpr uint8_t kOptionFichiersCaches = 4;
 
-// The nine characters that a Windows file name refuses.
-inline constexpr QStringView kCaracteresInterditsNomWindows = u"\\/:*?\"<>|";
+// The nine characters that a Windows file name refuses (an array, not a
+// view of a literal: each translation unit has its own literal, and a view
+// shared between them pointed into another unit's one).
+inline constexpr char16_t kCaracteresInterditsNomWindows[] = u"\\/:*?\"<>|";
+inline QStringView CaracteresInterditsNomWindows() { return QStringView(kCaracteresInterditsNomWindows); }
 
 // The kind of a tree node, which is also its sort order and its image.
 enum TypeNoeudExplorateur : uint8_t {
