@@ -1,5 +1,6 @@
 #include "ui/lists/orvane_liste.h"
 
+#include "foundation/text/normalisation.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "tables/index_xi.h"
 #include "ui/drawing/codes_orva_font.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orvane {
 
@@ -551,6 +553,7 @@ QStringList TOrvaneListe::NomsColonnesAffichees() const {
 }
 
 void TOrvaneListe::ActualiserColonnes() {
+  InvaliderInfosCellules();
   const int32_t n = FColonnesVisibles.Count();
   FColCount = n;
   FFixedCols = std::min(FFixedCols, n);
@@ -735,6 +738,7 @@ void TOrvaneListe::SurLiberationTable() {
 }
 
 void TOrvaneListe::SurModificationTable(std::span<const Cardinal>, TypeGenreModificationXi genre) {
+  InvaliderInfosCellules();
   if (!FPanneau || !FPanneau->BarreRechercheAffichee()) return;
   if (genre == gmxModification) {
     if (!FPanneau->TexteRecherche().isEmpty()) FPanneau->ActiverRechercherEncore();
@@ -1415,7 +1419,19 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
   bool continuer = true;
   const int32_t limite = width();
   if (FPanneau) FPanneau->CalculerLargeurColonne(col, largeur, continuer);
-  if (!continuer || largeur <= 0) return largeur;
+  if (!continuer) return largeur;
+  if (largeur == 0) {
+    const TGardeExportCSV capture(*this, meCalcSize);
+    for (int32_t row = 0; row < FRowCount; ++row) {
+      const QRect rectangle = RectCelluleNonBornee(col, row);
+      SetCelluleExport(rectangle);
+      TypeInfosCell infos;
+      PeindreCelluleExport(col, row, rectangle, infos);
+      largeur = std::max(largeur, GetLargeurExport());
+    }
+    if (largeur > 0) largeur = BornerLargeurColonne(col, largeur + 2 * MargeCellule());
+  }
+  if (largeur <= 0) return largeur;
   if (!appliquer) return std::max(largeur, FDefaultRowHeight);
   largeur = std::clamp(largeur, FDefaultRowHeight, std::max(FDefaultRowHeight, limite - FDefaultRowHeight));
   if (largeur == GetColWidths(col)) {
@@ -1916,9 +1932,15 @@ namespace orvane {
 
 // --- Grouped (cumul) lines
 
-int32_t TOrvaneListe::MargeCellule() const { return MettreAEchelleDPI(4, Resolution()); }
+int32_t TOrvaneListe::MettreAEchelleListe(int32_t pixels) const {
+  return static_cast<int32_t>(std::lround(MettreAEchelleDPI(pixels, Resolution()) * FFacteurTaille));
+}
 
-int32_t TOrvaneListe::EcartBoutons() const { return MettreAEchelleDPI(3, Resolution()); }
+int32_t TOrvaneListe::MargeCellule() const { return MettreAEchelleListe(4); }
+
+int32_t TOrvaneListe::MargeImage() const { return MettreAEchelleListe(2); }
+
+int32_t TOrvaneListe::EcartBoutons() const { return MettreAEchelleListe(3); }
 
 int32_t TOrvaneListe::TailleBoiteDeploiement(bool moinsUn) const {
   return HauteurZero(PoliceCanvas(), Resolution()) * 2 / 3 - (moinsUn ? 1 : 0);
@@ -2132,5 +2154,170 @@ void TOrvaneListe::AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu) {
   FCouleursEtats = sombre ? CouleursCellulesSombres : CouleursCellulesClaires;
   update();
 }
+
+
+// --- Capture
+
+
+void TOrvaneListe::BeginExportCSV(TModeExport mode) {
+  EndExportCSV();
+  TCanvas source = CanvasDessin();
+  source.SetFont(PoliceCanvas());
+  auto capture = std::make_unique<TCanvasExportCSV>(source, MargeCellule(), MargeImage());
+  capture->SetModeExport(mode);
+  TCanvasExportCSV* const brut = capture.get();
+  // Measured as the grid's window canvas would, in the capture's font.
+  capture->SetTextExtentProc(
+      [brut, dpi = Resolution()](const QString& texte) { return TailleTexte(brut->Canvas().Font(), texte, dpi); });
+  capture->Reinitialiser();
+  FCanvasExportCSV = std::move(capture);
+  FCanvasCapture = FCanvasExportCSV->Canvas();
+}
+
+void TOrvaneListe::EndExportCSV() {
+  if (!FCanvasExportCSV) return;
+  FCanvasCapture.reset();
+  FCanvasExportCSV.reset();
+}
+
+void TOrvaneListe::SetCelluleExport(const QRect& rectangle) {
+  if (!FCanvasExportCSV) return;
+  FCanvasExportCSV->Reinitialiser();
+  FCanvasExportCSV->SetCellRect(rectangle);
+}
+
+void TOrvaneListe::AjouterRectExport(const QRect& rectangle) {
+  if (FCanvasExportCSV) FCanvasExportCSV->AjouterRect(rectangle);
+}
+
+int32_t TOrvaneListe::GetLargeurExport() const {
+  return FCanvasExportCSV ? FCanvasExportCSV->GetLargeurCapturee() : 0;
+}
+
+QString TOrvaneListe::GetTexteExport() const { return FCanvasExportCSV ? FCanvasExportCSV->GetTexteCapture() : QString(); }
+
+bool TOrvaneListe::CanvasSansHandle() { return !CanvasDessin().HandleAllocated(); }
+
+bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangleTexte, int32_t decalage,
+                                        const QString& texte, TFontStyles style, TColor couleurTexte,
+                                        TColor couleurFond) {
+  rectangleTexte = rectangle;
+  TCanvas canvas = CanvasDessin();
+  if (canvas.HandleAllocated()) return false;
+  QFont police = canvas.Font();
+  AppliquerStylesPolice(police, style);
+  canvas.SetFont(police);
+  if (couleurTexte != clNone) canvas.SetFontColor(CouleurQt(couleurTexte));
+  if (couleurFond != clNone) canvas.SetBrushColor(CouleurQt(couleurFond));
+  const int32_t x = rectangle.left() + decalage;
+  QSize etendue(0, 0);
+  if (FCanvasExportCSV) {
+    etendue = FCanvasExportCSV->CapturerTexte(x, rectangle.top(), texte);
+  } else {
+    canvas.TextOut(x, rectangle.top(), texte);
+  }
+  if (etendue.width() > 0) rectangleTexte = QRect(x, rectangle.top(), etendue.width(), etendue.height());
+  return true;
+}
+
+bool TOrvaneListe::CapturerTexteEn(int32_t x, int32_t y, const QString& texte, TFontStyles style,
+                                   TColor couleurTexte, TColor couleurFond) {
+  QRect rectangleTexte;
+  return CapturerTexteCellule(QRect(x, y, 0, 0), rectangleTexte, 0, texte, style, couleurTexte, couleurFond);
+}
+
+int32_t TOrvaneListe::BornerLargeurColonne(int32_t col, int32_t largeur) const {
+  const int32_t c = LargeurZero();
+  int32_t minimum = 3 * c;
+  int32_t maximum = 100 * c;
+  if (const TAbstractInfoColonne* colonne = GetColonneAffichee(col)) {
+    minimum = colonne->NombreMinChar * c;
+    maximum = colonne->NombreMaxChar * c;
+  }
+  return std::clamp(largeur, minimum, std::max(minimum, maximum));
+}
+
+QRect TOrvaneListe::RectCelluleNonBornee(int32_t col, int32_t row) const {
+  int64_t x = 0;
+  for (int32_t c = 0; c < col; ++c) x += GetColWidths(c) + FListLineWidth;
+  const int64_t y = PositionRow(row) + static_cast<int64_t>(row) * FListLineWidth;
+  return {static_cast<int32_t>(std::min<int64_t>(x, std::numeric_limits<int32_t>::max() / 2)),
+          static_cast<int32_t>(std::min<int64_t>(y, std::numeric_limits<int32_t>::max() / 2)), GetColWidths(col),
+          std::max(GetRowHeights(row), 1)};
+}
+
+void TOrvaneListe::PeindreCelluleExport(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos) {
+  TAbstractInfoColonne* colonne = GetColonneAffichee(col);
+  if (!colonne) return;
+  TListVelmoDrawState etat = 0;
+  if (row < FFixedRows) {
+    colonne->DessinerCelluleTitre(col, row, rectangle, etat | gdFixed);
+    return;
+  }
+  const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(row));
+  if (numero != 0 && colonne->GetInfosCell(numero, etat, infos)) {
+    infos.FCellRect = rectangle;
+    switch (infos.FDrawCell) {
+      case TypeInfosCell::dwDefault:
+      case TypeInfosCell::dwPicsCombi:
+        break;
+      case TypeInfosCell::dwCoche:
+        DrawStdCoche(rectangle, infos.FTypeCoche, infos.FCocheFille);
+        break;
+      default:
+        DrawStdCell(rectangle, infos.ToString(), etat, infos.FTxtHAlign, infos.FFontStyle, infos.FFontColor);
+        break;
+    }
+    return;
+  }
+  colonne->DessinerCellule(col, row, rectangle, etat);
+}
+
+void TOrvaneListe::InvaliderInfosCellules() { FColonneInfosCellules = -1; }
+
+void TOrvaneListe::CollecterInfosColonne(int32_t col) {
+  if (col < 0 || col >= FColCount) return;
+  FInfosCellules.clear();
+  FInfosCellules.reserve(static_cast<size_t>(FRowCount));
+  std::array<int64_t, TypeInfosCell::dwLink + 1> compteurs{};
+  {
+    const TGardeExportCSV capture(*this, meInfosCell);
+    for (int32_t row = 0; row < FRowCount; ++row) {
+      const QRect rectangle = RectCelluleNonBornee(col, row);
+      SetCelluleExport(rectangle);
+      TypeInfosCell infos;
+      if (row >= FFixedRows) {
+        PeindreCelluleExport(col, row, rectangle, infos);
+        if (infos.FDrawCell == TypeInfosCell::dwDefault)
+          infos = InfosCellDepuisTexte(SupprimerAccents(GetTexteExport().toLower()));
+        if (infos.FDrawCell != TypeInfosCell::dwDefault &&
+            (infos.FDrawCell != TypeInfosCell::dwTexte || !infos.FTexte.isEmpty()))
+          ++compteurs[infos.FDrawCell];
+      }
+      FInfosCellules.push_back(std::move(infos));
+    }
+  }
+  FTypeDessinDominant = TypeInfosCell::dwDefault;
+  int64_t plus = 0;
+  for (size_t k = 0; k < compteurs.size(); ++k) {
+    if (compteurs[k] > plus) {
+      plus = compteurs[k];
+      FTypeDessinDominant = static_cast<TypeInfosCell::TypeDrawCell>(k);
+    }
+  }
+  FColonneInfosCellules = col;
+}
+
+TypeInfosCell::TypeDrawCell TOrvaneListe::TypeDessinDominantColonne(int32_t col) {
+  if (col != FColonneInfosCellules) CollecterInfosColonne(col);
+  return FColonneInfosCellules == col ? FTypeDessinDominant : TypeInfosCell::dwDefault;
+}
+
+TOrvaneListe::TBaliseDessin::TBaliseDessin(TOrvaneListe& liste, const QString& nom) : FListe(liste) {
+  liste.FBalisesDessin.append(nom);
+  if (liste.FEspionDessin) liste.FEspionDessin(nom);
+}
+
+TOrvaneListe::TBaliseDessin::~TBaliseDessin() { FListe.FBalisesDessin.removeLast(); }
 
 }  // namespace orvane

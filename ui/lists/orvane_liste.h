@@ -35,6 +35,7 @@
 #include "tables/interfaceur_liste.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/lists/canvas_export_csv.h"
 #include "ui/lists/hauteurs_lignes.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/persistance_colonnes.h"
@@ -49,6 +50,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -280,9 +282,15 @@ class TOrvaneListe : public QWidget {
   // May the column at col move to destination: goColMoving, neither at 0
   // with a check column, then the panel.
   bool AutoriserDeplacementColonne(int32_t col, int32_t destination);
-  // The width a column needs (0 outside the columns): the panel's answer;
-  // applied kept between a row height and the grid's width less one.
+  // The width a column needs (0 outside the columns, nothing changed): the
+  // panel's answer, else every cell of the column measured on a capture
+  // (fixed rows included), plus two cell paddings, clamped by
+  // BornerLargeurColonne; applied kept between a row height and the
+  // grid's width less one, else at least a row height.
   virtual int32_t CalculerLargeurOptimale(int32_t col, bool appliquer);
+  // A width clamped to the column's character limits (NombreMinChar and
+  // NombreMaxChar widths of "0"; 3 and 100 without a description).
+  int32_t BornerLargeurColonne(int32_t col, int32_t largeur) const;
 
   // --- Colours
   // The 39 painting colours and the 8 backgrounds by draw state, built from
@@ -337,8 +345,11 @@ class TOrvaneListe : public QWidget {
   // The fold box's side (one less for an unfolded box), two thirds of the text height.
   int32_t TailleBoiteDeploiement(bool moinsUn) const;
   int32_t TailleBoutonCumul() const { return RectBoutonCellule({0, 0, FDefaultRowHeight, FDefaultRowHeight}, 2).width(); }
-  // The cell padding and the gap between line buttons, scaled.
+  // Pixels at 96 DPI scaled to the grid's resolution, times the size factor, rounded.
+  int32_t MettreAEchelleListe(int32_t pixels) const;
+  // The cell padding (4), the picture padding (2) and the gap between line buttons (3), scaled.
   int32_t MargeCellule() const;
+  int32_t MargeImage() const;
   int32_t EcartBoutons() const;
   // Folds or unfolds one line through the display table, the selection
   // kept on its articles; false when the line is already so, cannot fold,
@@ -505,6 +516,46 @@ class TOrvaneListe : public QWidget {
     FUtilitaireAffichageColonne = utilitaire;
   }
 
+  // --- Capture: the cells painted on a canvas that records instead of painting
+  // Installs a capture (none nests; a second replaces the first). Every
+  // caller removes it with EndExportCSV in a protected block (TGardeExportCSV).
+  void BeginExportCSV(TModeExport mode);
+  void EndExportCSV();
+  TCanvasExportCSV* CanvasExportCSV() const { return FCanvasExportCSV.get(); }
+  // Before each cell: the capture reset, then the cell's rectangle.
+  void SetCelluleExport(const QRect& rectangle);
+  // A rectangle a painter would have drawn (a glyph), to the capture.
+  void AjouterRectExport(const QRect& rectangle);
+  // The captured width, 0 without a capture; the captured text, empty without.
+  int32_t GetLargeurExport() const;
+  QString GetTexteExport() const;
+  // True while the drawing canvas has no device context (a capture is installed).
+  bool CanvasSansHandle();
+  bool EstModeHint() const { return FCanvasExportCSV && FCanvasExportCSV->ModeExport() == meHint; }
+  bool EstModeCalcSize() const { return FCanvasExportCSV && FCanvasExportCSV->ModeExport() == meCalcSize; }
+  // The painters' hand-over: rectangleTexte := rectangle; answers
+  // CanvasSansHandle. While capturing, the canvas takes the style and
+  // colours, the text is captured at (left + decalage, top) and
+  // rectangleTexte becomes the captured extent there when it has a width.
+  bool CapturerTexteCellule(const QRect& rectangle, QRect& rectangleTexte, int32_t decalage, const QString& texte,
+                            TFontStyles style, TColor couleurTexte, TColor couleurFond);
+  bool CapturerTexteEn(int32_t x, int32_t y, const QString& texte, TFontStyles style, TColor couleurTexte,
+                       TColor couleurFond);
+  // One entry per row of the column (fixed rows empty) and the column's
+  // most frequent kind (ties to the lowest; dwDefault when none counted);
+  // numeric texts of dwDefault cells count as numbers. Nothing for a
+  // column outside the grid.
+  void CollecterInfosColonne(int32_t col);
+  const std::vector<TypeInfosCell>& InfosCellules() const { return FInfosCellules; }
+  TypeInfosCell::TypeDrawCell TypeDessinDominant() const { return FTypeDessinDominant; }
+  // The column's dominant kind, collected again only when the column or
+  // the data changed since the last collection.
+  TypeInfosCell::TypeDrawCell TypeDessinDominantColonne(int32_t col);
+  // The open paint tags (each painter's name while it paints), innermost last.
+  const QStringList& BalisesDessin() const { return FBalisesDessin; }
+  // Each tag opened is also given to the spy (none: nothing recorded).
+  void SetEspionDessin(std::function<void(const QString&)> espion) { FEspionDessin = std::move(espion); }
+
   // --- Canvases
   // The canvas every painter draws on: the capturing one while set, else the
   // substitute while set, else the bitmap's.
@@ -575,6 +626,69 @@ class TOrvaneListe : public QWidget {
   // Applies a validated column choice: (name, shown) pairs in the chosen order.
   void AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>& colonnes);
 
+  // --- Cell painters of texts, input fields and check marks. Each answers
+  // the rectangle its content takes (empty or zero-wide when none); while
+  // the grid captures it hands its text over and paints nothing.
+  // The selection colour taken at each paint: the system highlight while
+  // the grid or its panel has the focus, else the neutral set's.
+  TColor CouleurSelectionListe();
+  TColor CouleurSelection() const { return FCouleurSelection; }
+  // The background of a draw state (the selection colour when selected).
+  TColor CouleurFondCellule(TListVelmoDrawState etat) const;
+  // The text colour of a draw state for a given colour (clNone: the default).
+  TColor CouleurTexteCellule(TListVelmoDrawState etat, TColor couleur) const;
+  // The height of "0" in the grid's font.
+  int32_t HauteurTexte() const;
+  // The searched words from the search text: upper-cased, without
+  // diacritics, split at spaces, double-quoted phrases kept whole.
+  void SetMotsRecherches(const QString& texte);
+  const QStringList& MotsRecherches() const { return FMotsRecherches; }
+  // The shared text painter: margins, alignment, wrapping (a cell one line
+  // high is single-line and centred), searched words highlighted.
+  QRect DessinerTexteCellule(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, int32_t marge,
+                             TAlignment alignement, TVerticalAlignment alignementV, TFontStyles style,
+                             uint8_t options);
+  // marge -1: the cell padding; a wrapped text is cut at the edge, no ellipsis.
+  QRect DrawStdCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                    TAlignment alignement = kAlignementGauche, TFontStyles style = 0, TColor couleurTexte = clNone,
+                    TBrushStyle brosse = bsSolid, TVerticalAlignment alignementV = kAlignementHaut,
+                    int32_t marge = -1);
+  QRect DrawFixedCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, TAlignment alignement,
+                      TFontStyles style, TColor couleurTexte, TBrushStyle brosse);
+  QRect DessinerChampSaisie(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                            TColor couleurFond, TAlignment alignement, TColor couleurTexte, TFontStyles style);
+  void FillStdCell(const QRect& rectangle, TListVelmoDrawState etat);
+  QRect DrawShadeCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, TAlignment alignement,
+                      TFontStyles style, int32_t marge = -1);
+  QRect DrawDeactivatedCell(const QRect& rectangle);
+  // The named check picture centred in the cell's first default row
+  // height; csPasDeCoche paints none (the check-column gap still filled).
+  QRect DrawStdCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit);
+  QRect DrawStdCocheTitle(const QRect& rectangle, TypeCocheSelec coche);
+  // The row height a text needs in a column of that width.
+  int32_t HauteurTexteCellule(int32_t largeur, const QString& texte);
+  // The rectangle of an in-place editor in a cell (grouped rows from their
+  // indentation); marge > 0: inset and one text line high.
+  QRect RectangleEditeur(int32_t col, int32_t row, int32_t marge);
+  // The editor rectangle of the cell under the rectangle's centre, the cell
+  // first filled white; false when no cell is there.
+  bool AjusterRectSurCellule(QRect& rectangle, int32_t marge);
+  TColor CouleurFondOmbre() const;
+  TColor CouleurTexteOmbre() const;
+  TColor CouleurFondDesactive() const;
+
+  // A painter's tag, open while it lives.
+  class TBaliseDessin {
+   public:
+    TBaliseDessin(TOrvaneListe& liste, const QString& nom);
+    ~TBaliseDessin();
+    TBaliseDessin(const TBaliseDessin&) = delete;
+    TBaliseDessin& operator=(const TBaliseDessin&) = delete;
+
+   private:
+    TOrvaneListe& FListe;
+  };
+
   // The title painters the columns draw with.
   void DessinerTitreTexte(const QRect& rectangle, const QString& titreLong, const QString& titreCourt);
   void DessinerTitreImage(const QRect& rectangle, const QImage& image, TPicTextPosition position,
@@ -641,6 +755,15 @@ class TOrvaneListe : public QWidget {
   int64_t HauteurLignes(int32_t debut, int32_t fin, const TypeInfosDessinGrille& infos) const;
   // The width of "0" in the canvas font at the grid's resolution.
   int32_t LargeurZero() const;
+  // The cell's rectangle as the unbounded layout places it (scrolling ignored).
+  QRect RectCelluleNonBornee(int32_t col, int32_t row) const;
+  // Paints one cell on the capture: a title through its column, a data
+  // cell from its column's description (into infos) or by the column itself.
+  void PeindreCelluleExport(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos);
+  void InvaliderInfosCellules();
+  // The picture centred in the zone (scaled down with its ratio when larger), or recorded while capturing.
+  QRect DessinerImageCellule(const QRect& zone, const QImage& image);
+  QRect DessinerCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit);
 
   IRelaisPanneauListe* FPanneau;
   int32_t FColCount = 5;
@@ -690,6 +813,8 @@ class TOrvaneListe : public QWidget {
   bool FAvecColonneCoche = false;
   int32_t FNombreNiveaux = 0;
   double FRatioPolice = 1.0;
+  // The font-size steps' factor on every scaled size.
+  double FFacteurTaille = 1.0;
   TColor FCouleurFond = 0;
   TJeuxCouleurs FJeuCouleurs;
   std::array<TColor, kNombreCouleurs> FCouleurs{};
@@ -709,6 +834,34 @@ class TOrvaneListe : public QWidget {
   std::optional<TCanvas> FCanvasBitmap;
   std::optional<TCanvas> FCanvasCapture;
   std::optional<TCanvas> FCanvasSubstitut;
+  std::unique_ptr<TCanvasExportCSV> FCanvasExportCSV;
+  std::vector<TypeInfosCell> FInfosCellules;
+  TypeInfosCell::TypeDrawCell FTypeDessinDominant = TypeInfosCell::dwDefault;
+  // The column FInfosCellules describes, -1 once the column or the data changed.
+  int32_t FColonneInfosCellules = -1;
+  QStringList FBalisesDessin;
+  QStringList FMotsRecherches;
+  TColor FCouleurSelection = clHighlight;
+  bool FAjustementSurCellule = false;
+  std::function<void(const QString&)> FEspionDessin;
+};
+
+// The font takes exactly those styles.
+void AppliquerStylesPolice(QFont& police, TFontStyles styles);
+
+// The cache name of a check picture, empty for csPasDeCoche.
+QString NomImageCoche(TypeCocheSelec coche, bool petit);
+
+// Removes the grid's capture when it goes, even when a painter raised.
+class TGardeExportCSV {
+ public:
+  TGardeExportCSV(TOrvaneListe& liste, TModeExport mode) : FListe(liste) { liste.BeginExportCSV(mode); }
+  ~TGardeExportCSV() { FListe.EndExportCSV(); }
+  TGardeExportCSV(const TGardeExportCSV&) = delete;
+  TGardeExportCSV& operator=(const TGardeExportCSV&) = delete;
+
+ private:
+  TOrvaneListe& FListe;
 };
 
 }  // namespace orvane

@@ -1,0 +1,108 @@
+#include "ui/lists/canvas_export_csv.h"
+
+#include "foundation/text/texte_html.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+QString TexteSansBlancs(const QString& texte) {
+  qsizetype debut = 0;
+  qsizetype fin = texte.size();
+  while (debut < fin && texte.at(debut).unicode() <= 32) ++debut;
+  while (fin > debut && texte.at(fin - 1).unicode() <= 32) --fin;
+  return texte.mid(debut, fin - debut);
+}
+
+// The canvas refers to this capture without owning it.
+TCanvasExportCSV::TCanvasExportCSV(const TCanvas& source, int32_t cellPadding, int32_t picPadding)
+    : FFont(source.Font()),
+      FCellPadding(cellPadding),
+      FPicPadding(picPadding),
+      FCanvas(std::shared_ptr<ICaptureCanvas>(std::shared_ptr<ICaptureCanvas>(), this)) {
+  FCanvas.SetFont(FFont);
+}
+
+void TCanvasExportCSV::Draw(int32_t x, int32_t y, const QImage& image) {
+  FGraphic = image;
+  if ((FModeExport == meCalcSize || FModeExport == meHint) && !image.isNull())
+    AjouterRect(QRect(x, y, image.width() + FPicPadding, image.height()));
+}
+
+void TCanvasExportCSV::StretchDraw(const QRect& rectangle, const QImage& image) {
+  FGraphic = image;
+  if ((FModeExport == meCalcSize || FModeExport == meHint) && !image.isNull()) AjouterRect(rectangle);
+}
+
+QSize TCanvasExportCSV::TextExtent(const QString& texte) const {
+  return FTextExtentProc ? FTextExtentProc(texte) : QSize(0, 0);
+}
+
+void TCanvasExportCSV::Reinitialiser() {
+  FTextes.clear();
+  FGraphic = QImage();
+  FRect = QRect();
+  FCanvas.SetFont(FFont);
+  FMinOffset = 0;
+  FEncodeHtml = false;
+}
+
+void TCanvasExportCSV::AjouterRect(const QRect& rectangle) {
+  if (FRect.isEmpty()) {
+    FRect = rectangle;
+    FMinOffset = rectangle.left();
+    return;
+  }
+  const int32_t ecart = TextExtent(QStringLiteral("0")).height();
+  const QRect commun = rectangle.intersected(FRect);
+  if (!commun.isEmpty()) {
+    FRect.setWidth(FRect.width() + rectangle.width() + ecart);
+    FRect.setHeight(FRect.height() + rectangle.height() - commun.height());
+  } else {
+    const QRect reunion = FRect.united(rectangle);
+    FRect.setSize(reunion.size());
+  }
+  FMinOffset = std::min(FMinOffset, rectangle.left());
+}
+
+QSize TCanvasExportCSV::CapturerTexte(int32_t x, int32_t y, const QString& texte) {
+  QString t = TexteSansBlancs(texte);
+  if (t.isEmpty()) return {0, 0};
+  QSize etendue(0, 0);
+  switch (FModeExport) {
+    case meCSV:
+    case meInfosCell:
+      break;
+    case meCalcSize:
+    case meHint:
+      if (FModeExport == meHint && FEncodeHtml) {
+        t = TexteVersHTML(t);
+      } else {
+        etendue = TextExtent(t);
+        if (etendue.width() > 0) AjouterRect(QRect(x, y, etendue.width(), etendue.height()));
+      }
+      if (FModeExport == meCalcSize) return etendue;
+      break;
+  }
+  FTextes = FTextes.isEmpty() ? t : FTextes + QLatin1Char(' ') + t;
+  return etendue;
+}
+
+void TCanvasExportCSV::AjouterHTML(const QString& html) {
+  if (FModeExport != meHint) return;
+  PasserEnHTML();
+  FTextes += QLatin1Char(' ') + html;
+}
+
+void TCanvasExportCSV::PasserEnHTML() {
+  if (FEncodeHtml) return;
+  FEncodeHtml = true;
+  FTextes = TexteVersHTML(FTextes);
+}
+
+QString TCanvasExportCSV::GetTexteCapture() const {
+  if (FModeExport == meHint && FEncodeHtml) return MarquerTexteHTML(FTextes, FRect.width());
+  return FTextes;
+}
+
+}  // namespace orvane

@@ -1,0 +1,423 @@
+// The grid's cell painters of texts, input-field looks and check marks.
+// Each opens its paint tag, hands its text over while the grid captures and
+// paints nothing then, and otherwise answers the rectangle its content takes.
+#include "ui/lists/orvane_liste.h"
+
+#include "application/gestion_cache_images.h"
+#include "foundation/text/normalisation.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/image_png.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+// The light blue behind the searched words.
+constexpr TColor kCouleurMotRecherche = 0xE6D8AD;
+
+const char16_t* NomCoche(TypeCocheSelec coche, bool petit) {
+  switch (coche) {
+    case csCocheVerteAvecCadre:
+      return petit ? u"CocheVerteAvecCadrePetit" : u"CocheVerteAvecCadre";
+    case csCocheGriseAvecCadre:
+      return petit ? u"CocheGriseAvecCadrePetit" : u"CocheGriseAvecCadre";
+    case csCocheVideAvecCadre:
+      return petit ? u"CocheVideAvecCadrePetit" : u"CocheVideAvecCadre";
+    case csCocheVerteInactiveAvecCadre:
+      return petit ? u"CocheCocheeInactiveAvecCadrePetit" : u"CocheCocheeInactiveAvecCadre";
+    case csCocheGriseInactiveAvecCadre:
+      return petit ? u"CocheCocheeGriseInactiveAvecCadrePetit" : u"CocheCocheeGriseInactiveAvecCadre";
+    case csCocheVideInactiveAvecCadre:
+      return petit ? u"CocheInactiveAvecCadrePetit" : u"cocheInactiveAvecCadre";
+    default:
+      return nullptr;
+  }
+}
+
+void StylerPoliceCellule(TCanvas& canvas, TFontStyles style) {
+  QFont police = canvas.Font();
+  AppliquerStylesPolice(police, style);
+  canvas.SetFont(police);
+}
+
+}  // namespace
+
+void AppliquerStylesPolice(QFont& police, TFontStyles styles) {
+  police.setBold((styles & fsBold) != 0);
+  police.setItalic((styles & fsItalic) != 0);
+  police.setUnderline((styles & fsUnderline) != 0);
+  police.setStrikeOut((styles & fsStrikeOut) != 0);
+}
+
+QString NomImageCoche(TypeCocheSelec coche, bool petit) {
+  const char16_t* nom = NomCoche(coche, petit);
+  return nom ? QString::fromUtf16(nom) : QString();
+}
+
+TColor TOrvaneListe::CouleurSelectionListe() {
+  const bool actif = hasFocus() || (parentWidget() && parentWidget()->hasFocus());
+  FCouleurSelection = actif ? clHighlight : JeuCouleursPredefini(u"NEUTRE"_qs).CouleurMoyen;
+  return FCouleurSelection;
+}
+
+TColor TOrvaneListe::CouleurFondCellule(TListVelmoDrawState etat) const {
+  if (etat & gdSelected) return FCouleurSelection;
+  const int32_t nonEditable = (etat & gdNotEditable) ? 0 : 4;
+  int32_t indice = 3;
+  if (etat & gdAlternate1) {
+    indice = 0;
+  } else if (etat & gdAlternate2) {
+    indice = 1;
+  } else if (etat & gdFixed) {
+    indice = 2;
+  }
+  return FCouleursEtats[static_cast<size_t>(indice + nonEditable)];
+}
+
+TColor TOrvaneListe::CouleurTexteCellule(TListVelmoDrawState etat, TColor couleur) const {
+  const bool selectionne = (etat & gdSelected) != 0;
+  if (!EstModeSombre()) {
+    if (selectionne) return clHighlightText;
+    return couleur == clNone ? CouleurTexte(true) : couleur;
+  }
+  if (couleur == clBlack || couleur == clNone || couleur == clWindowText)
+    return selectionne ? clHighlightText : CouleurTexte(true);
+  if (couleur == clRed) return CouleurRouge(selectionne);
+  if (couleur == clGreen) return CouleurVerte(selectionne);
+  if (couleur == clBlue) return CouleurBleue(selectionne);
+  return couleur;
+}
+
+int32_t TOrvaneListe::HauteurTexte() const { return TailleTexte(PoliceCanvas(), u"0"_qs, Resolution()).height(); }
+
+void TOrvaneListe::SetMotsRecherches(const QString& texte) {
+  FMotsRecherches.clear();
+  const QString t = SupprimerAccents(texte.toUpper());
+  qsizetype i = 0;
+  while (i < t.size()) {
+    if (t.at(i) == u' ') {
+      ++i;
+    } else if (t.at(i) == u'"') {
+      const qsizetype fin = t.indexOf(u'"', i + 1);
+      const QString phrase = t.mid(i + 1, fin < 0 ? -1 : fin - i - 1);
+      if (!phrase.isEmpty()) FMotsRecherches.append(phrase);
+      i = fin < 0 ? t.size() : fin + 1;
+    } else {
+      qsizetype fin = t.indexOf(u' ', i);
+      if (fin < 0) fin = t.size();
+      FMotsRecherches.append(t.mid(i, fin - i));
+      i = fin;
+    }
+  }
+}
+
+QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                         int32_t marge, TAlignment alignement, TVerticalAlignment alignementV,
+                                         TFontStyles style, uint8_t options) {
+  TCanvas canvas = CanvasDessin();
+  StylerPoliceCellule(canvas, style);
+  if (TexteSansBlancs(texte).isEmpty()) return {};
+  const int32_t h = canvas.TextHeight(u"0"_qs);
+  const int32_t m = MargeCellule() / 2;
+  QRect r = rectangle;
+  if (rectangle.height() >= h + 2 * m) {
+    r.adjust(0, m, 0, -m);
+  } else {
+    alignementV = kAlignementCentre;
+  }
+  if (alignement == kAlignementGauche) {
+    r.setLeft(r.left() + marge);
+    r.setRight(r.right() - m);
+  } else if (marge != -1) {
+    r.adjust(m, 0, -m, 0);
+  }
+  const bool multiLigne = r.height() >= 2 * h;
+  int32_t th = h;
+  if (multiLigne) {
+    th = TailleTexteRect(&static_cast<const QFont&>(canvas.Font()), texte, QRect(0, 0, std::max(r.width(), 1), 1),
+                         DT_WORDBREAK | DT_WORD_ELLIPSIS | DT_NOPREFIX, Resolution())
+             .height();
+    if (th > r.height()) th = r.height() - r.height() % h;
+  }
+  int32_t haut = r.top();
+  if (alignementV == kAlignementBas) {
+    haut = r.bottom() + 1 - th;
+  } else if (alignementV == kAlignementCentre) {
+    haut = (r.height() - th) / 2 + r.top();
+  }
+  r.setTop(haut);
+  if (!multiLigne) options |= odtUneLigne;
+  const bool surligner = !FMotsRecherches.isEmpty() && !FCanvasSubstitut && !FCanvasCapture;
+  if (surligner && multiLigne) options = odtUneLigne | odtSansEllipse;
+  if (surligner && (options & odtUneLigne)) {
+    // Occurrences of the searched words, left to right, never overlapping.
+    const QString cherche = SupprimerAccents(texte.toUpper());
+    std::vector<bool> marques(static_cast<size_t>(texte.size()), false);
+    bool trouve = false;
+    for (const QString& mot : FMotsRecherches) {
+      if (mot.isEmpty()) continue;
+      qsizetype depuis = 0;
+      while ((depuis = cherche.indexOf(mot, depuis)) >= 0) {
+        for (qsizetype k = depuis; k < std::min(depuis + mot.size(), texte.size()); ++k)
+          marques[static_cast<size_t>(k)] = true;
+        trouve = true;
+        depuis += mot.size();
+      }
+    }
+    if (trouve) {
+      const int32_t largeurTexte = canvas.TextWidth(texte);
+      int32_t x0 = r.left();
+      if (alignement == kAlignementDroite) {
+        x0 = r.right() + 1 - largeurTexte;
+      } else if (alignement == kAlignementCentre) {
+        x0 = (r.width() - largeurTexte) / 2 + r.left();
+      }
+      const TColor fond = canvas.BrushStyle() == bsClear ? CouleurFondCellule(etat) : CouleurRGB(canvas.BrushColor().rgb() & 0xFFFFFF);
+      const QColor fondQt = canvas.BrushStyle() == bsClear ? CouleurQt(fond) : canvas.BrushColor();
+      int32_t x = x0;
+      const int32_t droite = r.right() + 1;
+      for (qsizetype k = 0; k < texte.size(); ++k) {
+        canvas.SetBrushColor(marques[static_cast<size_t>(k)] ? CouleurQt(kCouleurMotRecherche) : fondQt);
+        const int32_t w = canvas.TextWidth(texte.mid(k, 1));
+        if (x + w >= droite) {
+          canvas.FillRect(QRect(QPoint(x, r.top()), QPoint(droite - 1, r.top() + h - 1)));
+          break;
+        }
+        if (x > r.left()) {
+          canvas.FillRect(QRect(x, r.top(), w, h));
+        } else if (x + w > r.left()) {
+          canvas.FillRect(QRect(QPoint(r.left(), r.top()), QPoint(x + w - 1, r.top() + h - 1)));
+        }
+        x += w;
+      }
+      canvas.SetBrushStyle(bsClear);
+      canvas.TextOut(x0, r.top(), texte);
+      canvas.SetBrushColor(fondQt);
+      return {x0, r.top(), std::min(largeurTexte, droite - x0), h};
+    }
+  }
+  return DessinerTexteXY(canvas, r.left(), r.top(), r.width(), r.bottom() + 1 - r.top(), texte, alignement, style,
+                         options);
+}
+
+QRect TOrvaneListe::DrawStdCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                TAlignment alignement, TFontStyles style, TColor couleurTexte,
+                                TBrushStyle brosse, TVerticalAlignment alignementV, int32_t marge) {
+  const TBaliseDessin balise(*this, u"DrawStdCell"_qs);
+  if (etat & gdFixed) return DrawFixedCell(rectangle, texte, etat, alignement, style, couleurTexte, brosse);
+  const int32_t a = marge == -1 ? MargeCellule() : MettreAEchelleListe(marge);
+  QRect rectTexte;
+  if (CapturerTexteCellule(rectangle, rectTexte, a, texte, style, couleurTexte,
+                           CouleurFondCellule(etat & ~gdSelected)))
+    return rectTexte;
+  TCanvas canvas = CanvasDessin();
+  if (brosse == bsClear) {
+    canvas.SetBrushStyle(bsClear);
+  } else {
+    canvas.SetBrushColor(CouleurQt(CouleurFondCellule(etat)));
+    canvas.FillRect(rectangle);
+  }
+  canvas.SetFontColor(CouleurQt(CouleurTexteCellule(etat, couleurTexte)));
+  return DessinerTexteCellule(rectangle, texte, etat, a, alignement, alignementV, style, odtSansEllipse);
+}
+
+QRect TOrvaneListe::DrawFixedCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                  TAlignment alignement, TFontStyles style, TColor couleurTexte, TBrushStyle brosse) {
+  const TBaliseDessin balise(*this, u"DrawFixedCell"_qs);
+  const int32_t p = MargeCellule();
+  QRect rectTexte;
+  if (CapturerTexteCellule(rectangle, rectTexte, p, texte, style, couleurTexte,
+                           CouleurFondCellule((etat & ~gdSelected) | gdNotEditable)))
+    return rectTexte;
+  TCanvas canvas = CanvasDessin();
+  canvas.SetFontColor(CouleurQt(CouleurTexteCellule(etat, couleurTexte)));
+  if (brosse == bsClear) {
+    canvas.SetBrushStyle(bsClear);
+  } else {
+    canvas.SetBrushColor(CouleurQt(CouleurFondCellule(etat | gdNotEditable)));
+    canvas.FillRect(rectangle);
+  }
+  if ((etat & gdNotEditable) || brosse == bsClear)
+    return DessinerTexteCellule(rectangle, texte, etat, p, alignement, kAlignementHaut, style, odtSansEllipse);
+  return DessinerChampSaisie(rectangle, texte, etat, CouleurRGB(canvas.BrushColor().rgb() & 0xFFFFFF), alignement,
+                             couleurTexte, style);
+}
+
+QRect TOrvaneListe::DessinerChampSaisie(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                        TColor couleurFond, TAlignment alignement, TColor couleurTexte,
+                                        TFontStyles style) {
+  const TBaliseDessin balise(*this, u"DessinerChampSaisie"_qs);
+  const int32_t p = MargeCellule();
+  QRect rectTexte;
+  if (CapturerTexteCellule(rectangle, rectTexte, p, texte, style, couleurTexte, couleurFond)) return rectTexte;
+  TCanvas canvas = CanvasDessin();
+  if (etat & gdSelected) {
+    canvas.SetBrushColor(CouleurQt(FCouleurSelection));
+    canvas.FillRect(rectangle);
+  } else {
+    canvas.SetBrushColor(CouleurQt(CouleurFondSaisie(false)));
+    canvas.FillRect(rectangle);
+    canvas.SetBrushColor(CouleurQt(couleurFond));
+    canvas.FillRect(QRect(rectangle.left(), rectangle.top(), rectangle.width(), p));
+    canvas.FillRect(QRect(rectangle.left(), rectangle.bottom() + 1 - p, rectangle.width(), p));
+  }
+  if (texte.isEmpty()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+  canvas.SetFontColor(CouleurQt(CouleurTexteCellule(etat, couleurTexte)));
+  canvas.SetBrushStyle(bsClear);
+  return DessinerTexteCellule(rectangle, texte, etat, p, alignement, kAlignementHaut, style, odtSansEllipse);
+}
+
+void TOrvaneListe::FillStdCell(const QRect& rectangle, TListVelmoDrawState etat) {
+  const TBaliseDessin balise(*this, u"FillStdCell"_qs);
+  if (CanvasSansHandle()) return;
+  TCanvas canvas = CanvasDessin();
+  const TBrushStyle style = canvas.BrushStyle();
+  canvas.SetBrushColor(CouleurQt(CouleurFondCellule(etat)));
+  canvas.FillRect(rectangle);
+  canvas.SetBrushStyle(style);
+}
+
+QRect TOrvaneListe::DrawShadeCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                  TAlignment alignement, TFontStyles style, int32_t marge) {
+  const TBaliseDessin balise(*this, u"DrawShadeCell"_qs);
+  const int32_t a = marge == -1 ? MargeCellule() : MettreAEchelleListe(marge);
+  TCanvas canvas = CanvasDessin();
+  canvas.SetBrushColor(CouleurQt(CouleurFondOmbre()));
+  canvas.SetFontColor(CouleurQt(CouleurTexteOmbre()));
+  QRect rectTexte;
+  if (CapturerTexteCellule(rectangle, rectTexte, a, texte, style, CouleurTexteOmbre(), CouleurFondOmbre()))
+    return rectTexte;
+  canvas.FillRect(rectangle);
+  return DessinerTexteCellule(rectangle, texte, etat, a, alignement, kAlignementHaut, style, odtSansEllipse);
+}
+
+QRect TOrvaneListe::DrawDeactivatedCell(const QRect& rectangle) {
+  const TBaliseDessin balise(*this, u"DrawDeactivatedCell"_qs);
+  if (CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+  TCanvas canvas = CanvasDessin();
+  const TGardeEtatCanvas garde(canvas);
+  canvas.SetBrushColor(CouleurQt(CouleurFondDesactive()));
+  canvas.FillRect(rectangle);
+  const int32_t x = rectangle.left() + rectangle.width() / 2;
+  const int32_t y = rectangle.top() + rectangle.height() / 2;
+  const int32_t fin = (rectangle.width() % 2) != 0 ? x + 5 : x + 4;
+  canvas.SetPenColor(CouleurQt(CouleurTrait()));
+  canvas.SetPenStyle(psSolid);
+  canvas.SetPenWidth(1);
+  // Up to fin, not included.
+  canvas.MoveTo(x - 4, y);
+  canvas.LineTo(fin - 1, y);
+  return {x - 4, y, fin - (x - 4), 1};
+}
+
+QRect TOrvaneListe::DessinerImageCellule(const QRect& zone, const QImage& image) {
+  if (image.isNull() || zone.isEmpty()) return {zone.left(), zone.top(), 0, zone.height()};
+  QSize taille = image.size();
+  if (taille.height() > zone.height() || taille.width() > zone.width())
+    taille = taille.scaled(zone.size().expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+  const QRect place(zone.left() + (zone.width() - taille.width()) / 2,
+                    zone.top() + (zone.height() - taille.height()) / 2, taille.width(), taille.height());
+  if (FCanvasExportCSV) {
+    if (taille == image.size()) {
+      FCanvasExportCSV->Draw(place.left(), place.top(), image);
+    } else {
+      FCanvasExportCSV->StretchDraw(place, image);
+    }
+  } else if (!CanvasSansHandle()) {
+    TCanvas canvas = CanvasDessin();
+    if (taille == image.size()) {
+      canvas.Draw(place.left(), place.top(), image);
+    } else {
+      canvas.StretchDraw(place, image);
+    }
+  }
+  return place;
+}
+
+QRect TOrvaneListe::DessinerCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit) {
+  if (FAvecColonneCoche && FColCount > 0 && rectangle.left() < GetColWidths(0) && !CanvasSansHandle()) {
+    TCanvas canvas = CanvasDessin();
+    canvas.SetBrushColor(CouleurQt(FCouleurFond));
+    canvas.FillRect(rectangle);
+  }
+  const QRect resultat(rectangle.left(), rectangle.top(), rectangle.width(), FDefaultRowHeight);
+  const QString nom = NomImageCoche(coche, petit);
+  if (nom.isEmpty()) return resultat;
+  const TGraphic* image = ImageDuCache(nom);
+  if (!image) return resultat;
+  return DessinerImageCellule(resultat, image->Image());
+}
+
+QRect TOrvaneListe::DrawStdCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit) {
+  const TBaliseDessin balise(*this, u"DrawStdCoche"_qs);
+  return DessinerCoche(rectangle, coche, petit);
+}
+
+QRect TOrvaneListe::DrawStdCocheTitle(const QRect& rectangle, TypeCocheSelec coche) {
+  const TBaliseDessin balise(*this, u"DrawStdCocheTitle"_qs);
+  return DessinerCoche(rectangle, coche, false);
+}
+
+int32_t TOrvaneListe::HauteurTexteCellule(int32_t largeur, const QString& texte) {
+  const int32_t p = MargeCellule();
+  const QFont police = CanvasDessin().Font();
+  int32_t h = TailleTexteRect(&police, texte, QRect(0, 0, std::max(largeur - 2 * p, 1), 1),
+                              DT_WORDBREAK | DT_NOPREFIX, Resolution())
+                  .height();
+  h += h < 2 * HauteurTexte() ? p : 2 * p;
+  return std::max(h, FDefaultRowHeight);
+}
+
+QRect TOrvaneListe::RectangleEditeur(int32_t col, int32_t row, int32_t marge) {
+  QRect r = CellRect(col, row, true);
+  TypeInfoCumul cumul;
+  const Cardinal numero = row >= FFixedRows ? NumeroArticleDeLigne(LigneDeRow(row)) : 0;
+  if (numero != 0 && FInterfaceur && FInterfaceur->GetInfosCumul(numero, cumul) && cumul.Level < cumul.LevelMax &&
+      !(col == 0 && FAvecColonneCoche)) {
+    const int32_t indentation = IndentationCumul(cumul, true);
+    if (cumul.DessinCumul == dcLigne || cumul.DessinCumul == dcTitre) {
+      r.setLeft(indentation);
+      r.setRight(width() - 1);
+    } else {
+      const bool colonneDuNiveau = cumul.DessinCumul == dcLigneCustom || cumul.CustomColIndex == col ||
+                                   (cumul.CustomColIndex < 0 && col == FFixedCols + cumul.Level - 1);
+      if (colonneDuNiveau && indentation > r.left() && indentation <= r.right()) r.setLeft(indentation);
+    }
+  }
+  if (FAjustementSurCellule && !CanvasSansHandle()) {
+    TCanvas canvas = CanvasDessin();
+    canvas.SetBrushColor(Qt::white);
+    canvas.FillRect(r);
+  }
+  if (marge > 0) {
+    const int32_t h = HauteurTexte();
+    if (r.height() >= h + 2 * marge) {
+      r.setTop(r.top() + marge);
+    } else {
+      r.setTop(r.top() + (r.height() - h) / 2);
+    }
+    r.adjust(marge, 0, -marge, 0);
+    r.setHeight(h);
+  }
+  return r;
+}
+
+bool TOrvaneListe::AjusterRectSurCellule(QRect& rectangle, int32_t marge) {
+  const TListCoord cellule = MouseCoord(rectangle.center().x(), rectangle.center().y());
+  if (cellule.X < 0 || cellule.Y < 0) return false;
+  FAjustementSurCellule = true;
+  rectangle = RectangleEditeur(cellule.X, cellule.Y, marge);
+  FAjustementSurCellule = false;
+  return true;
+}
+
+TColor TOrvaneListe::CouleurFondOmbre() const { return Couleur(27); }
+TColor TOrvaneListe::CouleurTexteOmbre() const { return Couleur(12); }
+TColor TOrvaneListe::CouleurFondDesactive() const { return Couleur(4); }
+
+}  // namespace orvane
