@@ -1,0 +1,231 @@
+// The grid's text and check painters on its bitmap: alignment, cutting,
+// searched words, the deactivated dash, check pictures, colours by theme,
+// and the hand-over while capturing.
+#include "ui/lists/orvane_liste.h"
+
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "testing/ecrans/theme_essai.h"
+#include "ui/drawing/cache_images.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/dessin.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace orvane {
+namespace {
+
+// The image cache registered while it lives.
+struct TCacheEnregistre {
+  IPtr<IGestionCacheImages> Cache = Creer<TGestionCacheImages>();
+  TCacheEnregistre() {
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionCacheImages::IID, Cache);
+  }
+  ~TCacheEnregistre() { TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID); }
+  TCacheEnregistre(const TCacheEnregistre&) = delete;
+  TCacheEnregistre& operator=(const TCacheEnregistre&) = delete;
+};
+
+struct TListePeinte {
+  TOrvaneListe Liste;
+  TListePeinte() {
+    QFont police(u"Liberation Sans"_qs);
+    police.setPixelSize(12);
+    Liste.setFont(police);
+    Liste.resize(300, 120);
+    Liste.CanvasDessin().SetFont(Liste.PoliceCanvas());
+    Liste.CanvasDessin().SetBrushColor(Qt::magenta);
+    Liste.CanvasDessin().FillRect(QRect(0, 0, 300, 120));
+  }
+  QRgb Pixel(int32_t x, int32_t y) { return Liste.Bitmap().pixel(x, y) & 0xFFFFFF; }
+  QRgb Fond(TListVelmoDrawState etat) const { return CouleurQt(Liste.CouleurFondCellule(etat)).rgb() & 0xFFFFFF; }
+  // The columns of the rectangle where a pixel differs from the colour.
+  QRect Encre(const QRect& zone, QRgb fond) {
+    QRect r;
+    for (int32_t y = zone.top(); y <= zone.bottom(); ++y)
+      for (int32_t x = zone.left(); x <= zone.right(); ++x)
+        if (Pixel(x, y) != fond) r |= QRect(x, y, 1, 1);
+    return r;
+  }
+};
+
+TEST(PeintresTexte, AlignementMargesEtTexteVide) {
+  TListePeinte p;
+  TOrvaneListe& l = p.Liste;
+  const int32_t marge = l.MargeCellule();
+  const QRect cellule(10, 10, 120, 18);
+  struct Cas {
+    const char* nom;
+    TAlignment alignement;
+  };
+  for (const Cas& c : {Cas{"gauche", kAlignementGauche}, Cas{"droite", kAlignementDroite}, Cas{"centre", kAlignementCentre}}) {
+    SCOPED_TRACE(c.nom);
+    const QRect r = l.DrawStdCell(cellule, u"Abc"_qs, 0, c.alignement);
+    const QRect encre = p.Encre(cellule, p.Fond(0));
+    ASSERT_FALSE(encre.isEmpty());
+    EXPECT_TRUE(r.contains(encre)) << r.x() << "," << r.width() << " " << encre.x() << "," << encre.width();
+    if (c.alignement == kAlignementGauche) EXPECT_EQ(r.left(), cellule.left() + marge);
+    if (c.alignement == kAlignementDroite) EXPECT_EQ(r.right(), cellule.right() - marge / 2);
+    if (c.alignement == kAlignementCentre)
+      EXPECT_LE(std::abs((r.left() - cellule.left()) - (cellule.right() - r.right())), 1);
+    // A cell one line high: centred vertically whatever is asked.
+    EXPECT_EQ(r.top(), cellule.top() + (cellule.height() - 2 * (marge / 2) - l.HauteurTexte()) / 2 + marge / 2);
+  }
+  // Spaces: nothing written, an empty rectangle, the background filled.
+  const QRect vide(10, 40, 60, 18);
+  EXPECT_TRUE(l.DrawStdCell(vide, u"   \t"_qs, gdAlternate1).isEmpty());
+  EXPECT_TRUE(p.Encre(vide, p.Fond(gdAlternate1)).isEmpty());
+}
+
+TEST(PeintresTexte, TexteLongCoupeAuBordSansEllipse) {
+  TListePeinte p;
+  const QRect cellule(10, 10, 50, 18);
+  p.Liste.DrawStdCell(cellule, u"Un texte bien plus long que la cellule"_qs, 0);
+  // Nothing beyond the cell's right edge; the text reaches the edge (no ellipsis shortens it).
+  EXPECT_EQ(p.Encre(QRect(cellule.right() + 1, 0, 40, 40), 0xFF00FF).isEmpty(), true);
+  const QRect encre = p.Encre(cellule, p.Fond(0));
+  EXPECT_GE(encre.right(), cellule.right() - p.Liste.MargeCellule());
+}
+
+TEST(PeintresTexte, MotsRecherchesSurlignes) {
+  TListePeinte p;
+  p.Liste.SetMotsRecherches(u"éle"_qs);
+  EXPECT_EQ(p.Liste.MotsRecherches(), QStringList{u"ELE"_qs});
+  const QRect cellule(10, 10, 150, 18);
+  const QRect r = p.Liste.DrawStdCell(cellule, u"Élève modèle"_qs, 0);
+  const QRgb bleu = CouleurQt(0xE6D8AD).rgb() & 0xFFFFFF;
+  EXPECT_EQ(bleu, 0xADD8E6u);
+  QFont police = p.Liste.PoliceCanvas();
+  const int32_t trois = TailleTexte(police, u"Élè"_qs, p.Liste.Resolution()).width();
+  // The three first characters on light blue, then the background again (the word's end).
+  int32_t bleus = 0;
+  for (int32_t x = r.left(); x < r.left() + trois; ++x) bleus += p.Pixel(x, r.top()) == bleu ? 1 : 0;
+  EXPECT_GT(bleus, trois / 2);
+  EXPECT_EQ(p.Pixel(r.left() + trois + 2, r.top()), p.Fond(0));
+  // "modèle" holds "ELE" too: highlighted as well.
+  const int32_t debutModele = TailleTexte(police, u"Élève mod"_qs, p.Liste.Resolution()).width();
+  EXPECT_EQ(p.Pixel(r.left() + debutModele + 1, r.top()), bleu);
+  // Phrases in double quotes stay whole.
+  p.Liste.SetMotsRecherches(u"a \"b c\" d"_qs);
+  EXPECT_EQ(p.Liste.MotsRecherches(), (QStringList{u"A"_qs, u"B C"_qs, u"D"_qs}));
+}
+
+TEST(PeintresTexte, TraitDeCelluleDesactivee) {
+  for (const int32_t largeur : {11, 10}) {
+    SCOPED_TRACE(largeur);
+    TListePeinte p;
+    const QRect cellule(20, 20, largeur, 9);
+    p.Liste.DrawDeactivatedCell(cellule);
+    const QRgb trait = CouleurQt(CouleurTrait()).rgb() & 0xFFFFFF;
+    const int32_t y = cellule.top() + cellule.height() / 2;
+    const int32_t fin = largeur == 11 ? 10 : 9;
+    for (int32_t dx = 0; dx < largeur; ++dx)
+      EXPECT_EQ(p.Pixel(cellule.left() + dx, y) == trait, dx >= 1 && dx < fin) << dx;
+  }
+}
+
+TEST(PeintresTexte, CouleursDeTexteSelonLeTheme) {
+  for (const bool sombre : {false, true}) {
+    SCOPED_TRACE(sombre ? "sombre" : "clair");
+    const TThemeEssai theme(sombre);
+    TOrvaneListe l;
+    EXPECT_EQ(l.CouleurTexteCellule(gdSelected, clRed), sombre ? CouleurRouge(true) : clHighlightText);
+    EXPECT_EQ(l.CouleurTexteCellule(0, clRed), sombre ? CouleurRouge(false) : clRed);
+    EXPECT_EQ(l.CouleurTexteCellule(0, clNone), CouleurTexte(true));
+    EXPECT_EQ(l.CouleurTexteCellule(gdSelected, clNone), clHighlightText);
+    EXPECT_EQ(l.CouleurTexteCellule(0, 0x123456), 0x123456);
+  }
+  TOrvaneListe l;
+  struct Cas {
+    TListVelmoDrawState etat;
+    size_t entree;
+  };
+  const Cas cas[] = {{gdAlternate1, 4}, {gdAlternate2, 5}, {gdFixed, 6}, {0, 7},
+                     {gdAlternate1 | gdNotEditable, 0}, {gdFixed | gdNotEditable, 2}, {gdNotEditable, 3}};
+  for (const Cas& c : cas) EXPECT_EQ(l.CouleurFondCellule(c.etat), l.CouleursEtats()[c.entree]) << c.entree;
+  EXPECT_EQ(l.CouleurFondCellule(gdSelected | gdAlternate1), l.CouleurSelection());
+}
+
+TEST(PeintresCoche, ImagesNommeesEtColonneCoche) {
+  const struct {
+    TypeCocheSelec coche;
+    const char16_t* grand;
+    const char16_t* petit;
+  } noms[] = {{csCocheVerteAvecCadre, u"CocheVerteAvecCadre", u"CocheVerteAvecCadrePetit"},
+              {csCocheGriseAvecCadre, u"CocheGriseAvecCadre", u"CocheGriseAvecCadrePetit"},
+              {csCocheVideAvecCadre, u"CocheVideAvecCadre", u"CocheVideAvecCadrePetit"},
+              {csCocheVerteInactiveAvecCadre, u"CocheCocheeInactiveAvecCadre", u"CocheCocheeInactiveAvecCadrePetit"},
+              {csCocheGriseInactiveAvecCadre, u"CocheCocheeGriseInactiveAvecCadre",
+               u"CocheCocheeGriseInactiveAvecCadrePetit"},
+              {csCocheVideInactiveAvecCadre, u"cocheInactiveAvecCadre", u"CocheInactiveAvecCadrePetit"}};
+  for (const auto& n : noms) {
+    EXPECT_EQ(NomImageCoche(n.coche, false), QString::fromUtf16(n.grand));
+    EXPECT_EQ(NomImageCoche(n.coche, true), QString::fromUtf16(n.petit));
+  }
+  EXPECT_TRUE(NomImageCoche(csPasDeCoche, false).isEmpty());
+
+  const TCacheEnregistre cache;
+  TListePeinte p;
+  p.Liste.SetAvecColonneCoche(true);
+  const QRect cellule(0, 30, 20, 30);
+  // No check: nothing painted but the gap of the check column.
+  const QRect r = p.Liste.DrawStdCoche(cellule, csPasDeCoche, false);
+  EXPECT_EQ(r, QRect(0, 30, 20, p.Liste.DefaultRowHeight()));
+  EXPECT_TRUE(p.Encre(cellule, CouleurQt(p.Liste.CouleurFond()).rgb() & 0xFFFFFF).isEmpty());
+  // A picture: centred in the first row height, no taller than it.
+  const QRect image = p.Liste.DrawStdCoche(cellule, csCocheVerteAvecCadre, false);
+  EXPECT_LE(image.height(), p.Liste.DefaultRowHeight());
+  EXPECT_LE(std::abs((image.left() - cellule.left()) - (cellule.right() - image.right())), 1);
+  EXPECT_FALSE(p.Encre(image, CouleurQt(p.Liste.CouleurFond()).rgb() & 0xFFFFFF).isEmpty());
+}
+
+TEST(PeintresTexte, EnCaptureRienNEstPeintEtLesBalisesSontOuvertes) {
+  const TCacheEnregistre cache;
+  TListePeinte p;
+  QStringList balises;
+  p.Liste.SetEspionDessin([&balises](const QString& nom) { balises.append(nom); });
+  const QImage avant = p.Liste.Bitmap().copy();
+  {
+    const TGardeExportCSV capture(p.Liste, meCSV);
+    const QRect cellule(0, 0, 100, 18);
+    p.Liste.SetCelluleExport(cellule);
+    p.Liste.DrawStdCell(cellule, u" un "_qs, gdSelected);
+    p.Liste.DrawFixedCell(cellule, u"deux"_qs, gdFixed, kAlignementGauche, 0, clNone, bsSolid);
+    p.Liste.DessinerChampSaisie(cellule, u"trois"_qs, 0, clWhite, kAlignementGauche, clNone, 0);
+    p.Liste.DrawShadeCell(cellule, u"quatre"_qs, 0, kAlignementGauche, 0);
+    p.Liste.DrawDeactivatedCell(cellule);
+    p.Liste.FillStdCell(cellule, 0);
+    p.Liste.DrawStdCoche(cellule, csCocheVerteAvecCadre, true);
+    EXPECT_EQ(p.Liste.GetTexteExport(), u"un deux trois quatre"_qs);
+    EXPECT_FALSE(p.Liste.CanvasExportCSV()->Graphic().isNull());
+  }
+  EXPECT_EQ(p.Liste.Bitmap(), avant);
+  EXPECT_EQ(balises, (QStringList{u"DrawStdCell"_qs, u"DrawFixedCell"_qs, u"DessinerChampSaisie"_qs,
+                                  u"DrawShadeCell"_qs, u"DrawDeactivatedCell"_qs, u"FillStdCell"_qs,
+                                  u"DrawStdCoche"_qs}));
+  EXPECT_TRUE(p.Liste.BalisesDessin().isEmpty());
+}
+
+TEST(PeintresTexte, HauteurDeTexteEtRectangleEditeur) {
+  TListePeinte p;
+  TOrvaneListe& l = p.Liste;
+  EXPECT_EQ(l.HauteurTexteCellule(200, u"court"_qs), l.DefaultRowHeight());
+  const int32_t haute = l.HauteurTexteCellule(60, u"un texte qui passe sur plusieurs lignes"_qs);
+  EXPECT_GT(haute, 2 * l.HauteurTexte());
+  l.SetColCount(3);
+  l.SetRowCount(4);
+  const QRect cellule = l.CellRect(1, 1, true);
+  EXPECT_EQ(l.RectangleEditeur(1, 1, 0), cellule);
+  const QRect r = l.RectangleEditeur(1, 1, 2);
+  EXPECT_EQ(r.left(), cellule.left() + 2);
+  EXPECT_EQ(r.right(), cellule.right() - 2);
+  EXPECT_EQ(r.height(), l.HauteurTexte());
+  QRect aAjuster(cellule.center(), QSize(3, 3));
+  EXPECT_TRUE(l.AjusterRectSurCellule(aAjuster, 0));
+  EXPECT_EQ(aAjuster, cellule);
+  EXPECT_EQ(p.Pixel(cellule.left() + 1, cellule.top() + 1), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace orvane
