@@ -64,6 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   for (const TPosteScenarioEssai& p : s.postes)
     if (!TypeAdresseIP::EstValide(p.ip) || p.tick < 0) std::abort();
+  const TAdministrationDistanceScenarioEssai& d = scenario.administrationDistance;
+  for (const auto* parametres : {&d.parametres, &d.defauts}) {
+    if (parametres->blocs.size() > kBlocsMaxScenarioEssai) std::abort();
+    for (const QString& bloc : parametres->blocs)
+      if (!TypeAdresseIP::EstValide(bloc)) std::abort();
+  }
   const TPublicationScenarioEssai& p = scenario.publication;
   if (p.refusMiseEnService.size() > static_cast<size_t>(kRefusMaxPublicationEssai) ||
       p.refusArret.size() > static_cast<size_t>(kRefusMaxPublicationEssai))

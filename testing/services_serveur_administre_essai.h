@@ -9,13 +9,16 @@
 // scripted connected users, removes a disconnected one and records what it
 // is asked; the security service keeps the settings and entries as it
 // receives them, answers scripted workstations and saturation dates, and
-// may refuse the entries it is sent.
+// may refuse the entries it is sent; the remote administration service
+// keeps its settings, blocks and activation message, restores scripted
+// defaults, may refuse its settings and records every list it receives.
 //
 //   auto* options = Creer<test::TServiceOptionsDynamiquesEssai>();
 //   options->flux = u"<root/>"_qs;
 //   proxies.AjouterProxy(Creer<test::TProxyServiceLocalEssai>(IServiceASOptionsDynamiquesServeur::IID, options));
 #pragma once
 
+#include "contrats/administration_distance_contrat.h"
 #include "contrats/infos_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
@@ -338,6 +341,55 @@ class TServiceSecuriteServeurTCPEssai : public TObjetInterfacable, public IServi
 
  private:
   void Noter(const QString& methode) { appels << methode; }
+};
+
+// The remote administration service: the settings and blocks it holds,
+// the activation message it answers, the values InitialiserParametres
+// restores, and the refusal of SetParametresAdministration (empty:
+// accepted). Every list it is sent is kept whole, in order.
+class TServiceAdministrationDistanceEssai : public TObjetInterfacable, public IServiceASAdministrationDistance {
+ public:
+  TServiceAdministrationDistanceEssai() : TObjetInterfacable(true) {}
+
+  void InitialiserParametres() override {
+    appels << u"InitialiserParametres"_qs;
+    parametres = parametresDefaut;
+    liste = listeDefaut;
+  }
+  void GetParametresAdministration(TypeParametresAdministrationDistance& AAdministrationDistance,
+                                   TypeListeIPAutorisees& AListeIPAutorisees, QString& AMessage) override {
+    appels << u"GetParametresAdministration"_qs;
+    AAdministrationDistance = parametres;
+    AListeIPAutorisees = liste;
+    AMessage = message;
+  }
+  // Refused with refusParametres when it is set; the settings are then unchanged.
+  void SetParametresAdministration(bool AActiver, const QString& AAdresseEcoute, uint16_t APortTCP) override {
+    appels << u"SetParametresAdministration"_qs;
+    if (!refusParametres.isEmpty()) throw Exception(refusParametres);
+    parametres = {AActiver, AAdresseEcoute, APortTCP};
+  }
+  void SetListeMasquesIpAutorisees(const TypeListeIPAutorisees& AListeIPAutorisees) override {
+    appels << u"SetListeMasquesIpAutorisees"_qs;
+    listesRecues.push_back(AListeIPAutorisees);
+    liste = AListeIPAutorisees;
+  }
+
+  TypeParametresAdministrationDistance parametres;
+  TypeListeIPAutorisees liste;
+  QString message;
+  TypeParametresAdministrationDistance parametresDefaut;
+  TypeListeIPAutorisees listeDefaut;
+  QString refusParametres;
+  std::vector<TypeListeIPAutorisees> listesRecues;
+  // The methods called, in order.
+  QStringList appels;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceASAdministrationDistance>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
 };
 
 }  // namespace orvane::test

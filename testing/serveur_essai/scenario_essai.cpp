@@ -518,6 +518,47 @@ TPublicationScenarioEssai Publication(const Json& valeur) {
   return p;
 }
 
+// One member of the remote administration settings; false for another name.
+bool ParametreDistance(const std::string& cle, const Json& v, TParametresDistanceScenarioEssai& p) {
+  if (cle == "activer") {
+    p.activer = Booleen(v, cle);
+  } else if (cle == "adresse_ecoute") {
+    p.adresseEcoute = QString::fromStdString(Texte(v, cle));
+  } else if (cle == "port") {
+    p.port = static_cast<uint16_t>(Entier(v, cle, std::numeric_limits<uint16_t>::max()));
+  } else if (cle == "blocs") {
+    if (!v.is_array() || v.size() > static_cast<size_t>(kBlocsMaxScenarioEssai))
+      throw Refus{u"« blocs » doit être une liste d'au plus %1 adresses."_qs.arg(kBlocsMaxScenarioEssai)};
+    for (const QString& bloc : Noms(v, cle)) {
+      if (!TypeAdresseIP::EstValide(bloc)) throw Refus{u"adresse invalide « %1 »."_qs.arg(bloc)};
+      p.blocs << bloc;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+TAdministrationDistanceScenarioEssai AdministrationDistance(const Json& valeur) {
+  TAdministrationDistanceScenarioEssai a;
+  Objet(valeur, "administration_distance", {}, [&a](const std::string& cle, const Json& v) {
+    if (ParametreDistance(cle, v, a.parametres)) return;
+    if (cle == "defauts") {
+      Objet(v, cle, {}, [&a](const std::string& c, const Json& d) {
+        if (!ParametreDistance(c, d, a.defauts))
+          throw Refus{u"membre inconnu « %1 » dans « defauts »."_qs.arg(Nom(c))};
+      });
+    } else if (cle == "message") {
+      a.message = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "refus_parametres") {
+      a.refusParametres = QString::fromStdString(Texte(v, cle));
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « administration_distance »."_qs.arg(Nom(cle))};
+    }
+  });
+  return a;
+}
+
 // The members of the administered server's services; false for another name.
 TDefautSystemeFichiersEssai DefautSystemeFichiers(const Json& valeur) {
   TDefautSystemeFichiersEssai d;
@@ -612,6 +653,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.systemeFichiers = SystemeFichiers(valeur);
   } else if (cle == "publication") {
     s.publication = Publication(valeur);
+  } else if (cle == "administration_distance") {
+    s.administrationDistance = AdministrationDistance(valeur);
   } else {
     return false;
   }

@@ -43,7 +43,8 @@
 //     "serveur_mode_exclusif": true,    the server's exclusive-use flag it answers
 //     "authentification": {...},        the service "authentification" (below)
 //     "systeme_fichiers": {...},        the service "systeme_fichiers" (below)
-//     "publication": {...}              the service "publication" (below)
+//     "publication": {...},             the service "publication" (below)
+//     "administration_distance": {...}  the service "administration_distance" (below)
 //   }
 //
 // "identite": the server's information document names the console's
@@ -112,6 +113,17 @@
 //   "actif": true,                          the base in service at start
 //   "refus_mise_en_service": [{...}],       the refusals of the first calls of
 //   "refus_arret": [{...}]                  MettreEnService, ArreterMiseEnService
+//
+// "administration_distance" scripts the service "administration_distance"
+// (each member optional; services_administres_essai.h):
+//
+//   "activer": true, "adresse_ecoute": "0.0.0.0", "port": 49300,
+//   "blocs": ["10.0.0.0/8", "192.168.1.7"],   the settings and blocks it holds
+//   "message": "...",                        the activation message it answers
+//   "defauts": {"activer": false, "adresse_ecoute": "...", "port": 49300,
+//               "blocs": [...]},              what InitialiserParametres restores
+//   "refus_parametres": "..."                SetParametresAdministration refused
+//                                            with that text
 //
 // A refusal names a class of the activation family by its wire name
 // ("classe", console/erreur_activation_desactivation_serveur.h) and gives
@@ -295,6 +307,25 @@ struct TRefusPublicationScenarioEssai {
   TypeDecompteSessions decompte;
 };
 
+// The most blocks of "administration_distance" (each of its lists).
+inline constexpr int64_t kBlocsMaxScenarioEssai = 10000;
+
+// Settings of the remote administration service; blocks as address texts.
+struct TParametresDistanceScenarioEssai {
+  bool activer = false;
+  QString adresseEcoute;
+  uint16_t port = 0;
+  QStringList blocs;
+};
+
+struct TAdministrationDistanceScenarioEssai {
+  TParametresDistanceScenarioEssai parametres;
+  TParametresDistanceScenarioEssai defauts;
+  QString message;
+  // Empty: SetParametresAdministration accepted.
+  QString refusParametres;
+};
+
 struct TPublicationScenarioEssai {
   bool actif = false;
   std::vector<TRefusPublicationScenarioEssai> refusMiseEnService;
@@ -369,6 +400,7 @@ struct TScenarioEssai {
   TSecuriteScenarioEssai securite;
   TSystemeFichiersScenarioEssai systemeFichiers;
   TPublicationScenarioEssai publication;
+  TAdministrationDistanceScenarioEssai administrationDistance;
 };
 
 // The login of the account that the scenario lets in: the silent login's

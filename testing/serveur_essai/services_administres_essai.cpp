@@ -30,6 +30,22 @@ T *ServicePublie(const TListeProxiesServicesInvocables &proxies) {
   return dynamic_cast<T *>(service.get());
 }
 
+TypeParametresAdministrationDistance ParametresDistance(const TParametresDistanceScenarioEssai &p) {
+  return {p.activer, p.adresseEcoute, p.port};
+}
+
+TypeListeIPAutorisees Blocs(const QStringList &textes) {
+  TypeListeIPAutorisees blocs;
+  for (const QString &t : textes) blocs.push_back(TypeAdresseIP::FromString(t));
+  return blocs;
+}
+
+QJsonArray TextesBlocs(const TypeListeIPAutorisees &blocs) {
+  QJsonArray a;
+  for (const TypeAdresseIP &b : blocs) a.append(b.EnChaine());
+  return a;
+}
+
 }  // namespace
 
 TFichierAppelsEssai::TFichierAppelsEssai(const TScenarioEssai &scenario) {
@@ -254,6 +270,55 @@ bool TServiceSecuriteServeurTCPServeurEssai::GetInterface(const TGUID &iid, void
   return RepondreInterfaces<IServiceSecuriteServeurTCP>(this, iid, objet) || TServiceInvocable::GetInterface(iid, objet);
 }
 
+TServiceAdministrationDistanceServeurEssai::TServiceAdministrationDistanceServeurEssai(
+    TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario)
+    : TServiceInvocable(proxies), FEtat(Creer<TServiceAdministrationDistanceEssai>()), FAppels(scenario) {
+  const TAdministrationDistanceScenarioEssai &a = scenario.administrationDistance;
+  FEtat->parametres = ParametresDistance(a.parametres);
+  FEtat->liste = Blocs(a.parametres.blocs);
+  FEtat->parametresDefaut = ParametresDistance(a.defauts);
+  FEtat->listeDefaut = Blocs(a.defauts.blocs);
+  FEtat->message = a.message;
+  FEtat->refusParametres = a.refusParametres;
+}
+
+void TServiceAdministrationDistanceServeurEssai::InitialiserParametres() {
+  FAppels.Noter({{u"methode"_qs, u"InitialiserParametres"_qs}});
+  FEtat->InitialiserParametres();
+}
+
+void TServiceAdministrationDistanceServeurEssai::GetParametresAdministration(
+    TypeParametresAdministrationDistance &AAdministrationDistance, TypeListeIPAutorisees &AListeIPAutorisees,
+    QString &AMessage) {
+  FAppels.Noter({{u"methode"_qs, u"GetParametresAdministration"_qs}});
+  FEtat->GetParametresAdministration(AAdministrationDistance, AListeIPAutorisees, AMessage);
+}
+
+void TServiceAdministrationDistanceServeurEssai::SetParametresAdministration(bool AActiver,
+                                                                             const QString &AAdresseEcoute,
+                                                                             uint16_t APortTCP) {
+  FAppels.Noter({{u"methode"_qs, u"SetParametresAdministration"_qs},
+                 {u"activer"_qs, AActiver},
+                 {u"adresse_ecoute"_qs, AAdresseEcoute},
+                 {u"port"_qs, APortTCP}});
+  FEtat->SetParametresAdministration(AActiver, AAdresseEcoute, APortTCP);
+}
+
+void TServiceAdministrationDistanceServeurEssai::SetListeMasquesIpAutorisees(
+    const TypeListeIPAutorisees &AListeIPAutorisees) {
+  FAppels.Noter({{u"methode"_qs, u"SetListeMasquesIpAutorisees"_qs}, {u"blocs"_qs, TextesBlocs(AListeIPAutorisees)}});
+  FEtat->SetListeMasquesIpAutorisees(AListeIPAutorisees);
+}
+
+void TServiceAdministrationDistanceServeurEssai::EnregistrerProxies() {
+  EnregistrerProxy(ProxyGenerique<IServiceASAdministrationDistance>().get());
+}
+
+bool TServiceAdministrationDistanceServeurEssai::GetInterface(const TGUID &iid, void **objet) {
+  return RepondreInterfaces<IServiceASAdministrationDistance>(this, iid, objet) ||
+         TServiceInvocable::GetInterface(iid, objet);
+}
+
 TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies) {
   const auto *service =
       ServicePublie<IServiceASOptionsDynamiquesServeur, TServiceOptionsDynamiquesServeurEssai>(proxies);
@@ -272,6 +337,12 @@ TServiceAdministrationApplicatifServeurEssai *AdministrationEssai(const TListePr
 
 TServiceSecuriteServeurTCPEssai *EtatSecuriteEssai(const TListeProxiesServicesInvocables &proxies) {
   const auto *service = ServicePublie<IServiceSecuriteServeurTCP, TServiceSecuriteServeurTCPServeurEssai>(proxies);
+  return service ? &service->Etat() : nullptr;
+}
+
+TServiceAdministrationDistanceEssai *EtatAdministrationDistanceEssai(const TListeProxiesServicesInvocables &proxies) {
+  const auto *service =
+      ServicePublie<IServiceASAdministrationDistance, TServiceAdministrationDistanceServeurEssai>(proxies);
   return service ? &service->Etat() : nullptr;
 }
 

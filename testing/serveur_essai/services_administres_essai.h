@@ -1,15 +1,19 @@
 // The services of an administered server as the test server publishes them
 // (scenario "services": ["options_dynamiques", "journal_evenements",
-// "administration", "securite"]).
+// "administration", "securite", "administration_distance"]).
 // The options service answers the scenario's options text ("<root/>"
 // without one) and records what it is sent; the journal service serves the
 // scenario's journals (journal k holding the events "k.0" to "k.(n-1)").
 // Each works on a test double of testing/services_serveur_administre_essai.h,
 // which a test in process reads through EtatOptionsDynamiquesEssai,
-// EtatJournalEvenementsEssai and EtatSecuriteEssai. The security service
+// EtatJournalEvenementsEssai, EtatSecuriteEssai and
+// EtatAdministrationDistanceEssai. The security service
 // starts from empty settings, keeps what it is sent, answers the scenario's
 // "securite" workstations and dates, and refuses the entries with its
-// "refus_liste" text. With the scenario's "fichier_appels", each
+// "refus_liste" text. The remote administration service starts from the
+// scenario's "administration_distance" settings, blocks and message,
+// restores its "defauts" and refuses its settings with "refus_parametres".
+// With the scenario's "fichier_appels", each
 // call is also appended to that file as one JSON line (created 0600,
 // flushed at once), which a test of the program reads:
 //
@@ -22,6 +26,8 @@
 //   {"methode":"SetNiveauSecurite","niveau":3}
 //   {"methode":"SetOptionsSecurite","filtrage":true,"par_interdiction":false}
 //   {"methode":"SetInterdictionApplication","interdiction":32}
+//   {"methode":"SetParametresAdministration","activer":true,"adresse_ecoute":"0.0.0.0","port":49300}
+//   {"methode":"SetListeMasquesIpAutorisees","blocs":["10.0.0.5","10.0.0.6/31"]}
 //   {"methode":"GetParametres"}   (and each other method by its name alone)
 //
 // A file that cannot be opened raises at the service's creation. Each frees
@@ -30,6 +36,7 @@
 
 #include "communication/service_invocable.h"
 #include "contrats/administration_applicatif_serveur_contrat.h"
+#include "contrats/administration_distance_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
 #include "contrats/securite_serveur_tcp_contrat.h"
@@ -155,10 +162,35 @@ class TServiceSecuriteServeurTCPServeurEssai : public TServiceInvocable, public 
   TFichierAppelsEssai FAppels;
 };
 
+class TServiceAdministrationDistanceServeurEssai : public TServiceInvocable,
+                                                  public IServiceASAdministrationDistance {
+ public:
+  TServiceAdministrationDistanceServeurEssai(TListeProxiesServicesInvocables *proxies,
+                                             const TScenarioEssai &scenario);
+
+  void InitialiserParametres() override;
+  void GetParametresAdministration(TypeParametresAdministrationDistance &AAdministrationDistance,
+                                   TypeListeIPAutorisees &AListeIPAutorisees, QString &AMessage) override;
+  void SetParametresAdministration(bool AActiver, const QString &AAdresseEcoute, uint16_t APortTCP) override;
+  void SetListeMasquesIpAutorisees(const TypeListeIPAutorisees &AListeIPAutorisees) override;
+
+  // What it holds and the calls it received.
+  TServiceAdministrationDistanceEssai &Etat() const { return *FEtat; }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID &iid, void **objet) override;
+
+ private:
+  IPtr<TServiceAdministrationDistanceEssai> FEtat;
+  TFichierAppelsEssai FAppels;
+};
+
 // The double behind the service published in the list; nullptr without one.
 TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies);
 TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesServicesInvocables &proxies);
 TServiceAdministrationApplicatifServeurEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies);
 TServiceSecuriteServeurTCPEssai *EtatSecuriteEssai(const TListeProxiesServicesInvocables &proxies);
+TServiceAdministrationDistanceEssai *EtatAdministrationDistanceEssai(const TListeProxiesServicesInvocables &proxies);
 
 }  // namespace orvane::test

@@ -35,6 +35,10 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceSecuriteServeurTCPServeurEssai>(&proxies, s);
        }},
+      {u"administration_distance"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceAdministrationDistanceServeurEssai>(&proxies, s);
+       }},
       {u"parametres"_qs, true,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceParametresEssai>(&proxies); }},
       {u"exceptions"_qs, true,

@@ -176,6 +176,49 @@ TEST(ScenarioEssai, TheSecurityMembers) {
   }
 }
 
+// The remote administration service's settings, defaults and refusal.
+TEST(ScenarioEssai, TheRemoteAdministrationMembers) {
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"services": ["administration_distance"], "administration_distance": {
+                                     "activer": true, "adresse_ecoute": "0.0.0.0", "port": 65535,
+                                     "blocs": ["10.0.0.0/8", "fe80::1"], "message": "Port occupé",
+                                     "defauts": {"port": 49300, "blocs": []}, "refus_parametres": "Refusé"}})",
+                                s, erreur))
+      << erreur.toStdString();
+  const TAdministrationDistanceScenarioEssai& a = s.administrationDistance;
+  EXPECT_TRUE(a.parametres.activer);
+  EXPECT_EQ(a.parametres.adresseEcoute, u"0.0.0.0"_qs);
+  EXPECT_EQ(a.parametres.port, 65535);
+  EXPECT_EQ(a.parametres.blocs, (QStringList{u"10.0.0.0/8"_qs, u"fe80::1"_qs}));
+  EXPECT_EQ(a.message, u"Port occupé"_qs);
+  EXPECT_FALSE(a.defauts.activer);
+  EXPECT_EQ(a.defauts.port, 49300);
+  EXPECT_TRUE(a.defauts.blocs.isEmpty());
+  EXPECT_EQ(a.refusParametres, u"Refusé"_qs);
+
+  struct Cas {
+    QByteArray texte;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {R"({"administration_distance": []})", "« administration_distance » doit être un objet."},
+      {R"({"administration_distance": {"port": 65536}})", "« port » doit être un entier de 0 à 65535."},
+      {R"({"administration_distance": {"blocs": ["10.0.0.0/33"]}})", "adresse invalide « 10.0.0.0/33 »."},
+      {R"({"administration_distance": {"blocs": "10.0.0.0"}})", "« blocs » doit être une liste"},
+      {R"({"administration_distance": {"defauts": {"message": "a"}}})", "membre inconnu « message » dans « defauts »."},
+      {R"({"administration_distance": {"refus_parametres": ""}})", "« refus_parametres » doit être un texte non vide."},
+      {R"({"administration_distance": {"liste": []}})",
+       "membre inconnu « liste » dans « administration_distance »."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.toStdString());
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(u"Scénario incorrect : "_qs + QString::fromUtf8(c.raison))) << erreur.toStdString();
+  }
+}
+
 // What --declarer writes in place of the server's own values.
 TEST(ScenarioEssai, TheDeclaration) {
   TScenarioEssai s;

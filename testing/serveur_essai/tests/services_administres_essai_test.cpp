@@ -65,12 +65,14 @@ TEST_F(ServicesAdministresEssaiTest, PublishedOnlyWhenTheScenarioNamesThem) {
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceAdministrationApplicatifServeur::IID));
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceInfosServeur::IID));
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceSecuriteServeurTCP::IID));
+  EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceASAdministrationDistance::IID));
   const TListeProxiesServicesInvocables& publies = *serveur->EnProcessus()->Interlocuteur()->GetListeProxies();
   EXPECT_EQ(EtatOptionsDynamiquesEssai(publies), nullptr);
   EXPECT_EQ(EtatJournalEvenementsEssai(publies), nullptr);
   EXPECT_EQ(AdministrationEssai(publies), nullptr);
   EXPECT_EQ(InfosServeurEssai(publies), nullptr);
   EXPECT_EQ(EtatSecuriteEssai(publies), nullptr);
+  EXPECT_EQ(EtatAdministrationDistanceEssai(publies), nullptr);
 }
 
 TEST_F(ServicesAdministresEssaiTest, TheOptionsServiceAnswersTheScenarioAndRecordsWhatItIsSent) {
@@ -331,6 +333,74 @@ TEST_F(ServicesAdministresEssaiTest, TheSecurityServiceKeepsTheSettingsAndRecord
                                     {u"filtrage"_qs, true},
                                     {u"par_interdiction"_qs, false}}));
   EXPECT_EQ(appels[4][u"interdiction"_qs], 0x20);
+}
+
+// The remote administration service answers the scenario's settings,
+// blocks and message, keeps what it is sent (every list whole, in order),
+// refuses its settings with the scripted text and restores the defaults;
+// each call is one line of the file, blocks as their address texts.
+TEST_F(ServicesAdministresEssaiTest, TheRemoteAdministrationServiceKeepsItsSettingsAndRecordsEachList) {
+  Demarrer(R"({"services": ["administration_distance"], "fichier_appels": "appels.jsonl",
+               "administration_distance": {"activer": true, "adresse_ecoute": "0.0.0.0", "port": 49300,
+                 "blocs": ["10.0.0.0/8", "fe80::1"], "message": "Port occupé",
+                 "defauts": {"port": 49301, "blocs": ["192.168.1.0/24"]}}})");
+  const IPtr<IServiceASAdministrationDistance> distance =
+      client->Proxies().GetService<IServiceASAdministrationDistance>();
+  TServiceAdministrationDistanceEssai* etat =
+      EtatAdministrationDistanceEssai(*serveur->EnProcessus()->Interlocuteur()->GetListeProxies());
+  ASSERT_NE(etat, nullptr);
+
+  TypeParametresAdministrationDistance parametres;
+  TypeListeIPAutorisees blocs;
+  QString message;
+  distance->GetParametresAdministration(parametres, blocs, message);
+  EXPECT_TRUE(parametres.Activer);
+  EXPECT_EQ(parametres.AdresseEcoute, u"0.0.0.0"_qs);
+  EXPECT_EQ(parametres.PortTCP, 49300);
+  ASSERT_EQ(blocs.size(), 2u);
+  EXPECT_EQ(blocs[0].EnChaine(), u"10.0.0.0/8"_qs);
+  EXPECT_EQ(blocs[1].EnChaine(), u"fe80::1"_qs);
+  EXPECT_EQ(message, u"Port occupé"_qs);
+
+  const TypeListeIPAutorisees envoyes{TypeAdresseIP::FromString(u"10.0.0.5"),
+                                      TypeAdresseIP::FromString(u"10.0.0.6/31")};
+  distance->SetListeMasquesIpAutorisees(envoyes);
+  distance->SetListeMasquesIpAutorisees({});
+  distance->SetParametresAdministration(false, u"0.0.0.0"_qs, 8300);
+  etat->refusParametres = u"Port réservé"_qs;
+  try {
+    distance->SetParametresAdministration(true, u"0.0.0.0"_qs, 8301);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Port réservé"_qs);
+  }
+  EXPECT_FALSE(etat->parametres.Activer);
+  EXPECT_EQ(etat->parametres.PortTCP, 8300);
+  ASSERT_EQ(etat->listesRecues.size(), 2u);
+  EXPECT_EQ(etat->listesRecues[0].size(), 2u);
+  EXPECT_EQ(etat->listesRecues[0][1].Prefixe, 1);
+  EXPECT_TRUE(etat->listesRecues[1].empty());
+
+  distance->InitialiserParametres();
+  distance->GetParametresAdministration(parametres, blocs, message);
+  EXPECT_FALSE(parametres.Activer);
+  EXPECT_EQ(parametres.PortTCP, 49301);
+  ASSERT_EQ(blocs.size(), 1u);
+  EXPECT_EQ(blocs[0].EnChaine(), u"192.168.1.0/24"_qs);
+
+  const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
+  QStringList methodes;
+  for (const QJsonObject& a : appels) methodes << a[u"methode"_qs].toString();
+  EXPECT_EQ(methodes, (QStringList{u"GetParametresAdministration"_qs, u"SetListeMasquesIpAutorisees"_qs,
+                                   u"SetListeMasquesIpAutorisees"_qs, u"SetParametresAdministration"_qs,
+                                   u"SetParametresAdministration"_qs, u"InitialiserParametres"_qs,
+                                   u"GetParametresAdministration"_qs}));
+  EXPECT_EQ(appels[1][u"blocs"_qs], (QJsonArray{u"10.0.0.5"_qs, u"10.0.0.6/31"_qs}));
+  EXPECT_EQ(appels[2][u"blocs"_qs], QJsonArray{});
+  EXPECT_EQ(appels[3], (QJsonObject{{u"methode"_qs, u"SetParametresAdministration"_qs},
+                                    {u"activer"_qs, false},
+                                    {u"adresse_ecoute"_qs, u"0.0.0.0"_qs},
+                                    {u"port"_qs, 8300}}));
 }
 
 // A file of calls that cannot be opened stops the start with its reason.
