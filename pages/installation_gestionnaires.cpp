@@ -1,6 +1,7 @@
 #include "pages/installation_gestionnaires.h"
 
 #include "console/gestion_serveur_administre_tremline.h"
+#include "pages/gestion_administration_a_distance.h"
 #include "pages/gestion_cache_parametres_securite.h"
 #include "pages/gestion_publication_serveur.h"
 
@@ -11,6 +12,7 @@ void InstallerGestionnairesPages() {
     Creer<TGestionASPublicationServeurTremline>(modele);
   });
   InstallerCacheParametresSecurite();
+  InstallerGestionAdministrationADistance();
 }
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "console/gestion_serveur_administre_tremline.h"
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
+#include "pages/ecrans/frame_administration_a_distance.h"
 #include "pages/ecrans/frame_parametres_publication_serveur.h"
 #include "pages/ecrans/frame_utilisateurs_connectes_as.h"
 #include "pages/installation_gestionnaires.h"
@@ -12,6 +13,7 @@ void InstallerPages() {
   InstallerGestionnairesPages();
   InstallerEcransUtilisateursConnectes();
   InstallerEcransParametresSecurite();
+  InstallerEcransAdministrationADistance();
   InstallerCreationInstanciateurPage(pstParametresConnexion, [](TGestionServeurAdministreServeurTremline* modele) {
     return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameParametresPublicationServeurTremline>(modele));
   });

@@ -12,12 +12,16 @@ TEST(InstallationPages, FillsThePlacesOfItsManagersAndPages) {
   const TCreationGestionnaire publicationAvant = InstallerCreationGestionnaire(gstPublicationServeurTremline, {});
   const TCreationInstanciateurPage utilisateursAvant = InstallerCreationInstanciateurPage(pstUtilisateursConnectes, {});
   const TCreationInstanciateurPage publicationPageAvant = InstallerCreationInstanciateurPage(pstParametresConnexion, {});
+  const TCreationGestionnaire distanceAvant = InstallerCreationGestionnaire(gstAdministrationADistance, {});
+  const TCreationInstanciateurPage distancePageAvant = InstallerCreationInstanciateurPage(pstAdministrationDistance, {});
   InstallerPages();
   const TCreationGestionnaire publication = InstallerCreationGestionnaire(gstPublicationServeurTremline,
                                                                           publicationAvant);
   EXPECT_TRUE(publication);
   EXPECT_TRUE(InstallerCreationInstanciateurPage(pstUtilisateursConnectes, utilisateursAvant));
   EXPECT_TRUE(InstallerCreationInstanciateurPage(pstParametresConnexion, publicationPageAvant));
+  EXPECT_TRUE(InstallerCreationGestionnaire(gstAdministrationADistance, distanceAvant));
+  EXPECT_TRUE(InstallerCreationInstanciateurPage(pstAdministrationDistance, distancePageAvant));
 }
 
 }  // namespace
