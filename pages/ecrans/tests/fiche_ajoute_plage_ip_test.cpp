@@ -1,0 +1,100 @@
+// The IP range dialog's widgets: its texts, block mode at opening, a block
+// typed in place, the panels and "Valider" following the mode, and the
+// fields that Initialiser fills.
+#include "pages/ecrans/fiche_ajoute_plage_ip.h"
+
+#include "ui/controls/case_a_cocher.h"
+#include "ui/controls/combo_box.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/controls/list_box.h"
+#include "ui/controls/saisie_en_place.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace orvane {
+namespace {
+
+// Types the text into the in-place input as soon as it opens, then Return.
+void TaperDansLaSaisie(const QString& texte) {
+  auto* minuterie = new QTimer;
+  minuterie->setInterval(1);
+  QObject::connect(minuterie, &QTimer::timeout, [minuterie, texte] {
+    QLineEdit* champ = ChampSaisieEnCours();
+    if (!champ) return;
+    minuterie->stop();
+    minuterie->deleteLater();
+    champ->setText(texte);
+    QKeyEvent retour(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(champ, &retour);
+  });
+  minuterie->start();
+}
+
+TEST(FicheAjoutePlageIP, TextsModesAndABlockTypedInPlace) {
+  TFicheAjoutePlageIP fiche;
+  fiche.show();
+  EXPECT_EQ(fiche.windowTitle(), u"Configuration des IP autorisées"_qs);
+  EXPECT_EQ(fiche.BtnOk()->Caption(), u"Valider"_qs);
+  EXPECT_EQ(fiche.BtnAnnuler()->Caption(), u"Annuler"_qs);
+  EXPECT_EQ(fiche.RadioBloc()->Caption(), u"Par bloc"_qs);
+  EXPECT_EQ(fiche.RadioPlage()->Caption(), u"Par plage"_qs);
+  EXPECT_TRUE(fiche.RadioBloc()->Checked());
+  EXPECT_TRUE(fiche.PanelBloc()->isVisible());
+  EXPECT_FALSE(fiche.PanelPlage()->isVisible());
+  EXPECT_FALSE(fiche.BtnOk()->isEnabled());
+  EXPECT_FALSE(fiche.ComboMasque()->isEnabled());
+  EXPECT_FALSE(fiche.LabelIndication()->isVisible());
+  EXPECT_EQ(fiche.EditAdresseBloc()->toolTip(), u"Saisir la première adresse du bloc"_qs);
+
+  TaperDansLaSaisie(u"192.168.1.0/24"_qs);
+  fiche.EditAdresseBloc()->SurClic();
+  EXPECT_EQ(fiche.EditAdresseBloc()->Text(), u"192.168.1.0"_qs);
+  EXPECT_TRUE(fiche.ComboMasque()->isEnabled());
+  EXPECT_EQ(fiche.ComboMasque()->count(), 9);
+  EXPECT_EQ(fiche.ComboMasque()->currentText(), u"/24;255.255.255.0;(Adresse classe C)"_qs);
+  EXPECT_EQ(fiche.ComboMasque()->property("tag").toInt(), 32);
+  EXPECT_TRUE(fiche.LabelIndication()->isVisible());
+  EXPECT_EQ(fiche.LabelIndication()->Caption(),
+            u"Les adresses allant de 192.168.1.0 à 192.168.1.255 seront autorisées à se connecter au serveur à "
+            u"distance."_qs);
+  EXPECT_TRUE(fiche.BtnOk()->isEnabled());
+
+  fiche.RadioPlage()->click();
+  EXPECT_FALSE(fiche.PanelBloc()->isVisible());
+  EXPECT_TRUE(fiche.PanelPlage()->isVisible());
+  EXPECT_FALSE(fiche.BtnOk()->isEnabled());
+  EXPECT_FALSE(fiche.EditFinPlage()->isEnabled());
+  EXPECT_FALSE(fiche.ListeBlocsPlage()->isVisible());
+  TaperDansLaSaisie(u"10.0.0.5"_qs);
+  fiche.EditDebutPlage()->SurClic();
+  EXPECT_EQ(fiche.EditFinPlage()->Text(), u"10.0.0.6"_qs);
+  EXPECT_TRUE(fiche.EditFinPlage()->isEnabled());
+  EXPECT_TRUE(fiche.ListeBlocsPlage()->isVisible());
+  EXPECT_EQ(fiche.LabelBlocsPlage()->Caption(), u"Plages d'adresses IP converties en blocs"_qs);
+  EXPECT_EQ(fiche.ListeBlocsPlage()->count(), 2);
+  EXPECT_TRUE(fiche.BtnOk()->isEnabled());
+
+  fiche.RadioBloc()->click();
+  EXPECT_TRUE(fiche.PanelBloc()->isVisible());
+  EXPECT_TRUE(fiche.BtnOk()->isEnabled());
+  ASSERT_EQ(fiche.Resultat().size(), 1u);
+  EXPECT_EQ(fiche.Resultat()[0].EnChaine(), u"192.168.1.0/24"_qs);
+}
+
+TEST(FicheAjoutePlageIP, InitialiserFillsBothModes) {
+  TFicheAjoutePlageIP fiche;
+  fiche.Initialiser(TypeAdresseIP::FromString(u"10.1.0.0/16"));
+  EXPECT_EQ(fiche.EditAdresseBloc()->Text(), u"10.1.0.0"_qs);
+  EXPECT_EQ(fiche.ComboMasque()->currentText(), u"/16;255.255.0.0;(Adresse classe B)"_qs);
+  EXPECT_EQ(fiche.EditDebutPlage()->Text(), u"10.1.0.0"_qs);
+  EXPECT_EQ(fiche.EditFinPlage()->Text(), u"10.1.255.255"_qs);
+  EXPECT_TRUE(fiche.BtnOk()->isEnabled());
+}
+
+}  // namespace
+}  // namespace orvane
