@@ -673,6 +673,26 @@ class TOrvaneListe : public QWidget {
   // The editor rectangle of the cell under the rectangle's centre, the cell
   // first filled white; false when no cell is there.
   bool AjusterRectSurCellule(QRect& rectangle, int32_t marge);
+  // Group rows: the background and text colours of a level among
+  // niveauMax (-1: NombreNiveaux); the deepest level as an ordinary row.
+  TColor CouleurCumul(TListVelmoDrawState etat, int32_t niveau, int32_t niveauMax);
+  TColor CouleurTexteCumul(TListVelmoDrawState etat, int32_t niveau, int32_t niveauMax);
+  // couleurTexte 0: the level's own.
+  QRect DrawStdCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, int32_t niveau,
+                     int32_t niveauMax, TAlignment alignement, TFontStyles style, TColor couleurTexte = 0);
+  QRect DrawEditableCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                          TAlignment alignement, int32_t niveau, int32_t niveauMax, TFontStyles style);
+  // Totals: background and text colour of a style and alternate state
+  // (dark greys with white text, or light greys with black text).
+  std::pair<TColor, TColor> CouleursTotal(TListVelmoDrawState etat, TypeTotalStyle style) const;
+  // couleurTexte clNone: the style's.
+  QRect DrawTotalCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, TAlignment alignement,
+                      TypeTotalStyle styleTotal, TFontStyles style, TColor couleurTexte = clNone);
+  QRect DrawEditableTotalCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                              TAlignment alignement, TypeTotalStyle styleTotal, TFontStyles style,
+                              TColor couleurTexte = clNone);
+  // The state plus gdAlternate1 on the first, third... data row, gdAlternate2 on the others.
+  TListVelmoDrawState EtatAlterne(int32_t row, TListVelmoDrawState etat) const;
   TColor CouleurFondOmbre() const;
   TColor CouleurTexteOmbre() const;
   TColor CouleurFondDesactive() const;

@@ -8,6 +8,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/image_png.h"
+#include "ui/drawing/utilitaires_couleur.h"
 
 #include <QFontMetrics>
 
@@ -419,5 +420,112 @@ bool TOrvaneListe::AjusterRectSurCellule(QRect& rectangle, int32_t marge) {
 TColor TOrvaneListe::CouleurFondOmbre() const { return Couleur(27); }
 TColor TOrvaneListe::CouleurTexteOmbre() const { return Couleur(12); }
 TColor TOrvaneListe::CouleurFondDesactive() const { return Couleur(4); }
+
+
+// --- Group-row levels, totals and alternate rows
+
+TColor TOrvaneListe::CouleurCumul(TListVelmoDrawState etat, int32_t niveau, int32_t niveauMax) {
+  if (etat & gdSelected) return CouleurSelectionListe();
+  if (niveauMax == -1) niveauMax = FNombreNiveaux;
+  if (niveauMax > 0 && niveau >= niveauMax) return CouleurFondCellule(etat | gdNotEditable);
+  const auto& gris = NuancesDeGris();
+  if (niveauMax <= 2) return FJeuCouleurs.CouleurClaire;
+  if (niveauMax <= 5) {
+    switch (niveau) {
+      case 1:
+        return FJeuCouleurs.CouleurMoyen;
+      case 2:
+        return FJeuCouleurs.CouleurClaire;
+      case 3:
+        return gris[1];
+      default:
+        return gris[2];
+    }
+  }
+  switch (niveau) {
+    case 1:
+      return FJeuCouleurs.CouleurFoncee;
+    case 2:
+      return FJeuCouleurs.CouleurMoyen;
+    case 3:
+      return FJeuCouleurs.CouleurClaire;
+    case 4:
+      return gris[1];
+    default:
+      return gris[2];
+  }
+}
+
+TColor TOrvaneListe::CouleurTexteCumul(TListVelmoDrawState etat, int32_t niveau, int32_t niveauMax) {
+  if (etat & gdSelected) return clHighlightText;
+  return CouleurTexteContrastee(CouleurCumul(etat, niveau, niveauMax));
+}
+
+std::pair<TColor, TColor> TOrvaneListe::CouleursTotal(TListVelmoDrawState etat, TypeTotalStyle style) const {
+  if (etat & gdSelected) return {FCouleurSelection, clHighlightText};
+  const auto& gris = NuancesDeGris();
+  // The alternate states pick one of three greys: dark ones for a dark total.
+  const size_t rang = (etat & gdAlternate1) ? 0 : (etat & gdAlternate2) ? 1 : 2;
+  if (style == tsDarkTotal) return {gris[8 - rang], clWhite};
+  return {gris[2 + rang], clBlack};
+}
+
+TListVelmoDrawState TOrvaneListe::EtatAlterne(int32_t row, TListVelmoDrawState etat) const {
+  return static_cast<TListVelmoDrawState>(etat | (((row - FFixedRows) % 2) == 0 ? gdAlternate1 : gdAlternate2));
+}
+
+QRect TOrvaneListe::DrawStdCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                 int32_t niveau, int32_t niveauMax, TAlignment alignement, TFontStyles style,
+                                 TColor couleurTexte) {
+  const TBaliseDessin balise(*this, u"DrawStdCumul"_qs);
+  const TListVelmoDrawState sansSelection = etat & ~gdSelected;
+  QRect rectTexte;
+  if (CapturerTexteCellule(rectangle, rectTexte, 0, texte, style, CouleurTexteCumul(sansSelection, niveau, niveauMax),
+                           CouleurCumul(sansSelection, niveau, niveauMax)))
+    return rectTexte;
+  TCanvas canvas = CanvasDessin();
+  const QColor fond = CouleurQt(CouleurCumul(etat, niveau, niveauMax));
+  canvas.SetBrushColor(fond);
+  canvas.FillRect(rectangle);
+  canvas.SetFontColor(CouleurQt(couleurTexte != 0 ? couleurTexte : CouleurTexteCumul(etat, niveau, niveauMax)));
+  if (texte.isEmpty()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+  canvas.SetBrushStyle(bsClear);
+  const QRect r = DessinerTexteCellule(rectangle, texte, 0, MargeCellule(), alignement, kAlignementHaut, style,
+                                       odtUneLigne | odtSansEllipse);
+  canvas.SetBrushColor(fond);
+  return r;
+}
+
+QRect TOrvaneListe::DrawEditableCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                      TAlignment alignement, int32_t niveau, int32_t niveauMax, TFontStyles style) {
+  const TBaliseDessin balise(*this, u"DrawEditableCumul"_qs);
+  return DessinerChampSaisie(rectangle, texte, etat, CouleurCumul(etat & ~gdSelected, niveau, niveauMax), alignement,
+                             CouleurTexteCellule(etat, clBlack), style);
+}
+
+QRect TOrvaneListe::DrawTotalCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                  TAlignment alignement, TypeTotalStyle styleTotal, TFontStyles style,
+                                  TColor couleurTexte) {
+  const TBaliseDessin balise(*this, u"DrawTotalCell"_qs);
+  auto [fond, couleur] = CouleursTotal(etat, styleTotal);
+  if (couleurTexte != clNone) couleur = couleurTexte;
+  const int32_t p = MargeCellule();
+  QRect rectTexte;
+  if (CapturerTexteCellule(rectangle, rectTexte, p, texte, style, couleur, fond)) return rectTexte;
+  TCanvas canvas = CanvasDessin();
+  canvas.SetBrushColor(CouleurQt(fond));
+  canvas.FillRect(rectangle);
+  canvas.SetFontColor(CouleurQt(couleur));
+  return DessinerTexteCellule(rectangle, texte, etat, p, alignement, kAlignementHaut, style, odtSansEllipse);
+}
+
+QRect TOrvaneListe::DrawEditableTotalCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                          TAlignment alignement, TypeTotalStyle styleTotal, TFontStyles style,
+                                          TColor couleurTexte) {
+  const TBaliseDessin balise(*this, u"DrawEditableTotalCell"_qs);
+  const TColor fond = CouleursTotal(etat, styleTotal).first;
+  const TColor couleur = couleurTexte != clNone ? couleurTexte : CouleurTexteCellule(etat, clNone);
+  return DessinerChampSaisie(rectangle, texte, etat, fond, alignement, couleur, style);
+}
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/utilitaires_couleur.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,98 @@ TEST(PeintresTexte, HauteurDeTexteEtRectangleEditeur) {
   EXPECT_TRUE(l.AjusterRectSurCellule(aAjuster, 0));
   EXPECT_EQ(aAjuster, cellule);
   EXPECT_EQ(p.Pixel(cellule.left() + 1, cellule.top() + 1), 0xFFFFFFu);
+}
+
+TEST(PeintresCumul, CouleursDesNiveaux) {
+  const TJeuxCouleurs jeu{CouleurRGB(0xE0F0FF), CouleurRGB(0x80A0C0), CouleurRGB(0x204060), CouleurRGB(0x102030),
+                          u"ESSAI"_qs};
+  const TColor C = jeu.CouleurClaire, M = jeu.CouleurMoyen, F = jeu.CouleurFoncee;
+  const TColor G1 = NuancesDeGris()[1], G2 = NuancesDeGris()[2];
+  for (const bool sombre : {false, true}) {
+    SCOPED_TRACE(sombre ? "sombre" : "clair");
+    const TThemeEssai theme(sombre);
+    TListePeinte p;
+    TOrvaneListe& l = p.Liste;
+    l.AppliquerJeuxCouleurs(jeu);
+    const TColor ordinaire = l.CouleurFondCellule(gdNotEditable);
+    struct Cas {
+      int32_t niveaux, niveau;
+      TColor fond;
+    };
+    const Cas cas[] = {{2, 1, C}, {2, 2, ordinaire}, {1, 1, ordinaire}, {4, 1, M}, {4, 2, C}, {4, 3, G1},
+                       {4, 4, ordinaire}, {5, 4, G2}, {7, 1, F}, {7, 2, M}, {7, 3, C}, {7, 4, G1},
+                       {7, 5, G2}, {7, 6, G2}, {7, 7, ordinaire}};
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.niveaux * 10 + c.niveau);
+      l.SetNombreNiveaux(c.niveaux);
+      EXPECT_EQ(l.CouleurCumul(0, c.niveau, -1), c.fond);
+      EXPECT_EQ(l.CouleurCumul(0, c.niveau, c.niveaux), c.fond);
+      const QRect cellule(5, 5, 80, 18);
+      const QRect r = l.DrawStdCumul(cellule, u"Groupe"_qs, 0, c.niveau, -1, kAlignementGauche, fsBold);
+      EXPECT_EQ(p.Pixel(cellule.left(), cellule.top()), CouleurQt(c.fond).rgb() & 0xFFFFFF);
+      EXPECT_EQ(r.left(), cellule.left() + l.MargeCellule());
+      // The text contrasts with the level colour.
+      const QRgb texte = CouleurQt(CouleurTexteContrastee(c.fond)).rgb() & 0xFFFFFF;
+      bool trouve = false;
+      for (int32_t y = r.top(); y <= r.bottom() && !trouve; ++y)
+        for (int32_t x = r.left(); x <= r.right() && !trouve; ++x) trouve = p.Pixel(x, y) == texte;
+      EXPECT_TRUE(trouve);
+    }
+    l.SetNombreNiveaux(3);
+    EXPECT_EQ(l.CouleurTexteCumul(gdSelected, 1, -1), clHighlightText);
+  }
+}
+
+TEST(PeintresCumul, TotauxEtLignesAlternees) {
+  for (const bool sombre : {false, true}) {
+    SCOPED_TRACE(sombre ? "sombre" : "clair");
+    const TThemeEssai theme(sombre);
+    TListePeinte p;
+    TOrvaneListe& l = p.Liste;
+    for (const TListVelmoDrawState etat : {TListVelmoDrawState(0), TListVelmoDrawState(gdAlternate1),
+                                           TListVelmoDrawState(gdAlternate2)}) {
+      SCOPED_TRACE(etat);
+      EXPECT_EQ(l.CouleursTotal(etat, tsDarkTotal).second, clWhite);
+      EXPECT_EQ(l.CouleursTotal(etat, tsLightTotal).second, clBlack);
+      EXPECT_EQ(l.CouleursTotal(etat, tsAverage).second, clBlack);
+      // A dark total is painted in white text on a dark grey.
+      const QRect cellule(5, 5, 80, 18);
+      const QRect r = l.DrawTotalCell(cellule, u"1 234"_qs, etat, kAlignementDroite, tsDarkTotal, fsBold);
+      const QRgb fond = CouleurQt(l.CouleursTotal(etat, tsDarkTotal).first).rgb() & 0xFFFFFF;
+      EXPECT_EQ(p.Pixel(cellule.left(), cellule.top()), fond);
+      EXPECT_LT(qGray(fond), 160);
+      EXPECT_FALSE(p.Encre(r, fond).isEmpty());
+      bool blanc = false;
+      for (int32_t y = r.top(); y <= r.bottom(); ++y)
+        for (int32_t x = r.left(); x <= r.right(); ++x) blanc = blanc || p.Pixel(x, y) == 0xFFFFFFu;
+      EXPECT_TRUE(blanc);
+      // Unless a text colour is given.
+      const QRect r2 = l.DrawTotalCell(cellule, u"1 234"_qs, etat, kAlignementDroite, tsDarkTotal, fsBold, clRed);
+      bool rouge = false;
+      for (int32_t y = r2.top(); y <= r2.bottom(); ++y)
+        for (int32_t x = r2.left(); x <= r2.right(); ++x) rouge = rouge || p.Pixel(x, y) == 0xFF0000u;
+      EXPECT_TRUE(rouge);
+    }
+    EXPECT_EQ(l.CouleursTotal(gdSelected, tsDarkTotal).second, clHighlightText);
+  }
+  TOrvaneListe l;
+  l.SetRowCount(6);
+  EXPECT_EQ(l.EtatAlterne(l.FixedRows(), 0), gdAlternate1);
+  EXPECT_EQ(l.EtatAlterne(l.FixedRows() + 1, gdSelected), gdSelected | gdAlternate2);
+  EXPECT_EQ(l.EtatAlterne(l.FixedRows() + 2, 0), gdAlternate1);
+}
+
+TEST(PeintresCumul, EnCaptureLeTexteEstRemis) {
+  TListePeinte p;
+  const TGardeExportCSV capture(p.Liste, meCalcSize);
+  const QRect cellule(10, 0, 100, 18);
+  p.Liste.SetCelluleExport(cellule);
+  const QRect r = p.Liste.DrawStdCumul(cellule, u"Groupe"_qs, 0, 1, 3, kAlignementGauche, 0);
+  EXPECT_EQ(r.left(), cellule.left());  // no offset
+  p.Liste.DrawTotalCell(cellule, u"total"_qs, 0, kAlignementGauche, tsLightTotal, 0);
+  p.Liste.DrawEditableCumul(cellule, u"champ"_qs, 0, kAlignementGauche, 1, 3, 0);
+  p.Liste.DrawEditableTotalCell(cellule, u"fin"_qs, 0, kAlignementGauche, tsAverage, 0);
+  EXPECT_GT(p.Liste.GetLargeurExport(), r.width());
 }
 
 }  // namespace
