@@ -66,6 +66,23 @@ OV_TEXTE_RESSOURCE(SIndexGrilleHorsLimites, "Index de grille hors limites");
 OV_TEXTE_RESSOURCE(STropDeLignesSupprimees, "Trop de lignes ou colonnes supprimées");
 OV_TEXTE_RESSOURCE(SGrilleTropGrande, "Grille trop grande pour l'opération");
 
+class TGraphic;
+
+// A picture cell's result.
+struct TRectsImageCellule {
+  QRect Texte;
+  QRect Image;
+  // The text did not fit beside the picture.
+  bool NonContenu = false;
+};
+
+// A zone whose hint a painter registered: a picture's (FPicto) or a text's.
+struct TypeDrawHint {
+  bool FPicto = false;
+  QString FTexte;
+  QRect FRect;
+};
+
 // The largest count of a width or height table.
 inline constexpr int32_t kNombreMaxDimensions = 134'217'725;
 
@@ -693,6 +710,44 @@ class TOrvaneListe : public QWidget {
                               TColor couleurTexte = clNone);
   // The state plus gdAlternate1 on the first, third... data row, gdAlternate2 on the others.
   TListVelmoDrawState EtatAlterne(int32_t row, TListVelmoDrawState etat) const;
+  // --- Pictures, glyphs and titles. A picture cell answers the text's
+  // and the picture's rectangles and whether the text did not fit beside
+  // the picture (which then takes at most two thirds of the width).
+  TRectsImageCellule DrawPicCell(const QRect& rectangle, const TGraphic* image, TListVelmoDrawState etat,
+                                 TAlignment alignementImage, TVerticalAlignment alignementV, const QString& texte,
+                                 TAlignment alignementTexte, TFontStyles style, TColor couleurTexte,
+                                 TBrushStyle brosse);
+  TRectsImageCellule DrawOrvaFontCell(const QRect& rectangle, const TypeInfoChar& glyphe, TListVelmoDrawState etat,
+                                      TAlignment alignementImage, TVerticalAlignment alignementV,
+                                      const QString& texte, TAlignment alignementTexte, TFontStyles style,
+                                      TColor couleurTexte, TBrushStyle brosse);
+  TRectsImageCellule DrawPicShadeCell(const QRect& rectangle, const TGraphic* image, TAlignment alignementImage,
+                                      TVerticalAlignment alignementV, TListVelmoDrawState etat, const QString& texte,
+                                      TAlignment alignementTexte, TFontStyles style, int32_t marge = -1);
+  // A glyph alone, its square from its ratio; its hint zone registered.
+  QRect DrawOrvaFontType(const QRect& rectangle, const TypeInfoChar& glyphe, TListVelmoDrawState etat,
+                         TAlignment alignementH, TVerticalAlignment alignementV, TColor couleurFond = clNone);
+  TRectsImageCellule DrawPicCumul(const QRect& rectangle, const TGraphic* image, TAlignment alignementImage,
+                                  TVerticalAlignment alignementV, TListVelmoDrawState etat, const QString& texte,
+                                  int32_t niveau, int32_t niveauMax, TAlignment alignementTexte);
+  TRectsImageCellule DrawPicEditableCumul(const QRect& rectangle, const TGraphic* image, TAlignment alignementImage,
+                                          TVerticalAlignment alignementV, TListVelmoDrawState etat,
+                                          const QString& texte, int32_t niveau, int32_t niveauMax,
+                                          TAlignment alignementTexte, TFontStyles style);
+  // A title cell's text, bold; couleurCadre clNone: no frame.
+  QRect DrawTitleExt(const QRect& rectangle, const QString& texte, TColor couleurCadre, TAlignment alignement,
+                     TVerticalAlignment alignementV);
+  // The short caption when the long one does not fit, and while measuring
+  // widths with goColSizing (without it the long one is measured).
+  QRect DrawTitle(const QRect& rectangle, const QString& titre, const QString& titreCourt);
+  TColor CouleurFondTitre() const;
+  TColor CouleurTexteTitre() const;
+  // The zones painted glyphs and pictures registered for their hints.
+  void AjouterHintDessin(const QRect& rectangle, const QString& texte, bool picto);
+  const std::vector<TypeDrawHint>& DrawHints() const { return FDrawHints; }
+  void ViderDrawHints() { FDrawHints.clear(); }
+  // The side of a glyph's square in a rectangle by its ratio.
+  int32_t CoteGlyphe(const QRect& rectangle, TypeOrvaFontRatio ratio) const;
   TColor CouleurFondOmbre() const;
   TColor CouleurTexteOmbre() const;
   TColor CouleurFondDesactive() const;
@@ -784,6 +839,15 @@ class TOrvaneListe : public QWidget {
   // The picture centred in the zone (scaled down with its ratio when larger), or recorded while capturing.
   QRect DessinerImageCellule(const QRect& zone, const QImage& image);
   QRect DessinerCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit);
+  TRectsImageCellule PeindreImageCellule(const QRect& rectangle, const TGraphic* image, const TypeInfoChar* glyphe,
+                                         TListVelmoDrawState etat, TAlignment alignementImage,
+                                         TVerticalAlignment alignementV, const QString& texte,
+                                         TAlignment alignementTexte, TFontStyles style, TColor couleurTexte,
+                                         TBrushStyle brosse);
+  // The content handed over in reading order.
+  TRectsImageCellule CapturerImageCellule(const QRect& rectangle, const TGraphic* image, const TypeInfoChar* glyphe,
+                                          TAlignment alignementImage, const QString& texte,
+                                          TAlignment alignementTexte, TFontStyles style, TColor couleurTexte);
 
   IRelaisPanneauListe* FPanneau;
   int32_t FColCount = 5;
@@ -861,6 +925,7 @@ class TOrvaneListe : public QWidget {
   int32_t FColonneInfosCellules = -1;
   QStringList FBalisesDessin;
   QStringList FMotsRecherches;
+  std::vector<TypeDrawHint> FDrawHints;
   TColor FCouleurSelection = clHighlight;
   bool FAjustementSurCellule = false;
   std::function<void(const QString&)> FEspionDessin;

@@ -8,6 +8,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/image_png.h"
+#include "ui/drawing/info_char.h"
 #include "ui/drawing/utilitaires_couleur.h"
 
 #include <QFontMetrics>
@@ -526,6 +527,274 @@ QRect TOrvaneListe::DrawEditableTotalCell(const QRect& rectangle, const QString&
   const TColor fond = CouleursTotal(etat, styleTotal).first;
   const TColor couleur = couleurTexte != clNone ? couleurTexte : CouleurTexteCellule(etat, clNone);
   return DessinerChampSaisie(rectangle, texte, etat, fond, alignement, couleur, style);
+}
+
+
+// --- Pictures, glyphs and titles
+
+void TOrvaneListe::AjouterHintDessin(const QRect& rectangle, const QString& texte, bool picto) {
+  FDrawHints.push_back({picto, texte, rectangle});
+}
+
+int32_t TOrvaneListe::CoteGlyphe(const QRect& rectangle, TypeOrvaFontRatio ratio) const {
+  const int32_t normal = std::min(2 * MargeImage() + HauteurTexte(), rectangle.height());
+  switch (ratio) {
+    case rGrand:
+      return std::min(rectangle.height(), rectangle.width());
+    case rMoyen:
+      return normal * 3 / 4;
+    case rPetit:
+      return normal / 2;
+    default:
+      return normal;
+  }
+}
+
+QRect TOrvaneListe::DrawOrvaFontType(const QRect& rectangle, const TypeInfoChar& glyphe, TListVelmoDrawState etat,
+                                     TAlignment alignementH, TVerticalAlignment alignementV, TColor couleurFond) {
+  const TBaliseDessin balise(*this, u"DrawOrvaFontType"_qs);
+  if (CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+  TypeInfoChar g = glyphe;
+  if (g.BkgColor == clNone) {
+    g.FontColor = CouleurTexteCellule(etat, g.FontColor);
+    if (etat & gdSelected) g.UpdateSuperposition(g.FSuperposition, fcBaseColor, g.FSupVAlign);
+  } else {
+    g.FontColor = CouleurTexteCellule(etat & ~gdSelected, g.FontColor);
+  }
+  if (couleurFond == clNone) couleurFond = CouleurFondCellule(etat);
+  const int32_t cote = CoteGlyphe(rectangle, g.FRatio);
+  const QRect place = RectAligne(cote, cote, rectangle, alignementH, alignementV);
+  TCanvas canvas = CanvasDessin();
+  DessinerInfoChar(canvas, place, g, kAlignementCentre, kAlignementCentre, couleurFond);
+  if (g.BkgColor != clNone && (etat & gdSelected)) {
+    const TGardeEtatCanvas garde(canvas);
+    canvas.SetBrushStyle(bsClear);
+    canvas.SetPenStyle(psSolid);
+    canvas.SetPenColor(CouleurQt(clHighlightText));
+    canvas.Rectangle(place.adjusted(-1, -1, 1, 1));
+  }
+  if (g.Initialized() && !g.HintCommentaire.isEmpty()) AjouterHintDessin(place, g.HintCommentaire, true);
+  return place;
+}
+
+TRectsImageCellule TOrvaneListe::CapturerImageCellule(const QRect& rectangle, const TGraphic* image,
+                                                      const TypeInfoChar* glyphe, TAlignment alignementImage,
+                                                      const QString& texte, TAlignment alignementTexte,
+                                                      TFontStyles style, TColor couleurTexte) {
+  TRectsImageCellule resultat;
+  const int32_t q = MargeImage();
+  const bool texteAvant = alignementImage == kAlignementDroite ||
+                          (alignementImage == kAlignementCentre && alignementTexte != kAlignementDroite);
+  int32_t x = rectangle.left();
+  const auto capturerTexte = [&](bool premier) {
+    QRect r = rectangle;
+    if (!premier) r.setLeft(x + q);
+    CapturerTexteCellule(r, resultat.Texte, premier ? MargeCellule() : 0, texte, style, couleurTexte, clNone);
+    if (TexteSansBlancs(texte).isEmpty()) return;
+    x = resultat.Texte.right() + 1;
+  };
+  const auto capturerImage = [&] {
+    if (image && !image->Vide()) {
+      if (FCanvasExportCSV) FCanvasExportCSV->Draw(x, rectangle.top(), image->Image());
+      resultat.Image = QRect(x, rectangle.top(), image->Largeur(), image->Hauteur());
+      x += image->Largeur() + q;
+    } else if (glyphe && glyphe->Initialized()) {
+      const int32_t cote = rectangle.height() + q;
+      resultat.Image = QRect(x, rectangle.top(), cote, cote);
+      if (FCanvasExportCSV && FCanvasExportCSV->ModeExport() == meHint) {
+        FCanvasExportCSV->AjouterRect(resultat.Image);
+      } else if (FCanvasExportCSV && FCanvasExportCSV->ModeExport() != meCalcSize) {
+        FCanvasExportCSV->CapturerTexte(x, rectangle.top(), glyphe->HintCommentaire);
+      }
+      x += cote;
+    }
+  };
+  if (texteAvant) {
+    capturerTexte(true);
+    capturerImage();
+  } else {
+    capturerImage();
+    capturerTexte(false);
+  }
+  return resultat;
+}
+
+TRectsImageCellule TOrvaneListe::PeindreImageCellule(const QRect& rectangle, const TGraphic* image,
+                                                     const TypeInfoChar* glyphe, TListVelmoDrawState etat,
+                                                     TAlignment alignementImage, TVerticalAlignment alignementV,
+                                                     const QString& texte, TAlignment alignementTexte,
+                                                     TFontStyles style, TColor couleurTexte, TBrushStyle brosse) {
+  if (CanvasSansHandle())
+    return CapturerImageCellule(rectangle, image, glyphe, alignementImage, texte, alignementTexte, style,
+                                couleurTexte);
+  TRectsImageCellule resultat;
+  const bool avecImage = image && !image->Vide();
+  if (!avecImage && !(glyphe && glyphe->Initialized())) {
+    resultat.Texte = DrawStdCell(rectangle, texte, etat, alignementTexte, style, couleurTexte, brosse);
+    return resultat;
+  }
+  if (brosse != bsClear) FillStdCell(rectangle, etat);
+  const int32_t p = MargeCellule();
+  const int32_t q = MargeImage();
+  QRect place = rectangle.adjusted(0, 1, 0, -1);
+  int32_t pw = 0;
+  if (avecImage) {
+    pw = image->Largeur();
+    if (image->Hauteur() > rectangle.height() && !rectangle.isEmpty())
+      pw = static_cast<int32_t>(static_cast<int64_t>(pw) * rectangle.height() / image->Hauteur());
+  } else {
+    pw = std::min(2 * q + HauteurTexte(), place.height());
+  }
+  const auto peindreImage = [&](const QRect& zone, TAlignment alignement) {
+    if (avecImage) return DessinerGraphicAjuste(CanvasDessin(), zone, *image, alignement, alignementV);
+    return DrawOrvaFontType(zone, *glyphe, etat, alignement, alignementV, clNone);
+  };
+  if (!TexteSansBlancs(texte).isEmpty()) {
+    TCanvas canvas = CanvasDessin();
+    QFont police = canvas.Font();
+    AppliquerStylesPolice(police, style);
+    const QSize te = TailleTexte(police, texte, Resolution());
+    const int32_t gp = 2 * p + q;
+    resultat.NonContenu = rectangle.width() < pw + te.width() + gp;
+    if (resultat.NonContenu) pw = std::min(pw, rectangle.width() * 2 / 3);
+    QRect zoneImage = place;
+    QRect zoneTexte = rectangle;
+    TAlignment alignement = alignementTexte;
+    const int32_t droite = rectangle.right() + 1;
+    if (alignementImage == kAlignementGauche) {
+      zoneImage.setLeft(rectangle.left() + p);
+      zoneImage.setWidth(pw);
+      zoneTexte.setLeft(zoneImage.right() + 1 + q);
+      zoneTexte.setRight(droite - p - 1);
+    } else if (alignementImage == kAlignementDroite) {
+      zoneImage.setLeft(droite - p - pw);
+      zoneImage.setWidth(pw);
+      zoneTexte.setLeft(rectangle.left() + p);
+      zoneTexte.setRight(zoneImage.left() - q - 1);
+    } else {
+      const int32_t tw = std::min(te.width(), rectangle.width() - pw - gp);
+      const int32_t x = (rectangle.width() - tw - pw - q) / 2 + rectangle.left();
+      if (alignementTexte == kAlignementDroite) {
+        zoneImage.setLeft(x);
+        zoneImage.setWidth(pw);
+        zoneTexte.setLeft(zoneImage.right() + 1 + q);
+        zoneTexte.setRight(droite - p - 1);
+        alignement = kAlignementGauche;
+      } else {
+        zoneTexte.setLeft(rectangle.left() + p);
+        zoneTexte.setRight(x + tw - 1);
+        zoneImage.setLeft(x + tw + q);
+        zoneImage.setWidth(pw);
+        alignement = kAlignementDroite;
+      }
+    }
+    if ((etat & gdFixed) && !(etat & gdNotEditable))
+      DrawFixedCell(rectangle, QString(), etat, alignementTexte, style, couleurTexte, brosse);
+    resultat.Texte = DrawStdCell(zoneTexte, texte, etat & ~gdFixed, alignement, style, couleurTexte, brosse,
+                                 alignementV, 0);
+    resultat.Image = peindreImage(zoneImage, kAlignementGauche);
+    return resultat;
+  }
+  pw = std::min(pw, place.width());
+  const int32_t retrait = std::max(std::min(p, (rectangle.width() - pw) / 2), 0);
+  resultat.Image = peindreImage(rectangle.adjusted(retrait, 1, -retrait, -1), alignementImage);
+  return resultat;
+}
+
+TRectsImageCellule TOrvaneListe::DrawPicCell(const QRect& rectangle, const TGraphic* image, TListVelmoDrawState etat,
+                                             TAlignment alignementImage, TVerticalAlignment alignementV,
+                                             const QString& texte, TAlignment alignementTexte, TFontStyles style,
+                                             TColor couleurTexte, TBrushStyle brosse) {
+  const TBaliseDessin balise(*this, u"DrawPicCell"_qs);
+  return PeindreImageCellule(rectangle, image, nullptr, etat, alignementImage, alignementV, texte, alignementTexte,
+                             style, couleurTexte, brosse);
+}
+
+TRectsImageCellule TOrvaneListe::DrawOrvaFontCell(const QRect& rectangle, const TypeInfoChar& glyphe,
+                                                  TListVelmoDrawState etat, TAlignment alignementImage,
+                                                  TVerticalAlignment alignementV, const QString& texte,
+                                                  TAlignment alignementTexte, TFontStyles style, TColor couleurTexte,
+                                                  TBrushStyle brosse) {
+  const TBaliseDessin balise(*this, u"DrawOrvaFontCell"_qs);
+  return PeindreImageCellule(rectangle, nullptr, &glyphe, etat, alignementImage, alignementV, texte, alignementTexte,
+                             style, couleurTexte, brosse);
+}
+
+TRectsImageCellule TOrvaneListe::DrawPicShadeCell(const QRect& rectangle, const TGraphic* image,
+                                                  TAlignment alignementImage, TVerticalAlignment alignementV,
+                                                  TListVelmoDrawState etat, const QString& texte,
+                                                  TAlignment alignementTexte, TFontStyles style, int32_t marge) {
+  const TBaliseDessin balise(*this, u"DrawPicShadeCell"_qs);
+  if (!image || image->Vide()) {
+    TRectsImageCellule resultat;
+    resultat.Texte = DrawShadeCell(rectangle, texte, etat, alignementTexte, style, marge);
+    resultat.Image = QRect(rectangle.left(), rectangle.top(), 0, 0);
+    return resultat;
+  }
+  DrawShadeCell(rectangle, QString(), etat, alignementTexte, style, marge);
+  return PeindreImageCellule(rectangle, image, nullptr, 0, alignementImage, alignementV, texte, alignementTexte,
+                             style, CouleurTexteOmbre(), bsClear);
+}
+
+TRectsImageCellule TOrvaneListe::DrawPicCumul(const QRect& rectangle, const TGraphic* image,
+                                              TAlignment alignementImage, TVerticalAlignment alignementV,
+                                              TListVelmoDrawState etat, const QString& texte, int32_t niveau,
+                                              int32_t niveauMax, TAlignment alignementTexte) {
+  const TBaliseDessin balise(*this, u"DrawPicCumul"_qs);
+  DrawStdCumul(rectangle, QString(), etat, niveau, niveauMax, alignementTexte, 0);
+  return PeindreImageCellule(rectangle, image, nullptr, etat, alignementImage, alignementV, texte, alignementTexte,
+                             fsBold, CouleurTexteCellule(etat, clBlack), bsClear);
+}
+
+TRectsImageCellule TOrvaneListe::DrawPicEditableCumul(const QRect& rectangle, const TGraphic* image,
+                                                      TAlignment alignementImage, TVerticalAlignment alignementV,
+                                                      TListVelmoDrawState etat, const QString& texte, int32_t niveau,
+                                                      int32_t niveauMax, TAlignment alignementTexte,
+                                                      TFontStyles style) {
+  const TBaliseDessin balise(*this, u"DrawPicEditableCumul"_qs);
+  DrawEditableCumul(rectangle, QString(), etat, alignementTexte, niveau, niveauMax, style);
+  return PeindreImageCellule(rectangle, image, nullptr, etat, alignementImage, alignementV, texte, alignementTexte,
+                             fsBold, CouleurTexteCellule(etat, clBlack), bsClear);
+}
+
+TColor TOrvaneListe::CouleurFondTitre() const { return CouleurFondCellule(gdFixed | gdNotEditable); }
+TColor TOrvaneListe::CouleurTexteTitre() const { return CouleurTexte(true); }
+
+QRect TOrvaneListe::DrawTitleExt(const QRect& rectangle, const QString& texte, TColor couleurCadre,
+                                 TAlignment alignement, TVerticalAlignment alignementV) {
+  const TBaliseDessin balise(*this, u"DrawTitleExt"_qs);
+  QRect rectTexte;
+  if (CapturerTexteCellule(rectangle, rectTexte, MargeCellule(), texte, fsBold, CouleurTexteTitre(),
+                           CouleurFondTitre()))
+    return rectTexte;
+  TCanvas canvas = CanvasDessin();
+  QRect r = rectangle;
+  if (couleurCadre != clNone) {
+    canvas.SetBrushColor(CouleurQt(couleurCadre));
+    canvas.FillRect(r);
+    r.adjust(1, 1, -1, -1);
+    canvas.SetBrushColor(CouleurQt(CouleurTrait()));
+    canvas.FillRect(r);
+    r.adjust(1, 1, -1, -1);
+  }
+  canvas.SetBrushColor(CouleurQt(CouleurFondTitre()));
+  canvas.FillRect(r);
+  if (texte.isEmpty()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+  canvas.SetFontColor(CouleurQt(CouleurTexteTitre()));
+  return DessinerTexteCellule(r, texte, gdFixed, -1, alignement, alignementV, fsBold, 0);
+}
+
+QRect TOrvaneListe::DrawTitle(const QRect& rectangle, const QString& titre, const QString& titreCourt) {
+  const TBaliseDessin balise(*this, u"DrawTitle"_qs);
+  QString choisi = titre;
+  if (!titreCourt.isEmpty()) {
+    const QSize etendue = TailleTexte(PoliceCanvas(), titre, Resolution());
+    const bool mesure = EstModeCalcSize();
+    if ((!mesure || (FOptions & goColSizing) || titre.isEmpty()) &&
+        (etendue.height() > rectangle.height() || etendue.width() > rectangle.width() || mesure))
+      choisi = titreCourt;
+  }
+  return DrawTitleExt(rectangle, choisi, clNone, kAlignementCentre, kAlignementCentre);
 }
 
 }  // namespace orvane

@@ -7,7 +7,10 @@
 #include "testing/ecrans/theme_essai.h"
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/image_png.h"
+#include "ui/drawing/info_char.h"
 #include "ui/drawing/utilitaires_couleur.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +321,92 @@ TEST(PeintresCumul, EnCaptureLeTexteEstRemis) {
   p.Liste.DrawEditableCumul(cellule, u"champ"_qs, 0, kAlignementGauche, 1, 3, 0);
   p.Liste.DrawEditableTotalCell(cellule, u"fin"_qs, 0, kAlignementGauche, tsAverage, 0);
   EXPECT_GT(p.Liste.GetLargeurExport(), r.width());
+}
+
+TEST(PeintresImage, ImageEtTexteSePartagentLaCellule) {
+  TListePeinte p;
+  TOrvaneListe& l = p.Liste;
+  QImage carre(16, 16, QImage::Format_ARGB32);
+  carre.fill(Qt::blue);
+  const TGraphic image(carre);
+  // A text that does not fit: the picture takes at most two thirds of the width.
+  const QRect etroite(0, 0, 30, 18);
+  const TRectsImageCellule a = l.DrawPicCell(etroite, &image, 0, kAlignementGauche, kAlignementCentre,
+                                              u"un texte trop long"_qs, kAlignementGauche, 0, clNone, bsSolid);
+  EXPECT_TRUE(a.NonContenu);
+  EXPECT_LE(a.Image.width(), 20);
+  // It fits: picture at the padding, the text after it and the picture gap.
+  const QRect large(0, 30, 200, 18);
+  const TRectsImageCellule b = l.DrawPicCell(large, &image, 0, kAlignementGauche, kAlignementCentre, u"ok"_qs,
+                                              kAlignementGauche, 0, clNone, bsSolid);
+  EXPECT_FALSE(b.NonContenu);
+  EXPECT_EQ(b.Image.left(), large.left() + l.MargeCellule());
+  EXPECT_GE(b.Texte.left(), b.Image.right() + 1 + l.MargeImage());
+  EXPECT_EQ(p.Pixel(b.Image.left() + 2, b.Image.top() + 2), 0x0000FFu);
+  // A 32-pixel-high picture in a 16-pixel cell: scaled with its ratio into
+  // the 14 pixels left inside the cell's top and bottom pixel.
+  QImage haute(20, 32, QImage::Format_ARGB32);
+  haute.fill(Qt::red);
+  const TGraphic grande(haute);
+  const TRectsImageCellule c = l.DrawPicCell(QRect(0, 60, 100, 16), &grande, 0, kAlignementGauche,
+                                              kAlignementCentre, QString(), kAlignementGauche, 0, clNone, bsSolid);
+  EXPECT_EQ(c.Image.size(), QSize(20 * 14 / 32, 14));
+  // Without a picture: a plain text cell.
+  const TRectsImageCellule d = l.DrawPicCell(QRect(0, 90, 100, 18), nullptr, 0, kAlignementGauche,
+                                              kAlignementCentre, u"seul"_qs, kAlignementGauche, 0, clNone, bsSolid);
+  EXPECT_EQ(d.Texte.left(), l.MargeCellule());
+}
+
+TEST(PeintresImage, GlypheEtSonHint) {
+  TListePeinte p;
+  TOrvaneListe& l = p.Liste;
+  TypeInfoChar glyphe = TypeInfoChar::CreateBasic(C_icon_plus, clBlack, efsNormal, rNormal);
+  glyphe.HintCommentaire = u"Ajouter"_qs;
+  const QRect cellule(0, 0, 60, 18);
+  const QRect r = l.DrawOrvaFontType(cellule, glyphe, 0, kAlignementCentre, kAlignementCentre);
+  ASSERT_EQ(l.DrawHints().size(), 1u);
+  EXPECT_TRUE(l.DrawHints()[0].FPicto);
+  EXPECT_EQ(l.DrawHints()[0].FTexte, u"Ajouter"_qs);
+  EXPECT_EQ(l.DrawHints()[0].FRect, r);
+  EXPECT_EQ(r.width(), l.CoteGlyphe(cellule, rNormal));
+  // In the CSV capture a glyph-only cell gives its hint, a text before a right picture comes first.
+  const TGardeExportCSV capture(l, meCSV);
+  l.SetCelluleExport(cellule);
+  l.DrawOrvaFontCell(cellule, glyphe, 0, kAlignementCentre, kAlignementCentre, QString(), kAlignementGauche, 0,
+                     clNone, bsSolid);
+  EXPECT_EQ(l.GetTexteExport(), u"Ajouter"_qs);
+  l.SetCelluleExport(cellule);
+  l.DrawOrvaFontCell(cellule, glyphe, 0, kAlignementDroite, kAlignementCentre, u"Texte"_qs, kAlignementGauche, 0,
+                     clNone, bsSolid);
+  EXPECT_EQ(l.GetTexteExport(), u"Texte Ajouter"_qs);
+  l.SetCelluleExport(cellule);
+  l.DrawOrvaFontCell(cellule, glyphe, 0, kAlignementGauche, kAlignementCentre, u"Texte"_qs, kAlignementGauche, 0,
+                     clNone, bsSolid);
+  EXPECT_EQ(l.GetTexteExport(), u"Ajouter Texte"_qs);
+  EXPECT_EQ(l.DrawHints().size(), 1u);  // nothing painted while capturing
+}
+
+TEST(PeintresImage, TitreCourtOuLongSelonLaMesure) {
+  TListePeinte p;
+  TOrvaneListe& l = p.Liste;
+  const QRect cellule(0, 0, 300, 18);
+  QFont gras = l.PoliceCanvas();
+  gras.setBold(true);
+  const int32_t longue = TailleTexte(gras, u"Titre long de colonne"_qs, l.Resolution()).width();
+  const int32_t courte = TailleTexte(gras, u"Court"_qs, l.Resolution()).width();
+  for (const bool dimensionnement : {true, false}) {
+    SCOPED_TRACE(dimensionnement);
+    l.SetOptions(dimensionnement ? (l.Options() | goColSizing) : (l.Options() & ~goColSizing));
+    const TGardeExportCSV capture(l, meCalcSize);
+    l.SetCelluleExport(cellule);
+    l.DrawTitle(cellule, u"Titre long de colonne"_qs, u"Court"_qs);
+    EXPECT_EQ(l.GetLargeurExport(), l.MargeCellule() + (dimensionnement ? courte : longue));
+  }
+  // Painted: the long caption when it fits, else the short one.
+  const QRect r = l.DrawTitle(cellule, u"Titre long de colonne"_qs, u"Court"_qs);
+  EXPECT_GE(r.width(), longue - 1);
+  const QRect etroit = l.DrawTitle(QRect(0, 30, courte + 20, 18), u"Titre long de colonne"_qs, u"Court"_qs);
+  EXPECT_LE(etroit.width(), courte + 1);
 }
 
 }  // namespace
