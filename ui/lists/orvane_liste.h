@@ -72,8 +72,10 @@ class TGraphic;
 struct TRectsImageCellule {
   QRect Texte;
   QRect Image;
-  // The text did not fit beside the picture.
+  // The text did not fit beside the picture (a title: in its long form).
   bool NonContenu = false;
+  // A title's text did not fit even in its short form.
+  bool CourtNonContenu = false;
 };
 
 // A zone whose hint a painter registered: a picture's (FPicto) or a text's.
@@ -740,6 +742,21 @@ class TOrvaneListe : public QWidget {
   // The short caption when the long one does not fit, and while measuring
   // widths with goColSizing (without it the long one is measured).
   QRect DrawTitle(const QRect& rectangle, const QString& titre, const QString& titreCourt);
+  // A glyph, or a short text, in a shape one row high (less a scaled
+  // pixel each side), moved in by the padding at its side.
+  QRect DrawShapeOrvaFont(const QRect& rectangle, const TypeInfoChar& glyphe, TypeCharShape forme,
+                          const TCtrlColors& couleurs, TypeSurface surface, TypePerimetre perimetre,
+                          TAlignment alignementH, TVerticalAlignment alignementV);
+  QRect DrawShapeText(const QRect& rectangle, const QString& texte, TypeCharShape forme, const TCtrlColors& couleurs,
+                      TypeSurface surface, TypePerimetre perimetre, TAlignment alignementH,
+                      TVerticalAlignment alignementV);
+  // Title cells with a picture or a glyph: the short caption when the long
+  // one does not fit beside it; too narrow for the picture, its gaps and
+  // two text heights, the picture alone, centred.
+  TRectsImageCellule DrawPicTitle(const QRect& rectangle, const TGraphic* image, TPicTextPosition position,
+                                  const QString& titre, const QString& titreCourt);
+  TRectsImageCellule DrawOrvaFontTitle(const QRect& rectangle, const TypeInfoChar& glyphe, TPicTextPosition position,
+                                       const QString& titre, const QString& titreCourt);
   TColor CouleurFondTitre() const;
   TColor CouleurTexteTitre() const;
   // The zones painted glyphs and pictures registered for their hints.
@@ -844,6 +861,11 @@ class TOrvaneListe : public QWidget {
                                          TVerticalAlignment alignementV, const QString& texte,
                                          TAlignment alignementTexte, TFontStyles style, TColor couleurTexte,
                                          TBrushStyle brosse);
+  TRectsImageCellule PeindreTitreImage(const QRect& rectangle, const TGraphic* image, const TypeInfoChar* glyphe,
+                                       TPicTextPosition position, const QString& titre, const QString& titreCourt);
+  QRect PlacerForme(const QRect& rectangle, int32_t largeur, int32_t hauteur, TAlignment alignementH,
+                    TVerticalAlignment alignementV) const;
+  int32_t HauteurForme() const;
   // The content handed over in reading order.
   TRectsImageCellule CapturerImageCellule(const QRect& rectangle, const TGraphic* image, const TypeInfoChar* glyphe,
                                           TAlignment alignementImage, const QString& texte,

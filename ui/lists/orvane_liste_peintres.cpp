@@ -7,6 +7,7 @@
 #include "foundation/text/normalisation.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/formes_lissees.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
 #include "ui/drawing/utilitaires_couleur.h"
@@ -795,6 +796,171 @@ QRect TOrvaneListe::DrawTitle(const QRect& rectangle, const QString& titre, cons
       choisi = titreCourt;
   }
   return DrawTitleExt(rectangle, choisi, clNone, kAlignementCentre, kAlignementCentre);
+}
+
+
+// --- Shapes and titles with a picture
+
+QRect TOrvaneListe::PlacerForme(const QRect& rectangle, int32_t largeur, int32_t hauteur, TAlignment alignementH,
+                                TVerticalAlignment alignementV) const {
+  const int32_t f = MettreAEchelleListe(1);
+  QRect place = RectAligne(largeur, hauteur, rectangle, alignementH, alignementV);
+  const int32_t decalage = MargeCellule() - f;
+  if (alignementH == kAlignementGauche) place.translate(decalage, 0);
+  if (alignementH == kAlignementDroite) place.translate(-decalage, 0);
+  if (place.left() < rectangle.left()) place.moveLeft(rectangle.left());
+  return place;
+}
+
+int32_t TOrvaneListe::HauteurForme() const {
+  return static_cast<int32_t>(std::lround(FDefaultRowHeight * FFacteurTaille)) - 2 * MettreAEchelleListe(1);
+}
+
+QRect TOrvaneListe::DrawShapeOrvaFont(const QRect& rectangle, const TypeInfoChar& glyphe, TypeCharShape forme,
+                                      const TCtrlColors& couleurs, TypeSurface surface, TypePerimetre perimetre,
+                                      TAlignment alignementH, TVerticalAlignment alignementV) {
+  const TBaliseDessin balise(*this, u"DrawShapeOrvaFont"_qs);
+  if (CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+  const int32_t cote = HauteurForme();
+  const QRect place = PlacerForme(rectangle, cote, cote, alignementH, alignementV);
+  DessinerInfoCharDansForme(CanvasDessin(), place, glyphe, forme, couleurs, surface, perimetre, false, true);
+  if (glyphe.Initialized() && !glyphe.HintCommentaire.isEmpty()) AjouterHintDessin(place, glyphe.HintCommentaire, true);
+  return place;
+}
+
+QRect TOrvaneListe::DrawShapeText(const QRect& rectangle, const QString& texte, TypeCharShape forme,
+                                  const TCtrlColors& couleurs, TypeSurface surface, TypePerimetre perimetre,
+                                  TAlignment alignementH, TVerticalAlignment alignementV) {
+  const TBaliseDessin balise(*this, u"DrawShapeText"_qs);
+  if (CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+  const int32_t hauteur = HauteurForme();
+  int32_t largeur = hauteur;
+  TCanvas canvas = CanvasDessin();
+  if ((forme == csRect || forme == csRoundRect) && texte.size() > 1)
+    largeur = DessinerFormeAvecTexte(canvas, forme, QRect(0, 0, std::max(rectangle.width(), hauteur), hauteur),
+                                     couleurs, texte, surface, perimetre, true, true)
+                  .RectForme.width();
+  const QRect place = PlacerForme(rectangle, largeur, hauteur, alignementH, alignementV);
+  DessinerFormeAvecTexte(canvas, forme, place, couleurs, texte, surface, perimetre, false, true);
+  return place;
+}
+
+TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const TGraphic* image,
+                                                   const TypeInfoChar* glyphe, TPicTextPosition position,
+                                                   const QString& titre, const QString& titreCourt) {
+  TRectsImageCellule resultat;
+  DrawTitleExt(rectangle, QString(), clNone, kAlignementCentre, kAlignementCentre);
+  const int32_t g = MettreAEchelleListe(3);
+  QString t = titre.isEmpty() ? titreCourt : titre;
+  QFont gras = PoliceCanvas();
+  gras.setBold(true);
+  QSize te = TailleTexte(gras, t, Resolution());
+  QSize tailleImage;
+  if (image && !image->Vide()) {
+    tailleImage = image->Image().size().boundedTo(rectangle.size());
+  } else {
+    tailleImage = QSize(te.height(), te.height());
+    if (t.isEmpty()) tailleImage = QSize(rectangle.height(), rectangle.height()).boundedTo(rectangle.size());
+  }
+  const bool capture = CanvasSansHandle();
+  if (!t.isEmpty() && !capture) {
+    if (te.width() + g + tailleImage.width() > rectangle.width() && !titreCourt.isEmpty() && t != titreCourt) {
+      t = titreCourt;
+      te = TailleTexte(gras, t, Resolution());
+      resultat.NonContenu = true;
+    }
+    resultat.CourtNonContenu = te.width() + g + tailleImage.width() > rectangle.width();
+    if (rectangle.width() - tailleImage.width() - g < 2 * HauteurTexte()) {
+      t.clear();
+      position = ptpCenterPicLeftTxt;
+    }
+  }
+  const auto peindre = [&](const QRect& zone, TAlignment alignement) {
+    if (image && !image->Vide()) {
+      if (FCanvasExportCSV) {
+        FCanvasExportCSV->Draw(zone.left(), zone.top(), image->Image());
+        return QRect(zone.topLeft(), tailleImage);
+      }
+      return DessinerGraphicAjuste(CanvasDessin(), zone, *image, alignement, kAlignementCentre);
+    }
+    if (!glyphe) return QRect();
+    TypeInfoChar copie = *glyphe;
+    if (copie.SuperposClr == fcNone) copie.UpdateSuperposition(copie.FSuperposition, fcBaseColor, copie.FSupVAlign);
+    if (copie.FontColor == clNone) copie.FontColor = CouleurTexteTitre();
+    return DrawOrvaFontType(zone, copie, gdFixed | gdNotEditable, alignement, kAlignementCentre, CouleurFondTitre());
+  };
+  const int32_t droite = rectangle.right() + 1;
+  if (t.isEmpty()) {
+    const QRect zone = rectangle.adjusted(g, 0, -g, 0);
+    const TAlignment alignement = position == ptpLeftPicCenterTxt    ? kAlignementGauche
+                                  : position == ptpRightPicCenterTxt ? kAlignementDroite
+                                                                     : kAlignementCentre;
+    resultat.Image = peindre(zone, alignement);
+    return resultat;
+  }
+  const int32_t groupe = te.width() + g + tailleImage.width();
+  const auto aGauche = [&] {
+    resultat.Image = peindre(QRect(rectangle.left() + g, rectangle.top(), tailleImage.width(), rectangle.height()),
+                             kAlignementGauche);
+    const int32_t x = rectangle.left() + g + tailleImage.width();
+    resultat.Texte = DrawTitle(QRect(x, rectangle.top(), droite - x, rectangle.height()), t, titreCourt);
+  };
+  const auto aDroite = [&] {
+    const int32_t x = droite - g - tailleImage.width();
+    resultat.Image = peindre(QRect(x, rectangle.top(), tailleImage.width(), rectangle.height()), kAlignementGauche);
+    resultat.Texte = DrawTitle(QRect(rectangle.left(), rectangle.top(), x - rectangle.left(), rectangle.height()), t,
+                               titreCourt);
+  };
+  switch (position) {
+    case ptpLeftPicCenterTxt:
+      aGauche();
+      break;
+    case ptpRightPicCenterTxt:
+      aDroite();
+      break;
+    case ptpCenterPicLeftTxt: {
+      const int32_t debut = rectangle.left() + (rectangle.width() - groupe) / 2;
+      const int32_t xImage = std::min(debut + te.width() + g, droite - g - tailleImage.width());
+      const int32_t largeurTexte = xImage - g - rectangle.left();
+      if (largeurTexte < 0) {
+        aDroite();
+        break;
+      }
+      resultat.Image = peindre(QRect(xImage, rectangle.top(), tailleImage.width(), rectangle.height()),
+                               kAlignementGauche);
+      resultat.Texte = DrawTitleExt(QRect(rectangle.left(), rectangle.top(), largeurTexte, rectangle.height()), t,
+                                    clNone, kAlignementDroite, kAlignementCentre);
+      break;
+    }
+    default: {
+      const int32_t debut = rectangle.left() + (rectangle.width() - groupe) / 2;
+      if (debut < rectangle.left()) {
+        aGauche();
+        break;
+      }
+      resultat.Image = peindre(QRect(debut, rectangle.top(), tailleImage.width(), rectangle.height()),
+                               kAlignementGauche);
+      const int32_t x = debut + tailleImage.width() + g;
+      resultat.Texte = DrawTitleExt(QRect(x, rectangle.top(), droite - x, rectangle.height()), t, clNone,
+                                    kAlignementGauche, kAlignementCentre);
+      break;
+    }
+  }
+  return resultat;
+}
+
+TRectsImageCellule TOrvaneListe::DrawPicTitle(const QRect& rectangle, const TGraphic* image,
+                                              TPicTextPosition position, const QString& titre,
+                                              const QString& titreCourt) {
+  const TBaliseDessin balise(*this, u"DrawPicTitle"_qs);
+  return PeindreTitreImage(rectangle, image, nullptr, position, titre, titreCourt);
+}
+
+TRectsImageCellule TOrvaneListe::DrawOrvaFontTitle(const QRect& rectangle, const TypeInfoChar& glyphe,
+                                                   TPicTextPosition position, const QString& titre,
+                                                   const QString& titreCourt) {
+  const TBaliseDessin balise(*this, u"DrawOrvaFontTitle"_qs);
+  return PeindreTitreImage(rectangle, nullptr, &glyphe, position, titre, titreCourt);
 }
 
 }  // namespace orvane

@@ -409,5 +409,50 @@ TEST(PeintresImage, TitreCourtOuLongSelonLaMesure) {
   EXPECT_LE(etroit.width(), courte + 1);
 }
 
+TEST(PeintresImage, TitresAvecImageEtFormes) {
+  TListePeinte p;
+  TOrvaneListe& l = p.Liste;
+  const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(C_icon_user, clNone, efsNormal, rNormal);
+  const int32_t g = l.MettreAEchelleListe(3);
+  // Too narrow for the glyph, its gaps and two text heights: the glyph alone, centred.
+  const QRect etroit(0, 0, 2 * l.HauteurTexte() + 10, 18);
+  const TRectsImageCellule seul = l.DrawOrvaFontTitle(etroit, glyphe, ptpLeftPicCenterTxt, u"Utilisateur"_qs,
+                                                      u"U"_qs);
+  EXPECT_TRUE(seul.Texte.isNull());
+  EXPECT_LE(std::abs((seul.Image.left() - etroit.left()) - (etroit.right() - seul.Image.right())), 1);
+  // Wide enough: the glyph at the gap, the long caption on its right.
+  const QRect large(0, 30, 250, 18);
+  const TRectsImageCellule titre = l.DrawOrvaFontTitle(large, glyphe, ptpLeftPicCenterTxt, u"Utilisateur"_qs,
+                                                       u"U"_qs);
+  EXPECT_GE(titre.Image.left(), large.left() + g);
+  EXPECT_GT(titre.Texte.left(), titre.Image.right());
+  EXPECT_FALSE(titre.NonContenu);
+  // A picture title whose long caption does not fit takes the short one.
+  QImage carre(16, 16, QImage::Format_ARGB32);
+  carre.fill(Qt::blue);
+  const TGraphic image(carre);
+  const TRectsImageCellule court = l.DrawPicTitle(QRect(0, 60, 80, 18), &image, ptpRightPicCenterTxt,
+                                                  u"Un titre beaucoup trop long"_qs, u"Court"_qs);
+  EXPECT_TRUE(court.NonContenu);
+  EXPECT_EQ(court.Image.right(), 80 - g - 1);
+  // A shape on the left is moved in by the padding less one scaled pixel.
+  TCtrlColors couleurs;
+  const QRect cellule(0, 90, 100, l.DefaultRowHeight());
+  const QRect forme = l.DrawShapeOrvaFont(cellule, glyphe, csCircle, couleurs, sRemplie, pSans, kAlignementGauche,
+                                          kAlignementCentre);
+  EXPECT_EQ(forme.left(), l.MargeCellule() - l.MettreAEchelleListe(1));
+  EXPECT_EQ(forme.height(), l.DefaultRowHeight() - 2 * l.MettreAEchelleListe(1));
+  const QRect texte = l.DrawShapeText(cellule, u"AB"_qs, csRoundRect, couleurs, sRemplie, pSans, kAlignementDroite,
+                                      kAlignementCentre);
+  EXPECT_GE(texte.width(), forme.width());
+  EXPECT_LE(texte.right(), cellule.right());
+  // Nothing is painted while capturing.
+  const TGardeExportCSV capture(l, meCSV);
+  EXPECT_EQ(l.DrawShapeText(cellule, u"AB"_qs, csRoundRect, couleurs, sRemplie, pSans, kAlignementDroite,
+                            kAlignementCentre)
+                .width(),
+            0);
+}
+
 }  // namespace
 }  // namespace orvane
