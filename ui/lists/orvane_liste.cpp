@@ -1,5 +1,6 @@
 #include "ui/lists/orvane_liste.h"
 
+#include "application/gestion_cache_images.h"
 #include "foundation/text/normalisation.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "tables/index_xi.h"
@@ -2263,6 +2264,20 @@ void TOrvaneListe::PeindreCelluleExport(int32_t col, int32_t row, const QRect& r
         break;
       case TypeInfosCell::dwCoche:
         DrawStdCoche(rectangle, infos.FTypeCoche, infos.FCocheFille);
+        break;
+      case TypeInfosCell::dwImage:
+        DrawPicCell(rectangle, ImageDuCache(infos.FNomRes), etat, infos.FSinglePicHAlign,
+                    infos.FSinglePictureInfo.FVAlign, infos.FTexte, infos.FTxtHAlign, infos.FFontStyle,
+                    infos.FFontColor, bsSolid);
+        break;
+      case TypeInfosCell::dwOrvaFont:
+        DrawOrvaFontCell(rectangle, infos.FSinglePictureInfo.FInfoChar, etat, infos.FSinglePicHAlign,
+                         infos.FSinglePictureInfo.FVAlign, infos.FTexte, infos.FTxtHAlign, infos.FFontStyle,
+                         infos.FFontColor, bsSolid);
+        break;
+      case TypeInfosCell::dwTotal:
+        DrawTotalCell(rectangle, infos.ToString(), etat, infos.FTxtHAlign, infos.FTotalStyle, infos.FFontStyle,
+                      infos.FFontColor);
         break;
       default:
         DrawStdCell(rectangle, infos.ToString(), etat, infos.FTxtHAlign, infos.FFontStyle, infos.FFontColor);

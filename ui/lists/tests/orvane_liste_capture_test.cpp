@@ -4,6 +4,7 @@
 #include "ui/lists/orvane_liste.h"
 
 #include "foundation/text/texte_html.h"
+#include "testing/table_affichage_essai.h"
 #include "ui/drawing/dessin.h"
 #include "ui/lists/canvas_export_csv.h"
 
@@ -281,6 +282,40 @@ TEST(CaptureGrille, InfosDeColonneEtTypeDominant) {
   EXPECT_EQ(g.Liste.TypeDessinDominantColonne(0), TypeInfosCell::dwNombre);
   g.Liste.ActualiserColonnes();
   EXPECT_EQ(g.Liste.TypeDessinDominantColonne(0), TypeInfosCell::dwTexte);
+}
+
+// A column describing its cells by article: numbers, a picture on every third.
+class TColonneDecrite : public TInfoColonne {
+ public:
+  bool GetInfosCell(Cardinal numero, TListVelmoDrawState&, TypeInfosCell& infos) override {
+    infos = numero % 3 == 0 ? TypeInfosCell::CreateImage(u"CocheVerte"_qs, kAlignementGauche, QString(),
+                                                         kAlignementCentre, u"image"_qs, kAlignementGauche)
+                            : TypeInfosCell::CreateNombre(numero * 10.0, 0);
+    return true;
+  }
+};
+
+TEST(CaptureGrille, CellulesDecritesParLeurColonne) {
+  test::TTableAffichageEssai* table = test::TTableAffichageEssai::Creer(test::ArticlesEssai(7));
+  {
+    TOrvaneListe liste;
+    liste.resize(400, 200);
+    auto colonne = std::make_unique<TColonneDecrite>();
+    colonne->CreateLargeur(u"A"_qs, 60, QString());
+    liste.AjouterColonne(colonne.release());
+    liste.SetFixedCols(0);
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    liste.CollecterInfosColonne(0);
+    ASSERT_EQ(liste.InfosCellules().size(), 8u);
+    int32_t images = 0;
+    for (const TypeInfosCell& c : liste.InfosCellules()) images += c.FDrawCell == TypeInfosCell::dwImage ? 1 : 0;
+    EXPECT_GT(images, 0);
+    EXPECT_EQ(liste.TypeDessinDominant(), TypeInfosCell::dwNombre);
+    EXPECT_GT(liste.CalculerLargeurOptimale(0, false), 0);
+    liste.LibererInterfaceur();
+  }
+  table->Free();
 }
 
 }  // namespace
