@@ -159,8 +159,9 @@ void TSequenceurCommunication::LancerLecture(TCanal canal, QByteArray donneesDej
   auto* operation = new TParamReadFile(this, canal, std::move(donneesDejaRecues), std::min<int64_t>(taille, plafond));
   AjouterParamOperation(operation);
   uint32_t octets = 0;
-  const bool fini =
-      PortTerminaison().DemarrerLecture(Descripteur(canal), operation->FPtrOverlapped, operation->FTampon, octets);
+  // After a read that drained the channel, the next one waits for its bytes without trying.
+  const bool fini = PortTerminaison().DemarrerLectureSuivante(Descripteur(canal), operation->FPtrOverlapped,
+                                                              operation->FTampon, octets);
   operation->FCodeDebut = fini ? 0 : errno;
   operation->FNbOctetsDebut = octets;
 }

@@ -125,10 +125,12 @@ bool TypeBoucleCompletion::Associer(int descripteur) {
   // Operations left on a number whose socket was closed since end as cancelled.
   Annuler(d);
   d.message = type == SOCK_SEQPACKET;
+  d.vide = false;
+  d.finSignalee = false;
   return true;
 }
 
-bool TypeBoucleCompletion::TenterLecture(int descripteur, const Descripteur& d, TypeBlocOverlapped* bloc,
+bool TypeBoucleCompletion::TenterLecture(int descripteur, Descripteur& d, TypeBlocOverlapped* bloc,
                                          int32_t& code, uint32_t& octets) {
   QByteArray& tampon = *bloc->lecture_;
   for (;;) {
@@ -148,6 +150,7 @@ bool TypeBoucleCompletion::TenterLecture(int descripteur, const Descripteur& d, 
     if (lus >= 0) {
       code = 0;
       octets = static_cast<uint32_t>(lus);
+      d.vide = !d.message && lus > 0 && lus < tampon.size();
       return true;
     }
     if (errno == EINTR) continue;
@@ -236,12 +239,22 @@ bool TypeBoucleCompletion::FiniAuDemarrage(TypeBlocOverlapped* bloc, int32_t cod
 
 bool TypeBoucleCompletion::DemarrerLecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon,
                                            uint32_t& octets) {
+  return Lecture(descripteur, bloc, tampon, octets, false);
+}
+
+bool TypeBoucleCompletion::DemarrerLectureSuivante(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon,
+                                                   uint32_t& octets) {
+  return Lecture(descripteur, bloc, tampon, octets, true);
+}
+
+bool TypeBoucleCompletion::Lecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets,
+                                   bool suivante) {
   octets = 0;
   Descripteur* d = Lie(descripteur);
   if (!d) return false;
   bloc->lecture_ = &tampon;
   bloc->ecriture_ = nullptr;
-  if (d->lectures.EstVide()) {
+  if (d->lectures.EstVide() && !(suivante && d->vide && !d->finSignalee)) {
     int32_t code = 0;
     if (TenterLecture(descripteur, *d, bloc, code, octets)) return FiniAuDemarrage(bloc, code, octets);
   }
@@ -443,6 +456,8 @@ void TypeBoucleCompletion::AvancerCanauxPrets() {
       const auto it = descripteurs_.find(descripteur);
       if (it == descripteurs_.end()) continue;
       Descripteur& d = it->second;
+      d.vide = false;
+      if (evenements[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) d.finSignalee = true;
       Avancer(descripteur, d);
       // Nothing left to write: room that frees up no longer matters.
       if ((evenements[i].events & EPOLLOUT) && d.ecritures.EstVide() && d.connexions.EstVide())

@@ -111,6 +111,12 @@ class TypeBoucleCompletion {
   // SOCK_SEQPACKET socket a message is read whole, never truncated: the
   // buffer grows to the message's size when it is smaller.
   bool DemarrerLecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets);
+  // The same, for a reader that starts its next read as soon as one
+  // finished: when the stream's last read drained it (fewer bytes than
+  // asked) and no readiness was taken for it since, nor its end reported,
+  // the read is left pending at once, without the call that would find
+  // nothing; bytes that come later make it ready as for any pending read.
+  bool DemarrerLectureSuivante(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets);
   // Starts writing every byte (partial writes are continued; the bytes stay
   // the caller's until the completion). The writes of one descriptor leave
   // in the order started, one after the other. True when all went out at
@@ -201,6 +207,12 @@ class TypeBoucleCompletion {
   };
   struct Descripteur {
     bool message = false;  // SOCK_SEQPACKET
+    // A stream whose last read drained it, no readiness taken since.
+    bool vide = false;
+    // Its readiness reported the peer's end (or a hang-up, an error): with
+    // edge-triggered readiness that report never comes twice, so the next
+    // read is always tried.
+    bool finSignalee = false;
     File lectures;
     File ecritures;
     File acceptations;  // a listener: accepts waiting for a connection
@@ -209,8 +221,9 @@ class TypeBoucleCompletion {
 
   // Reads or writes what the descriptor allows: true when the operation is
   // done (its code and count set), false when it must wait.
-  static bool TenterLecture(int descripteur, const Descripteur& d, TypeBlocOverlapped* bloc, int32_t& code,
+  static bool TenterLecture(int descripteur, Descripteur& d, TypeBlocOverlapped* bloc, int32_t& code,
                             uint32_t& octets);
+  bool Lecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets, bool suivante);
   static bool TenterEcriture(int descripteur, TypeBlocOverlapped* bloc, int32_t& code);
   bool TenterAcceptation(int ecoute, TypeBlocOverlapped* bloc, int32_t& code);
   static bool TenterConnexion(int descripteur, int32_t& code);

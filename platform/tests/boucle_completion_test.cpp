@@ -455,5 +455,36 @@ TEST_F(BoucleCompletionTest, DelayedPostsComeByDeadlineOrCancelled) {
   AucunPaquet();
 }
 
+// A reader that starts its next read at once after a drained one: the read
+// waits without trying, and still finishes with what comes later, with
+// bytes whose readiness was not taken yet, and with an end that came with
+// the drained bytes (whose readiness is reported once only).
+TEST_F(BoucleCompletionTest, NextReadAfterADrainedOneStillSeesLaterBytesAndTheEnd) {
+  enum class Suite { OctetsPlusTard, OctetsDejaLa, FinAvecLesOctets };
+  for (const Suite suite : {Suite::OctetsPlusTard, Suite::OctetsDejaLa, Suite::FinAvecLesOctets}) {
+    SCOPED_TRACE(static_cast<int>(suite));
+    Paire p(SOCK_STREAM);
+    ASSERT_TRUE(boucle.Associer(p.local));
+    TypeBlocOverlapped bloc;
+    QByteArray tampon(64, '\0');
+    uint32_t octets = 0;
+    TypePaquetCompletion paquet;
+    ASSERT_FALSE(boucle.DemarrerLectureSuivante(p.local, &bloc, tampon, octets));
+    ASSERT_EQ(::write(p.pair, "abc", 3), 3);
+    if (suite == Suite::FinAvecLesOctets) p.FermerPair();
+    // The readiness is taken here, and the read drains the stream.
+    ASSERT_TRUE(boucle.AttendrePaquet(10000, paquet));
+    ASSERT_EQ(paquet.octets, 3u);
+    if (suite == Suite::OctetsDejaLa) ASSERT_EQ(::write(p.pair, "defg", 4), 4);
+    if (!boucle.DemarrerLectureSuivante(p.local, &bloc, tampon, octets)) {
+      EXPECT_EQ(errno, kCodeOperationEnCours);
+      if (suite == Suite::OctetsPlusTard) ASSERT_EQ(::write(p.pair, "defg", 4), 4);
+    }
+    ASSERT_TRUE(boucle.AttendrePaquet(suite == Suite::FinAvecLesOctets ? 2000 : 10000, paquet)) << errno;
+    EXPECT_EQ(paquet.code, 0);
+    EXPECT_EQ(paquet.octets, suite == Suite::FinAvecLesOctets ? 0u : 4u);
+  }
+}
+
 }  // namespace
 }  // namespace orvane::plateforme
