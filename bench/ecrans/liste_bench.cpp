@@ -19,9 +19,18 @@
 // and folding and unfolding every group of a 10^5-article table in three
 // levels, each followed by one screen, against QTreeView::collapseAll and
 // expandAll over a QStandardItemModel of the same shape.
+//
+// Then one screen of 50 rows x 10 columns painted cell by cell into the
+// grid's bitmap (text cells, then mixed glyph and picture cells) against a
+// QTableView with its QStyledItemDelegate over a QAbstractTableModel of the
+// same data and size, grabbed; and the optimal width of one column of 10^5
+// rows measured on the capturing canvas against QHeaderView's
+// ResizeToContents with every row measured.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
+#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/image_png.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/orvane_liste.h"
 
@@ -30,6 +39,8 @@
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -468,6 +479,121 @@ void DeployerToutContreQTreeView(benchmark::State& etat) {
   liste.SetInterfaceur(nullptr);
 }
 BENCHMARK(DeployerToutContreQTreeView)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t kLignesPeintes = 50;
+constexpr int32_t kColonnesPeintes = 10;
+
+QString TexteCellule(int32_t r, int32_t c) { return u"Cellule %1 · %2"_qs.arg(r).arg(c); }
+
+// The screen's data as a table model: a text, and with pictures a blue
+// square on every other cell (the grid paints a glyph or a picture there).
+class TModeleEcran : public QAbstractTableModel {
+ public:
+  explicit TModeleEcran(bool images) : FImages(images) {
+    QPixmap carre(14, 14);
+    carre.fill(Qt::blue);
+    FIcone = QIcon(carre);
+  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kLignesPeintes; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColonnesPeintes; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole) return TexteCellule(index.row(), index.column());
+    if (role == Qt::DecorationRole && FImages && (index.row() + index.column()) % 2 == 0) return FIcone;
+    return {};
+  }
+
+ private:
+  bool FImages;
+  QIcon FIcone;
+};
+
+void PeindreEcranContreQTableView(benchmark::State& etat) {
+  ApplicationGraphique();
+  const bool images = etat.range(0) != 0;
+  TOrvaneListe liste;
+  liste.SetColCount(kColonnesPeintes);
+  liste.SetFixedCols(0);
+  liste.SetRowCount(kLignesPeintes + 1);
+  liste.SetDefaultColWidth(100);
+  liste.resize(kColonnesPeintes * 101, (kLignesPeintes + 1) * 19);
+  QImage carre(14, 14, QImage::Format_ARGB32);
+  carre.fill(Qt::blue);
+  const TGraphic image(carre);
+  const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(C_icon_user, clNone, efsNormal, rNormal);
+  std::vector<QString> textes;
+  for (int32_t r = 0; r < kLignesPeintes; ++r)
+    for (int32_t c = 0; c < kColonnesPeintes; ++c) textes.push_back(TexteCellule(r, c));
+
+  TModeleEcran modele(images);
+  QTableView vue;
+  vue.verticalHeader()->setDefaultSectionSize(19);
+  vue.horizontalHeader()->setDefaultSectionSize(100);
+  vue.resize(liste.size());
+  vue.setModel(&modele);
+
+  int64_t largeurs = 0;
+  MesurerPaire(
+      etat,
+      [&] {
+        for (int32_t r = 0; r < kLignesPeintes; ++r) {
+          const int32_t row = r + liste.FixedRows();
+          const TListVelmoDrawState e = liste.EtatAlterne(row, 0);
+          for (int32_t c = 0; c < kColonnesPeintes; ++c) {
+            const QRect cellule = liste.CellRect(c, row, true);
+            const QString& texte = textes[static_cast<size_t>(r * kColonnesPeintes + c)];
+            if (!images || (r + c) % 2 != 0) {
+              largeurs += liste.DrawStdCell(cellule, texte, e).width();
+            } else if (c % 4 == 0) {
+              largeurs += liste.DrawPicCell(cellule, &image, e, kAlignementGauche, kAlignementCentre, texte,
+                                            kAlignementGauche, 0, clNone, bsSolid)
+                              .Texte.width();
+            } else {
+              largeurs += liste.DrawOrvaFontCell(cellule, glyphe, e, kAlignementGauche, kAlignementCentre, texte,
+                                                 kAlignementGauche, 0, clNone, bsSolid)
+                              .Texte.width();
+            }
+          }
+        }
+        benchmark::DoNotOptimize(liste.Bitmap().constBits());
+      },
+      [&] {
+        const QPixmap copie = vue.grab();
+        largeurs += copie.width();
+      });
+  benchmark::DoNotOptimize(largeurs);
+}
+BENCHMARK(PeindreEcranContreQTableView)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void LargeurOptimaleContreResizeToContents(benchmark::State& etat) {
+  ApplicationGraphique();
+  const auto lignes = static_cast<int32_t>(etat.range(0));
+  test::TTableAffichageEssai* table = Table(lignes);
+  TOrvaneListe liste;
+  liste.resize(600, kLignesEcran * 18);
+  auto* colonne = new TColonneArticle(table, 0);
+  colonne->CreateLargeur(u"Nom"_qs, 120, {});
+  liste.AjouterColonne(colonne);
+  liste.SetFixedCols(0);
+  liste.SetInterfaceur(table->Interfaceur());
+  liste.SetNombreLignes(table->NombreLignes());
+
+  TModeleArticles modele(table);
+  QTableView vue;
+  vue.resize(600, kLignesEcran * 18);
+  vue.setModel(&modele);
+  vue.horizontalHeader()->setResizeContentsPrecision(-1);
+
+  int64_t largeurs = 0;
+  MesurerPaire(
+      etat, [&] { largeurs += liste.CalculerLargeurOptimale(0, false); },
+      [&] {
+        vue.horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+        largeurs += vue.columnWidth(0);
+      });
+  benchmark::DoNotOptimize(largeurs);
+  liste.SetInterfaceur(nullptr);
+}
+BENCHMARK(LargeurOptimaleContreResizeToContents)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench
