@@ -1,5 +1,5 @@
 // The makers of the console's services that live in folders above it (HTTP
-// client, e-mail, update client, assistance). The program entry installs
+// client, e-mail, update client, assistance, the remote file choosers). The program entry installs
 // them before the console runs; the console calls each at its step and
 // registers what it makes under the service's interface. A step whose maker
 // is not installed makes and registers nothing.
@@ -11,6 +11,7 @@
 // Install from the main thread before the console runs.
 #pragma once
 
+#include "application/gui_choix_fichier.h"
 #include "console/gestion_rapport_erreur.h"
 #include "console/stockage_parametres_internet.h"
 #include "contrats/client_svc_maj.h"
@@ -49,6 +50,13 @@ struct TypeCreationsServicesConsole {
   std::function<IPtr<IGestionRapportErreur>()> GestionRapportErreur;
   // The e-mail sending manager handed to the store while the console runs.
   std::function<IPtr<IGestionnaireMethodeEnvoiEMail>(IAttente* attente)> GestionnaireEnvoiEMail;
+  // The remote file and folder choosers of a server: the remote half of
+  // the chooser factory (IFabriqueGUIChoix) that the console registers.
+  std::function<IPtr<IGUIChoixFichier>(IServiceNotifSystemeFichierADistance* proxy, IInvocateurMultiple* multicast)>
+      ChoixFichierADistance;
+  std::function<IPtr<IGUIChoixRepertoire>(IServiceNotifSystemeFichierADistance* proxy,
+                                          IInvocateurMultiple* multicast)>
+      ChoixRepertoireADistance;
 };
 
 // Installs the makers; returns those installed before.

@@ -2,6 +2,7 @@
 
 #include "application/gestion_cache_images.h"
 #include "application/gestion_traitement_differe.h"
+#include "application/gui_choix_fichier.h"
 #include "application/monsieur_fiche.h"
 #include "application/services_diagnostics.h"
 #include "console/gestion_rapport_erreur.h"
@@ -32,6 +33,7 @@ const std::vector<TGUID>& EnregistrementsConsole() {
       IVerrouillageAdministrationAuthentification::IID,
       IGestionRapportErreur::IID,
       IMenuOrvane::IID,
+      IFabriqueGUIChoix::IID,
   };
   return enregistrements;
 }

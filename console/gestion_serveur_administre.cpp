@@ -17,6 +17,7 @@
 #include "contrats/abonne_client_svc_maj_contrat.h"
 #include "contrats/exceptions_authentification.h"
 #include "contrats/fabrique_progression_contrat.h"
+#include "contrats/systeme_fichiers_distance_contrat.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
@@ -327,6 +328,22 @@ void TGestionServeurAdministre::GetServiceDeGuid(const TGUID& guidService, void*
   if (!TryGetServiceDeGuid(guidService, service)) {
     throw EProxyNonRecense_GraveNePasIgnorer(SProxyNonRecense, {guidService.ToString()});
   }
+}
+
+IPtr<IGUIChoixFichier> TGestionServeurAdministre::GUIChoixFichier(bool forcerLocal, uint32_t options) {
+  const IPtr<IFabriqueGUIChoix> fabrique = TSingletonDictionnaireExtensions::GetExtension<IFabriqueGUIChoix>();
+  if (FLocal || forcerLocal) return fabrique->CreerChoixFichierLocal(options);
+  const IPtr<IServiceNotifSystemeFichierADistance> service = GetService<IServiceNotifSystemeFichierADistance>();
+  return fabrique->CreerChoixFichierADistance(
+      service.get(), MulticastNotifications(InfosInterfaceDe<IServiceNotifSystemeFichierADistance>()).get());
+}
+
+IPtr<IGUIChoixRepertoire> TGestionServeurAdministre::GUIChoixRepertoire(bool forcerLocal, uint32_t options) {
+  const IPtr<IFabriqueGUIChoix> fabrique = TSingletonDictionnaireExtensions::GetExtension<IFabriqueGUIChoix>();
+  if (FLocal || forcerLocal) return fabrique->CreerChoixRepertoireLocal(options);
+  const IPtr<IServiceNotifSystemeFichierADistance> service = GetService<IServiceNotifSystemeFichierADistance>();
+  return fabrique->CreerChoixRepertoireADistance(
+      service.get(), MulticastNotifications(InfosInterfaceDe<IServiceNotifSystemeFichierADistance>()).get());
 }
 
 bool TGestionServeurAdministre::TryGetDroits(IPtr<IDroitAdministrationServeur>& droits) {
@@ -684,6 +701,12 @@ bool TGestionServeurAdministreSignale::TryGetServiceDeGuid(const TGUID& guidServ
   if (!FInterlocuteurConnecte) return false;
   TListeProxiesServicesInvocables* proxies = FInterlocuteurConnecte->GetListeProxies();
   return proxies && proxies->TryGetServiceDeGuid(guidService, service);
+}
+
+IPtr<IInvocateurMultiple> TGestionServeurAdministreSignale::MulticastNotifications(const TInfosInterface* interface) {
+  TGestionnaireInvocateursMultiplesCS* multiples =
+      FInterlocuteur ? FInterlocuteur->GetGestionnaireInvocateursMultiplesCS() : nullptr;
+  return multiples ? multiples->GetInvocateurDeTypeInfo(interface) : nullptr;
 }
 
 IPtr<IInterlocuteur> TGestionServeurAdministreSignale::GetInterlocuteur(int32_t genres) {

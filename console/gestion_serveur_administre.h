@@ -17,6 +17,7 @@
 #pragma once
 
 #include "application/action.h"
+#include "application/gui_choix_fichier.h"
 #include "application/traitement_differe.h"
 #include "communication/abonne_interlocuteur_contrat.h"
 #include "communication/connecteur_service_communication.h"
@@ -211,6 +212,17 @@ class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionSe
   IPtr<IServiceASPublicationServeur> ServiceASPublicationServeur() {
     return GetService<IServiceASPublicationServeur>();
   }
+  // A file (folder) chooser of the server, made by the registered chooser
+  // factory (IFabriqueGUIChoix): the local one, with the dialogs' options,
+  // when the server runs on this machine or forcerLocal; else the remote
+  // one over the server's file-system service (raising as GetService when
+  // the server does not offer it) and the multicast of its answers.
+  // Raises when no factory is registered.
+  IPtr<IGUIChoixFichier> GUIChoixFichier(bool forcerLocal, uint32_t options);
+  IPtr<IGUIChoixRepertoire> GUIChoixRepertoire(bool forcerLocal, uint32_t options);
+  // The multicast of that notification interface of the server's
+  // interlocutor; none without interlocutor.
+  virtual IPtr<IInvocateurMultiple> MulticastNotifications(const TInfosInterface* /*interface*/) { return nullptr; }
   // The administration rights of the current session; false without one.
   bool TryGetDroits(IPtr<IDroitAdministrationServeur>& droits);
   // The console's product text.
@@ -437,6 +449,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   bool ProxyRecense(const TGUID& guidService) override;
   bool TryGetServiceDeGuid(const TGUID& guidService, void** service) override;
   IPtr<IInterlocuteur> GetInterlocuteur(int32_t genres) override;
+  IPtr<IInvocateurMultiple> MulticastNotifications(const TInfosInterface* interface) override;
 
   // The main interlocutor connected (given) or disconnected (none): on
   // connection the console lock locks the model and the refresh starts with

@@ -26,6 +26,7 @@
 #include "foundation/values/ligne_de_commande.h"
 #include "http/sessions_clients_http.h"
 #include "mail/stockage_parametres_internet.h"
+#include "pages/ecrans/gui_choix_a_distance.h"
 #include "pages/ecrans/installation_pages.h"
 #include "programme/choix_mode.h"
 #include "programme/meta_infos_programme.h"
@@ -97,12 +98,14 @@ int main(int argc, char** argv) {
   InstallerLanceurConfigAdminWindows(LancerConfigAdminWindowsEleve);
   // Run here (as root, or when the elevation is refused), the configuration opens in a dialog of the console.
   InstallerOuvertureLocaleConfigAdminWindows(TFicheConfigAdminWindowsSkinnee::Ouvrir);
-  // The console's services that live above it: HTTP pool, e-mail, update client, assistance.
+  // The console's services that live above it: HTTP pool, e-mail, update client, assistance,
+  // the remote file choosers.
   TypeCreationsServicesConsole creations;
   InstallerCreationSessionsClientsHttp(creations);
   InstallerCreationsEMail(creations);
   InstallerCreationClientSvcMaj(creations);
   InstallerCreationsAssistance(creations);
+  InstallerCreationsChoixADistance(creations);
   InstallerCreationsServicesConsole(std::move(creations));
   // The diagnostics services: the developer menu and the trace viewers.
   InstallerDiagnostics();

@@ -29,6 +29,7 @@
 #include "ui/forms/fabrique_mere_patience.h"
 #include "ui/forms/gestion_hints.h"
 #include "ui/forms/gestion_message_simple_skin.h"
+#include "ui/forms/gui_choix_local.h"
 #include "ui/html/monsieur_fiche.h"
 
 #include <QCursor>
@@ -184,6 +185,10 @@ void TApplicationAdminServeur::Initialiser() {
   if (creations.GestionRapportErreur) AjouterExtension(IGestionRapportErreur::IID, creations.GestionRapportErreur());
   if (const TypeCreationsDiagnostics& diagnostics = CreationsDiagnostics(); diagnostics.MenuOrvane)
     AjouterExtension(IMenuOrvane::IID, diagnostics.MenuOrvane());
+  // The file choosers of servers: the local dialogs here, the remote ones by their maker.
+  AjouterExtension(IFabriqueGUIChoix::IID,
+                   IPtr<IFabriqueGUIChoix>(Creer<TFabriqueGUIChoix>(creations.ChoixFichierADistance,
+                                                                     creations.ChoixRepertoireADistance)));
 
   DeclarerClassesConsole();
 }

@@ -17,6 +17,7 @@
 #include "contrats/exceptions_authentification.h"
 #include "contrats/fabrique_progression_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
+#include "contrats/systeme_fichiers_distance_contrat.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/systeme/attente_application.h"
 #include "platform/sockets.h"
@@ -419,6 +420,88 @@ TEST_F(GestionServeurAdministre, ServicesByGuid) {
   EXPECT_FALSE(modele->TryGetService(trouve));
   EXPECT_EQ(trouve, nullptr);
   serveur->GetListeProxies()->Vider();
+}
+
+// A chooser factory that notes which half was asked, with what.
+class TFabriqueChoixEssai : public TObjetInterfacable, public IFabriqueGUIChoix {
+ public:
+  explicit TFabriqueChoixEssai(QStringList* journal) : TObjetInterfacable(true), FJournal(journal) {}
+  IPtr<IGUIChoixFichier> CreerChoixFichierLocal(uint32_t options) override {
+    *FJournal << u"fichier local %1"_qs.arg(options, 0, 16);
+    return nullptr;
+  }
+  IPtr<IGUIChoixRepertoire> CreerChoixRepertoireLocal(uint32_t options) override {
+    *FJournal << u"répertoire local %1"_qs.arg(options, 0, 16);
+    return nullptr;
+  }
+  IPtr<IGUIChoixFichier> CreerChoixFichierADistance(IServiceNotifSystemeFichierADistance* proxy,
+                                                    IInvocateurMultiple* multicast) override {
+    Proxy = proxy;
+    Multicast = multicast;
+    *FJournal << u"fichier distant"_qs;
+    return nullptr;
+  }
+  IPtr<IGUIChoixRepertoire> CreerChoixRepertoireADistance(IServiceNotifSystemeFichierADistance* proxy,
+                                                          IInvocateurMultiple* multicast) override {
+    Proxy = proxy;
+    Multicast = multicast;
+    *FJournal << u"répertoire distant"_qs;
+    return nullptr;
+  }
+  IServiceNotifSystemeFichierADistance* Proxy = nullptr;
+  IInvocateurMultiple* Multicast = nullptr;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IFabriqueGUIChoix>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList* FJournal;
+};
+
+// The local choosers for a local server or when asked; else the remote
+// ones over the server's file-system service and its interlocutor's
+// multicast of that interface, raising when the server does not offer it.
+TEST_F(GestionServeurAdministre, ChoixDeFichiersLocauxOuDistants) {
+  QStringList journal;
+  const IPtr<TFabriqueChoixEssai> fabrique(Creer<TFabriqueChoixEssai>(&journal));
+  TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueGUIChoix::IID}, IPtr<IFabriqueGUIChoix>(fabrique.get()));
+  IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
+  IPtr<TModeleEssai> local = Modele(true);
+  IPtr<TModeleEssai> distant = Modele(false, QString(), serveur.get());
+  local->GUIChoixFichier(false, 0x30C);
+  local->GUIChoixRepertoire(false, 0);
+  distant->GUIChoixFichier(true, 0x50E);
+  distant->GUIChoixRepertoire(true, 0x10C);
+  EXPECT_EQ(journal, (QStringList{u"fichier local 30c"_qs, u"répertoire local 0"_qs, u"fichier local 50e"_qs,
+                                  u"répertoire local 10c"_qs}));
+  journal.clear();
+  // Not offered (not connected): the look-up raises, nothing is made.
+  EXPECT_THROW(distant->GUIChoixFichier(false, 0), EProxyNonRecense_GraveNePasIgnorer);
+  EXPECT_THROW(distant->GUIChoixRepertoire(false, 0), EProxyNonRecense_GraveNePasIgnorer);
+  EXPECT_TRUE(journal.isEmpty());
+
+  IPtr<IInfoServiceInvocable> description(
+      Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceNotifSystemeFichierADistance>()));
+  IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(description.get(), 1, false));
+  serveur->GetListeProxies()->AjouterProxy(proxy.get());
+  distant->SetInterlocuteurConnecte(serveur.get());
+  const IPtr<IServiceNotifSystemeFichierADistance> service = distant->GetService<IServiceNotifSystemeFichierADistance>();
+  const IPtr<IInvocateurMultiple> multicast =
+      serveur->GetGestionnaireInvocateursMultiplesCS()->GetInvocateur<IServiceNotifSystemeFichierADistance>();
+  distant->GUIChoixFichier(false, 0);
+  EXPECT_EQ(fabrique->Proxy, service.get());
+  EXPECT_EQ(fabrique->Multicast, multicast.get());
+  fabrique->Proxy = nullptr;
+  distant->GUIChoixRepertoire(false, 0);
+  EXPECT_EQ(fabrique->Proxy, service.get());
+  EXPECT_EQ(journal, (QStringList{u"fichier distant"_qs, u"répertoire distant"_qs}));
+  distant->SetInterlocuteurConnecte(nullptr);
+  serveur->GetListeProxies()->Vider();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueGUIChoix::IID);
+  // Without a factory, asking raises.
+  EXPECT_THROW(local->GUIChoixFichier(false, 0), Exception);
 }
 
 TEST_F(GestionServeurAdministre, InterlocutorsByKind) {

@@ -139,6 +139,7 @@ QString NomInterface(const QString& entree) {
        u"IVerrouillageAdministrationAuthentification"_qs},
       {IGestionRapportErreur::IID.ToString(), u"IGestionRapportErreur"_qs},
       {IMenuOrvane::IID.ToString(), u"IMenuOrvane"_qs},
+      {IFabriqueGUIChoix::IID.ToString(), u"IFabriqueGUIChoix"_qs},
   };
   const auto it = noms.find(entree.mid(1));
   return it == noms.end() ? QString() : entree.left(1) + it->second;
@@ -345,6 +346,8 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
                            u"+IVerrouillageAdministrationAuthentification"_qs,
                            u"+IGestionRapportErreur"_qs,
                            u"+IMenuOrvane"_qs,
+                           u"+IFabriqueGUIChoix"_qs,
+                           u"-IFabriqueGUIChoix"_qs,
                            u"-IMenuOrvane"_qs,
                            u"-IGestionRapportErreur"_qs,
                            u"-IVerrouillageAdministrationAuthentification"_qs,
