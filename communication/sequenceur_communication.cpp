@@ -156,12 +156,18 @@ void TSequenceurCommunication::LancerLecture(TCanal canal, QByteArray donneesDej
   // not with the length a frame announces.
   const int64_t plafond =
       std::max<int64_t>(kTailleTamponCanal, (donneesDejaRecues.size() + 0x3FFF) & ~int64_t{0x3FFF});
+  // After a read that drained the channel on a whole message, the next one
+  // waits for its bytes without trying; within a message the peer is most
+  // likely still writing, and the read is tried at once.
+  const bool entreMessages = donneesDejaRecues.isEmpty();
   auto* operation = new TParamReadFile(this, canal, std::move(donneesDejaRecues), std::min<int64_t>(taille, plafond));
   AjouterParamOperation(operation);
   uint32_t octets = 0;
-  // After a read that drained the channel, the next one waits for its bytes without trying.
-  const bool fini = PortTerminaison().DemarrerLectureSuivante(Descripteur(canal), operation->FPtrOverlapped,
-                                                              operation->FTampon, octets);
+  plateforme::TypeBoucleCompletion& boucle = PortTerminaison();
+  const bool fini =
+      entreMessages
+          ? boucle.DemarrerLectureSuivante(Descripteur(canal), operation->FPtrOverlapped, operation->FTampon, octets)
+          : boucle.DemarrerLecture(Descripteur(canal), operation->FPtrOverlapped, operation->FTampon, octets);
   operation->FCodeDebut = fini ? 0 : errno;
   operation->FNbOctetsDebut = octets;
 }
