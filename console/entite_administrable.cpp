@@ -249,13 +249,4 @@ TCollectionAffichage* TEntiteAdministrableListeServeursADistance::CreerCollectio
 
 IListeServeursAdministresADistance* TEntiteAdministrableListeServeursADistance::Liste() const { return FListe.get(); }
 
-TInstanciateurFrameBandeauListeServeursADistance::TInstanciateurFrameBandeauListeServeursADistance(
-    TypeActionAPropos aPropos, const QString& titre)
-    : TObjetInterfacable(true), FAPropos(std::move(aPropos)), FTitre(titre) {}
-
-bool TInstanciateurFrameBandeauListeServeursADistance::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IInstanciateurFrameAdminServeur>(this, iid, objet) ||
-         TObjetInterfacable::GetInterface(iid, objet);
-}
-
 }  // namespace orvane

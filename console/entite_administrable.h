@@ -1,8 +1,9 @@
 // An entry of the bar of administered servers (TEntiteAdministrable), the
 // entry that stands for the list of remote servers
 // (TEntiteAdministrableListeServeursADistance), the deferred jobs bound to
-// an entity, and the two factories that a product gives the console: the
-// maker of a local server's model and the maker of an entity's banner.
+// an entity, and the maker of a local server's model that a product gives
+// the console (the banner factories are the screens':
+// console/ecrans/utilitaires_affichage_admin_serveur.h).
 //
 // An entity keeps at most one auxiliary object per class (page managers,
 // message managers, refresh objects), refreshes the refreshable ones through
@@ -65,12 +66,6 @@ class IInstanciateurGestionServeurAdministre : public virtual IInterface {
   // server's GUID (empty for a remote server); none when the product makes none.
   virtual IPtr<TGestionServeurAdministreSignale> Instancier(IInstanciateurPointDAttache* fabriquePointDAttache,
                                                             const QString& guid) = 0;
-};
-
-// Makes the banner of an entity.
-class IInstanciateurFrameAdminServeur : public virtual IInterface {
- public:
-  OV_INTERFACE(IInstanciateurFrameAdminServeur, IInterface, "{1B9F5E7F-DCD6-4EB0-B831-CA4DB276641A}")
 };
 
 class TEntiteAdministrable : public TObjetInterfacable {
@@ -306,25 +301,6 @@ class TEntiteAdministrableListeServeursADistance : public TEntiteAdministrable {
   uint16_t FPortParDefaut;
   QString FTitreListe;
   QString FLibelleNouvelleLigne;
-};
-
-// The banner factory of the remote list's entity; its banner hooks the
-// about action to the Configuration menu's "A propos ..." item.
-class TInstanciateurFrameBandeauListeServeursADistance : public TObjetInterfacable,
-                                                         public IInstanciateurFrameAdminServeur {
- public:
-  using TypeActionAPropos = std::function<void()>;
-  TInstanciateurFrameBandeauListeServeursADistance(TypeActionAPropos aPropos, const QString& titre);
-
-  const TypeActionAPropos& ActionAPropos() const { return FAPropos; }
-  const QString& Titre() const { return FTitre; }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override;
-
- private:
-  TypeActionAPropos FAPropos;
-  QString FTitre;
 };
 
 }  // namespace orvane

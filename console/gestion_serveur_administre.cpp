@@ -1,6 +1,9 @@
 #include "console/gestion_serveur_administre.h"
 
 #include "application/contexte_execution.h"
+#include "application/droit_ecriture_dossier.h"
+#include "application/lancement_config_admin_windows.h"
+#include "application/objet_affichage.h"
 #include "application/document_information.h"
 #include "application/dossiers_donnees.h"
 #include "application/gestion_traitement_differe.h"
@@ -13,8 +16,10 @@
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
 #include "console/dialogues_authentification.h"
+#include "console/saisie_libelles_serveur.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"
+#include "contrats/administration_applicatif_serveur_contrat.h"
 #include "contrats/exceptions_authentification.h"
 #include "contrats/fabrique_progression_contrat.h"
 #include "contrats/systeme_fichiers_distance_contrat.h"
@@ -126,6 +131,30 @@ class TAbonneClientSvcMajServeurAdministre : public TObjetInterfacable, public I
   bool GetInterface(const TGUID& iid, void** objet) override {
     return RepondreInterfaces<IAbonneClientSvcMaj>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
   }
+};
+
+// The system service's state while it runs.
+constexpr uint32_t kEtatServiceEnCours = 4;
+
+// The server's notice of its new labels, given to the model (not owned).
+class TAbonneAdministrationApplicatifServeur : public TObjetInterfacable,
+                                               public INotifieurCSAdministrationApplicatifServeur {
+ public:
+  explicit TAbonneAdministrationApplicatifServeur(TGestionServeurAdministre* gestion)
+      : TObjetInterfacable(true), FGestion(gestion) {}
+  void Oublier() { FGestion = nullptr; }
+  void SurChangementsLibelles(const QString& ANom, const QString& ADescriptif) override {
+    if (FGestion) FGestion->SetLibelles(ANom, ADescriptif);
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<INotifieurCSAdministrationApplicatifServeur>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  TGestionServeurAdministre* FGestion;
 };
 
 // The model's events of its interlocutor; the others change nothing.
@@ -508,10 +537,16 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
   }
   // 9.
   FAbonneClientSvcMaj = static_cast<IAbonneClientSvcMaj*>(Creer<TAbonneClientSvcMajServeurAdministre>());
+  FAbonneAdministrationApplicatif =
+      static_cast<INotifieurCSAdministrationApplicatifServeur*>(Creer<TAbonneAdministrationApplicatifServeur>(this));
   AbonnerNotifications(true);
   // 10.
   FActionArreterApplication = std::make_unique<TAction>(kGroupeActionArreterApplication);
+  FActionArreterApplication->SurMiseAJour = [this](TAction* a) { MettreAJourArreterApplication(a); };
+  FActionArreterApplication->SurExecution = [this](TAction* a) { ExecuterArreterApplication(a); };
   FActionServiceWindows = std::make_unique<TAction>(kGroupeActionServiceWindows);
+  FActionServiceWindows->SurMiseAJour = [this](TAction* a) { MettreAJourServiceWindows(a); };
+  FActionServiceWindows->SurExecution = [this](TAction* a) { ExecuterServiceWindows(a); };
 }
 
 void TGestionServeurAdministreSignale::AfterConstruction() {
@@ -603,6 +638,8 @@ void TGestionServeurAdministreSignale::BeforeDestruction() {
   }
   if (FPatience) FPatience->Oublier();
   AbonnerNotifications(false);
+  if (auto* abonne = dynamic_cast<TAbonneAdministrationApplicatifServeur*>(FAbonneAdministrationApplicatif.get()))
+    abonne->Oublier();
   if (FAbonneInterlocuteur) {
     FInterlocuteur->GetAbonnes()->Desabonner(FAbonneInterlocuteur.get());
     static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
@@ -630,6 +667,7 @@ void TGestionServeurAdministreSignale::AbonnerNotifications(bool abonner) {
   const std::pair<IPtr<IInvocateurMultiple>, IInterface*> abonnements[] = {
       {multiples->GetInvocateur<IAbonneClientSvcMaj>(), FAbonneClientSvcMaj.get()},
       {multiples->GetInvocateur<IFabriqueProgressionAsync>(), FAbonneProgression.get()},
+      {multiples->GetInvocateur<INotifieurCSAdministrationApplicatifServeur>(), FAbonneAdministrationApplicatif.get()},
   };
   for (const auto& [invocateur, abonne] : abonnements) {
     if (abonner) {
@@ -684,8 +722,7 @@ uint8_t TGestionServeurAdministreSignale::GetEtat() {
   uint8_t etat = esaEteint;
   if (FInterlocuteurConnecte) {
     etat = EtatServeurConnecte();
-  } else if (!FIdentifiantServiceWindows.isEmpty() &&
-             TServiceControlManager::ServiceNTEstInstalle(FIdentifiantServiceWindows)) {
+  } else if (EtatServiceWindows() != 0) {
     etat = esaServiceInstalle;
   }
   return ObserverEtat(etat);
@@ -1055,6 +1092,115 @@ void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(IInterlocuteu
     SetInterlocuteurConnecte(nullptr);
   } else if ((fonctions & 8) != 0) {
     if (IVerrouillageAdministrationAuthentification* verrou = VerrouillageAdmin()) verrou->SetVerrouille(true);
+  }
+}
+
+TConditionAttenteTraitementDiffere::TConditionAttenteTraitementDiffere(IGestionTraitementDiffere* traitements,
+                                                                       TSourceCompteur source)
+    : TObjetInterfacable(true), FTraitements(traitements), FSource(std::move(source)), FEcheance(FSource() + kDelai) {}
+
+bool TConditionAttenteTraitementDiffere::EstAtteinte(bool arretDemande, bool /*avantBlocage*/) {
+  if (FAtteinte) return true;
+  FAtteinte = arretDemande || (FTraitements && FTraitements->ExisteTraitementEnAttente()) || FSource() >= FEcheance;
+  return FAtteinte;
+}
+
+bool TConditionAttenteTraitementDiffere::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+uint32_t TGestionServeurAdministreSignale::EtatServiceWindows() {
+  if (FIdentifiantServiceWindows.isEmpty()) return 0;
+  return TServiceControlManager::EtatDuServiceNT(FIdentifiantServiceWindows);
+}
+
+void TGestionServeurAdministreSignale::MettreAJourArreterApplication(TAction* action) {
+  action->SetVisible(FLocal && EstConnecte() && EtatServiceWindows() != kEtatServiceEnCours);
+  action->SetActive(!EstInaccessible());
+}
+
+void TGestionServeurAdministreSignale::ExecuterArreterApplication(TAction* /*action*/) {
+  if (!Deverrouiller()) return;
+  IPtr<IDroitAdministrationServeur> droits;
+  if (TryGetDroits(droits) && droits->PossedeDroit4()) {
+    ArreterApplication();
+  } else {
+    AfficherInformation(SDroitsInsuffisants.Charger(), QString());
+  }
+}
+
+void TGestionServeurAdministreSignale::ArreterApplication() {
+  ActiverActualisation(false);
+  if (TCollectionAffichage* pages = CollectionAffichage()) pages->SetObjetAffichageCourant(nullptr);
+  try {
+    if (IMoteurAffichage* moteur = MoteurAffichage()) moteur->Actualiser(false);
+    if (FAttente) {
+      const IPtr<IConditionFinDAttente> condition(Creer<TConditionAttenteTraitementDiffere>(GestionTraitementDiffere()));
+      FAttente->Attendre(condition.get(), TConditionAttenteTraitementDiffere::kDelai);
+    }
+    GetService<IServiceAdministrationApplicatifServeur>()->StopperApplication();
+    if (IVerrouillageAdministrationAuthentification* verrou = VerrouillageAdmin()) verrou->SetVerrouille(true);
+  } catch (const std::exception& e) {
+    // The server goes anyway, or stays until it is reconnected.
+    qCInfo(lcServeurAdministre) << "arrêt de l'application :" << e.what();
+  }
+}
+
+void TGestionServeurAdministreSignale::MettreAJourServiceWindows(TAction* action) {
+  if (!FLocal) {
+    action->SetVisible(false);
+    return;
+  }
+  action->SetVisible(true);
+  const uint32_t etat = EtatServiceWindows();
+  if (etat == kEtatServiceEnCours) {
+    action->SetCaption(TexteActionServiceWindows(2));
+    action->SetActive(GetEtat() == esaArrete);
+  } else if (etat != 0) {
+    action->SetCaption(TexteActionServiceWindows(1));
+    action->SetActive(!EstConnecte());
+  } else {
+    action->SetCaption(TexteActionServiceWindows(0));
+  }
+}
+
+void TGestionServeurAdministreSignale::ExecuterServiceWindows(TAction* /*action*/) {
+  const QString& nom = FIdentifiantServiceWindows;
+  const uint32_t etat = EtatServiceWindows();
+  if (etat == kEtatServiceEnCours) {
+    if (Deverrouiller()) {
+      IPtr<IDroitAdministrationServeur> droits;
+      if (!TryGetDroits(droits) || !droits->PossedeDroit4()) {
+        AfficherInformation(SDroitsInsuffisants.Charger(), QString());
+        return;
+      }
+      ActiverActualisation(false);
+      if (IVerrouillageAdministrationAuthentification* verrou = VerrouillageAdmin()) verrou->SetVerrouille(true);
+      ArreterServiceWindows(nom, false, false);
+      TEntiteAdministrable::ForcerActualisation(true, 0, 0);
+      return;
+    }
+  } else if (etat != 0) {
+    DemarrerServiceWindows(nom, false, false);
+  } else {
+    const IPtr<IParametresServicesNT> parametres = CreerParametresServiceWindows();
+    GererServiceWindows(GASW_CreationDemarrage, parametres.get(), parametres->GetIdentifiant(), false, false);
+  }
+  TEntiteAdministrable::ForcerActualisation(true, 0, 0);
+}
+
+void TGestionServeurAdministreSignale::ModifierLibelles() {
+  if (!Deverrouiller()) return;
+  IPtr<ISaisieLibellesServeur> saisie;
+  if (!TSingletonDictionnaireExtensions::TryGetExtension(saisie)) return;
+  QString nom = FNom;
+  QString descriptif = FDescriptif;
+  if (!saisie->SaisirLibelles(nom, descriptif)) return;
+  try {
+    GetService<IServiceAdministrationApplicatifServeur>()->AffecterLibelles(nom, descriptif);
+    TEntiteAdministrable::ForcerActualisation(true, 0, 0);
+  } catch (const std::exception& e) {
+    AfficherMessage(MessageException(e));
   }
 }
 

@@ -38,6 +38,7 @@
 #include "foundation/services_application/service_dossiers.h"
 #include "foundation/services_application/services_application.h"
 #include "foundation/services_systeme/parametres_service.h"
+#include "foundation/systeme/attente.h"
 #include "foundation/systeme/progression.h"
 #include "sessions/droits_administration.h"
 
@@ -353,6 +354,26 @@ class TTraitementDiffereMiseAJour : public TTraitementDiffere {
   bool FMemesVersions;
 };
 
+// The wait of ArreterApplication for the deferred jobs: over when
+// interrupted, when the queue holds a job, or kDelai ms after its creation;
+// once over it stays over.
+class TConditionAttenteTraitementDiffere : public TObjetInterfacable, public IConditionFinDAttente {
+ public:
+  static constexpr TypeInstantCompteur kDelai = 2000;
+  TConditionAttenteTraitementDiffere(IGestionTraitementDiffere* traitements,
+                                     TSourceCompteur source = SourceCompteurSysteme());
+  bool EstAtteinte(bool arretDemande, bool avantBlocage) override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  IPtr<IGestionTraitementDiffere> FTraitements;
+  TSourceCompteur FSource;
+  TypeInstantCompteur FEcheance;
+  bool FAtteinte = false;
+};
+
 // The model reached through a communication end point: it owns the
 // connector (mode 14) over the end point that its factory makes, and the
 // interlocutor (1024) that sends the console's information document; the
@@ -519,9 +540,32 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
     FModeDeverrouillageSpecialHebergement = mode;
   }
   TServiceReconnexionServeurAdministre* ServiceReconnexion() const { return FServiceReconnexion.get(); }
-  // Lets the user rename the server; the labels dialog's own code does it,
-  // nothing until then.
-  virtual void ModifierLibelles() {}
+  // The labels dialog (ISaisieLibellesServeur, from the interface
+  // registry) over the current name and description, once logged in; on OK
+  // AffecterLibelles with the texts typed, then a forced refresh. The
+  // model's labels change only when the server's notification comes back;
+  // an error is shown without title.
+  virtual void ModifierLibelles();
+
+  // The stop-application action: visible for a connected local server whose
+  // system service does not run, enabled while reachable; its execution,
+  // once logged in, needs right 4 of the server's administration ("Droits
+  // insuffisants" otherwise).
+  void MettreAJourArreterApplication(TAction* action);
+  void ExecuterArreterApplication(TAction* action);
+  // The system-service action of a local server (hidden for a remote one):
+  // stop while the service runs (enabled in state 2), start while it is
+  // installed (enabled while not connected), install and start otherwise;
+  // captions from TexteActionServiceWindows.
+  void MettreAJourServiceWindows(TAction* action);
+  void ExecuterServiceWindows(TAction* action);
+  // Stops the server program: the refresh off, no current page, then,
+  // every error swallowed, the tabs rebuilt, a wait of at most 2000 ms for a
+  // queued job, StopperApplication, and the console lock.
+  void ArreterApplication();
+  // The state of the server's system service (TServiceControlManager's
+  // value: 0 none, 4 running); 0 without an identifier.
+  virtual uint32_t EtatServiceWindows();
 
  protected:
   // Takes the subscribers out of the interlocutor's multicasts and frees the
@@ -549,6 +593,8 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   std::unique_ptr<TAction> FActionArreterApplication;
   std::unique_ptr<TAction> FActionServiceWindows;
   IPtr<IInstanciateurPointDAttache> FFabriquePointDAttache;
+  // The subscriber to the server's INotifieurCSAdministrationApplicatifServeur.
+  IPtr<IInterface> FAbonneAdministrationApplicatif;
 
  private:
   void AbonnerNotifications(bool abonner);

@@ -61,15 +61,16 @@ struct TypePersonnalisationAffichage {
 struct TypePersonnalisationInstanciationServeursAdministres {
   // Makes the model of one local server.
   IPtr<IInstanciateurGestionServeurAdministre> Instanciateur;
-  // Makes the banner of a local server.
-  IPtr<IInstanciateurFrameAdminServeur> InstanciateurFrameBandeau;
+  // Makes the banner of a local server (IInstanciateurFrameAdminServeur of the screens).
+  IPtr<IInterface> InstanciateurFrameBandeau;
   int32_t NombreMaximumServeurs = 0;
 };
 
 struct TypePersonnalisationInstanciateurServeurs {
   // The entity of the list of remote servers, or none.
   IPtr<TEntiteAdministrable> EntiteInstanciateurServeurs;
-  IPtr<IInstanciateurFrameAdminServeur> InstanciateurFrameBandeau;
+  // Its banner factory (IInstanciateurFrameAdminServeur of the screens).
+  IPtr<IInterface> InstanciateurFrameBandeau;
 };
 
 }  // namespace orvane

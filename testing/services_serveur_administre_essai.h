@@ -11,13 +11,16 @@
 // receives them, answers scripted workstations and saturation dates, and
 // may refuse the entries it is sent; the remote administration service
 // keeps its settings, blocks and activation message, restores scripted
-// defaults, may refuse its settings and records every list it receives.
+// defaults, may refuse its settings and records every list it receives; the
+// application-administration service keeps the labels and the error-report
+// setting, and hands the stop and the new labels to whoever serves it.
 //
 //   auto* options = Creer<test::TServiceOptionsDynamiquesEssai>();
 //   options->flux = u"<root/>"_qs;
 //   proxies.AjouterProxy(Creer<test::TProxyServiceLocalEssai>(IServiceASOptionsDynamiquesServeur::IID, options));
 #pragma once
 
+#include "contrats/administration_applicatif_serveur_contrat.h"
 #include "contrats/administration_distance_contrat.h"
 #include "contrats/infos_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
@@ -27,6 +30,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
+#include "testing/contrats/objets_essai.h"
 #include "testing/journal_evenements_essai.h"
 
 #include <QJsonObject>
@@ -165,6 +169,60 @@ class TServicePublicationEssai : public TObjetInterfacable, public IServiceASPub
   void Refuser(std::deque<std::unique_ptr<EExceptionSerialisable>>& refus, QJsonObject& appel);
 };
 
+
+// The code of the exception that GenererException raises.
+inline constexpr int32_t kCodeExceptionAdministrationEssai = 7124;
+
+class TServiceAdministrationApplicatifEssai : public TObjetInterfacable, public IServiceAdministrationApplicatifServeur {
+ public:
+  TServiceAdministrationApplicatifEssai() : TObjetInterfacable(true) {}
+
+  // Recorded, then surStopper.
+  void StopperApplication() override {
+    Noter({{u"methode"_qs, u"StopperApplication"_qs}});
+    if (surStopper) surStopper();
+  }
+  // Kept and recorded, then surLibelles.
+  void AffecterLibelles(const QString& ANom, const QString& ADescriptif) override {
+    nom = ANom;
+    descriptif = ADescriptif;
+    Noter({{u"methode"_qs, u"AffecterLibelles"_qs}, {u"nom"_qs, ANom}, {u"descriptif"_qs, ADescriptif}});
+    if (surLibelles) surLibelles(ANom, ADescriptif);
+  }
+  bool GetConfigRapportErreur() override {
+    Noter({{u"methode"_qs, u"GetConfigRapportErreur"_qs}});
+    return RapportErreurAuto;
+  }
+  void SetConfigRapportErreur(bool ActiveAuto) override {
+    Noter({{u"methode"_qs, u"SetConfigRapportErreur"_qs}, {u"active_auto"_qs, ActiveAuto}});
+    RapportErreurAuto = ActiveAuto;
+  }
+  void GenererException() override {
+    Noter({{u"methode"_qs, u"GenererException"_qs}});
+    throw EErreurEssai(u"Exception de test du serveur"_qs, kCodeExceptionAdministrationEssai);
+  }
+
+  // The methods called, in order.
+  QStringList Appels;
+  bool RapportErreurAuto = false;
+  QString nom;
+  QString descriptif;
+  std::function<void(const QJsonObject&)> surAppel;
+  std::function<void()> surStopper;
+  std::function<void(const QString&, const QString&)> surLibelles;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceAdministrationApplicatifServeur>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  void Noter(const QJsonObject& appel) {
+    Appels << appel.value(u"methode"_qs).toString();
+    if (surAppel) surAppel(appel);
+  }
+};
 
 class TServiceInfosServeurEssai : public TObjetInterfacable, public IServiceInfosServeur {
  public:

@@ -13,6 +13,8 @@
 #include "console/creations_services_console.h"
 #include "console/declarations_classes_console.h"
 #include "console/ecrans/dialogues_authentification.h"
+#include "console/ecrans/fiche_saisie_libelles_serveur.h"
+#include "console/ecrans/utilitaires_affichage_admin_serveur.h"
 #include "console/ecrans/forme_principale_admin_serveur.h"
 #include "console/ecrans/verrouillage_admin_as_iu.h"
 #include "console/enregistrements_console.h"
@@ -96,6 +98,7 @@ void TApplicationAdminServeur::Initialiser() {
   AjouterExtension(IEditeurOptionsDynamiques::IID, IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsListe>()));
   AjouterExtension(IDialoguesAuthentification::IID,
                    IPtr<IDialoguesAuthentification>(Creer<TDialoguesAuthentification>()));
+  AjouterExtension(ISaisieLibellesServeur::IID, IPtr<ISaisieLibellesServeur>(Creer<TSaisieLibellesServeur>()));
   const TypeCreationsServicesConsole& creations = CreationsServicesConsole();
   const IPtr<IInformationApplication> identite = InformationApplication();
   const IPtr<IDossierSpecial> dossiers = DossierSpecial();
@@ -199,6 +202,7 @@ void TApplicationAdminServeur::Finaliser() {
   const std::vector<TGUID>& enregistrements = EnregistrementsConsole();
   for (auto guid = enregistrements.rbegin(); guid != enregistrements.rend(); ++guid)
     SansException(qPrintable(guid->ToString()), [this, guid] { SupprimerExtension(*guid); });
+  SansException("saisie des libellés", [this] { SupprimerExtension(ISaisieLibellesServeur::IID); });
   SansException("dialogues d'authentification", [this] { SupprimerExtension(IDialoguesAuthentification::IID); });
   SansException("éditeur des options dynamiques", [this] { SupprimerExtension(IEditeurOptionsDynamiques::IID); });
   FParametresConsole = nullptr;
@@ -245,9 +249,12 @@ void TApplicationAdminServeur::Demarrer() {
   parametres.Identite = identite;
   parametres.ForcerVisibiliteBarre = OptionsAdminServeur().ForcerVisibiliteBarre;
   FFormePrincipale = std::make_unique<TFormePrincipaleAdminServeur>(parametres);
-  FFormePrincipale->Personnaliser(FPersonnalisationAffichage, FADistance,
-                                  FPersonnalisationInstanciationServeursAdministres.InstanciateurFrameBandeau.get(),
-                                  instanciateurs.InstanciateurFrameBandeau.get());
+  FFormePrincipale->Personnaliser(
+      FPersonnalisationAffichage, FADistance,
+      Interroger<IInstanciateurFrameAdminServeur>(
+          FPersonnalisationInstanciationServeursAdministres.InstanciateurFrameBandeau.get())
+          .get(),
+      Interroger<IInstanciateurFrameAdminServeur>(instanciateurs.InstanciateurFrameBandeau.get()).get());
   FFormePrincipale->show();
 }
 

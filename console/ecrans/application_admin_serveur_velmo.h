@@ -12,6 +12,7 @@
 #pragma once
 
 #include "console/ecrans/application_admin_serveur.h"
+#include "console/ecrans/utilitaires_affichage_admin_serveur.h"
 #include "foundation/base/textes_ressources.h"
 
 #include <cstdint>

@@ -37,6 +37,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/forms/fermeture_fiches.h"
+#include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
 #include "ui/forms/gestion_menu_configuration.h"
 #include "ui/forms/look_ecrans_principaux.h"
 #include "ui/html/visionneuse_html.h"
@@ -375,7 +376,12 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   barreOutils->addWidget(FMenu, 1, Qt::AlignTop);
   barreOutils->addWidget(FBandeDroite, 0, Qt::AlignTop);
   barreOutils->addWidget(FPanneauBoutons, 0, Qt::AlignTop);
-  bandeau->addWidget(FBandeTitre, 1, Qt::AlignTop);
+  FColonneBandeau = new QVBoxLayout();
+  FColonneBandeau->setContentsMargins(0, 0, 0, 0);
+  FColonneBandeau->setSpacing(0);
+  FColonneBandeau->addWidget(FBandeTitre, 0, Qt::AlignTop);
+  FColonneBandeau->addStretch(1);
+  bandeau->addLayout(FColonneBandeau, 1);
   dispositionServeur->addLayout(bandeau);
   // The entity's pages: the bar of page tabs and the page area, framed.
   FPanneauPilotage = new TPanneauPilotageServeur(FPanneauServeur);
@@ -480,6 +486,7 @@ TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
     FActualisation->Liberer();
   }
   SurChangementServeurActif(FEntiteActive.get(), nullptr, false);
+  LibererBandeau();
   FGestionMenuConfiguration.reset();
   if (FParametres.Gestion) FParametres.Gestion->Abonnes()->Desabonner(FAbonne.get());
   if (FParametres.Verrouillage) FParametres.Verrouillage->GetNotificationChangement()->Desabonner(FAbonne.get());
@@ -492,19 +499,35 @@ void TFormePrincipaleAdminServeur::CreerMenuConfiguration(TEntiteAdministrable* 
   TypeServicesMenuConfiguration services;
   // No choice of language in the console yet: its entry stays hidden.
   services.NombreLangues = [] { return int32_t(1); };
-  FGestionMenuConfiguration =
-      std::make_unique<TGestionMenuConfiguration>(this, 0, std::move(services), FOptionsConfiguration);
-  FGestionMenuConfiguration->AttacherAuMenu(FMenuConfiguration);
-  // The remote list's banner shows the product family's about box.
+  FGestionMenuConfiguration = std::make_unique<TGestionMenuConfigurationAdminServeur>(this, entite, std::move(services),
+                                                                                      FOptionsConfiguration);
+  FGestionMenuConfiguration->Attacher(FMenuConfiguration);
+}
+
+void TFormePrincipaleAdminServeur::CreerBandeau(TEntiteAdministrable* entite) {
   const IPtr<IGestionServeursAdministres>& gestion = FParametres.Gestion;
   const bool liste = entite && gestion && gestion->EntiteListeServeursADistance().get() == entite;
-  auto* bandeau = dynamic_cast<TInstanciateurFrameBandeauListeServeursADistance*>(FBandeauListe.get());
-  if (liste && bandeau && bandeau->ActionAPropos()) {
-    QObject::connect(FGestionMenuConfiguration->Action_APropos, &QAction::triggered, FGestionMenuConfiguration.get(),
-                     [apropos = bandeau->ActionAPropos()] { apropos(); });
-  } else {
-    FGestionMenuConfiguration->Action_APropos->setVisible(false);
-  }
+  IInstanciateurFrameAdminServeur* fabrique = liste ? FBandeauListe.get() : FBandeauLocal.get();
+  if (!entite || !fabrique) return;
+  IPtr<IGestionSkin> skin;
+  TOvSkinData* donnees =
+      TSingletonDictionnaireExtensions::TryGetExtension(skin) ? skin->GetSkinData(0) : nullptr;
+  std::vector<TypeInfosMenus> menus;
+  IPtr<IFournisseurActionsAssistance> fournisseur;
+  FBandeau = fabrique->CreerFrameBandeau(this, FMenu, entite, donnees, CouleurQt(FAffichage.CouleurFond),
+                                         FAffichage.LogoEnteteFicheAssistance, FGestionMenuConfiguration.get(),
+                                         menus, fournisseur);
+  FFusionMenus.Fusionner(FMenu, 0, menus);
+  SetFournisseurAssistance(fournisseur.get());
+  if (!FBandeau) return;
+  FBandeau->setParent(FPanneauServeur);
+  FColonneBandeau->insertWidget(1, FBandeau);
+  FBandeau->show();
+}
+
+void TFormePrincipaleAdminServeur::LibererBandeau() {
+  FFusionMenus.Retirer(0);
+  delete FBandeau.data();
 }
 
 void TFormePrincipaleAdminServeur::SetFournisseurAssistance(IFournisseurActionsAssistance* fournisseur) {
@@ -530,6 +553,9 @@ void TFormePrincipaleAdminServeur::CreerMenus() {
   }
   FMenuFichier->addSeparator();
   FActionQuitter = FMenuFichier->addAction(SMenuQuitter.Charger());
+  // The group indexes among which the banners' menus merge.
+  const QList<QAction*> fichier = FMenuFichier->actions();
+  for (qsizetype i = 0; i < fichier.size(); ++i) SetGroupeMenu(fichier[i], i < 2 ? 190 : 200);
   QObject::connect(FActionQuitter, &QAction::triggered, this, [this] { close(); });
   FMenuConfiguration = FMenu->addMenu(SMenuConfiguration.Charger());
   // The maker's developer menu, shown as the diagnostics service says (none: hidden).
@@ -554,6 +580,9 @@ void TFormePrincipaleAdminServeur::CreerMenus() {
   const bool developpeur =
       TSingletonDictionnaireExtensions::TryGetExtension(menuOrvane) && menuOrvane->Configurer(FMenuOrvane);
   FMenuOrvane->menuAction()->setVisible(developpeur);
+  SetGroupeMenu(FMenuFichier->menuAction(), 1);
+  SetGroupeMenu(FMenuConfiguration->menuAction(), 10);
+  SetGroupeMenu(FMenuOrvane->menuAction(), 240);
   ActualiserActionAjoutServeur();
 }
 
@@ -708,9 +737,10 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
     FImageBandeau->setToolTip(QString());
   }
   FImageBandeau->clear();
+  LibererBandeau();
   FEntiteActive = nouvelle;
   CreerMenuConfiguration(nouvelle);
-  // The banner of the new entity gives the assistance provider (none yet).
+  // The banner of the new entity gives the assistance provider.
   SetFournisseurAssistance(nullptr);
   FActionExceptionServeur->setEnabled(nouvelle != nullptr);
   if (!nouvelle) {
@@ -721,6 +751,7 @@ void TFormePrincipaleAdminServeur::SurChangementServeurActif(TEntiteAdministrabl
   }
   if (const TGraphic* image = ImageDuCache(nouvelle->NomIcone64()))
     FImageBandeau->setPixmap(QPixmap::fromImage(image->Image()));
+  CreerBandeau(nouvelle);
   if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(nouvelle)) {
     if (TNotifieurChangementSession* sessions = serveur->NotifieurChangementSession())
       sessions->GetInvocateur()->Abonner(FAbonne.get(), false);

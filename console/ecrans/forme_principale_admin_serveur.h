@@ -17,12 +17,15 @@
 #include "application/gestion_skin.h"
 #include "application/param_config_admin_windows.h"
 #include "console/ecrans/route_affichage_as.h"
+#include "console/ecrans/utilitaires_affichage_admin_serveur.h"
 #include "console/personnalisation_affichage.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/textes_ressources.h"
+#include "ui/forms/cadre.h"
 #include "ui/forms/fenetre_principale_commune.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +40,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QSystemTrayIcon;
+class QVBoxLayout;
 
 namespace orvane {
 
@@ -82,7 +86,7 @@ class TBoutonSansImageEcranPrincipaux;
 class IInstanciateurFrameAdminServeur;
 class TEntiteAdministrable;
 class TOvFlatBoutonImage;
-class TGestionMenuConfiguration;
+class TGestionMenuConfigurationAdminServeur;
 class TGestionServeurAdministre;
 class TOvControleCollectionAffichageAS;
 class TServiceOrvaneActualisation;
@@ -192,7 +196,11 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   // The caption: the active entity's caption, else the identity's text.
   void ActualiserTitre();
   // The Configuration menu of the active entity (or of none).
-  TGestionMenuConfiguration* GestionMenuConfiguration() const { return FGestionMenuConfiguration.get(); }
+  TGestionMenuConfigurationAdminServeur* GestionMenuConfiguration() const { return FGestionMenuConfiguration.get(); }
+  // The active entity's banner (none without one), and the merge of the
+  // menus it contributes (level 0).
+  TOvSkinFrame* Bandeau() const { return FBandeau.data(); }
+  TFusionMenus& FusionMenus() { return FFusionMenus; }
   // Its options: none in remote mode, else the product's extra tabs and the services.
   TypeAffichagesConfigAdminWindows OptionsMenuConfiguration() const { return FOptionsConfiguration; }
   QLabel* ImageProduit() const { return FImageProduit; }
@@ -239,9 +247,13 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
  private:
   class TAbonne;
   void CreerMenus();
-  // A new Configuration menu for the entity (none: without entity), the
-  // remote list's about box hooked to its "A propos ..." item.
+  // A new Configuration menu for the entity (none: without entity).
   void CreerMenuConfiguration(TEntiteAdministrable* entite);
+  // The entity's banner from its factory (the remote list's or the local
+  // one), its menus merged at level 0 and its assistance provider taken.
+  void CreerBandeau(TEntiteAdministrable* entite);
+  // The merged menus taken out, then the banner freed.
+  void LibererBandeau();
   void AppliquerVisibiliteBarre(int32_t sortants);
   void QuitterNotification();
   // Whether the lock service says the active entity is locked.
@@ -259,7 +271,11 @@ class TFormePrincipaleAdminServeur : public TOvFenetrePrincipaleCommune, public 
   IPtr<IInstanciateurFrameAdminServeur> FBandeauLocal;
   IPtr<IInstanciateurFrameAdminServeur> FBandeauListe;
   TypeAffichagesConfigAdminWindows FOptionsConfiguration = 0;
-  std::unique_ptr<TGestionMenuConfiguration> FGestionMenuConfiguration;
+  std::unique_ptr<TGestionMenuConfigurationAdminServeur> FGestionMenuConfiguration;
+  TFusionMenus FFusionMenus;
+  QPointer<TOvSkinFrame> FBandeau;
+  // The column of the title strip, under which the banner shows.
+  QVBoxLayout* FColonneBandeau = nullptr;
   bool FModeDistant = false;
   bool FInitialisee = false;
   bool FSaisieTermineeUneFois = false;

@@ -141,13 +141,15 @@ class TModeleEssai : public TGestionServeurAdministreSignale {
   void Connecter() override { ++FConnexionsDemandees; }
   void MettreAJourActionServeur(TAction*) override {}
   void ExecuterActionServeur(TAction*) override {}
-  QString TexteActionServiceWindows(uint8_t) override { return QString(); }
+  QString TexteActionServiceWindows(uint8_t genre) override { return u"service "_qs + QString::number(genre); }
+  uint32_t EtatServiceWindows() override { return FEtatService; }
   IPtr<IParametresServicesNT> CreerParametresServiceWindows() override { return nullptr; }
   uint8_t EtatServeurConnecte() override { return FBaseEnService ? esaEnService : esaArrete; }
   bool Deverrouiller() override { return !FVerrouille; }
   void Verrouiller(bool verrouille) override { FVerrouille = verrouille; }
 
   bool FBaseEnService = false;
+  uint32_t FEtatService = 0;
   int FEnregistrements = 0;
   int FConnexionsDemandees = 0;
 };
@@ -277,6 +279,81 @@ TEST_F(GestionServeurAdministre, ANewModelIsLockedUnreachableAndCaptioned) {
   EXPECT_EQ(modele->InformationApplication()->Genre(), GAI_ServeurDonnees);
   EXPECT_EQ(modele->InformationApplication()->Version(), FConsole->Version());
   EXPECT_FALSE(modele->Libelle().isEmpty());
+}
+
+// The two actions on the server's program as the state, the locality and
+// the system service make them: the stop of the program for a connected
+// local server whose service does not run, enabled while reachable; the
+// service's action hidden for a remote server, its caption and enabling by
+// the service's state (0 none, 1 stopped, 4 running).
+TEST_F(GestionServeurAdministre, ProgramAndSystemServiceActionsFollowTheStateAndTheService) {
+  struct Cas {
+    bool local;
+    bool connecte;
+    bool baseEnService;
+    uint32_t service;
+    bool arretVisible;
+    bool arretActif;
+    bool serviceVisible;
+    const char16_t* libelleService;
+    bool serviceActif;
+  };
+  const Cas cas[] = {
+      {true, true, false, 0, true, true, true, u"service 0", true},
+      {true, true, true, 0, true, true, true, u"service 0", true},
+      {true, false, false, 0, false, false, true, u"service 0", true},
+      {true, true, false, 1, true, true, true, u"service 1", false},
+      {true, false, false, 1, false, false, true, u"service 1", true},
+      {true, true, false, 4, false, true, true, u"service 2", true},
+      {true, true, true, 4, false, true, true, u"service 2", false},
+      {true, false, false, 4, false, false, true, u"service 2", false},
+      {false, true, false, 0, false, true, false, u"", true},
+      {false, true, false, 4, false, true, false, u"", true},
+      {false, false, false, 0, false, false, false, u"", true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << (c.local ? "local" : "distant") << (c.connecte ? " connecté" : "")
+                                    << (c.baseEnService ? " en service" : "") << " service " << c.service);
+    IPtr<TModeleEssai> modele = Modele(c.local, c.local ? u"ServeurEssai"_qs : QString());
+    modele->FBaseEnService = c.baseEnService;
+    modele->FEtatService = c.service;
+    IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
+    if (c.connecte) modele->SetInterlocuteurConnecte(serveur.get());
+    TAction* arret = modele->ActionArreterApplication();
+    arret->MettreAJour();
+    EXPECT_EQ(arret->Visible(), c.arretVisible);
+    EXPECT_EQ(arret->Active(), c.arretActif);
+    TAction* service = modele->ActionServiceWindows();
+    service->MettreAJour();
+    EXPECT_EQ(service->Visible(), c.serviceVisible);
+    EXPECT_EQ(service->Caption(), QString::fromUtf16(c.libelleService));
+    EXPECT_EQ(service->Active(), c.serviceActif);
+    if (c.connecte) modele->SetInterlocuteurConnecte(nullptr);
+  }
+}
+
+// The wait before the program's stop: over at once when a job is queued or
+// the wait interrupted, else after 2000 ms; once over it stays over.
+TEST_F(GestionServeurAdministre, TheStopWaitEndsOnAQueuedJobAnInterruptionOrAfterTwoSeconds) {
+  struct Cas {
+    bool travail;
+    bool interruption;
+    TypeInstantCompteur ecoule;
+    bool atteinte;
+  };
+  for (const Cas c : {Cas{false, false, 0, false}, Cas{false, false, 1999, false}, Cas{false, false, 2000, true},
+                      Cas{true, false, 0, true}, Cas{false, true, 0, true}}) {
+    SCOPED_TRACE(testing::Message() << c.travail << c.interruption << " " << c.ecoule);
+    FHorloge = 10000;
+    const IPtr<TConditionAttenteTraitementDiffere> condition(
+        Creer<TConditionAttenteTraitementDiffere>(FTraitements.get(), [this] { return FHorloge; }));
+    if (c.travail) FTraitements->AjouterMethode(TMethodeDifferee{{}, [] {}}, false);
+    FHorloge += c.ecoule;
+    EXPECT_EQ(condition->EstAtteinte(c.interruption, false), c.atteinte);
+    FTraitements->Vider();
+    FHorloge = 0;
+    EXPECT_EQ(condition->EstAtteinte(false, false), c.atteinte);
+  }
 }
 
 TEST_F(GestionServeurAdministre, StatesIconsAndTexts) {

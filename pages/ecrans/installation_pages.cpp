@@ -1,6 +1,8 @@
 #include "pages/ecrans/installation_pages.h"
 
+#include "console/ecrans/application_admin_serveur_velmo.h"
 #include "console/gestion_serveur_administre_tremline.h"
+#include "pages/ecrans/bandeau_serveur_donnees.h"
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
 #include "pages/ecrans/frame_administration_a_distance.h"
 #include "pages/ecrans/frame_parametres_publication_serveur.h"
@@ -16,6 +18,9 @@ void InstallerPages() {
   InstallerEcransAdministrationADistance();
   InstallerCreationInstanciateurPage(pstParametresConnexion, [](TGestionServeurAdministreServeurTremline* modele) {
     return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameParametresPublicationServeurTremline>(modele));
+  });
+  TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau([](ISessionsClientsHttp* http, IAttente* attente) {
+    return IPtr<IInstanciateurFrameAdminServeur>(Creer<TInstanciateurFrameBandeauServeurVelmo>(http, attente));
   });
 }
 

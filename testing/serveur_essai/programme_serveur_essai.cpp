@@ -65,7 +65,8 @@ class TConditionArret : public TObjetInterfacable, public IConditionFinDAttente 
     });
   }
   bool EstAtteinte(bool arretDemande, bool) override {
-    return arretDemande || gSignalArret != 0 || FEntreeFermee || FServeur.EstInactif();
+    return arretDemande || gSignalArret != 0 || FEntreeFermee || FServeur.EstInactif() ||
+           FServeur.ApplicationStoppee();
   }
 
  protected:

@@ -647,6 +647,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.utilisateursConnectesGeneres = static_cast<int32_t>(Entier(valeur, cle, kUtilisateursConnectesMaxEssai));
   } else if (cle == "serveur_mode_exclusif") {
     s.serveurModeExclusif = Booleen(valeur, cle);
+  } else if (cle == "rapport_erreur_auto") {
+    s.rapportErreurAuto = Booleen(valeur, cle);
   } else if (cle == "securite") {
     s.securite = Securite(valeur);
   } else if (cle == "systeme_fichiers") {

@@ -41,6 +41,7 @@
 //     "utilisateurs_connectes": [{...}], the rows of the service "infos_serveur" (below)
 //     "utilisateurs_connectes_generes": 1000,  or that many generated rows
 //     "serveur_mode_exclusif": true,    the server's exclusive-use flag it answers
+//     "rapport_erreur_auto": true,      the error-report setting of "administration" at start
 //     "authentification": {...},        the service "authentification" (below)
 //     "systeme_fichiers": {...},        the service "systeme_fichiers" (below)
 //     "publication": {...},             the service "publication" (below)
@@ -397,6 +398,7 @@ struct TScenarioEssai {
   std::vector<TUtilisateurConnecteScenarioEssai> utilisateursConnectes;
   int32_t utilisateursConnectesGeneres = 0;
   bool serveurModeExclusif = false;
+  bool rapportErreurAuto = false;
   TSecuriteScenarioEssai securite;
   TSystemeFichiersScenarioEssai systemeFichiers;
   TPublicationScenarioEssai publication;

@@ -413,6 +413,7 @@ int32_t TServeurEssai::Ecouter(IPtr<TPointDAttacheEcouteEssai> point, QString& e
 
 void TServeurEssai::Arreter() {
   FMinuterie.reset();
+  FMinuterieArret.reset();
   FEnvois.clear();
   for (Ecoute& e : FEcoutes) {
     e.service->SetActif(false);
@@ -616,6 +617,20 @@ void TServeurEssai::EnvoyerEnveloppe(TCanal canal, QByteArray enveloppe, int32_t
     Envoyer(canal, EnveloppeCleFixe(AutorisationSignalIntermediaire, 0, soi, appelant,
                                     EcrireCorpsSignalIntermediaire(appelant)),
             -1);
+}
+
+void TServeurEssai::StopperApplication() {
+  if (FMinuterieArret || FApplicationStoppee) return;
+  constexpr TypeInstantCompteur kAttenteEcrituresMax = 2000;
+  FEcheanceArret = CompteurCourant() + kAttenteEcrituresMax;
+  FMinuterieArret = std::make_unique<QTimer>();
+  QObject::connect(FMinuterieArret.get(), &QTimer::timeout, [this] {
+    if ((!FEnvois.empty() || !FIdsParEcriture.empty()) && CompteurCourant() < FEcheanceArret) return;
+    FMinuterieArret->stop();
+    for (const TCanal canal : Canaux()) Fermer(canal, u"Arrêt de l'application"_qs);
+    FApplicationStoppee = true;
+  });
+  FMinuterieArret->start(20);
 }
 
 void TServeurEssai::Fermer(TCanal canal, const QString& raison) {

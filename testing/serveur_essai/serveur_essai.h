@@ -168,6 +168,11 @@ class TServeurEssai {
   // Runs envoi with the notifications that it sends going to that console
   // image alone. Nothing for a null image.
   void EnvoyerA(const TGUID& idImage, const std::function<void()>& envoi);
+  // The program's stop that a console asks (StopperApplication of the
+  // service "administration"): once what is queued has been written (at
+  // most 2 s later), every channel closes; the program then ends with 0.
+  void StopperApplication();
+  bool ApplicationStoppee() const { return FApplicationStoppee; }
 
  private:
   friend class TAbonneServeurEssai;
@@ -251,6 +256,9 @@ class TServeurEssai {
   int32_t FIdEcriture = 0;
   std::unique_ptr<QTimer> FMinuterie;
   uint32_t FNbGuids = 0;
+  std::unique_ptr<QTimer> FMinuterieArret;
+  TypeInstantCompteur FEcheanceArret = 0;
+  bool FApplicationStoppee = false;
   TypeInstantCompteur FDerniereActivite;
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/contrats/objets_essai.h"
+#include "testing/serveur_essai/serveur_essai.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,34 +127,23 @@ bool TServiceJournalEvenementsServeurEssai::GetInterface(const TGUID &iid, void 
 
 TServiceAdministrationApplicatifServeurEssai::TServiceAdministrationApplicatifServeurEssai(
     TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario)
-    : TServiceInvocable(proxies), FAppels(scenario) {}
-
-void TServiceAdministrationApplicatifServeurEssai::StopperApplication() {
-  Appels << u"StopperApplication"_qs;
-  FAppels.Noter({{u"methode"_qs, u"StopperApplication"_qs}});
+    : TServiceAttacheServeurEssai(proxies),
+      FEtat(Creer<TServiceAdministrationApplicatifEssai>()),
+      FAppels(std::make_shared<TFichierAppelsEssai>(scenario)) {
+  FEtat->RapportErreurAuto = scenario.rapportErreurAuto;
+  FEtat->surAppel = [appels = FAppels](const QJsonObject &appel) { appels->Noter(appel); };
 }
 
-void TServiceAdministrationApplicatifServeurEssai::AffecterLibelles(const QString &ANom, const QString &ADescriptif) {
-  Appels << u"AffecterLibelles"_qs;
-  FAppels.Noter({{u"methode"_qs, u"AffecterLibelles"_qs}, {u"nom"_qs, ANom}, {u"descriptif"_qs, ADescriptif}});
-}
-
-bool TServiceAdministrationApplicatifServeurEssai::GetConfigRapportErreur() {
-  Appels << u"GetConfigRapportErreur"_qs;
-  FAppels.Noter({{u"methode"_qs, u"GetConfigRapportErreur"_qs}});
-  return RapportErreurAuto;
-}
-
-void TServiceAdministrationApplicatifServeurEssai::SetConfigRapportErreur(bool ActiveAuto) {
-  Appels << u"SetConfigRapportErreur"_qs;
-  FAppels.Noter({{u"methode"_qs, u"SetConfigRapportErreur"_qs}, {u"active_auto"_qs, ActiveAuto}});
-  RapportErreurAuto = ActiveAuto;
-}
-
-void TServiceAdministrationApplicatifServeurEssai::GenererException() {
-  Appels << u"GenererException"_qs;
-  FAppels.Noter({{u"methode"_qs, u"GenererException"_qs}});
-  throw EErreurEssai(u"Exception de test du serveur"_qs, kCodeExceptionAdministrationEssai);
+void TServiceAdministrationApplicatifServeurEssai::Attacher(TServeurEssai *serveur) {
+  TServiceAttacheServeurEssai::Attacher(serveur);
+  if (!serveur) return;
+  FNotifications = serveur->PublierNotifications(InfosInterfaceDe<INotifieurCSAdministrationApplicatifServeur>());
+  FEtat->surStopper = [serveur] { serveur->StopperApplication(); };
+  FEtat->surLibelles = [notifications = FNotifications](const QString &nom, const QString &descriptif) {
+    if (const IPtr<INotifieurCSAdministrationApplicatifServeur> n =
+            Interroger<INotifieurCSAdministrationApplicatifServeur>(notifications.get()))
+      n->SurChangementsLibelles(nom, descriptif);
+  };
 }
 
 void TServiceAdministrationApplicatifServeurEssai::EnregistrerProxies() {
@@ -162,7 +152,7 @@ void TServiceAdministrationApplicatifServeurEssai::EnregistrerProxies() {
 
 bool TServiceAdministrationApplicatifServeurEssai::GetInterface(const TGUID &iid, void **objet) {
   return RepondreInterfaces<IServiceAdministrationApplicatifServeur>(this, iid, objet) ||
-         TServiceInvocable::GetInterface(iid, objet);
+         TServiceAttacheServeurEssai::GetInterface(iid, objet);
 }
 
 TServiceSecuriteServeurTCPServeurEssai::TServiceSecuriteServeurTCPServeurEssai(
@@ -331,8 +321,10 @@ TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesSe
   return service ? &service->Etat() : nullptr;
 }
 
-TServiceAdministrationApplicatifServeurEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies) {
-  return ServicePublie<IServiceAdministrationApplicatifServeur, TServiceAdministrationApplicatifServeurEssai>(proxies);
+TServiceAdministrationApplicatifEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies) {
+  auto *service =
+      ServicePublie<IServiceAdministrationApplicatifServeur, TServiceAdministrationApplicatifServeurEssai>(proxies);
+  return service ? &service->Etat() : nullptr;
 }
 
 TServiceSecuriteServeurTCPEssai *EtatSecuriteEssai(const TListeProxiesServicesInvocables &proxies) {

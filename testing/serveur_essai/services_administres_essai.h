@@ -41,6 +41,7 @@
 #include "contrats/options_dynamiques_serveur_contrat.h"
 #include "contrats/securite_serveur_tcp_contrat.h"
 #include "testing/serveur_essai/scenario_essai.h"
+#include "testing/serveur_essai/services_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 
 #include <QFile>
@@ -101,31 +102,38 @@ class TServiceJournalEvenementsServeurEssai : public TServiceInvocable, public I
   TFichierAppelsEssai FAppels;
 };
 
-// The code of the exception that GenererException raises.
-inline constexpr int32_t kCodeExceptionAdministrationEssai = 7124;
-
-class TServiceAdministrationApplicatifServeurEssai : public TServiceInvocable,
+// Works on TServiceAdministrationApplicatifEssai: StopperApplication stops
+// the test server (TServeurEssai::StopperApplication) once answered;
+// AffecterLibelles notifies every console (SurChangementsLibelles of
+// INotifieurCSAdministrationApplicatifServeur); the error-report setting
+// starts from the scenario's "rapport_erreur_auto".
+class TServiceAdministrationApplicatifServeurEssai : public TServiceAttacheServeurEssai,
                                                      public IServiceAdministrationApplicatifServeur {
  public:
   TServiceAdministrationApplicatifServeurEssai(TListeProxiesServicesInvocables *proxies,
                                                const TScenarioEssai &scenario);
 
-  void StopperApplication() override;
-  void AffecterLibelles(const QString &ANom, const QString &ADescriptif) override;
-  bool GetConfigRapportErreur() override;
-  void SetConfigRapportErreur(bool ActiveAuto) override;
-  void GenererException() override;
+  // Also publishes the notifications of the labels.
+  void Attacher(TServeurEssai *serveur) override;
 
-  // The methods called, in order.
-  QStringList Appels;
-  bool RapportErreurAuto = false;
+  void StopperApplication() override { FEtat->StopperApplication(); }
+  void AffecterLibelles(const QString &ANom, const QString &ADescriptif) override {
+    FEtat->AffecterLibelles(ANom, ADescriptif);
+  }
+  bool GetConfigRapportErreur() override { return FEtat->GetConfigRapportErreur(); }
+  void SetConfigRapportErreur(bool ActiveAuto) override { FEtat->SetConfigRapportErreur(ActiveAuto); }
+  void GenererException() override { FEtat->GenererException(); }
+
+  TServiceAdministrationApplicatifEssai &Etat() const { return *FEtat; }
 
  protected:
   void EnregistrerProxies() override;
   bool GetInterface(const TGUID &iid, void **objet) override;
 
  private:
-  TFichierAppelsEssai FAppels;
+  IPtr<TServiceAdministrationApplicatifEssai> FEtat;
+  std::shared_ptr<TFichierAppelsEssai> FAppels;
+  IPtr<IProxyServiceInvocable> FNotifications;
 };
 
 class TServiceSecuriteServeurTCPServeurEssai : public TServiceInvocable, public IServiceSecuriteServeurTCP {
@@ -189,7 +197,7 @@ class TServiceAdministrationDistanceServeurEssai : public TServiceInvocable,
 // The double behind the service published in the list; nullptr without one.
 TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies);
 TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesServicesInvocables &proxies);
-TServiceAdministrationApplicatifServeurEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies);
+TServiceAdministrationApplicatifEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies);
 TServiceSecuriteServeurTCPEssai *EtatSecuriteEssai(const TListeProxiesServicesInvocables &proxies);
 TServiceAdministrationDistanceEssai *EtatAdministrationDistanceEssai(const TListeProxiesServicesInvocables &proxies);
 

@@ -96,6 +96,8 @@ class TGestionMenuConfiguration : public QObject {
   void MettreAJourActions();
 
   const TStructureMenu& Structure() const { return FStructure; }
+  // A specialisation adds its sectors here, then calls Reconstruire.
+  TStructureMenu& Structure() { return FStructure; }
 
   QAction* Action_GestionProfilMessagerie;
   QAction* Action_ConfigClientsHttp;

@@ -1,5 +1,6 @@
 #include "console/ecrans/forme_principale_admin_serveur.h"
 
+#include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
 #include "application/gestion_skin.h"
 #include "application/gestion_traitement_differe.h"
 #include "application/invocateur_multiple.h"
@@ -800,7 +801,7 @@ TEST_F(FormePrincipale, ExceptionDeclencheeSurLeService) {
     EXPECT_TRUE(f->ActionExceptionServeur()->isEnabled());
 
     EXPECT_NO_THROW(f->ActionExceptionServeur()->trigger());
-    const test::TServiceAdministrationApplicatifServeurEssai* administration =
+    const test::TServiceAdministrationApplicatifEssai* administration =
         test::AdministrationEssai(serveur.Publies());
     if (offert) {
       ASSERT_NE(administration, nullptr);
@@ -1007,27 +1008,103 @@ TEST_F(FormePrincipale, LegendeSurChangementDeSession) {
 }
 
 // The Configuration menu is made again for each entity: the system
-// settings entry outside remote mode only, no about box of the window's own.
+// settings for a local server outside remote mode only, the HTTP
+// configuration and the configuration files for a local server, the screen
+// capture with an entity, "A propos ..." always.
 TEST_F(FormePrincipale, MenuConfigurationParEntite) {
-  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
   auto f = Fenetre();
   f->show();
-  TGestionMenuConfiguration* premier = f->GestionMenuConfiguration();
-  ASSERT_NE(premier, nullptr);
+  ASSERT_NE(f->GestionMenuConfiguration(), nullptr);
   EXPECT_EQ(f->OptionsMenuConfiguration(), Affichage(cawServices));
-  EXPECT_TRUE(f->GestionMenuConfiguration()->Action_AdministrerParametresWindows->isVisible());
-  EXPECT_FALSE(f->GestionMenuConfiguration()->Action_APropos->isVisible());
-  gestion_->Ajouter(Modele(u"B"_qs, u"beta"_qs));
-  EXPECT_NE(f->GestionMenuConfiguration(), nullptr);
+  struct Cas {
+    bool entite;
+    bool local;
+    bool modeDistant;
+    bool windows;
+  };
+  for (const Cas c : {Cas{false, false, false, false}, Cas{true, true, false, true}, Cas{true, false, false, false},
+                      Cas{true, true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.entite << c.local << c.modeDistant);
+    TypePersonnalisationAffichage affichage;
+    affichage.Init();
+    f->Personnaliser(affichage, c.modeDistant);
+    const IPtr<test::TModeleServeurEssai> modele = Modele(u"A"_qs, u"alpha"_qs, true, c.local);
+    if (c.entite) f->SurChangementServeurActif(nullptr, modele.get(), false);
+    TGestionMenuConfigurationAdminServeur* menu = f->GestionMenuConfiguration();
+    ASSERT_NE(menu, nullptr);
+    menu->MettreAJourActionsAdminServeur();
+    EXPECT_EQ(menu->Action_AdministrerParametresWindows->isVisible(), c.windows);
+    EXPECT_EQ(menu->Action_AccederFichiersConfiguration->isVisible(), c.local);
+    EXPECT_EQ(menu->Action_ConfigClientsHttp->isVisible(), c.local);
+    EXPECT_EQ(menu->Action_CaptureEcran->isVisible(), c.entite);
+    EXPECT_FALSE(menu->Action_GestionProfilMessagerie->isVisible());
+    EXPECT_FALSE(menu->Action_AProposDeLaBase->isVisible());
+    EXPECT_TRUE(menu->Action_APropos->isVisible());
+    if (c.entite) f->SurChangementServeurActif(modele.get(), nullptr, false);
+  }
+}
+
+// A banner factory that gives a bare frame and one item for "Fichier"
+// under a new sub-menu, named after the entity.
+class TBandeauEssai : public TObjetInterfacable, public IInstanciateurFrameAdminServeur {
+ public:
+  TBandeauEssai() : TObjetInterfacable(true) {}
+  TOvSkinFrame* CreerFrameBandeau(QWidget* proprietaire, QMenuBar*, TEntiteAdministrable* entite, TOvSkinData*,
+                                  const QColor&, const QString&, TGestionMenuConfigurationAdminServeur*,
+                                  std::vector<TypeInfosMenus>& menus,
+                                  IPtr<IFournisseurActionsAssistance>& fournisseur) override {
+    auto* cadre = TOvSkinFrame::Construire<TOvSkinFrame>(proprietaire);
+    auto* action = new QAction(u"Action "_qs + entite->Nom(), cadre);
+    SetGroupeMenu(action, 5);
+    menus = {ConstruireInfosMenus({u"Fichier"_qs, u"Outils"_qs}, {false, true}, {0, 60}, {action}, {})};
+    fournisseur = nullptr;
+    return cadre;
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IInstanciateurFrameAdminServeur>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+QStringList TextesMenu(QMenu* menu) {
+  QStringList textes;
+  for (QAction* a : menu->actions()) {
+    textes << (a->isSeparator() ? u"-"_qs : a->text());
+    if (a->menu())
+      for (QAction* b : a->menu()->actions()) textes << u"  "_qs + b->text();
+  }
+  return textes;
+}
+
+// Each switch takes the previous banner's items out and merges the new
+// one's: after switching twice only the last entity's remain, and none
+// once no entity is shown; the banner shows under the title strip.
+TEST_F(FormePrincipale, BannersMenusFollowTheActiveEntity) {
+  const IPtr<test::TModeleServeurEssai> a = Modele(u"A"_qs, u"alpha"_qs);
+  const IPtr<test::TModeleServeurEssai> b = Modele(u"B"_qs, u"beta"_qs);
+  auto f = Fenetre();
   TypePersonnalisationAffichage affichage;
   affichage.Init();
-  f->Personnaliser(affichage, true);
-  EXPECT_EQ(f->OptionsMenuConfiguration(), 0);
-  EXPECT_FALSE(f->GestionMenuConfiguration()->Action_AdministrerParametresWindows->isVisible());
+  const IPtr<IInstanciateurFrameAdminServeur> bandeau(Creer<TBandeauEssai>());
+  f->Personnaliser(affichage, false, bandeau.get(), nullptr);
+  QMenu* fichier = f->MenuPrincipal()->actions().front()->menu();
+  ASSERT_NE(fichier, nullptr);
+  const QStringList avant = TextesMenu(fichier);
+  f->SurChangementServeurActif(nullptr, a.get(), false);
+  ASSERT_NE(f->Bandeau(), nullptr);
+  f->SurChangementServeurActif(a.get(), b.get(), false);
+  const QStringList attendu = QStringList{u"-"_qs, u"Outils"_qs, u"  Action beta"_qs} + avant;
+  EXPECT_EQ(TextesMenu(fichier), attendu) << TextesMenu(fichier).join(u'|').toStdString();
+  f->SurChangementServeurActif(b.get(), nullptr, false);
+  EXPECT_EQ(f->Bandeau(), nullptr);
+  EXPECT_EQ(TextesMenu(fichier), avant);
 }
 
 // In remote-list mode the list's entity has the about box of its banner
-// factory in the Configuration menu; a server has none.
+// factory in the Configuration menu; a server without banner has no
+// handler of its own.
 TEST_F(FormePrincipale, AProposDeLaListeDistante) {
   const IPtr<test::TModeleServeurEssai> liste = Modele(u"LISTE"_qs, u"liste"_qs);
   gestion_->Liste = liste;
@@ -1044,7 +1121,8 @@ TEST_F(FormePrincipale, AProposDeLaListeDistante) {
   EXPECT_EQ(aPropos, 1);
   const IPtr<test::TModeleServeurEssai> a = Modele(u"A"_qs, u"alpha"_qs);
   f->SurChangementServeurActif(liste.get(), a.get(), false);
-  EXPECT_FALSE(f->GestionMenuConfiguration()->Action_APropos->isVisible());
+  f->GestionMenuConfiguration()->Action_APropos->trigger();
+  EXPECT_EQ(aPropos, 1);
   f->SurChangementServeurActif(a.get(), nullptr, false);
 }
 

@@ -1,5 +1,6 @@
 #include "pages/ecrans/installation_pages.h"
 
+#include "console/ecrans/application_admin_serveur_velmo.h"
 #include "console/gestion_serveur_administre_tremline.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,10 @@ TEST(InstallationPages, FillsThePlacesOfItsManagersAndPages) {
   const TCreationInstanciateurPage publicationPageAvant = InstallerCreationInstanciateurPage(pstParametresConnexion, {});
   const TCreationGestionnaire distanceAvant = InstallerCreationGestionnaire(gstAdministrationADistance, {});
   const TCreationInstanciateurPage distancePageAvant = InstallerCreationInstanciateurPage(pstAdministrationDistance, {});
+  const TCreationInstanciateurFrameBandeau bandeauAvant =
+      TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau({});
   InstallerPages();
+  EXPECT_TRUE(TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau(bandeauAvant));
   const TCreationGestionnaire publication = InstallerCreationGestionnaire(gstPublicationServeurTremline,
                                                                           publicationAvant);
   EXPECT_TRUE(publication);

@@ -526,6 +526,7 @@ TEST(ScenarioEssai, TheConnectedUsers) {
       {R"({"utilisateurs_connectes": [{}], "utilisateurs_connectes_generes": 100000})",
        "plus de 100000 utilisateurs connectés."},
       {R"({"serveur_mode_exclusif": 1})", "« serveur_mode_exclusif » doit être true ou false."},
+      {R"({"rapport_erreur_auto": "oui"})", "« rapport_erreur_auto » doit être true ou false."},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.texte.toStdString());

@@ -155,7 +155,7 @@ TEST_F(ServicesAdministresEssaiTest, TheAdministrationServiceRecordsItsCallsAndR
   }
   EXPECT_EQ(administration->GetConfigRapportErreur(), true);
 
-  const TServiceAdministrationApplicatifServeurEssai* etat =
+  const TServiceAdministrationApplicatifEssai* etat =
       AdministrationEssai(*serveur->EnProcessus()->Interlocuteur()->GetListeProxies());
   ASSERT_NE(etat, nullptr);
   EXPECT_EQ(etat->Appels, (QStringList{u"GetConfigRapportErreur"_qs, u"SetConfigRapportErreur"_qs,
@@ -168,6 +168,12 @@ TEST_F(ServicesAdministresEssaiTest, TheAdministrationServiceRecordsItsCallsAndR
                                     {u"nom"_qs, u"Serveur é"_qs},
                                     {u"descriptif"_qs, u"Salle 2"_qs}}));
   EXPECT_EQ(appels[4], (QJsonObject{{u"methode"_qs, u"GenererException"_qs}}));
+}
+
+// The error-report setting starts from the scenario's member.
+TEST_F(ServicesAdministresEssaiTest, TheErrorReportSettingStartsFromTheScenario) {
+  Demarrer(R"({"services": ["administration"], "rapport_erreur_auto": true})");
+  EXPECT_TRUE(client->Proxies().GetService<IServiceAdministrationApplicatifServeur>()->GetConfigRapportErreur());
 }
 
 // The information service: the rows cross the link whole; a disconnection

@@ -1,0 +1,425 @@
+#include "pages/ecrans/bandeau_serveur_donnees.h"
+
+#include "application/options_orvane.h"
+#include "application/service_orvane_actualisation.h"
+#include "application/invocateur_multiple.h"
+#include "console/abonnes_entite_administrable_contrat.h"
+#include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
+#include "console/gestion_serveur_administre_tremline.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/base/format.h"
+#include "foundation/services_application/information_application.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/image_png.h"
+#include "ui/drawing/mise_a_echelle.h"
+#include "ui/forms/a_propos.h"
+#include "ui/forms/menu_dernieres_bases_ouvertes.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+constexpr int32_t kHauteurPanelEtat = 35;
+constexpr int32_t kHauteurPanelBase = 33;
+constexpr int32_t kLargeurPanelBouton = 152;
+constexpr int32_t kLargeurBtnAction = 77;
+constexpr int32_t kHauteurBtnAction = 23;
+constexpr int32_t kMargeBtnAction = 6;
+constexpr int32_t kEcartDroitBtnAction = 5;
+constexpr int32_t kPaddingHorizontal = 5;
+constexpr char16_t kPageUtilisateursConnectes[] = u"UTILISATEURSCONNECTES";
+
+TOvFlatBoutonImage* BoutonBase(QWidget* parent, const QString& image, const QString& bulle) {
+  auto* bouton = new TOvFlatBoutonImage(parent);
+  bouton->setFixedSize(MettreAEchelle(20), MettreAEchelle(27));
+  bouton->setToolTip(bulle);
+  if (RessourceImageExiste(image)) bouton->setIcon(QIcon(QPixmap::fromImage(ChargerPNGRessource(image).Image())));
+  return bouton;
+}
+
+// Depth first through the menus of the main menu.
+QAction* ChercherAction(QWidget* menu, QAction* cherchee) {
+  if (!menu) return nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action == cherchee) return action;
+    if (QAction* trouvee = ChercherAction(action->menu(), cherchee)) return trouvee;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The banner's subscriptions; inert once the banner is gone.
+class TFrameBandeauServeurDonneesKel::TAbonne : public TObjetInterfacable,
+                                                public IActualisable,
+                                                public IAbonneGestionServeurAdministre {
+ public:
+  explicit TAbonne(TFrameBandeauServeurDonneesKel* bandeau) : TObjetInterfacable(true), FBandeau(bandeau) {}
+  void Actualiser() override {
+    if (FBandeau) FBandeau->ActualiserAffichage();
+  }
+  void SurSignalement(TGestionServeurAdministre*) override {
+    if (FBandeau) FBandeau->MettreAJourBoutonAction();
+  }
+  void SurChangementEtat(TGestionServeurAdministre*) override {
+    if (FBandeau) FBandeau->SurChangementEtat();
+  }
+  void SurModificationLibelles(TGestionServeurAdministre*) override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IActualisable, IAbonneGestionServeurAdministre>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QPointer<TFrameBandeauServeurDonneesKel> FBandeau;
+};
+
+TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* proprietaire,
+                                                               ISessionsClientsHttp* sessionsHttp, IAttente* attente)
+    : TOvSkinFrame(proprietaire), FSessionsHttp(sessionsHttp), FAttente(attente) {
+  setFixedHeight(MettreAEchelle(kHauteurBandeauServeur));
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(MettreAEchelle(kPaddingHorizontal), 0, MettreAEchelle(kPaddingHorizontal), 0);
+  disposition->setSpacing(0);
+  FPanelEtat = new QWidget(this);
+  FPanelEtat->setFixedHeight(MettreAEchelle(kHauteurPanelEtat));
+  auto* etat = new QHBoxLayout(FPanelEtat);
+  etat->setContentsMargins(0, 0, 0, 0);
+  FLabelEtat = new QLabel(FPanelEtat);
+  QFont police = FLabelEtat->font();
+  police.setPointSize(24);
+  police.setBold(true);
+  FLabelEtat->setFont(police);
+  etat->addWidget(FLabelEtat, 1);
+  FBtnAction = new QPushButton(FPanelEtat);
+  FBtnAction->setFixedSize(MettreAEchelle(kLargeurBtnAction), MettreAEchelle(kHauteurBtnAction));
+  disposition->addWidget(FPanelEtat);
+
+  FPanelBase = new QWidget(this);
+  FPanelBase->setFixedHeight(MettreAEchelle(kHauteurPanelBase));
+  FPanelBase->setAutoFillBackground(true);
+  QPalette blanc = FPanelBase->palette();
+  blanc.setColor(QPalette::Window, Qt::white);
+  FPanelBase->setPalette(blanc);
+  auto* base = new QHBoxLayout(FPanelBase);
+  base->setContentsMargins(MettreAEchelle(6), 0, 0, 0);
+  FLabelNomBase = new QLabel(FPanelBase);
+  QFont policeBase = FLabelNomBase->font();
+  policeBase.setPointSize(12);
+  policeBase.setBold(true);
+  FLabelNomBase->setFont(policeBase);
+  FLabelNomBase->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  base->addWidget(FLabelNomBase, 1);
+  FPanelBouton = new QWidget(FPanelBase);
+  FPanelBouton->setFixedWidth(MettreAEchelle(kLargeurPanelBouton));
+  auto* boutons = new QHBoxLayout(FPanelBouton);
+  boutons->setContentsMargins(0, 0, 0, 0);
+  boutons->addStretch(1);
+  FReouvreBtn = BoutonBase(FPanelBouton, u"ConsoleSystemeRouvrir"_qs, SHintRouvrirBase.Charger());
+  FBtnOuvrirBase = BoutonBase(FPanelBouton, u"ConsoleSystemeOuvrir"_qs, SHintOuvrirBase.Charger());
+  FBtnCreerBase = BoutonBase(FPanelBouton, u"ConsoleSystemeNouveau"_qs, SHintCreerBase.Charger());
+  for (QWidget* b : {static_cast<QWidget*>(FReouvreBtn), static_cast<QWidget*>(FBtnOuvrirBase),
+                     static_cast<QWidget*>(FBtnCreerBase)})
+    boutons->addWidget(b);
+  base->addWidget(FPanelBouton);
+  disposition->addWidget(FPanelBase);
+  disposition->addStretch(1);
+  FMenuReouvrir = new QMenu(this);
+  FPopupReouvrir = new QMenu(this);
+
+  // The creation handler: the actions of the table.
+  const auto commandeBase = [] {};
+  const auto siConnecte = [this](TActionMiseAJour* a) { a->setEnabled(Etat() == 2); };
+  ActionOuvrirBase = NouvelleAction(SActionOuvrirBase.Charger(), 1, siConnecte, commandeBase);
+  ActionReouvrirBase = NouvelleAction(SActionRouvrirBase.Charger(), 2, [this](TActionMiseAJour* a) {
+    a->setEnabled(Etat() == 2 && FItemReouvrir && !FMenuReouvrir->actions().isEmpty());
+  }, {});
+  ActionReouvrirBase->setMenu(FMenuReouvrir);
+  ActionNouvelleBase = NouvelleAction(SActionNouvelleBase.Charger(), 5, siConnecte, commandeBase);
+  ActionOuvrirBaseExemple = NouvelleAction(SActionOuvrirBaseExemple.Charger(), 6, siConnecte, commandeBase);
+  ActionFermerBase = NouvelleAction(SActionFermerBase.Charger(), 12, [this](TActionMiseAJour* a) {
+    a->setEnabled(Joignable() && EtatBase() == ebsBaseChargee);
+  }, commandeBase);
+  // Unsaved changes are the base manager's to tell: none without it.
+  ActionEnregistrer = NouvelleAction(SActionEnregistrerBase.Charger(), 7, [](TActionMiseAJour* a) {
+    a->setEnabled(false);
+  }, commandeBase);
+  ActionEnregistrerSous = NouvelleAction(SActionEnregistrerBaseSous.Charger(), 8, [this](TActionMiseAJour* a) {
+    a->setEnabled(Etat() == 2 && EtatBase() == ebsBaseChargee);
+  }, commandeBase);
+  ActionCreerUneCopieDeLaBase = NouvelleAction(SActionCreerCopieBase.Charger(), 10, [this](TActionMiseAJour* a) {
+    a->setEnabled(Joignable() && EtatBase() != ebsAucuneBase);
+  }, commandeBase);
+  ActionRecupererBaseChiffree = NouvelleAction(
+      Format(SActionRecupererBaseChiffree, {Format(u"*%s, *%s"_qs, {u".archs"_qs, u".sauvs"_qs})}), 2, siConnecte,
+      commandeBase);
+  ActionRecupererBaseCompactee =
+      NouvelleAction(SActionRecupererBaseCompactee.Charger(), 1, siConnecte, commandeBase);
+  ActionDechiffrerSeulement = NouvelleAction(SActionDechiffrerSeulement.Charger(), 4, [this](TActionMiseAJour* a) {
+    a->setEnabled(Joignable());
+  }, commandeBase);
+  ActionFabriquerArchiveBase = NouvelleAction(SActionFabriquerArchive.Charger() + u" ..."_qs, 9,
+                                              [this](TActionMiseAJour* a) {
+                                                const bool local = FServeur && FServeur->Local();
+                                                a->setVisible(local);
+                                                a->setEnabled(local && Joignable());
+                                              },
+                                              commandeBase);
+  ActionRechercherBase = NouvelleAction(SActionRechercherBase.Charger(), 1, [this](TActionMiseAJour* a) {
+    const bool local = FServeur && FServeur->Local();
+    a->setVisible(local);
+    a->setEnabled(local && Etat() == 2);
+  }, commandeBase);
+  ActionExportAutoSocleENT = NouvelleAction(SActionExportAutomatise.Charger() + u" ..."_qs, 0,
+                                            [this](TActionMiseAJour* a) { MiseAJourExport(a); }, commandeBase);
+
+  QObject::connect(FBtnAction, &QPushButton::clicked, this, [this] {
+    if (!FActionBouton) return;
+    MettreAJourActionMenu(FActionBouton);
+    if (FActionBouton->isEnabled()) FActionBouton->trigger();
+  });
+  QObject::connect(FBtnOuvrirBase, &QAbstractButton::clicked, ActionOuvrirBase, &QAction::trigger);
+  QObject::connect(FBtnCreerBase, &QAbstractButton::clicked, ActionNouvelleBase, &QAction::trigger);
+  QObject::connect(FReouvreBtn, &QAbstractButton::clicked, this, [this] {
+    FPopupReouvrir->popup(FBtnCreerBase->mapToGlobal(FBtnCreerBase->rect().bottomLeft()));
+  });
+  FAbonne = static_cast<IActualisable*>(Creer<TAbonne>(this));
+  ActualiserAffichage();
+}
+
+TFrameBandeauServeurDonneesKel::~TFrameBandeauServeurDonneesKel() { Delier(); }
+
+void TFrameBandeauServeurDonneesKel::Delier() {
+  if (!FServeur) return;
+  FServeur->DesabonnerActualisation(Interroger<IActualisable>(FAbonne.get()).get(), false);
+  FServeur->Abonnes()->Desabonner(FAbonne.get());
+  FGestionDernieresBases.reset();
+  FServeur = nullptr;
+}
+
+TActionMiseAJour* TFrameBandeauServeurDonneesKel::NouvelleAction(const QString& caption, int32_t groupe,
+                                                                 std::function<void(TActionMiseAJour*)> miseAJour,
+                                                                 std::function<void()> commande) {
+  auto* action = new TActionMiseAJour(caption, this);
+  SetGroupeMenu(action, groupe);
+  action->SurMiseAJour = std::move(miseAJour);
+  if (commande) {
+    QObject::connect(action, &QAction::triggered, this, [this, commande = std::move(commande)] {
+      // A refused login cancels the command silently.
+      if (!FServeur || !FServeur->Deverrouiller()) return;
+      commande();
+    });
+  }
+  return action;
+}
+
+void TFrameBandeauServeurDonneesKel::LierServeur(TEntiteAdministrable* entite) {
+  auto* serveur = dynamic_cast<TGestionServeurAdministreServeurTremline*>(entite);
+  if (!serveur) throw EInvalidCast(SConversionClasseInvalide.Charger());
+  Delier();
+  FServeur = serveur;
+  FServeur->Abonnes()->Abonner(FAbonne.get(), false);
+  FServeur->AbonnerActualisation(Interroger<IActualisable>(FAbonne.get()).get(), false);
+  delete ActionArreterApplication;
+  delete ActionServiceWindows;
+  delete ActionMiseEnService;
+  ActionArreterApplication = CreerActionLiee(FServeur->ActionArreterApplication(), this);
+  ActionServiceWindows = CreerActionLiee(FServeur->ActionServiceWindows(), this);
+  ActionMiseEnService = CreerActionLiee(FServeur->ActionMiseEnService(), this);
+  MettreAJourBoutonAction();
+}
+
+uint8_t TFrameBandeauServeurDonneesKel::Etat() const { return FServeur ? FServeur->GetEtat() : esaEteint; }
+
+uint8_t TFrameBandeauServeurDonneesKel::EtatBase() const { return FServeur ? FServeur->EtatBase() : ebsAucuneBase; }
+
+bool TFrameBandeauServeurDonneesKel::Joignable() const { return FServeur && !FServeur->EstInaccessible(); }
+
+void TFrameBandeauServeurDonneesKel::MiseAJourExport(TActionMiseAJour* action) {
+  const bool visible = Joignable() && EtatBase() != ebsAucuneBase;
+  action->setVisible(visible);
+  action->setEnabled(visible);
+}
+
+void TFrameBandeauServeurDonneesKel::PlacerBoutonAction() {
+  const int32_t marge = MettreAEchelle(kMargeBtnAction);
+  FBtnAction->move(FPanelEtat->width() - FBtnAction->width() - MettreAEchelle(kEcartDroitBtnAction),
+                   std::max(marge, (FPanelEtat->height() - FBtnAction->height()) / 2));
+}
+
+void TFrameBandeauServeurDonneesKel::resizeEvent(QResizeEvent* evenement) {
+  TOvSkinFrame::resizeEvent(evenement);
+  PlacerBoutonAction();
+}
+
+bool TFrameBandeauServeurDonneesKel::event(QEvent* evenement) {
+  const bool resultat = TOvSkinFrame::event(evenement);
+  if (evenement->type() == QEvent::ParentChange && parentWidget()) ChercherMenuReouvrir();
+  return resultat;
+}
+
+void TFrameBandeauServeurDonneesKel::ChercherMenuReouvrir() {
+  if (FGestionDernieresBases || !FMenuPrincipal) return;
+  FItemReouvrir = ChercherAction(FMenuPrincipal, ActionReouvrirBase);
+  if (!FItemReouvrir) return;
+  // The base manager's list of recent bases: none without the manager.
+  FGestionDernieresBases = std::make_unique<TGestionMenuDernieresBasesOuvertes>(
+      nullptr, std::vector<QMenu*>{FMenuReouvrir}, std::vector<QMenu*>{FPopupReouvrir}, 0, [this](QAction*) {
+        if (!FServeur || !FServeur->Deverrouiller()) return;
+      });
+}
+
+void TFrameBandeauServeurDonneesKel::MettreAJourBoutonAction() {
+  const uint8_t etat = Etat();
+  if (etat <= esaServiceInstalle) {
+    FActionBouton = ActionServiceWindows;
+  } else if (etat <= esaEnService) {
+    FActionBouton = ActionMiseEnService;
+  }
+  QPixmap bouclier;
+  const bool eleve = etat <= esaServiceInstalle && FServeur && !FServeur->EstMembreAdministrateurs() &&
+                     ChargerIconeBouclier(bouclier);
+  FBtnAction->setIcon(eleve ? QIcon(bouclier) : QIcon());
+  ActualiserAffichage();
+}
+
+void TFrameBandeauServeurDonneesKel::SurChangementEtat() {
+  MettreAJourBoutonAction();
+  if (FServeur) FServeur->AfficherPage(QString::fromUtf16(kPageUtilisateursConnectes));
+}
+
+void TFrameBandeauServeurDonneesKel::ActualiserAffichage() {
+  if (FGestionDernieresBases) FGestionDernieresBases->ActualiserMenus();
+  const uint8_t etat = Etat();
+  if (etat < esaArrete) {
+    const bool local = FServeur && FServeur->Local();
+    FLabelEtat->setText(local ? SServeurEteintBandeau.Charger() : SServeurInaccessibleBandeau.Charger());
+    FLabelNomBase->clear();
+  } else {
+    FLabelEtat->setText(etat == esaArrete ? SServeurArreteBandeau.Charger() : SServeurEnServiceBandeau.Charger());
+  }
+  if (FActionBouton) {
+    MettreAJourActionMenu(FActionBouton);
+    FBtnAction->setText(FActionBouton->text());
+    FBtnAction->setEnabled(FActionBouton->isEnabled());
+    FBtnAction->setVisible(FActionBouton->isVisible());
+  }
+}
+
+std::vector<TypeInfosMenus> TFrameBandeauServeurDonneesKel::ConstruireMenus() {
+  const QString fichier = SMenuFichierBandeau.Charger();
+  return {
+      ConstruireInfosMenus({fichier}, {false}, {0},
+                           {ActionOuvrirBase, ActionReouvrirBase, ActionNouvelleBase, ActionOuvrirBaseExemple,
+                            ActionFermerBase, ActionEnregistrer, ActionEnregistrerSous, ActionCreerUneCopieDeLaBase},
+                           {0, 0, 0, 0, 0, OFM_Break, 0, 0}),
+      ConstruireInfosMenus({fichier, SMenuRecupererArchive.Charger()}, {false, false}, {0, 3},
+                           {ActionRecupererBaseChiffree, ActionRecupererBaseCompactee, ActionDechiffrerSeulement}, {}),
+      ConstruireInfosMenus({fichier}, {false}, {0}, {ActionFabriquerArchiveBase}, {}),
+      ConstruireInfosMenus({fichier}, {false}, {0}, {ActionArreterApplication, ActionServiceWindows},
+                           {OFM_Break, OFM_Elevation}),
+      ConstruireInfosMenus({fichier, SMenuUtilitaires.Charger()}, {false, true}, {0, 50}, {ActionRechercherBase}, {}),
+      ConstruireInfosMenus({fichier, SMenuVersSocleENT.Charger()}, {false, false}, {0, 30},
+                           {ActionExportAutoSocleENT}, {}),
+      TypeInfosMenus{},
+  };
+}
+
+void TFrameBandeauServeurDonneesKel::BrancherActionsAPropos(TGestionMenuConfigurationAdminServeur* gestion) {
+  if (!gestion) return;
+  // A loaded base is the base manager's to tell: hidden without it.
+  gestion->MiseAJourAProposDeLaBase = [](QAction* action) { action->setVisible(false); };
+}
+
+TFrameBandeauServeurDonneesVelmo::TFrameBandeauServeurDonneesVelmo(QWidget* proprietaire,
+                                                                   ISessionsClientsHttp* sessionsHttp,
+                                                                   IAttente* attente)
+    : TFrameBandeauServeurDonneesKel(proprietaire, sessionsHttp, attente) {
+  const auto exportation = [this](TActionMiseAJour* a) { MiseAJourExport(a); };
+  // The exports need the base manager: nothing without it.
+  ActionTransfertAutomatise =
+      NouvelleAction(Format(SActionTransfertAutomatise, {QString()}), 2, exportation, [] {});
+  ActionExportAutresVersions = NouvelleAction(
+      Format(u"%s (%s)"_qs, {SActionExportAutomatise.Charger(), SAutresVersionsBrelcam.Charger()}), 3, exportation,
+      [] {});
+  ActionGenererFichiersHebergement =
+      NouvelleAction(SActionGenererFichiersHebergement.Charger(), 4, [this](TActionMiseAJour* a) {
+        a->setVisible(Joignable() && EtatBase() != ebsAucuneBase);
+      }, [] {});
+}
+
+std::vector<TypeInfosMenus> TFrameBandeauServeurDonneesVelmo::ConstruireMenus() {
+  std::vector<TypeInfosMenus> menus = TFrameBandeauServeurDonneesKel::ConstruireMenus();
+  const QString fichier = SMenuFichierBandeau.Charger();
+  std::vector<QAction*> versBrelcam{ActionTransfertAutomatise};
+  if (!OptionsTremline().MasquerGestionAnciennesVersionsBrelcam)
+    versBrelcam = {ActionExportAutresVersions, ActionTransfertAutomatise};
+  menus.push_back(ConstruireInfosMenus({fichier, SMenuVersBrelcam.Charger()}, {false, true}, {0, 20}, versBrelcam, {}));
+  menus.push_back(ConstruireInfosMenus({fichier, SMenuHebergementVelmo.Charger()}, {false, true}, {0, 20},
+                                       {ActionGenererFichiersHebergement}, {}));
+  IInformationApplication* identite = Serveur() ? Serveur()->InformationApplication() : nullptr;
+  ActionTransfertAutomatise->setText(
+      Format(SActionTransfertAutomatise, {identite ? identite->LibelleVersion() : QString()}));
+  return menus;
+}
+
+void TFrameBandeauServeurDonneesVelmo::BrancherActionsAPropos(TGestionMenuConfigurationAdminServeur* gestion) {
+  TFrameBandeauServeurDonneesKel::BrancherActionsAPropos(gestion);
+  if (!gestion) return;
+  QObject::connect(gestion->Action_APropos, &QAction::triggered, this, [this] {
+    // The server's identity while it is reachable, else the console's.
+    IInformationApplication* identite = nullptr;
+    if (Serveur() && Joignable()) identite = Serveur()->InformationApplication();
+    if (!identite && Serveur()) identite = Serveur()->InformationApplicationConsole();
+    TFicheAProposDeTremline boite;
+    boite.Preparer(identite, 0, 0, 0);
+    boite.ExecuterModal();
+  });
+}
+
+TInstanciateurFrameBandeauServeurVelmo::TInstanciateurFrameBandeauServeurVelmo(ISessionsClientsHttp* sessionsHttp,
+                                                                               IAttente* attente)
+    : TObjetInterfacable(true), FSessionsHttp(sessionsHttp), FAttente(attente) {}
+
+TOvSkinFrame* TInstanciateurFrameBandeauServeurVelmo::CreerFrameBandeau(
+    QWidget* proprietaire, QMenuBar* menuPrincipal, TEntiteAdministrable* entite, TOvSkinData* skinData,
+    const QColor& couleurFond, const QString& /*logoAssistance*/,
+    TGestionMenuConfigurationAdminServeur* gestionMenuConfiguration, std::vector<TypeInfosMenus>& menus,
+    IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) {
+  if (!dynamic_cast<TGestionServeurAdministreServeurTremline*>(entite))
+    throw EInvalidCast(SConversionClasseInvalide.Charger());
+  auto* bandeau = TOvSkinFrame::CreateAvecSkinData<TFrameBandeauServeurDonneesVelmo>(
+      proprietaire, skinData, FSessionsHttp.get(), FAttente.get());
+  bandeau->setAutoFillBackground(true);
+  QPalette palette = bandeau->palette();
+  palette.setColor(QPalette::Window, couleurFond);
+  bandeau->setPalette(palette);
+  bandeau->LierServeur(entite);
+  bandeau->SetMenuPrincipal(menuPrincipal);
+  menus = bandeau->ConstruireMenus();
+  bandeau->BrancherActionsAPropos(gestionMenuConfiguration);
+  // The assistance actions come with the assistance.
+  fournisseurAssistance = nullptr;
+  return bandeau;
+}
+
+bool TInstanciateurFrameBandeauServeurVelmo::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IInstanciateurFrameAdminServeur>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+}  // namespace orvane

@@ -1,0 +1,285 @@
+#include "pages/ecrans/bandeau_serveur_donnees.h"
+
+#include "application/gestion_traitement_differe.h"
+#include "application/information_application.h"
+#include "application/options_orvane.h"
+#include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
+#include "console/gestion_serveur_administre_velmo.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/systeme/attente_application.h"
+#include "testing/application_essai.h"
+#include "testing/condition_essai.h"
+#include "testing/modele_publication_essai.h"
+#include "testing/modele_serveur_essai.h"
+#include "testing/racines_temporaires_essai.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/image_png.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <memory>
+
+namespace orvane {
+namespace {
+
+// The base-file and publication managers as far as the model reads them.
+class TBaseEssai : public TObjetInterfacable, public IEtatBaseChargeeAS, public IMiseEnServiceBaseAS {
+ public:
+  TBaseEssai() : TObjetInterfacable(false) {}
+  bool BaseChargee() override { return Chargee; }
+  bool EnService() override { return Service; }
+  void MettreEnService() override {}
+  void ArreterMiseEnService() override {}
+  bool Chargee = false;
+  bool Service = false;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEtatBaseChargeeAS, IMiseEnServiceBaseAS>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// A base-file manager that says a base is loaded.
+class TFichierBaseEssai : public TObjetInterfacable, public IEtatBaseChargeeAS {
+ public:
+  TFichierBaseEssai() : TObjetInterfacable(false) {}
+  bool BaseChargee() override { return true; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEtatBaseChargeeAS>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// The product model with the system service's state and the console's
+// administrator membership set by the test.
+class TModeleBandeauEssai : public TGestionServeurAdministreServeurVelmo {
+ public:
+  using TGestionServeurAdministreServeurVelmo::TGestionServeurAdministreServeurVelmo;
+  uint32_t EtatServiceWindows() override { return EtatService; }
+  bool Deverrouiller() override { return true; }
+  void SetAdministrateur(bool administrateur) { FEstMembreAdministrateurs = administrateur; }
+  uint32_t EtatService = 0;
+};
+
+class BandeauServeur : public testing::Test {
+ protected:
+  BandeauServeur() {
+    console_ = Creer<TInformationApplication>(u"Console d'administration"_qs, POV_VELMO, GAI_AdminServeurDonnees,
+                                              TypeVersion{2024, 1, 3, 7}, win64, FRANCE, SEN_Aucune);
+    fabrique_ = Creer<TInstanciateurFrameBandeauServeurVelmo>(nullptr, attente_.get());
+    menu_.addMenu(u"Fichier"_qs);
+    // The model reads its base only from the test's object.
+    for (int32_t i = 0; i < kNombreGestionnairesServeurTremline; ++i)
+      gestionnaires_.push_back(InstallerCreationGestionnaire(static_cast<TypeGestionnaireServeurTremline>(i), {}));
+  }
+  ~BandeauServeur() override {
+    for (int32_t i = 0; i < kNombreGestionnairesServeurTremline; ++i)
+      InstallerCreationGestionnaire(static_cast<TypeGestionnaireServeurTremline>(i), gestionnaires_[i]);
+    for (const IPtr<IInterlocuteur>& i : interlocuteurs_) i->SetConnecte(false);
+    traitements_->Vider();
+  }
+  IPtr<TModeleBandeauEssai> Modele(bool local) {
+    TGestionServeurAdministreServeurTremline::TypeParametresServeurTremline p;
+    p.Traitements = traitements_;
+    p.InformationApplicationConsole = console_;
+    p.Attente = attente_;
+    p.Local = local;
+    p.IdentifiantServiceWindows = local ? u"ServeurEssai"_qs : QString();
+    IPtr<TModeleBandeauEssai> modele(Creer<TModeleBandeauEssai>(p));
+    modele->EnregistrerObjet(new TBaseEssai(), false, false, true);
+    return modele;
+  }
+  TFrameBandeauServeurDonneesVelmo* Bandeau(TEntiteAdministrable* entite, std::vector<TypeInfosMenus>& menus) {
+    IPtr<IFournisseurActionsAssistance> fournisseur;
+    return dynamic_cast<TFrameBandeauServeurDonneesVelmo*>(fabrique_->CreerFrameBandeau(
+        &fenetre_, &menu_, entite, nullptr, Qt::white, QString(), nullptr, menus, fournisseur));
+  }
+  IPtr<IInterlocuteur> Interlocuteur() {
+    interlocuteurs_.emplace_back(Creer<TInterlocuteur>(0x100, nullptr, TDocumentDom(), false));
+    return interlocuteurs_.back();
+  }
+
+  test::TRacinesTemporaires racines_;
+  IPtr<TGestionTraitementDiffere> traitements_ = Creer<TGestionTraitementDiffere>();
+  IPtr<IAttente> attente_ = Creer<TAttenteApplicationSansFenetre>();
+  IPtr<IInformationApplication> console_;
+  IPtr<IInstanciateurFrameAdminServeur> fabrique_;
+  std::vector<IPtr<IInterlocuteur>> interlocuteurs_;
+  std::vector<TCreationGestionnaire> gestionnaires_;
+  QWidget fenetre_;
+  QMenuBar menu_;
+};
+
+// One table over the state (off, service installed, stopped, in service),
+// the base status, the locality and the console's administrator
+// membership: the state line, the action the button shows and its shield,
+// and the enabling and visibility of the banner's actions.
+TEST_F(BandeauServeur, StateLineButtonAndActionsFollowStateBaseLocalityAndRights) {
+  QPixmap bouclier;
+  const bool image = ChargerIconeBouclier(bouclier);
+  struct Cas {
+    uint8_t etat;
+    uint8_t base;
+    bool local;
+    bool administrateur;
+    const char16_t* texte;
+  };
+  const Cas cas[] = {
+      {0, 0, true, false, u"Serveur éteint"},      {0, 0, false, false, u"Serveur inaccessible"},
+      {1, 0, true, true, u"Serveur éteint"},       {2, 0, true, false, u"Serveur arrêté"},
+      {2, 1, true, true, u"Serveur arrêté"},       {2, 1, false, false, u"Serveur arrêté"},
+      {3, 2, true, false, u"Serveur en service"},  {3, 2, false, true, u"Serveur en service"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << int(c.etat) << " base " << int(c.base) << (c.local ? " local" : " distant")
+                                    << (c.administrateur ? " admin" : ""));
+    IPtr<TModeleBandeauEssai> modele = Modele(c.local);
+    modele->SetAdministrateur(c.administrateur);
+    modele->EtatService = c.etat == 1 ? 1 : 0;
+    auto* base = modele->GetObjet<TBaseEssai>();
+    base->Chargee = c.base != 0;
+    base->Service = c.base == 2;
+    IPtr<IInterlocuteur> serveur = Interlocuteur();
+    if (c.etat >= 2) modele->SetInterlocuteurConnecte(serveur.get());
+    ASSERT_EQ(modele->GetEtat(), c.etat);
+    std::vector<TypeInfosMenus> menus;
+    std::unique_ptr<TFrameBandeauServeurDonneesVelmo> bandeau(Bandeau(modele.get(), menus));
+    ASSERT_NE(bandeau, nullptr);
+    EXPECT_EQ(bandeau->height(), kHauteurBandeauServeur);
+    EXPECT_EQ(bandeau->LabelEtat()->text(), QString::fromUtf16(c.texte));
+    const bool arrete = c.etat >= 2;
+    EXPECT_EQ(bandeau->ActionBouton(), arrete ? static_cast<QAction*>(bandeau->ActionMiseEnService)
+                                              : static_cast<QAction*>(bandeau->ActionServiceWindows));
+    EXPECT_EQ(!bandeau->BtnAction()->icon().isNull(), image && !arrete && !c.administrateur);
+    if (arrete)
+      EXPECT_EQ(bandeau->BtnAction()->text(), c.etat == 3 ? u"Arrêter la mise en service"_qs : u"Mettre en service"_qs);
+    struct Attendu {
+      TActionMiseAJour* action;
+      bool visible;
+      bool actif;
+    };
+    const bool joignable = c.etat >= 2;
+    const Attendu attendus[] = {
+        {bandeau->ActionOuvrirBase, true, c.etat == 2},
+        {bandeau->ActionNouvelleBase, true, c.etat == 2},
+        {bandeau->ActionOuvrirBaseExemple, true, c.etat == 2},
+        {bandeau->ActionFermerBase, true, joignable && c.base == 1},
+        {bandeau->ActionEnregistrer, true, false},
+        {bandeau->ActionEnregistrerSous, true, c.etat == 2 && c.base == 1},
+        {bandeau->ActionCreerUneCopieDeLaBase, true, joignable && c.base != 0},
+        {bandeau->ActionRecupererBaseChiffree, true, c.etat == 2},
+        {bandeau->ActionDechiffrerSeulement, true, joignable},
+        {bandeau->ActionFabriquerArchiveBase, c.local, c.local && joignable},
+        {bandeau->ActionRechercherBase, c.local, c.local && c.etat == 2},
+        {bandeau->ActionExportAutoSocleENT, joignable && c.base != 0, joignable && c.base != 0},
+        // An action hidden is also disabled.
+        {bandeau->ActionGenererFichiersHebergement, joignable && c.base != 0, joignable && c.base != 0},
+    };
+    for (const Attendu& a : attendus) {
+      a.action->MettreAJour();
+      EXPECT_EQ(a.action->isVisible(), a.visible) << a.action->text().toStdString();
+      EXPECT_EQ(a.action->isEnabled(), a.actif) << a.action->text().toStdString();
+    }
+    bandeau.reset();
+    if (c.etat >= 2) modele->SetInterlocuteurConnecte(nullptr);
+  }
+}
+
+// The captions and hints of the banner, and the menus it contributes,
+// merged: "Vers Brelcam" holds only the transfer while the option hides
+// the old versions; the reopen item's menu manager exists once the banner
+// is under the window (none without the item).
+TEST_F(BandeauServeur, MenusCaptionsAndTheRecentBasesMenu) {
+  IPtr<TModeleBandeauEssai> modele = Modele(true);
+  for (const bool masquer : {true, false}) {
+    SCOPED_TRACE(masquer);
+    const bool avant = OptionsTremline().MasquerGestionAnciennesVersionsBrelcam;
+    OptionsTremline().MasquerGestionAnciennesVersionsBrelcam = masquer;
+    std::vector<TypeInfosMenus> menus;
+    std::unique_ptr<TFrameBandeauServeurDonneesVelmo> bandeau(Bandeau(modele.get(), menus));
+    OptionsTremline().MasquerGestionAnciennesVersionsBrelcam = avant;
+    EXPECT_EQ(bandeau->BtnCreerBase()->toolTip(), u"Créer une nouvelle base vide"_qs);
+    EXPECT_EQ(bandeau->BtnOuvrirBase()->toolTip(), u"Ouvrir une base"_qs);
+    EXPECT_EQ(bandeau->ReouvreBtn()->toolTip(), u"Rouvrir une base"_qs);
+    EXPECT_EQ(bandeau->ActionRecupererBaseChiffree->text(), u"chiffrée (*.archs, *.sauvs) ..."_qs);
+    EXPECT_EQ(bandeau->ActionExportAutresVersions->text(), u"Export automatisé (Autres versions de Brelcam)"_qs);
+    ASSERT_EQ(menus.size(), 9u);
+    EXPECT_TRUE(menus[6].MenusPeres.empty() && menus[6].Actions.empty());
+    ASSERT_EQ(menus[7].MenusPeres.size(), 2u);
+    EXPECT_EQ(menus[7].MenusPeres[1].Caption, u"Vers Brelcam"_qs);
+    std::vector<QAction*> versBrelcam;
+    for (const TypeAction& a : menus[7].Actions) versBrelcam.push_back(a.Action);
+    const std::vector<QAction*> attendues =
+        masquer ? std::vector<QAction*>{bandeau->ActionTransfertAutomatise}
+                : std::vector<QAction*>{bandeau->ActionExportAutresVersions, bandeau->ActionTransfertAutomatise};
+    EXPECT_EQ(versBrelcam, attendues);
+    EXPECT_EQ(menus[8].MenusPeres[1].Caption, u"HEBERGEMENT Velmo"_qs);
+    EXPECT_EQ(menus[3].Actions[0].Options, OFM_Break);
+    EXPECT_EQ(menus[3].Actions[1].Options, OFM_Elevation);
+
+    // Without the merged reopen item: no recent-bases menu.
+    QWidget autre;
+    bandeau->setParent(&autre);
+    EXPECT_EQ(bandeau->GestionDernieresBases(), nullptr);
+    TFusionMenus fusion;
+    fusion.Fusionner(&menu_, 0, menus);
+    bandeau->setParent(&fenetre_);
+    EXPECT_NE(bandeau->GestionDernieresBases(), nullptr);
+    fusion.Retirer(0);
+  }
+}
+
+// Another entity than a product-family server: the invalid-cast error.
+TEST_F(BandeauServeur, AnotherEntityIsAnInvalidCast) {
+  QStringList journal;
+  TGestionServeurAdministreSignale::TypeParametresSignale p;
+  p.Traitements = traitements_;
+  const IPtr<test::TModeleServeurEssai> autre(Creer<test::TModeleServeurEssai>(p, &journal));
+  std::vector<TypeInfosMenus> menus;
+  EXPECT_THROW(Bandeau(autre.get(), menus), EInvalidCast);
+}
+
+// Offscreen, against the test server in process: the banner's button puts
+// the loaded base into service (the request reaches the server), then the
+// state line and the button follow.
+TEST(BandeauServeurContreServeurEssai, TheButtonPutsTheBaseIntoService) {
+  test::TModelePublicationEssai essai(test::TypeLancementServeurEssai::EnProcessus, QString());
+  QString erreur;
+  ASSERT_TRUE(essai.Demarrer(QJsonObject{}, erreur)) << erreur.toStdString();
+  auto* modele = dynamic_cast<TGestionServeurAdministreServeurTremline*>(essai.Modele());
+  ASSERT_NE(modele, nullptr);
+  // What the console lock does once the login succeeds (none here), and
+  // the base the base-file manager would report.
+  modele->Verrouiller(false);
+  modele->EnregistrerObjet(new TFichierBaseEssai(), false, false, true);
+  const IPtr<IInstanciateurFrameAdminServeur> fabrique(
+      Creer<TInstanciateurFrameBandeauServeurVelmo>(nullptr, essai.Attente()));
+  QWidget fenetre;
+  QMenuBar menu;
+  std::vector<TypeInfosMenus> menus;
+  IPtr<IFournisseurActionsAssistance> fournisseur;
+  std::unique_ptr<TOvSkinFrame> cadre(fabrique->CreerFrameBandeau(&fenetre, &menu, modele, nullptr, Qt::white,
+                                                                  QString(), nullptr, menus, fournisseur));
+  auto* bandeau = dynamic_cast<TFrameBandeauServeurDonneesKel*>(cadre.get());
+  ASSERT_NE(bandeau, nullptr);
+  EXPECT_EQ(bandeau->LabelEtat()->text(), u"Serveur arrêté"_qs);
+  EXPECT_EQ(bandeau->BtnAction()->text(), u"Mettre en service"_qs);
+  ASSERT_TRUE(bandeau->BtnAction()->isEnabled());
+  bandeau->BtnAction()->click();
+  EXPECT_EQ(essai.Appels({u"MettreEnService"_qs}).size(), 1u);
+  EXPECT_TRUE(test::AttendreCondition(essai.Attente(), [&] {
+    bandeau->ActualiserAffichage();
+    return bandeau->LabelEtat()->text() == u"Serveur en service"_qs;
+  }, 10000));
+  EXPECT_EQ(bandeau->BtnAction()->text(), u"Arrêter la mise en service"_qs);
+}
+
+}  // namespace
+}  // namespace orvane
