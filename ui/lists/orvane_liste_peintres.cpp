@@ -870,7 +870,14 @@ TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const
       resultat.NonContenu = true;
     }
     resultat.CourtNonContenu = te.width() + g + tailleImage.width() > rectangle.width();
-    if (rectangle.width() - tailleImage.width() - g < 2 * HauteurTexte()) {
+    const int32_t largeurLibre = rectangle.width() - tailleImage.width() - g;
+    if (resultat.CourtNonContenu && rectangle.height() > 2 * te.height() && te.height() < largeurLibre) {
+      // Wrapped in the width left beside the picture, no taller than the cell.
+      const QSize enveloppe = TailleTexteRect(&gras, t, QRect(0, 0, largeurLibre, rectangle.height()),
+                                              DT_WORDBREAK | DT_WORD_ELLIPSIS | DT_NOPREFIX, Resolution());
+      te = QSize(std::min(enveloppe.width(), largeurLibre), std::min(enveloppe.height(), rectangle.height()));
+    }
+    if (largeurLibre < 2 * HauteurTexte()) {
       t.clear();
       position = ptpCenterPicLeftTxt;
     }

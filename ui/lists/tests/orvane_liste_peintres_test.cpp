@@ -409,6 +409,48 @@ TEST(PeintresImage, TitreCourtOuLongSelonLaMesure) {
   EXPECT_LE(etroit.width(), courte + 1);
 }
 
+TEST(PeintresImage, TitreImageLongEnveloppeDansUneCelluleHaute) {
+  TListePeinte p;
+  TOrvaneListe& l = p.Liste;
+  const int32_t g = l.MettreAEchelleListe(3);
+  QImage carre(16, 16, QImage::Format_ARGB32);
+  carre.fill(Qt::blue);
+  const TGraphic image(carre);
+  const QString titre = u"Titre assez long pour deux lignes"_qs;
+  QFont gras = l.PoliceCanvas();
+  gras.setBold(true);
+  const int32_t hauteurLigne = TailleTexte(gras, titre, l.Resolution()).height();
+  const int32_t largeur = 130;
+  const int32_t libre = largeur - 16 - g;
+  const QSize enveloppe = TailleTexteRect(&gras, titre, QRect(0, 0, libre, 60),
+                                          DT_WORDBREAK | DT_WORD_ELLIPSIS | DT_NOPREFIX, l.Resolution());
+  ASSERT_LT(enveloppe.width(), libre);
+  ASSERT_GE(enveloppe.height(), 2 * hauteurLigne);
+  // A cell more than two text heights high centres the picture with the wrapped caption, painted on several
+  // lines; a cell one line high keeps the one-line caption, whose group does not fit: the picture at the gap.
+  const struct {
+    int32_t Hauteur;
+    int32_t GaucheImage;
+    bool PlusieursLignes;
+  } cas[] = {
+      {60, (largeur - (enveloppe.width() + g + 16)) / 2, true},
+      {18, g, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Hauteur);
+    p.Liste.CanvasDessin().SetBrushColor(Qt::magenta);
+    p.Liste.CanvasDessin().FillRect(QRect(0, 0, 300, 120));
+    const QRect cellule(0, 0, largeur, c.Hauteur);
+    const TRectsImageCellule r = l.DrawPicTitle(cellule, &image, ptpCenterPicRightTxt, titre, QString());
+    EXPECT_TRUE(r.CourtNonContenu);
+    EXPECT_EQ(r.Image.left(), c.GaucheImage);
+    EXPECT_GT(r.Texte.left(), r.Image.right());
+    const QRect encre = p.Encre(QRect(r.Image.right() + 1, 0, largeur - r.Image.right() - 1, c.Hauteur),
+                                p.Fond(gdFixed | gdNotEditable));
+    EXPECT_EQ(encre.height() > 3 * hauteurLigne / 2, c.PlusieursLignes) << encre.height();
+  }
+}
+
 TEST(PeintresImage, TitresAvecImageEtFormes) {
   TListePeinte p;
   TOrvaneListe& l = p.Liste;
