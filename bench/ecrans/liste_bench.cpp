@@ -26,6 +26,9 @@
 // same data and size, grabbed; and the optimal width of one column of 10^5
 // rows measured on the capturing canvas against QHeaderView's
 // ResizeToContents with every row measured.
+//
+// Then a whole paint of a 1000 x 700 grid at the first, middle and last
+// screen of 10^3, 10^5 and 10^6 lines against a grabbed QTableView.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
@@ -38,6 +41,7 @@
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
+#include <QDate>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
@@ -68,14 +72,21 @@ test::TTableAffichageEssai* Table(int32_t lignes) {
   return table;
 }
 
-// A column that describes its cell from the article's record.
+// The first date of the date columns (1 January 2020).
+constexpr double kDateBase = 43831;
+
+// A column that describes its cell from the article's record: its name (0), value (1) or a date (2).
 class TColonneArticle : public TAbstractInfoColonne {
  public:
   TColonneArticle(test::TTableAffichageEssai* table, int32_t champ) : FTable(table), FChamp(champ) {}
   bool GetInfosCell(Cardinal numero, TListVelmoDrawState&, TypeInfosCell& infos) override {
     TLigneListeEssai a;
     if (!FTable->TryLireArticle(numero, a)) return false;
-    infos = FChamp == 0 ? TypeInfosCell::CreateStd(a.Nom, kAlignementGauche, {}) : TypeInfosCell::CreateNombre(a.Valeur, 0);
+    if (FChamp == 2) {
+      infos = TypeInfosCell::CreateDate(kDateBase + static_cast<int32_t>(a.Valeur) % 3650, dfAnnee4Digits);
+    } else {
+      infos = FChamp == 0 ? TypeInfosCell::CreateStd(a.Nom, kAlignementGauche, {}) : TypeInfosCell::CreateNombre(a.Valeur, 0);
+    }
     return true;
   }
 
@@ -89,11 +100,17 @@ class TModeleArticles : public QAbstractTableModel {
  public:
   explicit TModeleArticles(test::TTableAffichageEssai* table) : FTable(table) {}
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FTable->NombreLignes(); }
-  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColonnes; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FColonnes; }
+  void SetColonnes(int colonnes) { FColonnes = colonnes; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole) return {};
     TLigneListeEssai a;
     if (!FTable->TryLireArticle(FTable->LigneEnNumero(index.row() + 1), a)) return {};
+    if (index.column() >= kColonnes) {
+      const int champ = index.column() % 3;
+      if (champ == 2) return QDate(2020, 1, 1).addDays(static_cast<int32_t>(a.Valeur) % 3650);
+      return champ == 0 ? QVariant(a.Nom) : QVariant(a.Valeur);
+    }
     return index.column() == 0 ? QVariant(a.Nom) : QVariant(a.Valeur);
   }
   void Reinitialiser() {
@@ -103,6 +120,7 @@ class TModeleArticles : public QAbstractTableModel {
 
  private:
   test::TTableAffichageEssai* FTable;
+  int FColonnes = kColonnes;
 };
 
 void GrilleContreQTableView(benchmark::State& etat) {
@@ -594,6 +612,63 @@ void LargeurOptimaleContreResizeToContents(benchmark::State& etat) {
   liste.SetInterfaceur(nullptr);
 }
 BENCHMARK(LargeurOptimaleContreResizeToContents)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// A whole paint of a 1000 x 700 grid of 10 columns (names, values and
+// dates in turn) at the first, middle or last screen of the table, the
+// window grabbed, against a QTableView over a model of the same lines
+// grabbed at the same screen. The dispatch count of one paint shows that
+// only the visible cells are painted.
+void PeintureCompleteContreQTableView(benchmark::State& etat) {
+  ApplicationGraphique();
+  const auto lignes = static_cast<int32_t>(etat.range(0));
+  const auto ecran = static_cast<int32_t>(etat.range(1));
+  constexpr int32_t kColonnesGrille = 10;
+  test::TTableAffichageEssai* table = Table(lignes);
+  TOrvaneListe liste;
+  liste.resize(1000, 700);
+  for (int32_t c = 0; c < kColonnesGrille; ++c) {
+    auto* colonne = new TColonneArticle(table, c % 3);
+    colonne->CreateLargeur(u"C%1"_qs.arg(c), 99, {});
+    liste.AjouterColonne(colonne);
+  }
+  liste.SetFixedCols(0);
+  liste.SetInterfaceur(table->Interfaceur());
+  liste.SetNombreLignes(table->NombreLignes());
+  TypeInfosDessinGrille infos;
+  liste.CalculerInfosDessin(infos);
+  const int32_t page = liste.TaillePage(infos).Y;
+  const int32_t derniere = liste.RowCount() - page;
+  const int32_t haut = ecran == 0 ? liste.FixedRows() : ecran == 1 ? (liste.FixedRows() + derniere) / 2 : derniere;
+  liste.SetTopRow(haut);
+
+  TModeleArticles modele(table);
+  modele.SetColonnes(kColonnesGrille);
+  QTableView vue;
+  vue.resize(1000, 700);
+  vue.verticalHeader()->setDefaultSectionSize(19);
+  vue.horizontalHeader()->setDefaultSectionSize(100);
+  vue.setModel(&modele);
+  vue.scrollTo(modele.index(haut - liste.FixedRows(), 0), QAbstractItemView::PositionAtTop);
+
+  int64_t appels = 0;
+  int64_t peintures = 0;
+  int64_t pixels = 0;
+  MesurerPaire(
+      etat,
+      [&] {
+        const int64_t avant = liste.NombreDrawCell();
+        pixels += liste.grab().width();
+        appels += liste.NombreDrawCell() - avant;
+        ++peintures;
+      },
+      [&] { pixels += vue.grab().width(); });
+  benchmark::DoNotOptimize(pixels);
+  etat.counters["drawcell_par_peinture"] = peintures > 0 ? static_cast<double>(appels) / peintures : 0;
+  liste.SetInterfaceur(nullptr);
+}
+BENCHMARK(PeintureCompleteContreQTableView)
+    ->ArgsProduct({{1'000, 100'000, 1'000'000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orvane::bench

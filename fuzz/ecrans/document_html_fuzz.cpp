@@ -2,11 +2,14 @@
 // document (parsed, laid out, hit-tested at a few points) and through the
 // caption conversion, whose result is always a closed pre element; then into
 // the hint window, as it is (a marker and a width in brackets included) and
-// marked as HTML, which always answers a rectangle at its origin.
+// marked as HTML, which always answers a rectangle at its origin. Then as a
+// grid's HTML cell: painted into the grid's bitmap with and without search
+// words, measured for a row height, and captured in every mode.
 #include "foundation/text/texte_html.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/forms/gestion_hints.h"
 #include "ui/html/document_html.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <QApplication>
 
@@ -45,6 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   }
   const QString source = orvane::SourceLegende(texte);
   if (!texte.isEmpty() && !source.endsWith(u"</pre>"_qs)) __builtin_trap();
+  static orvane::TOrvaneListe liste;
+  liste.resize(200, 60);
+  const QRect cellule(0, 0, 120, 40);
+  liste.SetMotsRecherches(QString());
+  liste.DrawStdHTML(cellule, texte, orvane::gdSelected, orvane::bsSolid);
+  liste.SetMotsRecherches(u"a"_qs);
+  liste.DrawStdHTML(cellule, texte, 0, orvane::bsClear);
+  liste.SetMotsRecherches(QString());
+  int32_t hauteur = 0;
+  liste.HauteurHTMLCellule(120, texte, hauteur);
+  if (hauteur < liste.DefaultRowHeight()) __builtin_trap();
+  for (const orvane::TModeExport mode : {orvane::meCSV, orvane::meCalcSize, orvane::meHint, orvane::meInfosCell}) {
+    const orvane::TGardeExportCSV capture(liste, mode);
+    liste.SetCelluleExport(cellule);
+    liste.DrawStdHTML(cellule, texte, 0, orvane::bsSolid);
+    (void)liste.GetTexteExport();
+  }
   static orvane::TOvHintCommun hint;
   for (const QString& h : {texte, orvane::MarquerTexteHTML(texte, 300)}) {
     const QRect r = hint.CalcHintRect(400, h);

@@ -1,5 +1,6 @@
 #include "ui/html/document_html.h"
 
+#include "foundation/text/normalisation.h"
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/couleurs_skin.h"
 
@@ -169,18 +170,22 @@ QString THtmlDocument::PreparerSource(const QString& source, std::vector<TypeAtt
 
 THtmlDocument::THtmlDocument() { Reset(); }
 
-THtmlDocument::~THtmlDocument() = default;
+THtmlDocument::~THtmlDocument() {
+  if (OnDestroy) OnDestroy(this);
+}
 
 void THtmlDocument::SetHTMLString(const QString& source) {
   if (source == FSource && FDocument && !FAAnalyser) return;
   FSource = source;
   FAAnalyser = true;
+  OublierNoeuds();
   FNoeuds.clear();
   FNoeudsAJour = false;
 }
 
 void THtmlDocument::Reset() {
   FDocument.reset();
+  OublierNoeuds();
   FNoeuds.clear();
   FNoeudsAJour = false;
   FAAnalyser = true;
@@ -296,6 +301,10 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t optio
   if (options & doCalcSize) return resultat;
   const int32_t utilisee = resultat.width();
   const int32_t hauteur = resultat.height();
+  if (!canvas.HandleAllocated()) {
+    CapturerTextes(canvas, rectangle);
+    return resultat;
+  }
 
   QPainter& peintre = canvas.Peintre();
   peintre.save();
@@ -314,13 +323,116 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t optio
     tout.format.setForeground(CouleurQt(CouleurTexte(false)));
     contexte.selections.append(tout);
   }
+  const auto surligner = [&](int32_t debut, int32_t fin, TColor couleur) {
+    QAbstractTextDocumentLayout::Selection zone;
+    zone.cursor = QTextCursor(FDocument.get());
+    zone.cursor.setPosition(std::clamp(debut, 0, FDocument->characterCount() - 1));
+    zone.cursor.setPosition(std::clamp(fin, 0, FDocument->characterCount() - 1), QTextCursor::KeepAnchor);
+    zone.format.setBackground(CouleurQt(couleur));
+    contexte.selections.append(zone);
+  };
+  for (const auto& [noeud, couleur] : FCouleursNoeuds) surligner(noeud->Debut, noeud->Fin, couleur);
+  for (const auto& [debut, longueur] : FMarques) surligner(debut, debut + longueur, CouleurRecherche);
   contexte.clip = clip;
   FDocument->documentLayout()->draw(&peintre, contexte);
   peintre.restore();
   return resultat;
 }
 
+void THtmlDocument::CapturerTextes(TCanvas canvas, const QRect& rectangle) const {
+  const QAbstractTextDocumentLayout* mise = FDocument->documentLayout();
+  for (QTextBlock bloc = FDocument->begin(); bloc.isValid(); bloc = bloc.next()) {
+    QString texte = bloc.text();
+    texte.replace(QChar::ObjectReplacementCharacter, u' ');
+    texte.replace(QChar::Nbsp, u' ');
+    const QRectF place = mise->blockBoundingRect(bloc);
+    canvas.TextOut(rectangle.left() + static_cast<int32_t>(place.left()),
+                   rectangle.top() + static_cast<int32_t>(place.top()), texte);
+  }
+}
+
+QRect THtmlDocument::PremiereBoite() const {
+  if (!FDocument || FDocument->toPlainText().trimmed().isEmpty()) return {};
+  const QTextBlock premier = FDocument->begin();
+  if (!premier.isValid()) return {};
+  return FDocument->documentLayout()->blockBoundingRect(premier).toAlignedRect().translated(FOrigine);
+}
+
+void THtmlDocument::OublierNoeuds() {
+  FSelectionnes.clear();
+  FCouleursNoeuds.clear();
+  FReserve = nullptr;
+  CouleurReserveSauvee.reset();
+  FSelectionne = false;
+  FMarques.clear();
+}
+
+void THtmlDocument::SelectionnerTout(bool selectionne) {
+  FSelectionnes.clear();
+  FSelectionne = selectionne;
+  if (selectionne)
+    for (const auto& noeud : FNoeuds) FSelectionnes.insert(noeud.get());
+}
+
+void THtmlDocument::SelectionnerNoeud(const THtmlContent* noeud) {
+  SelectionnerTout(false);
+  FSelectionne = true;
+  if (!noeud) return;
+  for (const auto& n : FNoeuds)
+    for (const THtmlContent* p = n.get(); p; p = p->Parent)
+      if (p == noeud) {
+        FSelectionnes.insert(n.get());
+        break;
+      }
+}
+
+TColor THtmlDocument::CouleurNoeud(const THtmlContent* noeud) const {
+  const auto it = FCouleursNoeuds.find(noeud);
+  return it == FCouleursNoeuds.end() ? clNone : it->second;
+}
+
+void THtmlDocument::SetCouleurNoeud(const THtmlContent* noeud, TColor couleur) {
+  if (!noeud) return;
+  if (couleur == clNone) {
+    FCouleursNoeuds.erase(noeud);
+  } else {
+    FCouleursNoeuds[noeud] = couleur;
+  }
+}
+
+std::vector<const THtmlContent*> THtmlDocument::SearchWords(const QStringList& mots) {
+  FMarques.clear();
+  std::vector<const THtmlContent*> trouves;
+  if (mots.isEmpty()) return trouves;
+  if (FAAnalyser || !FDocument) Analyser();
+  for (QTextBlock bloc = FDocument->begin(); bloc.isValid(); bloc = bloc.next()) {
+    const QString texte = bloc.text();
+    const QString cherche = SupprimerAccents(texte.toUpper());
+    for (const QString& mot : mots) {
+      if (mot.isEmpty()) continue;
+      for (qsizetype depuis = 0; (depuis = cherche.indexOf(mot, depuis)) >= 0; depuis += mot.size()) {
+        const auto debut = static_cast<int32_t>(bloc.position() + depuis);
+        const auto longueur = static_cast<int32_t>(std::min<qsizetype>(mot.size(), texte.size() - depuis));
+        FMarques.emplace_back(debut, longueur);
+      }
+    }
+  }
+  for (const auto& noeud : FNoeuds) {
+    if (noeud->EstBloc()) continue;
+    for (const auto& [debut, longueur] : FMarques)
+      if (debut < noeud->Fin && debut + longueur > noeud->Debut) {
+        trouves.push_back(noeud.get());
+        break;
+      }
+  }
+  return trouves;
+}
+
 void THtmlDocument::ConstruireNoeuds() {
+  FSelectionnes.clear();
+  FCouleursNoeuds.clear();
+  FReserve = nullptr;
+  CouleurReserveSauvee.reset();
   FNoeuds.clear();
   FOrigine = QPoint();
   FNoeudsAJour = true;
@@ -356,6 +468,8 @@ void THtmlDocument::ConstruireNoeuds() {
     auto* table = qobject_cast<QTextTable*>(cadre);
     if (!table) continue;
     THtmlContent* noeudTable = ajouter(std::make_unique<THtmlBlock>(hbTable), table->firstPosition(), 0);
+    noeudTable->Debut = table->firstPosition();
+    noeudTable->Fin = table->lastPosition();
     rectangle(noeudTable, RectangleEntier(mise->frameBoundingRect(table)));
     tables.emplace_back(table, noeudTable);
     for (int r = 0; r < table->rows(); ++r) {
@@ -372,6 +486,10 @@ void THtmlDocument::ConstruireNoeuds() {
         }
         THtmlContent* noeud = ajouter(std::make_unique<THtmlBlock>(hbTd), cellule.firstPosition(), 2);
         noeud->Parent = ligne;
+        noeud->Debut = cellule.firstPosition();
+        noeud->Fin = cellule.lastPosition();
+        if (ligne->Fin == 0) ligne->Debut = noeud->Debut;
+        ligne->Fin = noeud->Fin;
         QRect zone;
         for (QTextBlock b = cellule.firstCursorPosition().block(); b.isValid(); b = b.next()) {
           zone = zone.united(RectangleEntier(mise->blockBoundingRect(b)));
@@ -417,6 +535,8 @@ void THtmlDocument::ConstruireNoeuds() {
   for (QTextBlock bloc = FDocument->begin(); bloc.isValid(); bloc = bloc.next()) {
     const QRectF zoneBloc = mise->blockBoundingRect(bloc);
     THtmlContent* noeudBloc = ajouter(std::make_unique<THtmlBlock>(hbP), bloc.position(), 3);
+    noeudBloc->Debut = bloc.position();
+    noeudBloc->Fin = bloc.position() + bloc.length() - 1;
     noeudBloc->Parent = celluleDe(bloc.position());
     rectangle(noeudBloc, RectangleEntier(zoneBloc));
     QTextLayout* disposition = bloc.layout();
@@ -429,6 +549,8 @@ void THtmlDocument::ConstruireNoeuds() {
       if (format.isImageFormat()) type = hiImg;
       if (ancres.contains(QString::fromUtf16(kAncreSaisie))) type = hiInput;
       auto noeud = std::make_unique<THtmlInLine>(type);
+      noeud->Debut = fragment.position();
+      noeud->Fin = fragment.position() + fragment.length();
       noeud->URL = format.anchorHref();
       noeud->Title = format.toolTip();
       if (!ancres.isEmpty() && type != hiInput) noeud->Id = ancres.first();
@@ -456,7 +578,9 @@ void THtmlDocument::ConstruireNoeuds() {
           lien->URL = noeud->URL;
           lien->Title = noeud->Title;
           lien->Parent = noeudBloc;
+          lien->Debut = noeud->Debut;
         }
+        lien->Fin = noeud->Fin;
         lien->Zones.insert(lien->Zones.end(), noeud->Zones.begin(), noeud->Zones.end());
         lien->ZoneRect = lien->ZoneRect.united(noeud->ZoneRect);
         noeud->Parent = lien;

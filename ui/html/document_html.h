@@ -26,10 +26,16 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class QTextDocument;
@@ -71,6 +77,9 @@ class THtmlContent {
   std::vector<QRect> Zones;
   // The enclosing node (a link, or a block); null at the top.
   THtmlContent* Parent = nullptr;
+  // The node's characters in the document: positions Debut to Fin (excluded).
+  int32_t Debut = 0;
+  int32_t Fin = 0;
 };
 
 class THtmlBlock : public THtmlContent {
@@ -116,7 +125,9 @@ class THtmlDocument {
 
   // Lays the document out in the rectangle (parsing first when needed) and,
   // unless doCalcSize, paints it there; answers the rectangle its content
-  // really uses (from the rectangle's top-left corner).
+  // really uses (from the rectangle's top-left corner). A canvas without
+  // device context receives the text of each block instead, in document
+  // order (reading order: row by row, cell by cell), at its place.
   QRect Draw(TCanvas canvas, const QRect& rectangle, uint32_t options);
   // Draw with doCalcSize, without a canvas.
   QRect Mesurer(const QRect& rectangle, uint32_t options);
@@ -136,6 +147,32 @@ class THtmlDocument {
   static bool TestInLineType(const THtmlContent* noeud, std::initializer_list<TypeHtmlInLine> types);
   // Every node of the last layout in document order.
   std::vector<const THtmlContent*> FlatChildNodes() const;
+  // The first laid-out box (the first block's rectangle), empty before a layout.
+  QRect PremiereBoite() const;
+
+  // Called from the destructor (those who keep the document forget it there).
+  std::function<void(THtmlDocument* document)> OnDestroy;
+
+  // Nodes of the last layout: whether each is selected, a background of
+  // its own (clNone: none), and the node a cell marked as its selected
+  // part. All forgotten at the next layout or parse.
+  bool NoeudSelectionne(const THtmlContent* noeud) const { return FSelectionnes.count(noeud) != 0; }
+  // Every node (null: none) selected, or the node and its descendants only.
+  void SelectionnerTout(bool selectionne);
+  void SelectionnerNoeud(const THtmlContent* noeud);
+  bool Selectionne() const { return FSelectionne; }
+  TColor CouleurNoeud(const THtmlContent* noeud) const;
+  void SetCouleurNoeud(const THtmlContent* noeud, TColor couleur);
+  const THtmlContent* NoeudReserve() const { return FReserve; }
+  void SetNoeudReserve(const THtmlContent* noeud) { FReserve = noeud; }
+  // The marked node's own background while a selected cell shows it in the selection colour.
+  std::optional<TColor> CouleurReserveSauvee;
+  // Marks, on CouleurRecherche, every occurrence of the words (compared
+  // upper-cased without diacritics; the words given so) and answers the
+  // nodes that hold one; an empty list removes the marks.
+  std::vector<const THtmlContent*> SearchWords(const QStringList& mots);
+  bool AvecMotsRecherches() const { return !FMarques.empty(); }
+  TColor CouleurRecherche = 0xE6D8AD;
 
   // How many sources were parsed by every document so far.
   static int64_t NombreAnalyses();
@@ -155,6 +192,8 @@ class THtmlDocument {
   void ForcerTaillePolice();
   void ConstruireNoeuds();
   void Deplacer(const QPoint& origine);
+  void CapturerTextes(TCanvas canvas, const QRect& rectangle) const;
+  void OublierNoeuds();
 
   QString FSource;
   QFont FPolice;
@@ -168,6 +207,12 @@ class THtmlDocument {
   std::vector<TypeAttributsBloc> FCellules;
   std::vector<std::unique_ptr<THtmlContent>> FNoeuds;
   QPoint FOrigine;
+  std::set<const THtmlContent*> FSelectionnes;
+  std::map<const THtmlContent*, TColor> FCouleursNoeuds;
+  const THtmlContent* FReserve = nullptr;
+  bool FSelectionne = false;
+  // Occurrences of searched words: (start, length) in the document.
+  std::vector<std::pair<int32_t, int32_t>> FMarques;
 };
 
 }  // namespace orvane

@@ -1,17 +1,20 @@
 #include "ui/lists/orvane_liste.h"
 
 #include "application/gestion_cache_images.h"
+#include "application/options_orvane.h"
 #include "foundation/text/normalisation.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "tables/index_xi.h"
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/image_png.h"
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/polices_skin.h"
+#include "ui/html/document_html.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -107,6 +110,10 @@ void TOrvaneListe::Construire() {
   setMouseTracking(true);
 
   FCouleurFond = CouleurFondPanneau();
+  FFixedColor = CouleurFondPanneau();
+  FCouleurFondNonEditable = FCouleurFond;
+  FCouleurLignes = CouleurTrait();
+  FCouleurLignesFixes = CouleurTrait();
   {
     IPtr<IGestionSkin> skin;
     AppliquerJeuxCouleurs(TSingletonDictionnaireExtensions::TryGetExtension(skin) && skin
@@ -157,6 +164,7 @@ void TOrvaneListe::Detruire() {
     FUtilitaireAffichageColonne = nullptr;
   }
   LibererInterfaceur();
+  OublierDocumentsHtml();
   FDrawControls.clear();
   SupprimerColonnes();
   FInstanciateurInfoColonne = nullptr;
@@ -684,11 +692,15 @@ int32_t TOrvaneListe::Resolution() const { return CurrentPPI(this); }
 
 int32_t TOrvaneListe::LargeurZero() const { return TailleTexte(PoliceCanvas(), u"0"_qs, Resolution()).width(); }
 
-void TOrvaneListe::AjusterBitmap() {
+void TOrvaneListe::AjusterBitmap(int32_t largeur) {
   const qreal ratio = devicePixelRatioF();
-  const QSize taille(std::max(1, static_cast<int32_t>(std::ceil(width() * ratio))),
-                     std::max(1, static_cast<int32_t>(std::ceil(height() * ratio))));
-  if (FBitmap.size() == taille) return;
+  const int32_t client = std::max(1, static_cast<int32_t>(std::ceil(width() * ratio)));
+  const int32_t voulue = std::max(client, static_cast<int32_t>(std::ceil(largeur * ratio)));
+  const int32_t hauteur = std::max(1, static_cast<int32_t>(std::ceil(height() * ratio)));
+  if (FBitmap.height() == hauteur && FBitmap.devicePixelRatio() == ratio &&
+      (largeur > 0 ? FBitmap.width() == voulue : FBitmap.width() >= client))
+    return;
+  const QSize taille(voulue, hauteur);
   // The bitmap's painter ends before its picture changes.
   FCanvasBitmap.reset();
   FBitmap = QImage(taille, QImage::Format_ARGB32_Premultiplied);
@@ -699,14 +711,6 @@ void TOrvaneListe::AjusterBitmap() {
 void TOrvaneListe::resizeEvent(QResizeEvent* evenement) {
   QWidget::resizeEvent(evenement);
   AjusterBitmap();
-}
-
-void TOrvaneListe::paintEvent(QPaintEvent* evenement) {
-  if (FNotificationEnCours) return;
-  AjusterBitmap();
-  QPainter peintre(this);
-  peintre.drawImage(evenement->rect(), FBitmap, QRectF(evenement->rect().topLeft() * FBitmap.devicePixelRatio(),
-                                                       evenement->rect().size() * FBitmap.devicePixelRatio()));
 }
 
 // --- Display table
@@ -949,39 +953,18 @@ void TOrvaneListe::AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>&
 // --- Title painters
 
 void TOrvaneListe::DessinerTitreTexte(const QRect& rectangle, const QString& titreLong, const QString& titreCourt) {
-  TCanvas canvas = CanvasDessin();
-  const QString titre = canvas.TextWidth(titreLong) <= rectangle.width() ? titreLong : titreCourt;
-  // A capturing canvas takes the text instead.
-  if (canvas.EcrireSansContexte(rectangle.left(), rectangle.top(), titre)) return;
-  canvas.SetBrushStyle(bsClear);
-  canvas.TextRect(rectangle, titre, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  DrawTitle(rectangle, titreLong, titreCourt);
 }
-
-namespace {
-// The picture's square at its side of the title (left for ptpLeftPicCenterTxt and
-// ptpCenterPicLeftTxt... as the placement says), and the rest for the text.
-std::pair<QRect, QRect> PartagerTitre(const QRect& r, int32_t cote, TPicTextPosition position) {
-  const bool aGauche = position == ptpLeftPicCenterTxt || position == ptpCenterPicRightTxt;
-  if (aGauche) return {QRect(r.left(), r.top(), cote, r.height()), r.adjusted(cote, 0, 0, 0)};
-  return {QRect(r.right() + 1 - cote, r.top(), cote, r.height()), r.adjusted(0, 0, -cote, 0)};
-}
-}  // namespace
 
 void TOrvaneListe::DessinerTitreImage(const QRect& rectangle, const QImage& image, TPicTextPosition position,
                                       const QString& titreLong, const QString& titreCourt) {
-  const auto [zoneImage, zoneTexte] = PartagerTitre(rectangle, image.width() + 4, position);
-  TCanvas canvas = CanvasDessin();
-  if (canvas.HandleAllocated())
-    canvas.Draw(zoneImage.left() + 2, zoneImage.top() + (zoneImage.height() - image.height()) / 2, image);
-  DessinerTitreTexte(zoneTexte, titreLong, titreCourt);
+  const TGraphic graphique(image);
+  DrawPicTitle(rectangle, &graphique, position, titreLong, titreCourt);
 }
 
 void TOrvaneListe::DessinerTitreGlyphe(const QRect& rectangle, const TypeInfoChar& glyphe, TPicTextPosition position,
                                        const QString& titreLong, const QString& titreCourt) {
-  const auto [zoneGlyphe, zoneTexte] = PartagerTitre(rectangle, rectangle.height(), position);
-  TCanvas canvas = CanvasDessin();
-  if (canvas.HandleAllocated()) DessinerInfoChar(canvas, zoneGlyphe, glyphe, kAlignementCentre, kAlignementCentre);
-  DessinerTitreTexte(zoneTexte, titreLong, titreCourt);
+  DrawOrvaFontTitle(rectangle, glyphe, position, titreLong, titreCourt);
 }
 
 namespace {
@@ -1423,11 +1406,13 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
   if (!continuer) return largeur;
   if (largeur == 0) {
     const TGardeExportCSV capture(*this, meCalcSize);
+    TypeInfosDessinGrille infosDessin;
+    CalculerInfosDessin(infosDessin);
     for (int32_t row = 0; row < FRowCount; ++row) {
       const QRect rectangle = RectCelluleNonBornee(col, row);
       SetCelluleExport(rectangle);
       TypeInfosCell infos;
-      PeindreCelluleExport(col, row, rectangle, infos);
+      DrawCell(infosDessin, col, row, rectangle, 0, infos);
       largeur = std::max(largeur, GetLargeurExport());
     }
     if (largeur > 0) largeur = BornerLargeurColonne(col, largeur + 2 * MargeCellule());
@@ -1600,6 +1585,10 @@ void TOrvaneListe::MettreAJourCurseur() {
 
 void TOrvaneListe::mousePressEvent(QMouseEvent* evenement) {
   FPointSouris = evenement->position().toPoint();
+  if (evenement->button() == Qt::LeftButton && SourisSurControles(FPointSouris, 0)) {
+    evenement->accept();
+    return;
+  }
   if (evenement->button() == Qt::LeftButton) {
     DebuterGeste(FPointSouris);
     if (FGridState == egNormal) {
@@ -1616,6 +1605,9 @@ void TOrvaneListe::mousePressEvent(QMouseEvent* evenement) {
 
 void TOrvaneListe::mouseMoveEvent(QMouseEvent* evenement) {
   FPointSouris = evenement->position().toPoint();
+  if (OptionsLibrairies().EspionStructureOrvane && (evenement->modifiers() & Qt::AltModifier) &&
+      evenement->buttons() == Qt::NoButton)
+    AfficherInfosCellule(FPointSouris);
   if (FGridState != egNormal)
     SuivreGeste(FPointSouris);
   else if ((evenement->buttons() & Qt::LeftButton) && FPointEnfonce.x() >= 0 &&
@@ -1627,6 +1619,11 @@ void TOrvaneListe::mouseMoveEvent(QMouseEvent* evenement) {
 
 void TOrvaneListe::mouseReleaseEvent(QMouseEvent* evenement) {
   FPointSouris = evenement->position().toPoint();
+  if (evenement->button() == Qt::LeftButton && SourisSurControles(FPointSouris, 1)) {
+    FPointEnfonce = {-1, -1};
+    evenement->accept();
+    return;
+  }
   if (evenement->button() == Qt::LeftButton && FGridState != egNormal)
     TerminerGeste();
   else if (evenement->button() == Qt::LeftButton && !HorsRectangleDoubleClic(FPointSouris, true, true))
@@ -2247,47 +2244,6 @@ QRect TOrvaneListe::RectCelluleNonBornee(int32_t col, int32_t row) const {
           std::max(GetRowHeights(row), 1)};
 }
 
-void TOrvaneListe::PeindreCelluleExport(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos) {
-  TAbstractInfoColonne* colonne = GetColonneAffichee(col);
-  if (!colonne) return;
-  TListVelmoDrawState etat = 0;
-  if (row < FFixedRows) {
-    colonne->DessinerCelluleTitre(col, row, rectangle, etat | gdFixed);
-    return;
-  }
-  const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(row));
-  if (numero != 0 && colonne->GetInfosCell(numero, etat, infos)) {
-    infos.FCellRect = rectangle;
-    switch (infos.FDrawCell) {
-      case TypeInfosCell::dwDefault:
-      case TypeInfosCell::dwPicsCombi:
-        break;
-      case TypeInfosCell::dwCoche:
-        DrawStdCoche(rectangle, infos.FTypeCoche, infos.FCocheFille);
-        break;
-      case TypeInfosCell::dwImage:
-        DrawPicCell(rectangle, ImageDuCache(infos.FNomRes), etat, infos.FSinglePicHAlign,
-                    infos.FSinglePictureInfo.FVAlign, infos.FTexte, infos.FTxtHAlign, infos.FFontStyle,
-                    infos.FFontColor, bsSolid);
-        break;
-      case TypeInfosCell::dwOrvaFont:
-        DrawOrvaFontCell(rectangle, infos.FSinglePictureInfo.FInfoChar, etat, infos.FSinglePicHAlign,
-                         infos.FSinglePictureInfo.FVAlign, infos.FTexte, infos.FTxtHAlign, infos.FFontStyle,
-                         infos.FFontColor, bsSolid);
-        break;
-      case TypeInfosCell::dwTotal:
-        DrawTotalCell(rectangle, infos.ToString(), etat, infos.FTxtHAlign, infos.FTotalStyle, infos.FFontStyle,
-                      infos.FFontColor);
-        break;
-      default:
-        DrawStdCell(rectangle, infos.ToString(), etat, infos.FTxtHAlign, infos.FFontStyle, infos.FFontColor);
-        break;
-    }
-    return;
-  }
-  colonne->DessinerCellule(col, row, rectangle, etat);
-}
-
 void TOrvaneListe::InvaliderInfosCellules() { FColonneInfosCellules = -1; }
 
 void TOrvaneListe::CollecterInfosColonne(int32_t col) {
@@ -2297,12 +2253,14 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
   std::array<int64_t, TypeInfosCell::dwLink + 1> compteurs{};
   {
     const TGardeExportCSV capture(*this, meInfosCell);
+    TypeInfosDessinGrille infosDessin;
+    CalculerInfosDessin(infosDessin);
     for (int32_t row = 0; row < FRowCount; ++row) {
       const QRect rectangle = RectCelluleNonBornee(col, row);
       SetCelluleExport(rectangle);
       TypeInfosCell infos;
       if (row >= FFixedRows) {
-        PeindreCelluleExport(col, row, rectangle, infos);
+        DrawCell(infosDessin, col, row, rectangle, 0, infos);
         if (infos.FDrawCell == TypeInfosCell::dwDefault)
           infos = InfosCellDepuisTexte(SupprimerAccents(GetTexteExport().toLower()));
         if (infos.FDrawCell != TypeInfosCell::dwDefault &&
@@ -2330,9 +2288,13 @@ TypeInfosCell::TypeDrawCell TOrvaneListe::TypeDessinDominantColonne(int32_t col)
 
 TOrvaneListe::TBaliseDessin::TBaliseDessin(TOrvaneListe& liste, const QString& nom) : FListe(liste) {
   liste.FBalisesDessin.append(nom);
+  liste.OuvrirBaliseDessin(nom);
   if (liste.FEspionDessin) liste.FEspionDessin(nom);
 }
 
-TOrvaneListe::TBaliseDessin::~TBaliseDessin() { FListe.FBalisesDessin.removeLast(); }
+TOrvaneListe::TBaliseDessin::~TBaliseDessin() {
+  FListe.FermerBaliseDessin();
+  FListe.FBalisesDessin.removeLast();
+}
 
 }  // namespace orvane

@@ -35,6 +35,7 @@
 #include "tables/interfaceur_liste.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/info_debug.h"
 #include "ui/lists/canvas_export_csv.h"
 #include "ui/lists/hauteurs_lignes.h"
 #include "ui/lists/info_colonne.h"
@@ -60,6 +61,7 @@
 namespace orvane {
 
 class TDrawControl;
+class THtmlContent;
 
 OV_TEXTE_RESSOURCE(SIndiceGrilleHorsLimites, "Indice de grille hors limites");
 OV_TEXTE_RESSOURCE(SIndexGrilleHorsLimites, "Index de grille hors limites");
@@ -124,7 +126,9 @@ struct TypeInfosDessinGrille {
   int32_t LimiteEntiereV = 0;  // y of the end of the last whole row
 };
 
-class TOrvaneListe : public QWidget {
+// It answers the diagnostic tools (IInfoDebug, ICommandesDebug) without
+// counting references: its parent owns it.
+class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug {
  public:
   // A grid owned by its panel (nil: no panel, every relay answers its
   // default). A failing step frees what was built and raises again.
@@ -788,6 +792,139 @@ class TOrvaneListe : public QWidget {
   void DessinerTitreGlyphe(const QRect& rectangle, const TypeInfoChar& glyphe, TPicTextPosition position,
                            const QString& titreLong, const QString& titreCourt);
 
+  // --- Painting. One pass paints the visible cells, zone by zone, into
+  // FBitmap (a picture of the visible grid: the client area, widened to
+  // the end of the column cut at the right edge); paintEvent copies it to
+  // the window and replays the overlays over the copy.
+  // The hook sees stages 0 (before the pass: clearing dessinParDefaut
+  // skips it, the bitmap is copied as it is), 1 (before the default
+  // painting of lines and cells: clearing it skips them) and 2 (after).
+  using TSurDessin = std::function<void(int32_t etape, bool& dessinParDefaut)>;
+  void SetSurDessin(TSurDessin surDessin) { FSurDessin = std::move(surDessin); }
+  // Fired after each cell the pass paints (sender: the grid).
+  void SetOnDrawCell(TVelmoDrawCellEvent evenement) { FOnDrawCell = std::move(evenement); }
+  // The creation line's captions (shown when AvecCreation).
+  QString LibelleCreationCourt() const { return FLibelleCreationCourt; }
+  QString LibelleCreationLong() const { return FLibelleCreationLong; }
+  void SetLibellesCreation(const QString& court, const QString& libelleLong);
+  // Colours of the lines, of the fixed cells' lines, of the fixed zones
+  // under their lines, and of the uneditable part of the creation line.
+  TColor CouleurLignes() const { return FCouleurLignes; }
+  void SetCouleurLignes(TColor couleur) { FCouleurLignes = couleur; }
+  TColor CouleurLignesFixes() const { return FCouleurLignesFixes; }
+  void SetCouleurLignesFixes(TColor couleur) { FCouleurLignesFixes = couleur; }
+  TColor FixedColor() const { return FFixedColor; }
+  void SetFixedColor(TColor couleur) { FFixedColor = couleur; }
+  TColor CouleurFondNonEditable() const { return FCouleurFondNonEditable; }
+  void SetCouleurFondNonEditable(TColor couleur) { FCouleurFondNonEditable = couleur; }
+  // A disabled grid with the veil on is painted under a grey veil.
+  bool VoileDesactive() const { return FVoileDesactive; }
+  void SetVoileDesactive(bool valeur) { FVoileDesactive = valeur; }
+  // One pass into the bitmap (nothing while a notification runs). What a
+  // painter outside a column raises leaves the pass (the resets done).
+  void PeindreGrille();
+  // True when the hook is set and asks that the default drawing not run.
+  bool AppelerSurDessin(int32_t etape);
+  // Overlays are painted over the copy of the bitmap, in order, at each
+  // paint event; RestaurerEcran drops them and repaints.
+  using TSurcouche = std::function<void(TCanvas canvas)>;
+  void AjouterSurcouche(TSurcouche surcouche);
+  void RestaurerEcran();
+  // The cells of one zone from (col, row) within x0..x1, y0..y1.
+  void DessinerZone(const TypeInfosDessinGrille& infos, int32_t col, int32_t row, int32_t x0, int32_t y0,
+                    int32_t x1, int32_t y1, TListVelmoDrawState etat);
+  // The grid lines of one zone, in couleurTrait where switched on, else in couleurFond.
+  void DessinerTraits(const TypeInfosDessinGrille& infos, bool traitsV, bool traitsH, int32_t col, int32_t row,
+                      int32_t x0, int32_t y0, int32_t x1, int32_t y1, TColor couleurTrait, TColor couleurFond);
+  void DessinerLibelleCreation(const TypeInfosDessinGrille& infos);
+  // The room a cell description's pictures take (0 without pictures).
+  int32_t LargeurImagesCellule(const TypeInfosCell& infos);
+  // A title line two scaled pixels high from x1 to x2 (excluded).
+  void DessinerTraitTitre(int32_t x1, int32_t y, int32_t x2);
+  // The sort arrow's size in a title cell, y its centre line.
+  int32_t TailleFlecheTri(const QRect& rectangle, int32_t& y) const;
+  // The arrow of sort criterion 1 or 2 in the title cell.
+  void DessinerFlecheTri(const QRect& rectangle, int32_t critere);
+  // The edited cell's frame, at the end of every pass (no cell editor here: nothing).
+  virtual void DessinerCadreEdition() {}
+  // Whether a pass is running, and how many paint requests came during it.
+  bool DessinEnCours() const { return FDessinEnCours; }
+  int32_t DessinsImbriques() const { return FDessinsImbriques; }
+  // The alternate shading state of the row being painted (gdAlternate1 or gdAlternate2).
+  TListVelmoDrawState EtatAlternance() const { return FEtatAlternance; }
+  // The button class of the HTML source buttons.
+  class THtmlDebugButton;
+
+  // --- HTML cells. DrawStdHTML lays the text out in the grid's measuring
+  // document; DrawStdHTMLCache paints a document the display table keeps
+  // (those painted since the pass began are listed in HtmlDocs until they
+  // are destroyed). An empty text fills the cell and answers its rectangle.
+  QRect DrawStdHTML(const QRect& rectangle, const QString& html, TListVelmoDrawState etat, TBrushStyle brosse);
+  // contenu: the node shown as the cell's selected part when the cell is
+  // selected (null: the whole document). With searched words the cell is
+  // painted as not selected, the words marked.
+  QRect DrawStdHTMLCache(const QRect& rectangle, THtmlDocument* document, TListVelmoDrawState etat,
+                         const THtmlContent* contenu, TBrushStyle brosse);
+  const std::vector<THtmlDocument*>& HtmlDocs() const { return FHtmlDocs; }
+  // The row height an HTML text needs in a column of that width.
+  bool HauteurHTMLCellule(int32_t largeur, const QString& html, int32_t& hauteur);
+
+  // --- Cell dispatch
+  // Paints one cell: the creation line, a title, a grouped line's cell by
+  // its drawing, or an ordinary cell through its column (infos receives
+  // its description). A column that raises marks its cell; anything else
+  // raised fills the cell in red and goes on up.
+  void DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row, const QRect& rectangle,
+                TListVelmoDrawState etat, TypeInfosCell& infos);
+  // A cell description by kind (surLigne: on a grouped line, bold, no background of its own).
+  void DessinerContenuCellule(const QRect& rectangle, TypeInfosCell& infos, TListVelmoDrawState etat, bool surLigne);
+  // The column's description painted, else the column paints the cell; a
+  // column that raises gets the error mark.
+  void DessinerCelluleProtegee(TAbstractInfoColonne* colonne, int32_t col, int32_t row, const QRect& rectangle,
+                               TListVelmoDrawState etat, TypeInfosCell* infosSortie = nullptr);
+  void DessinerTitreProtege(TAbstractInfoColonne* colonne, int32_t col, int32_t row, const QRect& rectangle,
+                            TListVelmoDrawState etat);
+  // "Erreur" (or "X" when the word does not fit) in red over a hatched frame.
+  void DessinerErreurCellule(const QRect& rectangle);
+  // DrawCell calls since the grid was made.
+  int64_t NombreDrawCell() const { return FNombreDrawCell; }
+
+  // --- Painting spy: while the program-wide switch is on, the outermost
+  // painter of each cell is recorded, the count painted on the cell and
+  // the cell with the highest count kept.
+  static bool EspionStructurePeintures();
+  static void SetEspionStructurePeintures(bool actif);
+  void OuvrirBaliseDessin(const QString& nom);
+  void FermerBaliseDessin();
+  const QStringList& EspionNoms() const { return FEspionNoms; }
+  int32_t EspionMaximum() const { return FEspionMaximum; }
+  void SetEspionMaximum(int32_t valeur) { FEspionMaximum = valeur; }
+  TListCoord PireCellule() const { return FPireCellule; }
+  // The spy's record of one cell painted on the capture in the
+  // cell-information mode (nothing outside the grid).
+  void ReafficherCelluleEspion(const TListCoord& cellule);
+  // Switches the spy on, paints every cell through the capture, then
+  // shows the cell with the most painters, its line alone selected.
+  void ClampInViewPireCellule();
+
+  // --- Aids for the builders of lists
+  // The HTML table describing the cell under the client point.
+  QString InfosDebugCellule(int32_t x, int32_t y);
+  // With the option debug, each pass gives every document of HtmlDocs a
+  // source button at its first box's top-right corner; a click opens the
+  // source in the HTML memo, and a validated source is applied to the cell.
+  std::vector<TDrawControl*> BoutonsSourceHtml() const;
+  void OnShowSourceButtonClick(TDrawControl* bouton);
+  // The memo on a document of HtmlDocs (nothing for another, or without debug).
+  void EditerSourceHtml(THtmlDocument* document);
+  // The spy's commands: switch on (tag 1), off (tag 0), find the worst cell.
+  std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
+  // The columns shown, then the others (or why there are none).
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug() override;
+  int32_t QueryInterface(const TGUID& iid, void** objet) override;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+
  protected:
   void paintEvent(QPaintEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
@@ -810,7 +947,34 @@ class TOrvaneListe : public QWidget {
   void HauteursChangees();
   // Marks the changes (TypeChangementDiffere bits) inside the bracket, else applies them and repaints.
   void AppliquerOuDifferer(uint8_t changements);
-  void AjusterBitmap();
+  // At least the client size (wider when asked: the bitmap keeps a wider size until the client grows).
+  void AjusterBitmap(int32_t largeur = 0);
+  void PeindrePasse();
+  void DessinerTitresTries(const TypeInfosDessinGrille& infos);
+  void SupprimerBoutonsSourceHtml();
+  void CreerBoutonsSourceHtml();
+  void MarquerEspionCellule(int32_t col, int32_t row, const QRect& rectangle);
+  // The group description of a data cell (false when the row shows no
+  // article or no grouped line): its kind of cell declared by the column,
+  // completed by it (specialised description in infos).
+  bool InfosCumulCellule(int32_t col, int32_t row, TypeInfoCumul& cumul, TypeInfosCell& infos);
+  void DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin, TAbstractInfoColonne* colonne, int32_t col,
+                            int32_t row, const QRect& rectangle, TListVelmoDrawState etat, const TypeInfoCumul& cumul,
+                            TypeInfosCell& infos);
+  // One picture of a description by kind, aligned in the zone; its hint registered.
+  QRect DessinerImageInfo(const QRect& zone, const TPictureInfo& image, TListVelmoDrawState etat,
+                          TAlignment alignement, int32_t cote);
+  void PreparerDocumentCellule(THtmlDocument& document);
+  enum class TModeCelluleHtml : uint8_t { Normal, Cache };
+  QRect PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& document, TListVelmoDrawState etat,
+                           const THtmlContent* contenu, TModeCelluleHtml mode, TBrushStyle brosse);
+  void OublierDocumentsHtml();
+  // A press (genre 0) or a release (genre 1) fed to the drawn controls; true when one took it.
+  bool SourisSurControles(const QPoint& point, int32_t genre);
+  // The cell information table drawn over the cells under the point.
+  void AfficherInfosCellule(const QPoint& point);
+  QString TableColonnesDebug(const std::vector<TAbstractInfoColonne*>& colonnes, int32_t premierRang,
+                             bool affichees) const;
   // The border a press at the point would size (EtatDimensionnement on fresh geometry).
   TypeEtatGrille BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const;
   // The press that may start a sizing or a move.
@@ -849,9 +1013,6 @@ class TOrvaneListe : public QWidget {
   int32_t LargeurZero() const;
   // The cell's rectangle as the unbounded layout places it (scrolling ignored).
   QRect RectCelluleNonBornee(int32_t col, int32_t row) const;
-  // Paints one cell on the capture: a title through its column, a data
-  // cell from its column's description (into infos) or by the column itself.
-  void PeindreCelluleExport(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos);
   void InvaliderInfosCellules();
   // The picture centred in the zone (scaled down with its ratio when larger), or recorded while capturing.
   QRect DessinerImageCellule(const QRect& zone, const QImage& image);
@@ -951,6 +1112,26 @@ class TOrvaneListe : public QWidget {
   TColor FCouleurSelection = clHighlight;
   bool FAjustementSurCellule = false;
   std::function<void(const QString&)> FEspionDessin;
+  TSurDessin FSurDessin;
+  std::unique_ptr<THtmlDocument> FHtmlDocMesure;
+  std::vector<THtmlDocument*> FHtmlDocs;
+  TVelmoDrawCellEvent FOnDrawCell;
+  QString FLibelleCreationCourt;
+  QString FLibelleCreationLong;
+  TColor FCouleurLignes = 0;
+  TColor FCouleurLignesFixes = 0;
+  TColor FFixedColor = 0;
+  TColor FCouleurFondNonEditable = 0;
+  bool FVoileDesactive = false;
+  bool FDessinEnCours = false;
+  int32_t FDessinsImbriques = 0;
+  TListVelmoDrawState FEtatAlternance = gdAlternate1;
+  std::vector<TSurcouche> FSurcouches;
+  int64_t FNombreDrawCell = 0;
+  int32_t FProfondeurBalise = 0;
+  QStringList FEspionNoms;
+  int32_t FEspionMaximum = 0;
+  TListCoord FPireCellule{-1, -1};
 };
 
 // The font takes exactly those styles.

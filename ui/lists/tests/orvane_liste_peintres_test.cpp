@@ -5,13 +5,13 @@
 
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/theme_essai.h"
-#include "ui/drawing/cache_images.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
 #include "ui/drawing/utilitaires_couleur.h"
+#include "ui/lists/tests/cache_images_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,7 @@
 namespace orvane {
 namespace {
 
-// The image cache registered while it lives.
-struct TCacheEnregistre {
-  IPtr<IGestionCacheImages> Cache = Creer<TGestionCacheImages>();
-  TCacheEnregistre() {
-    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionCacheImages::IID, Cache);
-  }
-  ~TCacheEnregistre() { TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID); }
-  TCacheEnregistre(const TCacheEnregistre&) = delete;
-  TCacheEnregistre& operator=(const TCacheEnregistre&) = delete;
-};
+using test::TCacheEnregistre;
 
 struct TListePeinte {
   TOrvaneListe Liste;
