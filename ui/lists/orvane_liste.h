@@ -965,7 +965,8 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug {
   QRect DessinerImageInfo(const QRect& zone, const TPictureInfo& image, TListVelmoDrawState etat,
                           TAlignment alignement, int32_t cote);
   void PreparerDocumentCellule(THtmlDocument& document);
-  enum class TModeCelluleHtml : uint8_t { Normal, Cache };
+  // Embarque: a text of the text painter, in its own rectangle, in the canvas's font and colours.
+  enum class TModeCelluleHtml : uint8_t { Normal, Cache, Embarque };
   QRect PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& document, TListVelmoDrawState etat,
                            const THtmlContent* contenu, TModeCelluleHtml mode, TBrushStyle brosse);
   void OublierDocumentsHtml();

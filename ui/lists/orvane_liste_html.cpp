@@ -58,6 +58,7 @@ void TOrvaneListe::OublierDocumentsHtml() {
 
 QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& document, TListVelmoDrawState etat,
                                        const THtmlContent* contenu, TModeCelluleHtml mode, TBrushStyle brosse) {
+  const bool embarque = mode == TModeCelluleHtml::Embarque;
   if (&document != FHtmlDocMesure.get()) PreparerDocumentCellule(document);
   if (document.NoeudReserve() && document.CouleurReserveSauvee) {
     document.SetCouleurNoeud(document.NoeudReserve(), *document.CouleurReserveSauvee);
@@ -87,7 +88,12 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
     selectionne = false;
     etat = sansSelection;
   }
-  if (selectionne && document.NoeudReserve()) {
+  if (embarque) {
+    const TCanvas canvas = CanvasDessin();
+    document.SetDefaultFont(canvas.Font());
+    document.ColorFont = CouleurRGB(canvas.FontColor().rgb() & 0xFFFFFF);
+    document.ColorBack = brosse == bsClear ? clNone : CouleurRGB(canvas.BrushColor().rgb() & 0xFFFFFF);
+  } else if (selectionne && document.NoeudReserve()) {
     document.ColorBack = CouleurFondCellule(sansSelection);
     document.CouleurReserveSauvee = document.CouleurNoeud(document.NoeudReserve());
     document.SetCouleurNoeud(document.NoeudReserve(), CouleurFondCellule(etat));
@@ -97,11 +103,13 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
   const int32_t p = MargeCellule();
   const int32_t h = HauteurTexte();
   QRect r = rectangle;
-  if (rectangle.height() >= h + 2 * p) {
-    r.setLeft(r.left() + p);
-    r.setTop(r.top() + p);
-  } else {
-    r.setTop(r.top() + (rectangle.height() - h) / 2);
+  if (!embarque) {
+    if (rectangle.height() >= h + 2 * p) {
+      r.setLeft(r.left() + p);
+      r.setTop(r.top() + p);
+    } else {
+      r.setTop(r.top() + (rectangle.height() - h) / 2);
+    }
   }
   if (FCanvasExportCSV) {
     switch (FCanvasExportCSV->ModeExport()) {

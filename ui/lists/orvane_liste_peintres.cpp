@@ -5,12 +5,14 @@
 
 #include "application/gestion_cache_images.h"
 #include "foundation/text/normalisation.h"
+#include "foundation/text/texte_html.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/formes_lissees.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
 #include "ui/drawing/utilitaires_couleur.h"
+#include "ui/html/document_html.h"
 
 #include <QFontMetrics>
 
@@ -156,7 +158,20 @@ QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& 
   r.setTop(haut);
   if (!multiLigne) options |= odtUneLigne;
   const bool surligner = !FMotsRecherches.isEmpty() && !FCanvasSubstitut && !FCanvasCapture;
-  if (surligner && multiLigne) options = odtUneLigne | odtSansEllipse;
+  if (surligner && multiLigne) {
+    if (th != h) {
+      // A wrapped text: laid out as HTML, which marks the searched words on every line.
+      const QString style = alignement == kAlignementDroite   ? u"text-align: right;"_qs
+                            : alignement == kAlignementCentre ? u"text-align: center;"_qs
+                                                              : QString();
+      if (!FHtmlDocMesure) FHtmlDocMesure = std::make_unique<THtmlDocument>();
+      FHtmlDocMesure->SetHTMLString(u"<div style=\"%1\">%2</div>"_qs.arg(style, TexteVersHTML(texte)));
+      PreparerDocumentCellule(*FHtmlDocMesure);
+      FHtmlDocMesure->SetLineSpacing(lsMemo);
+      return PeindreCelluleHTML(r, *FHtmlDocMesure, etat, nullptr, TModeCelluleHtml::Embarque, canvas.BrushStyle());
+    }
+    options = odtUneLigne | odtSansEllipse;
+  }
   if (surligner && (options & odtUneLigne)) {
     // Occurrences of the searched words, left to right, never overlapping.
     const QString cherche = SupprimerAccents(texte.toUpper());

@@ -106,6 +106,24 @@ TEST(PeintresTexte, MotsRecherchesSurlignes) {
   EXPECT_EQ(p.Liste.MotsRecherches(), (QStringList{u"A"_qs, u"B C"_qs, u"D"_qs}));
 }
 
+TEST(PeintresTexte, TexteEnveloppeAvecMotsRecherchesMarquesSurChaqueLigne) {
+  TListePeinte p;
+  p.Liste.SetMotsRecherches(u"delta"_qs);
+  const QRect cellule(10, 10, 70, 60);
+  p.Liste.CanvasDessin().SetBrushColor(CouleurQt(p.Liste.CouleurFondCellule(0)));
+  p.Liste.CanvasDessin().FillRect(cellule);
+  p.Liste.DrawStdCell(cellule, u"alpha beta gamma delta"_qs, 0);
+  const QRgb bleu = 0xADD8E6u;
+  // The word is wrapped below the first line and still highlighted there.
+  const int32_t basPremiereLigne = cellule.top() + p.Liste.MargeCellule() / 2 + p.Liste.HauteurTexte() + 2;
+  const QRect marque = p.Encre(QRect(cellule.left(), basPremiereLigne, cellule.width(), cellule.bottom() - basPremiereLigne), 0);
+  int32_t bleus = 0;
+  for (int32_t y = basPremiereLigne; y <= cellule.bottom(); ++y)
+    for (int32_t x = cellule.left(); x <= cellule.right(); ++x) bleus += p.Pixel(x, y) == bleu ? 1 : 0;
+  EXPECT_GT(bleus, 10) << marque.height();
+  p.Liste.SetMotsRecherches(QString());
+}
+
 TEST(PeintresTexte, TraitDeCelluleDesactivee) {
   for (const int32_t largeur : {11, 10}) {
     SCOPED_TRACE(largeur);
