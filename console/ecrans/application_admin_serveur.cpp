@@ -5,6 +5,7 @@
 #include "application/gestion_skin.h"
 #include "application/options_orvane.h"
 #include "application/gestion_traitement_differe.h"
+#include "application/modificateurs_clavier.h"
 #include "application/monsieur_fiche.h"
 #include "application/persistance_parametres_applicatif.h"
 #include "application/services_diagnostics.h"
@@ -63,8 +64,19 @@ void CurseurAttenteServeur(int32_t curseur) {
   }
 }
 
-void RetirerCurseurAttenteServeur() {
+// The modifiers held, read from the display at the moment of the call.
+uint32_t ModificateursClavierEcran() {
+  const Qt::KeyboardModifiers tenues = QGuiApplication::queryKeyboardModifiers();
+  uint32_t modificateurs = 0;
+  if (tenues.testFlag(Qt::ShiftModifier)) modificateurs |= kModificateurMaj;
+  if (tenues.testFlag(Qt::ControlModifier)) modificateurs |= kModificateurCtrl;
+  if (tenues.testFlag(Qt::AltModifier)) modificateurs |= kModificateurAlt;
+  return modificateurs;
+}
+
+void RetirerCrochetsEcran() {
   DefinirCrochetCurseurEcran({});
+  DefinirCrochetModificateursClavier({});
   for (int32_t& poses = CurseursAttentePoses(); poses > 0; --poses) QGuiApplication::restoreOverrideCursor();
 }
 
@@ -123,6 +135,7 @@ void TApplicationAdminServeur::Initialiser() {
   // The waits of calls to servers: the windows blocked from the call on.
   AjouterExtension(IFabriqueProgressionAsync::IID, FabriqueProgression(true)->GetFabriqueAsync());
   DefinirCrochetCurseurEcran(CurseurAttenteServeur);
+  DefinirCrochetModificateursClavier(ModificateursClavierEcran);
 
   IPtr<ISessionsClientsHttp> http;
   if (creations.SessionsClientsHttp) {
@@ -198,7 +211,7 @@ void TApplicationAdminServeur::Initialiser() {
 
 void TApplicationAdminServeur::Finaliser() {
   SansException("gestion des hints", [this] { FHintManager.reset(); });
-  RetirerCurseurAttenteServeur();
+  RetirerCrochetsEcran();
   const std::vector<TGUID>& enregistrements = EnregistrementsConsole();
   for (auto guid = enregistrements.rbegin(); guid != enregistrements.rend(); ++guid)
     SansException(qPrintable(guid->ToString()), [this, guid] { SupprimerExtension(*guid); });
