@@ -3,9 +3,13 @@
 #include "application/message_simple.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
+#include "ui/controls/gestion_saisies.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/boites_dialogue.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
+
+#include <QEvent>
+#include <QKeyEvent>
 
 namespace orvane {
 
@@ -25,6 +29,9 @@ TFicheSaisieLibellesServeurAdministre::TFicheSaisieLibellesServeurAdministre(QWi
     : TOvSkinForm(proprietaire, 1) {
   resize(MettreAEchelle(kLargeurClient), MettreAEchelle(kHauteurClient));
   setMinimumSize(MettreAEchelle(kTailleMin), MettreAEchelle(kTailleMin));
+  // Centred on the main window; the form sees Escape before its controls.
+  SetPosition(poMainFormCenter);
+  setProperty(kProprieteKeyPreview, true);
   FLabelNom = new TOvLabel(this);
   FLabelNom->move(MettreAEchelle(8), MettreAEchelle(2));
   FEditNom = new TOvEdit(this);
@@ -56,6 +63,24 @@ TFicheSaisieLibellesServeurAdministre::TFicheSaisieLibellesServeurAdministre(QWi
   FBtnValider->SetCaption(SBoutonValider.Charger());
   QObject::connect(FEditNom, &QLineEdit::textChanged, this, [this] { EditNomChange(); });
   EditNomChange();
+  // The keyboard preview: Escape reaches the form before the fields.
+  FEditNom->installEventFilter(this);
+  FEditDescription->installEventFilter(this);
+}
+
+bool TFicheSaisieLibellesServeurAdministre::eventFilter(QObject* objet, QEvent* evenement) {
+  const bool appui = evenement->type() == QEvent::KeyPress;
+  if ((appui || evenement->type() == QEvent::KeyRelease) && KeyPreview()) {
+    auto* touche = static_cast<QKeyEvent*>(evenement);
+    if (touche->key() == Qt::Key_Escape && touche->modifiers() == Qt::NoModifier) {
+      if (appui)
+        keyPressEvent(touche);
+      else
+        keyReleaseEvent(touche);
+      return true;
+    }
+  }
+  return TOvSkinForm::eventFilter(objet, evenement);
 }
 
 void TFicheSaisieLibellesServeurAdministre::InitialiserLibelles(const QString& ANom, const QString& ADescriptif) {

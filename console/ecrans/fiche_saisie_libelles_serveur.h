@@ -43,6 +43,10 @@ class TFicheSaisieLibellesServeurAdministre : public TOvSkinForm {
   TOvButton* BtnValider() const { return FBtnValider; }
   TOvButton* BtnAnnuler() const { return FBtnAnnuler; }
 
+ protected:
+  // Escape typed in a field goes to the form first (the keyboard preview).
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
  private:
   void EditNomChange();
 

@@ -10,6 +10,7 @@
 #include "foundation/base/format.h"
 #include "foundation/services_application/information_application.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
@@ -23,8 +24,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -60,6 +63,19 @@ QAction* ChercherAction(QWidget* menu, QAction* cherchee) {
 }
 
 }  // namespace
+
+QString TLabelEllipseMilieu::TexteAffiche() const {
+  return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width() - 2 * margin());
+}
+
+QSize TLabelEllipseMilieu::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void TLabelEllipseMilieu::paintEvent(QPaintEvent* /*evenement*/) {
+  QPainter peintre(this);
+  const QRect zone = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  style()->drawItemText(&peintre, zone, static_cast<int>(alignment()), palette(), isEnabled(), TexteAffiche(),
+                        foregroundRole());
+}
 
 // The banner's subscriptions; inert once the banner is gone.
 class TFrameBandeauServeurDonneesKel::TAbonne : public TObjetInterfacable,
@@ -117,7 +133,7 @@ TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* propriet
   FPanelBase->setPalette(blanc);
   auto* base = new QHBoxLayout(FPanelBase);
   base->setContentsMargins(MettreAEchelle(6), 0, 0, 0);
-  FLabelNomBase = new QLabel(FPanelBase);
+  FLabelNomBase = new TLabelEllipseMilieu(FPanelBase);
   QFont policeBase = FLabelNomBase->font();
   policeBase.setPointSize(12);
   policeBase.setBold(true);
@@ -268,8 +284,22 @@ void TFrameBandeauServeurDonneesKel::resizeEvent(QResizeEvent* evenement) {
 
 bool TFrameBandeauServeurDonneesKel::event(QEvent* evenement) {
   const bool resultat = TOvSkinFrame::event(evenement);
-  if (evenement->type() == QEvent::ParentChange && parentWidget()) ChercherMenuReouvrir();
+  if (evenement->type() == QEvent::ParentChange && parentWidget()) {
+    ChercherMenuReouvrir();
+    AppliquerCouleurEtat();
+  }
   return resultat;
+}
+
+void TFrameBandeauServeurDonneesKel::AppliquerCouleurEtat() {
+  // The skin data may come from the parent; its colours change without notice.
+  TOvSkinData* skin = GetOvSkinData();
+  if (!skin) return;
+  const QColor couleur = CouleurQt(static_cast<TColor>(skin->JeuCouleurs.CouleurFoncee));
+  if (FLabelEtat->palette().color(QPalette::WindowText) == couleur) return;
+  QPalette palette = FLabelEtat->palette();
+  palette.setColor(QPalette::WindowText, couleur);
+  FLabelEtat->setPalette(palette);
 }
 
 void TFrameBandeauServeurDonneesKel::ChercherMenuReouvrir() {
@@ -304,6 +334,7 @@ void TFrameBandeauServeurDonneesKel::SurChangementEtat() {
 
 void TFrameBandeauServeurDonneesKel::ActualiserAffichage() {
   if (FGestionDernieresBases) FGestionDernieresBases->ActualiserMenus();
+  AppliquerCouleurEtat();
   const uint8_t etat = Etat();
   if (etat < esaArrete) {
     const bool local = FServeur && FServeur->Local();

@@ -23,6 +23,7 @@
 #include "foundation/systeme/attente.h"
 #include "ui/forms/cadre.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QString>
@@ -30,7 +31,6 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QMenu;
 class QPushButton;
 
@@ -73,6 +73,20 @@ OV_TEXTE_RESSOURCE(SMenuHebergementVelmo, "HEBERGEMENT Velmo");
 OV_TEXTE_RESSOURCE(SAProposDeLaBaseNommee, "A propos de %s");
 OV_TEXTE_RESSOURCE(SConversionClasseInvalide, "Conversion de classe invalide");
 
+// A one-line label that cuts its text in the middle with an ellipsis when
+// it is wider than the label, so that a path keeps its start and its end;
+// text() stays whole.
+class TLabelEllipseMilieu : public QLabel {
+ public:
+  using QLabel::QLabel;
+  // The text as painted at the label's width.
+  QString TexteAffiche() const;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* evenement) override;
+};
+
 // The banner's fixed height (96-DPI pixels).
 inline constexpr int32_t kHauteurBandeauServeur = 120;
 
@@ -103,7 +117,7 @@ class TFrameBandeauServeurDonneesKel : public TOvSkinFrame {
   QPushButton* BtnAction() const { return FBtnAction; }
   // The action the button shows now.
   QAction* ActionBouton() const { return FActionBouton; }
-  QLabel* LabelNomBase() const { return FLabelNomBase; }
+  TLabelEllipseMilieu* LabelNomBase() const { return FLabelNomBase; }
   TOvFlatBoutonImage* BtnCreerBase() const { return FBtnCreerBase; }
   TOvFlatBoutonImage* BtnOuvrirBase() const { return FBtnOuvrirBase; }
   TOvFlatBoutonImage* ReouvreBtn() const { return FReouvreBtn; }
@@ -152,6 +166,8 @@ class TFrameBandeauServeurDonneesKel : public TOvSkinFrame {
   class TAbonne;
   // The search of the reopen item, once the banner is under a window.
   void ChercherMenuReouvrir();
+  // The state line in the dark colour of the frame's skin colour set.
+  void AppliquerCouleurEtat();
   void Delier();
 
   TGestionServeurAdministreServeurTremline* FServeur = nullptr;
@@ -166,7 +182,7 @@ class TFrameBandeauServeurDonneesKel : public TOvSkinFrame {
   QPushButton* FBtnAction;
   QPointer<QAction> FActionBouton;
   QWidget* FPanelBase;
-  QLabel* FLabelNomBase;
+  TLabelEllipseMilieu* FLabelNomBase;
   QWidget* FPanelBouton;
   TOvFlatBoutonImage* FBtnCreerBase;
   TOvFlatBoutonImage* FBtnOuvrirBase;

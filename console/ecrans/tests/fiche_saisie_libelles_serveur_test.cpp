@@ -3,8 +3,14 @@
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
+#include "ui/drawing/ecrans.h"
+#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/placement_fiche.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace orvane {
 namespace {
@@ -57,6 +63,42 @@ TEST(FicheSaisieLibellesServeur, TheRegisteredInputGivesTheTypedTextsOrNothing) 
     EXPECT_EQ(nom, QString::fromUtf16(c.nom));
     EXPECT_EQ(descriptif, QString::fromUtf16(c.descriptif));
   }
+}
+
+// Shown over the main window, centred on it even with the pointer far
+// away; Escape typed in the name closes it as "&Annuler" would.
+TEST(FicheSaisieLibellesServeur, CentredOnTheMainWindowAndEscapeCancels) {
+  TEcransFixes ecrans({QRect(0, 0, 1600, 900)});
+  ecrans.SetPositionSouris({1500, 800});
+  QWidget principale;
+  principale.setGeometry(100, 100, 800, 600);
+  principale.show();
+  DefinirFichePrincipale(&principale);
+  const IPtr<ISaisieLibellesServeur> saisie(Creer<TSaisieLibellesServeur>());
+  QRect place;
+  QSize taille;
+  bool apercu = false;
+  TPiloteDialogue pilote([&](QDialog* d) {
+    auto* fiche = dynamic_cast<TFicheSaisieLibellesServeurAdministre*>(d);
+    ASSERT_NE(fiche, nullptr);
+    place = fiche->geometry();
+    taille = fiche->size();
+    apercu = fiche->KeyPreview();
+    fiche->EditNom()->SetText(u"Autre"_qs);
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(fiche->EditNom(), &appui);
+    QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(fiche->EditNom(), &relache);
+  });
+  QString nom = u"Serveur"_qs;
+  QString descriptif = u"Salle 2"_qs;
+  EXPECT_FALSE(saisie->SaisirLibelles(nom, descriptif));
+  EXPECT_TRUE(pilote.Execute());
+  DefinirFichePrincipale(nullptr);
+  EXPECT_TRUE(apercu);
+  EXPECT_EQ(place.topLeft(), PointCentre(principale.geometry(), taille));
+  EXPECT_EQ(nom, u"Serveur"_qs);
+  EXPECT_EQ(descriptif, u"Salle 2"_qs);
 }
 
 }  // namespace

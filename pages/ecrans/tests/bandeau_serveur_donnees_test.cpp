@@ -9,9 +9,11 @@
 #include "foundation/systeme/attente_application.h"
 #include "testing/application_essai.h"
 #include "testing/condition_essai.h"
+#include "testing/ecrans/evenements_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "testing/modele_serveur_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/image_png.h"
 
@@ -96,10 +98,11 @@ class BandeauServeur : public testing::Test {
     modele->EnregistrerObjet(new TBaseEssai(), false, false, true);
     return modele;
   }
-  TFrameBandeauServeurDonneesVelmo* Bandeau(TEntiteAdministrable* entite, std::vector<TypeInfosMenus>& menus) {
+  TFrameBandeauServeurDonneesVelmo* Bandeau(TEntiteAdministrable* entite, std::vector<TypeInfosMenus>& menus,
+                                             TOvSkinData* skin = nullptr) {
     IPtr<IFournisseurActionsAssistance> fournisseur;
     return dynamic_cast<TFrameBandeauServeurDonneesVelmo*>(fabrique_->CreerFrameBandeau(
-        &fenetre_, &menu_, entite, nullptr, Qt::white, QString(), nullptr, menus, fournisseur));
+        &fenetre_, &menu_, entite, skin, Qt::white, QString(), nullptr, menus, fournisseur));
   }
   IPtr<IInterlocuteur> Interlocuteur() {
     interlocuteurs_.emplace_back(Creer<TInterlocuteur>(0x100, nullptr, TDocumentDom(), false));
@@ -234,6 +237,43 @@ TEST_F(BandeauServeur, MenusCaptionsAndTheRecentBasesMenu) {
     EXPECT_NE(bandeau->GestionDernieresBases(), nullptr);
     fusion.Retirer(0);
   }
+}
+
+// The state line is painted in the dark colour of the banner's skin set,
+// following a change of the set at the next refresh; a base name wider
+// than its line is cut in the middle, its start and end kept.
+TEST_F(BandeauServeur, StateLineInTheSkinsDarkColourAndTheBaseNameCutInTheMiddle) {
+  IPtr<TModeleBandeauEssai> modele = Modele(true);
+  TOvSkinData skin;
+  skin.JeuCouleurs.CouleurFoncee = static_cast<decltype(skin.JeuCouleurs.CouleurFoncee)>(CouleurRGB(0x204080));
+  std::vector<TypeInfosMenus> menus;
+  std::unique_ptr<TFrameBandeauServeurDonneesVelmo> bandeau(Bandeau(modele.get(), menus, &skin));
+  const auto couleurEtat = [&] { return bandeau->LabelEtat()->palette().color(QPalette::WindowText); };
+  EXPECT_EQ(couleurEtat(), CouleurQt(CouleurRGB(0x204080)));
+  skin.JeuCouleurs.CouleurFoncee = static_cast<decltype(skin.JeuCouleurs.CouleurFoncee)>(CouleurRGB(0x602010));
+  bandeau->ActualiserAffichage();
+  EXPECT_EQ(couleurEtat(), CouleurQt(CouleurRGB(0x602010)));
+
+  const QString chemin = u"/srv/Orvane/Bases/2024-2025/Lycée Jean Moulin/Emploi du temps définitif.velmo"_qs;
+  TLabelEllipseMilieu* nom = bandeau->LabelNomBase();
+  nom->setText(chemin);
+  fenetre_.resize(1600, 200);
+  bandeau->setGeometry(0, 0, 1600, kHauteurBandeauServeur);
+  fenetre_.show();
+  test::TraiterEvenements();
+  EXPECT_EQ(nom->TexteAffiche(), chemin);
+  bandeau->setGeometry(0, 0, 360, kHauteurBandeauServeur);
+  test::TraiterEvenements();
+  const QString affiche = nom->TexteAffiche();
+  EXPECT_EQ(nom->text(), chemin);
+  ASSERT_NE(affiche, chemin);
+  const qsizetype ellipse = affiche.indexOf(QChar(0x2026));
+  ASSERT_GT(ellipse, 0) << affiche.toStdString();
+  ASSERT_LT(ellipse, affiche.size() - 1) << affiche.toStdString();
+  EXPECT_TRUE(chemin.startsWith(affiche.left(ellipse))) << affiche.toStdString();
+  EXPECT_TRUE(chemin.endsWith(affiche.mid(ellipse + 1))) << affiche.toStdString();
+  EXPECT_LE(nom->fontMetrics().horizontalAdvance(affiche), nom->contentsRect().width());
+  fenetre_.hide();
 }
 
 // Another entity than a product-family server: the invalid-cast error.
