@@ -8,6 +8,7 @@
 // Main thread only.
 #pragma once
 
+#include "application/admin_journal_evenement.h"
 #include "application/application_orvane_vcl.h"
 #include "application/services_cadre_provisoires.h"
 #include "foundation/base/guid.h"

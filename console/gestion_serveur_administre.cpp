@@ -16,12 +16,14 @@
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
 #include "console/dialogues_authentification.h"
+#include "console/gestion_as_messages.h"
 #include "console/saisie_libelles_serveur.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"
 #include "contrats/administration_applicatif_serveur_contrat.h"
 #include "contrats/exceptions_authentification.h"
 #include "contrats/fabrique_progression_contrat.h"
+#include "contrats/messages_serveur_contrat.h"
 #include "contrats/systeme_fichiers_distance_contrat.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
@@ -375,6 +377,10 @@ IPtr<IGUIChoixRepertoire> TGestionServeurAdministre::GUIChoixRepertoire(bool for
       service.get(), MulticastNotifications(InfosInterfaceDe<IServiceNotifSystemeFichierADistance>()).get());
 }
 
+IPtr<IInvocateurMultiple> TGestionServeurAdministre::AbonnesMessagesServeur() {
+  return MulticastNotifications(InfosInterfaceDe<INotificationMessagesServeur>());
+}
+
 bool TGestionServeurAdministre::TryGetDroits(IPtr<IDroitAdministrationServeur>& droits) {
   droits = nullptr;
   if (!FSessionCourante) return false;
@@ -540,6 +546,9 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
   FAbonneAdministrationApplicatif =
       static_cast<INotifieurCSAdministrationApplicatifServeur*>(Creer<TAbonneAdministrationApplicatifServeur>(this));
   AbonnerNotifications(true);
+  // The server's messages: their queue and their display, owned by the entity.
+  Creer<TGestionASMessagesServeur>(this);
+  Creer<TAfficheurMessagesServeurAS>(this);
   // 10.
   FActionArreterApplication = std::make_unique<TAction>(kGroupeActionArreterApplication);
   FActionArreterApplication->SurMiseAJour = [this](TAction* a) { MettreAJourArreterApplication(a); };

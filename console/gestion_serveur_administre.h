@@ -224,6 +224,9 @@ class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionSe
   // The multicast of that notification interface of the server's
   // interlocutor; none without interlocutor.
   virtual IPtr<IInvocateurMultiple> MulticastNotifications(const TInfosInterface* /*interface*/) { return nullptr; }
+  // The multicast of the server's INotificationMessagesServeur, which the
+  // message queue joins; none without interlocutor.
+  IPtr<IInvocateurMultiple> AbonnesMessagesServeur();
   // The administration rights of the current session; false without one.
   bool TryGetDroits(IPtr<IDroitAdministrationServeur>& droits);
   // The console's product text.

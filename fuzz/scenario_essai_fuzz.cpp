@@ -1,6 +1,7 @@
 // The test server reads scenario files that a user writes: any bytes must
 // give a scenario or a French refusal, never a crash, and a scenario read
-// must hold only known faults, delays, a blocking, journals, notices,
+// must hold only known faults, delays, a blocking, journals, server
+// messages, notices,
 // logins, connected users, workstations and refusals of the publication
 // service within bounds, and non-empty names, texts and reasons.
 #include "foundation/network/adresse_ip.h"
@@ -32,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (j.evenements < 0 || j.evenements > kEvenementsMaxJournalEssai) std::abort();
   for (const TNotificationScenarioEssai& n : scenario.notifications)
     if (n.texte.isEmpty()) std::abort();
+  if (scenario.messagesServeur.size() > static_cast<size_t>(kMessagesServeurMaxScenarioEssai)) std::abort();
+  if (scenario.journalOperations.isNull() != scenario.journalOperations.isEmpty()) std::abort();
   if (scenario.rappelDiffereMillisecondes < -1 || scenario.rappelDiffereMillisecondes > kRetardMaxServeurEssai)
     std::abort();
   if (scenario.blocage && (scenario.blocage->raison.isEmpty() || scenario.blocage->minutes < 0 ||

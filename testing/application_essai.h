@@ -7,6 +7,7 @@
 //   EXPECT_EQ(dictionnaire.Journal, (QStringList{u"+IInformationApplication"_qs, ...}));
 #pragma once
 
+#include "application/admin_journal_evenement.h"
 #include "application/application_commune_orvane.h"
 #include "application/contexte_execution.h"
 #include "application/gestion_globale_evenements.h"

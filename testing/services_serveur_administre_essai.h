@@ -193,8 +193,10 @@ class TServiceAdministrationApplicatifEssai : public TObjetInterfacable, public 
     Noter({{u"methode"_qs, u"GetConfigRapportErreur"_qs}});
     return RapportErreurAuto;
   }
+  // Recorded; refused with RefusRapportErreur when it is not empty, kept otherwise.
   void SetConfigRapportErreur(bool ActiveAuto) override {
     Noter({{u"methode"_qs, u"SetConfigRapportErreur"_qs}, {u"active_auto"_qs, ActiveAuto}});
+    if (!RefusRapportErreur.isEmpty()) throw Exception(RefusRapportErreur);
     RapportErreurAuto = ActiveAuto;
   }
   void GenererException() override {
@@ -205,6 +207,7 @@ class TServiceAdministrationApplicatifEssai : public TObjetInterfacable, public 
   // The methods called, in order.
   QStringList Appels;
   bool RapportErreurAuto = false;
+  QString RefusRapportErreur;
   QString nom;
   QString descriptif;
   std::function<void(const QJsonObject&)> surAppel;

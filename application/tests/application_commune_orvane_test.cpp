@@ -2,6 +2,7 @@
 
 #include "testing/application_essai.h"
 #include "testing/information_application_essai.h"
+#include "testing/journal_operations_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
@@ -94,16 +95,9 @@ TEST(ApplicationCommuneOrvane, JournalDesOperationsSeulementQuandLeNiveauDuDessu
   const test::TRacinesTemporaires racines;
   struct TAvecJournal : TApplicationCommuneEssai {
     using TApplicationCommuneEssai::TApplicationCommuneEssai;
-    struct TJournal : TObjetInterfacable, IAdminJournalEvenement {
-      TJournal() : TObjetInterfacable(true) {}
-      bool GetInterface(const TGUID& iid, void** objet) override {
-        return RepondreInterfaces<IAdminJournalEvenement>(this, iid, objet) ||
-               TObjetInterfacable::GetInterface(iid, objet);
-      }
-    };
     IPtr<IAdminJournalEvenement> CreerJournalOperations(IDossierSpecial* dossiers) override {
       EXPECT_TRUE(dossiers);
-      return Creer<TJournal>();
+      return Creer<test::TJournalOperationsEssai>();
     }
   };
   const IPtr<IInformationApplication> identite = Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{});

@@ -89,6 +89,24 @@ TNotificationScenarioEssai Notification(const Json& valeur) {
   return n;
 }
 
+TMessageServeurScenarioEssai MessageServeur(const Json& valeur) {
+  TMessageServeurScenarioEssai m;
+  Objet(valeur, "messages_serveur", {"message"}, [&m](const std::string& cle, const Json& v) {
+    if (cle == "message") {
+      m.message = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "titre") {
+      // A message may come without a title.
+      if (!v.is_string()) throw Refus{u"« titre » doit être un texte."_qs};
+      m.titre = QString::fromStdString(v.get<std::string>());
+    } else if (cle == "html") {
+      m.html = Booleen(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « messages_serveur »."_qs.arg(Nom(cle))};
+    }
+  });
+  return m;
+}
+
 TBlocageScenarioEssai Blocage(const Json& valeur) {
   TBlocageScenarioEssai b;
   Objet(valeur, "blocage", {"minutes", "raison"}, [&b](const std::string& cle, const Json& v) {
@@ -649,6 +667,15 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.serveurModeExclusif = Booleen(valeur, cle);
   } else if (cle == "rapport_erreur_auto") {
     s.rapportErreurAuto = Booleen(valeur, cle);
+  } else if (cle == "refus_rapport_erreur") {
+    s.refusRapportErreur = QString::fromStdString(Texte(valeur, cle));
+  } else if (cle == "journal_operations") {
+    s.journalOperations = QString::fromStdString(Texte(valeur, cle));
+  } else if (cle == "messages_serveur") {
+    if (!valeur.is_array() || valeur.size() > static_cast<size_t>(kMessagesServeurMaxScenarioEssai))
+      throw Refus{u"« messages_serveur » doit être une liste d'au plus %1 messages."_qs.arg(
+          kMessagesServeurMaxScenarioEssai)};
+    for (const Json& m : valeur) s.messagesServeur.push_back(MessageServeur(m));
   } else if (cle == "securite") {
     s.securite = Securite(valeur);
   } else if (cle == "systeme_fichiers") {
@@ -767,6 +794,8 @@ bool LireFichierScenarioEssai(const QString& chemin, TScenarioEssai& scenario, Q
     scenario.fichierAppels = QFileInfo(chemin).absoluteDir().filePath(scenario.fichierAppels);
   if (!scenario.systemeFichiers.racine.isEmpty())
     scenario.systemeFichiers.racine = QFileInfo(chemin).absoluteDir().filePath(scenario.systemeFichiers.racine);
+  if (!scenario.journalOperations.isEmpty())
+    scenario.journalOperations = QFileInfo(chemin).absoluteDir().filePath(scenario.journalOperations);
   return true;
 }
 

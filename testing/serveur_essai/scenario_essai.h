@@ -42,6 +42,12 @@
 //     "utilisateurs_connectes_generes": 1000,  or that many generated rows
 //     "serveur_mode_exclusif": true,    the server's exclusive-use flag it answers
 //     "rapport_erreur_auto": true,      the error-report setting of "administration" at start
+//     "refus_rapport_erreur": "...",    SetConfigRapportErreur refused with that text
+//     "journal_operations": "journal",  "journal_evenements" serves the operations journal
+//                                       of that folder (TAdminServeurJournalEvenement)
+//     "messages_serveur": [             pushed through INotificationMessagesServeur,
+//       {"message": "...", "titre": "...", "html": false}   once a console has
+//     ],                                fetched the proxies, after the notifications
 //     "authentification": {...},        the service "authentification" (below)
 //     "systeme_fichiers": {...},        the service "systeme_fichiers" (below)
 //     "publication": {...},             the service "publication" (below)
@@ -194,6 +200,16 @@ struct TNotificationScenarioEssai {
   QString texte;
   bool reservee = false;
 };
+
+// A message pushed to the consoles through INotificationMessagesServeur.
+struct TMessageServeurScenarioEssai {
+  QString message;
+  QString titre;
+  bool html = false;
+};
+
+// The most messages a scenario pushes.
+inline constexpr int64_t kMessagesServeurMaxScenarioEssai = 100;
 
 // A progress-window or update notice: the interface's operation, by name,
 // and its arguments (those it does not take stay zero or empty).
@@ -399,6 +415,12 @@ struct TScenarioEssai {
   int32_t utilisateursConnectesGeneres = 0;
   bool serveurModeExclusif = false;
   bool rapportErreurAuto = false;
+  // SetConfigRapportErreur refused with that text (empty: accepted).
+  QString refusRapportErreur;
+  // The folder of an operations journal that "journal_evenements" serves
+  // instead of the scripted journals (empty: none).
+  QString journalOperations;
+  std::vector<TMessageServeurScenarioEssai> messagesServeur;
   TSecuriteScenarioEssai securite;
   TSystemeFichiersScenarioEssai systemeFichiers;
   TPublicationScenarioEssai publication;
@@ -413,7 +435,8 @@ QString CompteScenarioEssai(const TScenarioEssai& scenario);
 // Reads a scenario from its text; false with a French message.
 bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QString& erreur);
 // Reads the file (at most kTailleMaxScenarioEssai bytes); false with a French
-// message. A relative "fichier_appels" or "racine" is taken from the file's folder.
+// message. A relative "fichier_appels", "racine" or "journal_operations" is
+// taken from the file's folder.
 bool LireFichierScenarioEssai(const QString& chemin, TScenarioEssai& scenario, QString& erreur);
 
 }  // namespace orvane::test

@@ -9,6 +9,7 @@
 #include "communication/trames_messages.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"
 #include "contrats/fabrique_progression_contrat.h"
+#include "contrats/messages_serveur_contrat.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/fabrique_guid.h"
 #include "foundation/services_application/services_application.h"
@@ -152,6 +153,7 @@ TServeurEssai::~TServeurEssai() {
   FProxyNotifications = nullptr;
   FProxyProgressions = nullptr;
   FProxyMaj = nullptr;
+  FProxyMessagesServeur = nullptr;
   FInterlocuteur = nullptr;
   Arreter();
   FConnecteur->Detacher();
@@ -197,6 +199,8 @@ void TServeurEssai::CreerInterlocuteur() {
   FProxyNotifications = ProxyNotification(InfosInterfaceDe<INotificationsEssai>());
   FProxyProgressions = ProxyNotification(InfosInterfaceDe<IFabriqueProgressionAsync>());
   FProxyMaj = ProxyNotification(InfosInterfaceDe<IAbonneClientSvcMaj>());
+  if (!FOptions.scenario.messagesServeur.empty())
+    FProxyMessagesServeur = ProxyNotification(InfosInterfaceDe<INotificationMessagesServeur>());
   FAbonneInterlocuteur = Creer<TAbonneInterlocuteurServeurEssai>(this);
   FInterlocuteur->GetAbonnes()->Abonner(static_cast<IAbonneInterlocuteur*>(FAbonneInterlocuteur.get()), false);
 }
@@ -307,6 +311,10 @@ void TServeurEssai::SurVerification(const TGUID& idImage) {
         notifications->Signaler(numero, n.texte);
       }
     }
+    if (const IPtr<INotificationMessagesServeur> messages =
+            Interroger<INotificationMessagesServeur>(FProxyMessagesServeur.get()))
+      for (const TMessageServeurScenarioEssai& m : FOptions.scenario.messagesServeur)
+        messages->SurAjoutMessage(m.message, m.titre, m.html);
   } catch (const Exception& e) {
     FErreurs << e.Message();
   }

@@ -218,7 +218,8 @@ class TServeurEssai {
   void Ecrire(TCanal canal, QByteArray octets, std::vector<int32_t> idsEchange);
   void SurEcriture(TCanal canal, int32_t idEcriture);
   void NoterActivite();
-  // The scenario's notifications to the images, then its blocking of the caller.
+  // The scenario's notifications and server messages to the images, then
+  // its blocking of the caller.
   void SurVerification(const TGUID& idImage);
   // A notification proxy of the interface, sending to the images through
   // the interlocutor's multicast manager.
@@ -247,6 +248,8 @@ class TServeurEssai {
   // Send the scenario's notices, to FCibleAvis alone while it is set.
   IPtr<IProxyServiceInvocable> FProxyProgressions;
   IPtr<IProxyServiceInvocable> FProxyMaj;
+  // The server's messages (INotificationMessagesServeur), when the scenario has some.
+  IPtr<IProxyServiceInvocable> FProxyMessagesServeur;
   TGUID FCibleAvis;
   std::deque<Envoi> FEnvois;
   // The requests that are never to be answered, by channel and exchange number.

@@ -98,12 +98,20 @@ TServiceJournalEvenementsServeurEssai::TServiceJournalEvenementsServeurEssai(TLi
                                                                              const TScenarioEssai &scenario)
     : TServiceInvocable(proxies), FEtat(Creer<TServiceJournalEvenementsEssai>()), FAppels(scenario) {
   for (const TJournalScenarioEssai &j : scenario.journaux) FEtat->journaux.push_back({j.evenements, j.suivant});
+  if (!scenario.journalOperations.isEmpty()) {
+    TAdminServeurJournalEvenement::TypeParametres p;
+    p.Dossier = scenario.journalOperations;
+    p.NomDossier = QString();
+    FJournalOperations = Creer<TAdminServeurJournalEvenement>(p);
+  }
 }
 
 QString TServiceJournalEvenementsServeurEssai::GetJournal(std::span<const QString> ACategories,
                                                           int32_t AIndiceJournal) {
   FAppels.Noter(
       {{u"methode"_qs, u"GetJournal"_qs}, {u"categories"_qs, Textes(ACategories)}, {u"indice"_qs, AIndiceJournal}});
+  if (FJournalOperations)
+    return FJournalOperations->GetJournal(QStringList(ACategories.begin(), ACategories.end()), AIndiceJournal);
   return FEtat->GetJournal(ACategories, AIndiceJournal);
 }
 
@@ -113,6 +121,8 @@ QString TServiceJournalEvenementsServeurEssai::GetExtractionJournal(
   for (const TypeChampDescripteur &c : ADescripteur)
     champs.append(QJsonObject{{u"tag"_qs, c.Tag}, {u"identifiant"_qs, c.Identifiant}, {u"valeur"_qs, c.Valeur}});
   FAppels.Noter({{u"methode"_qs, u"GetExtractionJournal"_qs}, {u"descripteur"_qs, champs}});
+  if (FJournalOperations)
+    return FJournalOperations->GetExtractionJournal(TypeTableauChampsDescripteur(ADescripteur.begin(), ADescripteur.end()));
   return FEtat->GetExtractionJournal(ADescripteur);
 }
 
@@ -131,6 +141,7 @@ TServiceAdministrationApplicatifServeurEssai::TServiceAdministrationApplicatifSe
       FEtat(Creer<TServiceAdministrationApplicatifEssai>()),
       FAppels(std::make_shared<TFichierAppelsEssai>(scenario)) {
   FEtat->RapportErreurAuto = scenario.rapportErreurAuto;
+  FEtat->RefusRapportErreur = scenario.refusRapportErreur;
   FEtat->surAppel = [appels = FAppels](const QJsonObject &appel) { appels->Noter(appel); };
 }
 

@@ -3,7 +3,9 @@
 // "administration", "securite", "administration_distance"]).
 // The options service answers the scenario's options text ("<root/>"
 // without one) and records what it is sent; the journal service serves the
-// scenario's journals (journal k holding the events "k.0" to "k.(n-1)").
+// scenario's journals (journal k holding the events "k.0" to "k.(n-1)"),
+// or with "journal_operations" the operations journal of that folder
+// (TAdminServeurJournalEvenement, its files directly in the folder).
 // Each works on a test double of testing/services_serveur_administre_essai.h,
 // which a test in process reads through EtatOptionsDynamiquesEssai,
 // EtatJournalEvenementsEssai, EtatSecuriteEssai and
@@ -35,6 +37,7 @@
 #pragma once
 
 #include "communication/service_invocable.h"
+#include "console/admin_serveur_journal_evenement.h"
 #include "contrats/administration_applicatif_serveur_contrat.h"
 #include "contrats/administration_distance_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
@@ -100,13 +103,15 @@ class TServiceJournalEvenementsServeurEssai : public TServiceInvocable, public I
  private:
   IPtr<TServiceJournalEvenementsEssai> FEtat;
   TFichierAppelsEssai FAppels;
+  IPtr<TAdminServeurJournalEvenement> FJournalOperations;
 };
 
 // Works on TServiceAdministrationApplicatifEssai: StopperApplication stops
 // the test server (TServeurEssai::StopperApplication) once answered;
 // AffecterLibelles notifies every console (SurChangementsLibelles of
 // INotifieurCSAdministrationApplicatifServeur); the error-report setting
-// starts from the scenario's "rapport_erreur_auto".
+// starts from the scenario's "rapport_erreur_auto", and its change is
+// refused with "refus_rapport_erreur" when the scenario gives one.
 class TServiceAdministrationApplicatifServeurEssai : public TServiceAttacheServeurEssai,
                                                      public IServiceAdministrationApplicatifServeur {
  public:

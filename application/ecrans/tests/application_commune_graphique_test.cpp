@@ -3,6 +3,7 @@
 #include "application/options_orvane.h"
 #include "testing/application_essai.h"
 #include "testing/information_application_essai.h"
+#include "testing/journal_operations_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,8 @@ namespace orvane {
 namespace {
 
 using test::TDictionnaireEnregistreur;
+using test::TJournalOperationsEssai;
 using test::TMessagesEnregistres;
-
-class TJournalOperationsEssai : public TObjetInterfacable, public IAdminJournalEvenement {
- public:
-  TJournalOperationsEssai() : TObjetInterfacable(true) {}
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IAdminJournalEvenement>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
 
 // A graphical application whose services are test doubles; the write test
 // is the system's unless replaced.

@@ -84,6 +84,10 @@ TypeHintCelluleListe TInfoColonneListeEvenements::Hint(int32_t ligne) {
 // ---- TFrameJournalDesEvenements
 
 TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent)
+    : TFrameJournalDesEvenements(parent, TypeControlesAdditionnels()) {}
+
+TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent,
+                                                       const TypeControlesAdditionnels& AControlesAdditionnels)
     : TOvSkinFrame(parent), FModele(Creer<TModeleJournalEvenements>()), FGardeModele(FModele) {
   FModele->SetFabriqueProgression(FabriqueProgression(false).get());
 
@@ -126,6 +130,10 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent)
 
   auto* disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(0, 0, 0, 0);
+  auto* haut = new QVBoxLayout;
+  haut->setContentsMargins(0, 0, 0, 0);
+  disposition->addLayout(haut);
+  if (AControlesAdditionnels) AControlesAdditionnels(haut);
   disposition->addWidget(FListe);
   disposition->addWidget(FPanelBoutons);
 

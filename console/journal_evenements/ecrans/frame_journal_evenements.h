@@ -20,8 +20,11 @@
 #include "ui/forms/fiche_skin.h"
 #include "ui/lists/skin_liste.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <functional>
 
 namespace orvane {
 
@@ -58,9 +61,14 @@ class TInfoColonneListeEvenements : public TOvInfoColonneClientGraphique {
 
 class TFrameJournalDesEvenements : public TOvSkinFrame {
  public:
+  // Adds controls of a subclass while the frame is built, into a layout
+  // above the list (empty by default).
+  using TypeControlesAdditionnels = std::function<void(QBoxLayout* haut)>;
+
   // Builds the buttons and the columns, and shows an empty list until a
   // source is given.
   explicit TFrameJournalDesEvenements(QWidget* parent = nullptr);
+  TFrameJournalDesEvenements(QWidget* parent, const TypeControlesAdditionnels& AControlesAdditionnels);
   ~TFrameJournalDesEvenements() override;
 
   // Keeps the source and the rest, hides "Categorie" with exactly one
@@ -74,8 +82,8 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
   using TOvSkinFrame::Initialiser;
 
  public:
-  // Reloads the current page.
-  void Actualiser();
+  // Reloads the current page; subclasses extend it.
+  virtual void Actualiser();
   // The reload as the refresh service calls it.
   IActualisable* Actualisable() const { return FModele; }
   // The width that the shown columns need.
@@ -91,9 +99,12 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
   TOvFlatBoutonImage* BtnAssistance() const { return FBtnAssistance; }
   QLabel* LibellePage() const { return FLibellePage; }
 
+ protected:
+  // Shows the model's page: rows, label, arrows, empty-area message; run
+  // after every load.
+  virtual void Afficher();
+
  private:
-  // Shows the model's page: rows, label, arrows, empty-area message.
-  void Afficher();
   void EnvoyerAssistance();
 
   TModeleJournalEvenements* FModele;

@@ -614,3 +614,53 @@ TEST(ScenarioEssai, ThePublicationRefusals) {
 
 }  // namespace
 }  // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+// The operations journal's folder (from the scenario's folder when
+// relative), the refusal of the error-report setting and the server's
+// messages, read strictly.
+TEST(ScenarioEssai, TheOperationsJournalAndTheServerMessages) {
+  QTemporaryDir dossier;
+  QFile f(dossier.filePath(u"s.json"_qs));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(R"({"journal_operations": "journal", "refus_rapport_erreur": "Refusé",
+              "messages_serveur": [{"message": "m", "titre": "t", "html": true}, {"message": "seul", "titre": ""}]})");
+  f.close();
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireFichierScenarioEssai(f.fileName(), s, erreur)) << erreur.toStdString();
+  EXPECT_EQ(s.journalOperations, dossier.filePath(u"journal"_qs));
+  EXPECT_EQ(s.refusRapportErreur, u"Refusé"_qs);
+  ASSERT_EQ(s.messagesServeur.size(), 2u);
+  EXPECT_EQ(s.messagesServeur[0].message, u"m"_qs);
+  EXPECT_EQ(s.messagesServeur[0].titre, u"t"_qs);
+  EXPECT_TRUE(s.messagesServeur[0].html);
+  EXPECT_EQ(s.messagesServeur[1].titre, QString());
+  EXPECT_FALSE(s.messagesServeur[1].html);
+
+  struct Cas {
+    QByteArray texte;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {R"({"journal_operations": ""})", "« journal_operations » doit être un texte non vide."},
+      {R"({"refus_rapport_erreur": 1})", "« refus_rapport_erreur » doit être un texte non vide."},
+      {R"({"messages_serveur": [{"message": "m", "titre": 2}]})", "« titre » doit être un texte."},
+      {R"({"messages_serveur": {}})", "« messages_serveur » doit être une liste d'au plus 100 messages."},
+      {R"({"messages_serveur": [{"titre": "t"}]})", "« messages_serveur » doit avoir « message »."},
+      {R"({"messages_serveur": [{"message": "m", "lien": "x"}]})",
+       "membre inconnu « lien » dans « messages_serveur »."},
+      {R"({"messages_serveur": [{"message": "m", "html": "oui"}]})", "« html » doit être true ou false."},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.toStdString());
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(u"Scénario incorrect : "_qs + QString::fromUtf8(c.raison))) << erreur.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace orvane::test
