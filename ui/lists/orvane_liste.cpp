@@ -1408,7 +1408,9 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
     const TGardeExportCSV capture(*this, meCalcSize);
     TypeInfosDessinGrille infosDessin;
     CalculerInfosDessin(infosDessin);
+    TParcoursLignes parcours(FPanneau);
     for (int32_t row = 0; row < FRowCount; ++row) {
+      if (row >= FFixedRows) parcours.Ligne({col, row});
       const QRect rectangle = RectCelluleNonBornee(col, row);
       SetCelluleExport(rectangle);
       TypeInfosCell infos;
@@ -2255,11 +2257,13 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
     const TGardeExportCSV capture(*this, meInfosCell);
     TypeInfosDessinGrille infosDessin;
     CalculerInfosDessin(infosDessin);
+    TParcoursLignes parcours(FPanneau);
     for (int32_t row = 0; row < FRowCount; ++row) {
       const QRect rectangle = RectCelluleNonBornee(col, row);
       SetCelluleExport(rectangle);
       TypeInfosCell infos;
       if (row >= FFixedRows) {
+        parcours.Ligne({0, row});
         DrawCell(infosDessin, col, row, rectangle, 0, infos);
         if (infos.FDrawCell == TypeInfosCell::dwDefault)
           infos = InfosCellDepuisTexte(SupprimerAccents(GetTexteExport().toLower()));

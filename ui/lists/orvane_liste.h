@@ -947,6 +947,32 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug {
   void HauteursChangees();
   // Marks the changes (TypeChangementDiffere bits) inside the bracket, else applies them and repaints.
   void AppliquerOuDifferer(uint8_t changements);
+  // The panel's data source around a pass over rows: kept and brought to
+  // the first data row met, moved to each next one, restored at the end
+  // of the pass when a data row was met.
+  class TParcoursLignes {
+   public:
+    explicit TParcoursLignes(IRelaisPanneauListe* panneau) : FPanneau(panneau) {}
+    ~TParcoursLignes() {
+      if (FPanneau && FVisite) FPanneau->SurRestaurerPointeurs();
+    }
+    TParcoursLignes(const TParcoursLignes&) = delete;
+    TParcoursLignes& operator=(const TParcoursLignes&) = delete;
+    void Ligne(const TListCoord& cellule) {
+      if (!FPanneau) return;
+      if (FVisite) {
+        FPanneau->SurAvancer(cellule);
+        return;
+      }
+      FVisite = true;
+      FPanneau->SurSauverPointeurs();
+      FPanneau->SurAccederAuPremier(cellule);
+    }
+
+   private:
+    IRelaisPanneauListe* FPanneau;
+    bool FVisite = false;
+  };
   // At least the client size (wider when asked: the bitmap keeps a wider size until the client grows).
   void AjusterBitmap(int32_t largeur = 0);
   void PeindrePasse();

@@ -246,7 +246,9 @@ void TOrvaneListe::ClampInViewPireCellule() {
     const TGardeExportCSV capture(*this, meCSV);
     TypeInfosDessinGrille infos;
     CalculerInfosDessin(infos);
+    TParcoursLignes parcours(FPanneau);
     for (int32_t row = 0; row < FRowCount; ++row) {
+      if (row >= FFixedRows) parcours.Ligne({0, row});
       for (int32_t col = 0; col < FColCount; ++col) {
         const QRect rectangle = RectCelluleNonBornee(col, row);
         SetCelluleExport(rectangle);
@@ -268,6 +270,7 @@ void TOrvaneListe::ReafficherCelluleEspion(const TListCoord& cellule) {
   if (cellule.X < 0 || cellule.X >= FColCount || cellule.Y < 0 || cellule.Y >= FRowCount) return;
   TypeInfosDessinGrille infos;
   CalculerInfosDessin(infos);
+  if (FPanneau) FPanneau->SurAvancer(cellule);
   const TGardeExportCSV capture(*this, meInfosCell);
   const QRect rectangle = CellRect(cellule.X, cellule.Y, true);
   SetCelluleExport(rectangle);

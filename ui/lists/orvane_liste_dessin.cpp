@@ -312,7 +312,9 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
   const QRect zoneCreation = rowCreation >= 0 ? RectLibelleCreation(infos) : QRect();
   int32_t phase = 3;
   int32_t y = y0;
+  TParcoursLignes parcours(FPanneau);
   for (int32_t r = LigneVisibleDepuis(row); r < FRowCount && y < y1; r = LigneVisibleDepuis(r + 1)) {
+    if (r >= FFixedRows) parcours.Ligne({col, r});
     const int32_t h = GetRowHeights(r);
     phase = phase == 3 ? 2 : 3;
     FEtatAlternance = phase == 2 ? gdAlternate1 : gdAlternate2;

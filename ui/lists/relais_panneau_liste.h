@@ -96,6 +96,13 @@ class IRelaisPanneauListe {
   // SurDeploiement: lines were folded (deployer false) or unfolded, under
   // the article numero (0: all of them).
   virtual void Deploiement(bool deployer, Cardinal numero) = 0;
+  // The data source's position around a pass over rows: kept before it,
+  // brought to the first data row met (SurAccederAuPremier) and to each
+  // next one (SurAvancer) with the cell, restored after it.
+  virtual void SurSauverPointeurs() = 0;
+  virtual void SurAccederAuPremier(const TListCoord& cellule) = 0;
+  virtual void SurAvancer(const TListCoord& cellule) = 0;
+  virtual void SurRestaurerPointeurs() = 0;
 };
 
 }  // namespace orvane

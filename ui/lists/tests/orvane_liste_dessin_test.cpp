@@ -319,6 +319,29 @@ TEST(DispatchCellule, SeulesLesCellulesVisiblesSontPeintes) {
   EXPECT_LE(appels[0], appels[1]);
 }
 
+TEST(PeintureGrille, LaSourceDuPanneauSuitLesLignesPeintes) {
+  TGrillePeinte g(20);
+  g.Panneau.Appels.clear();
+  g.Liste.PeindreGrille();
+  // Only the scrolling zone has data rows: the 7 rows shown, then the position restored.
+  const QStringList attendus{u"SurSauverPointeurs"_qs, u"SurAccederAuPremier 0,1"_qs, u"SurAvancer 0,2"_qs,
+                             u"SurAvancer 0,3"_qs,      u"SurAvancer 0,4"_qs,          u"SurAvancer 0,5"_qs,
+                             u"SurAvancer 0,6"_qs,      u"SurAvancer 0,7"_qs,          u"SurRestaurerPointeurs"_qs};
+  QStringList parcours;
+  for (const QString& appel : g.Panneau.Appels)
+    if (appel.startsWith(u"SurSauver"_qs) || appel.startsWith(u"SurAcceder"_qs) || appel.startsWith(u"SurAvancer"_qs) ||
+        appel.startsWith(u"SurRestaurer"_qs))
+      parcours.append(appel);
+  EXPECT_EQ(parcours, attendus);
+  // Measuring a column walks every data row the same way.
+  g.Panneau.Appels.clear();
+  g.Liste.CalculerLargeurOptimale(1, false);
+  EXPECT_EQ(g.Panneau.Appels.count(u"SurSauverPointeurs"_qs), 1);
+  EXPECT_EQ(g.Panneau.Appels.count(u"SurAccederAuPremier 1,1"_qs), 1);
+  EXPECT_EQ(g.Panneau.Appels.count(u"SurAvancer 1,20"_qs), 1);
+  EXPECT_EQ(g.Panneau.Appels.last(), u"SurRestaurerPointeurs"_qs);
+}
+
 TEST(CellulesHtml, VideCaptureEtDocumentsGardes) {
   TGrillePeinte g;
   TOrvaneListe& l = g.Liste;

@@ -61,6 +61,10 @@ class TPanneauListeEssai : public IRelaisPanneauListe {
   void RafraichirLibellesTri() override { Appels.append(u"RafraichirLibellesTri"_qs); }
   void BloquerDisposition() override { Appels.append(u"BloquerDisposition"_qs); }
   void DebloquerDisposition() override { Appels.append(u"DebloquerDisposition"_qs); }
+  void SurSauverPointeurs() override { Appels.append(u"SurSauverPointeurs"_qs); }
+  void SurAccederAuPremier(const TListCoord& c) override { Appels.append(Cellule(u"SurAccederAuPremier"_qs, c)); }
+  void SurAvancer(const TListCoord& c) override { Appels.append(Cellule(u"SurAvancer"_qs, c)); }
+  void SurRestaurerPointeurs() override { Appels.append(u"SurRestaurerPointeurs"_qs); }
   int32_t CritereTri(const QString& nom) override {
     const auto it = Criteres.find(nom);
     return it == Criteres.end() ? -1 : it->second;
