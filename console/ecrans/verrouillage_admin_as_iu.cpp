@@ -129,7 +129,7 @@ void TVerrouillageAdminASIU::OuvrirMenuDelai(const QPoint& pointEcran) {
     FMenuDelai = std::make_unique<TOvPopupMenu>();
     RemplirMenuDelai();
   }
-  FMenuDelai->Popup(pointEcran);
+  FMenuDelai->popup(pointEcran);
 }
 
 void TVerrouillageAdminASIU::RemplirMenuDelai() {

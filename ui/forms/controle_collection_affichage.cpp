@@ -392,7 +392,8 @@ bool TGraphicTab::OuvrirMenuSousPages() {
   if (!menu) return false;
   FMenu = menu;
   QObject::connect(menu, &QMenu::aboutToHide, this, [this] { ApresFermetureMenu(); });
-  menu->Popup(FControle->mapToGlobal(FRectangle.bottomLeft() + QPoint(0, 1)));
+  // Not modal: the hover timer closes it.
+  menu->popup(FControle->mapToGlobal(FRectangle.bottomLeft() + QPoint(0, 1)));
   return true;
 }
 

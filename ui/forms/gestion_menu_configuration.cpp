@@ -3,8 +3,11 @@
 #include "application/changement_de_langue.h"
 #include "application/lancement_config_admin_windows.h"
 #include "application/message_simple.h"
+#include "communication/interlocuteur.h"
+#include "communication/liste_proxies_services_invocables.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/processus.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/image_png.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
@@ -60,10 +63,7 @@ TGestionMenuConfiguration::TGestionMenuConfiguration(QObject* proprietaire, uint
   connect(Action_GestionProfilMessagerie, &QAction::triggered, this, [this] {
     bool fait = false;
     try {
-      if (FServices.GererProfilsMessagerie) {
-        FServices.GererProfilsMessagerie();
-        fait = true;
-      }
+      fait = GererProfilsMessagerie();
     } catch (...) {
       fait = false;
     }
@@ -100,6 +100,18 @@ TGestionMenuConfiguration::TGestionMenuConfiguration(QObject* proprietaire, uint
 
 TGestionMenuConfiguration::~TGestionMenuConfiguration() = default;
 
+bool TGestionMenuConfiguration::GererProfilsMessagerie() {
+  const IPtr<IInterlocuteur> connexion = FServices.ConnexionCourante ? FServices.ConnexionCourante() : nullptr;
+  TListeProxiesServicesInvocables* proxies = connexion ? connexion->GetListeProxies() : nullptr;
+  if (!proxies) return false;
+  const IPtr<IProxyServiceInvocable> service = proxies->GetProxy(IID_IServiceProfilsMessagerie);
+  IPtr<IFicheGestionProfilsMessagerie> fiche = FServices.FicheProfilsMessagerie;
+  if (!fiche) TSingletonDictionnaireExtensions::TryGetExtension(fiche);
+  if (!service || !fiche) return false;
+  fiche->GererProfilsMessagerie(FichePrincipale(), service.get(), FServices.ObjetsProfilsMessagerie.get());
+  return true;
+}
+
 QAction* TGestionMenuConfiguration::NouvelleAction(const TexteRessource& texte) {
   return new QAction(texte.Charger(), this);
 }
@@ -116,7 +128,6 @@ void TGestionMenuConfiguration::MettreAJourActions() {
   Action_MettreAJourFichierVacances->setEnabled(FServices.FichierVacances &&
                                                 FServices.FichierVacances->MiseAJourPossible());
   Action_AProposDeLaBase->setEnabled((FDrapeaux & kAvecAProposDeLaBase) != 0);
-  Action_AProposDeLaBase->setVisible((FDrapeaux & kAvecAProposDeLaBase) != 0);
   const int32_t langues =
       FServices.NombreLangues ? FServices.NombreLangues() : static_cast<int32_t>(DefinitionsLangues().size());
   Action_ChoixLangues->setVisible(langues > 1);

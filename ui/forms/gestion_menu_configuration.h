@@ -17,6 +17,7 @@
 #include "application/param_config_admin_windows.h"
 #include "application/services_menu_configuration.h"
 #include "contrats/clients_http.h"
+#include "contrats/profils_messagerie.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/structure_menu.h"
 
@@ -30,6 +31,8 @@ class QAction;
 class QMenu;
 
 namespace orvane {
+
+class IInterlocuteur;
 
 OV_TEXTE_RESSOURCE(SActionGestionProfilMessagerie, "Gérer les profils d'envoi d'e-mails");
 OV_TEXTE_RESSOURCE(SActionConfigClientsHttp, "Configuration HTTP...");
@@ -70,8 +73,13 @@ struct TypeServicesMenuConfiguration {
   IPtr<IConfigClientsHttp> ConfigClientsHttp;
   // The network diagnostics: none hides its entry.
   IPtr<IDiagnosticConnexionReseau> DiagnosticConnexion;
-  // Opens the e-mail profiles form over the server's service (may raise).
-  std::function<void()> GererProfilsMessagerie;
+  // The current server connection, among whose service proxies the e-mail
+  // profiles action finds the profiles service; none: the action cannot act.
+  std::function<IPtr<IInterlocuteur>()> ConnexionCourante;
+  // The e-mail profiles form (none: the one registered) and the objects
+  // passed on to it.
+  IPtr<IFicheGestionProfilsMessagerie> FicheProfilsMessagerie;
+  IPtr<IInterface> ObjetsProfilsMessagerie;
   // The number of languages installed (the language module's definitions by default).
   std::function<int32_t()> NombreLangues;
   std::function<void()> ChoisirLangue;
@@ -112,6 +120,9 @@ class TGestionMenuConfiguration : public QObject {
 
  private:
   QAction* NouvelleAction(const TexteRessource& texte);
+  // Opens the e-mail profiles form over the current connection's service;
+  // false when something is missing or failed.
+  bool GererProfilsMessagerie();
 
   TStructureMenu FStructure;
   QPointer<QMenu> FMenuPere;

@@ -1,18 +1,18 @@
 #include "ui/forms/menu_dernieres_bases_ouvertes.h"
 
 #include "ui/controls/combo_box.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/drawing/alignement.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/panneau_skin.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -118,25 +118,34 @@ void TGestionMenuDernieresBasesOuvertes::Parametrer() {
 }
 
 TFicheNombreBases::TFicheNombreBases(QWidget* proprietaire, int32_t nombre, int32_t nombreMax)
-    : TOvSkinForm(proprietaire, 0), FNombre(nombre), FCombo(new TOvComboBox(this)) {
+    : TOvSkinForm(proprietaire, 0), FNombre(nombre) {
   setWindowTitle(SParametrageBases.Charger());
   setMinimumSize(100, 100);
-  auto* colonne = new QVBoxLayout(this);
-  auto* ligne = new QHBoxLayout;
-  ligne->addWidget(new QLabel(SNombreBasesPrecedentes.Charger(), this));
+  resize(334 + 2, 85 + 2);
+  setContentsMargins(1, 1, 1, 1);
+  auto* panneau = new TOvSkinPanel(this);
+  SetAlign(panneau, alClient);
+  auto* label = new TOvLabel(panneau);
+  label->SetWordWrap(true);
+  label->setText(SNombreBasesPrecedentes.Charger());
+  label->setGeometry(12, 12, 238, 17);
+  FCombo = new TOvComboBox(panneau);
+  FCombo->setGeometry(262, 8, 54, FCombo->height());
+  auto* suite = new TOvLabel(panneau);
+  suite->SetWordWrap(true);
+  suite->setText(SAfficherMenuRouvrir.Charger());
+  suite->setGeometry(12, 34, 304, 17);
+  FValider = new TOvButton(panneau);
+  FValider->SetCaption(SValiderNombreBases.Charger());
+  FValider->setGeometry(160, 54, 75, 23);
+  FAnnuler = new TOvButton(panneau);
+  FAnnuler->SetCaption(SAnnulerNombreBases.Charger());
+  FAnnuler->setGeometry(241, 54, 75, 23);
+  FAnnuler->SetModalResult(kResultatAnnuler);
+  FAnnuler->SetCancel(true);
+  AlignerControles(this);
   for (int32_t i = 1; i <= nombreMax; ++i) FCombo->addItem(QString::number(i));
   FCombo->setCurrentIndex(nombre - 1);
-  ligne->addWidget(FCombo);
-  colonne->addLayout(ligne);
-  colonne->addWidget(new QLabel(SAfficherMenuRouvrir.Charger(), this));
-  auto* boutons = new QHBoxLayout;
-  boutons->addStretch(1);
-  FAnnuler = new QPushButton(SAnnulerNombreBases.Charger(), this);
-  FValider = new QPushButton(SValiderNombreBases.Charger(), this);
-  boutons->addWidget(FAnnuler);
-  boutons->addWidget(FValider);
-  colonne->addLayout(boutons);
-  connect(FAnnuler, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
   connect(FValider, &QPushButton::clicked, this, [this] {
     FNombre = FCombo->currentIndex() + 1;
     SetModalResult(kResultatOk);
@@ -149,6 +158,7 @@ void TFicheNombreBases::MettreAJourBoutons() {
   // Choosing the current number again leaves nothing to validate.
   const bool change = FCombo->currentIndex() + 1 != FNombre;
   FValider->setEnabled(change);
+  if (change) FAnnuler->SetCaption(SAnnulerNombreBases.Charger());
   (change ? FValider : FAnnuler)->setFocus();
 }
 

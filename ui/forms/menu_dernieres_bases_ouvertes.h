@@ -25,11 +25,12 @@
 #include <vector>
 
 class QAction;
-class QComboBox;
 class QMenu;
-class QPushButton;
 
 namespace orvane {
+
+class TOvButton;
+class TOvComboBox;
 
 OV_TEXTE_RESSOURCE(SParametrageBases, "Paramétrage");
 OV_TEXTE_RESSOURCE(SNombreBasesPrecedentes, "Nombre de bases précédemment ouvertes");
@@ -85,16 +86,17 @@ class TFicheNombreBases : public TOvSkinForm {
  public:
   TFicheNombreBases(QWidget* proprietaire, int32_t nombre, int32_t nombreMax);
   int32_t Nombre() const { return FNombre; }
-  QComboBox* Combo() const { return FCombo; }
-  QPushButton* BoutonValider() const { return FValider; }
+  TOvComboBox* Combo() const { return FCombo; }
+  TOvButton* BoutonValider() const { return FValider; }
+  TOvButton* BoutonAnnuler() const { return FAnnuler; }
 
  private:
   void MettreAJourBoutons();
 
   int32_t FNombre;
-  QComboBox* FCombo;
-  QPushButton* FValider;
-  QPushButton* FAnnuler;
+  TOvComboBox* FCombo;
+  TOvButton* FValider;
+  TOvButton* FAnnuler;
 };
 
 }  // namespace orvane

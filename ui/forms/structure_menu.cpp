@@ -7,9 +7,19 @@
 
 namespace orvane {
 
+TStructureMenu::TStructureMenu() = default;
+TStructureMenu::~TStructureMenu() = default;
+
+namespace {
+
+// Sector names compare without regard to case in the user's locale.
+bool MemeNom(const QString& a, const QString& b) { return QString::localeAwareCompare(a.toLower(), b.toLower()) == 0; }
+
+}  // namespace
+
 int32_t TStructureMenu::Secteur(const QString& nom) const {
   for (size_t i = 0; i < FSecteurs.size(); ++i)
-    if (QString::localeAwareCompare(FSecteurs[i].libelle.toLower(), nom.toLower()) == 0)
+    if (MemeNom(FSecteurs[i].libelle, nom))
       return static_cast<int32_t>(i);
   return -1;
 }
@@ -39,7 +49,7 @@ int32_t TStructureMenu::AjouterSecteur(const QString& nom, int32_t pere) {
 
 void TStructureMenu::AjouterSecteurs(const QString& conteneur, const QStringList& secteurs) {
   int32_t pere = -1;
-  if (!FSecteurs.empty() && FSecteurs.back().libelle.compare(conteneur, Qt::CaseInsensitive) == 0)
+  if (!FSecteurs.empty() && MemeNom(FSecteurs.back().libelle, conteneur))
     pere = static_cast<int32_t>(FSecteurs.size()) - 1;
   else
     pere = Secteur(conteneur);
@@ -49,8 +59,18 @@ void TStructureMenu::AjouterSecteurs(const QString& conteneur, const QStringList
 
 int32_t TStructureMenu::AjouterActionMenu(const QString& conteneur, QAction* action,
                                           TypePositionDansSecteur position) {
+  return AjouterElement(conteneur, {QString(), action, action, -1, position});
+}
+
+int32_t TStructureMenu::AjouterSousMenu(const QString& conteneur, const QString& libelle,
+                                        TypePositionDansSecteur position) {
+  return AjouterElement(conteneur, {libelle, nullptr, nullptr, -1, position});
+}
+
+int32_t TStructureMenu::AjouterElement(const QString& conteneur, TypeElement element) {
   const int32_t secteur = Secteur(conteneur);
   if (secteur < 0) return -1;
+  const TypePositionDansSecteur position = element.position;
   auto rang = [this](int32_t s) { return std::find(FRangSects.begin(), FRangSects.end(), s) - FRangSects.begin(); };
   size_t i = FRangElems.size();
   // Back over the elements of the sectors that come after this one.
@@ -68,7 +88,8 @@ int32_t TStructureMenu::AjouterActionMenu(const QString& conteneur, QAction* act
   }
   const auto numero = static_cast<int32_t>(FElements.size());
   FRangElems.insert(FRangElems.begin() + static_cast<std::ptrdiff_t>(i), numero);
-  FElements.push_back({action, secteur, position});
+  element.secteur = secteur;
+  FElements.push_back(std::move(element));
   return numero;
 }
 
@@ -79,41 +100,125 @@ void TStructureMenu::SetSeparateur(const QString& secteur, bool avecSeparateur) 
 void TStructureMenu::ViderContenu(const QString& conteneur) {
   const int32_t s = Secteur(conteneur);
   if (s < 0) return;
-  FRangElems.erase(std::remove_if(FRangElems.begin(), FRangElems.end(),
-                                  [&](int32_t e) { return EstDans(FElements[e].secteur, s); }),
-                   FRangElems.end());
+  std::vector<int32_t> gardes;
+  for (const int32_t e : FRangElems) {
+    TypeElement& element = FElements[e];
+    if (!EstDans(element.secteur, s)) {
+      gardes.push_back(e);
+      continue;
+    }
+    if (!element.item) continue;
+    if (element.libelle.isEmpty()) {
+      // The action is not ours: out of the menus built.
+      for (const QPointer<QMenu>& menu : FMenus)
+        if (menu) menu->removeAction(element.item);
+    } else {
+      delete element.item->menu();
+    }
+    element.item = nullptr;
+  }
+  FRangElems = std::move(gardes);
+}
+
+std::vector<TStructureMenu::TypeLigne> TStructureMenu::LignesDe(const std::vector<int32_t>& elements, size_t& k,
+                                                                int32_t limite) const {
+  std::vector<TypeLigne> lignes;
+  int32_t courant = -1;
+  while (k < elements.size()) {
+    const int32_t e = elements[k];
+    const int32_t s = FElements[e].secteur;
+    if (limite >= 0 && !EstDans(s, limite)) break;
+    if (s != courant && !(courant >= 0 && EstDans(courant, s))) {
+      // A new group: its separator line when its sector wants one.
+      if (FSecteurs[s].separat && !lignes.empty() && !lignes.back().separateur) lignes.push_back({true, -1, {}});
+      courant = s;
+    }
+    ++k;
+    TypeLigne ligne{false, e, {}};
+    // A sub-menu takes the rest of its sector.
+    if (!FElements[e].libelle.isEmpty()) ligne.sousLignes = LignesDe(elements, k, s);
+    lignes.push_back(std::move(ligne));
+  }
+  return lignes;
 }
 
 std::vector<TStructureMenu::TypeLigne> TStructureMenu::Lignes(const QString& secteur) const {
   const int32_t haut = Secteur(secteur);
-  std::vector<TypeLigne> lignes;
-  int32_t courant = -1;
-  for (const int32_t e : FRangElems) {
-    const int32_t s = FElements[e].secteur;
-    if (haut >= 0 && !EstDans(s, haut)) continue;
-    if (s != courant && !(courant >= 0 && EstDans(courant, s))) {
-      // A new group: its separator line when its sector wants one.
-      if (FSecteurs[s].separat && !lignes.empty() && !lignes.back().separateur) lignes.push_back({true, -1});
-      courant = s;
-    }
-    lignes.push_back({false, e});
-  }
-  if (!lignes.empty() && lignes.back().separateur) lignes.pop_back();
-  return lignes;
+  std::vector<int32_t> elements;
+  for (const int32_t e : FRangElems)
+    if (haut < 0 || EstDans(FElements[e].secteur, haut)) elements.push_back(e);
+  size_t k = 0;
+  return LignesDe(elements, k, -1);
 }
 
-void TStructureMenu::MettreAJourMenu(QMenu* menu, const QString& secteur) const {
-  if (!menu) return;
-  menu->clear();
-  for (const TypeLigne& l : Lignes(secteur)) {
-    if (l.separateur) {
-      menu->addSeparator();
+void TStructureMenu::Retirer(QMenu* menu, QAction* item) {
+  menu->removeAction(item);
+  // Separator lines and sub-menus made here and no longer used are freed;
+  // other items are only taken out.
+  if (item->isSeparator() && item->parent() == menu) {
+    delete item;
+    return;
+  }
+  QMenu* sousMenu = item->menu();
+  if (!sousMenu || sousMenu->parent() != menu) return;
+  for (const int32_t e : FRangElems)
+    if (FElements[e].item == item) return;
+  delete sousMenu;
+}
+
+void TStructureMenu::Reconcilier(QMenu* menu, const std::vector<TypeLigne>& lignes) {
+  menu->setSeparatorsCollapsible(true);
+  if (std::find(FMenus.begin(), FMenus.end(), menu) == FMenus.end()) FMenus.emplace_back(menu);
+  qsizetype i = 0;
+  for (const TypeLigne& ligne : lignes) {
+    const QList<QAction*> actuels = menu->actions();
+    QAction* avant = i < actuels.size() ? actuels[i] : nullptr;
+    if (ligne.separateur) {
+      if (!avant || !avant->isSeparator()) {
+        auto* separateur = new QAction(menu);
+        separateur->setSeparator(true);
+        menu->insertAction(avant, separateur);
+      }
+      ++i;
       continue;
     }
-    if (QAction* action = FElements[l.element].action) menu->addAction(action);
+    TypeElement& element = FElements[ligne.element];
+    if (element.libelle.isEmpty()) {
+      element.item = element.action;
+    } else if (!element.item) {
+      element.item = (new QMenu(element.libelle, menu))->menuAction();
+    }
+    QAction* item = element.item;
+    if (!item) continue;
+    const qsizetype trouve = actuels.indexOf(item, i);
+    if (trouve >= 0) {
+      for (qsizetype j = i; j < trouve; ++j) Retirer(menu, actuels[j]);
+    } else {
+      menu->insertAction(avant, item);
+    }
+    ++i;
+    if (QMenu* sousMenu = element.libelle.isEmpty() ? nullptr : item->menu()) {
+      sousMenu->setTitle(element.libelle);
+      Reconcilier(sousMenu, ligne.sousLignes);
+    }
   }
+  const QList<QAction*> actuels = menu->actions();
+  for (qsizetype j = i; j < actuels.size(); ++j) Retirer(menu, actuels[j]);
+  const QObjectList enfants = menu->children();
+  for (QObject* enfant : enfants) delete dynamic_cast<TAction_RethinkLines*>(enfant);
+  new TAction_RethinkLines(menu);
   MasquerSeparateursSuperflus(menu);
 }
+
+void TStructureMenu::MettreAJourMenu(QMenu* menu, const QString& secteur) {
+  if (menu) Reconcilier(menu, Lignes(secteur));
+}
+
+TAction_RethinkLines::TAction_RethinkLines(QMenu* menu) : QObject(menu), FMenu(menu) {
+  connect(menu, &QMenu::aboutToShow, this, &TAction_RethinkLines::MettreAJour);
+}
+
+void TAction_RethinkLines::MettreAJour() { MasquerSeparateursSuperflus(FMenu); }
 
 void MasquerSeparateursSuperflus(QMenu* menu) {
   if (!menu) return;

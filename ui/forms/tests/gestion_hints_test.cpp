@@ -153,13 +153,13 @@ TEST(GestionHints, LeGestionnaireMontreChaqueHintDansSaFenetre) {
 TEST(MenuContextuel, ReconstruitAvantChaqueAffichage) {
   TOvPopupMenu menu;
   int32_t constructions = 0;
-  menu.SurPopup = [&] {
+  menu.OnInitBeforePopup = [&](TOvPopupMenu*) {
     ++constructions;
     menu.clear();
     menu.addAction(u"Entrée %1"_qs.arg(constructions));
   };
   for (int32_t i = 1; i <= 2; ++i) {
-    menu.Popup(QPoint(10, 10));
+    menu.popup(QPoint(10, 10));
     EXPECT_EQ(constructions, i);
     ASSERT_EQ(menu.actions().size(), 1);
     EXPECT_EQ(menu.actions()[0]->text(), u"Entrée %1"_qs.arg(i));

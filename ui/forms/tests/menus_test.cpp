@@ -1,12 +1,26 @@
 #include "ui/forms/gestion_menu_configuration.h"
 #include "ui/forms/menu_dernieres_bases_ouvertes.h"
 
+#include "application/message_simple.h"
+#include "communication/interlocuteur.h"
+#include "communication/liste_proxies_services_invocables.h"
+#include "communication/proxy_service_invocable.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "testing/ecrans/pilote_dialogue_essai.h"
+#include "ui/controls/combo_box.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/forms/cadre_ncheckbox.h"
+#include "ui/forms/gestion_message_simple_skin.h"
+#include "ui/forms/messages_ncheckbox.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -111,12 +125,46 @@ TEST(MenuDernieresBases, LesEvenementsDeLaListeReconstruisentLesMenus) {
 
 TEST(MenuDernieresBases, ChoisirLeNombreCourantLaisseValiderInactif) {
   TFicheNombreBases fiche(nullptr, 4, 10);
+  EXPECT_EQ(fiche.windowTitle(), u"Paramétrage"_qs);
   EXPECT_EQ(fiche.Combo()->count(), 10);
+  EXPECT_EQ(fiche.Combo()->itemText(0), u"1"_qs);
+  EXPECT_EQ(fiche.Combo()->currentText(), u"4"_qs);
+  EXPECT_EQ(fiche.BoutonValider()->text(), u"Valider"_qs);
+  EXPECT_EQ(fiche.BoutonAnnuler()->text(), u"Annuler"_qs);
+  fiche.show();
   EXPECT_FALSE(fiche.BoutonValider()->isEnabled());
   fiche.Combo()->setCurrentIndex(5);
   EXPECT_TRUE(fiche.BoutonValider()->isEnabled());
   fiche.Combo()->setCurrentIndex(3);
   EXPECT_FALSE(fiche.BoutonValider()->isEnabled());
+  EXPECT_EQ(fiche.focusWidget(), fiche.BoutonAnnuler());
+}
+
+TEST(MenuDernieresBases, LeParametrageDonneLeNombreChoisiAuService) {
+  const IPtr<TBasesEssai> bases = Creer<TBasesEssai>(QStringList{u"/a.orv"_qs}, 4);
+  QMenu menu;
+  TGestionMenuDernieresBasesOuvertes menus(bases.get(), {&menu}, {}, 0, nullptr);
+  menus.ActualiserMenus();
+  QAction* parametrage = menu.actions().back();
+  ASSERT_EQ(parametrage->text(), u"Paramétrage..."_qs);
+  struct Cas {
+    const char* nom;
+    int32_t index;
+    bool valider;
+    int32_t attendu;
+  };
+  for (const Cas& c : {Cas{"validé", 6, true, 7}, Cas{"annulé", 1, false, 7}}) {
+    SCOPED_TRACE(c.nom);
+    test::TPiloteDialogue pilote([&c](QDialog* d) {
+      auto* fiche = dynamic_cast<TFicheNombreBases*>(d);
+      ASSERT_NE(fiche, nullptr);
+      fiche->Combo()->setCurrentIndex(c.index);
+      (c.valider ? fiche->BoutonValider() : fiche->BoutonAnnuler())->click();
+    });
+    parametrage->trigger();
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_EQ(bases->Visibles, c.attendu);
+  }
 }
 
 // The visible entries of a menu: "-" for a separator.
@@ -188,12 +236,101 @@ TEST(MenuConfiguration, ServicesPresentsEtAdministrateur) {
   EXPECT_TRUE(gestion.Action_ChoixLangues->isVisible());
   EXPECT_TRUE(gestion.Action_AdministrerParametresWindows->isVisible());
   EXPECT_TRUE(gestion.Action_AdministrerParametresWindows->icon().isNull());
-  EXPECT_FALSE(gestion.Action_AProposDeLaBase->isVisible());
+  EXPECT_FALSE(gestion.Action_AProposDeLaBase->isEnabled());
   // The actions act through the entity's services.
   gestion.Action_MettreAJourFichierVacances->trigger();
   gestion.Action_TesterPerformancesConnexion->trigger();
   EXPECT_EQ(entite->MisesAJour, 1);
   EXPECT_EQ(entite->Diagnostics, 1);
+}
+
+// The e-mail profiles form, recording what it was given; may raise.
+class TFicheProfilsEssai : public TObjetInterfacable, public IFicheGestionProfilsMessagerie {
+ public:
+  TFicheProfilsEssai() : TObjetInterfacable(true) {}
+  void GererProfilsMessagerie(QObject*, IInterface* serviceProfils, IInterface* objets) override {
+    if (Echoue) throw std::runtime_error("profils");
+    Service = serviceProfils;
+    Objets = objets;
+  }
+  bool Echoue = false;
+  IInterface* Service = nullptr;
+  IInterface* Objets = nullptr;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IFicheGestionProfilsMessagerie>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// A proxy of the server's profiles service.
+class TProxyProfilsEssai : public TProxyServiceInvocable {
+ public:
+  TProxyProfilsEssai() : TProxyServiceInvocable(IID_IServiceProfilsMessagerie, 0, false) {}
+  bool AppelSensUniquePossible() override { return false; }
+  QByteArray Executer(int32_t, IInterface*, const QByteArray&, int32_t) override { return {}; }
+};
+
+// The skinned message service in the program's registry for the test.
+class ProfilsMessagerie : public ::testing::Test {
+ protected:
+  ProfilsMessagerie() {
+    TGestionMessageSimpleSkin::AutoriserBoitesHorsEcran(true);
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+        IPileGestionMessageSimple::IID, IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(
+                                            IPtr<IGestionMessageSimple>(Creer<TGestionMessageSimpleSkin>(1)).get())));
+    services_.ConnexionCourante = [this] { return connexion_; };
+    services_.NombreLangues = [] { return 1; };
+    services_.DisponibiliteMessagerie = entite_.get();
+    services_.FicheProfilsMessagerie = fiche_.get();
+    services_.ObjetsProfilsMessagerie = fiche_.get();
+  }
+  ~ProfilsMessagerie() override {
+    // Its own route holds a connected interlocutor.
+    if (connexion_) connexion_->SetConnecte(false);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+    TGestionMessageSimpleSkin::AutoriserBoitesHorsEcran(false);
+  }
+
+  // The texts of the messages shown while the action runs.
+  QStringList Executer(TGestionMenuConfiguration& gestion) {
+    QStringList textes;
+    test::TPiloteDialogue pilote([&textes](QDialog* d) {
+      if (auto* corps = dynamic_cast<INCheckBoxable*>(d)) textes << corps->GetTexteMessage();
+      d->accept();
+    });
+    gestion.Action_GestionProfilMessagerie->trigger();
+    return textes;
+  }
+
+  IPtr<TFicheProfilsEssai> fiche_ = Creer<TFicheProfilsEssai>();
+  IPtr<TServicesEntiteEssai> entite_ = Creer<TServicesEntiteEssai>();
+  IPtr<IInterlocuteur> connexion_;
+  TypeServicesMenuConfiguration services_;
+};
+
+TEST_F(ProfilsMessagerie, ChaqueEchecMontreUnSeulMessage) {
+  TGestionMenuConfiguration gestion(nullptr, kAvecProfilsMessagerie, services_, 0);
+  QMenu menu;
+  gestion.AttacherAuMenu(&menu);
+  const QStringList message{u"Cette action n'est pas réalisable pour le moment."_qs};
+  // No connection.
+  EXPECT_EQ(Executer(gestion), message);
+  // A connection without the profiles service.
+  connexion_ = IPtr<IInterlocuteur>(Creer<TInterlocuteur>(0, nullptr, TDocumentDom(), false));
+  EXPECT_EQ(Executer(gestion), message);
+  // The form fails.
+  const IPtr<IProxyServiceInvocable> service(Creer<TProxyProfilsEssai>());
+  connexion_->GetListeProxies()->SetProxy(IID_IServiceProfilsMessagerie, service.get());
+  fiche_->Echoue = true;
+  EXPECT_EQ(Executer(gestion), message);
+  // The menu stays usable: the form opens over the server's service.
+  fiche_->Echoue = false;
+  EXPECT_EQ(Executer(gestion), QStringList());
+  EXPECT_EQ(fiche_->Service, static_cast<IInterface*>(service.get()));
+  EXPECT_EQ(fiche_->Objets, static_cast<IInterface*>(fiche_.get()));
+  EXPECT_TRUE(menu.actions().contains(gestion.Action_GestionProfilMessagerie));
 }
 
 }  // namespace
