@@ -20,17 +20,21 @@ namespace {
 // takes the bytes and leaves the array empty.
 class TAbonneOctets : public TObjetInterfacable, public IAbonneSequenceurCommunication {
  public:
-  TAbonneOctets(bool prendre) : TObjetInterfacable(true), prendre_(prendre) {}
+  TAbonneOctets(bool prendre, bool lire = false) : TObjetInterfacable(true), prendre_(prendre), lire_(lire) {}
 
   QByteArray attendu;
   QByteArray recus;
   bool conforme = false;
+  // The storage of the bytes handed to it.
+  const char* vus = nullptr;
 
   void TraiterFinInitialisation() override {}
   void TraiterOuvertureCanal(TCanal, const QString&) override {}
   void TraiterFermetureCanal(TCanal) override {}
   void TraiterReceptionDonnees(TCanal, QByteArray& donnees) override {
     conforme = donnees == attendu;
+    vus = donnees.constData();
+    if (lire_) return;
     if (prendre_)
       recus = std::exchange(donnees, QByteArray());
     else
@@ -49,6 +53,7 @@ class TAbonneOctets : public TObjetInterfacable, public IAbonneSequenceurCommuni
 
  private:
   bool prendre_;
+  bool lire_;
 };
 
 // Every byte value, in a pattern that no run of equal blocks repeats.
@@ -94,6 +99,54 @@ TEST_P(OctetsCanalTest, AByteArrayCrossesTheCallFrameWholeBothWays) {
   InvocateurDe<IAbonneSequenceurCommunication>(invocateur)->TraiterReceptionDonnees(7, donnees);
   EXPECT_TRUE(ajout->conforme);
   EXPECT_TRUE(donnees == envoyes + '!');
+}
+
+// Bytes held by the caller alone change hands without a copy: every
+// subscriber that only reads sees the caller's own storage, which comes
+// back. Bytes that the caller's array cannot give up as they lie (shared,
+// raw, past a front removal) cross as a copy, whole, the source untouched.
+TEST_P(OctetsCanalTest, BytesHeldAloneCrossWithoutACopyOthersAsOne) {
+  const IPtr<IInvocateurMultiple> invocateur =
+      TInvocateurMultiple::Creer<IAbonneSequenceurCommunication>(geiAbandonner);
+  IPtr<TAbonneOctets> premier(Creer<TAbonneOctets>(false, true));
+  IPtr<TAbonneOctets> second(Creer<TAbonneOctets>(false, true));
+  invocateur->Abonner(static_cast<IAbonneSequenceurCommunication*>(premier.get()), false);
+  invocateur->Abonner(static_cast<IAbonneSequenceurCommunication*>(second.get()), false);
+  const IPtr<IAbonneSequenceurCommunication> abonnes = InvocateurDe<IAbonneSequenceurCommunication>(invocateur);
+  const QByteArray envoyes = Motif(GetParam());
+  premier->attendu = envoyes;
+  second->attendu = envoyes;
+
+  QByteArray seul = Motif(GetParam());
+  const char* stockage = seul.constData();
+  abonnes->TraiterReceptionDonnees(7, seul);
+  EXPECT_TRUE(premier->conforme);
+  EXPECT_TRUE(second->conforme);
+  EXPECT_TRUE(seul == envoyes);
+  if (!envoyes.isEmpty()) {
+    EXPECT_EQ(premier->vus, stockage);
+    EXPECT_EQ(second->vus, stockage);
+    EXPECT_EQ(seul.constData(), stockage);
+  }
+  // Appended to once back, as any array.
+  seul.append('!');
+  EXPECT_TRUE(seul == envoyes + '!');
+
+  QByteArray partage = envoyes;
+  abonnes->TraiterReceptionDonnees(7, partage);
+  EXPECT_TRUE(premier->conforme && second->conforme && partage == envoyes);
+  if (!envoyes.isEmpty()) EXPECT_NE(premier->vus, envoyes.constData());
+
+  QByteArray brut = QByteArray::fromRawData(envoyes.constData(), envoyes.size());
+  abonnes->TraiterReceptionDonnees(7, brut);
+  EXPECT_TRUE(premier->conforme && second->conforme && brut == envoyes);
+
+  QByteArray decale = '?' + Motif(GetParam());
+  decale.remove(0, 1);
+  abonnes->TraiterReceptionDonnees(7, decale);
+  EXPECT_TRUE(premier->conforme && second->conforme && decale == envoyes);
+  decale.append('!');
+  EXPECT_TRUE(decale == envoyes + '!');
 }
 
 // From nothing to the order of the largest frame, around the sizes where

@@ -1,6 +1,7 @@
 #include "serialisation/services_invocables/interface_generee.h"
 
 #include "serialisation/metadata/exceptions_serialisables.h"
+#include "serialisation/services_invocables/blocs_tableaux.h"
 #include "serialisation/services_invocables/concentrateur_interface.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/info_service.h"
@@ -8,6 +9,8 @@
 #include "serialisation/services_invocables/serialisateurs_tableaux.h"
 #include "serialisation/services_invocables/textes_services.h"
 #include "serialisation/services_invocables/trame_appel.h"
+#include "serialisation/typeinfo/cession_octets.h"
+#include "serialisation/typeinfo/description_octets.h"
 #include "serialisation/typeinfo/tableaux_statiques.h"
 
 #include <algorithm>
@@ -200,6 +203,44 @@ void Relire(const TInfosType* type, void* cpp, const void* trame, ISerialisateur
     default:
       CopierOctets(type, trame, cpp, s);
   }
+}
+
+// --- Byte arrays handed over --------------------------------------------------------
+//
+// Where a value changes hands (a var array handed over, an out-value read
+// back into a local that the frame's copy would only outlive), a byte array
+// and the frame's array of bytes exchange their storage, one block of the
+// same layout, instead of copying the bytes; when either is shared, the
+// value is copied as above.
+
+bool OctetsCessibles(const TInfosType* type, ISerialisateurParametre* s) {
+  if (type != InfosTypeDe<QByteArray>() || !dynamic_cast<TSerialisateurParametreTableauDynamique*>(s)) return false;
+  const int64_t pas = SerialisateurElements(s, type)->Taille();
+  return pas == 1 && ElementsEnBloc(type->element, pas);
+}
+
+// Construire, the C++ value giving its storage up when it can (it is left empty then).
+void ConstruireEnCedant(const TInfosType* type, void* cpp, void* trame, ISerialisateurParametre* s) {
+  if (OctetsCessibles(type, s)) {
+    int64_t n = 0;
+    if (void* bloc = CederOctets(*static_cast<QByteArray*>(cpp), n)) {
+      PoserBlocTableau(trame, bloc, n);
+      return;
+    }
+  }
+  Construire(type, cpp, trame, s);
+}
+
+// Relire, the C++ value taking the frame's storage when it can (the frame holds nil then).
+void RelireEnPrenant(const TInfosType* type, void* cpp, void* trame, ISerialisateurParametre* s) {
+  if (OctetsCessibles(type, s)) {
+    const int64_t n = TSerialisateurParametreTableauDynamique::LongueurTableau(LireValeurTrame<void*>(trame));
+    if (void* bloc = PrendreBlocTableau(trame)) {
+      AdopterOctets(*static_cast<QByteArray*>(cpp), bloc, n);
+      return;
+    }
+  }
+  Relire(type, cpp, trame, s);
 }
 
 // --- Open arrays: a TypeTableauOuvert whose elements lie in a block owned here.
@@ -395,7 +436,7 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
       if (!remis[static_cast<size_t>(i)]) continue;
       const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
       try {
-        Relire(a.type, a.valeur, lieux[static_cast<size_t>(i)], m->GetParametre(i)->Serialisateur());
+        RelireEnPrenant(a.type, a.valeur, lieux[static_cast<size_t>(i)], m->GetParametre(i)->Serialisateur());
       } catch (...) {
         // The call's own failure is the one reported.
       }
@@ -433,10 +474,12 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
       if (a.EstTableauOuvert()) {
         ConstruireTableauOuvert(a, lieu, p->Serialisateur());
       } else {
-        Construire(a.type, a.valeur, lieu, p->Serialisateur());
         if (ParRemise(p, a)) {
+          ConstruireEnCedant(a.type, a.valeur, lieu, p->Serialisateur());
           a.type->tableau->vider(a.valeur);
           remis[static_cast<size_t>(i)] = true;
+        } else {
+          Construire(a.type, a.valeur, lieu, p->Serialisateur());
         }
       }
     }
@@ -445,8 +488,9 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
     for (int32_t i = 0; i < n; ++i) {
       TInfoParametreServiceInvocable* p = m->GetParametre(i);
       const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
+      // The frame's values are finalised next: an array's storage may move.
       if (p->AMode(TypeModeParametre::mpSortant) && !a.EstTableauOuvert())
-        Relire(a.type, a.valeur, lieux[static_cast<size_t>(i)], p->Serialisateur());
+        RelireEnPrenant(a.type, a.valeur, lieux[static_cast<size_t>(i)], p->Serialisateur());
     }
   } catch (...) {
     reprendre();
@@ -489,10 +533,12 @@ TAppelDistribue::TAppelDistribue(IInfoServiceInvocable* description, int32_t num
       if (a.EstTableauOuvert()) {
         RelireTableauOuvert(a, p->AdresseValeur(trame), p->Serialisateur());
       } else {
-        Relire(a.type, a.valeur, p->AdresseValeur(trame), p->Serialisateur());
         if (ParRemise(p, a)) {
+          RelireEnPrenant(a.type, a.valeur, p->AdresseValeur(trame), p->Serialisateur());
           p->FinaliserValeur(p->AdresseValeur(trame), false);
           remis_ = true;
+        } else {
+          Relire(a.type, a.valeur, p->AdresseValeur(trame), p->Serialisateur());
         }
       }
     }
@@ -518,7 +564,7 @@ void TAppelDistribue::Rendre() {
     // Only the arrays handed over: the frame holds nil for them.
     if (LireValeurTrame<void*>(lieu)) continue;
     try {
-      Construire(a.type, a.valeur, lieu, p->Serialisateur());
+      ConstruireEnCedant(a.type, a.valeur, lieu, p->Serialisateur());
     } catch (...) {
       // Out of memory while failing: the frame keeps an empty array.
     }
@@ -539,7 +585,8 @@ void TAppelDistribue::Terminer() {
     if (!enRegistre && !p->AMode(TypeModeParametre::mpParReference)) continue;
     void* lieu = p->AdresseValeur(trame_);
     p->FinaliserValeur(lieu, false);
-    Construire(a.type, a.valeur, lieu, p->Serialisateur());
+    // The C++ locals end with the call: their storage may move.
+    ConstruireEnCedant(a.type, a.valeur, lieu, p->Serialisateur());
   }
 }
 

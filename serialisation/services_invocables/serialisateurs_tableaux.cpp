@@ -3,6 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "serialisation/metadata/formateur.h"
 #include "serialisation/formatters/textes_formateurs.h"
+#include "serialisation/services_invocables/blocs_tableaux.h"
 #include "serialisation/services_invocables/elements_trace.h"
 #include "serialisation/services_invocables/textes_services.h"
 #include "serialisation/services_invocables/trame_appel.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace orvane {
@@ -187,16 +189,33 @@ TSerialisateurParametreTableauDynamique::TSerialisateurParametreTableauDynamique
 
 void* TSerialisateurParametreTableauDynamique::AllouerTableau(int64_t nombre) const {
   if (nombre <= 0) return nullptr;
+  // Two zero bytes after the elements: a byte array may take the block as
+  // its storage (blocs_tableaux.h).
   const int64_t taille = std::max<int64_t>(TailleElement(), 0);
-  if (taille > 0 && nombre > (std::numeric_limits<int64_t>::max() - 16) / taille)
+  if (taille > 0 && nombre > (std::numeric_limits<int64_t>::max() - 18) / taille)
     throw EOutOfMemory(SMemoireInsuffisanteTableau);
-  void* bloc = std::calloc(static_cast<size_t>(taille * nombre + 16), 1);
+  void* bloc = std::calloc(static_cast<size_t>(taille * nombre + 16 + 2), 1);
   if (!bloc) throw EOutOfMemory(SMemoireInsuffisanteTableau);
   auto* entete = static_cast<EnteteTableauDynamique*>(bloc);
   entete->reserve = 0;
   entete->references = 1;
   entete->nombre = nombre;
   return entete + 1;
+}
+
+void* PrendreBlocTableau(void* adresse) {
+  void* tableau = LireValeurTrame<void*>(adresse);
+  if (!tableau || Entete(tableau)->references != 1) return nullptr;
+  EcrireValeurTrame<void*>(adresse, nullptr);
+  return Entete(tableau);
+}
+
+void PoserBlocTableau(void* adresse, void* bloc, int64_t nombre) {
+  auto* entete = ::new (bloc) EnteteTableauDynamique;
+  entete->reserve = 0;
+  entete->references = 1;
+  entete->nombre = nombre;
+  EcrireValeurTrame<void*>(adresse, entete + 1);
 }
 
 int32_t TSerialisateurParametreTableauDynamique::LongueurTableau(const void* tableau) {
