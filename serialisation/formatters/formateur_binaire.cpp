@@ -32,6 +32,45 @@ const TInfosType* ElementTableau(const TInfosType* infos) {
   return infos->element;
 }
 
+// The eight UTF-16 units at p are all ASCII.
+bool HuitAscii(const char16_t* p) {
+  constexpr uint64_t kHorsAscii = 0xFF80FF80FF80FF80ULL;
+  uint64_t debut = 0;
+  uint64_t suite = 0;
+  std::memcpy(&debut, p, 8);
+  std::memcpy(&suite, p + 4, 8);
+  return ((debut | suite) & kHorsAscii) == 0;
+}
+
+// The bytes of the text in UTF-8 as TBinaryFormatter::EncoderUtf8 writes
+// it: a valid surrogate pair 4, a lone surrogate 1 (its "?").
+int64_t LongueurUtf8(QStringView texte) {
+  const char16_t* p = texte.utf16();
+  const char16_t* const fin = p + texte.size();
+  int64_t longueur = 0;
+  while (p != fin) {
+    // Eight characters at a time while all are ASCII.
+    if (fin - p >= 8 && HuitAscii(p)) {
+      longueur += 8;
+      p += 8;
+      continue;
+    }
+    const char16_t u = *p++;
+    if (u < 0x80)
+      longueur += 1;
+    else if (u < 0x800)
+      longueur += 2;
+    else if (u < 0xD800 || u > 0xDFFF)
+      longueur += 3;
+    else if (u < 0xDC00 && p != fin && *p >= 0xDC00 && *p <= 0xDFFF) {
+      longueur += 4;
+      ++p;
+    } else
+      longueur += 1;
+  }
+  return longueur;
+}
+
 }  // namespace
 
 // Remembers where a test-and-rewind read starts; goes back there unless Garder is called.
@@ -336,13 +375,8 @@ int64_t TBinaryFormatter::EncoderUtf8(QStringView texte, char* sortie) {
   };
   // Eight characters at a time: copied as bytes when all are ASCII, else
   // encoded one by one.
-  constexpr uint64_t kHorsAscii = 0xFF80FF80FF80FF80ULL;
   while (fin - p >= 8) {
-    uint64_t debut = 0;
-    uint64_t suite = 0;
-    std::memcpy(&debut, p, 8);
-    std::memcpy(&suite, p + 4, 8);
-    if (((debut | suite) & kHorsAscii) == 0) {
+    if (HuitAscii(p)) {
       for (int i = 0; i < 8; ++i) o[i] = static_cast<uint8_t>(p[i]);
       o += 8;
       p += 8;
@@ -362,18 +396,16 @@ QByteArray TBinaryFormatter::EnOctets(const QString& texte) const {
 }
 
 void TBinaryFormatter::EcrireChaine(const QString& valeur) {
-  // UTF-8 into a memory stream is encoded in place, as QString::toUtf8 encodes.
+  // UTF-8 into a memory stream is encoded in place, as QString::toUtf8
+  // encodes, into a zone of its exact length, measured first.
   QBuffer* memoire = Encodage() == QStringConverter::Utf8 ? MemoireEnEcriture() : nullptr;
-  if (memoire && valeur.size() <= kLongueurMax / 3) {
+  const int64_t longueur = memoire ? LongueurUtf8(valeur) : 0;
+  if (memoire && longueur <= kLongueurMax) {
     const int64_t position = PositionFlux();
-    const int64_t tailleAvant = memoire->size();
-    char* zone = ZoneEnPlace(memoire, position, 4 + 3 * int64_t{valeur.size()});
-    const int64_t longueur = EncoderUtf8(valeur, zone + 4);
+    char* zone = ZoneEnPlace(memoire, position, 4 + longueur);
     qToLittleEndian(static_cast<int32_t>(longueur), zone);
-    // The buffer keeps what lay beyond the text, and only that.
-    const int64_t fin = position + 4 + longueur;
-    memoire->buffer().resize(static_cast<qsizetype>(std::max(fin, tailleAvant)));
-    PlacerFlux(fin);
+    EncoderUtf8(valeur, zone + 4);
+    PlacerFlux(position + 4 + longueur);
     return;
   }
   const QByteArray octets = EnOctets(valeur);

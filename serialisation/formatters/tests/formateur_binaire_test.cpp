@@ -686,6 +686,26 @@ TEST(FormateurBinaire, ChainesCommeToUtf8) {
   }
 }
 
+// A text goes into a memory stream at its exact length: a buffer with room
+// for exactly its bytes takes it where it lies, whatever its characters.
+TEST(FormateurBinaire, ChaineEnPlaceASaLongueur) {
+  QString texte;
+  for (int i = 0; i < 4096; ++i) texte += QChar(static_cast<char16_t>(u"aé€\xD83D"[i % 4]));
+  texte += QChar(0xDE00);
+  for (const QString& s : {QString(u"a"_qs), QString(70000, u'x'), texte, texte.left(4093) + u"😀"_qs}) {
+    const QByteArray utf8 = s.toUtf8();
+    QBuffer tampon;
+    tampon.open(QIODevice::ReadWrite);
+    tampon.buffer().reserve(4 + utf8.size());
+    const char* avant = tampon.buffer().constData();
+    IPtr<IBinaryFormatter> f = Creer<TBinaryFormatter>(&tampon);
+    f->EcrireChaine(s);
+    EXPECT_EQ(tampon.buffer().constData(), avant) << s.size();
+    EXPECT_EQ(tampon.buffer().size(), 4 + utf8.size());
+    EXPECT_TRUE(tampon.buffer().mid(4) == utf8) << s.size();
+  }
+}
+
 // A memory stream is written and read in place as through the device: at
 // its position, over what lies there, lengthened when short; text mode and
 // streams not open for the operation keep the device's rules.
