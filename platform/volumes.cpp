@@ -97,14 +97,9 @@ bool EstTypeReseau(const QByteArray& type) {
 
 }  // namespace
 
-bool ListerMontagesReseau(std::vector<TypeMontageReseau>& montages, const QString& fichierMontages) {
-  QFile f(fichierMontages);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (errno == 0) errno = EIO;
-    return false;
-  }
+std::vector<TypeMontageReseau> AnalyserMontagesReseau(const QByteArray& contenu) {
   std::vector<TypeMontageReseau> lus;
-  for (const QByteArray& ligne : f.readAll().split('\n')) {
+  for (const QByteArray& ligne : contenu.split('\n')) {
     const QList<QByteArray> champs = ligne.split(' ');
     // id parent major:minor root mount-point options [optional...] - type source super-options
     const qsizetype tiret = champs.indexOf("-");
@@ -122,8 +117,46 @@ bool ListerMontagesReseau(std::vector<TypeMontageReseau>& montages, const QStrin
     source.replace(u"\\\\"_qs, u"\\"_qs);
     lus.push_back({u"\\\\"_qs + source, Champ(champs[4])});
   }
-  montages = std::move(lus);
+  return lus;
+}
+
+bool ListerMontagesReseau(std::vector<TypeMontageReseau>& montages, const QString& fichierMontages) {
+  QFile f(fichierMontages);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  montages = AnalyserMontagesReseau(f.readAll());
   return true;
+}
+
+QString CheminReseau(const QString& chemin, const std::vector<TypeMontageReseau>& montages) {
+  const TypeMontageReseau* retenu = nullptr;
+  qsizetype longueur = -1;
+  for (const TypeMontageReseau& m : montages) {
+    QString point = m.pointMontage;
+    while (point.size() > 1 && point.endsWith(u'/')) point.chop(1);
+    if (point.isEmpty() || m.unc.isEmpty()) continue;
+    const bool dedans = chemin == point || (chemin.startsWith(point) && (point.endsWith(u'/') ||
+                                                                         chemin.at(point.size()) == u'/'));
+    // The innermost mount holding the path answers.
+    if (dedans && point.size() > longueur) {
+      retenu = &m;
+      longueur = point.size();
+    }
+  }
+  if (!retenu) return chemin;
+  QString reste = chemin.mid(longueur);
+  if (!reste.isEmpty() && !reste.startsWith(u'/')) reste.prepend(u'/');
+  QString partage = retenu->unc;
+  partage.replace(u'\\', u'/');
+  return partage + reste;
+}
+
+QString CheminReseau(const QString& chemin) {
+  std::vector<TypeMontageReseau> montages;
+  if (chemin.isEmpty() || !ListerMontagesReseau(montages)) return chemin;
+  return CheminReseau(chemin, montages);
 }
 
 }  // namespace orvane::plateforme

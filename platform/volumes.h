@@ -31,5 +31,15 @@ struct TypeMontageReseau {
 // default), in its order.
 bool ListerMontagesReseau(std::vector<TypeMontageReseau>& montages,
                           const QString& fichierMontages = QStringLiteral("/proc/self/mountinfo"));
+// The network mounts of a mountinfo text; lines that are not network
+// mounts, or not well formed, are skipped.
+std::vector<TypeMontageReseau> AnalyserMontagesReseau(const QByteArray& contenu);
+
+// The network form of an absolute path: under a network mount (the
+// innermost that holds it), "//serveur/partage" followed by the rest of the
+// path; any other path unchanged.
+QString CheminReseau(const QString& chemin, const std::vector<TypeMontageReseau>& montages);
+// The same over the process's own mounts (unchanged when they cannot be read).
+QString CheminReseau(const QString& chemin);
 
 }  // namespace orvane::plateforme
