@@ -34,9 +34,11 @@ inline constexpr uint32_t kOptionDialogueConfirmerEcrasement = 1u << 1;
 inline constexpr uint32_t kOptionDialogueMasquerLectureSeule = 1u << 2;
 inline constexpr uint32_t kOptionDialogueGarderDossierCourant = 1u << 3;
 inline constexpr uint32_t kOptionDialogueSansValidation = 1u << 5;
+inline constexpr uint32_t kOptionDialoguePlusieursFichiers = 1u << 6;
 inline constexpr uint32_t kOptionDialogueCheminDoitExister = 1u << 8;
 inline constexpr uint32_t kOptionDialogueFichierDoitExister = 1u << 9;
 inline constexpr uint32_t kOptionDialogueDemanderCreation = 1u << 10;
+inline constexpr uint32_t kOptionDialogueLiensNonSuivis = 1u << 17;
 inline constexpr uint32_t kOptionDialogueRedimensionnable = 1u << 19;
 inline constexpr uint32_t kOptionDialogueFichiersCaches = 1u << 21;
 

@@ -3,9 +3,15 @@
 #include "application/gui_choix_fichier.h"
 #include "application/message_simple.h"
 #include "foundation/base/format.h"
+#include "foundation/services_application/service_dossiers.h"
+#include "foundation/systeme/processus.h"
+#include "foundation/text/normalisation.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,13 +27,14 @@ QString SansPoint(const QString& extension) { return extension.startsWith(u'.') 
 void Preparer(QFileDialog& dialogue, const QString& nom, const QString& filtre, const QString& extensionDefaut,
               const QString& dossierInitial, const QString& libelleBouton,
               const TypeReglagesDialogueFichier& reglages) {
+  dialogue.setOption(QFileDialog::DontUseNativeDialog, true);
   AppliquerReglagesDialogueFichier(dialogue, reglages);
   const QStringList filtres = FiltresNomsDialogue(filtre);
   if (!filtres.isEmpty()) dialogue.setNameFilters(filtres);
   dialogue.setDefaultSuffix(SansPoint(extensionDefaut));
+  // The name's own folder first, else the initial one.
   const QFileInfo info(nom);
-  const QString dossier =
-      !dossierInitial.isEmpty() ? dossierInitial : (nom.contains(u'/') ? info.absolutePath() : QString());
+  const QString dossier = nom.contains(u'/') ? info.absolutePath() : dossierInitial;
   if (!dossier.isEmpty()) dialogue.setDirectory(dossier);
   if (!info.fileName().isEmpty()) dialogue.selectFile(info.fileName());
   if (!libelleBouton.isEmpty()) dialogue.setLabelText(QFileDialog::Accept, libelleBouton);
@@ -62,12 +69,16 @@ QWidget* Proprietaire(QWidget* proprietaire) { return proprietaire ? proprietair
 TypeReglagesDialogueFichier ReglagesDialogueFichier(uint32_t options, bool sauvegarde) {
   TypeReglagesDialogueFichier r;
   r.FichierDoitExister = (options & kOptionDialogueFichierDoitExister) != 0;
-  r.Mode = r.FichierDoitExister ? QFileDialog::ExistingFile : QFileDialog::AnyFile;
+  r.PlusieursFichiers = !sauvegarde && (options & kOptionDialoguePlusieursFichiers) != 0;
+  r.Mode = r.PlusieursFichiers    ? QFileDialog::ExistingFiles
+           : r.FichierDoitExister ? QFileDialog::ExistingFile
+                                  : QFileDialog::AnyFile;
   r.Acceptation = sauvegarde ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen;
   // An existing file lies in an existing folder.
   r.CheminDoitExister = r.FichierDoitExister || (options & kOptionDialogueCheminDoitExister) != 0;
   r.ConfirmerEcrasement = sauvegarde && (options & kOptionDialogueConfirmerEcrasement) != 0;
   r.FichiersCaches = (options & kOptionDialogueFichiersCaches) != 0;
+  r.LiensNonSuivis = (options & kOptionDialogueLiensNonSuivis) != 0;
   return r;
 }
 
@@ -75,6 +86,7 @@ void AppliquerReglagesDialogueFichier(QFileDialog& dialogue, const TypeReglagesD
   dialogue.setFileMode(reglages.Mode);
   dialogue.setAcceptMode(reglages.Acceptation);
   dialogue.setOption(QFileDialog::DontConfirmOverwrite, !reglages.ConfirmerEcrasement);
+  dialogue.setOption(QFileDialog::DontResolveSymlinks, reglages.LiensNonSuivis);
   dialogue.setFilter(reglages.FichiersCaches ? dialogue.filter() | QDir::Hidden : dialogue.filter() & ~QDir::Hidden);
 }
 
@@ -117,45 +129,156 @@ bool TOvDialogueFichiers::ChoisirFichierPourSauvegarde(QString& nom, const QStri
   return Executer(dialogue, reglages, extensionDefaut, nom);
 }
 
+// --- TCheckBoxSaveDialog
+
+TCheckBoxSaveDialog::TCheckBoxSaveDialog(QWidget* parent, const QString& titre) : QFileDialog(parent, titre) {
+  setOption(QFileDialog::DontUseNativeDialog, true);
+  setAcceptMode(QFileDialog::AcceptSave);
+}
+
+void TCheckBoxSaveDialog::AjouterCaseACocher(const QString& texte, bool coche) { FCases.push_back({texte, coche}); }
+
+bool TCheckBoxSaveDialog::EstCochee(qsizetype position) const {
+  return position >= 0 && position < NombreCases() && FCases[static_cast<size_t>(position)].Checked;
+}
+
+void TCheckBoxSaveDialog::ConstruireGroupe() {
+  FGroupeConstruit = true;
+  if (FCases.empty()) return;
+  QWidget* groupe = FTitreGroupe.isEmpty() ? new QWidget(this) : new QGroupBox(FTitreGroupe, this);
+  groupe->setObjectName(u"GroupeBoitesACocher"_qs);
+  auto* disposition = new QVBoxLayout(groupe);
+  for (const TCaseACocher& c : FCases) {
+    auto* boite = new QCheckBox(c.Texte, groupe);
+    boite->setChecked(c.Checked);
+    disposition->addWidget(boite);
+    FBoites.push_back(boite);
+  }
+  if (auto* grille = qobject_cast<QGridLayout*>(layout()))
+    grille->addWidget(groupe, grille->rowCount(), 0, 1, grille->columnCount());
+  else if (layout())
+    layout()->addWidget(groupe);
+}
+
+int TCheckBoxSaveDialog::exec() {
+  if (!FGroupeConstruit) ConstruireGroupe();
+  const int resultat = QFileDialog::exec();
+  for (size_t i = 0; i < FBoites.size(); ++i) FCases[i].Checked = FBoites[i]->isChecked();
+  return resultat;
+}
+
+// --- TOvDialogueFichiers
+
 bool TOvDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
     QString& nom, const QString& filtre, const QString& extensionDefaut, const QString& titreGroupe,
     const QStringList& libelles, std::vector<bool>& etats, const QString& dossierInitial, const QString& titre,
     uint32_t options, QWidget* proprietaire) {
-  QFileDialog dialogue(Proprietaire(proprietaire), titre);
-  dialogue.setOption(QFileDialog::DontUseNativeDialog, true);
+  if (static_cast<size_t>(libelles.size()) != etats.size()) return false;
+  TCheckBoxSaveDialog dialogue(Proprietaire(proprietaire), titre);
   const TypeReglagesDialogueFichier reglages = ReglagesDialogueFichier(options, true);
-  Preparer(dialogue, nom, filtre, extensionDefaut, dossierInitial, QString(), reglages);
-  auto* groupe = new QGroupBox(titreGroupe, &dialogue);
-  groupe->setObjectName(u"GroupeBoitesACocher"_qs);
-  auto* disposition = new QVBoxLayout(groupe);
-  std::vector<QCheckBox*> boites;
-  for (qsizetype i = 0; i < libelles.size(); ++i) {
-    auto* boite = new QCheckBox(libelles[i], groupe);
-    boite->setChecked(static_cast<size_t>(i) < etats.size() && etats[static_cast<size_t>(i)]);
-    disposition->addWidget(boite);
-    boites.push_back(boite);
-  }
-  if (auto* grille = qobject_cast<QGridLayout*>(dialogue.layout()))
-    grille->addWidget(groupe, grille->rowCount(), 0, 1, grille->columnCount());
-  else if (dialogue.layout())
-    dialogue.layout()->addWidget(groupe);
+  Preparer(dialogue, nom, filtre, QString(), dossierInitial, QString(), reglages);
+  // The extension as given: the dialog takes a leading dot off itself.
+  dialogue.setDefaultSuffix(extensionDefaut);
+  dialogue.SetTitreGroupe(titreGroupe);
+  for (qsizetype i = 0; i < libelles.size(); ++i) dialogue.AjouterCaseACocher(libelles[i], etats[static_cast<size_t>(i)]);
   if (!Executer(dialogue, reglages, extensionDefaut, nom)) return false;
-  etats.resize(boites.size());
-  for (size_t i = 0; i < boites.size(); ++i) etats[i] = boites[i]->isChecked();
+  for (size_t i = 0; i < etats.size(); ++i) etats[i] = dialogue.EstCochee(static_cast<qsizetype>(i));
   return true;
 }
 
 bool TOvDialogueFichiers::ChoisirRepertoire(QString& repertoire, const QString& titre, const QString& libelleBouton,
-                                            uint32_t options, QWidget* proprietaire) {
+                                            QWidget* proprietaire, bool actualiserDossierCourant) {
   QFileDialog dialogue(Proprietaire(proprietaire), titre);
+  dialogue.setOption(QFileDialog::DontUseNativeDialog, true);
   TypeReglagesDialogueFichier reglages;
   reglages.Mode = QFileDialog::Directory;
-  reglages.FichiersCaches = (options & kOptionDialogueFichiersCaches) != 0;
+  reglages.CheminDoitExister = true;
   AppliquerReglagesDialogueFichier(dialogue, reglages);
   dialogue.setOption(QFileDialog::ShowDirsOnly, true);
   if (!repertoire.isEmpty()) dialogue.setDirectory(repertoire);
   if (!libelleBouton.isEmpty()) dialogue.setLabelText(QFileDialog::Accept, libelleBouton);
-  return Executer(dialogue, reglages, QString(), repertoire);
+  QString choisi;
+  for (;;) {
+    if (dialogue.exec() != QDialog::Accepted) return false;
+    choisi = dialogue.selectedFiles().value(0);
+    if (choisi.isEmpty()) return false;
+    if (QFileInfo(choisi).isDir()) break;
+    AfficherInformation(Format(SDossierLocalInexistant, {choisi}), dialogue.windowTitle());
+  }
+  if (!choisi.endsWith(u'/')) choisi += u'/';
+  repertoire = choisi;
+  if (actualiserDossierCourant) QDir::setCurrent(repertoire);
+  return true;
+}
+
+TypeParametresEnregistrerSous ParametresEnregistrerLeFichierSous(bool confirmationEcrasement,
+                                                                 const QString& extension, const QString& masque) {
+  TypeParametresEnregistrerSous p;
+  p.Options = kOptionDialogueMasquerLectureSeule | kOptionDialogueRedimensionnable |
+              (confirmationEcrasement ? kOptionDialogueConfirmerEcrasement : 0);
+  p.Filtre = SFichiersDeType.Charger() + u' ' + extension.toUpper() + u"|*"_qs + masque;
+  p.Titre = SEnregistrerLesFichiers.Charger() + u" *"_qs + masque + u' ' + SSous.Charger() + u" :"_qs;
+  return p;
+}
+
+namespace {
+
+// The replacement of a folder that cannot be made: the data folder of the extension.
+QString DossierDeRemplacement(const QString& extension) {
+  IPtr<IDossierSpecial> dossiers;
+  if (!TSingletonDictionnaireExtensions::TryGetExtension(dossiers) || !dossiers) return QString();
+  constexpr uint8_t kOptions = kOptionCreerDossier | kOptionPaysDistribution;
+  return dossiers->Dossier(kRacineDonneesCommunes, NDS_AppliVersionnee, kOptions, extension);
+}
+
+}  // namespace
+
+bool TOvDialogueFichiers::EnregistrerLeFichierSous(QString& repertoire, QString& nomFichier,
+                                                   bool confirmationEcrasement, const QString& extension,
+                                                   const QString& masque) {
+  try {
+    nomFichier = NomFichierAscii(nomFichier);
+    QString dossier = repertoire;
+    while (dossier.size() > 1 && dossier.endsWith(u'/')) dossier.chop(1);
+    bool cree = false;
+    if (!QFileInfo(dossier).isDir()) {
+      cree = !dossier.isEmpty() && QDir().mkpath(dossier);
+      if (!cree) {
+        dossier = DossierDeRemplacement(extension);
+        while (dossier.size() > 1 && dossier.endsWith(u'/')) dossier.chop(1);
+        if (!dossier.isEmpty() && !QFileInfo(dossier).isDir()) {
+          cree = QDir().mkpath(dossier);
+          if (!cree) dossier.clear();
+        }
+      }
+    }
+    const TypeParametresEnregistrerSous p = ParametresEnregistrerLeFichierSous(confirmationEcrasement, extension, masque);
+    QString choisi = nomFichier;
+    const bool ok = ChoisirFichierPourSauvegarde(choisi, p.Filtre, extension, dossier.isEmpty() ? QString() : dossier + u'/',
+                                                 p.Titre, QString(), p.Options, nullptr);
+    QString nouveau;
+    if (ok) {
+      const QFileInfo info(choisi);
+      nouveau = info.absolutePath();
+      nomFichier = info.completeBaseName();
+    }
+    // A folder made for the dialog and not chosen does not stay behind.
+    if (cree && QFileInfo(dossier).isDir() && QDir(nouveau) != QDir(dossier)) QDir().rmdir(dossier);
+    repertoire = nouveau;
+    return ok;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TOvDialogueFichiers::SupprimerFichierExistant(const QString& nomFichier) {
+  const QFileInfo info(nomFichier);
+  if (nomFichier.isEmpty() || !(info.isFile() || info.isSymLink())) return false;
+  return QFile::remove(nomFichier);
+}
+
+void TOvDialogueFichiers::OuvertureExplorateur(const QString& repertoire) {
+  OuvrirDansExplorateur(repertoire.endsWith(u'/') ? repertoire : repertoire + u'/');
 }
 
 }  // namespace orvane

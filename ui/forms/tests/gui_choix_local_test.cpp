@@ -7,9 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvane {
 namespace {
@@ -97,7 +102,7 @@ TEST_F(GUIChoixLocal, EnregistrerEtChoisirUnRepertoire) {
   EXPECT_EQ(acceptation, QFileDialog::AcceptSave);
   EXPECT_EQ(nom, Chemin(u"nouvelle.sauv"_qs));
 
-  const IPtr<IGUIChoixRepertoire> repertoire = Creer<TGUIChoixRepertoireLocal>(0);
+  const IPtr<IGUIChoixRepertoire> repertoire = Creer<TGUIChoixRepertoireLocal>(false);
   TPiloteDialogue piloteRepertoire([&](QDialog* d) {
     auto* f = qobject_cast<QFileDialog*>(d);
     ASSERT_TRUE(f);
@@ -108,29 +113,73 @@ TEST_F(GUIChoixLocal, EnregistrerEtChoisirUnRepertoire) {
   QString choisi = dossier.path();
   EXPECT_TRUE(repertoire->ChoisirRepertoire(choisi, false, u"Dossier"_qs, QString()));
   EXPECT_TRUE(piloteRepertoire.Execute());
-  EXPECT_EQ(choisi, Chemin(u"Anciennes"_qs));
+  EXPECT_EQ(choisi, Chemin(u"Anciennes/"_qs));
 }
 
 TEST_F(GUIChoixLocal, AccesLectureEtEcriture) {
   const IPtr<IGUIChoixFichier> choix = Creer<TGUIChoixFichierLocal>(0);
-  const IPtr<IGUIChoixRepertoire> repertoire = Creer<TGUIChoixRepertoireLocal>(0);
+  const IPtr<IGUIChoixRepertoire> repertoire = Creer<TGUIChoixRepertoireLocal>(false);
+  ASSERT_TRUE(Ecrire(Chemin(u"lecture_seule.sauv"_qs), "figee"));
+  ASSERT_TRUE(QFile::setPermissions(Chemin(u"lecture_seule.sauv"_qs), QFile::ReadOwner | QFile::ReadGroup));
   struct Cas {
     QString chemin;
     bool ecriture, attendu;
   };
   for (const Cas& c : {Cas{Chemin(u"base.sauv"_qs), false, true}, Cas{Chemin(u"absent.sauv"_qs), false, false},
                        Cas{Chemin(u"Anciennes"_qs), false, false}, Cas{Chemin(u"absent.sauv"_qs), true, true},
-                       Cas{Chemin(u"absent/a.sauv"_qs), true, false}})
+                       Cas{Chemin(u"base.sauv"_qs), true, true}, Cas{Chemin(u"absent/a.sauv"_qs), true, false},
+                       // A read-only file, even in a folder that can be written.
+                       Cas{Chemin(u"lecture_seule.sauv"_qs), true, false},
+                       Cas{Chemin(u"lecture_seule.sauv"_qs), false, true}, Cas{QString(), false, false},
+                       Cas{QString(), true, false}})
     EXPECT_EQ(choix->FichierAccessible(c.chemin, c.ecriture), c.attendu) << c.chemin.toStdString() << c.ecriture;
   EXPECT_TRUE(repertoire->RepertoireAccessible(Chemin(u"Anciennes"_qs), true));
+  EXPECT_TRUE(repertoire->RepertoireAccessible(Chemin(u"Anciennes"_qs), false));
   EXPECT_FALSE(repertoire->RepertoireAccessible(Chemin(u"base.sauv"_qs), false));
+  EXPECT_FALSE(repertoire->RepertoireAccessible(Chemin(u"absent"_qs), false));
+  EXPECT_FALSE(repertoire->RepertoireAccessible(QString(), false));
+  // The write right is tried, not guessed: nothing is left behind.
+  EXPECT_EQ(QDir(Chemin(u"Anciennes"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
 
-  QByteArray contenu;
-  EXPECT_FALSE(choix->LireFichier(Chemin(u"vide.sauv"_qs), contenu));
+  QByteArray contenu = "ancien";
+  EXPECT_TRUE(choix->LireFichier(Chemin(u"vide.sauv"_qs), contenu));
+  EXPECT_TRUE(contenu.isEmpty());
   EXPECT_FALSE(choix->LireFichier(Chemin(u"absent.sauv"_qs), contenu));
   EXPECT_FALSE(choix->LireFichier(Chemin(u"Anciennes"_qs), contenu));
+  EXPECT_FALSE(choix->LireFichier(QString(), contenu));
   EXPECT_TRUE(choix->LireFichier(Chemin(u"base.sauv"_qs), contenu));
   EXPECT_EQ(contenu, "sauvegarde");
+}
+
+// A folder that the user may not write in is refused for writing, by the
+// file chooser as by the folder chooser (as root the check runs in a child
+// under an ordinary account).
+TEST_F(GUIChoixLocal, DossierSansDroitDEcriture) {
+  const QString ferme = Chemin(u"Ferme"_qs);
+  ASSERT_TRUE(QDir().mkdir(ferme));
+  ASSERT_TRUE(QFile::setPermissions(ferme, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(dossier.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+  const pid_t enfant = ::fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    constexpr uid_t kJetable = 65533;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kJetable) != 0 || ::setuid(kJetable) != 0))
+      ::_exit(3);
+    const IPtr<IGUIChoixFichier> choix = Creer<TGUIChoixFichierLocal>(0);
+    const IPtr<IGUIChoixRepertoire> repertoire = Creer<TGUIChoixRepertoireLocal>(false);
+    if (choix->FichierAccessible(ferme + u"/a.sauv"_qs, true)) ::_exit(4);
+    if (!choix->FichierAccessible(Chemin(u"base.sauv"_qs), false)) ::_exit(5);
+    if (repertoire->RepertoireAccessible(ferme, true)) ::_exit(6);
+    if (!repertoire->RepertoireAccessible(ferme, false)) ::_exit(7);
+    ::_exit(0);
+  }
+  int statut = 0;
+  ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+  EXPECT_TRUE(WIFEXITED(statut));
+  EXPECT_EQ(WEXITSTATUS(statut), 0);
 }
 
 // A file written replaces the old one whole, with its mode; a new one is
@@ -151,7 +200,15 @@ TEST_F(GUIChoixLocal, EcrireRemplaceEnGardantLeMode) {
   EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
             (QStringList{u"base.sauv"_qs, u"neuf.sauv"_qs, u"vide.sauv"_qs}));
 
-  EXPECT_THROW(choix->EcrireFichier(Chemin(u"absent/a.sauv"_qs), "x"), Exception);
+  // The missing folders are made.
+  EXPECT_TRUE(choix->EcrireFichier(Chemin(u"absent/sous/a.sauv"_qs), "x"));
+  EXPECT_TRUE(choix->LireFichier(Chemin(u"absent/sous/a.sauv"_qs), contenu));
+  EXPECT_EQ(contenu, "x");
+  EXPECT_FALSE(choix->EcrireFichier(QString(), "x"));
+  // A folder that cannot be made: false; a file that cannot be written raises why.
+  EXPECT_FALSE(choix->EcrireFichier(Chemin(u"base.sauv/a.sauv"_qs), "x"));
+  EXPECT_THROW(choix->EcrireFichier(Chemin(u"Anciennes"_qs), "x"), Exception);
+  EXPECT_TRUE(QFileInfo(Chemin(u"Anciennes"_qs)).isDir());
 }
 
 TEST(FabriqueGUIChoix, LocauxEtDistantsSelonSesCreations) {
@@ -159,7 +216,12 @@ TEST(FabriqueGUIChoix, LocauxEtDistantsSelonSesCreations) {
   const IPtr<IGUIChoixFichier> local = sans->CreerChoixFichierLocal(0x30C);
   ASSERT_TRUE(local);
   EXPECT_EQ(dynamic_cast<TGUIChoixFichierLocal*>(local.get())->Options(), 0x30Cu);
-  EXPECT_TRUE(sans->CreerChoixRepertoireLocal(0));
+  // The current folder follows the chosen one unless the options keep it.
+  const IPtr<IGUIChoixRepertoire> suit = sans->CreerChoixRepertoireLocal(0);
+  ASSERT_TRUE(suit);
+  EXPECT_TRUE(dynamic_cast<TGUIChoixRepertoireLocal*>(suit.get())->ActualiserDossierCourant());
+  const IPtr<IGUIChoixRepertoire> garde = sans->CreerChoixRepertoireLocal(kOptionDialogueGarderDossierCourant);
+  EXPECT_FALSE(dynamic_cast<TGUIChoixRepertoireLocal*>(garde.get())->ActualiserDossierCourant());
   EXPECT_THROW(sans->CreerChoixFichierADistance(nullptr, nullptr), Exception);
   EXPECT_THROW(sans->CreerChoixRepertoireADistance(nullptr, nullptr), Exception);
 
@@ -171,7 +233,7 @@ TEST(FabriqueGUIChoix, LocauxEtDistantsSelonSesCreations) {
       },
       [&](IServiceNotifSystemeFichierADistance*, IInvocateurMultiple*) {
         ++appels;
-        return IPtr<IGUIChoixRepertoire>(Creer<TGUIChoixRepertoireLocal>(0));
+        return IPtr<IGUIChoixRepertoire>(Creer<TGUIChoixRepertoireLocal>(false));
       });
   EXPECT_TRUE(avec->CreerChoixFichierADistance(nullptr, nullptr));
   EXPECT_TRUE(avec->CreerChoixRepertoireADistance(nullptr, nullptr));
