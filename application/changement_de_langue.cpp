@@ -249,6 +249,11 @@ std::shared_ptr<const plateforme::TypeModuleRessources> ModuleDeRessourcesAttach
   return g_module;
 }
 
+void AttacherModuleDeRessources(std::shared_ptr<const plateforme::TypeModuleRessources> module) {
+  std::lock_guard verrou(g_verrou);
+  std::swap(g_module, module);
+}
+
 void LibererChangementDeLangue() {
   std::unique_ptr<TChangementDeLangue> changement;
   std::shared_ptr<const plateforme::TypeModuleRessources> module;

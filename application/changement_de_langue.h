@@ -123,6 +123,9 @@ TypeDefinitionsLangues DefinitionsLangues();
 bool ChargerModuleDeRessourcesParDefaut();
 // The attached module, or null.
 std::shared_ptr<const plateforme::TypeModuleRessources> ModuleDeRessourcesAttache();
+// Attaches that module (null: none) in place of the one loaded by the
+// language change (the tests' own modules).
+void AttacherModuleDeRessources(std::shared_ptr<const plateforme::TypeModuleRessources> module);
 // Frees the language change and detaches the module.
 void LibererChangementDeLangue();
 

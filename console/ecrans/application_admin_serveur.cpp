@@ -33,7 +33,7 @@
 #include "ui/forms/gestion_hints.h"
 #include "ui/forms/gestion_message_simple_skin.h"
 #include "ui/forms/gui_choix_local.h"
-#include "ui/html/monsieur_fiche.h"
+#include "ui/forms/monsieur_fiche.h"
 
 #include <QCursor>
 #include <QGuiApplication>

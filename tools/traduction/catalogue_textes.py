@@ -9,11 +9,13 @@ extension unless given) and writes:
     the key, a comma, a tab and L"escaped text";
   - the French language module: a data file of resources carrying the
     program's version block and the "CHAINES" table of French (12), every
-    entry numbered.
+    entry numbered, then the information sheets (HTML resources, kind 23)
+    of the sheets' folder, each named by its file's name without ".json".
 A key declared twice (two files, or twice in one) fails the build.
 """
 
 import argparse
+import json
 import os
 import re
 import struct
@@ -22,6 +24,7 @@ import sys
 PREMIER_NUMERO = 10000
 LANGUE_FRANCAIS = 12
 TYPE_RCDATA = 10
+TYPE_HTML = 23
 # The version block's mark; each byte of the mark is the stored byte plus one.
 MARQUE_VERSION = bytes(b - 1 for b in [0x80, ord('P'), ord('W'), ord('W'), ord('F'), ord('S'), ord('T'),
                                        ord('J'), ord('P'), ord('O'), ord('G'), ord('J'), ord('D'), ord('I'),
@@ -207,6 +210,27 @@ def module_ressources(version, ressources):
     return bytes(sortie)
 
 
+def fiches(dossier):
+    """The sheets of the folder, by name: (kind, language, name, bytes); a
+    sheet that is not a JSON object fails the build."""
+    ressources = []
+    if not dossier:
+        return ressources
+    for nom in sorted(os.listdir(dossier)):
+        if not nom.endswith('.json'):
+            continue
+        with open(os.path.join(dossier, nom), 'rb') as f:
+            donnees = f.read()
+        try:
+            objet = json.loads(donnees.decode('utf-8'))
+        except (UnicodeDecodeError, ValueError) as e:
+            raise ErreurCatalogue('%s: %s' % (nom, e))
+        if not isinstance(objet, dict):
+            raise ErreurCatalogue('%s: not a JSON object' % nom)
+        ressources.append((TYPE_HTML, LANGUE_FRANCAIS, nom[:-len('.json')], donnees))
+    return ressources
+
+
 def ecrire_si_change(chemin, contenu):
     if isinstance(contenu, str):
         contenu = contenu.encode('utf-8')
@@ -228,15 +252,18 @@ def main(arguments):
     p.add_argument('--source', required=True, help='the C++ catalogue source to write')
     p.add_argument('--module', required=True, help='the French language module to write')
     p.add_argument('--version', required=True, help='the program version, n.n.n[.n]')
+    p.add_argument('--fiches', help='the folder of the information sheets (*.json)')
     p.add_argument('dossiers', nargs='+')
     a = p.parse_args(arguments)
     try:
         textes = catalogue(a.racine, a.dossiers)
+        ressources_fiches = fiches(a.fiches)
     except ErreurCatalogue as e:
         print('catalogue_textes: ' + str(e), file=sys.stderr)
         return 1
     ecrire_si_change(a.source, source_catalogue(textes))
-    ecrire_si_change(a.module, module_ressources(a.version, [(TYPE_RCDATA, LANGUE_FRANCAIS, 'CHAINES', table_chaines(textes))]))
+    ecrire_si_change(a.module, module_ressources(
+        a.version, [(TYPE_RCDATA, LANGUE_FRANCAIS, 'CHAINES', table_chaines(textes))] + ressources_fiches))
     return 0
 
 

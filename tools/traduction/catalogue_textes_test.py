@@ -71,6 +71,22 @@ class CatalogueTest(unittest.TestCase):
         self.assertEqual(struct.unpack('<4I', module[debut:debut + 16]), (2, 3, 1, 0))
         self.assertTrue(module.endswith(table))
 
+    def test_fiches(self):
+        with tempfile.TemporaryDirectory() as dossier:
+            arbre(dossier, {'MFicheB.json': '{"titre": "B", "type": 2}', 'MFicheA.json': '{"type": 4}',
+                            'lisez-moi.txt': 'ignoré'})
+            self.assertEqual(ct.fiches(dossier),
+                             [(23, 12, 'MFicheA', b'{"type": 4}'), (23, 12, 'MFicheB', b'{"titre": "B", "type": 2}')])
+            for nom, texte in [('tableau', '[1]'), ('illisible', '{"a":'), ('pas utf-8', None)]:
+                with self.subTest(nom):
+                    chemin = os.path.join(dossier, 'MFicheFausse.json')
+                    with open(chemin, 'wb') as f:
+                        f.write(b'\xff{}' if texte is None else texte.encode('utf-8'))
+                    with self.assertRaises(ct.ErreurCatalogue):
+                        ct.fiches(dossier)
+                    os.remove(chemin)
+        self.assertEqual(ct.fiches(None), [])
+
 
 if __name__ == '__main__':
     unittest.main()

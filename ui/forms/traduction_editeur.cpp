@@ -1,15 +1,13 @@
-#include "ui/html/traduction_editeur.h"
+#include "ui/forms/traduction_editeur.h"
 
 #include "application/changement_de_langue.h"
 #include "foundation/text/flux_texte.h"
 #include "serialisation/xml/utilitaire_json.h"
+#include "ui/forms/boites_message.h"
+#include "ui/forms/fiche_parente_pour_dialogue.h"
 #include "ui/html/visionneuse_html.h"
 
-#include <QApplication>
 #include <QBuffer>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -34,13 +32,13 @@ TypeDescriptionTraduction LireDescriptionTraduction(const QString& texte) {
   TJSONUtilitaire::GetStringBrute(json.get(), u"html"_qs, d.Html);
   TJSONUtilitaire::GetString(json.get(), u"titre"_qs, d.Titre, kTailleMaxTitre);
   TJSONUtilitaire::GetInteger(json.get(), u"type"_qs, d.Type);
-  TJSONUtilitaire::GetInteger(json.get(), u"width"_qs, d.Largeur);
+  if (int32_t largeur = 0; TJSONUtilitaire::GetInteger(json.get(), u"width"_qs, largeur)) d.Largeur = largeur;
   TJSONUtilitaire::GetInteger(json.get(), u"height"_qs, d.Hauteur);
   QString boutons;
   if (TJSONUtilitaire::GetVariable(json.get(), u"boutons"_qs, TypeHttpVariable::TypeHttpSetOf_MrFiche, boutons)) {
     bool ok = false;
     const qulonglong valeur = boutons.trimmed().toULongLong(&ok);
-    d.Boutons = ok && valeur <= 0xFFFFFFFFull ? static_cast<uint32_t>(valeur) : 0;
+    if (ok && valeur <= 0xFFFFFFFFull) d.Boutons = static_cast<TOvBDBoutons>(valeur);
   }
   return d;
 }
@@ -50,12 +48,13 @@ QSize TailleContenuTraduction(int largeurMiseEnPage, qreal hauteurDocument, int 
   return QSize(largeurMiseEnPage + largeurBarreDefilement, hauteur);
 }
 
-TOvTraductionEditeur::TOvTraductionEditeur(QWidget* parent) : QWidget(parent) {}
-
-TOvTraductionEditeur::~TOvTraductionEditeur() {
-  // The viewer belongs to the dialog once built; otherwise to this panel.
-  delete FDialogue.data();
+TOvTraductionEditeur::TOvTraductionEditeur(QWidget* proprietaire) : QWidget(proprietaire) {
+  auto* colonne = new QVBoxLayout(this);
+  colonne->setContentsMargins(0, 0, 0, 0);
 }
+
+// The box is its owner's: it lets go of this panel (its content) when it goes first.
+TOvTraductionEditeur::~TOvTraductionEditeur() = default;
 
 namespace {
 
@@ -95,32 +94,37 @@ void TOvTraductionEditeur::ChargerDescription(QIODevice& flux) {
   FDescription = LireDescriptionTraduction(texte);
   FGenre = static_cast<uint8_t>(FDescription.Type);
 
-  delete FDialogue.data();
   delete FVisionneuse.data();
   FVisionneuse = new TOvHTMLViewer(this);
+  layout()->addWidget(FVisionneuse);
   FVisionneuse->SetEspacementLignes(lsTiny);
   FVisionneuse->SetTexteHTML(FDescription.Html);
   const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
   const int largeur = Echelle(FDescription.Largeur, dpi);
   const QSizeF document = FVisionneuse->TailleDocument(largeur);
-  if (FDescription.Type < tdtBoiteDeDialogueGenerale || FDescription.Type > tdtFiche) return;
 
-  auto* dialogue = new QDialog(QApplication::activeWindow());
-  FDialogue = dialogue;
-  if (FDescription.Type == tdtBoiteDeDialogueGenerale || FDescription.Type == tdtFiche)
-    dialogue->setWindowTitle(FDescription.Titre);
-  auto* colonne = new QVBoxLayout(dialogue);
-  FVisionneuse->setParent(dialogue);
-  colonne->addWidget(FVisionneuse);
-  auto* boutons = new QDialogButtonBox(FDescription.Type == tdtConfirmation
-                                           ? QDialogButtonBox::Yes | QDialogButtonBox::No
-                                           : QDialogButtonBox::Ok,
-                                       dialogue);
-  QObject::connect(boutons, &QDialogButtonBox::accepted, dialogue, &QDialog::accept);
-  QObject::connect(boutons, &QDialogButtonBox::rejected, dialogue, &QDialog::reject);
-  colonne->addWidget(boutons);
+  QWidget* proprietaire = FicheParentePourDialogue();
+  TOvCustomBoiteDeDialogue* boite = nullptr;
+  switch (FDescription.Type) {
+    case tdtBoiteDeDialogueGenerale:
+      boite = new TOvBoiteDeDialogueGenerale(proprietaire, FDescription.Boutons, FDescription.Titre, this);
+      break;
+    case tdtInformation:
+      boite = new TOvInformation(proprietaire, this);
+      break;
+    case tdtConfirmation:
+      boite = new TOvConfirmation(proprietaire, FDescription.Boutons, this);
+      break;
+    case tdtFiche:
+      boite = new TOvMrFiche(proprietaire, FDescription.Titre, this);
+      break;
+    default:
+      return;
+  }
+  FDialogue = boite;
   const int barre = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-  FVisionneuse->setFixedSize(TailleContenuTraduction(largeur, document.height(), dpi, barre));
+  const QSize taille = TailleContenuTraduction(largeur, document.height(), dpi, barre);
+  boite->SetTailleContenu(taille.width(), taille.height());
 }
 
 }  // namespace orvane
