@@ -1,5 +1,7 @@
 #include "assistance/gestion_rapport_erreur.h"
 
+#include "assistance/infos_orvane.h"
+
 #include <utility>
 
 namespace orvane {
@@ -32,6 +34,7 @@ void InstallerCreationsAssistance(TypeCreationsServicesConsole& creations) {
   creations.GestionRapportErreur = []() -> IPtr<IGestionRapportErreur> {
     return Creer<TGestionRapportErreurAppGraphique>();
   };
+  creations.AssistanceAPropos = []() -> IPtr<IAssistanceAPropos> { return Creer<TAssistanceAPropos>(); };
 }
 
 }  // namespace orvane

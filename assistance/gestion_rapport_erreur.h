@@ -47,7 +47,8 @@ IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> StrategieApplicativeMethode
 IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> InstallerStrategieApplicativeMethodeEnvoiCA(
     TCalculateurStrategieApplicativeMethodeEnvoiCA* strategie);
 
-// Sets the console's makers of the error-report manager and of the static choice.
+// Sets the console's makers of the error-report manager, of the static
+// choice and of the About box's contact directory.
 void InstallerCreationsAssistance(TypeCreationsServicesConsole& creations);
 
 }  // namespace orvane

@@ -11,6 +11,7 @@
 // Install from the main thread before the console runs.
 #pragma once
 
+#include "application/assistance_a_propos.h"
 #include "application/gui_choix_fichier.h"
 #include "console/gestion_rapport_erreur.h"
 #include "console/stockage_parametres_internet.h"
@@ -48,6 +49,8 @@ struct TypeCreationsServicesConsole {
                                               ISessionsClientsHttp* http)>
       ClientSvcMaj;
   std::function<IPtr<IGestionRapportErreur>()> GestionRapportErreur;
+  // The maker's contact record and legal notices of the About box.
+  std::function<IPtr<IAssistanceAPropos>()> AssistanceAPropos;
   // The e-mail sending manager handed to the store while the console runs.
   std::function<IPtr<IGestionnaireMethodeEnvoiEMail>(IAttente* attente)> GestionnaireEnvoiEMail;
   // The remote file and folder choosers of a server: the remote half of

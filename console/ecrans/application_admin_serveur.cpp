@@ -199,6 +199,7 @@ void TApplicationAdminServeur::Initialiser() {
                    IPtr<IVerrouillageAdministrationAuthentification>(
                        Creer<TVerrouillageAdminASIU>(gestion.get(), FParametresConsole.get())));
   if (creations.GestionRapportErreur) AjouterExtension(IGestionRapportErreur::IID, creations.GestionRapportErreur());
+  if (creations.AssistanceAPropos) AjouterExtension(IAssistanceAPropos::IID, creations.AssistanceAPropos());
   if (const TypeCreationsDiagnostics& diagnostics = CreationsDiagnostics(); diagnostics.MenuOrvane)
     AjouterExtension(IMenuOrvane::IID, diagnostics.MenuOrvane());
   // The file choosers of servers: the local dialogs here, the remote ones by their maker.

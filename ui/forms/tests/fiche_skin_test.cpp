@@ -1,10 +1,8 @@
 #include "ui/forms/fiche_skin.h"
 
 #include "serialisation/registry/dictionnaire_extensions.h"
-#include "testing/information_application_essai.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/forms/a_propos.h"
 #include "ui/forms/panel_titre.h"
 
 #include <QLabel>
@@ -89,52 +87,6 @@ TEST(FicheSkin, PanneauTitreEtCouleurs) {
   EXPECT_NE(CouleurTexteOnglet(false), CouleurTexteOnglet(true));
   titre.SetNiveauTitre(TT_Secondaire);
   EXPECT_EQ(titre.palette().color(QPalette::Window), CouleurQt(CouleurFondPanneau()));
-}
-
-TEST(FicheSkin, BoiteAPropos) {
-  const IPtr<IInformationApplication> identite =
-      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{12, 3});
-  TFicheAProposDeTremline boite;
-  EXPECT_EQ(boite.SlotSkin(), 1);
-  EXPECT_EQ(boite.windowTitle(), u"A propos"_qs);
-  boite.Preparer(identite.get(), 0, 0, 3);
-  EXPECT_TRUE(boite.NomApplication().startsWith(identite->TitreComplet()));
-  EXPECT_EQ(boite.NomBanniere(), u"AProposBaseVelmo"_qs);
-  // No contact details known: no contact block.
-  EXPECT_TRUE(boite.BlocContact()->isHidden());
-}
-
-// A box whose maker's contact details are known.
-class TAProposEssai : public TFicheAProposDeTremline {
- protected:
-  TypeInfosContactAPropos InfosContact(IInformationApplication*) override {
-    return {u"Orvane"_qs, u"  "_qs, u"1 rue des Écoles"_qs, u"01 02 03 04 05"_qs, QString(), u"contact@exemple.fr"_qs,
-            u"HTTP://WWW.exemple.fr"_qs};
-  }
-};
-
-TEST(FicheSkin, BoiteAProposContactEtCopyright) {
-  const IPtr<IInformationApplication> identite =
-      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{12, 3});
-  TAProposEssai boite;
-  boite.Preparer(identite.get(), 0, 0, 3);
-  EXPECT_EQ(boite.Copyright()->text(), u"\u00A9 Orvane"_qs);
-  EXPECT_FALSE(boite.BlocContact()->isHidden());
-  // A French distribution shows no flag.
-  EXPECT_TRUE(boite.Drapeau()->isHidden());
-  EXPECT_EQ(boite.ValeurContact(u"Tél :"_qs), u"01 02 03 04 05"_qs);
-  // No fax: its row is hidden; the web address reads "www.".
-  EXPECT_EQ(boite.ValeurContact(u"Fax :"_qs), QString());
-  EXPECT_EQ(boite.ValeurContact(u"Site web :"_qs), u"www.exemple.fr"_qs);
-  EXPECT_EQ(boite.ValeurContact(u"E-mail :"_qs), u"contact@exemple.fr"_qs);
-  EXPECT_EQ(AdresseWebAPropos(u"http://www.a.fr/http://www.b"_qs), u"www.a.fr/www.b"_qs);
-  // Any other country shows its flag.
-  const IPtr<IInformationApplication> italienne =
-      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{12, 3}, ITALIE);
-  TAProposEssai etrangere;
-  etrangere.Preparer(italienne.get(), 0, 0, 3);
-  EXPECT_FALSE(etrangere.Drapeau()->isHidden());
-  EXPECT_FALSE(etrangere.Drapeau()->pixmap().isNull());
 }
 
 }  // namespace

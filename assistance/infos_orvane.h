@@ -1,0 +1,38 @@
+// The maker's contact directory: for the distribution country of an
+// application, who answers (the maker, its Italian subsidiary or a
+// distributor) with postal address, web site, phone and fax, the
+// after-sales e-mail address of each product, the legal-notices page and
+// the support services. TAssistanceAPropos hands it to the About box
+// through the registry (IAssistanceAPropos).
+//
+//   const TypeInfosOrvane infos = GetInfosOrvane(identite);
+//   infos.AdresseMail(identite->Produit());
+//
+// Plain values; thread-safe.
+#pragma once
+
+#include "application/assistance_a_propos.h"
+#include "foundation/base/textes_ressources.h"
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SMentionsLegalesIndisponibles, "Les mentions légales ne sont pas disponibles.");
+
+// The record of the identity's distribution country.
+TypeInfosOrvane GetInfosOrvane(IInformationApplication* identite);
+// The after-sales web service of a country; empty where there is none.
+QString GetUrlServiceSAV(TypePaysDistribution pays);
+
+class TAssistanceAPropos : public TObjetInterfacable, public IAssistanceAPropos {
+ public:
+  TAssistanceAPropos() : TObjetInterfacable(true) {}
+  TypeInfosOrvane GetInfosOrvane(IInformationApplication* identite) override;
+  // The legal-notices form is not part of this program yet: raises
+  // "Les mentions légales ne sont pas disponibles."
+  void AfficherMentionsLegales(int32_t mode, const QString& nomApplication) override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+};
+
+}  // namespace orvane
