@@ -7,6 +7,8 @@
 #include "console/affichage_as.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/verrouillage_administration_authentification.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/base/format.h"
 #include "foundation/base/textes_ressources.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 
@@ -15,6 +17,7 @@
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SListeDesServeurs, "Liste des serveurs");
+OV_TEXTE_RESSOURCE(SAdministrationADistance, "Administration à distance");
 
 // The page of the list of remote servers, and its icon strip.
 inline constexpr char16_t kIdPageListeServeursADistance[] = u"LISTESERVEURSADISTANCE";
@@ -233,6 +236,7 @@ TEntiteAdministrableListeServeursADistance::TEntiteAdministrableListeServeursADi
       FTitreListe(titreListe),
       FLibelleNouvelleLigne(libelleNouvelleLigne) {
   FNom = nom;
+  FLocal = true;
   TSingletonDictionnaireExtensions::TryGetExtension(FInformationApplication);
 }
 
@@ -248,5 +252,18 @@ TCollectionAffichage* TEntiteAdministrableListeServeursADistance::CreerCollectio
 }
 
 IListeServeursAdministresADistance* TEntiteAdministrableListeServeursADistance::Liste() const { return FListe.get(); }
+
+QString TEntiteAdministrableListeServeursADistance::Libelle() {
+  return Format(u"%s - %s"_qs, {TEntiteAdministrable::Libelle(), SAdministrationADistance.Charger()});
+}
+
+bool TEntiteAdministrableListeServeursADistance::Deverrouiller() {
+  try {
+    if (IVerrouillageAdministrationAuthentification* verrou = VerrouillageAdmin()) verrou->SetVerrouille(false);
+  } catch (const Exception&) {
+    // The entry opens whatever the lock answers.
+  }
+  return true;
+}
 
 }  // namespace orvane

@@ -265,7 +265,9 @@ class TGestionActualisationMoteurAffichage : public TObjetInterfacable, public I
 };
 
 // The entity of the list of remote servers: the entry that adds a remote
-// server and lists them. It is always available and never locked.
+// server and lists them. It is always available and connected, a server of
+// this machine for the console, and shows no lock button; unlocking it
+// unlocks the console lock, with no login.
 class TEntiteAdministrableListeServeursADistance : public TEntiteAdministrable {
  public:
   // The identity comes from the interface registry.
@@ -277,11 +279,16 @@ class TEntiteAdministrableListeServeursADistance : public TEntiteAdministrable {
                                              const QString& libelleNouvelleLigne);
   ~TEntiteAdministrableListeServeursADistance() override;
 
-  void Verrouiller(bool) override {}
+  void Verrouiller(bool verrouille) override { FVerrouille = verrouille; }
+  bool EstConnecte() override { return true; }
   uint8_t GenreEntite() override { return geaListeServeursADistance; }
+  // "<the identity's text> - Administration à distance".
+  QString Libelle() override;
   bool EstDisponible() override { return true; }
   QString TexteInaccessible() override { return QString(); }
-  bool Deverrouiller() override { return true; }
+  // Unlocks the console lock; true whatever happens there.
+  bool Deverrouiller() override;
+  bool EstVerrouillable() override { return false; }
   // One page, "LISTESERVEURSADISTANCE", captioned with the page caption
   // (empty: "Liste des serveurs"); none made current.
   TCollectionAffichage* CreerCollectionAffichage() override;

@@ -2,6 +2,7 @@
 
 #include "platform/handle_systeme.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -379,6 +380,53 @@ bool OuvrirProcessus(int pid, uint64_t debut, int& handleProcessus) {
   if (!ProcessusEnVie(pid, debut)) return Echec(ESRCH);
   fcntl(handle.Get(), F_SETFD, FD_CLOEXEC);
   handleProcessus = handle.Abandonner();
+  return true;
+}
+
+namespace {
+
+// The real user of the process ("Uid:" of its status); false when gone.
+bool UtilisateurReel(int pid, uid_t& uid) {
+  char chemin[64];
+  std::snprintf(chemin, sizeof chemin, "/proc/%d/status", pid);
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(chemin, "re"), &std::fclose);
+  if (!f) return false;
+  char ligne[256];
+  while (std::fgets(ligne, sizeof ligne, f.get())) {
+    unsigned long valeur = 0;
+    if (std::sscanf(ligne, "Uid: %lu", &valeur) == 1) {
+      uid = static_cast<uid_t>(valeur);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ListerProcessusUtilisateur(std::vector<TypeProcessusUtilisateur>& processus) {
+  processus.clear();
+  std::unique_ptr<DIR, int (*)(DIR*)> dossier(opendir("/proc"), &closedir);
+  if (!dossier) return false;
+  const uid_t moi = getuid();
+  while (const dirent* entree = readdir(dossier.get())) {
+    char* fin = nullptr;
+    const long pid = std::strtol(entree->d_name, &fin, 10);
+    if (pid <= 0 || !fin || *fin != '\0') continue;
+    uid_t uid = 0;
+    if (!UtilisateurReel(static_cast<int>(pid), uid) || uid != moi) continue;
+    TypeProcessusUtilisateur p;
+    p.pid = static_cast<int>(pid);
+    if (!DebutProcessus(p.pid, p.debut)) continue;
+    char lien[64];
+    std::snprintf(lien, sizeof lien, "/proc/%ld/exe", pid);
+    std::string programme(4096, '\0');
+    const ssize_t n = readlink(lien, programme.data(), programme.size());
+    if (n <= 0 || static_cast<size_t>(n) >= programme.size()) continue;
+    programme.resize(static_cast<size_t>(n));
+    p.programme = std::move(programme);
+    processus.push_back(std::move(p));
+  }
   return true;
 }
 

@@ -116,4 +116,18 @@ bool ProcessusEnVie(int pid, uint64_t debut);
 // when it is gone or the id now belongs to another process.
 bool OuvrirProcessus(int pid, uint64_t debut, int& handleProcessus);
 
+// A running process of the user, as the listing finds it.
+struct TypeProcessusUtilisateur {
+  int pid = 0;
+  // Its start instant (DebutProcessus), to open it without hitting a recycled id.
+  uint64_t debut = 0;
+  // The real path of its program (/proc/<pid>/exe).
+  std::string programme;
+};
+// The living processes whose real user is this process's, with the real
+// path of their program; a process whose program cannot be read (gone
+// meanwhile, or a kernel thread) is left out. False only when /proc cannot
+// be read.
+bool ListerProcessusUtilisateur(std::vector<TypeProcessusUtilisateur>& processus);
+
 }  // namespace orvane::plateforme

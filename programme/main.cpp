@@ -1,7 +1,8 @@
 // The program's entry: the application's identity, the mode chosen by the
 // first argument, its application object run and destroyed. The exit code
 // is 0 after a run without error, 1 when a step failed (its message shown),
-// 2 for a mode this build does not have yet. Without a display it runs on
+// 2 for a mode this build does not have yet; the closing of sibling
+// instances gives its own codes. Without a display it runs on
 // Qt's offscreen platform, and a mode whose window needs an answer says
 // that no display is available and ends with 1.
 #include "application/affichage.h"
@@ -14,6 +15,7 @@
 #include "application/options_orvane.h"
 #include "application/traductions_qt.h"
 #include "assistance/gestion_rapport_erreur.h"
+#include "console/applications_ponctuelles.h"
 #include "console/ecrans/application_admin_serveur_velmo.h"
 #include "communication/gestionnaire_interlocuteurs.h"
 #include "console/creations_services_console.h"
@@ -89,6 +91,16 @@ int main(int argc, char** argv) {
     TApplicationImportCertificat import(identite.get());
     import.Execute();
     return import.EchecSignale() ? kCodeEchec : 0;
+  }
+  if (mode == TModeProgramme::FermetureApplicationsSoeurs) {
+    TApplicationFermetureApplicationSoeurs fermeture;
+    fermeture.Execute();
+    return fermeture.CodeSortie();
+  }
+  if (mode == TModeProgramme::InstallationAdminADistance) {
+    TApplicationInstallationAdminADistance installation(identite.get());
+    installation.Execute();
+    return installation.EchecSignale() ? kCodeEchec : 0;
   }
   if (mode != TModeProgramme::Console) {
     QTextStream(stderr) << Format(SModeNonDisponible, {NomModeProgramme(mode)}) << Qt::endl;

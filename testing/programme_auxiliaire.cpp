@@ -14,6 +14,10 @@
 //   -controler <nom> <version> <n> <fichier>  ControlerInstances(n, avertir), writes the outcome
 //   -diffuser <message> [uid]           broadcasts the message (as that user when given)
 //   -parametres <fichier> <section>     adds the section to the settings file and saves it; 0 when saved
+//   -attendre-arret <terminer|ignorer> <fichier>  listens for the stop request of its own
+//                                       program path, writes 1 to the file once listening,
+//                                       then ends with 0 on the request ("terminer") or
+//                                       ignores it; 3 after 60 s
 // With OV_TEST_SORTIE set it writes its arguments, one a line, to that file,
 // and exits with the code in OV_TEST_CODE_SORTIE (0 without).
 // It takes the machine-wide root of OV_DONNEES_MACHINE for itself.
@@ -28,6 +32,7 @@
 #include "platform/superviseur_services.h"
 #include "testing/information_application_essai.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -91,6 +96,23 @@ int main(int argc, char** argv) {
   QString service;
   plateforme::NomServiceCourant(service);
 
+  if (mode == "-attendre-arret" && a.size() > 2) {
+    QCoreApplication application(argc, argv);
+    char chemin[4096] = {};
+    if (readlink("/proc/self/exe", chemin, sizeof chemin - 1) <= 0) return 2;
+    const uint32_t arret = MessageWindowsInterProcessus(QString::fromLocal8Bit(chemin), OIP_ArretDemande);
+    bool demande = false;
+    TRecepteurMessagesInterProcessus recepteur([&](uint32_t m, uint64_t, uint64_t) { demande |= m == arret; });
+    if (!recepteur.Ecoute()) return 2;
+    AutoriserMessagesInterProcessus(&recepteur, {arret});
+    Ecrire(a[2], "1", false);
+    for (int i = 0; i < 3000; ++i) {
+      recepteur.Recevoir();
+      if (demande && a[1] == "terminer") return 0;
+      Dormir(20);
+    }
+    return 3;
+  }
   if (mode == "-dormir") {
     Dormir(std::stoll(a.at(1)));
     return std::stoi(a.at(2));

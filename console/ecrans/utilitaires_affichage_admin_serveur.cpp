@@ -1,8 +1,12 @@
 #include "console/ecrans/utilitaires_affichage_admin_serveur.h"
 
 #include "application/action.h"
+#include "console/ecrans/bandeau_liste_serveurs_a_distance.h"
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
+#include "console/entite_administrable.h"
+#include "foundation/base/exceptions.h"
 #include "foundation/systeme/informations_systeme.h"
+#include "serialisation/metadata/exceptions_serialisables.h"
 #include "ui/drawing/image_png.h"
 #include "ui/forms/structure_menu.h"
 
@@ -10,6 +14,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
@@ -199,16 +204,31 @@ TInstanciateurFrameBandeauListeServeursADistance::TInstanciateurFrameBandeauList
     : TObjetInterfacable(true), FAPropos(std::move(aPropos)), FTitre(titre) {}
 
 TOvSkinFrame* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
-    QWidget*, QMenuBar*, TEntiteAdministrable*, TOvSkinData*, const QColor&, const QString&,
-    TGestionMenuConfigurationAdminServeur* gestionMenuConfiguration, std::vector<TypeInfosMenus>& menus,
-    IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) {
-  menus.clear();
-  fournisseurAssistance = nullptr;
-  if (gestionMenuConfiguration && FAPropos) {
-    QObject::connect(gestionMenuConfiguration->Action_APropos, &QAction::triggered, gestionMenuConfiguration,
-                     [apropos = FAPropos] { apropos(); });
+    QWidget* proprietaire, QMenuBar* menuPrincipal, TEntiteAdministrable* entite, TOvSkinData* skinData,
+    const QColor& couleurFond, const QString&, TGestionMenuConfigurationAdminServeur* gestionMenuConfiguration,
+    std::vector<TypeInfosMenus>& menus, IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) {
+  auto* liste = dynamic_cast<TEntiteAdministrableListeServeursADistance*>(entite);
+  if (!liste) throw EInvalidCast(STranstypageIncorrect.Charger());
+  auto* bandeau =
+      TOvSkinFrame::CreateAvecSkinData<TFrameBandeauListeServeursADistance>(proprietaire, skinData, FTitre);
+  bandeau->setAutoFillBackground(true);
+  QPalette palette = bandeau->palette();
+  palette.setColor(QPalette::Window, couleurFond);
+  bandeau->setPalette(palette);
+  bandeau->Entite = liste;
+  bandeau->MenuPrincipal = menuPrincipal;
+  menus = bandeau->ConstruireMenus();
+  if (gestionMenuConfiguration) {
+    // The update settings come with the update client's dialogs: nothing to open yet.
+    auto* miseAJour = new QAction(SActionMiseAJourConfiguration.Charger(), bandeau);
+    gestionMenuConfiguration->AjouterAction(QString::fromUtf16(kSecteurAPropos), miseAJour);
+    if (FAPropos)
+      QObject::connect(gestionMenuConfiguration->Action_APropos, &QAction::triggered, bandeau,
+                       [apropos = FAPropos] { apropos(); });
   }
-  return nullptr;
+  // The assistance actions come with the assistance.
+  fournisseurAssistance = nullptr;
+  return bandeau;
 }
 
 bool TInstanciateurFrameBandeauListeServeursADistance::GetInterface(const TGUID& iid, void** objet) {

@@ -160,8 +160,11 @@ class IInstanciateurFrameAdminServeur : public virtual IInterface {
                                           IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) = 0;
 };
 
-// The banner factory of the remote list's entity: no banner of its own
-// yet; it hooks the about action to the Configuration menu's "A propos ...".
+// The banner factory of the remote list's entity: its banner
+// (TFrameBandeauListeServeursADistance, captioned with the title), no menu,
+// "Mise à jour ..." added under the Configuration menu's about sector, and
+// the console's about action on its "A propos ...". Another entity raises
+// EInvalidCast.
 class TInstanciateurFrameBandeauListeServeursADistance : public TObjetInterfacable,
                                                          public IInstanciateurFrameAdminServeur {
  public:

@@ -8,7 +8,9 @@
 #include "application/persistance_parametres_applicatif.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
+#include "console/entite_administrable.h"
 #include "console/persistance_infos_serveurs_administres.h"
+#include "console/verrouillage_administration_authentification.h"
 #include "communication/point_dattache_client_socket.h"
 #include "communication/point_dattache_tubes_nommes.h"
 #include "foundation/base/exceptions.h"
@@ -527,6 +529,43 @@ TEST_F(GestionServeursAdministres, AjoutDUnServeur) {
                                u"</EXECUTABLE>"_qs);
   }
   TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueProgression::IID);
+}
+
+// The remote list's entry: always available and connected, a server of
+// this machine of kind 1, labelled after the console with "Administration à
+// distance", no lock button; unlocking it unlocks the console lock (with no
+// login) and answers true; its own lock flag follows the lock.
+TEST(EntiteListeServeursADistance, EntreeToujoursOuverteDeverrouilleeParLeVerrouDeLaConsole) {
+  class TVerrou : public TCustomVerrouillageAdmin {
+   public:
+    TVerrou() : TCustomVerrouillageAdmin(nullptr) {}
+    bool EstVerrouille() override { return Verrouille; }
+    bool EstToutVerrouille() override { return Verrouille; }
+    void AppliquerVerrouillage(bool verrouille, bool) override { Verrouille = verrouille, ++Appels; }
+    bool Verrouille = true;
+    int Appels = 0;
+  };
+  test::TRacinesTemporaires racines;
+  const IPtr<TGestionTraitementDiffere> traitements = Creer<TGestionTraitementDiffere>();
+  const IPtr<TVerrou> verrou = Creer<TVerrou>();
+  const IPtr<TEntiteAdministrableListeServeursADistance> entite(Creer<TEntiteAdministrableListeServeursADistance>(
+      verrou.get(), traitements.get(), u"Gestion des serveurs distants"_qs, QString(), u"IconeAjouterServeur"_qs,
+      u"IconeServeur64"_qs, nullptr, 8191, QString(), QString()));
+  EXPECT_TRUE(entite->EstDisponible());
+  EXPECT_TRUE(entite->EstConnecte());
+  EXPECT_FALSE(entite->EstVerrouillable());
+  EXPECT_TRUE(entite->Local());
+  EXPECT_EQ(entite->GenreEntite(), 1);
+  EXPECT_TRUE(entite->TexteInaccessible().isEmpty());
+  EXPECT_EQ(entite->Libelle(), entite->TEntiteAdministrable::Libelle() + u" - Administration à distance"_qs);
+  entite->Verrouiller(true);
+  EXPECT_TRUE(entite->Verrouille());
+  EXPECT_TRUE(entite->Deverrouiller());
+  EXPECT_FALSE(verrou->Verrouille);
+  EXPECT_EQ(verrou->Appels, 1);
+  entite->Verrouiller(false);
+  EXPECT_FALSE(entite->Verrouille());
+  traitements->Vider();
 }
 
 // A local server is reached through its pipe, read and write, as a byte

@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace orvane::plateforme {
 namespace {
@@ -153,6 +156,42 @@ TEST(LancementProcessus, IdentiteDuProcessus) {
   close(h);
   EXPECT_TRUE(EstProgramme("sh"));
   EXPECT_FALSE(EstProgramme("/etc/passwd"));
+}
+
+// The user's processes with the real path of their program and their
+// start instant: this one and a child; the child gone, it is no longer there.
+TEST(LancementProcessus, ProcessusDeLUtilisateurAvecLeurProgramme) {
+  int pid = 0;
+  TypeLancement l;
+  l.programme = Auxiliaire();
+  l.arguments = {l.programme, "-dormir", "20000", "0"};
+  int h = -1;
+  ASSERT_TRUE(LancerProgramme(l, &h, &pid));
+  const auto trouver = [](int cherche, TypeProcessusUtilisateur& trouve) {
+    std::vector<TypeProcessusUtilisateur> liste;
+    EXPECT_TRUE(ListerProcessusUtilisateur(liste));
+    for (const TypeProcessusUtilisateur& p : liste)
+      if (p.pid == cherche) return trouve = p, true;
+    return false;
+  };
+  char reel[4096] = {};
+  ASSERT_NE(realpath(l.programme.c_str(), reel), nullptr);
+  TypeProcessusUtilisateur enfant;
+  ASSERT_TRUE(trouver(pid, enfant));
+  EXPECT_EQ(enfant.programme, std::string(reel));
+  uint64_t debut = 0;
+  ASSERT_TRUE(DebutProcessus(pid, debut));
+  EXPECT_EQ(enfant.debut, debut);
+  TypeProcessusUtilisateur moi;
+  ASSERT_TRUE(trouver(getpid(), moi));
+  char propre[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", propre, sizeof propre - 1), 0);
+  EXPECT_EQ(moi.programme, std::string(propre));
+  ASSERT_TRUE(TerminerProcessus(h));
+  ASSERT_EQ(AttendreProcessus(h, 10'000), 1);
+  RecolterProcessus(h);
+  close(h);
+  EXPECT_FALSE(trouver(pid, enfant));
 }
 
 TEST_F(SortieAuxiliaire, DocumentsAuBureauJamaisExecutes) {

@@ -143,8 +143,10 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
       // Without the administrator's rights the import shows nothing and ends.
       {{u"IMPORT_CERTIFICAT"_qs}, 0, QString(), QString(), true},
       {{u"INSTALLATION_ADMINADISTANCE"_qs, u"-maj"_qs}, 2, QString(), indisponible(u"maj")},
-      {{u"INSTALLATION_ADMINADISTANCE"_qs}, 2, QString(), indisponible(u"INSTALLATION_ADMINADISTANCE")},
-      {{u"FERMETUREAPPSOEURS"_qs}, 2, QString(), indisponible(u"FERMETUREAPPSOEURS")},
+      // The remote mode stored for the next console; no sibling to close or to find.
+      {{u"INSTALLATION_ADMINADISTANCE"_qs}, 0, QString(), QString(), true},
+      {{u"FERMETUREAPPSOEURS"_qs}, 1, QString(), QString(), false},
+      {{u"FERMETUREAPPSOEURS"_qs, u"-RechercherUniquement"_qs}, 1, QString(), QString(), false},
   };
   // Installed where the unprivileged account reaches it, wherever the build tree lies.
   const test::TProgrammeInstalle console(kConsole, kVoisins);

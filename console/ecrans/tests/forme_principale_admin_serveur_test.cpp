@@ -6,6 +6,7 @@
 #include "application/invocateur_multiple.h"
 #include "application/options_orvane.h"
 #include "application/services_diagnostics.h"
+#include "console/ecrans/bandeau_liste_serveurs_a_distance.h"
 #include "console/ecrans/barre_serveurs_administrables.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
 #include "console/ecrans/verrouillage_admin_as_iu.h"
@@ -1102,11 +1103,15 @@ TEST_F(FormePrincipale, BannersMenusFollowTheActiveEntity) {
   EXPECT_EQ(TextesMenu(fichier), avant);
 }
 
-// In remote-list mode the list's entity has the about box of its banner
-// factory in the Configuration menu; a server without banner has no
-// handler of its own.
-TEST_F(FormePrincipale, AProposDeLaListeDistante) {
-  const IPtr<test::TModeleServeurEssai> liste = Modele(u"LISTE"_qs, u"liste"_qs);
+// In remote-list mode the list's entity has its banner (the factory's
+// title, no menu of its own), "Mise à jour ..." in the Configuration menu
+// while it is shown, and the about box of its banner factory; a server
+// without banner has no handler of its own. Another entity is refused.
+TEST_F(FormePrincipale, BandeauEtAProposDeLaListeDistante) {
+  const IPtr<TEntiteAdministrableListeServeursADistance> liste(Creer<TEntiteAdministrableListeServeursADistance>(
+      verrou_.get(), traitements_.get(), u"Gestion des serveurs distants"_qs, QString(), u"IconeAjouterServeur"_qs,
+      u"IconeServeur64"_qs, IPtr<IListeServeursAdministresADistance>(Creer<TListeEssai>()).get(), 8191, QString(),
+      QString()));
   gestion_->Liste = liste;
   int aPropos = 0;
   const IPtr<IInstanciateurFrameAdminServeur> bandeauListe(
@@ -1115,7 +1120,23 @@ TEST_F(FormePrincipale, AProposDeLaListeDistante) {
   TypePersonnalisationAffichage affichage;
   affichage.Init();
   f->Personnaliser(affichage, true, nullptr, bandeauListe.get());
+  QMenu* fichier = f->MenuPrincipal()->actions().front()->menu();
+  const QStringList avant = TextesMenu(fichier);
+  const auto miseAJour = [&] {
+    QMenu* configuration = f->MenuPrincipal()->actions().at(1)->menu();
+    configuration->aboutToShow();
+    return TextesMenu(configuration).count(u"Mise à jour ..."_qs);
+  };
   f->SurChangementServeurActif(nullptr, liste.get(), false);
+  auto* bandeau = dynamic_cast<TFrameBandeauListeServeursADistance*>(f->Bandeau());
+  ASSERT_NE(bandeau, nullptr);
+  EXPECT_EQ(bandeau->LabelGestionDesPlannings()->text(), u"Liste"_qs);
+  EXPECT_EQ(bandeau->LabelGestionDesPlannings()->font().pointSize(), 18);
+  EXPECT_TRUE(bandeau->LabelGestionDesPlannings()->font().bold());
+  EXPECT_EQ(bandeau->sizeHint().height(), MettreAEchelle(kHauteurBandeauListe));
+  EXPECT_EQ(bandeau->Entite, liste.get());
+  EXPECT_EQ(TextesMenu(fichier), avant);
+  EXPECT_EQ(miseAJour(), 1);
   ASSERT_TRUE(f->GestionMenuConfiguration()->Action_APropos->isVisible());
   f->GestionMenuConfiguration()->Action_APropos->trigger();
   EXPECT_EQ(aPropos, 1);
@@ -1123,7 +1144,14 @@ TEST_F(FormePrincipale, AProposDeLaListeDistante) {
   f->SurChangementServeurActif(liste.get(), a.get(), false);
   f->GestionMenuConfiguration()->Action_APropos->trigger();
   EXPECT_EQ(aPropos, 1);
+  EXPECT_EQ(miseAJour(), 0);
   f->SurChangementServeurActif(a.get(), nullptr, false);
+
+  std::vector<TypeInfosMenus> menus;
+  IPtr<IFournisseurActionsAssistance> fournisseur;
+  EXPECT_THROW(bandeauListe->CreerFrameBandeau(f.get(), f->MenuPrincipal(), a.get(), nullptr, Qt::white, QString(),
+                                               nullptr, menus, fournisseur),
+               EInvalidCast);
 }
 
 // The assistance button shows only with a provider; a switch takes it away.
