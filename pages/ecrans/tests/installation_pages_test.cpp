@@ -15,6 +15,7 @@ TEST(InstallationPages, FillsThePlacesOfItsManagersAndPages) {
   const TCreationInstanciateurPage publicationPageAvant = InstallerCreationInstanciateurPage(pstParametresConnexion, {});
   const TCreationGestionnaire distanceAvant = InstallerCreationGestionnaire(gstAdministrationADistance, {});
   const TCreationInstanciateurPage distancePageAvant = InstallerCreationInstanciateurPage(pstAdministrationDistance, {});
+  const TCreationInstanciateurPage journalAvant = InstallerCreationInstanciateurPage(pstJournalAdmin, {});
   const TCreationInstanciateurFrameBandeau bandeauAvant =
       TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau({});
   InstallerPages();
@@ -26,6 +27,7 @@ TEST(InstallationPages, FillsThePlacesOfItsManagersAndPages) {
   EXPECT_TRUE(InstallerCreationInstanciateurPage(pstParametresConnexion, publicationPageAvant));
   EXPECT_TRUE(InstallerCreationGestionnaire(gstAdministrationADistance, distanceAvant));
   EXPECT_TRUE(InstallerCreationInstanciateurPage(pstAdministrationDistance, distancePageAvant));
+  EXPECT_TRUE(InstallerCreationInstanciateurPage(pstJournalAdmin, journalAvant));
 }
 
 }  // namespace
