@@ -52,7 +52,7 @@ set(OV_COUCHES
   pages
   pages/ecrans
   "delegation timetable http mail update printing assistance"
-  delegation/ecrans
+  "delegation/ecrans timetable/ecrans"
   diagnostics
   diagnostics/ecrans
   testing

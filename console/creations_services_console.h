@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace orvane {
 
@@ -29,6 +30,13 @@ class IDossierSpecial;
 class IInformationApplication;
 class IListePersistanceParametresApplicatif;
 class IPersistanceParametresApplicatif;
+
+// A tool of the product, registered under its interface by the product
+// console at its initialisation and removed when it stops.
+struct TypeCreationOutilProduit {
+  TGUID Interface;
+  std::function<IPtr<IInterface>()> Creer;
+};
 
 struct TypeCreationsServicesConsole {
   // Installs the program-wide choice of the support-mail sending method.
@@ -60,6 +68,8 @@ struct TypeCreationsServicesConsole {
   std::function<IPtr<IGUIChoixRepertoire>(IServiceNotifSystemeFichierADistance* proxy,
                                           IInvocateurMultiple* multicast)>
       ChoixRepertoireADistance;
+  // The product's tools (the timetable's duration tool and grid settings), in order.
+  std::vector<TypeCreationOutilProduit> OutilsProduit;
 };
 
 // Installs the makers; returns those installed before.

@@ -24,6 +24,7 @@
 #include "application/gestion_cache_images.h"
 #include "application/monsieur_fiche.h"
 #include "console/affichage_as.h"
+#include "console/fournisseur_infos_fichier.h"
 #include "console/gestion_serveur_administre.h"
 #include "contrats/clients_http.h"
 #include "contrats/sessions_contrat.h"
@@ -205,6 +206,8 @@ class TGestionServeurAdministreServeurTremline : public TGestionServeurAdministr
   virtual TypeWrappersOptionsDynamiques OptionsDynamiquesServeur();
   // The delegation page's factory; none leaves the page showing its caption.
   virtual IPtr<IInstanciateurFrameAS> InstanciateurPageDelegation() = 0;
+  // The product's facts about its base files, given to the base-file manager.
+  virtual IPtr<IFournisseurInfosFichier> FournisseurInfosFichier() = 0;
 
   // ebsAucuneBase without a base-file manager or without a loaded base;
   // then ebsBaseEnService when the publication manager says so, else ebsBaseChargee.

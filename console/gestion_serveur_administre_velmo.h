@@ -75,6 +75,10 @@ class TGestionServeurAdministreServeurVelmo : public TGestionServeurAdministreSe
   // Over the model and its pages' services, for the administrative and the
   // teacher login modes, with the page's explanation.
   IPtr<IInstanciateurFrameAS> InstanciateurPageDelegation() override;
+  // A new TFournisseurInfosFichierServeurVelmo.
+  IPtr<IFournisseurInfosFichier> FournisseurInfosFichier() override {
+    return IPtr<IFournisseurInfosFichier>(Creer<TFournisseurInfosFichierServeurVelmo>());
+  }
   // From the expected identity, the execution context's GUID and the
   // server's program; raises SServeurSansGUID without a context named by a GUID.
   IPtr<IParametresServicesNT> CreerParametresServiceWindows() override;

@@ -32,6 +32,7 @@
 #include "pages/ecrans/installation_pages.h"
 #include "programme/choix_mode.h"
 #include "programme/meta_infos_programme.h"
+#include "timetable/ecrans/fiche_configuration_grille_horaire.h"
 #include "update/client_svc_maj_graphique.h"
 
 #include <QApplication>
@@ -111,13 +112,14 @@ int main(int argc, char** argv) {
   // Run here (as root, or when the elevation is refused), the configuration opens in a dialog of the console.
   InstallerOuvertureLocaleConfigAdminWindows(TFicheConfigAdminWindowsSkinnee::Ouvrir);
   // The console's services that live above it: HTTP pool, e-mail, update client, assistance,
-  // the remote file choosers.
+  // the remote file choosers, the timetable's tools.
   TypeCreationsServicesConsole creations;
   InstallerCreationSessionsClientsHttp(creations);
   InstallerCreationsEMail(creations);
   InstallerCreationClientSvcMaj(creations);
   InstallerCreationsAssistance(creations);
   InstallerCreationsChoixADistance(creations);
+  InstallerCreationsTimetable(creations);
   InstallerCreationsServicesConsole(std::move(creations));
   // The diagnostics services: the developer menu and the trace viewers.
   InstallerDiagnostics();

@@ -22,6 +22,8 @@
 
 #include "contrats/administration_applicatif_serveur_contrat.h"
 #include "contrats/administration_distance_contrat.h"
+#include "contrats/fichier_base_contrat.h"
+#include "contrats/fichier_base_tremline_contrat.h"
 #include "contrats/infos_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
@@ -29,6 +31,7 @@
 #include "contrats/securite_serveur_tcp_contrat.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
+#include "platform/dossier_confine.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
 #include "testing/contrats/objets_essai.h"
 #include "testing/journal_evenements_essai.h"
@@ -40,6 +43,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <utility>
@@ -169,6 +173,85 @@ class TServicePublicationEssai : public TObjetInterfacable, public IServiceASPub
   void Refuser(std::deque<std::unique_ptr<EExceptionSerialisable>>& refus, QJsonObject& appel);
 };
 
+
+// The base-file services of a data server over a file tree: the loaded
+// base's state and the recent bases are fields a test sets; a path is
+// turned into the names of a file of the tree by resoudre (which raises
+// Exception to refuse it) and every file is reached through the tree.
+// ChargerBase of a file of the tree loads it (a missing file raises
+// EExceptionGestionFichierADistance) and answers traces; CreerCopieDeLaBase
+// answers the loaded file's bytes (at most tailleMaxCopie);
+// DechiffrerArchiveBase, CreerBaseVide and DecompacterArchiveBase write
+// their target file. Each call is recorded as one JSON object in appels and
+// handed to surAppel, then raises the next refusal scripted for its method,
+// when one is left. The other methods of the product family's contract
+// answer empty values.
+class TServiceFichierBaseEssai : public TObjetInterfacable,
+                                 public IServiceASFichierBase,
+                                 public IServiceASFichierBaseTremline {
+ public:
+  // The names below the tree's root of a path; raises Exception to refuse it.
+  using TResolution = std::function<QStringList(const QString& chemin)>;
+
+  TServiceFichierBaseEssai(std::shared_ptr<const plateforme::TDossierConfine> arbre, TResolution resoudre);
+
+  void GetInfos(TypeInfosBaseChargee& AInfosBaseChargee,
+                TypeInfosDernieresBasesOuvertesAS& AInfosDerniereBaseOuvertes) override;
+  void ChargerBase(const QString& ANomFichier, const QString& ANomFichierEnregistrerSous, bool AModeConversionForcee,
+                   bool AContexteBaseExemple, QString& ATracesDebugNetBase) override;
+  void FermerBase() override;
+  void EnregistrerBase() override;
+  void EnregistrerBaseSous(const QString& ANomFichierBase) override;
+  TBytes CreerCopieDeLaBase() override;
+  void SetMaxDernieresBasesOuvertesVisibles(int32_t AMax) override;
+  void DechiffrerArchiveBase(const QString& ANomArchiveChiffree, const QString& ANomBaseDechiffree) override;
+
+  void CreerBaseVide(const TypeParametresGrilleNouvelleBase& AParametrage, const QString& ANomFichier) override;
+  TBytes FabriquerArchiveBase(const QString& ANomFichierBase, TypeFichiersAnnexesArchives ATypeFichiersSuppl,
+                              int32_t ANbJoursValiditeBase) override;
+  bool DecompacterArchiveBase(const QString& ANomFichierArchive, const QString& ANomFichierBaseDecompactee,
+                              const QString& AExtensionBase) override;
+  QString GetNomEtablissement() override;
+  QString GetRneEtablissement() override;
+  void GetInfosAProposBase(QString& ACommentaireBase, TypeVersion& AVersionFichierBase,
+                           TypeProduitOrvane& AProduitFichierBase, QString& AStrTailleFichier,
+                           QString& AStrDateModification, double& ADateModification, TEventsBase& AEventBases,
+                           bool& ADroitDeModifierCommentaire, TypeInfoParametresGrille& AInfoParametresGrille) override;
+  void ModifierCommentaireBase(const QString& ACommentaireBase) override;
+  TypeTableauDonneesQuantitativesBaseKel GetDonneesQuantitativesBaseKel() override;
+  void FabriquerArchiveBaseLocale(const QString& ANomFichierBase, const QString& ANomFichierArchive,
+                                  TypeFichiersAnnexesArchives ATypeFichiersSuppl) override;
+
+  TypeInfosBaseChargee infos;
+  TypeInfosDernieresBasesOuvertesAS dernieres;
+  // What ChargerBase answers.
+  QString traces;
+  // DecompacterArchiveBase answers false (and writes nothing) when unset.
+  bool decompacter = true;
+  int64_t tailleMaxCopie = int64_t{1} << 40;
+  // By method name, in order.
+  std::map<QString, std::deque<std::unique_ptr<EExceptionSerialisable>>> refus;
+  std::vector<QJsonObject> appels;
+  std::function<void(const QJsonObject&)> surAppel;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceASFichierBase, IServiceASFichierBaseTremline>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  // Records the call, then raises the method's next refusal.
+  void Noter(QJsonObject appel);
+  QStringList Noms(const QString& chemin) const;
+  // Writes the file of that path (new, or replacing the old one whole).
+  void Ecrire(const QString& chemin, const QByteArray& octets) const;
+  // The loaded base becomes that file, first of the recent bases.
+  void Charger(const QString& nom);
+
+  std::shared_ptr<const plateforme::TDossierConfine> FArbre;
+  TResolution FResoudre;
+};
 
 // The code of the exception that GenererException raises.
 inline constexpr int32_t kCodeExceptionAdministrationEssai = 7124;

@@ -4,6 +4,7 @@
 #include "application/gestion_skin.h"
 #include "application/gestion_traitement_differe.h"
 #include "application/monsieur_fiche.h"
+#include "console/creations_services_console.h"
 #include "console/instanciateurs_serveur_velmo.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/verrouillage_administration_authentification.h"
@@ -39,7 +40,16 @@ bool TApplicationAdminServeurVelmo::TryClientSvcMajSecondaire(IPtr<IClientSvcMaj
 
 void TApplicationAdminServeurVelmo::Initialiser() {
   TApplicationAdminServeur::Initialiser();
+  for (const TypeCreationOutilProduit& outil : CreationsServicesConsole().OutilsProduit)
+    if (outil.Creer) AjouterExtension(outil.Interface, outil.Creer());
   GestionSkin()->SetJeuCouleursCourant(JeuCouleursPredefini(QString::fromUtf16(kJeuCouleursVelmo)));
+}
+
+void TApplicationAdminServeurVelmo::Arreter() {
+  const std::vector<TypeCreationOutilProduit>& outils = CreationsServicesConsole().OutilsProduit;
+  for (auto outil = outils.rbegin(); outil != outils.rend(); ++outil)
+    if (outil->Creer) SupprimerExtension(outil->Interface);
+  TApplicationAdminServeur::Arreter();
 }
 
 void TApplicationAdminServeurVelmo::PersonnaliserAffichage(

@@ -60,8 +60,11 @@ class TApplicationAdminServeurVelmo : public TApplicationAdminServeur {
       TCreationInstanciateurFrameBandeau creation);
 
  protected:
-  // The console's, then the product's colour set as the default.
+  // The console's, then the product's tools (CreationsServicesConsole's
+  // OutilsProduit) registered, then the product's colour set as the default.
   void Initialiser() override;
+  // The product's tools removed, then the console's.
+  void Arreter() override;
   void PersonnaliserAffichage(ISessionsClientsHttp* http, IAttente* attente, bool modeDistant,
                               const TDocumentDom& documentInformation, TypePersonnalisationAffichage& affichage,
                               TypePersonnalisationInstanciationServeursAdministres& instanciation) override;

@@ -9,6 +9,8 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/services_application/information_application.h"
+#include "pages/genre_fichier_base.h"
+#include "pages/gestion_fichier_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
@@ -157,51 +159,60 @@ TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* propriet
   FMenuReouvrir = new QMenu(this);
   FPopupReouvrir = new QMenu(this);
 
-  // The creation handler: the actions of the table.
-  const auto commandeBase = [] {};
+  // The creation handler: the actions of the table, each running a command
+  // of the server's base manager (nothing without one).
+  const auto commandeBase = [this](void (TGestionASFichierBase::*commande)()) {
+    return [this, commande] {
+      if (TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur)) (f->*commande)();
+    };
+  };
   const auto siConnecte = [this](TActionMiseAJour* a) { a->setEnabled(Etat() == 2); };
-  ActionOuvrirBase = NouvelleAction(SActionOuvrirBase.Charger(), 1, siConnecte, commandeBase);
+  ActionOuvrirBase =
+      NouvelleAction(SActionOuvrirBase.Charger(), 1, siConnecte, commandeBase(&TGestionASFichierBase::OuvrirUneBase));
   ActionReouvrirBase = NouvelleAction(SActionRouvrirBase.Charger(), 2, [this](TActionMiseAJour* a) {
     a->setEnabled(Etat() == 2 && FItemReouvrir && !FMenuReouvrir->actions().isEmpty());
   }, {});
   ActionReouvrirBase->setMenu(FMenuReouvrir);
-  ActionNouvelleBase = NouvelleAction(SActionNouvelleBase.Charger(), 5, siConnecte, commandeBase);
-  ActionOuvrirBaseExemple = NouvelleAction(SActionOuvrirBaseExemple.Charger(), 6, siConnecte, commandeBase);
+  ActionNouvelleBase =
+      NouvelleAction(SActionNouvelleBase.Charger(), 5, siConnecte, commandeBase(&TGestionASFichierBase::CreerUneBase));
+  // The example bases are not offered yet.
+  ActionOuvrirBaseExemple = NouvelleAction(SActionOuvrirBaseExemple.Charger(), 6, siConnecte, [] {});
   ActionFermerBase = NouvelleAction(SActionFermerBase.Charger(), 12, [this](TActionMiseAJour* a) {
     a->setEnabled(Joignable() && EtatBase() == ebsBaseChargee);
-  }, commandeBase);
-  // Unsaved changes are the base manager's to tell: none without it.
-  ActionEnregistrer = NouvelleAction(SActionEnregistrerBase.Charger(), 7, [](TActionMiseAJour* a) {
-    a->setEnabled(false);
-  }, commandeBase);
+  }, commandeBase(&TGestionASFichierBase::FermerLaBase));
+  ActionEnregistrer = NouvelleAction(SActionEnregistrerBase.Charger(), 7, [this](TActionMiseAJour* a) {
+    const TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur);
+    a->setEnabled(Etat() == 2 && EtatBase() == ebsBaseChargee && f && f->InfosBaseChargee().SessionModifiee);
+  }, commandeBase(&TGestionASFichierBase::EnregistrerLaBase));
   ActionEnregistrerSous = NouvelleAction(SActionEnregistrerBaseSous.Charger(), 8, [this](TActionMiseAJour* a) {
     a->setEnabled(Etat() == 2 && EtatBase() == ebsBaseChargee);
-  }, commandeBase);
+  }, commandeBase(&TGestionASFichierBase::EnregistrerLaBaseSous));
   ActionCreerUneCopieDeLaBase = NouvelleAction(SActionCreerCopieBase.Charger(), 10, [this](TActionMiseAJour* a) {
     a->setEnabled(Joignable() && EtatBase() != ebsAucuneBase);
-  }, commandeBase);
-  ActionRecupererBaseChiffree = NouvelleAction(
-      Format(SActionRecupererBaseChiffree, {Format(u"*%s, *%s"_qs, {u".archs"_qs, u".sauvs"_qs})}), 2, siConnecte,
-      commandeBase);
-  ActionRecupererBaseCompactee =
-      NouvelleAction(SActionRecupererBaseCompactee.Charger(), 1, siConnecte, commandeBase);
+  }, commandeBase(&TGestionASFichierBase::CreerUneCopieDeLaBase));
+  ActionRecupererBaseChiffree = NouvelleAction(LibelleMenuArchiveChiffree(false), 2, siConnecte, [this] {
+    if (TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur)) f->RecupererBaseChiffree();
+  });
+  ActionRecupererBaseCompactee = NouvelleAction(SActionRecupererBaseCompactee.Charger(), 1, siConnecte, [this] {
+    if (TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur)) f->RecupererBaseCompactee(QString());
+  });
   ActionDechiffrerSeulement = NouvelleAction(SActionDechiffrerSeulement.Charger(), 4, [this](TActionMiseAJour* a) {
     a->setEnabled(Joignable());
-  }, commandeBase);
+  }, commandeBase(&TGestionASFichierBase::DechiffrerSeulement));
   ActionFabriquerArchiveBase = NouvelleAction(SActionFabriquerArchive.Charger() + u" ..."_qs, 9,
                                               [this](TActionMiseAJour* a) {
                                                 const bool local = FServeur && FServeur->Local();
                                                 a->setVisible(local);
                                                 a->setEnabled(local && Joignable());
                                               },
-                                              commandeBase);
+                                              [] {});
   ActionRechercherBase = NouvelleAction(SActionRechercherBase.Charger(), 1, [this](TActionMiseAJour* a) {
     const bool local = FServeur && FServeur->Local();
     a->setVisible(local);
     a->setEnabled(local && Etat() == 2);
-  }, commandeBase);
+  }, [] {});
   ActionExportAutoSocleENT = NouvelleAction(SActionExportAutomatise.Charger() + u" ..."_qs, 0,
-                                            [this](TActionMiseAJour* a) { MiseAJourExport(a); }, commandeBase);
+                                            [this](TActionMiseAJour* a) { MiseAJourExport(a); }, [] {});
 
   QObject::connect(FBtnAction, &QPushButton::clicked, this, [this] {
     if (!FActionBouton) return;
@@ -256,6 +267,7 @@ void TFrameBandeauServeurDonneesKel::LierServeur(TEntiteAdministrable* entite) {
   ActionArreterApplication = CreerActionLiee(FServeur->ActionArreterApplication(), this);
   ActionServiceWindows = CreerActionLiee(FServeur->ActionServiceWindows(), this);
   ActionMiseEnService = CreerActionLiee(FServeur->ActionMiseEnService(), this);
+  if (parentWidget()) ChercherMenuReouvrir();
   MettreAJourBoutonAction();
 }
 
@@ -308,8 +320,14 @@ void TFrameBandeauServeurDonneesKel::ChercherMenuReouvrir() {
   if (!FItemReouvrir) return;
   // The base manager's list of recent bases: none without the manager.
   FGestionDernieresBases = std::make_unique<TGestionMenuDernieresBasesOuvertes>(
-      nullptr, std::vector<QMenu*>{FMenuReouvrir}, std::vector<QMenu*>{FPopupReouvrir}, 0, [this](QAction*) {
+      GestionASFichierBaseDe(FServeur), std::vector<QMenu*>{FMenuReouvrir}, std::vector<QMenu*>{FPopupReouvrir}, 0,
+      [this](QAction* entree) {
         if (!FServeur || !FServeur->Deverrouiller()) return;
+        TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur);
+        if (!f || !FGestionDernieresBases) return;
+        const QString base = FGestionDernieresBases->GetBaseDuMenuReouvrir(entree);
+        f->FermerLaBase();
+        f->OuvrirFichierBase(base, false);
       });
 }
 
@@ -336,6 +354,12 @@ void TFrameBandeauServeurDonneesKel::ActualiserAffichage() {
   if (FGestionDernieresBases) FGestionDernieresBases->ActualiserMenus();
   AppliquerCouleurEtat();
   const uint8_t etat = Etat();
+  if (const TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur)) {
+    FLabelNomBase->setText(f->InfosBaseChargee().NomFichier);
+    for (QWidget* bouton : {static_cast<QWidget*>(FBtnCreerBase), static_cast<QWidget*>(FBtnOuvrirBase),
+                            static_cast<QWidget*>(FReouvreBtn)})
+      bouton->setEnabled(etat == esaArrete);
+  }
   if (etat < esaArrete) {
     const bool local = FServeur && FServeur->Local();
     FLabelEtat->setText(local ? SServeurEteintBandeau.Charger() : SServeurInaccessibleBandeau.Charger());

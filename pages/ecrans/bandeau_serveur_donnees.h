@@ -10,9 +10,10 @@
 // TInstanciateurFrameBandeauServeurVelmo is the product's banner factory,
 // which the program entry installs for the console.
 //
-// The base-file commands, exports, hosting files, search and
-// about-the-base dialog need the base manager of the server; without one
-// (as now) each does nothing once the login is done.
+// The base-file commands run those of the server's base manager
+// (pages/gestion_fichier_base.h); the exports, hosting files, search,
+// example bases and about-the-base dialog are not offered yet: each does
+// nothing once the login is done.
 //
 // Main thread only.
 #pragma once
@@ -55,7 +56,6 @@ OV_TEXTE_RESSOURCE(SActionFermerBase, "Fermer la base");
 OV_TEXTE_RESSOURCE(SActionEnregistrerBase, "Enregistrer");
 OV_TEXTE_RESSOURCE(SActionEnregistrerBaseSous, "Enregistrer sous ...");
 OV_TEXTE_RESSOURCE(SActionCreerCopieBase, "Créer une copie de la base ...");
-OV_TEXTE_RESSOURCE(SActionRecupererBaseChiffree, "chiffrée (%s) ...");
 OV_TEXTE_RESSOURCE(SActionRecupererBaseCompactee, "compressée (*.zip) ...");
 OV_TEXTE_RESSOURCE(SActionDechiffrerSeulement, "en la déchiffrant seulement ...");
 OV_TEXTE_RESSOURCE(SActionFabriquerArchive, "Fabriquer une archive");

@@ -2,6 +2,7 @@
 
 #include "application/objet_affichage.h"
 #include "console/erreur_activation_desactivation_serveur.h"
+#include "pages/gestion_fichier_base.h"
 #include "pages/tests/publication_locale_essai.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"
@@ -109,20 +110,16 @@ TEST_F(GestionPublicationServeur, OtherErrorsShownAndTheHandlingsOwnFailureSilen
 TEST(EtatPublication, ActiveGivesTheModelsStateThree) {
   test::TModelePublicationEssai essai(test::TypeLancementServeurEssai::EnProcessus, QString());
   QString erreur;
-  ASSERT_TRUE(essai.Demarrer({{u"actif"_qs, true}}, erreur)) << erreur.toStdString();
+  ASSERT_TRUE(essai.DemarrerAvec({u"publication"_qs, u"fichier_base"_qs},
+                                 {{u"publication"_qs, QJsonObject{{u"actif"_qs, true}}},
+                                  {u"fichier_base"_qs, QJsonObject{{u"chargee"_qs, true}}}},
+                                 erreur))
+      << erreur.toStdString();
   auto* modele = dynamic_cast<TGestionServeurAdministreServeurTremline*>(essai.Modele());
   ASSERT_NE(modele, nullptr);
-  class TBaseChargeeEssai : public TObjetInterfacable, public IEtatBaseChargeeAS {
-   public:
-    TBaseChargeeEssai() : TObjetInterfacable(false) {}
-    bool BaseChargee() override { return true; }
-
-   protected:
-    bool GetInterface(const TGUID& iid, void** objet) override {
-      return RepondreInterfaces<IEtatBaseChargeeAS>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-    }
-  };
-  modele->EnregistrerObjet(Creer<TBaseChargeeEssai>(), false, false, true);
+  // The base-file manager reads the loaded base.
+  ASSERT_NE(GestionASFichierBaseDe(modele), nullptr);
+  GestionASFichierBaseDe(modele)->Actualiser();
   EXPECT_EQ(modele->GetEtat(), esaArrete);
   essai.Gestion()->Actualiser();
   EXPECT_EQ(modele->GetEtat(), esaEnService);

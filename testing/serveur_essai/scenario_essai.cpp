@@ -637,6 +637,64 @@ TSystemeFichiersScenarioEssai SystemeFichiers(const Json& valeur) {
   return f;
 }
 
+TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
+  TFichierBaseScenarioEssai f;
+  Objet(valeur, "fichier_base", {}, [&f](const std::string& cle, const Json& v) {
+    if (cle == "chargee") {
+      f.chargee = Booleen(v, cle);
+    } else if (cle == "nom") {
+      f.nom = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "modifiee") {
+      f.modifiee = Booleen(v, cle);
+    } else if (cle == "version") {
+      f.version = QString::fromStdString(Texte(v, cle));
+      TypeVersion version;
+      if (!TypeVersion::TryDepuisChaine(f.version, version) || version.Numeros.empty())
+        throw Refus{u"version incorrecte « %1 » dans « fichier_base »."_qs.arg(f.version)};
+    } else if (cle == "max_memorisees") {
+      f.maxMemorisees = static_cast<int32_t>(Entier(v, cle, kDernieresBasesMaxEssai));
+    } else if (cle == "max_visibles") {
+      f.maxVisibles = static_cast<int32_t>(Entier(v, cle, kDernieresBasesMaxEssai));
+    } else if (cle == "dernieres") {
+      if (!v.is_array() || v.size() > static_cast<size_t>(kDernieresBasesMaxEssai))
+        throw Refus{u"« dernieres » doit être une liste d'au plus %1 noms."_qs.arg(kDernieresBasesMaxEssai)};
+      f.dernieres = Noms(v, cle);
+    } else if (cle == "traces") {
+      f.traces = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "decompacter") {
+      f.decompacter = Booleen(v, cle);
+    } else if (cle == "taille_max_copie") {
+      f.tailleMaxCopie = Entier(v, cle, std::numeric_limits<int64_t>::max());
+    } else if (cle == "refus") {
+      if (!v.is_array() || v.size() > static_cast<size_t>(kRefusMaxFichierBaseEssai))
+        throw Refus{u"« refus » doit être une liste d'au plus %1 refus."_qs.arg(kRefusMaxFichierBaseEssai)};
+      for (const Json& r : v) {
+        QString methode;
+        TRefusFichierBaseScenarioEssai un;
+        Objet(r, cle, {"methode", "classe"}, [&un, &methode](const std::string& c, const Json& x) {
+          if (c == "methode") {
+            methode = QString::fromStdString(Texte(x, c));
+          } else if (c == "classe") {
+            un.classe = QString::fromStdString(Texte(x, c));
+          } else if (c == "message") {
+            un.message = QString::fromStdString(Texte(x, c));
+          } else if (c == "titre") {
+            un.titre = QString::fromStdString(Texte(x, c));
+          } else {
+            throw Refus{u"membre inconnu « %1 » dans « refus »."_qs.arg(Nom(c))};
+          }
+        });
+        auto suite = std::find_if(f.refus.begin(), f.refus.end(), [&methode](const auto& m) { return m.first == methode; });
+        if (suite == f.refus.end()) suite = f.refus.insert(f.refus.end(), {methode, {}});
+        suite->second.push_back(un);
+      }
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « fichier_base »."_qs.arg(Nom(cle))};
+    }
+  });
+  return f;
+}
+
 bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenarioEssai& s) {
   if (cle == "options_dynamiques") {
     s.optionsDynamiques = QString::fromStdString(Texte(valeur, cle));
@@ -684,6 +742,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.publication = Publication(valeur);
   } else if (cle == "administration_distance") {
     s.administrationDistance = AdministrationDistance(valeur);
+  } else if (cle == "fichier_base") {
+    s.fichierBase = FichierBase(valeur);
   } else {
     return false;
   }

@@ -51,7 +51,8 @@
 //     "authentification": {...},        the service "authentification" (below)
 //     "systeme_fichiers": {...},        the service "systeme_fichiers" (below)
 //     "publication": {...},             the service "publication" (below)
-//     "administration_distance": {...}  the service "administration_distance" (below)
+//     "administration_distance": {...}, the service "administration_distance" (below)
+//     "fichier_base": {...}             the service "fichier_base" (below)
 //   }
 //
 // "identite": the server's information document names the console's
@@ -131,6 +132,20 @@
 //               "blocs": [...]},              what InitialiserParametres restores
 //   "refus_parametres": "..."                SetParametresAdministration refused
 //                                            with that text
+//
+// "fichier_base" scripts the service "fichier_base" (each member optional;
+// service_fichier_base_essai.h):
+//
+//   "chargee": true, "nom": "C:\\Bases\\Lycee.velmo",   the loaded base,
+//   "modifiee": true, "version": "2024.0.3.1",            its unsaved changes
+//   "max_memorisees": 10, "max_visibles": 4,              and version; the
+//   "dernieres": ["C:\\Bases\\Lycee.velmo"],            recent bases
+//   "traces": "...",                        what ChargerBase answers as traces
+//   "decompacter": false,                   DecompacterArchiveBase answers false
+//   "taille_max_copie": 1048576,            CreerCopieDeLaBase refuses above
+//   "refus": [{"methode": "ChargerBase",   the refusals of each method's first
+//     "classe": "EEXCEPTIONGFADDEMANDEENREGISTRERSOUS",   calls, in order
+//     "message": "...", "titre": "..."}]
 //
 // A refusal names a class of the activation family by its wire name
 // ("classe", console/erreur_activation_desactivation_serveur.h) and gives
@@ -393,6 +408,32 @@ struct TSystemeFichiersScenarioEssai {
   std::vector<std::pair<QString, TDefautSystemeFichiersEssai>> defauts;
 };
 
+// The most refusals scripted for each method of "fichier_base", and the most recent bases.
+inline constexpr int64_t kRefusMaxFichierBaseEssai = 100;
+inline constexpr int64_t kDernieresBasesMaxEssai = 1000;
+
+struct TRefusFichierBaseScenarioEssai {
+  QString classe;
+  QString message;
+  QString titre;
+};
+
+struct TFichierBaseScenarioEssai {
+  bool chargee = false;
+  QString nom;
+  bool modifiee = false;
+  QString version;
+  int32_t maxMemorisees = 10;
+  int32_t maxVisibles = 4;
+  QStringList dernieres;
+  QString traces;
+  bool decompacter = true;
+  // -1: no limit of its own.
+  int64_t tailleMaxCopie = -1;
+  // By method name.
+  std::vector<std::pair<QString, std::vector<TRefusFichierBaseScenarioEssai>>> refus;
+};
+
 struct TScenarioEssai {
   QStringList services;
   TDefautsServeurEssai defauts;
@@ -425,6 +466,7 @@ struct TScenarioEssai {
   TSystemeFichiersScenarioEssai systemeFichiers;
   TPublicationScenarioEssai publication;
   TAdministrationDistanceScenarioEssai administrationDistance;
+  TFichierBaseScenarioEssai fichierBase;
 };
 
 // The login of the account that the scenario lets in: the silent login's

@@ -3,6 +3,7 @@
 #include "communication/liste_proxies_services_invocables.h"
 #include "testing/serveur_essai/service_authentification_essai.h"
 #include "testing/serveur_essai/service_echo_essai.h"
+#include "testing/serveur_essai/service_fichier_base_essai.h"
 #include "testing/serveur_essai/service_infos_serveur_essai.h"
 #include "testing/serveur_essai/service_publication_essai.h"
 #include "testing/serveur_essai/service_systeme_fichiers_essai.h"
@@ -67,6 +68,11 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
       {u"systeme_fichiers"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceSystemeFichiersEssai>(&proxies, s);
+       }},
+      // The base file served, over the tree of "systeme_fichiers", as "fichier_base" scripts it.
+      {u"fichier_base"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceFichierBaseServeurEssai>(&proxies, s);
        }},
   };
   return table;

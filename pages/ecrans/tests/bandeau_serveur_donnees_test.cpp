@@ -7,6 +7,7 @@
 #include "console/gestion_serveur_administre_velmo.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/attente_application.h"
+#include "pages/gestion_fichier_base.h"
 #include "testing/application_essai.h"
 #include "testing/condition_essai.h"
 #include "testing/ecrans/evenements_essai.h"
@@ -44,18 +45,6 @@ class TBaseEssai : public TObjetInterfacable, public IEtatBaseChargeeAS, public 
   bool GetInterface(const TGUID& iid, void** objet) override {
     return RepondreInterfaces<IEtatBaseChargeeAS, IMiseEnServiceBaseAS>(this, iid, objet) ||
            TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
-
-// A base-file manager that says a base is loaded.
-class TFichierBaseEssai : public TObjetInterfacable, public IEtatBaseChargeeAS {
- public:
-  TFichierBaseEssai() : TObjetInterfacable(false) {}
-  bool BaseChargee() override { return true; }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IEtatBaseChargeeAS>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
   }
 };
 
@@ -292,13 +281,18 @@ TEST_F(BandeauServeur, AnotherEntityIsAnInvalidCast) {
 TEST(BandeauServeurContreServeurEssai, TheButtonPutsTheBaseIntoService) {
   test::TModelePublicationEssai essai(test::TypeLancementServeurEssai::EnProcessus, QString());
   QString erreur;
-  ASSERT_TRUE(essai.Demarrer(QJsonObject{}, erreur)) << erreur.toStdString();
+  ASSERT_TRUE(essai.DemarrerAvec({u"publication"_qs, u"fichier_base"_qs},
+                                 {{u"fichier_base"_qs, QJsonObject{{u"chargee"_qs, true},
+                                                                    {u"nom"_qs, u"C:\\Bases\\Lycee.velmo"_qs}}}},
+                                 erreur))
+      << erreur.toStdString();
   auto* modele = dynamic_cast<TGestionServeurAdministreServeurTremline*>(essai.Modele());
   ASSERT_NE(modele, nullptr);
-  // What the console lock does once the login succeeds (none here), and
-  // the base the base-file manager would report.
+  // What the console lock does once the login succeeds (none here); the
+  // base-file manager reads the loaded base.
   modele->Verrouiller(false);
-  modele->EnregistrerObjet(new TFichierBaseEssai(), false, false, true);
+  ASSERT_NE(GestionASFichierBaseDe(modele), nullptr);
+  GestionASFichierBaseDe(modele)->Actualiser();
   const IPtr<IInstanciateurFrameAdminServeur> fabrique(
       Creer<TInstanciateurFrameBandeauServeurVelmo>(nullptr, essai.Attente()));
   QWidget fenetre;
@@ -310,6 +304,7 @@ TEST(BandeauServeurContreServeurEssai, TheButtonPutsTheBaseIntoService) {
   auto* bandeau = dynamic_cast<TFrameBandeauServeurDonneesKel*>(cadre.get());
   ASSERT_NE(bandeau, nullptr);
   EXPECT_EQ(bandeau->LabelEtat()->text(), u"Serveur arrêté"_qs);
+  EXPECT_EQ(bandeau->LabelNomBase()->text(), u"C:\\Bases\\Lycee.velmo"_qs);
   EXPECT_EQ(bandeau->BtnAction()->text(), u"Mettre en service"_qs);
   ASSERT_TRUE(bandeau->BtnAction()->isEnabled());
   bandeau->BtnAction()->click();

@@ -1,0 +1,496 @@
+// The base-file commands against the test server's "fichier_base" (in
+// process and as the program), the choosers and the grid dialog scripted.
+#include "pages/gestion_fichier_base.h"
+
+#include "application/gui_choix_fichier.h"
+#include "application/modificateurs_clavier.h"
+#include "application/options_orvane.h"
+#include "application/services_diagnostics.h"
+#include "pages/exceptions_gestion_fichier_distance.h"
+#include "pages/parametrage_grille_nouvelle_base.h"
+#include "testing/application_essai.h"
+#include "testing/memoire_essai.h"
+#include "testing/modele_publication_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+namespace orvane {
+namespace {
+
+// A chooser whose answers are scripted (nullopt: cancelled) and whose
+// requests are noted as "kind|title|options|folder|extension|filters|name".
+class TChoixScripte : public TObjetInterfacable, public IGUIChoixFichier {
+ public:
+  TChoixScripte(uint32_t options, QStringList* requetes, std::deque<std::optional<QString>>* reponses, bool local)
+      : TObjetInterfacable(true), FOptions(options), FRequetes(requetes), FReponses(reponses), FLocal(local) {}
+
+  bool ChoisirFichier(QString& nom, bool, const QString& titre, const QString&, const QString& dossier,
+                      const QString& extension, const TypeDefinitionsFiltre& filtres, bool) override {
+    return Repondre(u"ouvrir"_qs, nom, titre, dossier, extension, filtres);
+  }
+  bool FichierAccessible(const QString&, bool) override { return true; }
+  bool LireFichier(const QString&, QByteArray&) override { return false; }
+  bool ChoisirFichierPourSauvegarde(QString& nom, bool, const QString& titre, const QString&, const QString& dossier,
+                                    const QString& extension, const TypeDefinitionsFiltre& filtres) override {
+    return Repondre(FLocal ? u"enregistrer local"_qs : u"enregistrer"_qs, nom, titre, dossier, extension, filtres);
+  }
+  bool EcrireFichier(const QString& nom, const QByteArray& contenu) override {
+    QFile f(nom);
+    return f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size();
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IGUIChoixFichier>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  bool Repondre(const QString& genre, QString& nom, const QString& titre, const QString& dossier,
+                const QString& extension, const TypeDefinitionsFiltre& filtres) {
+    *FRequetes << QStringList{genre, titre, QString::number(FOptions, 16), dossier, extension,
+                              filtres.ConstruireChaineFiltre(), nom}
+                      .join(u'|');
+    if (FReponses->empty()) return false;
+    const std::optional<QString> reponse = FReponses->front();
+    FReponses->pop_front();
+    if (!reponse) return false;
+    nom = *reponse;
+    return true;
+  }
+
+  uint32_t FOptions;
+  QStringList* FRequetes;
+  std::deque<std::optional<QString>>* FReponses;
+  bool FLocal;
+};
+
+class TFabriqueChoixScripte : public TObjetInterfacable, public IFabriqueGUIChoix {
+ public:
+  TFabriqueChoixScripte() : TObjetInterfacable(true) {}
+  IPtr<IGUIChoixFichier> CreerChoixFichierLocal(uint32_t options) override {
+    return Creer<TChoixScripte>(options, &Requetes, &Reponses, true);
+  }
+  IPtr<IGUIChoixRepertoire> CreerChoixRepertoireLocal(uint32_t) override { return nullptr; }
+  IPtr<IGUIChoixFichier> CreerChoixFichierADistance(IServiceNotifSystemeFichierADistance*,
+                                                    IInvocateurMultiple*) override {
+    return Creer<TChoixScripte>(FOptionsDistantes, &Requetes, &Reponses, false);
+  }
+  IPtr<IGUIChoixRepertoire> CreerChoixRepertoireADistance(IServiceNotifSystemeFichierADistance*,
+                                                          IInvocateurMultiple*) override {
+    return nullptr;
+  }
+
+  QStringList Requetes;
+  std::deque<std::optional<QString>> Reponses;
+  // The model does not hand the options to the remote half: noted as 0.
+  uint32_t FOptionsDistantes = 0;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IFabriqueGUIChoix>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+class TGrilleScriptee : public TObjetInterfacable, public IParametrageGrilleNouvelleBase {
+ public:
+  TGrilleScriptee() : TObjetInterfacable(true) {}
+  void InitSelonPays(TypeParametresGrilleNouvelleBase& p, TypePaysDistribution, TypeProduitOrvane) override {
+    p.SequencesParJour = 10;
+    p.PlacesParSequence = 2;
+  }
+  bool EditerParametresGrille(TypeParametresGrilleNouvelleBase& p) override {
+    p.SequencesParJour = 8;
+    return Valider;
+  }
+  bool Valider = true;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IParametrageGrilleNouvelleBase>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// The server's calls, without the refreshes' GetInfos, as "method" or
+// "method:argument" for the arguments that tell the commands apart.
+QStringList Resume(const std::vector<QJsonObject>& appels) {
+  QStringList r;
+  for (const QJsonObject& a : appels) {
+    const QString m = a.value(u"methode"_qs).toString();
+    if (m == u"GetInfos"_qs) continue;
+    QString ligne = m;
+    if (m == u"ChargerBase"_qs) {
+      ligne += u':' + a.value(u"fichier"_qs).toString() + u'>' + a.value(u"enregistrer_sous"_qs).toString() +
+               (a.value(u"conversion_forcee"_qs).toBool() ? u" maj"_qs : QString());
+    } else if (a.contains(u"fichier"_qs)) {
+      ligne += u':' + a.value(u"fichier"_qs).toString();
+    }
+    if (a.contains(u"refus"_qs)) ligne += u" refus"_qs;
+    r << ligne;
+  }
+  return r;
+}
+
+class GestionFichierBase : public testing::TestWithParam<test::TypeLancementServeurEssai> {
+ protected:
+  void SetUp() override {
+    // As the program entry does: the server's file exceptions come back with their class.
+    DeclarerMetaInfosGestionFichierADistance();
+    ASSERT_TRUE(arbre.isValid());
+    Fichier(u"C/Bases/Lycee.velmo"_qs, "base du lycée");
+    Fichier(u"C/Bases/Ancienne.velmo"_qs, "ancienne base");
+    Fichier(u"C/Archives/X.sauv.zip"_qs, "archive");
+    Fichier(u"C/Archives/S.sauvs"_qs, "sauvegarde chiffrée");
+    Fichier(u"C/Archives/A.zip"_qs, "zip");
+    TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueGUIChoix::IID}, IPtr<IFabriqueGUIChoix>(choix.get()));
+    TSingletonDictionnaireExtensions::AjouterExtensions({IParametrageGrilleNouvelleBase::IID},
+                                                        IPtr<IParametrageGrilleNouvelleBase>(grille.get()));
+  }
+  void TearDown() override {
+    essai.reset();
+    DefinirCrochetModificateursClavier({});
+    TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueGUIChoix::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IParametrageGrilleNouvelleBase::IID);
+  }
+  void Fichier(const QString& chemin, const QByteArray& octets) {
+    const QString complet = arbre.filePath(chemin);
+    QDir().mkpath(QFileInfo(complet).absolutePath());
+    QFile f(complet);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+  }
+  // The server loaded C:\Bases\Lycee.velmo; the members of "fichier_base" added.
+  void Demarrer(const QJsonObject& fichierBase = {}) {
+    gestion = nullptr;
+    QJsonObject f{{u"chargee"_qs, true}, {u"nom"_qs, u"C:\\Bases\\Lycee.velmo"_qs}, {u"version"_qs, u"2024.0.3.1"_qs},
+                  {u"dernieres"_qs, QJsonArray{u"C:\\Bases\\Lycee.velmo"_qs, u"C:\\Bases\\Ancienne.velmo"_qs}}};
+    for (auto it = fichierBase.begin(); it != fichierBase.end(); ++it) f.insert(it.key(), it.value());
+    essai.reset();
+    essai = std::make_unique<test::TModelePublicationEssai>(GetParam(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+    QString erreur;
+    ASSERT_TRUE(essai->DemarrerAvec(
+        {u"systeme_fichiers"_qs, u"fichier_base"_qs},
+        {{u"systeme_fichiers"_qs, QJsonObject{{u"racine"_qs, arbre.path()},
+                                               {u"disques"_qs, QJsonArray{QJsonObject{{u"nom"_qs, u"Système"_qs},
+                                                                                      {u"lettre"_qs, u"C"_qs}}}}}},
+         {u"fichier_base"_qs, f}},
+        erreur))
+        << erreur.toStdString();
+    gestion = GestionASFichierBaseDe(essai->Modele());
+    ASSERT_NE(gestion, nullptr);
+    gestion->Actualiser();
+  }
+  QStringList Appels() const {
+    return Resume(essai->Appels({u"GetInfos"_qs, u"ChargerBase"_qs, u"FermerBase"_qs, u"EnregistrerBase"_qs,
+                                u"EnregistrerBaseSous"_qs, u"CreerCopieDeLaBase"_qs, u"DechiffrerArchiveBase"_qs,
+                                u"CreerBaseVide"_qs, u"DecompacterArchiveBase"_qs,
+                                u"SetMaxDernieresBasesOuvertesVisibles"_qs}));
+  }
+
+  QTemporaryDir arbre;
+  IPtr<TFabriqueChoixScripte> choix = Creer<TFabriqueChoixScripte>();
+  IPtr<TGrilleScriptee> grille = Creer<TGrilleScriptee>();
+  std::unique_ptr<test::TModelePublicationEssai> essai;
+  TGestionASFichierBase* gestion = nullptr;
+};
+
+TEST_P(GestionFichierBase, EtatEtDernieresBasesLusAChaqueActualisation) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer({{u"modifiee"_qs, true}, {u"max_visibles"_qs, 3}}));
+  EXPECT_TRUE(gestion->BaseChargee());
+  EXPECT_EQ(gestion->InfosBaseChargee().NomFichier, u"C:\\Bases\\Lycee.velmo"_qs);
+  EXPECT_TRUE(gestion->InfosBaseChargee().SessionModifiee);
+  EXPECT_EQ(gestion->InfosBaseChargee().Version.EnChaine(u"."_qs), u"2024.0.3.1"_qs);
+  EXPECT_EQ(gestion->GetMaxBasesOuvertesMemorisees(), 10);
+  EXPECT_EQ(gestion->GetMaxBasesOuvertesVisibles(), 3);
+  ASSERT_EQ(gestion->GetNombreBasesOuvertes(), 2);
+  EXPECT_EQ(gestion->GetBaseOuverte(1), u"C:\\Bases\\Ancienne.velmo"_qs);
+  for (const int32_t i : {2, 100, -1}) EXPECT_EQ(gestion->GetBaseOuverte(i), QString()) << i;
+
+  gestion->SetMaxBasesOuvertesVisibles(5);
+  gestion->Actualiser();
+  EXPECT_EQ(gestion->GetMaxBasesOuvertesVisibles(), 5);
+  EXPECT_EQ(Appels(), QStringList{u"SetMaxDernieresBasesOuvertesVisibles"_qs});
+  // The base-file manager tells the model that a base is loaded.
+  auto* modele = dynamic_cast<TGestionServeurAdministreServeurTremline*>(essai->Modele());
+  ASSERT_NE(modele, nullptr);
+  EXPECT_EQ(modele->EtatBase(), ebsBaseChargee);
+}
+
+// Each command with its scripted choices: the server's calls, the choosers'
+// requests and the messages shown; the loaded base's name afterwards.
+TEST_P(GestionFichierBase, TableDesCommandes) {
+  struct Cas {
+    const char* nom;
+    QJsonObject fichierBase;
+    std::deque<std::optional<QString>> reponses;
+    std::deque<int32_t> reponsesMessages;
+    bool maj;
+    std::function<void(TGestionASFichierBase*)> commande;
+    QStringList appels;
+    QStringList requetes;
+    QStringList messages;
+    QString nomCharge;
+  };
+  const QString filtresBases = u"Bases (*.velmo)|*.velmo|Bases (*.bak)|*.bak|Bases (*.sauv)|*.sauv|Bases (*.arch)|*.arch"_qs;
+  const QString lycee = u"C:\\Bases\\Lycee.velmo"_qs;
+  const QString ancienne = u"C:\\Bases\\Ancienne.velmo"_qs;
+  const std::vector<Cas> table = {
+      {"ouvrir avec Maj", {}, {ancienne}, {}, true, [](auto* g) { g->OuvrirUneBase(); },
+       {u"FermerBase"_qs, u"ChargerBase:"_qs + ancienne + u"> maj"_qs},
+       {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee},
+       {},
+       ancienne},
+      {"ouvrir annulé", {}, {std::nullopt}, {}, false, [](auto* g) { g->OuvrirUneBase(); },
+       {},
+       {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee},
+       {},
+       lycee},
+      {"ouvrir sur un partage refusé", {}, {u"\\\\serveur\\partage\\B.velmo"_qs}, {7}, false,
+       [](auto* g) { g->OuvrirUneBase(); },
+       {},
+       {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee},
+       {u"1||"_qs + SConfirmationFichierLecteurReseau.Charger()},
+       lycee},
+      {"ouvrir, le serveur demande un autre nom",
+       {{u"refus"_qs, QJsonArray{QJsonObject{{u"methode"_qs, u"ChargerBase"_qs},
+                                             {u"classe"_qs, u"EEXCEPTIONGFADDEMANDEENREGISTRERSOUS"_qs},
+                                             {u"message"_qs, u"Lecture seule"_qs},
+                                             {u"titre"_qs, u"Base en lecture seule"_qs}}}}},
+       {ancienne, u"C:\\Bases\\Copie.velmo"_qs}, {}, false, [](auto* g) { g->OuvrirUneBase(); },
+       {u"FermerBase"_qs, u"ChargerBase:"_qs + ancienne + u"> refus"_qs,
+        u"ChargerBase:"_qs + ancienne + u">C:\\Bases\\Copie.velmo"_qs},
+       {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee,
+        u"enregistrer|Base en lecture seule|0|C:\\Bases\\|.velmo|Bases (*.velmo)|*.velmo|"_qs + ancienne},
+       {},
+       u"C:\\Bases\\Copie.velmo"_qs},
+      {"ouvrir, refus du serveur sans titre",
+       {{u"refus"_qs, QJsonArray{QJsonObject{{u"methode"_qs, u"ChargerBase"_qs},
+                                             {u"classe"_qs, u"EEXCEPTIONGESTIONFICHIERADISTANCE"_qs},
+                                             {u"message"_qs, u"Base endommagée"_qs}}}}},
+       {ancienne}, {}, false, [](auto* g) { g->OuvrirUneBase(); },
+       {u"FermerBase"_qs, u"ChargerBase:"_qs + ancienne + u"> refus"_qs},
+       {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee},
+       {u"0|Ouverture impossible|Base endommagée"_qs},
+       QString()},
+      {"ouvrir un fichier absent", {}, {u"C:\\Bases\\Absente.velmo"_qs}, {}, false,
+       [](auto* g) { g->OuvrirUneBase(); },
+       {u"FermerBase"_qs, u"ChargerBase:C:\\Bases\\Absente.velmo>"_qs},
+       {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee},
+       {u"0|Ouverture de la base|Le fichier « C:\\Bases\\Absente.velmo » est introuvable."_qs},
+       QString()},
+      {"enregistrer", {}, {}, {}, false, [](auto* g) { g->EnregistrerLaBase(); }, {u"EnregistrerBase"_qs}, {}, {}, lycee},
+      {"enregistrer sous", {}, {u"C:\\Bases\\Nouvelle.velmo"_qs}, {}, false,
+       [](auto* g) { g->EnregistrerLaBaseSous(); },
+       {u"EnregistrerBaseSous:C:\\Bases\\Nouvelle.velmo"_qs},
+       {u"enregistrer|Enregistrer sous|0||.velmo|Bases (*.velmo)|*.velmo|"_qs + lycee},
+       {},
+       u"C:\\Bases\\Nouvelle.velmo"_qs},
+      {"enregistrer sous, refusé",
+       {{u"refus"_qs, QJsonArray{QJsonObject{{u"methode"_qs, u"EnregistrerBaseSous"_qs},
+                                             {u"classe"_qs, u"Exception"_qs},
+                                             {u"message"_qs, u"Disque plein"_qs}}}}},
+       {u"C:\\Bases\\Nouvelle.velmo"_qs}, {}, false, [](auto* g) { g->EnregistrerLaBaseSous(); },
+       {u"EnregistrerBaseSous:C:\\Bases\\Nouvelle.velmo refus"_qs},
+       {u"enregistrer|Enregistrer sous|0||.velmo|Bases (*.velmo)|*.velmo|"_qs + lycee},
+       {u"0||Disque plein"_qs},
+       lycee},
+      {"fermer", {}, {}, {}, false, [](auto* g) { g->FermerLaBase(); }, {u"FermerBase"_qs}, {}, {}, QString()},
+      {"créer une base", {}, {u"C:\\Bases\\Vide.velmo"_qs}, {}, false, [](auto* g) { g->CreerUneBase(); },
+       {u"FermerBase"_qs, u"CreerBaseVide:C:\\Bases\\Vide.velmo"_qs},
+       {u"enregistrer|Créer une base|0|C:\\Bases\\|.velmo|Bases (*.velmo)|*.velmo|"_qs},
+       {},
+       u"C:\\Bases\\Vide.velmo"_qs},
+      {"récupérer une archive compressée", {}, {u"C:\\Archives\\X.sauv.zip"_qs, u"C:\\Archives\\X_Archive.velmo"_qs},
+       {}, false, [](auto* g) { g->RecupererBaseCompactee(QString()); },
+       {u"FermerBase"_qs, u"DecompacterArchiveBase:C:\\Archives\\X_Archive.velmo"_qs,
+        u"ChargerBase:C:\\Archives\\X_Archive.velmo>"_qs},
+       {u"ouvrir|Choix d'une archive à récupérer|0||zip|Fichiers archives (*.zip)|*.zip|"_qs,
+        u"enregistrer|Enregistrer sous|0|C:\\Archives\\|.velmo|Bases (*.velmo)|*.velmo|C:\\Archives\\X_Archive.velmo"_qs},
+       {},
+       u"C:\\Archives\\X_Archive.velmo"_qs},
+      {"récupérer, nom refusé", {}, {u"C:\\Archives\\X.sauv.zip"_qs, std::nullopt}, {}, false,
+       [](auto* g) { g->RecupererBaseCompactee(QString()); },
+       {},
+       {u"ouvrir|Choix d'une archive à récupérer|0||zip|Fichiers archives (*.zip)|*.zip|"_qs,
+        u"enregistrer|Enregistrer sous|0|C:\\Archives\\|.velmo|Bases (*.velmo)|*.velmo|C:\\Archives\\X_Archive.velmo"_qs},
+       {},
+       lycee},
+      {"déchiffrer un fichier non chiffré", {}, {u"C:\\Archives\\A.zip"_qs}, {}, false,
+       [](auto* g) { g->DechiffrerSeulement(); },
+       {},
+       {u"ouvrir|Déchiffrer une sauvegarde ou une archive sécurisée|0||velmo|Tous les fichiers (*.sauvs;*.archs)|*.sauvs;*.archs|Sauvegardes (*.sauvs)|*.sauvs|Archives (*.archs)|*.archs|"_qs},
+       {u"0||Ce fichier n'est pas une archive sécurisée"_qs},
+       lycee},
+      {"déchiffrer", {}, {u"C:\\Archives\\S.sauvs"_qs, u"C:\\Archives\\S.zip"_qs}, {}, false,
+       [](auto* g) { g->DechiffrerSeulement(); },
+       {u"DechiffrerArchiveBase:C:\\Archives\\S.zip"_qs},
+       {u"ouvrir|Déchiffrer une sauvegarde ou une archive sécurisée|0||velmo|Tous les fichiers (*.sauvs;*.archs)|*.sauvs;*.archs|Sauvegardes (*.sauvs)|*.sauvs|Archives (*.archs)|*.archs|"_qs,
+        u"enregistrer|Enregistrer sous|0||.zip|Bases (*.zip)|*.zip|"_qs},
+       {},
+       lycee},
+  };
+  for (const Cas& c : table) {
+    SCOPED_TRACE(c.nom);
+    // Each case on a server of its own, the base C:\Bases\Lycee.velmo loaded.
+    ASSERT_NO_FATAL_FAILURE(Demarrer(c.fichierBase));
+    choix->Requetes.clear();
+    choix->Reponses = c.reponses;
+    test::TMessagesProgramme messages;
+    messages->Reponses = c.reponsesMessages;
+    DefinirCrochetModificateursClavier([maj = c.maj] { return maj ? kModificateurMaj : 0u; });
+    c.commande(gestion);
+    DefinirCrochetModificateursClavier({});
+    EXPECT_EQ(Appels(), c.appels);
+    EXPECT_EQ(choix->Requetes, c.requetes);
+    EXPECT_EQ(messages->Messages, c.messages);
+    EXPECT_TRUE(choix->Reponses.empty());
+    EXPECT_EQ(gestion->InfosBaseChargee().NomFichier, c.nomCharge);
+  }
+}
+
+// The copy travels to the console and is written on this machine by its
+// own save chooser; a base above the server's limit is refused with its
+// message and the local file stays whole.
+TEST_P(GestionFichierBase, CopieDeLaBaseEcriteSurLePosteEtRefusIntact) {
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  const QString cible = local.filePath(u"copie.velmo"_qs);
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  choix->Reponses = {cible};
+  {
+    test::TMessagesProgramme messages;
+    gestion->CreerUneCopieDeLaBase();
+    EXPECT_TRUE(messages->Messages.isEmpty());
+  }
+  EXPECT_EQ(choix->Requetes, QStringList{u"enregistrer local|Enregistrer sous|50e||.velmo|Bases (*.velmo)|*.velmo|"_qs});
+  QFile f(cible);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("base du lycée"));
+  f.close();
+
+  ASSERT_NO_FATAL_FAILURE(Demarrer({{u"taille_max_copie"_qs, 4}}));
+  choix->Requetes.clear();
+  choix->Reponses = {cible};
+  test::TMessagesProgramme messages;
+  gestion->CreerUneCopieDeLaBase();
+  // Refused before the chooser: nothing asked, nothing written.
+  EXPECT_TRUE(choix->Requetes.isEmpty());
+  EXPECT_EQ(messages->Messages,
+            QStringList{u"0||La base « C:\\Bases\\Lycee.velmo » est trop volumineuse pour être copiée."_qs});
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("base du lycée"));
+}
+
+// Without the service, the refresh clears the base's state; the commands
+// that need it raise before anything is asked.
+TEST_P(GestionFichierBase, SansLeServiceEtatEffaceEtCommandesEnErreur) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  ASSERT_TRUE(gestion->BaseChargee());
+  essai->Modele()->SetInterlocuteurConnecte(nullptr);
+  gestion->Actualiser();
+  EXPECT_FALSE(gestion->BaseChargee());
+  EXPECT_EQ(gestion->InfosBaseChargee().NomFichier, QString());
+  EXPECT_EQ(gestion->GetNombreBasesOuvertes(), 2);
+  for (const auto& commande : std::vector<std::function<void()>>{
+           [this] { gestion->EnregistrerLaBase(); }, [this] { gestion->EnregistrerLaBaseSous(); },
+           [this] { gestion->CreerUneBase(); }, [this] { gestion->CreerUneCopieDeLaBase(); },
+           [this] { gestion->DechiffrerSeulement(); }})
+    EXPECT_THROW(commande(), Exception);
+  EXPECT_TRUE(choix->Requetes.isEmpty());
+  EXPECT_NO_THROW(gestion->FermerLaBase());
+}
+
+// One copy of a 32 MB base, from the server's program, holds at most five
+// times its size in the console at its peak (the message received, its
+// bytes, the file written).
+TEST_P(GestionFichierBase, CopieDUneGrosseBaseEnMemoireBornee) {
+  if (GetParam() != test::TypeLancementServeurEssai::Programme) return;
+  constexpr qsizetype kTaille = qsizetype{32} << 20;
+  Fichier(u"C/Bases/Grosse.velmo"_qs, QByteArray(kTaille, 'g'));
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  ASSERT_NO_FATAL_FAILURE(Demarrer({{u"nom"_qs, u"C:\\Bases\\Grosse.velmo"_qs}}));
+  choix->Reponses = {local.filePath(u"copie.velmo"_qs)};
+  test::TMessagesProgramme messages;
+  const int64_t pic = test::PicMemoire([&] { gestion->CreerUneCopieDeLaBase(); });
+  EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
+  EXPECT_EQ(QFileInfo(local.filePath(u"copie.velmo"_qs)).size(), kTaille);
+  if (test::MesureMemoireDisponible()) EXPECT_LE(pic, 5 * int64_t{kTaille} + (1 << 20));
+}
+
+// Records what a trace viewer is asked to show.
+class TAfficheurTraceEssai : public TObjetInterfacable, public IAfficheurTrace {
+ public:
+  explicit TAfficheurTraceEssai(QStringList* affichages) : TObjetInterfacable(true), FAffichages(affichages) {}
+  void Afficher(const QString& entete, const QString& texte, const QString& cle, bool comparer,
+                uint8_t mode) override {
+    *FAffichages << QStringList{entete, texte, cle, comparer ? u"comparer"_qs : QString(), QString::number(mode)}
+                        .join(u'|');
+  }
+  void Oublier(const QString&) override {}
+  void Suspendre() override {}
+  void Reprendre() override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAfficheurTrace>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList* FAffichages;
+};
+
+// Traces of the server's reading make the opening false; they are shown,
+// modally, only with the library option on.
+TEST_P(GestionFichierBase, TracesDeLectureMontreesSelonLOption) {
+  QStringList affichages;
+  TypeCreationsDiagnostics diagnostics;
+  diagnostics.AfficheurTrace = [&affichages](const QString&) {
+    return IPtr<IAfficheurTrace>(Creer<TAfficheurTraceEssai>(&affichages));
+  };
+  const TypeCreationsDiagnostics avant = InstallerCreationsDiagnostics(diagnostics);
+  const bool optionAvant = OptionsLibrairies().netbase.affichageTrace;
+  ASSERT_NO_FATAL_FAILURE(Demarrer({{u"traces"_qs, u"Table 12 relue"_qs}}));
+  for (const bool option : {false, true}) {
+    OptionsLibrairies().netbase.affichageTrace = option;
+    EXPECT_FALSE(gestion->OuvrirFichierBase(u"C:\\Bases\\Ancienne.velmo"_qs, false));
+    EXPECT_EQ(gestion->InfosBaseChargee().NomFichier, u"C:\\Bases\\Ancienne.velmo"_qs);
+  }
+  EXPECT_EQ(affichages, QStringList{u"ERREURS LECTURE BASE|Table 12 relue|||2"_qs});
+  OptionsLibrairies().netbase.affichageTrace = optionAvant;
+  InstallerCreationsDiagnostics(avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lancements, GestionFichierBase, testing::ValuesIn(test::kLancementsServeurEssai),
+                         [](const testing::TestParamInfo<test::TypeLancementServeurEssai>& info) {
+                           return test::NomLancementServeurEssai(info.param);
+                         });
+
+TEST(NomBaseProposePourArchive, SansLeSuffixeDeLArchive) {
+  const struct {
+    const char16_t* archive;
+    const char16_t* propose;
+  } cas[] = {
+      {u"C:\\Archives\\Base.arch.zip", u"C:\\Archives\\Base_Archive.velmo"},
+      {u"C:\\Archives\\X.SAUV.ZIP", u"C:\\Archives\\X_Archive.velmo"},
+      {u"C:\\Archives\\X.zip", u"C:\\Archives\\X_Archive.velmo"},
+      {u"C:\\Archives\\v1.2\\S.sauvs", u"C:\\Archives\\v1.2\\S_Archive.velmo"},
+      {u"\\\\serveur\\partage\\Sans", u"\\\\serveur\\partage\\Sans_Archive.velmo"},
+      {u"/srv/bases/L.arch.zip", u"/srv/bases/L_Archive.velmo"},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(NomBaseProposePourArchive(QString::fromUtf16(c.archive), u".velmo"_qs), QString::fromUtf16(c.propose))
+        << QString::fromUtf16(c.archive).toStdString();
+}
+
+}  // namespace
+}  // namespace orvane

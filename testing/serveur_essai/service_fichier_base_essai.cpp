@@ -1,0 +1,293 @@
+#include "testing/serveur_essai/service_fichier_base_essai.h"
+
+#include "communication/proxy_generique_service_invocable.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/systeme/chemins.h"
+#include "foundation/values/versions.h"
+#include "pages/exceptions_gestion_fichier_distance.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/serveur_essai/service_systeme_fichiers_essai.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <cerrno>
+#include <cstring>
+
+namespace orvane::test {
+
+namespace {
+
+[[noreturn]] void EchecFichier(const QString& quoi, const QString& chemin) {
+  const int e = errno;
+  if (e == ENOENT)
+    throw EExceptionGestionFichierADistance(u"Le fichier « %1 » est introuvable."_qs.arg(chemin), quoi);
+  if (e == ELOOP) throw Exception(u"Le chemin « %1 » passe par un lien : refusé."_qs.arg(chemin));
+  throw Exception(u"%1 « %2 » impossible : %3"_qs.arg(quoi, chemin, QString::fromLocal8Bit(std::strerror(e))));
+}
+
+}  // namespace
+
+TServiceFichierBaseEssai::TServiceFichierBaseEssai(std::shared_ptr<const plateforme::TDossierConfine> arbre,
+                                                   TResolution resoudre)
+    : TObjetInterfacable(true), FArbre(std::move(arbre)), FResoudre(std::move(resoudre)) {}
+
+void TServiceFichierBaseEssai::Noter(QJsonObject appel) {
+  const QString methode = appel.value(u"methode"_qs).toString();
+  std::unique_ptr<EExceptionSerialisable> refuse;
+  if (const auto suite = refus.find(methode); suite != refus.end() && !suite->second.empty()) {
+    refuse = std::move(suite->second.front());
+    suite->second.pop_front();
+    appel[u"refus"_qs] = QString::fromLatin1(refuse->DescripteurClasseObjet().nom);
+  }
+  appels.push_back(appel);
+  if (surAppel) surAppel(appel);
+  if (refuse) refuse->Relever();
+}
+
+QStringList TServiceFichierBaseEssai::Noms(const QString& chemin) const {
+  if (!FArbre || !FResoudre) throw Exception(u"Le serveur n'a pas de système de fichiers."_qs);
+  const QStringList noms = FResoudre(chemin);
+  if (noms.size() < 2) throw Exception(u"« %1 » n'est pas un fichier."_qs.arg(chemin));
+  return noms;
+}
+
+void TServiceFichierBaseEssai::Ecrire(const QString& chemin, const QByteArray& octets) const {
+  if (!FArbre->Ecrire(Noms(chemin), octets)) EchecFichier(u"Écriture du fichier"_qs, chemin);
+}
+
+void TServiceFichierBaseEssai::Charger(const QString& nom) {
+  infos.BaseChargee = true;
+  infos.NomFichier = nom;
+  infos.SessionModifiee = false;
+  auto& liste = dernieres.DernieresBasesOuvertes;
+  std::erase_if(liste, [&nom](const QString& n) { return n.compare(nom, Qt::CaseInsensitive) == 0; });
+  liste.insert(liste.begin(), nom);
+  if (dernieres.MaxBasesOuvertesMemorisees >= 0 && std::ssize(liste) > dernieres.MaxBasesOuvertesMemorisees)
+    liste.resize(static_cast<size_t>(dernieres.MaxBasesOuvertesMemorisees));
+}
+
+void TServiceFichierBaseEssai::GetInfos(TypeInfosBaseChargee& AInfosBaseChargee,
+                                        TypeInfosDernieresBasesOuvertesAS& AInfosDerniereBaseOuvertes) {
+  Noter({{u"methode"_qs, u"GetInfos"_qs}});
+  AInfosBaseChargee = infos;
+  AInfosDerniereBaseOuvertes = dernieres;
+}
+
+void TServiceFichierBaseEssai::ChargerBase(const QString& ANomFichier, const QString& ANomFichierEnregistrerSous,
+                                           bool AModeConversionForcee, bool AContexteBaseExemple,
+                                           QString& ATracesDebugNetBase) {
+  Noter({{u"methode"_qs, u"ChargerBase"_qs},
+         {u"fichier"_qs, ANomFichier},
+         {u"enregistrer_sous"_qs, ANomFichierEnregistrerSous},
+         {u"conversion_forcee"_qs, AModeConversionForcee},
+         {u"exemple"_qs, AContexteBaseExemple}});
+  plateforme::TypeEntreeConfinee e;
+  if (!FArbre->Attributs(Noms(ANomFichier), e) || e.dossier || e.lien)
+    EchecFichier(u"Ouverture de la base"_qs, ANomFichier);
+  if (!ANomFichierEnregistrerSous.isEmpty()) {
+    QByteArray octets;
+    if (!FArbre->Lire(Noms(ANomFichier), uint64_t(tailleMaxCopie), octets))
+      EchecFichier(u"Lecture de la base"_qs, ANomFichier);
+    Ecrire(ANomFichierEnregistrerSous, octets);
+  }
+  Charger(ANomFichierEnregistrerSous.isEmpty() ? ANomFichier : ANomFichierEnregistrerSous);
+  ATracesDebugNetBase = traces;
+}
+
+void TServiceFichierBaseEssai::FermerBase() {
+  Noter({{u"methode"_qs, u"FermerBase"_qs}});
+  infos.BaseChargee = false;
+  infos.NomFichier.clear();
+  infos.SessionModifiee = false;
+}
+
+void TServiceFichierBaseEssai::EnregistrerBase() {
+  Noter({{u"methode"_qs, u"EnregistrerBase"_qs}});
+  infos.SessionModifiee = false;
+}
+
+void TServiceFichierBaseEssai::EnregistrerBaseSous(const QString& ANomFichierBase) {
+  Noter({{u"methode"_qs, u"EnregistrerBaseSous"_qs}, {u"fichier"_qs, ANomFichierBase}});
+  if (!infos.BaseChargee) throw EExceptionGestionFichierADistance(u"Aucune base n'est chargée."_qs, QString());
+  QByteArray octets;
+  if (!FArbre->Lire(Noms(infos.NomFichier), uint64_t(tailleMaxCopie), octets))
+    EchecFichier(u"Lecture de la base"_qs, infos.NomFichier);
+  Ecrire(ANomFichierBase, octets);
+  Charger(ANomFichierBase);
+}
+
+TBytes TServiceFichierBaseEssai::CreerCopieDeLaBase() {
+  Noter({{u"methode"_qs, u"CreerCopieDeLaBase"_qs}});
+  if (!infos.BaseChargee) throw EExceptionGestionFichierADistance(u"Aucune base n'est chargée."_qs, QString());
+  QByteArray octets;
+  if (!FArbre->Lire(Noms(infos.NomFichier), uint64_t(tailleMaxCopie), octets)) {
+    if (errno == EFBIG)
+      throw EExceptionGestionFichierADistance(
+          u"La base « %1 » est trop volumineuse pour être copiée."_qs.arg(infos.NomFichier), QString());
+    EchecFichier(u"Lecture de la base"_qs, infos.NomFichier);
+  }
+  return octets;
+}
+
+void TServiceFichierBaseEssai::SetMaxDernieresBasesOuvertesVisibles(int32_t AMax) {
+  Noter({{u"methode"_qs, u"SetMaxDernieresBasesOuvertesVisibles"_qs}, {u"max"_qs, AMax}});
+  dernieres.MaxBasesOuvertesVisibles = AMax;
+}
+
+void TServiceFichierBaseEssai::DechiffrerArchiveBase(const QString& ANomArchiveChiffree,
+                                                     const QString& ANomBaseDechiffree) {
+  Noter({{u"methode"_qs, u"DechiffrerArchiveBase"_qs},
+         {u"archive"_qs, ANomArchiveChiffree},
+         {u"fichier"_qs, ANomBaseDechiffree}});
+  QByteArray octets;
+  if (!FArbre->Lire(Noms(ANomArchiveChiffree), uint64_t(tailleMaxCopie), octets))
+    EchecFichier(u"Lecture de l'archive"_qs, ANomArchiveChiffree);
+  Ecrire(ANomBaseDechiffree, octets);
+}
+
+void TServiceFichierBaseEssai::CreerBaseVide(const TypeParametresGrilleNouvelleBase& AParametrage,
+                                             const QString& ANomFichier) {
+  Noter({{u"methode"_qs, u"CreerBaseVide"_qs},
+         {u"fichier"_qs, ANomFichier},
+         {u"sequences_par_jour"_qs, static_cast<qint64>(AParametrage.SequencesParJour)},
+         {u"places_par_sequence"_qs, static_cast<qint64>(AParametrage.PlacesParSequence)}});
+  Ecrire(ANomFichier, QByteArray("base vide"));
+  Charger(ANomFichier);
+}
+
+TBytes TServiceFichierBaseEssai::FabriquerArchiveBase(const QString& ANomFichierBase, TypeFichiersAnnexesArchives,
+                                                      int32_t ANbJoursValiditeBase) {
+  Noter({{u"methode"_qs, u"FabriquerArchiveBase"_qs}, {u"fichier"_qs, ANomFichierBase},
+         {u"jours"_qs, ANbJoursValiditeBase}});
+  return {};
+}
+
+bool TServiceFichierBaseEssai::DecompacterArchiveBase(const QString& ANomFichierArchive,
+                                                      const QString& ANomFichierBaseDecompactee,
+                                                      const QString& AExtensionBase) {
+  Noter({{u"methode"_qs, u"DecompacterArchiveBase"_qs},
+         {u"archive"_qs, ANomFichierArchive},
+         {u"fichier"_qs, ANomFichierBaseDecompactee},
+         {u"extension"_qs, AExtensionBase}});
+  if (!decompacter) return false;
+  QByteArray octets;
+  if (!FArbre->Lire(Noms(ANomFichierArchive), uint64_t(tailleMaxCopie), octets))
+    EchecFichier(u"Lecture de l'archive"_qs, ANomFichierArchive);
+  Ecrire(ANomFichierBaseDecompactee, octets);
+  return true;
+}
+
+QString TServiceFichierBaseEssai::GetNomEtablissement() {
+  Noter({{u"methode"_qs, u"GetNomEtablissement"_qs}});
+  return {};
+}
+
+QString TServiceFichierBaseEssai::GetRneEtablissement() {
+  Noter({{u"methode"_qs, u"GetRneEtablissement"_qs}});
+  return {};
+}
+
+void TServiceFichierBaseEssai::GetInfosAProposBase(QString&, TypeVersion&, TypeProduitOrvane&, QString&, QString&,
+                                                   double&, TEventsBase&, bool&, TypeInfoParametresGrille&) {
+  Noter({{u"methode"_qs, u"GetInfosAProposBase"_qs}});
+}
+
+void TServiceFichierBaseEssai::ModifierCommentaireBase(const QString& ACommentaireBase) {
+  Noter({{u"methode"_qs, u"ModifierCommentaireBase"_qs}, {u"commentaire"_qs, ACommentaireBase}});
+}
+
+TypeTableauDonneesQuantitativesBaseKel TServiceFichierBaseEssai::GetDonneesQuantitativesBaseKel() {
+  Noter({{u"methode"_qs, u"GetDonneesQuantitativesBaseKel"_qs}});
+  return {};
+}
+
+void TServiceFichierBaseEssai::FabriquerArchiveBaseLocale(const QString& ANomFichierBase,
+                                                          const QString& ANomFichierArchive,
+                                                          TypeFichiersAnnexesArchives) {
+  Noter({{u"methode"_qs, u"FabriquerArchiveBaseLocale"_qs}, {u"fichier"_qs, ANomFichierBase},
+         {u"archive"_qs, ANomFichierArchive}});
+}
+
+QStringList NomsCheminPosixEssai(const QString& racine, const QString& chemin) {
+  const QString reelle = QFileInfo(racine).canonicalFilePath();
+  for (QString base : {racine, reelle}) {
+    if (base.isEmpty()) continue;
+    if (!base.endsWith(u'/')) base += u'/';
+    if (!chemin.startsWith(base)) continue;
+    const QStringList noms = chemin.mid(base.size()).split(u'/');
+    for (const QString& nom : noms)
+      if (!plateforme::NomConfineValide(nom)) throw Exception(u"Le chemin « %1 » est refusé."_qs.arg(chemin));
+    return noms;
+  }
+  throw Exception(u"Le chemin « %1 » n'est pas dans l'arbre du serveur."_qs.arg(chemin));
+}
+
+std::unique_ptr<EExceptionSerialisable> CreerRefusFichierBaseEssai(const TRefusFichierBaseScenarioEssai& refus) {
+  if (refus.classe == QString::fromLatin1(EExceptionGFADDemandeEnregistrerSous::DescripteurClasse().nom))
+    return std::make_unique<EExceptionGFADDemandeEnregistrerSous>(refus.message, refus.titre);
+  if (refus.classe == QString::fromLatin1(EExceptionGestionFichierADistance::DescripteurClasse().nom))
+    return std::make_unique<EExceptionGestionFichierADistance>(refus.message, refus.titre);
+  return std::make_unique<EExceptionSerialisable>(refus.message);
+}
+
+TServiceFichierBaseServeurEssai::TServiceFichierBaseServeurEssai(TListeProxiesServicesInvocables* proxies,
+                                                                 const TScenarioEssai& scenario)
+    : TServiceInvocable(proxies), FAppels(std::make_shared<TFichierAppelsEssai>(scenario)) {
+  DeclarerMetaInfosGestionFichierADistance();
+  const QString racine = scenario.systemeFichiers.racine;
+  std::shared_ptr<plateforme::TDossierConfine> arbre;
+  if (!racine.isEmpty()) {
+    arbre = std::make_shared<plateforme::TDossierConfine>();
+    if (!arbre->Ouvrir(racine))
+      throw Exception(u"La racine du système de fichiers « %1 » ne peut pas être ouverte."_qs.arg(racine));
+  }
+  FEtat = Creer<TServiceFichierBaseEssai>(arbre, [proxies, racine](const QString& chemin) {
+    if (chemin.startsWith(u'/')) return NomsCheminPosixEssai(racine, chemin);
+    TServiceSystemeFichiersEssai* systeme = SystemeFichiersEssai(*proxies);
+    if (!systeme) throw Exception(u"Le chemin « %1 » ne peut pas être lu sans le système de fichiers."_qs.arg(chemin));
+    const TCheminServiEssai c = systeme->Resoudre(chemin);
+    if (c.EstRefuse()) throw Exception(c.refus);
+    return c.noms;
+  });
+  FEtat->surAppel = [appels = FAppels](const QJsonObject& appel) { appels->Noter(appel); };
+  const TFichierBaseScenarioEssai& f = scenario.fichierBase;
+  FEtat->infos.BaseChargee = f.chargee;
+  FEtat->infos.NomFichier = f.nom;
+  FEtat->infos.SessionModifiee = f.modifiee;
+  if (!f.version.isEmpty()) TypeVersion::TryDepuisChaine(f.version, FEtat->infos.Version);
+  FEtat->dernieres.MaxBasesOuvertesMemorisees = f.maxMemorisees;
+  FEtat->dernieres.MaxBasesOuvertesVisibles = f.maxVisibles;
+  FEtat->dernieres.DernieresBasesOuvertes.assign(f.dernieres.begin(), f.dernieres.end());
+  FEtat->traces = f.traces;
+  FEtat->decompacter = f.decompacter;
+  if (f.tailleMaxCopie >= 0) FEtat->tailleMaxCopie = f.tailleMaxCopie;
+  for (const auto& [methode, liste] : f.refus) {
+    std::deque<std::unique_ptr<EExceptionSerialisable>> suite;
+    for (const TRefusFichierBaseScenarioEssai& r : liste) suite.push_back(CreerRefusFichierBaseEssai(r));
+    FEtat->refus[methode] = std::move(suite);
+  }
+}
+
+void TServiceFichierBaseServeurEssai::EnregistrerProxies() {
+  for (const TInfosInterface* infos :
+       {InfosInterfaceDe<IServiceASFichierBase>(), InfosInterfaceDe<IServiceASFichierBaseTremline>()}) {
+    const IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(infos));
+    EnregistrerProxy(
+        IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false)).get());
+  }
+}
+
+bool TServiceFichierBaseServeurEssai::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IServiceASFichierBase, IServiceASFichierBaseTremline>(this, iid, objet) ||
+         TServiceInvocable::GetInterface(iid, objet);
+}
+
+TServiceFichierBaseEssai* FichierBaseEssai(const TListeProxiesServicesInvocables& proxies) {
+  IPtr<IServiceASFichierBase> service;
+  if (!proxies.TryGetService(service)) return nullptr;
+  auto* publie = dynamic_cast<TServiceFichierBaseServeurEssai*>(service.get());
+  return publie ? &publie->Etat() : nullptr;
+}
+
+}  // namespace orvane::test

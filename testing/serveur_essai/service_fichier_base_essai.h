@@ -1,0 +1,109 @@
+// The base-file services of an administered server as the test server
+// publishes them (scenario "services": ["fichier_base"], scripted by the
+// scenario's "fichier_base": scenario_essai.h), both contracts over the
+// double of testing/services_serveur_administre_essai.h and the tree of the
+// scenario's "systeme_fichiers" (without one, every call that reaches a file
+// is refused). A path in the server's Windows form is
+// mapped and confined as the service "systeme_fichiers" does (that service
+// must be published too); an absolute POSIX path, as the local choosers
+// give for a server of this machine, is accepted only below the tree's
+// root. Each name is opened from its parent's descriptor without following
+// links (platform/dossier_confine.h). With "fichier_appels" each call is
+// one JSON line:
+//
+//   {"methode":"ChargerBase","fichier":"C:\\Bases\\Lycee.velmo","enregistrer_sous":"",
+//    "conversion_forcee":true,"exemple":false}
+//   {"methode":"ChargerBase",...,"refus":"EEXCEPTIONGFADDEMANDEENREGISTRERSOUS"}
+//
+// Frees itself with its proxy. Main thread only.
+#pragma once
+
+#include "communication/service_invocable.h"
+#include "testing/serveur_essai/scenario_essai.h"
+#include "testing/serveur_essai/services_administres_essai.h"
+#include "testing/services_serveur_administre_essai.h"
+
+#include <memory>
+
+namespace orvane::test {
+
+class TServiceFichierBaseServeurEssai : public TServiceInvocable,
+                                        public IServiceASFichierBase,
+                                        public IServiceASFichierBaseTremline {
+ public:
+  // Raises when the scenario's root is given and cannot be opened.
+  TServiceFichierBaseServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
+
+  void GetInfos(TypeInfosBaseChargee& AInfosBaseChargee,
+                TypeInfosDernieresBasesOuvertesAS& AInfosDerniereBaseOuvertes) override {
+    FEtat->GetInfos(AInfosBaseChargee, AInfosDerniereBaseOuvertes);
+  }
+  void ChargerBase(const QString& ANomFichier, const QString& ANomFichierEnregistrerSous, bool AModeConversionForcee,
+                   bool AContexteBaseExemple, QString& ATracesDebugNetBase) override {
+    FEtat->ChargerBase(ANomFichier, ANomFichierEnregistrerSous, AModeConversionForcee, AContexteBaseExemple,
+                       ATracesDebugNetBase);
+  }
+  void FermerBase() override { FEtat->FermerBase(); }
+  void EnregistrerBase() override { FEtat->EnregistrerBase(); }
+  void EnregistrerBaseSous(const QString& ANomFichierBase) override { FEtat->EnregistrerBaseSous(ANomFichierBase); }
+  TBytes CreerCopieDeLaBase() override { return FEtat->CreerCopieDeLaBase(); }
+  void SetMaxDernieresBasesOuvertesVisibles(int32_t AMax) override { FEtat->SetMaxDernieresBasesOuvertesVisibles(AMax); }
+  void DechiffrerArchiveBase(const QString& ANomArchiveChiffree, const QString& ANomBaseDechiffree) override {
+    FEtat->DechiffrerArchiveBase(ANomArchiveChiffree, ANomBaseDechiffree);
+  }
+  void CreerBaseVide(const TypeParametresGrilleNouvelleBase& AParametrage, const QString& ANomFichier) override {
+    FEtat->CreerBaseVide(AParametrage, ANomFichier);
+  }
+  TBytes FabriquerArchiveBase(const QString& ANomFichierBase, TypeFichiersAnnexesArchives ATypeFichiersSuppl,
+                              int32_t ANbJoursValiditeBase) override {
+    return FEtat->FabriquerArchiveBase(ANomFichierBase, ATypeFichiersSuppl, ANbJoursValiditeBase);
+  }
+  bool DecompacterArchiveBase(const QString& ANomFichierArchive, const QString& ANomFichierBaseDecompactee,
+                              const QString& AExtensionBase) override {
+    return FEtat->DecompacterArchiveBase(ANomFichierArchive, ANomFichierBaseDecompactee, AExtensionBase);
+  }
+  QString GetNomEtablissement() override { return FEtat->GetNomEtablissement(); }
+  QString GetRneEtablissement() override { return FEtat->GetRneEtablissement(); }
+  void GetInfosAProposBase(QString& ACommentaireBase, TypeVersion& AVersionFichierBase,
+                           TypeProduitOrvane& AProduitFichierBase, QString& AStrTailleFichier,
+                           QString& AStrDateModification, double& ADateModification, TEventsBase& AEventBases,
+                           bool& ADroitDeModifierCommentaire, TypeInfoParametresGrille& AInfoParametresGrille) override {
+    FEtat->GetInfosAProposBase(ACommentaireBase, AVersionFichierBase, AProduitFichierBase, AStrTailleFichier,
+                               AStrDateModification, ADateModification, AEventBases, ADroitDeModifierCommentaire,
+                               AInfoParametresGrille);
+  }
+  void ModifierCommentaireBase(const QString& ACommentaireBase) override {
+    FEtat->ModifierCommentaireBase(ACommentaireBase);
+  }
+  TypeTableauDonneesQuantitativesBaseKel GetDonneesQuantitativesBaseKel() override {
+    return FEtat->GetDonneesQuantitativesBaseKel();
+  }
+  void FabriquerArchiveBaseLocale(const QString& ANomFichierBase, const QString& ANomFichierArchive,
+                                  TypeFichiersAnnexesArchives ATypeFichiersSuppl) override {
+    FEtat->FabriquerArchiveBaseLocale(ANomFichierBase, ANomFichierArchive, ATypeFichiersSuppl);
+  }
+
+  TServiceFichierBaseEssai& Etat() const { return *FEtat; }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  IPtr<TServiceFichierBaseEssai> FEtat;
+  std::shared_ptr<TFichierAppelsEssai> FAppels;
+};
+
+// The names below the root of a POSIX path inside the root (given as it is
+// or as its real path); raises Exception otherwise.
+QStringList NomsCheminPosixEssai(const QString& racine, const QString& chemin);
+
+// The scripted refusal of a base-file call: EExceptionGestionFichierADistance,
+// EExceptionGFADDemandeEnregistrerSous (by their wire names) or any other
+// name for a plain serialisable exception.
+std::unique_ptr<EExceptionSerialisable> CreerRefusFichierBaseEssai(const TRefusFichierBaseScenarioEssai& refus);
+
+// The double behind the base-file service published in the list; nullptr without one.
+TServiceFichierBaseEssai* FichierBaseEssai(const TListeProxiesServicesInvocables& proxies);
+
+}  // namespace orvane::test
