@@ -54,6 +54,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 
 #include <unistd.h>
 
@@ -1113,6 +1114,8 @@ TEST_F(FormePrincipale, BandeauEtAProposDeLaListeDistante) {
       u"IconeServeur64"_qs, IPtr<IListeServeursAdministresADistance>(Creer<TListeEssai>()).get(), 8191, QString(),
       QString()));
   gestion_->Liste = liste;
+  // The entity holds the lock, which holds the manager: let go of it at the end.
+  const auto lacher = qScopeGuard([this] { gestion_->Liste = nullptr; });
   int aPropos = 0;
   const IPtr<IInstanciateurFrameAdminServeur> bandeauListe(
       Creer<TInstanciateurFrameBandeauListeServeursADistance>([&aPropos] { ++aPropos; }, u"Liste"_qs));
