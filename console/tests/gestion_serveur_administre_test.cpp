@@ -12,6 +12,7 @@
 #include "communication/proxy_generique_service_invocable.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/creation_session_utilisateur.h"
+#include "console/gestion_as_messages.h"
 #include "console/crochets_fenetre_principale.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"
 #include "contrats/exceptions_authentification.h"
@@ -1909,6 +1910,67 @@ TEST_F(ConnexionServeurAdministre, VerrouillerSurUneConnexionOuverte) {
       lignes << o[u"methode"_qs].toString() + u':' + o[u"resultat"_qs].toString();
     }
     EXPECT_EQ(lignes, login + QStringList{u"SeDeloguer:deconnecte"_qs} + login) << lignes.join(u" / "_qs).toStdString();
+  }
+}
+
+// A display that shows nothing: the model counts as displayed while it is set.
+class TMoteurAffichageEssai : public IMoteurAffichage {
+ public:
+  TCollectionAffichage* CollectionAffichee() const override { return nullptr; }
+  bool SelectionnerObjetParAdresse(const QString&, bool) override { return false; }
+  void Actualiser(bool) override {}
+  void OublierCollection(TCollectionAffichage*) override {}
+};
+
+// End to end, in process: the test server pushes its messages to the
+// console at its login, once both ends of the link have the connection
+// cipher (a notification without it is dropped); the model's queue holds
+// them, nothing is shown while the server is not displayed, and its
+// refresh shows them, oldest first, once it is.
+TEST_F(ConnexionServeurAdministre, LesMessagesDuServeurSontAffichesUneFoisLeServeurAffiche) {
+  test::DeclarerMetaInfosServeurEssai();
+  FConsole = Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
+                                            InfosVersionExecutable(), win64, FRANCE, SEN_Aucune);
+  const QByteArray scenario = R"({"services": ["authentification"], "authentification": {"utilisateurs": [)" +
+                              test::UtilisateurJsonEssai(u"dupont"_qs, u"juste"_qs, 7) +
+                              R"(]}, "messages_serveur": [{"message": "Sauvegarde faite", "titre": "Serveur"},
+                                  {"message": "<b>Base ouverte</b>", "titre": "Base", "html": true}]})";
+  for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
+    SCOPED_TRACE(test::NomLancementServeurEssai(lancement));
+    test::TServeurEssaiPourTest serveur(lancement, FAttente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+    QString erreur;
+    ASSERT_TRUE(serveur.Demarrer(scenario, erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
+    test::TMessagesProgramme messages;
+    test::TDialoguesAuthentificationEssai dialogues;
+    dialogues->Identifications = {{u"dupont"_qs, u"juste"_qs}};
+    IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(serveur.Port(), false));
+    IPtr<TModeleConnexionEssai> modele = ModeleConnecte(false, fabrique.get());
+    modele->SecretReel = true;
+    ASSERT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
+        << modele->DerniereErreur().toStdString();
+    TGestionASMessages* file = modele->GetObjet<TGestionASMessages>();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->NombreMessages(), 0);
+    ASSERT_TRUE(modele->Deverrouiller());
+    EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return file->NombreMessages() == 2; }, 10000))
+        << file->NombreMessages();
+    TournerBouclePrincipale();
+    EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
+    EXPECT_EQ(file->NombreMessages(), 2);
+
+    TMoteurAffichageEssai moteur;
+    modele->SetMoteurAffichage(&moteur);
+    modele->ForcerActualisation(false, 0, 0);
+    TournerBouclePrincipale();
+    EXPECT_EQ(messages->Messages,
+              (QStringList{u"3|Serveur|Sauvegarde faite"_qs, u"3|Base|<b>Base ouverte</b>"_qs}));
+    EXPECT_EQ(messages->Details, (QStringList{u"8|0|10000"_qs, u"8|1|10000"_qs}));
+    EXPECT_EQ(file->NombreMessages(), 0);
+    if (serveur.EnProcessus())
+      EXPECT_TRUE(serveur.EnProcessus()->Erreurs().isEmpty())
+          << serveur.EnProcessus()->Erreurs().join(u'\n').toStdString();
+    modele->SetMoteurAffichage(nullptr);
+    modele = nullptr;
   }
 }
 

@@ -46,8 +46,8 @@
 //     "journal_operations": "journal",  "journal_evenements" serves the operations journal
 //                                       of that folder (TAdminServeurJournalEvenement)
 //     "messages_serveur": [             pushed through INotificationMessagesServeur,
-//       {"message": "...", "titre": "...", "html": false}   once a console has
-//     ],                                fetched the proxies, after the notifications
+//       {"message": "...", "titre": "...", "html": false}   in order to a console
+//     ],                                at each of its logins (SeLoguer of "authentification")
 //     "authentification": {...},        the service "authentification" (below)
 //     "systeme_fichiers": {...},        the service "systeme_fichiers" (below)
 //     "publication": {...},             the service "publication" (below)

@@ -273,6 +273,20 @@ void TServeurEssai::EnvoyerAvis(const TGUID& idImage) {
   FCibleAvis = TGUID{};
 }
 
+void TServeurEssai::EnvoyerMessagesServeur(const TGUID& idImage) {
+  const IPtr<INotificationMessagesServeur> messages =
+      Interroger<INotificationMessagesServeur>(FProxyMessagesServeur.get());
+  if (!messages) return;
+  try {
+    EnvoyerA(idImage, [&] {
+      for (const TMessageServeurScenarioEssai& m : FOptions.scenario.messagesServeur)
+        messages->SurAjoutMessage(m.message, m.titre, m.html);
+    });
+  } catch (const Exception& e) {
+    FErreurs << e.Message();
+  }
+}
+
 void TServeurEssai::PublierDonneesAnnexes() {
   const IPtr<IInformationApplication> identite(Creer<TInformationApplication>(
       u"serveur_essai"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{1}, win64, FRANCE, SEN_Aucune));
@@ -311,10 +325,6 @@ void TServeurEssai::SurVerification(const TGUID& idImage) {
         notifications->Signaler(numero, n.texte);
       }
     }
-    if (const IPtr<INotificationMessagesServeur> messages =
-            Interroger<INotificationMessagesServeur>(FProxyMessagesServeur.get()))
-      for (const TMessageServeurScenarioEssai& m : FOptions.scenario.messagesServeur)
-        messages->SurAjoutMessage(m.message, m.titre, m.html);
   } catch (const Exception& e) {
     FErreurs << e.Message();
   }

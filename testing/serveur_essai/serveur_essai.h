@@ -161,6 +161,11 @@ class TServeurEssai {
   // notices) in order to that console image alone; a failure is noted in
   // Erreurs.
   void EnvoyerAvis(const TGUID& idImage);
+  // Sends the scenario's server messages (INotificationMessagesServeur) in
+  // order to that console image alone; a failure is noted in Erreurs. The
+  // service "authentification" calls it at each login, once both ends of
+  // the link have the connection cipher that a notification needs.
+  void EnvoyerMessagesServeur(const TGUID& idImage);
   // Publishes the notifications of that interface beside the others (a
   // service does it when it is attached, before any console fetches the
   // proxies) and answers their proxy, on which a call is a notification.
@@ -218,7 +223,7 @@ class TServeurEssai {
   void Ecrire(TCanal canal, QByteArray octets, std::vector<int32_t> idsEchange);
   void SurEcriture(TCanal canal, int32_t idEcriture);
   void NoterActivite();
-  // The scenario's notifications and server messages to the images, then
+  // The scenario's notifications to the images, then
   // its blocking of the caller.
   void SurVerification(const TGUID& idImage);
   // A notification proxy of the interface, sending to the images through

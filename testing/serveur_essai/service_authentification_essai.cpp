@@ -304,6 +304,8 @@ bool TServiceAuthentificationEssai::SeLoguer(const TypeOctetsAuthentification& A
   Noter({{u"methode"_qs, u"SeLoguer"_qs},
          {u"resultat"_qs, u"connecte"_qs},
          {u"utilisateur"_qs, static_cast<qint64>(login->identifiant)}});
+  // The console set its end's secret before this call.
+  Serveur()->EnvoyerMessagesServeur(appelant);
   return true;
 }
 
