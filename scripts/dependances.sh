@@ -21,6 +21,8 @@ paquets=(
   fonts-liberation2
   # the face of the tab strips and the main screen's strip buttons (no metric twin: tests measure text)
   fonts-dejavu-core
+  # the multi-line field's face, with the colour emoji
+  fonts-noto-core fonts-noto-color-emoji
   # the elevation of the configuration mode (pkexec and its polkit rule)
   pkexec
   # libraries

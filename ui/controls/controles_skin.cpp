@@ -749,28 +749,4 @@ void TOvPanelEdit::keyPressEvent(QKeyEvent* evenement) {
   QFrame::keyPressEvent(evenement);
 }
 
-TOvSpellRichEdit::TOvSpellRichEdit(QWidget* parent) : QPlainTextEdit(parent) {
-  connect(this, &QPlainTextEdit::textChanged, this, [this] { Tronquer(); });
-}
-
-void TOvSpellRichEdit::SetText(const QString& texte) { setPlainText(texte); }
-
-void TOvSpellRichEdit::SetMaxLength(int32_t longueur) {
-  FMaxLength = std::max(0, longueur);
-  Tronquer();
-}
-
-void TOvSpellRichEdit::Tronquer() {
-  if (FMaxLength <= 0) return;
-  const QString texte = toPlainText();
-  if (texte.size() <= FMaxLength) return;
-  QTextCursor curseur = textCursor();
-  const int position = std::min<int>(curseur.position(), FMaxLength);
-  const QSignalBlocker bloque(this);
-  setPlainText(texte.left(FMaxLength));
-  curseur = textCursor();
-  curseur.setPosition(position);
-  setTextCursor(curseur);
-}
-
 }  // namespace orvane

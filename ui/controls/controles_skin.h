@@ -22,7 +22,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -379,20 +378,6 @@ class TOvLineSep : public QWidget {
   void Epaisseur();
   bool FCache = false;
   bool FVertical = false;
-};
-
-// The memo of the dialogs: plain text up to its maximum length (0: none).
-class TOvSpellRichEdit : public QPlainTextEdit {
- public:
-  explicit TOvSpellRichEdit(QWidget* parent = nullptr);
-  QString Text() const { return toPlainText(); }
-  void SetText(const QString& texte);
-  int32_t MaxLength() const { return FMaxLength; }
-  void SetMaxLength(int32_t longueur);
-
- private:
-  void Tronquer();
-  int32_t FMaxLength = 0;
 };
 
 }  // namespace orvane

@@ -1,6 +1,6 @@
 #include "ui/controls/controles_skin.h"
 
-#include "ui/controls/tests/minuterie_essai.h"
+#include "testing/ecrans/minuterie_essai.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/mise_a_echelle.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/values/masque_saisie.h"
 #include "foundation/values/telephone.h"
-#include "ui/controls/tests/minuterie_essai.h"
+#include "testing/ecrans/minuterie_essai.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/ecrans.h"
 

@@ -2,7 +2,7 @@
 
 #include "application/message_simple.h"
 #include "foundation/base/format.h"
-#include "ui/controls/tests/minuterie_essai.h"
+#include "testing/ecrans/minuterie_essai.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/ecrans.h"
 #include "ui/drawing/metriques_systeme.h"

@@ -879,11 +879,6 @@ TEST(ControlesSkin, ChangerCocheSansClicEtMemo) {
   EXPECT_TRUE(radio.Checked());
   coche.SetChecked(true);
   EXPECT_EQ(clics, 2);
-
-  TOvSpellRichEdit memo;
-  memo.SetMaxLength(5);
-  memo.SetText(u"abcdefgh"_qs);
-  EXPECT_EQ(memo.Text(), u"abcde"_qs);
 }
 
 TEST(ControlesSkin, BoutonsGroupeACocherEtPanneau) {

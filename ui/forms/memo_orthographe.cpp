@@ -1,0 +1,818 @@
+#include "ui/forms/memo_orthographe.h"
+
+#include "foundation/text/collage_texte.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/controles_dessines.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/ecrans.h"
+#include "ui/forms/menu_contextuel.h"
+#include "ui/html/ouvrir_lien.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <utility>
+
+namespace orvane {
+
+namespace {
+
+const QString kTexteSautDeLigne = u"Saut de ligne : Maj+Entrée"_qs;
+const QString kTexteRemplacement = u"Remplacement"_qs;
+
+QString MessageLimite(int32_t limite) { return u"Le nombre de caractères est limité à %1"_qs.arg(limite); }
+
+// The menu's entries: caption, or empty for a separator.
+const std::array<QString, 14> kEntreesMenu = {
+    u"Ajouter au dictionnaire"_qs, u"Effacer mot dupliqué"_qs, u"Paramètres des dictionnaires"_qs, QString(),
+    u"Annuler"_qs, QString(), u"Couper"_qs, u"Copier"_qs, u"Coller"_qs, u"Supprimer"_qs, QString(),
+    u"Sélectionner tout"_qs, QString(), u"Afficher le correcteur avancé"_qs};
+
+bool EstBlanc(QChar c) { return c.isSpace(); }
+
+bool EstPonctuationBord(QChar c) { return QStringView(u".,;:!?()[]{}<>\"'").contains(c); }
+
+}  // namespace
+
+TColor CouleurMemo(TypeMemoFontColor couleur) {
+  switch (couleur) {
+    case TypeMemoFontColor::mfcDefault: return CouleurTexte(true);
+    case TypeMemoFontColor::mfcRed: return CouleurRouge(false);
+    case TypeMemoFontColor::mfcGreen: return CouleurVerte(false);
+    case TypeMemoFontColor::mfcBlue: return CouleurBleue(false);
+    case TypeMemoFontColor::mfcOrange: return CouleurOrange(false);
+    case TypeMemoFontColor::mfcGrayed: return CouleurTexte(false);
+  }
+  return CouleurTexte(true);
+}
+
+TCompteurMemo CompteurMemo(int32_t longueur, int32_t limite) {
+  TCompteurMemo compteur;
+  compteur.Infos.FTxtLength = longueur;
+  compteur.Infos.FCaptionClr = TypeMemoFontColor::mfcGrayed;
+  if (limite <= 0) {
+    compteur.Infos.FCaption = QString::number(longueur);
+    return compteur;
+  }
+  compteur.Infos.FCaption = u"%1/%2"_qs.arg(longueur).arg(limite);
+  if (int64_t{longueur} * 10 > int64_t{limite} * 9) compteur.Infos.FCaptionClr = TypeMemoFontColor::mfcRed;
+  compteur.Reserve = u"%1 - "_qs.arg(limite);
+  return compteur;
+}
+
+TCadreMemo CadreMemo(int32_t hauteur, bool bordure, bool compteur, bool legende, int32_t hauteurLigne,
+                     int32_t hauteurTitre) {
+  TCadreMemo cadre;
+  const int32_t b = bordure ? 1 : 0;
+  cadre.HauteurLegende = legende ? std::min(hauteurTitre, std::max(0, hauteur - 2 * b)) : 0;
+  if (compteur && 3 * hauteurLigne < hauteur)
+    cadre.HauteurPied = std::min(hauteurTitre, std::max(0, hauteur - 2 * b - cadre.HauteurLegende));
+  cadre.Gauche = b;
+  cadre.Droite = b;
+  cadre.Haut = b + cadre.HauteurLegende;
+  cadre.Bas = b + cadre.HauteurPied;
+  return cadre;
+}
+
+int32_t HauteurMemo(const TParametresHauteurMemo& p) {
+  int32_t lignes = p.Lignes + (p.FinLigne ? 1 : 0);
+  if (p.MaxVisibleLines > 0) lignes = std::min(lignes, p.MaxVisibleLines);
+  if (p.LigneEnPlus && !p.LectureSeule) {
+    ++lignes;
+    if (p.MaxVisibleLines > 0) lignes = std::min(lignes, p.MaxVisibleLines);
+  }
+  int32_t hauteur = (p.Bordure ? 4 : 0) + std::max(3, lignes) * p.HauteurLigne;
+  if (p.Compteur) hauteur += p.HauteurTitre;
+  if (p.AvecCaption) hauteur += p.HauteurTitre;
+  return hauteur;
+}
+
+bool IndiceSautDeLigneTient(int32_t largeur, int32_t largeurIndice, int32_t largeurCompteur) {
+  return largeurIndice + largeurCompteur + 8 <= largeur;
+}
+
+QString LienALaPosition(const QString& texte, qsizetype position) {
+  if (position < 0 || position > texte.size()) return {};
+  qsizetype debut = position;
+  while (debut > 0 && !EstBlanc(texte.at(debut - 1))) --debut;
+  qsizetype fin = position;
+  while (fin < texte.size() && !EstBlanc(texte.at(fin))) ++fin;
+  while (debut < fin && EstPonctuationBord(texte.at(debut))) ++debut;
+  while (fin > debut && EstPonctuationBord(texte.at(fin - 1))) --fin;
+  const QString mot = texte.mid(debut, fin - debut);
+  for (const QStringView prefixe : {QStringView(u"http://"), QStringView(u"https://"), QStringView(u"mailto:")})
+    if (mot.size() > prefixe.size() && mot.startsWith(prefixe, Qt::CaseInsensitive)) return mot;
+  return {};
+}
+
+TOvSpellRichEdit::TOvSpellRichEdit(QWidget* parent, std::unique_ptr<IMinuterie> minuterieHauteur,
+                                   std::unique_ptr<IMinuterie> minuterieBulle)
+    : QPlainTextEdit(parent),
+      FMinuterieHauteur(minuterieHauteur ? std::move(minuterieHauteur) : CreerMinuterie(this)),
+      FMinuterieBulle(minuterieBulle ? std::move(minuterieBulle) : CreerMinuterie(this)) {
+  Construire();
+}
+
+TOvSpellRichEdit::~TOvSpellRichEdit() {
+  FMinuterieHauteur->Arreter();
+  FMinuterieHauteur->SurExpiration = nullptr;
+  FMinuterieBulle->Arreter();
+  FMinuterieBulle->SurExpiration = nullptr;
+  FBulle.reset();
+}
+
+void TOvSpellRichEdit::Construire() {
+  FCaption.clear();
+  FMenuOptions = new TOvPopupMenu(this);
+  FBoutonOptions = std::make_unique<TDrawPictoClass>(this);
+  FBoutonOptions->SetGlyph(C_icon_cog, 12);
+  FBoutonOptions->OnClick = [this](TDrawControl*) { ClicBoutonOptions(); };
+  FSpellCheckingOrvane = true;
+  FShowCaption = false;
+  FWantReturns = true;
+  setTabChangesFocus(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FShowCharCount = true;
+  FShowHint = true;
+  FCorrecteurAvanceAutorise = true;
+  FEnableURLs = true;
+  setFocusPolicy(Qt::StrongFocus);
+  document()->setDocumentMargin(2);
+  FAutoTrim = true;
+  FShowBorder = true;
+  setFrameShape(QFrame::NoFrame);
+  QFont police(u"Noto Sans"_qs);
+  police.setFamilies({u"Noto Sans"_qs, u"Noto Color Emoji"_qs});
+  police.setPointSize(8);
+  setFont(police);
+  OuvrirUnLien = [](const QString& lien) { return OuvrirLien(lien); };
+  TextePressePapiers = [] { return QGuiApplication::clipboard()->text(); };
+  CreerMenu();
+  setMouseTracking(true);
+  for (QScrollBar* barre : {verticalScrollBar(), horizontalScrollBar()})
+    if (barre->parentWidget() && barre->parentWidget() != this) barre->parentWidget()->installEventFilter(this);
+  FMinuterieHauteur->SurExpiration = [this] { AjusterHauteur(false); };
+  FMinuterieBulle->SurExpiration = [this] { TicBulle(); };
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { Change(); });
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (PiedVisible()) update();
+  });
+  FConstruit = true;
+  AppliquerFond();
+  MettreAJourPolice();
+  CompterCaracteres();
+}
+
+void TOvSpellRichEdit::CreerMenu() {
+  FMenu = new TOvPopupMenu(this);
+  for (const QString& titre : kEntreesMenu) {
+    QAction* entree = titre.isEmpty() ? FMenu->addSeparator() : FMenu->addAction(titre);
+    FEntrees.append(entree);
+  }
+  FEntrees[2]->setMenu(new QMenu(FMenu));
+  connect(FEntrees[1], &QAction::triggered, this, [this] {
+    if (FDebutMotSousMenu < 0) return;
+    QTextCursor curseur = textCursor();
+    curseur.setPosition(FDebutMotSousMenu);
+    curseur.setPosition(FFinMotSousMenu, QTextCursor::KeepAnchor);
+    curseur.removeSelectedText();
+  });
+  connect(FEntrees[4], &QAction::triggered, this, [this] { undo(); });
+  connect(FEntrees[6], &QAction::triggered, this, [this] { cut(); });
+  connect(FEntrees[7], &QAction::triggered, this, [this] { copy(); });
+  connect(FEntrees[8], &QAction::triggered, this, [this] { Coller(); });
+  connect(FEntrees[9], &QAction::triggered, this, [this] { textCursor().removeSelectedText(); });
+  connect(FEntrees[11], &QAction::triggered, this, [this] { selectAll(); });
+}
+
+QAction* TOvSpellRichEdit::EntreeMenu(int32_t numero) const {
+  if (numero < 1 || numero > FEntrees.size()) return nullptr;
+  return FEntrees[numero - 1];
+}
+
+qsizetype TOvSpellRichEdit::LongueurTexte() const { return document()->characterCount() - 1; }
+
+QString TOvSpellRichEdit::GetTexte() const {
+  const QString texte = toPlainText();
+  return FAutoTrim ? texte.trimmed() : texte;
+}
+
+void TOvSpellRichEdit::SetTexte(const QString& texte) { setPlainText(FAutoTrim ? texte.trimmed() : texte); }
+
+void TOvSpellRichEdit::ChargerTexte(const QString& texte) {
+  ++FSuspensionChange;
+  SetTexte(texte);
+  --FSuspensionChange;
+  FEtatEdition = 0;
+}
+
+QString TOvSpellRichEdit::TexteLimite() const { return TexteLimiteA(GetTexte(), FLimiteAffichee); }
+
+bool TOvSpellRichEdit::RemplacerSelection(const QString& mot, bool garderCurseur) {
+  QTextCursor curseur = textCursor();
+  if (!curseur.hasSelection()) return false;
+  const QString selection = curseur.selectedText();
+  qsizetype fin = selection.size();
+  while (fin > 0 && EstBlanc(selection.at(fin - 1))) --fin;
+  const int debut = curseur.selectionStart();
+  ++FSuspensionChange;
+  curseur.insertText(mot + selection.mid(fin));
+  --FSuspensionChange;
+  if (garderCurseur) curseur.setPosition(debut);
+  setTextCursor(curseur);
+  return true;
+}
+
+void TOvSpellRichEdit::SetMaxLength(int32_t longueur) {
+  FMaxLength = std::max(0, longueur);
+  AppliquerLimite();
+  CompterCaracteres();
+}
+
+void TOvSpellRichEdit::SetAutoTrim(bool valeur) {
+  FAutoTrim = valeur;
+  if (valeur) SetTexte(toPlainText());
+}
+
+void TOvSpellRichEdit::SetCaption(const QString& texte) {
+  if (texte == FCaption) return;
+  FCaption = texte;
+  RecalculerCadre();
+}
+
+void TOvSpellRichEdit::SetMaxVisibleLines(int32_t lignes) {
+  FMaxVisibleLines = lignes;
+  RecalculerCadre();
+  AjusterHauteur(false);
+}
+
+void TOvSpellRichEdit::SetShowBorder(bool valeur) {
+  if (valeur != FShowBorder) FShowBorder = valeur;
+  RecalculerCadre();
+  AjusterHauteur(false);
+}
+
+void TOvSpellRichEdit::SetShowCaption(bool valeur) {
+  if (valeur != FShowCaption) FShowCaption = valeur;
+  RecalculerCadre();
+  AjusterHauteur(false);
+}
+
+void TOvSpellRichEdit::SetShowCharCount(bool valeur) {
+  if (valeur != FShowCharCount) {
+    FShowCharCount = valeur;
+    if (valeur) FShowHint = true;
+  }
+  RecalculerCadre();
+  AjusterHauteur(false);
+}
+
+void TOvSpellRichEdit::SetWantReturns(bool valeur) {
+  FWantReturns = valeur;
+  update();
+}
+
+void TOvSpellRichEdit::SetAutoSize(bool valeur) {
+  FAutoSize = valeur;
+  if (!valeur) return;
+  FHideScrollBars = true;
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  if (isVisible()) AjusterHauteur(false);
+}
+
+void TOvSpellRichEdit::SetLimiteAffichee(int32_t limite) {
+  FLimiteAffichee = std::max(0, limite);
+  CompterCaracteres();
+}
+
+int32_t TOvSpellRichEdit::HauteurTitre() const { return FHauteurLigne + 4; }
+
+void TOvSpellRichEdit::MettreAJourPolice() {
+  FHauteurLigne = QFontMetrics(font()).height();
+  if (FBulle) {
+    QFont police = FBulle->font();
+    police.setPixelSize(std::max(1, QFontMetrics(font()).ascent()));
+    FBulle->setFont(police);
+  }
+  RecalculerCadre();
+}
+
+void TOvSpellRichEdit::AppliquerFond() {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Base, CouleurQt(CouleurFondSaisie(isReadOnly())));
+  palette.setColor(QPalette::Text, CouleurQt(CouleurTexte(isEnabled())));
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.color(QPalette::Active, QPalette::HighlightedText));
+  setPalette(palette);
+}
+
+// --- Counter, frame and height
+
+void TOvSpellRichEdit::CompterCaracteres() {
+  const auto longueur = static_cast<int32_t>(LongueurTexte());
+  const int32_t limite = FMaxLength > 0 ? FMaxLength : FLimiteAffichee;
+  TCompteurMemo compteur = CompteurMemo(longueur, limite);
+  FReserveCompteur = compteur.Reserve;
+  FCompteurChangeParProprietaire = false;
+  if (OnCountChar) {
+    OnCountChar(this, GetTexte(), compteur.Infos);
+    FCompteurChangeParProprietaire = compteur.Infos.FTxtLength != longueur;
+  }
+  FCompteur = compteur.Infos;
+  if (PiedVisible()) update();
+}
+
+void TOvSpellRichEdit::RecalculerCadre() {
+  if (!FConstruit) return;
+  FCadre = CadreMemo(height(), FShowBorder, FShowCharCount, FShowCaption, FHauteurLigne, HauteurTitre());
+  setViewportMargins(FCadre.Gauche, FCadre.Haut, FCadre.Droite, FCadre.Bas);
+  AjusterBarres();
+  const int32_t droite = width() - (FShowBorder ? 4 : 2);
+  const int32_t cote = FCadre.HauteurPied;
+  FBoutonOptions->SetBounds(QRect(droite - cote, height() - FCadre.Bas, cote, cote));
+  FBoutonOptions->SetVisible(cote > 0);
+  update();
+}
+
+// The scroll area lays its bars out over the whole height: they are brought
+// back between the caption bar and the footer, inside the border.
+void TOvSpellRichEdit::AjusterBarres() {
+  if (FAjustementBarres) return;
+  FAjustementBarres = true;
+  const int32_t haut = FCadre.Haut;
+  const int32_t bas = height() - FCadre.Bas;
+  const int32_t droite = width() - FCadre.Droite;
+  if (QWidget* verticale = verticalScrollBar()->parentWidget(); verticale && verticale != this) {
+    const QRect g = verticale->geometry();
+    const QRect voulu(std::min(g.left(), droite - g.width()), haut, g.width(), std::max(0, bas - haut));
+    if (g != voulu) verticale->setGeometry(voulu);
+  }
+  if (QWidget* horizontale = horizontalScrollBar()->parentWidget(); horizontale && horizontale != this) {
+    const QRect g = horizontale->geometry();
+    const QRect voulu(std::max(g.left(), FCadre.Gauche), std::min(g.top(), bas - g.height()),
+                      std::min(g.width(), droite - std::max(g.left(), FCadre.Gauche)), g.height());
+    if (g != voulu) horizontale->setGeometry(voulu);
+  }
+  FAjustementBarres = false;
+}
+
+bool TOvSpellRichEdit::eventFilter(QObject* objet, QEvent* evenement) {
+  if ((evenement->type() == QEvent::Resize || evenement->type() == QEvent::Move) && FConstruit) AjusterBarres();
+  return QPlainTextEdit::eventFilter(objet, evenement);
+}
+
+QRect TOvSpellRichEdit::RectangleBoutonOptions() const {
+  return FBoutonOptions->Visible() ? FBoutonOptions->BoundsRect() : QRect();
+}
+
+bool TOvSpellRichEdit::IndiceSautDeLigneAffiche() const {
+  if (FWantReturns || !PiedVisible()) return false;
+  const QFontMetrics mesure(font());
+  return IndiceSautDeLigneTient(width(), mesure.horizontalAdvance(kTexteSautDeLigne),
+                                mesure.horizontalAdvance(FCompteur.FCaption));
+}
+
+void TOvSpellRichEdit::AjusterHauteur(bool ligneEnPlus) {
+  if (FAjustementEnCours || (!OnDemandeHauteur && !FAutoSize)) return;
+  const QString texte = toPlainText();
+  TParametresHauteurMemo p;
+  p.FinLigne = texte.endsWith(u'\n');
+  p.Lignes = texte.isEmpty() ? 0 : document()->blockCount() - (p.FinLigne ? 1 : 0);
+  p.MaxVisibleLines = FMaxVisibleLines;
+  p.LigneEnPlus = ligneEnPlus;
+  p.LectureSeule = isReadOnly();
+  p.Bordure = FShowBorder;
+  p.Compteur = FShowCharCount;
+  p.AvecCaption = !FCaption.isEmpty();
+  p.HauteurLigne = FHauteurLigne;
+  p.HauteurTitre = HauteurTitre();
+  FHauteurCalculee = HauteurMemo(p);
+  if (FHauteurCalculee == height()) return;
+  FAjustementEnCours = true;
+  if (OnDemandeHauteur) OnDemandeHauteur(this, FHauteurCalculee);
+  if (FAutoSize) resize(width(), FHauteurCalculee);
+  FAjustementEnCours = false;
+}
+
+void TOvSpellRichEdit::DemarrerMinuterieHauteur() {
+  if (FAjustementEnCours || (!OnDemandeHauteur && !FAutoSize)) return;
+  FMinuterieHauteur->Arreter();
+  FMinuterieHauteur->Demarrer(kDelaiHauteur);
+}
+
+// --- Limits, paste and changes
+
+bool TOvSpellRichEdit::LimiteAtteinte() {
+  if (!textCursor().hasSelection() && FMaxLength > 0 && LongueurTexte() >= FMaxLength) {
+    AfficherBulle(MessageLimite(FMaxLength));
+    return true;
+  }
+  MasquerBulle();
+  return false;
+}
+
+void TOvSpellRichEdit::AppliquerLimite() {
+  if (FMaxLength <= 0 || LongueurTexte() <= FMaxLength) return;
+  const int position = textCursor().position();
+  AfficherBulle(MessageLimite(FMaxLength));
+  ChargerTexte(CouperSansScinder(toPlainText(), FMaxLength));
+  QTextCursor curseur = textCursor();
+  curseur.setPosition(static_cast<int>(std::min<qsizetype>({FMaxLength, position, LongueurTexte()})));
+  setTextCursor(curseur);
+  CompterCaracteres();
+}
+
+void TOvSpellRichEdit::Coller() {
+  if (isReadOnly()) return;
+  const QString source = TextePressePapiers ? TextePressePapiers() : QString();
+  // No text on the clipboard: the selection stays.
+  if (source.isEmpty()) return;
+  QTextCursor curseur = textCursor();
+  const TPartCollage part =
+      PartACollerTexte(source, FMaxLength, LongueurTexte(), curseur.selectionEnd() - curseur.selectionStart());
+  if (part.Limite) AfficherBulle(MessageLimite(FMaxLength));
+  if (part.Texte.isEmpty()) return;
+  curseur.insertText(part.Texte);
+  setTextCursor(curseur);
+  ensureCursorVisible();
+}
+
+bool TOvSpellRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return !isReadOnly() && source && source->hasText();
+}
+
+void TOvSpellRichEdit::insertFromMimeData(const QMimeData*) { Coller(); }
+
+void TOvSpellRichEdit::dragEnterEvent(QDragEnterEvent* evenement) { evenement->ignore(); }
+
+void TOvSpellRichEdit::dragMoveEvent(QDragMoveEvent* evenement) { evenement->ignore(); }
+
+void TOvSpellRichEdit::dropEvent(QDropEvent* evenement) { evenement->ignore(); }
+
+void TOvSpellRichEdit::Change() {
+  if (FSuspensionChange == 0 && OnChange) OnChange(this);
+  AppliquerLimite();
+  const QString texte = toPlainText();
+  if (texte == FDernierTexte) return;
+  DemarrerMinuterieHauteur();
+  FEtatEdition = 1;
+  CompterCaracteres();
+  if (isVisible()) update();
+  FDernierTexte = texte;
+}
+
+// --- Keys
+
+bool TOvSpellRichEdit::CurseurEnFinDeLigne() const { return textCursor().atBlockEnd(); }
+
+void TOvSpellRichEdit::InsererSautDeLigne() {
+  QTextCursor curseur = textCursor();
+  curseur.insertText(u"\n"_qs);
+  setTextCursor(curseur);
+  ensureCursorVisible();
+}
+
+void TOvSpellRichEdit::keyPressEvent(QKeyEvent* evenement) {
+  const int touche = evenement->key();
+  const Qt::KeyboardModifiers modificateurs = evenement->modifiers() & ~Qt::KeypadModifier;
+  const bool maj = (modificateurs & Qt::ShiftModifier) != 0;
+  if (touche == Qt::Key_Tab && WantTabs() && !isReadOnly() && LimiteAtteinte()) {
+    evenement->accept();
+    return;
+  }
+  if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+    // Without WantReturns, Enter belongs to the form.
+    if (!FWantReturns && !maj) {
+      evenement->ignore();
+      return;
+    }
+    evenement->accept();
+    if (isReadOnly() || LimiteAtteinte()) return;
+    InsererSautDeLigne();
+    AjusterHauteur(true);
+    return;
+  }
+  if (touche == Qt::Key_Insert && modificateurs == Qt::NoModifier) {
+    FModeRemplacement = !FModeRemplacement;
+    setOverwriteMode(FModeRemplacement);
+    update();
+    evenement->accept();
+    return;
+  }
+  if (evenement->matches(QKeySequence::Paste)) {
+    Coller();
+    evenement->accept();
+    return;
+  }
+  const QString texte = evenement->text();
+  const bool commande = (modificateurs & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+  const bool caractere = !commande && !texte.isEmpty() && (texte.at(0).isPrint() || texte.at(0).isSurrogate() ||
+                                                           texte.at(0) == u'\t');
+  if (caractere && !isReadOnly()) {
+    // In overtype, a letter inside a line replaces one: only the end refuses.
+    const bool refuse = FModeRemplacement ? CurseurEnFinDeLigne() && LimiteAtteinte() : LimiteAtteinte();
+    if (refuse) {
+      evenement->accept();
+      return;
+    }
+  } else if (!commande) {
+    MasquerBulle();
+  }
+  QPlainTextEdit::keyPressEvent(evenement);
+  switch (touche) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: update(); break;
+    default: break;
+  }
+}
+
+void TOvSpellRichEdit::keyReleaseEvent(QKeyEvent* evenement) {
+  QPlainTextEdit::keyReleaseEvent(evenement);
+  if (PiedVisible()) update();
+}
+
+// --- Focus, showing and events
+
+void TOvSpellRichEdit::TerminerEdition(bool avecKillFocus) {
+  if (avecKillFocus && OnKillFocus) OnKillFocus(this);
+  MasquerBulle();
+  if (FEtatEdition != 1) return;
+  FEtatEdition = 2;
+  if (OnEndEdit) OnEndEdit(this);
+}
+
+void TOvSpellRichEdit::focusOutEvent(QFocusEvent* evenement) {
+  // The context menu's own focus is no end of edit.
+  if (evenement->reason() != Qt::PopupFocusReason) TerminerEdition(true);
+  QPlainTextEdit::focusOutEvent(evenement);
+}
+
+void TOvSpellRichEdit::resizeEvent(QResizeEvent* evenement) {
+  QPlainTextEdit::resizeEvent(evenement);
+  RecalculerCadre();
+  DemarrerMinuterieHauteur();
+}
+
+void TOvSpellRichEdit::showEvent(QShowEvent* evenement) {
+  QPlainTextEdit::showEvent(evenement);
+  QTextCursor curseur = textCursor();
+  curseur.setPosition(0);
+  setTextCursor(curseur);
+  RecalculerCadre();
+}
+
+void TOvSpellRichEdit::hideEvent(QHideEvent* evenement) {
+  MasquerBulle();
+  QPlainTextEdit::hideEvent(evenement);
+}
+
+void TOvSpellRichEdit::changeEvent(QEvent* evenement) {
+  QPlainTextEdit::changeEvent(evenement);
+  switch (evenement->type()) {
+    case QEvent::ReadOnlyChange:
+    case QEvent::EnabledChange: AppliquerFond(); break;
+    case QEvent::FontChange: MettreAJourPolice(); break;
+    default: break;
+  }
+}
+
+bool TOvSpellRichEdit::event(QEvent* evenement) {
+  switch (evenement->type()) {
+    case QEvent::Paint: {
+      const bool resultat = QPlainTextEdit::event(evenement);
+      PeindreCadre();
+      return resultat;
+    }
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Leave:
+      if (SourisCadre(evenement)) return true;
+      break;
+    default: break;
+  }
+  return QPlainTextEdit::event(evenement);
+}
+
+bool TOvSpellRichEdit::SourisCadre(QEvent* evenement) {
+  if (evenement->type() == QEvent::Leave) {
+    if (FBoutonOptions->MouseOver() || FBoutonOptions->Pressed()) {
+      FBoutonOptions->SetMouseOver(false);
+      FBoutonOptions->SetPressed(false);
+      update();
+    }
+    return false;
+  }
+  const auto* souris = static_cast<QMouseEvent*>(evenement);
+  const QPoint point = souris->position().toPoint();
+  bool change = false;
+  switch (evenement->type()) {
+    case QEvent::MouseMove: change = FBoutonOptions->SourisDeplacee(point); break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      MasquerBulle();
+      if (souris->button() == Qt::LeftButton) change = FBoutonOptions->SourisEnfoncee(point);
+      break;
+    case QEvent::MouseButtonRelease:
+      if (souris->button() == Qt::LeftButton) change = FBoutonOptions->SourisRelachee(point);
+      break;
+    default: break;
+  }
+  if (change) update();
+  return true;
+}
+
+void TOvSpellRichEdit::ClicBoutonOptions() {
+  if (FMenuOptions->actions().isEmpty()) return;
+  FMenuOptions->Popup(mapToGlobal(RectangleBoutonOptions().topRight()));
+}
+
+void TOvSpellRichEdit::PeindreCadre() {
+  QPainter peintre(this);
+  peintre.setFont(font());
+  const QFontMetrics mesure(font());
+  const int32_t b = FShowBorder ? 1 : 0;
+  const int32_t largeur = width();
+  const int32_t hauteur = height();
+  // Caption bar.
+  if (FShowCaption && FCadre.HauteurLegende > 0) {
+    const QRect barre(0, 0, largeur, FCadre.HauteurLegende);
+    peintre.fillRect(barre, CouleurQt(CouleurFondPanneau()));
+    peintre.setPen(CouleurQt(CouleurTexte(isEnabled())));
+    peintre.drawText(barre.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, FCaption);
+  }
+  // Footer background and its line.
+  const int32_t hautPied = hauteur - FCadre.Bas;
+  if (FCadre.HauteurPied > 0) {
+    peintre.fillRect(QRect(b, hautPied, largeur - 2 * b, FCadre.HauteurPied), CouleurQt(CouleurFondNeutre()));
+    peintre.setPen(CouleurQt(CouleurTrait()));
+    peintre.drawLine(1, hautPied, largeur - 2, hautPied);
+  }
+  // Border.
+  if (FShowBorder) {
+    peintre.setPen(CouleurQt(CouleurBordureSaisie()));
+    peintre.drawRect(QRect(0, FCadre.HauteurLegende, largeur - 1, hauteur - FCadre.HauteurLegende - 1));
+  }
+  if (FCadre.HauteurPied <= 0) return;
+  // The footer's content, from the right.
+  const QRect ligne(0, hautPied + 1, 0, FCadre.HauteurPied - 1);
+  TCanvas canvas(peintre);
+  FBoutonOptions->SetColors(TCtrlColors::CreateMulti(CouleurTexte(true), CouleurFondNeutre(), clNone),
+                            TCtrlColors::CreateMulti(CouleurTexte(true), CouleurFondPanneau(), clNone));
+  FBoutonOptions->Paint(canvas);
+  int32_t x = FBoutonOptions->BoundsRect().left() - 2;
+  if (IndiceSautDeLigneAffiche()) {
+    const int32_t l = mesure.horizontalAdvance(kTexteSautDeLigne);
+    peintre.setPen(CouleurQt(CouleurGrise(false)));
+    peintre.drawText(QRect(x - l, ligne.top(), l, ligne.height()), Qt::AlignRight | Qt::AlignVCenter,
+                     kTexteSautDeLigne);
+    x -= l + 4;
+  }
+  const int32_t lc = mesure.horizontalAdvance(FCompteur.FCaption);
+  peintre.setPen(CouleurQt(CouleurMemo(FCompteur.FCaptionClr)));
+  peintre.drawText(QRect(x - lc, ligne.top(), lc, ligne.height()), Qt::AlignRight | Qt::AlignVCenter,
+                   FCompteur.FCaption);
+  x -= lc;
+  const int position = textCursor().position();
+  if (!FCompteurChangeParProprietaire && !FReserveCompteur.isEmpty() && position > 0) {
+    const QString texte = u"%1 -"_qs.arg(position);
+    const int32_t lp = mesure.horizontalAdvance(texte) + 4;
+    const QRect zone(x - lp, ligne.top(), lp, ligne.height());
+    if (FLimiteAffichee > 0 && FLimiteAffichee < position) {
+      peintre.fillRect(zone, CouleurQt(CouleurRouge(false)));
+      peintre.setPen(CouleurQt(CouleurFond()));
+    } else {
+      peintre.setPen(CouleurQt(CouleurTexte(false)));
+    }
+    peintre.drawText(zone, Qt::AlignCenter, texte);
+  }
+  if (FModeRemplacement) {
+    peintre.setPen(CouleurQt(CouleurTexte(true)));
+    peintre.drawText(QRect(b + 2, ligne.top(), largeur / 2, ligne.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     kTexteRemplacement);
+  }
+}
+
+// --- Tip
+
+QString TOvSpellRichEdit::TexteBulle() const { return FBulle ? FBulle->text() : QString(); }
+
+void TOvSpellRichEdit::AfficherBulle(const QString& texte) {
+  const QString propre = TexteInfoBulle(texte);
+  if (propre.isEmpty()) {
+    FMinuterieBulle->Arreter();
+    FBulle.reset();
+    return;
+  }
+  const QWidget* fiche = window();
+  if (!hasFocus() || !fiche || !fiche->isVisible()) return;
+  const int32_t h = QFontMetrics(font()).height();
+  const QPoint caret = viewport()->mapToGlobal(cursorRect().topLeft());
+  const IFournisseurEcrans& ecrans = Ecrans();
+  const std::vector<QRect> moniteurs = ecrans.Moniteurs();
+  int indice = ecrans.IndiceMoniteurContenant(caret);
+  if (indice < 0) indice = ecrans.IndiceMoniteurLePlusProche(caret);
+  if (indice < 0 || static_cast<size_t>(indice) >= moniteurs.size()) return;
+  const bool dejaAffichee = FBulle != nullptr;
+  if (!FBulle) {
+    FBulle = std::make_unique<TInfoTipWindow>(this);
+    QFont police = FBulle->font();
+    police.setPixelSize(std::max(1, h));
+    FBulle->setFont(police);
+  }
+  const QPoint origine =
+      FBulle->DisplayHint(propre, moniteurs[static_cast<size_t>(indice)], caret + QPoint(h / 2, -2 * h));
+  FDecalageBulle = mapToGlobal(QPoint(0, 0)) - origine;
+  // A second message keeps the first one's deadline.
+  if (dejaAffichee) return;
+  FEcouleBulle = 0;
+  FMinuterieBulle->Arreter();
+  FMinuterieBulle->Demarrer(kPeriodeBulle);
+}
+
+void TOvSpellRichEdit::TicBulle() {
+  FEcouleBulle += kPeriodeBulle;
+  if (!FBulle || FEcouleBulle >= kDureeBulle || mapToGlobal(QPoint(0, 0)) - FBulle->pos() != FDecalageBulle ||
+      !isVisible()) {
+    MasquerBulle();
+    return;
+  }
+  FMinuterieBulle->Demarrer(kPeriodeBulle);
+}
+
+// --- Context menu and links
+
+void TOvSpellRichEdit::PreparerMenuContextuel() {
+  // Entries added for one opening go.
+  for (QAction* entree : FMenu->actions()) {
+    if (FEntrees.contains(entree)) continue;
+    FMenu->removeAction(entree);
+    if (entree->parent() == FMenu) delete entree;
+  }
+  FDebutMotSousMenu = -1;
+  FFinMotSousMenu = -1;
+  FEntrees[0]->setVisible(false);
+  FEntrees[1]->setVisible(false);
+  FEntrees[13]->setVisible(false);
+  const QTextCursor curseur = textCursor();
+  const bool selection = curseur.hasSelection();
+  const bool lectureSeule = isReadOnly();
+  FEntrees[4]->setEnabled(document()->isUndoAvailable());
+  FEntrees[6]->setEnabled(selection && !lectureSeule);
+  FEntrees[7]->setEnabled(selection);
+  FEntrees[8]->setEnabled(!lectureSeule && TextePressePapiers && !TextePressePapiers().isEmpty());
+  FEntrees[9]->setEnabled(selection && !lectureSeule);
+  QString choisi = curseur.selectedText();
+  choisi.replace(QChar::ParagraphSeparator, u'\n');
+  FEntrees[11]->setEnabled(choisi != GetTexte());
+}
+
+QPoint TOvSpellRichEdit::PointMenuClavier() const {
+  QTextCursor curseur = textCursor();
+  curseur.setPosition(curseur.selectionEnd());
+  return viewport()->mapToGlobal(cursorRect(curseur).bottomLeft());
+}
+
+void TOvSpellRichEdit::contextMenuEvent(QContextMenuEvent* evenement) {
+  MasquerBulle();
+  if (isReadOnly() || !isEnabled()) {
+    QPlainTextEdit::contextMenuEvent(evenement);
+    return;
+  }
+  PreparerMenuContextuel();
+  const QPoint point = evenement->reason() == QContextMenuEvent::Keyboard ? PointMenuClavier() : evenement->globalPos();
+  FMenu->Popup(point);
+}
+
+void TOvSpellRichEdit::mousePressEvent(QMouseEvent* evenement) {
+  FPointPression = evenement->position().toPoint();
+  QPlainTextEdit::mousePressEvent(evenement);
+}
+
+void TOvSpellRichEdit::mouseReleaseEvent(QMouseEvent* evenement) {
+  QPlainTextEdit::mouseReleaseEvent(evenement);
+  if (!FEnableURLs || evenement->button() != Qt::LeftButton || textCursor().hasSelection()) return;
+  const QPoint point = evenement->position().toPoint();
+  if ((point - FPointPression).manhattanLength() > 2) return;
+  const QString lien = LienALaPosition(toPlainText(), cursorForPosition(point).position());
+  if (!lien.isEmpty() && OuvrirUnLien) OuvrirUnLien(lien);
+}
+
+}  // namespace orvane

@@ -1,0 +1,290 @@
+// The multi-line field of the forms: plain text only, its maximum length
+// enforced on typing, on paste and on text set by program (the reason shown
+// in a tip beside the caret), a footer with the character counter, the
+// overtype indicator, a line-break hint and the settings button, an
+// optional caption bar, a height that can follow its lines, and its own
+// context menu. A paste inserts the clipboard's plain text cut to the room
+// left; drops and objects never enter.
+//
+//   auto* memo = new TOvSpellRichEdit(fiche);
+//   memo->SetMaxLength(500);
+//   memo->ChargerTexte(commentaire);        // no OnChange, not edited
+//   memo->OnEndEdit = [](QObject*) { ... };  // once per edit, on focus loss
+//
+// Main thread only.
+#pragma once
+
+#include "ui/controls/edit.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMimeData;
+
+namespace orvane {
+
+class IMinuterie;
+class TDrawPictoClass;
+class TOvPopupMenu;
+
+// The colours of the counter, painted in the skin's colours.
+enum class TypeMemoFontColor : uint8_t { mfcDefault, mfcRed, mfcGreen, mfcBlue, mfcOrange, mfcGrayed };
+TColor CouleurMemo(TypeMemoFontColor couleur);
+
+// The counter: characters counted, its text and its colour.
+struct TCountCharInfo {
+  int32_t FTxtLength = 0;
+  QString FCaption;
+  TypeMemoFontColor FCaptionClr = TypeMemoFontColor::mfcGrayed;
+};
+
+// Lets the owner rewrite the counter (the text as GetTexte returns it).
+using TOnCountCharProc = std::function<void(QObject* ASender, const QString& AText, TCountCharInfo& AInfos)>;
+
+// The counter for a length and a limit (0: none): "%d" without limit, else
+// "%d/%d", red above nine tenths of the limit; Reserve: the text whose
+// width is kept for the caret position ("%d - " of the limit), or empty.
+struct TCompteurMemo {
+  TCountCharInfo Infos;
+  QString Reserve;
+};
+TCompteurMemo CompteurMemo(int32_t longueur, int32_t limite);
+
+// The frame's parts for a control of that size: the margins of the text
+// (border, caption bar above, footer below) and whether the footer shows
+// (the counter wanted and three line heights less than the height).
+struct TCadreMemo {
+  int32_t Gauche = 0;
+  int32_t Haut = 0;
+  int32_t Droite = 0;
+  int32_t Bas = 0;
+  int32_t HauteurPied = 0;
+  int32_t HauteurLegende = 0;
+};
+TCadreMemo CadreMemo(int32_t hauteur, bool bordure, bool compteur, bool legende, int32_t hauteurLigne,
+                     int32_t hauteurTitre);
+
+// The automatic height: lines (plus one for a trailing line feed) capped by
+// MaxVisibleLines when positive, plus the extra line when not read-only,
+// capped again; 4 (with border) + max(3, lines) line heights, plus a
+// caption height with the counter and another with a caption.
+struct TParametresHauteurMemo {
+  int32_t Lignes = 1;
+  bool FinLigne = false;
+  int32_t MaxVisibleLines = 0;
+  bool LigneEnPlus = false;
+  bool LectureSeule = false;
+  bool Bordure = true;
+  bool Compteur = true;
+  bool AvecCaption = false;
+  int32_t HauteurLigne = 13;
+  int32_t HauteurTitre = 17;
+};
+int32_t HauteurMemo(const TParametresHauteurMemo& p);
+
+// Whether the line-break hint fits beside the counter in that width.
+bool IndiceSautDeLigneTient(int32_t largeur, int32_t largeurIndice, int32_t largeurCompteur);
+
+// The http, https or mailto address written around that position of the
+// text (between blanks), or empty.
+QString LienALaPosition(const QString& texte, qsizetype position);
+
+class TOvSpellRichEdit : public QPlainTextEdit {
+ public:
+  // The height timer (50 ms) and the tip timer (100-ms ticks) default to Qt
+  // timers.
+  explicit TOvSpellRichEdit(QWidget* parent = nullptr, std::unique_ptr<IMinuterie> minuterieHauteur = nullptr,
+                            std::unique_ptr<IMinuterie> minuterieBulle = nullptr);
+  ~TOvSpellRichEdit() override;
+
+  // The text, trimmed with AutoTrim; setting it remembers it.
+  QString GetTexte() const;
+  void SetTexte(const QString& texte);
+  QString Text() const { return GetTexte(); }
+  void SetText(const QString& texte) { SetTexte(texte); }
+  // SetTexte without OnChange; the field is then not edited.
+  void ChargerTexte(const QString& texte);
+  // GetTexte cut to LimiteAffichee when positive.
+  QString TexteLimite() const;
+  // Replaces a non-empty selection by the word and the selection's trailing
+  // blanks, without OnChange; the caret kept at the selection's start on
+  // request. False without selection.
+  bool RemplacerSelection(const QString& mot, bool garderCurseur);
+
+  int32_t MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int32_t longueur);
+  bool AutoTrim() const { return FAutoTrim; }
+  void SetAutoTrim(bool valeur);
+  bool SpellCheckingOrvane() const { return FSpellCheckingOrvane; }
+  void SetSpellCheckingOrvane(bool valeur) { FSpellCheckingOrvane = valeur; }
+  QString Caption() const { return FCaption; }
+  void SetCaption(const QString& texte);
+  int32_t MaxVisibleLines() const { return FMaxVisibleLines; }
+  void SetMaxVisibleLines(int32_t lignes);
+  bool ShowBorder() const { return FShowBorder; }
+  void SetShowBorder(bool valeur);
+  bool ShowCaption() const { return FShowCaption; }
+  void SetShowCaption(bool valeur);
+  bool ShowCharCount() const { return FShowCharCount; }
+  void SetShowCharCount(bool valeur);
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool valeur) { FShowHint = valeur; }
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool valeur);
+  bool WantTabs() const { return !tabChangesFocus(); }
+  void SetWantTabs(bool valeur) { setTabChangesFocus(!valeur); }
+  bool ReadOnly() const { return isReadOnly(); }
+  void SetReadOnly(bool valeur) { setReadOnly(valeur); }
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool valeur);
+  bool HideScrollBars() const { return FHideScrollBars; }
+  bool EnableURLs() const { return FEnableURLs; }
+  void SetEnableURLs(bool valeur) { FEnableURLs = valeur; }
+
+  int32_t LimiteAffichee() const { return FLimiteAffichee; }
+  void SetLimiteAffichee(int32_t limite);
+  bool CorrecteurAvanceAutorise() const { return FCorrecteurAvanceAutorise; }
+  void SetCorrecteurAvanceAutorise(bool valeur) { FCorrecteurAvanceAutorise = valeur; }
+  // 0 not edited, 1 edited since the last end of edit, 2 end reported.
+  int32_t EtatEdition() const { return FEtatEdition; }
+  bool ModeRemplacement() const { return FModeRemplacement; }
+
+  TOnCountCharProc OnCountChar;
+  TNotifyEvent OnKillFocus;
+  TNotifyEvent OnEndEdit;
+  TNotifyEvent OnChange;
+  // Asked for a new height (the control, the height wanted).
+  std::function<void(TOvSpellRichEdit* controle, int32_t hauteur)> OnDemandeHauteur;
+  // Where the paste's text comes from (defaults to the clipboard's plain text).
+  std::function<QString()> TextePressePapiers;
+  // Opens a link of the text (defaults to OuvrirLien).
+  std::function<bool(const QString& lien)> OuvrirUnLien;
+
+  // The counter, the frame and the height.
+  const TCountCharInfo& Compteur() const { return FCompteur; }
+  void CompterCaracteres();
+  const TCadreMemo& Cadre() const { return FCadre; }
+  bool PiedVisible() const { return FCadre.HauteurPied > 0; }
+  int32_t HauteurLigne() const { return FHauteurLigne; }
+  int32_t HauteurTitre() const;
+  void AjusterHauteur(bool ligneEnPlus);
+  int32_t HauteurCalculee() const { return FHauteurCalculee; }
+  // Whether the footer draws the line-break hint at its width.
+  bool IndiceSautDeLigneAffiche() const;
+  // The settings button, in the control's coordinates.
+  QRect RectangleBoutonOptions() const;
+
+  // Limits: true (with the message in the tip) when nothing is selected and
+  // the text is at MaxLength; else the tip hides.
+  bool LimiteAtteinte();
+  void AppliquerLimite();
+  // The paste of the clipboard's plain text within the room.
+  void Coller();
+
+  // The tip beside the caret; a blank text hides it.
+  void AfficherBulle(const QString& texte);
+  void MasquerBulle() { AfficherBulle(QString()); }
+  bool BulleAffichee() const { return FBulle != nullptr; }
+  QString TexteBulle() const;
+
+  // The context menu and its fourteen permanent entries; the settings menu.
+  TOvPopupMenu* MenuContextuel() const { return FMenu; }
+  TOvPopupMenu* MenuOptions() const { return FMenuOptions; }
+  QAction* EntreeMenu(int32_t numero) const;
+  // Steps 2 to 4 of the opening: temporary entries removed, the spelling
+  // entries hidden, the edit entries enabled.
+  void PreparerMenuContextuel();
+  // Where a keyboard request shows the menu: below the caret.
+  QPoint PointMenuClavier() const;
+
+  static constexpr int32_t kDelaiHauteur = 50;
+  static constexpr int32_t kPeriodeBulle = 100;
+  static constexpr int32_t kDureeBulle = 3000;
+
+ protected:
+  bool event(QEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+  void keyPressEvent(QKeyEvent* evenement) override;
+  void keyReleaseEvent(QKeyEvent* evenement) override;
+  void focusOutEvent(QFocusEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
+  void hideEvent(QHideEvent* evenement) override;
+  void changeEvent(QEvent* evenement) override;
+  void contextMenuEvent(QContextMenuEvent* evenement) override;
+  void mousePressEvent(QMouseEvent* evenement) override;
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
+  void dragEnterEvent(QDragEnterEvent* evenement) override;
+  void dragMoveEvent(QDragMoveEvent* evenement) override;
+  void dropEvent(QDropEvent* evenement) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  void Construire();
+  void CreerMenu();
+  void Change();
+  void TerminerEdition(bool avecKillFocus);
+  void RecalculerCadre();
+  void AjusterBarres();
+  void DemarrerMinuterieHauteur();
+  void MettreAJourPolice();
+  void AppliquerFond();
+  void PeindreCadre();
+  bool SourisCadre(QEvent* evenement);
+  void TicBulle();
+  void ClicBoutonOptions();
+  qsizetype LongueurTexte() const;
+  void InsererSautDeLigne();
+  bool CurseurEnFinDeLigne() const;
+
+  std::unique_ptr<IMinuterie> FMinuterieHauteur;
+  std::unique_ptr<IMinuterie> FMinuterieBulle;
+  std::unique_ptr<TInfoTipWindow> FBulle;
+  std::unique_ptr<TDrawPictoClass> FBoutonOptions;
+  TOvPopupMenu* FMenu = nullptr;
+  TOvPopupMenu* FMenuOptions = nullptr;
+  QList<QAction*> FEntrees;
+  TCountCharInfo FCompteur;
+  bool FCompteurChangeParProprietaire = false;
+  QString FReserveCompteur;
+  TCadreMemo FCadre;
+  QString FCaption;
+  QString FDernierTexte;
+  int32_t FMaxLength = 0;
+  int32_t FMaxVisibleLines = 0;
+  int32_t FLimiteAffichee = 0;
+  int32_t FEtatEdition = 0;
+  int32_t FHauteurLigne = 13;
+  int32_t FHauteurCalculee = 0;
+  int32_t FEcouleBulle = 0;
+  int32_t FSuspensionChange = 0;
+  // The word under the menu (set by the spelling step), -1 without one.
+  int32_t FDebutMotSousMenu = -1;
+  int32_t FFinMotSousMenu = -1;
+  QPoint FDecalageBulle;
+  bool FAutoTrim = true;
+  bool FSpellCheckingOrvane = true;
+  bool FShowBorder = true;
+  bool FShowCaption = false;
+  bool FShowCharCount = true;
+  bool FShowHint = true;
+  bool FWantReturns = true;
+  bool FAutoSize = false;
+  bool FHideScrollBars = false;
+  bool FEnableURLs = true;
+  bool FCorrecteurAvanceAutorise = true;
+  bool FModeRemplacement = false;
+  bool FAjustementEnCours = false;
+  bool FConstruit = false;
+  bool FAjustementBarres = false;
+  QPoint FPointPression;
+};
+
+}  // namespace orvane

@@ -1,0 +1,532 @@
+#include "ui/forms/memo_orthographe.h"
+
+#include "testing/ecrans/minuterie_essai.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/ecrans.h"
+#include "ui/forms/menu_contextuel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using test::TMinuterieEssai;
+
+const QString kEmoji = u"\U0001F600"_qs;
+
+TEST(MemoOrthographe, CompteurAutourDeLaLimite) {
+  struct Cas {
+    int32_t longueur;
+    int32_t limite;
+    QString texte;
+    TypeMemoFontColor couleur;
+  };
+  const std::vector<Cas> cas = {
+      {90, 100, u"90/100"_qs, TypeMemoFontColor::mfcGrayed}, {91, 100, u"91/100"_qs, TypeMemoFontColor::mfcRed},
+      {100, 100, u"100/100"_qs, TypeMemoFontColor::mfcRed},  {9, 10, u"9/10"_qs, TypeMemoFontColor::mfcGrayed},
+      {10, 10, u"10/10"_qs, TypeMemoFontColor::mfcRed},      {5000, 0, u"5000"_qs, TypeMemoFontColor::mfcGrayed},
+  };
+  for (const Cas& c : cas) {
+    const TCompteurMemo compteur = CompteurMemo(c.longueur, c.limite);
+    EXPECT_EQ(compteur.Infos.FCaption, c.texte);
+    EXPECT_EQ(compteur.Infos.FCaptionClr, c.couleur) << c.texte.toStdString();
+    EXPECT_EQ(compteur.Infos.FTxtLength, c.longueur);
+    EXPECT_EQ(compteur.Reserve, c.limite > 0 ? u"%1 - "_qs.arg(c.limite) : QString());
+  }
+  EXPECT_EQ(CouleurMemo(TypeMemoFontColor::mfcRed), CouleurRouge(false));
+  EXPECT_EQ(CouleurMemo(TypeMemoFontColor::mfcGrayed), CouleurTexte(false));
+  EXPECT_EQ(CouleurMemo(TypeMemoFontColor::mfcDefault), CouleurTexte(true));
+}
+
+TEST(MemoOrthographe, HauteurSelonLesLignesLePlafondEtLaLigneEnPlus) {
+  struct Cas {
+    const char* nom;
+    TParametresHauteurMemo p;
+    int32_t attendu;
+  };
+  auto p = [](int32_t lignes, bool finLigne, int32_t max, bool enPlus, bool lectureSeule) {
+    TParametresHauteurMemo r;
+    r.Lignes = lignes;
+    r.FinLigne = finLigne;
+    r.MaxVisibleLines = max;
+    r.LigneEnPlus = enPlus;
+    r.LectureSeule = lectureSeule;
+    r.HauteurLigne = 10;
+    r.HauteurTitre = 14;
+    return r;
+  };
+  TParametresHauteurMemo sansCadre = p(5, false, 0, false, false);
+  sansCadre.Bordure = false;
+  sansCadre.Compteur = false;
+  sansCadre.AvecCaption = true;
+  const std::vector<Cas> cas = {
+      {"at least three lines", p(1, false, 0, false, false), 4 + 30 + 14},
+      {"five lines", p(5, false, 0, false, false), 4 + 50 + 14},
+      {"trailing line feed", p(5, true, 0, false, false), 4 + 60 + 14},
+      {"capped", p(9, true, 6, false, false), 4 + 60 + 14},
+      {"extra line", p(5, false, 0, true, false), 4 + 60 + 14},
+      {"extra line capped again", p(6, false, 6, true, false), 4 + 60 + 14},
+      {"no extra line read-only", p(5, false, 0, true, true), 4 + 50 + 14},
+      {"caption without border and counter", sansCadre, 50 + 14},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(HauteurMemo(c.p), c.attendu) << c.nom;
+}
+
+TEST(MemoOrthographe, CadreEtPiedSelonLaHauteur) {
+  // The footer needs three line heights below the height.
+  const TCadreMemo bas = CadreMemo(39, true, true, false, 13, 17);
+  EXPECT_EQ(bas.HauteurPied, 0);
+  EXPECT_EQ(bas.Bas, 1);
+  const TCadreMemo haut = CadreMemo(40, true, true, false, 13, 17);
+  EXPECT_EQ(haut.HauteurPied, 17);
+  EXPECT_EQ(haut.Bas, 18);
+  EXPECT_EQ(haut.Haut, 1);
+  const TCadreMemo legende = CadreMemo(100, false, false, true, 13, 17);
+  EXPECT_EQ(legende.Haut, 17);
+  EXPECT_EQ(legende.Gauche, 0);
+  EXPECT_EQ(legende.Bas, 0);
+  // Never a negative text area.
+  const TCadreMemo serre = CadreMemo(20, true, true, true, 5, 17);
+  EXPECT_EQ(serre.HauteurLegende + serre.HauteurPied + 2, 20);
+
+  EXPECT_TRUE(IndiceSautDeLigneTient(100, 60, 32));
+  EXPECT_FALSE(IndiceSautDeLigneTient(100, 60, 33));
+}
+
+TEST(MemoOrthographe, LiensDuTexteSeulementWebEtMail) {
+  const QString texte = u"voir https://exemple.fr/aide, ou (mailto:a@b.fr) file:///etc/passwd www.x.fr"_qs;
+  EXPECT_EQ(LienALaPosition(texte, 10), u"https://exemple.fr/aide"_qs);
+  EXPECT_EQ(LienALaPosition(texte, texte.indexOf(u"mailto") + 2), u"mailto:a@b.fr"_qs);
+  EXPECT_TRUE(LienALaPosition(texte, texte.indexOf(u"file:") + 2).isEmpty());
+  EXPECT_TRUE(LienALaPosition(texte, texte.indexOf(u"www.") + 2).isEmpty());
+  EXPECT_TRUE(LienALaPosition(texte, 1).isEmpty());
+  EXPECT_TRUE(LienALaPosition(u"http://"_qs, 3).isEmpty());
+}
+
+// A visible form holding a focused field, with hand-driven timers and clipboard.
+class MemoAffiche : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fiche_.setGeometry(100, 100, 500, 300);
+    auto hauteur = std::make_unique<TMinuterieEssai>();
+    auto bulle = std::make_unique<TMinuterieEssai>();
+    hauteur_ = hauteur.get();
+    bulle_ = bulle.get();
+    memo_ = new TOvSpellRichEdit(&fiche_, std::move(hauteur), std::move(bulle));
+    memo_->setGeometry(10, 10, 300, 150);
+    memo_->TextePressePapiers = [this] { return pressePapiers_; };
+    memo_->OuvrirUnLien = [this](const QString& lien) {
+      liens_.append(lien);
+      return true;
+    };
+    fiche_.show();
+    fiche_.activateWindow();
+    memo_->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+  }
+  void Taper(const QString& texte) { QTest::keyClicks(memo_, texte); }
+  void Touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier) {
+    QTest::keyClick(memo_, touche, modificateurs);
+  }
+  void PlacerCurseur(int position) {
+    QTextCursor curseur = memo_->textCursor();
+    curseur.setPosition(position);
+    memo_->setTextCursor(curseur);
+  }
+  void Selectionner(int debut, int fin) {
+    QTextCursor curseur = memo_->textCursor();
+    curseur.setPosition(debut);
+    curseur.setPosition(fin, QTextCursor::KeepAnchor);
+    memo_->setTextCursor(curseur);
+  }
+  void TicsBulle(int32_t nombre) {
+    for (int32_t i = 0; i < nombre; ++i) bulle_->Expirer();
+  }
+
+  TEcransFixes ecrans_{{QRect(0, 0, 1600, 900)}};
+  QWidget fiche_;
+  TOvSpellRichEdit* memo_ = nullptr;
+  TMinuterieEssai* hauteur_ = nullptr;
+  TMinuterieEssai* bulle_ = nullptr;
+  QString pressePapiers_;
+  QStringList liens_;
+};
+
+const QString kMessageDix = u"Le nombre de caractères est limité à 10"_qs;
+
+TEST_F(MemoAffiche, ValeursParDefautEtMenu) {
+  EXPECT_TRUE(memo_->AutoTrim());
+  EXPECT_TRUE(memo_->SpellCheckingOrvane());
+  EXPECT_TRUE(memo_->ShowBorder());
+  EXPECT_FALSE(memo_->ShowCaption());
+  EXPECT_TRUE(memo_->ShowCharCount());
+  EXPECT_TRUE(memo_->ShowHint());
+  EXPECT_TRUE(memo_->WantReturns());
+  EXPECT_FALSE(memo_->WantTabs());
+  EXPECT_TRUE(memo_->EnableURLs());
+  EXPECT_TRUE(memo_->CorrecteurAvanceAutorise());
+  EXPECT_EQ(memo_->MaxVisibleLines(), 0);
+  EXPECT_EQ(memo_->LimiteAffichee(), 0);
+  EXPECT_EQ(memo_->EtatEdition(), 0);
+  EXPECT_EQ(memo_->font().pointSize(), 8);
+  EXPECT_EQ(memo_->palette().color(QPalette::Base), CouleurQt(CouleurFondSaisie(false)));
+  memo_->SetReadOnly(true);
+  EXPECT_EQ(memo_->palette().color(QPalette::Base), CouleurQt(CouleurFondSaisie(true)));
+
+  const QStringList attendu = {u"Ajouter au dictionnaire"_qs, u"Effacer mot dupliqué"_qs,
+                               u"Paramètres des dictionnaires"_qs, QString(), u"Annuler"_qs, QString(),
+                               u"Couper"_qs, u"Copier"_qs, u"Coller"_qs, u"Supprimer"_qs, QString(),
+                               u"Sélectionner tout"_qs, QString(), u"Afficher le correcteur avancé"_qs};
+  QStringList titres;
+  for (QAction* entree : memo_->MenuContextuel()->actions()) titres.append(entree->isSeparator() ? QString() : entree->text());
+  EXPECT_EQ(titres, attendu);
+  EXPECT_NE(memo_->EntreeMenu(3)->menu(), nullptr);
+}
+
+TEST_F(MemoAffiche, EntreesDuMenuSelonLEtat) {
+  // Temporary entries go at each opening.
+  memo_->MenuContextuel()->addAction(u"suggestion"_qs);
+  pressePapiers_ = u"x"_qs;
+  memo_->SetTexte(u"bonjour"_qs);
+  Selectionner(0, 3);
+  memo_->PreparerMenuContextuel();
+  EXPECT_EQ(memo_->MenuContextuel()->actions().size(), 14);
+  for (int numero : {1, 2, 14}) EXPECT_FALSE(memo_->EntreeMenu(numero)->isVisible()) << numero;
+  auto actives = [this] {
+    std::vector<bool> r;
+    for (int numero : {5, 7, 8, 9, 10, 12}) r.push_back(memo_->EntreeMenu(numero)->isEnabled());
+    return r;
+  };
+  // Undo, cut, copy, paste, delete, select all.
+  EXPECT_EQ(actives(), (std::vector<bool>{false, true, true, true, true, true}));
+  memo_->selectAll();
+  pressePapiers_.clear();
+  memo_->PreparerMenuContextuel();
+  EXPECT_EQ(actives(), (std::vector<bool>{false, true, true, false, true, false}));
+  memo_->SetReadOnly(true);
+  pressePapiers_ = u"x"_qs;
+  Selectionner(0, 3);
+  memo_->PreparerMenuContextuel();
+  EXPECT_EQ(actives(), (std::vector<bool>{false, false, true, false, false, true}));
+  memo_->SetReadOnly(false);
+  Taper(u"a"_qs);
+  memo_->PreparerMenuContextuel();
+  EXPECT_TRUE(memo_->EntreeMenu(5)->isEnabled());
+  memo_->EntreeMenu(12)->trigger();
+  EXPECT_EQ(memo_->textCursor().selectedText(), memo_->GetTexte());
+  memo_->EntreeMenu(10)->trigger();
+  EXPECT_FALSE(memo_->GetTexte().isEmpty()) << "disabled at the last opening, without selection";
+  memo_->PreparerMenuContextuel();
+  memo_->EntreeMenu(10)->trigger();
+  EXPECT_TRUE(memo_->GetTexte().isEmpty());
+}
+
+TEST_F(MemoAffiche, FrappeALaLimite) {
+  memo_->SetMaxLength(10);
+  Taper(u"abcdefghij"_qs);
+  ASSERT_EQ(memo_->GetTexte(), u"abcdefghij"_qs);
+  EXPECT_FALSE(memo_->BulleAffichee());
+  Taper(u"k"_qs);
+  EXPECT_EQ(memo_->GetTexte(), u"abcdefghij"_qs);
+  ASSERT_TRUE(memo_->BulleAffichee());
+  EXPECT_EQ(memo_->TexteBulle(), kMessageDix);
+  // Enter and Tab (with WantTabs) are swallowed too.
+  Touche(Qt::Key_Return);
+  memo_->SetWantTabs(true);
+  Touche(Qt::Key_Tab);
+  EXPECT_EQ(memo_->GetTexte(), u"abcdefghij"_qs);
+  // Copying still works; Backspace shortens a full field and hides the tip.
+  memo_->selectAll();
+  Touche(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"abcdefghij"_qs);
+  PlacerCurseur(10);
+  Taper(u"k"_qs);
+  ASSERT_TRUE(memo_->BulleAffichee());
+  Touche(Qt::Key_Backspace);
+  EXPECT_EQ(memo_->GetTexte(), u"abcdefghi"_qs);
+  EXPECT_FALSE(memo_->BulleAffichee());
+  Touche(Qt::Key_Delete);
+  PlacerCurseur(0);
+  Touche(Qt::Key_Delete);
+  EXPECT_EQ(memo_->GetTexte(), u"bcdefghi"_qs);
+  // A letter replacing a selection passes.
+  Taper(u"xy"_qs);
+  Selectionner(0, 1);
+  Taper(u"z"_qs);
+  EXPECT_EQ(memo_->GetTexte(), u"zybcdefghi"_qs);
+}
+
+TEST_F(MemoAffiche, BulleDureeEtDeuxiemeMessage) {
+  memo_->SetMaxLength(10);
+  Taper(u"abcdefghijk"_qs);
+  ASSERT_TRUE(memo_->BulleAffichee());
+  EXPECT_EQ(bulle_->Delai, TOvSpellRichEdit::kPeriodeBulle);
+  TicsBulle(20);
+  Taper(u"l"_qs);
+  ASSERT_TRUE(memo_->BulleAffichee());
+  TicsBulle(9);
+  EXPECT_TRUE(memo_->BulleAffichee()) << "2.9 s";
+  TicsBulle(1);
+  EXPECT_FALSE(memo_->BulleAffichee()) << "the first deadline holds";
+  // The control moving hides it.
+  Taper(u"m"_qs);
+  ASSERT_TRUE(memo_->BulleAffichee());
+  memo_->move(memo_->pos() + QPoint(5, 0));
+  TicsBulle(1);
+  EXPECT_FALSE(memo_->BulleAffichee());
+  // So does the focus loss.
+  Taper(u"n"_qs);
+  ASSERT_TRUE(memo_->BulleAffichee());
+  memo_->clearFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(memo_->BulleAffichee());
+}
+
+TEST_F(MemoAffiche, Collages) {
+  memo_->SetMaxLength(20);
+  memo_->SetTexte(u"abcdefghijkl"_qs);
+  PlacerCurseur(12);
+  pressePapiers_ = u"123456789012345"_qs;
+  Touche(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(memo_->GetTexte(), u"abcdefghijkl12345678"_qs);
+  EXPECT_EQ(memo_->TexteBulle(), u"Le nombre de caractères est limité à 20"_qs);
+  // Full: nothing.
+  Touche(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(memo_->GetTexte().size(), 20);
+  // Replacing a selection of two.
+  Selectionner(0, 2);
+  pressePapiers_ = u"XYZ"_qs;
+  memo_->EntreeMenu(9)->trigger();
+  EXPECT_EQ(memo_->GetTexte(), u"XYcdefghijkl12345678"_qs);
+  // No text on the clipboard: the selection stays.
+  Selectionner(0, 2);
+  pressePapiers_.clear();
+  Touche(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(memo_->GetTexte(), u"XYcdefghijkl12345678"_qs);
+  // Read-only: nothing.
+  memo_->SetMaxLength(0);
+  memo_->SetReadOnly(true);
+  pressePapiers_ = u"plus"_qs;
+  memo_->Coller();
+  EXPECT_EQ(memo_->GetTexte(), u"XYcdefghijkl12345678"_qs);
+}
+
+TEST_F(MemoAffiche, CollageFormateEtDepot) {
+  // The real clipboard with formatted text: its plain text only, one break per CR LF.
+  memo_->TextePressePapiers = [] { return QGuiApplication::clipboard()->text(); };
+  auto* donnees = new QMimeData;
+  donnees->setHtml(u"<b>gras</b><img src=\"x.png\">"_qs);
+  donnees->setText(u"gras\r\nligne"_qs);
+  QGuiApplication::clipboard()->setMimeData(donnees);
+  memo_->paste();
+  EXPECT_EQ(memo_->toPlainText(), u"gras\nligne"_qs);
+  EXPECT_EQ(memo_->document()->blockCount(), 2);
+
+  // A drop from outside is refused.
+  QMimeData depot;
+  depot.setText(u"déposé"_qs);
+  QDragEnterEvent entree(QPoint(5, 5), Qt::CopyAction, &depot, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(memo_->viewport(), &entree);
+  EXPECT_FALSE(entree.isAccepted());
+  QDropEvent chute(QPointF(5, 5), Qt::CopyAction, &depot, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(memo_->viewport(), &chute);
+  EXPECT_EQ(memo_->toPlainText(), u"gras\nligne"_qs);
+}
+
+TEST_F(MemoAffiche, TexteParProgrammeCoupeEtAutoTrim) {
+  memo_->SetTexte(u"  mot  \n"_qs);
+  EXPECT_EQ(memo_->toPlainText(), u"mot"_qs);
+  memo_->SetAutoTrim(false);
+  memo_->SetTexte(u" a "_qs);
+  EXPECT_EQ(memo_->GetTexte(), u" a "_qs);
+  memo_->SetAutoTrim(true);
+  EXPECT_EQ(memo_->toPlainText(), u"a"_qs);
+
+  // Cut to the limit, a pair never split, the caret within the limit.
+  memo_->SetMaxLength(4);
+  memo_->SetTexte(u"abc"_qs + kEmoji + u"de"_qs);
+  EXPECT_EQ(memo_->GetTexte(), u"abc"_qs);
+  EXPECT_EQ(memo_->TexteBulle(), u"Le nombre de caractères est limité à 4"_qs);
+  EXPECT_LE(memo_->textCursor().position(), 4);
+  EXPECT_EQ(memo_->Compteur().FCaption, u"3/4"_qs);
+
+  // ChargerTexte: no OnChange and not edited.
+  int changements = 0;
+  memo_->OnChange = [&](QObject*) { ++changements; };
+  memo_->SetMaxLength(0);
+  memo_->ChargerTexte(u"chargé"_qs);
+  EXPECT_EQ(changements, 0);
+  EXPECT_EQ(memo_->EtatEdition(), 0);
+  memo_->SetTexte(u"posé"_qs);
+  EXPECT_EQ(changements, 1);
+
+  // TexteLimite and RemplacerSelection.
+  memo_->SetTexte(u"un\ndeux"_qs);
+  memo_->SetLimiteAffichee(4);
+  EXPECT_EQ(memo_->TexteLimite(), u"un\nd"_qs);
+  EXPECT_EQ(memo_->Compteur().FCaption, u"7/4"_qs);
+  EXPECT_FALSE(memo_->RemplacerSelection(u"x"_qs, false));
+  memo_->SetTexte(u"le chat  dort"_qs);
+  Selectionner(3, 9);
+  changements = 0;
+  EXPECT_TRUE(memo_->RemplacerSelection(u"chien"_qs, true));
+  EXPECT_EQ(memo_->GetTexte(), u"le chien  dort"_qs);
+  EXPECT_EQ(memo_->textCursor().position(), 3);
+  EXPECT_EQ(changements, 0);
+}
+
+TEST_F(MemoAffiche, CompteurDuProprietaire) {
+  memo_->OnCountChar = [](QObject*, const QString& texte, TCountCharInfo& infos) {
+    infos.FTxtLength = static_cast<int32_t>(texte.split(u' ', Qt::SkipEmptyParts).size());
+    infos.FCaption = u"%1 mots"_qs.arg(infos.FTxtLength);
+    infos.FCaptionClr = TypeMemoFontColor::mfcBlue;
+  };
+  memo_->SetTexte(u"  trois petits mots "_qs);
+  EXPECT_EQ(memo_->Compteur().FCaption, u"3 mots"_qs);
+  EXPECT_EQ(memo_->Compteur().FCaptionClr, TypeMemoFontColor::mfcBlue);
+}
+
+TEST_F(MemoAffiche, InsertionRemplacementEtEntree) {
+  memo_->SetTexte(u"abc"_qs);
+  // The footer's left half holds the overtype indicator alone.
+  auto gauchePied = [this] {
+    return memo_->grab(QRect(0, memo_->height() - memo_->Cadre().Bas, memo_->width() / 2, memo_->Cadre().Bas)).toImage();
+  };
+  const QImage sans = gauchePied();
+  Touche(Qt::Key_Insert);
+  EXPECT_TRUE(memo_->ModeRemplacement());
+  EXPECT_TRUE(memo_->overwriteMode());
+  EXPECT_NE(gauchePied(), sans) << "\"Remplacement\" in the footer";
+  // In overtype at the limit, a letter inside the line replaces one.
+  memo_->SetMaxLength(3);
+  PlacerCurseur(0);
+  Taper(u"x"_qs);
+  EXPECT_EQ(memo_->GetTexte(), u"xbc"_qs);
+  PlacerCurseur(3);
+  Taper(u"y"_qs);
+  EXPECT_EQ(memo_->GetTexte(), u"xbc"_qs);
+  Touche(Qt::Key_Insert);
+  EXPECT_FALSE(memo_->ModeRemplacement());
+
+  memo_->SetMaxLength(0);
+  memo_->SetWantReturns(false);
+  PlacerCurseur(3);
+  Touche(Qt::Key_Return);
+  EXPECT_EQ(memo_->toPlainText(), u"xbc"_qs);
+  Touche(Qt::Key_Return, Qt::ShiftModifier);
+  Taper(u"d"_qs);
+  EXPECT_EQ(memo_->toPlainText(), u"xbc\nd"_qs);
+  EXPECT_EQ(memo_->document()->blockCount(), 2) << "a paragraph break, not a line separator";
+  EXPECT_TRUE(memo_->IndiceSautDeLigneAffiche());
+  memo_->resize(120, 150);
+  EXPECT_FALSE(memo_->IndiceSautDeLigneAffiche()) << "too narrow";
+}
+
+TEST_F(MemoAffiche, PiedCadreEtLegende) {
+  EXPECT_TRUE(memo_->PiedVisible());
+  const int32_t ligne = memo_->HauteurLigne();
+  memo_->resize(300, 3 * ligne);
+  EXPECT_FALSE(memo_->PiedVisible());
+  EXPECT_TRUE(memo_->RectangleBoutonOptions().isEmpty());
+  memo_->resize(300, 150);
+  ASSERT_TRUE(memo_->PiedVisible());
+  const QRect bouton = memo_->RectangleBoutonOptions();
+  EXPECT_GE(bouton.top(), memo_->height() - memo_->Cadre().Bas);
+  EXPECT_EQ(memo_->viewport()->geometry().bottom(), memo_->height() - memo_->Cadre().Bas - 1);
+  const QRect barre = memo_->verticalScrollBar()->parentWidget()->geometry();
+  EXPECT_LE(barre.bottom(), memo_->height() - memo_->Cadre().Bas - 1) << "the scroll bar stays above the footer";
+  // No text cursor over the footer; a click there leaves the text alone.
+  EXPECT_EQ(memo_->cursor().shape(), Qt::ArrowCursor);
+  memo_->SetCaption(u"Commentaire"_qs);
+  memo_->SetShowCaption(true);
+  EXPECT_EQ(memo_->viewport()->geometry().top(), 1 + memo_->HauteurTitre());
+  memo_->SetShowBorder(false);
+  EXPECT_EQ(memo_->viewport()->geometry().left(), 0);
+}
+
+TEST_F(MemoAffiche, HauteurAutomatique) {
+  std::vector<int32_t> demandes;
+  memo_->OnDemandeHauteur = [&](TOvSpellRichEdit*, int32_t h) { demandes.push_back(h); };
+  memo_->SetAutoSize(true);
+  EXPECT_TRUE(memo_->HideScrollBars());
+  const int32_t l = memo_->HauteurLigne();
+  const int32_t t = memo_->HauteurTitre();
+  EXPECT_EQ(memo_->height(), 4 + 3 * l + t);
+  memo_->SetTexte(u"1\n2\n3\n4\n5"_qs);
+  EXPECT_TRUE(hauteur_->Active());
+  EXPECT_EQ(hauteur_->Delai, TOvSpellRichEdit::kDelaiHauteur);
+  hauteur_->Expirer();
+  EXPECT_EQ(memo_->height(), 4 + 5 * l + t);
+  ASSERT_FALSE(demandes.empty());
+  EXPECT_EQ(demandes.back(), 4 + 5 * l + t);
+  memo_->SetMaxVisibleLines(4);
+  EXPECT_EQ(memo_->height(), 4 + 4 * l + t);
+  memo_->SetMaxVisibleLines(0);
+  // Enter grows it at once by the extra line.
+  memo_->moveCursor(QTextCursor::End);
+  Touche(Qt::Key_Return);
+  EXPECT_EQ(memo_->height(), 4 + 7 * l + t);
+}
+
+TEST_F(MemoAffiche, FinDEditionUneFoisParEdition) {
+  int pertes = 0;
+  std::vector<QString> ordre;
+  memo_->OnKillFocus = [&](QObject*) {
+    ++pertes;
+    ordre.push_back(u"kill"_qs);
+  };
+  memo_->OnEndEdit = [&](QObject*) { ordre.push_back(u"fin"_qs); };
+  QWidget autre(&fiche_);
+  autre.setFocusPolicy(Qt::StrongFocus);
+  autre.setGeometry(350, 10, 50, 20);
+  autre.show();
+  autre.setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(ordre, std::vector<QString>{u"kill"_qs}) << "no edit, no end";
+  memo_->setFocus();
+  Taper(u"ab"_qs);
+  EXPECT_EQ(memo_->EtatEdition(), 1);
+  autre.setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(ordre, (std::vector<QString>{u"kill"_qs, u"kill"_qs, u"fin"_qs}));
+  EXPECT_EQ(memo_->EtatEdition(), 2);
+  memo_->setFocus();
+  autre.setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(pertes, 3);
+  EXPECT_EQ(ordre.back(), u"kill"_qs) << "reported once";
+}
+
+TEST_F(MemoAffiche, LienCliqueOuvert) {
+  memo_->SetTexte(u"aide : https://exemple.fr/aide ; file:///etc/passwd"_qs);
+  const QRect lien = memo_->cursorRect([this] {
+    QTextCursor c = memo_->textCursor();
+    c.setPosition(12);
+    return c;
+  }());
+  QTest::mouseClick(memo_->viewport(), Qt::LeftButton, Qt::NoModifier, lien.center());
+  EXPECT_EQ(liens_, QStringList{u"https://exemple.fr/aide"_qs});
+  const QRect fichier = memo_->cursorRect([this] {
+    QTextCursor c = memo_->textCursor();
+    c.setPosition(40);
+    return c;
+  }());
+  QTest::mouseClick(memo_->viewport(), Qt::LeftButton, Qt::NoModifier, fichier.center());
+  EXPECT_EQ(liens_.size(), 1);
+}
+
+}  // namespace
+}  // namespace orvane
