@@ -6,7 +6,9 @@
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/ecrans.h"
+#include "ui/drawing/style_standard.h"
 #include "ui/forms/menu_contextuel.h"
+#include "ui/forms/surveillant_mode_annule.h"
 #include "ui/html/ouvrir_lien.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,7 +21,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -46,6 +50,31 @@ bool EstBlanc(QChar c) { return c.isSpace(); }
 bool EstPonctuationBord(QChar c) { return QStringView(u".,;:!?()[]{}<>\"'").contains(c); }
 
 }  // namespace
+
+// Underlines the web and mail addresses of the text in the link colour.
+class TOvSpellRichEdit::TSurligneurLiens : public QSyntaxHighlighter {
+ public:
+  explicit TSurligneurLiens(TOvSpellRichEdit* memo) : QSyntaxHighlighter(memo->document()), FMemo(memo) {}
+
+ protected:
+  void highlightBlock(const QString& texte) override {
+    if (!FMemo->EnableURLs()) return;
+    static const QRegularExpression kDebut(u"(?:https?://|mailto:)"_qs, QRegularExpression::CaseInsensitiveOption);
+    QTextCharFormat format;
+    format.setFontUnderline(true);
+    format.setForeground(CouleurQt(CouleurLien()));
+    for (auto it = kDebut.globalMatch(texte); it.hasNext();) {
+      const QRegularExpressionMatch trouve = it.next();
+      const QString lien = LienALaPosition(texte, trouve.capturedStart());
+      if (lien.isEmpty()) continue;
+      const qsizetype debut = texte.indexOf(lien, trouve.capturedStart());
+      if (debut == trouve.capturedStart()) setFormat(static_cast<int>(debut), static_cast<int>(lien.size()), format);
+    }
+  }
+
+ private:
+  TOvSpellRichEdit* FMemo;
+};
 
 TColor CouleurMemo(TypeMemoFontColor couleur) {
   switch (couleur) {
@@ -131,11 +160,13 @@ TOvSpellRichEdit::~TOvSpellRichEdit() {
   FMinuterieHauteur->SurExpiration = nullptr;
   FMinuterieBulle->Arreter();
   FMinuterieBulle->SurExpiration = nullptr;
+  FSurveillant->Armer(false);
   FBulle.reset();
 }
 
 void TOvSpellRichEdit::Construire() {
   FCaption.clear();
+  AppliquerStyleStandard(this, kStyleElementsSaisie);
   FMenuOptions = new TOvPopupMenu(this);
   FBoutonOptions = std::make_unique<TDrawPictoClass>(this);
   FBoutonOptions->SetGlyph(C_icon_cog, 12);
@@ -154,6 +185,7 @@ void TOvSpellRichEdit::Construire() {
   FAutoTrim = true;
   FShowBorder = true;
   setFrameShape(QFrame::NoFrame);
+  setGeometry(x(), y(), 60, 20);
   QFont police(u"Noto Sans"_qs);
   police.setFamilies({u"Noto Sans"_qs, u"Noto Color Emoji"_qs});
   police.setPointSize(8);
@@ -161,6 +193,12 @@ void TOvSpellRichEdit::Construire() {
   OuvrirUnLien = [](const QString& lien) { return OuvrirLien(lien); };
   TextePressePapiers = [] { return QGuiApplication::clipboard()->text(); };
   CreerMenu();
+  FSurligneur = new TSurligneurLiens(this);
+  // A menu or a modal window shown elsewhere while the field has the focus
+  // ends the edit as a focus loss would (without OnKillFocus).
+  FSurveillant = new TSurveillantModeAnnule(this, [this] {
+    if (!FMenu->isVisible() && !FMenuOptions->isVisible()) TerminerEdition(false);
+  });
   setMouseTracking(true);
   for (QScrollBar* barre : {verticalScrollBar(), horizontalScrollBar()})
     if (barre->parentWidget() && barre->parentWidget() != this) barre->parentWidget()->installEventFilter(this);
@@ -291,6 +329,12 @@ void TOvSpellRichEdit::SetAutoSize(bool valeur) {
   FHideScrollBars = true;
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   if (isVisible()) AjusterHauteur(false);
+}
+
+void TOvSpellRichEdit::SetEnableURLs(bool valeur) {
+  if (valeur == FEnableURLs) return;
+  FEnableURLs = valeur;
+  FSurligneur->rehighlight();
 }
 
 void TOvSpellRichEdit::SetLimiteAffichee(int32_t limite) {
@@ -557,7 +601,13 @@ void TOvSpellRichEdit::TerminerEdition(bool avecKillFocus) {
   if (OnEndEdit) OnEndEdit(this);
 }
 
+void TOvSpellRichEdit::focusInEvent(QFocusEvent* evenement) {
+  FSurveillant->Armer(true);
+  QPlainTextEdit::focusInEvent(evenement);
+}
+
 void TOvSpellRichEdit::focusOutEvent(QFocusEvent* evenement) {
+  if (evenement->reason() != Qt::PopupFocusReason) FSurveillant->Armer(false);
   // The context menu's own focus is no end of edit.
   if (evenement->reason() != Qt::PopupFocusReason) TerminerEdition(true);
   QPlainTextEdit::focusOutEvent(evenement);

@@ -32,6 +32,7 @@ namespace orvane {
 class IMinuterie;
 class TDrawPictoClass;
 class TOvPopupMenu;
+class TSurveillantModeAnnule;
 
 // The colours of the counter, painted in the skin's colours.
 enum class TypeMemoFontColor : uint8_t { mfcDefault, mfcRed, mfcGreen, mfcBlue, mfcOrange, mfcGrayed };
@@ -145,7 +146,7 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   void SetAutoSize(bool valeur);
   bool HideScrollBars() const { return FHideScrollBars; }
   bool EnableURLs() const { return FEnableURLs; }
-  void SetEnableURLs(bool valeur) { FEnableURLs = valeur; }
+  void SetEnableURLs(bool valeur);
 
   int32_t LimiteAffichee() const { return FLimiteAffichee; }
   void SetLimiteAffichee(int32_t limite);
@@ -212,6 +213,7 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   bool eventFilter(QObject* objet, QEvent* evenement) override;
   void keyPressEvent(QKeyEvent* evenement) override;
   void keyReleaseEvent(QKeyEvent* evenement) override;
+  void focusInEvent(QFocusEvent* evenement) override;
   void focusOutEvent(QFocusEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
@@ -227,6 +229,7 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
+  class TSurligneurLiens;
   void Construire();
   void CreerMenu();
   void Change();
@@ -250,6 +253,8 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   std::unique_ptr<TDrawPictoClass> FBoutonOptions;
   TOvPopupMenu* FMenu = nullptr;
   TOvPopupMenu* FMenuOptions = nullptr;
+  TSurligneurLiens* FSurligneur = nullptr;
+  TSurveillantModeAnnule* FSurveillant = nullptr;
   QList<QAction*> FEntrees;
   TCountCharInfo FCompteur;
   bool FCompteurChangeParProprietaire = false;

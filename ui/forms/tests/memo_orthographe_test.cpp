@@ -9,10 +9,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -508,6 +511,29 @@ TEST_F(MemoAffiche, FinDEditionUneFoisParEdition) {
   QApplication::processEvents();
   EXPECT_EQ(pertes, 3);
   EXPECT_EQ(ordre.back(), u"kill"_qs) << "reported once";
+  // A menu shown elsewhere while the field has the focus ends the edit, without OnKillFocus.
+  memo_->setFocus();
+  QApplication::processEvents();
+  Taper(u"c"_qs);
+  ordre.clear();
+  QMenu ailleurs;
+  ailleurs.addAction(u"Action"_qs);
+  ailleurs.popup(fiche_.mapToGlobal(QPoint(400, 100)));
+  QApplication::processEvents();
+  EXPECT_EQ(ordre, std::vector<QString>{u"fin"_qs});
+  ailleurs.close();
+  // The field's own menu does not.
+  memo_->setFocus();
+  QApplication::processEvents();
+  Taper(u"d"_qs);
+  ordre.clear();
+  memo_->MenuContextuel()->popup(fiche_.mapToGlobal(QPoint(50, 50)));
+  QApplication::processEvents();
+  memo_->MenuContextuel()->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(ordre.empty());
+  memo_->OnKillFocus = nullptr;
+  memo_->OnEndEdit = nullptr;
 }
 
 TEST_F(MemoAffiche, LienCliqueOuvert) {
@@ -525,6 +551,20 @@ TEST_F(MemoAffiche, LienCliqueOuvert) {
     return c;
   }());
   QTest::mouseClick(memo_->viewport(), Qt::LeftButton, Qt::NoModifier, fichier.center());
+  EXPECT_EQ(liens_.size(), 1);
+  // Drawn as links (the layout's formats only: the text stays plain).
+  auto souligne = [this](int position) {
+    const QTextBlock bloc = memo_->document()->firstBlock();
+    for (const QTextLayout::FormatRange& plage : bloc.layout()->formats())
+      if (position >= plage.start && position < plage.start + plage.length) return plage.format.fontUnderline();
+    return false;
+  };
+  EXPECT_TRUE(souligne(12));
+  EXPECT_FALSE(souligne(2));
+  EXPECT_FALSE(souligne(40));
+  memo_->SetEnableURLs(false);
+  EXPECT_FALSE(souligne(12));
+  QTest::mouseClick(memo_->viewport(), Qt::LeftButton, Qt::NoModifier, lien.center());
   EXPECT_EQ(liens_.size(), 1);
 }
 
