@@ -224,6 +224,20 @@ bool TGestionActualisationMoteurAffichage::GetInterface(const TGUID& iid, void**
   return RepondreInterfaces<IActualisable>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
+namespace {
+
+TCreationInstanciateurPageListeServeursADistance& CreationPageListeServeursADistance() {
+  static TCreationInstanciateurPageListeServeursADistance creation;
+  return creation;
+}
+
+}  // namespace
+
+TCreationInstanciateurPageListeServeursADistance InstallerCreationInstanciateurPageListeServeursADistance(
+    TCreationInstanciateurPageListeServeursADistance creation) {
+  return std::exchange(CreationPageListeServeursADistance(), std::move(creation));
+}
+
 TEntiteAdministrableListeServeursADistance::TEntiteAdministrableListeServeursADistance(
     IVerrouillageAdministrationAuthentification* verrouillage, IGestionTraitementDiffere* traitements,
     const QString& nom, const QString& titrePage, const QString& imageAjout, const QString& imageServeur,
@@ -247,6 +261,8 @@ TCollectionAffichage* TEntiteAdministrableListeServeursADistance::CreerCollectio
   if (TOngletAS* page = CreerObjetAffichage<TOngletAS>(*pages, QString::fromUtf16(kIdPageListeServeursADistance), this)) {
     page->SetLibelle(FTitrePage.isEmpty() ? SListeDesServeurs.Charger() : FTitrePage);
     page->ChargerImages(QString::fromUtf16(kImagesPageListeServeursADistance));
+    if (const TCreationInstanciateurPageListeServeursADistance& creation = CreationPageListeServeursADistance())
+      page->SetInstanciateur(creation(this).get());
   }
   return pages.release();
 }

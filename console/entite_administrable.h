@@ -290,7 +290,8 @@ class TEntiteAdministrableListeServeursADistance : public TEntiteAdministrable {
   bool Deverrouiller() override;
   bool EstVerrouillable() override { return false; }
   // One page, "LISTESERVEURSADISTANCE", captioned with the page caption
-  // (empty: "Liste des serveurs"); none made current.
+  // (empty: "Liste des serveurs"), its factory from the installed maker;
+  // none made current.
   TCollectionAffichage* CreerCollectionAffichage() override;
 
   const QString& TitrePage() const { return FTitrePage; }
@@ -309,5 +310,15 @@ class TEntiteAdministrableListeServeursADistance : public TEntiteAdministrable {
   QString FTitreListe;
   QString FLibelleNouvelleLigne;
 };
+
+class IInstanciateurFrameAS;
+
+// The maker of the remote servers page's factory, which the screens install
+// (console/ecrans); none: the page shows only its caption. Gives back the
+// previous one.
+using TCreationInstanciateurPageListeServeursADistance =
+    std::function<IPtr<IInstanciateurFrameAS>(TEntiteAdministrableListeServeursADistance* entite)>;
+TCreationInstanciateurPageListeServeursADistance InstallerCreationInstanciateurPageListeServeursADistance(
+    TCreationInstanciateurPageListeServeursADistance creation);
 
 }  // namespace orvane

@@ -14,6 +14,7 @@
 
 #include "application/gestion_traitement_differe.h"
 #include "application/invocateur_multiple.h"
+#include "console/abonnes_entite_administrable_contrat.h"
 #include "console/gestion_serveurs_administres.h"
 #include "testing/modele_serveur_essai.h"
 
@@ -92,6 +93,21 @@ class TGestionServeursEssai : public TObjetInterfacable, public IGestionServeurs
  private:
   IPtr<IInvocateurMultiple> FAbonnes = TInvocateurMultiple::Creer<IAbonneGestionServeursAdministres>(geiAbandonner);
   TEntiteAdministrable* FActive = nullptr;
+};
+
+// Records the servers an entity's page asks to switch to (BasculerVers).
+class TAbonneDemandeActionEssai : public TObjetInterfacable, public IAbonneDemandeActionSurEntiteAdministrable {
+ public:
+  TAbonneDemandeActionEssai() : TObjetInterfacable(true) {}
+  void BasculerVers(const QString& identifiant) override { Bascules << identifiant; }
+  void Actualiser(const QString&) override {}
+  QStringList Bascules;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneDemandeActionSurEntiteAdministrable>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
 };
 
 }  // namespace orvane::test

@@ -5,6 +5,7 @@
 #include "application/gestion_traitement_differe.h"
 #include "application/monsieur_fiche.h"
 #include "console/creations_services_console.h"
+#include "console/ecrans/frame_as_liste_serveurs_a_distance.h"
 #include "console/instanciateurs_serveur_velmo.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/verrouillage_administration_authentification.h"
@@ -88,6 +89,7 @@ TypePersonnalisationInstanciateurServeurs TApplicationAdminServeurVelmo::Personn
   TypePersonnalisationInstanciateurServeurs personnalisation =
       TApplicationAdminServeur::PersonnaliserInstanciateursServeurs(http, attente, modeDistant);
   if (!modeDistant) return personnalisation;
+  InstallerPageListeServeursADistance();
   personnalisation.EntiteInstanciateurServeurs = Creer<TEntiteAdministrableListeServeursADistance>(
       VerrouillageAdministration().get(), GetExtension<IGestionTraitementDiffere>().get(),
       SEntiteListeServeursDistants.Charger(), QString(), QString::fromUtf16(kImageAjouterServeur),
