@@ -68,6 +68,15 @@ enum TypeRectangleCouleur : uint8_t {
   trcRougeClair
 };
 
+// The colours of a drawn control: font, client and border.
+struct TCtrlColors {
+  TColor Police = clWindowText;
+  TColor Client = clWindow;
+  TColor Bordure = clNone;
+  static TCtrlColors CreateMulti(TColor police, TColor client, TColor bordure) { return {police, client, bordure}; }
+  static TCtrlColors CreateOne(TColor couleur) { return {couleur, couleur, couleur}; }
+};
+
 // The options of the positioned text painters, one byte of bits: no word
 // wrapping, no ellipsis, a one-pixel halo around the letters.
 using TypeOptionsDessinTexte = uint8_t;

@@ -17,7 +17,6 @@
 
 #include "application/couleur.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/dessin.h"
 
 #include <QBrush>

@@ -72,13 +72,10 @@ QString NomTypeDrawCell(TypeInfosCell::TypeDrawCell genre) {
 }  // namespace
 
 // A cell button that opens the source of the HTML document it holds.
-class TOrvaneListe::THtmlDebugButton : public TDrawPictoClass {
+class TOrvaneListe::THtmlDebugButton : public TDrawButton {
  public:
-  THtmlDebugButton(QWidget* proprietaire, THtmlDocument* document)
-      : TDrawPictoClass(proprietaire), Document(document) {}
+  THtmlDebugButton(QWidget* hote, THtmlDocument* document) : TDrawButton(hote), Document(document) {}
   THtmlDocument* Document;
-  QString Name;
-  QString Hint;
 };
 
 int32_t TOrvaneListe::QueryInterface(const TGUID& iid, void** objet) {
@@ -107,12 +104,12 @@ void TOrvaneListe::CreerBoutonsSourceHtml() {
   const int32_t cote = FDefaultRowHeight;
   for (THtmlDocument* document : FHtmlDocs) {
     auto bouton = std::make_unique<THtmlDebugButton>(this, document);
-    bouton->Name = u"DebugHtml"_qs;
-    bouton->Hint = SHintSourceHtml.Charger();
+    bouton->SetName(u"DebugHtml"_qs);
+    bouton->SetHint(SHintSourceHtml.Charger());
     bouton->SetGlyph(kGlypheSourceHtml, cote);
     const QRect boite = document->PremiereBoite();
-    bouton->SetBounds(QRect(boite.right() + 1 - cote, boite.top(), cote, cote));
     bouton->SetVisible(true);
+    bouton->SetBounds(QRect(boite.right() + 1 - cote, boite.top(), cote, cote));
     // The form is modal: it opens once the click is over (the buttons go at the next pass).
     bouton->OnClick = [this, document](TDrawControl*) {
       QTimer::singleShot(0, this, [this, document] { EditerSourceHtml(document); });
@@ -146,21 +143,31 @@ void TOrvaneListe::EditerSourceHtml(THtmlDocument* document) {
 }
 
 bool TOrvaneListe::SourisSurControles(const QPoint& point, int32_t genre) {
-  for (size_t i = FDrawControls.size(); i-- > 0;) {
-    TDrawControl* controle = FDrawControls[i].get();
-    if (!controle->Visible()) continue;
-    const bool dessus = controle->ContainsPoint(point);
-    if (genre == 0 && dessus) {
-      controle->SourisEnfoncee(point);
-      return true;
+  if (FDrawControls.empty()) return false;
+  TCanvas canvas = CanvasDessin();
+  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) controle->SetCanvases(&canvas, nullptr);
+  bool traite = false;
+  if (genre == 0) {
+    for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) {
+      if (!controle->GetEnabled() || !controle->ContainsPoint(point)) continue;
+      controle->MouseDown(point.x(), point.y());
+      traite = true;
+      break;
     }
-    if (genre == 1 && (dessus || controle->Pressed())) {
-      const bool enfonce = controle->Pressed();
-      controle->SourisRelachee(point);
-      if (enfonce) return true;
+  } else {
+    TDrawControl* dessous = nullptr;
+    for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) {
+      if (controle->Pressed()) traite = true;
+      if (!dessous && controle->GetEnabled() && controle->ContainsPoint(point)) dessous = controle.get();
     }
+    if (dessous) dessous->Click();
+    // The click handler may have changed the list: it is read again.
+    for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
+      if (controle->Pressed()) controle->Release();
   }
-  return false;
+  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) controle->SetCanvases(nullptr, nullptr);
+  if (traite) update();
+  return traite;
 }
 
 // --- Cell information table

@@ -184,9 +184,11 @@ void TOrvaneListe::PeindrePasse() {
     // A grid whose only fixed row is the creation line has no title to underline or sort.
     if (FFixedRows - (rowCreation >= 0 ? 1 : 0) > 0) DessinerTitresTries(infos);
     CreerBoutonsSourceHtml();
+    TCanvas canvasControles = CanvasDessin();
     for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) {
-      if (!controle->Visible()) continue;
-      controle->Paint(CanvasDessin());
+      controle->SetCanvases(&canvasControles, nullptr);
+      if (controle->GetVisible()) controle->SetMouseOver(false, controle->CharSize());
+      controle->SetCanvases(nullptr, nullptr);
     }
   }
   if (!isEnabled() && FVoileDesactive) {

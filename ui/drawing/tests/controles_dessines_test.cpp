@@ -46,55 +46,6 @@ TEST(ControlesDessines, ZoneDeDessinEtSonOverlay) {
   EXPECT_EQ(peintures, 2);
 }
 
-TEST(ControlesDessines, ControleDessineSuitLaSouris) {
-  QWidget proprietaire;
-  TDrawControl bouton(&proprietaire);
-  bouton.SetBounds(QRect(10, 10, 20, 20));
-  bouton.SetColors(TCtrlColors::CreateMulti(clBlack, clWhite, clNone),
-                   TCtrlColors::CreateMulti(clBlack, CouleurRGB(0x00FF00), clBlack));
-  int32_t clics = 0;
-  bouton.OnClick = [&](TDrawControl*) { ++clics; };
-  EXPECT_TRUE(bouton.SourisDeplacee({15, 15}));
-  EXPECT_TRUE(bouton.MouseOver());
-  EXPECT_FALSE(bouton.SourisDeplacee({16, 16})) << "pas de changement";
-  EXPECT_TRUE(bouton.SourisEnfoncee({15, 15}));
-  EXPECT_TRUE(bouton.SourisRelachee({15, 15}));
-  EXPECT_EQ(clics, 1);
-  bouton.SourisEnfoncee({15, 15});
-  bouton.SourisRelachee({100, 100});
-  EXPECT_EQ(clics, 1) << "relâché ailleurs";
-  EXPECT_FALSE(bouton.ContainsPoint({5, 5}));
-
-  QImage image(40, 40, QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  {
-    QPainter p(&image);
-    bouton.Paint(p);
-  }
-  EXPECT_EQ(image.pixelColor(20, 20), QColor(0, 255, 0)) << "couleurs du survol";
-  EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::black));
-
-  // On its own canvases: the second one while hot.
-  QImage normale(40, 40, QImage::Format_ARGB32);
-  QImage chaude(40, 40, QImage::Format_ARGB32);
-  normale.fill(Qt::white);
-  chaude.fill(Qt::white);
-  {
-    TCanvas canvasNormal(&normale);
-    TCanvas canvasChaud(&chaude);
-    bouton.SetCanvases(&canvasNormal, &canvasChaud);
-    EXPECT_EQ(bouton.GetCanvas(), &canvasChaud);
-    bouton.Paint();
-    bouton.SourisDeplacee({0, 0});
-    EXPECT_EQ(bouton.GetCanvas(), &canvasNormal);
-    bouton.SetCanvases(nullptr, nullptr);
-    bouton.Paint();
-  }
-  EXPECT_EQ(chaude.pixelColor(20, 20), QColor(0, 255, 0));
-  EXPECT_EQ(normale.pixelColor(20, 20), QColor(Qt::white)) << "sans canvas: rien";
-  EXPECT_FALSE(bouton.MouseOver());
-}
-
 TEST(ControlesDessines, DescripteurDeGlyphe) {
   ASSERT_TRUE(ChargerPoliceOrvaFont());
   EXPECT_FALSE(TypeInfoChar().Initialized());

@@ -463,7 +463,7 @@ TEST(AidesDebug, TableDeLaCelluleEtBoutonsSource) {
   OptionsLibrairies().debug = true;
   l.PeindreGrille();
   ASSERT_EQ(l.BoutonsSourceHtml().size(), 1u);
-  const QRect bouton = l.BoutonsSourceHtml()[0]->BoundsRect();
+  const QRect bouton = l.BoutonsSourceHtml()[0]->GetBoundsRect();
   EXPECT_EQ(bouton.height(), l.DefaultRowHeight());
   EXPECT_EQ(bouton.right(), document.PremiereBoite().right());
   // A validated source is applied to the document.
