@@ -168,7 +168,7 @@ void TOvSpellRichEdit::Construire() {
   FCaption.clear();
   AppliquerStyleStandard(this, kStyleElementsSaisie);
   FMenuOptions = new TOvPopupMenu(this);
-  FBoutonOptions = std::make_unique<TDrawPictoClass>(this);
+  FBoutonOptions = std::make_unique<TDrawButton>(this);
   FBoutonOptions->SetGlyph(C_icon_cog, 12);
   FBoutonOptions->OnClick = [this](TDrawControl*) { ClicBoutonOptions(); };
   FSpellCheckingOrvane = true;
@@ -420,7 +420,7 @@ bool TOvSpellRichEdit::eventFilter(QObject* objet, QEvent* evenement) {
 }
 
 QRect TOvSpellRichEdit::RectangleBoutonOptions() const {
-  return FBoutonOptions->Visible() ? FBoutonOptions->BoundsRect() : QRect();
+  return FBoutonOptions->GetVisible() ? FBoutonOptions->GetBoundsRect() : QRect();
 }
 
 bool TOvSpellRichEdit::IndiceSautDeLigneAffiche() const {
@@ -663,9 +663,9 @@ bool TOvSpellRichEdit::event(QEvent* evenement) {
 
 bool TOvSpellRichEdit::SourisCadre(QEvent* evenement) {
   if (evenement->type() == QEvent::Leave) {
-    if (FBoutonOptions->MouseOver() || FBoutonOptions->Pressed()) {
-      FBoutonOptions->SetMouseOver(false);
-      FBoutonOptions->SetPressed(false);
+    if (FBoutonOptions->Hot() || FBoutonOptions->Pressed()) {
+      FBoutonOptions->SetMouseOver(false, FBoutonOptions->CharSize());
+      FBoutonOptions->Release();
       update();
     }
     return false;
@@ -674,14 +674,27 @@ bool TOvSpellRichEdit::SourisCadre(QEvent* evenement) {
   const QPoint point = souris->position().toPoint();
   bool change = false;
   switch (evenement->type()) {
-    case QEvent::MouseMove: change = FBoutonOptions->SourisDeplacee(point); break;
+    case QEvent::MouseMove: {
+      // The footer's button is a drawn control: hot while the mouse is over it.
+      const bool dessus = FBoutonOptions->ContainsPoint(point);
+      change = dessus != FBoutonOptions->Hot();
+      if (change) FBoutonOptions->SetMouseOver(dessus, FBoutonOptions->CharSize());
+      break;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       MasquerBulle();
-      if (souris->button() == Qt::LeftButton) change = FBoutonOptions->SourisEnfoncee(point);
+      if (souris->button() == Qt::LeftButton && FBoutonOptions->ContainsPoint(point)) {
+        FBoutonOptions->MouseDown(point.x(), point.y());
+        change = true;
+      }
       break;
     case QEvent::MouseButtonRelease:
-      if (souris->button() == Qt::LeftButton) change = FBoutonOptions->SourisRelachee(point);
+      if (souris->button() == Qt::LeftButton && FBoutonOptions->Pressed()) {
+        if (FBoutonOptions->ContainsPoint(point)) FBoutonOptions->Click();
+        if (FBoutonOptions->Pressed()) FBoutonOptions->Release();
+        change = true;
+      }
       break;
     default: break;
   }
@@ -724,10 +737,17 @@ void TOvSpellRichEdit::PeindreCadre() {
   // The footer's content, from the right.
   const QRect ligne(0, hautPied + 1, 0, FCadre.HauteurPied - 1);
   TCanvas canvas(peintre);
-  FBoutonOptions->SetColors(TCtrlColors::CreateMulti(CouleurTexte(true), CouleurFondNeutre(), clNone),
-                            TCtrlColors::CreateMulti(CouleurTexte(true), CouleurFondPanneau(), clNone));
-  FBoutonOptions->Paint(canvas);
-  int32_t x = FBoutonOptions->BoundsRect().left() - 2;
+  // The button paints on the footer in its state, then lets the canvas go.
+  FBoutonOptions->SetCanvases(&canvas, &canvas);
+  FBoutonOptions->SetColors(TCtrlColors::CreateMulti(CouleurTexte(true), CouleurFondNeutre(), clNone));
+  if (FBoutonOptions->Hot()) {
+    FBoutonOptions->PaintBackground();
+    FBoutonOptions->SetMouseOver(true, FBoutonOptions->CharSize());
+  } else {
+    FBoutonOptions->Paint();
+  }
+  FBoutonOptions->SetCanvases(nullptr, nullptr);
+  int32_t x = FBoutonOptions->GetBoundsRect().left() - 2;
   if (IndiceSautDeLigneAffiche()) {
     const int32_t l = mesure.horizontalAdvance(kTexteSautDeLigne);
     peintre.setPen(CouleurQt(CouleurGrise(false)));

@@ -30,7 +30,7 @@ class QMimeData;
 namespace orvane {
 
 class IMinuterie;
-class TDrawPictoClass;
+class TDrawButton;
 class TOvPopupMenu;
 class TSurveillantModeAnnule;
 
@@ -250,7 +250,7 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   std::unique_ptr<IMinuterie> FMinuterieHauteur;
   std::unique_ptr<IMinuterie> FMinuterieBulle;
   std::unique_ptr<TInfoTipWindow> FBulle;
-  std::unique_ptr<TDrawPictoClass> FBoutonOptions;
+  std::unique_ptr<TDrawButton> FBoutonOptions;
   TOvPopupMenu* FMenu = nullptr;
   TOvPopupMenu* FMenuOptions = nullptr;
   TSurligneurLiens* FSurligneur = nullptr;
