@@ -2,7 +2,9 @@
 
 #include "console/gestion_serveur_administre_tremline.h"
 #include "pages/gestion_administration_a_distance.h"
+#include "pages/gestion_archivage_sauvegarde.h"
 #include "pages/gestion_cache_parametres_securite.h"
+#include "pages/gestion_exploitation_archive.h"
 #include "pages/gestion_fichier_base.h"
 #include "pages/gestion_publication_serveur.h"
 
@@ -14,6 +16,8 @@ void InstallerGestionnairesPages() {
     Creer<TGestionASPublicationServeurTremline>(modele);
   });
   InstallerCacheParametresSecurite();
+  InstallerGestionArchivageEtSauvegarde();
+  InstallerGestionExploitationArchive();
   InstallerGestionAdministrationADistance();
 }
 

@@ -3,6 +3,7 @@
 #include "communication/exception_deconnexion_client.h"
 #include "communication/messages_interlocuteur.h"
 #include "communication/proxy_generique_service_invocable.h"
+#include "pages/erreurs_extracteur_archive.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
 #include "console/erreur_activation_desactivation_serveur.h"
 #include "tables/exceptions_net.h"
@@ -20,6 +21,7 @@ void DeclarerMetaInfosProgramme() {
   DeclarerMetaInfosRapportsVerification();
   DeclarerMetaInfosGestionFichierADistance();
   DeclarerMetaInfosErreursActivationServeur();
+  DeclarerMetaInfosErreursExtracteurArchive();
 }
 
 }  // namespace orvane

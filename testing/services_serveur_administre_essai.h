@@ -13,7 +13,9 @@
 // keeps its settings, blocks and activation message, restores scripted
 // defaults, may refuse its settings and records every list it receives; the
 // application-administration service keeps the labels and the error-report
-// setting, and hands the stop and the new labels to whoever serves it.
+// setting, and hands the stop and the new labels to whoever serves it; the
+// backup and archiving service keeps both records, restores scripted
+// defaults, answers scripted folder checks and records every call.
 //
 //   auto* options = Creer<test::TServiceOptionsDynamiquesEssai>();
 //   options->flux = u"<root/>"_qs;
@@ -22,6 +24,7 @@
 
 #include "contrats/administration_applicatif_serveur_contrat.h"
 #include "contrats/administration_distance_contrat.h"
+#include "contrats/archivage_sauvegarde_contrat.h"
 #include "contrats/fichier_base_contrat.h"
 #include "contrats/fichier_base_tremline_contrat.h"
 #include "contrats/infos_serveur_contrat.h"
@@ -185,10 +188,16 @@ class TServicePublicationEssai : public TObjetInterfacable, public IServiceASPub
 // their target file. Each call is recorded as one JSON object in appels and
 // handed to surAppel, then raises the next refusal scripted for its method,
 // when one is left. The other methods of the product family's contract
-// answer empty values.
+// answer empty values. The files the server knows of: the base in memory is
+// the loaded one; putting a file (or a new empty base) into service loads
+// it under the name asked (the file's own when empty); the pertinent annex
+// kinds are those asked that annexesPertinentes holds. The search of
+// backups and archives has nothing to serve.
 class TServiceFichierBaseEssai : public TObjetInterfacable,
                                  public IServiceASFichierBase,
-                                 public IServiceASFichierBaseTremline {
+                                 public IServiceASFichierBaseTremline,
+                                 public IServiceInfosFichiersServeur,
+                                 public IServiceRechercheSauvegardeArchivage {
  public:
   // The names below the tree's root of a path; raises Exception to refuse it.
   using TResolution = std::function<QStringList(const QString& chemin)>;
@@ -222,7 +231,25 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
   void FabriquerArchiveBaseLocale(const QString& ANomFichierBase, const QString& ANomFichierArchive,
                                   TypeFichiersAnnexesArchives ATypeFichiersSuppl) override;
 
+  // The reserved slots raise.
+  void Reserve1() override;
+  void Reserve2() override { Reserve1(); }
+  void Reserve3() override { Reserve1(); }
+  void Reserve4() override { Reserve1(); }
+  void Reserve5() override { Reserve1(); }
+  QString NomCompletBaseEnMemoire() override;
+  void ChangerBaseServeurEnService(const QString& ANomFichierCompletACharger,
+                                  const QString& ANomFichierSeulOuCompletAEnregistrerSous,
+                                  TypesActionAFaireAvant AFaireAvant) override;
+  void Reserve2Serveur() override { Reserve1(); }
+  void CreerEtChargerBaseVideServeurEnService(const QString& ANomFichierSeulOuCompletAEnregistrerSous,
+                                              const TypeParametresGrilleNouvelleBase& AParametresGrilleNouvelleBase) override;
+  void Reserve4Serveur() override { Reserve1(); }
+  TypeFichiersAnnexesArchives FichiersAnnexesArchivesPertinentsBaseEnMemoire(
+      TypeFichiersAnnexesArchives AFichiersAnnexesArchive) override;
+
   TypeInfosBaseChargee infos;
+  TypeFichiersAnnexesArchives annexesPertinentes;
   TypeInfosDernieresBasesOuvertesAS dernieres;
   // What ChargerBase answers.
   QString traces;
@@ -236,7 +263,8 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IServiceASFichierBase, IServiceASFichierBaseTremline>(this, iid, objet) ||
+    return RepondreInterfaces<IServiceASFichierBase, IServiceASFichierBaseTremline, IServiceInfosFichiersServeurCP,
+                              IServiceInfosFichiersServeur, IServiceRechercheSauvegardeArchivage>(this, iid, objet) ||
            TObjetInterfacable::GetInterface(iid, objet);
   }
 
@@ -533,6 +561,110 @@ class TServiceAdministrationDistanceEssai : public TObjetInterfacable, public IS
   bool GetInterface(const TGUID& iid, void** objet) override {
     return RepondreInterfaces<IServiceASAdministrationDistance>(this, iid, objet) ||
            TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// A record of the backup and archiving service as one JSON object (the
+// lines of "fichier_appels").
+inline QJsonObject JsonParametresArchivageEssai(const TypeParametresArchivage& p) {
+  return {{u"actif"_qs, p.ArchivageActif},
+          {u"heure"_qs, p.HeureArchivage},
+          {u"nombre"_qs, p.NombreArchivesMax},
+          {u"repertoire"_qs, p.RepertoireArchivage},
+          {u"prochain"_qs, p.DateProchainArchivage},
+          {u"photos"_qs, p.AvecPhoto},
+          {u"documents_joints"_qs, p.AvecDocJoint},
+          {u"lettres"_qs, p.AvecLettreEnvoyee}};
+}
+inline QJsonObject JsonParametresSauvegardeEssai(const TypeParametresSauvegarde& p) {
+  return {{u"active"_qs, p.SauvegardeActive},
+          {u"frequence"_qs, p.FrequenceSauvegarde},
+          {u"repertoire"_qs, p.RepertoireSauvegarde},
+          {u"compteur"_qs, p.CompteurDerniereSauvegarde},
+          {u"derniere"_qs, p.DateDerniereSauvegarde}};
+}
+
+// The backup and archiving service: the two records and the support-context
+// flag it answers, the defaults that the three Initialiser… restore, the
+// answers of the folder checks (the folders themselves for the Verifier…),
+// and, by method name, the text with which every call of that method is
+// refused. Each call is recorded as one JSON object in appels and handed
+// to surAppel before any refusal.
+class TServiceArchivageSauvegardeEssai : public TObjetInterfacable, public IServiceASArchivageEtSauvegarde {
+ public:
+  TServiceArchivageSauvegardeEssai() : TObjetInterfacable(true) {}
+
+  void GetInfos(TypeParametresArchivage& AParametresArchivage, TypeParametresSauvegarde& AParametresSauvegarde,
+                bool& AContexteSAVBaseClient) override {
+    Noter({{u"methode"_qs, u"GetInfos"_qs}});
+    AParametresArchivage = archivage;
+    AParametresSauvegarde = sauvegarde;
+    AContexteSAVBaseClient = contexteSAV;
+  }
+  QString VerifierRepertoireArchivage() override {
+    Noter({{u"methode"_qs, u"VerifierRepertoireArchivage"_qs}});
+    return archivage.RepertoireArchivage;
+  }
+  QString VerifierRepertoireSauvegarde() override {
+    Noter({{u"methode"_qs, u"VerifierRepertoireSauvegarde"_qs}});
+    return sauvegarde.RepertoireSauvegarde;
+  }
+  bool RepertoireArchivageOK() override {
+    Noter({{u"methode"_qs, u"RepertoireArchivageOK"_qs}});
+    return repertoireArchivageOK;
+  }
+  bool RepertoireSauvegardeOK() override {
+    Noter({{u"methode"_qs, u"RepertoireSauvegardeOK"_qs}});
+    return repertoireSauvegardeOK;
+  }
+  void Initialiser(bool ARAJDateArchivage) override {
+    Noter({{u"methode"_qs, u"Initialiser"_qs}, {u"raj_date"_qs, ARAJDateArchivage}});
+    archivage = archivageDefaut;
+    sauvegarde = sauvegardeDefaut;
+  }
+  void InitialiserArchivage(bool ARAJDateArchivage) override {
+    Noter({{u"methode"_qs, u"InitialiserArchivage"_qs}, {u"raj_date"_qs, ARAJDateArchivage}});
+    archivage = archivageDefaut;
+  }
+  void InitialiserSauvegarde() override {
+    Noter({{u"methode"_qs, u"InitialiserSauvegarde"_qs}});
+    sauvegarde = sauvegardeDefaut;
+  }
+  void ModifierParametresArchivage(const TypeParametresArchivage& AParametres) override {
+    Noter({{u"methode"_qs, u"ModifierParametresArchivage"_qs}, {u"parametres"_qs, JsonParametresArchivageEssai(AParametres)}});
+    archivage = AParametres;
+  }
+  void ModifierParametresSauvegarde(const TypeParametresSauvegarde& AParametres) override {
+    Noter({{u"methode"_qs, u"ModifierParametresSauvegarde"_qs},
+           {u"parametres"_qs, JsonParametresSauvegardeEssai(AParametres)}});
+    sauvegarde = AParametres;
+  }
+  void SauvegarderManuellement() override { Noter({{u"methode"_qs, u"SauvegarderManuellement"_qs}}); }
+  void ArchiverManuellement() override { Noter({{u"methode"_qs, u"ArchiverManuellement"_qs}}); }
+  void LancerArchivageSpecial() override { Noter({{u"methode"_qs, u"LancerArchivageSpecial"_qs}}); }
+
+  TypeParametresArchivage archivage{};
+  TypeParametresSauvegarde sauvegarde{};
+  TypeParametresArchivage archivageDefaut{};
+  TypeParametresSauvegarde sauvegardeDefaut{};
+  bool contexteSAV = false;
+  bool repertoireArchivageOK = true;
+  bool repertoireSauvegardeOK = true;
+  std::map<QString, QString> refus;
+  std::vector<QJsonObject> appels;
+  std::function<void(const QJsonObject&)> surAppel;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceASArchivageEtSauvegarde>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  void Noter(const QJsonObject& appel) {
+    appels.push_back(appel);
+    if (surAppel) surAppel(appel);
+    if (const auto r = refus.find(appel.value(u"methode"_qs).toString()); r != refus.end()) throw Exception(r->second);
   }
 };
 

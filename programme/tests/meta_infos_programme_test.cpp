@@ -4,6 +4,7 @@
 #include "communication/messages_interlocuteur.h"
 #include "console/erreur_activation_desactivation_serveur.h"
 #include "foundation/base/classe_finalisable.h"
+#include "pages/erreurs_extracteur_archive.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
 #include "serialisation/metadata/liste_meta_info.h"
 #include "tables/exceptions_net.h"
@@ -41,6 +42,10 @@ class MetaInfosProgramme : public testing::Test {
 TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
   const std::vector<ClasseDeclaree> classes = {
       Declaree<EExceptionDeconnexionClient>(),
+      Declaree<TErreurExtracteurArchiveInconnu>(),
+      Declaree<TErreurExtracteurArchiveIdent>(),
+      Declaree<TErreurExtracteurArchiveNumeroHebergement>(),
+      Declaree<TErreurExtracteurVersionNonSupportee>(),
       Declaree<ERoutageImpossible>(),
       Declaree<ERoutageImpossibleSilencieux>(),
       Declaree<EInterruptionAttenteReponse>(),

@@ -665,6 +665,8 @@ TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
       f.decompacter = Booleen(v, cle);
     } else if (cle == "taille_max_copie") {
       f.tailleMaxCopie = Entier(v, cle, std::numeric_limits<int64_t>::max());
+    } else if (cle == "annexes_pertinentes") {
+      f.annexesPertinentes = static_cast<int32_t>(Entier(v, cle, (1 << 17) - 1));
     } else if (cle == "refus") {
       if (!v.is_array() || v.size() > static_cast<size_t>(kRefusMaxFichierBaseEssai))
         throw Refus{u"« refus » doit être une liste d'au plus %1 refus."_qs.arg(kRefusMaxFichierBaseEssai)};
@@ -680,6 +682,10 @@ TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
             un.message = QString::fromStdString(Texte(x, c));
           } else if (c == "titre") {
             un.titre = QString::fromStdString(Texte(x, c));
+          } else if (c == "version_fichier") {
+            un.versionFichier = QString::fromStdString(Texte(x, c));
+          } else if (c == "version_hebergee") {
+            un.versionHebergee = QString::fromStdString(Texte(x, c));
           } else {
             throw Refus{u"membre inconnu « %1 » dans « refus »."_qs.arg(Nom(c))};
           }
@@ -693,6 +699,92 @@ TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
     }
   });
   return f;
+}
+
+// A signed 32-bit integer.
+int32_t Entier32(const Json& valeur, const std::string& cle) {
+  if (!valeur.is_number_integer() || valeur.get<int64_t>() < INT32_MIN || valeur.get<int64_t>() > INT32_MAX)
+    throw Refus{u"« %1 » doit être un entier signé de 32 bits."_qs.arg(Nom(cle))};
+  return static_cast<int32_t>(valeur.get<int64_t>());
+}
+
+double Reel(const Json& valeur, const std::string& cle) {
+  if (!valeur.is_number()) throw Refus{u"« %1 » doit être un nombre."_qs.arg(Nom(cle))};
+  return valeur.get<double>();
+}
+
+TypeParametresArchivage ParametresArchivage(const Json& valeur, const std::string& nom) {
+  TypeParametresArchivage a{};
+  Objet(valeur, nom, {}, [&a, &nom](const std::string& cle, const Json& v) {
+    if (cle == "actif") {
+      a.ArchivageActif = Booleen(v, cle);
+    } else if (cle == "heure") {
+      a.HeureArchivage = Reel(v, cle);
+    } else if (cle == "nombre") {
+      a.NombreArchivesMax = Entier32(v, cle);
+    } else if (cle == "repertoire") {
+      a.RepertoireArchivage = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "prochain") {
+      a.DateProchainArchivage = Reel(v, cle);
+    } else if (cle == "photos") {
+      a.AvecPhoto = Booleen(v, cle);
+    } else if (cle == "documents_joints") {
+      a.AvecDocJoint = Booleen(v, cle);
+    } else if (cle == "lettres") {
+      a.AvecLettreEnvoyee = Booleen(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « %2 »."_qs.arg(Nom(cle), Nom(nom))};
+    }
+  });
+  return a;
+}
+
+TypeParametresSauvegarde ParametresSauvegarde(const Json& valeur, const std::string& nom) {
+  TypeParametresSauvegarde p{};
+  Objet(valeur, nom, {}, [&p, &nom](const std::string& cle, const Json& v) {
+    if (cle == "active") {
+      p.SauvegardeActive = Booleen(v, cle);
+    } else if (cle == "frequence") {
+      p.FrequenceSauvegarde = Entier32(v, cle);
+    } else if (cle == "repertoire") {
+      p.RepertoireSauvegarde = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "compteur") {
+      p.CompteurDerniereSauvegarde = Entier32(v, cle);
+    } else if (cle == "derniere") {
+      p.DateDerniereSauvegarde = Reel(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « %2 »."_qs.arg(Nom(cle), Nom(nom))};
+    }
+  });
+  return p;
+}
+
+TArchivageSauvegardeScenarioEssai ArchivageSauvegarde(const Json& valeur) {
+  TArchivageSauvegardeScenarioEssai a;
+  Objet(valeur, "archivage_sauvegarde", {}, [&a](const std::string& cle, const Json& v) {
+    if (cle == "archivage") {
+      a.archivage = ParametresArchivage(v, cle);
+    } else if (cle == "sauvegarde") {
+      a.sauvegarde = ParametresSauvegarde(v, cle);
+    } else if (cle == "defauts_archivage") {
+      a.archivageDefaut = ParametresArchivage(v, cle);
+    } else if (cle == "defauts_sauvegarde") {
+      a.sauvegardeDefaut = ParametresSauvegarde(v, cle);
+    } else if (cle == "contexte_sav") {
+      a.contexteSAV = Booleen(v, cle);
+    } else if (cle == "repertoire_archivage_ok") {
+      a.repertoireArchivageOK = Booleen(v, cle);
+    } else if (cle == "repertoire_sauvegarde_ok") {
+      a.repertoireSauvegardeOK = Booleen(v, cle);
+    } else if (cle == "refus") {
+      Objet(v, cle, {}, [&a](const std::string& methode, const Json& texte) {
+        a.refus.emplace_back(Nom(methode), QString::fromStdString(Texte(texte, methode)));
+      });
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « archivage_sauvegarde »."_qs.arg(Nom(cle))};
+    }
+  });
+  return a;
 }
 
 bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenarioEssai& s) {
@@ -744,6 +836,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.administrationDistance = AdministrationDistance(valeur);
   } else if (cle == "fichier_base") {
     s.fichierBase = FichierBase(valeur);
+  } else if (cle == "archivage_sauvegarde") {
+    s.archivageSauvegarde = ArchivageSauvegarde(valeur);
   } else {
     return false;
   }

@@ -52,7 +52,8 @@
 //     "systeme_fichiers": {...},        the service "systeme_fichiers" (below)
 //     "publication": {...},             the service "publication" (below)
 //     "administration_distance": {...}, the service "administration_distance" (below)
-//     "fichier_base": {...}             the service "fichier_base" (below)
+//     "fichier_base": {...},            the service "fichier_base" (below)
+//     "archivage_sauvegarde": {...}     the service "archivage_sauvegarde" (below)
 //   }
 //
 // "identite": the server's information document names the console's
@@ -143,9 +144,30 @@
 //   "traces": "...",                        what ChargerBase answers as traces
 //   "decompacter": false,                   DecompacterArchiveBase answers false
 //   "taille_max_copie": 1048576,            CreerCopieDeLaBase refuses above
+//   "annexes_pertinentes": 17,              the pertinent annex kinds (bit n: kind n)
 //   "refus": [{"methode": "ChargerBase",   the refusals of each method's first
 //     "classe": "EEXCEPTIONGFADDEMANDEENREGISTRERSOUS",   calls, in order
-//     "message": "...", "titre": "..."}]
+//     "message": "...", "titre": "...",
+//     "version_fichier": "2025.1.0.1",      (TERREUREXTRACTEURVERSIONNONSUPPORTEE)
+//     "version_hebergee": "2024.0.3.1"}]
+//
+// "archivage_sauvegarde" scripts the service "archivage_sauvegarde" (each
+// member optional; service_archivage_sauvegarde_essai.h); the folders are
+// paths of the "systeme_fichiers" tree, in the server's form:
+//
+//   "archivage": {"actif": true, "heure": 0.5,     the records it holds (each
+//     "nombre": 5, "repertoire": "C:\\Archives",   member optional; dates and
+//     "prochain": 46000.5, "photos": true,          hours as days since
+//     "documents_joints": false, "lettres": true},  30 December 1899)
+//   "sauvegarde": {"active": true, "frequence": 24,
+//     "repertoire": "C:\\Sauvegardes", "compteur": 3, "derniere": 46000.25},
+//   "defauts_archivage": {...}, "defauts_sauvegarde": {...},   what the three
+//                                           Initialiser… restore
+//   "contexte_sav": true,                   a customer's base in support context
+//   "repertoire_archivage_ok": false,       the answers of the folder checks
+//   "repertoire_sauvegarde_ok": false,      (default true)
+//   "refus": {"ModifierParametresArchivage": "..."}   every call of that
+//                                           method refused with that text
 //
 // A refusal names a class of the activation family by its wire name
 // ("classe", console/erreur_activation_desactivation_serveur.h) and gives
@@ -173,6 +195,7 @@
 // Stateless and thread-safe.
 #pragma once
 
+#include "contrats/archivage_sauvegarde_contrat.h"
 #include "contrats/infos_serveur_contrat.h"
 #include "contrats/decompte_sessions.h"
 #include "foundation/base/guid.h"
@@ -416,6 +439,9 @@ struct TRefusFichierBaseScenarioEssai {
   QString classe;
   QString message;
   QString titre;
+  // The file's and the hosted version of TERREUREXTRACTEURVERSIONNONSUPPORTEE.
+  QString versionFichier;
+  QString versionHebergee;
 };
 
 struct TFichierBaseScenarioEssai {
@@ -430,8 +456,22 @@ struct TFichierBaseScenarioEssai {
   bool decompacter = true;
   // -1: no limit of its own.
   int64_t tailleMaxCopie = -1;
+  // Bit n: the annex kind n is pertinent for the base in memory.
+  int32_t annexesPertinentes = 0;
   // By method name.
   std::vector<std::pair<QString, std::vector<TRefusFichierBaseScenarioEssai>>> refus;
+};
+
+struct TArchivageSauvegardeScenarioEssai {
+  TypeParametresArchivage archivage{};
+  TypeParametresSauvegarde sauvegarde{};
+  TypeParametresArchivage archivageDefaut{};
+  TypeParametresSauvegarde sauvegardeDefaut{};
+  bool contexteSAV = false;
+  bool repertoireArchivageOK = true;
+  bool repertoireSauvegardeOK = true;
+  // By method name, the text of its refusal.
+  std::vector<std::pair<QString, QString>> refus;
 };
 
 struct TScenarioEssai {
@@ -467,6 +507,7 @@ struct TScenarioEssai {
   TPublicationScenarioEssai publication;
   TAdministrationDistanceScenarioEssai administrationDistance;
   TFichierBaseScenarioEssai fichierBase;
+  TArchivageSauvegardeScenarioEssai archivageSauvegarde;
 };
 
 // The login of the account that the scenario lets in: the silent login's

@@ -4,7 +4,9 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/chemins.h"
 #include "foundation/values/versions.h"
+#include "pages/erreurs_extracteur_archive.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
+#include "pages/utilitaire_parametres_sauvegarde.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/serveur_essai/service_systeme_fichiers_essai.h"
 
@@ -24,6 +26,14 @@ namespace {
     throw EExceptionGestionFichierADistance(u"Le fichier « %1 » est introuvable."_qs.arg(chemin), quoi);
   if (e == ELOOP) throw Exception(u"Le chemin « %1 » passe par un lien : refusé."_qs.arg(chemin));
   throw Exception(u"%1 « %2 » impossible : %3"_qs.arg(quoi, chemin, QString::fromLocal8Bit(std::strerror(e))));
+}
+
+// The bits of a set of annex kinds (bit n for the kind n).
+uint32_t EntierAnnexes(const TypeFichiersAnnexesArchives& annexes) {
+  uint32_t bits = 0;
+  for (int32_t g = 0; g <= static_cast<int32_t>(TypeFichierAnnexeArchive::FAA_ImagePageEtablissement); ++g)
+    if (annexes.Contient(static_cast<TypeFichierAnnexeArchive>(g))) bits |= 1u << g;
+  return bits;
 }
 
 }  // namespace
@@ -209,6 +219,49 @@ void TServiceFichierBaseEssai::FabriquerArchiveBaseLocale(const QString& ANomFic
          {u"archive"_qs, ANomFichierArchive}});
 }
 
+void TServiceFichierBaseEssai::Reserve1() { throw Exception(u"Méthode réservée : non servie par le serveur d'essai."_qs); }
+
+QString TServiceFichierBaseEssai::NomCompletBaseEnMemoire() {
+  Noter({{u"methode"_qs, u"NomCompletBaseEnMemoire"_qs}});
+  return infos.BaseChargee ? infos.NomFichier : QString();
+}
+
+void TServiceFichierBaseEssai::ChangerBaseServeurEnService(const QString& ANomFichierCompletACharger,
+                                                           const QString& ANomFichierSeulOuCompletAEnregistrerSous,
+                                                           TypesActionAFaireAvant AFaireAvant) {
+  QJsonArray avant;
+  for (const TypeActionAFaireAvant a :
+       {TypeActionAFaireAvant::eAAFA_Sauvegarde, TypeActionAFaireAvant::eAAFA_Archivage, TypeActionAFaireAvant::eAAFA_Direct})
+    if (AFaireAvant.Contient(a)) avant.append(InfosTypeDe<TypeActionAFaireAvant>()->NomValeur(static_cast<int64_t>(a)));
+  Noter({{u"methode"_qs, u"ChangerBaseServeurEnService"_qs},
+         {u"fichier"_qs, ANomFichierCompletACharger},
+         {u"enregistrer_sous"_qs, ANomFichierSeulOuCompletAEnregistrerSous},
+         {u"avant"_qs, avant}});
+  Charger(ANomFichierSeulOuCompletAEnregistrerSous.isEmpty() ? ANomFichierCompletACharger
+                                                             : ANomFichierSeulOuCompletAEnregistrerSous);
+}
+
+void TServiceFichierBaseEssai::CreerEtChargerBaseVideServeurEnService(
+    const QString& ANomFichierSeulOuCompletAEnregistrerSous, const TypeParametresGrilleNouvelleBase& AParametres) {
+  Noter({{u"methode"_qs, u"CreerEtChargerBaseVideServeurEnService"_qs},
+         {u"enregistrer_sous"_qs, ANomFichierSeulOuCompletAEnregistrerSous},
+         {u"sequences_par_jour"_qs, static_cast<qint64>(AParametres.SequencesParJour)}});
+  Charger(ANomFichierSeulOuCompletAEnregistrerSous);
+}
+
+TypeFichiersAnnexesArchives TServiceFichierBaseEssai::FichiersAnnexesArchivesPertinentsBaseEnMemoire(
+    TypeFichiersAnnexesArchives AFichiersAnnexesArchive) {
+  TypeFichiersAnnexesArchives pertinents;
+  for (int32_t g = 0; g <= static_cast<int32_t>(TypeFichierAnnexeArchive::FAA_ImagePageEtablissement); ++g) {
+    const auto genre = static_cast<TypeFichierAnnexeArchive>(g);
+    if (AFichiersAnnexesArchive.Contient(genre) && annexesPertinentes.Contient(genre)) pertinents.Inclure(genre);
+  }
+  Noter({{u"methode"_qs, u"FichiersAnnexesArchivesPertinentsBaseEnMemoire"_qs},
+         {u"demandes"_qs, static_cast<qint64>(EntierAnnexes(AFichiersAnnexesArchive))},
+         {u"pertinents"_qs, static_cast<qint64>(EntierAnnexes(pertinents))}});
+  return pertinents;
+}
+
 QStringList NomsCheminPosixEssai(const QString& racine, const QString& chemin) {
   const QString reelle = QFileInfo(racine).canonicalFilePath();
   for (QString base : {racine, reelle}) {
@@ -224,6 +277,22 @@ QStringList NomsCheminPosixEssai(const QString& racine, const QString& chemin) {
 }
 
 std::unique_ptr<EExceptionSerialisable> CreerRefusFichierBaseEssai(const TRefusFichierBaseScenarioEssai& refus) {
+  const auto nomDe = [](const TDescripteurClasseSerialisable& d) { return QString::fromLatin1(d.nom); };
+  IPtr<IResultat> resultat;
+  if (refus.classe == nomDe(TErreurExtracteurArchiveInconnu::DescripteurClasse())) {
+    resultat = Creer<TErreurExtracteurArchiveInconnu>();
+  } else if (refus.classe == nomDe(TErreurExtracteurArchiveIdent::DescripteurClasse())) {
+    resultat = Creer<TErreurExtracteurArchiveIdent>();
+  } else if (refus.classe == nomDe(TErreurExtracteurArchiveNumeroHebergement::DescripteurClasse())) {
+    resultat = Creer<TErreurExtracteurArchiveNumeroHebergement>();
+  } else if (refus.classe == nomDe(TErreurExtracteurVersionNonSupportee::DescripteurClasse())) {
+    TypeVersion fichier;
+    TypeVersion hebergee;
+    TypeVersion::TryDepuisChaine(refus.versionFichier, fichier);
+    TypeVersion::TryDepuisChaine(refus.versionHebergee, hebergee);
+    resultat = Creer<TErreurExtracteurVersionNonSupportee>(fichier, hebergee);
+  }
+  if (resultat) return std::make_unique<EResultat>(resultat);
   if (refus.classe == QString::fromLatin1(EExceptionGFADDemandeEnregistrerSous::DescripteurClasse().nom))
     return std::make_unique<EExceptionGFADDemandeEnregistrerSous>(refus.message, refus.titre);
   if (refus.classe == QString::fromLatin1(EExceptionGestionFichierADistance::DescripteurClasse().nom))
@@ -235,6 +304,7 @@ TServiceFichierBaseServeurEssai::TServiceFichierBaseServeurEssai(TListeProxiesSe
                                                                  const TScenarioEssai& scenario)
     : TServiceInvocable(proxies), FAppels(std::make_shared<TFichierAppelsEssai>(scenario)) {
   DeclarerMetaInfosGestionFichierADistance();
+  DeclarerMetaInfosErreursExtracteurArchive();
   const QString racine = scenario.systemeFichiers.racine;
   std::shared_ptr<plateforme::TDossierConfine> arbre;
   if (!racine.isEmpty()) {
@@ -261,6 +331,7 @@ TServiceFichierBaseServeurEssai::TServiceFichierBaseServeurEssai(TListeProxiesSe
   FEtat->dernieres.DernieresBasesOuvertes.assign(f.dernieres.begin(), f.dernieres.end());
   FEtat->traces = f.traces;
   FEtat->decompacter = f.decompacter;
+  FEtat->annexesPertinentes = FichiersAnnexesDepuisEntier(f.annexesPertinentes);
   if (f.tailleMaxCopie >= 0) FEtat->tailleMaxCopie = f.tailleMaxCopie;
   for (const auto& [methode, liste] : f.refus) {
     std::deque<std::unique_ptr<EExceptionSerialisable>> suite;
@@ -271,7 +342,8 @@ TServiceFichierBaseServeurEssai::TServiceFichierBaseServeurEssai(TListeProxiesSe
 
 void TServiceFichierBaseServeurEssai::EnregistrerProxies() {
   for (const TInfosInterface* infos :
-       {InfosInterfaceDe<IServiceASFichierBase>(), InfosInterfaceDe<IServiceASFichierBaseTremline>()}) {
+       {InfosInterfaceDe<IServiceASFichierBase>(), InfosInterfaceDe<IServiceASFichierBaseTremline>(),
+        InfosInterfaceDe<IServiceInfosFichiersServeur>(), InfosInterfaceDe<IServiceRechercheSauvegardeArchivage>()}) {
     const IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(infos));
     EnregistrerProxy(
         IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false)).get());
@@ -279,7 +351,8 @@ void TServiceFichierBaseServeurEssai::EnregistrerProxies() {
 }
 
 bool TServiceFichierBaseServeurEssai::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IServiceASFichierBase, IServiceASFichierBaseTremline>(this, iid, objet) ||
+  return RepondreInterfaces<IServiceASFichierBase, IServiceASFichierBaseTremline, IServiceInfosFichiersServeurCP,
+                            IServiceInfosFichiersServeur, IServiceRechercheSauvegardeArchivage>(this, iid, objet) ||
          TServiceInvocable::GetInterface(iid, objet);
 }
 

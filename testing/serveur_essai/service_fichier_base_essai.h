@@ -29,7 +29,9 @@ namespace orvane::test {
 
 class TServiceFichierBaseServeurEssai : public TServiceInvocable,
                                         public IServiceASFichierBase,
-                                        public IServiceASFichierBaseTremline {
+                                        public IServiceASFichierBaseTremline,
+                                        public IServiceInfosFichiersServeur,
+                                        public IServiceRechercheSauvegardeArchivage {
  public:
   // Raises when the scenario's root is given and cannot be opened.
   TServiceFichierBaseServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
@@ -82,6 +84,28 @@ class TServiceFichierBaseServeurEssai : public TServiceInvocable,
                                   TypeFichiersAnnexesArchives ATypeFichiersSuppl) override {
     FEtat->FabriquerArchiveBaseLocale(ANomFichierBase, ANomFichierArchive, ATypeFichiersSuppl);
   }
+  void Reserve1() override { FEtat->Reserve1(); }
+  void Reserve2() override { FEtat->Reserve2(); }
+  void Reserve3() override { FEtat->Reserve3(); }
+  void Reserve4() override { FEtat->Reserve4(); }
+  void Reserve5() override { FEtat->Reserve5(); }
+  QString NomCompletBaseEnMemoire() override { return FEtat->NomCompletBaseEnMemoire(); }
+  void ChangerBaseServeurEnService(const QString& ANomFichierCompletACharger,
+                                  const QString& ANomFichierSeulOuCompletAEnregistrerSous,
+                                  TypesActionAFaireAvant AFaireAvant) override {
+    FEtat->ChangerBaseServeurEnService(ANomFichierCompletACharger, ANomFichierSeulOuCompletAEnregistrerSous,
+                                       AFaireAvant);
+  }
+  void Reserve2Serveur() override { FEtat->Reserve2Serveur(); }
+  void CreerEtChargerBaseVideServeurEnService(const QString& ANomFichierSeulOuCompletAEnregistrerSous,
+                                              const TypeParametresGrilleNouvelleBase& AParametres) override {
+    FEtat->CreerEtChargerBaseVideServeurEnService(ANomFichierSeulOuCompletAEnregistrerSous, AParametres);
+  }
+  void Reserve4Serveur() override { FEtat->Reserve4Serveur(); }
+  TypeFichiersAnnexesArchives FichiersAnnexesArchivesPertinentsBaseEnMemoire(
+      TypeFichiersAnnexesArchives AFichiersAnnexesArchive) override {
+    return FEtat->FichiersAnnexesArchivesPertinentsBaseEnMemoire(AFichiersAnnexesArchive);
+  }
 
   TServiceFichierBaseEssai& Etat() const { return *FEtat; }
 
@@ -99,8 +123,11 @@ class TServiceFichierBaseServeurEssai : public TServiceInvocable,
 QStringList NomsCheminPosixEssai(const QString& racine, const QString& chemin);
 
 // The scripted refusal of a base-file call: EExceptionGestionFichierADistance,
-// EExceptionGFADDemandeEnregistrerSous (by their wire names) or any other
-// name for a plain serialisable exception.
+// EExceptionGFADDemandeEnregistrerSous (by their wire names), one of the
+// archive extraction results (pages/erreurs_extracteur_archive.h, by its
+// wire name; the version one with its "version_fichier" and
+// "version_hebergee") carried by EResultat,
+// or any other name for a plain serialisable exception.
 std::unique_ptr<EExceptionSerialisable> CreerRefusFichierBaseEssai(const TRefusFichierBaseScenarioEssai& refus);
 
 // The double behind the base-file service published in the list; nullptr without one.

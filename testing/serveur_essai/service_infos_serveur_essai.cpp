@@ -65,12 +65,14 @@ void TServiceInfosServeurServeurEssai::DemanderInfosClients(const TypeSessionsCl
   FEtat->DemanderInfosClients(AClientsSuspects);
 }
 
-void TServiceInfosServeurServeurEssai::NombreClientsConnectes(int32_t&, int32_t&) {
-  throw Exception(u"NombreClientsConnectes n'est pas servi par le serveur d'essai."_qs);
+void TServiceInfosServeurServeurEssai::NombreClientsConnectes(int32_t& ANbClients, int32_t& ANbRelais) {
+  FEtat->NombreClientsConnectes(ANbClients, ANbRelais);
+  FAppels.Noter({{u"methode"_qs, u"NombreClientsConnectes"_qs}, {u"clients"_qs, ANbClients}, {u"relais"_qs, ANbRelais}});
 }
 
-void TServiceInfosServeurServeurEssai::GetModeExclusifServeur(bool&) {
-  throw Exception(u"GetModeExclusifServeur n'est pas servi par le serveur d'essai."_qs);
+void TServiceInfosServeurServeurEssai::GetModeExclusifServeur(bool& AServeurModeExclusif) {
+  FEtat->GetModeExclusifServeur(AServeurModeExclusif);
+  FAppels.Noter({{u"methode"_qs, u"GetModeExclusifServeur"_qs}, {u"exclusif"_qs, AServeurModeExclusif}});
 }
 
 void TServiceInfosServeurServeurEssai::SetNotifInfosClients(INotifInfosClients*) {

@@ -4,14 +4,18 @@
 // "utilisateurs_connectes_generes" first rows of UtilisateursConnectesGeneresEssai)
 // and its "serveur_mode_exclusif", connection times counted back from the
 // service's creation; a disconnected session's rows are removed.
-// It serves GetInfosClientsConnectes, DeconnecterClientConnecte and
-// DemanderInfosClients on the double TServiceInfosServeurEssai, which a test
-// in process reads through InfosServeurEssai; with the scenario's
-// "fichier_appels" each of those calls is also one JSON line of that file:
+// It serves GetInfosClientsConnectes, DeconnecterClientConnecte,
+// DemanderInfosClients, NombreClientsConnectes (the rows' clients and
+// relays) and GetModeExclusifServeur on the double TServiceInfosServeurEssai,
+// which a test in process reads through InfosServeurEssai; with the
+// scenario's "fichier_appels" each of those calls is also one JSON line of
+// that file:
 //
 //   {"methode":"GetInfosClientsConnectes","filtres":["FAS_ClientExecutable"],"lignes":12}
 //   {"methode":"DeconnecterClientConnecte","session":"{…}","mode":"MDA_DeconnexionParAdministrateur"}
 //   {"methode":"DemanderInfosClients","clients":[{"session":"{…}","poste":"POSTE-12"}]}
+//   {"methode":"NombreClientsConnectes","clients":2,"relais":1}
+//   {"methode":"GetModeExclusifServeur","exclusif":false}
 //
 // The other methods raise. Frees itself with its proxy. Main thread only.
 #pragma once

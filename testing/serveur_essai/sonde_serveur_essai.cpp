@@ -6,6 +6,7 @@
 #include "communication/service_invocable.h"
 #include "contrats/authentification_contrat.h"
 #include "foundation/base/exceptions.h"
+#include "pages/erreurs_extracteur_archive.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
@@ -33,6 +34,8 @@ void DeclarerMetaInfosServeurEssai() {
   DeclarerMetaInfosDonneesAnnexesSession();
   // The refusals of putting a base into and out of service.
   DeclarerMetaInfosErreursActivationServeur();
+  // The results of a failed extraction of an archive.
+  DeclarerMetaInfosErreursExtracteurArchive();
 }
 
 bool SonderServeurEssai(const QString& cible, IAttente* attente, QString& compteRendu, int32_t delai) {

@@ -1,6 +1,7 @@
 #include "testing/serveur_essai/table_services_essai.h"
 
 #include "communication/liste_proxies_services_invocables.h"
+#include "testing/serveur_essai/service_archivage_sauvegarde_essai.h"
 #include "testing/serveur_essai/service_authentification_essai.h"
 #include "testing/serveur_essai/service_echo_essai.h"
 #include "testing/serveur_essai/service_fichier_base_essai.h"
@@ -73,6 +74,11 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
       {u"fichier_base"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceFichierBaseServeurEssai>(&proxies, s);
+       }},
+      // The backup and archiving settings of the loaded base, as "archivage_sauvegarde" scripts them.
+      {u"archivage_sauvegarde"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceArchivageSauvegardeServeurEssai>(&proxies, s);
        }},
   };
   return table;
