@@ -22,6 +22,14 @@ int32_t DerniereErreur() { return errno != 0 ? errno : EIO; }
 
 }  // namespace
 
+bool PairAdmisTube(uint32_t utilisateur, const std::vector<uint32_t>& groupesDuPair,
+                   const std::vector<uint32_t>& comptesAutorises, const std::vector<uint32_t>& groupesAutorises) {
+  if (std::find(comptesAutorises.begin(), comptesAutorises.end(), utilisateur) != comptesAutorises.end()) return true;
+  return std::any_of(groupesDuPair.begin(), groupesDuPair.end(), [&](uint32_t g) {
+    return std::find(groupesAutorises.begin(), groupesAutorises.end(), g) != groupesAutorises.end();
+  });
+}
+
 TPointDAttacheServeurTubesNommes::TPointDAttacheServeurTubesNommes(const QString& nom, uint32_t modeOuverture,
                                                                    uint32_t modeDonnees, uint32_t nbInstancesMax,
                                                                    uint32_t tailleTamponSortie,
@@ -99,8 +107,9 @@ bool TPointDAttacheServeurTubesNommes::DescriptionCanal(TCanal canal, QString& t
   uint32_t utilisateur = 0;
   if (!plateforme::UtilisateurPair(static_cast<int>(canal), utilisateur)) return false;
   // Another account may reach the socket through the group: it is not served.
-  if (std::find(FComptesAutorises.begin(), FComptesAutorises.end(), utilisateur) == FComptesAutorises.end())
-    return false;
+  std::vector<uint32_t> groupes;
+  if (!FGroupesAutorises.empty() && !plateforme::GroupesPair(static_cast<int>(canal), groupes)) return false;
+  if (!PairAdmisTube(utilisateur, groupes, FComptesAutorises, FGroupesAutorises)) return false;
   texte = DescriptionTube(u"server", FNom, canal);
   return true;
 }

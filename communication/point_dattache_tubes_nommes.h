@@ -44,6 +44,12 @@ inline constexpr uint32_t kPremiereInstanceTube = 0x00080000;
 inline constexpr uint32_t kTypeMessageTube = 0x4;
 inline constexpr uint32_t kLectureMessageTube = 0x2;
 
+// Whether a pipe's listener serves a peer: its account is one of the
+// accounts allowed, or one of its account's groups is one of the groups
+// allowed.
+bool PairAdmisTube(uint32_t utilisateur, const std::vector<uint32_t>& groupesDuPair,
+                   const std::vector<uint32_t>& comptesAutorises, const std::vector<uint32_t>& groupesAutorises);
+
 class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
  public:
   // Frees itself at its last release. A non-empty sddl gives the rights of
@@ -57,6 +63,9 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
 
   // The accounts served (by default root, the data servers' account and the same user).
   void SetComptesAutorises(std::vector<uint32_t> comptes) { FComptesAutorises = std::move(comptes); }
+  // The groups whose member accounts are served besides (none by default),
+  // read from the peer's credentials.
+  void SetGroupesAutorises(std::vector<uint32_t> groupes) { FGroupesAutorises = std::move(groupes); }
   const QByteArray& Chemin() const { return FChemin; }
   uint32_t NbInstancesMax() const { return FNbInstancesMax; }
   uint32_t TailleTamponSortie() const { return FTailleTamponSortie; }
@@ -93,6 +102,7 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
   plateforme::TypeHandleSysteme FEcoute;
   uint32_t FNbInstances = 0;
   std::vector<uint32_t> FComptesAutorises;
+  std::vector<uint32_t> FGroupesAutorises;
 };
 
 class TPointDAttacheClientTubeNomme : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {

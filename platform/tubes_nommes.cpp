@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -211,6 +212,27 @@ bool UtilisateurPair(int socket, uint32_t& utilisateur) {
   socklen_t taille = sizeof pair;
   if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &pair, &taille) != 0) return false;
   utilisateur = pair.uid;
+  return true;
+}
+
+bool GroupesPair(int socket, std::vector<uint32_t>& groupes) {
+  ucred pair{};
+  socklen_t taille = sizeof pair;
+  if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &pair, &taille) != 0) return false;
+  groupes.assign(1, pair.gid);
+  std::vector<char> tampon(16384);
+  passwd compte{};
+  passwd* trouve = nullptr;
+  if (getpwuid_r(pair.uid, &compte, tampon.data(), tampon.size(), &trouve) != 0 || !trouve) return true;
+  int nombre = 64;
+  std::vector<gid_t> membres(static_cast<size_t>(nombre));
+  if (getgrouplist(compte.pw_name, pair.gid, membres.data(), &nombre) < 0) {
+    membres.resize(static_cast<size_t>(nombre));
+    if (getgrouplist(compte.pw_name, pair.gid, membres.data(), &nombre) < 0) return true;
+  }
+  for (int i = 0; i < nombre; ++i)
+    if (std::find(groupes.begin(), groupes.end(), membres[static_cast<size_t>(i)]) == groupes.end())
+      groupes.push_back(membres[static_cast<size_t>(i)]);
   return true;
 }
 

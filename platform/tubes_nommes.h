@@ -71,6 +71,11 @@ bool FermerSocketTube(int socket);
 
 // The user of the process at the other end of a local socket.
 bool UtilisateurPair(int socket, uint32_t& utilisateur);
+// The groups of the account of the process at the other end of a local
+// socket: the group the system gives with the peer's credentials, then the
+// groups the account belongs to (none more when its account is unknown).
+// Nothing the peer sends counts.
+bool GroupesPair(int socket, std::vector<uint32_t>& groupes);
 
 // The accounts a pipe listener allows by default: root, the data servers'
 // account (when there is one) and the effective user.

@@ -169,6 +169,62 @@ TEST_F(TubesNommesTest, APeerOutsideTheAllowListIsClosedBeforeAnyByteIsRead) {
   EXPECT_FALSE(serveur.abonne->ACommencantPar("réception"));
 }
 
+// Who each pipe serves, from the peer's account and its groups: the
+// announcement pipe root, the servers' account and the same user; the
+// broadcast pipe besides the members of the console's group.
+TEST(AdmissionTubes, CompteEtGroupesDuPair) {
+  constexpr uint32_t kRoot = 0, kServeurs = 990, kUtilisateur = 1000, kAdministrateur = 1001, kAutre = 1002;
+  constexpr uint32_t kGroupeConsole = 980, kGroupeAutre = 100;
+  const std::vector<uint32_t> comptes{kRoot, kServeurs, kUtilisateur};
+  struct Cas {
+    const char* nom;
+    uint32_t utilisateur;
+    std::vector<uint32_t> groupes;
+    bool declaration;
+    bool diffusion;
+  };
+  const std::vector<Cas> cas{
+      {"root", kRoot, {0}, true, true},
+      {"compte des serveurs", kServeurs, {kServeurs}, true, true},
+      {"meme utilisateur", kUtilisateur, {kUtilisateur}, true, true},
+      {"membre du groupe de la console", kAdministrateur, {kAdministrateur, kGroupeConsole}, false, true},
+      {"groupe principal de la console", kAdministrateur, {kGroupeConsole}, false, true},
+      {"autre compte", kAutre, {kAutre, kGroupeAutre}, false, false},
+      {"autre compte sans groupe", kAutre, {}, false, false},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(PairAdmisTube(c.utilisateur, c.groupes, comptes, {}), c.declaration) << c.nom;
+    EXPECT_EQ(PairAdmisTube(c.utilisateur, c.groupes, comptes, {kGroupeConsole}), c.diffusion) << c.nom;
+  }
+}
+
+// A peer outside the accounts but in an allowed group is served; the same
+// peer with no allowed group is closed.
+TEST_F(TubesNommesTest, APeerOfAnAllowedGroupIsServed) {
+  for (const bool parGroupe : {true, false}) {
+    auto* point = Serveur(false);
+    point->SetComptesAutorises({plateforme::UtilisateurEffectif() + 4242});
+    point->SetGroupesAutorises({parGroupe ? static_cast<uint32_t>(::getegid()) : static_cast<uint32_t>(::getegid()) + 4242});
+    Cote serveur(point, attente.get());
+    serveur.service->SetActif(true);
+    const int pair = plateforme::ConnecterTube(point->Chemin(), false);
+    ASSERT_GE(pair, 0) << errno;
+    if (parGroupe) {
+      EXPECT_TRUE(AttendreQue([&] { return serveur.abonne->A("ouverture"); })) << "par groupe";
+    } else {
+      char octet = 0;
+      ssize_t lu = -1;
+      EXPECT_TRUE(AttendreQue([&] {
+        lu = ::recv(pair, &octet, 1, MSG_DONTWAIT);
+        return lu == 0 || (lu < 0 && errno != EAGAIN);
+      }));
+      EXPECT_FALSE(serveur.abonne->A("ouverture"));
+    }
+    ::close(pair);
+    serveur.service->SetActif(false);
+  }
+}
+
 // A listener of another account on the pipe's name: a child process that
 // binds the socket, becomes a throwaway account (as root; otherwise the
 // client is told that its own account is not allowed) and listens, then

@@ -160,6 +160,21 @@ TEST_F(TubesNommesTest, AListenerReplacesAStaleFileButNotALiveOne) {
   EXPECT_EQ(errno, ENOENT);
 }
 
+// The peer's groups come from its credentials and its account: this
+// process's group and every group of its account.
+TEST_F(TubesNommesTest, ThePeersGroupsAreThoseOfItsAccount) {
+  int paire[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, paire), 0);
+  std::vector<uint32_t> groupes;
+  ASSERT_TRUE(GroupesPair(paire[0], groupes));
+  ASSERT_FALSE(groupes.empty());
+  EXPECT_EQ(groupes.front(), static_cast<uint32_t>(getegid()));
+  EXPECT_EQ(std::count(groupes.begin(), groupes.end(), groupes.front()), 1);
+  close(paire[0]);
+  close(paire[1]);
+  EXPECT_FALSE(GroupesPair(-1, groupes));
+}
+
 TEST_F(TubesNommesTest, TheDefaultAllowListHoldsRootTheServersAndTheUser) {
   const char* ancienne = getenv(kVariableCompteServeurs);
   const std::string sauvee = ancienne ? ancienne : "";
