@@ -9,7 +9,9 @@
 #include "ui/drawing/utilitaires_couleur.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,63 +19,231 @@
 
 namespace orvane {
 
-TOvDrawingZone::TOvDrawingZone(QWidget* parent) : QWidget(parent) {
+// --- TOvCustomDrawingZone
+
+namespace {
+
+constexpr int32_t kCoteMaxTampon = 65535;
+
+}  // namespace
+
+TOvCustomDrawingZone::TOvCustomDrawingZone(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  AppliquerPoliceParDefaut(this);
+  resize(65, 17);
 }
 
-void TOvDrawingZone::SetBuffered(bool buffered) {
-  FBuffered = buffered;
+TCanvas* TOvCustomDrawingZone::GetDrawCanvas() {
+  if (FCanvasExterne) return FCanvasExterne;
+  if (!FBuffered) return FCanvasControle;
+  if (!FCanvasTampon && !FBuffer.isNull()) FCanvasTampon.emplace(&FBuffer);
+  return FCanvasTampon ? &*FCanvasTampon : nullptr;
+}
+
+void TOvCustomDrawingZone::PeindreFond() {
+  TCanvas* canvas = GetDrawCanvas();
+  if (!canvas) return;
+  canvas->SetFont(font());
+  canvas->SetBrushColor(palette().color(QPalette::Window));
+  canvas->FillRect(QRect(0, 0, LargeurTampon(), HauteurTampon()));
+}
+
+void TOvCustomDrawingZone::RedessinerTampon() {
+  FBufferValide = true;
+  PeindreFond();
+  SetTailleTampon(width(), height());
+}
+
+void TOvDrawingZone::RedessinerTampon() {
+  TOvCustomDrawingZone::RedessinerTampon();
+  TCanvas* canvas = GetDrawCanvas();
+  if (!canvas) return;
+  canvas->SetBrushStyle(bsSolid);
+  canvas->SetFont(font());
+  canvas->SetBrushColor(palette().color(QPalette::Window));
+  canvas->FillRect(QRect(0, 0, LargeurTampon(), HauteurTampon()));
+  if (OnCustomDraw) OnCustomDraw(this, *canvas, DrawContexts());
+}
+
+void TOvCustomDrawingZone::SurEntreeSouris() {
+  if (!FRollOver) return;
+  FContextes |= dcRollOver;
   Repeindre();
 }
 
-void TOvDrawingZone::SetOverlay(std::function<void(TCanvas)> overlay) {
-  FOverlay = std::move(overlay);
-  update();
+void TOvCustomDrawingZone::SurSortieSouris() {
+  if (!FRollOver) return;
+  FContextes &= static_cast<TDrawContexts>(~dcRollOver);
+  Repeindre();
 }
 
-void TOvDrawingZone::FlushBuffer() {
-  FOverlay = nullptr;
-  update();
+int32_t TOvCustomDrawingZone::LargeurTampon() const { return FBuffered ? FLargeurTampon : width(); }
+
+int32_t TOvCustomDrawingZone::HauteurTampon() const { return FBuffered ? FHauteurTampon : height(); }
+
+void TOvCustomDrawingZone::DimensionnerTampon(int32_t largeur, int32_t hauteur, bool garderContenu) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels(static_cast<int>(std::ceil(largeur * ratio)), static_cast<int>(std::ceil(hauteur * ratio)));
+  FLargeurTampon = largeur;
+  FHauteurTampon = hauteur;
+  if (FBuffer.size() == pixels && FBuffer.devicePixelRatio() == ratio) return;
+  // The buffer's painter ends before the buffer changes.
+  FCanvasTampon.reset();
+  QImage nouveau;
+  if (!pixels.isEmpty()) {
+    nouveau = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    nouveau.setDevicePixelRatio(ratio);
+    nouveau.fill(palette().color(QPalette::Window));
+    if (garderContenu && !FBuffer.isNull()) {
+      QPainter p(&nouveau);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(QPoint(0, 0), FBuffer);
+    }
+  }
+  FBuffer = std::move(nouveau);
 }
 
-void TOvDrawingZone::Repeindre() {
+void TOvCustomDrawingZone::SetTailleTampon(int32_t largeur, int32_t hauteur) {
+  largeur = std::clamp(largeur, 0, kCoteMaxTampon);
+  hauteur = std::clamp(hauteur, 0, kCoteMaxTampon);
+  if (!FBuffered) {
+    resize(largeur, hauteur);
+    return;
+  }
+  if (FLargeurTampon < largeur || FHauteurTampon < hauteur)
+    AgrandirTampon(largeur - FLargeurTampon, hauteur - FHauteurTampon);
+  else
+    DimensionnerTampon(largeur, hauteur, true);
+}
+
+void TOvCustomDrawingZone::AgrandirTampon(int32_t dx, int32_t dy) {
+  if (dx <= 0 && dy <= 0) return;
+  const int32_t largeur = FLargeurTampon;
+  const int32_t hauteur = FHauteurTampon;
+  TCanvas* dessin = GetDrawCanvas();
+  const QColor couleur = dessin ? dessin->BrushColor() : palette().color(QPalette::Window);
+  TypeEtatCanvas etat;
+  if (dessin) dessin->SauverEtat(etat);
+  DimensionnerTampon(std::clamp(largeur + dx, 0, kCoteMaxTampon), std::clamp(hauteur + dy, 0, kCoteMaxTampon), true);
+  if (TCanvas* tampon = GetDrawCanvas(); tampon && !FBuffer.isNull()) {
+    tampon->SetBrushColor(couleur);
+    if (dx > 0) tampon->FillRect(QRect(largeur, 0, dx, FHauteurTampon));
+    if (dy > 0) tampon->FillRect(QRect(0, hauteur, FLargeurTampon, dy));
+    if (dessin == tampon) tampon->RestaurerEtat(etat);
+  }
+}
+
+void TOvCustomDrawingZone::SetBuffered(bool buffered) {
+  if (buffered == FBuffered) return;
+  FBuffered = buffered;
   FBufferValide = false;
   update();
 }
 
-void TOvDrawingZone::PeindreBuffer() {
-  const qreal ratio = devicePixelRatioF();
-  const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
-  if (FBuffer.size() != pixels) {
-    FBuffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    FBufferValide = false;
-  }
-  FBuffer.setDevicePixelRatio(ratio);
-  if (FBufferValide) return;
-  FBuffer.fill(palette().color(QPalette::Window));
-  if (OnCustomDraw) OnCustomDraw(this, TCanvas(&FBuffer));
-  FBufferValide = true;
+void TOvCustomDrawingZone::SetOverlay(std::function<void(TCanvas)> overlay) {
+  FOverlay = std::move(overlay);
+  update();
 }
 
-void TOvDrawingZone::paintEvent(QPaintEvent* /*evenement*/) {
-  if (FBuffered) PeindreBuffer();
+void TOvCustomDrawingZone::FlushBuffer() {
+  FOverlay = nullptr;
+  update();
+}
+
+void TOvCustomDrawingZone::Repeindre() {
+  if (!isVisible()) {
+    FBufferValide = false;
+    return;
+  }
+  RedessinerTampon();
+  update();
+}
+
+QImage TOvCustomDrawingZone::ImageGlisser() {
+  FContextes |= dcDrag;
+  RedessinerTampon();
+  FCanvasTampon.reset();
+  const QImage image = FBuffer.copy();
+  FContextes &= static_cast<TDrawContexts>(~dcDrag);
+  RedessinerTampon();
+  return image;
+}
+
+void TOvCustomDrawingZone::paintEvent(QPaintEvent* /*evenement*/) {
   TCanvas canvas(this);
   if (FBuffered) {
+    if (!FBufferValide || FBuffer.isNull()) {
+      if (FBuffer.isNull() || FLargeurTampon != width() || FHauteurTampon != height())
+        DimensionnerTampon(width(), height(), false);
+      RedessinerTampon();
+    }
+    // The buffer's painter ends before the buffer is read.
+    FCanvasTampon.reset();
     canvas.Draw(0, 0, FBuffer);
   } else {
-    canvas.Peintre().fillRect(rect(), palette().color(QPalette::Window));
-    if (OnCustomDraw) OnCustomDraw(this, canvas);
+    FCanvasControle = &canvas;
+    RedessinerTampon();
+    FCanvasControle = nullptr;
   }
   if (FOverlay) FOverlay(canvas);
 }
 
-void TOvDrawingZone::mouseReleaseEvent(QMouseEvent* evenement) {
+void TOvCustomDrawingZone::resizeEvent(QResizeEvent* evenement) {
+  QWidget::resizeEvent(evenement);
+  if (!FBuffered || (width() == FLargeurTampon && height() == FHauteurTampon)) return;
+  if (parentWidget() && !parentWidget()->rect().intersects(geometry())) {
+    FBufferValide = false;
+    return;
+  }
+  Repeindre();
+}
+
+void TOvCustomDrawingZone::changeEvent(QEvent* evenement) {
+  QWidget::changeEvent(evenement);
+  if (evenement->type() == QEvent::FontChange || evenement->type() == QEvent::PaletteChange ||
+      evenement->type() == QEvent::EnabledChange)
+    FBufferValide = false;
+}
+
+void TOvCustomDrawingZone::showEvent(QShowEvent* evenement) {
+  QWidget::showEvent(evenement);
+  FBufferValide = false;
+}
+
+void TOvCustomDrawingZone::hideEvent(QHideEvent* evenement) {
+  QWidget::hideEvent(evenement);
+  FBufferValide = false;
+}
+
+void TOvCustomDrawingZone::enterEvent(QEnterEvent* evenement) {
+  QWidget::enterEvent(evenement);
+  SurEntreeSouris();
+}
+
+void TOvCustomDrawingZone::leaveEvent(QEvent* evenement) {
+  QWidget::leaveEvent(evenement);
+  SurSortieSouris();
+}
+
+bool TOvCustomDrawingZone::event(QEvent* evenement) {
+  if (evenement->type() != QEvent::ToolTip) return QWidget::event(evenement);
+  const auto* aide = static_cast<QHelpEvent*>(evenement);
+  QString texte = toolTip();
+  if (OnHint) OnHint(this, aide->pos().x(), aide->pos().y(), texte);
+  if (texte.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(aide->globalPos(), texte, this, QRect(), 5000);
+  return true;
+}
+
+void TOvCustomDrawingZone::mouseReleaseEvent(QMouseEvent* evenement) {
   QWidget::mouseReleaseEvent(evenement);
   if (OnMouseUp) OnMouseUp(evenement);
 }
 
-void TOvDrawingZone::mouseMoveEvent(QMouseEvent* evenement) {
+void TOvCustomDrawingZone::mouseMoveEvent(QMouseEvent* evenement) {
   QWidget::mouseMoveEvent(evenement);
   if (OnMouseMove) OnMouseMove(evenement);
 }

@@ -32,41 +32,105 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFont;
 
 namespace orvane {
 
-class TOvDrawingZone : public QWidget {
+// The contexts a drawing zone paints in.
+enum TDrawContext : uint8_t { dcSelected = 1, dcDrag = 2, dcPrint = 4, dcRollOver = 8 };
+using TDrawContexts = uint8_t;
+
+class TOvDrawingZone;
+using TOvCustomDrawEvent = std::function<void(TOvDrawingZone* ASender, TCanvas ACnvs, TDrawContexts ADrawContexts)>;
+
+// A control whose whole content is painted by code into a buffer (at the
+// screen's pixel ratio), painted again only when invalidated (a change of
+// visibility, font, colour or size) or on Repeindre, and copied to the
+// screen at every paint. An external canvas, when set, takes the drawing
+// instead. An overlay may be drawn over the buffer until FlushBuffer.
+class TOvCustomDrawingZone : public QWidget {
  public:
-  explicit TOvDrawingZone(QWidget* parent = nullptr);
-  // Paints the zone (into the buffer when buffering is on).
-  std::function<void(TOvDrawingZone* zone, TCanvas canvas)> OnCustomDraw;
-  std::function<void(QMouseEvent* evenement)> OnMouseUp;
-  std::function<void(QMouseEvent* evenement)> OnMouseMove;
+  // 65 x 17, the skin's default font, buffered.
+  explicit TOvCustomDrawingZone(QWidget* parent = nullptr);
+  // The background: the control's font, its colour filled over the drawing canvas.
+  virtual void PeindreFond();
+  // Paints the content on the drawing canvas; the buffer is then valid.
+  virtual void RedessinerTampon();
+  // With roll-over, the dcRollOver context on entering and off on leaving.
+  virtual void SurEntreeSouris();
+  virtual void SurSortieSouris();
+
+  // The external canvas when set, else the buffer's when buffered, else the
+  // control's own (in its paint event). Null when none can be had.
+  TCanvas* GetDrawCanvas();
+  void SetCanvasExterne(TCanvas* canvas) { FCanvasExterne = canvas; }
+  // Shows the buffer alone again: what was drawn over it goes.
+  void FlushBuffer();
   void SetBuffered(bool buffered);
   bool Buffered() const { return FBuffered; }
+  // The buffer's size when buffered, else the control's.
+  int32_t LargeurTampon() const;
+  int32_t HauteurTampon() const;
+  // Each side kept within 0..65535; not buffered, the control takes the size.
+  void SetTailleTampon(int32_t largeur, int32_t hauteur);
+  // The buffer grows (or shrinks, never below 0) by dx and dy, its content
+  // kept and only the new strips filled with the drawing canvas's brush.
+  void AgrandirTampon(int32_t dx, int32_t dy);
+  // When visible, the content painted again at once, then shown; else at the next paint.
+  void Repeindre();
+  // The content painted with dcDrag, for a drag image; the buffer then holds it without.
+  QImage ImageGlisser();
+  void SetRollOver(bool rollOver) { FRollOver = rollOver; }
+  TDrawContexts DrawContexts() const { return FContextes; }
+  void SetDrawContexts(TDrawContexts contextes) { FContextes = contextes; }
+  bool BufferValide() const { return FBufferValide; }
   // Drawn over the buffer at each paint, until FlushBuffer.
   void SetOverlay(std::function<void(TCanvas canvas)> overlay);
   bool AOverlay() const { return static_cast<bool>(FOverlay); }
-  // Shows the buffer alone again: what was drawn over it goes.
-  void FlushBuffer();
-  // The buffer painted anew at the next paint.
-  void Repeindre();
   const QImage& Buffer() const { return FBuffer; }
+  // The hint at a point: starts as the control's tooltip, may be changed.
+  std::function<void(TOvCustomDrawingZone* Sender, int32_t x, int32_t y, QString& texte)> OnHint;
+  std::function<void(QMouseEvent* evenement)> OnMouseUp;
+  std::function<void(QMouseEvent* evenement)> OnMouseMove;
 
  protected:
+  bool event(QEvent* evenement) override;
   void paintEvent(QPaintEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
+  void changeEvent(QEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
+  void hideEvent(QHideEvent* evenement) override;
+  void enterEvent(QEnterEvent* evenement) override;
+  void leaveEvent(QEvent* evenement) override;
   void mouseReleaseEvent(QMouseEvent* evenement) override;
   void mouseMoveEvent(QMouseEvent* evenement) override;
 
  private:
-  void PeindreBuffer();
+  // The buffer at that logical size (at the screen's ratio), its canvas made again.
+  void DimensionnerTampon(int32_t largeur, int32_t hauteur, bool garderContenu);
   bool FBuffered = true;
   bool FBufferValide = false;
+  bool FRollOver = false;
+  TDrawContexts FContextes = 0;
+  int32_t FLargeurTampon = 0;
+  int32_t FHauteurTampon = 0;
   QImage FBuffer;
+  std::optional<TCanvas> FCanvasTampon;
+  TCanvas* FCanvasControle = nullptr;
+  TCanvas* FCanvasExterne = nullptr;
   std::function<void(TCanvas)> FOverlay;
+};
+
+class TOvDrawingZone : public TOvCustomDrawingZone {
+ public:
+  using TOvCustomDrawingZone::TOvCustomDrawingZone;
+  // Paints the zone on its drawing canvas, in its contexts.
+  TOvCustomDrawEvent OnCustomDraw;
+  // The inherited step, the background again, then OnCustomDraw.
+  void RedessinerTampon() override;
 };
 
 // The drop-down list that closes itself: every accessor and operation is

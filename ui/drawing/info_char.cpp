@@ -572,25 +572,4 @@ QString HTMLInfoChar(int32_t taille, const TypeInfoChar& info, TColor couleur) {
   return image ? GraphicVersHTMLImg(image.get()) : QString();
 }
 
-TOvOrvaFontImage::TOvOrvaFontImage(QWidget* parent) : QWidget(parent) { resize(FTaille, FTaille); }
-
-void TOvOrvaFontImage::SetInfoChar(const TypeInfoChar& info) {
-  FInfo = info;
-  update();
-}
-
-void TOvOrvaFontImage::SetTailleGlyphe(int32_t taille) {
-  FTaille = taille;
-  updateGeometry();
-  update();
-}
-
-void TOvOrvaFontImage::paintEvent(QPaintEvent* /*evenement*/) {
-  QPainter peintre(this);
-  peintre.setPen(palette().color(QPalette::WindowText));
-  const int32_t cote = std::min({FTaille, width(), height()});
-  DessinerInfoChar(peintre, RectAligne(cote, cote, rect(), kAlignementCentre, kAlignementCentre), FInfo,
-                   kAlignementCentre);
-}
-
 }  // namespace orvane

@@ -195,22 +195,4 @@ std::unique_ptr<TOvPngImage> RendreInfoCharEnPNG(const QSize& taille, const Type
 // (GraphicVersHTMLImg); empty for an empty descriptor.
 QString HTMLInfoChar(int32_t taille, const TypeInfoChar& info, TColor couleur);
 
-// A control that shows one glyph at its glyph size (18 by default).
-class TOvOrvaFontImage : public QWidget {
- public:
-  explicit TOvOrvaFontImage(QWidget* parent = nullptr);
-  void SetInfoChar(const TypeInfoChar& info);
-  const TypeInfoChar& InfoChar() const { return FInfo; }
-  void SetTailleGlyphe(int32_t taille);
-  int32_t TailleGlyphe() const { return FTaille; }
-  QSize sizeHint() const override { return QSize(FTaille, FTaille); }
-
- protected:
-  void paintEvent(QPaintEvent* evenement) override;
-
- private:
-  TypeInfoChar FInfo;
-  int32_t FTaille = 18;
-};
-
 }  // namespace orvane

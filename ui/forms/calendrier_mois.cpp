@@ -102,7 +102,7 @@ TOvCustomMonthCalendar::TOvCustomMonthCalendar(QWidget* proprietaire) : TOvSkinP
   FFacteurLargeur = 1.5;
   FDocument.ColorBack = CouleurFond();
   FZone = new TOvDrawingZone(this);
-  FZone->OnCustomDraw = [this](TOvDrawingZone*, TCanvas canvas) { Peindre(canvas); };
+  FZone->OnCustomDraw = [this](TOvDrawingZone*, TCanvas canvas, TDrawContexts) { Peindre(canvas); };
   FZone->OnMouseUp = [this](QMouseEvent* e) { Cliquer(e->position().toPoint()); };
   FZone->OnMouseMove = [this](QMouseEvent* e) { Survoler(e->position().toPoint()); };
   FZone->setMouseTracking(true);

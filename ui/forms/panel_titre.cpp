@@ -5,6 +5,7 @@
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/image_orva_font.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/forms/gestion_hints.h"
@@ -355,7 +356,7 @@ void TOvPanelTitre::SetAfficherCoursSelection(bool afficher) {
 void TOvPanelTitre::AffecterGlyphe(const TypeInfoChar& info) {
   if (!FIcone) {
     FIcone = new TOvOrvaFontImage(this);
-    FIcone->SetTailleGlyphe(18);
+    FIcone->SetGlyphSize(18);
     FIcone->show();
   }
   FIcone->SetInfoChar(info);

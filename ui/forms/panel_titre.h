@@ -98,6 +98,8 @@ TypeMiseEnPageTitre CalculerMiseEnPageTitre(int32_t largeur, int32_t hauteur, in
 std::vector<bool> VisibiliteSeparateurs(const std::vector<std::pair<bool, bool>>& elements);
 
 // The separator of docked controls: one pixel wide, in the neutral grey.
+class TOvOrvaFontImage;
+
 class TTitleSep : public QWidget {
  public:
   explicit TTitleSep(QWidget* parent = nullptr);

@@ -25,7 +25,7 @@ TEST(ControlesDessines, ZoneDeDessinEtSonOverlay) {
   TOvDrawingZone zone;
   zone.resize(40, 20);
   int32_t peintures = 0;
-  zone.OnCustomDraw = [&](TOvDrawingZone*, TCanvas canvas) {
+  zone.OnCustomDraw = [&](TOvDrawingZone*, TCanvas canvas, TDrawContexts) {
     QPainter& p = canvas.Peintre();
     ++peintures;
     p.fillRect(0, 0, 40, 20, Qt::blue);
