@@ -21,12 +21,14 @@ paquets=(
   fonts-liberation2
   # the face of the tab strips and the main screen's strip buttons (no metric twin: tests measure text)
   fonts-dejavu-core
+  # the spell checker's French dictionaries
+  hunspell-fr
   # the multi-line field's face, with the colour emoji
   fonts-noto-core fonts-noto-color-emoji
   # the elevation of the configuration mode (pkexec and its polkit rule)
   pkexec
   # libraries
-  libssl-dev zlib1g-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev libicu-dev
+  libssl-dev zlib1g-dev libhunspell-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev libicu-dev
   # system data: service names (/etc/services)
   netbase
   # tests and benchmarks (openssl: a TLS server and certificates on the loopback;
