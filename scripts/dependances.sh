@@ -23,8 +23,6 @@ paquets=(
   fonts-dejavu-core
   # the spell checker's French dictionaries
   hunspell-fr
-  # the multi-line field's face, with the colour emoji
-  fonts-noto-core fonts-noto-color-emoji
   # the elevation of the configuration mode (pkexec and its polkit rule)
   pkexec
   # libraries
