@@ -2,7 +2,6 @@
 // on a host's bitmap, as a list does at every repaint, beside painting 500
 // push buttons with QStyle::drawControl on the same bitmap (the anchor: the
 // style's own button painting, with no object to create).
-#include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/codes_orva_font.h"
@@ -31,8 +30,6 @@ constexpr int kBoutons = 500;
 QRect Place(int i) { return QRect(4 + (i % 10) * 100, 4 + (i / 10) * 24, 96, 22); }
 
 void BoutonsDessinesContreQStyle(benchmark::State& etat) {
-  ApplicationGraphique();
-  ChargerPoliceOrvaFont();
   QWidget hote;
   QImage bitmap(1004, 1228, QImage::Format_ARGB32_Premultiplied);
   bitmap.fill(Qt::white);
@@ -73,3 +70,16 @@ BENCHMARK(BoutonsDessinesContreQStyle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench
+
+// The graphical application lives for the whole run and goes before the
+// program's static objects (Qt's font cache among them).
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  orvane::ChargerPoliceOrvaFont();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

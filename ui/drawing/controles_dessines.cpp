@@ -388,10 +388,11 @@ void TDrawControl::ApplyFont() {
   if (OnFontSetup) {
     OnFontSetup(this);
   } else {
-    TPolice police;
-    AppliquerPoliceParDefaut(&police);
-    canvas->SetFont(police.Police);
-    canvas->SetFontColor(CouleurQt(police.Couleur));
+    // The default font is made once: lists place hundreds of controls per paint.
+    // Never freed: no font may outlive the application at the program's exit.
+    static const QFont* const kPoliceParDefaut = new QFont(PoliceParDefaut());
+    canvas->SetFont(*kPoliceParDefaut);
+    canvas->SetFontColor(CouleurQt(CouleurTexte(true)));
   }
   if (FColors.Police != clNone) canvas->SetFontColor(CouleurQt(FColors.Police));
   if (FColors.Client != clNone) canvas->SetBrushColor(CouleurQt(FColors.Client));
