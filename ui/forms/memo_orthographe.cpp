@@ -1,6 +1,7 @@
 #include "ui/forms/memo_orthographe.h"
 
 #include "foundation/text/collage_texte.h"
+#include "platform/dictionnaire_personnel.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/controles_dessines.h"
@@ -26,6 +27,7 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <utility>
@@ -148,14 +150,19 @@ QString LienALaPosition(const QString& texte, qsizetype position) {
 }
 
 TOvSpellRichEdit::TOvSpellRichEdit(QWidget* parent, std::unique_ptr<IMinuterie> minuterieHauteur,
-                                   std::unique_ptr<IMinuterie> minuterieBulle)
+                                   std::unique_ptr<IMinuterie> minuterieBulle,
+                                   std::unique_ptr<IMinuterie> minuterieVerification)
     : QPlainTextEdit(parent),
       FMinuterieHauteur(minuterieHauteur ? std::move(minuterieHauteur) : CreerMinuterie(this)),
-      FMinuterieBulle(minuterieBulle ? std::move(minuterieBulle) : CreerMinuterie(this)) {
+      FMinuterieBulle(minuterieBulle ? std::move(minuterieBulle) : CreerMinuterie(this)),
+      FMinuterieVerification(minuterieVerification ? std::move(minuterieVerification) : CreerMinuterie(this)) {
   Construire();
+  FMinuterieVerification->SurExpiration = [this] { VerifierTexte(); };
 }
 
 TOvSpellRichEdit::~TOvSpellRichEdit() {
+  FMinuterieVerification->Arreter();
+  FMinuterieVerification->SurExpiration = nullptr;
   FMinuterieHauteur->Arreter();
   FMinuterieHauteur->SurExpiration = nullptr;
   FMinuterieBulle->Arreter();
@@ -514,9 +521,55 @@ void TOvSpellRichEdit::Change() {
   if (texte == FDernierTexte) return;
   DemarrerMinuterieHauteur();
   FEtatEdition = 1;
+  RelancerVerification();
   CompterCaracteres();
   if (isVisible()) update();
   FDernierTexte = texte;
+}
+
+// --- Spell checking
+
+bool TOvSpellRichEdit::ChoisirDictionnaire(const QString& langue, const QString& nomAffiche, QString& message) {
+  message.clear();
+  FCorrecteur.reset();
+  if (plateforme::TCorrecteurOrthographique::EstSupportee(langue))
+    FCorrecteur = plateforme::TCorrecteurOrthographique::Creer(langue, plateforme::CheminDictionnairePersonnel(langue));
+  if (!FCorrecteur) {
+    message = u"Le chargement du correcteur pour la langue « %1 » a échoué.<br />Soit la langue a été installée sans "
+              u"son module de correcteur orthographique soit des mises à jour sont en attente."_qs
+                  .arg(nomAffiche.toHtmlEscaped());
+    return false;
+  }
+  RelancerVerification();
+  return true;
+}
+
+void TOvSpellRichEdit::RelancerVerification() {
+  if (!FCorrecteur || !FSpellCheckingOrvane) return;
+  FMinuterieVerification->Arreter();
+  FMinuterieVerification->Demarrer(kDelaiVerification);
+}
+
+bool TOvSpellRichEdit::VerifierTexte() {
+  FMinuterieVerification->Arreter();
+  FErreurs.clear();
+  const QString texte = toPlainText();
+  if (!FCorrecteur || !isEnabled() || isReadOnly()) return false;
+  QList<QTextEdit::ExtraSelection> soulignes;
+  for (const plateforme::TErreurOrthographe& e : FCorrecteur->VerificationComplete(texte)) {
+    FErreurs.push_back({e.Debut, e.Longueur, e.Action, texte.mid(e.Debut, e.Longueur).trimmed()});
+    if (e.Action == plateforme::TActionCorrective::Aucune) continue;
+    QTextEdit::ExtraSelection souligne;
+    souligne.cursor = QTextCursor(document());
+    souligne.cursor.setPosition(static_cast<int>(e.Debut));
+    souligne.cursor.setPosition(static_cast<int>(e.Debut + e.Longueur), QTextCursor::KeepAnchor);
+    const bool repete = e.Action == plateforme::TActionCorrective::Supprimer;
+    souligne.format.setUnderlineStyle(repete ? QTextCharFormat::DotLine : QTextCharFormat::WaveUnderline);
+    souligne.format.setUnderlineColor(repete ? Qt::magenta : Qt::red);
+    soulignes.append(souligne);
+  }
+  setExtraSelections(soulignes);
+  return !FErreurs.empty();
 }
 
 // --- Keys

@@ -14,6 +14,7 @@
 // Main thread only.
 #pragma once
 
+#include "platform/correcteur_orthographique.h"
 #include "ui/controls/edit.h"
 
 #include <QPlainTextEdit>
@@ -101,7 +102,8 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   // The height timer (50 ms) and the tip timer (100-ms ticks) default to Qt
   // timers.
   explicit TOvSpellRichEdit(QWidget* parent = nullptr, std::unique_ptr<IMinuterie> minuterieHauteur = nullptr,
-                            std::unique_ptr<IMinuterie> minuterieBulle = nullptr);
+                            std::unique_ptr<IMinuterie> minuterieBulle = nullptr,
+                            std::unique_ptr<IMinuterie> minuterieVerification = nullptr);
   ~TOvSpellRichEdit() override;
 
   // The text, trimmed with AutoTrim; setting it remembers it.
@@ -204,6 +206,27 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   // Where a keyboard request shows the menu: below the caret.
   QPoint PointMenuClavier() const;
 
+  // Spell checking. An error of the last check: its range in the text, its
+  // corrective action and its word.
+  struct TSpellingErrorRec {
+    uint32_t Start = 0;
+    uint32_t Length = 0;
+    plateforme::TActionCorrective CorrectiveAction = plateforme::TActionCorrective::Aucune;
+    QString Word;
+  };
+  // A checker for the language (its custom dictionary's words known); on
+  // failure none remains and the message says why. A new check follows.
+  bool ChoisirDictionnaire(const QString& langue, const QString& nomAffiche, QString& message);
+  bool AUnCorrecteur() const { return FCorrecteur != nullptr; }
+  // The check timer restarted (only with a checker and spell checking on).
+  void RelancerVerification();
+  // Checks the whole text now and underlines its errors (extra selections:
+  // the document, its undo history and textChanged untouched); true when
+  // errors were listed.
+  bool VerifierTexte();
+  const std::vector<TSpellingErrorRec>& Erreurs() const { return FErreurs; }
+  static constexpr int32_t kDelaiVerification = 500;
+
   static constexpr int32_t kDelaiHauteur = 50;
   static constexpr int32_t kPeriodeBulle = 100;
   static constexpr int32_t kDureeBulle = 3000;
@@ -249,6 +272,9 @@ class TOvSpellRichEdit : public QPlainTextEdit {
 
   std::unique_ptr<IMinuterie> FMinuterieHauteur;
   std::unique_ptr<IMinuterie> FMinuterieBulle;
+  std::unique_ptr<IMinuterie> FMinuterieVerification;
+  std::unique_ptr<plateforme::TCorrecteurOrthographique> FCorrecteur;
+  std::vector<TSpellingErrorRec> FErreurs;
   std::unique_ptr<TInfoTipWindow> FBulle;
   std::unique_ptr<TDrawButton> FBoutonOptions;
   TOvPopupMenu* FMenu = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/forms/memo_orthographe.h"
 
+#include "platform/correcteur_orthographique.h"
 #include "testing/ecrans/minuterie_essai.h"
+#include "testing/racines_temporaires_essai.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/ecrans.h"
 #include "ui/forms/menu_contextuel.h"
@@ -9,18 +11,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -566,6 +572,78 @@ TEST_F(MemoAffiche, LienCliqueOuvert) {
   EXPECT_FALSE(souligne(12));
   QTest::mouseClick(memo_->viewport(), Qt::LeftButton, Qt::NoModifier, lien.center());
   EXPECT_EQ(liens_.size(), 1);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The field's checking over a tiny dictionary of the test's own.
+class MemoVerification : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Ecrire(u"zz_ZZ.aff"_qs, "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n");
+    Ecrire(u"zz_ZZ.dic"_qs, "4\nle\nchat\ndort\nbien\n");
+    plateforme::FixerDossiersDictionnaires({dictionnaires_.path()});
+    auto verification = std::make_unique<TMinuterieEssai>();
+    verification_ = verification.get();
+    memo_ = std::make_unique<TOvSpellRichEdit>(nullptr, nullptr, nullptr, std::move(verification));
+    memo_->resize(300, 150);
+  }
+  void TearDown() override { plateforme::FixerDossiersDictionnaires({}); }
+  void Ecrire(const QString& nom, const QByteArray& octets) {
+    QFile f(dictionnaires_.filePath(nom));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+  }
+  std::vector<std::pair<int, int>> Soulignes() const {
+    std::vector<std::pair<int, int>> r;
+    for (const QTextEdit::ExtraSelection& s : memo_->extraSelections())
+      r.emplace_back(s.cursor.selectionStart(), s.cursor.selectionEnd());
+    return r;
+  }
+
+  test::TRacinesTemporaires racines_;
+  QTemporaryDir dictionnaires_;
+  TMinuterieEssai* verification_ = nullptr;
+  std::unique_ptr<TOvSpellRichEdit> memo_;
+};
+
+TEST_F(MemoVerification, VerificationAuTimerEtSoulignes) {
+  QString message;
+  EXPECT_FALSE(memo_->ChoisirDictionnaire(u"qq-QQ"_qs, u"Inconnue"_qs, message));
+  EXPECT_TRUE(message.startsWith(u"Le chargement du correcteur pour la langue « Inconnue » a échoué."_qs));
+  ASSERT_TRUE(memo_->ChoisirDictionnaire(u"zz-ZZ"_qs, u"Essai"_qs, message));
+  EXPECT_TRUE(message.isEmpty());
+  int changements = 0;
+  QObject::connect(memo_.get(), &QPlainTextEdit::textChanged, [&] { ++changements; });
+  memo_->SetTexte(u"  le chta dort dort"_qs);
+  changements = 0;
+  EXPECT_TRUE(verification_->Active());
+  EXPECT_EQ(verification_->Delai, TOvSpellRichEdit::kDelaiVerification);
+  EXPECT_TRUE(memo_->extraSelections().isEmpty()) << "nothing before the timer fires";
+  const bool annulable = memo_->document()->isUndoAvailable();
+  verification_->Expirer();
+  // AutoTrim took the leading spaces: "le chta dort dort".
+  EXPECT_EQ(Soulignes(), (std::vector<std::pair<int, int>>{{3, 7}, {13, 17}}));
+  ASSERT_EQ(memo_->Erreurs().size(), 2u);
+  EXPECT_EQ(memo_->Erreurs()[0].Word, u"chta"_qs);
+  EXPECT_EQ(memo_->Erreurs()[1].CorrectiveAction, plateforme::TActionCorrective::Supprimer);
+  EXPECT_EQ(memo_->extraSelections()[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+  EXPECT_EQ(memo_->extraSelections()[1].format.underlineStyle(), QTextCharFormat::DotLine);
+  EXPECT_EQ(changements, 0) << "no textChanged from a check";
+  EXPECT_EQ(memo_->document()->isUndoAvailable(), annulable);
+  EXPECT_EQ(memo_->GetTexte(), u"le chta dort dort"_qs);
+  // Read-only: no check.
+  memo_->SetReadOnly(true);
+  EXPECT_FALSE(memo_->VerifierTexte());
+  memo_->SetReadOnly(false);
+  // Spell checking off: no timer.
+  memo_->SetSpellCheckingOrvane(false);
+  memo_->SetTexte(u"chta"_qs);
+  EXPECT_FALSE(verification_->Active());
 }
 
 }  // namespace
