@@ -824,13 +824,13 @@ bool TOrvaneListe::RequeteDeplacement(const TListCoord& cellule) {
   return FPanneau ? FPanneau->SurRequeteDeplacement(cellule) : true;
 }
 
-int32_t TOrvaneListe::Selectabilite(const TListCoord& cellule, bool testColonneFixe) {
+int32_t TOrvaneListe::Selectabilite(const TListCoord& cellule, bool testColonneFixe, std::optional<Cardinal> connu) {
   if (FVelmoOptions & SansSelection) return 0;
   if (cellule.Y < FFixedRows || cellule.Y >= FRowCount) return 0;
   if (GetRowHeights(cellule.Y) == 0) return 0;
   if (testColonneFixe && cellule.X < FFixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return 0;
   if (FInterfaceur) {
-    const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
+    const Cardinal numero = connu ? *connu : NumeroArticleDeLigne(LigneDeRow(cellule.Y));
     TypeInfoCumul infos;
     if (numero != 0 && FInterfaceur->GetInfosCumul(numero, infos)) return (infos.OptionsCumul & ocSelectionnable) != 0 ? 1 : 0;
   }
@@ -841,8 +841,8 @@ bool TOrvaneListe::EstSelectionnable(const TListCoord& cellule, bool testColonne
   return Selectabilite(cellule, testColonneFixe) != 0;
 }
 
-bool TOrvaneListe::RequeteSelection(const TListCoord& cellule, bool testColonneFixe) {
-  const int32_t selectabilite = Selectabilite(cellule, testColonneFixe);
+bool TOrvaneListe::RequeteSelection(const TListCoord& cellule, bool testColonneFixe, std::optional<Cardinal> numero) {
+  const int32_t selectabilite = Selectabilite(cellule, testColonneFixe, numero);
   if (selectabilite >= 0) return selectabilite == 1;
   return FPanneau ? FPanneau->SurRequeteSelection(cellule) : true;
 }
@@ -1693,6 +1693,78 @@ namespace orvane {
 
 // --- Selection
 
+namespace {
+
+// An operation over at least this share of the sort index's lines reads the
+// index in one walk instead of one descent of its tree per line.
+constexpr int64_t kDiviseurLectureEnBloc = 8;
+
+bool LectureEnBloc(TIndexComparaison_* index, size_t nombre) {
+  return index && static_cast<int64_t>(nombre) * kDiviseurLectureEnBloc >= index->Nombre();
+}
+
+// The sort index read in one walk: the number at each position and, up to
+// a bound, the position of each number. Read again at the next query when
+// the index changed meanwhile (a panel asked during the operation may change
+// the table), so that every answer is the index's own at that moment.
+class TLectureIndexEnBloc {
+ public:
+  // numeroMax: the largest number whose position may be asked (0: none).
+  explicit TLectureIndexEnBloc(TIndexComparaison_* index, Cardinal numeroMax = 0)
+      : FIndex(index), FNumeroMax(numeroMax) {}
+
+  // TIndexComparaison_::NumeroALaPosition.
+  Cardinal NumeroALaPosition(int32_t position) {
+    Relire();
+    return position >= 1 && static_cast<size_t>(position) <= FNumeros.size() ? FNumeros[static_cast<size_t>(position - 1)]
+                                                                             : 0;
+  }
+  // TIndexComparaison_::PositionDe, for numbers up to numeroMax.
+  int32_t PositionDe(Cardinal numero) {
+    Relire();
+    return numero <= FNumeroMax ? FPositions[numero] : 0;
+  }
+
+ private:
+  void Relire() {
+    if (FLu && FIndex->NombreEnAttente() == 0 && FIndex->Liste().Version() == FVersion) return;
+    FNumeros = FIndex->Numeros();  // places the pending articles first
+    FVersion = FIndex->Liste().Version();
+    FLu = true;
+    if (FNumeroMax == 0) return;
+    FPositions.assign(static_cast<size_t>(FNumeroMax) + 1, 0);
+    for (size_t p = 0; p < FNumeros.size(); ++p)
+      if (FNumeros[p] <= FNumeroMax) FPositions[FNumeros[p]] = static_cast<int32_t>(p + 1);
+  }
+
+  TIndexComparaison_* FIndex;
+  Cardinal FNumeroMax;
+  bool FLu = false;
+  int32_t FVersion = 0;
+  std::vector<Cardinal> FNumeros;
+  std::vector<int32_t> FPositions;
+};
+
+// Sorts the numbers and drops repeated ones: by marking them when they are
+// not much larger than their count (article numbers of a table), else by
+// comparison.
+void TrierSansDoublons(std::vector<Cardinal>& numeros) {
+  if (numeros.empty()) return;
+  const Cardinal maximum = *std::max_element(numeros.begin(), numeros.end());
+  if (maximum > static_cast<Cardinal>(4 * (static_cast<int64_t>(numeros.size()) + 1024))) {
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    return;
+  }
+  std::vector<bool> presents(static_cast<size_t>(maximum) + 1, false);
+  for (const Cardinal numero : numeros) presents[numero] = true;
+  numeros.clear();
+  for (Cardinal numero = 0; numero <= maximum; ++numero)
+    if (presents[numero]) numeros.push_back(numero);
+}
+
+}  // namespace
+
 bool TOrvaneListe::EstCelluleDonnees(const TListCoord& cellule) const {
   return cellule.Y >= FFixedRows && cellule.Y < FRowCount && cellule.X >= 0 && cellule.X < FColCount &&
          (cellule.X >= FFixedCols || (FVelmoOptions & AvecSelectionFixedCol));
@@ -1725,12 +1797,24 @@ void TOrvaneListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
   std::vector<Cardinal> gardees;
   gardees.reserve(lignes.size());
   int32_t derniere = 0;
+  bool croissantes = true;
+  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+  std::optional<TLectureIndexEnBloc> bloc;
+  if (LectureEnBloc(index, lignes.size())) bloc.emplace(index);
   for (const int32_t ligne : lignes) {
-    if (ligne <= 0 || !RequeteSelection({0, RowDeLigne(ligne)}, false)) continue;
+    if (ligne <= 0) continue;
+    std::optional<Cardinal> numero;
+    if (bloc) numero = bloc->NumeroALaPosition(ligne);
+    if (!RequeteSelection({0, RowDeLigne(ligne)}, false, numero)) continue;
+    croissantes = croissantes && (gardees.empty() || gardees.back() < static_cast<Cardinal>(ligne));
     gardees.push_back(static_cast<Cardinal>(ligne));
     derniere = ligne;
   }
-  FNumerosSelectionnes.Assign(std::span<const Cardinal>(gardees));
+  // Lines given in ascending order are appended as they are, not sorted.
+  if (croissantes)
+    FNumerosSelectionnes.AssignByInsertion(std::span<const Cardinal>(gardees));
+  else
+    FNumerosSelectionnes.Assign(std::span<const Cardinal>(gardees));
   if (derniere > 0) MoveCurrent(FCurrent.X, RowDeLigne(derniere), false);
   update();
 }
@@ -1750,12 +1834,18 @@ void TOrvaneListe::AfficherSelection() {
 
 std::vector<Cardinal> TOrvaneListe::GetArticlesSelectionnes() const {
   std::vector<Cardinal> numeros;
-  if (FNumerosSelectionnes.IsEmpty() || !FInterfaceur || !FInterfaceur->GetIndexTri()) return numeros;
+  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+  if (FNumerosSelectionnes.IsEmpty() || !index) return numeros;
   numeros.reserve(static_cast<size_t>(FNumerosSelectionnes.Count()));
-  for (const Cardinal ligne : FNumerosSelectionnes)
-    if (const Cardinal numero = NumeroArticleDeLigne(static_cast<int32_t>(ligne)); numero != 0) numeros.push_back(numero);
-  std::sort(numeros.begin(), numeros.end());
-  numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+  if (LectureEnBloc(index, static_cast<size_t>(FNumerosSelectionnes.Count()))) {
+    TLectureIndexEnBloc bloc(index);
+    for (const Cardinal ligne : FNumerosSelectionnes)
+      if (const Cardinal numero = bloc.NumeroALaPosition(static_cast<int32_t>(ligne)); numero != 0) numeros.push_back(numero);
+  } else {
+    for (const Cardinal ligne : FNumerosSelectionnes)
+      if (const Cardinal numero = NumeroArticleDeLigne(static_cast<int32_t>(ligne)); numero != 0) numeros.push_back(numero);
+  }
+  TrierSansDoublons(numeros);
   return numeros;
 }
 
@@ -1763,11 +1853,36 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
   if (numeros.empty() || !FInterfaceur) return;
   TIndexComparaison_* index = FInterfaceur->GetIndexTri();
   if (!index) return;
+  // Many articles: their positions read in one walk of the index when their
+  // numbers are not much larger than its count (a table numbers its
+  // articles from 1, reusing free numbers); the lines then gathered in
+  // ascending order. The panel is asked in the order of the articles given.
+  const Cardinal numeroMax = *std::max_element(numeros.begin(), numeros.end());
+  if (LectureEnBloc(index, numeros.size()) &&
+      numeroMax <= static_cast<Cardinal>(4 * (static_cast<int64_t>(index->Nombre()) + 1024))) {
+    TLectureIndexEnBloc bloc(index, numeroMax);
+    std::vector<bool> gardees;
+    int32_t derniere = 0;
+    for (const Cardinal numero : numeros) {
+      const int32_t ligne = bloc.PositionDe(numero);
+      if (ligne <= 0 || !RequeteSelection({0, RowDeLigne(ligne)}, false, numero)) continue;
+      if (static_cast<size_t>(ligne) >= gardees.size()) gardees.resize(static_cast<size_t>(ligne) + 1, false);
+      gardees[static_cast<size_t>(ligne)] = true;
+      derniere = std::max(derniere, ligne);
+    }
+    std::vector<Cardinal> lignes;
+    lignes.reserve(numeros.size());
+    for (int32_t ligne = 1; ligne <= derniere; ++ligne)
+      if (gardees[static_cast<size_t>(ligne)]) lignes.push_back(static_cast<Cardinal>(ligne));
+    FNumerosSelectionnes.AssignByInsertion(std::span<const Cardinal>(lignes));
+    return;
+  }
   std::vector<Cardinal> lignes;
   lignes.reserve(numeros.size());
   for (const Cardinal numero : numeros) {
     const int32_t ligne = index->PositionDe(numero);
-    if (ligne > 0 && RequeteSelection({0, RowDeLigne(ligne)}, false)) lignes.push_back(static_cast<Cardinal>(ligne));
+    if (ligne > 0 && RequeteSelection({0, RowDeLigne(ligne)}, false, numero))
+      lignes.push_back(static_cast<Cardinal>(ligne));
   }
   FNumerosSelectionnes.Assign(std::span<const Cardinal>(lignes));
 }

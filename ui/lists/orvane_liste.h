@@ -630,12 +630,14 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug {
   bool RequeteModification(const TListCoord& cellule);
   bool RequeteSuppression(const TListCoord& cellule);
   bool RequeteDeplacement(const TListCoord& cellule);
-  bool RequeteSelection(const TListCoord& cellule, bool testColonneFixe);
+  // numero: the article number of the cell's line when the caller has it
+  // already (read from the sort index otherwise).
+  bool RequeteSelection(const TListCoord& cellule, bool testColonneFixe, std::optional<Cardinal> numero = {});
   // RequeteSelection without asking the panel.
   bool EstSelectionnable(const TListCoord& cellule, bool testColonneFixe);
   // 0 not selectable, 1 selectable by the line's group description, -1
   // selectable unless the panel refuses (the display table read once).
-  int32_t Selectabilite(const TListCoord& cellule, bool testColonneFixe);
+  int32_t Selectabilite(const TListCoord& cellule, bool testColonneFixe, std::optional<Cardinal> numero = {});
   void DragInfos(TDragControlOrvane* drag, TDragState etat);
   // The first selected line put to RequeteSuppression, then Suppression.
   void SupprimerSelection();

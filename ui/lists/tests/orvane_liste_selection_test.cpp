@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace orvane {
@@ -249,6 +253,118 @@ TEST(SelectionGrilleRechargement, LaSelectionSuitLesArticles) {
   EXPECT_EQ(Lignes(liste), (std::vector<Cardinal>{6, 9}));
   liste.ChangeSize(liste.ColCount(), liste.RowCount(), true);
   EXPECT_EQ(Lignes(liste), (std::vector<Cardinal>{6, 9}));
+  liste.SetInterfaceur(nullptr);
+  table->Free();
+}
+
+// A panel that refuses every fifth row and records the rows it is asked.
+class TPanneauRefusEssai : public TPanneauListeEssai {
+ public:
+  bool SurRequeteSelection(const TListCoord& c) override {
+    Demandes.push_back(c.Y);
+    return c.Y % 5 != 0;
+  }
+  std::vector<int32_t> Demandes;
+};
+
+// Operations over many lines read the sort index in one walk, over a few
+// one line at a time: both give what selecting the lines one by one gives
+// (the same lines, the panel asked for the same rows in the same order),
+// over ranks shuffled, hidden rows, folded and unfolded groups, repeated,
+// invalid and unknown lines and articles.
+TEST(SelectionGrilleRechargement, LesLecturesEnBlocDonnentCeQueDonnentLesLecturesParLigne) {
+  constexpr int32_t kLignes = 400;
+  std::vector<TLigneListeEssai> articles = test::ArticlesEssai(kLignes);
+  for (int32_t i = 0; i < kLignes; ++i) {
+    articles[static_cast<size_t>(i)].Deployable = i % 7 == 3 || i % 7 == 5;
+    articles[static_cast<size_t>(i)].Deploye = i % 7 == 5;
+  }
+  TTableAffichageEssai* table = TTableAffichageEssai::Creer(articles);
+  TPanneauRefusEssai panneau;
+  TOrvaneListe liste(nullptr, &panneau);
+  liste.SetColCount(3);
+  liste.SetInterfaceur(table->Interfaceur());
+  liste.SetNombreLignes(table->NombreLignes());
+  // The ranks shuffled: lines no longer follow article numbers.
+  std::vector<Cardinal> tous;
+  for (int32_t ligne = 1; ligne <= kLignes; ++ligne) tous.push_back(liste.NumeroArticleDeLigne(ligne));
+  std::vector<int32_t> rangs(static_cast<size_t>(kLignes));
+  for (int32_t i = 0; i < kLignes; ++i) rangs[static_cast<size_t>(i)] = i + 1;
+  std::shuffle(rangs.begin(), rangs.end(), std::mt19937(7));
+  for (size_t i = 0; i < tous.size(); ++i) {
+    TLigneListeEssai a;
+    ASSERT_TRUE(table->TryLireArticle(tous[i], a));
+    a.Rang = rangs[i];
+    ASSERT_TRUE(table->EcrireArticle(tous[i], a));
+  }
+  liste.SetNombreLignes(table->NombreLignes());
+  for (const int32_t ligne : {17, 18, 250}) liste.SetRowHeights(liste.RowDeLigne(ligne), 0);
+
+  // What selecting one line at a time gives: the lines and the rows asked.
+  std::vector<Cardinal> ligneDeNumero(kLignes * 2 + 1, 0);
+  for (int32_t ligne = 1; ligne <= kLignes; ++ligne)
+    ligneDeNumero[liste.NumeroArticleDeLigne(ligne)] = static_cast<Cardinal>(ligne);
+  // The lines selected and the rows asked by an operation on an empty selection.
+  const auto resultat = [&](const std::function<void()>& operation) {
+    liste.ViderSelection();
+    panneau.Demandes.clear();
+    operation();
+    return std::make_pair(Lignes(liste), panneau.Demandes);
+  };
+  const auto unParUn = [&](const std::vector<int32_t>& lignes) {
+    return resultat([&] {
+      for (const int32_t ligne : lignes)
+        if (ligne > 0) liste.SelectionnerLigne(ligne);
+    });
+  };
+  const auto articlesDe = [&](const std::vector<Cardinal>& lignes) {
+    std::set<Cardinal> numeros;
+    for (const Cardinal ligne : lignes)
+      if (const Cardinal n = liste.NumeroArticleDeLigne(static_cast<int32_t>(ligne)); n != 0) numeros.insert(n);
+    return std::vector<Cardinal>(numeros.begin(), numeros.end());
+  };
+
+  std::vector<int32_t> toutes;
+  for (int32_t ligne = 1; ligne <= kLignes; ++ligne) toutes.push_back(ligne);
+  std::vector<int32_t> melangees = toutes;
+  std::reverse(melangees.begin(), melangees.end());
+  melangees.insert(melangees.begin() + 10, {0, -3, kLignes + 5, 12, 12});
+  const std::vector<std::pair<const char*, std::vector<int32_t>>> casLignes = {
+      {"toutes, croissantes", toutes},
+      {"toutes, décroissantes, répétées et invalides", melangees},
+      {"trois", {300, 4, 35}},
+  };
+  for (const auto& cas : casLignes) {
+    SCOPED_TRACE(cas.first);
+    const std::vector<int32_t>& lignes = cas.second;
+    const auto attendu = unParUn(lignes);
+    EXPECT_EQ(resultat([&] { liste.SetLignesSelectionnees(lignes); }), attendu);
+    EXPECT_EQ(liste.GetArticlesSelectionnes(), articlesDe(attendu.first));
+  }
+
+  // By article: every article in the order of the table's numbers, then
+  // repeated, absent (0, a number of no article) and far beyond the table.
+  std::vector<Cardinal> parNumero = tous;
+  std::sort(parNumero.begin(), parNumero.end());
+  std::vector<Cardinal> avecInconnus = parNumero;
+  std::reverse(avecInconnus.begin(), avecInconnus.end());
+  avecInconnus.insert(avecInconnus.begin() + 3, {0, parNumero[8], kLignes * 2, parNumero[8]});
+  std::vector<Cardinal> lointain = avecInconnus;
+  lointain.push_back(4'000'000'000u);
+  const std::vector<std::pair<const char*, std::vector<Cardinal>>> casArticles = {
+      {"tous", parNumero},
+      {"répétés et absents", avecInconnus},
+      {"un numéro lointain", lointain},
+      {"deux", {parNumero[40], parNumero[3]}},
+  };
+  for (const auto& cas : casArticles) {
+    SCOPED_TRACE(cas.first);
+    const std::vector<Cardinal>& numeros = cas.second;
+    std::vector<int32_t> lignes;
+    for (const Cardinal n : numeros)
+      lignes.push_back(n < ligneDeNumero.size() ? static_cast<int32_t>(ligneDeNumero[n]) : 0);
+    EXPECT_EQ(resultat([&] { liste.SetArticlesSelectionnes(numeros); }), unParUn(lignes));
+  }
   liste.SetInterfaceur(nullptr);
   table->Free();
 }
