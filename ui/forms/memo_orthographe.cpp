@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -228,6 +229,7 @@ void TOvSpellRichEdit::CreerMenu() {
     FEntrees.append(entree);
   }
   FEntrees[2]->setMenu(new QMenu(FMenu));
+  connect(FEntrees[0], &QAction::triggered, this, [this] { AjouterAuDictionnaire(FMotSousMenu); });
   connect(FEntrees[1], &QAction::triggered, this, [this] {
     if (FDebutMotSousMenu < 0) return;
     QTextCursor curseur = textCursor();
@@ -540,6 +542,8 @@ bool TOvSpellRichEdit::ChoisirDictionnaire(const QString& langue, const QString&
                   .arg(nomAffiche.toHtmlEscaped());
     return false;
   }
+  for (const QString& mot : FIgnoresEnAttente) FCorrecteur->Ignorer(mot);
+  FIgnoresEnAttente.clear();
   RelancerVerification();
   return true;
 }
@@ -570,6 +574,123 @@ bool TOvSpellRichEdit::VerifierTexte() {
   }
   setExtraSelections(soulignes);
   return !FErreurs.empty();
+}
+
+bool TOvSpellRichEdit::ErreurSuivante(TSpellingErrorRec& erreur) {
+  if (!VerifierTexte()) return false;
+  const uint32_t curseur = static_cast<uint32_t>(textCursor().selectionStart());
+  erreur = FErreurs.front();
+  if (curseur == 0) return true;
+  for (const TSpellingErrorRec& e : FErreurs)
+    if (e.Start >= curseur) {
+      erreur = e;
+      break;
+    }
+  return true;
+}
+
+bool TOvSpellRichEdit::SuggestionsMot(const QString& mot, QStringList& suggestions) const {
+  suggestions = FCorrecteur ? FCorrecteur->Suggerer(mot) : QStringList();
+  return !suggestions.isEmpty();
+}
+
+void TOvSpellRichEdit::SuggestionsSelection(QStringList& suggestions, plateforme::TActionCorrective& action) const {
+  suggestions.clear();
+  action = plateforme::TActionCorrective::Aucune;
+  const QTextCursor curseur = textCursor();
+  if (!curseur.hasSelection()) return;
+  const auto debut = static_cast<uint32_t>(curseur.selectionStart());
+  const auto longueur = static_cast<uint32_t>(curseur.selectedText().trimmed().size());
+  for (const TSpellingErrorRec& e : FErreurs) {
+    if (e.Start != debut || e.Length != longueur) continue;
+    action = e.CorrectiveAction;
+    SuggestionsMot(e.Word, suggestions);
+    return;
+  }
+}
+
+void TOvSpellRichEdit::IgnorerMots(const QStringList& mots) {
+  if (!FCorrecteur) {
+    FIgnoresEnAttente.append(mots);
+    return;
+  }
+  for (const QString& mot : mots) FCorrecteur->Ignorer(mot);
+}
+
+void TOvSpellRichEdit::AjouterAuDictionnaire(const QString& mot) {
+  if (!FCorrecteur) return;
+  FCorrecteur->Ajouter(mot);
+  RelancerVerification();
+}
+
+bool TOvSpellRichEdit::MotSousCurseur(int32_t& debut, int32_t& fin) const {
+  const QString texte = toPlainText();
+  qsizetype position = textCursor().position();
+  if (position > 0 && position < texte.size() && texte.at(position - 1).isSpace()) ++position;
+  QTextBoundaryFinder mots(QTextBoundaryFinder::Word, texte);
+  // The segment between the word boundaries around q.
+  const auto segment = [&](qsizetype q, qsizetype& d, qsizetype& f) {
+    mots.setPosition(q);
+    d = mots.isAtBoundary() ? q : mots.toPreviousBoundary();
+    mots.setPosition(q);
+    f = q >= texte.size() ? texte.size() : mots.toNextBoundary();
+    d = std::max<qsizetype>(d, 0);
+    if (f < 0) f = texte.size();
+  };
+  const auto horsMot = [](QChar c) { return c.isSpace() || c.isPunct() || c == QChar(0x00AD); };
+  qsizetype d = 0;
+  qsizetype f = 0;
+  segment(position, d, f);
+  // A caret just after a word looks at that word.
+  if ((d >= f || horsMot(texte.at(d))) && position > 0) segment(position - 1, d, f);
+  while (d < f && horsMot(texte.at(d))) ++d;
+  while (f > d && horsMot(texte.at(f - 1))) --f;
+  if (d >= f) return false;
+  debut = static_cast<int32_t>(d);
+  fin = static_cast<int32_t>(f);
+  return true;
+}
+
+void TOvSpellRichEdit::EtapeOrthographe(std::optional<QPoint> point) {
+  QTextCursor curseur = textCursor();
+  if (curseur.hasSelection()) {
+    const QString choisi = curseur.selectedText();
+    for (qsizetype i = 0; i + 1 < choisi.size(); ++i)
+      if (choisi.at(i).isSpace() || choisi.at(i) == QChar::ParagraphSeparator) return;
+  }
+  if (point) {
+    curseur = cursorForPosition(*point);
+  } else if (curseur.hasSelection()) {
+    curseur.setPosition(curseur.selectionStart());
+  }
+  setTextCursor(curseur);
+  int32_t debut = -1;
+  int32_t fin = -1;
+  if (!MotSousCurseur(debut, fin)) return;
+  FDebutMotSousMenu = debut;
+  FFinMotSousMenu = fin;
+  curseur.setPosition(debut);
+  curseur.setPosition(fin, QTextCursor::KeepAnchor);
+  setTextCursor(curseur);
+  FMotSousMenu = curseur.selectedText();
+  for (const TSpellingErrorRec& e : FErreurs) {
+    if (static_cast<int32_t>(e.Start) != debut || static_cast<int32_t>(e.Length) != fin - debut) continue;
+    if (e.CorrectiveAction == plateforme::TActionCorrective::Supprimer) FEntrees[1]->setVisible(true);
+    else if (e.CorrectiveAction != plateforme::TActionCorrective::Aucune) FEntrees[0]->setVisible(true);
+  }
+  QStringList suggestions;
+  if (!SuggestionsMot(FMotSousMenu, suggestions)) return;
+  FMenu->addSeparator();
+  for (const QString& suggestion : suggestions) {
+    QAction* entree = FMenu->addAction(suggestion);
+    connect(entree, &QAction::triggered, this, [this, debut, fin, suggestion] {
+      QTextCursor c = textCursor();
+      c.setPosition(debut);
+      c.setPosition(fin, QTextCursor::KeepAnchor);
+      c.insertText(suggestion);
+      setTextCursor(c);
+    });
+  }
 }
 
 // --- Keys
@@ -882,7 +1003,7 @@ void TOvSpellRichEdit::TicBulle() {
 
 // --- Context menu and links
 
-void TOvSpellRichEdit::PreparerMenuContextuel() {
+void TOvSpellRichEdit::PreparerMenuContextuel(std::optional<QPoint> point) {
   // Entries added for one opening go.
   for (QAction* entree : FMenu->actions()) {
     if (FEntrees.contains(entree)) continue;
@@ -894,6 +1015,8 @@ void TOvSpellRichEdit::PreparerMenuContextuel() {
   FEntrees[0]->setVisible(false);
   FEntrees[1]->setVisible(false);
   FEntrees[13]->setVisible(false);
+  FMotSousMenu.clear();
+  if (FSpellCheckingOrvane && FCorrecteur) EtapeOrthographe(point);
   const QTextCursor curseur = textCursor();
   const bool selection = curseur.hasSelection();
   const bool lectureSeule = isReadOnly();
@@ -919,8 +1042,9 @@ void TOvSpellRichEdit::contextMenuEvent(QContextMenuEvent* evenement) {
     QPlainTextEdit::contextMenuEvent(evenement);
     return;
   }
-  PreparerMenuContextuel();
-  const QPoint point = evenement->reason() == QContextMenuEvent::Keyboard ? PointMenuClavier() : evenement->globalPos();
+  const bool clavier = evenement->reason() == QContextMenuEvent::Keyboard;
+  PreparerMenuContextuel(clavier ? std::nullopt : std::optional<QPoint>(viewport()->mapFromGlobal(evenement->globalPos())));
+  const QPoint point = clavier ? PointMenuClavier() : evenement->globalPos();
   FMenu->Popup(point);
 }
 

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMimeData;
@@ -202,7 +203,12 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   QAction* EntreeMenu(int32_t numero) const;
   // Steps 2 to 4 of the opening: temporary entries removed, the spelling
   // entries hidden, the edit entries enabled.
-  void PreparerMenuContextuel();
+  // A mouse request gives its point (viewport coordinates): the word under
+  // it is looked up; a keyboard request looks at the caret.
+  void PreparerMenuContextuel(std::optional<QPoint> point = std::nullopt);
+  // The word range at the caret (start, end), separators, punctuation (the
+  // soft hyphen too) and blanks taken off both ends; false without a word.
+  bool MotSousCurseur(int32_t& debut, int32_t& fin) const;
   // Where a keyboard request shows the menu: below the caret.
   QPoint PointMenuClavier() const;
 
@@ -225,6 +231,18 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   // errors were listed.
   bool VerifierTexte();
   const std::vector<TSpellingErrorRec>& Erreurs() const { return FErreurs; }
+  // A new check, then the first error at or after the caret (the first one
+  // when the caret is at 0 or none lies after it); false without error.
+  bool ErreurSuivante(TSpellingErrorRec& erreur);
+  // The checker's suggestions; false without any.
+  bool SuggestionsMot(const QString& mot, QStringList& suggestions) const;
+  // The suggestions and action of the error that the selection covers exactly
+  // (its trimmed text); none and action 0 otherwise.
+  void SuggestionsSelection(QStringList& suggestions, plateforme::TActionCorrective& action) const;
+  // Ignored by the checker; kept for the next checker while there is none.
+  void IgnorerMots(const QStringList& mots);
+  // Added to the language's custom dictionary, then a new check.
+  void AjouterAuDictionnaire(const QString& mot);
   static constexpr int32_t kDelaiVerification = 500;
 
   static constexpr int32_t kDelaiHauteur = 50;
@@ -256,6 +274,7 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   void Construire();
   void CreerMenu();
   void Change();
+  void EtapeOrthographe(std::optional<QPoint> point);
   void TerminerEdition(bool avecKillFocus);
   void RecalculerCadre();
   void AjusterBarres();
@@ -275,6 +294,8 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   std::unique_ptr<IMinuterie> FMinuterieVerification;
   std::unique_ptr<plateforme::TCorrecteurOrthographique> FCorrecteur;
   std::vector<TSpellingErrorRec> FErreurs;
+  QStringList FIgnoresEnAttente;
+  QString FMotSousMenu;
   std::unique_ptr<TInfoTipWindow> FBulle;
   std::unique_ptr<TDrawButton> FBoutonOptions;
   TOvPopupMenu* FMenu = nullptr;

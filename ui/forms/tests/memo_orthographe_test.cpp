@@ -648,3 +648,112 @@ TEST_F(MemoVerification, VerificationAuTimerEtSoulignes) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST_F(MemoVerification, EntreesOrthographeDuMenu) {
+  QString message;
+  ASSERT_TRUE(memo_->ChoisirDictionnaire(u"zz-ZZ"_qs, u"Essai"_qs, message));
+  memo_->SetTexte(u"le chta dort dort bien"_qs);
+  verification_->Expirer();
+  ASSERT_EQ(memo_->Erreurs().size(), 2u);
+  auto titres = [this] {
+    QStringList r;
+    for (QAction* a : memo_->MenuContextuel()->actions())
+      if (a->isVisible() && !a->isSeparator()) r.append(a->text());
+    return r;
+  };
+  auto pointDe = [this](int position) {
+    QTextCursor c = memo_->textCursor();
+    c.setPosition(position);
+    return memo_->cursorRect(c).center() + QPoint(1, 0);
+  };
+  // A misspelling: "Ajouter au dictionnaire" and the suggestions at the end.
+  memo_->PreparerMenuContextuel(pointDe(4));
+  EXPECT_TRUE(memo_->EntreeMenu(1)->isVisible());
+  EXPECT_FALSE(memo_->EntreeMenu(2)->isVisible());
+  EXPECT_EQ(memo_->textCursor().selectedText(), u"chta"_qs);
+  EXPECT_TRUE(titres().contains(u"chat"_qs));
+  EXPECT_EQ(titres().last(), memo_->MenuContextuel()->actions().last()->text());
+  QStringList suggestions;
+  plateforme::TActionCorrective action = plateforme::TActionCorrective::Aucune;
+  memo_->SuggestionsSelection(suggestions, action);
+  EXPECT_EQ(action, plateforme::TActionCorrective::Suggestions);
+  EXPECT_TRUE(suggestions.contains(u"chat"_qs));
+  // A repeated word: "Effacer mot dupliqué", which deletes it.
+  memo_->PreparerMenuContextuel(pointDe(15));
+  EXPECT_FALSE(memo_->EntreeMenu(1)->isVisible());
+  EXPECT_TRUE(memo_->EntreeMenu(2)->isVisible());
+  EXPECT_FALSE(titres().contains(u"chat"_qs)) << "temporary entries gone";
+  // A selection of two words: no lookup.
+  QTextCursor c = memo_->textCursor();
+  c.setPosition(0);
+  c.setPosition(7, QTextCursor::KeepAnchor);
+  memo_->setTextCursor(c);
+  memo_->PreparerMenuContextuel(pointDe(4));
+  EXPECT_FALSE(memo_->EntreeMenu(1)->isVisible());
+  EXPECT_FALSE(memo_->EntreeMenu(2)->isVisible());
+  // A word added loses its underline at the next check.
+  c.clearSelection();
+  memo_->setTextCursor(c);
+  memo_->PreparerMenuContextuel(pointDe(4));
+  ASSERT_TRUE(memo_->EntreeMenu(1)->isVisible());
+  memo_->EntreeMenu(1)->trigger();
+  EXPECT_TRUE(verification_->Active());
+  verification_->Expirer();
+  ASSERT_EQ(memo_->Erreurs().size(), 1u);
+  EXPECT_EQ(memo_->Erreurs()[0].Word, u"dort"_qs);
+  // The next error from the caret; ignored words.
+  memo_->SetTexte(u"xa le xb"_qs);
+  TOvSpellRichEdit::TSpellingErrorRec erreur;
+  c = memo_->textCursor();
+  c.setPosition(3);
+  memo_->setTextCursor(c);
+  ASSERT_TRUE(memo_->ErreurSuivante(erreur));
+  EXPECT_EQ(erreur.Word, u"xb"_qs);
+  c.setPosition(7);
+  memo_->setTextCursor(c);
+  ASSERT_TRUE(memo_->ErreurSuivante(erreur));
+  EXPECT_EQ(erreur.Word, u"xa"_qs) << "none after the caret: the first";
+  memo_->IgnorerMots({u"xa"_qs, u"xb"_qs});
+  EXPECT_FALSE(memo_->ErreurSuivante(erreur));
+}
+
+TEST_F(MemoVerification, MotsIgnoresAvantLeCorrecteur) {
+  memo_->IgnorerMots({u"chta"_qs});
+  QString message;
+  ASSERT_TRUE(memo_->ChoisirDictionnaire(u"zz-ZZ"_qs, u"Essai"_qs, message));
+  memo_->SetTexte(u"le chta zorg"_qs);
+  verification_->Expirer();
+  ASSERT_EQ(memo_->Erreurs().size(), 1u);
+  EXPECT_EQ(memo_->Erreurs()[0].Word, u"zorg"_qs);
+}
+
+TEST(MemoMotSousCurseur, BornesDuMot) {
+  TOvSpellRichEdit memo;
+  memo.SetAutoTrim(false);
+  struct Cas {
+    QString texte;
+    int position;
+    QString mot;
+  };
+  const std::vector<Cas> cas = {
+      {u"le chat dort"_qs, 4, u"chat"_qs},         {u"le chat dort"_qs, 7, u"chat"_qs},
+      {u"le chat, dort"_qs, 7, u"chat"_qs},        {u"(chat)"_qs, 2, u"chat"_qs},
+      {u"un \u00ADmot\u00AD"_qs, 5, u"mot"_qs},     {u"  "_qs, 1, QString()},
+  };
+  for (const Cas& c : cas) {
+    memo.SetTexte(c.texte);
+    QTextCursor curseur = memo.textCursor();
+    curseur.setPosition(c.position);
+    memo.setTextCursor(curseur);
+    int32_t debut = -1;
+    int32_t fin = -1;
+    const bool trouve = memo.MotSousCurseur(debut, fin);
+    EXPECT_EQ(trouve ? c.texte.mid(debut, fin - debut) : QString(), c.mot) << c.texte.toStdString() << c.position;
+  }
+}
+
+}  // namespace
+}  // namespace orvane
