@@ -34,10 +34,6 @@ void AfficherErreur(const Exception& e, const QString& titreParDefaut = QString(
   }
 }
 
-TypeFormeChemin FormeDe(const QString& chemin) {
-  return chemin.startsWith(u'/') ? TypeFormeChemin::Posix : TypeFormeChemin::Windows;
-}
-
 // Suspends the console lock's activity watch while it lives.
 class TSuspensionControleActivite {
  public:
@@ -139,7 +135,7 @@ QString TGestionASFichierBase::GetBaseOuverte(int32_t index) {
 }
 
 QString TGestionASFichierBase::DossierServeur(const QString& chemin) const {
-  return TPath::Dossier(chemin, FormeDe(chemin));
+  return TPath::Dossier(chemin, FormeCheminServeur(chemin));
 }
 
 void TGestionASFichierBase::TerminerCommande() {
@@ -368,12 +364,16 @@ void TGestionASFichierBase::DechiffrerSeulement() {
   }
 }
 
+TypeFormeChemin FormeCheminServeur(const QString& chemin) {
+  return chemin.startsWith(u'/') ? TypeFormeChemin::Posix : TypeFormeChemin::Windows;
+}
+
 TGestionASFichierBase* GestionASFichierBaseDe(TEntiteAdministrable* entite) {
   return entite ? entite->GetObjet<TGestionASFichierBase>() : nullptr;
 }
 
 QString NomBaseProposePourArchive(const QString& archive, const QString& extensionBase) {
-  const TypeFormeChemin forme = FormeDe(archive);
+  const TypeFormeChemin forme = FormeCheminServeur(archive);
   const QString nom = TPath::NomFichier(archive, forme);
   qsizetype longueurSuffixe = 0;
   for (const char16_t* suffixe : {ExtensionArchive(leaArchives, gfbCompresse), ExtensionArchive(leaSauvegardes, gfbCompresse)}) {

@@ -21,6 +21,7 @@
 #include "contrats/fichier_base_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
+#include "foundation/systeme/chemins.h"
 
 #include <QString>
 
@@ -152,6 +153,10 @@ class TGestionASFichierBase : public TObjetInterfacable,
   int32_t FMaxBasesOuvertesVisibles = 0;
   std::vector<QString> FDernieresBases;
 };
+
+// The form of a path of a server: POSIX for an absolute POSIX path (a
+// server of this machine), Windows otherwise.
+TypeFormeChemin FormeCheminServeur(const QString& chemin);
 
 // The base-file manager registered on the entity; none without one.
 TGestionASFichierBase* GestionASFichierBaseDe(TEntiteAdministrable* entite);

@@ -3,7 +3,8 @@
 // a base into and out of service and of the pages: the test server runs in process or
 // as the program with the README's account and the scenario's
 // "publication" member given; the model of the timetable product reaches
-// it over TCP, its publication managers installed (InstallerGestionnairesPages),
+// it over TCP (taken for a server of this machine with Local), its
+// publication managers installed (InstallerGestionnairesPages),
 // and logs in through the scripted identification dialog.
 //
 //   test::TModelePublicationEssai essai(lancement, QString::fromUtf8(OV_SERVEUR_ESSAI));
@@ -18,10 +19,12 @@
 #include "application/gestion_traitement_differe.h"
 #include "application/information_application.h"
 #include "console/gestion_serveur_administre_tremline.h"
+#include "console/instanciateur_point_dattache.h"
 #include "console/instanciateurs_serveur_velmo.h"
 #include "foundation/systeme/attente_application.h"
 #include "pages/gestion_publication_serveur.h"
 #include "pages/installation_gestionnaires.h"
+#include "testing/application_essai.h"
 #include "testing/condition_essai.h"
 #include "testing/dialogues_authentification_essai.h"
 #include "testing/racines_temporaires_essai.h"
@@ -37,6 +40,23 @@
 #include <memory>
 
 namespace orvane::test {
+
+// A TCP end point that the model takes for a server of this machine.
+class TPointDAttacheLocalEssai : public TObjetInterfacable, public IInstanciateurPointDAttache {
+ public:
+  explicit TPointDAttacheLocalEssai(IInstanciateurPointDAttache* tcp) : TObjetInterfacable(true), FTcp(tcp) {}
+  IPtr<IPointDAttacheCanauxCommunication> CreerPointDAttache() override { return FTcp->CreerPointDAttache(); }
+  bool EstLocal() override { return true; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IInstanciateurPointDAttache>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  IPtr<IInstanciateurPointDAttache> FTcp;
+};
 
 class TModelePublicationEssai {
  public:
@@ -77,8 +97,9 @@ class TModelePublicationEssai {
                           {u"identifiant"_qs, 1}}}}}}};
     for (auto membre = membres.begin(); membre != membres.end(); ++membre) scenario.insert(membre.key(), membre.value());
     if (!FServeur.Demarrer(QJsonDocument(scenario).toJson(), erreur, {u"--port"_qs, u"0"_qs})) return false;
-    const IPtr<IInstanciateurPointDAttache> tcp(Creer<TInstanciateurPointDAttacheSocket>(
+    IPtr<IInstanciateurPointDAttache> tcp(Creer<TInstanciateurPointDAttacheSocket>(
         TypeAdresseWinsock{}, u"127.0.0.1"_qs, QString::number(FServeur.Port())));
+    if (Local) tcp = Creer<TPointDAttacheLocalEssai>(tcp.get());
     FModele = FFabrique->Instancier(tcp.get(), QString());
     if (!AttendreCondition(FAttente.get(), [&] { return FModele->EstConnecte(); }, 10000)) {
       erreur = u"Pas de connexion : "_qs + FModele->DerniereErreur();
@@ -93,6 +114,9 @@ class TModelePublicationEssai {
     }
     return true;
   }
+
+  // Set before DemarrerAvec: the model takes the server for one of this machine.
+  bool Local = false;
 
   TGestionServeurAdministreSignale* Modele() const { return FModele.get(); }
   TGestionASPublicationServeurTremline* Gestion() const {

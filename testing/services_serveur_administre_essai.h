@@ -177,6 +177,21 @@ class TServicePublicationEssai : public TObjetInterfacable, public IServiceASPub
 };
 
 
+// What a base-file service tells of its base: GetInfosAProposBase's
+// answers and GetDonneesQuantitativesBaseKel's counts.
+struct TAProposBaseEssai {
+  QString commentaire;
+  TypeVersion version;
+  TypeProduitOrvane produit = POV_NONASSIGNE;
+  QString taille;
+  QString date;
+  double dateModification = 0;
+  TEventsBase evenements;
+  bool droitCommentaire = false;
+  TypeInfoParametresGrille grille{};
+  TypeTableauDonneesQuantitativesBaseKel donnees{};
+};
+
 // The base-file services of a data server over a file tree: the loaded
 // base's state and the recent bases are fields a test sets; a path is
 // turned into the names of a file of the tree by resoudre (which raises
@@ -185,7 +200,8 @@ class TServicePublicationEssai : public TObjetInterfacable, public IServiceASPub
 // EExceptionGestionFichierADistance) and answers traces; CreerCopieDeLaBase
 // answers the loaded file's bytes (at most tailleMaxCopie);
 // DechiffrerArchiveBase, CreerBaseVide and DecompacterArchiveBase write
-// their target file. Each call is recorded as one JSON object in appels and
+// their target file; GetInfosAProposBase and GetDonneesQuantitativesBaseKel
+// answer aPropos. Each call is recorded as one JSON object in appels and
 // handed to surAppel, then raises the next refusal scripted for its method,
 // when one is left. The other methods of the product family's contract
 // answer empty values. The files the server knows of: the base in memory is
@@ -256,6 +272,7 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
   // DecompacterArchiveBase answers false (and writes nothing) when unset.
   bool decompacter = true;
   int64_t tailleMaxCopie = int64_t{1} << 40;
+  TAProposBaseEssai aPropos;
   // By method name, in order.
   std::map<QString, std::deque<std::unique_ptr<EExceptionSerialisable>>> refus;
   std::vector<QJsonObject> appels;

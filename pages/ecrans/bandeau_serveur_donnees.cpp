@@ -9,6 +9,9 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/services_application/information_application.h"
+#include "foundation/systeme/chemins.h"
+#include "pages/ecrans/fiche_a_propos_base.h"
+#include "pages/ecrans/fiche_generation_fichiers_hebergement.h"
 #include "pages/genre_fichier_base.h"
 #include "pages/gestion_fichier_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -397,7 +400,14 @@ std::vector<TypeInfosMenus> TFrameBandeauServeurDonneesKel::ConstruireMenus() {
 void TFrameBandeauServeurDonneesKel::BrancherActionsAPropos(TGestionMenuConfigurationAdminServeur* gestion) {
   if (!gestion) return;
   // A loaded base is the base manager's to tell: hidden without it.
-  gestion->MiseAJourAProposDeLaBase = [](QAction* action) { action->setVisible(false); };
+  gestion->MiseAJourAProposDeLaBase = [this](QAction* action) {
+    const TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur);
+    const bool visible = Joignable() && f && EtatBase() != ebsAucuneBase;
+    action->setVisible(visible);
+    if (!visible) return;
+    const QString nom = f->InfosBaseChargee().NomFichier;
+    action->setText(Format(SAProposDeLaBaseNommee, {TPath::NomFichier(nom, FormeCheminServeur(nom))}));
+  };
 }
 
 TFrameBandeauServeurDonneesVelmo::TFrameBandeauServeurDonneesVelmo(QWidget* proprietaire,
@@ -414,7 +424,7 @@ TFrameBandeauServeurDonneesVelmo::TFrameBandeauServeurDonneesVelmo(QWidget* prop
   ActionGenererFichiersHebergement =
       NouvelleAction(SActionGenererFichiersHebergement.Charger(), 4, [this](TActionMiseAJour* a) {
         a->setVisible(Joignable() && EtatBase() != ebsAucuneBase);
-      }, [] {});
+      }, [this] { GenererFichiersHebergementServeur(Serveur()); });
 }
 
 std::vector<TypeInfosMenus> TFrameBandeauServeurDonneesVelmo::ConstruireMenus() {
@@ -443,6 +453,11 @@ void TFrameBandeauServeurDonneesVelmo::BrancherActionsAPropos(TGestionMenuConfig
     TFicheAProposDeTremline boite;
     boite.Preparer(identite, 0, 0, 0);
     boite.ExecuterModal();
+  });
+  QObject::connect(gestion->Action_AProposDeLaBase, &QAction::triggered, this, [this] {
+    // A refused login cancels the command; any failure of the dialog is dropped.
+    if (!Serveur() || !Serveur()->Deverrouiller()) return;
+    AfficherAProposBase(Serveur(), Serveur()->InformationApplication());
   });
 }
 

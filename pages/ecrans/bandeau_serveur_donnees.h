@@ -11,9 +11,10 @@
 // which the program entry installs for the console.
 //
 // The base-file commands run those of the server's base manager
-// (pages/gestion_fichier_base.h); the exports, hosting files, search,
-// example bases and about-the-base dialog are not offered yet: each does
-// nothing once the login is done.
+// (pages/gestion_fichier_base.h); the about-the-base dialog and the hosting
+// files run theirs (fiche_a_propos_base.h,
+// fiche_generation_fichiers_hebergement.h); the exports, search and example
+// bases are not offered yet: each does nothing once the login is done.
 //
 // Main thread only.
 #pragma once

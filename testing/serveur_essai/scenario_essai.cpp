@@ -26,10 +26,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The deepest nesting a scenario needs is 4 (the members of a user of
-// "authentification"); anything deeper is refused while parsing, before it
-// is built.
-constexpr int kProfondeurMax = 4;
+// The deepest nesting a scenario needs is 5 (the members of a history entry
+// of "fichier_base"'s "a_propos"); anything deeper is refused while parsing,
+// before it is built.
+constexpr int kProfondeurMax = 5;
 
 struct Refus {
   QString texte;
@@ -637,6 +637,82 @@ TSystemeFichiersScenarioEssai SystemeFichiers(const Json& valeur) {
   return f;
 }
 
+void AProposBase(const Json& valeur, TFichierBaseScenarioEssai& f) {
+  Objet(valeur, "a_propos", {}, [&f](const std::string& cle, const Json& v) {
+    if (cle == "commentaire") {
+      f.aPropos.commentaire = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "version") {
+      if (!TypeVersion::TryDepuisChaine(QString::fromStdString(Texte(v, cle)), f.aPropos.version))
+        throw Refus{u"version incorrecte dans « a_propos »."_qs};
+    } else if (cle == "produit") {
+      f.aPropos.produit = Enumeration<TypeProduitOrvane>(v, cle);
+    } else if (cle == "taille") {
+      f.aPropos.taille = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "date") {
+      f.aPropos.date = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "date_modification") {
+      if (!v.is_number()) throw Refus{u"« date_modification » doit être un nombre."_qs};
+      f.aPropos.dateModification = v.get<double>();
+    } else if (cle == "droit_commentaire") {
+      f.aPropos.droitCommentaire = Booleen(v, cle);
+    } else if (cle == "evenements") {
+      if (!v.is_array() || v.size() > static_cast<size_t>(kEvenementsMaxAProposEssai))
+        throw Refus{u"« evenements » doit être une liste d'au plus %1 opérations."_qs.arg(kEvenementsMaxAProposEssai)};
+      for (const Json& e : v) {
+        TEventBase evenement{.Produit = POV_NONASSIGNE, .Genre = GAI_Indefini};
+        Objet(e, cle, {}, [&evenement](const std::string& c, const Json& x) {
+          if (c == "automatique") {
+            evenement.OperationAutomatique = Booleen(x, c);
+          } else if (c == "application") {
+            evenement.StrApplicationInfo = QString::fromStdString(Texte(x, c));
+          } else if (c == "date") {
+            evenement.StrDate = QString::fromStdString(Texte(x, c));
+          } else if (c == "libelle") {
+            evenement.StrLibelle = QString::fromStdString(Texte(x, c));
+          } else if (c == "produit") {
+            evenement.Produit = Enumeration<TypeProduitOrvane>(x, c);
+          } else if (c == "genre") {
+            evenement.Genre = Enumeration<TypeGenreApplicationOrvane>(x, c);
+          } else {
+            throw Refus{u"membre inconnu « %1 » dans « evenements »."_qs.arg(Nom(c))};
+          }
+        });
+        f.aPropos.evenements.push_back(evenement);
+      }
+    } else if (cle == "grille") {
+      Objet(v, cle, {}, [&f](const std::string& c, const Json& x) {
+        if (c == "jours_ouvres") {
+          f.aPropos.grille.JoursOuvres = QString::fromStdString(Texte(x, c));
+        } else if (c == "premier_jour") {
+          f.aPropos.grille.PremierJourSemaine = QString::fromStdString(Texte(x, c));
+        } else if (c == "places_par_sequence") {
+          f.aPropos.grille.PlacesParSequence = static_cast<uint32_t>(Entier(x, c, 12));
+        } else if (c == "sequences_par_jour") {
+          f.aPropos.grille.SequencesParJour = static_cast<uint32_t>(Entier(x, c, 1000));
+        } else if (c == "pas_horaire") {
+          f.aPropos.grille.StrDureePasHoraire = QString::fromStdString(Texte(x, c));
+        } else {
+          throw Refus{u"membre inconnu « %1 » dans « grille »."_qs.arg(Nom(c))};
+        }
+      });
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « a_propos »."_qs.arg(Nom(cle))};
+    }
+  });
+}
+
+THebergementScenarioEssai Hebergement(const Json& valeur) {
+  THebergementScenarioEssai h;
+  Objet(valeur, "hebergement", {}, [&h](const std::string& cle, const Json& v) {
+    if (cle != "elements") throw Refus{u"membre inconnu « %1 » dans « hebergement »."_qs.arg(Nom(cle))};
+    if (!v.is_array() || v.size() > h.elements.size())
+      throw Refus{u"« elements » doit être une liste d'au plus %1 entiers."_qs.arg(h.elements.size())};
+    for (size_t i = 0; i < v.size(); ++i)
+      h.elements[i] = static_cast<int32_t>(Entier(v[i], cle, std::numeric_limits<int32_t>::max()));
+  });
+  return h;
+}
+
 TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
   TFichierBaseScenarioEssai f;
   Objet(valeur, "fichier_base", {}, [&f](const std::string& cle, const Json& v) {
@@ -694,6 +770,14 @@ TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
         if (suite == f.refus.end()) suite = f.refus.insert(f.refus.end(), {methode, {}});
         suite->second.push_back(un);
       }
+    } else if (cle == "a_propos") {
+      AProposBase(v, f);
+    } else if (cle == "donnees_quantitatives") {
+      if (!v.is_array() || v.size() > static_cast<size_t>(kNombreDonneesQuantitativesBaseKel))
+        throw Refus{u"« donnees_quantitatives » doit être une liste d'au plus %1 entiers."_qs.arg(
+            kNombreDonneesQuantitativesBaseKel)};
+      for (size_t i = 0; i < v.size(); ++i)
+        f.aPropos.donnees.Valeurs[i] = static_cast<int32_t>(Entier(v[i], cle, std::numeric_limits<int32_t>::max()));
     } else {
       throw Refus{u"membre inconnu « %1 » dans « fichier_base »."_qs.arg(Nom(cle))};
     }
@@ -838,6 +922,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.fichierBase = FichierBase(valeur);
   } else if (cle == "archivage_sauvegarde") {
     s.archivageSauvegarde = ArchivageSauvegarde(valeur);
+  } else if (cle == "hebergement") {
+    s.hebergement = Hebergement(valeur);
   } else {
     return false;
   }

@@ -149,7 +149,21 @@
 //     "classe": "EEXCEPTIONGFADDEMANDEENREGISTRERSOUS",   calls, in order
 //     "message": "...", "titre": "...",
 //     "version_fichier": "2025.1.0.1",      (TERREUREXTRACTEURVERSIONNONSUPPORTEE)
-//     "version_hebergee": "2024.0.3.1"}]
+//     "version_hebergee": "2024.0.3.1"}],
+//   "a_propos": {"commentaire": "...",     what GetInfosAProposBase answers
+//     "version": "2024.0.3.1", "produit": "POV_VELMO", "taille": "12 Mo",
+//     "date": "...", "date_modification": 45000.5, "droit_commentaire": true,
+//     "evenements": [{"automatique": false, "application": "...", "date": "...",
+//       "libelle": "...", "produit": "POV_VELMO", "genre": "GAI_Client"}],
+//     "grille": {"jours_ouvres": "...", "premier_jour": "...", "places_par_sequence": 2,
+//       "sequences_par_jour": 10, "pas_horaire": "..."}},
+//   "donnees_quantitatives": [12, 40, ...]  GetDonneesQuantitativesBaseKel's counts
+//                                           in the kinds' order (the rest 0)
+//
+// "hebergement" scripts the service "hebergement" (service_hebergement_essai.h):
+//
+//   "elements": [3, 0, 5, 1, 2]             the counts of the five hosting files,
+//                                           in TypeGenreFichierHebergement's order
 //
 // "archivage_sauvegarde" scripts the service "archivage_sauvegarde" (each
 // member optional; service_archivage_sauvegarde_essai.h); the folders are
@@ -200,11 +214,13 @@
 #include "contrats/decompte_sessions.h"
 #include "foundation/base/guid.h"
 #include "testing/serveur_essai/defauts_serveur_essai.h"
+#include "testing/services_serveur_administre_essai.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -460,6 +476,14 @@ struct TFichierBaseScenarioEssai {
   int32_t annexesPertinentes = 0;
   // By method name.
   std::vector<std::pair<QString, std::vector<TRefusFichierBaseScenarioEssai>>> refus;
+  TAProposBaseEssai aPropos;
+};
+
+// The most history entries of "a_propos".
+inline constexpr int64_t kEvenementsMaxAProposEssai = 1000;
+
+struct THebergementScenarioEssai {
+  std::array<int32_t, 5> elements{};
 };
 
 struct TArchivageSauvegardeScenarioEssai {
@@ -508,6 +532,7 @@ struct TScenarioEssai {
   TAdministrationDistanceScenarioEssai administrationDistance;
   TFichierBaseScenarioEssai fichierBase;
   TArchivageSauvegardeScenarioEssai archivageSauvegarde;
+  THebergementScenarioEssai hebergement;
 };
 
 // The login of the account that the scenario lets in: the silent login's

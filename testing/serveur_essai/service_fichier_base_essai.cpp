@@ -198,9 +198,21 @@ QString TServiceFichierBaseEssai::GetRneEtablissement() {
   return {};
 }
 
-void TServiceFichierBaseEssai::GetInfosAProposBase(QString&, TypeVersion&, TypeProduitOrvane&, QString&, QString&,
-                                                   double&, TEventsBase&, bool&, TypeInfoParametresGrille&) {
+void TServiceFichierBaseEssai::GetInfosAProposBase(QString& ACommentaireBase, TypeVersion& AVersionFichierBase,
+                                                   TypeProduitOrvane& AProduitFichierBase, QString& AStrTailleFichier,
+                                                   QString& AStrDateModification, double& ADateModification,
+                                                   TEventsBase& AEventBases, bool& ADroitDeModifierCommentaire,
+                                                   TypeInfoParametresGrille& AInfoParametresGrille) {
   Noter({{u"methode"_qs, u"GetInfosAProposBase"_qs}});
+  ACommentaireBase = aPropos.commentaire;
+  AVersionFichierBase = aPropos.version;
+  AProduitFichierBase = aPropos.produit;
+  AStrTailleFichier = aPropos.taille;
+  AStrDateModification = aPropos.date;
+  ADateModification = aPropos.dateModification;
+  AEventBases = aPropos.evenements;
+  ADroitDeModifierCommentaire = aPropos.droitCommentaire;
+  AInfoParametresGrille = aPropos.grille;
 }
 
 void TServiceFichierBaseEssai::ModifierCommentaireBase(const QString& ACommentaireBase) {
@@ -209,7 +221,7 @@ void TServiceFichierBaseEssai::ModifierCommentaireBase(const QString& ACommentai
 
 TypeTableauDonneesQuantitativesBaseKel TServiceFichierBaseEssai::GetDonneesQuantitativesBaseKel() {
   Noter({{u"methode"_qs, u"GetDonneesQuantitativesBaseKel"_qs}});
-  return {};
+  return aPropos.donnees;
 }
 
 void TServiceFichierBaseEssai::FabriquerArchiveBaseLocale(const QString& ANomFichierBase,
@@ -276,6 +288,27 @@ QStringList NomsCheminPosixEssai(const QString& racine, const QString& chemin) {
   throw Exception(u"Le chemin « %1 » n'est pas dans l'arbre du serveur."_qs.arg(chemin));
 }
 
+std::shared_ptr<plateforme::TDossierConfine> ArbreServeurEssai(const TScenarioEssai& scenario) {
+  const QString racine = scenario.systemeFichiers.racine;
+  if (racine.isEmpty()) return nullptr;
+  auto arbre = std::make_shared<plateforme::TDossierConfine>();
+  if (!arbre->Ouvrir(racine))
+    throw Exception(u"La racine du système de fichiers « %1 » ne peut pas être ouverte."_qs.arg(racine));
+  return arbre;
+}
+
+std::function<QStringList(const QString&)> ResolutionCheminServeurEssai(TListeProxiesServicesInvocables* proxies,
+                                                                         const TScenarioEssai& scenario) {
+  return [proxies, racine = scenario.systemeFichiers.racine](const QString& chemin) {
+    if (chemin.startsWith(u'/')) return NomsCheminPosixEssai(racine, chemin);
+    TServiceSystemeFichiersEssai* systeme = SystemeFichiersEssai(*proxies);
+    if (!systeme) throw Exception(u"Le chemin « %1 » ne peut pas être lu sans le système de fichiers."_qs.arg(chemin));
+    const TCheminServiEssai c = systeme->Resoudre(chemin);
+    if (c.EstRefuse()) throw Exception(c.refus);
+    return c.noms;
+  };
+}
+
 std::unique_ptr<EExceptionSerialisable> CreerRefusFichierBaseEssai(const TRefusFichierBaseScenarioEssai& refus) {
   const auto nomDe = [](const TDescripteurClasseSerialisable& d) { return QString::fromLatin1(d.nom); };
   IPtr<IResultat> resultat;
@@ -305,21 +338,7 @@ TServiceFichierBaseServeurEssai::TServiceFichierBaseServeurEssai(TListeProxiesSe
     : TServiceInvocable(proxies), FAppels(std::make_shared<TFichierAppelsEssai>(scenario)) {
   DeclarerMetaInfosGestionFichierADistance();
   DeclarerMetaInfosErreursExtracteurArchive();
-  const QString racine = scenario.systemeFichiers.racine;
-  std::shared_ptr<plateforme::TDossierConfine> arbre;
-  if (!racine.isEmpty()) {
-    arbre = std::make_shared<plateforme::TDossierConfine>();
-    if (!arbre->Ouvrir(racine))
-      throw Exception(u"La racine du système de fichiers « %1 » ne peut pas être ouverte."_qs.arg(racine));
-  }
-  FEtat = Creer<TServiceFichierBaseEssai>(arbre, [proxies, racine](const QString& chemin) {
-    if (chemin.startsWith(u'/')) return NomsCheminPosixEssai(racine, chemin);
-    TServiceSystemeFichiersEssai* systeme = SystemeFichiersEssai(*proxies);
-    if (!systeme) throw Exception(u"Le chemin « %1 » ne peut pas être lu sans le système de fichiers."_qs.arg(chemin));
-    const TCheminServiEssai c = systeme->Resoudre(chemin);
-    if (c.EstRefuse()) throw Exception(c.refus);
-    return c.noms;
-  });
+  FEtat = Creer<TServiceFichierBaseEssai>(ArbreServeurEssai(scenario), ResolutionCheminServeurEssai(proxies, scenario));
   FEtat->surAppel = [appels = FAppels](const QJsonObject& appel) { appels->Noter(appel); };
   const TFichierBaseScenarioEssai& f = scenario.fichierBase;
   FEtat->infos.BaseChargee = f.chargee;
@@ -333,6 +352,7 @@ TServiceFichierBaseServeurEssai::TServiceFichierBaseServeurEssai(TListeProxiesSe
   FEtat->decompacter = f.decompacter;
   FEtat->annexesPertinentes = FichiersAnnexesDepuisEntier(f.annexesPertinentes);
   if (f.tailleMaxCopie >= 0) FEtat->tailleMaxCopie = f.tailleMaxCopie;
+  FEtat->aPropos = f.aPropos;
   for (const auto& [methode, liste] : f.refus) {
     std::deque<std::unique_ptr<EExceptionSerialisable>> suite;
     for (const TRefusFichierBaseScenarioEssai& r : liste) suite.push_back(CreerRefusFichierBaseEssai(r));

@@ -23,6 +23,7 @@
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 
+#include <functional>
 #include <memory>
 
 namespace orvane::test {
@@ -121,6 +122,16 @@ class TServiceFichierBaseServeurEssai : public TServiceInvocable,
 // The names below the root of a POSIX path inside the root (given as it is
 // or as its real path); raises Exception otherwise.
 QStringList NomsCheminPosixEssai(const QString& racine, const QString& chemin);
+
+// The tree of the scenario's "systeme_fichiers" (none without a root);
+// raises when its root cannot be opened.
+std::shared_ptr<plateforme::TDossierConfine> ArbreServeurEssai(const TScenarioEssai& scenario);
+
+// The names below the tree's root of a server's path: a Windows-form path
+// mapped by the published "systeme_fichiers", a POSIX one only inside the
+// root; raises Exception to refuse it.
+std::function<QStringList(const QString&)> ResolutionCheminServeurEssai(TListeProxiesServicesInvocables* proxies,
+                                                                         const TScenarioEssai& scenario);
 
 // The scripted refusal of a base-file call: EExceptionGestionFichierADistance,
 // EExceptionGFADDemandeEnregistrerSous (by their wire names), one of the

@@ -5,6 +5,7 @@
 #include "testing/serveur_essai/service_authentification_essai.h"
 #include "testing/serveur_essai/service_echo_essai.h"
 #include "testing/serveur_essai/service_fichier_base_essai.h"
+#include "testing/serveur_essai/service_hebergement_essai.h"
 #include "testing/serveur_essai/service_infos_serveur_essai.h"
 #include "testing/serveur_essai/service_publication_essai.h"
 #include "testing/serveur_essai/service_systeme_fichiers_essai.h"
@@ -79,6 +80,11 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
       {u"archivage_sauvegarde"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceArchivageSauvegardeServeurEssai>(&proxies, s);
+       }},
+      // The hosting files, written into the tree of "systeme_fichiers" as "hebergement" scripts them.
+      {u"hebergement"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceHebergementServeurEssai>(&proxies, s);
        }},
   };
   return table;

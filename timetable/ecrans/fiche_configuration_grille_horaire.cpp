@@ -2,6 +2,7 @@
 
 #include "application/message_simple.h"
 #include "console/creations_services_console.h"
+#include "timetable/ecrans/frames_a_propos_base.h"
 #include "timetable/ecrans/outil_duree.h"
 #include "timetable/parametres_grille_nouvelle_base.h"
 #include "ui/controls/controles_skin.h"
@@ -100,6 +101,9 @@ void InstallerCreationsTimetable(TypeCreationsServicesConsole& creations) {
   creations.OutilsProduit.push_back({IOutilDuree::IID, [] { return IPtr<IInterface>(Creer<TOutilDuree>()); }});
   creations.OutilsProduit.push_back({IParametrageGrilleNouvelleBase::IID, [] {
                                        return IPtr<IInterface>(Creer<TParametrageGrilleNouvelleBase>());
+                                     }});
+  creations.OutilsProduit.push_back({IFabriqueFramesAProposBase::IID, [] {
+                                       return IPtr<IInterface>(Creer<TFabriqueFramesAProposBase>());
                                      }});
 }
 

@@ -73,8 +73,9 @@ class TParametrageGrilleNouvelleBase : public TObjetInterfacable, public IParame
   bool GetInterface(const TGUID& iid, void** objet) override;
 };
 
-// Adds the duration tool (IOutilDuree) and the grid settings
-// (IParametrageGrilleNouvelleBase) to the product's tools of the console.
+// Adds the duration tool (IOutilDuree), the grid settings
+// (IParametrageGrilleNouvelleBase) and the about-the-base frames
+// (IFabriqueFramesAProposBase) to the product's tools of the console.
 void InstallerCreationsTimetable(TypeCreationsServicesConsole& creations);
 
 }  // namespace orvane

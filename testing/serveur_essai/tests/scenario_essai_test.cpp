@@ -51,7 +51,7 @@ TEST(ScenarioEssai, AnythingUnexpectedIsRefusedAndLeavesTheScenarioAsItWas) {
       {R"({"defauts": ["panne"]})", "Scénario incorrect : défaut inconnu « panne »."},
       {R"({"services": ["inconnu"]})", "Scénario incorrect : service inconnu « inconnu »."},
       {R"({"sans_reponse": [1]})", "Scénario incorrect : « sans_reponse » doit être une liste de noms."},
-      {R"({"sans_reponse": [[[[["A"]]]]]})", "Scénario incorrect : imbrication trop profonde."},
+      {R"({"sans_reponse": [[[[[["A"]]]]]]})", "Scénario incorrect : imbrication trop profonde."},
       {"{\"sans_reponse\": [\"\xff\"]}", "Scénario incorrect : JSON mal formé"},
       {QByteArray((1 << 20) + 1, ' '), "Scénario incorrect : plus de 1048576 octets."},
   };
@@ -454,7 +454,13 @@ TEST(ScenarioEssai, TheAuthenticationAndTheIdentity) {
       {R"({"identite": {"version": "future"}})", "« version » doit être « ancienne », « recente »."},
       {R"({"identite": {"pays": "Atlantide"}})", "pays inconnu « Atlantide »."},
       {R"({"identite": {"nom": "x"}})", "membre inconnu « nom » dans « identite »."},
-      {R"({"authentification": {"utilisateurs": [)" + utilisateur + R"(, "refus": {"a": 1}}]}})",
+      {R"({"fichier_base": {"a_propos": {"produit": "POV_AUTRE"}}})", "« produit » inconnu : « POV_AUTRE »."},
+      {R"({"fichier_base": {"a_propos": {"evenements": [{"genre": 1}]}}})", "« genre » doit être un texte non vide."},
+      {R"({"fichier_base": {"donnees_quantitatives": [-1]}})",
+       "« donnees_quantitatives » doit être un entier de 0 à 2147483647."},
+      {R"({"hebergement": {"elements": [1, 2, 3, 4, 5, 6]}})", "« elements » doit être une liste d'au plus 5 entiers."},
+      {R"({"hebergement": {"fichiers": []}})", "membre inconnu « fichiers » dans « hebergement »."},
+      {R"({"authentification": {"utilisateurs": [)" + utilisateur + R"(, "refus": {"a": {"b": 1}}}]}})",
        "imbrication trop profonde."},
   };
   for (const Cas& c : cas) {

@@ -1,6 +1,7 @@
 #include "timetable/ecrans/fiche_configuration_grille_horaire.h"
 
 #include "console/creations_services_console.h"
+#include "pages/ecrans/frames_a_propos_base.h"
 #include "timetable/ecrans/outil_duree.h"
 #include "timetable/parametres_grille_nouvelle_base.h"
 
@@ -38,7 +39,7 @@ TEST(FicheConfigurationGrilleHoraire, LesSaisiesRendentLeParametrage) {
 TEST(FicheConfigurationGrilleHoraire, OutilsDuProduitPourLaConsole) {
   TypeCreationsServicesConsole creations;
   InstallerCreationsTimetable(creations);
-  ASSERT_EQ(creations.OutilsProduit.size(), 2u);
+  ASSERT_EQ(creations.OutilsProduit.size(), 3u);
   EXPECT_EQ(creations.OutilsProduit[0].Interface, IOutilDuree::IID);
   EXPECT_TRUE(Interroger<IOutilDuree>(creations.OutilsProduit[0].Creer().get()));
   EXPECT_EQ(creations.OutilsProduit[1].Interface, IParametrageGrilleNouvelleBase::IID);
@@ -48,6 +49,8 @@ TEST(FicheConfigurationGrilleHoraire, OutilsDuProduitPourLaConsole) {
   TypeParametresGrilleNouvelleBase p{};
   grille->InitSelonPays(p, ALLEMAGNE, POV_VELMO);
   EXPECT_EQ(p.PlacesParSequence, 4u);
+  EXPECT_EQ(creations.OutilsProduit[2].Interface, IFabriqueFramesAProposBase::IID);
+  EXPECT_TRUE(Interroger<IFabriqueFramesAProposBase>(creations.OutilsProduit[2].Creer().get()));
 }
 
 }  // namespace
