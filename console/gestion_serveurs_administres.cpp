@@ -6,6 +6,7 @@
 #include "application/message_simple.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
+#include "console/gestion_signalement_serveurs_administrables.h"
 #include "console/persistance_infos_serveurs_administres.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/fabrique_guid.h"
@@ -81,6 +82,11 @@ TGestionServeursAdministres::TGestionServeursAdministres(const TypeParametresGes
     if (FParametres.Identite && FParametres.Dossiers)
       FListeLocale = std::make_unique<TPersistanceInfosServeursAdministres>(
           FParametres.Identite.get(), FParametres.Dossiers.get(), FParametres.Identite->DossierGenre());
+    // A server that starts announces itself: the stored list is read again.
+    if (!FParametres.NomBaseTubesAnnonce.isEmpty() && FParametres.Traitements)
+      FSignalement = Creer<TGestionSignalementServeursAdministrables>(
+          [this] { SynchroniserAvecListe(true); }, FParametres.Traitements.get(), FParametres.NomBaseTubesAnnonce,
+          FParametres.Attente.get(), FParametres.DocumentInformation);
   }
   if (FParametres.Liste) {
     FAbonneListe = Creer<TAbonneListe>(this);
@@ -90,6 +96,7 @@ TGestionServeursAdministres::TGestionServeursAdministres(const TypeParametresGes
 }
 
 TGestionServeursAdministres::~TGestionServeursAdministres() {
+  FSignalement = nullptr;
   if (FAbonneListe) {
     FAbonneListe->Oublier();
     FParametres.Liste->AbonnesListeServeursADistance()->Desabonner(

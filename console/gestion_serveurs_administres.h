@@ -43,6 +43,7 @@ namespace orvane {
 class IAttente;
 class IDossierSpecial;
 class IGestionTraitementDiffere;
+class TGestionSignalementServeursAdministrables;
 class TPersistanceInfosServeursAdministres;
 
 OV_TEXTE_RESSOURCE(SConfirmationSuppressionServeurADistance,
@@ -175,6 +176,7 @@ class TGestionServeursAdministres : public TObjetInterfacable, public IGestionSe
   TypeModeGestionServeurs Mode() const { return FMode; }
   const TypeParametresGestionServeursAdministres& Parametres() const { return FParametres; }
   TPersistanceInfosServeursAdministres* ListeLocale() const { return FListeLocale.get(); }
+  TGestionSignalementServeursAdministrables* Signalement() const { return FSignalement.get(); }
 
   // The remote list's notifications: an addition goes through a deferred
   // job (TTraitementDiffereAjoutServeurADistance), which adds the entry.
@@ -207,6 +209,8 @@ class TGestionServeursAdministres : public TObjetInterfacable, public IGestionSe
   std::vector<std::pair<QString, IPtr<TGestionServeurAdministreSignale>>> FServeurs;
   IPtr<TEntiteAdministrable> FEntiteListe;
   IPtr<TAbonneListe> FAbonneListe;
+  // Local mode with a pipe base name: the announcement pipes' roles.
+  IPtr<TGestionSignalementServeursAdministrables> FSignalement;
 };
 
 // Removes a server later, from the main loop; dropped when the model goes first.

@@ -20,6 +20,7 @@
 #include "console/ecrans/verrouillage_admin_as_iu.h"
 #include "console/enregistrements_console.h"
 #include "console/gestion_serveurs_administres.h"
+#include "console/gestion_signalement_serveurs_administrables.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 #include "foundation/crypto/poste_interne.h"
@@ -187,6 +188,8 @@ void TApplicationAdminServeur::Initialiser() {
   parametres.Attente = attente;
   parametres.Dossiers = dossiers;
   parametres.DocumentInformation = FDocumentInformation;
+  // Local servers announce their start on the pipes of this base name.
+  parametres.NomBaseTubesAnnonce = NomBaseTubesSignalement(identite.get());
   const IPtr<IGestionServeursAdministres> gestion = Creer<TGestionServeursAdministres>(parametres);
   AjouterExtension(IGestionServeursAdministres::IID, gestion);
 

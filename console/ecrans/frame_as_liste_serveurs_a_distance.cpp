@@ -2,7 +2,6 @@
 
 #include "application/gestion_traitement_differe.h"
 #include "application/message_simple.h"
-#include "application/traitement_differe.h"
 #include "console/entite_administrable.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "serialisation/metadata/resultat.h"
@@ -216,11 +215,7 @@ void TFrameASListeServeursADistance::Initialiser() {
   FContenu->SurAdresseOuPortModifie = [this] {
     // After the list's own jobs, which give the entry its new identifier.
     if (IGestionTraitementDiffere* traitements = FEntite ? FEntite->GestionTraitementDiffere() : nullptr)
-      traitements->AjouterTraitement(
-          IPtr<ITraitementDiffere>(Creer<TTraitementDiffereCallback>(
-                                       MethodeDifferee(this, &TFrameASListeServeursADistance::Reconstruire)))
-              .get(),
-          true);
+      traitements->AjouterMethode(MethodeDifferee(this, &TFrameASListeServeursADistance::Reconstruire), true);
   };
   FListe->SetContenu(FContenu.get(), OptionSelec(cSelecAvecLigneNouveau) | OptionSelec(cSelecEditableDoubleClic) |
                                          OptionSelec(cSelecSupprAvecInfoFantome));

@@ -2,9 +2,13 @@
 
 #include "application/dossiers_donnees.h"
 #include "application/information_application.h"
+#include "console/gestion_signalement_serveurs_administrables.h"
 #include "console/persistance_infos_serveurs_administres.h"
+#include "foundation/base/exceptions.h"
 #include "foundation/base/fabrique_guid.h"
 #include "serialisation/xml/utilitaires_xml.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/serveur_essai/options_serveur_essai.h"
 
 #include <QCoreApplication>
 
@@ -95,6 +99,20 @@ bool RetirerServeurEssai(const QString& identifiant) {
     while (RetirerServeurListe(racine, identifiant)) retire = true;
     return retire;
   });
+}
+
+bool SignalerDemarrageServeurEssai(IAttente* attente, QString& raison) {
+  const IPtr<IInformationApplication> console = IdentiteConsole();
+  TClientServeurEssai client(attente);
+  if (!client.Connecter(NomTubeDeclaration(NomBaseTubesSignalement(console.get())), kProtocoleFluxEssai, raison))
+    return false;
+  try {
+    client.ProxyLocal<IServiceSignalerServeurAdministrable>()->SignalerDemarrageServeur();
+  } catch (const Exception& e) {
+    raison = e.Message();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace orvane::test

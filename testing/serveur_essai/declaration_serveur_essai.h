@@ -17,6 +17,10 @@
 
 #include <QString>
 
+namespace orvane {
+class IAttente;
+}
+
 namespace orvane::test {
 
 // The name the test server gives the server when the scenario does not.
@@ -50,5 +54,10 @@ bool DeclarerServeurEssai(const TDeclarationServeurEssai& declaration);
 bool RetirerServeurEssai(const QString& identifiant);
 // The path of the stored list of the console of this build.
 QString FichierListeServeursEssai();
+// Announces the server's start on the announcement pipe of the consoles of
+// this build (SignalerDemarrageServeur), as a data server does once its
+// entry is written; false, with the reason, when no console listens or the
+// call fails.
+bool SignalerDemarrageServeurEssai(IAttente* attente, QString& raison);
 
 }  // namespace orvane::test

@@ -3,8 +3,9 @@
 // SIGTERM, until its standard input closes, or after ten minutes without
 // traffic, and removes its socket. With --declarer its entry is in the
 // machine's stored list of local servers from before the ready line until
-// it stops, and it reads the silent login's key from the machine's key
-// file. Exit codes: 0 after a stop, 1 when it cannot listen (or
+// it stops, it announces its start on the consoles' announcement pipe
+// (when none listens, it says so on its error output and goes on), and it
+// reads the silent login's key from the machine's key file. Exit codes: 0 after a stop, 1 when it cannot listen (or
 // declare itself), 2 on a bad argument. With --sonder it serves nothing: it
 // probes the server given and exits 0 when the echo came back, 1 otherwise.
 #include "foundation/base/exceptions.h"
@@ -128,6 +129,12 @@ int Executer(const QStringList& arguments) {
     erreurs << u"Impossible d'écrire la liste des serveurs « %1 »."_qs.arg(FichierListeServeursEssai()) << '\n';
     serveur.Arreter();
     return 1;
+  }
+  // As a data server: the consoles of the machine learn of it at once.
+  if (options.declarer) {
+    QString raison;
+    if (!SignalerDemarrageServeurEssai(attente.get(), raison))
+      erreurs << u"Pas de signalement : "_qs << raison << '\n' << Qt::flush;
   }
   std::fputs((serveur.LignePret() + u'\n').toLocal8Bit().constData(), stdout);
   std::fflush(stdout);

@@ -1,0 +1,106 @@
+// The local announcement of servers (TGestionSignalementServeursAdministrables):
+// a data server that starts on the machine calls SignalerDemarrageServeur
+// on the announcement pipe ("…\Declaration"), and the consoles of the
+// machine then read the stored list of local servers again. The first
+// console owns the announcement pipe and the broadcast pipe ("…\Diffusion"),
+// on which it relays every announcement; the others listen on the broadcast
+// pipe as clients, and one of them takes the owner's place when its link
+// goes. Every attempt at a role is a method on the idle list of the
+// deferred jobs, so that attempts never nest.
+//
+//   auto* signalement = Creer<TGestionSignalementServeursAdministrables>(
+//       [gestion] { gestion->SynchroniserAvecListe(true); }, traitements, NomBaseTubesSignalement(identite),
+//       attente, document);
+//
+// The announcement pipe serves root, the data servers' account and the
+// same user; the broadcast pipe besides the members of the console's group
+// (the administrators of this machine), read from the peer's credentials.
+// Main thread only.
+#pragma once
+
+#include "contrats/signalement_serveur_contrat.h"
+#include "foundation/base/objet_interfacable.h"
+#include "platform/dom_xml.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace orvane {
+
+class IAttente;
+class IGestionTraitementDiffere;
+class IInformationApplication;
+class IInterlocuteur;
+
+// The announcement pipes' base name: "\\.\pipe\Orvane\<name>\<kind>\<country>\a.b.c.d".
+QString NomBaseTubesSignalement(IInformationApplication* identite);
+inline QString NomTubeDeclaration(const QString& base) { return base + QStringLiteral("\\Declaration"); }
+inline QString NomTubeDiffusion(const QString& base) { return base + QStringLiteral("\\Diffusion"); }
+
+// The owner role's pipes: duplex, first instance, overlapped; unlimited
+// instances, 64 KiB buffers, 50 ms; everybody local allowed by the
+// descriptor (the accounts and groups served are checked besides).
+inline constexpr uint32_t kModeOuvertureTubesSignalement = 0x40080003;
+inline constexpr char16_t kSddlTubesSignalement[] = u"D:(D;;GA;;;NU)(A;;GA;;;WD)";
+
+class TGestionSignalementServeursAdministrables : public TObjetInterfacable,
+                                                  public INotifieurSignalementServeurAdministrable {
+ public:
+  using TSynchronisation = std::function<void()>;
+
+  // Queues the owner-role attempt on the idle list.
+  TGestionSignalementServeursAdministrables(TSynchronisation synchroniser, IGestionTraitementDiffere* traitements,
+                                            const QString& nomBase, IAttente* attente, TDocumentDom document);
+  // Closes whichever role is active.
+  ~TGestionSignalementServeursAdministrables() override;
+
+  // A notification received as client: the stored list is read at once.
+  void SignalerDemarrageServeur() override;
+
+  // One attempt at a role (from the idle list); nothing once the
+  // application terminates. A failed owner attempt queues the client role.
+  void EssayerRoleProprietaire();
+  void EssayerRoleClient();
+  // An announcement (from the main-loop list): the stored list is read,
+  // then the announcement is relayed on the broadcast pipe.
+  void TraiterSignalement();
+  // Queues TraiterSignalement on the main-loop list.
+  void RecevoirSignalement();
+  // The client link went: the client role is closed and the owner role
+  // queued.
+  void QuitterRoleClient();
+  // The client's link connected: its notification proxies are subscribed.
+  void SurConnexionClient(IInterlocuteur* image);
+
+  bool EstProprietaire() const { return FDeclaration != nullptr; }
+  bool EstClient() const { return FClient != nullptr; }
+  const QString& NomDeclaration() const { return FNomDeclaration; }
+  const QString& NomDiffusion() const { return FNomDiffusion; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  class TAbonneInterlocuteurRoleClient;
+  void FermerRoleProprietaire();
+  void FermerRoleClient();
+  void Programmer(void (TGestionSignalementServeursAdministrables::*methode)(), bool bouclePrincipale);
+
+  TSynchronisation FSynchroniser;
+  IPtr<IGestionTraitementDiffere> FTraitements;
+  QString FNomDeclaration;
+  QString FNomDiffusion;
+  IPtr<IAttente> FAttente;
+  TDocumentDom FDocument;
+  IPtr<IInterlocuteur> FDeclaration;
+  IPtr<IInterlocuteur> FDiffusion;
+  IPtr<INotifieurSignalementServeurAdministrable> FRelais;
+  IPtr<IInterlocuteur> FClient;
+  IPtr<TAbonneInterlocuteurRoleClient> FAbonneClient;
+  // Cleared when the object goes: queued methods then do nothing.
+  std::shared_ptr<bool> FVivant = std::make_shared<bool>(true);
+};
+
+}  // namespace orvane

@@ -1,0 +1,87 @@
+// The local announcement between two consoles on a temporary runtime root:
+// the first owns both pipes, the second listens as client; a server's
+// announcement on the announcement pipe reaches both; once the owner goes,
+// the client takes the owner's place.
+#include "console/gestion_signalement_serveurs_administrables.h"
+
+#include "application/gestion_traitement_differe.h"
+#include "foundation/services_application/services_application.h"
+#include "testing/information_application_essai.h"
+#include "testing/racines_temporaires_essai.h"
+#include "testing/serveur_essai/client_serveur_essai.h"
+#include "testing/service_communication_essai.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+const QString kBase = u"\\\\.\\pipe\\Orvane\\Essai\\ADMINSERVEUR\\FR\\1.2.0.0"_qs;
+
+class SignalementServeurs : public test::ServiceEssai {
+ protected:
+  ~SignalementServeurs() override {
+    premier_ = nullptr;
+    second_ = nullptr;
+    traitements_->Vider();
+  }
+  IPtr<TGestionSignalementServeursAdministrables> Console(int* synchronisations) {
+    return IPtr<TGestionSignalementServeursAdministrables>(Creer<TGestionSignalementServeursAdministrables>(
+        [synchronisations] { ++*synchronisations; }, traitements_.get(), kBase, attente.get(), TDocumentDom()));
+  }
+  // Runs the deferred jobs too while it waits.
+  bool Attendre(const std::function<bool()>& predicat) {
+    return AttendreQue([&] {
+      traitements_->Service(false)->Traiter();
+      traitements_->Service(true)->Traiter();
+      return predicat();
+    });
+  }
+  // A server program's announcement on the announcement pipe.
+  void Annoncer() {
+    test::TClientServeurEssai serveur(attente.get());
+    QString raison;
+    ASSERT_TRUE(serveur.Connecter(NomTubeDeclaration(kBase), 14, raison)) << raison.toStdString();
+    serveur.ProxyLocal<IServiceSignalerServeurAdministrable>()->SignalerDemarrageServeur();
+  }
+
+  test::TRacinesTemporaires racines_;
+  IPtr<TGestionTraitementDiffere> traitements_ = Creer<TGestionTraitementDiffere>();
+  IPtr<TGestionSignalementServeursAdministrables> premier_;
+  IPtr<TGestionSignalementServeursAdministrables> second_;
+};
+
+// The version's first four numbers, 0 for each missing one.
+TEST(NomTubesSignalement, NomsDesDeuxTubes) {
+  const IPtr<IInformationApplication> identite(
+      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{12, 3}));
+  EXPECT_EQ(NomBaseTubesSignalement(identite.get()), u"\\\\.\\pipe\\Orvane\\Console\\\\FR\\12.3.0.0"_qs);
+  const IPtr<IInformationApplication> longue(
+      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(NomBaseTubesSignalement(longue.get()).endsWith(u"\\FR\\1.2.3.4"_qs));
+  EXPECT_EQ(NomTubeDeclaration(u"b"_qs), u"b\\Declaration"_qs);
+  EXPECT_EQ(NomTubeDiffusion(u"b"_qs), u"b\\Diffusion"_qs);
+}
+
+TEST_F(SignalementServeurs, ProprietaireClientPuisReleve) {
+  int synchronisationsPremier = 0;
+  int synchronisationsSecond = 0;
+  premier_ = Console(&synchronisationsPremier);
+  ASSERT_TRUE(Attendre([&] { return premier_->EstProprietaire(); }));
+  second_ = Console(&synchronisationsSecond);
+  ASSERT_TRUE(Attendre([&] { return second_->EstClient(); }));
+  EXPECT_FALSE(second_->EstProprietaire());
+
+  ASSERT_NO_FATAL_FAILURE(Annoncer());
+  EXPECT_TRUE(Attendre([&] { return synchronisationsPremier == 1 && synchronisationsSecond == 1; }))
+      << synchronisationsPremier << " " << synchronisationsSecond;
+
+  // The owner goes: the client takes its place at its next idle turn.
+  premier_ = nullptr;
+  EXPECT_TRUE(Attendre([&] { return second_->EstProprietaire(); }));
+  ASSERT_NO_FATAL_FAILURE(Annoncer());
+  EXPECT_TRUE(Attendre([&] { return synchronisationsSecond == 2; })) << synchronisationsSecond;
+}
+
+}  // namespace
+}  // namespace orvane
