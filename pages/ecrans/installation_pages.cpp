@@ -5,6 +5,7 @@
 #include "pages/ecrans/bandeau_serveur_donnees.h"
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
 #include "pages/ecrans/frame_administration_a_distance.h"
+#include "pages/ecrans/frame_archivage_sauvegarde.h"
 #include "pages/ecrans/frame_journal_evenements_as.h"
 #include "pages/ecrans/frame_parametres_publication_serveur.h"
 #include "pages/ecrans/frame_utilisateurs_connectes_as.h"
@@ -17,6 +18,7 @@ void InstallerPages() {
   InstallerEcransUtilisateursConnectes();
   InstallerEcransParametresSecurite();
   InstallerEcransAdministrationADistance();
+  InstallerEcransArchivageEtSauvegarde();
   InstallerEcranJournalDesEvenements();
   InstallerCreationInstanciateurPage(pstParametresConnexion, [](TGestionServeurAdministreServeurTremline* modele) {
     return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameParametresPublicationServeurTremline>(modele));

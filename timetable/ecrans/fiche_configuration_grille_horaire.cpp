@@ -2,6 +2,7 @@
 
 #include "application/message_simple.h"
 #include "console/creations_services_console.h"
+#include "timetable/ecrans/fiche_restauration_base.h"
 #include "timetable/ecrans/frames_a_propos_base.h"
 #include "timetable/ecrans/outil_duree.h"
 #include "timetable/parametres_grille_nouvelle_base.h"
@@ -105,6 +106,8 @@ void InstallerCreationsTimetable(TypeCreationsServicesConsole& creations) {
   creations.OutilsProduit.push_back({IFabriqueFramesAProposBase::IID, [] {
                                        return IPtr<IInterface>(Creer<TFabriqueFramesAProposBase>());
                                      }});
+  creations.OutilsProduit.push_back(
+      {IRestaurationBase::IID, [] { return IPtr<IInterface>(Creer<TRestaurationBase>()); }});
 }
 
 }  // namespace orvane

@@ -74,8 +74,9 @@ class TParametrageGrilleNouvelleBase : public TObjetInterfacable, public IParame
 };
 
 // Adds the duration tool (IOutilDuree), the grid settings
-// (IParametrageGrilleNouvelleBase) and the about-the-base frames
-// (IFabriqueFramesAProposBase) to the product's tools of the console.
+// (IParametrageGrilleNouvelleBase), the about-the-base frames
+// (IFabriqueFramesAProposBase) and the restore dialog (IRestaurationBase) to
+// the product's tools of the console.
 void InstallerCreationsTimetable(TypeCreationsServicesConsole& creations);
 
 }  // namespace orvane

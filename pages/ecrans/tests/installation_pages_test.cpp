@@ -16,6 +16,9 @@ TEST(InstallationPages, FillsThePlacesOfItsManagersAndPages) {
   const TCreationGestionnaire distanceAvant = InstallerCreationGestionnaire(gstAdministrationADistance, {});
   const TCreationInstanciateurPage distancePageAvant = InstallerCreationInstanciateurPage(pstAdministrationDistance, {});
   const TCreationInstanciateurPage journalAvant = InstallerCreationInstanciateurPage(pstJournalAdmin, {});
+  const TCreationGestionnaire archivageAvant = InstallerCreationGestionnaire(gstArchivageEtSauvegarde, {});
+  const TCreationGestionnaire exploitationAvant = InstallerCreationGestionnaire(gstExploitationArchive, {});
+  const TCreationInstanciateurPage sauvegardePageAvant = InstallerCreationInstanciateurPage(pstSauvegardeEtArchivage, {});
   const TCreationInstanciateurFrameBandeau bandeauAvant =
       TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau({});
   InstallerPages();
@@ -28,6 +31,9 @@ TEST(InstallationPages, FillsThePlacesOfItsManagersAndPages) {
   EXPECT_TRUE(InstallerCreationGestionnaire(gstAdministrationADistance, distanceAvant));
   EXPECT_TRUE(InstallerCreationInstanciateurPage(pstAdministrationDistance, distancePageAvant));
   EXPECT_TRUE(InstallerCreationInstanciateurPage(pstJournalAdmin, journalAvant));
+  EXPECT_TRUE(InstallerCreationGestionnaire(gstArchivageEtSauvegarde, archivageAvant));
+  EXPECT_TRUE(InstallerCreationGestionnaire(gstExploitationArchive, exploitationAvant));
+  EXPECT_TRUE(InstallerCreationInstanciateurPage(pstSauvegardeEtArchivage, sauvegardePageAvant));
 }
 
 }  // namespace
