@@ -171,10 +171,12 @@ TEST(ImageOrvaFont, InactiveEtEncadree) {
   image.DefinirGlyphe(C_icon_cog, clNone);
   EXPECT_EQ(image.InfoChar().FCodeChar, C_icon_cog);
   const QColor inactif = CouleurQt(CouleurGlyphe(false));
-  EXPECT_EQ(Pixels(image.grab().toImage(), inactif, QRect(0, 0, 30, 30)), 0);
+  // Enabled, the inactive colour may only fall on a few smoothed edge pixels.
+  const QImage actif = image.grab().toImage();
+  const int32_t inactifsActif = Pixels(actif, inactif, actif.rect());
   image.setEnabled(false);
   const QImage rendu = image.grab().toImage();
-  EXPECT_GT(Pixels(rendu, inactif, rendu.rect()), 0) << "la couleur des glyphes inactifs";
+  EXPECT_GT(Pixels(rendu, inactif, rendu.rect()), 10 * inactifsActif) << "la couleur des glyphes inactifs";
   image.SetEncadre(true);
   const QImage cadre = image.grab().toImage();
   EXPECT_EQ(cadre.pixelColor(0, cadre.height() / 2), CouleurQt(CouleurTrait()));
