@@ -32,6 +32,7 @@
 #include "foundation/base/interface.h"
 #include "foundation/containers/ensemble.h"
 #include "application/gestion_skin.h"
+#include "ui/controls/saisie_en_place.h"
 #include "tables/interfaceur_liste.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/couleurs_skin.h"
@@ -46,6 +47,8 @@
 
 #include <QHash>
 #include <QImage>
+#include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -128,7 +131,7 @@ struct TypeInfosDessinGrille {
 
 // It answers the diagnostic tools (IInfoDebug, ICommandesDebug) without
 // counting references: its parent owns it.
-class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug {
+class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, public ISaisieDansListe {
  public:
   // A grid owned by its panel (nil: no panel, every relay answers its
   // default). A failing step frees what was built and raises again.
@@ -927,6 +930,49 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug {
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
 
+  // --- Cell edit sequence. A column edits its cell in its
+  // AppliquerProcedureEdition, which reports the key that ended the edit
+  // and whether to go on; EditerCellule then moves to the next editable
+  // cell in that key's direction (the panel's SurContinuerEdition, else
+  // ContinuerEditionParDefaut) and edits it, until an edit does not go on,
+  // the direction leaves the grid or the grid is hidden. True when the last
+  // edit ended with Return; false at once when the cell may not be
+  // modified (AvecModification and the panel's request).
+  bool EditerCellule(const TListCoord& cellule);
+  // The default offset to the next cell for the key that ended an edit:
+  // during the creation line's entry only Return and Tab, one column
+  // rightwards; otherwise a row down or up, a column right or left, or none.
+  void ContinuerEditionParDefaut(const TListCoord& cellule, TypeToucheDeValidation touche, TListCoord& offset) const;
+  // What the last left press armed (kArme* values).
+  static constexpr uint8_t kArmeCreation = 4;
+  static constexpr uint8_t kArmeSuppression = 8;
+  static constexpr uint8_t kArmeEdition = 16;
+  static constexpr uint8_t kArmeDragDrop = 64;
+  uint8_t DragArme() const { return FDragArme; }
+  // The creation line's entry runs (set by its entry loop).
+  bool SaisieCreationEnCours() const { return FSaisieCreationEnCours; }
+  void SetSaisieCreationEnCours(bool valeur) { FSaisieCreationEnCours = valeur; }
+  // An in-place edit of FCelluleEdition is under way; its rectangle in
+  // client and screen coordinates (the panel's EditCustomRect may change it).
+  bool EditionEnCours() const { return FEditionEnCours; }
+  TListCoord CelluleEdition() const { return FCelluleEdition; }
+  QRect RectEdition() const { return FRectEdition; }
+  QRect RectEditionEcran() const { return FRectEditionEcran; }
+  void DebuterEdition(const TListCoord& cellule);
+  // The grid's context menu (not owned), detached while a cell is edited.
+  QMenu* MenuContextuel() const { return FMenuContextuel; }
+  void SetMenuContextuel(QMenu* menu) { FMenuContextuel = menu; }
+
+  // --- ISaisieDansListe: the in-place inputs laid over the grid's cells.
+  QWidget* ZoneSaisie() override { return this; }
+  // The edited cell's rectangle while it is edited, else the cell's.
+  QRect RectangleCellule(int32_t colonne, int32_t ligne) override;
+  QRect AjusterRectSurCellule(const QRect& rectangle) override;
+  int32_t TaillePoliceGrille() override;
+  bool EstEditable() override { return FEditable; }
+  // On while an edit sequence or the creation line's entry runs.
+  bool EnSaisieLigne() override { return FDragArme == kArmeEdition || FDragArme == kArmeCreation; }
+
  protected:
   void paintEvent(QPaintEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
@@ -1161,6 +1207,14 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug {
   QStringList FEspionNoms;
   int32_t FEspionMaximum = 0;
   TListCoord FPireCellule{-1, -1};
+  // Cell editing.
+  uint8_t FDragArme = 0;
+  bool FSaisieCreationEnCours = false;
+  bool FEditionEnCours = false;
+  TListCoord FCelluleEdition{-1, -1};
+  QRect FRectEdition;
+  QRect FRectEditionEcran;
+  QPointer<QMenu> FMenuContextuel;
 };
 
 // The font takes exactly those styles.

@@ -9,7 +9,10 @@
 // Main thread only.
 #pragma once
 
+#include "ui/controls/gestion_saisies.h"
 #include "ui/lists/types_liste.h"
+
+#include <QRect>
 
 #include <QString>
 
@@ -103,6 +106,25 @@ class IRelaisPanneauListe {
   virtual void SurAccederAuPremier(const TListCoord& cellule) = 0;
   virtual void SurAvancer(const TListCoord& cellule) = 0;
   virtual void SurRestaurerPointeurs() = 0;
+
+  // --- Cell editing (these have the default answer as their body).
+  // SurContinuerEdition: the offset to the next cell after an edit of the
+  // cell ended by the key; false when the panel has no handler (the
+  // grid's default rule then applies).
+  virtual bool SurContinuerEdition(const TListCoord& /*cellule*/, TypeToucheDeValidation /*touche*/,
+                                   TListCoord& /*offset*/) {
+    return false;
+  }
+  // SurTerminerEdition: an edit sequence ended.
+  virtual void SurTerminerEdition() {}
+  // OnEditCustomRect: may change the client rectangle of a cell's editor.
+  virtual void EditCustomRect(const TListCoord& /*cellule*/, QRect& /*rectangle*/) {}
+  // The scroll bars are refreshed.
+  virtual void RafraichirBarres() {}
+  // The fixed bottom rows and right columns, when the panel has any, are refreshed.
+  virtual void RafraichirZonesFixes() {}
+  // The panel lays its parts out again.
+  virtual void Redisposer() {}
 };
 
 }  // namespace orvane
