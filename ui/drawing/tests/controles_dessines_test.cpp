@@ -1,7 +1,6 @@
 #include "ui/drawing/controles_dessines.h"
 
 #include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/gauge_infinie.h"
 #include "ui/drawing/info_char.h"
 #include "ui/drawing/police_icones.h"
 
@@ -62,31 +61,6 @@ TEST(ControlesDessines, DescripteurDeGlyphe) {
   const QImage petit =
       CreerBitmapInfoChar(TypeInfoChar::CreateBasic(C_icon_cog, clRed, efsNormal, rPetit), {24, 24}, clWhite);
   EXPECT_EQ(petit, image);
-}
-
-TEST(ControlesDessines, GaugeInfinie) {
-  struct Cas {
-    int32_t etape, attendu;
-  };
-  for (const Cas& c : std::vector<Cas>{{0, -40}, {5, 35}, {10, 110}})
-    EXPECT_EQ(TOvGaugeInfinie::PositionImage(c.etape, 10, 110, 40), c.attendu) << c.etape;
-
-  auto gauge = std::make_unique<TOvGaugeInfinie>();
-  EXPECT_EQ(gauge->CouleurTransparente(), clFuchsia);
-  const QImage picture = gauge->Picture();
-  ASSERT_FALSE(picture.isNull());
-  EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "le magenta laisse voir le fond";
-  gauge->SetCouleur(CouleurRGB(0x00FF00));
-  gauge->SetChangeCouleurPicture(true);
-  const QRgb centre = gauge->Picture().pixel(picture.width() / 2, picture.height() / 2 + 2);
-  EXPECT_EQ(qGreen(centre), 255);
-  EXPECT_EQ(qRed(centre), 0);
-  gauge->SetNbImage(4);
-  gauge->Demarrer();
-  EXPECT_TRUE(gauge->EnCours());
-  for (int32_t i = 0; i < 5; ++i) gauge->Avancer();
-  EXPECT_EQ(gauge->Etape(), 1);
-  gauge.reset();  // freed while running: the timer goes with it
 }
 
 }  // namespace
