@@ -1465,23 +1465,18 @@ TypeEtatGrille TOrvaneListe::BordSousPoint(const QPoint& point, int32_t& numero,
   return static_cast<TypeEtatGrille>(etat);
 }
 
-void TOrvaneListe::DebuterGeste(const QPoint& point) {
-  FDimensionnementCommence = false;
-  FDeplacementCommence = false;
-  FPointEnfonce = point;
-  setFocus(Qt::MouseFocusReason);
+bool TOrvaneListe::DebuterDimensionnement(const QPoint& point) {
   int32_t numero = 0;
   int32_t position = 0;
   const TypeEtatGrille etat = BordSousPoint(point, numero, position);
-  if (etat != egNormal) {
-    FGridState = etat;
-    FSizingIndex = numero;
-    FSizingPos = position;
-    return;
-  }
-  TypeInfosDessinGrille infos;
-  RemplirInfosDessin(infos, width(), height(), false);
-  const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
+  if (etat == egNormal) return false;
+  FGridState = etat;
+  FSizingIndex = numero;
+  FSizingPos = position;
+  return true;
+}
+
+void TOrvaneListe::DebuterDeplacement(const TListCoord& cellule, const TypeInfosDessinGrille& infos) {
   if (cellule.X < 0) return;
   if (cellule.Y >= FFixedRows && cellule.X < FFixedCols && (FOptions & goRowMoving) &&
       !(FVelmoOptions & AvecSelectionFixedCol)) {
@@ -1575,84 +1570,18 @@ void TOrvaneListe::MettreAJourCurseur() {
     int32_t position = 0;
     etat = BordSousPoint(FPointSouris, numero, position);
   }
-  if (etat == FEtatCurseur) return;
+  const bool main = etat == egNormal && FCurseurMain;
+  if (etat == FEtatCurseur && main == FCurseurMainAffiche) return;
   FEtatCurseur = etat;
+  FCurseurMainAffiche = main;
   if (etat == egDimLigne)
     setCursor(Qt::SplitVCursor);
   else if (etat == egDimColonne)
     setCursor(Qt::SplitHCursor);
+  else if (main)
+    setCursor(Qt::PointingHandCursor);
   else
     unsetCursor();
-}
-
-void TOrvaneListe::mousePressEvent(QMouseEvent* evenement) {
-  FPointSouris = evenement->position().toPoint();
-  if (evenement->button() == Qt::LeftButton && SourisSurControles(FPointSouris, 0)) {
-    evenement->accept();
-    return;
-  }
-  if (evenement->button() == Qt::LeftButton) {
-    DebuterGeste(FPointSouris);
-    if (FGridState == egNormal) {
-      const TListCoord cellule = MouseCoord(FPointSouris.x(), FPointSouris.y());
-      if (EstCelluleDonnees(cellule)) SelectionnerAuClic(cellule, evenement->modifiers());
-    }
-  } else if (evenement->button() == Qt::RightButton) {
-    FPointEnfonce = FPointSouris;
-    if (FSelectionClicDroit) SelectionnerClicDroit(MouseCoord(FPointSouris.x(), FPointSouris.y()));
-  }
-  MettreAJourCurseur();
-  evenement->accept();
-}
-
-void TOrvaneListe::mouseMoveEvent(QMouseEvent* evenement) {
-  FPointSouris = evenement->position().toPoint();
-  if (OptionsLibrairies().EspionStructureOrvane && (evenement->modifiers() & Qt::AltModifier) &&
-      evenement->buttons() == Qt::NoButton)
-    AfficherInfosCellule(FPointSouris);
-  if (FGridState != egNormal)
-    SuivreGeste(FPointSouris);
-  else if ((evenement->buttons() & Qt::LeftButton) && FPointEnfonce.x() >= 0 &&
-           HorsRectangleDoubleClic(FPointSouris, true, true))
-    EtendreAuGlissement(MouseCoord(FPointSouris.x(), FPointSouris.y()));
-  MettreAJourCurseur();
-  evenement->accept();
-}
-
-void TOrvaneListe::mouseReleaseEvent(QMouseEvent* evenement) {
-  FPointSouris = evenement->position().toPoint();
-  if (evenement->button() == Qt::LeftButton && SourisSurControles(FPointSouris, 1)) {
-    FPointEnfonce = {-1, -1};
-    evenement->accept();
-    return;
-  }
-  if (evenement->button() == Qt::LeftButton && FGridState != egNormal)
-    TerminerGeste();
-  else if (evenement->button() == Qt::LeftButton && !HorsRectangleDoubleClic(FPointSouris, true, true))
-    SelectionnerAuRelachement(MouseCoord(FPointSouris.x(), FPointSouris.y()), evenement->modifiers());
-  // The panel's release notice comes with the grid's mouse handling; a double click on a border withholds it.
-  FSupprimerMouseUp = false;
-  FPointEnfonce = {-1, -1};
-  MettreAJourCurseur();
-  evenement->accept();
-}
-
-void TOrvaneListe::mouseDoubleClickEvent(QMouseEvent* evenement) {
-  if (evenement->button() != Qt::LeftButton) {
-    QWidget::mouseDoubleClickEvent(evenement);
-    return;
-  }
-  // The second press of a double click.
-  FPointSouris = evenement->position().toPoint();
-  DebuterGeste(FPointSouris);
-  if (FGridState == egDimColonne) {
-    FSupprimerMouseUp = true;
-    const int32_t col = FSizingIndex;
-    // Once the press is over: the column's width to its content.
-    QMetaObject::invokeMethod(this, [this, col] { CalculerLargeurOptimale(col, true); }, Qt::QueuedConnection);
-  }
-  MettreAJourCurseur();
-  evenement->accept();
 }
 
 void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {

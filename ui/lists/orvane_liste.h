@@ -963,6 +963,25 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
   QMenu* MenuContextuel() const { return FMenuContextuel; }
   void SetMenuContextuel(QMenu* menu) { FMenuContextuel = menu; }
 
+  // --- Mouse. A press goes, in this order, to a drawn control, closes an
+  // open empty search bar, only focuses the grid while a cell is edited,
+  // starts a sizing, edits a check-column cell, acts on a grouped line
+  // (its buttons act on release, a double click outside the fold box folds
+  // or unfolds it), starts the edit sequence when the column's edit action
+  // matches, starts a row or column move on a fixed cell, or selects; the
+  // panel hears it after (what its OnMouseDown raises is swallowed). A
+  // release folds or unfolds inside the fold box, fires a grouped line's
+  // button, opens an HTML cell's link (the panel may refuse) or an e-mail or
+  // link cell's address through OuvrirLien's safe form, clicks the drawn
+  // control under it, and sorts by a title clicked without moving.
+  // Shows the menu at the screen point, or, for the keyboard point (-1, -1)
+  // or a point outside the grid, under the first selected cell; nothing
+  // when that cell is not selected, nothing is selected, or the panel's
+  // ContextPopup handles it. Whether the menu was shown.
+  bool AfficherMenuContextuel(QPoint point, QMenu* menu);
+  // The link under the pointer in an HTML cell, empty when none.
+  QString HrefSurvol() const { return FHrefSurvol.value_or(QString()); }
+
   // --- ISaisieDansListe: the in-place inputs laid over the grid's cells.
   QWidget* ZoneSaisie() override { return this; }
   // The edited cell's rectangle while it is edited, else the cell's.
@@ -982,6 +1001,13 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
   void mouseDoubleClickEvent(QMouseEvent* evenement) override;
   // One row per notch, only with the panel's vertical bar enabled.
   void wheelEvent(QWheelEvent* evenement) override;
+  // The menu set by SetMenuContextuel, at the mouse or, from the keyboard, under the first selected cell.
+  void contextMenuEvent(QContextMenuEvent* evenement) override;
+  // A repaint; the panel hears the mouse enter and leave.
+  void focusInEvent(QFocusEvent* evenement) override;
+  void focusOutEvent(QFocusEvent* evenement) override;
+  void enterEvent(QEnterEvent* evenement) override;
+  void leaveEvent(QEvent* evenement) override;
 
  private:
   void Construire();
@@ -1052,10 +1078,32 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
                              bool affichees) const;
   // The border a press at the point would size (EtatDimensionnement on fresh geometry).
   TypeEtatGrille BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const;
-  // The press that may start a sizing or a move.
-  void DebuterGeste(const QPoint& point);
+  // A press on a border starts sizing it (true); a press on a fixed cell may start a move.
+  bool DebuterDimensionnement(const QPoint& point);
+  void DebuterDeplacement(const TListCoord& cellule, const TypeInfosDessinGrille& infos);
   void SuivreGeste(QPoint point);
   void TerminerGeste();
+  // The mouse handling (orvane_liste_souris.cpp).
+  template <class F>
+  void SousGardeSouris(F&& traitement);
+  // The press's preparation: only the focus while a cell is edited (false);
+  // else the press point kept; false when the grid cannot take the focus.
+  bool PreparerClic(const QPoint& point);
+  // The group description of a data row above the deepest level.
+  bool LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul) const;
+  bool ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseButton bouton, bool doubleClic) const;
+  void AppuiSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point, bool doubleClic);
+  void AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& point, bool doubleClic);
+  void FinAppui(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point);
+  void DeplacementSouris(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, const QPoint& point);
+  void RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point);
+  // A release on a grouped line's fold box or button; false when neither applied.
+  bool RelachementCumul(const TListCoord& cellule, const QPoint& point);
+  // The panel hears the nodes of the document under the point (on a
+  // release or a move); whether the document has content there.
+  bool DetecterHtmlSousPoint(const THtmlDocument& document, const QPoint& point, bool relachement);
+  // The column's description of a data cell; false when it gives none.
+  bool InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos);
   // Whether the point lies outside the double-click rectangle around the press, on x, on y.
   bool HorsRectangleDoubleClic(const QPoint& point, bool axeX, bool axeY) const;
   void PlacerIndicateur(const TypeInfosDessinGrille& infos);
@@ -1215,6 +1263,10 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
   QRect FRectEdition;
   QRect FRectEditionEcran;
   QPointer<QMenu> FMenuContextuel;
+  // Mouse.
+  std::optional<QString> FHrefSurvol;
+  bool FCurseurMain = false;
+  bool FCurseurMainAffiche = false;
 };
 
 // The font takes exactly those styles.

@@ -12,15 +12,20 @@
 #include "ui/controls/gestion_saisies.h"
 #include "ui/lists/types_liste.h"
 
+#include <QPoint>
 #include <QRect>
 
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace orvane {
 
+class TAbstractInfoColonne;
 class TDragControlOrvane;
+class THtmlBlock;
+class THtmlInLine;
 
 class IRelaisPanneauListe {
  public:
@@ -125,6 +130,38 @@ class IRelaisPanneauListe {
   virtual void RafraichirZonesFixes() {}
   // The panel lays its parts out again.
   virtual void Redisposer() {}
+
+  // --- Mouse, hints and context menu (these have the default answer as their body).
+  // OnBeforeMouseDown, OnMouseDown (what its handler raises is the grid's
+  // to swallow), OnMouseUp, OnMouseMove: the point in the grid's coordinates.
+  virtual void BeforeMouseDown(Qt::MouseButton /*bouton*/, Qt::KeyboardModifiers /*touches*/, const QPoint& /*point*/) {}
+  virtual void MouseDown(Qt::MouseButton /*bouton*/, Qt::KeyboardModifiers /*touches*/, const QPoint& /*point*/) {}
+  virtual void MouseUp(Qt::MouseButton /*bouton*/, Qt::KeyboardModifiers /*touches*/, const QPoint& /*point*/) {}
+  virtual void MouseMove(Qt::KeyboardModifiers /*touches*/, const QPoint& /*point*/) {}
+  // OnClick, OnDblClick, OnMouseEnter, OnMouseLeave.
+  virtual void Click() {}
+  virtual void DblClick() {}
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
+  // OnHtmlBeforeBrowse: may the link of an HTML cell be opened (true)?
+  virtual bool HtmlBeforeBrowse(int32_t /*col*/, int32_t /*row*/, const QString& /*lien*/) { return true; }
+  // OnHtmlNodeMouseUp, OnHtmlNodeMouseMove: the nodes of an HTML cell
+  // under the pointer, outermost first (colonne nil outside the columns).
+  virtual void HtmlNodeMouseUp(int32_t /*col*/, int32_t /*row*/, TAbstractInfoColonne* /*colonne*/,
+                               const std::vector<const THtmlBlock*>& /*blocs*/,
+                               const std::vector<const THtmlInLine*>& /*inlines*/) {}
+  virtual void HtmlNodeMouseMove(int32_t /*col*/, int32_t /*row*/, TAbstractInfoColonne* /*colonne*/,
+                                 const std::vector<const THtmlBlock*>& /*blocs*/,
+                                 const std::vector<const THtmlInLine*>& /*inlines*/) {}
+  // OnBoutonCumulClick: a grouped line's button was clicked; false when the panel has no handler.
+  virtual bool BoutonCumulClick(Cardinal /*numero*/, TypeBoutonCumul /*bouton*/, const QRect& /*rectangle*/) {
+    return false;
+  }
+  // The number of sort criteria (NombreTris), and a title click on a column to sort by (SurAutoriserTri may refuse).
+  virtual int32_t NombreTris() { return 0; }
+  virtual void TriParTitre(const QString& /*nomColonne*/) {}
+  // OnContextPopup at the point (screen coordinates); handled true: no menu.
+  virtual void ContextPopup(const QPoint& /*point*/, bool& /*traite*/) {}
 };
 
 }  // namespace orvane

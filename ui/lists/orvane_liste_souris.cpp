@@ -1,0 +1,393 @@
+// The grid's mouse: a press, a move and a release are examined in a fixed
+// order (drawn controls, search bar, sizing and moving, the check column,
+// grouped lines, editing, selection, links, title clicks); the context
+// menu; the focus, enter and leave events. Nothing a handler raises
+// crosses the event: it is reported once the event is over.
+#include "ui/lists/orvane_liste.h"
+
+#include "application/ecrans/application_qt.h"
+#include "application/options_orvane.h"
+#include "ui/drawing/controles_dessines.h"
+#include "ui/html/document_html.h"
+#include "ui/html/ouvrir_lien.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <exception>
+
+namespace orvane {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSourisListe, "orvane.ui.listes")
+
+// What a mouse handler lets escape is reported once the event is over.
+void SignalerErreurSouris(QObject* contexte, const std::exception_ptr& erreur) {
+  QTimer::singleShot(0, contexte, [erreur] { DelivrerSousGarde([erreur]() -> bool { std::rethrow_exception(erreur); }); });
+}
+
+}  // namespace
+
+template <class F>
+void TOrvaneListe::SousGardeSouris(F&& traitement) {
+  try {
+    traitement();
+  } catch (const std::exception&) {
+    SignalerErreurSouris(this, std::current_exception());
+  }
+}
+
+// --- Press
+
+bool TOrvaneListe::PreparerClic(const QPoint& point) {
+  FDimensionnementCommence = false;
+  FDeplacementCommence = false;
+  if (FEditionEnCours) {
+    setFocus(Qt::MouseFocusReason);
+    return false;
+  }
+  FPointEnfonce = point;
+  setFocus(Qt::MouseFocusReason);
+  if (isEnabled() && focusPolicy() != Qt::NoFocus) return true;
+  releaseMouse();
+  return false;
+}
+
+bool TOrvaneListe::LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul) const {
+  if (!FInterfaceur || cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
+  const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
+  return numero != 0 && FInterfaceur->GetInfosCumul(numero, cumul) && cumul.Level < cumul.LevelMax;
+}
+
+bool TOrvaneListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseButton bouton, bool doubleClic) const {
+  TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
+  if (!colonne) return doubleClic;
+  const Cardinal numero = cellule.Y >= FFixedRows ? NumeroArticleDeLigne(LigneDeRow(cellule.Y)) : 0;
+  switch (colonne->GetActionEdition(numero, LigneDeRow(cellule.Y))) {
+    case aeDblClick:
+      return doubleClic;
+    case aeClick:
+      return !doubleClic && bouton == Qt::LeftButton;
+    case aeAucune:
+      break;
+  }
+  return false;
+}
+
+void TOrvaneListe::AppuiSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point,
+                               bool doubleClic) {
+  // 1. Drawn controls.
+  if (bouton == Qt::LeftButton && SourisSurControles(point, 0)) {
+    FPointEnfonce = point;
+    return;
+  }
+  // 2. An open, empty search bar only closes.
+  if (FPanneau && FPanneau->BarreRechercheAffichee() && FPanneau->TexteRecherche().isEmpty()) {
+    FPanneau->FermerRecherche();
+    return;
+  }
+  if (FPanneau) FPanneau->BeforeMouseDown(bouton, touches, point);
+  if (!PreparerClic(point)) return;
+  FDragArme = 0;
+  if (bouton == Qt::LeftButton)
+    AppuiGauche(touches, point, doubleClic);
+  else if (bouton == Qt::RightButton && FSelectionClicDroit)
+    SelectionnerClicDroit(MouseCoord(point.x(), point.y()));
+  FinAppui(bouton, touches, point);
+}
+
+void TOrvaneListe::FinAppui(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) {
+  setFocus(Qt::MouseFocusReason);
+  if (!FPanneau) return;
+  try {
+    FPanneau->MouseDown(bouton, touches, point);
+  } catch (const std::exception& erreur) {
+    // The panel's handler does not stop the press.
+    qCWarning(lcSourisListe).noquote() << "OnMouseDown :" << QString::fromUtf8(erreur.what());
+  }
+}
+
+void TOrvaneListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& point, bool doubleClic) {
+  // 6.1 Sizing or moving by a border.
+  if (DebuterDimensionnement(point)) return;
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
+  if (cellule.X < 0 || cellule.Y < 0) return;
+  // 6.3 The check column.
+  if (FAvecColonneCoche && cellule.X == 0 && cellule.Y >= FFixedRows && EditerCellule(cellule)) return;
+  // 6.4 Grouped lines.
+  TypeInfoCumul cumul;
+  if (LigneCumulDe(cellule, cumul)) {
+    TypeBoutonCumul genre = bcPlus;
+    const bool dansBoite = EstDansBoiteDeploiement(cumul, point.x());
+    if (BoutonCumulSousX(cumul, point.x(), genre) >= 0) return;
+    const bool editable = (cumul.OptionsCumul & ocEditable) != 0;
+    if (doubleClic && cumul.EstDeployable() && !dansBoite && !editable) {
+      BasculerDeploiement(cumul, !cumul.EstDeploye);
+      return;
+    }
+    if (editable && !dansBoite && ActionEditionCorrespond(cellule, Qt::LeftButton, doubleClic)) {
+      EditerCellule(cellule);
+      return;
+    }
+    if (!(cumul.OptionsCumul & ocSelectionnable) || dansBoite) return;
+  }
+  // 6.5 Editing.
+  const bool modificateurs = touches & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if ((FVelmoOptions & AvecModification) && FEditable && !modificateurs && cellule.Y >= FFixedRows &&
+      ActionEditionCorrespond(cellule, Qt::LeftButton, doubleClic)) {
+    SelectionnerAuClic(cellule, touches);
+    EditerCellule(cellule);
+    return;
+  }
+  // 6.6 Fixed cells: a row or column move; data cells: the selection, and the drag armed.
+  if (cellule.Y < FFixedRows || cellule.X < FFixedCols) {
+    DebuterDeplacement(cellule, infos);
+    return;
+  }
+  SelectionnerAuClic(cellule, touches);
+  FDragArme = (FVelmoOptions & AvecDragDrop) ? kArmeDragDrop : kArmeSuppression;
+}
+
+// --- Move
+
+void TOrvaneListe::DeplacementSouris(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, const QPoint& point) {
+  if (FGridState != egNormal) {
+    SuivreGeste(point);
+  } else if ((boutons & Qt::LeftButton) && FPointEnfonce.x() >= 0 && HorsRectangleDoubleClic(point, true, true)) {
+    EtendreAuGlissement(MouseCoord(point.x(), point.y()));
+  }
+  const TListCoord cellule = MouseCoord(point.x(), point.y());
+  TypeInfosCell infos;
+  bool main = InfosCelluleDonnees(cellule, infos) &&
+              (infos.FDrawCell == TypeInfosCell::dwMail || infos.FDrawCell == TypeInfosCell::dwLink);
+  // The HTML documents of the last paint: a link shows the hand and ends the move.
+  for (THtmlDocument* document : FHtmlDocs) {
+    const THtmlContent* noeud = nullptr;
+    const THtmlInLine* lien = document->HitTest(point, noeud) ? THtmlDocument::GetAHrefParent(noeud) : nullptr;
+    if (lien && !lien->URL.isEmpty()) {
+      FHrefSurvol = lien->URL;
+      FCurseurMain = true;
+      MettreAJourCurseur();
+      return;
+    }
+    if (DetecterHtmlSousPoint(*document, point, false)) break;
+  }
+  if (FHrefSurvol) FHrefSurvol.reset();
+  FCurseurMain = main;
+  MettreAJourCurseur();
+  if (FPanneau) FPanneau->MouseMove(touches, point);
+}
+
+bool TOrvaneListe::DetecterHtmlSousPoint(const THtmlDocument& document, const QPoint& point, bool relachement) {
+  std::vector<const THtmlBlock*> blocs;
+  std::vector<const THtmlInLine*> inlines;
+  document.GetContentsAt(point, blocs, inlines);
+  if (blocs.empty() && inlines.empty()) return false;
+  if (!FPanneau) return true;
+  const TListCoord cellule = MouseCoord(point.x(), point.y());
+  TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
+  if (relachement)
+    FPanneau->HtmlNodeMouseUp(cellule.X, cellule.Y, colonne, blocs, inlines);
+  else
+    FPanneau->HtmlNodeMouseMove(cellule.X, cellule.Y, colonne, blocs, inlines);
+  return true;
+}
+
+bool TOrvaneListe::InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos) {
+  if (cellule.X < 0 || cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
+  TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
+  const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
+  if (!colonne || numero == 0) return false;
+  TListVelmoDrawState etat = 0;
+  return colonne->GetInfosCell(numero, etat, infos);
+}
+
+// --- Release
+
+void TOrvaneListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) {
+  const bool clicTitrePossible = !(FGridState == egDimLigne || FGridState == egDimColonne ||
+                                   ((FGridState == egDeplLigne || FGridState == egDeplColonne) && FDeplacementCommence));
+  const bool bouge = FPointEnfonce.x() < 0 || HorsRectangleDoubleClic(point, true, true);
+  if (FGridState != egNormal) {
+    if (bouton == Qt::LeftButton) TerminerGeste();
+  } else {
+    const TListCoord cellule = MouseCoord(point.x(), point.y());
+    if (!bouge) SelectionnerAuRelachement(cellule, touches);
+    if (!(bouton == Qt::LeftButton && RelachementCumul(cellule, point))) {
+      if (bouton != Qt::LeftButton) {
+        for (THtmlDocument* document : FHtmlDocs)
+          if (DetecterHtmlSousPoint(*document, point, true)) break;
+      } else if (FHrefSurvol) {
+        const QString lien = *FHrefSurvol;
+        if (!FPanneau || FPanneau->HtmlBeforeBrowse(cellule.X, cellule.Y, lien)) OuvrirLien(lien);
+      } else {
+        bool html = false;
+        for (THtmlDocument* document : FHtmlDocs)
+          if ((html = DetecterHtmlSousPoint(*document, point, true))) break;
+        TypeInfosCell infos;
+        if (!html && InfosCelluleDonnees(cellule, infos)) {
+          if (infos.FDrawCell == TypeInfosCell::dwMail)
+            OuvrirLien(u"mailto:"_qs + infos.FTexte);
+          else if (infos.FDrawCell == TypeInfosCell::dwLink)
+            OuvrirLien(infos.FTexte);
+        }
+      }
+    }
+  }
+  if (!FSupprimerMouseUp && FPanneau) FPanneau->MouseUp(bouton, touches, point);
+  FSupprimerMouseUp = false;
+  FGridState = egNormal;
+  FPointEnfonce = {-1, -1};
+  if (bouton != Qt::LeftButton) return;
+  bool clicControle = false;
+  if (!bouge) {
+    clicControle = SourisSurControles(point, 1);
+  } else {
+    for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
+      if (controle->Pressed()) controle->Release();
+  }
+  if (clicControle || !clicTitrePossible || bouge || !FPanneau || FPanneau->NombreTris() <= 0) return;
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  if (point.y() >= BasTitres(infos)) return;
+  const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
+  if (TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X)) FPanneau->TriParTitre(colonne->Nom);
+}
+
+bool TOrvaneListe::RelachementCumul(const TListCoord& cellule, const QPoint& point) {
+  TypeInfoCumul cumul;
+  if (!LigneCumulDe(cellule, cumul)) return false;
+  if (cumul.EstDeployable() && EstDansBoiteDeploiement(cumul, point.x())) {
+    BasculerDeploiement(cumul, !cumul.EstDeploye);
+    return true;
+  }
+  TypeBoutonCumul genre = bcPlus;
+  if (BoutonCumulSousX(cumul, point.x(), genre) < 0 || !FPanneau) return false;
+  const QRect rectangle = CellRect(cellule.X, cellule.Y, true);
+  const int32_t x = XBoutonCumul(cumul, genre);
+  return FPanneau->BoutonCumulClick(cumul.NumeroArticle, genre,
+                                    QRect(x, rectangle.top(), TailleBoutonCumul(), rectangle.height()));
+}
+
+// --- Context menu
+
+bool TOrvaneListe::AfficherMenuContextuel(QPoint point, QMenu* menu) {
+  if (!menu) return false;
+  const QPoint local = mapFromGlobal(point);
+  const bool clavier = point == QPoint(-1, -1) || !rect().contains(local);
+  if (clavier) {
+    TListCoord ancre{-1, -1};
+    if (FOptions & goCellSelect) {
+      if (!FCellulesSelectionnees.empty()) ancre = FCellulesSelectionnees.front();
+    } else if (!FNumerosSelectionnes.IsEmpty()) {
+      ancre = {0, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))};
+    }
+    if (ancre.Y < 0) return false;
+    point = mapToGlobal(CellRect(ancre.X, ancre.Y, false).bottomRight());
+  } else {
+    const TListCoord cellule = MouseCoord(local.x(), local.y());
+    const bool selectionnee =
+        (FOptions & goCellSelect)
+            ? std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule) !=
+                  FCellulesSelectionnees.end()
+            : cellule.Y >= FFixedRows && EstLigneSelectionnee(LigneDeRow(cellule.Y));
+    if (!selectionnee) return false;
+  }
+  bool traite = false;
+  if (FPanneau) FPanneau->ContextPopup(point, traite);
+  if (traite) return false;
+  // The press that opened the menu is over.
+  FGridState = egNormal;
+  FPointEnfonce = {-1, -1};
+  menu->popup(point);
+  return true;
+}
+
+void TOrvaneListe::contextMenuEvent(QContextMenuEvent* evenement) {
+  if (!FMenuContextuel) {
+    QWidget::contextMenuEvent(evenement);
+    return;
+  }
+  evenement->accept();
+  const QPoint point = evenement->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : evenement->globalPos();
+  SousGardeSouris([&] { AfficherMenuContextuel(point, FMenuContextuel); });
+}
+
+// --- Events
+
+void TOrvaneListe::mousePressEvent(QMouseEvent* evenement) {
+  FPointSouris = evenement->position().toPoint();
+  evenement->accept();
+  SousGardeSouris([&] { AppuiSouris(evenement->button(), evenement->modifiers(), FPointSouris, false); });
+  MettreAJourCurseur();
+}
+
+void TOrvaneListe::mouseMoveEvent(QMouseEvent* evenement) {
+  FPointSouris = evenement->position().toPoint();
+  evenement->accept();
+  SousGardeSouris([&] {
+    if (OptionsLibrairies().EspionStructureOrvane && (evenement->modifiers() & Qt::AltModifier) &&
+        evenement->buttons() == Qt::NoButton)
+      AfficherInfosCellule(FPointSouris);
+    DeplacementSouris(evenement->buttons(), evenement->modifiers(), FPointSouris);
+  });
+}
+
+void TOrvaneListe::mouseReleaseEvent(QMouseEvent* evenement) {
+  FPointSouris = evenement->position().toPoint();
+  evenement->accept();
+  SousGardeSouris([&] {
+    const bool gauche = evenement->button() == Qt::LeftButton;
+    RelachementSouris(evenement->button(), evenement->modifiers(), FPointSouris);
+    if (gauche && rect().contains(FPointSouris) && FPanneau) FPanneau->Click();
+  });
+  MettreAJourCurseur();
+}
+
+void TOrvaneListe::mouseDoubleClickEvent(QMouseEvent* evenement) {
+  FPointSouris = evenement->position().toPoint();
+  evenement->accept();
+  SousGardeSouris([&] {
+    AppuiSouris(evenement->button(), evenement->modifiers(), FPointSouris, true);
+    if (evenement->button() == Qt::LeftButton && FGridState == egDimColonne) {
+      FSupprimerMouseUp = true;
+      const int32_t col = FSizingIndex;
+      // Once the press is over: the column's width to its content.
+      QMetaObject::invokeMethod(this, [this, col] { CalculerLargeurOptimale(col, true); }, Qt::QueuedConnection);
+    }
+    if (FPanneau) FPanneau->DblClick();
+  });
+  MettreAJourCurseur();
+}
+
+void TOrvaneListe::focusInEvent(QFocusEvent* evenement) {
+  QWidget::focusInEvent(evenement);
+  update();
+}
+
+void TOrvaneListe::focusOutEvent(QFocusEvent* evenement) {
+  QWidget::focusOutEvent(evenement);
+  update();
+}
+
+void TOrvaneListe::enterEvent(QEnterEvent* evenement) {
+  QWidget::enterEvent(evenement);
+  SousGardeSouris([&] {
+    if (FPanneau) FPanneau->MouseEnter();
+  });
+}
+
+void TOrvaneListe::leaveEvent(QEvent* evenement) {
+  QWidget::leaveEvent(evenement);
+  SousGardeSouris([&] {
+    if (FPanneau) FPanneau->MouseLeave();
+  });
+}
+
+}  // namespace orvane

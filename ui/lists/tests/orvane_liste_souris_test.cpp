@@ -1,0 +1,340 @@
+// The grid's mouse as scenarios: where a press lands and in which state,
+// against what the panel hears, what is selected, folded, edited, sorted or
+// opened (a fake desktop opener writes what it was given), and the context
+// menu.
+#include "ui/lists/orvane_liste.h"
+
+#include "testing/processus_essai.h"
+#include "testing/racines_temporaires_essai.h"
+#include "testing/table_affichage_essai.h"
+#include "ui/html/document_html.h"
+#include "ui/lists/tests/panneau_liste_essai.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using C = TListCoord;
+using test::TTableAffichageEssai;
+
+class TPanneauSourisEssai : public test::TPanneauListeEssai {
+ public:
+  bool LeverMouseDown = false;
+  bool AutoriserLien = true;
+  int32_t Tris = 0;
+  bool PopupTraite = false;
+
+  void BeforeMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) override {
+    Appels.append(u"BeforeMouseDown"_qs);
+  }
+  void MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) override {
+    Appels.append(u"MouseDown"_qs);
+    if (LeverMouseDown) throw std::runtime_error("gestionnaire");
+  }
+  void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) override { Appels.append(u"MouseUp"_qs); }
+  bool HtmlBeforeBrowse(int32_t col, int32_t row, const QString& lien) override {
+    Appels.append(u"HtmlBeforeBrowse %1,%2 %3"_qs.arg(col).arg(row).arg(lien));
+    return AutoriserLien;
+  }
+  void HtmlNodeMouseUp(int32_t col, int32_t row, TAbstractInfoColonne*, const std::vector<const THtmlBlock*>&,
+                       const std::vector<const THtmlInLine*>&) override {
+    Appels.append(u"HtmlNodeMouseUp %1,%2"_qs.arg(col).arg(row));
+  }
+  int32_t NombreTris() override { return Tris; }
+  void TriParTitre(const QString& nom) override { Appels.append(u"TriParTitre "_qs + nom); }
+  void ContextPopup(const QPoint&, bool& traite) override {
+    Appels.append(u"ContextPopup"_qs);
+    traite = PopupTraite;
+  }
+};
+
+// A column that describes the cells of some articles, and edits by a single click when asked.
+class TColonneSouris : public TInfoColonne {
+ public:
+  std::map<int32_t, TypeInfosCell> Cellules;  // by row
+  TypeActionEdition Action = aeDblClick;
+  std::vector<C> Editions;
+  std::function<void()> Pendant;
+
+  bool GetInfosCell(Cardinal numero, TListVelmoDrawState&, TypeInfosCell& infos) override {
+    for (const auto& [row, cellule] : Cellules)
+      if (Liste()->NumeroArticleDeLigne(Liste()->LigneDeRow(row)) == numero) {
+        infos = cellule;
+        return true;
+      }
+    return false;
+  }
+  TypeActionEdition GetActionEdition(Cardinal, int32_t) override { return Action; }
+  void AppliquerProcedureEdition(int32_t col, int32_t row, TypeToucheDeValidation& touche, bool&) override {
+    Editions.push_back({col, row});
+    if (Pendant) Pendant();
+    touche = tvAucune;
+  }
+};
+
+// Columns A..D of 64 (A fixed), a title row and ten articles: cell c at
+// (65 c.X + 30, 19 c.Y + 9).
+class SourisGrille : public ::testing::Test {
+ protected:
+  SourisGrille() : table(TTableAffichageEssai::Creer(test::ArticlesEssai(10))), liste(nullptr, &panneau) {
+    for (const char* nom : {"A", "B", "C", "D"}) {
+      auto colonne = std::make_unique<TColonneSouris>();
+      colonne->CreateLargeur(QString::fromLatin1(nom), 64, QString());
+      colonnes.push_back(colonne.get());
+      liste.AjouterColonne(colonne.release());
+    }
+    liste.SetFixedCols(1);
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    liste.resize(330, 240);
+    liste.show();
+    panneau.Appels.clear();
+  }
+  ~SourisGrille() override {
+    liste.SetInterfaceur(nullptr);
+    table->Free();
+  }
+  static QPoint Point(const C& c) { return {65 * c.X + 30, 19 * c.Y + 9}; }
+  void Cliquer(QPoint p, Qt::KeyboardModifiers touches = {}, Qt::MouseButton bouton = Qt::LeftButton) {
+    QTest::mousePress(&liste, bouton, touches, p);
+    QTest::mouseRelease(&liste, bouton, touches, p);
+  }
+  // What the opener was given; empty when it did not run within the delay.
+  QString Ouvert(int delaiMs = 10'000) {
+    test::AttendreQue([&] { return QFile::exists(sortie) && QFile(sortie).size() > 0; }, delaiMs);
+    QFile f(sortie);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    const QString texte = QString::fromUtf8(f.readAll()).trimmed();
+    f.close();
+    QFile::remove(sortie);
+    return texte;
+  }
+
+  test::TRacinesTemporaires racines;
+  QString sortie = racines.Racine() + u"/ouvert.txt"_qs;
+  test::TOuvreurRemplace ouvreur{test::ProgrammeAuxiliaire()};
+  test::TVariableEnvironnement variable{"OV_TEST_SORTIE", sortie.toUtf8()};
+  TTableAffichageEssai* table;
+  TPanneauSourisEssai panneau;
+  TOrvaneListe liste;
+  std::vector<TColonneSouris*> colonnes;
+};
+
+TEST_F(SourisGrille, OuTombeLAppui) {
+  struct Cas {
+    const char* nom;
+    bool barreRecherche;
+    QString texteRecherche;
+    bool leverMouseDown;
+    C clic;
+    QStringList appels;        // the mouse relays and the search bar, in order
+    std::vector<Cardinal> selection;
+  };
+  const QStringList normal{u"BeforeMouseDown"_qs, u"MouseDown"_qs, u"MouseUp"_qs};
+  const Cas cas[] = {
+      {"une cellule: selectionnee", false, {}, false, {2, 3}, normal, {3}},
+      {"barre de recherche ouverte et vide: fermee seulement", true, {}, false, {2, 3},
+       {u"FermerRecherche"_qs, u"MouseUp"_qs}, {}},
+      {"barre de recherche avec un texte: appui ordinaire", true, u"x"_qs, false, {2, 3}, normal, {3}},
+      {"OnMouseDown leve: avale, l'appui va au bout", false, {}, true, {2, 4}, normal, {4}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    liste.AnnulerSelection();
+    panneau.BarreRecherche = c.barreRecherche;
+    panneau.Recherche = c.texteRecherche;
+    panneau.LeverMouseDown = c.leverMouseDown;
+    panneau.Appels.clear();
+    Cliquer(Point(c.clic));
+    QStringList appels;
+    for (const QString& a : panneau.Appels)
+      if (a.contains(u"Mouse"_qs) || a == u"FermerRecherche"_qs) appels.append(a);
+    EXPECT_EQ(appels, c.appels);
+    EXPECT_EQ(liste.NumerosSelectionnes().Items(), c.selection);
+  }
+}
+
+TEST_F(SourisGrille, UnAppuiPendantUneEditionNeFaitQuePrendreLeFocus) {
+  liste.SetVelmoOptions(AvecMultiSelec | AvecModification);
+  colonnes[2]->Action = aeClick;
+  colonnes[2]->Pendant = [this] {
+    panneau.Appels.clear();
+    Cliquer(Point({3, 6}));
+    EXPECT_EQ(panneau.Appels, (QStringList{u"BeforeMouseDown"_qs, u"MouseUp"_qs}));
+  };
+  Cliquer(Point({2, 2}));
+  EXPECT_EQ(colonnes[2]->Editions, (std::vector<C>{{2, 2}}));
+  // The click that started the edit selected its line; the one during the edit nothing.
+  EXPECT_EQ(liste.NumerosSelectionnes().Items(), (std::vector<Cardinal>{2}));
+  EXPECT_EQ(liste.Current(), (C{2, 2}));
+
+  // A double-click column starts on a double click only; without AvecModification never.
+  colonnes[2]->Pendant = {};
+  colonnes[2]->Editions.clear();
+  colonnes[2]->Action = aeDblClick;
+  Cliquer(Point({2, 4}));
+  EXPECT_TRUE(colonnes[2]->Editions.empty());
+  QTest::mouseDClick(&liste, Qt::LeftButton, {}, Point({2, 4}));
+  EXPECT_EQ(colonnes[2]->Editions, (std::vector<C>{{2, 4}}));
+  liste.SetVelmoOptions(AvecMultiSelec);
+  QTest::mouseDClick(&liste, Qt::LeftButton, {}, Point({2, 5}));
+  EXPECT_EQ(colonnes[2]->Editions.size(), 1u);
+}
+
+TEST_F(SourisGrille, CellulesCourrielEtLien) {
+  colonnes[1]->Cellules[2] = TypeInfosCell::CreateMail(u"support@exemple.fr"_qs);
+  colonnes[1]->Cellules[3] = TypeInfosCell::CreateLink(u"https://exemple.fr/aide"_qs);
+  colonnes[1]->Cellules[4] = TypeInfosCell::CreateLink(u"file:///etc/passwd"_qs);
+  colonnes[1]->Cellules[5] = TypeInfosCell::CreateLink(u"/bin/sh"_qs);
+  colonnes[1]->Cellules[6] = TypeInfosCell::CreateMail(u"a@b.fr?body=x /etc"_qs);
+
+  Cliquer(Point({1, 2}));
+  EXPECT_EQ(Ouvert(), u"mailto:support@exemple.fr"_qs);
+  Cliquer(Point({1, 3}));
+  EXPECT_EQ(Ouvert(), u"https://exemple.fr/aide"_qs);
+  // The hand cursor over them.
+  QTest::mouseMove(&liste, Point({1, 3}));
+  EXPECT_EQ(liste.cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(&liste, Point({2, 3}));
+  EXPECT_NE(liste.cursor().shape(), Qt::PointingHandCursor);
+  // A local file, a program or an address with extra text is never handed over.
+  for (const int32_t row : {4, 5, 6}) {
+    Cliquer(Point({1, row}));
+    EXPECT_EQ(Ouvert(400), QString()) << row;
+  }
+  // The right button opens nothing.
+  Cliquer(Point({1, 2}), {}, Qt::RightButton);
+  EXPECT_EQ(Ouvert(400), QString());
+}
+
+TEST_F(SourisGrille, LienDUneCelluleHtml) {
+  THtmlDocument document;
+  document.SetHTMLString(u"<a href=\"https://exemple.fr/page\">lien</a> et du texte"_qs);
+  colonnes[2]->Cellules[3] = TypeInfosCell::CreateHtmlCache(&document);
+  colonnes[2]->SetFixed(false);
+  liste.PeindreGrille();
+  ASSERT_FALSE(liste.HtmlDocs().empty());
+  QPoint surLien;
+  QPoint surTexte;
+  for (const THtmlContent* noeud : document.FlatChildNodes()) {
+    if (!noeud->URL.isEmpty() && surLien.isNull()) surLien = noeud->ZoneRect.center();
+    if (noeud->URL.isEmpty() && !noeud->EstBloc() && surTexte.isNull()) surTexte = noeud->ZoneRect.center();
+  }
+  ASSERT_FALSE(surLien.isNull());
+
+  QTest::mouseMove(&liste, surLien);
+  EXPECT_EQ(liste.HrefSurvol(), u"https://exemple.fr/page"_qs);
+  EXPECT_EQ(liste.cursor().shape(), Qt::PointingHandCursor);
+  // Asked first; refused: nothing opened.
+  panneau.AutoriserLien = false;
+  panneau.Appels.clear();
+  Cliquer(surLien);
+  EXPECT_TRUE(panneau.Appels.contains(u"HtmlBeforeBrowse 2,3 https://exemple.fr/page"_qs));
+  EXPECT_EQ(Ouvert(400), QString());
+  panneau.AutoriserLien = true;
+  QTest::mouseMove(&liste, surLien);
+  Cliquer(surLien);
+  EXPECT_EQ(Ouvert(), u"https://exemple.fr/page"_qs);
+
+  // Off the link: the panel hears the nodes under the release.
+  QTest::mouseMove(&liste, surTexte);
+  EXPECT_EQ(liste.HrefSurvol(), QString());
+  panneau.Appels.clear();
+  Cliquer(surTexte);
+  EXPECT_TRUE(panneau.Appels.contains(u"HtmlNodeMouseUp 2,3"_qs));
+}
+
+TEST_F(SourisGrille, ClicSurUnTitre) {
+  liste.SetOptions(liste.Options() | goColMoving);
+  const QPoint titre = Point({2, 0});
+  // No sort criteria: no sort.
+  Cliquer(titre);
+  EXPECT_FALSE(panneau.Appels.join(u' ').contains(u"TriParTitre"_qs));
+  panneau.Tris = 1;
+  Cliquer(titre);
+  EXPECT_TRUE(panneau.Appels.contains(u"TriParTitre C"_qs));
+  // After a column was dragged: none.
+  panneau.Appels.clear();
+  QTest::mousePress(&liste, Qt::LeftButton, {}, titre);
+  QTest::mouseMove(&liste, Point({3, 0}));
+  QTest::mouseRelease(&liste, Qt::LeftButton, {}, Point({3, 0}));
+  EXPECT_TRUE(panneau.Appels.contains(u"ColumnMoved 2>3"_qs) || liste.NomsColonnesAffichees().indexOf(u"C"_qs) == 3);
+  EXPECT_FALSE(panneau.Appels.join(u' ').contains(u"TriParTitre"_qs));
+  // A click on a data cell never sorts.
+  Cliquer(Point({2, 4}));
+  EXPECT_FALSE(panneau.Appels.join(u' ').contains(u"TriParTitre"_qs));
+}
+
+TEST_F(SourisGrille, MenuContextuel) {
+  QMenu menu;
+  menu.addAction(u"Action"_qs);
+  liste.SetMenuContextuel(&menu);
+  // From the keyboard with nothing selected: no menu, the panel not asked.
+  EXPECT_FALSE(liste.AfficherMenuContextuel({-1, -1}, &menu));
+  EXPECT_FALSE(panneau.Appels.contains(u"ContextPopup"_qs));
+  // On an unselected line: none either.
+  liste.SetLignesSelectionnees(std::vector<int32_t>{3});
+  EXPECT_FALSE(liste.AfficherMenuContextuel(liste.mapToGlobal(Point({2, 5})), &menu));
+  // On the selected line, and from the keyboard under it.
+  EXPECT_TRUE(liste.AfficherMenuContextuel(liste.mapToGlobal(Point({2, 3})), &menu));
+  menu.hide();
+  EXPECT_TRUE(liste.AfficherMenuContextuel({-1, -1}, &menu));
+  EXPECT_EQ(menu.pos(), liste.mapToGlobal(liste.CellRect(0, 3, false).bottomRight()));
+  menu.hide();
+  // The panel's OnContextPopup handles it: no menu.
+  panneau.PopupTraite = true;
+  EXPECT_FALSE(liste.AfficherMenuContextuel({-1, -1}, &menu));
+  EXPECT_FALSE(menu.isVisible());
+}
+
+// Groups at lines 1 and 4, two members each, every group unfolded.
+TEST(SourisCumul, BoiteDeDeploiement) {
+  auto* table = test::TTableCumulEssai::Creer({2, 2});
+  test::TPanneauListeEssai panneau;
+  {
+    TOrvaneListe liste(nullptr, &panneau);
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    liste.resize(330, 240);
+    liste.show();
+    ASSERT_EQ(liste.NombreLignes(), 6);
+    TypeInfoCumul cumul;
+    ASSERT_TRUE(table->Interfaceur()->GetInfosCumul(liste.NumeroArticleDeLigne(1), cumul));
+    int32_t x = 0;
+    while (x < 330 && !liste.EstDansBoiteDeploiement(cumul, x)) ++x;
+    ASSERT_LT(x, 330);
+    const QPoint boite(x + 1, liste.CellRect(1, liste.RowDeLigne(1), false).center().y());
+
+    // The press changes neither the selection nor the line; the release folds it.
+    QTest::mousePress(&liste, Qt::LeftButton, {}, boite);
+    EXPECT_EQ(liste.NombreLignes(), 6);
+    EXPECT_EQ(liste.NombreLignesSelectionnees(), 0);
+    QTest::mouseRelease(&liste, Qt::LeftButton, {}, boite);
+    EXPECT_EQ(liste.NombreLignes(), 4);
+    EXPECT_EQ(liste.NombreLignesSelectionnees(), 0);
+    // A double click toggles twice: back to folded.
+    QTest::mouseDClick(&liste, Qt::LeftButton, {}, boite);
+    EXPECT_EQ(liste.NombreLignes(), 4);
+    QTest::mouseClick(&liste, Qt::LeftButton, {}, boite);
+    EXPECT_EQ(liste.NombreLignes(), 6);
+    // A press on the line outside the box: not selectable, nothing selected.
+    QTest::mouseClick(&liste, Qt::LeftButton, {}, QPoint(200, boite.y()));
+    EXPECT_EQ(liste.NombreLignesSelectionnees(), 0);
+    EXPECT_EQ(liste.NombreLignes(), 6);
+    liste.SetInterfaceur(nullptr);
+  }
+  table->Free();
+}
+
+}  // namespace
+}  // namespace orvane
