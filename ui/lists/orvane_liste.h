@@ -979,6 +979,10 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
   // when that cell is not selected, nothing is selected, or the panel's
   // ContextPopup handles it. Whether the menu was shown.
   bool AfficherMenuContextuel(QPoint point, QMenu* menu);
+  // The hint at a client point: the title of the HTML node under it (or of
+  // a parent), else the last painted zone holding it (a picture's first),
+  // else the cell's own; with the painting spy on, the cell's painters after.
+  QString TexteHint(const QPoint& point);
   // The link under the pointer in an HTML cell, empty when none.
   QString HrefSurvol() const { return FHrefSurvol.value_or(QString()); }
 
@@ -1001,6 +1005,8 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
   void mouseDoubleClickEvent(QMouseEvent* evenement) override;
   // One row per notch, only with the panel's vertical bar enabled.
   void wheelEvent(QWheelEvent* evenement) override;
+  // Tool tips: TexteHint in the program's hint window.
+  bool event(QEvent* evenement) override;
   // The menu set by SetMenuContextuel, at the mouse or, from the keyboard, under the first selected cell.
   void contextMenuEvent(QContextMenuEvent* evenement) override;
   // A repaint; the panel hears the mouse enter and leave.
@@ -1102,6 +1108,8 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
   // The panel hears the nodes of the document under the point (on a
   // release or a move); whether the document has content there.
   bool DetecterHtmlSousPoint(const THtmlDocument& document, const QPoint& point, bool relachement);
+  // The panel's hint of the cell under the point (nothing while sizing or moving).
+  QString HintCelluleSousPoint(const QPoint& point);
   // The column's description of a data cell; false when it gives none.
   bool InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos);
   // Whether the point lies outside the double-click rectangle around the press, on x, on y.

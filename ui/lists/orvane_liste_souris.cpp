@@ -9,10 +9,12 @@
 #include "application/options_orvane.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/html/document_html.h"
+#include "ui/forms/gestion_hints.h"
 #include "ui/html/ouvrir_lien.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QTimer>
@@ -274,6 +276,55 @@ bool TOrvaneListe::RelachementCumul(const TListCoord& cellule, const QPoint& poi
   return FPanneau->BoutonCumulClick(cumul.NumeroArticle, genre,
                                     QRect(x, rectangle.top(), TailleBoutonCumul(), rectangle.height()));
 }
+
+// --- Hints
+
+QString TOrvaneListe::TexteHint(const QPoint& point) {
+  QString texte;
+  // 1. The title of the HTML node under the point, or of its parents.
+  for (THtmlDocument* document : FHtmlDocs) {
+    const THtmlContent* noeud = nullptr;
+    if (!document->HitTest(point, noeud)) continue;
+    for (; noeud && texte.isEmpty(); noeud = noeud->Parent) texte = noeud->Title;
+    break;
+  }
+  // 2. The zones the painters registered, the last first: a picture's at once.
+  if (texte.isEmpty()) {
+    const TypeDrawHint* premiere = nullptr;
+    for (auto zone = FDrawHints.rbegin(); zone != FDrawHints.rend(); ++zone) {
+      if (!zone->FRect.contains(point)) continue;
+      if (zone->FPicto) {
+        premiere = &*zone;
+        break;
+      }
+      if (!premiere) premiere = &*zone;
+    }
+    if (premiere) texte = premiere->FTexte;
+  }
+  // 3. The cell's own hint.
+  if (texte.isEmpty()) texte = HintCelluleSousPoint(point);
+  if (EspionStructurePeintures()) {
+    const TListCoord cellule = MouseCoord(point.x(), point.y());
+    ReafficherCelluleEspion(cellule);
+    if (!FEspionNoms.isEmpty()) texte += (texte.isEmpty() ? QString() : u"\n"_qs) + FEspionNoms.join(u" > "_qs);
+  }
+  return texte;
+}
+
+bool TOrvaneListe::event(QEvent* evenement) {
+  if (evenement->type() != QEvent::ToolTip) return QWidget::event(evenement);
+  auto* aide = static_cast<QHelpEvent*>(evenement);
+  SousGardeSouris([&] {
+    const QString texte = TexteHint(aide->pos());
+    if (texte.isEmpty())
+      THintManager::CacherHint();
+    else
+      THintManager::AfficherHint(this, aide->globalPos(), texte);
+  });
+  return true;
+}
+
+QString TOrvaneListe::HintCelluleSousPoint(const QPoint&) { return {}; }
 
 // --- Context menu
 

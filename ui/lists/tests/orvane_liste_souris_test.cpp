@@ -297,6 +297,50 @@ TEST_F(SourisGrille, MenuContextuel) {
   EXPECT_FALSE(menu.isVisible());
 }
 
+TEST_F(SourisGrille, HintsEnTroisEtapes) {
+  THtmlDocument document;
+  document.SetHTMLString(
+      u"<table><tr><td title=\"Titre du noeud\">avec</td><td>sans</td></tr></table>"_qs);
+  colonnes[2]->Cellules[3] = TypeInfosCell::CreateHtmlCache(&document);
+  liste.PeindreGrille();
+  // A text whose cell has a title (found through its parents), and one without.
+  QPoint avecTitre;
+  QPoint sansTitre;
+  for (const THtmlContent* noeud : document.FlatChildNodes()) {
+    if (noeud->EstBloc()) continue;
+    bool titre = false;
+    for (const THtmlContent* n = noeud; n; n = n->Parent) titre = titre || !n->Title.isEmpty();
+    (titre ? avecTitre : sansTitre) = noeud->ZoneRect.center();
+  }
+  ASSERT_FALSE(avecTitre.isNull());
+  ASSERT_FALSE(sansTitre.isNull());
+  EXPECT_EQ(liste.TexteHint(avecTitre), u"Titre du noeud"_qs);
+
+  // The zones registered by the painters, the last first, a picture's before a text's.
+  liste.ViderDrawHints();
+  liste.AjouterHintDessin(QRect(0, 100, 200, 40), u"texte large"_qs, false);
+  liste.AjouterHintDessin(QRect(10, 100, 20, 20), u"image ancienne"_qs, true);
+  liste.AjouterHintDessin(QRect(0, 100, 100, 40), u"texte recent"_qs, false);
+  liste.AjouterHintDessin(QRect(5, 100, 10, 10), u"image recente"_qs, true);
+  struct Cas {
+    QPoint point;
+    QString hint;
+  };
+  const Cas cas[] = {
+      {{12, 105}, u"image recente"_qs},    // two pictures: the last added
+      {{20, 115}, u"image ancienne"_qs},   // a picture before a text added later
+      {{50, 130}, u"texte recent"_qs},     // texts only: the last added
+      {{150, 130}, u"texte large"_qs},
+      {{250, 130}, QString()},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(liste.TexteHint(c.point), c.hint) << c.point.x() << "," << c.point.y();
+  // The HTML title comes first; a node without one falls through to the zones.
+  liste.AjouterHintDessin(QRect(avecTitre, QSize(2, 2)), u"zone"_qs, true);
+  liste.AjouterHintDessin(QRect(sansTitre, QSize(2, 2)), u"zone sans titre"_qs, true);
+  EXPECT_EQ(liste.TexteHint(avecTitre), u"Titre du noeud"_qs);
+  EXPECT_EQ(liste.TexteHint(sansTitre), u"zone sans titre"_qs);
+}
+
 // Groups at lines 1 and 4, two members each, every group unfolded.
 TEST(SourisCumul, BoiteDeDeploiement) {
   auto* table = test::TTableCumulEssai::Creer({2, 2});
