@@ -10,6 +10,7 @@
 #include "ui/html/document_html.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
@@ -52,6 +53,15 @@ class TPanneauSourisEssai : public test::TPanneauListeEssai {
   }
   int32_t NombreTris() override { return Tris; }
   void TriParTitre(const QString& nom) override { Appels.append(u"TriParTitre "_qs + nom); }
+  bool BoutonCumulClick(Cardinal numero, TypeBoutonCumul bouton, const QRect&) override {
+    Appels.append(u"BoutonCumulClick %1 %2"_qs.arg(numero).arg(int(bouton)));
+    return true;
+  }
+  void MouseMove(Qt::KeyboardModifiers, const QPoint&) override { Appels.append(u"MouseMove"_qs); }
+  void Click() override { Appels.append(u"Click"_qs); }
+  void DblClick() override { Appels.append(u"DblClick"_qs); }
+  void MouseEnter() override { Appels.append(u"MouseEnter"_qs); }
+  void MouseLeave() override { Appels.append(u"MouseLeave"_qs); }
   void ContextPopup(const QPoint&, bool& traite) override {
     Appels.append(u"ContextPopup"_qs);
     traite = PopupTraite;
@@ -170,7 +180,7 @@ TEST_F(SourisGrille, UnAppuiPendantUneEditionNeFaitQuePrendreLeFocus) {
   colonnes[2]->Pendant = [this] {
     panneau.Appels.clear();
     Cliquer(Point({3, 6}));
-    EXPECT_EQ(panneau.Appels, (QStringList{u"BeforeMouseDown"_qs, u"MouseUp"_qs}));
+    EXPECT_EQ(panneau.Appels, (QStringList{u"BeforeMouseDown"_qs, u"MouseUp"_qs, u"Click"_qs}));
   };
   Cliquer(Point({2, 2}));
   EXPECT_EQ(colonnes[2]->Editions, (std::vector<C>{{2, 2}}));
@@ -339,6 +349,76 @@ TEST_F(SourisGrille, HintsEnTroisEtapes) {
   liste.AjouterHintDessin(QRect(sansTitre, QSize(2, 2)), u"zone sans titre"_qs, true);
   EXPECT_EQ(liste.TexteHint(avecTitre), u"Titre du noeud"_qs);
   EXPECT_EQ(liste.TexteHint(sansTitre), u"zone sans titre"_qs);
+}
+
+// Line 2 shows a grouped line with a button; its options vary.
+TEST_F(SourisGrille, LigneGroupeeEtColonneCoche) {
+  const Cardinal numero = liste.NumeroArticleDeLigne(2);
+  TypeInfoCumul cumul = TypeInfoCumul::CreateLigneSeule(true, dcLigne);
+  cumul.NumeroArticle = numero;
+  cumul.BoutonsCumul = {bcPlus};
+  auto* interfaceur = dynamic_cast<TInterfaceurListe*>(table->Interfaceur());
+  ASSERT_NE(interfaceur, nullptr);
+  interfaceur->FGetInfosCumul = [&](Cardinal n, TypeInfoCumul& infos) {
+    if (n != numero) return false;
+    infos = cumul;
+    return true;
+  };
+  liste.SetVelmoOptions(AvecMultiSelec | AvecModification);
+  colonnes[2]->Action = aeClick;
+  const int32_t y = Point({2, 2}).y();
+  const QPoint bouton(liste.XBoutonCumul(cumul, bcPlus) + 2, y);
+  const QPoint ligne(Point({2, 2}).x() + 20, y);
+
+  // The button: the press fires OnMouseDown only, the release the button.
+  panneau.Appels.clear();
+  QTest::mousePress(&liste, Qt::LeftButton, {}, bouton);
+  EXPECT_EQ(liste.NombreLignesSelectionnees(), 0);
+  EXPECT_TRUE(panneau.Appels.contains(u"MouseDown"_qs));
+  QTest::mouseRelease(&liste, Qt::LeftButton, {}, bouton);
+  EXPECT_TRUE(panneau.Appels.contains(u"BoutonCumulClick %1 0"_qs.arg(numero)));
+
+  struct Cas {
+    const char* nom;
+    uint8_t options;
+    size_t editions;
+    int32_t selectionnees;
+  };
+  const Cas cas[] = {
+      {"ni editable ni selectionnable: rien", ocDeployable, 0, 0},
+      {"selectionnable: selectionnee et editee comme une autre", ocDeployable | ocSelectionnable, 1, 1},
+      {"editable: editee", ocDeployable | ocEditable, 1, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    cumul.OptionsCumul = c.options;
+    colonnes[2]->Editions.clear();
+    liste.AnnulerSelection();
+    Cliquer(ligne);
+    EXPECT_EQ(colonnes[2]->Editions.size(), c.editions);
+    EXPECT_EQ(liste.NombreLignesSelectionnees(), c.selectionnees);
+  }
+
+  // The check column edits its cell at the press, the line not selected.
+  liste.SetAvecColonneCoche(true);
+  liste.AnnulerSelection();
+  Cliquer(Point({0, 5}));
+  EXPECT_EQ(colonnes[0]->Editions, (std::vector<C>{{0, 5}}));
+  EXPECT_EQ(liste.NombreLignesSelectionnees(), 0);
+}
+
+TEST_F(SourisGrille, RelaisDesEvenements) {
+  const QPoint p = Point({2, 3});
+  panneau.Appels.clear();
+  QTest::mouseMove(&liste, p);
+  Cliquer(p);
+  QTest::mouseDClick(&liste, Qt::LeftButton, {}, p);
+  QEvent entree(QEvent::Enter);
+  QCoreApplication::sendEvent(&liste, &entree);
+  QEvent sortie(QEvent::Leave);
+  QCoreApplication::sendEvent(&liste, &sortie);
+  for (const char* relais : {"MouseMove", "Click", "DblClick", "MouseEnter", "MouseLeave"})
+    EXPECT_TRUE(panneau.Appels.contains(QString::fromLatin1(relais))) << relais;
 }
 
 // Groups at lines 1 and 4, two members each, every group unfolded.
