@@ -220,7 +220,7 @@ void TOrvaneListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifie
     if (bouton == Qt::LeftButton) TerminerGeste();
   } else {
     const TListCoord cellule = MouseCoord(point.x(), point.y());
-    if (!bouge) SelectionnerAuRelachement(cellule, touches);
+    if (!bouge && bouton == Qt::LeftButton) SelectionnerAuRelachement(cellule, touches);
     if (!(bouton == Qt::LeftButton && RelachementCumul(cellule, point))) {
       if (bouton != Qt::LeftButton) {
         for (THtmlDocument* document : FHtmlDocs)

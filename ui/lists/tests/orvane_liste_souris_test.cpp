@@ -407,6 +407,16 @@ TEST_F(SourisGrille, LigneGroupeeEtColonneCoche) {
   EXPECT_EQ(liste.NombreLignesSelectionnees(), 0);
 }
 
+TEST_F(SourisGrille, UnClicDroitGardeLaSelectionMultiple) {
+  liste.SetVelmoOptions(AvecMultiSelec | AvecDragMulti);
+  liste.SetLignesSelectionnees(std::vector<int32_t>{2, 3});
+  Cliquer(Point({2, 3}), {}, Qt::RightButton);
+  EXPECT_EQ(liste.NumerosSelectionnes().Items(), (std::vector<Cardinal>{2, 3}));
+  // The left button's release rule reduces it to the line clicked.
+  Cliquer(Point({2, 3}));
+  EXPECT_EQ(liste.NumerosSelectionnes().Items(), (std::vector<Cardinal>{3}));
+}
+
 TEST_F(SourisGrille, RelaisDesEvenements) {
   const QPoint p = Point({2, 3});
   panneau.Appels.clear();
