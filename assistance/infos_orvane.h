@@ -27,8 +27,8 @@ class TAssistanceAPropos : public TObjetInterfacable, public IAssistanceAPropos 
  public:
   TAssistanceAPropos() : TObjetInterfacable(true) {}
   TypeInfosOrvane GetInfosOrvane(IInformationApplication* identite) override;
-  // The legal-notices form is not part of this program yet: raises
-  // "Les mentions légales ne sont pas disponibles."
+  // Without a window (the core alone) raises "Les mentions légales ne sont
+  // pas disponibles."; the screen side (assistance/ecrans) shows them.
   void AfficherMentionsLegales(int32_t mode, const QString& nomApplication) override;
 
  protected:

@@ -52,7 +52,7 @@ set(OV_COUCHES
   pages
   pages/ecrans
   "delegation timetable http mail update printing assistance"
-  "delegation/ecrans timetable/ecrans"
+  "delegation/ecrans timetable/ecrans assistance/ecrans"
   diagnostics
   diagnostics/ecrans
   testing

@@ -14,6 +14,7 @@
 #include "application/lancement_config_admin_windows.h"
 #include "application/options_orvane.h"
 #include "application/traductions_qt.h"
+#include "assistance/ecrans/assistance_a_propos_ecrans.h"
 #include "assistance/gestion_rapport_erreur.h"
 #include "console/applications_ponctuelles.h"
 #include "console/ecrans/application_admin_serveur_velmo.h"
@@ -111,13 +112,14 @@ int main(int argc, char** argv) {
   InstallerLanceurConfigAdminWindows(LancerConfigAdminWindowsEleve);
   // Run here (as root, or when the elevation is refused), the configuration opens in a dialog of the console.
   InstallerOuvertureLocaleConfigAdminWindows(TFicheConfigAdminWindowsSkinnee::Ouvrir);
-  // The console's services that live above it: HTTP pool, e-mail, update client, assistance,
+  // The console's services that live above it: HTTP pool, e-mail, update client, assistance (with its windows),
   // the remote file choosers, the timetable's tools.
   TypeCreationsServicesConsole creations;
   InstallerCreationSessionsClientsHttp(creations);
   InstallerCreationsEMail(creations);
   InstallerCreationClientSvcMaj(creations);
   InstallerCreationsAssistance(creations);
+  InstallerCreationsAssistanceEcrans(creations);
   InstallerCreationsChoixADistance(creations);
   InstallerCreationsTimetable(creations);
   InstallerCreationsServicesConsole(std::move(creations));

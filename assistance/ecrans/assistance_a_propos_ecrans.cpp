@@ -1,0 +1,16 @@
+#include "assistance/ecrans/assistance_a_propos_ecrans.h"
+
+#include "assistance/ecrans/mentions_legales.h"
+#include "console/creations_services_console.h"
+
+namespace orvane {
+
+void TAssistanceAProposEcrans::AfficherMentionsLegales(int32_t mode, const QString& nomApplication) {
+  TFicheMentionsLegales::Afficher(mode, nomApplication);
+}
+
+void InstallerCreationsAssistanceEcrans(TypeCreationsServicesConsole& creations) {
+  creations.AssistanceAPropos = []() -> IPtr<IAssistanceAPropos> { return Creer<TAssistanceAProposEcrans>(); };
+}
+
+}  // namespace orvane

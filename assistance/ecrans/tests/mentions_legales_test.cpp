@@ -1,0 +1,262 @@
+// The legal notices: the credits table, the rows a selector selects, the
+// sentence above them, the layout, the labels and their links, the window
+// shown and closed.
+#include "assistance/ecrans/mentions_legales.h"
+
+#include "application/couleur.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/mise_a_echelle.h"
+#include "ui/forms/panneau_skin.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// A left click released over the label, as the user makes it.
+void Cliquer(QWidget* libelle) {
+  const QPointF point(1, 1);
+  QMouseEvent relache(QEvent::MouseButtonRelease, point, libelle->mapToGlobal(point), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(libelle, &relache);
+}
+
+QStringList Noms(const TFicheMentionsLegales& fiche) {
+  QStringList noms;
+  for (const TypeCredit& c : fiche.Credits()) noms << c.StrLabel;
+  return noms;
+}
+
+TEST(MentionsLegales, TableDesCredits) {
+  const auto& table = CreditsMentionsLegales();
+  EXPECT_EQ(QString::fromUtf16(table[0].Nom), u"Chromium Embedded Framework"_qs);
+  EXPECT_EQ(QString::fromUtf16(table[1].Licence), u"(GNU Lesser General Public License, version 2.1)"_qs);
+  EXPECT_EQ(QString::fromUtf16(table[8].Nom), u"QR Code is registered trademark of"_qs);
+  EXPECT_EQ(QString::fromUtf16(table[8].Licence), u"DENSO WAVE INCORPORATED."_qs);
+  EXPECT_EQ(QString::fromUtf16(table[14].Licence), u"(SIL Openfontlicense1.1)"_qs);
+  EXPECT_EQ(QString::fromUtf16(table[23].Licence), u"(MIT Licence)"_qs);
+  EXPECT_EQ(QString::fromUtf16(table[24].Nom), u"sheetjs"_qs);
+  // Every row but the trademark has a page for its name; every row one for its licence.
+  for (size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(QString::fromUtf16(table[i].PageNom).isEmpty(), i == 8) << i;
+    EXPECT_TRUE(QString::fromUtf16(table[i].PageLicence).startsWith(u"https://"_qs)) << i;
+  }
+}
+
+TEST(MentionsLegales, MasqueSelonSelecteur) {
+  const uint32_t tout = 0x3FFFFFE;  // bits 1 to 25
+  const struct {
+    int32_t selecteur;
+    uint32_t masque;
+  } cas[] = {{0, tout}, {1, 0x7E}, {2, tout}, {3, tout}, {4, 0}, {5, 0}, {-1, 0}, {1000, 0}};
+  for (const auto& c : cas) EXPECT_EQ(MasqueMentionsLegales(c.selecteur), c.masque) << c.selecteur;
+}
+
+TEST(MentionsLegales, PhraseSelonNombreEtNom) {
+  const QString premiere = u"ORVANE utilise le composant suivant dans ses applications :"_qs;
+  const struct {
+    size_t nombre;
+    const char16_t* nom;
+    QString phrase;
+  } cas[] = {
+      {1, u"", premiere},
+      {1, u"Console", u"Dans Console, ORVANE utilise le composant suivant :"_qs},
+      {6, u"Console", u"Dans Console, ORVANE utilise les composants suivants :"_qs},
+      {0, u"Console", u"Dans Console, ORVANE utilise les composants suivants :"_qs},
+      {25, u"", premiere},
+      {0, u"", premiere},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(TexteExplicationMentionsLegales(c.nombre, QString::fromUtf16(c.nom)), c.phrase) << c.nombre;
+}
+
+// The rows under each other from LabelModele, each licence 4 after its
+// name; the needed size the widest of the sentence and the rows, the rows'
+// extent plus PanelFermer and 16 high.
+TEST(MentionsLegales, Disposition) {
+  TypeMesuresMentionsLegales m;
+  m.Explication = QPoint(5, 8);
+  m.TexteExplication = QSize(300, 13);
+  m.Modele = QPoint(16, 32);
+  m.Credits = {{QSize(100, 13), QSize(80, 13)}, {QSize(50, 13), QSize(120, 13)}};
+  TypeDispositionMentionsLegales d = CalculerDispositionMentionsLegales(m);
+  EXPECT_EQ(d.Explication, QRect(5, 8, 300, 13));
+  ASSERT_EQ(d.Credits.size(), 2u);
+  EXPECT_EQ(d.Credits[0].first, QRect(16, 32, 100, 13));
+  EXPECT_EQ(d.Credits[0].second, QRect(120, 32, 80, 13));
+  EXPECT_EQ(d.Credits[1].first, QRect(16, 49, 50, 13));
+  EXPECT_EQ(d.Credits[1].second, QRect(70, 49, 120, 13));
+  // Rows' extent 204 x 66: the sentence is wider (5 + 300 + 4), the rows higher.
+  EXPECT_EQ(d.TailleNecessaire, QSize(309, 66 + 28 + 16));
+  EXPECT_EQ(d.TailleClient, QSize(329, 115));
+
+  // Wide rows: their extent counted from LabelModele's left again.
+  m.Credits = {{QSize(400, 13), QSize(100, 13)}};
+  d = CalculerDispositionMentionsLegales(m);
+  EXPECT_EQ(d.TailleNecessaire, QSize(16 + (16 + 400 + 4 + 100 + 4), 49 + 28 + 16));
+
+  // No row: the sentence alone, over a size already needed.
+  m.Credits.clear();
+  m.TailleNecessaire = QSize(500, 20);
+  d = CalculerDispositionMentionsLegales(m);
+  EXPECT_TRUE(d.Credits.empty());
+  EXPECT_EQ(d.TailleNecessaire, QSize(500, 28 + 16));
+}
+
+TEST(MentionsLegales, Creation) {
+  TFicheMentionsLegales fiche;
+  EXPECT_EQ(fiche.windowTitle(), u"Mentions légales"_qs);
+  EXPECT_EQ(fiche.BtnFermer()->text(), u"Fermer"_qs);
+  EXPECT_EQ(fiche.SlotSkin(), 1);
+  EXPECT_EQ(fiche.Position(), poMainFormCenter);
+  EXPECT_TRUE(fiche.Credits().empty());
+  EXPECT_EQ(fiche.Masque(), 0u);
+  EXPECT_EQ(fiche.TailleNecessaire(), QSize(0, 0));
+  EXPECT_FALSE(fiche.Rempli());
+  EXPECT_TRUE(fiche.LabelExplication()->wordWrap());
+  const QFont modele = fiche.LabelModele()->font();
+  EXPECT_TRUE(modele.bold());
+  EXPECT_TRUE(modele.underline());
+  EXPECT_EQ(fiche.LabelModele()->palette().color(QPalette::WindowText), CouleurQt(clBlue));
+  EXPECT_EQ(fiche.LabelInfoModele()->palette().color(QPalette::WindowText), CouleurQt(clBlue));
+  EXPECT_FALSE(fiche.LabelInfoModele()->font().bold());
+  EXPECT_EQ(fiche.PanelFermer()->height(), MettreAEchelle(28));
+}
+
+// Selector 1: the six first rows, each a name label like LabelModele and a
+// licence label like LabelInfoModele, tagged with its row.
+TEST(MentionsLegales, RemplissageConsole) {
+  TFicheMentionsLegales fiche;
+  fiche.Remplir(1, u"Console"_qs);
+  EXPECT_TRUE(fiche.Rempli());
+  EXPECT_EQ(fiche.NomApplication(), u"Console"_qs);
+  EXPECT_TRUE(fiche.LabelModele()->isHidden());
+  EXPECT_TRUE(fiche.LabelInfoModele()->isHidden());
+  EXPECT_EQ(Noms(fiche), (QStringList{u"Chromium Embedded Framework"_qs, u"TinyMCE"_qs, u"ICU"_qs, u"jQuery"_qs,
+                                      u"jQuery MouseWheel"_qs, u"jQuery UI"_qs}));
+  for (size_t i = 0; i < fiche.Credits().size(); ++i) {
+    const TypeCredit& c = fiche.Credits()[i];
+    EXPECT_EQ(TFicheMentionsLegales::Tag(c.FLabel), static_cast<int32_t>(i));
+    EXPECT_EQ(TFicheMentionsLegales::Tag(c.FLabelInfo), static_cast<int32_t>(i));
+    EXPECT_EQ(c.StrInfo, QString::fromUtf16(CreditsMentionsLegales()[i].Licence));
+    EXPECT_EQ(c.FLabel->font(), fiche.LabelModele()->font());
+    EXPECT_EQ(c.FLabel->palette().color(QPalette::WindowText), CouleurQt(clBlue));
+    EXPECT_EQ(c.FLabelInfo->font(), fiche.LabelInfoModele()->font());
+    EXPECT_EQ(c.FLabel->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(c.FLabel->SurClic && c.FLabelInfo->SurClic);
+  }
+  EXPECT_EQ(TFicheMentionsLegales::Tag(fiche.LabelModele()), -1);
+}
+
+// The trademark row's name has no page: black, not underlined, not clickable.
+TEST(MentionsLegales, LignesSansPage) {
+  TFicheMentionsLegales fiche;
+  fiche.Remplir(0, QString());
+  ASSERT_EQ(fiche.Credits().size(), kNombreCreditsMentionsLegales);
+  const TypeCredit& marque = fiche.Credits()[8];
+  EXPECT_TRUE(marque.StrLabelLien.isEmpty());
+  EXPECT_EQ(marque.FLabel->palette().color(QPalette::WindowText), CouleurQt(clBlack));
+  EXPECT_FALSE(marque.FLabel->font().underline());
+  EXPECT_TRUE(marque.FLabel->font().bold());
+  EXPECT_FALSE(marque.FLabel->SurClic);
+  EXPECT_NE(marque.FLabel->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(marque.FLabelInfo->SurClic);
+}
+
+// A click opens the row's page through the opener; a label without page opens nothing.
+TEST(MentionsLegales, Liens) {
+  TFicheMentionsLegales fiche;
+  QStringList ouverts;
+  fiche.OuvrirAdresse = [&](const QString& a) { ouverts << a; };
+  fiche.Remplir(0, QString());
+  const auto& table = CreditsMentionsLegales();
+  Cliquer(fiche.Credits()[0].FLabel);
+  Cliquer(fiche.Credits()[24].FLabelInfo);
+  Cliquer(fiche.Credits()[8].FLabel);
+  fiche.LabelModeleClick(fiche.Credits()[8].FLabel);
+  Cliquer(fiche.Credits()[8].FLabelInfo);
+  // A sender that is not a row's label.
+  fiche.LabelModeleClick(fiche.LabelExplication());
+  EXPECT_EQ(ouverts, (QStringList{QString::fromUtf16(table[0].PageNom), QString::fromUtf16(table[24].PageLicence),
+                                  QString::fromUtf16(table[8].PageLicence)}));
+}
+
+// Shown: laid out, sized to what it needs plus 20 x 5, not resizable, the
+// close button focused at the right of PanelFermer; Escape and the button answer 2.
+TEST(MentionsLegales, AffichageEtFermeture) {
+  for (const bool echap : {false, true}) {
+    TFicheMentionsLegales fiche;
+    fiche.Remplir(1, u"Console"_qs);
+    bool focalise = false;
+    bool redimensionnable = true;
+    QSize taille;
+    QTimer::singleShot(50, &fiche, [&] {
+      focalise = fiche.focusWidget() == fiche.BtnFermer();
+      redimensionnable = fiche.Resizeable();
+      taille = fiche.size();
+      if (echap) {
+        QKeyEvent touche(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&fiche, &touche);
+      } else {
+        fiche.BtnFermer()->click();
+      }
+    });
+    EXPECT_EQ(fiche.ExecuterModal(), 2) << echap;
+    EXPECT_TRUE(focalise);
+    EXPECT_FALSE(redimensionnable);
+    EXPECT_EQ(taille, fiche.TailleNecessaire() + QSize(MettreAEchelle(20), MettreAEchelle(5)));
+    EXPECT_EQ(fiche.LabelExplication()->text(), u"Dans Console, ORVANE utilise les composants suivants :"_qs);
+    EXPECT_EQ(fiche.PanelFermer()->geometry(),
+              QRect(0, taille.height() - MettreAEchelle(28), taille.width(), MettreAEchelle(28)));
+    EXPECT_EQ(fiche.BtnFermer()->x() + fiche.BtnFermer()->width() + MettreAEchelle(10), taille.width());
+    const int32_t ecart = MettreAEchelle(4);
+    const auto& credits = fiche.Credits();
+    for (size_t i = 0; i < credits.size(); ++i) {
+      const QRect nom = credits[i].FLabel->geometry();
+      const QRect info = credits[i].FLabelInfo->geometry();
+      EXPECT_EQ(credits[i].FLabel->text(), credits[i].StrLabel) << i;
+      EXPECT_EQ(credits[i].FLabelInfo->text(), credits[i].StrInfo) << i;
+      EXPECT_EQ(nom.left(), fiche.LabelModele()->x()) << i;
+      EXPECT_EQ(nom.width(), credits[i].FLabel->fontMetrics().horizontalAdvance(credits[i].StrLabel)) << i;
+      EXPECT_EQ(info.topLeft(), QPoint(nom.right() + 1 + ecart, nom.top())) << i;
+      EXPECT_LE(info.right() + 1 + ecart, fiche.TailleNecessaire().width()) << i;
+      if (i > 0) EXPECT_EQ(nom.top(), credits[i - 1].FLabel->geometry().bottom() + 1 + ecart) << i;
+    }
+    EXPECT_LE(credits.back().FLabel->geometry().bottom(), fiche.PanelFermer()->y() - MettreAEchelle(16));
+  }
+}
+
+// Shown without being filled: every row and the sentence without a name.
+// A selector past 3: the sentence alone.
+TEST(MentionsLegales, AffichageSansRemplissageEtSansLigne) {
+  const struct {
+    bool remplir;
+    int32_t selecteur;
+    size_t lignes;
+    QString phrase;
+  } cas[] = {
+      {false, 0, kNombreCreditsMentionsLegales, u"ORVANE utilise le composant suivant dans ses applications :"_qs},
+      {true, 4, 0, u"Dans Console, ORVANE utilise les composants suivants :"_qs},
+  };
+  for (const auto& c : cas) {
+    TFicheMentionsLegales fiche;
+    if (c.remplir) fiche.Remplir(c.selecteur, u"Console"_qs);
+    QTimer::singleShot(50, &fiche, [&] { fiche.BtnFermer()->click(); });
+    fiche.ExecuterModal();
+    EXPECT_TRUE(fiche.Rempli());
+    EXPECT_EQ(fiche.Credits().size(), c.lignes);
+    EXPECT_EQ(fiche.LabelExplication()->text(), c.phrase);
+    EXPECT_GE(fiche.width(), fiche.LabelExplication()->geometry().right());
+  }
+}
+
+}  // namespace
+}  // namespace orvane
