@@ -5,6 +5,7 @@
 #include "foundation/text/normalisation.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "tables/index_xi.h"
+#include "ui/controls/list_box.h"
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
@@ -165,7 +166,8 @@ void TOrvaneListe::Detruire() {
   }
   LibererInterfaceur();
   OublierDocumentsHtml();
-  FDrawControls.clear();
+  ViderDrawControls();
+  FLinkerListBox.reset();
   SupprimerColonnes();
   FInstanciateurInfoColonne = nullptr;
   FCanvasCapture.reset();
@@ -724,8 +726,7 @@ void TOrvaneListe::SetInterfaceur(IInterfaceurListe* interfaceur) {
   FInterfaceur->SetSurModification(
       [this](std::span<const Cardinal> numeros, TypeGenreModificationXi genre) { SurModificationTable(numeros, genre); });
   FInterfaceur->SetSurDestruction([this](TCustomXi*) { SurLiberationTable(); });
-  // The grid's own drawn-control factory comes with its cell widgets.
-  FInterfaceur->SetDrawControlManager(nullptr);
+  FInterfaceur->SetDrawControlManager(static_cast<IDrawControlManager*>(this));
   if (FPanneau) FPanneau->RafraichirLibellesTri();
 }
 
@@ -1585,6 +1586,12 @@ void TOrvaneListe::MettreAJourCurseur() {
 }
 
 void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
+  // The cells' drop-down list closes; the wheel does nothing else then.
+  if (ListeDeroulanteOuverte()) {
+    FLinkerListBox->Hide();
+    evenement->ignore();
+    return;
+  }
   FCumulMolette += evenement->angleDelta().y();
   const int32_t crans = FCumulMolette / QWheelEvent::DefaultDeltasPerStep;
   FCumulMolette -= crans * QWheelEvent::DefaultDeltasPerStep;

@@ -38,6 +38,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/info_debug.h"
 #include "ui/lists/canvas_export_csv.h"
+#include "ui/lists/gestion_controles_dessines.h"
 #include "ui/lists/hauteurs_lignes.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/persistance_colonnes.h"
@@ -63,8 +64,11 @@
 
 namespace orvane {
 
+class TAutoCloseListBoxAbstractLinker;
+class TDrawButton;
 class TDrawControl;
 class THtmlContent;
+struct TCtrlColors;
 
 OV_TEXTE_RESSOURCE(SIndiceGrilleHorsLimites, "Indice de grille hors limites");
 OV_TEXTE_RESSOURCE(SIndexGrilleHorsLimites, "Index de grille hors limites");
@@ -131,7 +135,11 @@ struct TypeInfosDessinGrille {
 
 // It answers the diagnostic tools (IInfoDebug, ICommandesDebug) without
 // counting references: its parent owns it.
-class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, public ISaisieDansListe {
+class TOrvaneListe : public QWidget,
+                     public IInfoDebug,
+                     public ICommandesDebug,
+                     public ISaisieDansListe,
+                     public IDrawControlManager {
  public:
   // A grid owned by its panel (nil: no panel, every relay answers its
   // default). A failing step frees what was built and raises again.
@@ -857,9 +865,6 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
   int32_t DessinsImbriques() const { return FDessinsImbriques; }
   // The alternate shading state of the row being painted (gdAlternate1 or gdAlternate2).
   TListVelmoDrawState EtatAlternance() const { return FEtatAlternance; }
-  // The button class of the HTML source buttons.
-  class THtmlDebugButton;
-
   // --- HTML cells. DrawStdHTML lays the text out in the grid's measuring
   // document; DrawStdHTMLCache paints a document the display table keeps
   // (those painted since the pass began are listed in HtmlDocs until they
@@ -996,6 +1001,98 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
   // On while an edit sequence or the creation line's entry runs.
   bool EnSaisieLigne() override { return FDragArme == kArmeEdition || FDragArme == kArmeCreation; }
 
+  // --- Drawn controls in cells (IDrawControlManager, gestion_controles_dessines.h)
+  // The grid owns every control it made, in creation order. Zones: 0 a
+  // scrolling cell, 1 a fixed cell (both painted on the bitmap), 2 the
+  // panel's fixed bottom rows, 3 its fixed right columns; another zone
+  // creates nothing. The controls of zones 0 and 1 get the bitmap's canvas
+  // while the grid paints or feeds them the mouse, none otherwise.
+  TCellButton* CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
+                           TSurClicControleDessine surClic, int32_t zone) override;
+  TCellGroupedButton* CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic, int32_t zone) override;
+  TCellComboBox* CreerComboBox(const QString& nom, const QString& hint, TSurClicControleDessine surChangement,
+                               int32_t zone) override;
+  TCellButton* CreerBoutonTroisPoints(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
+                                      int32_t zone) override;
+  TCellButton* CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint,
+                                 TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
+                                 int32_t zone) override;
+  TCellButton* CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce, const QString& hint,
+                                      TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
+                                      int32_t zone) override;
+  TCellButton* CreerBoutonInfoChar(const QString& nom, const TypeInfoChar& infoChar,
+                                   const TypeInfoChar& infoCharEnfonce, const QString& hint,
+                                   TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
+                                   int32_t zone) override;
+  TCellButton* CreerBoutonInfoCharSimple(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
+                                         TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
+                                         int32_t zone) override;
+  TDrawCheckbox* CreerCaseACocher(const QString& nom, const QString& libelle, const QString& hint,
+                                  TSurClicControleDessine surClic, int32_t zone) override;
+  TDrawRadioButton* CreerBoutonRadio(const QString& nom, const QString& libelle, const QString& hint, int32_t groupe,
+                                     TSurClicControleDessine surClic, int32_t zone) override;
+  TDrawToggleSwitch* CreerInterrupteur(const QString& nom, const QString& libelleActif,
+                                       const QString& libelleInactif, const QString& hint,
+                                       TSurClicControleDessine surClic, int32_t zone) override;
+  TDrawImage* CreerImage(const QString& nom, const QString& nomImage, const QString& hint, int32_t zone) override;
+  TDrawImage* CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
+                                  int32_t taille, int32_t zone) override;
+  TCellZoneClick* CreerZoneClic(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
+                                int32_t zone) override;
+  void ViderDrawControls() override;
+  // A control the grid does not hold: nothing.
+  void SupprimerDrawControl(TDrawControl* controle) override;
+  void SupprimerDrawControlsDeClasse(const std::type_info& classe) override;
+  // Every drawn control, in creation order.
+  const std::vector<std::unique_ptr<TDrawControl>>& DrawControls() const { return FDrawControls; }
+  // 0 or 1 for the grid's own cells (1: a fixed cell), 2 or 3 for the panel's zones.
+  int32_t ZoneDrawControl(const TDrawControl* controle) const;
+  // The first control of that class or a descendant whose name is exactly nom, nil when none.
+  TDrawControl* TrouverDrawControl(const QString& nom, const std::type_info& classe) const;
+  template <class T>
+  T* TrouverDrawControl(const QString& nom) const {
+    return static_cast<T*>(TrouverDrawControl(nom, typeid(T)));
+  }
+  TDrawButton* TrouverBouton(const QString& nom) const;
+  // The list box the combo boxes share (made by the first one), and whether it shows.
+  TAutoCloseListBoxAbstractLinker* LinkerListBox() const { return FLinkerListBox.get(); }
+  bool ListeDeroulanteOuverte() const;
+  // Lays a control out in a cell and shows it there: the margin is the
+  // cell padding with avecMarge, half of it when the control asks for one;
+  // the width at most the cell's less two margins (possibly 0 or less), the
+  // height at most the cell's less two vertical margins. Answers the
+  // control's rectangle.
+  QRect PlacerDrawControl(TDrawControl* controle, const QRect& rectangle, TAlignment alignementH, bool avecMarge,
+                          TVerticalAlignment alignementV);
+  // The bits of zones for DrawControlSousPoint.
+  static constexpr uint8_t kZonesCellules = 1 | 2;
+  static constexpr uint8_t kZonesPanneau = 4 | 8;
+  // The first control, in creation order, whose zone's bit (1 << zone) is
+  // in zones, visible, active (enabled and not while a column describes a
+  // cell) unless memeInactifs, and containing the point.
+  TDrawControl* DrawControlSousPoint(int32_t x, int32_t y, uint8_t zones, bool memeInactifs) const;
+  // The mouse on the drawn controls of the grid's cells: a left press goes
+  // to the active control under the point (true when one took it); a click
+  // to the one under the point after a press that did not move (true when
+  // one took it); every pressed or hot control is then released.
+  bool PresserDrawControl(const QPoint& point);
+  bool CliquerDrawControl(const QPoint& point);
+  void RelacherDrawControls();
+  // True while a column is asked for a cell's description: the drawn
+  // controls neither move nor answer the mouse meanwhile.
+  bool DemandeInfosCell() const { return FDemandeInfosCell; }
+  // The hint for a point of the grid: the drawn control's under it (active
+  // or not, as HTML), else a grouped line's button's from the panel, else
+  // (unless sizing or moving) the panel's cell hint.
+  QString HintCellule(const QPoint& point);
+  // The zone a painter registered for a hint under the point, nil when none (the last registered first).
+  const TypeDrawHint* DrawHintSousPoint(const QPoint& point) const;
+  // The hints' HTML: a div styled with the font style, the colours and the
+  // grid font's size in points, marked as HTML (width 0, or the width of a
+  // text already marked); an empty text gives an empty hint.
+  QString HintHTML(const QString& texte, const TCtrlColors& couleurs, TFontStyles style) const;
+  QString HintHTMLBrut(const QString& html, const TCtrlColors& couleurs, TFontStyles style, int32_t largeur) const;
+
  protected:
   void paintEvent(QPaintEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
@@ -1078,6 +1175,27 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
   void OublierDocumentsHtml();
   // A press (genre 0) or a release (genre 1) fed to the drawn controls; true when one took it.
   bool SourisSurControles(const QPoint& point, int32_t genre);
+  // The common registration: the five host hooks, then the control joins the list.
+  template <class T>
+  T* CreerDrawControl(int32_t zone, const QString& nom, const QString& hint);
+  void EnregistrerDrawControl(TDrawControl* controle, int32_t zone);
+  // The zone's canvases, owner and fixed flag; false outside 0 .. 3.
+  bool ResoudreZone(int32_t zone, TCanvas*& normal, TCanvas*& chaud, QWidget*& proprietaire, bool& fixe);
+  // The bitmap's canvas given to the grid's own controls for the time of a paint or a mouse event.
+  class TGardeCanvasControles {
+   public:
+    explicit TGardeCanvasControles(TOrvaneListe& liste);
+    ~TGardeCanvasControles();
+    TGardeCanvasControles(const TGardeCanvasControles&) = delete;
+    TGardeCanvasControles& operator=(const TGardeCanvasControles&) = delete;
+
+   private:
+    TOrvaneListe& FListe;
+  };
+  void DonnerCanvasControles(TCanvas* canvas);
+  void PreparerPoliceControle(TDrawControl* controle);
+  void SurGroupeRadio(TDrawControl* controle);
+  bool ControleActif(const TDrawControl* controle) const;
   // The cell information table drawn over the cells under the point.
   void AfficherInfosCellule(const QPoint& point);
   QString TableColonnesDebug(const std::vector<TAbstractInfoColonne*>& colonnes, int32_t premierRang,
@@ -1228,6 +1346,12 @@ class TOrvaneListe : public QWidget, public IInfoDebug, public ICommandesDebug, 
   IPtr<IInstanciateurInfoColonne> FInstanciateurInfoColonne;
   IPtr<IUtilitaireAffichageColonneStr> FUtilitaireAffichageColonne;
   std::vector<std::unique_ptr<TDrawControl>> FDrawControls;
+  // The zones 2 and 3 of the panel's controls (the others are the grid's).
+  QHash<const TDrawControl*, uint8_t> FZonesPanneau;
+  std::unique_ptr<TAutoCloseListBoxAbstractLinker> FLinkerListBox;
+  std::optional<TCanvas> FCanvasControles;
+  int32_t FProfondeurCanvasControles = 0;
+  bool FDemandeInfosCell = false;
   QImage FBitmap;
   std::optional<TCanvas> FCanvasBitmap;
   std::optional<TCanvas> FCanvasCapture;

@@ -10,6 +10,7 @@
 #include "ui/drawing/css_html.h"
 #include "ui/forms/memo_html_debug.h"
 #include "ui/html/document_html.h"
+#include "ui/lists/controles_cellule.h"
 
 #include <QTimer>
 
@@ -71,13 +72,6 @@ QString NomTypeDrawCell(TypeInfosCell::TypeDrawCell genre) {
 
 }  // namespace
 
-// A cell button that opens the source of the HTML document it holds.
-class TOrvaneListe::THtmlDebugButton : public TDrawButton {
- public:
-  THtmlDebugButton(QWidget* hote, THtmlDocument* document) : TDrawButton(hote), Document(document) {}
-  THtmlDocument* Document;
-};
-
 int32_t TOrvaneListe::QueryInterface(const TGUID& iid, void** objet) {
   if (iid == IInfoDebug::IID || iid == IInterface::IID) {
     *objet = static_cast<IInfoDebug*>(this);
@@ -87,23 +81,25 @@ int32_t TOrvaneListe::QueryInterface(const TGUID& iid, void** objet) {
     *objet = static_cast<ICommandesDebug*>(this);
     return S_OK;
   }
+  if (iid == IDrawControlManager::IID) {
+    *objet = static_cast<IDrawControlManager*>(this);
+    return S_OK;
+  }
   *objet = nullptr;
   return E_NOINTERFACE;
 }
 
 // --- HTML source buttons
 
-void TOrvaneListe::SupprimerBoutonsSourceHtml() {
-  std::erase_if(FDrawControls, [](const std::unique_ptr<TDrawControl>& controle) {
-    return dynamic_cast<const THtmlDebugButton*>(controle.get()) != nullptr;
-  });
-}
+void TOrvaneListe::SupprimerBoutonsSourceHtml() { SupprimerDrawControlsDeClasse(typeid(THtmlDebugButton)); }
 
 void TOrvaneListe::CreerBoutonsSourceHtml() {
   if (!OptionsLibrairies().debug) return;
   const int32_t cote = FDefaultRowHeight;
   for (THtmlDocument* document : FHtmlDocs) {
     auto bouton = std::make_unique<THtmlDebugButton>(this, document);
+    TCanvas* canvas = FCanvasControles ? &*FCanvasControles : nullptr;
+    bouton->SetCanvases(canvas, canvas);
     bouton->SetName(u"DebugHtml"_qs);
     bouton->SetHint(SHintSourceHtml.Charger());
     bouton->SetGlyph(kGlypheSourceHtml, cote);
@@ -114,6 +110,7 @@ void TOrvaneListe::CreerBoutonsSourceHtml() {
     bouton->OnClick = [this, document](TDrawControl*) {
       QTimer::singleShot(0, this, [this, document] { EditerSourceHtml(document); });
     };
+    EnregistrerDrawControl(bouton.get(), 0);
     FDrawControls.push_back(std::move(bouton));
   }
 }
@@ -144,30 +141,12 @@ void TOrvaneListe::EditerSourceHtml(THtmlDocument* document) {
 
 bool TOrvaneListe::SourisSurControles(const QPoint& point, int32_t genre) {
   if (FDrawControls.empty()) return false;
-  TCanvas canvas = CanvasDessin();
-  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) controle->SetCanvases(&canvas, nullptr);
-  bool traite = false;
-  if (genre == 0) {
-    for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) {
-      if (!controle->GetEnabled() || !controle->ContainsPoint(point)) continue;
-      controle->MouseDown(point.x(), point.y());
-      traite = true;
-      break;
-    }
-  } else {
-    TDrawControl* dessous = nullptr;
-    for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) {
-      if (controle->Pressed()) traite = true;
-      if (!dessous && controle->GetEnabled() && controle->ContainsPoint(point)) dessous = controle.get();
-    }
-    if (dessous) dessous->Click();
-    // The click handler may have changed the list: it is read again.
-    for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
-      if (controle->Pressed()) controle->Release();
-  }
-  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) controle->SetCanvases(nullptr, nullptr);
-  if (traite) update();
-  return traite;
+  if (genre == 0) return PresserDrawControl(point);
+  bool presse = false;
+  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) presse = presse || controle->Pressed();
+  if (presse) CliquerDrawControl(point);
+  RelacherDrawControls();
+  return presse;
 }
 
 // --- Cell information table

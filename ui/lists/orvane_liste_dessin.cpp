@@ -14,6 +14,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -133,6 +134,13 @@ void TOrvaneListe::PeindrePasse() {
   } else {
     FMotsRecherches.clear();
   }
+  // The controls of the scrolling cells show again when their cell is painted.
+  const QPoint origine = mapToGlobal(QPoint(0, 0));
+  for (size_t i = FDrawControls.size(); i-- > 0;) {
+    TDrawControl* controle = FDrawControls[i].get();
+    controle->SetHostOrigin(origine);
+    if (ZoneDrawControl(controle) == 0) controle->SetVisible(false);
+  }
   SupprimerBoutonsSourceHtml();
   FCanvasSubstitut.reset();
   FHtmlDocs.clear();
@@ -147,6 +155,7 @@ void TOrvaneListe::PeindrePasse() {
   canvas.SetFont(PoliceCanvas());
   canvas.SetBrushColor(CouleurQt(FCouleurFond));
   canvas.FillRect(QRect(0, 0, largeur, hauteur));
+  const TGardeCanvasControles canvasControles(*this);
 
   if (!AppelerSurDessin(1)) {
     const int32_t fh = infos.LimiteFixeH;
@@ -184,11 +193,10 @@ void TOrvaneListe::PeindrePasse() {
     // A grid whose only fixed row is the creation line has no title to underline or sort.
     if (FFixedRows - (rowCreation >= 0 ? 1 : 0) > 0) DessinerTitresTries(infos);
     CreerBoutonsSourceHtml();
-    TCanvas canvasControles = CanvasDessin();
     for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) {
-      controle->SetCanvases(&canvasControles, nullptr);
-      if (controle->GetVisible()) controle->SetMouseOver(false, controle->CharSize());
-      controle->SetCanvases(nullptr, nullptr);
+      if (!controle->GetVisible() || ZoneDrawControl(controle.get()) > 1) continue;
+      if (!isEnabled()) controle->SetEnabled(false);
+      controle->SetMouseOver(false, controle->CharSize());
     }
   }
   if (!isEnabled() && FVoileDesactive) {
@@ -783,7 +791,13 @@ void TOrvaneListe::DessinerCelluleProtegee(TAbstractInfoColonne* colonne, int32_
   bool avecInfos = false;
   try {
     const Cardinal numero = row >= FFixedRows ? NumeroArticleDeLigne(LigneDeRow(row)) : 0;
-    avecInfos = numero != 0 && colonne->GetInfosCell(numero, etatCellule, infos);
+    if (numero != 0) {
+      // The drawn controls ignore the grid while the column describes the cell.
+      const bool demande = FDemandeInfosCell;
+      FDemandeInfosCell = true;
+      const auto fin = qScopeGuard([this, demande] { FDemandeInfosCell = demande; });
+      avecInfos = colonne->GetInfosCell(numero, etatCellule, infos);
+    }
     if (!avecInfos) colonne->DessinerCellule(col, row, rectangle, etat);
   } catch (const Exception&) {
     DessinerErreurCellule(rectangle);

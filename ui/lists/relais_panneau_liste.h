@@ -14,7 +14,6 @@
 
 #include <QPoint>
 #include <QRect>
-
 #include <QString>
 
 #include <cstdint>
@@ -23,6 +22,7 @@
 namespace orvane {
 
 class TAbstractInfoColonne;
+class TCanvas;
 class TDragControlOrvane;
 class THtmlBlock;
 class THtmlInLine;
@@ -162,6 +162,22 @@ class IRelaisPanneauListe {
   virtual void TriParTitre(const QString& /*nomColonne*/) {}
   // OnContextPopup at the point (screen coordinates); handled true: no menu.
   virtual void ContextPopup(const QPoint& /*point*/, bool& /*traite*/) {}
+
+  // The panel's side of the drawn controls of its fixed bottom rows (zone
+  // 2) and fixed right columns (zone 3); a panel without those zones keeps
+  // the defaults. The canvas of the zone's picture (made on demand), nil
+  // when none.
+  virtual TCanvas* CanvasZoneFixe(int32_t /*zone*/) { return nullptr; }
+  // The zone's origin in the panel.
+  virtual QPoint OrigineZoneFixe(int32_t /*zone*/) { return {}; }
+  // Whether the panel is painting its fixed cells.
+  virtual bool DessinCellulesFixesEnCours() { return false; }
+  // Paints the fixed cells' pictures again.
+  virtual void RepeindreCellulesFixes() {}
+  // OnBoutonCumulHint: the hint of a grouped line's button; false without a handler.
+  virtual bool HintBoutonCumul(Cardinal /*numero*/, TypeBoutonCumul /*bouton*/, QString& /*texte*/) { return false; }
+  // The panel's hint for a cell of the grid under the point.
+  virtual QString HintCellule(const TListCoord& /*cellule*/, const QPoint& /*point*/) { return {}; }
 };
 
 }  // namespace orvane

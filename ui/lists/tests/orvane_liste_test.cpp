@@ -197,7 +197,7 @@ TEST_F(ListeAvecTable, AttacherDeuxFoisEnregistreLesGestionnairesUneFois) {
   liste_.SetInterfaceur(table_->Interfaceur());
   EXPECT_EQ(liste_.Interfaceur(), table_->Interfaceur());
   EXPECT_EQ(panneau_.Appels.count(u"RafraichirLibellesTri"_qs), 2);
-  EXPECT_FALSE(table_->Interfaceur()->GetDrawControlManager());
+  EXPECT_EQ(table_->Interfaceur()->GetDrawControlManager().get(), static_cast<IInterface*>(static_cast<IDrawControlManager*>(&liste_)));
   liste_.SetNombreLignes(table_->NombreLignes());
   EXPECT_EQ(liste_.NumeroArticleDeLigne(3), table_->LigneEnNumero(3));
 
