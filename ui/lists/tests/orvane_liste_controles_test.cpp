@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSet>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -515,6 +516,65 @@ TEST(PeintureControles, PlacesAuDessinCachesHorsDeLeurCelluleEtCliques) {
   EXPECT_FALSE(d->Bouton->GetVisible());
   QTest::mouseClick(&g.Liste, Qt::LeftButton, {}, centre);
   EXPECT_EQ(d->Clics, 1);
+}
+
+// A column with a check box in its cell of line 1 and a button in its title.
+class TColonneCaseEtTitre : public TInfoColonne {
+ public:
+  TOrvaneListe* Liste = nullptr;
+  TDrawCheckbox* Case = nullptr;
+  TCellButton* Titre = nullptr;
+  void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState) override {
+    Liste->CanvasDessin().FillRect(rectangle);
+    if (Liste->LigneDeRow(row) != 1) return;
+    if (!Case) Case = Liste->CreerCaseACocher(u"case"_qs, {}, {}, {}, 0);
+    Liste->PlacerDrawControl(Case, rectangle, kAlignementCentre, false, kAlignementCentre);
+  }
+  void DessinerCelluleTitre(int32_t, int32_t, const QRect& rectangle, TListVelmoDrawState) override {
+    Liste->CanvasDessin().FillRect(rectangle);
+    if (!Titre) Titre = Liste->CreerBoutonTroisPoints(u"titre"_qs, {}, {}, 1);
+    Liste->PlacerDrawControl(Titre, rectangle, kAlignementDroite, false, kAlignementHaut);
+  }
+};
+
+// The distinct colours of the bitmap in a rectangle.
+int32_t Couleurs(const QImage& image, const QRect& rectangle) {
+  QSet<QRgb> couleurs;
+  for (int32_t y = rectangle.top(); y <= rectangle.bottom(); ++y)
+    for (int32_t x = rectangle.left(); x <= rectangle.right(); ++x) couleurs.insert(image.pixel(x, y));
+  return static_cast<int32_t>(couleurs.size());
+}
+
+TEST(PeintureControles, LesControlesDesCellulesEtDesTitresSontPeintsDansLeBitmap) {
+  TGrilleControles g;
+  auto colonne = std::make_unique<TColonneCaseEtTitre>();
+  colonne->CreateLargeur(u"D"_qs, 60, QString());
+  colonne->Liste = &g.Liste;
+  TColonneCaseEtTitre* d = colonne.get();
+  g.Liste.AjouterColonne(colonne.release());
+  g.Liste.PeindreGrille();
+  ASSERT_TRUE(d->Case && d->Titre);
+  EXPECT_EQ(g.Liste.ZoneDrawControl(d->Titre), 1);
+  const QRect rectCase = d->Case->GetBoundsRect();
+  const QRect rectTitre = d->Titre->GetBoundsRect();
+  ASSERT_FALSE(rectCase.isEmpty());
+  ASSERT_FALSE(rectTitre.isEmpty());
+  EXPECT_GT(Couleurs(g.Liste.Bitmap(), rectCase), 1);
+  EXPECT_GT(Couleurs(g.Liste.Bitmap(), rectTitre), 1);
+  // No canvas is kept once the pass is over.
+  EXPECT_EQ(d->Case->GetCanvas(), nullptr);
+  EXPECT_EQ(d->Titre->GetCanvas(), nullptr);
+  // The title's control is of a fixed cell: it stays shown when its cell is not painted again.
+  g.Liste.SetTopRow(g.Liste.RowDeLigne(5));
+  g.Liste.PeindreGrille();
+  EXPECT_FALSE(d->Case->GetVisible());
+  EXPECT_TRUE(d->Titre->GetVisible());
+  // A disabled grid disables its controls.
+  g.Liste.SetTopRow(g.Liste.RowDeLigne(1));
+  g.Liste.setEnabled(false);
+  g.Liste.PeindreGrille();
+  EXPECT_FALSE(d->Case->GetEnabled());
+  EXPECT_FALSE(d->Titre->GetEnabled());
 }
 
 // A popup menu that records where it would show.
