@@ -36,6 +36,10 @@ class TPanneauZones : public test::TPanneauListeEssai {
   QString HintCellule(const TListCoord& cellule, const QPoint&) override {
     return u"cellule %1,%2"_qs.arg(cellule.X).arg(cellule.Y);
   }
+  bool HintBoutonCumul(Cardinal numero, TypeBoutonCumul, QString& texte) override {
+    texte = u"bouton %1"_qs.arg(numero);
+    return true;
+  }
 };
 
 // Three columns of 60 pixels and six lines of the test display table.
@@ -453,6 +457,47 @@ TEST(HintsControles, ControleSousLaSourisSinonPanneau) {
   EXPECT_EQ(g.Liste.DrawHintSousPoint(QPoint(7, 7))->FTexte, u"deux"_qs);
   EXPECT_EQ(g.Liste.DrawHintSousPoint(QPoint(2, 2))->FTexte, u"un"_qs);
   EXPECT_EQ(g.Liste.DrawHintSousPoint(QPoint(30, 30)), nullptr);
+}
+
+// A column that gives every group line a plus button.
+class TColonneBoutonsCumul : public TInfoColonne {
+ public:
+  bool CompleterInfosCumul(Cardinal, TypeInfoCumul& cumul, TypeInfosCell&) override {
+    if (cumul.Level < cumul.LevelMax) cumul.BoutonsCumul = {bcPlus};
+    return true;
+  }
+};
+
+TEST(HintsControles, BoutonDeLigneGroupeeAvantLeHintDeCellule) {
+  TPanneauZones panneau;
+  auto* table = test::TTableCumulEssai::Creer({2, 2});  // groups at lines 1 and 4
+  {
+    TOrvaneListe liste(nullptr, &panneau);
+    liste.resize(300, 150);
+    auto colonne = std::make_unique<TColonneBoutonsCumul>();
+    colonne->CreateLargeur(u"A"_qs, 200, QString());
+    liste.AjouterColonne(colonne.release());
+    liste.SetFixedCols(0);
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    // The hints met along a row, left to right.
+    const auto hints = [&liste](int32_t ligne) {
+      const QRect cellule = liste.CellRect(0, liste.RowDeLigne(ligne), false);
+      QStringList vus;
+      for (int32_t x = cellule.left(); x <= cellule.right(); ++x) {
+        const QString h = liste.HintCellule(QPoint(x, cellule.center().y()));
+        if (vus.isEmpty() || vus.last() != h) vus.append(h);
+      }
+      return vus;
+    };
+    const QString bouton = u"bouton %1"_qs.arg(liste.NumeroArticleDeLigne(1));
+    const QString cellule = u"cellule 0,%1"_qs.arg(liste.RowDeLigne(1));
+    EXPECT_EQ(hints(1), (QStringList{cellule, bouton, cellule}));
+    // A member line has no button.
+    EXPECT_EQ(hints(2), QStringList{u"cellule 0,%1"_qs.arg(liste.RowDeLigne(2))});
+    liste.LibererInterfaceur();
+  }
+  table->Free();
 }
 
 // A column whose cells of line 2 hold a button placed at their right;
