@@ -11,6 +11,7 @@
 #include "testing/application_essai.h"
 #include "testing/memoire_essai.h"
 #include "testing/modele_publication_essai.h"
+#include "testing/verrouillage_admin_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,7 @@ class GestionFichierBase : public testing::TestWithParam<test::TypeLancementServ
     DefinirCrochetModificateursClavier({});
     TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueGUIChoix::IID);
     TSingletonDictionnaireExtensions::SupprimerExtension(IParametrageGrilleNouvelleBase::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IVerrouillageAdministrationAuthentification::IID);
   }
   void Fichier(const QString& chemin, const QByteArray& octets) {
     const QString complet = arbre.filePath(chemin);
@@ -468,6 +470,63 @@ TEST_P(GestionFichierBase, TracesDeLectureMontreesSelonLOption) {
   EXPECT_EQ(affichages, QStringList{u"ERREURS LECTURE BASE|Table 12 relue|||2"_qs});
   OptionsLibrairies().netbase.affichageTrace = optionAvant;
   InstallerCreationsDiagnostics(avant);
+}
+
+// A console lock that notes when its activity watch is turned off and on,
+// with the number of base loadings the server had received by then.
+class TVerrouillageNotant : public test::TVerrouillageAdminEssai {
+ public:
+  void ActiverControleActivite(bool actif) override {
+    Notes << (actif ? u"actif "_qs : u"suspendu "_qs) + QString::number(Chargements ? Chargements() : -1);
+  }
+  std::function<size_t()> Chargements;
+  QStringList Notes;
+};
+
+// The lock's activity watch is off during an opening, from before the first
+// loading the server receives to after the last (a second name asked
+// included), and back on afterwards, also when the server refuses; a
+// cancelled choice leaves it alone.
+TEST_P(GestionFichierBase, VeilleDuVerrouSuspendueAutourDUneOuverture) {
+  const IPtr<TVerrouillageNotant> verrou = Creer<TVerrouillageNotant>();
+  TSingletonDictionnaireExtensions::AjouterExtensions({IVerrouillageAdministrationAuthentification::IID},
+                                                      IPtr<IVerrouillageAdministrationAuthentification>(verrou.get()));
+  verrou->Chargements = [this] { return essai->Appels({u"ChargerBase"_qs}).size(); };
+  const QJsonObject refus{{u"refus"_qs, QJsonArray{QJsonObject{{u"methode"_qs, u"ChargerBase"_qs},
+                                                               {u"classe"_qs, u"EEXCEPTIONGESTIONFICHIERADISTANCE"_qs},
+                                                               {u"message"_qs, u"Base endommagée"_qs}}}}};
+  const QJsonObject autreNom{
+      {u"refus"_qs, QJsonArray{QJsonObject{{u"methode"_qs, u"ChargerBase"_qs},
+                                           {u"classe"_qs, u"EEXCEPTIONGFADDEMANDEENREGISTRERSOUS"_qs},
+                                           {u"message"_qs, u"Lecture seule"_qs}}}}};
+  const QString ancienne = u"C:\\Bases\\Ancienne.velmo"_qs;
+  const struct {
+    const char* nom;
+    QJsonObject fichierBase;
+    std::deque<std::optional<QString>> reponses;
+    std::function<void(TGestionASFichierBase*)> commande;
+    QStringList notes;
+  } table[] = {
+      {"ouvrir", {}, {ancienne}, [](auto* g) { g->OuvrirUneBase(); }, {u"suspendu 0"_qs, u"actif 1"_qs}},
+      {"ouvrir annulé", {}, {std::nullopt}, [](auto* g) { g->OuvrirUneBase(); }, {}},
+      {"ouvrir refusé", refus, {ancienne}, [](auto* g) { g->OuvrirUneBase(); }, {u"suspendu 0"_qs, u"actif 1"_qs}},
+      {"ouvrir sous un autre nom", autreNom, {ancienne, u"C:\\Bases\\Copie.velmo"_qs},
+       [](auto* g) { g->OuvrirUneBase(); }, {u"suspendu 0"_qs, u"actif 2"_qs}},
+      {"ouvrir le fichier", {}, {}, [&](auto* g) { g->OuvrirFichierBase(ancienne, false); },
+       {u"suspendu 0"_qs, u"actif 1"_qs}},
+      {"ouvrir le fichier refusé", refus, {}, [&](auto* g) { g->OuvrirFichierBase(ancienne, false); },
+       {u"suspendu 0"_qs, u"actif 1"_qs}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_NO_FATAL_FAILURE(Demarrer(c.fichierBase));
+    choix->Reponses = c.reponses;
+    verrou->Notes.clear();
+    test::TMessagesProgramme messages;
+    c.commande(gestion);
+    EXPECT_EQ(verrou->Notes, c.notes);
+    EXPECT_TRUE(choix->Reponses.empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lancements, GestionFichierBase, testing::ValuesIn(test::kLancementsServeurEssai),
