@@ -986,7 +986,8 @@ class TOrvaneListe : public QWidget,
   bool AfficherMenuContextuel(QPoint point, QMenu* menu);
   // The hint at a client point: the title of the HTML node under it (or of
   // a parent), else the last painted zone holding it (a picture's first),
-  // else the cell's own; with the painting spy on, the cell's painters after.
+  // else HintCellule (a drawn control's, a line button's, the panel's cell
+  // hint); with the painting spy on, the cell's painters after.
   QString TexteHint(const QPoint& point);
   // The link under the pointer in an HTML cell, empty when none.
   QString HrefSurvol() const { return FHrefSurvol.value_or(QString()); }
@@ -1173,8 +1174,6 @@ class TOrvaneListe : public QWidget,
   QRect PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& document, TListVelmoDrawState etat,
                            const THtmlContent* contenu, TModeCelluleHtml mode, TBrushStyle brosse);
   void OublierDocumentsHtml();
-  // A press (genre 0) or a release (genre 1) fed to the drawn controls; true when one took it.
-  bool SourisSurControles(const QPoint& point, int32_t genre);
   // The common registration: the five host hooks, then the control joins the list.
   template <class T>
   T* CreerDrawControl(int32_t zone, const QString& nom, const QString& hint);
@@ -1226,8 +1225,6 @@ class TOrvaneListe : public QWidget,
   // The panel hears the nodes of the document under the point (on a
   // release or a move); whether the document has content there.
   bool DetecterHtmlSousPoint(const THtmlDocument& document, const QPoint& point, bool relachement);
-  // The panel's hint of the cell under the point (nothing while sizing or moving).
-  QString HintCelluleSousPoint(const QPoint& point);
   // The column's description of a data cell; false when it gives none.
   bool InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos);
   // Whether the point lies outside the double-click rectangle around the press, on x, on y.

@@ -139,16 +139,6 @@ void TOrvaneListe::EditerSourceHtml(THtmlDocument* document) {
   });
 }
 
-bool TOrvaneListe::SourisSurControles(const QPoint& point, int32_t genre) {
-  if (FDrawControls.empty()) return false;
-  if (genre == 0) return PresserDrawControl(point);
-  bool presse = false;
-  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) presse = presse || controle->Pressed();
-  if (presse) CliquerDrawControl(point);
-  RelacherDrawControls();
-  return presse;
-}
-
 // --- Cell information table
 
 QString TOrvaneListe::InfosDebugCellule(int32_t x, int32_t y) {

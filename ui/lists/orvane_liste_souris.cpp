@@ -8,8 +8,8 @@
 #include "application/ecrans/application_qt.h"
 #include "application/options_orvane.h"
 #include "ui/drawing/controles_dessines.h"
-#include "ui/html/document_html.h"
 #include "ui/forms/gestion_hints.h"
+#include "ui/html/document_html.h"
 #include "ui/html/ouvrir_lien.h"
 
 #include <QContextMenuEvent>
@@ -83,7 +83,7 @@ bool TOrvaneListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseB
 void TOrvaneListe::AppuiSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point,
                                bool doubleClic) {
   // 1. Drawn controls.
-  if (bouton == Qt::LeftButton && SourisSurControles(point, 0)) {
+  if (bouton == Qt::LeftButton && PresserDrawControl(point)) {
     FPointEnfonce = point;
     return;
   }
@@ -247,13 +247,8 @@ void TOrvaneListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifie
   FGridState = egNormal;
   FPointEnfonce = {-1, -1};
   if (bouton != Qt::LeftButton) return;
-  bool clicControle = false;
-  if (!bouge) {
-    clicControle = SourisSurControles(point, 1);
-  } else {
-    for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
-      if (controle->Pressed()) controle->Release();
-  }
+  const bool clicControle = !bouge && CliquerDrawControl(point);
+  RelacherDrawControls();
   if (clicControle || !clicTitrePossible || bouge || !FPanneau || FPanneau->NombreTris() <= 0) return;
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
@@ -302,7 +297,7 @@ QString TOrvaneListe::TexteHint(const QPoint& point) {
     if (premiere) texte = premiere->FTexte;
   }
   // 3. The cell's own hint.
-  if (texte.isEmpty()) texte = HintCelluleSousPoint(point);
+  if (texte.isEmpty()) texte = HintCellule(point);
   if (EspionStructurePeintures()) {
     const TListCoord cellule = MouseCoord(point.x(), point.y());
     ReafficherCelluleEspion(cellule);
@@ -323,8 +318,6 @@ bool TOrvaneListe::event(QEvent* evenement) {
   });
   return true;
 }
-
-QString TOrvaneListe::HintCelluleSousPoint(const QPoint&) { return {}; }
 
 // --- Context menu
 
@@ -356,6 +349,7 @@ bool TOrvaneListe::AfficherMenuContextuel(QPoint point, QMenu* menu) {
   // The press that opened the menu is over.
   FGridState = egNormal;
   FPointEnfonce = {-1, -1};
+  RelacherDrawControls();
   menu->popup(point);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "testing/racines_temporaires_essai.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/html/document_html.h"
+#include "ui/lists/controles_cellule.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QCoreApplication>
@@ -171,6 +172,29 @@ TEST_F(SourisGrille, OuTombeLAppui) {
       if (a.contains(u"Mouse"_qs) || a == u"FermerRecherche"_qs) appels.append(a);
     EXPECT_EQ(appels, c.appels);
     EXPECT_EQ(liste.NumerosSelectionnes().Items(), c.selection);
+  }
+}
+
+TEST_F(SourisGrille, UnAppuiSurUnControleDessineNeSelectionnePas) {
+  int32_t clics = 0;
+  TDrawControl* controles[] = {
+      liste.CreerBoutonTroisPoints(u"b"_qs, {}, [&](TDrawControl*) { ++clics; }, 0),
+      liste.CreerCaseACocher(u"c"_qs, u"Oui"_qs, {}, [&](TDrawControl*) { ++clics; }, 0),
+  };
+  int32_t row = 3;
+  for (TDrawControl* controle : controles) {
+    SCOPED_TRACE(row);
+    liste.PlacerDrawControl(controle, liste.CellRect(2, row, true), kAlignementGauche, false, kAlignementCentre);
+    const QPoint centre = controle->GetBoundsRect().center();
+    liste.AnnulerSelection();
+    panneau.Appels.clear();
+    const int32_t avant = clics;
+    Cliquer(centre);
+    EXPECT_EQ(clics, avant + 1);
+    EXPECT_EQ(liste.NombreLignesSelectionnees(), 0);
+    EXPECT_FALSE(panneau.Appels.contains(u"BeforeMouseDown"_qs));
+    EXPECT_FALSE(panneau.Appels.contains(u"MouseDown"_qs));
+    ++row;
   }
 }
 
