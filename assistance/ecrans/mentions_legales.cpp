@@ -281,6 +281,11 @@ void TFicheMentionsLegales::Disposer() {
                             FPanelFermer->height());
   FBtnFermer->move(FPanelFermer->width() - FBtnFermer->width() - MettreAEchelle(10),
                    (FPanelFermer->height() - FBtnFermer->height()) / 2);
+  // The sentence spans the window less its margins (it is top-aligned), so
+  // that the wrapping never cuts its end.
+  const int32_t largeurExplication = d.TailleClient.width() - d.Explication.left() - MettreAEchelle(5);
+  FLabelExplication->resize(largeurExplication, std::max(d.Explication.height(),
+                                                         FLabelExplication->heightForWidth(largeurExplication)));
   setFixedSize(d.TailleClient);
   SetResizeable(false);
 }

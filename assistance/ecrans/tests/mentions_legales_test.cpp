@@ -214,6 +214,8 @@ TEST(MentionsLegales, AffichageEtFermeture) {
     EXPECT_FALSE(redimensionnable);
     EXPECT_EQ(taille, fiche.TailleNecessaire() + QSize(MettreAEchelle(20), MettreAEchelle(5)));
     EXPECT_EQ(fiche.LabelExplication()->text(), u"Dans Console, ORVANE utilise les composants suivants :"_qs);
+    EXPECT_GE(fiche.LabelExplication()->height(),
+              fiche.LabelExplication()->heightForWidth(fiche.LabelExplication()->width()));
     EXPECT_EQ(fiche.PanelFermer()->geometry(),
               QRect(0, taille.height() - MettreAEchelle(28), taille.width(), MettreAEchelle(28)));
     EXPECT_EQ(fiche.BtnFermer()->x() + fiche.BtnFermer()->width() + MettreAEchelle(10), taille.width());
@@ -254,7 +256,10 @@ TEST(MentionsLegales, AffichageSansRemplissageEtSansLigne) {
     EXPECT_TRUE(fiche.Rempli());
     EXPECT_EQ(fiche.Credits().size(), c.lignes);
     EXPECT_EQ(fiche.LabelExplication()->text(), c.phrase);
-    EXPECT_GE(fiche.width(), fiche.LabelExplication()->geometry().right());
+    // The sentence spans the window less its margin, whole.
+    const TOvLabel* explication = fiche.LabelExplication();
+    EXPECT_EQ(explication->geometry().right() + 1 + MettreAEchelle(5), fiche.width());
+    EXPECT_GE(explication->height(), explication->heightForWidth(explication->width()));
   }
 }
 
