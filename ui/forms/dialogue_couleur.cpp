@@ -133,6 +133,9 @@ void TOvImageEtiree::paintEvent(QPaintEvent* /*evenement*/) {
   peintre.drawImage(rect(), FPicture);
 }
 
+// Accepted, so that the moves and the release come here.
+void TOvImageEtiree::mousePressEvent(QMouseEvent* evenement) { evenement->accept(); }
+
 void TOvImageEtiree::mouseMoveEvent(QMouseEvent* evenement) {
   const QPoint p = evenement->position().toPoint();
   if (OnMouseMove) OnMouseMove(p.x(), p.y(), evenement->buttons());
@@ -190,6 +193,8 @@ void TOvCaseCouleur::paintEvent(QPaintEvent* /*evenement*/) {
     peintre.drawText(r, Qt::AlignCenter, FCaption);
   }
 }
+
+void TOvCaseCouleur::mousePressEvent(QMouseEvent* evenement) { evenement->accept(); }
 
 void TOvCaseCouleur::mouseReleaseEvent(QMouseEvent* evenement) {
   if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint()) && OnClick) OnClick();
@@ -610,6 +615,8 @@ void TOvPickColorDialog::wheelEvent(QWheelEvent* evenement) {
 
 bool TOvPickColorDialog::eventFilter(QObject* objet, QEvent* evenement) {
   if (objet == FPanelArrow) {
+    // The press is kept, so that the moves and the release come to the panel.
+    if (evenement->type() == QEvent::MouseButtonPress) return true;
     if (evenement->type() == QEvent::MouseMove) {
       auto* souris = static_cast<QMouseEvent*>(evenement);
       if (souris->buttons() & Qt::LeftButton) ChoisirLuminance(souris->position().toPoint().y());

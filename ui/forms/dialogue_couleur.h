@@ -75,6 +75,7 @@ class TOvImageEtiree : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* evenement) override;
+  void mousePressEvent(QMouseEvent* evenement) override;
   void mouseMoveEvent(QMouseEvent* evenement) override;
   void mouseReleaseEvent(QMouseEvent* evenement) override;
   void mouseDoubleClickEvent(QMouseEvent* evenement) override;
@@ -105,6 +106,7 @@ class TOvCaseCouleur : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* evenement) override;
+  void mousePressEvent(QMouseEvent* evenement) override;
   void mouseReleaseEvent(QMouseEvent* evenement) override;
   void mouseDoubleClickEvent(QMouseEvent* evenement) override;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <functional>
@@ -322,6 +323,32 @@ TEST(DialogueCouleur, CasesPersonnalisees) {
   // A double click on a slot closes with OK.
   d.show();
   d.PnlClr1DblClick();
+  EXPECT_EQ(d.ModalResult(), kResultatOk);
+}
+
+// The real mouse: a press, a drag and a release on the pictures and the
+// arrow panel, a double click on a slot.
+TEST(DialogueCouleur, SourisReelle) {
+  TOvPickColorDialog d;
+  d.BtnOpenPerso()->click();
+  d.show();
+  const size_t i = IndicePalette(0xF2ED82);
+  QTest::mouseClick(d.ImgPolygon(), Qt::LeftButton, Qt::NoModifier, CentreCellule(d, i));
+  EXPECT_EQ(d.GetCouleur(), Rgb(0xF2ED82));
+  QTest::mousePress(d.ImgMireHSL(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  QTest::mouseMove(d.ImgMireHSL(), QPoint(30, 40));
+  QTest::mouseRelease(d.ImgMireHSL(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+  EXPECT_EQ(d.HLS().Teinte, 30);
+  EXPECT_EQ(d.HLS().Saturation, 200);
+  QTest::mousePress(d.PanelArrow(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 100));
+  QTest::mouseRelease(d.PanelArrow(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 60));
+  EXPECT_EQ(d.HLS().Luminance, 180);
+  d.BtnAddPerso()->click();
+  EXPECT_EQ(d.PnlClr(1)->Color(), d.GetCouleur());
+  d.SetCouleur(clRed);
+  QTest::mouseClick(d.PnlClr(1), Qt::LeftButton);
+  EXPECT_EQ(d.GetCouleur(), d.PnlClr(1)->Color());
+  QTest::mouseDClick(d.PnlClr(1), Qt::LeftButton);
   EXPECT_EQ(d.ModalResult(), kResultatOk);
 }
 
