@@ -2,7 +2,7 @@
 // when Expirer is called while it runs.
 #pragma once
 
-#include "ui/controls/controles_skin.h"
+#include "ui/drawing/minuterie.h"
 
 #include <cstdint>
 

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionProgressBar>
-#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -339,28 +338,6 @@ bool TOvButton::eventFilter(QObject* objet, QEvent* evenement) {
   }
   return QPushButton::eventFilter(objet, evenement);
 }
-
-namespace {
-
-class TMinuterieQt : public IMinuterie {
- public:
-  explicit TMinuterieQt(QObject* parent) : FTimer(parent) {
-    FTimer.setSingleShot(true);
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      if (SurExpiration) SurExpiration();
-    });
-  }
-  void Demarrer(int32_t millisecondes) override { FTimer.start(millisecondes); }
-  void Arreter() override { FTimer.stop(); }
-  bool Active() const override { return FTimer.isActive(); }
-
- private:
-  QTimer FTimer;
-};
-
-}  // namespace
-
-std::unique_ptr<IMinuterie> CreerMinuterie(QObject* parent) { return std::make_unique<TMinuterieQt>(parent); }
 
 TSequenceDefilement::TSequenceDefilement(std::unique_ptr<IMinuterie> minuterie) : FMinuterie(std::move(minuterie)) {
   FMinuterie->SurExpiration = [this] {

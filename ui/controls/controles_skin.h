@@ -15,6 +15,7 @@
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/group_box.h"
 #include "ui/drawing/canvas.h"
+#include "ui/drawing/minuterie.h"
 #include "ui/drawing/polices_skin.h"
 #include "ui/drawing/style_standard.h"
 
@@ -201,17 +202,6 @@ class TOvButton : public QPushButton {
 enum TScrollCode : uint8_t {
   scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll
 };
-
-// A single-shot timer, replaceable in tests.
-class IMinuterie {
- public:
-  virtual ~IMinuterie() = default;
-  virtual void Demarrer(int32_t millisecondes) = 0;
-  virtual void Arreter() = 0;
-  virtual bool Active() const = 0;
-  std::function<void()> SurExpiration;
-};
-std::unique_ptr<IMinuterie> CreerMinuterie(QObject* parent);
 
 // The scrolling sequences of a scroll bar: begun by a line or page step or
 // a first track step, ended by the other codes or 250 ms after the last of

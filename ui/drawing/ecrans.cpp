@@ -20,6 +20,7 @@ class TEcransQt : public IFournisseurEcrans {
     position = QCursor::pos();
     return true;
   }
+  Qt::MouseButtons BoutonsSouris() const override { return QGuiApplication::mouseButtons(); }
 
  private:
   static std::vector<QRect> Lire(bool zones) {

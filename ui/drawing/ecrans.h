@@ -1,6 +1,7 @@
 // The screens as the toolkit sees them: the work areas of the monitors, the
-// desktop rectangle and the pointer's position, behind one provider that
-// tests replace to give work areas of their own.
+// desktop rectangle, the pointer's position and the mouse buttons held,
+// behind one provider that tests replace to give work areas and input of
+// their own.
 //
 //   const QRect zone = Ecrans().ZoneTravailEn(fiche->geometry().topLeft());
 //
@@ -11,6 +12,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <Qt>
 
 #include <vector>
 
@@ -27,6 +29,8 @@ class IFournisseurEcrans {
   virtual std::vector<QRect> Moniteurs() const = 0;
   // The pointer's position; false when it cannot be read.
   virtual bool PositionSouris(QPoint& position) const = 0;
+  // The mouse buttons held, as the toolkit last saw them.
+  virtual Qt::MouseButtons BoutonsSouris() const = 0;
 
   // The union of the monitors.
   QRect RectangleBureau() const;
@@ -58,12 +62,16 @@ class TEcransFixes : public IFournisseurEcrans {
   bool PositionSouris(QPoint& position) const override;
   // Without a position (the default) the pointer cannot be read.
   void SetPositionSouris(const QPoint& position) { FSouris = position, FAvecSouris = true; }
+  Qt::MouseButtons BoutonsSouris() const override { return FBoutons; }
+  // No button is held until this says otherwise.
+  void SetBoutonsSouris(Qt::MouseButtons boutons) { FBoutons = boutons; }
 
  private:
   std::vector<QRect> FZones;
   std::vector<QRect> FMoniteurs;
   QPoint FSouris;
   bool FAvecSouris = false;
+  Qt::MouseButtons FBoutons;
   const IFournisseurEcrans* FPrecedent;
 };
 

@@ -6,17 +6,24 @@
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/ecrans.h"
+#include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/polices_skin.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -35,16 +42,107 @@ QColor Eclaircie(const QColor& couleur, int32_t pas) {
 
 }  // namespace
 
-TOvFlatBoutonImage::TOvFlatBoutonImage(QWidget* parent) : QToolButton(parent), FDPI(CurrentPPI(parent)) {
+TOvFlatBoutonImage::TOvFlatBoutonImage(QWidget* parent)
+    : QToolButton(parent), FMinuterie(CreerMinuterie(this)), FDPI(CurrentPPI(parent)) {
   setAutoRaise(true);
   setCursor(Qt::PointingHandCursor);
-  // The first repeated click about 450 ms after the press, then every 150 ms.
-  setAutoRepeatDelay(450);
-  setAutoRepeatInterval(150);
   TPolice police;
   AppliquerPoliceParDefaut(&police);
   FPoliceLegende = police.Police;
-  connect(this, &QAbstractButton::clicked, this, [this] { FClic = true; });
+  FMinuterie->SurExpiration = [this] { TicRepetition(); };
+}
+
+TOvFlatBoutonImage::~TOvFlatBoutonImage() {
+  if (TSurActionCmd surDestruction = std::move(FOnDestroy)) surDestruction(this);
+  FMinuterie->Arreter();
+  FMinuterie->SurExpiration = nullptr;
+}
+
+int32_t TOvFlatBoutonImage::QueryInterface(const TGUID& iid, void** objet) {
+  if (iid == IActionCmd::IID) {
+    *objet = static_cast<IActionCmd*>(this);
+  } else if (iid == IInterface::IID) {
+    *objet = static_cast<IInterface*>(this);
+  } else {
+    *objet = nullptr;
+    return E_NOINTERFACE;
+  }
+  _AddRef();
+  return S_OK;
+}
+
+void TOvFlatBoutonImage::SetMinuterieRepetition(std::unique_ptr<IMinuterie> minuterie) {
+  FMinuterie->Arreter();
+  FMinuterie = std::move(minuterie);
+  FMinuterie->SurExpiration = [this] { TicRepetition(); };
+}
+
+void TOvFlatBoutonImage::SetAutoRepeat(bool repete) {
+  FAutoRepeat = repete;
+  if (!repete) ArreterRepetition();
+}
+
+void TOvFlatBoutonImage::ArreterRepetition() {
+  FMinuterie->Arreter();
+  FRepetitions = 0;
+}
+
+bool TOvFlatBoutonImage::SourisDedans() const {
+  QPoint position;
+  return Ecrans().PositionSouris(position) && rect().contains(mapFromGlobal(position));
+}
+
+void TOvFlatBoutonImage::TicRepetition() {
+  FMinuterie->Arreter();
+  const bool tenu = (Ecrans().BoutonsSouris() & (Qt::LeftButton | Qt::RightButton)) != 0;
+  if (tenu && SourisDedans()) {
+    if (FRepetitions < kTicsAvantRepetition) {
+      ++FRepetitions;
+    } else {
+      const QPointer<TOvFlatBoutonImage> garde(this);
+      Click();
+      if (!garde) return;
+    }
+    if (FAutoRepeat && isEnabled()) FMinuterie->Demarrer(kPeriodeRepetition);
+    return;
+  }
+  if (!tenu) ChangerEtat(FPresse, false);
+  ChangerEtat(FSurvole, SourisDedans());
+}
+
+void TOvFlatBoutonImage::SetOnClick(TSurActionCmd evenement) {
+  if (FConnexionClic) disconnect(FConnexionClic);
+  FConnexionClic = {};
+  if (evenement)
+    FConnexionClic = connect(this, &QAbstractButton::clicked, this, [this, evenement] { evenement(this); });
+}
+
+void TOvFlatBoutonImage::BeginHighlight() {
+  FSurbrillance = true;
+  MettreAJour();
+  repaint();
+}
+
+void TOvFlatBoutonImage::EndHighlight() {
+  FSurbrillance = false;
+  MettreAJour();
+  repaint();
+}
+
+void TOvFlatBoutonImage::LibererPlusTard() { deleteLater(); }
+
+EnumFBITypeImage TOvFlatBoutonImage::EtatVisuel() const {
+  if (!isEnabled()) return FBITI_Disabled;
+  if (FPresse) return FBITI_Click;
+  if (FSurvole) return FBas ? FBITI_DownMouseOn : FBITI_MouseOn;
+  return FBas ? FBITI_Down : FBITI_Normal;
+}
+
+QString TOvFlatBoutonImage::HintEtat() const {
+  if (FSurbrillance) return FHintPlateforme;
+  if (FBas && !FHintEnfonce.isEmpty()) return FHintEnfonce;
+  if (!FHintRelache.isEmpty()) return FHintRelache;
+  return FHintPlateforme;
 }
 
 void TOvFlatBoutonImage::SetGlyph(uint32_t code, const QColor& couleur) { SetGlyphs(code, couleur, code, couleur); }
@@ -56,7 +154,7 @@ void TOvFlatBoutonImage::SetGlyphs(uint32_t code, const QColor& couleur, uint32_
   FInfo = FInfoEnfonce = TypeInfoChar::Empty();
   FCouleur = couleur;
   FCouleurEnfonce = couleurEnfonce;
-  FNomRessource.clear();
+  FTroisPoints = false;
   setIcon(QIcon());
   setFont(QFont(QString::fromUtf16(kFamillePoliceIcones)));
   MettreAJour();
@@ -86,57 +184,122 @@ void TOvFlatBoutonImage::SetOrvaFontRatio(TypeOrvaFontRatio ratio) {
 }
 
 void TOvFlatBoutonImage::SetResourceName(const QString& nom) {
-  FNomRessource = nom;
+  FGlyph = FGlyphEnfonce = 0;
+  FInfo = FInfoEnfonce = TypeInfoChar::Empty();
+  FTroisPoints = false;
+  setText(QString());
+  // The same name shows the picture already loaded again.
+  if (nom != FNomRessource || FIconePng.isNull()) {
+    FNomRessource = nom;
+    setAccessibleName(nom);
+    const TOvPngImage* cache = ImagePngDuCache(nom);
+    const TOvPngImage image = cache ? *cache : ChargerPNGRessource(nom);
+    FIconePng = QIcon(QPixmap::fromImage(image.Image()));
+    // A picture scaled for the screen keeps its 96-DPI size on the button.
+    FTailleIconePng = image.Image().deviceIndependentSize().toSize();
+    ++FChargements;
+  }
+  setIcon(FIconePng);
+  setIconSize(FTailleIconePng);
+  AjusterTaille();
+  update();
+}
+
+void TOvFlatBoutonImage::SetPngImage(const TOvPngImage* image) {
+  FGlyph = FGlyphEnfonce = 0;
+  FInfo = FInfoEnfonce = TypeInfoChar::Empty();
+  FTroisPoints = false;
+  setText(QString());
+  FNomRessource.clear();
+  FIconePng = image ? QIcon(QPixmap::fromImage(image->Image())) : QIcon();
+  FTailleIconePng = image ? image->Image().deviceIndependentSize().toSize() : QSize();
+  setIcon(FIconePng);
+  if (image) setIconSize(FTailleIconePng);
+  AjusterTaille();
+  update();
+}
+
+void TOvFlatBoutonImage::SetThreeDots() {
+  SetDrawButtonFace(true);
+  FFaceStyle = fsRect;
   FGlyph = FGlyphEnfonce = 0;
   FInfo = FInfoEnfonce = TypeInfoChar::Empty();
   setText(QString());
-  setAccessibleName(nom);
-  const TOvPngImage* cache = ImagePngDuCache(nom);
-  const TOvPngImage image = cache ? *cache : ChargerPNGRessource(nom);
-  setIcon(QIcon(QPixmap::fromImage(image.Image())));
-  // A picture scaled for the screen keeps its 96-DPI size on the button.
-  setIconSize(image.Image().deviceIndependentSize().toSize());
+  setIcon(QIcon());
+  FTroisPoints = true;
   AjusterTaille();
+  update();
 }
 
 void TOvFlatBoutonImage::SetDown(bool enfonce) {
-  if (isCheckable())
-    setChecked(enfonce);
-  else
-    setDown(enfonce);
-  if (enfonce) RelacherGroupe();
-  MettreAJour();
-  EtatChange();
+  if (FGroupe != 0 && enfonce) {
+    if (FBas) return;
+    FBas = true;
+    MettreAJour();
+    EtatChange();
+    NotifierGroupe();
+  } else if (FBas) {
+    FBas = false;
+    MettreAJour();
+    EtatChange();
+  }
 }
 
-void TOvFlatBoutonImage::RelacherGroupe() {
+void TOvFlatBoutonImage::SetDownSansClic(bool enfonce) {
+  ++FSansClic;
+  SetDown(enfonce);
+  --FSansClic;
+}
+
+void TOvFlatBoutonImage::SetAllowAllUp(bool permis) {
+  if (FAllowAllUp == permis) return;
+  FAllowAllUp = permis;
+  NotifierGroupe();
+}
+
+void TOvFlatBoutonImage::NotifierGroupe() {
   if (FGroupe == 0 || parentWidget() == nullptr) return;
   for (QObject* objet : parentWidget()->children())
-    if (auto* autre = dynamic_cast<TOvFlatBoutonImage*>(objet); autre && autre != this && autre->FGroupe == FGroupe)
-      if (autre->GetDown()) autre->SetDown(false);
+    if (auto* autre = dynamic_cast<TOvFlatBoutonImage*>(objet); autre && autre != this) autre->SurBoutonGroupe(this);
 }
 
-void TOvFlatBoutonImage::nextCheckState() {
-  if (FGroupe == 0) {
-    QToolButton::nextCheckState();
+void TOvFlatBoutonImage::SurBoutonGroupe(TOvFlatBoutonImage* emetteur) {
+  if (emetteur->FGroupe != FGroupe) return;
+  if (emetteur->FBas && FBas) {
+    FBas = false;
+    MettreAJour();
+    EtatChange();
+  }
+  FAllowAllUp = emetteur->FAllowAllUp;
+}
+
+void TOvFlatBoutonImage::RegleGroupe() {
+  const bool bas = FGroupe == 0 ? false : !FBas || !FAllowAllUp;
+  if (bas != FBas) {
+    FBas = bas;
+    EtatChange();
+  }
+  MettreAJour();
+  NotifierGroupe();
+}
+
+void TOvFlatBoutonImage::Click() {
+  RegleGroupe();
+  if (FSupprimerClic) {
+    FSupprimerClic = false;
     return;
   }
-  if (isChecked() && !FAllowAllUp) return;
-  SetDown(!isChecked());
+  if (FSansClic > 0) return;
+  const QPointer<TOvFlatBoutonImage> garde(this);
+  Q_EMIT clicked(false);
+  if (garde && FOnImageClick && FSurImage) FOnImageClick();
 }
+
+void TOvFlatBoutonImage::nextCheckState() { RegleGroupe(); }
 
 void TOvFlatBoutonImage::resizeEvent(QResizeEvent* evenement) {
   QToolButton::resizeEvent(evenement);
   MettreAJour();
-}
-
-bool TOvFlatBoutonImage::GetDown() const { return isCheckable() ? isChecked() : isDown(); }
-
-void TOvFlatBoutonImage::SetGroupIndex(int32_t groupe) {
-  FGroupe = groupe;
-  setCheckable(groupe != 0);
-  if (!FSuitBascule) connect(this, &QToolButton::toggled, this, [this] { MettreAJour(); });
-  FSuitBascule = true;
 }
 
 void TOvFlatBoutonImage::SetDrawButtonFace(bool dessiner) { setAutoRaise(!dessiner); }
@@ -163,7 +326,11 @@ QColor TOvFlatBoutonImage::CouleurGlyphe() const {
 }
 
 void TOvFlatBoutonImage::MettreAJour() {
-  if (!FHintRelache.isEmpty() || !FHintEnfonce.isEmpty()) setToolTip(GetDown() ? FHintEnfonce : FHintRelache);
+  if (!FHintRelache.isEmpty() || !FHintEnfonce.isEmpty()) {
+    FMajHint = true;
+    setToolTip(HintEtat());
+    FMajHint = false;
+  }
   const uint32_t code = Glyph();
   if (code == 0) {
     update();
@@ -189,29 +356,85 @@ void TOvFlatBoutonImage::ChangerEtat(bool& drapeau, bool valeur) {
   update();
 }
 
+void TOvFlatBoutonImage::Appuyer() {
+  if (FSurbrillance) FSupprimerClic = true;
+  if (!(FBas && ContenuImage())) {
+    FPresse = true;
+    FSurvole = false;
+  }
+  EtatChange();
+  MettreAJour();
+}
+
 void TOvFlatBoutonImage::mousePressEvent(QMouseEvent* evenement) {
-  if (evenement->button() == Qt::LeftButton && isEnabled()) ChangerEtat(FPresse, true);
+  evenement->accept();
+  if (evenement->button() == Qt::LeftButton && isEnabled()) {
+    Appuyer();
+    FClicEnCours = true;
+    FRepetitions = 0;
+    if (FAutoRepeat && !FMinuterie->Active()) FMinuterie->Demarrer(kPeriodeRepetition);
+  }
   if (SurMouseDown) SurMouseDown(evenement->button());
-  QToolButton::mousePressEvent(evenement);
 }
 
 void TOvFlatBoutonImage::mouseReleaseEvent(QMouseEvent* evenement) {
-  FClic = false;
-  QToolButton::mouseReleaseEvent(evenement);
-  if (evenement->button() != Qt::LeftButton) return;
+  evenement->accept();
+  const bool gauche = evenement->button() == Qt::LeftButton;
+  const bool dedans = rect().contains(evenement->position().toPoint());
+  const QPointer<TOvFlatBoutonImage> garde(this);
+  // A release over the button after a press on it is a click.
+  if (gauche && std::exchange(FClicEnCours, false) && dedans && isEnabled()) Click();
+  if (!garde) return;
   ChangerEtat(FPresse, false);
-  ChangerEtat(FSurvole, rect().contains(evenement->position().toPoint()));
-  if (FClic && FSurImage && FOnImageClick) FOnImageClick();
+  if (OnMouseUp) OnMouseUp(evenement);
+  if (!garde || !gauche) return;
+  ChangerEtat(FSurvole, dedans);
+  ArreterRepetition();
 }
 
 void TOvFlatBoutonImage::mouseMoveEvent(QMouseEvent* evenement) {
-  QToolButton::mouseMoveEvent(evenement);
+  evenement->accept();
   if (FOnImageClick) ChangerEtat(FSurImage, RectImage().contains(evenement->position().toPoint()));
+  if (OnMouseMove) OnMouseMove(evenement);
 }
 
 void TOvFlatBoutonImage::mouseDoubleClickEvent(QMouseEvent* evenement) {
-  QToolButton::mouseDoubleClickEvent(evenement);
-  if (evenement->button() == Qt::LeftButton && OnDblClick) OnDblClick();
+  evenement->accept();
+  // A double click presses the button but its release is no click.
+  if (evenement->button() != Qt::LeftButton || !isEnabled()) return;
+  Appuyer();
+  if (OnDblClick) OnDblClick();
+}
+
+void TOvFlatBoutonImage::keyPressEvent(QKeyEvent* evenement) {
+  const int touche = evenement->key();
+  if (touche != Qt::Key_Return && touche != Qt::Key_Enter && touche != Qt::Key_Space) {
+    QToolButton::keyPressEvent(evenement);
+    return;
+  }
+  evenement->accept();
+  if (isEnabled()) Click();
+}
+
+void TOvFlatBoutonImage::keyReleaseEvent(QKeyEvent* evenement) {
+  if (evenement->key() == Qt::Key_Space)
+    evenement->accept();
+  else
+    QToolButton::keyReleaseEvent(evenement);
+}
+
+void TOvFlatBoutonImage::hideEvent(QHideEvent* evenement) {
+  QToolButton::hideEvent(evenement);
+  ArreterRepetition();
+}
+
+void TOvFlatBoutonImage::initStyleOption(QStyleOptionToolButton* option) const {
+  QToolButton::initStyleOption(option);
+  const EnumFBITypeImage etat = EtatPeint();
+  option->state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver);
+  if (etat == FBITI_Click || etat == FBITI_Down || etat == FBITI_DownMouseOn) option->state |= QStyle::State_Sunken;
+  if (FBas || FSurbrillance) option->state |= QStyle::State_On;
+  if (FSurvole && isEnabled()) option->state |= QStyle::State_MouseOver;
 }
 
 void TOvFlatBoutonImage::enterEvent(QEnterEvent* evenement) {
@@ -229,8 +452,8 @@ void TOvFlatBoutonImage::changeEvent(QEvent* evenement) {
   QToolButton::changeEvent(evenement);
   if (evenement->type() != QEvent::EnabledChange) return;
   // The state set becomes enabled or disabled alone.
-  FPresse = FSurvole = FSurImage = false;
-  if (GetDown()) SetDown(false);
+  FPresse = FSurvole = FSurImage = FBas = FClicEnCours = false;
+  ArreterRepetition();
   MettreAJour();
   EtatChange();
 }
@@ -241,6 +464,16 @@ void TOvFlatBoutonImage::showEvent(QShowEvent* evenement) {
 }
 
 bool TOvFlatBoutonImage::event(QEvent* evenement) {
+  if (evenement->type() == QEvent::ToolTipChange && !FMajHint) FHintPlateforme = toolTip();
+  if (evenement->type() == QEvent::ToolTip && (OnHint || !FShowHint)) {
+    QString texte = toolTip();
+    if (FShowHint && OnHint) OnHint(this, texte);
+    if (!FShowHint || texte.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(static_cast<QHelpEvent*>(evenement)->globalPos(), texte, this);
+    return true;
+  }
   int32_t ancien = 0;
   if (!ResolutionChangee(this, evenement, FDPI, ancien)) return QToolButton::event(evenement);
   const bool traite = QToolButton::event(evenement);
@@ -255,7 +488,7 @@ void TOvFlatBoutonImage::ChangeScale(int32_t m, int32_t d) {
 uint8_t TOvFlatBoutonImage::EtatBouton() const {
   uint8_t etat = isEnabled() ? kEtatActif : kEtatInactif;
   if (FPresse) etat |= kEtatPresse;
-  if (GetDown()) etat |= kEtatBas;
+  if (FBas) etat |= kEtatBas;
   if (FSurvole) etat |= kEtatSurvole;
   if (FSurImage) etat |= kEtatSurImage;
   return etat;
@@ -311,7 +544,9 @@ bool TOvFlatBoutonImage::TailleAutomatique() const {
          (!AvecLegende() || (FCaptionLineCount == 1 && (FCaptionLayout == ftlRight || FCaptionLayout == ftlLeft)));
 }
 
-bool TOvFlatBoutonImage::ContenuImage() const { return FGlyph == 0 && FGlyphEnfonce == 0 && !icon().isNull(); }
+bool TOvFlatBoutonImage::ContenuImage() const {
+  return FGlyph == 0 && FGlyphEnfonce == 0 && !FTroisPoints && !icon().isNull();
+}
 
 int32_t TOvFlatBoutonImage::MargeImage() const {
   if (ContenuImage() || (AvecLegende() && FCaptionLayout == ftlBottom)) return MettreAEchelleDPI(3, CurrentPPI(this));
@@ -417,14 +652,25 @@ QRect TOvFlatBoutonImage::RectImage() const {
 }
 
 bool TOvFlatBoutonImage::PeintureComplete() const {
-  return AvecLegende() || FFaceStyle != fsRect || DescripteurSuperpose() != nullptr;
+  return AvecLegende() || FFaceStyle != fsRect || DescripteurSuperpose() != nullptr || OnCustomBkg || FTroisPoints;
+}
+
+bool TOvFlatBoutonImage::PeindreFondPerso(QPainter& peintre, EnumFBITypeImage etat) {
+  if (!OnCustomBkg) return false;
+  OnCustomBkg(this, peintre, etat);
+  return true;
+}
+
+bool TOvFlatBoutonImage::AfficherCadreFocus() const {
+  return !FPresse && !(DrawButtonFace() && FFaceStyle != fsRect) && focusPolicy() != Qt::NoFocus;
 }
 
 void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
-  const uint8_t etat = EtatBouton();
-  const bool marque = (etat & (kEtatPresse | kEtatBas | kEtatSurvole)) != 0;
+  const EnumFBITypeImage etat = EtatPeint();
+  const bool marque = etat != FBITI_Normal && etat != FBITI_Disabled;
   const QRect face = RectFace();
-  if (DrawButtonFace() && FFaceStyle == fsRect) {
+  if (PeindreFondPerso(peintre, etat)) {
+  } else if (DrawButtonFace() && FFaceStyle == fsRect) {
     QStyleOptionToolButton option;
     initStyleOption(&option);
     option.rect = face;
@@ -449,6 +695,9 @@ void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
                                                                        : kAlignementDroite;
     const QRect cible = RectangleImageDansRectangle(iconSize(), image, cote, kAlignementCentre);
     peintre.drawPixmap(cible, icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled));
+  } else if (FTroisPoints) {
+    TCanvas canvas(peintre);
+    canvas.DessinerTroisPoints(image, MettreAEchelleDPI(4, CurrentPPI(this)), isEnabled() ? clNone : CouleurTexte(false));
   } else if (const uint32_t code = Glyph(); code != 0) {
     const char32_t caractere = code;
     peintre.setPen(CouleurGlyphe());
@@ -468,8 +717,7 @@ void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
     }
   }
   if (AvecLegende()) PeindreLegende(peintre, image);
-  const bool cadreFocus = !FPresse && FFaceStyle == fsRect && focusPolicy() != Qt::NoFocus;
-  if (cadreFocus && hasFocus()) {
+  if (AfficherCadreFocus() && hasFocus()) {
     peintre.setPen(palette().color(QPalette::Highlight));
     peintre.setBrush(Qt::NoBrush);
     peintre.drawRect(face.adjusted(0, 0, -1, -1));
@@ -502,7 +750,12 @@ void TOvFlatBoutonImage::PeindreLegende(QPainter& peintre, const QRect& image) {
 }
 
 void TOvFlatBoutonImage::paintEvent(QPaintEvent* evenement) {
-  if (!FNomRessource.isEmpty()) TDebuggerListeImage::TraceImgRessource(FNomRessource);
+  PeindreContenu(evenement);
+  if (OnPaint) OnPaint(this);
+}
+
+void TOvFlatBoutonImage::PeindreContenu(QPaintEvent* evenement) {
+  if (ContenuImage() && !FNomRessource.isEmpty()) TDebuggerListeImage::TraceImgRessource(FNomRessource);
   if (PeintureComplete()) {
     QPainter peintre(this);
     Peindre(peintre);

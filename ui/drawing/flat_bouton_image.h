@@ -1,8 +1,17 @@
 // The flat button that shows a picture given by its resource name or a
 // glyph of the icon font (a code and a colour for the released state,
 // another for the pressed one), and the scaling of sizes given for 96 DPI.
-// With a group index it is a toggle (every button of the group may be up);
-// each state may have its own hint. A caption goes below, right or left of
+// Its down state, groups and repetition are its own, not Qt's checkable
+// state or auto-repeat:
+// - without a group index it is never down;
+// - in a group (same parent, same index) a click puts it down, a click on
+//   the down one lets it up only with AllowAllUp, and one going down brings
+//   the others of its group up; the group shares one AllowAllUp;
+// - with AutoRepeat, held down it clicks about 450 ms after the press, then
+//   every 150 ms, and once more when released over it;
+// - highlighted (IActionCmd), it paints as down and its next click is not
+//   reported.
+// Each state may have its own hint. A caption goes below, right or left of
 // the picture; the face is a rectangle, or rounded. With AutoSize (on at
 // creation) the button takes its own size: a square of 20 (96-DPI pixels)
 // without caption, widened by a one-line caption at its side.
@@ -10,8 +19,10 @@
 //   auto* b = new TOvFlatBoutonImage(parent);
 //   b->SetGlyphs(C_icon_unlock, QColor(), C_icon_lock, QColor());   // no colour of its own
 //   b->SetGroupIndex(1);
+//   b->SetAllowAllUp(true);
 //   b->SetHints(u"Verrouiller"_qs, u"Déverrouiller"_qs);
 //   b->SetDown(true);
+//   QObject::connect(b, &QAbstractButton::clicked, ...);   // OnClick
 //
 //   auto* texte = new TOvFlatBoutonImage(barre);
 //   texte->SetFaceStyle(TOvFlatBoutonImage::fsRounded);
@@ -25,18 +36,27 @@
 
 #include "ui/drawing/mise_a_echelle.h"
 
+#include "ui/drawing/action_cmd.h"
+#include "ui/drawing/fonds_etats.h"
 #include "ui/drawing/info_char.h"
+#include "ui/drawing/minuterie.h"
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPair>
 #include <QString>
 #include <QToolButton>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class QPainter;
 
 namespace orvane {
+
+class TOvPngImage;
 
 // Where the caption goes: below, right or left of the picture.
 enum TypeFlatTextLayout : uint8_t { ftlBottom, ftlRight, ftlLeft };
@@ -44,9 +64,12 @@ enum TypeFlatTextLayout : uint8_t { ftlBottom, ftlRight, ftlLeft };
 // The family name of the icon font.
 inline constexpr char16_t kFamillePoliceIcones[] = u"Orva-Font";
 
-class TOvFlatBoutonImage : public QToolButton {
+class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
  public:
   enum TypeFaceStyle : uint8_t { fsRect, fsRoundRect, fsRounded };
+  // The repetition: its period, and the ticks before the first click.
+  static constexpr int32_t kPeriodeRepetition = 150;
+  static constexpr int32_t kTicsAvantRepetition = 2;
 
   // The bits of the button's state set.
   static constexpr uint8_t kEtatActif = 1;
@@ -61,6 +84,8 @@ class TOvFlatBoutonImage : public QToolButton {
   static constexpr uint8_t kEtatsEnSurbrillance = kEtatPresse | kEtatSurvole | kEtatSurImage;
 
   explicit TOvFlatBoutonImage(QWidget* parent = nullptr);
+  // The destroy handler (IActionCmd) first.
+  ~TOvFlatBoutonImage() override;
 
   // Shows the glyph of that code in the colour, pressed or not.
   void SetGlyph(uint32_t code, const QColor& couleur);
@@ -73,27 +98,50 @@ class TOvFlatBoutonImage : public QToolButton {
   void SetInfoChar(const TypeInfoChar& info) { SetInfoChars(info, info); }
   void SetOrvaFontRatio(TypeOrvaFontRatio ratio);
   TypeOrvaFontRatio OrvaFontRatio() const { return FRatio; }
-  // A grouped button that is down goes up on a click only with AllowAllUp.
-  void SetAllowAllUp(bool permis) { FAllowAllUp = permis; }
+  // A grouped button that is down goes up on a click only with AllowAllUp;
+  // a change is given to the whole group.
+  void SetAllowAllUp(bool permis);
   bool AllowAllUp() const { return FAllowAllUp; }
-  // A held button repeats its click.
-  void SetAutoRepeat(bool repete) { setAutoRepeat(repete); }
-  bool AutoRepeat() const { return autoRepeat(); }
-  // Shows the named picture (from the image cache when one is registered).
+  // A held button repeats its click; off, the repetition stops.
+  void SetAutoRepeat(bool repete);
+  bool AutoRepeat() const { return FAutoRepeat; }
+  // The repetition's timer (tests give one they expire by hand).
+  void SetMinuterieRepetition(std::unique_ptr<IMinuterie> minuterie);
+  // Shows the named picture (from the image cache when one is registered);
+  // the name shown already is not loaded again.
   void SetResourceName(const QString& nom);
+  // Shows a copy of the picture (nothing without one); no resource name.
+  void SetPngImage(const TOvPngImage* image);
+  // Shows three dots on a rectangular face (a browse button).
+  void SetThreeDots();
+  bool ThreeDots() const { return FTroisPoints; }
 
-  // The pressed state; a grouped button pressed puts the others of its
-  // group (same parent, same group) up.
+  // The down state: only a grouped button goes down, and then puts the
+  // others of its group up; any button goes up.
   void SetDown(bool enfonce);
-  bool GetDown() const;
-  // A group index other than 0 makes the button a toggle.
-  void SetGroupIndex(int32_t groupe);
+  bool GetDown() const { return FBas; }
+  // SetDown without reporting a click.
+  void SetDownSansClic(bool enfonce);
+  // A group index other than 0 lets the button stay down.
+  void SetGroupIndex(int32_t groupe) { FGroupe = groupe; }
   int32_t GroupIndex() const { return FGroupe; }
+  // The click: the group rule (see above), then, unless a highlighted
+  // press asked to skip it, OnClick (the clicked signal) and, over the
+  // picture part, OnImageClick. Enter, Space and a release over the button
+  // come here; QAbstractButton::click applies the group rule too.
+  virtual void Click();
   // Whether the button's face is drawn (off: flat, only the glyph or picture).
   void SetDrawButtonFace(bool dessiner);
   void SetTabStop(bool tabStop);
-  // The hints of the released and of the pressed state.
+  // The hints of the released and of the pressed state (HintUp, HintDown);
+  // empty, the button's own tooltip shows.
   void SetHints(const QString& hintRelache, const QString& hintEnfonce);
+  const QString& HintUp() const { return FHintRelache; }
+  const QString& HintDown() const { return FHintEnfonce; }
+  // The hint of the current state (none while highlighted).
+  QString HintEtat() const;
+  // Adjusts the hint's text before it shows.
+  std::function<void(TOvFlatBoutonImage* Sender, QString& texte)> OnHint;
   // The glyph painted in the face colour (white while highlighted).
   void SetGlypheCouleurFace(bool couleurFace);
   bool GlypheCouleurFace() const { return FCouleurFace; }
@@ -134,6 +182,14 @@ class TOvFlatBoutonImage : public QToolButton {
 
   // The state set (the kEtat bits).
   uint8_t EtatBouton() const;
+  // The look of the state set: disabled, else pressed (click), else hot
+  // (down or not), else down or normal.
+  EnumFBITypeImage EtatVisuel() const;
+  // The look painted: down while highlighted, else EtatVisuel.
+  EnumFBITypeImage EtatPeint() const { return FSurbrillance ? FBITI_Down : EtatVisuel(); }
+  bool Highlighted() const { return FSurbrillance; }
+  // Frees the button once the events in progress are done.
+  void LibererPlusTard();
   // The margin around the picture; where the picture goes.
   int32_t MargeImage() const;
   QRect RectImage() const;
@@ -143,23 +199,59 @@ class TOvFlatBoutonImage : public QToolButton {
   // Runs after the click when the pointer was over the picture part; the
   // button then follows the pointer over it.
   void SetOnImageClick(std::function<void()> surClic);
+  // Paints the background instead of the face (see PeindreFondPerso).
+  std::function<void(TOvFlatBoutonImage* Sender, QPainter& peintre, EnumFBITypeImage etat)> OnCustomBkg;
+  // Runs after every paint.
+  std::function<void(TOvFlatBoutonImage* Sender)> OnPaint;
+  // Whether the focus frame may be drawn: not while pressed, not on a
+  // rounded face, not without TabStop.
+  virtual bool AfficherCadreFocus() const;
+  // OnCustomBkg when there is one; whether it painted.
+  virtual bool PeindreFondPerso(QPainter& peintre, EnumFBITypeImage etat);
 
   QSize sizeHint() const override;
 
   // Fires on a mouse button pressed over the button, with that button.
   std::function<void(Qt::MouseButton)> SurMouseDown;
+  // Fire after the button's own handling of the mouse (OnMouseMove,
+  // OnMouseUp), with the event.
+  std::function<void(QMouseEvent* evenement)> OnMouseMove;
+  std::function<void(QMouseEvent* evenement)> OnMouseUp;
   // Fires on a double click with the left button.
   std::function<void()> OnDblClick;
 
   // The glyph of the current state; 0 when the button shows a picture.
   uint32_t Glyph() const;
   const QString& ResourceName() const { return FNomRessource; }
+  // How many pictures were loaded by SetResourceName.
+  int32_t Chargements() const { return FChargements; }
   // The colour the glyph of the current state is painted in.
   QColor CouleurGlyphe() const;
+
+  // IInterface: the button is owned by its parent; references only count.
+  int32_t QueryInterface(const TGUID& iid, void** objet) override;
+  int32_t _AddRef() override { return ++FReferences; }
+  int32_t _Release() override { return --FReferences; }
+  // IActionCmd
+  void SetEnabled(bool enabled) override { setEnabled(enabled); }
+  void SetVisible(bool visible) override { setVisible(visible); }
+  // Replaces the click handler given here before (other connections stay).
+  void SetOnClick(TSurActionCmd evenement) override;
+  void SetHint(const QString& hint) override { setToolTip(hint); }
+  void SetShowHint(bool montrer) override { FShowHint = montrer; }
+  void SetOnDestroy(TSurActionCmd evenement) override { FOnDestroy = std::move(evenement); }
+  void BeginHighlight() override;
+  void EndHighlight() override;
+  QRect GetScreenRect() override { return QRect(mapToGlobal(QPoint(0, 0)), size()); }
+  QPoint GetDropDownPoint() override { return mapToGlobal(QPoint(0, height())); }
 
  protected:
   // Runs after every change of the state set.
   virtual void EtatChange() {}
+  void initStyleOption(QStyleOptionToolButton* option) const override;
+  void keyPressEvent(QKeyEvent* evenement) override;
+  void keyReleaseEvent(QKeyEvent* evenement) override;
+  void hideEvent(QHideEvent* evenement) override;
   bool event(QEvent* evenement) override;
   void changeEvent(QEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
@@ -167,6 +259,7 @@ class TOvFlatBoutonImage : public QToolButton {
   void mouseDoubleClickEvent(QMouseEvent* evenement) override;
   void mouseReleaseEvent(QMouseEvent* evenement) override;
   void nextCheckState() override;
+  void checkStateSet() override {}
   void resizeEvent(QResizeEvent* evenement) override;
   void mousePressEvent(QMouseEvent* evenement) override;
   void paintEvent(QPaintEvent* evenement) override;
@@ -175,8 +268,22 @@ class TOvFlatBoutonImage : public QToolButton {
 
  private:
   void MettreAJour();
-  void RelacherGroupe();
+  // Gives the down button and AllowAllUp to the others of the group.
+  void NotifierGroupe();
+  void SurBoutonGroupe(TOvFlatBoutonImage* emetteur);
+  // The down bit by the click's rule; the state and the group follow.
+  void RegleGroupe();
   void ChangerEtat(bool& drapeau, bool valeur);
+  // A left press: pressed (unless a down picture), not hot; a highlighted
+  // button's next click is skipped.
+  void Appuyer();
+  void PeindreContenu(QPaintEvent* evenement);
+  // The repetition's tick: a click every tick past the first two while a
+  // mouse button is held over the button; else it stops.
+  void TicRepetition();
+  void ArreterRepetition();
+  // The pointer over the button, as the screens provider reads it.
+  bool SourisDedans() const;
   // The content is a picture (not a glyph).
   bool ContenuImage() const;
   // The button paints itself whole (a caption or a rounded face).
@@ -198,17 +305,38 @@ class TOvFlatBoutonImage : public QToolButton {
   QColor FCouleur;
   QColor FCouleurEnfonce;
   QString FNomRessource;
+  // The picture of FNomRessource, kept while a glyph shows.
+  QIcon FIconePng;
+  QSize FTailleIconePng;
+  int32_t FChargements = 0;
   QString FHintRelache;
   QString FHintEnfonce;
   int32_t FGroupe = 0;
   bool FCouleurFace = false;
   bool FSurvole = false;
-  bool FSuitBascule = false;
   bool FAllowAllUp = false;
   bool FPresse = false;
   bool FSurImage = false;
   bool FAutoSize = true;
-  bool FClic = false;
+  bool FBas = false;
+  bool FTroisPoints = false;
+  bool FAutoRepeat = false;
+  bool FSurbrillance = false;
+  bool FSupprimerClic = false;
+  // A left press on the button waits for its release.
+  bool FClicEnCours = false;
+  bool FShowHint = true;
+  // The tooltip is being set to the state's hint.
+  bool FMajHint = false;
+  // SetDownSansClic is running.
+  int32_t FSansClic = 0;
+  // The hint given to the widget itself (shown while highlighted).
+  QString FHintPlateforme;
+  int32_t FRepetitions = 0;
+  int32_t FReferences = 0;
+  std::unique_ptr<IMinuterie> FMinuterie;
+  QMetaObject::Connection FConnexionClic;
+  TSurActionCmd FOnDestroy;
   QString FCaption;
   QFont FPoliceLegende;
   TypeFlatTextLayout FCaptionLayout = ftlBottom;

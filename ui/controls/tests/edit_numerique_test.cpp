@@ -430,7 +430,7 @@ TEST(SpinEdit, BoutonsAuMaximumEtTouchesDeValidation) {
   EXPECT_EQ(spin->Value(), 9);
   ASSERT_EQ(bas.size(), 1u);
   EXPECT_EQ(bas[0], spin->BoutonBas());
-  EXPECT_TRUE(spin->BoutonHaut()->autoRepeat());
+  EXPECT_TRUE(spin->BoutonHaut()->AutoRepeat());
   // Layout: the buttons a quarter narrower than the height, one above the other.
   const int h = spin->height();
   EXPECT_EQ(spin->BoutonHaut()->geometry(), QRect(100 - h * 3 / 4, 0, h * 3 / 4, h / 2));

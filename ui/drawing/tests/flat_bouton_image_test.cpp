@@ -1,15 +1,21 @@
 #include "ui/drawing/flat_bouton_image.h"
 
+#include "testing/ecrans/minuterie_essai.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/ecrans.h"
+#include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +32,360 @@ void Souris(QWidget* controle, QEvent::Type type, QPoint position) {
   QMouseEvent evenement(type, QPointF(position), controle->mapToGlobal(QPointF(position)), Qt::LeftButton,
                         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(controle, &evenement);
+}
+
+void Cliquer(QWidget* controle) {
+  const QPoint centre = controle->rect().center();
+  Souris(controle, QEvent::MouseButtonPress, centre);
+  Souris(controle, QEvent::MouseButtonRelease, centre);
+}
+
+// Three buttons of one parent, their clicks counted.
+struct TTroisBoutons {
+  QWidget parent;
+  TOvFlatBoutonImage* boutons[3];
+  int32_t clics[3] = {0, 0, 0};
+  explicit TTroisBoutons(int32_t groupe) {
+    for (int32_t i = 0; i < 3; ++i) {
+      boutons[i] = new TOvFlatBoutonImage(&parent);
+      boutons[i]->SetGlyph(C_icon_cog, QColor());
+      boutons[i]->SetGroupIndex(groupe);
+      QObject::connect(boutons[i], &QAbstractButton::clicked, [this, i] { ++clics[i]; });
+    }
+  }
+  // X for a button down, - for one up.
+  QString Bas() const {
+    QString texte;
+    for (const TOvFlatBoutonImage* b : boutons) texte += b->GetDown() ? u'X' : u'-';
+    return texte;
+  }
+};
+
+TEST(FlatBoutonImage, ReglesDeGroupe) {
+  // Actions, two characters each: D (SetDown true), U (SetDown false), S
+  // (SetDownSansClic true), C (a click of the mouse), K (QAbstractButton::click),
+  // E (disabled), A (SetAllowAllUp true), then the button a, b or c.
+  struct TCas {
+    int32_t groupe;
+    const char* actions;
+    const char* bas;
+    int32_t clics;
+  };
+  const TCas cas[] = {
+      {0, "Da", "---", 0},          // without group: never down
+      {0, "Ca Ca", "---", 2},       //
+      {0, "Ka", "---", 1},          //
+      {1, "Da", "X--", 0},          // a grouped button goes down without a click
+      {1, "Ca", "X--", 1},          //
+      {1, "Ca Ca", "X--", 2},       // the down one stays down without AllowAllUp
+      {1, "Aa Ca Ca", "---", 2},    // with it, it comes up
+      {1, "Ca Cb", "-X-", 2},       // another one down brings the first up
+      {1, "Da Db Dc", "--X", 0},    //
+      {1, "Ka Kb", "-X-", 2},       //
+      {1, "Da Ua", "---", 0},       // SetDown false always puts it up
+      {1, "Sa", "X--", 0},          //
+      {1, "Da Ea", "---", 0},       // disabled: no longer down
+      {1, "Ab Cc Cc", "---", 2},    // the group shares AllowAllUp
+      {1, "Aa Ea Cb", "-X-", 1},    // a disabled button is not clicked
+  };
+  for (const TCas& c : cas) {
+    TTroisBoutons groupe(c.groupe);
+    for (const QString& action : QString::fromLatin1(c.actions).split(u' ')) {
+      TOvFlatBoutonImage* b = groupe.boutons[action[1].unicode() - u'a'];
+      switch (action[0].unicode()) {
+        case u'D': b->SetDown(true); break;
+        case u'U': b->SetDown(false); break;
+        case u'S': b->SetDownSansClic(true); break;
+        case u'C': Cliquer(b); break;
+        case u'K': b->click(); break;
+        case u'E': b->setEnabled(false); break;
+        case u'A': b->SetAllowAllUp(true); break;
+      }
+    }
+    EXPECT_EQ(groupe.Bas(), QString::fromLatin1(c.bas)) << c.groupe << " " << c.actions;
+    EXPECT_EQ(groupe.clics[0] + groupe.clics[1] + groupe.clics[2], c.clics) << c.groupe << " " << c.actions;
+  }
+}
+
+TEST(FlatBoutonImage, ClavierEtEtatsVisuels) {
+  TTroisBoutons groupe(0);
+  TOvFlatBoutonImage* b = groupe.boutons[0];
+  for (const int touche : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A}) {
+    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
+    QApplication::sendEvent(b, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier);
+    QApplication::sendEvent(b, &relache);
+  }
+  EXPECT_EQ(groupe.clics[0], 3) << "Entrée, Entrée du pavé et Espace, une fois chacune";
+
+  b->SetGroupIndex(1);
+  EXPECT_EQ(b->EtatVisuel(), FBITI_Normal);
+  b->SetDown(true);
+  EXPECT_EQ(b->EtatVisuel(), FBITI_Down);
+  QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(b, &entree);
+  EXPECT_EQ(b->EtatVisuel(), FBITI_DownMouseOn);
+  Souris(b, QEvent::MouseButtonPress, QPoint(2, 2));
+  EXPECT_EQ(b->EtatVisuel(), FBITI_Click);
+  Souris(b, QEvent::MouseButtonRelease, QPoint(2, 2));
+  EXPECT_EQ(b->EtatVisuel(), FBITI_DownMouseOn) << "relâché dessus: survolé de nouveau";
+  b->setEnabled(false);
+  EXPECT_EQ(b->EtatVisuel(), FBITI_Disabled);
+}
+
+// A button that repeats, on a timer the test expires and screens whose
+// pointer and buttons the test sets.
+struct TRepetition {
+  TEcransFixes ecrans{{QRect(0, 0, 1920, 1080)}};
+  QWidget parent;
+  TOvFlatBoutonImage* bouton = new TOvFlatBoutonImage(&parent);
+  test::TMinuterieEssai* minuterie = new test::TMinuterieEssai;
+  int32_t clics = 0;
+  TRepetition() {
+    parent.resize(100, 100);
+    bouton->SetGlyph(C_icon_chevron_up, QColor());
+    bouton->SetMinuterieRepetition(std::unique_ptr<IMinuterie>(minuterie));
+    bouton->SetAutoRepeat(true);
+    QObject::connect(bouton, &QAbstractButton::clicked, [this] { ++clics; });
+    parent.show();
+  }
+  QPoint Dedans() const { return bouton->rect().center(); }
+  QPoint Dehors() const { return QPoint(bouton->width() + 10, 5); }
+  // The left button held over the button.
+  void Appuyer() {
+    ecrans.SetPositionSouris(bouton->mapToGlobal(Dedans()));
+    ecrans.SetBoutonsSouris(Qt::LeftButton);
+    Souris(bouton, QEvent::MouseButtonPress, Dedans());
+  }
+  void Relacher(QPoint position) {
+    ecrans.SetPositionSouris(bouton->mapToGlobal(position));
+    ecrans.SetBoutonsSouris(Qt::NoButton);
+    Souris(bouton, QEvent::MouseButtonRelease, position);
+  }
+  // The clicks after each of n ticks of 150 ms.
+  std::vector<int32_t> Tics(int32_t n) {
+    std::vector<int32_t> resultat;
+    for (int32_t i = 0; i < n; ++i) {
+      minuterie->Expirer();
+      resultat.push_back(clics);
+    }
+    return resultat;
+  }
+};
+
+TEST(FlatBoutonImage, RepetitionTenueRelacheeDedans) {
+  TRepetition r;
+  r.Appuyer();
+  EXPECT_TRUE(r.minuterie->Active());
+  EXPECT_EQ(r.minuterie->Delai, 150);
+  // Held one second: clicks at 450, 600, 750 and 900 ms.
+  EXPECT_EQ(r.Tics(6), (std::vector<int32_t>{0, 0, 1, 2, 3, 4}));
+  EXPECT_TRUE(r.bouton->EtatBouton() & TOvFlatBoutonImage::kEtatPresse);
+  r.Relacher(r.Dedans());
+  EXPECT_EQ(r.clics, 5) << "le relâchement dessus clique une fois de plus";
+  EXPECT_FALSE(r.minuterie->Active());
+  EXPECT_EQ(r.Tics(3), (std::vector<int32_t>{5, 5, 5}));
+
+  // A new press counts its ticks again from zero.
+  r.Appuyer();
+  EXPECT_EQ(r.Tics(3), (std::vector<int32_t>{5, 5, 6}));
+  r.Relacher(r.Dedans());
+  EXPECT_EQ(r.clics, 7);
+
+  // Without AutoRepeat: no timer, one click on the release.
+  r.bouton->SetAutoRepeat(false);
+  r.Appuyer();
+  EXPECT_FALSE(r.minuterie->Active());
+  r.Relacher(r.Dedans());
+  EXPECT_EQ(r.clics, 8);
+}
+
+TEST(FlatBoutonImage, RepetitionRelacheeDehorsOuInterrompue) {
+  {
+    TRepetition r;
+    r.Appuyer();
+    EXPECT_EQ(r.Tics(3), (std::vector<int32_t>{0, 0, 1}));
+    r.Relacher(r.Dehors());
+    EXPECT_EQ(r.clics, 1) << "relâché dehors: pas de clic";
+    EXPECT_FALSE(r.minuterie->Active());
+    EXPECT_FALSE(r.bouton->EtatBouton() & TOvFlatBoutonImage::kEtatSurvole);
+  }
+  {
+    // The pointer leaves while held: the repetition stops, the button stays
+    // pressed until released, and a release outside does not click.
+    TRepetition r;
+    r.Appuyer();
+    r.Tics(2);
+    r.ecrans.SetPositionSouris(r.bouton->mapToGlobal(r.Dehors()));
+    EXPECT_EQ(r.Tics(1), std::vector<int32_t>{0});
+    EXPECT_FALSE(r.minuterie->Active());
+    EXPECT_TRUE(r.bouton->EtatBouton() & TOvFlatBoutonImage::kEtatPresse);
+    r.Relacher(r.Dehors());
+    EXPECT_EQ(r.clics, 0);
+  }
+  {
+    // The button released out of sight of the button's events (another
+    // window took the release): the next tick clears the pressed state.
+    TRepetition r;
+    r.Appuyer();
+    r.ecrans.SetBoutonsSouris(Qt::NoButton);
+    r.Tics(1);
+    EXPECT_FALSE(r.bouton->EtatBouton() & TOvFlatBoutonImage::kEtatPresse);
+    EXPECT_TRUE(r.bouton->EtatBouton() & TOvFlatBoutonImage::kEtatSurvole);
+    EXPECT_FALSE(r.minuterie->Active());
+  }
+  {
+    // Disabled or hidden while repeating: the timer stops.
+    TRepetition r;
+    r.Appuyer();
+    r.bouton->setEnabled(false);
+    EXPECT_FALSE(r.minuterie->Active());
+    r.bouton->setEnabled(true);
+    r.Appuyer();
+    r.bouton->hide();
+    EXPECT_FALSE(r.minuterie->Active());
+  }
+  {
+    // A click that disables the button ends the repetition.
+    TRepetition r;
+    QObject::connect(r.bouton, &QAbstractButton::clicked, [&r] { r.bouton->setEnabled(false); });
+    r.Appuyer();
+    EXPECT_EQ(r.Tics(4), (std::vector<int32_t>{0, 0, 1, 1}));
+    EXPECT_FALSE(r.minuterie->Active());
+  }
+}
+
+TEST(FlatBoutonImage, SurbrillanceEtBulles) {
+  TTroisBoutons groupe(1);
+  TOvFlatBoutonImage* b = groupe.boutons[0];
+  b->setToolTip(u"Commande"_qs);
+  b->SetHints(u"Relâché"_qs, u"Enfoncé"_qs);
+  EXPECT_EQ(b->toolTip(), u"Relâché"_qs);
+  b->SetDown(true);
+  EXPECT_EQ(b->toolTip(), u"Enfoncé"_qs);
+  b->SetDown(false);
+  b->SetHints(u"Relâché"_qs, QString());
+  b->SetDown(true);
+  EXPECT_EQ(b->toolTip(), u"Relâché"_qs) << "sans bulle enfoncée: celle relâchée";
+  b->SetDown(false);
+  b->SetHints(u"Relâché"_qs, u"Enfoncé"_qs);
+
+  b->BeginHighlight();
+  EXPECT_EQ(b->EtatPeint(), FBITI_Down);
+  EXPECT_FALSE(b->GetDown());
+  EXPECT_EQ(b->toolTip(), u"Commande"_qs) << "en surbrillance: la bulle du contrôle";
+  Cliquer(b);
+  EXPECT_EQ(groupe.clics[0], 0) << "le clic suivant ne signale rien";
+  EXPECT_TRUE(b->GetDown()) << "mais la règle du groupe s'applique";
+  b->EndHighlight();
+  EXPECT_EQ(b->toolTip(), u"Enfoncé"_qs);
+  Cliquer(b);
+  EXPECT_EQ(groupe.clics[0], 1);
+
+  // OnHint adjusts the text shown.
+  QString vu;
+  b->OnHint = [&vu](TOvFlatBoutonImage*, QString& texte) {
+    vu = texte;
+    texte += u" !"_qs;
+  };
+  QHelpEvent aide(QEvent::ToolTip, QPoint(2, 2), b->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(b, &aide);
+  EXPECT_EQ(vu, u"Enfoncé"_qs);
+}
+
+TEST(FlatBoutonImage, SurbrillancePeinteCommeEnfonce) {
+  TTroisBoutons groupe(1);
+  for (TOvFlatBoutonImage* b : groupe.boutons) {
+    b->SetAutoSize(false);
+    b->resize(24, 24);
+  }
+  const auto image = [](TOvFlatBoutonImage* b) { return b->grab().toImage(); };
+  groupe.boutons[0]->SetDown(true);
+  groupe.boutons[1]->BeginHighlight();
+  EXPECT_EQ(image(groupe.boutons[1]), image(groupe.boutons[0]));
+  EXPECT_NE(image(groupe.boutons[2]), image(groupe.boutons[0]));
+}
+
+TEST(FlatBoutonImage, CommandeEtDestruction) {
+  QWidget parent;
+  parent.move(30, 40);
+  QPointer<TOvFlatBoutonImage> bouton = new TOvFlatBoutonImage(&parent);
+  bouton->SetGlyph(C_icon_cog, QColor());
+  bouton->move(5, 6);
+  IPtr<IActionCmd> commande = Interroger<IActionCmd>(static_cast<IActionCmd*>(bouton.data()));
+  ASSERT_TRUE(commande);
+  EXPECT_EQ(commande->GetScreenRect(), QRect(bouton->mapToGlobal(QPoint(0, 0)), bouton->size()));
+  EXPECT_EQ(commande->GetDropDownPoint(), bouton->mapToGlobal(QPoint(0, bouton->height())));
+  IActionCmd* const identite = commande.get();
+  IActionCmd* emetteur = nullptr;
+  int32_t clics = 0;
+  commande->SetOnClick([&](IActionCmd* e) { emetteur = e, ++clics; });
+  commande->SetOnClick([&](IActionCmd* e) { emetteur = e, clics += 10; });
+  Cliquer(bouton);
+  EXPECT_EQ(clics, 10) << "le second remplace le premier";
+  EXPECT_EQ(emetteur, identite);
+  commande->SetEnabled(false);
+  EXPECT_FALSE(bouton->isEnabled());
+  commande->SetHint(u"Aide"_qs);
+  EXPECT_EQ(bouton->toolTip(), u"Aide"_qs);
+  QStringList ordre;
+  commande->SetOnDestroy([&](IActionCmd* e) {
+    ordre << (e == identite ? u"détruit"_qs : u"?"_qs);
+    ordre << (bouton ? u"encore là"_qs : u"parti"_qs);
+  });
+  commande = nullptr;
+  bouton->LibererPlusTard();
+  EXPECT_TRUE(ordre.isEmpty()) << "plus tard";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ordre, (QStringList{u"détruit"_qs, u"encore là"_qs}));
+  EXPECT_TRUE(bouton.isNull());
+}
+
+TEST(FlatBoutonImage, TroisPointsEtImageDonnee) {
+  TResolutionEssai resolution(96);
+  TOvFlatBoutonImage bouton;
+  bouton.SetFaceStyle(TOvFlatBoutonImage::fsRounded);
+  bouton.SetDrawButtonFace(false);
+  bouton.SetGlyph(C_icon_cog, QColor());
+  bouton.SetAutoSize(false);
+  bouton.resize(24, 24);
+  bouton.SetThreeDots();
+  EXPECT_TRUE(bouton.DrawButtonFace());
+  EXPECT_EQ(bouton.FaceStyle(), TOvFlatBoutonImage::fsRect);
+  EXPECT_EQ(bouton.Glyph(), 0u);
+  // The dots on the middle row, nothing dark above them.
+  const QImage image = bouton.grab().toImage().scaled(bouton.size());
+  int32_t milieu = 0;
+  int32_t haut = 0;
+  for (int32_t x = 2; x < 22; ++x) {
+    if (image.pixelColor(x, 12).lightness() < 120) ++milieu;
+    if (image.pixelColor(x, 5).lightness() < 120) ++haut;
+  }
+  EXPECT_GE(milieu, 6);
+  EXPECT_EQ(haut, 0);
+
+  const TOvPngImage coche = ChargerPNGRessource(u"CocheVerte"_qs);
+  bouton.SetPngImage(&coche);
+  EXPECT_FALSE(bouton.ThreeDots());
+  EXPECT_TRUE(bouton.ResourceName().isEmpty());
+  EXPECT_EQ(bouton.iconSize(), QSize(16, 16));
+  bouton.SetPngImage(nullptr);
+  EXPECT_TRUE(bouton.icon().isNull());
+  bouton.grab();
+}
+
+TEST(FlatBoutonImage, MemeRessourceSansRechargement) {
+  TOvFlatBoutonImage bouton;
+  bouton.SetResourceName(u"CocheVerte"_qs);
+  EXPECT_EQ(bouton.Chargements(), 1);
+  bouton.SetGlyph(C_icon_cog, QColor());
+  EXPECT_EQ(bouton.Glyph(), C_icon_cog);
+  bouton.SetResourceName(u"CocheVerte"_qs);
+  EXPECT_EQ(bouton.Chargements(), 1) << "même nom: pas rechargée";
+  EXPECT_EQ(bouton.Glyph(), 0u) << "mais l'image de nouveau, sans glyphe";
+  EXPECT_EQ(bouton.iconSize(), QSize(16, 16));
+  bouton.SetResourceName(u"SystemeRechercher"_qs);
+  EXPECT_EQ(bouton.Chargements(), 2);
 }
 
 TEST(FlatBoutonImage, TailleAutomatique) {
@@ -80,6 +440,55 @@ TEST(FlatBoutonImage, TailleAutomatique) {
   EXPECT_EQ(glyphe->size(), QSize(30, 30)) << "une autre résolution: 20 mis à l'échelle";
 }
 
+TEST(FlatBoutonImage, RectanglesDeFaceEtDImage) {
+  TResolutionEssai resolution(96);
+  struct TCas {
+    const char* nom;
+    bool glyphe;
+    const char* legende;
+    TypeFlatTextLayout disposition;
+    bool autoSize;
+    bool face;
+    TOvFlatBoutonImage::TypeFaceStyle style;
+    QSize taille;
+    QRect rectFace;
+    QRect rectImage;
+  };
+  using B = TOvFlatBoutonImage;
+  const TCas cas[] = {
+      // A glyph button not square: its face is the square at the left, the
+      // glyph 3 pixels inside it.
+      {"glyphe auto", true, "", ftlBottom, true, true, B::fsRect, {30, 20}, {0, 0, 20, 20}, {3, 3, 14, 14}},
+      {"glyphe fixe", true, "", ftlBottom, false, true, B::fsRect, {30, 20}, {0, 0, 30, 20}, {3, 3, 24, 14}},
+      {"glyphe sans face", true, "", ftlBottom, false, false, B::fsRect, {30, 20}, {0, 0, 30, 20}, {1, 1, 28, 18}},
+      {"image", false, "", ftlBottom, true, true, B::fsRect, {30, 20}, {0, 0, 30, 20}, {0, 0, 30, 20}},
+      // A caption at a side: a margin of a tenth of the small side.
+      {"à droite", true, "Texte", ftlRight, false, true, B::fsRect, {100, 20}, {0, 0, 100, 20}, {2, 2, 18, 16}},
+      {"à gauche", true, "Texte", ftlLeft, false, true, B::fsRect, {100, 20}, {0, 0, 100, 20}, {80, 2, 18, 16}},
+      {"pilule", true, "Texte", ftlRight, false, true, B::fsRounded, {100, 20}, {0, 0, 100, 20}, {5, 2, 18, 16}},
+      // A caption equal to the name counts as none.
+      {"nom", true, "nom", ftlRight, false, true, B::fsRect, {30, 20}, {0, 0, 30, 20}, {3, 3, 24, 14}},
+  };
+  for (const TCas& c : cas) {
+    QWidget parent;
+    auto* b = new TOvFlatBoutonImage(&parent);
+    b->setObjectName(u"nom"_qs);
+    b->hide();
+    b->SetAutoSize(c.autoSize);
+    b->SetDrawButtonFace(c.face);
+    b->SetFaceStyle(c.style);
+    b->SetCaptionLayout(c.disposition);
+    b->SetCaption(QString::fromUtf8(c.legende));
+    if (c.glyphe)
+      b->SetGlyph(C_icon_cog, QColor());
+    else
+      b->SetResourceName(u"CocheVerte"_qs);
+    b->resize(c.taille);
+    EXPECT_EQ(b->RectFace(), c.rectFace) << c.nom;
+    EXPECT_EQ(b->RectImage(), c.rectImage) << c.nom;
+  }
+}
+
 TEST(FlatBoutonImage, EtatsEnSurbrillance) {
   QWidget parent;
   parent.resize(100, 40);
@@ -105,8 +514,10 @@ TEST(FlatBoutonImage, EtatsEnSurbrillance) {
   Souris(bouton, QEvent::MouseMove, surImage);
   EXPECT_TRUE(bouton->EtatBouton() & TOvFlatBoutonImage::kEtatSurImage);
   Souris(bouton, QEvent::MouseButtonPress, surImage);
-  EXPECT_EQ(bouton->EtatBouton() & TOvFlatBoutonImage::kEtatsEnSurbrillance, TOvFlatBoutonImage::kEtatsEnSurbrillance)
-      << "bits 2, 4 et 5";
+  EXPECT_EQ(bouton->EtatBouton() & TOvFlatBoutonImage::kEtatsEnSurbrillance,
+            TOvFlatBoutonImage::kEtatPresse | TOvFlatBoutonImage::kEtatSurImage)
+      << "pressé: plus survolé";
+  EXPECT_EQ(bouton->EtatVisuel(), FBITI_Click);
   Souris(bouton, QEvent::MouseButtonRelease, surImage);
   EXPECT_FALSE(bouton->EtatBouton() & TOvFlatBoutonImage::kEtatPresse);
   EXPECT_EQ(clics, 1);
@@ -181,6 +592,7 @@ TEST(FlatBoutonImage, MarqueSuperposeeDuDescripteur) {
   };
   const TypeInfoChar avecMarque = TypeInfoChar::CreateFull(C_icon_user, fsDelete, kAlignementBas, fcNone, efsNormal);
   const TypeInfoChar sansMarque = TypeInfoChar::CreateBasic(C_icon_user, clNone, efsNormal, rNormal);
+  bouton.SetGroupIndex(1);
 
   bouton.SetInfoChars(avecMarque, sansMarque);
   EXPECT_GT(rouges(), 5) << "the delete mark in red over the glyph";
