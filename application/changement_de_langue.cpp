@@ -1,5 +1,7 @@
 #include "application/changement_de_langue.h"
 
+#include "application/fichier_ini.h"
+
 #include "foundation/crypto/empreintes.h"
 #include "foundation/text/echappements.h"
 #include "foundation/values/ligne_de_commande.h"
@@ -71,35 +73,15 @@ TypeDefinitionLangue TypeDefinitionLangue::Create(uint16_t idLangue, uint16_t id
 
 TypeFichierLng AnalyserFichierLng(const QByteArray& octets) {
   TypeFichierLng fichier;
-  QString texte = QString::fromUtf8(octets);
-  if (texte.startsWith(QChar(0xFEFF))) texte.remove(0, 1);
-  QString section;
-  TypeSectionModuleLng* module = nullptr;
-  for (const QString& brute : texte.split(u'\n')) {
-    const QString ligne = brute.trimmed();
-    if (ligne.isEmpty() || ligne.startsWith(u';')) continue;
-    if (ligne.startsWith(u'[') && ligne.endsWith(u']')) {
-      section = ligne.mid(1, ligne.size() - 2).trimmed();
-      module = nullptr;
-      if (section.startsWith(u"Module_"_qs, Qt::CaseSensitive)) {
-        fichier.Modules.push_back(TypeSectionModuleLng{section, {}, {}, {}});
-        module = &fichier.Modules.back();
-      }
-      continue;
+  for (const TypeSectionIni& section : LireFichierIni(octets).Sections) {
+    if (section.Nom.compare(u"Configuration"_qs, Qt::CaseInsensitive) == 0 &&
+        section.Contient(u"CheminMiseAJour"_qs)) {
+      fichier.CheminMiseAJour = section.Valeur(u"CheminMiseAJour"_qs);
     }
-    const qsizetype egal = ligne.indexOf(u'=');
-    if (egal <= 0) continue;
-    const QString cle = ligne.left(egal).trimmed();
-    const QString valeur = ligne.mid(egal + 1).trimmed();
-    if (section.compare(u"Configuration"_qs, Qt::CaseInsensitive) == 0 &&
-        cle.compare(u"CheminMiseAJour"_qs, Qt::CaseInsensitive) == 0) {
-      fichier.CheminMiseAJour = valeur;
-    } else if (module && cle.compare(u"Fichier"_qs, Qt::CaseInsensitive) == 0) {
-      module->Fichier = valeur;
-    } else if (module && cle.compare(u"Langues"_qs, Qt::CaseInsensitive) == 0) {
-      module->Langues = valeur;
-    } else if (module && cle.compare(u"LangueParDefaut"_qs, Qt::CaseInsensitive) == 0) {
-      module->LangueParDefaut = valeur;
+    if (section.Nom.startsWith(u"Module_"_qs, Qt::CaseSensitive)) {
+      fichier.Modules.push_back(TypeSectionModuleLng{section.Nom, section.Valeur(u"Fichier"_qs),
+                                                     section.Valeur(u"Langues"_qs),
+                                                     section.Valeur(u"LangueParDefaut"_qs)});
     }
   }
   return fichier;

@@ -10,9 +10,11 @@
 #include "console/verrouillage_administration_authentification.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/chemins.h"
+#include "pages/choix_archivage_base.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
 #include "pages/genre_fichier_base.h"
 #include "pages/parametrage_grille_nouvelle_base.h"
+#include "pages/suspension_controle_activite.h"
 #include "platform/dossiers_xdg.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 
@@ -33,23 +35,6 @@ void AfficherErreur(const Exception& e, const QString& titreParDefaut = QString(
     AfficherInformation(e.Message(), titreParDefaut);
   }
 }
-
-// Suspends the console lock's activity watch while it lives.
-class TSuspensionControleActivite {
- public:
-  explicit TSuspensionControleActivite(IVerrouillageAdministrationAuthentification* verrouillage)
-      : FVerrouillage(verrouillage) {
-    if (FVerrouillage) FVerrouillage->ActiverControleActivite(false);
-  }
-  ~TSuspensionControleActivite() {
-    if (FVerrouillage) FVerrouillage->ActiverControleActivite(true);
-  }
-  TSuspensionControleActivite(const TSuspensionControleActivite&) = delete;
-  TSuspensionControleActivite& operator=(const TSuspensionControleActivite&) = delete;
-
- private:
-  IVerrouillageAdministrationAuthentification* FVerrouillage;
-};
 
 }  // namespace
 
@@ -94,7 +79,7 @@ TGestionASFichierBase::~TGestionASFichierBase() {
 }
 
 bool TGestionASFichierBase::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IASUtilFichier, IAbonneGestionServeurAdministre, IGestionDernieresBasesOuvertes,
+  return RepondreInterfaces<IGestionOuvertureFichierBaseExemple, IASUtilFichier, IAbonneGestionServeurAdministre, IGestionDernieresBasesOuvertes,
                             IActualisable, IEtatBaseChargeeAS>(this, iid, objet) ||
          TObjetInterfacable::GetInterface(iid, objet);
 }
@@ -337,6 +322,31 @@ bool TGestionASFichierBase::DecompacterEtChargerArchive(const QString& archive, 
     AfficherErreur(e);
   }
   return false;
+}
+
+void TGestionASFichierBase::OuvrirBaseExemple(const TypeBaseExemple& exemple) {
+  QString nom;
+  if (!ChoisirNomEnregistrerSous(false, QString(), STitrePersonnaliserBaseExemple.Charger(), nom)) return;
+  if (exemple.EstUneArchive) {
+    DecompacterEtChargerArchive(exemple.NomFichier, nom, true);
+  } else {
+    ChargerFichierBase(exemple.NomFichier, nom, true);
+  }
+}
+
+void TGestionASFichierBase::FabriquerUneArchive() {
+  IInformationApplication* application = FEntite->InformationApplication();
+  const TypeProduitOrvane produit = application ? application->Produit() : POV_NONASSIGNE;
+  TypeChoixArchivage choix;
+  if (!ChoisirArchivageBase(produit, FInfosBaseChargee.NomFichier, choix)) return;
+  const TypeFichiersAnnexesArchives annexes =
+      UnionFichiersAnnexes(choix.FichiersAnnexes, FFournisseur->GetFichiersAnnexesToujoursArchives());
+  try {
+    const IPtr<IServiceASFichierBaseTremline> service = FEntite->GetService<IServiceASFichierBaseTremline>();
+    service->FabriquerArchiveBaseLocale(choix.BaseAArchiver, choix.NomArchive, annexes);
+  } catch (const Exception& e) {
+    AfficherErreur(e);
+  }
 }
 
 void TGestionASFichierBase::DechiffrerSeulement() {

@@ -22,6 +22,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/chemins.h"
+#include "pages/bases_exemples.h"
 
 #include <QString>
 
@@ -66,6 +67,7 @@ class IASUtilFichier : public virtual IInterface {
 };
 
 class TGestionASFichierBase : public TObjetInterfacable,
+                              public IGestionOuvertureFichierBaseExemple,
                               public IASUtilFichier,
                               public IAbonneGestionServeurAdministre,
                               public IGestionDernieresBasesOuvertes,
@@ -96,6 +98,11 @@ class TGestionASFichierBase : public TObjetInterfacable,
   IPtr<IInvocateurMultiple> GetEvenementsBasesOuvertes() override { return FEvenementsBasesOuvertes; }
   void Reserve() override {}
 
+  // IGestionOuvertureFichierBaseExemple: a copy's name asked on the
+  // server, then the example decompressed into it or loaded under it, in
+  // the example context.
+  void OuvrirBaseExemple(const TypeBaseExemple& exemple) override;
+
   // IASUtilFichier.
   bool ChoisirNomEnregistrerSous(bool forcerLocal, const QString& nomInitial, const QString& titre,
                                  QString& nom) override;
@@ -116,6 +123,10 @@ class TGestionASFichierBase : public TObjetInterfacable,
   // (or empty) it is chosen.
   bool RecupererBaseCompactee(const QString& nomFichier);
   bool RecupererBaseChiffree();
+  // The archive dialog for the server's product and the loaded base, then
+  // FabriquerArchiveBaseLocale with the kinds chosen, added and always
+  // archived; errors shown, no refresh.
+  void FabriquerUneArchive();
 
   const TypeInfosBaseChargee& InfosBaseChargee() const { return FInfosBaseChargee; }
   TGestionServeurAdministre* Entite() const { return FEntite; }

@@ -200,7 +200,8 @@ struct TAProposBaseEssai {
 // EExceptionGestionFichierADistance) and answers traces; CreerCopieDeLaBase
 // answers the loaded file's bytes (at most tailleMaxCopie);
 // DechiffrerArchiveBase, CreerBaseVide and DecompacterArchiveBase write
-// their target file; GetInfosAProposBase and GetDonneesQuantitativesBaseKel
+// their target file; ChargerBase in the example context reads nothing and
+// loads the save-as name (the file's own when empty); GetInfosAProposBase and GetDonneesQuantitativesBaseKel
 // answer aPropos. Each call is recorded as one JSON object in appels and
 // handed to surAppel, then raises the next refusal scripted for its method,
 // when one is left. The other methods of the product family's contract
@@ -271,6 +272,9 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
   QString traces;
   // DecompacterArchiveBase answers false (and writes nothing) when unset.
   bool decompacter = true;
+  // The archives given to DecompacterArchiveBase are the console's examples:
+  // answered as decompressed without reading them or writing anything.
+  bool exemplesDuPoste = false;
   int64_t tailleMaxCopie = int64_t{1} << 40;
   TAProposBaseEssai aPropos;
   // By method name, in order.
@@ -289,6 +293,8 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
   // Records the call, then raises the method's next refusal.
   void Noter(QJsonObject appel);
   QStringList Noms(const QString& chemin) const;
+  // The tree; raises Exception without one.
+  const plateforme::TDossierConfine& Arbre() const;
   // Writes the file of that path (new, or replacing the old one whole).
   void Ecrire(const QString& chemin, const QByteArray& octets) const;
   // The loaded base becomes that file, first of the recent bases.

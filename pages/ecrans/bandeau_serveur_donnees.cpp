@@ -6,12 +6,16 @@
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
 #include "console/gestion_serveur_administre_tremline.h"
+#include "console/verrouillage_administration_authentification.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/chemins.h"
 #include "pages/ecrans/fiche_a_propos_base.h"
 #include "pages/ecrans/fiche_generation_fichiers_hebergement.h"
+#include "pages/ecrans/fiche_recherche_fichiers.h"
+#include "pages/ecrans/ouverture_bases_exemples.h"
+#include "pages/ecrans/ouverture_fichier_trouve.h"
 #include "pages/genre_fichier_base.h"
 #include "pages/gestion_fichier_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -178,8 +182,12 @@ TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* propriet
   ActionReouvrirBase->setMenu(FMenuReouvrir);
   ActionNouvelleBase =
       NouvelleAction(SActionNouvelleBase.Charger(), 5, siConnecte, commandeBase(&TGestionASFichierBase::CreerUneBase));
-  // The example bases are not offered yet.
-  ActionOuvrirBaseExemple = NouvelleAction(SActionOuvrirBaseExemple.Charger(), 6, siConnecte, [] {});
+  ActionOuvrirBaseExemple = NouvelleAction(SActionOuvrirBaseExemple.Charger(), 6, siConnecte, [this] {
+    TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur);
+    if (!f) return;
+    TGestionOuvertureBasesExemples ouverture;
+    ouverture.Ouvrir(Interroger<IGestionOuvertureFichierBaseExemple>(static_cast<IASUtilFichier*>(f)).get());
+  });
   ActionFermerBase = NouvelleAction(SActionFermerBase.Charger(), 12, [this](TActionMiseAJour* a) {
     a->setEnabled(Joignable() && EtatBase() == ebsBaseChargee);
   }, commandeBase(&TGestionASFichierBase::FermerLaBase));
@@ -208,12 +216,12 @@ TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* propriet
                                                 a->setVisible(local);
                                                 a->setEnabled(local && Joignable());
                                               },
-                                              [] {});
+                                              commandeBase(&TGestionASFichierBase::FabriquerUneArchive));
   ActionRechercherBase = NouvelleAction(SActionRechercherBase.Charger(), 1, [this](TActionMiseAJour* a) {
     const bool local = FServeur && FServeur->Local();
     a->setVisible(local);
     a->setEnabled(local && Etat() == 2);
-  }, [] {});
+  }, [this] { RechercherUneBase(); });
   ActionExportAutoSocleENT = NouvelleAction(SActionExportAutomatise.Charger() + u" ..."_qs, 0,
                                             [this](TActionMiseAJour* a) { MiseAJourExport(a); }, [] {});
 
@@ -279,6 +287,16 @@ uint8_t TFrameBandeauServeurDonneesKel::Etat() const { return FServeur ? FServeu
 uint8_t TFrameBandeauServeurDonneesKel::EtatBase() const { return FServeur ? FServeur->EtatBase() : ebsAucuneBase; }
 
 bool TFrameBandeauServeurDonneesKel::Joignable() const { return FServeur && !FServeur->EstInaccessible(); }
+
+void TFrameBandeauServeurDonneesKel::RechercherUneBase() {
+  if (!FServeur) return;
+  IPtr<IVerrouillageAdministrationAuthentification> verrouillage;
+  if (!TSingletonDictionnaireExtensions::TryGetExtension(verrouillage)) verrouillage = FServeur->VerrouillageAdmin();
+  const IPtr<IActionFichierTrouve> action(Creer<TGestionOuvertureFichierTrouveAdminServeur>(FServeur));
+  OuvrirRechercheFichiers({u".velmo"_qs, u".archs"_qs, u".sauvs"_qs, u".arch.zip"_qs, u".sauv.zip"_qs, u".sauv"_qs,
+                           u".bak"_qs},
+                          action.get(), verrouillage.get(), FServeur->GUIChoixRepertoire(false, 0).get());
+}
 
 void TFrameBandeauServeurDonneesKel::MiseAJourExport(TActionMiseAJour* action) {
   const bool visible = Joignable() && EtatBase() != ebsAucuneBase;

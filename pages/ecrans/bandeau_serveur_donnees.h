@@ -112,6 +112,9 @@ class TFrameBandeauServeurDonneesKel : public TOvSkinFrame {
   void MettreAJourBoutonAction();
   // The notices of the server.
   void SurChangementEtat();
+  // The file search of this machine for the server's bases, backups and
+  // archives; a found file is opened on the server.
+  void RechercherUneBase();
 
   TGestionServeurAdministreServeurTremline* Serveur() const { return FServeur; }
   QLabel* LabelEtat() const { return FLabelEtat; }

@@ -3,6 +3,7 @@
 #include "console/ecrans/application_admin_serveur_velmo.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "pages/ecrans/bandeau_serveur_donnees.h"
+#include "pages/ecrans/fiche_choix_archivage_base.h"
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
 #include "pages/ecrans/frame_administration_a_distance.h"
 #include "pages/ecrans/frame_archivage_sauvegarde.h"
@@ -20,6 +21,7 @@ void InstallerPages() {
   InstallerEcransAdministrationADistance();
   InstallerEcransArchivageEtSauvegarde();
   InstallerEcranJournalDesEvenements();
+  InstallerChoixArchivageBase(ChoisirArchivageBaseEcran);
   InstallerCreationInstanciateurPage(pstParametresConnexion, [](TGestionServeurAdministreServeurTremline* modele) {
     return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameParametresPublicationServeurTremline>(modele));
   });

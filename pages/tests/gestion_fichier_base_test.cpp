@@ -6,6 +6,7 @@
 #include "application/modificateurs_clavier.h"
 #include "application/options_orvane.h"
 #include "application/services_diagnostics.h"
+#include "pages/choix_archivage_base.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
 #include "pages/parametrage_grille_nouvelle_base.h"
 #include "testing/application_essai.h"
@@ -529,6 +530,125 @@ TEST_P(GestionFichierBase, VeilleDuVerrouSuspendueAutourDUneOuverture) {
   }
 }
 
+// An example is opened as a copy whose name the server's chooser asks:
+// a base loaded under that name, an archive decompressed into it then
+// loaded, both in the example context; a cancelled name sends nothing.
+TEST_P(GestionFichierBase, BaseExempleOuverteCommeUneCopie) {
+  struct Cas {
+    const char* nom;
+    TypeBaseExemple exemple;
+    std::optional<QString> copie;
+    QStringList appels;
+    QString nomCharge;
+  };
+  const QString copie = u"C:\\Bases\\MonLycee.velmo"_qs;
+  const std::vector<Cas> table = {
+      {"base", {u"/opt/orvane/Exemples/Lycee.velmo"_qs, {}, false}, copie,
+       {u"ChargerBase:/opt/orvane/Exemples/Lycee.velmo>"_qs + copie + u" exemple"_qs}, copie},
+      {"archive", {u"/opt/orvane/Exemples/College.zip"_qs, {}, true}, copie,
+       {u"FermerBase"_qs, u"DecompacterArchiveBase:/opt/orvane/Exemples/College.zip>"_qs + copie,
+        u"ChargerBase:"_qs + copie + u"> exemple"_qs},
+       copie},
+      {"nom annulé", {u"/opt/orvane/Exemples/Lycee.velmo"_qs, {}, false}, std::nullopt, {},
+       u"C:\\Bases\\Lycee.velmo"_qs},
+  };
+  for (const Cas& c : table) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_NO_FATAL_FAILURE(Demarrer({{u"exemples_du_poste"_qs, true}}));
+    choix->Requetes.clear();
+    choix->Reponses = {c.copie};
+    test::TMessagesProgramme messages;
+    const IPtr<IGestionOuvertureFichierBaseExemple> ouverture =
+        Interroger<IGestionOuvertureFichierBaseExemple>(static_cast<IASUtilFichier*>(gestion));
+    ASSERT_TRUE(ouverture);
+    ouverture->OuvrirBaseExemple(c.exemple);
+    QStringList appels;
+    for (const QJsonObject& a : essai->Appels({u"ChargerBase"_qs, u"FermerBase"_qs, u"DecompacterArchiveBase"_qs})) {
+      const QString m = a.value(u"methode"_qs).toString();
+      if (m == u"ChargerBase"_qs) {
+        appels << m + u':' + a.value(u"fichier"_qs).toString() + u'>' + a.value(u"enregistrer_sous"_qs).toString() +
+                      (a.value(u"exemple"_qs).toBool() ? u" exemple"_qs : QString());
+      } else if (m == u"DecompacterArchiveBase"_qs) {
+        appels << m + u':' + a.value(u"archive"_qs).toString() + u'>' + a.value(u"fichier"_qs).toString();
+      } else {
+        appels << m;
+      }
+    }
+    EXPECT_EQ(appels, c.appels);
+    EXPECT_EQ(choix->Requetes,
+              QStringList{u"enregistrer|Personnalisez la base exemple en travaillant sur une copie|0||.velmo|"
+                          u"Bases (*.velmo)|*.velmo|"_qs});
+    EXPECT_TRUE(messages->Messages.isEmpty());
+    EXPECT_EQ(gestion->InfosBaseChargee().NomFichier, c.nomCharge);
+  }
+}
+
+// The archive reaches the server with the chosen kinds, those the product
+// adds and those always archived; a cancelled dialog sends nothing; a
+// refusal is shown under its title, and a server without the product
+// family's service is shown too; no refresh follows.
+TEST_P(GestionFichierBase, FabriquerUneArchiveAvecLesGenresDuProduit) {
+  struct Cas {
+    const char* nom;
+    QJsonObject fichierBase;
+    bool valider;
+    QStringList appels;
+    QStringList messages;
+  };
+  const QString attendu =
+      u"FabriquerArchiveBaseLocale:C:\\Bases\\Lycee.velmo>C:\\Bases\\Lycee(velmo).zip "
+      u"[FAA_Photos,FAA_JournalEvt,FAA_FichierProfils,FAA_QCM,FAA_SignatureEmail,FAA_FormatImpExp]"_qs;
+  const std::vector<Cas> table = {
+      {"validé", {}, true, {attendu}, {}},
+      {"annulé", {}, false, {}, {}},
+      {"refusé",
+       {{u"refus"_qs, QJsonArray{QJsonObject{{u"methode"_qs, u"FabriquerArchiveBaseLocale"_qs},
+                                             {u"classe"_qs, u"EEXCEPTIONGESTIONFICHIERADISTANCE"_qs},
+                                             {u"message"_qs, u"Disque plein"_qs},
+                                             {u"titre"_qs, u"Archive"_qs}}}}},
+       true, {attendu + u" refus"_qs}, {u"0|Archive|Disque plein"_qs}},
+  };
+  for (const Cas& c : table) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_NO_FATAL_FAILURE(Demarrer(c.fichierBase));
+    QStringList dialogues;
+    InstallerChoixArchivageBase([&](TypeProduitOrvane produit, const QString& base, TypeChoixArchivage& r) {
+      dialogues << InfosTypeDe<TypeProduitOrvane>()->NomValeur(produit) + u'|' + base;
+      r.BaseAArchiver = base;
+      r.NomArchive = NomArchivePropose(base, false);
+      r.FichiersAnnexes = UnionFichiersAnnexes({TypeFichierAnnexeArchive::FAA_Photos},
+                                               FichiersAnnexesAjoutesArchive(produit));
+      return c.valider;
+    });
+    test::TMessagesProgramme messages;
+    const size_t avant = essai->Appels({u"GetInfos"_qs}).size();
+    gestion->FabriquerUneArchive();
+    InstallerChoixArchivageBase({});
+    EXPECT_EQ(dialogues, QStringList{u"POV_VELMO|C:\\Bases\\Lycee.velmo"_qs});
+    QStringList appels;
+    for (const QJsonObject& a : essai->Appels({u"FabriquerArchiveBaseLocale"_qs})) {
+      QStringList genres;
+      for (const QJsonValue& g : a.value(u"annexes"_qs).toArray()) genres << g.toString();
+      appels << u"FabriquerArchiveBaseLocale:"_qs + a.value(u"fichier"_qs).toString() + u'>' +
+                    a.value(u"archive"_qs).toString() + u" ["_qs + genres.join(u',') + u']' +
+                    (a.contains(u"refus"_qs) ? u" refus"_qs : QString());
+    }
+    EXPECT_EQ(appels, c.appels);
+    EXPECT_EQ(messages->Messages, c.messages);
+    EXPECT_EQ(essai->Appels({u"GetInfos"_qs}).size(), avant);
+  }
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  essai->Modele()->SetInterlocuteurConnecte(nullptr);
+  InstallerChoixArchivageBase([](TypeProduitOrvane, const QString&, TypeChoixArchivage& r) {
+    r.BaseAArchiver = u"/b/L.velmo"_qs;
+    return true;
+  });
+  test::TMessagesProgramme messages;
+  EXPECT_NO_THROW(gestion->FabriquerUneArchive());
+  InstallerChoixArchivageBase({});
+  EXPECT_EQ(messages->Messages.size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lancements, GestionFichierBase, testing::ValuesIn(test::kLancementsServeurEssai),
                          [](const testing::TestParamInfo<test::TypeLancementServeurEssai>& info) {
                            return test::NomLancementServeurEssai(info.param);
@@ -549,6 +669,53 @@ TEST(NomBaseProposePourArchive, SansLeSuffixeDeLArchive) {
   for (const auto& c : cas)
     EXPECT_EQ(NomBaseProposePourArchive(QString::fromUtf16(c.archive), u".velmo"_qs), QString::fromUtf16(c.propose))
         << QString::fromUtf16(c.archive).toStdString();
+}
+
+// The proposed archive name, the base extension and the kinds by product.
+TEST(ChoixArchivageBase, NomsEtGenresParProduit) {
+  const struct {
+    const char16_t* base;
+    bool chiffree;
+    const char16_t* archive;
+  } noms[] = {
+      {u"D:\\Bases\\Lycee.velmo", false, u"D:\\Bases\\Lycee(velmo).zip"},
+      {u"D:\\Bases\\Lycee.velmo", true, u"D:\\Bases\\Lycee(velmo).archs"},
+      {u"/srv/v1.2/Sans", false, u"/srv/v1.2/Sans.zip"},
+      {u"/srv/b/C.brl", true, u"/srv/b/C(brl).archs"},
+  };
+  for (const auto& n : noms)
+    EXPECT_EQ(NomArchivePropose(QString::fromUtf16(n.base), n.chiffree), QString::fromUtf16(n.archive));
+  using enum TypeFichierAnnexeArchive;
+  const auto noms_ = [](const TypeFichiersAnnexesArchives& g) {
+    QStringList r;
+    for (int32_t i = 0; i <= static_cast<int32_t>(FAA_ImagePageEtablissement); ++i)
+      if (g.Contient(static_cast<TypeFichierAnnexeArchive>(i))) r << InfosTypeDe<TypeFichierAnnexeArchive>()->NomValeur(i);
+    return r.join(u',');
+  };
+  const struct {
+    TypeProduitOrvane produit;
+    const char16_t* extension;
+    const char16_t* offerts;
+    const char16_t* ajoutes;
+  } produits[] = {
+      {POV_VELMO, u".velmo",
+       u"FAA_Photos,FAA_EnvoiDocumentArchive,FAA_DocumentsJoints,FAA_JournalEvt,FAA_ImageFondEcran,FAA_ModelesDocuments",
+       u"FAA_QCM,FAA_SignatureEmail,FAA_FormatImpExp"},
+      {POV_BRELCAM, u".brl",
+       u"FAA_Photos,FAA_EnvoiDocumentArchive,FAA_DocumentsJoints,FAA_JournalEvt,FAA_QCM,FAA_ImageFondEcran,"
+       u"FAA_ModelesDocuments",
+       u"FAA_SignatureEmail,FAA_FormatImpExp,FAA_ImagePageEtablissement"},
+      {POV_SORVIK, u".svk",
+       u"FAA_Photos,FAA_EnvoiDocumentArchive,FAA_DocumentsJoints,FAA_QCM,FAA_ImageFondEcran,FAA_ModelesDocuments",
+       u"FAA_JournalEvt,FAA_FormatImp,FAA_SignatureEmail,FAA_FormatImpExp"},
+      {POV_TREMLINE, u"", u"", u"FAA_SignatureEmail,FAA_FormatImpExp"},
+  };
+  for (const auto& p : produits) {
+    SCOPED_TRACE(static_cast<int>(p.produit));
+    EXPECT_EQ(ExtensionBaseProduit(p.produit), QString::fromUtf16(p.extension));
+    EXPECT_EQ(noms_(FichiersAnnexesOffertsArchive(p.produit)), QString::fromUtf16(p.offerts));
+    EXPECT_EQ(noms_(FichiersAnnexesAjoutesArchive(p.produit)), QString::fromUtf16(p.ajoutes));
+  }
 }
 
 }  // namespace

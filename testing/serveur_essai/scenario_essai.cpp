@@ -739,6 +739,8 @@ TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
       f.traces = QString::fromStdString(Texte(v, cle));
     } else if (cle == "decompacter") {
       f.decompacter = Booleen(v, cle);
+    } else if (cle == "exemples_du_poste") {
+      f.exemplesDuPoste = Booleen(v, cle);
     } else if (cle == "taille_max_copie") {
       f.tailleMaxCopie = Entier(v, cle, std::numeric_limits<int64_t>::max());
     } else if (cle == "annexes_pertinentes") {

@@ -143,6 +143,7 @@
 //   "dernieres": ["C:\\Bases\\Lycee.velmo"],            recent bases
 //   "traces": "...",                        what ChargerBase answers as traces
 //   "decompacter": false,                   DecompacterArchiveBase answers false
+//   "exemples_du_poste": true,              DecompacterArchiveBase reads nothing
 //   "taille_max_copie": 1048576,            CreerCopieDeLaBase refuses above
 //   "annexes_pertinentes": 17,              the pertinent annex kinds (bit n: kind n)
 //   "refus": [{"methode": "ChargerBase",   the refusals of each method's first
@@ -470,6 +471,8 @@ struct TFichierBaseScenarioEssai {
   QStringList dernieres;
   QString traces;
   bool decompacter = true;
+  // DecompacterArchiveBase takes its archives for the console's examples.
+  bool exemplesDuPoste = false;
   // -1: no limit of its own.
   int64_t tailleMaxCopie = -1;
   // Bit n: the annex kind n is pertinent for the base in memory.

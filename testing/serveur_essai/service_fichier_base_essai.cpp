@@ -55,6 +55,11 @@ void TServiceFichierBaseEssai::Noter(QJsonObject appel) {
   if (refuse) refuse->Relever();
 }
 
+const plateforme::TDossierConfine& TServiceFichierBaseEssai::Arbre() const {
+  if (!FArbre) throw Exception(u"Le serveur n'a pas de système de fichiers."_qs);
+  return *FArbre;
+}
+
 QStringList TServiceFichierBaseEssai::Noms(const QString& chemin) const {
   if (!FArbre || !FResoudre) throw Exception(u"Le serveur n'a pas de système de fichiers."_qs);
   const QStringList noms = FResoudre(chemin);
@@ -63,7 +68,7 @@ QStringList TServiceFichierBaseEssai::Noms(const QString& chemin) const {
 }
 
 void TServiceFichierBaseEssai::Ecrire(const QString& chemin, const QByteArray& octets) const {
-  if (!FArbre->Ecrire(Noms(chemin), octets)) EchecFichier(u"Écriture du fichier"_qs, chemin);
+  if (!Arbre().Ecrire(Noms(chemin), octets)) EchecFichier(u"Écriture du fichier"_qs, chemin);
 }
 
 void TServiceFichierBaseEssai::Charger(const QString& nom) {
@@ -92,12 +97,18 @@ void TServiceFichierBaseEssai::ChargerBase(const QString& ANomFichier, const QSt
          {u"enregistrer_sous"_qs, ANomFichierEnregistrerSous},
          {u"conversion_forcee"_qs, AModeConversionForcee},
          {u"exemple"_qs, AContexteBaseExemple}});
+  if (AContexteBaseExemple) {
+    // An example lies on the console's machine: nothing of it is read here.
+    Charger(ANomFichierEnregistrerSous.isEmpty() ? ANomFichier : ANomFichierEnregistrerSous);
+    ATracesDebugNetBase = traces;
+    return;
+  }
   plateforme::TypeEntreeConfinee e;
-  if (!FArbre->Attributs(Noms(ANomFichier), e) || e.dossier || e.lien)
+  if (!Arbre().Attributs(Noms(ANomFichier), e) || e.dossier || e.lien)
     EchecFichier(u"Ouverture de la base"_qs, ANomFichier);
   if (!ANomFichierEnregistrerSous.isEmpty()) {
     QByteArray octets;
-    if (!FArbre->Lire(Noms(ANomFichier), uint64_t(tailleMaxCopie), octets))
+    if (!Arbre().Lire(Noms(ANomFichier), uint64_t(tailleMaxCopie), octets))
       EchecFichier(u"Lecture de la base"_qs, ANomFichier);
     Ecrire(ANomFichierEnregistrerSous, octets);
   }
@@ -121,7 +132,7 @@ void TServiceFichierBaseEssai::EnregistrerBaseSous(const QString& ANomFichierBas
   Noter({{u"methode"_qs, u"EnregistrerBaseSous"_qs}, {u"fichier"_qs, ANomFichierBase}});
   if (!infos.BaseChargee) throw EExceptionGestionFichierADistance(u"Aucune base n'est chargée."_qs, QString());
   QByteArray octets;
-  if (!FArbre->Lire(Noms(infos.NomFichier), uint64_t(tailleMaxCopie), octets))
+  if (!Arbre().Lire(Noms(infos.NomFichier), uint64_t(tailleMaxCopie), octets))
     EchecFichier(u"Lecture de la base"_qs, infos.NomFichier);
   Ecrire(ANomFichierBase, octets);
   Charger(ANomFichierBase);
@@ -131,7 +142,7 @@ TBytes TServiceFichierBaseEssai::CreerCopieDeLaBase() {
   Noter({{u"methode"_qs, u"CreerCopieDeLaBase"_qs}});
   if (!infos.BaseChargee) throw EExceptionGestionFichierADistance(u"Aucune base n'est chargée."_qs, QString());
   QByteArray octets;
-  if (!FArbre->Lire(Noms(infos.NomFichier), uint64_t(tailleMaxCopie), octets)) {
+  if (!Arbre().Lire(Noms(infos.NomFichier), uint64_t(tailleMaxCopie), octets)) {
     if (errno == EFBIG)
       throw EExceptionGestionFichierADistance(
           u"La base « %1 » est trop volumineuse pour être copiée."_qs.arg(infos.NomFichier), QString());
@@ -151,7 +162,7 @@ void TServiceFichierBaseEssai::DechiffrerArchiveBase(const QString& ANomArchiveC
          {u"archive"_qs, ANomArchiveChiffree},
          {u"fichier"_qs, ANomBaseDechiffree}});
   QByteArray octets;
-  if (!FArbre->Lire(Noms(ANomArchiveChiffree), uint64_t(tailleMaxCopie), octets))
+  if (!Arbre().Lire(Noms(ANomArchiveChiffree), uint64_t(tailleMaxCopie), octets))
     EchecFichier(u"Lecture de l'archive"_qs, ANomArchiveChiffree);
   Ecrire(ANomBaseDechiffree, octets);
 }
@@ -181,8 +192,9 @@ bool TServiceFichierBaseEssai::DecompacterArchiveBase(const QString& ANomFichier
          {u"fichier"_qs, ANomFichierBaseDecompactee},
          {u"extension"_qs, AExtensionBase}});
   if (!decompacter) return false;
+  if (exemplesDuPoste) return true;
   QByteArray octets;
-  if (!FArbre->Lire(Noms(ANomFichierArchive), uint64_t(tailleMaxCopie), octets))
+  if (!Arbre().Lire(Noms(ANomFichierArchive), uint64_t(tailleMaxCopie), octets))
     EchecFichier(u"Lecture de l'archive"_qs, ANomFichierArchive);
   Ecrire(ANomFichierBaseDecompactee, octets);
   return true;
@@ -226,9 +238,13 @@ TypeTableauDonneesQuantitativesBaseKel TServiceFichierBaseEssai::GetDonneesQuant
 
 void TServiceFichierBaseEssai::FabriquerArchiveBaseLocale(const QString& ANomFichierBase,
                                                           const QString& ANomFichierArchive,
-                                                          TypeFichiersAnnexesArchives) {
+                                                          TypeFichiersAnnexesArchives ATypeFichiersSuppl) {
+  QJsonArray genres;
+  for (int32_t g = 0; g <= static_cast<int32_t>(TypeFichierAnnexeArchive::FAA_ImagePageEtablissement); ++g)
+    if (ATypeFichiersSuppl.Contient(static_cast<TypeFichierAnnexeArchive>(g)))
+      genres.append(InfosTypeDe<TypeFichierAnnexeArchive>()->NomValeur(g));
   Noter({{u"methode"_qs, u"FabriquerArchiveBaseLocale"_qs}, {u"fichier"_qs, ANomFichierBase},
-         {u"archive"_qs, ANomFichierArchive}});
+         {u"archive"_qs, ANomFichierArchive}, {u"annexes"_qs, genres}});
 }
 
 void TServiceFichierBaseEssai::Reserve1() { throw Exception(u"Méthode réservée : non servie par le serveur d'essai."_qs); }
@@ -350,6 +366,7 @@ TServiceFichierBaseServeurEssai::TServiceFichierBaseServeurEssai(TListeProxiesSe
   FEtat->dernieres.DernieresBasesOuvertes.assign(f.dernieres.begin(), f.dernieres.end());
   FEtat->traces = f.traces;
   FEtat->decompacter = f.decompacter;
+  FEtat->exemplesDuPoste = f.exemplesDuPoste;
   FEtat->annexesPertinentes = FichiersAnnexesDepuisEntier(f.annexesPertinentes);
   if (f.tailleMaxCopie >= 0) FEtat->tailleMaxCopie = f.tailleMaxCopie;
   FEtat->aPropos = f.aPropos;
