@@ -320,7 +320,11 @@ void TOvFlatBoutonImage::SetGlypheCouleurFace(bool couleurFace) {
 uint32_t TOvFlatBoutonImage::Glyph() const { return GetDown() ? FGlyphEnfonce : FGlyph; }
 
 QColor TOvFlatBoutonImage::CouleurGlyphe() const {
-  if (FCouleurFace) return FSurvole ? QColor(Qt::white) : palette().color(QPalette::Button);
+  if (FCouleurFace) {
+    const EnumFBITypeImage etat = EtatPeint();
+    if (etat == FBITI_Normal || etat == FBITI_Disabled) return QColor(Qt::white);
+    return FFaceColor == 0 ? palette().color(QPalette::Button) : CouleurQt(FFaceColor);
+  }
   const QColor propre = GetDown() ? FCouleurEnfonce : FCouleur;
   return propre.isValid() ? propre : CouleurQt(orvane::CouleurGlyphe(isEnabled()));
 }
@@ -353,7 +357,7 @@ void TOvFlatBoutonImage::ChangerEtat(bool& drapeau, bool valeur) {
   if (drapeau == valeur) return;
   drapeau = valeur;
   EtatChange();
-  update();
+  MettreAJour();
 }
 
 void TOvFlatBoutonImage::Appuyer() {

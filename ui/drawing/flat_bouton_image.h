@@ -142,7 +142,8 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   QString HintEtat() const;
   // Adjusts the hint's text before it shows.
   std::function<void(TOvFlatBoutonImage* Sender, QString& texte)> OnHint;
-  // The glyph painted in the face colour (white while highlighted).
+  // Inverted colours: the glyph painted white, and in the face colour
+  // (FaceColor, else the button's) while pressed, down or under the pointer.
   void SetGlypheCouleurFace(bool couleurFace);
   bool GlypheCouleurFace() const { return FCouleurFace; }
 

@@ -374,6 +374,30 @@ TEST(FlatBoutonImage, TroisPointsEtImageDonnee) {
   bouton.grab();
 }
 
+TEST(FlatBoutonImage, CouleursInversees) {
+  TTroisBoutons groupe(1);
+  TOvFlatBoutonImage* b = groupe.boutons[0];
+  b->SetGlypheCouleurFace(true);
+  b->SetFaceColor(CouleurRGB(0x3273B5));
+  const QColor face = CouleurQt(CouleurRGB(0x3273B5));
+  EXPECT_EQ(b->CouleurGlyphe(), QColor(Qt::white));
+  QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(b, &entree);
+  EXPECT_EQ(b->CouleurGlyphe(), face) << "survolé";
+  EXPECT_EQ(b->palette().color(QPalette::ButtonText), face) << "repeint dans cette couleur";
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(b, &sortie);
+  EXPECT_EQ(b->CouleurGlyphe(), QColor(Qt::white));
+  b->SetDown(true);
+  EXPECT_EQ(b->CouleurGlyphe(), face) << "enfoncé";
+  b->SetDown(false);
+  b->BeginHighlight();
+  EXPECT_EQ(b->CouleurGlyphe(), face) << "en surbrillance";
+  b->EndHighlight();
+  b->setEnabled(false);
+  EXPECT_EQ(b->CouleurGlyphe(), QColor(Qt::white));
+}
+
 TEST(FlatBoutonImage, MemeRessourceSansRechargement) {
   TOvFlatBoutonImage bouton;
   bouton.SetResourceName(u"CocheVerte"_qs);
