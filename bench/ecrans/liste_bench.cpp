@@ -16,6 +16,8 @@
 // Then selecting every line of 10^5 and 10^6 and selecting the same
 // articles again after a permutation of the lines, against a
 // QItemSelectionModel over the whole range kept through a model re-sort;
+// a shift-click selecting every line of 10^5 then control-clicks, through
+// the grid's mouse events, against a table view selecting rows;
 // and folding and unfolding every group of a 10^5-article table in three
 // levels, each followed by one screen, against QTreeView::collapseAll and
 // expandAll over a QStandardItemModel of the same shape.
@@ -46,6 +48,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -427,6 +430,74 @@ BENCHMARK(SelectionnerToutContreQItemSelectionModel)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMicrosecond);
+
+// A click of the left button with keys, as the window system sends it.
+void CliquerDans(QWidget* widget, const QPoint& point, Qt::KeyboardModifiers touches) {
+  const QPointF global = widget->mapToGlobal(QPointF(point));
+  QMouseEvent appui(QEvent::MouseButtonPress, QPointF(point), global, Qt::LeftButton, Qt::LeftButton, touches);
+  QCoreApplication::sendEvent(widget, &appui);
+  QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(point), global, Qt::LeftButton, Qt::NoButton, touches);
+  QCoreApplication::sendEvent(widget, &relache);
+}
+
+// A click on the first line, a shift-click on the last (the range of every
+// line), then ten control-clicks on the last screen's lines, through the
+// mouse events of the grid over a display table, against a table view over
+// a model of the same lines, its selection model selecting rows.
+void ClicsDeSelectionContreQTableView(benchmark::State& etat) {
+  ApplicationGraphique();
+  const auto lignes = static_cast<int32_t>(etat.range(0));
+  test::TTableAffichageEssai* table = Table(lignes);
+  TOrvaneListe liste;
+  liste.resize(kLargeurEcran, kHauteurEcran);
+  liste.SetColCount(kColonnes + 1);
+  liste.SetVelmoOptions(AvecMultiSelec);
+  liste.SetInterfaceur(table->Interfaceur());
+  liste.SetNombreLignes(lignes);
+  const QPoint premiere(100, liste.CellRect(1, liste.FixedRows(), false).center().y());
+
+  TModeleLignes modele(lignes);
+  QTableView vue;
+  vue.resize(kLargeurEcran, kHauteurEcran);
+  vue.verticalHeader()->setDefaultSectionSize(18);
+  vue.setSelectionBehavior(QAbstractItemView::SelectRows);
+  vue.setSelectionMode(QAbstractItemView::ExtendedSelection);
+  vue.setModel(&modele);
+  QWidget* zone = vue.viewport();
+
+  int64_t selectionnes = 0;
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        liste.SetTopRow(liste.FixedRows());
+        CliquerDans(&liste, premiere, Qt::NoModifier);
+        liste.RendreVisible({1, liste.RowCount() - 1});
+        const QRect derniere = liste.CellRect(1, liste.RowCount() - 1, false);
+        chrono.Mesurer([&] {
+          CliquerDans(&liste, {100, derniere.center().y()}, Qt::ShiftModifier);
+          for (int32_t i = 1; i <= 10; ++i)
+            CliquerDans(&liste, {100, derniere.center().y() - 18 * i}, Qt::ControlModifier);
+        });
+        selectionnes += liste.NombreLignesSelectionnees();
+        liste.AnnulerSelection();
+      },
+      [&](TChrono& chrono) {
+        vue.scrollToTop();
+        CliquerDans(zone, vue.visualRect(modele.index(0, 1)).center(), Qt::NoModifier);
+        vue.scrollToBottom();
+        const QRect derniere = vue.visualRect(modele.index(lignes - 1, 1));
+        chrono.Mesurer([&] {
+          CliquerDans(zone, derniere.center(), Qt::ShiftModifier);
+          for (int32_t i = 1; i <= 10; ++i)
+            CliquerDans(zone, derniere.center() - QPoint(0, 18 * i), Qt::ControlModifier);
+        });
+        selectionnes += vue.selectionModel()->selectedRows().size();
+        vue.selectionModel()->clearSelection();
+      });
+  liste.SetInterfaceur(nullptr);
+  benchmark::DoNotOptimize(selectionnes);
+}
+BENCHMARK(ClicsDeSelectionContreQTableView)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // What painting one screen of grouped lines asks: the screen's geometry,
 // each shown line's article and its group description with its
