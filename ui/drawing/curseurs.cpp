@@ -87,6 +87,10 @@ QCursor CurseurEcran(int32_t numero) {
   switch (numero) {
     case crHourGlass:
       return QCursor(Qt::WaitCursor);
+    case crDrag:
+      return QCursor(Qt::DragMoveCursor);
+    case crNoDrop:
+      return QCursor(Qt::ForbiddenCursor);
     case crHSplit:
       return QCursor(Qt::SplitHCursor);
     case crVSplit:

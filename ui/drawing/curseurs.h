@@ -26,6 +26,8 @@ namespace orvane {
 inline constexpr int32_t crDefault = 0;
 inline constexpr int32_t crArrow = -2;
 inline constexpr int32_t crHourGlass = -11;
+inline constexpr int32_t crDrag = -12;
+inline constexpr int32_t crNoDrop = -13;
 inline constexpr int32_t crHSplit = -14;
 inline constexpr int32_t crVSplit = -15;
 inline constexpr int32_t crHandPoint = -21;

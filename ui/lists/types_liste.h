@@ -22,6 +22,7 @@
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/info_char.h"
+#include "ui/drawing/objet_glisser.h"
 #include "ui/drawing/polices_skin.h"
 #include "ui/lists/outil_duree_cp.h"
 
@@ -116,8 +117,7 @@ enum TypeCocheSelec : uint8_t {
   csCocheVideInactiveAvecCadre,
 };
 enum TPictureKind : uint8_t { pkEmpty, pkOrva, pkShapeEF, pkShapeTxt, pkPng };
-// The stage of a drag reported to the list.
-enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+// The stage of a drag reported to the list: TDragState of objet_glisser.h.
 
 // Horizontal alignments (kAlignementGauche, kAlignementDroite,
 // kAlignementCentre) and vertical ones (kAlignementHaut, kAlignementBas,
