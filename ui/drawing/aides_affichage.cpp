@@ -78,6 +78,14 @@ class TSourceSysteme : public ISourcePressePapiers {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return QImage();
     return QGuiApplication::clipboard()->image();
   }
+  QString Texte() const override {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return QString();
+    return QGuiApplication::clipboard()->text();
+  }
+  void EcrireTexte(const QString& texte) const override {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
+    QGuiApplication::clipboard()->setText(texte);
+  }
 };
 
 std::shared_ptr<const ISourcePressePapiers>& Source() {
@@ -93,6 +101,15 @@ std::unique_ptr<TGraphic> TOvClipboard::CreateGraphicFromClipboard() {
   const QImage image = Source() ? Source()->Image() : TSourceSysteme().Image();
   if (image.isNull()) return nullptr;
   return std::make_unique<TGraphic>(image);
+}
+
+QString TOvClipboard::AsText() { return Source() ? Source()->Texte() : TSourceSysteme().Texte(); }
+
+void TOvClipboard::SetAsText(const QString& texte) {
+  if (Source())
+    Source()->EcrireTexte(texte);
+  else
+    TSourceSysteme().EcrireTexte(texte);
 }
 
 QString TexteContourDebug(const QWidget* controle, int32_t options) {

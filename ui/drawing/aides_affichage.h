@@ -108,11 +108,14 @@ TNotifyEvent CreerForwardNotifyEvent(QWidget* proprietaire, IPtr<I> cible, void 
   };
 }
 
-// The picture of the clipboard (an empty one when it holds none).
+// The clipboard: its picture (an empty one when it holds none), its plain
+// text, and the writing of a plain text in place of what it holds.
 class ISourcePressePapiers {
  public:
   virtual ~ISourcePressePapiers() = default;
   virtual QImage Image() const = 0;
+  virtual QString Texte() const { return QString(); }
+  virtual void EcrireTexte(const QString& /*texte*/) const {}
 };
 
 class TOvClipboard {
@@ -123,6 +126,10 @@ class TOvClipboard {
   static void FixerSource(std::shared_ptr<const ISourcePressePapiers> source);
   // A graphic of the clipboard's picture; null when it holds none.
   static std::unique_ptr<TGraphic> CreateGraphicFromClipboard();
+  // The clipboard's plain text, and the text put there (Unicode plain text,
+  // the only format offered).
+  static QString AsText();
+  static void SetAsText(const QString& texte);
 };
 
 // Diagnostic outline options: 1 name and class, 2 bounds, 4 nothing more

@@ -105,4 +105,27 @@ QString TCanvasExportCSV::GetTexteCapture() const {
   return FTextes;
 }
 
+QString TexteDelimite(const QStringList& champs, QChar delimiteur) {
+  if (champs.size() == 1 && champs.front().isEmpty()) return u"\"\""_qs;
+  QString texte;
+  for (qsizetype i = 0; i < champs.size(); ++i) {
+    if (i > 0) texte += delimiteur;
+    const QString& champ = champs[i];
+    const bool citer = std::any_of(champ.begin(), champ.end(), [delimiteur](QChar c) {
+      return c.unicode() <= 32 || c == u'"' || c == delimiteur;
+    });
+    if (!citer) {
+      texte += champ;
+      continue;
+    }
+    texte += u'"';
+    for (QChar c : champ) {
+      if (c == u'"') texte += u'"';
+      texte += c;
+    }
+    texte += u'"';
+  }
+  return texte;
+}
+
 }  // namespace orvane

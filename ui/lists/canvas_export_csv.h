@@ -21,10 +21,13 @@
 
 #include "ui/drawing/canvas.h"
 
+#include "foundation/base/interface.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -107,5 +110,20 @@ class TCanvasExportCSV final : public ICaptureCanvas {
 
 // The text without leading and trailing characters of code 32 or less.
 QString TexteSansBlancs(const QString& texte);
+
+// A manager that exports several lists together (the owner of the list
+// implements it); the copy of a list asks it for its text with TAB.
+class IGestionExportCSVMultiListes : public virtual IInterface {
+ public:
+  OV_INTERFACE(IGestionExportCSVMultiListes, IInterface, "{1A771892-A5D0-40A5-B9C8-79697C82E926}")
+  virtual QString ExporterCSV(QChar delimiteur) = 0;
+};
+
+// The fields joined by the delimiter as a string list's delimited text
+// writes them (quote character ", not strict): a field holding a character
+// of code 0 to 32, a double quote or the delimiter is written between
+// double quotes with its double quotes doubled, others as they are; a
+// single empty field gives two double quotes, no field an empty text.
+QString TexteDelimite(const QStringList& champs, QChar delimiteur);
 
 }  // namespace orvane

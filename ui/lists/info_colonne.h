@@ -65,6 +65,8 @@ class TAbstractInfoColonneBase {
   // Descendants pick the objects they need (their list panel...).
   virtual void RecupererObjets(TDictionnaireObjetParClasse* objets);
   virtual QString HintCelluleTitre();
+  // The title cell's default hint (given at creation).
+  const QString& DefaultHintCelluleTitre() const { return FDefaultHintCelluleTitre; }
   // What the column says of the cell of article numero; false: nothing, the
   // grid paints the cell its own way.
   virtual bool GetInfosCell(Cardinal numero, TListVelmoDrawState& etat, TypeInfosCell& infosCell);

@@ -585,6 +585,28 @@ class TOrvaneListe : public QWidget,
   // The column's dominant kind, collected again only when the column or
   // the data changed since the last collection.
   TypeInfosCell::TypeDrawCell TypeDessinDominantColonne(int32_t col);
+
+  // --- Export of the lines (orvane_liste_export.cpp)
+  // One text per shown row (title rows included, the creation row left
+  // out), then one per fixed bottom row of the panel: each cell as its
+  // painter shows it (a picture-only cell: its title's default hint, or
+  // surAccederHint's text for a data cell), the fields joined by the
+  // delimiter and quoted as TexteDelimite does; the panel's line indexing
+  // may add or replace fields; the cells of the panel's right columns end
+  // the lines of their own rows (TAB-joined, never quoted, like the bottom
+  // rows). nombreColonnes takes ColCount. The scroll position is kept and
+  // nothing is repainted; what a painter or handler raises goes on up with
+  // the capture removed and the position restored. panneau is the events' sender.
+  QStringList ExporterLignesCSV(QChar delimiteur, QObject* panneau, const TSurAccederHintEvent& surAccederHint,
+                                int32_t& nombreColonnes);
+  // The list on the clipboard as Unicode text: the manager's TAB export
+  // when one is given, else every exported line (TAB) followed by CR LF.
+  // Nothing without a column or a row, nor when the export raises (it goes on up).
+  void CopierListe(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
+                   IGestionExportCSVMultiListes* gestionMultiListes = nullptr);
+  // The texts the panel's search reads, one per row (delimiter space).
+  QStringList TextesRecherche(QObject* panneau);
+
   // The open paint tags (each painter's name while it paints), innermost last.
   const QStringList& BalisesDessin() const { return FBalisesDessin; }
   // Each tag opened is also given to the spy (none: nothing recorded).

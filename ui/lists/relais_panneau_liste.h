@@ -27,6 +27,21 @@ class TDragControlOrvane;
 class THtmlBlock;
 class THtmlInLine;
 
+// The panel's fixed cells that an export joins to the grid's lines: the
+// bottom rows (how many, and how many leading grid columns their title
+// cell spans) and the right columns (each one's description, its count of
+// cells, and how many of them sit beside the bottom rows).
+struct TypeCellulesFixesExport {
+  struct TypeColonneDroite {
+    TAbstractInfoColonne* InfoColonne = nullptr;
+    int32_t NombreCellules = 0;
+    int32_t FooterCellCnt = 0;
+  };
+  int32_t LignesBas = 0;
+  int32_t CellulesTitreBas = 0;
+  std::vector<TypeColonneDroite> ColonnesDroite;
+};
+
 class IRelaisPanneauListe {
  public:
   virtual ~IRelaisPanneauListe() = default;
@@ -178,6 +193,14 @@ class IRelaisPanneauListe {
   virtual bool HintBoutonCumul(Cardinal /*numero*/, TypeBoutonCumul /*bouton*/, QString& /*texte*/) { return false; }
   // The panel's hint for a cell of the grid under the point.
   virtual QString HintCellule(const TListCoord& /*cellule*/, const QPoint& /*point*/) { return {}; }
+
+  // --- Export of the lines (these have the default answer as their body).
+  // OnIndexationLigne, during an export, before the cell (col, row: row from
+  // 0 over the data rows): texte (empty) may give a field first, type
+  // (idxAjouter) may replace the cell or the rest of the line. Nothing here.
+  virtual void IndexationLigne(int32_t /*col*/, int32_t /*row*/, TypeIndexation& /*type*/, QString& /*texte*/) {}
+  // The panel's fixed bottom rows and right columns (none here).
+  virtual TypeCellulesFixesExport CellulesFixesExport() { return {}; }
 };
 
 }  // namespace orvane

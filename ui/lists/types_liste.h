@@ -104,6 +104,9 @@ enum TypeCellSelectKind : uint8_t { ctkRow, ctkCol, ctkCell, ctkNoSelection };
 enum TypeSelectRectDrawing : uint8_t { srdCellOverlay, srdLeftColOverlay, srdLeftColFixedDraw };
 // What a drop on the list means.
 enum TDropTargetInfo : uint8_t { dtiExchangePos, dtiReceiveDrop, dtiOuterDrop };
+// What the panel's indexing of a line does with a cell of the export: the
+// cell added, its text in place of the cell, or in place of the rest of the line.
+enum TypeIndexation : uint8_t { idxAjouter, idxRemplacerCellule, idxRemplacerLigne };
 // Picture and text placement in a title cell.
 enum TPicTextPosition : uint8_t { ptpLeftPicCenterTxt, ptpRightPicCenterTxt, ptpCenterPicLeftTxt, ptpCenterPicRightTxt };
 // The check mark of a check cell: none, green, grey or empty, active or not, always framed.

@@ -1,0 +1,183 @@
+// The grid's lines as delimited text: every cell painted on the capturing
+// canvas, so that a line holds what its cells show; the clipboard copy and
+// the search texts of the panel come from it.
+#include "ui/lists/orvane_liste.h"
+
+#include "ui/drawing/aides_affichage.h"
+#include "ui/lists/info_colonne.h"
+
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+// The grid's first scrolling cell, given back whatever ends the export.
+class TGardeTopLeft {
+ public:
+  explicit TGardeTopLeft(TListCoord& topLeft) : FTopLeft(topLeft), FSauve(topLeft) {}
+  ~TGardeTopLeft() { FTopLeft = FSauve; }
+  TGardeTopLeft(const TGardeTopLeft&) = delete;
+  TGardeTopLeft& operator=(const TGardeTopLeft&) = delete;
+
+ private:
+  TListCoord& FTopLeft;
+  TListCoord FSauve;
+};
+
+// The extent the grid is laid out in during an export: every row and column.
+constexpr int32_t kEtendueExport = std::numeric_limits<int32_t>::max() / 4;
+
+}  // namespace
+
+QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
+                                            const TSurAccederHintEvent& surAccederHint, int32_t& nombreColonnes) {
+  nombreColonnes = FColCount;
+  QStringList lignes;
+  lignes.reserve(FRowCount);
+  // The line of each row (-1: none), for the panel's right columns.
+  std::vector<int32_t> ligneDeRangee(static_cast<size_t>(std::max(FRowCount, 0)), -1);
+  const int32_t rangeeCreation = RowCreation();
+  {
+    const TGardeTopLeft gardeTopLeft(FTopLeft);
+    FTopLeft = {FFixedCols, FFixedRows};
+    const TGardeExportCSV capture(*this, meCSV);
+    TypeInfosDessinGrille infosDessin;
+    CalculerInfosDessinXY(infosDessin, kEtendueExport, kEtendueExport);
+    std::vector<int32_t> gauches(static_cast<size_t>(FColCount));
+    for (int32_t col = 0; col < FColCount; ++col) gauches[col] = RectCelluleNonBornee(col, 0).left();
+    TParcoursLignes parcours(FPanneau);
+    QStringList champs;
+    for (int32_t row = LigneVisibleDepuis(0); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
+      const bool donnees = row >= FFixedRows;
+      if (donnees) parcours.Ligne({0, row});
+      const int32_t haut = RectCelluleNonBornee(0, row).top();
+      const int32_t hauteur = GetRowHeights(row);
+      champs.clear();
+      for (int32_t col = 0; col < FColCount; ++col) {
+        TypeIndexation indexation = idxAjouter;
+        if (donnees && FPanneau) {
+          QString texte;
+          FPanneau->IndexationLigne(col, row - FFixedRows, indexation, texte);
+          if (!texte.isEmpty()) champs.append(texte);
+        }
+        if (indexation == idxRemplacerLigne) break;
+        if (indexation != idxAjouter) continue;
+        const QRect rectangle(gauches[col], haut, GetColWidths(col), hauteur);
+        SetCelluleExport(rectangle);
+        TypeInfosCell infos;
+        DrawCell(infosDessin, col, row, rectangle, 0, infos);
+        QString texte = GetTexteExport();
+        if (texte.isEmpty() && !FCanvasExportCSV->Graphic().isNull()) {
+          const TAbstractInfoColonne* colonne = GetColonneAffichee(col);
+          if (!donnees) {
+            if (colonne != nullptr) texte = colonne->DefaultHintCelluleTitre();
+          } else if (surAccederHint) {
+            int32_t largeurSup = 0;
+            texte = surAccederHint(panneau, col + 1, row - FFixedRows + 1,
+                                   colonne != nullptr ? colonne->Nom : QString(), largeurSup);
+          }
+        }
+        champs.append(texte);
+      }
+      if (row == rangeeCreation) continue;
+      ligneDeRangee[row] = static_cast<int32_t>(lignes.size());
+      lignes.append(TexteDelimite(champs, delimiteur));
+    }
+  }
+  // The columns' places on screen, which the layout above moved.
+  TypeInfosDessinGrille infosEcran;
+  CalculerInfosDessin(infosEcran);
+
+  const TypeCellulesFixesExport fixes = FPanneau ? FPanneau->CellulesFixesExport() : TypeCellulesFixesExport();
+  const int32_t lignesGrille = static_cast<int32_t>(lignes.size());
+  const QChar tab(u'\t');
+  if (fixes.LignesBas > 0) {
+    const TGardeExportCSV capture(*this, meCSV);
+    const int32_t titres = fixes.CellulesTitreBas;
+    const auto capturer = [this](const QRect& rectangle, auto&& peindre) {
+      SetCelluleExport(rectangle);
+      peindre();
+      return GetTexteExport();
+    };
+    for (int32_t bas = 0; bas < fixes.LignesBas; ++bas) {
+      QString ligne;
+      bool titreEnAttente = titres > 0;
+      bool titreEcrit = false;
+      for (int32_t col = 0; col < FColCount; ++col) {
+        TAbstractInfoColonne* colonne = GetColonneAffichee(col);
+        if (colonne == nullptr) continue;
+        const QRect rectangle(RectCelluleNonBornee(col, 0).left(), 0, GetColWidths(col), FDefaultRowHeight);
+        if (col >= titres) {
+          if (titreEnAttente) {
+            ligne += capturer(rectangle, [&] { colonne->DessinerFixedBottomRowTitre(col - titres, bas, rectangle, 0); });
+            titreEcrit = true;
+          }
+          const QString texte =
+              capturer(rectangle, [&] { colonne->DessinerFixedBottomRow(col - titres, bas, rectangle, 0); });
+          if (col == titres && !titreEcrit)
+            ligne = texte;
+          else
+            ligne += tab + texte;
+          titreEnAttente = false;
+        } else if (col + 1 != titres) {
+          ligne += tab;
+        }
+        if (titres >= FColCount && col == FColCount - 1)
+          ligne += tab + capturer(rectangle, [&] { colonne->DessinerFixedBottomRowTitre(col, bas, rectangle, 0); });
+      }
+      lignes.append(ligne);
+    }
+  }
+  if (!fixes.ColonnesDroite.empty()) {
+    const TGardeExportCSV capture(*this, meCSV);
+    int32_t pied = 0;
+    for (const auto& colonne : fixes.ColonnesDroite) pied = std::max(pied, colonne.FooterCellCnt);
+    const auto ajouter = [&](int32_t ligne, const QString& texte) {
+      if (ligne >= 0 && ligne < lignes.size()) lignes[ligne] += tab + texte;
+    };
+    for (int32_t c = 0; c < static_cast<int32_t>(fixes.ColonnesDroite.size()); ++c) {
+      TAbstractInfoColonne* colonne = fixes.ColonnesDroite[c].InfoColonne;
+      if (colonne == nullptr) continue;
+      const QRect rectangle(0, 0, FDefaultColWidth, FDefaultRowHeight);
+      for (int32_t row = 0; row < FFixedRows && row != rangeeCreation; ++row) {
+        SetCelluleExport(rectangle);
+        colonne->DessinerFixedRightColTitre(c, row, rectangle, 0);
+        ajouter(ligneDeRangee[row], GetTexteExport());
+      }
+      for (int32_t row = FFixedRows; row < FRowCount + pied; ++row) {
+        QString texte;
+        if (row < fixes.ColonnesDroite[c].NombreCellules) {
+          SetCelluleExport(rectangle);
+          colonne->DessinerFixedRightCol(c, row, rectangle, 0);
+          texte = GetTexteExport();
+        }
+        // A row of the grid ends its own line; the cells past them sit
+        // beside the bottom rows, whose lines follow the grid's.
+        ajouter(row < FRowCount ? ligneDeRangee[row] : lignesGrille + (row - FRowCount), texte);
+      }
+    }
+  }
+  return lignes;
+}
+
+void TOrvaneListe::CopierListe(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
+                               IGestionExportCSVMultiListes* gestionMultiListes) {
+  if (FColCount == 0 || FRowCount == 0) return;
+  QString texte;
+  if (gestionMultiListes != nullptr) {
+    texte = gestionMultiListes->ExporterCSV(u'\t');
+  } else {
+    int32_t nombreColonnes = 0;
+    for (const QString& ligne : ExporterLignesCSV(u'\t', panneau, surAccederHint, nombreColonnes))
+      texte += ligne + u"\r\n"_qs;
+  }
+  TOvClipboard::SetAsText(texte);
+}
+
+QStringList TOrvaneListe::TextesRecherche(QObject* panneau) {
+  int32_t nombreColonnes = 0;
+  return ExporterLignesCSV(u' ', panneau, nullptr, nombreColonnes);
+}
+
+}  // namespace orvane
