@@ -41,6 +41,7 @@
 #include "ui/lists/gestion_controles_dessines.h"
 #include "ui/lists/hauteurs_lignes.h"
 #include "ui/lists/info_colonne.h"
+#include "ui/lists/objet_glisser_lignes.h"
 #include "ui/lists/persistance_colonnes.h"
 #include "ui/lists/relais_panneau_liste.h"
 #include "ui/lists/types_liste.h"
@@ -138,6 +139,7 @@ struct TypeInfosDessinGrille {
 class TOrvaneListe : public QWidget,
                      public IInfoDebug,
                      public ICommandesDebug,
+                     public ISourceGlisser,
                      public ISaisieDansListe,
                      public IDrawControlManager {
  public:
@@ -1011,6 +1013,15 @@ class TOrvaneListe : public QWidget,
   // else HintCellule (a drawn control's, a line button's, the panel's cell
   // hint); with the painting spy on, the cell's painters after.
   QString TexteHint(const QPoint& point);
+  // A line drag: a left press on a data cell then a move out of the
+  // double-click rectangle (goRangeSelect off) drags the lines for deletion
+  // (the cell deletable, not on a grouped line) or, armed by the press with
+  // AvecDragDrop, for a drop (the panel's SurRequeteDeplacement); the
+  // caption from the panel's DragTitle, else a draggable grouped line's
+  // text, else the cell's; the drag starts at once when the panel's
+  // DragCreate accepts and the caption is not empty.
+  std::unique_ptr<TDragControlObjectEx> DebuterGlisser() override;
+  void TerminerGlisser(TDragControlObjectEx* objet, QWidget* cible, const QPoint& point) override;
   // The link under the pointer in an HTML cell, empty when none.
   QString HrefSurvol() const { return FHrefSurvol.value_or(QString()); }
 
@@ -1247,6 +1258,8 @@ class TOrvaneListe : public QWidget,
   // The panel hears the nodes of the document under the point (on a
   // release or a move); whether the document has content there.
   bool DetecterHtmlSousPoint(const THtmlDocument& document, const QPoint& point, bool relachement);
+  // The line drag's start from the press point; true when it started.
+  bool DebuterGlisserLignes();
   // The column's description of a data cell; false when it gives none.
   bool InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos);
   // Whether the point lies outside the double-click rectangle around the press, on x, on y.
@@ -1416,6 +1429,9 @@ class TOrvaneListe : public QWidget,
   QPointer<QMenu> FMenuContextuel;
   // Mouse.
   std::optional<QString> FHrefSurvol;
+  // The line drag made and about to start (handed over by DebuterGlisser).
+  bool FDragEnAttente = false;
+  std::unique_ptr<TDragControlOrvane> FDragControl;
   bool FCurseurMain = false;
   bool FCurseurMainAffiche = false;
 };

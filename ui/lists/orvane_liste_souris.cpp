@@ -8,9 +8,11 @@
 #include "application/ecrans/application_qt.h"
 #include "application/options_orvane.h"
 #include "ui/drawing/controles_dessines.h"
+#include "ui/drawing/objet_glisser.h"
 #include "ui/forms/gestion_hints.h"
 #include "ui/html/document_html.h"
 #include "ui/html/ouvrir_lien.h"
+#include "ui/lists/objet_glisser_lignes.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -159,10 +161,12 @@ void TOrvaneListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
 // --- Move
 
 void TOrvaneListe::DeplacementSouris(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, const QPoint& point) {
+  if (GlisserEnCours()) return;
   if (FGridState != egNormal) {
     SuivreGeste(point);
   } else if ((boutons & Qt::LeftButton) && FPointEnfonce.x() >= 0 && HorsRectangleDoubleClic(point, true, true)) {
     EtendreAuGlissement(MouseCoord(point.x(), point.y()));
+    if (!(FOptions & goRangeSelect) && DebuterGlisserLignes()) return;
   }
   const TListCoord cellule = MouseCoord(point.x(), point.y());
   TypeInfosCell infos;
@@ -184,6 +188,50 @@ void TOrvaneListe::DeplacementSouris(Qt::MouseButtons boutons, Qt::KeyboardModif
   FCurseurMain = main;
   MettreAJourCurseur();
   if (FPanneau) FPanneau->MouseMove(touches, point);
+}
+
+bool TOrvaneListe::DebuterGlisserLignes() {
+  const TListCoord cellule = MouseCoord(FPointEnfonce.x(), FPointEnfonce.y());
+  if (cellule.X < 0 || cellule.Y < 0) return false;
+  TypeInfoCumul cumul;
+  const bool groupe = LigneCumulDe(cellule, cumul);
+  const bool suppression = !groupe && RequeteSuppression(cellule);
+  if (!suppression && !(FDragArme == kArmeDragDrop && RequeteDeplacement(cellule))) return false;
+  FDragEnAttente = true;
+  FCelluleDrag = cellule;
+  FDragControl = std::make_unique<TDragControlOrvane>(this, suppression ? dlaSuppression : dlaAucun);
+  QString titre;
+  if (FPanneau) FPanneau->DragTitle(cellule, titre);
+  if (titre.isEmpty() && groupe && (cumul.OptionsCumul & ocDraggable)) {
+    titre = cumul.Texte;
+  } else if (titre.isEmpty()) {
+    TypeInfosCell infos;
+    if (InfosCelluleDonnees(cellule, infos)) titre = infos.FTexte;
+  }
+  if ((!FPanneau || FPanneau->DragCreate(cellule, FDragControl.get())) && !titre.isEmpty()) {
+    FDragControl->Title = titre;
+    if (CommencerGlisser(this)) return true;
+  }
+  // Refused: the press goes on as a move.
+  FDragControl.reset();
+  FDragEnAttente = false;
+  FCelluleDrag = {-1, -1};
+  return false;
+}
+
+std::unique_ptr<TDragControlObjectEx> TOrvaneListe::DebuterGlisser() {
+  FDragEnAttente = false;
+  return std::move(FDragControl);
+}
+
+void TOrvaneListe::TerminerGlisser(TDragControlObjectEx*, QWidget*, const QPoint&) {
+  FDragEnAttente = false;
+  FDragControl.reset();
+  FCelluleDrag = {-1, -1};
+  FDragArme = 0;
+  FPointEnfonce = {-1, -1};
+  RelacherDrawControls();
+  RestaurerEcran();
 }
 
 bool TOrvaneListe::DetecterHtmlSousPoint(const THtmlDocument& document, const QPoint& point, bool relachement) {
@@ -220,8 +268,11 @@ void TOrvaneListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifie
     if (bouton == Qt::LeftButton) TerminerGeste();
   } else {
     const TListCoord cellule = MouseCoord(point.x(), point.y());
-    if (!bouge && bouton == Qt::LeftButton) SelectionnerAuRelachement(cellule, touches);
-    if (!(bouton == Qt::LeftButton && RelachementCumul(cellule, point))) {
+    // A line drag made but not started ends here.
+    const bool dragEnAttente = std::exchange(FDragEnAttente, false);
+    FDragControl.reset();
+    if (!dragEnAttente && !bouge && bouton == Qt::LeftButton) SelectionnerAuRelachement(cellule, touches);
+    if (!dragEnAttente && !(bouton == Qt::LeftButton && RelachementCumul(cellule, point))) {
       if (bouton != Qt::LeftButton) {
         for (THtmlDocument* document : FHtmlDocs)
           if (DetecterHtmlSousPoint(*document, point, true)) break;

@@ -175,6 +175,10 @@ class IRelaisPanneauListe {
   // The number of sort criteria (NombreTris), and a title click on a column to sort by (SurAutoriserTri may refuse).
   virtual int32_t NombreTris() { return 0; }
   virtual void TriParTitre(const QString& /*nomColonne*/) {}
+  // OnDragTitle: the caption of the lines dragged from the cell (empty: the grid's own).
+  virtual void DragTitle(const TListCoord& /*cellule*/, QString& /*titre*/) {}
+  // OnDragCreate: may the drag of the cell's lines start with that object?
+  virtual bool DragCreate(const TListCoord& /*cellule*/, TDragControlOrvane* /*drag*/) { return true; }
   // OnContextPopup at the point (screen coordinates); handled true: no menu.
   virtual void ContextPopup(const QPoint& /*point*/, bool& /*traite*/) {}
 

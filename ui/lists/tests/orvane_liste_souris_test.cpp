@@ -8,7 +8,9 @@
 #include "testing/racines_temporaires_essai.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/html/document_html.h"
+#include "ui/drawing/objet_glisser.h"
 #include "ui/lists/controles_cellule.h"
+#include "ui/lists/objet_glisser_lignes.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QCoreApplication>
@@ -63,6 +65,16 @@ class TPanneauSourisEssai : public test::TPanneauListeEssai {
   void DblClick() override { Appels.append(u"DblClick"_qs); }
   void MouseEnter() override { Appels.append(u"MouseEnter"_qs); }
   void MouseLeave() override { Appels.append(u"MouseLeave"_qs); }
+  bool RefuserDrag = false;
+  QString TitreDrag;
+  void DragTitle(const TListCoord& c, QString& titre) override {
+    Appels.append(u"DragTitle %1,%2"_qs.arg(c.X).arg(c.Y));
+    titre = TitreDrag;
+  }
+  bool DragCreate(const TListCoord& c, TDragControlOrvane* drag) override {
+    Appels.append(u"DragCreate %1,%2 %3"_qs.arg(c.X).arg(c.Y).arg(int(drag->DefaultAction())));
+    return !RefuserDrag;
+  }
   void ContextPopup(const QPoint&, bool& traite) override {
     Appels.append(u"ContextPopup"_qs);
     traite = PopupTraite;
@@ -439,6 +451,47 @@ TEST_F(SourisGrille, UnClicDroitGardeLaSelectionMultiple) {
   // The left button's release rule reduces it to the line clicked.
   Cliquer(Point({2, 3}));
   EXPECT_EQ(liste.NumerosSelectionnes().Items(), (std::vector<Cardinal>{3}));
+}
+
+TEST_F(SourisGrille, DebutDuGlissementDeLignes) {
+  struct Cas {
+    const char* nom;
+    TVelmoOptions options;
+    QString titre;
+    bool refuse;
+    bool commence;
+    int32_t action;  // the drag's default action when asked
+  };
+  const Cas cas[] = {
+      {"glisser-deposer", AvecMultiSelec | AvecDragDrop, u"3 lignes"_qs, false, true, dlaAucun},
+      {"suppression", AvecMultiSelec | AvecSuppression, u"3 lignes"_qs, false, true, dlaSuppression},
+      {"refuse par OnDragCreate: un deplacement ordinaire", AvecMultiSelec | AvecDragDrop, u"x"_qs, true, false, dlaAucun},
+      {"sans titre: pas de glissement", AvecMultiSelec | AvecDragDrop, QString(), false, false, dlaAucun},
+      {"ni l'un ni l'autre: rien demande", AvecMultiSelec, u"x"_qs, false, false, -1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    liste.SetVelmoOptions(c.options);
+    panneau.TitreDrag = c.titre;
+    panneau.RefuserDrag = c.refuse;
+    panneau.Appels.clear();
+    QTest::mousePress(&liste, Qt::LeftButton, {}, Point({2, 3}));
+    QTest::mouseMove(&liste, Point({2, 6}));
+    TDragControlObjectEx* drag = GlisserEnCours();
+    EXPECT_EQ(drag != nullptr, c.commence);
+    if (c.action >= 0)
+      EXPECT_TRUE(panneau.Appels.contains(u"DragCreate 2,3 %1"_qs.arg(c.action)));
+    else
+      EXPECT_FALSE(panneau.Appels.join(u' ').contains(u"DragCreate"_qs));
+    if (drag) {
+      EXPECT_EQ(static_cast<TDragControlOrvane*>(drag)->Title, c.titre);
+      EXPECT_EQ(liste.CelluleDrag(), (C{2, 3}));
+      AnnulerGlisser();
+      EXPECT_EQ(GlisserEnCours(), nullptr);
+      EXPECT_EQ(liste.CelluleDrag(), (C{-1, -1}));
+    }
+    QTest::mouseRelease(&liste, Qt::LeftButton, {}, Point({2, 6}));
+  }
 }
 
 TEST_F(SourisGrille, RelaisDesEvenements) {
