@@ -79,6 +79,12 @@ QStringList DossiersDictionnaires() {
   return gDossiers.isEmpty() ? QStringList{u"/usr/share/hunspell"_qs} : gDossiers;
 }
 
+bool MoteurDisponible() {
+  for (const QString& dossier : DossiersDictionnaires())
+    if (!QDir(dossier).entryList({u"*.aff"_qs}, QDir::Files | QDir::Readable).isEmpty()) return true;
+  return false;
+}
+
 TCorrecteurOrthographique::TCorrecteurOrthographique(QString langue, QString dictionnairePersonnel,
                                                      std::unique_ptr<Hunspell> moteur)
     : FLangue(std::move(langue)), FDictionnairePersonnel(std::move(dictionnairePersonnel)), FMoteur(std::move(moteur)) {

@@ -39,6 +39,8 @@ struct TErreurOrthographe {
 // The folders searched for dictionaries; empty: the system's.
 void FixerDossiersDictionnaires(const QStringList& dossiers);
 QStringList DossiersDictionnaires();
+// Whether the engine has at least one dictionary in its folders.
+bool MoteurDisponible();
 
 class TCorrecteurOrthographique {
  public:

@@ -24,12 +24,14 @@ void TApplicationCommuneGraphique::Initialiser() {
   InstallerFicheChoixLangue();
   FGestionSkin = CreerGestionSkin(GetExtension<IGestionGlobaleEvenements>()->Gestionnaire());
   AjouterExtension(IGestionSkin::IID, FGestionSkin);
+  InstallerCorrecteurOrthographique();
   InstallerCrochetsDiagnostic();
   const QString dossier = DossierSocieteDonneesCommunes(DossierSpecial().get(), true);
   VerificationDroitEcriture().Verifier(dossier);
 }
 
 void TApplicationCommuneGraphique::Finaliser() {
+  DesinstallerCorrecteurOrthographique();
   FGestionSkin = nullptr;
   SupprimerExtension(IGestionSkin::IID);
   TApplicationCommuneOrvane::Finaliser();

@@ -54,6 +54,11 @@ class TApplicationCommuneGraphique : public TApplicationCommuneOrvane {
   virtual IPtr<IGestionMessageSimple> CreerGestionMessageSimple() = 0;
   // The skin manager, over the program-wide multicast manager.
   virtual IPtr<IGestionSkin> CreerGestionSkin(TGestionnaireInvocateursMultiples* gestionnaire) = 0;
+  // After the skin manager: the spell-correction dialog's factory stored
+  // and spell checking switched on; removed again at the end. Nothing at
+  // this level.
+  virtual void InstallerCorrecteurOrthographique() {}
+  virtual void DesinstallerCorrecteurOrthographique() {}
   // Install and remove the factories of the diagnostic windows and the
   // program's assertion handler; nothing at this level.
   virtual void InstallerCrochetsDiagnostic() {}

@@ -31,6 +31,7 @@
 #include "ui/forms/a_propos.h"
 #include "ui/forms/attente_application_vcl.h"
 #include "ui/forms/fabrique_mere_patience.h"
+#include "ui/forms/fiche_correcteur.h"
 #include "ui/forms/gestion_hints.h"
 #include "ui/forms/gestion_message_simple_skin.h"
 #include "ui/forms/gui_choix_local.h"
@@ -351,6 +352,18 @@ IPtr<IGestionMessageSimple> TApplicationAdminServeur::CreerGestionMessageSimple(
 
 IPtr<IGestionSkin> TApplicationAdminServeur::CreerGestionSkin(TGestionnaireInvocateursMultiples* gestionnaire) {
   return Creer<TGestionSkin>(gestionnaire);
+}
+
+void TApplicationAdminServeur::InstallerCorrecteurOrthographique() {
+  SonderCorrecteurOrthographique();
+  InstanciateurCorrecteur = Creer<TInstanciateurRichEditDialog>();
+  CorrectionOrthographiqueActive = true;
+}
+
+void TApplicationAdminServeur::DesinstallerCorrecteurOrthographique() {
+  CorrectionOrthographiqueActive = false;
+  InstanciateurCorrecteur = nullptr;
+  LangueCorrecteurCourante.clear();
 }
 
 IPtr<IAdminJournalEvenement> TApplicationAdminServeur::CreerJournalOperations(IDossierSpecial* dossiers) {

@@ -115,6 +115,10 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   bool ChargerPoliceOrvaFont() override;
   IPtr<IGestionMessageSimple> CreerGestionMessageSimple() override;
   IPtr<IGestionSkin> CreerGestionSkin(TGestionnaireInvocateursMultiples* gestionnaire) override;
+  // The start-up probe of the spelling engine, the correction dialog's
+  // factory in InstanciateurCorrecteur and CorrectionOrthographiqueActive on.
+  void InstallerCorrecteurOrthographique() override;
+  void DesinstallerCorrecteurOrthographique() override;
   IPtr<IAdminJournalEvenement> CreerJournalOperations(IDossierSpecial* dossiers) override;
 
   // The HTTP pool, when registered.

@@ -1,5 +1,7 @@
 #include "ui/forms/memo_orthographe.h"
 
+#include "application/message_simple.h"
+#include "foundation/systeme/informations_systeme.h"
 #include "foundation/text/collage_texte.h"
 #include "platform/dictionnaire_personnel.h"
 #include "ui/controls/controles_skin.h"
@@ -7,18 +9,25 @@
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/ecrans.h"
+#include "ui/drawing/info_char.h"
 #include "ui/drawing/style_standard.h"
+#include "ui/forms/dialogue_correcteur.h"
+#include "ui/forms/fiche_dictionnaires_personnalises.h"
+#include "ui/forms/fiche_parente_pour_dialogue.h"
 #include "ui/forms/menu_contextuel.h"
 #include "ui/forms/surveillant_mode_annule.h"
 #include "ui/html/ouvrir_lien.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,6 +58,15 @@ const std::array<QString, 14> kEntreesMenu = {
     u"Sélectionner tout"_qs, QString(), u"Afficher le correcteur avancé"_qs};
 
 bool EstBlanc(QChar c) { return c.isSpace(); }
+
+bool MemeLangue(const QString& a, const QString& b) {
+  const QLocale locale;
+  return locale.toUpper(a) == locale.toUpper(b);
+}
+
+QIcon IconeOption(TypeCodeChar glyphe) {
+  return QIcon(TOvPopupMenu::CreerBitmapItem(TypeInfoChar::CreateBasic(glyphe, clNone, efsNormal, rNormal)));
+}
 
 bool EstPonctuationBord(QChar c) { return QStringView(u".,;:!?()[]{}<>\"'").contains(c); }
 
@@ -179,7 +197,7 @@ void TOvSpellRichEdit::Construire() {
   FBoutonOptions = std::make_unique<TDrawButton>(this);
   FBoutonOptions->SetGlyph(C_icon_cog, 12);
   FBoutonOptions->OnClick = [this](TDrawControl*) { ClicBoutonOptions(); };
-  FSpellCheckingOrvane = true;
+  SetSpellCheckingOrvane(true);
   FShowCaption = false;
   FWantReturns = true;
   setTabChangesFocus(true);
@@ -243,6 +261,7 @@ void TOvSpellRichEdit::CreerMenu() {
   connect(FEntrees[8], &QAction::triggered, this, [this] { Coller(); });
   connect(FEntrees[9], &QAction::triggered, this, [this] { textCursor().removeSelectedText(); });
   connect(FEntrees[11], &QAction::triggered, this, [this] { selectAll(); });
+  connect(FEntrees[13], &QAction::triggered, this, [this] { OuvrirCorrecteurAvance(); });
 }
 
 QAction* TOvSpellRichEdit::EntreeMenu(int32_t numero) const {
@@ -292,6 +311,12 @@ void TOvSpellRichEdit::SetMaxLength(int32_t longueur) {
 void TOvSpellRichEdit::SetAutoTrim(bool valeur) {
   FAutoTrim = valeur;
   if (valeur) SetTexte(toPlainText());
+}
+
+void TOvSpellRichEdit::SetSpellCheckingOrvane(bool valeur) {
+  FSpellCheckingOrvane = valeur && CorrectionOrthographiqueActive;
+  RecalculerCadre();
+  if (FSpellCheckingOrvane && !FFabrique && FConstruit && isVisible() && parentWidget()) PreparerCorrecteur();
 }
 
 void TOvSpellRichEdit::SetCaption(const QString& texte) {
@@ -397,7 +422,7 @@ void TOvSpellRichEdit::RecalculerCadre() {
   const int32_t droite = width() - (FShowBorder ? 4 : 2);
   const int32_t cote = FCadre.HauteurPied;
   FBoutonOptions->SetBounds(QRect(droite - cote, height() - FCadre.Bas, cote, cote));
-  FBoutonOptions->SetVisible(cote > 0);
+  FBoutonOptions->SetVisible(cote > 0 && FSpellCheckingOrvane);
   update();
 }
 
@@ -531,18 +556,170 @@ void TOvSpellRichEdit::Change() {
 
 // --- Spell checking
 
-bool TOvSpellRichEdit::ChoisirDictionnaire(const QString& langue, const QString& nomAffiche, QString& message) {
+void SonderCorrecteurOrthographique() {
+  TypeRestrictionsApiWindows& restrictions = RestrictionsApiWindows();
+  if (restrictions.SpellCheckerFactoryNonRecense || plateforme::MoteurDisponible()) return;
+  restrictions.SpellCheckerFactoryNonRecense = true;
+  restrictions.SpellCheckerFactoryErreurCOM = true;
+}
+
+void TOvSpellRichEdit::PreparerCorrecteur() {
+  if (FFabrique) return;
+  for (QAction* entree : std::as_const(FEntreesOptions)) {
+    delete entree->menu();
+    delete entree;
+  }
+  FEntreesOptions.clear();
+  FEntreeDictionnaireActif = nullptr;
+  if (RestrictionsApiWindows().SpellCheckerFactoryNonRecense) return;
+  FFabrique = true;
+  FDictionnaires = ListerDictionnairesPersonnalises(kDictionnaireDefautEnTete);
+  auto* dictionnaires = new QAction(IconeOption(C_icon_editeur), u"Dictionnaires personnalisés"_qs, this);
+  connect(dictionnaires, &QAction::triggered, this, [this] { OuvrirDictionnairesPersonnalises(); });
+  auto* langues = new QAction(IconeOption(C_icon_globe), u"Paramètres de Langues"_qs, this);
+  connect(langues, &QAction::triggered, this, [this] { OuvrirParametresLangues(); });
+  FEntreesOptions = {dictionnaires, langues};
+  // The language last chosen in any field, else the default dictionary.
+  const TFileDicObj* depart = nullptr;
+  if (!LangueCorrecteurCourante.isEmpty())
+    for (const auto& d : FDictionnaires)
+      if (MemeLangue(d->DictLangName, LangueCorrecteurCourante)) {
+        depart = d.get();
+        break;
+      }
+  if (!depart)
+    for (const auto& d : FDictionnaires)
+      if (d->Default) {
+        depart = d.get();
+        break;
+      }
+  QString message;
+  if (depart) ChoisirDictionnaire(*depart, message);
+  // Else the first preferred language, whose dictionary is made once it checks.
+  const QString preferee = LangueInterfacePreferee();
+  if (!FCorrecteur && !preferee.isEmpty()) {
+    auto transitoire = std::make_unique<TFileDicObj>();
+    transitoire->DictLangName = preferee;
+    transitoire->UIName = NomAfficheLangue(preferee);
+    if (transitoire->UIName.isEmpty()) transitoire->UIName = preferee;
+    transitoire->Default = true;
+    if (ChoisirDictionnaire(*transitoire, message)) {
+      QString chemin;
+      if (PreparerDictionnaireLangue(preferee, chemin)) {
+        transitoire->FilePath = chemin;
+        FDictionnaires.push_back(std::move(transitoire));
+      } else {
+        LangueCorrecteurCourante.clear();
+      }
+    }
+  }
+  CreerMenuDictionnaireActif();
+  RelancerVerification();
+}
+
+void TOvSpellRichEdit::CreerMenuDictionnaireActif() {
+  if (FDictionnaires.empty()) return;
+  FEntreeDictionnaireActif = new QAction(u"Dictionnaire actif"_qs, this);
+  auto* menu = new QMenu(this);
+  FEntreeDictionnaireActif->setMenu(menu);
+  auto* groupe = new QActionGroup(menu);
+  groupe->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (const auto& d : FDictionnaires) {
+    QAction* entree = menu->addAction(d->Default ? d->UIName + u" "_qs + u"(par défaut)"_qs : d->UIName);
+    entree->setCheckable(true);
+    entree->setData(d->DictLangName);
+    groupe->addAction(entree);
+    entree->setChecked(LangueCorrecteurCourante.isEmpty() ? d->Default
+                                                          : MemeLangue(d->DictLangName, LangueCorrecteurCourante));
+    const TFileDicObj* dictionnaire = d.get();
+    connect(entree, &QAction::triggered, this, [this, entree, dictionnaire] {
+      ChoisirDictionnaireMenu(entree, dictionnaire);
+    });
+  }
+  FEntreesOptions.append(FEntreeDictionnaireActif);
+}
+
+void TOvSpellRichEdit::ChoisirDictionnaireMenu(QAction* entree, const TFileDicObj* dictionnaire) {
+  if (!FEntreeDictionnaireActif) return;
+  QString message;
+  if (ChoisirDictionnaire(*dictionnaire, message)) {
+    entree->setChecked(true);
+    RelancerVerification();
+    return;
+  }
+  // The entry of the checker that remains, if any, stays checked.
+  for (QAction* autre : FEntreeDictionnaireActif->menu()->actions())
+    autre->setChecked(FCorrecteur && MemeLangue(autre->data().toString(), LangueCorrecteurCourante));
+  AfficherInformation(message, QString(), kOptionMessageHTML);
+}
+
+void TOvSpellRichEdit::PlacerEntreesOptions() {
+  QMenu* sousMenu = FEntrees[2]->menu();
+  QMenu* cible = FShowCharCount ? static_cast<QMenu*>(FMenuOptions) : sousMenu;
+  for (QAction* entree : std::as_const(FEntreesOptions)) {
+    FMenuOptions->removeAction(entree);
+    sousMenu->removeAction(entree);
+    cible->addAction(entree);
+  }
+  FEntrees[2]->setVisible(!FShowCharCount && FSpellCheckingOrvane && !FEntreesOptions.isEmpty());
+}
+
+void TOvSpellRichEdit::OuvrirDictionnairesPersonnalises() {
+  {
+    TFormEditCustomDicts editeur(FicheParentePourDialogue());
+    editeur.ExecuterModal();
+  }
+  VerifierTexte();
+}
+
+void TOvSpellRichEdit::OuvrirParametresLangues() {
+  QString texte = u"Les langues du correcteur orthographique s'installent avec les paquets Debian de dictionnaires "
+                  u"Hunspell."_qs;
+  if (!LangueCorrecteurCourante.isEmpty())
+    texte += u" Langue en cours « %1 » : %2."_qs.arg(FDictionnaireCourant,
+                                                      PaquetDictionnaireLangue(LangueCorrecteurCourante));
+  AfficherInformation(texte, QString());
+  VerifierTexte();
+}
+
+void TOvSpellRichEdit::OuvrirCorrecteurAvance() {
+  if (!InstanciateurCorrecteur) return;
+  const TNotifyEvent finEdition = std::exchange(OnEndEdit, nullptr);
+  const QRect rectangle(mapToGlobal(QPoint(width(), 0)), size());
+  QString corrige;
+  bool ok = false;
+  try {
+    ok = InstanciateurCorrecteur->OuvrirDialogueCorrection(this, FMaxLength, rectangle, 0, 2, toPlainText(), corrige,
+                                                           OnCountChar, {}, {}, true);
+  } catch (...) {
+    OnEndEdit = finEdition;
+    throw;
+  }
+  OnEndEdit = finEdition;
+  if (ok) SetTexte(corrige);
+}
+
+bool TOvSpellRichEdit::ChoisirDictionnaire(const TFileDicObj& dictionnaire, QString& message) {
   message.clear();
-  FCorrecteur.reset();
-  if (plateforme::TCorrecteurOrthographique::EstSupportee(langue))
-    FCorrecteur = plateforme::TCorrecteurOrthographique::Creer(langue, plateforme::CheminDictionnairePersonnel(langue));
-  if (!FCorrecteur) {
-    message = u"Le chargement du correcteur pour la langue « %1 » a échoué.<br />Soit la langue a été installée sans "
-              u"son module de correcteur orthographique soit des mises à jour sont en attente."_qs
-                  .arg(nomAffiche.toHtmlEscaped());
+  if (!FFabrique) return false;
+  const QString langue = dictionnaire.DictLangName;
+  const QString nom = dictionnaire.UIName.isEmpty() ? langue : dictionnaire.UIName;
+  const QString echec = TGenHTML::SpellCheckerNotSupported(nom, PaquetDictionnaireLangue(langue));
+  if (!plateforme::TCorrecteurOrthographique::EstSupportee(langue)) {
+    message = echec;
     return false;
   }
-  for (const QString& mot : FIgnoresEnAttente) FCorrecteur->Ignorer(mot);
+  FCorrecteur.reset();
+  const QString personnel =
+      dictionnaire.FilePath.isEmpty() ? plateforme::CheminDictionnairePersonnel(langue) : dictionnaire.FilePath;
+  FCorrecteur = plateforme::TCorrecteurOrthographique::Creer(langue, personnel);
+  if (!FCorrecteur) {
+    message = echec;
+    return false;
+  }
+  FDictionnaireCourant = nom;
+  LangueCorrecteurCourante = langue;
+  for (const QString& mot : std::as_const(FIgnoresEnAttente)) FCorrecteur->Ignorer(mot);
   FIgnoresEnAttente.clear();
   RelancerVerification();
   return true;
@@ -795,6 +972,7 @@ void TOvSpellRichEdit::resizeEvent(QResizeEvent* evenement) {
 
 void TOvSpellRichEdit::showEvent(QShowEvent* evenement) {
   QPlainTextEdit::showEvent(evenement);
+  if (!FFabrique && FSpellCheckingOrvane && parentWidget()) PreparerCorrecteur();
   QTextCursor curseur = textCursor();
   curseur.setPosition(0);
   setTextCursor(curseur);
@@ -877,6 +1055,7 @@ bool TOvSpellRichEdit::SourisCadre(QEvent* evenement) {
 }
 
 void TOvSpellRichEdit::ClicBoutonOptions() {
+  PlacerEntreesOptions();
   if (FMenuOptions->actions().isEmpty()) return;
   FMenuOptions->Popup(mapToGlobal(RectangleBoutonOptions().topRight()));
 }
@@ -1016,6 +1195,8 @@ void TOvSpellRichEdit::PreparerMenuContextuel(std::optional<QPoint> point) {
   FEntrees[1]->setVisible(false);
   FEntrees[13]->setVisible(false);
   FMotSousMenu.clear();
+  PlacerEntreesOptions();
+  if (FSpellCheckingOrvane) FEntrees[13]->setVisible(FCorrecteurAvanceAutorise && !OnCountChar);
   if (FSpellCheckingOrvane && FCorrecteur) EtapeOrthographe(point);
   const QTextCursor curseur = textCursor();
   const bool selection = curseur.hasSelection();

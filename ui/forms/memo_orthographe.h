@@ -16,6 +16,7 @@
 
 #include "platform/correcteur_orthographique.h"
 #include "ui/controls/edit.h"
+#include "ui/forms/dictionnaires_personnalises.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -98,6 +99,10 @@ bool IndiceSautDeLigneTient(int32_t largeur, int32_t largeurIndice, int32_t larg
 // text (between blanks), or empty.
 QString LienALaPosition(const QString& texte, qsizetype position);
 
+// The start-up probe: without any dictionary of the engine, spell checking
+// is marked unavailable in the restrictions record (no field checks).
+void SonderCorrecteurOrthographique();
+
 class TOvSpellRichEdit : public QPlainTextEdit {
  public:
   // The height timer (50 ms) and the tip timer (100-ms ticks) default to Qt
@@ -126,7 +131,8 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   bool AutoTrim() const { return FAutoTrim; }
   void SetAutoTrim(bool valeur);
   bool SpellCheckingOrvane() const { return FSpellCheckingOrvane; }
-  void SetSpellCheckingOrvane(bool valeur) { FSpellCheckingOrvane = valeur; }
+  // Stored with CorrectionOrthographiqueActive; the settings button follows.
+  void SetSpellCheckingOrvane(bool valeur);
   QString Caption() const { return FCaption; }
   void SetCaption(const QString& texte);
   int32_t MaxVisibleLines() const { return FMaxVisibleLines; }
@@ -220,10 +226,34 @@ class TOvSpellRichEdit : public QPlainTextEdit {
     plateforme::TActionCorrective CorrectiveAction = plateforme::TActionCorrective::Aucune;
     QString Word;
   };
-  // A checker for the language (its custom dictionary's words known); on
-  // failure none remains and the message says why. A new check follows.
-  bool ChoisirDictionnaire(const QString& langue, const QString& nomAffiche, QString& message);
+  // Once, when the field is first shown on a parent (or on request): the
+  // options entries ("Dictionnaires personnalisés", "Paramètres de Langues",
+  // "Dictionnaire actif" with one radio entry per dictionary), the starting
+  // dictionary (the language last chosen, else the default one, else the
+  // first preferred language, whose folder and file are then made), and a
+  // check. Nothing when the engine is unavailable.
+  void PreparerCorrecteur();
+  // A checker for the dictionary's language (its custom dictionary's words
+  // known); on failure none remains and the message (HTML) says why. A new
+  // check follows. False without a prepared engine.
+  bool ChoisirDictionnaire(const TFileDicObj& dictionnaire, QString& message);
   bool AUnCorrecteur() const { return FCorrecteur != nullptr; }
+  // The display name of the dictionary in use.
+  QString DictionnaireCourant() const { return FDictionnaireCourant; }
+  const TListeDictionnaires& Dictionnaires() const { return FDictionnaires; }
+  // The options entries, in order ("Dictionnaire actif" last when present).
+  const QList<QAction*>& EntreesOptions() const { return FEntreesOptions; }
+  QAction* EntreeDictionnaireActif() const { return FEntreeDictionnaireActif; }
+  // Moves the options entries into the settings button's menu (with the
+  // counter; entry 3 hidden) or under entry 3 (shown with spell checking).
+  void PlacerEntreesOptions();
+  // The custom-dictionary editor, then a check.
+  void OuvrirDictionnairesPersonnalises();
+  // What to install for the current language, then a check.
+  void OuvrirParametresLangues();
+  // The correction dialog on the text, just right of the field (OnEndEdit
+  // detached meanwhile); the text replaced when it gives one back.
+  void OuvrirCorrecteurAvance();
   // The check timer restarted (only with a checker and spell checking on).
   void RelancerVerification();
   // Checks the whole text now and underlines its errors (extra selections:
@@ -285,6 +315,8 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   bool SourisCadre(QEvent* evenement);
   void TicBulle();
   void ClicBoutonOptions();
+  void ChoisirDictionnaireMenu(QAction* entree, const TFileDicObj* dictionnaire);
+  void CreerMenuDictionnaireActif();
   qsizetype LongueurTexte() const;
   void InsererSautDeLigne();
   bool CurseurEnFinDeLigne() const;
@@ -295,6 +327,11 @@ class TOvSpellRichEdit : public QPlainTextEdit {
   std::unique_ptr<plateforme::TCorrecteurOrthographique> FCorrecteur;
   std::vector<TSpellingErrorRec> FErreurs;
   QStringList FIgnoresEnAttente;
+  TListeDictionnaires FDictionnaires;
+  QString FDictionnaireCourant;
+  QList<QAction*> FEntreesOptions;
+  QAction* FEntreeDictionnaireActif = nullptr;
+  bool FFabrique = false;
   QString FMotSousMenu;
   std::unique_ptr<TInfoTipWindow> FBulle;
   std::unique_ptr<TDrawButton> FBoutonOptions;

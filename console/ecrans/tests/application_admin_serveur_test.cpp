@@ -16,6 +16,7 @@
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "ui/forms/a_propos.h"
+#include "ui/forms/dialogue_correcteur.h"
 #include "ui/forms/gestion_hints.h"
 #include "foundation/systeme/instances_application.h"
 #include "foundation/systeme/progression.h"
@@ -195,6 +196,8 @@ struct TypeObservation {
   // The levels of the settings stores in the frame's list.
   bool ParametresConsole = false;
   bool ParametresPartages = false;
+  // The correction dialog's factory and the spell-checking switch while it ran.
+  bool Correcteur = false;
   // The override cursor's shapes along two nested waits for a server and one end too many.
   std::vector<int32_t> CurseursAttente;
 };
@@ -247,6 +250,7 @@ class TConsoleObservee : public TApplicationAdminServeurVelmo {
     Vu.InstanciateurBandeau = PersonnalisationInstanciationServeursAdministres().InstanciateurFrameBandeau != nullptr;
     Vu.Entite = GestionServeursAdministres()->EntiteListeServeursADistance();
     Vu.JeuCourant = GestionSkin()->GetJeuCouleursCourant();
+    Vu.Correcteur = InstanciateurCorrecteur != nullptr && CorrectionOrthographiqueActive;
     Vu.JeuCle0 = GestionSkin()->GetJeuCouleursDeCle(0);
     const IPtr<IListePersistanceParametresApplicatif> persistances =
         GetExtension<IListePersistanceParametresApplicatif>();
@@ -446,6 +450,9 @@ TEST_F(ApplicationAdminServeurVelmo, PersonnalisationDuProduit) {
   EXPECT_EQ(console.Vu.JeuCle0, a.JeuxCouleursAffichage);
   EXPECT_EQ(console.Vu.JeuCourant, a.JeuxCouleursAffichage);
   EXPECT_EQ(console.Vu.NombreMaximumServeurs, 2);
+  EXPECT_TRUE(console.Vu.Correcteur);
+  EXPECT_TRUE(InstanciateurCorrecteur == nullptr) << "released at the end";
+  EXPECT_FALSE(CorrectionOrthographiqueActive);
   EXPECT_TRUE(console.Vu.Instanciateur);
   EXPECT_TRUE(console.Vu.InstanciateurBandeau);
   EXPECT_TRUE(console.Vu.ParametresConsole);

@@ -1,17 +1,23 @@
 #include "ui/forms/memo_orthographe.h"
 
+#include "application/langues_preferees.h"
+#include "foundation/systeme/informations_systeme.h"
 #include "platform/correcteur_orthographique.h"
+#include "testing/application_essai.h"
 #include "testing/ecrans/minuterie_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/ecrans.h"
+#include "ui/forms/dialogue_correcteur.h"
 #include "ui/forms/menu_contextuel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -35,6 +41,29 @@ namespace {
 using test::TMinuterieEssai;
 
 const QString kEmoji = u"\U0001F600"_qs;
+
+// Spell checking switched on as the graphical start-up does, no language
+// chosen yet; both put back afterwards.
+class TCorrectionActive {
+ public:
+  TCorrectionActive() {
+    CorrectionOrthographiqueActive = true;
+    LangueCorrecteurCourante.clear();
+  }
+  ~TCorrectionActive() {
+    CorrectionOrthographiqueActive = false;
+    LangueCorrecteurCourante.clear();
+  }
+  TCorrectionActive(const TCorrectionActive&) = delete;
+  TCorrectionActive& operator=(const TCorrectionActive&) = delete;
+};
+
+TFileDicObj Dictionnaire(const QString& langue, const QString& nom) {
+  TFileDicObj d;
+  d.DictLangName = langue;
+  d.UIName = nom;
+  return d;
+}
 
 TEST(MemoOrthographe, CompteurAutourDeLaLimite) {
   struct Cas {
@@ -129,6 +158,7 @@ TEST(MemoOrthographe, LiensDuTexteSeulementWebEtMail) {
 class MemoAffiche : public ::testing::Test {
  protected:
   void SetUp() override {
+    plateforme::FixerDossiersDictionnaires({sansDictionnaire_.path()});
     fiche_.setGeometry(100, 100, 500, 300);
     auto hauteur = std::make_unique<TMinuterieEssai>();
     auto bulle = std::make_unique<TMinuterieEssai>();
@@ -165,6 +195,11 @@ class MemoAffiche : public ::testing::Test {
     for (int32_t i = 0; i < nombre; ++i) bulle_->Expirer();
   }
 
+  void TearDown() override { plateforme::FixerDossiersDictionnaires({}); }
+
+  TCorrectionActive correction_;
+  test::TRacinesTemporaires racines_;
+  QTemporaryDir sansDictionnaire_;
   TEcransFixes ecrans_{{QRect(0, 0, 1600, 900)}};
   QWidget fiche_;
   TOvSpellRichEdit* memo_ = nullptr;
@@ -213,7 +248,8 @@ TEST_F(MemoAffiche, EntreesDuMenuSelonLEtat) {
   Selectionner(0, 3);
   memo_->PreparerMenuContextuel();
   EXPECT_EQ(memo_->MenuContextuel()->actions().size(), 14);
-  for (int numero : {1, 2, 14}) EXPECT_FALSE(memo_->EntreeMenu(numero)->isVisible()) << numero;
+  for (int numero : {1, 2}) EXPECT_FALSE(memo_->EntreeMenu(numero)->isVisible()) << numero;
+  EXPECT_TRUE(memo_->EntreeMenu(14)->isVisible()) << "the advanced corrector, allowed and without counter event";
   auto actives = [this] {
     std::vector<bool> r;
     for (int numero : {5, 7, 8, 9, 10, 12}) r.push_back(memo_->EntreeMenu(numero)->isEnabled());
@@ -591,6 +627,7 @@ class MemoVerification : public ::testing::Test {
     verification_ = verification.get();
     memo_ = std::make_unique<TOvSpellRichEdit>(nullptr, nullptr, nullptr, std::move(verification));
     memo_->resize(300, 150);
+    memo_->PreparerCorrecteur();
   }
   void TearDown() override { plateforme::FixerDossiersDictionnaires({}); }
   void Ecrire(const QString& nom, const QByteArray& octets) {
@@ -605,6 +642,7 @@ class MemoVerification : public ::testing::Test {
     return r;
   }
 
+  TCorrectionActive correction_;
   test::TRacinesTemporaires racines_;
   QTemporaryDir dictionnaires_;
   TMinuterieEssai* verification_ = nullptr;
@@ -613,9 +651,12 @@ class MemoVerification : public ::testing::Test {
 
 TEST_F(MemoVerification, VerificationAuTimerEtSoulignes) {
   QString message;
-  EXPECT_FALSE(memo_->ChoisirDictionnaire(u"qq-QQ"_qs, u"Inconnue"_qs, message));
-  EXPECT_TRUE(message.startsWith(u"Le chargement du correcteur pour la langue « Inconnue » a échoué."_qs));
-  ASSERT_TRUE(memo_->ChoisirDictionnaire(u"zz-ZZ"_qs, u"Essai"_qs, message));
+  EXPECT_FALSE(memo_->ChoisirDictionnaire(Dictionnaire(u"qq-QQ"_qs, u"<Inconnue>"_qs), message));
+  EXPECT_EQ(message, u"Le chargement du correcteur pour la langue « &lt;Inconnue&gt; » a échoué.<br />Soit la langue "
+                     u"a été installée sans son module de correcteur orthographique soit des mises à jour sont en "
+                     u"attente.<br />Installez le dictionnaire de la langue (paquet Debian « hunspell-qq » ou "
+                     u"« hunspell-qq-qq ») pour régler le problème."_qs);
+  ASSERT_TRUE(memo_->ChoisirDictionnaire(Dictionnaire(u"zz-ZZ"_qs, u"Essai"_qs), message));
   EXPECT_TRUE(message.isEmpty());
   int changements = 0;
   QObject::connect(memo_.get(), &QPlainTextEdit::textChanged, [&] { ++changements; });
@@ -654,7 +695,7 @@ namespace {
 
 TEST_F(MemoVerification, EntreesOrthographeDuMenu) {
   QString message;
-  ASSERT_TRUE(memo_->ChoisirDictionnaire(u"zz-ZZ"_qs, u"Essai"_qs, message));
+  ASSERT_TRUE(memo_->ChoisirDictionnaire(Dictionnaire(u"zz-ZZ"_qs, u"Essai"_qs), message));
   memo_->SetTexte(u"le chta dort dort bien"_qs);
   verification_->Expirer();
   ASSERT_EQ(memo_->Erreurs().size(), 2u);
@@ -723,11 +764,166 @@ TEST_F(MemoVerification, EntreesOrthographeDuMenu) {
 TEST_F(MemoVerification, MotsIgnoresAvantLeCorrecteur) {
   memo_->IgnorerMots({u"chta"_qs});
   QString message;
-  ASSERT_TRUE(memo_->ChoisirDictionnaire(u"zz-ZZ"_qs, u"Essai"_qs, message));
+  ASSERT_TRUE(memo_->ChoisirDictionnaire(Dictionnaire(u"zz-ZZ"_qs, u"Essai"_qs), message));
   memo_->SetTexte(u"le chta zorg"_qs);
   verification_->Expirer();
   ASSERT_EQ(memo_->Erreurs().size(), 1u);
   EXPECT_EQ(memo_->Erreurs()[0].Word, u"zorg"_qs);
+}
+
+// A dictionary root with language folders, the engine's own French and
+// German dictionaries, French as the preferred language.
+class MemoPreparation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const QString& langue : {u"fr_FR"_qs, u"de_DE"_qs}) {
+      Ecrire(moteur_.filePath(langue + u".aff"_qs), "SET UTF-8\n");
+      Ecrire(moteur_.filePath(langue + u".dic"_qs), "2\nle\nchat\n");
+    }
+    plateforme::FixerDossiersDictionnaires({moteur_.path()});
+    DefinirLanguesPrefereesThread({0x040C});
+  }
+  void TearDown() override {
+    DefinirLanguesPrefereesThread({});
+    plateforme::FixerDossiersDictionnaires({});
+  }
+  static void Ecrire(const QString& chemin, const QByteArray& octets) {
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+  }
+  void Dossier(const QString& langue) { ASSERT_TRUE(QDir().mkpath(RepertoireDictionnairesSysteme() + langue)); }
+  static QStringList Titres(const QList<QAction*>& entrees) {
+    QStringList r;
+    for (const QAction* e : entrees) r.append(e->isChecked() ? e->text() + u" *"_qs : e->text());
+    return r;
+  }
+  QStringList Actifs() const {
+    return memo_->EntreeDictionnaireActif() ? Titres(memo_->EntreeDictionnaireActif()->menu()->actions())
+                                            : QStringList();
+  }
+  void Creer() {
+    memo_ = std::make_unique<TOvSpellRichEdit>();
+    memo_->PreparerCorrecteur();
+  }
+
+  TCorrectionActive correction_;
+  test::TRacinesTemporaires racines_;
+  QTemporaryDir moteur_;
+  std::unique_ptr<TOvSpellRichEdit> memo_;
+};
+
+TEST_F(MemoPreparation, DictionnaireParDefautEtChoixEnEchec) {
+  Dossier(u"de-DE"_qs);
+  Dossier(u"fr-FR"_qs);
+  Dossier(u"it-IT"_qs);
+  Ecrire(moteur_.filePath(u"it_IT.aff"_qs), "");  // no .dic: unsupported
+  Creer();
+  EXPECT_TRUE(memo_->AUnCorrecteur());
+  EXPECT_EQ(LangueCorrecteurCourante, u"fr-FR"_qs);
+  EXPECT_EQ(memo_->DictionnaireCourant(), NomAfficheLangue(u"fr-FR"_qs));
+  ASSERT_EQ(memo_->EntreesOptions().size(), 3);
+  EXPECT_EQ(memo_->EntreesOptions()[0]->text(), u"Dictionnaires personnalisés"_qs);
+  EXPECT_EQ(memo_->EntreesOptions()[1]->text(), u"Paramètres de Langues"_qs);
+  EXPECT_FALSE(memo_->EntreesOptions()[0]->icon().isNull());
+  EXPECT_EQ(memo_->EntreesOptions()[2]->text(), u"Dictionnaire actif"_qs);
+  const QString francais = NomAfficheLangue(u"fr-FR"_qs);
+  const QString allemand = NomAfficheLangue(u"de-DE"_qs);
+  const QString italien = NomAfficheLangue(u"it-IT"_qs);
+  ASSERT_EQ(Actifs().size(), 3);
+  EXPECT_EQ(Actifs()[0], francais + u" (par défaut) *"_qs);
+  // A language the engine cannot check: the three sentences; the checker
+  // and its entry stay.
+  test::TMessagesProgramme messages;
+  QAction* entreeItalien = memo_->EntreeDictionnaireActif()->menu()->actions()[Actifs().indexOf(italien)];
+  entreeItalien->trigger();
+  ASSERT_EQ(messages->Messages.size(), 1);
+  EXPECT_TRUE(messages->Messages[0].startsWith(
+      u"0||Le chargement du correcteur pour la langue « %1 » a échoué.<br />Soit"_qs.arg(italien)));
+  EXPECT_TRUE(messages->Messages[0].contains(u"« hunspell-it » ou « hunspell-it-it »"_qs));
+  EXPECT_TRUE(messages->Details[0].endsWith(u"|%1"_qs.arg(kOptionMessageHTML))) << "as HTML";
+  EXPECT_TRUE(memo_->AUnCorrecteur());
+  EXPECT_EQ(memo_->DictionnaireCourant(), francais);
+  EXPECT_EQ(Actifs()[0], francais + u" (par défaut) *"_qs);
+  EXPECT_FALSE(Actifs().contains(italien + u" *"_qs));
+  // A supported one: checked, and the language kept for the next field.
+  memo_->EntreeDictionnaireActif()->menu()->actions()[Actifs().indexOf(allemand)]->trigger();
+  EXPECT_TRUE(memo_->AUnCorrecteur());
+  EXPECT_EQ(memo_->DictionnaireCourant(), allemand);
+  EXPECT_TRUE(Actifs().contains(allemand + u" *"_qs));
+  EXPECT_EQ(LangueCorrecteurCourante, u"de-DE"_qs);
+  auto suivant = std::make_unique<TOvSpellRichEdit>();
+  LangueCorrecteurCourante = u"DE-de"_qs;
+  suivant->PreparerCorrecteur();
+  EXPECT_EQ(suivant->DictionnaireCourant(), allemand) << "the last language, case ignored";
+  EXPECT_TRUE(Titres(suivant->EntreeDictionnaireActif()->menu()->actions()).contains(allemand + u" *"_qs));
+}
+
+TEST_F(MemoPreparation, LanguePrefereeEnRepli) {
+  // A root without folders: the preferred language's folder and file are
+  // made once it checks, and it joins the list.
+  ASSERT_TRUE(QDir().mkpath(RepertoireDictionnairesSysteme()));
+  Creer();
+  EXPECT_TRUE(memo_->AUnCorrecteur());
+  EXPECT_EQ(LangueCorrecteurCourante, u"fr-FR"_qs);
+  EXPECT_TRUE(QFileInfo::exists(RepertoireDictionnairesSysteme() + u"fr-FR/default.dic"_qs));
+  EXPECT_EQ(Actifs(), QStringList{NomAfficheLangue(u"fr-FR"_qs) + u" (par défaut) *"_qs});
+}
+
+TEST_F(MemoPreparation, RepliSansRacine) {
+  // The checker stays, the language is forgotten, no list.
+  Creer();
+  EXPECT_TRUE(memo_->AUnCorrecteur());
+  EXPECT_TRUE(LangueCorrecteurCourante.isEmpty());
+  EXPECT_EQ(memo_->EntreeDictionnaireActif(), nullptr);
+  EXPECT_EQ(memo_->EntreesOptions().size(), 2);
+  EXPECT_FALSE(QFileInfo::exists(RepertoireDictionnairesSysteme()));
+}
+
+TEST_F(MemoPreparation, MoteurIndisponible) {
+  // The probe marks the engine unavailable when it has no dictionary.
+  TypeRestrictionsApiWindows& restrictions = RestrictionsApiWindows();
+  const TypeRestrictionsApiWindows avant = restrictions;
+  QTemporaryDir vide;
+  plateforme::FixerDossiersDictionnaires({vide.path()});
+  SonderCorrecteurOrthographique();
+  EXPECT_TRUE(restrictions.SpellCheckerFactoryNonRecense);
+  EXPECT_TRUE(restrictions.SpellCheckerFactoryErreurCOM);
+  plateforme::FixerDossiersDictionnaires({moteur_.path()});
+  Creer();
+  EXPECT_FALSE(memo_->AUnCorrecteur());
+  EXPECT_TRUE(memo_->EntreesOptions().isEmpty());
+  QString message;
+  EXPECT_FALSE(memo_->ChoisirDictionnaire(Dictionnaire(u"fr-FR"_qs, u"français"_qs), message));
+  EXPECT_TRUE(message.isEmpty());
+  restrictions = avant;
+  SonderCorrecteurOrthographique();
+  EXPECT_EQ(restrictions.SpellCheckerFactoryNonRecense, avant.SpellCheckerFactoryNonRecense);
+}
+
+TEST_F(MemoPreparation, PlaceDesOptionsEtInterrupteur) {
+  Dossier(u"fr-FR"_qs);
+  Creer();
+  // With the counter: in the settings button's menu, entry 3 hidden.
+  memo_->PreparerMenuContextuel();
+  EXPECT_EQ(memo_->MenuOptions()->actions(), memo_->EntreesOptions());
+  EXPECT_FALSE(memo_->EntreeMenu(3)->isVisible());
+  // Without: under entry 3, shown with spell checking only.
+  memo_->SetShowCharCount(false);
+  memo_->PreparerMenuContextuel();
+  EXPECT_TRUE(memo_->MenuOptions()->actions().isEmpty());
+  EXPECT_EQ(memo_->EntreeMenu(3)->menu()->actions(), memo_->EntreesOptions());
+  EXPECT_TRUE(memo_->EntreeMenu(3)->isVisible());
+  memo_->SetSpellCheckingOrvane(false);
+  memo_->PreparerMenuContextuel();
+  EXPECT_FALSE(memo_->EntreeMenu(3)->isVisible());
+  // Without the program-wide switch the property stays off.
+  CorrectionOrthographiqueActive = false;
+  memo_->SetSpellCheckingOrvane(true);
+  EXPECT_FALSE(memo_->SpellCheckingOrvane());
+  TOvSpellRichEdit autre;
+  EXPECT_FALSE(autre.SpellCheckingOrvane());
 }
 
 TEST(MemoMotSousCurseur, BornesDuMot) {
