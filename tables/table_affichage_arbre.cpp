@@ -14,6 +14,137 @@ void RetirerFils(TypeTreeNode& pere, Cardinal fils) {
 
 }  // namespace
 
+// The table's ITreeTabAffList: the tree operations go to the table, the
+// list's to the table's interfacer. Outlives the table when a caller keeps
+// it: it then answers as an empty table.
+class TInterfaceTreeTabAffList : public TObjetInterfacable, public ITreeTabAffList {
+ public:
+  explicit TInterfaceTreeTabAffList(TTableAffTreeList* table)
+      : TObjetInterfacable(true), FTable(table), FListe(table->Interfaceur()) {}
+  void OublierTable() { FTable = nullptr; }
+
+  // IInterfaceurListe
+  TypeSensTris GetSensTris() override { return FListe->GetSensTris(); }
+  void SetSensTris(TypeSensTris sens) override { FListe->SetSensTris(sens); }
+  bool GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) override { return FListe->GetInfosCumul(numero, infos); }
+  bool Deployer(Cardinal numero, bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros) override {
+    return FListe->Deployer(numero, deployer, changerSelection, numeros);
+  }
+  bool DeployerNumeros(const std::vector<Cardinal>& numeros, bool deployer, bool& changerSelection,
+                       std::vector<Cardinal>& numerosSelection) override {
+    return FListe->DeployerNumeros(numeros, deployer, changerSelection, numerosSelection);
+  }
+  bool ToutDeployer(bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros) override {
+    return FListe->ToutDeployer(deployer, changerSelection, numeros);
+  }
+  bool ToutEstDeploye() override { return FListe->ToutEstDeploye(); }
+  std::vector<Cardinal> GetListeFils(Cardinal pere, bool filsDirects, bool trie) override {
+    return FListe->GetListeFils(pere, filsDirects, trie);
+  }
+  Cardinal GetNumeroPere(Cardinal numero) override { return FListe->GetNumeroPere(numero); }
+  bool ArticleExiste(Cardinal numero) override { return FListe->ArticleExiste(numero); }
+  TIndexComparaison_* GetIndexTri() override { return FListe->GetIndexTri(); }
+  void SetIndexTri(TIndexComparaison_* index) override { FListe->SetIndexTri(index); }
+  bool GetEstArbre() override { return FListe->GetEstArbre(); }
+  void SetEstArbre(bool valeur) override { FListe->SetEstArbre(valeur); }
+  TSurModificationXi GetSurModification() override { return FListe->GetSurModification(); }
+  void SetSurModification(TSurModificationXi surModification) override {
+    FListe->SetSurModification(std::move(surModification));
+  }
+  TSurDestructionXi GetSurDestruction() override { return FListe->GetSurDestruction(); }
+  void SetSurDestruction(TSurDestructionXi surDestruction) override {
+    FListe->SetSurDestruction(std::move(surDestruction));
+  }
+  TSurChangementColonnes GetSurChangementColonnes() override { return FListe->GetSurChangementColonnes(); }
+  void SetSurChangementColonnes(TSurChangementColonnes surChangement) override {
+    FListe->SetSurChangementColonnes(std::move(surChangement));
+  }
+  IPtr<IInterface> GetDrawControlManager() override { return FListe->GetDrawControlManager(); }
+  void SetDrawControlManager(IInterface* gestionnaire) override { FListe->SetDrawControlManager(gestionnaire); }
+
+  // ITreeTabAffList
+  Cardinal AjouterNoeud(Cardinal pere, TypePositionInsertion position, const TypeTreeNode& noeud) override {
+    return FTable ? FTable->AjouterNoeud(pere, position, noeud) : 0;
+  }
+  Cardinal InsererNoeud(Cardinal reference, TypePositionInsertion position, const TypeTreeNode& noeud) override {
+    return FTable ? FTable->InsererNoeud(reference, position, noeud) : 0;
+  }
+  Cardinal LigneEnNumero(int32_t ligne) override { return FTable ? FTable->LigneEnNumero(ligne) : 0; }
+  int32_t NumeroEnLigne(Cardinal numero) override { return FTable ? FTable->NumeroEnLigne(numero) : 0; }
+  void CustomSortNode(Cardinal numero, bool actualiser) override {
+    if (FTable) FTable->CustomSortNode(numero, actualiser);
+  }
+  int32_t IndiceDansPere(Cardinal numero) override { return FTable ? FTable->IndiceDansPere(numero) : -1; }
+  int32_t NombreFils(Cardinal numero) override { return FTable ? FTable->NombreFils(numero) : 0; }
+  int32_t ProfondeurNoeud(Cardinal numero) override { return FTable ? FTable->ProfondeurNoeud(numero) : 1; }
+  Cardinal PremierFils(Cardinal numero) override { return FTable ? FTable->PremierFils(numero) : 0; }
+  Cardinal DernierFils(Cardinal numero) override { return FTable ? FTable->DernierFils(numero) : 0; }
+  Cardinal DernierNoeud() override { return FTable ? FTable->DernierNoeud() : 0; }
+  Cardinal PremierNoeud() override { return FTable ? FTable->PremierNoeud() : 0; }
+  Cardinal FrereSuivant(Cardinal numero) override { return FTable ? FTable->FrereSuivant(numero) : 0; }
+  Cardinal FrerePrecedent(Cardinal numero) override { return FTable ? FTable->FrerePrecedent(numero) : 0; }
+  int32_t NombreNoeuds() override { return FTable ? FTable->NombreNoeuds() : 0; }
+  int32_t NombreLignes() override { return FTable ? FTable->NombreLignes() : 0; }
+  bool EnMiseAJour() override { return FTable && FTable->EnMiseAJour(); }
+  std::vector<Cardinal> NumerosArticles() override {
+    return FTable ? FTable->NumerosArticles() : std::vector<Cardinal>{};
+  }
+  Cardinal GetPere(Cardinal numero) override { return FTable ? FTable->GetPere(numero) : 0; }
+  void DeployerNoeud(Cardinal numero, bool recursif) override {
+    if (FTable) FTable->DeployerNoeud(numero, recursif);
+  }
+  void RendreNoeudVisible(Cardinal numero) override {
+    if (FTable) FTable->RendreNoeudVisible(numero);
+  }
+  void ActiverNoeud(Cardinal numero, bool enabled) override {
+    if (FTable) FTable->ActiverNoeud(numero, enabled);
+  }
+  void SupprimerNoeuds(const std::vector<Cardinal>& numeros) override {
+    if (FTable) FTable->SupprimerNoeuds(numeros);
+  }
+  bool DebutMiseAJour() override { return FTable && FTable->DebutMiseAJour(); }
+  bool FinMiseAJour() override { return FTable && FTable->FinMiseAJour(); }
+  void Vider() override {
+    if (FTable) FTable->Vider();
+  }
+  bool DeplacerNoeud(Cardinal numero, Cardinal cible, TypeDropKind genre) override {
+    return FTable && FTable->DeplacerNoeud(numero, cible, genre);
+  }
+  bool MonterDescendreNoeud(Cardinal numero, int32_t sens) override {
+    return FTable && FTable->MonterDescendreNoeud(numero, sens);
+  }
+  void GetEtatFleches(Cardinal numero, bool& flecheBas, bool& flecheHaut) override {
+    flecheBas = flecheHaut = false;
+    if (FTable) FTable->GetEtatFleches(numero, flecheBas, flecheHaut);
+  }
+  bool AccepterBasculement(Cardinal numero, const TypeTreeNode& noeud) override {
+    return FTable && FTable->AccepterBasculement(numero, noeud);
+  }
+  void CocherNoeud(Cardinal numero, bool checked, TypeCheckContext contexte) override {
+    if (FTable) FTable->CocherNoeud(numero, checked, contexte);
+  }
+  bool TryLireArticle(Cardinal numero, TypeTreeNode& noeud) override {
+    return FTable && FTable->TryLireArticle(numero, noeud);
+  }
+  void EcrireArticle(Cardinal numero, const TypeTreeNode& noeud) override {
+    if (FTable) FTable->EcrireArticle(numero, noeud);
+  }
+  TypeTreeNode GetRacine() override { return FTable ? FTable->GetRacine() : TypeTreeNode{}; }
+  void SetRacine(const TypeTreeNode& noeud) override {
+    if (FTable) FTable->SetRacine(noeud);
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<ITreeTabAffList, IInterfaceurListe>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  TTableAffTreeList* FTable;
+  IPtr<IInterfaceurListe> FListe;
+};
+
 TTableAffTreeList::TTableAffTreeList() {
   FIndexVisibles = TIndexComparaison_::CreateSurChamps(this, {u"ChampTri"_qs}, false, u"Visible"_qs);
   const auto regle = [this](Cardinal numero, const void* contenu) {
@@ -30,9 +161,17 @@ TTableAffTreeList::TTableAffTreeList() {
   FRacine = DefaultTreeNode(QString());
   FRacine.Visible = true;
   FRacine.EstDeploye = true;
+  FAdaptateur = Creer<TInterfaceTreeTabAffList>(this);
+  FInterfaceArbre = FAdaptateur;
 }
 
-TTableAffTreeList::~TTableAffTreeList() { FCalculVisibilite = nullptr; }
+TTableAffTreeList::~TTableAffTreeList() {
+  FAdaptateur->OublierTable();
+  FInterfaceArbre = nullptr;
+  FCalculVisibilite = nullptr;
+}
+
+ITreeTabAffList* TTableAffTreeList::InterfaceArbre() const { return FInterfaceArbre.get(); }
 
 TypeTreeNode TTableAffTreeList::DefaultTreeNode(const QString& caption) {
   TypeTreeNode noeud{};
@@ -40,6 +179,8 @@ TypeTreeNode TTableAffTreeList::DefaultTreeNode(const QString& caption) {
   noeud.Enabled = true;
   noeud.NombreLignes = 1;
   noeud.CustomSortIndex = -1;
+  noeud.GroupIndex = -1;
+  noeud.ActionDrop = {TypeActionDropElement::adMovePos};
   return noeud;
 }
 
@@ -63,39 +204,107 @@ void TTableAffTreeList::EcrireParent(Cardinal numero, const TypeTreeNode& noeud)
   else EcrireArticle(numero, noeud);
 }
 
-Cardinal TTableAffTreeList::AjouterNoeud(Cardinal pere, TypePositionInsertion mode, const TypeTreeNode& noeud) {
-  if (pere != 0 && !ArticleExiste(pere)) return 0;
+Cardinal TTableAffTreeList::Inserer(Cardinal pere, int32_t indice, TypeTreeNode noeud) {
   TypeTreeNode parent = LireNoeud(pere);
-  TypeTreeNode nouveau = noeud;
-  nouveau.Level = pere == 0 ? 1 : parent.Level + 1;
-  nouveau.NumeroPere = pere;
-  nouveau.NumerosFils.clear();
-  nouveau.Visible = pere == 0;
-  const Cardinal numero = AjouterArticle(nouveau);
+  noeud.Level = pere == 0 ? 1 : parent.Level + 1;
+  noeud.NumeroPere = pere;
+  noeud.NumerosFils.clear();
+  noeud.Visible = pere == 0;
+  const Cardinal numero = AjouterArticle(noeud);
   if (numero == 0) return 0;
-  if (mode == piPremierFils) parent.NumerosFils.insert(parent.NumerosFils.begin(), numero);
-  else parent.NumerosFils.push_back(numero);
+  auto& fils = parent.NumerosFils;
+  if (indice < 0 || indice > static_cast<int32_t>(fils.size())) fils.push_back(numero);
+  else fils.insert(fils.begin() + indice, numero);
   EcrireParent(pere, parent);
   Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
   return numero;
 }
 
-Cardinal TTableAffTreeList::NumeroPereNoeud(Cardinal numero) const {
+Cardinal TTableAffTreeList::AjouterNoeud(Cardinal pere, TypePositionInsertion mode, const TypeTreeNode& noeud) {
+  if (!Existe(pere)) return 0;
+  const TypeTreeNode parent = LireNoeud(pere);
+  TypeTreeNode nouveau = noeud;
+  if (parent.CheckCtrls.Contient(TypeChildCheckCtrl::ccDisableCascade))
+    nouveau.Enabled = parent.CheckType == TypeNodeCheck::ncNone || parent.Checked ? parent.Enabled : false;
+  return Inserer(pere, mode == piPremierFils ? 0 : -1, nouveau);
+}
+
+Cardinal TTableAffTreeList::InsererNoeud(Cardinal reference, TypePositionInsertion mode, const TypeTreeNode& noeud) {
+  if (reference == 0 || !ArticleExiste(reference)) return 0;
+  const Cardinal pere = GetPere(reference);
+  const TypeTreeNode parent = LireNoeud(pere);
+  TypeTreeNode nouveau = noeud;
+  if (parent.CheckType != TypeNodeCheck::ncNone && !parent.Checked) nouveau.Enabled = false;
+  const int32_t indice = static_cast<int32_t>(
+      std::find(parent.NumerosFils.begin(), parent.NumerosFils.end(), reference) - parent.NumerosFils.begin());
+  switch (mode) {
+    case piAvant: return Inserer(pere, indice, nouveau);
+    case piApres: return Inserer(pere, indice + 1, nouveau);
+    case piPremierFils: return Inserer(pere, 0, nouveau);
+    case piDernierFils: break;
+  }
+  return Inserer(pere, -1, nouveau);
+}
+
+Cardinal TTableAffTreeList::GetPere(Cardinal numero) const {
   const auto* noeud = static_cast<const TypeTreeNode*>(numero ? Contenu(numero) : nullptr);
   return noeud ? noeud->NumeroPere : 0;
 }
 
 int32_t TTableAffTreeList::NombreFils(Cardinal numero) const {
-  if (numero != 0 && !ArticleExiste(numero)) return 0;
+  if (!Existe(numero)) return 0;
   return static_cast<int32_t>(LireNoeud(numero).NumerosFils.size());
 }
 
-int32_t TTableAffTreeList::Profondeur(Cardinal numero) const {
+int32_t TTableAffTreeList::IndiceDansPere(Cardinal numero) const {
+  const Cardinal pere = GetPere(numero);
+  if (pere == 0 || !ArticleExiste(pere)) return -1;
+  const auto& fils = LireNoeud(pere).NumerosFils;
+  const auto it = std::find(fils.begin(), fils.end(), numero);
+  return it == fils.end() ? -1 : static_cast<int32_t>(it - fils.begin());
+}
+
+Cardinal TTableAffTreeList::PremierFils(Cardinal numero) const {
+  if (!Existe(numero)) return 0;
+  const auto& fils = LireNoeud(numero).NumerosFils;
+  return fils.empty() ? 0 : fils.front();
+}
+
+Cardinal TTableAffTreeList::DernierFils(Cardinal numero) const {
+  if (!Existe(numero)) return 0;
+  const auto& fils = LireNoeud(numero).NumerosFils;
+  return fils.empty() ? 0 : fils.back();
+}
+
+Cardinal TTableAffTreeList::PremierNoeud() const { return PremierFils(0); }
+
+Cardinal TTableAffTreeList::DernierNoeud() const {
+  Cardinal dernier = 0;
+  std::set<Cardinal> vus;
+  for (Cardinal n = DernierFils(0); n != 0 && vus.insert(n).second; n = DernierFils(n)) dernier = n;
+  return dernier;
+}
+
+Cardinal TTableAffTreeList::FrereSuivant(Cardinal numero) const {
+  if (numero == 0 || !ArticleExiste(numero)) return 0;
+  const auto fils = LireNoeud(GetPere(numero)).NumerosFils;
+  const auto it = std::find(fils.begin(), fils.end(), numero);
+  return it == fils.end() || it + 1 == fils.end() ? 0 : *(it + 1);
+}
+
+Cardinal TTableAffTreeList::FrerePrecedent(Cardinal numero) const {
+  if (numero == 0 || !ArticleExiste(numero)) return 0;
+  const auto fils = LireNoeud(GetPere(numero)).NumerosFils;
+  const auto it = std::find(fils.begin(), fils.end(), numero);
+  return it == fils.end() || it == fils.begin() ? 0 : *(it - 1);
+}
+
+int32_t TTableAffTreeList::ProfondeurNoeud(Cardinal numero) const {
   int32_t profondeur = 1;
   std::set<Cardinal> vus;
   while (numero != 0 && ArticleExiste(numero) && vus.insert(numero).second) {
     ++profondeur;
-    numero = NumeroPereNoeud(numero);
+    numero = GetPere(numero);
   }
   return profondeur;
 }
@@ -142,7 +351,7 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
   if (SurRafraichissement) SurRafraichissement();
 }
 
-bool TTableAffTreeList::AutoriserDeploiement(Cardinal numero, const TypeTreeNode& noeud) {
+bool TTableAffTreeList::AccepterBasculement(Cardinal numero, const TypeTreeNode& noeud) {
   if (noeud.NumerosFils.empty() && !noeud.HasChildren) return false;
   bool accepter = true;
   const auto& question = noeud.EstDeploye ? SurReploiementNoeud : SurDeploiementNoeud;
@@ -154,7 +363,8 @@ bool TTableAffTreeList::Deployer(Cardinal numero, bool deployer, bool& /*changer
                                  std::vector<Cardinal>& numeros) {
   numeros.clear();
   TypeTreeNode noeud{};
-  if (!TryGetNoeud(numero, noeud) || !AutoriserDeploiement(numero, noeud)) return false;
+  if (!TryGetNoeud(numero, noeud) || noeud.EstDeploye == deployer || !AccepterBasculement(numero, noeud))
+    return false;
   if (noeud.HasChildren && noeud.NumerosFils.empty() && SurDeploiementNoeud) {
     // The handler may have loaded the children.
     if (!TryGetNoeud(numero, noeud) || noeud.NumerosFils.empty()) return false;
@@ -168,23 +378,24 @@ bool TTableAffTreeList::Deployer(Cardinal numero, bool deployer, bool& /*changer
 void TTableAffTreeList::DeployerNoeud(Cardinal numero, bool recursif) {
   bool changer = false;
   std::vector<Cardinal> selection;
-  if (!Deployer(numero, true, changer, selection) || !recursif) return;
+  TypeTreeNode noeud{};
+  if (!TryGetNoeud(numero, noeud)) return;
+  if (!noeud.EstDeploye && !Deployer(numero, true, changer, selection)) return;
+  if (!recursif) return;
   for (const Cardinal fils : LireNoeud(numero).NumerosFils) DeployerNoeud(fils, true);
 }
 
-void TTableAffTreeList::DeployerAscendants(Cardinal numero) {
+void TTableAffTreeList::RendreNoeudVisible(Cardinal numero) {
   TypeTreeNode noeud{};
   if (!TryGetNoeud(numero, noeud) || noeud.Visible) return;
   std::vector<Cardinal> ascendants;
   std::set<Cardinal> vus;
-  for (Cardinal p = noeud.NumeroPere; p != 0 && ArticleExiste(p) && vus.insert(p).second; p = NumeroPereNoeud(p))
+  for (Cardinal p = noeud.NumeroPere; p != 0 && ArticleExiste(p) && vus.insert(p).second; p = GetPere(p))
     ascendants.push_back(p);
   bool changer = false;
   std::vector<Cardinal> selection;
-  for (auto it = ascendants.rbegin(); it != ascendants.rend(); ++it) {
-    TypeTreeNode a = LireNoeud(*it);
-    if (!a.EstDeploye && !Deployer(*it, true, changer, selection)) return;
-  }
+  for (const Cardinal a : ascendants)
+    if (!LireNoeud(a).EstDeploye && !Deployer(a, true, changer, selection)) return;
 }
 
 bool TTableAffTreeList::ToutDeployer(bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros) {
@@ -214,7 +425,7 @@ std::vector<Cardinal> TTableAffTreeList::GetListeFils(Cardinal pere, bool /*fils
 bool TTableAffTreeList::GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) {
   TypeTreeNode noeud{};
   if (!TryGetNoeud(numero, noeud)) return false;
-  infos.Initialiser(noeud.EstDeploye, noeud.Level, Profondeur(numero), dcLigneCustom);
+  infos.Initialiser(noeud.EstDeploye, noeud.Level, ProfondeurNoeud(numero), dcLigneCustom);
   infos.AvecCouleurs = false;
   infos.Texte = noeud.Caption;
   infos.OptionsCumul = ocSelectionnable;
@@ -241,14 +452,14 @@ void TTableAffTreeList::SupprimerNoeuds(const std::vector<Cardinal>& numeros) {
   if (!accepter) return;
   for (const Cardinal n : numeros) {
     if (!ArticleExiste(n)) continue;
-    const Cardinal p = NumeroPereNoeud(n);
+    const Cardinal p = GetPere(n);
     if (p != 0 && (!ArticleExiste(p) || tous.count(p))) continue;
     TypeTreeNode parent = LireNoeud(p);
     RetirerFils(parent, n);
     // A parent left without children folds.
     if (p != 0 && parent.NumerosFils.empty() && parent.EstDeploye) {
       bool plier = true;
-      if (SurReploiementNoeud) SurReploiementNoeud(p, parent, plier);
+      if (SurRepliementAuto) SurRepliementAuto(p, parent, plier);
       if (plier) parent.EstDeploye = false;
     }
     EcrireParent(p, parent);
@@ -271,6 +482,162 @@ void TTableAffTreeList::CustomSortNode(Cardinal numero, bool rafraichir) {
   });
   EcrireParent(numero, noeud);
   if (rafraichir) Rafraichir(kRafraichirOrdre);
+}
+
+void TTableAffTreeList::ActiverNoeud(Cardinal numero, bool enabled) {
+  TypeTreeNode noeud{};
+  if (!TryGetNoeud(numero, noeud)) return;
+  noeud.Enabled = enabled;
+  if (enabled) noeud.LockEnableCheck = false;
+  EcrireArticle(numero, noeud);
+}
+
+bool TTableAffTreeList::EstDansSousArbre(Cardinal numero, Cardinal racine) const {
+  std::set<Cardinal> vus;
+  for (Cardinal n = numero; n != 0 && vus.insert(n).second; n = GetPere(n))
+    if (n == racine) return true;
+  return false;
+}
+
+bool TTableAffTreeList::DeplacerNoeud(Cardinal numero, Cardinal cible, TypeDropKind genre) {
+  if (numero == 0 || cible == 0 || !ArticleExiste(numero) || !ArticleExiste(cible)) return false;
+  // A node cannot go inside itself.
+  if (EstDansSousArbre(cible, numero)) return false;
+  const Cardinal ancienPere = GetPere(numero);
+  TypeTreeNode ancien = LireNoeud(ancienPere);
+  RetirerFils(ancien, numero);
+  EcrireParent(ancienPere, ancien);
+  const Cardinal pere = genre == TypeDropKind::dkInside ? cible : GetPere(cible);
+  TypeTreeNode parent = LireNoeud(pere);
+  auto& fils = parent.NumerosFils;
+  if (genre == TypeDropKind::dkInside) {
+    if (parent.IndexDropIn == TypeIndexDropIn::idiInsertFirst) fils.insert(fils.begin(), numero);
+    else fils.push_back(numero);
+    parent.EstDeploye = true;
+  } else {
+    auto it = std::find(fils.begin(), fils.end(), cible);
+    if (genre == TypeDropKind::dkBottom && it != fils.end()) ++it;
+    fils.insert(it, numero);
+  }
+  EcrireParent(pere, parent);
+  TypeTreeNode noeud = LireNoeud(numero);
+  noeud.NumeroPere = pere;
+  EcrireArticle(numero, noeud);
+  Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
+  return true;
+}
+
+bool TTableAffTreeList::MonterDescendreNoeud(Cardinal numero, int32_t sens) {
+  if (numero == 0 || !ArticleExiste(numero) || (sens != -1 && sens != 1)) return false;
+  const Cardinal pere = GetPere(numero);
+  TypeTreeNode parent = LireNoeud(pere);
+  auto& fils = parent.NumerosFils;
+  const auto it = std::find(fils.begin(), fils.end(), numero);
+  if (it == fils.end()) return false;
+  const auto indice = it - fils.begin();
+  const auto autre = indice + sens;
+  if (autre < 0 || autre >= static_cast<std::ptrdiff_t>(fils.size())) return false;
+  std::swap(fils[static_cast<size_t>(indice)], fils[static_cast<size_t>(autre)]);
+  EcrireParent(pere, parent);
+  Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
+  return true;
+}
+
+void TTableAffTreeList::CascaderActivation(Cardinal numero, bool checked) {
+  std::vector<Cardinal> niveau{numero};
+  std::set<Cardinal> vus{numero};
+  while (!niveau.empty()) {
+    std::vector<Cardinal> suivant;
+    for (const Cardinal p : niveau) {
+      const TypeTreeNode parent = LireNoeud(p);
+      const bool actif =
+          parent.Enabled && checked && (parent.CheckType == TypeNodeCheck::ncNone || parent.Checked);
+      for (const Cardinal f : parent.NumerosFils) {
+        TypeTreeNode fils{};
+        if (!vus.insert(f).second || !TryGetNoeud(f, fils)) continue;
+        const bool enabled = actif && !fils.LockEnableCheck;
+        if (fils.Enabled != enabled) {
+          fils.Enabled = enabled;
+          EcrireArticle(f, fils);
+        }
+        suivant.push_back(f);
+      }
+    }
+    niveau = std::move(suivant);
+  }
+}
+
+void TTableAffTreeList::AppliquerCoche(Cardinal numero, bool checked, TypeCheckContext contexte) {
+  TypeTreeNode noeud{};
+  if (!TryGetNoeud(numero, noeud)) return;
+  noeud.Checked = checked;
+  EcrireArticle(numero, noeud);
+  if (SurNoeudCoche) SurNoeudCoche(numero, noeud, contexte);
+  if (noeud.CheckCtrls.Contient(TypeChildCheckCtrl::ccDisableCascade)) CascaderActivation(numero, checked);
+}
+
+void TTableAffTreeList::CocherNoeud(Cardinal numero, bool checked, TypeCheckContext contexte) {
+  TypeTreeNode noeud{};
+  if (!TryGetNoeud(numero, noeud) || noeud.CheckType == TypeNodeCheck::ncNone || noeud.LockEnableCheck) return;
+  const bool avant = noeud.Checked;
+  AppliquerCoche(numero, checked, contexte);
+  const Cardinal pere = noeud.NumeroPere;
+  const TypeListeNumerosNoeuds freres = LireNoeud(pere).NumerosFils;
+  if (noeud.CheckType == TypeNodeCheck::ncRadio) {
+    std::vector<Cardinal> radios;
+    std::vector<Cardinal> coches;
+    for (const Cardinal f : freres) {
+      TypeTreeNode frere{};
+      if (!TryGetNoeud(f, frere) || frere.CheckType != TypeNodeCheck::ncRadio) continue;
+      radios.push_back(f);
+      if (frere.Checked) coches.push_back(f);
+    }
+    if (coches.empty()) {
+      // A radio cannot be unchecked: one of the group stays checked.
+      AppliquerCoche(avant ? numero : radios.front(), true, TypeCheckContext::ccConstraints);
+    } else if (coches.size() > 1) {
+      for (size_t i = 0; i < coches.size(); ++i) {
+        const bool garder = checked ? coches[i] == numero : i == 0;
+        if (!garder) AppliquerCoche(coches[i], false, TypeCheckContext::ccConstraints);
+      }
+    }
+  } else if (!checked && noeud.GroupIndex >= 0) {
+    Cardinal premier = 0;
+    bool autreCoche = false;
+    for (const Cardinal f : freres) {
+      TypeTreeNode frere{};
+      if (!TryGetNoeud(f, frere) || frere.GroupIndex != noeud.GroupIndex) continue;
+      if (premier == 0) premier = f;
+      if (f != numero && frere.Checked) autreCoche = true;
+    }
+    // A group of check boxes keeps one checked node.
+    if (!autreCoche && premier != 0) CocherNoeud(premier, true, TypeCheckContext::ccConstraints);
+  }
+  if (contexte == TypeCheckContext::ccUserAction && noeud.CheckCtrls.Contient(TypeChildCheckCtrl::ccCheckedLink)) {
+    for (const Cardinal f : noeud.NumerosFils) {
+      TypeTreeNode fils{};
+      if (TryGetNoeud(f, fils) && !fils.LockEnableCheck) CocherNoeud(f, checked, TypeCheckContext::ccUserAction);
+    }
+  }
+  if (pere == 0 || !LireNoeud(pere).CheckCtrls.Contient(TypeChildCheckCtrl::ccCheckedLink)) return;
+  std::set<Cardinal> vus;
+  for (Cardinal a = pere; a != 0 && vus.insert(a).second; a = GetPere(a)) {
+    const TypeTreeNode ascendant = LireNoeud(a);
+    bool unCoche = false;
+    for (const Cardinal f : ascendant.NumerosFils) {
+      TypeTreeNode fils{};
+      if (TryGetNoeud(f, fils) && fils.Checked &&
+          (fils.CheckType == TypeNodeCheck::ncCheck || fils.CheckType == TypeNodeCheck::ncToggle))
+        unCoche = true;
+    }
+    if (ascendant.CheckType != TypeNodeCheck::ncNone && ascendant.Checked != unCoche)
+      AppliquerCoche(a, unCoche, contexte);
+  }
+}
+
+void TTableAffTreeList::GetEtatFleches(Cardinal numero, bool& flecheBas, bool& flecheHaut) const {
+  flecheBas = FrereSuivant(numero) != 0;
+  flecheHaut = FrerePrecedent(numero) != 0;
 }
 
 }  // namespace orvane

@@ -12,8 +12,9 @@
 //   t->NombreLignes();                        // 2
 //   t->Free();
 //
-// Operations on a missing node answer 0, false, -1 or nothing; they never
-// raise. Main thread only.
+// Operations on a missing node answer 0, false, -1 or nothing; reading a
+// missing node with LireArticle raises EExceptionArticleInexistant.
+// Main thread only.
 #pragma once
 
 #include "tables/noeud_arbre_contrat.h"
@@ -24,8 +25,58 @@
 
 namespace orvane {
 
-// Where a new node goes among its parent's children.
+// Where a new node goes: beside the reference (InsererNoeud only), or first
+// or last among the parent's children.
 enum TypePositionInsertion : uint8_t { piAvant = 0, piApres = 1, piPremierFils = 2, piDernierFils = 3 };
+// Why a check state changes: the user, or a rule that keeps a group valid.
+enum class TypeCheckContext : uint8_t { ccUserAction, ccConstraints };
+// Where a moved node goes: before the target, after it, or into its children.
+enum class TypeDropKind : uint8_t { dkUp, dkBottom, dkInside };
+
+// The tree table's own operations, on node numbers (0: the root, never
+// shown). Those that change the tree recompute it and call the refresh
+// handler, unless an update bracket is open.
+class ITreeTabAffList : public IInterfaceurListe {
+ public:
+  OV_INTERFACE(ITreeTabAffList, IInterfaceurListe, "{412E288C-9A2A-40D9-8A1A-AC17A8AEA31C}")
+  virtual Cardinal AjouterNoeud(Cardinal pere, TypePositionInsertion position, const TypeTreeNode& noeud) = 0;
+  virtual Cardinal InsererNoeud(Cardinal reference, TypePositionInsertion position, const TypeTreeNode& noeud) = 0;
+  virtual Cardinal LigneEnNumero(int32_t ligne) = 0;
+  virtual int32_t NumeroEnLigne(Cardinal numero) = 0;
+  virtual void CustomSortNode(Cardinal numero, bool actualiser) = 0;
+  virtual int32_t IndiceDansPere(Cardinal numero) = 0;
+  virtual int32_t NombreFils(Cardinal numero) = 0;
+  virtual int32_t ProfondeurNoeud(Cardinal numero) = 0;
+  virtual Cardinal PremierFils(Cardinal numero) = 0;
+  virtual Cardinal DernierFils(Cardinal numero) = 0;
+  virtual Cardinal DernierNoeud() = 0;
+  virtual Cardinal PremierNoeud() = 0;
+  virtual Cardinal FrereSuivant(Cardinal numero) = 0;
+  virtual Cardinal FrerePrecedent(Cardinal numero) = 0;
+  virtual int32_t NombreNoeuds() = 0;
+  virtual int32_t NombreLignes() = 0;
+  virtual bool EnMiseAJour() = 0;
+  virtual std::vector<Cardinal> NumerosArticles() = 0;
+  virtual Cardinal GetPere(Cardinal numero) = 0;
+  virtual void DeployerNoeud(Cardinal numero, bool recursif) = 0;
+  virtual void RendreNoeudVisible(Cardinal numero) = 0;
+  virtual void ActiverNoeud(Cardinal numero, bool enabled) = 0;
+  virtual void SupprimerNoeuds(const std::vector<Cardinal>& numeros) = 0;
+  virtual bool DebutMiseAJour() = 0;
+  virtual bool FinMiseAJour() = 0;
+  virtual void Vider() = 0;
+  virtual bool DeplacerNoeud(Cardinal numero, Cardinal cible, TypeDropKind genre) = 0;
+  virtual bool MonterDescendreNoeud(Cardinal numero, int32_t sens) = 0;
+  virtual void GetEtatFleches(Cardinal numero, bool& flecheBas, bool& flecheHaut) = 0;
+  virtual bool AccepterBasculement(Cardinal numero, const TypeTreeNode& noeud) = 0;
+  virtual void CocherNoeud(Cardinal numero, bool checked, TypeCheckContext contexte) = 0;
+  virtual bool TryLireArticle(Cardinal numero, TypeTreeNode& noeud) = 0;
+  virtual void EcrireArticle(Cardinal numero, const TypeTreeNode& noeud) = 0;
+  virtual TypeTreeNode GetRacine() = 0;
+  virtual void SetRacine(const TypeTreeNode& noeud) = 0;
+};
+
+class TInterfaceTreeTabAffList;
 
 class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
  public:
@@ -36,33 +87,74 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   TTableAffTreeList();
   ~TTableAffTreeList() override;
 
-  // A node with that caption: enabled, one line high, no custom order.
+  // The table's interface; IInterfaceurListe through it.
+  ITreeTabAffList* InterfaceArbre() const;
+
+  // A node with that caption: enabled, one line high, no custom order, no
+  // group, droppable beside others.
   static TypeTreeNode DefaultTreeNode(const QString& caption);
 
   // Adds the node first or last among the parent's children (0: the root);
-  // 0 when the parent does not exist.
+  // 0 when the parent does not exist. Under a parent with ccDisableCascade
+  // the node is enabled as the parent's check state allows.
   Cardinal AjouterNoeud(Cardinal pere, TypePositionInsertion mode, const TypeTreeNode& noeud);
+  // Adds the node beside the reference (before, after, first or last of
+  // its parent's children); 0 when the reference does not exist.
+  Cardinal InsererNoeud(Cardinal reference, TypePositionInsertion mode, const TypeTreeNode& noeud);
   // A copy of the node; false for 0 or a missing node.
   bool TryGetNoeud(Cardinal numero, TypeTreeNode& noeud) const;
   // Rewrites a node as given (its place in the tree included).
   bool EcrireNoeud(Cardinal numero, const TypeTreeNode& noeud);
   const TypeTreeNode& GetRacine() const { return FRacine; }
-  Cardinal NumeroPereNoeud(Cardinal numero) const;
+  void SetRacine(const TypeTreeNode& noeud) { FRacine = noeud; }
+  // The parent; 0 for the root, a top-level node or a missing node.
+  Cardinal GetPere(Cardinal numero) const;
   int32_t NombreFils(Cardinal numero) const;
+  // The position among the parent's children; -1 at the top level or for
+  // a missing node.
+  int32_t IndiceDansPere(Cardinal numero) const;
   // 1 for the root or a missing node, 2 for a child of the root.
-  int32_t Profondeur(Cardinal numero) const;
+  int32_t ProfondeurNoeud(Cardinal numero) const;
+  Cardinal PremierFils(Cardinal numero) const;
+  Cardinal DernierFils(Cardinal numero) const;
+  // The first and last nodes in the tree's order (depth first); 0 when empty.
+  Cardinal PremierNoeud() const;
+  Cardinal DernierNoeud() const;
+  Cardinal FrereSuivant(Cardinal numero) const;
+  Cardinal FrerePrecedent(Cardinal numero) const;
   int32_t NombreNoeuds() const { return NombreArticles(); }
   // Deletes the nodes with their descendants, when SurSuppressionNoeuds
-  // (if set) accepts; a parent left without children folds.
+  // (if set) accepts; an unfolded parent left without children folds
+  // unless SurRepliementAuto refuses.
   void SupprimerNoeuds(const std::vector<Cardinal>& numeros);
   void Vider() override;
-  // Unfolds the node (and, recursively, those of its children that
-  // unfolded).
+  // Unfolds the node (and, recursively, every descendant that can).
   void DeployerNoeud(Cardinal numero, bool recursif);
-  // Unfolds the ancestors of a hidden node.
-  void DeployerAscendants(Cardinal numero);
+  // Unfolds the ancestors of a hidden node, from its parent upwards,
+  // stopping at the first that refuses.
+  void RendreNoeudVisible(Cardinal numero);
+  // Enabling also clears LockEnableCheck.
+  void ActiverNoeud(Cardinal numero, bool enabled);
   // The order of siblings by their CustomSortIndex.
   void CustomSortNode(Cardinal numero, bool rafraichir);
+  // Moves a node before or after the target, or into its children (the
+  // target then unfolds); false for a missing node, or a target inside
+  // the moved node's own subtree.
+  bool DeplacerNoeud(Cardinal numero, Cardinal cible, TypeDropKind genre);
+  // Swaps the node with its previous (-1) or next (1) sibling.
+  bool MonterDescendreNoeud(Cardinal numero, int32_t sens);
+  // Down: not the last child; up: not the first.
+  void GetEtatFleches(Cardinal numero, bool& flecheBas, bool& flecheHaut) const;
+  // False for a node with nothing to show under it; otherwise what the
+  // unfolding (or folding) event answers.
+  bool AccepterBasculement(Cardinal numero, const TypeTreeNode& noeud);
+
+  // Checks or unchecks a node with a box that is not locked, then keeps
+  // the rules: the enabling cascade (ccDisableCascade), one radio checked
+  // among siblings, one checked node per GroupIndex of check boxes and
+  // toggles, children following a user's check (ccCheckedLink) and
+  // ancestors following their children (parent with ccCheckedLink).
+  void CocherNoeud(Cardinal numero, bool checked, TypeCheckContext contexte);
 
   // Batches: the refreshes asked in between are skipped, one follows.
   bool DebutMiseAJour();
@@ -75,6 +167,10 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   // children of a node that has HasChildren and none loaded yet.
   std::function<void(Cardinal numero, const TypeTreeNode& noeud, bool& accepter)> SurDeploiementNoeud;
   std::function<void(Cardinal numero, const TypeTreeNode& noeud, bool& accepter)> SurReploiementNoeud;
+  // Asked before a parent left without children is folded.
+  std::function<void(Cardinal numero, const TypeTreeNode& noeud, bool& accepter)> SurRepliementAuto;
+  // Told of each node whose check state changed.
+  std::function<void(Cardinal numero, const TypeTreeNode& noeud, TypeCheckContext contexte)> SurNoeudCoche;
   std::function<void(const std::vector<Cardinal>& numeros, bool& accepter)> SurSuppressionNoeuds;
   std::function<void()> SurRafraichissement;
 
@@ -84,18 +180,26 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   bool ToutDeployer(bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros) override;
   // The children as they stand; [0] for a node with HasChildren and none loaded.
   std::vector<Cardinal> GetListeFils(Cardinal pere, bool filsDirects, bool trie) override;
-  Cardinal GetNumeroPere(Cardinal numero) override { return NumeroPereNoeud(numero); }
+  Cardinal GetNumeroPere(Cardinal numero) override { return GetPere(numero); }
   bool ToutEstDeploye() override;
 
  private:
   TypeTreeNode LireNoeud(Cardinal numero) const;
-  bool AutoriserDeploiement(Cardinal numero, const TypeTreeNode& noeud);
+  bool Existe(Cardinal numero) const { return numero == 0 || ArticleExiste(numero); }
   // Writes the parent's list (the root's for 0).
   void EcrireParent(Cardinal numero, const TypeTreeNode& noeud);
+  // Stores a new node in the parent's list at that index (-1: last).
+  Cardinal Inserer(Cardinal pere, int32_t indice, TypeTreeNode noeud);
+  bool EstDansSousArbre(Cardinal numero, Cardinal racine) const;
+  // Stores the check state, tells it and cascades the enabling.
+  void AppliquerCoche(Cardinal numero, bool checked, TypeCheckContext contexte);
+  void CascaderActivation(Cardinal numero, bool checked);
 
   TypeTreeNode FRacine;
   TIndexComparaison_* FIndexVisibles = nullptr;
   IPtr<IMajChampBool> FCalculVisibilite;
+  IPtr<ITreeTabAffList> FInterfaceArbre;
+  TInterfaceTreeTabAffList* FAdaptateur = nullptr;
   bool FEnMiseAJour = false;
   int32_t FNiveauMax = 1;
 };

@@ -219,7 +219,7 @@ TEST(TableAffTreeList, RangsNiveauxDeploiementEtSuppression) {
   };
   EXPECT_EQ(rangs(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(arbre->LireArticle(petit).Level, 2);
-  EXPECT_EQ(arbre->Profondeur(petit), 3);
+  EXPECT_EQ(arbre->ProfondeurNoeud(petit), 3);
   // Folded: the children do not show.
   EXPECT_EQ(arbre->NombreLignes(), 3);
   arbre->DeployerNoeud(deux, false);

@@ -85,7 +85,7 @@ void TOvTreeviewListe::DeployerNoeud(Cardinal numero, bool recursif) {
 }
 
 void TOvTreeviewListe::AfficherNoeud(Cardinal numero) {
-  FTable->DeployerAscendants(numero);
+  FTable->RendreNoeudVisible(numero);
   ActualiserLignes();
   const int32_t ligne = NumeroEnLigne(numero);
   const bool bloque = std::exchange(FBloque, true);

@@ -40,7 +40,7 @@ class TOvTreeviewListe : public TOvSkinListe {
   void ModifierNoeud(Cardinal numero, const TypeTreeNode& noeud);
   std::vector<Cardinal> GetListeFils(Cardinal numero) { return FTable->GetListeFils(numero, true, false); }
   int32_t NombreFils(Cardinal numero) const { return FTable->NombreFils(numero); }
-  Cardinal GetPere(Cardinal numero) const { return FTable->NumeroPereNoeud(numero); }
+  Cardinal GetPere(Cardinal numero) const { return FTable->GetPere(numero); }
   int32_t NombreNoeuds() const { return FTable->NombreNoeuds(); }
   void SupprimerNoeuds(const std::vector<Cardinal>& numeros);
   void Vider();

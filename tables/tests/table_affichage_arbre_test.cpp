@@ -1,0 +1,482 @@
+#include "tables/table_affichage_arbre.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using Numeros = std::vector<Cardinal>;
+
+TypeTreeNode Noeud(const char* caption, TypeNodeCheck coche = TypeNodeCheck::ncNone, bool checked = false) {
+  TypeTreeNode n = TTableAffTreeList::DefaultTreeNode(QString::fromUtf8(caption));
+  n.CheckType = coche;
+  n.Checked = checked;
+  return n;
+}
+
+// A small tree, by name: A {A1, A2, A3}, B, C {C1 {C11}}; reached through
+// the table's interface.
+class ArbreTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t_->SurRafraichissement = [this] { ++rafraichissements_; };
+    Construire();
+  }
+  // Empties the table and builds the tree again.
+  void SetUp0() {
+    i_->Vider();
+    EXPECT_EQ(i_->NombreNoeuds(), 0);
+    n_.clear();
+    nom_.clear();
+    Construire();
+  }
+  void Construire() {
+    Ajouter("A", "");
+    Ajouter("B", "");
+    Ajouter("C", "");
+    Ajouter("A1", "A");
+    Ajouter("A2", "A");
+    Ajouter("A3", "A");
+    Ajouter("C1", "C");
+    Ajouter("C11", "C1");
+  }
+  void TearDown() override {
+    i_ = nullptr;
+    t_->Free();
+  }
+  Cardinal Ajouter(const std::string& nom, const std::string& pere, TypeTreeNode noeud = {}) {
+    if (noeud.Caption.isEmpty()) noeud = Noeud(nom.c_str());
+    const Cardinal n = i_->AjouterNoeud(pere.empty() ? 0 : n_.at(pere), piDernierFils, noeud);
+    n_[nom] = n;
+    nom_[n] = nom;
+    return n;
+  }
+  std::string Nom(Cardinal n) const { return n == 0 ? "0" : nom_.at(n); }
+  std::string Noms(const TypeListeNumerosNoeuds& numeros) const {
+    std::string s;
+    for (const Cardinal n : numeros) s += (s.empty() ? "" : " ") + Nom(n);
+    return s;
+  }
+  std::string Fils(const std::string& pere) const {
+    return Noms(pere.empty() ? i_->GetRacine().NumerosFils : t_->LireArticle(n_.at(pere)).NumerosFils);
+  }
+  std::string Lignes() const {
+    std::string s;
+    for (int32_t l = 1; l <= i_->NombreLignes(); ++l) s += (l > 1 ? " " : "") + Nom(i_->LigneEnNumero(l));
+    return s;
+  }
+  TypeTreeNode Lire(const std::string& nom) const { return t_->LireArticle(n_.at(nom)); }
+
+  TTableAffTreeList* t_ = Creer<TTableAffTreeList>();
+  IPtr<ITreeTabAffList> i_ = t_->InterfaceArbre();
+  std::map<std::string, Cardinal> n_;
+  std::map<Cardinal, std::string> nom_;
+  int rafraichissements_ = 0;
+};
+
+TEST_F(ArbreTable, LectureEtNavigation) {
+  struct Cas {
+    const char* operation;
+    const char* noeud;
+    std::string attendu;
+  };
+  const auto numero = [&](const char* nom) { return std::string(nom) == "0" ? 0u : n_.count(nom) ? n_.at(nom) : 999u; };
+  const std::map<std::string, std::function<std::string(Cardinal)>> operations = {
+      {"PremierFils", [&](Cardinal n) { return Nom(i_->PremierFils(n)); }},
+      {"DernierFils", [&](Cardinal n) { return Nom(i_->DernierFils(n)); }},
+      {"FrereSuivant", [&](Cardinal n) { return Nom(i_->FrereSuivant(n)); }},
+      {"FrerePrecedent", [&](Cardinal n) { return Nom(i_->FrerePrecedent(n)); }},
+      {"GetPere", [&](Cardinal n) { return Nom(i_->GetPere(n)); }},
+      {"IndiceDansPere", [&](Cardinal n) { return std::to_string(i_->IndiceDansPere(n)); }},
+      {"NombreFils", [&](Cardinal n) { return std::to_string(i_->NombreFils(n)); }},
+      {"ProfondeurNoeud", [&](Cardinal n) { return std::to_string(i_->ProfondeurNoeud(n)); }},
+  };
+  const Cas cas[] = {
+      {"PremierFils", "0", "A"},        {"PremierFils", "A", "A1"},       {"PremierFils", "B", "0"},
+      {"PremierFils", "inconnu", "0"},  {"DernierFils", "0", "C"},        {"DernierFils", "A", "A3"},
+      {"FrereSuivant", "A1", "A2"},     {"FrereSuivant", "A3", "0"},      {"FrereSuivant", "C", "0"},
+      {"FrereSuivant", "0", "0"},       {"FrerePrecedent", "A2", "A1"},   {"FrerePrecedent", "A", "0"},
+      {"FrerePrecedent", "B", "A"},     {"GetPere", "C11", "C1"},         {"GetPere", "A", "0"},
+      {"GetPere", "inconnu", "0"},      {"IndiceDansPere", "A3", "2"},    {"IndiceDansPere", "A", "-1"},
+      {"IndiceDansPere", "inconnu", "-1"}, {"NombreFils", "0", "3"},     {"NombreFils", "A", "3"},
+      {"NombreFils", "inconnu", "0"},   {"ProfondeurNoeud", "0", "1"},    {"ProfondeurNoeud", "A", "2"},
+      {"ProfondeurNoeud", "C11", "4"},  {"ProfondeurNoeud", "inconnu", "1"},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(operations.at(c.operation)(numero(c.noeud)), c.attendu) << c.operation << "(" << c.noeud << ")";
+
+  EXPECT_EQ(Nom(i_->PremierNoeud()), "A");
+  EXPECT_EQ(Nom(i_->DernierNoeud()), "C11");
+  EXPECT_EQ(i_->NombreNoeuds(), 8);
+  EXPECT_EQ(i_->NumerosArticles().size(), 8u);
+  // Folded parents: only the top level shows; lines are 1-based.
+  EXPECT_EQ(Lignes(), "A B C");
+  EXPECT_EQ(i_->NumeroEnLigne(n_["B"]), 2);
+  EXPECT_EQ(i_->NumeroEnLigne(n_["A1"]), 0);
+  EXPECT_EQ(i_->LigneEnNumero(0), 0u);
+  EXPECT_EQ(i_->LigneEnNumero(4), 0u);
+  bool bas = false, haut = false;
+  for (const auto& [nom, attenduBas, attenduHaut] :
+       {std::tuple{"A1", true, false}, {"A2", true, true}, {"A3", false, true}, {"B", true, true},
+        {"C11", false, false}}) {
+    i_->GetEtatFleches(n_[nom], bas, haut);
+    EXPECT_EQ(std::pair(bas, haut), std::pair(attenduBas, attenduHaut)) << nom;
+  }
+}
+
+TEST_F(ArbreTable, LectureDUnNoeudAbsentEtInterfaces) {
+  TypeTreeNode lu;
+  EXPECT_TRUE(i_->TryLireArticle(n_["A2"], lu));
+  EXPECT_EQ(lu.Caption, u"A2"_qs);
+  EXPECT_FALSE(i_->TryLireArticle(999, lu));
+  EXPECT_THROW(t_->LireArticle(999), EExceptionArticleInexistant);
+  lu.Tag = 7;
+  i_->EcrireArticle(n_["A2"], lu);
+  EXPECT_EQ(Lire("A2").Tag, 7);
+  TypeTreeNode racine = i_->GetRacine();
+  racine.IdString = u"racine"_qs;
+  i_->SetRacine(racine);
+  EXPECT_EQ(t_->GetRacine().IdString, u"racine"_qs);
+  EXPECT_EQ(Noms(t_->GetRacine().NumerosFils), "A B C");
+  // The list's interface through the tree's, which the list shows.
+  EXPECT_EQ(ITreeTabAffList::IID, TGUID::Parse("{412E288C-9A2A-40D9-8A1A-AC17A8AEA31C}"));
+  IPtr<IInterfaceurListe> liste = Interroger<IInterfaceurListe>(i_);
+  ASSERT_TRUE(liste);
+  EXPECT_TRUE(liste->GetEstArbre());
+  EXPECT_EQ(liste->GetNumeroPere(n_["C1"]), n_["C"]);
+  EXPECT_TRUE(Interroger<ITreeTabAffList>(liste));
+  // A new node's defaults.
+  const TypeTreeNode d = TTableAffTreeList::DefaultTreeNode(u"n"_qs);
+  EXPECT_TRUE(d.Enabled);
+  EXPECT_EQ(d.NombreLignes, 1);
+  EXPECT_EQ(d.GroupIndex, -1);
+  EXPECT_EQ(d.CustomSortIndex, -1);
+  EXPECT_EQ(d.ActionDrop, TypeActionDrop{TypeActionDropElement::adMovePos});
+  EXPECT_EQ(d.CheckType, TypeNodeCheck::ncNone);
+  EXPECT_FALSE(d.Checked);
+}
+
+TEST_F(ArbreTable, InsertionAuxQuatrePositions) {
+  struct Cas {
+    TypePositionInsertion position;
+    const char* attendu;
+  };
+  for (const Cas& c : {Cas{piAvant, "A1 X A2 A3"}, Cas{piApres, "A1 A2 X A3"}, Cas{piPremierFils, "X A1 A2 A3"},
+                       Cas{piDernierFils, "A1 A2 A3 X"}}) {
+    const Cardinal x = i_->InsererNoeud(n_["A2"], c.position, Noeud("X"));
+    nom_[x] = "X";
+    EXPECT_EQ(Fils("A"), c.attendu);
+    EXPECT_EQ(t_->LireArticle(x).Level, 2);
+    EXPECT_EQ(i_->GetPere(x), n_["A"]);
+    i_->SupprimerNoeuds({x});
+  }
+  EXPECT_EQ(i_->InsererNoeud(999, piApres, Noeud("X")), 0u);
+  EXPECT_EQ(i_->InsererNoeud(0, piApres, Noeud("X")), 0u);
+  // Beside a top-level node: at the top level.
+  const Cardinal y = i_->InsererNoeud(n_["B"], piAvant, Noeud("Y"));
+  nom_[y] = "Y";
+  EXPECT_EQ(Fils(""), "A Y B C");
+  EXPECT_EQ(t_->LireArticle(y).Level, 1);
+}
+
+TEST_F(ArbreTable, ActivationALAjoutSousUnParentCoche) {
+  // ccDisableCascade on the parent: the child is enabled as the parent's
+  // state allows; InsererNoeud disables under an unchecked box.
+  struct Cas {
+    TypeNodeCheck coche;
+    bool checked;
+    bool parentActif;
+    bool cascade;
+    bool attendu;
+  };
+  const Cas cas[] = {
+      {TypeNodeCheck::ncNone, false, true, true, true},   {TypeNodeCheck::ncNone, false, false, true, false},
+      {TypeNodeCheck::ncCheck, true, true, true, true},   {TypeNodeCheck::ncCheck, false, true, true, false},
+      {TypeNodeCheck::ncCheck, false, true, false, true}, {TypeNodeCheck::ncToggle, true, false, true, false},
+  };
+  for (const Cas& c : cas) {
+    TypeTreeNode p = Noeud("P", c.coche, c.checked);
+    p.Enabled = c.parentActif;
+    if (c.cascade) p.CheckCtrls.Inclure(TypeChildCheckCtrl::ccDisableCascade);
+    const Cardinal pere = i_->AjouterNoeud(0, piDernierFils, p);
+    const Cardinal fils = i_->AjouterNoeud(pere, piDernierFils, Noeud("F"));
+    EXPECT_EQ(t_->LireArticle(fils).Enabled, c.attendu) << static_cast<int>(c.coche) << c.checked << c.parentActif;
+    EXPECT_EQ(t_->LireArticle(fils).Level, 2);
+    const Cardinal frere = i_->InsererNoeud(fils, piApres, Noeud("G"));
+    EXPECT_EQ(t_->LireArticle(frere).Enabled, c.coche == TypeNodeCheck::ncNone || c.checked);
+    i_->SupprimerNoeuds({pere});
+  }
+  EXPECT_EQ(i_->AjouterNoeud(999, piDernierFils, Noeud("X")), 0u);
+}
+
+TEST_F(ArbreTable, MiseAJourGroupeeEtRafraichissement) {
+  const int avant = rafraichissements_;
+  EXPECT_TRUE(i_->DebutMiseAJour());
+  EXPECT_FALSE(i_->DebutMiseAJour());
+  EXPECT_TRUE(i_->EnMiseAJour());
+  Ajouter("D", "");
+  i_->MonterDescendreNoeud(n_["D"], -1);
+  EXPECT_EQ(rafraichissements_, avant);
+  EXPECT_TRUE(i_->FinMiseAJour());
+  EXPECT_FALSE(i_->FinMiseAJour());
+  EXPECT_EQ(rafraichissements_, avant + 1);
+  EXPECT_EQ(Lignes(), "A B D C");
+}
+
+TEST_F(ArbreTable, DeploiementEtVisibilite) {
+  std::vector<std::string> demandes;
+  t_->SurDeploiementNoeud = [&](Cardinal n, const TypeTreeNode&, bool& accepter) {
+    demandes.push_back(Nom(n));
+    accepter = Nom(n) != "C1";
+  };
+  i_->DeployerNoeud(n_["C"], true);
+  EXPECT_EQ(Lignes(), "A B C C1");
+  // A leaf is never unfolded, nor asked about.
+  EXPECT_EQ(demandes, (std::vector<std::string>{"C", "C1"}));
+  EXPECT_FALSE(i_->AccepterBasculement(n_["B"], Lire("B")));
+  // From the parent upwards, stopping at the first that refuses.
+  demandes.clear();
+  i_->RendreNoeudVisible(n_["C11"]);
+  EXPECT_EQ(demandes, (std::vector<std::string>{"C1"}));
+  EXPECT_EQ(Lignes(), "A B C C1");
+  t_->SurDeploiementNoeud = nullptr;
+  i_->DeployerNoeud(n_["C"], false);
+  i_->RendreNoeudVisible(n_["C11"]);
+  EXPECT_EQ(Lignes(), "A B C C1 C11");
+  // Folding asks the collapsing event.
+  t_->SurReploiementNoeud = [](Cardinal, const TypeTreeNode&, bool& accepter) { accepter = false; };
+  EXPECT_FALSE(i_->AccepterBasculement(n_["C"], Lire("C")));
+}
+
+TEST_F(ArbreTable, ActiverEtTriPersonnalise) {
+  TypeTreeNode a2 = Lire("A2");
+  a2.LockEnableCheck = true;
+  t_->EcrireArticle(n_["A2"], a2);
+  i_->ActiverNoeud(n_["A2"], false);
+  EXPECT_FALSE(Lire("A2").Enabled);
+  EXPECT_TRUE(Lire("A2").LockEnableCheck);
+  i_->ActiverNoeud(n_["A2"], true);
+  EXPECT_TRUE(Lire("A2").Enabled);
+  EXPECT_FALSE(Lire("A2").LockEnableCheck);
+  int32_t indice = 3;
+  for (const char* nom : {"A1", "A2", "A3"}) {
+    TypeTreeNode n = Lire(nom);
+    n.CustomSortIndex = indice--;
+    t_->EcrireArticle(n_[nom], n);
+  }
+  i_->CustomSortNode(n_["A"], true);
+  EXPECT_EQ(Fils("A"), "A3 A2 A1");
+}
+
+TEST_F(ArbreTable, DeplacementsEtMonteeDescente) {
+  struct Cas {
+    const char* noeud;
+    const char* cible;
+    TypeDropKind genre;
+    bool accepte;
+    const char* racine;
+    const char* filsA;
+    const char* filsC;
+  };
+  const Cas cas[] = {
+      {"B", "A2", TypeDropKind::dkUp, true, "A C", "A1 B A2 A3", "C1"},
+      {"B", "A3", TypeDropKind::dkBottom, true, "A C", "A1 A2 A3 B", "C1"},
+      {"A1", "C", TypeDropKind::dkInside, true, "A B C", "A2 A3", "C1 A1"},
+      {"C1", "A", TypeDropKind::dkUp, true, "C1 A B C", "A1 A2 A3", ""},
+      // Into its own subtree, onto itself, or a missing node: refused.
+      {"C", "C11", TypeDropKind::dkInside, false, "A B C", "A1 A2 A3", "C1"},
+      {"A", "A", TypeDropKind::dkBottom, false, "A B C", "A1 A2 A3", "C1"},
+      {"A", "inconnu", TypeDropKind::dkUp, false, "A B C", "A1 A2 A3", "C1"},
+  };
+  for (const Cas& c : cas) {
+    SetUp0();
+    const Cardinal cible = n_.count(c.cible) ? n_.at(c.cible) : 999u;
+    EXPECT_EQ(i_->DeplacerNoeud(n_[c.noeud], cible, c.genre), c.accepte) << c.noeud << " " << c.cible;
+    EXPECT_EQ(Fils(""), c.racine) << c.noeud << " " << c.cible;
+    EXPECT_EQ(Fils("A"), c.filsA) << c.noeud << " " << c.cible;
+    EXPECT_EQ(Fils("C"), c.filsC) << c.noeud << " " << c.cible;
+    // Levels follow the new place.
+    EXPECT_EQ(Lire(c.noeud).Level, i_->ProfondeurNoeud(n_[c.noeud]) - 1);
+  }
+  // Into a node that inserts first; the target unfolds.
+  SetUp0();
+  TypeTreeNode a = Lire("A");
+  a.IndexDropIn = TypeIndexDropIn::idiInsertFirst;
+  t_->EcrireArticle(n_["A"], a);
+  EXPECT_TRUE(i_->DeplacerNoeud(n_["C11"], n_["A"], TypeDropKind::dkInside));
+  EXPECT_EQ(Fils("A"), "C11 A1 A2 A3");
+  EXPECT_TRUE(Lire("A").EstDeploye);
+  EXPECT_EQ(Lire("C11").Level, 2);
+  EXPECT_EQ(Fils("C1"), "");
+
+  SetUp0();
+  EXPECT_TRUE(i_->MonterDescendreNoeud(n_["A2"], -1));
+  EXPECT_EQ(Fils("A"), "A2 A1 A3");
+  EXPECT_FALSE(i_->MonterDescendreNoeud(n_["A2"], -1));
+  EXPECT_TRUE(i_->MonterDescendreNoeud(n_["A1"], 1));
+  EXPECT_EQ(Fils("A"), "A2 A3 A1");
+  EXPECT_FALSE(i_->MonterDescendreNoeud(n_["A1"], 1));
+  EXPECT_FALSE(i_->MonterDescendreNoeud(999, 1));
+  EXPECT_TRUE(i_->MonterDescendreNoeud(n_["C"], -1));
+  EXPECT_EQ(Fils(""), "A C B");
+}
+
+TEST_F(ArbreTable, SuppressionAvecDescendantsEtRepliementAuto) {
+  i_->DeployerNoeud(n_["C"], true);
+  std::vector<std::string> demandes;
+  t_->SurSuppressionNoeuds = [&](const std::vector<Cardinal>& numeros, bool& accepter) {
+    EXPECT_TRUE(accepter);
+    std::string s;
+    for (const Cardinal n : numeros) s += Nom(n) + " ";
+    demandes.push_back(s);
+    accepter = demandes.size() > 1;
+  };
+  bool replier = false;
+  t_->SurRepliementAuto = [&](Cardinal n, const TypeTreeNode&, bool& accepter) {
+    demandes.push_back("replier " + Nom(n));
+    accepter = replier;
+  };
+  i_->SupprimerNoeuds({n_["C1"]});
+  EXPECT_EQ(i_->NombreNoeuds(), 8);
+  i_->SupprimerNoeuds({n_["C1"]});
+  EXPECT_EQ(demandes, (std::vector<std::string>{"C1 C11 ", "C1 C11 ", "replier C"}));
+  EXPECT_EQ(i_->NombreNoeuds(), 6);
+  EXPECT_TRUE(Lire("C").EstDeploye);  // the auto-fold event refused
+  EXPECT_EQ(Lignes(), "A B C");
+  i_->DeployerNoeud(n_["A"], false);
+  replier = true;
+  i_->SupprimerNoeuds({n_["A1"], n_["A2"], n_["A3"]});
+  EXPECT_FALSE(Lire("A").EstDeploye);
+  EXPECT_EQ(Fils("A"), "");
+  i_->SupprimerNoeuds({999});
+  EXPECT_EQ(i_->NombreNoeuds(), 3);
+}
+
+// Check states and their rules: a small tree per case, the node checked
+// by the user or by a rule, then the events in order and the states.
+struct NoeudCoche {
+  const char* nom;
+  const char* pere;
+  TypeNodeCheck type;
+  bool checked;
+  int32_t groupe = -1;
+  TypeChildCheckCtrls ctrls = {};
+  bool verrou = false;
+};
+
+struct CasCoche {
+  const char* titre;
+  std::vector<NoeudCoche> noeuds;
+  const char* noeud;
+  bool checked;
+  TypeCheckContext contexte;
+  std::string evenements;  // "nom+u" checked by the user, "nom-c" unchecked by a rule
+  std::string coches;      // the checked nodes afterwards
+  std::string inactifs;    // the disabled nodes afterwards
+};
+
+TEST(ArbreTableCoches, ReglesEtCascades) {
+  constexpr auto R = TypeNodeCheck::ncRadio;
+  constexpr auto C = TypeNodeCheck::ncCheck;
+  constexpr auto T = TypeNodeCheck::ncToggle;
+  constexpr auto N = TypeNodeCheck::ncNone;
+  constexpr auto U = TypeCheckContext::ccUserAction;
+  constexpr auto K = TypeCheckContext::ccConstraints;
+  const TypeChildCheckCtrls lien{TypeChildCheckCtrl::ccCheckedLink};
+  const TypeChildCheckCtrls cascade{TypeChildCheckCtrl::ccDisableCascade};
+  const std::vector<NoeudCoche> radios = {
+      {"P", "", N, false}, {"R1", "P", R, true, 0}, {"R2", "P", R, false, 1}, {"R3", "P", R, false, 2},
+      {"X", "P", C, false}};
+  const std::vector<NoeudCoche> radiosVides = {{"P", "", N, false}, {"R1", "P", R, false}, {"R2", "P", R, false}};
+  const std::vector<NoeudCoche> groupe = {
+      {"P", "", N, false}, {"G1", "P", C, true, 0}, {"G2", "P", T, false, 0}, {"H", "P", C, false}};
+  const std::vector<NoeudCoche> lies = {
+      {"GP", "", C, false},          {"P", "GP", C, false, -1, lien}, {"C1", "P", C, false},
+      {"C2", "P", T, false},         {"C3", "P", C, false, -1, {}, true}, {"D", "C1", C, false}};
+  const std::vector<NoeudCoche> cascades = {
+      {"P", "", C, true, -1, cascade}, {"C1", "P", C, true}, {"D", "C1", N, false}, {"C2", "P", C, false, -1, {}, true},
+      {"C3", "P", N, false}};
+  const CasCoche cas[] = {
+      {"sans case", radios, "P", true, U, "", "R1", ""},
+      {"verrouillé", lies, "C3", true, U, "", "", "C3"},
+      {"radio: les autres décochés", radios, "R2", true, U, "R2+u R1-c", "R2", ""},
+      {"radio: jamais décoché", radios, "R1", false, U, "R1-u R1+c", "R1", ""},
+      {"radio: le premier quand aucun", radiosVides, "R2", false, U, "R2-u R1+c", "R1", ""},
+      {"case hors groupe", radios, "X", true, U, "X+u", "R1 X", ""},
+      {"groupe: garde un coché", groupe, "G1", false, U, "G1-u G1+c", "G1", ""},
+      {"groupe: un autre coché", groupe, "G2", true, U, "G2+u", "G1 G2", ""},
+      {"hors groupe: décoché", groupe, "H", false, U, "H-u", "G1", ""},
+      {"lien: vers le bas par l'utilisateur", lies, "P", true, U, "P+u C1+u GP+u C2+u", "GP P C1 C2", "C3"},
+      {"lien: pas vers le bas par une règle", lies, "P", true, K, "P+c", "P", "C3"},
+      {"lien: vers le haut", lies, "C2", true, K, "C2+c P+c GP+c", "GP P C2", "C3"},
+      {"lien: les enfants non liés restent", lies, "C1", true, U, "C1+u P+u GP+u", "GP P C1", "C3"},
+      {"cascade: décoché désactive", cascades, "P", false, U, "P-u", "C1", "C1 D C2 C3"},
+      {"cascade: seulement sous le noeud qui l'a", cascades, "C1", false, U, "C1-u", "P", ""},
+  };
+  for (const CasCoche& c : cas) {
+    SCOPED_TRACE(c.titre);
+    auto* t = Creer<TTableAffTreeList>();
+    std::map<std::string, Cardinal> n;
+    std::map<Cardinal, std::string> nom;
+    for (const NoeudCoche& d : c.noeuds) {
+      TypeTreeNode noeud = Noeud(d.nom, d.type, d.checked);
+      noeud.GroupIndex = d.groupe;
+      noeud.CheckCtrls = d.ctrls;
+      noeud.LockEnableCheck = d.verrou;
+      if (d.verrou) noeud.Enabled = false;
+      const Cardinal numero = t->AjouterNoeud(*d.pere ? n.at(d.pere) : 0, piDernierFils, noeud);
+      n[d.nom] = numero;
+      nom[numero] = d.nom;
+    }
+    std::string evenements;
+    t->SurNoeudCoche = [&](Cardinal numero, const TypeTreeNode& noeud, TypeCheckContext contexte) {
+      EXPECT_EQ(t->LireArticle(numero).Checked, noeud.Checked);
+      evenements += (evenements.empty() ? "" : " ") + nom.at(numero) + (noeud.Checked ? "+" : "-") +
+                    (contexte == TypeCheckContext::ccUserAction ? "u" : "c");
+    };
+    t->CocherNoeud(n.at(c.noeud), c.checked, c.contexte);
+    EXPECT_EQ(evenements, c.evenements);
+    std::string coches, inactifs;
+    for (const NoeudCoche& d : c.noeuds) {
+      const TypeTreeNode lu = t->LireArticle(n.at(d.nom));
+      if (lu.Checked) coches += (coches.empty() ? "" : " ") + std::string(d.nom);
+      if (!lu.Enabled) inactifs += (inactifs.empty() ? "" : " ") + std::string(d.nom);
+    }
+    EXPECT_EQ(coches, c.coches);
+    EXPECT_EQ(inactifs, c.inactifs);
+    t->CocherNoeud(999, true, U);
+    t->Free();
+  }
+}
+
+TEST(ArbreTableCoches, CascadeQuiRendLaMainAuxEnfants) {
+  // Unchecked then checked again: the children come back, the locked one stays off.
+  auto* t = Creer<TTableAffTreeList>();
+  TypeTreeNode p = Noeud("P", TypeNodeCheck::ncToggle, true);
+  p.CheckCtrls = {TypeChildCheckCtrl::ccDisableCascade};
+  const Cardinal pere = t->AjouterNoeud(0, piDernierFils, p);
+  const Cardinal fils = t->AjouterNoeud(pere, piDernierFils, Noeud("F", TypeNodeCheck::ncCheck, true));
+  const Cardinal petit = t->AjouterNoeud(fils, piDernierFils, Noeud("PF"));
+  TypeTreeNode v = Noeud("V", TypeNodeCheck::ncCheck);
+  v.LockEnableCheck = true;
+  const Cardinal verrou = t->AjouterNoeud(pere, piDernierFils, v);
+  t->CocherNoeud(pere, false, TypeCheckContext::ccUserAction);
+  EXPECT_FALSE(t->LireArticle(fils).Enabled);
+  EXPECT_FALSE(t->LireArticle(petit).Enabled);
+  t->CocherNoeud(pere, true, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(t->LireArticle(fils).Enabled);
+  EXPECT_TRUE(t->LireArticle(petit).Enabled);
+  EXPECT_FALSE(t->LireArticle(verrou).Enabled);
+  t->Free();
+}
+
+}  // namespace
+}  // namespace orvane
