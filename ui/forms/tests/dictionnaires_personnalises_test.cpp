@@ -3,6 +3,7 @@
 #include "application/langues_preferees.h"
 #include "foundation/text/flux_texte.h"
 #include "testing/racines_temporaires_essai.h"
+#include "ui/forms/tests/fichiers_essai.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +21,6 @@ class DictionnairesPersonnalises : public ::testing::Test {
  protected:
   void SetUp() override { DefinirLanguesPrefereesThread({0x040C}); }
   void TearDown() override { DefinirLanguesPrefereesThread({}); }
-  static void Ecrire(const QString& chemin, const QByteArray& octets) {
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-  }
-  static QByteArray Lire(const QString& chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-  }
   test::TRacinesTemporaires racines_;
 };
 
@@ -55,7 +46,7 @@ TEST_F(DictionnairesPersonnalises, SansRacine) {
 TEST_F(DictionnairesPersonnalises, ListeDefautEnTeteEtNomsUniques) {
   const QString racine = RepertoireDictionnairesSysteme();
   ASSERT_TRUE(racine.endsWith(u"/Spelling/"_qs));
-  Ecrire(racine + u"fr-FR/default.dic"_qs, "#LID 1036\r\nbonjour\r\n\r\nOrvane\r\n");
+  EcrireFichierEssai(racine + u"fr-FR/default.dic"_qs, "#LID 1036\r\nbonjour\r\n\r\nOrvane\r\n");
   for (const QString& dossier : {u"fr-BE"_qs, u"de-DE"_qs, u"zz-ZZ"_qs, u"pas une langue"_qs})
     QDir().mkpath(racine + dossier);
 
@@ -79,15 +70,15 @@ TEST_F(DictionnairesPersonnalises, ListeDefautEnTeteEtNomsUniques) {
   // Saving: the header first only when there is one, no blank line, nothing growing.
   liste[0]->FileLines.append(u"Tremline"_qs);
   liste[0]->SaveDic();
-  EXPECT_EQ(Lire(liste[0]->FilePath), QByteArray("#LID 1036\r\nbonjour\r\nOrvane\r\nTremline\r\n"));
+  EXPECT_EQ(LireFichierEssai(liste[0]->FilePath), QByteArray("#LID 1036\r\nbonjour\r\nOrvane\r\nTremline\r\n"));
   liste[2]->FileLines.append(u"érable"_qs);
   liste[2]->SaveDic();
-  EXPECT_EQ(Lire(liste[2]->FilePath), QByteArray("\xC3\xA9rable\r\n"));
+  EXPECT_EQ(LireFichierEssai(liste[2]->FilePath), QByteArray("\xC3\xA9rable\r\n"));
   TFileDicObj relu;
   relu.FilePath = liste[2]->FilePath;
   relu.ReloadDic();
   relu.SaveDic();
-  EXPECT_EQ(Lire(liste[2]->FilePath), QByteArray("\xC3\xA9rable\r\n"));
+  EXPECT_EQ(LireFichierEssai(liste[2]->FilePath), QByteArray("\xC3\xA9rable\r\n"));
 }
 
 TEST_F(DictionnairesPersonnalises, PreparationDUneLangue) {
@@ -96,10 +87,10 @@ TEST_F(DictionnairesPersonnalises, PreparationDUneLangue) {
   QString chemin;
   ASSERT_TRUE(PreparerDictionnaireLangue(u"FR-FR"_qs, chemin));
   EXPECT_EQ(chemin, racine + u"FR-FR/default.dic"_qs);
-  EXPECT_EQ(Lire(chemin), QByteArray()) << "an empty file";
-  Ecrire(chemin, "mot\r\n");
+  EXPECT_EQ(LireFichierEssai(chemin), QByteArray()) << "an empty file";
+  EcrireFichierEssai(chemin, "mot\r\n");
   ASSERT_TRUE(PreparerDictionnaireLangue(u"FR-FR"_qs, chemin));
-  EXPECT_EQ(Lire(chemin), QByteArray("mot\r\n")) << "an existing file is kept";
+  EXPECT_EQ(LireFichierEssai(chemin), QByteArray("mot\r\n")) << "an existing file is kept";
   EXPECT_FALSE(PreparerDictionnaireLangue(u"../ailleurs"_qs, chemin));
   // A file that cannot be written reaches the caller.
   TFileDicObj d;

@@ -8,6 +8,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/dictionnaires_personnalises.h"
+#include "ui/forms/tests/fichiers_essai.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,8 +32,8 @@ using plateforme::TActionCorrective;
 class FicheCorrecteur : public ::testing::Test {
  protected:
   void SetUp() override {
-    Ecrire(moteur_.filePath(u"fr_FR.aff"_qs), "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n");
-    Ecrire(moteur_.filePath(u"fr_FR.dic"_qs), "4\nle\nchat\ndort\nbien\n");
+    EcrireFichierEssai(moteur_.filePath(u"fr_FR.aff"_qs), "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n");
+    EcrireFichierEssai(moteur_.filePath(u"fr_FR.dic"_qs), "4\nle\nchat\ndort\nbien\n");
     plateforme::FixerDossiersDictionnaires({moteur_.path()});
     DefinirLanguesPrefereesThread({0x040C});
     ASSERT_TRUE(QDir().mkpath(RepertoireDictionnairesSysteme() + u"fr-FR"_qs));
@@ -46,11 +47,6 @@ class FicheCorrecteur : public ::testing::Test {
     LangueCorrecteurCourante.clear();
     DefinirLanguesPrefereesThread({});
     plateforme::FixerDossiersDictionnaires({});
-  }
-  static void Ecrire(const QString& chemin, const QByteArray& octets) {
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
   }
   static QStringList Entrees(const TFormSpellRichEdit* fiche) {
     QStringList r;

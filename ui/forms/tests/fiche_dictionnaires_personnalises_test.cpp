@@ -6,6 +6,7 @@
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/list_box.h"
+#include "ui/forms/tests/fichiers_essai.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,22 +28,12 @@ class EditeurDictionnaires : public ::testing::Test {
  protected:
   void SetUp() override {
     DefinirLanguesPrefereesThread({0x040C});
-    Ecrire(Francais(), "#LID 1036\r\nbonjour\r\nchat\r\nOrvane\r\nzèbre\r\n");
+    EcrireFichierEssai(Francais(), "#LID 1036\r\nbonjour\r\nchat\r\nOrvane\r\nzèbre\r\n");
     ASSERT_TRUE(QDir().mkpath(RepertoireDictionnairesSysteme() + u"de-DE"_qs));
   }
   void TearDown() override { DefinirLanguesPrefereesThread({}); }
   static QString Francais() { return RepertoireDictionnairesSysteme() + u"fr-FR/default.dic"_qs; }
   static QString Allemand() { return RepertoireDictionnairesSysteme() + u"de-DE/default.dic"_qs; }
-  static void Ecrire(const QString& chemin, const QByteArray& octets) {
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-  }
-  static QByteArray Lire(const QString& chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-  }
   std::unique_ptr<TFormEditCustomDicts> Creer() {
     auto editeur = std::make_unique<TFormEditCustomDicts>(nullptr);
     editeur->SaisirValeur = [this](const QString& titre, const QString& invite, QString& valeur) {
@@ -133,13 +124,13 @@ TEST_F(EditeurDictionnaires, AjoutsModificationsEtRefus) {
 }
 
 TEST_F(EditeurDictionnaires, TroisMotsSupprimesPuisValider) {
-  const QByteArray avant = Lire(Francais());
+  const QByteArray avant = LireFichierEssai(Francais());
   {
     auto e = Creer();
     e->BtnOK()->click();
     EXPECT_EQ(e->ModalResult(), kResultatOk);
   }
-  EXPECT_EQ(Lire(Francais()), avant) << "OK without change writes nothing";
+  EXPECT_EQ(LireFichierEssai(Francais()), avant) << "OK without change writes nothing";
   EXPECT_FALSE(QFileInfo::exists(Allemand()));
   auto e = Creer();
   Choisir(*e, {0, 2, 3});
@@ -151,8 +142,8 @@ TEST_F(EditeurDictionnaires, TroisMotsSupprimesPuisValider) {
   e->Ajouter();
   e->BtnOK()->click();
   EXPECT_EQ(e->ModalResult(), kResultatOk);
-  EXPECT_EQ(Lire(Francais()), QByteArray("#LID 1036\r\nchat\r\n")) << "header first, no blank line";
-  EXPECT_EQ(Lire(Allemand()), QByteArray("Hund\r\n")) << "no header, no blank line";
+  EXPECT_EQ(LireFichierEssai(Francais()), QByteArray("#LID 1036\r\nchat\r\n")) << "header first, no blank line";
+  EXPECT_EQ(LireFichierEssai(Allemand()), QByteArray("Hund\r\n")) << "no header, no blank line";
 }
 
 TEST_F(EditeurDictionnaires, Touches) {
