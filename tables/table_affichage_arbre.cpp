@@ -173,6 +173,11 @@ TTableAffTreeList::~TTableAffTreeList() {
 
 ITreeTabAffList* TTableAffTreeList::InterfaceArbre() const { return FInterfaceArbre.get(); }
 
+bool TTableAffTreeList::GetInterface(const TGUID& iid, void** objet) {
+  if (iid == ITreeTabAffList::IID && FInterfaceArbre) return FInterfaceArbre->QueryInterface(iid, objet) == S_OK;
+  return TXiTableAffListe<TypeTreeNode>::GetInterface(iid, objet);
+}
+
 TypeTreeNode TTableAffTreeList::DefaultTreeNode(const QString& caption) {
   TypeTreeNode noeud{};
   noeud.Caption = caption;

@@ -87,7 +87,8 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   TTableAffTreeList();
   ~TTableAffTreeList() override;
 
-  // The table's interface; IInterfaceurListe through it.
+  // The table's interface; IInterfaceurListe through it. The table answers
+  // a request for ITreeTabAffList with it.
   ITreeTabAffList* InterfaceArbre() const;
 
   // A node with that caption: enabled, one line high, no custom order, no
@@ -182,6 +183,9 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   std::vector<Cardinal> GetListeFils(Cardinal pere, bool filsDirects, bool trie) override;
   Cardinal GetNumeroPere(Cardinal numero) override { return GetPere(numero); }
   bool ToutEstDeploye() override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
   TypeTreeNode LireNoeud(Cardinal numero) const;

@@ -83,6 +83,11 @@ TXiTableAffListe_::TXiTableAffListe_(const TypeClasseArticleXi& classeArticle) :
   AjouterHook(FHookModification);
 }
 
+bool TXiTableAffListe_::GetInterface(const TGUID& iid, void** objet) {
+  if (iid == IInterfaceurListe::IID && FInterfaceur) return FInterfaceur->QueryInterface(iid, objet) == S_OK;
+  return TCustomXi::GetInterface(iid, objet);
+}
+
 TXiTableAffListe_::~TXiTableAffListe_() {
   const TSurDestructionXi surDestruction = FInterfaceur->GetSurDestruction();
   if (surDestruction) surDestruction(this);

@@ -67,6 +67,7 @@ class TXiTableAffListe_ : public TCustomXi {
   void Configurer(const QString& champPere, const QString& champDeployable, const QString& champDeploye,
                   const QString& champTri, const QString& champVisible);
 
+  // Also the answer of the table itself to a request for IInterfaceurListe.
   IInterfaceurListe* Interfaceur() const { return FInterfaceur.get(); }
   TIndexComparaison_* GetIndexTri() const;
   void SetIndexTri(TIndexComparaison_* index);
@@ -126,6 +127,8 @@ class TXiTableAffListe_ : public TCustomXi {
   }
 
  protected:
+  // IInterfaceurListe is answered by the interfacer.
+  bool GetInterface(const TGUID& iid, void** objet) override;
   // Folds or unfolds one article read into tmp; true when it changed.
   bool DeployerArticle(Cardinal numero, void* tmp, bool deployer);
   void LancerCalculVisibilite();

@@ -153,6 +153,9 @@ TEST_F(ArbreTable, LectureDUnNoeudAbsentEtInterfaces) {
   EXPECT_TRUE(liste->GetEstArbre());
   EXPECT_EQ(liste->GetNumeroPere(n_["C1"]), n_["C"]);
   EXPECT_TRUE(Interroger<ITreeTabAffList>(liste));
+  // The table itself answers with its tree interface and its list's interfacer.
+  EXPECT_EQ(Interroger<ITreeTabAffList>(static_cast<IInterface*>(t_)).get(), i_.get());
+  EXPECT_EQ(Interroger<IInterfaceurListe>(static_cast<IInterface*>(t_)).get(), t_->Interfaceur());
   // A new node's defaults.
   const TypeTreeNode d = TTableAffTreeList::DefaultTreeNode(u"n"_qs);
   EXPECT_TRUE(d.Enabled);

@@ -107,6 +107,17 @@ TEST_F(TableArbre, ArbreOrdreDesFreresEtLignesVisibles) {
   EXPECT_FALSE(table_->Interfaceur()->Deployer(c_, false, changer, selection));
 }
 
+TEST_F(TableArbre, LaTableRepondParSonInterfaceurDeListe) {
+  // A list holding the table as an interface talks to its interfacer.
+  IPtr<IInterfaceurListe> interfaceur = Interroger<IInterfaceurListe>(static_cast<IInterface*>(table_));
+  ASSERT_EQ(interfaceur.get(), table_->Interfaceur());
+  EXPECT_TRUE(interfaceur->GetEstArbre());
+  EXPECT_EQ(interfaceur->GetNumeroPere(a1_), a_);
+  EXPECT_EQ(interfaceur->GetIndexTri(), table_->GetIndexTri());
+  TTableAffEssai aff;
+  EXPECT_EQ(Interroger<IInterfaceurListe>(static_cast<IInterface*>(aff.Xi())).get(), aff.GetInterfaceur());
+}
+
 TEST_F(TableArbre, ChangementsSignalesALaListe) {
   std::vector<std::string> recus;
   table_->Interfaceur()->SetSurModification([&](std::span<const Cardinal> numeros, TypeGenreModificationXi genre) {
