@@ -434,6 +434,14 @@ TEST(OrvaneListe, DestructionSauveDansLeServiceDAffichage) {
     TUtilitaireEssai() : TObjetInterfacable(true) {}
     IPtr<TPersistanceColonnesEssai> Store = Creer<TPersistanceColonnesEssai>();
     bool Libere = false;
+    QString GetLibelleLong(const QString&) override { return {}; }
+    QString GetLibelleCourt(const QString&) override { return {}; }
+    const QImage* GetImage(const QString&) override { return nullptr; }
+    int32_t GetLargeur(const QString&) override { return 0; }
+    QString GetChaineLargeurInitiale(const QString&) override { return {}; }
+    QString GetHint(const QString&) override { return {}; }
+    bool GetToujoursVisible(const QString&) override { return false; }
+    bool GetVisible(const QString&) override { return true; }
     bool EstEditable(const QString&) override { return true; }
     int32_t LargeurMM(const QString&) override { return 0; }
     bool GetPersistance(IPtr<IPersistanceColonnes>& p) override {
@@ -445,7 +453,8 @@ TEST(OrvaneListe, DestructionSauveDansLeServiceDAffichage) {
 
    protected:
     bool GetInterface(const TGUID& iid, void** objet) override {
-      return RepondreInterfaces<IUtilitaireAffichageColonneStr, IUtilitaireAffichageColonneMinimal>(this, iid, objet) ||
+      return RepondreInterfaces<IUtilitaireAffichageColonneStr, IUtilitaireAffichageColonneBaseStr,
+                                IUtilitaireAffichageColonneMinimal>(this, iid, objet) ||
              TObjetInterfacable::GetInterface(iid, objet);
     }
   };
