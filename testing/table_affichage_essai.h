@@ -22,14 +22,7 @@ namespace orvane::test {
 class TTableAffichageEssai : public TXiTableAffListe<TLigneListeEssai> {
  public:
   static TTableAffichageEssai* Creer(const std::vector<TLigneListeEssai>& articles) {
-    auto* table = orvane::Creer<TTableAffichageEssai>();
-    table->Configurer({}, {}, {}, u"Rang"_qs, {});
-    int32_t rang = 0;
-    for (TLigneListeEssai a : articles) {
-      a.Rang = ++rang;
-      table->AjouterArticle(a);
-    }
-    return table;
+    return Remplir(orvane::Creer<TTableAffichageEssai>(), articles);
   }
   int32_t ComparerContenus(const TLigneListeEssai& a, const TLigneListeEssai& b) override { return a.Rang - b.Rang; }
   bool GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) override {
@@ -39,6 +32,45 @@ class TTableAffichageEssai : public TXiTableAffListe<TLigneListeEssai> {
     infos.OptionsCumul = a.Deploye ? ocSelectionnable : 0;
     return true;
   }
+
+ protected:
+  // The table configured, then the articles added, ranked in the order given.
+  template <class T>
+  static T* Remplir(T* table, const std::vector<TLigneListeEssai>& articles) {
+    table->Configurer({}, {}, {}, u"Rang"_qs, {});
+    int32_t rang = 0;
+    for (TLigneListeEssai a : articles) {
+      a.Rang = ++rang;
+      table->AjouterArticle(a);
+    }
+    return table;
+  }
+};
+
+// A display table that sorts its lines on Valeur or Nom in a direction, as
+// a screen's SurTrierColonnes does (any other key: the order given).
+//
+//   auto* table = TTableTriEssai::Creer(ArticlesEssai(1000));
+//   table->Trier(u"Valeur"_qs, -1);   // line 1 shows the largest Valeur
+class TTableTriEssai : public TTableAffichageEssai {
+ public:
+  static TTableTriEssai* Creer(const std::vector<TLigneListeEssai>& articles) {
+    return Remplir(orvane::Creer<TTableTriEssai>(), articles);
+  }
+  int32_t ComparerContenus(const TLigneListeEssai& a, const TLigneListeEssai& b) override {
+    if (FCle == u"Valeur"_qs) return FSens * (a.Valeur < b.Valeur ? -1 : a.Valeur > b.Valeur ? 1 : 0);
+    if (FCle == u"Nom"_qs) return FSens * QString::compare(a.Nom, b.Nom);
+    return a.Rang - b.Rang;
+  }
+  void Trier(const QString& cle, int32_t sens) {
+    FCle = cle;
+    FSens = sens < 0 ? -1 : 1;
+    GetMajTri()->TrierEtNumeroter();
+  }
+
+ private:
+  QString FCle = u"Rang"_qs;
+  int32_t FSens = 1;
 };
 
 // A grouped display table: groups of groups of members, each group

@@ -1,6 +1,7 @@
 #include "ui/lists/hauteurs_lignes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -39,6 +40,16 @@ void THauteursLignes::Deplacer(int32_t depuis, int32_t vers) {
     std::rotate(debut + depuis, debut + depuis + 1, debut + vers + 1);
   else
     std::rotate(debut + vers, debut + depuis, debut + depuis + 1);
+  Reconstruire();
+}
+
+void THauteursLignes::Assigner(std::vector<int32_t> hauteurs, int32_t hauteurDefaut) {
+  if (static_cast<int64_t>(hauteurs.size()) != FNombre) return;
+  if (std::all_of(hauteurs.begin(), hauteurs.end(), [&](int32_t h) { return h == hauteurDefaut; })) {
+    Vider();
+    return;
+  }
+  FHauteurs = std::move(hauteurs);
   Reconstruire();
 }
 

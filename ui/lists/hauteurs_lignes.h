@@ -37,6 +37,9 @@ class THauteursLignes {
   int32_t Hauteur(int32_t row, int32_t hauteurDefaut) const;
   // Makes the table on the first height that differs from the default.
   void SetHauteur(int32_t row, int32_t hauteur, int32_t hauteurDefaut);
+  // Every row's height at once (one per row, else nothing changes); no
+  // table when all take the default.
+  void Assigner(std::vector<int32_t> hauteurs, int32_t hauteurDefaut);
   // The sum of the heights of rows 0 .. row - 1 (row may be Nombre()).
   int64_t Position(int32_t row, int32_t hauteurDefaut) const;
   // The row whose span holds the pixel offset from the top of row 0

@@ -1127,6 +1127,49 @@ class TOrvaneListe : public QWidget,
   QString HintHTML(const QString& texte, const TCtrlColors& couleurs, TFontStyles style) const;
   QString HintHTMLBrut(const QString& html, const TCtrlColors& couleurs, TFontStyles style, int32_t largeur) const;
 
+  // --- Title-click sorting, scroll clamping and small queries (orvane_liste_tri.cpp)
+  // A click on the title of the column of that name at the client point:
+  // the panel's SurAutoriserTri may refuse; else the column becomes the
+  // clicked one and, with one criterion, criterion 1 sorts on it ascending,
+  // or the other way round when it already did (without a data source a
+  // click on the sorted column does nothing); with two criteria the sort
+  // menu opens at the point. A panel without criteria of its own
+  // (PanneauTri nil) only hears TriParTitre.
+  void TrierSurClicTitre(const QString& nomColonne, int32_t x, int32_t y);
+  // Scrolls back so that no empty space shows after the last column and row.
+  void AjusterTopLeft();
+  // The panel gives its fixed bottom rows and right columns their cells again.
+  void AjusterCellulesFixes();
+  // Whether the cell is the one being edited; the second only while the
+  // editor's rectangle is being snapped to it.
+  bool EstCelluleEditee(int32_t col, int32_t row) const;
+  bool EstCelluleEditeeAjustee(int32_t col, int32_t row) const;
+  // False for a scrolling column scrolled out on the left or one beyond the
+  // last visible column of the layout.
+  bool EstColonneVisible(const TypeInfosDessinGrille& infos, int32_t col) const;
+  // The cells' drawing information gathered for a column is dropped.
+  void ViderInfosCellules();
+  // Every row's height at once, one per row (else EInvalidListOperation),
+  // announced as one change.
+  void SetHauteursLignes(std::vector<int32_t> hauteurs);
+
+  // --- Hints of title and content cells (orvane_liste_hint_cellule.cpp)
+  // The panel's events that the cell hints ask, with the panel as sender.
+  using THintTitreEvent = std::function<QString(QObject* sender, int32_t col, int32_t row)>;
+  struct TEvenementsHintCellule {
+    QObject* Emetteur = nullptr;
+    bool ShowHintTitre = false;
+    THintTitreEvent OnHintTitre;
+    TSurAccederHintEvent SurAccederHint;
+    TSurForcerHintEvent SurForcerHint;
+  };
+  // The hint of a title or content cell, as HTML, empty when there is
+  // nothing to say: over a column border that can be sized, the advice to
+  // double-click; a title's hint only with ShowHintTitre; a content cell's
+  // text only when it does not fit in the cell (measured through a capture
+  // in the hint mode) or SurForcerHint asks; the creation line never.
+  QString HintCelluleListe(const TListCoord& cellule, const TEvenementsHintCellule& evenements);
+
  protected:
   void paintEvent(QPaintEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;

@@ -305,7 +305,7 @@ void TOrvaneListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifie
   RemplirInfosDessin(infos, width(), height(), false);
   if (point.y() >= BasTitres(infos)) return;
   const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
-  if (TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X)) FPanneau->TriParTitre(colonne->Nom);
+  if (TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X)) TrierSurClicTitre(colonne->Nom, point.x(), point.y());
 }
 
 bool TOrvaneListe::RelachementCumul(const TListCoord& cellule, const QPoint& point) {

@@ -24,6 +24,7 @@ namespace orvane {
 class TAbstractInfoColonne;
 class TCanvas;
 class TDragControlOrvane;
+class TPanneauTri;
 class THtmlBlock;
 class THtmlInLine;
 
@@ -197,6 +198,14 @@ class IRelaisPanneauListe {
   virtual bool HintBoutonCumul(Cardinal /*numero*/, TypeBoutonCumul /*bouton*/, QString& /*texte*/) { return false; }
   // The panel's hint for a cell of the grid under the point.
   virtual QString HintCellule(const TListCoord& /*cellule*/, const QPoint& /*point*/) { return {}; }
+
+  // --- Sort criteria and fixed cells (these have the default answer as their body).
+  // The panel's sort criteria (curseur_tri.h); nil when it keeps none.
+  virtual TPanneauTri* PanneauTri() { return nullptr; }
+  // Each fixed bottom row gets one cell per grid column; each fixed right
+  // column RowCount cells plus its footer cells.
+  virtual void AjusterCellulesLignesFixes() {}
+  virtual void AjusterCellulesColonnesFixes() {}
 
   // --- Export of the lines (these have the default answer as their body).
   // OnIndexationLigne, during an export, before the cell (col, row: row from

@@ -1,0 +1,79 @@
+// Title-click sorting, the scroll clamp after a resize, and small queries of
+// the grid that the painting and the panel ask.
+#include "ui/lists/curseur_tri.h"
+#include "ui/lists/orvane_liste.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orvane {
+
+void TOrvaneListe::TrierSurClicTitre(const QString& nomColonne, int32_t x, int32_t y) {
+  if (!FPanneau) return;
+  TPanneauTri* tris = FPanneau->PanneauTri();
+  if (!tris) {
+    FPanneau->TriParTitre(nomColonne);
+    return;
+  }
+  if (!tris->AutoriserTri(x, y, nomColonne)) return;
+  const int32_t numero = GetNumeroColonne(nomColonne);
+  tris->SetColonneTriCliquee(numero);
+  if (tris->NombreTris() == 1) {
+    TCurseurTri& critere = *tris->CurseurTri(1);
+    if (critere.NumeroColonne() == numero) {
+      if (FInterfaceur) tris->AppliquerTri(critere, numero, critere.SensTri() == 1 ? -1 : 1);
+    } else {
+      tris->AppliquerTri(critere, numero, 1);
+    }
+  } else if (tris->NombreTris() == 2) {
+    tris->CurseurTri(1)->SetInversionPopup(false);
+    tris->CurseurTri(2)->SetInversionPopup(false);
+    tris->AfficherMenuTri(mapToGlobal(QPoint(x, y)));
+  }
+}
+
+void TOrvaneListe::AjusterTopLeft() {
+  if (FColCount <= 0 || FRowCount <= 0) return;
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width() + FListLineWidth + 1, height(), false);
+  const TListCoord maximum = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
+  int32_t gauche = FTopLeft.X;
+  int32_t haut = FTopLeft.Y;
+  // A maximum inside the fixed part: everything fits, back to the first scrolling cell.
+  if (maximum.X < gauche) gauche = std::max(maximum.X, FFixedCols);
+  if (maximum.Y < haut) haut = std::max(maximum.Y, FFixedRows);
+  MoveTopLeft(gauche, haut);
+}
+
+void TOrvaneListe::AjusterCellulesFixes() {
+  if (!FPanneau) return;
+  FPanneau->AjusterCellulesLignesFixes();
+  FPanneau->AjusterCellulesColonnesFixes();
+}
+
+bool TOrvaneListe::EstCelluleEditee(int32_t col, int32_t row) const {
+  return FEditionEnCours && FCelluleEdition.X == col && FCelluleEdition.Y == row;
+}
+
+bool TOrvaneListe::EstCelluleEditeeAjustee(int32_t col, int32_t row) const {
+  return FAjustementSurCellule && EstCelluleEditee(col, row);
+}
+
+bool TOrvaneListe::EstColonneVisible(const TypeInfosDessinGrille& infos, int32_t col) const {
+  if (col >= FFixedCols && col < FTopLeft.X) return false;
+  return col <= infos.DerniereColonneVisible;
+}
+
+void TOrvaneListe::ViderInfosCellules() {
+  FInfosCellules.clear();
+  InvaliderInfosCellules();
+}
+
+void TOrvaneListe::SetHauteursLignes(std::vector<int32_t> hauteurs) {
+  if (static_cast<int64_t>(hauteurs.size()) != FRowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
+  for (int32_t& h : hauteurs) h = std::max(h, 0);
+  FHauteurs.Assigner(std::move(hauteurs), FDefaultRowHeight);
+  HauteursChangees();
+}
+
+}  // namespace orvane
