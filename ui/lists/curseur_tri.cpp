@@ -190,10 +190,10 @@ void TPanneauTri::AppliquerTri(TCurseurTri& curseur, int32_t colonne, int32_t se
     if (numeros.empty() || static_cast<int32_t>(numeros.size()) != grille->NombreLignes()) {
       AppliquerFiltreRecherche();
     } else {
-      BloquerDisposition();
+      BloquerDispositionTri();
       struct TFin {
         TPanneauTri& panneau;
-        ~TFin() { panneau.DebloquerDisposition(); }
+        ~TFin() { panneau.DebloquerDispositionTri(); }
       } fin{*this};
       if (!hauteurs->Vide() || grille->AvecTableHauteurs()) {
         const int32_t defaut = grille->DefaultRowHeight();

@@ -151,12 +151,12 @@ class TPanneauTri {
   // Whether the column is one of the panel's fixed right columns.
   virtual bool EstColonneFixeDroite(int32_t /*numero*/) { return false; }
   // The panel's layout lock.
-  virtual void BloquerDisposition() = 0;
-  virtual void DebloquerDisposition() = 0;
+  virtual void BloquerDispositionTri() = 0;
+  virtual void DebloquerDispositionTri() = 0;
   // The smart search: its filter applied again; whether it is open; the
   // height it keeps for a line it may hide, brought up to date.
   virtual void AppliquerFiltreRecherche() {}
-  virtual bool RechercheOuverte() { return false; }
+  virtual bool RechercheOuverte() const { return false; }
   virtual void MemoriserHauteurRecherche(int32_t /*ligne*/, int32_t /*hauteur*/) {}
   // The fixed cells are to be painted again; the panel is invalidated.
   virtual void RepeindreFixes() = 0;

@@ -61,8 +61,8 @@ class TPanneauTriEssai : public test::TPanneauListeEssai, public TPanneauTri {
     if (Retrier) Retrier();
   }
   bool EstColonneFixeDroite(int32_t numero) override { return FixesDroite.contains(numero); }
-  void BloquerDisposition() override { Evenements.append(u"Bloquer"_qs); }
-  void DebloquerDisposition() override { Evenements.append(u"Debloquer"_qs); }
+  void BloquerDispositionTri() override { Evenements.append(u"Bloquer"_qs); }
+  void DebloquerDispositionTri() override { Evenements.append(u"Debloquer"_qs); }
   void AppliquerFiltreRecherche() override { Evenements.append(u"Filtre"_qs); }
   void RepeindreFixes() override {}
   void InvaliderPanneau() override {}
