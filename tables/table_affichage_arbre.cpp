@@ -166,6 +166,9 @@ TTableAffTreeList::TTableAffTreeList() {
 }
 
 TTableAffTreeList::~TTableAffTreeList() {
+  std::vector<TObject*> donnees;
+  for (const Cardinal n : NumerosArticles()) donnees.push_back(LireNoeud(n).Data);
+  LibererDonnees(donnees);
   FAdaptateur->OublierTable();
   FInterfaceArbre = nullptr;
   FCalculVisibilite = nullptr;
@@ -178,9 +181,10 @@ bool TTableAffTreeList::GetInterface(const TGUID& iid, void** objet) {
   return TXiTableAffListe<TypeTreeNode>::GetInterface(iid, objet);
 }
 
-TypeTreeNode TTableAffTreeList::DefaultTreeNode(const QString& caption) {
+TypeTreeNode TTableAffTreeList::DefaultTreeNode(const QString& caption, TObject* data) {
   TypeTreeNode noeud{};
   noeud.Caption = caption;
+  noeud.Data = data;
   noeud.Enabled = true;
   noeud.NombreLignes = 1;
   noeud.CustomSortIndex = -1;
@@ -331,6 +335,7 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
   if (FEnMiseAJour) return;
   if (parties & kRafraichirOrdre) {
     FNiveauMax = 1;
+    FNombreImagesGaucheMax = 0;
     int32_t rang = 1;
     std::set<Cardinal> vus;
     // Depth first, siblings in their list's order; a node met twice is skipped.
@@ -348,6 +353,7 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
       }
       ++rang;
       FNiveauMax = std::max(FNiveauMax, niveau);
+      FNombreImagesGaucheMax = std::max(FNombreImagesGaucheMax, static_cast<int32_t>(noeud.LeftImageIndex.size()));
       for (auto it = noeud.NumerosFils.rbegin(); it != noeud.NumerosFils.rend(); ++it)
         pile.emplace_back(*it, niveau + 1);
     }
@@ -404,7 +410,10 @@ void TTableAffTreeList::RendreNoeudVisible(Cardinal numero) {
 }
 
 bool TTableAffTreeList::ToutDeployer(bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros) {
+  // One refresh for all.
+  const bool ouvert = DebutMiseAJour();
   for (const Cardinal n : NumerosArticles()) Deployer(n, deployer, changerSelection, numeros);
+  if (ouvert) FinMiseAJour();
   numeros.clear();
   return true;
 }
@@ -469,13 +478,26 @@ void TTableAffTreeList::SupprimerNoeuds(const std::vector<Cardinal>& numeros) {
     }
     EcrireParent(p, parent);
   }
+  std::vector<TObject*> donnees;
+  for (const Cardinal n : collectes) donnees.push_back(LireNoeud(n).Data);
   TCustomXi::SupprimerArticles(collectes);
+  LibererDonnees(donnees);
   Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
 }
 
+void TTableAffTreeList::LibererDonnees(std::vector<TObject*>& donnees) {
+  // In node order; an object that several nodes share is freed once.
+  std::set<TObject*> liberes;
+  for (TObject*& objet : donnees)
+    if (liberes.insert(objet).second) FreeAndNil(objet);
+}
+
 void TTableAffTreeList::Vider() {
+  std::vector<TObject*> donnees;
+  for (const Cardinal n : NumerosArticles()) donnees.push_back(LireNoeud(n).Data);
   FRacine.NumerosFils.clear();
   TXiTableAffListe<TypeTreeNode>::Vider();
+  LibererDonnees(donnees);
 }
 
 void TTableAffTreeList::CustomSortNode(Cardinal numero, bool rafraichir) {

@@ -13,7 +13,8 @@
 //   t->Free();
 //
 // Operations on a missing node answer 0, false, -1 or nothing; reading a
-// missing node with LireArticle raises EExceptionArticleInexistant.
+// missing node with LireArticle raises EExceptionArticleInexistant. The
+// table owns the Data objects of its nodes (objets_noeud_arbre.h).
 // Main thread only.
 #pragma once
 
@@ -91,9 +92,9 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   // a request for ITreeTabAffList with it.
   ITreeTabAffList* InterfaceArbre() const;
 
-  // A node with that caption: enabled, one line high, no custom order, no
-  // group, droppable beside others.
-  static TypeTreeNode DefaultTreeNode(const QString& caption);
+  // A node with that caption and object: enabled, one line high, no custom
+  // order, no group, droppable beside others.
+  static TypeTreeNode DefaultTreeNode(const QString& caption, TObject* data = nullptr);
 
   // Adds the node first or last among the parent's children (0: the root);
   // 0 when the parent does not exist. Under a parent with ccDisableCascade
@@ -126,8 +127,9 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   int32_t NombreNoeuds() const { return NombreArticles(); }
   // Deletes the nodes with their descendants, when SurSuppressionNoeuds
   // (if set) accepts; an unfolded parent left without children folds
-  // unless SurRepliementAuto refuses.
+  // unless SurRepliementAuto refuses. The Data of each deleted node is freed.
   void SupprimerNoeuds(const std::vector<Cardinal>& numeros);
+  // Frees every node's Data and removes every node.
   void Vider() override;
   // Unfolds the node (and, recursively, every descendant that can).
   void DeployerNoeud(Cardinal numero, bool recursif);
@@ -163,6 +165,8 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   bool EnMiseAJour() const { return FEnMiseAJour; }
   void Rafraichir(int32_t parties);
   int32_t NiveauMaximum() const { return FNiveauMax; }
+  // The most LeftImageIndex entries of a node, at the last refresh of the order.
+  int32_t NombreImagesGaucheMax() const { return FNombreImagesGaucheMax; }
 
   // Asked before a node unfolds (or folds): may refuse; may add the
   // children of a node that has HasChildren and none loaded yet.
@@ -195,6 +199,8 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   // Stores a new node in the parent's list at that index (-1: last).
   Cardinal Inserer(Cardinal pere, int32_t indice, TypeTreeNode noeud);
   bool EstDansSousArbre(Cardinal numero, Cardinal racine) const;
+  // Frees the Data objects read from nodes before they went.
+  static void LibererDonnees(std::vector<TObject*>& donnees);
   // Stores the check state, tells it and cascades the enabling.
   void AppliquerCoche(Cardinal numero, bool checked, TypeCheckContext contexte);
   void CascaderActivation(Cardinal numero, bool checked);
@@ -206,6 +212,7 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   TInterfaceTreeTabAffList* FAdaptateur = nullptr;
   bool FEnMiseAJour = false;
   int32_t FNiveauMax = 1;
+  int32_t FNombreImagesGaucheMax = 0;
 };
 
 }  // namespace orvane

@@ -363,6 +363,87 @@ TEST_F(ArbreTable, SuppressionAvecDescendantsEtRepliementAuto) {
   EXPECT_EQ(i_->NombreNoeuds(), 3);
 }
 
+// An object that tells when it is freed.
+class TObjetCompte : public TObject {
+ public:
+  TObjetCompte(std::string nom, std::vector<std::string>& liberes) : FNom(std::move(nom)), FLiberes(liberes) {}
+  ~TObjetCompte() override { FLiberes.push_back(FNom); }
+
+ private:
+  std::string FNom;
+  std::vector<std::string>& FLiberes;
+};
+
+TEST(ArbreTableObjets, DataLibereAvecSonNoeudDocumentAvecSaDerniereCopie) {
+  std::vector<std::string> liberes;
+  int documentsLiberes = 0;
+  int marque = 0;
+  // The document's class lies above the tables: a stand-in pointer with a counting deleter.
+  const auto document = [&] {
+    return TypeDocumentNoeud(std::shared_ptr<THtmlDocument>(reinterpret_cast<THtmlDocument*>(&marque),
+                                                            [&](THtmlDocument*) { ++documentsLiberes; }));
+  };
+  auto* t = Creer<TTableAffTreeList>();
+  const auto ajouter = [&](Cardinal pere, const char* nom) {
+    TypeTreeNode n = TTableAffTreeList::DefaultTreeNode(QString::fromUtf8(nom), new TObjetCompte(nom, liberes));
+    n.HtmlDocument = document();
+    return t->AjouterNoeud(pere, piDernierFils, n);
+  };
+  const Cardinal a = ajouter(0, "A");
+  const Cardinal a1 = ajouter(a, "A1");
+  ajouter(a1, "A11");
+  const Cardinal b = ajouter(0, "B");
+  ajouter(0, "C");
+  TypeTreeNode lu = t->LireArticle(a1);
+  ASSERT_NE(lu.Data.Comme<TObjetCompte>(), nullptr);
+  EXPECT_EQ(lu.HtmlDocument.get(), reinterpret_cast<THtmlDocument*>(&marque));
+
+  // Refused: nothing freed.
+  t->SurSuppressionNoeuds = [](const std::vector<Cardinal>&, bool& accepter) { accepter = false; };
+  t->SupprimerNoeuds({a1});
+  EXPECT_TRUE(liberes.empty());
+  t->SurSuppressionNoeuds = nullptr;
+  // The subtree's objects go with it; the document stays while a copy of the record holds it.
+  t->SupprimerNoeuds({a1});
+  EXPECT_EQ(liberes, (std::vector<std::string>{"A1", "A11"}));
+  EXPECT_EQ(documentsLiberes, 1);
+  lu = {};
+  EXPECT_EQ(documentsLiberes, 2);
+  // Replacing a record's document frees the one it held.
+  TypeTreeNode nb = t->LireArticle(b);
+  nb.HtmlDocument = {};
+  t->EcrireArticle(b, nb);
+  nb = {};
+  EXPECT_EQ(documentsLiberes, 3);
+  t->Vider();
+  EXPECT_EQ(liberes, (std::vector<std::string>{"A1", "A11", "A", "B", "C"}));
+  EXPECT_EQ(documentsLiberes, 5);
+  // The table's end frees what it still holds; one object under two nodes is freed once.
+  auto* partage = new TObjetCompte("partage", liberes);
+  t->AjouterNoeud(0, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"D"_qs, partage));
+  t->AjouterNoeud(0, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"E"_qs, partage));
+  t->Free();
+  EXPECT_EQ(liberes.back(), "partage");
+  EXPECT_EQ(liberes.size(), 6u);
+}
+
+TEST(ArbreTableObjets, PlusGrandNombreDImagesAGauche) {
+  auto* t = Creer<TTableAffTreeList>();
+  TypeTreeNode n = TTableAffTreeList::DefaultTreeNode(u"A"_qs);
+  const Cardinal a = t->AjouterNoeud(0, piDernierFils, n);
+  EXPECT_EQ(t->NombreImagesGaucheMax(), 0);
+  n.LeftImageIndex = {1, 2, 3};
+  const Cardinal a1 = t->AjouterNoeud(a, piDernierFils, n);  // folded: counted all the same
+  n.LeftImageIndex = {4};
+  t->AjouterNoeud(0, piDernierFils, n);
+  EXPECT_EQ(t->NombreImagesGaucheMax(), 3);
+  EXPECT_EQ(t->NiveauMaximum(), 2);
+  t->SupprimerNoeuds({a1});
+  EXPECT_EQ(t->NombreImagesGaucheMax(), 1);
+  EXPECT_EQ(t->NiveauMaximum(), 1);
+  t->Free();
+}
+
 // Check states and their rules: a small tree per case, the node checked
 // by the user or by a rule, then the events in order and the states.
 struct NoeudCoche {
