@@ -1499,7 +1499,7 @@ void TOrvaneListe::SuivreGeste(QPoint point) {
     if (!FDimensionnementCommence && !HorsRectangleDoubleClic(point, colonne, !colonne)) return;
     FDimensionnementCommence = true;
     FSizingPos = colonne ? point.x() : point.y();
-    update();
+    DessinerMarqueDimensionnement();
     return;
   }
   point = {std::clamp(point.x(), 0, std::max(width() - 1, 0)), std::clamp(point.y(), 0, std::max(height() - 1, 0))};
@@ -1516,16 +1516,26 @@ void TOrvaneListe::SuivreGeste(QPoint point) {
     FCellulesSelectionnees.clear();
     if (FPanneau) FPanneau->SelectionChangee();
   }
+  if (!FDeplacementCommence) {
+    // The moved row or column's picture, as the bitmap shows it now.
+    PlacerIndicateur(infos);
+    const qreal ratio = FBitmap.devicePixelRatio();
+    const QRect source = FRectIndicateur;
+    FImageDeplacement = FBitmap.copy(QRect(source.topLeft() * ratio, (QSizeF(source.size()) * ratio).toSize()));
+    FImageDeplacement.setDevicePixelRatio(ratio);
+  }
   FDeplacementCommence = true;
   FMovePos = cible;
   PlacerIndicateur(infos);
-  update();
+  DessinerMarqueDeplacement();
 }
 
 void TOrvaneListe::TerminerGeste() {
   // The grid is back to normal whatever the change raises.
   const TypeEtatGrille etat = std::exchange(FGridState, egNormal);
   FRectIndicateur = {};
+  FImageDeplacement = {};
+  EffacerMarques();
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
   switch (etat) {

@@ -37,6 +37,7 @@
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/info_debug.h"
+#include "ui/drawing/minuterie.h"
 #include "ui/lists/canvas_export_csv.h"
 #include "ui/lists/gestion_controles_dessines.h"
 #include "ui/lists/hauteurs_lignes.h"
@@ -51,6 +52,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QRegion>
 #include <QStringList>
 #include <QWidget>
 
@@ -134,12 +136,33 @@ struct TypeInfosDessinGrille {
   int32_t LimiteEntiereV = 0;  // y of the end of the last whole row
 };
 
+// How the incremental search matched a row: an equal value, the nearest
+// greater value, the same with a unit text, the cell text beginning with
+// the typed one, the first differing character, or the fallback.
+enum TypeMethodeParseur : uint8_t {
+  apValeur, apValeurPresque, apValeurTexte, apValeurTextePresque, apStartsWith, apOrd, apPire
+};
+
+// One candidate of the incremental search: its weight, row, distance to the
+// typed text, length of the common beginning, and whether the cell sorts
+// before the typed text.
+struct TMatchParse {
+  TypeMethodeParseur Methode = apPire;
+  uint8_t Ponderation = 0;
+  int32_t Index = -1;
+  double Distance = 0;
+  int32_t Profondeur = 0;
+  bool Avant = true;
+  TypeInfosCell::TypeDrawCell TypeCell = TypeInfosCell::dwDefault;
+};
+
 // It answers the diagnostic tools (IInfoDebug, ICommandesDebug) without
 // counting references: its parent owns it.
 class TOrvaneListe : public QWidget,
                      public IInfoDebug,
                      public ICommandesDebug,
                      public ISourceGlisser,
+                     public ICibleGlisser,
                      public ISaisieDansListe,
                      public IDrawControlManager {
  public:
@@ -863,10 +886,15 @@ class TOrvaneListe : public QWidget,
   // True when the hook is set and asks that the default drawing not run.
   bool AppelerSurDessin(int32_t etape);
   // Overlays are painted over the copy of the bitmap, in order, at each
-  // paint event; RestaurerEcran drops them and repaints.
+  // paint event; each repaints only its zone (null: the whole grid) when
+  // it comes and goes. RestaurerEcran drops them (the search frame comes
+  // back), forgets the hovered drawn control and gives the normal cursor.
   using TSurcouche = std::function<void(TCanvas canvas)>;
-  void AjouterSurcouche(TSurcouche surcouche);
+  void AjouterSurcouche(TSurcouche surcouche) { AjouterSurcouche(QString(), QRect(), std::move(surcouche)); }
+  void AjouterSurcouche(const QString& nom, const QRect& zone, TSurcouche surcouche);
   void RestaurerEcran();
+  // The names of the overlays shown, in order.
+  QStringList NomsSurcouches() const;
   // The cells of one zone from (col, row) within x0..x1, y0..y1.
   void DessinerZone(const TypeInfosDessinGrille& infos, int32_t col, int32_t row, int32_t x0, int32_t y0,
                     int32_t x1, int32_t y1, TListVelmoDrawState etat);
@@ -882,8 +910,8 @@ class TOrvaneListe : public QWidget,
   int32_t TailleFlecheTri(const QRect& rectangle, int32_t& y) const;
   // The arrow of sort criterion 1 or 2 in the title cell.
   void DessinerFlecheTri(const QRect& rectangle, int32_t critere);
-  // The edited cell's frame, at the end of every pass (no cell editor here: nothing).
-  virtual void DessinerCadreEdition() {}
+  // The edited cell's frame, at the end of every pass, while a cell is edited.
+  virtual void DessinerCadreEdition();
   // Whether a pass is running, and how many paint requests came during it.
   bool DessinEnCours() const { return FDessinEnCours; }
   int32_t DessinsImbriques() const { return FDessinsImbriques; }
@@ -1170,7 +1198,81 @@ class TOrvaneListe : public QWidget,
   // in the hint mode) or SurForcerHint asks; the creation line never.
   QString HintCelluleListe(const TListCoord& cellule, const TEvenementsHintCellule& evenements);
 
+  // --- Hover feedback (orvane_liste_survol.cpp). Everything that follows
+  // the mouse is an overlay over the copy of the bitmap; the cells are not
+  // painted again.
+  // What the hover shows (bits of Survol).
+  static constexpr uint8_t kSurvolControle = 1;
+  static constexpr uint8_t kSurvolColonne = 2;
+  static constexpr uint8_t kSurvolTeinte = 4;
+  static constexpr uint8_t kSurvolCadreCtrl = 8;
+  static constexpr uint8_t kSurvolTitre = 16;
+  static constexpr uint8_t kSurvolBoutonCumul = 32;
+  // The mouse moved to (x, y) with those keys and buttons held.
+  void GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons boutons, int32_t x, int32_t y);
+  // Nothing hovered any more; the hover's overlays go.
+  void ReinitialiserSurvol();
+  // The selection colour at alpha 30 over the rectangle, as an overlay.
+  void TeinterSurvol(const QRect& rectangle);
+  uint8_t Survol() const { return FSurvol; }
+  TListCoord CelluleSurvolee() const { return FCelluleSurvolee; }
+  QRect RectSurvol() const { return FRectSurvol; }
+  TDrawControl* DrawControlSurvol() const { return FDrawControlSurvol; }
+  // A mark was drawn over the window and is still shown.
+  bool MarqueEcran() const { return FMarqueEcran; }
+  // The rows holding selected cells, marked in the fixed columns; at the end of every pass.
+  void DessinerMarquesSelectionCellules();
+  // The type-ahead search's frame, arrows and label over its column, while it has a text.
+  void DessinerCadreRecherche(TCanvas canvas);
+  // Forgets the typed text and stops timer 4.
+  void ReinitialiserRecherche();
+  // Timer 4's delay for a typed text: 1000 + 300 ms per character, up to five.
+  static int32_t DelaiRecherche(qsizetype longueur) { return 1000 + 300 * static_cast<int32_t>(std::min<qsizetype>(5, longueur)); }
+
+  // --- Timers, press point, transient marks, row drops (orvane_liste_minuteries.cpp)
+  // The grid's timers by number: 1 the mouse left the grid (150 ms), 3
+  // the scrolling during a line drag (250 ms), 4 the end of the type-ahead
+  // search. Each is made on first use; tests put theirs in place.
+  static constexpr int32_t kTimerSortie = 1;
+  static constexpr int32_t kTimerDefilement = 3;
+  static constexpr int32_t kTimerRecherche = 4;
+  void ArmerTimer(int32_t numero, int32_t millisecondes);
+  void ArreterTimer(int32_t numero);
+  bool TimerArme(int32_t numero) const;
+  void SetMinuterie(int32_t numero, std::unique_ptr<IMinuterie> minuterie);
+  // A tick of the timer: what its number does, then armed again while it must go on.
+  void TicTimer(int32_t numero);
+  // The press point and the double-click distances around it.
+  void OublierPointEnfonce() { FPointEnfonce = {-1, -1}; }
+  bool PointEnfonceDefini() const { return FPointEnfonce.x() >= 0 && FPointEnfonce.y() >= 0; }
+  bool EcartXAtteint(int32_t x) const;
+  bool EcartYAtteint(int32_t y) const;
+  bool PointResteProche(int32_t x, int32_t y) const {
+    return PointEnfonceDefini() && !EcartXAtteint(x) && !EcartYAtteint(y);
+  }
+  // Timer 1 watches for the mouse leaving the grid while a mark shows.
+  void DemarrerSurveillanceSortie();
+  void EffacerMarques();
+  // The marks of a running sizing or move (nothing otherwise).
+  void DessinerMarqueDimensionnement();
+  void DessinerMarqueDeplacement();
+  // Draws over the column-sizing mark: the canvas, the column, the tinted rectangle.
+  using TSurDessinDimensionnement = std::function<void(TCanvas canvas, int32_t col, const QRect& rectangle)>;
+  void SetSurDessinDimensionnement(TSurDessinDimensionnement surDessin) { FSurDessinDimensionnement = std::move(surDessin); }
+  // The grid as a drop target of line drags (ICibleGlisser).
+  void DragOver(TDragControlObjectEx* objet, const QPoint& point, TDragState etat, bool& accepter) override;
+  void DragDrop(TDragControlObjectEx* objet, const QPoint& point) override;
+  // The drag cells forgotten.
+  void ReinitialiserDrag() { FDragDestination = FCelluleDrag = {-1, -1}; }
+  // The next drag-over of the same cell is evaluated again.
+  void SetReevaluerDrag(bool valeur) { FReevaluerDrag = valeur; }
+  // The line drag this grid started, while it runs.
+  TDragControlOrvane* DragControl() const { return FDragActif; }
+  // One step of the scrolling while a drag hovers beside the data area.
+  void DefilerPendantGlisser();
+
  protected:
+  void keyReleaseEvent(QKeyEvent* evenement) override;
   void paintEvent(QPaintEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
   void mousePressEvent(QMouseEvent* evenement) override;
@@ -1456,7 +1558,12 @@ class TOrvaneListe : public QWidget,
   bool FDessinEnCours = false;
   int32_t FDessinsImbriques = 0;
   TListVelmoDrawState FEtatAlternance = gdAlternate1;
-  std::vector<TSurcouche> FSurcouches;
+  struct TSurcoucheNommee {
+    QString Nom;
+    QRect Zone;
+    TSurcouche Dessin;
+  };
+  std::vector<TSurcoucheNommee> FSurcouches;
   int64_t FNombreDrawCell = 0;
   int32_t FProfondeurBalise = 0;
   QStringList FEspionNoms;
@@ -1477,6 +1584,40 @@ class TOrvaneListe : public QWidget,
   std::unique_ptr<TDragControlOrvane> FDragControl;
   bool FCurseurMain = false;
   bool FCurseurMainAffiche = false;
+  // Keyboard and incremental search.
+  QString FRechercheSaisie;
+  int32_t FEtatRecherche = 0;
+  int32_t FPremiereLigneRecherche = 0;
+  int32_t FDerniereLigneRecherche = 0;
+  int32_t FColonneRecherche = -1;
+  TMatchParse FMeilleurResultat;
+  // Hover, marks, timers and drops.
+  TListCoord FCelluleSurvolee{-1, -1};
+  QRect FRectSurvol;
+  uint8_t FSurvol = 0;
+  TDrawControl* FDrawControlSurvol = nullptr;
+  bool FMarqueEcran = false;
+  std::array<std::unique_ptr<IMinuterie>, 5> FMinuteries;
+  TSurDessinDimensionnement FSurDessinDimensionnement;
+  QImage FImageDeplacement;
+  TDragControlOrvane* FDragActif = nullptr;
+  // What only the overlays changed since the last paint: the cells are not painted again there.
+  QRegion FZonesSurcouches;
+  bool FBitmapPeint = false;
+  void MettreAJourSurcouche(const QRect& zone);
+  bool FDebutDragEnCours = false;
+  bool FReevaluerDrag = false;
+  // A visible in-place editor sits in the grid.
+  bool ControleEnfant() const;
+  void EffacerSurvol();
+  void SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, const TypeInfosDessinGrille& infos);
+  void SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32_t y, const TListCoord& cellule,
+                     const QRect& rectangle, const TypeInfosDessinGrille& infos);
+  bool SurvolBoutonCumul(const TListCoord& cellule, const QRect& rectangle, int32_t x);
+  // The row's part in the fixed columns (to the last fixed column's right, or the first shown column's).
+  QRect RectColonnesFixes(const QRect& rectangle, const TypeInfosDessinGrille& infos) const;
+  void SelectCustomRect(const TListCoord& cellule, QRect& rectangle);
+  void DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte);
 };
 
 // The font takes exactly those styles.

@@ -78,18 +78,36 @@ bool TOrvaneListe::AppelerSurDessin(int32_t etape) {
   return !parDefaut;
 }
 
-void TOrvaneListe::AjouterSurcouche(TSurcouche surcouche) {
-  FSurcouches.push_back(std::move(surcouche));
-  update();
+void TOrvaneListe::AjouterSurcouche(const QString& nom, const QRect& zone, TSurcouche surcouche) {
+  FSurcouches.push_back({nom, zone, std::move(surcouche)});
+  if (zone.isNull())
+    update();
+  else
+    MettreAJourSurcouche(zone);
 }
 
-void TOrvaneListe::RestaurerEcran() {
-  FSurcouches.clear();
-  update();
+void TOrvaneListe::MettreAJourSurcouche(const QRect& zone) {
+  FZonesSurcouches += zone;
+  update(zone);
+}
+
+QStringList TOrvaneListe::NomsSurcouches() const {
+  QStringList noms;
+  for (const TSurcoucheNommee& surcouche : FSurcouches) noms.append(surcouche.Nom);
+  return noms;
 }
 
 void TOrvaneListe::paintEvent(QPaintEvent* evenement) {
-  if (!AppelerSurDessin(0)) {
+  // A paint that only overlays asked for copies the bitmap as it is.
+  const qreal ratioEcran = devicePixelRatioF();
+  const bool surcouchesSeules = FBitmapPeint && !FZonesSurcouches.isEmpty() &&
+                                (evenement->region() - FZonesSurcouches).isEmpty() &&
+                                FBitmap.devicePixelRatio() == ratioEcran &&
+                                FBitmap.width() >= static_cast<int>(std::ceil(width() * ratioEcran)) &&
+                                FBitmap.height() == static_cast<int>(std::ceil(height() * ratioEcran));
+  FZonesSurcouches = QRegion();
+  if (!surcouchesSeules && !AppelerSurDessin(0)) {
+    FBitmapPeint = true;
     try {
       PeindreGrille();
       AppelerSurDessin(2);
@@ -105,7 +123,11 @@ void TOrvaneListe::paintEvent(QPaintEvent* evenement) {
                     QRectF(evenement->rect().topLeft() * ratio, evenement->rect().size() * ratio));
   if (FSurcouches.empty()) return;
   TCanvas canvas(peintre);
-  for (const TSurcouche& surcouche : FSurcouches) surcouche(canvas);
+  for (const TSurcoucheNommee& surcouche : FSurcouches) {
+    peintre.save();
+    surcouche.Dessin(canvas);
+    peintre.restore();
+  }
 }
 
 void TOrvaneListe::PeindreGrille() {
@@ -115,6 +137,7 @@ void TOrvaneListe::PeindreGrille() {
   const auto finir = [this] {
     FDessinEnCours = false;
     FDessinsImbriques = 0;
+    DessinerMarquesSelectionCellules();
     DessinerCadreEdition();
     if (FCanvasBitmap) FCanvasBitmap->SetBrushColor(CouleurQt(FCouleurFond));
   };

@@ -219,21 +219,6 @@ bool TOrvaneListe::DebuterGlisserLignes() {
   return false;
 }
 
-std::unique_ptr<TDragControlObjectEx> TOrvaneListe::DebuterGlisser() {
-  FDragEnAttente = false;
-  return std::move(FDragControl);
-}
-
-void TOrvaneListe::TerminerGlisser(TDragControlObjectEx*, QWidget*, const QPoint&) {
-  FDragEnAttente = false;
-  FDragControl.reset();
-  FCelluleDrag = {-1, -1};
-  FDragArme = 0;
-  FPointEnfonce = {-1, -1};
-  RelacherDrawControls();
-  RestaurerEcran();
-}
-
 bool TOrvaneListe::DetecterHtmlSousPoint(const THtmlDocument& document, const QPoint& point, bool relachement) {
   std::vector<const THtmlBlock*> blocs;
   std::vector<const THtmlInLine*> inlines;
@@ -432,6 +417,7 @@ void TOrvaneListe::mouseMoveEvent(QMouseEvent* evenement) {
         evenement->buttons() == Qt::NoButton)
       AfficherInfosCellule(FPointSouris);
     DeplacementSouris(evenement->buttons(), evenement->modifiers(), FPointSouris);
+    if (!GlisserEnCours()) GererSurvol(evenement->modifiers(), evenement->buttons(), FPointSouris.x(), FPointSouris.y());
   });
 }
 

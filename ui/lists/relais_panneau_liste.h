@@ -180,6 +180,10 @@ class IRelaisPanneauListe {
   virtual void DragTitle(const TListCoord& /*cellule*/, QString& /*titre*/) {}
   // OnDragCreate: may the drag of the cell's lines start with that object?
   virtual bool DragCreate(const TListCoord& /*cellule*/, TDragControlOrvane* /*drag*/) { return true; }
+  // OnSelectKind: what the hover tints (the row, the column, the cell or nothing).
+  virtual void SelectKind(TypeCellSelectKind& /*genre*/) {}
+  // OnSelectCustomRect: may change the rectangle tinted for a cell (empty: none).
+  virtual void SelectCustomRect(const TListCoord& /*cellule*/, QRect& /*rectangle*/) {}
   // OnContextPopup at the point (screen coordinates); handled true: no menu.
   virtual void ContextPopup(const QPoint& /*point*/, bool& /*traite*/) {}
 

@@ -1,0 +1,521 @@
+// The grid's hover feedback: the tint over the hovered row, column or cell,
+// the hot line buttons, the Ctrl frame, the sort hints of the titles, the
+// row marks of a cell selection, the edited cell's frame and the
+// type-ahead search's frame. All but the last two are overlays laid over
+// the copy of the bitmap: the cells are not painted again.
+#include "ui/lists/orvane_liste.h"
+
+#include "application/options_orvane.h"
+#include "ui/drawing/controles_dessines.h"
+#include "ui/drawing/curseurs.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/formes_lissees.h"
+#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/lists/curseur_tri.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+constexpr int32_t kAlphaSurvol = 30;
+
+OV_TEXTE_RESSOURCE(SCodeExterneProduit, "Code externe produit");
+
+QString NomMethodeParseur(TypeMethodeParseur methode) {
+  switch (methode) {
+    case apValeur:
+      return u"apValeur"_qs;
+    case apValeurPresque:
+      return u"apValeurPresque"_qs;
+    case apValeurTexte:
+      return u"apValeurTexte"_qs;
+    case apValeurTextePresque:
+      return u"apValeurTextePresque"_qs;
+    case apStartsWith:
+      return u"apStartsWith"_qs;
+    case apOrd:
+      return u"apOrd"_qs;
+    case apPire:
+      break;
+  }
+  return u"apPire"_qs;
+}
+
+bool MethodeApprochee(TypeMethodeParseur methode) {
+  return methode == apValeurPresque || methode == apValeurTextePresque || methode == apOrd || methode == apPire;
+}
+
+}  // namespace
+
+// --- State
+
+bool TOrvaneListe::ControleEnfant() const {
+  for (const QObject* objet : children()) {
+    const auto* enfant = qobject_cast<const QWidget*>(objet);
+    if (enfant && !enfant->isWindow() && enfant->isVisible()) return true;
+  }
+  return false;
+}
+
+void TOrvaneListe::RestaurerEcran() {
+  FMarqueEcran = false;
+  QRegion zone;
+  bool tout = false;
+  for (const TSurcoucheNommee& surcouche : FSurcouches) {
+    if (surcouche.Zone.isNull())
+      tout = true;
+    else
+      zone += surcouche.Zone;
+  }
+  FSurcouches.clear();
+  if (tout) {
+    update();
+  } else {
+    for (const QRect& r : zone) MettreAJourSurcouche(r);
+  }
+  if (!FRechercheSaisie.isEmpty() && FColonneRecherche >= 0)
+    AjouterSurcouche(u"CadreRecherche"_qs, QRect(), [this](TCanvas canvas) { DessinerCadreRecherche(canvas); });
+  const bool controleChaud = FDrawControlSurvol != nullptr;
+  FDrawControlSurvol = nullptr;
+  if (!FCurseurMainAffiche && FEtatCurseur == egNormal) setCursor(CurseurEcran(FNormalCursor));
+  if (controleChaud && !FDessinEnCours && isVisible()) {
+    const QPoint point = mapFromGlobal(QCursor::pos());
+    if (rect().contains(point)) GererSurvol(Qt::NoModifier, Qt::NoButton, point.x(), point.y());
+  }
+}
+
+void TOrvaneListe::ReinitialiserSurvol() {
+  FSurvol = 0;
+  FRectSurvol = {};
+  FCelluleSurvolee = {-1, -1};
+  ArreterTimer(kTimerSortie);
+  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
+    if (controle->Hot() && ZoneDrawControl(controle.get()) <= 1) controle->SetMouseOver(false, controle->CharSize());
+}
+
+void TOrvaneListe::EffacerSurvol() {
+  if (FSurvol == 0 && FSurcouches.empty()) return;
+  FSurvol = 0;
+  FRectSurvol = {};
+  RestaurerEcran();
+}
+
+void TOrvaneListe::TeinterSurvol(const QRect& rectangle) {
+  if (rectangle.isEmpty()) return;
+  const TColor couleur = CouleurSelectionListe();
+  AjouterSurcouche(u"Teinte"_qs, rectangle, [rectangle, couleur](TCanvas canvas) {
+    canvas.RemplirRectAlpha(kAlphaSurvol, rectangle, clNone, couleur);
+  });
+}
+
+void TOrvaneListe::SelectCustomRect(const TListCoord& cellule, QRect& rectangle) {
+  if (FPanneau) FPanneau->SelectCustomRect(cellule, rectangle);
+}
+
+QRect TOrvaneListe::RectColonnesFixes(const QRect& rectangle, const TypeInfosDessinGrille& infos) const {
+  int32_t droite = infos.LimiteFixeH;
+  if (FFixedCols == 0) {
+    const QRect premiere = CellRect(FTopLeft.X, FTopLeft.Y, true);
+    droite = premiere.isNull() ? 0 : premiere.right() + 1;
+  }
+  return {0, rectangle.top(), droite, rectangle.height()};
+}
+
+// --- The mouse
+
+void TOrvaneListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons boutons, int32_t x, int32_t y) {
+  if (FEditionEnCours || ControleEnfant()) return;
+  const bool geste = FGridState != egNormal;
+  if (boutons != Qt::NoButton) {
+    if (!geste) EffacerSurvol();
+    return;
+  }
+  int32_t numero = 0;
+  int32_t position = 0;
+  if (!geste && BordSousPoint(QPoint(x, y), numero, position) != egNormal) {
+    EffacerSurvol();
+    return;
+  }
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), true);
+  const TListCoord cellule = CelluleSousPoint(x, y, infos);
+  const QRect rectangle = cellule.X >= 0 && cellule.Y >= 0 ? CellRect(cellule.X, cellule.Y, true) : QRect();
+
+  // A drawn control of the scrolling cells.
+  if (TDrawControl* controle = DrawControlSousPoint(x, y, 1, false)) {
+    if (controle != FDrawControlSurvol) {
+      EffacerSurvol();
+      FDrawControlSurvol = controle;
+      controle->SetMouseOver(true, controle->CharSize());
+      DemarrerSurveillanceSortie();
+      MettreAJourSurcouche(controle->GetBoundsRect());
+    }
+    controle->MouseMove(x, y);
+    setCursor(CurseurEcran(controle->GetCursorAt(x, y)));
+    return;
+  }
+  if (FDrawControlSurvol) {
+    if (FDrawControlSurvol->Hot()) FDrawControlSurvol->SetMouseOver(false, FDrawControlSurvol->CharSize());
+    MettreAJourSurcouche(FDrawControlSurvol->GetBoundsRect());
+    FDrawControlSurvol = nullptr;
+  }
+  if ((touches & Qt::AltModifier) && OptionsLibrairies().EspionStructureOrvane) return;
+  if (SurvolBoutonCumul(cellule, rectangle, x)) return;
+  if (FSurvol & kSurvolBoutonCumul) {
+    ReinitialiserSurvol();
+    setCursor(CurseurEcran(FNormalCursor));
+    RestaurerEcran();
+    return;
+  }
+  if (cellule == FCelluleSurvolee) {
+    // Only the drawn controls of the fixed cells follow the mouse.
+    if (TDrawControl* fixe = DrawControlSousPoint(x, y, 2, false)) {
+      fixe->MouseMove(x, y);
+      setCursor(CurseurEcran(fixe->GetCursorAt(x, y)));
+    }
+    return;
+  }
+  FCelluleSurvolee = cellule;
+  if (y < BasTitres(infos)) {
+    SurvolTitre(x, y, cellule, infos);
+    return;
+  }
+  SurvolCellule(touches, x, y, cellule, rectangle, infos);
+}
+
+bool TOrvaneListe::SurvolBoutonCumul(const TListCoord& cellule, const QRect& rectangle, int32_t x) {
+  TypeInfoCumul cumul;
+  if (rectangle.isNull() || !LigneCumulDe(cellule, cumul)) return false;
+  TypeBoutonCumul genre = bcPlus;
+  QRect bouton;
+  bool boite = false;
+  const bool colonneDuNiveau = cumul.CustomColIndex < 0 || cumul.CustomColIndex == cellule.X;
+  if (cumul.EstDeployable() && colonneDuNiveau && EstDansBoiteDeploiement(cumul, x)) {
+    const int32_t gauche = IndentationCumul(cumul, true);
+    bouton = QRect(gauche, rectangle.top(), LargeurIndentationCumul(cumul) - gauche + 1, rectangle.height());
+    boite = true;
+  } else if (BoutonCumulSousX(cumul, x, genre) >= 0) {
+    bouton = QRect(XBoutonCumul(cumul, genre), rectangle.top(), TailleBoutonCumul(), rectangle.height());
+  } else {
+    return false;
+  }
+  if (bouton != FRectSurvol) {
+    RestaurerEcran();
+    FRectSurvol = bouton;
+    const QRect cellulePleine = rectangle;
+    const Cardinal numero = cumul.NumeroArticle;
+    AjouterSurcouche(u"BoutonCumul"_qs, bouton, [this, bouton, cellulePleine, cumul, genre, boite, numero](TCanvas canvas) {
+      canvas.Peintre().setClipRect(bouton);
+      if (boite)
+        DessinerBoiteDeploiement(canvas, numero, cellulePleine, cumul, 0, true);
+      else
+        DessinerBoutonCumul(canvas, RectBoutonCellule(bouton, 2), cumul, 0, genre, true);
+    });
+    FMarqueEcran = true;
+    setCursor(CurseurEcran(kCurseurClic));
+  }
+  FSurvol |= kSurvolBoutonCumul;
+  return true;
+}
+
+void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32_t y, const TListCoord& cellule,
+                                 const QRect& rectangle, const TypeInfosDessinGrille& infos) {
+  const bool geste = FGridState != egNormal;
+  const bool donnees = EstCelluleDonnees(cellule) && !rectangle.isNull();
+  const int32_t traitH = infos.LargeurTraitH;
+  const int32_t traitV = infos.LargeurTraitV;
+  const QRect cadreCellule = rectangle.adjusted(0, 0, traitH, traitV);
+  // The Ctrl frame: the row up to the cell and the column down to it.
+  if ((touches & Qt::ControlModifier) && !geste && donnees) {
+    EffacerSurvol();
+    const QRect bandeLigne(0, cadreCellule.top(), cadreCellule.right() + 1, cadreCellule.height());
+    const QRect bandeColonne(cadreCellule.left(), 0, cadreCellule.width(), cadreCellule.bottom() + 1);
+    const TColor cadre = FJeuCouleurs.CouleurFoncee;
+    AjouterSurcouche(u"CadreCtrl"_qs, bandeLigne.united(bandeColonne).adjusted(-1, -1, 1, 1),
+                     [bandeLigne, bandeColonne, cadreCellule, cadre](TCanvas canvas) {
+      QPainter& p = canvas.Peintre();
+      p.setBrush(Qt::NoBrush);
+      for (const QRect& r : {bandeLigne, bandeColonne}) {
+        p.setPen(CouleurQt(cadre));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::white);
+        p.drawRect(r.adjusted(-1, -1, 0, 0));
+      }
+      canvas.RemplirRectAlpha(kAlphaSurvol, cadreCellule, cadre, cadre);
+    });
+    FSurvol = kSurvolCadreCtrl;
+    return;
+  }
+  if (geste && (FGridState == egDimLigne || FGridState == egDimColonne || FDeplacementCommence)) {
+    ReinitialiserSurvol();
+    return;
+  }
+  uint8_t drapeaux = 0;
+  TypeCellSelectKind genre = ctkNoSelection;
+  if (!(FVelmoOptions & SansSelection)) genre = (FOptions & goCellSelect) ? ctkCell : ctkRow;
+  if (FPanneau) FPanneau->SelectKind(genre);
+  if (cellule.X >= 0 && cellule.Y >= 0 && (genre != ctkNoSelection || (donnees && RequeteSelection(cellule, true))))
+    drapeaux |= kSurvolTeinte;
+  TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
+  const bool creation = cellule.Y >= 0 && cellule.Y == RowCreation();
+  if (colonne && !rectangle.isNull() && (donnees || creation)) {
+    bool rafraichir = true;
+    QImage essai(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter peintreEssai(&essai);
+    colonne->DessinerCelluleOverlay(cellule.X, cellule.Y, rectangle, TCanvas(peintreEssai), creation, rafraichir);
+    if (rafraichir) drapeaux |= kSurvolColonne;
+  }
+  if (FDrawControlSurvol && FDrawControlSurvol->ContainsPoint(QPoint(x, y))) drapeaux |= kSurvolControle;
+  if (drapeaux == 0) {
+    if (FSurvol) EffacerSurvol();
+    return;
+  }
+  EffacerSurvol();
+  if (drapeaux & kSurvolColonne) {
+    const int32_t col = cellule.X;
+    const int32_t row = cellule.Y;
+    AjouterSurcouche(u"Colonne"_qs, rectangle, [colonne, col, row, rectangle, creation](TCanvas canvas) {
+      bool rafraichir = true;
+      colonne->DessinerCelluleOverlay(col, row, rectangle, canvas, creation, rafraichir);
+    });
+  }
+  if ((drapeaux & kSurvolTeinte) && !geste && donnees) {
+    QRect teinte;
+    switch (genre) {
+      case ctkRow:
+        teinte = QRect(0, cadreCellule.top(), infos.LimiteGrilleH, cadreCellule.height());
+        break;
+      case ctkCol:
+        teinte = QRect(cadreCellule.left(), 0, cadreCellule.width(), infos.LimiteGrilleV);
+        break;
+      default:
+        teinte = cadreCellule;
+        break;
+    }
+    SelectCustomRect(cellule, teinte);
+    bool indentee = false;
+    TypeInfoCumul cumul;
+    TypeInfosCell infosCellule;
+    if (!teinte.isEmpty() && InfosCumulCellule(cellule.X, cellule.Y, cumul, infosCellule)) {
+      if (!(cumul.OptionsCumul & 1)) {
+        teinte = {};
+      } else if (cumul.DessinCumul == dcCellule || cumul.DessinCumul == dcCustom) {
+        const int32_t gauche = IndentationCumulSansMarge(cumul);
+        if (gauche > teinte.left()) teinte.setLeft(gauche);
+        indentee = true;
+      }
+    }
+    if (!teinte.isEmpty()) {
+      TeinterSurvol(teinte);
+      if (teinte.left() > 0 && genre != ctkCol && !indentee) {
+        QRect fixe = RectColonnesFixes(teinte, infos);
+        SelectCustomRect(cellule, fixe);
+        TeinterSurvol(fixe);
+      }
+    }
+  }
+  FSurvol = drapeaux;
+}
+
+void TOrvaneListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, const TypeInfosDessinGrille& infos) {
+  TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
+  const bool colonneCoche = FAvecColonneCoche && cellule.X == 0;
+  const bool triable = colonne && FPanneau && FPanneau->NombreTris() > 0 && !colonneCoche;
+  const bool deplacable = colonne && (FOptions & goColMoving) && !colonneCoche && cellule.X >= FFixedCols &&
+                          AutoriserDeplacementColonne(cellule.X, cellule.X);
+  if (!triable && !deplacable) {
+    EffacerSurvol();
+    return;
+  }
+  EffacerSurvol();
+  FSurvol = triable ? kSurvolTitre : 0;
+  bool offert = triable;
+  int32_t critere = -1;
+  if (offert) {
+    if (TPanneauTri* tris = FPanneau->PanneauTri()) offert = tris->AutoriserTri(x, y, colonne->Nom);
+    critere = FPanneau->CritereTri(colonne->Nom);
+    if (!FInterfaceur && FPanneau->NombreTris() == 1 && critere == 1) offert = false;
+  }
+  const QRect cellulePleine = CellRect(cellule.X, cellule.Y, true);
+  if (cellulePleine.isNull()) return;
+  const QRect titre(cellulePleine.left(), 0, cellulePleine.width() + infos.LargeurTraitH, BasTitres(infos));
+  const TColor couleur = CouleurSelectionListe();
+  if (deplacable) {
+    AjouterSurcouche(u"TitreDeplacable"_qs, titre, [titre, couleur](TCanvas canvas) {
+      canvas.RemplirRectAlpha(kAlphaSurvol, titre, couleur, couleur);
+    });
+  } else if (offert) {
+    TeinterSurvol(titre);
+  } else {
+    FCelluleSurvolee = {-1, -1};
+    return;
+  }
+  if (offert) {
+    TypeSensTris sens{1, 1};
+    if (FInterfaceur) sens = FInterfaceur->GetSensTris();
+    const bool descendant = critere >= 1 && critere <= 2 && sens[static_cast<size_t>(critere - 1)] != 1;
+    int32_t yFleche = 0;
+    const int32_t taille = TailleFlecheTri(titre, yFleche);
+    const int32_t xFleche = titre.left() + (titre.width() - taille - 1) / 2;
+    const QRect zone(xFleche - 2, yFleche - taille - 2, taille + 4, 2 * taille + 4);
+    AjouterSurcouche(descendant ? u"FlecheTriBas"_qs : u"FlecheTriHaut"_qs, zone,
+                     [xFleche, yFleche, taille, descendant, couleur](TCanvas canvas) {
+                       const int32_t haut = yFleche - (taille / 2 + 1);
+                       DrawArrow(canvas, xFleche - 1, haut - 1, taille + 2, descendant ? kFlecheBas : kFlecheHaut,
+                                 clWhite, clWhite);
+                       DrawArrow(canvas, xFleche, haut, taille, descendant ? kFlecheBas : kFlecheHaut, couleur,
+                                 couleur);
+                     });
+  }
+}
+
+void TOrvaneListe::keyReleaseEvent(QKeyEvent* evenement) {
+  QWidget::keyReleaseEvent(evenement);
+  if (evenement->key() == Qt::Key_Control && (FSurvol & kSurvolCadreCtrl)) {
+    FSurvol &= static_cast<uint8_t>(~kSurvolCadreCtrl);
+    FCelluleSurvolee = {-1, -1};
+    RestaurerEcran();
+  }
+}
+
+// --- Marks painted with the cells
+
+void TOrvaneListe::DessinerMarquesSelectionCellules() {
+  if ((FVelmoOptions & SansSelection) || FCellulesSelectionnees.empty()) return;
+  TCanvas canvas = CanvasDessin();
+  if (!canvas.HandleAllocated()) return;
+  std::vector<int32_t> rows;
+  for (const TListCoord& cellule : FCellulesSelectionnees) rows.push_back(cellule.Y);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  const TColor couleur = FCouleurSelection;
+  for (const int32_t row : rows) {
+    const QRect ligne = CellRect(FFixedCols > 0 ? 0 : FTopLeft.X, row, true);
+    if (ligne.isNull()) continue;
+    QRect marque = RectColonnesFixes(ligne, infos);
+    SelectCustomRect({0, row}, marque);
+    if (marque.isEmpty()) return;
+    canvas.RemplirRectAlpha(kAlphaSurvol, marque, clNone, couleur);
+    canvas.SetBrushColor(CouleurQt(couleur));
+    canvas.FillRect(QRect(marque.right() - 1, marque.top(), 2, marque.height()));
+  }
+}
+
+void TOrvaneListe::DessinerCadreEdition() {
+  if (!FEditionEnCours || FCelluleEdition.X < 0 || FCelluleEdition.Y < 0) return;
+  TCanvas canvas = CanvasDessin();
+  if (!canvas.HandleAllocated()) return;
+  const QRect cellule = CellRect(FCelluleEdition.X, FCelluleEdition.Y, true);
+  if (cellule.isNull()) return;
+  const int32_t n = MettreAEchelleListe(2);
+  QRect cadre = cellule.adjusted(-n, -n, n, n);
+  if (FSaisieCreationEnCours || FCelluleEdition.Y <= FFixedRows) cadre.setTop(cellule.top());
+  cadre.setLeft(std::max(cadre.left(), 0));
+  cadre.setRight(std::min(cadre.right(), width() - 1));
+  QPainter& p = canvas.Peintre();
+  p.save();
+  p.setBrush(Qt::NoBrush);
+  p.setPen(CouleurQt(FJeuCouleurs.CouleurFoncee));
+  for (int32_t i = 0; i < n; ++i) p.drawRect(cadre.adjusted(i, i, -i - 1, -i - 1));
+  p.restore();
+}
+
+// --- The type-ahead search
+
+void TOrvaneListe::ReinitialiserRecherche() {
+  ArreterTimer(kTimerRecherche);
+  FRechercheSaisie.clear();
+  FEtatRecherche = 0;
+  FMeilleurResultat = {};
+}
+
+void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
+  if (FRechercheSaisie.isEmpty() || FColonneRecherche < 0 || FColonneRecherche >= FColCount) return;
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  const QRect colonne = CellRect(FColonneRecherche, FTopLeft.Y, true);
+  if (colonne.isNull()) return;
+  QFont police = PoliceCanvas();
+  if (police.pointSizeF() > 0)
+    police.setPointSizeF(police.pointSizeF() + 2);
+  else
+    police.setPixelSize(police.pixelSize() + 3);
+  police.setBold(true);
+  canvas.SetFont(police);
+  const TColor selection = CouleurSelectionListe();
+  const TColor contraste = CouleurTexteContrastee(selection);
+  const int32_t premiere = std::max(FPremiereLigneRecherche, FFixedRows);
+  const int32_t derniere = std::min(FDerniereLigneRecherche, FRowCount - 1);
+  const bool toutLaListe = premiere <= FFixedRows && derniere >= FRowCount - 1;
+  int32_t haut = 0;
+  if (!(toutLaListe || premiere <= FFixedRows)) {
+    const QRect r = CellRect(FColonneRecherche, premiere, true);
+    haut = r.isNull() ? infos.LimiteFixeV : r.top();
+  }
+  int32_t bas = infos.LimiteGrilleV;
+  const QRect rDerniere = CellRect(FColonneRecherche, derniere, true);
+  if (!rDerniere.isNull() && rDerniere.bottom() < infos.LimiteGrilleV) bas = rDerniere.bottom() + 1;
+  const QRect cadre(colonne.left(), haut, colonne.width(), std::max(bas - haut, 1));
+  QPainter& p = canvas.Peintre();
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(CouleurQt(selection), 2));
+  p.drawRect(cadre.adjusted(1, 1, -1, -1));
+  p.setPen(QPen(CouleurQt(contraste), 1));
+  p.drawRect(cadre.adjusted(-2, -2, 0, 0));
+  const int32_t h = QFontMetrics(police).height();
+  const int32_t milieu = cadre.left() + (cadre.width() - h) / 2;
+  if (premiere < FTopLeft.Y || premiere <= FFixedRows)
+    DrawArrow(canvas, milieu, std::max(0, cadre.top() - h / 2), h, kFlecheHaut, selection, selection);
+  if (derniere >= infos.DerniereLigneEntiere && !toutLaListe)
+    DrawArrow(canvas, milieu, cadre.bottom() - h / 2, h, kFlecheBas, selection, selection);
+  // The current row: the first selected one, else the middle of the page.
+  int32_t row = -1;
+  if (FOptions & goCellSelect) {
+    if (!FCellulesSelectionnees.empty()) row = FCellulesSelectionnees.front().Y;
+  } else if (NombreLignesSelectionnees() > 0) {
+    row = RowDeLigne(GetLigneSelectionnee(1));
+  }
+  QRect rangee = row >= 0 ? CellRect(FColonneRecherche, row, true) : QRect();
+  if (rangee.isNull()) {
+    const int32_t milieuPage = FTopLeft.Y + std::max(infos.DerniereLigneEntiere - FTopLeft.Y, 0) / 2;
+    rangee = CellRect(FColonneRecherche, milieuPage, true);
+  }
+  if (rangee.isNull()) return;
+  const bool approchee = FEtatRecherche == 1 && MethodeApprochee(FMeilleurResultat.Methode);
+  int32_t yEtiquette = rangee.center().y();
+  if (approchee) {
+    TypeSensTris sens{1, 1};
+    if (FInterfaceur) sens = FInterfaceur->GetSensTris();
+    const bool dessous = (sens[0] == 1) == FMeilleurResultat.Avant;
+    yEtiquette = dessous ? rangee.bottom() + 1 : rangee.top() - 1;
+    canvas.SetBrushColor(Qt::red);
+    canvas.FillRect(QRect(cadre.left(), yEtiquette - 1, cadre.width(), 3));
+  }
+  QString espion;
+  if (OptionsLibrairies().EspionStructureOrvane)
+    espion = FEtatRecherche == 1 ? NomMethodeParseur(FMeilleurResultat.Methode) : SCodeExterneProduit.Charger();
+  QString texte = FRechercheSaisie + u' ' + espion;
+  const TColor fond = approchee ? TColor(clRed) : TColor(clGreen);
+  const int32_t largeurTexte = QFontMetrics(police).horizontalAdvance(texte) + 2 * h;
+  int32_t cote = 0;
+  QRect ancre(cadre.right() + 1, yEtiquette - h, 1, 1);
+  if (ancre.left() + largeurTexte > width() && cadre.left() - largeurTexte >= 0) {
+    cote = 1;
+    ancre.moveLeft(cadre.left() - 1);
+    texte = espion + u' ' + FRechercheSaisie;
+  }
+  canvas.SetFontColor(CouleurQt(CouleurTexteContrastee(fond)));
+  DessinerEtiquetteFleche(canvas, ancre, 0, texte.trimmed(), cote, fond, fond);
+}
+
+}  // namespace orvane
