@@ -96,6 +96,22 @@ TOvLabel* TOvLabel::AppliquerLblStyle(bool chaud) {
   return this;
 }
 
+void TOvLabel::SetTransparent(bool valeur) {
+  FTransparent = valeur;
+  setAutoFillBackground(!valeur);
+  SetColor(FColor);
+}
+
+void TOvLabel::SetColor(TColor couleur) {
+  FColor = couleur;
+  if (!FTransparent && couleur != clNone) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, CouleurQt(couleur));
+    setPalette(p);
+  }
+  update();
+}
+
 void TOvLabel::SetAutoSize(bool valeur) {
   FAutoSize = valeur;
   if (valeur) adjustSize();
@@ -434,8 +450,18 @@ TOvScrollBar::TOvScrollBar(Qt::Orientation orientation, QWidget* parent, std::un
 
 void TOvScrollBar::Defiler(TScrollCode code) {
   FSequence.Etape(code);
-  int32_t position = code == scTrack ? sliderPosition() : value();
+  const int32_t proposee = sliderPosition();
+  int32_t position = proposee;
   if (OnScroll) OnScroll(this, code, position);
+  // Inside an action the slider then settles on this value.
+  if (position != proposee) setValue(position);
+}
+
+void TOvScrollBar::SetParametres(int32_t minimum, int32_t maximum, int32_t page, int32_t position) {
+  page = std::max(page, 1);
+  setRange(minimum, std::max(minimum, maximum - page + 1));
+  setPageStep(page);
+  setValue(position);
 }
 
 bool TOvScrollBar::event(QEvent* evenement) {

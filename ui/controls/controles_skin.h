@@ -82,7 +82,9 @@ class TOvLabel : public QLabel {
   TColor CouleurPolice() const { return FPolice.Couleur; }
   // Opaque labels paint their background in Color.
   bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool valeur);
   TColor Color() const { return FColor; }
+  void SetColor(TColor couleur);
   // The hint; once set, it no longer follows the caption.
   QString Hint() const { return FHint; }
   void SetHint(const QString& hint);
@@ -230,8 +232,13 @@ class TOvScrollBar : public QScrollBar, public TApparence3D {
  public:
   explicit TOvScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr,
                         std::unique_ptr<IMinuterie> minuterie = nullptr);
-  // Feeds a step (as the bar's own actions do).
+  // Feeds a step (as the bar's own actions do): OnScroll gets the position
+  // that the step proposes and may change it; the bar takes what it answers.
   void Defiler(TScrollCode code);
+  // Range, page and position at once, as a platform scroll bar counts
+  // them: the position runs from minimum to maximum - page + 1.
+  void SetParametres(int32_t minimum, int32_t maximum, int32_t page, int32_t position);
+  int32_t Maximum() const { return maximum() + pageStep() - 1; }
   bool EnSequence() const { return FSequence.EnSequence(); }
   std::function<void(QObject* sender)> OnBeginScroll;
   std::function<void(QObject* sender)> OnEndScroll;

@@ -719,6 +719,14 @@ void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
     } else {
       DessinerGlyphe(peintre, image, QString::fromUcs4(&caractere, 1), kAlignementCentre, kAlignementCentre);
     }
+  } else if (const TypeInfoChar& info = GetDown() ? FInfoEnfonce : FInfo; !info.FOrvaString.isEmpty()) {
+    // A descriptor of characters (a glyph followed by a number, a text).
+    TypeInfoChar caracteres = info;
+    caracteres.BkgColor = clNone;
+    caracteres.PictoState = !isEnabled() ? efsDisabled : FPresse ? efsDown : efsNormal;
+    TCanvas canvas(peintre);
+    canvas.SetFontColor(palette().color(QPalette::WindowText));
+    DessinerInfoChar(canvas, image, caracteres, kAlignementCentre, kAlignementCentre);
   }
   if (AvecLegende()) PeindreLegende(peintre, image);
   if (AfficherCadreFocus() && hasFocus()) {

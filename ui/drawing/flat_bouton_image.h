@@ -93,9 +93,12 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   // invalid colour (clNone) takes the button's text colour.
   void SetGlyphs(uint32_t code, const QColor& couleur, uint32_t codeEnfonce, const QColor& couleurEnfonce);
   // The glyphs of descriptors: their codes and colours (clNone: the
-  // default glyph colour), for the released and the pressed state.
+  // default glyph colour), for the released and the pressed state. A
+  // descriptor of characters (no code) is painted whole, in the text colour.
   void SetInfoChars(const TypeInfoChar& normal, const TypeInfoChar& enfonce);
   void SetInfoChar(const TypeInfoChar& info) { SetInfoChars(info, info); }
+  // The descriptor of the current state (empty after SetGlyphs).
+  const TypeInfoChar& InfoChar() const { return GetDown() ? FInfoEnfonce : FInfo; }
   void SetOrvaFontRatio(TypeOrvaFontRatio ratio);
   TypeOrvaFontRatio OrvaFontRatio() const { return FRatio; }
   // A grouped button that is down goes up on a click only with AllowAllUp;

@@ -64,6 +64,8 @@ class TCellZoneClick : public TTransparentZoneClick {
 class TOvSkinListeBoutonImage : public TOvFlatBoutonImage {
  public:
   TOvSkinListeBoutonImage(QWidget* skinListe, bool focusGrille);
+  // Placed on a bar of the panel (parent), the panel still the one whose grid takes the focus.
+  TOvSkinListeBoutonImage(QWidget* skinListe, QWidget* parent, bool focusGrille);
   QWidget* SkinListe() const { return FSkinListe; }
   bool FocusGrille() const { return FFocusGrille; }
 

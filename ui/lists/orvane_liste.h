@@ -317,6 +317,16 @@ class TOrvaneListe : public QWidget,
   void SetLeftCol(int32_t col) { MoveTopLeft(col, FTopLeft.Y); }
   void SetTopRow(int32_t row) { MoveTopLeft(FTopLeft.X, row); }
 
+  // --- Rows as the panel's vertical scroll bar walks them (ascenseurs_liste.cpp), each O(log n)
+  // The shown rows (height > 0) among rows 0 .. row - 1.
+  int32_t NombreLignesAffichees(int32_t row) const;
+  // The last shown row before row (-1 when none); the first at or after row (RowCount when none).
+  int32_t LigneAfficheeAvant(int32_t row) const;
+  int32_t LigneAfficheeDepuis(int32_t row) const;
+  // The row whose span (height plus trait) holds the pixel offset from row
+  // 0's top, hidden rows skipped; RowCount below the last row, -1 above row 0.
+  int32_t LigneAPositionTraits(int64_t pixel, int32_t trait) const;
+
   // --- Sizing and moving by mouse
   // A left press on a border sizes its column (title rows) or row (fixed
   // columns), on a fixed cell moves its row (goRowMoving) or column

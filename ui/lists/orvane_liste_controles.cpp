@@ -52,7 +52,10 @@ bool TCellComboBox::GetInterface(const TGUID& iid, void** objet) {
 }
 
 TOvSkinListeBoutonImage::TOvSkinListeBoutonImage(QWidget* skinListe, bool focusGrille)
-    : TOvFlatBoutonImage(skinListe), FSkinListe(skinListe), FFocusGrille(focusGrille) {
+    : TOvSkinListeBoutonImage(skinListe, skinListe, focusGrille) {}
+
+TOvSkinListeBoutonImage::TOvSkinListeBoutonImage(QWidget* skinListe, QWidget* parent, bool focusGrille)
+    : TOvFlatBoutonImage(parent), FSkinListe(skinListe), FFocusGrille(focusGrille) {
   SetDrawButtonFace(false);
   SetAutoSize(false);
   QPalette palette = this->palette();
