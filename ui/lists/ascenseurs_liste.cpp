@@ -171,7 +171,7 @@ void TOvAscenseurListe::paintEvent(QPaintEvent* evenement) {
 }
 
 void TOvAscenseurListe::ActualiserParametres() {
-  // The grid's clamp of its top-left cell after a resize comes here.
+  FGrille->AjusterTopLeft();
   const int32_t total = std::max(1, GetTailleTotale());
   const int32_t page = std::max(1, std::min(total, EtendueVisible()));
   FScrollBar->setEnabled(total > page);
