@@ -159,7 +159,10 @@ void DefilementParAscenseurContreQTableView(benchmark::State& etat) {
       });
   benchmark::DoNotOptimize(hautsListe);
   benchmark::DoNotOptimize(hautsVue);
-  etat.counters["lignes_grille"] = static_cast<double>(liste.RowCount());
+  // The mean first line shown per paint on each side: the same scrolling.
+  const double peintures = static_cast<double>(etat.iterations()) * (kPasLigne + kPasPage + kPasPouce + 1);
+  etat.counters["haut_moyen_grille"] = static_cast<double>(hautsListe) / peintures;
+  etat.counters["haut_moyen_vue"] = static_cast<double>(hautsVue) / peintures;
   liste.SetInterfaceur(nullptr);
   table->Free();
 }

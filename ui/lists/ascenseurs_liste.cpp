@@ -183,7 +183,7 @@ void TOvAscenseurListe::SurDefilement(QObject* /*sender*/, TScrollCode code, int
     position = FScrollBar->value();
     return;
   }
-  // The grid's pending type-ahead search is dropped here.
+  FGrille->ReinitialiserRecherche();
   const std::unique_ptr<TAxe> axe = CreerAxe();
   const TEtatAxe etat = EtatAxe();
   const int32_t F = etat.Fixes;

@@ -524,6 +524,24 @@ TEST(AscenseursListe, LesTraitsEntreLesEnfants) {
   EXPECT_EQ(image.pixelColor(9, 0), trait) << "au-dessus du premier bouton";
   EXPECT_EQ(image.pixelColor(9, 18), trait) << "entre le bouton et la barre";
   EXPECT_EQ(image.pixelColor(18, 60), trait) << "bord droit";
+
+  // The horizontal bar: the gap between its last child and the scroll bar in the neutral grey.
+  TOvAscenseurHListe& h = *panneau.barreH;
+  h.resize(300, 19);
+  h.ensurePolished();
+  h.SetGaucheMinScrollBar(100);
+  h.DisposerControles();
+  const int32_t finLibelles = h.LabelExtraction()->x() + h.LabelExtraction()->width();
+  ASSERT_LT(finLibelles + 1, 60);
+  ASSERT_EQ(h.ScrollBar()->x(), 100);
+  QImage imageH(h.size(), QImage::Format_ARGB32);
+  imageH.fill(Qt::magenta);
+  h.render(&imageH);
+  EXPECT_EQ(imageH.pixelColor(60, 9), QColor(0xE2, 0xE2, 0xE2));
+  EXPECT_EQ(imageH.pixelColor(99, 17), QColor(0xE2, 0xE2, 0xE2));
+  EXPECT_EQ(imageH.pixelColor(finLibelles, 9), trait) << "le trait après le dernier libellé";
+  EXPECT_EQ(imageH.pixelColor(60, 0), trait);
+  EXPECT_EQ(imageH.pixelColor(60, 18), trait);
 }
 
 }  // namespace
