@@ -17,10 +17,10 @@
 
 namespace orvane {
 
-TInfoColonneListeServeursUDP::TInfoColonneListeServeursUDP(TOvSkinListe* liste, TFicheRechercheServeurParUDP* fiche,
+TInfoColonneListeServeursUDP::TInfoColonneListeServeursUDP(TOvListeTableau* liste, TFicheRechercheServeurParUDP* fiche,
                                                            int32_t colonne, const QString& nom, const QString& titre,
                                                            int32_t largeur)
-    : TOvInfoColonneClientGraphique(liste, nom, titre, largeur), FFiche(fiche), FColonne(colonne) {}
+    : TOvColonneTableau(liste, nom, titre, largeur), FFiche(fiche), FColonne(colonne) {}
 
 TypeCelluleListe TInfoColonneListeServeursUDP::Cellule(int32_t ligne) {
   TRechercheServeurUDP& r = FFiche->Recherche();
@@ -61,7 +61,7 @@ TFicheRechercheServeurParUDP::TFicheRechercheServeurParUDP(QWidget* proprietaire
   ligne->addWidget(FBoutonParametrage);
   ligne->addStretch(1);
   disposition->addLayout(ligne);
-  FListe = new TOvSkinListe(this);
+  FListe = new TOvListeTableau(this);
   disposition->addWidget(FListe, 1);
   auto* boutons = new QHBoxLayout;
   FBoutonCreer = new QPushButton(this);

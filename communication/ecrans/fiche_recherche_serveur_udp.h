@@ -44,9 +44,9 @@ using TFabriqueSocketRechercheUDP = std::function<std::unique_ptr<ISocketRecherc
 class TFicheRechercheServeurParUDP;
 
 // A column of the list: it forwards to the form.
-class TInfoColonneListeServeursUDP : public TOvInfoColonneClientGraphique {
+class TInfoColonneListeServeursUDP : public TOvColonneTableau {
  public:
-  TInfoColonneListeServeursUDP(TOvSkinListe* liste, TFicheRechercheServeurParUDP* fiche, int32_t colonne,
+  TInfoColonneListeServeursUDP(TOvListeTableau* liste, TFicheRechercheServeurParUDP* fiche, int32_t colonne,
                                const QString& nom, const QString& titre, int32_t largeur);
   TypeCelluleListe Cellule(int32_t ligne) override;
   // On every cell of a row that cannot be chosen: why.
@@ -91,7 +91,7 @@ class TFicheRechercheServeurParUDP : public TOvSkinForm {
   QLabel* LabelConsigne() const { return FLabelConsigne; }
   QLineEdit* EditPortUDP() const { return FEditPortUDP; }
   TOvFlatBoutonImage* BoutonParametrage() const { return FBoutonParametrage; }
-  TOvSkinListe* ListeServeursUDP() const { return FListe; }
+  TOvListeTableau* ListeServeursUDP() const { return FListe; }
   QPushButton* BoutonCreer() const { return FBoutonCreer; }
   QPushButton* BoutonFermer() const { return FBoutonFermer; }
   QTimer& Minuterie() { return FMinuterie; }
@@ -111,7 +111,7 @@ class TFicheRechercheServeurParUDP : public TOvSkinForm {
   QLabel* FLabelConsigne;
   QLineEdit* FEditPortUDP;
   TOvFlatBoutonImage* FBoutonParametrage;
-  TOvSkinListe* FListe;
+  TOvListeTableau* FListe;
   QPushButton* FBoutonCreer;
   QPushButton* FBoutonFermer;
 };

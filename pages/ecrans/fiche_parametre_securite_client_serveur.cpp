@@ -49,12 +49,12 @@ void DessinerTexte(QPainter* peintre, const QRect& rectangle, const QString& tex
 
 // ---- TInfoColonneListeCommune ----
 
-TInfoColonneListeCommune::TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* APage, TOvSkinListe* AListe,
+TInfoColonneListeCommune::TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* APage, TOvListeTableau* AListe,
                                                    const QString& ANom, int32_t ALargeur, const QString& AHint)
-    : TOvInfoColonneSuppressionDefinirColonnesAEradiquer(AListe, ANom, ALargeur, AHint), FPage(APage) {}
+    : TOvColonneTableauPage(AListe, ANom, ALargeur, AHint), FPage(APage) {}
 
 TInfoColonneListeCommune* TInfoColonneListeCommune::CreateCol(TFicheParametreSecuriteClientServeur* APage,
-                                                              TOvSkinListe* AListe, int32_t AIndexNom,
+                                                              TOvListeTableau* AListe, int32_t AIndexNom,
                                                               int32_t ALargeur, const QString& AHint) {
   return new TInfoColonneListeCommune(APage, AListe, QString::fromUtf16(kNomsColonnes[AIndexNom]), ALargeur, AHint);
 }
@@ -95,7 +95,7 @@ TFicheParametreSecuriteClientServeur::~TFicheParametreSecuriteClientServeur() {
   // The journal frame and the lists go with the widgets; the model after them.
   delete FFrameJournal;
   FFrameJournal = nullptr;
-  for (TOvSkinListe*& liste : FListes) {
+  for (TOvListeTableau*& liste : FListes) {
     delete liste;
     liste = nullptr;
   }
@@ -127,7 +127,7 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   adresses->addWidget(FLabelInfoMode);
 
   const auto creerListe = [this](TypeListeAdressesSecurite l, QWidget* parent) {
-    auto* liste = new TOvSkinListe(parent);
+    auto* liste = new TOvListeTableau(parent);
     liste->SetIndexGenre(l);
     FListes[l] = liste;
     return liste;
@@ -277,18 +277,18 @@ void TFicheParametreSecuriteClientServeur::InitialiserTextes(const QString& AIde
 }
 
 void TFicheParametreSecuriteClientServeur::InitialiserColonnes() {
-  for (TOvSkinListe* liste : FListes) {
+  for (TOvListeTableau* liste : FListes) {
     liste->SetVelmoOptions(AvecCreation | AvecSuppression | AvecModification);
     liste->SetLibelleCreationLong(u"< "_qs + SNouvelleAdresse.Charger() + u" >"_qs);
     TInfoColonneListeCommune::CreateCol(this, liste, 0, kLargeurColonne, SAideColonneDebut.Charger());
     TInfoColonneListeCommune::CreateCol(this, liste, 2, kLargeurColonne, SAideColonneFin.Charger());
     Gras(liste->horizontalHeader(), true);
-    liste->SurCreation = [](TOvSkinListe* l) { l->ActionEdition(-1, 0); };
-    liste->SurSuppression = [this](TOvSkinListe* l) {
+    liste->SurCreation = [](TOvListeTableau* l) { l->ActionEdition(-1, 0); };
+    liste->SurSuppression = [this](TOvListeTableau* l) {
       const int32_t ligne = l->LigneSelectionnee();
       if (ligne >= 0) FModele->Supprimer(GenreDe(l), ligne + 2);
     };
-    liste->SurContinuerEdition = [](TOvSkinListe*, int32_t, int32_t, TypeToucheDeValidation touche,
+    liste->SurContinuerEdition = [](TOvListeTableau*, int32_t, int32_t, TypeToucheDeValidation touche,
                                     int32_t& decalage) {
       decalage = touche == tvRetour || touche == tvFlecheDroite ? 1 : touche == tvFlecheGauche ? -1 : 0;
     };
@@ -299,11 +299,11 @@ void TFicheParametreSecuriteClientServeur::InitialiserColonnes() {
   }
 }
 
-TypeParametreSecuriteClientServeur TFicheParametreSecuriteClientServeur::GenreDe(TOvSkinListe* AListe) const {
+TypeParametreSecuriteClientServeur TFicheParametreSecuriteClientServeur::GenreDe(TOvListeTableau* AListe) const {
   return FModele->GenreListe(static_cast<TypeListeAdressesSecurite>(AListe->IndexGenre()));
 }
 
-void TFicheParametreSecuriteClientServeur::EditerCellule(TOvSkinListe* AListe, int32_t AColonne, int32_t ALigne,
+void TFicheParametreSecuriteClientServeur::EditerCellule(TOvListeTableau* AListe, int32_t AColonne, int32_t ALigne,
                                                          bool& AContinuer) {
   AContinuer = false;
   const TypeParametreSecuriteClientServeur genre = GenreDe(AListe);
@@ -358,7 +358,7 @@ void TFicheParametreSecuriteClientServeur::ActualiserMode() {
 
 void TFicheParametreSecuriteClientServeur::AjusterNombreLignes() {
   FModele->TerminerEdition();
-  for (TOvSkinListe* liste : FListes) {
+  for (TOvListeTableau* liste : FListes) {
     liste->SetNombreLignes(FModele->NombreLignes(GenreDe(liste)) - 2);
     liste->viewport()->update();
   }

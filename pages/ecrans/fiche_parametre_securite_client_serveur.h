@@ -47,10 +47,10 @@ inline constexpr char16_t kAideParametresSecurite[] = u"MFicheParametresSecurite
 
 // One column of one of the lists: its cells, title and creation row drawn
 // by the page, its edit handed to the page with the list's index.
-class TInfoColonneListeCommune : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
+class TInfoColonneListeCommune : public TOvColonneTableauPage {
  public:
   // AIndexNom: 0 "ColIP1", 1 "ColPrefixe", 2 "ColIP2".
-  static TInfoColonneListeCommune* CreateCol(TFicheParametreSecuriteClientServeur* APage, TOvSkinListe* AListe,
+  static TInfoColonneListeCommune* CreateCol(TFicheParametreSecuriteClientServeur* APage, TOvListeTableau* AListe,
                                              int32_t AIndexNom, int32_t ALargeur, const QString& AHint);
 
   bool DessinerCellule(QPainter* peintre, const QRect& rectangle, int32_t ligne, uint8_t etat) override;
@@ -60,7 +60,7 @@ class TInfoColonneListeCommune : public TOvInfoColonneSuppressionDefinirColonnes
                                  bool& continuerEdition) override;
 
  private:
-  TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* APage, TOvSkinListe* AListe, const QString& ANom,
+  TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* APage, TOvListeTableau* AListe, const QString& ANom,
                            int32_t ALargeur, const QString& AHint);
   TFicheParametreSecuriteClientServeur* FPage;
 };
@@ -97,7 +97,7 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   QLabel* LabelInfoFonctionnementMode() const { return FLabelInfoMode; }
   QLabel* LabelListe(TypeListeAdressesSecurite AListe) const { return FLabelsListes[AListe]; }
   QLabel* LabelInfoControlees() const { return FLabelInfoControlees; }
-  TOvSkinListe* Liste(TypeListeAdressesSecurite AListe) const { return FListes[AListe]; }
+  TOvListeTableau* Liste(TypeListeAdressesSecurite AListe) const { return FListes[AListe]; }
   QWidget* PanelApplication(TypeListeAdressesSecurite AListe) const { return FPanelsApplications[AListe - kPremiereListeApplication]; }
   QCheckBox* CaseFiltrage() const { return FCaseFiltrage; }
   QGroupBox* GroupeApplications() const { return FGroupeApplications; }
@@ -114,8 +114,8 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
  protected:
   // The lists' handlers, called by their columns.
   friend class TInfoColonneListeCommune;
-  TypeParametreSecuriteClientServeur GenreDe(TOvSkinListe* AListe) const;
-  void EditerCellule(TOvSkinListe* AListe, int32_t AColonne, int32_t ALigne, bool& AContinuer);
+  TypeParametreSecuriteClientServeur GenreDe(TOvListeTableau* AListe) const;
+  void EditerCellule(TOvListeTableau* AListe, int32_t AColonne, int32_t ALigne, bool& AContinuer);
 
  private:
   void Construire();
@@ -144,7 +144,7 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   QLabel* FLabelInfoPrivilegiees;
   QLabel* FLabelInfoControlees;
   std::array<QLabel*, kNombreListesAdressesSecurite> FLabelsListes{};
-  std::array<TOvSkinListe*, kNombreListesAdressesSecurite> FListes{};
+  std::array<TOvListeTableau*, kNombreListesAdressesSecurite> FListes{};
   std::array<QWidget*, kNombreListesAdressesSecurite - kPremiereListeApplication> FPanelsApplications{};
   QCheckBox* FCaseFiltrage;
   QGroupBox* FGroupeApplications;

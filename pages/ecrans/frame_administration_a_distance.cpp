@@ -36,12 +36,12 @@ TOvLabel* Libelle(QWidget* parent, const QString& texte) {
 
 // ---- TInfoColonneOvSkinListe1 ----
 
-TInfoColonneOvSkinListe1::TInfoColonneOvSkinListe1(TFrameAdministrationADistance* APage, TOvSkinListe* AListe,
+TInfoColonneOvSkinListe1::TInfoColonneOvSkinListe1(TFrameAdministrationADistance* APage, TOvListeTableau* AListe,
                                                    const QString& ANom, int32_t ALargeur, const QString& AHint)
-    : TOvInfoColonneSuppressionDefinirColonnesAEradiquer(AListe, ANom, ALargeur, AHint), FPage(APage) {}
+    : TOvColonneTableauPage(AListe, ANom, ALargeur, AHint), FPage(APage) {}
 
 TInfoColonneOvSkinListe1* TInfoColonneOvSkinListe1::CreateCol(TFrameAdministrationADistance* APage,
-                                                              TOvSkinListe* AListe, int32_t AIndexNom,
+                                                              TOvListeTableau* AListe, int32_t AIndexNom,
                                                               int32_t ALargeur, const QString& AHint) {
   return new TInfoColonneOvSkinListe1(APage, AListe, QString::fromUtf16(kNomsColonnes[AIndexNom]), ALargeur, AHint);
 }
@@ -108,7 +108,7 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* proprietai
   disposition->addWidget(FLblPolitique);
   FLblInfoSecurite = Libelle(this, QString());
   disposition->addWidget(FLblInfoSecurite);
-  FListe = new TOvSkinListe(this);
+  FListe = new TOvListeTableau(this);
   disposition->addWidget(FListe, 1);
   FLabelAucuneAdresse = Libelle(this, QString());
   FLabelAucuneAdresse->SetCouleurPolice(clRed);
@@ -144,8 +144,8 @@ void TFrameAdministrationADistance::Initialiser() {
   QFont grasTitre = FListe->horizontalHeader()->font();
   grasTitre.setBold(true);
   FListe->horizontalHeader()->setFont(grasTitre);
-  FListe->SurCreation = [](TOvSkinListe* l) { l->ActionEdition(-1, 0); };
-  FListe->SurSuppression = [this](TOvSkinListe*) { ListesSurSuppression(); };
+  FListe->SurCreation = [](TOvListeTableau* l) { l->ActionEdition(-1, 0); };
+  FListe->SurSuppression = [this](TOvListeTableau*) { ListesSurSuppression(); };
   FListe->SurForcerHint = [](int32_t, int32_t) { return true; };
   FListe->SurSelection = [this] {
     const int32_t ligne = FListe->LigneSelectionnee();

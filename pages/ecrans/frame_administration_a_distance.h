@@ -30,9 +30,9 @@ class TOvPanelEdit;
 class TOvPanelTitre;
 
 // The list's one column ("MasqueIp"): its cells, title and edits handed to the page.
-class TInfoColonneOvSkinListe1 : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
+class TInfoColonneOvSkinListe1 : public TOvColonneTableauPage {
  public:
-  static TInfoColonneOvSkinListe1* CreateCol(TFrameAdministrationADistance* APage, TOvSkinListe* AListe,
+  static TInfoColonneOvSkinListe1* CreateCol(TFrameAdministrationADistance* APage, TOvListeTableau* AListe,
                                              int32_t AIndexNom, int32_t ALargeur, const QString& AHint);
 
   bool DessinerCellule(QPainter* peintre, const QRect& rectangle, int32_t ligne, uint8_t etat) override;
@@ -43,7 +43,7 @@ class TInfoColonneOvSkinListe1 : public TOvInfoColonneSuppressionDefinirColonnes
                                  bool& continuerEdition) override;
 
  private:
-  TInfoColonneOvSkinListe1(TFrameAdministrationADistance* APage, TOvSkinListe* AListe, const QString& ANom,
+  TInfoColonneOvSkinListe1(TFrameAdministrationADistance* APage, TOvListeTableau* AListe, const QString& ANom,
                            int32_t ALargeur, const QString& AHint);
   TFrameAdministrationADistance* FPage;
 };
@@ -79,7 +79,7 @@ class TFrameAdministrationADistance : public TOvSkinFrame {
   TOvButton* BtnDefaut() const { return FBtnDefaut; }
   TOvLabel* LblPolitique() const { return FLblPolitique; }
   TOvLabel* LblInfoSecurite() const { return FLblInfoSecurite; }
-  TOvSkinListe* Liste() const { return FListe; }
+  TOvListeTableau* Liste() const { return FListe; }
   TOvLabel* LabelAucuneAdresseDefinie() const { return FLabelAucuneAdresse; }
   TOvLabel* LabelErreurActivation() const { return FLabelErreurActivation; }
   TOvLabel* LabelExplication() const { return FLabelExplication; }
@@ -98,7 +98,7 @@ class TFrameAdministrationADistance : public TOvSkinFrame {
   TOvButton* FBtnDefaut;
   TOvLabel* FLblPolitique;
   TOvLabel* FLblInfoSecurite;
-  TOvSkinListe* FListe;
+  TOvListeTableau* FListe;
   TOvLabel* FLabelAucuneAdresse;
   TOvLabel* FLabelErreurActivation;
   TOvLabel* FLabelExplication;

@@ -13,15 +13,15 @@ namespace orvane {
 // ---- TInfoColonneVelmoSortedStringListIPPosteConnecte ----
 
 TInfoColonneVelmoSortedStringListIPPosteConnecte::TInfoColonneVelmoSortedStringListIPPosteConnecte(
-    TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvSkinListe* AListe, TypeColonnePanneauControle AColonne,
+    TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvListeTableau* AListe, TypeColonnePanneauControle AColonne,
     int32_t ALargeur, const QString& AHint)
-    : TOvInfoColonneSuppressionDefinirColonnesAEradiquer(
+    : TOvColonneTableauPage(
           AListe, QString::fromUtf16(ColonnesPanneauControle()[AColonne].Nom), ALargeur, AHint),
       FFrame(AFrame),
       FColonne(AColonne) {}
 
 TInfoColonneVelmoSortedStringListIPPosteConnecte* TInfoColonneVelmoSortedStringListIPPosteConnecte::CreateCol(
-    TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
+    TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvListeTableau* AListe, int32_t AIndexNom, int32_t ALargeur,
     const QString& AHint) {
   return new TInfoColonneVelmoSortedStringListIPPosteConnecte(
       AFrame, AListe, static_cast<TypeColonnePanneauControle>(AIndexNom), ALargeur, AHint);
@@ -62,7 +62,7 @@ TFrameCP_PanneauControleSecuriteClientServeur::TFrameCP_PanneauControleSecuriteC
   disposition->addLayout(haut);
   FLabelIPPosteConnecte = new QLabel(this);
   disposition->addWidget(FLabelIPPosteConnecte);
-  FListe = new TOvSkinListe(this);
+  FListe = new TOvListeTableau(this);
   disposition->addWidget(FListe, 1);
   FBoutonVider = new TOvButton(this);
   auto* bas = new QHBoxLayout;

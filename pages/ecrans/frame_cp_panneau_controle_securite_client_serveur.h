@@ -30,12 +30,12 @@ namespace orvane {
 class TFrameCP_PanneauControleSecuriteClientServeur;
 
 // One column of the list: its cells and title drawn by the frame.
-class TInfoColonneVelmoSortedStringListIPPosteConnecte : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
+class TInfoColonneVelmoSortedStringListIPPosteConnecte : public TOvColonneTableauPage {
  public:
   // AIndexNom: the column's index in ColonnesPanneauControle().
   static TInfoColonneVelmoSortedStringListIPPosteConnecte* CreateCol(
-      TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
-      const QString& AHint);
+      TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvListeTableau* AListe, int32_t AIndexNom,
+      int32_t ALargeur, const QString& AHint);
 
   // The text and look of the cell, for the list's measures and accessibility.
   TypeCelluleListe Cellule(int32_t ligne) override;
@@ -44,7 +44,7 @@ class TInfoColonneVelmoSortedStringListIPPosteConnecte : public TOvInfoColonneSu
 
  private:
   TInfoColonneVelmoSortedStringListIPPosteConnecte(TFrameCP_PanneauControleSecuriteClientServeur* AFrame,
-                                                   TOvSkinListe* AListe, TypeColonnePanneauControle AColonne,
+                                                   TOvListeTableau* AListe, TypeColonnePanneauControle AColonne,
                                                    int32_t ALargeur, const QString& AHint);
   TFrameCP_PanneauControleSecuriteClientServeur* FFrame;
   TypeColonnePanneauControle FColonne;
@@ -87,7 +87,7 @@ class TFrameCP_PanneauControleSecuriteClientServeur : public TOvSkinFrame {
   QLabel* LabelDerniereConnexion() const { return FLabelDerniereConnexion; }
   TOvButton* BoutonRafraichir() const { return FBoutonRafraichir; }
   QLabel* LabelIPPosteConnecte() const { return FLabelIPPosteConnecte; }
-  TOvSkinListe* Liste() const { return FListe; }
+  TOvListeTableau* Liste() const { return FListe; }
   TOvButton* BoutonViderListeIPSuspendues() const { return FBoutonVider; }
 
  protected:
@@ -104,7 +104,7 @@ class TFrameCP_PanneauControleSecuriteClientServeur : public TOvSkinFrame {
   QLabel* FLabelDerniereConnexion;
   TOvButton* FBoutonRafraichir;
   QLabel* FLabelIPPosteConnecte;
-  TOvSkinListe* FListe;
+  TOvListeTableau* FListe;
   TOvButton* FBoutonVider;
 };
 

@@ -33,10 +33,10 @@ bool AvecEspacesIndirect(TCUC colonne) { return colonne == TCUC::TCUC_NomUtil ||
 
 }  // namespace
 
-TInfoColUtilisateurConnecte::TInfoColUtilisateurConnecte(TOvSkinListe* liste, const QString& nom,
+TInfoColUtilisateurConnecte::TInfoColUtilisateurConnecte(TOvListeTableau* liste, const QString& nom,
                                                          const QString& titre, const QString& titreHint,
                                                          int32_t largeur)
-    : TOvInfoColonneClientGraphique(liste, nom, titre, titreHint, largeur),
+    : TOvColonneTableau(liste, nom, titre, titreHint, largeur),
       FColonne(ColonneUtilisateurConnecteDeNom(nom)) {}
 
 TypeCelluleListe TInfoColUtilisateurConnecte::Cellule(int32_t ligne) {
@@ -93,7 +93,7 @@ bool TInfoColUtilisateurConnecte::Dessiner(QPainter* peintre, const QRect& recta
 
 TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(QWidget* proprietaire, IServiceInfosServeur* source)
     : TOvSkinFrame(proprietaire),
-      FListe(new TOvSkinListe(this)),
+      FListe(new TOvListeTableau(this)),
       FTable(Creer<TAffichageListeUtilisateurConnecte>()),
       FSource(source),
       FMenu(new QMenu(this)) {
@@ -112,7 +112,7 @@ TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(QWidget* proprietaire, ISer
   FListe->SetHintBoutonFamilles(SOrdonnerParMode.Charger());
   FListe->SetAvecBoutonExportCSV(false);
   FListe->SetShowHintTitre(true);
-  FListe->SurSuppression = [this](TOvSkinListe*) { Deconnecter(); };
+  FListe->SurSuppression = [this](TOvListeTableau*) { Deconnecter(); };
   FListe->SurForcerHint = [this](int32_t colonne, int32_t ligne) {
     auto* c = static_cast<TInfoColUtilisateurConnecte*>(FListe->Colonne(colonne));
     if (c->GenreColonne() == TCUC::TCUC_Appli) return true;
@@ -152,7 +152,7 @@ void TFrameUtilisateurConnecte::CreerColonnes() {
                              TCUC::TCUC_DureeCnx});
   for (const TCUC c : ordre) {
     const TypeDescriptionColonneUtilisateurConnecte& d = DescriptionColonneUtilisateurConnecte(c);
-    auto* colonne = TOvInfoColonneClientGraphique::CreateTitre<TInfoColUtilisateurConnecte>(
+    auto* colonne = TOvColonneTableau::CreateTitre<TInfoColUtilisateurConnecte>(
         FListe, QString::fromUtf16(d.Nom), d.Titre->Charger(), d.TitreHint->Charger(), d.Largeur);
     colonne->SetFrame(this);
   }

@@ -51,9 +51,9 @@ class TObservateurActualisation : public TObjetInterfacable, public IActualisabl
 
 class TFrameUtilisateurConnecte;
 
-class TInfoColUtilisateurConnecte : public TOvInfoColonneClientGraphique {
+class TInfoColUtilisateurConnecte : public TOvColonneTableau {
  public:
-  TInfoColUtilisateurConnecte(TOvSkinListe* liste, const QString& nom, const QString& titre,
+  TInfoColUtilisateurConnecte(TOvListeTableau* liste, const QString& nom, const QString& titre,
                               const QString& titreHint, int32_t largeur);
 
   TypeColonneUtilisateurConnecte GenreColonne() const { return FColonne; }
@@ -90,7 +90,7 @@ class TFrameUtilisateurConnecte : public TOvSkinFrame {
   // What the action object refreshes.
   IActualisable* Observateur() const { return FObservateur.get(); }
 
-  TOvSkinListe* ListeConnections() const { return FListe; }
+  TOvListeTableau* ListeConnections() const { return FListe; }
   TAffichageListeUtilisateurConnecte* Table() const { return FTable; }
   IGestionColonneApplication* FournisseurIcones() const { return FFournisseurIcones.get(); }
   const TGUID& IdSessionCourante() const { return FIdSessionCourante; }
@@ -118,7 +118,7 @@ class TFrameUtilisateurConnecte : public TOvSkinFrame {
   void TransmettreTris();
   void RepartirLargeurs();
 
-  TOvSkinListe* FListe;
+  TOvListeTableau* FListe;
   TAffichageListeUtilisateurConnecte* FTable;
   IPtr<IActionAffichageUtilisateurConnecte> FActions;
   IPtr<IGestionColonneApplication> FFournisseurIcones;

@@ -26,9 +26,9 @@
 
 namespace orvane {
 
-class TOvSkinListe::TModele : public QAbstractTableModel {
+class TOvListeTableau::TModele : public QAbstractTableModel {
  public:
-  explicit TModele(TOvSkinListe* liste) : QAbstractTableModel(liste), FListe(liste) {}
+  explicit TModele(TOvListeTableau* liste) : QAbstractTableModel(liste), FListe(liste) {}
 
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : FListe->DecalageCreation() + FListe->FNombreLignes;
@@ -76,7 +76,7 @@ class TOvSkinListe::TModele : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal || section >= FListe->NombreColonnes()) return {};
     if (role == Qt::DisplayRole) {
-      auto* page = dynamic_cast<TOvInfoColonneSuppressionDefinirColonnesAEradiquer*>(FListe->Colonne(section));
+      auto* page = dynamic_cast<TOvColonneTableauPage*>(FListe->Colonne(section));
       return page ? page->DessinerCelluleTitre() : FListe->Colonne(section)->Titre();
     }
     if (role == Qt::ToolTipRole && FListe->FShowHintTitre) {
@@ -97,21 +97,21 @@ class TOvSkinListe::TModele : public QAbstractTableModel {
   }
 
  private:
-  TOvSkinListe* FListe;
+  TOvListeTableau* FListe;
 };
 
 // Draws the picture of a cell that has one, centred both ways, over the
 // cell's background; other cells as usual.
-class TOvSkinListe::TDelegue : public QStyledItemDelegate {
+class TOvListeTableau::TDelegue : public QStyledItemDelegate {
  public:
-  explicit TDelegue(TOvSkinListe* liste) : QStyledItemDelegate(liste), FListe(liste) {}
+  explicit TDelegue(TOvListeTableau* liste) : QStyledItemDelegate(liste), FListe(liste) {}
 
   void paint(QPainter* peintre, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const int32_t ligne = FListe->LigneDeRangee(index.row());
     const uint8_t etat = option.state.testFlag(QStyle::State_Selected) ? ecSurbrillance : 0;
-    TOvInfoColonneClientGraphique* colonne = FListe->Colonne(index.column());
+    TOvColonneTableau* colonne = FListe->Colonne(index.column());
     if (ligne < 0) {
-      auto* page = dynamic_cast<TOvInfoColonneSuppressionDefinirColonnesAEradiquer*>(colonne);
+      auto* page = dynamic_cast<TOvColonneTableauPage*>(colonne);
       if (!page || !page->DessinerCelluleCreation(peintre, option.rect)) QStyledItemDelegate::paint(peintre, option, index);
       return;
     }
@@ -142,7 +142,7 @@ class TOvSkinListe::TDelegue : public QStyledItemDelegate {
   }
 
  private:
-  TOvSkinListe* FListe;
+  TOvListeTableau* FListe;
 };
 
 QPoint PositionSurEcran(const QPoint& souhaitee, const QSize& taille, const QRect& ecran, int ecartDessus) {
@@ -154,22 +154,22 @@ QPoint PositionSurEcran(const QPoint& souhaitee, const QSize& taille, const QRec
   return p;
 }
 
-TOvInfoColonneClientGraphique::TOvInfoColonneClientGraphique(TOvSkinListe* liste, const QString& nom,
+TOvColonneTableau::TOvColonneTableau(TOvListeTableau* liste, const QString& nom,
                                                              const QString& titre, int32_t largeur)
     : FListe(liste), FNom(nom), FTitre(titre), FLargeur(largeur) {
   liste->AjouterColonne(this);
 }
 
-TOvInfoColonneClientGraphique::TOvInfoColonneClientGraphique(TOvSkinListe* liste, const QString& nom,
+TOvColonneTableau::TOvColonneTableau(TOvListeTableau* liste, const QString& nom,
                                                              const QString& titre, const QString& titreHint,
                                                              int32_t largeur)
     : FListe(liste), FNom(nom), FTitre(titre), FTitreHint(titreHint), FLargeur(largeur) {
   liste->AjouterColonne(this);
 }
 
-TypeCelluleListe TOvInfoColonneClientGraphique::Cellule(int32_t /*ligne*/) { return {}; }
+TypeCelluleListe TOvColonneTableau::Cellule(int32_t /*ligne*/) { return {}; }
 
-void TOvInfoColonneClientGraphique::DessinerCellule(QPainter* peintre, const QRect& rectangle, const QString& texte,
+void TOvColonneTableau::DessinerCellule(QPainter* peintre, const QRect& rectangle, const QString& texte,
                                                     const QIcon& image, int32_t indent, uint8_t etat) const {
   const QPalette& palette = FListe->palette();
   const bool surbrillance = etat & ecSurbrillance;
@@ -187,7 +187,7 @@ void TOvInfoColonneClientGraphique::DessinerCellule(QPainter* peintre, const QRe
   peintre->restore();
 }
 
-void TOvInfoColonneClientGraphique::DessinerCumul(QPainter* peintre, const QRect& rectangle,
+void TOvColonneTableau::DessinerCumul(QPainter* peintre, const QRect& rectangle,
                                                   const TypeInfoCumul& infos, uint8_t etat) {
   const int32_t pas = 16;
   const int32_t indent = std::max(0, infos.Level - 1) * pas;
@@ -200,17 +200,17 @@ void TOvInfoColonneClientGraphique::DessinerCumul(QPainter* peintre, const QRect
   peintre->restore();
 }
 
-TOvInfoColonneSuppressionDefinirColonnesAEradiquer::TOvInfoColonneSuppressionDefinirColonnesAEradiquer(
-    TOvSkinListe* liste, const QString& nom, int32_t largeur, const QString& titreHint)
-    : TOvInfoColonneClientGraphique(liste, nom, nom, titreHint, largeur) {}
+TOvColonneTableauPage::TOvColonneTableauPage(
+    TOvListeTableau* liste, const QString& nom, int32_t largeur, const QString& titreHint)
+    : TOvColonneTableau(liste, nom, nom, titreHint, largeur) {}
 
-bool TOvInfoColonneSuppressionDefinirColonnesAEradiquer::DessinerCellule(QPainter* /*peintre*/,
+bool TOvColonneTableauPage::DessinerCellule(QPainter* /*peintre*/,
                                                                         const QRect& /*rectangle*/,
                                                                         int32_t /*ligne*/, uint8_t /*etat*/) {
   return false;
 }
 
-void TOvInfoColonneSuppressionDefinirColonnesAEradiquer::ActionEdition(int32_t ligne) {
+void TOvColonneTableauPage::ActionEdition(int32_t ligne) {
   int32_t colonne = -1;
   for (int32_t c = 0; c < Liste()->NombreColonnes(); ++c)
     if (Liste()->Colonne(c) == this) colonne = c;
@@ -219,7 +219,7 @@ void TOvInfoColonneSuppressionDefinirColonnesAEradiquer::ActionEdition(int32_t l
   if (continuer) Liste()->ContinuerEdition(colonne, ligne, tvRetour);
 }
 
-TOvSkinListe::TOvSkinListe(QWidget* parent) : QTableView(parent), FModele(new TModele(this)) {
+TOvListeTableau::TOvListeTableau(QWidget* parent) : QTableView(parent), FModele(new TModele(this)) {
   setModel(FModele);
   setItemDelegate(new TDelegue(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -239,16 +239,16 @@ TOvSkinListe::TOvSkinListe(QWidget* parent) : QTableView(parent), FModele(new TM
   });
 }
 
-TOvSkinListe::~TOvSkinListe() { Detacher(); }
+TOvListeTableau::~TOvListeTableau() { Detacher(); }
 
-void TOvSkinListe::AjouterColonne(TOvInfoColonneClientGraphique* colonne) {
+void TOvListeTableau::AjouterColonne(TOvColonneTableau* colonne) {
   FColonnes.emplace_back(colonne);
   FColonnesCachees.push_back(false);
   FModele->Recharger();
   AppliquerColonnes();
 }
 
-void TOvSkinListe::SupprimerColonnes() {
+void TOvListeTableau::SupprimerColonnes() {
   FermerHintHTML();
   FColonnes.clear();
   FColonnesCachees.clear();
@@ -257,7 +257,7 @@ void TOvSkinListe::SupprimerColonnes() {
   clearSpans();
 }
 
-void TOvSkinListe::SetNombreLignes(int32_t nombre) {
+void TOvListeTableau::SetNombreLignes(int32_t nombre) {
   FermerHintHTML();
   FNombreLignes = std::max(0, nombre);
   FModele->Recharger();
@@ -266,21 +266,21 @@ void TOvSkinListe::SetNombreLignes(int32_t nombre) {
   if (SurSelection) SurSelection();
 }
 
-void TOvSkinListe::AppliquerColonnes() {
+void TOvListeTableau::AppliquerColonnes() {
   for (int32_t i = 0; i < NombreColonnes(); ++i) setColumnHidden(i, FColonnesCachees[static_cast<size_t>(i)]);
   const int32_t derniere = DerniereColonneVisible();
   for (int32_t i = 0; i < NombreColonnes(); ++i)
     setColumnWidth(i, i == derniere ? Colonne(i)->Largeur() : std::max(Colonne(i)->Largeur(), LargeurContenu(i)));
 }
 
-int32_t TOvSkinListe::DerniereColonneVisible() const {
+int32_t TOvListeTableau::DerniereColonneVisible() const {
   for (int32_t i = NombreColonnes() - 1; i >= 0; --i)
     if (!FColonnesCachees[static_cast<size_t>(i)]) return i;
   return -1;
 }
 
-int32_t TOvSkinListe::LargeurContenu(int32_t colonne) const {
-  TOvInfoColonneClientGraphique* c = Colonne(colonne);
+int32_t TOvListeTableau::LargeurContenu(int32_t colonne) const {
+  TOvColonneTableau* c = Colonne(colonne);
   QFont gras = font();
   gras.setBold(true);
   const int margeTitre = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
@@ -302,13 +302,13 @@ int32_t TOvSkinListe::LargeurContenu(int32_t colonne) const {
   return largeur;
 }
 
-void TOvSkinListe::SetColonneVisible(int32_t colonne, bool visible) {
+void TOvListeTableau::SetColonneVisible(int32_t colonne, bool visible) {
   if (colonne < 0 || colonne >= NombreColonnes()) return;
   FColonnesCachees[static_cast<size_t>(colonne)] = !visible;
   AppliquerColonnes();
 }
 
-int32_t TOvSkinListe::LargeurColonnesVisibles() const {
+int32_t TOvListeTableau::LargeurColonnesVisibles() const {
   int32_t largeur = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
   const int32_t derniere = DerniereColonneVisible();
   for (int32_t i = 0; i < NombreColonnes(); ++i)
@@ -316,18 +316,18 @@ int32_t TOvSkinListe::LargeurColonnesVisibles() const {
   return largeur;
 }
 
-void TOvSkinListe::SetMessageZoneVide(const QString& message) {
+void TOvListeTableau::SetMessageZoneVide(const QString& message) {
   if (message == FMessageZoneVide) return;
   FMessageZoneVide = message;
   viewport()->update();
 }
 
-void TOvSkinListe::FermerHintHTML() {
+void TOvListeTableau::FermerHintHTML() {
   if (FHintHTML) FHintHTML->close();
   FHintHTML = nullptr;
 }
 
-bool TOvSkinListe::AfficherHint(const QPoint& position) {
+bool TOvListeTableau::AfficherHint(const QPoint& position) {
   FermerHintHTML();
   const QModelIndex index = indexAt(position);
   const int32_t ligne = index.isValid() ? LigneDeRangee(index.row()) : -1;
@@ -370,7 +370,7 @@ bool TOvSkinListe::AfficherHint(const QPoint& position) {
   return true;
 }
 
-bool TOvSkinListe::viewportEvent(QEvent* evenement) {
+bool TOvListeTableau::viewportEvent(QEvent* evenement) {
   if (evenement->type() == QEvent::ToolTip) {
     AfficherHint(static_cast<QHelpEvent*>(evenement)->pos());
     return true;
@@ -379,7 +379,7 @@ bool TOvSkinListe::viewportEvent(QEvent* evenement) {
   return QTableView::viewportEvent(evenement);
 }
 
-void TOvSkinListe::paintEvent(QPaintEvent* evenement) {
+void TOvListeTableau::paintEvent(QPaintEvent* evenement) {
   QTableView::paintEvent(evenement);
   if (FMessageZoneVide.isEmpty()) return;
   QPainter peintre(viewport());
@@ -387,7 +387,7 @@ void TOvSkinListe::paintEvent(QPaintEvent* evenement) {
   peintre.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextWordWrap, FMessageZoneVide);
 }
 
-void TOvSkinListe::AppliquerFusions() {
+void TOvListeTableau::AppliquerFusions() {
   clearSpans();
   const int32_t decalage = DecalageCreation();
   if (decalage > 0 && NombreColonnes() > 1) setSpan(0, 0, 1, NombreColonnes());
@@ -402,12 +402,12 @@ void TOvSkinListe::AppliquerFusions() {
   }
 }
 
-int32_t TOvSkinListe::LigneSelectionnee() const {
+int32_t TOvListeTableau::LigneSelectionnee() const {
   const std::vector<int32_t> lignes = LignesSelectionnees();
   return lignes.empty() ? -1 : lignes.front();
 }
 
-void TOvSkinListe::SelectionnerLigne(int32_t ligne) {
+void TOvListeTableau::SelectionnerLigne(int32_t ligne) {
   if (ligne < 0 || ligne >= FNombreLignes) {
     clearSelection();
     return;
@@ -415,7 +415,7 @@ void TOvSkinListe::SelectionnerLigne(int32_t ligne) {
   selectRow(ligne + DecalageCreation());
 }
 
-void TOvSkinListe::ActionEdition(int32_t ligne, int32_t colonne) {
+void TOvListeTableau::ActionEdition(int32_t ligne, int32_t colonne) {
   if (ligne < 0 || ligne >= FNombreLignes || colonne < 0 || colonne >= NombreColonnes()) return;
   // The row-input state holds for this edit and those it goes on to.
   const bool saisieLigne = FSaisieLigne;
@@ -424,7 +424,7 @@ void TOvSkinListe::ActionEdition(int32_t ligne, int32_t colonne) {
   Colonne(colonne)->ActionEdition(ligne);
 }
 
-void TOvSkinListe::keyPressEvent(QKeyEvent* evenement) {
+void TOvListeTableau::keyPressEvent(QKeyEvent* evenement) {
   if ((evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) && currentIndex().isValid()) {
     const int32_t ligne = LigneDeRangee(currentIndex().row());
     if (ligne < 0) DemarrerCreation();
@@ -442,7 +442,7 @@ void TOvSkinListe::keyPressEvent(QKeyEvent* evenement) {
   QTableView::keyPressEvent(evenement);
 }
 
-bool TOvSkinListe::BasculerCumul(int32_t ligne, std::optional<bool> deployer) {
+bool TOvListeTableau::BasculerCumul(int32_t ligne, std::optional<bool> deployer) {
   TypeInfoCumul infos;
   if (!Cumul(ligne, infos) || !(infos.OptionsCumul & ocDeployable)) return false;
   const bool voulu = deployer.value_or(!infos.EstDeploye);
@@ -460,13 +460,13 @@ bool TOvSkinListe::BasculerCumul(int32_t ligne, std::optional<bool> deployer) {
   return true;
 }
 
-bool TOvSkinListe::Cumul(int32_t ligne, TypeInfoCumul& infos) const {
+bool TOvListeTableau::Cumul(int32_t ligne, TypeInfoCumul& infos) const {
   if (!FInterfaceur) return false;
   const Cardinal numero = LigneEnNumero(ligne);
   return numero != 0 && FInterfaceur->GetInfosCumul(numero, infos);
 }
 
-void TOvSkinListe::SetInterfaceur(IInterfaceurListe* interfaceur) {
+void TOvListeTableau::SetInterfaceur(IInterfaceurListe* interfaceur) {
   Detacher();
   FInterfaceur = interfaceur;
   if (FInterfaceur) {
@@ -491,7 +491,7 @@ void TOvSkinListe::SetInterfaceur(IInterfaceurListe* interfaceur) {
   ActualiserDepuisTable();
 }
 
-void TOvSkinListe::Detacher() {
+void TOvListeTableau::Detacher() {
   if (!FInterfaceur) return;
   FInterfaceur->SetDrawControlManager(nullptr);
   FInterfaceur->SetSurModification(nullptr);
@@ -499,7 +499,7 @@ void TOvSkinListe::Detacher() {
   FInterfaceur = nullptr;
 }
 
-void TOvSkinListe::ActualiserDepuisTable() {
+void TOvListeTableau::ActualiserDepuisTable() {
   FRechargementEnAttente = false;
   TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   // The selected articles are selected again at their new lines.
@@ -515,38 +515,38 @@ void TOvSkinListe::ActualiserDepuisTable() {
   SelectionnerLignes(lignes);
 }
 
-Cardinal TOvSkinListe::LigneEnNumero(int32_t ligne) const {
+Cardinal TOvListeTableau::LigneEnNumero(int32_t ligne) const {
   TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   if (!index || ligne < 0 || ligne >= FNombreLignes) return 0;
   return index->NumeroALaPosition(ligne + 1);
 }
 
-int32_t TOvSkinListe::NumeroEnLigne(Cardinal numero) const {
+int32_t TOvListeTableau::NumeroEnLigne(Cardinal numero) const {
   TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   if (!index || numero == 0) return -1;
   const int32_t position = index->PositionDe(numero);
   return position > 0 && position <= FNombreLignes ? position - 1 : -1;
 }
 
-int32_t TOvSkinListe::FixedRows() const { return horizontalHeader()->isHidden() ? 0 : 1; }
+int32_t TOvListeTableau::FixedRows() const { return horizontalHeader()->isHidden() ? 0 : 1; }
 
-void TOvSkinListe::SetFixedRows(int32_t nombre) { horizontalHeader()->setVisible(nombre > 0); }
+void TOvListeTableau::SetFixedRows(int32_t nombre) { horizontalHeader()->setVisible(nombre > 0); }
 
-int32_t TOvSkinListe::Row() const {
+int32_t TOvListeTableau::Row() const {
   return currentIndex().isValid() ? currentIndex().row() + FixedRows() : -1;
 }
 
-void TOvSkinListe::SetRow(int32_t ligneGrille) {
+void TOvListeTableau::SetRow(int32_t ligneGrille) {
   const int32_t rangee = ligneGrille - FixedRows();
   if (rangee < 0 || rangee >= DecalageCreation() + FNombreLignes) return;
   setCurrentIndex(FModele->index(rangee, std::max(0, currentIndex().column())));
 }
 
-int32_t TOvSkinListe::LargeurCadre() const {
+int32_t TOvListeTableau::LargeurCadre() const {
   return 2 * frameWidth() + 1 + verticalScrollBar()->sizeHint().width();
 }
 
-void TOvSkinListe::SetVelmoOptions(TVelmoOptions options) {
+void TOvListeTableau::SetVelmoOptions(TVelmoOptions options) {
   const bool creation = (options & AvecCreation) != (FOptions & AvecCreation);
   FOptions = options;
   setSelectionMode((options & AvecMultiSelec) ? QAbstractItemView::ExtendedSelection
@@ -554,12 +554,12 @@ void TOvSkinListe::SetVelmoOptions(TVelmoOptions options) {
   if (creation) SetNombreLignes(FNombreLignes);
 }
 
-void TOvSkinListe::SetLibelleCreationLong(const QString& libelle) {
+void TOvListeTableau::SetLibelleCreationLong(const QString& libelle) {
   FLibelleCreationLong = libelle;
   viewport()->update();
 }
 
-bool TOvSkinListe::DemarrerCreation() {
+bool TOvListeTableau::DemarrerCreation() {
   if (!(FOptions & AvecCreation) || FCreationEnCours || !SurCreation) return false;
   FCreationEnCours = true;
   struct Fin {
@@ -570,21 +570,21 @@ bool TOvSkinListe::DemarrerCreation() {
   return true;
 }
 
-int32_t TOvSkinListe::ColonneParNom(const QString& nom) const {
+int32_t TOvListeTableau::ColonneParNom(const QString& nom) const {
   for (int32_t i = 0; i < NombreColonnes(); ++i)
     if (Colonne(i)->Nom() == nom) return i;
   return -1;
 }
 
-void TOvSkinListe::SetNombreTris(int32_t nombre) { FNombreTris = std::clamp(nombre, 0, 2); }
+void TOvListeTableau::SetNombreTris(int32_t nombre) { FNombreTris = std::clamp(nombre, 0, 2); }
 
-QString TOvSkinListe::GetNomColonneTri(int32_t rang) const {
+QString TOvListeTableau::GetNomColonneTri(int32_t rang) const {
   if (rang < 1 || rang > 2) return {};
   const int32_t colonne = FColonnesTri[static_cast<size_t>(rang - 1)];
   return colonne >= 0 && colonne < NombreColonnes() ? Colonne(colonne)->Nom() : QString();
 }
 
-void TOvSkinListe::SetNomColonneTri(int32_t rang, const QString& nom) {
+void TOvListeTableau::SetNomColonneTri(int32_t rang, const QString& nom) {
   if (rang < 1 || rang > 2) return;
   const int32_t voulue = ColonneParNom(nom);
   if (voulue < 0) return;
@@ -605,11 +605,11 @@ void TOvSkinListe::SetNomColonneTri(int32_t rang, const QString& nom) {
   SetSensTri(rang, 1);
 }
 
-int8_t TOvSkinListe::SensTri(int32_t rang) const {
+int8_t TOvListeTableau::SensTri(int32_t rang) const {
   return rang >= 1 && rang <= 2 ? FSensTris[static_cast<size_t>(rang - 1)] : int8_t{1};
 }
 
-void TOvSkinListe::SetSensTri(int32_t rang, int8_t sens) {
+void TOvListeTableau::SetSensTri(int32_t rang, int8_t sens) {
   if (rang < 1 || rang > 2) return;
   FSensTris[static_cast<size_t>(rang - 1)] = sens < 0 ? -1 : 1;
   if (FNombreTris <= 0) return;
@@ -618,7 +618,7 @@ void TOvSkinListe::SetSensTri(int32_t rang, int8_t sens) {
   viewport()->update();
 }
 
-QToolButton* TOvSkinListe::CreerBouton(const QString& texte, const QString& hint) {
+QToolButton* TOvListeTableau::CreerBouton(const QString& texte, const QString& hint) {
   auto* bouton = new QToolButton(this);
   bouton->setText(texte);
   bouton->setToolTip(hint);
@@ -629,7 +629,7 @@ QToolButton* TOvSkinListe::CreerBouton(const QString& texte, const QString& hint
   return bouton;
 }
 
-void TOvSkinListe::SetAvecBoutonFamilles(bool avec) {
+void TOvListeTableau::SetAvecBoutonFamilles(bool avec) {
   if (avec && !FBoutonFamilles) {
     FBoutonFamilles = CreerBouton(u"\u2261"_qs, QString());
     FBoutonFamilles->setCheckable(true);
@@ -640,21 +640,21 @@ void TOvSkinListe::SetAvecBoutonFamilles(bool avec) {
   if (FBoutonFamilles) FBoutonFamilles->setVisible(avec);
 }
 
-bool TOvSkinListe::AvecBoutonFamilles() const { return FBoutonFamilles && !FBoutonFamilles->isHidden(); }
+bool TOvListeTableau::AvecBoutonFamilles() const { return FBoutonFamilles && !FBoutonFamilles->isHidden(); }
 
-void TOvSkinListe::SetBoutonFamillesEnfonce(bool enfonce) {
+void TOvListeTableau::SetBoutonFamillesEnfonce(bool enfonce) {
   if (FBoutonFamilles) FBoutonFamilles->setChecked(enfonce);
 }
 
-bool TOvSkinListe::BoutonFamillesEnfonce() const { return FBoutonFamilles && FBoutonFamilles->isChecked(); }
+bool TOvListeTableau::BoutonFamillesEnfonce() const { return FBoutonFamilles && FBoutonFamilles->isChecked(); }
 
-void TOvSkinListe::SetHintBoutonFamilles(const QString& hint) {
+void TOvListeTableau::SetHintBoutonFamilles(const QString& hint) {
   if (FBoutonFamilles) FBoutonFamilles->setToolTip(hint);
 }
 
-QString TOvSkinListe::HintBoutonFamilles() const { return FBoutonFamilles ? FBoutonFamilles->toolTip() : QString(); }
+QString TOvListeTableau::HintBoutonFamilles() const { return FBoutonFamilles ? FBoutonFamilles->toolTip() : QString(); }
 
-void TOvSkinListe::SetAvecBoutonRecherche(bool avec) {
+void TOvListeTableau::SetAvecBoutonRecherche(bool avec) {
   if (avec && !FBoutonRecherche) {
     FBoutonRecherche = CreerBouton(u"\u2315"_qs, QString());
     connect(FBoutonRecherche, &QToolButton::clicked, this, [this] {
@@ -664,7 +664,7 @@ void TOvSkinListe::SetAvecBoutonRecherche(bool avec) {
   if (FBoutonRecherche) FBoutonRecherche->setVisible(avec);
 }
 
-void TOvSkinListe::SetAvecBoutonExportCSV(bool avec) {
+void TOvListeTableau::SetAvecBoutonExportCSV(bool avec) {
   if (avec && !FBoutonExportCSV) {
     FBoutonExportCSV = CreerBouton(u"CSV"_qs, QString());
     connect(FBoutonExportCSV, &QToolButton::clicked, this, [this] {
@@ -674,11 +674,11 @@ void TOvSkinListe::SetAvecBoutonExportCSV(bool avec) {
   if (FBoutonExportCSV) FBoutonExportCSV->setVisible(avec);
 }
 
-bool TOvSkinListe::AvecBoutonExportCSV() const { return FBoutonExportCSV && !FBoutonExportCSV->isHidden(); }
+bool TOvListeTableau::AvecBoutonExportCSV() const { return FBoutonExportCSV && !FBoutonExportCSV->isHidden(); }
 
-bool TOvSkinListe::AvecBoutonRecherche() const { return FBoutonRecherche && !FBoutonRecherche->isHidden(); }
+bool TOvListeTableau::AvecBoutonRecherche() const { return FBoutonRecherche && !FBoutonRecherche->isHidden(); }
 
-std::vector<int32_t> TOvSkinListe::LignesSelectionnees() const {
+std::vector<int32_t> TOvListeTableau::LignesSelectionnees() const {
   std::vector<int32_t> lignes;
   for (const QModelIndex& i : selectionModel()->selectedRows())
     if (const int32_t l = LigneDeRangee(i.row()); l >= 0) lignes.push_back(l);
@@ -686,12 +686,12 @@ std::vector<int32_t> TOvSkinListe::LignesSelectionnees() const {
   return lignes;
 }
 
-int32_t TOvSkinListe::LigneSelectionneeN(int32_t n) const {
+int32_t TOvListeTableau::LigneSelectionneeN(int32_t n) const {
   const std::vector<int32_t> lignes = LignesSelectionnees();
   return n >= 0 && n < static_cast<int32_t>(lignes.size()) ? lignes[static_cast<size_t>(n)] : -1;
 }
 
-void TOvSkinListe::SelectionnerLignes(const std::vector<int32_t>& lignes) {
+void TOvListeTableau::SelectionnerLignes(const std::vector<int32_t>& lignes) {
   QItemSelection selection;
   for (const int32_t l : lignes) {
     if (l < 0 || l >= FNombreLignes) continue;
@@ -702,13 +702,13 @@ void TOvSkinListe::SelectionnerLignes(const std::vector<int32_t>& lignes) {
   selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-QString TOvSkinListe::TexteDragTitre(int32_t colonne) {
+QString TOvListeTableau::TexteDragTitre(int32_t colonne) {
   QString texte = colonne >= 0 && colonne < NombreColonnes() ? Colonne(colonne)->Titre() : QString();
   if (OnDragTitle) OnDragTitle(colonne, texte);
   return texte;
 }
 
-void TOvSkinListe::ContinuerEdition(int32_t colonne, int32_t ligne, TypeToucheDeValidation touche) {
+void TOvListeTableau::ContinuerEdition(int32_t colonne, int32_t ligne, TypeToucheDeValidation touche) {
   int32_t decalage = 0;
   if (SurContinuerEdition) SurContinuerEdition(this, colonne, ligne, touche, decalage);
   const int32_t suivante = colonne + decalage;
@@ -717,18 +717,18 @@ void TOvSkinListe::ContinuerEdition(int32_t colonne, int32_t ligne, TypeToucheDe
   ActionEdition(ligne, suivante);
 }
 
-QRect TOvSkinListe::RectangleCellule(int32_t colonne, int32_t ligne) {
+QRect TOvListeTableau::RectangleCellule(int32_t colonne, int32_t ligne) {
   return visualRect(FModele->index(ligne + DecalageCreation(), colonne));
 }
 
-QRect TOvSkinListe::AjusterRectSurCellule(const QRect& rectangle) {
+QRect TOvListeTableau::AjusterRectSurCellule(const QRect& rectangle) {
   const QModelIndex index = indexAt(rectangle.center());
   return index.isValid() ? visualRect(index) : rectangle;
 }
 
-int32_t TOvSkinListe::TaillePoliceGrille() { return QFontInfo(font()).pointSize(); }
+int32_t TOvListeTableau::TaillePoliceGrille() { return QFontInfo(font()).pointSize(); }
 
-void TOvSkinListe::contextMenuEvent(QContextMenuEvent* evenement) {
+void TOvListeTableau::contextMenuEvent(QContextMenuEvent* evenement) {
   if (!FPopupMenu) {
     QTableView::contextMenuEvent(evenement);
     return;

@@ -1,13 +1,15 @@
-// The list control: rows numbered from 0 whose cells each column describes
-// or draws, a title per column, one selected row, and the edit action
-// (double click or Enter) handed to the column of the cell. The form owns
-// the data: it sets the row count and answers the columns' calls. A cell may
-// show a picture (centred both ways) and a hint (a tool tip, or an HTML
-// document in a viewer that loads nothing, kept on the screen); columns can
-// be hidden; a message can stand in the empty area. Each time the rows are
-// taken, every column but the last shown one is widened to its title and
-// texts (never narrower than its given width, nor widened past 400 pixels);
-// the last one takes what is left. Tab leaves the list for the next control.
+// TOvListeTableau: the list on a Qt table view that screens use until they
+// move to the list panel (TOvSkinListe); it goes once none is left. Rows
+// numbered from 0 whose cells each column describes or draws, a title per
+// column, one selected row, and the edit action (double click or Enter)
+// handed to the column of the cell. The form owns the data: it sets the row
+// count and answers the columns' calls. A cell may show a picture (centred
+// both ways) and a hint (a tool tip, or an HTML document in a viewer that
+// loads nothing, kept on the screen); columns can be hidden; a message can
+// stand in the empty area. Each time the rows are taken, every column but
+// the last shown one is widened to its title and texts (never narrower than
+// its given width, nor widened past 400 pixels); the last one takes what is
+// left. Tab leaves the list for the next control.
 //
 // Bound to a display table (SetInterfaceur), the list takes its lines from
 // the table's sort index and reloads at each change the table tells; a
@@ -19,10 +21,10 @@
 // directions go to the display table. A grouping ("families") button and a
 // search button can stand on the vertical scroll bar.
 //
-//   class TColonne : public TOvInfoColonneClientGraphique {
+//   class TColonne : public TOvColonneTableau {
 //     TypeCelluleListe Cellule(int32_t ligne) override { return {textes[ligne]}; }
 //   };
-//   auto* liste = new TOvSkinListe(parent);
+//   auto* liste = new TOvListeTableau(parent);
 //   new TColonne(liste, u"Nom"_qs, u"Nom"_qs, 160);      // the list owns it
 //   liste->SetNombreLignes(3);
 //
@@ -66,18 +68,20 @@ enum TypeEtatCellule : uint8_t {
   ecSurbrillance = 1u << 0,  // highlighted (selected)
 };
 
+class TOvListeTableau;
+
 // A column: created with its list, which owns it.
-class TOvInfoColonneClientGraphique {
+class TOvColonneTableau {
  public:
-  TOvInfoColonneClientGraphique(TOvSkinListe* liste, const QString& nom, const QString& titre, int32_t largeur);
+  TOvColonneTableau(TOvListeTableau* liste, const QString& nom, const QString& titre, int32_t largeur);
   // With the title of its hint.
-  TOvInfoColonneClientGraphique(TOvSkinListe* liste, const QString& nom, const QString& titre,
+  TOvColonneTableau(TOvListeTableau* liste, const QString& nom, const QString& titre,
                                 const QString& titreHint, int32_t largeur);
-  virtual ~TOvInfoColonneClientGraphique() = default;
+  virtual ~TOvColonneTableau() = default;
 
   // Builds a column of class C (C's constructor takes the same arguments).
-  template <class C = TOvInfoColonneClientGraphique>
-  static C* CreateTitre(TOvSkinListe* liste, const QString& nom, const QString& titre, const QString& titreHint,
+  template <class C = TOvColonneTableau>
+  static C* CreateTitre(TOvListeTableau* liste, const QString& nom, const QString& titre, const QString& titreHint,
                         int32_t largeur) {
     return new C(liste, nom, titre, titreHint, largeur);
   }
@@ -103,14 +107,14 @@ class TOvInfoColonneClientGraphique {
   void DessinerCellule(QPainter* peintre, const QRect& rectangle, const QString& texte, const QIcon& image,
                        int32_t indent, uint8_t etat) const;
 
-  TOvSkinListe* Liste() const { return FListe; }
+  TOvListeTableau* Liste() const { return FListe; }
   const QString& Nom() const { return FNom; }
   const QString& Titre() const { return FTitre; }
   const QString& TitreHint() const { return FTitreHint; }
   int32_t Largeur() const { return FLargeur; }
 
  private:
-  TOvSkinListe* FListe;
+  TOvListeTableau* FListe;
   QString FNom;
   QString FTitre;
   QString FTitreHint;
@@ -119,9 +123,9 @@ class TOvInfoColonneClientGraphique {
 
 // The base of a page's column: its cells, title and creation cell drawn by
 // the page, and its edit procedure, which may ask to go on to the next cell.
-class TOvInfoColonneSuppressionDefinirColonnesAEradiquer : public TOvInfoColonneClientGraphique {
+class TOvColonneTableauPage : public TOvColonneTableau {
  public:
-  TOvInfoColonneSuppressionDefinirColonnesAEradiquer(TOvSkinListe* liste, const QString& nom, int32_t largeur,
+  TOvColonneTableauPage(TOvListeTableau* liste, const QString& nom, int32_t largeur,
                                                      const QString& titreHint);
 
   // The cell of a line (the usual drawing here); true when drawn.
@@ -136,7 +140,7 @@ class TOvInfoColonneSuppressionDefinirColonnesAEradiquer : public TOvInfoColonne
     continuerEdition = false;
   }
 
-  using TOvInfoColonneClientGraphique::DessinerCellule;
+  using TOvColonneTableau::DessinerCellule;
   bool Dessiner(QPainter* peintre, const QRect& rectangle, int32_t ligne, uint8_t etat) override {
     return DessinerCellule(peintre, rectangle, ligne, etat);
   }
@@ -146,10 +150,10 @@ class TOvInfoColonneSuppressionDefinirColonnesAEradiquer : public TOvInfoColonne
 // The list's options (AvecCreation, AvecSuppression, AvecModification,
 // AvecMultiSelec...) are the grid's, TVelmoOptions of types_liste.h.
 
-class TOvSkinListe : public QTableView, public ISaisieDansListe {
+class TOvListeTableau : public QTableView, public ISaisieDansListe {
  public:
-  explicit TOvSkinListe(QWidget* parent = nullptr);
-  ~TOvSkinListe() override;
+  explicit TOvListeTableau(QWidget* parent = nullptr);
+  ~TOvListeTableau() override;
 
   // Takes the rows again from the columns.
   void SetNombreLignes(int32_t nombre);
@@ -160,7 +164,7 @@ class TOvSkinListe : public QTableView, public ISaisieDansListe {
   // Selects the row (-1: none).
   void SelectionnerLigne(int32_t ligne);
   int32_t NombreColonnes() const { return static_cast<int32_t>(FColonnes.size()); }
-  TOvInfoColonneClientGraphique* Colonne(int32_t i) const { return FColonnes[static_cast<size_t>(i)].get(); }
+  TOvColonneTableau* Colonne(int32_t i) const { return FColonnes[static_cast<size_t>(i)].get(); }
   // Removes every column (a list that shows another content).
   void SupprimerColonnes();
   // Runs the edit action of the column on the row.
@@ -303,12 +307,12 @@ class TOvSkinListe : public QTableView, public ISaisieDansListe {
 
   // --- Editing ---
   // Asked on the creation row; CreationEnCours is true meanwhile.
-  std::function<void(TOvSkinListe* liste)> SurCreation;
+  std::function<void(TOvListeTableau* liste)> SurCreation;
   // Delete pressed with AvecSuppression and a selection.
-  std::function<void(TOvSkinListe* liste)> SurSuppression;
+  std::function<void(TOvListeTableau* liste)> SurSuppression;
   // The edit of a cell wants to go on: the offset of the next column
   // (0: stop), from the final key.
-  std::function<void(TOvSkinListe* liste, int32_t colonne, int32_t ligne, TypeToucheDeValidation touche,
+  std::function<void(TOvListeTableau* liste, int32_t colonne, int32_t ligne, TypeToucheDeValidation touche,
                      int32_t& decalageSuivant)>
       SurContinuerEdition;
   // Goes on from the cell after an edit, as SurContinuerEdition says.
@@ -333,10 +337,10 @@ class TOvSkinListe : public QTableView, public ISaisieDansListe {
   void contextMenuEvent(QContextMenuEvent* evenement) override;
 
  private:
-  friend class TOvInfoColonneClientGraphique;
+  friend class TOvColonneTableau;
   class TModele;
   class TDelegue;
-  void AjouterColonne(TOvInfoColonneClientGraphique* colonne);
+  void AjouterColonne(TOvColonneTableau* colonne);
   void AppliquerFusions();
   void AppliquerColonnes();
   int32_t DerniereColonneVisible() const;
@@ -351,7 +355,7 @@ class TOvSkinListe : public QTableView, public ISaisieDansListe {
   void Detacher();
   QToolButton* CreerBouton(const QString& texte, const QString& hint);
 
-  std::vector<std::unique_ptr<TOvInfoColonneClientGraphique>> FColonnes;
+  std::vector<std::unique_ptr<TOvColonneTableau>> FColonnes;
   TModele* FModele;
   int32_t FNombreLignes = 0;
   std::vector<bool> FColonnesCachees;

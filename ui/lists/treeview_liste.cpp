@@ -8,10 +8,10 @@ namespace orvane {
 namespace {
 
 // The single column of a tree: every line is a group row of the table.
-class TInfoColonneTreeList : public TOvInfoColonneClientGraphique {
+class TInfoColonneTreeList : public TOvColonneTableau {
  public:
   explicit TInfoColonneTreeList(TOvTreeviewListe* arbre)
-      : TOvInfoColonneClientGraphique(arbre, u"0"_qs, {}, 200), FArbre(arbre) {}
+      : TOvColonneTableau(arbre, u"0"_qs, {}, 200), FArbre(arbre) {}
   void ActionEdition(int32_t ligne) override { FArbre->EditerNoeud(ligne); }
 
  private:
@@ -20,7 +20,7 @@ class TInfoColonneTreeList : public TOvInfoColonneClientGraphique {
 
 }  // namespace
 
-TOvTreeviewListe::TOvTreeviewListe(QWidget* parent) : TOvSkinListe(parent), FTable(Creer<TTableAffTreeList>()) {
+TOvTreeviewListe::TOvTreeviewListe(QWidget* parent) : TOvListeTableau(parent), FTable(Creer<TTableAffTreeList>()) {
   SetFixedRows(0);
   SetDefaultRowHeight(16);
   setShowGrid(false);
@@ -182,7 +182,7 @@ void TOvTreeviewListe::contextMenuEvent(QContextMenuEvent* evenement) {
     OnContextPopup(this, evenement->pos(), numero, gere);
     if (gere) return;
   }
-  TOvSkinListe::contextMenuEvent(evenement);
+  TOvListeTableau::contextMenuEvent(evenement);
 }
 
 }  // namespace orvane

@@ -21,7 +21,7 @@
 
 namespace orvane {
 
-class TOvTreeviewListe : public TOvSkinListe {
+class TOvTreeviewListe : public TOvListeTableau {
  public:
   explicit TOvTreeviewListe(QWidget* parent = nullptr);
   ~TOvTreeviewListe() override;

@@ -32,12 +32,11 @@ class TListeSelec::TInterface : public TObjetInterfacable, public IListeSelec {
 };
 
 // A content column of the grid: its texts and hints are the content's.
-class TListeSelec::TColonne : public TOvInfoColonneClientGraphique {
+class TListeSelec::TColonne : public TOvColonneTableau {
  public:
   TColonne(TListeSelec* selec, int32_t colonne, int32_t largeur)
-      : TOvInfoColonneClientGraphique(selec->FListe, QString::number(colonne),
-                                      selec->FContenu ? selec->FContenu->GetTitre(selec, colonne) : QString(),
-                                      largeur),
+      : TOvColonneTableau(selec->FListe, QString::number(colonne),
+                          selec->FContenu ? selec->FContenu->GetTitre(selec, colonne) : QString(), largeur),
         FSelec(selec),
         FColonne(colonne) {}
 
@@ -76,7 +75,7 @@ bool TContenuSelec::PeutSupprimer(TListeSelec* liste, const std::vector<int32_t>
 }
 
 TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur)
-    : TOvSkinFrame(proprietaire), FListe(new TOvSkinListe(this)), FConteneur(conteneur) {
+    : TOvSkinFrame(proprietaire), FListe(new TOvListeTableau(this)), FConteneur(conteneur) {
   FInterface = Creer<TInterface>(this);
   auto* disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(0, 0, 0, 0);
@@ -89,11 +88,11 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur)
   FListe->SurSelection = [this] {
     if (FConteneur && FContenu && !AOption(cSelecEditionPure)) FConteneur->SurSelectionModifiee(FInterface.get());
   };
-  FListe->SurSuppression = [this](TOvSkinListe*) { SupprimerSelection(); };
+  FListe->SurSuppression = [this](TOvListeTableau*) { SupprimerSelection(); };
   connect(FListe, &QAbstractItemView::doubleClicked, this, [this] {
     if (FContenu && !AOption(cSelecEditableDoubleClic) && EstValidable()) Valider();
   });
-  FListe->SurCreation = [this](TOvSkinListe*) { CreerLigne(); };
+  FListe->SurCreation = [this](TOvListeTableau*) { CreerLigne(); };
   FListe->OnBoutonCSVClick = [this] { QApplication::clipboard()->setText(TexteCSV()); };
   FMenu = new QMenu(this);
   FListe->SetPopupMenu(FMenu);

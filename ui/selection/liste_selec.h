@@ -173,7 +173,7 @@ class TListeSelec : public TOvSkinFrame {
   void SelectionnerLignes(const std::vector<int32_t>& lignes) { FListe->SelectionnerLignes(lignes); }
   int32_t NombreLignes() const { return FListe->NombreLignes(); }
   const std::vector<int32_t>& Colonnes() const { return FColonnes; }
-  TOvSkinListe* ListeChoix() const { return FListe; }
+  TOvListeTableau* ListeChoix() const { return FListe; }
   IListeSelec* Interface() const { return FInterface.get(); }
 
   // Deletes the selected lines through the content (Delete key).
@@ -198,7 +198,7 @@ class TListeSelec : public TOvSkinFrame {
   void ReconstruireColonnes();
   void AfficherException(const std::exception& e);
 
-  TOvSkinListe* FListe;
+  TOvListeTableau* FListe;
   IPtr<IContainerListeSelec> FConteneur;
   IPtr<IListeSelec> FInterface;
   TContenuSelec* FContenu = nullptr;

@@ -158,7 +158,7 @@ TEST_F(PageListeServeursADistance, TextesEtAdministrationDUneLigne) {
   ASSERT_NO_FATAL_FAILURE(Ouvrir());
   EXPECT_EQ(frame_->PanelTitreListe()->Caption(), u"Liste des serveurs administrés à distance"_qs);
   EXPECT_EQ(frame_->BtnAdministrer()->Caption(), u"Administrer"_qs);
-  TOvSkinListe* grille = Liste()->ListeChoix();
+  TOvListeTableau* grille = Liste()->ListeChoix();
   QStringList titres;
   for (int c = 0; c < 4; ++c) titres << grille->model()->headerData(c, Qt::Horizontal).toString();
   EXPECT_EQ(titres, (QStringList{u"Nom"_qs, u"Nom domaine"_qs, u"Port"_qs, u"Description"_qs}));

@@ -57,10 +57,9 @@ class TPanelBoutons : public TOvSkinPanel {
 
 // ---- TInfoColonneListeEvenements
 
-TInfoColonneListeEvenements::TInfoColonneListeEvenements(TOvSkinListe* liste, TFrameJournalDesEvenements* AFrame,
+TInfoColonneListeEvenements::TInfoColonneListeEvenements(TOvListeTableau* liste, TFrameJournalDesEvenements* AFrame,
                                                          const TDescriptionColonneListeEvenements& AColonne)
-    : TOvInfoColonneClientGraphique(liste, QString::fromUtf16(AColonne.Nom), AColonne.Titre->Charger(),
-                                    AColonne.Largeur),
+    : TOvColonneTableau(liste, QString::fromUtf16(AColonne.Nom), AColonne.Titre->Charger(), AColonne.Largeur),
       FFrame(AFrame),
       FColonne(AColonne.Colonne),
       FCentre(AColonne.Centre) {}
@@ -91,7 +90,7 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent,
     : TOvSkinFrame(parent), FModele(Creer<TModeleJournalEvenements>()), FGardeModele(FModele) {
   FModele->SetFabriqueProgression(FabriqueProgression(false).get());
 
-  FListe = new TOvSkinListe(this);
+  FListe = new TOvListeTableau(this);
   FListe->setObjectName(u"ListeEvenements"_qs);
   FListe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FListe->setWordWrap(false);

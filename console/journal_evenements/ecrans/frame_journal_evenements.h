@@ -42,9 +42,9 @@ class TFrameJournalDesEvenements;
 
 // A column of the event list: the model's cell, picture and hint of its
 // column for each row.
-class TInfoColonneListeEvenements : public TOvInfoColonneClientGraphique {
+class TInfoColonneListeEvenements : public TOvColonneTableau {
  public:
-  TInfoColonneListeEvenements(TOvSkinListe* liste, TFrameJournalDesEvenements* AFrame,
+  TInfoColonneListeEvenements(TOvListeTableau* liste, TFrameJournalDesEvenements* AFrame,
                               const TDescriptionColonneListeEvenements& AColonne);
 
   TypeCelluleListe Cellule(int32_t ligne) override;
@@ -90,7 +90,7 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
   int LargeurColonnes() const { return FListe->LargeurColonnesVisibles(); }
 
   TModeleJournalEvenements* Modele() const { return FModele; }
-  TOvSkinListe* ListeEvenements() const { return FListe; }
+  TOvListeTableau* ListeEvenements() const { return FListe; }
   QWidget* PanelBoutons() const { return FPanelBoutons; }
   QWidget* PanelNavigation() const { return FPanelNavigation; }
   QPushButton* BtnRafraichir() const { return FBtnRafraichir; }
@@ -112,7 +112,7 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
   IPtr<IInformationApplication> FInformationApplication;
   IPtr<IInterface> FSessionsHttp;
   IPtr<IInterface> FAttente;
-  TOvSkinListe* FListe;
+  TOvListeTableau* FListe;
   QWidget* FPanelBoutons;
   QPushButton* FBtnRafraichir;
   QWidget* FPanelNavigation;

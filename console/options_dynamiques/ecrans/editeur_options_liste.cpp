@@ -17,11 +17,11 @@ namespace {
 
 // A column of the editor's list: the dialog's cells; the edit action
 // changes the row's option.
-class TColonneOptionsListe : public TOvInfoColonneClientGraphique {
+class TColonneOptionsListe : public TOvColonneTableau {
  public:
-  TColonneOptionsListe(TOvSkinListe* liste, TDialogueOptionsListe* dialogue, int32_t colonne, const QString& titre,
+  TColonneOptionsListe(TOvListeTableau* liste, TDialogueOptionsListe* dialogue, int32_t colonne, const QString& titre,
                        int32_t largeur)
-      : TOvInfoColonneClientGraphique(liste, titre, titre, largeur), FDialogue(dialogue), FColonne(colonne) {}
+      : TOvColonneTableau(liste, titre, titre, largeur), FDialogue(dialogue), FColonne(colonne) {}
 
   TypeCelluleListe Cellule(int32_t ligne) override { return FDialogue->Cellule(ligne, FColonne); }
   void ActionEdition(int32_t ligne) override { FDialogue->EditerOption(ligne); }
@@ -85,7 +85,7 @@ TDialogueOptionsListe::TDialogueOptionsListe(const QString& ATitre, const TypeLi
     FLignes.push_back({w, -1});
     for (int32_t n = 0; n < FWrappers[w]->GetNbOptions(); ++n) FLignes.push_back({w, n});
   }
-  FListe = new TOvSkinListe(this);
+  FListe = new TOvListeTableau(this);
   new TColonneOptionsListe(FListe, this, 0, SColonneOption.Charger(), 220);
   new TColonneOptionsListe(FListe, this, 1, SColonneValeur.Charger(), 160);
   new TColonneOptionsListe(FListe, this, 2, SColonneDescription.Charger(), 380);

@@ -48,7 +48,7 @@ class TDialogueOptionsListe : public TOvSkinForm {
   // The wrappers' value entry is taken back.
   ~TDialogueOptionsListe() override;
 
-  TOvSkinListe* Liste() const { return FListe; }
+  TOvListeTableau* Liste() const { return FListe; }
   const std::vector<TypeLigne>& Lignes() const { return FLignes; }
   QPushButton* BtnSauvegarder() const { return FBtnSauvegarder; }
   QPushButton* BtnSupprimer() const { return FBtnSupprimer; }
@@ -67,7 +67,7 @@ class TDialogueOptionsListe : public TOvSkinForm {
   ICommandesFichiersOptions* FCommandes;
   IPtr<IOptionSaisiesDiverses> FSaisie;
   std::vector<TypeLigne> FLignes;
-  TOvSkinListe* FListe;
+  TOvListeTableau* FListe;
   QPushButton* FBtnSauvegarder;
   QPushButton* FBtnSupprimer;
   QPushButton* FBtnValider;

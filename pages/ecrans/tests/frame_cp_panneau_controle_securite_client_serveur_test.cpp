@@ -39,7 +39,7 @@ TEST_F(FrameCPPanneauControle, TextsColumnsAndCaptionByLevel) {
   EXPECT_EQ(panneau_->LabelIPPosteConnecte()->text(), u"Adresses IP connectées"_qs);
   EXPECT_EQ(panneau_->BoutonViderListeIPSuspendues()->Caption(), u"Débloquer les IP suspendues"_qs);
   EXPECT_TRUE(panneau_->LabelDerniereConnexion()->font().bold());
-  TOvSkinListe* liste = panneau_->Liste();
+  TOvListeTableau* liste = panneau_->Liste();
   EXPECT_EQ(liste->FixedRows(), 1);
   EXPECT_EQ(liste->NombreTris(), 1);
   ASSERT_EQ(liste->NombreColonnes(), 4);
@@ -74,7 +74,7 @@ TEST_F(FrameCPPanneauControle, TextsColumnsAndCaptionByLevel) {
 }
 
 TEST_F(FrameCPPanneauControle, SortKindFromTheListsSortColumnKeptAcrossRebuilds) {
-  TOvSkinListe* liste = panneau_->Liste();
+  TOvListeTableau* liste = panneau_->Liste();
   // Built without a sort column: the time, and the list's sort with it.
   EXPECT_EQ(panneau_->GenreTri(), tpcHeure);
   EXPECT_EQ(liste->GetNomColonneTri(1), u"ColPosteconnecteHeure"_qs);
@@ -117,7 +117,7 @@ TEST_F(FrameCPPanneauControle, ButtonsFireTheirEventsAroundAHiddenList) {
 
 TEST_F(FrameCPPanneauControle, TheAddressColumnTakesTheWidthLeft) {
   fenetre_.show();
-  TOvSkinListe* liste = panneau_->Liste();
+  TOvListeTableau* liste = panneau_->Liste();
   Remplir({test::PosteConnecte(u"10.0.0.1", u"PC1", true, 3)});
   std::vector<int> avant;
   for (int32_t c = 0; c < 4; ++c) avant.push_back(liste->columnWidth(c));
@@ -134,7 +134,7 @@ TEST_F(FrameCPPanneauControle, TheAddressColumnTakesTheWidthLeft) {
 TEST_F(FrameCPPanneauControle, ASuspendedWorkstationsStateIsDrawnOnRed) {
   fenetre_.show();
   Remplir({test::PosteConnecte(u"10.0.0.1", u"", false, 0), test::PosteConnecte(u"10.0.0.2", u"", true, 2)});
-  TOvSkinListe* liste = panneau_->Liste();
+  TOvListeTableau* liste = panneau_->Liste();
   const QImage image = liste->viewport()->grab().toImage();
   const auto coin = [&](int ligne, int colonne) {
     const QRect r = liste->visualRect(liste->model()->index(ligne, colonne));

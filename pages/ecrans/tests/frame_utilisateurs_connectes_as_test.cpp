@@ -81,7 +81,7 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->PanelTitreConnections()->Caption(), u"Liste des utilisateurs connectés"_qs);
   TFrameUtilisateurConnecte* liste = page->ListeUtilisateurs();
-  TOvSkinListe* grille = liste->ListeConnections();
+  TOvListeTableau* grille = liste->ListeConnections();
   // Poste, Appli. (the family's icon provider), État, Mode, Utilisateur, Base, Durée.
   ASSERT_EQ(grille->NombreColonnes(), 7);
   EXPECT_EQ(grille->Colonne(1)->Titre(), u"Appli."_qs);

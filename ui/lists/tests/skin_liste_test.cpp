@@ -21,11 +21,11 @@
 namespace orvane {
 namespace {
 
-class TColonneEssai : public TOvInfoColonneClientGraphique {
+class TColonneEssai : public TOvColonneTableau {
  public:
-  TColonneEssai(TOvSkinListe* liste, const QString& nom, std::vector<TypeCelluleListe>* cellules,
+  TColonneEssai(TOvListeTableau* liste, const QString& nom, std::vector<TypeCelluleListe>* cellules,
                 std::vector<int32_t>* editions)
-      : TOvInfoColonneClientGraphique(liste, nom, nom + u" (titre)"_qs, 120), FCellules(cellules), FEditions(editions) {}
+      : TOvColonneTableau(liste, nom, nom + u" (titre)"_qs, 120), FCellules(cellules), FEditions(editions) {}
   TypeCelluleListe Cellule(int32_t ligne) override { return (*FCellules)[static_cast<size_t>(ligne)]; }
   void ActionEdition(int32_t ligne) override { FEditions->push_back(ligne); }
 
@@ -38,7 +38,7 @@ TEST(SkinListe, CellulesTitresSelectionEtEdition) {
   std::vector<TypeCelluleListe> a = {{u"a0"_qs, 255, true, true}, {u"a1"_qs}};
   std::vector<TypeCelluleListe> b = {{}, {u"b1"_qs}};
   std::vector<int32_t> editions;
-  TOvSkinListe liste;
+  TOvListeTableau liste;
   new TColonneEssai(&liste, u"A"_qs, &a, &editions);
   new TColonneEssai(&liste, u"B"_qs, &b, &editions);
   int selections = 0;
@@ -72,10 +72,10 @@ TEST(SkinListe, CellulesTitresSelectionEtEdition) {
 }
 
 // A column of fixed cells, pictures and hints per row.
-class TColonneRiche : public TOvInfoColonneClientGraphique {
+class TColonneRiche : public TOvColonneTableau {
  public:
-  TColonneRiche(TOvSkinListe* liste, const QString& nom, int32_t largeur)
-      : TOvInfoColonneClientGraphique(liste, nom, nom, largeur) {}
+  TColonneRiche(TOvListeTableau* liste, const QString& nom, int32_t largeur)
+      : TOvColonneTableau(liste, nom, nom, largeur) {}
   TypeCelluleListe Cellule(int32_t ligne) override { return cellules[static_cast<size_t>(ligne)]; }
   QIcon Image(int32_t ligne) override { return images.empty() ? QIcon() : images[static_cast<size_t>(ligne)]; }
   TypeHintCelluleListe Hint(int32_t ligne) override { return hints[static_cast<size_t>(ligne)]; }
@@ -93,7 +93,7 @@ QIcon Carre(Qt::GlobalColor couleur) {
 // Alignment, a picture centred both ways, a hidden column kept across a
 // reload, the width of the shown columns, and the empty-area message.
 TEST(SkinListe, AlignementImageColonneCacheeEtZoneVide) {
-  TOvSkinListe liste;
+  TOvListeTableau liste;
   liste.resize(500, 200);
   auto* texte = new TColonneRiche(&liste, u"Texte"_qs, 100);
   auto* image = new TColonneRiche(&liste, u"Image"_qs, 60);
@@ -135,7 +135,7 @@ TEST(SkinListe, AlignementImageColonneCacheeEtZoneVide) {
 // A plain hint shows when the text is cut or when always asked; an HTML hint
 // opens a viewer of its width that loads nothing.
 TEST(SkinListe, Hints) {
-  TOvSkinListe liste;
+  TOvListeTableau liste;
   liste.resize(600, 200);
   auto* a = new TColonneRiche(&liste, u"A"_qs, 60);
   auto* b = new TColonneRiche(&liste, u"B"_qs, 300);
@@ -204,7 +204,7 @@ TEST(SkinListe, HintSurLEcran) {
 // their title and texts, never narrower than given nor wider than the cap;
 // Tab leaves the list.
 TEST(SkinListe, ColonnesAjusteesAuContenu) {
-  TOvSkinListe liste;
+  TOvListeTableau liste;
   auto* date = new TColonneRiche(&liste, u"Date"_qs, 40);
   auto* categorie = new TColonneRiche(&liste, u"Catégorie longue"_qs, 30);
   auto* large = new TColonneRiche(&liste, u"Large"_qs, 200);
@@ -218,7 +218,7 @@ TEST(SkinListe, ColonnesAjusteesAuContenu) {
   EXPECT_GT(liste.columnWidth(0), mesure.horizontalAdvance(u"11/12/2026 15:54:12"_qs));
   QFont gras = liste.font();
   gras.setBold(true);
-  EXPECT_EQ(liste.columnWidth(1), TOvSkinListe::kLargeurAjusteeMax) << "plafonnée";
+  EXPECT_EQ(liste.columnWidth(1), TOvListeTableau::kLargeurAjusteeMax) << "plafonnée";
   EXPECT_EQ(liste.columnWidth(2), 200) << "jamais plus étroite que donnée";
   EXPECT_EQ(liste.LargeurColonnesVisibles() - liste.columnWidth(0) - liste.columnWidth(1) - 200,
             50 + 2 * liste.frameWidth() + liste.verticalScrollBar()->sizeHint().width())
@@ -226,7 +226,7 @@ TEST(SkinListe, ColonnesAjusteesAuContenu) {
   categorie->cellules = {{u"c"_qs}, {u"d"_qs}};
   liste.SetNombreLignes(2);
   EXPECT_GE(liste.columnWidth(1), QFontMetrics(gras).horizontalAdvance(u"Catégorie longue"_qs)) << "le titre";
-  EXPECT_LT(liste.columnWidth(1), TOvSkinListe::kLargeurAjusteeMax);
+  EXPECT_LT(liste.columnWidth(1), TOvListeTableau::kLargeurAjusteeMax);
   EXPECT_FALSE(liste.tabKeyNavigation());
 }
 
@@ -249,13 +249,13 @@ class ListeEssai : public ::testing::Test {
 
   std::vector<std::vector<TypeCelluleListe>> cellules_;
   std::vector<int32_t> editions_;
-  TOvSkinListe liste_;
+  TOvListeTableau liste_;
 };
 
 TEST_F(ListeEssai, LigneDeCreation) {
   int creations = 0;
   bool enCours = false;
-  liste_.SurCreation = [&](TOvSkinListe* l) {
+  liste_.SurCreation = [&](TOvListeTableau* l) {
     ++creations;
     enCours = l->CreationEnCours();
   };
@@ -317,7 +317,7 @@ TEST_F(ListeEssai, MultiSelectionEtSuppression) {
   EXPECT_EQ(liste_.LigneSelectionneeN(1), 2);
   EXPECT_EQ(liste_.LigneSelectionneeN(3), -1);
   int suppressions = 0;
-  liste_.SurSuppression = [&](TOvSkinListe*) { ++suppressions; };
+  liste_.SurSuppression = [&](TOvListeTableau*) { ++suppressions; };
   Touche(Qt::Key_Delete);
   EXPECT_EQ(suppressions, 1);
   // Not editable: an in-place input refuses at once.
@@ -359,10 +359,10 @@ TEST_F(ListeEssai, BoutonsIndexGenreEtIndicesDeTitres) {
 
 // A page column: its title and cells drawn by the page; its edit asks to
 // go on to the next cell.
-class TColonnePage : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
+class TColonnePage : public TOvColonneTableauPage {
  public:
-  TColonnePage(TOvSkinListe* liste, const QString& nom, std::vector<std::string>* journal)
-      : TOvInfoColonneSuppressionDefinirColonnesAEradiquer(liste, nom, 80, nom + u" (indice)"_qs), FJournal(journal) {}
+  TColonnePage(TOvListeTableau* liste, const QString& nom, std::vector<std::string>* journal)
+      : TOvColonneTableauPage(liste, nom, 80, nom + u" (indice)"_qs), FJournal(journal) {}
   QString DessinerCelluleTitre() override { return Nom().toUpper(); }
   bool DessinerCellule(QPainter*, const QRect&, int32_t ligne, uint8_t etat) override {
     FJournal->push_back("dessin " + Nom().toStdString() + std::to_string(ligne) + (etat & ecSurbrillance ? "*" : ""));
@@ -379,14 +379,14 @@ class TColonnePage : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
 
 TEST(SkinListe, ColonnesDePageEtEditionContinuee) {
   std::vector<std::string> journal;
-  TOvSkinListe liste;
+  TOvListeTableau liste;
   auto* a = new TColonnePage(&liste, u"a"_qs, &journal);
   new TColonnePage(&liste, u"b"_qs, &journal);
   liste.SetNombreLignes(2);
   EXPECT_EQ(liste.model()->headerData(0, Qt::Horizontal).toString(), u"A"_qs);
   EXPECT_EQ(a->TitreHint(), u"a (indice)"_qs);
   int32_t decalages = 0;
-  liste.SurContinuerEdition = [&](TOvSkinListe*, int32_t colonne, int32_t, TypeToucheDeValidation touche,
+  liste.SurContinuerEdition = [&](TOvListeTableau*, int32_t colonne, int32_t, TypeToucheDeValidation touche,
                                   int32_t& decalage) {
     ++decalages;
     EXPECT_EQ(touche, tvRetour);
@@ -405,10 +405,10 @@ TEST(SkinListe, ColonnesDePageEtEditionContinuee) {
 }
 
 // A page column that notes the row-input state its edit sees, and may fail.
-class TColonneSequence : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
+class TColonneSequence : public TOvColonneTableauPage {
  public:
-  TColonneSequence(TOvSkinListe* liste, const QString& nom, std::vector<bool>* etats)
-      : TOvInfoColonneSuppressionDefinirColonnesAEradiquer(liste, nom, 80, {}), FEtats(etats) {}
+  TColonneSequence(TOvListeTableau* liste, const QString& nom, std::vector<bool>* etats)
+      : TOvColonneTableauPage(liste, nom, 80, {}), FEtats(etats) {}
   void AppliquerProcedureEdition(int32_t colonne, int32_t, TypeToucheDeValidation, bool& continuer) override {
     FEtats->push_back(Liste()->EnSaisieLigne());
     if (Echouer) throw std::runtime_error("refus");
@@ -422,11 +422,11 @@ class TColonneSequence : public TOvInfoColonneSuppressionDefinirColonnesAEradiqu
 
 TEST(SkinListe, EtatDeSaisieDeLigneLeTempsDeLaSequence) {
   std::vector<bool> etats;
-  TOvSkinListe liste;
+  TOvListeTableau liste;
   new TColonneSequence(&liste, u"a"_qs, &etats);
   auto* b = new TColonneSequence(&liste, u"b"_qs, &etats);
   liste.SetNombreLignes(1);
-  liste.SurContinuerEdition = [](TOvSkinListe*, int32_t, int32_t, TypeToucheDeValidation, int32_t& decalage) {
+  liste.SurContinuerEdition = [](TOvListeTableau*, int32_t, int32_t, TypeToucheDeValidation, int32_t& decalage) {
     decalage = 1;
   };
   EXPECT_FALSE(liste.EnSaisieLigne());
@@ -445,7 +445,7 @@ TEST(SkinListe, RectangleAjusteSurLaCelluleDeSonCentreEtTaillePolice) {
   std::vector<TypeCelluleListe> a = {{u"a0"_qs}, {u"a1"_qs}};
   std::vector<TypeCelluleListe> b = {{u"b0"_qs}, {u"b1"_qs}};
   std::vector<int32_t> editions;
-  TOvSkinListe liste;
+  TOvListeTableau liste;
   new TColonneEssai(&liste, u"A"_qs, &a, &editions);
   new TColonneEssai(&liste, u"B"_qs, &b, &editions);
   liste.SetNombreLignes(2);

@@ -118,7 +118,7 @@ class ListeSelec : public ::testing::Test {
 
 TEST_F(ListeSelec, LignesTitresEtLigneNouvelle) {
   EXPECT_EQ(Noms(), (QStringList{u"Alpha"_qs, u"Bravo"_qs, u"Charlie"_qs}));
-  TOvSkinListe* grille = liste_->ListeChoix();
+  TOvListeTableau* grille = liste_->ListeChoix();
   EXPECT_EQ(grille->model()->headerData(1, Qt::Horizontal).toString(), u"Code"_qs);
   EXPECT_EQ(grille->model()->data(grille->model()->index(0, 0)).toString(), u"Nouveau"_qs);
   EXPECT_EQ(grille->model()->data(grille->model()->index(2, 1)).toString(), u"2"_qs);

@@ -171,7 +171,7 @@ TEST(FrameJournalDesEvenements, Hints) {
       u"<EVENT><MESSAGE>&lt;!DOCTYPE HTML&gt;&lt;html&gt;&lt;body&gt;&lt;b&gt;gras&lt;/b&gt;"
       u"&lt;img src=\"file:///etc/passwd\"&gt;&lt;/body&gt;&lt;/html&gt;</MESSAGE></EVENT></EVENTS></ROOT>"_qs,
       QSize(800, 400));
-  TOvSkinListe* liste = f.frame.ListeEvenements();
+  TOvListeTableau* liste = f.frame.ListeEvenements();
   QAbstractItemModel* table = liste->model();
   ASSERT_EQ(table->rowCount(), 2);
 
@@ -200,7 +200,7 @@ TEST(FrameJournalDesEvenements, ColonnesAjusteesAuChargement) {
       u"<EVENT><DATE>2026-12-11T08:00:00Z</DATE><CATEGORIE>SECURITE</CATEGORIE><MESSAGE>m</MESSAGE></EVENT>"
       u"</EVENTS></ROOT>"_qs,
       QSize(900, 400));
-  TOvSkinListe* liste = f.frame.ListeEvenements();
+  TOvListeTableau* liste = f.frame.ListeEvenements();
   QAbstractItemModel* table = liste->model();
   ASSERT_EQ(table->rowCount(), 2);
   const QFontMetrics mesure(liste->font());

@@ -31,7 +31,7 @@ int32_t LigneOption(const TDialogueOptionsListe& dialogue, const QString& ensemb
   return -1;
 }
 
-QString Texte(TOvSkinListe* liste, int32_t ligne, int32_t colonne) {
+QString Texte(TOvListeTableau* liste, int32_t ligne, int32_t colonne) {
   return liste->model()->data(liste->model()->index(ligne, colonne)).toString();
 }
 
@@ -53,7 +53,7 @@ TEST(EditeurOptionsListe, ListeCommandesEtIssue) {
     test::TPiloteDialogue pilote([&](QDialog* d) {
       auto* dialogue = dynamic_cast<TDialogueOptionsListe*>(d);
       ASSERT_TRUE(dialogue);
-      TOvSkinListe* liste = dialogue->Liste();
+      TOvListeTableau* liste = dialogue->Liste();
       titre = dialogue->windowTitle();
       for (int c = 0; c < 3; ++c) titresColonnes << liste->model()->headerData(c, Qt::Horizontal).toString();
       ASSERT_EQ(liste->NombreLignes(), static_cast<int32_t>(dialogue->Lignes().size()));
@@ -115,7 +115,7 @@ TEST(EditeurOptionsListe, ChaqueGenreDeValeurSeModifie) {
   test::TPiloteDialogue pilote([&](QDialog* d) {
     auto* dialogue = dynamic_cast<TDialogueOptionsListe*>(d);
     ASSERT_TRUE(dialogue);
-    TOvSkinListe* liste = dialogue->Liste();
+    TOvListeTableau* liste = dialogue->Liste();
     for (const Cas& c : cas) {
       SCOPED_TRACE(c.option);
       const int32_t ligne = LigneOption(*dialogue, u"Options Librairies"_qs, QString::fromUtf8(c.option));
