@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -224,6 +225,157 @@ TEST(AscenseursListe, LHorizontalParcourtLesColonnes) {
   barre.SetPremierVisible(0);
   barre.SetPremierVisible(8);
   EXPECT_EQ(panneau.grille->LeftCol(), 3) << "hors des colonnes qui défilent: ignoré";
+}
+
+// The scroll codes walked element by element, as written for the bars:
+// the reference of their prefix-sum walk. Answers the first visible
+// element set (-1: none) and the position.
+struct TPasReference {
+  std::vector<int32_t> tailles;
+  int32_t F = 0, L = 0, E = 0, W = 0, maximum = 0, page = 0, total = 0;
+
+  int64_t Pas(int32_t i) const { return tailles[static_cast<size_t>(i)] != 0 ? tailles[static_cast<size_t>(i)] + W : 0; }
+  std::pair<int32_t, int64_t> Defiler(TScrollCode code, int32_t position) const {
+    const auto C = static_cast<int32_t>(tailles.size());
+    const auto taille = [&](int32_t i) { return static_cast<int64_t>(tailles[static_cast<size_t>(i)]); };
+    int64_t A = 0, B = 0;
+    for (int32_t i = 0; i < F; ++i) A += Pas(i);
+    for (int32_t i = F; i < L; ++i) B += Pas(i);
+    const std::pair<int32_t, int64_t> debut{F, 0};
+    const auto fin = [&] {
+      std::pair<int32_t, int64_t> r{-1, int64_t{maximum} - page + W};
+      int64_t D = E - A;
+      for (int32_t i = C - 1; i >= F; --i) {
+        D -= Pas(i);
+        if (D < 0) {
+          r.first = i + 1;
+          break;
+        }
+      }
+      return r;
+    };
+    switch (code) {
+      case scLineUp:
+        if (L <= F) return debut;
+        for (int32_t i = L - 1; i >= F; --i)
+          if (taille(i) > 0) return {i, B - taille(i) - W};
+        return debut;
+      case scLineDown: {
+        if (L >= C) return {-1, position};
+        int32_t l = L;
+        for (int32_t i = L; i < C; ++i)
+          if (taille(i) != 0) {
+            l = i;
+            break;
+          }
+        int64_t S = A;
+        for (int32_t i = l; i < C; ++i) {
+          S += Pas(i);
+          if (S > E) return {l + 1, B + taille(l) + W};
+        }
+        return fin();
+      }
+      case scPageUp: {
+        if (E - A >= B) return debut;
+        int64_t S = 0;
+        for (int32_t i = L - 1; i >= F; --i) {
+          S += Pas(i);
+          if (S > E - A) {
+            const int64_t p = B - (S - taille(i) - W);
+            return p < 1 ? debut : std::pair<int32_t, int64_t>{i + 1, p};
+          }
+        }
+        return {-1, position};
+      }
+      case scPageDown: {
+        int64_t S = 0;
+        for (int32_t i = L; i < C; ++i) {
+          S += Pas(i);
+          if (S > E - A) return total - E <= B + S ? fin() : std::pair<int32_t, int64_t>{std::max(F + 1, i), B + S};
+        }
+        return fin();
+      }
+      case scPosition:
+      case scTrack: {
+        int64_t S = 0;
+        for (int32_t i = F; i < C; ++i) {
+          const int64_t S0 = S;
+          S += Pas(i);
+          if (position < S) {
+            if (position >= int64_t{maximum} - page + 1) return fin();
+            if (i == F) return debut;
+            int64_t S2 = 0;
+            for (int32_t j = i; j < C; ++j) {
+              S2 += Pas(j);
+              if (S2 > E - A) return {i, S0};
+            }
+            return fin();
+          }
+        }
+        return {-1, position};
+      }
+      case scTop:
+        return debut;
+      case scBottom:
+        return fin();
+      default:
+        return {-1, position};
+    }
+  }
+};
+
+TEST(AscenseursListe, LeParcoursRapideSuitLeParcoursElementParElement) {
+  std::mt19937 alea(11);
+  const auto tirer = [&alea](int32_t min, int32_t max) {
+    return std::uniform_int_distribution<int32_t>(min, max)(alea);
+  };
+  const TScrollCode codes[] = {scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom};
+  for (int32_t essai = 0; essai < 300; ++essai) {
+    SCOPED_TRACE(essai);
+    const bool vertical = essai % 2 == 0;
+    TPanneauAscenseursEssai panneau;
+    TOrvaneListe& g = *panneau.grille;
+    g.SetDefaultMinColWidth(0);
+    const int32_t nombre = tirer(2, 30);
+    TPasReference r;
+    vertical ? g.SetRowCount(nombre) : g.SetColCount(nombre);
+    vertical ? g.SetFixedRows(tirer(0, 2)) : g.SetFixedCols(tirer(0, 2));
+    g.SetListLineWidth(tirer(0, 2));
+    for (int32_t i = 0; i < nombre; ++i) {
+      const int32_t taille = tirer(0, 3) == 0 ? 0 : tirer(5, 40);
+      vertical ? g.SetRowHeights(i, taille) : g.SetColWidths(i, taille);
+      r.tailles.push_back(taille);
+    }
+    g.resize(tirer(20, 250), tirer(20, 250));
+    panneau.resize(g.width() + 2, g.height() + 2);
+    TOvAscenseurListe& barre = vertical ? static_cast<TOvAscenseurListe&>(*panneau.barreV) : *panneau.barreH;
+    barre.ActualiserParametres();
+    r.F = vertical ? g.FixedRows() : g.FixedCols();
+    r.E = vertical ? g.height() : g.width();
+    r.W = g.ListLineWidth();
+    r.maximum = barre.ScrollBar()->Maximum();
+    r.page = barre.ScrollBar()->pageStep();
+    r.total = barre.GetTailleTotale();
+    if (r.F >= nombre) continue;
+    for (int32_t pas = 0; pas < 8; ++pas) {
+      r.L = tirer(r.F, nombre - 1);
+      vertical ? g.SetTopRow(r.L) : g.SetLeftCol(r.L);
+      const TScrollCode code = codes[tirer(0, 7)];
+      const int32_t position = tirer(-3, r.maximum + 3);
+      auto [premier, attendue] = r.Defiler(code, position);
+      // A hidden row made first gives way to the next shown one.
+      if (vertical && premier >= r.F && premier < nombre) {
+        int32_t montree = premier;
+        while (montree < nombre && r.tailles[static_cast<size_t>(montree)] == 0) ++montree;
+        if (montree < nombre) premier = montree;
+      }
+      const int32_t premierAttendu = premier >= r.F && premier < nombre ? premier : r.L;
+      int32_t obtenue = position;
+      barre.SurDefilement(barre.ScrollBar(), code, obtenue);
+      EXPECT_EQ(vertical ? g.TopRow() : g.LeftCol(), premierAttendu) << "code " << code << " de " << r.L;
+      EXPECT_EQ(obtenue, attendue) << "code " << code << " de " << r.L << " position " << position;
+    }
+  }
 }
 
 TEST(AscenseursListe, DesColonnesQuiTiennentToutesCoupentLaBarre) {
