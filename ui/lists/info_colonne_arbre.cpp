@@ -81,9 +81,16 @@ void TDessinArbre::DessinerConnecteurs(bool parcoursComplet) {
   while (dernierVisible + 1 < nombreRows && haut(dernierVisible + 1) < basVisible) ++dernierVisible;
 
   const int32_t largeurBouton = g.TailleBoiteDeploiement(false);
+  // The centre of the unfold button of each level, measured once per pass.
+  std::vector<int32_t> xNiveaux;
   const auto xNiveau = [&](int32_t niveau) {
-    return g.IndentationCumul(TypeInfoCumul::CreateLevel(false, niveau, niveau + 1, dcLigneCustom), true) +
-           largeurBouton / 2;
+    const auto i = static_cast<size_t>(std::max(niveau, 0));
+    while (xNiveaux.size() <= i) {
+      const auto n = static_cast<int32_t>(xNiveaux.size());
+      xNiveaux.push_back(g.IndentationCumul(TypeInfoCumul::CreateLevel(false, n, n + 1, dcLigneCustom), true) +
+                         largeurBouton / 2);
+    }
+    return xNiveaux[i];
   };
   // Dots one pixel long every two pixels, kept inside the data rows.
   std::vector<QPoint> points;
