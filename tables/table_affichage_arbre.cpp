@@ -337,24 +337,28 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
     FNiveauMax = 1;
     FNombreImagesGaucheMax = 0;
     int32_t rang = 1;
-    std::set<Cardinal> vus;
     // Depth first, siblings in their list's order; a node met twice is skipped.
+    std::vector<bool> vus;
     std::vector<std::pair<Cardinal, int32_t>> pile;
     for (auto it = FRacine.NumerosFils.rbegin(); it != FRacine.NumerosFils.rend(); ++it) pile.emplace_back(*it, 1);
     while (!pile.empty()) {
       const auto [numero, niveau] = pile.back();
       pile.pop_back();
-      TypeTreeNode noeud{};
-      if (!vus.insert(numero).second || !TryLireArticle(numero, noeud)) continue;
-      if (noeud.ChampTri != rang || noeud.Level != niveau) {
-        noeud.ChampTri = rang;
-        noeud.Level = niveau;
-        EcrireArticle(numero, noeud);
+      if (numero >= vus.size()) vus.resize(std::max<size_t>(numero + 1, vus.size() * 2));
+      const auto* noeud = static_cast<const TypeTreeNode*>(vus[numero] ? nullptr : Contenu(numero));
+      if (!noeud) continue;
+      vus[numero] = true;
+      if (noeud->ChampTri != rang || noeud->Level != niveau) {
+        TypeTreeNode ecrit = *noeud;
+        ecrit.ChampTri = rang;
+        ecrit.Level = niveau;
+        EcrireArticle(numero, ecrit);
+        noeud = static_cast<const TypeTreeNode*>(Contenu(numero));
       }
       ++rang;
       FNiveauMax = std::max(FNiveauMax, niveau);
-      FNombreImagesGaucheMax = std::max(FNombreImagesGaucheMax, static_cast<int32_t>(noeud.LeftImageIndex.size()));
-      for (auto it = noeud.NumerosFils.rbegin(); it != noeud.NumerosFils.rend(); ++it)
+      FNombreImagesGaucheMax = std::max(FNombreImagesGaucheMax, static_cast<int32_t>(noeud->LeftImageIndex.size()));
+      for (auto it = noeud->NumerosFils.rbegin(); it != noeud->NumerosFils.rend(); ++it)
         pile.emplace_back(*it, niveau + 1);
     }
   }
@@ -373,9 +377,10 @@ bool TTableAffTreeList::AccepterBasculement(Cardinal numero, const TypeTreeNode&
 bool TTableAffTreeList::Deployer(Cardinal numero, bool deployer, bool& /*changerSelection*/,
                                  std::vector<Cardinal>& numeros) {
   numeros.clear();
-  TypeTreeNode noeud{};
-  if (!TryGetNoeud(numero, noeud) || noeud.EstDeploye == deployer || !AccepterBasculement(numero, noeud))
-    return false;
+  const auto* lu = static_cast<const TypeTreeNode*>(numero ? Contenu(numero) : nullptr);
+  if (!lu || lu->EstDeploye == deployer || (lu->NumerosFils.empty() && !lu->HasChildren)) return false;
+  TypeTreeNode noeud = *lu;
+  if (!AccepterBasculement(numero, noeud)) return false;
   if (noeud.HasChildren && noeud.NumerosFils.empty() && SurDeploiementNoeud) {
     // The handler may have loaded the children.
     if (!TryGetNoeud(numero, noeud) || noeud.NumerosFils.empty()) return false;
@@ -387,10 +392,12 @@ bool TTableAffTreeList::Deployer(Cardinal numero, bool deployer, bool& /*changer
 }
 
 void TTableAffTreeList::DeployerNoeud(Cardinal numero, bool recursif) {
+  const auto* lu = static_cast<const TypeTreeNode*>(numero ? Contenu(numero) : nullptr);
+  // A node with nothing under it does not unfold.
+  if (!lu || (lu->NumerosFils.empty() && !lu->HasChildren)) return;
   bool changer = false;
   std::vector<Cardinal> selection;
-  TypeTreeNode noeud{};
-  if (!TryGetNoeud(numero, noeud)) return;
+  TypeTreeNode noeud = *lu;
   if (!noeud.EstDeploye && !Deployer(numero, true, changer, selection)) return;
   if (!recursif) return;
   for (const Cardinal fils : LireNoeud(numero).NumerosFils) DeployerNoeud(fils, true);
