@@ -1,0 +1,169 @@
+// A tree of 10^5 nodes (100 top nodes of 10 children of 99 leaves, all
+// unfolded) shown by the grid over the tree display table with the tree's
+// column and its connector lines: one whole paint (grab) at its top and at
+// its bottom, against a QTreeView over a QStandardItemModel of the same
+// shape, grabbed at the same places (the anchor: the platform's own tree
+// view). Then unfolding all of it from folded, followed by one paint,
+// against QTreeView::expandAll and a repaint.
+#include "bench/ecrans/application_graphique.h"
+#include "bench/paire.h"
+#include "tables/table_affichage_arbre.h"
+#include "ui/lists/info_colonne_arbre.h"
+#include "ui/lists/orvane_liste.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <memory>
+
+namespace orvane::bench {
+namespace {
+
+constexpr int32_t kHauts = 100;
+constexpr int32_t kFils = 10;
+constexpr int32_t kFeuilles = 99;
+constexpr int32_t kLargeur = 600;
+constexpr int32_t kHauteur = 40 * 16;
+
+// The grid set up as the tree list sets its own, over a table of the shape.
+struct TArbreBench {
+  TOrvaneListe Grille;
+  TTableAffTreeList* Table = Creer<TTableAffTreeList>();
+  TDessinArbre Dessin{&Grille, Table};
+
+  TArbreBench() {
+    Grille.resize(kLargeur, kHauteur);
+    Grille.SetOptions(0);
+    Grille.SetVelmoOptions(0);
+    Grille.SetFixedCols(0);
+    Grille.SetFixedRows(0);
+    Grille.SetDefaultRowHeight(16);
+    Grille.AjouterColonne(TInfoColonneTreeList::CreateColTreeList(&Dessin).release());
+    Grille.SetColWidths(0, kLargeur);
+    Grille.SetSurDessin([this](int32_t etape, bool& parDefaut) { Dessin.DoPaint(etape, parDefaut); });
+    Table->SurRafraichissement = [this] { Grille.SetNombreLignes(Table->NombreLignes()); };
+    Table->DebutMiseAJour();
+    for (int32_t h = 0; h < kHauts; ++h) {
+      const Cardinal haut = Table->AjouterNoeud(0, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"Dossier %1"_qs.arg(h)));
+      for (int32_t f = 0; f < kFils; ++f) {
+        const Cardinal fils =
+            Table->AjouterNoeud(haut, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"Sous-dossier %1"_qs.arg(f)));
+        for (int32_t l = 0; l < kFeuilles; ++l)
+          Table->AjouterNoeud(fils, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"Fichier %1.txt"_qs.arg(l)));
+      }
+    }
+    Table->FinMiseAJour();
+    Grille.SetInterfaceur(Table->Interfaceur());
+    Deployer();
+    Grille.show();
+  }
+  ~TArbreBench() {
+    Grille.LibererInterfaceur();
+    Table->Free();
+  }
+  TArbreBench(const TArbreBench&) = delete;
+  TArbreBench& operator=(const TArbreBench&) = delete;
+
+  // Every node unfolded, in one update.
+  void Deployer() {
+    const bool ouvert = Table->DebutMiseAJour();
+    for (const Cardinal haut : Table->GetRacine().NumerosFils) Table->DeployerNoeud(haut, true);
+    if (ouvert) Table->FinMiseAJour();
+  }
+  void Replier() {
+    const bool ouvert = Table->DebutMiseAJour();
+    bool changer = false;
+    std::vector<Cardinal> numeros;
+    Table->ToutDeployer(false, changer, numeros);
+    if (ouvert) Table->FinMiseAJour();
+  }
+};
+
+TArbreBench& Arbre() {
+  static TArbreBench* arbre = new TArbreBench();
+  return *arbre;
+}
+
+QStandardItemModel& Modele() {
+  static QStandardItemModel* modele = [] {
+    auto* m = new QStandardItemModel();
+    for (int32_t h = 0; h < kHauts; ++h) {
+      auto* haut = new QStandardItem(u"Dossier %1"_qs.arg(h));
+      for (int32_t f = 0; f < kFils; ++f) {
+        auto* fils = new QStandardItem(u"Sous-dossier %1"_qs.arg(f));
+        for (int32_t l = 0; l < kFeuilles; ++l) fils->appendRow(new QStandardItem(u"Fichier %1.txt"_qs.arg(l)));
+        haut->appendRow(fils);
+      }
+      m->appendRow(haut);
+    }
+    return m;
+  }();
+  return *modele;
+}
+
+QTreeView& Vue() {
+  static QTreeView* vue = [] {
+    auto* v = new QTreeView();
+    v->resize(kLargeur, kHauteur);
+    v->setUniformRowHeights(true);
+    v->setHeaderHidden(true);
+    v->setModel(&Modele());
+    v->expandAll();
+    v->show();
+    return v;
+  }();
+  return *vue;
+}
+
+// One whole paint of the screen at the top (0) or the bottom (1) of the tree.
+void PeindreArbreContreQTreeView(benchmark::State& etat) {
+  ApplicationGraphique();
+  TArbreBench& arbre = Arbre();
+  QTreeView& vue = Vue();
+  const bool bas = etat.range(0) == 1;
+  arbre.Grille.SetTopRow(bas ? arbre.Grille.RowCount() - kHauteur / 16 : 0);
+  if (bas)
+    vue.scrollToBottom();
+  else
+    vue.scrollToTop();
+  int64_t pixels = 0;
+  MesurerPaire(
+      etat, [&] { pixels += arbre.Grille.grab().width(); }, [&] { pixels += vue.grab().width(); });
+  benchmark::DoNotOptimize(pixels);
+  etat.counters["lignes"] = arbre.Grille.NombreLignes();
+  etat.counters["lignes_parcourues"] = arbre.Dessin.LignesParcourues();
+}
+BENCHMARK(PeindreArbreContreQTreeView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Unfolding every node of the folded tree, then one paint.
+void DeployerArbreContreQTreeView(benchmark::State& etat) {
+  ApplicationGraphique();
+  TArbreBench& arbre = Arbre();
+  QTreeView& vue = Vue();
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        arbre.Replier();
+        arbre.Grille.SetTopRow(0);
+        chrono.Mesurer([&] {
+          arbre.Deployer();
+          arbre.Grille.grab();
+        });
+      },
+      [&](TChrono& chrono) {
+        vue.collapseAll();
+        vue.scrollToTop();
+        chrono.Mesurer([&] {
+          vue.expandAll();
+          vue.grab();
+        });
+      });
+  etat.counters["lignes"] = arbre.Grille.NombreLignes();
+}
+BENCHMARK(DeployerArbreContreQTreeView)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvane::bench
