@@ -8,8 +8,10 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orvane {
 
@@ -149,6 +151,7 @@ TOvAscenseurListe::TOvAscenseurListe(IPanneauAscenseurs* skinListe, Qt::Orientat
   };
   OnPostResize = [this](QObject*) { DisposerControles(); };
   SetColor(CouleurFondNeutre());
+  FScrollBar->installEventFilter(this);
 }
 
 TOvAscenseurListe::~TOvAscenseurListe() {
@@ -162,6 +165,21 @@ TOvAscenseurListe::~TOvAscenseurListe() {
 void TOvAscenseurListe::ApresCreateWnd() {
   FFenetreCreee = true;
   DisposerControles();
+}
+
+bool TOvAscenseurListe::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet != FScrollBar || evenement->type() != QEvent::Wheel) return TOvCustomSkinPanel::eventFilter(objet, evenement);
+  const QPoint angle = static_cast<QWheelEvent*>(evenement)->angleDelta();
+  FCumulMolette += angle.y() != 0 ? angle.y() : angle.x();
+  constexpr int32_t kCran = QWheelEvent::DefaultDeltasPerStep;
+  while (std::abs(FCumulMolette) >= kCran) {
+    const bool versLaFin = FCumulMolette < 0;
+    FCumulMolette += versLaFin ? kCran : -kCran;
+    if (FScrollBar->isEnabled())
+      FScrollBar->triggerAction(versLaFin ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+  }
+  evenement->accept();
+  return true;
 }
 
 void TOvAscenseurListe::paintEvent(QPaintEvent* evenement) {

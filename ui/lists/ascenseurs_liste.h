@@ -149,6 +149,9 @@ class TOvAscenseurListe : public TOvCustomSkinPanel {
  protected:
   TOvAscenseurListe(IPanneauAscenseurs* skinListe, Qt::Orientation orientation);
   void paintEvent(QPaintEvent* evenement) override;
+  // The wheel over the scroll bar: one line step per notch (the bar's own
+  // wheel would move it by pixels, which the cell-by-cell walk takes back).
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
   void ApresCreateWnd() override;
   bool FenetreCreee() const { return FFenetreCreee; }
   // The visible extent that the grid scrolls in, in pixels.
@@ -187,6 +190,8 @@ class TOvAscenseurListe : public TOvCustomSkinPanel {
 
  private:
   bool FFenetreCreee = false;
+  // Wheel angle not yet turned into whole notches.
+  int32_t FCumulMolette = 0;
 };
 
 class TOvAscenseurHListe : public TOvAscenseurListe {

@@ -10,6 +10,8 @@
 #include "ui/lists/orvane_liste.h"
 
 #include <QAbstractSlider>
+#include <QCoreApplication>
+#include <QWheelEvent>
 #include <QFontMetrics>
 #include <QImage>
 
@@ -174,15 +176,34 @@ TEST(AscenseursListe, LaBarreReprendLaPositionQuElleCalcule) {
   panneau.barreV->SynchroniserPosition();
   EXPECT_EQ(barre.value(), 242) << "P(17) - P(1), plafonné au maximum";
 
+  // The wheel over the bar: a line step per notch, halves added up.
+  barre.triggerAction(QAbstractSlider::SliderToMinimum);
+  const auto tourner = [&barre](int32_t angle) {
+    QWheelEvent roue(QPointF(5, 5), QPointF(5, 5), {}, {0, angle}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                     false);
+    QCoreApplication::sendEvent(&barre, &roue);
+  };
+  tourner(-2 * QWheelEvent::DefaultDeltasPerStep);
+  EXPECT_EQ(panneau.grille->TopRow(), 4);
+  tourner(-QWheelEvent::DefaultDeltasPerStep / 2);
+  EXPECT_EQ(panneau.grille->TopRow(), 4);
+  tourner(-QWheelEvent::DefaultDeltasPerStep / 2);
+  EXPECT_EQ(panneau.grille->TopRow(), 5);
+  tourner(QWheelEvent::DefaultDeltasPerStep);
+  EXPECT_EQ(panneau.grille->TopRow(), 4);
+  EXPECT_EQ(barre.value(), 38);
+  panneau.barreV->SynchroniserPosition();
+
   // A cell edited in place: neither bar moves the grid.
   panneau.grille->DebuterEdition({1, 18});
   bool accepte = true;
   barre.OnBeforeChange(&barre, accepte);
   EXPECT_FALSE(accepte);
-  barre.triggerAction(QAbstractSlider::SliderToMinimum);
+  barre.triggerAction(QAbstractSlider::SliderToMaximum);
   barre.triggerAction(QAbstractSlider::SliderPageStepSub);
-  EXPECT_EQ(panneau.grille->TopRow(), 17);
-  EXPECT_EQ(barre.value(), 242);
+  tourner(-QWheelEvent::DefaultDeltasPerStep);
+  EXPECT_EQ(panneau.grille->TopRow(), 4);
+  EXPECT_EQ(barre.value(), 38);
 }
 
 // Columns 0 (fixed, 30) and 1 .. 7 of 50, 60, 40, 50, 70, 50 and 40 with a
