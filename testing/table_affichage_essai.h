@@ -98,9 +98,12 @@ class TTableCumulEssai : public TXiTableAffListe<TLigneCumulEssai> {
     int32_t niveau = 1;
     for (Cardinal p = a.Pere; p != 0 && TryLireArticle(p, a); p = a.Pere) ++niveau;
     infos = TypeInfoCumul::CreateLevel(deploye, niveau, FNiveaux, dcLigne);
+    if (GroupesSelectionnables) infos.OptionsCumul |= ocSelectionnable;
     infos.NumeroArticle = numero;
     return true;
   }
+  // Group rows may be selected (off: they never are).
+  bool GroupesSelectionnables = false;
 
  private:
   void Ajouter(Cardinal pere, const std::vector<int32_t>& largeurs, size_t niveau) {

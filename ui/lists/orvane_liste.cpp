@@ -127,6 +127,7 @@ void TOrvaneListe::Construire() {
   AppliquerPoliceParDefaut(&parDefaut);
   const int32_t dpi = Resolution();
   const int32_t h0 = HauteurZero(parDefaut.Police, dpi);
+  FDPIEchelle = dpi;
   FDefaultRowHeight = 18;
   TPolice liste;
   AppliquerPoliceListe(&liste);
@@ -1605,9 +1606,10 @@ void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
   FCumulMolette += evenement->angleDelta().y();
   const int32_t crans = FCumulMolette / QWheelEvent::DefaultDeltasPerStep;
   FCumulMolette -= crans * QWheelEvent::DefaultDeltasPerStep;
-  // Ctrl + wheel belongs to the font-size steps.
+  // Ctrl + wheel steps the font size, even while the vertical bar is disabled.
   if (evenement->modifiers() & Qt::ControlModifier) {
     evenement->accept();
+    if (crans != 0) AppliquerTaillePolice(crans);
     return;
   }
   if (FPanneau && !FPanneau->BarreVerticaleActive()) {

@@ -156,6 +156,19 @@ struct TMatchParse {
   TypeInfosCell::TypeDrawCell TypeCell = TypeInfosCell::dwDefault;
 };
 
+// The typed text as the search compares it: lower-cased, without
+// diacritics, cut to 20 characters, read as a cell description; in a date
+// column a partial date takes its missing month and year from reference
+// (today when 0) and is 0 when invalid.
+TypeInfosCell InfosCellRecherche(const QString& saisie, TypeInfosCell::TypeDrawCell dominant, TDateTime reference);
+// The best row of cellules (one description per data row, sorted
+// ascending in scan order: reversed when inverse) between premiere and
+// derniere (0-based, scan order) for the typed description, by the
+// column's dominant kind; Index -1 when none. nombreLignes (the grid's row
+// count) bounds the distances: a candidate must come nearer than twice it.
+TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, int32_t premiere, int32_t derniere,
+                             TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes);
+
 // It answers the diagnostic tools (IInfoDebug, ICommandesDebug) without
 // counting references: its parent owns it.
 class TOrvaneListe : public QWidget,
@@ -1281,7 +1294,80 @@ class TOrvaneListe : public QWidget,
   // One step of the scrolling while a drag hovers beside the data area.
   void DefilerPendantGlisser();
 
+  // --- Keyboard, creation entry and incremental search
+  // (orvane_liste_clavier.cpp, orvane_liste_recherche.cpp; the search's
+  // frame and timer 4 are the hover's and the timers')
+  // The article a data row shows (numero 0 and false for a title row,
+  // without a display table, or, with requiertDeploiement, when the table
+  // does not fold).
+  bool LigneArticle(int32_t row, Cardinal& numero, bool requiertDeploiement) const;
+  // The shown column's description of a data cell, from DefaultInfoCell of
+  // the rectangle; false without a column or an article.
+  bool InfosCellColonne(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos);
+  // The group description of a data cell (false when the row shows no
+  // article or no grouped line): its kind of cell declared by the column,
+  // completed by it (specialised description in infos).
+  bool InfosCumulCellule(int32_t col, int32_t row, TypeInfoCumul& cumul, TypeInfosCell& infos);
+  // Whether the article has children (always with a table that does not fold).
+  bool AEnfants(Cardinal numero) const;
+  // The shown column of the panel's first sort criterion, nil when none.
+  TAbstractInfoColonne* ColonneTri1() const;
+  // The first sort criterion runs descending.
+  bool TriDecroissant() const;
+  // The next (previous) row the panel lets select, cellule moved there;
+  // false when there is none (cellule stays, or, going up, stops on
+  // FixedRows unless that row is hidden).
+  bool LigneSuivanteSelectionnable(TListCoord& cellule);
+  bool LignePrecedenteSelectionnable(TListCoord& cellule);
+  // The creation line's entry from column col: the columns of the entry
+  // order edited one after the other (without an order, the cell made
+  // current); then the control's click.
+  void SaisirLigneCreation(int32_t col);
+  // Key down with a virtual key (touches_virtuelles.h): the panel's relay
+  // first, then moves, folds and deletion; touche becomes 0 once used.
+  // Ctrl + Up and Ctrl + Down scroll by one selectable row.
+  void ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs);
+  // A character typed (neither Ctrl nor Alt held): Enter, then the
+  // incremental search (Backspace removes, Escape resets).
+  void CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modificateurs);
+  // The incremental search: what was typed, how it was matched (0 none, 1
+  // the sorted column, 2 the panel's parser), the searched rows and the
+  // column, and the best candidate.
+  const QString& RechercheSaisie() const { return FRechercheSaisie; }
+  int32_t EtatRecherche() const { return FEtatRecherche; }
+  int32_t PremiereLigneRecherche() const { return FPremiereLigneRecherche; }
+  int32_t DerniereLigneRecherche() const { return FDerniereLigneRecherche; }
+  int32_t ColonneRecherche() const { return FColonneRecherche; }
+  const TMatchParse& MeilleurResultat() const { return FMeilleurResultat; }
+
+  // --- Font-size steps and rescaling (orvane_liste_police.cpp)
+  // The step 1 .. 5 added to the skin's list size (1: that size).
+  int32_t TaillePolice() const { return FTaillePolice; }
+  // The drawing font in plain style (bold for the titles) at the grid's size.
+  void AppliquerPoliceGrille();
+  void AppliquerPoliceTitreGrille();
+  // The width and height of "0" in the grid's font.
+  void MesurerCaractere();
+  int32_t LargeurCaractere() const { return FLargeurCaractere; }
+  int32_t HauteurCaractere() const { return FHauteurTexte; }
+  // The growth of "0" from the list size to the grid's size: the height
+  // ratio, and the height ratio times the width ratio.
+  void CalculerFacteurs();
+  double FacteurTaille() const { return FFacteurTaille; }
+  double FacteurHauteur() const { return FFacteurHauteur; }
+  // Moves the step by ecart (kept within 1 .. 5) and scales the rows from
+  // their heights at step 1; nothing during a multi-list export.
+  void AppliquerTaillePolice(int32_t ecart);
+  // Back to step 1 with the heights of step 1.
+  void RetablirTaillePolice();
+  const std::vector<int32_t>& HauteursLignesBase() const { return FHauteursLignesBase; }
+  // The control's rescaling from resolution d to m: rows (unless
+  // goRowSizing) and columns (default widths with goColSizing, those read
+  // from stored settings kept) inside the deferred-change bracket.
+  void ChangeScale(int32_t m, int32_t d);
+
  protected:
+  void keyPressEvent(QKeyEvent* evenement) override;
   void keyReleaseEvent(QKeyEvent* evenement) override;
   void paintEvent(QPaintEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
@@ -1346,10 +1432,6 @@ class TOrvaneListe : public QWidget,
   void SupprimerBoutonsSourceHtml();
   void CreerBoutonsSourceHtml();
   void MarquerEspionCellule(int32_t col, int32_t row, const QRect& rectangle);
-  // The group description of a data cell (false when the row shows no
-  // article or no grouped line): its kind of cell declared by the column,
-  // completed by it (specialised description in infos).
-  bool InfosCumulCellule(int32_t col, int32_t row, TypeInfoCumul& cumul, TypeInfosCell& infos);
   void DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin, TAbstractInfoColonne* colonne, int32_t col,
                             int32_t row, const QRect& rectangle, TListVelmoDrawState etat, const TypeInfoCumul& cumul,
                             TypeInfosCell& infos);
@@ -1601,6 +1683,20 @@ class TOrvaneListe : public QWidget,
   int32_t FDerniereLigneRecherche = 0;
   int32_t FColonneRecherche = -1;
   TMatchParse FMeilleurResultat;
+  // Font-size steps.
+  int32_t FTaillePolice = 1;
+  std::vector<int32_t> FHauteursLignesBase;
+  double FFacteurHauteur = 1.0;
+  int32_t FHauteurMinLigne = 0;
+  bool FApplicationTaille = false;
+  bool FEchelleAppliquee = false;
+  int32_t FLargeurCaractere = 0;
+  int32_t FHauteurTexte = 0;
+  int32_t FDPIEchelle = 0;
+  // The height table rebuilt from heights (rows beyond them at the default).
+  void RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut);
+  // At a change of screen: ChangeScale from the last resolution to the new one; whether it changed.
+  bool SuivreResolution(const QEvent* evenement);
   // Hover, marks, timers and drops.
   TListCoord FCelluleSurvolee{-1, -1};
   QRect FRectSurvol;

@@ -60,8 +60,6 @@ QRect TOrvaneListe::AjusterRectSurCellule(const QRect& rectangle) {
   return AjusterRectSurCellule(resultat, 0) ? resultat : rectangle;
 }
 
-int32_t TOrvaneListe::TaillePoliceGrille() { return font().pointSize(); }
-
 namespace {
 
 // The row |pas| shown rows away from row (hidden rows not counted), -1 when

@@ -54,6 +54,7 @@ bool TOrvaneListe::PreparerClic(const QPoint& point) {
     setFocus(Qt::MouseFocusReason);
     return false;
   }
+  ReinitialiserRecherche();
   FPointEnfonce = point;
   setFocus(Qt::MouseFocusReason);
   if (isEnabled() && focusPolicy() != Qt::NoFocus) return true;
@@ -343,6 +344,11 @@ QString TOrvaneListe::TexteHint(const QPoint& point) {
 }
 
 bool TOrvaneListe::event(QEvent* evenement) {
+  if (evenement->type() == QEvent::ScreenChangeInternal) {
+    const bool traite = QWidget::event(evenement);
+    SuivreResolution(evenement);
+    return traite;
+  }
   if (evenement->type() != QEvent::ToolTip) return QWidget::event(evenement);
   auto* aide = static_cast<QHelpEvent*>(evenement);
   SousGardeSouris([&] {

@@ -211,6 +211,20 @@ class IRelaisPanneauListe {
   virtual void AjusterCellulesLignesFixes() {}
   virtual void AjusterCellulesColonnesFixes() {}
 
+  // --- Keyboard and incremental search (these have the default answer as their body).
+  // OnKeyDown: a key down in the grid (a virtual key); the handler may set it to 0.
+  virtual void KeyDown(uint16_t& /*touche*/, Qt::KeyboardModifiers /*shift*/) {}
+  // SurParseur: the line (1-based) for a typed text, below 1 when none;
+  // false when the panel has no handler.
+  virtual bool Parseur(const QString& /*texte*/, int32_t& /*ligne*/) { return false; }
+  // Whether typing searches the first sort criterion's column (true).
+  virtual bool RechercheColonneAutorisee() { return true; }
+  // SurTerminerCreation: the creation line's entry ended (true).
+  virtual bool SurTerminerCreation() { return true; }
+  // Whether the panel takes part in a multi-list export (its
+  // GestionExportCSVMultiListes is set): the font size then stays.
+  virtual bool ExportMultiListes() { return false; }
+
   // --- Export of the lines (these have the default answer as their body).
   // OnIndexationLigne, during an export, before the cell (col, row: row from
   // 0 over the data rows): texte (empty) may give a field first, type

@@ -1,0 +1,359 @@
+// The keyboard of TOrvaneListe: moving the current cell and the selection,
+// folding and unfolding grouped lines, deleting, the creation line's entry,
+// and the row and cell queries these moves use.
+#include "ui/lists/orvane_liste.h"
+
+#include "tables/index_xi.h"
+#include "ui/drawing/touches_virtuelles.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+// The row that shows the article, -1 when none does.
+int32_t RowDeNumero(const TOrvaneListe& liste, Cardinal numero) {
+  IInterfaceurListe* interfaceur = liste.Interfaceur();
+  TIndexComparaison_* index = interfaceur ? interfaceur->GetIndexTri() : nullptr;
+  if (!index || numero == 0) return -1;
+  const int32_t position = index->PositionDe(numero);
+  return position > 0 ? liste.RowDeLigne(position) : -1;
+}
+
+}  // namespace
+
+// --- Queries
+
+bool TOrvaneListe::LigneArticle(int32_t row, Cardinal& numero, bool requiertDeploiement) const {
+  numero = 0;
+  if (row < FFixedRows || row >= FRowCount || !FInterfaceur) return false;
+  if (requiertDeploiement && !FInterfaceur->GetEstArbre()) return false;
+  numero = NumeroArticleDeLigne(LigneDeRow(row));
+  return numero != 0;
+}
+
+bool TOrvaneListe::InfosCellColonne(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos) {
+  Cardinal numero = 0;
+  TAbstractInfoColonne* colonne = GetColonneAffichee(col);
+  if (!colonne || !LigneArticle(row, numero, false)) return false;
+  infos = TypeInfosCell::DefaultInfoCell(rectangle);
+  const bool demande = std::exchange(FDemandeInfosCell, true);
+  struct TFin {
+    bool& drapeau;
+    bool valeur;
+    ~TFin() { drapeau = valeur; }
+  } fin{FDemandeInfosCell, demande};
+  TListVelmoDrawState etat = 0;
+  return colonne->GetInfosCell(numero, etat, infos);
+}
+
+bool TOrvaneListe::AEnfants(Cardinal numero) const {
+  if (!FInterfaceur || !FInterfaceur->GetEstArbre()) return true;
+  return !FInterfaceur->GetListeFils(numero, true, false).empty();
+}
+
+TAbstractInfoColonne* TOrvaneListe::ColonneTri1() const {
+  if (!FPanneau || FPanneau->NombreTris() < 1) return nullptr;
+  for (TAbstractInfoColonne* colonne : FColonnesVisibles.Items())
+    if (FPanneau->CritereTri(colonne->Nom) == 1) return colonne;
+  return nullptr;
+}
+
+bool TOrvaneListe::TriDecroissant() const { return FInterfaceur && FInterfaceur->GetSensTris()[0] == -1; }
+
+// --- Moves
+
+bool TOrvaneListe::LigneSuivanteSelectionnable(TListCoord& cellule) {
+  const int32_t depart = cellule.Y;
+  for (int32_t row = LigneVisibleDepuis(cellule.Y + 1); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
+    cellule.Y = row;
+    if (RequeteSelection(cellule, true)) return true;
+  }
+  cellule.Y = depart;
+  return false;
+}
+
+bool TOrvaneListe::LignePrecedenteSelectionnable(TListCoord& cellule) {
+  const int32_t depart = cellule.Y;
+  for (int32_t row = FHauteurs.VisibleAvant(cellule.Y, FDefaultRowHeight); row > FFixedRows;
+       row = FHauteurs.VisibleAvant(row, FDefaultRowHeight)) {
+    cellule.Y = row;
+    if (RequeteSelection(cellule, true)) return true;
+  }
+  // The walk ends on the first data row, which is not asked.
+  cellule.Y = FFixedRows < FRowCount && GetRowHeights(FFixedRows) > 0 ? FFixedRows : depart;
+  return false;
+}
+
+// --- Creation line
+
+void TOrvaneListe::SaisirLigneCreation(int32_t col) {
+  const int32_t rowCreation = FFixedRows - 1;
+  if (rowCreation < 0 || !RequeteCreation({col, rowCreation})) return;
+  const QPointer<TOrvaneListe> garde(this);
+  if (FOrdreColonnes.empty()) {
+    AnnulerSelection();
+    FDragArme = kArmeCreation;
+    MoveCurrent(col, rowCreation, true);
+    Click();
+    return;
+  }
+  const TListCoord precedente = FCurrent;
+  AnnulerSelection();
+  FDragArme = kArmeCreation;
+  FSaisieCreationEnCours = true;
+  struct TFinSaisie {
+    QPointer<TOrvaneListe> liste;
+    ~TFinSaisie() {
+      if (!liste) return;
+      liste->FSaisieCreationEnCours = false;
+      liste->FDragArme = 0;
+    }
+  } finSaisie{garde};
+
+  bool continuer = true;
+  size_t rang = 0;
+  while (continuer && rang < FOrdreColonnes.size() && isVisible()) {
+    const int32_t numero = FOrdreColonnes[rang];
+    if (numero <= 0 || numero > FColonnesCreation.Count()) break;
+    TAbstractInfoColonne* colonne = GetColonneParNumero(numero);
+    const int32_t position = GetPositionAffichageColonne(numero);
+    bool editee = false;
+    TypeToucheDeValidation touche = tvRetour;
+    TListCoord c{position - 1, rowCreation};
+    if (colonne && position > 0 && colonne->EditableAvecProcedureEdition()) {
+      MoveCurrent(c.X, c.Y, true);
+      RendreVisible(c);
+      DebuterEdition(c);
+      continuer = false;
+      {
+        struct TFinEdition {
+          QPointer<TOrvaneListe> liste;
+          ~TFinEdition() {
+            if (!liste) return;
+            liste->FCelluleEdition = {-1, -1};
+            liste->FEditionEnCours = false;
+          }
+        } finEdition{garde};
+        colonne->AppliquerProcedureEdition(c.X, c.Y, touche, continuer);
+        if (!garde) return;
+      }
+      editee = true;
+    }
+    if (!editee) {
+      // A column that cannot be edited is passed over.
+      ++rang;
+      if (rang >= FOrdreColonnes.size()) continuer = false;
+      continue;
+    }
+    if (!continuer) break;
+    TListCoord offset{0, 0};
+    if (!FPanneau || !FPanneau->SurContinuerEdition(c, touche, offset)) ContinuerEditionParDefaut(c, touche, offset);
+    if (offset.X == 0) break;
+    const int64_t suivant = static_cast<int64_t>(rang) + offset.X;
+    if (suivant < 0 || suivant >= static_cast<int64_t>(FOrdreColonnes.size())) {
+      rang = FOrdreColonnes.size();
+      break;
+    }
+    rang = static_cast<size_t>(suivant);
+  }
+  if (continuer && FPanneau) FPanneau->SurTerminerCreation();
+  if (!garde) return;
+  TListCoord retour = precedente;
+  BornerCoordonnee(retour, 0, 0, FColCount - 1, FRowCount - 1);
+  MoveCurrent(retour.X, retour.Y, true);
+  RendreVisible(retour);
+  if (FPanneau) FPanneau->SurTerminerEdition();
+  update();
+  Click();
+}
+
+// --- Key down
+
+void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs) {
+  if (FPanneau) FPanneau->KeyDown(touche, modificateurs);
+  if (touche == 0) return;
+  if (!AccepterValidation(touche, modificateurs) || FRowCount <= FFixedRows) {
+    touche = 0;
+    return;
+  }
+  const bool ctrl = modificateurs & Qt::ControlModifier;
+  const bool shift = modificateurs & Qt::ShiftModifier;
+  TypeInfosDessinGrille infos;
+  RemplirInfosDessin(infos, width(), height(), false);
+  TListCoord nouveau = FCurrent;
+  TListCoord coin = FTopLeft;
+  const TListCoord page = TaillePage(infos);
+  const bool celluleSeule = FOptions & goCellSelect;
+
+  if (ctrl) {
+    switch (touche) {
+      case VK_PRIOR:
+        nouveau.Y = FTopLeft.Y;
+        break;
+      case VK_NEXT:
+        nouveau.Y = infos.DerniereLigneEntiere;
+        break;
+      case VK_END:
+        nouveau = {FColCount - 1, FRowCount - 1};
+        break;
+      case VK_HOME:
+        nouveau = {FFixedCols, FFixedRows};
+        break;
+      case VK_UP:
+      case VK_DOWN: {
+        // The list scrolls by one selectable row; the current cell stays.
+        TListCoord haut{FTopLeft.X, FTopLeft.Y};
+        const bool trouve =
+            touche == VK_UP ? LignePrecedenteSelectionnable(haut) : LigneSuivanteSelectionnable(haut);
+        if (trouve && haut.Y != FTopLeft.Y) {
+          const TListCoord maximal = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
+          const int32_t y = std::clamp(haut.Y, FFixedRows, std::max(FFixedRows, maximal.Y));
+          if (y != FTopLeft.Y) MoveTopLeft(FTopLeft.X, y);
+        }
+        touche = 0;
+        setFocus(Qt::OtherFocusReason);
+        return;
+      }
+      default:
+        break;
+    }
+  } else {
+    switch (touche) {
+      case VK_ESCAPE:
+        if (AvecEdition() && FSaisieCreationEnCours && FPanneau) FPanneau->SelectionChangee();
+        break;
+      case VK_PRIOR:
+        nouveau.Y = std::max(nouveau.Y - page.Y, FFixedRows);
+        break;
+      case VK_NEXT:
+        nouveau.Y = std::min(nouveau.Y + page.Y, FRowCount - 1);
+        break;
+      case VK_END:
+        nouveau.Y = FRowCount - 1;
+        break;
+      case VK_HOME:
+        nouveau.Y = FFixedRows;
+        break;
+      case VK_LEFT:
+      case VK_RIGHT: {
+        const bool droite = touche == VK_RIGHT;
+        if (celluleSeule) {
+          nouveau.X = std::clamp(nouveau.X + (droite ? 1 : -1), FFixedCols, std::max(FFixedCols, FColCount - 1));
+          break;
+        }
+        Cardinal numero = 0;
+        if (!LigneArticle(FCurrent.Y, numero, true)) break;
+        TypeInfoCumul cumul;
+        bool groupe = LigneCumulDe(FCurrent, cumul) && cumul.EstDeployable();
+        if (groupe) {
+          cumul.NumeroArticle = numero;
+          for (TAbstractInfoColonne* colonne : FColonnesVisibles.Items()) {
+            TypeInfoCumul copie = cumul;
+            TypeInfosCell specialisee;
+            if (!colonne->CompleterInfosCumul(numero, copie, specialisee)) {
+              groupe = false;
+              break;
+            }
+          }
+        }
+        if (groupe && cumul.EstDeploye != droite) {
+          BasculerDeploiement(cumul, droite);
+          touche = 0;
+          break;
+        }
+        int32_t row = -1;
+        if (droite) {
+          const std::vector<Cardinal> fils = FInterfaceur->GetListeFils(numero, true, true);
+          if (!fils.empty()) row = RowDeNumero(*this, fils.front());
+        } else {
+          row = RowDeNumero(*this, FInterfaceur->GetNumeroPere(numero));
+        }
+        if (row >= FFixedRows) nouveau.Y = row;
+        break;
+      }
+      case VK_UP:
+        if (nouveau.Y > FFixedRows) LignePrecedenteSelectionnable(nouveau);
+        break;
+      case VK_DOWN:
+        if (nouveau.Y < FRowCount - 1) LigneSuivanteSelectionnable(nouveau);
+        break;
+      case VK_DELETE:
+        SupprimerSelection();
+        return;
+      default:
+        break;
+    }
+  }
+
+  if (nouveau != FCurrent) BornerCoordonnee(nouveau, FFixedCols, FFixedRows, FColCount - 1, FRowCount - 1);
+  if (nouveau == FCurrent) {
+    setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (!RequeteSelection(nouveau, true)) return;
+  ReinitialiserRecherche();
+  const bool etendre = shift && (FVelmoOptions & AvecMultiSelec);
+  if (celluleSeule) {
+    if (etendre && !FCellulesSelectionnees.empty())
+      SelectionnerBlocCellules(FCellulesSelectionnees.front(), nouveau);
+    else
+      SelectionnerCellule(nouveau);
+  } else if (etendre && !FNumerosSelectionnes.IsEmpty()) {
+    EtendreSelectionLignes(nouveau);
+  } else {
+    SelectionnerLigneSeule(nouveau);
+  }
+  // The top-left cell follows the new cell out of the page.
+  RemplirInfosDessin(infos, width(), height(), false);
+  const TListCoord maximal = CalcMaxTopLeft(nouveau, infos);
+  if (nouveau.X < coin.X) coin.X = nouveau.X;
+  else if (nouveau.X > infos.DerniereColonneEntiere) coin.X = maximal.X;
+  if (nouveau.Y < coin.Y) coin.Y = nouveau.Y;
+  else if (nouveau.Y > infos.DerniereLigneEntiere) coin.Y = maximal.Y;
+  const TListCoord plafond = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
+  BornerCoordonnee(coin, FFixedCols, FFixedRows, plafond.X, plafond.Y);
+  MoveTopLeft(coin.X, coin.Y);
+  MoveCurrent(nouveau.X, nouveau.Y, false);
+  touche = 0;
+  setFocus(Qt::OtherFocusReason);
+}
+
+void TOrvaneListe::keyPressEvent(QKeyEvent* evenement) {
+  const Qt::KeyboardModifiers modificateurs = evenement->modifiers();
+  uint16_t touche = ToucheVirtuelle(evenement->key(), modificateurs);
+  if (touche != 0) ToucheEnfoncee(touche, modificateurs);
+  if (modificateurs & (Qt::ControlModifier | Qt::AltModifier)) {
+    evenement->setAccepted(touche == 0);
+    return;
+  }
+  // The characters of the keys that type one (Enter, Backspace and Escape included).
+  QChar caractere;
+  switch (evenement->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      caractere = u'\r';
+      break;
+    case Qt::Key_Backspace:
+      caractere = u'\b';
+      break;
+    case Qt::Key_Escape:
+      caractere = QChar(0x1B);
+      break;
+    default:
+      if (evenement->text().size() == 1 && evenement->text().front().isPrint()) caractere = evenement->text().front();
+      break;
+  }
+  if (!caractere.isNull()) {
+    CaractereSaisi(caractere, modificateurs);
+    evenement->accept();
+    return;
+  }
+  evenement->setAccepted(touche == 0);
+}
+
+}  // namespace orvane

@@ -1,0 +1,344 @@
+// The incremental search of TOrvaneListe: the characters typed within the
+// delay jump to the row whose cell of the sorted column matches them best.
+#include "ui/lists/orvane_liste.h"
+
+#include "foundation/text/normalisation.h"
+#include "foundation/values/date_time.h"
+#include "tables/index_xi.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace orvane {
+
+namespace {
+
+using TD = TypeInfosCell;
+
+constexpr qsizetype kLongueurRecherche = 20;
+
+bool EstValeur(TD::TypeDrawCell genre) {
+  return genre == TD::dwNombre || genre == TD::dwTime || genre == TD::dwDuree || genre == TD::dwTotal ||
+         genre == TD::dwValTexte;
+}
+
+// At most one candidate per method.
+class TCandidats {
+ public:
+  bool Vide() const {
+    return std::none_of(FCandidats.begin(), FCandidats.end(), [](const auto& c) { return c.has_value(); });
+  }
+  bool Existe(TypeMethodeParseur methode) const { return FCandidats[methode].has_value(); }
+  bool AvecPoids4() const {
+    return std::any_of(FCandidats.begin(), FCandidats.end(),
+                       [](const auto& c) { return c.has_value() && c->Ponderation >= 4; });
+  }
+  void Proposer(TMatchParse candidat) {
+    candidat.Distance = std::fabs(candidat.Distance);
+    std::optional<TMatchParse>& place = FCandidats[candidat.Methode];
+    if (!place || candidat.Profondeur > place->Profondeur ||
+        (candidat.Profondeur == place->Profondeur &&
+         (candidat.Distance < place->Distance || (candidat.Distance == place->Distance && !place->Avant))))
+      place = candidat;
+  }
+  // The walk in method order: a smaller distance wins; then a deeper
+  // common beginning; at equal distance two candidates after the text; at a
+  // greater distance a heavier weight.
+  TMatchParse Choisir(int32_t nombreLignes) const {
+    TMatchParse meilleur;
+    meilleur.Distance = 2.0 * nombreLignes;
+    for (const auto& c : FCandidats) {
+      if (!c) continue;
+      bool remplacer = false;
+      if (c->Distance < meilleur.Distance) remplacer = true;
+      else if (meilleur.Profondeur >= 1 && meilleur.Profondeur < c->Profondeur) remplacer = true;
+      else if (c->Distance == meilleur.Distance) remplacer = !meilleur.Avant && !c->Avant;
+      else remplacer = c->Ponderation > meilleur.Ponderation;
+      if (remplacer) meilleur = *c;
+    }
+    return meilleur;
+  }
+
+ private:
+  std::array<std::optional<TMatchParse>, apPire + 1> FCandidats;
+};
+
+TMatchParse Candidat(TypeMethodeParseur methode, uint8_t poids, int32_t index, double distance, int32_t profondeur,
+                     bool avant, TD::TypeDrawCell genre) {
+  TMatchParse m;
+  m.Methode = methode;
+  m.Ponderation = poids;
+  m.Index = index;
+  m.Distance = distance;
+  m.Profondeur = profondeur;
+  m.Avant = avant;
+  m.TypeCell = genre;
+  return m;
+}
+
+// The text rules: the cell text beginning with the typed one (true), else
+// the first differing character as an apOrd candidate.
+bool ComparerTexte(const QString& cellule, const QString& saisie, int32_t index, TD::TypeDrawCell genre,
+                   TCandidats& candidats, TypeMethodeParseur methodeDebut) {
+  if (cellule.startsWith(saisie)) {
+    candidats.Proposer(Candidat(methodeDebut, 4, index, 0, static_cast<int32_t>(saisie.size()), false, genre));
+    return true;
+  }
+  const qsizetype n = std::min(cellule.size(), saisie.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    if (cellule[i] == saisie[i]) continue;
+    const int32_t tape = saisie[i].unicode();
+    const int32_t lu = cellule[i].unicode();
+    candidats.Proposer(Candidat(apOrd, 4, index, tape - lu, static_cast<int32_t>(i + 1), tape < lu, genre));
+    break;
+  }
+  return false;
+}
+
+}  // namespace
+
+TypeInfosCell InfosCellRecherche(const QString& saisie, TypeInfosCell::TypeDrawCell dominant, TDateTime reference) {
+  const QString texte = SupprimerAccents(saisie.toLower()).left(kLongueurRecherche);
+  if (dominant == TD::dwDate && !texte.isEmpty() && texte.front().isDigit()) {
+    const TFormatSettings reglages = ReglagesRegionauxCourants();
+    const QChar separateur = reglages.DateSeparator.isEmpty() ? QChar(u'/') : reglages.DateSeparator.front();
+    const bool partielle = std::all_of(texte.begin(), texte.end(),
+                                       [&](QChar c) { return (c >= u'0' && c <= u'9') || c == separateur; });
+    if (partielle) {
+      uint16_t annee = 0;
+      uint16_t mois = 0;
+      uint16_t jour = 0;
+      TDateTime date = 0;
+      if (DecoderDateSaisie(texte, annee, mois, jour)) {
+        if (reference <= 0) {
+          const QDate aujourdhui = QDate::currentDate();
+          reference = EncodeDate(aujourdhui.year(), aujourdhui.month(), aujourdhui.day());
+        }
+        const ChampsDateTime champs = DecodeDateTime(reference);
+        int an = annee != 0 ? annee : static_cast<int>(champs.annee);
+        // A year of two digits stays in the reference's century.
+        if (annee != 0 && annee < 100) an = static_cast<int>(champs.annee / 100 * 100) + annee;
+        const int m = mois != 0 ? mois : champs.mois;
+        if (!TryEncodeDate(an, m, jour, date)) date = 0;
+      }
+      return TypeInfosCell::CreateDate(date, dfAnnee4Digits);
+    }
+  }
+  return InfosCellDepuisTexte(texte);
+}
+
+TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, int32_t premiere, int32_t derniere,
+                             TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes) {
+  const auto n = static_cast<int32_t>(cellules.size());
+  premiere = std::max(premiere, 0);
+  derniere = std::min(derniere, n - 1);
+  if (premiere > derniere || saisie.FDrawCell == TD::dwDefault) return {};
+  const auto cellule = [&](int32_t k) -> TypeInfosCell& { return cellules[static_cast<size_t>(inverse ? n - 1 - k : k)]; };
+  const TD::TypeDrawCell genreSaisie = saisie.FDrawCell;
+  const QString texteSaisi = saisie.ToString();
+  const bool saisieValeur = EstValeur(genreSaisie);
+  const bool colonneValeur = dominant == TD::dwNombre || dominant == TD::dwTime || dominant == TD::dwDuree ||
+                             dominant == TD::dwTotal || dominant == TD::dwValTexte;
+  const double valeur = saisie.FValue;
+  TCandidats candidats;
+  int32_t dernierPlusPetit = -1;
+
+  for (int32_t k = premiere; k <= derniere; ++k) {
+    TypeInfosCell& c = cellule(k);
+    const TD::TypeDrawCell genre = c.FDrawCell;
+    bool fin = false;
+    if (colonneValeur && saisieValeur && EstValeur(genre)) {
+      const bool unite = genre == TD::dwValTexte;
+      if (c.FValue == valeur) {
+        if (!unite || genreSaisie != TD::dwValTexte) {
+          candidats.Proposer(Candidat(apValeur, 4, k, 0, 0, false, genre));
+          fin = true;
+        } else {
+          fin = ComparerTexte(c.FSuffix.toLower(), saisie.FSuffix.toLower(), k, genre, candidats, apValeurTexte);
+        }
+      } else if (c.FValue > valeur) {
+        if (candidats.Vide())
+          candidats.Proposer(Candidat(unite ? apValeurTextePresque : apValeurPresque, 3, k, c.FValue - valeur, 0,
+                                      true, genre));
+        fin = true;
+      } else {
+        dernierPlusPetit = k;
+      }
+    } else if (dominant == TD::dwDate && genreSaisie == TD::dwDate && genre == TD::dwDate) {
+      const double jour = std::floor(c.FValue);
+      const double tape = std::floor(valeur);
+      if (jour == tape) {
+        candidats.Proposer(Candidat(apValeur, 4, k, 0, 0, false, genre));
+        fin = true;
+      } else if (jour > tape) {
+        candidats.Proposer(Candidat(apValeurPresque, 3, k, jour - tape, 0, true, genre));
+        fin = true;
+      }
+    } else if (!colonneValeur || !saisieValeur) {
+      if (dominant != TD::dwDate || genreSaisie != TD::dwDate)
+        fin = ComparerTexte(c.ToString(), texteSaisi, k, genre, candidats, apStartsWith);
+    }
+    if (fin) break;
+    if (genre == genreSaisie) dernierPlusPetit = k;
+  }
+
+  if (!candidats.AvecPoids4()) {
+    for (int32_t k = premiere; k <= derniere; ++k) {
+      TypeInfosCell& c = cellule(k);
+      if (c.ToString().startsWith(texteSaisi)) {
+        candidats.Proposer(Candidat(apStartsWith, 4, k, 0, static_cast<int32_t>(texteSaisi.size()), false, c.FDrawCell));
+        break;
+      }
+    }
+  }
+  if (candidats.Vide() && dernierPlusPetit >= 0)
+    candidats.Proposer(
+        Candidat(apPire, 1, dernierPlusPetit, nombreLignes, 0, true, cellule(dernierPlusPetit).FDrawCell));
+  return candidats.Choisir(nombreLignes);
+}
+
+// --- The grid's search
+
+void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modificateurs) {
+  if (modificateurs & (Qt::ControlModifier | Qt::AltModifier)) return;
+  if (caractere == u'\r') {
+    ReinitialiserRecherche();
+    return;
+  }
+  if (FRowCount <= FFixedRows) return;
+  if (caractere == u'\b') {
+    if (!FRechercheSaisie.isEmpty()) FRechercheSaisie.chop(1);
+  } else if (caractere.unicode() == 0x1B) {
+    if (FRechercheSaisie.isEmpty()) return;
+    ReinitialiserRecherche();
+    RestaurerEcran();
+    return;
+  } else if (caractere.isPrint()) {
+    FRechercheSaisie.append(caractere);
+  } else {
+    return;
+  }
+  ArreterTimer(kTimerRecherche);
+  // Timer 4 forgets the text; restoring the screen shows the search's frame.
+  const auto relancer = [this] {
+    ArmerTimer(kTimerRecherche, DelaiRecherche(FRechercheSaisie.size()));
+    RestaurerEcran();
+  };
+  if (FRechercheSaisie.isEmpty()) {
+    relancer();
+    return;
+  }
+
+  FPremiereLigneRecherche = FFixedRows;
+  FDerniereLigneRecherche = FRowCount - 1;
+  const bool celluleSeule = FOptions & goCellSelect;
+  TListCoord candidat = FCurrent;
+  int32_t rowDebut = -1;
+  if (celluleSeule && !FCellulesSelectionnees.empty()) rowDebut = FCellulesSelectionnees.front().Y;
+  else if (!celluleSeule && !FNumerosSelectionnes.IsEmpty()) rowDebut = RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)));
+
+  int32_t row = -1;
+  bool miroir = false;
+  int32_t ligne = 0;
+  if (FPanneau && FPanneau->Parseur(FRechercheSaisie, ligne)) {
+    FEtatRecherche = 2;
+    if (ligne >= 0) {
+      row = RowDeLigne(ligne);
+      FMeilleurResultat = {};
+      FMeilleurResultat.Methode = apValeur;
+      FMeilleurResultat.Ponderation = 4;
+      FMeilleurResultat.Index = row;
+    }
+  } else if (TAbstractInfoColonne* colonne = (!FPanneau || FPanneau->RechercheColonneAutorisee()) ? ColonneTri1() : nullptr) {
+    // The search keeps to the children of a group row, or to the siblings of a row with a parent.
+    Cardinal numero = 0;
+    if (rowDebut >= FFixedRows && LigneArticle(rowDebut, numero, true)) {
+      TypeInfoCumul cumul;
+      Cardinal groupe = 0;
+      int32_t rowGroupe = -1;
+      if (LigneCumulDe({0, rowDebut}, cumul) && cumul.EstDeployable()) {
+        TListCoord suivante{candidat.X, rowDebut};
+        if (!LigneSuivanteSelectionnable(suivante)) {
+          relancer();
+          return;
+        }
+        groupe = numero;
+        rowGroupe = rowDebut;
+      } else if (const Cardinal pere = FInterfaceur->GetNumeroPere(numero); pere != 0) {
+        groupe = pere;
+        if (TIndexComparaison_* index = FInterfaceur->GetIndexTri(); index && index->PositionDe(pere) > 0)
+          rowGroupe = RowDeLigne(index->PositionDe(pere));
+      }
+      if (groupe != 0 && rowGroupe >= FFixedRows) {
+        const auto descend = [this, groupe](Cardinal n) {
+          for (int32_t profondeur = 0; n != 0 && profondeur < 1000; ++profondeur) {
+            n = FInterfaceur->GetNumeroPere(n);
+            if (n == groupe) return true;
+          }
+          return false;
+        };
+        int32_t fin = rowGroupe;
+        while (fin + 1 < FRowCount && descend(NumeroArticleDeLigne(LigneDeRow(fin + 1)))) ++fin;
+        FPremiereLigneRecherche = rowGroupe + 1;
+        FDerniereLigneRecherche = fin;
+      }
+    }
+    const int32_t col = GetPositionAffichageColonne(colonne->Numero) - 1;
+    FColonneRecherche = col;
+    if (col >= 0 && FPremiereLigneRecherche <= FDerniereLigneRecherche) {
+      // Collected again when the column, the data or the row count changed.
+      if (FColonneInfosCellules != col || FInfosCellules.size() != static_cast<size_t>(FRowCount))
+        CollecterInfosColonne(col);
+      const TD::TypeDrawCell dominant = FTypeDessinDominant;
+      if (dominant != TD::dwDefault && dominant != TD::dwImage && dominant != TD::dwOrvaFont &&
+          dominant != TD::dwCoche && FInfosCellules.size() == static_cast<size_t>(FRowCount)) {
+        candidat.X = col;
+        FDerniereLigneRecherche = std::min(FDerniereLigneRecherche, static_cast<int32_t>(FInfosCellules.size()) - 1);
+        FEtatRecherche = 1;
+        miroir = TriDecroissant();
+        const int32_t nombre = FRowCount - FFixedRows;
+        std::span<TypeInfosCell> donnees(FInfosCellules.data() + FFixedRows,
+                                         FInfosCellules.size() - static_cast<size_t>(FFixedRows));
+        // Rows into the scan order (reversed for a descending sort).
+        const auto versBalayage = [&](int32_t r) { return miroir ? nombre - 1 - (r - FFixedRows) : r - FFixedRows; };
+        int32_t debut = versBalayage(FPremiereLigneRecherche);
+        int32_t finBalayage = versBalayage(FDerniereLigneRecherche);
+        if (debut > finBalayage) std::swap(debut, finBalayage);
+        TDateTime reference = 0;
+        if (dominant == TD::dwDate) {
+          for (int32_t k = debut; k <= finBalayage && reference == 0; ++k) {
+            const TypeInfosCell& c = donnees[static_cast<size_t>(miroir ? nombre - 1 - k : k)];
+            if (c.FDrawCell == TD::dwDate && c.FValue > 0) reference = c.FValue;
+          }
+        }
+        TypeInfosCell saisie = InfosCellRecherche(FRechercheSaisie, dominant, reference);
+        const TMatchParse meilleur = ChercherCandidat(donnees, miroir, debut, finBalayage, dominant, saisie, FRowCount);
+        if (meilleur.Index >= 0) {
+          FMeilleurResultat = meilleur;
+          row = FFixedRows + (miroir ? nombre - 1 - meilleur.Index : meilleur.Index);
+          FMeilleurResultat.Index = row;
+        }
+      }
+    }
+  }
+
+  if (row >= 0) {
+    row = std::clamp(row, FFixedRows, FRowCount - 1);
+    const bool aucune = celluleSeule ? FCellulesSelectionnees.empty() : FNumerosSelectionnes.IsEmpty();
+    if (row != rowDebut || aucune) {
+      const TListCoord cellule{std::clamp(candidat.X, 0, std::max(FColCount - 1, 0)), row};
+      if (celluleSeule) SelectionnerCellule(cellule);
+      else SelectionnerLigneSeule(cellule);
+      RendreVisible(cellule);
+      DeplacerCourantEtCliquer(cellule.X, cellule.Y, false);
+      setFocus(Qt::OtherFocusReason);
+    }
+  }
+  relancer();
+}
+
+}  // namespace orvane

@@ -1,0 +1,302 @@
+// The incremental search: the candidate chosen in sorted columns of every
+// kind for typed texts, and the grid's side (typing, the delay, a
+// descending sort, a column that cannot be searched, the panel's parser).
+#include "ui/lists/orvane_liste.h"
+
+#include "foundation/values/date_time.h"
+#include "testing/table_affichage_essai.h"
+#include "ui/lists/tests/panneau_liste_essai.h"
+
+#include <QDate>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using test::TPanneauListeEssai;
+using TD = TypeInfosCell;
+
+std::vector<TD> Nombres(std::initializer_list<double> valeurs) {
+  std::vector<TD> c;
+  for (const double v : valeurs) c.push_back(TD::CreateNombre(v, v == static_cast<int64_t>(v) ? 0 : 1));
+  return c;
+}
+
+std::vector<TD> Textes(std::initializer_list<const char16_t*> textes) {
+  std::vector<TD> c;
+  for (const char16_t* t : textes) c.push_back(TD::CreateStd(QString::fromUtf16(t), kAlignementGauche, {}));
+  return c;
+}
+
+std::vector<TD> Dates(std::initializer_list<std::array<int, 3>> dates) {
+  std::vector<TD> c;
+  for (const auto& d : dates) c.push_back(TD::CreateDate(EncodeDate(d[2], d[1], d[0]), dfAnnee4Digits));
+  return c;
+}
+
+TEST(RechercheIncrementale, CandidatSelonLeGenreDeLaColonne) {
+  const std::vector<TD> nombres = Nombres({10, 20, 30, 30.5});
+  const std::vector<TD> textes = Textes({u"alpha", u"bravo", u"charlie", u"delta"});
+  const std::vector<TD> accents = Textes({u"ecole", u"eleve", u"etude"});
+  const std::vector<TD> dates = Dates({{1, 3, 2024}, {15, 3, 2024}, {2, 4, 2024}});
+  const std::vector<TD> unites = {TD::CreateValTexte(3, u"%"_qs, u"3%"_qs, 0), TD::CreateValTexte(3, u"h"_qs, u"3h"_qs, 0),
+                                  TD::CreateValTexte(5, u"%"_qs, u"5%"_qs, 0)};
+  const std::vector<TD> decroissants = Textes({u"delta", u"charlie", u"bravo", u"alpha"});
+  struct Cas {
+    const char* nom;
+    const std::vector<TD>* colonne;
+    TD::TypeDrawCell dominant;
+    bool inverse;
+    QString saisie;
+    int32_t ligne;  // 0-based in the column's order, -1 none
+    TypeMethodeParseur methode;
+  };
+  const Cas cas[] = {
+      {"nombre egal", &nombres, TD::dwNombre, false, u"20"_qs, 1, apValeur},
+      {"nombre entre deux: le suivant", &nombres, TD::dwNombre, false, u"25"_qs, 2, apValeurPresque},
+      {"nombre avant tous", &nombres, TD::dwNombre, false, u"5"_qs, 0, apValeurPresque},
+      {"nombre au-dela de tous: le dernier plus petit", &nombres, TD::dwNombre, false, u"40"_qs, 3, apPire},
+      {"debut de nombre: la seconde passe", &nombres, TD::dwNombre, false, u"3"_qs, 2, apStartsWith},
+      {"decimal egal", &nombres, TD::dwNombre, false, u"30,5"_qs, 3, apValeur},
+      {"texte: debut", &textes, TD::dwTexte, false, u"c"_qs, 2, apStartsWith},
+      {"texte: premiere difference, la ligne d'avant", &textes, TD::dwTexte, false, u"bz"_qs, 1, apOrd},
+      {"texte au-dela de tous", &textes, TD::dwTexte, false, u"zz"_qs, 3, apOrd},
+      {"texte: majuscules", &textes, TD::dwTexte, false, u"BRA"_qs, 1, apStartsWith},
+      {"texte: accents et casse", &accents, TD::dwTexte, false, u"\u00c9l\u00e8"_qs, 1, apStartsWith},
+      {"texte: un chiffre dans des textes", &textes, TD::dwTexte, false, u"1"_qs, 0, apOrd},
+      {"decroissant: la ligne du texte", &decroissants, TD::dwTexte, true, u"b"_qs, 2, apStartsWith},
+      {"decroissant: entre deux", &decroissants, TD::dwTexte, true, u"cz"_qs, 1, apOrd},
+      {"date entiere", &dates, TD::dwDate, false, u"02/04/2024"_qs, 2, apValeur},
+      {"jour seul: le mois et l'annee de la premiere date", &dates, TD::dwDate, false, u"15"_qs, 1, apValeur},
+      {"jour entre deux", &dates, TD::dwDate, false, u"16"_qs, 2, apValeurPresque},
+      {"jour et mois", &dates, TD::dwDate, false, u"1/4"_qs, 2, apValeurPresque},
+      {"annee sur deux chiffres", &dates, TD::dwDate, false, u"1/3/24"_qs, 0, apValeur},
+      {"date invalide: avant toutes", &dates, TD::dwDate, false, u"31/2"_qs, 0, apValeurPresque},
+      {"valeur sans unite", &unites, TD::dwValTexte, false, u"3"_qs, 0, apValeur},
+      {"valeur et unite", &unites, TD::dwValTexte, false, u"3h"_qs, 1, apValeurTexte},
+      {"valeur plus grande avec unite", &unites, TD::dwValTexte, false, u"4%"_qs, 2, apValeurTextePresque},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<TD> cellules = *c.colonne;
+    const auto n = static_cast<int32_t>(cellules.size());
+    TDateTime reference = 0;
+    if (c.dominant == TD::dwDate) reference = cellules.front().FValue;
+    TD saisie = InfosCellRecherche(c.saisie, c.dominant, reference);
+    const TMatchParse m = ChercherCandidat(cellules, c.inverse, 0, n - 1, c.dominant, saisie, 100);
+    const int32_t ligne = m.Index < 0 ? -1 : (c.inverse ? n - 1 - m.Index : m.Index);
+    EXPECT_EQ(ligne, c.ligne);
+    EXPECT_EQ(m.Methode, c.methode);
+  }
+  // A first difference farther than twice the row count is not taken.
+  std::vector<TD> textes2 = textes;
+  TD bz = InfosCellRecherche(u"bz"_qs, TD::dwTexte, 0);
+  EXPECT_EQ(ChercherCandidat(textes2, false, 0, 3, TD::dwTexte, bz, 4).Index, -1);
+}
+
+TEST(RechercheIncrementale, SaisieNormaliseeEtBornee) {
+  TD t = InfosCellRecherche(u"\u00c9T\u00c9 tr\u00e8s long pour la recherche"_qs, TD::dwTexte, 0);
+  EXPECT_EQ(t.FDrawCell, TD::dwTexte);
+  EXPECT_EQ(t.ToString(), u"ete tres long pour l"_qs);
+  EXPECT_EQ(InfosCellRecherche(QString(), TD::dwTexte, 0).FDrawCell, TD::dwDefault);
+  // A partial date without a reference takes today's month and year.
+  const TD jour = InfosCellRecherche(u"1"_qs, TD::dwDate, 0);
+  const QDate aujourdhui = QDate::currentDate();
+  EXPECT_EQ(jour.FValue, EncodeDate(aujourdhui.year(), aujourdhui.month(), 1));
+  // Nothing to find in an empty range or for an empty text.
+  std::vector<TD> cellules = Textes({u"a"});
+  TD vide;
+  EXPECT_EQ(ChercherCandidat(cellules, false, 0, 0, TD::dwTexte, vide, 2).Index, -1);
+  TD a = InfosCellRecherche(u"a"_qs, TD::dwTexte, 0);
+  EXPECT_EQ(ChercherCandidat(cellules, false, 1, 0, TD::dwTexte, a, 2).Index, -1);
+  EXPECT_EQ(ChercherCandidat({}, false, 0, 5, TD::dwTexte, a, 2).Index, -1);
+}
+
+// A panel with one sort criterion, on the column given, and a parser when asked.
+class TPanneauTriEssai : public TPanneauListeEssai {
+ public:
+  int32_t NombreTris() override { return 1; }
+  bool AvecParseur = false;
+  int32_t LigneParseur = -1;
+  QStringList Analyses;
+  bool Parseur(const QString& texte, int32_t& ligne) override {
+    if (!AvecParseur) return false;
+    Analyses.append(texte);
+    ligne = LigneParseur;
+    return true;
+  }
+};
+
+// A column painting the text of its row, or describing every cell as a picture.
+class TColonneNoms : public TInfoColonne {
+ public:
+  std::vector<QString> Noms;  // by line
+  bool Images = false;
+  void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState) override {
+    const int32_t ligne = Liste()->LigneDeRow(row);
+    if (ligne < 1 || ligne > static_cast<int32_t>(Noms.size())) return;
+    QRect rectTexte;
+    Liste()->CapturerTexteCellule(rectangle, rectTexte, Liste()->MargeCellule(), Noms[static_cast<size_t>(ligne - 1)], 0,
+                                  clNone, clNone);
+  }
+  bool GetInfosCell(Cardinal, TListVelmoDrawState&, TypeInfosCell& infos) override {
+    if (!Images) return false;
+    infos = TypeInfosCell::CreateImage(u"CocheVerte"_qs, kAlignementGauche, {}, kAlignementCentre, {}, kAlignementGauche);
+    return true;
+  }
+};
+
+struct TGrilleRecherche {
+  TPanneauTriEssai panneau;
+  test::TTableAffichageEssai* table;
+  TOrvaneListe liste{nullptr, &panneau};
+  TColonneNoms* colonne = nullptr;
+
+  explicit TGrilleRecherche(const std::vector<QString>& noms) : table(test::TTableAffichageEssai::Creer(test::ArticlesEssai(static_cast<int32_t>(noms.size())))) {
+    liste.AjouterColonne(TInfoColonne::CreateNom(u"Rang"_qs, 40, {}).release());
+    auto c = std::make_unique<TColonneNoms>();
+    c->CreateLargeur(u"Nom"_qs, 120, {});
+    c->Noms = noms;
+    colonne = c.get();
+    liste.AjouterColonne(c.release());
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    liste.resize(300, 400);
+    panneau.Criteres[u"Nom"_qs] = 1;
+  }
+  ~TGrilleRecherche() {
+    liste.SetInterfaceur(nullptr);
+    table->Free();
+  }
+  TGrilleRecherche(const TGrilleRecherche&) = delete;
+  TGrilleRecherche& operator=(const TGrilleRecherche&) = delete;
+  int32_t LigneCourante() const { return liste.LigneDeRow(liste.Current().Y); }
+};
+
+TEST(RechercheGrille, FrappeDansLaColonneTriee) {
+  TGrilleRecherche g({u"Alain"_qs, u"B\u00e9atrice"_qs, u"Bernard"_qs, u"Claire"_qs, u"\u00c9milie"_qs, u"Fran\u00e7ois"_qs});
+  TOrvaneListe& liste = g.liste;
+  QTest::keyClicks(&liste, u"be"_qs);
+  EXPECT_EQ(g.LigneCourante(), 2);  // "béatrice": diacritics and case ignored
+  EXPECT_EQ(liste.RechercheSaisie(), u"be"_qs);
+  EXPECT_EQ(liste.EtatRecherche(), 1);
+  EXPECT_EQ(liste.ColonneRecherche(), 1);
+  EXPECT_EQ(liste.NumerosSelectionnes().Items(), std::vector<Cardinal>{2});
+  QTest::keyClicks(&liste, u"r"_qs);
+  EXPECT_EQ(g.LigneCourante(), 3);
+  EXPECT_TRUE(liste.TimerArme(TOrvaneListe::kTimerRecherche));
+  // Backspace takes the last character back; on an empty text it only restarts the timer.
+  QTest::keyClick(&liste, Qt::Key_Backspace);
+  EXPECT_EQ(liste.RechercheSaisie(), u"be"_qs);
+  QTest::keyClick(&liste, Qt::Key_Backspace);
+  QTest::keyClick(&liste, Qt::Key_Backspace);
+  QTest::keyClick(&liste, Qt::Key_Backspace);
+  EXPECT_TRUE(liste.RechercheSaisie().isEmpty());
+  EXPECT_TRUE(liste.TimerArme(TOrvaneListe::kTimerRecherche));
+  // Escape forgets what was typed.
+  QTest::keyClicks(&liste, u"em"_qs);
+  EXPECT_EQ(g.LigneCourante(), 5);
+  QTest::keyClick(&liste, Qt::Key_Escape);
+  EXPECT_TRUE(liste.RechercheSaisie().isEmpty());
+  EXPECT_FALSE(liste.TimerArme(TOrvaneListe::kTimerRecherche));
+  // A move from the keyboard starts a new search.
+  QTest::keyClicks(&liste, u"c"_qs);
+  EXPECT_EQ(g.LigneCourante(), 4);
+  QTest::keyClick(&liste, Qt::Key_Up);
+  EXPECT_TRUE(liste.RechercheSaisie().isEmpty());
+  // Keys with Ctrl type nothing.
+  QTest::keyClick(&liste, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(liste.RechercheSaisie().isEmpty());
+}
+
+TEST(RechercheGrille, LeDelaiOublieLaSaisie) {
+  EXPECT_EQ(TOrvaneListe::DelaiRecherche(1), 1300);
+  EXPECT_EQ(TOrvaneListe::DelaiRecherche(2), 1600);
+  EXPECT_EQ(TOrvaneListe::DelaiRecherche(9), 2500);
+  TGrilleRecherche g({u"un"_qs, u"deux"_qs});
+  QTest::keyClicks(&g.liste, u"d"_qs);
+  EXPECT_EQ(g.liste.RechercheSaisie(), u"d"_qs);
+  QTest::qWait(1450);
+  EXPECT_TRUE(g.liste.RechercheSaisie().isEmpty());
+  EXPECT_FALSE(g.liste.TimerArme(TOrvaneListe::kTimerRecherche));
+}
+
+TEST(RechercheGrille, TriDecroissantImagesEtParseur) {
+  {
+    // Shown descending: the row found is mirrored from the ascending position.
+    TGrilleRecherche g({u"delta"_qs, u"charlie"_qs, u"bravo"_qs, u"alpha"_qs});
+    g.table->Interfaceur()->SetSensTris({-1, 1});
+    QTest::keyClicks(&g.liste, u"ch"_qs);
+    EXPECT_EQ(g.LigneCourante(), 2);
+    g.liste.ReinitialiserRecherche();
+    QTest::keyClicks(&g.liste, u"b"_qs);
+    EXPECT_EQ(g.LigneCourante(), 3);
+  }
+  {
+    // A column of pictures is not searched: nothing moves.
+    TGrilleRecherche g({u"a"_qs, u"b"_qs, u"c"_qs});
+    g.colonne->Images = true;
+    g.liste.MoveCurrent(1, 1, true);
+    QTest::keyClicks(&g.liste, u"c"_qs);
+    EXPECT_EQ(g.LigneCourante(), 1);
+    EXPECT_TRUE(g.liste.NumerosSelectionnes().IsEmpty());
+    EXPECT_EQ(g.liste.EtatRecherche(), 0);
+  }
+  {
+    // The panel's parser answers first, with a line.
+    TGrilleRecherche g({u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs});
+    g.panneau.AvecParseur = true;
+    g.panneau.LigneParseur = 3;
+    QTest::keyClicks(&g.liste, u"xy"_qs);
+    EXPECT_EQ(g.panneau.Analyses, (QStringList{u"x"_qs, u"xy"_qs}));
+    EXPECT_EQ(g.LigneCourante(), 3);
+    EXPECT_EQ(g.liste.EtatRecherche(), 2);
+    EXPECT_EQ(g.liste.MeilleurResultat().Methode, apValeur);
+    // A parser without an answer moves nothing.
+    g.panneau.LigneParseur = -1;
+    QTest::keyClicks(&g.liste, u"z"_qs);
+    EXPECT_EQ(g.LigneCourante(), 3);
+  }
+}
+
+TEST(RechercheGrille, LimiteeAuxEnfantsDuGroupe) {
+  // Two groups of three ("1", "2", "3" in each); from a group row the
+  // search stays among its children, from a member among its siblings.
+  TPanneauTriEssai panneau;
+  panneau.Criteres[u"Nom"_qs] = 1;
+  auto* table = test::TTableCumulEssai::Creer({2, 3});
+  table->GroupesSelectionnables = true;
+  {
+    TOrvaneListe liste(nullptr, &panneau);
+    auto c = std::make_unique<TColonneNoms>();
+    c->CreateLargeur(u"Nom"_qs, 120, {});
+    c->Noms = {u"1"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"2"_qs, u"1"_qs, u"2"_qs, u"3"_qs};
+    liste.AjouterColonne(c.release());
+    liste.SetFixedCols(0);
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    liste.resize(300, 400);
+    liste.SelectionnerLigneSeule({0, 5});  // the second group
+    QTest::keyClicks(&liste, u"2"_qs);
+    EXPECT_EQ(liste.LigneDeRow(liste.Current().Y), 7);
+    EXPECT_EQ(liste.PremiereLigneRecherche(), 6);
+    EXPECT_EQ(liste.DerniereLigneRecherche(), 8);
+    liste.ReinitialiserRecherche();
+    liste.SelectionnerLigneSeule({0, 4});  // a member of the first group
+    QTest::keyClicks(&liste, u"1"_qs);
+    EXPECT_EQ(liste.LigneDeRow(liste.Current().Y), 2);
+    EXPECT_EQ(liste.PremiereLigneRecherche(), 2);
+    EXPECT_EQ(liste.DerniereLigneRecherche(), 4);
+    liste.SetInterfaceur(nullptr);
+  }
+  table->Free();
+}
+
+}  // namespace
+}  // namespace orvane
