@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -201,6 +203,88 @@ TEST(ClavierGrille, RequetesDeLignes) {
   TOrvaneListe seule;
   EXPECT_FALSE(seule.LigneArticle(1, numero, false));
   EXPECT_TRUE(seule.AEnfants(5));
+}
+
+// A column whose edits follow a script of (key, go on) steps and record their cell.
+class TColonneSaisie : public TInfoColonne {
+ public:
+  bool Editable = true;
+  std::deque<std::pair<TypeToucheDeValidation, bool>>* Script = nullptr;
+  std::vector<QString>* Editions = nullptr;
+  bool EditableAvecProcedureEdition() override { return Editable; }
+  void AppliquerProcedureEdition(int32_t col, int32_t row, TypeToucheDeValidation& touche, bool& continuer) override {
+    TOrvaneListe* liste = Liste();
+    Editions->push_back(u"%1 %2,%3 %4"_qs.arg(Nom).arg(col).arg(row).arg(liste->EnSaisieLigne() && liste->EditionEnCours()));
+    if (Script->empty()) return;
+    std::tie(touche, continuer) = Script->front();
+    Script->pop_front();
+  }
+};
+
+class TPanneauCreation : public TPanneauListeEssai {
+ public:
+  bool SurTerminerCreation() override {
+    Appels.append(u"SurTerminerCreation"_qs);
+    return true;
+  }
+  void SurTerminerEdition() override { Appels.append(u"SurTerminerEdition"_qs); }
+};
+
+TEST(ClavierGrille, SaisieDeLaLigneDeCreationSelonLOrdre) {
+  struct Cas {
+    const char* nom;
+    std::deque<std::pair<TypeToucheDeValidation, bool>> script;
+    std::vector<QString> editions;
+    bool terminee;
+  };
+  // Entry order C, A, D, B; D cannot be edited.
+  const Cas cas[] = {
+      {"jusqu'au bout de l'ordre", {{tvRetour, true}, {tvTabulationAvant, true}, {tvRetour, true}},
+       {u"C 2,0 1"_qs, u"A 0,0 1"_qs, u"B 1,0 1"_qs}, true},
+      {"arretee par l'edition", {{tvRetour, true}, {tvRetour, false}}, {u"C 2,0 1"_qs, u"A 0,0 1"_qs}, false},
+      {"une touche sans pas dans l'ordre: la saisie se termine", {{tvFlecheBas, true}}, {u"C 2,0 1"_qs}, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TPanneauCreation panneau;
+    TOrvaneListe liste(nullptr, &panneau);
+    auto script = c.script;
+    std::vector<QString> editions;
+    for (const char* nom : {"A", "B", "C", "D"}) {
+      auto colonne = std::make_unique<TColonneSaisie>();
+      colonne->CreateLargeur(QString::fromLatin1(nom), 60, {});
+      colonne->Editable = nom[0] != 'D';
+      colonne->Script = &script;
+      colonne->Editions = &editions;
+      liste.AjouterColonne(colonne.release());
+    }
+    liste.SetFixedCols(0);
+    liste.SetRowCount(5);
+    liste.SetVelmoOptions(AvecMultiSelec | AvecCreation);
+    liste.SetOrdreSaisieCreation(3, 1);
+    liste.SetOrdreSaisieCreation(1, 2);
+    liste.SetOrdreSaisieCreation(4, 3);
+    liste.SetOrdreSaisieCreation(2, 4);
+    liste.resize(300, 200);
+    liste.show();
+    liste.MoveCurrent(1, 3, true);
+    liste.SelectionnerLigneSeule({1, 3});
+
+    liste.SaisirLigneCreation(0);
+    EXPECT_EQ(editions, c.editions);
+    EXPECT_EQ(panneau.Appels.contains(u"SurTerminerCreation"_qs), c.terminee);
+    EXPECT_TRUE(panneau.Appels.contains(u"SurTerminerEdition"_qs));
+    EXPECT_TRUE(liste.NumerosSelectionnes().IsEmpty());  // cancelled by the entry
+    EXPECT_EQ(liste.Current(), (TListCoord{1, 3}));       // the former cell back
+    EXPECT_FALSE(liste.SaisieCreationEnCours());
+    EXPECT_EQ(liste.DragArme(), 0);
+    EXPECT_FALSE(liste.EditionEnCours());
+  }
+  // Without AvecCreation nothing is edited.
+  TPanneauCreation panneau;
+  TOrvaneListe liste(nullptr, &panneau);
+  liste.SaisirLigneCreation(0);
+  EXPECT_FALSE(panneau.Appels.contains(u"SurTerminerEdition"_qs));
 }
 
 }  // namespace
