@@ -298,5 +298,48 @@ TEST(RechercheGrille, LimiteeAuxEnfantsDuGroupe) {
   table->Free();
 }
 
+// A column painting the name of its row's article of a grouped table.
+class TColonneNomsArticles : public TInfoColonne {
+ public:
+  test::TTableCumulEssai* Table = nullptr;
+  void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState) override {
+    TLigneCumulEssai a;
+    if (!Table->TryLireArticle(Liste()->NumeroArticleDeLigne(Liste()->LigneDeRow(row)), a)) return;
+    QRect rectTexte;
+    Liste()->CapturerTexteCellule(rectangle, rectTexte, Liste()->MargeCellule(), a.Nom, 0, clNone, clNone);
+  }
+};
+
+TEST(RechercheGrille, ApresUnRepliLesCellulesSontRelues) {
+  TPanneauTriEssai panneau;
+  panneau.Criteres[u"Nom"_qs] = 1;
+  auto* table = test::TTableCumulEssai::Creer({2, 3});  // "1" (1, 2, 3), "2" (1, 2, 3)
+  table->GroupesSelectionnables = true;
+  {
+    TOrvaneListe liste(nullptr, &panneau);
+    auto c = std::make_unique<TColonneNomsArticles>();
+    c->CreateLargeur(u"Nom"_qs, 120, {});
+    c->Table = table;
+    liste.AjouterColonne(c.release());
+    liste.SetFixedCols(0);
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    liste.resize(300, 400);
+    QTest::keyClicks(&liste, u"3"_qs);
+    EXPECT_EQ(liste.LigneDeRow(liste.Current().Y), 4);
+    // The first group folded from the keyboard: its members leave the list.
+    liste.ReinitialiserRecherche();
+    liste.MoveCurrent(0, 1, true);
+    liste.SelectionnerLigneSeule({0, 1});
+    QTest::keyClick(&liste, Qt::Key_Left);
+    ASSERT_EQ(liste.NombreLignes(), 5);
+    liste.AnnulerSelection();
+    QTest::keyClicks(&liste, u"3"_qs);
+    EXPECT_EQ(liste.LigneDeRow(liste.Current().Y), 5);
+    liste.SetInterfaceur(nullptr);
+  }
+  table->Free();
+}
+
 }  // namespace
 }  // namespace orvane
