@@ -70,12 +70,24 @@ class TPanneauBench : public QWidget, public IPanneauAscenseurs {
   TPanneauBench() : FGrille(new TOrvaneListe(this)) { FBarre = new TOvAscenseurVListe(this); }
   QWidget* WidgetPanneau() override { return this; }
   TOrvaneListe* Grille() override { return FGrille; }
-  int32_t LargeurAscenseurV() override { return 19; }
-  int32_t HauteurAscenseurH() override { return 19; }
-  bool AscenseurVVisible() override { return true; }
-  bool AscenseurHVisible() override { return false; }
-  bool DispositionBloquee() override { return false; }
+  int32_t LargeurAscenseurV() const override { return 19; }
+  int32_t HauteurAscenseurH() const override { return 19; }
+  bool AscenseurVVisible() const override { return true; }
+  bool AscenseurHVisible() const override { return false; }
+  int32_t MargeHaut() const override { return 0; }
+  int32_t LargeurColonnesFixesDroite() const override { return 0; }
+  int32_t HauteurLignesFixesBas() const override { return 0; }
+  bool DispositionBloquee() const override { return false; }
   void DiffererMiseAJourAscenseurs() override {}
+  void DebutDefilement(QObject*) override {}
+  void FinDefilement(QObject*) override {}
+  bool EvenementBouton(TypeBoutonInterne, QObject*) override { return false; }
+  void OuvrirRecherche() override {}
+  void PersonnaliserColonnes() override {}
+  void CopierListeCSV() override {}
+  void BoutonFlecheClick(int32_t) override {}
+  void SetNiveauCourant(int32_t) override {}
+  void BoutonNiveauClick(QObject*) override {}
   void Disposer() override {
     FGrille->setGeometry(1, 1, width() - LargeurAscenseurV() - 1, height() - 2);
     FBarre->setGeometry(width() - LargeurAscenseurV(), 0, LargeurAscenseurV(), height());

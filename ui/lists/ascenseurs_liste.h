@@ -64,6 +64,8 @@ QString HintNiveau(int32_t niveau);
 inline constexpr char kProprieteTag[] = "Tag";
 
 // What the bars ask of the list panel that owns them.
+// What the bars ask of the list panel that owns them (all of it, so that
+// the panel cannot miss one).
 class IPanneauAscenseurs {
  public:
   virtual ~IPanneauAscenseurs() = default;
@@ -72,40 +74,40 @@ class IPanneauAscenseurs {
   // The grid that the bars scroll.
   virtual TOrvaneListe* Grille() = 0;
   // The panel's vertical bar width and horizontal bar height.
-  virtual int32_t LargeurAscenseurV() = 0;
-  virtual int32_t HauteurAscenseurH() = 0;
+  virtual int32_t LargeurAscenseurV() const = 0;
+  virtual int32_t HauteurAscenseurH() const = 0;
   // Whether the vertical and the horizontal bar are visible.
-  virtual bool AscenseurVVisible() = 0;
-  virtual bool AscenseurHVisible() = 0;
+  virtual bool AscenseurVVisible() const = 0;
+  virtual bool AscenseurHVisible() const = 0;
   // The room above the grid, the width of the panel's fixed right columns
   // and the height of its fixed bottom rows.
-  virtual int32_t MargeHaut() { return 0; }
-  virtual int32_t LargeurColonnesFixesDroite() { return 0; }
-  virtual int32_t HauteurLignesFixesBas() { return 0; }
+  virtual int32_t MargeHaut() const = 0;
+  virtual int32_t LargeurColonnesFixesDroite() const = 0;
+  virtual int32_t HauteurLignesFixesBas() const = 0;
   // The layout lock: while it is set a bar only asks for its refresh at
   // unlock (the panel's deferred-work bit 2).
-  virtual bool DispositionBloquee() = 0;
+  virtual bool DispositionBloquee() const = 0;
   virtual void DiffererMiseAJourAscenseurs() = 0;
   // The panel lays its parts out again.
   virtual void Disposer() = 0;
   // The begin-scroll and end-scroll notifications, the bar as sender.
-  virtual void DebutDefilement(QObject* /*barre*/) {}
-  virtual void FinDefilement(QObject* /*barre*/) {}
+  virtual void DebutDefilement(QObject* barre) = 0;
+  virtual void FinDefilement(QObject* barre) = 0;
 
   // --- Tool buttons (the button as sender)
   // The panel's published event of that button's kind
   // (OnBoutonCleClick...); false when none is assigned.
-  virtual bool EvenementBouton(TypeBoutonInterne /*genre*/, QObject* /*bouton*/) { return false; }
+  virtual bool EvenementBouton(TypeBoutonInterne genre, QObject* bouton) = 0;
   // The defaults when no event is assigned: the smart search opened, the
   // column customisation window, the list copied as CSV to the clipboard.
-  virtual void OuvrirRecherche() {}
-  virtual void PersonnaliserColonnes() {}
-  virtual void CopierListeCSV() {}
+  virtual void OuvrirRecherche() = 0;
+  virtual void PersonnaliserColonnes() = 0;
+  virtual void CopierListeCSV() = 0;
   // The arrow handler with the button's tag (-1 up, +1 down).
-  virtual void BoutonFlecheClick(int32_t /*tag*/) {}
+  virtual void BoutonFlecheClick(int32_t tag) = 0;
   // The current grouping level, then OnBoutonNiveauClick.
-  virtual void SetNiveauCourant(int32_t /*niveau*/) {}
-  virtual void BoutonNiveauClick(QObject* /*bouton*/) {}
+  virtual void SetNiveauCourant(int32_t niveau) = 0;
+  virtual void BoutonNiveauClick(QObject* bouton) = 0;
 };
 
 // The base of both bars: a skinned panel holding a skinned scroll bar and

@@ -34,11 +34,14 @@ class TPanneauAscenseursEssai : public QWidget, public IPanneauAscenseurs {
   }
   QWidget* WidgetPanneau() override { return this; }
   TOrvaneListe* Grille() override { return grille; }
-  int32_t LargeurAscenseurV() override { return 19; }
-  int32_t HauteurAscenseurH() override { return 19; }
-  bool AscenseurVVisible() override { return avecV; }
-  bool AscenseurHVisible() override { return avecH; }
-  bool DispositionBloquee() override { return bloquee; }
+  int32_t LargeurAscenseurV() const override { return 19; }
+  int32_t HauteurAscenseurH() const override { return 19; }
+  bool AscenseurVVisible() const override { return avecV; }
+  bool AscenseurHVisible() const override { return avecH; }
+  int32_t MargeHaut() const override { return 0; }
+  int32_t LargeurColonnesFixesDroite() const override { return 0; }
+  int32_t HauteurLignesFixesBas() const override { return 0; }
+  bool DispositionBloquee() const override { return bloquee; }
   void DiffererMiseAJourAscenseurs() override { ++differees; }
   void Disposer() override { ++dispositions; }
   void DebutDefilement(QObject* barre) override { appels.emplace_back(u"debut"_qs, barre); }
