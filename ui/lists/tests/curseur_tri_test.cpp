@@ -64,6 +64,11 @@ class TPanneauTriEssai : public test::TPanneauListeEssai, public TPanneauTri {
   void BloquerDispositionTri() override { Evenements.append(u"Bloquer"_qs); }
   void DebloquerDispositionTri() override { Evenements.append(u"Debloquer"_qs); }
   void AppliquerFiltreRecherche() override { Evenements.append(u"Filtre"_qs); }
+  bool Recherche = false;
+  bool RechercheOuverte() const override { return Recherche; }
+  void MemoriserHauteurRecherche(int32_t ligne, int32_t hauteur) override {
+    Evenements.append(u"Hauteur %1 %2"_qs.arg(ligne).arg(hauteur));
+  }
   void RepeindreFixes() override {}
   void InvaliderPanneau() override {}
   QWidget* ProprietaireMenuTri() override { return &Proprietaire; }
@@ -301,7 +306,11 @@ TEST(TriSurClicTitre, LaSelectionEtLesHauteursSuiventLeursArticles) {
   g.SetRowHeights(g.RowDeLigne(2), 40);
   g.SetRowHeights(g.RowDeLigne(5), 0);
   l.Cliquer(u"B"_qs);
+  // While the smart search is open, the heights it keeps follow too.
+  l.Panneau.Recherche = true;
+  l.Panneau.Evenements.clear();
   l.Cliquer(u"B"_qs);  // descending: article k on line 11 - k
+  EXPECT_EQ(l.Panneau.Evenements.filter(u"Hauteur"_qs), (QStringList{u"Hauteur 6 0"_qs, u"Hauteur 9 40"_qs}));
   EXPECT_EQ(l.Valeurs().front(), 10);
   EXPECT_EQ(g.NombreLignesSelectionnees(), 2);
   EXPECT_TRUE(g.EstLigneSelectionnee(10));
