@@ -1,0 +1,202 @@
+// Re-sorting a list of 10^5 and 10^6 lines by one criterion, every line
+// selected or none, one line in a hundred of a custom height: the panel's
+// AppliquerTri over the grid and a display table that sorts (the table's
+// own sort included), the selection and the heights brought back onto their
+// articles; against QSortFilterProxyModel::sort over a QAbstractTableModel
+// of the same values, its QItemSelectionModel keeping the selection through
+// the sort (the anchor). Each iteration reverses the direction. The
+// counters also give the time of the table's own sort inside the panel's
+// side (table_ns) and the ratio of the rest, the panel's work, to the anchor.
+#include "bench/ecrans/application_graphique.h"
+#include "bench/paire.h"
+#include "testing/table_affichage_essai.h"
+#include "ui/lists/curseur_tri.h"
+#include "ui/lists/info_colonne.h"
+#include "ui/lists/orvane_liste.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTableModel>
+#include <QItemSelectionModel>
+#include <QSortFilterProxyModel>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+namespace orvane::bench {
+namespace {
+
+constexpr int32_t kColonnes = 3;
+
+// n articles whose Valeur is a scrambled permutation of 1..n.
+std::vector<TLigneListeEssai> ArticlesMelanges(int32_t n) {
+  std::vector<TLigneListeEssai> articles = test::ArticlesEssai(n);
+  for (int32_t i = 0; i < n; ++i)
+    articles[static_cast<size_t>(i)].Valeur = static_cast<int32_t>((static_cast<int64_t>(i) * 7919) % n) + 1;
+  return articles;
+}
+
+// One table per size, made once.
+test::TTableTriEssai* Table(int32_t lignes) {
+  static std::map<int32_t, test::TTableTriEssai*> tables;
+  auto& table = tables[lignes];
+  if (!table) table = test::TTableTriEssai::Creer(ArticlesMelanges(lignes));
+  return table;
+}
+
+// The least panel: its sort criteria over a grid, the screen's
+// SurTrierColonnes sorting the table on Valeur.
+class TPanneauBench : public IRelaisPanneauListe, public TPanneauTri {
+ public:
+  explicit TPanneauBench(test::TTableTriEssai* table) : FTable(table) {
+    Liste.resize(800, 600);
+    for (int32_t c = 0; c < kColonnes; ++c)
+      Liste.AjouterColonne(TInfoColonne::CreateNom(u"C%1"_qs.arg(c + 1), 80, {}).release());
+    Liste.SetFixedCols(0);
+    Liste.SetVelmoOptions(AvecMultiSelec);
+    Liste.SetInterfaceur(table->Interfaceur());
+    Liste.SetNombreLignes(table->NombreLignes());
+  }
+  ~TPanneauBench() override { Liste.LibererInterfaceur(); }
+
+  QWidget Proprietaire;
+  TOrvaneListe Liste{nullptr, this};
+
+  // --- TPanneauTri
+  TOrvaneListe* GrilleTri() override { return &Liste; }
+  bool AutoriserTri(int32_t, int32_t, const QString&) override { return true; }
+  void TrierColonnes(TypeTrisChanges) override {
+    TChrono chrono;
+    chrono.Mesurer([&] { FTable->Trier(u"Valeur"_qs, CurseurTri(1)->SensTri()); });
+    DureeTriTable += chrono.Nanosecondes();
+  }
+  double DureeTriTable = 0;
+  void BloquerDispositionTri() override {}
+  void DebloquerDispositionTri() override {}
+  void RepeindreFixes() override {}
+  void InvaliderPanneau() override {}
+  QWidget* ProprietaireMenuTri() override { return &Proprietaire; }
+
+  // --- IRelaisPanneauListe
+  TPanneauTri* PanneauTri() override { return this; }
+  int32_t NombreTris() override { return TPanneauTri::NombreTris(); }
+  int32_t CritereTri(const QString& nom) override { return TPanneauTri::CritereTri(nom); }
+  bool SelectCell(int32_t, int32_t) override { return true; }
+  void TopLeftChanged() override {}
+  void RowCountChanging() override {}
+  void RowCountChanged() override {}
+  void PreTopLeftChanged(const TListCoord&, const TListCoord&) override {}
+  bool SurCreation() override { return false; }
+  void SurModification() override {}
+  void SurSuppression() override {}
+  void RowHeightsChanged() override {}
+  void TailleColonneChangee(int32_t) override {}
+  void ColWidthsChanged() override {}
+  bool BarreRechercheAffichee() override { return false; }
+  QString TexteRecherche() override { return {}; }
+  void ActiverRechercherEncore() override {}
+  void FermerRecherche() override {}
+  bool SurRequeteCreation(const TListCoord&) override { return true; }
+  bool SurRequeteModification(const TListCoord&) override { return true; }
+  bool SurRequeteSuppression(const TListCoord&) override { return true; }
+  bool SurRequeteDeplacement(const TListCoord&) override { return true; }
+  bool SurRequeteSelection(const TListCoord&) override { return true; }
+  void DragInfos(TDragControlOrvane*, TDragState, const TListCoord&, const TListCoord&) override {}
+  void DropInfos(TDragControlOrvane*, TDropTargetInfo, const TListCoord&, const TListCoord&) override {}
+  void ColumnMoved(int32_t, int32_t) override {}
+  void RafraichirLibellesTri() override {}
+  void BloquerDisposition() override {}
+  void DebloquerDisposition() override {}
+  int32_t ValeurLibre() override { return 0; }
+  int32_t NiveauCourant() override { return 0; }
+  void SurAutoriserChangerTailleColonne(int32_t, bool&) override {}
+  void SurAutoriserDeplacementColonne(int32_t, int32_t, bool&) override {}
+  void RowMoved(int32_t, int32_t) override {}
+  void CalculerLargeurColonne(int32_t, int32_t&, bool&) override {}
+  bool BarreVerticaleActive() override { return true; }
+  void SelectionChangee() override {}
+  void RequeteSelectionBloc() override {}
+  void Deploiement(bool, Cardinal) override {}
+  void SurSauverPointeurs() override {}
+  void SurAccederAuPremier(const TListCoord&) override {}
+  void SurAvancer(const TListCoord&) override {}
+  void SurRestaurerPointeurs() override {}
+
+ private:
+  test::TTableTriEssai* FTable;
+};
+
+// The same values as the table's, column 0 by row.
+class TModeleValeurs : public QAbstractTableModel {
+ public:
+  explicit TModeleValeurs(const std::vector<TLigneListeEssai>& articles) {
+    FValeurs.reserve(articles.size());
+    for (const TLigneListeEssai& a : articles) FValeurs.push_back(a.Valeur);
+  }
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(FValeurs.size());
+  }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColonnes; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    return FValeurs[static_cast<size_t>(index.row())];
+  }
+
+ private:
+  std::vector<int32_t> FValeurs;
+};
+
+void RetrierContreQSortFilterProxyModel(benchmark::State& etat) {
+  ApplicationGraphique();
+  const auto lignes = static_cast<int32_t>(etat.range(0));
+  const bool toutes = etat.range(1) != 0;
+  test::TTableTriEssai* table = Table(lignes);
+  TPanneauBench panneau(table);
+  TOrvaneListe& grille = panneau.Liste;
+  panneau.SetNombreTris(1);
+  TCurseurTri& critere = *panneau.CurseurTri(1);
+  panneau.AppliquerTri(critere, 2, 1);
+  if (toutes) {
+    std::vector<int32_t> tout(static_cast<size_t>(lignes));
+    for (int32_t l = 0; l < lignes; ++l) tout[static_cast<size_t>(l)] = l + 1;
+    grille.SetLignesSelectionnees(tout);
+  }
+  for (int32_t ligne = 1; ligne <= lignes; ligne += 100) grille.SetRowHeights(grille.RowDeLigne(ligne), 30);
+
+  TModeleValeurs modele(ArticlesMelanges(lignes));
+  QSortFilterProxyModel proxy;
+  proxy.setSourceModel(&modele);
+  proxy.sort(0, Qt::AscendingOrder);
+  QItemSelectionModel selection(&proxy);
+  if (toutes)
+    selection.select(QItemSelection(proxy.index(0, 0), proxy.index(lignes - 1, kColonnes - 1)),
+                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+  int32_t sens = 1;
+  int64_t gardees = 0;
+  panneau.DureeTriTable = 0;
+  MesurerPaire(
+      etat,
+      [&] {
+        panneau.AppliquerTri(critere, 2, -critere.SensTri());
+        gardees += grille.NombreLignesSelectionnees();
+      },
+      [&] {
+        sens = -sens;
+        proxy.sort(0, sens < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        gardees += selection.hasSelection() ? 1 : 0;
+      });
+  benchmark::DoNotOptimize(gardees);
+  const double triTable = panneau.DureeTriTable / static_cast<double>(etat.iterations());
+  etat.counters["table_ns"] = triTable;
+  etat.counters["ratio_sans_table"] =
+      (etat.counters["propre_ns"].value - triTable) / etat.counters["reference_ns"].value;
+}
+BENCHMARK(RetrierContreQSortFilterProxyModel)
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"lignes", "toutes"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvane::bench
