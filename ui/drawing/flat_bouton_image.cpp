@@ -656,7 +656,8 @@ QRect TOvFlatBoutonImage::RectImage() const {
 }
 
 bool TOvFlatBoutonImage::PeintureComplete() const {
-  return AvecLegende() || FFaceStyle != fsRect || DescripteurSuperpose() != nullptr || OnCustomBkg || FTroisPoints;
+  return AvecLegende() || FFaceStyle != fsRect || DescripteurSuperpose() != nullptr || OnCustomBkg || FTroisPoints ||
+         (Glyph() == 0 && !InfoChar().FOrvaString.isEmpty());
 }
 
 bool TOvFlatBoutonImage::PeindreFondPerso(QPainter& peintre, EnumFBITypeImage etat) {

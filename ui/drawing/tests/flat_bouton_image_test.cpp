@@ -2,6 +2,7 @@
 
 #include "testing/ecrans/minuterie_essai.h"
 #include "ui/drawing/alignement.h"
+#include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/ecrans.h"
 #include "ui/drawing/image_png.h"
@@ -628,6 +629,35 @@ TEST(FlatBoutonImage, MarqueSuperposeeDuDescripteur) {
   bouton.setEnabled(true);
   bouton.SetGlyph(C_icon_user, QColor());
   EXPECT_EQ(rouges(), 0) << "a bare glyph forgets the descriptor's mark";
+}
+
+TEST(FlatBoutonImage, DescripteurDeCaracteresPeintEntier) {
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
+  TOvFlatBoutonImage bouton;
+  bouton.SetAutoSize(false);
+  bouton.SetDrawButtonFace(false);
+  bouton.resize(40, 20);
+  // The columns of the left and of the right half that hold ink.
+  const auto encre = [&bouton](int32_t debut, int32_t fin) {
+    const QImage image = bouton.grab().toImage().scaled(bouton.size());
+    const QColor fond = image.pixelColor(0, 0);
+    int32_t n = 0;
+    for (int32_t x = debut; x < fin; ++x)
+      for (int32_t y = 0; y < image.height(); ++y)
+        if (image.pixelColor(x, y) != fond) {
+          ++n;
+          break;
+        }
+    return n;
+  };
+  const char32_t fleche = C_icon_fleche_num;
+  bouton.SetInfoChar(TypeInfoChar::CreateBaseString(QString::fromUcs4(&fleche, 1) + u"7"_qs, clNone, efsNormal));
+  EXPECT_EQ(bouton.Glyph(), 0u);
+  EXPECT_EQ(bouton.InfoChar().FOrvaString, QString::fromUcs4(&fleche, 1) + u"7"_qs);
+  EXPECT_GT(encre(0, 20), 0) << "the glyph";
+  EXPECT_GT(encre(20, 40), 0) << "then its number";
+  bouton.SetInfoChar(TypeInfoChar::Empty());
+  EXPECT_EQ(encre(0, 40), 0) << "an empty descriptor paints nothing";
 }
 
 }  // namespace
