@@ -8,6 +8,8 @@
 #include "foundation/values/texte_en_entier.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace orvane {
 
@@ -27,7 +29,7 @@ OrdreDate Ordre(const QString& motif, QChar a, QChar m, QChar j) {
   return OrdreDate::MoisJourAnnee;
 }
 
-FormatsDate FormatsDe(const TFormatSettings& reglages) {
+FormatsDate CalculerFormats(const TFormatSettings& reglages) {
   const QString& s = reglages.DateSeparator;
   FormatsDate f;
   if (Ordre(reglages.ShortDateFormat.toUpper(), u'Y', u'M', u'D') == OrdreDate::AnneeMoisJour) {
@@ -42,6 +44,17 @@ FormatsDate FormatsDe(const TFormatSettings& reglages) {
   f.MasqueSaisie = Format(u"!90\\%s90\\%s0000;1;0", {s, s});
   f.TexteVide = Format(u"00%s00%s0000", {s, s});
   return f;
+}
+
+// Every shown date asks: the last answer is kept with the settings it came from.
+FormatsDate FormatsDe(const TFormatSettings& reglages) {
+  thread_local std::optional<std::pair<QString, QString>> source;
+  thread_local FormatsDate formats;
+  if (!source || source->first != reglages.DateSeparator || source->second != reglages.ShortDateFormat) {
+    formats = CalculerFormats(reglages);
+    source = std::make_pair(reglages.DateSeparator, reglages.ShortDateFormat);
+  }
+  return formats;
 }
 
 // A part of a typed date as a 16-bit number; false when it is not an integer.

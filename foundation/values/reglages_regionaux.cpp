@@ -3,6 +3,8 @@
 #include <QLocale>
 
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace orvane {
 
@@ -65,8 +67,28 @@ QString FormatDateCourtFixe() {
   return FormatDateCourtProcessus();
 }
 
+namespace {
+
+TFormatSettings LireReglagesRegionaux(const QLocale& locale);
+
+}  // namespace
+
 TFormatSettings ReglagesRegionauxCourants() {
+  // Read once per locale and fixed date format: every painted cell asks.
+  thread_local std::optional<std::pair<QLocale, QString>> source;
+  thread_local TFormatSettings reglages;
   const QLocale locale;
+  QString fixe = FormatDateCourtFixe();
+  if (!source || source->first != locale || source->second != fixe) {
+    reglages = LireReglagesRegionaux(locale);
+    source = std::make_pair(locale, std::move(fixe));
+  }
+  return reglages;
+}
+
+namespace {
+
+TFormatSettings LireReglagesRegionaux(const QLocale& locale) {
   TFormatSettings r;
   const QString dateCourte = locale.dateFormat(QLocale::ShortFormat);
   r.DateSeparator = PremierSeparateur(dateCourte, QStringLiteral("/"));
@@ -90,5 +112,7 @@ TFormatSettings ReglagesRegionauxCourants() {
   }
   return r;
 }
+
+}  // namespace
 
 }  // namespace orvane
