@@ -42,7 +42,7 @@ void TCanvasExportCSV::Reinitialiser() {
   FTextes.clear();
   FGraphic = QImage();
   FRect = QRect();
-  FCanvas.SetFont(FFont);
+  if (FCanvas.Font() != FFont) FCanvas.SetFont(FFont);
   FMinOffset = 0;
   FEncodeHtml = false;
 }

@@ -691,7 +691,7 @@ QFont TOrvaneListe::PoliceCanvas() const {
   return police;
 }
 
-int32_t TOrvaneListe::Resolution() const { return CurrentPPI(this); }
+int32_t TOrvaneListe::Resolution() const { return FResolutionCapture > 0 ? FResolutionCapture : CurrentPPI(this); }
 
 int32_t TOrvaneListe::LargeurZero() const { return TailleTexte(PoliceCanvas(), u"0"_qs, Resolution()).width(); }
 
@@ -2224,6 +2224,8 @@ void TOrvaneListe::AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu) {
 
 void TOrvaneListe::BeginExportCSV(TModeExport mode) {
   EndExportCSV();
+  // The window does not change screen while the cells are captured.
+  FResolutionCapture = CurrentPPI(this);
   TCanvas source = CanvasDessin();
   source.SetFont(PoliceCanvas());
   auto capture = std::make_unique<TCanvasExportCSV>(source, MargeCellule(), MargeImage());
@@ -2238,6 +2240,7 @@ void TOrvaneListe::BeginExportCSV(TModeExport mode) {
 }
 
 void TOrvaneListe::EndExportCSV() {
+  FResolutionCapture = 0;
   if (!FCanvasExportCSV) return;
   FCanvasCapture.reset();
   FCanvasExportCSV.reset();
@@ -2267,9 +2270,10 @@ bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangle
   rectangleTexte = rectangle;
   TCanvas canvas = CanvasDessin();
   if (canvas.HandleAllocated()) return false;
-  QFont police = canvas.Font();
+  const QFont actuelle = canvas.Font();
+  QFont police = actuelle;
   AppliquerStylesPolice(police, style);
-  canvas.SetFont(police);
+  if (police != actuelle) canvas.SetFont(police);
   if (couleurTexte != clNone) canvas.SetFontColor(CouleurQt(couleurTexte));
   if (couleurFond != clNone) canvas.SetBrushColor(CouleurQt(couleurFond));
   const int32_t x = rectangle.left() + decalage;

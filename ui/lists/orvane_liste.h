@@ -1710,6 +1710,8 @@ class TOrvaneListe : public QWidget,
   // What only the overlays changed since the last paint: the cells are not painted again there.
   QRegion FZonesSurcouches;
   bool FBitmapPeint = false;
+  // The resolution while the cells are captured (0: asked of the screen).
+  int32_t FResolutionCapture = 0;
   void MettreAJourSurcouche(const QRect& zone);
   bool FDebutDragEnCours = false;
   bool FReevaluerDrag = false;

@@ -479,11 +479,16 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
     if (col >= 0 && col < FColonnesVisibles.Count()) {
       TAbstractInfoColonne* colonne = FColonnesVisibles[col];
       TCanvas canvas = CanvasDessin();
+      // The painters start from the list font (set only when it changed: every captured cell comes here).
+      const auto policeListe = [&] {
+        const QFont police = PoliceCanvas();
+        if (canvas.Font() != police) canvas.SetFont(police);
+      };
       if ((FVelmoOptions & AvecCreation) && row == FFixedRows - 1) {
-        canvas.SetFont(PoliceCanvas());
+        policeListe();
         colonne->DessinerCelluleCreation(col, row, rectangle, etat);
       } else if (row < FFixedRows) {
-        canvas.SetFont(PoliceCanvas());
+        policeListe();
         DessinerTitreProtege(colonne, col, row, rectangle, etat);
         if (col == infosDessin.DerniereColonneVisible && (FOptions & goColSizing)) {
           bool ligne = col >= FFixedCols;
@@ -495,7 +500,7 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
           }
         }
       } else {
-        canvas.SetFont(PoliceCanvas());
+        policeListe();
         TypeInfoCumul cumul;
         TypeInfosCell specialisee;
         if (InfosCumulCellule(col, row, cumul, specialisee)) {

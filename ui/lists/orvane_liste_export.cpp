@@ -169,8 +169,14 @@ void TOrvaneListe::CopierListe(QObject* panneau, const TSurAccederHintEvent& sur
     texte = gestionMultiListes->ExporterCSV(u'\t');
   } else {
     int32_t nombreColonnes = 0;
-    for (const QString& ligne : ExporterLignesCSV(u'\t', panneau, surAccederHint, nombreColonnes))
-      texte += ligne + u"\r\n"_qs;
+    const QStringList lignes = ExporterLignesCSV(u'\t', panneau, surAccederHint, nombreColonnes);
+    qsizetype taille = 0;
+    for (const QString& ligne : lignes) taille += ligne.size() + 2;
+    texte.reserve(taille);
+    for (const QString& ligne : lignes) {
+      texte += ligne;
+      texte += u"\r\n"_qs;
+    }
   }
   TOvClipboard::SetAsText(texte);
 }
