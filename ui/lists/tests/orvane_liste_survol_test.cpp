@@ -527,5 +527,59 @@ TEST_F(SurvolGrille, LaMarqueDeDimensionnementDeColonne) {
   EXPECT_TRUE(liste.NomsSurcouches().isEmpty());
 }
 
+// --- The type-ahead search's frame
+
+// A column that shows a name per line.
+class TColonneNomsEssai : public TInfoColonne {
+ public:
+  void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override {
+    const int32_t ligne = Liste()->LigneDeRow(row);
+    const QString nom = u"Nom %1"_qs.arg(QChar(u'a' + ligne));
+    if (Liste()->CanvasSansHandle()) {
+      QRect texte;
+      Liste()->CapturerTexteCellule(rectangle, texte, Liste()->MargeCellule(), nom, 0, clNone, clNone);
+      return;
+    }
+    Liste()->DrawStdCell(rectangle, nom, etat);
+  }
+};
+
+TEST(CadreRecherche, LaFrappeEncadreLaColonneJusquAuTimer4) {
+  TPanneauSurvolEssai panneau;
+  panneau.Tris = 1;
+  TTableAffichageEssai* table = TTableAffichageEssai::Creer(test::ArticlesEssai(10));
+  {
+    TOrvaneListe liste(nullptr, &panneau);
+    liste.AjouterColonne(TInfoColonne::CreateNom(u"Rang"_qs, 40, {}).release());
+    auto colonne = std::make_unique<TColonneNomsEssai>();
+    colonne->CreateLargeur(u"Nom"_qs, 120, {});
+    liste.AjouterColonne(colonne.release());
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    liste.resize(300, 250);
+    panneau.Criteres[u"Nom"_qs] = 1;
+    auto* minuterie = new TMinuterieEssai;
+    liste.SetMinuterie(TOrvaneListe::kTimerRecherche, std::unique_ptr<IMinuterie>(minuterie));
+    liste.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&liste));
+    const QRect nom = liste.CellRect(1, 3, true);
+    // The frame's left edge, half-way down the grid.
+    const QPoint bord(nom.left() + 1, 120);
+    const QImage avant = liste.grab().toImage();
+    QTest::keyClicks(&liste, u"nom d"_qs);
+    EXPECT_EQ(liste.ColonneRecherche(), 1);
+    EXPECT_TRUE(liste.NomsSurcouches().contains(u"CadreRecherche"_qs));
+    const QImage pendant = liste.grab().toImage();
+    const qreal ratio = avant.devicePixelRatio();
+    EXPECT_NE(avant.pixelColor(bord * ratio), pendant.pixelColor(bord * ratio));
+    minuterie->Expirer();
+    EXPECT_TRUE(liste.RechercheSaisie().isEmpty());
+    EXPECT_FALSE(liste.NomsSurcouches().contains(u"CadreRecherche"_qs));
+    EXPECT_EQ(liste.grab().toImage().pixelColor(bord * ratio), avant.pixelColor(bord * ratio));
+    liste.SetInterfaceur(nullptr);
+  }
+  table->Free();
+}
+
 }  // namespace
 }  // namespace orvane
