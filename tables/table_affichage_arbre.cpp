@@ -147,15 +147,6 @@ class TInterfaceTreeTabAffList : public TObjetInterfacable, public ITreeTabAffLi
 
 TTableAffTreeList::TTableAffTreeList() {
   FIndexVisibles = TIndexComparaison_::CreateSurChamps(this, {u"ChampTri"_qs}, false, u"Visible"_qs);
-  const auto regle = [this](Cardinal numero, const void* contenu) {
-    if (!ArticleExiste(numero)) return false;
-    const Cardinal pere = static_cast<const TypeTreeNode*>(contenu)->NumeroPere;
-    if (pere == 0) return true;
-    const auto* parent = static_cast<const TypeTreeNode*>(Contenu(pere));
-    return parent && parent->Visible && parent->EstDeploye;
-  };
-  FCalculVisibilite =
-      CreerCalculChampBoolAvecParente(this, ChampDerive(this, u"Visible"_qs), ChampDerive(this, u"NumeroPere"_qs), regle);
   SetIndexTri(FIndexVisibles);
   Interfaceur()->SetEstArbre(true);
   FRacine = DefaultTreeNode(QString());
@@ -171,7 +162,6 @@ TTableAffTreeList::~TTableAffTreeList() {
   LibererDonnees(donnees);
   FAdaptateur->OublierTable();
   FInterfaceArbre = nullptr;
-  FCalculVisibilite = nullptr;
 }
 
 ITreeTabAffList* TTableAffTreeList::InterfaceArbre() const { return FInterfaceArbre.get(); }
@@ -333,36 +323,54 @@ bool TTableAffTreeList::FinMiseAJour() {
 
 void TTableAffTreeList::Rafraichir(int32_t parties) {
   if (FEnMiseAJour) return;
-  if (parties & kRafraichirOrdre) {
-    FNiveauMax = 1;
-    FNombreImagesGaucheMax = 0;
+  const bool ordre = (parties & kRafraichirOrdre) != 0;
+  const bool visibilite = (parties & kRafraichirVisibilite) != 0;
+  if (ordre || visibilite) {
+    if (ordre) {
+      FNiveauMax = 1;
+      FNombreImagesGaucheMax = 0;
+    }
     int32_t rang = 1;
-    // Depth first, siblings in their list's order; a node met twice is skipped.
+    // Depth first, siblings in their list's order; a node met twice is
+    // skipped. A node is visible when its parent is visible and unfolded.
+    struct TEtape {
+      Cardinal Numero;
+      int32_t Niveau;
+      bool Visible;
+    };
     std::vector<bool> vus;
-    std::vector<std::pair<Cardinal, int32_t>> pile;
-    for (auto it = FRacine.NumerosFils.rbegin(); it != FRacine.NumerosFils.rend(); ++it) pile.emplace_back(*it, 1);
+    std::vector<TEtape> pile;
+    for (auto it = FRacine.NumerosFils.rbegin(); it != FRacine.NumerosFils.rend(); ++it) pile.push_back({*it, 1, true});
     while (!pile.empty()) {
-      const auto [numero, niveau] = pile.back();
+      const TEtape etape = pile.back();
       pile.pop_back();
-      if (numero >= vus.size()) vus.resize(std::max<size_t>(numero + 1, vus.size() * 2));
-      const auto* noeud = static_cast<const TypeTreeNode*>(vus[numero] ? nullptr : Contenu(numero));
+      if (etape.Numero >= vus.size()) vus.resize(std::max<size_t>(etape.Numero + 1, vus.size() * 2));
+      const auto* noeud = static_cast<const TypeTreeNode*>(vus[etape.Numero] ? nullptr : Contenu(etape.Numero));
       if (!noeud) continue;
-      vus[numero] = true;
-      if (noeud->ChampTri != rang || noeud->Level != niveau) {
+      vus[etape.Numero] = true;
+      const bool autreOrdre = ordre && (noeud->ChampTri != rang || noeud->Level != etape.Niveau);
+      const bool autreVisibilite = visibilite && noeud->Visible != etape.Visible;
+      if (autreOrdre || autreVisibilite) {
         TypeTreeNode ecrit = *noeud;
-        ecrit.ChampTri = rang;
-        ecrit.Level = niveau;
-        EcrireArticle(numero, ecrit);
-        noeud = static_cast<const TypeTreeNode*>(Contenu(numero));
+        if (autreOrdre) {
+          ecrit.ChampTri = rang;
+          ecrit.Level = etape.Niveau;
+        }
+        if (autreVisibilite) ecrit.Visible = etape.Visible;
+        EcrireArticle(etape.Numero, ecrit);
+        noeud = static_cast<const TypeTreeNode*>(Contenu(etape.Numero));
       }
       ++rang;
-      FNiveauMax = std::max(FNiveauMax, niveau);
-      FNombreImagesGaucheMax = std::max(FNombreImagesGaucheMax, static_cast<int32_t>(noeud->LeftImageIndex.size()));
+      if (ordre) {
+        FNiveauMax = std::max(FNiveauMax, etape.Niveau);
+        FNombreImagesGaucheMax =
+            std::max(FNombreImagesGaucheMax, static_cast<int32_t>(noeud->LeftImageIndex.size()));
+      }
+      const bool filsVisibles = noeud->Visible && noeud->EstDeploye;
       for (auto it = noeud->NumerosFils.rbegin(); it != noeud->NumerosFils.rend(); ++it)
-        pile.emplace_back(*it, niveau + 1);
+        pile.push_back({*it, etape.Niveau + 1, filsVisibles});
     }
   }
-  if (parties & kRafraichirVisibilite) FCalculVisibilite->Recalculer();
   if (SurRafraichissement) SurRafraichissement();
 }
 

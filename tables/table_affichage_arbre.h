@@ -207,7 +207,6 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
 
   TypeTreeNode FRacine;
   TIndexComparaison_* FIndexVisibles = nullptr;
-  IPtr<IMajChampBool> FCalculVisibilite;
   IPtr<ITreeTabAffList> FInterfaceArbre;
   TInterfaceTreeTabAffList* FAdaptateur = nullptr;
   bool FEnMiseAJour = false;
