@@ -1366,6 +1366,12 @@ class TOrvaneListe : public QWidget,
   // from stored settings kept) inside the deferred-change bracket.
   void ChangeScale(int32_t m, int32_t d);
 
+  // --- Written by the list panel's properties.
+  void SetHintCursor(TCursor curseur) { FHintCursor = curseur; }
+  void SetNormalCursor(TCursor curseur) { FNormalCursor = curseur; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor curseur) { FDragCursor = curseur; }
+
  protected:
   void keyPressEvent(QKeyEvent* evenement) override;
   void keyReleaseEvent(QKeyEvent* evenement) override;
@@ -1726,6 +1732,8 @@ class TOrvaneListe : public QWidget,
   QRect RectColonnesFixes(const QRect& rectangle, const TypeInfosDessinGrille& infos) const;
   void SelectCustomRect(const TListCoord& cellule, QRect& rectangle);
   void DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte);
+  // The list panel's properties (crDrag by default).
+  TCursor FDragCursor = -12;
 };
 
 // The font takes exactly those styles.

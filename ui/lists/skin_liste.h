@@ -34,7 +34,12 @@
 #include "tables/interfaceur_liste.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_en_place.h"
+#include "ui/forms/panneau_skin.h"
 #include "ui/lists/cellule_liste.h"
+#include "ui/lists/curseur_tri.h"
+#include "ui/lists/gestion_controles_dessines.h"
+#include "ui/lists/orvane_liste.h"
+#include "ui/lists/relais_panneau_liste.h"
 #include "ui/lists/types_liste.h"
 
 #include <QIcon>
@@ -57,6 +62,49 @@ class QToolButton;
 namespace orvane {
 
 class TOvSkinListe;
+class TOvCustomSkinListe;
+class TOrvaneListe;
+class TAbstractInfoColonne;
+class THtmlBlock;
+class THtmlInLine;
+
+// --- Types of the list panel (TOvCustomSkinListe) and of its events.
+
+enum TActionPersoColonne : uint8_t { pcParDefaut, pcAvantModale, pcApresModale };
+
+using TTrisChangesEvent = std::function<void(QObject* sender, TypeTrisChanges trisChanges)>;
+using TTriAutoriseEvent =
+    std::function<void(QObject* sender, int32_t x, int32_t y, const QString& nomColonne, bool& accepter)>;
+using TNotifyEventTag = std::function<void(QObject* sender, intptr_t tag)>;
+using TPersoColonneEvt = std::function<bool(QObject* sender, TActionPersoColonne action)>;
+using TFlechesEvent = std::function<void(QObject* sender, bool& basActif, bool& hautActif)>;
+using THintTitreEvent = std::function<QString(QObject* sender, int32_t col, int32_t row)>;
+using TVelmoContinuerEditionProc = std::function<void(TOrvaneListe* sender, const TListCoord& cellule,
+                                                      TypeToucheDeValidation toucheFinale, TListCoord& offsetSuivant)>;
+using TVelmoTerminerEditionProc = std::function<void(TOrvaneListe* sender)>;
+using TVelmoTerminerCreationProc = std::function<bool(TOrvaneListe* sender)>;
+// The HTML nodes under the pointer in a cell, outermost first.
+using TListeHitTestEvent =
+    std::function<void(QObject* sender, int32_t col, int32_t row, TAbstractInfoColonne* infoColonne,
+                       const std::vector<const THtmlBlock*>& blocs, const std::vector<const THtmlInLine*>& inlines)>;
+using TListeBeforeBrowse =
+    std::function<void(QObject* sender, int32_t col, int32_t row, const QString& lien, bool& executer)>;
+using TOnIndexationLigne =
+    std::function<void(QObject* sender, int32_t col, int32_t row, TypeIndexation& typeIndexation, QString& texte)>;
+using TOnSelectKind =
+    std::function<void(TOvCustomSkinListe* sender, int32_t col, int32_t row, TypeCellSelectKind& genre)>;
+using TOnSelectCustomRect =
+    std::function<void(TOvCustomSkinListe* sender, int32_t col, int32_t row, TypeCellSelectKind genre,
+                       TypeSelectRectDrawing etape, QRect& rectangle)>;
+using TOnEditCustomRect = std::function<void(TOvCustomSkinListe* sender, int32_t col, int32_t row, QRect& rectangle)>;
+using TFileListeCustomDrag =
+    std::function<void(QObject* sender, const QPoint& point, int32_t col, int32_t row, QRect& rectangle)>;
+// The platform's mouse events: the button, the keys and buttons held (TShiftState bits), the point.
+using TMouseEvent =
+    std::function<void(QObject* sender, Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y)>;
+using TMouseMoveEvent = std::function<void(QObject* sender, uint16_t shift, int32_t x, int32_t y)>;
+// The context menu asked at a point (client coordinates); traite set: no menu.
+using TContextPopupEvent = std::function<void(QObject* sender, const QPoint& point, bool& traite)>;
 
 // Where a window of that size goes near the wanted point so that it stays
 // on the screen's available area: moved left, or above the point (by
@@ -379,6 +427,444 @@ class TOvListeTableau : public QTableView, public ISaisieDansListe {
   QString FTexteDrag;
   QPointer<QMenu> FPopupMenu;
   bool FRechargementEnAttente = false;
+};
+
+// --- The list panel.
+//
+// TOvCustomSkinListe is the skinned panel in which a list is shown: it owns
+// the grid (TOrvaneListe, named "Liste"), a vertical bar carrying the tool
+// buttons (TOvAscenseurVListe) along its right edge, a horizontal bar
+// carrying two labels (TOvAscenseurHListe) along its bottom edge, and a
+// free text zone under the grid. It lays them out by hand (explicit
+// bounds, no Qt layout), paints the frame, the corner between the bars and
+// the free zone, and turns every report of the grid into one of its own
+// events (the public std::function members below, named as published),
+// with the default answer written beside each when no handler is set.
+//
+//   auto* liste = new TOvCustomSkinListe(page);
+//   liste->Liste()->AjouterColonne(...);
+//   liste->SurRequeteSelection = [](QObject*, const TListCoord&) { return true; };
+//   const bool bloque = liste->BloquerDisposition();   // group layout work
+//   liste->SetFixedCols(2);
+//   if (bloque) liste->DebloquerDisposition();           // lays out once
+//
+// What the bars call on the panel (TOvAscenseurListe and its two kinds):
+// Liste(), LargeurAscenseurV(), HauteurAscenseurH(), DispositionBloquee()
+// and DiffererBarres() (a bar's visibility change while locked),
+// Disposer(), NombreNiveaux(), NiveauCourant()/SetNiveauCourant(),
+// AvecBoutonSansCumul(), BoutonFlecheClick(tag), the published button
+// events, LargeurColonnesFixesDroite() and HauteurLignesFixesBas(), and
+// DebutDefilement()/FinDefilement() around a drag of a scroll bar's thumb.
+//
+// Main thread only.
+
+class TOvAscenseurListe;
+class TOvAscenseurVListe;
+class TOvAscenseurHListe;
+
+// The free text shown in a band under the grid. A change of its caption
+// (stored trimmed) or of its visibility lays the panel out again.
+class TInfosZoneLibre {
+ public:
+  explicit TInfosZoneLibre(TOvCustomSkinListe* liste) : FSkinListe(liste) {}
+  const QString& Caption() const { return FCaption; }
+  void SetCaption(const QString& caption);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool visible);
+
+ private:
+  TOvCustomSkinListe* FSkinListe;
+  bool FVisible = false;
+  QString FCaption;
+};
+
+// The scroll bars a list shows.
+enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager, public TPanneauTri {
+ public:
+  explicit TOvCustomSkinListe(QWidget* proprietaire = nullptr);
+  ~TOvCustomSkinListe() override;
+  TOvCustomSkinListe(const TOvCustomSkinListe&) = delete;
+  TOvCustomSkinListe& operator=(const TOvCustomSkinListe&) = delete;
+
+  TOrvaneListe* Liste() const { return FListe; }
+  TOvAscenseurVListe* AscenseurV() const { return FAscenseurV; }
+  TOvAscenseurHListe* AscenseurH() const { return FAscenseurH; }
+  TInfosZoneLibre* ZoneLibre() const { return FZoneLibre.get(); }
+
+  // --- Layout
+  // Groups layout work: clears the deferred work, sets the lock and opens
+  // the grid's deferred-change bracket; true when the lock was not set.
+  // The lock does not count: the first DebloquerDisposition releases it.
+  virtual bool BloquerDisposition();
+  // Closes the grid's bracket, clears the lock, runs the bar update and the
+  // layout deferred meanwhile, then MettreAJourBoutons.
+  virtual void DebloquerDisposition();
+  bool DispositionBloquee() const { return FDispositionBloquee; }
+  // Work deferred while locked: bit 1 the layout, bit 2 the bars' contents.
+  uint8_t DispositionDifferee() const { return FDispositionDifferee; }
+  void DiffererBarres() { FDispositionDifferee |= kDiffereBarres; }
+  // Lays the grid, the bars and the free zone out (deferred while locked).
+  void Disposer();
+  // Where the last layout put the parts (empty: a part not placed).
+  QRect RectangleListe() const;
+  QRect RectangleAscenseurV() const { return FRectAscenseurV; }
+  QRect RectangleAscenseurH() const { return FRectAscenseurH; }
+  QRect RectangleZoneLibre() const;
+  int32_t HauteurZoneLibre() const { return FHauteurZoneLibre; }
+  // Whether the vertical bar sits right after the last column (else at the right edge).
+  bool Plein() const { return FPlein; }
+  // The layouts run since the panel was made.
+  int32_t NombreDispositions() const { return FNombreDispositions; }
+
+  // --- Painting
+  // Invalidates the panel and the grid; the fixed cells are painted again.
+  void Invalidate();
+  // Frame and separators painted (on from construction).
+  bool AvecTitre() const { return FAvecTitre; }
+  void SetAvecTitre(bool valeur);
+  // The rectangle of the frame and of the corner square between the bars
+  // (empty when either bar is hidden), as the last paint drew them.
+  QRect RectangleCadre() const;
+  QRect RectangleCoin() const;
+  // Gives the set to the grid, then JeuxCouleursAppliques.
+  void AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu);
+
+  // --- Geometry that other parts read
+  // Vertical bar width + the columns' widths with their lines + the fixed right columns.
+  int32_t LargeurTotaleColonnes() const;
+  // The shown lines' heights with their lines (fixed rows included).
+  int32_t HauteurTotaleLignes() const;
+  // The height that n lines of the default height take, lines and frame included.
+  int32_t HauteurPourLignes(int32_t nombre) const;
+  // The panel's fixed right columns and bottom rows (none yet).
+  int32_t LargeurColonnesFixesDroite() const { return 0; }
+  int32_t HauteurLignesFixesBas() const { return 0; }
+
+  // --- Virtual operations
+  // OnBoutonFlecheClick with the tag (-1 up, +1 down), then MettreAJourBoutons and Invalidate.
+  virtual void BoutonFlecheClick(intptr_t tag);
+  // SurUpdateEtatBoutonsFleches; false when it is not set.
+  virtual bool DemanderEtatBoutonsFleches(bool& basActif, bool& hautActif);
+  // SurDeploiement, then MettreAJourBoutons.
+  virtual void Deploiement(bool deployer);
+  // Enables the arrow, unfold and search buttons from the list's content.
+  virtual void MettreAJourBoutons();
+  // After a colour set was applied; nothing here.
+  virtual void JeuxCouleursAppliques() {}
+  // The grid's mouse: the selection kind, then OnBeforeMouseDown; then the
+  // three platform mouse events (sender the panel).
+  virtual void DoBeforeMouseDown(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y);
+  virtual void DoMouseDown(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y);
+  virtual void DoMouseMove(uint16_t shift, int32_t x, int32_t y);
+  virtual void DoMouseUp(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y);
+  // The grid's row drag: OnDragCreate (true), OnDragInfos, OnDropInfos.
+  virtual bool DoDragCreate(const TListCoord& origine, TDragControlOrvane* drag);
+  virtual void DoDragInfos(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
+                           const TListCoord& destination);
+  virtual void DoDropInfos(TDragControlOrvane* drag, TDropTargetInfo cible, const TListCoord& origine,
+                           const TListCoord& destination);
+
+  // --- Published properties (grid: read from and written to the grid)
+  TCursor Cursor() const { return FCurseur; }
+  void SetCursor(TCursor curseur);
+  TCursor HintCursor() const;
+  void SetHintCursor(TCursor curseur);
+  TCursor NormalCursor() const;
+  void SetNormalCursor(TCursor curseur);
+  int32_t FixedCols() const;
+  // Also lays the panel out.
+  void SetFixedCols(int32_t nombre);
+  int32_t FixedRows() const;
+  // Also MettreAJourBoutons.
+  void SetFixedRows(int32_t nombre);
+  int32_t ColCount() const;
+  // Also the horizontal bar's scroll parameters.
+  void SetColCount(int32_t nombre);
+  int32_t RowCount() const;
+  void SetRowCount(int32_t nombre);
+  int32_t DefaultMinColWidth() const;
+  void SetDefaultMinColWidth(int32_t largeur);
+  int32_t DefaultColWidth() const;
+  void SetDefaultColWidth(int32_t largeur);
+  int32_t DefaultRowHeight() const;
+  void SetDefaultRowHeight(int32_t hauteur);
+  // Written to the grid and kept by the panel (crDrag, -12, by default).
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor curseur);
+  bool Editable() const;
+  void SetEditable(bool valeur);
+  TVelmoOptions VelmoOptions() const;
+  void SetVelmoOptions(TVelmoOptions options);
+  // The grid's enabled state (true while the panel has no window).
+  bool Enabled() const;
+  void SetEnabled(bool actif);
+  int32_t ListLineWidth() const;
+  void SetListLineWidth(int32_t largeur);
+  // NombreTris (clamped to 0 .. 2) and the criteria: TPanneauTri.
+  TListOptions Options() const;
+  void SetOptions(TListOptions options);
+  // Read from the bars' scroll bars; written: those scroll bars shown or
+  // hidden (the bars keep their buttons and labels), then the layout.
+  TScrollStyle ScrollBars() const;
+  void SetScrollBars(TScrollStyle style);
+  bool ShowHintTitre() const { return FShowHintTitre; }
+  void SetShowHintTitre(bool valeur) { FShowHintTitre = valeur; }
+  IGestionExportCSVMultiListes* GestionExportCSVMultiListes() const { return FGestionExportCSVMultiListes.get(); }
+  void SetGestionExportCSVMultiListes(IGestionExportCSVMultiListes* gestion) { FGestionExportCSVMultiListes = gestion; }
+  // The grouping levels, 0 .. 9: a change rebuilds the level buttons, turns
+  // the no-grouping button off at 0, then NiveauCourant := min(1, value).
+  int32_t NombreNiveaux() const;
+  void SetNombreNiveaux(int32_t nombre);
+  // Accepted within 0 .. NombreNiveaux, 0 only with the no-grouping button.
+  int32_t NiveauCourant() const { return FNiveauCourant; }
+  void SetNiveauCourant(int32_t niveau);
+  bool AvecBoutonSansCumul() const;
+  void SetAvecBoutonSansCumul(bool avec);
+  QString LibelleCreationCourt() const;
+  void SetLibelleCreationCourt(const QString& libelle);
+  QString LibelleCreationLong() const;
+  void SetLibelleCreationLong(const QString& libelle);
+  // The integer kept for the panel's user with the column layout.
+  int32_t ValeurLibre() const { return FValeurLibre; }
+  void SetValeurLibre(int32_t valeur) { FValeurLibre = valeur; }
+  // Platform properties: the menu shown by the context-menu message (not owned).
+  QMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(QMenu* menu);
+
+  // --- Published events (sender as the name says; default answers without handler)
+  TNotifyEventTag OnBoutonFlecheClick;
+  TProcBoutonClick OnBoutonCumulClick;
+  TFuncBoutonHint OnBoutonCumulHint;
+  TNotifyEvent OnBoutonCleClick, OnBoutonCrayonClick, OnBoutonPoubelleClick, OnBoutonPlusClick, OnBoutonCSVClick,
+      OnBoutonImportClick, OnBoutonDeploiementClick, OnBoutonStatClick, OnBoutonNiveauClick, OnBoutonFamillesClick;
+  TPersoColonneEvt OnActionPersoColonne;
+  TTrisChangesEvent SurTrierColonnes;
+  TTriAutoriseEvent SurAutoriserTri;
+  TFlechesEvent SurUpdateEtatBoutonsFleches;
+  THintTitreEvent OnHintTitre;
+  // Sender the grid.
+  TListeHitTestEvent OnHtmlNodeMouseUp, OnHtmlNodeMouseMove;
+  // Sender the grid; executer unchanged without handler.
+  TListeBeforeBrowse OnHtmlBeforeBrowse;
+  // Sender the grid; the text emptied without handler.
+  TOnIndexationLigne OnIndexationLigne;
+  TOnSelectKind OnSelectKind;
+  TOnSelectCustomRect OnSelectCustomRect;
+  TOnEditCustomRect OnEditCustomRect;
+  TFileListeCustomDrag OnFileCustomDrag;
+  // True without handler.
+  TDragCreateEvent OnDragCreate;
+  TDragInfosEvent OnDragInfos;
+  TDropInfosEvent OnDropInfos;
+  // Empty without handler.
+  TChaineEvent OnDragTitle;
+  TMovedEvent OnColumnMoved, OnRowMoved;
+  TNotifyEvent OnColWidthsChanged, OnRowHeightsChanged, OnTopLeftChanged;
+  TSizeEvent SurTailleColonneChangee;
+  TVelmoDrawCellEvent OnDrawCell;
+  // Sender the grid; width and acceptance unchanged without handler.
+  TOnCalcColWidth OnCalcColWidth;
+  TKeyDownEvent OnKeyDown;
+  TMouseEvent OnMouseDown, OnMouseUp, OnBeforeMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnMouseEnter, OnMouseLeave, OnClick, OnDblClick;
+  TContextPopupEvent OnContextPopup;
+  TTopLeftEvent OnPreTopLeftChanged;
+  TCountEvent OnRowCountChanged;
+  // CanSelect unchanged (true) without handler.
+  TSelectCellEvent OnSelectCell;
+  // False without handler.
+  TRequeteEvent SurAccederAuPremier, SurAvancer;
+  // True without handler.
+  TRequeteEvent SurRequeteCreation, SurRequeteDeplacement, SurRequeteModification, SurRequeteSelection,
+      SurRequeteSuppression;
+  // False without handler: nothing is created.
+  TCreationEvent SurCreation;
+  TNotifyEvent SurModification, SurRequeteSelectionBloc, SurRestaurerPointeurs, SurSauverPointeurs, SurSelection,
+      SurSuppression, SurAfficherInfos;
+  TParseurEvent SurParseur;
+  // Sender the grid; without handler the grid's own move to the next cell.
+  TVelmoContinuerEditionProc SurContinuerEdition;
+  TVelmoTerminerEditionProc SurTerminerEdition;
+  // Sender the grid; true without handler.
+  TVelmoTerminerCreationProc SurTerminerCreation;
+  // Asked only with goColMoving (and both positions above 0 with a check column).
+  TAutoriserMoveEvent SurAutoriserDeplacementColonne;
+  TAutoriserSizeEvent SurAutoriserChangerTailleColonne;
+  TDeploiementEvent SurDeploiement;
+  TSurAccederHintEvent SurAccederHint;
+  TSurForcerHintEvent SurForcerHint;
+  // A drag of a bar's thumb begins and ends (sender the bar).
+  TNotifyEvent OnBeginScroll, OnEndScroll;
+  void DebutDefilement(QObject* barre) {
+    if (OnBeginScroll) OnBeginScroll(barre);
+  }
+  void FinDefilement(QObject* barre) {
+    if (OnEndScroll) OnEndScroll(barre);
+  }
+
+  // --- Accessors (relays to the grid unless said)
+  IInterfaceurListe* GetInterfaceur() const;
+  void SetInterfaceur(IInterfaceurListe* interfaceur);
+  int32_t GetLigneSelectionnee(int32_t n) const;
+  int32_t NombreLignesSelectionnees() const;
+  bool SelectionnerLigne(int32_t ligne);
+  bool DeselectionnerLigne(int32_t ligne);
+  void AfficherSelection();
+  // A copy of the set of selected lines.
+  TypeEnsemble<Cardinal> GetNumerosSelectionnes() const;
+  // Empties the selection, then MettreAJourBoutons.
+  void ViderSelection();
+  // The line count, then MettreAJourBoutons.
+  void SetNombreLignes(int32_t nombre);
+  int32_t GetTopRow() const;
+  void SetTopRow(int32_t row);
+  int32_t GetLeftCol() const;
+  TCanvas CanvasListe() const;
+  TypeInfosDessinGrille InfosDessin() const;
+  // The grid's cell rectangle (ligneEntiere: the whole row's width).
+  QRect RectangleCellule(int32_t col, int32_t row, bool ligneEntiere) const;
+  TListCoord CelluleSousPoint(int32_t x, int32_t y) const;
+  TColor CouleurFondCellule(TListVelmoDrawState etat) const;
+  TColor CouleurSelectionListe() const;
+  bool GetAvecColonneCoche() const;
+  // True also makes FixedCols at least 1; the panel is repainted.
+  void SetAvecColonneCoche(bool valeur);
+  // x unchanged left of the fixed columns' boundary; else as if the grid were not scrolled.
+  int32_t XNonDefile(int32_t x) const;
+  // The width the column would need to fill the panel (0 for an unknown name).
+  int32_t LargeurPourRemplir(int32_t numero) const;
+  int32_t LargeurPourRemplir(const QString& nom) const;
+  int32_t LargeurAscenseurV() const { return FLargeurAscenseurV; }
+  int32_t HauteurAscenseurH() const { return FHauteurAscenseurH; }
+  bool AscenseurVVisible() const;
+  static constexpr int32_t EpaisseurCadre() { return 1; }
+
+  // --- IDrawControlManager: each method relays to the grid's.
+  TCellButton* CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
+                           TSurClicControleDessine surClic, int32_t zone) override;
+  TCellGroupedButton* CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic, int32_t zone) override;
+  TCellComboBox* CreerComboBox(const QString& nom, const QString& hint, TSurClicControleDessine surChangement,
+                               int32_t zone) override;
+  TCellButton* CreerBoutonTroisPoints(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
+                                      int32_t zone) override;
+  TCellButton* CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint,
+                                 TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
+                                 int32_t zone) override;
+  TCellButton* CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce, const QString& hint,
+                                      TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
+                                      int32_t zone) override;
+  TCellButton* CreerBoutonInfoChar(const QString& nom, const TypeInfoChar& infoChar,
+                                   const TypeInfoChar& infoCharEnfonce, const QString& hint,
+                                   TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
+                                   int32_t zone) override;
+  TCellButton* CreerBoutonInfoCharSimple(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
+                                         TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
+                                         int32_t zone) override;
+  TDrawCheckbox* CreerCaseACocher(const QString& nom, const QString& libelle, const QString& hint,
+                                  TSurClicControleDessine surClic, int32_t zone) override;
+  TDrawRadioButton* CreerBoutonRadio(const QString& nom, const QString& libelle, const QString& hint, int32_t groupe,
+                                     TSurClicControleDessine surClic, int32_t zone) override;
+  TDrawToggleSwitch* CreerInterrupteur(const QString& nom, const QString& libelleActif,
+                                       const QString& libelleInactif, const QString& hint,
+                                       TSurClicControleDessine surClic, int32_t zone) override;
+  TDrawImage* CreerImage(const QString& nom, const QString& nomImage, const QString& hint, int32_t zone) override;
+  TDrawImage* CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
+                                  int32_t taille, int32_t zone) override;
+  TCellZoneClick* CreerZoneClic(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
+                                int32_t zone) override;
+  void ViderDrawControls() override;
+  void SupprimerDrawControl(TDrawControl* controle) override;
+  void SupprimerDrawControlsDeClasse(const std::type_info& classe) override;
+
+  int32_t QueryInterface(const TGUID& iid, void** objet) override;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+
+  // --- Hooks of the smart search (closed while it is not built).
+  bool RechercheOuverte() const override { return false; }
+  virtual void ActiverRelancerRecherche() {}
+
+  // --- TPanneauTri: what the sort criteria ask of the panel.
+  TOrvaneListe* GrilleTri() override { return FListe; }
+  // SurAutoriserTri, accepting without handler.
+  bool AutoriserTri(int32_t x, int32_t y, const QString& nomColonne) override;
+  // SurTrierColonnes.
+  void TrierColonnes(TypeTrisChanges tris) override;
+  void BloquerDispositionTri() override { BloquerDisposition(); }
+  void DebloquerDispositionTri() override { DebloquerDisposition(); }
+  void RepeindreFixes() override { FRepeindreFixes = true; }
+  void InvaliderPanneau() override { Invalidate(); }
+  QWidget* ProprietaireMenuTri() override { return this; }
+
+ protected:
+  // Creates the grid, owned by the panel; the tree list makes its own class.
+  virtual TOrvaneListe* CreerListe();
+  void DoPostInitSkinData(QObject* sender) override;
+  void ApresCreateWnd() override;
+  void paintEvent(QPaintEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
+  void contextMenuEvent(QContextMenuEvent* evenement) override;
+
+ private:
+  class TRelais;
+  friend class TRelais;
+  friend class TInfosZoneLibre;
+  static constexpr uint8_t kDiffereDisposition = 1;
+  static constexpr uint8_t kDiffereBarres = 2;
+
+  // The bars: made by CreerAscenseurs, asked through these (nothing for a missing bar).
+  void CreerAscenseurs();
+  bool AscenseurHVisible() const;
+  bool ScrollBarHActive() const;
+  bool ScrollBarVVisible() const;
+  bool ScrollBarHVisible() const;
+  int32_t HauteurBoutonsAscenseurV() const;
+  int32_t LargeurScrollBarV() const;
+  void ActualiserParametres(bool vertical, bool horizontal);
+  void SynchroniserPositions();
+  void MettreAJourVisibiliteAscenseurs();
+  void DisposerControlesAscenseurs();
+  void PlacerAscenseurs(bool plein);
+  void AppliquerScrollBars(TScrollStyle style);
+  // The free zone's height for a width.
+  int32_t CalculerHauteurZoneLibre(int32_t largeur) const;
+  void PeindreZoneLibre(QPainter& peintre);
+  void PeindreCadre(QPainter& peintre);
+  // The column move permission, the handler asked only when it is granted.
+  bool AutoriserDeplacementColonne(int32_t col, int32_t destination);
+  // The lines exist: the sort order holds an article, or rows beyond the fixed ones.
+  bool AvecContenu() const;
+  void RelierGlisser();
+
+  std::unique_ptr<TRelais> FRelais;
+  int32_t FLargeurAscenseurV = 0;
+  int32_t FHauteurAscenseurH = 0;
+  int32_t FHauteurZoneLibre = 0;
+  bool FDispositionBloquee = false;
+  uint8_t FDispositionDifferee = 0;
+  TOvAscenseurVListe* FAscenseurV = nullptr;
+  TOvAscenseurHListe* FAscenseurH = nullptr;
+  std::unique_ptr<TInfosZoneLibre> FZoneLibre;
+  int32_t FNiveauCourant = 0;
+  QPointer<QMenu> FPopupMenu;
+  bool FAvecTitre = true;
+  TOrvaneListe* FListe = nullptr;
+  int32_t FValeurLibre = 0;
+  IPtr<IGestionExportCSVMultiListes> FGestionExportCSVMultiListes;
+  bool FShowHintTitre = false;
+  std::vector<int32_t> FLargeursColonnesMin;
+  bool FRepeindreFixes = false;
+  TCursor FCurseur = 0;
+  TCursor FDragCursor = -12;
+  bool FEnDestruction = false;
+  // The last layout.
+  bool FPlein = true;
+  QRect FRectAscenseurV;
+  QRect FRectAscenseurH;
+  int32_t FNombreDispositions = 0;
 };
 
 }  // namespace orvane

@@ -1,0 +1,863 @@
+// The list panel TOvCustomSkinListe: construction, layout, painting,
+// properties and the relays of the grid's reports (skin_liste.h).
+#include "ui/lists/skin_liste.h"
+
+#include "application/couleur.h"
+#include "tables/index_xi.h"
+#include "ui/controls/list_box.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/metriques_systeme.h"
+#include "ui/drawing/mise_a_echelle.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace orvane {
+
+// --- The grid's reports, turned into the panel's events.
+
+class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
+ public:
+  explicit TRelais(TOvCustomSkinListe& liste) : P(liste) {}
+
+  bool SelectCell(int32_t col, int32_t row) override {
+    bool peutSelectionner = true;
+    if (P.OnSelectCell) P.OnSelectCell(&P, col, row, peutSelectionner);
+    return peutSelectionner;
+  }
+  void TopLeftChanged() override {
+    P.Disposer();
+    P.SynchroniserPositions();
+    Notifier(P.OnTopLeftChanged);
+  }
+  void RowCountChanging() override {}
+  void RowCountChanged() override {
+    P.MettreAJourBoutons();
+    P.ActualiserParametres(true, false);
+    P.SynchroniserPositions();
+    P.FLargeursColonnesMin.clear();
+    if (P.OnRowCountChanged) P.OnRowCountChanged(&P);
+  }
+  void PreTopLeftChanged(const TListCoord& ancien, const TListCoord& nouveau) override {
+    if (P.OnPreTopLeftChanged) P.OnPreTopLeftChanged(&P, ancien, nouveau);
+  }
+  bool SurCreation() override { return P.SurCreation && P.SurCreation(&P); }
+  void SurModification() override { Notifier(P.SurModification); }
+  void SurSuppression() override {
+    Notifier(P.SurSuppression);
+    P.MettreAJourBoutons();
+  }
+  void RowHeightsChanged() override {
+    P.Disposer();
+    P.ActualiserParametres(true, false);
+    Notifier(P.OnRowHeightsChanged);
+  }
+  void TailleColonneChangee(int32_t numero) override {
+    P.ActualiserParametres(false, true);
+    if (P.SurTailleColonneChangee) P.SurTailleColonneChangee(&P, numero);
+  }
+  void ColWidthsChanged() override {
+    P.ActualiserParametres(false, true);
+    Notifier(P.OnColWidthsChanged);
+    P.Disposer();
+  }
+  bool BarreRechercheAffichee() override { return P.RechercheOuverte(); }
+  QString TexteRecherche() override { return {}; }
+  void ActiverRechercherEncore() override { P.ActiverRelancerRecherche(); }
+  void FermerRecherche() override {}
+  bool SurRequeteCreation(const TListCoord& cellule) override {
+    if (P.RechercheOuverte()) return false;
+    return Requete(P.SurRequeteCreation, cellule);
+  }
+  bool SurRequeteModification(const TListCoord& cellule) override {
+    return Requete(P.SurRequeteModification, cellule);
+  }
+  bool SurRequeteSuppression(const TListCoord& cellule) override {
+    const bool accepte = Requete(P.SurRequeteSuppression, cellule);
+    P.ActiverRelancerRecherche();
+    return accepte;
+  }
+  bool SurRequeteDeplacement(const TListCoord& cellule) override {
+    return Requete(P.SurRequeteDeplacement, cellule);
+  }
+  bool SurRequeteSelection(const TListCoord& cellule) override { return Requete(P.SurRequeteSelection, cellule); }
+  void DragInfos(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
+                 const TListCoord& destination) override {
+    P.DoDragInfos(drag, etat, origine, destination);
+  }
+  void DropInfos(TDragControlOrvane* drag, TDropTargetInfo cible, const TListCoord& origine,
+                 const TListCoord& destination) override {
+    P.DoDropInfos(drag, cible, origine, destination);
+  }
+  void ColumnMoved(int32_t ancienne, int32_t nouvelle) override {
+    P.Disposer();
+    if (P.OnColumnMoved) P.OnColumnMoved(&P, ancienne, nouvelle);
+  }
+  void RafraichirLibellesTri() override { P.ConstruireMenuTri(); }
+  void BloquerDisposition() override { P.BloquerDisposition(); }
+  void DebloquerDisposition() override { P.DebloquerDisposition(); }
+  int32_t CritereTri(const QString& nomColonne) override { return P.CritereTri(nomColonne); }
+  int32_t ValeurLibre() override { return P.FValeurLibre; }
+  int32_t NiveauCourant() override { return P.FNiveauCourant; }
+  void SurAutoriserChangerTailleColonne(int32_t col, bool& accepter) override {
+    if (P.SurAutoriserChangerTailleColonne) P.SurAutoriserChangerTailleColonne(&P, col, accepter);
+  }
+  void SurAutoriserDeplacementColonne(int32_t col, int32_t destination, bool& accepter) override {
+    accepter = P.AutoriserDeplacementColonne(col, destination);
+  }
+  void RowMoved(int32_t depuis, int32_t vers) override {
+    if (P.OnRowMoved) P.OnRowMoved(&P, depuis, vers);
+  }
+  void CalculerLargeurColonne(int32_t col, int32_t& largeur, bool& continuer) override {
+    if (P.OnCalcColWidth) P.OnCalcColWidth(P.FListe, col, largeur, continuer);
+  }
+  bool BarreVerticaleActive() override { return P.ScrollBarVVisible(); }
+  void SelectionChangee() override {
+    Notifier(P.SurSelection);
+    Notifier(P.SurAfficherInfos);
+    P.Invalidate();
+    P.MettreAJourBoutons();
+  }
+  void RequeteSelectionBloc() override { Notifier(P.SurRequeteSelectionBloc); }
+  void Deploiement(bool deployer, Cardinal) override { P.Deploiement(deployer); }
+  void SurSauverPointeurs() override { Notifier(P.SurSauverPointeurs); }
+  void SurAccederAuPremier(const TListCoord& cellule) override {
+    if (P.SurAccederAuPremier) P.SurAccederAuPremier(&P, cellule);
+  }
+  void SurAvancer(const TListCoord& cellule) override {
+    if (P.SurAvancer) P.SurAvancer(&P, cellule);
+  }
+  void SurRestaurerPointeurs() override { Notifier(P.SurRestaurerPointeurs); }
+
+  bool SurContinuerEdition(const TListCoord& cellule, TypeToucheDeValidation touche, TListCoord& offset) override {
+    const bool traite = static_cast<bool>(P.SurContinuerEdition);
+    if (traite) P.SurContinuerEdition(P.FListe, cellule, touche, offset);
+    P.ActiverRelancerRecherche();
+    return traite;
+  }
+  void SurTerminerEdition() override {
+    if (P.SurTerminerEdition) P.SurTerminerEdition(P.FListe);
+    P.MettreAJourBoutons();
+  }
+  void SelectKind(TypeCellSelectKind& genre) override {
+    if (!P.OnSelectKind) return;
+    const QPoint point = P.FListe->mapFromGlobal(QCursor::pos());
+    const TListCoord cellule = P.FListe->MouseCoord(point.x(), point.y());
+    P.OnSelectKind(&P, cellule.X, cellule.Y, genre);
+  }
+  void SelectCustomRect(const TListCoord& cellule, QRect& rectangle) override {
+    if (!P.OnSelectCustomRect) return;
+    const TypeCellSelectKind genre = (P.FListe->Options() & goCellSelect) ? ctkCell : ctkRow;
+    P.OnSelectCustomRect(&P, cellule.X, cellule.Y, genre, srdCellOverlay, rectangle);
+  }
+  void EditCustomRect(const TListCoord& cellule, QRect& rectangle) override {
+    if (P.OnEditCustomRect) P.OnEditCustomRect(&P, cellule.X, cellule.Y, rectangle);
+  }
+  void RafraichirBarres() override {
+    P.ActualiserParametres(true, true);
+    P.SynchroniserPositions();
+  }
+  void Redisposer() override { P.Disposer(); }
+
+  void BeforeMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) override {
+    P.DoBeforeMouseDown(bouton, ShiftStateDe(touches, bouton), point.x(), point.y());
+  }
+  void MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) override {
+    P.DoMouseDown(bouton, ShiftStateDe(touches, bouton), point.x(), point.y());
+  }
+  void MouseUp(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) override {
+    P.DoMouseUp(bouton, ShiftStateDe(touches, bouton), point.x(), point.y());
+  }
+  void MouseMove(Qt::KeyboardModifiers touches, const QPoint& point) override {
+    P.DoMouseMove(ShiftStateDe(touches, Qt::NoButton), point.x(), point.y());
+  }
+  void Click() override { Notifier(P.OnClick); }
+  void DblClick() override { Notifier(P.OnDblClick); }
+  void MouseEnter() override { Notifier(P.OnMouseEnter); }
+  void MouseLeave() override { Notifier(P.OnMouseLeave); }
+  bool HtmlBeforeBrowse(int32_t col, int32_t row, const QString& lien) override {
+    bool executer = true;
+    if (P.OnHtmlBeforeBrowse) P.OnHtmlBeforeBrowse(P.FListe, col, row, lien, executer);
+    return executer;
+  }
+  void HtmlNodeMouseUp(int32_t col, int32_t row, TAbstractInfoColonne* colonne,
+                       const std::vector<const THtmlBlock*>& blocs,
+                       const std::vector<const THtmlInLine*>& inlines) override {
+    if (P.OnHtmlNodeMouseUp) P.OnHtmlNodeMouseUp(P.FListe, col, row, colonne, blocs, inlines);
+  }
+  void HtmlNodeMouseMove(int32_t col, int32_t row, TAbstractInfoColonne* colonne,
+                         const std::vector<const THtmlBlock*>& blocs,
+                         const std::vector<const THtmlInLine*>& inlines) override {
+    if (P.OnHtmlNodeMouseMove) P.OnHtmlNodeMouseMove(P.FListe, col, row, colonne, blocs, inlines);
+  }
+  bool BoutonCumulClick(Cardinal numero, TypeBoutonCumul bouton, const QRect& rectangle) override {
+    if (!P.OnBoutonCumulClick) return false;
+    P.OnBoutonCumulClick(&P, numero, bouton, rectangle);
+    return true;
+  }
+  bool HintBoutonCumul(Cardinal numero, TypeBoutonCumul bouton, QString& texte) override {
+    if (!P.OnBoutonCumulHint) return false;
+    texte = P.OnBoutonCumulHint(numero, bouton);
+    return true;
+  }
+  int32_t NombreTris() override { return P.NombreTris(); }
+  TPanneauTri* PanneauTri() override { return &P; }
+  QString HintCellule(const TListCoord& cellule, const QPoint&) override {
+    return P.FListe->HintCelluleListe(
+        cellule, {&P, P.FShowHintTitre, P.OnHintTitre, P.SurAccederHint, P.SurForcerHint});
+  }
+  void DragTitle(const TListCoord& cellule, QString& titre) override {
+    titre = P.OnDragTitle ? P.OnDragTitle(&P, cellule.X, cellule.Y) : QString();
+  }
+  bool DragCreate(const TListCoord& cellule, TDragControlOrvane* drag) override {
+    return P.DoDragCreate(cellule, drag);
+  }
+  void ContextPopup(const QPoint& point, bool& traite) override {
+    if (P.OnContextPopup) P.OnContextPopup(&P, P.mapFromGlobal(point), traite);
+  }
+  void IndexationLigne(int32_t col, int32_t row, TypeIndexation& type, QString& texte) override {
+    if (P.OnIndexationLigne)
+      P.OnIndexationLigne(P.FListe, col, row, type, texte);
+    else
+      texte.clear();
+  }
+
+ private:
+  void Notifier(const TNotifyEvent& evenement) {
+    if (evenement) evenement(&P);
+  }
+  bool Requete(const TRequeteEvent& evenement, const TListCoord& cellule) {
+    return !evenement || evenement(&P, cellule);
+  }
+
+  TOvCustomSkinListe& P;
+};
+
+// --- Free zone
+
+void TInfosZoneLibre::SetCaption(const QString& caption) {
+  const QString texte = caption.trimmed();
+  if (texte == FCaption) return;
+  FCaption = texte;
+  FSkinListe->Disposer();
+}
+
+void TInfosZoneLibre::SetVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  FSkinListe->Disposer();
+}
+
+// --- Construction and destruction
+
+TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire)
+    : TOvCustomSkinPanel(proprietaire), FRelais(std::make_unique<TRelais>(*this)) {
+  const int32_t dpi = CurrentPPI(this);
+  FLargeurAscenseurV = MetriqueSysteme(SM_CXVSCROLL, dpi) + 2;
+  FHauteurAscenseurH = MetriqueSysteme(SM_CYHSCROLL, dpi) + 2;
+  FHauteurZoneLibre = 0;
+  FAvecTitre = true;
+  FDispositionBloquee = true;
+  FListe = CreerListe();
+  FListe->setObjectName(u"Liste"_qs);
+  FListe->SetOnDrawCell([this](QObject*, int32_t col, int32_t row, QRect& rectangle, TListVelmoDrawState etat) {
+    if (OnDrawCell) OnDrawCell(this, col, row, rectangle, etat);
+  });
+  CreerAscenseurs();
+  FZoneLibre = std::make_unique<TInfosZoneLibre>(this);
+  SetScrollBars(ssBoth);
+  FShowHintTitre = false;
+  FNiveauCourant = 0;
+  FValeurLibre = 0;
+  SetColor(CouleurFondPanneau());
+  FListe->SetCouleurFondNonEditable(EstModeSombre() ? clBlack : clWhite);
+  setGeometry(x(), y(), FListe->width(), FListe->height());
+  // Layout unlocked without running what was deferred.
+  FDispositionBloquee = false;
+  FDispositionDifferee = 0;
+}
+
+TOvCustomSkinListe::~TOvCustomSkinListe() {
+  FEnDestruction = true;
+  delete FListe;
+  FListe = nullptr;
+}
+
+TOrvaneListe* TOvCustomSkinListe::CreerListe() { return new TOrvaneListe(this, FRelais.get()); }
+
+// --- Lock and layout
+
+bool TOvCustomSkinListe::BloquerDisposition() {
+  FDispositionDifferee = 0;
+  const bool libre = !FDispositionBloquee;
+  FDispositionBloquee = true;
+  FListe->DebuterChangementsDifferes();
+  return libre;
+}
+
+void TOvCustomSkinListe::DebloquerDisposition() {
+  FListe->TerminerChangementsDifferes();
+  FDispositionBloquee = false;
+  const uint8_t differe = FDispositionDifferee;
+  FDispositionDifferee = 0;
+  if (differe & kDiffereBarres) MettreAJourVisibiliteAscenseurs();
+  if (differe & kDiffereDisposition) Disposer();
+  MettreAJourBoutons();
+}
+
+int32_t TOvCustomSkinListe::CalculerHauteurZoneLibre(int32_t largeur) const {
+  if (!FZoneLibre || !FZoneLibre->Visible() || FZoneLibre->Caption().isEmpty()) return 0;
+  const QFontMetrics mesure(FListe->PoliceCanvas());
+  const QRect texte =
+      mesure.boundingRect(QRect(0, 0, std::max(largeur, 1), 100000), Qt::TextWordWrap, FZoneLibre->Caption());
+  return std::max(static_cast<int32_t>(texte.height() * 1.2), static_cast<int32_t>(FListe->DefaultRowHeight() * 1.5));
+}
+
+void TOvCustomSkinListe::Disposer() {
+  if (FDispositionBloquee) {
+    FDispositionDifferee |= kDiffereDisposition;
+    return;
+  }
+  if (FEnDestruction || !FListe) return;
+  ++FNombreDispositions;
+  if (FListe->ListeDeroulanteOuverte()) FListe->LinkerListBox()->Hide();
+  const bool barreV = AscenseurVVisible();
+  const bool barreH = AscenseurHVisible();
+  const int32_t r = LargeurColonnesFixesDroite();
+  int32_t largeur = width() - r - 1 - (barreV ? FLargeurAscenseurV : 1);
+  const int32_t b = HauteurLignesFixesBas();
+  int32_t hauteur = height() - b - 1 - (barreH ? FHauteurAscenseurH : 1);
+  TypeInfosDessinGrille infos;
+  FListe->CalculerInfosDessinXY(infos, largeur, hauteur);
+  const bool plein = !(r <= 0 && b <= 0 && barreH && ScrollBarHActive());
+
+  if (barreV) {
+    // The grid keeps to its columns, taking back those scrolled out on the left while they fit.
+    int32_t couvert = infos.LimiteGrilleH;
+    bool ajoute = false;
+    for (int32_t col = FListe->LeftCol() - 1; col >= FListe->FixedCols(); --col) {
+      const int32_t pas = FListe->GetColWidths(col) + (col == FListe->LeftCol() - 1 ? 0 : infos.LargeurTraitH);
+      if (couvert + pas > largeur) break;
+      couvert += pas;
+      ajoute = true;
+    }
+    largeur = couvert;
+    if (plein && !ajoute && infos.DerniereColonneEntiere == FListe->ColCount() - 1) largeur -= infos.LargeurTraitH;
+  }
+
+  FHauteurZoneLibre = CalculerHauteurZoneLibre(largeur);
+  hauteur -= FHauteurZoneLibre;
+  FListe->CalculerInfosDessinXY(infos, largeur, hauteur);
+
+  int32_t hauteurV = hauteur + 2;
+  int32_t hautH = height() - FHauteurAscenseurH;
+  if (b > 0) {
+    int32_t couvert = infos.LimiteGrilleV;
+    for (int32_t row = FListe->TopRow() - 1; row >= FListe->FixedRows(); --row) {
+      const int32_t h = FListe->GetRowHeights(row);
+      if (h <= 0) continue;
+      if (couvert + h + infos.LargeurTraitV > hauteur) break;
+      couvert += h + infos.LargeurTraitV;
+    }
+    hauteur = couvert;
+    if (infos.DerniereLigneEntiere == FListe->RowCount() - 1) hauteur -= infos.LargeurTraitV;
+    const int32_t boutons = HauteurBoutonsAscenseurV();
+    if (hauteur < boutons) hauteur = 2 * LargeurScrollBarV() + boutons - b;
+    hauteurV = std::max(2 * LargeurScrollBarV() + boutons, hauteur + 2);
+    hautH = hauteur + b + 1;
+  }
+
+  const int32_t gaucheV = plein ? largeur + r + 1 : width() - FLargeurAscenseurV;
+  FRectAscenseurV = barreV ? QRect(gaucheV, 0, FLargeurAscenseurV, hauteurV) : QRect();
+  FRectAscenseurH = barreH ? QRect(0, hautH, plein ? largeur + 2 : gaucheV, FHauteurAscenseurH) : QRect();
+  FPlein = plein;
+  PlacerAscenseurs(plein);
+
+  FListe->setGeometry(1, 1, std::max(largeur, 0), std::max(hauteur, 0));
+  FRepeindreFixes = true;
+  ActualiserParametres(true, true);
+  update();
+}
+
+QRect TOvCustomSkinListe::RectangleListe() const { return FListe ? FListe->geometry() : QRect(); }
+
+QRect TOvCustomSkinListe::RectangleZoneLibre() const {
+  if (FHauteurZoneLibre <= 0) return {};
+  const int32_t haut = FListe->height() + 1 + HauteurLignesFixesBas() + (HauteurLignesFixesBas() > 0 ? FHauteurAscenseurH : 0);
+  return QRect(0, haut, FListe->width(), FHauteurZoneLibre);
+}
+
+// --- Painting
+
+void TOvCustomSkinListe::Invalidate() {
+  if (FEnDestruction) return;
+  update();
+  if (FListe) FListe->update();
+  FRepeindreFixes = true;
+}
+
+void TOvCustomSkinListe::SetAvecTitre(bool valeur) {
+  if (valeur == FAvecTitre) return;
+  FAvecTitre = valeur;
+  update();
+}
+
+QRect TOvCustomSkinListe::RectangleCadre() const {
+  if (!FAvecTitre || !FListe) return {};
+  const int32_t gauche = FListe->AvecColonneCoche() ? FListe->LargeurColonneCoche() : 0;
+  const QRect grille = FListe->geometry();
+  const int32_t droite = AscenseurVVisible() ? FRectAscenseurV.left() : grille.right() + 1;
+  const int32_t bas = AscenseurHVisible() ? FRectAscenseurH.top() : grille.bottom() + 1;
+  return QRect(QPoint(gauche, 0), QPoint(droite, bas));
+}
+
+QRect TOvCustomSkinListe::RectangleCoin() const {
+  if (!FAvecTitre || !AscenseurVVisible() || !AscenseurHVisible()) return {};
+  const int32_t gauche = FRectAscenseurH.right() + 1;
+  const int32_t haut = FRectAscenseurV.bottom() + 1;
+  if (gauche >= width() || haut >= height()) return {};
+  return QRect(QPoint(gauche, haut), QPoint(width() - 1, height() - 1));
+}
+
+void TOvCustomSkinListe::PeindreZoneLibre(QPainter& peintre) {
+  const QRect zone = RectangleZoneLibre();
+  if (zone.isEmpty()) return;
+  const int32_t marge = FListe->MargeCellule();
+  const QRect texte = zone.adjusted(marge, 0, -marge, 0);
+  peintre.setFont(FListe->PoliceCanvas());
+  peintre.setPen(CouleurQt(CouleurTexte(true)));
+  peintre.drawText(texte, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, FZoneLibre->Caption());
+  peintre.setPen(CouleurQt(FListe->CouleurLignes()));
+  const int32_t y = FListe->geometry().bottom() + 1;
+  peintre.drawLine(0, y, FListe->geometry().right() + 1, y);
+}
+
+void TOvCustomSkinListe::PeindreCadre(QPainter& peintre) {
+  const QRect cadre = RectangleCadre();
+  if (cadre.isEmpty()) return;
+  const QColor trait = CouleurQt(FListe->CouleurLignes());
+  peintre.setPen(trait);
+  peintre.setBrush(Qt::NoBrush);
+  // A QRect outline spans one pixel past right() and bottom().
+  peintre.drawRect(cadre.adjusted(0, 0, -1, -1));
+  const QRect coin = RectangleCoin();
+  if (coin.isEmpty()) return;
+  peintre.fillRect(coin, CouleurQt(CouleurFondNeutre()));
+  peintre.drawRect(coin.adjusted(0, 0, -1, -1));
+}
+
+void TOvCustomSkinListe::paintEvent(QPaintEvent* evenement) {
+  TOvCustomSkinPanel::paintEvent(evenement);
+  FRepeindreFixes = false;
+  QPainter peintre(this);
+  PeindreZoneLibre(peintre);
+  PeindreCadre(peintre);
+}
+
+void TOvCustomSkinListe::resizeEvent(QResizeEvent* evenement) {
+  TOvCustomSkinPanel::resizeEvent(evenement);
+  ActualiserParametres(true, true);
+  Disposer();
+}
+
+void TOvCustomSkinListe::ApresCreateWnd() {
+  TOvCustomSkinPanel::ApresCreateWnd();
+  Disposer();
+}
+
+void TOvCustomSkinListe::AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu) {
+  FListe->AppliquerJeuxCouleurs(jeu);
+  JeuxCouleursAppliques();
+}
+
+void TOvCustomSkinListe::DoPostInitSkinData(QObject* sender) {
+  if (TOvSkinData* donnees = GetOvSkinData()) AppliquerJeuxCouleurs(donnees->JeuCouleurs);
+  FListe->update();
+  TOvCustomSkinPanel::DoPostInitSkinData(sender);
+}
+
+void TOvCustomSkinListe::contextMenuEvent(QContextMenuEvent* evenement) {
+  if (FPopupMenu && evenement->isAccepted()) {
+    FListe->AfficherMenuContextuel(evenement->globalPos(), FPopupMenu);
+    evenement->accept();
+    return;
+  }
+  TOvCustomSkinPanel::contextMenuEvent(evenement);
+}
+
+void TOvCustomSkinListe::SetPopupMenu(QMenu* menu) {
+  FPopupMenu = menu;
+  FListe->SetMenuContextuel(menu);
+}
+
+// --- Geometry read by other parts
+
+int32_t TOvCustomSkinListe::LargeurTotaleColonnes() const {
+  const int32_t trait = (FListe->Options() & (goFixedVertLine | goVertLine)) ? FListe->ListLineWidth() : 0;
+  int32_t total = FLargeurAscenseurV;
+  for (int32_t col = 0; col < FListe->ColCount(); ++col) total += FListe->GetColWidths(col) + trait;
+  return total + LargeurColonnesFixesDroite();
+}
+
+int32_t TOvCustomSkinListe::HauteurTotaleLignes() const {
+  const int32_t trait = (FListe->Options() & (goFixedHorzLine | goHorzLine)) ? FListe->ListLineWidth() : 0;
+  int32_t total = 0;
+  for (int32_t row = 0; row < FListe->RowCount(); ++row)
+    if (const int32_t h = FListe->GetRowHeights(row); h > 0) total += h + trait;
+  return total;
+}
+
+int32_t TOvCustomSkinListe::HauteurPourLignes(int32_t nombre) const {
+  const int32_t trait = (FListe->Options() & (goFixedHorzLine | goHorzLine)) ? FListe->ListLineWidth() : 0;
+  int32_t total = 0;
+  for (int32_t row = 0; row < FListe->FixedRows(); ++row) total += FListe->GetRowHeights(row) + trait;
+  total += std::max(nombre, 0) * (FListe->DefaultRowHeight() + trait);
+  return total + 2 * EpaisseurCadre() + (AscenseurHVisible() ? FHauteurAscenseurH : 0);
+}
+
+// --- Virtual operations
+
+void TOvCustomSkinListe::BoutonFlecheClick(intptr_t tag) {
+  if (OnBoutonFlecheClick) OnBoutonFlecheClick(this, tag);
+  MettreAJourBoutons();
+  Invalidate();
+}
+
+bool TOvCustomSkinListe::DemanderEtatBoutonsFleches(bool& basActif, bool& hautActif) {
+  if (!SurUpdateEtatBoutonsFleches) return false;
+  SurUpdateEtatBoutonsFleches(this, basActif, hautActif);
+  return true;
+}
+
+void TOvCustomSkinListe::Deploiement(bool deployer) {
+  if (SurDeploiement) SurDeploiement(this, deployer);
+  MettreAJourBoutons();
+}
+
+bool TOvCustomSkinListe::AvecContenu() const {
+  if (IInterfaceurListe* source = FListe->Interfaceur())
+    if (TIndexComparaison_* index = source->GetIndexTri()) return index->Nombre() > 0;
+  return FListe->RowCount() > FListe->FixedRows();
+}
+
+void TOvCustomSkinListe::DoBeforeMouseDown(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) {
+  const TListCoord cellule = FListe->MouseCoord(x, y);
+  const bool parCellule = FListe->Options() & goCellSelect;
+  TypeCellSelectKind genre = parCellule ? ctkCell : ctkRow;
+  if (OnSelectKind) OnSelectKind(this, cellule.X, cellule.Y, genre);
+  if (genre == ctkCell && !parCellule) FListe->SetOptions(FListe->Options() | goCellSelect);
+  if (genre == ctkRow && parCellule) FListe->SetOptions(FListe->Options() & ~goCellSelect);
+  if (OnBeforeMouseDown) OnBeforeMouseDown(this, bouton, shift, x, y);
+}
+
+void TOvCustomSkinListe::DoMouseDown(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) {
+  if (OnMouseDown) OnMouseDown(this, bouton, shift, x, y);
+}
+
+void TOvCustomSkinListe::DoMouseMove(uint16_t shift, int32_t x, int32_t y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TOvCustomSkinListe::DoMouseUp(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) {
+  if (OnMouseUp) OnMouseUp(this, bouton, shift, x, y);
+}
+
+bool TOvCustomSkinListe::DoDragCreate(const TListCoord& origine, TDragControlOrvane* drag) {
+  return !OnDragCreate || OnDragCreate(this, origine, drag);
+}
+
+void TOvCustomSkinListe::DoDragInfos(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
+                                     const TListCoord& destination) {
+  if (OnDragInfos) OnDragInfos(this, drag, etat, origine, destination);
+}
+
+void TOvCustomSkinListe::DoDropInfos(TDragControlOrvane* drag, TDropTargetInfo cible, const TListCoord& origine,
+                                     const TListCoord& destination) {
+  if (!OnDropInfos) return;
+  OnDropInfos(this, drag, cible, origine, destination);
+  MettreAJourBoutons();
+}
+
+bool TOvCustomSkinListe::AutoriserDeplacementColonne(int32_t col, int32_t destination) {
+  bool accepter = (FListe->Options() & goColMoving) && (!FListe->AvecColonneCoche() || (col > 0 && destination > 0));
+  if (accepter && SurAutoriserDeplacementColonne) accepter = SurAutoriserDeplacementColonne(this, col, destination);
+  return accepter;
+}
+
+// --- Properties
+
+void TOvCustomSkinListe::SetCursor(TCursor curseur) {
+  FCurseur = curseur;
+  FListe->setCursor(CurseurEcran(curseur));
+}
+
+TCursor TOvCustomSkinListe::HintCursor() const { return FListe->HintCursor(); }
+void TOvCustomSkinListe::SetHintCursor(TCursor curseur) { FListe->SetHintCursor(curseur); }
+TCursor TOvCustomSkinListe::NormalCursor() const { return FListe->NormalCursor(); }
+void TOvCustomSkinListe::SetNormalCursor(TCursor curseur) { FListe->SetNormalCursor(curseur); }
+int32_t TOvCustomSkinListe::FixedCols() const { return FListe->FixedCols(); }
+
+void TOvCustomSkinListe::SetFixedCols(int32_t nombre) {
+  FListe->SetFixedCols(nombre);
+  Disposer();
+}
+
+int32_t TOvCustomSkinListe::FixedRows() const { return FListe->FixedRows(); }
+
+void TOvCustomSkinListe::SetFixedRows(int32_t nombre) {
+  FListe->SetFixedRows(nombre);
+  MettreAJourBoutons();
+}
+
+int32_t TOvCustomSkinListe::ColCount() const { return FListe->ColCount(); }
+
+void TOvCustomSkinListe::SetColCount(int32_t nombre) {
+  FListe->SetColCount(nombre);
+  ActualiserParametres(false, true);
+}
+
+int32_t TOvCustomSkinListe::RowCount() const { return FListe->RowCount(); }
+void TOvCustomSkinListe::SetRowCount(int32_t nombre) { FListe->SetRowCount(nombre); }
+int32_t TOvCustomSkinListe::DefaultMinColWidth() const { return FListe->DefaultMinColWidth(); }
+void TOvCustomSkinListe::SetDefaultMinColWidth(int32_t largeur) { FListe->SetDefaultMinColWidth(largeur); }
+int32_t TOvCustomSkinListe::DefaultColWidth() const { return FListe->DefaultColWidth(); }
+void TOvCustomSkinListe::SetDefaultColWidth(int32_t largeur) { FListe->SetDefaultColWidth(largeur); }
+int32_t TOvCustomSkinListe::DefaultRowHeight() const { return FListe->DefaultRowHeight(); }
+void TOvCustomSkinListe::SetDefaultRowHeight(int32_t hauteur) { FListe->SetDefaultRowHeight(hauteur); }
+
+void TOvCustomSkinListe::SetDragCursor(TCursor curseur) {
+  FDragCursor = curseur;
+  FListe->SetDragCursor(curseur);
+}
+
+bool TOvCustomSkinListe::Editable() const { return FListe->Editable(); }
+void TOvCustomSkinListe::SetEditable(bool valeur) { FListe->SetEditable(valeur); }
+TVelmoOptions TOvCustomSkinListe::VelmoOptions() const { return FListe->VelmoOptions(); }
+void TOvCustomSkinListe::SetVelmoOptions(TVelmoOptions options) { FListe->SetVelmoOptions(options); }
+
+bool TOvCustomSkinListe::Enabled() const {
+  if (!testAttribute(Qt::WA_WState_Created)) return true;
+  return FListe->isEnabled();
+}
+
+void TOvCustomSkinListe::SetEnabled(bool actif) { FListe->setEnabled(actif); }
+int32_t TOvCustomSkinListe::ListLineWidth() const { return FListe->ListLineWidth(); }
+void TOvCustomSkinListe::SetListLineWidth(int32_t largeur) { FListe->SetListLineWidth(largeur); }
+bool TOvCustomSkinListe::AutoriserTri(int32_t x, int32_t y, const QString& nomColonne) {
+  bool accepter = true;
+  if (SurAutoriserTri) SurAutoriserTri(this, x, y, nomColonne, accepter);
+  return accepter;
+}
+
+void TOvCustomSkinListe::TrierColonnes(TypeTrisChanges tris) {
+  if (SurTrierColonnes) SurTrierColonnes(this, tris);
+}
+TListOptions TOvCustomSkinListe::Options() const { return FListe->Options(); }
+void TOvCustomSkinListe::SetOptions(TListOptions options) { FListe->SetOptions(options); }
+
+TScrollStyle TOvCustomSkinListe::ScrollBars() const {
+  const bool v = ScrollBarVVisible();
+  const bool h = ScrollBarHVisible();
+  if (v && h) return ssBoth;
+  if (v) return ssVertical;
+  if (h) return ssHorizontal;
+  return ssNone;
+}
+
+void TOvCustomSkinListe::SetScrollBars(TScrollStyle style) {
+  AppliquerScrollBars(style);
+  Disposer();
+}
+
+int32_t TOvCustomSkinListe::NombreNiveaux() const { return FListe->NombreNiveaux(); }
+
+void TOvCustomSkinListe::SetNiveauCourant(int32_t niveau) {
+  if (niveau < 0 || niveau > NombreNiveaux()) return;
+  if (niveau == 0 && !AvecBoutonSansCumul()) return;
+  if (niveau == FNiveauCourant) return;
+  FNiveauCourant = niveau;
+}
+
+QString TOvCustomSkinListe::LibelleCreationCourt() const { return FListe->LibelleCreationCourt(); }
+
+void TOvCustomSkinListe::SetLibelleCreationCourt(const QString& libelle) {
+  FListe->SetLibellesCreation(libelle, FListe->LibelleCreationLong());
+}
+
+QString TOvCustomSkinListe::LibelleCreationLong() const { return FListe->LibelleCreationLong(); }
+
+void TOvCustomSkinListe::SetLibelleCreationLong(const QString& libelle) {
+  FListe->SetLibellesCreation(FListe->LibelleCreationCourt(), libelle);
+}
+
+// --- Accessors
+
+IInterfaceurListe* TOvCustomSkinListe::GetInterfaceur() const { return FListe->Interfaceur(); }
+void TOvCustomSkinListe::SetInterfaceur(IInterfaceurListe* interfaceur) { FListe->SetInterfaceur(interfaceur); }
+int32_t TOvCustomSkinListe::GetLigneSelectionnee(int32_t n) const { return FListe->GetLigneSelectionnee(n); }
+int32_t TOvCustomSkinListe::NombreLignesSelectionnees() const { return FListe->NombreLignesSelectionnees(); }
+bool TOvCustomSkinListe::SelectionnerLigne(int32_t ligne) { return FListe->SelectionnerLigne(ligne); }
+bool TOvCustomSkinListe::DeselectionnerLigne(int32_t ligne) { return FListe->DeselectionnerLigne(ligne); }
+void TOvCustomSkinListe::AfficherSelection() { FListe->AfficherSelection(); }
+TypeEnsemble<Cardinal> TOvCustomSkinListe::GetNumerosSelectionnes() const { return FListe->NumerosSelectionnes(); }
+
+void TOvCustomSkinListe::ViderSelection() {
+  FListe->ViderSelection();
+  MettreAJourBoutons();
+}
+
+void TOvCustomSkinListe::SetNombreLignes(int32_t nombre) {
+  ActiverRelancerRecherche();
+  FListe->SetNombreLignes(nombre);
+  MettreAJourBoutons();
+}
+
+int32_t TOvCustomSkinListe::GetTopRow() const { return FListe->TopRow(); }
+void TOvCustomSkinListe::SetTopRow(int32_t row) { FListe->SetTopRow(row); }
+int32_t TOvCustomSkinListe::GetLeftCol() const { return FListe->LeftCol(); }
+TCanvas TOvCustomSkinListe::CanvasListe() const { return FListe->CanvasDessin(); }
+
+TypeInfosDessinGrille TOvCustomSkinListe::InfosDessin() const {
+  TypeInfosDessinGrille infos;
+  FListe->CalculerInfosDessin(infos);
+  return infos;
+}
+
+QRect TOvCustomSkinListe::RectangleCellule(int32_t col, int32_t row, bool ligneEntiere) const {
+  if (!ligneEntiere) return FListe->CellRect(col, row, false);
+  return FListe->BoxRect(0, row, FListe->ColCount() - 1, row, false);
+}
+
+TListCoord TOvCustomSkinListe::CelluleSousPoint(int32_t x, int32_t y) const { return FListe->MouseCoord(x, y); }
+TColor TOvCustomSkinListe::CouleurFondCellule(TListVelmoDrawState etat) const {
+  return FListe->CouleurFondCellule(etat);
+}
+TColor TOvCustomSkinListe::CouleurSelectionListe() const { return FListe->CouleurSelectionListe(); }
+bool TOvCustomSkinListe::GetAvecColonneCoche() const { return FListe->AvecColonneCoche(); }
+
+void TOvCustomSkinListe::SetAvecColonneCoche(bool valeur) {
+  FListe->SetAvecColonneCoche(valeur);
+  if (valeur && FListe->FixedCols() < 1) FListe->SetFixedCols(1);
+  Invalidate();
+}
+
+int32_t TOvCustomSkinListe::XNonDefile(int32_t x) const {
+  TypeInfosDessinGrille infos;
+  FListe->CalculerInfosDessin(infos);
+  if (x < infos.LimiteFixeH) return x;
+  const int32_t premiere = FListe->FixedCols();
+  const int32_t visible = FListe->LeftCol();
+  if (visible >= FListe->ColCount() || premiere >= FListe->ColCount()) return x;
+  const int32_t xVisible = FListe->GetXColonne(FListe->GetNomColonneAffichee(visible + 1));
+  const int32_t xPremiere = FListe->GetXColonne(FListe->GetNomColonneAffichee(premiere + 1));
+  return x + xVisible - xPremiere;
+}
+
+int32_t TOvCustomSkinListe::LargeurPourRemplir(int32_t numero) const {
+  return width() + FListe->GetLargeurColonne(numero) - LargeurTotaleColonnes();
+}
+
+int32_t TOvCustomSkinListe::LargeurPourRemplir(const QString& nom) const {
+  const int32_t numero = FListe->GetNumeroColonne(nom);
+  return numero > 0 ? LargeurPourRemplir(numero) : 0;
+}
+
+// --- IDrawControlManager
+
+TCellButton* TOvCustomSkinListe::CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
+                                             TSurClicControleDessine surClic, int32_t zone) {
+  return FListe->CreerBouton(nom, nomImage, hint, std::move(surClic), zone);
+}
+
+TCellGroupedButton* TOvCustomSkinListe::CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic,
+                                                           int32_t zone) {
+  return FListe->CreerGroupeBoutons(nom, std::move(surClic), zone);
+}
+
+TCellComboBox* TOvCustomSkinListe::CreerComboBox(const QString& nom, const QString& hint,
+                                                 TSurClicControleDessine surChangement, int32_t zone) {
+  return FListe->CreerComboBox(nom, hint, std::move(surChangement), zone);
+}
+
+TCellButton* TOvCustomSkinListe::CreerBoutonTroisPoints(const QString& nom, const QString& hint,
+                                                        TSurClicControleDessine surClic, int32_t zone) {
+  return FListe->CreerBoutonTroisPoints(nom, hint, std::move(surClic), zone);
+}
+
+TCellButton* TOvCustomSkinListe::CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint,
+                                                   TSurClicControleDessine surClic, int32_t hauteur,
+                                                   int32_t largeur, int32_t zone) {
+  return FListe->CreerBoutonGlyphe(nom, code, hint, std::move(surClic), hauteur, largeur, zone);
+}
+
+TCellButton* TOvCustomSkinListe::CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce,
+                                                        const QString& hint, TSurClicControleDessine surClic,
+                                                        int32_t hauteur, int32_t largeur, int32_t zone) {
+  return FListe->CreerBoutonDeuxGlyphes(nom, code, codeEnfonce, hint, std::move(surClic), hauteur, largeur, zone);
+}
+
+TCellButton* TOvCustomSkinListe::CreerBoutonInfoChar(const QString& nom, const TypeInfoChar& infoChar,
+                                                     const TypeInfoChar& infoCharEnfonce, const QString& hint,
+                                                     TSurClicControleDessine surClic, int32_t hauteur,
+                                                     int32_t largeur, int32_t zone) {
+  return FListe->CreerBoutonInfoChar(nom, infoChar, infoCharEnfonce, hint, std::move(surClic), hauteur, largeur, zone);
+}
+
+TCellButton* TOvCustomSkinListe::CreerBoutonInfoCharSimple(const QString& nom, const TypeInfoChar& infoChar,
+                                                           const QString& hint, TSurClicControleDessine surClic,
+                                                           int32_t hauteur, int32_t largeur, int32_t zone) {
+  return FListe->CreerBoutonInfoCharSimple(nom, infoChar, hint, std::move(surClic), hauteur, largeur, zone);
+}
+
+TDrawCheckbox* TOvCustomSkinListe::CreerCaseACocher(const QString& nom, const QString& libelle, const QString& hint,
+                                                    TSurClicControleDessine surClic, int32_t zone) {
+  return FListe->CreerCaseACocher(nom, libelle, hint, std::move(surClic), zone);
+}
+
+TDrawRadioButton* TOvCustomSkinListe::CreerBoutonRadio(const QString& nom, const QString& libelle,
+                                                       const QString& hint, int32_t groupe,
+                                                       TSurClicControleDessine surClic, int32_t zone) {
+  return FListe->CreerBoutonRadio(nom, libelle, hint, groupe, std::move(surClic), zone);
+}
+
+TDrawToggleSwitch* TOvCustomSkinListe::CreerInterrupteur(const QString& nom, const QString& libelleActif,
+                                                         const QString& libelleInactif, const QString& hint,
+                                                         TSurClicControleDessine surClic, int32_t zone) {
+  return FListe->CreerInterrupteur(nom, libelleActif, libelleInactif, hint, std::move(surClic), zone);
+}
+
+TDrawImage* TOvCustomSkinListe::CreerImage(const QString& nom, const QString& nomImage, const QString& hint,
+                                           int32_t zone) {
+  return FListe->CreerImage(nom, nomImage, hint, zone);
+}
+
+TDrawImage* TOvCustomSkinListe::CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar,
+                                                    const QString& hint, int32_t taille, int32_t zone) {
+  return FListe->CreerImageGraphique(nom, infoChar, hint, taille, zone);
+}
+
+TCellZoneClick* TOvCustomSkinListe::CreerZoneClic(const QString& nom, const QString& hint,
+                                                  TSurClicControleDessine surClic, int32_t zone) {
+  return FListe->CreerZoneClic(nom, hint, std::move(surClic), zone);
+}
+
+void TOvCustomSkinListe::ViderDrawControls() { FListe->ViderDrawControls(); }
+void TOvCustomSkinListe::SupprimerDrawControl(TDrawControl* controle) { FListe->SupprimerDrawControl(controle); }
+void TOvCustomSkinListe::SupprimerDrawControlsDeClasse(const std::type_info& classe) {
+  FListe->SupprimerDrawControlsDeClasse(classe);
+}
+
+int32_t TOvCustomSkinListe::QueryInterface(const TGUID& iid, void** objet) {
+  if (iid == IDrawControlManager::IID) {
+    *objet = static_cast<IDrawControlManager*>(this);
+    return S_OK;
+  }
+  return TOvCustomSkinPanel::QueryInterface(iid, objet);
+}
+
+}  // namespace orvane
