@@ -139,7 +139,9 @@ TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, in
   if (premiere > derniere || saisie.FDrawCell == TD::dwDefault) return {};
   const auto cellule = [&](int32_t k) -> TypeInfosCell& { return cellules[static_cast<size_t>(inverse ? n - 1 - k : k)]; };
   const TD::TypeDrawCell genreSaisie = saisie.FDrawCell;
-  const QString texteSaisi = saisie.ToString();
+  // Read once: every cell's text takes them.
+  const TFormatSettings reglages = ReglagesRegionauxCourants();
+  const QString texteSaisi = saisie.ToString(reglages);
   const bool saisieValeur = EstValeur(genreSaisie);
   const bool colonneValeur = dominant == TD::dwNombre || dominant == TD::dwTime || dominant == TD::dwDuree ||
                              dominant == TD::dwTotal || dominant == TD::dwValTexte;
@@ -180,7 +182,7 @@ TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, in
       }
     } else if (!colonneValeur || !saisieValeur) {
       if (dominant != TD::dwDate || genreSaisie != TD::dwDate)
-        fin = ComparerTexte(c.ToString(), texteSaisi, k, genre, candidats, apStartsWith);
+        fin = ComparerTexte(c.ToString(reglages), texteSaisi, k, genre, candidats, apStartsWith);
     }
     if (fin) break;
     if (genre == genreSaisie) dernierPlusPetit = k;
@@ -189,7 +191,7 @@ TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, in
   if (!candidats.AvecPoids4()) {
     for (int32_t k = premiere; k <= derniere; ++k) {
       TypeInfosCell& c = cellule(k);
-      if (c.ToString().startsWith(texteSaisi)) {
+      if (c.ToString(reglages).startsWith(texteSaisi)) {
         candidats.Proposer(Candidat(apStartsWith, 4, k, 0, static_cast<int32_t>(texteSaisi.size()), false, c.FDrawCell));
         break;
       }

@@ -297,7 +297,11 @@ void TypeInfosCell::SetFontStyle(TFontStyles style) {
   FFontStyle = style;
 }
 
-QString TypeInfosCell::ToString() { return ToString(ReglagesRegionauxCourants()); }
+QString TypeInfosCell::ToString() {
+  // Only numbers read the regional settings, whose reading costs.
+  const bool avecReglages = FToString.isEmpty() && (FDrawCell == dwNombre || (FDrawCell == dwValTexte && FTexte.isEmpty()));
+  return avecReglages ? ToString(ReglagesRegionauxCourants()) : ToString(TFormatSettings());
+}
 
 QString TypeInfosCell::ToString(const TFormatSettings& reglages) {
   if (!FToString.isEmpty()) return FToString;
