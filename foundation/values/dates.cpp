@@ -105,7 +105,7 @@ bool DecoderDateSaisie(const QString& texte, uint16_t& annee, uint16_t& mois, ui
 }
 
 QString DateEnChaine(TDateTime valeur, TypeDateTimeFormat options) {
-  const TFormatSettings reglages = ReglagesRegionauxCourants();
+  const TFormatSettings& reglages = ReglagesRegionauxPartages();
   QString motif = FormatsDe(reglages).Affichage;
   if (options.testFlag(dfPrefixeNomJour)) {
     motif.prepend(QStringLiteral("ddd "));

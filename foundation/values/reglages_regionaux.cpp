@@ -73,7 +73,9 @@ TFormatSettings LireReglagesRegionaux(const QLocale& locale);
 
 }  // namespace
 
-TFormatSettings ReglagesRegionauxCourants() {
+TFormatSettings ReglagesRegionauxCourants() { return ReglagesRegionauxPartages(); }
+
+const TFormatSettings& ReglagesRegionauxPartages() {
   // Read once per locale and fixed date format: every painted cell asks.
   thread_local std::optional<std::pair<QLocale, QString>> source;
   thread_local TFormatSettings reglages;

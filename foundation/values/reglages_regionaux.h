@@ -36,6 +36,9 @@ struct TFormatSettings {
 // call; the process's own short date format, when one is set, replaces the
 // regional one.
 TFormatSettings ReglagesRegionauxCourants();
+// The same without a copy: the calling thread's settings, refreshed in
+// place by the next call when the locale or the fixed format changed.
+const TFormatSettings& ReglagesRegionauxPartages();
 
 // Sets the process's own short date format (an empty text removes it).
 // Thread-safe; the application frame sets it on the main thread.

@@ -2271,9 +2271,15 @@ bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangle
   TCanvas canvas = CanvasDessin();
   if (canvas.HandleAllocated()) return false;
   const QFont actuelle = canvas.Font();
-  QFont police = actuelle;
-  AppliquerStylesPolice(police, style);
-  if (police != actuelle) canvas.SetFont(police);
+  const bool memeStyle = actuelle.weight() == ((style & fsBold) ? QFont::Bold : QFont::Normal) &&
+                         actuelle.italic() == ((style & fsItalic) != 0) &&
+                         actuelle.underline() == ((style & fsUnderline) != 0) &&
+                         actuelle.strikeOut() == ((style & fsStrikeOut) != 0);
+  if (!memeStyle) {
+    QFont police = actuelle;
+    AppliquerStylesPolice(police, style);
+    canvas.SetFont(police);
+  }
   if (couleurTexte != clNone) canvas.SetFontColor(CouleurQt(couleurTexte));
   if (couleurFond != clNone) canvas.SetBrushColor(CouleurQt(couleurFond));
   const int32_t x = rectangle.left() + decalage;

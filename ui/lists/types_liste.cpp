@@ -300,7 +300,7 @@ void TypeInfosCell::SetFontStyle(TFontStyles style) {
 QString TypeInfosCell::ToString() {
   // Only numbers read the regional settings, whose reading costs.
   const bool avecReglages = FToString.isEmpty() && (FDrawCell == dwNombre || (FDrawCell == dwValTexte && FTexte.isEmpty()));
-  return avecReglages ? ToString(ReglagesRegionauxCourants()) : ToString(TFormatSettings());
+  return avecReglages ? ToString(ReglagesRegionauxPartages()) : ToString(TFormatSettings());
 }
 
 QString TypeInfosCell::ToString(const TFormatSettings& reglages) {
