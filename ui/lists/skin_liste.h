@@ -31,6 +31,7 @@
 // Main thread only.
 #pragma once
 
+#include "foundation/base/objet.h"
 #include "tables/interfaceur_liste.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_en_place.h"
@@ -865,6 +866,13 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   QRect FRectAscenseurV;
   QRect FRectAscenseurH;
   int32_t FNombreDispositions = 0;
+};
+
+// The list panel that screens place. Also an object, so that a screen can
+// hand it to its columns among its shared objects.
+class TOvSkinListe : public TOvCustomSkinListe, public TObject {
+ public:
+  using TOvCustomSkinListe::TOvCustomSkinListe;
 };
 
 }  // namespace orvane
