@@ -177,6 +177,16 @@ TEST(ClavierGrille, RelaisDuPanneauEtSuppression) {
     EXPECT_TRUE(panneau.Appels.contains(u"SurSuppression"_qs));
     EXPECT_EQ(liste.Current().Y, 2);
 
+    // Escape during the creation line's entry tells the panel the selection changed.
+    panneau.Appels.clear();
+    QTest::keyClick(&liste, Qt::Key_Escape);
+    EXPECT_FALSE(panneau.Appels.contains(u"SelectionChangee"_qs));
+    liste.SetVelmoOptions(liste.VelmoOptions() | AvecCreation);
+    liste.SetSaisieCreationEnCours(true);
+    QTest::keyClick(&liste, Qt::Key_Escape);
+    EXPECT_TRUE(panneau.Appels.contains(u"SelectionChangee"_qs));
+    liste.SetSaisieCreationEnCours(false);
+
     liste.SetInterfaceur(nullptr);
   }
   table->Free();

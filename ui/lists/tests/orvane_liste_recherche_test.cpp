@@ -341,5 +341,17 @@ TEST(RechercheGrille, ApresUnRepliLesCellulesSontRelues) {
   table->Free();
 }
 
+TEST(RechercheGrille, DescriptionDUneCellule) {
+  TGrilleRecherche g({u"a"_qs, u"b"_qs});
+  TypeInfosCell infos;
+  EXPECT_FALSE(g.liste.InfosCellColonne(1, 1, {0, 0, 10, 10}, infos));  // the column describes nothing
+  g.colonne->Images = true;
+  ASSERT_TRUE(g.liste.InfosCellColonne(1, 2, {0, 0, 10, 10}, infos));
+  EXPECT_EQ(infos.FDrawCell, TypeInfosCell::dwImage);
+  EXPECT_FALSE(g.liste.InfosCellColonne(1, 0, {0, 0, 10, 10}, infos));  // a title row
+  EXPECT_FALSE(g.liste.InfosCellColonne(7, 1, {0, 0, 10, 10}, infos));  // no column there
+  EXPECT_FALSE(g.liste.DemandeInfosCell());
+}
+
 }  // namespace
 }  // namespace orvane
