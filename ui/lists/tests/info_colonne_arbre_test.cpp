@@ -126,6 +126,30 @@ TEST(PeintureArbre, BoitesEtImagesAlignentLesLibelles) {
   EXPECT_GT(PremierRouge(variable, 6), PremierRouge(variable, 0));
 }
 
+TEST(PeintureArbre, ImagesDuNoeudDeployeEtLibelleHtml) {
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
+  TArbreEssai a;
+  const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(C_icon_plus, clBlue, efsNormal, rNormal);
+  a.Dessin.FGlyphes = {glyphe, glyphe};
+  a.Dessin.VariableIconSpacing = true;
+  TypeTreeNode n = TTableAffTreeList::DefaultTreeNode(u"Dossier"_qs);
+  n.FontColor = static_cast<int32_t>(clRed);
+  n.LeftImageIndex = {0};
+  n.LeftImageIndexExpanded = {0, 1};
+  const Cardinal dossier = a.Ajouter(0, n);
+  TypeTreeNode html = TTableAffTreeList::DefaultTreeNode(QString());
+  html.HtmlDocument = std::make_shared<THtmlDocument>();
+  html.HtmlDocument->SetHTMLString(u"<b>Rapport</b> annuel"_qs);
+  a.Ajouter(dossier, html);
+
+  const int32_t replie = PremierRouge(a.Peindre(), 0);
+  a.Table->DeployerNoeud(dossier, false);
+  const int32_t deploye = PremierRouge(a.Peindre(), 0);
+  // Unfolded, the node shows its second list: one glyph more before the caption.
+  EXPECT_GT(deploye, replie + 4);
+  EXPECT_EQ(a.Textes(1), u"Rapport annuel"_qs);
+}
+
 TEST(PeintureArbre, InterrupteurDeuxFoisPlusLargeQuUneCase) {
   TArbreEssai a;
   for (const TypeNodeCheck genre : {TypeNodeCheck::ncCheck, TypeNodeCheck::ncToggle}) {
