@@ -41,6 +41,7 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
     P.ActualiserParametres(true, false);
     P.SynchroniserPositions();
     P.FLargeursColonnesMin.clear();
+    P.MettreAJourLibelles();
     if (P.OnRowCountChanged) P.OnRowCountChanged(&P);
   }
   void PreTopLeftChanged(const TListCoord& ancien, const TListCoord& nouveau) override {
@@ -119,6 +120,7 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
   bool BarreVerticaleActive() override { return P.ScrollBarVVisible(); }
   void SelectionChangee() override {
     Notifier(P.SurSelection);
+    P.MettreAJourLibelles();
     Notifier(P.SurAfficherInfos);
     P.Invalidate();
     P.MettreAJourBoutons();
@@ -275,6 +277,7 @@ TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire)
   FNiveauCourant = 0;
   FValeurLibre = 0;
   SetColor(CouleurFondPanneau());
+  SetAvecBoutonExportCSV(true);
   FListe->SetCouleurFondNonEditable(EstModeSombre() ? clBlack : clWhite);
   setGeometry(x(), y(), FListe->width(), FListe->height());
   // Layout unlocked without running what was deferred.
@@ -284,6 +287,7 @@ TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire)
 
 TOvCustomSkinListe::~TOvCustomSkinListe() {
   FEnDestruction = true;
+  LibererAscenseurs();
   delete FListe;
   FListe = nullptr;
 }
@@ -374,9 +378,11 @@ void TOvCustomSkinListe::Disposer() {
 
   const int32_t gaucheV = plein ? largeur + r + 1 : width() - FLargeurAscenseurV;
   FRectAscenseurV = barreV ? QRect(gaucheV, 0, FLargeurAscenseurV, hauteurV) : QRect();
-  FRectAscenseurH = barreH ? QRect(0, hautH, plein ? largeur + 2 : gaucheV, FHauteurAscenseurH) : QRect();
+  // Without the vertical bar the horizontal one runs to the panel's right edge.
+  const int32_t largeurH = plein ? largeur + 2 : (barreV ? gaucheV : width());
+  FRectAscenseurH = barreH ? QRect(0, hautH, largeurH, FHauteurAscenseurH) : QRect();
   FPlein = plein;
-  PlacerAscenseurs(plein);
+  PlacerAscenseurs(plein, infos.LimiteFixeH);
 
   FListe->setGeometry(1, 1, std::max(largeur, 0), std::max(hauteur, 0));
   FRepeindreFixes = true;
@@ -418,10 +424,9 @@ QRect TOvCustomSkinListe::RectangleCadre() const {
 
 QRect TOvCustomSkinListe::RectangleCoin() const {
   if (!FAvecTitre || !AscenseurVVisible() || !AscenseurHVisible()) return {};
-  const int32_t gauche = FRectAscenseurH.right() + 1;
-  const int32_t haut = FRectAscenseurV.bottom() + 1;
-  if (gauche >= width() || haut >= height()) return {};
-  return QRect(QPoint(gauche, haut), QPoint(width() - 1, height() - 1));
+  const QRect coin(QPoint(FRectAscenseurH.right() + 1, FRectAscenseurV.bottom() + 1),
+                   QPoint(FRectAscenseurV.right(), FRectAscenseurH.bottom()));
+  return coin.isValid() ? coin : QRect();
 }
 
 void TOvCustomSkinListe::PeindreZoneLibre(QPainter& peintre) {

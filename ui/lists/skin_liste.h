@@ -36,8 +36,10 @@
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/panneau_skin.h"
+#include "ui/lists/ascenseurs_liste.h"
 #include "ui/lists/cellule_liste.h"
 #include "ui/lists/curseur_tri.h"
+#include "ui/lists/infos_libelle.h"
 #include "ui/lists/gestion_controles_dessines.h"
 #include "ui/lists/orvane_liste.h"
 #include "ui/lists/relais_panneau_liste.h"
@@ -449,19 +451,14 @@ class TOvListeTableau : public QTableView, public ISaisieDansListe {
 //   liste->SetFixedCols(2);
 //   if (bloque) liste->DebloquerDisposition();           // lays out once
 //
-// What the bars call on the panel (TOvAscenseurListe and its two kinds):
-// Liste(), LargeurAscenseurV(), HauteurAscenseurH(), DispositionBloquee()
-// and DiffererBarres() (a bar's visibility change while locked),
-// Disposer(), NombreNiveaux(), NiveauCourant()/SetNiveauCourant(),
-// AvecBoutonSansCumul(), BoutonFlecheClick(tag), the published button
-// events, LargeurColonnesFixesDroite() and HauteurLignesFixesBas(), and
-// DebutDefilement()/FinDefilement() around a drag of a scroll bar's thumb.
+// The bars reach the panel through IPanneauAscenseurs and the labels
+// through IPanneauLibelles, both answered by a private object of the panel.
 //
 // Main thread only.
 
-class TOvAscenseurListe;
-class TOvAscenseurVListe;
-class TOvAscenseurHListe;
+// While on, writing true to AvecBoutonExportCSV or AvecBoutonImportCSV
+// hides the button instead (off at start).
+extern bool MasquerBoutonsCSV;
 
 // The free text shown in a band under the grid. A change of its caption
 // (stored trimmed) or of its visibility lays the panel out again.
@@ -630,6 +627,38 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   // The integer kept for the panel's user with the column layout.
   int32_t ValeurLibre() const { return FValeurLibre; }
   void SetValeurLibre(int32_t valeur) { FValeurLibre = valeur; }
+  // The tool buttons of the vertical bar: shown (made on first use) or
+  // hidden, then the bar lays its buttons out again. bFlecheHaut stands for
+  // both arrows; the CSV buttons stay hidden while MasquerBoutonsCSV is on.
+  bool AvecBouton(TypeBoutonInterne genre) const;
+  void SetAvecBouton(TypeBoutonInterne genre, bool avec);
+  bool AvecBoutonRecherche() const { return AvecBouton(bRecherche); }
+  void SetAvecBoutonRecherche(bool avec) { SetAvecBouton(bRecherche, avec); }
+  bool AvecBoutonCle() const { return AvecBouton(bCle); }
+  void SetAvecBoutonCle(bool avec) { SetAvecBouton(bCle, avec); }
+  bool AvecBoutonCrayon() const { return AvecBouton(bCrayon); }
+  void SetAvecBoutonCrayon(bool avec) { SetAvecBouton(bCrayon, avec); }
+  bool AvecBoutonPlus() const { return AvecBouton(bPlus); }
+  void SetAvecBoutonPlus(bool avec) { SetAvecBouton(bPlus, avec); }
+  bool AvecBoutonPoubelle() const { return AvecBouton(bPoubelle); }
+  void SetAvecBoutonPoubelle(bool avec) { SetAvecBouton(bPoubelle, avec); }
+  bool AvecBoutonDeploiement() const { return AvecBouton(bDeploiement); }
+  void SetAvecBoutonDeploiement(bool avec) { SetAvecBouton(bDeploiement, avec); }
+  bool AvecBoutonStat() const { return AvecBouton(bStat); }
+  void SetAvecBoutonStat(bool avec) { SetAvecBouton(bStat, avec); }
+  bool AvecBoutonFamilles() const { return AvecBouton(bCumulEnListe); }
+  void SetAvecBoutonFamilles(bool avec) { SetAvecBouton(bCumulEnListe, avec); }
+  bool AvecBoutonExportCSV() const { return AvecBouton(bExport); }
+  void SetAvecBoutonExportCSV(bool avec) { SetAvecBouton(bExport, avec); }
+  bool AvecBoutonImportCSV() const { return AvecBouton(bImport); }
+  void SetAvecBoutonImportCSV(bool avec) { SetAvecBouton(bImport, avec); }
+  bool AvecBoutonsFleches() const { return AvecBouton(bFlecheHaut); }
+  void SetAvecBoutonsFleches(bool avec) { SetAvecBouton(bFlecheHaut, avec); }
+  // The two labels of the horizontal bar.
+  TInfosLibelle& LibelleExtraction() { return FLibelleExtraction; }
+  TInfosLibelle& LibelleSelection() { return FLibelleSelection; }
+  // Both labels written again from the grid.
+  void MettreAJourLibelles();
   // Platform properties: the menu shown by the context-menu message (not owned).
   QMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(QMenu* menu);
@@ -812,12 +841,15 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
  private:
   class TRelais;
   friend class TRelais;
+  class TPanneauAscenseurs;
+  friend class TPanneauAscenseurs;
   friend class TInfosZoneLibre;
   static constexpr uint8_t kDiffereDisposition = 1;
   static constexpr uint8_t kDiffereBarres = 2;
 
   // The bars: made by CreerAscenseurs, asked through these (nothing for a missing bar).
   void CreerAscenseurs();
+  void LibererAscenseurs();
   bool AscenseurHVisible() const;
   bool ScrollBarHActive() const;
   bool ScrollBarVVisible() const;
@@ -828,7 +860,8 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   void SynchroniserPositions();
   void MettreAJourVisibiliteAscenseurs();
   void DisposerControlesAscenseurs();
-  void PlacerAscenseurs(bool plein);
+  // limiteFixes: the right of the grid's fixed columns with their lines.
+  void PlacerAscenseurs(bool plein, int32_t limiteFixes);
   void AppliquerScrollBars(TScrollStyle style);
   // The free zone's height for a width.
   int32_t CalculerHauteurZoneLibre(int32_t largeur) const;
@@ -846,8 +879,12 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   int32_t FHauteurZoneLibre = 0;
   bool FDispositionBloquee = false;
   uint8_t FDispositionDifferee = 0;
+  // Made with the bars, freed with them (LibererAscenseurs).
+  TPanneauAscenseurs* FPanneauAscenseurs = nullptr;
   TOvAscenseurVListe* FAscenseurV = nullptr;
   TOvAscenseurHListe* FAscenseurH = nullptr;
+  TInfosLibelle FLibelleExtraction;
+  TInfosLibelle FLibelleSelection;
   std::unique_ptr<TInfosZoneLibre> FZoneLibre;
   int32_t FNiveauCourant = 0;
   QPointer<QMenu> FPopupMenu;

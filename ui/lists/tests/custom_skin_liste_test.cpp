@@ -98,13 +98,16 @@ struct TCasDisposition {
   int32_t Colonnes;
   bool ZoneVisible;
   QString Legende;
+  // Before the free zone takes its height from the grid and the vertical bar.
   QRect Grille;
-  int32_t HauteurZone;  // -1: at least one and a half rows
+  QRect AscenseurV;
+  QRect AscenseurH;
+  bool Plein;
 };
 
-class DispositionSansBarres : public testing::TestWithParam<TCasDisposition> {};
+class Disposition : public testing::TestWithParam<TCasDisposition> {};
 
-TEST_P(DispositionSansBarres, PlaceLaGrilleEtLaZoneLibre) {
+TEST_P(Disposition, PlaceLaGrilleLesBarresEtLaZoneLibre) {
   const TCasDisposition& cas = GetParam();
   auto liste = PanneauAffiche(cas.Largeur, cas.Hauteur);
   liste->BloquerDisposition();
@@ -112,33 +115,88 @@ TEST_P(DispositionSansBarres, PlaceLaGrilleEtLaZoneLibre) {
   liste->ZoneLibre()->SetCaption(cas.Legende);
   liste->ZoneLibre()->SetVisible(cas.ZoneVisible);
   liste->DebloquerDisposition();
+  // The horizontal bar's state (enabled or not) is that of the layout before.
+  liste->Disposer();
 
+  ASSERT_EQ(liste->LargeurAscenseurV(), 19) << "the table assumes 17-pixel scroll bars";
   const int32_t zone = liste->HauteurZoneLibre();
-  if (cas.HauteurZone >= 0) {
-    EXPECT_EQ(zone, cas.HauteurZone);
-  } else {
-    EXPECT_GE(zone, static_cast<int32_t>(liste->DefaultRowHeight() * 1.5));
-  }
-  QRect grille = cas.Grille;
-  grille.setHeight(grille.height() - zone);
-  EXPECT_EQ(liste->RectangleListe(), grille);
+  if (cas.ZoneVisible && !cas.Legende.trimmed().isEmpty())
+    EXPECT_GE(zone, static_cast<int32_t>(liste->DefaultRowHeight() * 1.5)) << "at least one and a half rows";
+  else
+    EXPECT_EQ(zone, 0);
+  EXPECT_EQ(liste->Plein(), cas.Plein);
+  EXPECT_EQ(liste->RectangleListe(), cas.Grille.adjusted(0, 0, 0, -zone));
+  EXPECT_EQ(liste->RectangleAscenseurV(), cas.AscenseurV.adjusted(0, 0, 0, -zone));
+  EXPECT_EQ(liste->RectangleAscenseurH(), cas.AscenseurH);
+  EXPECT_EQ(liste->AscenseurV()->geometry(), liste->RectangleAscenseurV());
+  EXPECT_EQ(liste->AscenseurH()->geometry(), liste->RectangleAscenseurH());
   if (zone > 0) {
+    const QRect grille = liste->RectangleListe();
     EXPECT_EQ(liste->RectangleZoneLibre(), QRect(0, grille.bottom() + 1, grille.width(), zone));
+    EXPECT_EQ(liste->RectangleZoneLibre().bottom() + 1, liste->RectangleAscenseurH().top());
   } else {
     EXPECT_TRUE(liste->RectangleZoneLibre().isEmpty());
   }
 }
 
-// Without bars, W' = width - 2 and H' = height - 2; the grid keeps to
-// W' (a vertical bar, absent here, would trim it to its columns).
+// Bars 19 pixels (17 + 2); W' = width - 1 - 19, H' = height - 1 - 19.
+// Columns that fit: the grid keeps to them (less the last line), the
+// vertical bar right after them. Columns that overflow: the horizontal
+// scroll bar is enabled, the vertical bar at the right edge and the
+// horizontal one up to it.
 INSTANTIATE_TEST_SUITE_P(
-    CustomSkinListe, DispositionSansBarres,
-    testing::Values(TCasDisposition{"SansZone", 300, 200, 5, false, u"Texte"_qs, QRect(1, 1, 298, 198), 0},
-                    TCasDisposition{"ZoneVide", 300, 200, 5, true, u"   "_qs, QRect(1, 1, 298, 198), 0},
-                    TCasDisposition{"ZoneUneLigne", 300, 200, 2, true, u"  Deux lignes filtrées "_qs,
-                                    QRect(1, 1, 298, 198), -1},
-                    TCasDisposition{"ZoneCachee", 250, 150, 3, false, u"Texte"_qs, QRect(1, 1, 248, 148), 0}),
+    CustomSkinListe, Disposition,
+    testing::Values(
+        TCasDisposition{"ColonnesQuiTiennent", 400, 200, 3, false, u"Texte"_qs, QRect(1, 1, 194, 180),
+                        QRect(195, 0, 19, 182), QRect(0, 181, 196, 19), true},
+        TCasDisposition{"ColonnesQuiDebordent", 300, 200, 10, false, u"Texte"_qs, QRect(1, 1, 280, 180),
+                        QRect(281, 0, 19, 182), QRect(0, 181, 281, 19), false},
+        TCasDisposition{"ZoneVide", 300, 200, 10, true, u"   "_qs, QRect(1, 1, 280, 180), QRect(281, 0, 19, 182),
+                        QRect(0, 181, 281, 19), false},
+        TCasDisposition{"ZoneSousLaGrille", 300, 200, 10, true, u"  Deux lignes filtrées "_qs,
+                        QRect(1, 1, 280, 180), QRect(281, 0, 19, 182), QRect(0, 181, 281, 19), false},
+        TCasDisposition{"ZoneColonnesQuiTiennent", 400, 200, 3, true, u"Filtre"_qs, QRect(1, 1, 194, 180),
+                        QRect(195, 0, 19, 182), QRect(0, 181, 196, 19), true}),
     [](const testing::TestParamInfo<TCasDisposition>& info) { return info.param.Nom; });
+
+TEST(CustomSkinListe, SansBarreVerticaleLaGrilleVaJusquAuBord) {
+  auto liste = PanneauAffiche(300, 200);
+  liste->SetAvecBoutonExportCSV(false);
+  liste->SetScrollBars(ssHorizontal);
+  liste->SetColCount(10);
+  liste->Disposer();
+  EXPECT_EQ(liste->ScrollBars(), ssHorizontal);
+  EXPECT_TRUE(liste->RectangleAscenseurV().isEmpty());
+  EXPECT_EQ(liste->RectangleListe(), QRect(1, 1, 298, 180));
+  EXPECT_EQ(liste->RectangleAscenseurH(), QRect(0, 181, 300, 19));
+}
+
+TEST(CustomSkinListe, ScrollBarsGardeBoutonsEtLibelles) {
+  auto liste = PanneauAffiche(300, 200);
+  EXPECT_EQ(liste->ScrollBars(), ssBoth);
+  liste->SetScrollBars(ssNone);
+  EXPECT_EQ(liste->ScrollBars(), ssNone);
+  EXPECT_TRUE(liste->AvecBoutonExportCSV());
+  EXPECT_FALSE(liste->AscenseurV()->isHidden()) << "the export button keeps the vertical bar";
+  EXPECT_FALSE(liste->AscenseurH()->isHidden()) << "the labels keep the horizontal bar";
+  liste->SetScrollBars(ssVertical);
+  EXPECT_EQ(liste->ScrollBars(), ssVertical);
+}
+
+TEST(CustomSkinListe, BoutonsCSVMasquesParLeCommutateur) {
+  TOvCustomSkinListe liste;
+  EXPECT_TRUE(liste.AvecBoutonExportCSV()) << "shown from construction";
+  EXPECT_FALSE(liste.AvecBoutonImportCSV());
+  MasquerBoutonsCSV = true;
+  liste.SetAvecBoutonExportCSV(true);
+  liste.SetAvecBoutonImportCSV(true);
+  MasquerBoutonsCSV = false;
+  EXPECT_FALSE(liste.AvecBoutonExportCSV());
+  EXPECT_FALSE(liste.AvecBoutonImportCSV());
+  liste.SetAvecBoutonsFleches(true);
+  EXPECT_TRUE(liste.AvecBouton(bFlecheHaut));
+  EXPECT_TRUE(liste.AvecBouton(bFlecheBas)) << "one property for both arrows";
+}
 
 TEST(CustomSkinListe, ZoneLibreGardeSaLegendeSansBlancsEtNeRedisposeQueSurChangement) {
   auto liste = PanneauAffiche(300, 200);
@@ -155,25 +213,35 @@ TEST(CustomSkinListe, ZoneLibreGardeSaLegendeSansBlancsEtNeRedisposeQueSurChange
   EXPECT_GT(liste->HauteurZoneLibre(), uneLigne);
 }
 
-TEST(CustomSkinListe, RenduDuCadreEtDuSeparateurDansLaCouleurDesTraits) {
-  auto liste = PanneauAffiche(240, 160);
+TEST(CustomSkinListe, RenduDuCadreDuCoinEtDuSeparateurDansLaCouleurDesTraits) {
+  auto liste = PanneauAffiche(300, 200);
+  liste->SetColCount(10);
   liste->ZoneLibre()->SetVisible(true);
   liste->ZoneLibre()->SetCaption(u"Zone"_qs);
+  liste->Disposer();
   liste->Liste()->SetCouleurLignes(CouleurRGB(0x00FF00));
   const QImage image = liste->grab().toImage();
   const QColor trait(0, 255, 0);
   const QRect cadre = liste->RectangleCadre();
   ASSERT_FALSE(cadre.isEmpty());
+  EXPECT_EQ(cadre.right(), liste->RectangleAscenseurV().left());
+  EXPECT_EQ(cadre.bottom(), liste->RectangleAscenseurH().top());
   EXPECT_EQ(image.pixelColor(cadre.left(), cadre.center().y()), trait) << "left edge";
   EXPECT_EQ(image.pixelColor(cadre.center().x(), 0), trait) << "top edge";
-  EXPECT_EQ(image.pixelColor(cadre.right(), cadre.center().y()), trait) << "right edge";
-  EXPECT_EQ(image.pixelColor(cadre.center().x(), cadre.bottom()), trait) << "bottom edge";
   const int32_t separateur = liste->RectangleListe().bottom() + 1;
   EXPECT_EQ(image.pixelColor(cadre.center().x(), separateur), trait) << "the free zone's separator";
   EXPECT_NE(image.pixelColor(cadre.center().x(), separateur + 3), trait);
 
+  const QRect coin = liste->RectangleCoin();
+  ASSERT_FALSE(coin.isEmpty()) << "both bars shown";
+  EXPECT_EQ(coin.bottomRight(), QPoint(299, 199));
+  EXPECT_EQ(image.pixelColor(coin.left(), coin.center().y()), trait) << "the corner's outline";
+  EXPECT_EQ(image.pixelColor(coin.right(), coin.bottom()), trait);
+  EXPECT_EQ(image.pixelColor(coin.center()), CouleurQt(CouleurFondNeutre())) << "the bars' colour inside";
+
   liste->SetAvecTitre(false);
   EXPECT_TRUE(liste->RectangleCadre().isEmpty());
+  EXPECT_TRUE(liste->RectangleCoin().isEmpty());
 }
 
 TEST(CustomSkinListe, CadreCommenceApresLaColonneDeCoche) {
