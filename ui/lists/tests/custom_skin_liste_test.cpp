@@ -771,3 +771,71 @@ TEST(CustomSkinListe, SansSourceLeContenuSuitLesLignesDeLaGrille) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+struct TCasFleches {
+  std::string Nom;
+  std::vector<int32_t> Lignes;
+  bool Haut;
+  bool Bas;
+};
+
+class BoutonsFleches : public testing::TestWithParam<TCasFleches> {};
+
+// Without SurUpdateEtatBoutonsFleches: up with one line selected below the
+// first, down with one line selected above the last (5 lines here).
+TEST_P(BoutonsFleches, EtatSelonLaLigneSelectionnee) {
+  const TCasFleches& cas = GetParam();
+  TOvCustomSkinListe liste;
+  liste.SetAvecBoutonsFleches(true);
+  liste.SetAvecBoutonRecherche(true);
+  liste.SetNombreLignes(5);
+  for (const int32_t ligne : cas.Lignes) liste.SelectionnerLigne(ligne);
+  liste.MettreAJourBoutons();
+  EXPECT_EQ(liste.AscenseurV()->GetBouton(bFlecheHaut)->isEnabled(), cas.Haut);
+  EXPECT_EQ(liste.AscenseurV()->GetBouton(bFlecheBas)->isEnabled(), cas.Bas);
+  EXPECT_TRUE(liste.AscenseurV()->GetBouton(bRecherche)->isEnabled()) << "the list has lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(CustomSkinListe, BoutonsFleches,
+                         testing::Values(TCasFleches{"Aucune", {}, false, false},
+                                         TCasFleches{"Premiere", {1}, false, true},
+                                         TCasFleches{"Milieu", {3}, true, true},
+                                         TCasFleches{"Derniere", {5}, true, false},
+                                         TCasFleches{"Deux", {2, 3}, false, false}),
+                         [](const testing::TestParamInfo<TCasFleches>& info) { return info.param.Nom; });
+
+TEST(CustomSkinListe, BoutonsSuiventLeGestionnaireEtLeContenu) {
+  TOvCustomSkinListe liste;
+  liste.SetAvecBoutonsFleches(true);
+  liste.SetAvecBoutonRecherche(true);
+  liste.SetNombreLignes(0);
+  liste.SurUpdateEtatBoutonsFleches = [](QObject*, bool& bas, bool& haut) {
+    bas = true;
+    haut = true;
+  };
+  liste.MettreAJourBoutons();
+  EXPECT_TRUE(liste.AscenseurV()->GetBouton(bFlecheHaut)->isEnabled()) << "the handler's answer";
+  EXPECT_TRUE(liste.AscenseurV()->GetBouton(bFlecheBas)->isEnabled());
+  EXPECT_FALSE(liste.AscenseurV()->GetBouton(bRecherche)->isEnabled()) << "no line to search";
+}
+
+TEST(CustomSkinListe, NiveauxEtBoutonSansCumul) {
+  TOvCustomSkinListe liste;
+  liste.SetNombreNiveaux(3);
+  EXPECT_NE(liste.AscenseurV()->BoutonNiveau(0), nullptr);
+  EXPECT_NE(liste.AscenseurV()->BoutonNiveau(2), nullptr);
+  EXPECT_EQ(liste.AscenseurV()->BoutonNiveau(3), nullptr);
+  liste.SetAvecBoutonSansCumul(true);
+  EXPECT_TRUE(liste.AvecBoutonSansCumul());
+  liste.SetNiveauCourant(0);
+  EXPECT_EQ(liste.NiveauCourant(), 0) << "allowed with the no-grouping button";
+  liste.SetNombreNiveaux(2);
+  EXPECT_FALSE(liste.AvecBoutonSansCumul()) << "a change of levels frees it";
+  EXPECT_EQ(liste.NiveauCourant(), 1);
+}
+
+}  // namespace
+}  // namespace orvane
