@@ -222,6 +222,20 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
   void ContextPopup(const QPoint& point, bool& traite) override {
     if (P.OnContextPopup) P.OnContextPopup(&P, P.mapFromGlobal(point), traite);
   }
+  void KeyDown(uint16_t& touche, Qt::KeyboardModifiers shift) override {
+    if (P.OnKeyDown) P.OnKeyDown(&P, touche, shift);
+  }
+  bool Parseur(const QString& texte, int32_t& ligne) override {
+    if (!P.SurParseur) return false;
+    ligne = P.SurParseur(&P, texte);
+    return true;
+  }
+  bool SurTerminerCreation() override {
+    const bool termine = !P.SurTerminerCreation || P.SurTerminerCreation(P.FListe);
+    P.MettreAJourBoutons();
+    return termine;
+  }
+  bool ExportMultiListes() override { return P.FGestionExportCSVMultiListes != nullptr; }
   void IndexationLigne(int32_t col, int32_t row, TypeIndexation& type, QString& texte) override {
     if (P.OnIndexationLigne)
       P.OnIndexationLigne(P.FListe, col, row, type, texte);

@@ -452,6 +452,42 @@ std::vector<TCasRelais> CasRelais() {
                    return !texte.isEmpty();
                  },
                  false, true});
+  cas.push_back({"SurTerminerCreation",
+                 [](TOvCustomSkinListe& l, TTrace& t, bool r) {
+                   l.SurTerminerCreation = [&t, r](TOrvaneListe* s) {
+                     t.Expediteur = s;
+                     ++t.Appels;
+                     return r;
+                   };
+                 },
+                 [](IRelaisPanneauListe& p) { return p.SurTerminerCreation(); }, true, true});
+  cas.push_back({"SurParseur (traite)",
+                 [](TOvCustomSkinListe& l, TTrace& t, bool) {
+                   l.SurParseur = [&t](QObject* s, const QString& texte) {
+                     t.Expediteur = s;
+                     ++t.Appels;
+                     return static_cast<int32_t>(texte.size());
+                   };
+                 },
+                 [](IRelaisPanneauListe& p) {
+                   int32_t ligne = 0;
+                   return p.Parseur(u"abc"_qs, ligne) && ligne == 3;
+                 },
+                 false, false, false});
+  cas.push_back({"OnKeyDown (touche gardee)",
+                 [](TOvCustomSkinListe& l, TTrace& t, bool r) {
+                   l.OnKeyDown = [&t, r](QObject* s, uint16_t& touche, Qt::KeyboardModifiers) {
+                     t.Expediteur = s;
+                     ++t.Appels;
+                     if (!r) touche = 0;
+                   };
+                 },
+                 [](IRelaisPanneauListe& p) {
+                   uint16_t touche = 13;
+                   p.KeyDown(touche, Qt::NoModifier);
+                   return touche == 13;
+                 },
+                 true, false});
   return cas;
 }
 
