@@ -121,7 +121,6 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
   void SelectionChangee() override {
     Notifier(P.SurSelection);
     P.MettreAJourLibelles();
-    Notifier(P.SurAfficherInfos);
     P.Invalidate();
     P.MettreAJourBoutons();
   }

@@ -96,6 +96,7 @@ void TOvCustomSkinListe::CreerAscenseurs() {
 void TOvCustomSkinListe::MettreAJourLibelles() {
   if (!FAscenseurH || FEnDestruction) return;
   ::orvane::MettreAJourLibelles(*FListe, FLibelleExtraction, FLibelleSelection, FAscenseurH->Color());
+  if (SurAfficherInfos) SurAfficherInfos(this);
 }
 
 void TOvCustomSkinListe::LibererAscenseurs() {

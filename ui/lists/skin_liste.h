@@ -657,7 +657,7 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   // The two labels of the horizontal bar.
   TInfosLibelle& LibelleExtraction() { return FLibelleExtraction; }
   TInfosLibelle& LibelleSelection() { return FLibelleSelection; }
-  // Both labels written again from the grid.
+  // Both labels written again from the grid, then SurAfficherInfos.
   void MettreAJourLibelles();
   // Platform properties: the menu shown by the context-menu message (not owned).
   QMenu* PopupMenu() const { return FPopupMenu; }

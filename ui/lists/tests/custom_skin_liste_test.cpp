@@ -582,7 +582,8 @@ TEST(CustomSkinListe, NotificationsDuPanneauEtLeursSuites) {
                                   u"SurSuppression"_qs, u"SurRequeteSelectionBloc"_qs, u"SurSauverPointeurs"_qs,
                                   u"SurAccederAuPremier 3"_qs, u"SurAvancer 4"_qs, u"SurRestaurerPointeurs"_qs,
                                   u"OnColWidthsChanged"_qs, u"OnRowHeightsChanged"_qs, u"OnTopLeftChanged"_qs,
-                                  u"OnRowCountChanged"_qs, u"OnColumnMoved 2>3"_qs, u"OnRowMoved 4>1"_qs,
+                                  u"SurAfficherInfos"_qs, u"OnRowCountChanged"_qs, u"OnColumnMoved 2>3"_qs,
+                                  u"OnRowMoved 4>1"_qs,
                                   u"SurTailleColonneChangee 5"_qs, u"SurDeploiement 1"_qs, u"OnMouseEnter"_qs,
                                   u"OnMouseLeave"_qs, u"OnClick"_qs, u"OnDblClick"_qs}));
 }

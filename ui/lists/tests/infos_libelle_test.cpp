@@ -7,6 +7,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/utilitaires_couleur.h"
 #include "ui/lists/orvane_liste.h"
+#include "ui/lists/skin_liste.h"
 
 #include <QWidget>
 
@@ -140,6 +141,31 @@ TEST(InfosLibelle, CouleursPersonnaliseesEtLibellesManuels) {
   EXPECT_EQ(b.Extraction.Hint(), u"Lignes extraites"_qs);
   b.Extraction.SetVisible(true);
   EXPECT_EQ(b.Panneau.Appels, (QStringList{u"DisposerBarre"_qs, u"VisibiliteBarre"_qs}));
+}
+
+TEST(InfosLibelle, LePanneauEcritSesLibellesAChaqueChangement) {
+  TOvCustomSkinListe panneau;
+  panneau.resize(400, 300);
+  int32_t infos = 0;
+  panneau.SurAfficherInfos = [&](QObject* emetteur) {
+    EXPECT_EQ(emetteur, &panneau);
+    ++infos;
+  };
+  TOrvaneListe& grille = *panneau.Liste();
+  grille.SetColCount(3);
+  grille.SetFixedCols(0);
+  grille.SetNombreLignes(1234);
+  EXPECT_EQ(panneau.LibelleExtraction().Caption(), u"1"_qs + ReglagesRegionauxCourants().ThousandSeparator + u"234"_qs);
+  EXPECT_EQ(infos, 1);
+  const std::vector<int32_t> lignes{3, 4};
+  grille.SetLignesSelectionnees(lignes);
+  grille.SetSelection(grille.NumerosSelectionnes());
+  EXPECT_EQ(panneau.LibelleSelection().Caption(), u"2"_qs);
+  EXPECT_EQ(infos, 2);
+  // A custom colour writes the labels again.
+  panneau.LibelleSelection().SetCustomColor(clWhite);
+  EXPECT_EQ(Fond(panneau.LibelleSelection().Label()), clWhite);
+  EXPECT_EQ(infos, 3);
 }
 
 }  // namespace
