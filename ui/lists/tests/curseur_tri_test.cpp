@@ -7,6 +7,7 @@
 #include "testing/table_affichage_essai.h"
 #include "ui/forms/menu_contextuel.h"
 #include "ui/lists/orvane_liste.h"
+#include "ui/lists/skin_liste.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QAction>
@@ -333,6 +334,36 @@ TEST(TriSurClicTitre, SansSourceOuLignesChangeesLeFiltreEstReapplique) {
   l.Cliquer(u"B"_qs);
   EXPECT_TRUE(l.Panneau.Evenements.contains(u"Filtre"_qs));
   EXPECT_FALSE(l.Panneau.Evenements.contains(u"Bloquer"_qs));
+}
+
+TEST(TriSurClicTitre, LePanneauTrieParSesEvenements) {
+  TOvCustomSkinListe panneau;
+  panneau.resize(400, 300);
+  TOrvaneListe& g = *panneau.Liste();
+  for (const char16_t* nom : {u"A", u"B", u"C"})
+    g.AjouterColonne(TInfoColonne::CreateNom(QString::fromUtf16(nom), 60, {}).release());
+  TTableTriEssai* table = TTableTriEssai::Creer(test::ArticlesEssai(3));
+  g.SetInterfaceur(table->Interfaceur());
+  g.SetNombreLignes(table->NombreLignes());
+  QStringList journal;
+  panneau.SurAutoriserTri = [&](QObject*, int32_t, int32_t, const QString& nom, bool& accepter) {
+    accepter = nom != u"C"_qs;
+  };
+  panneau.SurTrierColonnes = [&](QObject* emetteur, TypeTrisChanges tris) {
+    EXPECT_EQ(emetteur, &panneau);
+    journal.append(u"Trier %1 %2"_qs.arg(tris).arg(panneau.CurseurTri(1)->SensTri()));
+    table->Trier(u"Valeur"_qs, panneau.CurseurTri(1)->SensTri());
+  };
+  panneau.SetNombreTris(1);
+  g.TrierSurClicTitre(u"B"_qs, 0, 0);
+  g.TrierSurClicTitre(u"B"_qs, 0, 0);
+  g.TrierSurClicTitre(u"C"_qs, 0, 0);  // refused
+  EXPECT_EQ(journal, (QStringList{u"Trier 1 1"_qs, u"Trier 1 -1"_qs}));
+  EXPECT_EQ(panneau.GetNomColonneTri(1), u"B"_qs);
+  EXPECT_EQ(g.Panneau()->CritereTri(u"B"_qs), 1);  // the arrow in its title
+  EXPECT_EQ(table->LireArticle(g.NumeroArticleDeLigne(1)).Valeur, 3);
+  g.LibererInterfaceur();
+  table->Free();
 }
 
 // --- Small queries of the grid
