@@ -3,6 +3,7 @@
 // forces it.
 #include "ui/lists/orvane_liste.h"
 
+#include "ui/lists/skin_liste.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,31 @@ TEST(HintCellule, LaCaptureEncadreeParLesPointeursDuPanneau) {
   // Outside the grid: nothing.
   EXPECT_TRUE(g.Liste.HintCelluleListe({-1, 2}, ev).isEmpty());
   EXPECT_TRUE(g.Liste.HintCelluleListe({0, 9}, ev).isEmpty());
+}
+
+TEST(HintCellule, LePanneauRepondAvecSesEvenements) {
+  TOvCustomSkinListe panneau;
+  panneau.resize(400, 300);
+  TOrvaneListe& g = *panneau.Liste();
+  auto colonne = std::make_unique<TColonneTextes>();
+  colonne->CreateLargeur(u"A"_qs, 80, u"aide du titre"_qs);
+  colonne->Textes = {{1, u"court"_qs}};
+  g.AjouterColonne(colonne.release());
+  g.SetFixedCols(0);
+  g.SetRowCount(3);
+  const QPoint titre = g.CellRect(0, 0, false).center();
+  const QPoint cellule = g.CellRect(0, 1, false).center();
+  EXPECT_TRUE(g.HintCellule(titre).isEmpty());
+  panneau.SetShowHintTitre(true);
+  EXPECT_TRUE(g.HintCellule(titre).contains(u"aide du titre"_qs));
+  panneau.OnHintTitre = [&](QObject* emetteur, int32_t, int32_t) {
+    EXPECT_EQ(emetteur, &panneau);
+    return u"du panneau"_qs;
+  };
+  EXPECT_TRUE(g.HintCellule(titre).contains(u"du panneau"_qs));
+  EXPECT_TRUE(g.HintCellule(cellule).isEmpty());
+  panneau.SurForcerHint = [](QObject*, int32_t ligne, const QString& nom) { return ligne == 1 && nom == u"A"_qs; };
+  EXPECT_TRUE(g.HintCellule(cellule).contains(u"court"_qs));
 }
 
 }  // namespace
