@@ -96,6 +96,7 @@ TFicheSaisieConnexionClient::TFicheSaisieConnexionClient(
   recherche->setSpacing(10);
   recherche->addWidget(new QLabel(SRechercherServeurUDP.Charger(), FPanelRecherche));
   FBtnRechercher = new TOvFlatBoutonImage(FPanelRecherche);
+  FBtnRechercher->SetButtonStates(bs1Etat);
   FBtnRechercher->SetResourceName(u"SystemeRechercher"_qs);
   recherche->addWidget(FBtnRechercher);
   recherche->addStretch(1);

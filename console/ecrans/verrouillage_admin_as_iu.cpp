@@ -109,7 +109,7 @@ void TVerrouillageAdminASIU::InitialiserBouton(TOvFlatBoutonImage* bouton) {
                                                    : bouton->mapToGlobal(QPoint(0, bouton->height())));
   };
   bouton->setVisible(true);
-  bouton->SetGlypheCouleurFace(true);
+  bouton->SetInvertedColors(true);
   bouton->SetGlyphs(C_icon_lock, QColor(), C_icon_unlock, QColor());
   const QString delai = u"\r\n"_qs + SHintDelaiVerrouillage.Charger();
   bouton->SetHints(SHintDeverrouiller.Charger() + delai, SHintVerrouiller.Charger() + delai);

@@ -57,7 +57,7 @@ TOvFlatBoutonImage* BoutonBase(QWidget* parent, const QString& image, const QStr
   auto* bouton = new TOvFlatBoutonImage(parent);
   bouton->setFixedSize(MettreAEchelle(20), MettreAEchelle(27));
   bouton->setToolTip(bulle);
-  if (RessourceImageExiste(image)) bouton->setIcon(QIcon(QPixmap::fromImage(ChargerPNGRessource(image).Image())));
+  bouton->SetResourceName(image);
   return bouton;
 }
 

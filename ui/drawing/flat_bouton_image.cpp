@@ -5,12 +5,14 @@
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/curseurs.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/ecrans.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/polices_skin.h"
+#include "ui/drawing/utilitaires_couleur.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -18,8 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QStyleOptionToolButton>
-#include <QStylePainter>
 #include <QToolTip>
 
 #include <algorithm>
@@ -31,24 +31,25 @@ namespace {
 
 // The glyph's padding inside a drawn face, by size class (96-DPI pixels).
 constexpr int32_t kRetraitGlyphe[] = {1, 3, 4, 5};
-// The glyph's font height over the button's height, by size class.
-constexpr double kRatiosPolice[] = {0.8, 0.7, 0.65, 0.5};
+// The pen of a rounded face in its active states.
+constexpr TColor kCrayonFaceActive = CouleurRGB(0x6B6E77);
+// The fill behind a picture without face in the dark theme.
+constexpr TColor kFondImageSombre = CouleurRGB(0xE2E2E2);
 
-// The colour moved towards white by that much on each component.
-QColor Eclaircie(const QColor& couleur, int32_t pas) {
-  return QColor(std::min(255, couleur.red() + pas), std::min(255, couleur.green() + pas),
-                std::min(255, couleur.blue() + pas));
-}
+TColor CouleurDe(const QColor& couleur) { return couleur.isValid() ? CouleurRGB(couleur.rgb() & 0xFFFFFFu) : clNone; }
+
+// Pressed, down or under the pointer.
+bool EtatActif(EnumFBITypeImage etat) { return etat != FBITI_Normal && etat != FBITI_Disabled; }
 
 }  // namespace
 
 TOvFlatBoutonImage::TOvFlatBoutonImage(QWidget* parent)
     : QToolButton(parent), FMinuterie(CreerMinuterie(this)), FDPI(CurrentPPI(parent)) {
-  setAutoRaise(true);
-  setCursor(Qt::PointingHandCursor);
+  setCursor(CurseurEcran(kCurseurClic));
   TPolice police;
   AppliquerPoliceParDefaut(&police);
   FPoliceLegende = police.Police;
+  resize(20, 20);
   FMinuterie->SurExpiration = [this] { TicRepetition(); };
 }
 
@@ -56,6 +57,16 @@ TOvFlatBoutonImage::~TOvFlatBoutonImage() {
   if (TSurActionCmd surDestruction = std::move(FOnDestroy)) surDestruction(this);
   FMinuterie->Arreter();
   FMinuterie->SurExpiration = nullptr;
+  LibererImagesEtats();
+}
+
+void TOvFlatBoutonImage::LibererImagesEtats() {
+  for (std::unique_ptr<TOvPngImage>& image : FImagesEtats) {
+    try {
+      image.reset();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): a state picture that fails to free is forgotten
+    }
+  }
 }
 
 int32_t TOvFlatBoutonImage::QueryInterface(const TGUID& iid, void** objet) {
@@ -145,88 +156,119 @@ QString TOvFlatBoutonImage::HintEtat() const {
   return FHintPlateforme;
 }
 
-void TOvFlatBoutonImage::SetGlyph(uint32_t code, const QColor& couleur) { SetGlyphs(code, couleur, code, couleur); }
+void TOvFlatBoutonImage::SetGlyph(uint32_t code, const QColor& couleur) { SetGlyphs(code, couleur, 0, QColor()); }
+
+void TOvFlatBoutonImage::ChangerContenu(TypeContenu contenu) {
+  FInfo = FInfoEnfonce = TypeInfoChar::Empty();
+  FContenu = contenu;
+}
 
 void TOvFlatBoutonImage::SetGlyphs(uint32_t code, const QColor& couleur, uint32_t codeEnfonce,
                                    const QColor& couleurEnfonce) {
-  FGlyph = code;
-  FGlyphEnfonce = codeEnfonce;
-  FInfo = FInfoEnfonce = TypeInfoChar::Empty();
-  FCouleur = couleur;
-  FCouleurEnfonce = couleurEnfonce;
-  FTroisPoints = false;
-  setIcon(QIcon());
-  setFont(QFont(QString::fromUtf16(kFamillePoliceIcones)));
-  MettreAJour();
+  ChangerContenu(ctGlyphe);
+  FInfo = TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(code), CouleurDe(couleur), efsNormal, rNormal);
+  FInfoEnfonce =
+      TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(codeEnfonce), CouleurDe(couleurEnfonce), efsNormal, rNormal);
   AjusterTaille();
+  MettreAJour();
 }
 
 void TOvFlatBoutonImage::SetInfoChars(const TypeInfoChar& normal, const TypeInfoChar& enfonce) {
-  const auto couleur = [](TColor c) { return c == clNone ? QColor() : CouleurQt(c); };
-  const TypeInfoChar& bas = enfonce.Initialized() ? enfonce : normal;
-  SetGlyphs(normal.FCodeChar, couleur(normal.FontColor), bas.FCodeChar, couleur(bas.FontColor));
+  const TypeInfoChar avant = InfoChar();
+  FContenu = ctGlyphe;
   FInfo = normal;
-  FInfoEnfonce = bas;
+  FInfoEnfonce = enfonce;
+  if (!(InfoChar() == avant)) update();
+  AjusterTaille();
+  MettreAJour();
+}
+
+void TOvFlatBoutonImage::SetTexteGras(const TypeInfoChar& texte) {
+  ChangerContenu(ctTexteGras);
+  FInfo = texte;
+  AjusterTaille();
   update();
 }
 
-const TypeInfoChar* TOvFlatBoutonImage::DescripteurSuperpose() const {
-  if (Glyph() == 0) return nullptr;
-  const TypeInfoChar& info = GetDown() ? FInfoEnfonce : FInfo;
-  const bool superpose = info.FSuperposition != fsNone || !info.FSuperpositionText.isEmpty();
-  return info.Initialized() && superpose ? &info : nullptr;
+const TypeInfoChar& TOvFlatBoutonImage::InfoChar() const {
+  return FBas && FInfoEnfonce.Initialized() ? FInfoEnfonce : FInfo;
 }
 
 void TOvFlatBoutonImage::SetOrvaFontRatio(TypeOrvaFontRatio ratio) {
   FRatio = ratio;
-  FRatioFixe = true;
-  MettreAJour();
-}
-
-void TOvFlatBoutonImage::SetResourceName(const QString& nom) {
-  FGlyph = FGlyphEnfonce = 0;
-  FInfo = FInfoEnfonce = TypeInfoChar::Empty();
-  FTroisPoints = false;
-  setText(QString());
-  // The same name shows the picture already loaded again.
-  if (nom != FNomRessource || FIconePng.isNull()) {
-    FNomRessource = nom;
-    setAccessibleName(nom);
-    const TOvPngImage* cache = ImagePngDuCache(nom);
-    const TOvPngImage image = cache ? *cache : ChargerPNGRessource(nom);
-    FIconePng = QIcon(QPixmap::fromImage(image.Image()));
-    // A picture scaled for the screen keeps its 96-DPI size on the button.
-    FTailleIconePng = image.Image().deviceIndependentSize().toSize();
-    ++FChargements;
-  }
-  setIcon(FIconePng);
-  setIconSize(FTailleIconePng);
-  AjusterTaille();
   update();
 }
 
-void TOvFlatBoutonImage::SetPngImage(const TOvPngImage* image) {
-  FGlyph = FGlyphEnfonce = 0;
-  FInfo = FInfoEnfonce = TypeInfoChar::Empty();
-  FTroisPoints = false;
-  setText(QString());
-  FNomRessource.clear();
-  FIconePng = image ? QIcon(QPixmap::fromImage(image->Image())) : QIcon();
-  FTailleIconePng = image ? image->Image().deviceIndependentSize().toSize() : QSize();
-  setIcon(FIconePng);
-  if (image) setIconSize(FTailleIconePng);
+void TOvFlatBoutonImage::SetButtonStates(TypeButtonStates etats) {
+  if (etats == FButtonStates) return;
+  FButtonStates = etats;
+  LibererImagesEtats();
+  update();
+}
+
+const TOvPngImage* TOvFlatBoutonImage::ImageEtat(EnumFBITypeImage etat) const {
+  const TOvPngImage* complete = FImageComplete.get();
+  if (complete == nullptr) {
+    if (!FImageSecours) {
+      FImageSecours = std::make_unique<TOvPngImage>();
+      TGestionPngImage::GenericPngLoadFromRessError(FImageSecours.get(), 20);
+    }
+    complete = FImageSecours.get();
+  }
+  TGestionPngImage::AddOrUpdateState(FImagesEtats, complete, etat, FButtonStates == bs6Etats ? 6 : 1);
+  const TOvPngImage* image = FImagesEtats[etat].get();
+  return image && !image->Vide() ? image : nullptr;
+}
+
+QSize TOvFlatBoutonImage::TailleImage() const {
+  const TOvPngImage* image = ImageEtat(EtatVisuel());
+  // A picture scaled for the screen keeps its 96-DPI size on the button.
+  return image ? image->Image().deviceIndependentSize().toSize() : QSize();
+}
+
+void TOvFlatBoutonImage::SetResourceName(const QString& nom) {
+  ChangerContenu(ctPng);
+  if (nom == FNomRessource && FImageComplete) {
+    update();
+    return;
+  }
+  FNomRessource = nom;
+  setAccessibleName(nom);
+  FImageComplete = std::make_unique<TOvPngImage>();
+  if (!FImageComplete->LoadFromResourceNameNoDPI(nom)) {
+    TGestionPngImage::GenericPngLoadFromRessError(FImageComplete.get(), 20);
+    FImageComplete->SetNomRessource(nom);
+  }
+  ++FChargements;
+  LibererImagesEtats();
   AjusterTaille();
+  ImageEtat(FBITI_Normal);
+  MettreAJour();
+}
+
+void TOvFlatBoutonImage::SetPngImage(const TOvPngImage* image) {
+  ChangerContenu(ctPng);
+  FNomRessource.clear();
+  LibererImagesEtats();
+  FImageComplete.reset();
+  if (image) {
+    FButtonStates = bs1Etat;
+    if (!image->NomRessource().isEmpty()) {
+      FImageComplete = image->CloneNoDPI();
+    } else {
+      FImageComplete = std::make_unique<TOvPngImage>();
+      FImageComplete->Assign(*image);
+    }
+    ImageEtat(FBITI_Normal);
+    AjusterTaille();
+  }
   update();
 }
 
 void TOvFlatBoutonImage::SetThreeDots() {
   SetDrawButtonFace(true);
   FFaceStyle = fsRect;
-  FGlyph = FGlyphEnfonce = 0;
-  FInfo = FInfoEnfonce = TypeInfoChar::Empty();
-  setText(QString());
-  setIcon(QIcon());
-  FTroisPoints = true;
+  ChangerContenu(ctTroisPoints);
   AjusterTaille();
   update();
 }
@@ -302,7 +344,10 @@ void TOvFlatBoutonImage::resizeEvent(QResizeEvent* evenement) {
   MettreAJour();
 }
 
-void TOvFlatBoutonImage::SetDrawButtonFace(bool dessiner) { setAutoRaise(!dessiner); }
+void TOvFlatBoutonImage::SetDrawButtonFace(bool dessiner) {
+  FDessinerFace = dessiner;
+  update();
+}
 
 void TOvFlatBoutonImage::SetTabStop(bool tabStop) { setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus); }
 
@@ -312,21 +357,20 @@ void TOvFlatBoutonImage::SetHints(const QString& hintRelache, const QString& hin
   MettreAJour();
 }
 
-void TOvFlatBoutonImage::SetGlypheCouleurFace(bool couleurFace) {
-  FCouleurFace = couleurFace;
+void TOvFlatBoutonImage::SetInvertedColors(bool inversees) {
+  FInvertedColors = inversees;
   update();
 }
 
-uint32_t TOvFlatBoutonImage::Glyph() const { return GetDown() ? FGlyphEnfonce : FGlyph; }
+uint32_t TOvFlatBoutonImage::Glyph() const { return FContenu == ctGlyphe ? InfoChar().FCodeChar : 0u; }
 
 QColor TOvFlatBoutonImage::CouleurGlyphe() const {
-  if (FCouleurFace) {
-    const EnumFBITypeImage etat = EtatPeint();
-    if (etat == FBITI_Normal || etat == FBITI_Disabled) return QColor(Qt::white);
+  if (FInvertedColors) {
+    if (!EtatActif(EtatPeint())) return QColor(Qt::white);
     return FFaceColor == 0 ? palette().color(QPalette::Button) : CouleurQt(FFaceColor);
   }
-  const QColor propre = GetDown() ? FCouleurEnfonce : FCouleur;
-  return propre.isValid() ? propre : CouleurQt(orvane::CouleurGlyphe(isEnabled()));
+  const TColor propre = InfoChar().FontColor;
+  return propre != clNone ? CouleurQt(propre) : CouleurQt(orvane::CouleurGlyphe(isEnabled()));
 }
 
 void TOvFlatBoutonImage::MettreAJour() {
@@ -335,21 +379,6 @@ void TOvFlatBoutonImage::MettreAJour() {
     setToolTip(HintEtat());
     FMajHint = false;
   }
-  const uint32_t code = Glyph();
-  if (code == 0) {
-    update();
-    return;
-  }
-  const char32_t caractere = code;
-  setText(QString::fromUcs4(&caractere, 1));
-  if (FRatioFixe) {
-    QFont police = font();
-    police.setPixelSize(std::max(3, static_cast<int>(height() * kRatiosPolice[FRatio])));
-    setFont(police);
-  }
-  QPalette p = palette();
-  p.setColor(QPalette::ButtonText, CouleurGlyphe());
-  setPalette(p);
   update();
 }
 
@@ -430,15 +459,6 @@ void TOvFlatBoutonImage::keyReleaseEvent(QKeyEvent* evenement) {
 void TOvFlatBoutonImage::hideEvent(QHideEvent* evenement) {
   QToolButton::hideEvent(evenement);
   ArreterRepetition();
-}
-
-void TOvFlatBoutonImage::initStyleOption(QStyleOptionToolButton* option) const {
-  QToolButton::initStyleOption(option);
-  const EnumFBITypeImage etat = EtatPeint();
-  option->state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver);
-  if (etat == FBITI_Click || etat == FBITI_Down || etat == FBITI_DownMouseOn) option->state |= QStyle::State_Sunken;
-  if (FBas || FSurbrillance) option->state |= QStyle::State_On;
-  if (FSurvole && isEnabled()) option->state |= QStyle::State_MouseOver;
 }
 
 void TOvFlatBoutonImage::enterEvent(QEnterEvent* evenement) {
@@ -548,10 +568,6 @@ bool TOvFlatBoutonImage::TailleAutomatique() const {
          (!AvecLegende() || (FCaptionLineCount == 1 && (FCaptionLayout == ftlRight || FCaptionLayout == ftlLeft)));
 }
 
-bool TOvFlatBoutonImage::ContenuImage() const {
-  return FGlyph == 0 && FGlyphEnfonce == 0 && !FTroisPoints && !icon().isNull();
-}
-
 int32_t TOvFlatBoutonImage::MargeImage() const {
   if (ContenuImage() || (AvecLegende() && FCaptionLayout == ftlBottom)) return MettreAEchelleDPI(3, CurrentPPI(this));
   if (AvecLegende()) return static_cast<int32_t>(std::min(width(), height()) * 0.1);
@@ -570,7 +586,7 @@ QPair<int32_t, int32_t> TOvFlatBoutonImage::MargesLaterales(int32_t marge) const
 QSize TOvFlatBoutonImage::TailleAjustee() const {
   const bool image = ContenuImage();
   const int32_t vingt = MettreAEchelleDPI(20, CurrentPPI(this));
-  QSize taille = image ? iconSize() : QSize(vingt, vingt);
+  QSize taille = image ? TailleImage() : QSize(vingt, vingt);
   if (!AvecLegende()) {
     if (DrawButtonFace()) taille.setWidth(taille.height());
     return taille;
@@ -617,18 +633,20 @@ QRect TOvFlatBoutonImage::RectImage() const {
   if (!AvecLegende()) {
     if (image) return face;
     int32_t retrait = MargeImage();
-    if (DrawButtonFace()) retrait = MettreAEchelleDPI(FGlyph != 0 ? kRetraitGlyphe[FRatio] : 2, dpi);
+    if (DrawButtonFace()) retrait = MettreAEchelleDPI(FContenu == ctGlyphe ? kRetraitGlyphe[FRatio] : 2, dpi);
     return face.adjusted(retrait, retrait, -retrait, -retrait);
   }
   const int32_t ligne = QFontMetrics(FPoliceLegende).height();
   const int32_t texte = ligne * FCaptionLineCount;
   const int32_t marge = MargeImage();
-  const QSize icone = iconSize();
+  const QSize icone = image ? TailleImage() : QSize();
   QRect resultat;
   if (FCaptionLayout == ftlBottom) {
     if (image) {
-      const int32_t haut = (height() - (icone.height() + texte + marge)) / 2;
-      return QRect((width() - icone.width()) / 2, haut, icone.width(), icone.height());
+      const int32_t hauteurComplete =
+          FImageComplete ? FImageComplete->Image().deviceIndependentSize().toSize().height() : icone.height();
+      const int32_t haut = (height() - (hauteurComplete + texte + marge)) / 2;
+      return QRect((width() - icone.width()) / 2, haut, icone.width(), hauteurComplete);
     }
     const int32_t libre = height() - 3 * marge;
     int32_t glyphe = texte;
@@ -655,10 +673,6 @@ QRect TOvFlatBoutonImage::RectImage() const {
   return resultat;
 }
 
-bool TOvFlatBoutonImage::PeintureComplete() const {
-  return AvecLegende() || FFaceStyle != fsRect || DescripteurSuperpose() != nullptr || OnCustomBkg || FTroisPoints ||
-         (Glyph() == 0 && !InfoChar().FOrvaString.isEmpty());
-}
 
 bool TOvFlatBoutonImage::PeindreFondPerso(QPainter& peintre, EnumFBITypeImage etat) {
   if (!OnCustomBkg) return false;
@@ -670,66 +684,104 @@ bool TOvFlatBoutonImage::AfficherCadreFocus() const {
   return !FPresse && !(DrawButtonFace() && FFaceStyle != fsRect) && focusPolicy() != Qt::NoFocus;
 }
 
-void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
-  const EnumFBITypeImage etat = EtatPeint();
-  const bool marque = etat != FBITI_Normal && etat != FBITI_Disabled;
-  const QRect face = RectFace();
-  if (PeindreFondPerso(peintre, etat)) {
-  } else if (DrawButtonFace() && FFaceStyle == fsRect) {
-    QStyleOptionToolButton option;
-    initStyleOption(&option);
-    option.rect = face;
-    style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &peintre, this);
-  } else if (DrawButtonFace()) {
-    const QWidget* parent = parentWidget();
-    peintre.fillRect(face, (parent ? parent : this)->palette().color(QPalette::Window));
-    QColor couleur = FFaceColor == 0 ? palette().color(QPalette::Button) : CouleurQt(FFaceColor);
-    if (!isEnabled()) couleur = Eclaircie(couleur, 80);
-    peintre.setBrush(couleur);
-    peintre.setPen(marque ? QPen(CouleurQt(CouleursNeutres[7]), 2) : QPen(Qt::NoPen));
-    // The pill's corners span the face's height (a size at 96 DPI, scaled again).
-    const int32_t pilule = std::min(face.width(), face.height()) * 96 / std::max(1, MettreAEchelle(96));
-    DessinerRectArrondi(peintre, face, 0, FFaceStyle == fsRoundRect ? 20 : pilule);
-  } else if (marque) {
-    peintre.fillRect(face, palette().color(QPalette::Midlight));
-  }
-  const QRect image = RectImage();
-  if (ContenuImage()) {
-    const int32_t cote = !AvecLegende() || FCaptionLayout == ftlBottom ? kAlignementCentre
-                         : FCaptionLayout == ftlRight                  ? kAlignementGauche
-                                                                       : kAlignementDroite;
-    const QRect cible = RectangleImageDansRectangle(iconSize(), image, cote, kAlignementCentre);
-    peintre.drawPixmap(cible, icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled));
-  } else if (FTroisPoints) {
-    TCanvas canvas(peintre);
-    canvas.DessinerTroisPoints(image, MettreAEchelleDPI(4, CurrentPPI(this)), isEnabled() ? clNone : CouleurTexte(false));
-  } else if (const uint32_t code = Glyph(); code != 0) {
-    const char32_t caractere = code;
-    peintre.setPen(CouleurGlyphe());
-    if (const TypeInfoChar* superpose = DescripteurSuperpose()) {
-      // The glyph in the button's colour, its overlay coloured by the state,
-      // over a backdrop in the face colour.
-      TypeInfoChar info = *superpose;
-      info.FontColor = clNone;
-      info.BkgColor = clNone;
-      info.PictoState = !isEnabled() ? efsDisabled : FPresse ? efsDown : efsNormal;
-      TCanvas canvas(peintre);
-      canvas.SetBrushColor(marque && !DrawButtonFace() ? palette().color(QPalette::Midlight)
-                                                        : palette().color(QPalette::Button));
-      DessinerInfoChar(canvas, image, info, kAlignementCentre, kAlignementCentre);
-    } else {
-      DessinerGlyphe(peintre, image, QString::fromUcs4(&caractere, 1), kAlignementCentre, kAlignementCentre);
+bool TOvFlatBoutonImage::PeindreFace(TCanvas canvas, EnumFBITypeImage etat, const QRect& face) {
+  const bool perso = PeindreFondPerso(canvas.Peintre(), etat);
+  if (!perso && FDessinerFace) {
+    if (FFaceStyle == fsRect) {
+      canvas.DessinerCadre6Etats(face, etat, true, clNone);
+      return true;
     }
-  } else if (const TypeInfoChar& info = GetDown() ? FInfoEnfonce : FInfo; !info.FOrvaString.isEmpty()) {
-    // A descriptor of characters (a glyph followed by a number, a text).
-    TypeInfoChar caracteres = info;
-    caracteres.BkgColor = clNone;
-    caracteres.PictoState = !isEnabled() ? efsDisabled : FPresse ? efsDown : efsNormal;
-    TCanvas canvas(peintre);
-    canvas.SetFontColor(palette().color(QPalette::WindowText));
-    DessinerInfoChar(canvas, image, caracteres, kAlignementCentre, kAlignementCentre);
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr) return false;
+    canvas.SetBrushStyle(bsSolid);
+    canvas.SetBrushColor(parent->palette().color(QPalette::Window));
+    canvas.FillRect(face);
+    const TColor couleur = FFaceColor == 0 ? CouleurDe(palette().color(QPalette::Button)) : FFaceColor;
+    canvas.SetBrushColor(CouleurQt(isEnabled() ? couleur : EclaircirCouleur(couleur, 80)));
+    if (EtatActif(etat)) {
+      canvas.SetPenStyle(psSolid);
+      canvas.SetPenColor(CouleurQt(kCrayonFaceActive));
+      canvas.SetPenWidth(2);
+    } else {
+      canvas.SetPenStyle(psClear);
+    }
+    if (FFaceStyle == fsRoundRect)
+      DessinerRectArrondi(canvas, face, 0, 20);
+    else
+      canvas.DessinerPilule(face, 0);
+    canvas.SetPenStyle(psSolid);
+    canvas.SetPenWidth(1);
+    return false;
   }
-  if (AvecLegende()) PeindreLegende(peintre, image);
+  if (ContenuImage()) {
+    if (EstModeSombre()) {
+      canvas.SetBrushColor(CouleurQt(kFondImageSombre));
+      canvas.FillRect(face);
+    }
+  } else {
+    canvas.DessinerCadre6Etats(face, etat, false, clNone);
+  }
+  return !perso;
+}
+
+void TOvFlatBoutonImage::PeindreGlyphe(TCanvas canvas, EnumFBITypeImage etat, const QRect& image) {
+  const bool enfonce = FBas && FInfoEnfonce.Initialized();
+  TypeInfoChar info = enfonce ? FInfoEnfonce : FInfo;
+  if (!info.Initialized()) return;
+  info.PictoState = !isEnabled()                                                         ? efsDisabled
+                    : etat == FBITI_Click || etat == FBITI_Down || etat == FBITI_DownMouseOn ? efsDown
+                                                                                             : efsNormal;
+  if (!enfonce) {
+    info.FontColor = CouleurDe(canvas.FontColor());
+  } else if (info.SuperposClr == fcNone) {
+    info.SuperposClr = fcBaseColor;
+  }
+  info.BkgColor = clNone;
+  const TGardePoliceCanvas garde(canvas);
+  if (FContenu == ctTexteGras) {
+    QFont police = canvas.Font();
+    police.setBold(true);
+    canvas.SetFont(police);
+  }
+  DessinerInfoChar(canvas, image, info, kAlignementCentre, kAlignementCentre);
+}
+
+void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
+  TCanvas canvas(peintre);
+  const EnumFBITypeImage etat = EtatPeint();
+  const QRect face = RectFace();
+  // A rounded or custom background is not covered by the state's fill.
+  const bool remplir = PeindreFace(canvas, etat, face);
+  const QRect image = RectImage();
+  QColor texte = palette().color(QPalette::WindowText);
+  if (ContenuImage()) {
+    const EnumFBITypeImage etatImage = FOnImageClick && FDessinerFace && !FSurImage ? FBITI_Normal : etat;
+    if (const TOvPngImage* picture = ImageEtat(etatImage)) {
+      const int32_t cote = !AvecLegende() || FCaptionLayout == ftlBottom ? kAlignementCentre
+                           : FCaptionLayout == ftlRight                  ? kAlignementGauche
+                                                                         : kAlignementDroite;
+      canvas.SetBrushStyle(bsSolid);
+      DessinerGraphicAjuste(canvas, image, *picture, cote, kAlignementCentre);
+    }
+    if (FImageComplete && !FImageComplete->NomRessource().isEmpty())
+      TDebuggerListeImage::TraceImgRessource(FImageComplete->NomRessource());
+  } else {
+    const QColor avant = FInvertedColors || FContenu == ctGlyphe ? CouleurGlyphe() : texte;
+    // Without fill only the state's colours are taken.
+    peintre.save();
+    if (!remplir) peintre.setClipRect(QRect(0, 0, 0, 0));
+    DessinerFond6Etats(canvas, face, etat, FDessinerFace,
+                       CouleurDe(palette().color(QPalette::Button)), CouleurDe(avant), FInfoEnfonce.FontColor);
+    peintre.restore();
+    if (FDessinerFace && AvecLegende() && isEnabled() && FSurImage)
+      canvas.SetFontColor(FInfoEnfonce.FontColor != clNone ? CouleurQt(FInfoEnfonce.FontColor) : QColor(Qt::white));
+    texte = canvas.FontColor();
+    if (FContenu == ctTroisPoints)
+      canvas.DessinerTroisPoints(image, MettreAEchelleDPI(4, CurrentPPI(this)), CouleurDe(texte));
+    else
+      PeindreGlyphe(canvas, etat, image);
+  }
+  if (AvecLegende()) PeindreLegende(peintre, image, texte);
   if (AfficherCadreFocus() && hasFocus()) {
     peintre.setPen(palette().color(QPalette::Highlight));
     peintre.setBrush(Qt::NoBrush);
@@ -737,10 +789,10 @@ void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
   }
 }
 
-void TOvFlatBoutonImage::PeindreLegende(QPainter& peintre, const QRect& image) {
+void TOvFlatBoutonImage::PeindreLegende(QPainter& peintre, const QRect& image, const QColor& texte) {
   peintre.setFont(FPoliceLegende);
-  const QColor texte = FGlyph != 0 ? CouleurGlyphe() : palette().color(QPalette::WindowText);
   peintre.setPen(isEnabled() ? texte : CouleurQt(CouleurTexte(false)));
+  peintre.setBrush(Qt::NoBrush);
   const int32_t marge = MargeImage();
   const auto [gauche, droite] = MargesLaterales(marge);
   if (FCaptionLayout == ftlBottom) {
@@ -762,31 +814,12 @@ void TOvFlatBoutonImage::PeindreLegende(QPainter& peintre, const QRect& image) {
   peintre.restore();
 }
 
-void TOvFlatBoutonImage::paintEvent(QPaintEvent* evenement) {
-  PeindreContenu(evenement);
-  if (OnPaint) OnPaint(this);
-}
-
-void TOvFlatBoutonImage::PeindreContenu(QPaintEvent* evenement) {
-  if (ContenuImage() && !FNomRessource.isEmpty()) TDebuggerListeImage::TraceImgRessource(FNomRessource);
-  if (PeintureComplete()) {
+void TOvFlatBoutonImage::paintEvent(QPaintEvent* /*evenement*/) {
+  {
     QPainter peintre(this);
     Peindre(peintre);
-    return;
   }
-  const uint32_t code = Glyph();
-  if (code == 0 || code < 0xE000 || GlypheDansPoliceIcones(code)) {
-    QToolButton::paintEvent(evenement);
-    return;
-  }
-  // A glyph the font does not draw: the face, then the glyph by its own
-  // painter when it has one, never a character of another font.
-  QStylePainter peintre(this);
-  QStyleOptionToolButton option;
-  initStyleOption(&option);
-  option.text.clear();
-  peintre.drawComplexControl(QStyle::CC_ToolButton, option);
-  DessinerGlypheDeSecours(peintre, rect(), code, CouleurGlyphe());
+  if (OnPaint) OnPaint(this);
 }
 
 }  // namespace orvane

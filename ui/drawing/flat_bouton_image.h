@@ -1,6 +1,9 @@
-// The flat button that shows a picture given by its resource name or a
-// glyph of the icon font (a code and a colour for the released state,
-// another for the pressed one), and the scaling of sizes given for 96 DPI.
+// The flat button that shows a picture given by its resource name (a strip
+// of six state pictures, or one picture), a glyph of the icon font (a code
+// and a colour for the released state, another for the pressed one), a bold
+// text or three dots, and paints itself in six states (EnumFBITypeImage): its
+// face, its content, its caption and its focus frame, never through the Qt
+// style.
 // Its down state, groups and repetition are its own, not Qt's checkable
 // state or auto-repeat:
 // - without a group index it is never down;
@@ -30,8 +33,8 @@
 //   texte->SetCaptionLineCount(1);
 //   texte->SetCaption(u"Aide"_qs);
 //
-// Without the icon font the lock glyphs are drawn by a painter of their
-// own; other glyphs fall back to their character. Main thread only.
+// Without the icon font the glyphs that have a drawing of their own show;
+// others show nothing. Main thread only.
 #pragma once
 
 #include "ui/drawing/mise_a_echelle.h"
@@ -41,9 +44,10 @@
 #include "ui/drawing/info_char.h"
 #include "ui/drawing/minuterie.h"
 
+#include "ui/drawing/image_png.h"
+
 #include <QColor>
 #include <QFont>
-#include <QIcon>
 #include <QPair>
 #include <QString>
 #include <QToolButton>
@@ -60,6 +64,8 @@ class TOvPngImage;
 
 // Where the caption goes: below, right or left of the picture.
 enum TypeFlatTextLayout : uint8_t { ftlBottom, ftlRight, ftlLeft };
+// The picture is one image, or a horizontal strip of the six state images.
+enum TypeButtonStates : uint8_t { bs1Etat, bs6Etats };
 
 // The family name of the icon font.
 inline constexpr char16_t kFamillePoliceIcones[] = u"Orva-Font";
@@ -67,6 +73,8 @@ inline constexpr char16_t kFamillePoliceIcones[] = u"Orva-Font";
 class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
  public:
   enum TypeFaceStyle : uint8_t { fsRect, fsRoundRect, fsRounded };
+  // What the button shows.
+  enum TypeContenu : uint8_t { ctGlyphe, ctPng, ctTexteGras, ctTroisPoints };
   // The repetition: its period, and the ticks before the first click.
   static constexpr int32_t kPeriodeRepetition = 150;
   static constexpr int32_t kTicsAvantRepetition = 2;
@@ -90,15 +98,20 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   // Shows the glyph of that code in the colour, pressed or not.
   void SetGlyph(uint32_t code, const QColor& couleur);
   // The glyph and colour of the released and of the pressed state; an
-  // invalid colour (clNone) takes the button's text colour.
+  // invalid colour (clNone) takes the state's glyph colour. A pressed code
+  // 0 keeps the released glyph while down.
   void SetGlyphs(uint32_t code, const QColor& couleur, uint32_t codeEnfonce, const QColor& couleurEnfonce);
-  // The glyphs of descriptors: their codes and colours (clNone: the
-  // default glyph colour), for the released and the pressed state. A
-  // descriptor of characters (no code) is painted whole, in the text colour.
+  // The glyphs of descriptors, for the released and the pressed state (an
+  // empty one: the released glyph while down). A descriptor of characters
+  // (no code) is painted whole.
   void SetInfoChars(const TypeInfoChar& normal, const TypeInfoChar& enfonce);
-  void SetInfoChar(const TypeInfoChar& info) { SetInfoChars(info, info); }
-  // The descriptor of the current state (empty after SetGlyphs).
-  const TypeInfoChar& InfoChar() const { return GetDown() ? FInfoEnfonce : FInfo; }
+  void SetInfoChar(const TypeInfoChar& info) { SetInfoChars(info, TypeInfoChar::Empty()); }
+  // Shows the descriptor's text (or glyphs) in bold instead of a picture.
+  void SetTexteGras(const TypeInfoChar& texte);
+  // The descriptor of the current state (the pressed one while down when it
+  // is set); empty for a picture or three dots.
+  const TypeInfoChar& InfoChar() const;
+  TypeContenu Contenu() const { return FContenu; }
   void SetOrvaFontRatio(TypeOrvaFontRatio ratio);
   TypeOrvaFontRatio OrvaFontRatio() const { return FRatio; }
   // A grouped button that is down goes up on a click only with AllowAllUp;
@@ -110,14 +123,24 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   bool AutoRepeat() const { return FAutoRepeat; }
   // The repetition's timer (tests give one they expire by hand).
   void SetMinuterieRepetition(std::unique_ptr<IMinuterie> minuterie);
-  // Shows the named picture (from the image cache when one is registered);
-  // the name shown already is not loaded again.
+  // Shows the named picture, loaded at its own size and cut by ButtonStates
+  // (the placeholder strip when there is none); the name shown already is
+  // not loaded again.
   void SetResourceName(const QString& nom);
-  // Shows a copy of the picture (nothing without one); no resource name.
+  // Shows a copy of the picture as one image (bs1Etat); without one, nothing
+  // is shown. No resource name.
   void SetPngImage(const TOvPngImage* image);
   // Shows three dots on a rectangular face (a browse button).
   void SetThreeDots();
-  bool ThreeDots() const { return FTroisPoints; }
+  bool ThreeDots() const { return FContenu == ctTroisPoints; }
+  // Whether the picture is a strip of six state images (at creation) or one.
+  void SetButtonStates(TypeButtonStates etats);
+  TypeButtonStates ButtonStates() const { return FButtonStates; }
+  // The picture the state pictures are cut from (null without one).
+  const TOvPngImage* ImageComplete() const { return FImageComplete.get(); }
+  // The picture of that state, cut from the full picture (the placeholder
+  // strip's when there is none) at the screen's resolution.
+  const TOvPngImage* ImageEtat(EnumFBITypeImage etat) const;
 
   // The down state: only a grouped button goes down, and then puts the
   // others of its group up; any button goes up.
@@ -147,8 +170,8 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   std::function<void(TOvFlatBoutonImage* Sender, QString& texte)> OnHint;
   // Inverted colours: the glyph painted white, and in the face colour
   // (FaceColor, else the button's) while pressed, down or under the pointer.
-  void SetGlypheCouleurFace(bool couleurFace);
-  bool GlypheCouleurFace() const { return FCouleurFace; }
+  void SetInvertedColors(bool inversees);
+  bool InvertedColors() const { return FInvertedColors; }
 
   // The caption; one equal to the object's name counts as none.
   void SetCaption(const QString& legende);
@@ -164,7 +187,7 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   // The colour of a rounded face (0: the button's own colour).
   void SetFaceColor(TColor couleur);
   TColor FaceColor() const { return FFaceColor; }
-  bool DrawButtonFace() const { return !autoRaise(); }
+  bool DrawButtonFace() const { return FDessinerFace; }
   // The caption's font (the default font at creation).
   void SetPoliceLegende(const QFont& police);
   const QFont& PoliceLegende() const { return FPoliceLegende; }
@@ -224,12 +247,14 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   // Fires on a double click with the left button.
   std::function<void()> OnDblClick;
 
-  // The glyph of the current state; 0 when the button shows a picture.
+  // The glyph of the current state; 0 when the button shows no glyph.
   uint32_t Glyph() const;
   const QString& ResourceName() const { return FNomRessource; }
   // How many pictures were loaded by SetResourceName.
   int32_t Chargements() const { return FChargements; }
-  // The colour the glyph of the current state is painted in.
+  // The colour the glyph is given before the state's colours apply: with
+  // inverted colours white, or the face colour while pressed, down or under
+  // the pointer; else the glyph's own (the state's glyph colour without one).
   QColor CouleurGlyphe() const;
 
   // IInterface: the button is owned by its parent; references only count.
@@ -252,7 +277,6 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
  protected:
   // Runs after every change of the state set.
   virtual void EtatChange() {}
-  void initStyleOption(QStyleOptionToolButton* option) const override;
   void keyPressEvent(QKeyEvent* evenement) override;
   void keyReleaseEvent(QKeyEvent* evenement) override;
   void hideEvent(QHideEvent* evenement) override;
@@ -281,7 +305,6 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   // A left press: pressed (unless a down picture), not hot; a highlighted
   // button's next click is skipped.
   void Appuyer();
-  void PeindreContenu(QPaintEvent* evenement);
   // The repetition's tick: a click every tick past the first two while a
   // mouse button is held over the button; else it stops.
   void TicRepetition();
@@ -289,41 +312,45 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   // The pointer over the button, as the screens provider reads it.
   bool SourisDedans() const;
   // The content is a picture (not a glyph).
-  bool ContenuImage() const;
-  // The button paints itself whole (a caption or a rounded face).
-  bool PeintureComplete() const;
+  bool ContenuImage() const { return FContenu == ctPng; }
+  // Shows that content with no glyph and no picture of its own.
+  void ChangerContenu(TypeContenu contenu);
+  // The state pictures freed (errors swallowed).
+  void LibererImagesEtats();
+  // The size of the state picture of the current look (96-DPI pixels).
+  QSize TailleImage() const;
   void Peindre(QPainter& peintre);
-  void PeindreLegende(QPainter& peintre, const QRect& image);
+  // The background; false when the state's fill must not cover it (a
+  // rounded or custom background).
+  bool PeindreFace(TCanvas canvas, EnumFBITypeImage etat, const QRect& face);
+  void PeindreGlyphe(TCanvas canvas, EnumFBITypeImage etat, const QRect& image);
+  void PeindreLegende(QPainter& peintre, const QRect& image, const QColor& texte);
   // The side margins (left, right) for a margin.
   QPair<int32_t, int32_t> MargesLaterales(int32_t marge) const;
 
-  // The descriptor of the glyph shown (released or down) when it carries an
-  // overlay mark or text.
-  const TypeInfoChar* DescripteurSuperpose() const;
-
-  uint32_t FGlyph = 0;
-  uint32_t FGlyphEnfonce = 0;
-  // The descriptors given whole by SetInfoChars (empty after SetGlyphs).
+  // The glyph and the pressed glyph (empty: none).
   TypeInfoChar FInfo = TypeInfoChar::Empty();
   TypeInfoChar FInfoEnfonce = TypeInfoChar::Empty();
-  QColor FCouleur;
-  QColor FCouleurEnfonce;
+  TypeContenu FContenu = ctPng;
+  TypeButtonStates FButtonStates = bs6Etats;
   QString FNomRessource;
-  // The picture of FNomRessource, kept while a glyph shows.
-  QIcon FIconePng;
-  QSize FTailleIconePng;
+  // The picture (a strip of states or one image) and the states cut from it.
+  std::unique_ptr<TOvPngImage> FImageComplete;
+  mutable TGraphicsEtats FImagesEtats;
+  // The placeholder strip shown while there is no picture.
+  mutable std::unique_ptr<TOvPngImage> FImageSecours;
   int32_t FChargements = 0;
   QString FHintRelache;
   QString FHintEnfonce;
   int32_t FGroupe = 0;
-  bool FCouleurFace = false;
+  bool FInvertedColors = false;
+  bool FDessinerFace = true;
   bool FSurvole = false;
   bool FAllowAllUp = false;
   bool FPresse = false;
   bool FSurImage = false;
   bool FAutoSize = true;
   bool FBas = false;
-  bool FTroisPoints = false;
   bool FAutoRepeat = false;
   bool FSurbrillance = false;
   bool FSupprimerClic = false;
@@ -350,8 +377,6 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   int32_t FDPI = 0;
   std::function<void()> FOnImageClick;
   TypeOrvaFontRatio FRatio = rNormal;
-  // Until a ratio is given the glyph keeps the button's font size.
-  bool FRatioFixe = false;
 };
 
 // The flat image button as a plain helper (the spin edits' up and down

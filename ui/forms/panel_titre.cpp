@@ -592,6 +592,7 @@ void TOvPanelTitre::SetExpandControl(QWidget* controle) {
     FBoutonPliage->SetGroupIndex(-2);
     FBoutonPliage->SetDown(false);
     FBoutonPliage->SetDrawButtonFace(false);
+    FBoutonPliage->SetButtonStates(bs1Etat);
     FBoutonPliage->SetResourceName(u"DeployerPourBandeau"_qs);
     FBoutonPliage->resize(HauteurNiveau() - 2, HauteurNiveau() - 2);
     QObject::connect(FBoutonPliage, &QToolButton::clicked, this, [this] { ActualiserPliage(); });

@@ -256,9 +256,10 @@ TEST(SaisieConnexionClient, BoutonsDeRechercheVisiblesAvecLaPoliceDIcones) {
   police.setPixelSize(16);
   EXPECT_TRUE(QRawFont::fromFont(police).supportsCharacter(parametrage->Glyph()));
   EXPECT_GT(PixelsDessines(parametrage), 20);
-  // A button without glyph nor picture is blank: the count says what is drawn.
+  // A button without face nor glyph is blank: the count says what is drawn.
   TOvFlatBoutonImage vide;
-  vide.setFont(parametrage->font());
+  vide.SetDrawButtonFace(false);
+  vide.SetInfoChar(TypeInfoChar::Empty());
   EXPECT_EQ(PixelsDessines(&vide), 0);
 }
 

@@ -18,13 +18,12 @@ namespace orvane {
 
 namespace {
 
-// The stand-in pictures of the levels and of the support button.
+// The stand-in pictures of the levels.
 QIcon ImageNommee(const QString& nom) {
   QStyle* style = QApplication::style();
   if (nom == QStringView(kImageEvenementInformation)) return style->standardIcon(QStyle::SP_MessageBoxInformation);
   if (nom == QStringView(kImageEvenementAvertissement)) return style->standardIcon(QStyle::SP_MessageBoxWarning);
   if (nom == QStringView(kImageEvenementErreur)) return style->standardIcon(QStyle::SP_MessageBoxCritical);
-  if (nom == QStringView(kImageEnvoyerJournalSav)) return style->standardIcon(QStyle::SP_DialogHelpButton);
   return QIcon();
 }
 
@@ -102,8 +101,8 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent,
   FPanelBoutons->setObjectName(u"PanelBoutons"_qs);
   FBtnRafraichir = new QPushButton(FrameJournalEvenements_RS_Rafraichir.Charger(), FPanelBoutons);
   FBtnAssistance = new TOvFlatBoutonImage(FPanelBoutons);
+  FBtnAssistance->SetButtonStates(bs1Etat);
   FBtnAssistance->SetResourceName(QString::fromUtf16(kImageEnvoyerJournalSav));
-  FBtnAssistance->setIcon(ImageNommee(FBtnAssistance->ResourceName()));
   FBtnAssistance->setToolTip(FrameJournalEvenements_RS_HintAssistance.Charger());
   auto* boutons = new QHBoxLayout(FPanelBoutons);
   boutons->addWidget(FBtnRafraichir);

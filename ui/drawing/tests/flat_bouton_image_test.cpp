@@ -1,6 +1,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 
 #include "testing/ecrans/minuterie_essai.h"
+#include "testing/ecrans/theme_essai.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
@@ -8,6 +9,7 @@
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
+#include "ui/drawing/utilitaires_couleur.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -17,6 +19,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,21 @@ void Cliquer(QWidget* controle) {
   const QPoint centre = controle->rect().center();
   Souris(controle, QEvent::MouseButtonPress, centre);
   Souris(controle, QEvent::MouseButtonRelease, centre);
+}
+
+// The colour of a pixel of the button as painted, in 96-DPI pixels.
+QRgb Pixel(QWidget* controle, QPoint point) {
+  return controle->grab().toImage().scaled(controle->size()).pixelColor(point).rgb() & 0xFFFFFFu;
+}
+
+// The pixels of the zone of the painted control that pass the test.
+int32_t Pixels(QWidget* controle, const QRect& zone, const std::function<bool(const QColor&)>& test) {
+  const QImage image = controle->grab().toImage().scaled(controle->size());
+  int32_t n = 0;
+  for (int32_t y = zone.top(); y <= zone.bottom(); ++y)
+    for (int32_t x = zone.left(); x <= zone.right(); ++x)
+      if (test(image.pixelColor(x, y))) ++n;
+  return n;
 }
 
 // Three buttons of one parent, their clicks counted.
@@ -369,23 +389,31 @@ TEST(FlatBoutonImage, TroisPointsEtImageDonnee) {
   bouton.SetPngImage(&coche);
   EXPECT_FALSE(bouton.ThreeDots());
   EXPECT_TRUE(bouton.ResourceName().isEmpty());
-  EXPECT_EQ(bouton.iconSize(), QSize(16, 16));
+  ASSERT_NE(bouton.ImageComplete(), nullptr);
+  EXPECT_EQ(bouton.ImageComplete()->Image().size(), QSize(16, 16));
+  EXPECT_EQ(bouton.ButtonStates(), bs1Etat) << "une image seule";
   bouton.SetPngImage(nullptr);
-  EXPECT_TRUE(bouton.icon().isNull());
+  EXPECT_EQ(bouton.ImageComplete(), nullptr);
   bouton.grab();
 }
 
 TEST(FlatBoutonImage, CouleursInversees) {
   TTroisBoutons groupe(1);
   TOvFlatBoutonImage* b = groupe.boutons[0];
-  b->SetGlypheCouleurFace(true);
+  b->SetInvertedColors(true);
   b->SetFaceColor(CouleurRGB(0x3273B5));
   const QColor face = CouleurQt(CouleurRGB(0x3273B5));
   EXPECT_EQ(b->CouleurGlyphe(), QColor(Qt::white));
   QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
   QApplication::sendEvent(b, &entree);
   EXPECT_EQ(b->CouleurGlyphe(), face) << "survolé";
-  EXPECT_EQ(b->palette().color(QPalette::ButtonText), face) << "repeint dans cette couleur";
+  {
+    // Hovered, the glyph is painted in the face colour.
+    ASSERT_TRUE(ChargerPoliceOrvaFont());
+    b->SetAutoSize(false);
+    b->resize(24, 24);
+    EXPECT_GT(Pixels(b, b->rect(), [&face](const QColor& p) { return p == face; }), 5) << "repeint dans cette couleur";
+  }
   QEvent sortie(QEvent::Leave);
   QApplication::sendEvent(b, &sortie);
   EXPECT_EQ(b->CouleurGlyphe(), QColor(Qt::white));
@@ -408,7 +436,9 @@ TEST(FlatBoutonImage, MemeRessourceSansRechargement) {
   bouton.SetResourceName(u"CocheVerte"_qs);
   EXPECT_EQ(bouton.Chargements(), 1) << "même nom: pas rechargée";
   EXPECT_EQ(bouton.Glyph(), 0u) << "mais l'image de nouveau, sans glyphe";
-  EXPECT_EQ(bouton.iconSize(), QSize(16, 16));
+  EXPECT_EQ(bouton.Contenu(), TOvFlatBoutonImage::ctPng);
+  ASSERT_NE(bouton.ImageComplete(), nullptr);
+  EXPECT_EQ(bouton.ImageComplete()->NomRessource(), u"CocheVerte"_qs);
   bouton.SetResourceName(u"SystemeRechercher"_qs);
   EXPECT_EQ(bouton.Chargements(), 2);
 }
@@ -658,6 +688,186 @@ TEST(FlatBoutonImage, DescripteurDeCaracteresPeintEntier) {
   EXPECT_GT(encre(20, 40), 0) << "then its number";
   bouton.SetInfoChar(TypeInfoChar::Empty());
   EXPECT_EQ(encre(0, 40), 0) << "an empty descriptor paints nothing";
+}
+
+
+void Entrer(QWidget* controle) {
+  QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(controle, &entree);
+}
+
+TEST(FlatBoutonImage, ImagesDEtatsDecoupeesDeLaBande) {
+  TResolutionEssai resolution(96);
+  QWidget parent;
+  parent.resize(100, 100);
+  auto* b = new TOvFlatBoutonImage(&parent);
+  b->SetDrawButtonFace(false);
+  EXPECT_EQ(b->ButtonStates(), bs6Etats);
+  b->SetResourceName(u"ConsoleFlecheHautPlanning"_qs);
+  ASSERT_NE(b->ImageComplete(), nullptr);
+  EXPECT_EQ(b->ImageComplete()->Image().size(), QSize(192, 32));
+  EXPECT_EQ(b->size(), QSize(32, 32)) << "la taille d'un état";
+  // Each state shows its own part of the strip (the arrow's colour).
+  struct TCas {
+    EnumFBITypeImage etat;
+    QRgb couleur;
+  };
+  const TCas cas[] = {{FBITI_Normal, 0x3A6EA5}, {FBITI_Disabled, 0xA0A0A0},  {FBITI_Click, 0x2A5080},
+                      {FBITI_Down, 0x2A5080},   {FBITI_MouseOn, 0xE07B00},   {FBITI_DownMouseOn, 0xE07B00}};
+  for (const TCas& c : cas) {
+    const TOvPngImage* image = b->ImageEtat(c.etat);
+    ASSERT_NE(image, nullptr) << c.etat;
+    EXPECT_EQ(image->Image().deviceIndependentSize().toSize(), QSize(32, 32)) << c.etat;
+    const QImage& pixels = image->Image();
+    EXPECT_EQ(pixels.pixelColor(pixels.width() / 2, pixels.height() / 2).rgb() & 0xFFFFFFu, c.couleur) << c.etat;
+  }
+  EXPECT_EQ(Pixel(b, {16, 16}), 0x3A6EA5u);
+  Entrer(b);
+  EXPECT_EQ(Pixel(b, {16, 16}), 0xE07B00u) << "survolé";
+  b->setEnabled(false);
+  EXPECT_EQ(Pixel(b, {16, 16}), 0xA0A0A0u) << "inactif";
+  b->setEnabled(true);
+
+  b->SetButtonStates(bs1Etat);
+  EXPECT_EQ(b->ImageEtat(FBITI_MouseOn)->Image().deviceIndependentSize().toSize(), QSize(192, 32))
+      << "une seule image: la bande entière";
+  // A picture that cannot be loaded: the placeholder strip, never a failure.
+  b->SetButtonStates(bs6Etats);
+  b->SetResourceName(u"Absente"_qs);
+  ASSERT_NE(b->ImageComplete(), nullptr);
+  EXPECT_EQ(b->ImageComplete()->Image().size(), QSize(120, 20));
+  EXPECT_EQ(b->ImageEtat(FBITI_Down)->Image().pixelColor(2, 10).rgb() & 0xFFFFFFu, 0x8B0000u);
+  EXPECT_EQ(Pixel(b, {2, 10}), 0xC0DCC0u) << "l'état normal du substitut";
+}
+
+TEST(FlatBoutonImage, SixEtatsPeintsParLeBouton) {
+  TResolutionEssai resolution(96);
+  const TThemeEssai theme(false);
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
+  const QColor couleurBouton(0xFA, 0xFA, 0xF0);
+  struct TCas {
+    const char* nom;
+    std::function<void(TOvFlatBoutonImage*)> mettre;
+    EnumFBITypeImage etat;
+    QRgb cadre;
+    QRgb fond;
+  };
+  const QRgb trait = CouleurQt(CouleurTrait()).rgb() & 0xFFFFFFu;
+  const TCas cas[] = {
+      {"normal", [](TOvFlatBoutonImage*) {}, FBITI_Normal, trait, couleurBouton.rgb() & 0xFFFFFFu},
+      {"inactif", [](TOvFlatBoutonImage* b) { b->setEnabled(false); }, FBITI_Disabled, 0xD9DBDC,
+       couleurBouton.rgb() & 0xFFFFFFu},
+      {"pressé", [](TOvFlatBoutonImage* b) { Souris(b, QEvent::MouseButtonPress, b->rect().center()); }, FBITI_Click,
+       0x6B6E77, 0x6B6E77},
+      {"enfoncé", [](TOvFlatBoutonImage* b) { b->SetDown(true); }, FBITI_Down, 0x6B6E77, 0x6B6E77},
+      {"survolé", [](TOvFlatBoutonImage* b) { Entrer(b); }, FBITI_MouseOn, 0x6B6E77, 0xE2E2E2},
+      {"enfoncé survolé",
+       [](TOvFlatBoutonImage* b) {
+         b->SetDown(true);
+         Entrer(b);
+       },
+       FBITI_DownMouseOn, 0x6B6E77, 0x4B4B4B},
+  };
+  for (const TCas& c : cas) {
+    QWidget parent;
+    auto* b = new TOvFlatBoutonImage(&parent);
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, couleurBouton);
+    b->setPalette(p);
+    b->SetGroupIndex(1);
+    b->SetAutoSize(false);
+    b->resize(40, 24);
+    b->SetGlyph(C_icon_cog, QColor());
+    c.mettre(b);
+    EXPECT_EQ(b->EtatVisuel(), c.etat) << c.nom;
+    // The frame, the face's fill left of the glyph, and the glyph itself.
+    EXPECT_EQ(Pixel(b, {0, 12}), c.cadre) << c.nom;
+    EXPECT_EQ(Pixel(b, {4, 12}), c.fond) << c.nom;
+    const QRgb fond = c.fond;
+    EXPECT_GT(Pixels(b, QRect(10, 4, 20, 16), [fond](const QColor& p) { return (p.rgb() & 0xFFFFFFu) != fond; }), 10)
+        << c.nom << ": le glyphe";
+  }
+}
+
+TEST(FlatBoutonImage, FaceArrondieDansSesEtats) {
+  TResolutionEssai resolution(96);
+  const TThemeEssai theme(false);
+  QWidget parent;
+  QPalette p = parent.palette();
+  p.setColor(QPalette::Window, Qt::white);
+  parent.setPalette(p);
+  auto* b = new TOvFlatBoutonImage(&parent);
+  b->SetFaceStyle(TOvFlatBoutonImage::fsRoundRect);
+  b->SetFaceColor(CouleurRGB(0x3273B5));
+  b->SetThreeDots();
+  EXPECT_EQ(b->FaceStyle(), TOvFlatBoutonImage::fsRect) << "trois points: une face rectangulaire";
+  b->SetFaceStyle(TOvFlatBoutonImage::fsRounded);
+  b->SetGlyph(C_icon_cog, QColor(Qt::white));
+  b->SetAutoSize(false);
+  b->resize(60, 24);
+  EXPECT_EQ(Pixel(b, {0, 0}), 0xFFFFFFu) << "le coin: le fond du parent";
+  EXPECT_EQ(Pixel(b, {8, 12}), 0x3273B5u) << "la face";
+  // Hot: a dark outline, the face itself not covered by the state's fill.
+  Entrer(b);
+  EXPECT_EQ(Pixel(b, {8, 12}), 0x3273B5u);
+  EXPECT_GT(Pixels(b, b->rect(), [](const QColor& p) { return (p.rgb() & 0xFFFFFFu) == 0x6B6E77u; }), 20);
+  b->setEnabled(false);
+  EXPECT_EQ(Pixel(b, {8, 12}), CouleurQt(EclaircirCouleur(CouleurRGB(0x3273B5), 80)).rgb() & 0xFFFFFFu)
+      << "inactif: éclaircie";
+}
+
+TEST(FlatBoutonImage, CadreDeFocus) {
+  QWidget parent;
+  parent.resize(100, 60);
+  auto* b = new TOvFlatBoutonImage(&parent);
+  b->SetAutoSize(false);
+  b->resize(40, 24);
+  b->SetGlyph(C_icon_cog, QColor());
+  EXPECT_TRUE(b->AfficherCadreFocus());
+  b->SetFaceStyle(TOvFlatBoutonImage::fsRounded);
+  EXPECT_FALSE(b->AfficherCadreFocus()) << "face arrondie";
+  b->SetDrawButtonFace(false);
+  EXPECT_TRUE(b->AfficherCadreFocus()) << "arrondie mais sans face";
+  b->SetTabStop(false);
+  EXPECT_FALSE(b->AfficherCadreFocus()) << "sans TabStop";
+  b->SetTabStop(true);
+  Souris(b, QEvent::MouseButtonPress, QPoint(5, 5));
+  EXPECT_FALSE(b->AfficherCadreFocus()) << "pressé";
+  Souris(b, QEvent::MouseButtonRelease, QPoint(5, 5));
+
+  parent.show();
+  parent.activateWindow();
+  (void)QTest::qWaitForWindowActive(&parent);
+  b->setFocus();
+  if (!b->hasFocus()) GTEST_SKIP() << "pas de focus sur cette plateforme";
+  EXPECT_EQ(Pixel(b, {0, 12}), b->palette().color(QPalette::Highlight).rgb() & 0xFFFFFFu);
+  EXPECT_EQ(Pixel(b, {20, 0}), b->palette().color(QPalette::Highlight).rgb() & 0xFFFFFFu);
+}
+
+TEST(FlatBoutonImage, TexteGrasEtFondSombreDUneImage) {
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
+  TResolutionEssai resolution(96);
+  QWidget parent;
+  QPalette p = parent.palette();
+  p.setColor(QPalette::Window, Qt::white);
+  parent.setPalette(p);
+  auto* b = new TOvFlatBoutonImage(&parent);
+  b->SetAutoSize(false);
+  b->SetDrawButtonFace(false);
+  b->resize(40, 24);
+  b->SetTexteGras(TypeInfoChar::CreateBaseString(u"12"_qs, clNone, efsNormal));
+  EXPECT_EQ(b->Contenu(), TOvFlatBoutonImage::ctTexteGras);
+  EXPECT_EQ(b->Glyph(), 0u);
+  EXPECT_EQ(b->InfoChar().FOrvaString, u"12"_qs);
+  EXPECT_GT(Pixels(b, b->rect(), [](const QColor& p) { return p.lightness() < 128; }), 10) << "le texte";
+
+  // A picture without face: filled #E2E2E2 behind it in the dark theme only.
+  const TOvPngImage coche = ChargerPNGRessource(u"CocheVerte"_qs);
+  b->SetPngImage(&coche);
+  EXPECT_EQ(b->Contenu(), TOvFlatBoutonImage::ctPng);
+  EXPECT_EQ(Pixel(b, {1, 1}), 0xFFFFFFu) << "thème clair: le fond du parent";
+  const TThemeEssai sombre(true);
+  EXPECT_EQ(Pixel(b, {1, 1}), 0xE2E2E2u) << "thème sombre";
 }
 
 }  // namespace

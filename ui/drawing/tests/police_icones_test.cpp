@@ -1,5 +1,6 @@
 #include "ui/drawing/police_icones.h"
 
+#include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/flat_bouton_image.h"
 
@@ -202,8 +203,8 @@ TEST(PoliceIcones, BoutonAGlyphesEtEtats) {
   bouton.SetHints(u"Verrouiller"_qs, u"Déverrouiller"_qs);
   EXPECT_EQ(bouton.Glyph(), C_icon_unlock);
   EXPECT_EQ(bouton.toolTip(), u"Verrouiller"_qs);
-  // No colour of its own: the button's text colour.
-  EXPECT_EQ(bouton.CouleurGlyphe(), bouton.palette().color(QPalette::ButtonText));
+  // No colour of its own: the glyph colour of the theme.
+  EXPECT_EQ(bouton.CouleurGlyphe(), CouleurQt(CouleurGlyphe(true)));
   bouton.SetGroupIndex(1);
   bouton.SetDown(true);
   EXPECT_TRUE(bouton.GetDown());
@@ -225,7 +226,9 @@ TEST(PoliceIcones, BoutonAGlyphesEtEtats) {
   EXPECT_EQ(bouton.focusPolicy(), Qt::NoFocus);
   bouton.SetResourceName(u"CocheVerte"_qs);
   EXPECT_EQ(bouton.Glyph(), 0u);
-  EXPECT_EQ(bouton.iconSize(), QSize(16, 16));
+  bouton.SetButtonStates(bs1Etat);
+  ASSERT_NE(bouton.ImageEtat(FBITI_Normal), nullptr);
+  EXPECT_EQ(bouton.ImageEtat(FBITI_Normal)->Image().deviceIndependentSize().toSize(), QSize(16, 16));
 }
 
 }  // namespace
@@ -257,17 +260,18 @@ TEST(PoliceIcones, BoutonsGroupesEtDescripteurs) {
   a->SetInfoChars(TypeInfoChar::CreateBasic(C_icon_unlock, clNone, efsNormal, rNormal),
                   TypeInfoChar::CreateBasic(C_icon_lock, clRed, efsNormal, rNormal));
   EXPECT_EQ(a->Glyph(), C_icon_unlock);
-  EXPECT_EQ(a->CouleurGlyphe(), a->palette().color(QPalette::ButtonText)) << "clNone: la couleur par défaut";
+  EXPECT_EQ(a->CouleurGlyphe(), CouleurQt(CouleurGlyphe(true))) << "clNone: la couleur par défaut";
   a->SetDown(true);
   EXPECT_EQ(a->Glyph(), C_icon_lock);
   EXPECT_EQ(a->CouleurGlyphe(), QColor(Qt::red));
   a->SetAutoRepeat(true);
   EXPECT_TRUE(a->AutoRepeat());
+  a->SetAutoSize(false);
   a->resize(40, 40);
   a->SetOrvaFontRatio(rGrand);
-  const int grand = a->font().pixelSize();
+  const int grand = a->RectImage().width();
   a->SetOrvaFontRatio(rPetit);
-  EXPECT_LT(a->font().pixelSize(), grand);
+  EXPECT_LT(a->RectImage().width(), grand);
 }
 
 }  // namespace
