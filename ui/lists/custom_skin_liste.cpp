@@ -8,6 +8,8 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/touches_virtuelles.h"
+#include "ui/forms/champ_recherche_intelligente.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -68,9 +70,9 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
     P.Disposer();
   }
   bool BarreRechercheAffichee() override { return P.RechercheOuverte(); }
-  QString TexteRecherche() override { return {}; }
+  QString TexteRecherche() override { return P.RechercheOuverte() ? P.FRecherche->text() : QString(); }
   void ActiverRechercherEncore() override { P.ActiverRelancerRecherche(); }
-  void FermerRecherche() override {}
+  void FermerRecherche() override { P.FermerRecherche(false); }
   bool SurRequeteCreation(const TListCoord& cellule) override {
     if (P.RechercheOuverte()) return false;
     return Requete(P.SurRequeteCreation, cellule);
@@ -223,6 +225,7 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
   }
   void KeyDown(uint16_t& touche, Qt::KeyboardModifiers shift) override {
     if (P.OnKeyDown) P.OnKeyDown(&P, touche, shift);
+    if (touche == VK_ESCAPE) P.FermerRecherche(true);
   }
   bool Parseur(const QString& texte, int32_t& ligne) override {
     if (!P.SurParseur) return false;

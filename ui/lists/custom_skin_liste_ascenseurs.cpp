@@ -36,8 +36,8 @@ class TOvCustomSkinListe::TPanneauAscenseurs final : public IPanneauAscenseurs, 
     (*evenement)(bouton);
     return true;
   }
-  // The smart search and the column customisation come with their own parts.
-  void OuvrirRecherche() override {}
+  void OuvrirRecherche() override { P.OuvrirRecherche(); }
+  // The column customisation comes with its own part.
   void PersonnaliserColonnes() override {}
   void CopierListeCSV() override {
     P.FListe->CopierListe(&P, P.SurAccederHint, P.FGestionExportCSVMultiListes.get());

@@ -32,6 +32,7 @@
 #pragma once
 
 #include "foundation/base/objet.h"
+#include "foundation/text/recherche_intelligente.h"
 #include "tables/interfaceur_liste.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_en_place.h"
@@ -460,6 +461,9 @@ class TOvListeTableau : public QTableView, public ISaisieDansListe {
 // hides the button instead (off at start).
 extern bool MasquerBoutonsCSV;
 
+class TOvSmartSearch;
+class TOvFlatBoutonImage;
+
 // The free text shown in a band under the grid. A change of its caption
 // (stored trimmed) or of its visibility lays the panel out again.
 class TInfosZoneLibre {
@@ -813,9 +817,36 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
 
-  // --- Hooks of the smart search (closed while it is not built).
-  bool RechercheOuverte() const override { return false; }
-  virtual void ActiverRelancerRecherche() {}
+  // --- Smart search: a box over the top of the vertical bar whose edit
+  // offers the lines' own texts, shows only the matching lines and the
+  // groups holding them, and gives the heights and selection back on closing.
+  // One saved height per content line: Numero is the line's article when
+  // every line has one, else its row.
+  struct TypeRowHeight {
+    Cardinal Numero = 0;
+    int32_t Height = 0;
+  };
+  // False without a content line or exported text; else the box is shown
+  // and the edit takes the focus.
+  bool OuvrirRecherche();
+  // Hides the box and gives the heights back; with restaurer, the former
+  // selection when nothing is selected now.
+  void FermerRecherche(bool restaurer);
+  // The heights given back and the items read again, the text kept.
+  void RelancerRecherche();
+  // Enables "Relancer la recherche" while the search is open with a text.
+  virtual void ActiverRelancerRecherche();
+  // Over the top of the vertical bar, as wide as the edit and its button allow.
+  void PlacerRecherche();
+  // The matching lines and their ancestors shown, the other content lines at height 0.
+  void FiltrerLignes(QObject* sender, const QString& texte, const TSearchResults& resultats);
+  bool RechercheOuverte() const override;
+  void AppliquerFiltreRecherche() override;
+  void MemoriserHauteurRecherche(int32_t ligne, int32_t hauteur) override;
+  TOvSmartSearch* ChampRecherche() const { return FRecherche; }
+  TOvFlatBoutonImage* BoutonRelancerRecherche() const { return FBoutonRelancerRecherche; }
+  TOvSkinPanel* PanneauRecherche() const { return FPanneauRecherche; }
+  const std::vector<TypeRowHeight>& HauteursLignesRecherche() const { return FHauteursLignesRecherche; }
 
   // --- TPanneauTri: what the sort criteria ask of the panel.
   TOrvaneListe* GrilleTri() override { return FListe; }
@@ -903,6 +934,26 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   QRect FRectAscenseurV;
   QRect FRectAscenseurH;
   int32_t FNombreDispositions = 0;
+
+  // --- Smart search
+ protected:
+  // Unfolds, reads the lines' texts, builds the box on first use and
+  // fills its items; false when there is nothing to search.
+  virtual bool PreparerRecherche();
+
+ private:
+  void AllerALigneRecherche();
+  void QuitterChampRecherche();
+  // Every content line back at its saved height (the creation line's too with creation).
+  void RemettreHauteursRecherche(bool creation);
+
+  TOvSkinPanel* FPanneauRecherche = nullptr;
+  TOvSmartSearch* FRecherche = nullptr;
+  TOvFlatBoutonImage* FBoutonRelancerRecherche = nullptr;
+  std::vector<TypeRowHeight> FHauteursLignesRecherche;
+  bool FHauteursParArticle = false;
+  std::vector<int32_t> FSelectionAvantRecherche;
+  int32_t FHauteurLigneCreationAvantRecherche = -1;
 };
 
 // The list panel that screens place. Also an object, so that a screen can

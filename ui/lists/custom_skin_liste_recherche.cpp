@@ -1,0 +1,278 @@
+// The list panel's smart search: a box laid over the top of the vertical
+// bar whose edit offers the lines' own texts as completions and keeps shown
+// only the matching lines and the groups that hold them.
+#include "ui/lists/skin_liste.h"
+
+#include "foundation/base/textes_ressources.h"
+#include "tables/index_xi.h"
+#include "ui/controls/utilitaires_controles.h"
+#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/forms/champ_recherche_intelligente.h"
+#include "ui/lists/ascenseurs_liste.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SRelancerRecherche, "Relancer la recherche");
+OV_TEXTE_RESSOURCE(SRechercherLignesAffichees, "Rechercher dans les lignes affichées");
+
+namespace {
+
+// The search edit of a list; Escape also closes the panel's search.
+class TListeSmartSearch final : public TOvSmartSearch {
+ public:
+  using TOvSmartSearch::TOvSmartSearch;
+  std::function<void()> SurEchap;
+
+ protected:
+  void keyPressEvent(QKeyEvent* evenement) override {
+    TOvSmartSearch::keyPressEvent(evenement);
+    if (evenement->key() == Qt::Key_Escape && SurEchap) SurEchap();
+  }
+};
+
+// The row that shows the article, -1 when none does.
+int32_t RowArticle(const TOrvaneListe& liste, Cardinal numero) {
+  IInterfaceurListe* interfaceur = liste.Interfaceur();
+  TIndexComparaison_* index = interfaceur ? interfaceur->GetIndexTri() : nullptr;
+  if (!index || numero == 0) return -1;
+  const int32_t position = index->PositionDe(numero);
+  return position > 0 ? liste.RowDeLigne(position) : -1;
+}
+
+}  // namespace
+
+bool TOvCustomSkinListe::RechercheOuverte() const { return FPanneauRecherche && FPanneauRecherche->isVisible(); }
+
+bool TOvCustomSkinListe::OuvrirRecherche() {
+  if (!PreparerRecherche()) return false;
+  FPanneauRecherche->show();
+  FPanneauRecherche->raise();
+  FBoutonRelancerRecherche->setEnabled(false);
+  PlacerRecherche();
+  if (FAscenseurV) FAscenseurV->SuspendreBoutons();
+  FListe->update();
+  DonnerFocusSiPossible(FRecherche);
+  return true;
+}
+
+bool TOvCustomSkinListe::PreparerRecherche() {
+  if (FListe->RowCount() == 0 || FListe->RowCount() == FListe->FixedRows()) return false;
+  FListe->RetablirTaillePolice();
+  if (FListe->Interfaceur() && !RechercheOuverte()) FListe->DeployerTout(true);
+  const QStringList textes = FListe->TextesRecherche(this);
+  if (textes.isEmpty()) return false;
+
+  if (!FPanneauRecherche) {
+    FPanneauRecherche = new TOvSkinPanel(this);
+    FPanneauRecherche->SetColor(CouleurBordureSaisie());
+    FPanneauRecherche->hide();
+    FBoutonRelancerRecherche = new TOvFlatBoutonImage(FPanneauRecherche);
+    FBoutonRelancerRecherche->SetGlyphs(static_cast<char16_t>(C_icon_refresh), CouleurVerte(false),
+                                        static_cast<char16_t>(C_icon_refresh), CouleurVerte(false));
+    FBoutonRelancerRecherche->SetHints(SRelancerRecherche.Charger(), SRelancerRecherche.Charger());
+    QObject::connect(FBoutonRelancerRecherche, &QAbstractButton::clicked, this, [this] { RelancerRecherche(); });
+    auto* champ = new TListeSmartSearch(FPanneauRecherche);
+    FRecherche = champ;
+    champ->SetAcceptDropDown(false);
+    champ->setPlaceholderText(SRechercherLignesAffichees.Charger());
+    champ->SetMinSearchLength(1);
+    champ->SetAlwaysShowButton(true);
+    champ->OnItemSelected = [this](QObject*) { AllerALigneRecherche(); };
+    champ->OnButtonUp = [this](QObject*) { FermerRecherche(true); };
+    champ->SurEchap = [this] { FermerRecherche(true); };
+    champ->OnKillFocus = [this](QObject*) { QuitterChampRecherche(); };
+  }
+
+  QFont police = FRecherche->font();
+  police.setPointSize(FListe->font().pointSize());
+  FRecherche->setFont(police);
+  const int32_t hauteurChamp = FRecherche->sizeHint().height();
+  const int32_t largeurChamp = QFontMetrics(FListe->font()).horizontalAdvance(SRechercherLignesAffichees.Charger()) +
+                               2 * FRecherche->LargeurCadre() + 3 * hauteurChamp;
+  FBoutonRelancerRecherche->resize(hauteurChamp, hauteurChamp);
+  FRecherche->setGeometry(1, 1, largeurChamp, hauteurChamp);
+  FPanneauRecherche->resize(largeurChamp + hauteurChamp + 2, hauteurChamp + 2);
+  FRecherche->SetMaxResults(FListe->RowCount());
+
+  // The rows the export went through: those shown, in order.
+  std::vector<int32_t> rows;
+  rows.reserve(static_cast<size_t>(FListe->RowCount()));
+  for (int32_t row = 0; row < FListe->RowCount(); ++row)
+    if (FListe->GetRowHeights(row) > 0) rows.push_back(row);
+
+  const int32_t fixes = FListe->FixedRows();
+  const int32_t nombre = FListe->NombreLignes();
+  std::vector<Cardinal> articles(static_cast<size_t>(nombre));
+  FHauteursParArticle = nombre > 0;
+  for (int32_t ligne = 1; ligne <= nombre && FHauteursParArticle; ++ligne) {
+    articles[static_cast<size_t>(ligne - 1)] = FListe->NumeroArticleDeLigne(ligne);
+    FHauteursParArticle = articles[static_cast<size_t>(ligne - 1)] != 0;
+  }
+  FHauteursLignesRecherche.clear();
+  FHauteursLignesRecherche.reserve(static_cast<size_t>(nombre));
+  for (int32_t ligne = 1; ligne <= nombre; ++ligne) {
+    const int32_t row = FListe->RowDeLigne(ligne);
+    const Cardinal numero = FHauteursParArticle ? articles[static_cast<size_t>(ligne - 1)] : static_cast<Cardinal>(row);
+    FHauteursLignesRecherche.push_back({numero, FListe->GetRowHeights(row)});
+  }
+
+  FSelectionAvantRecherche.clear();
+  for (int32_t n = 1; n <= FListe->NombreLignesSelectionnees(); ++n)
+    FSelectionAvantRecherche.push_back(FListe->GetLigneSelectionnee(n));
+
+  const int32_t rowCreation = FListe->RowCreation();
+  if (rowCreation >= 0) {
+    FHauteurLigneCreationAvantRecherche = FListe->GetRowHeights(rowCreation);
+    FListe->SetRowHeights(rowCreation, 0);
+  }
+
+  FRecherche->OnSearchDone = nullptr;
+  FRecherche->DebutMiseAJour();
+  FRecherche->Vider();
+  FRecherche->SetTextSansRecherche({});
+  const qsizetype fin = std::min<qsizetype>(textes.size(), static_cast<qsizetype>(rows.size()));
+  for (qsizetype i = 0; i < fin; ++i) {
+    const int32_t row = rows[static_cast<size_t>(i)];
+    if (row >= fixes) FRecherche->Ajouter(textes[i], QVariant(row));
+  }
+  FRecherche->FinMiseAJour();
+  FRecherche->OnSearchDone = [this](QObject* sender, const QString& texte, const TSearchResults& resultats) {
+    FiltrerLignes(sender, texte, resultats);
+  };
+  FBoutonRelancerRecherche->setEnabled(false);
+  return true;
+}
+
+void TOvCustomSkinListe::PlacerRecherche() {
+  if (!RechercheOuverte()) return;
+  const int32_t droite = FRectAscenseurV.isEmpty() ? width() : FRectAscenseurV.right() + 1;
+  const int32_t largeurMax = FRecherche->width() + FBoutonRelancerRecherche->width() + 2;
+  const int32_t hauteur = FRecherche->height() + 2;
+  const int32_t gauche = std::max(0, droite - largeurMax);
+  FPanneauRecherche->setGeometry(gauche, 0, droite - gauche, hauteur);
+  const int32_t largeurBouton = FBoutonRelancerRecherche->width();
+  FBoutonRelancerRecherche->move(FPanneauRecherche->width() - 1 - largeurBouton, 1);
+  FRecherche->setGeometry(1, 1, std::max(0, FPanneauRecherche->width() - largeurBouton - 2), hauteur - 2);
+}
+
+void TOvCustomSkinListe::RemettreHauteursRecherche(bool creation) {
+  std::vector<int32_t> hauteurs(static_cast<size_t>(FListe->RowCount()), FListe->DefaultRowHeight());
+  for (int32_t row = 0; row < FListe->FixedRows() && row < FListe->RowCount(); ++row)
+    hauteurs[static_cast<size_t>(row)] = FListe->GetRowHeights(row);
+  for (const TypeRowHeight& entree : FHauteursLignesRecherche) {
+    const int32_t row = FHauteursParArticle ? RowArticle(*FListe, entree.Numero) : static_cast<int32_t>(entree.Numero);
+    if (row >= FListe->FixedRows() && row < FListe->RowCount()) hauteurs[static_cast<size_t>(row)] = entree.Height;
+  }
+  const int32_t rowCreation = FListe->RowCreation();
+  if (creation && rowCreation >= 0 && rowCreation < FListe->RowCount() && FHauteurLigneCreationAvantRecherche >= 0) {
+    hauteurs[static_cast<size_t>(rowCreation)] = FHauteurLigneCreationAvantRecherche;
+    FHauteurLigneCreationAvantRecherche = -1;
+  }
+  FListe->SetHauteursLignes(std::move(hauteurs));
+}
+
+void TOvCustomSkinListe::FiltrerLignes(QObject*, const QString& texte, const TSearchResults& resultats) {
+  const bool bloque = BloquerDisposition();
+  if (FListe->NombreLignesSelectionnees() > 0) FListe->SetLignesSelectionnees({});
+  RemettreHauteursRecherche(false);
+  if (!texte.isEmpty()) {
+    std::unordered_set<int32_t> gardees;
+    IInterfaceurListe* interfaceur = FListe->Interfaceur();
+    for (const TResultInfo& resultat : resultats) {
+      const int32_t row = resultat.FObject.toInt();
+      gardees.insert(row);
+      if (!interfaceur || row < FListe->FixedRows()) continue;
+      Cardinal numero = FListe->NumeroArticleDeLigne(FListe->LigneDeRow(row));
+      while (numero != 0 && (numero = interfaceur->GetNumeroPere(numero)) != 0) {
+        const int32_t rowPere = RowArticle(*FListe, numero);
+        if (rowPere >= 0 && !gardees.insert(rowPere).second) break;
+      }
+    }
+    std::vector<int32_t> hauteurs(static_cast<size_t>(FListe->RowCount()));
+    for (int32_t row = 0; row < FListe->RowCount(); ++row)
+      hauteurs[static_cast<size_t>(row)] =
+          row >= FListe->FixedRows() && !gardees.contains(row) ? 0 : FListe->GetRowHeights(row);
+    FListe->SetHauteursLignes(std::move(hauteurs));
+  }
+  if (bloque) DebloquerDisposition();
+}
+
+void TOvCustomSkinListe::AppliquerFiltreRecherche() {
+  if (!RechercheOuverte()) return;
+  FRecherche->LancerRecherche();
+}
+
+void TOvCustomSkinListe::MemoriserHauteurRecherche(int32_t ligne, int32_t hauteur) {
+  const Cardinal numero =
+      FHauteursParArticle ? FListe->NumeroArticleDeLigne(ligne) : static_cast<Cardinal>(FListe->RowDeLigne(ligne));
+  for (TypeRowHeight& entree : FHauteursLignesRecherche)
+    if (entree.Numero == numero) {
+      entree.Height = hauteur;
+      return;
+    }
+}
+
+void TOvCustomSkinListe::FermerRecherche(bool restaurer) {
+  if (!RechercheOuverte()) return;
+  FPanneauRecherche->hide();
+  FRecherche->OnSearchDone = nullptr;
+  const bool bloque = BloquerDisposition();
+  RemettreHauteursRecherche(true);
+  if (bloque) DebloquerDisposition();
+  if (restaurer) {
+    if (FListe->NombreLignesSelectionnees() == 0)
+      FListe->SetLignesSelectionnees(FSelectionAvantRecherche);
+    else
+      FListe->AfficherSelection();
+  }
+  if (FAscenseurV) FAscenseurV->RestaurerBoutons();
+  DonnerFocusSiPossible(FListe);
+  MettreAJourBoutons();
+}
+
+void TOvCustomSkinListe::RelancerRecherche() {
+  if (!RechercheOuverte()) return;
+  const QString texte = FRecherche->text();
+  const int32_t curseur = FRecherche->cursorPosition();
+  const bool bloque = BloquerDisposition();
+  RemettreHauteursRecherche(true);
+  const bool prete = PreparerRecherche();
+  if (bloque) DebloquerDisposition();
+  if (!prete) {
+    FermerRecherche(false);
+    return;
+  }
+  FRecherche->SetTextSansRecherche(texte);
+  FRecherche->setCursorPosition(curseur);
+  if (!texte.isEmpty()) FRecherche->LancerRecherche();
+}
+
+void TOvCustomSkinListe::ActiverRelancerRecherche() {
+  if (RechercheOuverte() && !FRecherche->text().isEmpty()) FBoutonRelancerRecherche->setEnabled(true);
+}
+
+void TOvCustomSkinListe::AllerALigneRecherche() {
+  const QVariant& objet = FRecherche->ObjetSelectionne();
+  if (!objet.isValid()) return;
+  const int32_t row = objet.toInt();
+  if (row < FListe->FixedRows() || row >= FListe->RowCount()) return;
+  FListe->SetTopRow(row);
+  FListe->MoveCurrent(std::min(1, FListe->ColCount() - 1), row, true);
+}
+
+void TOvCustomSkinListe::QuitterChampRecherche() {
+  if (FEnDestruction || !FRecherche->text().isEmpty()) return;
+  if (QApplication::focusWidget() == FListe) return;
+  FermerRecherche(true);
+}
+
+}  // namespace orvane
