@@ -73,6 +73,8 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
   QString TexteRecherche() override { return P.RechercheOuverte() ? P.FRecherche->text() : QString(); }
   void ActiverRechercherEncore() override { P.ActiverRelancerRecherche(); }
   void FermerRecherche() override { P.FermerRecherche(false); }
+  void AjusterCellulesLignesFixes() override { P.AjusterCellulesLignesFixes(); }
+  void AjusterCellulesColonnesFixes() override { P.AjusterCellulesColonnesFixes(); }
   bool SurRequeteCreation(const TListCoord& cellule) override {
     if (P.RechercheOuverte()) return false;
     return Requete(P.SurRequeteCreation, cellule);

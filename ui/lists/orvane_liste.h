@@ -1355,6 +1355,8 @@ class TOrvaneListe : public QWidget,
   void CalculerFacteurs();
   double FacteurTaille() const { return FFacteurTaille; }
   double FacteurHauteur() const { return FFacteurHauteur; }
+  // Rows below this height grow by FacteurTaille, the others by FacteurHauteur.
+  int32_t HauteurMinLigne() const { return FHauteurMinLigne; }
   // Moves the step by ecart (kept within 1 .. 5) and scales the rows from
   // their heights at step 1; nothing during a multi-list export.
   void AppliquerTaillePolice(int32_t ecart);

@@ -480,6 +480,60 @@ class TInfosZoneLibre {
   QString FCaption;
 };
 
+// A cell of a fixed bottom row or right column, in panel coordinates
+// (empty when not shown); TitleRect the title part of a bottom row or the
+// title cell of a right column.
+struct TypeFixedCell {
+  QRect Rect;
+  QRect TitleRect;
+};
+
+// A row painted under the grid (totals, footers). Its height follows the
+// grid's default row height until written, then keeps its own value,
+// scaled with the resolution.
+class TypeFixedBottomRow {
+ public:
+  // CreateRow.
+  explicit TypeFixedBottomRow(TOvCustomSkinListe* liste);
+  int32_t RowHeight() const;
+  void SetRowHeight(int32_t hauteur);
+  bool DefaultRowHeight() const { return FDefaultRowHeight; }
+  // Takes the grid's current default height again (only while default).
+  void Reinitialiser();
+  std::vector<TypeFixedCell> Cells;
+
+ private:
+  TOrvaneListe* FOrvaneListe;
+  TOvCustomSkinListe* FSkinListe;
+  int32_t FRowHeight = 0;
+  bool FDefaultRowHeight = true;
+};
+
+// A column painted right of the grid, showing a column description. Its
+// width follows the grid's default column width until written.
+class TypeFixedRightCol {
+ public:
+  // CreateCol: a width of 0 or below follows the default.
+  TypeFixedRightCol(TOvCustomSkinListe* liste, TAbstractInfoColonne* infoColonne, int32_t largeur);
+  int32_t ColWidth() const;
+  void SetColWidth(int32_t largeur);
+  bool DefaultColWidth() const { return FDefaultColWidth; }
+  TAbstractInfoColonne* InfoColonne() const { return FInfoColonne; }
+  // Cells beside the fixed bottom rows.
+  int32_t FooterCellCnt() const { return FFooterCellCnt; }
+  void SetFooterCellCnt(int32_t nombre) { FFooterCellCnt = std::max(0, nombre); }
+  void Reinitialiser();
+  std::vector<TypeFixedCell> Cells;
+
+ private:
+  TOrvaneListe* FOrvaneListe;
+  TOvCustomSkinListe* FSkinListe;
+  int32_t FColWidth = 0;
+  TAbstractInfoColonne* FInfoColonne;
+  int32_t FFooterCellCnt = 0;
+  bool FDefaultColWidth = true;
+};
+
 // The scroll bars a list shows.
 enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
@@ -540,9 +594,9 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   int32_t HauteurTotaleLignes() const;
   // The height that n lines of the default height take, lines and frame included.
   int32_t HauteurPourLignes(int32_t nombre) const;
-  // The panel's fixed right columns and bottom rows (none yet).
-  int32_t LargeurColonnesFixesDroite() const { return 0; }
-  int32_t HauteurLignesFixesBas() const { return 0; }
+  // The widths of the fixed right columns showing a description; the heights of the fixed bottom rows.
+  int32_t LargeurColonnesFixesDroite() const;
+  int32_t HauteurLignesFixesBas() const;
 
   // --- Virtual operations
   // OnBoutonFlecheClick with the tag (-1 up, +1 down), then MettreAJourBoutons and Invalidate.
@@ -848,6 +902,29 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   TOvSkinPanel* PanneauRecherche() const { return FPanneauRecherche; }
   const std::vector<TypeRowHeight>& HauteursLignesRecherche() const { return FHauteursLignesRecherche; }
 
+  // --- Fixed cells
+  // Rows created or removed from the end until there are n, each holding
+  // one cell per grid column; then laid out.
+  void SetNombreLignesFixesBas(int32_t nombre);
+  int32_t NombreLignesFixesBas() const { return static_cast<int32_t>(FLignesFixesBas.size()); }
+  TypeFixedBottomRow* LigneFixeBas(int32_t index) const { return FLignesFixesBas.at(static_cast<size_t>(index)).get(); }
+  // How many leading grid columns the bottom rows' title cell spans.
+  void SetNombreCellulesTitreBas(int32_t nombre);
+  int32_t NombreCellulesTitreBas() const { return FNombreCellulesTitreBas; }
+  // A right column showing the description (owned by the caller), of that
+  // width (0: the default), with RowCount cells.
+  TypeFixedRightCol* AjouterColonneFixeDroite(TAbstractInfoColonne* infoColonne, int32_t largeur);
+  int32_t NombreColonnesFixesDroite() const { return static_cast<int32_t>(FColonnesFixesDroite.size()); }
+  TypeFixedRightCol* ColonneFixeDroite(int32_t index) const {
+    return FColonnesFixesDroite.at(static_cast<size_t>(index)).get();
+  }
+  void AjusterCellulesLignesFixes();
+  void AjusterCellulesColonnesFixes();
+  // The rows (columns) that follow the default take its current value again.
+  void ReinitialiserLignesFixes();
+  void ReinitialiserColonnesFixes();
+  bool EstColonneFixeDroite(int32_t numero) override;
+
   // --- TPanneauTri: what the sort criteria ask of the panel.
   TOrvaneListe* GrilleTri() override { return FListe; }
   // SurAutoriserTri, accepting without handler.
@@ -954,6 +1031,10 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   bool FHauteursParArticle = false;
   std::vector<int32_t> FSelectionAvantRecherche;
   int32_t FHauteurLigneCreationAvantRecherche = -1;
+
+  std::vector<std::unique_ptr<TypeFixedBottomRow>> FLignesFixesBas;
+  std::vector<std::unique_ptr<TypeFixedRightCol>> FColonnesFixesDroite;
+  int32_t FNombreCellulesTitreBas = 0;
 };
 
 // The list panel that screens place. Also an object, so that a screen can

@@ -6,6 +6,7 @@
 
 #include "testing/table_affichage_essai.h"
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/touches_virtuelles.h"
 #include "ui/forms/champ_recherche_intelligente.h"
 
@@ -229,6 +230,77 @@ TEST(RelaisSkinListe, ClavierParseurFinDeCreationEtExportMultiListes) {
   EXPECT_EQ(ligne, 3);
   EXPECT_FALSE(relais->SurTerminerCreation());
   EXPECT_EQ(grille, panneau.Liste());
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Restores the resolution override on leaving.
+struct TResolution {
+  explicit TResolution(int32_t dpi) : ancienne(DPISurcharge()) { FixerDPISurcharge(dpi); }
+  ~TResolution() { FixerDPISurcharge(ancienne); }
+  TResolution(const TResolution&) = delete;
+  TResolution& operator=(const TResolution&) = delete;
+  int32_t ancienne;
+};
+
+TEST(CellulesFixesSkinListe, TaillesParDefautOuEcritesADeuxResolutions) {
+  struct Cas {
+    int32_t dpi;
+    int32_t hauteurEcrite;  // 0: never written
+    int32_t defaut;         // the grid's default row height set afterwards
+    int32_t attendue;
+  };
+  const Cas cas[] = {
+      {96, 0, 18, 18},  {96, 0, 25, 25},  {96, 30, 25, 30},
+      {144, 0, 25, 25}, {144, 30, 25, 45}, {120, 20, 18, 25},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " dpi, written " << c.hauteurEcrite << ", default " << c.defaut);
+    TResolution resolution(c.dpi);
+    TOvCustomSkinListe panneau;
+    panneau.Liste()->AjouterColonne(TInfoColonne::CreateNom(u"A"_qs, 100, {}).release());
+    panneau.SetNombreLignesFixesBas(2);
+    ASSERT_EQ(panneau.NombreLignesFixesBas(), 2);
+    TypeFixedBottomRow* ligne = panneau.LigneFixeBas(1);
+    if (c.hauteurEcrite > 0) ligne->SetRowHeight(c.hauteurEcrite);
+    panneau.Liste()->SetDefaultRowHeight(c.defaut);
+    panneau.ReinitialiserLignesFixes();
+    EXPECT_EQ(ligne->RowHeight(), c.attendue);
+    EXPECT_EQ(ligne->DefaultRowHeight(), c.hauteurEcrite == 0);
+    EXPECT_EQ(panneau.HauteurLignesFixesBas(), c.attendue + panneau.LigneFixeBas(0)->RowHeight());
+    EXPECT_EQ(ligne->Cells.size(), static_cast<size_t>(panneau.Liste()->ColCount())) << "one cell per grid column";
+  }
+}
+
+TEST(CellulesFixesSkinListe, ColonnesFixesDroiteEtLignesRetirees) {
+  TOvCustomSkinListe panneau;
+  panneau.Liste()->AjouterColonne(TInfoColonne::CreateNom(u"A"_qs, 100, {}).release());
+  panneau.Liste()->SetNombreLignes(4);
+  panneau.SetNombreLignesFixesBas(3);
+  panneau.SetNombreLignesFixesBas(1);
+  EXPECT_EQ(panneau.NombreLignesFixesBas(), 1) << "rows removed from the end";
+
+  std::unique_ptr<TAbstractInfoColonne> total = TInfoColonne::CreateNom(u"Total"_qs, 60, {});
+  total->Numero = 7;
+  EXPECT_EQ(panneau.LargeurColonnesFixesDroite(), 0);
+  TypeFixedRightCol* parDefaut = panneau.AjouterColonneFixeDroite(total.get(), 0);
+  TypeFixedRightCol* ecrite = panneau.AjouterColonneFixeDroite(total.get(), 40);
+  panneau.AjouterColonneFixeDroite(nullptr, 90);  // without a description: not counted
+  EXPECT_TRUE(parDefaut->DefaultColWidth());
+  EXPECT_EQ(parDefaut->ColWidth(), panneau.Liste()->DefaultColWidth());
+  EXPECT_EQ(ecrite->ColWidth(), 40);
+  EXPECT_EQ(panneau.LargeurColonnesFixesDroite(), panneau.Liste()->DefaultColWidth() + 40);
+  EXPECT_EQ(parDefaut->Cells.size(), static_cast<size_t>(panneau.Liste()->RowCount() + 1))
+      << "one cell per row and one beside the bottom row";
+  EXPECT_TRUE(panneau.EstColonneFixeDroite(7));
+  EXPECT_FALSE(panneau.EstColonneFixeDroite(8));
+  parDefaut->SetColWidth(55);
+  EXPECT_FALSE(parDefaut->DefaultColWidth());
+  EXPECT_EQ(panneau.LargeurColonnesFixesDroite(), 95);
 }
 
 }  // namespace
