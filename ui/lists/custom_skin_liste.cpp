@@ -305,6 +305,10 @@ TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire)
 
 TOvCustomSkinListe::~TOvCustomSkinListe() {
   FEnDestruction = true;
+  // The search box goes first: its edit's focus loss must not reach a panel being destroyed.
+  delete FPanneauRecherche;
+  FPanneauRecherche = nullptr;
+  FRecherche = nullptr;
   LibererAscenseurs();
   delete FListe;
   FListe = nullptr;

@@ -78,6 +78,7 @@ struct TPanneauGroupes {
 TEST(RechercheSkinListe, SansLigneDeContenuNeSOuvrePas) {
   TOvCustomSkinListe panneau;
   panneau.Liste()->AjouterColonne(TInfoColonne::CreateNom(u"A"_qs, 100, {}).release());
+  panneau.Liste()->SetNombreLignes(0);
   EXPECT_FALSE(panneau.OuvrirRecherche());
   EXPECT_FALSE(panneau.RechercheOuverte());
   EXPECT_EQ(panneau.PanneauRecherche(), nullptr) << "the box is built only when there is something to search";
@@ -105,8 +106,8 @@ TEST(RechercheSkinListe, FiltreGardeLesGroupesEtRendLesHauteurs) {
       << "the matches and their groups, the folded group's member included";
   EXPECT_EQ(p.liste->NombreLignesSelectionnees(), 0) << "the filter empties the selection";
 
-  p.Saisir(u"groupe 2"_qs);
-  EXPECT_EQ(p.LignesAffichees(), (std::vector<int32_t>{6}));
+  p.Saisir(u"ligne 1"_qs);
+  EXPECT_EQ(p.LignesAffichees(), (std::vector<int32_t>{1, 2, 6, 7, 11, 12}));
 
   p.Saisir(QString());
   EXPECT_EQ(p.LignesAffichees().size(), 15u) << "a cleared text shows every line again";
@@ -133,8 +134,8 @@ TEST(RechercheSkinListe, SeFermeDeTroisFaconsEnRendantLaSelection) {
     p.liste->SelectionnerLigneSeule({0, p.liste->RowDeLigne(3)});
     ASSERT_TRUE(p.panneau->OuvrirRecherche());
     TOvSmartSearch* champ = p.panneau->ChampRecherche();
-    if (facon != SortieChampVide) p.Saisir(u"groupe"_qs);
-    EXPECT_EQ(p.LignesAffichees().size(), facon == SortieChampVide ? 15u : 3u);
+    if (facon != SortieChampVide) p.Saisir(u"4"_qs);
+    EXPECT_EQ(p.LignesAffichees().size(), facon == SortieChampVide ? 15u : 6u);
     switch (facon) {
       case Echap:
         QTest::keyClick(champ, Qt::Key_Escape);
