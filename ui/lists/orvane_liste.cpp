@@ -355,6 +355,7 @@ void TOrvaneListe::SetRowHeights(int32_t row, int32_t hauteur) {
 Cardinal TOrvaneListe::NumeroArticleDeLigne(int32_t ligne) const {
   if (!FInterfaceur || ligne < 1) return 0;
   TIndexComparaison_* index = FInterfaceur->GetIndexTri();
+  if (ligne == FLigneArticleExport && index == FIndexArticleExport) return FNumeroArticleExport;
   return index ? index->NumeroALaPosition(ligne) : 0;
 }
 

@@ -1736,6 +1736,12 @@ class TOrvaneListe : public QWidget,
   void DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte);
   // The list panel's properties (crDrag by default).
   TCursor FDragCursor = -12;
+  // Export: the article of the line being exported, looked up once for all
+  // its cells (FLigneArticleExport -1: none; valid for that sort index only).
+  void RetenirArticleExport(int32_t row);
+  int32_t FLigneArticleExport = -1;
+  Cardinal FNumeroArticleExport = 0;
+  const TIndexComparaison_* FIndexArticleExport = nullptr;
 };
 
 // The font takes exactly those styles.

@@ -6,6 +6,8 @@
 #include "ui/drawing/aides_affichage.h"
 #include "ui/lists/info_colonne.h"
 
+#include <QScopeGuard>
+
 #include <limits>
 
 namespace orvane {
@@ -30,6 +32,14 @@ constexpr int32_t kEtendueExport = std::numeric_limits<int32_t>::max() / 4;
 
 }  // namespace
 
+void TOrvaneListe::RetenirArticleExport(int32_t row) {
+  FLigneArticleExport = -1;
+  const int32_t ligne = LigneDeRow(row);
+  FNumeroArticleExport = NumeroArticleDeLigne(ligne);
+  FIndexArticleExport = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+  FLigneArticleExport = ligne;
+}
+
 QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
                                             const TSurAccederHintEvent& surAccederHint, int32_t& nombreColonnes) {
   nombreColonnes = FColCount;
@@ -48,9 +58,14 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
     for (int32_t col = 0; col < FColCount; ++col) gauches[col] = RectCelluleNonBornee(col, 0).left();
     TParcoursLignes parcours(FPanneau);
     QStringList champs;
+    TypeInfosCell infos;
+    const auto oublierArticle = qScopeGuard([this] { FLigneArticleExport = -1; });
     for (int32_t row = LigneVisibleDepuis(0); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
       const bool donnees = row >= FFixedRows;
-      if (donnees) parcours.Ligne({0, row});
+      if (donnees) {
+        parcours.Ligne({0, row});
+        RetenirArticleExport(row);
+      }
       const int32_t haut = RectCelluleNonBornee(0, row).top();
       const int32_t hauteur = GetRowHeights(row);
       champs.clear();
@@ -65,7 +80,6 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
         if (indexation != idxAjouter) continue;
         const QRect rectangle(gauches[col], haut, GetColWidths(col), hauteur);
         SetCelluleExport(rectangle);
-        TypeInfosCell infos;
         DrawCell(infosDessin, col, row, rectangle, 0, infos);
         QString texte = GetTexteExport();
         if (texte.isEmpty() && !FCanvasExportCSV->Graphic().isNull()) {
