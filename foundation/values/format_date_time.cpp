@@ -6,24 +6,43 @@ namespace orvane {
 
 namespace {
 
-QString Chiffres(int64_t valeur, int minimum) {
-  QString texte = QString::number(valeur < 0 ? -valeur : valeur);
-  if (texte.size() < minimum) texte.prepend(QString(minimum - texte.size(), u'0'));
-  return valeur < 0 ? u'-' + texte : texte;
+// Appends the value's decimal digits, left-padded with zeros to minimum digits, the sign before them.
+void AjouterChiffres(QString& texte, int64_t valeur, int minimum) {
+  char16_t chiffres[24];
+  int n = 0;
+  uint64_t reste = valeur < 0 ? 0 - static_cast<uint64_t>(valeur) : static_cast<uint64_t>(valeur);
+  do {
+    chiffres[n++] = static_cast<char16_t>(u'0' + reste % 10);
+    reste /= 10;
+  } while (reste != 0);
+  while (n < minimum && n < 20) chiffres[n++] = u'0';
+  if (valeur < 0) chiffres[n++] = u'-';
+  std::reverse(chiffres, chiffres + n);
+  texte.append(reinterpret_cast<const QChar*>(chiffres), n);
+}
+
+// Motif letters are ASCII: others are compared as they are.
+char16_t Minuscule(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 128) return (u >= u'A' && u <= u'Z') ? static_cast<char16_t>(u + 32) : u;
+  return c.toLower().unicode();
 }
 
 class Formateur {
  public:
-  Formateur(const ChampsDateTime& champs, const TFormatSettings& reglages) : c_(champs), r_(reglages) {}
+  Formateur(const ChampsDateTime& champs, const TFormatSettings& reglages, qsizetype taille)
+      : c_(champs), r_(reglages) {
+    texte_.reserve(taille);
+  }
 
   // Nested patterns (ddddd, c, t) are expanded once: they never nest further.
   void Appliquer(QStringView motif, int profondeur) {
     qsizetype i = 0;
     while (i < motif.size()) {
       const QChar car = motif[i];
-      const char16_t lettre = car.toLower().unicode();
+      const char16_t lettre = Minuscule(car);
       qsizetype n = 1;
-      while (i + n < motif.size() && motif[i + n].toLower() == QChar(lettre)) ++n;
+      while (i + n < motif.size() && Minuscule(motif[i + n]) == lettre) ++n;
       switch (lettre) {
         case u'"':
         case u'\'': {
@@ -39,7 +58,7 @@ class Formateur {
           break;
         case u'm':
           if (apresHeure_) {
-            texte_ += Chiffres(c_.minute, n >= 2 ? 2 : 1);
+            AjouterChiffres(texte_, c_.minute, n >= 2 ? 2 : 1);
             n = std::min<qsizetype>(n, 2);
           } else {
             Mois(n);
@@ -47,27 +66,31 @@ class Formateur {
           apresHeure_ = false;
           break;
         case u'y':
-          texte_ += n <= 2 ? Chiffres(((c_.annee % 100) + 100) % 100, 2) : Chiffres(c_.annee, 4);
+          if (n <= 2) {
+            AjouterChiffres(texte_, ((c_.annee % 100) + 100) % 100, 2);
+          } else {
+            AjouterChiffres(texte_, c_.annee, 4);
+          }
           apresHeure_ = false;
           break;
         case u'h':
           n = std::min<qsizetype>(n, 2);
-          texte_ += Chiffres(c_.heure, static_cast<int>(n));
+          AjouterChiffres(texte_, c_.heure, static_cast<int>(n));
           apresHeure_ = true;
           break;
         case u'n':
           n = std::min<qsizetype>(n, 2);
-          texte_ += Chiffres(c_.minute, static_cast<int>(n));
+          AjouterChiffres(texte_, c_.minute, static_cast<int>(n));
           apresHeure_ = false;
           break;
         case u's':
           n = std::min<qsizetype>(n, 2);
-          texte_ += Chiffres(c_.seconde, static_cast<int>(n));
+          AjouterChiffres(texte_, c_.seconde, static_cast<int>(n));
           apresHeure_ = false;
           break;
         case u'z':
           n = std::min<qsizetype>(n, 3);
-          texte_ += Chiffres(c_.milliseconde, n >= 3 ? 3 : 1);
+          AjouterChiffres(texte_, c_.milliseconde, n >= 3 ? 3 : 1);
           apresHeure_ = false;
           break;
         case u't':
@@ -109,8 +132,8 @@ class Formateur {
   void Jour(qsizetype& n, int profondeur) {
     n = std::min<qsizetype>(n, 6);
     switch (n) {
-      case 1: texte_ += Chiffres(c_.jour, 1); break;
-      case 2: texte_ += Chiffres(c_.jour, 2); break;
+      case 1: AjouterChiffres(texte_, c_.jour, 1); break;
+      case 2: AjouterChiffres(texte_, c_.jour, 2); break;
       case 3: texte_ += r_.ShortDayNames[c_.jourSemaine - 1]; break;
       case 4: texte_ += r_.LongDayNames[c_.jourSemaine - 1]; break;
       case 5: if (profondeur == 0) Appliquer(r_.ShortDateFormat, 1); break;
@@ -121,8 +144,8 @@ class Formateur {
   void Mois(qsizetype& n) {
     n = std::min<qsizetype>(n, 4);
     switch (n) {
-      case 1: texte_ += Chiffres(c_.mois, 1); break;
-      case 2: texte_ += Chiffres(c_.mois, 2); break;
+      case 1: AjouterChiffres(texte_, c_.mois, 1); break;
+      case 2: AjouterChiffres(texte_, c_.mois, 2); break;
       case 3: texte_ += r_.ShortMonthNames[c_.mois - 1]; break;
       default: texte_ += r_.LongMonthNames[c_.mois - 1]; break;
     }
@@ -138,7 +161,8 @@ class Formateur {
 
 QString FormatDateTime(QStringView motif, TDateTime valeur, const TFormatSettings& reglages) {
   const ChampsDateTime champs = DecodeDateTime(valeur);
-  Formateur formateur(champs, reglages);
+  // Most motifs give about as many characters as they hold.
+  Formateur formateur(champs, reglages, motif.size() + 16);
   formateur.Appliquer(motif, 0);
   return formateur.Texte();
 }
