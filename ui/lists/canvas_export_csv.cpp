@@ -21,6 +21,7 @@ TCanvasExportCSV::TCanvasExportCSV(const TCanvas& source, int32_t cellPadding, i
       FPicPadding(picPadding),
       FCanvas(std::shared_ptr<ICaptureCanvas>(std::shared_ptr<ICaptureCanvas>(), this)) {
   FCanvas.SetFont(FFont);
+  FFontVerifiee = FCanvas.Font();
 }
 
 void TCanvasExportCSV::Draw(int32_t x, int32_t y, const QImage& image) {
@@ -40,9 +41,13 @@ QSize TCanvasExportCSV::TextExtent(const QString& texte) const {
 
 void TCanvasExportCSV::Reinitialiser() {
   FTextes.clear();
-  FGraphic = QImage();
+  if (!FGraphic.isNull()) FGraphic = QImage();
   FRect = QRect();
-  if (FCanvas.Font() != FFont) FCanvas.SetFont(FFont);
+  const QFont actuelle = FCanvas.Font();
+  if (!actuelle.isCopyOf(FFontVerifiee)) {
+    if (actuelle != FFont) FCanvas.SetFont(FFont);
+    FFontVerifiee = FCanvas.Font();
+  }
   FMinOffset = 0;
   FEncodeHtml = false;
 }

@@ -97,6 +97,9 @@ class TCanvasExportCSV final : public ICaptureCanvas {
   QString FTextes;
   QImage FGraphic;
   QFont FFont;
+  // The canvas's font when it was last found equal to FFont: a copy of it
+  // (the same shared font) needs no comparing.
+  QFont FFontVerifiee;
   QRect FRect;
   int32_t FMinOffset = 0;
   QRect FCellRect;

@@ -2282,7 +2282,12 @@ bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangle
     canvas.SetFont(police);
   }
   if (couleurTexte != clNone) canvas.SetFontColor(CouleurQt(couleurTexte));
-  if (couleurFond != clNone) canvas.SetBrushColor(CouleurQt(couleurFond));
+  if (couleurFond != clNone) {
+    // The same solid brush is not set again: cells in a row mostly share it.
+    const QColor fond = CouleurQt(couleurFond);
+    const QBrush& actuel = canvas.Peintre().brush();
+    if (actuel.style() != Qt::SolidPattern || actuel != QBrush(fond, Qt::SolidPattern)) canvas.SetBrushColor(fond);
+  }
   const int32_t x = rectangle.left() + decalage;
   QSize etendue(0, 0);
   if (FCanvasExportCSV) {

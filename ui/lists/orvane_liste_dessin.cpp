@@ -505,7 +505,7 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
         TypeInfosCell specialisee;
         if (InfosCumulCellule(col, row, cumul, specialisee)) {
           DessinerCelluleCumul(infosDessin, colonne, col, row, rectangle, etat, cumul, specialisee);
-          infos = specialisee;
+          infos = std::move(specialisee);
         } else {
           DessinerCelluleProtegee(colonne, col, row, rectangle, etat, &infos);
         }
@@ -834,7 +834,7 @@ void TOrvaneListe::DessinerCelluleProtegee(TAbstractInfoColonne* colonne, int32_
   if (avecInfos) {
     infos.FCellRect = rectangle;
     DessinerContenuCellule(rectangle, infos, etatCellule, false);
-    if (infosSortie) *infosSortie = infos;
+    if (infosSortie) *infosSortie = std::move(infos);
   }
 }
 

@@ -300,7 +300,8 @@ void TypeInfosCell::SetFontStyle(TFontStyles style) {
 QString TypeInfosCell::ToString() {
   // Only numbers read the regional settings, whose reading costs.
   const bool avecReglages = FToString.isEmpty() && (FDrawCell == dwNombre || (FDrawCell == dwValTexte && FTexte.isEmpty()));
-  return avecReglages ? ToString(ReglagesRegionauxPartages()) : ToString(TFormatSettings());
+  static const TFormatSettings kSansReglages;
+  return avecReglages ? ToString(ReglagesRegionauxPartages()) : ToString(kSansReglages);
 }
 
 QString TypeInfosCell::ToString(const TFormatSettings& reglages) {
