@@ -81,6 +81,14 @@ void TPanneauTri::SetNombreTris(int32_t nombre) {
   ConstruireMenuTri();
 }
 
+void TPanneauTri::LibererCriteres() {
+  for (auto& curseur : FCurseursTri) curseur.reset();
+}
+
+void TPanneauTri::DefinirSensCritere(int32_t rang, int32_t sens) {
+  if (TCurseurTri* curseur = CurseurTriExistant(rang)) curseur->FSensTri = sens < 0 ? -1 : 1;
+}
+
 TCurseurTri* TPanneauTri::CurseurTri(int32_t rang) {
   if (rang < 1 || rang > 2) return nullptr;
   std::unique_ptr<TCurseurTri>& curseur = FCurseursTri[static_cast<size_t>(rang - 1)];

@@ -127,6 +127,11 @@ class TPanneauTri {
   // criterion's (with two criteria), and a fixed right column or a shown one.
   bool EstColonneAcceptable(const TCurseurTri& curseur, int32_t numero);
 
+  // Both criteria freed (NombreTris unchanged).
+  void LibererCriteres();
+  // The direction of an existing criterion, nothing sorted again.
+  void DefinirSensCritere(int32_t rang, int32_t sens);
+
   // The title whose click opened the sort menu (creation number).
   int32_t ColonneTriCliquee() const { return FColonneTriCliquee; }
   void SetColonneTriCliquee(int32_t numero) { FColonneTriCliquee = numero; }

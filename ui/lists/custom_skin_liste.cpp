@@ -522,31 +522,6 @@ void TOvCustomSkinListe::SetPopupMenu(QMenu* menu) {
   FListe->SetMenuContextuel(menu);
 }
 
-// --- Geometry read by other parts
-
-int32_t TOvCustomSkinListe::LargeurTotaleColonnes() const {
-  const int32_t trait = (FListe->Options() & (goFixedVertLine | goVertLine)) ? FListe->ListLineWidth() : 0;
-  int32_t total = FLargeurAscenseurV;
-  for (int32_t col = 0; col < FListe->ColCount(); ++col) total += FListe->GetColWidths(col) + trait;
-  return total + LargeurColonnesFixesDroite();
-}
-
-int32_t TOvCustomSkinListe::HauteurTotaleLignes() const {
-  const int32_t trait = (FListe->Options() & (goFixedHorzLine | goHorzLine)) ? FListe->ListLineWidth() : 0;
-  int32_t total = 0;
-  for (int32_t row = 0; row < FListe->RowCount(); ++row)
-    if (const int32_t h = FListe->GetRowHeights(row); h > 0) total += h + trait;
-  return total;
-}
-
-int32_t TOvCustomSkinListe::HauteurPourLignes(int32_t nombre) const {
-  const int32_t trait = (FListe->Options() & (goFixedHorzLine | goHorzLine)) ? FListe->ListLineWidth() : 0;
-  int32_t total = 0;
-  for (int32_t row = 0; row < FListe->FixedRows(); ++row) total += FListe->GetRowHeights(row) + trait;
-  total += std::max(nombre, 0) * (FListe->DefaultRowHeight() + trait);
-  return total + 2 * EpaisseurCadre() + (AscenseurHVisible() ? FHauteurAscenseurH : 0);
-}
-
 // --- Virtual operations
 
 void TOvCustomSkinListe::BoutonFlecheClick(intptr_t tag) {

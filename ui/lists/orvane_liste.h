@@ -731,6 +731,8 @@ class TOrvaneListe : public QWidget,
   void SauverColonnes(IPersistanceColonnes* persistance, int32_t drapeaux);
   // Applies a validated column choice: (name, shown) pairs in the chosen order.
   void AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>& colonnes);
+  // The width of "0" that a layout store compares its widths with.
+  int32_t LargeurReferenceColonnes() const { return LargeurZero(); }
 
   // --- Cell painters of texts, input fields and check marks. Each answers
   // the rectangle its content takes (empty or zero-wide when none); while

@@ -29,6 +29,14 @@ enum TypeDrapeauPersistanceColonnes : int32_t {
   dpcNiveaux = 0x80,
 };
 
+// One column while a layout is read: its creation number, its rank and
+// whether it is shown.
+struct TypeRangVisibilite {
+  int32_t Numero = 0;
+  int32_t Rang = 0;
+  bool Visible = false;
+};
+
 class IPersistanceColonnes : public virtual IInterface {
  public:
   OV_INTERFACE(IPersistanceColonnes, IInterface, "{A1593FB6-86B0-40C6-9D3B-8178F7CCF9CA}")

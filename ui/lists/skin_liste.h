@@ -588,9 +588,9 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   void AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu);
 
   // --- Geometry that other parts read
-  // Vertical bar width + the columns' widths with their lines + the fixed right columns.
+  // LargeurCadre + the fixed right columns + the columns' widths.
   int32_t LargeurTotaleColonnes() const;
-  // The shown lines' heights with their lines (fixed rows included).
+  // Every row with its line, the frame and the fixed bottom rows; at least HauteurMinimale.
   int32_t HauteurTotaleLignes() const;
   // The height that n lines of the default height take, lines and frame included.
   int32_t HauteurPourLignes(int32_t nombre) const;
@@ -936,6 +936,28 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   void RepeindreFixes() override { FRepeindreFixes = true; }
   void InvaliderPanneau() override { Invalidate(); }
   QWidget* ProprietaireMenuTri() override { return this; }
+
+  // --- Column layout
+  // (ColCount - 1) vertical lines + the vertical bar and its line (2 without the bar).
+  int32_t LargeurCadre() const;
+  // The height under which the bars no longer fit, or that of every row
+  // when they take less.
+  int32_t HauteurMinimale() const;
+  // Each grid column's natural width into LargeursColonnesMin (emptied when
+  // the row count changes); answers the width the panel needs.
+  int32_t CalculerLargeursMin();
+  const std::vector<int32_t>& LargeursColonnesMin() const { return FLargeursColonnesMin; }
+  // The panel's width less the frame spread over the columns in proportion
+  // to their natural widths: columns raised to their minimum first, the
+  // rest shared by the others, the pixels left over to the first columns
+  // that take them.
+  void AjusterLargeursColonnes();
+  // Writes the layout into the store by the flags (TypeDrapeauPersistanceColonnes).
+  void SauverColonnes(IPersistanceColonnes* persistance, int32_t drapeaux);
+  // Reads the layout back by the flags; true when the store knew a column.
+  // Everything is read before anything changes: a store that raises leaves
+  // the layout as it was.
+  bool ChargerColonnes(IPersistanceColonnes* persistance, int32_t drapeaux);
 
  protected:
   // Creates the grid, owned by the panel; the tree list makes its own class.
