@@ -1844,18 +1844,38 @@ void TOrvaneListe::SauverSelection(std::vector<Cardinal>& numeros, bool& garderL
 }
 
 void TOrvaneListe::SetSelection(const TypeEnsemble<Cardinal>& lignes) {
-  if (!FHauteurs.Existe()) {
-    if (!(lignes == FNumerosSelectionnes)) FNumerosSelectionnes = lignes;
-  } else {
+  // A copy shares the storage: no line copied.
+  FNumerosSelectionnes = lignes;
+  SelectionAffectee();
+}
+
+void TOrvaneListe::SelectionAffectee() {
+  if (FHauteurs.Existe()) {
     std::vector<Cardinal> montrees;
-    montrees.reserve(static_cast<size_t>(lignes.Count()));
-    for (const Cardinal ligne : lignes)
+    montrees.reserve(static_cast<size_t>(FNumerosSelectionnes.Count()));
+    for (const Cardinal ligne : FNumerosSelectionnes)
       if (GetRowHeights(RowDeLigne(static_cast<int32_t>(ligne))) > 0) montrees.push_back(ligne);
-    TypeEnsemble<Cardinal> ensemble{std::span<const Cardinal>(montrees)};
-    if (!(ensemble == FNumerosSelectionnes)) FNumerosSelectionnes = std::move(ensemble);
+    if (static_cast<int32_t>(montrees.size()) != FNumerosSelectionnes.Count())
+      FNumerosSelectionnes.AssignByInsertion(std::span<const Cardinal>(montrees));
   }
   update();
   if (FPanneau) FPanneau->SelectionChangee();
+}
+
+std::vector<Cardinal> TOrvaneListe::LignesSelectionnables(int32_t premiere, int32_t derniere, int32_t col) {
+  std::vector<Cardinal> lignes;
+  if (derniere < premiere) return lignes;
+  const auto nombre = static_cast<size_t>(derniere - premiere) + 1;
+  lignes.reserve(nombre);
+  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+  std::optional<TLectureIndexEnBloc> bloc;
+  if (LectureEnBloc(index, nombre)) bloc.emplace(index);
+  for (int32_t ligne = premiere; ligne <= derniere; ++ligne) {
+    std::optional<Cardinal> numero;
+    if (bloc) numero = bloc->NumeroALaPosition(ligne);
+    if (RequeteSelection({col, RowDeLigne(ligne)}, true, numero)) lignes.push_back(static_cast<Cardinal>(ligne));
+  }
+  return lignes;
 }
 
 void TOrvaneListe::SelectionnerLigneSeule(const TListCoord& cellule) {
@@ -1878,12 +1898,12 @@ void TOrvaneListe::EtendreSelectionLignes(const TListCoord& cellule) {
   if (FNumerosSelectionnes.IsEmpty()) return;
   if (!EstLigneSelectionnee(FAncreSelection)) FAncreSelection = static_cast<int32_t>(FNumerosSelectionnes.GetValue(0));
   const int32_t ligne = LigneDeRow(cellule.Y);
-  std::vector<Cardinal> lignes;
-  for (int32_t l = std::min(FAncreSelection, ligne); l <= std::max(FAncreSelection, ligne); ++l)
-    if (RequeteSelection({cellule.X, RowDeLigne(l)}, true)) lignes.push_back(static_cast<Cardinal>(l));
-  TypeEnsemble<Cardinal> ensemble{std::span<const Cardinal>(lignes)};
-  if (ensemble == FNumerosSelectionnes) return;
-  SetSelection(ensemble);
+  const std::vector<Cardinal> lignes =
+      LignesSelectionnables(std::min(FAncreSelection, ligne), std::max(FAncreSelection, ligne), cellule.X);
+  // Ascending and distinct: appended as they are, neither sorted nor searched.
+  if (FNumerosSelectionnes.IsEqual(std::span<const Cardinal>(lignes))) return;
+  FNumerosSelectionnes.AssignByInsertion(std::span<const Cardinal>(lignes));
+  SelectionAffectee();
   if (FPanneau) FPanneau->RequeteSelectionBloc();
 }
 
@@ -1919,12 +1939,12 @@ void TOrvaneListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardMod
     if (shift && multi) {
       EtendreSelectionLignes(cellule);
     } else if (ctrl && (multi || EstLigneSelectionnee(ligne))) {
-      TypeEnsemble<Cardinal> lignes = FNumerosSelectionnes;
-      if (!lignes.Remove(static_cast<Cardinal>(ligne)) && RequeteSelection(cellule, true)) {
-        lignes.Add(static_cast<Cardinal>(ligne));
+      // Toggled in place: the other lines are neither copied nor compared.
+      if (!FNumerosSelectionnes.Remove(static_cast<Cardinal>(ligne)) && RequeteSelection(cellule, true)) {
+        FNumerosSelectionnes.Add(static_cast<Cardinal>(ligne));
         FAncreSelection = ligne;
       }
-      SetSelection(lignes);
+      SelectionAffectee();
     } else if (!dragMulti || !EstLigneSelectionnee(ligne)) {
       SelectionnerLigneSeule(cellule);
     }

@@ -719,6 +719,14 @@ class TOrvaneListe : public QWidget,
   // 0 not selectable, 1 selectable by the line's group description, -1
   // selectable unless the panel refuses (the display table read once).
   int32_t Selectabilite(const TListCoord& cellule, bool testColonneFixe, std::optional<Cardinal> numero = {});
+  // --- Selection over ranges of lines
+  // Lines premiere..derniere whose cell in the column is selectable,
+  // ascending; the panel asked for the same cells in the same order as one
+  // RequeteSelection per line (a wide range reads the sort index once).
+  std::vector<Cardinal> LignesSelectionnables(int32_t premiere, int32_t derniere, int32_t col);
+  // The tail of SetSelection for a set changed in place: lines of hidden
+  // rows dropped, a repaint, the panel told.
+  void SelectionAffectee();
   void DragInfos(TDragControlOrvane* drag, TDragState etat);
   // The first selected line put to RequeteSuppression, then Suppression.
   void SupprimerSelection();

@@ -369,5 +369,101 @@ TEST(SelectionGrilleRechargement, LesLecturesEnBlocDonnentCeQueDonnentLesLecture
   table->Free();
 }
 
+
+// A shift-click selects a range in one step and a control-click toggles
+// one line in place: both give what asking each line's cell gives (the
+// same lines, the panel asked for the same rows in the same order, told
+// once per click), over groups that may or may not be selected, hidden
+// rows, rows the panel refuses, narrow and wide ranges in both directions.
+TEST(SelectionGrilleClics, LaPlageEtLaBasculeDonnentCeQueDonnentLesDemandesParLigne) {
+  constexpr int32_t kLignes = 400;
+  std::vector<TLigneListeEssai> articles = test::ArticlesEssai(kLignes);
+  for (int32_t i = 0; i < kLignes; ++i) {
+    articles[static_cast<size_t>(i)].Deployable = i % 7 == 3 || i % 7 == 5;
+    articles[static_cast<size_t>(i)].Deploye = i % 7 == 5;
+  }
+  TTableAffichageEssai* table = TTableAffichageEssai::Creer(articles);
+  struct Cas {
+    const char* nom;
+    bool lignesCachees;
+    int32_t ancre;
+    int32_t cible;
+    std::vector<int32_t> bascules;  // control-clicks after the range
+  };
+  const std::vector<Cas> cas = {
+      {"large, vers le bas", false, 2, 399, {10, 11, 12, 13, 398}},
+      {"large, vers le haut, lignes cachées", true, 391, 3, {16, 19, 20, 249, 251}},
+      {"étroite", true, 14, 20, {16, 30}},
+      {"la même plage deux fois", false, 41, 41, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TPanneauRefusEssai panneau;
+    TOrvaneListe liste(nullptr, &panneau);
+    liste.resize(330, 240);
+    liste.SetColCount(3);
+    liste.SetVelmoOptions(AvecMultiSelec);
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    if (c.lignesCachees)
+      for (const int32_t ligne : {17, 18, 250}) liste.SetRowHeights(liste.RowDeLigne(ligne), 0);
+    const auto cliquer = [&](int32_t ligne, Qt::KeyboardModifiers touches) {
+      liste.RendreVisible({1, liste.RowDeLigne(ligne)});
+      const QPoint point = liste.CellRect(1, liste.RowDeLigne(ligne), false).center();
+      panneau.Demandes.clear();
+      panneau.Appels.clear();
+      QTest::mousePress(&liste, Qt::LeftButton, touches, point);
+      QTest::mouseRelease(&liste, Qt::LeftButton, touches, point);
+    };
+    // The rows asked and the answer of each line, one line at a time.
+    const auto parLigne = [&](int32_t premiere, int32_t derniere) {
+      panneau.Demandes.clear();
+      std::set<Cardinal> lignes;
+      for (int32_t ligne = premiere; ligne <= derniere; ++ligne)
+        if (liste.RequeteSelection({1, liste.RowDeLigne(ligne)}, true)) lignes.insert(static_cast<Cardinal>(ligne));
+      return std::make_pair(lignes, panneau.Demandes);
+    };
+    const auto selection = [&] {
+      const std::vector<Cardinal> lignes = Lignes(liste);
+      return std::set<Cardinal>(lignes.begin(), lignes.end());
+    };
+
+    cliquer(c.ancre, Qt::NoModifier);
+    const auto attendu = parLigne(std::min(c.ancre, c.cible), std::max(c.ancre, c.cible));
+    const bool change = attendu.first != selection();
+    cliquer(c.cible, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), attendu.first);
+    EXPECT_EQ(panneau.Demandes, attendu.second);
+    EXPECT_EQ(panneau.Appels.count(u"SelectionChangee"_qs), change ? 1 : 0);
+    EXPECT_EQ(panneau.Appels.count(u"RequeteSelectionBloc"_qs), change ? 1 : 0);
+    EXPECT_EQ(liste.AncreSelection(), c.ancre);
+
+    std::set<Cardinal> modele = selection();
+    int32_t ancre = c.ancre;
+    for (const int32_t ligne : c.bascules) {
+      SCOPED_TRACE(ligne);
+      const auto l = static_cast<Cardinal>(ligne);
+      // A press on a group line that cannot be selected stops before the selection.
+      const bool groupeRefuse = (ligne - 1) % 7 == 3;
+      std::vector<int32_t> demandes;
+      if (!modele.erase(l)) {
+        const auto seule = parLigne(ligne, ligne);
+        demandes = seule.second;
+        if (!seule.first.empty()) {
+          modele.insert(l);
+          ancre = ligne;
+        }
+      }
+      cliquer(ligne, Qt::ControlModifier);
+      EXPECT_EQ(selection(), modele);
+      EXPECT_EQ(panneau.Demandes, demandes);
+      EXPECT_EQ(panneau.Appels.count(u"SelectionChangee"_qs), groupeRefuse ? 0 : 1);
+      EXPECT_EQ(liste.AncreSelection(), ancre);
+    }
+    liste.SetInterfaceur(nullptr);
+  }
+  table->Free();
+}
+
 }  // namespace
 }  // namespace orvane
