@@ -110,6 +110,8 @@ void TChampTri::TrierEtNumeroter() {
   FNumeros = TrierNumerosSelon(FXi, FNumeros, FComparateur, nullptr, false);
   void* tampon = FXi->AllouerContenuTmp(true);
   try {
+    // The orders follow all the new ranks at once, at the end.
+    TLotModificationsXi lot(FXi);
     for (size_t i = 0; i < FNumeros.size(); ++i) {
       FXi->LireArticle(FNumeros[i], tampon);
       const auto rang = static_cast<int32_t>(i + 1);

@@ -341,6 +341,14 @@ void TCustomXi::RetirerHook(THookXi* hook) {
   if (it != FHooks.rend()) FHooks.erase(std::next(it).base());
 }
 
+TLotModificationsXi::TLotModificationsXi(TCustomXi* xi) : FXi(xi) {
+  for (THookXi* hook : Instantane(FXi->Hooks())) hook->DebutLot();
+}
+
+TLotModificationsXi::~TLotModificationsXi() {
+  for (THookXi* hook : Instantane(FXi->Hooks())) hook->FinLot();
+}
+
 void TCustomXi::PreparerModeDeclaration(const QString& champBool, bool unique, TProcModeIndex_& mode,
                                         TObject*& objetMode) const {
   objetMode = nullptr;

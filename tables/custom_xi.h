@@ -92,6 +92,11 @@ class THookXi : public TObjetInterfacable {
   // Asked before the article's content ancien becomes nouveau.
   virtual bool PeutModifier(Cardinal /*numero*/, const void* /*ancien*/, const void* /*nouveau*/) { return true; }
   virtual void ApresModification(Cardinal /*numero*/) {}
+  // A run of modifications begins or ends (TLotModificationsXi): each one is
+  // still asked and told as above, but an order may put off its upkeep until
+  // the end. An end may come without a beginning (a hook added meanwhile).
+  virtual void DebutLot() {}
+  virtual void FinLot() {}
   virtual bool PeutSupprimer(std::span<const Cardinal> /*numeros*/) { return true; }
   // Told while every article still exists.
   virtual void AvantSuppression(std::span<const Cardinal> /*numeros*/) {}
@@ -328,6 +333,22 @@ class TCustomXi : public TObjetInterfacable {
   TIndexCreation_* FOrdreCreation = nullptr;
   THookXi* FHookRefus = nullptr;
   int32_t FStatut = 0;
+};
+
+// Brackets a run of modifications of one table: its hooks are told at the
+// start and, on every way out, at the end.
+//
+//   TLotModificationsXi lot(xi);
+//   for (...) xi->ModifierArticle(n, tampon);
+class TLotModificationsXi {
+ public:
+  explicit TLotModificationsXi(TCustomXi* xi);
+  ~TLotModificationsXi();
+  TLotModificationsXi(const TLotModificationsXi&) = delete;
+  TLotModificationsXi& operator=(const TLotModificationsXi&) = delete;
+
+ private:
+  TCustomXi* FXi;
 };
 
 // Walks the existing numbers of a table, ascending.

@@ -249,6 +249,7 @@ bool TIndexComparaison_::ChercherPremier(const void* cle, int32_t niveau, LeafNo
 }
 
 void TIndexComparaison_::PlacerEnAttente() {
+  RetirerMarques();
   if (FEnAttente.IsEmpty()) return;
   if (VerifierIndexes()) Verifier();
   if (FEnAttente.Len() == 1) {
@@ -341,11 +342,16 @@ bool TIndexComparaison_::PeutModifier(Cardinal numero, const void* ancien, const
     FEtatAncien = 2;
   } else if (mo == modeNonUnique && FEnAttente.Contains(numero)) {
     FEtatAncien = 1;
+  } else if (FEnLot && FModeNouveau != modeUnique && !FXi->EnTransaction()) {
+    FEtatAncien = 4;
+    return true;
   } else {
+    RetirerMarques();
     FEtatAncien = 3;
     FPositionAncienne = FListe.FindNodeRef(numero).GetOrder(FListe.Len());
   }
   if (FModeNouveau != modeUnique) return true;
+  RetirerMarques();
   bool doublon;
   const LeafNodeRef ref = ChercherInsertion(numero, nouveau, modeUnique, doublon);
   if (doublon) return false;
@@ -396,6 +402,10 @@ void TIndexComparaison_::ApresModification(Cardinal numero) {
         PlacerSelonMode(numero);
       }
       break;
+    case 4:
+      FMarques.push_back(numero);
+      PlacerSelonMode(numero);
+      break;
     default:
       return;
   }
@@ -403,17 +413,42 @@ void TIndexComparaison_::ApresModification(Cardinal numero) {
   if (VerifierIndexes() && FModeNouveau == modeUnique) Verifier();
 }
 
+void TIndexComparaison_::DebutLot() { FEnLot = true; }
+
+void TIndexComparaison_::FinLot() {
+  FEnLot = false;
+  RetirerMarques();
+}
+
+void TIndexComparaison_::RetirerMarques() {
+  if (FMarques.empty()) return;
+  std::sort(FMarques.begin(), FMarques.end());
+  std::vector<Cardinal> gardes;
+  gardes.reserve(static_cast<size_t>(FListe.Len()));
+  for (const Cardinal n : FListe)
+    if (!std::binary_search(FMarques.begin(), FMarques.end(), n)) gardes.push_back(n);
+  FMarques.clear();
+  FListe.Clear();
+  for (const Cardinal n : gardes) {
+    LeafNodeRef ref = FListe.Root()->FindLastRefForInsert();
+    FListe.InsertAtRef(n, ref);
+  }
+}
+
 void TIndexComparaison_::AvantSuppression(std::span<const Cardinal> numeros) {
+  RetirerMarques();
   for (const Cardinal n : numeros)
     if (!FEnAttente.Remove(n)) FListe.Remove(n);
 }
 
 void TIndexComparaison_::SurVidage() {
+  FMarques.clear();
   FEnAttente.Clear();
   FListe.Clear();
 }
 
 TObject* TIndexComparaison_::DebutTransaction() {
+  RetirerMarques();
   FListe.InitTrans();
   FEnAttente.InitTrans();
   return nullptr;

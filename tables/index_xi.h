@@ -159,6 +159,11 @@ class TIndexComparaison_ : public TIndexXi {
   void ApresAjout(Cardinal numero) override;
   bool PeutModifier(Cardinal numero, const void* ancien, const void* nouveau) override;
   void ApresModification(Cardinal numero) override;
+  // Within a run (outside transactions), an article that leaves its place
+  // for a non-unique one is only marked: the marked ones leave the set in
+  // one pass at the run's end or at the order's next use.
+  void DebutLot() override;
+  void FinLot() override;
   void AvantSuppression(std::span<const Cardinal> numeros) override;
   void SurVidage() override;
   TObject* DebutTransaction() override;
@@ -217,11 +222,14 @@ class TIndexComparaison_ : public TIndexXi {
   void PlacerEnAttente();
   void PlacerSelonMode(Cardinal numero);
   void RetirerALaPosition(Cardinal numero, int32_t position);
+  // Drops the marked numbers from the set, keeping the others' order.
+  void RetirerMarques();
 
   TListeTrieeParNumeros FListe;
   std::vector<const TInfoChamp*> FChamps;
   TypeModeIndexation FModeNouveau = modeNonIndexe;
-  uint8_t FEtatAncien = 0;  // 0 nothing to do, 1 waiting, 2 not in the order, 3 in the set
+  // 0 nothing to do, 1 waiting, 2 not in the order, 3 in the set, 4 in the set and marked
+  uint8_t FEtatAncien = 0;
   TProcModeIndex_ FModeIndex;
   bool FToutIndexe;
   TObject* FObjetMode;
@@ -238,6 +246,9 @@ class TIndexComparaison_ : public TIndexXi {
   int32_t FPositionNouvelle = 0;
   bool FApresDernier = false;
   BTreeSet FEnAttente;
+  bool FEnLot = false;
+  // Still in the set, whose contents no longer match their places.
+  std::vector<Cardinal> FMarques;
 };
 
 // An iteration over an order.

@@ -1,5 +1,6 @@
 #include "tables/champs_derives.h"
 
+#include "tables/index_xi.h"
 #include "tables/tests/tables_essai.h"
 #include "tables/xi.h"
 
@@ -68,6 +69,98 @@ TEST(TChampTri, RangsRecrisSeulementQuandLOrdreChange) {
   EXPECT_EQ(t.Lire(1).Rang, 3);
   EXPECT_EQ(t.Lire(3).Rang, 3);
 }
+
+// Records every modification asked and told, refuses one number, and may
+// read an order while a run of modifications is under way.
+class HookJournalTri : public HookEssai {
+ public:
+  using HookEssai::HookEssai;
+  Cardinal refuse = 0;
+  Cardinal lectureApres = 0;
+  TIndexComparaison_* ordre = nullptr;
+  bool PeutModifier(Cardinal numero, const void* a, const void* n) override {
+    HookEssai::PeutModifier(numero, a, n);
+    return numero != refuse;
+  }
+  void ApresModification(Cardinal numero) override {
+    HookEssai::ApresModification(numero);
+    if (numero == lectureApres) Noter("Nombre", {static_cast<Cardinal>(ordre->Nombre())});
+  }
+};
+
+struct CasTriEnBloc {
+  const char* nom;
+  int sens1;
+  int sens2;  // 0: no second criterion
+  Cardinal refuse;
+  Cardinal lectureApres;
+};
+
+// The renumbering of every article, one at a time, outside any run.
+void NumeroterArticleParArticle(TXi<TLigneEssai>* xi, const std::vector<Cardinal>& ordre) {
+  TLigneEssai l;
+  for (size_t i = 0; i < ordre.size(); ++i) {
+    xi->LireArticle(ordre[i], l);
+    l.Rang = static_cast<int32_t>(i + 1);
+    xi->ModifierArticle(ordre[i], l);
+  }
+}
+
+class TriEnBloc : public ::testing::TestWithParam<CasTriEnBloc> {};
+
+// Names with ties and empty ones, codes with ties, some rows outside the
+// rank order (inactive): the renumbering gives the same ranks, order and
+// hook calls as the same modifications made one by one.
+TEST_P(TriEnBloc, CommeArticleParArticle) {
+  const CasTriEnBloc& cas = GetParam();
+  const std::vector<std::pair<const char*, Cardinal>> lignes = {
+      {"b", 2}, {"", 1}, {"a", 2}, {"b", 1}, {"", 1}, {"c", 3}, {"a", 2}, {"b", 2}, {"", 0}, {"a", 1}, {"c", 0}};
+  const auto comparer = [&cas](const TLigneEssai& a, const TLigneEssai& b) {
+    if (const int r = QString::compare(a.Nom, b.Nom)) return cas.sens1 * r;
+    return cas.sens2 * (a.Code < b.Code ? -1 : a.Code > b.Code ? 1 : 0);
+  };
+  std::vector<std::string> journaux[2];
+  std::vector<TLigneEssai> rangs[2];
+  std::vector<Cardinal> ordres[2];
+  for (int enBloc = 0; enBloc < 2; ++enBloc) {
+    TableCompteeEssai<TLigneEssai> t;
+    for (size_t i = 0; i < lignes.size(); ++i)
+      t.xi->AjouterArticle(Ligne(QString::fromLatin1(lignes[i].first), static_cast<int32_t>(i + 1), i % 4 != 3,
+                                 lignes[i].second));
+    TIndexComparaison_* ordre = t.xi->CreerOrdreSurChamp(u"Rang"_qs, u"Actif"_qs);
+    auto* hook = new HookJournalTri(t.xi, &journaux[enBloc], "j");
+    hook->refuse = cas.refuse;
+    hook->lectureApres = cas.lectureApres;
+    hook->ordre = ordre;
+    t.xi->AjouterHook(hook);
+    if (enBloc) {
+      IPtr<IChampTri> tri = t.xi->CreerChampTri(u"Rang"_qs, comparer);
+      tri->TrierEtNumeroter();
+    } else {
+      const std::vector<Cardinal> numeros = t.xi->NumerosArticles();
+      NumeroterArticleParArticle(t.xi, TrierNumerosSelon(t.xi, numeros, [&](const void* a, const void* b) {
+        return comparer(*static_cast<const TLigneEssai*>(a), *static_cast<const TLigneEssai*>(b));
+      }, nullptr, false));
+    }
+    for (const Cardinal n : t.xi->NumerosArticles()) rangs[enBloc].push_back(t.Lire(n));
+    ordres[enBloc] = ordre->Numeros();
+    EXPECT_NO_THROW(ordre->Verifier());
+  }
+  EXPECT_EQ(journaux[1], journaux[0]);
+  EXPECT_FALSE(journaux[1].empty());
+  ASSERT_EQ(rangs[1].size(), rangs[0].size());
+  for (size_t i = 0; i < rangs[0].size(); ++i) EXPECT_TRUE(MemeLigne(rangs[1][i], rangs[0][i])) << i;
+  EXPECT_EQ(ordres[1], ordres[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(TChampTri, TriEnBloc,
+                         ::testing::Values(CasTriEnBloc{"Croissant", 1, 0, 0, 0},
+                                           CasTriEnBloc{"Decroissant", -1, 0, 0, 0},
+                                           CasTriEnBloc{"DeuxCriteres", 1, -1, 0, 0},
+                                           CasTriEnBloc{"DeuxCriteresDecroissant", -1, 1, 0, 0},
+                                           CasTriEnBloc{"UnRefus", -1, 1, 6, 0},
+                                           CasTriEnBloc{"OrdreLuEnCours", 1, 1, 0, 5}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(TChampTri, ChampInexistant) {
   TableCompteeEssai<TLigneEssai> t;
