@@ -53,7 +53,7 @@ void TFrameJournalDesEvenementsAS::Actualiser() {
 void TFrameJournalDesEvenementsAS::Afficher() {
   TFrameJournalDesEvenements::Afficher();
   if (!FSource || Modele()->AvecDocument() || FSource->ErreurSource().isEmpty()) return;
-  ListeEvenements()->SetMessageZoneVide(FSource->ErreurSource());
+  SetMessageZoneVide(FSource->ErreurSource());
 }
 
 void TFrameJournalDesEvenementsAS::LireRapportErreur() {

@@ -6,6 +6,8 @@
 #include "ui/forms/boites_dialogue.h"
 #include "ui/forms/fabrique_mere_patience.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "foundation/text/texte_html.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -56,28 +58,33 @@ class TPanelBoutons : public TOvSkinPanel {
 
 // ---- TInfoColonneListeEvenements
 
-TInfoColonneListeEvenements::TInfoColonneListeEvenements(TOvListeTableau* liste, TFrameJournalDesEvenements* AFrame,
+TInfoColonneListeEvenements::TInfoColonneListeEvenements(TFrameJournalDesEvenements* AFrame,
                                                          const TDescriptionColonneListeEvenements& AColonne)
-    : TOvColonneTableau(liste, QString::fromUtf16(AColonne.Nom), AColonne.Titre->Charger(), AColonne.Largeur),
-      FFrame(AFrame),
-      FColonne(AColonne.Colonne),
-      FCentre(AColonne.Centre) {}
+    : FFrame(AFrame), FColonne(AColonne.Colonne), FCentre(AColonne.Centre) {}
 
-TypeCelluleListe TInfoColonneListeEvenements::Cellule(int32_t ligne) {
-  TypeCelluleListe cellule;
-  cellule.Texte = FFrame->Modele()->TexteCellule(FColonne, ligne);
-  cellule.Centree = FCentre;
-  return cellule;
+void TInfoColonneListeEvenements::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
+                                                  TListVelmoDrawState etat) {
+  TypeInfosCell infos = InfosCellule(Liste()->LigneDeRow(row) - 1, rectangle);
+  Liste()->DessinerContenuCellule(rectangle, infos, etat, false);
+}
+
+TypeInfosCell TInfoColonneListeEvenements::InfosCellule(int32_t ligne, const QRect& rectangle) {
+  const QString image = FFrame->Modele()->ImageCellule(FColonne, ligne);
+  if (image.isEmpty())
+    return TypeInfosCell::CreateStd(FFrame->Modele()->TexteCellule(FColonne, ligne),
+                                    FCentre ? kAlignementCentre : kAlignementGauche, QString());
+  TypeInfosCell infos = TypeInfosCell::DefaultInfoCell(rectangle);
+  infos.FDrawCell = TypeInfosCell::dwImage;
+  infos.FSinglePictureInfo = TPictureInfo::CreatePng(image, QString(), kAlignementCentre);
+  infos.FSinglePicHAlign = kAlignementCentre;
+  return infos;
 }
 
 QIcon TInfoColonneListeEvenements::Image(int32_t ligne) {
   return ImageNommee(FFrame->Modele()->ImageCellule(FColonne, ligne));
 }
 
-TypeHintCelluleListe TInfoColonneListeEvenements::Hint(int32_t ligne) {
-  const TypeHintCellule hint = FFrame->Modele()->HintCellule(FColonne, ligne);
-  return {hint.Texte, hint.HTML ? hint.Largeur : 0, hint.Toujours};
-}
+TypeHintCellule TInfoColonneListeEvenements::Hint(int32_t ligne) { return FFrame->Modele()->HintCellule(FColonne, ligne); }
 
 // ---- TFrameJournalDesEvenements
 
@@ -89,12 +96,28 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent,
     : TOvSkinFrame(parent), FModele(Creer<TModeleJournalEvenements>()), FGardeModele(FModele) {
   FModele->SetFabriqueProgression(FabriqueProgression(false).get());
 
-  FListe = new TOvListeTableau(this);
+  FListe = new TOvSkinListe(this);
   FListe->setObjectName(u"ListeEvenements"_qs);
-  FListe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  FListe->setWordWrap(false);
-  for (const TDescriptionColonneListeEvenements& c : ColonnesListeEvenements())
-    new TInfoColonneListeEvenements(FListe, this, c);
+  for (const TDescriptionColonneListeEvenements& c : ColonnesListeEvenements()) {
+    const QString titre = c.Titre->Charger();
+    TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneListeEvenements>(
+        FListe, nullptr, QString::fromUtf16(c.Nom), titre, titre, c.Largeur, QString(), false, nullptr, this, c);
+  }
+  // The level and the message always show their hint; an HTML message is
+  // laid out at its width.
+  FListe->SurAccederHint = [this](QObject*, int32_t colonne, int32_t ligne, const QString&, int32_t&) {
+    const TInfoColonneListeEvenements* c = dynamic_cast<TInfoColonneListeEvenements*>(
+        FListe->Liste()->GetColonneAffichee(colonne - 1));
+    if (!c) return QString();
+    const TypeHintCellule hint = FModele->HintCellule(c->Colonne(), ligne - 1);
+    return hint.HTML ? MarquerTexteHTML(hint.Texte, hint.Largeur) : hint.Texte;
+  };
+  FListe->SurForcerHint = [this](QObject*, int32_t ligne, const QString& nom) {
+    const TInfoColonneListeEvenements* c =
+        dynamic_cast<TInfoColonneListeEvenements*>(FListe->Liste()->GetColonneParNom(nom));
+    return c && FModele->HintCellule(c->Colonne(), ligne - 1).Toujours;
+  };
+  FElargissements.DefinirElargissement(QString::fromUtf16(ColonnesListeEvenements()[colMessage].Nom), 1);
 
   auto* panel = new TPanelBoutons(this);
   FPanelBoutons = panel;
@@ -156,14 +179,53 @@ void TFrameJournalDesEvenements::Initialiser(ISourceJournalEvenements* ASource, 
   FSessionsHttp = ASessionsHttp;
   FAttente = AAttente;
   FModele->Initialiser(ASource, ACategories, ADescripteur);
-  FListe->SetColonneVisible(colCategorie, FModele->ColonneVisible(colCategorie));
+  FListe->Liste()->SetColonneVisible(QString::fromUtf16(ColonnesListeEvenements()[colCategorie].Nom),
+                                     FModele->ColonneVisible(colCategorie));
+  Elargir();
+}
+
+TInfoColonneListeEvenements* TFrameJournalDesEvenements::Colonne(TypeColListeEvenements AColonne) const {
+  return dynamic_cast<TInfoColonneListeEvenements*>(
+      FListe->Liste()->GetColonneParNom(QString::fromUtf16(ColonnesListeEvenements()[AColonne].Nom)));
+}
+
+int TFrameJournalDesEvenements::LargeurColonnes() const {
+  const TOrvaneListe* grille = FListe->Liste();
+  int largeur = FListe->width() - grille->width();
+  for (int32_t col = 0; col < grille->ColCount(); ++col)
+    if (const TAbstractInfoColonne* c = grille->GetColonneAffichee(col))
+      largeur += (c->Nom == QStringView(ColonnesListeEvenements()[colMessage].Nom) ? c->LargeurDefautDPI96()
+                                                                                   : grille->GetColWidths(col)) +
+                 grille->ListLineWidth();
+  return largeur;
+}
+
+void TFrameJournalDesEvenements::resizeEvent(QResizeEvent* event) {
+  TOvSkinFrame::resizeEvent(event);
+  Elargir();
+}
+
+void TFrameJournalDesEvenements::Elargir() {
+  TOrvaneListe* grille = FListe->Liste();
+  const QString message = QString::fromUtf16(ColonnesListeEvenements()[colMessage].Nom);
+  grille->SetLargeurColonneParNom(message, ColonnesListeEvenements()[colMessage].Largeur);
+  int largeur = 0;
+  for (int32_t col = 0; col < grille->ColCount(); ++col) largeur += grille->GetColWidths(col) + grille->ListLineWidth();
+  const int libre = grille->width() - largeur;
+  if (libre > 0) FElargissements.Elargir(*grille, libre);
 }
 
 void TFrameJournalDesEvenements::Actualiser() { FModele->Actualiser(); }
 
 void TFrameJournalDesEvenements::Afficher() {
-  FListe->SetNombreLignes(FModele->NombreLignes());
-  FListe->SetMessageZoneVide(FModele->MessageZoneVide() ? SAucunEvenementAAfficher.Charger() : QString());
+  TOrvaneListe* grille = FListe->Liste();
+  grille->SetNombreLignes(FModele->NombreLignes());
+  // The date and the category are not cut once loaded.
+  for (int32_t col = 0; col < grille->ColCount(); ++col)
+    if (const auto* c = dynamic_cast<TInfoColonneListeEvenements*>(grille->GetColonneAffichee(col)))
+      if (c->Colonne() == colDate || c->Colonne() == colCategorie) grille->CalculerLargeurOptimale(col, true);
+  FMessageZoneVide = FModele->MessageZoneVide() ? SAucunEvenementAAfficher.Charger() : QString();
+  Elargir();
   FLibellePage->setText(FModele->LibellePage());
   FBtnPrecedent->setEnabled(FModele->PrecedentActif());
   FBtnSuivant->setEnabled(FModele->SuivantActif());

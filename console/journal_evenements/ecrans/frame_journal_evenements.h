@@ -18,7 +18,9 @@
 #include "foundation/services_application/information_application.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/fiche_skin.h"
+#include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"
+#include "ui/lists/table_elargissements_colonnes.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -40,16 +42,17 @@ inline constexpr char16_t kImageEnvoyerJournalSav[] = u"EnvoyerJournalSav";
 
 class TFrameJournalDesEvenements;
 
-// A column of the event list: the model's cell, picture and hint of its
-// column for each row.
-class TInfoColonneListeEvenements : public TOvColonneTableau {
+// A column of the event list: the grid paints each row with the model's
+// cell and picture of its column; Image and Hint give them by row (0 first).
+class TInfoColonneListeEvenements : public TOvInfoColonneClientGraphique {
  public:
-  TInfoColonneListeEvenements(TOvListeTableau* liste, TFrameJournalDesEvenements* AFrame,
-                              const TDescriptionColonneListeEvenements& AColonne);
+  TInfoColonneListeEvenements(TFrameJournalDesEvenements* AFrame, const TDescriptionColonneListeEvenements& AColonne);
 
-  TypeCelluleListe Cellule(int32_t ligne) override;
-  QIcon Image(int32_t ligne) override;
-  TypeHintCelluleListe Hint(int32_t ligne) override;
+  void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
+  // What the grid paints for the row: the level's picture, else the text.
+  TypeInfosCell InfosCellule(int32_t ligne, const QRect& rectangle);
+  QIcon Image(int32_t ligne);
+  TypeHintCellule Hint(int32_t ligne);
 
   TypeColListeEvenements Colonne() const { return FColonne; }
 
@@ -87,10 +90,16 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
   // The reload as the refresh service calls it.
   IActualisable* Actualisable() const { return FModele; }
   // The width that the shown columns need.
-  int LargeurColonnes() const { return FListe->LargeurColonnesVisibles(); }
+  int LargeurColonnes() const;
 
   TModeleJournalEvenements* Modele() const { return FModele; }
-  TOvListeTableau* ListeEvenements() const { return FListe; }
+  TOvSkinListe* ListeEvenements() const { return FListe; }
+  // The message shown over an empty list; drawn once the panel has an
+  // empty-area message.
+  const QString& MessageZoneVide() const { return FMessageZoneVide; }
+  void SetMessageZoneVide(const QString& message) { FMessageZoneVide = message; }
+  // The column of that kind.
+  TInfoColonneListeEvenements* Colonne(TypeColListeEvenements AColonne) const;
   QWidget* PanelBoutons() const { return FPanelBoutons; }
   QWidget* PanelNavigation() const { return FPanelNavigation; }
   QPushButton* BtnRafraichir() const { return FBtnRafraichir; }
@@ -103,16 +112,21 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
   // Shows the model's page: rows, label, arrows, empty-area message; run
   // after every load.
   virtual void Afficher();
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void EnvoyerAssistance();
+  // "Message" back at its width, then the grid's spare width to it.
+  void Elargir();
 
   TModeleJournalEvenements* FModele;
   IPtr<IActualisable> FGardeModele;
   IPtr<IInformationApplication> FInformationApplication;
   IPtr<IInterface> FSessionsHttp;
   IPtr<IInterface> FAttente;
-  TOvListeTableau* FListe;
+  TOvSkinListe* FListe;
+  TTableElargissementsColonnes FElargissements;
+  QString FMessageZoneVide;
   QWidget* FPanelBoutons;
   QPushButton* FBtnRafraichir;
   QWidget* FPanelNavigation;

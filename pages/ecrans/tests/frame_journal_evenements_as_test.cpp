@@ -151,15 +151,15 @@ TEST_F(JournalDesEvenementsAS, UnJournalQuiNEstPasXmlMontreLErreur) {
   auto* frame = dynamic_cast<TFrameJournalDesEvenementsAS*>(widget.get());
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->Modele()->NombreLignes(), 0);
-  EXPECT_TRUE(frame->ListeEvenements()->MessageZoneVide().startsWith(
+  EXPECT_TRUE(frame->MessageZoneVide().startsWith(
       u"Le journal envoyé par le serveur n'est pas un document XML"_qs))
-      << frame->ListeEvenements()->MessageZoneVide().toStdString();
+      << frame->MessageZoneVide().toStdString();
   // A readable journal again: the list, no error.
   journal->texte = QString();
   journal->journaux = {{2, false}};
   frame->Actualiser();
   EXPECT_EQ(frame->Modele()->NombreLignes(), 2);
-  EXPECT_EQ(frame->ListeEvenements()->MessageZoneVide(), QString());
+  EXPECT_EQ(frame->MessageZoneVide(), QString());
   widget.reset();
   essai.Modele()->Verrouiller(true);
   EXPECT_TRUE(essai.Arreter());

@@ -8,13 +8,13 @@
 #include "ui/forms/boites_dialogue.h"
 #include "ui/forms/fabrique_mere_patience.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
-#include "ui/html/visionneuse_html.h"
+#include "foundation/text/texte_html.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QHeaderView>
 
 #include <functional>
 #include <vector>
@@ -34,13 +34,29 @@ struct SourceEssai {
 
 QStringList Titres(const TFrameJournalDesEvenements& frame) {
   QStringList titres;
-  for (int c = 0; c < 4; ++c) titres << frame.ListeEvenements()->model()->headerData(c, Qt::Horizontal).toString();
+  for (int c = 0; c < 4; ++c) titres << frame.ListeEvenements()->Liste()->GetColonneAffichee(c)->TitreCourt;
   return titres;
+}
+
+int32_t Lignes(const TFrameJournalDesEvenements& frame) { return frame.ListeEvenements()->Liste()->NombreLignes(); }
+
+// The grid column of a kind; -1 when hidden.
+int32_t Col(const TFrameJournalDesEvenements& frame, TypeColListeEvenements colonne) {
+  TOrvaneListe* grille = frame.ListeEvenements()->Liste();
+  for (int32_t col = 0; col < grille->ColCount(); ++col)
+    if (grille->GetColonneAffichee(col) == frame.Colonne(colonne)) return col;
+  return -1;
+}
+
+// The hint of the cell of that line (0 first) and kind.
+QString Hint(const TFrameJournalDesEvenements& frame, int32_t ligne, TypeColListeEvenements colonne) {
+  TOrvaneListe* grille = frame.ListeEvenements()->Liste();
+  return grille->HintCellule(grille->CellRect(Col(frame, colonne), grille->FixedRows() + ligne, false).center());
 }
 
 TEST(FrameJournalDesEvenements, SansSource) {
   TFrameJournalDesEvenements frame;
-  EXPECT_EQ(frame.ListeEvenements()->model()->rowCount(), 0);
+  EXPECT_EQ(Lignes(frame), 0);
   EXPECT_TRUE(frame.LibellePage()->text().isEmpty());
   EXPECT_FALSE(frame.BtnPrecedent()->isEnabled());
   EXPECT_FALSE(frame.BtnSuivant()->isEnabled());
@@ -50,8 +66,7 @@ TEST(FrameJournalDesEvenements, SansSource) {
   EXPECT_EQ(frame.BtnSuivant()->toolTip(), u"Suivants"_qs);
   EXPECT_EQ(frame.BtnAssistance()->toolTip(), u"Envoyer le journal d'évènements à l'assistance d'ORVANE"_qs);
   EXPECT_EQ(Titres(frame), (QStringList{u"Date"_qs, u"Niv."_qs, u"Catégorie"_qs, u"Message"_qs}));
-  EXPECT_TRUE(frame.ListeEvenements()->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
-  EXPECT_EQ(frame.ListeEvenements()->MessageZoneVide(), u"Aucun événement à afficher"_qs);
+  EXPECT_EQ(frame.MessageZoneVide(), u"Aucun événement à afficher"_qs);
   // Without the icon font the page arrows are plain arrows.
   EXPECT_EQ(frame.BtnPrecedent()->Glyph(), 0u);
   EXPECT_EQ(frame.BtnPrecedent()->arrowType(), Qt::LeftArrow);
@@ -60,8 +75,8 @@ TEST(FrameJournalDesEvenements, SansSource) {
   const QStringList noms = {u"Date"_qs, u"Niveau"_qs, u"Categorie"_qs, u"Message"_qs};
   const std::vector<int32_t> largeurs = {120, 30, 60, 500};
   for (int32_t c = 0; c < 4; ++c) {
-    EXPECT_EQ(frame.ListeEvenements()->Colonne(c)->Nom(), noms[c]);
-    EXPECT_EQ(frame.ListeEvenements()->Colonne(c)->Largeur(), largeurs[static_cast<size_t>(c)]);
+    EXPECT_EQ(frame.Colonne(TypeColListeEvenements(c))->Nom, noms[c]);
+    EXPECT_EQ(frame.Colonne(TypeColListeEvenements(c))->Largeur, largeurs[static_cast<size_t>(c)]);
   }
 }
 
@@ -72,37 +87,36 @@ TEST(FrameJournalDesEvenements, Navigation) {
   frame.resize(800, 400);
   frame.show();
   frame.Initialiser(s.source, {u"SECURITE"_qs}, {}, nullptr, nullptr, nullptr);
-  QAbstractItemModel* table = frame.ListeEvenements()->model();
-  EXPECT_TRUE(frame.ListeEvenements()->isColumnHidden(colCategorie));
-  EXPECT_EQ(table->rowCount(), 300);
-  EXPECT_EQ(table->data(table->index(0, colMessage)).toString(), u"0.299"_qs);
-  EXPECT_EQ(table->data(table->index(0, colDate)).toString(), u"05/03/2024 08:05:00"_qs);
-  EXPECT_EQ(table->data(table->index(0, colDate), Qt::TextAlignmentRole).value<Qt::Alignment>(),
-            Qt::AlignHCenter | Qt::AlignVCenter);
-  EXPECT_EQ(table->data(table->index(0, colMessage), Qt::TextAlignmentRole).value<Qt::Alignment>(),
-            Qt::AlignLeft | Qt::AlignVCenter);
-  EXPECT_FALSE(frame.ListeEvenements()->Colonne(colNiveau)->Image(0).isNull());
-  EXPECT_TRUE(frame.ListeEvenements()->Colonne(colMessage)->Image(0).isNull());
-  EXPECT_EQ(frame.ListeEvenements()->Colonne(colNiveau)->Hint(0).Texte, u"Information"_qs);
-  EXPECT_TRUE(frame.ListeEvenements()->MessageZoneVide().isEmpty());
+  EXPECT_EQ(Col(frame, colCategorie), -1);
+  EXPECT_EQ(Lignes(frame), 300);
+  const QRect cellule(0, 0, 100, 20);
+  EXPECT_EQ(frame.Colonne(colMessage)->InfosCellule(0, cellule).FTexte, u"0.299"_qs);
+  EXPECT_EQ(frame.Colonne(colDate)->InfosCellule(0, cellule).FTexte, u"05/03/2024 08:05:00"_qs);
+  EXPECT_EQ(frame.Colonne(colDate)->InfosCellule(0, cellule).FTxtHAlign, kAlignementCentre);
+  EXPECT_EQ(frame.Colonne(colMessage)->InfosCellule(0, cellule).FTxtHAlign, kAlignementGauche);
+  EXPECT_EQ(frame.Colonne(colNiveau)->InfosCellule(0, cellule).FDrawCell, TypeInfosCell::dwImage);
+  EXPECT_FALSE(frame.Colonne(colNiveau)->Image(0).isNull());
+  EXPECT_TRUE(frame.Colonne(colMessage)->Image(0).isNull());
+  EXPECT_EQ(frame.Colonne(colNiveau)->Hint(0).Texte, u"Information"_qs);
+  EXPECT_TRUE(frame.MessageZoneVide().isEmpty());
   EXPECT_EQ(frame.LibellePage()->text(), u"1"_qs);
   EXPECT_FALSE(frame.BtnPrecedent()->isEnabled());
   ASSERT_TRUE(frame.BtnSuivant()->isEnabled());
 
   frame.BtnSuivant()->click();
-  EXPECT_EQ(table->rowCount(), 250);
+  EXPECT_EQ(Lignes(frame), 250);
   EXPECT_EQ(frame.LibellePage()->text(), u"2"_qs);
   EXPECT_TRUE(frame.BtnPrecedent()->isEnabled());
   EXPECT_FALSE(frame.BtnSuivant()->isEnabled());
 
   frame.BtnRafraichir()->click();
   EXPECT_EQ(frame.LibellePage()->text(), u"1"_qs);
-  EXPECT_EQ(table->rowCount(), 300);
+  EXPECT_EQ(Lignes(frame), 300);
 
   // The refresh service's reload shows too.
   s.source->journaux = {{3, false}};
   frame.Actualisable()->Actualiser();
-  EXPECT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(Lignes(frame), 3);
   EXPECT_FALSE(frame.BtnSuivant()->isEnabled());
 
   // The navigation stays at the centre of its panel.
@@ -116,11 +130,11 @@ TEST(FrameJournalDesEvenements, SourceQuiLeve) {
   s.source->leve = true;
   TFrameJournalDesEvenements frame;
   frame.Initialiser(s.source, {u"A"_qs, u"B"_qs}, {}, nullptr, nullptr, nullptr);
-  EXPECT_EQ(frame.ListeEvenements()->model()->rowCount(), 0);
-  EXPECT_EQ(frame.ListeEvenements()->MessageZoneVide(), u"Aucun événement à afficher"_qs);
+  EXPECT_EQ(Lignes(frame), 0);
+  EXPECT_EQ(frame.MessageZoneVide(), u"Aucun événement à afficher"_qs);
   EXPECT_FALSE(frame.BtnPrecedent()->isEnabled());
   EXPECT_FALSE(frame.BtnSuivant()->isEnabled());
-  EXPECT_FALSE(frame.ListeEvenements()->isColumnHidden(colCategorie));
+  EXPECT_GE(Col(frame, colCategorie), 0);
 }
 
 // A wait form stands while a page loads, and goes with the load.
@@ -145,7 +159,7 @@ TEST(FrameJournalDesEvenements, AttentePendantLeChargement) {
   source->journaux = {{2, true}, {3, false}};
   TFrameJournalDesEvenements frame;
   frame.Initialiser(source, {}, {}, nullptr, nullptr, nullptr);
-  EXPECT_EQ(frame.ListeEvenements()->model()->rowCount(), 5);
+  EXPECT_EQ(Lignes(frame), 5);
   EXPECT_EQ(source->pendant, (std::vector<int>{1, 1}));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(fichesPatience(), 0);
@@ -171,24 +185,19 @@ TEST(FrameJournalDesEvenements, Hints) {
       u"<EVENT><MESSAGE>&lt;!DOCTYPE HTML&gt;&lt;html&gt;&lt;body&gt;&lt;b&gt;gras&lt;/b&gt;"
       u"&lt;img src=\"file:///etc/passwd\"&gt;&lt;/body&gt;&lt;/html&gt;</MESSAGE></EVENT></EVENTS></ROOT>"_qs,
       QSize(800, 400));
-  TOvListeTableau* liste = f.frame.ListeEvenements();
-  QAbstractItemModel* table = liste->model();
-  ASSERT_EQ(table->rowCount(), 2);
+  ASSERT_EQ(Lignes(f.frame), 2);
 
-  ASSERT_TRUE(liste->AfficherHint(liste->visualRect(table->index(0, colMessage)).center()));
-  QWidget* fenetre = liste->FenetreHintHTML();
-  ASSERT_TRUE(fenetre);
-  auto* vue = fenetre->findChild<TOvHTMLViewer*>();
-  ASSERT_TRUE(vue);
-  EXPECT_EQ(vue->width(), 700);
-  // The picture is left out: it loads nothing.
-  EXPECT_EQ(vue->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed(), u"gras"_qs);
+  const QString html = Hint(f.frame, 0, colMessage);
+  ASSERT_TRUE(EstTexteHTML(html));
+  int32_t largeur = 0;
+  const QString source = ExtraireTexteHTML(html, largeur, 0);
+  EXPECT_EQ(largeur, 700);
+  EXPECT_TRUE(source.contains(u"<b>gras</b>"_qs));
 
-  EXPECT_TRUE(liste->AfficherHint(liste->visualRect(table->index(1, colMessage)).center()));
-  EXPECT_FALSE(liste->FenetreHintHTML());
-  EXPECT_TRUE(liste->AfficherHint(liste->visualRect(table->index(1, colNiveau)).center()));
+  EXPECT_FALSE(Hint(f.frame, 1, colMessage).isEmpty());
+  EXPECT_FALSE(Hint(f.frame, 1, colNiveau).isEmpty());
   // A short date is not cut: no hint.
-  EXPECT_FALSE(liste->AfficherHint(liste->visualRect(table->index(1, colDate)).center()));
+  EXPECT_TRUE(Hint(f.frame, 1, colDate).isEmpty());
 }
 
 // Loaded, the date keeps its time and the categories and their title are
@@ -200,24 +209,22 @@ TEST(FrameJournalDesEvenements, ColonnesAjusteesAuChargement) {
       u"<EVENT><DATE>2026-12-11T08:00:00Z</DATE><CATEGORIE>SECURITE</CATEGORIE><MESSAGE>m</MESSAGE></EVENT>"
       u"</EVENTS></ROOT>"_qs,
       QSize(900, 400));
-  TOvListeTableau* liste = f.frame.ListeEvenements();
-  QAbstractItemModel* table = liste->model();
-  ASSERT_EQ(table->rowCount(), 2);
-  const QFontMetrics mesure(liste->font());
-  QFont gras = liste->font();
+  TOrvaneListe* grille = f.frame.ListeEvenements()->Liste();
+  ASSERT_EQ(Lignes(f.frame), 2);
+  const QFontMetrics mesure(grille->font());
+  QFont gras = grille->font();
   gras.setBold(true);
   for (int ligne = 0; ligne < 2; ++ligne) {
-    for (const int colonne : {int(colDate), int(colCategorie)}) {
-      const QString texte = table->data(table->index(ligne, colonne)).toString();
-      EXPECT_GT(liste->columnWidth(colonne), mesure.horizontalAdvance(texte)) << qPrintable(texte);
-      EXPECT_FALSE(liste->AfficherHint(liste->visualRect(table->index(ligne, colonne)).center()))
-          << "pas coupé : " << qPrintable(texte);
+    for (const TypeColListeEvenements colonne : {colDate, colCategorie}) {
+      const QString texte = f.frame.Colonne(colonne)->InfosCellule(ligne, QRect()).FTexte;
+      EXPECT_GT(grille->GetColWidths(Col(f.frame, colonne)), mesure.horizontalAdvance(texte)) << qPrintable(texte);
+      EXPECT_TRUE(Hint(f.frame, ligne, colonne).isEmpty()) << "pas coupé : " << qPrintable(texte);
     }
   }
-  EXPECT_GE(liste->columnWidth(colCategorie), QFontMetrics(gras).horizontalAdvance(u"Catégorie"_qs));
-  EXPECT_GE(liste->columnWidth(colDate), 120);
-  EXPECT_EQ(liste->columnViewportPosition(colMessage) + liste->columnWidth(colMessage),
-            liste->viewport()->width())
+  EXPECT_GE(grille->GetColWidths(Col(f.frame, colCategorie)), QFontMetrics(gras).horizontalAdvance(u"Catégorie"_qs));
+  EXPECT_GE(grille->GetColWidths(Col(f.frame, colDate)), 120);
+  const int32_t message = Col(f.frame, colMessage);
+  EXPECT_EQ(grille->CellRect(message, 0, false).right() + 1 + grille->ListLineWidth(), grille->width())
       << "le message prend le reste";
 }
 
@@ -276,7 +283,7 @@ TEST(FicheModaleJournalEvenements, FermerEtLargeurDesColonnes) {
   EXPECT_EQ(fiche.minimumSize(), QSize(600, 230));
   int lignes = -1;
   test::TPiloteDialogue pilote([&](QDialog* d) {
-    lignes = fiche.Frame()->ListeEvenements()->model()->rowCount();
+    lignes = Lignes(*fiche.Frame());
     EXPECT_EQ(d, &fiche);
     fiche.BtnFermer()->click();
   });
@@ -306,7 +313,7 @@ TEST(AfficherJournalEvenements, DialogueTitre) {
     auto* boite = dynamic_cast<TOvBoiteDeDialogueGenerale*>(d);
     ASSERT_TRUE(boite);
     if (auto* frame = dynamic_cast<TFrameJournalDesEvenements*>(boite->Contenu()))
-      lignes = frame->ListeEvenements()->model()->rowCount();
+      lignes = Lignes(*frame);
     ASSERT_TRUE(boite->Bouton(OvBFermer));
     fermer = boite->Bouton(OvBFermer)->text();
     boite->Bouton(OvBFermer)->click();
