@@ -209,10 +209,14 @@ void TFrameJournalDesEvenements::Elargir() {
   TOrvaneListe* grille = FListe->Liste();
   const QString message = QString::fromUtf16(ColonnesListeEvenements()[colMessage].Nom);
   grille->SetLargeurColonneParNom(message, ColonnesListeEvenements()[colMessage].Largeur);
-  int largeur = 0;
+  // The panel gives its grid all but its border and its vertical bar; the
+  // last column's line goes when the columns fit.
+  const int largeurAscenseur = FListe->AscenseurVVisible() ? FListe->LargeurAscenseurV() : 1;
+  int largeur = -grille->ListLineWidth();
   for (int32_t col = 0; col < grille->ColCount(); ++col) largeur += grille->GetColWidths(col) + grille->ListLineWidth();
-  const int libre = grille->width() - largeur;
+  const int libre = FListe->width() - FListe->LargeurColonnesFixesDroite() - 1 - largeurAscenseur - largeur;
   if (libre > 0) FElargissements.Elargir(*grille, libre);
+  FListe->Disposer();
 }
 
 void TFrameJournalDesEvenements::Actualiser() { FModele->Actualiser(); }
@@ -220,10 +224,12 @@ void TFrameJournalDesEvenements::Actualiser() { FModele->Actualiser(); }
 void TFrameJournalDesEvenements::Afficher() {
   TOrvaneListe* grille = FListe->Liste();
   grille->SetNombreLignes(FModele->NombreLignes());
-  // The date and the category are not cut once loaded.
+  // The date and the category are not cut once loaded; they keep at least their width.
   for (int32_t col = 0; col < grille->ColCount(); ++col)
     if (const auto* c = dynamic_cast<TInfoColonneListeEvenements*>(grille->GetColonneAffichee(col)))
-      if (c->Colonne() == colDate || c->Colonne() == colCategorie) grille->CalculerLargeurOptimale(col, true);
+      if (c->Colonne() == colDate || c->Colonne() == colCategorie)
+        grille->SetLargeurColonneParNom(
+            c->Nom, std::max(c->LargeurDefautDPI96(), grille->CalculerLargeurOptimale(col, false)));
   FMessageZoneVide = FModele->MessageZoneVide() ? SAucunEvenementAAfficher.Charger() : QString();
   Elargir();
   FLibellePage->setText(FModele->LibellePage());

@@ -76,7 +76,7 @@ TEST(FrameJournalDesEvenements, SansSource) {
   const std::vector<int32_t> largeurs = {120, 30, 60, 500};
   for (int32_t c = 0; c < 4; ++c) {
     EXPECT_EQ(frame.Colonne(TypeColListeEvenements(c))->Nom, noms[c]);
-    EXPECT_EQ(frame.Colonne(TypeColListeEvenements(c))->Largeur, largeurs[static_cast<size_t>(c)]);
+    EXPECT_EQ(frame.Colonne(TypeColListeEvenements(c))->LargeurDefautDPI96(), largeurs[static_cast<size_t>(c)]);
   }
 }
 
@@ -224,7 +224,9 @@ TEST(FrameJournalDesEvenements, ColonnesAjusteesAuChargement) {
   EXPECT_GE(grille->GetColWidths(Col(f.frame, colCategorie)), QFontMetrics(gras).horizontalAdvance(u"Catégorie"_qs));
   EXPECT_GE(grille->GetColWidths(Col(f.frame, colDate)), 120);
   const int32_t message = Col(f.frame, colMessage);
-  EXPECT_EQ(grille->CellRect(message, 0, false).right() + 1 + grille->ListLineWidth(), grille->width())
+  const TOvSkinListe* panneau = f.frame.ListeEvenements();
+  EXPECT_EQ(grille->CellRect(message, 0, false).right() + 1, grille->width());
+  EXPECT_EQ(grille->geometry().right() + 1 + panneau->LargeurAscenseurV(), panneau->width())
       << "le message prend le reste";
 }
 
