@@ -37,8 +37,16 @@ class TOvCustomSkinListe::TPanneauAscenseurs final : public IPanneauAscenseurs, 
     return true;
   }
   void OuvrirRecherche() override { P.OuvrirRecherche(); }
-  // The column customisation comes with its own part.
-  void PersonnaliserColonnes() override {}
+  // The chooser over the grid's columns, the fixed ones kept in place.
+  void PersonnaliserColonnes() override {
+    QStringList fixes;
+    for (int32_t col = 0; col < P.FListe->FixedCols(); ++col) {
+      if (const TAbstractInfoColonne* c = P.FListe->GetColonneAffichee(col)) fixes.append(c->Nom);
+    }
+    int32_t niveaux = P.NombreNiveaux();
+    if (P.PersonnaliserColonnes(fixes, {}, {}, {}, niveaux, niveaux, nullptr, true) && niveaux != P.NombreNiveaux())
+      P.SetNombreNiveaux(niveaux);
+  }
   void CopierListeCSV() override {
     P.FListe->CopierListe(&P, P.SurAccederHint, P.FGestionExportCSVMultiListes.get());
   }

@@ -1,10 +1,15 @@
 // The list panel's column layout (skin_liste.h): its frame and total
-// sizes, the columns' natural widths and the spreading of the panel's width.
+// sizes, the columns' natural widths and the spreading of the panel's width,
+// the saved layouts and the customisation through the column chooser.
 #include "ui/lists/skin_liste.h"
 
 #include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/lists/choix_colonne.h"
+#include "ui/lists/descriptif_colonne.h"
 #include "ui/lists/persistance_colonnes.h"
+
+#include <QDebug>
 
 #include <algorithm>
 #include <array>
@@ -304,6 +309,96 @@ bool TOvCustomSkinListe::ChargerColonnes(IPersistanceColonnes* persistance, int3
     SetNiveauCourant(niveaux->second);
   }
   return connue;
+}
+
+// --- Customisation through the column chooser
+
+namespace {
+
+// The chooser's decorator is taken out however the dialog ends.
+class TRetraitDecorateur {
+ public:
+  explicit TRetraitDecorateur(IFicheCPChoixColonne& fiche) : FFiche(fiche) {}
+  TRetraitDecorateur(const TRetraitDecorateur&) = delete;
+  TRetraitDecorateur& operator=(const TRetraitDecorateur&) = delete;
+  ~TRetraitDecorateur() { FFiche.RetirerDecorateur(); }
+
+ private:
+  IFicheCPChoixColonne& FFiche;
+};
+
+}  // namespace
+
+void TOvCustomSkinListe::LargeursParDefautColonnes() {
+  const bool bloque = BloquerDisposition();
+  for (int32_t col = 0; col < FListe->ColCount(); ++col) {
+    if (TAbstractInfoColonne* c = FListe->GetColonneAffichee(col))
+      FListe->SetLargeurColonne(c->Numero, c->LargeurDefaultAuDPI());
+  }
+  if (bloque) DebloquerDisposition();
+}
+
+bool TOvCustomSkinListe::PersonnaliserColonnes(const QStringList& fixes, const QStringList& cachees,
+                                               const QStringList& avecImgPalette, const QStringList& cumulables,
+                                               int32_t& nombreNiveaux, int32_t nombreNiveauxMax,
+                                               IDecorateurChoixColonne* decorateur, bool avecLargeursParDefaut) {
+  if (!InstanciateurFicheChoixColonne) {
+    qInfo().noquote() << u"Personnalisation des colonnes impossible : aucun sélecteur de colonnes"_qs;
+    return false;
+  }
+  if (OnActionPersoColonne) OnActionPersoColonne(this, pcAvantModale);
+  const IPtr<IFicheCPChoixColonne> fiche = InstanciateurFicheChoixColonne->Creer(window());
+  if (!fiche) {
+    qInfo().noquote() << u"Personnalisation des colonnes impossible : le sélecteur n'a pas été créé"_qs;
+    return false;
+  }
+  std::vector<TypeDescriptifColonne> descriptifs;
+  bool avecTitreCourt = false;
+  for (int32_t numero = 1; numero <= FListe->NombreColonnes(); ++numero) {
+    TAbstractInfoColonne* c = FListe->GetColonneParNumero(numero);
+    if (!c) continue;
+    TypeDescriptifColonne d;
+    d.Nom = c->Nom;
+    d.LibelleCourt = c->TitreCourt;
+    QString libelleLong;
+    for (int32_t ligne = 0;; ++ligne) {
+      const Cardinal surcolonne = FListe->GetSurColonne(c->Nom, ligne);
+      if (surcolonne == 0) break;
+      libelleLong += FListe->LibelleSurColonne(static_cast<int32_t>(surcolonne)).value_or(QString()) + u" > "_qs;
+    }
+    d.LibelleLong = (libelleLong + c->TitreLong).trimmed();
+    d.Hint = c->HintCelluleTitre();
+    d.Visible = FListe->ColonneAfficheeParNumero(numero);
+    d.Fixe = numero - 1 < FListe->FixedCols() || fixes.contains(c->Nom);
+    d.ToujoursVisible = d.Fixe || c->ToujoursVisible;
+    d.Rang = FListe->GetRangColonneParNumero(numero) - 1;
+    d.FixedRight = std::any_of(FColonnesFixesDroite.begin(), FColonnesFixesDroite.end(),
+                               [c](const auto& droite) { return droite->InfoColonne() == c; });
+    d.Cachee = cachees.contains(c->Nom);
+    d.Cumulable = cumulables.contains(c->Nom);
+    d.AvecImgPaletteCouleur = avecImgPalette.contains(c->Nom);
+    d.Image = c->Image();
+    d.InfoOrvaFont = c->OrvaFont();
+    avecTitreCourt = avecTitreCourt || !d.LibelleCourt.isEmpty();
+    descriptifs.push_back(std::move(d));
+  }
+  TUtilitaireDescriptifColonne::Trier(descriptifs);
+  const TRetraitDecorateur retrait(*fiche);
+  fiche->ConstruireAffichage(descriptifs, static_cast<int32_t>(cumulables.size()), u"Personnalisation de la liste"_qs,
+                             false, nombreNiveaux, nombreNiveauxMax, avecTitreCourt);
+  if (avecLargeursParDefaut) {
+    fiche->SetSurLargeursParDefaut([this](QObject*) {
+      if (!(OnActionPersoColonne && OnActionPersoColonne(this, pcParDefaut))) LargeursParDefautColonnes();
+    });
+  }
+  fiche->SetDecorateur(decorateur);
+  if (fiche->ShowModal() != kResultatChoixValide) return false;
+  std::vector<std::pair<QString, bool>> colonnes;
+  fiche->GetColonnesAffichees(colonnes);
+  FListe->AppliquerChoixColonnes(colonnes);
+  nombreNiveaux = fiche->GetNombreCumuls();
+  if (OnActionPersoColonne) OnActionPersoColonne(this, pcApresModale);
+  return true;
 }
 
 }  // namespace orvane

@@ -50,6 +50,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 
 #include <array>
@@ -463,6 +464,7 @@ extern bool MasquerBoutonsCSV;
 
 class TOvSmartSearch;
 class TOvFlatBoutonImage;
+class IDecorateurChoixColonne;
 
 // The free text shown in a band under the grid. A change of its caption
 // (stored trimmed) or of its visibility lays the panel out again.
@@ -958,6 +960,19 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   // Everything is read before anything changes: a store that raises leaves
   // the layout as it was.
   bool ChargerColonnes(IPersistanceColonnes* persistance, int32_t drapeaux);
+
+  // --- Column customisation through the chooser
+  // Opens the chooser made by InstanciateurFicheChoixColonne over the
+  // columns' descriptors; when the user validates, the chosen order and
+  // visibility go to the grid and nombreNiveaux takes the chosen number of
+  // levels. The lists name the columns kept fixed, kept out of the choice,
+  // with a palette picture and on which lines may be grouped. False when
+  // cancelled or without a creator (traced).
+  bool PersonnaliserColonnes(const QStringList& fixes, const QStringList& cachees, const QStringList& avecImgPalette,
+                             const QStringList& cumulables, int32_t& nombreNiveaux, int32_t nombreNiveauxMax,
+                             IDecorateurChoixColonne* decorateur, bool avecLargeursParDefaut);
+  // Every shown column back at its default width.
+  void LargeursParDefautColonnes();
 
  protected:
   // Creates the grid, owned by the panel; the tree list makes its own class.

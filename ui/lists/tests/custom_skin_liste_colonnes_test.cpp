@@ -1,6 +1,8 @@
 #include "ui/lists/skin_liste.h"
 
 #include "foundation/base/objet_interfacable.h"
+#include "ui/lists/ascenseurs_liste.h"
+#include "ui/lists/choix_colonne.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
@@ -314,6 +316,242 @@ TEST(CustomSkinListe, SauverColonnesEcritLaReferenceDAbordEtLesLargeursAvecColSi
       for (const QString& nom : kABCD) attendu.append(u"Largeur %1 60 0"_qs.arg(nom));
     attendu += QStringList{u"ValeurLibre 9"_qs, u"Niveaux 3 1"_qs};
     EXPECT_EQ(store->Ecritures, attendu) << colSizing;
+  }
+}
+
+// A chooser that records its calls and answers what the case says.
+class TFicheChoixEssai : public TObjetInterfacable, public IFicheCPChoixColonne {
+ public:
+  TFicheChoixEssai() : TObjetInterfacable(true) {}
+  void ConstruireAffichage(const std::vector<TypeDescriptifColonne>& descriptifs, int32_t nombreChoix,
+                           const QString& titre, bool avecZeroCumul, int32_t nombreCumuls, int32_t nombreCumulsMax,
+                           bool deuxColonnes) override {
+    Appels.append(u"ConstruireAffichage"_qs);
+    Descriptifs = descriptifs;
+    Construction = u"%1|%2|%3|%4|%5|%6"_qs.arg(nombreChoix).arg(titre).arg(avecZeroCumul).arg(nombreCumuls)
+                       .arg(nombreCumulsMax).arg(deuxColonnes);
+  }
+  void SetSurLargeursParDefaut(const TNotifyEvent& evenement) override {
+    Appels.append(u"SetSurLargeursParDefaut"_qs);
+    SurLargeursParDefaut = evenement;
+  }
+  void SetDecorateur(IDecorateurChoixColonne*) override { Appels.append(u"SetDecorateur"_qs); }
+  void RetirerDecorateur() override { Appels.append(u"RetirerDecorateur"_qs); }
+  void Reinitialiser() override {}
+  void SetModeCumulee(bool) override {}
+  void Liberer() override {}
+  void SetAvecSurcolonnes(bool) override {}
+  void SetSurcolonnes(const TTableSurcolonnes&, bool) override {}
+  int32_t GetColonnesAffichees(std::vector<std::pair<QString, bool>>& colonnes) override {
+    Appels.append(u"GetColonnesAffichees"_qs);
+    colonnes = Choix;
+    return static_cast<int32_t>(std::count_if(Choix.begin(), Choix.end(), [](const auto& c) { return c.second; }));
+  }
+  TypeListe<QString> GetNomsColonnesAffichees() override { return {}; }
+  THashSet<TypeDescriptifColonne> GetDescriptifs() override { return {}; }
+  int32_t GetNombreCumuls() override {
+    Appels.append(u"GetNombreCumuls"_qs);
+    return Cumuls;
+  }
+  int32_t GetNombreCumulsMax() override { return 0; }
+  bool GetOrdreFixe() override { return false; }
+  QString GetNomColonne(TypeListeSelection, int32_t) override { return {}; }
+  const QStringList& GetColonnesCumulees() override { return FCumulees; }
+  const QHash<QString, TypeDescriptifColonne>& GetDescriptifsParNom() override { return FParNom; }
+  int32_t ShowModal() override {
+    Appels.append(u"ShowModal"_qs);
+    return Resultat;
+  }
+  bool GetModeCumulee() override { return false; }
+
+  int32_t Resultat = kResultatChoixAnnule;
+  std::vector<std::pair<QString, bool>> Choix;
+  int32_t Cumuls = 0;
+  QStringList Appels;
+  std::vector<TypeDescriptifColonne> Descriptifs;
+  QString Construction;
+  TNotifyEvent SurLargeursParDefaut;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IFicheCPChoixColonne>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  QStringList FCumulees;
+  QHash<QString, TypeDescriptifColonne> FParNom;
+};
+
+class TInstanciateurChoixEssai : public TObjetInterfacable, public IInstanciateurFicheChoixColonne {
+ public:
+  explicit TInstanciateurChoixEssai(IPtr<TFicheChoixEssai> fiche) : TObjetInterfacable(true), Fiche(std::move(fiche)) {}
+  IPtr<IFicheCPChoixColonne> Creer(QWidget* proprietaire) override {
+    Proprietaire = proprietaire;
+    return IPtr<IFicheCPChoixColonne>(Fiche.get());
+  }
+  IPtr<IFicheCPChoixColonne> CreerDynamique(QWidget*,
+                                            const std::vector<IPtr<IUtilitaireAffichageColonneDynamique>>&) override {
+    return nullptr;
+  }
+  IPtr<TFicheChoixEssai> Fiche;
+  QWidget* Proprietaire = nullptr;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IInstanciateurFicheChoixColonne>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// The creator slot filled for one test and emptied after it.
+class CreateurChoixPose {
+ public:
+  explicit CreateurChoixPose(IPtr<IInstanciateurFicheChoixColonne> createur) {
+    InstanciateurFicheChoixColonne = std::move(createur);
+  }
+  CreateurChoixPose(const CreateurChoixPose&) = delete;
+  CreateurChoixPose& operator=(const CreateurChoixPose&) = delete;
+  ~CreateurChoixPose() { InstanciateurFicheChoixColonne = nullptr; }
+};
+
+enum class TOuverture { Appel, BoutonCle };
+
+struct TCasPersonnalisation {
+  const char* Nom;
+  TOuverture Ouverture;
+  bool AvecCreateur;
+  int32_t Resultat;
+  std::vector<std::pair<QString, bool>> Choix;
+  int32_t Cumuls;
+  bool Valide;
+  QStringList Appels;
+  QString Construction;
+  QStringList Affichees;
+  int32_t NiveauxApres;
+  std::vector<TActionPersoColonne> Actions;
+};
+
+class PersonnalisationColonnes : public testing::TestWithParam<TCasPersonnalisation> {};
+
+// A, B, C, D with C hidden, 3 levels; the call marks B fixed, D kept out of
+// the choice and C cumulable, with at most 5 levels.
+TEST_P(PersonnalisationColonnes, ChoixValideAppliqueALaListe) {
+  const TCasPersonnalisation& cas = GetParam();
+  auto liste = PanneauQuatreColonnes(true);
+  liste->Liste()->SetColonneVisible(u"C"_qs, false);
+  IPtr<TFicheChoixEssai> fiche = Creer<TFicheChoixEssai>();
+  fiche->Resultat = cas.Resultat;
+  fiche->Choix = cas.Choix;
+  fiche->Cumuls = cas.Cumuls;
+  IPtr<TInstanciateurChoixEssai> createur = Creer<TInstanciateurChoixEssai>(fiche);
+  const CreateurChoixPose pose(cas.AvecCreateur ? IPtr<IInstanciateurFicheChoixColonne>(createur.get()) : nullptr);
+  std::vector<TActionPersoColonne> actions;
+  liste->OnActionPersoColonne = [&](QObject* sender, TActionPersoColonne action) {
+    EXPECT_EQ(sender, liste.get());
+    actions.push_back(action);
+    return false;
+  };
+
+  if (cas.Ouverture == TOuverture::Appel) {
+    int32_t niveaux = liste->NombreNiveaux();
+    EXPECT_EQ(liste->PersonnaliserColonnes({u"B"_qs}, {u"D"_qs}, {}, {u"C"_qs}, niveaux, 5, nullptr, false),
+              cas.Valide);
+    liste->SetNombreNiveaux(niveaux);
+  } else {
+    liste->SetAvecBoutonCle(true);
+    auto* barre = liste->findChild<TOvAscenseurVListe*>();
+    ASSERT_NE(barre, nullptr);
+    barre->GetBouton(bCle)->click();
+  }
+
+  EXPECT_EQ(fiche->Appels, cas.Appels);
+  EXPECT_EQ(fiche->Construction, cas.Construction);
+  if (cas.AvecCreateur) EXPECT_EQ(createur->Proprietaire, liste->window());
+  EXPECT_EQ(liste->Liste()->NomsColonnesAffichees(), cas.Affichees);
+  EXPECT_EQ(liste->NombreNiveaux(), cas.NiveauxApres);
+  EXPECT_EQ(actions, cas.Actions);
+  EXPECT_FALSE(liste->DispositionBloquee());
+}
+
+const QStringList kAppelsValide{u"ConstruireAffichage"_qs, u"SetDecorateur"_qs, u"ShowModal"_qs,
+                                u"GetColonnesAffichees"_qs, u"GetNombreCumuls"_qs, u"RetirerDecorateur"_qs};
+const QStringList kAppelsAnnule{u"ConstruireAffichage"_qs, u"SetDecorateur"_qs, u"ShowModal"_qs,
+                                u"RetirerDecorateur"_qs};
+const QStringList kAppelsBouton{u"ConstruireAffichage"_qs, u"SetSurLargeursParDefaut"_qs, u"SetDecorateur"_qs,
+                                u"ShowModal"_qs, u"GetColonnesAffichees"_qs, u"GetNombreCumuls"_qs,
+                                u"RetirerDecorateur"_qs};
+const QString kConstruction = u"1|Personnalisation de la liste|0|3|5|0"_qs;
+const std::vector<std::pair<QString, bool>> kChoixDACB{
+    {u"D"_qs, true}, {u"A"_qs, true}, {u"C"_qs, true}, {u"B"_qs, false}};
+
+INSTANTIATE_TEST_SUITE_P(
+    CustomSkinListe, PersonnalisationColonnes,
+    testing::Values(
+        TCasPersonnalisation{"Valide", TOuverture::Appel, true, kResultatChoixValide, kChoixDACB, 2, true,
+                             kAppelsValide, kConstruction, {u"D"_qs, u"A"_qs, u"C"_qs}, 2,
+                             {pcAvantModale, pcApresModale}},
+        TCasPersonnalisation{"ValideSansCumul", TOuverture::Appel, true, kResultatChoixValide,
+                             {{u"B"_qs, true}, {u"A"_qs, false}, {u"C"_qs, false}, {u"D"_qs, true}}, 0, true,
+                             kAppelsValide, kConstruction, {u"B"_qs, u"D"_qs}, 0, {pcAvantModale, pcApresModale}},
+        TCasPersonnalisation{"Annule", TOuverture::Appel, true, kResultatChoixAnnule, kChoixDACB, 2, false,
+                             kAppelsAnnule, kConstruction, {u"A"_qs, u"B"_qs, u"D"_qs}, 3, {pcAvantModale}},
+        TCasPersonnalisation{"SansCreateur", TOuverture::Appel, false, kResultatChoixValide, kChoixDACB, 2, false,
+                             {}, {}, {u"A"_qs, u"B"_qs, u"D"_qs}, 3, {}},
+        TCasPersonnalisation{"BoutonCleValide", TOuverture::BoutonCle, true, kResultatChoixValide, kChoixDACB, 2, true,
+                             kAppelsBouton, u"0|Personnalisation de la liste|0|3|3|0"_qs, {u"D"_qs, u"A"_qs, u"C"_qs},
+                             2, {pcAvantModale, pcApresModale}},
+        TCasPersonnalisation{"BoutonCleAnnule", TOuverture::BoutonCle, true, kResultatChoixAnnule, kChoixDACB, 2,
+                             false,
+                             {u"ConstruireAffichage"_qs, u"SetSurLargeursParDefaut"_qs, u"SetDecorateur"_qs,
+                              u"ShowModal"_qs, u"RetirerDecorateur"_qs},
+                             u"0|Personnalisation de la liste|0|3|3|0"_qs, {u"A"_qs, u"B"_qs, u"D"_qs}, 3,
+                             {pcAvantModale}}),
+    [](const testing::TestParamInfo<TCasPersonnalisation>& info) { return std::string(info.param.Nom); });
+
+// The descriptors handed to the chooser, sorted for display (by rank here).
+TEST(CustomSkinListe, PersonnaliserColonnesDecritChaqueColonne) {
+  auto liste = PanneauQuatreColonnes(true);
+  liste->Liste()->SetColonneVisible(u"C"_qs, false);
+  auto* colonneA = static_cast<TInfoColonne*>(liste->Liste()->GetColonneParNumero(1));
+  colonneA->TitreCourt = u"a"_qs;
+  colonneA->TitreLong = u"Colonne A"_qs;
+  liste->Liste()->SetLibelleSurColonne(1, u"Groupe"_qs);
+  liste->Liste()->SetSurColonne(u"A"_qs, 1, 0);
+  IPtr<TFicheChoixEssai> fiche = Creer<TFicheChoixEssai>();
+  const CreateurChoixPose pose(Creer<TInstanciateurChoixEssai>(fiche));
+  int32_t niveaux = 3;
+  EXPECT_FALSE(liste->PersonnaliserColonnes({u"B"_qs}, {u"D"_qs}, {u"A"_qs}, {u"C"_qs}, niveaux, 5, nullptr, false));
+  QStringList decrits;
+  for (const TypeDescriptifColonne& d : fiche->Descriptifs)
+    decrits.append(u"%1 %2 %3 v%4 t%5 f%6 r%7 c%8 k%9"_qs.arg(d.Nom, d.LibelleCourt, d.LibelleLong)
+                       .arg(d.Visible)
+                       .arg(d.ToujoursVisible)
+                       .arg(d.Fixe)
+                       .arg(d.Rang)
+                       .arg(d.Cachee)
+                       .arg(d.Cumulable) +
+                   (d.AvecImgPaletteCouleur ? u" palette"_qs : QString()));
+  EXPECT_EQ(decrits, (QStringList{u"A a Groupe > Colonne A v1 t0 f0 r0 c0 k0 palette"_qs, u"B   v1 t1 f1 r1 c0 k0"_qs,
+                                  u"C   v0 t0 f0 r2 c0 k1"_qs, u"D   v1 t0 f0 r3 c1 k0"_qs}));
+  EXPECT_EQ(niveaux, 3) << "levels kept when cancelled";
+}
+
+// The default-widths button resets the shown columns unless the handler takes it.
+TEST(CustomSkinListe, PersonnaliserColonnesLargeursParDefaut) {
+  for (const bool gere : {false, true}) {
+    auto liste = PanneauQuatreColonnes(true);
+    liste->Liste()->SetLargeurColonne(2, 90);
+    IPtr<TFicheChoixEssai> fiche = Creer<TFicheChoixEssai>();
+    const CreateurChoixPose pose(Creer<TInstanciateurChoixEssai>(fiche));
+    liste->OnActionPersoColonne = [gere](QObject*, TActionPersoColonne action) {
+      return gere && action == pcParDefaut;
+    };
+    int32_t niveaux = 3;
+    liste->PersonnaliserColonnes({}, {}, {}, {}, niveaux, 3, nullptr, true);
+    ASSERT_TRUE(fiche->SurLargeursParDefaut);
+    fiche->SurLargeursParDefaut(nullptr);
+    const int32_t attendue = gere ? 90 : liste->Liste()->GetColonneParNumero(2)->LargeurDefaultAuDPI();
+    EXPECT_EQ(liste->Liste()->GetLargeurColonne(2), attendue) << gere;
   }
 }
 
