@@ -226,8 +226,11 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
     if (P.OnContextPopup) P.OnContextPopup(&P, P.mapFromGlobal(point), traite);
   }
   void KeyDown(uint16_t& touche, Qt::KeyboardModifiers shift) override {
+    const bool raccourci = P.ToucheControle(touche, shift);
     if (P.OnKeyDown) P.OnKeyDown(&P, touche, shift);
     if (touche == VK_ESCAPE) P.FermerRecherche(true);
+    // A shortcut that acted is spent: the grid would take the focus back.
+    if (raccourci) touche = 0;
   }
   bool Parseur(const QString& texte, int32_t& ligne) override {
     if (!P.SurParseur) return false;

@@ -36,6 +36,7 @@
 #include "tables/interfaceur_liste.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_en_place.h"
+#include "ui/forms/menu_contextuel.h"
 #include "ui/forms/panneau_skin.h"
 #include "ui/lists/ascenseurs_liste.h"
 #include "ui/lists/cellule_liste.h"
@@ -974,6 +975,26 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   // Every shown column back at its default width.
   void LargeursParDefautColonnes();
 
+  // --- Tool buttons, menus, keys and debug description
+  // The vertical bar's button of that kind, made hidden on first use.
+  TOvFlatBoutonImage* GetBouton(TypeBoutonInterne genre);
+  // A new image button of the panel on the vertical (else the horizontal)
+  // bar, not a tab stop, at that place among the bar's extra buttons
+  // (appended when negative or beyond); the bar lays its children out again.
+  TOvSkinListeBoutonImage* AjouterBoutonImage(bool dansAscenseurV, int32_t position);
+  // Made on first use (owned by the panel) and made the panel's PopupMenu.
+  TOvPopupMenu* GetMenuPopup();
+  // Replaces the kept menu only: PopupMenu stays as it is.
+  void SetMenuPopup(TOvPopupMenu* menu) { FMenuPopup = menu; }
+  // Made on first use over GetMenuPopup.
+  TMenuContextuel* GetMenuContextuel();
+  // Ctrl+C clicks the shown and enabled export button; Ctrl+F opens the
+  // search when its button is shown and enabled and it is closed. True
+  // when the button was clicked or the search opened.
+  bool ToucheControle(uint16_t touche, Qt::KeyboardModifiers shift);
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug() override;
+  std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
+
  protected:
   // Creates the grid, owned by the panel; the tree list makes its own class.
   virtual TOrvaneListe* CreerListe();
@@ -982,6 +1003,8 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   void paintEvent(QPaintEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
   void contextMenuEvent(QContextMenuEvent* evenement) override;
+  // The wheel handled by the grid (same keys, point and answer).
+  void wheelEvent(QWheelEvent* evenement) override;
 
  private:
   class TRelais;
@@ -1068,6 +1091,10 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   bool FHauteursParArticle = false;
   std::vector<int32_t> FSelectionAvantRecherche;
   int32_t FHauteurLigneCreationAvantRecherche = -1;
+
+  // --- Menus
+  QPointer<TOvPopupMenu> FMenuPopup;
+  std::unique_ptr<TMenuContextuel> FMenuContextuel;
 
   std::vector<std::unique_ptr<TypeFixedBottomRow>> FLignesFixesBas;
   std::vector<std::unique_ptr<TypeFixedRightCol>> FColonnesFixesDroite;

@@ -1,0 +1,128 @@
+// The list panel's tool buttons, menus, keyboard shortcuts, wheel and
+// debug description.
+#include "ui/lists/skin_liste.h"
+
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/info_debug.h"
+#include "ui/drawing/touches_virtuelles.h"
+#include "ui/lists/ascenseurs_liste.h"
+#include "ui/lists/controles_cellule.h"
+#include "ui/lists/info_colonne.h"
+
+#include <QCoreApplication>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+// Letters are their capital's code (touches_virtuelles.h): 67 and 70.
+constexpr uint16_t kToucheC = 'C';
+constexpr uint16_t kToucheF = 'F';
+
+// The button exists, is shown and takes clicks.
+bool BoutonActif(const TOvFlatBoutonImage* bouton) { return bouton && !bouton->isHidden() && bouton->isEnabled(); }
+
+}  // namespace
+
+// --- Tool buttons
+
+TOvFlatBoutonImage* TOvCustomSkinListe::GetBouton(TypeBoutonInterne genre) {
+  return FAscenseurV ? FAscenseurV->GetBouton(genre) : nullptr;
+}
+
+TOvSkinListeBoutonImage* TOvCustomSkinListe::AjouterBoutonImage(bool dansAscenseurV, int32_t position) {
+  TOvAscenseurListe* barre = dansAscenseurV ? static_cast<TOvAscenseurListe*>(FAscenseurV)
+                                            : static_cast<TOvAscenseurListe*>(FAscenseurH);
+  if (!barre) return nullptr;
+  auto* bouton = new TOvSkinListeBoutonImage(this, barre, true);
+  bouton->SetTabStop(false);
+  std::vector<QPointer<TOvFlatBoutonImage>>& boutons = barre->BoutonsSupplementaires();
+  if (position < 0 || position >= static_cast<int32_t>(boutons.size()))
+    boutons.emplace_back(bouton);
+  else
+    boutons.emplace(boutons.begin() + position, bouton);
+  barre->DisposerControles();
+  return bouton;
+}
+
+// --- Menus
+
+TOvPopupMenu* TOvCustomSkinListe::GetMenuPopup() {
+  if (!FMenuPopup) {
+    FMenuPopup = new TOvPopupMenu(this);
+    SetPopupMenu(FMenuPopup);
+  }
+  return FMenuPopup;
+}
+
+TMenuContextuel* TOvCustomSkinListe::GetMenuContextuel() {
+  if (!FMenuContextuel) FMenuContextuel = std::make_unique<TMenuContextuel>(GetMenuPopup());
+  return FMenuContextuel.get();
+}
+
+// --- Keyboard and wheel
+
+bool TOvCustomSkinListe::ToucheControle(uint16_t touche, Qt::KeyboardModifiers shift) {
+  if (!(shift & Qt::ControlModifier) || !FAscenseurV) return false;
+  if (touche == kToucheC && FAscenseurV->ExisteBouton(bExport)) {
+    TOvFlatBoutonImage* bouton = FAscenseurV->GetBouton(bExport);
+    if (!BoutonActif(bouton)) return false;
+    bouton->click();
+    return true;
+  }
+  if (touche == kToucheF && FAscenseurV->ExisteBouton(bRecherche)) {
+    if (!BoutonActif(FAscenseurV->GetBouton(bRecherche)) || RechercheOuverte()) return false;
+    return OuvrirRecherche();
+  }
+  return false;
+}
+
+void TOvCustomSkinListe::wheelEvent(QWheelEvent* evenement) {
+  const QPointF point = FListe->mapFrom(this, evenement->position());
+  // A wheel over the grid reaches the panel only when the grid left it.
+  if (FListe->isVisible() && FListe->rect().contains(point.toPoint())) {
+    evenement->ignore();
+    return;
+  }
+  QWheelEvent copie(point, evenement->globalPosition(), evenement->pixelDelta(), evenement->angleDelta(),
+                    evenement->buttons(), evenement->modifiers(), evenement->phase(), evenement->inverted(),
+                    evenement->source());
+  copie.setAccepted(false);
+  QCoreApplication::sendEvent(FListe, &copie);
+  evenement->setAccepted(copie.isAccepted());
+}
+
+// --- Debug description
+
+std::unique_ptr<TypeDicoDebug> TOvCustomSkinListe::GetInfosDebug() {
+  std::unique_ptr<TypeDicoDebug> dico = TOvCustomSkinPanel::GetInfosDebug();
+  if (!dico) dico = std::make_unique<TypeDicoDebug>();
+  std::unique_ptr<TypeDicoDebug> grille = FListe->GetInfosDebug();
+  dico->MergeAndFreeDico(grille);
+  if (!FLignesFixesBas.empty())
+    dico->AppendOrSetValueDbg(dgInfos, u"<div>%1 FixedBottomRows</div>"_qs.arg(FLignesFixesBas.size()));
+  if (!FColonnesFixesDroite.empty()) {
+    QString table = u"<table border=\"1\"><tr><th>Rang</th><th>Nom</th><th>Titre</th><th>Largeur</th><th>Rect</th></tr>"_qs;
+    int32_t rang = 0;
+    for (const std::unique_ptr<TypeFixedRightCol>& colonne : FColonnesFixesDroite) {
+      const TAbstractInfoColonne* info = colonne->InfoColonne();
+      const auto cellule = [](const QString& texte) { return u"<td>"_qs + texte + u"</td>"_qs; };
+      table += u"<tr>"_qs + cellule(QString::number(++rang)) + cellule(info ? info->Nom : QString()) +
+               cellule(info ? info->TitreLong : QString()) + cellule(QString::number(colonne->ColWidth())) +
+               cellule(RectToStringDbg(info ? info->DisplayRect() : QRect())) + u"</tr>"_qs;
+    }
+    dico->AppendOrSetValueDbg(dgInfosColonnes, table + u"</table>"_qs);
+  }
+  QMenu* menu = FPopupMenu ? FPopupMenu.data() : GetMenuPopup();
+  if (auto* popup = dynamic_cast<TOvPopupMenu*>(menu); popup && popup->OnInitBeforePopup)
+    popup->OnInitBeforePopup(popup);
+  dico->AppendOrSetValueDbg(dgInfosMenu, TOvPopupMenu::MenuEnTableHTML(menu));
+  return dico;
+}
+
+std::unique_ptr<TDbgCommandList> TOvCustomSkinListe::GetCommandesDebug() { return FListe->GetCommandesDebug(); }
+
+}  // namespace orvane
