@@ -1752,6 +1752,11 @@ class TOrvaneListe : public QWidget,
   int32_t FLigneArticleExport = -1;
   Cardinal FNumeroArticleExport = 0;
   const TIndexComparaison_* FIndexArticleExport = nullptr;
+  // Export: the row's group information, asked once for all its cells.
+  bool InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul);
+  bool FCumulExportLu = false;
+  bool FAvecCumulExport = false;
+  TypeInfoCumul FCumulExport;
 };
 
 // The font takes exactly those styles.

@@ -547,11 +547,10 @@ void TOrvaneListe::MarquerEspionCellule(int32_t col, int32_t row, const QRect& r
 
 bool TOrvaneListe::InfosCumulCellule(int32_t col, int32_t row, TypeInfoCumul& cumul, TypeInfosCell& infos) {
   if (!FInterfaceur || row < FFixedRows) return false;
-  const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(row));
+  const int32_t ligne = LigneDeRow(row);
+  const Cardinal numero = NumeroArticleDeLigne(ligne);
   if (numero == 0) return false;
-  cumul = TypeInfoCumul();
-  cumul.NumeroArticle = numero;
-  if (!FInterfaceur->GetInfosCumul(numero, cumul)) return false;
+  if (!InfosCumulArticle(ligne, numero, cumul)) return false;
   cumul.NumeroArticle = numero;
   TAbstractInfoColonne* colonne = GetColonneAffichee(col);
   if (!colonne) return true;

@@ -38,6 +38,24 @@ void TOrvaneListe::RetenirArticleExport(int32_t row) {
   FNumeroArticleExport = NumeroArticleDeLigne(ligne);
   FIndexArticleExport = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   FLigneArticleExport = ligne;
+  FCumulExportLu = false;
+}
+
+bool TOrvaneListe::InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul) {
+  const bool retenu = ligne == FLigneArticleExport && FInterfaceur->GetIndexTri() == FIndexArticleExport;
+  if (!retenu) {
+    cumul = TypeInfoCumul();
+    cumul.NumeroArticle = numero;
+    return FInterfaceur->GetInfosCumul(numero, cumul);
+  }
+  if (!FCumulExportLu) {
+    FCumulExport = TypeInfoCumul();
+    FCumulExport.NumeroArticle = numero;
+    FAvecCumulExport = FInterfaceur->GetInfosCumul(numero, FCumulExport);
+    FCumulExportLu = true;
+  }
+  if (FAvecCumulExport) cumul = FCumulExport;
+  return FAvecCumulExport;
 }
 
 QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
