@@ -1752,11 +1752,13 @@ class TOrvaneListe : public QWidget,
   int32_t FLigneArticleExport = -1;
   Cardinal FNumeroArticleExport = 0;
   const TIndexComparaison_* FIndexArticleExport = nullptr;
-  // Export: the row's group information, asked once for all its cells.
+  // Export: the row's group information, asked once for all its cells; the
+  // list font, built once for the whole export.
   bool InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul);
   bool FCumulExportLu = false;
   bool FAvecCumulExport = false;
   TypeInfoCumul FCumulExport;
+  std::optional<QFont> FPoliceExport;
 };
 
 // The font takes exactly those styles.

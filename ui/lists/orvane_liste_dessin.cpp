@@ -481,7 +481,7 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
       TCanvas canvas = CanvasDessin();
       // The painters start from the list font (set only when it changed: every captured cell comes here).
       const auto policeListe = [&] {
-        const QFont police = PoliceCanvas();
+        const QFont police = FPoliceExport ? *FPoliceExport : PoliceCanvas();
         if (canvas.Font() != police) canvas.SetFont(police);
       };
       if ((FVelmoOptions & AvecCreation) && row == FFixedRows - 1) {

@@ -77,7 +77,11 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
     TParcoursLignes parcours(FPanneau);
     QStringList champs;
     TypeInfosCell infos;
-    const auto oublierArticle = qScopeGuard([this] { FLigneArticleExport = -1; });
+    FPoliceExport = PoliceCanvas();
+    const auto oublierArticle = qScopeGuard([this] {
+      FLigneArticleExport = -1;
+      FPoliceExport.reset();
+    });
     for (int32_t row = LigneVisibleDepuis(0); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
       const bool donnees = row >= FFixedRows;
       if (donnees) {
