@@ -119,7 +119,9 @@ void TOrvaneListe::DessinerMarqueDimensionnement() {
     const int32_t taille = HauteurTexte();
     const int32_t y = std::max(0, (FDefaultRowHeight - taille) / 2);
     const int32_t col = FSizingIndex;
-    AjouterSurcouche(u"DimensionColonne"_qs, zone.adjusted(-taille - 2, 0, taille + 2, 0),
+    // The hook may draw anywhere on the grid: its whole area is the overlay's then.
+    const QRect repeinte = FSurDessinDimensionnement ? rect() : zone.adjusted(-taille - 2, 0, taille + 2, 0);
+    AjouterSurcouche(u"DimensionColonne"_qs, repeinte,
                      [this, zone, couleur, taille, y, col](TCanvas canvas) {
                        canvas.RemplirRectAlpha(kAlphaMarque, zone, clNone, couleur);
                        const int32_t x = zone.right() + 1;
