@@ -75,6 +75,15 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
   void FermerRecherche() override { P.FermerRecherche(false); }
   void AjusterCellulesLignesFixes() override { P.AjusterCellulesLignesFixes(); }
   void AjusterCellulesColonnesFixes() override { P.AjusterCellulesColonnesFixes(); }
+  TCanvas* CanvasZoneFixe(int32_t zone) override { return P.CanvasZone(zone); }
+  QPoint OrigineZoneFixe(int32_t zone) override { return P.OrigineZoneFixe(zone); }
+  bool DessinCellulesFixesEnCours() override { return P.FDessinFixesEnCours; }
+  void RepeindreCellulesFixes() override { P.update(); }
+  void RafraichirZonesFixes() override {
+    if (P.FLignesFixesBas.empty() && P.FColonnesFixesDroite.empty()) return;
+    P.FRepeindreFixes = true;
+    P.update();
+  }
   bool SurRequeteCreation(const TListCoord& cellule) override {
     if (P.RechercheOuverte()) return false;
     return Requete(P.SurRequeteCreation, cellule);
@@ -282,6 +291,9 @@ TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire)
     : TOvCustomSkinPanel(proprietaire), FRelais(std::make_unique<TRelais>(*this)) {
   const int32_t dpi = CurrentPPI(this);
   FLargeurAscenseurV = MetriqueSysteme(SM_CXVSCROLL, dpi) + 2;
+  FDPIEchelle = dpi;
+  // The fixed cells follow the mouse without a button.
+  setMouseTracking(true);
   FHauteurAscenseurH = MetriqueSysteme(SM_CYHSCROLL, dpi) + 2;
   FHauteurZoneLibre = 0;
   FAvecTitre = true;
@@ -336,6 +348,7 @@ void TOvCustomSkinListe::DebloquerDisposition() {
   FDispositionDifferee = 0;
   if (differe & kDiffereBarres) MettreAJourVisibiliteAscenseurs();
   if (differe & kDiffereDisposition) Disposer();
+  if (!FLignesFixesBas.empty()) ReinitialiserLignesFixes();
   MettreAJourBoutons();
 }
 
@@ -483,8 +496,10 @@ void TOvCustomSkinListe::PeindreCadre(QPainter& peintre) {
 
 void TOvCustomSkinListe::paintEvent(QPaintEvent* evenement) {
   TOvCustomSkinPanel::paintEvent(evenement);
-  FRepeindreFixes = false;
+  if (FRepeindreFixes) PeindreCellulesFixes();
   QPainter peintre(this);
+  if (!FBitmapLignesFixesBas.isNull()) peintre.drawImage(OrigineZoneFixe(2), FBitmapLignesFixesBas);
+  if (!FBitmapColonnesFixesDroite.isNull()) peintre.drawImage(OrigineZoneFixe(3), FBitmapColonnesFixesDroite);
   PeindreZoneLibre(peintre);
   PeindreCadre(peintre);
 }

@@ -156,6 +156,9 @@ struct TMatchParse {
   TypeInfosCell::TypeDrawCell TypeCell = TypeInfosCell::dwDefault;
 };
 
+// valeur x m / d, rounded: the sizes taken to another resolution.
+int32_t MulDiv(int32_t valeur, int32_t m, int32_t d);
+
 // The typed text as the search compares it: lower-cased, without
 // diacritics, cut to 20 characters, read as a cell description; in a date
 // column a partial date takes its missing month and year from reference

@@ -19,13 +19,13 @@ namespace {
 
 constexpr int32_t kTaillePoliceMax = 5;
 
-int32_t MulDiv(int32_t valeur, int32_t m, int32_t d) {
-  return static_cast<int32_t>(std::lround(static_cast<double>(valeur) * m / d));
-}
-
 int32_t TaillePoliceListe() { return TaillePoliceSelonIndice(IndiceTaillePoliceListe()); }
 
 }  // namespace
+
+int32_t MulDiv(int32_t valeur, int32_t m, int32_t d) {
+  return static_cast<int32_t>(std::lround(static_cast<double>(valeur) * m / d));
+}
 
 int32_t TOrvaneListe::TaillePoliceGrille() { return TaillePoliceListe() + FTaillePolice - 1; }
 

@@ -526,6 +526,8 @@ class TypeFixedRightCol {
   int32_t FooterCellCnt() const { return FFooterCellCnt; }
   void SetFooterCellCnt(int32_t nombre) { FFooterCellCnt = std::max(0, nombre); }
   void Reinitialiser();
+  // A written width taken from resolution d to m; the default one follows the grid's.
+  void ChangeScale(int32_t m, int32_t d);
   std::vector<TypeFixedCell> Cells;
 
  private:
@@ -1099,6 +1101,62 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   std::vector<std::unique_ptr<TypeFixedBottomRow>> FLignesFixesBas;
   std::vector<std::unique_ptr<TypeFixedRightCol>> FColonnesFixesDroite;
   int32_t FNombreCellulesTitreBas = 0;
+
+  // --- Fixed cells: painting, hit tests, drawn controls, mouse and hints
+ public:
+  // The description of the fixed cell under a panel point, nil when none
+  // (coordonnees then (-1, -1)). Bottom rows: X the cell's place after the
+  // title cells (NombreCellulesTitreBas - 1 for the title cell), Y the row;
+  // right columns: X the column's place, Y the cell's row.
+  TAbstractInfoColonne* LigneFixeBasEn(const QPoint& point, TListCoord& coordonnees) const;
+  TAbstractInfoColonne* ColonneFixeDroiteEn(const QPoint& point, TListCoord& coordonnees) const;
+  // The first visible drawn control of zone 2 or 3 holding the panel point
+  // (only the active ones unless inactifs).
+  TDrawControl* DrawControlFixeEn(int32_t x, int32_t y, bool inactifs) const;
+  // The zone's origin in the panel: (0, grid height + 1) for the bottom
+  // rows (2), (grid width + 1, 0) for the right columns (3).
+  QPoint OrigineZoneFixe(int32_t zone) const;
+  // Both pictures painted again by the columns, aligned with the grid's
+  // columns and rows; done at the next paint after a change.
+  void PeindreCellulesFixes();
+  const QImage& BitmapLignesFixesBas() const { return FBitmapLignesFixesBas; }
+  const QImage& BitmapColonnesFixesDroite() const { return FBitmapColonnesFixesDroite; }
+  bool RepeindreFixesEnAttente() const { return FRepeindreFixes; }
+  // The hint under a panel point, as HTML: the zone control's (active or
+  // not), else the column description's for the cell; empty when none.
+  QString HintCelluleFixe(const QPoint& point);
+  // The written widths of the right columns follow a change of resolution
+  // (m over d); the default sizes follow the grid's.
+  void ChangeScale(int32_t m, int32_t d);
+
+ protected:
+  bool event(QEvent* evenement) override;
+  void mousePressEvent(QMouseEvent* evenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
+  void mouseMoveEvent(QMouseEvent* evenement) override;
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
+
+ private:
+  // The canvas of a zone's picture while it is painted or fed the mouse.
+  class TGardeCanvasZones;
+  TCanvas* CanvasZone(int32_t zone);
+  void PeindreLignesFixesBas(const TypeInfosDessinGrille& infos);
+  void PeindreColonnesFixesDroite(const TypeInfosDessinGrille& infos);
+  // A fixed cell's background and frame in the colour of its kind.
+  void PeindreFondCelluleFixe(TCanvas& canvas, const QRect& rectangle, TListVelmoDrawState genre, int32_t trait);
+  // The drawn control of zones 2 and 3 under the point, in its zone's coordinates.
+  TDrawControl* DrawControlFixeSous(const QPoint& point, bool inactifs, QPoint& local) const;
+  void SurvolerCelluleFixe(const QPoint& point);
+
+  QImage FBitmapLignesFixesBas;
+  QImage FBitmapColonnesFixesDroite;
+  std::optional<TCanvas> FCanvasLignesFixesBas;
+  std::optional<TCanvas> FCanvasColonnesFixesDroite;
+  int32_t FProfondeurCanvasZones = 0;
+  bool FDessinFixesEnCours = false;
+  TListCoord FCelluleSurvolee{-1, -1};
+  TDrawControl* FDrawControlSurvole = nullptr;
+  int32_t FDPIEchelle = 0;
 };
 
 // The list panel that screens place. Also an object, so that a screen can

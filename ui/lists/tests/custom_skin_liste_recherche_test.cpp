@@ -1,7 +1,9 @@
 // The list panel's smart search over a grouped display table: filtering
 // with the groups kept (a folded group opened first), clearing, the three
-// ways of closing, creation refused while open; and the panel's keyboard,
-// parser, creation-end and multi-list relays.
+// ways of closing, creation refused while open; the panel's keyboard,
+// parser, creation-end and multi-list relays; its fixed cells: sizes,
+// painting aligned with the grid, hit tests, drawn controls, hints, double
+// clicks and the change of resolution.
 #include "ui/lists/skin_liste.h"
 
 #include "testing/table_affichage_essai.h"
@@ -9,12 +11,15 @@
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/touches_virtuelles.h"
 #include "ui/forms/champ_recherche_intelligente.h"
+#include "ui/lists/controles_cellule.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -302,6 +307,228 @@ TEST(CellulesFixesSkinListe, ColonnesFixesDroiteEtLignesRetirees) {
   parDefaut->SetColWidth(55);
   EXPECT_FALSE(parDefaut->DefaultColWidth());
   EXPECT_EQ(panneau.LargeurColonnesFixesDroite(), 95);
+}
+
+// Fills its fixed cells in its own colour, records what it was asked, and
+// may place a drawn button in its first bottom cell or its first right cell.
+class TColonneFixes : public TInfoColonne {
+ public:
+  QColor Couleur{10, 200, 30};
+  TDrawControl* BoutonBas = nullptr;
+  TDrawControl* BoutonDroite = nullptr;
+  QStringList Appels;
+
+  void DessinerFixedBottomRow(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState) override {
+    Remplir(rectangle);
+    if (BoutonBas && col == 0 && row == 0) Placer(BoutonBas, rectangle);
+  }
+  void DessinerFixedBottomRowTitre(int32_t, int32_t, const QRect& rectangle, TListVelmoDrawState) override {
+    Remplir(rectangle);
+  }
+  void DessinerFixedRightCol(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState) override {
+    Remplir(rectangle);
+    if (BoutonDroite && row == Liste()->FixedRows()) Placer(BoutonDroite, rectangle);
+  }
+  void DessinerFixedRightColTitre(int32_t, int32_t, const QRect& rectangle, TListVelmoDrawState) override {
+    Remplir(rectangle);
+  }
+  void DoubleClickFixedBottomRow(int32_t col, int32_t row) override { Appels.append(u"bas %1,%2"_qs.arg(col).arg(row)); }
+  void DoubleClickFixedRightCol(int32_t col, int32_t row) override {
+    Appels.append(u"droite %1,%2"_qs.arg(col).arg(row));
+  }
+  QString HintFixedBottomRow(int32_t row) override { return u"Total %1"_qs.arg(row); }
+  QString HintFixedRightCol(int32_t row) override { return u"Cumul %1"_qs.arg(row); }
+
+ private:
+  void Remplir(const QRect& rectangle) {
+    TCanvas canvas = Liste()->CanvasDessin();
+    canvas.SetBrushColor(Couleur);
+    canvas.FillRect(rectangle);
+  }
+  void Placer(TDrawControl* controle, const QRect& rectangle) {
+    controle->SetWidth(20);
+    controle->SetHeight(12);
+    Liste()->PlacerDrawControl(controle, rectangle, kAlignementGauche, false, kAlignementCentre);
+  }
+};
+
+// Five grid columns of 80 pixels (the first fixed), twenty lines, two
+// bottom rows and, on demand, a right column with one title row.
+struct TPanneauFixes {
+  std::unique_ptr<TOvCustomSkinListe> panneau = std::make_unique<TOvCustomSkinListe>();
+  TOrvaneListe* liste = panneau->Liste();
+  std::vector<TColonneFixes*> colonnes;
+  std::unique_ptr<TColonneFixes> droite = std::make_unique<TColonneFixes>();
+
+  explicit TPanneauFixes(bool avecDroite = false) {
+    for (int32_t c = 0; c < 5; ++c) {
+      auto colonne = std::make_unique<TColonneFixes>();
+      colonne->CreateLargeur(u"C%1"_qs.arg(c), 80, {});
+      colonnes.push_back(colonne.get());
+      liste->AjouterColonne(colonne.release());
+    }
+    liste->SetFixedCols(1);
+    liste->SetFixedRows(1);
+    liste->SetNombreLignes(20);
+    panneau->SetNombreLignesFixesBas(2);
+    if (avecDroite) {
+      droite->CreateLargeur(u"Droite"_qs, 60, {});
+      droite->SetListe(liste);
+      droite->Couleur = QColor(200, 20, 20);
+      panneau->AjouterColonneFixeDroite(droite.get(), 60);
+    }
+    panneau->resize(330, 260);
+    panneau->show();
+    panneau->PeindreCellulesFixes();
+  }
+  ~TPanneauFixes() { panneau.reset(); }
+  TPanneauFixes(const TPanneauFixes&) = delete;
+  TPanneauFixes& operator=(const TPanneauFixes&) = delete;
+
+  // The grid column's content in panel coordinates.
+  QRect CelluleGrille(int32_t col, int32_t row) const {
+    return liste->CellRect(col, row, false).translated(liste->geometry().topLeft());
+  }
+  QColor PixelBas(const QPoint& point) const {
+    return panneau->BitmapLignesFixesBas().pixelColor(point - panneau->OrigineZoneFixe(2));
+  }
+};
+
+TEST(CellulesFixesSkinListe, LignesBasAligneesSurLesColonnesDeLaGrilleApresDefilement) {
+  for (const int32_t gauche : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << "left column " << gauche);
+    TPanneauFixes p;
+    p.liste->MoveTopLeft(gauche, p.liste->TopRow());
+    p.panneau->PeindreCellulesFixes();
+    const int32_t trait = p.liste->ListLineWidth();
+    for (int32_t ligne = 0; ligne < 2; ++ligne) {
+      const TypeFixedBottomRow& rangee = *p.panneau->LigneFixeBas(ligne);
+      for (int32_t col = 0; col < 5; ++col) {
+        const QRect cellule = rangee.Cells[static_cast<size_t>(col)].Rect;
+        const QRect grille = p.CelluleGrille(col, 1);
+        const bool montree = (col == 0 || col >= gauche) && grille.left() <= p.liste->geometry().right();
+        EXPECT_EQ(cellule.isEmpty(), !montree) << "column " << col;
+        if (!montree) continue;
+        EXPECT_EQ(cellule.left() + trait, grille.left()) << "column " << col;
+        if (grille.right() < p.liste->geometry().right())
+          EXPECT_EQ(cellule.width() - 2 * trait, grille.width()) << "column " << col;
+        else
+          EXPECT_EQ(cellule.right(), p.liste->geometry().right()) << "cut with the grid";
+        EXPECT_EQ(cellule.top(), p.liste->geometry().bottom() + 1 + ligne * rangee.RowHeight());
+        EXPECT_EQ(p.PixelBas(cellule.center()), p.colonnes[static_cast<size_t>(col)]->Couleur)
+            << "painted by its column description";
+      }
+    }
+  }
+}
+
+TEST(CellulesFixesSkinListe, CellulesTitreBasEtTestsDePosition) {
+  TPanneauFixes p(true);
+  p.panneau->SetNombreCellulesTitreBas(2);
+  p.panneau->PeindreCellulesFixes();
+  const TypeFixedBottomRow& rangee = *p.panneau->LigneFixeBas(1);
+  ASSERT_FALSE(rangee.Cells[2].TitleRect.isEmpty()) << "the title sits before the first shown cell";
+  EXPECT_EQ(rangee.Cells[2].TitleRect.left(), 0);
+  EXPECT_EQ(rangee.Cells[2].TitleRect.right(), rangee.Cells[2].Rect.left() + p.liste->ListLineWidth() - 1);
+  EXPECT_TRUE(rangee.Cells[0].Rect.isEmpty() && rangee.Cells[1].Rect.isEmpty());
+
+  const TypeFixedRightCol& droite = *p.panneau->ColonneFixeDroite(0);
+  const QRect titreDroite = droite.Cells[0].TitleRect;
+  const QRect contenuDroite = droite.Cells[3].Rect;
+  const QRect piedDroite = droite.Cells[static_cast<size_t>(p.liste->RowCount()) + 1].Rect;
+  ASSERT_FALSE(titreDroite.isEmpty() || contenuDroite.isEmpty() || piedDroite.isEmpty());
+  EXPECT_EQ(contenuDroite.left(), p.liste->geometry().right() + 1);
+  EXPECT_EQ(contenuDroite.top() + p.liste->ListLineWidth(), p.CelluleGrille(0, 3).top())
+      << "the right cells follow the grid's rows";
+
+  struct Cas {
+    const char* nom;
+    QPoint point;
+    const TAbstractInfoColonne* bas;
+    const TAbstractInfoColonne* droite;
+    TListCoord coordonnees;
+  };
+  const QPoint centreBas = rangee.Cells[3].Rect.center();
+  const Cas cas[] = {
+      {"title cell", rangee.Cells[2].TitleRect.center(), p.colonnes[2], nullptr, {1, 1}},
+      {"bottom cell", centreBas, p.colonnes[3], nullptr, {1, 1}},
+      {"first shown bottom cell", rangee.Cells[2].Rect.center(), p.colonnes[2], nullptr, {0, 1}},
+      {"right title", titreDroite.center(), nullptr, p.droite.get(), {0, 0}},
+      {"right content", contenuDroite.center(), nullptr, p.droite.get(), {0, 3}},
+      {"right footer", piedDroite.center(), nullptr, p.droite.get(), {0, p.liste->RowCount() + 1}},
+      {"in the grid", p.CelluleGrille(2, 2).center(), nullptr, nullptr, {-1, -1}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TListCoord bas;
+    TListCoord aDroite;
+    EXPECT_EQ(p.panneau->LigneFixeBasEn(c.point, bas), c.bas);
+    EXPECT_EQ(p.panneau->ColonneFixeDroiteEn(c.point, aDroite), c.droite);
+    const TListCoord trouve = c.bas ? bas : aDroite;
+    EXPECT_EQ(trouve.X, c.coordonnees.X);
+    EXPECT_EQ(trouve.Y, c.coordonnees.Y);
+  }
+
+  // Hints and double clicks by the description under the point.
+  EXPECT_TRUE(p.panneau->HintCelluleFixe(centreBas).contains(u"Total 1"_qs));
+  EXPECT_TRUE(p.panneau->HintCelluleFixe(contenuDroite.center()).contains(u"Cumul 3"_qs));
+  EXPECT_TRUE(p.panneau->HintCelluleFixe(p.CelluleGrille(2, 2).center()).isEmpty());
+  QTest::mouseDClick(p.panneau.get(), Qt::LeftButton, {}, centreBas);
+  QTest::mouseDClick(p.panneau.get(), Qt::LeftButton, {}, contenuDroite.center());
+  EXPECT_EQ(p.colonnes[3]->Appels, QStringList{u"bas 1,1"_qs});
+  EXPECT_EQ(p.droite->Appels, QStringList{u"droite 0,3"_qs});
+}
+
+TEST(CellulesFixesSkinListe, ControleDessineDesZonesDeuxEtTroisCliqueEtSonHint) {
+  for (const int32_t zone : {2, 3}) {
+    SCOPED_TRACE(testing::Message() << "zone " << zone);
+    TPanneauFixes p(true);
+    int32_t clics = 0;
+    TCellButton* bouton = p.panneau->CreerBouton(u"b"_qs, u"Absente"_qs, u"Bouton de la zone"_qs,
+                                                 [&clics](TDrawControl*) { ++clics; }, zone);
+    ASSERT_NE(bouton, nullptr);
+    (zone == 2 ? p.colonnes[0]->BoutonBas : p.droite->BoutonDroite) = bouton;
+    p.panneau->PeindreCellulesFixes();
+    ASSERT_TRUE(bouton->GetVisible()) << "placed again by its cell";
+    const QPoint centre = p.panneau->OrigineZoneFixe(zone) + bouton->GetBoundsRect().center();
+    EXPECT_EQ(p.panneau->DrawControlFixeEn(centre.x(), centre.y(), false), bouton);
+    EXPECT_EQ(p.panneau->DrawControlFixeEn(centre.x(), centre.y() + 40, false), nullptr);
+    EXPECT_TRUE(p.panneau->HintCelluleFixe(centre).contains(u"Bouton de la zone"_qs));
+    QTest::mouseClick(p.panneau.get(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(clics, 1);
+    EXPECT_FALSE(bouton->Pressed()) << "released";
+    // A click beside it does not reach it.
+    QTest::mouseClick(p.panneau.get(), Qt::LeftButton, {}, centre + QPoint(30, 0));
+    EXPECT_EQ(clics, 1);
+  }
+}
+
+TEST(CellulesFixesSkinListe, ChangementDeResolutionDesTaillesEcritesOuNon) {
+  struct Cas {
+    int32_t largeurEcrite;  // 0: the default
+    int32_t hauteurEcrite;  // 0: the default
+  };
+  for (const Cas& c : {Cas{0, 0}, Cas{40, 30}, Cas{0, 30}, Cas{40, 0}}) {
+    SCOPED_TRACE(testing::Message() << "width " << c.largeurEcrite << ", height " << c.hauteurEcrite);
+    TResolution resolution(96);
+    TOvCustomSkinListe panneau;
+    TOrvaneListe* liste = panneau.Liste();
+    liste->AjouterColonne(TInfoColonne::CreateNom(u"A"_qs, 100, {}).release());
+    std::unique_ptr<TAbstractInfoColonne> total = TInfoColonne::CreateNom(u"Total"_qs, 60, {});
+    TypeFixedRightCol* droite = panneau.AjouterColonneFixeDroite(total.get(), c.largeurEcrite);
+    panneau.SetNombreLignesFixesBas(1);
+    if (c.hauteurEcrite > 0) panneau.LigneFixeBas(0)->SetRowHeight(c.hauteurEcrite);
+
+    FixerDPISurcharge(144);
+    QEvent changement(QEvent::ScreenChangeInternal);
+    QApplication::sendEvent(liste, &changement);
+    QApplication::sendEvent(&panneau, &changement);
+
+    EXPECT_EQ(droite->ColWidth(), c.largeurEcrite > 0 ? 60 : liste->DefaultColWidth());
+    EXPECT_EQ(panneau.LigneFixeBas(0)->RowHeight(),
+              c.hauteurEcrite > 0 ? 45 : static_cast<int32_t>(std::lround(liste->DefaultRowHeight() * liste->FacteurTaille())));
+    EXPECT_EQ(droite->DefaultColWidth(), c.largeurEcrite == 0) << "a default size stays default";
+  }
 }
 
 }  // namespace
