@@ -138,7 +138,7 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
     P.MettreAJourBoutons();
   }
   void RequeteSelectionBloc() override { Notifier(P.SurRequeteSelectionBloc); }
-  void Deploiement(bool deployer, Cardinal) override { P.Deploiement(deployer); }
+  void Deploiement(bool deployer, Cardinal numero) override { P.Deploiement(deployer, numero); }
   void SurSauverPointeurs() override { Notifier(P.SurSauverPointeurs); }
   void SurAccederAuPremier(const TListCoord& cellule) override {
     if (P.SurAccederAuPremier) P.SurAccederAuPremier(&P, cellule);
@@ -287,7 +287,9 @@ void TInfosZoneLibre::SetVisible(bool visible) {
 
 // --- Construction and destruction
 
-TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire)
+TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire) : TOvCustomSkinListe(proprietaire, TCreateurListe()) {}
+
+TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire, const TCreateurListe& createur)
     : TOvCustomSkinPanel(proprietaire), FRelais(std::make_unique<TRelais>(*this)) {
   const int32_t dpi = CurrentPPI(this);
   FLargeurAscenseurV = MetriqueSysteme(SM_CXVSCROLL, dpi) + 2;
@@ -298,7 +300,7 @@ TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire)
   FHauteurZoneLibre = 0;
   FAvecTitre = true;
   FDispositionBloquee = true;
-  FListe = CreerListe();
+  FListe = createur ? createur(this, FRelais.get()) : new TOrvaneListe(this, FRelais.get());
   FListe->setObjectName(u"Liste"_qs);
   FListe->SetOnDrawCell([this](QObject*, int32_t col, int32_t row, QRect& rectangle, TListVelmoDrawState etat) {
     if (OnDrawCell) OnDrawCell(this, col, row, rectangle, etat);
@@ -328,8 +330,6 @@ TOvCustomSkinListe::~TOvCustomSkinListe() {
   delete FListe;
   FListe = nullptr;
 }
-
-TOrvaneListe* TOvCustomSkinListe::CreerListe() { return new TOrvaneListe(this, FRelais.get()); }
 
 // --- Lock and layout
 
@@ -554,7 +554,7 @@ bool TOvCustomSkinListe::DemanderEtatBoutonsFleches(bool& basActif, bool& hautAc
   return true;
 }
 
-void TOvCustomSkinListe::Deploiement(bool deployer) {
+void TOvCustomSkinListe::Deploiement(bool deployer, Cardinal /*numero*/) {
   if (SurDeploiement) SurDeploiement(this, deployer);
   MettreAJourBoutons();
 }

@@ -608,8 +608,9 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   virtual void BoutonFlecheClick(intptr_t tag);
   // SurUpdateEtatBoutonsFleches; false when it is not set.
   virtual bool DemanderEtatBoutonsFleches(bool& basActif, bool& hautActif);
-  // SurDeploiement, then MettreAJourBoutons.
-  virtual void Deploiement(bool deployer);
+  // SurDeploiement, then MettreAJourBoutons; numero: the article folded or
+  // unfolded (0: every line).
+  virtual void Deploiement(bool deployer, Cardinal numero);
   // Enables the arrow, unfold and search buttons from the list's content.
   virtual void MettreAJourBoutons();
   // After a colour set was applied; nothing here.
@@ -998,8 +999,12 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
 
  protected:
-  // Creates the grid, owned by the panel; the tree list makes its own class.
-  virtual TOrvaneListe* CreerListe();
+  // Makes the panel's grid: its parent the panel, its reports to the relay.
+  using TCreateurListe = std::function<TOrvaneListe*(TOvCustomSkinListe* panneau, IRelaisPanneauListe* relais)>;
+  // A panel whose grid comes from the maker (a derived panel's own grid
+  // class); the plain grid when it is empty. The grid is made inside this
+  // constructor, where a derived class's virtual functions are not reached.
+  TOvCustomSkinListe(QWidget* proprietaire, const TCreateurListe& createur);
   void DoPostInitSkinData(QObject* sender) override;
   void ApresCreateWnd() override;
   void paintEvent(QPaintEvent* evenement) override;

@@ -52,6 +52,36 @@ TEST(CustomSkinListe, ConstructionDonneLaGrilleEtLesValeursInitiales) {
   EXPECT_EQ(liste.DragCursor(), -12);
 }
 
+// A derived panel with its own grid class, made by the maker it hands the
+// panel's constructor.
+class TGrilleDerivee : public TOrvaneListe {
+ public:
+  using TOrvaneListe::TOrvaneListe;
+};
+
+class TPanneauGrilleDerivee : public TOvCustomSkinListe {
+ public:
+  TPanneauGrilleDerivee()
+      : TOvCustomSkinListe(nullptr, [](TOvCustomSkinListe* panneau, IRelaisPanneauListe* relais) {
+          return new TGrilleDerivee(panneau, relais);
+        }) {}
+};
+
+TEST(CustomSkinListe, LeCreateurDonneSaClasseDeGrilleRelieeAuPanneau) {
+  TPanneauGrilleDerivee liste;
+  ASSERT_NE(dynamic_cast<TGrilleDerivee*>(liste.Liste()), nullptr);
+  EXPECT_EQ(liste.Liste()->parentWidget(), &liste);
+  EXPECT_EQ(liste.Liste()->objectName(), u"Liste"_qs);
+  EXPECT_FALSE(liste.DispositionBloquee());
+  int32_t comptes = 0;
+  liste.OnRowCountChanged = [&](QObject* sender) {
+    EXPECT_EQ(sender, &liste);
+    ++comptes;
+  };
+  liste.SetRowCount(liste.RowCount() + 3);
+  EXPECT_EQ(comptes, 1) << "the grid's reports reach the panel";
+}
+
 TEST(CustomSkinListe, VerrouDeDispositionNeComptePasEtDisposeUneFoisAuDeblocage) {
   auto liste = PanneauAffiche(300, 200);
   const int32_t avant = liste->NombreDispositions();
