@@ -457,7 +457,7 @@ bool TTableAffTreeList::GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) {
   infos.Initialiser(noeud.EstDeploye, noeud.Level, ProfondeurNoeud(numero), dcLigneCustom);
   infos.AvecCouleurs = false;
   infos.Texte = noeud.Caption;
-  infos.OptionsCumul = ocSelectionnable;
+  infos.OptionsCumul = !SurNoeudSelectionnable || SurNoeudSelectionnable(numero, noeud) ? ocSelectionnable : 0;
   if (!noeud.NumerosFils.empty() || noeud.HasChildren) infos.OptionsCumul |= ocDeployable;
   return true;
 }

@@ -177,6 +177,8 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   // Told of each node whose check state changed.
   std::function<void(Cardinal numero, const TypeTreeNode& noeud, TypeCheckContext contexte)> SurNoeudCoche;
   std::function<void(const std::vector<Cardinal>& numeros, bool& accepter)> SurSuppressionNoeuds;
+  // Whether a node's line may be selected (every line without it).
+  std::function<bool(Cardinal numero, const TypeTreeNode& noeud)> SurNoeudSelectionnable;
   std::function<void()> SurRafraichissement;
 
   // --- Display table ---

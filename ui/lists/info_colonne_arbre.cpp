@@ -7,6 +7,7 @@
 #include "ui/drawing/formes_lissees.h"
 #include "ui/html/document_html.h"
 #include "ui/lists/orvane_liste.h"
+#include "ui/lists/treeview_liste.h"
 
 #include <QPainter>
 #include <QPoint>
@@ -212,16 +213,26 @@ std::unique_ptr<TInfoColonneTreeList> TInfoColonneTreeList::CreateColTreeList(TD
   return colonne;
 }
 
-bool TInfoColonneTreeList::CompleterInfosCumul(Cardinal /*numero*/, TypeInfoCumul& infosCumul,
+bool TInfoColonneTreeList::CompleterInfosCumul(Cardinal numero, TypeInfoCumul& infosCumul,
                                                TypeInfosCell& /*specialiserCell*/) {
   infosCumul.OptionsCumul = FTreeview->LockButtons ? 0 : ocDeployable;
   const TVelmoOptions options = FTreeview->Grille()->VelmoOptions();
   if (options & AvecDragDrop) infosCumul.OptionsCumul |= ocDraggable;
   if (options & AvecModification) infosCumul.OptionsCumul |= ocEditable;
-  infosCumul.OptionsCumul |= ocSelectionnable;
+  TypeTreeNode noeud;
+  if (!FTreeview->Arbre || !FTreeview->Table()->TryGetNoeud(numero, noeud) ||
+      FTreeview->Arbre->NoeudSelectionnable(numero, noeud))
+    infosCumul.OptionsCumul |= ocSelectionnable;
   // The caption is painted (and captured) by this column.
   infosCumul.Texte.clear();
   return true;
+}
+
+void TInfoColonneTreeList::AppliquerProcedureEdition(int32_t /*col*/, int32_t row, TypeToucheDeValidation& toucheFinale,
+                                                     bool& continuerEdition) {
+  continuerEdition = false;
+  toucheFinale = tvAucune;
+  if (FTreeview->Arbre) FTreeview->Arbre->EditerLibelleNoeud(row, toucheFinale);
 }
 
 int32_t TInfoColonneTreeList::DessinerImages(const TypeListeIndicesImages& images, const QRect& ligne, int32_t x,

@@ -30,6 +30,7 @@
 namespace orvane {
 
 class TOrvaneListe;
+class TOvTreeviewListe;
 
 // A level of connector line still open during the walk over the rows: the
 // row where its vertical segment starts, its level, and the parent of the
@@ -64,6 +65,9 @@ class TDessinArbre {
   bool VariableIconSpacing = false;
   // No unfold button on any node.
   bool LockButtons = false;
+  // The tree list whose lines these are (null: a bare grid); its events
+  // decide the lines' selection and rename their nodes.
+  TOvTreeviewListe* Arbre = nullptr;
 
   // The grid's paint hook: the connector lines after the pass (stage 2).
   void DoPaint(int32_t etape, bool& dessinParDefaut);
@@ -91,11 +95,17 @@ class TInfoColonneTreeList : public TAbstractInfoColonne {
   // The column "0" of the tree; the caller owns it until the grid takes it.
   static std::unique_ptr<TInfoColonneTreeList> CreateColTreeList(TDessinArbre* treeview);
 
-  // The line's options: unfold button (unless LockButtons), drag, edit and
-  // selection by the grid's options; the caption is left to this column.
+  // The line's options: unfold button (unless LockButtons), drag and edit
+  // by the grid's options, selection unless the tree's OnNodeChanging
+  // refuses; the caption is left to this column.
   bool CompleterInfosCumul(Cardinal numero, TypeInfoCumul& infosCumul, TypeInfosCell& specialiserCell) override;
   void DessinerCumulPersonnalise(Cardinal numero, const QRect& rectCellule, const QRect& rectLigne,
                                  TListVelmoDrawState etat, const TypeInfoCumul& infosCumul) override;
+  // The node of the row renamed in place through the tree list (enabled
+  // and unlocked nodes only); never goes on to another cell.
+  void AppliquerProcedureEdition(int32_t col, int32_t row, TypeToucheDeValidation& toucheFinale,
+                                 bool& continuerEdition) override;
+  bool EditableAvecProcedureEdition() override { return true; }
   // The path of the first selected line's node, " \" before it.
   void DessinerCelluleTitre(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
 

@@ -1,70 +1,252 @@
 #include "ui/lists/treeview_liste.h"
 
-#include <QContextMenuEvent>
-#include <QHeaderView>
+#include "foundation/base/textes_ressources.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/touches_virtuelles.h"
+#include "ui/forms/panneau_skin.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orvane {
 
+OV_TEXTE_RESSOURCE(SActionImpossible, "Cette action n'est pas possible");
+
 namespace {
 
-// The single column of a tree: every line is a group row of the table.
-class TInfoColonneTreeList : public TOvColonneTableau {
- public:
-  explicit TInfoColonneTreeList(TOvTreeviewListe* arbre)
-      : TOvColonneTableau(arbre, u"0"_qs, {}, 200), FArbre(arbre) {}
-  void ActionEdition(int32_t ligne) override { FArbre->EditerNoeud(ligne); }
-
- private:
-  TOvTreeviewListe* FArbre;
-};
+constexpr TypeToucheVirtuelle kToucheF2 = VK_F1 + 1;
+// A caption typed in place is at most this long.
+constexpr int32_t kLongueurLibelleMax = 255;
 
 }  // namespace
 
-TOvTreeviewListe::TOvTreeviewListe(QWidget* parent) : TOvListeTableau(parent), FTable(Creer<TTableAffTreeList>()) {
-  SetFixedRows(0);
-  SetDefaultRowHeight(16);
-  setShowGrid(false);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FTable->SurDeploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
-    if (OnNodeExpanding) OnNodeExpanding(this, numero, noeud, accepter);
-  };
-  new TInfoColonneTreeList(this);
-  SetInterfaceur(FTable->Interfaceur());
-  SurSelection = [this] {
-    if (!OnNodeChange || FBloque) return;
-    const Cardinal numero = NoeudSelectionne();
-    TypeTreeNode noeud{};
-    FTable->TryGetNoeud(numero, noeud);
-    OnNodeChange(this, numero, noeud);
-  };
+// --- TTreeViewDragInfo
+
+bool TTreeViewDragInfo::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<ITreeviewDragInfo>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+// --- TOrvaneListeArbre
+
+TOrvaneListeArbre::TOrvaneListeArbre(TOvTreeviewListe* arbre, IRelaisPanneauListe* relais)
+    : TOrvaneListe(arbre, relais), FArbre(arbre) {}
+
+void TOrvaneListeArbre::CreerDessin(TTableAffTreeList* table) {
+  FDessin = std::make_unique<TDessinArbre>(this, table);
+  FDessin->Arbre = FArbre;
+  SetSurDessin([dessin = FDessin.get()](int32_t etape, bool& parDefaut) { dessin->DoPaint(etape, parDefaut); });
+}
+
+void TOrvaneListeArbre::mouseDoubleClickEvent(QMouseEvent* evenement) {
+  FDoubleClic = true;
+  TOrvaneListe::mouseDoubleClickEvent(evenement);
+  FDoubleClic = false;
+}
+
+// --- Construction
+
+TOvTreeviewListe::TOvTreeviewListe(QWidget* proprietaire)
+    : TOvCustomSkinListe(proprietaire, [](TOvCustomSkinListe* panneau, IRelaisPanneauListe* relais) {
+        return new TOrvaneListeArbre(static_cast<TOvTreeviewListe*>(panneau), relais);
+      }) {
+  ConfigureTreeview();
 }
 
 TOvTreeviewListe::~TOvTreeviewListe() {
+  FDetruit = true;
   SurSelection = nullptr;
   SetInterfaceur(nullptr);
   FTable->Free();
+  FTable = nullptr;
 }
+
+void TOvTreeviewListe::ConfigureTreeview() {
+  TOrvaneListe& g = *Liste();
+  const bool bloque = TOvCustomSkinListe::BloquerDisposition();
+  g.SetOptions(0);
+  SetFixedRows(0);
+  SetFixedCols(0);
+  g.SetVelmoOptions(0);
+  const double ratio = g.RatioPolice();
+  SetDefaultRowHeight(ratio == 1.0 ? 16 : static_cast<int32_t>(std::lround(16 * ratio)));
+  g.SetCouleurFond(CouleurFondContenu());
+  SetScrollBars(ssVertical);
+
+  FTable = Creer<TTableAffTreeList>();
+  FTable->SurDeploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
+    if (OnNodeExpanding) OnNodeExpanding(this, numero, noeud, accepter);
+  };
+  FTable->SurReploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
+    if (OnNodeCollapsing) OnNodeCollapsing(this, numero, noeud, accepter);
+  };
+  FTable->SurRepliementAuto = FTable->SurReploiementNoeud;
+  FTable->SurNoeudCoche = [this](Cardinal numero, const TypeTreeNode& noeud, TypeCheckContext contexte) {
+    if (OnNodeChecked) OnNodeChecked(this, numero, noeud, contexte);
+  };
+  FTable->SurSuppressionNoeuds = [this](const std::vector<Cardinal>& numeros, bool& accepter) {
+    accepter = true;
+    if (OnNodeDeleting) OnNodeDeleting(this, numeros, accepter);
+  };
+  FTable->SurRafraichissement = [this] { ActualiserLignes(); };
+  FTable->SurNoeudSelectionnable = [this](Cardinal numero, const TypeTreeNode& noeud) {
+    return NoeudSelectionnable(numero, noeud);
+  };
+
+  ListeArbre()->CreerDessin(FTable);
+  g.AjouterColonne(TInfoColonneTreeList::CreateColTreeList(&Dessin()).release());
+
+  SurSuppression = [this](QObject*) { SupprimerSelection(); };
+  SurSelection = [this](QObject*) { SurSelectionChangee(); };
+  OnKeyDown = [this](QObject*, uint16_t& touche, Qt::KeyboardModifiers shift) { SurToucheEnfoncee(touche, shift); };
+  OnBoutonPlusClick = [this](QObject*) { CreerNoeud(); };
+  OnBoutonCrayonClick = [this](QObject*) { EditerNoeudSelectionne(); };
+
+  SetInterfaceur(FTable->Interfaceur());
+  ActualiserLignes();
+
+  LibelleExtraction().SetVisible(false);
+  LibelleSelection().SetVisible(false);
+  SetAvecBoutonDeploiement(true);
+  AjusterLargeurColonne();
+  if (bloque) TOvCustomSkinListe::DebloquerDisposition();
+}
+
+void TOvTreeviewListe::AjusterLargeurColonne() {
+  if (ColCount() > 0) Liste()->SetColWidths(0, std::max(width() - TOvCustomSkinListe::LargeurCadre(), 0));
+}
+
+void TOvTreeviewListe::resizeEvent(QResizeEvent* evenement) {
+  TOvCustomSkinListe::resizeEvent(evenement);
+  AjusterLargeurColonne();
+}
+
+// --- Nodes by number
 
 Cardinal TOvTreeviewListe::AjouterNoeud(Cardinal pere, const TypeTreeNode& noeud) { return AjouterFils(pere, 3, noeud); }
 
 Cardinal TOvTreeviewListe::AjouterFils(Cardinal pere, int32_t position, const TypeTreeNode& noeud) {
-  const Cardinal numero = FTable->AjouterNoeud(pere, position == 2 ? piPremierFils : piDernierFils, noeud);
-  if (!FTable->EnMiseAJour()) ActualiserLignes();
-  return numero;
+  return FTable->AjouterNoeud(pere, position == 2 ? piPremierFils : piDernierFils, noeud);
 }
 
 void TOvTreeviewListe::ModifierNoeud(Cardinal numero, const TypeTreeNode& noeud) {
-  TypeTreeNode stocke{};
-  if (!FTable->TryGetNoeud(numero, stocke)) return;
-  TypeTreeNode nouveau = noeud;
-  nouveau.ChampTri = stocke.ChampTri;
-  nouveau.Visible = stocke.Visible;
-  nouveau.NumeroPere = stocke.NumeroPere;
-  nouveau.EstDeploye = stocke.EstDeploye;
-  nouveau.Level = stocke.Level;
-  nouveau.NumerosFils = stocke.NumerosFils;
-  FTable->EcrireNoeud(numero, nouveau);
-  viewport()->update();
+  TypeTreeNode stocke;
+  if (numero == 0 || !FTable->TryGetNoeud(numero, stocke)) return;
+  const bool cocher = stocke.Checked != noeud.Checked || stocke.CheckType != noeud.CheckType;
+  stocke.IdString = noeud.IdString;
+  stocke.ClassInfo = noeud.ClassInfo;
+  stocke.ExtendedInfo = noeud.ExtendedInfo;
+  stocke.Data = noeud.Data;
+  stocke.Tag = noeud.Tag;
+  stocke.NumeroData = noeud.NumeroData;
+  stocke.Numeros = noeud.Numeros;
+  stocke.Caption = noeud.Caption;
+  stocke.Enabled = noeud.Enabled;
+  stocke.CheckType = noeud.CheckType;
+  stocke.CheckCtrls = noeud.CheckCtrls;
+  stocke.LeftImageIndex = noeud.LeftImageIndex;
+  stocke.LeftImageIndexExpanded = noeud.LeftImageIndexExpanded;
+  stocke.RightImageIndex = noeud.RightImageIndex;
+  stocke.CustomIdInteger = noeud.CustomIdInteger;
+  stocke.CustomSortIndex = noeud.CustomSortIndex;
+  stocke.NombreLignes = noeud.NombreLignes;
+  stocke.HasChildren = noeud.HasChildren;
+  stocke.ActionDrop = noeud.ActionDrop;
+  stocke.IndexDropIn = noeud.IndexDropIn;
+  stocke.LockEnableCheck = noeud.LockEnableCheck;
+  stocke.FontColor = noeud.FontColor;
+  stocke.FontStyles = noeud.FontStyles;
+  stocke.HtmlDocument = noeud.HtmlDocument;
+  FTable->EcrireNoeud(numero, stocke);
+  if (cocher) FTable->CocherNoeud(numero, noeud.Checked, TypeCheckContext::ccConstraints);
+  Rafraichir();
+}
+
+Cardinal TOvTreeviewListe::ChercherNoeudParData(const TObject* data) const {
+  TypeTreeNode noeud;
+  for (const Cardinal n : NumerosNoeuds())
+    if (FTable->TryGetNoeud(n, noeud) && noeud.Data.Objet == data) return n;
+  return 0;
+}
+
+bool TOvTreeviewListe::EstDescendantDe(Cardinal numero, Cardinal ancetre) const {
+  if (numero == 0 || !FTable->ArticleExiste(numero)) return false;
+  for (Cardinal n = FTable->GetPere(numero); n != 0; n = FTable->GetPere(n))
+    if (n == ancetre) return true;
+  return ancetre == 0;
+}
+
+Cardinal TOvTreeviewListe::NoeudAuPoint(int32_t x, int32_t y, TypeTreeNode& noeud) const {
+  noeud = TypeTreeNode{};
+  const TListCoord cellule = Liste()->MouseCoord(x, y);
+  if (cellule.Y < Liste()->FixedRows()) return 0;
+  const Cardinal numero = LigneEnNumero(Liste()->LigneDeRow(cellule.Y));
+  if (numero == 0 || !FTable->TryGetNoeud(numero, noeud)) return 0;
+  return numero;
+}
+
+void TOvTreeviewListe::DeployerNoeud(Cardinal numero, bool recursif) {
+  const bool bloque = BloquerDisposition();
+  FTable->DeployerNoeud(numero, recursif);
+  if (bloque) DebloquerDisposition();
+}
+
+void TOvTreeviewListe::SelectionnerLignes(const std::vector<int32_t>& lignes) {
+  TOrvaneListe& g = *Liste();
+  const bool interne = std::exchange(FSelectionInterne, true);
+  g.ViderSelection();
+  g.SetLignesSelectionnees(lignes);
+  FSelectionInterne = interne;
+  MettreAJourBoutons();
+}
+
+void TOvTreeviewListe::AfficherNoeud(Cardinal numero) {
+  FTable->RendreNoeudVisible(numero);
+  const int32_t ligne = NumeroEnLigne(numero);
+  SelectionnerLignes(ligne > 0 ? std::vector<int32_t>{ligne} : std::vector<int32_t>{});
+  AfficherSelection();
+  Invalidate();
+}
+
+void TOvTreeviewListe::SelectionnerNoeud(Cardinal numero) {
+  AfficherNoeud(numero);
+  if (NumeroEnLigne(numero) > 0 && OnNodeChange) {
+    TypeTreeNode noeud;
+    FTable->TryGetNoeud(numero, noeud);
+    OnNodeChange(this, numero, noeud);
+  }
+  Rafraichir();
+}
+
+void TOvTreeviewListe::SelectionnerNoeuds(const std::vector<Cardinal>& numeros) {
+  const bool bloque = BloquerDisposition();
+  for (const Cardinal n : numeros) FTable->RendreNoeudVisible(n);
+  // The saved selection gives way to the nodes asked for.
+  FSelectionSauvee.Clear();
+  if (bloque) DebloquerDisposition();
+  std::vector<int32_t> lignes;
+  for (const Cardinal n : numeros)
+    if (const int32_t l = NumeroEnLigne(n); l > 0) lignes.push_back(l);
+  SelectionnerLignes(lignes);
+  AfficherSelection();
+  Rafraichir();
+}
+
+std::vector<Cardinal> TOvTreeviewListe::GetNoeudsSelectionnes() const {
+  std::vector<Cardinal> noeuds;
+  const TOrvaneListe& g = *Liste();
+  for (int32_t i = 1; i <= g.NombreLignesSelectionnees(); ++i)
+    if (const Cardinal n = LigneEnNumero(g.GetLigneSelectionnee(i)); n != 0) noeuds.push_back(n);
+  return noeuds;
+}
+
+Cardinal TOvTreeviewListe::NoeudSelectionne() const {
+  const TOrvaneListe& g = *Liste();
+  const int32_t nombre = g.NombreLignesSelectionnees();
+  return nombre > 0 ? LigneEnNumero(g.GetLigneSelectionnee(nombre)) : 0;
 }
 
 void TOvTreeviewListe::SupprimerNoeuds(const std::vector<Cardinal>& numeros) {
@@ -78,111 +260,416 @@ void TOvTreeviewListe::Vider() {
   ActualiserLignes();
 }
 
-void TOvTreeviewListe::DeployerNoeud(Cardinal numero, bool recursif) {
-  const bool bloque = BloquerDisposition();
-  FTable->DeployerNoeud(numero, recursif);
-  if (bloque) DebloquerDisposition();
+void TOvTreeviewListe::BasculerCocheNoeud(Cardinal numero) {
+  TypeTreeNode noeud;
+  if (!FTable->TryGetNoeud(numero, noeud) || noeud.CheckType == TypeNodeCheck::ncNone || !noeud.Enabled) return;
+  FTable->CocherNoeud(numero, !noeud.Checked, TypeCheckContext::ccUserAction);
+  Rafraichir();
 }
 
-void TOvTreeviewListe::AfficherNoeud(Cardinal numero) {
-  FTable->RendreNoeudVisible(numero);
-  ActualiserLignes();
-  const int32_t ligne = NumeroEnLigne(numero);
-  const bool bloque = std::exchange(FBloque, true);
-  SelectionnerLigne(ligne);
-  FBloque = bloque;
-  if (ligne >= 0) scrollTo(model()->index(ligne + DecalageCreation(), 0));
-  viewport()->update();
+void TOvTreeviewListe::ActualiserLignes() {
+  if (!FTable || FDetruit) return;
+  SetNombreLignes(FTable->NombreLignes());
+  if (!FVariableRowHeight) return;
+  const bool bloque = TOvCustomSkinListe::BloquerDisposition();
+  TOrvaneListe& g = *Liste();
+  TypeTreeNode noeud;
+  for (int32_t ligne = 1; ligne <= FTable->NombreLignes(); ++ligne)
+    if (FTable->TryGetNoeud(LigneEnNumero(ligne), noeud))
+      g.SetRowHeights(g.RowDeLigne(ligne), DefaultRowHeight() * noeud.NombreLignes);
+  if (bloque) TOvCustomSkinListe::DebloquerDisposition();
 }
 
-void TOvTreeviewListe::SelectionnerNoeud(Cardinal numero) {
-  AfficherNoeud(numero);
-  if (NumeroEnLigne(numero) < 0 || !OnNodeChange) return;
-  TypeTreeNode noeud{};
-  FTable->TryGetNoeud(numero, noeud);
-  OnNodeChange(this, numero, noeud);
+TypeNodeInfo TOvTreeviewListe::InfoDeNoeud(Cardinal numero) const {
+  TypeNodeInfo info;
+  if (!FTable->TryGetNoeud(numero, info.Node)) return {};
+  info.Numero = numero;
+  const TypeTreeNode pere = info.Node.NumeroPere == 0 ? FTable->GetRacine() : FTable->LireArticle(info.Node.NumeroPere);
+  const auto it = std::find(pere.NumerosFils.begin(), pere.NumerosFils.end(), numero);
+  info.Index = it == pere.NumerosFils.end() ? -1 : static_cast<int32_t>(it - pere.NumerosFils.begin());
+  info.AbsoluteIndex = NumeroEnLigne(numero) - 1;
+  return info;
 }
 
-Cardinal TOvTreeviewListe::NoeudSelectionne() const {
-  const std::vector<int32_t> lignes = LignesSelectionnees();
-  return lignes.empty() ? 0 : LigneEnNumero(lignes.back());
+bool TOvTreeviewListe::GetInfoNoeud(int32_t ligne, TypeNodeInfo& info) const {
+  info = InfoDeNoeud(LigneEnNumero(ligne));
+  if (info.Numero == 0) return false;
+  info.AbsoluteIndex = ligne - 1;
+  return true;
 }
 
-std::vector<Cardinal> TOvTreeviewListe::GetNoeudsSelectionnes() const {
-  std::vector<Cardinal> noeuds;
-  for (const int32_t l : LignesSelectionnees()) noeuds.push_back(LigneEnNumero(l));
-  return noeuds;
+TypeNodeInfo TOvTreeviewListe::InfoDeRow(int32_t row) const {
+  TypeNodeInfo info;
+  if (row < Liste()->FixedRows() || !GetInfoNoeud(Liste()->LigneDeRow(row), info)) return {};
+  return info;
 }
 
-Cardinal TOvTreeviewListe::NoeudAuPoint(int x, int y, TypeTreeNode& noeud) const {
-  noeud = TypeTreeNode{};
-  const QModelIndex index = indexAt(QPoint(x, y));
-  if (!index.isValid()) return 0;
-  const Cardinal numero = LigneEnNumero(index.row() - DecalageCreation());
-  FTable->TryGetNoeud(numero, noeud);
-  return numero;
+// --- Creation, edition, deletion
+
+void TOvTreeviewListe::CreerNoeud() {
+  const TypeTreeNode noeud = TTableAffTreeList::DefaultTreeNode(QString());
+  const int32_t ligne = Liste()->GetLigneSelectionnee(1);
+  Cardinal numero = 0;
+  if (ligne <= 0) {
+    numero = AjouterFils(0, 2, noeud);
+  } else {
+    const Cardinal pere = LigneEnNumero(ligne);
+    numero = AjouterFils(pere, 2, noeud);
+    FTable->DeployerNoeud(pere, false);
+  }
+  if (numero == 0) return;
+  const QPointer<TOvTreeviewListe> garde(this);
+  const int32_t row = Liste()->RowDeLigne(NumeroEnLigne(numero));
+  const bool valide = Liste()->EditerCellule({0, row});
+  if (!garde) return;
+  if (valide) {
+    SelectionnerLignes({ligne <= 0 ? 1 : ligne + 1});
+  } else {
+    SupprimerNoeuds({numero});
+  }
 }
 
-void TOvTreeviewListe::SetActiverEdition(bool valeur) {
-  SetVelmoOptions(valeur ? (VelmoOptions() | AvecModification) : (VelmoOptions() & ~TVelmoOptions{AvecModification}));
+bool TOvTreeviewListe::EditerNoeudSelectionne() {
+  const int32_t ligne = Liste()->GetLigneSelectionnee(1);
+  if (ligne <= 0) return false;
+  const QPointer<TOvTreeviewListe> garde(this);
+  const bool resultat = Liste()->EditerCellule({0, Liste()->RowDeLigne(ligne)});
+  if (garde) Liste()->setFocus(Qt::OtherFocusReason);
+  return resultat;
 }
 
-bool TOvTreeviewListe::EditerNoeud(int32_t ligne) {
-  const Cardinal numero = LigneEnNumero(ligne);
-  TypeTreeNode noeud{};
-  if (!ActiverEdition() || !FTable->TryGetNoeud(numero, noeud) || !noeud.Enabled) return false;
+void TOvTreeviewListe::EditerLibelleNoeud(int32_t row, TypeToucheDeValidation& touche) {
+  touche = tvAucune;
+  const Cardinal numero = LigneEnNumero(Liste()->LigneDeRow(row));
+  TypeTreeNode noeud;
+  if (!FTable->TryGetNoeud(numero, noeud) || !noeud.Enabled || noeud.LockEnableCheck) return;
   QString texte = noeud.Caption;
   bool accepter = true;
   if (OnNodeEditing) OnNodeEditing(this, numero, noeud, texte, accepter);
-  TypeToucheDeValidation touche = tvAucune;
-  if (!accepter || !SaisirTexteDansListe(this, 0, ligne, 255, true, false, nullptr, touche, texte)) return false;
-  if (!FTable->TryGetNoeud(numero, noeud)) return false;
+  if (!accepter) return;
+  TypeToucheDeValidation finale = tvAucune;
+  const QPointer<TOvTreeviewListe> garde(this);
+  const bool valide =
+      SaisirTexteDansListe(Liste(), 0, row, kLongueurLibelleMax, true, false, nullptr, finale, texte);
+  if (!garde || !valide || !FTable->TryGetNoeud(numero, noeud)) return;
   noeud.Caption = texte;
   FTable->EcrireNoeud(numero, noeud);
-  viewport()->update();
+  Liste()->update();
+  touche = tvRetour;
   if (OnNodeEdited) OnNodeEdited(this, numero, noeud);
-  return true;
 }
 
-void TOvTreeviewListe::ActualiserLignes() { ActualiserDepuisTable(); }
+void TOvTreeviewListe::SupprimerSelection() {
+  SupprimerNoeuds(GetNoeudsSelectionnes());
+  SelectionnerNoeud(NoeudSelectionne());
+}
+
+// --- Column hooks, keys, selection
+
+bool TOvTreeviewListe::NoeudSelectionnable(Cardinal numero, const TypeTreeNode& noeud) {
+  if (!OnNodeChanging) return true;
+  bool accepter = true;
+  OnNodeChanging(this, numero, noeud, accepter);
+  return accepter;
+}
+
+void TOvTreeviewListe::SurToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers /*shift*/) {
+  if (touche == VK_SPACE) {
+    BasculerCocheNoeud(LigneEnNumero(Liste()->GetLigneSelectionnee(1)));
+  } else if (touche == VK_ADD && ActiverCreation()) {
+    CreerNoeud();
+  } else if (touche == kToucheF2 && ActiverEdition()) {
+    EditerNoeudSelectionne();
+  }
+}
+
+void TOvTreeviewListe::SurSelectionChangee() {
+  if (!OnNodeChange || FSelectionInterne) return;
+  TypeTreeNode noeud;
+  const Cardinal numero = LigneEnNumero(Liste()->GetLigneSelectionnee(1));
+  if (numero == 0 || !FTable->TryGetNoeud(numero, noeud)) {
+    OnNodeChange(this, 0, TypeTreeNode{});
+    return;
+  }
+  OnNodeChange(this, numero, noeud);
+}
+
+// --- Overridden panel operations
 
 bool TOvTreeviewListe::BloquerDisposition() {
-  if (!FTable->DebutMiseAJour()) return false;
-  FSelectionSauvee = GetNoeudsSelectionnes();
-  FBloque = true;
-  setUpdatesEnabled(false);
-  return true;
-}
-
-bool TOvTreeviewListe::DebloquerDisposition() {
-  if (!FTable->FinMiseAJour()) return false;
-  setUpdatesEnabled(true);
-  ActualiserLignes();
-  std::vector<int32_t> lignes;
-  for (const Cardinal n : FSelectionSauvee)
-    if (const int32_t l = NumeroEnLigne(n); l >= 0) lignes.push_back(l);
-  SelectionnerLignes(lignes);
-  FSelectionSauvee.clear();
-  FBloque = false;
-  return true;
-}
-
-int32_t TOvTreeviewListe::DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
-
-void TOvTreeviewListe::SetDefaultRowHeight(int32_t hauteur) {
-  verticalHeader()->setMinimumSectionSize(std::min(hauteur, verticalHeader()->minimumSectionSize()));
-  verticalHeader()->setDefaultSectionSize(hauteur);
-}
-
-void TOvTreeviewListe::contextMenuEvent(QContextMenuEvent* evenement) {
-  if (OnContextPopup) {
-    TypeTreeNode noeud;
-    const Cardinal numero = NoeudAuPoint(evenement->pos().x(), evenement->pos().y(), noeud);
-    bool gere = false;
-    OnContextPopup(this, evenement->pos(), numero, gere);
-    if (gere) return;
+  TOvCustomSkinListe::BloquerDisposition();
+  if (!FTable) return false;
+  const bool ouvert = FTable->DebutMiseAJour();
+  if (ouvert) {
+    FSelectionSauvee.Clear();
+    for (const Cardinal n : GetNoeudsSelectionnes()) FSelectionSauvee.Add(n);
   }
-  TOvListeTableau::contextMenuEvent(evenement);
+  return ouvert;
+}
+
+void TOvTreeviewListe::DebloquerDisposition() {
+  if (FDetruit || !FTable) {
+    TOvCustomSkinListe::DebloquerDisposition();
+    return;
+  }
+  if (FTable->FinMiseAJour() && !FSelectionSauvee.IsEmpty()) {
+    std::vector<int32_t> lignes;
+    for (int32_t i = 0; i < FSelectionSauvee.Count(); ++i)
+      if (const int32_t l = NumeroEnLigne(FSelectionSauvee.GetValue(i)); l > 0) lignes.push_back(l);
+    FSelectionSauvee.Clear();
+    std::sort(lignes.begin(), lignes.end());
+    SelectionnerLignes(lignes);
+  }
+  TOvCustomSkinListe::DebloquerDisposition();
+}
+
+void TOvTreeviewListe::MettreAJourBoutons() {
+  TOvCustomSkinListe::MettreAJourBoutons();
+  if (!FTable || FDetruit || !AscenseurV()) return;
+  const int32_t premiere = Liste()->GetLigneSelectionnee(1);
+  const bool selection = premiere > 0;
+  const bool lignes = FTable->NombreLignes() > 0;
+  if (AvecBoutonPoubelle()) {
+    bool actif = selection;
+    if (actif && SurRequeteSuppression) actif = SurRequeteSuppression(this, {0, Liste()->RowDeLigne(premiere)});
+    GetBouton(bPoubelle)->setEnabled(actif);
+  }
+  if (AvecBoutonDeploiement()) GetBouton(bDeploiement)->setEnabled(lignes);
+  if (AvecBoutonExportCSV()) GetBouton(bExport)->setEnabled(lignes);
+  if (AvecBoutonCrayon()) GetBouton(bCrayon)->setEnabled(selection);
+}
+
+bool TOvTreeviewListe::DemanderEtatBoutonsFleches(bool& basActif, bool& hautActif) {
+  basActif = false;
+  hautActif = false;
+  if (!FTable) return true;
+  if (OnNodeAcceptUpDown) {
+    OnNodeAcceptUpDown(this, GetNoeudsSelectionnes(), basActif, hautActif);
+  } else if (Liste()->NombreLignesSelectionnees() == 1) {
+    FTable->GetEtatFleches(NoeudSelectionne(), basActif, hautActif);
+  }
+  return true;
+}
+
+void TOvTreeviewListe::BoutonFlecheClick(intptr_t tag) {
+  if (Liste()->NombreLignesSelectionnees() == 1) {
+    const Cardinal numero = NoeudSelectionne();
+    const int32_t sens = tag > 0 ? 1 : -1;
+    const Cardinal voisin = sens > 0 ? FTable->FrereSuivant(numero) : FTable->FrerePrecedent(numero);
+    bool accepter = true;
+    if (OnNodeUpDown && voisin != 0) OnNodeUpDown(this, InfoDeNoeud(numero), InfoDeNoeud(voisin), accepter);
+    if (accepter && FTable->MonterDescendreNoeud(numero, sens)) SelectionnerLignes({NumeroEnLigne(numero)});
+  }
+  TOvCustomSkinListe::BoutonFlecheClick(tag);
+}
+
+void TOvTreeviewListe::Deploiement(bool deployer, Cardinal numero) {
+  TOvCustomSkinListe::Deploiement(deployer, numero);
+  const TProcNodeEvent& evenement = deployer ? OnNodeExpanded : OnNodeCollapsed;
+  if (!evenement) return;
+  TypeTreeNode noeud;
+  if (!FTable->TryGetNoeud(numero, noeud)) noeud = TypeTreeNode{};
+  evenement(this, numero, noeud);
+}
+
+void TOvTreeviewListe::JeuxCouleursAppliques() {
+  // The table's lines carry no level colours: only the plain background
+  // is set again after a new set.
+  Liste()->SetCouleurFond(CouleurFondContenu());
+}
+
+// --- Mouse
+
+void TOvTreeviewListe::DoBeforeMouseDown(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) {
+  TOvCustomSkinListe::DoBeforeMouseDown(bouton, shift, x, y);
+  FClicSurSelection = false;
+  if (bouton != Qt::LeftButton || ListeArbre()->DoubleClicEnCours()) return;
+  TypeTreeNode noeud;
+  const Cardinal numero = NoeudAuPoint(x, y, noeud);
+  FClicSurSelection = numero != 0 && numero == NoeudSelectionne();
+}
+
+void TOvTreeviewListe::DoMouseUp(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) {
+  TOvCustomSkinListe::DoMouseUp(bouton, shift, x, y);
+  if (bouton != Qt::LeftButton) return;
+  TypeTreeNode noeud;
+  const Cardinal numero = NoeudAuPoint(x, y, noeud);
+  if (numero == 0) return;
+  TypeInfoCumul cumul;
+  FTable->GetInfosCumul(numero, cumul);
+  const int32_t x0 = Liste()->LargeurIndentationCumul(cumul);
+  const int32_t r = DefaultRowHeight();
+  const bool avecCase = noeud.CheckType != TypeNodeCheck::ncNone;
+  if (avecCase && x >= x0 && x <= x0 + r) {
+    bool accepter = true;
+    if (OnNodeChecking) OnNodeChecking(this, numero, noeud, accepter);
+    if (accepter) BasculerCocheNoeud(numero);
+    return;
+  }
+  if (FClicSurSelection && x >= x0 + (avecCase ? r : 0)) {
+    FClicSurSelection = false;
+    Liste()->EditerCellule(Liste()->MouseCoord(x, y));
+  }
+}
+
+// --- Drag and drop
+
+bool TOvTreeviewListe::DoDragCreate(const TListCoord& origine, TDragControlOrvane* drag) {
+  const TypeNodeInfo info = InfoDeRow(origine.Y);
+  if (info.Numero == 0 || !drag) return false;
+  IPtr<ITreeviewDragInfo> infoGlisser(Creer<TTreeViewDragInfo>(info));
+  drag->DicoExtensions().AjouterExtension(ITreeviewDragInfo::IID, infoGlisser);
+  drag->Title = info.Node.Caption;
+  return OnTVDragCreate ? OnTVDragCreate(this, info, drag) : true;
+}
+
+void TOvTreeviewListe::EvaluerGlisser(TDragControlOrvane* drag, const TListCoord& origine,
+                                      const TListCoord& destination, int32_t y) {
+  const TypeNodeInfo o = InfoDeRow(origine.Y);
+  const TypeNodeInfo d = InfoDeRow(destination.Y);
+  const auto refuser = [drag] {
+    drag->SetLookDragAction(dlaChangerPosition);
+    drag->SetAcceptDrag(false);
+    drag->Hint = SActionImpossible.Charger();
+  };
+  const auto positionner = [&] {
+    drag->SetLookDragAction(dlaChangerPosition);
+    drag->OverlayLine = origine.Y < destination.Y ? TDragControlOrvane::dlpBottom : TDragControlOrvane::dlpTop;
+  };
+  const auto dedans = [&] {
+    drag->SetAcceptDrag(d.Numero != o.Node.NumeroPere);
+    if (!drag->AcceptDrag()) {
+      refuser();
+      return;
+    }
+    drag->SetLookDragAction(dlaInsererDedans);
+    drag->OverlayLine = TDragControlOrvane::dlpInside;
+  };
+  drag->SetAcceptDrag(destination.Y != origine.Y);
+  drag->Hint.clear();
+  if (drag->AcceptDrag() && EstDescendantDe(d.Numero, o.Numero)) {
+    refuser();
+  } else {
+    const bool versDedans = d.Node.ActionDrop.Contient(TypeActionDropElement::adDropIn);
+    const bool aCote = d.Node.ActionDrop.Contient(TypeActionDropElement::adMovePos);
+    if (versDedans && aCote) {
+      Liste()->SetReevaluerDrag(true);
+      drag->OverlayRect = Liste()->CellRect(destination.X, destination.Y, true);
+      const int32_t milieu = drag->OverlayRect.top() + drag->OverlayRect.height() / 2;
+      const bool descend = destination.Y > origine.Y;
+      if ((descend && y > milieu) || (!descend && y < milieu)) {
+        positionner();
+      } else {
+        dedans();
+      }
+    } else if (versDedans) {
+      dedans();
+    } else if (aCote) {
+      positionner();
+    } else {
+      refuser();
+    }
+  }
+  if (OnTVDragInfos) OnTVDragInfos(this, drag, dsDragMove, o, d);
+}
+
+void TOvTreeviewListe::DoDragInfos(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
+                                   const TListCoord& destination) {
+  TOvCustomSkinListe::DoDragInfos(drag, etat, origine, destination);
+  if (!drag) return;
+  const TypeNodeInfo o = drag->Control() == Liste() ? InfoDeRow(origine.Y) : TypeNodeInfo{};
+  const TypeNodeInfo d = InfoDeRow(destination.Y);
+  if (o.Numero != 0 && d.Numero != 0) {
+    const int32_t y = Liste()->mapFromGlobal(drag->DragPos()).y();
+    EvaluerGlisser(drag, origine, destination, y);
+    return;
+  }
+  if (drag->Control() == Liste()) return;
+  if (d.Node.ActionDrop.Contient(TypeActionDropElement::adDropIn) &&
+      d.Node.ActionDrop.Contient(TypeActionDropElement::adMovePos))
+    Liste()->SetReevaluerDrag(true);
+  if (OnTVDragInfos) OnTVDragInfos(this, drag, etat, TypeNodeInfo{}, d);
+}
+
+void TOvTreeviewListe::DoDropInfos(TDragControlOrvane* drag, TDropTargetInfo cible, const TListCoord& origine,
+                                   const TListCoord& destination) {
+  TOvCustomSkinListe::DoDropInfos(drag, cible, origine, destination);
+  if (cible != dtiExchangePos) {
+    // A drop from another control: told with empty node infos; its answers are not used.
+    TypeNodeInfo vide;
+    TypeDropKind genre = TypeDropKind::dkBottom;
+    bool accepter = false;
+    if (OnTVDropInfos) OnTVDropInfos(this, drag, cible, TypeNodeInfo{}, vide, genre, accepter);
+    return;
+  }
+  const TypeNodeInfo o = InfoDeRow(origine.Y);
+  TypeNodeInfo d = InfoDeRow(destination.Y);
+  if (destination.Y < 0 || destination.Y == origine.Y || o.Numero == 0 || d.Numero == 0) return;
+  TypeDropKind genre = drag && drag->LookDragAction() == dlaInsererDedans ? TypeDropKind::dkInside
+                       : destination.Y >= origine.Y                       ? TypeDropKind::dkBottom
+                                                                          : TypeDropKind::dkUp;
+  bool accepter = true;
+  if (OnTVDropInfos) OnTVDropInfos(this, drag, cible, o, d, genre, accepter);
+  if (accepter && FTable->DeplacerNoeud(o.Numero, d.Numero, genre)) {
+    SelectionnerLignes({NumeroEnLigne(o.Numero)});
+    Rafraichir();
+  }
+}
+
+// --- Properties
+
+void TOvTreeviewListe::SetOption(TVelmoOptions option, bool valeur) {
+  SetVelmoOptions(valeur ? (VelmoOptions() | option) : (VelmoOptions() & ~option));
+}
+
+void TOvTreeviewListe::SetActiverEdition(bool valeur) {
+  SetAvecBoutonCrayon(valeur);
+  SetOption(AvecModification, valeur);
+}
+
+void TOvTreeviewListe::SetActiverSuppression(bool valeur) {
+  SetAvecBoutonPoubelle(valeur);
+  SetOption(AvecSuppression, valeur);
+}
+
+void TOvTreeviewListe::Rafraichir() {
+  if (!FTable->EnMiseAJour()) Liste()->update();
+}
+
+void TOvTreeviewListe::SetInterrupteur(bool TDessinArbre::*interrupteur, bool valeur) {
+  Dessin().*interrupteur = valeur;
+  Rafraichir();
+}
+
+void TOvTreeviewListe::SetShowNodePath(bool valeur) {
+  FShowNodePath = valeur;
+  TOrvaneListe& g = *Liste();
+  if (valeur) {
+    g.SetRowCount(std::max(g.RowCount(), 1));
+    SetFixedRows(1);
+    g.SetRowHeights(0, DefaultRowHeight());
+  } else {
+    SetFixedRows(0);
+    g.SetRowCount(std::max(g.RowCount() - 1, 0));
+  }
+  ActualiserLignes();
+}
+
+void TOvTreeviewListe::SetVariableRowHeight(bool valeur) {
+  FVariableRowHeight = valeur;
+  if (!valeur) {
+    const bool bloque = TOvCustomSkinListe::BloquerDisposition();
+    TOrvaneListe& g = *Liste();
+    for (int32_t row = g.FixedRows(); row < g.RowCount(); ++row) g.SetRowHeights(row, DefaultRowHeight());
+    if (bloque) TOvCustomSkinListe::DebloquerDisposition();
+  }
+  ActualiserLignes();
+}
+
+void TOvTreeviewListe::SetVariableIconSpacing(bool valeur) {
+  Dessin().VariableIconSpacing = valeur;
+  ActualiserLignes();
+  Rafraichir();
 }
 
 }  // namespace orvane

@@ -1,9 +1,11 @@
-// The tree list: one line per visible node of a tree display table
-// (TTableAffTreeList), each line its caption indented by its level with a
-// fold sign. Nodes are numbered by the table; 0 is the root, never shown.
-// The list adds an API by node number, node events, and the freezing of
-// the display while a batch of changes runs (the selection is kept by node
-// across it).
+// The tree list: a list panel over a tree display table (TTableAffTreeList)
+// that it creates and owns; one line per visible node, painted by the
+// tree's single column (TInfoColonneTreeList: box, glyphs, caption, counts,
+// connector lines). Nodes are numbered by the table; 0 is the root, never
+// shown. The list adds an API by node number, node events, the keyboard
+// and mouse rules (check on click, rename on a second click or F2, create,
+// delete, move up and down), the drag and drop of nodes, and keeps the
+// selection by node while a batch of changes runs.
 //
 //   auto* arbre = new TOvTreeviewListe(page);
 //   const Cardinal dossier = arbre->AjouterNoeud(0, TTableAffTreeList::DefaultTreeNode(u"Dossier"_qs));
@@ -13,86 +15,263 @@
 // Main thread only.
 #pragma once
 
+#include "foundation/base/interface.h"
+#include "foundation/base/objet_interfacable.h"
+#include "foundation/containers/ensemble.h"
 #include "tables/table_affichage_arbre.h"
+#include "ui/lists/info_colonne_arbre.h"
+#include "ui/lists/objet_glisser_lignes.h"
+#include "ui/lists/orvane_liste.h"
 #include "ui/lists/skin_liste.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orvane {
 
-class TOvTreeviewListe : public TOvListeTableau {
+class TOvTreeviewListe;
+
+// A node as a line shows it: its number and record, its position among its
+// siblings and its line less one.
+struct TypeNodeInfo {
+  Cardinal Numero = 0;
+  TypeTreeNode Node{};
+  int32_t Index = -1;
+  int32_t AbsoluteIndex = -1;
+};
+
+// What a tree registers in the drag object of a node drag, so that any drop
+// target can read the dragged node.
+class ITreeviewDragInfo : public virtual IInterface {
  public:
-  explicit TOvTreeviewListe(QWidget* parent = nullptr);
+  OV_INTERFACE(ITreeviewDragInfo, IInterface, "{2AC37A69-7FE1-49B1-8805-8DAEC3683FE4}")
+  virtual TypeNodeInfo GetOriginNodeInfo() = 0;
+};
+
+class TTreeViewDragInfo : public TObjetInterfacable, public ITreeviewDragInfo {
+ public:
+  explicit TTreeViewDragInfo(const TypeNodeInfo& origine) : TObjetInterfacable(true), FOriginNodeInfo(origine) {}
+  TypeNodeInfo GetOriginNodeInfo() override { return FOriginNodeInfo; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  TypeNodeInfo FOriginNodeInfo;
+};
+
+// The grid of a tree list: it holds the tree's painting state and draws the
+// connector lines after each paint pass.
+class TOrvaneListeArbre : public TOrvaneListe {
+ public:
+  TOrvaneListeArbre(TOvTreeviewListe* arbre, IRelaisPanneauListe* relais);
+  TOvTreeviewListe* Arbre() const { return FArbre; }
+  // Made once the table exists; null before.
+  TDessinArbre* Dessin() const { return FDessin.get(); }
+  void CreerDessin(TTableAffTreeList* table);
+  // While the grid handles a double click.
+  bool DoubleClicEnCours() const { return FDoubleClic; }
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
+
+ private:
+  TOvTreeviewListe* FArbre;
+  std::unique_ptr<TDessinArbre> FDessin;
+  bool FDoubleClic = false;
+};
+
+class TOvTreeviewListe : public TOvCustomSkinListe {
+ public:
+  using TProcNodeEvent = std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud)>;
+  using TProcCheckNodeEvent = std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud,
+                                                 TypeCheckContext contexte)>;
+  using TProcAcceptNodeEvent =
+      std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud, bool& accepter)>;
+  using TProcAcceptEditingEvent = std::function<void(TOvTreeviewListe* sender, Cardinal numero,
+                                                     const TypeTreeNode& noeud, QString& texte, bool& accepter)>;
+  using TProcNodeStringEvent =
+      std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud, QString& texte)>;
+  using TProcDeletingEvent =
+      std::function<void(TOvTreeviewListe* sender, const std::vector<Cardinal>& numeros, bool& accepter)>;
+  using TProcEtatFlecheEvent = std::function<void(TOvTreeviewListe* sender, const std::vector<Cardinal>& numeros,
+                                                  bool& flecheBas, bool& flecheHaut)>;
+  using TTVUpDownEvent = std::function<void(TOvTreeviewListe* sender, const TypeNodeInfo& origine,
+                                            const TypeNodeInfo& destination, bool& accepter)>;
+  using TTVDragCreateEvent =
+      std::function<bool(TOvTreeviewListe* sender, const TypeNodeInfo& origine, TDragControlOrvane* drag)>;
+  using TTVDragInfosEvent = std::function<void(TOvTreeviewListe* sender, TDragControlOrvane* drag, TDragState etat,
+                                               const TypeNodeInfo& origine, const TypeNodeInfo& destination)>;
+  using TTVDropInfosEvent =
+      std::function<void(TOvTreeviewListe* sender, TDragControlOrvane* drag, TDropTargetInfo cible,
+                         const TypeNodeInfo& origine, TypeNodeInfo& destination, TypeDropKind& genre, bool& accepter)>;
+
+  explicit TOvTreeviewListe(QWidget* proprietaire = nullptr);
   ~TOvTreeviewListe() override;
 
   TTableAffTreeList* Table() const { return FTable; }
+  ITreeTabAffList* InterfaceArbre() const { return FTable->InterfaceArbre(); }
+  TOrvaneListeArbre* ListeArbre() const { return static_cast<TOrvaneListeArbre*>(Liste()); }
+  TDessinArbre& Dessin() const { return *ListeArbre()->Dessin(); }
 
-  // Adds the node as the last child of the parent (0: the root); 0 when
-  // the parent does not exist.
+  // --- Nodes by number (0: the root)
+  // The node as the parent's last child; 0 when the parent does not exist.
   Cardinal AjouterNoeud(Cardinal pere, const TypeTreeNode& noeud);
   // position 2: first child, 3: last child.
   Cardinal AjouterFils(Cardinal pere, int32_t position, const TypeTreeNode& noeud);
-  bool TryGetNoeud(Cardinal numero, TypeTreeNode& noeud) const { return FTable->TryGetNoeud(numero, noeud); }
+  // Replaces what the node shows and keeps; its place in the tree, its
+  // check state, AlignAsCheckType and GroupIndex are kept; a new Checked or
+  // CheckType goes through CocherNoeud (ccConstraints). Nothing for the
+  // root or a missing node.
+  void ModifierNoeud(Cardinal numero, const TypeTreeNode& noeud);
   // Raises EExceptionArticleInexistant for a missing node.
   TypeTreeNode GetNoeud(Cardinal numero) const { return FTable->LireArticle(numero); }
-  // Replaces what the node shows and keeps; its place in the tree is kept.
-  void ModifierNoeud(Cardinal numero, const TypeTreeNode& noeud);
-  std::vector<Cardinal> GetListeFils(Cardinal numero) { return FTable->GetListeFils(numero, true, false); }
-  int32_t NombreFils(Cardinal numero) const { return FTable->NombreFils(numero); }
+  bool TryGetNoeud(Cardinal numero, TypeTreeNode& noeud) const { return FTable->TryGetNoeud(numero, noeud); }
   Cardinal GetPere(Cardinal numero) const { return FTable->GetPere(numero); }
+  int32_t NombreFils(Cardinal numero) const { return FTable->NombreFils(numero); }
+  Cardinal FrereSuivant(Cardinal numero) const { return FTable->FrereSuivant(numero); }
+  Cardinal FrerePrecedent(Cardinal numero) const { return FTable->FrerePrecedent(numero); }
+  Cardinal PremierNoeud() const { return FTable->PremierNoeud(); }
   int32_t NombreNoeuds() const { return FTable->NombreNoeuds(); }
-  void SupprimerNoeuds(const std::vector<Cardinal>& numeros);
-  void Vider();
+  std::vector<Cardinal> NumerosNoeuds() const { return FTable->InterfaceArbre()->NumerosArticles(); }
+  // The children in order; [0] for a node with HasChildren and none loaded.
+  std::vector<Cardinal> GetListeFils(Cardinal numero) const { return FTable->GetListeFils(numero, true, false); }
+  int32_t NiveauMaximum() const { return FTable->NiveauMaximum(); }
+  // The first node (in table order) holding that object; 0 when none.
+  Cardinal ChercherNoeudParData(const TObject* data) const;
+  // Whether ancetre is a strict ancestor of numero.
+  bool EstDescendantDe(Cardinal numero, Cardinal ancetre) const;
+  // The node of the line under a point of the grid; 0 over the title row
+  // or outside lines.
+  Cardinal NoeudAuPoint(int32_t x, int32_t y, TypeTreeNode& noeud) const;
   void DeployerNoeud(Cardinal numero, bool recursif);
-  // Unfolds the ancestors, selects the node's line and scrolls to it.
+  // Unfolds the ancestors, selects the node's line alone and scrolls to it.
   void AfficherNoeud(Cardinal numero);
-  // As AfficherNoeud, then OnNodeChange.
+  // As AfficherNoeud, then OnNodeChange when the node has a line.
   void SelectionnerNoeud(Cardinal numero);
+  // Exactly the lines of these nodes (their ancestors unfolded).
+  void SelectionnerNoeuds(const std::vector<Cardinal>& numeros);
+  // In line order.
+  std::vector<Cardinal> GetNoeudsSelectionnes() const;
   // The node of the last selected line; 0 when none.
   Cardinal NoeudSelectionne() const;
-  std::vector<Cardinal> GetNoeudsSelectionnes() const;
-  // The node of the line under a point of the viewport; 0 outside lines.
-  Cardinal NoeudAuPoint(int x, int y, TypeTreeNode& noeud) const;
-  // Takes the line count again from the table.
+  void SupprimerNoeuds(const std::vector<Cardinal>& numeros);
+  void Vider();
+  // Toggles the check of an enabled node with a box (ccUserAction).
+  void BasculerCocheNoeud(Cardinal numero);
+  // The line count from the table (row heights by NombreLignes with VariableRowHeight).
   void ActualiserLignes();
+  // The node of a line (1-based); false when the line shows none.
+  bool GetInfoNoeud(int32_t ligne, TypeNodeInfo& info) const;
+  // The 1-based line of a node (0 when not shown), and the node of a line.
+  int32_t NumeroEnLigne(Cardinal numero) const { return FTable->NumeroEnLigne(numero); }
+  Cardinal LigneEnNumero(int32_t ligne) const { return FTable->LigneEnNumero(ligne); }
+  int32_t NombreLignes() const { return FTable->NombreLignes(); }
 
-  // Freezes the display (and the table's refreshes); true when this call
-  // froze it. Release refreshes once and selects the same nodes again.
-  virtual bool BloquerDisposition();
-  virtual bool DebloquerDisposition();
+  // --- Creation, edition, deletion (buttons and keys)
+  // A new node, its caption typed in place: first at the top level with no
+  // selection, else first child of the first selected node; removed again
+  // when the typing is left without validating it.
+  void CreerNoeud();
+  // Renames the first selected node in place; false without a selection.
+  bool EditerNoeudSelectionne();
+  void SupprimerSelection();
 
-  int32_t DefaultRowHeight() const;
-  void SetDefaultRowHeight(int32_t hauteur);
+  // --- Overridden panel operations
+  // Also opens the table's update bracket; the call that opened it saves
+  // the selected nodes. Answers the table's answer.
+  bool BloquerDisposition() override;
+  // Closes the bracket and selects the saved nodes' lines again.
+  void DebloquerDisposition() override;
+  void MettreAJourBoutons() override;
+  bool DemanderEtatBoutonsFleches(bool& basActif, bool& hautActif) override;
+  void BoutonFlecheClick(intptr_t tag) override;
+  void Deploiement(bool deployer, Cardinal numero) override;
+  // A tree never shades its lines by level.
+  void JeuxCouleursAppliques() override;
+  void DoBeforeMouseDown(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) override;
+  void DoMouseUp(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) override;
+  bool DoDragCreate(const TListCoord& origine, TDragControlOrvane* drag) override;
+  void DoDragInfos(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
+                   const TListCoord& destination) override;
+  void DoDropInfos(TDragControlOrvane* drag, TDropTargetInfo cible, const TListCoord& origine,
+                   const TListCoord& destination) override;
+  // The drag feedback for a drag between two rows; y: the mouse in the grid.
+  void EvaluerGlisser(TDragControlOrvane* drag, const TListCoord& origine, const TListCoord& destination, int32_t y);
 
-  // With it, Enter or a double click on a leaf edits the node's caption in
-  // place (at most 255 characters).
-  void SetActiverEdition(bool valeur);
+  // --- Published properties
+  bool ActiverCreation() const { return AvecBoutonPlus(); }
+  void SetActiverCreation(bool valeur) { SetAvecBoutonPlus(valeur); }
+  bool ActiverDragDrop() const { return VelmoOptions() & AvecDragDrop; }
+  void SetActiverDragDrop(bool valeur) { SetOption(AvecDragDrop, valeur); }
   bool ActiverEdition() const { return VelmoOptions() & AvecModification; }
-  // Edits the caption of the node of that line; true when it changed.
-  bool EditerNoeud(int32_t ligne);
+  void SetActiverEdition(bool valeur);
+  bool ActiverMultiSelection() const { return VelmoOptions() & AvecMultiSelec; }
+  void SetActiverMultiSelection(bool valeur) { SetOption(AvecMultiSelec, valeur); }
+  bool ActiverSuppression() const { return VelmoOptions() & AvecSuppression; }
+  void SetActiverSuppression(bool valeur);
+  bool ShowChildCount() const { return Dessin().ShowChildCount; }
+  void SetShowChildCount(bool valeur) { SetInterrupteur(&TDessinArbre::ShowChildCount, valeur); }
+  bool ShowCheckCount() const { return Dessin().ShowCheckCount; }
+  void SetShowCheckCount(bool valeur) { SetInterrupteur(&TDessinArbre::ShowCheckCount, valeur); }
+  bool ShowLines() const { return Dessin().ShowLines; }
+  void SetShowLines(bool valeur) { SetInterrupteur(&TDessinArbre::ShowLines, valeur); }
+  // The title row showing the selected node's path.
+  bool ShowNodePath() const { return FShowNodePath; }
+  void SetShowNodePath(bool valeur);
+  bool LockButtons() const { return Dessin().LockButtons; }
+  void SetLockButtons(bool valeur) { SetInterrupteur(&TDessinArbre::LockButtons, valeur); }
+  bool VariableRowHeight() const { return FVariableRowHeight; }
+  void SetVariableRowHeight(bool valeur);
+  bool VariableIconSpacing() const { return Dessin().VariableIconSpacing; }
+  void SetVariableIconSpacing(bool valeur);
+  // The grid invalidated unless the table is inside an update bracket.
+  void Rafraichir();
 
-  std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud)> OnNodeChange;
-  // Before an edit: may change the text offered or refuse.
-  std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud, QString& texte,
-                     bool& accepter)>
-      OnNodeEditing;
-  std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud)> OnNodeEdited;
-  // Asked before a node unfolds; may refuse or load its children.
-  std::function<void(TOvTreeviewListe* sender, Cardinal numero, const TypeTreeNode& noeud, bool& accepter)>
-      OnNodeExpanding;
-  // A right click: the node under the point (0: none); handled stops the
-  // list's own pop-up menu.
-  std::function<void(TOvTreeviewListe* sender, const QPoint& position, Cardinal numero, bool& gere)>
-      OnContextPopup;
+  // --- Node events
+  TProcNodeEvent OnNodeChange, OnNodeEdited, OnNodeExpanded, OnNodeCollapsed;
+  TProcAcceptNodeEvent OnNodeChanging, OnNodeChecking, OnNodeExpanding, OnNodeCollapsing, OnNodeForcerHint;
+  TProcAcceptEditingEvent OnNodeEditing;
+  TProcCheckNodeEvent OnNodeChecked;
+  TProcDeletingEvent OnNodeDeleting;
+  TProcNodeStringEvent OnNodeAccederHint;
+  TProcEtatFlecheEvent OnNodeAcceptUpDown;
+  TTVUpDownEvent OnNodeUpDown;
+  TTVDragCreateEvent OnTVDragCreate;
+  TTVDragInfosEvent OnTVDragInfos;
+  TTVDropInfosEvent OnTVDropInfos;
+
+  // The column's hooks: the line's selectability (OnNodeChanging) and the
+  // in-place renaming of the node of a row.
+  bool NoeudSelectionnable(Cardinal numero, const TypeTreeNode& noeud);
+  // touche: tvRetour when the caption was validated, else tvAucune.
+  void EditerLibelleNoeud(int32_t row, TypeToucheDeValidation& touche);
 
  protected:
-  void contextMenuEvent(QContextMenuEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
 
  private:
-  TTableAffTreeList* FTable;
-  std::vector<Cardinal> FSelectionSauvee;
-  bool FBloque = false;
+  void ConfigureTreeview();
+  void SetOption(TVelmoOptions option, bool valeur);
+  // A switch of the painting, then a repaint.
+  void SetInterrupteur(bool TDessinArbre::*interrupteur, bool valeur);
+  void SurToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers shift);
+  void SurSelectionChangee();
+  void AjusterLargeurColonne();
+  TypeNodeInfo InfoDeRow(int32_t row) const;
+  TypeNodeInfo InfoDeNoeud(Cardinal numero) const;
+  // Exactly these lines selected (none for an empty list), the panel's
+  // selection event held meanwhile.
+  void SelectionnerLignes(const std::vector<int32_t>& lignes);
+
+  TTableAffTreeList* FTable = nullptr;
+  TypeEnsemble<Cardinal> FSelectionSauvee;
+  bool FShowNodePath = false;
+  bool FVariableRowHeight = false;
+  bool FClicSurSelection = false;
+  bool FSelectionInterne = false;
+  bool FDetruit = false;
 };
 
 }  // namespace orvane
