@@ -219,10 +219,7 @@ bool TInfoColonneTreeList::CompleterInfosCumul(Cardinal numero, TypeInfoCumul& i
   const TVelmoOptions options = FTreeview->Grille()->VelmoOptions();
   if (options & AvecDragDrop) infosCumul.OptionsCumul |= ocDraggable;
   if (options & AvecModification) infosCumul.OptionsCumul |= ocEditable;
-  TypeTreeNode noeud;
-  if (!FTreeview->Arbre || !FTreeview->Table()->TryGetNoeud(numero, noeud) ||
-      FTreeview->Arbre->NoeudSelectionnable(numero, noeud))
-    infosCumul.OptionsCumul |= ocSelectionnable;
+  if (!FTreeview->Arbre || FTreeview->Arbre->NoeudSelectionnable(numero)) infosCumul.OptionsCumul |= ocSelectionnable;
   // The caption is painted (and captured) by this column.
   infosCumul.Texte.clear();
   return true;

@@ -366,6 +366,13 @@ void TOvTreeviewListe::SupprimerSelection() {
 
 // --- Column hooks, keys, selection
 
+bool TOvTreeviewListe::NoeudSelectionnable(Cardinal numero) {
+  if (!OnNodeChanging) return true;
+  TypeTreeNode noeud;
+  FTable->TryGetNoeud(numero, noeud);
+  return NoeudSelectionnable(numero, noeud);
+}
+
 bool TOvTreeviewListe::NoeudSelectionnable(Cardinal numero, const TypeTreeNode& noeud) {
   if (!OnNodeChanging) return true;
   bool accepter = true;
@@ -594,14 +601,15 @@ void TOvTreeviewListe::DoDragInfos(TDragControlOrvane* drag, TDragState etat, co
 void TOvTreeviewListe::DoDropInfos(TDragControlOrvane* drag, TDropTargetInfo cible, const TListCoord& origine,
                                    const TListCoord& destination) {
   TOvCustomSkinListe::DoDropInfos(drag, cible, origine, destination);
-  if (cible != dtiExchangePos) {
-    // A drop from another control: told with empty node infos; its answers are not used.
+  if (cible == dtiReceiveDrop) {
+    // A drop from another control: told with empty node infos and answers; they are not used.
     TypeNodeInfo vide;
-    TypeDropKind genre = TypeDropKind::dkBottom;
+    TypeDropKind genre{};
     bool accepter = false;
     if (OnTVDropInfos) OnTVDropInfos(this, drag, cible, TypeNodeInfo{}, vide, genre, accepter);
     return;
   }
+  if (cible != dtiExchangePos) return;
   const TypeNodeInfo o = InfoDeRow(origine.Y);
   TypeNodeInfo d = InfoDeRow(destination.Y);
   if (destination.Y < 0 || destination.Y == origine.Y || o.Numero == 0 || d.Numero == 0) return;
@@ -617,6 +625,37 @@ void TOvTreeviewListe::DoDropInfos(TDragControlOrvane* drag, TDropTargetInfo cib
 }
 
 // --- Properties
+
+void TOvTreeviewListe::SetOnNodeAccederHint(TProcNodeStringEvent evenement) {
+  FOnNodeAccederHint = std::move(evenement);
+  if (!FOnNodeAccederHint) {
+    SurAccederHint = nullptr;
+    return;
+  }
+  SurAccederHint = [this](QObject*, int32_t, int32_t ligne, const QString&, int32_t&) {
+    const Cardinal numero = LigneEnNumero(ligne);
+    TypeTreeNode noeud;
+    if (!FOnNodeAccederHint || !FTable->TryGetNoeud(numero, noeud)) return QString();
+    QString texte = noeud.Caption;
+    FOnNodeAccederHint(this, numero, noeud, texte);
+    return texte;
+  };
+}
+
+void TOvTreeviewListe::SetOnNodeForcerHint(TProcAcceptNodeEvent evenement) {
+  FOnNodeForcerHint = std::move(evenement);
+  if (!FOnNodeForcerHint) {
+    SurForcerHint = nullptr;
+    return;
+  }
+  SurForcerHint = [this](QObject*, int32_t ligne, const QString&) {
+    const Cardinal numero = LigneEnNumero(ligne);
+    TypeTreeNode noeud;
+    bool accepter = false;
+    if (FOnNodeForcerHint && FTable->TryGetNoeud(numero, noeud)) FOnNodeForcerHint(this, numero, noeud, accepter);
+    return accepter;
+  };
+}
 
 void TOvTreeviewListe::SetOption(TVelmoOptions option, bool valeur) {
   SetVelmoOptions(valeur ? (VelmoOptions() | option) : (VelmoOptions() & ~option));

@@ -231,20 +231,29 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
 
   // --- Node events
   TProcNodeEvent OnNodeChange, OnNodeEdited, OnNodeExpanded, OnNodeCollapsed;
-  TProcAcceptNodeEvent OnNodeChanging, OnNodeChecking, OnNodeExpanding, OnNodeCollapsing, OnNodeForcerHint;
+  TProcAcceptNodeEvent OnNodeChanging, OnNodeChecking, OnNodeExpanding, OnNodeCollapsing;
   TProcAcceptEditingEvent OnNodeEditing;
   TProcCheckNodeEvent OnNodeChecked;
   TProcDeletingEvent OnNodeDeleting;
-  TProcNodeStringEvent OnNodeAccederHint;
+  // The hint of a line is its node's caption, which the event may change;
+  // setting it routes the panel's SurAccederHint to the tree (cleared with it).
+  const TProcNodeStringEvent& OnNodeAccederHint() const { return FOnNodeAccederHint; }
+  void SetOnNodeAccederHint(TProcNodeStringEvent evenement);
+  // Whether a line's hint shows even when its text is not cut (answer
+  // preset false); setting it routes the panel's SurForcerHint to the tree.
+  const TProcAcceptNodeEvent& OnNodeForcerHint() const { return FOnNodeForcerHint; }
+  void SetOnNodeForcerHint(TProcAcceptNodeEvent evenement);
   TProcEtatFlecheEvent OnNodeAcceptUpDown;
   TTVUpDownEvent OnNodeUpDown;
   TTVDragCreateEvent OnTVDragCreate;
   TTVDragInfosEvent OnTVDragInfos;
   TTVDropInfosEvent OnTVDropInfos;
 
-  // The column's hooks: the line's selectability (OnNodeChanging) and the
-  // in-place renaming of the node of a row.
+  // The column's hooks: the line's selectability (OnNodeChanging; the
+  // node read only when the event is set) and the in-place renaming of the
+  // node of a row.
   bool NoeudSelectionnable(Cardinal numero, const TypeTreeNode& noeud);
+  bool NoeudSelectionnable(Cardinal numero);
   // touche: tvRetour when the caption was validated, else tvAucune.
   void EditerLibelleNoeud(int32_t row, TypeToucheDeValidation& touche);
 
@@ -271,6 +280,8 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
   bool FVariableRowHeight = false;
   bool FClicSurSelection = false;
   bool FSelectionInterne = false;
+  TProcNodeStringEvent FOnNodeAccederHint;
+  TProcAcceptNodeEvent FOnNodeForcerHint;
   bool FDetruit = false;
 };
 

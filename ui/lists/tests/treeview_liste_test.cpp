@@ -387,6 +387,25 @@ TEST_F(ArbreEssai, FlechesEtSuppression) {
   EXPECT_EQ(arbre_.NombreNoeuds(), 2);
 }
 
+TEST_F(ArbreEssai, HintsDesLignesParLeursNoeuds) {
+  EXPECT_FALSE(arbre_.SurAccederHint);
+  arbre_.SetOnNodeAccederHint([](TOvTreeviewListe*, Cardinal, const TypeTreeNode& n, QString& texte) {
+    texte = u"<"_qs + n.Caption + u">"_qs;
+  });
+  arbre_.SetOnNodeForcerHint([&](TOvTreeviewListe*, Cardinal n, const TypeTreeNode&, bool& accepter) {
+    accepter = n == clients_;
+  });
+  ASSERT_TRUE(arbre_.SurAccederHint);
+  ASSERT_TRUE(arbre_.SurForcerHint);
+  int32_t largeur = 0;
+  EXPECT_EQ(arbre_.SurAccederHint(&arbre_, 1, 2, u"0"_qs, largeur), u"<Clients>"_qs);
+  EXPECT_EQ(arbre_.SurAccederHint(&arbre_, 1, 9, u"0"_qs, largeur), QString()) << "no node on that line";
+  EXPECT_TRUE(arbre_.SurForcerHint(&arbre_, 2, u"0"_qs));
+  EXPECT_FALSE(arbre_.SurForcerHint(&arbre_, 1, u"0"_qs));
+  arbre_.SetOnNodeAccederHint(nullptr);
+  EXPECT_FALSE(arbre_.SurAccederHint);
+}
+
 TEST(Arbre, TitreDuCheminSurArbreVide) {
   TOvTreeviewListe arbre;
   arbre.SetShowNodePath(true);
@@ -506,6 +525,17 @@ TEST_F(GlisserArbre, DepotDeplaceLeNoeudEtLeSelectionne) {
   arbre_.OnTVDropInfos = [](TOvTreeviewListe*, TDragControlOrvane*, TDropTargetInfo, const TypeNodeInfo&,
                             TypeNodeInfo&, TypeDropKind&, bool& accepter) { accepter = false; };
   arbre_.DoDropInfos(&drag, dtiExchangePos, {0, Row(b_)}, {0, Row(p_)});
+  EXPECT_EQ(arbre_.GetPere(b_), q_);
+  // A drop from another control: told with empty infos and answers, nothing moves.
+  std::vector<QString> recus;
+  arbre_.OnTVDropInfos = [&](TOvTreeviewListe*, TDragControlOrvane*, TDropTargetInfo cible, const TypeNodeInfo& o,
+                             TypeNodeInfo& d, TypeDropKind& genre, bool& accepter) {
+    recus.push_back(u"%1 %2 %3 %4 %5"_qs.arg(int(cible)).arg(o.Numero).arg(d.Numero).arg(int(genre)).arg(accepter));
+    accepter = true;
+  };
+  arbre_.DoDropInfos(&drag, dtiReceiveDrop, {0, Row(b_)}, {0, Row(p_)});
+  arbre_.DoDropInfos(&drag, dtiOuterDrop, {0, Row(b_)}, {0, Row(p_)});
+  EXPECT_EQ(recus, std::vector<QString>{u"1 0 0 0 0"_qs});
   EXPECT_EQ(arbre_.GetPere(b_), q_);
 }
 
