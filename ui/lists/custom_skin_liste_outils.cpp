@@ -1,5 +1,5 @@
-// The list panel's tool buttons, menus, keyboard shortcuts, wheel and
-// debug description.
+// The list panel's tool buttons, menus, keyboard shortcuts, wheel, files
+// dragged over it and debug description.
 #include "ui/lists/skin_liste.h"
 
 #include "ui/drawing/flat_bouton_image.h"
@@ -93,6 +93,61 @@ void TOvCustomSkinListe::wheelEvent(QWheelEvent* evenement) {
   copie.setAccepted(false);
   QCoreApplication::sendEvent(FListe, &copie);
   evenement->setAccepted(copie.isAccepted());
+}
+
+// --- Files dragged over the list
+
+QRect TOvCustomSkinListe::CibleFichierSous(const QPoint& point, TListCoord& cellule) const {
+  cellule = FListe->MouseCoord(point.x(), point.y());
+  if (cellule.X < 0 || cellule.Y < 0) return {};
+  if (cellule.Y == FListe->RowCreation()) {
+    QRect ligne = FListe->BoxRect(0, cellule.Y, FListe->ColCount() - 1, cellule.Y, true);
+    if (!ligne.isEmpty()) ligne.setLeft(0);
+    return ligne;
+  }
+  if (cellule.Y < FListe->FixedRows()) return {};
+  return FListe->CellRect(cellule.X, cellule.Y, true);
+}
+
+void TOvCustomSkinListe::EffacerCibleFichier() {
+  FListe->EffacerCibleFichier();
+  FRectCibleFichier = {};
+}
+
+bool TOvCustomSkinListe::DoFileDragEnter(TShiftState etat, QPoint point, TDragCursor& curseur) {
+  const bool accepte = TOvCustomSkinPanel::DoFileDragEnter(etat, point, curseur);
+  FRectCibleFichier = {};
+  return accepte;
+}
+
+bool TOvCustomSkinListe::DoFileDragOver(TShiftState etat, QPoint point, TDragCursor& curseur, bool& retourDefaut) {
+  const bool accepte = TOvCustomSkinPanel::DoFileDragOver(etat, point, curseur, retourDefaut);
+  // The grid shows the target; the panel's own veil stays off.
+  retourDefaut = false;
+  const QPoint pointListe = FListe->mapFrom(this, point);
+  TListCoord cellule;
+  QRect cible = CibleFichierSous(pointListe, cellule);
+  if (OnFileCustomDrag) OnFileCustomDrag(this, pointListe, cellule.X, cellule.Y, cible);
+  // A change of acceptance alone paints the target again in its new colour.
+  if (cible != FRectCibleFichier || cible.isEmpty() || accepte != FCibleFichierAcceptee) {
+    FListe->EffacerCibleFichier();
+    if (!cible.isEmpty()) FListe->DessinerCibleFichier(cible, accepte);
+  }
+  FRectCibleFichier = cible;
+  FCibleFichierAcceptee = accepte;
+  return accepte;
+}
+
+bool TOvCustomSkinListe::DoFileDragLeave() {
+  const bool accepte = TOvCustomSkinPanel::DoFileDragLeave();
+  EffacerCibleFichier();
+  return accepte;
+}
+
+bool TOvCustomSkinListe::DoFileDrop(TShiftState etat, QPoint point, TDragCursor& curseur) {
+  const bool accepte = TOvCustomSkinPanel::DoFileDrop(etat, point, curseur);
+  EffacerCibleFichier();
+  return accepte;
 }
 
 // --- Debug description

@@ -1306,6 +1306,11 @@ class TOrvaneListe : public QWidget,
   TDragControlOrvane* DragControl() const { return FDragActif; }
   // One step of the scrolling while a drag hovers beside the data area.
   void DefilerPendantGlisser();
+  // The target of files dragged over the panel: the overlay "CibleFichier"
+  // veils it in green (accepted) or red, in place of the one shown;
+  // EffacerCibleFichier takes it away, its zone painted again.
+  void DessinerCibleFichier(const QRect& zone, bool accepte);
+  void EffacerCibleFichier();
 
   // --- Keyboard, creation entry and incremental search
   // (orvane_liste_clavier.cpp, orvane_liste_recherche.cpp; the search's

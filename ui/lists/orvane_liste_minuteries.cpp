@@ -284,6 +284,24 @@ void TOrvaneListe::DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte) {
   });
 }
 
+namespace {
+const QString kCibleFichier = u"CibleFichier"_qs;
+}  // namespace
+
+void TOrvaneListe::DessinerCibleFichier(const QRect& zone, bool accepte) {
+  EffacerCibleFichier();
+  if (zone.isEmpty()) return;
+  AjouterSurcouche(kCibleFichier, zone, [zone, accepte](TCanvas canvas) { canvas.VoilerRect(zone, accepte ? 1 : 0); });
+}
+
+void TOrvaneListe::EffacerCibleFichier() {
+  std::erase_if(FSurcouches, [this](const TSurcoucheNommee& surcouche) {
+    if (surcouche.Nom != kCibleFichier) return false;
+    MettreAJourSurcouche(surcouche.Zone);
+    return true;
+  });
+}
+
 void TOrvaneListe::DragDrop(TDragControlObjectEx* objet, const QPoint& /*point*/) {
   auto* drag = dynamic_cast<TDragControlOrvane*>(objet);
   if (!drag || drag->Control() == this || !drag->DragTarget() || !drag->AcceptDrag()) return;

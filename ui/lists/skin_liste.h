@@ -998,6 +998,19 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   std::unique_ptr<TypeDicoDebug> GetInfosDebug() override;
   std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
 
+  // --- Files dragged over the list
+  // The panel's decisions stand (cursor and acceptance); instead of its
+  // veil, the grid highlights the target under the point: nothing over no
+  // cell or a title row, the whole visible creation line from x = 0, else
+  // the cell. OnFileCustomDrag (point in the grid's coordinates) may change
+  // it. The highlight goes when the target changes, on leave and on drop.
+  bool DoFileDragEnter(TShiftState etat, QPoint point, TDragCursor& curseur) override;
+  bool DoFileDragOver(TShiftState etat, QPoint point, TDragCursor& curseur, bool& retourDefaut) override;
+  bool DoFileDragLeave() override;
+  bool DoFileDrop(TShiftState etat, QPoint point, TDragCursor& curseur) override;
+  // The highlighted target, in the grid's coordinates (empty when none).
+  QRect RectCibleFichier() const { return FRectCibleFichier; }
+
  protected:
   // Makes the panel's grid: its parent the panel, its reports to the relay.
   using TCreateurListe = std::function<TOrvaneListe*(TOvCustomSkinListe* panneau, IRelaisPanneauListe* relais)>;
@@ -1102,6 +1115,12 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   // --- Menus
   QPointer<TOvPopupMenu> FMenuPopup;
   std::unique_ptr<TMenuContextuel> FMenuContextuel;
+
+  // --- Files dragged over the list
+  QRect CibleFichierSous(const QPoint& point, TListCoord& cellule) const;
+  void EffacerCibleFichier();
+  QRect FRectCibleFichier;
+  bool FCibleFichierAcceptee = false;
 
   std::vector<std::unique_ptr<TypeFixedBottomRow>> FLignesFixesBas;
   std::vector<std::unique_ptr<TypeFixedRightCol>> FColonnesFixesDroite;

@@ -1,5 +1,5 @@
 // The list panel's tool buttons, menus, Ctrl+C and Ctrl+F, wheel, arrow
-// buttons and debug description.
+// buttons, files dragged over it and debug description.
 #include "ui/lists/skin_liste.h"
 
 #include "ui/drawing/flat_bouton_image.h"
@@ -10,6 +10,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDragMoveEvent>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -274,6 +280,181 @@ TEST(OutilsSkinListe, CommandesDebugDeLaGrille) {
   const std::unique_ptr<TDbgCommandList> grille = panneau.Liste()->GetCommandesDebug();
   ASSERT_EQ(commandes->Count(), grille->Count());
   for (size_t i = 0; i < commandes->Count(); ++i) EXPECT_EQ((*commandes)[i].Name, (*grille)[i].Name);
+}
+
+// --- Files dragged over the list
+
+// A shown panel of 4 columns and 30 lines that takes dropped files, and an
+// existing file to drag; the moves answer what Accepter says.
+class GlisserFichiers : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    const QString chemin = FDossier.filePath(u"emploi du temps.csv"_qs);
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    FDonnees.setUrls({QUrl::fromLocalFile(chemin)});
+    FPanneau.resize(300, 200);
+    FPanneau.SetColCount(4);
+    FPanneau.SetNombreLignes(30);
+    FPanneau.SetOnFileDragOver([this](QObject*, TShiftState, QPoint, TDragCursor&) { return Accepter; });
+    FPanneau.SetOnFileDrop([this](QObject*, TShiftState, QPoint, TDragCursor&) {
+      ++Depots;
+      return true;
+    });
+    FPanneau.show();
+  }
+
+  TOrvaneListe* Grille() { return FPanneau.Liste(); }
+  // The centre of a cell, in the panel's coordinates.
+  QPoint Centre(int32_t col, int32_t row) { return Grille()->mapTo(&FPanneau, Grille()->CellRect(col, row, true).center()); }
+  bool Entrer(const QPoint& point) {
+    QDragEnterEvent entree(point, Qt::CopyAction, &FDonnees, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&FPanneau, &entree);
+    return entree.isAccepted();
+  }
+  bool Survoler(const QPoint& point) {
+    QDragMoveEvent survol(point, Qt::CopyAction, &FDonnees, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&FPanneau, &survol);
+    return survol.isAccepted();
+  }
+  void Sortir() {
+    QDragLeaveEvent sortie;
+    QCoreApplication::sendEvent(&FPanneau, &sortie);
+  }
+  bool Deposer(const QPoint& point) {
+    QDropEvent depot(QPointF(point), Qt::CopyAction, &FDonnees, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&FPanneau, &depot);
+    return depot.isAccepted();
+  }
+  int32_t NombreCibles() { return static_cast<int32_t>(Grille()->NomsSurcouches().count(u"CibleFichier"_qs)); }
+
+  QTemporaryDir FDossier;
+  QMimeData FDonnees;
+  TOvCustomSkinListe FPanneau;
+  bool Accepter = true;
+  int32_t Depots = 0;
+};
+
+struct TCasCibleFichier {
+  std::string Nom;
+  bool Creation;       // two fixed rows, the second the creation line
+  int32_t Col, Row;    // the cell pointed at; row -1: a point below the grid
+  // What is highlighted: nothing, the cell, or the line's visible part from x = 0.
+  enum { kRien, kCellule, kLigne } Cible;
+};
+
+class CibleFichier : public GlisserFichiers, public testing::WithParamInterface<TCasCibleFichier> {};
+
+TEST_P(CibleFichier, RectangleSousLePoint) {
+  const TCasCibleFichier& cas = GetParam();
+  if (cas.Creation) {
+    FPanneau.SetFixedRows(2);
+    FPanneau.SetVelmoOptions(FPanneau.VelmoOptions() | AvecCreation);
+    ASSERT_EQ(Grille()->RowCreation(), 1);
+  }
+  const QPoint point = cas.Row < 0 ? QPoint(5, FPanneau.height() - 2) : Centre(cas.Col, cas.Row);
+  ASSERT_TRUE(Entrer(point));
+  EXPECT_TRUE(FPanneau.RectCibleFichier().isEmpty());
+  EXPECT_TRUE(Survoler(point));
+  QRect attendu;
+  if (cas.Cible == TCasCibleFichier::kCellule) attendu = Grille()->CellRect(cas.Col, cas.Row, true);
+  if (cas.Cible == TCasCibleFichier::kLigne) {
+    attendu = Grille()->BoxRect(0, cas.Row, Grille()->ColCount() - 1, cas.Row, true);
+    attendu.setLeft(0);
+  }
+  EXPECT_EQ(FPanneau.RectCibleFichier(), attendu);
+  EXPECT_EQ(NombreCibles(), attendu.isEmpty() ? 0 : 1);
+  EXPECT_TRUE(FPanneau.RectangleVoile().isEmpty()) << "the panel's own veil stays off";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutilsSkinListe, CibleFichier,
+    testing::Values(TCasCibleFichier{"LigneDeDonnees", false, 2, 3, TCasCibleFichier::kCellule},
+                    TCasCibleFichier{"ColonneFixe", false, 0, 4, TCasCibleFichier::kCellule},
+                    TCasCibleFichier{"Titre", false, 2, 0, TCasCibleFichier::kRien},
+                    TCasCibleFichier{"HorsDeLaGrille", false, 0, -1, TCasCibleFichier::kRien},
+                    TCasCibleFichier{"TitreAuDessusDeLaCreation", true, 2, 0, TCasCibleFichier::kRien},
+                    TCasCibleFichier{"LigneDeCreation", true, 2, 1, TCasCibleFichier::kLigne},
+                    TCasCibleFichier{"DonneesAvecCreation", true, 3, 2, TCasCibleFichier::kCellule}),
+    [](const testing::TestParamInfo<TCasCibleFichier>& info) { return info.param.Nom; });
+
+// The pixel at a point of the grid as painted, overlays included.
+QColor PixelGrille(TOrvaneListe* grille, const QPoint& point) { return grille->grab().toImage().pixelColor(point); }
+
+TEST_F(GlisserFichiers, SurbrillanceSuitLaCibleEtPartALaSortieEtAuDepot) {
+  const QPoint a = Centre(2, 3);
+  const QRect celluleA = Grille()->CellRect(2, 3, true);
+  const QColor fond = PixelGrille(Grille(), celluleA.center());
+  ASSERT_TRUE(Entrer(a));
+  ASSERT_TRUE(Survoler(a));
+  ASSERT_EQ(FPanneau.RectCibleFichier(), celluleA);
+  const QColor vert = PixelGrille(Grille(), celluleA.center());
+  EXPECT_GT(vert.green(), vert.red() + 20) << "accepted: veiled in green";
+  Survoler(a + QPoint(1, 1));
+  EXPECT_EQ(NombreCibles(), 1) << "the same cell: one highlight";
+
+  // Another cell: the first one's highlight goes.
+  const QPoint b = Centre(1, 6);
+  Survoler(b);
+  EXPECT_EQ(FPanneau.RectCibleFichier(), Grille()->CellRect(1, 6, true));
+  EXPECT_EQ(NombreCibles(), 1);
+  EXPECT_EQ(PixelGrille(Grille(), celluleA.center()), fond);
+
+  // Refused: the same cell painted again in red.
+  Accepter = false;
+  EXPECT_FALSE(Survoler(b));
+  EXPECT_EQ(NombreCibles(), 1);
+  const QColor rouge = PixelGrille(Grille(), Grille()->CellRect(1, 6, true).center());
+  EXPECT_GT(rouge.red(), rouge.green() + 20);
+
+  // Over a title: nothing highlighted.
+  Survoler(Centre(1, 0));
+  EXPECT_TRUE(FPanneau.RectCibleFichier().isEmpty());
+  EXPECT_EQ(NombreCibles(), 0);
+
+  // Leaving takes the highlight away.
+  Accepter = true;
+  Survoler(a);
+  ASSERT_EQ(NombreCibles(), 1);
+  Sortir();
+  EXPECT_EQ(NombreCibles(), 0);
+  EXPECT_TRUE(FPanneau.RectCibleFichier().isEmpty());
+  EXPECT_EQ(PixelGrille(Grille(), celluleA.center()), fond);
+
+  // So does the drop, after the panel's handler.
+  ASSERT_TRUE(Entrer(a));
+  Survoler(a);
+  ASSERT_EQ(NombreCibles(), 1);
+  EXPECT_TRUE(Deposer(a));
+  EXPECT_EQ(Depots, 1);
+  EXPECT_EQ(NombreCibles(), 0);
+  EXPECT_TRUE(FPanneau.RectCibleFichier().isEmpty());
+}
+
+TEST_F(GlisserFichiers, OnFileCustomDragChangeLaCible) {
+  QStringList appels;
+  QRect voulu;
+  FPanneau.OnFileCustomDrag = [&](QObject* sender, const QPoint& point, int32_t col, int32_t row, QRect& rectangle) {
+    EXPECT_EQ(sender, &FPanneau);
+    const bool cellule = rectangle == Grille()->CellRect(col, row, true);
+    appels.append(u"%1,%2 %3"_qs.arg(col).arg(row).arg(cellule ? u"cellule"_qs : u"autre"_qs));
+    EXPECT_EQ(Grille()->MouseCoord(point.x(), point.y()), TListCoord::Create(col, row)) << "the grid's point";
+    rectangle = voulu;
+  };
+  const QPoint a = Centre(2, 3);
+  ASSERT_TRUE(Entrer(a));
+  // The whole line instead of the cell.
+  voulu = FPanneau.RectangleCellule(2, 3, true);
+  Survoler(a);
+  EXPECT_EQ(FPanneau.RectCibleFichier(), voulu);
+  EXPECT_EQ(NombreCibles(), 1);
+  // An empty rectangle: nothing highlighted.
+  voulu = QRect();
+  Survoler(Centre(1, 4));
+  EXPECT_TRUE(FPanneau.RectCibleFichier().isEmpty());
+  EXPECT_EQ(NombreCibles(), 0);
+  EXPECT_EQ(appels, (QStringList{u"2,3 cellule"_qs, u"1,4 cellule"_qs})) << "asked with the cell's own target";
 }
 
 }  // namespace
