@@ -6,13 +6,19 @@
 //   every cell's display text and joining it with the same quoting;
 // - 10^4 synthetic mouse moves across the cells of a shown grid, each
 //   followed by the paints it asks for, against a QTableView with mouse
-//   tracking and a delegate that highlights the hovered row.
+//   tracking and a delegate that highlights the hovered row;
+// - spreading a list panel's width over its 10 columns in proportion to
+//   their contents, every one of 10^5 lines measured through the capture
+//   (CalculerLargeursMin, then AjusterLargeursColonnes, as it runs when the
+//   minimums are not known), against a QTableView's header sizing its
+//   sections to their contents over every row.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/lists/canvas_export_csv.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/orvane_liste.h"
+#include "ui/lists/skin_liste.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace orvane::bench {
@@ -221,6 +228,42 @@ void SurvolContreQTableView(benchmark::State& etat) {
   etat.counters["cellules_peintes"] = static_cast<double>(liste->NombreDrawCell());
 }
 BENCHMARK(SurvolContreQTableView)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void AjustementContreQTableView(benchmark::State& etat) {
+  ApplicationGraphique();
+  test::TTableAffichageEssai* table = Table(kLignesCopie);
+  TOvSkinListe panneau;
+  for (int32_t c = 0; c < kColonnesCopie; ++c) {
+    auto* colonne = new TColonneChamp(table, Champ(c));
+    colonne->CreateLargeur(u"Colonne %1"_qs.arg(c), 80, QString());
+    panneau.Liste()->AjouterColonne(colonne);
+  }
+  panneau.Liste()->SetFixedCols(0);
+  panneau.SetInterfaceur(table->Interfaceur());
+  panneau.SetNombreLignes(table->NombreLignes());
+  panneau.resize(1200, 600);
+  TModeleArticles modele(table);
+  QTableView vue;
+  vue.setModel(&modele);
+  vue.horizontalHeader()->setResizeContentsPrecision(-1);
+  vue.resize(panneau.size());
+  int64_t largeurGrille = 0;
+  int64_t largeurVue = 0;
+  MesurerPaire(
+      etat,
+      [&] {
+        panneau.CalculerLargeursMin();
+        panneau.AjusterLargeursColonnes();
+        largeurGrille = std::accumulate(panneau.LargeursColonnesMin().begin(), panneau.LargeursColonnesMin().end(), 0);
+      },
+      [&] {
+        vue.horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+        largeurVue = vue.horizontalHeader()->length();
+      });
+  etat.counters["largeurs_grille"] = static_cast<double>(largeurGrille);
+  etat.counters["largeurs_vue"] = static_cast<double>(largeurVue);
+}
+BENCHMARK(AjustementContreQTableView)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace orvane::bench
