@@ -12,11 +12,10 @@
 #include "ui/controls/saisie_port_tcp.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 #include "ui/forms/panel_titre.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -36,43 +35,29 @@ TOvLabel* Libelle(QWidget* parent, const QString& texte) {
 
 // ---- TInfoColonneOvSkinListe1 ----
 
-TInfoColonneOvSkinListe1::TInfoColonneOvSkinListe1(TFrameAdministrationADistance* APage, TOvListeTableau* AListe,
-                                                   const QString& ANom, int32_t ALargeur, const QString& AHint)
-    : TOvColonneTableauPage(AListe, ANom, ALargeur, AHint), FPage(APage) {}
-
 TInfoColonneOvSkinListe1* TInfoColonneOvSkinListe1::CreateCol(TFrameAdministrationADistance* APage,
-                                                              TOvListeTableau* AListe, int32_t AIndexNom,
+                                                              TOvSkinListe* AListe, int32_t AIndexNom,
                                                               int32_t ALargeur, const QString& AHint) {
-  return new TInfoColonneOvSkinListe1(APage, AListe, QString::fromUtf16(kNomsColonnes[AIndexNom]), ALargeur, AHint);
+  const QString titre = SBlocAdressesIP.Charger();
+  return TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneOvSkinListe1>(
+      AListe, nullptr, QString::fromUtf16(kNomsColonnes[AIndexNom]), titre, titre, ALargeur, AHint, false, nullptr,
+      APage);
 }
 
-bool TInfoColonneOvSkinListe1::DessinerCellule(QPainter* peintre, const QRect& rectangle, int32_t ligne,
-                                               uint8_t etat) {
-  peintre->save();
-  if (etat & ecSurbrillance) peintre->fillRect(rectangle, QColor(0xCC, 0xE8, 0xFF));
-  QFont f = peintre->font();
-  f.setBold(true);
-  peintre->setFont(f);
-  peintre->setPen(Qt::black);
-  peintre->drawText(rectangle.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                    FPage->Modele()->TexteLigne(ligne));
-  peintre->restore();
-  return true;
+void TInfoColonneOvSkinListe1::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
+                                               TListVelmoDrawState etat) {
+  TypeInfosCell infos =
+      TypeInfosCell::CreateStd(FPage->Modele()->TexteLigne(Liste()->LigneDeRow(row) - 1), kAlignementGauche, {});
+  infos.FFontStyle = fsBold;
+  Liste()->DessinerContenuCellule(rectangle, infos, etat, false);
 }
 
-QString TInfoColonneOvSkinListe1::DessinerCelluleTitre() { return SBlocAdressesIP.Charger(); }
+void TInfoColonneOvSkinListe1::DessinerCelluleCreation(int32_t, int32_t, const QRect&, TListVelmoDrawState) {}
 
-// The list shows its creation caption.
-bool TInfoColonneOvSkinListe1::DessinerCelluleCreation(QPainter*, const QRect&) { return false; }
-
-TypeHintCelluleListe TInfoColonneOvSkinListe1::Hint(int32_t ligne) {
-  return {FPage->Modele()->HintLigne(ligne), 0, true};
-}
-
-void TInfoColonneOvSkinListe1::AppliquerProcedureEdition(int32_t, int32_t ligne, TypeToucheDeValidation,
+void TInfoColonneOvSkinListe1::AppliquerProcedureEdition(int32_t, int32_t row, TypeToucheDeValidation&,
                                                          bool& continuerEdition) {
   continuerEdition = false;
-  FPage->EditerLigne(ligne);
+  FPage->EditerLigne(row == Liste()->RowCreation() ? -1 : Liste()->LigneDeRow(row) - 1);
 }
 
 // ---- TFrameAdministrationADistance ----
@@ -108,7 +93,8 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* proprietai
   disposition->addWidget(FLblPolitique);
   FLblInfoSecurite = Libelle(this, QString());
   disposition->addWidget(FLblInfoSecurite);
-  FListe = new TOvListeTableau(this);
+  FListe = new TOvSkinListe(this);
+  FListe->setObjectName(u"OvSkinListe1"_qs);
   disposition->addWidget(FListe, 1);
   FLabelAucuneAdresse = Libelle(this, QString());
   FLabelAucuneAdresse->SetCouleurPolice(clRed);
@@ -138,18 +124,20 @@ void TFrameAdministrationADistance::Initialiser() {
   FLabelAucuneAdresse->SetCaption(SAucuneAdresseDefinie.Charger());
 
   FListe->SetVelmoOptions(AvecCreation | AvecSuppression | AvecModification);
+  // The title row and the creation row.
+  FListe->SetFixedRows(2);
   FListe->SetLibelleCreationLong(SAjouterBlocAdressesIP.Charger());
   FListe->SetShowHintTitre(true);
   TInfoColonneOvSkinListe1::CreateCol(this, FListe, 0, FListe->width(), SBlocAdressesIP.Charger());
-  QFont grasTitre = FListe->horizontalHeader()->font();
-  grasTitre.setBold(true);
-  FListe->horizontalHeader()->setFont(grasTitre);
-  FListe->SurCreation = [](TOvListeTableau* l) { l->ActionEdition(-1, 0); };
-  FListe->SurSuppression = [this](TOvListeTableau*) { ListesSurSuppression(); };
-  FListe->SurForcerHint = [](int32_t, int32_t) { return true; };
-  FListe->SurSelection = [this] {
-    const int32_t ligne = FListe->LigneSelectionnee();
-    FListe->SetTexteDrag(ligne >= 0 ? FModele->TexteLigne(ligne) : QString());
+  FListe->SurSuppression = [this](QObject*) { ListesSurSuppression(); };
+  // Every row shows its block's bounds.
+  FListe->SurAccederHint = [this](QObject*, int32_t, int32_t ligne, const QString&, int32_t&) {
+    return ligne > 0 && ligne <= FModele->NombreBlocs() ? FModele->HintLigne(ligne - 1) : QString();
+  };
+  FListe->SurForcerHint = [](QObject*, int32_t, const QString&) { return true; };
+  FListe->OnDragTitle = [this](QObject*, int32_t, int32_t row) {
+    const int32_t ligne = FListe->Liste()->LigneDeRow(row);
+    return ligne > 0 && ligne <= FModele->NombreBlocs() ? FModele->TexteLigne(ligne - 1) : QString();
   };
 
   FChkAutoriser->SurClic = [this] { ChkActiverClick(); };
@@ -173,7 +161,7 @@ void TFrameAdministrationADistance::AfficherParametres() {
 
 void TFrameAdministrationADistance::AjusterNombreLignes() {
   FListe->SetNombreLignes(FModele->NombreBlocs());
-  FListe->viewport()->update();
+  FListe->Invalidate();
   FLabelAucuneAdresse->setVisible(FModele->AucunBlocVisible(FChkAutoriser->Checked()));
 }
 
@@ -205,9 +193,9 @@ void TFrameAdministrationADistance::EditerLigne(int32_t ligne) {
 }
 
 void TFrameAdministrationADistance::ListesSurSuppression() {
-  const int32_t ligne = FListe->LigneSelectionnee();
-  if (ligne < 0) return;
-  FModele->Supprimer(ligne);
+  const int32_t ligne = FListe->GetLigneSelectionnee(1);
+  if (ligne <= 0 || ligne > FModele->NombreBlocs()) return;
+  FModele->Supprimer(ligne - 1);
   AjusterNombreLignes();
 }
 

@@ -16,6 +16,7 @@
 #include "console/affichage_as.h"
 #include "pages/modele_administration_a_distance.h"
 #include "ui/forms/cadre.h"
+#include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"
 
 namespace orvane {
@@ -30,21 +31,21 @@ class TOvPanelEdit;
 class TOvPanelTitre;
 
 // The list's one column ("MasqueIp"): its cells, title and edits handed to the page.
-class TInfoColonneOvSkinListe1 : public TOvColonneTableauPage {
+class TInfoColonneOvSkinListe1 : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
  public:
-  static TInfoColonneOvSkinListe1* CreateCol(TFrameAdministrationADistance* APage, TOvListeTableau* AListe,
+  explicit TInfoColonneOvSkinListe1(TFrameAdministrationADistance* APage) : FPage(APage) {}
+  static TInfoColonneOvSkinListe1* CreateCol(TFrameAdministrationADistance* APage, TOvSkinListe* AListe,
                                              int32_t AIndexNom, int32_t ALargeur, const QString& AHint);
 
-  bool DessinerCellule(QPainter* peintre, const QRect& rectangle, int32_t ligne, uint8_t etat) override;
-  QString DessinerCelluleTitre() override;
-  bool DessinerCelluleCreation(QPainter* peintre, const QRect& rectangle) override;
-  TypeHintCelluleListe Hint(int32_t ligne) override;
-  void AppliquerProcedureEdition(int32_t colonne, int32_t ligne, TypeToucheDeValidation touche,
+  // The row's block in bold.
+  void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
+  // The list shows its creation caption.
+  void DessinerCelluleCreation(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
+  // The row's block (the creation row's: a new one) through the page.
+  void AppliquerProcedureEdition(int32_t col, int32_t row, TypeToucheDeValidation& toucheFinale,
                                  bool& continuerEdition) override;
 
  private:
-  TInfoColonneOvSkinListe1(TFrameAdministrationADistance* APage, TOvListeTableau* AListe, const QString& ANom,
-                           int32_t ALargeur, const QString& AHint);
   TFrameAdministrationADistance* FPage;
 };
 
@@ -66,6 +67,7 @@ class TFrameAdministrationADistance : public TOvSkinFrame {
   void BtnDefautClick();
   // The row's block (-1: the creation row) through the IP range dialog.
   void EditerLigne(int32_t ligne);
+  // Deletes the block of the selected row.
   void ListesSurSuppression();
 
   // Runs the dialog modally (replaceable in tests); its modal result.
@@ -79,7 +81,7 @@ class TFrameAdministrationADistance : public TOvSkinFrame {
   TOvButton* BtnDefaut() const { return FBtnDefaut; }
   TOvLabel* LblPolitique() const { return FLblPolitique; }
   TOvLabel* LblInfoSecurite() const { return FLblInfoSecurite; }
-  TOvListeTableau* Liste() const { return FListe; }
+  TOvSkinListe* Liste() const { return FListe; }
   TOvLabel* LabelAucuneAdresseDefinie() const { return FLabelAucuneAdresse; }
   TOvLabel* LabelErreurActivation() const { return FLabelErreurActivation; }
   TOvLabel* LabelExplication() const { return FLabelExplication; }
@@ -98,7 +100,7 @@ class TFrameAdministrationADistance : public TOvSkinFrame {
   TOvButton* FBtnDefaut;
   TOvLabel* FLblPolitique;
   TOvLabel* FLblInfoSecurite;
-  TOvListeTableau* FListe;
+  TOvSkinListe* FListe;
   TOvLabel* FLabelAucuneAdresse;
   TOvLabel* FLabelErreurActivation;
   TOvLabel* FLabelExplication;

@@ -6,8 +6,10 @@
 #include "pages/ecrans/frame_administration_a_distance.h"
 
 #include "pages/ecrans/fiche_ajoute_plage_ip.h"
+#include "pages/ecrans/tests/listes_essai.h"
 #include "pages/gestion_administration_a_distance.h"
 #include "testing/application_essai.h"
+#include "testing/ecrans/saisies_en_place_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
@@ -16,41 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
-
-#include <deque>
 #include <memory>
 
 namespace orvane {
 namespace {
-
-// Types each text, in order, into the in-place inputs as they open, then Return.
-class SaisiesProgrammees {
- public:
-  explicit SaisiesProgrammees(std::deque<QString> textes) : textes_(std::move(textes)) {
-    minuterie_.setInterval(1);
-    QObject::connect(&minuterie_, &QTimer::timeout, [this] {
-      QLineEdit* champ = ChampSaisieEnCours();
-      if (!champ || champ == dernier_ || textes_.empty()) return;
-      dernier_ = champ;
-      champ->setText(textes_.front());
-      textes_.pop_front();
-      QKeyEvent retour(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-      QApplication::sendEvent(champ, &retour);
-    });
-    minuterie_.start();
-  }
-
- private:
-  std::deque<QString> textes_;
-  // The last input typed into (null once it is freed).
-  QPointer<QLineEdit> dernier_;
-  QTimer minuterie_;
-};
 
 QStringList Blocs(const QJsonObject& appel) {
   QStringList blocs;
@@ -87,7 +58,7 @@ class PageAdministrationADistance : public testing::TestWithParam<test::TypeLanc
     frame_->ExecuterDialogue = [&](TFicheAjoutePlageIP& fiche) {
       fiche.show();
       fiche.ChangerMode(TModeleAjoutePlageIP::mpiPlage);
-      SaisiesProgrammees saisies({debut, fin});
+      test::SaisiesEnPlace saisies({debut, fin});
       fiche.SaisirBornePlage(true);
       fiche.SaisirBornePlage(false);
       return fiche.BtnOk()->isEnabled() ? kResultatOk : kResultatAnnuler;
@@ -120,21 +91,29 @@ TEST_P(PageAdministrationADistance, ARangeEditedIntoBlocksReachesTheServerInOrde
             u"Définissez les blocs d'adresses IP autorisées à se connecter au serveur à distance :"_qs);
   EXPECT_EQ(frame_->Liste()->LibelleCreationLong(), u"Ajouter un bloc d'adresses IP"_qs);
   EXPECT_FALSE(frame_->LabelAucuneAdresseDefinie()->isVisible());
-  ASSERT_EQ(frame_->Liste()->NombreLignes(), 2);
+  ASSERT_EQ(frame_->Liste()->Liste()->NombreLignes(), 2);
   // Ordered by address: 172.16.0.1 first.
   EXPECT_EQ(frame_->Modele()->TexteLigne(0), u"172.16.0.1"_qs);
   EXPECT_EQ(frame_->Modele()->HintLigne(0), u"172.16.0.1"_qs);
   EXPECT_EQ(frame_->Modele()->TexteLigne(1), u"192.168.1.0/24"_qs);
   EXPECT_EQ(frame_->Modele()->HintLigne(1), u"De 192.168.1.0 à 192.168.1.255"_qs);
+  // The grid paints each row's block under the title; a row's hint is its
+  // block's bounds, shown on every row.
+  EXPECT_EQ(test::LignesAffichees(frame_->Liste()),
+            (QList<QStringList>{{u"Bloc d'adresses IP"_qs}, {u"172.16.0.1"_qs}, {u"192.168.1.0/24"_qs}}));
+  int32_t largeur = 0;
+  EXPECT_EQ(frame_->Liste()->SurAccederHint(frame_->Liste(), 1, 2, QString(), largeur),
+            u"De 192.168.1.0 à 192.168.1.255"_qs);
+  EXPECT_TRUE(frame_->Liste()->SurForcerHint(frame_->Liste(), 1, u"MasqueIp"_qs));
   EXPECT_TRUE(essai_->Appels({u"SetListeMasquesIpAutorisees"_qs}).empty());
 
   EditerParPlage(0, u"10.0.0.12"_qs, u"10.0.0.5"_qs);
-  EXPECT_EQ(frame_->Liste()->NombreLignes(), 5);
+  EXPECT_EQ(frame_->Liste()->Liste()->NombreLignes(), 5);
   EditerParPlage(-1, u"10.0.0.8"_qs, u"10.0.0.11"_qs);
-  EXPECT_EQ(frame_->Liste()->NombreLignes(), 5);
-  frame_->Liste()->SelectionnerLigne(4);
+  EXPECT_EQ(frame_->Liste()->Liste()->NombreLignes(), 5);
+  frame_->Liste()->SelectionnerLigne(5);
   frame_->ListesSurSuppression();
-  EXPECT_EQ(frame_->Liste()->NombreLignes(), 4);
+  EXPECT_EQ(frame_->Liste()->Liste()->NombreLignes(), 4);
 
   const std::vector<QJsonObject> listes = essai_->Appels({u"SetListeMasquesIpAutorisees"_qs});
   ASSERT_EQ(listes.size(), 3u);
@@ -145,7 +124,7 @@ TEST_P(PageAdministrationADistance, ARangeEditedIntoBlocksReachesTheServerInOrde
   // Read again, the manager holds what the server took, and the page shows it.
   gestion_->Actualiser();
   frame_->Modele()->Actualiser();
-  EXPECT_EQ(frame_->Liste()->NombreLignes(), 4);
+  EXPECT_EQ(frame_->Liste()->Liste()->NombreLignes(), 4);
   EXPECT_EQ(frame_->Modele()->TexteLigne(2), u"10.0.0.8/30"_qs);
 }
 
@@ -191,13 +170,13 @@ TEST_P(PageAdministrationADistance, SwitchPortAndDefaults) {
             u"Vous n'avez défini aucun bloc d'adresses IP : personne n'est autorisé à se connecter au serveur à "
             u"distance"_qs);
   {
-    SaisiesProgrammees saisie({u"8300"_qs});
+    test::SaisiesEnPlace saisie({u"8300"_qs});
     frame_->EditPort()->SurClic();
   }
   EXPECT_EQ(frame_->EditPort()->Text(), u"8300"_qs);
   {
     test::TMessagesProgramme messages;
-    SaisiesProgrammees saisie({u"99999"_qs});
+    test::SaisiesEnPlace saisie({u"99999"_qs});
     frame_->EditPort()->SurClic();
     EXPECT_FALSE(messages->Messages.isEmpty());
   }
