@@ -7,13 +7,14 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_en_place.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -22,64 +23,42 @@ namespace {
 constexpr const char16_t* kNomsColonnes[] = {u"ColIP1", u"ColPrefixe", u"ColIP2"};
 constexpr int32_t kLargeurColonne = 100;
 
-QColor CouleurBGR(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
 void Gras(QWidget* w, bool gras) {
   QFont f = w->font();
   f.setBold(gras);
   w->setFont(f);
 }
 
-// A text drawn in bold in a cell, on the right side when wider than the cell.
-void DessinerTexte(QPainter* peintre, const QRect& rectangle, const QString& texte, const QColor& couleur,
-                   uint8_t etat) {
-  peintre->save();
-  if (etat & ecSurbrillance) peintre->fillRect(rectangle, QColor(0xCC, 0xE8, 0xFF));
-  QFont f = peintre->font();
-  f.setBold(true);
-  peintre->setFont(f);
-  peintre->setPen(couleur);
-  const QRect zone = rectangle.adjusted(2, 0, -2, 0);
-  const bool large = QFontMetrics(f).horizontalAdvance(texte) > zone.width();
-  peintre->drawText(zone, Qt::AlignVCenter | (large ? Qt::AlignRight : Qt::AlignLeft), texte);
-  peintre->restore();
-}
-
 }  // namespace
 
 // ---- TInfoColonneListeCommune ----
 
-TInfoColonneListeCommune::TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* APage, TOvListeTableau* AListe,
-                                                   const QString& ANom, int32_t ALargeur, const QString& AHint)
-    : TOvColonneTableauPage(AListe, ANom, ALargeur, AHint), FPage(APage) {}
-
 TInfoColonneListeCommune* TInfoColonneListeCommune::CreateCol(TFicheParametreSecuriteClientServeur* APage,
-                                                              TOvListeTableau* AListe, int32_t AIndexNom,
+                                                              TOvSkinListe* AListe, int32_t AIndexNom,
                                                               int32_t ALargeur, const QString& AHint) {
-  return new TInfoColonneListeCommune(APage, AListe, QString::fromUtf16(kNomsColonnes[AIndexNom]), ALargeur, AHint);
+  const QString titre = AIndexNom == 0 ? SColonneDe.Charger() : SColonneA.Charger();
+  return TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneListeCommune>(
+      AListe, nullptr, QString::fromUtf16(kNomsColonnes[AIndexNom]), titre, titre, ALargeur, AHint, false, nullptr,
+      APage);
 }
 
-bool TInfoColonneListeCommune::DessinerCellule(QPainter* peintre, const QRect& rectangle, int32_t ligne,
-                                               uint8_t etat) {
+void TInfoColonneListeCommune::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
+                                               TListVelmoDrawState etat) {
   const TypeParametreSecuriteClientServeur genre = FPage->GenreDe(Liste());
-  const int32_t colonne = Nom() == u"ColIP1"_qs ? 0 : 1;
-  DessinerTexte(peintre, rectangle, FPage->Modele()->TexteCellule(genre, colonne, ligne + 2),
-                CouleurBGR(TModeleParametreSecuriteClientServeur::CouleurGenre(genre)), etat);
-  return true;
+  const QString texte = FPage->Modele()->TexteCellule(genre, Nom == u"ColIP1"_qs ? 0 : 1, row);
+  // A text wider than its cell shows its end.
+  QFont police = Liste()->PoliceCanvas();
+  police.setBold(true);
+  const bool large = QFontMetrics(police).horizontalAdvance(texte) > rectangle.width() - 4;
+  Liste()->DrawStdCell(rectangle, texte, etat, large ? kAlignementDroite : kAlignementGauche, fsBold,
+                       TModeleParametreSecuriteClientServeur::CouleurGenre(genre));
 }
 
-QString TInfoColonneListeCommune::DessinerCelluleTitre() {
-  return Nom() == u"ColIP1"_qs ? SColonneDe.Charger() : SColonneA.Charger();
-}
+void TInfoColonneListeCommune::DessinerCelluleCreation(int32_t, int32_t, const QRect&, TListVelmoDrawState) {}
 
-bool TInfoColonneListeCommune::DessinerCelluleCreation(QPainter* peintre, const QRect& rectangle) {
-  DessinerTexte(peintre, rectangle, FPage->Modele()->TexteCreation(FPage->GenreDe(Liste())), Qt::black, 0);
-  return true;
-}
-
-void TInfoColonneListeCommune::AppliquerProcedureEdition(int32_t colonne, int32_t ligne, TypeToucheDeValidation,
+void TInfoColonneListeCommune::AppliquerProcedureEdition(int32_t col, int32_t row, TypeToucheDeValidation&,
                                                          bool& continuerEdition) {
-  FPage->EditerCellule(Liste(), colonne, ligne, continuerEdition);
+  FPage->EditerCellule(Liste(), col, row, continuerEdition);
 }
 
 // ---- TFicheParametreSecuriteClientServeur ----
@@ -95,7 +74,7 @@ TFicheParametreSecuriteClientServeur::~TFicheParametreSecuriteClientServeur() {
   // The journal frame and the lists go with the widgets; the model after them.
   delete FFrameJournal;
   FFrameJournal = nullptr;
-  for (TOvListeTableau*& liste : FListes) {
+  for (TOvSkinListe*& liste : FListes) {
     delete liste;
     liste = nullptr;
   }
@@ -127,8 +106,7 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   adresses->addWidget(FLabelInfoMode);
 
   const auto creerListe = [this](TypeListeAdressesSecurite l, QWidget* parent) {
-    auto* liste = new TOvListeTableau(parent);
-    liste->SetIndexGenre(l);
+    auto* liste = new TOvSkinListe(parent);
     FListes[l] = liste;
     return liste;
   };
@@ -277,52 +255,68 @@ void TFicheParametreSecuriteClientServeur::InitialiserTextes(const QString& AIde
 }
 
 void TFicheParametreSecuriteClientServeur::InitialiserColonnes() {
-  for (TOvListeTableau* liste : FListes) {
+  for (TOvSkinListe* liste : FListes) {
     liste->SetVelmoOptions(AvecCreation | AvecSuppression | AvecModification);
+    // The title row and the creation row.
+    liste->SetFixedRows(2);
     liste->SetLibelleCreationLong(u"< "_qs + SNouvelleAdresse.Charger() + u" >"_qs);
     TInfoColonneListeCommune::CreateCol(this, liste, 0, kLargeurColonne, SAideColonneDebut.Charger());
     TInfoColonneListeCommune::CreateCol(this, liste, 2, kLargeurColonne, SAideColonneFin.Charger());
-    Gras(liste->horizontalHeader(), true);
-    liste->SurCreation = [](TOvListeTableau* l) { l->ActionEdition(-1, 0); };
-    liste->SurSuppression = [this](TOvListeTableau* l) {
-      const int32_t ligne = l->LigneSelectionnee();
-      if (ligne >= 0) FModele->Supprimer(GenreDe(l), ligne + 2);
+    liste->SurSuppression = [this, liste](QObject*) {
+      const int32_t ligne = liste->GetLigneSelectionnee(1);
+      if (ligne > 0) FModele->Supprimer(GenreDe(liste->Liste()), liste->Liste()->RowDeLigne(ligne));
     };
-    liste->SurContinuerEdition = [](TOvListeTableau*, int32_t, int32_t, TypeToucheDeValidation touche,
-                                    int32_t& decalage) {
-      decalage = touche == tvRetour || touche == tvFlecheDroite ? 1 : touche == tvFlecheGauche ? -1 : 0;
+    // The creation row's entry keeps the grid's order; elsewhere Return and
+    // the arrows move along the row.
+    liste->SurContinuerEdition = [](TOrvaneListe* grille, const TListCoord& cellule, TypeToucheDeValidation touche,
+                                    TListCoord& decalage) {
+      if (grille->SaisieCreationEnCours()) {
+        grille->ContinuerEditionParDefaut(cellule, touche, decalage);
+        return;
+      }
+      decalage = {touche == tvRetour || touche == tvFlecheDroite ? 1 : touche == tvFlecheGauche ? -1 : 0, 0};
     };
-    liste->SurSelection = [this, liste] {
-      const int32_t ligne = liste->LigneSelectionnee();
-      liste->SetTexteDrag(ligne >= 0 ? FModele->TexteFantome(GenreDe(liste), ligne + 2) : QString());
+    liste->OnDragTitle = [this, liste](QObject*, int32_t, int32_t row) {
+      return row >= liste->FixedRows() ? FModele->TexteFantome(GenreDe(liste->Liste()), row) : QString();
     };
   }
 }
 
-TypeParametreSecuriteClientServeur TFicheParametreSecuriteClientServeur::GenreDe(TOvListeTableau* AListe) const {
-  return FModele->GenreListe(static_cast<TypeListeAdressesSecurite>(AListe->IndexGenre()));
+int32_t TFicheParametreSecuriteClientServeur::IndexListe(const TOrvaneListe* AListe) const {
+  const auto liste = std::find_if(FListes.begin(), FListes.end(),
+                                  [AListe](const TOvSkinListe* l) { return l && l->Liste() == AListe; });
+  return static_cast<int32_t>(liste - FListes.begin());
 }
 
-void TFicheParametreSecuriteClientServeur::EditerCellule(TOvListeTableau* AListe, int32_t AColonne, int32_t ALigne,
+TypeParametreSecuriteClientServeur TFicheParametreSecuriteClientServeur::GenreDe(const TOrvaneListe* AListe) const {
+  return FModele->GenreListe(static_cast<TypeListeAdressesSecurite>(IndexListe(AListe)));
+}
+
+void TFicheParametreSecuriteClientServeur::EditerCellule(TOrvaneListe* AListe, int32_t AColonne, int32_t ARow,
                                                          bool& AContinuer) {
   AContinuer = false;
   const TypeParametreSecuriteClientServeur genre = GenreDe(AListe);
+  TOvSkinListe* panneau = FListes[static_cast<size_t>(IndexListe(AListe))];
   QString texte;
   int32_t longueur = 0;
-  FModele->DebuterEdition(genre, AColonne, ALigne + 2, texte, longueur);
-  AListe->viewport()->update();
+  FModele->DebuterEdition(genre, AColonne, ARow, texte, longueur);
+  panneau->SetLibelleCreationLong(FModele->TexteCreation(genre));
+  panneau->Invalidate();
   TypeToucheDeValidation touche = tvAucune;
-  if (!SaisirTexteDansListe(AListe, AColonne, ALigne, longueur, true, false, ValidationSaisieEnchainee, touche, texte)) {
+  if (!SaisirTexteDansListe(AListe, AColonne, ARow, longueur, true, false, ValidationSaisieEnchainee, touche, texte)) {
     FModele->AbandonnerEdition();
-    AListe->viewport()->update();
+    panneau->SetLibelleCreationLong(FModele->TexteCreation(genre));
+    panneau->Invalidate();
     return;
   }
   const auto resultat = FModele->ValiderEdition(genre, AColonne, texte);
   if (resultat == TModeleParametreSecuriteClientServeur::reEnregistree) {
     AjusterNombreLignes();
-    AListe->SelectionnerLigne(FModele->LigneCourante() - 2);
+    panneau->ViderSelection();
+    panneau->SelectionnerLigne(AListe->LigneDeRow(FModele->LigneCourante()));
   }
-  AListe->viewport()->update();
+  panneau->SetLibelleCreationLong(FModele->TexteCreation(genre));
+  panneau->Invalidate();
   AContinuer = FModele->EditionEnCours();
 }
 
@@ -358,9 +352,11 @@ void TFicheParametreSecuriteClientServeur::ActualiserMode() {
 
 void TFicheParametreSecuriteClientServeur::AjusterNombreLignes() {
   FModele->TerminerEdition();
-  for (TOvListeTableau* liste : FListes) {
-    liste->SetNombreLignes(FModele->NombreLignes(GenreDe(liste)) - 2);
-    liste->viewport()->update();
+  for (TOvSkinListe* liste : FListes) {
+    const TypeParametreSecuriteClientServeur genre = GenreDe(liste->Liste());
+    liste->SetNombreLignes(FModele->NombreLignes(genre) - liste->FixedRows());
+    liste->SetLibelleCreationLong(FModele->TexteCreation(genre));
+    liste->Invalidate();
   }
 }
 

@@ -24,6 +24,7 @@
 #include "ui/forms/cadre.h"
 #include "ui/forms/fiche_skin.h"
 #include "ui/forms/panel_titre.h"
+#include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"
 
 #include <QCheckBox>
@@ -45,23 +46,23 @@ class TOvTrackBar;
 // The help identifier of the page.
 inline constexpr char16_t kAideParametresSecurite[] = u"MFicheParametresSecurite";
 
-// One column of one of the lists: its cells, title and creation row drawn
-// by the page, its edit handed to the page with the list's index.
-class TInfoColonneListeCommune : public TOvColonneTableauPage {
+// One column of one of the lists: its cells drawn by the page, its edit
+// handed to the page with the list.
+class TInfoColonneListeCommune : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
  public:
-  // AIndexNom: 0 "ColIP1", 1 "ColPrefixe", 2 "ColIP2".
-  static TInfoColonneListeCommune* CreateCol(TFicheParametreSecuriteClientServeur* APage, TOvListeTableau* AListe,
+  explicit TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* APage) : FPage(APage) {}
+  // AIndexNom: 0 "ColIP1", 1 "ColPrefixe", 2 "ColIP2"; titled "De" for the
+  // first, "A" for the others.
+  static TInfoColonneListeCommune* CreateCol(TFicheParametreSecuriteClientServeur* APage, TOvSkinListe* AListe,
                                              int32_t AIndexNom, int32_t ALargeur, const QString& AHint);
 
-  bool DessinerCellule(QPainter* peintre, const QRect& rectangle, int32_t ligne, uint8_t etat) override;
-  QString DessinerCelluleTitre() override;
-  bool DessinerCelluleCreation(QPainter* peintre, const QRect& rectangle) override;
-  void AppliquerProcedureEdition(int32_t colonne, int32_t ligne, TypeToucheDeValidation touche,
+  void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
+  // The list shows the page's creation text as its creation caption.
+  void DessinerCelluleCreation(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
+  void AppliquerProcedureEdition(int32_t col, int32_t row, TypeToucheDeValidation& toucheFinale,
                                  bool& continuerEdition) override;
 
  private:
-  TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* APage, TOvListeTableau* AListe, const QString& ANom,
-                           int32_t ALargeur, const QString& AHint);
   TFicheParametreSecuriteClientServeur* FPage;
 };
 
@@ -97,7 +98,7 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   QLabel* LabelInfoFonctionnementMode() const { return FLabelInfoMode; }
   QLabel* LabelListe(TypeListeAdressesSecurite AListe) const { return FLabelsListes[AListe]; }
   QLabel* LabelInfoControlees() const { return FLabelInfoControlees; }
-  TOvListeTableau* Liste(TypeListeAdressesSecurite AListe) const { return FListes[AListe]; }
+  TOvSkinListe* Liste(TypeListeAdressesSecurite AListe) const { return FListes[AListe]; }
   QWidget* PanelApplication(TypeListeAdressesSecurite AListe) const { return FPanelsApplications[AListe - kPremiereListeApplication]; }
   QCheckBox* CaseFiltrage() const { return FCaseFiltrage; }
   QGroupBox* GroupeApplications() const { return FGroupeApplications; }
@@ -114,8 +115,11 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
  protected:
   // The lists' handlers, called by their columns.
   friend class TInfoColonneListeCommune;
-  TypeParametreSecuriteClientServeur GenreDe(TOvListeTableau* AListe) const;
-  void EditerCellule(TOvListeTableau* AListe, int32_t AColonne, int32_t ALigne, bool& AContinuer);
+  // The index of the list of that grid, and the kind of the entries it shows.
+  int32_t IndexListe(const TOrvaneListe* AListe) const;
+  TypeParametreSecuriteClientServeur GenreDe(const TOrvaneListe* AListe) const;
+  // The cell of the grid's column and row (1 the creation row, data from 2).
+  void EditerCellule(TOrvaneListe* AListe, int32_t AColonne, int32_t ARow, bool& AContinuer);
 
  private:
   void Construire();
@@ -144,7 +148,7 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   QLabel* FLabelInfoPrivilegiees;
   QLabel* FLabelInfoControlees;
   std::array<QLabel*, kNombreListesAdressesSecurite> FLabelsListes{};
-  std::array<TOvListeTableau*, kNombreListesAdressesSecurite> FListes{};
+  std::array<TOvSkinListe*, kNombreListesAdressesSecurite> FListes{};
   std::array<QWidget*, kNombreListesAdressesSecurite - kPremiereListeApplication> FPanelsApplications{};
   QCheckBox* FCaseFiltrage;
   QGroupBox* FGroupeApplications;

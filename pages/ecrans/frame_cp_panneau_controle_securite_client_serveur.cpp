@@ -1,9 +1,10 @@
 #include "pages/ecrans/frame_cp_panneau_controle_securite_client_serveur.h"
 
+#include "application/couleur.h"
+#include "ui/lists/orvane_liste.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -12,39 +13,19 @@ namespace orvane {
 
 // ---- TInfoColonneVelmoSortedStringListIPPosteConnecte ----
 
-TInfoColonneVelmoSortedStringListIPPosteConnecte::TInfoColonneVelmoSortedStringListIPPosteConnecte(
-    TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvListeTableau* AListe, TypeColonnePanneauControle AColonne,
-    int32_t ALargeur, const QString& AHint)
-    : TOvColonneTableauPage(
-          AListe, QString::fromUtf16(ColonnesPanneauControle()[AColonne].Nom), ALargeur, AHint),
-      FFrame(AFrame),
-      FColonne(AColonne) {}
-
 TInfoColonneVelmoSortedStringListIPPosteConnecte* TInfoColonneVelmoSortedStringListIPPosteConnecte::CreateCol(
-    TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvListeTableau* AListe, int32_t AIndexNom, int32_t ALargeur,
+    TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
     const QString& AHint) {
-  return new TInfoColonneVelmoSortedStringListIPPosteConnecte(
-      AFrame, AListe, static_cast<TypeColonnePanneauControle>(AIndexNom), ALargeur, AHint);
+  const auto colonne = static_cast<TypeColonnePanneauControle>(AIndexNom);
+  const TypeDescriptionColonnePanneauControle& d = ColonnesPanneauControle()[colonne];
+  const QString titre = d.Titre->Charger();
+  return TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneVelmoSortedStringListIPPosteConnecte>(
+      AListe, nullptr, QString::fromUtf16(d.Nom), titre, titre, ALargeur, AHint, false, nullptr, AFrame, colonne);
 }
 
-TypeCelluleListe TInfoColonneVelmoSortedStringListIPPosteConnecte::Cellule(int32_t ligne) {
-  const TypeCellulePosteConnecte c = FFrame->FModele.Cellule(FColonne, ligne);
-  TypeCelluleListe cellule;
-  cellule.Texte = c.Texte;
-  cellule.Italique = c.Italique;
-  cellule.Centree = c.Centre;
-  if (c.TexteRouge) cellule.Couleur = 0x0000FF;
-  return cellule;
-}
-
-bool TInfoColonneVelmoSortedStringListIPPosteConnecte::DessinerCellule(QPainter* peintre, const QRect& rectangle,
-                                                                       int32_t ligne, uint8_t etat) {
-  FFrame->DessinerCellule(FColonne, peintre, rectangle, ligne, etat);
-  return true;
-}
-
-QString TInfoColonneVelmoSortedStringListIPPosteConnecte::DessinerCelluleTitre() {
-  return ColonnesPanneauControle()[FColonne].Titre->Charger();
+void TInfoColonneVelmoSortedStringListIPPosteConnecte::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
+                                                                       TListVelmoDrawState etat) {
+  FFrame->DessinerCellule(FColonne, rectangle, Liste()->LigneDeRow(row) - 1, etat);
 }
 
 // ---- TFrameCP_PanneauControleSecuriteClientServeur ----
@@ -62,7 +43,8 @@ TFrameCP_PanneauControleSecuriteClientServeur::TFrameCP_PanneauControleSecuriteC
   disposition->addLayout(haut);
   FLabelIPPosteConnecte = new QLabel(this);
   disposition->addWidget(FLabelIPPosteConnecte);
-  FListe = new TOvListeTableau(this);
+  FListe = new TOvSkinListe(this);
+  FListe->setObjectName(u"VelmoSortedStringListIPPosteConnecte"_qs);
   disposition->addWidget(FListe, 1);
   FBoutonVider = new TOvButton(this);
   auto* bas = new QHBoxLayout;
@@ -79,7 +61,7 @@ TFrameCP_PanneauControleSecuriteClientServeur::TFrameCP_PanneauControleSecuriteC
   FListe->SetFixedRows(1);
   FListe->SetShowHintTitre(true);
   FListe->SetNombreTris(1);
-  FListe->SurTrierColonnes = [this](uint8_t) { LireGenreTri(); };
+  FListe->SurTrierColonnes = [this](QObject*, TypeTrisChanges) { LireGenreTri(); };
   FListe->installEventFilter(this);
   InitialiserListe();
   QFont gras = FLabelDerniereConnexion->font();
@@ -106,7 +88,7 @@ void TFrameCP_PanneauControleSecuriteClientServeur::InitialiserListe() {
 
   const uint8_t genre = GenreTriDeColonne(FListe->GetNomColonneTri(1));
   FModele.SetGenreTri(genre);
-  FListe->SupprimerColonnes();
+  FListe->Liste()->SupprimerColonnes();
   for (int32_t c = 0; c < kNombreColonnesPanneauControle; ++c) {
     const TypeDescriptionColonnePanneauControle& d = ColonnesPanneauControle()[static_cast<size_t>(c)];
     TInfoColonneVelmoSortedStringListIPPosteConnecte::CreateCol(this, FListe, c, d.Largeur,
@@ -116,12 +98,12 @@ void TFrameCP_PanneauControleSecuriteClientServeur::InitialiserListe() {
   FListe->SetNomColonneTri(1, NomColonneDeGenreTri(FModele.GenreTri()));
   FListe->SetNombreLignes(FModele.NombreLignes());
   VelmoSortedStringListIPPosteConnecteResize();
-  FListe->viewport()->update();
+  FListe->Invalidate();
 }
 
 void TFrameCP_PanneauControleSecuriteClientServeur::LireGenreTri() {
   FModele.SetGenreTri(GenreTriDeColonne(FListe->GetNomColonneTri(1)));
-  FListe->viewport()->update();
+  FListe->Invalidate();
 }
 
 void TFrameCP_PanneauControleSecuriteClientServeur::VelmoSpeedButtonRafraichirClick() {
@@ -136,17 +118,12 @@ void TFrameCP_PanneauControleSecuriteClientServeur::OvbsSkinButtonViderListeIPSu
 }
 
 void TFrameCP_PanneauControleSecuriteClientServeur::VelmoSortedStringListIPPosteConnecteResize() {
-  if (!FListe || FListe->NombreColonnes() <= cpcIP) return;
-  const int32_t grille = FListe->showGrid() ? 1 : 0;
-  int32_t derniere = FListe->NombreColonnes() - 1;
-  while (derniere > 0 && !FListe->ColonneVisible(derniere)) --derniere;
-  int32_t autres = 0;
-  for (int32_t c = 0; c < FListe->NombreColonnes(); ++c) {
-    if (c == cpcIP || !FListe->ColonneVisible(c)) continue;
-    // The last shown column stretches to what is left: its own width counts.
-    autres += (c == derniere ? FListe->Colonne(c)->Largeur() : FListe->columnWidth(c)) + grille;
-  }
-  FListe->setColumnWidth(cpcIP, std::max(0, FListe->width() - FListe->LargeurCadre() - autres - grille));
+  if (!FListe) return;
+  const QString nom = QString::fromUtf16(ColonnesPanneauControle()[cpcIP].Nom);
+  TOrvaneListe* grille = FListe->Liste();
+  if (!grille->ColonneAffichee(nom)) return;
+  grille->SetLargeurColonneParNom(nom, std::max(0, FListe->LargeurPourRemplir(nom)));
+  FListe->Disposer();
 }
 
 bool TFrameCP_PanneauControleSecuriteClientServeur::eventFilter(QObject* objet, QEvent* evenement) {
@@ -155,27 +132,21 @@ bool TFrameCP_PanneauControleSecuriteClientServeur::eventFilter(QObject* objet, 
 }
 
 void TFrameCP_PanneauControleSecuriteClientServeur::DessinerCellule(TypeColonnePanneauControle AColonne,
-                                                                    QPainter* APeintre, const QRect& ARectangle,
-                                                                    int32_t ALigne, uint8_t AEtat) {
+                                                                    const QRect& ARectangle, int32_t ALigne,
+                                                                    TListVelmoDrawState AEtat) {
   const TypeCellulePosteConnecte c = FModele.Cellule(AColonne, ALigne);
-  const QPalette& palette = FListe->palette();
-  const bool surbrillance = (AEtat & ecSurbrillance) != 0;
-  APeintre->save();
-  APeintre->fillRect(ARectangle, c.FondRouge      ? QColor(Qt::red)
-                                 : surbrillance ? palette.color(QPalette::Highlight)
-                                                : QColor(Qt::white));
-  QFont police = FListe->font();
-  police.setBold(c.Gras);
-  police.setItalic(c.Italique);
-  APeintre->setFont(police);
-  APeintre->setPen(c.TexteRouge                   ? QColor(Qt::red)
-                   : surbrillance && !c.FondRouge ? palette.color(QPalette::HighlightedText)
-                                                  : QColor(Qt::black));
-  APeintre->setClipRect(ARectangle);
-  APeintre->drawText(ARectangle.adjusted(2, 0, -2, 0), Qt::AlignVCenter | (c.Centre ? Qt::AlignHCenter : Qt::AlignLeft),
-                     c.Texte);
-  // Back to black text on white for the next cell.
-  APeintre->restore();
+  TOrvaneListe* grille = FListe->Liste();
+  TBrushStyle brosse = bsSolid;
+  if (c.FondRouge) {
+    TCanvas canvas = grille->CanvasDessin();
+    canvas.SetBrushStyle(bsSolid);
+    canvas.SetBrushColor(QColor(Qt::red));
+    canvas.FillRect(ARectangle);
+    brosse = bsClear;
+  }
+  const TFontStyles style = (c.Gras ? fsBold : 0) | (c.Italique ? fsItalic : 0);
+  grille->DrawStdCell(ARectangle, c.Texte, AEtat, c.Centre ? kAlignementCentre : kAlignementGauche, style,
+                      c.TexteRouge ? clRed : clNone, brosse);
 }
 
 }  // namespace orvane

@@ -19,6 +19,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/forms/cadre.h"
+#include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"
 
 #include <QLabel>
@@ -29,23 +30,20 @@ namespace orvane {
 
 class TFrameCP_PanneauControleSecuriteClientServeur;
 
-// One column of the list: its cells and title drawn by the frame.
-class TInfoColonneVelmoSortedStringListIPPosteConnecte : public TOvColonneTableauPage {
+// One column of the list: its cells drawn by the frame.
+class TInfoColonneVelmoSortedStringListIPPosteConnecte : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
  public:
-  // AIndexNom: the column's index in ColonnesPanneauControle().
+  TInfoColonneVelmoSortedStringListIPPosteConnecte(TFrameCP_PanneauControleSecuriteClientServeur* AFrame,
+                                                   TypeColonnePanneauControle AColonne)
+      : FFrame(AFrame), FColonne(AColonne) {}
+  // AIndexNom: the column's index in ColonnesPanneauControle(); titled by it.
   static TInfoColonneVelmoSortedStringListIPPosteConnecte* CreateCol(
-      TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvListeTableau* AListe, int32_t AIndexNom,
+      TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvSkinListe* AListe, int32_t AIndexNom,
       int32_t ALargeur, const QString& AHint);
 
-  // The text and look of the cell, for the list's measures and accessibility.
-  TypeCelluleListe Cellule(int32_t ligne) override;
-  bool DessinerCellule(QPainter* peintre, const QRect& rectangle, int32_t ligne, uint8_t etat) override;
-  QString DessinerCelluleTitre() override;
+  void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
 
  private:
-  TInfoColonneVelmoSortedStringListIPPosteConnecte(TFrameCP_PanneauControleSecuriteClientServeur* AFrame,
-                                                   TOvListeTableau* AListe, TypeColonnePanneauControle AColonne,
-                                                   int32_t ALargeur, const QString& AHint);
   TFrameCP_PanneauControleSecuriteClientServeur* FFrame;
   TypeColonnePanneauControle FColonne;
 };
@@ -80,14 +78,14 @@ class TFrameCP_PanneauControleSecuriteClientServeur : public TOvSkinFrame {
   // Fires SurViderListeIPSuspendues, then does what the refresh button does.
   void OvbsSkinButtonViderListeIPSuspendues1Click();
   // The address column takes the list's width less the other shown columns
-  // (each with its grid line) and the list's own margins.
+  // (each with its grid line) and the list's frame.
   void VelmoSortedStringListIPPosteConnecteResize();
 
   TModelePanneauControleSecuriteClientServeur& Modele() { return FModele; }
   QLabel* LabelDerniereConnexion() const { return FLabelDerniereConnexion; }
   TOvButton* BoutonRafraichir() const { return FBoutonRafraichir; }
   QLabel* LabelIPPosteConnecte() const { return FLabelIPPosteConnecte; }
-  TOvListeTableau* Liste() const { return FListe; }
+  TOvSkinListe* Liste() const { return FListe; }
   TOvButton* BoutonViderListeIPSuspendues() const { return FBoutonVider; }
 
  protected:
@@ -95,8 +93,9 @@ class TFrameCP_PanneauControleSecuriteClientServeur : public TOvSkinFrame {
 
  private:
   friend class TInfoColonneVelmoSortedStringListIPPosteConnecte;
-  void DessinerCellule(TypeColonnePanneauControle AColonne, QPainter* APeintre, const QRect& ARectangle,
-                       int32_t ALigne, uint8_t AEtat);
+  // The row's cell (0 first) of the column, on red for a suspension.
+  void DessinerCellule(TypeColonnePanneauControle AColonne, const QRect& ARectangle, int32_t ALigne,
+                       TListVelmoDrawState AEtat);
   // The sort kind of the list's sort column, the list redrawn.
   void LireGenreTri();
 
@@ -104,7 +103,7 @@ class TFrameCP_PanneauControleSecuriteClientServeur : public TOvSkinFrame {
   QLabel* FLabelDerniereConnexion;
   TOvButton* FBoutonRafraichir;
   QLabel* FLabelIPPosteConnecte;
-  TOvListeTableau* FListe;
+  TOvSkinListe* FListe;
   TOvButton* FBoutonVider;
 };
 

@@ -6,16 +6,21 @@
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
 
 #include "application/objet_affichage.h"
+#include "pages/ecrans/tests/listes_essai.h"
 #include "pages/gestion_cache_parametres_securite.h"
 #include "testing/application_essai.h"
+#include "testing/ecrans/saisies_en_place_essai.h"
 #include "testing/modele_publication_essai.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -158,6 +163,68 @@ TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
   }
 }
 
+// An entry typed in the privileged list's creation row, start then end,
+// each in place over its grid cell: stored, sent, painted on its row and
+// selected; the Delete key removes it and sends the empty list.
+TEST_F(FicheParametreSecurite, AnEntryTypedInTheCreationRowIsStoredThenDeleted) {
+  test::TModelePublicationEssai essai(test::kLancementsServeurEssai[0], QString::fromUtf8(OV_SERVEUR_ESSAI));
+  QString erreur;
+  ASSERT_TRUE(essai.DemarrerAvec(kServices, Membres(false), erreur)) << erreur.toStdString();
+  TGestionServeurAdministreSignale* modele = essai.Modele();
+  auto* page = dynamic_cast<TOngletAS*>(modele->CollectionAffichage()->GetItemFromID(u"PARAMETRESSECURITE"_qs));
+  ASSERT_NE(page, nullptr);
+  test::TMessagesProgramme messages;
+  QWidget proprietaire;
+  proprietaire.resize(900, 700);
+  std::unique_ptr<QWidget> frame(page->Instanciateur()->CreerFrame(&proprietaire));
+  auto* fiche = dynamic_cast<TFicheParametreSecuriteClientServeurAS*>(frame.get());
+  ASSERT_NE(fiche, nullptr);
+  fiche->resize(900, 700);
+  proprietaire.show();
+
+  TOvSkinListe* liste = fiche->Liste(lasPrivilegiees);
+  TOrvaneListe* grille = liste->Liste();
+  EXPECT_EQ(grille->NombreLignes(), 0);
+  EXPECT_EQ(test::LignesAffichees(liste), (QList<QStringList>{{u"De"_qs, u"A"_qs}}));
+  const qsizetype avant = AppelsSecurite(essai).size();
+  {
+    test::SaisiesEnPlace saisies({u"10.0.0.1"_qs, u"10.0.0.9"_qs});
+    TypeToucheDeValidation touche = tvRetour;
+    bool continuer = false;
+    grille->GetColonneAffichee(0)->AppliquerProcedureEdition(0, grille->RowCreation(), touche, continuer);
+    // The start typed: the entry goes on in the next column.
+    EXPECT_TRUE(continuer);
+    EXPECT_EQ(liste->LibelleCreationLong(), u"10.0.0.1"_qs);
+    grille->GetColonneAffichee(1)->AppliquerProcedureEdition(1, grille->RowCreation(), touche, continuer);
+    EXPECT_FALSE(continuer);
+  }
+  EXPECT_EQ(liste->LibelleCreationLong(), u"< Nouvelle adresse >"_qs);
+  ASSERT_EQ(grille->NombreLignes(), 1);
+  EXPECT_EQ(test::LignesAffichees(liste).value(1), (QStringList{u"10.0.0.1"_qs, u"10.0.0.9"_qs}));
+  EXPECT_EQ(liste->GetLigneSelectionnee(1), 1);
+  std::vector<QJsonObject> appels;
+  AppelsSecurite(essai, &appels);
+  ASSERT_GT(static_cast<qsizetype>(appels.size()), avant);
+  EXPECT_EQ(appels[static_cast<size_t>(avant)][u"methode"_qs].toString(), u"SetListeIPBlackListage"_qs);
+  EXPECT_EQ(appels[static_cast<size_t>(avant)][u"entrees"_qs].toArray().size(), 1);
+
+  QKeyEvent suppr(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(grille, &suppr);
+  EXPECT_EQ(grille->NombreLignes(), 0);
+  appels.clear();
+  AppelsSecurite(essai, &appels);
+  const auto dernier = std::find_if(appels.rbegin(), appels.rend(), [](const QJsonObject& a) {
+    return a[u"methode"_qs].toString() == u"SetListeIPBlackListage"_qs;
+  });
+  ASSERT_NE(dernier, appels.rend());
+  EXPECT_TRUE((*dernier)[u"entrees"_qs].toArray().isEmpty());
+  EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
+
+  frame.reset();
+  modele->Verrouiller(true);
+  EXPECT_TRUE(essai.Arreter());
+}
+
 // The tab "Voir les connexions" over the scenario's workstations: an
 // address with and without identifiers, one suspended alone. Shown, it
 // loads the cache with the level set on screen; "Débloquer les IP
@@ -195,12 +262,7 @@ TEST_F(FicheParametreSecurite, ConnectionsTabShowsTheWorkstationsAndLiftsTheSusp
     EXPECT_EQ(panneau->Niveau(), 2);
     EXPECT_EQ(panneau->LabelDerniereConnexion()->text(), u"Dernières connexions TCP (30 dernières minutes)"_qs);
     // Sorted by time; 10.0.0.3 keeps only its identified workstation.
-    const auto colonne = [&](int32_t c) {
-      QStringList textes;
-      QAbstractItemModel* donnees = panneau->Liste()->model();
-      for (int r = 0; r < donnees->rowCount(); ++r) textes << donnees->index(r, c).data().toString();
-      return textes;
-    };
+    const auto colonne = [&](int32_t c) { return test::TextesColonne(panneau->Liste(), c); };
     EXPECT_EQ(colonne(1), (QStringList{u"10.0.0.1"_qs, u"10.0.0.1 - PC1"_qs, u"10.0.0.1 - PC2"_qs, u"10.0.0.2"_qs,
                                        u"10.0.0.3 - PC3"_qs}));
     EXPECT_EQ(colonne(2), (QStringList{u""_qs, u"S"_qs, u""_qs, u"S"_qs, u""_qs}));

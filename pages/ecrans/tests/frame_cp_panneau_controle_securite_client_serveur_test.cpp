@@ -4,6 +4,7 @@
 // (red background of a suspension).
 #include "pages/ecrans/frame_cp_panneau_controle_securite_client_serveur.h"
 
+#include "pages/ecrans/tests/listes_essai.h"
 #include "testing/poste_connecte_essai.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,11 @@ TEST_F(FrameCPPanneauControle, TextsColumnsAndCaptionByLevel) {
   EXPECT_EQ(panneau_->LabelIPPosteConnecte()->text(), u"Adresses IP connectées"_qs);
   EXPECT_EQ(panneau_->BoutonViderListeIPSuspendues()->Caption(), u"Débloquer les IP suspendues"_qs);
   EXPECT_TRUE(panneau_->LabelDerniereConnexion()->font().bold());
-  TOvListeTableau* liste = panneau_->Liste();
+  TOvSkinListe* liste = panneau_->Liste();
   EXPECT_EQ(liste->FixedRows(), 1);
   EXPECT_EQ(liste->NombreTris(), 1);
-  ASSERT_EQ(liste->NombreColonnes(), 4);
+  ASSERT_EQ(liste->Liste()->NombreColonnes(), 4);
+  ASSERT_EQ(liste->ColCount(), 4);
   const QStringList noms = {u"ColPosteconnecteHeure"_qs, u"ColPosteconnecteIP"_qs, u"ColPosteconnecteEtat"_qs,
                             u"ColPosteconnecteNbSusp"_qs};
   const QStringList titres = {u"Heure"_qs, u"IP"_qs, u"État"_qs, u"Nb. sus."_qs};
@@ -52,10 +54,11 @@ TEST_F(FrameCPPanneauControle, TextsColumnsAndCaptionByLevel) {
       u"S : Machine dont l'adresse IP est suspendue, elle n'a momentanément pas accès au serveur"_qs,
       u"Nombre de suspensions"_qs};
   for (int32_t c = 0; c < 4; ++c) {
-    EXPECT_EQ(liste->Colonne(c)->Nom(), noms[c]);
-    EXPECT_EQ(liste->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), titres[c]);
-    EXPECT_EQ(liste->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), hints[c]);
-    EXPECT_TRUE(liste->model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    const TAbstractInfoColonne* colonne = liste->Liste()->GetColonneAffichee(c);
+    ASSERT_NE(colonne, nullptr);
+    EXPECT_EQ(colonne->Nom, noms[c]);
+    EXPECT_EQ(colonne->TitreCourt, titres[c]);
+    EXPECT_EQ(colonne->DefaultHintCelluleTitre(), hints[c]);
   }
 
   // Levels 1 to 4 set the caption; another keeps the one shown.
@@ -74,21 +77,21 @@ TEST_F(FrameCPPanneauControle, TextsColumnsAndCaptionByLevel) {
 }
 
 TEST_F(FrameCPPanneauControle, SortKindFromTheListsSortColumnKeptAcrossRebuilds) {
-  TOvListeTableau* liste = panneau_->Liste();
+  TOvSkinListe* liste = panneau_->Liste();
   // Built without a sort column: the time, and the list's sort with it.
   EXPECT_EQ(panneau_->GenreTri(), tpcHeure);
   EXPECT_EQ(liste->GetNomColonneTri(1), u"ColPosteconnecteHeure"_qs);
   Remplir({test::PosteConnecte(u"10.0.0.2", u"", false, 0), test::PosteConnecte(u"10.0.0.1", u"", true, 3)});
   liste->SetNomColonneTri(1, u"ColPosteconnecteEtat"_qs);
   EXPECT_EQ(panneau_->GenreTri(), tpcEtat);
-  EXPECT_EQ(liste->model()->index(0, 1).data().toString(), u"10.0.0.2"_qs);
+  EXPECT_EQ(test::TextesColonne(liste, 1).value(0), u"10.0.0.2"_qs);
   panneau_->InitialiserListe();
   EXPECT_EQ(panneau_->GenreTri(), tpcEtat);
   EXPECT_EQ(liste->GetNomColonneTri(1), u"ColPosteconnecteEtat"_qs);
   liste->SetNomColonneTri(1, u"ColPosteconnecteIP"_qs);
   EXPECT_EQ(panneau_->GenreTri(), tpcAdresse);
-  EXPECT_EQ(liste->model()->index(0, 1).data().toString(), u"10.0.0.1"_qs);
-  EXPECT_EQ(liste->model()->rowCount(), 2);
+  EXPECT_EQ(test::TextesColonne(liste, 1).value(0), u"10.0.0.1"_qs);
+  EXPECT_EQ(liste->Liste()->NombreLignes(), 2);
 }
 
 TEST_F(FrameCPPanneauControle, ButtonsFireTheirEventsAroundAHiddenList) {
@@ -117,34 +120,36 @@ TEST_F(FrameCPPanneauControle, ButtonsFireTheirEventsAroundAHiddenList) {
 
 TEST_F(FrameCPPanneauControle, TheAddressColumnTakesTheWidthLeft) {
   fenetre_.show();
-  TOvListeTableau* liste = panneau_->Liste();
+  TOrvaneListe* liste = panneau_->Liste()->Liste();
   Remplir({test::PosteConnecte(u"10.0.0.1", u"PC1", true, 3)});
   std::vector<int> avant;
-  for (int32_t c = 0; c < 4; ++c) avant.push_back(liste->columnWidth(c));
+  for (int32_t c = 0; c < 4; ++c) avant.push_back(liste->GetColWidths(c));
   EXPECT_GT(avant[1], 240);
+  // The columns fill the panel to its frame.
+  EXPECT_EQ(panneau_->Liste()->LargeurTotaleColonnes(), panneau_->Liste()->width());
   panneau_->resize(1000, 400);
-  EXPECT_EQ(liste->columnWidth(1), avant[1] + 200);
-  EXPECT_EQ(liste->columnWidth(0), avant[0]);
-  EXPECT_EQ(liste->columnWidth(2), avant[2]);
+  EXPECT_EQ(liste->GetColWidths(1), avant[1] + 200);
+  EXPECT_EQ(liste->GetColWidths(0), avant[0]);
+  EXPECT_EQ(liste->GetColWidths(2), avant[2]);
   // A rebuild lays it out again.
   panneau_->InitialiserListe();
-  EXPECT_EQ(liste->columnWidth(1), avant[1] + 200);
+  EXPECT_EQ(liste->GetColWidths(1), avant[1] + 200);
 }
 
 TEST_F(FrameCPPanneauControle, ASuspendedWorkstationsStateIsDrawnOnRed) {
   fenetre_.show();
   Remplir({test::PosteConnecte(u"10.0.0.1", u"", false, 0), test::PosteConnecte(u"10.0.0.2", u"", true, 2)});
-  TOvListeTableau* liste = panneau_->Liste();
-  const QImage image = liste->viewport()->grab().toImage();
+  TOrvaneListe* grille = panneau_->Liste()->Liste();
+  const QImage image = grille->grab().toImage();
   const auto coin = [&](int ligne, int colonne) {
-    const QRect r = liste->visualRect(liste->model()->index(ligne, colonne));
+    const QRect r = grille->CellRect(colonne, grille->RowDeLigne(ligne + 1), true);
     return image.pixelColor(r.topLeft() + QPoint(2, 2));
   };
   // Sorted by time (equal), then address: 10.0.0.1 first.
   EXPECT_EQ(coin(1, 2), QColor(Qt::red));
   EXPECT_NE(coin(0, 2), QColor(Qt::red));
-  EXPECT_EQ(liste->model()->index(1, 3).data().toString(), u"2"_qs);
-  EXPECT_EQ(liste->model()->index(1, 2).data().toString(), u"S"_qs);
+  EXPECT_EQ(test::TextesColonne(panneau_->Liste(), 3).value(1), u"2"_qs);
+  EXPECT_EQ(test::TextesColonne(panneau_->Liste(), 2).value(1), u"S"_qs);
 }
 
 }  // namespace
