@@ -1,14 +1,9 @@
 #include "pages/ecrans/frame_utilisateur_connecte.h"
 
-#include "application/gestion_cache_images.h"
 #include "application/message_simple.h"
-#include "ui/drawing/image_png.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <QAction>
-#include <QHeaderView>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,77 +18,71 @@ using TCUC = TypeColonneUtilisateurConnecte;
 constexpr int32_t kIndentIndirect = 2;
 constexpr int32_t kPasIndent = 8;
 
-QIcon IconeDuCache(const QString& nom) {
-  if (nom.isEmpty()) return QIcon();
-  const TGraphic* image = ImageDuCache(nom);
-  return image ? QIcon(QPixmap::fromImage(image->Image())) : QIcon();
-}
-
 bool AvecEspacesIndirect(TCUC colonne) { return colonne == TCUC::TCUC_NomUtil || colonne == TCUC::TCUC_EtatCnx; }
 
 }  // namespace
 
-TInfoColUtilisateurConnecte::TInfoColUtilisateurConnecte(TOvListeTableau* liste, const QString& nom,
-                                                         const QString& titre, const QString& titreHint,
-                                                         int32_t largeur)
-    : TOvColonneTableau(liste, nom, titre, titreHint, largeur),
-      FColonne(ColonneUtilisateurConnecteDeNom(nom)) {}
-
-TypeCelluleListe TInfoColUtilisateurConnecte::Cellule(int32_t ligne) {
-  TypeAffUtilisateurConnecte contenu;
-  if (!FFrame || !FFrame->LigneAffichee(ligne, contenu)) return {};
+QString TInfoColUtilisateurConnecte::Texte(const TypeAffUtilisateurConnecte& contenu) const {
   QString texte = contenu.StrAffiche[FColonne];
   if (!contenu.ConnexionDirecte && AvecEspacesIndirect(FColonne)) texte.prepend(u"  "_qs);
-  return {texte};
+  return texte;
 }
 
-TypeHintCelluleListe TInfoColUtilisateurConnecte::Hint(int32_t ligne) {
-  TypeAffUtilisateurConnecte contenu;
-  if (!FFrame || !FFrame->LigneAffichee(ligne, contenu)) return {};
+QString TInfoColUtilisateurConnecte::Hint(const TypeAffUtilisateurConnecte& contenu, bool& forcer) const {
+  forcer = false;
   switch (FColonne) {
-    case TCUC::TCUC_Poste: return {contenu.Poste};
-    case TCUC::TCUC_NomUtil: return {contenu.StrIdentite};
-    case TCUC::TCUC_Base: return {contenu.StrBase};
+    case TCUC::TCUC_Poste: return contenu.Poste;
+    case TCUC::TCUC_NomUtil: return contenu.StrIdentite;
+    case TCUC::TCUC_Base: return contenu.StrBase;
     case TCUC::TCUC_EtatCnx:
-      if (contenu.ModeExclusif) return {SHintModeExclusif.Charger(), 0, true};
-      if (contenu.ModeExclusifVerrouille) return {SHintModeExclusifVerrouille.Charger(), 0, true};
+      forcer = contenu.ModeExclusif || contenu.ModeExclusifVerrouille;
+      if (contenu.ModeExclusif) return SHintModeExclusif.Charger();
+      if (contenu.ModeExclusifVerrouille) return SHintModeExclusifVerrouille.Charger();
       return {};
-    case TCUC::TCUC_Appli: return {contenu.StrVersion, 0, true};
+    case TCUC::TCUC_Appli:
+      forcer = true;
+      return contenu.StrVersion;
     default: return {};
   }
 }
 
-bool TInfoColUtilisateurConnecte::Dessiner(QPainter* peintre, const QRect& rectangle, int32_t ligne, uint8_t etat) {
+void TInfoColUtilisateurConnecte::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
+                                                  TListVelmoDrawState etat) {
   TypeAffUtilisateurConnecte contenu;
-  if (!FFrame || !FFrame->LigneAffichee(ligne, contenu)) return false;
-  if (contenu.IdSession == FFrame->IdSessionCourante()) etat |= ecSurbrillance;
+  if (!FFrame || !FFrame->LigneAffichee(Liste()->LigneDeRow(row) - 1, contenu)) return;
+  if (contenu.IdSession == FFrame->IdSessionCourante()) etat |= gdSelected;
   int32_t indent = contenu.ConnexionDirecte ? 0 : kIndentIndirect * kPasIndent;
   if (FColonne == TCUC::TCUC_Poste) indent = FFrame->NiveauGroupe(contenu) * kPasIndent;
-  QIcon image;
-  QString texte = Cellule(ligne).Texte;
+  QString image;
+  QString texte = Texte(contenu);
   switch (FColonne) {
     case TCUC::TCUC_EtatCnx:
       if (contenu.ModeExclusifVerrouille)
-        image = IconeDuCache(u"ConnexionModeExclusifVerrouille"_qs);
+        image = u"ConnexionModeExclusifVerrouille"_qs;
       else if (contenu.ModeExclusif)
-        image = IconeDuCache(u"ConnexionModeExclusif"_qs);
+        image = u"ConnexionModeExclusif"_qs;
       break;
     case TCUC::TCUC_Appli: {
       IGestionColonneApplication* icones = FFrame->FournisseurIcones();
-      const QString nom = icones ? icones->NomImageApplication(contenu.Produit, contenu.GenreClient) : QString();
-      if (nom.isEmpty()) texte.clear();
-      image = IconeDuCache(nom);
+      image = icones ? icones->NomImageApplication(contenu.Produit, contenu.GenreClient) : QString();
+      if (image.isEmpty()) texte.clear();
       break;
     }
     default: break;
   }
-  DessinerCellule(peintre, rectangle, texte, image, indent, etat);
-  return true;
+  TypeInfosCell infos = TypeInfosCell::CreateStd(texte, kAlignementGauche, QString());
+  if (!image.isEmpty()) {
+    infos.FDrawCell = TypeInfosCell::dwImage;
+    infos.FNomRes = image;
+    infos.FSinglePicHAlign = kAlignementGauche;
+  }
+  Liste()->FillStdCell(rectangle, etat);
+  Liste()->DessinerContenuCellule(rectangle.adjusted(indent, 0, 0, 0), infos, etat, false);
 }
 
 TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(QWidget* proprietaire, IServiceInfosServeur* source)
     : TOvSkinFrame(proprietaire),
-      FListe(new TOvListeTableau(this)),
+      FListe(new TOvSkinListe(this)),
       FTable(Creer<TAffichageListeUtilisateurConnecte>()),
       FSource(source),
       FMenu(new QMenu(this)) {
@@ -105,32 +94,35 @@ TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(QWidget* proprietaire, ISer
 
   FListe->SetVelmoOptions(AvecMultiSelec | AvecSuppression | AvecModification);
   FListe->SetNombreTris(1);
-  FListe->horizontalHeader()->setSectionsMovable(true);
-  FListe->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  FListe->SetOptions(FListe->Options() | goColSizing | goColMoving);
   FListe->SetAvecBoutonRecherche(true);
   FListe->SetAvecBoutonFamilles(true);
-  FListe->SetHintBoutonFamilles(SOrdonnerParMode.Charger());
+  FListe->GetBouton(bCumulEnListe)->SetHints(SOrdonnerParMode.Charger(), SOrdonnerParMode.Charger());
   FListe->SetAvecBoutonExportCSV(false);
   FListe->SetShowHintTitre(true);
-  FListe->SurSuppression = [this](TOvListeTableau*) { Deconnecter(); };
-  FListe->SurForcerHint = [this](int32_t colonne, int32_t ligne) {
-    auto* c = static_cast<TInfoColUtilisateurConnecte*>(FListe->Colonne(colonne));
-    if (c->GenreColonne() == TCUC::TCUC_Appli) return true;
-    TypeAffUtilisateurConnecte contenu;
-    return c->GenreColonne() == TCUC::TCUC_EtatCnx && LigneAffichee(ligne, contenu) &&
-           (contenu.ModeExclusif || contenu.ModeExclusifVerrouille);
+  FListe->SurSuppression = [this](QObject*) { Deconnecter(); };
+  FListe->SurAccederHint = [this](QObject*, int32_t colonne, int32_t ligne, const QString&, int32_t&) {
+    bool forcer = false;
+    return HintCellule(colonne, ligne, forcer);
   };
-  FListe->SurTrierColonnes = [this](uint8_t) { TransmettreTris(); };
-  FListe->OnBoutonFamillesClick = [this] {
-    FTable->SetRegroupementParMode(FListe->BoutonFamillesEnfonce());
+  FListe->SurForcerHint = [this](QObject*, int32_t ligne, const QString& nom) {
+    auto* c = dynamic_cast<TInfoColUtilisateurConnecte*>(FListe->Liste()->GetColonneParNom(nom));
+    TypeAffUtilisateurConnecte contenu;
+    bool forcer = false;
+    if (c && LigneAffichee(ligne - 1, contenu)) c->Hint(contenu, forcer);
+    return forcer;
+  };
+  FListe->SurTrierColonnes = [this](QObject*, TypeTrisChanges) { TransmettreTris(); };
+  FListe->OnBoutonFamillesClick = [this](QObject*) {
+    FTable->SetRegroupementParMode(FListe->GetBouton(bCumulEnListe)->GetDown());
+    FListe->ViderSelection();
     FListe->SetNombreLignes(0);
     Actualiser();
   };
-  FListe->SurSelection = [this] {
+  FListe->OnDragTitle = [this](QObject*, int32_t, int32_t) {
     const std::vector<TypeAffUtilisateurConnecte> lignes = LignesSelectionnees();
-    FListe->SetTexteDrag(lignes.empty() ? u"???"_qs : lignes.front().StrAffiche[TCUC::TCUC_NomUtil]);
+    return lignes.empty() ? u"???"_qs : lignes.front().StrAffiche[TCUC::TCUC_NomUtil];
   };
-  FListe->SetTexteDrag(u"???"_qs);
   connect(FMenu, &QMenu::aboutToShow, this, [this] { PreparerMenu(); });
   CreerColonnes();
 }
@@ -143,7 +135,10 @@ TFrameUtilisateurConnecte::~TFrameUtilisateurConnecte() {
 }
 
 void TFrameUtilisateurConnecte::CreerColonnes() {
-  FListe->SupprimerColonnes();
+  // The sort columns are kept by name across the rebuild.
+  const QString tri1 = FListe->GetNomColonneTri(1);
+  const QString tri2 = FListe->GetNomColonneTri(2);
+  FListe->Liste()->SupprimerColonnes();
   FListe->SetFixedRows(1);
   FListe->SetInterfaceur(FTable->Interfaceur());
   std::vector<TCUC> ordre = {TCUC::TCUC_Poste};
@@ -152,16 +147,17 @@ void TFrameUtilisateurConnecte::CreerColonnes() {
                              TCUC::TCUC_DureeCnx});
   for (const TCUC c : ordre) {
     const TypeDescriptionColonneUtilisateurConnecte& d = DescriptionColonneUtilisateurConnecte(c);
-    auto* colonne = TOvColonneTableau::CreateTitre<TInfoColUtilisateurConnecte>(
-        FListe, QString::fromUtf16(d.Nom), d.Titre->Charger(), d.TitreHint->Charger(), d.Largeur);
-    colonne->SetFrame(this);
+    const QString titre = d.Titre->Charger();
+    TOvInfoColonneClientGraphique::CreateTitre<TInfoColUtilisateurConnecte>(
+        FListe, nullptr, QString::fromUtf16(d.Nom), titre, titre, d.Largeur, d.TitreHint->Charger(), false, nullptr,
+        this, c);
   }
   FListe->SetPopupMenu(FMenu);
   FListe->SetNombreTris(2);
-  if (FListe->GetNomColonneTri(1).isEmpty())
-    FListe->SetNomColonneTri(1, QString::fromUtf16(DescriptionColonneUtilisateurConnecte(TCUC::TCUC_Poste).Nom));
-  if (FListe->GetNomColonneTri(2).isEmpty())
-    FListe->SetNomColonneTri(2, QString::fromUtf16(DescriptionColonneUtilisateurConnecte(TCUC::TCUC_NomUtil).Nom));
+  FListe->SetNomColonneTri(
+      1, tri1.isEmpty() ? QString::fromUtf16(DescriptionColonneUtilisateurConnecte(TCUC::TCUC_Poste).Nom) : tri1);
+  FListe->SetNomColonneTri(
+      2, tri2.isEmpty() ? QString::fromUtf16(DescriptionColonneUtilisateurConnecte(TCUC::TCUC_NomUtil).Nom) : tri2);
   TransmettreTris();
 }
 
@@ -172,7 +168,20 @@ void TFrameUtilisateurConnecte::TransmettreTris() {
     if (!nom.isEmpty()) colonnes.push_back(ColonneUtilisateurConnecteDeNom(nom));
   }
   FTable->SetColonnesTri(colonnes);
-  FListe->ActualiserDepuisTable();
+  PrendreLignes();
+}
+
+void TFrameUtilisateurConnecte::PrendreLignes() {
+  TIndexComparaison_* index = FTable->Interfaceur()->GetIndexTri();
+  FListe->SetNombreLignes(index ? static_cast<int32_t>(index->Nombre()) : 0);
+  FListe->Invalidate();
+}
+
+QString TFrameUtilisateurConnecte::HintCellule(int32_t colonne, int32_t ligne, bool& forcer) const {
+  forcer = false;
+  const auto* c = dynamic_cast<const TInfoColUtilisateurConnecte*>(FListe->Liste()->GetColonneAffichee(colonne - 1));
+  TypeAffUtilisateurConnecte contenu;
+  return c && LigneAffichee(ligne - 1, contenu) ? c->Hint(contenu, forcer) : QString();
 }
 
 void TFrameUtilisateurConnecte::SetActions(IActionAffichageUtilisateurConnecte* actions) {
@@ -200,7 +209,7 @@ void TFrameUtilisateurConnecte::Actualiser() {
   }
   if (!FTable || !FSource) return;
   FTable->Remplir(FSource.get());
-  FListe->ActualiserDepuisTable();
+  PrendreLignes();
 }
 
 int32_t TFrameUtilisateurConnecte::NiveauGroupe(const TypeAffUtilisateurConnecte& contenu) const {
@@ -211,15 +220,17 @@ int32_t TFrameUtilisateurConnecte::NiveauGroupe(const TypeAffUtilisateurConnecte
 }
 
 bool TFrameUtilisateurConnecte::LigneAffichee(int32_t ligne, TypeAffUtilisateurConnecte& contenu) const {
-  const Cardinal numero = FListe->LigneEnNumero(ligne);
+  const TOrvaneListe* grille = FListe->Liste();
+  if (ligne < 0 || ligne >= grille->NombreLignes()) return false;
+  const Cardinal numero = grille->NumeroArticleDeLigne(ligne + 1);
   return numero != 0 && FTable->TryLireArticle(numero, contenu);
 }
 
 std::vector<TypeAffUtilisateurConnecte> TFrameUtilisateurConnecte::LignesSelectionnees() const {
   std::vector<TypeAffUtilisateurConnecte> lignes;
-  for (const int32_t l : FListe->LignesSelectionnees()) {
+  for (int32_t n = 1; n <= FListe->NombreLignesSelectionnees(); ++n) {
     TypeAffUtilisateurConnecte contenu;
-    if (LigneAffichee(l, contenu)) lignes.push_back(contenu);
+    if (LigneAffichee(FListe->GetLigneSelectionnee(n) - 1, contenu)) lignes.push_back(contenu);
   }
   return lignes;
 }
@@ -273,21 +284,26 @@ void TFrameUtilisateurConnecte::resizeEvent(QResizeEvent* evenement) {
 }
 
 void TFrameUtilisateurConnecte::RepartirLargeurs() {
+  TOrvaneListe* grille = FListe->Liste();
   int32_t reste = width() - FListe->LargeurCadre();
-  std::vector<int32_t> partagees;
+  std::vector<TInfoColUtilisateurConnecte*> partagees;
   int32_t total = 0;
-  for (int32_t i = 0; i < FListe->NombreColonnes(); ++i) {
-    const TCUC c = static_cast<TInfoColUtilisateurConnecte*>(FListe->Colonne(i))->GenreColonne();
-    if (c == TCUC::TCUC_Mode || c == TCUC::TCUC_EtatCnx || c == TCUC::TCUC_DureeCnx) {
-      reste -= FListe->columnWidth(i);
+  for (int32_t col = 0; col < grille->ColCount(); ++col) {
+    auto* c = dynamic_cast<TInfoColUtilisateurConnecte*>(grille->GetColonneAffichee(col));
+    if (!c) continue;
+    const TCUC genre = c->GenreColonne();
+    if (genre == TCUC::TCUC_Mode || genre == TCUC::TCUC_EtatCnx || genre == TCUC::TCUC_DureeCnx) {
+      reste -= grille->GetColWidths(col);
     } else {
-      partagees.push_back(i);
-      total += FListe->columnWidth(i);
+      partagees.push_back(c);
+      total += grille->GetColWidths(col);
     }
   }
   if (reste <= 0 || total <= 0) return;
-  for (const int32_t i : partagees)
-    FListe->setColumnWidth(i, std::max(1, static_cast<int32_t>(int64_t{FListe->columnWidth(i)} * reste / total)));
+  for (TInfoColUtilisateurConnecte* c : partagees)
+    grille->SetLargeurColonneParNom(
+        c->Nom, std::max(1, static_cast<int32_t>(int64_t{grille->GetLargeurColonneParNom(c->Nom)} * reste / total)));
+  FListe->Disposer();
 }
 
 }  // namespace orvane

@@ -17,6 +17,7 @@
 #include "pages/affichage_liste_utilisateur_connecte.h"
 #include "ui/forms/cadre.h"
 #include "ui/lists/gestion_colonne_application.h"
+#include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"
 
 #include <QMenu>
@@ -51,26 +52,26 @@ class TObservateurActualisation : public TObjetInterfacable, public IActualisabl
 
 class TFrameUtilisateurConnecte;
 
-class TInfoColUtilisateurConnecte : public TOvColonneTableau {
+class TInfoColUtilisateurConnecte : public TOvInfoColonneClientGraphique {
  public:
-  TInfoColUtilisateurConnecte(TOvListeTableau* liste, const QString& nom, const QString& titre,
-                              const QString& titreHint, int32_t largeur);
+  TInfoColUtilisateurConnecte(TFrameUtilisateurConnecte* frame, TypeColonneUtilisateurConnecte colonne)
+      : FColonne(colonne), FFrame(frame) {}
 
   TypeColonneUtilisateurConnecte GenreColonne() const { return FColonne; }
-  void SetFrame(TFrameUtilisateurConnecte* frame) { FFrame = frame; }
 
   // The row's text (two leading spaces for a client of a relay in the user
   // and state columns).
-  TypeCelluleListe Cellule(int32_t ligne) override;
-  TypeHintCelluleListe Hint(int32_t ligne) override;
+  QString Texte(const TypeAffUtilisateurConnecte& contenu) const;
+  // The row's hint in this column, and whether it shows even when the text is not cut.
+  QString Hint(const TypeAffUtilisateurConnecte& contenu, bool& forcer) const;
   // The application session's row highlighted; the indent of a relay's
   // client; the exclusive-use picture before the state; the application's
   // picture before its text.
-  bool Dessiner(QPainter* peintre, const QRect& rectangle, int32_t ligne, uint8_t etat) override;
+  void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
 
  private:
   TypeColonneUtilisateurConnecte FColonne;
-  TFrameUtilisateurConnecte* FFrame = nullptr;
+  TFrameUtilisateurConnecte* FFrame;
 };
 
 class TFrameUtilisateurConnecte : public TOvSkinFrame {
@@ -85,18 +86,18 @@ class TFrameUtilisateurConnecte : public TOvSkinFrame {
   // Keeps and initialises the provider, takes its versions flag into the
   // table, builds the columns again and refreshes.
   void SetFournisseurIcones(IGestionColonneApplication* fournisseur);
-  // Fills the table from the source and takes its lines.
+  // Fills the table from the source and takes its line count.
   void Actualiser();
   // What the action object refreshes.
   IActualisable* Observateur() const { return FObservateur.get(); }
 
-  TOvListeTableau* ListeConnections() const { return FListe; }
+  TOvSkinListe* ListeConnections() const { return FListe; }
   TAffichageListeUtilisateurConnecte* Table() const { return FTable; }
   IGestionColonneApplication* FournisseurIcones() const { return FFournisseurIcones.get(); }
   const TGUID& IdSessionCourante() const { return FIdSessionCourante; }
   QMenu* MenuContextuel() const { return FMenu; }
 
-  // The row shown on a line; false when there is none.
+  // The row shown on a line (0 first); false when there is none.
   bool LigneAffichee(int32_t ligne, TypeAffUtilisateurConnecte& contenu) const;
   // The number of group rows above the row (its indent in the first column).
   int32_t NiveauGroupe(const TypeAffUtilisateurConnecte& contenu) const;
@@ -114,11 +115,15 @@ class TFrameUtilisateurConnecte : public TOvSkinFrame {
 
  private:
   void CreerColonnes();
-  // The sort columns of levels 1 and 2 to the table.
+  // The sort columns of levels 1 and 2 to the table, then the lines sorted again.
   void TransmettreTris();
   void RepartirLargeurs();
+  // The list takes the table's line count.
+  void PrendreLignes();
+  // The hint of the cell (panel numbering: column and line from 1).
+  QString HintCellule(int32_t colonne, int32_t ligne, bool& forcer) const;
 
-  TOvListeTableau* FListe;
+  TOvSkinListe* FListe;
   TAffichageListeUtilisateurConnecte* FTable;
   IPtr<IActionAffichageUtilisateurConnecte> FActions;
   IPtr<IGestionColonneApplication> FFournisseurIcones;

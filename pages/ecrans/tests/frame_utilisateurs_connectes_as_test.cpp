@@ -7,6 +7,7 @@
 
 #include "application/objet_affichage.h"
 #include "console/gestion_serveur_administre_tremline.h"
+#include "pages/ecrans/tests/listes_essai.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
@@ -50,16 +51,21 @@ class PageUtilisateursConnectes : public testing::TestWithParam<test::TypeLancem
   // The line of the workstation; -1 when not shown.
   static int32_t LigneDuPoste(TFrameUtilisateurConnecte* liste, const QString& poste) {
     TypeAffUtilisateurConnecte contenu;
-    for (int32_t l = 0; l < liste->ListeConnections()->NombreLignes(); ++l)
+    for (int32_t l = 0; l < liste->ListeConnections()->Liste()->NombreLignes(); ++l)
       if (liste->LigneAffichee(l, contenu) && contenu.Poste == poste &&
           contenu.GenreCumul == TypeGenreCumulUtilisateurConnecte::gcuc_aucun)
         return l;
     return -1;
   }
+  // Selects those lines (0 first) only.
+  static void SelectionnerLignes(TOvSkinListe* grille, const std::vector<int32_t>& lignes) {
+    grille->ViderSelection();
+    for (const int32_t l : lignes) grille->SelectionnerLigne(l + 1);
+  }
   static QStringList Postes(TFrameUtilisateurConnecte* liste) {
     QStringList postes;
     TypeAffUtilisateurConnecte contenu;
-    for (int32_t l = 0; l < liste->ListeConnections()->NombreLignes(); ++l)
+    for (int32_t l = 0; l < liste->ListeConnections()->Liste()->NombreLignes(); ++l)
       if (liste->LigneAffichee(l, contenu)) postes << contenu.Poste;
     return postes;
   }
@@ -81,14 +87,18 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->PanelTitreConnections()->Caption(), u"Liste des utilisateurs connectés"_qs);
   TFrameUtilisateurConnecte* liste = page->ListeUtilisateurs();
-  TOvListeTableau* grille = liste->ListeConnections();
+  TOvSkinListe* grille = liste->ListeConnections();
   // Poste, Appli. (the family's icon provider), État, Mode, Utilisateur, Base, Durée.
-  ASSERT_EQ(grille->NombreColonnes(), 7);
-  EXPECT_EQ(grille->Colonne(1)->Titre(), u"Appli."_qs);
+  ASSERT_EQ(grille->ColCount(), 7);
+  EXPECT_EQ(grille->Liste()->GetColonneAffichee(1)->TitreCourt, u"Appli."_qs);
   EXPECT_EQ(grille->GetNomColonneTri(1), u"TCUC_Poste"_qs);
   EXPECT_EQ(grille->GetNomColonneTri(2), u"TCUC_NomUtil"_qs);
   EXPECT_EQ(Postes(liste), (QStringList{u"PC-1 : 10.0.0.1"_qs, u"PC-2 : 10.0.0.2"_qs, u"PC-3 : 10.0.0.3"_qs,
                                         u"PC-4"_qs, u"RELAIS"_qs, u"PC-5 : 10.0.1.5"_qs}));
+  // The grid paints each row's texts from the table.
+  const int32_t ligneMartin = LigneDuPoste(liste, u"PC-2 : 10.0.0.2"_qs);
+  EXPECT_EQ(test::TextesColonne(grille, 0).value(ligneMartin), u"PC-2 : 10.0.0.2"_qs);
+  EXPECT_EQ(test::TextesColonne(grille, 4).value(ligneMartin), u"Martin"_qs);
   // Read when the action object is given, then when the icon provider is.
   const std::vector<QJsonObject> lectures = appels(u"GetInfosClientsConnectes"_qs);
   ASSERT_EQ(lectures.size(), 2u);
@@ -96,7 +106,7 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
 
   // PC-1, PC-3 and PC-4 (connecting: kept) selected; the menu offers to
   // disconnect them all.
-  grille->SelectionnerLignes({LigneDuPoste(liste, u"PC-1 : 10.0.0.1"_qs), LigneDuPoste(liste, u"PC-3 : 10.0.0.3"_qs),
+  SelectionnerLignes(grille, {LigneDuPoste(liste, u"PC-1 : 10.0.0.1"_qs), LigneDuPoste(liste, u"PC-3 : 10.0.0.3"_qs),
                               LigneDuPoste(liste, u"PC-4"_qs)});
   liste->PreparerMenu();
   ASSERT_EQ(liste->MenuContextuel()->actions().size(), 2);
@@ -124,7 +134,7 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
             (QStringList{u"PC-2 : 10.0.0.2"_qs, u"PC-4"_qs, u"RELAIS"_qs, u"PC-5 : 10.0.1.5"_qs}));
 
   // One row: its own caption; a row being connected cannot be disconnected.
-  grille->SelectionnerLignes({LigneDuPoste(liste, u"PC-4"_qs)});
+  SelectionnerLignes(grille, {LigneDuPoste(liste, u"PC-4"_qs)});
   liste->PreparerMenu();
   EXPECT_EQ(liste->MenuContextuel()->actions()[0]->text(), u"Déconnecter l'utilisateur Bernard"_qs);
   EXPECT_FALSE(liste->MenuContextuel()->actions()[0]->isEnabled());
@@ -132,8 +142,8 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
   EXPECT_EQ(appels(u"DeconnecterClientConnecte"_qs).size(), 2u);
   EXPECT_EQ(messages->Messages.size(), 2);
 
-  grille->SelectionnerLignes({LigneDuPoste(liste, u"PC-2 : 10.0.0.2"_qs), LigneDuPoste(liste, u"PC-5 : 10.0.1.5"_qs)});
-  EXPECT_EQ(grille->TexteDrag(), u"Martin"_qs);
+  SelectionnerLignes(grille, {LigneDuPoste(liste, u"PC-2 : 10.0.0.2"_qs), LigneDuPoste(liste, u"PC-5 : 10.0.1.5"_qs)});
+  EXPECT_EQ(grille->OnDragTitle(grille, 0, 1), u"Martin"_qs);
   liste->PreparerMenu();
   liste->MenuContextuel()->actions()[1]->trigger();
   const std::vector<QJsonObject> demandes = appels(u"DemanderInfosClients"_qs);
