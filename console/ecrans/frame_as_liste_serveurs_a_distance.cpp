@@ -31,13 +31,6 @@ const std::vector<int32_t> kColonnes{kColonneNomServeurADistance, kColonneNomDom
                                      kColonnePortServeurADistance, kColonneDescriptionServeurADistance};
 const std::vector<int32_t> kLargeurs{-200, -150, -50, -250};
 
-int32_t PositionColonne(TListeSelec* liste, int32_t colonne) {
-  const std::vector<int32_t>& colonnes = liste->Colonnes();
-  for (size_t i = 0; i < colonnes.size(); ++i)
-    if (colonnes[i] == colonne) return static_cast<int32_t>(i);
-  return -1;
-}
-
 }  // namespace
 
 // ---- The content
@@ -57,13 +50,13 @@ QString TContenuServeursADistance::GetTitre(TListeSelec* /*liste*/, int32_t colo
 bool TContenuServeursADistance::SaisirArticle(TListeSelec* liste, TypeModeEditionSelec mode, int32_t colonne,
                                               int32_t& ligne, TypeAffServeurADistance& article) {
   TypeRegleSaisieServeurADistance regle;
-  const int32_t grille = PositionColonne(liste, colonne);
+  const int32_t grille = liste->ColonneSaisie(colonne);
   if (!RegleSaisieServeurADistance(colonne, regle) || grille < 0) return false;
-  const int32_t ligneSaisie = mode == cEditSelecNouveau ? -1 : ligne;
+  const int32_t ligneSaisie = liste->RowSaisie(mode == cEditSelecNouveau ? -1 : ligne);
   TypeToucheDeValidation touche = tvAucune;
   if (colonne == kColonnePortServeurADistance) {
     uint16_t port = article.Port;
-    if (!SaisirPortTCPDansListe(port, liste->ListeChoix(), grille, ligneSaisie, touche, true, false, true,
+    if (!SaisirPortTCPDansListe(port, liste->ZoneSaisie(), grille, ligneSaisie, touche, true, false, true,
                                 regle.Obligatoire, FListe ? FListe->PortsInterdits() : TypePortsTCP()) ||
         port == 0)
       return false;
@@ -71,7 +64,7 @@ bool TContenuServeursADistance::SaisirArticle(TListeSelec* liste, TypeModeEditio
     return true;
   }
   QString texte = FTable->GetTexteChampStd(0, article, colonne);
-  if (!SaisirTexteDansListe(liste->ListeChoix(), grille, ligneSaisie, regle.LongueurMax, true, regle.Obligatoire,
+  if (!SaisirTexteDansListe(liste->ZoneSaisie(), grille, ligneSaisie, regle.LongueurMax, true, regle.Obligatoire,
                             nullptr, touche, texte) ||
       !AccepterTexteServeurADistance(colonne, texte))
     return false;

@@ -51,10 +51,10 @@ class TContenuSelecAff : public TContenuSelec {
     const Cardinal numero = mode == cEditSelecNouveau ? 0 : FTableAff->LigneEnNumero(ligne);
     QString texte = FTableAff->GetTexteChampStd(numero, article, colonne);
     TypeToucheDeValidation touche = tvAucune;
-    const int32_t grille = ColonneGrille(liste, colonne);
+    const int32_t grille = liste->ColonneSaisie(colonne);
     if (grille < 0) return false;
-    if (!SaisirTexteDansListe(liste->ListeChoix(), grille, mode == cEditSelecNouveau ? -1 : ligne, 255, true, false,
-                              nullptr, touche, texte))
+    if (!SaisirTexteDansListe(liste->ZoneSaisie(), grille, liste->RowSaisie(mode == cEditSelecNouveau ? -1 : ligne),
+                              255, true, false, nullptr, touche, texte))
       return false;
     return StockerTexte(article, colonne, texte);
   }
@@ -126,12 +126,6 @@ class TContenuSelecAff : public TContenuSelec {
     for (const int32_t l : lignes)
       if (const Cardinal n = FTableAff->LigneEnNumero(l)) numeros.push_back(n);
     return numeros;
-  }
-  static int32_t ColonneGrille(TListeSelec* liste, int32_t colonne) {
-    const std::vector<int32_t>& colonnes = liste->Colonnes();
-    for (size_t i = 0; i < colonnes.size(); ++i)
-      if (colonnes[i] == colonne) return static_cast<int32_t>(i);
-    return -1;
   }
 
   std::unique_ptr<TTableAff<T>> FTableAff;

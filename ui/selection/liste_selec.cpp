@@ -2,15 +2,16 @@
 
 #include "application/message_simple.h"
 #include "tables/index_xi.h"
+#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHeaderView>
 #include <QMenu>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvane {
 
@@ -31,32 +32,33 @@ class TListeSelec::TInterface : public TObjetInterfacable, public IListeSelec {
   TListeSelec* FListe;
 };
 
-// A content column of the grid: its texts and hints are the content's.
-class TListeSelec::TColonne : public TOvColonneTableau {
+// A content column of the grid: its texts and hints are the content's; its
+// edit on the creation line creates a line, elsewhere edits the cell.
+class TListeSelec::TColonne : public TOvInfoColonneClientGraphique {
  public:
-  TColonne(TListeSelec* selec, int32_t colonne, int32_t largeur)
-      : TOvColonneTableau(selec->FListe, QString::number(colonne),
-                          selec->FContenu ? selec->FContenu->GetTitre(selec, colonne) : QString(), largeur),
-        FSelec(selec),
-        FColonne(colonne) {}
+  TColonne(TListeSelec* selec, int32_t colonne) : FSelec(selec), FColonne(colonne) {}
 
-  TypeCelluleListe Cellule(int32_t ligne) override {
-    if (!FSelec->FContenu) return {};
-    TypeCelluleListe cellule;
-    cellule.Texte = FSelec->FContenu->GetTexte(FSelec, FColonne, ligne);
-    cellule.Centree = FSelec->AOption(cSelecCentrer);
-    return cellule;
+  int32_t Colonne() const { return FColonne; }
+  QString Texte(int32_t ligne) const {
+    return FSelec->FContenu ? FSelec->FContenu->GetTexte(FSelec, FColonne, ligne) : QString();
   }
-  TypeHintCelluleListe Hint(int32_t ligne) override {
-    if (!FSelec->FContenu) return {};
-    bool forcer = false;
-    TypeHintCelluleListe hint;
-    hint.Texte = FSelec->FContenu->GetHint(FSelec, FColonne, ligne, forcer);
-    hint.Toujours = forcer;
-    return hint;
+  QString Hint(int32_t ligne, bool& forcer) const {
+    forcer = false;
+    return FSelec->FContenu ? FSelec->FContenu->GetHint(FSelec, FColonne, ligne, forcer) : QString();
   }
-  void ActionEdition(int32_t ligne) override {
-    if (FSelec->AOption(cSelecEditableDoubleClic)) FSelec->EditerCellule(ligne, FColonne);
+  void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override {
+    TypeInfosCell infos = TypeInfosCell::CreateStd(Texte(Liste()->LigneDeRow(row) - 1),
+                                                   FSelec->AOption(cSelecCentrer) ? kAlignementCentre
+                                                                                  : kAlignementGauche,
+                                                   QString());
+    Liste()->DessinerContenuCellule(rectangle, infos, etat, false);
+  }
+  void AppliquerProcedureEdition(int32_t, int32_t row, TypeToucheDeValidation&, bool& continuerEdition) override {
+    continuerEdition = false;
+    if (row == Liste()->RowCreation())
+      FSelec->CreerLigne();
+    else if (FSelec->AOption(cSelecEditableDoubleClic))
+      FSelec->EditerCellule(Liste()->LigneDeRow(row) - 1, FColonne);
   }
 
  private:
@@ -75,34 +77,46 @@ bool TContenuSelec::PeutSupprimer(TListeSelec* liste, const std::vector<int32_t>
 }
 
 TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur)
-    : TOvSkinFrame(proprietaire), FListe(new TOvListeTableau(this)), FConteneur(conteneur) {
+    : TOvSkinFrame(proprietaire), FListe(new TOvSkinListe(this)), FConteneur(conteneur) {
   FInterface = Creer<TInterface>(this);
   auto* disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(0, 0, 0, 0);
   disposition->addWidget(FListe);
   FListe->setObjectName(u"ListeChoix"_qs);
   FListe->SetShowHintTitre(true);
-  FListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FListe->SetOptions(FListe->Options() | goColSizing);
+  FListe->SetScrollBars(ssVertical);
   FListe->SetLibelleCreationCourt(SLibelleNouveau.Charger());
   FListe->SetLibelleCreationLong(SLibelleNouveau.Charger());
-  FListe->SurSelection = [this] {
-    if (FConteneur && FContenu && !AOption(cSelecEditionPure)) FConteneur->SurSelectionModifiee(FInterface.get());
-  };
-  FListe->SurSuppression = [this](TOvListeTableau*) { SupprimerSelection(); };
-  connect(FListe, &QAbstractItemView::doubleClicked, this, [this] {
+  FListe->SurSelection = [this](QObject*) { SelectionModifiee(); };
+  FListe->SurSuppression = [this](QObject*) { SupprimerSelection(); };
+  FListe->OnDblClick = [this](QObject*) {
     if (FContenu && !AOption(cSelecEditableDoubleClic) && EstValidable()) Valider();
-  });
-  FListe->SurCreation = [this](TOvListeTableau*) { CreerLigne(); };
-  FListe->OnBoutonCSVClick = [this] { QApplication::clipboard()->setText(TexteCSV()); };
+  };
+  FListe->SurAccederHint = [this](QObject*, int32_t colonne, int32_t ligne, const QString&, int32_t&) {
+    const TColonne* c = ColonneAffichee(colonne - 1);
+    bool forcer = false;
+    return c ? c->Hint(ligne - 1, forcer) : QString();
+  };
+  FListe->SurForcerHint = [this](QObject*, int32_t ligne, const QString& nom) {
+    const auto* c = dynamic_cast<const TColonne*>(FListe->Liste()->GetColonneParNom(nom));
+    bool forcer = false;
+    if (c) c->Hint(ligne - 1, forcer);
+    return forcer;
+  };
+  FListe->OnBoutonCSVClick = [this](QObject*) { QApplication::clipboard()->setText(TexteCSV()); };
+  FListe->OnBoutonCleClick = [this](QObject*) { PersonnaliserColonnes(); };
   FMenu = new QMenu(this);
   FListe->SetPopupMenu(FMenu);
   connect(FMenu, &QMenu::aboutToShow, this, [this] {
     if (ProcMenuContextuel) ProcMenuContextuel(FMenu, this, GetLignesSelectionnees());
   });
+  AppliquerLignesFixes();
   resize(251, 304);
 }
 
 TListeSelec::~TListeSelec() {
+  SauverColonnes();
   FListe->SurSelection = nullptr;
   FListe->SetInterfaceur(nullptr);
 }
@@ -122,11 +136,18 @@ void TListeSelec::DefinirColonnes(const std::vector<int32_t>& colonnes, const st
 
 void TListeSelec::DefinirLignesTitre(const std::vector<double>& facteurs) {
   FHauteursLignesTitre = facteurs;
-  double total = 0;
-  for (const double f : facteurs) total += f;
-  FListe->SetFixedRows(facteurs.empty() ? 0 : 1);
-  if (!facteurs.empty())
-    FListe->horizontalHeader()->setFixedHeight(static_cast<int>(total * (FListe->fontMetrics().height() + 6)));
+  AppliquerLignesFixes();
+}
+
+void TListeSelec::AppliquerLignesFixes() {
+  const int32_t titres = static_cast<int32_t>(FHauteursLignesTitre.size());
+  const bool creation = (FListe->VelmoOptions() & AvecCreation) != 0;
+  TOrvaneListe* grille = FListe->Liste();
+  if (grille->RowCount() < titres + (creation ? 1 : 0)) grille->SetRowCount(titres + (creation ? 1 : 0));
+  FListe->SetFixedRows(titres + (creation ? 1 : 0));
+  for (int32_t r = 0; r < titres; ++r)
+    grille->SetRowHeights(r, std::max(1, static_cast<int32_t>(std::lround(FHauteursLignesTitre[static_cast<size_t>(r)] *
+                                                                           grille->DefaultRowHeight()))));
 }
 
 void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& editables,
@@ -148,48 +169,110 @@ void TListeSelec::SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec optio
     velmo |= AvecSuppression;
   if (AOption(cSelecEditableDoubleClic) || AOption(cSelecEditableCrayon)) velmo |= AvecModification;
   FListe->SetVelmoOptions(velmo);
+  AppliquerLignesFixes();
   FListe->SetEditable(!AOption(cSelecLectureSeule));
   ReconstruireColonnes();
+  ChargerColonnes();
   Actualiser(false);
 }
 
 void TListeSelec::ReconstruireColonnes() {
-  FListe->SupprimerColonnes();
+  FListe->Liste()->SupprimerColonnes();
   int32_t poids = 0;
   int32_t fixe = 0;
   for (const int32_t l : FLargeurs) (l > 0 ? poids : fixe) += std::abs(l);
   const int32_t reste = std::max(40, width() - fixe - FListe->LargeurCadre());
   for (size_t i = 0; i < FColonnes.size(); ++i) {
     const int32_t l = FLargeurs[i];
-    new TColonne(this, FColonnes[i], l < 0 ? -l : std::max(10, poids > 0 ? reste * l / poids : reste));
+    const int32_t colonne = FColonnes[i];
+    const QString titre = FContenu ? FContenu->GetTitre(this, colonne) : QString();
+    TOvInfoColonneClientGraphique::CreateTitre<TColonne>(
+        FListe, nullptr, QString::number(colonne), titre, titre,
+        l < 0 ? -l : std::max(10, poids > 0 ? reste * l / poids : reste), QString(), false, nullptr, this, colonne);
   }
 }
 
 void TListeSelec::Actualiser(bool conserverSelection) {
   const std::vector<int32_t> selection = GetLignesSelectionnees();
   IInterfaceurListe* interfaceur = FContenu ? FContenu->GetInterfaceur() : nullptr;
-  if (interfaceur) {
-    if (FListe->Interfaceur() != interfaceur) FListe->SetInterfaceur(interfaceur);
-    else FListe->ActualiserDepuisTable();
-  } else {
-    FListe->SetInterfaceur(nullptr);
-    FListe->SetNombreLignes(FContenu ? FContenu->NombreLignes(this) : 0);
-  }
+  if (FListe->GetInterfaceur() != interfaceur) FListe->SetInterfaceur(interfaceur);
+  FListe->ViderSelection();
+  FListe->SetNombreLignes(FContenu ? FContenu->NombreLignes(this) : 0);
   if (conserverSelection) SelectionnerLignes(selection);
+  FListe->Invalidate();
   if (FConteneur) FConteneur->AdapterTaille(FInterface.get(), LargeurNecessaire(), HauteurNecessaire());
+}
+
+std::vector<int32_t> TListeSelec::GetLignesSelectionnees() const {
+  std::vector<int32_t> lignes;
+  for (int32_t n = 1; n <= FListe->NombreLignesSelectionnees(); ++n) lignes.push_back(FListe->GetLigneSelectionnee(n) - 1);
+  return lignes;
+}
+
+void TListeSelec::SelectionnerLignes(const std::vector<int32_t>& lignes) {
+  std::vector<int32_t> grille;
+  for (const int32_t l : lignes)
+    if (l >= 0) grille.push_back(l + 1);
+  FListe->Liste()->SetLignesSelectionnees(grille);
+  SelectionModifiee();
+}
+
+void TListeSelec::SelectionModifiee() {
+  if (FConteneur && FContenu && !AOption(cSelecEditionPure)) FConteneur->SurSelectionModifiee(FInterface.get());
+}
+
+int32_t TListeSelec::NombreLignes() const { return FListe->Liste()->NombreLignes(); }
+
+ISaisieDansListe* TListeSelec::ZoneSaisie() const { return FListe->Liste(); }
+
+int32_t TListeSelec::ColonneSaisie(int32_t colonne) const {
+  const TOrvaneListe* grille = FListe->Liste();
+  return grille->GetPositionAffichageColonne(grille->GetNumeroColonne(QString::number(colonne))) - 1;
+}
+
+int32_t TListeSelec::RowSaisie(int32_t ligne) const {
+  const TOrvaneListe* grille = FListe->Liste();
+  return ligne < 0 ? grille->RowCreation() : grille->RowDeLigne(ligne + 1);
+}
+
+TListeSelec::TColonne* TListeSelec::ColonneAffichee(int32_t col) const {
+  return dynamic_cast<TColonne*>(FListe->Liste()->GetColonneAffichee(col));
+}
+
+bool TListeSelec::ChargerColonnes(int32_t drapeaux) {
+  if (!FPersistance) return false;
+  const bool connue = FListe->ChargerColonnes(FPersistance.get(), drapeaux);
+  FListe->SetValeurLibre(std::clamp(FListe->ValeurLibre(), 0, FListe->Liste()->NombreColonnes()));
+  return connue;
+}
+
+void TListeSelec::SauverColonnes(int32_t drapeaux) {
+  if (FPersistance) FListe->SauverColonnes(FPersistance.get(), drapeaux);
+}
+
+bool TListeSelec::PersonnaliserColonnes() {
+  QStringList enTete;
+  const TOrvaneListe* grille = FListe->Liste();
+  for (int32_t rang = 0; rang < std::min(NombreColonnesEnTete(), grille->NombreColonnes()); ++rang)
+    if (const TAbstractInfoColonne* c = grille->GetColonneOrdonnee(rang)) enTete << c->Nom;
+  int32_t niveaux = FListe->NombreNiveaux();
+  if (!FListe->PersonnaliserColonnes(enTete, {}, {}, {}, niveaux, niveaux, nullptr, false)) return false;
+  SauverColonnes();
+  if (FConteneur) FConteneur->AdapterTaille(FInterface.get(), LargeurNecessaire(), HauteurNecessaire());
+  return true;
 }
 
 void TListeSelec::SetHauteurMax(int32_t hauteur) { FHauteurMax = std::max(0, hauteur); }
 
 void TListeSelec::SetLargeurMax(int32_t largeur) { FLargeurMax = std::max(0, largeur); }
 
-int32_t TListeSelec::LargeurNecessaire() const { return std::min(FLargeurMax, FListe->LargeurColonnesVisibles()); }
+int32_t TListeSelec::LargeurNecessaire() const { return std::min(FLargeurMax, FListe->LargeurTotaleColonnes()); }
 
 int32_t TListeSelec::HauteurNecessaire() const {
-  const int32_t lignes = std::max(2, FListe->RowCount() - FListe->FixedRows());
-  const int32_t titre = FListe->FixedRows() > 0 ? FListe->horizontalHeader()->height() : 0;
-  const int32_t hauteur = titre + lignes * FListe->verticalHeader()->defaultSectionSize() + 2 * FListe->frameWidth();
-  return std::min(FHauteurMax, hauteur);
+  const TOrvaneListe* grille = FListe->Liste();
+  int32_t fixes = 0;
+  for (int32_t r = 0; r < grille->FixedRows(); ++r) fixes += grille->GetRowHeights(r) + grille->ListLineWidth();
+  return std::min(FHauteurMax, fixes + FListe->HauteurPourLignes(std::max(2, NombreLignes())));
 }
 
 void TListeSelec::AfficherException(const std::exception& e) {
@@ -280,12 +363,13 @@ void TListeSelec::Valider() {
 QString TListeSelec::TexteCSV() const {
   QStringList lignes;
   QStringList titres;
-  for (int32_t c = 0; c < FListe->NombreColonnes(); ++c) titres << FListe->Colonne(c)->Titre();
+  const int32_t colonnes = FListe->ColCount();
+  for (int32_t c = 0; c < colonnes; ++c) titres << (ColonneAffichee(c) ? ColonneAffichee(c)->TitreCourt : QString());
   lignes << titres.join(u';');
-  for (int32_t l = 0; l < FListe->NombreLignes(); ++l) {
+  for (int32_t l = 0; l < NombreLignes(); ++l) {
     QStringList cellules;
-    for (int32_t c = 0; c < FListe->NombreColonnes(); ++c) {
-      QString texte = FListe->Colonne(c)->Cellule(l).Texte;
+    for (int32_t c = 0; c < colonnes; ++c) {
+      QString texte = ColonneAffichee(c) ? ColonneAffichee(c)->Texte(l) : QString();
       if (texte.contains(u';') || texte.contains(u'"') || texte.contains(u'\n'))
         texte = u'"' + texte.replace(u"\""_qs, u"\"\""_qs) + u'"';
       cellules << texte;

@@ -1,10 +1,16 @@
-// The selection list: a frame around a list control that shows the lines
-// of a content (TContenuSelec) and lets the user pick, edit, create and
-// delete them. It knows nothing of what it shows: texts, titles, edits,
-// creations and deletions are the content's; what matters to the window
-// around it goes to an optional container (IContainerListeSelec). An
-// exception that the content raises while it stores an edited cell is
-// offered to the content (GererException), else shown by the list.
+// The selection list: a frame around a list panel (TOvSkinListe) that
+// shows the lines of a content (TContenuSelec) and lets the user pick,
+// edit, create and delete them. It knows nothing of what it shows: texts,
+// titles, edits, creations and deletions are the content's; what matters to
+// the window around it goes to an optional container (IContainerListeSelec).
+// An exception that the content raises while it stores an edited cell is
+// offered to the content (GererException), else shown by the list. Lines
+// are numbered from 0 here, as the content numbers them.
+//
+// A column-layout store handed in (SetPersistanceColonnes) restores the
+// layout once the columns are built and keeps it when the list goes; the
+// key button opens the column chooser, the leading columns (the panel's
+// free value) staying in front.
 //
 //   auto* liste = new TListeSelec(page, conteneur);
 //   liste->DefinirColonnes({0, 1}, {-120, 1});
@@ -17,11 +23,15 @@
 
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
+#include "ui/controls/saisie_en_place.h"
 #include "ui/forms/fiche_skin.h"
+#include "ui/lists/persistance_colonnes.h"
 #include "ui/lists/skin_liste.h"
 
 #include <QPoint>
 #include <QString>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <exception>
@@ -169,12 +179,39 @@ class TListeSelec : public TOvSkinFrame {
   int32_t LargeurNecessaire() const;
   int32_t HauteurNecessaire() const;
 
-  std::vector<int32_t> GetLignesSelectionnees() const { return FListe->LignesSelectionnees(); }
-  void SelectionnerLignes(const std::vector<int32_t>& lignes) { FListe->SelectionnerLignes(lignes); }
-  int32_t NombreLignes() const { return FListe->NombreLignes(); }
+  // The selected lines in order.
+  std::vector<int32_t> GetLignesSelectionnees() const;
+  // Those lines selected only; the container is told.
+  void SelectionnerLignes(const std::vector<int32_t>& lignes);
+  int32_t NombreLignes() const;
   const std::vector<int32_t>& Colonnes() const { return FColonnes; }
-  TOvListeTableau* ListeChoix() const { return FListe; }
+  TOvSkinListe* ListeChoix() const { return FListe; }
   IListeSelec* Interface() const { return FInterface.get(); }
+  // What the in-place inputs of a content type into: the grid, at the
+  // grid's column showing a content column (-1 when not shown) and the
+  // grid's row of a line (-1: the creation line).
+  ISaisieDansListe* ZoneSaisie() const;
+  int32_t ColonneSaisie(int32_t colonne) const;
+  int32_t RowSaisie(int32_t ligne) const;
+
+  // --- Column layout
+  // The store (kept; null: none). Set before SetContenu, it restores the
+  // layout once the columns are built; the list writes the layout into it
+  // when it goes.
+  void SetPersistanceColonnes(IPersistanceColonnes* persistance) { FPersistance = persistance; }
+  IPersistanceColonnes* PersistanceColonnes() const { return FPersistance.get(); }
+  // The layout read from or written into the store by the flags
+  // (TypeDrapeauPersistanceColonnes); nothing without a store. True when the store knew a column.
+  static constexpr int32_t kDrapeauxColonnes = dpcRangs | dpcLargeurs | dpcVisibilite | dpcValeurLibre;
+  bool ChargerColonnes(int32_t drapeaux = kDrapeauxColonnes);
+  void SauverColonnes(int32_t drapeaux = kDrapeauxColonnes);
+  // The column chooser over the columns (the key button's click), the
+  // leading columns kept fixed; a validated choice is written into the
+  // store. False when cancelled or without a chooser.
+  bool PersonnaliserColonnes();
+  // The columns that stay in front: the panel's free value, kept with the layout.
+  int32_t NombreColonnesEnTete() const { return FListe->ValeurLibre(); }
+  void SetNombreColonnesEnTete(int32_t nombre) { FListe->SetValeurLibre(std::max(0, nombre)); }
 
   // Deletes the selected lines through the content (Delete key).
   void SupprimerSelection();
@@ -197,8 +234,15 @@ class TListeSelec : public TOvSkinFrame {
   class TColonne;
   void ReconstruireColonnes();
   void AfficherException(const std::exception& e);
+  // The container told that the selection changed.
+  void SelectionModifiee();
+  // The title and creation rows as the options and title factors ask.
+  void AppliquerLignesFixes();
+  // The column shown at a grid column, null when none.
+  TColonne* ColonneAffichee(int32_t col) const;
 
-  TOvListeTableau* FListe;
+  TOvSkinListe* FListe;
+  IPtr<IPersistanceColonnes> FPersistance;
   IPtr<IContainerListeSelec> FConteneur;
   IPtr<IListeSelec> FInterface;
   TContenuSelec* FContenu = nullptr;
@@ -207,7 +251,7 @@ class TListeSelec : public TOvSkinFrame {
   std::vector<int32_t> FLargeurs{1};
   std::vector<int32_t> FColonnesEditables;
   std::vector<int32_t> FColonnesCreation;
-  std::vector<double> FHauteursLignesTitre;
+  std::vector<double> FHauteursLignesTitre{1.0};
   int32_t FHauteurMax = INT32_MAX;
   int32_t FLargeurMax = INT32_MAX;
   QMenu* FMenu = nullptr;

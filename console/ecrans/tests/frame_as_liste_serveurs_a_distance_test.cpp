@@ -14,20 +14,19 @@
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
+#include "testing/ecrans/saisies_en_place_essai.h"
 #include "testing/gestion_serveurs_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/panel_titre.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
-#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -35,35 +34,7 @@
 namespace orvane {
 namespace {
 
-// Types each text, in order, into the in-place inputs as they open, then
-// Return; an input that stays open after its Return is left with Escape.
-class SaisiesEnPlace {
- public:
-  explicit SaisiesEnPlace(std::deque<QString> textes) : textes_(std::move(textes)) {
-    minuterie_.setInterval(1);
-    QObject::connect(&minuterie_, &QTimer::timeout, [this] {
-      QLineEdit* champ = ChampSaisieEnCours();
-      if (!champ) return;
-      const bool nouveau = champ != dernier_;
-      if (!nouveau || textes_.empty()) {
-        QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(champ, &echap);
-        return;
-      }
-      dernier_ = champ;
-      champ->setText(textes_.front());
-      textes_.pop_front();
-      QKeyEvent retour(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-      QApplication::sendEvent(champ, &retour);
-    });
-    minuterie_.start();
-  }
-
- private:
-  std::deque<QString> textes_;
-  QPointer<QLineEdit> dernier_;
-  QTimer minuterie_;
-};
+using test::SaisiesEnPlace;
 
 class PageListeServeursADistance : public testing::Test {
  protected:
@@ -158,11 +129,13 @@ TEST_F(PageListeServeursADistance, TextesEtAdministrationDUneLigne) {
   ASSERT_NO_FATAL_FAILURE(Ouvrir());
   EXPECT_EQ(frame_->PanelTitreListe()->Caption(), u"Liste des serveurs administrés à distance"_qs);
   EXPECT_EQ(frame_->BtnAdministrer()->Caption(), u"Administrer"_qs);
-  TOvListeTableau* grille = Liste()->ListeChoix();
+  TOvSkinListe* grille = Liste()->ListeChoix();
   QStringList titres;
-  for (int c = 0; c < 4; ++c) titres << grille->model()->headerData(c, Qt::Horizontal).toString();
+  for (int c = 0; c < 4; ++c) titres << grille->Liste()->GetColonneAffichee(c)->TitreCourt;
   EXPECT_EQ(titres, (QStringList{u"Nom"_qs, u"Nom domaine"_qs, u"Port"_qs, u"Description"_qs}));
-  EXPECT_EQ(grille->model()->data(grille->model()->index(0, 0)).toString(), u"Administrer un nouveau serveur"_qs);
+  // The creation line under the title.
+  EXPECT_EQ(grille->Liste()->RowCreation(), 1);
+  EXPECT_EQ(grille->LibelleCreationLong(), u"Administrer un nouveau serveur"_qs);
   EXPECT_EQ(Liste()->Options(), 1092u);
   EXPECT_EQ(Lignes(), (QStringList{u"nord|nord|8191|"_qs, u"Sud|sud|8191|"_qs}));
 
@@ -216,7 +189,7 @@ TEST_F(PageListeServeursADistance, SuppressionApresConfirmation) {
   Liste()->SelectionnerLignes({0});
   messages_->Reponses = {kResultatNon};
   QKeyEvent suppr(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-  QApplication::sendEvent(Liste()->ListeChoix(), &suppr);
+  QApplication::sendEvent(Liste()->ListeChoix()->Liste(), &suppr);
   EXPECT_EQ(messages_->Messages,
             QStringList{u"1||Confirmez-vous la suppression de l'administration à distance de ce serveur ?"_qs});
   EXPECT_EQ(Entrees().size(), 2);

@@ -4,12 +4,17 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "tables/noeud_arbre_contrat.h"
 #include "testing/application_essai.h"
+#include "ui/lists/orvane_liste.h"
 #include "ui/selection/contenu_selec_aff.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMap>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace orvane {
 namespace {
@@ -74,6 +79,58 @@ class TConteneurEssai : public TObjetInterfacable, public IContainerListeSelec {
   }
 };
 
+// A column-layout store that keeps what the list writes and answers it back.
+class TPersistanceMemoire : public TObjetInterfacable, public IPersistanceColonnes {
+ public:
+  TPersistanceMemoire() : TObjetInterfacable(true) {}
+  QMap<QString, int32_t> Largeurs;
+  QMap<QString, int32_t> Rangs;
+  QMap<QString, bool> Visibles;
+  std::optional<int32_t> ValeurLibre;
+  int32_t Ecritures = 0;
+
+  void DefinirLargeurReference(int32_t) override {}
+  bool ContientColonne(const QString& nom) override { return Rangs.contains(nom) || Largeurs.contains(nom); }
+  bool LireLargeur(const QString& nom, int32_t& largeur, int32_t& mm) override {
+    mm = 0;
+    return Lire(Largeurs, nom, largeur);
+  }
+  bool LireAutorisee(const QString&, bool&) override { return false; }
+  bool LireEditable(const QString&, bool&) override { return false; }
+  bool LireRang(const QString& nom, int32_t& rang) override { return Lire(Rangs, nom, rang); }
+  bool LireVisibilite(const QString& nom, bool& visible) override { return Lire(Visibles, nom, visible); }
+  bool LireTri(const QString&, int32_t&, bool&, int8_t&) override { return false; }
+  bool LireValeurLibre(int32_t& valeur) override {
+    if (ValeurLibre) valeur = *ValeurLibre;
+    return ValeurLibre.has_value();
+  }
+  bool LireNiveaux(int32_t&, int32_t&) override { return false; }
+  void EcrireRang(const QString& nom, int32_t rang) override { Rangs[nom] = rang; }
+  void EcrireLargeur(const QString& nom, int32_t largeur, int32_t) override { Largeurs[nom] = largeur; }
+  void EcrireVisibilite(const QString& nom, bool visible) override { Visibles[nom] = visible; }
+  void EcrireAutorisee(const QString&, bool) override {}
+  void EcrireEditable(const QString&, bool) override {}
+  void EcrireValeurLibre(int32_t valeur) override {
+    ValeurLibre = valeur;
+    ++Ecritures;
+  }
+  void EcrireNiveaux(int32_t, int32_t) override {}
+  void EcrireTri(const QString&, bool, int32_t, bool, int8_t) override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IPersistanceColonnes>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  template <class V>
+  static bool Lire(const QMap<QString, V>& valeurs, const QString& nom, V& valeur) {
+    if (!valeurs.contains(nom)) return false;
+    valeur = valeurs.value(nom);
+    return true;
+  }
+};
+
 TypeTreeNode Ligne(const QString& nom, int32_t code) {
   TypeTreeNode n{};
   n.Caption = nom;
@@ -87,14 +144,32 @@ class ListeSelec : public ::testing::Test {
     TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
         IPileGestionMessageSimple::IID,
         IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(messages_.get())));
-    for (const auto& [nom, code] : {std::pair{u"Charlie"_qs, 3}, {u"Alpha"_qs, 1}, {u"Bravo"_qs, 2}})
-      contenu_.TableAff()->AjouterArticle(Ligne(nom, code));
-    contenu_.TableAff()->MajVisibilitesEtTri();
+    Remplir(contenu_);
     liste_ = new TListeSelec(nullptr, conteneur_.get());
     liste_->DefinirColonnes({0, 1}, {2, -60});
     liste_->DefinirColonnesEditables({0, 1}, {0, 1});
     liste_->SetContenu(&contenu_, OptionSelec(cSelecAvecLigneNouveau) | OptionSelec(cSelecEditableDoubleClic) |
                                       OptionSelec(cSelecSupprAvecInfoFantome));
+  }
+  static void Remplir(TContenuEssai& contenu) {
+    for (const auto& [nom, code] : {std::pair{u"Charlie"_qs, 3}, {u"Alpha"_qs, 1}, {u"Bravo"_qs, 2}})
+      contenu.TableAff()->AjouterArticle(Ligne(nom, code));
+    contenu.TableAff()->MajVisibilitesEtTri();
+  }
+  // Another list with that store over its own content (freed after the list), columns as the fixture's.
+  struct TListeAvecStore {
+    std::unique_ptr<TContenuEssai> Contenu = std::make_unique<TContenuEssai>();
+    std::unique_ptr<TListeSelec> Liste;
+    TListeSelec* operator->() const { return Liste.get(); }
+  };
+  static TListeAvecStore ListeAvecStore(IPersistanceColonnes* store) {
+    TListeAvecStore l;
+    Remplir(*l.Contenu);
+    l.Liste = std::make_unique<TListeSelec>(nullptr, nullptr);
+    l.Liste->SetPersistanceColonnes(store);
+    l.Liste->DefinirColonnes({0, 1}, {2, -60});
+    l.Liste->SetContenu(l.Contenu.get(), OptionSelec(cSelecAvecLigneNouveau));
+    return l;
   }
   void TearDown() override {
     delete liste_;
@@ -107,7 +182,13 @@ class ListeSelec : public ::testing::Test {
   }
   void Supprimer() {
     QKeyEvent appui(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(liste_->ListeChoix(), &appui);
+    QCoreApplication::sendEvent(liste_->ListeChoix()->Liste(), &appui);
+  }
+  // The grid's lines as it paints them (title first, the creation line left out).
+  QStringList LignesPeintes() {
+    int32_t colonnes = 0;
+    TOvSkinListe* panneau = liste_->ListeChoix();
+    return panneau->Liste()->ExporterLignesCSV(u'\t', panneau, panneau->SurAccederHint, colonnes);
   }
 
   IPtr<TMessagesEnregistres> messages_ = Creer<TMessagesEnregistres>();
@@ -118,11 +199,14 @@ class ListeSelec : public ::testing::Test {
 
 TEST_F(ListeSelec, LignesTitresEtLigneNouvelle) {
   EXPECT_EQ(Noms(), (QStringList{u"Alpha"_qs, u"Bravo"_qs, u"Charlie"_qs}));
-  TOvListeTableau* grille = liste_->ListeChoix();
-  EXPECT_EQ(grille->model()->headerData(1, Qt::Horizontal).toString(), u"Code"_qs);
-  EXPECT_EQ(grille->model()->data(grille->model()->index(0, 0)).toString(), u"Nouveau"_qs);
-  EXPECT_EQ(grille->model()->data(grille->model()->index(2, 1)).toString(), u"2"_qs);
-  EXPECT_EQ(grille->columnWidth(1), 60);
+  TOvSkinListe* grille = liste_->ListeChoix();
+  EXPECT_EQ(grille->Liste()->GetColonneAffichee(1)->TitreCourt, u"Code"_qs);
+  // The title row, then the creation line.
+  EXPECT_EQ(grille->FixedRows(), 2);
+  EXPECT_EQ(grille->Liste()->RowCreation(), 1);
+  EXPECT_EQ(grille->LibelleCreationLong(), u"Nouveau"_qs);
+  EXPECT_EQ(LignesPeintes(), (QStringList{u"Nom\tCode"_qs, u"Alpha\t1"_qs, u"Bravo\t2"_qs, u"Charlie\t3"_qs}));
+  EXPECT_EQ(grille->Liste()->GetColWidths(1), 60);
 
   // A new line: each creation column in turn, then sorted in.
   contenu_.TexteSaisi = u"Delta"_qs;
@@ -173,6 +257,73 @@ TEST_F(ListeSelec, ExceptionDuContenuEnStockantUneCellule) {
   // A column that is not editable, and the creation line, are refused.
   EXPECT_FALSE(liste_->EditerCellule(0, 5));
   EXPECT_FALSE(liste_->EditerCellule(-1, 0));
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The layout goes into the store when the list goes and comes back once
+// the next list built its columns: order, widths and the leading columns
+// (the panel's free value); the in-place inputs follow the moved column.
+TEST_F(ListeSelec, DispositionDesColonnesGardeeParLeStore) {
+  const IPtr<TPersistanceMemoire> store = Creer<TPersistanceMemoire>();
+  {
+    const TListeAvecStore liste = ListeAvecStore(store.get());
+    EXPECT_EQ(liste->PersistanceColonnes(), store.get());
+    EXPECT_EQ(liste->NombreColonnesEnTete(), 0);
+    TOrvaneListe* grille = liste->ListeChoix()->Liste();
+    grille->SetLargeurColonneParNom(u"1"_qs, 90);
+    grille->DeplacerColonne(u"1"_qs, 1);
+    liste->SetNombreColonnesEnTete(1);
+    EXPECT_EQ(liste->ColonneSaisie(1), 0);
+  }
+  EXPECT_EQ(store->Rangs.value(u"1"_qs), 1);
+  EXPECT_EQ(store->Rangs.value(u"0"_qs), 2);
+  EXPECT_EQ(store->Largeurs.value(u"1"_qs), 90);
+  EXPECT_EQ(store->ValeurLibre, 1);
+
+  const TListeAvecStore liste = ListeAvecStore(store.get());
+  TOrvaneListe* grille = liste->ListeChoix()->Liste();
+  EXPECT_EQ(grille->NomsColonnesAffichees(), (QStringList{u"1"_qs, u"0"_qs}));
+  EXPECT_EQ(grille->GetLargeurColonneParNom(u"1"_qs), 90);
+  EXPECT_EQ(liste->NombreColonnesEnTete(), 1);
+  EXPECT_EQ(liste->ColonneSaisie(0), 1);
+  EXPECT_EQ(liste->ColonneSaisie(1), 0);
+  EXPECT_EQ(liste->RowSaisie(-1), grille->RowCreation());
+  EXPECT_EQ(liste->RowSaisie(0), grille->FixedRows());
+}
+
+// Read back, a store that knows no column changes nothing; a count of
+// leading columns beyond the columns is brought back to them; no store:
+// nothing read nor written.
+TEST_F(ListeSelec, StoreInconnuOuHorsBornes) {
+  const IPtr<TPersistanceMemoire> store = Creer<TPersistanceMemoire>();
+  const TListeAvecStore liste = ListeAvecStore(store.get());
+  EXPECT_FALSE(liste->ChargerColonnes());
+  EXPECT_EQ(liste->ListeChoix()->Liste()->NomsColonnesAffichees(), (QStringList{u"0"_qs, u"1"_qs}));
+
+  store->Rangs = {{u"0"_qs, 1}, {u"1"_qs, 2}};
+  store->ValeurLibre = 50;
+  EXPECT_TRUE(liste->ChargerColonnes());
+  EXPECT_EQ(liste->NombreColonnesEnTete(), 2);
+
+  liste_->SetNombreColonnesEnTete(-3);
+  EXPECT_EQ(liste_->NombreColonnesEnTete(), 0);
+  EXPECT_FALSE(liste_->ChargerColonnes());
+  liste_->SauverColonnes();
+  EXPECT_EQ(liste_->PersistanceColonnes(), nullptr);
+}
+
+// Without a column chooser, customising does nothing and writes nothing.
+TEST_F(ListeSelec, PersonnalisationSansSelecteur) {
+  const IPtr<TPersistanceMemoire> store = Creer<TPersistanceMemoire>();
+  const TListeAvecStore liste = ListeAvecStore(store.get());
+  const int32_t ecritures = store->Ecritures;
+  EXPECT_FALSE(liste->PersonnaliserColonnes());
+  EXPECT_EQ(store->Ecritures, ecritures);
 }
 
 }  // namespace
