@@ -135,6 +135,25 @@ constexpr TListVelmoDrawState kGenreFixe = gdFixed | gdNotEditable;
 
 }  // namespace
 
+// The grid paints on a fixed cells' picture while it lives (also when a
+// description raises), and the zone controls wait.
+class TOvCustomSkinListe::TGardeDessinFixes {
+ public:
+  TGardeDessinFixes(TOvCustomSkinListe& liste, const TCanvas& canvas) : P(liste) {
+    P.FListe->SetCanvasSubstitut(canvas);
+    P.FDessinFixesEnCours = true;
+  }
+  ~TGardeDessinFixes() {
+    P.FDessinFixesEnCours = false;
+    P.FListe->SetCanvasSubstitut(std::nullopt);
+  }
+  TGardeDessinFixes(const TGardeDessinFixes&) = delete;
+  TGardeDessinFixes& operator=(const TGardeDessinFixes&) = delete;
+
+ private:
+  TOvCustomSkinListe& P;
+};
+
 class TOvCustomSkinListe::TGardeCanvasZones {
  public:
   explicit TGardeCanvasZones(TOvCustomSkinListe& liste) : P(liste) {
@@ -245,8 +264,7 @@ void TOvCustomSkinListe::PeindreLignesFixesBas(const TypeInfosDessinGrille& info
   const QRect image(0, 0, largeur, hauteur);
   const int32_t titres = FNombreCellulesTitreBas;
   TCanvas canvas(&FBitmapLignesFixesBas);
-  FListe->SetCanvasSubstitut(canvas);
-  FDessinFixesEnCours = true;
+  const TGardeDessinFixes dessin(*this, canvas);
   int32_t y = 0;
   for (int32_t ligne = 0; ligne < static_cast<int32_t>(FLignesFixesBas.size()); ++ligne) {
     TypeFixedBottomRow& rangee = *FLignesFixesBas[static_cast<size_t>(ligne)];
@@ -290,8 +308,6 @@ void TOvCustomSkinListe::PeindreLignesFixesBas(const TypeInfosDessinGrille& info
     }
     y += h;
   }
-  FDessinFixesEnCours = false;
-  FListe->SetCanvasSubstitut(std::nullopt);
 }
 
 void TOvCustomSkinListe::PeindreColonnesFixesDroite(const TypeInfosDessinGrille& infos) {
@@ -310,8 +326,7 @@ void TOvCustomSkinListe::PeindreColonnesFixesDroite(const TypeInfosDessinGrille&
   const QPoint origine = OrigineZoneFixe(3);
   const QRect image(0, 0, largeur, hauteur);
   TCanvas canvas(&FBitmapColonnesFixesDroite);
-  FListe->SetCanvasSubstitut(canvas);
-  FDessinFixesEnCours = true;
+  const TGardeDessinFixes dessin(*this, canvas);
   int32_t x = 0;
   int32_t place = 0;
   for (const auto& droite : FColonnesFixesDroite) {
@@ -364,8 +379,6 @@ void TOvCustomSkinListe::PeindreColonnesFixesDroite(const TypeInfosDessinGrille&
     }
     x += l;
   }
-  FDessinFixesEnCours = false;
-  FListe->SetCanvasSubstitut(std::nullopt);
 }
 
 // --- Hit tests

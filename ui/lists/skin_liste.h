@@ -1163,6 +1163,7 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
  private:
   // The canvas of a zone's picture while it is painted or fed the mouse.
   class TGardeCanvasZones;
+  class TGardeDessinFixes;
   TCanvas* CanvasZone(int32_t zone);
   void PeindreLignesFixesBas(const TypeInfosDessinGrille& infos);
   void PeindreColonnesFixesDroite(const TypeInfosDessinGrille& infos);
