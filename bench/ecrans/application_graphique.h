@@ -11,8 +11,10 @@ inline QApplication& ApplicationGraphique() {
   static int argc = 1;
   static char nom[] = "bench";
   static char* argv[] = {nom, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  // Never destroyed: at exit Qt's own statics may already be gone, and a
+  // program that showed a widget would crash there.
+  static QApplication* application = new QApplication(argc, argv);
+  return *application;
 }
 
 }  // namespace orvane::bench

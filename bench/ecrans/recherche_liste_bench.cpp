@@ -4,6 +4,7 @@
 // after a data change, against QAbstractItemView::keyboardSearch on a
 // QTableView over a QAbstractTableModel of the same data (the anchor).
 #include "bench/ecrans/application_graphique.h"
+#include "bench/ecrans/panneau_liste_bench.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/orvane_liste.h"
@@ -69,50 +70,10 @@ class TColonneDonnees : public TInfoColonne {
 };
 
 // A panel that sorts on one column and grants every request.
-class TPanneauRecherche : public IRelaisPanneauListe {
+class TPanneauRecherche : public TPanneauListeBench {
  public:
   QString Colonne;
-  bool SelectCell(int32_t, int32_t) override { return true; }
-  void TopLeftChanged() override {}
-  void RowCountChanging() override {}
-  void RowCountChanged() override {}
-  void PreTopLeftChanged(const TListCoord&, const TListCoord&) override {}
-  bool SurCreation() override { return false; }
-  void SurModification() override {}
-  void SurSuppression() override {}
-  void RowHeightsChanged() override {}
-  void TailleColonneChangee(int32_t) override {}
-  void ColWidthsChanged() override {}
-  bool BarreRechercheAffichee() override { return false; }
-  QString TexteRecherche() override { return {}; }
-  void ActiverRechercherEncore() override {}
-  void FermerRecherche() override {}
-  bool SurRequeteCreation(const TListCoord&) override { return true; }
-  bool SurRequeteModification(const TListCoord&) override { return true; }
-  bool SurRequeteSuppression(const TListCoord&) override { return true; }
-  bool SurRequeteDeplacement(const TListCoord&) override { return true; }
-  bool SurRequeteSelection(const TListCoord&) override { return true; }
-  void DragInfos(TDragControlOrvane*, TDragState, const TListCoord&, const TListCoord&) override {}
-  void DropInfos(TDragControlOrvane*, TDropTargetInfo, const TListCoord&, const TListCoord&) override {}
-  void ColumnMoved(int32_t, int32_t) override {}
-  void RafraichirLibellesTri() override {}
-  void BloquerDisposition() override {}
-  void DebloquerDisposition() override {}
   int32_t CritereTri(const QString& nom) override { return nom == Colonne ? 1 : -1; }
-  int32_t ValeurLibre() override { return 0; }
-  int32_t NiveauCourant() override { return 0; }
-  void SurAutoriserChangerTailleColonne(int32_t, bool&) override {}
-  void SurAutoriserDeplacementColonne(int32_t, int32_t, bool&) override {}
-  void RowMoved(int32_t, int32_t) override {}
-  void CalculerLargeurColonne(int32_t, int32_t&, bool&) override {}
-  bool BarreVerticaleActive() override { return true; }
-  void SelectionChangee() override {}
-  void RequeteSelectionBloc() override {}
-  void Deploiement(bool, Cardinal) override {}
-  void SurSauverPointeurs() override {}
-  void SurAccederAuPremier(const TListCoord&) override {}
-  void SurAvancer(const TListCoord&) override {}
-  void SurRestaurerPointeurs() override {}
   int32_t NombreTris() override { return 1; }
 };
 

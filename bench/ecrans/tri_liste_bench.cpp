@@ -8,6 +8,7 @@
 // counters also give the time of the table's own sort inside the panel's
 // side (table_ns) and the ratio of the rest, the panel's work, to the anchor.
 #include "bench/ecrans/application_graphique.h"
+#include "bench/ecrans/panneau_liste_bench.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/lists/curseur_tri.h"
@@ -47,7 +48,7 @@ test::TTableTriEssai* Table(int32_t lignes) {
 
 // The least panel: its sort criteria over a grid, the screen's
 // SurTrierColonnes sorting the table on Valeur.
-class TPanneauBench : public IRelaisPanneauListe, public TPanneauTri {
+class TPanneauBench : public TPanneauListeBench, public TPanneauTri {
  public:
   explicit TPanneauBench(test::TTableTriEssai* table) : FTable(table) {
     Liste.resize(800, 600);
@@ -82,46 +83,6 @@ class TPanneauBench : public IRelaisPanneauListe, public TPanneauTri {
   TPanneauTri* PanneauTri() override { return this; }
   int32_t NombreTris() override { return TPanneauTri::NombreTris(); }
   int32_t CritereTri(const QString& nom) override { return TPanneauTri::CritereTri(nom); }
-  bool SelectCell(int32_t, int32_t) override { return true; }
-  void TopLeftChanged() override {}
-  void RowCountChanging() override {}
-  void RowCountChanged() override {}
-  void PreTopLeftChanged(const TListCoord&, const TListCoord&) override {}
-  bool SurCreation() override { return false; }
-  void SurModification() override {}
-  void SurSuppression() override {}
-  void RowHeightsChanged() override {}
-  void TailleColonneChangee(int32_t) override {}
-  void ColWidthsChanged() override {}
-  bool BarreRechercheAffichee() override { return false; }
-  QString TexteRecherche() override { return {}; }
-  void ActiverRechercherEncore() override {}
-  void FermerRecherche() override {}
-  bool SurRequeteCreation(const TListCoord&) override { return true; }
-  bool SurRequeteModification(const TListCoord&) override { return true; }
-  bool SurRequeteSuppression(const TListCoord&) override { return true; }
-  bool SurRequeteDeplacement(const TListCoord&) override { return true; }
-  bool SurRequeteSelection(const TListCoord&) override { return true; }
-  void DragInfos(TDragControlOrvane*, TDragState, const TListCoord&, const TListCoord&) override {}
-  void DropInfos(TDragControlOrvane*, TDropTargetInfo, const TListCoord&, const TListCoord&) override {}
-  void ColumnMoved(int32_t, int32_t) override {}
-  void RafraichirLibellesTri() override {}
-  void BloquerDisposition() override {}
-  void DebloquerDisposition() override {}
-  int32_t ValeurLibre() override { return 0; }
-  int32_t NiveauCourant() override { return 0; }
-  void SurAutoriserChangerTailleColonne(int32_t, bool&) override {}
-  void SurAutoriserDeplacementColonne(int32_t, int32_t, bool&) override {}
-  void RowMoved(int32_t, int32_t) override {}
-  void CalculerLargeurColonne(int32_t, int32_t&, bool&) override {}
-  bool BarreVerticaleActive() override { return true; }
-  void SelectionChangee() override {}
-  void RequeteSelectionBloc() override {}
-  void Deploiement(bool, Cardinal) override {}
-  void SurSauverPointeurs() override {}
-  void SurAccederAuPremier(const TListCoord&) override {}
-  void SurAvancer(const TListCoord&) override {}
-  void SurRestaurerPointeurs() override {}
 
  private:
   test::TTableTriEssai* FTable;
