@@ -386,6 +386,11 @@ class TOrvaneListe : public QWidget,
   const TJeuxCouleurs& JeuCouleurs() const { return FJeuCouleurs; }
   TColor Couleur(int32_t indice) const { return FCouleurs[static_cast<size_t>(indice)]; }
   const TCouleursEtat& CouleursEtats() const { return FCouleursEtats; }
+  // The 8 backgrounds replaced until the next colour set (a tree's plain lines).
+  void SetCouleursEtats(const TCouleursEtat& couleurs) {
+    FCouleursEtats = couleurs;
+    update();
+  }
   // The grid's background; entry 36 takes it only when a set is applied.
   TColor CouleurFond() const { return FCouleurFond; }
   void SetCouleurFond(TColor couleur) {

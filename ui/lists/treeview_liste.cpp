@@ -112,6 +112,7 @@ void TOvTreeviewListe::ConfigureTreeview() {
   LibelleSelection().SetVisible(false);
   SetAvecBoutonDeploiement(true);
   AjusterLargeurColonne();
+  JeuxCouleursAppliques();
   if (bloque) TOvCustomSkinListe::DebloquerDisposition();
 }
 
@@ -480,9 +481,9 @@ void TOvTreeviewListe::Deploiement(bool deployer, Cardinal numero) {
 }
 
 void TOvTreeviewListe::JeuxCouleursAppliques() {
-  // The table's lines carry no level colours: only the plain background
-  // is set again after a new set.
-  Liste()->SetCouleurFond(CouleurFondContenu());
+  TCouleursEtat fonds;
+  fonds.fill(EstModeSombre() ? clBlack : clWhite);
+  Liste()->SetCouleursEtats(fonds);
 }
 
 // --- Mouse

@@ -188,7 +188,8 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
   bool DemanderEtatBoutonsFleches(bool& basActif, bool& hautActif) override;
   void BoutonFlecheClick(intptr_t tag) override;
   void Deploiement(bool deployer, Cardinal numero) override;
-  // A tree never shades its lines by level.
+  // A tree never shades its lines: the grid's eight backgrounds by draw
+  // state become the plain one (white, black in the dark theme).
   void JeuxCouleursAppliques() override;
   void DoBeforeMouseDown(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) override;
   void DoMouseUp(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) override;

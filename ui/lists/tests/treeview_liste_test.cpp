@@ -4,8 +4,10 @@
 // parents, the title row, and the drag acceptance rules.
 #include "ui/lists/treeview_liste.h"
 
+#include "application/gestion_skin.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/saisie_en_place.h"
+#include "ui/drawing/couleurs_skin.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -349,6 +351,10 @@ TEST_F(ArbreEssai, ProprietesEtHauteursVariables) {
   EXPECT_EQ(arbre_.Liste()->GetRowHeights(row - 1), 16);
   arbre_.SetVariableRowHeight(false);
   EXPECT_EQ(arbre_.Liste()->GetRowHeights(row), 16);
+
+  // A tree never shades its lines, after any colour set.
+  arbre_.AppliquerJeuxCouleurs(JeuCouleursPredefini(u"NEUTRE"_qs));
+  for (const TColor fond : arbre_.Liste()->CouleursEtats()) EXPECT_EQ(fond, EstModeSombre() ? clBlack : clWhite);
 }
 
 TEST_F(ArbreEssai, FlechesEtSuppression) {
