@@ -24,6 +24,7 @@ void TApplicationCommuneGraphique::Initialiser() {
   InstallerFicheChoixLangue();
   FGestionSkin = CreerGestionSkin(GetExtension<IGestionGlobaleEvenements>()->Gestionnaire());
   AjouterExtension(IGestionSkin::IID, FGestionSkin);
+  CreerInstanciateurFicheChoixColonne();
   InstallerCorrecteurOrthographique();
   InstallerCrochetsDiagnostic();
   const QString dossier = DossierSocieteDonneesCommunes(DossierSpecial().get(), true);
@@ -32,6 +33,7 @@ void TApplicationCommuneGraphique::Initialiser() {
 
 void TApplicationCommuneGraphique::Finaliser() {
   DesinstallerCorrecteurOrthographique();
+  LibererInstanciateurFicheChoixColonne();
   FGestionSkin = nullptr;
   SupprimerExtension(IGestionSkin::IID);
   TApplicationCommuneOrvane::Finaliser();

@@ -59,6 +59,11 @@ class TApplicationCommuneGraphique : public TApplicationCommuneOrvane {
   // this level.
   virtual void InstallerCorrecteurOrthographique() {}
   virtual void DesinstallerCorrecteurOrthographique() {}
+  // After the skin manager: the column chooser's creator made and stored
+  // in its slot; released when the program finalises. Nothing at this
+  // level.
+  virtual void CreerInstanciateurFicheChoixColonne() {}
+  virtual void LibererInstanciateurFicheChoixColonne() {}
   // Install and remove the factories of the diagnostic windows and the
   // program's assertion handler; nothing at this level.
   virtual void InstallerCrochetsDiagnostic() {}

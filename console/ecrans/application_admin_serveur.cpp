@@ -36,6 +36,7 @@
 #include "ui/forms/gestion_message_simple_skin.h"
 #include "ui/forms/gui_choix_local.h"
 #include "ui/forms/monsieur_fiche.h"
+#include "ui/lists/fiche_choix_colonne.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -353,6 +354,12 @@ IPtr<IGestionMessageSimple> TApplicationAdminServeur::CreerGestionMessageSimple(
 IPtr<IGestionSkin> TApplicationAdminServeur::CreerGestionSkin(TGestionnaireInvocateursMultiples* gestionnaire) {
   return Creer<TGestionSkin>(gestionnaire);
 }
+
+void TApplicationAdminServeur::CreerInstanciateurFicheChoixColonne() {
+  InstanciateurFicheChoixColonne = Creer<TInstanciateurFicheCPColonne>();
+}
+
+void TApplicationAdminServeur::LibererInstanciateurFicheChoixColonne() { InstanciateurFicheChoixColonne = nullptr; }
 
 void TApplicationAdminServeur::InstallerCorrecteurOrthographique() {
   SonderCorrecteurOrthographique();

@@ -115,6 +115,9 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   bool ChargerPoliceOrvaFont() override;
   IPtr<IGestionMessageSimple> CreerGestionMessageSimple() override;
   IPtr<IGestionSkin> CreerGestionSkin(TGestionnaireInvocateursMultiples* gestionnaire) override;
+  // The column chooser's creator in InstanciateurFicheChoixColonne.
+  void CreerInstanciateurFicheChoixColonne() override;
+  void LibererInstanciateurFicheChoixColonne() override;
   // The start-up probe of the spelling engine, the correction dialog's
   // factory in InstanciateurCorrecteur and CorrectionOrthographiqueActive on.
   void InstallerCorrecteurOrthographique() override;

@@ -54,6 +54,8 @@ class TApplicationGraphiqueEssai : public TApplicationCommuneGraphique {
   IPtr<IAdminJournalEvenement> CreerJournalOperations(IDossierSpecial*) override {
     return Creer<TJournalOperationsEssai>();
   }
+  void CreerInstanciateurFicheChoixColonne() override { Appels.append(u"choix colonnes"_qs); }
+  void LibererInstanciateurFicheChoixColonne() override { Appels.append(u"sans choix colonnes"_qs); }
   void InstallerCrochetsDiagnostic() override { Appels.append(u"crochets"_qs); }
   void DesinstallerCrochetsDiagnostic() override { Appels.append(u"sans crochets"_qs); }
   void AfficherEspionStructure(TypeParametresF11& p) override {
@@ -109,7 +111,8 @@ TEST(ApplicationCommuneGraphique, OrdreCompletDUnDemarrageEtDUnArret) {
                 u"-IDossierSpecial"_qs, u"-IPileGestionMessageSimple"_qs,
                 // destruction
                 u"-ISurchargeRepertoiresWindows"_qs, u"-IContexteExecution"_qs, u"-IInformationApplication"_qs}));
-  EXPECT_EQ(appels, (QStringList{u"police"_qs, u"crochets"_qs, u"sans crochets"_qs}));
+  EXPECT_EQ(appels, (QStringList{u"police"_qs, u"choix colonnes"_qs, u"crochets"_qs, u"sans choix colonnes"_qs,
+                                 u"sans crochets"_qs}));
   // The write test ran on the maker's folder of the machine data, created.
   EXPECT_TRUE(QFileInfo(racines.Racine() + u"/machine/Orvane"_qs).isDir());
 }
@@ -128,11 +131,11 @@ TEST(ApplicationCommuneGraphique, SansDroitDEcritureLaCorrectionEstProposee) {
                            u"\" pour continuer.\r\nVoulez-vous corriger les droits sur ce dossier en tant "
                            "qu'administrateur ?"_qs;
   const std::vector<Cas> cas = {
-      {"oui, corrigé", kResultatOui, true, {question}, {u"police"_qs, u"crochets"_qs, u"configuration Attribution des droits"_qs, u"sans crochets"_qs}},
+      {"oui, corrigé", kResultatOui, true, {question}, {u"police"_qs, u"choix colonnes"_qs, u"crochets"_qs, u"configuration Attribution des droits"_qs, u"sans choix colonnes"_qs, u"sans crochets"_qs}},
       {"oui, toujours refusé", kResultatOui, false, {question, u"0||Droits insuffisants"_qs},
-       {u"police"_qs, u"crochets"_qs, u"configuration Attribution des droits"_qs, u"sans crochets"_qs}},
+       {u"police"_qs, u"choix colonnes"_qs, u"crochets"_qs, u"configuration Attribution des droits"_qs, u"sans choix colonnes"_qs, u"sans crochets"_qs}},
       {"non", kResultatNon, true, {question, u"0||Droits insuffisants"_qs},
-       {u"police"_qs, u"crochets"_qs, u"sans crochets"_qs}},
+       {u"police"_qs, u"choix colonnes"_qs, u"crochets"_qs, u"sans choix colonnes"_qs, u"sans crochets"_qs}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
