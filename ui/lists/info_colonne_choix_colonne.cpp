@@ -42,6 +42,18 @@ QString NomImageNiveauCumul(int32_t niveau) {
   return u"DeployerPourListe"_qs + QString::number(niveau);
 }
 
+TDispositionLibelleChoix DispositionLibelleChoix(const TypeDescriptifColonne& descriptif, int32_t niveau,
+                                                 bool avecCumuls) {
+  TDispositionLibelleChoix disposition;
+  disposition.ImageNiveau = NomImageNiveauCumul(niveau);
+  if (!avecCumuls || descriptif.FixedRight) return disposition;
+  if (descriptif.Cumulable)
+    disposition.Symbole = niveau > 0 ? TSymboleCumul::Sigma : TSymboleCumul::SigmaInactif;
+  else
+    disposition.Indente = true;
+  return disposition;
+}
+
 TInfoColonneChoixColonne::TInfoColonneChoixColonne(IFicheCPChoixColonne* fiche, TypeListeSelection zone,
                                                    const QString& nom, const QString& titre, int32_t largeur)
     : FZone(zone), FFicheCPChoixColonne(fiche) {
@@ -119,8 +131,9 @@ void TInfoColonneChoixColonne::DessinerLibelle(TListVelmoDrawState etat, int32_t
       NiveauCumulChoix(nom, ligne, FFicheCPChoixColonne->GetColonnesCumulees(),
                        FFicheCPChoixColonne->GetModeCumulee(), FFicheCPChoixColonne->GetNombreCumuls());
   const bool avecCumuls = FFicheCPChoixColonne->GetNombreCumulsMax() > 0;
-  const TGraphic* symbole = nullptr;
-  if (avecCumuls) symbole = niveau > 0 ? FImageSigma : FImageSigmaInactif;
+  const TDispositionLibelleChoix disposition = DispositionLibelleChoix(d, niveau, avecCumuls);
+  // The symbol's room, the same for every line.
+  const TGraphic* symbole = niveau > 0 ? FImageSigma : FImageSigmaInactif;
   const TColor couleur = CouleurLibelleLongChoix(d);
 
   if (!d.Image && !d.InfoOrvaFont.Initialized()) {
@@ -147,14 +160,15 @@ void TInfoColonneChoixColonne::DessinerLibelle(TListVelmoDrawState etat, int32_t
   if (d.FixedRight) {
     grille->DrawTotalCell(rectangle, d.LibelleLong, etat, kAlignementDroite, tsDarkTotal, fsBold);
   } else if (d.Cumulable) {
-    grille->DrawPicCell(rectangle, symbole, etat, kAlignementGauche, kAlignementCentre, d.LibelleLong,
-                        kAlignementGauche, niveau > 0 ? fsBold : 0, couleur, bsSolid);
+    grille->DrawPicCell(rectangle, disposition.Symbole == TSymboleCumul::Aucun ? nullptr : symbole, etat,
+                        kAlignementGauche, kAlignementCentre, d.LibelleLong, kAlignementGauche,
+                        niveau > 0 ? fsBold : 0, couleur, bsSolid);
   } else {
-    if (avecCumuls && symbole) rectangle.setLeft(rectangle.left() + symbole->Largeur());
+    if (disposition.Indente && symbole) rectangle.setLeft(rectangle.left() + symbole->Largeur());
     grille->DrawStdCell(rectangle, d.LibelleLong, etat, kAlignementGauche, 0, couleur, bsSolid, kAlignementHaut);
   }
 
-  if (niveau >= 1 && niveau <= kNiveauImageMax) {
+  if (!disposition.ImageNiveau.isEmpty()) {
     const int32_t cote = rectangle.height();
     const QRect carre(rectangle.right() + 1 - cote, rectangle.top(), cote, cote);
     grille->DrawPicCell(carre, ImageNiveauChargee(niveau), etat, kAlignementDroite, kAlignementCentre, QString(),

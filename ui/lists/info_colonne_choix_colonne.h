@@ -49,6 +49,20 @@ int32_t NiveauCumulChoix(const QString& nom, int32_t ligne, const QStringList& c
 // "CumulSans" for 10; empty outside 1 to 10.
 QString NomImageNiveauCumul(int32_t niveau);
 
+enum class TSymboleCumul : uint8_t { Aucun, Sigma, SigmaInactif };
+// How the caption column lays a line out: the symbol beside a cumulable
+// caption, the symbol's room left before another caption so that captions
+// stay aligned, and the level picture at the right end.
+struct TDispositionLibelleChoix {
+  TSymboleCumul Symbole = TSymboleCumul::Aucun;
+  bool Indente = false;
+  QString ImageNiveau;
+  bool operator==(const TDispositionLibelleChoix&) const = default;
+};
+// avecCumuls: the chooser offers cumul levels (a maximum above 0).
+TDispositionLibelleChoix DispositionLibelleChoix(const TypeDescriptifColonne& descriptif, int32_t niveau,
+                                                 bool avecCumuls);
+
 class TInfoColonneChoixColonne : public TInfoColonne, public TObject {
  public:
   TInfoColonneChoixColonne(IFicheCPChoixColonne* fiche, TypeListeSelection zone, const QString& nom,

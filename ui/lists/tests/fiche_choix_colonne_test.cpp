@@ -1,6 +1,7 @@
 #include "ui/lists/fiche_choix_colonne.h"
 
 #include "testing/application_essai.h"
+#include "foundation/text/texte_html.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/group_box.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -326,6 +328,74 @@ TEST(FicheChoixColonne, DescripteursRelusAvecRangEtCumul) {
   choix.Fiche->OvSkinFormClose();
 }
 
+// Columns of one super-column are chosen as one; the read-back gives each
+// sub-column its rank.
+TEST(FicheChoixColonne, SurcolonnesGenereesChoisiesEnBloc) {
+  TChoix choix;
+  TypeDescriptifColonne x1 = D(u"X1"_qs, u"x1"_qs, "vk");
+  x1.IndexSurcolonne = 3;
+  TypeDescriptifColonne x2 = D(u"X2"_qs, u"x2"_qs, "v");
+  x2.IndexSurcolonne = 3;
+  choix.Interface->SetAvecSurcolonnes(true);
+  choix.Interface->ConstruireAffichage({x1, x2, D(u"A"_qs, u"a"_qs, "v")}, 0, {}, false, 1, 3, false);
+  EXPECT_EQ(choix.Fiche->Ordre(), (QStringList{u"Surcol_3 / X2"_qs, u"A"_qs}));
+  EXPECT_EQ(choix.Affichees(), (QStringList{u"Surcol_3 / X2"_qs, u"A"_qs}));
+  EXPECT_EQ(choix.Interface->GetColonnesCumulees(), QStringList{u"Surcol_3 / X2"_qs});
+  QStringList lus;
+  for (const TypeDescriptifColonne& d : choix.Interface->GetDescriptifs())
+    lus.append(u"%1 r%2 v%3 c%4"_qs.arg(d.Nom).arg(d.Rang).arg(d.Visible).arg(d.Cumulee));
+  lus.sort();
+  EXPECT_EQ(lus, (QStringList{u"A r3 v1 c0"_qs, u"X1 r1 v1 c1"_qs, u"X2 r2 v1 c0"_qs}));
+  choix.Fiche->OvSkinFormClose();
+}
+
+// With the flagged mode the cumulated columns are those flagged, wherever
+// they stand, and any move is allowed.
+TEST(FicheChoixColonne, ModeCumuleeSuitLesDrapeaux) {
+  TChoix choix;
+  TypeDescriptifColonne b = D(u"B"_qs, u"b"_qs, "vk");
+  b.Cumulee = true;
+  choix.Interface->SetModeCumulee(true);
+  choix.Interface->ConstruireAffichage({D(u"A"_qs, u"a"_qs, "vk"), b, D(u"C"_qs, u"c"_qs, "v")}, 0, {}, false, 1, 3,
+                                       false);
+  EXPECT_TRUE(choix.Interface->GetModeCumulee());
+  EXPECT_EQ(choix.Interface->GetColonnesCumulees(), QStringList{u"B"_qs});
+  EXPECT_EQ(NiveauCumulChoix(u"B"_qs, 2, choix.Interface->GetColonnesCumulees(), true, 1), 1);
+  choix.SelectionnerAffichees({u"C"_qs});
+  choix.Fiche->Transfert()->DeplacerSelection(-2);
+  EXPECT_EQ(choix.Affichees(), (QStringList{u"C"_qs, u"A"_qs, u"B"_qs}));
+  choix.Fiche->OvSkinFormClose();
+}
+
+// Escape cancels; the default-widths button shows once a handler is given;
+// a dragged line is captioned by its long, else short caption.
+TEST(FicheChoixColonne, EchapLargeursParDefautEtLibelleGlisse) {
+  TChoix choix;
+  TypeDescriptifColonne b = D(u"B"_qs, QString(), "v");
+  const QImage image(8, 8, QImage::Format_ARGB32);
+  TypeDescriptifColonne c = D(u"C"_qs, u"<c>"_qs, "v");
+  c.Image = &image;
+  choix.Interface->ConstruireAffichage({D(u"A"_qs, u"a"_qs, "v"), b, c}, 0, {}, false, 0, 0, false);
+  EXPECT_EQ(choix.Fiche->LibelleGlisser(TypeListeSelection::Destination, 0), u"a"_qs);
+  EXPECT_EQ(choix.Fiche->LibelleGlisser(TypeListeSelection::Destination, 1), u"b"_qs);
+  const QString html = choix.Fiche->LibelleGlisser(TypeListeSelection::Destination, 2);
+  EXPECT_TRUE(EstTexteHTML(html));
+  EXPECT_TRUE(html.endsWith(u" &lt;c&gt;"_qs)) << qPrintable(html);
+  EXPECT_TRUE(choix.Fiche->LibelleGlisser(TypeListeSelection::Destination, 3).isEmpty());
+
+  EXPECT_TRUE(choix.Fiche->BtnLargeursParDefaut()->isHidden());
+  QObject* recu = nullptr;
+  choix.Interface->SetSurLargeursParDefaut([&](QObject* sender) { recu = sender; });
+  EXPECT_FALSE(choix.Fiche->BtnLargeursParDefaut()->isHidden());
+  choix.Fiche->BtnLargeursParDefaut()->click();
+  EXPECT_EQ(recu, choix.Fiche);
+
+  TPiloteDialogue pilote([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+  EXPECT_EQ(choix.Interface->ShowModal(), kResultatChoixAnnule);
+  EXPECT_TRUE(pilote.Execute());
+  EXPECT_EQ(choix.Fiche->Transfert()->ListeDestination()->Liste()->ColCount(), 0);
+}
+
 class TDecorateurEssai : public TObjetInterfacable, public IDecorateurChoixColonne {
  public:
   TDecorateurEssai() : TObjetInterfacable(true) { SetAlign(Controle.get(), alBottom); }
@@ -389,6 +459,31 @@ TEST(InfoColonneChoixColonne, CouleursNiveauxEtImages) {
   EXPECT_EQ(NomImageNiveauCumul(10), u"CumulSans"_qs);
   EXPECT_TRUE(NomImageNiveauCumul(11).isEmpty());
   EXPECT_TRUE(NomImageNiveauCumul(0).isEmpty());
+}
+
+// The caption column's layout: symbol beside cumulable captions, the
+// symbol's room before the others, nothing of it without cumul levels.
+TEST(InfoColonneChoixColonne, DispositionDuLibelle) {
+  using enum TSymboleCumul;
+  struct Cas {
+    const char* drapeaux;
+    int32_t niveau;
+    bool avecCumuls;
+    TDispositionLibelleChoix attendue;
+  };
+  for (const Cas& c : std::vector<Cas>{
+           {"k", 1, true, {Sigma, false, u"DeployerPourListe1"_qs}},
+           {"k", 0, true, {SigmaInactif, false, {}}},
+           {"", 0, true, {Aucun, true, {}}},
+           {"r", 0, true, {Aucun, false, {}}},
+           {"k", 0, false, {Aucun, false, {}}},
+           {"", 0, false, {Aucun, false, {}}},
+           {"k", 10, true, {Sigma, false, u"CumulSans"_qs}},
+           {"k", 11, true, {Sigma, false, {}}},
+       }) {
+    SCOPED_TRACE(u"%1 %2 %3"_qs.arg(QString::fromLatin1(c.drapeaux)).arg(c.niveau).arg(c.avecCumuls).toStdString());
+    EXPECT_EQ(DispositionLibelleChoix(D(u"A"_qs, u"a"_qs, c.drapeaux), c.niveau, c.avecCumuls), c.attendue);
+  }
 }
 
 // Painting the lists loads the level picture of each cumulated line once.
