@@ -288,8 +288,10 @@ class TTableAff : public TTableAff_ {
   }
   bool GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) override {
     infos = TypeInfoCumul();
-    T contenu{};
-    if (!FXiAff->TryLireArticle(numero, contenu)) return false;
+    // Read in place: asked for every line a selection spans.
+    const T* article = FXiAff->ArticleEnPlace(numero);
+    if (!article) return false;
+    const T& contenu = *article;
     TypeOptionsAffichageCumul options;
     FormatCumulStd(numero, contenu, options);
     if (!options.FEstUnCumul) return false;

@@ -171,6 +171,9 @@ class TAccesTableAff : public Base {
   bool EcrireArticle(Cardinal numero, const T& contenu) { return this->ModifierArticle(numero, &contenu); }
   // The default record and false when absent.
   bool TryLireArticle(Cardinal numero, T& contenu) const { return TCustomXi::LireArticle(numero, &contenu); }
+  // The article read in place, not copied; nil when absent. Valid until the
+  // table next changes.
+  const T* ArticleEnPlace(Cardinal numero) const { return static_cast<const T*>(TCustomXi::Contenu(numero)); }
   // Raises EExceptionArticleInexistant when absent.
   T LireArticle(Cardinal numero) const {
     if (!this->ArticleExiste(numero)) throw EExceptionArticleInexistant(this, numero);

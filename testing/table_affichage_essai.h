@@ -26,10 +26,10 @@ class TTableAffichageEssai : public TXiTableAffListe<TLigneListeEssai> {
   }
   int32_t ComparerContenus(const TLigneListeEssai& a, const TLigneListeEssai& b) override { return a.Rang - b.Rang; }
   bool GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) override {
-    TLigneListeEssai a;
-    if (!TryLireArticle(numero, a) || !a.Deployable) return false;
+    const TLigneListeEssai* a = this->ArticleEnPlace(numero);
+    if (!a || !a->Deployable) return false;
     infos = TypeInfoCumul::CreateLevel(true, 1, 2, dcLigne);
-    infos.OptionsCumul = a.Deploye ? ocSelectionnable : 0;
+    infos.OptionsCumul = a->Deploye ? ocSelectionnable : 0;
     return true;
   }
 
@@ -92,11 +92,11 @@ class TTableCumulEssai : public TXiTableAffListe<TLigneCumulEssai> {
     return table;
   }
   bool GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) override {
-    TLigneCumulEssai a;
-    if (!TryLireArticle(numero, a) || !a.Deployable) return false;
-    const bool deploye = a.Deploye;
+    const TLigneCumulEssai* a = ArticleEnPlace(numero);
+    if (!a || !a->Deployable) return false;
+    const bool deploye = a->Deploye;
     int32_t niveau = 1;
-    for (Cardinal p = a.Pere; p != 0 && TryLireArticle(p, a); p = a.Pere) ++niveau;
+    for (const TLigneCumulEssai* p = a; p->Pere != 0 && (p = ArticleEnPlace(p->Pere)) != nullptr;) ++niveau;
     infos = TypeInfoCumul::CreateLevel(deploye, niveau, FNiveaux, dcLigne);
     if (GroupesSelectionnables) infos.OptionsCumul |= ocSelectionnable;
     infos.NumeroArticle = numero;
