@@ -136,6 +136,25 @@ class TypeEnsemble {
     FCount = gardes;
   }
 
+  // The set of values given in ascending order without repeats (the lines
+  // of a range, the numbers of an index walk): the array is adopted as it
+  // is, one comparison per value and no copy. Values out of order or
+  // repeated are sorted and de-duplicated instead: the same set as Assign.
+  void AssignAscending(std::vector<T>&& valeurs) {
+    if (valeurs.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+      throw ERangeError(SErreurVerificationEtendue);
+    const TComparaison<T> cmp = Comparaison();
+    for (size_t i = 1; i < valeurs.size(); ++i) {
+      if (cmp(valeurs[i - 1], valeurs[i]) >= 0) {
+        AssignBySortAndDedup(valeurs);
+        return;
+      }
+    }
+    const auto n = static_cast<int32_t>(valeurs.size());
+    FItems.Adopter(std::move(valeurs));
+    FCount = n;
+  }
+
   // Count 0; the storage is kept.
   void Clear() { FCount = 0; }
 

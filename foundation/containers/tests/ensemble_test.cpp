@@ -303,6 +303,51 @@ TEST(TypeEnsemble, Exemples) {
   EXPECT_EQ(doublons.Count(), 0);
 }
 
+// A set adopting an array gives the set filled one value at a time,
+// whatever the array's order, and stays a set of its own afterwards.
+TEST(TypeEnsemble, AdoptionCommeInsertionUneAUne) {
+  enum Forme { croissante, avecRepetitions, melangee, decroissante };
+  for (const unsigned graine : {1u, 7u, 42u, 2024u}) {
+    for (const Forme forme : {croissante, avecRepetitions, melangee, decroissante}) {
+      for (const int n : {0, 1, 2, 59, 60, 500}) {
+        std::mt19937 alea(graine);
+        Vec valeurs;
+        for (Cardinal v = alea() % 5; static_cast<int>(valeurs.size()) < n; v += 1 + alea() % 3) {
+          valeurs.push_back(v);
+          if (forme == avecRepetitions && alea() % 4 == 0 && static_cast<int>(valeurs.size()) < n) valeurs.push_back(v);
+        }
+        if (forme == melangee) std::shuffle(valeurs.begin(), valeurs.end(), alea);
+        if (forme == decroissante) std::reverse(valeurs.begin(), valeurs.end());
+        Ensemble uneAUne;
+        for (const Cardinal v : valeurs) uneAUne.Add(v);
+        Ensemble adopte{99};
+        const Ensemble avant = adopte;
+        adopte.AssignAscending(Vec(valeurs));
+        const auto cas = ::testing::Message() << "graine " << graine << ", forme " << forme << ", n " << n;
+        EXPECT_EQ(adopte.Items(), uneAUne.Items()) << cas;
+        EXPECT_TRUE(adopte == uneAUne) << cas;
+        EXPECT_EQ(avant.Items(), Vec{99}) << cas;
+        // Later changes stay in this set.
+        const Ensemble copie = adopte;
+        adopte.Add(1000);
+        if (!copie.IsEmpty()) adopte.Remove(copie.GetValue(0));
+        EXPECT_EQ(copie.Items(), uneAUne.Items()) << cas;
+      }
+    }
+  }
+  // Ascending values cost one comparison each, none of them a search.
+  InstallerCompteur<Leger>();
+  std::vector<Leger> legers;
+  for (Cardinal v = 1; v <= 1000; ++v) legers.push_back({2 * v});
+  TypeEnsemble<Leger> s;
+  g_comparaisons = 0;
+  s.AssignAscending(std::move(legers));
+  EXPECT_EQ(g_comparaisons.load(), 999);
+  EXPECT_EQ(s.Count(), 1000);
+  EXPECT_TRUE(s.Contains(Leger{2000}));
+  EXPECT_FALSE(s.Contains(Leger{999}));
+}
+
 TEST(TypeEnsemble, PositionsNegatives) {
   struct Cas {
     const char* nom;
