@@ -108,21 +108,12 @@ void TChampTri::TrierEtNumeroter() {
   if (enOrdre) return;
 
   FNumeros = TrierNumerosSelon(FXi, FNumeros, FComparateur, nullptr, false);
-  void* tampon = FXi->AllouerContenuTmp(true);
-  try {
-    // The orders follow all the new ranks at once, at the end.
-    TLotModificationsXi lot(FXi);
-    for (size_t i = 0; i < FNumeros.size(); ++i) {
-      FXi->LireArticle(FNumeros[i], tampon);
-      const auto rang = static_cast<int32_t>(i + 1);
-      std::memcpy(static_cast<char*>(tampon) + FChamp->Offset(), &rang, sizeof rang);
-      FXi->ModifierArticle(FNumeros[i], tampon);  // a refusal keeps that rank
-    }
-  } catch (...) {
-    FXi->LibererContenuTmp(tampon, true);
-    throw;
-  }
-  FXi->LibererContenuTmp(tampon, true);
+  // The orders follow all the new ranks at once, at the end; each rank is
+  // written in place, the rest of the record not copied.
+  TLotModificationsXi lot(FXi);
+  const int32_t offset = FChamp->Offset();
+  for (size_t i = 0; i < FNumeros.size(); ++i)
+    FXi->ModifierEntierArticle(FNumeros[i], offset, static_cast<int32_t>(i + 1));  // a refusal keeps that rank
 }
 
 // --- TChampTriAvecParente ---

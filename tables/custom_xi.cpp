@@ -5,10 +5,12 @@
 #include "tables/options_tables_articles.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <numeric>
 
 namespace orvane {
@@ -175,6 +177,11 @@ void TCustomXi::LibererArticleDans(TInfosTransaction* t, TArticleXi_* article) {
 }
 
 void TCustomXi::RemplacerContenu(TArticleXi_* a, const void* contenu) {
+  SauverDansTransaction(a);
+  FDescription.Copier(contenu, ContenuArticle(a));
+}
+
+void TCustomXi::SauverDansTransaction(TArticleXi_* a) {
   if (FTransaction && !FTransaction->Gere(a)) {
     auto* b = static_cast<TArticleXi_*>(FAllocateurBackups->AllouerObjet());
     try {
@@ -189,7 +196,6 @@ void TCustomXi::RemplacerContenu(TArticleXi_* a, const void* contenu) {
     b->FOriginal = a;
     a->FMarque = FTransaction->FMarque + 2;
   }
-  FDescription.Copier(contenu, ContenuArticle(a));
 }
 
 Cardinal TCustomXi::AjouterArticle(const void* contenu) {
@@ -227,6 +233,37 @@ bool TCustomXi::ModifierArticle(Cardinal numero, const void* contenu) {
   }
   PreparerModification();
   RemplacerContenu(a, contenu);
+  for (THookXi* hook : Instantane(FHooks)) hook->ApresModification(numero);
+  FStatut = cStatutModifie;
+  return true;
+}
+
+bool TCustomXi::ModifierEntierArticle(Cardinal numero, int32_t offset, int32_t valeur) {
+  FHookRefus = nullptr;
+  TArticleXi_* a = Article(numero, cModeNil);
+  if (!a) {
+    FStatut = cStatutModificationInexistant;
+    return false;
+  }
+  void* contenu = ContenuArticle(a);
+  if (!FHooks.empty()) {
+    // The new content seen by the hooks: the article's bytes with the new
+    // value, released without finalising (it owns none of what it shows).
+    void* vue = AllouerContenuTmp(false);
+    const auto liberer = qScopeGuard([&] { LibererContenuTmp(vue, false); });
+    std::memcpy(vue, contenu, static_cast<size_t>(FDescription.TailleContenu));
+    std::memcpy(static_cast<char*>(vue) + offset, &valeur, sizeof valeur);
+    for (THookXi* hook : Instantane(FHooks)) {
+      if (!hook->PeutModifier(numero, contenu, vue)) {
+        FHookRefus = hook;
+        FStatut = cStatutModificationRefusee;
+        return false;
+      }
+    }
+  }
+  PreparerModification();
+  SauverDansTransaction(a);
+  std::memcpy(static_cast<char*>(contenu) + offset, &valeur, sizeof valeur);
   for (THookXi* hook : Instantane(FHooks)) hook->ApresModification(numero);
   FStatut = cStatutModifie;
   return true;

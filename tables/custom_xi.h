@@ -182,6 +182,12 @@ class TCustomXi : public TObjetInterfacable {
   // Copies the content into the article: false with cStatutModificationInexistant
   // (no hook asked) or cStatutModificationRefusee.
   virtual bool ModifierArticle(Cardinal numero, const void* contenu);
+  // Writes one 32-bit integer field of the article in place, with the same
+  // hooks, order, refusals and status as ModifierArticle: hooks are given the
+  // old content and a new one that differs only in that field, a plain view
+  // of the article's bytes (its other fields are neither copied nor shared).
+  // A table whose ModifierArticle does more overrides this one too.
+  virtual bool ModifierEntierArticle(Cardinal numero, int32_t offset, int32_t valeur);
   // Fills a default content; here it leaves it as it is.
   virtual void ContenuParDefaut(void* contenu);
   // Whether each field given (only the first nbMax when 0 < nbMax < count)
@@ -297,6 +303,8 @@ class TCustomXi : public TObjetInterfacable {
   // Saves the article in the open transaction unless handled there, then
   // copies the content into it.
   void RemplacerContenu(TArticleXi_* a, const void* contenu);
+  // Saves the article in the open transaction unless handled there.
+  void SauverDansTransaction(TArticleXi_* a);
   // Releases a deleted article in the context of transaction t (nil: none).
   void LibererArticleDans(TInfosTransaction* t, TArticleXi_* article);
   // Gives every hook its snapshot entry back, then frees the entries.

@@ -3,6 +3,8 @@
 #include "foundation/containers/hash_set.h"
 #include "tables/options_tables_articles.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cstring>
 
@@ -90,6 +92,14 @@ void TXiClientServeur_::ReprendreEtat(const TEtatXi& etat) {
 
 bool TXiClientServeur_::ModifierArticle(Cardinal numero, const void* contenu) {
   return ModifierArticleControle(numero, contenu, 0);
+}
+
+bool TXiClientServeur_::ModifierEntierArticle(Cardinal numero, int32_t offset, int32_t valeur) {
+  void* tampon = AllouerContenuTmp(true);
+  const auto liberer = qScopeGuard([&] { LibererContenuTmp(tampon, true); });
+  LireArticle(numero, tampon);
+  std::memcpy(static_cast<char*>(tampon) + offset, &valeur, sizeof valeur);
+  return ModifierArticle(numero, tampon);
 }
 
 bool TXiClientServeur_::VerifierValeursChamps(const void* contenu, std::span<const TInfoChamp* const> champs,

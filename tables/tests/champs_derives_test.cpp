@@ -80,6 +80,11 @@ class HookJournalTri : public HookEssai {
   TIndexComparaison_* ordre = nullptr;
   bool PeutModifier(Cardinal numero, const void* a, const void* n) override {
     HookEssai::PeutModifier(numero, a, n);
+    // The contents seen: old and new rank, code and name.
+    const auto& ancien = *static_cast<const TLigneEssai*>(a);
+    const auto& nouveau = *static_cast<const TLigneEssai*>(n);
+    Noter("Contenus", {static_cast<Cardinal>(ancien.Rang), static_cast<Cardinal>(nouveau.Rang), ancien.Code,
+                       nouveau.Code, ancien.Nom == nouveau.Nom ? 1u : 0u, static_cast<Cardinal>(nouveau.Nom.size())});
     return numero != refuse;
   }
   void ApresModification(Cardinal numero) override {
