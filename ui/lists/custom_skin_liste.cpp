@@ -100,6 +100,7 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
     return Requete(P.SurRequeteDeplacement, cellule);
   }
   bool SurRequeteSelection(const TListCoord& cellule) override { return Requete(P.SurRequeteSelection, cellule); }
+  bool SelectionDemandeeParCellule() override { return static_cast<bool>(P.SurRequeteSelection); }
   void DragInfos(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
                  const TListCoord& destination) override {
     P.DoDragInfos(drag, etat, origine, destination);

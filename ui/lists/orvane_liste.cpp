@@ -1746,24 +1746,20 @@ void TOrvaneListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
   std::vector<Cardinal> gardees;
   gardees.reserve(lignes.size());
   int32_t derniere = 0;
-  bool croissantes = true;
   TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   std::optional<TLectureIndexEnBloc> bloc;
   if (LectureEnBloc(index, lignes.size())) bloc.emplace(index);
+  TRequetesSelection requetes(*this, 0, false);
   for (const int32_t ligne : lignes) {
     if (ligne <= 0) continue;
     std::optional<Cardinal> numero;
     if (bloc) numero = bloc->NumeroALaPosition(ligne);
-    if (!RequeteSelection({0, RowDeLigne(ligne)}, false, numero)) continue;
-    croissantes = croissantes && (gardees.empty() || gardees.back() < static_cast<Cardinal>(ligne));
+    if (!requetes.Accepte(ligne, numero)) continue;
     gardees.push_back(static_cast<Cardinal>(ligne));
     derniere = ligne;
   }
-  // Lines given in ascending order are appended as they are, not sorted.
-  if (croissantes)
-    FNumerosSelectionnes.AssignByInsertion(std::span<const Cardinal>(gardees));
-  else
-    FNumerosSelectionnes.Assign(std::span<const Cardinal>(gardees));
+  // Lines given in ascending order are adopted as they are, others sorted.
+  FNumerosSelectionnes.AssignAscending(std::move(gardees));
   if (derniere > 0) MoveCurrent(FCurrent.X, RowDeLigne(derniere), false);
   update();
 }
@@ -1810,11 +1806,12 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
   if (LectureEnBloc(index, numeros.size()) &&
       numeroMax <= static_cast<Cardinal>(4 * (static_cast<int64_t>(index->Nombre()) + 1024))) {
     TLectureIndexEnBloc bloc(index, numeroMax);
+    TRequetesSelection requetes(*this, 0, false);
     std::vector<bool> gardees;
     int32_t derniere = 0;
     for (const Cardinal numero : numeros) {
       const int32_t ligne = bloc.PositionDe(numero);
-      if (ligne <= 0 || !RequeteSelection({0, RowDeLigne(ligne)}, false, numero)) continue;
+      if (ligne <= 0 || !requetes.Accepte(ligne, numero)) continue;
       if (static_cast<size_t>(ligne) >= gardees.size()) gardees.resize(static_cast<size_t>(ligne) + 1, false);
       gardees[static_cast<size_t>(ligne)] = true;
       derniere = std::max(derniere, ligne);
@@ -1823,14 +1820,15 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
     lignes.reserve(numeros.size());
     for (int32_t ligne = 1; ligne <= derniere; ++ligne)
       if (gardees[static_cast<size_t>(ligne)]) lignes.push_back(static_cast<Cardinal>(ligne));
-    FNumerosSelectionnes.AssignByInsertion(std::span<const Cardinal>(lignes));
+    FNumerosSelectionnes.AssignAscending(std::move(lignes));
     return;
   }
   std::vector<Cardinal> lignes;
   lignes.reserve(numeros.size());
+  TRequetesSelection requetes(*this, 0, false);
   for (const Cardinal numero : numeros) {
     const int32_t ligne = index->PositionDe(numero);
-    if (ligne > 0 && RequeteSelection({0, RowDeLigne(ligne)}, false, numero))
+    if (ligne > 0 && requetes.Accepte(ligne, numero))
       lignes.push_back(static_cast<Cardinal>(ligne));
   }
   FNumerosSelectionnes.Assign(std::span<const Cardinal>(lignes));
@@ -1856,7 +1854,7 @@ void TOrvaneListe::SelectionAffectee() {
     for (const Cardinal ligne : FNumerosSelectionnes)
       if (GetRowHeights(RowDeLigne(static_cast<int32_t>(ligne))) > 0) montrees.push_back(ligne);
     if (static_cast<int32_t>(montrees.size()) != FNumerosSelectionnes.Count())
-      FNumerosSelectionnes.AssignByInsertion(std::span<const Cardinal>(montrees));
+      FNumerosSelectionnes.AssignAscending(std::move(montrees));
   }
   update();
   if (FPanneau) FPanneau->SelectionChangee();
@@ -1870,12 +1868,37 @@ std::vector<Cardinal> TOrvaneListe::LignesSelectionnables(int32_t premiere, int3
   TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   std::optional<TLectureIndexEnBloc> bloc;
   if (LectureEnBloc(index, nombre)) bloc.emplace(index);
+  TRequetesSelection requetes(*this, col, true);
   for (int32_t ligne = premiere; ligne <= derniere; ++ligne) {
     std::optional<Cardinal> numero;
     if (bloc) numero = bloc->NumeroALaPosition(ligne);
-    if (RequeteSelection({col, RowDeLigne(ligne)}, true, numero)) lignes.push_back(static_cast<Cardinal>(ligne));
+    if (requetes.Accepte(ligne, numero)) lignes.push_back(static_cast<Cardinal>(ligne));
   }
   return lignes;
+}
+
+TOrvaneListe::TRequetesSelection::TRequetesSelection(TOrvaneListe& grille, int32_t col, bool testColonneFixe)
+    : FGrille(grille),
+      FCol(col),
+      FTestColonneFixe(testColonneFixe),
+      FDirectes(!grille.FPanneau || !grille.FPanneau->SelectionDemandeeParCellule()),
+      FAucune((grille.FVelmoOptions & SansSelection) ||
+              (testColonneFixe && col < grille.FFixedCols && !(grille.FVelmoOptions & AvecSelectionFixedCol)) ||
+              (!grille.FHauteurs.Existe() && grille.FDefaultRowHeight == 0)),
+      FHauteurs(grille.FHauteurs.Existe()) {}
+
+bool TOrvaneListe::TRequetesSelection::Accepte(int32_t ligne, std::optional<Cardinal> numero) {
+  TOrvaneListe& g = FGrille;
+  const int32_t row = g.RowDeLigne(ligne);
+  // A panel that may refuse is asked per cell, in the order of the lines.
+  if (!FDirectes) return g.RequeteSelection({FCol, row}, FTestColonneFixe, numero);
+  // No code of the panel runs meanwhile: what does not depend on the line stays as checked.
+  if (FAucune || row < g.FFixedRows || row >= g.FRowCount) return false;
+  if (FHauteurs && g.GetRowHeights(row) == 0) return false;
+  if (!g.FInterfaceur) return true;
+  const Cardinal n = numero ? *numero : g.NumeroArticleDeLigne(ligne);
+  if (n != 0 && g.FInterfaceur->GetInfosCumul(n, FCumul)) return (FCumul.OptionsCumul & ocSelectionnable) != 0;
+  return true;
 }
 
 void TOrvaneListe::SelectionnerLigneSeule(const TListCoord& cellule) {
@@ -1898,11 +1921,11 @@ void TOrvaneListe::EtendreSelectionLignes(const TListCoord& cellule) {
   if (FNumerosSelectionnes.IsEmpty()) return;
   if (!EstLigneSelectionnee(FAncreSelection)) FAncreSelection = static_cast<int32_t>(FNumerosSelectionnes.GetValue(0));
   const int32_t ligne = LigneDeRow(cellule.Y);
-  const std::vector<Cardinal> lignes =
+  std::vector<Cardinal> lignes =
       LignesSelectionnables(std::min(FAncreSelection, ligne), std::max(FAncreSelection, ligne), cellule.X);
-  // Ascending and distinct: appended as they are, neither sorted nor searched.
+  // Ascending and distinct: adopted as they are, neither sorted nor searched.
   if (FNumerosSelectionnes.IsEqual(std::span<const Cardinal>(lignes))) return;
-  FNumerosSelectionnes.AssignByInsertion(std::span<const Cardinal>(lignes));
+  FNumerosSelectionnes.AssignAscending(std::move(lignes));
   SelectionAffectee();
   if (FPanneau) FPanneau->RequeteSelectionBloc();
 }

@@ -735,6 +735,25 @@ class TOrvaneListe : public QWidget,
   // The tail of SetSelection for a set changed in place: lines of hidden
   // rows dropped, a repaint, the panel told.
   void SelectionAffectee();
+  // A run of selection requests over many lines of one column. When the
+  // panel has no answer to give per cell, what does not depend on the line
+  // is checked once, and each line then costs its row height (with a height
+  // table) and its group description; otherwise each line goes through
+  // RequeteSelection. Same answers either way.
+  class TRequetesSelection {
+   public:
+    TRequetesSelection(TOrvaneListe& grille, int32_t col, bool testColonneFixe);
+    bool Accepte(int32_t ligne, std::optional<Cardinal> numero);
+
+   private:
+    TOrvaneListe& FGrille;
+    int32_t FCol;
+    bool FTestColonneFixe;
+    bool FDirectes;
+    bool FAucune;
+    bool FHauteurs;
+    TypeInfoCumul FCumul;
+  };
   void DragInfos(TDragControlOrvane* drag, TDragState etat);
   // The first selected line put to RequeteSuppression, then Suppression.
   void SupprimerSelection();

@@ -206,6 +206,9 @@ class IRelaisPanneauListe {
   // --- Sort criteria and fixed cells (these have the default answer as their body).
   // The panel's sort criteria (curseur_tri.h); nil when it keeps none.
   virtual TPanneauTri* PanneauTri() { return nullptr; }
+  // Whether SurRequeteSelection may refuse a cell; false when it accepts
+  // every cell, so that a range of lines is selected without asking it.
+  virtual bool SelectionDemandeeParCellule() { return true; }
   // Each fixed bottom row gets one cell per grid column; each fixed right
   // column RowCount cells plus its footer cells.
   virtual void AjusterCellulesLignesFixes() {}

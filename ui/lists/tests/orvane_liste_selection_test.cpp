@@ -258,6 +258,17 @@ TEST(SelectionGrilleRechargement, LaSelectionSuitLesArticles) {
 }
 
 // A panel that refuses every fifth row and records the rows it is asked.
+// n lines, every seventh from the fourth a group that cannot be selected
+// and every seventh from the sixth one that can.
+TTableAffichageEssai* TableGroupee(int32_t n) {
+  std::vector<TLigneListeEssai> articles = test::ArticlesEssai(n);
+  for (int32_t i = 0; i < n; ++i) {
+    articles[static_cast<size_t>(i)].Deployable = i % 7 == 3 || i % 7 == 5;
+    articles[static_cast<size_t>(i)].Deploye = i % 7 == 5;
+  }
+  return TTableAffichageEssai::Creer(articles);
+}
+
 class TPanneauRefusEssai : public TPanneauListeEssai {
  public:
   bool SurRequeteSelection(const TListCoord& c) override {
@@ -274,12 +285,7 @@ class TPanneauRefusEssai : public TPanneauListeEssai {
 // invalid and unknown lines and articles.
 TEST(SelectionGrilleRechargement, LesLecturesEnBlocDonnentCeQueDonnentLesLecturesParLigne) {
   constexpr int32_t kLignes = 400;
-  std::vector<TLigneListeEssai> articles = test::ArticlesEssai(kLignes);
-  for (int32_t i = 0; i < kLignes; ++i) {
-    articles[static_cast<size_t>(i)].Deployable = i % 7 == 3 || i % 7 == 5;
-    articles[static_cast<size_t>(i)].Deploye = i % 7 == 5;
-  }
-  TTableAffichageEssai* table = TTableAffichageEssai::Creer(articles);
+  TTableAffichageEssai* table = TableGroupee(kLignes);
   TPanneauRefusEssai panneau;
   TOrvaneListe liste(nullptr, &panneau);
   liste.SetColCount(3);
@@ -370,6 +376,84 @@ TEST(SelectionGrilleRechargement, LesLecturesEnBlocDonnentCeQueDonnentLesLecture
 }
 
 
+// A panel whose SurRequeteSelection accepts every cell, saying so or not.
+class TPanneauToutAccepte : public TPanneauListeEssai {
+ public:
+  explicit TPanneauToutAccepte(bool parCellule) : FParCellule(parCellule) {}
+  bool SelectionDemandeeParCellule() override { return FParCellule; }
+  bool SurRequeteSelection(const TListCoord& c) override {
+    Demandes.push_back(c.Y);
+    return true;
+  }
+  std::vector<int32_t> Demandes;
+
+ private:
+  bool FParCellule;
+};
+
+// A panel that accepts every cell and says so is not asked: lines, ranges
+// and articles give the same selection as asking it for each cell, over
+// groups that may or may not be selected, hidden rows, a height table,
+// the fixed column and a grid that selects nothing.
+TEST(SelectionGrilleSansDemande, LaSelectionEstCelleQueDonnentLesDemandesParCellule) {
+  constexpr int32_t kLignes = 300;
+  TTableAffichageEssai* table = TableGroupee(kLignes);
+  std::vector<int32_t> toutes;
+  for (int32_t ligne = 1; ligne <= kLignes; ++ligne) toutes.push_back(ligne);
+  struct Cas {
+    const char* nom;
+    TVelmoOptions velmo;
+    std::vector<int32_t> cachees;
+    bool tableDeHauteurs;
+  };
+  const std::vector<Cas> cas = {
+      {"simple", AvecMultiSelec, {}, false},
+      {"lignes cachées", AvecMultiSelec, {17, 18, 250}, false},
+      {"table de hauteurs sans ligne cachée", AvecMultiSelec, {}, true},
+      {"colonne fixe sélectionnable", AvecMultiSelec | AvecSelectionFixedCol, {4}, false},
+      {"sans sélection", AvecMultiSelec | SansSelection, {}, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<std::vector<Cardinal>> selections[2];
+    std::vector<int32_t> demandes[2];
+    for (int parCellule = 0; parCellule < 2; ++parCellule) {
+      TPanneauToutAccepte panneau(parCellule != 0);
+      TOrvaneListe liste(nullptr, &panneau);
+      liste.resize(330, 240);
+      liste.SetColCount(3);
+      liste.SetFixedCols(1);
+      liste.SetVelmoOptions(c.velmo);
+      liste.SetInterfaceur(table->Interfaceur());
+      liste.SetNombreLignes(table->NombreLignes());
+      for (const int32_t ligne : c.cachees) liste.SetRowHeights(liste.RowDeLigne(ligne), 0);
+      if (c.tableDeHauteurs) liste.SetRowHeights(liste.RowDeLigne(9), 30);
+      std::vector<Cardinal> numeros;
+      for (int32_t ligne = 1; ligne <= kLignes; ++ligne) numeros.push_back(liste.NumeroArticleDeLigne(ligne));
+      std::vector<std::vector<Cardinal>>& s = selections[parCellule];
+      liste.SetLignesSelectionnees(toutes);
+      s.push_back(Lignes(liste));
+      liste.ViderSelection();
+      liste.SetArticlesSelectionnes(numeros);
+      s.push_back(Lignes(liste));
+      liste.ViderSelection();
+      liste.SetArticlesSelectionnes(std::vector<Cardinal>{numeros[250], numeros[3], numeros[5], numeros[16]});
+      s.push_back(Lignes(liste));
+      for (const int32_t col : {0, 1}) {
+        s.push_back(liste.LignesSelectionnables(2, kLignes - 1, col));
+        s.push_back(liste.LignesSelectionnables(14, 20, col));
+      }
+      demandes[parCellule] = panneau.Demandes;
+      liste.SetInterfaceur(nullptr);
+    }
+    EXPECT_EQ(selections[0], selections[1]);
+    EXPECT_TRUE(demandes[0].empty());
+    EXPECT_EQ(demandes[1].empty(), (c.velmo & SansSelection) != 0);
+    EXPECT_EQ(selections[0].front().empty(), (c.velmo & SansSelection) != 0);
+  }
+  table->Free();
+}
+
 // A shift-click selects a range in one step and a control-click toggles
 // one line in place: both give what asking each line's cell gives (the
 // same lines, the panel asked for the same rows in the same order, told
@@ -377,12 +461,7 @@ TEST(SelectionGrilleRechargement, LesLecturesEnBlocDonnentCeQueDonnentLesLecture
 // rows, rows the panel refuses, narrow and wide ranges in both directions.
 TEST(SelectionGrilleClics, LaPlageEtLaBasculeDonnentCeQueDonnentLesDemandesParLigne) {
   constexpr int32_t kLignes = 400;
-  std::vector<TLigneListeEssai> articles = test::ArticlesEssai(kLignes);
-  for (int32_t i = 0; i < kLignes; ++i) {
-    articles[static_cast<size_t>(i)].Deployable = i % 7 == 3 || i % 7 == 5;
-    articles[static_cast<size_t>(i)].Deploye = i % 7 == 5;
-  }
-  TTableAffichageEssai* table = TTableAffichageEssai::Creer(articles);
+  TTableAffichageEssai* table = TableGroupee(kLignes);
   struct Cas {
     const char* nom;
     bool lignesCachees;
