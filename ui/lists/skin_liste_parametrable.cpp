@@ -95,8 +95,9 @@ TOvSkinListeParametrable::TOvSkinListeParametrable(QWidget* proprietaire)
     return u"%1 %2"_qs.arg(LargeurMMColonne(position)).arg(FLibelleMM);
   };
   FListe->SurTailleColonneChangee = [this](QObject*, int32_t numero) { SurTailleColonneChangeeListe(numero); };
-  FListe->Liste()->SetSurDessinDimensionnement(
-      [this](TCanvas canvas, int32_t col, const QRect& rectangle) { DessinerRedimensionnement(canvas, col, rectangle); });
+  FListe->Liste()->SetSurDessinDimensionnement([this](TCanvas canvas, int32_t col, const QRect& rectangle) {
+    DessinerRedimensionnement(canvas, col, rectangle);
+  });
   FListe->Liste()->SetSurDessin([this](int32_t etape, bool&) { DessinerHorsZone(etape); });
   FListe->ZoneLibre()->SetCaption(u"- "_qs + SDeplacerColonnes.Charger() + u"\r\n- "_qs + SLargeurColonnes.Charger());
   FListe->ZoneLibre()->SetVisible(true);
