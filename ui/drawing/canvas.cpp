@@ -4,6 +4,7 @@
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/ecriture_texte.h"
 #include "ui/drawing/fonds_etats.h"
+#include "ui/drawing/police_icones.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace orvane {
 
@@ -317,7 +319,59 @@ size_t qHash(const TCleMiseEnPage& cle, size_t graine = 0) {
   return qHashMulti(graine, cle.Texte, cle.Police, cle.Largeur, cle.Hauteur, cle.Drapeaux);
 }
 
+// The key of a font, kept for the last few fonts: painters alternate
+// between a text's font and a glyph's (never destroyed: the fonts outlive
+// the application's end).
+const QString& ClePolice(const QFont& police) {
+  struct TEntree {
+    QFont Police;
+    QString Cle;
+  };
+  constexpr size_t kEntrees = 4;
+  static auto* const entrees = new std::vector<TEntree>;
+  static size_t suivante = 0;
+  for (const TEntree& entree : *entrees)
+    if (entree.Police == police) return entree.Cle;
+  if (entrees->size() < kEntrees) return entrees->emplace_back(TEntree{police, police.key()}).Cle;
+  TEntree& remplacee = (*entrees)[suivante];
+  suivante = (suivante + 1) % kEntrees;
+  remplacee = TEntree{police, police.key()};
+  return remplacee.Cle;
+}
+
+struct TCleEtendue {
+  QString Texte;
+  QString Police;
+  bool operator==(const TCleEtendue&) const = default;
+};
+
+size_t qHash(const TCleEtendue& cle, size_t graine = 0) { return qHashMulti(graine, cle.Texte, cle.Police); }
+
+constexpr qsizetype kEtenduesGardees = 4096;
+
+// Kept until the process's fonts change (a face added or removed changes
+// what a key measures).
+template <class Table>
+Table& TableSelonPolices() {
+  static Table table;
+  static uint32_t generation = GenerationPolices();
+  if (const uint32_t courante = GenerationPolices(); courante != generation) {
+    table.clear();
+    generation = courante;
+  }
+  return table;
+}
+
 }  // namespace
+
+TMesuresPolice MesuresPolice(const QFont& police) {
+  auto& gardees = TableSelonPolices<QHash<QString, TMesuresPolice>>();
+  const QString& cle = ClePolice(police);
+  if (const auto trouvee = gardees.constFind(cle); trouvee != gardees.cend()) return trouvee.value();
+  if (gardees.size() >= kEtenduesGardees) gardees.clear();
+  const QFontMetrics mesure(police);
+  return gardees.insert(cle, TMesuresPolice{mesure.ascent(), mesure.height()}).value();
+}
 
 std::shared_ptr<const TMiseEnPageTexte> MettreEnPageTexte(const QFont& police, const QString& texte,
                                                           const QSize& place, uint32_t drapeaux) {
@@ -325,15 +379,7 @@ std::shared_ptr<const TMiseEnPageTexte> MettreEnPageTexte(const QFont& police, c
   const bool calcul = (drapeaux & DT_CALCRECT) != 0;
   const int32_t hauteur = calcul ? 0 : place.height();
   static QHash<TCleMiseEnPage, std::shared_ptr<const TMiseEnPageTexte>> gardees;
-  // A run of texts in one font asks its key once (the font outlives the
-  // application's end: never destroyed).
-  static QFont* const derniere = new QFont(police);
-  static QString cleDerniere = police.key();
-  if (!(police == *derniere)) {
-    *derniere = police;
-    cleDerniere = police.key();
-  }
-  TCleMiseEnPage cle{texte, cleDerniere, place.width(), hauteur, drapeaux};
+  TCleMiseEnPage cle{texte, ClePolice(police), place.width(), hauteur, drapeaux};
   if (const auto trouvee = gardees.constFind(cle); trouvee != gardees.cend()) return trouvee.value();
   auto mise = std::make_shared<const TMiseEnPageTexte>(
       TMiseEnPage(police, QSize(place.width(), hauteur), drapeaux).Faire(texte, hauteur));
@@ -438,8 +484,15 @@ void TCanvas::SetAntialiasing(bool lisse) {
 }
 
 QSize TCanvas::TextExtent(const QString& texte) const {
-  const QFontMetrics mesure(Peintre().font());
-  return QSize(mesure.horizontalAdvance(texte), mesure.height());
+  // Lists measure the same captions at every repaint: the extents are kept.
+  const QFont& police = Peintre().font();
+  auto& gardees = TableSelonPolices<QHash<TCleEtendue, QSize>>();
+  TCleEtendue cle{texte, ClePolice(police)};
+  if (const auto trouvee = gardees.constFind(cle); trouvee != gardees.cend()) return trouvee.value();
+  if (gardees.size() >= kEtenduesGardees) gardees.clear();
+  const QSize etendue(QFontMetrics(police).horizontalAdvance(texte), MesuresPolice(police).Hauteur);
+  gardees.insert(std::move(cle), etendue);
+  return etendue;
 }
 
 namespace {
@@ -485,10 +538,9 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& texte) {
     return;
   }
   QPainter& peintre = Peintre();
-  const QFontMetrics mesure(peintre.font());
   if (BrushStyle() == bsSolid) peintre.fillRect(QRect(QPoint(x, y), TextExtent(texte)), peintre.brush().color());
   const TCrayonTexte crayon(peintre, FontColor());
-  peintre.drawText(QPoint(x, y + mesure.ascent()), texte);
+  peintre.drawText(QPoint(x, y + MesuresPolice(peintre.font()).Ascent), texte);
 }
 
 int32_t TCanvas::DrawText(QRect& rectangle, const QString& texte, uint32_t drapeaux) {
@@ -525,7 +577,7 @@ int32_t TCanvas::DrawText(QRect& rectangle, const QString& texte, uint32_t drape
         option.setTabStopDistance(8.0 * mesure.averageCharWidth());
         peintre.drawText(QRectF(x, y, std::numeric_limits<int16_t>::max(), mise->HauteurLigne), ligne.Texte, option);
       } else {
-        peintre.drawText(QPoint(x, y + mesure.ascent()), ligne.Texte);
+        peintre.drawText(QPoint(x, y + MesuresPolice(police).Ascent), ligne.Texte);
       }
       if (ligne.Souligne >= 0) {
         const int32_t debut = x + mesure.horizontalAdvance(ligne.Texte, ligne.Souligne);
@@ -562,9 +614,33 @@ void TCanvas::FrameRect(const QRect& rectangle) {
 }
 
 void TCanvas::Rectangle(const QRect& rectangle) {
+  QPainter& peintre = Peintre();
+  // An opaque one-pixel solid outline on plain pixels is four strips over
+  // the filled rectangle: the same pixels as the stroke, far cheaper.
+  const QPen& crayon = peintre.pen();
+  const QBrush& pinceau = peintre.brush();
+  const bool crayonSimple = crayon.style() == Qt::SolidLine && crayon.width() <= 1 && crayon.color().alpha() == 255 &&
+                            crayon.brush().style() == Qt::SolidPattern;
+  const bool pinceauSimple = pinceau.style() == Qt::NoBrush || pinceau.style() == Qt::SolidPattern;
+  if (crayonSimple && pinceauSimple && !peintre.testRenderHint(QPainter::Antialiasing) &&
+      peintre.transform().type() <= QTransform::TxTranslate &&
+      peintre.compositionMode() == QPainter::CompositionMode_SourceOver && rectangle.width() > 1 &&
+      rectangle.height() > 1) {
+    const QRect& r = rectangle;
+    if (pinceau.style() == Qt::SolidPattern && r.width() > 2 && r.height() > 2)
+      peintre.fillRect(r.adjusted(1, 1, -1, -1), pinceau.color());
+    const QColor couleur = crayon.color();
+    peintre.fillRect(QRect(r.left(), r.top(), r.width(), 1), couleur);
+    peintre.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), couleur);
+    if (r.height() > 2) {
+      peintre.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), couleur);
+      peintre.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), couleur);
+    }
+    return;
+  }
   // GDI's rectangle covers its right and bottom edge with the pen's inside.
-  const TSansLissage net(Peintre());
-  Peintre().drawRect(rectangle.adjusted(0, 0, -1, -1));
+  const TSansLissage net(peintre);
+  peintre.drawRect(rectangle.adjusted(0, 0, -1, -1));
 }
 
 void TCanvas::Ellipse(const QRect& rectangle) {

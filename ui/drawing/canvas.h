@@ -110,6 +110,14 @@ class ICaptureCanvas {
 };
 
 // The drawing state that SauverEtat keeps: pen and brush colours and styles.
+// A font's ascent and line height, kept per font (measuring them asks the
+// font engine each time).
+struct TMesuresPolice {
+  int32_t Ascent = 0;
+  int32_t Hauteur = 0;
+};
+TMesuresPolice MesuresPolice(const QFont& police);
+
 struct TypeEtatCanvas {
   QColor PenColor;
   QColor BrushColor;

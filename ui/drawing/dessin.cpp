@@ -256,7 +256,7 @@ QRect DessinerTexteAvecHalo(TCanvas canvas, const QRect& rectangle, const QStrin
                             TypeOptionsDessinTexte options, TColor couleurHalo) {
   QRect r = rectangle;
   // One line's height (the font's, whatever the text).
-  if ((options & odtUneLigne) != 0) r.setHeight(QFontMetrics(canvas.Font()).height());
+  if ((options & odtUneLigne) != 0) r.setHeight(MesuresPolice(canvas.Peintre().font()).Hauteur);
   if ((options & odtHalo) != 0) {
     canvas.SetBrushStyle(bsClear);
     const QColor couleurTexte = canvas.FontColor();

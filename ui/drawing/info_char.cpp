@@ -215,11 +215,34 @@ void TypeDrawInfo::HAlign(int32_t alignement, bool carre) {
 
 namespace {
 
+struct TClePoliceElement {
+  QString Nom;
+  bool Gras;
+  int32_t Hauteur;
+  bool operator==(const TClePoliceElement&) const = default;
+};
+struct THachagePoliceElement {
+  std::size_t operator()(const TClePoliceElement& cle) const noexcept {
+    return qHashMulti(0, cle.Nom, cle.Gras, cle.Hauteur);
+  }
+};
+
 QFont PoliceElement(const TypeDrawInfo& element) {
+  // Kept: a font made anew looks its face up in the font database at each use.
+  constexpr std::size_t kMaximum = 256;
+  thread_local std::unordered_map<TClePoliceElement, QFont, THachagePoliceElement> polices;
+  thread_local uint32_t generation = 0;
+  if (const uint32_t courante = GenerationPolices(); generation != courante || polices.size() >= kMaximum) {
+    polices.clear();
+    generation = courante;
+  }
+  TClePoliceElement cle{element.FontName, element.Gras, std::max(1, element.FontHeight)};
+  if (const auto trouvee = polices.find(cle); trouvee != polices.end()) return trouvee->second;
   QFont police(element.FontName);
   police.setBold(element.Gras);
-  police.setPixelSize(std::max(1, element.FontHeight));
+  police.setPixelSize(cle.Hauteur);
   if (element.FontName == QStringView(kFamillePoliceIcones)) police.setStyleStrategy(QFont::NoFontMerging);
+  polices.emplace(std::move(cle), police);
   return police;
 }
 

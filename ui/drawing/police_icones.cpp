@@ -80,8 +80,8 @@ bool GlypheDansPoliceIcones(uint32_t code) {
     police.setPixelSize(16);
     return QRawFont::fromFont(police);
   }();
-  return brute.isValid() && brute.familyName() == QString::fromUtf16(kFamillePoliceIcones) &&
-         brute.supportsCharacter(code);
+  static const bool propre = brute.isValid() && brute.familyName() == QString::fromUtf16(kFamillePoliceIcones);
+  return propre && brute.supportsCharacter(code);
 }
 
 QString CaracteresAffichables(const QString& caracteres) {

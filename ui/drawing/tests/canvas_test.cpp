@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace orvane {
 namespace {
 
@@ -151,6 +154,67 @@ TEST(Canvas, AjusterPolice) {
   taille = QSize(1, 30);
   EXPECT_FALSE(canvas.AjusterPolice(taille, u"abcdefgh"_qs));
   EXPECT_EQ(canvas.Font().pixelSize(), 3) << "jamais sous 3";
+}
+
+// Rectangle takes a cheaper road for an opaque one-pixel outline: the
+// pixels must be those of the stroke it stands for, whatever the size.
+TEST(Canvas, RectangleCommeLeTrait) {
+  struct Cas {
+    const char* nom;
+    QRect rectangle;
+    QColor crayon;
+    std::optional<QColor> pinceau;  // none: clear brush
+    QPoint translation;
+    std::optional<QRect> decoupe;
+  };
+  const std::vector<Cas> cas = {
+      {"plein", {3, 4, 30, 12}, Qt::black, QColor(Qt::yellow), {}, {}},
+      {"pinceau transparent", {3, 4, 30, 12}, Qt::blue, std::nullopt, {}, {}},
+      {"pinceau translucide", {3, 4, 30, 12}, Qt::blue, QColor(255, 0, 0, 100), {}, {}},
+      {"un pixel", {5, 5, 1, 1}, Qt::black, QColor(Qt::yellow), {}, {}},
+      {"deux pixels", {5, 5, 2, 2}, Qt::black, QColor(Qt::yellow), {}, {}},
+      {"trois sur un", {5, 5, 3, 1}, Qt::black, QColor(Qt::yellow), {}, {}},
+      {"un sur trois", {5, 5, 1, 3}, Qt::black, QColor(Qt::yellow), {}, {}},
+      {"déplacé", {3, 4, 20, 9}, Qt::darkGreen, QColor(Qt::cyan), {7, 2}, {}},
+      {"découpé", {3, 4, 30, 12}, Qt::black, QColor(Qt::yellow), {}, QRect(10, 0, 8, 40)},
+      {"crayon translucide", {3, 4, 30, 12}, QColor(0, 0, 0, 120), QColor(Qt::yellow), {}, {}},
+  };
+  for (const Cas& c : cas) {
+    const auto peindre = [&](bool parTrait) {
+      QImage image(60, 40, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::white);
+      QPainter peintre(&image);
+      peintre.translate(c.translation);
+      if (c.decoupe) peintre.setClipRect(*c.decoupe);
+      peintre.setPen(QPen(c.crayon));
+      peintre.setBrush(c.pinceau ? QBrush(*c.pinceau) : QBrush(Qt::NoBrush));
+      if (parTrait)
+        peintre.drawRect(c.rectangle.adjusted(0, 0, -1, -1));
+      else
+        TCanvas(peintre).Rectangle(c.rectangle);
+      peintre.end();
+      return image;
+    };
+    EXPECT_EQ(peindre(false), peindre(true)) << c.nom;
+  }
+}
+
+// Extents are kept per text and font: another font measures anew.
+TEST(Canvas, EtenduesSelonLaPolice) {
+  QImage image(10, 10, QImage::Format_ARGB32);
+  TCanvas canvas(&image);
+  const QString texte = u"Bouton 12"_qs;
+  for (const int32_t taille : {8, 14, 8, 20}) {
+    QFont police = PoliceEssai();
+    police.setPointSize(taille);
+    canvas.SetFont(police);
+    const QFontMetrics mesure(police);
+    EXPECT_EQ(canvas.TextExtent(texte), QSize(mesure.horizontalAdvance(texte), mesure.height())) << taille;
+    EXPECT_EQ(MesuresPolice(police).Ascent, mesure.ascent()) << taille;
+    police.setBold(true);
+    canvas.SetFont(police);
+    EXPECT_EQ(canvas.TextWidth(texte), QFontMetrics(police).horizontalAdvance(texte)) << taille << " gras";
+  }
 }
 
 }  // namespace
