@@ -422,11 +422,22 @@ void TIndexComparaison_::FinLot() {
 
 void TIndexComparaison_::RetirerMarques() {
   if (FMarques.empty()) return;
-  std::sort(FMarques.begin(), FMarques.end());
   std::vector<Cardinal> gardes;
   gardes.reserve(static_cast<size_t>(FListe.Len()));
-  for (const Cardinal n : FListe)
-    if (!std::binary_search(FMarques.begin(), FMarques.end(), n)) gardes.push_back(n);
+  // The marks looked up in a bitmap by number when the numbers are not much
+  // larger than the set (a table's own numbers), else sorted and searched.
+  const Cardinal minimum = *std::min_element(FMarques.begin(), FMarques.end());
+  const Cardinal etendue = *std::max_element(FMarques.begin(), FMarques.end()) - minimum;
+  if (etendue <= 4 * (static_cast<uint64_t>(FListe.Len()) + FMarques.size() + 1024)) {
+    std::vector<bool> marque(static_cast<size_t>(etendue) + 1, false);
+    for (const Cardinal n : FMarques) marque[n - minimum] = true;
+    for (const Cardinal n : FListe)
+      if (n < minimum || n - minimum > etendue || !marque[n - minimum]) gardes.push_back(n);
+  } else {
+    std::sort(FMarques.begin(), FMarques.end());
+    for (const Cardinal n : FListe)
+      if (!std::binary_search(FMarques.begin(), FMarques.end(), n)) gardes.push_back(n);
+  }
   FMarques.clear();
   FListe.Clear();
   for (const Cardinal n : gardes) {

@@ -99,6 +99,7 @@ struct CasTriEnBloc {
   int sens2;  // 0: no second criterion
   Cardinal refuse;
   Cardinal lectureApres;
+  int ecart = 0;  // articles added then deleted after each row: numbers far apart
 };
 
 // The renumbering of every article, one at a time, outside any run.
@@ -129,9 +130,13 @@ TEST_P(TriEnBloc, CommeArticleParArticle) {
   std::vector<Cardinal> ordres[2];
   for (int enBloc = 0; enBloc < 2; ++enBloc) {
     TableCompteeEssai<TLigneEssai> t;
-    for (size_t i = 0; i < lignes.size(); ++i)
+    std::vector<Cardinal> bouche;
+    for (size_t i = 0; i < lignes.size(); ++i) {
       t.xi->AjouterArticle(Ligne(QString::fromLatin1(lignes[i].first), static_cast<int32_t>(i + 1), i % 4 != 3,
                                  lignes[i].second));
+      for (int k = 0; k < cas.ecart; ++k) bouche.push_back(t.xi->AjouterArticle(Ligne(u"z"_qs)));
+    }
+    ASSERT_TRUE(t.xi->SupprimerArticles(bouche));
     TIndexComparaison_* ordre = t.xi->CreerOrdreSurChamp(u"Rang"_qs, u"Actif"_qs);
     auto* hook = new HookJournalTri(t.xi, &journaux[enBloc], "j");
     hook->refuse = cas.refuse;
@@ -164,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(TChampTri, TriEnBloc,
                                            CasTriEnBloc{"DeuxCriteres", 1, -1, 0, 0},
                                            CasTriEnBloc{"DeuxCriteresDecroissant", -1, 1, 0, 0},
                                            CasTriEnBloc{"UnRefus", -1, 1, 6, 0},
-                                           CasTriEnBloc{"OrdreLuEnCours", 1, 1, 0, 5}),
+                                           CasTriEnBloc{"OrdreLuEnCours", 1, 1, 0, 5},
+                                           CasTriEnBloc{"NumerosEloignes", -1, 1, 0, 0, 700}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(TChampTri, ChampInexistant) {
