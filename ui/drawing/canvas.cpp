@@ -319,23 +319,27 @@ size_t qHash(const TCleMiseEnPage& cle, size_t graine = 0) {
   return qHashMulti(graine, cle.Texte, cle.Police, cle.Largeur, cle.Hauteur, cle.Drapeaux);
 }
 
-// The key of a font, kept for the last few fonts: painters alternate
-// between a text's font and a glyph's (never destroyed: the fonts outlive
-// the application's end).
+// The key of a font with the resolution of the device it was set on (the
+// same font measures otherwise on a printer), kept for the last few fonts:
+// painters alternate between a text's font and a glyph's (never destroyed:
+// the fonts outlive the application's end).
 const QString& ClePolice(const QFont& police) {
   struct TEntree {
     QFont Police;
+    qreal Resolution;
     QString Cle;
   };
   constexpr size_t kEntrees = 4;
   static auto* const entrees = new std::vector<TEntree>;
   static size_t suivante = 0;
+  const qreal resolution = QFontMetrics(police).fontDpi();
   for (const TEntree& entree : *entrees)
-    if (entree.Police == police) return entree.Cle;
-  if (entrees->size() < kEntrees) return entrees->emplace_back(TEntree{police, police.key()}).Cle;
+    if (entree.Resolution == resolution && entree.Police == police) return entree.Cle;
+  TEntree nouvelle{police, resolution, police.key() + u'@' + QString::number(resolution)};
+  if (entrees->size() < kEntrees) return entrees->emplace_back(std::move(nouvelle)).Cle;
   TEntree& remplacee = (*entrees)[suivante];
   suivante = (suivante + 1) % kEntrees;
-  remplacee = TEntree{police, police.key()};
+  remplacee = std::move(nouvelle);
   return remplacee.Cle;
 }
 

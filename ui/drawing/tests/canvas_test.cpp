@@ -199,22 +199,31 @@ TEST(Canvas, RectangleCommeLeTrait) {
   }
 }
 
-// Extents are kept per text and font: another font measures anew.
+// Extents are kept per text and font: another font, or the same font on a
+// device of another resolution, measures anew.
 TEST(Canvas, EtenduesSelonLaPolice) {
   QImage image(10, 10, QImage::Format_ARGB32);
+  QImage fine(10, 10, QImage::Format_ARGB32);
+  fine.setDotsPerMeterX(image.dotsPerMeterX() * 3);
+  fine.setDotsPerMeterY(image.dotsPerMeterY() * 3);
   TCanvas canvas(&image);
+  TCanvas canvasFin(&fine);
   const QString texte = u"Bouton 12"_qs;
   for (const int32_t taille : {8, 14, 8, 20}) {
     QFont police = PoliceEssai();
     police.setPointSize(taille);
-    canvas.SetFont(police);
-    const QFontMetrics mesure(police);
-    EXPECT_EQ(canvas.TextExtent(texte), QSize(mesure.horizontalAdvance(texte), mesure.height())) << taille;
-    EXPECT_EQ(MesuresPolice(police).Ascent, mesure.ascent()) << taille;
+    for (TCanvas* c : {&canvas, &canvasFin, &canvas}) {
+      c->SetFont(police);
+      const QFont surDevice = c->Peintre().font();
+      const QFontMetrics mesure(surDevice);
+      EXPECT_EQ(c->TextExtent(texte), QSize(mesure.horizontalAdvance(texte), mesure.height())) << taille;
+      EXPECT_EQ(MesuresPolice(surDevice).Ascent, mesure.ascent()) << taille;
+    }
     police.setBold(true);
     canvas.SetFont(police);
-    EXPECT_EQ(canvas.TextWidth(texte), QFontMetrics(police).horizontalAdvance(texte)) << taille << " gras";
+    EXPECT_EQ(canvas.TextWidth(texte), QFontMetrics(canvas.Peintre().font()).horizontalAdvance(texte)) << taille;
   }
+  EXPECT_GT(canvasFin.TextWidth(texte), canvas.TextWidth(texte)) << "le device fin mesure plus large";
 }
 
 }  // namespace
