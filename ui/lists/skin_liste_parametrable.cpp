@@ -142,7 +142,7 @@ void TOvSkinListeParametrable::SetLargeurZoneMM(double valeur) {
 int32_t TOvSkinListeParametrable::NombreLignesTitre() const { return FListe->FixedRows(); }
 
 void TOvSkinListeParametrable::SetNombreLignesTitre(int32_t nombre) {
-  nombre = std::max(nombre, 1);
+  nombre = std::max(nombre, 0);
   FListe->SetRowCount(nombre + 1);
   FListe->SetFixedRows(nombre);
   if (parentWidget()) AjusterHauteurPanneau();

@@ -86,7 +86,7 @@ class TOvSkinListeParametrable : public TOvCustomGroupBox {
   void SetLargeurZoneMM(double valeur);
   // trunc(RapportPositionHorsZone x the panel's width), taken at each resize.
   int32_t LargeurZonePx() const { return FLargeurZonePx; }
-  // The inner list's fixed rows: n title rows and one data row; the panel's height follows.
+  // The inner list's fixed rows: n title rows (not below 0) and one data row; the panel's height follows.
   int32_t NombreLignesTitre() const;
   void SetNombreLignesTitre(int32_t nombre);
   int32_t NombreTris() const;
