@@ -7,6 +7,7 @@
 #include "ui/lists/skin_liste.h"
 
 #include "testing/table_affichage_essai.h"
+#include "ui/drawing/curseurs.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/touches_virtuelles.h"
@@ -336,6 +337,7 @@ class TColonneFixes : public TInfoColonne {
   void DoubleClickFixedRightCol(int32_t col, int32_t row) override {
     Appels.append(u"droite %1,%2"_qs.arg(col).arg(row));
   }
+  TCursor GetFixedBottomCursor(int32_t, int32_t, int32_t col, int32_t) override { return col == 1 ? kCurseurClic : 0; }
   QString HintFixedBottomRow(int32_t row) override { return u"Total %1"_qs.arg(row); }
   QString HintFixedRightCol(int32_t row) override { return u"Cumul %1"_qs.arg(row); }
 
@@ -529,6 +531,28 @@ TEST(CellulesFixesSkinListe, ChangementDeResolutionDesTaillesEcritesOuNon) {
               c.hauteurEcrite > 0 ? 45 : static_cast<int32_t>(std::lround(liste->DefaultRowHeight() * liste->FacteurTaille())));
     EXPECT_EQ(droite->DefaultColWidth(), c.largeurEcrite == 0) << "a default size stays default";
   }
+}
+
+TEST(CellulesFixesSkinListe, SourisSurLesLignesBasCurseurEtEvenements) {
+  TPanneauFixes p;
+  QStringList evenements;
+  p.panneau->OnMouseDown = [&](QObject* sender, Qt::MouseButton, uint16_t, int32_t x, int32_t y) {
+    EXPECT_EQ(sender, p.panneau.get());
+    evenements.append(u"down %1,%2"_qs.arg(x).arg(y));
+  };
+  p.panneau->OnMouseUp = [&](QObject*, Qt::MouseButton, uint16_t, int32_t x, int32_t y) {
+    evenements.append(u"up %1,%2"_qs.arg(x).arg(y));
+  };
+  const TypeFixedBottomRow& rangee = *p.panneau->LigneFixeBas(0);
+  const QPoint avecCurseur = rangee.Cells[1].Rect.center();
+  const QPoint sansCurseur = rangee.Cells[0].Rect.center();
+  QTest::mouseMove(p.panneau.get(), avecCurseur);
+  EXPECT_EQ(p.panneau->cursor().shape(), CurseurEcran(kCurseurClic).shape()) << "the description's cursor";
+  QTest::mouseMove(p.panneau.get(), sansCurseur);
+  EXPECT_EQ(p.panneau->cursor().shape(), CurseurEcran(p.panneau->NormalCursor()).shape());
+  QTest::mouseClick(p.panneau.get(), Qt::LeftButton, {}, sansCurseur);
+  const QString point = u"%1,%2"_qs.arg(sansCurseur.x()).arg(sansCurseur.y());
+  EXPECT_EQ(evenements, (QStringList{u"down "_qs + point, u"up "_qs + point})) << "in panel coordinates";
 }
 
 }  // namespace
