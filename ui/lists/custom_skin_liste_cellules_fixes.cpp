@@ -473,6 +473,8 @@ void TOvCustomSkinListe::SurvolerCelluleFixe(const QPoint& point) {
     FDrawControlSurvole = nullptr;
   QPoint local;
   TDrawControl* controle = DrawControlFixeSous(point, false, local);
+  // Leaving a control: the cursor of the point is given again.
+  const bool quitteControle = FDrawControlSurvole && !controle;
   TGardeCanvasZones canvas(*this);
   if (controle != FDrawControlSurvole) {
     if (FDrawControlSurvole) {
@@ -492,7 +494,7 @@ void TOvCustomSkinListe::SurvolerCelluleFixe(const QPoint& point) {
   TAbstractInfoColonne* colonne = LigneFixeBasEn(point, coordonnees);
   const bool bas = colonne != nullptr;
   if (!colonne) colonne = ColonneFixeDroiteEn(point, coordonnees);
-  if (coordonnees == FCelluleSurvolee) return;
+  if (coordonnees == FCelluleSurvolee && !quitteControle) return;
   FCelluleSurvolee = coordonnees;
   if (colonne)
     curseur = bas ? colonne->GetFixedBottomCursor(point.x(), point.y(), coordonnees.X, coordonnees.Y)

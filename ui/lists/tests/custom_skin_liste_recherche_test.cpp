@@ -354,6 +354,14 @@ class TColonneFixes : public TInfoColonne {
   }
 };
 
+// The click cursor known for the time of a case (the arrow otherwise).
+struct TCurseurClic {
+  TCurseurClic() { DefinirCurseurEcran(kCurseurClic, QCursor(Qt::PointingHandCursor)); }
+  ~TCurseurClic() { OublierCurseursEcran(); }
+  TCurseurClic(const TCurseurClic&) = delete;
+  TCurseurClic& operator=(const TCurseurClic&) = delete;
+};
+
 // Five grid columns of 80 pixels (the first fixed), twenty lines, two
 // bottom rows and, on demand, a right column with one title row.
 struct TPanneauFixes {
@@ -484,6 +492,7 @@ TEST(CellulesFixesSkinListe, CellulesTitreBasEtTestsDePosition) {
 TEST(CellulesFixesSkinListe, ControleDessineDesZonesDeuxEtTroisCliqueEtSonHint) {
   for (const int32_t zone : {2, 3}) {
     SCOPED_TRACE(testing::Message() << "zone " << zone);
+    const TCurseurClic curseur;
     TPanneauFixes p(true);
     int32_t clics = 0;
     TCellButton* bouton = p.panneau->CreerBouton(u"b"_qs, u"Absente"_qs, u"Bouton de la zone"_qs,
@@ -496,6 +505,13 @@ TEST(CellulesFixesSkinListe, ControleDessineDesZonesDeuxEtTroisCliqueEtSonHint) 
     EXPECT_EQ(p.panneau->DrawControlFixeEn(centre.x(), centre.y(), false), bouton);
     EXPECT_EQ(p.panneau->DrawControlFixeEn(centre.x(), centre.y() + 40, false), nullptr);
     EXPECT_TRUE(p.panneau->HintCelluleFixe(centre).contains(u"Bouton de la zone"_qs));
+    // Over the control its cursor; back to the normal one once it is left.
+    QTest::mouseMove(p.panneau.get(), centre);
+    EXPECT_EQ(p.panneau->cursor().shape(), Qt::PointingHandCursor);
+    const QPoint vide(p.panneau->width() - 3, p.panneau->height() - 3);
+    ASSERT_EQ(p.panneau->childAt(vide), nullptr) << "a point of the panel itself";
+    QTest::mouseMove(p.panneau.get(), vide);
+    EXPECT_EQ(p.panneau->cursor().shape(), CurseurEcran(p.panneau->NormalCursor()).shape());
     QTest::mouseClick(p.panneau.get(), Qt::LeftButton, {}, centre);
     EXPECT_EQ(clics, 1);
     EXPECT_FALSE(bouton->Pressed()) << "released";
@@ -534,6 +550,7 @@ TEST(CellulesFixesSkinListe, ChangementDeResolutionDesTaillesEcritesOuNon) {
 }
 
 TEST(CellulesFixesSkinListe, SourisSurLesLignesBasCurseurEtEvenements) {
+  const TCurseurClic curseur;
   TPanneauFixes p;
   QStringList evenements;
   p.panneau->OnMouseDown = [&](QObject* sender, Qt::MouseButton, uint16_t, int32_t x, int32_t y) {
@@ -547,7 +564,7 @@ TEST(CellulesFixesSkinListe, SourisSurLesLignesBasCurseurEtEvenements) {
   const QPoint avecCurseur = rangee.Cells[1].Rect.center();
   const QPoint sansCurseur = rangee.Cells[0].Rect.center();
   QTest::mouseMove(p.panneau.get(), avecCurseur);
-  EXPECT_EQ(p.panneau->cursor().shape(), CurseurEcran(kCurseurClic).shape()) << "the description's cursor";
+  EXPECT_EQ(p.panneau->cursor().shape(), Qt::PointingHandCursor) << "the description's cursor";
   QTest::mouseMove(p.panneau.get(), sansCurseur);
   EXPECT_EQ(p.panneau->cursor().shape(), CurseurEcran(p.panneau->NormalCursor()).shape());
   QTest::mouseClick(p.panneau.get(), Qt::LeftButton, {}, sansCurseur);
