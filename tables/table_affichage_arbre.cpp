@@ -434,6 +434,10 @@ bool TTableAffTreeList::ToutDeployer(bool deployer, bool& changerSelection, std:
 }
 
 bool TTableAffTreeList::ToutEstDeploye() {
+  // Outside a batch the lines follow the nodes: every node is shown exactly
+  // when every node with children is unfolded.
+  if (!FEnMiseAJour)
+    return NombreNoeuds() > static_cast<int32_t>(FRacine.NumerosFils.size()) && NombreLignes() == NombreNoeuds();
   bool avecFils = false;
   for (const Cardinal n : NumerosArticles()) {
     const auto* noeud = static_cast<const TypeTreeNode*>(Contenu(n));

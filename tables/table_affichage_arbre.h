@@ -188,6 +188,8 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   // The children as they stand; [0] for a node with HasChildren and none loaded.
   std::vector<Cardinal> GetListeFils(Cardinal pere, bool filsDirects, bool trie) override;
   Cardinal GetNumeroPere(Cardinal numero) override { return GetPere(numero); }
+  // Some node has children and every node with children is unfolded; from
+  // the line count outside a batch, by reading every node inside one.
   bool ToutEstDeploye() override;
 
  protected:

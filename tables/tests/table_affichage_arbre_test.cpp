@@ -259,6 +259,33 @@ TEST_F(ArbreTable, DeploiementEtVisibilite) {
   EXPECT_FALSE(i_->AccepterBasculement(n_["C"], Lire("C")));
 }
 
+TEST_F(ArbreTable, ToutDeployeSeulementQuandChaqueParentLEst) {
+  EXPECT_FALSE(t_->ToutEstDeploye());
+  i_->DeployerNoeud(n_["A"], false);
+  i_->DeployerNoeud(n_["C"], false);
+  EXPECT_FALSE(t_->ToutEstDeploye()) << "C1 is still folded";
+  // Inside a batch the nodes are read, the lines not being up to date.
+  EXPECT_TRUE(i_->DebutMiseAJour());
+  i_->DeployerNoeud(n_["C1"], false);
+  EXPECT_TRUE(t_->ToutEstDeploye());
+  EXPECT_TRUE(i_->FinMiseAJour());
+  EXPECT_TRUE(t_->ToutEstDeploye());
+  // A node whose children are not loaded yet counts for nothing.
+  TypeTreeNode plus = Noeud("D");
+  plus.HasChildren = true;
+  Ajouter("D", "", plus);
+  EXPECT_TRUE(t_->ToutEstDeploye());
+  i_->DeployerNoeud(n_["A"], false);
+  EXPECT_TRUE(t_->ToutEstDeploye()) << "already unfolded";
+  bool changer = false;
+  std::vector<Cardinal> numeros;
+  t_->Deployer(n_["C"], false, changer, numeros);
+  EXPECT_FALSE(t_->ToutEstDeploye());
+  // Only leaves: nothing to unfold.
+  i_->SupprimerNoeuds({n_["A"], n_["C"]});
+  EXPECT_FALSE(t_->ToutEstDeploye());
+}
+
 TEST_F(ArbreTable, ActiverEtTriPersonnalise) {
   TypeTreeNode a2 = Lire("A2");
   a2.LockEnableCheck = true;

@@ -531,7 +531,7 @@ bool TOvTreeviewListe::DoDragCreate(const TListCoord& origine, TDragControlOrvan
   return OnTVDragCreate ? OnTVDragCreate(this, info, drag) : true;
 }
 
-void TOvTreeviewListe::EvaluerGlisser(TDragControlOrvane* drag, const TListCoord& origine,
+void TOvTreeviewListe::EvaluerGlisser(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
                                       const TListCoord& destination, int32_t y) {
   const TypeNodeInfo o = InfoDeRow(origine.Y);
   const TypeNodeInfo d = InfoDeRow(destination.Y);
@@ -578,7 +578,7 @@ void TOvTreeviewListe::EvaluerGlisser(TDragControlOrvane* drag, const TListCoord
       refuser();
     }
   }
-  if (OnTVDragInfos) OnTVDragInfos(this, drag, dsDragMove, o, d);
+  if (OnTVDragInfos) OnTVDragInfos(this, drag, etat, o, d);
 }
 
 void TOvTreeviewListe::DoDragInfos(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
@@ -589,7 +589,7 @@ void TOvTreeviewListe::DoDragInfos(TDragControlOrvane* drag, TDragState etat, co
   const TypeNodeInfo d = InfoDeRow(destination.Y);
   if (o.Numero != 0 && d.Numero != 0) {
     const int32_t y = Liste()->mapFromGlobal(drag->DragPos()).y();
-    EvaluerGlisser(drag, origine, destination, y);
+    EvaluerGlisser(drag, etat, origine, destination, y);
     return;
   }
   if (drag->Control() == Liste()) return;

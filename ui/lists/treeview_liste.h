@@ -199,7 +199,8 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
   void DoDropInfos(TDragControlOrvane* drag, TDropTargetInfo cible, const TListCoord& origine,
                    const TListCoord& destination) override;
   // The drag feedback for a drag between two rows; y: the mouse in the grid.
-  void EvaluerGlisser(TDragControlOrvane* drag, const TListCoord& origine, const TListCoord& destination, int32_t y);
+  void EvaluerGlisser(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
+                      const TListCoord& destination, int32_t y);
 
   // --- Published properties
   bool ActiverCreation() const { return AvecBoutonPlus(); }

@@ -502,7 +502,7 @@ TEST_F(GlisserArbre, AcceptationParSourceCibleMoitieEtActionDrop) {
     std::optional<std::pair<Cardinal, Cardinal>> infos;
     arbre_.OnTVDragInfos = [&](TOvTreeviewListe*, TDragControlOrvane*, TDragState, const TypeNodeInfo& o,
                                const TypeNodeInfo& d) { infos = {o.Numero, d.Numero}; };
-    arbre_.EvaluerGlisser(&drag, origine, destination, y);
+    arbre_.EvaluerGlisser(&drag, dsDragMove, origine, destination, y);
     EXPECT_EQ(drag.AcceptDrag(), l.accepte);
     EXPECT_EQ(drag.LookDragAction(), l.action);
     if (l.accepte || l.ligne != TDragControlOrvane::dlpNone) EXPECT_EQ(drag.OverlayLine, l.ligne);
