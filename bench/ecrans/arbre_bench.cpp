@@ -1,15 +1,17 @@
 // A tree of 10^5 nodes (100 top nodes of 10 children of 99 leaves, all
-// unfolded) shown by the grid over the tree display table with the tree's
-// column and its connector lines: one whole paint (grab) at its top and at
-// its bottom, against a QTreeView over a QStandardItemModel of the same
-// shape, grabbed at the same places (the anchor: the platform's own tree
-// view). Then unfolding all of it from folded, followed by one paint,
-// against QTreeView::expandAll and a repaint.
+// unfolded) shown by the tree list (its grid over its tree display table,
+// the tree's column and its connector lines): one whole paint of the grid
+// (grab) at its top and at its bottom, against a QTreeView of the grid's
+// size over a QStandardItemModel of the same shape, grabbed at the same
+// places (the anchor: the platform's own tree view). Then unfolding all of
+// it from folded, followed by one paint, against QTreeView::expandAll and a
+// repaint.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "tables/table_affichage_arbre.h"
 #include "ui/lists/info_colonne_arbre.h"
 #include "ui/lists/orvane_liste.h"
+#include "ui/lists/treeview_liste.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,23 +30,15 @@ constexpr int32_t kFeuilles = 99;
 constexpr int32_t kLargeur = 600;
 constexpr int32_t kHauteur = 40 * 16;
 
-// The grid set up as the tree list sets its own, over a table of the shape.
+// The tree list over a table of the shape.
 struct TArbreBench {
-  TOrvaneListe Grille;
-  TTableAffTreeList* Table = Creer<TTableAffTreeList>();
-  TDessinArbre Dessin{&Grille, Table};
+  TOvTreeviewListe Arbre;
+  TOrvaneListe& Grille = *Arbre.Liste();
+  TTableAffTreeList* Table = Arbre.Table();
+  TDessinArbre& Dessin = Arbre.Dessin();
 
   TArbreBench() {
-    Grille.resize(kLargeur, kHauteur);
-    Grille.SetOptions(0);
-    Grille.SetVelmoOptions(0);
-    Grille.SetFixedCols(0);
-    Grille.SetFixedRows(0);
-    Grille.SetDefaultRowHeight(16);
-    Grille.AjouterColonne(TInfoColonneTreeList::CreateColTreeList(&Dessin).release());
-    Grille.SetColWidths(0, kLargeur);
-    Grille.SetSurDessin([this](int32_t etape, bool& parDefaut) { Dessin.DoPaint(etape, parDefaut); });
-    Table->SurRafraichissement = [this] { Grille.SetNombreLignes(Table->NombreLignes()); };
+    Arbre.resize(kLargeur, kHauteur);
     Table->DebutMiseAJour();
     for (int32_t h = 0; h < kHauts; ++h) {
       const Cardinal haut = Table->AjouterNoeud(0, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"Dossier %1"_qs.arg(h)));
@@ -56,13 +50,8 @@ struct TArbreBench {
       }
     }
     Table->FinMiseAJour();
-    Grille.SetInterfaceur(Table->Interfaceur());
     Deployer();
-    Grille.show();
-  }
-  ~TArbreBench() {
-    Grille.LibererInterfaceur();
-    Table->Free();
+    Arbre.show();
   }
   TArbreBench(const TArbreBench&) = delete;
   TArbreBench& operator=(const TArbreBench&) = delete;
@@ -107,7 +96,7 @@ QStandardItemModel& Modele() {
 QTreeView& Vue() {
   static QTreeView* vue = [] {
     auto* v = new QTreeView();
-    v->resize(kLargeur, kHauteur);
+    v->resize(Arbre().Grille.size());
     v->setUniformRowHeights(true);
     v->setHeaderHidden(true);
     v->setModel(&Modele());
@@ -124,7 +113,7 @@ void PeindreArbreContreQTreeView(benchmark::State& etat) {
   TArbreBench& arbre = Arbre();
   QTreeView& vue = Vue();
   const bool bas = etat.range(0) == 1;
-  arbre.Grille.SetTopRow(bas ? arbre.Grille.RowCount() - kHauteur / 16 : 0);
+  arbre.Grille.SetTopRow(bas ? arbre.Grille.RowCount() - arbre.Grille.height() / 16 : 0);
   if (bas)
     vue.scrollToBottom();
   else
