@@ -391,6 +391,16 @@ TEST_F(ArbreEssai, FlechesEtSuppression) {
   arbre_.OnNodeDeleting = nullptr;
   arbre_.SupprimerSelection();
   EXPECT_EQ(arbre_.NombreNoeuds(), 2);
+  // The Delete key deletes the selected node only with ActiverSuppression.
+  arbre_.SelectionnerNoeud(clients_);
+  Touche(Qt::Key_Delete);
+  EXPECT_EQ(arbre_.NombreNoeuds(), 2);
+  arbre_.SetActiverSuppression(true);
+  Touche(Qt::Key_Delete);
+  EXPECT_EQ(arbre_.NombreNoeuds(), 0);
+  // The keypad plus creates nothing without ActiverCreation.
+  Touche(Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(arbre_.NombreNoeuds(), 0);
 }
 
 TEST_F(ArbreEssai, HintsDesLignesParLeursNoeuds) {
