@@ -150,8 +150,13 @@ void TOrvaneListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
     EditerCellule(cellule);
     return;
   }
-  // 6.6 Fixed cells: a row or column move; data cells: the selection, and the drag armed.
+  // 6.6 Fixed cells: the creation line's entry from a column open to it, else a row or
+  // column move; data cells: the selection, and the drag armed.
   if (cellule.Y < FFixedRows || cellule.X < FFixedCols) {
+    if (cellule.Y == RowCreation() && FEditable && cellule.X >= FFixedCols) {
+      SaisirLigneCreation(cellule.X);
+      return;
+    }
     DebuterDeplacement(cellule, infos);
     return;
   }

@@ -5,6 +5,7 @@
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,40 @@ TEST_F(SequenceEdition, RefusEtFinsAnticipees) {
   EXPECT_EQ(liste.DragArme(), 0);
   EXPECT_FALSE(liste.EditionEnCours());
   colonnes[1]->Pendant = {};
+}
+
+// A click on the creation line runs its entry through the columns in their
+// entry order, from the first one whatever column was clicked; not on a
+// fixed column, nor without AvecCreation or with the grid not editable.
+TEST_F(SequenceEdition, UnClicSurLaLigneDeCreationLanceSaSaisie) {
+  liste.SetFixedRows(2);
+  liste.SetVelmoOptions(AvecMultiSelec | AvecModification | AvecCreation);
+  ASSERT_EQ(liste.RowCreation(), 1);
+  const auto cliquer = [this](int32_t col) {
+    QTest::mousePress(&liste, Qt::LeftButton, {}, liste.CellRect(col, 1, true).center());
+    QTest::mouseRelease(&liste, Qt::LeftButton, {}, liste.CellRect(col, 1, true).center());
+  };
+  colonnes[0]->Pendant = [this] {
+    EXPECT_TRUE(liste.SaisieCreationEnCours());
+    EXPECT_EQ(liste.DragArme(), TOrvaneListe::kArmeCreation);
+  };
+  script = {{tvRetour, true}, {tvRetour, false}};
+  cliquer(2);
+  EXPECT_EQ(Cellules(), (std::vector<C>{{0, 1}, {1, 1}}));
+  EXPECT_FALSE(liste.SaisieCreationEnCours());
+  colonnes[0]->Pendant = {};
+
+  editions.clear();
+  liste.SetEditable(false);
+  cliquer(1);
+  liste.SetEditable(true);
+  liste.SetFixedCols(1);
+  cliquer(0);
+  liste.SetFixedCols(0);
+  liste.SetVelmoOptions(AvecMultiSelec | AvecModification);
+  QTest::mousePress(&liste, Qt::LeftButton, {}, liste.CellRect(1, 1, true).center());
+  QTest::mouseRelease(&liste, Qt::LeftButton, {}, liste.CellRect(1, 1, true).center());
+  EXPECT_TRUE(editions.empty());
 }
 
 TEST(EditionGrilleDetruite, LaGrilleDisparaitPendantLEdition) {
