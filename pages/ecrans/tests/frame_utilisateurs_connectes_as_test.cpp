@@ -99,6 +99,12 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
   const int32_t ligneMartin = LigneDuPoste(liste, u"PC-2 : 10.0.0.2"_qs);
   EXPECT_EQ(test::TextesColonne(grille, 0).value(ligneMartin), u"PC-2 : 10.0.0.2"_qs);
   EXPECT_EQ(test::TextesColonne(grille, 4).value(ligneMartin), u"Martin"_qs);
+  // Hints through the panel (column and line from 1): the workstation's
+  // when cut only, the application's version always.
+  int32_t largeur = 0;
+  EXPECT_EQ(grille->SurAccederHint(grille, 1, ligneMartin + 1, QString(), largeur), u"PC-2 : 10.0.0.2"_qs);
+  EXPECT_FALSE(grille->SurForcerHint(grille, ligneMartin + 1, u"TCUC_Poste"_qs));
+  EXPECT_TRUE(grille->SurForcerHint(grille, ligneMartin + 1, u"TCUC_Appli"_qs));
   // Read when the action object is given, then when the icon provider is.
   const std::vector<QJsonObject> lectures = appels(u"GetInfosClientsConnectes"_qs);
   ASSERT_EQ(lectures.size(), 2u);

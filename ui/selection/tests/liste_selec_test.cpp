@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,19 @@ TEST_F(ListeSelec, LignesTitresEtLigneNouvelle) {
   liste_->Actualiser(true);
   EXPECT_EQ(liste_->GetLignesSelectionnees(), std::vector<int32_t>{1});
   EXPECT_TRUE(conteneur_->Journal.contains(u"selection"_qs));
+}
+
+// A click on the creation line creates a line through the content.
+TEST_F(ListeSelec, ClicSurLaLigneNouvelle) {
+  liste_->resize(300, 200);
+  liste_->show();
+  TOrvaneListe* grille = liste_->ListeChoix()->Liste();
+  contenu_.TexteSaisi = u"Delta"_qs;
+  const QPoint point = grille->CellRect(1, grille->RowCreation(), true).center();
+  QTest::mousePress(grille, Qt::LeftButton, {}, point);
+  QTest::mouseRelease(grille, Qt::LeftButton, {}, point);
+  EXPECT_EQ(Noms(), (QStringList{u"Alpha"_qs, u"Bravo"_qs, u"Charlie"_qs, u"Delta"_qs}));
+  EXPECT_TRUE(conteneur_->Journal.contains(u"modifiee 0 -1"_qs));
 }
 
 TEST_F(ListeSelec, SuppressionRefuseeOuFaite) {
