@@ -4,8 +4,10 @@
 #include "communication/ecrans/parametrage_recherche_udp.h"
 #include "foundation/network/ports_tcp.h"
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/touches_virtuelles.h"
 #include "ui/forms/boites_dialogue.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,33 +17,32 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace orvane {
 
-TInfoColonneListeServeursUDP::TInfoColonneListeServeursUDP(TOvListeTableau* liste, TFicheRechercheServeurParUDP* fiche,
-                                                           int32_t colonne, const QString& nom, const QString& titre,
-                                                           int32_t largeur)
-    : TOvColonneTableau(liste, nom, titre, largeur), FFiche(fiche), FColonne(colonne) {}
+namespace {
 
-TypeCelluleListe TInfoColonneListeServeursUDP::Cellule(int32_t ligne) {
+// The lines the list shows at least.
+constexpr int32_t kLignesVisiblesRecherche = 8;
+
+}  // namespace
+
+TInfoColonneListeServeursUDP::TInfoColonneListeServeursUDP(TFicheRechercheServeurParUDP* fiche, int32_t colonne)
+    : FFiche(fiche), FColonne(colonne) {}
+
+TypeCelluleLigne TInfoColonneListeServeursUDP::CelluleLigne(int32_t ligne) {
   TRechercheServeurUDP& r = FFiche->Recherche();
   if (ligne < 0 || ligne >= r.NombreLignes()) return {};
-  TypeCelluleListe c = r.Cellule(ligne, FColonne);
+  TypeCelluleLigne c = r.Cellule(ligne, FColonne);
   // Without the base column, the version column carries the unknown server's text alone.
   if (!FFiche->AvecBase() && FColonne == 2 && r.Ligne(ligne).GenreProduit == POV_NONASSIGNE) {
     c = r.Cellule(ligne, 1);
-    c.Fusionnee = false;
+    c.Etendue = false;
   }
-  if (!FFiche->AvecBase() && FColonne == 0) c.Fusionnee = false;
+  if (!FFiche->AvecBase() && FColonne == 0) c.Etendue = false;
   return c;
 }
-
-TypeHintCelluleListe TInfoColonneListeServeursUDP::Hint(int32_t ligne) {
-  TRechercheServeurUDP& r = FFiche->Recherche();
-  if (ligne < 0 || ligne >= r.NombreLignes()) return {};
-  return {r.Indication(ligne), 0, true};
-}
-
-void TInfoColonneListeServeursUDP::ActionEdition(int32_t) { FFiche->ActionEdition(); }
 
 TFicheRechercheServeurParUDP::TFicheRechercheServeurParUDP(QWidget* proprietaire,
                                                            std::unique_ptr<ISocketRechercheUDP> socket,
@@ -61,7 +62,8 @@ TFicheRechercheServeurParUDP::TFicheRechercheServeurParUDP(QWidget* proprietaire
   ligne->addWidget(FBoutonParametrage);
   ligne->addStretch(1);
   disposition->addLayout(ligne);
-  FListe = new TOvListeTableau(this);
+  FListe = new TOvSkinListe(this);
+  FListe->setObjectName(u"ListeServeursUDP"_qs);
   disposition->addWidget(FListe, 1);
   auto* boutons = new QHBoxLayout;
   FBoutonCreer = new QPushButton(this);
@@ -78,7 +80,20 @@ TFicheRechercheServeurParUDP::TFicheRechercheServeurParUDP(QWidget* proprietaire
   connect(FBoutonFermer, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
   connect(FBoutonParametrage, &QToolButton::clicked, this, [this] { Parametrer(); });
   FEditPortUDP->installEventFilter(this);
-  FListe->SurSelection = [this] { MettreAJourBoutonCreer(); };
+  FListe->SurSelection = [this](QObject*) { MettreAJourBoutonCreer(); };
+  // A row that cannot be chosen says why on each of its cells.
+  FListe->SurAccederHint = [this](QObject*, int32_t, int32_t ligne, const QString&, int32_t&) {
+    return ligne >= 1 && ligne <= FRecherche.NombreLignes() ? FRecherche.Indication(ligne - 1) : QString();
+  };
+  FListe->SurForcerHint = [this](QObject*, int32_t ligne, const QString&) {
+    return ligne >= 1 && ligne <= FRecherche.NombreLignes() && !FRecherche.Indication(ligne - 1).isEmpty();
+  };
+  FListe->OnDblClick = [this](QObject*) {
+    if (FListe->NombreLignesSelectionnees() > 0) ActionEdition();
+  };
+  FListe->OnKeyDown = [this](QObject*, uint16_t& touche, Qt::KeyboardModifiers) {
+    if (touche == VK_RETURN) ActionEdition();
+  };
   FRecherche.SurChangement = [this] { RafraichirListe(); };
 }
 
@@ -86,6 +101,8 @@ TFicheRechercheServeurParUDP::~TFicheRechercheServeurParUDP() {
   FMinuterie.stop();
   FRecherche.SurChangement = nullptr;
   FListe->SurSelection = nullptr;
+  FListe->SurAccederHint = nullptr;
+  FListe->SurForcerHint = nullptr;
 }
 
 void TFicheRechercheServeurParUDP::Preparer(IInformationApplication* identite,
@@ -101,11 +118,18 @@ void TFicheRechercheServeurParUDP::Preparer(IInformationApplication* identite,
   FDefauts = defauts;
   FAvecBase = avecBase;
   FRecherche.DefinirParametres(parametres);
-  new TInfoColonneListeServeursUDP(FListe, this, 0, u"NomPoste"_qs, SColonnePoste.Charger(), 162);
-  if (avecBase) new TInfoColonneListeServeursUDP(FListe, this, 1, u"NomBase"_qs, SColonneNomBase.Charger(), 390);
-  new TInfoColonneListeServeursUDP(FListe, this, 2, u"Version"_qs, SColonneVersion.Charger(), 230);
-  // Every column in view at the first show, the version included.
-  FListe->setMinimumWidth(FListe->LargeurColonnesVisibles());
+  const auto colonne = [this](int32_t numero, const QString& nom, const QString& titre, int32_t largeur) {
+    TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneListeServeursUDP>(
+        FListe, nullptr, nom, titre, titre, largeur, QString(), false, nullptr, this, numero);
+  };
+  colonne(0, u"NomPoste"_qs, SColonnePoste.Charger(), 162);
+  if (avecBase) colonne(1, u"NomBase"_qs, SColonneNomBase.Charger(), 390);
+  colonne(2, u"Version"_qs, SColonneVersion.Charger(), 230);
+  // Plain rows: no fixed column.
+  FListe->SetFixedCols(0);
+  // Every column in view at the first show, the version included, and room for a few servers.
+  FListe->setMinimumWidth(FListe->LargeurTotaleColonnes());
+  FListe->setMinimumHeight(FListe->HauteurPourLignes(kLignesVisiblesRecherche));
   FEditPortUDP->setText(PortTCPEnChaine(parametres.PortUDP));
   FBoutonCreer->setText(captionSelection);
 }
@@ -174,13 +198,20 @@ void TFicheRechercheServeurParUDP::Parametrer() {
 void TFicheRechercheServeurParUDP::RafraichirListe() {
   TypeAffichageServeurUDP selection;
   const bool avecSelection = ServeurSelectionne(selection);
-  FListe->SetNombreLignes(FRecherche.NombreLignes());
-  FListe->SelectionnerLigne(avecSelection ? FRecherche.LigneDeAdresse(selection.Adresse) : -1);
+  TOrvaneListe* grille = FListe->Liste();
+  grille->SetNombreLignes(FRecherche.NombreLignes());
+  const int32_t ligne = avecSelection ? FRecherche.LigneDeAdresse(selection.Adresse) : -1;
+  if (ligne >= 0)
+    grille->SetLignesSelectionnees(std::vector<int32_t>{ligne + 1});
+  else
+    grille->AnnulerSelection();
+  FListe->Invalidate();
   MettreAJourBoutonCreer();
 }
 
 bool TFicheRechercheServeurParUDP::ServeurSelectionne(TypeAffichageServeurUDP& serveur) const {
-  const int32_t ligne = FListe->LigneSelectionnee();
+  if (FListe->NombreLignesSelectionnees() != 1) return false;
+  const int32_t ligne = FListe->GetLigneSelectionnee(1) - 1;
   if (ligne < 0 || ligne >= FRecherche.NombreLignes()) return false;
   serveur = FRecherche.Ligne(ligne);
   return true;

@@ -13,6 +13,7 @@
 
 #include "communication/ecrans/recherche_serveur_udp.h"
 #include "ui/forms/fiche_skin.h"
+#include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"
 
 #include <QString>
@@ -43,15 +44,11 @@ using TFabriqueSocketRechercheUDP = std::function<std::unique_ptr<ISocketRecherc
 
 class TFicheRechercheServeurParUDP;
 
-// A column of the list: it forwards to the form.
-class TInfoColonneListeServeursUDP : public TOvColonneTableau {
+// A column of the list: its cells come from the form's search.
+class TInfoColonneListeServeursUDP : public TOvInfoColonneLigne {
  public:
-  TInfoColonneListeServeursUDP(TOvListeTableau* liste, TFicheRechercheServeurParUDP* fiche, int32_t colonne,
-                               const QString& nom, const QString& titre, int32_t largeur);
-  TypeCelluleListe Cellule(int32_t ligne) override;
-  // On every cell of a row that cannot be chosen: why.
-  TypeHintCelluleListe Hint(int32_t ligne) override;
-  void ActionEdition(int32_t ligne) override;
+  TInfoColonneListeServeursUDP(TFicheRechercheServeurParUDP* fiche, int32_t colonne);
+  TypeCelluleLigne CelluleLigne(int32_t ligne) override;
 
  private:
   TFicheRechercheServeurParUDP* FFiche;
@@ -77,7 +74,8 @@ class TFicheRechercheServeurParUDP : public TOvSkinForm {
   void Tic();
   void SortiePort();
   void Parametrer();
-  // Runs the edit action: closes with OK when the selection button is enabled.
+  // Runs the edit action (double click or Enter on the list): closes with
+  // OK when the selection button is enabled.
   void ActionEdition();
   // The rows again, the selected server kept.
   void RafraichirListe();
@@ -91,7 +89,7 @@ class TFicheRechercheServeurParUDP : public TOvSkinForm {
   QLabel* LabelConsigne() const { return FLabelConsigne; }
   QLineEdit* EditPortUDP() const { return FEditPortUDP; }
   TOvFlatBoutonImage* BoutonParametrage() const { return FBoutonParametrage; }
-  TOvListeTableau* ListeServeursUDP() const { return FListe; }
+  TOvSkinListe* ListeServeursUDP() const { return FListe; }
   QPushButton* BoutonCreer() const { return FBoutonCreer; }
   QPushButton* BoutonFermer() const { return FBoutonFermer; }
   QTimer& Minuterie() { return FMinuterie; }
@@ -111,7 +109,7 @@ class TFicheRechercheServeurParUDP : public TOvSkinForm {
   QLabel* FLabelConsigne;
   QLineEdit* FEditPortUDP;
   TOvFlatBoutonImage* FBoutonParametrage;
-  TOvListeTableau* FListe;
+  TOvSkinListe* FListe;
   QPushButton* FBoutonCreer;
   QPushButton* FBoutonFermer;
 };

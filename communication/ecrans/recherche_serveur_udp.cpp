@@ -222,31 +222,34 @@ int32_t TRechercheServeurUDP::LigneDeAdresse(const plateforme::AdresseSocket& ad
   return -1;
 }
 
-TypeCelluleListe TRechercheServeurUDP::Cellule(int32_t ligne, int32_t colonne) const {
+TypeCelluleLigne TRechercheServeurUDP::Cellule(int32_t ligne, int32_t colonne) const {
   const TypeAffichageServeurUDP l = Ligne(ligne);
-  TypeCelluleListe cellule;
+  TypeCelluleLigne cellule;
+  TypeInfosCell& infos = cellule.Infos;
+  infos = TypeInfosCell::CreateStd(QString(), kAlignementGauche, QString());
+  infos.FFontColor = clNone;
   if (l.GenreProduit == POV_NONASSIGNE) {
-    cellule.Italique = true;
+    infos.SetFontStyle(fsItalic);
     if (colonne == 0) {
-      cellule.Texte = TexteAdresse(l.Adresse);
+      infos.FTexte = TexteAdresse(l.Adresse);
     } else if (colonne == 1) {
-      cellule.Texte = SServeurIndetermine.Charger();
-      cellule.Fusionnee = true;
+      infos.FTexte = SServeurIndetermine.Charger();
+      cellule.Etendue = true;
     }
     return cellule;
   }
   switch (colonne) {
     case 0:
-      cellule.Texte = Format(SCellulePosteEtPort, {l.Hote.isEmpty() ? TexteAdresse(l.Adresse) : l.Hote, l.PortTCP});
+      infos.FTexte = Format(SCellulePosteEtPort, {l.Hote.isEmpty() ? TexteAdresse(l.Adresse) : l.Hote, l.PortTCP});
       break;
     case 1:
-      cellule.Texte = l.NomBase;
+      infos.FTexte = l.NomBase;
       break;
     case 2:
-      cellule.Texte = l.StrVersion;
-      if (l.VersionCompatible == CA_MiseAJourObligatoire) cellule.Couleur = kCouleurOrange;
+      infos.FTexte = l.StrVersion;
+      if (l.VersionCompatible == CA_MiseAJourObligatoire) infos.FFontColor = kCouleurOrange;
       if (l.VersionCompatible == CA_VersionsIncompatibles || l.VersionCompatible == CA_ApplicationsIncompatibles)
-        cellule.Couleur = kCouleurRouge;
+        infos.FFontColor = kCouleurRouge;
       break;
     default:
       break;

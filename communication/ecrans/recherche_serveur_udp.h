@@ -23,7 +23,7 @@
 #include "serialisation/typeinfo/declarations_valeurs.h"
 #include "serialisation/typeinfo/tableaux_statiques.h"
 #include "tables/xi.h"
-#include "ui/lists/cellule_liste.h"
+#include "ui/lists/types_liste.h"
 
 #include <QByteArray>
 #include <QString>
@@ -160,7 +160,7 @@ class TRechercheServeurUDP {
   // The position of the sender's row; -1 when it has none.
   int32_t LigneDeAdresse(const plateforme::AdresseSocket& adresse) const;
   // The cell of a row: column 0 the host, 1 the base, 2 the version.
-  TypeCelluleListe Cellule(int32_t ligne, int32_t colonne) const;
+  TypeCelluleLigne Cellule(int32_t ligne, int32_t colonne) const;
   static bool EstChoisissable(TypeCompatibiliteApplications grade);
   // Why the row cannot be chosen (a known server whose grade refuses it);
   // empty when it can, or for an unknown server (its cells say so).

@@ -105,4 +105,15 @@ class TOvInfoColonneClientGraphique : public TAbstractInfoColonne {
 // The base of a further group of the console's columns; adds nothing.
 class TOvInfoColonneSuppressionDefinirColonnesAEradiquer : public TOvInfoColonneClientGraphique {};
 
+// A column of a list without display table, whose lines are plain row
+// numbers: the column describes each row's cell and the grid paints it. A
+// cell that covers the next column is painted by that column over both
+// (this one shows nothing there) and captured as this column's text.
+class TOvInfoColonneLigne : public TOvInfoColonneClientGraphique {
+ public:
+  // The cell of a row (0 first).
+  virtual TypeCelluleLigne CelluleLigne(int32_t ligne) = 0;
+  void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
+};
+
 }  // namespace orvane

@@ -227,6 +227,13 @@ struct TypeInfosCell {
   QString ToHint();
 };
 
+// A row's cell in a list without display table: its description, and
+// whether it also covers the next shown column.
+struct TypeCelluleLigne {
+  TypeInfosCell Infos;
+  bool Etendue = false;
+};
+
 // True for ",", "." and ";", and for a character whose low byte is that of
 // the decimal or the date separator of the settings.
 bool EstSeparateurNombre(QChar c, const TFormatSettings& reglages);

@@ -133,21 +133,21 @@ TEST(RechercheServeurUDP, CellulesEtChoix) {
 
   struct Attendu {
     QString poste, base, version;
-    int32_t couleur;
+    TColor couleur;
     bool choisissable;
   };
   const std::vector<Attendu> attendus = {
-      {u"serveur : 49300"_qs, u"Lycée"_qs, u"2024.1.0.10"_qs, -1, true},
+      {u"serveur : 49300"_qs, u"Lycée"_qs, u"2024.1.0.10"_qs, clNone, true},
       {u"10.0.0.2:55000 : 49300"_qs, u"B"_qs, u"2024.1.0.12"_qs, kCouleurOrange, true},
       {u"x : 49300"_qs, u"C"_qs, u"2024.1.0.9"_qs, kCouleurRouge, false},
-      {u"y : 49300"_qs, u"D"_qs, u"2025.0.0.1"_qs, -1, false},
+      {u"y : 49300"_qs, u"D"_qs, u"2025.0.0.1"_qs, clNone, false},
   };
   for (int32_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(r.recherche.Cellule(i, 0).Texte, attendus[i].poste);
-    EXPECT_EQ(r.recherche.Cellule(i, 1).Texte, attendus[i].base);
-    EXPECT_EQ(r.recherche.Cellule(i, 2).Texte, attendus[i].version);
-    EXPECT_EQ(r.recherche.Cellule(i, 2).Couleur, attendus[i].couleur);
+    EXPECT_EQ(r.recherche.Cellule(i, 0).Infos.FTexte, attendus[i].poste);
+    EXPECT_EQ(r.recherche.Cellule(i, 1).Infos.FTexte, attendus[i].base);
+    EXPECT_EQ(r.recherche.Cellule(i, 2).Infos.FTexte, attendus[i].version);
+    EXPECT_EQ(r.recherche.Cellule(i, 2).Infos.FFontColor, attendus[i].couleur);
     EXPECT_EQ(TRechercheServeurUDP::EstChoisissable(r.recherche.Ligne(i).VersionCompatible), attendus[i].choisissable);
     // A row that cannot be chosen says why.
     EXPECT_EQ(r.recherche.Indication(i),
@@ -157,10 +157,10 @@ TEST(RechercheServeurUDP, CellulesEtChoix) {
   }
   EXPECT_TRUE(r.recherche.Indication(4).isEmpty()) << "l'inconnu le dit dans ses cellules";
   EXPECT_EQ(r.recherche.Ligne(3).VersionCompatible, CA_InstallationMillesimeObligatoire);
-  const TypeCelluleListe inconnu = r.recherche.Cellule(4, 1);
-  EXPECT_EQ(r.recherche.Cellule(4, 0).Texte, u"10.0.0.5:55000"_qs);
-  EXPECT_TRUE(inconnu.Italique && inconnu.Fusionnee);
-  EXPECT_EQ(inconnu.Texte, u"Serveur indéterminé ..."_qs);
+  const TypeCelluleLigne inconnu = r.recherche.Cellule(4, 1);
+  EXPECT_EQ(r.recherche.Cellule(4, 0).Infos.FTexte, u"10.0.0.5:55000"_qs);
+  EXPECT_TRUE((inconnu.Infos.FFontStyle & fsItalic) && inconnu.Etendue);
+  EXPECT_EQ(inconnu.Infos.FTexte, u"Serveur indéterminé ..."_qs);
 }
 
 TEST(RechercheServeurUDP, EchecsDOuvertureEtDEnvoi) {

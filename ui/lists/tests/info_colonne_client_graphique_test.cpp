@@ -9,9 +9,11 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -69,6 +71,52 @@ class TUtilitaireEssai : public TObjetInterfacable, public IUtilitaireAffichageC
  private:
   QImage FImage{2, 2, QImage::Format_ARGB32};
 };
+
+// A column of plain rows: row r of column c shows "c.r"; the rows listed
+// in etendues cover the next column.
+class TColonneLigneEssai : public TOvInfoColonneLigne {
+ public:
+  TColonneLigneEssai(int32_t colonne, std::vector<int32_t> etendues)
+      : FColonne(colonne), FEtendues(std::move(etendues)) {}
+  TypeCelluleLigne CelluleLigne(int32_t ligne) override {
+    TypeCelluleLigne c;
+    c.Infos = TypeInfosCell::CreateStd(u"%1.%2"_qs.arg(FColonne).arg(ligne), kAlignementGauche, QString());
+    c.Etendue = std::find(FEtendues.begin(), FEtendues.end(), ligne) != FEtendues.end();
+    return c;
+  }
+
+ private:
+  int32_t FColonne;
+  std::vector<int32_t> FEtendues;
+};
+
+// An extended cell is copied as the first column's text (the next one
+// empty) and painted over both cells, the line between them covered; one
+// in the last column stays in its own cell.
+TEST(InfoColonneLigne, CelluleEtendueSurLaColonneSuivante) {
+  TOvSkinListe liste;
+  liste.resize(400, 200);
+  liste.SetFixedCols(0);
+  for (int32_t c = 0; c < 3; ++c)
+    TOvInfoColonneClientGraphique::CreateNom<TColonneLigneEssai>(&liste, nullptr, u"C%1"_qs.arg(c), 80, QString(), c,
+                                                                 c == 1 ? std::vector<int32_t>{}
+                                                                        : std::vector<int32_t>{c == 2 ? 1 : 0});
+  liste.SetNombreLignes(2);
+  liste.show();
+  TOrvaneListe* grille = liste.Liste();
+  int32_t colonnes = 0;
+  const QStringList lignes = grille->ExporterLignesCSV(u';', &liste, {}, colonnes);
+  ASSERT_EQ(lignes.size(), 3);
+  EXPECT_EQ(lignes[1], u"0.0;;2.0"_qs) << "the extended text is the first column's";
+  EXPECT_EQ(lignes[2], u"0.1;1.1;2.1"_qs) << "extended in the last column: its own cell";
+
+  grille->SetCouleurLignes(CouleurRGB(0x00FF00));
+  const QImage image = grille->grab().toImage();
+  const QColor trait(0, 255, 0);
+  const int32_t x = grille->CellRect(0, 1, false).right() + 1;
+  EXPECT_NE(image.pixelColor(x, grille->CellRect(0, 1, false).center().y()), trait) << "covered on the extended row";
+  EXPECT_EQ(image.pixelColor(x, grille->CellRect(0, 2, false).center().y()), trait) << "kept on the other row";
+}
 
 TEST(InfoColonneClientGraphique, LesTroisConstructeursSurUnPanneauAjoutentLaColonneASaGrille) {
   const QImage image(4, 4, QImage::Format_ARGB32);
