@@ -3,6 +3,9 @@
 #include "application/choix_langue.h"
 #include "ui/forms/boites_dialogue.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/drawing/touches_virtuelles.h"
+#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/orvane_liste.h"
 
 #include "application/message_simple.h"
 #include "foundation/base/format.h"
@@ -15,16 +18,12 @@ namespace orvane {
 
 namespace {
 
-// A column of the editor's list: the dialog's cells; the edit action
-// changes the row's option.
-class TColonneOptionsListe : public TOvColonneTableau {
+// A column of the editor's list: the dialog's cells.
+class TColonneOptionsListe : public TOvInfoColonneLigne {
  public:
-  TColonneOptionsListe(TOvListeTableau* liste, TDialogueOptionsListe* dialogue, int32_t colonne, const QString& titre,
-                       int32_t largeur)
-      : TOvColonneTableau(liste, titre, titre, largeur), FDialogue(dialogue), FColonne(colonne) {}
+  TColonneOptionsListe(TDialogueOptionsListe* dialogue, int32_t colonne) : FDialogue(dialogue), FColonne(colonne) {}
 
-  TypeCelluleListe Cellule(int32_t ligne) override { return FDialogue->Cellule(ligne, FColonne); }
-  void ActionEdition(int32_t ligne) override { FDialogue->EditerOption(ligne); }
+  TypeCelluleLigne CelluleLigne(int32_t ligne) override { return FDialogue->Cellule(ligne, FColonne); }
 
  private:
   TDialogueOptionsListe* FDialogue;
@@ -85,11 +84,25 @@ TDialogueOptionsListe::TDialogueOptionsListe(const QString& ATitre, const TypeLi
     FLignes.push_back({w, -1});
     for (int32_t n = 0; n < FWrappers[w]->GetNbOptions(); ++n) FLignes.push_back({w, n});
   }
-  FListe = new TOvListeTableau(this);
-  new TColonneOptionsListe(FListe, this, 0, SColonneOption.Charger(), 220);
-  new TColonneOptionsListe(FListe, this, 1, SColonneValeur.Charger(), 160);
-  new TColonneOptionsListe(FListe, this, 2, SColonneDescription.Charger(), 380);
+  FListe = new TOvSkinListe(this);
+  FListe->setObjectName(u"ListeOptions"_qs);
+  const auto colonne = [this](int32_t numero, const QString& titre, int32_t largeur) {
+    TOvInfoColonneClientGraphique::CreateTitre<TColonneOptionsListe>(FListe, nullptr, titre, titre, titre, largeur,
+                                                                     QString(), false, nullptr, this, numero);
+  };
+  colonne(0, SColonneOption.Charger(), 220);
+  colonne(1, SColonneValeur.Charger(), 160);
+  colonne(2, SColonneDescription.Charger(), 380);
+  FListe->SetFixedCols(0);
   FListe->SetNombreLignes(static_cast<int32_t>(FLignes.size()));
+  // The edit action: a double click or Enter on an option's row changes it.
+  FListe->OnDblClick = [this](QObject*) {
+    if (FListe->NombreLignesSelectionnees() > 0) EditerOption(FListe->GetLigneSelectionnee(1) - 1);
+  };
+  FListe->OnKeyDown = [this](QObject*, uint16_t& touche, Qt::KeyboardModifiers) {
+    if (touche == VK_RETURN && FListe->NombreLignesSelectionnees() > 0)
+      EditerOption(FListe->GetLigneSelectionnee(1) - 1);
+  };
 
   FBtnSauvegarder = new QPushButton(SBoutonSauvegarderOptions.Charger(), this);
   FBtnSupprimer = new QPushButton(SBoutonSupprimerOptions.Charger(), this);
@@ -111,32 +124,34 @@ TDialogueOptionsListe::TDialogueOptionsListe(const QString& ATitre, const TypeLi
   auto* disposition = new QVBoxLayout(this);
   disposition->addWidget(FListe);
   disposition->addLayout(boutons);
-  resize(FListe->LargeurColonnesVisibles() + 24, 500);
+  resize(FListe->LargeurTotaleColonnes() + 24, 500);
 }
 
-TypeCelluleListe TDialogueOptionsListe::Cellule(int32_t ALigne, int32_t AColonne) const {
-  TypeCelluleListe cellule;
+TypeCelluleLigne TDialogueOptionsListe::Cellule(int32_t ALigne, int32_t AColonne) const {
+  TypeCelluleLigne cellule;
+  cellule.Infos = TypeInfosCell::CreateStd(QString(), kAlignementGauche, QString());
   if (ALigne < 0 || static_cast<size_t>(ALigne) >= FLignes.size()) return cellule;
   const TypeLigne& ligne = FLignes[static_cast<size_t>(ALigne)];
   TOptionsWrapper* wrapper = FWrappers[ligne.Wrapper];
+  QString& texte = cellule.Infos.FTexte;
   if (ligne.Option < 0) {
     // A set's row: its name, in italics, over the first two columns.
     if (AColonne == 0) {
-      cellule.Texte = wrapper->NomOptions();
-      cellule.Italique = true;
-      cellule.Fusionnee = true;
+      texte = wrapper->NomOptions();
+      cellule.Infos.SetFontStyle(fsItalic);
+      cellule.Etendue = true;
     }
     return cellule;
   }
   switch (AColonne) {
     case 0:
-      cellule.Texte = wrapper->GetStrIdentifiant(ligne.Option);
+      texte = wrapper->GetStrIdentifiant(ligne.Option);
       break;
     case 1:
-      cellule.Texte = wrapper->GetStrValeur(ligne.Option);
+      texte = wrapper->GetStrValeur(ligne.Option);
       break;
     case 2:
-      cellule.Texte = wrapper->GetStrDescription(ligne.Option);
+      texte = wrapper->GetStrDescription(ligne.Option);
       break;
     default:
       break;
@@ -148,7 +163,7 @@ void TDialogueOptionsListe::EditerOption(int32_t ALigne) {
   if (ALigne < 0 || static_cast<size_t>(ALigne) >= FLignes.size()) return;
   const TypeLigne& ligne = FLignes[static_cast<size_t>(ALigne)];
   if (ligne.Option < 0) return;
-  if (FWrappers[ligne.Wrapper]->EditerOptionNumero(ligne.Option, this)) FListe->viewport()->update();
+  if (FWrappers[ligne.Wrapper]->EditerOptionNumero(ligne.Option, this)) FListe->Invalidate();
 }
 
 void TDialogueOptionsListe::Supprimer() {

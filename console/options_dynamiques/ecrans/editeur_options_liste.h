@@ -1,4 +1,4 @@
-// A plain options editor: every option of every set in the list control
+// A plain options editor: every option of every set in the list panel
 // (a row per set, then a row per option with its value and description), a
 // double click or Enter on an option changes its value (a Boolean toggles;
 // a number or a text is typed, an enumeration chosen among its names, in a
@@ -18,6 +18,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/fiche_skin.h"
 #include "ui/lists/skin_liste.h"
+#include "ui/lists/types_liste.h"
 
 #include <QPushButton>
 
@@ -48,7 +49,7 @@ class TDialogueOptionsListe : public TOvSkinForm {
   // The wrappers' value entry is taken back.
   ~TDialogueOptionsListe() override;
 
-  TOvListeTableau* Liste() const { return FListe; }
+  TOvSkinListe* Liste() const { return FListe; }
   const std::vector<TypeLigne>& Lignes() const { return FLignes; }
   QPushButton* BtnSauvegarder() const { return FBtnSauvegarder; }
   QPushButton* BtnSupprimer() const { return FBtnSupprimer; }
@@ -56,7 +57,7 @@ class TDialogueOptionsListe : public TOvSkinForm {
   QPushButton* BtnAnnuler() const { return FBtnAnnuler; }
 
   // The cell of a row in the column "Option" (0), "Valeur" (1) or "Description" (2).
-  TypeCelluleListe Cellule(int32_t ALigne, int32_t AColonne) const;
+  TypeCelluleLigne Cellule(int32_t ALigne, int32_t AColonne) const;
   // Changes the option of that row (nothing on a set's row) and shows its new value.
   void EditerOption(int32_t ALigne);
   // The delete command, once the user confirmed the sets named.
@@ -67,7 +68,7 @@ class TDialogueOptionsListe : public TOvSkinForm {
   ICommandesFichiersOptions* FCommandes;
   IPtr<IOptionSaisiesDiverses> FSaisie;
   std::vector<TypeLigne> FLignes;
-  TOvListeTableau* FListe;
+  TOvSkinListe* FListe;
   QPushButton* FBtnSauvegarder;
   QPushButton* FBtnSupprimer;
   QPushButton* FBtnValider;

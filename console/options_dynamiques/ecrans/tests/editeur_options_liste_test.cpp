@@ -3,12 +3,16 @@
 #include "application/options_orvane.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
+#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -24,15 +28,24 @@ int32_t LigneOption(const TDialogueOptionsListe& dialogue, const QString& ensemb
   QString courant;
   for (int32_t l = 0; l < static_cast<int32_t>(dialogue.Lignes().size()); ++l) {
     if (dialogue.Lignes()[static_cast<size_t>(l)].Option < 0)
-      courant = dialogue.Cellule(l, 0).Texte;
-    else if (courant == ensemble && dialogue.Cellule(l, 0).Texte == option)
+      courant = dialogue.Cellule(l, 0).Infos.FTexte;
+    else if (courant == ensemble && dialogue.Cellule(l, 0).Infos.FTexte == option)
       return l;
   }
   return -1;
 }
 
-QString Texte(TOvListeTableau* liste, int32_t ligne, int32_t colonne) {
-  return liste->model()->data(liste->model()->index(ligne, colonne)).toString();
+// The text of a cell (row 0 first) as the list's column describes it.
+QString Texte(TOvSkinListe* liste, int32_t ligne, int32_t colonne) {
+  auto* c = dynamic_cast<TOvInfoColonneLigne*>(liste->Liste()->GetColonneAffichee(colonne));
+  return c ? c->CelluleLigne(ligne).Infos.FTexte : QString();
+}
+
+// Enter on the row, as the user presses it.
+void Entree(TOvSkinListe* liste, int32_t ligne) {
+  liste->Liste()->SetLignesSelectionnees(std::vector<int32_t>{ligne + 1});
+  QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(liste->Liste(), &entree);
 }
 
 // The sets and their options are listed; a Boolean toggles (Enter on its
@@ -53,22 +66,20 @@ TEST(EditeurOptionsListe, ListeCommandesEtIssue) {
     test::TPiloteDialogue pilote([&](QDialog* d) {
       auto* dialogue = dynamic_cast<TDialogueOptionsListe*>(d);
       ASSERT_TRUE(dialogue);
-      TOvListeTableau* liste = dialogue->Liste();
+      TOvSkinListe* liste = dialogue->Liste();
       titre = dialogue->windowTitle();
-      for (int c = 0; c < 3; ++c) titresColonnes << liste->model()->headerData(c, Qt::Horizontal).toString();
-      ASSERT_EQ(liste->NombreLignes(), static_cast<int32_t>(dialogue->Lignes().size()));
-      for (int32_t l = 0; l < liste->NombreLignes(); ++l)
+      for (int c = 0; c < 3; ++c) titresColonnes << liste->Liste()->GetColonneAffichee(c)->TitreCourt;
+      ASSERT_EQ(liste->Liste()->NombreLignes(), static_cast<int32_t>(dialogue->Lignes().size()));
+      for (int32_t l = 0; l < liste->Liste()->NombreLignes(); ++l)
         if (dialogue->Lignes()[static_cast<size_t>(l)].Option < 0) {
           ensembles << Texte(liste, l, 0);
-          EXPECT_EQ(liste->columnSpan(l, 0), 2) << "a set's row covers the value column";
+          EXPECT_TRUE(dialogue->Cellule(l, 0).Etendue) << "a set's row covers the value column";
         }
       const int32_t debug = LigneOption(*dialogue, u"Options Librairies"_qs, u"debug"_qs);
       ASSERT_GE(debug, 0);
       EXPECT_FALSE(Texte(liste, debug, 2).isEmpty());
       const QString avant = Texte(liste, debug, 1);
-      liste->setCurrentIndex(liste->model()->index(debug, 1));
-      QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-      QCoreApplication::sendEvent(liste, &entree);
+      Entree(liste, debug);
       EXPECT_NE(Texte(liste, debug, 1), avant);
       dialogue->EditerOption(0);     // a set's row: nothing
       dialogue->EditerOption(9999);  // outside the rows: nothing
@@ -115,7 +126,7 @@ TEST(EditeurOptionsListe, ChaqueGenreDeValeurSeModifie) {
   test::TPiloteDialogue pilote([&](QDialog* d) {
     auto* dialogue = dynamic_cast<TDialogueOptionsListe*>(d);
     ASSERT_TRUE(dialogue);
-    TOvListeTableau* liste = dialogue->Liste();
+    TOvSkinListe* liste = dialogue->Liste();
     for (const Cas& c : cas) {
       SCOPED_TRACE(c.option);
       const int32_t ligne = LigneOption(*dialogue, u"Options Librairies"_qs, QString::fromUtf8(c.option));
@@ -128,7 +139,7 @@ TEST(EditeurOptionsListe, ChaqueGenreDeValeurSeModifie) {
         entree->setTextValue(c.saisie);
         entree->accept();
       });
-      liste->ActionEdition(ligne, 1);
+      Entree(liste, ligne);
       EXPECT_TRUE(saisie.Execute());
       EXPECT_EQ(Texte(liste, ligne, 1), c.valeur);
       EXPECT_EQ(messages->Messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
