@@ -881,4 +881,33 @@ int32_t TOvCustomSkinListe::QueryInterface(const TGUID& iid, void** objet) {
   return TOvCustomSkinPanel::QueryInterface(iid, objet);
 }
 
+// --- Empty-area message
+
+void TOvCustomSkinListe::SetMessageZoneVide(const QString& message) {
+  if (message == FMessageZoneVide) return;
+  FMessageZoneVide = message;
+  // The grid calls back once its pass is painted, after the hook it already had.
+  if (!FAvecSurDessinMessage) {
+    FAvecSurDessinMessage = true;
+    FListe->SetSurDessin([this, avant = FListe->SurDessin()](int32_t etape, bool& parDefaut) {
+      if (avant) avant(etape, parDefaut);
+      if (etape == 2) PeindreMessageZoneVide();
+    });
+  }
+  FListe->update();
+}
+
+void TOvCustomSkinListe::PeindreMessageZoneVide() {
+  if (FMessageZoneVide.isEmpty()) return;
+  const TypeInfosDessinGrille infos = InfosDessin();
+  const QRect zone(0, infos.LimiteGrilleV, FListe->width(), FListe->height() - infos.LimiteGrilleV);
+  TCanvas canvas = FListe->CanvasDessin();
+  if (zone.height() <= 0 || !canvas.HandleAllocated()) return;
+  QPainter& peintre = canvas.Peintre();
+  peintre.save();
+  peintre.setPen(FListe->palette().color(QPalette::PlaceholderText));
+  peintre.drawText(zone.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, FMessageZoneVide);
+  peintre.restore();
+}
+
 }  // namespace orvane

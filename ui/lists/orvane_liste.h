@@ -921,6 +921,7 @@ class TOrvaneListe : public QWidget,
   // painting of lines and cells: clearing it skips them) and 2 (after).
   using TSurDessin = std::function<void(int32_t etape, bool& dessinParDefaut)>;
   void SetSurDessin(TSurDessin surDessin) { FSurDessin = std::move(surDessin); }
+  const TSurDessin& SurDessin() const { return FSurDessin; }
   // Fired after each cell the pass paints (sender: the grid).
   void SetOnDrawCell(TVelmoDrawCellEvent evenement) { FOnDrawCell = std::move(evenement); }
   // The creation line's captions (shown when AvecCreation).

@@ -1011,6 +1011,11 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   // The highlighted target, in the grid's coordinates (empty when none).
   QRect RectCibleFichier() const { return FRectCibleFichier; }
 
+  // --- Empty-area message: drawn in the middle of the grid's area below
+  // its last row, over the grid's background; none when empty.
+  const QString& MessageZoneVide() const { return FMessageZoneVide; }
+  void SetMessageZoneVide(const QString& message);
+
  protected:
   // Makes the panel's grid: its parent the panel, its reports to the relay.
   using TCreateurListe = std::function<TOrvaneListe*(TOvCustomSkinListe* panneau, IRelaisPanneauListe* relais)>;
@@ -1182,6 +1187,11 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   TListCoord FCelluleSurvolee{-1, -1};
   TDrawControl* FDrawControlSurvole = nullptr;
   int32_t FDPIEchelle = 0;
+
+  // --- Empty-area message
+  void PeindreMessageZoneVide();
+  QString FMessageZoneVide;
+  bool FAvecSurDessinMessage = false;
 };
 
 // The list panel that screens place. Also an object, so that a screen can

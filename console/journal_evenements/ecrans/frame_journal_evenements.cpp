@@ -230,7 +230,7 @@ void TFrameJournalDesEvenements::Afficher() {
       if (c->Colonne() == colDate || c->Colonne() == colCategorie)
         grille->SetLargeurColonneParNom(
             c->Nom, std::max(c->LargeurDefautDPI96(), grille->CalculerLargeurOptimale(col, false)));
-  FMessageZoneVide = FModele->MessageZoneVide() ? SAucunEvenementAAfficher.Charger() : QString();
+  FListe->SetMessageZoneVide(FModele->MessageZoneVide() ? SAucunEvenementAAfficher.Charger() : QString());
   Elargir();
   FLibellePage->setText(FModele->LibellePage());
   FBtnPrecedent->setEnabled(FModele->PrecedentActif());

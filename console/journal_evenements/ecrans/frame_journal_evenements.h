@@ -94,10 +94,9 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
 
   TModeleJournalEvenements* Modele() const { return FModele; }
   TOvSkinListe* ListeEvenements() const { return FListe; }
-  // The message shown over an empty list; drawn once the panel has an
-  // empty-area message.
-  const QString& MessageZoneVide() const { return FMessageZoneVide; }
-  void SetMessageZoneVide(const QString& message) { FMessageZoneVide = message; }
+  // The message the list shows in its empty area.
+  const QString& MessageZoneVide() const { return FListe->MessageZoneVide(); }
+  void SetMessageZoneVide(const QString& message) { FListe->SetMessageZoneVide(message); }
   // The column of that kind.
   TInfoColonneListeEvenements* Colonne(TypeColListeEvenements AColonne) const;
   QWidget* PanelBoutons() const { return FPanelBoutons; }
@@ -126,7 +125,6 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
   IPtr<IInterface> FAttente;
   TOvSkinListe* FListe;
   TTableElargissementsColonnes FElargissements;
-  QString FMessageZoneVide;
   QWidget* FPanelBoutons;
   QPushButton* FBtnRafraichir;
   QWidget* FPanelNavigation;

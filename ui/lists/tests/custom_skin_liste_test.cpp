@@ -243,6 +243,34 @@ TEST(CustomSkinListe, ZoneLibreGardeSaLegendeSansBlancsEtNeRedisposeQueSurChange
   EXPECT_GT(liste->HauteurZoneLibre(), uneLigne);
 }
 
+// The empty-area message is painted in the grid's area below its last row,
+// leaving the rows as they were, and goes with an empty text.
+TEST(CustomSkinListe, MessageZoneVidePeintSousLaDerniereLigne) {
+  auto liste = PanneauAffiche(300, 200);
+  liste->SetColCount(2);
+  liste->SetRowCount(3);
+  liste->Disposer();
+  TOrvaneListe* grille = liste->Liste();
+  // A hook the grid had keeps running.
+  int32_t passes = 0;
+  grille->SetSurDessin([&](int32_t etape, bool&) { passes += etape == 2 ? 1 : 0; });
+  const QImage sans = grille->grab().toImage();
+  liste->SetMessageZoneVide(u"Aucun élément"_qs);
+  EXPECT_EQ(liste->MessageZoneVide(), u"Aucun élément"_qs);
+  passes = 0;
+  const QImage avec = grille->grab().toImage();
+  EXPECT_EQ(passes, 1);
+  const int32_t bas = liste->InfosDessin().LimiteGrilleV;
+  ASSERT_GT(bas, 0);
+  ASSERT_LT(bas, avec.height() - 20) << "room left under the rows";
+  const int32_t largeur = avec.width();
+  EXPECT_EQ(sans.copy(0, 0, largeur, bas), avec.copy(0, 0, largeur, bas)) << "the rows untouched";
+  const QRect dessous(0, bas, largeur, avec.height() - bas);
+  EXPECT_NE(sans.copy(dessous), avec.copy(dessous)) << "the message is drawn";
+  liste->SetMessageZoneVide(QString());
+  EXPECT_EQ(grille->grab().toImage(), sans);
+}
+
 TEST(CustomSkinListe, RenduDuCadreDuCoinEtDuSeparateurDansLaCouleurDesTraits) {
   auto liste = PanneauAffiche(300, 200);
   liste->SetColCount(10);
