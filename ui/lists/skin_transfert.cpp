@@ -11,13 +11,6 @@ namespace orvane {
 
 namespace {
 
-// The room a list gives its columns: its width less the lines between
-// columns and the vertical bar (or the frame).
-int32_t LargeurCadreListe(const TOvSkinListe* liste) {
-  const int32_t traits = std::max(liste->ColCount() - 1, 0) * liste->ListLineWidth();
-  return traits + (liste->AscenseurVVisible() ? liste->LargeurAscenseurV() + 1 : 2);
-}
-
 std::vector<int32_t> Lignes(const TOvSkinListe* liste) {
   std::vector<int32_t> lignes;
   for (const Cardinal ligne : liste->GetNumerosSelectionnes()) lignes.push_back(static_cast<int32_t>(ligne));
@@ -172,7 +165,7 @@ void TOvSkinTransfert::DimensionnerColonnes() {
     liste->SetScrollBars(ssVertical);
     const int32_t colonnes = liste->ColCount();
     if (colonnes <= 0) continue;
-    const int32_t place = liste->width() - LargeurCadreListe(liste);
+    const int32_t place = liste->width() - liste->LargeurCadre();
     for (int32_t col = 0; col < colonnes; ++col)
       liste->Liste()->SetColWidths(col, place / colonnes + (col == colonnes - 1 ? place % colonnes : 0));
   }
