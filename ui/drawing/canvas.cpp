@@ -415,7 +415,28 @@ TCanvas::TCanvas(std::shared_ptr<ICaptureCanvas> capture) : FEtat(std::make_shar
 
 QFont TCanvas::Font() const { return Peintre().font(); }
 
-void TCanvas::SetFont(const QFont& police) { Peintre().setFont(police); }
+void TCanvas::SetFont(const QFont& police) {
+  QPainter& peintre = Peintre();
+  TEtat& etat = *FEtat;
+  if (!peintre.isActive()) {
+    etat.PoliceConnue = false;
+    peintre.setFont(police);
+    return;
+  }
+  if (etat.PoliceConnue && peintre.font().isCopyOf(etat.PoliceResolue)) {
+    if (police.isCopyOf(etat.PoliceDemandee)) return;
+    // Equal attributes resolve alike only when the same ones are set.
+    if (police.resolveMask() == etat.PoliceDemandee.resolveMask() && police == etat.PoliceDemandee) {
+      // The same font as another object: that object is recognised at once next time.
+      etat.PoliceDemandee = police;
+      return;
+    }
+  }
+  peintre.setFont(police);
+  etat.PoliceDemandee = police;
+  etat.PoliceResolue = peintre.font();
+  etat.PoliceConnue = true;
+}
 
 QColor TCanvas::FontColor() const { return FEtat->CouleurPolice.value_or(PenColor()); }
 

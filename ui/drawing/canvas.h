@@ -142,6 +142,7 @@ class TCanvas {
   bool HandleAllocated() const { return FEtat->Capture == nullptr; }
 
   QFont Font() const;
+  // Nothing is done for a font equal to the last one set while the painter still holds it.
   void SetFont(const QFont& police);
   // The colour in which texts are written; the pen's until one is set.
   QColor FontColor() const;
@@ -245,6 +246,11 @@ class TCanvas {
     std::shared_ptr<ICaptureCanvas> Capture;
     std::optional<QColor> CouleurPolice;
     QPoint Position;
+    // The last font given to SetFont and the painter's font made from it:
+    // while the painter still holds the latter, an equal font is not set again.
+    QFont PoliceDemandee;
+    QFont PoliceResolue;
+    bool PoliceConnue = false;
   };
   std::shared_ptr<TEtat> FEtat;
 };

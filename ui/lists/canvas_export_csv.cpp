@@ -2,6 +2,8 @@
 
 #include "foundation/text/texte_html.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace orvane {
@@ -43,7 +45,7 @@ void TCanvasExportCSV::Reinitialiser() {
   FTextes.clear();
   if (!FGraphic.isNull()) FGraphic = QImage();
   FRect = QRect();
-  const QFont actuelle = FCanvas.Font();
+  const QFont& actuelle = FCanvas.Peintre().font();
   if (!actuelle.isCopyOf(FFontVerifiee)) {
     if (actuelle != FFont) FCanvas.SetFont(FFont);
     FFontVerifiee = FCanvas.Font();

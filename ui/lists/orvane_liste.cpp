@@ -1416,8 +1416,7 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
       if (row >= FFixedRows) parcours.Ligne({col, row});
       const QRect rectangle = RectCelluleNonBornee(col, row);
       SetCelluleExport(rectangle);
-      TypeInfosCell infos;
-      DrawCell(infosDessin, col, row, rectangle, 0, infos);
+      DrawCell(infosDessin, col, row, rectangle, 0);
       largeur = std::max(largeur, GetLargeurExport());
     }
     if (largeur > 0) largeur = BornerLargeurColonne(col, largeur + 2 * MargeCellule());
@@ -2314,22 +2313,27 @@ bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangle
   rectangleTexte = rectangle;
   TCanvas canvas = CanvasDessin();
   if (canvas.HandleAllocated()) return false;
-  const QFont actuelle = canvas.Font();
-  const bool memeStyle = actuelle.weight() == ((style & fsBold) ? QFont::Bold : QFont::Normal) &&
-                         actuelle.italic() == ((style & fsItalic) != 0) &&
-                         actuelle.underline() == ((style & fsUnderline) != 0) &&
-                         actuelle.strikeOut() == ((style & fsStrikeOut) != 0);
-  if (!memeStyle) {
-    QFont police = actuelle;
-    AppliquerStylesPolice(police, style);
-    canvas.SetFont(police);
-  }
-  if (couleurTexte != clNone) canvas.SetFontColor(CouleurQt(couleurTexte));
-  if (couleurFond != clNone) {
-    // The same solid brush is not set again: cells in a row mostly share it.
-    const QColor fond = CouleurQt(couleurFond);
-    const QBrush& actuel = canvas.Peintre().brush();
-    if (actuel.style() != Qt::SolidPattern || actuel != QBrush(fond, Qt::SolidPattern)) canvas.SetBrushColor(fond);
+  // A capture that only collects texts (the copy, the cell descriptions) needs no style nor colour.
+  const bool collecte = FCanvasExportCSV && (FCanvasExportCSV->ModeExport() == meCSV ||
+                                            FCanvasExportCSV->ModeExport() == meInfosCell);
+  if (!collecte) {
+    const QFont& actuelle = canvas.Peintre().font();
+    const bool memeStyle = actuelle.weight() == ((style & fsBold) ? QFont::Bold : QFont::Normal) &&
+                           actuelle.italic() == ((style & fsItalic) != 0) &&
+                           actuelle.underline() == ((style & fsUnderline) != 0) &&
+                           actuelle.strikeOut() == ((style & fsStrikeOut) != 0);
+    if (!memeStyle) {
+      QFont police = actuelle;
+      AppliquerStylesPolice(police, style);
+      canvas.SetFont(police);
+    }
+    if (couleurTexte != clNone) canvas.SetFontColor(CouleurQt(couleurTexte));
+    if (couleurFond != clNone) {
+      // The same solid brush is not set again: cells in a row mostly share it.
+      const QColor fond = CouleurQt(couleurFond);
+      const QBrush& actuel = canvas.Peintre().brush();
+      if (actuel.style() != Qt::SolidPattern || actuel != QBrush(fond, Qt::SolidPattern)) canvas.SetBrushColor(fond);
+    }
   }
   const int32_t x = rectangle.left() + decalage;
   QSize etendue(0, 0);
@@ -2386,7 +2390,7 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
       TypeInfosCell infos;
       if (row >= FFixedRows) {
         parcours.Ligne({0, row});
-        DrawCell(infosDessin, col, row, rectangle, 0, infos);
+        DrawCell(infosDessin, col, row, rectangle, 0, &infos);
         if (infos.FDrawCell == TypeInfosCell::dwDefault)
           infos = InfosCellDepuisTexte(SupprimerAccents(GetTexteExport().toLower()));
         if (infos.FDrawCell != TypeInfosCell::dwDefault &&

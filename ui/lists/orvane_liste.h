@@ -625,8 +625,9 @@ class TOrvaneListe : public QWidget,
   bool EstModeCalcSize() const { return FCanvasExportCSV && FCanvasExportCSV->ModeExport() == meCalcSize; }
   // The painters' hand-over: rectangleTexte := rectangle; answers
   // CanvasSansHandle. While capturing, the canvas takes the style and
-  // colours, the text is captured at (left + decalage, top) and
-  // rectangleTexte becomes the captured extent there when it has a width.
+  // colours (only when the capture measures: meCalcSize, meHint), the text
+  // is captured at (left + decalage, top) and rectangleTexte becomes the
+  // captured extent there when it has a width.
   bool CapturerTexteCellule(const QRect& rectangle, QRect& rectangleTexte, int32_t decalage, const QString& texte,
                             TFontStyles style, TColor couleurTexte, TColor couleurFond);
   bool CapturerTexteEn(int32_t x, int32_t y, const QString& texte, TFontStyles style, TColor couleurTexte,
@@ -994,11 +995,11 @@ class TOrvaneListe : public QWidget,
 
   // --- Cell dispatch
   // Paints one cell: the creation line, a title, a grouped line's cell by
-  // its drawing, or an ordinary cell through its column (infos receives
-  // its description). A column that raises marks its cell; anything else
-  // raised fills the cell in red and goes on up.
+  // its drawing, or an ordinary cell through its column (infos, when
+  // given, receives its description). A column that raises marks its cell;
+  // anything else raised fills the cell in red and goes on up.
   void DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row, const QRect& rectangle,
-                TListVelmoDrawState etat, TypeInfosCell& infos);
+                TListVelmoDrawState etat, TypeInfosCell* infos = nullptr);
   // A cell description by kind (surLigne: on a grouped line, bold, no background of its own).
   void DessinerContenuCellule(const QRect& rectangle, TypeInfosCell& infos, TListVelmoDrawState etat, bool surLigne);
   // The column's description painted, else the column paints the cell; a

@@ -228,8 +228,7 @@ void TOrvaneListe::ClampInViewPireCellule() {
       for (int32_t col = 0; col < FColCount; ++col) {
         const QRect rectangle = RectCelluleNonBornee(col, row);
         SetCelluleExport(rectangle);
-        TypeInfosCell description;
-        DrawCell(infos, col, row, rectangle, 0, description);
+        DrawCell(infos, col, row, rectangle, 0);
       }
     }
   }
@@ -250,8 +249,7 @@ void TOrvaneListe::ReafficherCelluleEspion(const TListCoord& cellule) {
   const TGardeExportCSV capture(*this, meInfosCell);
   const QRect rectangle = CellRect(cellule.X, cellule.Y, true);
   SetCelluleExport(rectangle);
-  TypeInfosCell description;
-  DrawCell(infos, cellule.X, cellule.Y, rectangle, 0, description);
+  DrawCell(infos, cellule.X, cellule.Y, rectangle, 0);
 }
 
 // --- Description of the columns

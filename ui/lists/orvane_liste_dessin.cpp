@@ -397,8 +397,7 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
         canvas.SetBrushColor(CouleurQt(fond));
         canvas.SetFontColor(CouleurQt(texte));
         canvas.FillRect(cellule);
-        TypeInfosCell infosCell;
-        DrawCell(infos, c, r, cellule, e, infosCell);
+        DrawCell(infos, c, r, cellule, e);
       }
       x += w + infos.LargeurTraitH;
     }
@@ -468,7 +467,7 @@ int32_t TOrvaneListe::LargeurImagesCellule(const TypeInfosCell& infos) {
 // --- Dispatch
 
 void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row,
-                            const QRect& rectangle, TListVelmoDrawState etat, TypeInfosCell& infos) {
+                            const QRect& rectangle, TListVelmoDrawState etat, TypeInfosCell* infos) {
   ++FNombreDrawCell;
   const bool espion = gEspionStructurePeintures;
   if (espion) {
@@ -479,11 +478,8 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
     if (col >= 0 && col < FColonnesVisibles.Count()) {
       TAbstractInfoColonne* colonne = FColonnesVisibles[col];
       TCanvas canvas = CanvasDessin();
-      // The painters start from the list font (set only when it changed: every captured cell comes here).
-      const auto policeListe = [&] {
-        const QFont police = FPoliceExport ? *FPoliceExport : PoliceCanvas();
-        if (canvas.Font() != police) canvas.SetFont(police);
-      };
+      // The painters start from the list font (the canvas sets it only when it changed).
+      const auto policeListe = [&] { canvas.SetFont(FPoliceExport ? *FPoliceExport : PoliceCanvas()); };
       if ((FVelmoOptions & AvecCreation) && row == FFixedRows - 1) {
         policeListe();
         colonne->DessinerCelluleCreation(col, row, rectangle, etat);
@@ -505,9 +501,9 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
         TypeInfosCell specialisee;
         if (InfosCumulCellule(col, row, cumul, specialisee)) {
           DessinerCelluleCumul(infosDessin, colonne, col, row, rectangle, etat, cumul, specialisee);
-          infos = std::move(specialisee);
+          if (infos) *infos = std::move(specialisee);
         } else {
-          DessinerCelluleProtegee(colonne, col, row, rectangle, etat, &infos);
+          DessinerCelluleProtegee(colonne, col, row, rectangle, etat, infos);
         }
       }
     }

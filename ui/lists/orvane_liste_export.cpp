@@ -76,7 +76,6 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
     for (int32_t col = 0; col < FColCount; ++col) gauches[col] = RectCelluleNonBornee(col, 0).left();
     TParcoursLignes parcours(FPanneau);
     QStringList champs;
-    TypeInfosCell infos;
     FPoliceExport = PoliceCanvas();
     const auto oublierArticle = qScopeGuard([this] {
       FLigneArticleExport = -1;
@@ -102,7 +101,7 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
         if (indexation != idxAjouter) continue;
         const QRect rectangle(gauches[col], haut, GetColWidths(col), hauteur);
         SetCelluleExport(rectangle);
-        DrawCell(infosDessin, col, row, rectangle, 0, infos);
+        DrawCell(infosDessin, col, row, rectangle, 0);
         QString texte = GetTexteExport();
         if (texte.isEmpty() && !FCanvasExportCSV->Graphic().isNull()) {
           const TAbstractInfoColonne* colonne = GetColonneAffichee(col);

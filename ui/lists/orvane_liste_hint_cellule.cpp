@@ -62,8 +62,7 @@ QString TOrvaneListe::HintCelluleListe(const TListCoord& cellule, const TEveneme
       TypeInfosDessinGrille infosDessin;
       RemplirInfosDessin(infosDessin, width(), height(), false);
       SetCelluleExport(rectangle);
-      TypeInfosCell infos;
-      DrawCell(infosDessin, col, row, rectangle, 0, infos);
+      DrawCell(infosDessin, col, row, rectangle, 0);
     }
     hint = GetTexteExport();
     force = force || GetLargeurExport() > largeur;

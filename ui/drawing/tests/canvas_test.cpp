@@ -140,6 +140,33 @@ TEST(Canvas, MesureEtEcriture) {
   EXPECT_NEAR(voile.green(), 175 + 128 * 80 / 255, 1);
 }
 
+TEST(Canvas, PoliceEgaleNonReposeeTantQueLePeintreLaGarde) {
+  QImage image(10, 10, QImage::Format_ARGB32);
+  TCanvas canvas(&image);
+  const QFont police = PoliceEssai();
+  canvas.SetFont(police);
+  const QFont posee = canvas.Font();
+  canvas.SetFont(PoliceEssai());
+  EXPECT_TRUE(canvas.Font().isCopyOf(posee)) << "une police égale, autre objet: rien n'est refait";
+  QFont grasse = police;
+  grasse.setBold(true);
+  canvas.SetFont(grasse);
+  EXPECT_TRUE(canvas.Font().bold());
+  canvas.SetFont(police);
+  EXPECT_FALSE(canvas.Font().bold());
+
+  // Changed behind the canvas, by the painter or by a restored state: set again.
+  canvas.Peintre().setFont(QFont(u"Liberation Sans"_qs, 20));
+  canvas.SetFont(police);
+  EXPECT_EQ(canvas.Font().pointSize(), 10);
+  canvas.Peintre().save();
+  canvas.SetFont(grasse);
+  canvas.Peintre().restore();
+  EXPECT_FALSE(canvas.Font().bold());
+  canvas.SetFont(grasse);
+  EXPECT_TRUE(canvas.Font().bold());
+}
+
 TEST(Canvas, AjusterPolice) {
   QImage image(10, 10, QImage::Format_ARGB32);
   TCanvas canvas(&image);

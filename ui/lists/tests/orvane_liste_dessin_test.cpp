@@ -95,8 +95,7 @@ struct TGrillePeinte {
   QStringList Peintres(int32_t col, int32_t row) {
     TypeInfosDessinGrille infos;
     Liste.CalculerInfosDessin(infos);
-    TypeInfosCell sortie;
-    Liste.DrawCell(infos, col, row, Liste.CellRect(col, row, true), 0, sortie);
+    Liste.DrawCell(infos, col, row, Liste.CellRect(col, row, true), 0);
     return Liste.EspionNoms();
   }
   Cardinal Article(int32_t row) const { return Liste.NumeroArticleDeLigne(Liste.LigneDeRow(row)); }
@@ -243,8 +242,7 @@ TEST(DispatchCellule, ChaqueGenreVaASonPeintre) {
   EXPECT_EQ(g.Peintres(1, 2), QStringList());
   TOrvaneListe::SetEspionStructurePeintures(false);
   g.Colonnes[0]->Cellules[g.Article(1)] = TypeInfosCell::CreateStd(u"x"_qs, kAlignementGauche, QString());
-  TypeInfosCell sortie;
-  g.Liste.DrawCell({}, 0, 1, QRect(0, 19, 60, 18), 0, sortie);
+  g.Liste.DrawCell({}, 0, 1, QRect(0, 19, 60, 18), 0);
   EXPECT_EQ(g.Liste.EspionNoms(), QStringList());
 }
 
