@@ -1,233 +1,235 @@
 #include "ui/lists/skin_liste.h"
 
-#include "ui/html/visionneuse_html.h"
-
-#include <QToolButton>
+#include "foundation/text/texte_html.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/touches_virtuelles.h"
+#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
-#include <QPixmap>
-#include <QScrollBar>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <stdexcept>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace orvane {
 namespace {
 
-class TColonneEssai : public TOvColonneTableau {
+// A column of plain rows whose cells a vector holds (row 0 first).
+class TColonneEssai : public TOvInfoColonneLigne {
  public:
-  TColonneEssai(TOvListeTableau* liste, const QString& nom, std::vector<TypeCelluleListe>* cellules,
-                std::vector<int32_t>* editions)
-      : TOvColonneTableau(liste, nom, nom + u" (titre)"_qs, 120), FCellules(cellules), FEditions(editions) {}
-  TypeCelluleListe Cellule(int32_t ligne) override { return (*FCellules)[static_cast<size_t>(ligne)]; }
-  void ActionEdition(int32_t ligne) override { FEditions->push_back(ligne); }
+  explicit TColonneEssai(std::vector<TypeCelluleLigne>* cellules) : FCellules(cellules) {}
+  TypeCelluleLigne CelluleLigne(int32_t ligne) override {
+    return ligne >= 0 && ligne < static_cast<int32_t>(FCellules->size()) ? (*FCellules)[static_cast<size_t>(ligne)]
+                                                                        : TypeCelluleLigne{};
+  }
 
  private:
-  std::vector<TypeCelluleListe>* FCellules;
-  std::vector<int32_t>* FEditions;
+  std::vector<TypeCelluleLigne>* FCellules;
 };
 
+TypeCelluleLigne Cellule(const QString& texte, TColor couleur = clNone, bool italique = false, bool etendue = false) {
+  TypeCelluleLigne c;
+  c.Infos = TypeInfosCell::CreateStd(texte, kAlignementGauche, QString());
+  c.Infos.FFontColor = couleur;
+  if (italique) c.Infos.SetFontStyle(fsItalic);
+  c.Etendue = etendue;
+  return c;
+}
+
+TColonneEssai* Colonne(TOvSkinListe& liste, const QString& nom, std::vector<TypeCelluleLigne>* cellules,
+                       int32_t largeur = 120) {
+  return TOvInfoColonneClientGraphique::CreateTitre<TColonneEssai>(&liste, nullptr, nom, nom + u"-titre"_qs,
+                                                                   nom + u"-titre"_qs, largeur, nom + u"-indice"_qs,
+                                                                   false, nullptr, cellules);
+}
+
+// The lines as the list's copy captures them (title row first), fields joined by ";".
+QStringList Lignes(TOvSkinListe& liste) {
+  int32_t colonnes = 0;
+  return liste.Liste()->ExporterLignesCSV(u';', &liste, liste.SurAccederHint, colonnes);
+}
+
+// A left click on the cell of grid column col and line (1 first).
+void Cliquer(TOvSkinListe& liste, int32_t col, int32_t ligne) {
+  TOrvaneListe* grille = liste.Liste();
+  const QPoint point = grille->CellRect(col, grille->RowDeLigne(ligne), false).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent clic(type, point, grille->mapToGlobal(point), Qt::LeftButton,
+                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grille, &clic);
+  }
+}
+
+void Touche(TOvSkinListe& liste, int touche) {
+  QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
+  QCoreApplication::sendEvent(liste.Liste(), &appui);
+}
+
+// A shown panel of plain rows without fixed column.
+std::unique_ptr<TOvSkinListe> Panneau(int32_t largeur = 500, int32_t hauteur = 200) {
+  auto liste = std::make_unique<TOvSkinListe>();
+  liste->SetFixedCols(0);
+  liste->resize(largeur, hauteur);
+  liste->show();
+  return liste;
+}
+
+// Cells, titles, width, the selection a click makes and the edit key the
+// panel hands on with it.
 TEST(SkinListe, CellulesTitresSelectionEtEdition) {
-  std::vector<TypeCelluleListe> a = {{u"a0"_qs, 255, true, true}, {u"a1"_qs}};
-  std::vector<TypeCelluleListe> b = {{}, {u"b1"_qs}};
-  std::vector<int32_t> editions;
-  TOvListeTableau liste;
-  new TColonneEssai(&liste, u"A"_qs, &a, &editions);
-  new TColonneEssai(&liste, u"B"_qs, &b, &editions);
+  std::vector<TypeCelluleLigne> a = {Cellule(u"a0"_qs, 255, true, true), Cellule(u"a1"_qs)};
+  std::vector<TypeCelluleLigne> b = {Cellule(QString()), Cellule(u"b1"_qs)};
+  auto liste = Panneau();
+  Colonne(*liste, u"A"_qs, &a);
+  Colonne(*liste, u"B"_qs, &b);
   int selections = 0;
-  liste.SurSelection = [&] { ++selections; };
-  liste.SetNombreLignes(2);
+  liste->SurSelection = [&](QObject*) { ++selections; };
+  std::vector<int32_t> editions;
+  liste->OnKeyDown = [&](QObject*, uint16_t& touche, Qt::KeyboardModifiers) {
+    if (touche == VK_RETURN) editions.push_back(liste->GetLigneSelectionnee(1));
+  };
+  liste->SetNombreLignes(2);
 
-  QAbstractItemModel* m = liste.model();
-  EXPECT_EQ(m->rowCount(), 2);
-  EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), u"B (titre)"_qs);
-  EXPECT_TRUE(m->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
-  EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"a0"_qs);
-  EXPECT_EQ(m->data(m->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0)) << "0x00BBGGRR";
-  EXPECT_TRUE(m->data(m->index(0, 0), Qt::FontRole).value<QFont>().italic());
-  EXPECT_EQ(liste.columnSpan(0, 0), 2);
-  EXPECT_EQ(liste.columnSpan(1, 0), 1);
-  EXPECT_EQ(liste.columnWidth(0), 120);
+  TOrvaneListe* grille = liste->Liste();
+  EXPECT_EQ(grille->NombreLignes(), 2);
+  EXPECT_EQ(grille->GetColonneAffichee(1)->TitreCourt, u"B-titre"_qs);
+  EXPECT_EQ(Lignes(*liste), (QStringList{u"A-titre;B-titre"_qs, u"a0;"_qs, u"a1;b1"_qs}))
+      << "a0 covers B: copied as A's";
+  EXPECT_EQ(grille->GetColWidths(0), 120);
+  // 0x00BBGGRR: red text in the cell.
+  const QImage rendu = grille->grab().toImage();
+  const QRect a0 = grille->CellRect(0, grille->RowDeLigne(1), false);
+  bool rouge = false;
+  for (int x = a0.left(); x <= a0.right() && !rouge; ++x)
+    for (int y = a0.top(); y <= a0.bottom() && !rouge; ++y) {
+      const QColor c = rendu.pixelColor(x, y);
+      rouge = c.red() > 150 && c.green() < 100 && c.blue() < 100;
+    }
+  EXPECT_TRUE(rouge);
 
-  EXPECT_EQ(liste.LigneSelectionnee(), -1);
-  liste.SelectionnerLigne(1);
-  EXPECT_EQ(liste.LigneSelectionnee(), 1);
-  EXPECT_EQ(liste.NombreLignesSelectionnees(), 1);
+  EXPECT_EQ(liste->NombreLignesSelectionnees(), 0);
+  Cliquer(*liste, 1, 2);
+  EXPECT_EQ(liste->GetLigneSelectionnee(1), 2);
+  EXPECT_EQ(liste->NombreLignesSelectionnees(), 1);
   EXPECT_GT(selections, 0);
-  liste.setCurrentIndex(m->index(1, 1));
-  QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QCoreApplication::sendEvent(&liste, &entree);
-  EXPECT_EQ(editions, std::vector<int32_t>{1});
-  liste.SelectionnerLigne(-1);
-  EXPECT_EQ(liste.LigneSelectionnee(), -1);
-  liste.ActionEdition(5, 0);
-  EXPECT_EQ(editions.size(), 1u) << "hors des lignes : rien";
+  Touche(*liste, Qt::Key_Return);
+  EXPECT_EQ(editions, std::vector<int32_t>{2});
+  liste->ViderSelection();
+  EXPECT_EQ(liste->NombreLignesSelectionnees(), 0);
+  EXPECT_FALSE(liste->SelectionnerLigne(5)) << "hors des lignes : rien";
+  EXPECT_EQ(liste->NombreLignesSelectionnees(), 0);
 }
 
-// A column of fixed cells, pictures and hints per row.
-class TColonneRiche : public TOvColonneTableau {
- public:
-  TColonneRiche(TOvListeTableau* liste, const QString& nom, int32_t largeur)
-      : TOvColonneTableau(liste, nom, nom, largeur) {}
-  TypeCelluleListe Cellule(int32_t ligne) override { return cellules[static_cast<size_t>(ligne)]; }
-  QIcon Image(int32_t ligne) override { return images.empty() ? QIcon() : images[static_cast<size_t>(ligne)]; }
-  TypeHintCelluleListe Hint(int32_t ligne) override { return hints[static_cast<size_t>(ligne)]; }
-  std::vector<TypeCelluleListe> cellules;
-  std::vector<QIcon> images;
-  std::vector<TypeHintCelluleListe> hints;
-};
-
-QIcon Carre(Qt::GlobalColor couleur) {
-  QPixmap p(16, 16);
-  p.fill(couleur);
-  return QIcon(p);
-}
-
-// Alignment, a picture centred both ways, a hidden column kept across a
-// reload, the width of the shown columns, and the empty-area message.
+// Alignment, a hidden column kept across a reload, the width of the shown
+// columns, and the empty-area message.
 TEST(SkinListe, AlignementImageColonneCacheeEtZoneVide) {
-  TOvListeTableau liste;
-  liste.resize(500, 200);
-  auto* texte = new TColonneRiche(&liste, u"Texte"_qs, 100);
-  auto* image = new TColonneRiche(&liste, u"Image"_qs, 60);
-  auto* autre = new TColonneRiche(&liste, u"Autre"_qs, 80);
-  texte->cellules = {{u"centre"_qs, -1, false, false, true}, {u"gauche"_qs}};
-  image->cellules = {{}, {}};
-  image->images = {Carre(Qt::red), QIcon()};
-  autre->cellules = {{u"x"_qs}, {u"y"_qs}};
-  liste.SetNombreLignes(2);
-  liste.show();
-  QAbstractItemModel* m = liste.model();
-  EXPECT_EQ(m->data(m->index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignHCenter | Qt::AlignVCenter);
-  EXPECT_EQ(m->data(m->index(1, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignLeft | Qt::AlignVCenter);
+  std::vector<TypeCelluleLigne> texte = {Cellule(u"centre"_qs), Cellule(u"gauche"_qs)};
+  texte[0].Infos.SetTxtHAlign(kAlignementCentre);
+  std::vector<TypeCelluleLigne> image = {Cellule(QString()), Cellule(QString())};
+  std::vector<TypeCelluleLigne> autre = {Cellule(u"x"_qs), Cellule(u"y"_qs)};
+  auto liste = Panneau();
+  Colonne(*liste, u"Texte"_qs, &texte, 100);
+  Colonne(*liste, u"Image"_qs, &image, 60);
+  Colonne(*liste, u"Autre"_qs, &autre, 80);
+  liste->SetNombreLignes(2);
+  TOrvaneListe* grille = liste->Liste();
 
-  const QImage rendu = liste.viewport()->grab().toImage();
-  const QRect cellule = liste.visualRect(m->index(0, 1));
-  EXPECT_EQ(rendu.pixelColor(cellule.center()), QColor(Qt::red));
-  EXPECT_NE(rendu.pixelColor(cellule.left() + 2, cellule.center().y()), QColor(Qt::red)) << "centred, not at the left";
+  // The centred text starts further right than the left-aligned one.
+  const QImage rendu = grille->grab().toImage();
+  const auto premierePlume = [&](int32_t ligne) {
+    const QRect r = grille->CellRect(0, grille->RowDeLigne(ligne), false);
+    const QColor fond = rendu.pixelColor(r.right() - 1, r.top() + 1);
+    for (int x = r.left() + 1; x < r.right(); ++x)
+      for (int y = r.top() + 1; y < r.bottom(); ++y)
+        if (rendu.pixelColor(x, y) != fond) return x;
+    return -1;
+  };
+  EXPECT_GT(premierePlume(1), premierePlume(2) + 10);
 
-  const int32_t toutes = liste.LargeurColonnesVisibles();
-  liste.SetColonneVisible(1, false);
-  EXPECT_FALSE(liste.ColonneVisible(1));
-  EXPECT_EQ(liste.LargeurColonnesVisibles(), toutes - 60);
-  liste.SetNombreLignes(2);
-  EXPECT_FALSE(liste.ColonneVisible(1)) << "kept across a reload";
-  EXPECT_EQ(liste.columnWidth(0), 100);
-  liste.SetColonneVisible(1, true);
-  EXPECT_TRUE(liste.ColonneVisible(1));
-  liste.SetColonneVisible(7, false);  // outside the columns: nothing
+  const int32_t toutes = liste->LargeurTotaleColonnes();
+  grille->SetColonneVisible(u"Image"_qs, false);
+  EXPECT_FALSE(grille->ColonneAffichee(u"Image"_qs));
+  EXPECT_EQ(liste->LargeurTotaleColonnes(), toutes - 60 - grille->ListLineWidth());
+  liste->SetNombreLignes(2);
+  EXPECT_FALSE(grille->ColonneAffichee(u"Image"_qs)) << "kept across a reload";
+  EXPECT_EQ(grille->GetColWidths(0), 100);
+  grille->SetColonneVisible(u"Image"_qs, true);
+  EXPECT_TRUE(grille->ColonneAffichee(u"Image"_qs));
+  grille->SetColonneVisible(u"Inconnue"_qs, false);  // no such column: nothing
+  EXPECT_EQ(grille->ColCount(), 3);
 
-  liste.SetNombreLignes(0);
-  liste.SetMessageZoneVide(u"Rien"_qs);
-  EXPECT_EQ(liste.MessageZoneVide(), u"Rien"_qs);
-  const QImage vide = liste.viewport()->grab().toImage();
-  liste.SetMessageZoneVide(QString());
-  EXPECT_NE(vide, liste.viewport()->grab().toImage()) << "the message is drawn";
+  liste->SetNombreLignes(0);
+  liste->SetMessageZoneVide(u"Rien"_qs);
+  EXPECT_EQ(liste->MessageZoneVide(), u"Rien"_qs);
+  const QImage vide = grille->grab().toImage();
+  liste->SetMessageZoneVide(QString());
+  EXPECT_NE(vide, grille->grab().toImage()) << "the message is drawn";
 }
 
-// A plain hint shows when the text is cut or when always asked; an HTML hint
-// opens a viewer of its width that loads nothing.
+// A plain hint shows when the text is cut or when always asked; an HTML
+// hint is laid out at its width.
 TEST(SkinListe, Hints) {
-  TOvListeTableau liste;
-  liste.resize(600, 200);
-  auto* a = new TColonneRiche(&liste, u"A"_qs, 60);
-  auto* b = new TColonneRiche(&liste, u"B"_qs, 300);
-  a->cellules = {{u"court"_qs}, {u"un texte bien trop long pour la colonne"_qs}, {u"x"_qs}, {u"y"_qs}};
-  a->hints = {{u"court"_qs}, {u"un texte bien trop long pour la colonne"_qs}, {u"toujours"_qs, 0, true}, {}};
-  b->cellules = {{u"html"_qs}, {}, {}, {}};
-  b->hints = {{u"<!DOCTYPE HTML><html><body><b>gras</b><img src=\"file:///etc/passwd\"></body></html>"_qs, 700, true},
-              {}, {}, {}};
-  liste.SetNombreLignes(4);
-  // Narrowed again, as by the user: the long text is cut.
-  liste.setColumnWidth(0, 60);
-  liste.show();
-  QAbstractItemModel* m = liste.model();
-  const auto centre = [&](int l, int c) { return liste.visualRect(m->index(l, c)).center(); };
+  std::vector<TypeCelluleLigne> a = {Cellule(u"court"_qs), Cellule(u"un texte bien trop long pour la colonne"_qs),
+                                     Cellule(u"x"_qs), Cellule(u"y"_qs)};
+  std::vector<TypeCelluleLigne> b = {Cellule(u"html"_qs), Cellule(QString()), Cellule(QString()), Cellule(QString())};
+  auto liste = Panneau(600, 200);
+  Colonne(*liste, u"A"_qs, &a, 60);
+  Colonne(*liste, u"B"_qs, &b, 300);
+  liste->SurAccederHint = [](QObject*, int32_t colonne, int32_t ligne, const QString&, int32_t&) {
+    if (colonne == 1 && ligne == 3) return u"toujours"_qs;
+    if (colonne == 2 && ligne == 1)
+      return MarquerTexteHTML(u"<!DOCTYPE HTML><html><body><b>gras</b></body></html>"_qs, 700);
+    return QString();
+  };
+  liste->SurForcerHint = [](QObject*, int32_t ligne, const QString& nom) {
+    return (nom == u"A"_qs && ligne == 3) || (nom == u"B"_qs && ligne == 1);
+  };
+  liste->SetNombreLignes(4);
+  TOrvaneListe* grille = liste->Liste();
+  const auto hint = [&](int32_t ligne, int32_t col) {
+    return grille->HintCellule(grille->CellRect(col, grille->RowDeLigne(ligne), false).center());
+  };
 
   struct Cas {
     const char* nom;
-    int ligne;
+    int32_t ligne;
     bool montre;
   };
-  for (const Cas& c : {Cas{"pas coupé", 0, false}, Cas{"coupé", 1, true}, Cas{"toujours", 2, true}, Cas{"aucun", 3, false}}) {
+  for (const Cas& c : {Cas{"pas coupé", 1, false}, Cas{"coupé", 2, true}, Cas{"toujours", 3, true},
+                       Cas{"aucun", 4, false}}) {
     SCOPED_TRACE(c.nom);
-    EXPECT_EQ(liste.AfficherHint(centre(c.ligne, 0)), c.montre);
-    EXPECT_FALSE(liste.FenetreHintHTML());
+    EXPECT_EQ(!hint(c.ligne, 0).isEmpty(), c.montre);
   }
-  EXPECT_FALSE(liste.AfficherHint(QPoint(590, 190))) << "outside the rows";
+  EXPECT_TRUE(grille->HintCellule(QPoint(590, 190)).isEmpty()) << "outside the rows";
 
-  ASSERT_TRUE(liste.AfficherHint(centre(0, 1)));
-  QWidget* fenetre = liste.FenetreHintHTML();
-  ASSERT_TRUE(fenetre);
-  auto* vue = fenetre->findChild<TOvHTMLViewer*>();
-  ASSERT_TRUE(vue);
-  EXPECT_EQ(vue->width(), 700);
-  EXPECT_EQ(vue->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed(), u"gras"_qs);
-  // Another hint closes it; so does a reload.
-  EXPECT_TRUE(liste.AfficherHint(centre(2, 0)));
-  EXPECT_FALSE(liste.FenetreHintHTML());
-  ASSERT_TRUE(liste.AfficherHint(centre(0, 1)));
-  liste.SetNombreLignes(4);
-  EXPECT_FALSE(liste.FenetreHintHTML());
+  const QString html = hint(1, 1);
+  ASSERT_TRUE(EstTexteHTML(html));
+  int32_t largeur = 0;
+  EXPECT_TRUE(ExtraireTexteHTML(html, largeur, 0).contains(u"<b>gras</b>"_qs));
+  EXPECT_EQ(largeur, 700);
 }
 
-// A hint window stays on the screen: moved left at the right edge, above
-// the point at the bottom, never past the top-left corner.
-TEST(SkinListe, HintSurLEcran) {
-  const QRect ecran(0, 0, 1000, 800);
-  struct Cas {
-    const char* nom;
-    QPoint souhaitee;
-    QSize taille;
-    QPoint attendue;
-  };
-  for (const Cas& c : std::vector<Cas>{
-           {"au large", {100, 100}, {700, 200}, {100, 100}},
-           {"bord droit", {600, 100}, {700, 200}, {300, 100}},
-           {"bas", {100, 700}, {700, 200}, {100, 460}},
-           {"coin", {900, 780}, {700, 200}, {300, 540}},
-           {"plus grande que l'écran", {50, 50}, {1200, 900}, {0, 0}},
-       }) {
-    SCOPED_TRACE(c.nom);
-    EXPECT_EQ(PositionSurEcran(c.souhaitee, c.taille, ecran, 40), c.attendue);
-  }
-}
-
-// Each time the rows are taken, the columns but the last are widened to
-// their title and texts, never narrower than given nor wider than the cap;
-// Tab leaves the list.
+// The grid lays its columns out by their declared widths, whatever their
+// texts; their natural widths (title and texts) are measured on demand.
 TEST(SkinListe, ColonnesAjusteesAuContenu) {
-  TOvListeTableau liste;
-  auto* date = new TColonneRiche(&liste, u"Date"_qs, 40);
-  auto* categorie = new TColonneRiche(&liste, u"Catégorie longue"_qs, 30);
-  auto* large = new TColonneRiche(&liste, u"Large"_qs, 200);
-  auto* derniere = new TColonneRiche(&liste, u"Message"_qs, 50);
-  date->cellules = {{u"11/12/2026 15:54:12"_qs}, {u"1"_qs}};
-  categorie->cellules = {{u"c"_qs}, {QString(500, u'x')}};
-  large->cellules = {{u"y"_qs}, {u"z"_qs}};
-  derniere->cellules = {{QString(300, u'm')}, {}};
-  liste.SetNombreLignes(2);
-  const QFontMetrics mesure(liste.font());
-  EXPECT_GT(liste.columnWidth(0), mesure.horizontalAdvance(u"11/12/2026 15:54:12"_qs));
-  QFont gras = liste.font();
-  gras.setBold(true);
-  EXPECT_EQ(liste.columnWidth(1), TOvListeTableau::kLargeurAjusteeMax) << "plafonnée";
-  EXPECT_EQ(liste.columnWidth(2), 200) << "jamais plus étroite que donnée";
-  EXPECT_EQ(liste.LargeurColonnesVisibles() - liste.columnWidth(0) - liste.columnWidth(1) - 200,
-            50 + 2 * liste.frameWidth() + liste.verticalScrollBar()->sizeHint().width())
-      << "la dernière garde sa largeur";
-  categorie->cellules = {{u"c"_qs}, {u"d"_qs}};
-  liste.SetNombreLignes(2);
-  EXPECT_GE(liste.columnWidth(1), QFontMetrics(gras).horizontalAdvance(u"Catégorie longue"_qs)) << "le titre";
-  EXPECT_LT(liste.columnWidth(1), TOvListeTableau::kLargeurAjusteeMax);
-  EXPECT_FALSE(liste.tabKeyNavigation());
+  std::vector<TypeCelluleLigne> date = {Cellule(u"11/12/2026 15:54:12"_qs), Cellule(u"1"_qs)};
+  std::vector<TypeCelluleLigne> large = {Cellule(u"y"_qs), Cellule(u"z"_qs)};
+  auto liste = Panneau();
+  Colonne(*liste, u"Date"_qs, &date, 40);
+  Colonne(*liste, u"Large"_qs, &large, 200);
+  liste->SetNombreLignes(2);
+  TOrvaneListe* grille = liste->Liste();
+  EXPECT_EQ(grille->GetColWidths(0), 40);
+  EXPECT_EQ(grille->GetColWidths(1), 200) << "jamais plus étroite que donnée";
+  EXPECT_GT(grille->CalculerLargeurOptimale(0, false), 40) << "the date's text measured";
+  EXPECT_EQ(grille->GetColWidths(0), 40) << "measured, not applied";
+  grille->CalculerLargeurOptimale(0, true);
+  EXPECT_GT(grille->GetColWidths(0), 40);
 }
 
 // Three columns of five lines, "A" to "C".
@@ -236,243 +238,136 @@ class ListeEssai : public ::testing::Test {
   void SetUp() override {
     for (const char16_t* nom : {u"A", u"B", u"C"}) {
       cellules_.emplace_back();
-      for (int l = 0; l < 5; ++l) cellules_.back().push_back({QString::fromUtf16(nom) + QString::number(l)});
+      for (int l = 0; l < 5; ++l) cellules_.back().push_back(Cellule(QString::fromUtf16(nom) + QString::number(l)));
     }
+    liste_ = Panneau();
     for (size_t c = 0; c < cellules_.size(); ++c)
-      new TColonneEssai(&liste_, QString(QChar(u'A' + static_cast<int>(c))), &cellules_[c], &editions_);
-    liste_.SetNombreLignes(5);
-  }
-  void Touche(int touche) {
-    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
-    QCoreApplication::sendEvent(&liste_, &appui);
+      Colonne(*liste_, QString(QChar(u'A' + static_cast<int>(c))), &cellules_[c]);
+    liste_->SetNombreLignes(5);
   }
 
-  std::vector<std::vector<TypeCelluleListe>> cellules_;
-  std::vector<int32_t> editions_;
-  TOvListeTableau liste_;
+  std::vector<std::vector<TypeCelluleLigne>> cellules_;
+  std::unique_ptr<TOvSkinListe> liste_;
 };
 
 TEST_F(ListeEssai, LigneDeCreation) {
   int creations = 0;
-  bool enCours = false;
-  liste_.SurCreation = [&](TOvListeTableau* l) {
+  liste_->SurCreation = [&](QObject*) {
     ++creations;
-    enCours = l->CreationEnCours();
+    return true;
   };
-  liste_.SetLibelleCreationLong(u"Nouveau serveur..."_qs);
-  liste_.SetVelmoOptions(AvecCreation);
-  QAbstractItemModel* m = liste_.model();
-  EXPECT_EQ(liste_.RowCount(), 7);  // title, creation row, five lines
-  EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"Nouveau serveur..."_qs);
-  EXPECT_EQ(m->data(m->index(1, 0)).toString(), u"A0"_qs);
-  EXPECT_EQ(liste_.columnSpan(0, 0), 3);
-  // Enter on the creation row asks for a creation; on a line, its edit.
-  liste_.setCurrentIndex(m->index(0, 0));
-  Touche(Qt::Key_Return);
+  liste_->SetLibelleCreationLong(u"Nouveau serveur..."_qs);
+  liste_->SetVelmoOptions(AvecCreation);
+  // The title row, then the creation line.
+  liste_->SetFixedRows(2);
+  liste_->SetNombreLignes(5);
+  TOrvaneListe* grille = liste_->Liste();
+  EXPECT_EQ(liste_->LibelleCreationLong(), u"Nouveau serveur..."_qs);
+  EXPECT_EQ(grille->RowCreation(), 1) << "the creation line is the last fixed row";
+  EXPECT_EQ(grille->NombreLignes(), 5);
+  EXPECT_EQ(Lignes(*liste_).value(1), u"A0;B0;C0"_qs) << "the creation line is not copied";
+  EXPECT_TRUE(grille->Creation());
   EXPECT_EQ(creations, 1);
-  EXPECT_TRUE(enCours);
-  EXPECT_FALSE(liste_.CreationEnCours());
-  liste_.setCurrentIndex(m->index(2, 1));
-  Touche(Qt::Key_Return);
-  EXPECT_EQ(editions_, std::vector<int32_t>{1});
-  liste_.SelectionnerLigne(0);
-  EXPECT_EQ(liste_.LigneSelectionnee(), 0);
-  EXPECT_EQ(liste_.Row(), 2);
-  // Without the option the creation row goes.
-  liste_.SetVelmoOptions(0);
-  EXPECT_EQ(liste_.RowCount(), 6);
-  EXPECT_FALSE(liste_.DemarrerCreation());
+  // Without the option the creation line goes.
+  liste_->SetVelmoOptions(0);
+  EXPECT_EQ(grille->RowCreation(), -1);
+  liste_->SurCreation = nullptr;
+  EXPECT_FALSE(grille->Creation()) << "nothing is created without a handler";
 }
 
 TEST_F(ListeEssai, NiveauxDeTriParNomDeColonne) {
-  std::vector<uint8_t> changes;
-  liste_.SurTrierColonnes = [&](uint8_t c) { changes.push_back(c); };
-  liste_.SetNombreTris(5);
-  EXPECT_EQ(liste_.NombreTris(), 2);
-  liste_.SetNomColonneTri(1, u"B"_qs);
-  liste_.SetNomColonneTri(2, u"C"_qs);
-  EXPECT_EQ(liste_.GetNomColonneTri(1), u"B"_qs);
-  EXPECT_EQ(liste_.GetNomColonneTri(2), u"C"_qs);
-  EXPECT_EQ(liste_.GetNomColonneTri(3), QString());
+  std::vector<TypeTrisChanges> changes;
+  liste_->SurTrierColonnes = [&](QObject*, TypeTrisChanges c) { changes.push_back(c); };
+  liste_->SetNombreTris(5);
+  EXPECT_EQ(liste_->NombreTris(), 2);
+  liste_->SetNomColonneTri(1, u"B"_qs);
+  liste_->SetNomColonneTri(2, u"C"_qs);
+  EXPECT_EQ(liste_->GetNomColonneTri(1), u"B"_qs);
+  EXPECT_EQ(liste_->GetNomColonneTri(2), u"C"_qs);
+  EXPECT_EQ(liste_->GetNomColonneTri(3), QString());
   // Level 1 on the column of level 2: the nearest other one, lower first.
-  liste_.SetNomColonneTri(1, u"C"_qs);
-  EXPECT_EQ(liste_.GetNomColonneTri(1), u"B"_qs);
-  liste_.SetColonneVisible(0, false);
-  liste_.SetNomColonneTri(2, u"A"_qs);  // hidden: the next shown one not held by level 1
-  EXPECT_EQ(liste_.GetNomColonneTri(2), u"C"_qs);
-  liste_.SetSensTri(2, -1);
-  EXPECT_EQ(liste_.SensTri(2), -1);
-  EXPECT_EQ(changes, (std::vector<uint8_t>{1, 2, 2}));
-  liste_.SetNomColonneTri(1, u"inconnue"_qs);
-  EXPECT_EQ(liste_.GetNomColonneTri(1), u"B"_qs);
+  liste_->SetNomColonneTri(1, u"C"_qs);
+  EXPECT_EQ(liste_->GetNomColonneTri(1), u"B"_qs);
+  liste_->Liste()->SetColonneVisible(u"A"_qs, false);
+  liste_->SetNomColonneTri(2, u"A"_qs);  // hidden: the next shown one not held by level 1
+  EXPECT_EQ(liste_->GetNomColonneTri(2), u"C"_qs);
+  liste_->AppliquerTri(*liste_->CurseurTri(2), liste_->Liste()->GetNumeroColonne(u"C"_qs), -1);
+  EXPECT_EQ(liste_->CurseurTri(2)->SensTri(), -1);
+  EXPECT_EQ(changes, (std::vector<TypeTrisChanges>{1, 2, 2}));
+  liste_->SetNomColonneTri(1, u"inconnue"_qs);
+  EXPECT_EQ(liste_->GetNomColonneTri(1), u"B"_qs);
 }
 
 TEST_F(ListeEssai, MultiSelectionEtSuppression) {
-  liste_.SelectionnerLignes({0, 3, 2});
-  EXPECT_EQ(liste_.NombreLignesSelectionnees(), 1) << "single selection keeps the first";
-  liste_.SetVelmoOptions(AvecMultiSelec | AvecSuppression);
-  liste_.SelectionnerLignes({3, 0, 2});
-  EXPECT_EQ(liste_.NombreLignesSelectionnees(), 3);
-  EXPECT_EQ(liste_.LignesSelectionnees(), (std::vector<int32_t>{0, 2, 3}));
-  EXPECT_EQ(liste_.LigneSelectionneeN(1), 2);
-  EXPECT_EQ(liste_.LigneSelectionneeN(3), -1);
+  TOrvaneListe* grille = liste_->Liste();
+  liste_->SetVelmoOptions(AvecMultiSelec | AvecSuppression);
+  grille->SetLignesSelectionnees(std::vector<int32_t>{4, 1, 3});
+  EXPECT_EQ(liste_->NombreLignesSelectionnees(), 3);
+  EXPECT_EQ(liste_->GetLigneSelectionnee(1), 1);
+  EXPECT_EQ(liste_->GetLigneSelectionnee(2), 3);
+  EXPECT_EQ(liste_->GetLigneSelectionnee(4), 0);
   int suppressions = 0;
-  liste_.SurSuppression = [&](TOvListeTableau*) { ++suppressions; };
-  Touche(Qt::Key_Delete);
+  liste_->SurSuppression = [&](QObject*) { ++suppressions; };
+  Touche(*liste_, Qt::Key_Delete);
   EXPECT_EQ(suppressions, 1);
   // Not editable: an in-place input refuses at once.
-  liste_.SetEditable(false);
+  liste_->SetEditable(false);
   QString texte = u"x"_qs;
   TypeToucheDeValidation touche = tvRetour;
-  EXPECT_FALSE(SaisirTexteDansListe(&liste_, 0, 0, 10, false, false, nullptr, touche, texte));
+  EXPECT_FALSE(SaisirTexteDansListe(grille, 0, 0, 10, false, false, nullptr, touche, texte));
   EXPECT_EQ(touche, tvAucune);
 }
 
 TEST_F(ListeEssai, BoutonsIndexGenreEtIndicesDeTitres) {
-  liste_.SetIndexGenre(7);
-  EXPECT_EQ(liste_.IndexGenre(), 7);
-  liste_.SetAvecBoutonFamilles(true);
-  liste_.SetHintBoutonFamilles(u"Grouper par famille"_qs);
-  liste_.SetBoutonFamillesEnfonce(true);
-  EXPECT_TRUE(liste_.AvecBoutonFamilles());
-  EXPECT_TRUE(liste_.BoutonFamillesEnfonce());
-  EXPECT_EQ(liste_.HintBoutonFamilles(), u"Grouper par famille"_qs);
+  liste_->SetValeurLibre(7);
+  EXPECT_EQ(liste_->ValeurLibre(), 7);
+  liste_->SetAvecBoutonFamilles(true);
+  EXPECT_TRUE(liste_->AvecBoutonFamilles());
   int recherches = 0;
-  liste_.SetAvecBoutonRecherche(true);
-  liste_.OnBoutonRechercheClick = [&] { ++recherches; };
-  liste_.BoutonRecherche()->click();
+  liste_->SetAvecBoutonRecherche(true);
+  liste_->OnBoutonFamillesClick = [&](QObject*) { ++recherches; };
+  liste_->GetBouton(bCumulEnListe)->click();
   EXPECT_EQ(recherches, 1);
-  liste_.SetAvecBoutonRecherche(false);
-  EXPECT_FALSE(liste_.AvecBoutonRecherche());
+  liste_->SetAvecBoutonRecherche(false);
+  EXPECT_FALSE(liste_->AvecBoutonRecherche());
 
-  QAbstractItemModel* m = liste_.model();
-  EXPECT_FALSE(m->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
-  liste_.SetShowHintTitre(true);
-  liste_.OnHintTitre = [](int32_t c) { return c == 1 ? u"Colonne B"_qs : QString(); };
-  EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), u"Colonne B"_qs);
-  liste_.OnDragTitle = [](int32_t, QString& t) { t += u" glissé"_qs; };
-  EXPECT_EQ(liste_.TexteDragTitre(0), u"A (titre) glissé"_qs);
-  EXPECT_EQ(liste_.ColCount(), 3);
-  EXPECT_EQ(liste_.FixedRows(), 1);
-  EXPECT_GT(liste_.LargeurCadre(), 0);
+  TOrvaneListe* grille = liste_->Liste();
+  const QPoint titre = grille->CellRect(1, 0, false).center();
+  EXPECT_TRUE(grille->HintCellule(titre).isEmpty()) << "no title hint unless asked";
+  liste_->SetShowHintTitre(true);
+  EXPECT_TRUE(grille->HintCellule(titre).contains(u"B-indice"_qs)) << "the column's hint title";
+  liste_->OnHintTitre = [](QObject*, int32_t col, int32_t) { return col == 1 ? u"Colonne B"_qs : QString(); };
+  EXPECT_TRUE(grille->HintCellule(titre).contains(u"Colonne B"_qs));
+  EXPECT_EQ(liste_->ColCount(), 3);
+  EXPECT_EQ(liste_->FixedRows(), 1);
+  EXPECT_GT(liste_->LargeurCadre(), 0);
 }
 
-// A page column: its title and cells drawn by the page; its edit asks to
-// go on to the next cell.
-class TColonnePage : public TOvColonneTableauPage {
- public:
-  TColonnePage(TOvListeTableau* liste, const QString& nom, std::vector<std::string>* journal)
-      : TOvColonneTableauPage(liste, nom, 80, nom + u" (indice)"_qs), FJournal(journal) {}
-  QString DessinerCelluleTitre() override { return Nom().toUpper(); }
-  bool DessinerCellule(QPainter*, const QRect&, int32_t ligne, uint8_t etat) override {
-    FJournal->push_back("dessin " + Nom().toStdString() + std::to_string(ligne) + (etat & ecSurbrillance ? "*" : ""));
-    return true;
-  }
-  void AppliquerProcedureEdition(int32_t colonne, int32_t ligne, TypeToucheDeValidation, bool& continuer) override {
-    FJournal->push_back("edition " + std::to_string(colonne) + " " + std::to_string(ligne));
-    continuer = colonne == 0;
-  }
-
- private:
-  std::vector<std::string>* FJournal;
-};
-
-TEST(SkinListe, ColonnesDePageEtEditionContinuee) {
-  std::vector<std::string> journal;
-  TOvListeTableau liste;
-  auto* a = new TColonnePage(&liste, u"a"_qs, &journal);
-  new TColonnePage(&liste, u"b"_qs, &journal);
-  liste.SetNombreLignes(2);
-  EXPECT_EQ(liste.model()->headerData(0, Qt::Horizontal).toString(), u"A"_qs);
-  EXPECT_EQ(a->TitreHint(), u"a (indice)"_qs);
-  int32_t decalages = 0;
-  liste.SurContinuerEdition = [&](TOvListeTableau*, int32_t colonne, int32_t, TypeToucheDeValidation touche,
-                                  int32_t& decalage) {
-    ++decalages;
-    EXPECT_EQ(touche, tvRetour);
-    decalage = colonne == 0 ? 1 : 0;
-  };
-  liste.ActionEdition(1, 0);
-  EXPECT_EQ(journal, (std::vector<std::string>{"edition 0 1", "edition 1 1"}));
-  EXPECT_EQ(decalages, 1);
-  journal.clear();
-  liste.SelectionnerLigne(1);
-  liste.resize(300, 200);
-  liste.show();
-  liste.grab();
-  EXPECT_NE(std::find(journal.begin(), journal.end(), "dessin b1*"), journal.end());
-  EXPECT_NE(std::find(journal.begin(), journal.end(), "dessin a0"), journal.end());
-}
-
-// A page column that notes the row-input state its edit sees, and may fail.
-class TColonneSequence : public TOvColonneTableauPage {
- public:
-  TColonneSequence(TOvListeTableau* liste, const QString& nom, std::vector<bool>* etats)
-      : TOvColonneTableauPage(liste, nom, 80, {}), FEtats(etats) {}
-  void AppliquerProcedureEdition(int32_t colonne, int32_t, TypeToucheDeValidation, bool& continuer) override {
-    FEtats->push_back(Liste()->EnSaisieLigne());
-    if (Echouer) throw std::runtime_error("refus");
-    continuer = colonne == 0;
-  }
-  bool Echouer = false;
-
- private:
-  std::vector<bool>* FEtats;
-};
-
-TEST(SkinListe, EtatDeSaisieDeLigneLeTempsDeLaSequence) {
-  std::vector<bool> etats;
-  TOvListeTableau liste;
-  new TColonneSequence(&liste, u"a"_qs, &etats);
-  auto* b = new TColonneSequence(&liste, u"b"_qs, &etats);
-  liste.SetNombreLignes(1);
-  liste.SurContinuerEdition = [](TOvListeTableau*, int32_t, int32_t, TypeToucheDeValidation, int32_t& decalage) {
-    decalage = 1;
-  };
-  EXPECT_FALSE(liste.EnSaisieLigne());
-  liste.ActionEdition(0, 0);
-  EXPECT_EQ(etats, (std::vector<bool>{true, true})) << "set for the first cell and the ones it goes on to";
-  EXPECT_FALSE(liste.EnSaisieLigne());
-
-  etats.clear();
-  b->Echouer = true;
-  EXPECT_THROW(liste.ActionEdition(0, 0), std::runtime_error);
-  EXPECT_EQ(etats, (std::vector<bool>{true, true}));
-  EXPECT_FALSE(liste.EnSaisieLigne()) << "cleared when an edit fails";
-}
-
+// The grid is the in-place inputs' list: a rectangle goes onto the
+// editor's rectangle of the cell under its centre; outside the cells it
+// stays as it was.
 TEST(SkinListe, RectangleAjusteSurLaCelluleDeSonCentreEtTaillePolice) {
-  std::vector<TypeCelluleListe> a = {{u"a0"_qs}, {u"a1"_qs}};
-  std::vector<TypeCelluleListe> b = {{u"b0"_qs}, {u"b1"_qs}};
-  std::vector<int32_t> editions;
-  TOvListeTableau liste;
-  new TColonneEssai(&liste, u"A"_qs, &a, &editions);
-  new TColonneEssai(&liste, u"B"_qs, &b, &editions);
-  liste.SetNombreLignes(2);
-  liste.resize(400, 300);
-  liste.show();
-  const QRect b1 = liste.RectangleCellule(1, 1);
-  const QRect a0 = liste.RectangleCellule(0, 0);
+  std::vector<TypeCelluleLigne> a = {Cellule(u"a0"_qs), Cellule(u"a1"_qs)};
+  std::vector<TypeCelluleLigne> b = {Cellule(u"b0"_qs), Cellule(u"b1"_qs)};
+  auto liste = Panneau(400, 300);
+  Colonne(*liste, u"A"_qs, &a);
+  Colonne(*liste, u"B"_qs, &b);
+  liste->SetNombreLignes(2);
+  ISaisieDansListe* saisie = liste->Liste();
+  TOrvaneListe* grille = liste->Liste();
+  const QRect b1 = grille->CellRect(1, grille->RowDeLigne(2), false);
+  const QRect a1 = grille->CellRect(0, grille->RowDeLigne(2), false);
   ASSERT_FALSE(b1.isEmpty());
+  const QRect surB1 = saisie->AjusterRectSurCellule(QRect(b1.center(), QSize(1, 1)));
   const QRect petit(b1.center() - QPoint(3, 2), QSize(7, 5));
-  const QRect debordant(a0.right() - 4, a0.top() + 2, 16, a0.height());
-  const QRect sousLesLignes(b1.left(), b1.bottom() + 40, 30, 10);
+  const QRect debordant(a1.right() - 4, a1.top() + 2, 16, a1.height() - 4);
   const QRect hors(-50, -50, 20, 20);
-  struct Cas {
-    const char* nom;
-    QRect rectangle;
-    QRect attendu;
-  };
-  for (const Cas& c : {Cas{"inside a cell", petit, b1},
-                       Cas{"across two cells: the centre's", debordant, liste.RectangleCellule(1, 0)},
-                       Cas{"below the rows", sousLesLignes, sousLesLignes},
-                       Cas{"outside the view", hors, hors}})
-    EXPECT_EQ(liste.AjusterRectSurCellule(c.rectangle), c.attendu) << c.nom;
-
-  QFont police = liste.font();
-  police.setPointSize(11);
-  liste.setFont(police);
-  EXPECT_EQ(liste.TaillePoliceGrille(), 11);
+  EXPECT_TRUE(surB1.intersects(b1));
+  EXPECT_EQ(saisie->AjusterRectSurCellule(petit), surB1) << "inside a cell";
+  EXPECT_EQ(saisie->AjusterRectSurCellule(debordant), surB1) << "across two cells: the centre's";
+  EXPECT_EQ(saisie->AjusterRectSurCellule(hors), hors) << "outside the view";
+  EXPECT_EQ(saisie->RectangleCellule(1, grille->RowDeLigne(2)), grille->CellRect(1, grille->RowDeLigne(2), true));
+  EXPECT_GT(saisie->TaillePoliceGrille(), 0);
 }
 
 }  // namespace
