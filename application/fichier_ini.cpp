@@ -1,5 +1,8 @@
 #include "application/fichier_ini.h"
 
+#include <QList>
+#include <QStringView>
+
 namespace orvane {
 
 namespace {
