@@ -250,16 +250,20 @@ bool TIndexComparaison_::ChercherPremier(const void* cle, int32_t niveau, LeafNo
 
 void TIndexComparaison_::PlacerEnAttente() {
   RetirerMarques();
-  if (FEnAttente.IsEmpty()) return;
+  if (NombreEnAttente() == 0) return;
   if (VerifierIndexes()) Verifier();
-  if (FEnAttente.Len() == 1) {
-    const Cardinal n = FEnAttente.FindNThElement(1);
+  std::vector<Cardinal> numeros = FEnAttente.GetItems();
+  for (const Cardinal n : FEnAttenteLot)
+    if (RetirerDuLot(n)) numeros.push_back(n);  // each number once
+  ViderLot();
+  if (numeros.size() == 1) {
+    const Cardinal n = numeros.front();
     if (EstIndexe(FXi->ContenuArticle(FXi->Article(n, TCustomXi::cModeException)))) FListe.Add(n);
     FEnAttente.Clear();
   } else {
     std::vector<TArticleXi_*> articles;
-    articles.reserve(static_cast<size_t>(FEnAttente.Len()));
-    for (const Cardinal n : FEnAttente.GetItems()) {
+    articles.reserve(numeros.size());
+    for (const Cardinal n : numeros) {
       TArticleXi_* a = FXi->Article(n, TCustomXi::cModeException);
       if (EstIndexe(FXi->ContenuArticle(a))) articles.push_back(a);
     }
@@ -340,7 +344,7 @@ bool TIndexComparaison_::PeutModifier(Cardinal numero, const void* ancien, const
   if (FModeNouveau == mo && (mo == modeNonIndexe || FComparateur(ancien, nouveau, 0) == 0)) return true;
   if (mo == modeNonIndexe) {
     FEtatAncien = 2;
-  } else if (mo == modeNonUnique && FEnAttente.Contains(numero)) {
+  } else if (mo == modeNonUnique && (DansLot(numero) || FEnAttente.Contains(numero))) {
     FEtatAncien = 1;
   } else if (FEnLot && FModeNouveau != modeUnique && !FXi->EnTransaction()) {
     FEtatAncien = 4;
@@ -384,7 +388,7 @@ void TIndexComparaison_::ApresModification(Cardinal numero) {
   switch (FEtatAncien) {
     case 1:
       if (FModeNouveau == modeNonUnique) return;
-      FEnAttente.Remove(numero);
+      if (!RetirerDuLot(numero)) FEnAttente.Remove(numero);
       PlacerSelonMode(numero);
       break;
     case 2:
@@ -404,7 +408,10 @@ void TIndexComparaison_::ApresModification(Cardinal numero) {
       break;
     case 4:
       FMarques.push_back(numero);
-      PlacerSelonMode(numero);
+      if (FModeNouveau == modeNonUnique)
+        AjouterAuLot(numero);
+      else
+        PlacerSelonMode(numero);
       break;
     default:
       return;
@@ -449,17 +456,52 @@ void TIndexComparaison_::RetirerMarques() {
 void TIndexComparaison_::AvantSuppression(std::span<const Cardinal> numeros) {
   RetirerMarques();
   for (const Cardinal n : numeros)
-    if (!FEnAttente.Remove(n)) FListe.Remove(n);
+    if (!RetirerDuLot(n) && !FEnAttente.Remove(n)) FListe.Remove(n);
 }
 
 void TIndexComparaison_::SurVidage() {
   FMarques.clear();
+  ViderLot();
   FEnAttente.Clear();
   FListe.Clear();
 }
 
+void TIndexComparaison_::AjouterAuLot(Cardinal numero) {
+  if (FDansLot.empty()) FBaseLot = FXi->Decalage() + 1;
+  if (numero < FBaseLot) {
+    FEnAttente.Add(numero);
+    return;
+  }
+  const size_t bit = numero - FBaseLot;
+  if (bit >= FDansLot.size()) FDansLot.resize(std::max(bit + 1, 2 * FDansLot.size()), false);
+  if (FDansLot[bit]) return;
+  FEnAttenteLot.push_back(numero);
+  FDansLot[bit] = true;
+  ++FNombreLot;
+}
+
+bool TIndexComparaison_::RetirerDuLot(Cardinal numero) {
+  if (!DansLot(numero)) return false;
+  FDansLot[numero - FBaseLot] = false;
+  --FNombreLot;
+  return true;
+}
+
+void TIndexComparaison_::ViderLot() {
+  FEnAttenteLot.clear();
+  FDansLot.clear();
+  FNombreLot = 0;
+}
+
+void TIndexComparaison_::VerserLot() {
+  for (const Cardinal n : FEnAttenteLot)
+    if (RetirerDuLot(n)) FEnAttente.Add(n);
+  ViderLot();
+}
+
 TObject* TIndexComparaison_::DebutTransaction() {
   RetirerMarques();
+  VerserLot();
   FListe.InitTrans();
   FEnAttente.InitTrans();
   return nullptr;

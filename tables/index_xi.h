@@ -199,7 +199,7 @@ class TIndexComparaison_ : public TIndexXi {
   void Verifier() const;
 
   const TListeTrieeParNumeros& Liste() const { return FListe; }
-  int32_t NombreEnAttente() const { return FEnAttente.Len(); }
+  int32_t NombreEnAttente() const { return FEnAttente.Len() + FNombreLot; }
 
  private:
   friend struct TCurseurComparaisonXi;
@@ -224,6 +224,15 @@ class TIndexComparaison_ : public TIndexXi {
   void RetirerALaPosition(Cardinal numero, int32_t position);
   // Drops the marked numbers from the set, keeping the others' order.
   void RetirerMarques();
+  // The numbers a run put in waiting (FEnAttenteLot).
+  bool DansLot(Cardinal numero) const {
+    return numero >= FBaseLot && numero - FBaseLot < FDansLot.size() && FDansLot[numero - FBaseLot];
+  }
+  void AjouterAuLot(Cardinal numero);
+  bool RetirerDuLot(Cardinal numero);
+  void ViderLot();
+  // Moves the run's waiting numbers into FEnAttente.
+  void VerserLot();
 
   TListeTrieeParNumeros FListe;
   std::vector<const TInfoChamp*> FChamps;
@@ -249,6 +258,13 @@ class TIndexComparaison_ : public TIndexXi {
   bool FEnLot = false;
   // Still in the set, whose contents no longer match their places.
   std::vector<Cardinal> FMarques;
+  // Waiting like those of FEnAttente, put there by a run without a search
+  // each: in the order met, flagged by number from FBaseLot (a flag cleared
+  // when its number leaves the wait), FNombreLot of them flagged.
+  std::vector<Cardinal> FEnAttenteLot;
+  std::vector<bool> FDansLot;
+  Cardinal FBaseLot = 0;
+  int32_t FNombreLot = 0;
 };
 
 // An iteration over an order.

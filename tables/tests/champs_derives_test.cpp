@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,57 @@ INSTANTIATE_TEST_SUITE_P(TChampTri, TriEnBloc,
                                            CasTriEnBloc{"OrdreLuEnCours", 1, 1, 0, 5},
                                            CasTriEnBloc{"NumerosEloignes", -1, 1, 0, 0, 700}),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+// Orders changed inside a run of modifications end as the same changes
+// made outside one: articles modified once and twice, leaving the order,
+// deleted while waiting, an order read in the middle, and a transaction
+// begun and rolled back within the run.
+TEST(TLotModificationsXi, LesOrdresFinissentCommeHorsDuLot) {
+  std::vector<Cardinal> ordres[2][2];
+  std::vector<TLigneEssai> lignes[2];
+  std::vector<Cardinal> lus[2];
+  for (int enLot = 0; enLot < 2; ++enLot) {
+    TableCompteeEssai<TLigneEssai> t;
+    for (int32_t i = 1; i <= 40; ++i)
+      t.xi->AjouterArticle(Ligne(QString::number(i % 9), i, i % 10 != 0, static_cast<Cardinal>(i % 3)));
+    TIndexComparaison_* parRang = t.xi->CreerOrdreSurChamp(u"Rang"_qs, u"Actif"_qs);
+    TIndexComparaison_* parNom = t.xi->CreerOrdreSurChamps(false, {u"Nom"_qs, u"Code"_qs});
+    const auto modifier = [&](Cardinal n, int32_t rang, bool actif) {
+      TLigneEssai l = t.Lire(n);
+      l.Rang = rang;
+      l.Actif = actif;
+      l.Nom += u"x"_qs;
+      t.xi->ModifierArticle(n, l);
+    };
+    {
+      std::optional<TLotModificationsXi> lot;
+      if (enLot) lot.emplace(t.xi);
+      for (Cardinal n = 1; n <= 40; ++n) modifier(n, 41 - static_cast<int32_t>(n), n % 10 != 0);
+      modifier(5, 100, true);    // waiting, modified again
+      modifier(6, 3, false);     // waiting, leaves the rank order
+      modifier(10, 7, true);     // was outside the rank order, enters it
+      ASSERT_TRUE(t.xi->SupprimerArticles(std::vector<Cardinal>{7, 8}));
+      lus[enLot] = {static_cast<Cardinal>(parRang->Nombre()), parRang->NumeroALaPosition(3)};
+      for (Cardinal n = 11; n <= 20; ++n) modifier(n, static_cast<int32_t>(n) * 2, true);
+      t.xi->DebuterTransaction();
+      modifier(12, 1, true);
+      modifier(30, 2, false);
+      t.xi->Annuler();
+      modifier(21, 0, true);
+    }
+    ordres[enLot][0] = parRang->Numeros();
+    ordres[enLot][1] = parNom->Numeros();
+    EXPECT_NO_THROW(parRang->Verifier());
+    EXPECT_NO_THROW(parNom->Verifier());
+    for (const Cardinal n : t.xi->NumerosArticles()) lignes[enLot].push_back(t.Lire(n));
+  }
+  EXPECT_EQ(ordres[1][0], ordres[0][0]);
+  EXPECT_EQ(ordres[1][1], ordres[0][1]);
+  EXPECT_EQ(lus[1], lus[0]);
+  EXPECT_EQ(ordres[0][0].size(), 35u);  // 38 articles, 6, 30 and 40 inactive
+  ASSERT_EQ(lignes[1].size(), lignes[0].size());
+  for (size_t i = 0; i < lignes[0].size(); ++i) EXPECT_TRUE(MemeLigne(lignes[1][i], lignes[0][i])) << i;
+}
 
 TEST(TChampTri, ChampInexistant) {
   TableCompteeEssai<TLigneEssai> t;
