@@ -223,7 +223,8 @@ TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* propriet
     a->setEnabled(local && Etat() == 2);
   }, [this] { RechercherUneBase(); });
   ActionExportAutoSocleENT = NouvelleAction(SActionExportAutomatise.Charger() + u" ..."_qs, 0,
-                                            [this](TActionMiseAJour* a) { MiseAJourExport(a); }, [] {});
+                                            [this](TActionMiseAJour* a) { MiseAJourExport(a); },
+                                            [this] { Exporter(TypeExportGenre::ExportENT); });
 
   QObject::connect(FBtnAction, &QPushButton::clicked, this, [this] {
     if (!FActionBouton) return;
@@ -302,6 +303,12 @@ void TFrameBandeauServeurDonneesKel::MiseAJourExport(TActionMiseAJour* action) {
   const bool visible = Joignable() && EtatBase() != ebsAucuneBase;
   action->setVisible(visible);
   action->setEnabled(visible);
+}
+
+void TFrameBandeauServeurDonneesKel::Exporter(TypeExportGenre genre) {
+  if (!GestionASFichierBaseDe(FServeur)) return;
+  IPtr<IExportAutomatiseAS> exportation;
+  if (TSingletonDictionnaireExtensions::TryGetExtension(exportation)) exportation->ConfigurerExport(FServeur, genre);
 }
 
 void TFrameBandeauServeurDonneesKel::PlacerBoutonAction() {
@@ -433,12 +440,11 @@ TFrameBandeauServeurDonneesVelmo::TFrameBandeauServeurDonneesVelmo(QWidget* prop
                                                                    IAttente* attente)
     : TFrameBandeauServeurDonneesKel(proprietaire, sessionsHttp, attente) {
   const auto exportation = [this](TActionMiseAJour* a) { MiseAJourExport(a); };
-  // The exports need the base manager: nothing without it.
-  ActionTransfertAutomatise =
-      NouvelleAction(Format(SActionTransfertAutomatise, {QString()}), 2, exportation, [] {});
+  ActionTransfertAutomatise = NouvelleAction(Format(SActionTransfertAutomatise, {QString()}), 2, exportation,
+                                             [this] { Exporter(TypeExportGenre::Brelcam); });
   ActionExportAutresVersions = NouvelleAction(
       Format(u"%s (%s)"_qs, {SActionExportAutomatise.Charger(), SAutresVersionsBrelcam.Charger()}), 3, exportation,
-      [] {});
+      [this] { Exporter(TypeExportGenre::Brelcam2012); });
   ActionGenererFichiersHebergement =
       NouvelleAction(SActionGenererFichiersHebergement.Charger(), 4, [this](TActionMiseAJour* a) {
         a->setVisible(Joignable() && EtatBase() != ebsAucuneBase);

@@ -13,8 +13,8 @@
 // The base-file commands run those of the server's base manager
 // (pages/gestion_fichier_base.h); the about-the-base dialog and the hosting
 // files run theirs (fiche_a_propos_base.h,
-// fiche_generation_fichiers_hebergement.h); the exports, search and example
-// bases are not offered yet: each does nothing once the login is done.
+// fiche_generation_fichiers_hebergement.h); the exports run the export
+// configuration that the registry's maker gives (pages/export_automatise.h).
 //
 // Main thread only.
 #pragma once
@@ -23,6 +23,7 @@
 #include "contrats/clients_http.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/attente.h"
+#include "pages/export_automatise.h"
 #include "ui/forms/cadre.h"
 
 #include <QLabel>
@@ -162,6 +163,9 @@ class TFrameBandeauServeurDonneesKel : public TOvSkinFrame {
   bool Joignable() const;
   // The export update of the three export actions.
   void MiseAJourExport(TActionMiseAJour* action);
+  // The export of that kind: its configuration run through the registry's
+  // maker when the server has a base manager; nothing otherwise.
+  void Exporter(TypeExportGenre genre);
 
   ISessionsClientsHttp* SessionsHttp() const { return FSessionsHttp.get(); }
   IAttente* Attente() const { return FAttente.get(); }

@@ -5,6 +5,7 @@
 #include "timetable/ecrans/fiche_restauration_base.h"
 #include "timetable/ecrans/frames_a_propos_base.h"
 #include "timetable/ecrans/outil_duree.h"
+#include "timetable/infos_export_velmo_vers_ent.h"
 #include "timetable/parametres_grille_nouvelle_base.h"
 #include "ui/controls/controles_skin.h"
 
@@ -108,6 +109,8 @@ void InstallerCreationsTimetable(TypeCreationsServicesConsole& creations) {
                                      }});
   creations.OutilsProduit.push_back(
       {IRestaurationBase::IID, [] { return IPtr<IInterface>(Creer<TRestaurationBase>()); }});
+  creations.OutilsProduit.push_back(
+      {IExportAutomatiseAS::IID, [] { return IPtr<IInterface>(Creer<TExportAutomatiseAS>()); }});
 }
 
 }  // namespace orvane

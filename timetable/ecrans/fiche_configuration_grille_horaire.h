@@ -75,8 +75,9 @@ class TParametrageGrilleNouvelleBase : public TObjetInterfacable, public IParame
 
 // Adds the duration tool (IOutilDuree), the grid settings
 // (IParametrageGrilleNouvelleBase), the about-the-base frames
-// (IFabriqueFramesAProposBase) and the restore dialog (IRestaurationBase) to
-// the product's tools of the console.
+// (IFabriqueFramesAProposBase), the restore dialog (IRestaurationBase) and
+// the automatic exports' maker (IExportAutomatiseAS) to the product's tools
+// of the console.
 void InstallerCreationsTimetable(TypeCreationsServicesConsole& creations);
 
 }  // namespace orvane

@@ -54,9 +54,25 @@ class TModeleBandeauEssai : public TGestionServeurAdministreServeurVelmo {
  public:
   using TGestionServeurAdministreServeurVelmo::TGestionServeurAdministreServeurVelmo;
   uint32_t EtatServiceWindows() override { return EtatService; }
-  bool Deverrouiller() override { return true; }
+  bool Deverrouiller() override { return Deverrouillage; }
   void SetAdministrateur(bool administrateur) { FEstMembreAdministrateurs = administrateur; }
   uint32_t EtatService = 0;
+  bool Deverrouillage = true;
+};
+
+// Records each export configuration asked.
+class TExportEssai : public TObjetInterfacable, public IExportAutomatiseAS {
+ public:
+  TExportEssai() : TObjetInterfacable(false) {}
+  void ConfigurerExport(TGestionServeurAdministre* serveur, TypeExportGenre genre) override {
+    Appels.emplace_back(serveur, genre);
+  }
+  std::vector<std::pair<TGestionServeurAdministre*, TypeExportGenre>> Appels;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IExportAutomatiseAS>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
 };
 
 class BandeauServeur : public testing::Test {
@@ -182,6 +198,46 @@ TEST_F(BandeauServeur, StateLineButtonAndActionsFollowStateBaseLocalityAndRights
     bandeau.reset();
     if (c.etat >= 2) modele->SetInterlocuteurConnecte(nullptr);
   }
+}
+
+// The three export actions, each with its kind: a refused login does
+// nothing, nor does a server without a base manager; otherwise the
+// registry's maker runs the configuration of that kind over the server.
+TEST_F(BandeauServeur, ExportsRunTheirKindsConfigurationThroughTheMaker) {
+  TExportEssai exportation;
+  TSingletonDictionnaireExtensions::AjouterExtensions({IExportAutomatiseAS::IID},
+                                                      IPtr<IExportAutomatiseAS>(&exportation));
+  const struct {
+    const char* nom;
+    bool deverrouillage;
+    bool gestion;
+    bool appel;
+  } cas[] = {
+      {"login refused", false, true, false},
+      {"no base manager", true, false, false},
+      {"base manager", true, true, true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    IPtr<TModeleBandeauEssai> modele = Modele(true);
+    if (c.gestion) Creer<TGestionASFichierBase>(modele.get(), modele->FournisseurInfosFichier().get());
+    modele->Deverrouillage = c.deverrouillage;
+    std::vector<TypeInfosMenus> menus;
+    std::unique_ptr<TFrameBandeauServeurDonneesVelmo> bandeau(Bandeau(modele.get(), menus));
+    TGestionServeurAdministre* serveur = modele.get();
+    const std::pair<QAction*, uint8_t> actions[] = {{bandeau->ActionExportAutoSocleENT, 2},
+                                                    {bandeau->ActionTransfertAutomatise, 10},
+                                                    {bandeau->ActionExportAutresVersions, 11}};
+    for (const auto& [action, genre] : actions) {
+      exportation.Appels.clear();
+      action->trigger();
+      using Appels = decltype(exportation.Appels);
+      const Appels attendus = c.appel ? Appels{{serveur, static_cast<TypeExportGenre>(genre)}} : Appels{};
+      EXPECT_EQ(exportation.Appels, attendus)
+          << action->text().toStdString();
+    }
+  }
+  TSingletonDictionnaireExtensions::SupprimerExtension(IExportAutomatiseAS::IID);
 }
 
 // The captions and hints of the banner, and the menus it contributes,

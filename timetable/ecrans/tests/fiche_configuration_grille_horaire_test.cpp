@@ -2,6 +2,7 @@
 
 #include "console/creations_services_console.h"
 #include "pages/ecrans/frames_a_propos_base.h"
+#include "pages/export_automatise.h"
 #include "pages/restauration_base.h"
 #include "timetable/ecrans/outil_duree.h"
 #include "timetable/parametres_grille_nouvelle_base.h"
@@ -40,7 +41,7 @@ TEST(FicheConfigurationGrilleHoraire, LesSaisiesRendentLeParametrage) {
 TEST(FicheConfigurationGrilleHoraire, OutilsDuProduitPourLaConsole) {
   TypeCreationsServicesConsole creations;
   InstallerCreationsTimetable(creations);
-  ASSERT_EQ(creations.OutilsProduit.size(), 4u);
+  ASSERT_EQ(creations.OutilsProduit.size(), 5u);
   EXPECT_EQ(creations.OutilsProduit[0].Interface, IOutilDuree::IID);
   EXPECT_TRUE(Interroger<IOutilDuree>(creations.OutilsProduit[0].Creer().get()));
   EXPECT_EQ(creations.OutilsProduit[1].Interface, IParametrageGrilleNouvelleBase::IID);
@@ -54,6 +55,8 @@ TEST(FicheConfigurationGrilleHoraire, OutilsDuProduitPourLaConsole) {
   EXPECT_TRUE(Interroger<IFabriqueFramesAProposBase>(creations.OutilsProduit[2].Creer().get()));
   EXPECT_EQ(creations.OutilsProduit[3].Interface, IRestaurationBase::IID);
   EXPECT_TRUE(Interroger<IRestaurationBase>(creations.OutilsProduit[3].Creer().get()));
+  EXPECT_EQ(creations.OutilsProduit[4].Interface, IExportAutomatiseAS::IID);
+  EXPECT_TRUE(Interroger<IExportAutomatiseAS>(creations.OutilsProduit[4].Creer().get()));
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// The automatic exports of a served base, as the banner's export commands
+// open them: the timetable folder implements the maker over its export
+// state of the server (TInfosExportVelmoVersENTAS); the program entry
+// installs it in the interface registry before the console runs.
+//
+//   IPtr<IExportAutomatiseAS> e;
+//   if (TSingletonDictionnaireExtensions::TryGetExtension(e)) e->ConfigurerExport(serveur, TypeExportGenre::ExportENT);
+#pragma once
+
+#include "foundation/base/interface.h"
+
+#include <cstdint>
+
+namespace orvane {
+
+class TGestionServeurAdministre;
+
+// The kind of an export or import task of the server, by its ordinal.
+enum class TypeExportGenre : uint8_t {
+  Aucune,
+  ImportENT,
+  ExportENT,
+  ImportAscii,
+  ExportAscii,
+  ImportSql,
+  ExportSql,
+  ImportLDAP,
+  ImportICal,
+  ExportICal,
+  Brelcam,
+  Brelcam2012,
+  BrelcamHeberge,
+  Brelcam2012Heberge,
+  SocleENTPayant,
+  ExportIdBRL,
+  ExportMEN,
+  ImportSSO,
+};
+
+class IExportAutomatiseAS : public virtual IInterface {
+ public:
+  OV_INTERFACE(IExportAutomatiseAS, IInterface, "{FD981ADC-48C9-451C-8C56-E90560F16B33}")
+  // Makes the export state of the server for that kind and runs its export
+  // configuration for it.
+  virtual void ConfigurerExport(TGestionServeurAdministre* serveur, TypeExportGenre genre) = 0;
+};
+
+}  // namespace orvane
