@@ -412,9 +412,8 @@ TEST_P(GestionFichierBase, SansLeServiceEtatEffaceEtCommandesEnErreur) {
   EXPECT_NO_THROW(gestion->FermerLaBase());
 }
 
-// One copy of a 32 MB base, from the server's program, holds at most five
-// times its size in the console at its peak (the message received, its
-// bytes, the file written).
+// One copy of a 32 MB base, from the server's program, holds at most four
+// times its size in the console at its peak.
 TEST_P(GestionFichierBase, CopieDUneGrosseBaseEnMemoireBornee) {
   if (GetParam() != test::TypeLancementServeurEssai::Programme) return;
   constexpr qsizetype kTaille = qsizetype{32} << 20;
@@ -427,7 +426,7 @@ TEST_P(GestionFichierBase, CopieDUneGrosseBaseEnMemoireBornee) {
   const int64_t pic = test::PicMemoire([&] { gestion->CreerUneCopieDeLaBase(); });
   EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
   EXPECT_EQ(QFileInfo(local.filePath(u"copie.velmo"_qs)).size(), kTaille);
-  if (test::MesureMemoireDisponible()) EXPECT_LE(pic, 5 * int64_t{kTaille} + (1 << 20));
+  if (test::MesureMemoireDisponible()) EXPECT_LE(pic, 4 * int64_t{kTaille} + (1 << 20));
 }
 
 // Records what a trace viewer is asked to show.
