@@ -1,7 +1,7 @@
 // A copy of the served base (CreerUneCopieDeLaBase) of 10, 100 and 200 MB
-// from the test server's program over loopback TCP, written to a local file
-// by the console, paired with the same bytes read from a raw socket pair
-// and written to a file.
+// from the test server's program, over loopback TCP or through its pipe (a
+// Unix socket), written to a local file by the console, paired with the
+// same bytes read from a raw socket pair and written to a file.
 #include "bench/application.h"
 #include "bench/paire.h"
 #include "bench/programme_serveur_essai.h"
@@ -67,7 +67,11 @@ class TChoixCopie : public TObjetInterfacable, public IGUIChoixFichier, public I
   QString FCible;
 };
 
-void BM_CopieDeLaBaseContrePaireDeSockets(benchmark::State& etat) {
+// The pipe name through which the model reaches the server on its Unix socket.
+constexpr char16_t kTubeCopie[] = u"\\\\.\\pipe\\Orvane\\Essai\\CopieBase";
+
+// tube: the model reaches the server through its pipe (a Unix socket), else over loopback TCP.
+void CopieDeLaBaseContrePaireDeSockets(benchmark::State& etat, bool tube) {
   Application();
   const QString programme = ProgrammeServeurEssai();
   if (programme.isEmpty() || !QFileInfo(programme).isExecutable()) {
@@ -89,6 +93,7 @@ void BM_CopieDeLaBaseContrePaireDeSockets(benchmark::State& etat) {
   const IPtr<TChoixCopie> choix(Creer<TChoixCopie>(cible));
   TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueGUIChoix::IID}, IPtr<IFabriqueGUIChoix>(choix.get()));
   test::TModelePublicationEssai essai(test::TypeLancementServeurEssai::Programme, programme);
+  if (tube) essai.Tube = QString::fromUtf16(kTubeCopie);
   QString erreur;
   if (!essai.DemarrerAvec(
           {u"systeme_fichiers"_qs, u"fichier_base"_qs},
@@ -136,7 +141,18 @@ void BM_CopieDeLaBaseContrePaireDeSockets(benchmark::State& etat) {
   TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueGUIChoix::IID);
   etat.counters["octets"] = static_cast<double>(taille);
 }
+void BM_CopieDeLaBaseContrePaireDeSockets(benchmark::State& etat) { CopieDeLaBaseContrePaireDeSockets(etat, false); }
 BENCHMARK(BM_CopieDeLaBaseContrePaireDeSockets)->Arg(10)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CopieDeLaBaseParSocketUnixContrePaireDeSockets(benchmark::State& etat) {
+  CopieDeLaBaseContrePaireDeSockets(etat, true);
+}
+BENCHMARK(BM_CopieDeLaBaseParSocketUnixContrePaireDeSockets)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace orvane::bench

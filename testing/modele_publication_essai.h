@@ -3,7 +3,8 @@
 // a base into and out of service and of the pages: the test server runs in process or
 // as the program with the README's account and the scenario's
 // "publication" member given; the model of the timetable product reaches
-// it over TCP (taken for a server of this machine with Local), its
+// it over TCP (taken for a server of this machine with Local) or through
+// its pipe (Tube), its
 // publication managers installed (InstallerGestionnairesPages),
 // and logs in through the scripted identification dialog.
 //
@@ -96,11 +97,20 @@ class TModelePublicationEssai {
                           {u"empreinte"_qs, u"45CFCAE1CD2F32ABC20CCF0E5C0A17CAAF78B1A41B07DB9BEA6E6A2AC1127920"_qs},
                           {u"identifiant"_qs, 1}}}}}}};
     for (auto membre = membres.begin(); membre != membres.end(); ++membre) scenario.insert(membre.key(), membre.value());
-    if (!FServeur.Demarrer(QJsonDocument(scenario).toJson(), erreur, {u"--port"_qs, u"0"_qs})) return false;
-    IPtr<IInstanciateurPointDAttache> tcp(Creer<TInstanciateurPointDAttacheSocket>(
-        TypeAdresseWinsock{}, u"127.0.0.1"_qs, QString::number(FServeur.Port())));
-    if (Local) tcp = Creer<TPointDAttacheLocalEssai>(tcp.get());
-    FModele = FFabrique->Instancier(tcp.get(), QString());
+    QStringList arguments{u"--port"_qs, u"0"_qs};
+    // The program takes the test's pipe folder, also when it runs as root.
+    if (!Tube.isEmpty())
+      arguments << u"--tube"_qs << Tube << u"--execution-machine"_qs << FRacines.SousDossier(u"execution-machine"_qs);
+    if (!FServeur.Demarrer(QJsonDocument(scenario).toJson(), erreur, arguments)) return false;
+    IPtr<IInstanciateurPointDAttache> point;
+    if (!Tube.isEmpty()) {
+      point = Creer<TInstanciateurPointDAttacheTubeNomme>(Tube);
+    } else {
+      point = Creer<TInstanciateurPointDAttacheSocket>(TypeAdresseWinsock{}, u"127.0.0.1"_qs,
+                                                       QString::number(FServeur.Port()));
+      if (Local) point = Creer<TPointDAttacheLocalEssai>(point.get());
+    }
+    FModele = FFabrique->Instancier(point.get(), QString());
     if (!AttendreCondition(FAttente.get(), [&] { return FModele->EstConnecte(); }, 10000)) {
       erreur = u"Pas de connexion : "_qs + FModele->DerniereErreur();
       return false;
@@ -117,6 +127,9 @@ class TModelePublicationEssai {
 
   // Set before DemarrerAvec: the model takes the server for one of this machine.
   bool Local = false;
+  // Set before DemarrerAvec: the server also listens on this pipe name, and
+  // the model, a local one, reaches it there instead of over TCP.
+  QString Tube;
 
   TGestionServeurAdministreSignale* Modele() const { return FModele.get(); }
   TGestionASPublicationServeurTremline* Gestion() const {
