@@ -174,6 +174,7 @@ int32_t TOvListBoxForm::HauteurLigne() const { return MettreAEchelle(FChamp->Dro
 
 void TOvListBoxForm::ViderResultats() {
   FMoteur.ViderResultats();
+  FLignesEnAttente = false;
   FListe->clear();
 }
 
@@ -190,23 +191,35 @@ void TOvListBoxForm::Rechercher(const QString& texte) {
   const TParametresRecherche parametres{FChamp->SearchDepth(), FChamp->MinSearchLength(), FChamp->MaxResults()};
   switch (FMoteur.Rechercher(texte, parametres)) {
     case irViderEtMasquer:
-      if (FListe->count() > 0) {
+      if (FListe->count() > 0 || FLignesEnAttente) {
         SelectionnerLigne(-2);
         FListe->clear();
       }
+      FLignesEnAttente = false;
       MasquerListe();
       return;
     case irMasquer:
       MasquerListe();
       return;
     case irAfficherOuMasquer:
+      if (!FChamp->AcceptDropDown()) {
+        // Never shown: the rows are made only if the field may drop down again.
+        FListe->clear();
+        FLignesEnAttente = !FMoteur.Lignes().isEmpty();
+        return;
+      }
       RemplirListe();
       AfficherOuMasquer();
       return;
   }
 }
 
+void TOvListBoxForm::RemplirSiEnAttente() {
+  if (FLignesEnAttente) RemplirListe();
+}
+
 void TOvListBoxForm::RemplirListe() {
+  FLignesEnAttente = false;
   FListe->setUpdatesEnabled(false);
   FListe->clear();
   for (const TLigneRecherche& ligne : FMoteur.Lignes()) {
@@ -516,9 +529,12 @@ void TOvSmartSearch::keyPressEvent(QKeyEvent* evenement) {
     case Qt::Key_Down:
       if (!FAcceptDropDown) break;
       evenement->accept();
-      if (visible)
+      if (visible) {
         DeplacerSelection(1);
-      else if (liste->count() > 0)
+        return;
+      }
+      FListe->RemplirSiEnAttente();
+      if (liste->count() > 0)
         FListe->OuvrirListe();
       return;
     default:

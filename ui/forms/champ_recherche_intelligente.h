@@ -104,8 +104,12 @@ class TOvListBoxForm : public TOvSkinPanel {
   bool SourisEnfoncee() const { return FSourisEnfoncee; }
   void SetSourisEnfoncee(bool valeur) { FSourisEnfoncee = valeur; }
 
-  // Runs a search of the text and shows, fills or hides the list.
+  // Runs a search of the text and shows, fills or hides the list. A field
+  // that never drops down (AcceptDropDown off) leaves the rows out of the
+  // list until it may drop down again.
   void Rechercher(const QString& texte);
+  // The rows a search left out of the list put in it.
+  void RemplirSiEnAttente();
   // Queues the choice of row I (-1 none; -2 none, and the field told).
   void SelectionnerLigne(int32_t I);
   void OuvrirListe();
@@ -138,6 +142,8 @@ class TOvListBoxForm : public TOvSkinPanel {
   TRechercheIntelligente FMoteur;
   TSurveillantModeAnnule* FSurveillant;
   bool FSourisEnfoncee = false;
+  // The engine's rows are not in the list yet.
+  bool FLignesEnAttente = false;
 };
 
 // The search field.

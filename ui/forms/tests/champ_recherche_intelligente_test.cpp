@@ -227,6 +227,55 @@ TEST_F(ChampRecherche, Touches) {
   EXPECT_FALSE(Liste()->isVisible());
 }
 
+// A field that never drops down reports the same results with an empty
+// list; its rows come back once it may drop down, and emptying the text
+// still reports the choice of none.
+TEST_F(ChampRecherche, SansListeDeroulanteMemesResultats) {
+  struct Saisie {
+    QString texte;
+    QStringList lignes;  // with the list
+  };
+  const std::vector<Saisie> saisies = {
+      {u"mans"_qs, {u"Mans le"_qs, u"Le Mans"_qs, u"Le Grand Mans"_qs, u"Stade Le Mans"_qs}},
+      {u"le mans"_qs, {u"Le Mans"_qs, u"Stade Le Mans"_qs, u"Le Grand Mans"_qs, u"Mans le"_qs}},
+      {u"paris"_qs, {u"Paris"_qs}},
+      {u"lyon"_qs, {}},
+  };
+  std::vector<QStringList> avecListe;
+  for (const Saisie& s : saisies) {
+    Taper(s.texte);
+    EXPECT_EQ(Lignes(), s.lignes) << s.texte.toStdString();
+    avecListe.push_back(recherches_);
+    recherches_.clear();
+  }
+  Taper(QString());
+  champ_->SetAcceptDropDown(false);
+  recherches_.clear();
+  for (size_t i = 0; i < saisies.size(); ++i) {
+    Taper(saisies[i].texte);
+    EXPECT_EQ(recherches_, avecListe[i]) << saisies[i].texte.toStdString();
+    EXPECT_TRUE(Lignes().isEmpty());
+    EXPECT_FALSE(Liste()->isVisible());
+    recherches_.clear();
+  }
+  Taper(u"mans"_qs);
+  Touche(Qt::Key_Down);
+  EXPECT_FALSE(Liste()->isVisible());
+  EXPECT_TRUE(Lignes().isEmpty());
+  champ_->SetAcceptDropDown(true);
+  Touche(Qt::Key_Down);
+  EXPECT_TRUE(Liste()->isVisible());
+  EXPECT_EQ(Lignes(), saisies[0].lignes);
+  Touche(Qt::Key_Escape);
+
+  champ_->SetAcceptDropDown(false);
+  Taper(u"le mans"_qs);
+  const int choix = choix_;
+  Taper(QString());
+  EXPECT_EQ(choix_, choix + 1);
+  EXPECT_FALSE(champ_->ObjetSelectionne().isValid());
+}
+
 TEST_F(ChampRecherche, ClicSurUneLigne) {
   Taper(u"mans"_qs);
   ASSERT_TRUE(Liste()->isVisible());
