@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <utility>
 
 namespace orvane {
@@ -81,7 +82,20 @@ int32_t ComparerResultats(const TResultInfo& gauche, const TResultInfo& droite) 
   return QString::compare(gauche.FString, droite.FString, Qt::CaseSensitive);
 }
 
-QString NormaliserRecherche(QStringView texte) { return SupprimerAccents(QLocale().toUpper(texte.toString())); }
+namespace {
+
+// N(texte) by the locale given; a Latin text loses its accents in place.
+QString Normaliser(const QString& texte, const QLocale& locale) {
+  QString majuscules = locale.toUpper(texte);
+  QVarLengthArray<char16_t, 64> latin;
+  if (!SupprimerAccentsLatins(majuscules, latin)) return SupprimerAccents(majuscules);
+  std::copy(latin.begin(), latin.end(), reinterpret_cast<char16_t*>(majuscules.data()));
+  return majuscules;
+}
+
+}  // namespace
+
+QString NormaliserRecherche(QStringView texte) { return Normaliser(texte.toString(), QLocale()); }
 
 QStringList MotsRecherche(QStringView texte) {
   QStringList mots;
@@ -152,7 +166,8 @@ void TRechercheIntelligente::PreparerCache() {
   }
   FNormalises.clear();
   FNormalises.reserve(FElements.size());
-  for (const TElementRecherche& e : FElements) FNormalises.append(NormaliserRecherche(e.Texte));
+  const QLocale locale;
+  for (const TElementRecherche& e : FElements) FNormalises.append(Normaliser(e.Texte, locale));
   FCacheValide = true;
   FGenerationLocale = generation;
   ++FConstructions;
@@ -165,13 +180,16 @@ void TRechercheIntelligente::ViderResultats() {
 
 bool TRechercheIntelligente::PasseMots(const QString& s, const QStringList& mots, TypeSearchDepth profondeur,
                                        TResultInfo& resultat) const {
+  // Most entries lack the first word: they fail before the mask is made.
+  const qsizetype premier = s.indexOf(mots.front());
+  if (premier < 0) return false;
   std::vector<uint8_t> masque(static_cast<size_t>(s.size()), 0);
   int64_t somme = 0;
   bool desordre = false;
   qsizetype suivant = 0;
   for (qsizetype k = 0; k < mots.size(); ++k) {
     const QString& mot = mots[k];
-    qsizetype p = desordre ? -1 : s.indexOf(mot, k == 0 ? 0 : suivant);
+    qsizetype p = k == 0 ? premier : desordre ? -1 : s.indexOf(mot, suivant);
     if (p < 0) {
       if (k == 0 || profondeur == sdPosDependant) return false;
       p = OccurrenceLibre(s, mot, masque);
@@ -245,8 +263,7 @@ TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, cons
     }
   }
 
-  std::stable_sort(FResultats.begin(), FResultats.end(),
-                   [](const TResultInfo& a, const TResultInfo& b) { return ComparerResultats(a, b) < 0; });
+  TrierResultats();
 
   FLignes.clear();
   bool exactVu = false;
@@ -257,6 +274,20 @@ TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, cons
     if (FLignes.size() >= parametres.MaxResults && exactVu) break;
   }
   return irAfficherOuMasquer;
+}
+
+void TRechercheIntelligente::TrierResultats() {
+  // The places are sorted, then each result moved once.
+  const TSearchResults& trouves = FResultats;
+  std::vector<qsizetype> ordre(static_cast<size_t>(trouves.size()));
+  std::iota(ordre.begin(), ordre.end(), qsizetype{0});
+  std::stable_sort(ordre.begin(), ordre.end(),
+                   [&trouves](qsizetype a, qsizetype b) { return ComparerResultats(trouves[a], trouves[b]) < 0; });
+  if (std::is_sorted(ordre.begin(), ordre.end())) return;
+  TSearchResults tries;
+  tries.reserve(trouves.size());
+  for (const qsizetype i : ordre) tries.append(std::move(FResultats[i]));
+  FResultats = std::move(tries);
 }
 
 std::vector<TPlageSurlignee> TRechercheIntelligente::PlagesLigne(qsizetype ligne) const {

@@ -121,6 +121,8 @@ class TRechercheIntelligente {
 
  private:
   void PreparerCache();
+  // Stable: ComparerResultats, then the order found.
+  void TrierResultats();
   bool PasseMots(const QString& normalise, const QStringList& mots, TypeSearchDepth profondeur,
                  TResultInfo& resultat) const;
 

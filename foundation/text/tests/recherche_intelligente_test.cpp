@@ -133,6 +133,28 @@ TEST(RechercheIntelligente, NiveauxEgauxParOrdreOrdinal) {
   EXPECT_EQ(ordre, (QStringList{u"Rue a"_qs, u"rue a"_qs, u"rue a"_qs, u"rue b"_qs}));
 }
 
+// Equal results keep the order of their entries, in the whole-text pass
+// and in the words pass.
+TEST(RechercheIntelligente, NiveauxEtTextesEgauxDansLOrdreDesEntrees) {
+  TRechercheIntelligente moteur;
+  const QStringList entrees = {u"rue b"_qs, u"rue a"_qs, u"b rue"_qs, u"rue a"_qs, u"b rue"_qs, u"rue a"_qs};
+  for (qsizetype i = 0; i < entrees.size(); ++i) moteur.Ajouter(entrees[i], static_cast<int>(i));
+  struct Cas {
+    QString texte;
+    std::vector<int> objets;
+  };
+  const std::vector<Cas> table = {
+      {u"ru"_qs, {1, 3, 5, 0, 2, 4}},
+      {u"b ru"_qs, {2, 4, 0}},
+  };
+  for (const Cas& c : table) {
+    moteur.Rechercher(c.texte, {sdPosIndependant, 2, 8});
+    std::vector<int> objets;
+    for (const TResultInfo& r : moteur.Resultats()) objets.push_back(r.FObject.toInt());
+    EXPECT_EQ(objets, c.objets) << c.texte.toStdString();
+  }
+}
+
 TEST(RechercheIntelligente, TexteCourtVideEtMaxResults) {
   TRechercheIntelligente moteur = MoteurEssai();
   // "an": six entries hold it whole; only MaxResults rows, no word pass.
