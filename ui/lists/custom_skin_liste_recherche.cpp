@@ -17,7 +17,9 @@
 #include <QKeyEvent>
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 
@@ -185,22 +187,28 @@ void TOvCustomSkinListe::FiltrerLignes(QObject*, const QString& texte, const TSe
   if (FListe->NombreLignesSelectionnees() > 0) FListe->SetLignesSelectionnees({});
   RemettreHauteursRecherche(false);
   if (!texte.isEmpty()) {
-    std::unordered_set<int32_t> gardees;
+    const int32_t rows = FListe->RowCount();
+    // Per row: kept (a match, or a group holding one).
+    std::vector<uint8_t> gardees(static_cast<size_t>(rows), 0);
+    const auto garder = [&gardees, rows](int32_t row) {
+      if (row < 0 || row >= rows) return true;
+      return std::exchange(gardees[static_cast<size_t>(row)], uint8_t{1}) == 0;
+    };
     IInterfaceurListe* interfaceur = FListe->Interfaceur();
     for (const TResultInfo& resultat : resultats) {
       const int32_t row = resultat.FObject.toInt();
-      gardees.insert(row);
+      garder(row);
       if (!interfaceur || row < FListe->FixedRows()) continue;
       Cardinal numero = FListe->NumeroArticleDeLigne(FListe->LigneDeRow(row));
       while (numero != 0 && (numero = interfaceur->GetNumeroPere(numero)) != 0) {
         const int32_t rowPere = RowArticle(*FListe, numero);
-        if (rowPere >= 0 && !gardees.insert(rowPere).second) break;
+        if (rowPere >= 0 && !garder(rowPere)) break;
       }
     }
-    std::vector<int32_t> hauteurs(static_cast<size_t>(FListe->RowCount()));
-    for (int32_t row = 0; row < FListe->RowCount(); ++row)
+    std::vector<int32_t> hauteurs(static_cast<size_t>(rows));
+    for (int32_t row = 0; row < rows; ++row)
       hauteurs[static_cast<size_t>(row)] =
-          row >= FListe->FixedRows() && !gardees.contains(row) ? 0 : FListe->GetRowHeights(row);
+          row >= FListe->FixedRows() && gardees[static_cast<size_t>(row)] == 0 ? 0 : FListe->GetRowHeights(row);
     FListe->SetHauteursLignes(std::move(hauteurs));
   }
   if (bloque) DebloquerDisposition();
