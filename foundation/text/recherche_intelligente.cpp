@@ -93,6 +93,18 @@ QString Normaliser(const QString& texte, const QLocale& locale) {
   return majuscules;
 }
 
+bool EstAscii(const QString& texte) {
+  return std::all_of(texte.begin(), texte.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+QString MajusculesAscii(const QString& texte) {
+  QString resultat(texte.size(), Qt::Uninitialized);
+  std::transform(texte.begin(), texte.end(), resultat.begin(), [](QChar c) {
+    return c >= u'a' && c <= u'z' ? QChar(static_cast<char16_t>(c.unicode() - (u'a' - u'A'))) : c;
+  });
+  return resultat;
+}
+
 }  // namespace
 
 QString NormaliserRecherche(QStringView texte) { return Normaliser(texte.toString(), QLocale()); }
@@ -167,7 +179,12 @@ void TRechercheIntelligente::PreparerCache() {
   FNormalises.clear();
   FNormalises.reserve(FElements.size());
   const QLocale locale;
-  for (const TElementRecherche& e : FElements) FNormalises.append(Normaliser(e.Texte, locale));
+  // Where the locale upper-cases the ASCII letters as plain ASCII, an ASCII
+  // entry needs neither the locale nor the accent table.
+  const QString minuscules = u"abcdefghijklmnopqrstuvwxyz"_qs;
+  const bool asciiSimple = locale.toUpper(minuscules) == minuscules.toUpper();
+  for (const TElementRecherche& e : FElements)
+    FNormalises.append(asciiSimple && EstAscii(e.Texte) ? MajusculesAscii(e.Texte) : Normaliser(e.Texte, locale));
   FCacheValide = true;
   FGenerationLocale = generation;
   ++FConstructions;
@@ -228,7 +245,10 @@ TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, cons
   const QString nt = NormaliserRecherche(t);
   const QStringList mots = MotsRecherche(nt);
   const QString joint = mots.join(u' ');
+  // Per entry: 1 once a result, 2 when it lacks the one word typed (the
+  // word pass cannot take it either).
   std::vector<uint8_t> marques(static_cast<size_t>(FElements.size()), 0);
+  const bool unMot = mots.size() == 1;
 
   for (qsizetype i = 0; i < FElements.size(); ++i) {
     const QString& s = FNormalises[i];
@@ -239,7 +259,10 @@ TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, cons
       r.FWordMask.assign(static_cast<size_t>(s.size()), 1);
     } else if (!joint.isEmpty()) {
       const qsizetype p = s.indexOf(joint);
-      if (p < 0) continue;
+      if (p < 0) {
+        if (unMot) marques[static_cast<size_t>(i)] = 2;
+        continue;
+      }
       r.FMatchType = mtMediumPos;
       r.FMatchLevel = kBaseContient - static_cast<int32_t>(std::min<qsizetype>(p + 1, kBaseContient));
       r.FWordMask.assign(static_cast<size_t>(s.size()), 0);

@@ -1,5 +1,7 @@
 #include "foundation/text/recherche_intelligente.h"
 
+#include "foundation/base/locale_courante.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -225,6 +227,24 @@ TEST(RechercheIntelligente, PlagesSurLeTexteDeLEntree) {
     moteur.Rechercher(c.tape, {sdPosIndependant, 2, 8});
     ASSERT_EQ(moteur.Lignes().size(), 1) << c.nom;
     EXPECT_EQ(moteur.PlagesLigne(0), c.plages) << c.nom;
+  }
+}
+
+// Every entry, ASCII or not, finds itself as an exact match whatever the
+// locale: the cache normalises it as the typed text is.
+TEST(RechercheIntelligente, EntreesNormaliseesCommeLeTexteTape) {
+  const QStringList entrees = {u"istanbul"_qs, u"Izmir iki"_qs, u"Élève ıi"_qs, u"abc-12 z"_qs, u"Straße"_qs};
+  for (const QLocale& locale : {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::French, QLocale::France)}) {
+    DefinirLocaleCourante(locale);
+    TRechercheIntelligente moteur;
+    for (const QString& e : entrees) moteur.Ajouter(e, e);
+    for (const QString& e : entrees) {
+      moteur.Rechercher(e.toUpper(), {sdExactContains, 1, 8});
+      ASSERT_FALSE(moteur.Resultats().isEmpty()) << e.toStdString();
+      EXPECT_EQ(moteur.Resultats().front().FMatchType, mtPerfect) << e.toStdString();
+      EXPECT_EQ(moteur.Resultats().front().FObject.toString(), e) << e.toStdString();
+      EXPECT_EQ(moteur.Resultats().front().FWordMask.size(), static_cast<size_t>(NormaliserRecherche(e).size()));
+    }
   }
 }
 
