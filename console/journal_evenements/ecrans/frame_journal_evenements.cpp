@@ -103,6 +103,8 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent,
     TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneListeEvenements>(
         FListe, nullptr, QString::fromUtf16(c.Nom), titre, titre, c.Largeur, QString(), false, nullptr, this, c);
   }
+  // Plain rows: no fixed column, a click on the date selects its line.
+  FListe->SetFixedCols(0);
   // The level and the message always show their hint; an HTML message is
   // laid out at its width.
   FListe->SurAccederHint = [this](QObject*, int32_t colonne, int32_t ligne, const QString&, int32_t&) {

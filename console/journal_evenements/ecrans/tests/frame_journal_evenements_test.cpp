@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 
 #include <functional>
 #include <vector>
@@ -198,6 +199,32 @@ TEST(FrameJournalDesEvenements, Hints) {
   EXPECT_FALSE(Hint(f.frame, 1, colNiveau).isEmpty());
   // A short date is not cut: no hint.
   EXPECT_TRUE(Hint(f.frame, 1, colDate).isEmpty());
+}
+
+// A click on any column of an event selects its line (plain rows: no fixed
+// column starting a row move).
+TEST(FrameJournalDesEvenements, UnClicSurChaqueColonneSelectionneLaLigne) {
+  FrameSurExtraction f(
+      u"<ROOT><EVENTS><EVENT><DATE>2026-12-11T15:54:33Z</DATE><STATUT>1</STATUT><MESSAGE>un</MESSAGE></EVENT>"
+      u"<EVENT><DATE>2026-12-11T08:00:00Z</DATE><STATUT>2</STATUT><MESSAGE>deux</MESSAGE></EVENT></EVENTS></ROOT>"_qs,
+      QSize(800, 400));
+  TOrvaneListe* grille = f.frame.ListeEvenements()->Liste();
+  ASSERT_EQ(Lignes(f.frame), 2);
+  EXPECT_EQ(grille->FixedCols(), 0);
+  for (const TypeColListeEvenements colonne : {colDate, colNiveau, colMessage}) {
+    for (int32_t ligne = 1; ligne <= 2; ++ligne) {
+      const int32_t col = Col(f.frame, colonne);
+      ASSERT_GE(col, 0);
+      const QPoint point = grille->CellRect(col, grille->RowDeLigne(ligne), false).center();
+      for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent clic(type, point, grille->mapToGlobal(point), Qt::LeftButton,
+                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grille, &clic);
+      }
+      ASSERT_EQ(grille->NombreLignesSelectionnees(), 1) << "colonne " << col << ", ligne " << ligne;
+      EXPECT_EQ(grille->GetLigneSelectionnee(1), ligne) << "colonne " << col;
+    }
+  }
 }
 
 // Loaded, the date keeps its time and the categories and their title are
