@@ -41,15 +41,6 @@ class TListeSmartSearch final : public TOvSmartSearch {
   }
 };
 
-// The row that shows the article, -1 when none does.
-int32_t RowArticle(const TOrvaneListe& liste, Cardinal numero) {
-  IInterfaceurListe* interfaceur = liste.Interfaceur();
-  TIndexComparaison_* index = interfaceur ? interfaceur->GetIndexTri() : nullptr;
-  if (!index || numero == 0) return -1;
-  const int32_t position = index->PositionDe(numero);
-  return position > 0 ? liste.RowDeLigne(position) : -1;
-}
-
 }  // namespace
 
 bool TOvCustomSkinListe::RechercheOuverte() const { return FPanneauRecherche && FPanneauRecherche->isVisible(); }
@@ -171,7 +162,7 @@ void TOvCustomSkinListe::RemettreHauteursRecherche(bool creation) {
   for (int32_t row = 0; row < FListe->FixedRows() && row < FListe->RowCount(); ++row)
     hauteurs[static_cast<size_t>(row)] = FListe->GetRowHeights(row);
   for (const TypeRowHeight& entree : FHauteursLignesRecherche) {
-    const int32_t row = FHauteursParArticle ? RowArticle(*FListe, entree.Numero) : static_cast<int32_t>(entree.Numero);
+    const int32_t row = FHauteursParArticle ? FListe->RowDeNumero(entree.Numero) : static_cast<int32_t>(entree.Numero);
     if (row >= FListe->FixedRows() && row < FListe->RowCount()) hauteurs[static_cast<size_t>(row)] = entree.Height;
   }
   const int32_t rowCreation = FListe->RowCreation();
@@ -201,7 +192,7 @@ void TOvCustomSkinListe::FiltrerLignes(QObject*, const QString& texte, const TSe
       if (!interfaceur || row < FListe->FixedRows()) continue;
       Cardinal numero = FListe->NumeroArticleDeLigne(FListe->LigneDeRow(row));
       while (numero != 0 && (numero = interfaceur->GetNumeroPere(numero)) != 0) {
-        const int32_t rowPere = RowArticle(*FListe, numero);
+        const int32_t rowPere = FListe->RowDeNumero(numero);
         if (rowPere >= 0 && !garder(rowPere)) break;
       }
     }

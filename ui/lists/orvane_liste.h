@@ -456,6 +456,8 @@ class TOrvaneListe : public QWidget,
   // Data line of a row (row - FixedRows + 1).
   int32_t LigneDeRow(int32_t row) const { return row - FFixedRows + 1; }
   int32_t RowDeLigne(int32_t ligne) const { return ligne + FFixedRows - 1; }
+  // The row that shows the article through the sort index, -1 when none does.
+  int32_t RowDeNumero(Cardinal numero) const;
   // The creation line's row (the last fixed row) with AvecCreation, else -1.
   int32_t RowCreation() const { return (FVelmoOptions & AvecCreation) ? FFixedRows - 1 : -1; }
   int32_t NombreLignes() const { return std::max(FRowCount - FFixedRows, 0); }

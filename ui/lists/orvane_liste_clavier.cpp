@@ -13,20 +13,14 @@
 
 namespace orvane {
 
-namespace {
+// --- Queries
 
-// The row that shows the article, -1 when none does.
-int32_t RowDeNumero(const TOrvaneListe& liste, Cardinal numero) {
-  IInterfaceurListe* interfaceur = liste.Interfaceur();
-  TIndexComparaison_* index = interfaceur ? interfaceur->GetIndexTri() : nullptr;
+int32_t TOrvaneListe::RowDeNumero(Cardinal numero) const {
+  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   if (!index || numero == 0) return -1;
   const int32_t position = index->PositionDe(numero);
-  return position > 0 ? liste.RowDeLigne(position) : -1;
+  return position > 0 ? RowDeLigne(position) : -1;
 }
-
-}  // namespace
-
-// --- Queries
 
 bool TOrvaneListe::LigneArticle(int32_t row, Cardinal& numero, bool requiertDeploiement) const {
   numero = 0;
@@ -269,9 +263,9 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
         int32_t row = -1;
         if (droite) {
           const std::vector<Cardinal> fils = FInterfaceur->GetListeFils(numero, true, true);
-          if (!fils.empty()) row = RowDeNumero(*this, fils.front());
+          if (!fils.empty()) row = RowDeNumero(fils.front());
         } else {
-          row = RowDeNumero(*this, FInterfaceur->GetNumeroPere(numero));
+          row = RowDeNumero(FInterfaceur->GetNumeroPere(numero));
         }
         if (row >= FFixedRows) nouveau.Y = row;
         break;
