@@ -47,6 +47,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -1674,7 +1675,10 @@ TEST_F(ConnexionServeurAdministre, VerrouillerEtReLoguer) {
 // (the server reads it with --declarer), then removed or replaced before the
 // login where the row says. A reconnection row stops the server once logged
 // in, starts it again on the same port and steps the model's tick source to
-// the next attempt, 4000 ms after the last one.
+// the next attempt, 4000 ms after the last one. Another key than the server's
+// deciphers its answer about once in 256 tries (the answer carries no check
+// of its own): the silent login then goes through with an identifier read
+// from noise, and such a try is made again (three tries at most).
 TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
   test::TRacinesTemporaires racines;
   test::DeclarerMetaInfosServeurEssai();
@@ -1713,7 +1717,14 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
   const auto juste = test::TypeIdentificationEssai{u"DUPONT"_qs, u"juste"_qs};
   const auto faux = test::TypeIdentificationEssai{u"dupont"_qs, u"faux"_qs};
   const QString incorrect = u"0||Identifiant ou mot de passe incorrect"_qs;
-  const QString silencieux = u"\"silencieux\": {\"identifiant\": 4}"_qs;
+  constexpr uint32_t kIdentifiantSilencieux = 4;
+  const QString silencieux = u"\"silencieux\": {\"identifiant\": %1}"_qs.arg(kIdentifiantSilencieux);
+  // A silent login that read another identifier than the server's.
+  const auto silencieuxAuHasard = [&] {
+    return std::any_of(FJournal.cbegin(), FJournal.cend(), [](const QString& e) {
+      return e.startsWith(u"reussite '' "_qs) && e != u"reussite '' %1"_qs.arg(kIdentifiantSilencieux);
+    });
+  };
   const QString superAdministrateur =
       silencieux + u", \"super_administrateur_a_creer\": true, \"taille_min_mot_de_passe\": 8"_qs;
   const auto anne = test::TypeNouvelUtilisateurEssai{u"Admin"_qs, u"Anne"_qs, u"anne"_qs, u"Secret-123"_qs};
@@ -1771,70 +1782,74 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
   for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
     for (const Cas& c : cas) {
       SCOPED_TRACE(test::NomLancementServeurEssai(lancement) + " " + c.nom);
-      QFile::remove(CheminCleLoginSilencieux());
-      QStringList arguments = {u"--port"_qs, u"0"_qs};
-      if (c.cle != TypeCle::SansFichier) {
-        ASSERT_TRUE(ecrireCle(cle));
-        arguments << u"--declarer"_qs << u"--tube"_qs << u"essai_scenarios"_qs << u"--donnees-machine"_qs
-                  << racines.SousDossier(u"machine"_qs) << u"--execution-machine"_qs
-                  << racines.SousDossier(u"execution-machine"_qs);
-      }
-      test::TServeurEssaiPourTest serveur(lancement, FAttente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
-      QString erreur;
-      ASSERT_TRUE(serveur.Demarrer(c.scenario, erreur, arguments)) << erreur.toStdString();
-      if (c.cle == TypeCle::Absente) QFile::remove(CheminCleLoginSilencieux());
-      if (c.cle == TypeCle::Autre) ASSERT_TRUE(ecrireCle(QByteArray(16, '\x11')));
-      test::TMessagesProgramme messages;
-      test::TDialoguesAuthentificationEssai dialogues;
-      dialogues->Identifications.assign(c.identifications.begin(), c.identifications.end());
-      dialogues->Creations.assign(c.creations.begin(), c.creations.end());
-      FCreationSuperAdministrateur = c.creationSuperAdministrateur;
-      IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(serveur.Port(), c.local));
-      FJournal.clear();
-      IPtr<TModeleConnexionEssai> modele = ModeleConnecte(c.local, fabrique.get());
-      modele->SecretReel = true;
-      const bool connecte = test::AttendreCondition(
-          FAttente.get(), [&] { return modele->EstConnecte() || !modele->DerniereErreur().isEmpty(); }, 10000);
-      EXPECT_TRUE(connecte);
-      EXPECT_EQ(modele->EstConnecte(), c.connecte) << modele->DerniereErreur().toStdString();
-      if (c.basePrete)
-        EXPECT_TRUE(test::AttendreCondition(
-            FAttente.get(), [&] { return FJournal.contains(u"base prete"_qs); }, 10000));
-      std::optional<test::TServeurEssaiPourTest> relance;
-      if (modele->EstConnecte()) {
-        bool resultat = modele->Deverrouiller();
-        if (c.reconnexion) {
-          const uint16_t port = serveur.Port();
-          EXPECT_TRUE(serveur.Arreter());
-          EXPECT_TRUE(test::AttendreCondition(
-              FAttente.get(), [&] { return !modele->EstConnecte() && !modele->Connecteur()->EstActif(); }, 10000));
-          relance.emplace(lancement, FAttente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
-          ASSERT_TRUE(relance->Demarrer(c.scenario, erreur, {u"--port"_qs, QString::number(port)}))
-              << erreur.toStdString();
-          // No attempt before 4000 ms since the last one, one at 4000 ms.
-          const TypeInstantCompteur derniere =
-              modele->ServiceReconnexion()->ProchaineTentative() - TServiceReconnexionServeurAdministre::kDelaiReconnexion;
-          FHorloge = derniere + TServiceReconnexionServeurAdministre::kDelaiReconnexion - 1;
-          TServicesApplication::Invoquer(dsiIdle);
-          EXPECT_FALSE(modele->Connecteur()->EstActif());
-          FHorloge += 1;
-          TServicesApplication::Invoquer(dsiIdle);
-          EXPECT_TRUE(modele->Connecteur()->EstActif());
-          EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
-              << modele->DerniereErreur().toStdString();
-          // A new connection is locked until the user logs in again.
-          EXPECT_TRUE(modele->Verrouille());
-          resultat = resultat && modele->Deverrouiller();
+      for (int essai = 1;; ++essai) {
+        QFile::remove(CheminCleLoginSilencieux());
+        QStringList arguments = {u"--port"_qs, u"0"_qs};
+        if (c.cle != TypeCle::SansFichier) {
+          ASSERT_TRUE(ecrireCle(cle));
+          arguments << u"--declarer"_qs << u"--tube"_qs << u"essai_scenarios"_qs << u"--donnees-machine"_qs
+                    << racines.SousDossier(u"machine"_qs) << u"--execution-machine"_qs
+                    << racines.SousDossier(u"execution-machine"_qs);
         }
-        EXPECT_EQ(resultat, c.resultat);
-        EXPECT_EQ(modele->Verrouille(), !c.resultat);
-        EXPECT_EQ(dialogues->Journal.size(), c.dialogues) << dialogues->Journal.join(u" / "_qs).toStdString();
-        EXPECT_EQ(messages->Messages, c.messages) << messages->Messages.join(u" / "_qs).toStdString();
-        if (c.resultat && !c.local) EXPECT_FALSE(modele->MemorisationJetonLogin()->GetJeton().IsNull());
-      } else {
-        EXPECT_FALSE(modele->DerniereErreur().isEmpty());
+        test::TServeurEssaiPourTest serveur(lancement, FAttente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+        QString erreur;
+        ASSERT_TRUE(serveur.Demarrer(c.scenario, erreur, arguments)) << erreur.toStdString();
+        if (c.cle == TypeCle::Absente) QFile::remove(CheminCleLoginSilencieux());
+        if (c.cle == TypeCle::Autre) ASSERT_TRUE(ecrireCle(QByteArray(16, '\x11')));
+        test::TMessagesProgramme messages;
+        test::TDialoguesAuthentificationEssai dialogues;
+        dialogues->Identifications.assign(c.identifications.begin(), c.identifications.end());
+        dialogues->Creations.assign(c.creations.begin(), c.creations.end());
+        FCreationSuperAdministrateur = c.creationSuperAdministrateur;
+        IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(serveur.Port(), c.local));
+        FJournal.clear();
+        IPtr<TModeleConnexionEssai> modele = ModeleConnecte(c.local, fabrique.get());
+        modele->SecretReel = true;
+        const bool connecte = test::AttendreCondition(
+            FAttente.get(), [&] { return modele->EstConnecte() || !modele->DerniereErreur().isEmpty(); }, 10000);
+        EXPECT_TRUE(connecte);
+        EXPECT_EQ(modele->EstConnecte(), c.connecte) << modele->DerniereErreur().toStdString();
+        if (c.basePrete)
+          EXPECT_TRUE(test::AttendreCondition(
+              FAttente.get(), [&] { return FJournal.contains(u"base prete"_qs); }, 10000));
+        std::optional<test::TServeurEssaiPourTest> relance;
+        if (modele->EstConnecte()) {
+          bool resultat = modele->Deverrouiller();
+          if (c.cle == TypeCle::Autre && essai < 3 && silencieuxAuHasard()) continue;
+          if (c.reconnexion) {
+            const uint16_t port = serveur.Port();
+            EXPECT_TRUE(serveur.Arreter());
+            EXPECT_TRUE(test::AttendreCondition(
+                FAttente.get(), [&] { return !modele->EstConnecte() && !modele->Connecteur()->EstActif(); }, 10000));
+            relance.emplace(lancement, FAttente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+            ASSERT_TRUE(relance->Demarrer(c.scenario, erreur, {u"--port"_qs, QString::number(port)}))
+                << erreur.toStdString();
+            // No attempt before 4000 ms since the last one, one at 4000 ms.
+            const TypeInstantCompteur derniere = modele->ServiceReconnexion()->ProchaineTentative() -
+                                                 TServiceReconnexionServeurAdministre::kDelaiReconnexion;
+            FHorloge = derniere + TServiceReconnexionServeurAdministre::kDelaiReconnexion - 1;
+            TServicesApplication::Invoquer(dsiIdle);
+            EXPECT_FALSE(modele->Connecteur()->EstActif());
+            FHorloge += 1;
+            TServicesApplication::Invoquer(dsiIdle);
+            EXPECT_TRUE(modele->Connecteur()->EstActif());
+            EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
+                << modele->DerniereErreur().toStdString();
+            // A new connection is locked until the user logs in again.
+            EXPECT_TRUE(modele->Verrouille());
+            resultat = resultat && modele->Deverrouiller();
+          }
+          EXPECT_EQ(resultat, c.resultat);
+          EXPECT_EQ(modele->Verrouille(), !c.resultat);
+          EXPECT_EQ(dialogues->Journal.size(), c.dialogues) << dialogues->Journal.join(u" / "_qs).toStdString();
+          EXPECT_EQ(messages->Messages, c.messages) << messages->Messages.join(u" / "_qs).toStdString();
+          if (c.resultat && !c.local) EXPECT_FALSE(modele->MemorisationJetonLogin()->GetJeton().IsNull());
+        } else {
+          EXPECT_FALSE(modele->DerniereErreur().isEmpty());
+        }
+        modele = nullptr;
+        break;
       }
-      modele = nullptr;
     }
   }
   FCreationSuperAdministrateur = false;
