@@ -60,8 +60,8 @@ IPtr<IInvocateurMultiple> TConnecteurServiceCommunication::GetInvocateurAbonnes(
 
 void TConnecteurServiceCommunication::Demarrer() { ServiceRequis()->Demarrer(); }
 
-void TConnecteurServiceCommunication::DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) {
-  ServiceRequis()->DemanderEnvoiDonnees(canal, donnees, idEchange);
+void TConnecteurServiceCommunication::DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) {
+  ServiceRequis()->DemanderEnvoiDonnees(canal, std::move(donnees), idEchange);
 }
 
 void TConnecteurServiceCommunication::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {

@@ -45,7 +45,8 @@ class IConnecteurServiceCommunication : public IConnecteurInterlocuteur {
   // nothing: an interlocutor made before its end point disconnects.)
   virtual IPtr<IInvocateurMultiple> GetInvocateurAbonnes() = 0;
   virtual void Demarrer() = 0;
-  virtual void DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) = 0;
+  // The bytes are taken over when the caller moves them in.
+  virtual void DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) = 0;
   virtual void DemanderDiffusionParametre(TCanal canal, IInterface* parametre) = 0;
   virtual void DemanderFermetureCanal(TCanal canal, const QString& raison) = 0;
 };
@@ -67,7 +68,7 @@ class TConnecteurServiceCommunication : public TObjetInterfacable, public IConne
   uint32_t GetNumeroProtocole() override { return FNumeroProtocole; }
   IPtr<IInvocateurMultiple> GetInvocateurAbonnes() override;
   void Demarrer() override;
-  void DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) override;
+  void DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) override;
   void DemanderDiffusionParametre(TCanal canal, IInterface* parametre) override;
   void DemanderFermetureCanal(TCanal canal, const QString& raison) override;
 

@@ -23,15 +23,18 @@ namespace {
 
 // The 16 bytes of a header, with room reserved for the suite bytes that
 // follow it in the envelope (the 20 more of protocol 3, the ciphertext).
-QByteArray Entete(uint32_t protocole, int32_t autorisations, int32_t numero, qsizetype longueur, qsizetype suite) {
-  QByteArray entete;
-  entete.reserve(kTailleEnteteEnveloppe14 + suite);
-  entete.resize(kTailleEnteteEnveloppe14);
-  char* p = entete.data();
+void EcrireEntete(char* p, uint32_t protocole, int32_t autorisations, int32_t numero, qsizetype longueur) {
   qToLittleEndian<uint32_t>(protocole, p);
   qToLittleEndian<int32_t>(autorisations, p + 4);
   qToLittleEndian<int32_t>(numero, p + 8);
   qToLittleEndian<uint32_t>(static_cast<uint32_t>(longueur), p + 12);
+}
+
+QByteArray Entete(uint32_t protocole, int32_t autorisations, int32_t numero, qsizetype longueur, qsizetype suite) {
+  QByteArray entete;
+  entete.reserve(kTailleEnteteEnveloppe14 + suite);
+  entete.resize(kTailleEnteteEnveloppe14);
+  EcrireEntete(entete.data(), protocole, autorisations, numero, longueur);
   return entete;
 }
 
@@ -176,10 +179,14 @@ QByteArray TIntermediaireServiceCommunication::Enveloppe14(const TGUID& source, 
     FCibleEnveloppe = cible;
   }
   const auto longueur = static_cast<qsizetype>(chiffreur->TailleChiffree(static_cast<quint64>(corps.size()) + 32));
-  QByteArray enveloppe = Entete(kProtocoleServeursDonnees, autorisations, numero, longueur, longueur);
-  enveloppe.resize(kTailleEnteteEnveloppe14 + longueur);
+  // Written after room for a frame header, which is then left free before
+  // the envelope: a connector that frames its messages puts it there.
+  QByteArray enveloppe(kTailleEnteteMessage + kTailleEnteteEnveloppe14 + longueur, Qt::Uninitialized);
+  char* p = enveloppe.data() + kTailleEnteteMessage;
+  EcrireEntete(p, kProtocoleServeursDonnees, autorisations, numero, longueur);
   chiffreur->ChiffrerDans({QByteArrayView(corps), QByteArrayView(FOctetsSource), QByteArrayView(FOctetsCible)},
-                          enveloppe.data() + kTailleEnteteEnveloppe14);
+                          p + kTailleEnteteEnveloppe14);
+  enveloppe.remove(0, kTailleEnteteMessage);
   return enveloppe;
 }
 
@@ -218,7 +225,7 @@ void TIntermediaireServiceCommunication::TransmettreMessage(IIntermediaire* /*em
   } else {
     throw Exception(SErreurInterneIntermediaire);
   }
-  FConnecteur->DemanderEnvoiDonnees(FCanal, enveloppe,
+  FConnecteur->DemanderEnvoiDonnees(FCanal, std::move(enveloppe),
                                     (autorisations & AutorisationFermetureNegociee) ? -1 : numero);
 }
 

@@ -218,13 +218,7 @@ void TSequenceurCommunication::DemanderEnvoiDonnees(TCanal canal, QByteArray don
     return;
   }
   if (FEncapsulerMessages) {
-    if (!donnees.isDetached() || donnees.capacity() - donnees.size() < kTailleEnteteMessage) {
-      // Room for the header from the start: framing then moves the bytes in place.
-      QByteArray copie;
-      copie.reserve(donnees.size() + kTailleEnteteMessage);
-      copie.append(QByteArrayView(donnees));
-      donnees = std::move(copie);
-    }
+    if (!EncapsulableSurPlace(donnees)) donnees = CopiePourTrame(donnees);
     EncapsulerMessage(donnees);
   }
   auto* operation = new TParamWriteFile(this, canal, std::move(donnees), idEchange);

@@ -163,8 +163,8 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
 
   // Writes the bytes (framed when framing is on) after the channel's earlier
   // writes; a non-zero exchange number is reported back once every byte is
-  // out. Bytes handed over alone with 16 bytes of spare room are framed in
-  // place; shared ones are copied first.
+  // out. Bytes handed over alone with 16 bytes of room before or after them
+  // are framed in place; others are copied first.
   void DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange);
   // Hands the parameter back to the subscriber.
   void DemanderDiffusionParametre(TCanal canal, IInterface* parametre);

@@ -193,12 +193,9 @@ void TServiceCommunication::DemanderArret(bool forcerFermeture) {
   if (FThread) FThread->DemanderArret(forcerFermeture);
 }
 
-void TServiceCommunication::DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) {
-  if (!FThread) {
-    donnees.clear();
-    throw Exception(SCanalCommunicationClos);
-  }
-  FThread->DemanderEnvoiDonnees(canal, donnees, idEchange);
+void TServiceCommunication::DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) {
+  if (!FThread) throw Exception(SCanalCommunicationClos);
+  FThread->DemanderEnvoiDonnees(canal, std::move(donnees), idEchange);
 }
 
 void TServiceCommunication::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {

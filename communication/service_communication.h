@@ -58,9 +58,10 @@ class IServiceCommunication : public IServiceOrvane {
   virtual void Demarrer() = 0;
   // Forwards a stop to the thread, if any.
   virtual void DemanderArret(bool forcerFermeture) = 0;
-  // Forwards a copy of the bytes to the thread. Without a thread raises
-  // "Le canal de communication a été fermé.": nothing would ever answer.
-  virtual void DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) = 0;
+  // Forwards the bytes to the thread: taken over when the caller moves them
+  // in, else copied once. Without a thread raises "Le canal de
+  // communication a été fermé.": nothing would ever answer.
+  virtual void DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) = 0;
   // Loops the parameter back through the thread; without one the
   // subscribers get it at once, on the caller's stack.
   virtual void DemanderDiffusionParametre(TCanal canal, IInterface* parametre) = 0;
@@ -132,7 +133,7 @@ class TServiceCommunication : public TObjetInterfacable, public IServiceCommunic
   IPtr<IInvocateurMultiple> GetInvocateurAbonnes() override { return FInvocateurAbonnes; }
   void Demarrer() override;
   void DemanderArret(bool forcerFermeture) override;
-  void DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) override;
+  void DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) override;
   void DemanderDiffusionParametre(TCanal canal, IInterface* parametre) override;
   void DemanderFermetureCanal(TCanal canal, const QString& raison) override;
   int32_t NouvelIdEchange() override;

@@ -174,14 +174,11 @@ void TThreadCommunication::EmpilerParamDeService(TParamDeServiceCommunication* r
   FSequenceur->SignalerCommandes();
 }
 
-void TThreadCommunication::DemanderEnvoiDonnees(TCanal canal, const QByteArray& donnees, int32_t idEchange) {
-  // The copy is made here, once: the caller's array may change meanwhile.
-  // Its room for a frame header lets the sequencer frame it in place.
-  QByteArray copie;
-  copie.reserve(donnees.size() + kTailleEnteteMessage);
-  copie.append(QByteArrayView(donnees));
-  if (EnvoyerDirectement(canal, copie, idEchange)) return;
-  EmpilerParamDeService(new TParamDemanderEnvoiDonnees(canal, std::move(copie), idEchange));
+void TThreadCommunication::DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) {
+  // Bytes that another holder may change, or free if raw, are copied on this thread.
+  if (!donnees.isDetached()) donnees = CopiePourTrame(donnees);
+  if (EnvoyerDirectement(canal, donnees, idEchange)) return;
+  EmpilerParamDeService(new TParamDemanderEnvoiDonnees(canal, std::move(donnees), idEchange));
 }
 
 namespace {

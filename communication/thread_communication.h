@@ -219,7 +219,9 @@ class TThreadCommunication : public TOvThread {
   ~TThreadCommunication() override;
 
   // Main thread: each queues its request and wakes the loop.
-  void DemanderEnvoiDonnees(TCanal canal, const QByteArray& donnees, int32_t idEchange);
+  // Bytes held alone go on as they are; others (still held by the caller,
+  // or raw) are copied here, once, with room for a frame header.
+  void DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange);
   void DemanderDiffusionParametre(TCanal canal, IInterface* parametre);
   void DemanderFermetureCanal(TCanal canal, const QString& raison);
   void DemanderArret(bool forcerFermeture);

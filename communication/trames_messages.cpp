@@ -22,11 +22,39 @@ uint64_t MagieMessage(uint8_t genre) { return kMagieSansGenre | genre; }
 
 void EncapsulerMessage(QByteArray& message) {
   const int32_t n = static_cast<int32_t>(message.size());
+  if (n > 0 && message.isDetached() && message.data_ptr().freeSpaceAtBegin() >= kTailleEnteteMessage) {
+    // The room before the bytes takes the header: they stay where they are.
+    char entete[kTailleEnteteMessage];
+    qToLittleEndian<quint64>(MagieMessage(kGenreTrameMessage), entete);
+    qToLittleEndian<qint64>(int64_t{n} * kMultiplicateurLongueurMessage, entete + 8);
+    message.prepend(entete, kTailleEnteteMessage);
+    return;
+  }
   message.resize(qsizetype{n} + kTailleEnteteMessage);
   char* octets = message.data();
   std::memmove(octets + kTailleEnteteMessage, octets, static_cast<size_t>(n));
   qToLittleEndian<quint64>(MagieMessage(kGenreTrameMessage), octets);
   qToLittleEndian<qint64>(int64_t{n} * kMultiplicateurLongueurMessage, octets + 8);
+}
+
+bool EncapsulableSurPlace(const QByteArray& message) {
+  if (!message.isDetached()) return false;
+  // data_ptr() is not const; nothing is changed through it.
+  const QByteArray::DataPointer& d = const_cast<QByteArray&>(message).data_ptr();
+  return d.freeSpaceAtBegin() >= kTailleEnteteMessage || d.freeSpaceAtEnd() >= kTailleEnteteMessage;
+}
+
+QByteArray CopiePourTrame(QByteArrayView octets) {
+  if (octets.isEmpty()) {
+    QByteArray vide;
+    vide.reserve(kTailleEnteteMessage);
+    return vide;
+  }
+  QByteArray copie(octets.size() + kTailleEnteteMessage, Qt::Uninitialized);
+  std::memcpy(copie.data() + kTailleEnteteMessage, octets.data(), static_cast<size_t>(octets.size()));
+  // Taking the first bytes off leaves their room before the others.
+  copie.remove(0, kTailleEnteteMessage);
+  return copie;
 }
 
 bool ExtraireMessage(QByteArray& recus, uint32_t& tailleProchaineLecture, QByteArray& message,

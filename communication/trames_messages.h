@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstdint>
 
@@ -40,10 +41,16 @@ inline constexpr uint32_t kTailleMaxMessageParDefaut = uint32_t{256} << 20;
 // The 8 magic bytes with the kind byte, read as one little-endian 64-bit value.
 uint64_t MagieMessage(uint8_t genre);
 
-// Turns the bytes into a whole frame, in place: one growth (none when the
-// array has 16 bytes of spare capacity) and one move. The payload must not
-// exceed kTailleMaxFormatMessage bytes.
+// Turns the bytes into a whole frame, in place: with 16 bytes of room kept
+// before them (CopiePourTrame) the header goes there and no byte moves;
+// otherwise one growth (none when the array has 16 bytes of spare capacity)
+// and one move. The payload must not exceed kTailleMaxFormatMessage bytes.
 void EncapsulerMessage(QByteArray& message);
+// Whether EncapsulerMessage frames these bytes without another allocation:
+// held alone, with 16 bytes of room before or after them.
+bool EncapsulableSurPlace(const QByteArray& message);
+// A copy of the bytes with room for the header kept before them.
+QByteArray CopiePourTrame(QByteArrayView octets);
 
 // Takes one frame off the front of recus. True when a whole frame was there:
 // its payload is in message, recus keeps what followed it and

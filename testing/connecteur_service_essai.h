@@ -61,8 +61,8 @@ class TConnecteurServiceEssai : public TObjetInterfacable, public IConnecteurSer
   uint32_t GetNumeroProtocole() override { return protocole_; }
   IPtr<IInvocateurMultiple> GetInvocateurAbonnes() override { return abonnes_; }
   void Demarrer() override {}
-  void DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) override {
-    envois.push_back({canal, donnees, idEchange});
+  void DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) override {
+    envois.push_back({canal, std::move(donnees), idEchange});
   }
   void DemanderDiffusionParametre(TCanal canal, IInterface* parametre) override {
     diffusions.emplace_back(canal, IPtr<IInterface>(parametre));

@@ -1,6 +1,7 @@
 #include "communication/intermediaire_service_communication.h"
 
 #include "communication/messages_interlocuteur.h"
+#include "communication/trames_messages.h"
 #include "communication/tests/interlocuteurs_essai.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
@@ -119,6 +120,9 @@ TEST_F(IntermediaireTest, AProtocol14EnvelopeCarriesTheBodyThenBothIdentifiersEn
   // An empty body: 32 bytes of identifiers, 48 enciphered, 64 in all.
   ASSERT_EQ(Envoyer(0x104, 9, {}), QString());
   ASSERT_EQ(connecteur->envois.size(), 1u);
+  // Handed over alone, with room for a frame header before it.
+  EXPECT_TRUE(connecteur->envois[0].octets.isDetached());
+  EXPECT_GE(connecteur->envois[0].octets.data_ptr().freeSpaceAtBegin(), kTailleEnteteMessage);
   const QByteArray e = connecteur->envois[0].octets;
   ASSERT_EQ(e.size(), 64);
   EXPECT_EQ(e.left(16), Entete(14, 0x104, 9, 48));

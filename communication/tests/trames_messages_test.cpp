@@ -54,6 +54,32 @@ TEST(TramesMessages, WriterLaysOutTheHeaderThenThePayload) {
   EXPECT_EQ(vide, Entete(0));
 }
 
+// A copy made for framing keeps room before its bytes: framed, they stay
+// where they lie and the frame is the one built the plain way, at every
+// size from nothing to past a mebibyte. Shared or raw bytes have no room
+// to frame in place.
+TEST(TramesMessages, RoomKeptBeforeTheBytesTakesTheHeaderWithoutMovingThem) {
+  for (const qsizetype n : {0, 1, 15, 16, 17, 4095, 16384, 65536, 65537, (1 << 20) + 3}) {
+    QByteArray charge(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) charge[i] = static_cast<char>(i * 7 + i / 251);
+    QByteArray copie = CopiePourTrame(charge);
+    EXPECT_TRUE(copie == charge) << n;
+    EXPECT_TRUE(EncapsulableSurPlace(copie)) << n;
+    const char* octets = copie.constData();
+    EncapsulerMessage(copie);
+    if (n > 0) EXPECT_EQ(copie.constData() + kTailleEnteteMessage, octets) << n;
+    EXPECT_TRUE(copie == Entete(Codee(static_cast<uint64_t>(n))) + charge) << n;
+    const Analyse a = Analyser(copie, kTailleLectureMessage);
+    ASSERT_EQ(a.charges.size(), 1) << n;
+    EXPECT_TRUE(a.charges.front() == charge && a.restant.isEmpty()) << n;
+
+    if (n == 0) continue;
+    const QByteArray partage = copie;
+    EXPECT_FALSE(EncapsulableSurPlace(partage)) << n;
+    EXPECT_FALSE(EncapsulableSurPlace(QByteArray::fromRawData(charge.constData(), n))) << n;
+  }
+}
+
 struct CasAnalyse {
   const char* nom;
   QByteArray recus;

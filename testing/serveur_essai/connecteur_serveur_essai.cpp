@@ -41,9 +41,9 @@ IPtr<IInvocateurMultiple> TConnecteurServeurEssai::GetInvocateurAbonnes() {
   return FServeur ? FServeur->Abonnes() : IPtr<IInvocateurMultiple>();
 }
 
-void TConnecteurServeurEssai::DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) {
+void TConnecteurServeurEssai::DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) {
   if (!FServeur) throw Exception(SCanalCommunicationClos);
-  FServeur->EnvoyerEnveloppe(canal, donnees, idEchange);
+  FServeur->EnvoyerEnveloppe(canal, std::move(donnees), idEchange);
 }
 
 void TConnecteurServeurEssai::DemanderDiffusionParametre(TCanal canal, IInterface* parametre) {

@@ -40,7 +40,7 @@ class TConnecteurServeurEssai : public TObjetInterfacable, public IConnecteurSer
   IPtr<IInvocateurMultiple> GetInvocateurAbonnes() override;
   void Demarrer() override { Activer(true); }
   // Raises "Le canal de communication a été fermé." once the server has gone.
-  void DemanderEnvoiDonnees(TCanal canal, QByteArray& donnees, int32_t idEchange) override;
+  void DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) override;
   void DemanderDiffusionParametre(TCanal canal, IInterface* parametre) override;
   void DemanderFermetureCanal(TCanal canal, const QString& raison) override;
 

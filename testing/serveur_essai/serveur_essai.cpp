@@ -702,7 +702,7 @@ void TServeurEssai::Envoyer(TCanal canal, QByteArray message, int32_t idEchange)
                  i + 1 == message.size() ? Ids(idEchange) : std::vector<int32_t>()});
     return;
   }
-  Planifier({canal, message, echeance, Ids(idEchange)});
+  Planifier({canal, std::move(message), echeance, Ids(idEchange)});
 }
 
 void TServeurEssai::Planifier(Envoi envoi) {
@@ -749,7 +749,7 @@ void TServeurEssai::Ecrire(TCanal canal, QByteArray octets, std::vector<int32_t>
     idEcriture = FIdEcriture;
     FIdsParEcriture[idEcriture] = std::move(idsEchange);
   }
-  FEcoutes[it->second.ecoute].service->DemanderEnvoiDonnees(canal, octets, idEcriture);
+  FEcoutes[it->second.ecoute].service->DemanderEnvoiDonnees(canal, std::move(octets), idEcriture);
 }
 
 void TServeurEssai::SurEcriture(TCanal canal, int32_t idEcriture) {
