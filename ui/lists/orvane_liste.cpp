@@ -2385,19 +2385,21 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
     CalculerInfosDessin(infosDessin);
     TParcoursLignes parcours(FPanneau);
     for (int32_t row = 0; row < FRowCount; ++row) {
+      TypeInfosCell& infos = FInfosCellules.emplace_back();
+      if (row < FFixedRows) continue;
       const QRect rectangle = RectCelluleNonBornee(col, row);
-      SetCelluleExport(rectangle);
-      TypeInfosCell infos;
-      if (row >= FFixedRows) {
-        parcours.Ligne({0, row});
+      parcours.Ligne({0, row});
+      // The column's own description when it gives one, else the painted cell's.
+      if (!InfosCelluleDirecte(col, row, rectangle, infos)) {
+        infos = TypeInfosCell();
+        SetCelluleExport(rectangle);
         DrawCell(infosDessin, col, row, rectangle, 0, &infos);
         if (infos.FDrawCell == TypeInfosCell::dwDefault)
           infos = InfosCellDepuisTexte(SupprimerAccents(GetTexteExport().toLower()));
-        if (infos.FDrawCell != TypeInfosCell::dwDefault &&
-            (infos.FDrawCell != TypeInfosCell::dwTexte || !infos.FTexte.isEmpty()))
-          ++compteurs[infos.FDrawCell];
       }
-      FInfosCellules.push_back(std::move(infos));
+      if (infos.FDrawCell != TypeInfosCell::dwDefault &&
+          (infos.FDrawCell != TypeInfosCell::dwTexte || !infos.FTexte.isEmpty()))
+        ++compteurs[infos.FDrawCell];
     }
   }
   FTypeDessinDominant = TypeInfosCell::dwDefault;
@@ -2409,6 +2411,27 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
     }
   }
   FColonneInfosCellules = col;
+}
+
+bool TOrvaneListe::InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos) {
+  if (FOnDrawCell || EspionStructurePeintures() || !FInterfaceur || row < FFixedRows || row >= FRowCount) return false;
+  TAbstractInfoColonne* colonne = GetColonneAffichee(col);
+  if (!colonne) return false;
+  const int32_t ligne = LigneDeRow(row);
+  const Cardinal numero = NumeroArticleDeLigne(ligne);
+  if (numero == 0) return false;
+  // A group row is painted by its level.
+  TypeInfoCumul cumul;
+  if (InfosCumulArticle(ligne, numero, cumul)) return false;
+  try {
+    if (!DemanderInfosCell(colonne, numero, rectangle, infos)) return false;
+  } catch (const Exception&) {
+    // Painting draws the error cell.
+    return false;
+  }
+  if (infos.FDrawCell == TypeInfosCell::dwDefault) return false;
+  infos.FCellRect = rectangle;
+  return true;
 }
 
 TypeInfosCell::TypeDrawCell TOrvaneListe::TypeDessinDominantColonne(int32_t col) {

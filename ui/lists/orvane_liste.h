@@ -639,6 +639,11 @@ class TOrvaneListe : public QWidget,
   // numeric texts of dwDefault cells count as numbers. Nothing for a
   // column outside the grid.
   void CollecterInfosColonne(int32_t col);
+  // The description a data cell hands to the capture, read from its column
+  // without painting: false when only painting tells (a group row, a column
+  // painting itself or raising, a default kind, a cell handler or the paint
+  // spy watching). rectangle is the cell's; FToString is left to fill.
+  bool InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos);
   const std::vector<TypeInfosCell>& InfosCellules() const { return FInfosCellules; }
   TypeInfosCell::TypeDrawCell TypeDessinDominant() const { return FTypeDessinDominant; }
   // The column's dominant kind, collected again only when the column or
@@ -1479,6 +1484,9 @@ class TOrvaneListe : public QWidget,
     IRelaisPanneauListe* FPanneau;
     bool FVisite = false;
   };
+  // The column asked for its description of the article's cell, from
+  // DefaultInfoCell of the rectangle, with FDemandeInfosCell set meanwhile.
+  bool DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, const QRect& rectangle, TypeInfosCell& infos);
   // At least the client size (wider when asked: the bitmap keeps a wider size until the client grows).
   void AjusterBitmap(int32_t largeur = 0);
   void PeindrePasse();

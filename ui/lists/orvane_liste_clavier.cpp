@@ -34,6 +34,11 @@ bool TOrvaneListe::InfosCellColonne(int32_t col, int32_t row, const QRect& recta
   Cardinal numero = 0;
   TAbstractInfoColonne* colonne = GetColonneAffichee(col);
   if (!colonne || !LigneArticle(row, numero, false)) return false;
+  return DemanderInfosCell(colonne, numero, rectangle, infos);
+}
+
+bool TOrvaneListe::DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, const QRect& rectangle,
+                                     TypeInfosCell& infos) {
   infos = TypeInfosCell::DefaultInfoCell(rectangle);
   const bool demande = std::exchange(FDemandeInfosCell, true);
   struct TFin {

@@ -3,6 +3,7 @@
 // descending sort, a column that cannot be searched, the panel's parser).
 #include "ui/lists/orvane_liste.h"
 
+#include "foundation/text/normalisation.h"
 #include "foundation/values/date_time.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
@@ -12,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace orvane {
@@ -351,6 +355,161 @@ TEST(RechercheGrille, DescriptionDUneCellule) {
   EXPECT_FALSE(g.liste.InfosCellColonne(1, 0, {0, 0, 10, 10}, infos));  // a title row
   EXPECT_FALSE(g.liste.InfosCellColonne(7, 1, {0, 0, 10, 10}, infos));  // no column there
   EXPECT_FALSE(g.liste.DemandeInfosCell());
+}
+
+
+// A column describing its cells by article from a table of descriptions;
+// some articles paint their text instead, some describe a default cell.
+class TColonneTiree : public TInfoColonne {
+ public:
+  std::vector<TD> Cellules;          // by article, from 1
+  std::vector<uint8_t> Peintes;      // 1: painted text, 2: a description left default
+  bool GetInfosCell(Cardinal numero, TListVelmoDrawState&, TypeInfosCell& infos) override {
+    if (numero == 0 || numero > Cellules.size() || Peintes[numero - 1] == 1) return false;
+    if (Peintes[numero - 1] == 2) {
+      infos.FTexte = Cellules[numero - 1].ToString();
+      return true;
+    }
+    infos = Cellules[numero - 1];
+    return true;
+  }
+  // Group rows show their own text.
+  bool CompleterInfosCumul(Cardinal numero, TypeInfoCumul&, TypeInfosCell& specialisee) override {
+    specialisee = TD::CreateStd(u"Groupe %1"_qs.arg(numero), kAlignementGauche, {});
+    return true;
+  }
+  void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState) override {
+    const Cardinal numero = Liste()->NumeroArticleDeLigne(Liste()->LigneDeRow(row));
+    if (numero == 0 || numero > Cellules.size()) return;
+    QRect rectTexte;
+    Liste()->CapturerTexteCellule(rectangle, rectTexte, Liste()->MargeCellule(), Cellules[numero - 1].ToString(), 0,
+                                  clNone, clNone);
+  }
+};
+
+// Random sorted cells of one kind: 0 texts (accents, case), 1 numbers, 2 dates, 3 values with units.
+std::vector<TD> CellulesTirees(std::mt19937& alea, int32_t genre, int32_t nombre) {
+  static const QString lettres = u"aAbBeE\u00e9\u00c9\u00e8cz 1"_qs;
+  std::vector<TD> c;
+  std::vector<double> valeurs;
+  for (int32_t i = 0; i < nombre; ++i) valeurs.push_back(static_cast<double>(alea() % 400) / (genre == 1 ? 4.0 : 1.0));
+  std::sort(valeurs.begin(), valeurs.end());
+  std::vector<QString> textes;
+  for (int32_t i = 0; i < nombre; ++i) {
+    QString t;
+    for (uint32_t k = 1 + alea() % 4; k > 0; --k) t.append(lettres[static_cast<qsizetype>(alea() % lettres.size())]);
+    textes.push_back(t);
+  }
+  std::sort(textes.begin(), textes.end(), [](const QString& a, const QString& b) {
+    return SupprimerAccents(a.toLower()) < SupprimerAccents(b.toLower());
+  });
+  static const QString unites[] = {u"%"_qs, u"h"_qs, u"km"_qs};
+  for (int32_t i = 0; i < nombre; ++i) {
+    const double v = valeurs[static_cast<size_t>(i)];
+    switch (genre) {
+      case 0:
+        c.push_back(TD::CreateStd(textes[static_cast<size_t>(i)], kAlignementGauche, {}));
+        break;
+      case 1:
+        c.push_back(TD::CreateNombre(v, v == std::floor(v) ? 0 : 2));
+        break;
+      case 2:
+        c.push_back(TD::CreateDate(EncodeDate(2024, 1, 1) + v, dfAnnee4Digits));
+        break;
+      default: {
+        const QString& u = unites[alea() % 3];
+        c.push_back(TD::CreateValTexte(v, u, QString::number(v) + u, 0));
+        break;
+      }
+    }
+  }
+  return c;
+}
+
+// One grid reads the descriptions its column gives; the other, with a cell
+// handler, collects them by painting every cell: both find the same rows.
+TEST(RechercheGrille, DescriptionsLuesCommeCapturees) {
+  const QString saisies[] = {u"a"_qs,  u"ab"_qs,   u"\u00c9b"_qs, u"z"_qs,    u"1"_qs,  u"12"_qs, u"3,5"_qs,
+                             u"-2"_qs, u"15/"_qs,  u"1/3"_qs,     u"9/2/24"_qs, u"5h"_qs, u"40 %"_qs, u" "_qs,
+                             u"0"_qs,  u"99999"_qs};
+  for (uint32_t graine = 1; graine <= 6; ++graine) {
+    for (int32_t genre = 0; genre < 4; ++genre) {
+      for (const bool groupes : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "graine " << graine << " genre " << genre << " groupes " << groupes);
+        std::mt19937 alea(graine * 7 + static_cast<uint32_t>(genre));
+        TPanneauTriEssai panneau;
+        panneau.Criteres[u"Tiree"_qs] = 1;
+        test::TTableAffichageEssai* table = nullptr;
+        test::TTableCumulEssai* cumuls = nullptr;
+        IInterfaceurListe* interfaceur = nullptr;
+        int32_t articles = 0;
+        if (groupes) {
+          cumuls = test::TTableCumulEssai::Creer({3, 1 + static_cast<int32_t>(alea() % 6)});
+          cumuls->GroupesSelectionnables = true;
+          interfaceur = cumuls->Interfaceur();
+          articles = cumuls->NombreLignes();
+        } else {
+          articles = 20 + static_cast<int32_t>(alea() % 60);
+          table = test::TTableAffichageEssai::Creer(test::ArticlesEssai(articles));
+          interfaceur = table->Interfaceur();
+        }
+        const std::vector<TD> cellules = CellulesTirees(alea, genre, articles);
+        std::vector<uint8_t> peintes(cellules.size());
+        for (uint8_t& p : peintes) p = alea() % 5 == 0 ? static_cast<uint8_t>(1 + alea() % 2) : 0;
+        const bool decroissant = alea() % 2 == 0;
+        interfaceur->SetSensTris({static_cast<int8_t>(decroissant ? -1 : 1), 1});
+        std::array<std::unique_ptr<TOrvaneListe>, 2> listes;
+        for (auto& liste : listes) {
+          liste = std::make_unique<TOrvaneListe>(nullptr, &panneau);
+          auto c = std::make_unique<TColonneTiree>();
+          c->CreateLargeur(u"Tiree"_qs, 120, {});
+          c->Cellules = cellules;
+          c->Peintes = peintes;
+          liste->AjouterColonne(c.release());
+          liste->SetFixedCols(0);
+          liste->SetInterfaceur(interfaceur);
+          liste->SetNombreLignes(articles);
+          liste->resize(300, 400);
+        }
+        listes[1]->SetOnDrawCell([](QObject*, int32_t, int32_t, QRect&, TListVelmoDrawState) {});
+        for (auto& liste : listes) liste->CollecterInfosColonne(0);
+        // Only the cells left to painting are painted by the first grid.
+        const int64_t peintesAttendues = std::count_if(peintes.begin(), peintes.end(), [](uint8_t p) { return p != 0; });
+        if (!groupes) EXPECT_EQ(listes[0]->NombreDrawCell(), peintesAttendues);
+        EXPECT_EQ(listes[1]->NombreDrawCell(), articles);
+        EXPECT_EQ(listes[0]->TypeDessinDominant(), listes[1]->TypeDessinDominant());
+        ASSERT_EQ(listes[0]->InfosCellules().size(), listes[1]->InfosCellules().size());
+        for (size_t r = 0; r < listes[0]->InfosCellules().size(); ++r) {
+          TD a = listes[0]->InfosCellules()[r];
+          TD b = listes[1]->InfosCellules()[r];
+          EXPECT_EQ(a.FDrawCell, b.FDrawCell) << "row " << r;
+          EXPECT_EQ(a.FValue, b.FValue) << "row " << r;
+          EXPECT_EQ(a.FSuffix, b.FSuffix) << "row " << r;
+          EXPECT_EQ(a.ToString(), b.ToString()) << "row " << r;
+        }
+        for (const QString& saisie : saisies) {
+          // In a grouped list the search starts from a group row or a member.
+          const int32_t depart = 1 + static_cast<int32_t>(alea() % 3);
+          for (auto& liste : listes) {
+            liste->ReinitialiserRecherche();
+            if (groupes) liste->SelectionnerLigneSeule({0, depart});
+          }
+          for (const QChar caractere : saisie) {
+            for (auto& liste : listes) liste->CaractereSaisi(caractere, {});
+            SCOPED_TRACE(saisie.toStdString());
+            EXPECT_EQ(listes[0]->Current(), listes[1]->Current());
+            EXPECT_EQ(listes[0]->MeilleurResultat().Methode, listes[1]->MeilleurResultat().Methode);
+            EXPECT_EQ(listes[0]->MeilleurResultat().Index, listes[1]->MeilleurResultat().Index);
+            EXPECT_EQ(listes[0]->PremiereLigneRecherche(), listes[1]->PremiereLigneRecherche());
+            EXPECT_EQ(listes[0]->DerniereLigneRecherche(), listes[1]->DerniereLigneRecherche());
+          }
+        }
+        for (auto& liste : listes) liste->SetInterfaceur(nullptr);
+        if (table) table->Free();
+        if (cumuls) cumuls->Free();
+      }
+    }
+  }
 }
 
 }  // namespace
