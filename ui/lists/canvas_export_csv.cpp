@@ -3,6 +3,7 @@
 #include "foundation/text/texte_html.h"
 
 #include <QPainter>
+#include <QStringView>
 
 #include <algorithm>
 
@@ -114,7 +115,10 @@ QString TCanvasExportCSV::GetTexteCapture() const {
 
 QString TexteDelimite(const QStringList& champs, QChar delimiteur) {
   if (champs.size() == 1 && champs.front().isEmpty()) return u"\"\""_qs;
+  qsizetype taille = champs.size();
+  for (const QString& champ : champs) taille += champ.size() + 2;
   QString texte;
+  texte.reserve(taille);
   for (qsizetype i = 0; i < champs.size(); ++i) {
     if (i > 0) texte += delimiteur;
     const QString& champ = champs[i];
@@ -126,10 +130,14 @@ QString TexteDelimite(const QStringList& champs, QChar delimiteur) {
       continue;
     }
     texte += u'"';
-    for (QChar c : champ) {
-      if (c == u'"') texte += u'"';
-      texte += c;
+    // The runs between double quotes as they are, each double quote doubled.
+    QStringView reste(champ);
+    for (qsizetype q = reste.indexOf(u'"'); q >= 0; q = reste.indexOf(u'"')) {
+      texte += reste.first(q + 1);
+      texte += u'"';
+      reste = reste.sliced(q + 1);
     }
+    texte += reste;
     texte += u'"';
   }
   return texte;

@@ -35,6 +35,8 @@ TEST(TexteDelimite, ChampsEtLignes) {
       {"lettres seules", {u"abc"_qs, u"Déf"_qs}, u'\t', u"abc\tDéf"_qs},
       {"deux mots", {u"deux mots"_qs, u"x"_qs}, u'\t', u"\"deux mots\"\tx"_qs},
       {"guillemet doublé", {u"a\"b"_qs}, u'\t', u"\"a\"\"b\""_qs},
+      {"guillemet seul", {u"\""_qs}, u'\t', u"\"\"\"\""_qs},
+      {"guillemets aux bords et de suite", {u"\"a\"\"b c\""_qs, u"d"_qs}, u' ', u"\"\"\"a\"\"\"\"b c\"\"\" d"_qs},
       {"tabulation", {u"a\tb"_qs}, u'\t', u"\"a\tb\""_qs},
       {"saut de ligne", {u"a\r\nb"_qs}, u' ', u"\"a\r\nb\""_qs},
       {"caractère de code 1", {u"a"_qs + QChar(1)}, u'\t', u"\"a"_qs + QChar(1) + u"\""_qs},
