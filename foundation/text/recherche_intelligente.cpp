@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <numeric>
+#include <string_view>
 #include <utility>
 
 namespace orvane {
@@ -21,14 +21,23 @@ constexpr int32_t kNiveauExact = 99;
 constexpr int32_t kBaseContient = 50;
 constexpr int32_t kPenaliteDesordre = 50;
 
+// The first occurrence of mot in texte from depuis on (code units compared
+// as they are); -1 when there is none.
+qsizetype Trouver(QStringView texte, QStringView mot, qsizetype depuis = 0) {
+  if (depuis > texte.size()) return -1;
+  const std::u16string_view t(texte.utf16(), static_cast<size_t>(texte.size()));
+  const size_t p = t.find(std::u16string_view(mot.utf16(), static_cast<size_t>(mot.size())), static_cast<size_t>(depuis));
+  return p == std::u16string_view::npos ? -1 : static_cast<qsizetype>(p);
+}
+
 // The first occurrence of the word none of whose characters is marked;
 // -1 when there is none.
-qsizetype OccurrenceLibre(const QString& texte, const QString& mot, const std::vector<uint8_t>& masque) {
-  qsizetype p = texte.indexOf(mot);
+qsizetype OccurrenceLibre(QStringView texte, const QString& mot, const std::vector<uint8_t>& masque) {
+  qsizetype p = Trouver(texte, mot);
   while (p >= 0) {
     const auto debut = masque.begin() + p;
     if (std::none_of(debut, debut + mot.size(), [](uint8_t m) { return m != 0; })) return p;
-    p = texte.indexOf(mot, p + 1);
+    p = Trouver(texte, mot, p + 1);
   }
   return -1;
 }
@@ -97,12 +106,13 @@ bool EstAscii(const QString& texte) {
   return std::all_of(texte.begin(), texte.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-QString MajusculesAscii(const QString& texte) {
-  QString resultat(texte.size(), Qt::Uninitialized);
-  std::transform(texte.begin(), texte.end(), resultat.begin(), [](QChar c) {
+// Appends the ASCII text upper-cased.
+void AjouterMajusculesAscii(QString& vers, const QString& texte) {
+  const qsizetype debut = vers.size();
+  vers.resize(debut + texte.size());
+  std::transform(texte.begin(), texte.end(), vers.begin() + debut, [](QChar c) {
     return c >= u'a' && c <= u'z' ? QChar(static_cast<char16_t>(c.unicode() - (u'a' - u'A'))) : c;
   });
-  return resultat;
 }
 
 }  // namespace
@@ -172,22 +182,38 @@ QList<TElementRecherche>& TRechercheIntelligente::Elements() {
 
 void TRechercheIntelligente::PreparerCache() {
   const uint64_t generation = GenerationLocaleCourante();
-  if (FCacheValide && FNormalises.size() == FElements.size() && !FNormalises.isEmpty() &&
+  if (FCacheValide && FDebutsNormalises.size() == static_cast<size_t>(FElements.size()) + 1 && !FElements.isEmpty() &&
       FGenerationLocale == generation) {
     return;
   }
+  qsizetype taille = 0;
+  for (const TElementRecherche& e : FElements) taille += e.Texte.size();
   FNormalises.clear();
-  FNormalises.reserve(FElements.size());
+  FNormalises.reserve(taille);
+  FDebutsNormalises.clear();
+  FDebutsNormalises.reserve(static_cast<size_t>(FElements.size()) + 1);
   const QLocale locale;
   // Where the locale upper-cases the ASCII letters as plain ASCII, an ASCII
   // entry needs neither the locale nor the accent table.
   const QString minuscules = u"abcdefghijklmnopqrstuvwxyz"_qs;
   const bool asciiSimple = locale.toUpper(minuscules) == minuscules.toUpper();
-  for (const TElementRecherche& e : FElements)
-    FNormalises.append(asciiSimple && EstAscii(e.Texte) ? MajusculesAscii(e.Texte) : Normaliser(e.Texte, locale));
+  for (const TElementRecherche& e : FElements) {
+    FDebutsNormalises.push_back(FNormalises.size());
+    if (asciiSimple && EstAscii(e.Texte)) {
+      AjouterMajusculesAscii(FNormalises, e.Texte);
+    } else {
+      FNormalises += Normaliser(e.Texte, locale);
+    }
+  }
+  FDebutsNormalises.push_back(FNormalises.size());
   FCacheValide = true;
   FGenerationLocale = generation;
   ++FConstructions;
+}
+
+QStringView TRechercheIntelligente::Normalise(qsizetype i) const {
+  const qsizetype debut = FDebutsNormalises[static_cast<size_t>(i)];
+  return QStringView(FNormalises).sliced(debut, FDebutsNormalises[static_cast<size_t>(i) + 1] - debut);
 }
 
 void TRechercheIntelligente::ViderResultats() {
@@ -195,10 +221,10 @@ void TRechercheIntelligente::ViderResultats() {
   FLignes.clear();
 }
 
-bool TRechercheIntelligente::PasseMots(const QString& s, const QStringList& mots, TypeSearchDepth profondeur,
+bool TRechercheIntelligente::PasseMots(QStringView s, const QStringList& mots, TypeSearchDepth profondeur,
                                        TResultInfo& resultat) const {
   // Most entries lack the first word: they fail before the mask is made.
-  const qsizetype premier = s.indexOf(mots.front());
+  const qsizetype premier = Trouver(s, mots.front());
   if (premier < 0) return false;
   std::vector<uint8_t> masque(static_cast<size_t>(s.size()), 0);
   int64_t somme = 0;
@@ -206,7 +232,7 @@ bool TRechercheIntelligente::PasseMots(const QString& s, const QStringList& mots
   qsizetype suivant = 0;
   for (qsizetype k = 0; k < mots.size(); ++k) {
     const QString& mot = mots[k];
-    qsizetype p = k == 0 ? premier : desordre ? -1 : s.indexOf(mot, suivant);
+    qsizetype p = k == 0 ? premier : desordre ? -1 : Trouver(s, mot, suivant);
     if (p < 0) {
       if (k == 0 || profondeur == sdPosDependant) return false;
       p = OccurrenceLibre(s, mot, masque);
@@ -251,27 +277,33 @@ TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, cons
   const bool unMot = mots.size() == 1;
 
   for (qsizetype i = 0; i < FElements.size(); ++i) {
-    const QString& s = FNormalises[i];
-    TResultInfo r;
+    const QStringView s = Normalise(i);
+    TMatchType type = mtPerfect;
+    int32_t niveau = 0;
+    qsizetype p = 0;
     if (s == nt) {
-      r.FMatchType = mtPerfect;
-      r.FMatchLevel = FElements[i].Texte == nt ? kNiveauExactPropre : kNiveauExact;
-      r.FWordMask.assign(static_cast<size_t>(s.size()), 1);
+      niveau = FElements[i].Texte == nt ? kNiveauExactPropre : kNiveauExact;
     } else if (!joint.isEmpty()) {
-      const qsizetype p = s.indexOf(joint);
+      p = Trouver(s, joint);
       if (p < 0) {
         if (unMot) marques[static_cast<size_t>(i)] = 2;
         continue;
       }
-      r.FMatchType = mtMediumPos;
-      r.FMatchLevel = kBaseContient - static_cast<int32_t>(std::min<qsizetype>(p + 1, kBaseContient));
+      type = mtMediumPos;
+      niveau = kBaseContient - static_cast<int32_t>(std::min<qsizetype>(p + 1, kBaseContient));
+    }
+    if (niveau <= 0) continue;
+    TResultInfo& r = FResultats.emplace_back();
+    r.FMatchType = type;
+    r.FMatchLevel = niveau;
+    if (type == mtPerfect) {
+      r.FWordMask.assign(static_cast<size_t>(s.size()), 1);
+    } else {
       r.FWordMask.assign(static_cast<size_t>(s.size()), 0);
       Marquer(r.FWordMask, p, joint.size());
     }
-    if (r.FMatchLevel <= 0) continue;
     r.FObject = FElements[i].Objet;
     r.FString = FElements[i].Texte;
-    FResultats.append(std::move(r));
     marques[static_cast<size_t>(i)] = 1;
   }
 
@@ -279,7 +311,7 @@ TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, cons
     for (qsizetype i = 0; i < FElements.size(); ++i) {
       if (marques[static_cast<size_t>(i)] != 0) continue;
       TResultInfo r;
-      if (!PasseMots(FNormalises[i], mots, parametres.Profondeur, r)) continue;
+      if (!PasseMots(Normalise(i), mots, parametres.Profondeur, r)) continue;
       r.FObject = FElements[i].Objet;
       r.FString = FElements[i].Texte;
       FResultats.append(std::move(r));
@@ -300,16 +332,35 @@ TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, cons
 }
 
 void TRechercheIntelligente::TrierResultats() {
-  // The places are sorted, then each result moved once.
+  // The places are sorted, then each result moved once. The first four
+  // UTF-16 units of each text, packed high first and zero past its end,
+  // order two texts as the full comparison does wherever they differ; only
+  // equal prefixes compare the texts. Equal results keep the order found.
+  struct TCle {
+    int32_t Niveau;
+    uint64_t Prefixe;
+    qsizetype Place;
+  };
   const TSearchResults& trouves = FResultats;
-  std::vector<qsizetype> ordre(static_cast<size_t>(trouves.size()));
-  std::iota(ordre.begin(), ordre.end(), qsizetype{0});
-  std::stable_sort(ordre.begin(), ordre.end(),
-                   [&trouves](qsizetype a, qsizetype b) { return ComparerResultats(trouves[a], trouves[b]) < 0; });
-  if (std::is_sorted(ordre.begin(), ordre.end())) return;
+  std::vector<TCle> cles;
+  cles.reserve(static_cast<size_t>(trouves.size()));
+  for (qsizetype i = 0; i < trouves.size(); ++i) {
+    const QString& t = trouves[i].FString;
+    uint64_t prefixe = 0;
+    for (qsizetype k = 0; k < 4; ++k) prefixe = (prefixe << 16) | (k < t.size() ? t[k].unicode() : 0u);
+    cles.push_back({trouves[i].FMatchLevel, prefixe, i});
+  }
+  const auto avant = [&trouves](const TCle& a, const TCle& b) {
+    if (a.Niveau != b.Niveau) return a.Niveau > b.Niveau;
+    if (a.Prefixe != b.Prefixe) return a.Prefixe < b.Prefixe;
+    const int32_t c = QString::compare(trouves[a.Place].FString, trouves[b.Place].FString, Qt::CaseSensitive);
+    return c != 0 ? c < 0 : a.Place < b.Place;
+  };
+  if (std::is_sorted(cles.begin(), cles.end(), avant)) return;
+  std::sort(cles.begin(), cles.end(), avant);
   TSearchResults tries;
   tries.reserve(trouves.size());
-  for (const qsizetype i : ordre) tries.append(std::move(FResultats[i]));
+  for (const TCle& cle : cles) tries.append(std::move(FResultats[cle.Place]));
   FResultats = std::move(tries);
 }
 

@@ -123,11 +123,16 @@ class TRechercheIntelligente {
   void PreparerCache();
   // Stable: ComparerResultats, then the order found.
   void TrierResultats();
-  bool PasseMots(const QString& normalise, const QStringList& mots, TypeSearchDepth profondeur,
+  bool PasseMots(QStringView normalise, const QStringList& mots, TypeSearchDepth profondeur,
                  TResultInfo& resultat) const;
+  // The normalised text of entry i, in the cache.
+  QStringView Normalise(qsizetype i) const;
 
   QList<TElementRecherche> FElements;
-  QStringList FNormalises;
+  // The normalised entries one after the other, entry i from
+  // FDebutsNormalises[i] to FDebutsNormalises[i + 1].
+  QString FNormalises;
+  std::vector<qsizetype> FDebutsNormalises;
   bool FCacheValide = false;
   uint64_t FGenerationLocale = 0;
   uint64_t FConstructions = 0;

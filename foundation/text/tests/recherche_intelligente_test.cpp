@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace orvane {
@@ -154,6 +155,33 @@ TEST(RechercheIntelligente, NiveauxEtTextesEgauxDansLOrdreDesEntrees) {
     std::vector<int> objets;
     for (const TResultInfo& r : moteur.Resultats()) objets.push_back(r.FObject.toInt());
     EXPECT_EQ(objets, c.objets) << c.texte.toStdString();
+  }
+}
+
+// Texts sharing their first characters, ending early, past U+7FFF, with
+// surrogates or a NUL: the results in the order of a stable sort by
+// ComparerResultats of the results in the order found.
+TEST(RechercheIntelligente, OrdreDesResultatsCommeLaComparaison) {
+  const QStringList entrees = {
+      u"Qabce"_qs, u"Qabc"_qs, u"qB"_qs, u"Qabcd"_qs, u"Q\uFFFFz"_qs, u"Qab"_qs, u"Q\u00E9t\u00E9"_qs,
+      u"Qabc\0"_qs, u"Qa"_qs, u"Q\U0001F600x"_qs, u"Qb"_qs, u"Qabcd"_qs, u"Q\u8000"_qs,
+      u"Q"_qs, u"Qabce"_qs, u"q"_qs, u"Q\u7FFF"_qs, u"qb"_qs, u"Qabc"_qs, u"x Q"_qs, u"Qa"_qs};
+  TRechercheIntelligente moteur;
+  for (qsizetype i = 0; i < entrees.size(); ++i) moteur.Ajouter(entrees[i], static_cast<int>(i));
+  for (const QString& texte : {u"q"_qs, u"qa"_qs, u"x q"_qs}) {
+    moteur.Rechercher(texte, {sdPosIndependant, 1, 100});
+    TSearchResults attendus = moteur.Resultats();
+    std::sort(attendus.begin(), attendus.end(), [](const TResultInfo& a, const TResultInfo& b) {
+      return a.FObject.toInt() < b.FObject.toInt();
+    });
+    std::stable_sort(attendus.begin(), attendus.end(),
+                     [](const TResultInfo& a, const TResultInfo& b) { return ComparerResultats(a, b) < 0; });
+    std::vector<int> objets;
+    std::vector<int> objetsAttendus;
+    for (const TResultInfo& r : moteur.Resultats()) objets.push_back(r.FObject.toInt());
+    for (const TResultInfo& r : attendus) objetsAttendus.push_back(r.FObject.toInt());
+    EXPECT_EQ(objets, objetsAttendus) << texte.toStdString();
+    EXPECT_GE(objets.size(), 2u) << texte.toStdString();
   }
 }
 
