@@ -623,7 +623,27 @@ void TIndexComparaison_::Suivant(int32_t& position, LeafNodeRef& ref, int32_t& v
 Cardinal TIndexComparaison_::NumeroALaPosition(int32_t n) {
   PlacerEnAttente();
   if (n <= 0 || n > FListe.Len()) return 0;
-  return FListe.FindNThElement(n);
+  // Positions read in order (the lines of a list) walk on from the last one
+  // asked, as PositionDe does; a far one is looked up from the root.
+  constexpr int32_t kPasMax = 32;
+  if (FNumeroCache != 0 && FVersionCache == FListe.Version() && n >= FPositionCache &&
+      n - FPositionCache <= kPasMax) {
+    LeafNodeRef ref = FRefCache;
+    int32_t position = FPositionCache;
+    while (position < n && ref.Next()) ++position;
+    if (position == n) {
+      FRefCache = ref;
+      FNumeroCache = ref.Value();
+      FPositionCache = n;
+      return FNumeroCache;
+    }
+  }
+  const LeafNodeRef ref = FListe.FindNThElementNodeRef(n);
+  FRefCache = ref;
+  FNumeroCache = ref.Value();
+  FVersionCache = FListe.Version();
+  FPositionCache = n;
+  return FNumeroCache;
 }
 
 int32_t TIndexComparaison_::PositionDe(Cardinal numero) {

@@ -189,6 +189,7 @@ class TIndexComparaison_ : public TIndexXi {
   // number's new position when it stands at or after the expected one; it
   // ends when that number left the order or moved before it.
   void Suivant(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) override;
+  // Constant time for the position asked last and those shortly after it.
   Cardinal NumeroALaPosition(int32_t n) override;
   // Constant time for the number asked last and the one right after it.
   int32_t PositionDe(Cardinal numero) override;

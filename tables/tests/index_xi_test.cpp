@@ -115,6 +115,35 @@ TEST(TIndexComparaison_, Positions) {
   EXPECT_EQ(ordre->PositionDe(10), 1);
 }
 
+// Positions read forward by strides within and past the walk's reach, the
+// same one again, across leaves, after PositionDe moved the cache and after
+// a change of the order: each the order's own number at that position.
+TEST(TIndexComparaison_, NumeroALaPositionEnAvancant) {
+  TableEssai<> t;
+  auto* ordre = TIndexComparaison_::CreateSurChamps(t.xi, {u"!Rang"_qs}, false);
+  for (int i = 1; i <= 3000; ++i) t.Ajouter(Ligne(QString(), i % 97 * 1000 + i));
+  for (int passe = 0; passe < 2; ++passe) {
+    const std::vector<Cardinal> numeros = ordre->Numeros();
+    const auto nombre = static_cast<int32_t>(numeros.size());
+    for (const int32_t pas : {1, 2, 31, 32, 33, 100}) {
+      for (int32_t p = 1; p <= nombre; p += pas) {
+        ASSERT_EQ(ordre->NumeroALaPosition(p), numeros[static_cast<size_t>(p - 1)]) << pas << " " << p;
+        ASSERT_EQ(ordre->NumeroALaPosition(p), numeros[static_cast<size_t>(p - 1)]) << pas << " " << p;
+        if (p % 7 == 0) {
+          const int32_t autre = (p * 13) % nombre + 1;
+          ASSERT_EQ(ordre->PositionDe(numeros[static_cast<size_t>(autre - 1)]), autre);
+        }
+      }
+    }
+    EXPECT_EQ(ordre->NumeroALaPosition(nombre + 1), 0u);
+    // The order changes under the cache: the second pass reads the new one.
+    ordre->NumeroALaPosition(10);
+    t.Modifier(numeros[10], Ligne(QString(), 1'000'000));
+    t.Supprimer({numeros[11]});
+    ASSERT_EQ(ordre->NumeroALaPosition(11), ordre->Numeros()[10]);
+  }
+}
+
 TEST(TIndexComparaison_, ModifierUnUniqueLeDeplace) {
   TableEssai<> t;
   auto* ordre = TIndexComparaison_::CreateSurChamps(t.xi, {u"Rang"_qs}, true);
