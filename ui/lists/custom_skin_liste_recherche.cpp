@@ -158,6 +158,10 @@ void TOvCustomSkinListe::PlacerRecherche() {
 }
 
 void TOvCustomSkinListe::RemettreHauteursRecherche(bool creation) {
+  FListe->SetHauteursLignes(HauteursAvantRecherche(creation));
+}
+
+std::vector<int32_t> TOvCustomSkinListe::HauteursAvantRecherche(bool creation) {
   std::vector<int32_t> hauteurs(static_cast<size_t>(FListe->RowCount()), FListe->DefaultRowHeight());
   for (int32_t row = 0; row < FListe->FixedRows() && row < FListe->RowCount(); ++row)
     hauteurs[static_cast<size_t>(row)] = FListe->GetRowHeights(row);
@@ -170,38 +174,39 @@ void TOvCustomSkinListe::RemettreHauteursRecherche(bool creation) {
     hauteurs[static_cast<size_t>(rowCreation)] = FHauteurLigneCreationAvantRecherche;
     FHauteurLigneCreationAvantRecherche = -1;
   }
-  FListe->SetHauteursLignes(std::move(hauteurs));
+  return hauteurs;
 }
 
 void TOvCustomSkinListe::FiltrerLignes(QObject*, const QString& texte, const TSearchResults& resultats) {
   const bool bloque = BloquerDisposition();
   if (FListe->NombreLignesSelectionnees() > 0) FListe->SetLignesSelectionnees({});
-  RemettreHauteursRecherche(false);
+  std::vector<int32_t> hauteurs = HauteursAvantRecherche(false);
   if (!texte.isEmpty()) {
     const int32_t rows = FListe->RowCount();
-    // Per row: kept (a match, or a group holding one).
+    const int32_t fixes = FListe->FixedRows();
+    // Per row: 1 a match, 2 a group holding one, 0 hidden.
     std::vector<uint8_t> gardees(static_cast<size_t>(rows), 0);
-    const auto garder = [&gardees, rows](int32_t row) {
-      if (row < 0 || row >= rows) return true;
-      return std::exchange(gardees[static_cast<size_t>(row)], uint8_t{1}) == 0;
-    };
-    IInterfaceurListe* interfaceur = FListe->Interfaceur();
     for (const TResultInfo& resultat : resultats) {
       const int32_t row = resultat.FObject.toInt();
-      garder(row);
-      if (!interfaceur || row < FListe->FixedRows()) continue;
-      Cardinal numero = FListe->NumeroArticleDeLigne(FListe->LigneDeRow(row));
-      while (numero != 0 && (numero = interfaceur->GetNumeroPere(numero)) != 0) {
-        const int32_t rowPere = FListe->RowDeNumero(numero);
-        if (rowPere >= 0 && !garder(rowPere)) break;
+      if (row >= 0 && row < rows) gardees[static_cast<size_t>(row)] = 1;
+    }
+    // The matches' groups, row after row: their articles read in one walk of the order.
+    if (IInterfaceurListe* interfaceur = FListe->Interfaceur()) {
+      for (int32_t row = fixes; row < rows; ++row) {
+        if (gardees[static_cast<size_t>(row)] != 1) continue;
+        Cardinal numero = FListe->NumeroArticleDeLigne(FListe->LigneDeRow(row));
+        while (numero != 0 && (numero = interfaceur->GetNumeroPere(numero)) != 0) {
+          const int32_t rowPere = FListe->RowDeNumero(numero);
+          if (rowPere < 0 || rowPere >= rows) continue;
+          if (gardees[static_cast<size_t>(rowPere)] != 0) break;
+          gardees[static_cast<size_t>(rowPere)] = 2;
+        }
       }
     }
-    std::vector<int32_t> hauteurs(static_cast<size_t>(rows));
-    for (int32_t row = 0; row < rows; ++row)
-      hauteurs[static_cast<size_t>(row)] =
-          row >= FListe->FixedRows() && gardees[static_cast<size_t>(row)] == 0 ? 0 : FListe->GetRowHeights(row);
-    FListe->SetHauteursLignes(std::move(hauteurs));
+    for (int32_t row = fixes; row < rows; ++row)
+      if (gardees[static_cast<size_t>(row)] == 0) hauteurs[static_cast<size_t>(row)] = 0;
   }
+  FListe->SetHauteursLignes(std::move(hauteurs));
   if (bloque) DebloquerDisposition();
 }
 

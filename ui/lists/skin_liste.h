@@ -758,6 +758,8 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   void QuitterChampRecherche();
   // Every content line back at its saved height (the creation line's too with creation).
   void RemettreHauteursRecherche(bool creation);
+  // The rows' heights RemettreHauteursRecherche sets.
+  std::vector<int32_t> HauteursAvantRecherche(bool creation);
 
   TOvSkinPanel* FPanneauRecherche = nullptr;
   TOvSmartSearch* FRecherche = nullptr;
