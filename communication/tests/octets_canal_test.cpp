@@ -103,8 +103,9 @@ TEST_P(OctetsCanalTest, AByteArrayCrossesTheCallFrameWholeBothWays) {
 
 // Bytes held by the caller alone change hands without a copy: every
 // subscriber that only reads sees the caller's own storage, which comes
-// back. Bytes that the caller's array cannot give up as they lie (shared,
-// raw, past a front removal) cross as a copy, whole, the source untouched.
+// back; past a front removal, the same block with the bytes moved to its
+// start. Bytes that the caller's array cannot give up (shared, raw) cross
+// as a copy, whole, the source untouched.
 TEST_P(OctetsCanalTest, BytesHeldAloneCrossWithoutACopyOthersAsOne) {
   const IPtr<IInvocateurMultiple> invocateur =
       TInvocateurMultiple::Creer<IAbonneSequenceurCommunication>(geiAbandonner);
@@ -142,9 +143,14 @@ TEST_P(OctetsCanalTest, BytesHeldAloneCrossWithoutACopyOthersAsOne) {
   EXPECT_TRUE(premier->conforme && second->conforme && brut == envoyes);
 
   QByteArray decale = '?' + Motif(GetParam());
+  const char* bloc = decale.constData();
   decale.remove(0, 1);
   abonnes->TraiterReceptionDonnees(7, decale);
   EXPECT_TRUE(premier->conforme && second->conforme && decale == envoyes);
+  if (!envoyes.isEmpty()) {
+    EXPECT_EQ(premier->vus, bloc);
+    EXPECT_EQ(decale.constData(), bloc);
+  }
   decale.append('!');
   EXPECT_TRUE(decale == envoyes + '!');
 }

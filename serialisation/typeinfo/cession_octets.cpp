@@ -2,6 +2,7 @@
 
 #include <QArrayData>
 
+#include <cstring>
 #include <new>
 
 namespace orvane {
@@ -11,8 +12,14 @@ static_assert(sizeof(QArrayData) == 16 && alignof(QArrayData) <= 16);
 void* CederOctets(QByteArray& octets, int64_t& longueur) {
   QByteArray::DataPointer& d = octets.data_ptr();
   QArrayData* entete = d.d_ptr();
-  if (!entete || d.isShared() || d.size == 0 || d.data() != reinterpret_cast<char*>(entete) + sizeof(QArrayData))
-    return nullptr;
+  if (!entete || d.isShared() || d.size == 0) return nullptr;
+  char* debut = reinterpret_cast<char*>(entete) + sizeof(QArrayData);
+  if (d.data() != debut) {
+    // Past a front removal the bytes slide back to the start of their own
+    // block: one move where they lie, no allocation.
+    std::memmove(debut, d.data(), static_cast<size_t>(d.size));
+    d.ptr = debut;
+  }
   longueur = d.size;
   // The array lets its storage go without freeing it.
   entete->ref();

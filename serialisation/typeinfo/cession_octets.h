@@ -12,8 +12,8 @@
 namespace orvane {
 
 // The array's block (its header's address) and its length, the array left
-// empty; nil, the array untouched, when its storage cannot go as it lies
-// (shared, raw, past a front removal, empty).
+// empty; nil, the array untouched, when its storage cannot go (shared, raw,
+// empty). Bytes past a front removal are first moved back to the block's start.
 void* CederOctets(QByteArray& octets, int64_t& longueur);
 
 // Makes a malloc block of 16 header bytes, longueur bytes and at least two
