@@ -65,7 +65,7 @@ class TInterlocuteurPuits : public TInterlocuteur {
   TInterlocuteurPuits() : TInterlocuteur(1024, nullptr, TDocumentDom(), false) {}
   int64_t recus = 0;
   void TransmettreMessage(IIntermediaire*, const TGUID&, const TGUID&, int32_t, int32_t,
-                          const QByteArray&) override {
+                          QByteArray) override {
     ++recus;
   }
 };
@@ -204,7 +204,7 @@ class TInterlocuteurEcho : public TInterlocuteurServiceCommunication, public ICo
     return arretDemande || (serveur_ ? false : (idPair.IsNull() ? !GetInterlocuteursConnectes().empty() : restants == 0));
   }
   void TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
-                          int32_t autorisations, const QByteArray& corps) override {
+                          int32_t autorisations, QByteArray corps) override {
     if (autorisations & (AutorisationDeclaration | AutorisationRetrait | AutorisationSonde)) {
       TInterlocuteurServiceCommunication::TransmettreMessage(emetteur, source, cible, numero, autorisations, corps);
     } else if (serveur_) {

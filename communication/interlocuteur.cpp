@@ -9,6 +9,7 @@
 #include "serialisation/metadata/formats_serialisation.h"
 
 #include <limits>
+#include <utility>
 
 namespace orvane {
 
@@ -51,13 +52,13 @@ bool TInterlocuteur::GetInterface(const TGUID& iid, void** objet) {
 }
 
 void TInterlocuteur::TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible,
-                                        int32_t numero, int32_t autorisations, const QByteArray& corps) {
+                                        int32_t numero, int32_t autorisations, QByteArray corps) {
   // Handling may disconnect this interlocutor and drop its own route.
   const IPtr<IInterlocuteur> garde(this);
   // A peer's first message through a channel is its declaration: whatever it
   // is, the channel waits no more (a declaration has had its way with it).
   try {
-    LireMessageInterlocuteur(*this, this, emetteur, source, cible, numero, autorisations, corps);
+    LireMessageInterlocuteur(*this, this, emetteur, source, cible, numero, autorisations, std::move(corps));
   } catch (...) {
     SortirCanalEnAttente(emetteur);
     throw;

@@ -240,7 +240,7 @@ class TInterlocuteur : public TObjetInterfacable,
   QString GetDescription() override { return FDescription; }
   // Decodes the message (LireMessageInterlocuteur) and handles it.
   void TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
-                          int32_t autorisations, const QByteArray& corps) override;
+                          int32_t autorisations, QByteArray corps) override;
 
   // IInterlocuteur
   int32_t GetFonctions() override { return FFonctions; }

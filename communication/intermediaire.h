@@ -20,9 +20,10 @@ class IIntermediaire : public virtual IInterface {
   // A one-line text that itinerary steps carry.
   virtual QString GetDescription() = 0;
   // Hands a message over; emetteur is the one that hands it (on delivery,
-  // the intermediary it came through; on sending, the interlocutor).
+  // the intermediary it came through; on sending, the interlocutor). A body
+  // moved in is taken with its storage: parts of it go on without a copy.
   virtual void TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
-                                  int32_t autorisations, const QByteArray& corps) = 0;
+                                  int32_t autorisations, QByteArray corps) = 0;
 };
 
 // The intermediary of a communication service: the interlocutor hands it

@@ -197,7 +197,7 @@ void TIntermediaireServiceCommunication::DefinirCleChiffrement(const QByteArray&
 
 void TIntermediaireServiceCommunication::TransmettreMessage(IIntermediaire* /*emetteur*/, const TGUID& source,
                                                             const TGUID& cible, int32_t numero,
-                                                            int32_t autorisations, const QByteArray& corps) {
+                                                            int32_t autorisations, QByteArray corps) {
   if (EstDetache()) {
     if (autorisations & AutorisationPerteAdmise) return;
     throw Exception(SCanalCommunicationFermeInterlocuteur);
@@ -372,7 +372,7 @@ void TIntermediaireServiceCommunication::LireEnveloppe(QByteArray& recus) {
   }
   recus.clear();
   const IPtr<IInterlocuteur> interlocuteur = FInterlocuteur;
-  interlocuteur->TransmettreMessage(this, source, cible, numero, autorisations, corps);
+  interlocuteur->TransmettreMessage(this, source, cible, numero, autorisations, std::move(corps));
 }
 
 void TIntermediaireServiceCommunication::LivrerMessage14(int32_t autorisations, int32_t numero, QByteArray& clair) {
@@ -403,21 +403,22 @@ void TIntermediaireServiceCommunication::LivrerMessage14(int32_t autorisations, 
     interlocuteur->TransmettreMessage(this, source, cible, numero, autorisations, corps);
     return;
   }
+  // Handed over with its storage: the body goes on without another copy.
   const IPtr<IInterlocuteur> interlocuteur = FInterlocuteur;
-  interlocuteur->TransmettreMessage(this, source, cible, numero, autorisations, clair);
+  interlocuteur->TransmettreMessage(this, source, cible, numero, autorisations, std::move(clair));
 }
 
 void TIntermediaireServiceCommunication::TraiterDiffusionParametre(TCanal canal, IInterface* parametre) {
   if (canal != FCanal || EstDetache()) return;
   const IPtr<IPrmDiffusionServiceCommunication> prm = Interroger<IPrmDiffusionServiceCommunication>(parametre);
   if (!prm) return;
-  const QByteArray corps = prm->GetDonnees();
+  QByteArray corps = prm->GetDonnees();
   prm->SetDonnees({});
   const IPtr<IIntermediaireCommunication> garde(this);
   const IPtr<IInterlocuteur> interlocuteur = FInterlocuteur;
   try {
     interlocuteur->TransmettreMessage(this, prm->GetIdSource(), prm->GetIdCible(), prm->GetIdEchange(),
-                                      prm->GetAutorisations(), corps);
+                                      prm->GetAutorisations(), std::move(corps));
   } catch (...) {
     // A looped-back message has no one to report to.
   }

@@ -157,7 +157,7 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public IIn
   // the message may be lost), "Clé de chiffrement non définie." when its
   // cipher is missing, "Erreur interne" for what the protocol cannot carry.
   void TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
-                          int32_t autorisations, const QByteArray& corps) override;
+                          int32_t autorisations, QByteArray corps) override;
 
   // IIntermediaireCommunication: builds the connection cipher from the
   // secret; an empty secret removes it.

@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <limits>
+#include <utility>
 
 namespace orvane {
 
@@ -36,6 +37,15 @@ int32_t EntierA(const QByteArray& corps, qsizetype position) {
 
 TGUID GuidA(const QByteArray& corps, qsizetype position) {
   return TGUID::FromBytes(corps.mid(position, TGUID::TailleOctets));
+}
+
+// The n bytes at position debut: the body's own storage, its ends cut off,
+// when it is held alone (else a copy, as mid makes).
+QByteArray Partie(QByteArray corps, qsizetype debut, qsizetype n) {
+  if (!corps.isDetached()) return corps.mid(debut, n);
+  corps.truncate(debut + n);
+  corps.remove(0, debut);
+  return corps;
 }
 
 [[noreturn]] void FormatIncorrect(const TexteRessource& texte) { throw EExceptionSerialisable(texte); }
@@ -133,7 +143,7 @@ QByteArray EcrireInfoRoutage(const TypeInfoInterlocuteursConnectesPortableEtDecl
   return flux.data();
 }
 
-TypeCorpsRequete LireCorpsRequete(const QByteArray& corps) {
+TypeCorpsRequete LireCorpsRequete(QByteArray corps) {
   if (corps.size() < kTailleEnteteRequete) FormatIncorrect(SRequeteFormatIncorrect);
   const int64_t p = EntierA(corps, 20);
   const int64_t a = EntierA(corps, 24);
@@ -141,23 +151,25 @@ TypeCorpsRequete LireCorpsRequete(const QByteArray& corps) {
   TypeCorpsRequete r;
   r.GuidService = GuidA(corps, 0);
   r.IndiceMethode = EntierA(corps, 16);
-  r.Parametres = corps.mid(kTailleEnteteRequete, static_cast<qsizetype>(p));
   r.DonneesAnnexes = corps.mid(static_cast<qsizetype>(kTailleEnteteRequete + p));
+  r.Parametres = Partie(std::move(corps), kTailleEnteteRequete, static_cast<qsizetype>(p));
   return r;
 }
 
-TypeCorpsReponse LireCorpsReponse(const QByteArray& corps) {
+TypeCorpsReponse LireCorpsReponse(QByteArray corps) {
   if (corps.size() < kTailleEnteteReponse) FormatIncorrect(SReponseFormatIncorrect);
   const int64_t l = EntierA(corps, 1);
   if (l < 0 || corps.size() != kTailleEnteteReponse + l) FormatIncorrect(SReponseFormatIncorrect);
-  return {static_cast<uint8_t>(corps.at(0)), corps.mid(kTailleEnteteReponse)};
+  const auto erreur = static_cast<uint8_t>(corps.at(0));
+  return {erreur, Partie(std::move(corps), kTailleEnteteReponse, static_cast<qsizetype>(l))};
 }
 
-TypeCorpsDonneesIntermediaire LireCorpsDonneesIntermediaire(const QByteArray& corps) {
+TypeCorpsDonneesIntermediaire LireCorpsDonneesIntermediaire(QByteArray corps) {
   if (corps.size() < kTailleEnteteDonneesIntermediaire) FormatIncorrect(SReponseFormatIncorrect);
   const int64_t l = EntierA(corps, 16);
   if (l < 0 || corps.size() != kTailleEnteteDonneesIntermediaire + l) FormatIncorrect(SReponseFormatIncorrect);
-  return {GuidA(corps, 0), corps.mid(kTailleEnteteDonneesIntermediaire)};
+  const TGUID idRelais = GuidA(corps, 0);
+  return {idRelais, Partie(std::move(corps), kTailleEnteteDonneesIntermediaire, static_cast<qsizetype>(l))};
 }
 
 TGUID LireCorpsSignalIntermediaire(const QByteArray& corps) {
@@ -222,7 +234,7 @@ std::unique_ptr<EExceptionSerialisable> DeserialiserExceptionReponse(const QByte
 
 void LireMessageInterlocuteur(TDestinataireMessagesInterlocuteur& destinataire, IIntermediaire* soi,
                               IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
-                              int32_t autorisations, const QByteArray& corps) {
+                              int32_t autorisations, QByteArray corps) {
   if (autorisations & AutorisationDeclaration) {
     const auto info = LireInfoRoutage(corps);
     destinataire.TraiterDeclaration(emetteur, source, info.IdInterlocuteurDeclarant, info.Interlocuteurs);
@@ -242,7 +254,7 @@ void LireMessageInterlocuteur(TDestinataireMessagesInterlocuteur& destinataire, 
       repondreEchec(ERoutageImpossibleSilencieux(SRoutageImpossibleDepuis, {source.ToString()}));
       return;
     }
-    const TypeCorpsRequete r = LireCorpsRequete(corps);
+    const TypeCorpsRequete r = LireCorpsRequete(std::move(corps));
     try {
       destinataire.TraiterRequete(source, cible, numero,
                                   (autorisations & ~AutorisationRequete) | AutorisationRoutageSilencieux,
@@ -251,14 +263,14 @@ void LireMessageInterlocuteur(TDestinataireMessagesInterlocuteur& destinataire, 
       repondreEchec(e);
     }
   } else if (autorisations & AutorisationReponse) {
-    const TypeCorpsReponse r = LireCorpsReponse(corps);
+    const TypeCorpsReponse r = LireCorpsReponse(std::move(corps));
     if (!destinataire.AdmettreSource(emetteur, source, numero, r.Erreur != 0)) return;
     destinataire.TraiterReponse(source, cible, numero, autorisations & ~AutorisationReponse, r.Erreur, r.Donnees);
   } else if ((autorisations & (AutorisationDonneesIntermediaire | AutorisationSignalIntermediaire)) &&
              !destinataire.AdmettreSource(emetteur, source, numero, false)) {
     return;
   } else if (autorisations & AutorisationDonneesIntermediaire) {
-    const TypeCorpsDonneesIntermediaire d = LireCorpsDonneesIntermediaire(corps);
+    const TypeCorpsDonneesIntermediaire d = LireCorpsDonneesIntermediaire(std::move(corps));
     destinataire.TraiterDonneesIntermediaire(source, cible, d.IdRelais, d.Donnees);
   } else if (autorisations & AutorisationSignalIntermediaire) {
     destinataire.TraiterSignalIntermediaire(source, cible, LireCorpsSignalIntermediaire(corps));

@@ -132,10 +132,11 @@ QByteArray EcrireInfoRoutage(const TypeInfoInterlocuteursConnectesPortableEtDecl
 
 // Readers: a malformed body raises EExceptionSerialisable with
 // SRequeteFormatIncorrect (request) or SReponseFormatIncorrect (the others);
-// a negative length is malformed.
-TypeCorpsRequete LireCorpsRequete(const QByteArray& corps);
-TypeCorpsReponse LireCorpsReponse(const QByteArray& corps);
-TypeCorpsDonneesIntermediaire LireCorpsDonneesIntermediaire(const QByteArray& corps);
+// a negative length is malformed. A body moved in and held alone lends its
+// storage to the parameters or data read (the annex data are copied).
+TypeCorpsRequete LireCorpsRequete(QByteArray corps);
+TypeCorpsReponse LireCorpsReponse(QByteArray corps);
+TypeCorpsDonneesIntermediaire LireCorpsDonneesIntermediaire(QByteArray corps);
 TGUID LireCorpsSignalIntermediaire(const QByteArray& corps);
 // Another version, or a count beyond the body's length or the caps, raises
 // EExceptionMauvaisFormatInfoRoutage; a record cut short fails as the binary
@@ -196,6 +197,6 @@ class TDestinataireMessagesInterlocuteur {
 // is dropped.
 void LireMessageInterlocuteur(TDestinataireMessagesInterlocuteur& destinataire, IIntermediaire* soi,
                               IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
-                              int32_t autorisations, const QByteArray& corps);
+                              int32_t autorisations, QByteArray corps);
 
 }  // namespace orvane

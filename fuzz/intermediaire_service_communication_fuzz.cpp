@@ -38,9 +38,9 @@ class TInterlocuteurCompte : public TInterlocuteur {
   TInterlocuteurCompte() : TInterlocuteur(1024, nullptr, TDocumentDom(), false) {}
   int recus = 0;
   void TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
-                          int32_t autorisations, const QByteArray& corps) override {
+                          int32_t autorisations, QByteArray corps) override {
     ++recus;
-    TInterlocuteur::TransmettreMessage(emetteur, source, cible, numero, autorisations, corps);
+    TInterlocuteur::TransmettreMessage(emetteur, source, cible, numero, autorisations, std::move(corps));
   }
 };
 

@@ -33,7 +33,7 @@ class TPuits : public TObjetInterfacable, public IIntermediaire {
  public:
   TPuits() : TObjetInterfacable(true) {}
   QString GetDescription() override { return u"puits"_qs; }
-  void TransmettreMessage(IIntermediaire*, const TGUID&, const TGUID&, int32_t, int32_t, const QByteArray&) override {}
+  void TransmettreMessage(IIntermediaire*, const TGUID&, const TGUID&, int32_t, int32_t, QByteArray) override {}
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {

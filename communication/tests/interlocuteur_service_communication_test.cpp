@@ -38,7 +38,7 @@ class TInterlocuteurEssai : public TInterlocuteurServiceCommunication {
   std::vector<MessageRecu> recus;
 
   void TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
-                          int32_t autorisations, const QByteArray& corps) override {
+                          int32_t autorisations, QByteArray corps) override {
     constexpr int32_t routage = AutorisationDeclaration | AutorisationRetrait | AutorisationSonde;
     if (autorisations & routage) {
       TInterlocuteurServiceCommunication::TransmettreMessage(emetteur, source, cible, numero, autorisations, corps);

@@ -112,7 +112,7 @@ class TBoutCanalEssai : public TObjetInterfacable, public IIntermediaireCommunic
 
   QString GetDescription() override { return description_; }
   void TransmettreMessage(IIntermediaire*, const TGUID& source, const TGUID& cible, int32_t numero,
-                          int32_t autorisations, const QByteArray& corps) override {
+                          int32_t autorisations, QByteArray corps) override {
     envoyes.push_back({source, cible, numero, autorisations, corps});
     if (ferme) return;
     if (autorisations & AutorisationARetourner) {

@@ -47,7 +47,7 @@ class TInterlocuteurEnregistreur : public TInterlocuteur {
   bool transmettre = false;
 
   void TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
-                          int32_t autorisations, const QByteArray& corps) override {
+                          int32_t autorisations, QByteArray corps) override {
     recus.push_back({emetteur, source, cible, numero, autorisations, corps});
     if (lever) throw Exception(*lever);
     if (transmettre) TInterlocuteur::TransmettreMessage(emetteur, source, cible, numero, autorisations, corps);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -87,6 +88,35 @@ TEST(MessagesInterlocuteur, LesBlocsLusSontCeuxEcrits) {
   const TypeCorpsReponse reponse = LireCorpsReponse(EcrireCorpsReponse(9, "x"));
   EXPECT_EQ(reponse.Erreur, 9);
   EXPECT_EQ(reponse.Donnees, "x");
+}
+
+// A body moved in and held alone lends its storage to what is read from it,
+// at every size from nothing to past the order of the largest frame; a
+// body still held elsewhere is read as a copy and stays as it was.
+TEST(MessagesInterlocuteur, UnCorpsCedeSeLitSansCopieEntierAChaqueTaille) {
+  for (const qsizetype n : {qsizetype{0}, qsizetype{1}, qsizetype{5}, qsizetype{4095}, qsizetype{65536},
+                            (qsizetype{1} << 20) + 3, (qsizetype{32} << 20) + 1}) {
+    QByteArray donnees(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) donnees[i] = static_cast<char>(i * 13 + i / 509);
+
+    QByteArray reponse = EcrireCorpsReponse(2, donnees);
+    const char* stockage = reponse.constData();
+    const TypeCorpsReponse r = LireCorpsReponse(std::move(reponse));
+    EXPECT_EQ(r.Erreur, 2);
+    EXPECT_TRUE(r.Donnees == donnees) << n;
+    if (n > 0) EXPECT_EQ(r.Donnees.constData(), stockage + kTailleEnteteReponse) << n;
+
+    QByteArray requete = EcrireCorpsRequete(kGuidC, 4, donnees, "annexe");
+    stockage = requete.constData();
+    const TypeCorpsRequete q = LireCorpsRequete(std::move(requete));
+    EXPECT_TRUE(q.Parametres == donnees && q.DonneesAnnexes == "annexe" && q.IndiceMethode == 4) << n;
+    if (n > 0) EXPECT_EQ(q.Parametres.constData(), stockage + kTailleEnteteRequete) << n;
+
+    const QByteArray gardee = EcrireCorpsReponse(0, donnees);
+    const TypeCorpsReponse copie = LireCorpsReponse(gardee);
+    EXPECT_TRUE(copie.Donnees == donnees && gardee == EcrireCorpsReponse(0, donnees)) << n;
+    if (n > 0) EXPECT_NE(copie.Donnees.constData(), gardee.constData() + kTailleEnteteReponse) << n;
+  }
 }
 
 struct CasMalForme {
@@ -313,7 +343,7 @@ class TIntermediaireJournal : public TObjetInterfacable, public IIntermediaire {
   TIntermediaireJournal() : TObjetInterfacable(true) {}
   QString GetDescription() override { return u"journal"_qs; }
   void TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
-                          int32_t autorisations, const QByteArray& corps) override {
+                          int32_t autorisations, QByteArray corps) override {
     messages.push_back({emetteur, source, cible, numero, autorisations, corps});
   }
   struct Message {
