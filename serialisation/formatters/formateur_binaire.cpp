@@ -5,6 +5,10 @@
 #include <QStringConverter>
 #include <QtEndian>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -42,6 +46,18 @@ bool HuitAscii(const char16_t* p) {
   return ((debut | suite) & kHorsAscii) == 0;
 }
 
+#if defined(__SSE2__)
+// The sixteen UTF-16 units at p, when all are ASCII: their bytes in o, true.
+bool CopierSeizeAscii(const char16_t* p, uint8_t* o) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+  const __m128i horsAscii = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xFF80)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(horsAscii, _mm_setzero_si128())) != 0xFFFF) return false;
+  if (o) _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(a, b));
+  return true;
+}
+#endif
+
 // The bytes of the text in UTF-8 as TBinaryFormatter::EncoderUtf8 writes
 // it: a valid surrogate pair 4, a lone surrogate 1 (its "?").
 int64_t LongueurUtf8(QStringView texte) {
@@ -49,6 +65,13 @@ int64_t LongueurUtf8(QStringView texte) {
   const char16_t* const fin = p + texte.size();
   int64_t longueur = 0;
   while (p != fin) {
+#if defined(__SSE2__)
+    if (fin - p >= 16 && CopierSeizeAscii(p, nullptr)) {
+      longueur += 16;
+      p += 16;
+      continue;
+    }
+#endif
     // Eight characters at a time while all are ASCII.
     if (fin - p >= 8 && HuitAscii(p)) {
       longueur += 8;
@@ -373,9 +396,16 @@ int64_t TBinaryFormatter::EncoderUtf8(QStringView texte, char* sortie) {
       *o++ = '?';
     }
   };
-  // Eight characters at a time: copied as bytes when all are ASCII, else
-  // encoded one by one.
+  // Sixteen, then eight characters at a time: copied as bytes when all are
+  // ASCII, else encoded one by one.
   while (fin - p >= 8) {
+#if defined(__SSE2__)
+    if (fin - p >= 16 && CopierSeizeAscii(p, o)) {
+      o += 16;
+      p += 16;
+      continue;
+    }
+#endif
     if (HuitAscii(p)) {
       for (int i = 0; i < 8; ++i) o[i] = static_cast<uint8_t>(p[i]);
       o += 8;

@@ -686,6 +686,28 @@ TEST(FormateurBinaire, ChainesCommeToUtf8) {
   }
 }
 
+// One character of each encoded length, or a surrogate alone or paired,
+// among ASCII ones at every place of texts up to three blocks of sixteen:
+// the bytes of QString::toUtf8 each time.
+TEST(FormateurBinaire, UnCaractereNonAsciiAChaquePlaceCommeToUtf8) {
+  const QString autres[] = {u"\u0080"_qs, u"é"_qs, u"\u07FF"_qs, u"€"_qs, QString(QChar(0xD800)),
+                            QString(QChar(0xDFFF)), u"😀"_qs, QString(1, QChar(0x7F))};
+  for (int n = 0; n <= 48; ++n) {
+    for (int k = 0; k <= n; ++k) {
+      for (const QString& autre : autres) {
+        QString s(n, u'a');
+        for (int i = 0; i < n; ++i) s[i] = QChar(static_cast<char16_t>(0x20 + (i * 7) % 0x5F));
+        s.insert(k, autre);
+        const QByteArray utf8 = s.toUtf8();
+        FluxEssai e(true);
+        e.f->EcrireChaine(s);
+        ASSERT_TRUE(e.Tout().mid(4) == utf8) << n << " " << k << " " << autre.toStdString();
+        ASSERT_EQ(qFromLittleEndian<int32_t>(e.Tout().constData()), utf8.size());
+      }
+    }
+  }
+}
+
 // A text goes into a memory stream at its exact length: a buffer with room
 // for exactly its bytes takes it where it lies, whatever its characters.
 TEST(FormateurBinaire, ChaineEnPlaceASaLongueur) {
