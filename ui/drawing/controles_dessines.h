@@ -177,8 +177,10 @@ class TAbstractAutoCloseListBox {
 //   (SetMouseOver(true): PaintContent alone on the second canvas), the
 //   previous one goes back to normal by the host copying its bitmap again;
 //   then MouseMove, and the host's cursor becomes GetCursorAt;
-// - left button down on a control: MouseDown; left button up: Click on the
-//   control under the point, then Release of every control;
+// - any button down: MouseDownElsewhere of every control (unless the host
+//   is sizing or moving); then, left button down on a control: MouseDown;
+//   left button up: Click on the control under the point, then Release of
+//   every control;
 // - its hint is GetHintAt of the control under the mouse.
 //
 //   auto bouton = std::make_unique<TDrawButton>(hote, &canvasBitmap, &canvasEcran);
@@ -296,6 +298,11 @@ class TDrawControl : public TAbstractDrawControl, public IActionCmd {
   virtual int32_t GetCursorAt(int32_t x, int32_t y);
   // When enabled and pressed: the click handler, then MouseUp at the press point.
   virtual void Click();
+  // The host's mouse went down, told to every control before the one under
+  // the point (if any) gets the press: the hook when installed, else nothing.
+  virtual void MouseDownElsewhere() {
+    if (OnMouseDownElsewhere) OnMouseDownElsewhere(this);
+  }
 
   // N, or the zoom hook's factor times N, truncated.
   int32_t ScaleSize(int32_t n) const;
@@ -345,6 +352,7 @@ class TDrawControl : public TAbstractDrawControl, public IActionCmd {
   std::function<double(TDrawControl* Sender)> OnZoomFactor;
   TSurControleDessine OnFontSetup;
   TSurControleDessine OnDestroy;
+  TSurControleDessine OnMouseDownElsewhere;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

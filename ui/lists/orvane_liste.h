@@ -1209,6 +1209,8 @@ class TOrvaneListe : public QWidget,
   bool PresserDrawControl(const QPoint& point);
   bool CliquerDrawControl(const QPoint& point);
   void RelacherDrawControls();
+  // Every drawn control of the grid told that the mouse went down.
+  void SignalerAppuiAuxDrawControls();
   // True while a column is asked for a cell's description: the drawn
   // controls neither move nor answer the mouse meanwhile.
   bool DemandeInfosCell() const { return FDemandeInfosCell; }

@@ -428,6 +428,12 @@ void TOrvaneListe::RelacherDrawControls() {
   }
 }
 
+void TOrvaneListe::SignalerAppuiAuxDrawControls() {
+  TGardeCanvasControles canvas(*this);
+  // A handler may have changed the list: read by index.
+  for (size_t i = 0; i < FDrawControls.size(); ++i) FDrawControls[i]->MouseDownElsewhere();
+}
+
 // --- Hints
 
 const TypeDrawHint* TOrvaneListe::DrawHintSousPoint(const QPoint& point) const {

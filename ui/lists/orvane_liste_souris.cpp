@@ -85,7 +85,8 @@ bool TOrvaneListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseB
 
 void TOrvaneListe::AppuiSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point,
                                bool doubleClic) {
-  // 1. Drawn controls.
+  // 1. Drawn controls: all told of the press unless the cursor shows a sizing or a move.
+  if (FEtatCurseur == egNormal) SignalerAppuiAuxDrawControls();
   if (bouton == Qt::LeftButton && PresserDrawControl(point)) {
     FPointEnfonce = point;
     return;

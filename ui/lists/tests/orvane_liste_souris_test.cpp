@@ -22,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -162,28 +163,52 @@ TEST_F(SourisGrille, OuTombeLAppui) {
     C clic;
     QStringList appels;        // the mouse relays and the search bar, in order
     std::vector<Cardinal> selection;
+    Qt::MouseButton bouton;
+    std::optional<QPoint> bord;  // pressed on this border instead, hovered first
+    bool controlesAvertis;       // each drawn control told once of the press
   };
   const QStringList normal{u"BeforeMouseDown"_qs, u"MouseDown"_qs, u"MouseUp"_qs};
   const Cas cas[] = {
-      {"une cellule: selectionnee", false, {}, false, {2, 3}, normal, {3}},
+      {"une cellule: selectionnee", false, {}, false, {2, 3}, normal, {3}, Qt::LeftButton, {}, true},
       {"barre de recherche ouverte et vide: fermee seulement", true, {}, false, {2, 3},
-       {u"FermerRecherche"_qs, u"MouseUp"_qs}, {}},
-      {"barre de recherche avec un texte: appui ordinaire", true, u"x"_qs, false, {2, 3}, normal, {3}},
-      {"OnMouseDown leve: avale, l'appui va au bout", false, {}, true, {2, 4}, normal, {4}},
+       {u"FermerRecherche"_qs, u"MouseUp"_qs}, {}, Qt::LeftButton, {}, true},
+      {"barre de recherche avec un texte: appui ordinaire", true, u"x"_qs, false, {2, 3}, normal, {3}, Qt::LeftButton,
+       {}, true},
+      {"OnMouseDown leve: avale, l'appui va au bout", false, {}, true, {2, 4}, normal, {4}, Qt::LeftButton, {}, true},
+      {"bouton droit: la ligne selectionnee", false, {}, false, {2, 5}, normal, {5}, Qt::RightButton, {}, true},
+      {"sur le bord d'une colonne: dimensionnement, controles non avertis", false, {}, false, {}, normal, {},
+       Qt::LeftButton, QPoint(129, 5), false},
   };
+  liste.SetOptions(liste.Options() | goColSizing);
+  // Two drawn controls away from the presses, each counting what it is told.
+  std::vector<int32_t> avertis(2, 0);
+  TDrawControl* controles[] = {
+      liste.CreerBoutonTroisPoints(u"b"_qs, {}, {}, 0),
+      liste.CreerCaseACocher(u"c"_qs, u"Oui"_qs, {}, {}, 0),
+  };
+  for (size_t i = 0; i < 2; ++i) {
+    liste.PlacerDrawControl(controles[i], liste.CellRect(3, 8 + static_cast<int32_t>(i), true), kAlignementGauche,
+                            false, kAlignementCentre);
+    controles[i]->OnMouseDownElsewhere = [&avertis, i](TDrawControl*) { ++avertis[i]; };
+  }
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     liste.AnnulerSelection();
     panneau.BarreRecherche = c.barreRecherche;
     panneau.Recherche = c.texteRecherche;
     panneau.LeverMouseDown = c.leverMouseDown;
+    const QPoint point = c.bord.value_or(Point(c.clic));
+    QMouseEvent survol(QEvent::MouseMove, point, liste.mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&liste, &survol);
     panneau.Appels.clear();
-    Cliquer(Point(c.clic));
+    avertis.assign(2, 0);
+    Cliquer(point, {}, c.bouton);
     QStringList appels;
     for (const QString& a : panneau.Appels)
       if (a.contains(u"Mouse"_qs) || a == u"FermerRecherche"_qs) appels.append(a);
     EXPECT_EQ(appels, c.appels);
     EXPECT_EQ(liste.NumerosSelectionnes().Items(), c.selection);
+    EXPECT_EQ(avertis, std::vector<int32_t>(2, c.controlesAvertis ? 1 : 0));
   }
 }
 
@@ -201,7 +226,14 @@ TEST_F(SourisGrille, UnAppuiSurUnControleDessineNeSelectionnePas) {
     liste.AnnulerSelection();
     panneau.Appels.clear();
     const int32_t avant = clics;
+    // Each control told of the press, the one under it too, before it takes the press.
+    QStringList ordre;
+    for (TDrawControl* autre : controles)
+      autre->OnMouseDownElsewhere = [&ordre, autre](TDrawControl*) {
+        ordre.append(u"ailleurs "_qs + autre->GetName() + (autre->Pressed() ? u" presse"_qs : QString()));
+      };
     Cliquer(centre);
+    EXPECT_EQ(ordre, (QStringList{u"ailleurs b"_qs, u"ailleurs c"_qs}));
     EXPECT_EQ(clics, avant + 1);
     EXPECT_EQ(liste.NombreLignesSelectionnees(), 0);
     EXPECT_FALSE(panneau.Appels.contains(u"BeforeMouseDown"_qs));
