@@ -140,6 +140,12 @@ class IInterfaceurListe : public virtual IInterface {
   // The list's drawing manager, kept for whoever draws in its cells.
   virtual IPtr<IInterface> GetDrawControlManager() = 0;
   virtual void SetDrawControlManager(IInterface* gestionnaire) = 0;
+
+  // --- Bulk answers
+  // True when the table knows that none of its articles is a group line
+  // (GetInfosCumul false for each): a list then takes a range of lines
+  // without asking each. False when it does not know.
+  virtual bool SansLignesCumul() { return false; }
 };
 
 // The interfacer of a display table: the table binds the seven table
@@ -155,6 +161,7 @@ class TInterfaceurListe : public TObjetInterfacable, public IInterfaceurListe {
   std::function<bool()> FToutEstDeploye;
   std::function<std::vector<Cardinal>(Cardinal, bool, bool)> FGetListeFils;
   std::function<Cardinal(Cardinal)> FGetNumeroPere;
+  std::function<bool()> FSansLignesCumul;
 
   TypeSensTris GetSensTris() override { return FSensTris; }
   void SetSensTris(TypeSensTris sens) override { FSensTris = sens; }
@@ -166,6 +173,7 @@ class TInterfaceurListe : public TObjetInterfacable, public IInterfaceurListe {
   bool ToutEstDeploye() override { return FToutEstDeploye && FToutEstDeploye(); }
   std::vector<Cardinal> GetListeFils(Cardinal pere, bool filsDirects, bool trie) override;
   Cardinal GetNumeroPere(Cardinal numero) override { return FGetNumeroPere ? FGetNumeroPere(numero) : 0; }
+  bool SansLignesCumul() override { return FSansLignesCumul && FSansLignesCumul(); }
   bool ArticleExiste(Cardinal numero) override { return FTable && FTable->ArticleExiste(numero); }
   TIndexComparaison_* GetIndexTri() override { return FIndexTri; }
   void SetIndexTri(TIndexComparaison_* index) override { FIndexTri = index; }

@@ -45,12 +45,14 @@ void TInterfaceurListe::OublierTable() {
   FToutEstDeploye = nullptr;
   FGetListeFils = nullptr;
   FGetNumeroPere = nullptr;
+  FSansLignesCumul = nullptr;
   FSurChangementColonnes = nullptr;
   FIndexTri = nullptr;
   FTable = nullptr;
 }
 
 void THookXiModification::Signaler(std::span<const Cardinal> numeros, TypeGenreModificationXi genre) {
+  ++FVersion;
   if (!FInterfaceur) return;
   const TSurModificationXi surModification = FInterfaceur->GetSurModification();
   if (surModification) surModification(numeros, genre);
@@ -78,6 +80,7 @@ TXiTableAffListe_::TXiTableAffListe_(const TypeClasseArticleXi& classeArticle) :
   i->FToutEstDeploye = [this] { return ToutEstDeploye(); };
   i->FGetListeFils = [this](Cardinal p, bool f, bool t) { return GetListeFils(p, f, t); };
   i->FGetNumeroPere = [this](Cardinal n) { return GetNumeroPere(n); };
+  i->FSansLignesCumul = [this] { return SansLignesCumul(); };
   i->SetSurChangementColonnes([this](const QStringList& colonnes) { SurChangementColonnes(colonnes); });
   FHookModification = new THookXiModification(this, i);
   AjouterHook(FHookModification);

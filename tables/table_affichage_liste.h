@@ -48,13 +48,16 @@ class THookXiModification : public THookXi {
   void ApresSuppression(std::span<const Cardinal> numeros) override;
   void SurVidage() override;
   TObject* DebutTransaction() override { return nullptr; }
-  void AnnulationTransaction(TObject*) override {}
+  void AnnulationTransaction(TObject*) override { ++FVersion; }
   void ValidationTransaction(TObject*) override {}
   void OublierInterfaceur() { FInterfaceur = nullptr; }
+  // Moves at every change of the articles (a rolled-back transaction too).
+  uint64_t Version() const { return FVersion; }
 
  private:
   void Signaler(std::span<const Cardinal> numeros, TypeGenreModificationXi genre);
   IPtr<IInterfaceurListe> FInterfaceur;
+  uint64_t FVersion = 0;
 };
 
 class TXiTableAffListe_ : public TCustomXi {
@@ -125,6 +128,12 @@ class TXiTableAffListe_ : public TCustomXi {
   virtual void SelectionApresDeploiement(bool& /*changerSelection*/, std::vector<Cardinal>& numeros) {
     numeros.clear();
   }
+  // True when the table knows that GetInfosCumul is false for every
+  // article (IInterfaceurListe::SansLignesCumul); false by default.
+  virtual bool SansLignesCumul() { return false; }
+  // Moves at every change of the articles: an answer drawn from them may be
+  // kept until it moves.
+  uint64_t VersionArticles() const { return FHookModification ? FHookModification->Version() : 0; }
 
  protected:
   // IInterfaceurListe is answered by the interfacer.

@@ -32,6 +32,22 @@ class TTableAffichageEssai : public TXiTableAffListe<TLigneListeEssai> {
     infos.OptionsCumul = a->Deploye ? ocSelectionnable : 0;
     return true;
   }
+  // No article flagged Deployable: counted again after a change of the articles.
+  bool SansLignesCumul() override {
+    if (!FSansCumulLu || FVersionLue != VersionArticles()) {
+      FSansCumul = true;
+      for (const Cardinal numero : NumerosArticles()) {
+        const TLigneListeEssai* a = ArticleEnPlace(numero);
+        if (a && a->Deployable) {
+          FSansCumul = false;
+          break;
+        }
+      }
+      FVersionLue = VersionArticles();
+      FSansCumulLu = true;
+    }
+    return FSansCumul;
+  }
 
  protected:
   // The table configured, then the articles added, ranked in the order given.
@@ -45,6 +61,11 @@ class TTableAffichageEssai : public TXiTableAffListe<TLigneListeEssai> {
     }
     return table;
   }
+
+ private:
+  bool FSansCumulLu = false;
+  bool FSansCumul = true;
+  uint64_t FVersionLue = 0;
 };
 
 // A display table that sorts its lines on Valeur or Nom in a direction, as

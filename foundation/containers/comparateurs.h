@@ -133,6 +133,8 @@ class TComparaison {
   int operator()(const T& a, const T& b) const {
     return reaffecte_ ? reaffecte_->Compare(a, b) : TComparerObjetsParRefs<T>::Comparer(a, b);
   }
+  // Whether this is the natural comparison (no comparer reassigned).
+  bool Naturelle() const { return reaffecte_ == nullptr; }
 
  private:
   const IComparer<T>* reaffecte_;

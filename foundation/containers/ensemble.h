@@ -21,6 +21,18 @@
 //   s.Add(5);                              // false: already there
 //   (s + TypeEnsemble<Cardinal>{2}).IsEqual({1, 2, 5, 9});
 //
+// Runs: a set of integral values under the natural order may be kept as
+// runs of consecutive values instead (AssignRuns), so that a range of a
+// million values goes in, is counted, searched, compared and changed one
+// value at a time at the cost of its runs. Every operation answers as on
+// the flat array; those that need the array (iteration, Items, union and
+// difference, ItemsByRef) build it from the runs.
+//
+//   TypeEnsemble<Cardinal> lignes;
+//   lignes.AssignRuns({{1, 100'000}, {100'002, 100'010}});   // two runs
+//   lignes.Remove(500);                // three runs
+//   lignes.GetValue(499);              // 501
+//
 // Not thread-safe: one thread at a time uses a set.
 #pragma once
 
@@ -36,6 +48,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -71,6 +84,14 @@ template <class T>
 class TypeEnsemble {
  public:
   using TIterateurFwd = orvane::TIterateurFwd<T>;
+  // Whether sets of T may be kept as runs: integral values.
+  static constexpr bool kPlages = std::is_integral_v<T> && !std::is_same_v<T, bool>;
+  // A run of consecutive values, Debut..Fin included.
+  struct TPlage {
+    T Debut;
+    T Fin;
+    friend bool operator==(const TPlage&, const TPlage&) = default;
+  };
 
   // Below this number of values Assign inserts them one by one, from it on
   // it sorts and de-duplicates them: 3000 for reference-counted data, else 60.
@@ -83,11 +104,14 @@ class TypeEnsemble {
   TypeEnsemble& operator=(const TypeEnsemble&) = default;
   // A set moved from is left empty.
   TypeEnsemble(TypeEnsemble&& autre) noexcept
-      : FCount(std::exchange(autre.FCount, 0)), FItems(std::exchange(autre.FItems, {})) {}
+      : FCount(std::exchange(autre.FCount, 0)),
+        FItems(std::exchange(autre.FItems, {})),
+        FPlages(std::exchange(autre.FPlages, {})) {}
   TypeEnsemble& operator=(TypeEnsemble&& autre) noexcept {
     if (this != &autre) {
       FCount = std::exchange(autre.FCount, 0);
       FItems = std::exchange(autre.FItems, {});
+      FPlages = std::exchange(autre.FPlages, {});
     }
     return *this;
   }
@@ -97,8 +121,8 @@ class TypeEnsemble {
 
   int32_t Count() const { return FCount; }
   bool IsEmpty() const { return FCount == 0; }
-  // The storage length.
-  int32_t Capacite() const { return FItems.Longueur(); }
+  // The storage length (kept as runs: the count).
+  int32_t Capacite() const { return FPlages ? FCount : FItems.Longueur(); }
 
   // The set of the values: by insertion below SeuilAssign values, else by
   // sorting and de-duplication.
@@ -112,6 +136,7 @@ class TypeEnsemble {
   // Empties the set, gives it storage for exactly the number of values, then
   // adds each in order.
   void AssignByInsertion(std::span<const T> valeurs) {
+    FPlages.reset();
     TStockagePartage<T> stockage;
     stockage.Redimensionner(static_cast<int32_t>(valeurs.size()), 0);
     FItems = std::move(stockage);
@@ -134,6 +159,7 @@ class TypeEnsemble {
     std::fill(copie.begin() + gardes, copie.end(), T{});
     FItems.Adopter(std::move(copie));
     FCount = gardes;
+    FPlages.reset();
   }
 
   // The set of values given in ascending order without repeats (the lines
@@ -153,16 +179,68 @@ class TypeEnsemble {
     const auto n = static_cast<int32_t>(valeurs.size());
     FItems.Adopter(std::move(valeurs));
     FCount = n;
+    FPlages.reset();
   }
 
+  // The set of the values of the runs, kept as runs (as an array when the
+  // sets of T have a comparer of their own). Runs may come in any order,
+  // overlap or touch: they are sorted and merged. More than the largest
+  // int32_t values: ERangeError, the set unchanged.
+  void AssignRuns(std::vector<TPlage> plages)
+    requires kPlages
+  {
+    const auto avant = [](const TPlage& a, const TPlage& b) { return a.Debut < b.Debut; };
+    if (!std::is_sorted(plages.begin(), plages.end(), avant)) std::sort(plages.begin(), plages.end(), avant);
+    auto r = std::make_shared<TPlages>();
+    r->Plages.reserve(plages.size());
+    for (const TPlage& p : plages) {
+      if (p.Fin < p.Debut) continue;
+      if (!r->Plages.empty() && Suivante(r->Plages.back().Fin) >= p.Debut)
+        r->Plages.back().Fin = std::max(r->Plages.back().Fin, p.Fin);
+      else
+        r->Plages.push_back(p);
+    }
+    const int64_t total = r->Recompter(0);
+    if (total > std::numeric_limits<int32_t>::max()) throw ERangeError(SErreurVerificationEtendue);
+    if (!Comparaison().Naturelle()) {
+      AssignBySortAndDedup(Valeurs(r->Plages, total));
+      return;
+    }
+    FPlages = std::move(r);
+    FCount = static_cast<int32_t>(total);
+  }
+  // The runs of consecutive values, ascending, neither overlapping nor
+  // touching (from the array when the set is not kept as runs).
+  std::vector<TPlage> Plages() const
+    requires kPlages
+  {
+    if (FPlages) return FPlages->Plages;
+    std::vector<TPlage> r;
+    for (int32_t i = 0; i < FCount; ++i) {
+      const T v = FItems[i];
+      if (!r.empty() && r.back().Fin != std::numeric_limits<T>::max() && r.back().Fin + 1 == v)
+        r.back().Fin = v;
+      else
+        r.push_back({v, v});
+    }
+    return r;
+  }
+  // Whether the set is kept as runs.
+  bool EnPlages() const { return FPlages != nullptr; }
+
   // Count 0; the storage is kept.
-  void Clear() { FCount = 0; }
+  void Clear() {
+    FCount = 0;
+    FPlages.reset();
+  }
 
   // Inserts the value at its place and answers true, or answers false when
   // an equal element is present. A value above the last element is appended
   // without a search.
   bool Add(const T& valeur) {
     VerifierInitialise();
+    if constexpr (kPlages)
+      if (FPlages) return AjouterAuxPlages(valeur);
     const TComparaison<T> cmp = Comparaison();
     int32_t p = FCount;
     if (FCount > 0 && cmp(FItems[FCount - 1], valeur) >= 0) {
@@ -188,6 +266,8 @@ class TypeEnsemble {
 
   // Removes the equal element; true when there was one.
   bool Remove(const T& valeur) {
+    if constexpr (kPlages)
+      if (FPlages) return RetirerDesPlages(valeur);
     int32_t p = 0;
     if (!FindPos(valeur, p)) return false;
     Delete(p);
@@ -206,6 +286,12 @@ class TypeEnsemble {
   // Removes and returns the element at the position (negative from the end).
   T Delete(int32_t position) {
     const int32_t p = Position(position);
+    if constexpr (kPlages)
+      if (FPlages) {
+        const T v = ValeurDesPlages(p);
+        RetirerDesPlages(v);
+        return v;
+      }
     T valeur = FItems[p];
     FItems.Retirer(FCount, p, 1);
     --FCount;
@@ -224,7 +310,10 @@ class TypeEnsemble {
 
   T GetValue(int32_t position) const {
     VerifierInitialise();
-    return FItems[Position(position)];
+    const int32_t p = Position(position);
+    if constexpr (kPlages)
+      if (FPlages) return ValeurDesPlages(p);
+    return FItems[p];
   }
   T operator[](int32_t position) const { return GetValue(position); }
 
@@ -235,6 +324,16 @@ class TypeEnsemble {
   bool IsEqual(std::span<const T> valeurs) const {
     if (static_cast<int64_t>(valeurs.size()) != FCount) return false;
     const TComparaison<T> cmp = Comparaison();
+    if constexpr (kPlages)
+      if (FPlages) {
+        size_t i = 0;
+        for (const TPlage& p : FPlages->Plages)
+          for (T v = p.Debut;; ++v) {
+            if (cmp(valeurs[i++], v) != 0) return false;
+            if (v == p.Fin) break;
+          }
+        return true;
+      }
     for (int32_t i = 0; i < FCount; ++i)
       if (cmp(valeurs[static_cast<size_t>(i)], FItems[i]) != 0) return false;
     return true;
@@ -243,18 +342,25 @@ class TypeEnsemble {
   // A private copy of the elements.
   std::vector<T> Items() const {
     VerifierInitialise();
+    if constexpr (kPlages)
+      if (FPlages) return ValeursDesPlages();
     const T* d = FItems.Donnees();
     return d ? std::vector<T>(d, d + FCount) : std::vector<T>();
   }
   // Trims the storage to the count and returns it, shared, not copied. The
   // set's next change does not show in it.
   std::shared_ptr<const std::vector<T>> ItemsByRef() {
+    Aplatir();
     FItems.Redimensionner(FCount, FCount);
     return FItems.Partager();
   }
 
   // Iteration in ascending order over the elements as they are now.
-  TIterateurFwd GetEnumerator() const { return TIterateurFwd(FItems.Partager(), FCount); }
+  TIterateurFwd GetEnumerator() const {
+    if constexpr (kPlages)
+      if (FPlages) return TIterateurFwd(std::make_shared<const std::vector<T>>(ValeursDesPlages()), FCount);
+    return TIterateurFwd(FItems.Partager(), FCount);
+  }
   TIterateurFwd begin() const { return GetEnumerator(); }
   std::default_sentinel_t end() const { return std::default_sentinel; }
 
@@ -264,23 +370,27 @@ class TypeEnsemble {
     const TComparaison<T> cmp = Comparaison();
     const int64_t total = static_cast<int64_t>(a.FCount) + b.FCount;
     if (total > std::numeric_limits<int32_t>::max()) throw ERangeError(SErreurVerificationEtendue);
+    TStockagePartage<T> tamponA;
+    TStockagePartage<T> tamponB;
+    const TStockagePartage<T>& ea = a.Vue(tamponA);
+    const TStockagePartage<T>& eb = b.Vue(tamponB);
     std::vector<T> r;
     r.reserve(static_cast<size_t>(total));
     int32_t i = 0;
     int32_t j = 0;
     while (i < a.FCount && j < b.FCount) {
-      const int c = cmp(a.FItems[i], b.FItems[j]);
+      const int c = cmp(ea[i], eb[j]);
       if (c < 0) {
-        r.push_back(a.FItems[i++]);
+        r.push_back(ea[i++]);
       } else if (c > 0) {
-        r.push_back(b.FItems[j++]);
+        r.push_back(eb[j++]);
       } else {
-        r.push_back(a.FItems[i++]);
+        r.push_back(ea[i++]);
         ++j;
       }
     }
-    for (; i < a.FCount; ++i) r.push_back(a.FItems[i]);
-    for (; j < b.FCount; ++j) r.push_back(b.FItems[j]);
+    for (; i < a.FCount; ++i) r.push_back(ea[i]);
+    for (; j < b.FCount; ++j) r.push_back(eb[j]);
     return Construire(std::move(r), static_cast<int32_t>(total));
   }
   // The elements of the first set absent from the second. Each search in the
@@ -288,19 +398,26 @@ class TypeEnsemble {
   // the first set's count.
   friend TypeEnsemble operator-(const TypeEnsemble& a, const TypeEnsemble& b) {
     const TComparaison<T> cmp = Comparaison();
+    TStockagePartage<T> tampon;
+    const TStockagePartage<T>& ea = a.Vue(tampon);
     std::vector<T> r;
     r.reserve(static_cast<size_t>(a.FCount));
     int32_t debut = 0;
     for (int32_t i = 0; i < a.FCount; ++i) {
       int32_t p = 0;
-      const bool present = b.Chercher(a.FItems[i], debut, p, cmp);
+      const bool present = b.Chercher(ea[i], debut, p, cmp);
       debut = p;
-      if (!present) r.push_back(a.FItems[i]);
+      if (!present) r.push_back(ea[i]);
     }
     return Construire(std::move(r), a.FCount);
   }
   friend bool operator==(const TypeEnsemble& a, const TypeEnsemble& b) {
-    return a.FCount == b.FCount && detail::ElementsEgaux(a.FItems, b.FItems, a.FCount, Comparaison());
+    if (a.FCount != b.FCount) return false;
+    if constexpr (kPlages)
+      if (a.FPlages && b.FPlages) return a.FPlages->Plages == b.FPlages->Plages;
+    TStockagePartage<T> tamponA;
+    TStockagePartage<T> tamponB;
+    return detail::ElementsEgaux(a.Vue(tamponA), b.Vue(tamponB), a.FCount, Comparaison());
   }
 
   // Replaces the comparer of the sets of T; allowed once per element type
@@ -327,7 +444,118 @@ class TypeEnsemble {
   }
 
   void VerifierInitialise() const {
-    if (FCount != 0 && FItems.EstVide()) throw EListError(SInitialisationManquante);
+    if (FCount != 0 && !FPlages && FItems.EstVide()) throw EListError(SInitialisationManquante);
+  }
+
+  // --- Runs
+  struct TPlages {
+    std::vector<TPlage> Plages;
+    // Avant[i]: the number of values in the runs before run i.
+    std::vector<int32_t> Avant;
+    // Avant from run i on; answers the total.
+    int64_t Recompter(size_t i) {
+      Avant.resize(Plages.size());
+      int64_t n = i == 0 ? 0 : static_cast<int64_t>(Avant[i - 1]) + Longueur(Plages[i - 1]);
+      for (; i < Plages.size(); ++i) {
+        Avant[i] = static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+        n += Longueur(Plages[i]);
+      }
+      return n;
+    }
+    static int64_t Longueur(const TPlage& p) { return static_cast<int64_t>(p.Fin) - static_cast<int64_t>(p.Debut) + 1; }
+  };
+  // v + 1, or v at the largest value (runs never go past it).
+  static T Suivante(T v) { return v == std::numeric_limits<T>::max() ? v : static_cast<T>(v + 1); }
+  // The runs, unshared before a change.
+  TPlages& PlagesModifiables() {
+    if (FPlages.use_count() > 1) FPlages = std::make_shared<TPlages>(*FPlages);
+    return *FPlages;
+  }
+  // The first run whose end is at or after the value.
+  size_t PlageDe(const T& valeur) const {
+    const std::vector<TPlage>& p = FPlages->Plages;
+    return static_cast<size_t>(
+        std::lower_bound(p.begin(), p.end(), valeur, [](const TPlage& a, const T& v) { return a.Fin < v; }) -
+        p.begin());
+  }
+  T ValeurDesPlages(int32_t position) const {
+    const std::vector<int32_t>& avant = FPlages->Avant;
+    const size_t i = static_cast<size_t>(std::upper_bound(avant.begin(), avant.end(), position) - avant.begin()) - 1;
+    return static_cast<T>(FPlages->Plages[i].Debut + static_cast<T>(position - avant[i]));
+  }
+  std::vector<T> ValeursDesPlages() const { return Valeurs(FPlages->Plages, FCount); }
+  static std::vector<T> Valeurs(const std::vector<TPlage>& plages, int64_t nombre) {
+    std::vector<T> r;
+    r.reserve(static_cast<size_t>(nombre));
+    for (const TPlage& p : plages)
+      for (T v = p.Debut;; ++v) {
+        r.push_back(v);
+        if (v == p.Fin) break;
+      }
+    return r;
+  }
+  bool AjouterAuxPlages(const T& valeur) {
+    const size_t i = PlageDe(valeur);
+    if (i < FPlages->Plages.size() && FPlages->Plages[i].Debut <= valeur) return false;
+    if (FCount == std::numeric_limits<int32_t>::max()) throw ERangeError(SErreurVerificationEtendue);
+    TPlages& r = PlagesModifiables();
+    std::vector<TPlage>& p = r.Plages;
+    const bool gauche = i > 0 && p[i - 1].Fin + 1 == valeur;
+    const bool droite = i < p.size() && valeur + 1 == p[i].Debut;
+    if (gauche && droite) {
+      p[i - 1].Fin = p[i].Fin;
+      p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+      r.Avant.erase(r.Avant.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (gauche) {
+      p[i - 1].Fin = valeur;
+    } else if (droite) {
+      p[i].Debut = valeur;
+    } else {
+      p.insert(p.begin() + static_cast<std::ptrdiff_t>(i), TPlage{valeur, valeur});
+      r.Avant.insert(r.Avant.begin() + static_cast<std::ptrdiff_t>(i), 0);
+    }
+    r.Recompter(i > 0 ? i - 1 : 0);
+    ++FCount;
+    return true;
+  }
+  bool RetirerDesPlages(const T& valeur) {
+    const size_t i = PlageDe(valeur);
+    if (i >= FPlages->Plages.size() || FPlages->Plages[i].Debut > valeur) return false;
+    TPlages& r = PlagesModifiables();
+    std::vector<TPlage>& p = r.Plages;
+    if (p[i].Debut == p[i].Fin) {
+      p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+      r.Avant.erase(r.Avant.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (p[i].Debut == valeur) {
+      ++p[i].Debut;
+    } else if (p[i].Fin == valeur) {
+      --p[i].Fin;
+    } else {
+      const TPlage suite{static_cast<T>(valeur + 1), p[i].Fin};
+      p[i].Fin = static_cast<T>(valeur - 1);
+      p.insert(p.begin() + static_cast<std::ptrdiff_t>(i) + 1, suite);
+      r.Avant.insert(r.Avant.begin() + static_cast<std::ptrdiff_t>(i) + 1, 0);
+    }
+    r.Recompter(i);
+    --FCount;
+    return true;
+  }
+  // The runs, or the values given: the set as an array.
+  const TStockagePartage<T>& Vue(TStockagePartage<T>& tampon) const {
+    if constexpr (kPlages)
+      if (FPlages) {
+        tampon.Adopter(ValeursDesPlages());
+        return tampon;
+      }
+    return FItems;
+  }
+  // The runs given up for the array.
+  void Aplatir() {
+    if constexpr (kPlages)
+      if (FPlages) {
+        FItems.Adopter(ValeursDesPlages());
+        FPlages.reset();
+      }
   }
 
   int32_t Position(int32_t position) const {
@@ -339,6 +567,18 @@ class TypeEnsemble {
   // Binary search from position debut: true and the position of the equal
   // element, or false and the insertion point.
   bool Chercher(const T& valeur, int32_t debut, int32_t& position, const TComparaison<T>& cmp) const {
+    if constexpr (kPlages)
+      if (FPlages) {
+        const size_t i = PlageDe(valeur);
+        const std::vector<TPlage>& p = FPlages->Plages;
+        if (i >= p.size()) {
+          position = FCount;
+          return false;
+        }
+        const bool present = p[i].Debut <= valeur;
+        position = FPlages->Avant[i] + (present ? static_cast<int32_t>(valeur - p[i].Debut) : 0);
+        return present;
+      }
     int32_t bas = debut;
     int32_t haut = FCount - 1;
     while (bas <= haut) {
@@ -359,6 +599,8 @@ class TypeEnsemble {
 
   int32_t FCount = 0;
   TStockagePartage<T> FItems;
+  // Set: the values are these runs (FItems unused).
+  std::shared_ptr<TPlages> FPlages;
 };
 
 }  // namespace orvane

@@ -25,7 +25,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace orvane {
@@ -1672,6 +1674,16 @@ class TLectureIndexEnBloc {
     Relire();
     return numero <= FNumeroMax ? FPositions[numero] : 0;
   }
+  // The numbers by position (from 0), and the positions by number up to
+  // numeroMax, as read now: for a run of queries that no other code interrupts.
+  const std::vector<Cardinal>& Numeros() {
+    Relire();
+    return FNumeros;
+  }
+  const std::vector<int32_t>& Positions() {
+    Relire();
+    return FPositions;
+  }
 
  private:
   void Relire() {
@@ -1697,7 +1709,7 @@ class TLectureIndexEnBloc {
 // not much larger than their count (article numbers of a table), else by
 // comparison.
 void TrierSansDoublons(std::vector<Cardinal>& numeros) {
-  if (numeros.empty()) return;
+  if (std::adjacent_find(numeros.begin(), numeros.end(), std::greater_equal<>()) == numeros.end()) return;
   const Cardinal maximum = *std::max_element(numeros.begin(), numeros.end());
   if (maximum > static_cast<Cardinal>(4 * (static_cast<int64_t>(numeros.size()) + 1024))) {
     std::sort(numeros.begin(), numeros.end());
@@ -1709,6 +1721,44 @@ void TrierSansDoublons(std::vector<Cardinal>& numeros) {
   numeros.clear();
   for (Cardinal numero = 0; numero <= maximum; ++numero)
     if (presents[numero]) numeros.push_back(numero);
+}
+
+using TPlageLignes = TypeEnsemble<Cardinal>::TPlage;
+
+// Lines met in ascending order gathered into runs.
+void AjouterLignes(std::vector<TPlageLignes>& plages, Cardinal premiere, Cardinal derniere) {
+  if (!plages.empty() && plages.back().Fin + 1 == premiere)
+    plages.back().Fin = derniere;
+  else
+    plages.push_back({premiere, derniere});
+}
+
+// The runs of the lines marked in a bitmap (bit l % 64 of word l / 64 for line l).
+std::vector<TPlageLignes> PlagesDesMarques(const std::vector<uint64_t>& marques) {
+  std::vector<TPlageLignes> plages;
+  for (size_t w = 0; w < marques.size(); ++w) {
+    uint64_t m = marques[w];
+    const auto base = static_cast<Cardinal>(w * 64);
+    while (m != 0) {
+      const int debut = std::countr_zero(m);
+      const int longueur = std::countr_one(m >> debut);
+      AjouterLignes(plages, base + static_cast<Cardinal>(debut), base + static_cast<Cardinal>(debut + longueur - 1));
+      if (debut + longueur >= 64) break;
+      m &= ~((uint64_t{1} << (debut + longueur)) - 1);
+    }
+  }
+  return plages;
+}
+
+// Lines in any order, repeated or not, as runs.
+std::vector<TPlageLignes> PlagesDesLignes(std::vector<Cardinal> lignes) {
+  if (std::adjacent_find(lignes.begin(), lignes.end(), std::greater_equal<>()) != lignes.end()) {
+    std::sort(lignes.begin(), lignes.end());
+    lignes.erase(std::unique(lignes.begin(), lignes.end()), lignes.end());
+  }
+  std::vector<TPlageLignes> plages;
+  for (const Cardinal ligne : lignes) AjouterLignes(plages, ligne, ligne);
+  return plages;
 }
 
 }  // namespace
@@ -1742,23 +1792,46 @@ void TOrvaneListe::AnnulerSelection() {
 
 void TOrvaneListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
   // One bulk assignment: the same set as one SelectionnerLigne per line.
-  std::vector<Cardinal> gardees;
-  gardees.reserve(lignes.size());
   int32_t derniere = 0;
-  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
-  std::optional<TLectureIndexEnBloc> bloc;
-  if (LectureEnBloc(index, lignes.size())) bloc.emplace(index);
   TRequetesSelection requetes(*this, 0, false);
-  for (const int32_t ligne : lignes) {
-    if (ligne <= 0) continue;
-    std::optional<Cardinal> numero;
-    if (bloc) numero = bloc->NumeroALaPosition(ligne);
-    if (!requetes.Accepte(ligne, numero)) continue;
-    gardees.push_back(static_cast<Cardinal>(ligne));
-    derniere = ligne;
+  if (requetes.ToutesAcceptees()) {
+    // Every data line is taken: ascending lines go into runs as they come.
+    const int32_t nombre = requetes.NombreLignes();
+    std::vector<TPlageLignes> plages;
+    bool croissantes = true;
+    for (const int32_t ligne : lignes) {
+      if (ligne <= 0 || ligne > nombre) continue;
+      derniere = ligne;
+      const auto l = static_cast<Cardinal>(ligne);
+      if (!croissantes || (!plages.empty() && l <= plages.back().Fin)) {
+        croissantes = false;
+        continue;
+      }
+      AjouterLignes(plages, l, l);
+    }
+    if (!croissantes) {
+      std::vector<Cardinal> gardees;
+      for (const int32_t ligne : lignes)
+        if (ligne > 0 && ligne <= nombre) gardees.push_back(static_cast<Cardinal>(ligne));
+      plages = PlagesDesLignes(std::move(gardees));
+    }
+    FNumerosSelectionnes.AssignRuns(std::move(plages));
+  } else {
+    std::vector<Cardinal> gardees;
+    gardees.reserve(lignes.size());
+    TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+    std::optional<TLectureIndexEnBloc> bloc;
+    if (LectureEnBloc(index, lignes.size())) bloc.emplace(index);
+    for (const int32_t ligne : lignes) {
+      if (ligne <= 0) continue;
+      std::optional<Cardinal> numero;
+      if (bloc) numero = bloc->NumeroALaPosition(ligne);
+      if (!requetes.Accepte(ligne, numero)) continue;
+      gardees.push_back(static_cast<Cardinal>(ligne));
+      derniere = ligne;
+    }
+    FNumerosSelectionnes.AssignRuns(PlagesDesLignes(std::move(gardees)));
   }
-  // Lines given in ascending order are adopted as they are, others sorted.
-  FNumerosSelectionnes.AssignAscending(std::move(gardees));
   if (derniere > 0) MoveCurrent(FCurrent.X, RowDeLigne(derniere), false);
   update();
 }
@@ -1781,13 +1854,26 @@ std::vector<Cardinal> TOrvaneListe::GetArticlesSelectionnes() const {
   TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   if (FNumerosSelectionnes.IsEmpty() || !index) return numeros;
   numeros.reserve(static_cast<size_t>(FNumerosSelectionnes.Count()));
+  const std::vector<TPlageLignes> plages = FNumerosSelectionnes.Plages();
   if (LectureEnBloc(index, static_cast<size_t>(FNumerosSelectionnes.Count()))) {
+    // The numbers of each run of lines copied from the index read once.
     TLectureIndexEnBloc bloc(index);
-    for (const Cardinal ligne : FNumerosSelectionnes)
-      if (const Cardinal numero = bloc.NumeroALaPosition(static_cast<int32_t>(ligne)); numero != 0) numeros.push_back(numero);
+    const std::vector<Cardinal>& tous = bloc.Numeros();
+    for (const TPlageLignes& p : plages) {
+      const size_t debut = std::min<size_t>(p.Debut - 1, tous.size());
+      const size_t fin = std::min<size_t>(p.Fin, tous.size());
+      if (debut < fin)
+        numeros.insert(numeros.end(), tous.begin() + static_cast<std::ptrdiff_t>(debut),
+                       tous.begin() + static_cast<std::ptrdiff_t>(fin));
+    }
+    std::erase(numeros, Cardinal{0});
   } else {
-    for (const Cardinal ligne : FNumerosSelectionnes)
-      if (const Cardinal numero = NumeroArticleDeLigne(static_cast<int32_t>(ligne)); numero != 0) numeros.push_back(numero);
+    for (const TPlageLignes& p : plages)
+      for (Cardinal ligne = p.Debut;; ++ligne) {
+        if (const Cardinal numero = NumeroArticleDeLigne(static_cast<int32_t>(ligne)); numero != 0)
+          numeros.push_back(numero);
+        if (ligne == p.Fin) break;
+      }
   }
   TrierSansDoublons(numeros);
   return numeros;
@@ -1799,27 +1885,31 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
   if (!index) return;
   // Many articles: their positions read in one walk of the index when their
   // numbers are not much larger than its count (a table numbers its
-  // articles from 1, reusing free numbers); the lines then gathered in
-  // ascending order. The panel is asked in the order of the articles given.
+  // articles from 1, reusing free numbers); their lines marked in a bitmap,
+  // then taken as runs. The panel is asked in the order of the articles given.
   const Cardinal numeroMax = *std::max_element(numeros.begin(), numeros.end());
   if (LectureEnBloc(index, numeros.size()) &&
       numeroMax <= static_cast<Cardinal>(4 * (static_cast<int64_t>(index->Nombre()) + 1024))) {
     TLectureIndexEnBloc bloc(index, numeroMax);
     TRequetesSelection requetes(*this, 0, false);
-    std::vector<bool> gardees;
-    int32_t derniere = 0;
-    for (const Cardinal numero : numeros) {
-      const int32_t ligne = bloc.PositionDe(numero);
-      if (ligne <= 0 || !requetes.Accepte(ligne, numero)) continue;
-      if (static_cast<size_t>(ligne) >= gardees.size()) gardees.resize(static_cast<size_t>(ligne) + 1, false);
-      gardees[static_cast<size_t>(ligne)] = true;
-      derniere = std::max(derniere, ligne);
+    std::vector<uint64_t> marques;
+    const auto marquer = [&marques](int32_t ligne) {
+      const auto mot = static_cast<size_t>(ligne) / 64;
+      if (mot >= marques.size()) marques.resize(mot + 1, 0);
+      marques[mot] |= uint64_t{1} << (ligne % 64);
+    };
+    if (requetes.ToutesAcceptees()) {
+      const std::vector<int32_t>& positions = bloc.Positions();
+      const int32_t nombre = requetes.NombreLignes();
+      marques.assign(static_cast<size_t>(nombre) / 64 + 1, 0);
+      for (const Cardinal numero : numeros)
+        if (const int32_t ligne = positions[numero]; ligne > 0 && ligne <= nombre) marquer(ligne);
+    } else {
+      for (const Cardinal numero : numeros)
+        if (const int32_t ligne = bloc.PositionDe(numero); ligne > 0 && requetes.Accepte(ligne, numero))
+          marquer(ligne);
     }
-    std::vector<Cardinal> lignes;
-    lignes.reserve(numeros.size());
-    for (int32_t ligne = 1; ligne <= derniere; ++ligne)
-      if (gardees[static_cast<size_t>(ligne)]) lignes.push_back(static_cast<Cardinal>(ligne));
-    FNumerosSelectionnes.AssignAscending(std::move(lignes));
+    FNumerosSelectionnes.AssignRuns(PlagesDesMarques(marques));
     return;
   }
   std::vector<Cardinal> lignes;
@@ -1830,7 +1920,7 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
     if (ligne > 0 && requetes.Accepte(ligne, numero))
       lignes.push_back(static_cast<Cardinal>(ligne));
   }
-  FNumerosSelectionnes.Assign(std::span<const Cardinal>(lignes));
+  FNumerosSelectionnes.AssignRuns(PlagesDesLignes(std::move(lignes)));
 }
 
 void TOrvaneListe::SauverSelection(std::vector<Cardinal>& numeros, bool& garderLignes,
@@ -1847,33 +1937,70 @@ void TOrvaneListe::SetSelection(const TypeEnsemble<Cardinal>& lignes) {
 }
 
 void TOrvaneListe::SelectionAffectee() {
-  if (FHauteurs.Existe()) {
-    std::vector<Cardinal> montrees;
-    montrees.reserve(static_cast<size_t>(FNumerosSelectionnes.Count()));
-    for (const Cardinal ligne : FNumerosSelectionnes)
-      if (GetRowHeights(RowDeLigne(static_cast<int32_t>(ligne))) > 0) montrees.push_back(ligne);
-    if (static_cast<int32_t>(montrees.size()) != FNumerosSelectionnes.Count())
-      FNumerosSelectionnes.AssignAscending(std::move(montrees));
+  if (FHauteurs.Existe() && !LignesToutesMontrees()) {
+    // Runs whose rows are all shown kept whole, the others line by line.
+    std::vector<TPlageLignes> montrees;
+    bool retiree = false;
+    for (const TPlageLignes& p : FNumerosSelectionnes.Plages()) {
+      const int64_t premier = static_cast<int64_t>(p.Debut) + FFixedRows - 1;
+      const int64_t dernier = static_cast<int64_t>(p.Fin) + FFixedRows - 1;
+      if (premier >= 0 && dernier < FHauteurs.Nombre() &&
+          FHauteurs.NombreVisibles(static_cast<int32_t>(dernier) + 1, FDefaultRowHeight) -
+                  FHauteurs.NombreVisibles(static_cast<int32_t>(premier), FDefaultRowHeight) ==
+              dernier - premier + 1) {
+        AjouterLignes(montrees, p.Debut, p.Fin);
+        continue;
+      }
+      for (Cardinal ligne = p.Debut;; ++ligne) {
+        if (GetRowHeights(RowDeLigne(static_cast<int32_t>(ligne))) > 0)
+          AjouterLignes(montrees, ligne, ligne);
+        else
+          retiree = true;
+        if (ligne == p.Fin) break;
+      }
+    }
+    if (retiree) FNumerosSelectionnes.AssignRuns(std::move(montrees));
   }
   update();
   if (FPanneau) FPanneau->SelectionChangee();
 }
 
+bool TOrvaneListe::LignesToutesMontrees() const {
+  if (!FHauteurs.Existe()) return FDefaultRowHeight > 0;
+  const int32_t fin = std::min(FRowCount, FHauteurs.Nombre());
+  const int32_t debut = std::min(FFixedRows, fin);
+  return FHauteurs.NombreVisibles(fin, FDefaultRowHeight) - FHauteurs.NombreVisibles(debut, FDefaultRowHeight) ==
+             fin - debut &&
+         (fin == FRowCount || FDefaultRowHeight > 0);
+}
+
 std::vector<Cardinal> TOrvaneListe::LignesSelectionnables(int32_t premiere, int32_t derniere, int32_t col) {
-  std::vector<Cardinal> lignes;
-  if (derniere < premiere) return lignes;
+  TypeEnsemble<Cardinal> lignes;
+  lignes.AssignRuns(PlagesSelectionnables(premiere, derniere, col));
+  return lignes.Items();
+}
+
+std::vector<TPlageLignes> TOrvaneListe::PlagesSelectionnables(int32_t premiere, int32_t derniere, int32_t col) {
+  std::vector<TPlageLignes> plages;
+  if (derniere < premiere) return plages;
+  TRequetesSelection requetes(*this, col, true);
+  if (requetes.ToutesAcceptees()) {
+    // The data lines of the range, at once.
+    premiere = std::max(premiere, 1);
+    derniere = std::min(derniere, requetes.NombreLignes());
+    if (premiere <= derniere) plages.push_back({static_cast<Cardinal>(premiere), static_cast<Cardinal>(derniere)});
+    return plages;
+  }
   const auto nombre = static_cast<size_t>(derniere - premiere) + 1;
-  lignes.reserve(nombre);
   TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   std::optional<TLectureIndexEnBloc> bloc;
   if (LectureEnBloc(index, nombre)) bloc.emplace(index);
-  TRequetesSelection requetes(*this, col, true);
   for (int32_t ligne = premiere; ligne <= derniere; ++ligne) {
     std::optional<Cardinal> numero;
     if (bloc) numero = bloc->NumeroALaPosition(ligne);
-    if (requetes.Accepte(ligne, numero)) lignes.push_back(static_cast<Cardinal>(ligne));
+    if (requetes.Accepte(ligne, numero)) AjouterLignes(plages, static_cast<Cardinal>(ligne), static_cast<Cardinal>(ligne));
   }
-  return lignes;
+  return plages;
 }
 
 TOrvaneListe::TRequetesSelection::TRequetesSelection(TOrvaneListe& grille, int32_t col, bool testColonneFixe)
@@ -1884,7 +2011,9 @@ TOrvaneListe::TRequetesSelection::TRequetesSelection(TOrvaneListe& grille, int32
       FAucune((grille.FVelmoOptions & SansSelection) ||
               (testColonneFixe && col < grille.FFixedCols && !(grille.FVelmoOptions & AvecSelectionFixedCol)) ||
               (!grille.FHauteurs.Existe() && grille.FDefaultRowHeight == 0)),
-      FHauteurs(grille.FHauteurs.Existe()) {}
+      FHauteurs(grille.FHauteurs.Existe()),
+      FToutes(FDirectes && !FAucune && (!FHauteurs || grille.LignesToutesMontrees()) &&
+              (!grille.FInterfaceur || grille.FInterfaceur->SansLignesCumul())) {}
 
 bool TOrvaneListe::TRequetesSelection::Accepte(int32_t ligne, std::optional<Cardinal> numero) {
   TOrvaneListe& g = FGrille;
@@ -1920,11 +2049,11 @@ void TOrvaneListe::EtendreSelectionLignes(const TListCoord& cellule) {
   if (FNumerosSelectionnes.IsEmpty()) return;
   if (!EstLigneSelectionnee(FAncreSelection)) FAncreSelection = static_cast<int32_t>(FNumerosSelectionnes.GetValue(0));
   const int32_t ligne = LigneDeRow(cellule.Y);
-  std::vector<Cardinal> lignes =
-      LignesSelectionnables(std::min(FAncreSelection, ligne), std::max(FAncreSelection, ligne), cellule.X);
-  // Ascending and distinct: adopted as they are, neither sorted nor searched.
-  if (FNumerosSelectionnes.IsEqual(std::span<const Cardinal>(lignes))) return;
-  FNumerosSelectionnes.AssignAscending(std::move(lignes));
+  TypeEnsemble<Cardinal> lignes;
+  lignes.AssignRuns(PlagesSelectionnables(std::min(FAncreSelection, ligne), std::max(FAncreSelection, ligne), cellule.X));
+  // Both as runs: compared run by run.
+  if (FNumerosSelectionnes == lignes) return;
+  FNumerosSelectionnes = std::move(lignes);
   SelectionAffectee();
   if (FPanneau) FPanneau->RequeteSelectionBloc();
 }

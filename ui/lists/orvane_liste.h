@@ -740,6 +740,11 @@ class TOrvaneListe : public QWidget,
   // ascending; the panel asked for the same cells in the same order as one
   // RequeteSelection per line (a wide range reads the sort index once).
   std::vector<Cardinal> LignesSelectionnables(int32_t premiere, int32_t derniere, int32_t col);
+  // The same lines as runs.
+  std::vector<TypeEnsemble<Cardinal>::TPlage> PlagesSelectionnables(int32_t premiere, int32_t derniere, int32_t col);
+  // No data row hidden: no height table and a default height, or a table
+  // that shows every data row (its count of shown rows).
+  bool LignesToutesMontrees() const;
   // The tail of SetSelection for a set changed in place: lines of hidden
   // rows dropped, a repaint, the panel told.
   void SelectionAffectee();
@@ -752,6 +757,11 @@ class TOrvaneListe : public QWidget,
    public:
     TRequetesSelection(TOrvaneListe& grille, int32_t col, bool testColonneFixe);
     bool Accepte(int32_t ligne, std::optional<Cardinal> numero);
+    // Every data line accepted, nothing read per line: no panel to ask, no
+    // hidden row, a table without group lines (or none).
+    bool ToutesAcceptees() const { return FToutes; }
+    // The last data line.
+    int32_t NombreLignes() const { return FGrille.FRowCount - FGrille.FFixedRows; }
 
    private:
     TOrvaneListe& FGrille;
@@ -760,6 +770,7 @@ class TOrvaneListe : public QWidget,
     bool FDirectes;
     bool FAucune;
     bool FHauteurs;
+    bool FToutes;
     TypeInfoCumul FCumul;
   };
   void DragInfos(TDragControlOrvane* drag, TDragState etat);

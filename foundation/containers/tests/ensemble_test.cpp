@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <random>
 #include <set>
@@ -517,6 +518,146 @@ TEST(TypeEnsemble, InitialisationManquante) {
     AttendreErreur<EListError>([&] { operation(s); }, u"Initialisation manquante"_qs, nom);
     EXPECT_EQ(s.Count(), 2) << nom;
   }
+}
+
+// A set kept as runs and a set built one value at a time, driven by the
+// same random script: every answer and every content the same, the runs
+// kept through single additions and removals.
+TEST(TypeEnsemble, PlagesCommeValeursUneAUne) {
+  using Plage = Ensemble::TPlage;
+  for (const uint32_t graine : {3u, 17u, 99u, 2025u}) {
+    std::mt19937 alea(graine);
+    auto entre = [&](int bas, int haut) { return std::uniform_int_distribution<int>(bas, haut)(alea); };
+    Ensemble plages;
+    plages.AssignRuns({});
+    Ensemble plat;
+    for (int pas = 0; pas < 3000; ++pas) {
+      const auto cas = ::testing::Message() << "graine " << graine << ", pas " << pas;
+      const auto v = static_cast<Cardinal>(entre(0, 300));
+      switch (entre(0, 9)) {
+        case 0: {
+          // Runs in any order, overlapping, touching, empty (end before start).
+          std::vector<Plage> runs;
+          for (int k = entre(0, 6); k > 0; --k) {
+            const auto debut = static_cast<Cardinal>(entre(1, 300));
+            const int longueur = entre(-1, 60);
+            runs.push_back({debut, longueur < 0 ? debut - 1 : debut + static_cast<Cardinal>(longueur)});
+          }
+          Vec valeurs;
+          for (const Plage& r : runs)
+            for (Cardinal x = r.Debut; x <= r.Fin && r.Fin >= r.Debut; ++x) valeurs.push_back(x);
+          plages.AssignRuns(runs);
+          plat.Assign(std::span<const Cardinal>(valeurs));
+          ASSERT_TRUE(plages.EnPlages()) << cas;
+          break;
+        }
+        case 1:
+        case 2:
+          ASSERT_EQ(plages.Add(v), plat.Add(v)) << cas;
+          break;
+        case 3:
+        case 4:
+          ASSERT_EQ(plages.Remove(v), plat.Remove(v)) << cas;
+          break;
+        case 5: {
+          int32_t p1 = -1;
+          int32_t p2 = -2;
+          ASSERT_EQ(plages.FindPos(v, p1), plat.FindPos(v, p2)) << cas;
+          ASSERT_EQ(p1, p2) << cas;
+          ASSERT_EQ(plages.Contains(v), plat.Contains(v)) << cas;
+          break;
+        }
+        case 6:
+          if (!plat.IsEmpty()) {
+            const int32_t p = entre(-plat.Count(), plat.Count() - 1);
+            ASSERT_EQ(plages.GetValue(p), plat.GetValue(p)) << cas;
+            if (entre(0, 1) == 0) ASSERT_EQ(plages.Delete(p), plat.Delete(p)) << cas;
+          } else {
+            EXPECT_THROW(plages.GetValue(0), ERangeError);
+          }
+          break;
+        case 7: {
+          // A copy shares the runs; a change through it stays in it.
+          Ensemble copie = plages;
+          copie.Add(v);
+          copie.Remove(static_cast<Cardinal>(v + 1));
+          ASSERT_TRUE(plages == plat) << cas;
+          ASSERT_TRUE(plages.IsEqual(std::span<const Cardinal>(plat.Items()))) << cas;
+          break;
+        }
+        case 8: {
+          const Ensemble autre{v, static_cast<Cardinal>(v + 2), 5};
+          ASSERT_EQ((plages + autre).Items(), (plat + autre).Items()) << cas;
+          ASSERT_EQ((plages - autre).Items(), (plat - autre).Items()) << cas;
+          ASSERT_EQ((autre - plages).Items(), (autre - plat).Items()) << cas;
+          break;
+        }
+        case 9: {
+          Vec parcours;
+          for (const Cardinal x : plages) parcours.push_back(x);
+          ASSERT_EQ(parcours, plat.Items()) << cas;
+          break;
+        }
+      }
+      ASSERT_EQ(plages.Items(), plat.Items()) << cas;
+      ASSERT_EQ(plages.Count(), plat.Count()) << cas;
+      ASSERT_EQ(plages.Plages(), plat.Plages()) << cas;
+      ASSERT_TRUE(plages == plat && plat == plages) << cas;
+      ASSERT_TRUE(plages.EnPlages()) << cas;
+    }
+  }
+}
+
+TEST(TypeEnsemble, PlagesAuxBornes) {
+  using Plage = Ensemble::TPlage;
+  constexpr Cardinal kMax = std::numeric_limits<Cardinal>::max();
+  // A million values in one run: counted, searched and split at the cost of the run.
+  Ensemble s;
+  s.AssignRuns({{1, 1'000'000}});
+  EXPECT_EQ(s.Count(), 1'000'000);
+  EXPECT_TRUE(s.Remove(500'000));
+  EXPECT_EQ(s.Plages(), (std::vector<Plage>{{1, 499'999}, {500'001, 1'000'000}}));
+  EXPECT_EQ(s.GetValue(499'999), 500'001u);
+  EXPECT_EQ(s.GetValue(-1), 1'000'000u);
+  EXPECT_TRUE(s.Add(500'000));
+  EXPECT_EQ(s.Plages(), (std::vector<Plage>{{1, 1'000'000}}));
+  // The largest value closes a run; touching runs merge.
+  s.AssignRuns({{kMax - 2, kMax}, {kMax - 5, kMax - 3}, {0, 0}});
+  EXPECT_EQ(s.Plages(), (std::vector<Plage>{{0, 0}, {kMax - 5, kMax}}));
+  EXPECT_FALSE(s.Add(kMax));
+  EXPECT_TRUE(s.Remove(kMax));
+  EXPECT_EQ(s.GetValue(-1), kMax - 1);
+  EXPECT_TRUE(s.Add(kMax));
+  EXPECT_EQ(s.Count(), 7);
+  // More values than a count holds: refused, the set unchanged.
+  const Ensemble avant = s;
+  EXPECT_THROW(s.AssignRuns({{0, kMax}}), ERangeError);
+  EXPECT_TRUE(s == avant);
+  // Negative values of a signed type.
+  TypeEnsemble<Integer> e;
+  e.AssignRuns({{-3, 2}, {5, 5}});
+  EXPECT_EQ(e.Items(), (std::vector<Integer>{-3, -2, -1, 0, 1, 2, 5}));
+  EXPECT_TRUE(e.Remove(0));
+  EXPECT_EQ(e.GetValue(3), 1);
+  // An assignment of values leaves the runs.
+  e.Assign({4, 1});
+  EXPECT_FALSE(e.EnPlages());
+  EXPECT_EQ(e.Items(), (std::vector<Integer>{1, 4}));
+  // Under a comparer of their own the values of the runs go into the array, in its order.
+  class TDecroissant final : public IComparer<int16_t> {
+   public:
+    int Compare(const int16_t& a, const int16_t& b) const override { return a > b ? -1 : (a < b ? 1 : 0); }
+  };
+  static const bool reaffecte = [] {
+    TypeEnsemble<int16_t>::ReassignComparator(std::make_shared<TDecroissant>());
+    return true;
+  }();
+  ASSERT_TRUE(reaffecte);
+  TypeEnsemble<int16_t> d;
+  d.AssignRuns({{1, 3}, {7, 8}});
+  EXPECT_FALSE(d.EnPlages());
+  EXPECT_EQ(d.Items(), (std::vector<int16_t>{8, 7, 3, 2, 1}));
+  EXPECT_TRUE(d.Contains(7));
 }
 
 }  // namespace

@@ -544,5 +544,129 @@ TEST(SelectionGrilleClics, LaPlageEtLaBasculeDonnentCeQueDonnentLesDemandesParLi
   table->Free();
 }
 
+// The selection kept as runs and taken in bulk gives the lines of the
+// one-by-one rule (each line's cell put to RequeteSelection), over random
+// scripts of line and article selections, plain, shift and control clicks
+// and rows hidden and shown again, on a table with group lines (asked per
+// line) and on one without (ranges taken at once).
+TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne) {
+  constexpr int32_t kLignes = 300;
+  struct Cas {
+    const char* nom;
+    bool groupes;
+    uint32_t graine;
+  };
+  const Cas cas[] = {
+      {"sans groupe", false, 1}, {"sans groupe", false, 29}, {"sans groupe", false, 2026},
+      {"avec groupes", true, 1}, {"avec groupes", true, 29}, {"avec groupes", true, 2026},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(::testing::Message() << c.nom << ", graine " << c.graine);
+    TTableAffichageEssai* table = c.groupes ? TableGroupee(kLignes) : TTableAffichageEssai::Creer(test::ArticlesEssai(kLignes));
+    EXPECT_EQ(table->Interfaceur()->SansLignesCumul(), !c.groupes);
+    TPanneauToutAccepte panneau(false);
+    TOrvaneListe liste(nullptr, &panneau);
+    liste.resize(330, 240);
+    liste.SetColCount(3);
+    liste.SetVelmoOptions(AvecMultiSelec);
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    std::mt19937 alea(c.graine);
+    const auto entre = [&](int32_t bas, int32_t haut) { return std::uniform_int_distribution<int32_t>(bas, haut)(alea); };
+    const auto groupe = [&](int32_t ligne) { return c.groupes && ((ligne - 1) % 7 == 3 || (ligne - 1) % 7 == 5); };
+    const auto montree = [&](int32_t ligne) { return liste.GetRowHeights(liste.RowDeLigne(ligne)) > 0; };
+    const auto selectionnable = [&](int32_t ligne, int32_t col, bool colonneFixe) {
+      return ligne >= 1 && ligne <= kLignes && liste.RequeteSelection({col, liste.RowDeLigne(ligne)}, colonneFixe);
+    };
+    const auto cliquer = [&](int32_t ligne, Qt::KeyboardModifiers touches) {
+      liste.RendreVisible({1, liste.RowDeLigne(ligne)});
+      const QPoint point = liste.CellRect(1, liste.RowDeLigne(ligne), false).center();
+      QTest::mousePress(&liste, Qt::LeftButton, touches, point);
+      QTest::mouseRelease(&liste, Qt::LeftButton, touches, point);
+    };
+    std::set<Cardinal> modele;
+    for (int32_t pas = 0; pas < 120; ++pas) {
+      SCOPED_TRACE(pas);
+      const int32_t op = entre(0, 6);
+      if (op == 0) {
+        // Lines in order or not, with zeros, negatives and lines past the end.
+        std::vector<int32_t> lignes;
+        const int32_t debut = entre(-3, kLignes);
+        for (int32_t l = debut, fin = debut + entre(0, 250); l <= fin; l += entre(1, 2)) lignes.push_back(l);
+        if (entre(0, 1) == 0) std::shuffle(lignes.begin(), lignes.end(), alea);
+        liste.SetLignesSelectionnees(lignes);
+        modele.clear();
+        int32_t derniere = 0;
+        for (const int32_t l : lignes)
+          if (l > 0 && selectionnable(l, 0, false)) {
+            modele.insert(static_cast<Cardinal>(l));
+            derniere = l;
+          }
+        if (derniere > 0) EXPECT_EQ(liste.Current().Y, liste.RowDeLigne(derniere));
+      } else if (op == 1) {
+        // Articles, many (read in one walk) or few, an unknown one among them.
+        std::vector<Cardinal> numeros;
+        const int32_t dixiemes = entre(0, 1) == 0 ? 9 : 1;
+        for (int32_t l = 1; l <= kLignes; ++l)
+          if (entre(0, 9) < dixiemes) numeros.push_back(table->LigneEnNumero(l));
+        numeros.push_back(kLignes + 50);
+        std::shuffle(numeros.begin(), numeros.end(), alea);
+        liste.SetArticlesSelectionnes(numeros);
+        modele.clear();
+        for (const Cardinal n : numeros)
+          if (const int32_t l = table->NumeroEnLigne(n); l > 0 && selectionnable(l, 0, false))
+            modele.insert(static_cast<Cardinal>(l));
+      } else if (op == 5) {
+        // A row hidden or shown again; the selection is left as it is until its next change.
+        const int32_t ligne = entre(1, kLignes);
+        liste.SetRowHeights(liste.RowDeLigne(ligne), montree(ligne) && entre(0, 2) > 0 ? 0 : liste.DefaultRowHeight());
+        continue;
+      } else if (op == 6) {
+        EXPECT_EQ(liste.LignesSelectionnables(1, kLignes, 1), [&] {
+          std::vector<Cardinal> attendues;
+          for (int32_t l = 1; l <= kLignes; ++l)
+            if (selectionnable(l, 1, true)) attendues.push_back(static_cast<Cardinal>(l));
+          return attendues;
+        }());
+      } else {
+        // Clicks on shown lines that are not groups.
+        int32_t ligne = entre(1, kLignes);
+        while (!montree(ligne) || groupe(ligne)) ligne = ligne % kLignes + 1;
+        const auto l = static_cast<Cardinal>(ligne);
+        if (op == 2) {
+          cliquer(ligne, Qt::NoModifier);
+          modele = {l};
+        } else if (op == 3) {
+          const int32_t ancreAvant = liste.AncreSelection();
+          cliquer(ligne, Qt::ShiftModifier);
+          if (!modele.empty()) {
+            const int32_t ancre =
+                modele.contains(static_cast<Cardinal>(std::max(ancreAvant, 0))) ? ancreAvant : static_cast<int32_t>(*modele.begin());
+            std::set<Cardinal> plage;
+            for (int32_t x = std::min(ancre, ligne); x <= std::max(ancre, ligne); ++x)
+              if (selectionnable(x, 1, true)) plage.insert(static_cast<Cardinal>(x));
+            if (plage != modele) {
+              modele = plage;
+              std::erase_if(modele, [&](Cardinal x) { return !montree(static_cast<int32_t>(x)); });
+            }
+            EXPECT_EQ(liste.AncreSelection(), ancre);
+          }
+        } else {
+          cliquer(ligne, Qt::ControlModifier);
+          if (!modele.erase(l)) modele.insert(l);
+          std::erase_if(modele, [&](Cardinal x) { return !montree(static_cast<int32_t>(x)); });
+        }
+      }
+      ASSERT_EQ(Lignes(liste), std::vector<Cardinal>(modele.begin(), modele.end()));
+      std::vector<Cardinal> articles;
+      for (const Cardinal l : modele) articles.push_back(table->LigneEnNumero(static_cast<int32_t>(l)));
+      std::sort(articles.begin(), articles.end());
+      ASSERT_EQ(liste.GetArticlesSelectionnes(), articles);
+    }
+    liste.SetInterfaceur(nullptr);
+    table->Free();
+  }
+}
+
 }  // namespace
 }  // namespace orvane
