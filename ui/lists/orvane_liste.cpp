@@ -22,6 +22,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -2501,20 +2502,27 @@ QRect TOrvaneListe::RectCelluleNonBornee(int32_t col, int32_t row) const {
           std::max(GetRowHeights(row), 1)};
 }
 
-void TOrvaneListe::InvaliderInfosCellules() { FColonneInfosCellules = -1; }
+void TOrvaneListe::InvaliderInfosCellules() {
+  FColonneInfosCellules = -1;
+  FInfosCellules.clear();
+}
 
 void TOrvaneListe::CollecterInfosColonne(int32_t col) {
   if (col < 0 || col >= FColCount) return;
+  // Filled aside (keeping the storage): a change of the data meanwhile drops nothing being written.
+  std::vector<TypeInfosCell> cellules = std::move(FInfosCellules);
   FInfosCellules.clear();
-  FInfosCellules.reserve(static_cast<size_t>(FRowCount));
+  cellules.clear();
+  cellules.reserve(static_cast<size_t>(FRowCount));
   std::array<int64_t, TypeInfosCell::dwLink + 1> compteurs{};
   {
+    const auto rendre = qScopeGuard([&] { FInfosCellules = std::move(cellules); });
     const TGardeExportCSV capture(*this, meInfosCell);
     TypeInfosDessinGrille infosDessin;
     CalculerInfosDessin(infosDessin);
     TParcoursLignes parcours(FPanneau);
     for (int32_t row = 0; row < FRowCount; ++row) {
-      TypeInfosCell& infos = FInfosCellules.emplace_back();
+      TypeInfosCell& infos = cellules.emplace_back();
       if (row < FFixedRows) continue;
       const QRect rectangle = RectCelluleNonBornee(col, row);
       parcours.Ligne({0, row});
@@ -2552,8 +2560,9 @@ bool TOrvaneListe::InfosCelluleDirecte(int32_t col, int32_t row, const QRect& re
   // A group row is painted by its level.
   TypeInfoCumul cumul;
   if (InfosCumulArticle(ligne, numero, cumul)) return false;
+  infos.FCellRect = rectangle;
   try {
-    if (!DemanderInfosCell(colonne, numero, rectangle, infos)) return false;
+    if (!DemanderInfosCell(colonne, numero, infos)) return false;
   } catch (const Exception&) {
     // Painting draws the error cell.
     return false;

@@ -642,7 +642,8 @@ class TOrvaneListe : public QWidget,
   // The description a data cell hands to the capture, read from its column
   // without painting: false when only painting tells (a group row, a column
   // painting itself or raising, a default kind, a cell handler or the paint
-  // spy watching). rectangle is the cell's; FToString is left to fill.
+  // spy watching). infos comes in cleared (TypeInfosCell()); rectangle is
+  // the cell's; FToString is left to fill.
   bool InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos);
   const std::vector<TypeInfosCell>& InfosCellules() const { return FInfosCellules; }
   TypeInfosCell::TypeDrawCell TypeDessinDominant() const { return FTypeDessinDominant; }
@@ -1497,9 +1498,9 @@ class TOrvaneListe : public QWidget,
     IRelaisPanneauListe* FPanneau;
     bool FVisite = false;
   };
-  // The column asked for its description of the article's cell, from
-  // DefaultInfoCell of the rectangle, with FDemandeInfosCell set meanwhile.
-  bool DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, const QRect& rectangle, TypeInfosCell& infos);
+  // The column asked for its description of the article's cell (infos
+  // holds the starting description), with FDemandeInfosCell set meanwhile.
+  bool DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos);
   // At least the client size (wider when asked: the bitmap keeps a wider size until the client grows).
   void AjusterBitmap(int32_t largeur = 0);
   void PeindrePasse();
@@ -1606,6 +1607,8 @@ class TOrvaneListe : public QWidget,
   int32_t LargeurZero() const;
   // The cell's rectangle as the unbounded layout places it (scrolling ignored).
   QRect RectCelluleNonBornee(int32_t col, int32_t row) const;
+  // The collected descriptions go stale: they are dropped at once, so that
+  // the next collection does not pay for them.
   void InvaliderInfosCellules();
   // The picture centred in the zone (scaled down with its ratio when larger), or recorded while capturing.
   QRect DessinerImageCellule(const QRect& zone, const QImage& image);

@@ -34,12 +34,11 @@ bool TOrvaneListe::InfosCellColonne(int32_t col, int32_t row, const QRect& recta
   Cardinal numero = 0;
   TAbstractInfoColonne* colonne = GetColonneAffichee(col);
   if (!colonne || !LigneArticle(row, numero, false)) return false;
-  return DemanderInfosCell(colonne, numero, rectangle, infos);
+  infos = TypeInfosCell::DefaultInfoCell(rectangle);
+  return DemanderInfosCell(colonne, numero, infos);
 }
 
-bool TOrvaneListe::DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, const QRect& rectangle,
-                                     TypeInfosCell& infos) {
-  infos = TypeInfosCell::DefaultInfoCell(rectangle);
+bool TOrvaneListe::DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos) {
   const bool demande = std::exchange(FDemandeInfosCell, true);
   struct TFin {
     bool& drapeau;
