@@ -187,11 +187,18 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* operation, int3
     SignalerErreur(canal, SNombreOctetsRecusIncorrect.Charger(), true);
     return;
   }
+  const auto tailleLecture = static_cast<uint32_t>(operation->FTampon.size());
   QByteArray donnees = std::move(operation->FDonneesDejaRecues);
-  donnees.append(operation->FTampon.constData(), octets);
+  if (donnees.isEmpty()) {
+    // Nothing held from before: the read buffer itself holds the bytes.
+    donnees = std::move(operation->FTampon);
+    donnees.truncate(octets);
+  } else {
+    donnees.append(operation->FTampon.constData(), octets);
+  }
   uint32_t tailleProchaineLecture = kTailleTamponCanal;
   if (FEncapsulerMessages) {
-    tailleProchaineLecture = static_cast<uint32_t>(operation->FTampon.size());
+    tailleProchaineLecture = tailleLecture;
     QByteArray message;
     bool enteteIncorrecte = false;
     while (ExtraireMessage(donnees, tailleProchaineLecture, message, enteteIncorrecte, FTailleMaxMessage)) {

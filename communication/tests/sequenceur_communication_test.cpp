@@ -240,6 +240,30 @@ TEST_F(SequenceurCommunicationTest, MessagesLargerThanOneReadArriveWhole) {
   }
 }
 
+// Frames of all sizes written in one go arrive whole and in order, whether a
+// read holds one of them, several, or only a part.
+TEST_F(SequenceurCommunicationTest, CoalescedFramesOfEverySizeArriveWholeInOrder) {
+  Paire p;
+  PointDAttache({p.local});
+  Sequenceur();
+  std::vector<QByteArray> charges;
+  QByteArray flot;
+  for (const qsizetype n : {0, 1, 100, 16368, 16369, 5, 40000, 0, 70000, 3}) {
+    charges.push_back(Motif(n, static_cast<int>(charges.size())));
+    flot += Trame(charges.back());
+  }
+  std::thread pair([&] { p.Ecrire(flot); });
+  abonne->script = [&](const std::string& evenement, TCanal) {
+    if (evenement == "réception" && abonne->recus.size() == charges.size()) {
+      pair.join();
+      p.FermerPair();
+    }
+  };
+  Executer();
+  if (pair.joinable()) pair.join();
+  EXPECT_EQ(abonne->recus, charges);
+}
+
 TEST_F(SequenceurCommunicationTest, WritesLeaveWholeInRequestOrder) {
   Paire p;
   PointDAttache({p.local});
