@@ -534,7 +534,7 @@ void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
     const auto c = FCanaux.find(canal);
     if (c == FCanaux.end()) return;
     if (!ExtraireMessage(c->second.recus, prochaineLecture, message, incorrecte)) break;
-    Recevoir(canal, message);
+    Recevoir(canal, std::move(message));
   }
   if (incorrecte) Fermer(canal, SEnteteMessageIncorrect.Charger());
 }
