@@ -4,6 +4,7 @@
 #include "tables/net_donnee_contrat.h"
 
 #include <array>
+#include <cstring>
 
 namespace orvane {
 
@@ -156,11 +157,77 @@ void TCustomNetTable::LireLigneSerialisee(IFormatter* formateur) {
     SerialiseurChamps()->LireLigne(formateur);
     return;
   }
-  const QByteArray chiffre = formateur->LireOctets();
   const ViderFlux vider{FFluxChiffre};
+  if (PrendreLigneDechiffree(formateur)) {
+    FFluxChiffre->seek(0);
+    SerialiseurChamps()->LireLigne(FFormateurChiffre.get());
+    return;
+  }
+  const QByteArray chiffre = formateur->LireOctets();
   FFluxChiffre->buffer() = FInfosArticle.ChiffreurBase->Dechiffrer(chiffre, 0, FInfosArticle.SensibiliteDonnees);
   FFluxChiffre->seek(0);
   SerialiseurChamps()->LireLigne(FFormateurChiffre.get());
+}
+
+bool TCustomNetTable::DechiffrerLignesSuivantes(IFormatter* formateur, std::span<const QByteArrayView> chiffres) {
+  OublierLignesDechiffrees();
+  TLignesDechiffrees& lignes = FLignesDechiffrees;
+  const IPtr<IChiffreurBaseSuite> suite = Interroger<IChiffreurBaseSuite>(FInfosArticle.ChiffreurBase);
+  lignes.formateur = Interroger<IBinaryFormatter>(formateur);
+  if (!suite || !lignes.formateur || chiffres.empty()) {
+    lignes.formateur = nullptr;
+    return false;
+  }
+  lignes.source = formateur;
+  // The enciphered bytes are kept here, away from the stream.
+  qsizetype total = 0;
+  for (const QByteArrayView chiffre : chiffres) total += chiffre.size();
+  lignes.chiffres.resize(total);
+  char* cible = lignes.chiffres.data();
+  for (const QByteArrayView chiffre : chiffres) {
+    if (!chiffre.isEmpty()) std::memcpy(cible, chiffre.data(), static_cast<size_t>(chiffre.size()));
+    cible += chiffre.size();
+    lignes.longueurs.push_back(chiffre.size());
+  }
+  suite->DechiffrerSuite(lignes.chiffres, lignes.longueurs, FInfosArticle.SensibiliteDonnees, lignes.clairs,
+                         lignes.longueursClaires);
+  return true;
+}
+
+void TCustomNetTable::OublierLignesDechiffrees() {
+  TLignesDechiffrees& lignes = FLignesDechiffrees;
+  lignes.source = nullptr;
+  lignes.formateur = nullptr;
+  lignes.longueurs.clear();
+  lignes.longueursClaires.clear();
+  lignes.chiffres.clear();
+  lignes.clairs.clear();
+  lignes.suivante = 0;
+  lignes.debutChiffre = 0;
+  lignes.debutClair = 0;
+}
+
+bool TCustomNetTable::PrendreLigneDechiffree(IFormatter* formateur) {
+  TLignesDechiffrees& lignes = FLignesDechiffrees;
+  if (formateur != lignes.source || lignes.suivante >= lignes.longueurs.size()) return false;
+  const qsizetype longueur = lignes.longueurs[lignes.suivante];
+  const QByteArray chiffre = QByteArray::fromRawData(lignes.chiffres.constData() + lignes.debutChiffre, longueur);
+  // The field must be the bytes deciphered ahead; a reader out of step
+  // drops them and reads on alone.
+  if (!lignes.formateur->TesterOctets(chiffre)) {
+    OublierLignesDechiffrees();
+    return false;
+  }
+  lignes.debutChiffre += longueur;
+  const qsizetype clair = lignes.longueursClaires[lignes.suivante++];
+  if (clair < 0) {
+    // Deciphered alone, the cipher raises its own error.
+    FFluxChiffre->buffer() = FInfosArticle.ChiffreurBase->Dechiffrer(chiffre, 0, FInfosArticle.SensibiliteDonnees);
+    return true;
+  }
+  FFluxChiffre->buffer() = QByteArray::fromRawData(lignes.clairs.constData() + lignes.debutClair, clair);
+  lignes.debutClair += clair;
+  return true;
 }
 
 }  // namespace orvane

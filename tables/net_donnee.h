@@ -25,6 +25,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace orvane {
 
@@ -47,6 +49,19 @@ class IChiffreurBase : public virtual IInterface {
   virtual QByteArray Chiffrer(const QByteArray& octets, TypeSensibiliteDonnees sensibilite) = 0;
   // Raises when the bytes cannot be deciphered.
   virtual QByteArray Dechiffrer(const QByteArray& octets, int32_t options, TypeSensibiliteDonnees sensibilite) = 0;
+};
+
+// A base cipher that also deciphers many messages in one pass.
+class IChiffreurBaseSuite : public virtual IInterface {
+ public:
+  OV_INTERFACE(IChiffreurBaseSuite, IInterface, "{2C7E5A19-B84D-4F36-9E02-7A1D6C3B58E4}")
+  // The messages laid one after the other in chiffres, of the given lengths,
+  // each deciphered as Dechiffrer(message, 0, sensibilite) would: their clear
+  // bytes one after the other into clairs, and in longueursClaires each one's
+  // clear length, -1 where Dechiffrer would raise.
+  virtual void DechiffrerSuite(QByteArrayView chiffres, std::span<const qsizetype> longueurs,
+                               TypeSensibiliteDonnees sensibilite, QByteArray& clairs,
+                               std::vector<qsizetype>& longueursClaires) = 0;
 };
 
 // Events that a datum reports to its base.
@@ -198,8 +213,17 @@ class TCustomNetTable : public TCustomNetDonnee {
   // Writes the row held by the field serialiser: plainly, or enciphered as
   // one byte array. The inner byte stream is emptied in every case.
   void EcrireLigneSerialisee(IFormatter* formateur);
-  // Reads one row into the field serialiser, the same two ways.
+  // Reads one row into the field serialiser, the same two ways; an
+  // enciphered row deciphered ahead is taken from there when the formatter's
+  // next field holds its enciphered bytes.
   void LireLigneSerialisee(IFormatter* formateur);
+  // Deciphers ahead, in one pass when the cipher can, the enciphered rows
+  // that the binary formatter holds next (their bytes as views of its stream);
+  // they are read in that order. False when the cipher or the formatter does
+  // not allow it.
+  bool DechiffrerLignesSuivantes(IFormatter* formateur, std::span<const QByteArrayView> chiffres);
+  // Forgets the rows deciphered ahead.
+  void OublierLignesDechiffrees();
 
   TypeInfosArticle FInfosArticle;
   IPtr<ISerialiseurChampsXi> FSerialiseurChamps;
@@ -207,6 +231,26 @@ class TCustomNetTable : public TCustomNetDonnee {
   bool FDefinitionObtenue = false;
   QBuffer* FFluxChiffre = nullptr;
   IPtr<IBinaryFormatter> FFormateurChiffre;
+
+ private:
+  // The next enciphered row deciphered ahead into FFluxChiffre, when the
+  // formatter's next field is its enciphered bytes; false otherwise.
+  bool PrendreLigneDechiffree(IFormatter* formateur);
+
+  // Rows deciphered ahead: their enciphered bytes and clear bytes one after
+  // the other, the next one to read and where it starts in both.
+  struct TLignesDechiffrees {
+    IFormatter* source = nullptr;
+    IPtr<IBinaryFormatter> formateur;
+    QByteArray chiffres;
+    std::vector<qsizetype> longueurs;
+    QByteArray clairs;
+    std::vector<qsizetype> longueursClaires;
+    size_t suivante = 0;
+    qsizetype debutChiffre = 0;
+    qsizetype debutClair = 0;
+  };
+  TLignesDechiffrees FLignesDechiffrees;
 };
 
 }  // namespace orvane

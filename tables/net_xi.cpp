@@ -3,7 +3,9 @@
 #include "serialisation/formatters/formateur_binaire.h"
 #include "tables/exceptions_net.h"
 
+#include <QBuffer>
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -219,13 +221,54 @@ IPtr<IErreur> TNetXi::LireEntete(IFormatter* formateur) {
 IPtr<IErreur> TNetXi::LireContenu(IFormatter* formateur) {
   if (!formateur || !FTable) return nullptr;
   const TPositionDifferee differee(formateur);
+  struct Oublier {
+    TNetXi* net;
+    ~Oublier() { net->OublierLignesDechiffrees(); }
+  } oublier{this};
   IPtr<IErreur> erreur;
+  int32_t finAnticipee = FInfosArticle.PersistanceChiffree ? 0 : FNombreArticlesEntete;
   for (int32_t rang = 0; rang < FNombreArticlesEntete; ++rang) {
+    if (rang >= finAnticipee) {
+      const int32_t anticipes = AnticiperEnregistrements(formateur, std::min(FNombreArticlesEntete - rang, 1024));
+      finAnticipee = anticipes > 0 ? rang + anticipes : FNombreArticlesEntete;
+    }
     const IPtr<IErreur> e = LireEnregistrement(formateur, rang);
     if (e && (!erreur || erreur->GetNombreResultats() < cMaxErreursArticles))
       AjouterResultatDansErreur(e.get(), erreur, SLireDonneeErreurChargement, {FNom});
   }
   return erreur;
+}
+
+int32_t TNetXi::AnticiperEnregistrements(IFormatter* formateur, int32_t nombre) {
+  if (!Interroger<IBinaryFormatter>(formateur)) return 0;
+  auto* memoire = qobject_cast<QBuffer*>(formateur->GetFlux());
+  if (!memoire || !(memoire->openMode() & QIODevice::ReadOnly) || (memoire->openMode() & QIODevice::Text)) return 0;
+  // The records as they are written: the marker, then the enciphered row
+  // as its length and bytes. The first that does not look so ends the
+  // scan; its reading gives the error.
+  const QByteArray& octets = memoire->data();
+  qsizetype position = memoire->pos();
+  const auto mot = [&octets, &position](uint32_t& valeur) {
+    if (octets.size() - position < 4) return false;
+    valeur = qFromLittleEndian<uint32_t>(octets.constData() + position);
+    position += 4;
+    return true;
+  };
+  std::vector<QByteArrayView> chiffres;
+  int32_t anticipes = 0;
+  for (uint32_t marqueur = 0; anticipes < nombre && mot(marqueur); ++anticipes) {
+    if (marqueur == cMarqueurArticleNonEcrit) continue;
+    uint32_t longueur = 0;
+    if (marqueur != cMarqueurArticle || !mot(longueur) || longueur > static_cast<uint64_t>(octets.size() - position))
+      break;
+    chiffres.emplace_back(octets.constData() + position, static_cast<qsizetype>(longueur));
+    position += static_cast<qsizetype>(longueur);
+  }
+  if (chiffres.empty()) {
+    OublierLignesDechiffrees();
+    return anticipes;
+  }
+  return DechiffrerLignesSuivantes(formateur, chiffres) ? anticipes : 0;
 }
 
 IPtr<IErreur> TNetXi::LireEnregistrement(IFormatter* formateur, int32_t rang) {

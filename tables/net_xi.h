@@ -190,6 +190,10 @@ class TNetXi : public TCustomNetTable, public virtual IPersistanceXi {
  private:
   IPtr<IErreur> EcrireEnregistrement(IFormatter* formateur, Cardinal numero, int32_t rang);
   IPtr<IErreur> LireEnregistrement(IFormatter* formateur, int32_t rang);
+  // Deciphers ahead the enciphered rows of at most nombre records that the
+  // formatter's memory stream holds next; the records so covered, 0 when
+  // none can be.
+  int32_t AnticiperEnregistrements(IFormatter* formateur, int32_t nombre);
   IPtr<IErreur> TraiterLigneLue(void* contenu, int32_t rang, int64_t positionDebut, int64_t positionFin);
   // The stream's position, for the tracer (0 without one).
   int64_t Position(IFormatter* formateur) const;

@@ -221,8 +221,9 @@ struct TableNetEssai {
   }
 };
 
-// The base cipher over AES-256 with a key and vector drawn for the run.
-class TChiffreurBaseEssai : public TObjetInterfacable, public IChiffreurBase {
+// The base cipher over AES-256 with a key and vector drawn for the run; it
+// deciphers suites of messages in one pass unless parSuite is cleared.
+class TChiffreurBaseEssai : public TObjetInterfacable, public IChiffreurBase, public IChiffreurBaseSuite {
  public:
   TChiffreurBaseEssai() : TObjetInterfacable(true) {
     QByteArray cle(32, '\0');
@@ -233,12 +234,23 @@ class TChiffreurBaseEssai : public TObjetInterfacable, public IChiffreurBase {
   }
   QByteArray Chiffrer(const QByteArray& octets, TypeSensibiliteDonnees) override { return aes_->Chiffrer(octets); }
   QByteArray Dechiffrer(const QByteArray& octets, int32_t, TypeSensibiliteDonnees) override {
+    ++dechiffrementsUnParUn;
     return aes_->Dechiffrer(octets);
   }
+  void DechiffrerSuite(QByteArrayView chiffres, std::span<const qsizetype> longueurs, TypeSensibiliteDonnees,
+                       QByteArray& clairs, std::vector<qsizetype>& longueursClaires) override {
+    static_cast<TChiffreurSymetriqueCng*>(aes_.get())->TenterDechiffrerSuite(chiffres, longueurs, clairs,
+                                                                             longueursClaires);
+  }
+
+  bool parSuite = true;
+  int32_t dechiffrementsUnParUn = 0;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IChiffreurBase>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<IChiffreurBase>(this, iid, objet) ||
+           (parSuite && RepondreInterfaces<IChiffreurBaseSuite>(this, iid, objet)) ||
+           TObjetInterfacable::GetInterface(iid, objet);
   }
 
  private:

@@ -5,8 +5,10 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 
 namespace orvane {
 
@@ -140,6 +142,79 @@ bool TChiffreurSymetriqueCng::TenterDechiffrerDans(const void* donnees, uint32_t
   OPENSSL_cleanse(octets + produit, static_cast<size_t>(resultat.size()) - produit);
   resultat.truncate(static_cast<qsizetype>(produit));
   return true;
+}
+
+void TChiffreurSymetriqueCng::TenterDechiffrerSuite(QByteArrayView chiffres, std::span<const qsizetype> longueurs,
+                                                   QByteArray& clairs, std::vector<qsizetype>& longueursClaires) {
+  longueursClaires.assign(longueurs.size(), -1);
+  const qsizetype total = chiffres.size();
+  if (!clairs.isDetached() || clairs.capacity() < total)
+    clairs = QByteArray(total, Qt::Uninitialized);
+  else
+    clairs.resize(total);
+  const auto* entree = reinterpret_cast<const unsigned char*>(chiffres.data());
+  auto* sortie = reinterpret_cast<unsigned char*>(clairs.data());
+  const auto* vecteur = reinterpret_cast<const unsigned char*>(FVecteur.constData());
+  const auto bloc = static_cast<qsizetype>(FTailleBloc);
+  // A run of whole-block messages is deciphered as one CBC message without
+  // padding; the padding of each is checked below.
+  struct RemettreRembourrage {
+    EVP_CIPHER_CTX* contexte;
+    ~RemettreRembourrage() { EVP_CIPHER_CTX_set_padding(contexte, 1); }
+  } remettre{FContexteDechiffrement};
+  const auto dechiffrerBlocs = [&](qsizetype debut, qsizetype fin) {
+    if (EVP_CipherInit_ex2(FContexteDechiffrement, nullptr, nullptr, vecteur, 0, nullptr) != 1 ||
+        EVP_CIPHER_CTX_set_padding(FContexteDechiffrement, 0) != 1)
+      return false;
+    for (qsizetype position = debut; position < fin;) {
+      const auto morceau = static_cast<int>(std::min<qsizetype>(fin - position, kMorceauMax));
+      int ecrits = 0;
+      if (EVP_DecryptUpdate(FContexteDechiffrement, sortie + position, &ecrits, entree + position, morceau) != 1 ||
+          ecrits != morceau)
+        return false;
+      position += morceau;
+    }
+    int reste = 0;
+    return EVP_DecryptFinal_ex(FContexteDechiffrement, sortie + fin, &reste) == 1 && reste == 0;
+  };
+  const auto bonneForme = [&](size_t i, qsizetype debut) {
+    return longueurs[i] > 0 && longueurs[i] % bloc == 0 && longueurs[i] <= total - debut;
+  };
+  qsizetype clair = 0;  // clear bytes kept so far, at the start of clairs
+  qsizetype debut = 0;
+  for (size_t i = 0; i < longueurs.size() && debut <= total;) {
+    size_t j = i;
+    qsizetype fin = debut;
+    while (j < longueurs.size() && bonneForme(j, fin)) fin += longueurs[j++];
+    if (j == i) {
+      debut += std::max<qsizetype>(longueurs[i++], 0);
+      continue;
+    }
+    if (!dechiffrerBlocs(debut, fin)) {
+      OublierErreursCrypto();
+      debut = fin;
+      i = j;
+      continue;
+    }
+    for (qsizetype position = debut; i < j; position += longueurs[i++]) {
+      unsigned char* message = sortie + position;
+      // Chained from the previous message's last block instead of the vector.
+      if (position > debut)
+        for (qsizetype k = 0; k < bloc; ++k) message[k] ^= entree[position - bloc + k] ^ vecteur[k];
+      const qsizetype longueur = longueurs[i];
+      const unsigned char rembourrage = message[longueur - 1];
+      bool valide = rembourrage > 0 && rembourrage <= bloc;
+      for (qsizetype k = 1; valide && k <= rembourrage; ++k) valide = message[longueur - k] == rembourrage;
+      if (!valide) continue;
+      const qsizetype utiles = longueur - rembourrage;
+      std::memmove(sortie + clair, message, static_cast<size_t>(utiles));
+      longueursClaires[i] = utiles;
+      clair += utiles;
+    }
+    debut = fin;
+  }
+  OPENSSL_cleanse(sortie + clair, static_cast<size_t>(total - clair));
+  clairs.truncate(clair);
 }
 
 IPtr<IChiffreur> CreerChiffreurSymetrique(TypeAlgorithmeCrypto algorithme, const QByteArray& cle,

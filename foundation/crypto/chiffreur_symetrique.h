@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace orvane {
 
@@ -55,6 +57,14 @@ class TChiffreurSymetriqueCng : public TChiffreur {
   // TenterDechiffrer into resultat's own storage when that is not shared and
   // large enough, so that a buffer kept from message to message is reused.
   bool TenterDechiffrerDans(const void* donnees, uint32_t longueur, QByteArray& resultat);
+  // Deciphers independent messages laid one after the other in chiffres, of
+  // the given lengths, each as TenterDechiffrer would, with one pass of the
+  // library over each run of whole-block messages. Their clear bytes go one
+  // after the other into clairs (its storage reused as TenterDechiffrerDans
+  // does); longueursClaires gets each one's clear length, -1 for a message
+  // that cannot be deciphered.
+  void TenterDechiffrerSuite(QByteArrayView chiffres, std::span<const qsizetype> longueurs, QByteArray& clairs,
+                             std::vector<qsizetype>& longueursClaires);
 
  private:
   uint32_t FTailleBloc = 0;

@@ -568,6 +568,18 @@ void TBinaryFormatter::LireFlux(QIODevice* destination) {
 }
 
 bool TBinaryFormatter::TesterOctets(const QByteArray& octets) {
+  if (QBuffer* memoire = MemoireEnLecture()) {
+    // Compared where they lie.
+    const QByteArray& tampon = memoire->data();
+    const int64_t position = PositionFlux();
+    const int64_t nombre = octets.size();
+    if (tampon.size() - position < 4 + nombre ||
+        qFromLittleEndian<uint32_t>(tampon.constData() + position) != static_cast<uint64_t>(nombre) ||
+        (nombre > 0 && std::memcmp(tampon.constData() + position + 4, octets.constData(), static_cast<size_t>(nombre))))
+      return false;
+    PlacerFlux(position + 4 + nombre);
+    return true;
+  }
   TMarque marque(this);
   uint32_t longueur;
   if (LireAuPlus(&longueur, 4) != 4 || static_cast<int64_t>(qFromLittleEndian(longueur)) != octets.size())

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtEndian>
+
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -206,6 +209,82 @@ TEST_F(NetXi, ChiffrementAvecUneAutreCle) {
   FluxEssai flux(Ecrire(*source.net));
   EXPECT_THROW(cible.net->Deserialiser(flux.F(), TFSTout::Classe()), EExceptionLectureFichier);
   EXPECT_EQ(cible.xi->NombreArticles(), 0);
+}
+
+// Where each record of a written table starts ("ArTi" or "AnEc").
+std::vector<qsizetype> DebutsEnregistrements(const QByteArray& octets) {
+  std::vector<qsizetype> debuts;
+  for (qsizetype p = octets.indexOf("ArTi"); p >= 0 && p + 8 <= octets.size();) {
+    debuts.push_back(p);
+    p += 8 + qFromLittleEndian<int32_t>(octets.constData() + p + 4);
+  }
+  return debuts;
+}
+
+// Enciphered rows deciphered ahead in one pass read as one by one: every
+// count around the read-ahead's blocks, and a stream cut or spoilt at a row
+// gives the same error after the same rows.
+TEST_F(NetXi, ChiffreesLuesDAvanceCommeUneParUne) {
+  auto* chiffreur = Creer<test::TChiffreurBaseEssai>();
+  TypeInfosArticle infos;
+  infos.ChiffreurBase = IPtr<IChiffreurBase>(chiffreur);
+  infos.PersistanceChiffree = true;
+  struct Lecture {
+    std::vector<TLigneCS> lignes;
+    std::string erreur;
+    int64_t position = 0;
+    bool operator==(const Lecture&) const = default;
+  };
+  const auto lire = [&](const QByteArray& octets, bool parSuite) {
+    chiffreur->parSuite = parSuite;
+    chiffreur->dechiffrementsUnParUn = 0;
+    TableNet cible(infos);
+    FluxEssai flux(octets);
+    Lecture l;
+    try {
+      cible.net->Deserialiser(flux.F(), TFSTout::Classe());
+    } catch (const Exception& e) {
+      l.erreur = std::string(e.ClassName()) + ": " + e.Message().toStdString();
+    }
+    l.lignes = cible.xi->Lignes();
+    l.position = flux.tampon.pos();
+    return l;
+  };
+  for (const int32_t nombre : {0, 1, 2, 3, 1023, 1024, 1025, 2049}) {
+    SCOPED_TRACE(nombre);
+    TableNet source(infos);
+    for (int32_t i = 1; i <= nombre; ++i)
+      source.xi->Ajouter(LigneCS(QString(i % 41, i % 3 ? QChar(u'a' + i % 26) : QChar(u'é')), i, 0, i));
+    source.xi->DefinirDernierIdent(nombre);
+    const QByteArray octets = Ecrire(*source.net);
+    const Lecture lue = lire(octets, true);
+    EXPECT_EQ(chiffreur->dechiffrementsUnParUn, 0);
+    EXPECT_EQ(lue.lignes, source.xi->Lignes());
+    EXPECT_EQ(lue.erreur, "");
+    EXPECT_EQ(lue.position, octets.size());
+    EXPECT_EQ(lue, lire(octets, false));
+
+    const std::vector<qsizetype> debuts = DebutsEnregistrements(octets);
+    ASSERT_EQ(debuts.size(), static_cast<size_t>(nombre));
+    for (const int32_t rang : {0, 1, 1023, 1500}) {
+      if (rang >= nombre) continue;
+      SCOPED_TRACE(rang);
+      const qsizetype debut = debuts[static_cast<size_t>(rang)];
+      // Cut inside the row; the row one byte short, its length told so.
+      const QByteArray coupe = octets.left(debut + 12);
+      QByteArray abime = octets;
+      abime.remove(debut + 8, 1);
+      qToLittleEndian(qFromLittleEndian<int32_t>(abime.constData() + debut + 4) - 1, abime.data() + debut + 4);
+      for (const QByteArray* fautif : std::initializer_list<const QByteArray*>{&coupe, &abime}) {
+        const Lecture parSuite = lire(*fautif, true);
+        EXPECT_NE(parSuite.erreur, "");
+        // A stream too short for the count is refused before any row.
+        if (fautif->size() - debuts[0] >= int64_t{nombre} * 4)
+          EXPECT_EQ(parSuite.lignes.size(), static_cast<size_t>(rang));
+        EXPECT_EQ(parSuite, lire(*fautif, false));
+      }
+    }
+  }
 }
 
 TEST_F(NetXi, EnvoiPartiel) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -115,6 +117,59 @@ TEST(ChiffreurSymetrique, DechiffrementRefuse) {
     EXPECT_FALSE(aes->TenterDechiffrer(c.donnees, resultat)) << c.nom;
     EXPECT_TRUE(resultat.isEmpty()) << c.nom;
     EXPECT_EQ(MessageDe([&] { aes->Dechiffrer(c.donnees); }), kEchec) << c.nom;
+  }
+}
+
+// Messages deciphered as a suite give each what TenterDechiffrer gives it,
+// whatever lies around them, and the cipher then deciphers alone as before.
+TEST(ChiffreurSymetrique, SuiteDeMessagesCommeUnParUn) {
+  for (const auto& [algorithme, cle] : {std::pair{BCRYPT_AES_CBC_ALG_HANDLE, QByteArray(32, 'k')},
+                                        std::pair{BCRYPT_3DES_CBC_ALG_HANDLE, QByteArray(24, 'k')}}) {
+    IPtr<IChiffreur> chiffreur = CreerChiffreurSymetrique(algorithme, cle, std::nullopt);
+    auto* symetrique = dynamic_cast<TChiffreurSymetriqueCng*>(chiffreur.get());
+    ASSERT_NE(symetrique, nullptr);
+    IPtr<IChiffreur> autre = CreerChiffreurSymetrique(algorithme, QByteArray(cle.size(), 'z'), std::nullopt);
+    std::vector<QByteArray> messages;
+    for (int n = 0; n <= 40; ++n) {
+      const QByteArray chiffre = chiffreur->Chiffrer(QByteArray(n, static_cast<char>('a' + n % 26)));
+      messages.push_back(chiffre);
+      if (n % 7 == 0) messages.push_back(chiffre.left(chiffre.size() - 1));
+      if (n % 9 == 0) messages.push_back(QByteArray());
+      if (n % 5 == 0) messages.push_back(autre->Chiffrer(QByteArray(n, 'q')));
+      if (n % 6 == 0) {
+        QByteArray abime = chiffre;
+        abime[abime.size() - 1] = static_cast<char>(abime[abime.size() - 1] ^ 0x5a);
+        messages.push_back(abime);
+      }
+    }
+    QByteArray bout;
+    std::vector<qsizetype> longueurs;
+    for (const QByteArray& m : messages) {
+      bout += m;
+      longueurs.push_back(m.size());
+    }
+    QByteArray clairs = "reste";
+    std::vector<qsizetype> longueursClaires;
+    symetrique->TenterDechiffrerSuite(bout, longueurs, clairs, longueursClaires);
+    ASSERT_EQ(longueursClaires.size(), messages.size());
+    qsizetype position = 0;
+    int refuses = 0;
+    for (size_t i = 0; i < messages.size(); ++i) {
+      QByteArray attendu;
+      const bool lisible = chiffreur->TenterDechiffrer(messages[i], attendu);
+      if (!lisible) {
+        ++refuses;
+        EXPECT_EQ(longueursClaires[i], -1) << i;
+        continue;
+      }
+      ASSERT_EQ(longueursClaires[i], attendu.size()) << i;
+      EXPECT_EQ(clairs.mid(position, attendu.size()), attendu) << i;
+      position += attendu.size();
+    }
+    EXPECT_EQ(clairs.size(), position);
+    EXPECT_GT(refuses, 10);
+    EXPECT_EQ(chiffreur->Dechiffrer(chiffreur->Chiffrer(QByteArray("seul"))), QByteArray("seul"));
+    EXPECT_EQ(MessageDe([&] { chiffreur->Dechiffrer(messages[1]); }), kEchec);
   }
 }
 
