@@ -1675,15 +1675,17 @@ class TLectureIndexEnBloc {
     Relire();
     return numero <= FNumeroMax ? FPositions[numero] : 0;
   }
-  // The numbers by position (from 0), and the positions by number up to
-  // numeroMax, as read now: for a run of queries that no other code interrupts.
+  // The numbers by position (from 0), as read now: for a run of queries
+  // that no other code interrupts.
   const std::vector<Cardinal>& Numeros() {
     Relire();
     return FNumeros;
   }
-  const std::vector<int32_t>& Positions() {
+  // The numbers by position, taken away: the reading ends.
+  std::vector<Cardinal> PrendreNumeros() {
     Relire();
-    return FPositions;
+    FLu = false;
+    return std::move(FNumeros);
   }
 
  private:
@@ -1706,11 +1708,18 @@ class TLectureIndexEnBloc {
   std::vector<int32_t> FPositions;
 };
 
+// Whether the values ascend strictly (every one compared: no early exit).
+bool StrictementCroissants(const std::vector<Cardinal>& valeurs) {
+  bool croissants = true;
+  for (size_t i = 1; i < valeurs.size(); ++i) croissants &= valeurs[i - 1] < valeurs[i];
+  return croissants;
+}
+
 // Sorts the numbers and drops repeated ones: by marking them when they are
 // not much larger than their count (article numbers of a table), else by
 // comparison.
 void TrierSansDoublons(std::vector<Cardinal>& numeros) {
-  if (std::adjacent_find(numeros.begin(), numeros.end(), std::greater_equal<>()) == numeros.end()) return;
+  if (StrictementCroissants(numeros)) return;
   const Cardinal maximum = *std::max_element(numeros.begin(), numeros.end());
   if (maximum > static_cast<Cardinal>(4 * (static_cast<int64_t>(numeros.size()) + 1024))) {
     std::sort(numeros.begin(), numeros.end());
@@ -1749,6 +1758,39 @@ std::vector<TPlageLignes> PlagesDesMarques(const std::vector<uint64_t>& marques)
     }
   }
   return plages;
+}
+
+// The end of the stretch of consecutive values that starts at i (each one
+// more than the one before), eight at a time while the values stay within
+// 1..borne, then one at a time.
+template <class T>
+size_t FinDeSuite(std::span<const T> valeurs, size_t i, int64_t borne) {
+  size_t j = i;
+  while (j + 8 < valeurs.size() && valeurs[j] >= 1 && static_cast<int64_t>(valeurs[j]) + 8 <= borne) {
+    const T base = valeurs[j];
+    bool suite = true;
+    for (T k = 1; k <= 8; ++k) suite &= valeurs[j + k] == static_cast<T>(base + k);
+    if (!suite) break;
+    j += 8;
+  }
+  while (j + 1 < valeurs.size() && static_cast<int64_t>(valeurs[j]) + 1 == static_cast<int64_t>(valeurs[j + 1])) ++j;
+  return j;
+}
+
+// Bits a..b of the bitmap set (bit v % 64 of word v / 64 for v).
+void MarquerPlage(std::vector<uint64_t>& marques, Cardinal a, Cardinal b) {
+  const size_t premier = a / 64;
+  const size_t dernier = b / 64;
+  const uint64_t debut = ~uint64_t{0} << (a % 64);
+  const uint64_t fin = ~uint64_t{0} >> (63 - b % 64);
+  if (premier == dernier) {
+    marques[premier] |= debut & fin;
+    return;
+  }
+  marques[premier] |= debut;
+  std::fill(marques.begin() + static_cast<std::ptrdiff_t>(premier) + 1, marques.begin() + static_cast<std::ptrdiff_t>(dernier),
+            ~uint64_t{0});
+  marques[dernier] |= fin;
 }
 
 // Lines in any order, repeated or not, as runs.
@@ -1796,19 +1838,20 @@ void TOrvaneListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
   int32_t derniere = 0;
   TRequetesSelection requetes(*this, 0, false);
   if (requetes.ToutesAcceptees()) {
-    // Every data line is taken: ascending lines go into runs as they come.
+    // Every data line is taken: stretches of consecutive lines go in as
+    // runs, clipped to the data lines; lines out of order are sorted.
     const int32_t nombre = requetes.NombreLignes();
     std::vector<TPlageLignes> plages;
     bool croissantes = true;
-    for (const int32_t ligne : lignes) {
-      if (ligne <= 0 || ligne > nombre) continue;
-      derniere = ligne;
-      const auto l = static_cast<Cardinal>(ligne);
-      if (!croissantes || (!plages.empty() && l <= plages.back().Fin)) {
-        croissantes = false;
-        continue;
-      }
-      AjouterLignes(plages, l, l);
+    for (size_t i = 0; i < lignes.size();) {
+      const size_t j = FinDeSuite(lignes, i, nombre);
+      const int32_t debut = std::max(lignes[i], 1);
+      const int32_t fin = std::min(lignes[j], nombre);
+      i = j + 1;
+      if (debut > fin) continue;
+      derniere = fin;
+      if (!plages.empty() && static_cast<Cardinal>(debut) <= plages.back().Fin) croissantes = false;
+      if (croissantes) AjouterLignes(plages, static_cast<Cardinal>(debut), static_cast<Cardinal>(fin));
     }
     if (!croissantes) {
       std::vector<Cardinal> gardees;
@@ -1854,21 +1897,27 @@ std::vector<Cardinal> TOrvaneListe::GetArticlesSelectionnes() const {
   std::vector<Cardinal> numeros;
   TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
   if (FNumerosSelectionnes.IsEmpty() || !index) return numeros;
-  numeros.reserve(static_cast<size_t>(FNumerosSelectionnes.Count()));
   const std::vector<TPlageLignes> plages = FNumerosSelectionnes.Plages();
   if (LectureEnBloc(index, static_cast<size_t>(FNumerosSelectionnes.Count()))) {
-    // The numbers of each run of lines copied from the index read once.
+    // The numbers of each run of lines copied from the index read once
+    // (all of them taken as they are for a run over every line).
     TLectureIndexEnBloc bloc(index);
     const std::vector<Cardinal>& tous = bloc.Numeros();
-    for (const TPlageLignes& p : plages) {
-      const size_t debut = std::min<size_t>(p.Debut - 1, tous.size());
-      const size_t fin = std::min<size_t>(p.Fin, tous.size());
-      if (debut < fin)
-        numeros.insert(numeros.end(), tous.begin() + static_cast<std::ptrdiff_t>(debut),
-                       tous.begin() + static_cast<std::ptrdiff_t>(fin));
+    if (plages.size() == 1 && plages.front().Debut == 1 && plages.front().Fin >= tous.size()) {
+      numeros = bloc.PrendreNumeros();
+    } else {
+      numeros.reserve(static_cast<size_t>(FNumerosSelectionnes.Count()));
+      for (const TPlageLignes& p : plages) {
+        const size_t debut = std::min<size_t>(p.Debut - 1, tous.size());
+        const size_t fin = std::min<size_t>(p.Fin, tous.size());
+        if (debut < fin)
+          numeros.insert(numeros.end(), tous.begin() + static_cast<std::ptrdiff_t>(debut),
+                         tous.begin() + static_cast<std::ptrdiff_t>(fin));
+      }
     }
-    std::erase(numeros, Cardinal{0});
+    if (std::find(numeros.begin(), numeros.end(), Cardinal{0}) != numeros.end()) std::erase(numeros, Cardinal{0});
   } else {
+    numeros.reserve(static_cast<size_t>(FNumerosSelectionnes.Count()));
     for (const TPlageLignes& p : plages)
       for (Cardinal ligne = p.Debut;; ++ligne) {
         if (const Cardinal numero = NumeroArticleDeLigne(static_cast<int32_t>(ligne)); numero != 0)
@@ -1886,30 +1935,51 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
   if (!index) return;
   // Many articles: their positions read in one walk of the index when their
   // numbers are not much larger than its count (a table numbers its
-  // articles from 1, reusing free numbers); their lines marked in a bitmap,
-  // then taken as runs. The panel is asked in the order of the articles given.
-  const Cardinal numeroMax = *std::max_element(numeros.begin(), numeros.end());
+  // articles from 1, reusing free numbers); the lines taken as runs. The
+  // panel is asked in the order of the articles given.
+  // The numbers as runs of consecutive ones, and the largest.
+  std::vector<TPlageLignes> suites;
+  Cardinal numeroMax = 0;
+  for (size_t i = 0; i < numeros.size();) {
+    const size_t j = FinDeSuite(numeros, i, std::numeric_limits<int32_t>::max());
+    suites.push_back({numeros[i], numeros[j]});
+    numeroMax = std::max(numeroMax, numeros[j]);
+    i = j + 1;
+  }
   if (LectureEnBloc(index, numeros.size()) &&
       numeroMax <= static_cast<Cardinal>(4 * (static_cast<int64_t>(index->Nombre()) + 1024))) {
-    TLectureIndexEnBloc bloc(index, numeroMax);
     TRequetesSelection requetes(*this, 0, false);
-    std::vector<uint64_t> marques;
-    const auto marquer = [&marques](int32_t ligne) {
-      const auto mot = static_cast<size_t>(ligne) / 64;
-      if (mot >= marques.size()) marques.resize(mot + 1, 0);
-      marques[mot] |= uint64_t{1} << (ligne % 64);
-    };
     if (requetes.ToutesAcceptees()) {
-      const std::vector<int32_t>& positions = bloc.Positions();
-      const int32_t nombre = requetes.NombreLignes();
-      marques.assign(static_cast<size_t>(nombre) / 64 + 1, 0);
-      for (const Cardinal numero : numeros)
-        if (const int32_t ligne = positions[numero]; ligne > 0 && ligne <= nombre) marquer(ligne);
-    } else {
-      for (const Cardinal numero : numeros)
-        if (const int32_t ligne = bloc.PositionDe(numero); ligne > 0 && requetes.Accepte(ligne, numero))
-          marquer(ligne);
+      // The numbers marked, then the index walked in line order: the lines
+      // of marked numbers go into runs as they come.
+      std::vector<uint64_t> marques(static_cast<size_t>(numeroMax) / 64 + 1, 0);
+      for (const TPlageLignes& suite : suites) MarquerPlage(marques, suite.Debut, suite.Fin);
+      TLectureIndexEnBloc bloc(index);
+      const std::vector<Cardinal>& tous = bloc.Numeros();
+      const size_t nombre = std::min(tous.size(), static_cast<size_t>(std::max(requetes.NombreLignes(), 0)));
+      std::vector<TPlageLignes> plages;
+      for (size_t p = 0; p < nombre;) {
+        const auto marque = [&](size_t q) { return tous[q] <= numeroMax && (marques[tous[q] / 64] >> (tous[q] % 64)) & 1; };
+        if (!marque(p)) {
+          ++p;
+          continue;
+        }
+        size_t q = p;
+        while (q + 1 < nombre && marque(q + 1)) ++q;
+        plages.push_back({static_cast<Cardinal>(p + 1), static_cast<Cardinal>(q + 1)});
+        p = q + 1;
+      }
+      FNumerosSelectionnes.AssignRuns(std::move(plages));
+      return;
     }
+    TLectureIndexEnBloc bloc(index, numeroMax);
+    std::vector<uint64_t> marques;
+    for (const Cardinal numero : numeros)
+      if (const int32_t ligne = bloc.PositionDe(numero); ligne > 0 && requetes.Accepte(ligne, numero)) {
+        const auto mot = static_cast<size_t>(ligne) / 64;
+        if (mot >= marques.size()) marques.resize(mot + 1, 0);
+        marques[mot] |= uint64_t{1} << (ligne % 64);
+      }
     FNumerosSelectionnes.AssignRuns(PlagesDesMarques(marques));
     return;
   }

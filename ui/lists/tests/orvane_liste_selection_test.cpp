@@ -592,8 +592,15 @@ TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne
         // Lines in order or not, with zeros, negatives and lines past the end.
         std::vector<int32_t> lignes;
         const int32_t debut = entre(-3, kLignes);
-        for (int32_t l = debut, fin = debut + entre(0, 250); l <= fin; l += entre(1, 2)) lignes.push_back(l);
-        if (entre(0, 1) == 0) std::shuffle(lignes.begin(), lignes.end(), alea);
+        const int32_t pasMax = entre(1, 2);
+        for (int32_t l = debut, fin = debut + entre(0, 250); l <= fin; l += entre(1, pasMax)) lignes.push_back(l);
+        const int32_t desordre = entre(0, 2);
+        if (desordre == 0) std::shuffle(lignes.begin(), lignes.end(), alea);
+        // A line given twice in place of the next one.
+        if (desordre == 1 && lignes.size() > 2) {
+          const auto k = static_cast<size_t>(entre(0, static_cast<int32_t>(lignes.size()) - 2));
+          lignes[k + 1] = lignes[k];
+        }
         liste.SetLignesSelectionnees(lignes);
         modele.clear();
         int32_t derniere = 0;
@@ -610,7 +617,7 @@ TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne
         for (int32_t l = 1; l <= kLignes; ++l)
           if (entre(0, 9) < dixiemes) numeros.push_back(table->LigneEnNumero(l));
         numeros.push_back(kLignes + 50);
-        std::shuffle(numeros.begin(), numeros.end(), alea);
+        if (entre(0, 1) == 0) std::shuffle(numeros.begin(), numeros.end(), alea);
         liste.SetArticlesSelectionnes(numeros);
         modele.clear();
         for (const Cardinal n : numeros)
