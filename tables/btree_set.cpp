@@ -19,6 +19,26 @@ constexpr int32_t kPremierBlocNoeuds = 16;
 int32_t TailleFeuille(int32_t degree) { return kTailleEntete + 4 * 2 * degree; }
 int32_t TailleInterne(int32_t degree) { return TailleFeuille(degree) + 8 * (2 * degree + 1); }
 
+// How many nodes share n entries (a leaf's keys, an inner node's children),
+// each node but a lone one given between minimum and maximum of them: about
+// halfway, so that later insertions and removals rarely split or merge.
+size_t NombreGroupes(size_t n, size_t minimum, size_t maximum) {
+  const size_t cible = (minimum + maximum + 1) / 2;
+  size_t k = (n + cible - 1) / cible;
+  while (k > 1 && n / k < minimum) --k;
+  assert(k >= 1 && (n + k - 1) / k <= maximum);
+  return k;
+}
+
+// Appends the node to its level, chained to the previous one.
+void Chainer(std::vector<PNode>& niveau, PNode n) {
+  if (!niveau.empty()) {
+    n->pLeft = niveau.back();
+    niveau.back()->pRight = n;
+  }
+  niveau.push_back(n);
+}
+
 }  // namespace
 
 // --- LeafNodeRef ---
@@ -516,6 +536,68 @@ void BTreeSet::Clear() {
   BeforeChange();
   if (!FJournal || FJournal->AddClearRestore(root)) ReleaseTree(root);
   root = NewRoot();
+}
+
+void BTreeSet::AssignSorted(std::span<const Cardinal> valeurs) {
+  if (FJournal) {
+    Clear();
+    for (const Cardinal v : valeurs) {
+      LeafNodeRef ref = root->FindLastRefForInsert();
+      InsertAtRef(v, ref);
+    }
+    return;
+  }
+  BeforeChange();
+  // Built before the old tree goes: a failed allocation leaves the set whole.
+  PNode nouvelle = BuildSorted(valeurs);
+  ReleaseTree(root);
+  root = nouvelle;
+}
+
+PNode BTreeSet::BuildSorted(std::span<const Cardinal> valeurs) {
+  if (valeurs.empty()) return NewRoot();
+  const size_t n = valeurs.size();
+  const size_t feuilles = NombreGroupes(n, static_cast<size_t>(FParams.minkeys), static_cast<size_t>(FParams.maxkeys));
+  std::vector<PNode> niveau;
+  // The smallest element under each node of the level: its separator.
+  std::vector<Cardinal> minima;
+  niveau.reserve(feuilles);
+  minima.reserve(feuilles);
+  for (size_t g = 0; g < feuilles; ++g) {
+    const size_t debut = g * n / feuilles;
+    const auto nombre = static_cast<int32_t>((g + 1) * n / feuilles - debut);
+    PNode f = FParams.allocLeaf();
+    Deplacer(f->keys(), valeurs.data() + debut, nombre);
+    f->keysCount = nombre;
+    f->size = nombre;
+    Chainer(niveau, f);
+    minima.push_back(valeurs[debut]);
+  }
+  while (niveau.size() > 1) {
+    const size_t m = niveau.size();
+    const size_t k =
+        NombreGroupes(m, static_cast<size_t>(FParams.minkeys) + 1, static_cast<size_t>(FParams.maxkeys) + 1);
+    std::vector<PNode> parents;
+    parents.reserve(k);
+    for (size_t g = 0; g < k; ++g) {
+      const size_t debut = g * m / k;
+      const size_t fin = (g + 1) * m / k;
+      PNode p = FParams.allocInner();
+      p->keysCount = static_cast<int32_t>(fin - debut - 1);
+      for (size_t i = debut; i < fin; ++i) {
+        PNode c = niveau[i];
+        p->children[i - debut] = c;
+        c->pParent = p;
+        p->size += c->size;
+        if (i > debut) p->keys()[i - debut - 1] = minima[i];
+      }
+      Chainer(parents, p);
+      minima[g] = minima[debut];  // g <= debut: read before written
+    }
+    minima.resize(k);
+    niveau = std::move(parents);
+  }
+  return niveau.front();
 }
 
 void BTreeSet::InitTrans() {

@@ -26,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace orvane {
@@ -219,6 +220,11 @@ class BTreeSet : public TObject {
   // Empties the set; inside a transaction the old tree is kept whole as the
   // transaction's backup (a second Clear releases the intermediate tree).
   void Clear();
+  // Replaces the elements by values already in the set's order, without
+  // equal neighbours (unchecked): the nodes are filled level by level from
+  // the leaves up, with no search. Inside a transaction, as Clear and then
+  // one insertion at the end per value.
+  void AssignSorted(std::span<const Cardinal> valeurs);
   void InitTrans();
   void Commit();
   void Rollback();
@@ -240,6 +246,9 @@ class BTreeSet : public TObject {
 
  private:
   PNode NewRoot();
+  // The tree of sorted values built bottom up, every node but the root
+  // holding between its minimum and maximum of keys.
+  PNode BuildSorted(std::span<const Cardinal> valeurs);
   void ReleaseTree(PNode n);
   // Calls f with the searcher of val.
   template <class F>

@@ -15,6 +15,9 @@ constexpr char16_t kSuffixeDoublon[] = u"_dupl";
 constexpr int32_t kEssaisCorrection = 5;
 // From this many articles a sort of an order on fields computes keys.
 constexpr size_t kArticlesTriParCles = 64;
+// A batch of waiting articles at least this part of the set is merged with
+// it in one pass rather than inserted article by article.
+constexpr size_t kPartLotFusionne = 8;
 
 bool VerifierIndexes() { return OptionsTablesArticles().VerifIndexes; }
 
@@ -189,18 +192,18 @@ void TIndexComparaison_::TrierArticles(std::vector<TArticleXi_*>& articles) cons
     return;
   }
   // By mode and number first: the stable sort of the contents then leaves
-  // equal contents in that order, as ComparerArticles does.
+  // equal contents in that order, as ComparerArticles does. Both are packed
+  // into one key, so that this sort reads no article.
   struct TArticleEtMode {
-    int32_t mode;
+    uint64_t cle;  // the mode above the number
     TArticleXi_* article;
   };
   std::vector<TArticleEtMode> parMode;
   parMode.reserve(articles.size());
   for (TArticleXi_* a : articles)
-    parMode.push_back({static_cast<int32_t>(Mode(FXi->ContenuArticle(a))), a});
-  std::sort(parMode.begin(), parMode.end(), [](const TArticleEtMode& x, const TArticleEtMode& y) {
-    return x.mode != y.mode ? x.mode < y.mode : x.article->FNumero < y.article->FNumero;
-  });
+    parMode.push_back({uint64_t{Mode(FXi->ContenuArticle(a))} << 32 | a->FNumero, a});
+  const auto avant = [](const TArticleEtMode& x, const TArticleEtMode& y) { return x.cle < y.cle; };
+  if (!std::is_sorted(parMode.begin(), parMode.end(), avant)) std::sort(parMode.begin(), parMode.end(), avant);
   std::vector<const void*> contenus;
   contenus.reserve(parMode.size());
   for (const TArticleEtMode& a : parMode) contenus.push_back(FXi->ContenuArticle(a.article));
@@ -261,31 +264,57 @@ void TIndexComparaison_::PlacerEnAttente() {
     if (EstIndexe(FXi->ContenuArticle(FXi->Article(n, TCustomXi::cModeException)))) FListe.Add(n);
     FEnAttente.Clear();
   } else {
+    // Articles often wait in the order's own order (a renumbering puts
+    // them in waiting rank after rank): seen so on the way, they are not
+    // sorted again.
     std::vector<TArticleXi_*> articles;
     articles.reserve(numeros.size());
+    bool enOrdre = true;
     for (const Cardinal n : numeros) {
       TArticleXi_* a = FXi->Article(n, TCustomXi::cModeException);
-      if (EstIndexe(FXi->ContenuArticle(a))) articles.push_back(a);
+      if (!EstIndexe(FXi->ContenuArticle(a))) continue;
+      if (enOrdre && !articles.empty()) enOrdre = ComparerArticles(articles.back(), a) < 0;
+      articles.push_back(a);
     }
-    TrierArticles(articles);
+    if (!enOrdre) TrierArticles(articles);
     FEnAttente.Clear();
-    // Sorted among themselves, the batch goes in left to right; once an
-    // insertion point lies past the greatest element, the rest is appended.
-    bool enFin = FListe.IsEmpty();
-    for (TArticleXi_* a : articles) {
-      LeafNodeRef ref;
-      if (enFin) {
-        ref = FListe.Root()->FindLastRefForInsert();
-      } else {
-        const void* contenu = FXi->ContenuArticle(a);
-        bool doublon;
-        ref = ChercherInsertion(a->FNumero, contenu, Mode(contenu), doublon);
-        enFin = ref.IsMaxElem();
-      }
-      FListe.InsertAtRef(a->FNumero, ref);
-    }
+    InsererTries(articles);
   }
   if (VerifierIndexes()) Verifier();
+}
+
+void TIndexComparaison_::InsererTries(const std::vector<TArticleXi_*>& articles) {
+  // Into an empty set, or a batch not much smaller than the set outside a
+  // transaction: the set rebuilt in one pass, merged with the batch.
+  const bool fusion = !FListe.Journal() && articles.size() * kPartLotFusionne >= static_cast<size_t>(FListe.Len());
+  if (FListe.IsEmpty() || fusion) {
+    std::vector<Cardinal> numeros;
+    numeros.reserve(static_cast<size_t>(FListe.Len()) + articles.size());
+    auto a = articles.begin();
+    for (const Cardinal n : FListe) {
+      const TArticleXi_* place = FXi->Article(n, TCustomXi::cModeException);
+      for (; a != articles.end() && ComparerArticles(*a, place) < 0; ++a) numeros.push_back((*a)->FNumero);
+      numeros.push_back(n);
+    }
+    for (; a != articles.end(); ++a) numeros.push_back((*a)->FNumero);
+    FListe.AssignSorted(numeros);
+    return;
+  }
+  // Sorted among themselves, the batch goes in left to right; once an
+  // insertion point lies past the greatest element, the rest is appended.
+  bool enFin = false;
+  for (TArticleXi_* a : articles) {
+    LeafNodeRef ref;
+    if (enFin) {
+      ref = FListe.Root()->FindLastRefForInsert();
+    } else {
+      const void* contenu = FXi->ContenuArticle(a);
+      bool doublon;
+      ref = ChercherInsertion(a->FNumero, contenu, Mode(contenu), doublon);
+      enFin = ref.IsMaxElem();
+    }
+    FListe.InsertAtRef(a->FNumero, ref);
+  }
 }
 
 void TIndexComparaison_::Verifier() const {
@@ -446,11 +475,7 @@ void TIndexComparaison_::RetirerMarques() {
       if (!std::binary_search(FMarques.begin(), FMarques.end(), n)) gardes.push_back(n);
   }
   FMarques.clear();
-  FListe.Clear();
-  for (const Cardinal n : gardes) {
-    LeafNodeRef ref = FListe.Root()->FindLastRefForInsert();
-    FListe.InsertAtRef(n, ref);
-  }
+  FListe.AssignSorted(gardes);
 }
 
 void TIndexComparaison_::AvantSuppression(std::span<const Cardinal> numeros) {

@@ -221,6 +221,9 @@ class TIndexComparaison_ : public TIndexXi {
   bool ChercherPremier(const void* cle, int32_t niveau, LeafNodeRef& ref) const;
   // Puts the waiting numbers into the set.
   void PlacerEnAttente();
+  // Puts articles sorted as ComparerArticles orders them, none in the set,
+  // into the set.
+  void InsererTries(const std::vector<TArticleXi_*>& articles);
   void PlacerSelonMode(Cardinal numero);
   void RetirerALaPosition(Cardinal numero, int32_t position);
   // Drops the marked numbers from the set, keeping the others' order.

@@ -546,6 +546,95 @@ std::vector<Cardinal> Suite(Cardinal debut, Cardinal n) {
   return v;
 }
 
+// A set filled in bulk from a sorted run is a valid tree holding those
+// values at the same positions as the set built by one insertion each, and
+// both stay equal through later insertions and removals; sizes around each
+// degree's node limits, from empty up, with values above 2^31.
+TEST(BTreeSet, ConstructionEnBlocCommeInsertions) {
+  for (const int32_t degre : {2, 3, 4, 32}) {
+    const int32_t maxi = 2 * degre - 1;
+    std::vector<int32_t> tailles = {0, 1, 2, 3, maxi - 1, maxi, maxi + 1, 2 * maxi, 2 * maxi + 1, 4 * maxi + 3};
+    for (const int32_t t : {97, 1000, 5000}) tailles.push_back(t);
+    if (degre == 32) tailles.push_back(70000);  // three levels
+    for (uint32_t graine = 0; graine < 3; ++graine) {
+      for (const int32_t taille : tailles) {
+        std::mt19937 alea(graine * 7919 + static_cast<uint32_t>(taille));
+        std::set<Cardinal> tirees;
+        while (static_cast<int32_t>(tirees.size()) < taille) {
+          const Cardinal v = alea() % (8 * static_cast<Cardinal>(taille) + 8);
+          tirees.insert(alea() % 8 == 0 ? v | 0x80000000u : v);
+        }
+        const std::vector<Cardinal> valeurs = Vers(tirees);
+        const std::string cas = "degré " + std::to_string(degre) + ", " + std::to_string(taille) + " valeurs";
+
+        BTreeSet enBloc(degre);
+        for (Cardinal v : Suite(1, 50)) enBloc.Add(v * 3);  // an earlier tree, released
+        enBloc.AssignSorted(valeurs);
+        BTreeSet unParUn(degre);
+        for (const Cardinal v : valeurs) unParUn.Add(v);
+
+        const EtatArbre e = Verifier(enBloc);
+        ASSERT_EQ(e.erreur, "") << cas;
+        ASSERT_EQ(NoeudsAlloues(enBloc), e.noeuds) << cas;
+        ASSERT_EQ(enBloc.GetItems(), valeurs) << cas;
+        ASSERT_EQ(enBloc.Len(), taille) << cas;
+        for (int32_t i = 0; i < taille; i += 1 + taille / 300) {
+          const Cardinal v = valeurs[static_cast<size_t>(i)];
+          ASSERT_EQ(enBloc.FindNThElement(i + 1), v) << cas << ", position " << i + 1;
+          const LeafNodeRef r = enBloc.FindNodeRef(v);
+          ASSERT_TRUE(r.found) << cas << ", " << v;
+          ASSERT_EQ(r.GetOrder(enBloc.Len()), i + 1) << cas << ", " << v;
+        }
+        EXPECT_EQ(enBloc.Min(), unParUn.Min()) << cas;
+        EXPECT_EQ(enBloc.Max(), unParUn.Max()) << cas;
+
+        for (int32_t pas = 0; pas < 300; ++pas) {
+          const Cardinal v = alea() % (8 * static_cast<Cardinal>(taille) + 8);
+          if (alea() % 2 == 0 && !valeurs.empty()) {
+            const Cardinal present = valeurs[alea() % valeurs.size()];
+            ASSERT_EQ(enBloc.Remove(present), unParUn.Remove(present)) << cas << ", pas " << pas;
+          } else {
+            ASSERT_EQ(enBloc.Add(v), unParUn.Add(v)) << cas << ", pas " << pas;
+          }
+          if (pas % 50 == 0) ASSERT_EQ(Verifier(enBloc).erreur, "") << cas << ", pas " << pas;
+        }
+        ASSERT_EQ(Verifier(enBloc).erreur, "") << cas;
+        ASSERT_EQ(enBloc.GetItems(), unParUn.GetItems()) << cas;
+      }
+    }
+  }
+}
+
+// With the set's own comparer; inside a transaction the bulk fill is undone
+// by a rollback and kept by a commit.
+TEST(BTreeSet, ConstructionEnBlocAvecComparateurEtTransactions) {
+  const auto decroissant = [](Cardinal a, Cardinal b) { return a == b ? 0 : (a > b ? -1 : 1); };
+  const std::vector<Cardinal> valeurs = {900, 700, 650, 400, 399, 120, 60, 5, 4, 1};
+  for (const bool valider : {false, true}) {
+    BTreeSet s(2, decroissant);
+    for (Cardinal v : Suite(1000, 30)) s.Add(v);
+    const std::vector<Cardinal> avant = s.GetItems();
+    s.InitTrans();
+    s.Remove(1003);
+    s.AssignSorted(valeurs);
+    EXPECT_EQ(Verifier(s).erreur, "");
+    EXPECT_EQ(s.GetItems(), valeurs);
+    EXPECT_TRUE(s.Add(500));
+    if (valider) {
+      s.Commit();
+      std::vector<Cardinal> attendues = valeurs;
+      attendues.insert(attendues.begin() + 3, 500);
+      EXPECT_EQ(s.GetItems(), attendues);
+    } else {
+      s.Rollback();
+      EXPECT_EQ(s.GetItems(), avant);
+    }
+    EXPECT_EQ(s.Journal(), nullptr);
+    EXPECT_EQ(Verifier(s).erreur, "");
+    EXPECT_EQ(NoeudsAlloues(s), Verifier(s).noeuds);
+  }
+}
+
 TEST(BTreeSet, AnnulationApresClear) {
   BTreeSet s(2);
   for (Cardinal v : Suite(1, 20)) s.Add(v);

@@ -763,5 +763,174 @@ TEST(TIndexComparaison_, DifferentielContreUnModele) {
   }
 }
 
+// --- Waiting articles placed in bulk ---
+
+// An order of each shape, its waiting articles placed in bulk at its next
+// query, against an order on the same fields placing them one at a time
+// (queried after every change) and against the rows sorted by content, mode
+// and number: sets of 0 to 2000 rows with many equal contents, then a batch
+// of additions, a few changes, changes of about half the rows, renumberings
+// in a run (in the order's order, so not sorted again, and reversed),
+// deletions while waiting and rows leaving and entering a filtered order.
+TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
+  OptionsEssai options;
+  OptionsTablesArticles().VerifIndexes = false;
+  struct Forme {
+    const char* nom;
+    QStringList champs;  // empty: ranks compared by a plain comparer, the mode read from Code
+    QString filtre;
+    uint32_t rangs;  // distinct ranks drawn
+  };
+  const Forme formes[] = {
+      {"rang, beaucoup d'égaux", {u"Rang"_qs}, {}, 3},
+      {"rang puis nom décroissant", {u"Rang"_qs, u"!Nom"_qs}, {}, 4},
+      {"rang filtré sur Actif", {u"Rang"_qs}, u"Actif"_qs, 50},
+      {"nom", {u"Nom"_qs}, {}, 10},
+      {"modes uniques et non uniques mêlés", {}, {}, 40},
+  };
+  enum Lot { Ajouts, Quelques, Moitie, EnOrdre, AuRebours, Suppressions, Bascules };
+  const Lot lots[] = {Ajouts, Quelques, Moitie, EnOrdre, AuRebours, Suppressions, Bascules};
+  const QString noms[] = {u"a"_qs, u"b"_qs, u"B"_qs, u"c"_qs, u"é"_qs, u""_qs};
+
+  for (const Forme& forme : formes) {
+    for (const int32_t taille : {0, 1, 2, 65, 300, 2000}) {
+      for (const Lot lot : lots) {
+        for (const uint32_t graine : {1u, 2u}) {
+          SCOPED_TRACE(testing::Message() << forme.nom << ", " << taille << " lignes, lot " << lot << ", graine "
+                                          << graine);
+          std::mt19937 alea(graine * 1000 + static_cast<uint32_t>(taille));
+          const bool modesMeles = forme.champs.isEmpty();
+          auto ligne = [&] {
+            // Code 1: unique in the mixed order (distinct ranks among them), else not unique.
+            const bool unique = modesMeles && alea() % 4 == 0;
+            const auto rang = static_cast<int32_t>(alea() % forme.rangs);
+            return Ligne(noms[alea() % 6], unique ? rang + 1000 * static_cast<int32_t>(alea() % 1000) : rang,
+                         alea() % 2 == 0, unique ? modeUnique : modeNonUnique);
+          };
+          TableEssai<> t;
+          auto creer = [&] {
+            if (!modesMeles) return TIndexComparaison_::CreateSurChamps(t.xi, forme.champs, false, forme.filtre);
+            return TIndexComparaison_::CreateSurComparateur(
+                t.xi, {},
+                [](const void* a, const void* b, int32_t) -> int32_t {
+                  const int32_t ra = static_cast<const TLigneEssai*>(a)->Rang % 1000;
+                  const int32_t rb = static_cast<const TLigneEssai*>(b)->Rang % 1000;
+                  return ra < rb ? -1 : (ra > rb ? 1 : 0);
+                },
+                nullptr,
+                [](const void* c) { return static_cast<TypeModeIndexation>(static_cast<const TLigneEssai*>(c)->Code); },
+                nullptr);
+          };
+          TIndexComparaison_* enBloc = creer();
+          TIndexComparaison_* uneAUne = creer();
+          std::unique_ptr<TComparateurChamps> comparateur;
+          if (!modesMeles) comparateur = std::make_unique<TComparateurChamps>(forme.champs, t->InfosChamps());
+          auto attendu = [&] {
+            std::vector<Cardinal> l;
+            for (const Cardinal n : t->NumerosArticles()) {
+              const TLigneEssai r = t.Lire(n);
+              if (forme.filtre.isEmpty() || r.Actif) l.push_back(n);
+            }
+            std::sort(l.begin(), l.end(), [&](Cardinal x, Cardinal y) {
+              const TLigneEssai a = t.Lire(x);
+              const TLigneEssai b = t.Lire(y);
+              const int32_t r = comparateur ? comparateur->ComparerArticles(&a, &b, 0)
+                                            : (a.Rang % 1000 > b.Rang % 1000) - (a.Rang % 1000 < b.Rang % 1000);
+              if (r != 0) return r < 0;
+              if (a.Code != b.Code && modesMeles) return a.Code < b.Code;
+              return x < y;
+            });
+            return l;
+          };
+          auto changer = [&](Cardinal n, const TLigneEssai& l) {
+            t.Modifier(n, l);
+            uneAUne->Nombre();
+          };
+          auto verifier = [&](const char* quand) {
+            SCOPED_TRACE(quand);
+            const std::vector<Cardinal> oracle = attendu();
+            ASSERT_EQ(uneAUne->Numeros(), oracle);
+            ASSERT_EQ(enBloc->Numeros(), oracle);
+            ASSERT_NO_THROW(enBloc->Verifier());
+            ASSERT_EQ(enBloc->NombreEnAttente(), 0);
+            for (size_t i = 0; i < oracle.size(); i += 1 + oracle.size() / 20) {
+              ASSERT_EQ(enBloc->PositionDe(oracle[i]), static_cast<int32_t>(i) + 1);
+              ASSERT_EQ(enBloc->NumeroALaPosition(static_cast<int32_t>(i) + 1), oracle[i]);
+            }
+          };
+
+          for (int32_t i = 0; i < taille; ++i) {
+            t.Ajouter(ligne());
+            uneAUne->Nombre();
+          }
+          verifier("remplie");
+          ASSERT_FALSE(HasFatalFailure());
+
+          const std::vector<Cardinal> places = enBloc->Numeros();
+          const auto n = static_cast<int32_t>(places.size());
+          switch (lot) {
+            case Ajouts:
+              for (int32_t i = 0; i <= taille / 2; ++i) {
+                t.Ajouter(ligne());
+                uneAUne->Nombre();
+              }
+              break;
+            case Quelques:
+            case Moitie: {
+              const std::vector<Cardinal> numeros = t->NumerosArticles();
+              for (int32_t i = 0; !numeros.empty() && i < (lot == Quelques ? 1 + taille / 40 : taille / 2); ++i) {
+                const Cardinal numero = numeros[alea() % numeros.size()];
+                TLigneEssai l = t.Lire(numero);
+                const TLigneEssai autre = ligne();
+                l.Rang = l.Code == modeUnique ? l.Rang : autre.Rang;
+                l.Nom = autre.Nom;
+                changer(numero, l);
+              }
+              break;
+            }
+            case EnOrdre:
+            case AuRebours: {
+              // Every row of the order gets its place (or the reverse) as rank.
+              TLotModificationsXi run(t.xi);
+              for (int32_t i = 0; i < n; ++i) {
+                const Cardinal numero = places[static_cast<size_t>(i)];
+                TLigneEssai l = t.Lire(numero);
+                if (l.Code == modeUnique) continue;  // kept in place
+                l.Rang = lot == EnOrdre ? i : n - i;
+                changer(numero, l);
+              }
+              break;
+            }
+            case Suppressions: {
+              TLotModificationsXi run(t.xi);
+              for (int32_t i = 0; i < n; ++i) {
+                const Cardinal numero = places[static_cast<size_t>(i)];
+                TLigneEssai l = t.Lire(numero);
+                if (l.Code != modeUnique) l.Rang = static_cast<int32_t>(alea() % forme.rangs);
+                changer(numero, l);
+              }
+              std::vector<Cardinal> supprimes;
+              for (const Cardinal numero : t->NumerosArticles())
+                if (alea() % 3 == 0) supprimes.push_back(numero);
+              t.Supprimer(supprimes);
+              break;
+            }
+            case Bascules:
+              for (const Cardinal numero : t->NumerosArticles()) {
+                if (alea() % 2) continue;
+                TLigneEssai l = t.Lire(numero);
+                l.Actif = !l.Actif;
+                changer(numero, l);
+              }
+              break;
+          }
+          verifier("après le lot");
+          ASSERT_FALSE(HasFatalFailure());
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvane::test
