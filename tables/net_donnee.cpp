@@ -157,12 +157,11 @@ void TCustomNetTable::LireLigneSerialisee(IFormatter* formateur) {
     SerialiseurChamps()->LireLigne(formateur);
     return;
   }
-  const ViderFlux vider{FFluxChiffre};
   if (PrendreLigneDechiffree(formateur)) {
-    FFluxChiffre->seek(0);
     SerialiseurChamps()->LireLigne(FFormateurChiffre.get());
     return;
   }
+  const ViderFlux vider{FFluxChiffre};
   const QByteArray chiffre = formateur->LireOctets();
   FFluxChiffre->buffer() = FInfosArticle.ChiffreurBase->Dechiffrer(chiffre, 0, FInfosArticle.SensibiliteDonnees);
   FFluxChiffre->seek(0);
@@ -179,6 +178,9 @@ bool TCustomNetTable::DechiffrerLignesSuivantes(IFormatter* formateur, std::span
     return false;
   }
   lignes.source = formateur;
+  // The inner stream is read in place from row to row until forgotten.
+  FFormateurChiffre->DiffererPosition();
+  lignes.differee = true;
   // The enciphered bytes are kept here, away from the stream.
   qsizetype total = 0;
   for (const QByteArrayView chiffre : chiffres) total += chiffre.size();
@@ -196,6 +198,12 @@ bool TCustomNetTable::DechiffrerLignesSuivantes(IFormatter* formateur, std::span
 
 void TCustomNetTable::OublierLignesDechiffrees() {
   TLignesDechiffrees& lignes = FLignesDechiffrees;
+  if (lignes.differee) {
+    lignes.differee = false;
+    FFormateurChiffre->AppliquerPosition();
+    FFluxChiffre->buffer().clear();
+    FFluxChiffre->seek(0);
+  }
   lignes.source = nullptr;
   lignes.formateur = nullptr;
   lignes.longueurs.clear();
@@ -209,7 +217,10 @@ void TCustomNetTable::OublierLignesDechiffrees() {
 
 bool TCustomNetTable::PrendreLigneDechiffree(IFormatter* formateur) {
   TLignesDechiffrees& lignes = FLignesDechiffrees;
-  if (formateur != lignes.source || lignes.suivante >= lignes.longueurs.size()) return false;
+  if (formateur != lignes.source || lignes.suivante >= lignes.longueurs.size()) {
+    OublierLignesDechiffrees();
+    return false;
+  }
   const qsizetype longueur = lignes.longueurs[lignes.suivante];
   const QByteArray chiffre = QByteArray::fromRawData(lignes.chiffres.constData() + lignes.debutChiffre, longueur);
   // The field must be the bytes deciphered ahead; a reader out of step
@@ -223,10 +234,11 @@ bool TCustomNetTable::PrendreLigneDechiffree(IFormatter* formateur) {
   if (clair < 0) {
     // Deciphered alone, the cipher raises its own error.
     FFluxChiffre->buffer() = FInfosArticle.ChiffreurBase->Dechiffrer(chiffre, 0, FInfosArticle.SensibiliteDonnees);
-    return true;
+  } else {
+    FFluxChiffre->buffer() = QByteArray::fromRawData(lignes.clairs.constData() + lignes.debutClair, clair);
+    lignes.debutClair += clair;
   }
-  FFluxChiffre->buffer() = QByteArray::fromRawData(lignes.clairs.constData() + lignes.debutClair, clair);
-  lignes.debutClair += clair;
+  FFormateurChiffre->RelireMemoire(0);
   return true;
 }
 

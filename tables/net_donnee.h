@@ -249,6 +249,8 @@ class TCustomNetTable : public TCustomNetDonnee {
     size_t suivante = 0;
     qsizetype debutChiffre = 0;
     qsizetype debutClair = 0;
+    // The inner formatter keeps its position while rows are taken from here.
+    bool differee = false;
   };
   TLignesDechiffrees FLignesDechiffrees;
 };

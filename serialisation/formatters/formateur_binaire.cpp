@@ -157,8 +157,28 @@ QIODevice::OpenMode TBinaryFormatter::ModeMemoire() {
     mode_ = mode;
     position_ = memoire_->pos();
     memoireConnue_ = true;
+    lectureEnPlace_ = (mode & QIODevice::ReadOnly) != 0;
+    RetenirOctets(memoire_->data());
   }
   return mode;
+}
+
+void TBinaryFormatter::RetenirOctets(const QByteArray& octets) {
+  octetsMemoire_ = octets.constData();
+  tailleMemoire_ = octets.size();
+}
+
+QByteArrayView TBinaryFormatter::OctetsMemoire(QBuffer* memoire) const {
+  return memoireConnue_ ? QByteArrayView(octetsMemoire_, tailleMemoire_) : QByteArrayView(memoire->data());
+}
+
+void TBinaryFormatter::RelireMemoire(int64_t position) {
+  if (!memoireConnue_) {
+    Flux()->seek(position);
+    return;
+  }
+  RetenirOctets(memoire_->data());
+  position_ = position;
 }
 
 QBuffer* TBinaryFormatter::MemoireEnLecture() {
@@ -183,6 +203,7 @@ void TBinaryFormatter::PlacerFlux(int64_t position) {
 void TBinaryFormatter::Rendre() {
   if (!memoireConnue_) return;
   memoireConnue_ = false;
+  lectureEnPlace_ = false;
   memoire_->seek(position_);
 }
 
@@ -202,7 +223,9 @@ char* TBinaryFormatter::ZoneEnPlace(QBuffer* memoire, int64_t position, int64_t 
   QByteArray& tampon = memoire->buffer();
   if (nombre > std::numeric_limits<qsizetype>::max() - position) ErreurEcriture();
   if (position + nombre > tampon.size()) tampon.resize(static_cast<qsizetype>(position + nombre));
-  return tampon.data() + position;
+  char* octets = tampon.data();
+  if (memoireConnue_) RetenirOctets(tampon);
+  return octets + position;
 }
 
 void TBinaryFormatter::Ecrire(const void* octets, int64_t nombre) {
@@ -233,7 +256,7 @@ void TBinaryFormatter::EcrireAvecLongueur(const char* octets, int64_t nombre) {
 int64_t TBinaryFormatter::LireAuPlus(void* octets, int64_t nombre) {
   if (nombre <= 0) return 0;
   if (QBuffer* memoire = MemoireEnLecture()) {
-    const QByteArray& tampon = memoire->data();
+    const QByteArrayView tampon = OctetsMemoire(memoire);
     const int64_t position = PositionFlux();
     const int64_t lus = std::clamp<int64_t>(tampon.size() - position, 0, nombre);
     if (lus > 0) {
@@ -326,7 +349,13 @@ void TBinaryFormatter::EcrireFixe(T valeur) {
 template <class T>
 T TBinaryFormatter::LireFixe() {
   T v;
-  Lire(&v, sizeof v);
+  // Straight from the bytes kept while deferred.
+  if (lectureEnPlace_ && tailleMemoire_ - position_ >= static_cast<int64_t>(sizeof v)) {
+    std::memcpy(&v, octetsMemoire_ + position_, sizeof v);
+    position_ += static_cast<int64_t>(sizeof v);
+  } else {
+    Lire(&v, sizeof v);
+  }
   return qFromLittleEndian(v);
 }
 
@@ -446,7 +475,7 @@ QString TBinaryFormatter::LireChaine() {
   // A field wholly present in a memory stream is decoded where it lies;
   // anything else takes the general way, with its checks and errors.
   if (QBuffer* memoire = MemoireEnLecture()) {
-    const QByteArray& tampon = memoire->data();
+    const QByteArrayView tampon = OctetsMemoire(memoire);
     const int64_t position = PositionFlux();
     const int64_t restants = tampon.size() - position;
     if (restants >= 4) {
@@ -570,7 +599,7 @@ void TBinaryFormatter::LireFlux(QIODevice* destination) {
 bool TBinaryFormatter::TesterOctets(const QByteArray& octets) {
   if (QBuffer* memoire = MemoireEnLecture()) {
     // Compared where they lie.
-    const QByteArray& tampon = memoire->data();
+    const QByteArrayView tampon = OctetsMemoire(memoire);
     const int64_t position = PositionFlux();
     const int64_t nombre = octets.size();
     if (tampon.size() - position < 4 + nombre ||

@@ -69,6 +69,10 @@ class IBinaryFormatter : public virtual IFormatter {
   // it out. Code that works on the stream meanwhile gets it through GetFlux.
   virtual void DiffererPosition() = 0;
   virtual void AppliquerPosition() = 0;
+  // After the bytes of the memory stream were replaced through its buffer:
+  // reading goes on at that position of the new bytes (the stream is moved
+  // there unless deferred).
+  virtual void RelireMemoire(int64_t position) = 0;
 };
 
 // Defers the moves of a binary formatter's memory stream for its scope;
@@ -165,6 +169,7 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   bool TesterEntier(int32_t valeur) override;
   void DiffererPosition() override;
   void AppliquerPosition() override;
+  void RelireMemoire(int64_t position) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -186,6 +191,9 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // The memory stream's open mode; while deferred, kept with its position
   // from the first look when it is worked on in place.
   QIODevice::OpenMode ModeMemoire();
+  // The memory stream's bytes: those kept while deferred.
+  QByteArrayView OctetsMemoire(QBuffer* memoire) const;
+  void RetenirOctets(const QByteArray& octets);
   // The stream's position, the one kept while deferred.
   int64_t PositionFlux() const { return memoireConnue_ ? position_ : Flux()->pos(); }
   void PlacerFlux(int64_t position);
@@ -232,6 +240,10 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   bool memoireConnue_ = false;
   QIODevice::OpenMode mode_ = QIODevice::NotOpen;
   int64_t position_ = 0;
+  // Once memoireConnue_: the buffer's bytes, and whether they are read in place.
+  const char* octetsMemoire_ = nullptr;
+  int64_t tailleMemoire_ = 0;
+  bool lectureEnPlace_ = false;
 };
 
 }  // namespace orvane

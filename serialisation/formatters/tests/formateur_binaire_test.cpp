@@ -998,6 +998,38 @@ TEST(FormateurBinaire, PositionDiffereeCommeSansDifferer) {
   EXPECT_EQ(b.f->LireInteger(), 2);
 }
 
+// Bytes put in a memory stream's buffer mid-way are read from the position
+// given, deferred or not, with the same values, error and final position.
+TEST(FormateurBinaire, RelireMemoireRemplacee) {
+  for (const bool differer : {false, true}) {
+    SCOPED_TRACE(differer ? "deferred" : "immediate");
+    Binaire b(Octets("01000000FFFFFFFF"));
+    QStringList vu;
+    {
+      std::optional<TPositionDifferee> differee;
+      if (differer) differee.emplace(b.f.get());
+      vu << QString::number(b.f->LireInteger());
+      for (const char* octets : {"0200000003000000", "0400000005", ""}) {
+        b.tampon.buffer() = Octets(octets);
+        b.f->RelireMemoire(0);
+        for (int i = 0; i < 2; ++i) {
+          try {
+            vu << QString::number(b.f->LireInteger());
+          } catch (const Exception& e) {
+            vu << e.Message();
+          }
+        }
+      }
+      b.tampon.buffer() = Octets("0600000007000000");
+      b.f->RelireMemoire(4);
+      vu << QString::number(b.f->LireInteger());
+    }
+    EXPECT_EQ(vu, QStringList({u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"Erreur de lecture du flux"_qs,
+                               u"Erreur de lecture du flux"_qs, u"Erreur de lecture du flux"_qs, u"7"_qs}));
+    EXPECT_EQ(b.tampon.pos(), 8);
+  }
+}
+
 // --- Streams ---
 
 TEST(FormateurBinaire, CopieDeFlux) {
