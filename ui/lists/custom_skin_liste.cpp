@@ -303,9 +303,11 @@ TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire, const TCreateurLis
   FDispositionBloquee = true;
   FListe = createur ? createur(this, FRelais.get()) : new TOrvaneListe(this, FRelais.get());
   FListe->setObjectName(u"Liste"_qs);
-  FListe->SetOnDrawCell([this](QObject*, int32_t col, int32_t row, QRect& rectangle, TListVelmoDrawState etat) {
-    if (OnDrawCell) OnDrawCell(this, col, row, rectangle, etat);
-  });
+  FListe->SetOnDrawCell(
+      [this](QObject*, int32_t col, int32_t row, QRect& rectangle, TListVelmoDrawState etat) {
+        if (OnDrawCell) OnDrawCell(this, col, row, rectangle, etat);
+      },
+      [this] { return static_cast<bool>(OnDrawCell); });
   CreerAscenseurs();
   FZoneLibre = std::make_unique<TInfosZoneLibre>(this);
   SetScrollBars(ssBoth);

@@ -2621,7 +2621,7 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
 }
 
 bool TOrvaneListe::InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos) {
-  if (FOnDrawCell || EspionStructurePeintures() || !FInterfaceur || row < FFixedRows || row >= FRowCount) return false;
+  if (AvecOnDrawCell() || EspionStructurePeintures() || !FInterfaceur || row < FFixedRows || row >= FRowCount) return false;
   TAbstractInfoColonne* colonne = GetColonneAffichee(col);
   if (!colonne) return false;
   const int32_t ligne = LigneDeRow(row);

@@ -942,8 +942,14 @@ class TOrvaneListe : public QWidget,
   using TSurDessin = std::function<void(int32_t etape, bool& dessinParDefaut)>;
   void SetSurDessin(TSurDessin surDessin) { FSurDessin = std::move(surDessin); }
   const TSurDessin& SurDessin() const { return FSurDessin; }
-  // Fired after each cell the pass paints (sender: the grid).
-  void SetOnDrawCell(TVelmoDrawCellEvent evenement) { FOnDrawCell = std::move(evenement); }
+  // Fired after each cell the pass paints (sender: the grid). actif, when
+  // given, tells whether the handler does anything at the moment (a relay
+  // to a handler that may be unset); without it a set handler does.
+  void SetOnDrawCell(TVelmoDrawCellEvent evenement, std::function<bool()> actif = nullptr) {
+    FOnDrawCell = std::move(evenement);
+    FOnDrawCellActif = std::move(actif);
+  }
+  bool AvecOnDrawCell() const { return FOnDrawCell && (!FOnDrawCellActif || FOnDrawCellActif()); }
   // The creation line's captions (shown when AvecCreation).
   QString LibelleCreationCourt() const { return FLibelleCreationCourt; }
   QString LibelleCreationLong() const { return FLibelleCreationLong; }
@@ -1718,6 +1724,7 @@ class TOrvaneListe : public QWidget,
   std::unique_ptr<THtmlDocument> FHtmlDocMesure;
   std::vector<THtmlDocument*> FHtmlDocs;
   TVelmoDrawCellEvent FOnDrawCell;
+  std::function<bool()> FOnDrawCellActif;
   QString FLibelleCreationCourt;
   QString FLibelleCreationLong;
   TColor FCouleurLignes = 0;

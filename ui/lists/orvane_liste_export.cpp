@@ -4,6 +4,7 @@
 #include "ui/lists/orvane_liste.h"
 
 #include "ui/drawing/aides_affichage.h"
+#include "ui/lists/canvas_export_csv.h"
 #include "ui/lists/info_colonne.h"
 
 #include <QScopeGuard>
@@ -29,6 +30,27 @@ class TGardeTopLeft {
 
 // The extent the grid is laid out in during an export: every row and column.
 constexpr int32_t kEtendueExport = std::numeric_limits<int32_t>::max() / 4;
+
+// What the capture collects of a description painted as one text: the
+// kinds the cell painter hands to DrawStdCell, without pictures. False for
+// the others, which are painted.
+bool TexteCaptureDescription(TypeInfosCell& infos, QString& texte) {
+  if (!infos.FLeftPictures.empty() || !infos.FRightPictures.empty() || !infos.FCenterPictures.empty()) return false;
+  switch (infos.FDrawCell) {
+    case TypeInfosCell::dwTexte:
+    case TypeInfosCell::dwNombre:
+    case TypeInfosCell::dwDate:
+    case TypeInfosCell::dwTime:
+    case TypeInfosCell::dwDuree:
+    case TypeInfosCell::dwValTexte:
+    case TypeInfosCell::dwMail:
+    case TypeInfosCell::dwLink:
+      texte = TexteSansBlancs(infos.ToString());
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -76,6 +98,25 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
     for (int32_t col = 0; col < FColCount; ++col) gauches[col] = RectCelluleNonBornee(col, 0).left();
     TParcoursLignes parcours(FPanneau);
     QStringList champs;
+    // A data cell's text straight from its column's description; a column
+    // is painted from the first cell of a content row it leaves to painting.
+    std::vector<uint8_t> peindreColonne(static_cast<size_t>(FColCount), FEspionDessin ? 1 : 0);
+    TypeInfosCell description;
+    const auto texteSansPeindre = [&](int32_t col, int32_t row, const QRect& rectangle, QString& texte) {
+      if (peindreColonne[static_cast<size_t>(col)] != 0) return false;
+      // Group rows are painted by their level.
+      const int32_t ligne = LigneDeRow(row);
+      const Cardinal numero = NumeroArticleDeLigne(ligne);
+      TypeInfoCumul cumul;
+      if (numero == 0 || (FInterfaceur && InfosCumulArticle(ligne, numero, cumul))) return false;
+      description = TypeInfosCell();
+      if (!InfosCelluleDirecte(col, row, rectangle, description) || !TexteCaptureDescription(description, texte)) {
+        peindreColonne[static_cast<size_t>(col)] = 1;
+        return false;
+      }
+      if (!description.FHint.isEmpty()) AjouterHintDessin(rectangle, description.FHint, false);
+      return true;
+    };
     FPoliceExport = PoliceCanvas();
     const auto oublierArticle = qScopeGuard([this] {
       FLigneArticleExport = -1;
@@ -100,9 +141,14 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
         if (indexation == idxRemplacerLigne) break;
         if (indexation != idxAjouter) continue;
         const QRect rectangle(gauches[col], haut, GetColWidths(col), hauteur);
+        QString texte;
+        if (donnees && texteSansPeindre(col, row, rectangle, texte)) {
+          champs.append(texte);
+          continue;
+        }
         SetCelluleExport(rectangle);
         DrawCell(infosDessin, col, row, rectangle, 0);
-        QString texte = GetTexteExport();
+        texte = GetTexteExport();
         if (texte.isEmpty() && !FCanvasExportCSV->Graphic().isNull()) {
           const TAbstractInfoColonne* colonne = GetColonneAffichee(col);
           if (!donnees) {

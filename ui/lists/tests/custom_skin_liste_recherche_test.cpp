@@ -184,6 +184,47 @@ TEST(RechercheSkinListe, UnTexteNonVideNeFermePasEnQuittantLeChamp) {
   EXPECT_EQ(p.liste->GetLigneSelectionnee(1), 4);
 }
 
+// A column describing each article's cell by its number.
+class TColonneNumeros : public TInfoColonne {
+ public:
+  bool GetInfosCell(Cardinal numero, TListVelmoDrawState&, TypeInfosCell& infos) override {
+    infos = TypeInfosCell::CreateStd(u"article %1"_qs.arg(numero), kAlignementGauche, {});
+    return true;
+  }
+};
+
+// The search texts read the cells' descriptions without painting them while
+// the panel has no cell handler; with one, every cell is painted for it.
+// The texts are the same.
+TEST(RechercheSkinListe, TextesLusSansPeindreSaufAvecGestionnaireDeCellule) {
+  test::TTableAffichageEssai* table = test::TTableAffichageEssai::Creer(test::ArticlesEssai(12));
+  {
+    TOvCustomSkinListe panneau;
+    TOrvaneListe* liste = panneau.Liste();
+    auto colonne = std::make_unique<TColonneNumeros>();
+    colonne->CreateLargeur(u"Numero"_qs, 150, {});
+    liste->AjouterColonne(colonne.release());
+    liste->SetFixedCols(0);
+    liste->SetInterfaceur(table->Interfaceur());
+    liste->SetNombreLignes(table->NombreLignes());
+    panneau.resize(300, 400);
+    int64_t avant = liste->NombreDrawCell();
+    const QStringList textes = liste->TextesRecherche(&panneau);
+    const int64_t sansGestionnaire = liste->NombreDrawCell() - avant;
+    int32_t appels = 0;
+    panneau.OnDrawCell = [&appels](QObject*, int32_t, int32_t, QRect&, TListVelmoDrawState) { ++appels; };
+    avant = liste->NombreDrawCell();
+    EXPECT_EQ(liste->TextesRecherche(&panneau), textes);
+    EXPECT_EQ(liste->NombreDrawCell() - avant, 13);
+    EXPECT_EQ(appels, 13);
+    EXPECT_EQ(sansGestionnaire, 1);  // the title row
+    ASSERT_EQ(textes.size(), 13);
+    EXPECT_EQ(textes[12], u"\"article 12\""_qs);
+    liste->LibererInterfaceur();
+  }
+  table->Free();
+}
+
 TEST(RechercheSkinListe, CreationRefuseePendantLaRecherche) {
   TPanneauGroupes p;
   int demandes = 0;

@@ -4,8 +4,12 @@
 // the clipboard copy read back, and an export that raises.
 #include "ui/lists/orvane_liste.h"
 
+#include "foundation/values/date_time.h"
+#include "testing/table_affichage_essai.h"
 #include "ui/drawing/aides_affichage.h"
+#include "ui/drawing/codes_orva_font.h"
 #include "ui/lists/canvas_export_csv.h"
+#include "ui/lists/tests/cache_images_essai.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include "foundation/base/objet_interfacable.h"
@@ -16,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -322,6 +329,154 @@ TEST(CopieListe, GestionnaireDePlusieursListesEtListeVide) {
   vide.CopierListe(&vide, nullptr, &gestion);
   EXPECT_EQ(gestion.Delimiteurs.size(), 1u);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"gardé"_qs);
+}
+
+// A column describing each article's cell through a function; an article
+// it leaves to painting gets "p<n>" painted, one may raise.
+class TColonneDecrite : public TInfoColonne {
+ public:
+  std::function<bool(Cardinal numero, TypeInfosCell& infos)> Decrire;
+  bool GetInfosCell(Cardinal numero, TListVelmoDrawState&, TypeInfosCell& infos) override {
+    return Decrire(numero, infos);
+  }
+  void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState) override {
+    QRect rectTexte;
+    Liste()->CapturerTexteCellule(rectangle, rectTexte, 0,
+                                  u"p%1"_qs.arg(Liste()->NumeroArticleDeLigne(Liste()->LigneDeRow(row))), 0, clNone,
+                                  clNone);
+  }
+};
+
+// One grid reads its cells' descriptions straight from the columns; the
+// other, with a cell handler, paints every cell on the capture: both export
+// the same lines, over columns of every kind, group rows, a hidden row and a
+// hidden column.
+TEST(ExportLignes, DescriptionsLuesCommePeintes) {
+  const test::TCacheEnregistre cache;
+  const QString textes[] = {u"simple"_qs,    u"deux mots"_qs, u"dit \"non\""_qs, u"  bords  "_qs, QString(),
+                            u"   "_qs,       u"a\tb"_qs,      u"x;y"_qs,         u"\u00e9\u20ac"_qs, u"a\"\"b"_qs,
+                            u"\"entre\""_qs};
+  const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(C_icon_user, clNone, efsNormal, rNormal);
+  const auto texte = [&](Cardinal n) { return textes[n % std::size(textes)]; };
+  struct TColonne {
+    QString Nom;
+    std::function<bool(Cardinal, TypeInfosCell&)> Decrire;
+  };
+  const std::vector<TColonne> colonnes = {
+      {u"Textes"_qs,
+       [&](Cardinal n, TypeInfosCell& i) {
+         i = TypeInfosCell::CreateStd(texte(n), kAlignementGauche, n % 4 == 0 ? u"bulle"_qs : QString());
+         return true;
+       }},
+      {u"Nombres"_qs,
+       [](Cardinal n, TypeInfosCell& i) {
+         i = TypeInfosCell::CreateNombre(static_cast<double>(n) * 1.25 - 3, n % 3 == 0 ? 0 : 2);
+         return true;
+       }},
+      {u"Dates"_qs,
+       [](Cardinal n, TypeInfosCell& i) {
+         i = TypeInfosCell::CreateDate(EncodeDate(2024, 1, 1) + n, n % 2 == 0 ? dfAnnee4Digits : TypeDateTimeFormat());
+         return true;
+       }},
+      {u"Valeurs"_qs,
+       [&](Cardinal n, TypeInfosCell& i) {
+         switch (n % 4) {
+           case 0: i = TypeInfosCell::CreateValTexte(n * 0.5, u"%"_qs, QString::number(n * 0.5) + u"%"_qs, 1); break;
+           case 1: i = TypeInfosCell::CreateMail(u"a.b@c.fr"_qs); break;
+           case 2: i = TypeInfosCell::CreateLink(u"http://x/"_qs + texte(n)); break;
+           default: i = TypeInfosCell::CreateTime(0.25 + n / 100.0); break;
+         }
+         return true;
+       }},
+      {u"Mixte"_qs,
+       [&](Cardinal n, TypeInfosCell& i) {
+         switch (n) {
+           case 6: i = TypeInfosCell::CreateCoche(csCocheVerteAvecCadre, false); break;
+           case 7: i = TypeInfosCell::CreateTel(u"33"_qs, u"0102"_qs); break;
+           case 8: i = TypeInfosCell::CreateHtmlStd(u"<b>gras</b> \"x\""_qs); break;
+           case 9: i = TypeInfosCell::CreateTotal(42, 0, tsDarkTotal); break;
+           case 10:
+             i = TypeInfosCell::CreateOrvaFontInfos(glyphe, kAlignementGauche, kAlignementCentre, u"g l"_qs,
+                                                    kAlignementGauche);
+             break;
+           case 11:
+             i = TypeInfosCell::CreateImage(u"CocheVerte"_qs, kAlignementGauche, u"image"_qs, kAlignementCentre,
+                                            QString(), kAlignementGauche);
+             break;
+           default:
+             i = TypeInfosCell::CreateStd(texte(n), kAlignementGauche, QString());
+             if (n == 12) i.FLeftPictures.push_back(TPictureInfo::CreateOrvaFont(glyphe, kAlignementCentre));
+             break;
+         }
+         return true;
+       }},
+      {u"Peinte"_qs,
+       [&](Cardinal n, TypeInfosCell& i) {
+         if (n % 3 == 0) return false;
+         i = TypeInfosCell::CreateStd(texte(n), kAlignementGauche, QString());
+         return true;
+       }},
+      {u"Erreur"_qs,
+       [&](Cardinal n, TypeInfosCell& i) {
+         if (n == 5) throw Exception(u"description"_qs);
+         i = TypeInfosCell::CreateStd(texte(n + 1), kAlignementDroite, QString());
+         return true;
+       }},
+      {u"Vide"_qs, [](Cardinal, TypeInfosCell&) { return true; }},
+      {u"Cachee"_qs,
+       [](Cardinal n, TypeInfosCell& i) {
+         i = TypeInfosCell::CreateStd(u"cach\u00e9e %1"_qs.arg(n), kAlignementGauche, QString());
+         return true;
+       }},
+  };
+  for (const bool groupes : {false, true}) {
+    SCOPED_TRACE(groupes ? "groupes" : "liste simple");
+    test::TTableAffichageEssai* table = nullptr;
+    test::TTableCumulEssai* cumuls = nullptr;
+    IInterfaceurListe* interfaceur = nullptr;
+    int32_t lignes = 0;
+    if (groupes) {
+      cumuls = test::TTableCumulEssai::Creer({3, 5});
+      interfaceur = cumuls->Interfaceur();
+      lignes = cumuls->NombreLignes();
+    } else {
+      table = test::TTableAffichageEssai::Creer(test::ArticlesEssai(30));
+      interfaceur = table->Interfaceur();
+      lignes = table->NombreLignes();
+    }
+    std::array<QStringList, 2> exports;
+    std::array<int64_t, 2> peintes{};
+    for (int k = 0; k < 2; ++k) {
+      test::TPanneauListeEssai panneau;
+      TOrvaneListe liste(nullptr, &panneau);
+      for (const TColonne& c : colonnes) {
+        auto colonne = std::make_unique<TColonneDecrite>();
+        colonne->CreateLargeur(c.Nom, 80, {});
+        colonne->Decrire = c.Decrire;
+        liste.AjouterColonne(colonne.release());
+      }
+      liste.SetColonneVisible(u"Cachee"_qs, false);
+      liste.SetFixedCols(0);
+      liste.SetInterfaceur(interfaceur);
+      liste.SetNombreLignes(lignes);
+      liste.SetRowHeights(liste.FixedRows() + 2, 0);
+      liste.resize(600, 300);
+      if (k == 1) liste.SetOnDrawCell([](QObject*, int32_t, int32_t, QRect&, TListVelmoDrawState) {});
+      int32_t colonnesExport = 0;
+      exports[k] = liste.ExporterLignesCSV(u' ', &liste, nullptr, colonnesExport);
+      exports[k] += liste.ExporterLignesCSV(u'\t', &liste, nullptr, colonnesExport);
+      peintes[k] = liste.NombreDrawCell();
+      liste.LibererInterfaceur();
+    }
+    if (table) table->Free();
+    if (cumuls) cumuls->Free();
+    EXPECT_EQ(exports[0], exports[1]);
+    ASSERT_EQ(exports[0].size(), 2 * lignes);  // a title row, less the hidden row
+    EXPECT_FALSE(exports[0].join(u'|').contains(u"cach"_qs));
+    EXPECT_TRUE(exports[0].join(u'|').contains(u"\"dit \"\"non\"\"\""_qs));
+    // The members' cells were read without painting (most of the cells without groups).
+    EXPECT_LT(peintes[0] * (groupes ? 1 : 2), peintes[1]);
+  }
 }
 
 }  // namespace
