@@ -189,8 +189,10 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* operation, int3
   }
   const auto tailleLecture = static_cast<uint32_t>(operation->FTampon.size());
   QByteArray donnees = std::move(operation->FDonneesDejaRecues);
-  if (donnees.isEmpty()) {
-    // Nothing held from before: the read buffer itself holds the bytes.
+  if (donnees.isEmpty() && octets >= tailleLecture / 2) {
+    // Nothing held from before and the read buffer mostly used: it holds
+    // the bytes itself. Fewer bytes are copied out, so that a small message
+    // kept waiting does not hold a whole read buffer.
     donnees = std::move(operation->FTampon);
     donnees.truncate(octets);
   } else {

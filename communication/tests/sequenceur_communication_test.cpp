@@ -264,6 +264,21 @@ TEST_F(SequenceurCommunicationTest, CoalescedFramesOfEverySizeArriveWholeInOrder
   EXPECT_EQ(abonne->recus, charges);
 }
 
+// A small message read alone comes in an array of about its own size, not
+// in the read buffer it arrived in.
+TEST_F(SequenceurCommunicationTest, ASmallMessageReadAloneDoesNotHoldTheReadBuffer) {
+  Paire p;
+  PointDAttache({p.local});
+  Sequenceur();
+  p.Ecrire(Trame("bonjour"));
+  abonne->script = [&](const std::string& evenement, TCanal) {
+    if (evenement == "réception") p.FermerPair();
+  };
+  Executer();
+  ASSERT_EQ(abonne->recus, std::vector<QByteArray>{"bonjour"});
+  EXPECT_LT(abonne->recus[0].capacity(), kTailleTamponCanal / 2);
+}
+
 TEST_F(SequenceurCommunicationTest, WritesLeaveWholeInRequestOrder) {
   Paire p;
   PointDAttache({p.local});
