@@ -169,7 +169,7 @@ void TCustomNetTable::LireLigneSerialisee(IFormatter* formateur) {
 }
 
 bool TCustomNetTable::DechiffrerLignesSuivantes(IFormatter* formateur, std::span<const QByteArrayView> chiffres) {
-  OublierLignesDechiffrees();
+  OublierLignesDechiffrees(true);
   TLignesDechiffrees& lignes = FLignesDechiffrees;
   const IPtr<IChiffreurBaseSuite> suite = Interroger<IChiffreurBaseSuite>(FInfosArticle.ChiffreurBase);
   lignes.formateur = Interroger<IBinaryFormatter>(formateur);
@@ -196,7 +196,7 @@ bool TCustomNetTable::DechiffrerLignesSuivantes(IFormatter* formateur, std::span
   return true;
 }
 
-void TCustomNetTable::OublierLignesDechiffrees() {
+void TCustomNetTable::OublierLignesDechiffrees(bool garderTampons) {
   TLignesDechiffrees& lignes = FLignesDechiffrees;
   if (lignes.differee) {
     lignes.differee = false;
@@ -208,8 +208,12 @@ void TCustomNetTable::OublierLignesDechiffrees() {
   lignes.formateur = nullptr;
   lignes.longueurs.clear();
   lignes.longueursClaires.clear();
-  lignes.chiffres.clear();
-  lignes.clairs.clear();
+  if (garderTampons) {
+    lignes.chiffres.resize(0);
+  } else {
+    lignes.chiffres.clear();
+    lignes.clairs.clear();
+  }
   lignes.suivante = 0;
   lignes.debutChiffre = 0;
   lignes.debutClair = 0;

@@ -222,8 +222,9 @@ class TCustomNetTable : public TCustomNetDonnee {
   // they are read in that order. False when the cipher or the formatter does
   // not allow it.
   bool DechiffrerLignesSuivantes(IFormatter* formateur, std::span<const QByteArrayView> chiffres);
-  // Forgets the rows deciphered ahead.
-  void OublierLignesDechiffrees();
+  // Forgets the rows deciphered ahead; their buffers are kept for the next
+  // ones when asked.
+  void OublierLignesDechiffrees(bool garderTampons = false);
 
   TypeInfosArticle FInfosArticle;
   IPtr<ISerialiseurChampsXi> FSerialiseurChamps;

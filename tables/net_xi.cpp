@@ -32,6 +32,9 @@ void Ajouter(IPtr<IErreur>& resultat, const IPtr<IErreur>& r) {
 
 IPtr<IErreur> Erreur(const QString& texte) { return Creer<TErreur>(texte); }
 
+// Records whose enciphered rows are deciphered ahead together, at most.
+constexpr int32_t cEnregistrementsAnticipes = 4096;
+
 void EcrireEntier32(std::array<uint8_t, 8>& octets, size_t debut, uint32_t valeur) {
   for (size_t i = 0; i < 4; ++i) octets[debut + i] = static_cast<uint8_t>(valeur >> (8 * i));
 }
@@ -229,7 +232,7 @@ IPtr<IErreur> TNetXi::LireContenu(IFormatter* formateur) {
   int32_t finAnticipee = FInfosArticle.PersistanceChiffree ? 0 : FNombreArticlesEntete;
   for (int32_t rang = 0; rang < FNombreArticlesEntete; ++rang) {
     if (rang >= finAnticipee) {
-      const int32_t anticipes = AnticiperEnregistrements(formateur, std::min(FNombreArticlesEntete - rang, 1024));
+      const int32_t anticipes = AnticiperEnregistrements(formateur, std::min(FNombreArticlesEntete - rang, cEnregistrementsAnticipes));
       finAnticipee = anticipes > 0 ? rang + anticipes : FNombreArticlesEntete;
     }
     const IPtr<IErreur> e = LireEnregistrement(formateur, rang);
@@ -255,6 +258,7 @@ int32_t TNetXi::AnticiperEnregistrements(IFormatter* formateur, int32_t nombre) 
     return true;
   };
   std::vector<QByteArrayView> chiffres;
+  chiffres.reserve(static_cast<size_t>(nombre));
   int32_t anticipes = 0;
   for (uint32_t marqueur = 0; anticipes < nombre && mot(marqueur); ++anticipes) {
     if (marqueur == cMarqueurArticleNonEcrit) continue;

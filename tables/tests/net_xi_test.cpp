@@ -222,8 +222,8 @@ std::vector<qsizetype> DebutsEnregistrements(const QByteArray& octets) {
 }
 
 // Enciphered rows deciphered ahead in one pass read as one by one: every
-// count around the read-ahead's blocks, and a stream cut or spoilt at a row
-// gives the same error after the same rows.
+// count around the read-ahead's blocks (4096 records), and a stream cut or
+// spoilt at a row gives the same error after the same rows.
 TEST_F(NetXi, ChiffreesLuesDAvanceCommeUneParUne) {
   auto* chiffreur = Creer<test::TChiffreurBaseEssai>();
   TypeInfosArticle infos;
@@ -250,7 +250,7 @@ TEST_F(NetXi, ChiffreesLuesDAvanceCommeUneParUne) {
     l.position = flux.tampon.pos();
     return l;
   };
-  for (const int32_t nombre : {0, 1, 2, 3, 1023, 1024, 1025, 2049}) {
+  for (const int32_t nombre : {0, 1, 2, 3, 4095, 4096, 4097, 8193}) {
     SCOPED_TRACE(nombre);
     TableNet source(infos);
     for (int32_t i = 1; i <= nombre; ++i)
@@ -266,7 +266,7 @@ TEST_F(NetXi, ChiffreesLuesDAvanceCommeUneParUne) {
 
     const std::vector<qsizetype> debuts = DebutsEnregistrements(octets);
     ASSERT_EQ(debuts.size(), static_cast<size_t>(nombre));
-    for (const int32_t rang : {0, 1, 1023, 1500}) {
+    for (const int32_t rang : {0, 1, 4095, 4096, 6000}) {
       if (rang >= nombre) continue;
       SCOPED_TRACE(rang);
       const qsizetype debut = debuts[static_cast<size_t>(rang)];
