@@ -165,8 +165,18 @@ std::vector<int32_t> TOvCustomSkinListe::HauteursAvantRecherche(bool creation) {
   std::vector<int32_t> hauteurs(static_cast<size_t>(FListe->RowCount()), FListe->DefaultRowHeight());
   for (int32_t row = 0; row < FListe->FixedRows() && row < FListe->RowCount(); ++row)
     hauteurs[static_cast<size_t>(row)] = FListe->GetRowHeights(row);
-  for (const TypeRowHeight& entree : FHauteursLignesRecherche) {
-    const int32_t row = FHauteursParArticle ? FListe->RowDeNumero(entree.Numero) : static_cast<int32_t>(entree.Numero);
+  // Saved in line order: the order read once, and only an article no longer
+  // at its line looked up.
+  std::vector<Cardinal> ordre;
+  if (FHauteursParArticle && FListe->Interfaceur())
+    if (TIndexComparaison_* index = FListe->Interfaceur()->GetIndexTri()) ordre = index->Numeros();
+  for (size_t i = 0; i < FHauteursLignesRecherche.size(); ++i) {
+    const TypeRowHeight& entree = FHauteursLignesRecherche[i];
+    int32_t row = static_cast<int32_t>(entree.Numero);
+    if (FHauteursParArticle) {
+      row = i < ordre.size() && ordre[i] == entree.Numero ? FListe->RowDeLigne(static_cast<int32_t>(i) + 1)
+                                                          : FListe->RowDeNumero(entree.Numero);
+    }
     if (row >= FListe->FixedRows() && row < FListe->RowCount()) hauteurs[static_cast<size_t>(row)] = entree.Height;
   }
   const int32_t rowCreation = FListe->RowCreation();

@@ -225,6 +225,46 @@ TEST(RechercheSkinListe, TextesLusSansPeindreSaufAvecGestionnaireDeCellule) {
   table->Free();
 }
 
+// Articles moved while the search is open get their own heights back at
+// their new lines; those left in place at theirs.
+TEST(RechercheSkinListe, HauteursRenduesAuxArticlesDeplaces) {
+  test::TTableAffichageEssai* table = test::TTableAffichageEssai::Creer(test::ArticlesEssai(8));
+  {
+    TOvCustomSkinListe panneau;
+    TOrvaneListe* liste = panneau.Liste();
+    auto colonne = std::make_unique<TColonneNumeros>();
+    colonne->CreateLargeur(u"Numero"_qs, 150, {});
+    liste->AjouterColonne(colonne.release());
+    liste->SetFixedCols(0);
+    liste->SetInterfaceur(table->Interfaceur());
+    liste->SetNombreLignes(table->NombreLignes());
+    panneau.resize(300, 400);
+    panneau.show();
+    const auto hauteurDe = [](Cardinal numero) { return 20 + 3 * static_cast<int32_t>(numero); };
+    for (int32_t ligne = 1; ligne <= 8; ++ligne)
+      liste->SetRowHeights(liste->RowDeLigne(ligne), hauteurDe(liste->NumeroArticleDeLigne(ligne)));
+    ASSERT_TRUE(panneau.OuvrirRecherche());
+    panneau.ChampRecherche()->setText(u"article 1"_qs);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(liste->GetRowHeights(liste->RowDeLigne(2)), 0);
+    // Articles 2 and 3 go to the end, in reverse.
+    for (const auto& [numero, rang] : {std::pair<Cardinal, int32_t>{2, 100}, {3, 90}}) {
+      TLigneListeEssai a;
+      ASSERT_TRUE(table->TryLireArticle(numero, a));
+      a.Rang = rang;
+      ASSERT_TRUE(table->EcrireArticle(numero, a));
+    }
+    ASSERT_EQ(liste->NumeroArticleDeLigne(8), 2u);
+    panneau.FermerRecherche(false);
+    for (int32_t ligne = 1; ligne <= 8; ++ligne) {
+      const Cardinal numero = liste->NumeroArticleDeLigne(ligne);
+      EXPECT_EQ(liste->GetRowHeights(liste->RowDeLigne(ligne)), hauteurDe(numero)) << "ligne " << ligne;
+    }
+    liste->LibererInterfaceur();
+  }
+  table->Free();
+}
+
 TEST(RechercheSkinListe, CreationRefuseePendantLaRecherche) {
   TPanneauGroupes p;
   int demandes = 0;
