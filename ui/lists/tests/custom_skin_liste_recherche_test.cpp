@@ -193,76 +193,75 @@ class TColonneNumeros : public TInfoColonne {
   }
 };
 
-// The search texts read the cells' descriptions without painting them while
-// the panel has no cell handler; with one, every cell is painted for it.
-// The texts are the same.
-TEST(RechercheSkinListe, TextesLusSansPeindreSaufAvecGestionnaireDeCellule) {
-  test::TTableAffichageEssai* table = test::TTableAffichageEssai::Creer(test::ArticlesEssai(12));
-  {
-    TOvCustomSkinListe panneau;
-    TOrvaneListe* liste = panneau.Liste();
+// A shown panel over n articles "article N", described by TColonneNumeros.
+struct TPanneauNumeros {
+  test::TTableAffichageEssai* table;
+  std::unique_ptr<TOvCustomSkinListe> panneau = std::make_unique<TOvCustomSkinListe>();
+  TOrvaneListe* liste = panneau->Liste();
+
+  explicit TPanneauNumeros(int32_t n) : table(test::TTableAffichageEssai::Creer(test::ArticlesEssai(n))) {
     auto colonne = std::make_unique<TColonneNumeros>();
     colonne->CreateLargeur(u"Numero"_qs, 150, {});
     liste->AjouterColonne(colonne.release());
     liste->SetFixedCols(0);
     liste->SetInterfaceur(table->Interfaceur());
     liste->SetNombreLignes(table->NombreLignes());
-    panneau.resize(300, 400);
-    int64_t avant = liste->NombreDrawCell();
-    const QStringList textes = liste->TextesRecherche(&panneau);
-    const int64_t sansGestionnaire = liste->NombreDrawCell() - avant;
-    int32_t appels = 0;
-    panneau.OnDrawCell = [&appels](QObject*, int32_t, int32_t, QRect&, TListVelmoDrawState) { ++appels; };
-    avant = liste->NombreDrawCell();
-    EXPECT_EQ(liste->TextesRecherche(&panneau), textes);
-    EXPECT_EQ(liste->NombreDrawCell() - avant, 13);
-    EXPECT_EQ(appels, 13);
-    EXPECT_EQ(sansGestionnaire, 1);  // the title row
-    ASSERT_EQ(textes.size(), 13);
-    EXPECT_EQ(textes[12], u"\"article 12\""_qs);
-    liste->LibererInterfaceur();
+    panneau->resize(300, 400);
+    panneau->show();
   }
-  table->Free();
+  ~TPanneauNumeros() {
+    liste->LibererInterfaceur();
+    panneau.reset();
+    table->Free();
+  }
+  TPanneauNumeros(const TPanneauNumeros&) = delete;
+  TPanneauNumeros& operator=(const TPanneauNumeros&) = delete;
+};
+
+// The search texts read the cells' descriptions without painting them while
+// the panel has no cell handler; with one, every cell is painted for it.
+// The texts are the same.
+TEST(RechercheSkinListe, TextesLusSansPeindreSaufAvecGestionnaireDeCellule) {
+  TPanneauNumeros p(12);
+  int64_t avant = p.liste->NombreDrawCell();
+  const QStringList textes = p.liste->TextesRecherche(p.panneau.get());
+  const int64_t sansGestionnaire = p.liste->NombreDrawCell() - avant;
+  int32_t appels = 0;
+  p.panneau->OnDrawCell = [&appels](QObject*, int32_t, int32_t, QRect&, TListVelmoDrawState) { ++appels; };
+  avant = p.liste->NombreDrawCell();
+  EXPECT_EQ(p.liste->TextesRecherche(p.panneau.get()), textes);
+  EXPECT_EQ(p.liste->NombreDrawCell() - avant, 13);
+  EXPECT_EQ(appels, 13);
+  EXPECT_EQ(sansGestionnaire, 1);  // the title row
+  ASSERT_EQ(textes.size(), 13);
+  EXPECT_EQ(textes[12], u"\"article 12\""_qs);
 }
 
 // Articles moved while the search is open get their own heights back at
 // their new lines; those left in place at theirs.
 TEST(RechercheSkinListe, HauteursRenduesAuxArticlesDeplaces) {
-  test::TTableAffichageEssai* table = test::TTableAffichageEssai::Creer(test::ArticlesEssai(8));
-  {
-    TOvCustomSkinListe panneau;
-    TOrvaneListe* liste = panneau.Liste();
-    auto colonne = std::make_unique<TColonneNumeros>();
-    colonne->CreateLargeur(u"Numero"_qs, 150, {});
-    liste->AjouterColonne(colonne.release());
-    liste->SetFixedCols(0);
-    liste->SetInterfaceur(table->Interfaceur());
-    liste->SetNombreLignes(table->NombreLignes());
-    panneau.resize(300, 400);
-    panneau.show();
-    const auto hauteurDe = [](Cardinal numero) { return 20 + 3 * static_cast<int32_t>(numero); };
-    for (int32_t ligne = 1; ligne <= 8; ++ligne)
-      liste->SetRowHeights(liste->RowDeLigne(ligne), hauteurDe(liste->NumeroArticleDeLigne(ligne)));
-    ASSERT_TRUE(panneau.OuvrirRecherche());
-    panneau.ChampRecherche()->setText(u"article 1"_qs);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    ASSERT_EQ(liste->GetRowHeights(liste->RowDeLigne(2)), 0);
-    // Articles 2 and 3 go to the end, in reverse.
-    for (const auto& [numero, rang] : {std::pair<Cardinal, int32_t>{2, 100}, {3, 90}}) {
-      TLigneListeEssai a;
-      ASSERT_TRUE(table->TryLireArticle(numero, a));
-      a.Rang = rang;
-      ASSERT_TRUE(table->EcrireArticle(numero, a));
-    }
-    ASSERT_EQ(liste->NumeroArticleDeLigne(8), 2u);
-    panneau.FermerRecherche(false);
-    for (int32_t ligne = 1; ligne <= 8; ++ligne) {
-      const Cardinal numero = liste->NumeroArticleDeLigne(ligne);
-      EXPECT_EQ(liste->GetRowHeights(liste->RowDeLigne(ligne)), hauteurDe(numero)) << "ligne " << ligne;
-    }
-    liste->LibererInterfaceur();
+  TPanneauNumeros p(8);
+  TOrvaneListe* liste = p.liste;
+  const auto hauteurDe = [](Cardinal numero) { return 20 + 3 * static_cast<int32_t>(numero); };
+  for (int32_t ligne = 1; ligne <= 8; ++ligne)
+    liste->SetRowHeights(liste->RowDeLigne(ligne), hauteurDe(liste->NumeroArticleDeLigne(ligne)));
+  ASSERT_TRUE(p.panneau->OuvrirRecherche());
+  p.panneau->ChampRecherche()->setText(u"article 1"_qs);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(liste->GetRowHeights(liste->RowDeLigne(2)), 0);
+  // Articles 2 and 3 go to the end, in reverse.
+  for (const auto& [numero, rang] : {std::pair<Cardinal, int32_t>{2, 100}, {3, 90}}) {
+    TLigneListeEssai a;
+    ASSERT_TRUE(p.table->TryLireArticle(numero, a));
+    a.Rang = rang;
+    ASSERT_TRUE(p.table->EcrireArticle(numero, a));
   }
-  table->Free();
+  ASSERT_EQ(liste->NumeroArticleDeLigne(8), 2u);
+  p.panneau->FermerRecherche(false);
+  for (int32_t ligne = 1; ligne <= 8; ++ligne) {
+    const Cardinal numero = liste->NumeroArticleDeLigne(ligne);
+    EXPECT_EQ(liste->GetRowHeights(liste->RowDeLigne(ligne)), hauteurDe(numero)) << "ligne " << ligne;
+  }
 }
 
 TEST(RechercheSkinListe, CreationRefuseePendantLaRecherche) {
