@@ -1958,6 +1958,18 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
       const std::vector<Cardinal>& tous = bloc.Numeros();
       const size_t nombre = std::min(tous.size(), static_cast<size_t>(std::max(requetes.NombreLignes(), 0)));
       std::vector<TPlageLignes> plages;
+      // One stretch of numbers holding every number of the lines: all the lines.
+      if (suites.size() == 1 && nombre > 0) {
+        const Cardinal a = suites.front().Debut;
+        const Cardinal etendue = suites.front().Fin - a;
+        bool toutes = true;
+        for (size_t q = 0; q < nombre; ++q) toutes &= tous[q] - a <= etendue;
+        if (toutes) {
+          plages.push_back({1, static_cast<Cardinal>(nombre)});
+          FNumerosSelectionnes.AssignRuns(std::move(plages));
+          return;
+        }
+      }
       for (size_t p = 0; p < nombre;) {
         const auto marque = [&](size_t q) { return tous[q] <= numeroMax && (marques[tous[q] / 64] >> (tous[q] % 64)) & 1; };
         if (!marque(p)) {

@@ -612,11 +612,14 @@ TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne
         if (derniere > 0) EXPECT_EQ(liste.Current().Y, liste.RowDeLigne(derniere));
       } else if (op == 1) {
         // Articles, many (read in one walk) or few, an unknown one among them.
+        // Many, few, every one, or those of a stretch of lines.
         std::vector<Cardinal> numeros;
-        const int32_t dixiemes = entre(0, 1) == 0 ? 9 : 1;
-        for (int32_t l = 1; l <= kLignes; ++l)
-          if (entre(0, 9) < dixiemes) numeros.push_back(table->LigneEnNumero(l));
-        numeros.push_back(kLignes + 50);
+        const int32_t genre = entre(0, 3);
+        const int32_t premiere = genre == 3 ? entre(1, kLignes) : 1;
+        const int32_t derniere = genre == 3 ? entre(premiere, kLignes) : kLignes;
+        for (int32_t l = premiere; l <= derniere; ++l)
+          if (genre >= 2 || entre(0, 9) < (genre == 0 ? 9 : 1)) numeros.push_back(table->LigneEnNumero(l));
+        if (genre < 2) numeros.push_back(kLignes + 50);
         if (entre(0, 1) == 0) std::shuffle(numeros.begin(), numeros.end(), alea);
         liste.SetArticlesSelectionnes(numeros);
         modele.clear();
@@ -624,9 +627,14 @@ TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne
           if (const int32_t l = table->NumeroEnLigne(n); l > 0 && selectionnable(l, 0, false))
             modele.insert(static_cast<Cardinal>(l));
       } else if (op == 5) {
-        // A row hidden or shown again; the selection is left as it is until its next change.
-        const int32_t ligne = entre(1, kLignes);
-        liste.SetRowHeights(liste.RowDeLigne(ligne), montree(ligne) && entre(0, 2) > 0 ? 0 : liste.DefaultRowHeight());
+        // A row hidden, or every row shown again; the selection is left as
+        // it is until its next change.
+        if (entre(0, 1) == 0) {
+          liste.SetRowHeights(liste.RowDeLigne(entre(1, kLignes)), 0);
+        } else {
+          for (int32_t ligne = 1; ligne <= kLignes; ++ligne)
+            if (!montree(ligne)) liste.SetRowHeights(liste.RowDeLigne(ligne), liste.DefaultRowHeight());
+        }
         continue;
       } else if (op == 6) {
         EXPECT_EQ(liste.LignesSelectionnables(1, kLignes, 1), [&] {
@@ -669,6 +677,19 @@ TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne
       for (const Cardinal l : modele) articles.push_back(table->LigneEnNumero(static_cast<int32_t>(l)));
       std::sort(articles.begin(), articles.end());
       ASSERT_EQ(liste.GetArticlesSelectionnes(), articles);
+    }
+    // Every row shown: the articles of a stretch of lines, then of every line.
+    for (int32_t ligne = 1; ligne <= kLignes; ++ligne)
+      if (!montree(ligne)) liste.SetRowHeights(liste.RowDeLigne(ligne), liste.DefaultRowHeight());
+    for (const auto& [premiere, derniere] : {std::pair{1, 200}, std::pair{40, kLignes}, std::pair{1, kLignes}}) {
+      std::vector<Cardinal> numeros;
+      std::set<Cardinal> attendues;
+      for (int32_t l = premiere; l <= derniere; ++l) {
+        numeros.push_back(table->LigneEnNumero(l));
+        if (selectionnable(l, 0, false)) attendues.insert(static_cast<Cardinal>(l));
+      }
+      liste.SetArticlesSelectionnes(numeros);
+      EXPECT_EQ(Lignes(liste), std::vector<Cardinal>(attendues.begin(), attendues.end())) << premiere << ".." << derniere;
     }
     liste.SetInterfaceur(nullptr);
     table->Free();
