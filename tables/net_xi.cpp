@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ auto LectureFlux(F&& lire) {
   }
 }
 
-// Gives a row buffer back to its table at the end of a scope.
+// A row buffer of the table, value-initialised, given back at the end of a scope.
 struct TamponLigne {
   TCustomXi* table;
   void* contenu;
@@ -230,12 +231,14 @@ IPtr<IErreur> TNetXi::LireContenu(IFormatter* formateur) {
   } oublier{this};
   IPtr<IErreur> erreur;
   int32_t finAnticipee = FInfosArticle.PersistanceChiffree ? 0 : FNombreArticlesEntete;
+  // One row buffer for every record, value-initialised again after each.
+  const TamponLigne tampon(FTable);
   for (int32_t rang = 0; rang < FNombreArticlesEntete; ++rang) {
     if (rang >= finAnticipee) {
       const int32_t anticipes = AnticiperEnregistrements(formateur, std::min(FNombreArticlesEntete - rang, cEnregistrementsAnticipes));
       finAnticipee = anticipes > 0 ? rang + anticipes : FNombreArticlesEntete;
     }
-    const IPtr<IErreur> e = LireEnregistrement(formateur, rang);
+    const IPtr<IErreur> e = LireEnregistrement(formateur, rang, tampon.contenu);
     if (e && (!erreur || erreur->GetNombreResultats() < cMaxErreursArticles))
       AjouterResultatDansErreur(e.get(), erreur, SLireDonneeErreurChargement, {FNom});
   }
@@ -261,6 +264,9 @@ int32_t TNetXi::AnticiperEnregistrements(IFormatter* formateur, int32_t nombre) 
   chiffres.reserve(static_cast<size_t>(nombre));
   int32_t anticipes = 0;
   for (uint32_t marqueur = 0; anticipes < nombre && mot(marqueur); ++anticipes) {
+    // Where a record lies depends on the length before it: the bytes ahead
+    // are asked for early.
+    __builtin_prefetch(octets.constData() + std::min<qsizetype>(position + 512, octets.size()));
     if (marqueur == cMarqueurArticleNonEcrit) continue;
     uint32_t longueur = 0;
     if (marqueur != cMarqueurArticle || !mot(longueur) || longueur > static_cast<uint64_t>(octets.size() - position))
@@ -275,8 +281,8 @@ int32_t TNetXi::AnticiperEnregistrements(IFormatter* formateur, int32_t nombre) 
   return DechiffrerLignesSuivantes(formateur, chiffres) ? anticipes : 0;
 }
 
-IPtr<IErreur> TNetXi::LireEnregistrement(IFormatter* formateur, int32_t rang) {
-  const TamponLigne tampon(FTable);
+IPtr<IErreur> TNetXi::LireEnregistrement(IFormatter* formateur, int32_t rang, void* contenu) {
+  const auto reinitialiser = qScopeGuard([this, contenu] { FTable->FinaliserContenu(contenu); });
   const int64_t debut = Position(formateur);
   const uint32_t marqueur = LectureFlux([&] { return formateur->LireCardinal(); });
   if (marqueur == cMarqueurArticleNonEcrit) {
@@ -291,7 +297,7 @@ IPtr<IErreur> TNetXi::LireEnregistrement(IFormatter* formateur, int32_t rang) {
     return 0;
   });
   try {
-    return TraiterLigneLue(tampon.contenu, rang, debut, Position(formateur));
+    return TraiterLigneLue(contenu, rang, debut, Position(formateur));
   } catch (const EExceptionDeserialisationArticle& e) {
     return Erreur(e.Message());
   }

@@ -189,7 +189,9 @@ class TNetXi : public TCustomNetTable, public virtual IPersistanceXi {
 
  private:
   IPtr<IErreur> EcrireEnregistrement(IFormatter* formateur, Cardinal numero, int32_t rang);
-  IPtr<IErreur> LireEnregistrement(IFormatter* formateur, int32_t rang);
+  // Reads one record through the row buffer contenu, value-initialised
+  // again when it returns.
+  IPtr<IErreur> LireEnregistrement(IFormatter* formateur, int32_t rang, void* contenu);
   // Deciphers ahead the enciphered rows of at most nombre records that the
   // formatter's memory stream holds next; the records so covered, 0 when
   // none can be.

@@ -287,6 +287,37 @@ TEST_F(NetXi, ChiffreesLuesDAvanceCommeUneParUne) {
   }
 }
 
+// Notes whether each row buffer reaches the table's defaults value-initialised.
+class TXiDefautsObserves : public TXiEssaiCS {
+ public:
+  int32_t appels = 0;
+  int32_t salis = 0;
+  void ContenuParDefaut(void* contenu) override {
+    ++appels;
+    if (!(*static_cast<const TLigneCS*>(contenu) == TLigneCS{})) ++salis;
+  }
+};
+
+// Every record is read into a value-initialised row, whatever the one before
+// it left there, an error included.
+TEST_F(NetXi, ChaqueEnregistrementPartDUneLigneVierge) {
+  TableNet source;
+  source.Remplir({u"premier", u"second", u"troisième"});
+  const QByteArray octets = Ecrire(*source.net);
+  TableNet cible;
+  auto* table = Creer<TXiDefautsObserves>();
+  cible.Remplacer(table);
+  cible.net->verifierLecture = [](TLigneCS& l) -> IPtr<IErreur> {
+    return l.Ident == 2 ? IPtr<IErreur>(Creer<TErreur>(u"refusé"_qs)) : nullptr;
+  };
+  FluxEssai flux(octets);
+  // The refused row's error is raised at the end, the rows all read.
+  EXPECT_THROW(cible.net->Deserialiser(flux.F(), TFSTout::Classe()), EExceptionDeserializationNetDonnee);
+  EXPECT_EQ(table->appels, 3);
+  EXPECT_EQ(table->salis, 0);
+  EXPECT_EQ(cible.xi->NombreArticles(), 3);
+}
+
 TEST_F(NetXi, EnvoiPartiel) {
   TableNet source;
   source.Remplir({u"a", u"b", u"c", u"d"});
