@@ -8,6 +8,9 @@ namespace orvane {
 
 namespace {
 
+// How many articles ahead of a walk in sort order their contents are asked for.
+constexpr size_t kAvancePrechargement = 8;
+
 int32_t LireEntier(const void* contenu, int32_t offset) {
   int32_t v;
   std::memcpy(&v, static_cast<const char*>(contenu) + offset, sizeof v);
@@ -112,8 +115,10 @@ void TChampTri::TrierEtNumeroter() {
   // written in place, the rest of the record not copied.
   TLotModificationsXi lot(FXi);
   const int32_t offset = FChamp->Offset();
-  for (size_t i = 0; i < FNumeros.size(); ++i)
+  for (size_t i = 0; i < FNumeros.size(); ++i) {
+    if (i + kAvancePrechargement < FNumeros.size()) FXi->PrechargerContenu(FNumeros[i + kAvancePrechargement]);
     FXi->ModifierEntierArticle(FNumeros[i], offset, static_cast<int32_t>(i + 1));  // a refusal keeps that rank
+  }
 }
 
 // --- TChampTriAvecParente ---

@@ -274,6 +274,10 @@ class TCustomXi : public TObjetInterfacable {
   void* ContenuArticle(TArticleXi_* a) const { return reinterpret_cast<char*>(a) + FDescription.OffsetContenu; }
   // The content of a number known to designate an article (no check).
   const void* ContenuExistant(Cardinal numero) const { return ContenuArticle(FArticles[Slot(numero)]); }
+  // A hint that the content of a number known to designate an article is
+  // read soon: a walk over articles scattered in memory asks a few steps
+  // ahead. Changes nothing.
+  void PrechargerContenu(Cardinal numero) const { __builtin_prefetch(ContenuExistant(numero)); }
 
   // Makes an order's mode from a Boolean field name ("" for none, "!Nom"
   // for the articles where it is False) and the order's uniqueness; the mode

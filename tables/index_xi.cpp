@@ -18,6 +18,8 @@ constexpr size_t kArticlesTriParCles = 64;
 // A batch of waiting articles at least this part of the set is merged with
 // it in one pass rather than inserted article by article.
 constexpr size_t kPartLotFusionne = 8;
+// How many articles ahead of a walk in no order of theirs their contents are asked for.
+constexpr size_t kAvancePrechargement = 8;
 
 bool VerifierIndexes() { return OptionsTablesArticles().VerifIndexes; }
 
@@ -270,8 +272,10 @@ void TIndexComparaison_::PlacerEnAttente() {
     std::vector<TArticleXi_*> articles;
     articles.reserve(numeros.size());
     bool enOrdre = true;
-    for (const Cardinal n : numeros) {
-      TArticleXi_* a = FXi->Article(n, TCustomXi::cModeException);
+    for (size_t i = 0; i < numeros.size(); ++i) {
+      // Waiting numbers are those of existing articles, met scattered.
+      if (i + kAvancePrechargement < numeros.size()) FXi->PrechargerContenu(numeros[i + kAvancePrechargement]);
+      TArticleXi_* a = FXi->Article(numeros[i], TCustomXi::cModeException);
       if (!EstIndexe(FXi->ContenuArticle(a))) continue;
       if (enOrdre && !articles.empty()) enOrdre = ComparerArticles(articles.back(), a) < 0;
       articles.push_back(a);

@@ -79,18 +79,26 @@ class TTableTriEssai : public TTableAffichageEssai {
     return Remplir(orvane::Creer<TTableTriEssai>(), articles);
   }
   int32_t ComparerContenus(const TLigneListeEssai& a, const TLigneListeEssai& b) override {
-    if (FCle == u"Valeur"_qs) return FSens * (a.Valeur < b.Valeur ? -1 : a.Valeur > b.Valeur ? 1 : 0);
-    if (FCle == u"Nom"_qs) return FSens * QString::compare(a.Nom, b.Nom);
+    switch (FCle) {
+      case Cle::Valeur:
+        return FSens * (a.Valeur < b.Valeur ? -1 : a.Valeur > b.Valeur ? 1 : 0);
+      case Cle::Nom:
+        return FSens * QString::compare(a.Nom, b.Nom);
+      case Cle::Rang:
+        break;
+    }
     return a.Rang - b.Rang;
   }
   void Trier(const QString& cle, int32_t sens) {
-    FCle = cle;
+    FCle = cle == u"Valeur"_qs ? Cle::Valeur : cle == u"Nom"_qs ? Cle::Nom : Cle::Rang;
     FSens = sens < 0 ? -1 : 1;
     GetMajTri()->TrierEtNumeroter();
   }
 
  private:
-  QString FCle = u"Rang"_qs;
+  // The key named, read once per sort rather than per comparison.
+  enum class Cle { Rang, Valeur, Nom };
+  Cle FCle = Cle::Rang;
   int32_t FSens = 1;
 };
 
