@@ -235,7 +235,8 @@ IPtr<IErreur> TNetXi::LireContenu(IFormatter* formateur) {
   const TamponLigne tampon(FTable);
   for (int32_t rang = 0; rang < FNombreArticlesEntete; ++rang) {
     if (rang >= finAnticipee) {
-      const int32_t anticipes = AnticiperEnregistrements(formateur, std::min(FNombreArticlesEntete - rang, cEnregistrementsAnticipes));
+      const int32_t anticipes =
+          AnticiperEnregistrements(formateur, std::min(FNombreArticlesEntete - rang, cEnregistrementsAnticipes));
       finAnticipee = anticipes > 0 ? rang + anticipes : FNombreArticlesEntete;
     }
     const IPtr<IErreur> e = LireEnregistrement(formateur, rang, tampon.contenu);
