@@ -275,16 +275,25 @@ TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, cons
   // word pass cannot take it either).
   std::vector<uint8_t> marques(static_cast<size_t>(FElements.size()), 0);
   const bool unMot = mots.size() == 1;
+  // An entry lacking the text joined last time lacks any text holding it
+  // (typing on): only the others are searched for it.
+  const bool restreint = !joint.isEmpty() && FConstructionContient == FConstructions &&
+                         FContient.size() == static_cast<size_t>(FElements.size()) &&
+                         !FJointContient.isEmpty() && joint.contains(FJointContient);
+  std::vector<uint8_t> contient(joint.isEmpty() ? 0 : static_cast<size_t>(FElements.size()), 0);
 
   for (qsizetype i = 0; i < FElements.size(); ++i) {
     const QStringView s = Normalise(i);
     TMatchType type = mtPerfect;
     int32_t niveau = 0;
-    qsizetype p = 0;
+    qsizetype p = -1;
+    if (!joint.isEmpty() && (!restreint || FContient[static_cast<size_t>(i)] != 0)) {
+      p = Trouver(s, joint);
+      contient[static_cast<size_t>(i)] = p >= 0;
+    }
     if (s == nt) {
       niveau = FElements[i].Texte == nt ? kNiveauExactPropre : kNiveauExact;
     } else if (!joint.isEmpty()) {
-      p = Trouver(s, joint);
       if (p < 0) {
         if (unMot) marques[static_cast<size_t>(i)] = 2;
         continue;
@@ -306,6 +315,10 @@ TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, cons
     r.FString = FElements[i].Texte;
     marques[static_cast<size_t>(i)] = 1;
   }
+
+  FContient = std::move(contient);
+  FJointContient = joint;
+  FConstructionContient = FConstructions;
 
   if (FResultats.size() < parametres.MaxResults && parametres.Profondeur != sdExactContains && !mots.isEmpty()) {
     for (qsizetype i = 0; i < FElements.size(); ++i) {

@@ -133,6 +133,11 @@ class TRechercheIntelligente {
   // FDebutsNormalises[i] to FDebutsNormalises[i + 1].
   QString FNormalises;
   std::vector<qsizetype> FDebutsNormalises;
+  // Per entry of the cache built FConstructionContient-th: 1 when it holds
+  // FJointContient, the words last searched joined.
+  std::vector<uint8_t> FContient;
+  QString FJointContient;
+  uint64_t FConstructionContient = 0;
   bool FCacheValide = false;
   uint64_t FGenerationLocale = 0;
   uint64_t FConstructions = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 namespace orvane {
@@ -182,6 +183,63 @@ TEST(RechercheIntelligente, OrdreDesResultatsCommeLaComparaison) {
     for (const TResultInfo& r : attendus) objetsAttendus.push_back(r.FObject.toInt());
     EXPECT_EQ(objets, objetsAttendus) << texte.toStdString();
     EXPECT_GE(objets.size(), 2u) << texte.toStdString();
+  }
+}
+
+// Texts typed on, back and anew, with blanks and quotes, over entries that
+// change in between: one engine kept across the searches finds what a new
+// engine finds for each text alone.
+TEST(RechercheIntelligente, RecherchesSuccessivesCommeSeules) {
+  std::mt19937 alea(11);
+  const QString lettres = u"abAB \u00e9\"e"_qs;
+  const auto tirer = [&](int32_t maximum) {
+    QString t;
+    for (uint32_t k = alea() % static_cast<uint32_t>(maximum); k > 0; --k)
+      t.append(lettres[static_cast<qsizetype>(alea() % static_cast<uint32_t>(lettres.size()))]);
+    return t;
+  };
+  QStringList entrees;
+  for (int i = 0; i < 300; ++i) entrees.append(tirer(9));
+  entrees.append({u"ab"_qs, u"a  b"_qs, u"A B"_qs, u"\"a b\""_qs});
+  TRechercheIntelligente suivi;
+  for (qsizetype i = 0; i < entrees.size(); ++i) suivi.Ajouter(entrees[i], static_cast<int>(i));
+  QString texte;
+  for (int saisie = 0; saisie < 400; ++saisie) {
+    const uint32_t geste = alea() % 10;
+    if (geste < 6) {
+      texte.append(lettres[static_cast<qsizetype>(alea() % static_cast<uint32_t>(lettres.size()))]);
+    } else if (geste < 8) {
+      texte.chop(1);
+    } else if (geste == 8) {
+      texte = tirer(5);
+    } else {
+      // The entries change: one added, or one edited in place to hold the
+      // text typed so far.
+      if (alea() % 2 == 0) {
+        entrees.append(tirer(9));
+        suivi.Ajouter(entrees.back(), static_cast<int>(entrees.size() - 1));
+      } else {
+        const auto k = static_cast<qsizetype>(alea() % static_cast<uint32_t>(entrees.size()));
+        entrees[k] = tirer(3) + texte + u"b"_qs;
+        suivi.Elements()[k].Texte = entrees[k];
+      }
+    }
+    TRechercheIntelligente seul;
+    for (qsizetype i = 0; i < entrees.size(); ++i) seul.Ajouter(entrees[i], static_cast<int>(i));
+    const TParametresRecherche parametres{alea() % 2 == 0 ? sdPosIndependant : sdExactContains, 1, 50};
+    const TypeIssueRecherche issue = suivi.Rechercher(texte, parametres);
+    ASSERT_EQ(issue, seul.Rechercher(texte, parametres)) << texte.toStdString();
+    // An empty text keeps the former results.
+    if (issue != irAfficherOuMasquer) continue;
+    ASSERT_EQ(suivi.Resultats().size(), seul.Resultats().size()) << texte.toStdString();
+    for (qsizetype r = 0; r < seul.Resultats().size(); ++r) {
+      const TResultInfo& a = suivi.Resultats()[r];
+      const TResultInfo& b = seul.Resultats()[r];
+      ASSERT_EQ(a.FObject, b.FObject) << texte.toStdString() << " " << r;
+      ASSERT_EQ(a.FMatchLevel, b.FMatchLevel) << texte.toStdString() << " " << r;
+      ASSERT_EQ(a.FMatchType, b.FMatchType) << texte.toStdString() << " " << r;
+      ASSERT_EQ(a.FWordMask, b.FWordMask) << texte.toStdString() << " " << r;
+    }
   }
 }
 
