@@ -114,8 +114,13 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* xi, std::vector<const TInfoCha
       FObjetMode(objetMode),
       FEnAttente(kDegreOrdres) {
   try {
-    for (const Cardinal n : FXi->NumerosArticles())
-      if (EstIndexe(ContenuDe(n))) FListe.Add(n);
+    std::vector<TArticleXi_*> articles;
+    for (const Cardinal n : FXi->NumerosArticles()) {
+      TArticleXi_* a = FXi->Article(n, TCustomXi::cModeException);
+      if (EstIndexe(FXi->ContenuArticle(a))) articles.push_back(a);
+    }
+    TrierArticles(articles);
+    InsererTries(articles);
     if (VerifierIndexes()) Verifier();
     // Registered once whole: a failed construction leaves the table as it was.
     FXi->AjouterHook(this);

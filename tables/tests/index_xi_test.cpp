@@ -771,7 +771,8 @@ TEST(TIndexComparaison_, DifferentielContreUnModele) {
 // and number: sets of 0 to 2000 rows with many equal contents, then a batch
 // of additions, a few changes, changes of about half the rows, renumberings
 // in a run (in the order's order, so not sorted again, and reversed),
-// deletions while waiting and rows leaving and entering a filtered order.
+// deletions while waiting and rows leaving and entering a filtered order;
+// then an order made on the table as it stands.
 TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
   OptionsEssai options;
   OptionsTablesArticles().VerifIndexes = false;
@@ -926,6 +927,8 @@ TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
           }
           verifier("après le lot");
           ASSERT_FALSE(HasFatalFailure());
+          // An order made on the filled table takes its articles in one pass.
+          ASSERT_EQ(creer()->Numeros(), attendu());
         }
       }
     }
