@@ -2,6 +2,7 @@
 
 #include "console/erreur_activation_desactivation_serveur.h"
 #include "console/persistance_infos_serveurs_administres.h"
+#include "contrats/descriptions_adresse_ip.h"
 #include "foundation/network/adresse_ip.h"
 #include "foundation/values/versions.h"
 #include "testing/serveur_essai/table_services_essai.h"
@@ -439,6 +440,28 @@ TPosteScenarioEssai Poste(const Json& valeur) {
   return p;
 }
 
+TypeAdresseIP Adresse(const Json& valeur, const std::string& cle) {
+  const QString texte = QString::fromStdString(Texte(valeur, cle));
+  if (!TypeAdresseIP::EstValide(texte)) throw Refus{u"adresse invalide « %1 »."_qs.arg(texte)};
+  return TypeAdresseIP::FromString(texte);
+}
+
+TypeIPBlackListage EntreeFiltrage(const Json& valeur) {
+  TypeIPBlackListage e;
+  Objet(valeur, "entrees", {"genre", "debut"}, [&e](const std::string& cle, const Json& v) {
+    if (cle == "genre") {
+      e.Genre = Enumeration<TypeParametreSecuriteClientServeur>(v, cle);
+    } else if (cle == "debut") {
+      e.IPDebut = Adresse(v, cle);
+    } else if (cle == "fin") {
+      e.IPFin = Adresse(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « entrees »."_qs.arg(Nom(cle))};
+    }
+  });
+  return e;
+}
+
 TSecuriteScenarioEssai Securite(const Json& valeur) {
   TSecuriteScenarioEssai s;
   Objet(valeur, "securite", {}, [&s](const std::string& cle, const Json& v) {
@@ -446,6 +469,10 @@ TSecuriteScenarioEssai Securite(const Json& valeur) {
       if (!v.is_array() || v.size() > static_cast<size_t>(kPostesMaxScenarioEssai))
         throw Refus{u"« postes » doit être une liste d'au plus %1 postes."_qs.arg(kPostesMaxScenarioEssai)};
       for (const Json& p : v) s.postes.push_back(Poste(p));
+    } else if (cle == "entrees") {
+      if (!v.is_array() || v.size() > static_cast<size_t>(kPostesMaxScenarioEssai))
+        throw Refus{u"« entrees » doit être une liste d'au plus %1 entrées."_qs.arg(kPostesMaxScenarioEssai)};
+      for (const Json& e : v) s.entrees.push_back(EntreeFiltrage(e));
     } else if (cle == "dates_saturation") {
       const Refus refus{u"« dates_saturation » doit être une liste d'au plus %1 nombres."_qs.arg(kDatesMaxScenarioEssai)};
       if (!v.is_array() || v.size() > static_cast<size_t>(kDatesMaxScenarioEssai)) throw refus;

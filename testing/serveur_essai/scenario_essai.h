@@ -17,6 +17,8 @@
 //       "postes": [{"ip": "192.168.1.20", "machine": "SALLE-B", "suspendu": true,
 //                   "suspensions": 2, "points": 40, "tick": 123456}],
 //       "dates_saturation": [46000.5],
+//       "entrees": [{"genre": "ParametreSecurite_AdressePrivilegiee",
+//                    "debut": "10.0.0.0/8", "fin": "10.0.0.9"}],
 //       "refus_liste": "..."},           SetListeIPBlackListage refused with that text
 //     "notifications": [                sent to the console images, in order,
 //       {"texte": "...",                once a console has fetched the proxies;
@@ -101,7 +103,10 @@
 //    "mode_exclusif": true, "mode_exclusif_verrouille": false}
 //
 // "securite": each workstation needs "ip" (an address); the others are
-// optional and zero by default. The dates are date-times (numbers).
+// optional and zero by default. The dates are date-times (numbers). Each
+// entry of the filtering lists the service starts from needs "genre" (a
+// value name of TypeParametreSecuriteClientServeur) and "debut" (an
+// address); "fin", the range's end, is optional.
 //
 // "systeme_fichiers" gives the file tree that the service "systeme_fichiers"
 // serves (service_systeme_fichiers_essai.h); "racine" is required, a
@@ -343,7 +348,7 @@ struct TAuthentificationScenarioEssai {
   int64_t perteBaseUtilisateursMillisecondes = -1;
 };
 
-// The most workstations and saturation dates of the service "securite".
+// The most workstations, filtering entries and saturation dates of the service "securite".
 inline constexpr int64_t kPostesMaxScenarioEssai = 10000;
 inline constexpr int64_t kDatesMaxScenarioEssai = 10000;
 
@@ -359,6 +364,7 @@ struct TPosteScenarioEssai {
 struct TSecuriteScenarioEssai {
   std::vector<TPosteScenarioEssai> postes;
   std::vector<double> datesSaturation;
+  TypeTableauIPBlackListage entrees;
   // Empty: SetListeIPBlackListage accepted.
   QString refusListe;
 };

@@ -180,6 +180,7 @@ TServiceSecuriteServeurTCPServeurEssai::TServiceSecuriteServeurTCPServeurEssai(
     FEtat->postes.push_back(poste);
   }
   FEtat->dates.assign(scenario.securite.datesSaturation.begin(), scenario.securite.datesSaturation.end());
+  FEtat->entrees = scenario.securite.entrees;
   FEtat->refusListe = scenario.securite.refusListe;
 }
 

@@ -10,9 +10,9 @@
 // which a test in process reads through EtatOptionsDynamiquesEssai,
 // EtatJournalEvenementsEssai, EtatSecuriteEssai and
 // EtatAdministrationDistanceEssai. The security service
-// starts from empty settings, keeps what it is sent, answers the scenario's
-// "securite" workstations and dates, and refuses the entries with its
-// "refus_liste" text. The remote administration service starts from the
+// starts from the scenario's "securite" filtering entries (else empty
+// settings), keeps what it is sent, answers its workstations and dates, and
+// refuses the entries with its "refus_liste" text. The remote administration service starts from the
 // scenario's "administration_distance" settings, blocks and message,
 // restores its "defauts" and refuses its settings with "refus_parametres".
 // With the scenario's "fichier_appels", each

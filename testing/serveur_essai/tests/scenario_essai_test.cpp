@@ -136,7 +136,11 @@ TEST(ScenarioEssai, TheSecurityMembers) {
                                      "postes": [{"ip": "192.168.1.20", "machine": "SALLE-B", "suspendu": true,
                                                  "suspensions": 4294967295, "points": 40, "tick": 123456},
                                                 {"ip": "fe80::1/64"}],
-                                     "dates_saturation": [46000.5, 46001], "refus_liste": "Refusé"}})",
+                                     "dates_saturation": [46000.5, 46001], "refus_liste": "Refusé",
+                                     "entrees": [{"genre": "ParametreSecurite_AdressePrivilegiee",
+                                                  "debut": "10.0.0.0/8"},
+                                                 {"genre": "ParametreSecurite_AdresseControlee",
+                                                  "debut": "192.168.1.1", "fin": "192.168.1.6"}]}})",
                                 s, erreur))
       << erreur.toStdString();
   ASSERT_EQ(s.securite.postes.size(), 2u);
@@ -151,6 +155,12 @@ TEST(ScenarioEssai, TheSecurityMembers) {
   EXPECT_FALSE(s.securite.postes[1].suspendu);
   EXPECT_EQ(s.securite.datesSaturation, (std::vector<double>{46000.5, 46001}));
   EXPECT_EQ(s.securite.refusListe, u"Refusé"_qs);
+  ASSERT_EQ(s.securite.entrees.size(), 2u);
+  EXPECT_EQ(s.securite.entrees[0].Genre, ParametreSecurite_AdressePrivilegiee);
+  EXPECT_EQ(s.securite.entrees[0].IPDebut.EnChaine(), u"10.0.0.0/8"_qs);
+  EXPECT_TRUE(s.securite.entrees[0].IPFin.EstVide());
+  EXPECT_EQ(s.securite.entrees[1].Genre, ParametreSecurite_AdresseControlee);
+  EXPECT_EQ(s.securite.entrees[1].IPFin.EnChaine(), u"192.168.1.6"_qs);
 
   struct Cas {
     QByteArray texte;
@@ -167,6 +177,12 @@ TEST(ScenarioEssai, TheSecurityMembers) {
       {R"({"securite": {"dates_saturation": ["hier"]}})", "« dates_saturation » doit être une liste"},
       {R"({"securite": {"refus_liste": ""}})", "« refus_liste » doit être un texte non vide."},
       {R"({"securite": {"niveau": 3}})", "membre inconnu « niveau » dans « securite »."},
+      {R"({"securite": {"entrees": [{"debut": "10.0.0.1"}]}})", "« entrees » doit avoir « genre »."},
+      {R"({"securite": {"entrees": [{"genre": "Privilegiee", "debut": "10.0.0.1"}]}})",
+       "« genre » inconnu : « Privilegiee »."},
+      {R"({"securite": {"entrees": [{"genre": "ParametreSecurite_AdresseControlee", "debut": "10.0.0.1",
+                                     "fin": "10.0.0"}]}})",
+       "adresse invalide « 10.0.0 »."},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.texte.toStdString());

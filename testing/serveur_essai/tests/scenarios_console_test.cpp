@@ -26,8 +26,12 @@ constexpr char16_t kMotDePasse[] = u"Velmo-essai";
 struct Cas {
   const char16_t* fichier;
   bool silencieux;
+  // The lists' services, each with lines, beside the login's.
+  bool listes;
 };
-constexpr Cas kCas[] = {{u"console_login_silencieux.json", true}, {u"console_identification.json", false}};
+constexpr Cas kCas[] = {{u"console_login_silencieux.json", true, false},
+                        {u"console_identification.json", false, false},
+                        {u"console_listes.json", false, true}};
 
 TEST(ScenariosConsole, EachShippedScenarioLetsTheReadmesAccountIn) {
   EXPECT_EQ(QDir(kDossierScenarios).entryList({u"*.json"_qs}, QDir::Files).size(), std::size(kCas));
@@ -37,7 +41,18 @@ TEST(ScenariosConsole, EachShippedScenarioLetsTheReadmesAccountIn) {
     TScenarioEssai scenario;
     QString erreur;
     ASSERT_TRUE(LireFichierScenarioEssai(chemin, scenario, erreur)) << erreur.toStdString();
-    EXPECT_EQ(scenario.services, QStringList{u"authentification"_qs});
+    if (c.listes) {
+      EXPECT_EQ(scenario.services, (QStringList{u"authentification"_qs, u"journal_evenements"_qs, u"infos_serveur"_qs,
+                                                u"securite"_qs, u"administration"_qs, u"administration_distance"_qs}));
+      ASSERT_FALSE(scenario.journaux.empty());
+      EXPECT_GT(scenario.journaux.front().evenements, 0);
+      EXPECT_FALSE(scenario.utilisateursConnectes.empty());
+      EXPECT_FALSE(scenario.securite.postes.empty());
+      EXPECT_FALSE(scenario.securite.entrees.empty());
+      EXPECT_FALSE(scenario.administrationDistance.parametres.blocs.empty());
+    } else {
+      EXPECT_EQ(scenario.services, QStringList{u"authentification"_qs});
+    }
     // The console's own application and version.
     EXPECT_EQ(scenario.identite.version, 0);
     EXPECT_TRUE(scenario.identite.pays.isEmpty());

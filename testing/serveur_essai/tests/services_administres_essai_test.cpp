@@ -341,6 +341,27 @@ TEST_F(ServicesAdministresEssaiTest, TheSecurityServiceKeepsTheSettingsAndRecord
   EXPECT_EQ(appels[4][u"interdiction"_qs], 0x20);
 }
 
+// The security service starts from the scenario's filtering entries.
+TEST_F(ServicesAdministresEssaiTest, TheSecurityServiceStartsFromTheScenarioEntries) {
+  Demarrer(R"({"services": ["securite"], "securite": {"entrees": [
+                 {"genre": "ParametreSecurite_AdresseInterdite", "debut": "10.1.0.0/16"},
+                 {"genre": "ParametreSecurite_AdressePrivilegiee", "debut": "192.168.1.1", "fin": "192.168.1.6"}]}})");
+  const IPtr<IServiceSecuriteServeurTCP> securite = client->Proxies().GetService<IServiceSecuriteServeurTCP>();
+  int32_t niveau = -1;
+  bool filtrage = true;
+  bool parInterdiction = true;
+  TypeParametreInterdictionApplication interdiction{7};
+  TypeTableauIPBlackListage entrees;
+  securite->GetParametres(niveau, filtrage, parInterdiction, interdiction, entrees);
+  ASSERT_EQ(entrees.size(), 2u);
+  EXPECT_EQ(entrees[0].Genre, ParametreSecurite_AdresseInterdite);
+  EXPECT_EQ(entrees[0].IPDebut.EnChaine(), u"10.1.0.0/16"_qs);
+  EXPECT_TRUE(entrees[0].IPFin.EstVide());
+  EXPECT_EQ(entrees[1].Genre, ParametreSecurite_AdressePrivilegiee);
+  EXPECT_EQ(entrees[1].IPDebut.EnChaine(), u"192.168.1.1"_qs);
+  EXPECT_EQ(entrees[1].IPFin.EnChaine(), u"192.168.1.6"_qs);
+}
+
 // The remote administration service answers the scenario's settings,
 // blocks and message, keeps what it is sent (every list whole, in order),
 // refuses its settings with the scripted text and restores the defaults;
