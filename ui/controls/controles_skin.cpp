@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionProgressBar>
+#include <QStyleOptionSlider>
 #include <QToolTip>
 
 #include <algorithm>
@@ -473,6 +474,19 @@ bool TOvScrollBar::event(QEvent* evenement) {
 void TOvScrollBar::mouseMoveEvent(QMouseEvent* evenement) {
   QScrollBar::mouseMoveEvent(evenement);
   if (OnMouseMove) OnMouseMove(evenement);
+}
+
+void TOvScrollBar::paintEvent(QPaintEvent* evenement) {
+  if (isEnabled()) {
+    QScrollBar::paintEvent(evenement);
+    return;
+  }
+  QPainter peintre(this);
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  option.subControls = QStyle::SubControls(QStyle::SC_All) & ~QStyle::SubControls(QStyle::SC_ScrollBarSlider);
+  option.activeSubControls = QStyle::SC_None;
+  style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &peintre, this);
 }
 
 void TOvScrollBar::sliderChange(SliderChange changement) {

@@ -253,6 +253,9 @@ class TOvScrollBar : public QScrollBar, public TApparence3D {
  protected:
   bool event(QEvent* evenement) override;
   void mouseMoveEvent(QMouseEvent* evenement) override;
+  // Disabled, the bar shows its arrows and track without a thumb, whatever
+  // range and position it keeps.
+  void paintEvent(QPaintEvent* evenement) override;
   void sliderChange(SliderChange changement) override;
 
  private:

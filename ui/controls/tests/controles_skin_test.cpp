@@ -320,6 +320,23 @@ TEST(ControlesSkin, ChangementDeResolution) {
   EXPECT_GT(label->width(), tailleLabel.width()) << "ses bornes suivent sa police";
 }
 
+// A disabled bar draws no thumb: the same picture at either end of the
+// range it keeps; enabled, the thumb moves.
+TEST(ControlesSkin, BarreDesactiveeSansCurseur) {
+  for (const Qt::Orientation sens : {Qt::Vertical, Qt::Horizontal}) {
+    TOvScrollBar barre(sens);
+    barre.resize(sens == Qt::Vertical ? QSize(17, 200) : QSize(200, 17));
+    barre.SetParametres(0, 99, 10, 0);
+    const auto image = [&barre](int32_t position) {
+      barre.setValue(position);
+      return barre.grab().toImage();
+    };
+    EXPECT_NE(image(0), image(90)) << "active";
+    barre.setEnabled(false);
+    EXPECT_EQ(image(0), image(90)) << "désactivée";
+  }
+}
+
 TEST(ControlesSkin, ApparenceRepubliee) {
   TOvScrollBar barre(Qt::Horizontal);
   EXPECT_FALSE(barre.DoubleBuffered());
