@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QSizePolicy>
 
 #include <algorithm>
 
@@ -297,6 +298,8 @@ TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire, const TCreateurLis
   FDPIEchelle = dpi;
   // The fixed cells follow the mouse without a button.
   setMouseTracking(true);
+  // In a layout the panel takes the room its neighbours leave, as a scrolling view does.
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   FHauteurAscenseurH = MetriqueSysteme(SM_CYHSCROLL, dpi) + 2;
   FHauteurZoneLibre = 0;
   FAvecTitre = true;

@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +348,22 @@ TEST_F(ListeEssai, BoutonsIndexGenreEtIndicesDeTitres) {
 // The grid is the in-place inputs' list: a rectangle goes onto the
 // editor's rectangle of the cell under its centre; outside the cells it
 // stays as it was.
+// In a layout the panel takes the height its neighbour leaves: the label
+// below keeps its own.
+TEST(SkinListe, PrendLaPlaceLibreDUneDisposition) {
+  QWidget fenetre;
+  auto* disposition = new QVBoxLayout(&fenetre);
+  auto* panneau = new TOvSkinListe(&fenetre);
+  auto* libelle = new QLabel(u"Rafraîchir"_qs, &fenetre);
+  disposition->addWidget(panneau);
+  disposition->addWidget(libelle);
+  fenetre.resize(400, 600);
+  fenetre.show();
+  disposition->activate();
+  EXPECT_EQ(libelle->height(), libelle->sizeHint().height());
+  EXPECT_GT(panneau->height(), 500);
+}
+
 TEST(SkinListe, RectangleAjusteSurLaCelluleDeSonCentreEtTaillePolice) {
   std::vector<TypeCelluleLigne> a = {Cellule(u"a0"_qs), Cellule(u"a1"_qs)};
   std::vector<TypeCelluleLigne> b = {Cellule(u"b0"_qs), Cellule(u"b1"_qs)};
