@@ -73,10 +73,9 @@ TypeInfosCell TInfoColonneListeEvenements::InfosCellule(int32_t ligne, const QRe
   if (image.isEmpty())
     return TypeInfosCell::CreateStd(FFrame->Modele()->TexteCellule(FColonne, ligne),
                                     FCentre ? kAlignementCentre : kAlignementGauche, QString());
-  TypeInfosCell infos = TypeInfosCell::DefaultInfoCell(rectangle);
-  infos.FDrawCell = TypeInfosCell::dwImage;
-  infos.FSinglePictureInfo = TPictureInfo::CreatePng(image, QString(), kAlignementCentre);
-  infos.FSinglePicHAlign = kAlignementCentre;
+  TypeInfosCell infos =
+      TypeInfosCell::CreateImage(image, kAlignementCentre, QString(), kAlignementCentre, QString(), kAlignementCentre);
+  infos.FCellRect = rectangle;
   return infos;
 }
 

@@ -96,6 +96,8 @@ TEST(FrameJournalDesEvenements, Navigation) {
   EXPECT_EQ(frame.Colonne(colDate)->InfosCellule(0, cellule).FTxtHAlign, kAlignementCentre);
   EXPECT_EQ(frame.Colonne(colMessage)->InfosCellule(0, cellule).FTxtHAlign, kAlignementGauche);
   EXPECT_EQ(frame.Colonne(colNiveau)->InfosCellule(0, cellule).FDrawCell, TypeInfosCell::dwImage);
+  // The grid paints the cached picture of that name.
+  EXPECT_EQ(frame.Colonne(colNiveau)->InfosCellule(0, cellule).FNomRes, u"EvenementInformation"_qs);
   EXPECT_FALSE(frame.Colonne(colNiveau)->Image(0).isNull());
   EXPECT_TRUE(frame.Colonne(colMessage)->Image(0).isNull());
   EXPECT_EQ(frame.Colonne(colNiveau)->Hint(0).Texte, u"Information"_qs);
