@@ -262,6 +262,8 @@ void TFicheParametreSecuriteClientServeur::InitialiserColonnes() {
     liste->SetLibelleCreationLong(u"< "_qs + SNouvelleAdresse.Charger() + u" >"_qs);
     TInfoColonneListeCommune::CreateCol(this, liste, 0, kLargeurColonne, SAideColonneDebut.Charger());
     TInfoColonneListeCommune::CreateCol(this, liste, 2, kLargeurColonne, SAideColonneFin.Charger());
+    // No fixed column: a click on a row's start address selects the row, on the creation row starts the entry.
+    liste->SetFixedCols(0);
     liste->SurSuppression = [this, liste](QObject*) {
       const int32_t ligne = liste->GetLigneSelectionnee(1);
       if (ligne > 0) FModele->Supprimer(GenreDe(liste->Liste()), liste->Liste()->RowDeLigne(ligne));

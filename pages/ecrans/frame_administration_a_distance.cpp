@@ -129,6 +129,8 @@ void TFrameAdministrationADistance::Initialiser() {
   FListe->SetLibelleCreationLong(SAjouterBlocAdressesIP.Charger());
   FListe->SetShowHintTitre(true);
   TInfoColonneOvSkinListe1::CreateCol(this, FListe, 0, FListe->width(), SBlocAdressesIP.Charger());
+  // Its only column is not fixed: a click on a block selects its row.
+  FListe->SetFixedCols(0);
   FListe->SurSuppression = [this](QObject*) { ListesSurSuppression(); };
   // Every row shows its block's bounds.
   FListe->SurAccederHint = [this](QObject*, int32_t, int32_t ligne, const QString&, int32_t&) {

@@ -218,6 +218,19 @@ TEST_F(FicheParametreSecurite, AnEntryTypedInTheCreationRowIsStoredThenDeleted) 
   });
   ASSERT_NE(dernier, appels.rend());
   EXPECT_TRUE((*dernier)[u"entrees"_qs].toArray().isEmpty());
+
+  // A click on the creation row's first cell, under its caption, starts the
+  // entry; a click on a row's first cell selects that row.
+  {
+    test::SaisiesEnPlace saisies({u"10.0.0.2"_qs, u"10.0.0.2"_qs});
+    test::CliquerCellule(liste, 0, grille->RowCreation());
+  }
+  ASSERT_EQ(grille->NombreLignes(), 1);
+  EXPECT_EQ(test::LignesAffichees(liste).value(1), (QStringList{u"10.0.0.2"_qs, u"10.0.0.2"_qs}));
+  liste->ViderSelection();
+  test::CliquerCellule(liste, 0, grille->RowDeLigne(1));
+  EXPECT_EQ(liste->NombreLignesSelectionnees(), 1);
+  EXPECT_EQ(liste->GetLigneSelectionnee(1), 1);
   EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
 
   frame.reset();

@@ -128,6 +128,18 @@ TEST_P(PageAdministrationADistance, ARangeEditedIntoBlocksReachesTheServerInOrde
   EXPECT_EQ(frame_->Modele()->TexteLigne(2), u"10.0.0.8/30"_qs);
 }
 
+// A click on a block selects its row.
+TEST_P(PageAdministrationADistance, AClickOnABlockSelectsItsRow) {
+  ASSERT_NO_FATAL_FAILURE(
+      Ouvrir({{u"activer"_qs, true}, {u"blocs"_qs, QJsonArray{u"192.168.1.0/24"_qs, u"172.16.0.1"_qs}}}));
+  page_->resize(700, 500);
+  TOvSkinListe* liste = frame_->Liste();
+  ASSERT_EQ(liste->Liste()->NombreLignes(), 2);
+  test::CliquerCellule(liste, 0, liste->Liste()->RowDeLigne(2));
+  EXPECT_EQ(liste->NombreLignesSelectionnees(), 1);
+  EXPECT_EQ(liste->GetLigneSelectionnee(1), 2);
+}
+
 // A refused activation: the server's message titled "Impossible
 // d'activer...", the manager read again, the box back off and the
 // server's activation message in red; the port goes out with the state

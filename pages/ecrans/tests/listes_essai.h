@@ -1,12 +1,14 @@
 // Reading a list panel in the page tests: its lines as its grid paints
 // them (the copy's capture), one list of cell texts per shown row, title
-// rows first, the creation row left out.
+// rows first, the creation row left out. Clicking one of its cells.
 #pragma once
 
 #include "ui/lists/orvane_liste.h"
 #include "ui/lists/skin_liste.h"
 
+#include <QApplication>
 #include <QList>
+#include <QMouseEvent>
 #include <QStringList>
 
 #include <cstdint>
@@ -48,6 +50,18 @@ inline QStringList TextesColonne(TOvSkinListe* liste, int32_t colonne) {
   QStringList textes;
   for (qsizetype l = titres; l < lignes.size(); ++l) textes << lignes[l].value(colonne);
   return textes;
+}
+
+// A left click at the centre of the grid's cell (column, row).
+inline void CliquerCellule(TOvSkinListe* liste, int32_t colonne, int32_t row) {
+  TOrvaneListe* grille = liste->Liste();
+  const QPointF point = grille->CellRect(colonne, row, true).center();
+  QMouseEvent appui(QEvent::MouseButtonPress, point, grille->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(grille, &appui);
+  QMouseEvent relache(QEvent::MouseButtonRelease, point, grille->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(grille, &relache);
 }
 
 }  // namespace orvane::test
