@@ -10,6 +10,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_port_tcp.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 #include "ui/forms/panel_titre.h"
 #include "ui/lists/orvane_liste.h"
@@ -23,6 +24,8 @@ namespace orvane {
 namespace {
 
 constexpr const char16_t* kNomsColonnes[] = {u"MasqueIp"};
+// The port field's width at 96 DPI: room for any port and the in-place input.
+constexpr int32_t kLargeurEditPort = 80;
 
 TOvLabel* Libelle(QWidget* parent, const QString& texte) {
   auto* label = new TOvLabel(parent);
@@ -73,8 +76,11 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* proprietai
   disposition->addWidget(FPanelTitre);
 
   auto* port = new QHBoxLayout;
+  // The label on one line, and the field, which has no width of its own, a fixed one.
   FLblPort = Libelle(this, QString());
+  FLblPort->SetWordWrap(false);
   FEditPort = new TOvPanelEdit(this);
+  FEditPort->setFixedWidth(MettreAEchelle(kLargeurEditPort));
   FBtnDefaut = new TOvButton(this);
   FBtnDefaut->SetGroupeAlignementIndex(-1);
   port->addWidget(FLblPort);

@@ -16,6 +16,9 @@
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/panel_titre.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -138,6 +141,34 @@ TEST_P(PageAdministrationADistance, AClickOnABlockSelectsItsRow) {
   test::CliquerCellule(liste, 0, liste->Liste()->RowDeLigne(2));
   EXPECT_EQ(liste->NombreLignesSelectionnees(), 1);
   EXPECT_EQ(liste->GetLigneSelectionnee(1), 2);
+}
+
+// The port field is laid out beside its label, on the label's row, wide
+// enough for a port and covered by no other widget; the label stays on one
+// line: at the page's own size and at the widths the console gives it.
+TEST_P(PageAdministrationADistance, ThePortFieldShowsBesideItsLabel) {
+  ASSERT_NO_FATAL_FAILURE(Ouvrir({{u"activer"_qs, true}, {u"port"_qs, 49300}}));
+  TOvLabel* label = frame_->LblPort();
+  TOvPanelEdit* champ = frame_->EditPort();
+  const int32_t largeurPort = QFontMetrics(champ->font()).horizontalAdvance(u"65535"_qs);
+  for (const int32_t largeur : {0, 560, 800, 1200}) {
+    SCOPED_TRACE(largeur);
+    if (largeur > 0) page_->resize(largeur, 500);
+    QApplication::processEvents();
+    ASSERT_TRUE(champ->isVisible());
+    const QRect zone = champ->geometry();
+    EXPECT_TRUE(page_->rect().contains(zone)) << zone.x() << "," << zone.y() << " " << zone.width();
+    EXPECT_GE(zone.width(), largeurPort + 12);
+    EXPECT_GE(champ->RectangleTexte(0).width(), largeurPort);
+    EXPECT_GE(zone.left(), label->geometry().right());
+    EXPECT_LT(zone.top(), label->geometry().bottom());
+    EXPECT_GT(zone.bottom(), label->geometry().top());
+    EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->Caption()));
+    EXPECT_LT(label->height(), 2 * QFontMetrics(label->font()).lineSpacing());
+    for (QWidget* autre : page_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (autre != champ && autre->isVisible())
+        EXPECT_FALSE(autre->geometry().intersects(zone)) << autre->metaObject()->className();
+  }
 }
 
 // A refused activation: the server's message titled "Impossible
