@@ -242,6 +242,31 @@ bool TDictionnaireTraductions::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IDictionnaireTraductions>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
+int32_t TDictionnaireTraductions::QueryInterface(const TGUID& iid, void** objet) {
+  *objet = nullptr;
+  return GetInterface(iid, objet) ? S_OK : E_NOINTERFACE;
+}
+
+int32_t TDictionnaireTraductions::_AddRef() {
+  return FReferences.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+int32_t TDictionnaireTraductions::_Release() {
+  const int32_t reste = FReferences.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (reste == 0 && EstConstruit() && !EstEnDestruction()) {
+    // Nobody else holds it any more: the releasing thread takes it over.
+    DetacherDuThread();
+    TObjetInterfacable::Free();
+  }
+  return reste;
+}
+
+void TDictionnaireTraductions::Free() {
+  // Still referenced: counted on the base too, so that it raises and keeps the memory.
+  if (FReferences.load(std::memory_order_acquire) != 0) TObjetInterfacable::_AddRef();
+  TObjetInterfacable::Free();
+}
+
 TChaineMultilingue& TDictionnaireTraductions::Trouver(const QString& cle) {
   std::shared_ptr<TChaineMultilingue>& chaine = FDictParCle[cle.toLower()];
   if (!chaine) chaine = std::make_shared<TChaineMultilingue>(FLangues.size());

@@ -125,6 +125,15 @@ class TDictionnaireTraductions : public TObjetInterfacable, public IDictionnaire
   // decoder's exception for a broken entity.
   explicit TDictionnaireTraductions(const TypeSourcesDictionnaire& sources);
 
+  // Texts load on any thread, so references are taken, dropped and queried
+  // on any thread: the dictionary keeps its own atomic count (RefCount reads
+  // 0) and the last release frees it on the thread that drops it. Freeing it
+  // by hand, or aggregating it, stays with its own thread. Never aggregated.
+  int32_t QueryInterface(const TGUID& iid, void** objet) override;
+  int32_t _AddRef() override;
+  int32_t _Release() override;
+  void Free() override;
+
   TypeLangues Langues() override;
   TypeLangues LanguesEvaluees() override;
   QString TraductionParCle(const QString& cle) override;
@@ -160,6 +169,7 @@ class TDictionnaireTraductions : public TObjetInterfacable, public IDictionnaire
   };
   std::unordered_map<const TexteRessource*, TexteConnu> FDictParTexte;
   bool FAjouterPrefixe = false;
+  std::atomic<int32_t> FReferences{0};
 };
 
 // One entry of a "CHAINES" table as the scanner reads it.

@@ -1,5 +1,6 @@
 #include "application/dictionnaire_traductions.h"
 
+#include "application/changement_de_langue.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,47 @@ TEST(SingletonDictionnaireTraductions, ThreadSecondaireAvantCreation) {
   bool aucun = false;
   std::thread([&] { aucun = !TSingletonDictionnaireTraductions::GetDictionnaire(); }).join();
   EXPECT_TRUE(aucun);
+}
+
+// Once created, the dictionary translates on any thread: the hook of resource
+// texts takes and drops its reference there.
+TEST(SingletonDictionnaireTraductions, TraduitSurUnAutreThread) {
+  TSingletonDictionnaireTraductions::Finaliser();
+  AttacherModuleDeRessources(std::make_shared<plateforme::TypeModuleRessources>(
+      Module({Chaines(kAnglais, kTableAnglaise)})));
+  TSingletonDictionnaireTraductions::SetCatalogueACharger(kCatalogue);
+  ASSERT_TRUE(TSingletonDictionnaireTraductions::GetDictionnaire());
+  std::vector<QString> textes(4);
+  std::vector<std::thread> threads;
+  for (QString& texte : textes) {
+    threads.emplace_back([&texte] {
+      DefinirLanguesPrefereesThread({kAnglais});
+      for (int i = 0; i < 200; ++i) texte = TraduireTexteRessource(u_SBonjour);
+      IPtr<IDictionnaireTraductions> d = TSingletonDictionnaireTraductions::GetDictionnaire();
+      IPtr<IDictionnaireTraductions> requis;
+      if (d && Supports(d.get(), requis)) texte += requis->TraductionParCle(u"u_SAu_Revoir"_qs);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const QString& texte : textes) EXPECT_EQ(texte, u"HelloAu revoir"_qs);
+  TSingletonDictionnaireTraductions::Finaliser();
+  TSingletonDictionnaireTraductions::SetCatalogueACharger(QString());
+}
+
+// Its counts are guarded for every thread, its life is not: freeing it stays
+// with its own thread.
+TEST(DictionnaireTraductionsDeathTest, LibererDepuisUnAutreThreadArrete) {
+#ifndef OV_VERIFIER_THREADS
+  GTEST_SKIP() << "thread checks are built in debug and sanitizer builds only";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto module = Module({Chaines(kAnglais, kTableAnglaise)});
+  EXPECT_DEATH(
+      {
+        auto* d = Creer<TDictionnaireTraductions>(TypeSourcesDictionnaire{&module, {kCatalogue}, false});
+        std::thread([d] { d->Liberer(); }).join();
+      },
+      "un objet de classe TDictionnaireTraductions est utilisé par un thread autre que le sien");
 }
 
 }  // namespace
