@@ -4,6 +4,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/gestion_saisies.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/fiche_parente_pour_dialogue.h"
 
 #include <QEvent>
@@ -19,6 +20,8 @@ namespace {
 
 // The height of the button panel.
 constexpr int kHauteurPanelBouton = 28;
+// The least width of the client area.
+constexpr int kLargeurClient = 216;
 
 }  // namespace
 
@@ -43,6 +46,11 @@ TDlgVerificationMDP::TDlgVerificationMDP(QWidget* proprietaire, TModeleVerificat
     : TOvSkinForm(proprietaire, 0), FModele(std::move(modele)) {
   setWindowTitle(SConnexion.Charger());
   auto* disposition = new QVBoxLayout(this);
+  // The dialog takes the size of its contents, again when a caption changes,
+  // and is at least kLargeurClient wide.
+  disposition->setSizeConstraint(QLayout::SetFixedSize);
+  const QMargins marges = disposition->contentsMargins();
+  disposition->addStrut(MettreAEchelle(kLargeurClient) - marges.left() - marges.right());
 
   FLabelExplication = new TOvLabel(this);
   FLabelExplication->SetWordWrap(true);

@@ -11,6 +11,7 @@
 #include "testing/processus_essai.h"
 #include "ui/controls/edit.h"
 #include "testing/racines_temporaires_essai.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
 
@@ -19,7 +20,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace orvane {
 namespace {
@@ -102,6 +107,42 @@ TEST(DialoguesAuthentification, IdentificationAbandonnee) {
   EXPECT_TRUE(pilote.Execute());
   EXPECT_TRUE(login.isEmpty());
   EXPECT_TRUE(motDePasse.isEmpty());
+}
+
+// The dialog opens at the size its contents ask for: each label right above
+// its input, the buttons right below the password, with or without the
+// explanation.
+TEST(DialoguesAuthentification, IdentificationALaTailleDeSonContenu) {
+  for (const QString& explication : {QString(), u"Explication donnée"_qs}) {
+    SCOPED_TRACE(explication.toStdString());
+    TPiloteDialogue pilote([](QDialog* d) {
+      auto* fiche = dynamic_cast<TDlgVerificationMDP*>(d);
+      ASSERT_NE(fiche, nullptr);
+      QCoreApplication::processEvents();
+      const QSize souhait = fiche->layout()->totalSizeHint();
+      EXPECT_LE(std::abs(fiche->height() - souhait.height()), 4) << fiche->height() << " / " << souhait.height();
+      EXPECT_LE(std::abs(fiche->width() - souhait.width()), 4) << fiche->width() << " / " << souhait.width();
+      EXPECT_GE(fiche->width(), MettreAEchelle(216));
+      const auto sous = [fiche](QWidget* haut, QWidget* bas) {
+        const int ecart = bas->mapTo(fiche, QPoint()).y() - haut->mapTo(fiche, QPoint(0, haut->height())).y();
+        EXPECT_GE(ecart, 0);
+        EXPECT_LE(ecart, 8) << haut->metaObject()->className() << " -> " << bas->metaObject()->className();
+        // Neither stretched: a label's text sits right above its input.
+        for (QWidget* w : {haut, bas})
+          EXPECT_LE(w->height(), std::max(w->sizeHint().height(), w->minimumHeight()) + 2) << w->height();
+      };
+      sous(fiche->LUserName(), fiche->PUserName());
+      sous(fiche->Label1(), fiche->EditMotDePasse());
+      sous(fiche->PUserName(), fiche->Label1());
+      sous(fiche->EditMotDePasse(), fiche->BtnOK()->parentWidget());
+      EXPECT_GE(fiche->LUserName()->width(), fiche->LUserName()->fontMetrics().horizontalAdvance(
+                                                  fiche->LUserName()->Caption()));
+      fiche->BtnCancel()->click();
+    });
+    QString login, motDePasse;
+    EXPECT_FALSE(Dialogues()->SaisirLoginEtMotDePasse(QString(), explication, u"dupont"_qs, login, motDePasse));
+    EXPECT_TRUE(pilote.Execute());
+  }
 }
 
 TEST(DialoguesAuthentification, PremierSuperAdministrateur) {
