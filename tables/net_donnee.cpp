@@ -215,8 +215,7 @@ void TCustomNetTable::OublierLignesDechiffrees(bool garderTampons) {
     lignes.clairs.clear();
   }
   lignes.suivante = 0;
-  lignes.debutChiffre = 0;
-  lignes.debutClair = 0;
+  lignes.debut = 0;
 }
 
 bool TCustomNetTable::PrendreLigneDechiffree(IFormatter* formateur) {
@@ -226,22 +225,21 @@ bool TCustomNetTable::PrendreLigneDechiffree(IFormatter* formateur) {
     return false;
   }
   const qsizetype longueur = lignes.longueurs[lignes.suivante];
-  const QByteArray chiffre = QByteArray::fromRawData(lignes.chiffres.constData() + lignes.debutChiffre, longueur);
+  const qsizetype debut = lignes.debut;
+  const QByteArray chiffre = QByteArray::fromRawData(lignes.chiffres.constData() + debut, longueur);
   // The field must be the bytes deciphered ahead; a reader out of step
   // drops them and reads on alone.
   if (!lignes.formateur->TesterOctets(chiffre)) {
     OublierLignesDechiffrees();
     return false;
   }
-  lignes.debutChiffre += longueur;
+  lignes.debut += longueur;
   const qsizetype clair = lignes.longueursClaires[lignes.suivante++];
-  if (clair < 0) {
+  if (clair < 0)
     // Deciphered alone, the cipher raises its own error.
     FFluxChiffre->buffer() = FInfosArticle.ChiffreurBase->Dechiffrer(chiffre, 0, FInfosArticle.SensibiliteDonnees);
-  } else {
-    FFluxChiffre->buffer() = QByteArray::fromRawData(lignes.clairs.constData() + lignes.debutClair, clair);
-    lignes.debutClair += clair;
-  }
+  else
+    FFluxChiffre->buffer() = QByteArray::fromRawData(lignes.clairs.constData() + debut, clair);
   FFormateurChiffre->RelireMemoire(0);
   return true;
 }

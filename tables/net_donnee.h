@@ -56,9 +56,10 @@ class IChiffreurBaseSuite : public virtual IInterface {
  public:
   OV_INTERFACE(IChiffreurBaseSuite, IInterface, "{2C7E5A19-B84D-4F36-9E02-7A1D6C3B58E4}")
   // The messages laid one after the other in chiffres, of the given lengths,
-  // each deciphered as Dechiffrer(message, 0, sensibilite) would: their clear
-  // bytes one after the other into clairs, and in longueursClaires each one's
-  // clear length, -1 where Dechiffrer would raise.
+  // each deciphered as Dechiffrer(message, 0, sensibilite) would: clairs
+  // gets the size of chiffres and each one's clear bytes at the message's own
+  // offset, and longueursClaires each one's clear length, -1 where Dechiffrer
+  // would raise.
   virtual void DechiffrerSuite(QByteArrayView chiffres, std::span<const qsizetype> longueurs,
                                TypeSensibiliteDonnees sensibilite, QByteArray& clairs,
                                std::vector<qsizetype>& longueursClaires) = 0;
@@ -238,8 +239,9 @@ class TCustomNetTable : public TCustomNetDonnee {
   // formatter's next field is its enciphered bytes; false otherwise.
   bool PrendreLigneDechiffree(IFormatter* formateur);
 
-  // Rows deciphered ahead: their enciphered bytes and clear bytes one after
-  // the other, the next one to read and where it starts in both.
+  // Rows deciphered ahead: their enciphered bytes one after the other, each
+  // one's clear bytes at the same offset, the next one to read and where it
+  // starts.
   struct TLignesDechiffrees {
     IFormatter* source = nullptr;
     IPtr<IBinaryFormatter> formateur;
@@ -248,8 +250,7 @@ class TCustomNetTable : public TCustomNetDonnee {
     QByteArray clairs;
     std::vector<qsizetype> longueursClaires;
     size_t suivante = 0;
-    qsizetype debutChiffre = 0;
-    qsizetype debutClair = 0;
+    qsizetype debut = 0;
     // The inner formatter keeps its position while rows are taken from here.
     bool differee = false;
   };

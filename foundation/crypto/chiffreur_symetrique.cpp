@@ -180,7 +180,6 @@ void TChiffreurSymetriqueCng::TenterDechiffrerSuite(QByteArrayView chiffres, std
   const auto bonneForme = [&](size_t i, qsizetype debut) {
     return longueurs[i] > 0 && longueurs[i] % bloc == 0 && longueurs[i] <= total - debut;
   };
-  qsizetype clair = 0;  // clear bytes kept so far, at the start of clairs
   qsizetype debut = 0;
   for (size_t i = 0; i < longueurs.size() && debut <= total;) {
     size_t j = i;
@@ -192,6 +191,7 @@ void TChiffreurSymetriqueCng::TenterDechiffrerSuite(QByteArrayView chiffres, std
     }
     if (!dechiffrerBlocs(debut, fin)) {
       OublierErreursCrypto();
+      OPENSSL_cleanse(sortie + debut, static_cast<size_t>(fin - debut));
       debut = fin;
       i = j;
       continue;
@@ -205,16 +205,13 @@ void TChiffreurSymetriqueCng::TenterDechiffrerSuite(QByteArrayView chiffres, std
       const unsigned char rembourrage = message[longueur - 1];
       bool valide = rembourrage > 0 && rembourrage <= bloc;
       for (qsizetype k = 1; valide && k <= rembourrage; ++k) valide = message[longueur - k] == rembourrage;
-      if (!valide) continue;
-      const qsizetype utiles = longueur - rembourrage;
-      std::memmove(sortie + clair, message, static_cast<size_t>(utiles));
-      longueursClaires[i] = utiles;
-      clair += utiles;
+      if (valide)
+        longueursClaires[i] = longueur - rembourrage;
+      else
+        OPENSSL_cleanse(message, static_cast<size_t>(longueur));
     }
     debut = fin;
   }
-  OPENSSL_cleanse(sortie + clair, static_cast<size_t>(total - clair));
-  clairs.truncate(clair);
 }
 
 IPtr<IChiffreur> CreerChiffreurSymetrique(TypeAlgorithmeCrypto algorithme, const QByteArray& cle,

@@ -59,10 +59,11 @@ class TChiffreurSymetriqueCng : public TChiffreur {
   bool TenterDechiffrerDans(const void* donnees, uint32_t longueur, QByteArray& resultat);
   // Deciphers independent messages laid one after the other in chiffres, of
   // the given lengths, each as TenterDechiffrer would, with one pass of the
-  // library over each run of whole-block messages. Their clear bytes go one
-  // after the other into clairs (its storage reused as TenterDechiffrerDans
-  // does); longueursClaires gets each one's clear length, -1 for a message
-  // that cannot be deciphered.
+  // library over each run of whole-block messages. clairs gets the size of
+  // chiffres (its storage reused as TenterDechiffrerDans does) and each
+  // message's clear bytes at the message's own offset; longueursClaires gets
+  // each one's clear length, -1 for a message that cannot be deciphered,
+  // whose bytes in clairs are wiped.
   void TenterDechiffrerSuite(QByteArrayView chiffres, std::span<const qsizetype> longueurs, QByteArray& clairs,
                              std::vector<qsizetype>& longueursClaires);
 

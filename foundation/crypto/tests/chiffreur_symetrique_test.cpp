@@ -152,21 +152,21 @@ TEST(ChiffreurSymetrique, SuiteDeMessagesCommeUnParUn) {
     std::vector<qsizetype> longueursClaires;
     symetrique->TenterDechiffrerSuite(bout, longueurs, clairs, longueursClaires);
     ASSERT_EQ(longueursClaires.size(), messages.size());
+    ASSERT_EQ(clairs.size(), bout.size());
     qsizetype position = 0;
     int refuses = 0;
-    for (size_t i = 0; i < messages.size(); ++i) {
+    for (size_t i = 0; i < messages.size(); position += messages[i++].size()) {
       QByteArray attendu;
-      const bool lisible = chiffreur->TenterDechiffrer(messages[i], attendu);
-      if (!lisible) {
+      if (!chiffreur->TenterDechiffrer(messages[i], attendu)) {
         ++refuses;
         EXPECT_EQ(longueursClaires[i], -1) << i;
+        if (messages[i].size() % static_cast<qsizetype>(symetrique->TailleBloc()) == 0)
+          EXPECT_EQ(clairs.mid(position, messages[i].size()), QByteArray(messages[i].size(), '\0')) << i;
         continue;
       }
       ASSERT_EQ(longueursClaires[i], attendu.size()) << i;
       EXPECT_EQ(clairs.mid(position, attendu.size()), attendu) << i;
-      position += attendu.size();
     }
-    EXPECT_EQ(clairs.size(), position);
     EXPECT_GT(refuses, 10);
     EXPECT_EQ(chiffreur->Dechiffrer(chiffreur->Chiffrer(QByteArray("seul"))), QByteArray("seul"));
     EXPECT_EQ(MessageDe([&] { chiffreur->Dechiffrer(messages[1]); }), kEchec);
