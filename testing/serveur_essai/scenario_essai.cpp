@@ -417,12 +417,18 @@ TUtilisateurConnecteScenarioEssai UtilisateurConnecte(const Json& valeur, uint32
   return u;
 }
 
+// The text of an IP address, refused unless it reads as one.
+QString TexteAdresse(const Json& valeur, const std::string& cle) {
+  QString texte = QString::fromStdString(Texte(valeur, cle));
+  if (!TypeAdresseIP::EstValide(texte)) throw Refus{u"adresse invalide « %1 »."_qs.arg(texte)};
+  return texte;
+}
+
 TPosteScenarioEssai Poste(const Json& valeur) {
   TPosteScenarioEssai p;
   Objet(valeur, "postes", {"ip"}, [&p](const std::string& cle, const Json& v) {
     if (cle == "ip") {
-      p.ip = QString::fromStdString(Texte(v, cle));
-      if (!TypeAdresseIP::EstValide(p.ip)) throw Refus{u"adresse invalide « %1 »."_qs.arg(p.ip)};
+      p.ip = TexteAdresse(v, cle);
     } else if (cle == "machine") {
       p.machine = QString::fromStdString(Texte(v, cle));
     } else if (cle == "suspendu") {
@@ -441,9 +447,7 @@ TPosteScenarioEssai Poste(const Json& valeur) {
 }
 
 TypeAdresseIP Adresse(const Json& valeur, const std::string& cle) {
-  const QString texte = QString::fromStdString(Texte(valeur, cle));
-  if (!TypeAdresseIP::EstValide(texte)) throw Refus{u"adresse invalide « %1 »."_qs.arg(texte)};
-  return TypeAdresseIP::FromString(texte);
+  return TypeAdresseIP::FromString(TexteAdresse(valeur, cle));
 }
 
 TypeIPBlackListage EntreeFiltrage(const Json& valeur) {

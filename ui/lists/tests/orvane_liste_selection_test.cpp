@@ -260,6 +260,15 @@ TEST(SelectionGrilleRechargement, LaSelectionSuitLesArticles) {
 // A panel that refuses every fifth row and records the rows it is asked.
 // n lines, every seventh from the fourth a group that cannot be selected
 // and every seventh from the sixth one that can.
+// Three columns over the table's lines, several lines selectable at once.
+void LierEnMultiSelection(TOrvaneListe& liste, TTableAffichageEssai* table) {
+  liste.resize(330, 240);
+  liste.SetColCount(3);
+  liste.SetVelmoOptions(AvecMultiSelec);
+  liste.SetInterfaceur(table->Interfaceur());
+  liste.SetNombreLignes(table->NombreLignes());
+}
+
 TTableAffichageEssai* TableGroupee(int32_t n) {
   std::vector<TLigneListeEssai> articles = test::ArticlesEssai(n);
   for (int32_t i = 0; i < n; ++i) {
@@ -479,11 +488,7 @@ TEST(SelectionGrilleClics, LaPlageEtLaBasculeDonnentCeQueDonnentLesDemandesParLi
     SCOPED_TRACE(c.nom);
     TPanneauRefusEssai panneau;
     TOrvaneListe liste(nullptr, &panneau);
-    liste.resize(330, 240);
-    liste.SetColCount(3);
-    liste.SetVelmoOptions(AvecMultiSelec);
-    liste.SetInterfaceur(table->Interfaceur());
-    liste.SetNombreLignes(table->NombreLignes());
+    LierEnMultiSelection(liste, table);
     if (c.lignesCachees)
       for (const int32_t ligne : {17, 18, 250}) liste.SetRowHeights(liste.RowDeLigne(ligne), 0);
     const auto cliquer = [&](int32_t ligne, Qt::KeyboardModifiers touches) {
@@ -566,11 +571,7 @@ TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne
     EXPECT_EQ(table->Interfaceur()->SansLignesCumul(), !c.groupes);
     TPanneauToutAccepte panneau(false);
     TOrvaneListe liste(nullptr, &panneau);
-    liste.resize(330, 240);
-    liste.SetColCount(3);
-    liste.SetVelmoOptions(AvecMultiSelec);
-    liste.SetInterfaceur(table->Interfaceur());
-    liste.SetNombreLignes(table->NombreLignes());
+    LierEnMultiSelection(liste, table);
     std::mt19937 alea(c.graine);
     const auto entre = [&](int32_t bas, int32_t haut) { return std::uniform_int_distribution<int32_t>(bas, haut)(alea); };
     const auto groupe = [&](int32_t ligne) { return c.groupes && ((ligne - 1) % 7 == 3 || (ligne - 1) % 7 == 5); };
