@@ -32,7 +32,7 @@ void TInterlocuteur::VerifierRouteNonVide() {
 
 void TInterlocuteur::TransmettreRequete(const TGUID& source, const TGUID& cible, int32_t numero,
                                         int32_t autorisations, const TGUID& guidService, int32_t indiceMethode,
-                                        const QByteArray& parametres, const QByteArray& donneesAnnexes) {
+                                        QByteArray parametres, QByteArray donneesAnnexes) {
   VerifierRouteNonVide();
   const IPtr<IInterlocuteur> garde(this);
   const bool reponseAttendue = numero != 0 && (autorisations & AutorisationSansReponse) == 0;
@@ -48,10 +48,10 @@ void TInterlocuteur::TransmettreRequete(const TGUID& source, const TGUID& cible,
     if (const IPtr<IIntermediaire> suivant = route->Intermediaire) {
       if (const IPtr<IInterlocuteur> interlocuteur = Interroger<IInterlocuteur>(suivant.get())) {
         interlocuteur->TransmettreRequete(source, cible, numero, autorisations, guidService, indiceMethode,
-                                          parametres, donneesAnnexes);
+                                          std::move(parametres), std::move(donneesAnnexes));
       } else {
         suivant->TransmettreMessage(this, source, cible, numero, autorisations | AutorisationRequete,
-                                    EcrireCorpsRequete(guidService, indiceMethode, parametres, donneesAnnexes));
+                                    EcrireCorpsRequete(guidService, indiceMethode, std::move(parametres), donneesAnnexes));
       }
     } else if (cible != FIdentifiant) {
       throw ERoutageImpossible(SRoutageImpossibleVers, {cible.ToString()});
@@ -67,7 +67,7 @@ void TInterlocuteur::TransmettreRequete(const TGUID& source, const TGUID& cible,
     erreur = 1;
     donnees = SerialiserException(e);
   }
-  if (repondre) TransmettreReponse(cible, source, numero, autorisations, erreur, donnees);
+  if (repondre) TransmettreReponse(cible, source, numero, autorisations, erreur, std::move(donnees));
 }
 
 bool TInterlocuteur::LivrerRequete(const TGUID& source, int32_t numero, int32_t autorisations,
@@ -134,7 +134,7 @@ void TInterlocuteur::TerminerInitialisationServices(TGestionnaireInvocateursMult
 }
 
 void TInterlocuteur::TransmettreReponse(const TGUID& source, const TGUID& cible, int32_t numero,
-                                        int32_t autorisations, uint8_t erreur, const QByteArray& donnees) {
+                                        int32_t autorisations, uint8_t erreur, QByteArray donnees) {
   VerifierRouteNonVide();
   const IPtr<IInterlocuteur> garde(this);
   try {
@@ -142,15 +142,15 @@ void TInterlocuteur::TransmettreReponse(const TGUID& source, const TGUID& cible,
     if (!route) throw ERoutageImpossibleSilencieux(SRoutageImpossibleVers, {cible.ToString()});
     if (const IPtr<IIntermediaire> suivant = route->Intermediaire) {
       if (const IPtr<IInterlocuteur> interlocuteur = Interroger<IInterlocuteur>(suivant.get())) {
-        interlocuteur->TransmettreReponse(source, cible, numero, autorisations, erreur, donnees);
+        interlocuteur->TransmettreReponse(source, cible, numero, autorisations, erreur, std::move(donnees));
       } else {
         suivant->TransmettreMessage(this, source, cible, numero, autorisations | AutorisationReponse,
-                                    EcrireCorpsReponse(erreur, donnees));
+                                    EcrireCorpsReponse(erreur, std::move(donnees)));
       }
     } else if (cible != FIdentifiant) {
       throw ERoutageImpossible(SRoutageImpossibleVers, {cible.ToString()});
     } else if (autorisations & AutorisationARetourner) {
-      TransmettreReponse(cible, source, numero, autorisations & ~AutorisationARetourner, erreur, donnees);
+      TransmettreReponse(cible, source, numero, autorisations & ~AutorisationARetourner, erreur, std::move(donnees));
     } else if (erreur != 0) {
       FGestionnaireReponses->RepondreException(numero, DeserialiserException(donnees));
     } else {

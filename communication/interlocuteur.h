@@ -168,14 +168,17 @@ class IInterlocuteur : public IIntermediaire {
   // asks for the communication to stop (IArretCommunicationNecessaire).
   // Raises when the route table is empty, and when an answer is expected
   // but the source has no route.
+  // The parameters and annex data are handed over (moved in by a caller
+  // that is done with them: held alone, they become the body sent on).
   virtual void TransmettreRequete(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
-                                  const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres,
-                                  const QByteArray& donneesAnnexes) = 0;
+                                  const TGUID& guidService, int32_t indiceMethode, QByteArray parametres,
+                                  QByteArray donneesAnnexes) = 0;
   // Carries an answer toward its target, or hands it to the pending-response
   // manager here (an answer with AutorisationARetourner goes back to its
   // source). Raises only when the route table is empty; other failures are dropped.
+  // The data are handed over as the parameters of a request are.
   virtual void TransmettreReponse(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
-                                  uint8_t erreur, const QByteArray& donnees) = 0;
+                                  uint8_t erreur, QByteArray donnees) = 0;
   // Bytes (a signal) for the communication intermediary toward the target
   // of the interlocutor idRelais. The same failures as answers.
   virtual void TransmettreDonneesIntermediaire(const TGUID& source, const TGUID& cible, const TGUID& idRelais,
@@ -287,10 +290,10 @@ class TInterlocuteur : public TObjetInterfacable,
   void DeclarerInterlocuteurs(IIntermediaire* nouvelIntermediaire) override;
 
   void TransmettreRequete(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
-                          const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres,
-                          const QByteArray& donneesAnnexes) override;
+                          const TGUID& guidService, int32_t indiceMethode, QByteArray parametres,
+                          QByteArray donneesAnnexes) override;
   void TransmettreReponse(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
-                          uint8_t erreur, const QByteArray& donnees) override;
+                          uint8_t erreur, QByteArray donnees) override;
   void TransmettreDonneesIntermediaire(const TGUID& source, const TGUID& cible, const TGUID& idRelais,
                                        const QByteArray& donnees) override;
   void TransmettreSignalIntermediaire(const TGUID& source, const TGUID& cible, const TGUID& idRelais) override;

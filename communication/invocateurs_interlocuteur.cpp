@@ -76,18 +76,18 @@ void TInvocateurServiceInterlocuteur::Invoquer(QByteArray& resultat, const TGUID
   const IPtr<IInvocateurService> garde(this);
   const IPtr<IInterlocuteur> interlocuteur = FInterlocuteur;
   const TGUID source = interlocuteur->GetIdentifiant();
-  const QByteArray annexes = interlocuteur->GetDonneesAnnexes(autorisations);
+  QByteArray annexes = interlocuteur->GetDonneesAnnexes(autorisations);
   if (sensUnique) {
-    interlocuteur->TransmettreRequete(source, FIdCible, 0, autorisations, guidService, indiceMethode, parametres,
-                                      annexes);
+    interlocuteur->TransmettreRequete(source, FIdCible, 0, autorisations, guidService, indiceMethode,
+                                      std::move(parametres), std::move(annexes));
     resultat.clear();
     return;
   }
   const IPtr<IAbonneReponseServiceInvocableSynchrone> abonne(
       Creer<TAbonneReponseServiceInvocableSynchrone>((autorisations & AutorisationNonInterruptible) == 0));
   const int32_t numero = interlocuteur->GetGestionnaireReponses()->Ajouter(abonne.get());
-  interlocuteur->TransmettreRequete(source, FIdCible, numero, autorisations, guidService, indiceMethode, parametres,
-                                    annexes);
+  interlocuteur->TransmettreRequete(source, FIdCible, numero, autorisations, guidService, indiceMethode,
+                                    std::move(parametres), std::move(annexes));
   parametres.clear();
   if (!FGestionAttente) {
     abonne->AttendreReponse(resultat, FAttente.get(), 0);
@@ -164,7 +164,7 @@ void TInvocateurCallbackInterlocuteur::Invoquer(QByteArray& resultat, const TGUI
   const IPtr<IInvocateurService> garde(this);
   const int32_t drapeaux = autorisations | FAutorisations;
   FInterlocuteur->TransmettreRequete(FInterlocuteur->GetIdentifiant(), FIdCible, FNumeroEchange, drapeaux,
-                                     guidService, indiceMethode, parametres,
+                                     guidService, indiceMethode, std::move(parametres),
                                      FInterlocuteur->GetDonneesAnnexes(drapeaux));
   resultat.clear();
 }

@@ -112,6 +112,7 @@ class TInvocateurServiceInterlocuteur : public TInvocateurInterlocuteur {
   // One-way: sent with number 0, nothing registered, no result. Otherwise a
   // synchronous subscriber takes a number, the request goes out and the call
   // waits for the answer; the watcher sees the exchange end whatever happens.
+  // The parameters are sent on as they are and left empty.
   void Invoquer(QByteArray& resultat, const TGUID& guidService, int32_t indiceMethode, QByteArray& parametres,
                 int32_t autorisations, bool sensUnique) override;
 
@@ -136,6 +137,7 @@ class TInvocateurCallbackInterlocuteur : public TInvocateurInterlocuteur {
   ~TInvocateurCallbackInterlocuteur() override;
 
   // Raises "Le canal de communication a été fermé." once the target is gone.
+  // The parameters are sent on as they are and left empty.
   void Invoquer(QByteArray& resultat, const TGUID& guidService, int32_t indiceMethode, QByteArray& parametres,
                 int32_t autorisations, bool sensUnique) override;
 

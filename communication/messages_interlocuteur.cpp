@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QtEndian>
 
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -48,6 +49,22 @@ QByteArray Partie(QByteArray corps, qsizetype debut, qsizetype n) {
   return corps;
 }
 
+// The header, the bytes, then the end: the bytes' own array when it is held
+// alone with room for the header before them, else a new one.
+QByteArray AvecEntete(QByteArrayView entete, QByteArray octets, QByteArrayView fin = {}) {
+  if (octets.isDetached() && octets.data_ptr().freeSpaceAtBegin() >= entete.size()) {
+    octets.prepend(entete);
+    if (!fin.isEmpty()) octets.append(fin);
+    return octets;
+  }
+  QByteArray corps;
+  corps.reserve(entete.size() + octets.size() + fin.size());
+  corps.append(entete);
+  corps.append(octets);
+  corps.append(fin);
+  return corps;
+}
+
 [[noreturn]] void FormatIncorrect(const TexteRessource& texte) { throw EExceptionSerialisable(texte); }
 
 [[noreturn]] void InfoRoutageIncorrecte() { throw EExceptionMauvaisFormatInfoRoutage(SInfoRoutageFormatIncorrect); }
@@ -78,29 +95,24 @@ const TLimitesMessagesInterlocuteur& TLimitesMessagesInterlocuteur::Courantes() 
 
 void TLimitesMessagesInterlocuteur::Definir(const TLimitesMessagesInterlocuteur& limites) { Limites() = limites; }
 
-QByteArray EcrireCorpsRequete(const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres,
+QByteArray EcrireCorpsRequete(const TGUID& guidService, int32_t indiceMethode, QByteArray parametres,
                               const QByteArray& donneesAnnexes) {
   VerifierBloc(parametres);
   VerifierBloc(donneesAnnexes);
-  QByteArray corps;
-  corps.reserve(kTailleEnteteRequete + parametres.size() + donneesAnnexes.size());
-  corps.append(guidService.ToBytes());
-  AjouterEntier(corps, indiceMethode);
-  AjouterEntier(corps, static_cast<int32_t>(parametres.size()));
-  AjouterEntier(corps, static_cast<int32_t>(donneesAnnexes.size()));
-  corps.append(parametres);
-  corps.append(donneesAnnexes);
-  return corps;
+  char entete[kTailleEnteteRequete];
+  std::memcpy(entete, guidService.ToBytes().constData(), TGUID::TailleOctets);
+  qToLittleEndian(indiceMethode, entete + 16);
+  qToLittleEndian(static_cast<int32_t>(parametres.size()), entete + 20);
+  qToLittleEndian(static_cast<int32_t>(donneesAnnexes.size()), entete + 24);
+  return AvecEntete(QByteArrayView(entete, kTailleEnteteRequete), std::move(parametres), donneesAnnexes);
 }
 
-QByteArray EcrireCorpsReponse(uint8_t erreur, const QByteArray& donnees) {
+QByteArray EcrireCorpsReponse(uint8_t erreur, QByteArray donnees) {
   VerifierBloc(donnees);
-  QByteArray corps;
-  corps.reserve(kTailleEnteteReponse + donnees.size());
-  corps.append(static_cast<char>(erreur));
-  AjouterEntier(corps, static_cast<int32_t>(donnees.size()));
-  corps.append(donnees);
-  return corps;
+  char entete[kTailleEnteteReponse];
+  entete[0] = static_cast<char>(erreur);
+  qToLittleEndian(static_cast<int32_t>(donnees.size()), entete + 1);
+  return AvecEntete(QByteArrayView(entete, kTailleEnteteReponse), std::move(donnees));
 }
 
 QByteArray EcrireCorpsDonneesIntermediaire(const TGUID& idRelais, const QByteArray& donnees) {

@@ -122,9 +122,11 @@ struct TypeCorpsDonneesIntermediaire {
 };
 
 // Writers: a block of 2^31 bytes or more raises "Les éléments de plus de 2 Go ne sont pas gérés.".
-QByteArray EcrireCorpsRequete(const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres,
+// Parameters or data moved in, held alone with room for the header before
+// them, become the body itself: the header goes there and they do not move.
+QByteArray EcrireCorpsRequete(const TGUID& guidService, int32_t indiceMethode, QByteArray parametres,
                               const QByteArray& donneesAnnexes);
-QByteArray EcrireCorpsReponse(uint8_t erreur, const QByteArray& donnees);
+QByteArray EcrireCorpsReponse(uint8_t erreur, QByteArray donnees);
 QByteArray EcrireCorpsDonneesIntermediaire(const TGUID& idRelais, const QByteArray& donnees);
 QByteArray EcrireCorpsSignalIntermediaire(const TGUID& idRelais);
 // The routing record; its version is always written as 2.

@@ -1,5 +1,6 @@
 #include "communication/proxy_generique_service_invocable.h"
 
+#include "communication/messages_interlocuteur.h"
 #include "communication/serialisateur_callback.h"
 #include "communication/serialisateur_fabrique_progression.h"
 #include "foundation/base/exceptions.h"
@@ -9,6 +10,9 @@
 #include "serialisation/services_invocables/serialisateur_parametre.h"
 
 namespace orvane {
+
+// Parameters and results are written where a body's header fits before them.
+static_assert(kPlaceAvantCorps >= kTailleEnteteRequete && kPlaceAvantCorps >= kTailleEnteteReponse);
 
 namespace {
 
@@ -100,9 +104,8 @@ void TProxyGeneriqueServiceInvocable::InvoquerMethode(int32_t numero, uint8_t* t
   try {
     AppelerMethodeService(
         FInfoService.get(), numero, trame,
-        [&](int32_t n, const QByteArray& requete, int32_t autorisations) {
+        [&](int32_t n, QByteArray parametres, int32_t autorisations) {
           rappels.Arreter();
-          QByteArray parametres = requete;
           QByteArray resultat;
           AppelerInvocateur(resultat, n, parametres, autorisations);
           return resultat;

@@ -4,6 +4,7 @@
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/base/format.h"
 #include "foundation/base/objet_interfacable.h"
+#include "serialisation/services_invocables/appel_service.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,44 @@ TEST(MessagesInterlocuteur, UnCorpsCedeSeLitSansCopieEntierAChaqueTaille) {
     const TypeCorpsReponse copie = LireCorpsReponse(gardee);
     EXPECT_TRUE(copie.Donnees == donnees && gardee == EcrireCorpsReponse(0, donnees)) << n;
     if (n > 0) EXPECT_NE(copie.Donnees.constData(), gardee.constData() + kTailleEnteteReponse) << n;
+  }
+}
+
+// Bytes written after room for a header (as a call's parameters and result
+// are) become the body itself, at every size from nothing to past the order
+// of the largest frame: the header goes into the room and they do not move.
+// Bytes still held elsewhere are copied and stay as they were; the body is
+// the same either way.
+TEST(MessagesInterlocuteur, DesOctetsAvecPlaceDevantDeviennentLeCorpsSansBouger) {
+  for (const qsizetype n : {qsizetype{0}, qsizetype{1}, qsizetype{5}, qsizetype{4095}, qsizetype{65536},
+                            (qsizetype{1} << 20) + 3, (qsizetype{32} << 20) + 1}) {
+    const auto avecPlace = [n] {
+      QByteArray octets(kPlaceAvantCorps + n, Qt::Uninitialized);
+      for (qsizetype i = 0; i < n; ++i) octets[kPlaceAvantCorps + i] = static_cast<char>(i * 7 + i / 251);
+      octets.remove(0, kPlaceAvantCorps);
+      return octets;
+    };
+    const QByteArray donnees = avecPlace();
+    for (const QByteArray& annexes : {QByteArray(), QByteArray("annexe")}) {
+      QByteArray parametres = avecPlace();
+      const char* debut = parametres.constData();
+      const QByteArray requete = EcrireCorpsRequete(kGuidA, 6, std::move(parametres), annexes);
+      EXPECT_EQ(requete, kOctetsGuidA + Entier(6) + Entier(static_cast<int32_t>(n)) +
+                             Entier(static_cast<int32_t>(annexes.size())) + donnees + annexes)
+          << n;
+      if (n > 0 && annexes.isEmpty()) EXPECT_EQ(requete.constData() + kTailleEnteteRequete, debut) << n;
+    }
+    QByteArray resultat = avecPlace();
+    const char* debut = resultat.constData();
+    const QByteArray reponse = EcrireCorpsReponse(1, std::move(resultat));
+    EXPECT_EQ(reponse, Hex("01") + Entier(static_cast<int32_t>(n)) + donnees) << n;
+    if (n > 0) EXPECT_EQ(reponse.constData() + kTailleEnteteReponse, debut) << n;
+
+    QByteArray partage = avecPlace();
+    EXPECT_EQ(EcrireCorpsReponse(1, partage), reponse) << n;
+    EXPECT_EQ(EcrireCorpsRequete(kGuidA, 6, partage, {}).mid(kTailleEnteteRequete), donnees) << n;
+    EXPECT_EQ(partage, donnees) << n;
+    if (n > 0) EXPECT_EQ(partage.data_ptr().freeSpaceAtBegin(), kPlaceAvantCorps) << "left where it was";
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -59,6 +60,25 @@ void LibererConteneursApresErreur(const TInfoMethodeServiceInvocable* methode, C
 
 TConteneurParametre* Conteneur(const Conteneurs& conteneurs, int32_t i) { return conteneurs[static_cast<size_t>(i)]; }
 
+// A formatter writing into corps after kPlaceAvantCorps bytes, which
+// SansPlaceAvant then takes off the front.
+IPtr<IFormatter> FormateurApresPlace(QBuffer& flux, IInterface* contexte) {
+  flux.buffer() = QByteArray(kPlaceAvantCorps, '\0');
+  flux.open(QIODevice::WriteOnly);
+  flux.seek(kPlaceAvantCorps);
+  IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+  f->SetContexte(contexte);
+  return f;
+}
+
+// Taking the first bytes off leaves their room before the others (nothing
+// moves); a body with nothing written is empty.
+QByteArray SansPlaceAvant(QByteArray corps) {
+  if (corps.size() == kPlaceAvantCorps) return {};
+  corps.remove(0, kPlaceAvantCorps);
+  return corps;
+}
+
 }  // namespace
 
 int32_t OptionsSecuriteAppel(IInfoServiceInvocable* service, const TInfoMethodeServiceInvocable* methode) {
@@ -87,12 +107,9 @@ void AppelerMethodeService(IInfoServiceInvocable* service, int32_t numero, uint8
   try {
     CreerConteneurs(methode, conteneurs);
 
-    QByteArray requete;
+    QBuffer ecriture;
     {
-      QBuffer flux(&requete);
-      flux.open(QIODevice::WriteOnly);
-      IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
-      f->SetContexte(contexte);
+      IPtr<IFormatter> f = FormateurApresPlace(ecriture, contexte);
       for (int32_t i = 0; i < nombre; ++i) {
         const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
         if (p->AMode(TypeModeParametre::mpEntrant))
@@ -104,7 +121,9 @@ void AppelerMethodeService(IInfoServiceInvocable* service, int32_t numero, uint8
       }
     }
 
-    const QByteArray reponse = echange(numero, requete, OptionsSecuriteAppel(service, methode));
+    ecriture.close();
+    const QByteArray reponse =
+        echange(numero, SansPlaceAvant(std::exchange(ecriture.buffer(), {})), OptionsSecuriteAppel(service, methode));
 
     QBuffer flux;
     flux.setData(reponse);
@@ -165,15 +184,17 @@ QByteArray ExecuterMethodeService(IInfoServiceInvocable* service, int32_t numero
                   static_cast<size_t>(resultat->Taille()));
     }
 
-    QBuffer flux(&reponse);
-    flux.open(QIODevice::WriteOnly);
-    IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
-    f->SetContexte(contexte);
-    for (int32_t i = nombre - 1; i >= 0; --i) {
-      const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
-      if (p->AMode(TypeModeParametre::mpSortant))
-        p->EcrireValeur(Conteneur(conteneurs, i), f.get(), format, p->EstEntrantSortant());
+    QBuffer ecriture;
+    {
+      IPtr<IFormatter> f = FormateurApresPlace(ecriture, contexte);
+      for (int32_t i = nombre - 1; i >= 0; --i) {
+        const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
+        if (p->AMode(TypeModeParametre::mpSortant))
+          p->EcrireValeur(Conteneur(conteneurs, i), f.get(), format, p->EstEntrantSortant());
+      }
     }
+    ecriture.close();
+    reponse = SansPlaceAvant(std::exchange(ecriture.buffer(), {}));
   } catch (...) {
     LibererConteneursApresErreur(methode, conteneurs, true);
     throw;

@@ -32,9 +32,14 @@
 namespace orvane {
 
 // Sends a request body for method numero with the security options, and
-// answers the reply body (empty for a call that expects none).
+// answers the reply body (empty for a call that expects none). The body is
+// handed over: held alone, with kPlaceAvantCorps free bytes before it.
 using TypeEchangeAppelService =
-    std::function<QByteArray(int32_t numero, const QByteArray& requete, int32_t optionsSecurite)>;
+    std::function<QByteArray(int32_t numero, QByteArray requete, int32_t optionsSecurite)>;
+
+// The free bytes kept before a request or reply body written here, where a
+// transport puts its own header without moving the body.
+inline constexpr qsizetype kPlaceAvantCorps = 32;
 
 // Calls the implementation's method numero with the frame, through the
 // generated interface. A result returned in register (ResultatDansRegistre)
@@ -68,7 +73,8 @@ void AppelerMethodeService(IInfoServiceInvocable* service, int32_t numero, uint8
 // The receiving side of method numero: checks the security options (bits
 // outside bitsIgnores), reads the request into a zeroed frame (by-reference
 // parameters get their container's address, the others their value), calls
-// invoquer, and answers the reply body. Objects received for the call are
+// invoquer, and answers the reply body (with kPlaceAvantCorps free bytes
+// before it). Objects received for the call are
 // freed at its end unless their parameter says NePasLibererLaValeur.
 QByteArray ExecuterMethodeService(IInfoServiceInvocable* service, int32_t numero, const QByteArray& requete,
                                   int32_t optionsRecues, const TypeInvocationTrame& invoquer,

@@ -203,6 +203,29 @@ TEST_F(AppelService, AppelDUnCoteALAutreParLesOctetsDuFormateur) {
   EXPECT_EQ(appelant.objet->valeur, 5);
 }
 
+// The request and the reply are handed on held alone, with room for a
+// transport's header before their bytes.
+TEST_F(AppelService, RequeteEtReponseEcritesApresUnePlaceLibre) {
+  IPtr<TInfoServiceInvocable> service = ServiceAppel();
+  IInfoServiceInvocable* s = service.get();
+  Appelant appelant(s);
+  objetAppelant = appelant.objet;
+  const auto placeAvant = [](QByteArray& octets) { return octets.data_ptr().freeSpaceAtBegin(); };
+  AppelerMethodeService(s, 3, appelant.trame.Donnees(), [&](int32_t numero, QByteArray requete, int32_t options) {
+    EXPECT_EQ(requete, kRequete);
+    EXPECT_TRUE(requete.isDetached());
+    EXPECT_GE(placeAvant(requete), kPlaceAvantCorps);
+    QByteArray reponse =
+        ExecuterMethodeService(s, numero, requete, options, [&](int32_t, uint8_t* trame) { Calculer(s, trame); });
+    EXPECT_EQ(reponse, kReponse);
+    EXPECT_TRUE(reponse.isDetached());
+    EXPECT_GE(placeAvant(reponse), kPlaceAvantCorps);
+    return reponse;
+  });
+  EXPECT_EQ(appels, 1);
+  EXPECT_EQ(appelant.objet->valeur, 5);
+}
+
 TEST_F(AppelService, OptionsDeSecuriteDifferentesRefusees) {
   IPtr<TInfoServiceInvocable> service = ServiceAppel();
   const auto executer = [&](int32_t options, int32_t bitsIgnores) {
