@@ -28,8 +28,12 @@ void TParamOuvertureCanal::TraiterFinOperation(int32_t code, uint32_t) {
 
 TParamReadFile::TParamReadFile(TSequenceurCommunication* sequenceur, TCanal canal, QByteArray donneesDejaRecues,
                                int64_t taille)
-    : FSequenceur(sequenceur), FDonneesDejaRecues(std::move(donneesDejaRecues)), FTampon(taille, Qt::Uninitialized) {
+    : FSequenceur(sequenceur), FTampon(std::move(donneesDejaRecues)), FDebut(FTampon.size()) {
   FCanal = canal;
+  if (FDebut == 0)
+    FTampon = QByteArray(taille, Qt::Uninitialized);
+  else
+    FTampon.resize(FDebut + taille);
 }
 
 void TParamReadFile::TraiterFinOperation(int32_t code, uint32_t octets) {
@@ -167,7 +171,8 @@ void TSequenceurCommunication::LancerLecture(TCanal canal, QByteArray donneesDej
   const bool fini =
       entreMessages
           ? boucle.DemarrerLectureSuivante(Descripteur(canal), operation->FPtrOverlapped, operation->FTampon, octets)
-          : boucle.DemarrerLecture(Descripteur(canal), operation->FPtrOverlapped, operation->FTampon, octets);
+          : boucle.DemarrerLecture(Descripteur(canal), operation->FPtrOverlapped, operation->FTampon, octets,
+                                   operation->FDebut);
   operation->FCodeDebut = fini ? 0 : errno;
   operation->FNbOctetsDebut = octets;
 }
@@ -183,20 +188,22 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* operation, int3
     SignalerErreur(canal, TexteErreurSysteme(SErreurLectureCanal, code, {}), true);
     return;
   }
-  if (octets > static_cast<uint64_t>(operation->FTampon.size())) {
+  const qsizetype debut = operation->FDebut;
+  if (octets > static_cast<uint64_t>(operation->FTampon.size() - debut)) {
     SignalerErreur(canal, SNombreOctetsRecusIncorrect.Charger(), true);
     return;
   }
-  const auto tailleLecture = static_cast<uint32_t>(operation->FTampon.size());
-  QByteArray donnees = std::move(operation->FDonneesDejaRecues);
-  if (donnees.isEmpty() && octets >= tailleLecture / 2) {
-    // Nothing held from before and the read buffer mostly used: it holds
-    // the bytes itself. Fewer bytes are copied out, so that a small message
-    // kept waiting does not hold a whole read buffer.
+  const auto tailleLecture = static_cast<uint32_t>(operation->FTampon.size() - debut);
+  QByteArray donnees;
+  if (debut > 0 || octets >= tailleLecture / 2) {
+    // The bytes held from before and the read's own follow each other in
+    // the buffer; a read that started one and mostly used its buffer keeps
+    // it too. Fewer bytes are copied out, so that a small message kept
+    // waiting does not hold a whole read buffer.
     donnees = std::move(operation->FTampon);
-    donnees.truncate(octets);
+    donnees.truncate(debut + octets);
   } else {
-    donnees.append(operation->FTampon.constData(), octets);
+    donnees = operation->FTampon.left(octets);
   }
   uint32_t tailleProchaineLecture = kTailleTamponCanal;
   if (FEncapsulerMessages) {

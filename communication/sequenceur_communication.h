@@ -83,7 +83,8 @@ class TParamOuvertureCanal : public TParamCommunication {
   QByteArray FTampon;
 };
 
-// A read, with the bytes received before it and not yet delivered.
+// A read: its buffer starts with the bytes received before it and not yet
+// delivered (FDebut of them), the read's own bytes going after them.
 class TParamReadFile : public TParamCommunication {
  public:
   TParamReadFile(TSequenceurCommunication* sequenceur, TCanal canal, QByteArray donneesDejaRecues, int64_t taille);
@@ -91,8 +92,8 @@ class TParamReadFile : public TParamCommunication {
   void TraiterFinOperation(int32_t code, uint32_t octets) override;
 
   TSequenceurCommunication* const FSequenceur;
-  QByteArray FDonneesDejaRecues;
   QByteArray FTampon;
+  qsizetype FDebut;
 };
 
 // A write: the bytes (framed when framing is on) and the exchange number.

@@ -133,6 +133,7 @@ bool TypeBoucleCompletion::Associer(int descripteur) {
 bool TypeBoucleCompletion::TenterLecture(int descripteur, Descripteur& d, TypeBlocOverlapped* bloc,
                                          int32_t& code, uint32_t& octets) {
   QByteArray& tampon = *bloc->lecture_;
+  const qsizetype debut = bloc->debutLecture_;
   for (;;) {
     if (d.message) {
       // The whole message, whatever the buffer: a shorter read would lose the rest.
@@ -144,13 +145,14 @@ bool TypeBoucleCompletion::TenterLecture(int descripteur, Descripteur& d, TypeBl
         octets = 0;
         return true;
       }
-      if (taille > tampon.size()) tampon.resize(taille);
+      if (taille > tampon.size() - debut) tampon.resize(debut + taille);
     }
-    const ssize_t lus = ::recv(descripteur, tampon.data(), static_cast<size_t>(tampon.size()), MSG_DONTWAIT);
+    const ssize_t lus =
+        ::recv(descripteur, tampon.data() + debut, static_cast<size_t>(tampon.size() - debut), MSG_DONTWAIT);
     if (lus >= 0) {
       code = 0;
       octets = static_cast<uint32_t>(lus);
-      d.vide = !d.message && lus > 0 && lus < tampon.size();
+      d.vide = !d.message && lus > 0 && lus < tampon.size() - debut;
       return true;
     }
     if (errno == EINTR) continue;
@@ -238,21 +240,22 @@ bool TypeBoucleCompletion::FiniAuDemarrage(TypeBlocOverlapped* bloc, int32_t cod
 }
 
 bool TypeBoucleCompletion::DemarrerLecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon,
-                                           uint32_t& octets) {
-  return Lecture(descripteur, bloc, tampon, octets, false);
+                                           uint32_t& octets, qsizetype debut) {
+  return Lecture(descripteur, bloc, tampon, debut, octets, false);
 }
 
 bool TypeBoucleCompletion::DemarrerLectureSuivante(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon,
-                                                   uint32_t& octets) {
-  return Lecture(descripteur, bloc, tampon, octets, true);
+                                                   uint32_t& octets, qsizetype debut) {
+  return Lecture(descripteur, bloc, tampon, debut, octets, true);
 }
 
-bool TypeBoucleCompletion::Lecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets,
-                                   bool suivante) {
+bool TypeBoucleCompletion::Lecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, qsizetype debut,
+                                   uint32_t& octets, bool suivante) {
   octets = 0;
   Descripteur* d = Lie(descripteur);
   if (!d) return false;
   bloc->lecture_ = &tampon;
+  bloc->debutLecture_ = debut;
   bloc->ecriture_ = nullptr;
   if (d->lectures.EstVide() && !(suivante && d->vide && !d->finSignalee)) {
     int32_t code = 0;

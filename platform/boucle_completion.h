@@ -70,6 +70,7 @@ class TypeBlocOverlapped {
   friend class TypeBoucleCompletion;
   TypeBlocOverlapped* suivant_ = nullptr;
   QByteArray* lecture_ = nullptr;      // a read: its buffer
+  qsizetype debutLecture_ = 0;         // a read: where in the buffer the bytes go
   const char* ecriture_ = nullptr;     // a write: its bytes
   uint32_t taille_ = 0;                // a write: how many
   uint32_t faits_ = 0;                 // a write: how many are out
@@ -104,19 +105,22 @@ class TypeBoucleCompletion {
   // ENOTSOCK for anything but a socket.
   bool Associer(int descripteur);
 
-  // Starts a read into the buffer, at most its size. True when it finished
-  // at once (octets set: 0 means the peer's end of stream; its packet is
+  // Starts a read into the buffer from position debut (the bytes before it
+  // stay as they are), at most up to its size. True when it finished
+  // at once (octets set: the bytes read, 0 means the peer's end of stream; its packet is
   // queued too); false with errno kCodeOperationEnCours when pending, or the
   // read's error (no packet). On a
   // SOCK_SEQPACKET socket a message is read whole, never truncated: the
   // buffer grows to the message's size when it is smaller.
-  bool DemarrerLecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets);
+  bool DemarrerLecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets,
+                       qsizetype debut = 0);
   // The same, for a reader that starts its next read as soon as one
   // finished: when the stream's last read drained it (fewer bytes than
   // asked) and no readiness was taken for it since, nor its end reported,
   // the read is left pending at once, without the call that would find
   // nothing; bytes that come later make it ready as for any pending read.
-  bool DemarrerLectureSuivante(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets);
+  bool DemarrerLectureSuivante(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets,
+                               qsizetype debut = 0);
   // Starts writing every byte (partial writes are continued; the bytes stay
   // the caller's until the completion). The writes of one descriptor leave
   // in the order started, one after the other. True when all went out at
@@ -223,7 +227,8 @@ class TypeBoucleCompletion {
   // done (its code and count set), false when it must wait.
   static bool TenterLecture(int descripteur, Descripteur& d, TypeBlocOverlapped* bloc, int32_t& code,
                             uint32_t& octets);
-  bool Lecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets, bool suivante);
+  bool Lecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, qsizetype debut, uint32_t& octets,
+               bool suivante);
   static bool TenterEcriture(int descripteur, TypeBlocOverlapped* bloc, int32_t& code);
   bool TenterAcceptation(int ecoute, TypeBlocOverlapped* bloc, int32_t& code);
   static bool TenterConnexion(int descripteur, int32_t& code);

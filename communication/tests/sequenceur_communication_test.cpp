@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -126,6 +127,30 @@ class SequenceurCommunicationTest : public ::testing::Test {
     sequenceur->Finaliser();
   }
   TCanal Canal(int socket) const { return static_cast<TCanal>(socket); }
+  // Frames of these payload sizes (patterns from graine on) written by the
+  // peer's thread with ecrire: every payload arrives, whole and in order.
+  void RecevoirTrames(std::initializer_list<qsizetype> tailles, int graine,
+                      const std::function<void(const Paire&, const QByteArray&)>& ecrire) {
+    Paire p;
+    PointDAttache({p.local});
+    Sequenceur();
+    std::vector<QByteArray> charges;
+    QByteArray flot;
+    for (const qsizetype n : tailles) {
+      charges.push_back(Motif(n, static_cast<int>(charges.size()) + graine));
+      flot += Trame(charges.back());
+    }
+    std::thread pair([&] { ecrire(p, flot); });
+    abonne->script = [&](const std::string& evenement, TCanal) {
+      if (evenement == "réception" && abonne->recus.size() == charges.size()) {
+        pair.join();
+        p.FermerPair();
+      }
+    };
+    Executer();
+    if (pair.joinable()) pair.join();
+    EXPECT_EQ(abonne->recus, charges);
+  }
 
   TAbonneEssai* abonne = Creer<TAbonneEssai>();
   IPtr<IAbonneSequenceurCommunication> abonneRef = abonne;
@@ -243,25 +268,23 @@ TEST_F(SequenceurCommunicationTest, MessagesLargerThanOneReadArriveWhole) {
 // Frames of all sizes written in one go arrive whole and in order, whether a
 // read holds one of them, several, or only a part.
 TEST_F(SequenceurCommunicationTest, CoalescedFramesOfEverySizeArriveWholeInOrder) {
-  Paire p;
-  PointDAttache({p.local});
-  Sequenceur();
-  std::vector<QByteArray> charges;
-  QByteArray flot;
-  for (const qsizetype n : {0, 1, 100, 16368, 16369, 5, 40000, 0, 70000, 3}) {
-    charges.push_back(Motif(n, static_cast<int>(charges.size())));
-    flot += Trame(charges.back());
-  }
-  std::thread pair([&] { p.Ecrire(flot); });
-  abonne->script = [&](const std::string& evenement, TCanal) {
-    if (evenement == "réception" && abonne->recus.size() == charges.size()) {
-      pair.join();
-      p.FermerPair();
-    }
-  };
-  Executer();
-  if (pair.joinable()) pair.join();
-  EXPECT_EQ(abonne->recus, charges);
+  RecevoirTrames({0, 1, 100, 16368, 16369, 5, 40000, 0, 70000, 3}, 0,
+                 [](const Paire& p, const QByteArray& flot) { p.Ecrire(flot); });
+}
+
+// Frames of every size that come in pieces, a read finding a part of a
+// header, of a payload, or the end of one frame with the start of the next,
+// arrive whole and in order.
+TEST_F(SequenceurCommunicationTest, FramesComingInPiecesArriveWholeAtEverySize) {
+  RecevoirTrames({0, 1, 16368, 16369, 65536, 100000, (qsizetype{1} << 20) + 3}, 7,
+                 [](const Paire& p, const QByteArray& flot) {
+                   // Pieces of 7 bytes, then of ever larger sizes, each after a pause.
+                   qsizetype morceau = 7;
+                   for (qsizetype envoye = 0; envoye < flot.size(); envoye += morceau, morceau = morceau * 3 + 5) {
+                     p.Ecrire(flot.mid(envoye, morceau));
+                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                   }
+                 });
 }
 
 // A small message read alone comes in an array of about its own size, not

@@ -107,6 +107,33 @@ TEST_F(BoucleCompletionTest, MessageSocketReadsEachMessageWholeWhateverTheBuffer
   }
 }
 
+// A read from a position of the buffer puts its bytes there, counts only
+// them and leaves those before it as they were: at once, pending, and on a
+// message socket, whose buffer grows past the position to the message's size.
+TEST_F(BoucleCompletionTest, AReadFromAPositionLeavesTheBytesBeforeIt) {
+  for (const int type : {SOCK_STREAM, SOCK_SEQPACKET}) {
+    SCOPED_TRACE(type);
+    Paire p(type);
+    ASSERT_TRUE(boucle.Associer(p.local));
+    TypeBlocOverlapped bloc;
+    QByteArray tampon = QByteArray("gardés") + QByteArray(4, '\0');
+    const qsizetype debut = tampon.size() - 4;
+    uint32_t octets = 99;
+    ASSERT_EQ(::send(p.pair, "abc", 3, 0), 3);
+    ASSERT_TRUE(boucle.DemarrerLecture(p.local, &bloc, tampon, octets, debut));
+    EXPECT_EQ(octets, 3u);
+    EXPECT_EQ(Paquet().octets, 3u);
+    EXPECT_EQ(tampon.left(debut + 3), QByteArray("gardésabc"));
+
+    EXPECT_FALSE(boucle.DemarrerLecture(p.local, &bloc, tampon, octets, debut + 3));
+    const QByteArray suite = type == SOCK_STREAM ? QByteArray("z") : QByteArray(5000, 'm');
+    ASSERT_EQ(::send(p.pair, suite.constData(), suite.size(), 0), suite.size());
+    EXPECT_EQ(Paquet().octets, static_cast<uint32_t>(suite.size()));
+    EXPECT_EQ(tampon.left(debut + 3 + suite.size()), QByteArray("gardésabc") + suite);
+    if (type == SOCK_SEQPACKET) EXPECT_EQ(tampon.size(), debut + 3 + suite.size());
+  }
+}
+
 TEST_F(BoucleCompletionTest, LargeWritesGoOutWholeAndInTheOrderStarted) {
   Paire p(SOCK_STREAM);
   ASSERT_TRUE(boucle.Associer(p.local));
