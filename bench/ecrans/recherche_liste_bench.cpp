@@ -63,6 +63,16 @@ class TColonneDonnees : public TInfoColonne {
     else infos = TypeInfosCell::CreateDate(EncodeDate(FDonnees.Dates[i].year(), FDonnees.Dates[i].month(), FDonnees.Dates[i].day()), dfAnnee4Digits);
     return true;
   }
+  // The kind without the description, as a column reading its data can tell it.
+  bool GetGenreCell(Cardinal numero, TypeInfosCell::TypeDrawCell& genre, bool& vide) override {
+    const size_t i = numero - 1;
+    if (numero == 0 || i >= FDonnees.Textes.size()) return false;
+    static constexpr TypeInfosCell::TypeDrawCell kGenres[] = {TypeInfosCell::dwTexte, TypeInfosCell::dwNombre,
+                                                              TypeInfosCell::dwDate};
+    genre = kGenres[FGenre];
+    vide = FGenre == 0 && FDonnees.Textes[i].isEmpty();
+    return true;
+  }
 
  private:
   const TDonnees& FDonnees;

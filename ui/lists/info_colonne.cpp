@@ -34,6 +34,7 @@ bool TAbstractInfoColonneBase::EstPremiereCelluleDeNiveau(Cardinal, int32_t, con
 void TAbstractInfoColonneBase::RecupererObjets(TDictionnaireObjetParClasse*) {}
 QString TAbstractInfoColonneBase::HintCelluleTitre() { return FDefaultHintCelluleTitre; }
 bool TAbstractInfoColonneBase::GetInfosCell(Cardinal, TListVelmoDrawState&, TypeInfosCell&) { return false; }
+bool TAbstractInfoColonneBase::GetGenreCell(Cardinal, TypeInfosCell::TypeDrawCell&, bool&) { return false; }
 void TAbstractInfoColonneBase::DessinerCellule(int32_t, int32_t, const QRect&, TListVelmoDrawState) {}
 void TAbstractInfoColonneBase::DessinerCumulPersonnalise(Cardinal, const QRect&, const QRect&, TListVelmoDrawState,
                                                          const TypeInfoCumul&) {}

@@ -70,6 +70,13 @@ class TAbstractInfoColonneBase {
   // What the column says of the cell of article numero; false: nothing, the
   // grid paints the cell its own way.
   virtual bool GetInfosCell(Cardinal numero, TListVelmoDrawState& etat, TypeInfosCell& infosCell);
+  // The kind GetInfosCell gives the cell of article numero (asked as the
+  // grid asks it), told without building the description: the grid counts
+  // the kinds of every row of a column but compares few descriptions. True
+  // only when GetInfosCell answers true with that kind (not dwDefault),
+  // vide then telling whether a dwTexte cell's text is empty. False in the
+  // base: the grid reads the description.
+  virtual bool GetGenreCell(Cardinal numero, TypeInfosCell::TypeDrawCell& genre, bool& vide);
   virtual void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat);
   virtual void DessinerCumulPersonnalise(Cardinal numero, const QRect& rectCellule, const QRect& rectLigne,
                                          TListVelmoDrawState etat, const TypeInfoCumul& infosCumul);

@@ -2586,40 +2586,64 @@ QRect TOrvaneListe::RectCelluleNonBornee(int32_t col, int32_t row) const {
 
 void TOrvaneListe::InvaliderInfosCellules() {
   FColonneInfosCellules = -1;
+  // A reader open keeps them in place; the last one drops them.
+  if (FLecteursInfosCellules > 0) return;
   FInfosCellules.clear();
+  FRangsInfosCellules.clear();
 }
 
 void TOrvaneListe::CollecterInfosColonne(int32_t col) {
-  if (col < 0 || col >= FColCount) return;
+  // Not while descriptions are being read from the ones in place.
+  if (col < 0 || col >= FColCount || FLecteursInfosCellules > 0) return;
+  FColonneInfosCellules = -1;
   // Filled aside (keeping the storage): a change of the data meanwhile drops nothing being written.
   std::vector<TypeInfosCell> cellules = std::move(FInfosCellules);
+  std::vector<int32_t> rangs = std::move(FRangsInfosCellules);
   FInfosCellules.clear();
+  FRangsInfosCellules.clear();
   cellules.clear();
-  cellules.reserve(static_cast<size_t>(FRowCount));
+  cellules.reserve(static_cast<size_t>(std::max(FRowCount, 0)));
+  rangs.assign(static_cast<size_t>(std::max(FRowCount, 0)), -1);
   std::array<int64_t, TypeInfosCell::dwLink + 1> compteurs{};
+  bool lues = false;
   {
-    const auto rendre = qScopeGuard([&] { FInfosCellules = std::move(cellules); });
+    // The storage given back; what a raising column left half read is dropped.
+    const auto rendre = qScopeGuard([&] {
+      if (!lues) {
+        cellules.clear();
+        rangs.clear();
+      }
+      FInfosCellules = std::move(cellules);
+      FRangsInfosCellules = std::move(rangs);
+    });
     const TGardeExportCSV capture(*this, meInfosCell);
     TypeInfosDessinGrille infosDessin;
     CalculerInfosDessin(infosDessin);
     TParcoursLignes parcours(FPanneau);
-    for (int32_t row = 0; row < FRowCount; ++row) {
-      TypeInfosCell& infos = cellules.emplace_back();
-      if (row < FFixedRows) continue;
-      const QRect rectangle = RectCelluleNonBornee(col, row);
+    TAbstractInfoColonne* colonne = GetColonneAffichee(col);
+    // Asked once: a table without group lines spares the question per row.
+    const bool sansCumul = FInterfaceur && FInterfaceur->SansLignesCumul();
+    TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+    std::optional<TLectureIndexEnBloc> bloc;
+    if (FRowCount > FFixedRows && LectureEnBloc(index, static_cast<size_t>(FRowCount - FFixedRows))) bloc.emplace(index);
+    for (int32_t row = FFixedRows; row < FRowCount; ++row) {
       parcours.Ligne({0, row});
-      // The column's own description when it gives one, else the painted cell's.
-      if (!InfosCelluleDirecte(col, row, rectangle, infos)) {
-        infos = TypeInfosCell();
-        SetCelluleExport(rectangle);
-        DrawCell(infosDessin, col, row, rectangle, 0, &infos);
-        if (infos.FDrawCell == TypeInfosCell::dwDefault)
-          infos = InfosCellDepuisTexte(SupprimerAccents(GetTexteExport().toLower()));
+      std::optional<Cardinal> numero;
+      if (bloc) numero = bloc->NumeroALaPosition(LigneDeRow(row));
+      const Cardinal article = ArticleSansPeinture(row, numero, sansCumul);
+      TypeInfosCell::TypeDrawCell genre = TypeInfosCell::dwDefault;
+      bool vide = false;
+      // The kind alone when the column tells it, else the description.
+      if (article == 0 || !colonne || !GenreCelluleArticle(colonne, article, genre, vide)) {
+        rangs[static_cast<size_t>(row)] = static_cast<int32_t>(cellules.size());
+        TypeInfosCell& infos = cellules.emplace_back();
+        DecrireCelluleCapturee(infosDessin, col, row, article, infos);
+        genre = infos.FDrawCell;
+        vide = infos.FTexte.isEmpty();
       }
-      if (infos.FDrawCell != TypeInfosCell::dwDefault &&
-          (infos.FDrawCell != TypeInfosCell::dwTexte || !infos.FTexte.isEmpty()))
-        ++compteurs[infos.FDrawCell];
+      if (genre != TypeInfosCell::dwDefault && (genre != TypeInfosCell::dwTexte || !vide)) ++compteurs[genre];
     }
+    lues = true;
   }
   FTypeDessinDominant = TypeInfosCell::dwDefault;
   int64_t plus = 0;
@@ -2632,16 +2656,84 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
   FColonneInfosCellules = col;
 }
 
-bool TOrvaneListe::InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos) {
-  if (AvecOnDrawCell() || EspionStructurePeintures() || !FInterfaceur || row < FFixedRows || row >= FRowCount) return false;
-  TAbstractInfoColonne* colonne = GetColonneAffichee(col);
-  if (!colonne) return false;
+void TOrvaneListe::DecrireCelluleCapturee(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row,
+                                          Cardinal article, TypeInfosCell& infos) {
+  const QRect rectangle = RectCelluleNonBornee(col, row);
+  if (article != 0 && InfosCelluleArticle(col, article, rectangle, infos)) return;
+  infos = TypeInfosCell();
+  SetCelluleExport(rectangle);
+  DrawCell(infosDessin, col, row, rectangle, 0, &infos);
+  if (infos.FDrawCell == TypeInfosCell::dwDefault)
+    infos = InfosCellDepuisTexte(SupprimerAccents(GetTexteExport().toLower()));
+}
+
+const std::vector<TypeInfosCell>& TOrvaneListe::InfosCellules() {
+  const auto nombre = static_cast<int32_t>(FRangsInfosCellules.size());
+  bool dansLOrdre = static_cast<int32_t>(FInfosCellules.size()) == nombre;
+  for (int32_t row = 0; row < nombre && dansLOrdre; ++row) dansLOrdre = FRangsInfosCellules[static_cast<size_t>(row)] == row;
+  if (dansLOrdre) return FInfosCellules;
+  {
+    TLecteurInfosCellules lecteur(*this);
+    for (int32_t row = 0; row < nombre; ++row) lecteur.Ligne(row);
+  }
+  // Put back in the order of the rows.
+  std::vector<TypeInfosCell> lignes;
+  lignes.reserve(FInfosCellules.capacity());
+  for (int32_t row = 0; row < nombre; ++row) {
+    int32_t& rang = FRangsInfosCellules[static_cast<size_t>(row)];
+    lignes.push_back(std::move(FInfosCellules[static_cast<size_t>(rang)]));
+    rang = row;
+  }
+  FInfosCellules = std::move(lignes);
+  return FInfosCellules;
+}
+
+TOrvaneListe::TLecteurInfosCellules::TLecteurInfosCellules(TOrvaneListe& grille)
+    : FGrille(grille), FCol(grille.FColonneInfosCellules), FParcours(grille.FPanneau) {
+  ++grille.FLecteursInfosCellules;
+  grille.FInfosCellules.reserve(grille.FRangsInfosCellules.size());
+}
+
+TOrvaneListe::TLecteurInfosCellules::~TLecteurInfosCellules() {
+  if (--FGrille.FLecteursInfosCellules == 0 && FGrille.FColonneInfosCellules < 0) FGrille.InvaliderInfosCellules();
+}
+
+TypeInfosCell& TOrvaneListe::TLecteurInfosCellules::Ligne(int32_t row) {
+  TOrvaneListe& g = FGrille;
+  const auto place = static_cast<size_t>(row);
+  if (const int32_t rang = g.FRangsInfosCellules[place]; rang >= 0) return g.FInfosCellules[static_cast<size_t>(rang)];
+  TypeInfosCell infos;
+  if (row >= g.FFixedRows && row < g.FRowCount && FCol >= 0) {
+    if (!FCapture) {
+      FCapture.emplace(g, meInfosCell);
+      g.CalculerInfosDessin(FInfosDessin);
+      FSansCumul = g.FInterfaceur && g.FInterfaceur->SansLignesCumul();
+    }
+    FParcours.Ligne({0, row});
+    g.DecrireCelluleCapturee(FInfosDessin, FCol, row, g.ArticleSansPeinture(row, std::nullopt, FSansCumul), infos);
+  }
+  g.FRangsInfosCellules[place] = static_cast<int32_t>(g.FInfosCellules.size());
+  return g.FInfosCellules.emplace_back(std::move(infos));
+}
+
+Cardinal TOrvaneListe::ArticleSansPeinture(int32_t row, std::optional<Cardinal> numero, bool sansCumul) {
+  if (AvecOnDrawCell() || EspionStructurePeintures() || !FInterfaceur || row < FFixedRows || row >= FRowCount) return 0;
   const int32_t ligne = LigneDeRow(row);
-  const Cardinal numero = NumeroArticleDeLigne(ligne);
-  if (numero == 0) return false;
+  const Cardinal article = numero ? *numero : NumeroArticleDeLigne(ligne);
+  if (article == 0 || sansCumul) return article;
   // A group row is painted by its level.
   TypeInfoCumul cumul;
-  if (InfosCumulArticle(ligne, numero, cumul)) return false;
+  return InfosCumulArticle(ligne, article, cumul) ? 0 : article;
+}
+
+bool TOrvaneListe::InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos) {
+  const Cardinal article = ArticleSansPeinture(row, std::nullopt, false);
+  return article != 0 && InfosCelluleArticle(col, article, rectangle, infos);
+}
+
+bool TOrvaneListe::InfosCelluleArticle(int32_t col, Cardinal numero, const QRect& rectangle, TypeInfosCell& infos) {
+  TAbstractInfoColonne* colonne = GetColonneAffichee(col);
+  if (!colonne) return false;
   infos.FCellRect = rectangle;
   try {
     if (!DemanderInfosCell(colonne, numero, infos)) return false;

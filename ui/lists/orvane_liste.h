@@ -171,6 +171,12 @@ TypeInfosCell InfosCellRecherche(const QString& saisie, TypeInfosCell::TypeDrawC
 // count) bounds the distances: a candidate must come nearer than twice it.
 TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, int32_t premiere, int32_t derniere,
                              TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes);
+// The same over nombre descriptions read by index (0-based, ascending
+// order) through cellule, asked only for the rows the search compares.
+using TLectureCellule = std::function<TypeInfosCell&(int32_t)>;
+TMatchParse ChercherCandidat(int32_t nombre, const TLectureCellule& cellule, bool inverse, int32_t premiere,
+                             int32_t derniere, TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie,
+                             int32_t nombreLignes);
 
 // It answers the diagnostic tools (IInfoDebug, ICommandesDebug) without
 // counting references: its parent owns it.
@@ -637,7 +643,10 @@ class TOrvaneListe : public QWidget,
   // One entry per row of the column (fixed rows empty) and the column's
   // most frequent kind (ties to the lowest; dwDefault when none counted);
   // numeric texts of dwDefault cells count as numbers. Nothing for a
-  // column outside the grid.
+  // column outside the grid. A row whose kind its column tells without its
+  // description (GetGenreCell) is only counted: its description is read
+  // when first asked (InfosCellules, the search), as the collection would
+  // have read it.
   void CollecterInfosColonne(int32_t col);
   // The description a data cell hands to the capture, read from its column
   // without painting: false when only painting tells (a group row, a column
@@ -645,7 +654,8 @@ class TOrvaneListe : public QWidget,
   // spy watching). infos comes in cleared (TypeInfosCell()); rectangle is
   // the cell's; FToString is left to fill.
   bool InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos);
-  const std::vector<TypeInfosCell>& InfosCellules() const { return FInfosCellules; }
+  // Every row's description of the collected column, the rows not read yet read now.
+  const std::vector<TypeInfosCell>& InfosCellules();
   TypeInfosCell::TypeDrawCell TypeDessinDominant() const { return FTypeDessinDominant; }
   // The column's dominant kind, collected again only when the column or
   // the data changed since the last collection.
@@ -1710,7 +1720,13 @@ class TOrvaneListe : public QWidget,
   std::optional<TCanvas> FCanvasCapture;
   std::optional<TCanvas> FCanvasSubstitut;
   std::unique_ptr<TCanvasExportCSV> FCanvasExportCSV;
+  // The descriptions read for FColonneInfosCellules, in the order read
+  // (room kept for every row, so that reading more moves none), and each
+  // row's place among them, -1 while only its kind was counted.
   std::vector<TypeInfosCell> FInfosCellules;
+  std::vector<int32_t> FRangsInfosCellules;
+  // Readers open: the descriptions stay in place until the last one goes.
+  int32_t FLecteursInfosCellules = 0;
   TypeInfosCell::TypeDrawCell FTypeDessinDominant = TypeInfosCell::dwDefault;
   // The column FInfosCellules describes, -1 once the column or the data changed.
   int32_t FColonneInfosCellules = -1;
@@ -1822,6 +1838,26 @@ class TOrvaneListe : public QWidget,
   // Export: the row's group information, asked once for all its cells; the
   // list font, built once for the whole export.
   bool InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul);
+  // The article of a data row whose cell its column may describe without
+  // painting (numero: the row's article when already read); 0 when only
+  // painting tells: no article, a group row (not asked with sansCumul, the
+  // table having none), a cell handler or the paint spy watching.
+  Cardinal ArticleSansPeinture(int32_t row, std::optional<Cardinal> numero, bool sansCumul);
+  // InfosCelluleDirecte for the article's cell.
+  bool InfosCelluleArticle(int32_t col, Cardinal numero, const QRect& rectangle, TypeInfosCell& infos);
+  // The kind the column tells for the article's cell without describing it
+  // (GetGenreCell; false when it does not, raises or tells dwDefault).
+  bool GenreCelluleArticle(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell::TypeDrawCell& genre,
+                           bool& vide);
+  // In a capture: the row's description as the collection reads it, the
+  // column's own (article 0: none) else the painted cell's.
+  void DecrireCelluleCapturee(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row, Cardinal article,
+                              TypeInfosCell& infos);
+  // Reads the collected descriptions by row, each row not read yet being
+  // read then (in a capture opened at the first one). While it lives the
+  // descriptions stay in place, a change of the data dropping them when it
+  // goes.
+  class TLecteurInfosCellules;
   bool FCumulExportLu = false;
   bool FAvecCumulExport = false;
   TypeInfoCumul FCumulExport;
@@ -1844,6 +1880,24 @@ class TGardeExportCSV {
 
  private:
   TOrvaneListe& FListe;
+};
+
+class TOrvaneListe::TLecteurInfosCellules {
+ public:
+  explicit TLecteurInfosCellules(TOrvaneListe& grille);
+  ~TLecteurInfosCellules();
+  TLecteurInfosCellules(const TLecteurInfosCellules&) = delete;
+  TLecteurInfosCellules& operator=(const TLecteurInfosCellules&) = delete;
+  // The description of a row below the collected row count.
+  TypeInfosCell& Ligne(int32_t row);
+
+ private:
+  TOrvaneListe& FGrille;
+  int32_t FCol;
+  bool FSansCumul = false;
+  std::optional<TGardeExportCSV> FCapture;
+  TypeInfosDessinGrille FInfosDessin;
+  TParcoursLignes FParcours;
 };
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -40,13 +41,21 @@ bool TOrvaneListe::InfosCellColonne(int32_t col, int32_t row, const QRect& recta
 
 bool TOrvaneListe::DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos) {
   const bool demande = std::exchange(FDemandeInfosCell, true);
-  struct TFin {
-    bool& drapeau;
-    bool valeur;
-    ~TFin() { drapeau = valeur; }
-  } fin{FDemandeInfosCell, demande};
+  const auto fin = qScopeGuard([this, demande] { FDemandeInfosCell = demande; });
   TListVelmoDrawState etat = 0;
   return colonne->GetInfosCell(numero, etat, infos);
+}
+
+bool TOrvaneListe::GenreCelluleArticle(TAbstractInfoColonne* colonne, Cardinal numero,
+                                       TypeInfosCell::TypeDrawCell& genre, bool& vide) {
+  const bool demande = std::exchange(FDemandeInfosCell, true);
+  const auto fin = qScopeGuard([this, demande] { FDemandeInfosCell = demande; });
+  try {
+    return colonne->GetGenreCell(numero, genre, vide) && genre != TypeInfosCell::dwDefault;
+  } catch (const Exception&) {
+    // The description tells (painting draws the error cell).
+    return false;
+  }
 }
 
 bool TOrvaneListe::AEnfants(Cardinal numero) const {

@@ -133,11 +133,19 @@ TypeInfosCell InfosCellRecherche(const QString& saisie, TypeInfosCell::TypeDrawC
 
 TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, int32_t premiere, int32_t derniere,
                              TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes) {
-  const auto n = static_cast<int32_t>(cellules.size());
+  return ChercherCandidat(
+      static_cast<int32_t>(cellules.size()),
+      [cellules](int32_t k) -> TypeInfosCell& { return cellules[static_cast<size_t>(k)]; }, inverse, premiere,
+      derniere, dominant, saisie, nombreLignes);
+}
+
+TMatchParse ChercherCandidat(int32_t n, const TLectureCellule& lecture, bool inverse, int32_t premiere,
+                             int32_t derniere, TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie,
+                             int32_t nombreLignes) {
   premiere = std::max(premiere, 0);
   derniere = std::min(derniere, n - 1);
   if (premiere > derniere || saisie.FDrawCell == TD::dwDefault) return {};
-  const auto cellule = [&](int32_t k) -> TypeInfosCell& { return cellules[static_cast<size_t>(inverse ? n - 1 - k : k)]; };
+  const auto cellule = [&](int32_t k) -> TypeInfosCell& { return lecture(inverse ? n - 1 - k : k); };
   const TD::TypeDrawCell genreSaisie = saisie.FDrawCell;
   // Read once: every cell's text takes them.
   const TFormatSettings reglages = ReglagesRegionauxCourants();
@@ -293,18 +301,19 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
     FColonneRecherche = col;
     if (col >= 0 && FPremiereLigneRecherche <= FDerniereLigneRecherche) {
       // Collected again when the column, the data or the row count changed.
-      if (FColonneInfosCellules != col || FInfosCellules.size() != static_cast<size_t>(FRowCount))
+      if (FColonneInfosCellules != col || FRangsInfosCellules.size() != static_cast<size_t>(FRowCount))
         CollecterInfosColonne(col);
       const TD::TypeDrawCell dominant = FTypeDessinDominant;
       if (dominant != TD::dwDefault && dominant != TD::dwImage && dominant != TD::dwOrvaFont &&
-          dominant != TD::dwCoche && FInfosCellules.size() == static_cast<size_t>(FRowCount)) {
+          dominant != TD::dwCoche && FRangsInfosCellules.size() == static_cast<size_t>(FRowCount)) {
         candidat.X = col;
-        FDerniereLigneRecherche = std::min(FDerniereLigneRecherche, static_cast<int32_t>(FInfosCellules.size()) - 1);
+        FDerniereLigneRecherche = std::min(FDerniereLigneRecherche, FRowCount - 1);
         FEtatRecherche = 1;
         miroir = TriDecroissant();
         const int32_t nombre = FRowCount - FFixedRows;
-        std::span<TypeInfosCell> donnees(FInfosCellules.data() + FFixedRows,
-                                         FInfosCellules.size() - static_cast<size_t>(FFixedRows));
+        // Only the rows compared are read.
+        TLecteurInfosCellules lecteur(*this);
+        const auto donnee = [&](int32_t k) -> TypeInfosCell& { return lecteur.Ligne(FFixedRows + k); };
         // Rows into the scan order (reversed for a descending sort).
         const auto versBalayage = [&](int32_t r) { return miroir ? nombre - 1 - (r - FFixedRows) : r - FFixedRows; };
         int32_t debut = versBalayage(FPremiereLigneRecherche);
@@ -313,12 +322,13 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
         TDateTime reference = 0;
         if (dominant == TD::dwDate) {
           for (int32_t k = debut; k <= finBalayage && reference == 0; ++k) {
-            const TypeInfosCell& c = donnees[static_cast<size_t>(miroir ? nombre - 1 - k : k)];
+            const TypeInfosCell& c = donnee(miroir ? nombre - 1 - k : k);
             if (c.FDrawCell == TD::dwDate && c.FValue > 0) reference = c.FValue;
           }
         }
         TypeInfosCell saisie = InfosCellRecherche(FRechercheSaisie, dominant, reference);
-        const TMatchParse meilleur = ChercherCandidat(donnees, miroir, debut, finBalayage, dominant, saisie, FRowCount);
+        const TMatchParse meilleur =
+            ChercherCandidat(nombre, donnee, miroir, debut, finBalayage, dominant, saisie, FRowCount);
         if (meilleur.Index >= 0) {
           FMeilleurResultat = meilleur;
           row = FFixedRows + (miroir ? nombre - 1 - meilleur.Index : meilleur.Index);

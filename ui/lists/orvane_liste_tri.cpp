@@ -64,10 +64,7 @@ bool TOrvaneListe::EstColonneVisible(const TypeInfosDessinGrille& infos, int32_t
   return col <= infos.DerniereColonneVisible;
 }
 
-void TOrvaneListe::ViderInfosCellules() {
-  FInfosCellules.clear();
-  InvaliderInfosCellules();
-}
+void TOrvaneListe::ViderInfosCellules() { InvaliderInfosCellules(); }
 
 void TOrvaneListe::SetHauteursLignes(std::vector<int32_t> hauteurs) {
   if (static_cast<int64_t>(hauteurs.size()) != FRowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);

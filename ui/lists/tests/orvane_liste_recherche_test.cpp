@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -360,17 +361,29 @@ TEST(RechercheGrille, DescriptionDUneCellule) {
 
 // A column describing its cells by article from a table of descriptions;
 // some articles paint their text instead, some describe a default cell.
+// With GenresDits it tells the kind of the cells it describes.
 class TColonneTiree : public TInfoColonne {
  public:
   std::vector<TD> Cellules;          // by article, from 1
   std::vector<uint8_t> Peintes;      // 1: painted text, 2: a description left default
+  bool GenresDits = false;
+  int32_t Descriptions = 0;  // GetInfosCell asked
+  std::function<void(Cardinal)> Lecture;
   bool GetInfosCell(Cardinal numero, TListVelmoDrawState&, TypeInfosCell& infos) override {
+    ++Descriptions;
+    if (Lecture) Lecture(numero);
     if (numero == 0 || numero > Cellules.size() || Peintes[numero - 1] == 1) return false;
     if (Peintes[numero - 1] == 2) {
       infos.FTexte = Cellules[numero - 1].ToString();
       return true;
     }
     infos = Cellules[numero - 1];
+    return true;
+  }
+  bool GetGenreCell(Cardinal numero, TD::TypeDrawCell& genre, bool& vide) override {
+    if (!GenresDits || numero == 0 || numero > Cellules.size() || Peintes[numero - 1] != 0) return false;
+    genre = Cellules[numero - 1].FDrawCell;
+    vide = Cellules[numero - 1].FTexte.isEmpty();
     return true;
   }
   // Group rows show their own text.
@@ -426,8 +439,10 @@ std::vector<TD> CellulesTirees(std::mt19937& alea, int32_t genre, int32_t nombre
   return c;
 }
 
-// One grid reads the descriptions its column gives; the other, with a cell
-// handler, collects them by painting every cell: both find the same rows.
+// One grid reads the descriptions its column gives; another, with a cell
+// handler, collects them by painting every cell; a third counts the kinds
+// its column tells and reads only the descriptions the search compares
+// (after a data change as well): all find the same rows.
 TEST(RechercheGrille, DescriptionsLuesCommeCapturees) {
   const QString saisies[] = {u"a"_qs,  u"ab"_qs,   u"\u00c9b"_qs, u"z"_qs,    u"1"_qs,  u"12"_qs, u"3,5"_qs,
                              u"-2"_qs, u"15/"_qs,  u"1/3"_qs,     u"9/2/24"_qs, u"5h"_qs, u"40 %"_qs, u" "_qs,
@@ -458,13 +473,17 @@ TEST(RechercheGrille, DescriptionsLuesCommeCapturees) {
         for (uint8_t& p : peintes) p = alea() % 5 == 0 ? static_cast<uint8_t>(1 + alea() % 2) : 0;
         const bool decroissant = alea() % 2 == 0;
         interfaceur->SetSensTris({static_cast<int8_t>(decroissant ? -1 : 1), 1});
-        std::array<std::unique_ptr<TOrvaneListe>, 2> listes;
-        for (auto& liste : listes) {
+        std::array<std::unique_ptr<TOrvaneListe>, 3> listes;
+        std::array<TColonneTiree*, 3> colonnes{};
+        for (size_t l = 0; l < listes.size(); ++l) {
+          auto& liste = listes[l];
           liste = std::make_unique<TOrvaneListe>(nullptr, &panneau);
           auto c = std::make_unique<TColonneTiree>();
           c->CreateLargeur(u"Tiree"_qs, 120, {});
           c->Cellules = cellules;
           c->Peintes = peintes;
+          c->GenresDits = l == 2;
+          colonnes[l] = c.get();
           liste->AjouterColonne(c.release());
           liste->SetFixedCols(0);
           liste->SetInterfaceur(interfaceur);
@@ -473,43 +492,97 @@ TEST(RechercheGrille, DescriptionsLuesCommeCapturees) {
         }
         listes[1]->SetOnDrawCell([](QObject*, int32_t, int32_t, QRect&, TListVelmoDrawState) {});
         for (auto& liste : listes) liste->CollecterInfosColonne(0);
-        // Only the cells left to painting are painted by the first grid.
+        // Only the cells left to painting are painted by the first and the third grid.
         const int64_t peintesAttendues = std::count_if(peintes.begin(), peintes.end(), [](uint8_t p) { return p != 0; });
-        if (!groupes) EXPECT_EQ(listes[0]->NombreDrawCell(), peintesAttendues);
+        if (!groupes) {
+          EXPECT_EQ(listes[0]->NombreDrawCell(), peintesAttendues);
+          EXPECT_EQ(listes[2]->NombreDrawCell(), peintesAttendues);
+          // The third asks only those cells, once to read them, once to paint them.
+          EXPECT_EQ(colonnes[2]->Descriptions, 2 * peintesAttendues);
+        }
         EXPECT_EQ(listes[1]->NombreDrawCell(), articles);
         EXPECT_EQ(listes[0]->TypeDessinDominant(), listes[1]->TypeDessinDominant());
-        ASSERT_EQ(listes[0]->InfosCellules().size(), listes[1]->InfosCellules().size());
-        for (size_t r = 0; r < listes[0]->InfosCellules().size(); ++r) {
-          TD a = listes[0]->InfosCellules()[r];
-          TD b = listes[1]->InfosCellules()[r];
-          EXPECT_EQ(a.FDrawCell, b.FDrawCell) << "row " << r;
-          EXPECT_EQ(a.FValue, b.FValue) << "row " << r;
-          EXPECT_EQ(a.FSuffix, b.FSuffix) << "row " << r;
-          EXPECT_EQ(a.ToString(), b.ToString()) << "row " << r;
-        }
-        for (const QString& saisie : saisies) {
+        EXPECT_EQ(listes[2]->TypeDessinDominant(), listes[1]->TypeDessinDominant());
+        // The same rows in every grid, the third's read as they are compared.
+        const auto memesDescriptions = [&] {
+          for (size_t l : {size_t{0}, size_t{2}}) {
+            ASSERT_EQ(listes[l]->InfosCellules().size(), listes[1]->InfosCellules().size());
+            for (size_t r = 0; r < listes[1]->InfosCellules().size(); ++r) {
+              TD a = listes[l]->InfosCellules()[r];
+              TD b = listes[1]->InfosCellules()[r];
+              EXPECT_EQ(a.FDrawCell, b.FDrawCell) << "grid " << l << " row " << r;
+              EXPECT_EQ(a.FValue, b.FValue) << "grid " << l << " row " << r;
+              EXPECT_EQ(a.FSuffix, b.FSuffix) << "grid " << l << " row " << r;
+              EXPECT_EQ(a.ToString(), b.ToString()) << "grid " << l << " row " << r;
+            }
+          }
+        };
+        memesDescriptions();
+        for (size_t s = 0; s < std::size(saisies); ++s) {
+          const QString& saisie = saisies[s];
           // In a grouped list the search starts from a group row or a member.
           const int32_t depart = 1 + static_cast<int32_t>(alea() % 3);
           for (auto& liste : listes) {
+            // Every other text after a data change: its first key collects again.
+            if (s % 2 == 0) liste->ActualiserColonnes();
             liste->ReinitialiserRecherche();
             if (groupes) liste->SelectionnerLigneSeule({0, depart});
           }
           for (const QChar caractere : saisie) {
             for (auto& liste : listes) liste->CaractereSaisi(caractere, {});
             SCOPED_TRACE(saisie.toStdString());
-            EXPECT_EQ(listes[0]->Current(), listes[1]->Current());
-            EXPECT_EQ(listes[0]->MeilleurResultat().Methode, listes[1]->MeilleurResultat().Methode);
-            EXPECT_EQ(listes[0]->MeilleurResultat().Index, listes[1]->MeilleurResultat().Index);
-            EXPECT_EQ(listes[0]->PremiereLigneRecherche(), listes[1]->PremiereLigneRecherche());
-            EXPECT_EQ(listes[0]->DerniereLigneRecherche(), listes[1]->DerniereLigneRecherche());
+            for (size_t l : {size_t{0}, size_t{2}}) {
+              EXPECT_EQ(listes[l]->TypeDessinDominant(), listes[1]->TypeDessinDominant()) << "grid " << l;
+              EXPECT_EQ(listes[l]->Current(), listes[1]->Current()) << "grid " << l;
+              EXPECT_EQ(listes[l]->MeilleurResultat().Methode, listes[1]->MeilleurResultat().Methode) << "grid " << l;
+              EXPECT_EQ(listes[l]->MeilleurResultat().Index, listes[1]->MeilleurResultat().Index) << "grid " << l;
+              EXPECT_EQ(listes[l]->PremiereLigneRecherche(), listes[1]->PremiereLigneRecherche()) << "grid " << l;
+              EXPECT_EQ(listes[l]->DerniereLigneRecherche(), listes[1]->DerniereLigneRecherche()) << "grid " << l;
+            }
           }
         }
+        memesDescriptions();
         for (auto& liste : listes) liste->SetInterfaceur(nullptr);
         if (table) table->Free();
         if (cumuls) cumuls->Free();
       }
     }
   }
+}
+
+// A data change reported while the search reads its rows: the key ends on
+// what was read, the next one collects again.
+TEST(RechercheGrille, DonneesChangeesPendantLaLecture) {
+  TPanneauTriEssai panneau;
+  panneau.Criteres[u"Tiree"_qs] = 1;
+  test::TTableAffichageEssai* table = test::TTableAffichageEssai::Creer(test::ArticlesEssai(6));
+  {
+    TOrvaneListe liste(nullptr, &panneau);
+    auto c = std::make_unique<TColonneTiree>();
+    c->CreateLargeur(u"Tiree"_qs, 120, {});
+    c->Cellules = Textes({u"alpha", u"bravo", u"charlie", u"delta", u"echo", u"fox"});
+    c->Peintes.assign(6, 0);
+    c->GenresDits = true;
+    TColonneTiree* colonne = c.get();
+    liste.AjouterColonne(c.release());
+    liste.SetFixedCols(0);
+    liste.SetInterfaceur(table->Interfaceur());
+    liste.SetNombreLignes(table->NombreLignes());
+    liste.resize(300, 400);
+    colonne->Lecture = [&liste](Cardinal numero) {
+      if (numero == 2) liste.ActualiserColonnes();
+    };
+    // Rows 1 to 4 read, the change reported at the second.
+    liste.CaractereSaisi(u'd', {});
+    EXPECT_EQ(liste.LigneDeRow(liste.Current().Y), 4);
+    EXPECT_EQ(colonne->Descriptions, 4);
+    colonne->Lecture = nullptr;
+    liste.CaractereSaisi(u'e', {});
+    EXPECT_EQ(liste.LigneDeRow(liste.Current().Y), 4);
+    EXPECT_EQ(colonne->Descriptions, 8);
+    liste.SetInterfaceur(nullptr);
+  }
+  table->Free();
 }
 
 }  // namespace
