@@ -19,6 +19,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace orvane {
 
@@ -34,6 +35,9 @@ struct TypeDescriptionContenu {
   int32_t TailleContenu = 0;
   // Copies one live content onto another.
   void (*Copier)(const void* source, void* destination) = nullptr;
+  // Moves one live content onto another; the source stays live, holding
+  // what is left of it (its owner resets it).
+  void (*Deplacer)(void* source, void* destination) = nullptr;
   // Finalises a live content and leaves it all zero (the value-initialised row).
   void (*Reinitialiser)(void* contenu) = nullptr;
   // Starts a value-initialised content in raw memory (C++ needs a live object
@@ -91,6 +95,9 @@ class TArticle : public TArticleXi_ {
       d.Copier = [](const void* source, void* destination) {
         *static_cast<T*>(destination) = *static_cast<const T*>(source);
       };
+      d.Deplacer = [](void* source, void* destination) {
+        *static_cast<T*>(destination) = std::move(*static_cast<T*>(source));
+      };
       d.Reinitialiser = [](void* contenu) {
         T* t = static_cast<T*>(contenu);
         t->~T();
@@ -98,6 +105,7 @@ class TArticle : public TArticleXi_ {
       };
     } else {
       d.Copier = [](const void* source, void* destination) { std::memcpy(destination, source, sizeof(T)); };
+      d.Deplacer = [](void* source, void* destination) { std::memcpy(destination, source, sizeof(T)); };
       d.Reinitialiser = [](void* contenu) { std::memset(contenu, 0, sizeof(T)); };
     }
     d.Construire = [](void* place) { ::new (place) T(); };

@@ -6,9 +6,9 @@
 
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 #include <numeric>
@@ -17,12 +17,32 @@ namespace orvane {
 
 namespace {
 
-// A hook loop walks the hooks registered when it starts.
-using InstantaneHooks = QVarLengthArray<THookXi*, 8>;
+// A hook loop walks the hooks registered when it starts: a copy of the
+// list, on the stack for a few hooks.
+class InstantaneHooks {
+ public:
+  explicit InstantaneHooks(const std::vector<THookXi*>& hooks) : FNombre(hooks.size()) {
+    if (FNombre <= FPlace.size()) {
+      std::copy(hooks.begin(), hooks.end(), FPlace.begin());
+      FDebut = FPlace.data();
+    } else {
+      FTas = hooks;
+      FDebut = FTas.data();
+    }
+  }
+  InstantaneHooks(const InstantaneHooks&) = delete;
+  InstantaneHooks& operator=(const InstantaneHooks&) = delete;
+  THookXi* const* begin() const { return FDebut; }
+  THookXi* const* end() const { return FDebut + FNombre; }
 
-InstantaneHooks Instantane(const std::vector<THookXi*>& hooks) {
-  return InstantaneHooks(hooks.begin(), hooks.end());
-}
+ private:
+  size_t FNombre;
+  std::array<THookXi*, 8> FPlace;
+  std::vector<THookXi*> FTas;
+  THookXi* const* FDebut;
+};
+
+InstantaneHooks Instantane(const std::vector<THookXi*>& hooks) { return InstantaneHooks(hooks); }
 
 // The offset of a new table: 0 without offsets, else the next thousand of
 // the program-wide counter, which starts (or restarts, past 0x40000000) at
@@ -140,11 +160,14 @@ Cardinal TCustomXi::NumeroSuivant() const {
   return FDecalage + static_cast<Cardinal>(FNbArticles) + 1;
 }
 
-void TCustomXi::CreerArticle(Cardinal numero, const void* contenu) {
+void TCustomXi::CreerArticle(Cardinal numero, const void* contenu, void* deplace) {
   auto* a = static_cast<TArticleXi_*>(FAllocateurArticles->AllouerObjet());
   a->FNumero = numero;
   try {
-    FDescription.Copier(contenu, ContenuArticle(a));
+    if (deplace)
+      FDescription.Deplacer(deplace, ContenuArticle(a));
+    else
+      FDescription.Copier(contenu, ContenuArticle(a));
     if (FTransaction) {
       FTransaction->FCrees.push_back(a);
       a->FMarque = FTransaction->FMarque + 1;
@@ -198,7 +221,11 @@ void TCustomXi::SauverDansTransaction(TArticleXi_* a) {
   }
 }
 
-Cardinal TCustomXi::AjouterArticle(const void* contenu) {
+Cardinal TCustomXi::AjouterArticle(const void* contenu) { return Ajouter(contenu, nullptr); }
+
+Cardinal TCustomXi::AjouterArticleDeplace(void* contenu) { return Ajouter(contenu, contenu); }
+
+Cardinal TCustomXi::Ajouter(const void* contenu, void* deplace) {
   FHookRefus = nullptr;
   const Cardinal numero = NumeroSuivant();
   for (THookXi* hook : Instantane(FHooks)) {
@@ -210,7 +237,7 @@ Cardinal TCustomXi::AjouterArticle(const void* contenu) {
   }
   PreparerModification();
   if (!FNumerosLibres.IsEmpty()) FNumerosLibres.Remove(FNumerosLibres.Min());
-  CreerArticle(numero, contenu);
+  CreerArticle(numero, contenu, deplace);
   ++FNbArticles;
   for (THookXi* hook : Instantane(FHooks)) hook->ApresAjout(numero);
   FStatut = cStatutAjoute;

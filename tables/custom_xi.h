@@ -179,6 +179,10 @@ class TCustomXi : public TObjetInterfacable {
   // Adds an article holding a copy of the content: its number, or 0 when a
   // hook refused (status cStatutAjoutRefuse, HookRefus set; no number used).
   virtual Cardinal AjouterArticle(const void* contenu);
+  // The same, the content moved into the article once every hook agreed:
+  // on success contenu holds a moved-from row, which the caller resets; on
+  // a refusal it is untouched. For a row that is dropped afterwards.
+  virtual Cardinal AjouterArticleDeplace(void* contenu);
   // Copies the content into the article: false with cStatutModificationInexistant
   // (no hook asked) or cStatutModificationRefusee.
   virtual bool ModifierArticle(Cardinal numero, const void* contenu);
@@ -322,7 +326,9 @@ class TCustomXi : public TObjetInterfacable {
   // The article of the slot, nil outside the range in use or for a free number.
   TArticleXi_* Emplacement(Cardinal numero) const;
   Cardinal NumeroSuivant() const;
-  void CreerArticle(Cardinal numero, const void* contenu);
+  // The addition; the content is moved from deplace when it is given (contenu itself).
+  Cardinal Ajouter(const void* contenu, void* deplace);
+  void CreerArticle(Cardinal numero, const void* contenu, void* deplace);
   void LibererArticle(TArticleXi_* article);
 
   // Nodes of 31 to 63 numbers: a few cache lines each.

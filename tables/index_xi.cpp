@@ -224,7 +224,7 @@ LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* c
   // Articles often come in the order's own order: after the last element,
   // the place is the end, found without a search.
   if (!FListe.IsEmpty()) {
-    const LeafNodeRef fin = FListe.Root()->FindLastRefForInsert();
+    const LeafNodeRef fin = FinDuSet();
     const void* cd = ContenuDe(fin.node->keys()[fin.index - 1]);
     int32_t r = FComparateur(cd, contenu, 0);
     if (r == 0) r = static_cast<int32_t>(Mode(cd)) - static_cast<int32_t>(mode);
@@ -238,6 +238,21 @@ LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* c
     doublon = true;
     return x > numero ? 1 : (x < numero ? -1 : 0);
   });
+}
+
+LeafNodeRef TIndexComparaison_::FinDuSet() const {
+  if (!FFeuilleFin || FVersionFin != FListe.Version()) {
+    FFeuilleFin = FListe.Root()->RightmostLeaf();
+    FVersionFin = FListe.Version();
+  }
+  return {FFeuilleFin, FFeuilleFin->keysCount, false};
+}
+
+void TIndexComparaison_::RetenirFin(PNode feuille) {
+  // Leaves are chained across parents: only the last has no right neighbour.
+  if (feuille->pRight) return;
+  FFeuilleFin = feuille;
+  FVersionFin = FListe.Version();
 }
 
 bool TIndexComparaison_::ChercherPremier(const void* cle, int32_t niveau, LeafNodeRef& ref) const {
@@ -258,7 +273,7 @@ bool TIndexComparaison_::ChercherPremier(const void* cle, int32_t niveau, LeafNo
   return false;
 }
 
-void TIndexComparaison_::PlacerEnAttente() {
+void TIndexComparaison_::PlacerMarquesEtAttente() {
   RetirerMarques();
   if (NombreEnAttente() == 0) return;
   if (VerifierIndexes()) Verifier();
@@ -368,10 +383,12 @@ void TIndexComparaison_::ApresAjout(Cardinal numero) {
     return;
   }
   // The place found by the check holds while the set has not changed since.
-  if (numero == FNumeroInsertion && FVersionInsertion == FListe.Version())
+  if (numero == FNumeroInsertion && FVersionInsertion == FListe.Version()) {
     FListe.InsertAtRef(numero, FRefInsertion);
-  else
+    RetenirFin(FRefInsertion.node);
+  } else {
     FListe.Add(numero);
+  }
   if (VerifierIndexes()) Verifier();
 }
 

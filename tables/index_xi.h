@@ -217,10 +217,17 @@ class TIndexComparaison_ : public TIndexXi {
   // Where number numero with that content and mode goes in the set;
   // doublon tells whether an equal content of the same mode stands there.
   LeafNodeRef ChercherInsertion(Cardinal numero, const void* contenu, TypeModeIndexation mode, bool& doublon) const;
+  // The slot after the set's last element.
+  LeafNodeRef FinDuSet() const;
+  // Keeps the leaf where an element went when it is the set's last leaf.
+  void RetenirFin(PNode feuille);
   // The first element equal to the key: true with its place.
   bool ChercherPremier(const void* cle, int32_t niveau, LeafNodeRef& ref) const;
-  // Puts the waiting numbers into the set.
-  void PlacerEnAttente();
+  // Puts the waiting numbers into the set (and drops the marked ones).
+  void PlacerEnAttente() {
+    if (!FMarques.empty() || NombreEnAttente() != 0) PlacerMarquesEtAttente();
+  }
+  void PlacerMarquesEtAttente();
   // Puts articles sorted as ComparerArticles orders them, none in the set,
   // into the set.
   void InsererTries(const std::vector<TArticleXi_*>& articles);
@@ -258,6 +265,9 @@ class TIndexComparaison_ : public TIndexXi {
   int32_t FPositionAncienne = 0;
   int32_t FPositionNouvelle = 0;
   bool FApresDernier = false;
+  // The set's last leaf, while the set's version is FVersionFin (nil: unknown).
+  mutable PNode FFeuilleFin = nullptr;
+  mutable int32_t FVersionFin = 0;
   BTreeSet FEnAttente;
   bool FEnLot = false;
   // Still in the set, whose contents no longer match their places.

@@ -317,9 +317,10 @@ IPtr<IErreur> TNetXi::TraiterLigneLue(void* contenu, int32_t rang, int64_t posit
     return resultat;
   }
   if (ident > FTable->DernierIdent()) FTable->DefinirDernierIdent(ident);
-  Cardinal numero = FTable->AjouterArticle(contenu);
+  // The row buffer is reset after each record: its content moves into the article.
+  Cardinal numero = FTable->AjouterArticleDeplace(contenu);
   if (numero == 0 && FTable->HookRefus() && FTable->HookRefus()->CorrigerContenu(contenu))
-    numero = FTable->AjouterArticle(contenu);
+    numero = FTable->AjouterArticleDeplace(contenu);
   if (numero == 0) {
     const THookXi* hook = FTable->HookRefus();
     Ajouter(resultat, Erreur(Format(SLireArticleErreurCreation, {FNom, hook ? hook->ToString() : QString()})));

@@ -262,6 +262,51 @@ TEST(TCustomXi, AjoutRefuseParUnHook) {
                                                "h1:ApresAjout 2", "h2:ApresAjout 2", "h3:ApresAjout 2"}));
 }
 
+// Records the content each addition is asked with, and the stored one after it.
+class HookAjouts : public HookEssai {
+ public:
+  using HookEssai::HookEssai;
+  bool PeutAjouter(Cardinal numero, const void* contenu) override {
+    vus.push_back("avant " + static_cast<const TLigneEssai*>(contenu)->Nom.toStdString());
+    return HookEssai::PeutAjouter(numero, contenu);
+  }
+  void ApresAjout(Cardinal numero) override {
+    vus.push_back("après " + static_cast<const TLigneEssai*>(FXi->Contenu(numero))->Nom.toStdString());
+  }
+  std::vector<std::string> vus;
+};
+
+// An addition that moves the content gives the hooks, the table and a
+// rollback what a copying one gives; a refused content is left whole.
+TEST(TCustomXi, AjoutParDeplacementCommeParCopie) {
+  for (const bool transaction : {false, true}) {
+    SCOPED_TRACE(transaction);
+    TableEssai<> t;
+    std::vector<std::string> journal;
+    auto* h = Creer<HookAjouts>(t.xi, &journal, "h");
+    t->AjouterHook(h);
+    t.Ajouter(Ligne(u"a"_qs, 1));
+    if (transaction) t->DebuterTransaction();
+    TLigneEssai l = Ligne(QString(40, u'b'), 2, true, 7);
+    h->refuserAjout = true;
+    EXPECT_EQ(t->AjouterArticleDeplace(&l), 0u);
+    EXPECT_EQ(t->Statut(), cStatutAjoutRefuse);
+    EXPECT_TRUE(MemeLigne(l, Ligne(QString(40, u'b'), 2, true, 7)));
+    h->refuserAjout = false;
+    EXPECT_EQ(t->AjouterArticleDeplace(&l), 2u);
+    EXPECT_EQ(t->Statut(), cStatutAjoute);
+    EXPECT_TRUE(MemeLigne(t.Lire(2), Ligne(QString(40, u'b'), 2, true, 7)));
+    t->FinaliserContenu(&l);
+    EXPECT_EQ(h->vus, (std::vector<std::string>{"avant a", "après a", "avant " + std::string(40, 'b'),
+                                                "avant " + std::string(40, 'b'), "après " + std::string(40, 'b')}));
+    if (transaction) {
+      t->Annuler();
+      EXPECT_EQ(t->NombreArticles(), 1);
+      EXPECT_FALSE(t->ArticleExiste(2));
+    }
+  }
+}
+
 TEST(TCustomXi, Modification) {
   TableAvecHooks t(2);
   std::vector<std::string>& journal = t.journal;
@@ -462,10 +507,8 @@ TEST(TCustomXi, ViderNeDemandeRienEtGardeLeStatut) {
 }
 
 TEST(TCustomXi, LesBouclesParcourentLesHooksDuDebut) {
-  // A hook registered or removed during a loop does not change that loop.
-  TableEssai<> t;
-  std::vector<std::string> journal;
-
+  // A hook registered or removed during a loop does not change that loop,
+  // with a few hooks or more than the loop keeps on the stack.
   class HookAjoutant : public HookEssai {
    public:
     using HookEssai::HookEssai;
@@ -481,18 +524,33 @@ TEST(TCustomXi, LesBouclesParcourentLesHooksDuDebut) {
     HookEssai* suivant = nullptr;
   };
 
-  auto* a = Creer<HookAjoutant>(t.xi, &journal, "a");
-  auto* b = Creer<HookEssai>(t.xi, &journal, "b");
-  a->suivant = b;
-  t->AjouterHook(a);
-  t->AjouterHook(b);
-  t.Ajouter(Ligne(u"x"_qs));
-  // b, removed by a, is still asked in this loop; "nouveau" is not. The
-  // after-loop starts later and sees the new list.
-  EXPECT_EQ(journal, (std::vector<std::string>{"a:PeutAjouter 1", "b:PeutAjouter 1", "a:ApresAjout 1",
-                                               "nouveau:ApresAjout 1"}));
-  EXPECT_EQ(t->Hooks(), (std::vector<THookXi*>{a, a->nouveau}));
-  b->Free();  // RetirerHook gave it back
+  for (const int autres : {0, 9}) {
+    SCOPED_TRACE(autres);
+    TableEssai<> t;
+    std::vector<std::string> journal;
+    auto* a = Creer<HookAjoutant>(t.xi, &journal, "a");
+    auto* b = Creer<HookEssai>(t.xi, &journal, "b");
+    a->suivant = b;
+    t->AjouterHook(a);
+    t->AjouterHook(b);
+    std::vector<THookXi*> restants{a};
+    for (int i = 1; i <= autres; ++i) {
+      restants.push_back(Creer<HookEssai>(t.xi, &journal, "c" + std::to_string(i)));
+      t->AjouterHook(restants.back());
+    }
+    t.Ajouter(Ligne(u"x"_qs));
+    // b, removed by a, is still asked in this loop; "nouveau" is not. The
+    // after-loop starts later and sees the new list.
+    std::vector<std::string> attendu{"a:PeutAjouter 1", "b:PeutAjouter 1"};
+    for (int i = 1; i <= autres; ++i) attendu.push_back("c" + std::to_string(i) + ":PeutAjouter 1");
+    attendu.push_back("a:ApresAjout 1");
+    for (int i = 1; i <= autres; ++i) attendu.push_back("c" + std::to_string(i) + ":ApresAjout 1");
+    attendu.push_back("nouveau:ApresAjout 1");
+    EXPECT_EQ(journal, attendu);
+    restants.push_back(a->nouveau);
+    EXPECT_EQ(t->Hooks(), restants);
+    b->Free();  // RetirerHook gave it back
+  }
 }
 
 TEST(TCustomXi, RetirerHookRetireLaDerniereOccurrence) {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -283,6 +284,84 @@ TEST_F(NetXi, ChiffreesLuesDAvanceCommeUneParUne) {
           EXPECT_EQ(parSuite.lignes.size(), static_cast<size_t>(rang));
         EXPECT_EQ(parSuite, lire(*fautif, false));
       }
+    }
+  }
+}
+
+// Rows whose identifiers arrive in any order, some repeated, build the
+// identifier order a simple model gives: a repeated identifier is refused
+// with its error, every other row is numbered in turn. The sequences cross
+// the order's leaves (splits every 64 rows at the end) and the read-ahead's
+// blocks.
+TEST_F(NetXi, IdentifiantsDansToutOrdreCommeUnModele) {
+  auto* chiffreur = Creer<test::TChiffreurBaseEssai>();
+  TypeInfosArticle chiffree;
+  chiffree.ChiffreurBase = IPtr<IChiffreurBase>(chiffreur);
+  chiffree.PersistanceChiffree = true;
+  constexpr Cardinal n = 5000;
+  const auto sequence = [](const std::function<Cardinal(Cardinal)>& ident) {
+    std::vector<Cardinal> idents;
+    for (Cardinal rang = 0; rang < n; ++rang) idents.push_back(ident(rang));
+    return idents;
+  };
+  struct Cas {
+    const char* nom;
+    std::vector<Cardinal> idents;
+  };
+  const std::vector<Cas> cas = {
+      {"croissants", sequence([](Cardinal r) { return r + 1; })},
+      {"décroissants", sequence([](Cardinal r) { return n - r; })},
+      // The last one again, at and around each leaf's end, or a far older one.
+      {"répétés en fin",
+       sequence([](Cardinal r) { return r > 0 && (r % 64 == 0 || r % 64 == 63 || r % 64 == 1) ? r : r + 1; })},
+      {"répétés anciens", sequence([](Cardinal r) { return r % 97 == 50 ? r / 2 + 1 : r + 1; })},
+      // Gaps, then small identifiers back in at page boundaries.
+      {"retours en arrière",
+       sequence([](Cardinal r) { return r % 64 == 0 || r % 4096 == 4095 ? r / 64 + 1 : 10 * r + 100000; })},
+      {"mélangés", sequence([](Cardinal r) { return (r * 7919) % 4001 + 1; })},
+  };
+  for (const bool chiffre : {false, true}) {
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(std::string(c.nom) + (chiffre ? " chiffrés" : " en clair"));
+      const TypeInfosArticle infos = chiffre ? chiffree : TypeInfosArticle{};
+      // Written from rows 1 .. n, each record carrying the sequence's identifier.
+      TableNet source(infos);
+      for (Cardinal i = 1; i <= n; ++i) source.xi->Ajouter(LigneCS(u"l"_qs + QString::number(i), 0, 0, i));
+      source.net->verifierEcriture = [&](const TLigneCS& l) -> IPtr<IErreur> {
+        source.net->Serialiseur()->ligne.Ident = c.idents[l.Ident - 1];
+        return nullptr;
+      };
+      const QByteArray octets = Ecrire(*source.net);
+
+      std::map<Cardinal, Cardinal> numeroDIdent;
+      std::vector<Cardinal> refuses;
+      for (const Cardinal ident : c.idents) {
+        if (numeroDIdent.contains(ident))
+          refuses.push_back(ident);
+        else
+          numeroDIdent.emplace(ident, static_cast<Cardinal>(numeroDIdent.size()) + 1);
+      }
+      TableNet cible(infos);
+      std::vector<QString> erreurs;
+      FluxEssai flux(octets);
+      try {
+        cible.net->Deserialiser(flux.F(), TFSTout::Classe());
+      } catch (const EExceptionDeserializationNetDonnee& e) {
+        erreurs = ErreursArticles(e);
+      }
+      const QString refus = u"LireArticle Eleves : Erreur de création - "_qs + cible.xi->OrdreIdent()->ToString();
+      EXPECT_EQ(erreurs, std::vector<QString>(std::min<size_t>(refuses.size(), 1000), refus));
+      std::vector<Cardinal> attendus;
+      for (const auto& [ident, numero] : numeroDIdent) attendus.push_back(numero);
+      const Cardinal decalage = cible.xi->Decalage();
+      for (Cardinal& numero : attendus) numero += decalage;
+      EXPECT_EQ(cible.xi->NumerosOrdreIdent(), attendus);
+      EXPECT_NO_THROW(cible.xi->OrdreIdent()->Verifier());
+      for (const auto& [ident, numero] : numeroDIdent) {
+        ASSERT_EQ(cible.xi->NumeroDeIdent(ident), numero + decalage) << ident;
+        ASSERT_EQ(cible.xi->Lire(numero + decalage).Ident, ident);
+      }
+      EXPECT_EQ(cible.xi->NumeroDeIdent(n * 20 + 100000), 0u);
     }
   }
 }
