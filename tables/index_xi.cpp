@@ -225,10 +225,7 @@ LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* c
   // the place is the end, found without a search.
   if (!FListe.IsEmpty()) {
     const LeafNodeRef fin = FinDuSet();
-    const void* cd = ContenuDe(fin.node->keys()[fin.index - 1]);
-    int32_t r = FComparateur(cd, contenu, 0);
-    if (r == 0) r = static_cast<int32_t>(Mode(cd)) - static_cast<int32_t>(mode);
-    if (r < 0) return fin;
+    if (Precede(fin.node->keys()[fin.index - 1], contenu, mode)) return fin;
   }
   return FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
     const void* cx = ContenuDe(x);
@@ -238,6 +235,13 @@ LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* c
     doublon = true;
     return x > numero ? 1 : (x < numero ? -1 : 0);
   });
+}
+
+bool TIndexComparaison_::Precede(Cardinal x, const void* contenu, TypeModeIndexation mode) const {
+  const void* cx = ContenuDe(x);
+  int32_t r = FComparateur(cx, contenu, 0);
+  if (r == 0) r = static_cast<int32_t>(Mode(cx)) - static_cast<int32_t>(mode);
+  return r < 0;
 }
 
 LeafNodeRef TIndexComparaison_::FinDuSet() const {
@@ -274,6 +278,7 @@ bool TIndexComparaison_::ChercherPremier(const void* cle, int32_t niveau, LeafNo
 }
 
 void TIndexComparaison_::PlacerMarquesEtAttente() {
+  VerserAjoutsEnFin();
   RetirerMarques();
   if (NombreEnAttente() == 0) return;
   if (VerifierIndexes()) Verifier();
@@ -366,7 +371,23 @@ void TIndexComparaison_::Verifier() const {
 
 bool TIndexComparaison_::PeutAjouter(Cardinal numero, const void* contenu) {
   FModeNouveau = Mode(contenu);
+  FAjoutEnFin = false;
   if (FModeNouveau != modeUnique) return true;
+  if (AjoutEnFinPossible()) {
+    // After the last element, no equal content can be in the order.
+    bool apres = true;
+    if (!FAjoutsEnFin.empty()) {
+      apres = Precede(FAjoutsEnFin.back(), contenu, modeUnique);
+    } else if (!FListe.IsEmpty()) {
+      const LeafNodeRef fin = FinDuSet();
+      apres = Precede(fin.node->keys()[fin.index - 1], contenu, modeUnique);
+    }
+    if (apres) {
+      FAjoutEnFin = true;
+      FNumeroInsertion = numero;
+      return true;
+    }
+  }
   PlacerEnAttente();
   bool doublon;
   const LeafNodeRef ref = ChercherInsertion(numero, contenu, modeUnique, doublon);
@@ -382,6 +403,18 @@ void TIndexComparaison_::ApresAjout(Cardinal numero) {
     PlacerSelonMode(numero);
     return;
   }
+  if (FAjoutEnFin) {
+    FAjoutEnFin = false;
+    // Still after every element unless the order changed meanwhile.
+    if (numero == FNumeroInsertion && AjoutEnFinPossible()) {
+      FAjoutsEnFin.push_back(numero);
+      return;
+    }
+    PlacerEnAttente();
+    FListe.Add(numero);
+    if (VerifierIndexes()) Verifier();
+    return;
+  }
   // The place found by the check holds while the set has not changed since.
   if (numero == FNumeroInsertion && FVersionInsertion == FListe.Version()) {
     FListe.InsertAtRef(numero, FRefInsertion);
@@ -393,6 +426,7 @@ void TIndexComparaison_::ApresAjout(Cardinal numero) {
 }
 
 bool TIndexComparaison_::PeutModifier(Cardinal numero, const void* ancien, const void* nouveau) {
+  VerserAjoutsEnFin();
   FEtatAncien = 0;
   FModeNouveau = Mode(nouveau);
   const TypeModeIndexation mo = Mode(ancien);
@@ -417,6 +451,25 @@ bool TIndexComparaison_::PeutModifier(Cardinal numero, const void* ancien, const
   FPositionNouvelle = ref.GetOrder(FListe.Len());
   FApresDernier = ref.AfterLastElemFromInnerNode();
   return true;
+}
+
+void TIndexComparaison_::VerserAjoutsEnFin() {
+  if (FAjoutsEnFin.empty()) return;
+  if (FListe.IsEmpty()) {
+    FListe.AssignSorted(FAjoutsEnFin);
+  } else if (!FListe.Journal() && FAjoutsEnFin.size() * kPartLotFusionne >= static_cast<size_t>(FListe.Len())) {
+    std::vector<Cardinal> numeros = FListe.GetItems();
+    numeros.insert(numeros.end(), FAjoutsEnFin.begin(), FAjoutsEnFin.end());
+    FListe.AssignSorted(numeros);
+  } else {
+    for (const Cardinal n : FAjoutsEnFin) {
+      LeafNodeRef fin = FinDuSet();
+      FListe.InsertAtRef(n, fin);
+      RetenirFin(fin.node);
+    }
+  }
+  std::vector<Cardinal>().swap(FAjoutsEnFin);
+  if (VerifierIndexes()) Verifier();
 }
 
 void TIndexComparaison_::RetirerALaPosition(Cardinal numero, int32_t position) {
@@ -479,6 +532,7 @@ void TIndexComparaison_::DebutLot() { FEnLot = true; }
 
 void TIndexComparaison_::FinLot() {
   FEnLot = false;
+  VerserAjoutsEnFin();
   RetirerMarques();
 }
 
@@ -505,12 +559,14 @@ void TIndexComparaison_::RetirerMarques() {
 }
 
 void TIndexComparaison_::AvantSuppression(std::span<const Cardinal> numeros) {
+  VerserAjoutsEnFin();
   RetirerMarques();
   for (const Cardinal n : numeros)
     if (!RetirerDuLot(n) && !FEnAttente.Remove(n)) FListe.Remove(n);
 }
 
 void TIndexComparaison_::SurVidage() {
+  std::vector<Cardinal>().swap(FAjoutsEnFin);
   FMarques.clear();
   ViderLot();
   FEnAttente.Clear();
@@ -551,6 +607,7 @@ void TIndexComparaison_::VerserLot() {
 }
 
 TObject* TIndexComparaison_::DebutTransaction() {
+  VerserAjoutsEnFin();
   RetirerMarques();
   VerserLot();
   FListe.InitTrans();

@@ -161,7 +161,10 @@ class TIndexComparaison_ : public TIndexXi {
   void ApresModification(Cardinal numero) override;
   // Within a run (outside transactions), an article that leaves its place
   // for a non-unique one is only marked: the marked ones leave the set in
-  // one pass at the run's end or at the order's next use.
+  // one pass at the run's end or at the order's next use. A unique addition
+  // that comes after the order's last element, with nothing else waiting,
+  // waits too: such additions go in at the end together, at the run's end,
+  // at the order's next use or at the next other change.
   void DebutLot() override;
   void FinLot() override;
   void AvantSuppression(std::span<const Cardinal> numeros) override;
@@ -200,7 +203,10 @@ class TIndexComparaison_ : public TIndexXi {
   void Verifier() const;
 
   const TListeTrieeParNumeros& Liste() const { return FListe; }
-  int32_t NombreEnAttente() const { return FEnAttente.Len() + FNombreLot; }
+  // The numbers in the order but not yet in Liste().
+  int32_t NombreEnAttente() const {
+    return FEnAttente.Len() + FNombreLot + static_cast<int32_t>(FAjoutsEnFin.size());
+  }
 
  private:
   friend struct TCurseurComparaisonXi;
@@ -217,8 +223,16 @@ class TIndexComparaison_ : public TIndexXi {
   // Where number numero with that content and mode goes in the set;
   // doublon tells whether an equal content of the same mode stands there.
   LeafNodeRef ChercherInsertion(Cardinal numero, const void* contenu, TypeModeIndexation mode, bool& doublon) const;
+  // Whether article x comes before a content of that mode that no article holds.
+  bool Precede(Cardinal x, const void* contenu, TypeModeIndexation mode) const;
   // The slot after the set's last element.
   LeafNodeRef FinDuSet() const;
+  // Whether a unique addition after the last element may wait (FAjoutsEnFin).
+  bool AjoutEnFinPossible() const {
+    return FEnLot && !FListe.Journal() && FMarques.empty() && FEnAttente.IsEmpty() && FNombreLot == 0;
+  }
+  // Puts the additions waiting at the end into the set.
+  void VerserAjoutsEnFin();
   // Keeps the leaf where an element went when it is the set's last leaf.
   void RetenirFin(PNode feuille);
   // The first element equal to the key: true with its place.
@@ -279,6 +293,11 @@ class TIndexComparaison_ : public TIndexXi {
   std::vector<bool> FDansLot;
   Cardinal FBaseLot = 0;
   int32_t FNombreLot = 0;
+  // Unique additions of a run, each after every element of the set and
+  // the ones before it here.
+  std::vector<Cardinal> FAjoutsEnFin;
+  // The addition asked last goes to FAjoutsEnFin.
+  bool FAjoutEnFin = false;
 };
 
 // An iteration over an order.

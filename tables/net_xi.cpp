@@ -229,6 +229,9 @@ IPtr<IErreur> TNetXi::LireContenu(IFormatter* formateur) {
     TNetXi* net;
     ~Oublier() { net->OublierLignesDechiffrees(); }
   } oublier{this};
+  // The records as one run of additions: an order may place the rows
+  // coming in its own order together at the end.
+  const TLotModificationsXi lot(FTable);
   IPtr<IErreur> erreur;
   int32_t finAnticipee = FInfosArticle.PersistanceChiffree ? 0 : FNombreArticlesEntete;
   // One row buffer for every record, value-initialised again after each.

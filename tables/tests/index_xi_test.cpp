@@ -607,13 +607,18 @@ struct CurseurModele {
   bool demarre = false;
 };
 
+// Random additions (half of them after every row of the unique orders),
+// modifications, deletions and emptyings, checked against a model; a
+// second pass runs them in runs of changes (TLotModificationsXi) opened and
+// closed at random, with transactions validated or rolled back.
 TEST(TIndexComparaison_, DifferentielContreUnModele) {
   OptionsEssai options;
   OptionsTablesArticles().VerifIndexes = true;
   const QString noms[] = {u"alpha"_qs, u"beta"_qs, u"gamma"_qs, u"delta"_qs, u"epsilon"_qs, u"zeta"_qs,
                           u"eta"_qs,   u"theta"_qs, u"iota"_qs, u"kappa"_qs, u"lambda"_qs, u"mu"_qs};
+  for (const bool enLots : {false, true})
   for (const uint32_t graine : {1u, 2u, 3u}) {
-    SCOPED_TRACE(testing::Message() << "graine " << graine);
+    SCOPED_TRACE(testing::Message() << "graine " << graine << (enLots ? ", en lots" : ""));
     std::mt19937 alea(graine);
     auto hasard = [&](uint32_t n) { return alea() % n; };
     TableEssai<> t;
@@ -628,6 +633,15 @@ TEST(TIndexComparaison_, DifferentielContreUnModele) {
       return Ligne(noms[hasard(12)] + QString::number(hasard(60)), static_cast<int32_t>(hasard(8)), hasard(2) == 0,
                    hasard(400));
     };
+    // After every name and code drawn above, and after the one before it.
+    Cardinal enFin = 0;
+    auto ligneEnFin = [&] {
+      ++enFin;
+      return Ligne(u"zz"_qs + QString::number(100000 + enFin), static_cast<int32_t>(hasard(8)), hasard(2) == 0,
+                   1000 + enFin);
+    };
+    std::optional<TLotModificationsXi> lot;
+    std::optional<std::map<Cardinal, TLigneEssai>> avantTransaction;
     auto numeroAuHasard = [&]() -> Cardinal {
       if (m.lignes_.empty() || hasard(20) == 0) return static_cast<Cardinal>(hasard(1000));
       auto it = m.lignes_.begin();
@@ -709,9 +723,28 @@ TEST(TIndexComparaison_, DifferentielContreUnModele) {
     for (CurseurModele& c : curseurs) relancer(c);
 
     for (int etape = 0; etape < 3000; ++etape) {
+      if (enLots) {
+        if (!lot && hasard(10) == 0)
+          lot.emplace(t.xi);
+        else if (lot && hasard(40) == 0)
+          lot.reset();
+        if (!avantTransaction && hasard(100) == 0) {
+          t->DebuterTransaction();
+          avantTransaction = m.lignes_;
+        } else if (avantTransaction && hasard(50) == 0) {
+          if (hasard(2) == 0) {
+            t->Valider();
+          } else {
+            t->Annuler();
+            m.lignes_ = *avantTransaction;
+            for (CurseurModele& c : curseurs) relancer(c);
+          }
+          avantTransaction.reset();
+        }
+      }
       const uint32_t choix = etape == 2000 ? 999 : hasard(999);
       if (choix < 500) {
-        const TLigneEssai l = ligneAuHasard();
+        const TLigneEssai l = hasard(2) == 0 ? ligneEnFin() : ligneAuHasard();
         const Cardinal attendu = m.Refus(l, 0) ? 0 : m.Suivant();
         THookXi* refus = m.Refus(l, 0);
         ASSERT_EQ(t.Ajouter(l), attendu);
@@ -750,7 +783,8 @@ TEST(TIndexComparaison_, DifferentielContreUnModele) {
       }
 
       for (CurseurModele& c : curseurs) {
-        if (hasard(3) == 0) {
+        // Rarer in runs, so that additions wait longer between queries.
+        if (hasard(enLots ? 12 : 3) == 0) {
           ASSERT_NO_FATAL_FAILURE(avancer(c));
         }
         if (c.fini || hasard(50) == 0) relancer(c);
@@ -759,6 +793,7 @@ TEST(TIndexComparaison_, DifferentielContreUnModele) {
         ASSERT_NO_FATAL_FAILURE(verifierTout());
       }
     }
+    lot.reset();
     ASSERT_NO_FATAL_FAILURE(verifierTout());
   }
 }
