@@ -177,8 +177,14 @@ void TChiffreurSymetriqueCng::TenterDechiffrerSuite(QByteArrayView chiffres, std
     int reste = 0;
     return EVP_DecryptFinal_ex(FContexteDechiffrement, sortie + fin, &reste) == 1 && reste == 0;
   };
+  // A block size that is a power of two (every one the library has) tells
+  // a whole number of blocks by a mask, without a division per message.
+  const qsizetype masque = (bloc & (bloc - 1)) == 0 ? bloc - 1 : -1;
+  const auto blocsEntiers = [&](qsizetype longueur) {
+    return masque >= 0 ? (longueur & masque) == 0 : longueur % bloc == 0;
+  };
   const auto bonneForme = [&](size_t i, qsizetype debut) {
-    return longueurs[i] > 0 && longueurs[i] % bloc == 0 && longueurs[i] <= total - debut;
+    return longueurs[i] > 0 && blocsEntiers(longueurs[i]) && longueurs[i] <= total - debut;
   };
   qsizetype debut = 0;
   for (size_t i = 0; i < longueurs.size() && debut <= total;) {
