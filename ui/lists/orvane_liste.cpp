@@ -2698,11 +2698,13 @@ TOrvaneListe::TLecteurInfosCellules::~TLecteurInfosCellules() {
   if (--FGrille.FLecteursInfosCellules == 0 && FGrille.FColonneInfosCellules < 0) FGrille.InvaliderInfosCellules();
 }
 
-TypeInfosCell& TOrvaneListe::TLecteurInfosCellules::Ligne(int32_t row) {
+TypeInfosCell& TOrvaneListe::TLecteurInfosCellules::Lire(int32_t row) {
   TOrvaneListe& g = FGrille;
   const auto place = static_cast<size_t>(row);
-  if (const int32_t rang = g.FRangsInfosCellules[place]; rang >= 0) return g.FInfosCellules[static_cast<size_t>(rang)];
-  TypeInfosCell infos;
+  // Described in place (the room is kept), taken back when a painter raises.
+  const auto rang = static_cast<int32_t>(g.FInfosCellules.size());
+  TypeInfosCell& infos = g.FInfosCellules.emplace_back();
+  auto retirer = qScopeGuard([&g] { g.FInfosCellules.pop_back(); });
   if (row >= g.FFixedRows && row < g.FRowCount && FCol >= 0) {
     if (!FCapture) {
       FCapture.emplace(g, meInfosCell);
@@ -2712,8 +2714,9 @@ TypeInfosCell& TOrvaneListe::TLecteurInfosCellules::Ligne(int32_t row) {
     FParcours.Ligne({0, row});
     g.DecrireCelluleCapturee(FInfosDessin, FCol, row, g.ArticleSansPeinture(row, std::nullopt, FSansCumul), infos);
   }
-  g.FRangsInfosCellules[place] = static_cast<int32_t>(g.FInfosCellules.size());
-  return g.FInfosCellules.emplace_back(std::move(infos));
+  retirer.dismiss();
+  g.FRangsInfosCellules[place] = rang;
+  return infos;
 }
 
 Cardinal TOrvaneListe::ArticleSansPeinture(int32_t row, std::optional<Cardinal> numero, bool sansCumul) {

@@ -1889,9 +1889,14 @@ class TOrvaneListe::TLecteurInfosCellules {
   TLecteurInfosCellules(const TLecteurInfosCellules&) = delete;
   TLecteurInfosCellules& operator=(const TLecteurInfosCellules&) = delete;
   // The description of a row below the collected row count.
-  TypeInfosCell& Ligne(int32_t row);
+  TypeInfosCell& Ligne(int32_t row) {
+    const int32_t rang = FGrille.FRangsInfosCellules[static_cast<size_t>(row)];
+    return rang >= 0 ? FGrille.FInfosCellules[static_cast<size_t>(rang)] : Lire(row);
+  }
 
  private:
+  TypeInfosCell& Lire(int32_t row);
+
   TOrvaneListe& FGrille;
   int32_t FCol;
   bool FSansCumul = false;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace orvane {
@@ -551,7 +552,8 @@ TEST(RechercheGrille, DescriptionsLuesCommeCapturees) {
 }
 
 // A data change reported while the search reads its rows: the key ends on
-// what was read, the next one collects again.
+// what was read, the next one collects again; a column raising there
+// leaves the rows read before it.
 TEST(RechercheGrille, DonneesChangeesPendantLaLecture) {
   TPanneauTriEssai panneau;
   panneau.Criteres[u"Tiree"_qs] = 1;
@@ -580,6 +582,23 @@ TEST(RechercheGrille, DonneesChangeesPendantLaLecture) {
     liste.CaractereSaisi(u'e', {});
     EXPECT_EQ(liste.LigneDeRow(liste.Current().Y), 4);
     EXPECT_EQ(colonne->Descriptions, 8);
+    // A column raising while its row is read: the capture is removed, the
+    // rows read stay, that row is read again at the next key.
+    liste.ReinitialiserRecherche();
+    liste.ActualiserColonnes();
+    colonne->Lecture = [](Cardinal numero) {
+      if (numero == 5) throw std::runtime_error("lecture");
+    };
+    EXPECT_THROW(liste.CaractereSaisi(u'f', {}), std::runtime_error);
+    EXPECT_FALSE(liste.CanvasExportCSV());
+    EXPECT_EQ(colonne->Descriptions, 13);
+    colonne->Lecture = nullptr;
+    liste.ReinitialiserRecherche();
+    liste.CaractereSaisi(u'f', {});
+    EXPECT_EQ(liste.LigneDeRow(liste.Current().Y), 6);
+    EXPECT_EQ(colonne->Descriptions, 15);
+    EXPECT_EQ(liste.InfosCellules().size(), 7u);
+    EXPECT_EQ(liste.InfosCellules()[6].FTexte, u"fox"_qs);
     liste.SetInterfaceur(nullptr);
   }
   table->Free();
