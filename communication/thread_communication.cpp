@@ -222,18 +222,24 @@ bool TThreadCommunication::SurThreadPrincipal(Action&& action) {
 }
 
 bool TThreadCommunication::EnvoyerDirectement(TCanal canal, QByteArray& donnees, int32_t idEchange) {
+  bool confies = false;
   const bool fait = SurThreadPrincipal([&] {
     FSequenceur->DemanderEnvoiDonnees(canal, std::move(donnees), idEchange);
     // A write left waiting for room gives the watch back to the thread,
-    // which goes on with it. One that left at once keeps it here: what comes
-    // meanwhile wakes this thread's dispatcher as soon as it turns, and its
-    // events would wait for this thread anyway.
+    // which goes on with it. One that left at once takes it here, or keeps
+    // it: the answer it asks for is read by this thread (its idle pass, its
+    // dispatcher), and the loop's thread, woken by it, would only wait for
+    // this thread's lock and find the bytes read.
     plateforme::TypeBoucleCompletion& boucle = FSequenceur->PortTerminaison();
-    if (boucle.CanauxConfies() && boucle.EcritureEnAttente()) boucle.ReprendreCanaux();
+    if (!boucle.EcritureEnAttente())
+      confies = boucle.ConfierCanaux();
+    else if (boucle.CanauxConfies())
+      boucle.ReprendreCanaux();
   });
   // The dispatcher's watch stays enabled: each change of what it watches
   // wakes it once for nothing. Should it turn while the thread has the
   // watch, it finds the channels taken back and only then stops watching.
+  if (confies) VeillerCanaux();
   if (fait) FEcrituresVues = g_ecrituresThreadPrincipal.fetch_add(1, std::memory_order_relaxed) + 1;
   return fait;
 }
@@ -253,6 +259,10 @@ void TThreadCommunication::ConfierCanaux() {
     if (FVeilleCanaux) FVeilleCanaux->setEnabled(false);
     return;
   }
+  VeillerCanaux();
+}
+
+void TThreadCommunication::VeillerCanaux() {
   if (!FVeilleCanaux) {
     FVeilleCanaux = std::make_unique<QSocketNotifier>(FSequenceur->PortTerminaison().DescripteurCanaux(),
                                                       QSocketNotifier::Read);

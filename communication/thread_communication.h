@@ -19,14 +19,16 @@
 // idle pass instead of after a wake-up.
 //
 // The main thread also watches the channels itself: just before its event
-// loop blocks, with no write or connection in progress, it takes their
-// watch over from the loop (ConfierCanaux); woken by their readiness, it
+// loop blocks, and after each of its writes that left at once, with no write
+// or connection in progress, it takes their watch over from the loop
+// (ConfierCanaux), so that the answer of a peer in this process does not
+// wake the thread only for it to find the bytes read; woken by their readiness, it
 // reads what came under the sequencer's lock (LireCanauxConfies), its
 // events queued for its next idle pass, so that an answer reaches it with
 // one wake-up instead of two. The thread takes the watch back each time its
 // own wait returns (a request posted to it, a deadline), and a write that
-// must wait for room gives it back; a write that leaves at once keeps it
-// with the main thread: while that thread is busy the bytes that come wait
+// must wait for room gives it back; a write that leaves at once takes or
+// keeps it with the main thread: while that thread is busy the bytes that come wait
 // in the socket, as their events would wait for it anyway. The
 // dispatcher's watch is switched off only when it finds the channels taken
 // back (or when they cannot be confided): each change of what the
@@ -267,6 +269,8 @@ class TThreadCommunication : public TOvThread {
   // when it must be left to the thread (nothing was done).
   template <class Action>
   bool SurThreadPrincipal(Action&& action);
+  // Main thread, the channels taken over: its dispatcher watches them.
+  void VeillerCanaux();
 
   // Held by the thread while it runs, except while its loop sleeps.
   std::mutex FVerrouSequenceur;

@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -75,6 +79,65 @@ class ServiceCommunicationTest : public test::ServiceEssai {
     service->SetActif(true);
     EXPECT_TRUE(AttendreQue([&] { return !abonne->canaux.empty(); }));
     return abonne->canaux.empty() ? CanalAucun : abonne->canaux.front();
+  }
+
+  // A second service of this thread on the peer's end of the pair, started.
+  struct Autre {
+    IPtr<IPointDAttacheCanauxCommunication> point;
+    TServiceCommunication* objet;
+    IPtr<IServiceCommunication> service;
+    IPtr<TAbonneServiceEssai> abonne;
+    TCanal canal = CanalAucun;
+    void Arreter() {
+      service->SetActif(false);
+      TServicesApplication::Enlever(service.get());
+    }
+  };
+  Autre OuvrirAutre() {
+    Autre autre;
+    // The other end point closes the peer's end itself.
+    autre.point = orvane::Creer<TPointDAttacheEssai>(std::vector<int>{std::exchange(paire().pair, -1)});
+    autre.objet = orvane::Creer<TServiceCommunication>(autre.point.get(), attente.get(), true);
+    autre.service = autre.objet;
+    autre.abonne = orvane::Creer<TAbonneServiceEssai>();
+    TServicesApplication::Ajouter(autre.service.get(), dsiIdle, psiIndifferent, false);
+    autre.service->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(autre.abonne.get()),
+                                                   false);
+    autre.service->SetActif(true);
+    EXPECT_TRUE(AttendreQue([&] { return !autre.abonne->canaux.empty(); }));
+    if (!autre.abonne->canaux.empty()) autre.canal = autre.abonne->canaux.front();
+    return autre;
+  }
+  // Rounds debut to fin - 1 of a question and its answer, each delivered by
+  // the receiver's next pass.
+  void Echanger(TCanal canal, Autre& autre, int debut, int fin) {
+    for (int tour = debut; tour < fin; ++tour) {
+      QByteArray question = "question " + QByteArray::number(tour);
+      QByteArray reponse = "réponse " + QByteArray::number(tour);
+      service->DemanderEnvoiDonnees(canal, question, 0);
+      autre.objet->Traiter();
+      ASSERT_EQ(autre.abonne->recus.size(), static_cast<size_t>(tour + 1));
+      EXPECT_EQ(autre.abonne->recus.back(), question);
+      autre.service->DemanderEnvoiDonnees(autre.canal, reponse, 0);
+      objet->Traiter();
+      ASSERT_EQ(abonne->recus.size(), static_cast<size_t>(tour + 1));
+      EXPECT_EQ(abonne->recus.back(), reponse);
+    }
+  }
+  // The threads of this process, and the times these ones slept.
+  static std::set<QString> Threads() {
+    const QStringList noms = QDir(u"/proc/self/task"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return {noms.begin(), noms.end()};
+  }
+  static int64_t Commutations(const std::set<QString>& threads) {
+    int64_t total = 0;
+    for (const QString& t : threads) {
+      QFile etat(u"/proc/self/task/%1/status"_qs.arg(t));
+      if (!etat.open(QIODevice::ReadOnly)) continue;
+      for (const QByteArray& ligne : etat.readAll().split('\n'))
+        if (ligne.startsWith("voluntary_ctxt_switches:")) total += ligne.mid(24).trimmed().toLongLong();
+    }
+    return total;
   }
 
   test::PaireSockets& paire() { return *paireCourante; }
@@ -230,31 +293,26 @@ TEST_F(ServiceCommunicationTest, WritesStartedByTheCallerKeepTheirOrderAndALarge
 // both directions and in order.
 TEST_F(ServiceCommunicationTest, WhatAnotherServiceOfThisThreadWroteIsDeliveredByTheNextPass) {
   const TCanal canal = Ouvrir();
-  // The other end point closes the peer's end itself.
-  const IPtr<IPointDAttacheCanauxCommunication> autrePoint(
-      orvane::Creer<TPointDAttacheEssai>(std::vector<int>{std::exchange(paire().pair, -1)}));
-  TServiceCommunication* autre = orvane::Creer<TServiceCommunication>(autrePoint.get(), attente.get(), true);
-  const IPtr<IServiceCommunication> gardeAutre(autre);
-  const IPtr<TAbonneServiceEssai> abonneAutre(orvane::Creer<TAbonneServiceEssai>());
-  TServicesApplication::Ajouter(gardeAutre.get(), dsiIdle, psiIndifferent, false);
-  autre->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(abonneAutre.get()), false);
-  autre->SetActif(true);
-  ASSERT_TRUE(AttendreQue([&] { return !abonneAutre->canaux.empty(); }));
-  const TCanal canalAutre = abonneAutre->canaux.front();
-  for (int tour = 0; tour < 50; ++tour) {
-    QByteArray question = "question " + QByteArray::number(tour);
-    QByteArray reponse = "réponse " + QByteArray::number(tour);
-    service->DemanderEnvoiDonnees(canal, question, 0);
-    autre->Traiter();
-    ASSERT_EQ(abonneAutre->recus.size(), static_cast<size_t>(tour + 1));
-    EXPECT_EQ(abonneAutre->recus.back(), question);
-    autre->DemanderEnvoiDonnees(canalAutre, reponse, 0);
-    objet->Traiter();
-    ASSERT_EQ(abonne->recus.size(), static_cast<size_t>(tour + 1));
-    EXPECT_EQ(abonne->recus.back(), reponse);
-  }
-  autre->SetActif(false);
-  TServicesApplication::Enlever(gardeAutre.get());
+  Autre autre = OuvrirAutre();
+  Echanger(canal, autre, 0, 50);
+  autre.Arreter();
+}
+
+// Once each has written, such an exchange wakes neither service's thread:
+// the writes that left at once gave this thread the watch of the channels.
+TEST_F(ServiceCommunicationTest, AnExchangeBetweenThisThreadsServicesWakesNeitherOfTheirThreads) {
+  const std::set<QString> avant = Threads();
+  const TCanal canal = Ouvrir();
+  Autre autre = OuvrirAutre();
+  std::set<QString> leurs;
+  for (const QString& t : Threads())
+    if (!avant.contains(t)) leurs.insert(t);
+  ASSERT_EQ(leurs.size(), 2u);
+  Echanger(canal, autre, 0, 1);
+  const int64_t depart = Commutations(leurs);
+  Echanger(canal, autre, 1, 50);
+  EXPECT_LT(Commutations(leurs) - depart, 10);
+  autre.Arreter();
 }
 
 // A peer on another thread echoes every frame while this thread sleeps in
