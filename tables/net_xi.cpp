@@ -329,9 +329,12 @@ IPtr<IErreur> TNetXi::TraiterLigneLue(void* contenu, int32_t rang, int64_t posit
     Ajouter(resultat, Erreur(Format(SLireArticleErreurCreation, {FNom, hook ? hook->ToString() : QString()})));
     return resultat;
   }
-  AjouterResultatDansErreur(ApresLectureArticle(numero).get(), resultat, SLireArticleErreurConvertion, {FNom});
-  for (TActionPostLectureArticle* action : FActionsPostLecture)
-    AjouterResultatDansErreur(action->DoExecuter(numero).get(), resultat, SLireArticleErreurConvertion, {FNom});
+  // The pattern's arguments (a copy of the name) are made only for an error.
+  const auto ajouterConversion = [&](const IPtr<IErreur>& e) {
+    if (e) AjouterResultatDansErreur(e.get(), resultat, SLireArticleErreurConvertion, {FNom});
+  };
+  ajouterConversion(ApresLectureArticle(numero));
+  for (TActionPostLectureArticle* action : FActionsPostLecture) ajouterConversion(action->DoExecuter(numero));
   return resultat;
 }
 

@@ -543,6 +543,33 @@ TEST_F(NetXi, ErreursDeLectureParEnregistrement) {
        {},
        {u"a"_qs, u"a"_qs},
        2},
+      {"actions après lecture",
+       [](TableNet&, TableNet& cible) {
+         // Active on one row each: one answers an error, the other raises.
+         class Action : public TActionPostLectureArticle {
+          public:
+           explicit Action(bool leve) : TActionPostLectureArticle(nullptr), leve_(leve) {}
+           IPtr<IErreur> Executer(Cardinal) override {
+             if (leve_) throw Exception(u"levée"_qs);
+             return Creer<TErreur>(u"mal converti"_qs);
+           }
+
+          private:
+           bool leve_;
+         };
+         auto* erreur = new Action(false);
+         auto* levee = new Action(true);
+         cible.net->AjouterActionPostLecture(erreur);
+         cible.net->AjouterActionPostLecture(levee);
+         cible.net->verifierLecture = [erreur, levee](TLigneCS& l) -> IPtr<IErreur> {
+           erreur->FActif = l.Ident == 1;
+           levee->FActif = l.Ident == 3;
+           return nullptr;
+         };
+       },
+       {u"LireArticle Eleves : Erreur de convertion"_qs, u"LireArticle Eleves : Erreur de convertion"_qs},
+       {u"a"_qs, u"a"_qs, u"c"_qs},
+       3},
       {"exception de désérialisation",
        [](TableNet&, TableNet& cible) {
          cible.net->verifierLecture = [](TLigneCS& l) -> IPtr<IErreur> {
