@@ -171,12 +171,6 @@ TypeInfosCell InfosCellRecherche(const QString& saisie, TypeInfosCell::TypeDrawC
 // count) bounds the distances: a candidate must come nearer than twice it.
 TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, int32_t premiere, int32_t derniere,
                              TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes);
-// The same over nombre descriptions read by index (0-based, ascending
-// order) through cellule, asked only for the rows the search compares.
-using TLectureCellule = std::function<TypeInfosCell&(int32_t)>;
-TMatchParse ChercherCandidat(int32_t nombre, const TLectureCellule& cellule, bool inverse, int32_t premiere,
-                             int32_t derniere, TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie,
-                             int32_t nombreLignes);
 
 // It answers the diagnostic tools (IInfoDebug, ICommandesDebug) without
 // counting references: its parent owns it.
@@ -1835,9 +1829,6 @@ class TOrvaneListe : public QWidget,
   int32_t FLigneArticleExport = -1;
   Cardinal FNumeroArticleExport = 0;
   const TIndexComparaison_* FIndexArticleExport = nullptr;
-  // Export: the row's group information, asked once for all its cells; the
-  // list font, built once for the whole export.
-  bool InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul);
   // The article of a data row whose cell its column may describe without
   // painting (numero: the row's article when already read); 0 when only
   // painting tells: no article, a group row (not asked with sansCumul, the
@@ -1858,6 +1849,9 @@ class TOrvaneListe : public QWidget,
   // descriptions stay in place, a change of the data dropping them when it
   // goes.
   class TLecteurInfosCellules;
+  // Export: the row's group information, asked once for all its cells; the
+  // list font, built once for the whole export.
+  bool InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul);
   bool FCumulExportLu = false;
   bool FAvecCumulExport = false;
   TypeInfoCumul FCumulExport;

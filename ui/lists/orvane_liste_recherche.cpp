@@ -131,17 +131,13 @@ TypeInfosCell InfosCellRecherche(const QString& saisie, TypeInfosCell::TypeDrawC
   return InfosCellDepuisTexte(texte);
 }
 
-TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, int32_t premiere, int32_t derniere,
-                             TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes) {
-  return ChercherCandidat(
-      static_cast<int32_t>(cellules.size()),
-      [cellules](int32_t k) -> TypeInfosCell& { return cellules[static_cast<size_t>(k)]; }, inverse, premiere,
-      derniere, dominant, saisie, nombreLignes);
-}
+namespace {
 
-TMatchParse ChercherCandidat(int32_t n, const TLectureCellule& lecture, bool inverse, int32_t premiere,
-                             int32_t derniere, TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie,
-                             int32_t nombreLignes) {
+// ChercherCandidat over n descriptions read by index (0-based, ascending
+// order) through lecture, asked only for the rows compared.
+template <class Lecture>
+TMatchParse ChercherCandidatLu(int32_t n, Lecture&& lecture, bool inverse, int32_t premiere, int32_t derniere,
+                               TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes) {
   premiere = std::max(premiere, 0);
   derniere = std::min(derniere, n - 1);
   if (premiere > derniere || saisie.FDrawCell == TD::dwDefault) return {};
@@ -209,6 +205,16 @@ TMatchParse ChercherCandidat(int32_t n, const TLectureCellule& lecture, bool inv
     candidats.Proposer(
         Candidat(apPire, 1, dernierPlusPetit, nombreLignes, 0, true, cellule(dernierPlusPetit).FDrawCell));
   return candidats.Choisir(nombreLignes);
+}
+
+}  // namespace
+
+TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, int32_t premiere, int32_t derniere,
+                             TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes) {
+  return ChercherCandidatLu(
+      static_cast<int32_t>(cellules.size()),
+      [cellules](int32_t k) -> TypeInfosCell& { return cellules[static_cast<size_t>(k)]; }, inverse, premiere,
+      derniere, dominant, saisie, nombreLignes);
 }
 
 // --- The grid's search
@@ -328,7 +334,7 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
         }
         TypeInfosCell saisie = InfosCellRecherche(FRechercheSaisie, dominant, reference);
         const TMatchParse meilleur =
-            ChercherCandidat(nombre, donnee, miroir, debut, finBalayage, dominant, saisie, FRowCount);
+            ChercherCandidatLu(nombre, donnee, miroir, debut, finBalayage, dominant, saisie, FRowCount);
         if (meilleur.Index >= 0) {
           FMeilleurResultat = meilleur;
           row = FFixedRows + (miroir ? nombre - 1 - meilleur.Index : meilleur.Index);
