@@ -15,9 +15,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 namespace orvane {
 
@@ -390,8 +390,9 @@ bool Conforme(ISerialisateurParametre* s, ISerialisateurParametre* locale) {
   return locale->EstCompatible(s);
 }
 
-std::map<TGUID, TInterfaceGeneree>& Registre() {
-  static std::map<TGUID, TInterfaceGeneree> registre;
+// Hashed: every call distributed to a generated interface looks it up.
+std::unordered_map<TGUID, TInterfaceGeneree>& Registre() {
+  static std::unordered_map<TGUID, TInterfaceGeneree> registre;
   return registre;
 }
 
