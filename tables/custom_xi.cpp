@@ -326,22 +326,21 @@ bool TCustomXi::SupprimerArticles(std::span<const Cardinal> numeros) {
   PreparerModification();
   for (THookXi* hook : Instantane(FHooks)) hook->AvantSuppression(numeros);
 
-  // restants articles remain before each number goes: the last of them in
-  // creation order is the highest number in use. Deleting that one shrinks
-  // the range down to the next highest (dropping the free numbers above it);
-  // any other becomes free.
+  // restants articles remain before each number goes; with the free numbers
+  // they fill the range, whose top is the highest number in use. Deleting
+  // that one shrinks the range down to the next highest (dropping the free
+  // numbers just below it); any other becomes free.
   int32_t restants = FNbArticles;
   for (const Cardinal c : numeros) {
     const int32_t slot = Slot(c);
     TArticleXi_* a = FArticles[slot];
     if (!a) continue;
-    const Cardinal dernier = FOrdreCreation->NumeroALaPosition(restants);
-    if (c < dernier) {
-      FNumerosLibres.Add(c - FDecalage);
+    const Cardinal r = c - FDecalage;
+    if (r < static_cast<Cardinal>(restants) + static_cast<Cardinal>(FNumerosLibres.Count())) {
+      FNumerosLibres.Add(r);
     } else {
-      const Cardinal precedent = restants == 1 ? 0 : FOrdreCreation->NumeroALaPosition(restants - 1) - FDecalage;
-      while (!FNumerosLibres.IsEmpty() && FNumerosLibres.Max() > precedent)
-        FNumerosLibres.Remove(FNumerosLibres.Max());
+      Cardinal sous = r - 1;
+      while (sous > 0 && FNumerosLibres.Remove(sous)) --sous;
     }
     FArticles.SetItem(slot, nullptr);
     LibererArticle(a);

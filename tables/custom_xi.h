@@ -29,9 +29,9 @@
 #include "serialisation/typeinfo/acces_champs.h"
 #include "tables/allocateur_par_bloc.h"
 #include "tables/article_xi.h"
-#include "tables/btree_set.h"
 #include "tables/collection_transactionnelle.h"
 #include "tables/mode_indexation.h"
+#include "tables/numeros_libres.h"
 
 #include <QString>
 
@@ -265,9 +265,9 @@ class TCustomXi : public TObjetInterfacable {
   Cardinal Decalage() const { return FDecalage; }
   const TypeDescriptionContenu& Description() const { return FDescription; }
   // Freed numbers inside the range in use, minus the offset, ascending. A
-  // tree that counts its elements: freeing, reusing and the rank of a
+  // bitmap with counted summaries: freeing, reusing and the rank of a
   // number cost the same at any table size.
-  const BTreeSet& NumerosLibres() const { return FNumerosLibres; }
+  const TNumerosLibres& NumerosLibres() const { return FNumerosLibres; }
   TIndexCreation_* OrdreCreation() const { return FOrdreCreation; }
   TArticleXi_* ArticleParDefaut() const { return FArticleParDefaut; }
 
@@ -331,9 +331,6 @@ class TCustomXi : public TObjetInterfacable {
   void CreerArticle(Cardinal numero, const void* contenu, void* deplace);
   void LibererArticle(TArticleXi_* article);
 
-  // Nodes of 31 to 63 numbers: a few cache lines each.
-  static constexpr int32_t kDegreNumerosLibres = 32;
-
   Cardinal FDecalage = 0;
   TInfosTransaction* FTransaction = nullptr;
   int32_t FTransactionsEnAttente = 0;
@@ -346,7 +343,7 @@ class TCustomXi : public TObjetInterfacable {
   TListeArticlesXi FArticles;
   TArticleXi_* FArticleParDefaut = nullptr;
   void* FPlaceArticleParDefaut = nullptr;
-  BTreeSet FNumerosLibres{kDegreNumerosLibres};
+  TNumerosLibres FNumerosLibres;
   mutable std::unique_ptr<TInfosChamps> FInfosChamps;
   TIndexCreation_* FOrdreCreation = nullptr;
   THookXi* FHookRefus = nullptr;

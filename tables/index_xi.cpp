@@ -69,20 +69,13 @@ TIndexCreation_::TIndexCreation_(TCustomXi* xi)
 
 Cardinal TIndexCreation_::NumeroALaPosition(int32_t n) {
   if (n <= 0 || n > FXi->NombreArticles()) return 0;
-  const BTreeSet& libres = FXi->NumerosLibres();
-  const auto position = static_cast<int64_t>(n);
-  // The j-th free number F has F - j - 1 numbers in use below it: the
-  // answer skips every free number with fewer than n below it.
-  const int32_t sautes = libres.CompterEnTete(
-      [position](Cardinal libre, int32_t j) { return int64_t{libre} - j - 1 < position; });
-  return static_cast<Cardinal>(n) + static_cast<Cardinal>(sautes) + FXi->Decalage();
+  return FXi->NumerosLibres().NiemeAbsent(n) + FXi->Decalage();
 }
 
 int32_t TIndexCreation_::PositionDe(Cardinal numero) {
   if (!FXi->ArticleExiste(numero)) return 0;
   const Cardinal r = numero - FXi->Decalage();
-  const int32_t dessous = FXi->NumerosLibres().CompterEnTete([r](Cardinal libre, int32_t) { return libre < r; });
-  return static_cast<int32_t>(r - static_cast<Cardinal>(dessous));
+  return static_cast<int32_t>(r) - FXi->NumerosLibres().CompterDessous(r);
 }
 
 void TIndexCreation_::Premier(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) {
