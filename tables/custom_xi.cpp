@@ -187,15 +187,18 @@ void TCustomXi::CreerArticle(Cardinal numero, const void* contenu, void* deplace
 void TCustomXi::LibererArticle(TArticleXi_* article) { LibererArticleDans(FTransaction, article); }
 
 void TCustomXi::LibererArticleDans(TInfosTransaction* t, TArticleXi_* article) {
+  // Every live article created in t is among its creations: while there are
+  // none, the article waits in t without being read (a row far in memory).
+  assert(!t || !t->FCrees.empty() || article->FMarque != t->FMarque + 1);
   if (!t) {
     FAllocateurArticles->DetruireObjet(article);
-  } else if (article->FMarque == t->FMarque + 1) {
+  } else if (t->FCrees.empty() || article->FMarque != t->FMarque + 1) {
+    t->FSupprimes.push_back(article);
+  } else {
     // Created in t: nothing to keep. Recent creations are the likely ones.
     const auto it = std::find(t->FCrees.rbegin(), t->FCrees.rend(), article);
     if (it != t->FCrees.rend()) t->FCrees.erase(std::next(it).base());
     FAllocateurArticles->DetruireObjet(article);
-  } else {
-    t->FSupprimes.push_back(article);
   }
 }
 

@@ -296,6 +296,48 @@ TEST(TransactionsXi, DetruiteEnTransactionToutEstRendu) {
   xi->Free();  // the sanitizer sees any backup or article left behind
 }
 
+// A deleted article waits in the innermost transaction unless that one
+// created it, whether or not the transaction created anything before.
+TEST(TransactionsXi, SupprimesGardesSaufCreesDansLaTransaction) {
+  Fixture f;
+  const auto objetsAvant = Objets(f.t.xi);
+  TArticleXi_* un = f.t->Article(1, TCustomXi::cModeNil);
+  TArticleXi_* trois = f.t->Article(3, TCustomXi::cModeNil);
+  const auto attendre = [&](std::vector<TArticleXi_*> supprimes, size_t crees) {
+    ASSERT_EQ(f.t->Transaction()->FSupprimes, supprimes);
+    ASSERT_EQ(f.t->Transaction()->FCrees.size(), crees);
+  };
+
+  f.t->DebuterTransaction();
+  ASSERT_TRUE(f.t.Supprimer({1}));  // nothing created yet
+  attendre({un}, 0);
+  ASSERT_EQ(f.t.Ajouter(Ligne(u"x"_qs, 1)), 1u);
+  ASSERT_TRUE(f.t.Supprimer({1}));  // created here: released at once
+  attendre({un}, 0);
+  const Cardinal z = f.t.Ajouter(Ligne(u"z"_qs, 2));
+  TArticleXi_* objetZ = f.t->Article(z, TCustomXi::cModeNil);
+
+  f.t->DebuterTransaction();
+  ASSERT_TRUE(f.t.Supprimer({kTrois}));  // created outside the inner level
+  ASSERT_TRUE(f.t.Supprimer({z}));       // created in the enclosing level
+  attendre({trois, objetZ}, 0);
+  const Cardinal y = f.t.Ajouter(Ligne(u"y"_qs, 3));
+  attendre({trois, objetZ}, 1);
+  ASSERT_TRUE(f.t.Supprimer({y}));
+  attendre({trois, objetZ}, 0);
+  const Cardinal w = f.t.Ajouter(Ligne(u"w"_qs, 4));
+  f.t->Valider();
+
+  attendre({un, trois}, 1);  // z, deleted inside, came back to this level and was released
+  ASSERT_TRUE(f.t.Supprimer({w}));
+  attendre({un, trois}, 0);
+  f.t->Annuler();
+  EXPECT_EQ(Objets(f.t.xi), objetsAvant);
+  EXPECT_EQ(Libres(f.t.xi), std::vector<Cardinal>{2});
+  f.parNom->Verifier();
+  f.parRang->Verifier();
+}
+
 // --- Randomized against a stack of oracle snapshots ---
 
 struct Instantane {
