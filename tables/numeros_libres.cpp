@@ -138,12 +138,23 @@ void TNumerosLibres::Commit() {
 void TNumerosLibres::Rollback() {
   assert(!FDebutsTransactions.empty() && "rollback without an open transaction");
   const size_t debut = FDebutsTransactions.back();
-  for (size_t i = FJournal.size(); i > debut; --i) {
-    const int64_t e = FJournal[i - 1];
-    if (e > 0)
-      Effacer(static_cast<size_t>(e) - 1);
-    else
-      Poser(static_cast<size_t>(-e) - 1);
+  if (FJournal.size() - debut >= FMots.size() / kMotsParBloc) {
+    // Many records: each value's records alternate additions and removals,
+    // so undoing them flips its bit once per record, in any order; the
+    // summaries and counts are then rebuilt in one pass.
+    for (size_t i = debut; i < FJournal.size(); ++i) {
+      const size_t b = static_cast<size_t>(FJournal[i] > 0 ? FJournal[i] : -FJournal[i]) - 1;
+      FMots[b / 64] ^= Bit(b);
+    }
+    Reconstruire();
+  } else {
+    for (size_t i = FJournal.size(); i > debut; --i) {
+      const int64_t e = FJournal[i - 1];
+      if (e > 0)
+        Effacer(static_cast<size_t>(e) - 1);
+      else
+        Poser(static_cast<size_t>(-e) - 1);
+    }
   }
   FJournal.resize(debut);
   FDebutsTransactions.pop_back();
@@ -187,6 +198,10 @@ void TNumerosLibres::Agrandir(size_t b) {
   size_t mots = std::max(FMots.size() * 2, kMotsParBloc);
   while (mots * 64 <= b) mots *= 2;
   FMots.resize(mots, 0);
+  Reconstruire();
+}
+
+void TNumerosLibres::Reconstruire() {
   FResumes.clear();
   const std::vector<uint64_t>* dessous = &FMots;
   do {
@@ -196,11 +211,14 @@ void TNumerosLibres::Agrandir(size_t b) {
     FResumes.push_back(std::move(niveau));
     dessous = &FResumes.back();
   } while (dessous->size() > 1);
-  const size_t blocs = mots / kMotsParBloc;
+  const size_t blocs = FMots.size() / kMotsParBloc;
   FCompteurs.assign(blocs + 1, 0);
-  for (size_t bloc = 0; bloc < blocs; ++bloc)
+  FCount = 0;
+  for (size_t bloc = 0; bloc < blocs; ++bloc) {
     for (size_t w = bloc * kMotsParBloc; w < (bloc + 1) * kMotsParBloc; ++w)
       FCompteurs[bloc + 1] += std::popcount(FMots[w]);
+    FCount += FCompteurs[bloc + 1];
+  }
   for (size_t j = 1; j <= blocs; ++j) {
     const size_t parent = j + (j & (~j + 1));
     if (parent <= blocs) FCompteurs[parent] += FCompteurs[j];

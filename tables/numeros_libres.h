@@ -102,6 +102,8 @@ class TNumerosLibres {
   void Effacer(size_t b);
   // Room for bit b: the words double, the summaries and counts are rebuilt.
   void Agrandir(size_t b);
+  // The summaries, counts and count from the words.
+  void Reconstruire();
   void AjouterAuBloc(size_t bloc, int32_t delta);
 
   // Bit v - 1 stands for v.
