@@ -27,13 +27,18 @@ void TParamOuvertureCanal::TraiterFinOperation(int32_t code, uint32_t) {
 }
 
 TParamReadFile::TParamReadFile(TSequenceurCommunication* sequenceur, TCanal canal, QByteArray donneesDejaRecues,
-                               int64_t taille)
+                               int64_t taille, QByteArray tamponLibre)
     : FSequenceur(sequenceur), FTampon(std::move(donneesDejaRecues)), FDebut(FTampon.size()) {
   FCanal = canal;
-  if (FDebut == 0)
-    FTampon = QByteArray(taille, Qt::Uninitialized);
-  else
+  if (FDebut > 0) {
     FTampon.resize(FDebut + taille);
+  } else if (tamponLibre.isDetached() && tamponLibre.data_ptr().freeSpaceAtBegin() == 0 &&
+             tamponLibre.capacity() >= taille) {
+    FTampon = std::move(tamponLibre);
+    FTampon.resize(taille);
+  } else {
+    FTampon = QByteArray(taille, Qt::Uninitialized);
+  }
 }
 
 void TParamReadFile::TraiterFinOperation(int32_t code, uint32_t octets) {
@@ -154,7 +159,8 @@ void TSequenceurCommunication::TraiterFinOuvertureCanal(TParamOuvertureCanal* op
   if (FCanaux.contains(canal)) LancerLecture(canal, QByteArray(), kTailleTamponCanal);
 }
 
-void TSequenceurCommunication::LancerLecture(TCanal canal, QByteArray donneesDejaRecues, uint32_t taille) {
+void TSequenceurCommunication::LancerLecture(TCanal canal, QByteArray donneesDejaRecues, uint32_t taille,
+                                             QByteArray tamponLibre) {
   // A read never asks for more than what the channel has already brought
   // (rounded up to the read step): buffers grow with the bytes that arrive,
   // not with the length a frame announces.
@@ -164,7 +170,8 @@ void TSequenceurCommunication::LancerLecture(TCanal canal, QByteArray donneesDej
   // waits for its bytes without trying; within a message the peer is most
   // likely still writing, and the read is tried at once.
   const bool entreMessages = donneesDejaRecues.isEmpty();
-  auto* operation = new TParamReadFile(this, canal, std::move(donneesDejaRecues), std::min<int64_t>(taille, plafond));
+  auto* operation = new TParamReadFile(this, canal, std::move(donneesDejaRecues), std::min<int64_t>(taille, plafond),
+                                       std::move(tamponLibre));
   AjouterParamOperation(operation);
   uint32_t octets = 0;
   plateforme::TypeBoucleCompletion& boucle = PortTerminaison();
@@ -195,15 +202,18 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* operation, int3
   }
   const auto tailleLecture = static_cast<uint32_t>(operation->FTampon.size() - debut);
   QByteArray donnees;
+  QByteArray tamponLibre;
   if (debut > 0 || octets >= tailleLecture / 2) {
     // The bytes held from before and the read's own follow each other in
     // the buffer; a read that started one and mostly used its buffer keeps
     // it too. Fewer bytes are copied out, so that a small message kept
-    // waiting does not hold a whole read buffer.
+    // waiting does not hold a whole read buffer; the buffer then serves the
+    // next read.
     donnees = std::move(operation->FTampon);
     donnees.truncate(debut + octets);
   } else {
     donnees = operation->FTampon.left(octets);
+    tamponLibre = std::move(operation->FTampon);
   }
   uint32_t tailleProchaineLecture = kTailleTamponCanal;
   if (FEncapsulerMessages) {
@@ -225,7 +235,7 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* operation, int3
     FAbonne->TraiterReceptionDonnees(canal, donnees);
   }
   if (!FCanaux.contains(canal)) return;
-  LancerLecture(canal, std::move(donnees), tailleProchaineLecture);
+  LancerLecture(canal, std::move(donnees), tailleProchaineLecture, std::move(tamponLibre));
 }
 
 void TSequenceurCommunication::DemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange) {

@@ -84,10 +84,13 @@ class TParamOuvertureCanal : public TParamCommunication {
 };
 
 // A read: its buffer starts with the bytes received before it and not yet
-// delivered (FDebut of them), the read's own bytes going after them.
+// delivered (FDebut of them), the read's own bytes going after them. With
+// none, a free buffer held alone and large enough (the previous read's,
+// whose bytes were copied out) is used again instead of a new one.
 class TParamReadFile : public TParamCommunication {
  public:
-  TParamReadFile(TSequenceurCommunication* sequenceur, TCanal canal, QByteArray donneesDejaRecues, int64_t taille);
+  TParamReadFile(TSequenceurCommunication* sequenceur, TCanal canal, QByteArray donneesDejaRecues, int64_t taille,
+                 QByteArray tamponLibre = {});
   bool EmpecheFermetureCanal() const override { return false; }
   void TraiterFinOperation(int32_t code, uint32_t octets) override;
 
@@ -189,7 +192,7 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   QList<TParamCommunication*> OperationsDuCanal(TCanal canal) const;
   void LancerOuvertureCanal();
   void TraiterFinOuvertureCanal(TParamOuvertureCanal* operation, int32_t code);
-  void LancerLecture(TCanal canal, QByteArray donneesDejaRecues, uint32_t taille);
+  void LancerLecture(TCanal canal, QByteArray donneesDejaRecues, uint32_t taille, QByteArray tamponLibre = {});
   void TraiterFinLecture(TParamReadFile* operation, int32_t code, uint32_t octets);
   void TraiterFinEcriture(TParamWriteFile* operation, int32_t code);
   void CloreCanal(TCanal canal, bool forcer);

@@ -406,6 +406,17 @@ TEST_F(SequenceurCommunicationTest, SubscriberClosingWhileReceivingStopsDelivery
 #ifdef OV_MESURE_ALLOCATIONS
 // The sanitizer's count of the bytes allocated and not yet freed.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+
+// Counts, while on, the allocations of a read buffer's size or more.
+std::atomic<bool> g_compterGrandes{false};
+std::atomic<int> g_grandes{0};
+void CompterAllocation(const volatile void*, size_t taille) {
+  if (g_compterGrandes.load(std::memory_order_relaxed) && taille >= static_cast<size_t>(kTailleTamponCanal))
+    g_grandes.fetch_add(1, std::memory_order_relaxed);
+}
+void IgnorerLiberation(const volatile void*) {}
 #endif
 
 // The command operation of a test: runs the action on every tick.
@@ -443,6 +454,38 @@ TEST_F(SequenceurCommunicationTest, ReadBuffersGrowWithWhatArrivesNotWithWhatIsA
   s.DetruireParamCommandes();
   EXPECT_LT(pendant, avant + (4u << 20));
   EXPECT_EQ(abonne->journal, (Journal{"initialisation", "ouverture c0", "fermeture c0"}));
+#endif
+}
+
+// Small messages one after another: each is copied out of its read's
+// buffer, which then serves the next read instead of a new one.
+TEST_F(SequenceurCommunicationTest, SmallMessagesOneAfterAnotherReuseTheReadBuffer) {
+#ifndef OV_MESURE_ALLOCATIONS
+  GTEST_SKIP() << "allocations are counted through the address sanitizer";
+#else
+  static const bool installes = __sanitizer_install_malloc_and_free_hooks(CompterAllocation, IgnorerLiberation) != 0;
+  ASSERT_TRUE(installes);
+  Paire p;
+  PointDAttache({p.local});
+  Sequenceur();
+  constexpr size_t kMessages = 40;
+  const auto message = [](size_t i) { return "message " + QByteArray::number(static_cast<qulonglong>(i)); };
+  p.Ecrire(Trame(message(0)));
+  g_grandes = 0;
+  abonne->script = [&](const std::string& evenement, TCanal) {
+    if (evenement != "réception") return;
+    const size_t n = abonne->recus.size();
+    g_compterGrandes = n < kMessages;
+    if (n < kMessages)
+      p.Ecrire(Trame(message(n)));
+    else
+      p.FermerPair();
+  };
+  Executer();
+  g_compterGrandes = false;
+  ASSERT_EQ(abonne->recus.size(), kMessages);
+  for (size_t i = 0; i < kMessages; ++i) EXPECT_EQ(abonne->recus[i], message(i));
+  EXPECT_LE(g_grandes.load(), 2);
 #endif
 }
 
