@@ -24,6 +24,7 @@
 #include <new>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 namespace orvane {
 
@@ -44,16 +45,18 @@ class TCollection_Transactionnelle : public TObject {
   void InitTrans() {
     if (!FJournal) FJournal = std::make_unique<TJournalRollbackCollection>(16);
     FJournal->InitNewTrans();
+    FSerie = nullptr;
   }
   // Closes the innermost transaction; the outermost commit makes the changes
   // final and frees the journal.
   void Commit() {
     assert(FJournal && "commit without an open transaction");
-    if (FJournal->Valider()) FJournal.reset();
+    if (FJournal->Valider()) Terminer();
   }
   // Undoes the innermost transaction's changes, newest first.
   void Rollback() {
     assert(FJournal && "rollback without an open transaction");
+    FSerie = nullptr;
     std::unique_ptr<TJournalRollbackCollection> journal = std::move(FJournal);
     const bool fin = journal->Annuler(
         [this](int32_t count, void* contenu) {
@@ -63,7 +66,10 @@ class TCollection_Transactionnelle : public TObject {
           FCapacity = count;
         },
         [this](TypeGenreRollback genre, const void* data) { UndoOp(genre, data); });
-    if (!fin) FJournal = std::move(journal);
+    if (fin)
+      Terminer();
+    else
+      FJournal = std::move(journal);
   }
 
   void Insert(int32_t pos, T val) {
@@ -109,7 +115,7 @@ class TCollection_Transactionnelle : public TObject {
   T SetItem(int32_t pos, T val) {
     const T ancien = FItems[pos];
     FItems[pos] = val;
-    if (FJournal) FJournal->AddOp(opSet, TypeDonneesOp<T>{pos, ancien});
+    if (FJournal) JournaliserStockage(pos, ancien);
     return ancien;
   }
 
@@ -153,6 +159,16 @@ class TCollection_Transactionnelle : public TObject {
       case opSet:
         FItems[d.Position] = d.Valeur;
         break;
+      case opSetSerie: {
+        TypeDonneesSerie serie;
+        std::memcpy(&serie, data, sizeof serie);
+        for (int32_t i = serie.Fin; i-- > serie.Debut;) {
+          const TypeDonneesOp<T>& v = FValeursStockees[static_cast<size_t>(i)];
+          FItems[v.Position] = v.Valeur;
+        }
+        FValeursStockees.resize(static_cast<size_t>(serie.Debut));
+        break;
+      }
       default:
         break;
     }
@@ -164,6 +180,49 @@ class TCollection_Transactionnelle : public TObject {
   std::unique_ptr<TJournalRollbackCollection> FJournal;
 
  private:
+  // Data area of an opSetSerie record: its old values, oldest first, are
+  // FValeursStockees[Debut, Fin).
+  struct TypeDonneesSerie {
+    int32_t Debut;
+    int32_t Fin;
+  };
+
+  // Stores in a row share one journal record: their old values go to a flat
+  // array (16 bytes each instead of a 32-byte record) that the record spans.
+  void JournaliserStockage(int32_t pos, T ancien) {
+    const auto n = static_cast<int32_t>(FValeursStockees.size());
+    if (FSerie && FJournal->Op() == FSerie) {
+      TypeDonneesSerie serie;
+      std::memcpy(&serie, FSerie->PData(), sizeof serie);
+      if (serie.Fin == n) {
+        FValeursStockees.push_back({pos, ancien});
+        serie.Fin = n + 1;
+        std::memcpy(FSerie->PData(), &serie, sizeof serie);
+        return;
+      }
+    }
+    FSerie = nullptr;
+    void* data = FJournal->AddOp(opSetSerie);
+    if (!data) return;  // under a full backup
+    FValeursStockees.push_back({pos, ancien});
+    const TypeDonneesSerie serie{n, n + 1};
+    std::memcpy(data, &serie, sizeof serie);
+    FSerie = FJournal->Op();
+  }
+  // After the outermost commit or rollback. The old values' array keeps its
+  // room for the next transaction unless it outgrew the items twice over.
+  void Terminer() {
+    FJournal.reset();
+    FSerie = nullptr;
+    if (FValeursStockees.capacity() > 2 * static_cast<size_t>(FCapacity) + 1024)
+      FValeursStockees = {};
+    else
+      FValeursStockees.clear();
+  }
+
+  std::vector<TypeDonneesOp<T>> FValeursStockees;
+  TOpRollback FSerie = nullptr;  // the record of the newest run of stores
+
   static T* Reallouer(T* items, int32_t capacite) {
     void* p = std::realloc(items, static_cast<size_t>(capacite) * sizeof(T));
     if (!p) throw std::bad_alloc();

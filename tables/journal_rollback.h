@@ -33,6 +33,7 @@ enum TypeGenreRollback : int32_t {
   opMove = 2,     // move the element at the recorded position back to the recorded old position
   opRestore = 3,  // full backup: replace the whole content with the kept content
   opSet = 4,      // store the recorded old value at the recorded position
+  opSetSerie = 5, // store back a run of old values kept by the structure beside the journal
 };
 
 // Data area of an opInsert, opDel or opSet record: a position and a value;
@@ -128,7 +129,7 @@ class TJournalRollback : public TAllocateurParBloc {
         r.Count = -1;
         r.Contenu = nullptr;
         --FNbBackups;
-      } else if (op->Genre <= opSet) {
+      } else if (op->Genre <= opSetSerie) {
         defaire(op->Genre, static_cast<const void*>(op->PData()));
       }
       ReleaseOp(op);

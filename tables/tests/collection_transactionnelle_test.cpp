@@ -183,6 +183,47 @@ TYPED_TEST(CollectionTransactionnelle, TransactionsAleatoires) {
   }
 }
 
+// Stores come in bursts on a few positions (the same one stored several
+// times in a row), across nested levels validated or rolled back, now and
+// then broken by a structural change or a Clear.
+class StockagesEnSeries : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(StockagesEnSeries, AnnulationRendLesValeursLesPlusAnciennes) {
+  std::mt19937 alea(GetParam());
+  Banc<ArticleFactice*> banc;
+  for (int i = 0; i < 64; ++i) banc.Jouer({'I', i, i});
+  const auto au_hasard = [&](int n) { return static_cast<int>(alea() % static_cast<unsigned>(n)); };
+  for (int pas = 0; pas < 600; ++pas) {
+    const int n = static_cast<int>(banc.oracle.size());
+    const int ouvertes = static_cast<int>(banc.instantanes.size());
+    const unsigned r = alea() % 100;
+    if (n == 0 || r < 4) {
+      banc.Jouer({'I', n == 0 ? 0 : au_hasard(n + 1), au_hasard(256)});
+    } else if (r < 70) {
+      const int base = au_hasard(n);
+      for (int k = au_hasard(12) + 1; k > 0; --k) banc.Jouer({'S', (base + au_hasard(4)) % n, au_hasard(256)});
+    } else if (r < 74) {
+      banc.Jouer({'D', au_hasard(n)});
+    } else if (r < 77) {
+      banc.Jouer({'M', au_hasard(n), au_hasard(n)});
+    } else if (r < 79) {
+      banc.Jouer({'C'});
+    } else if (r < 90 && ouvertes < 5) {
+      banc.Jouer({'T'});
+    } else if (ouvertes > 0) {
+      banc.Jouer({r < 94 ? 'V' : 'R'});
+    }
+    banc.Verifier("pas " + std::to_string(pas));
+    if (testing::Test::HasFatalFailure()) return;
+  }
+  while (!banc.instantanes.empty()) {
+    banc.Jouer({'R'});
+    banc.Verifier("annulation finale");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Graines, StockagesEnSeries, testing::Values(3u, 17u, 99u, 2024u, 31337u, 424242u));
+
 TEST(CollectionTransactionnelle, ClearHorsTransactionGardeLeTableau) {
   TCollection_Transactionnelle<Cardinal> c;
   for (int i = 0; i < 5; ++i) c.Insert(i, static_cast<Cardinal>(i));
