@@ -14,10 +14,13 @@
 #include "serialisation/typeinfo/tableaux_statiques.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace orvane {
 
@@ -305,21 +308,32 @@ bool ObjetRendu(TInfoParametreServiceInvocable* p, const TArgumentCpp& a) {
   return a.type->genre == TypeGenre::Classe && p->AMode(TypeModeParametre::mpSortant) && !a.EstTableauOuvert();
 }
 
+// Where a proxy call's parameter lies: a by-reference parameter's own
+// storage (here up to 32 bytes, on the heap beyond), the frame's slot for the
+// others, the result slot for a result in register.
+struct TypeLieuParametre {
+  void* lieu = nullptr;
+  // A var array handed over, taken back on failure.
+  bool remis = false;
+  alignas(16) uint64_t enPlace[4] = {};
+  std::unique_ptr<uint64_t[]> tas;
+};
+
 // The objects that came back belong to the caller once handed over; when one
 // is not of its declared class none is: all are freed and the call fails.
 void VerifierObjetsRendus(TInfoMethodeServiceInvocable* m, std::span<const TArgumentCpp> arguments,
-                          const std::vector<void*>& lieux) {
+                          std::span<const TypeLieuParametre> lieux) {
   const auto conforme = [&](int32_t i) {
     const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
     return !ObjetRendu(m->GetParametre(i), a) ||
-           (a.type->classe && a.type->classe->accepte(LireValeurTrame<TObject*>(lieux[static_cast<size_t>(i)])));
+           (a.type->classe && a.type->classe->accepte(LireValeurTrame<TObject*>(lieux[static_cast<size_t>(i)].lieu)));
   };
   bool conformes = true;
   for (int32_t i = 0; i < m->NbParametres(); ++i) conformes = conformes && conforme(i);
   if (conformes) return;
   for (int32_t i = 0; i < m->NbParametres(); ++i)
     if (ObjetRendu(m->GetParametre(i), arguments[static_cast<size_t>(i)]))
-      m->GetParametre(i)->FinaliserValeur(lieux[static_cast<size_t>(i)], true);
+      m->GetParametre(i)->FinaliserValeur(lieux[static_cast<size_t>(i)].lieu, true);
   throw EInvalidCast(STranstypageIncorrect);
 }
 
@@ -426,18 +440,19 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
   EcrireValeurTrame(t + OffsetInterfaceTrame, Interface());
   const int32_t n = m->NbParametres();
   const bool resultatDansRegistre = m->ResultatDansRegistre();
-  // Where each value lies: a by-reference parameter's own storage, the
-  // frame's slot for the others, the result slot for a result in register.
-  std::vector<void*> lieux(static_cast<size_t>(n), nullptr);
-  std::vector<std::unique_ptr<uint64_t[]>> stockages(static_cast<size_t>(n));
-  std::vector<bool> remis(static_cast<size_t>(n), false);
+  // Up to kParametresEnPlace parameters, the call allocates nothing for them.
+  constexpr int32_t kParametresEnPlace = 8;
+  std::array<TypeLieuParametre, kParametresEnPlace> enPlace;
+  std::vector<TypeLieuParametre> auDela(static_cast<size_t>(n > kParametresEnPlace ? n : 0));
+  const std::span<TypeLieuParametre> lieux =
+      n > kParametresEnPlace ? std::span(auDela) : std::span(enPlace).first(static_cast<size_t>(n));
   // On failure, a var array handed over takes back what the frame holds then.
   const auto reprendre = [&] {
     for (int32_t i = 0; i < n; ++i) {
-      if (!remis[static_cast<size_t>(i)]) continue;
+      if (!lieux[static_cast<size_t>(i)].remis) continue;
       const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
       try {
-        RelireEnPrenant(a.type, a.valeur, lieux[static_cast<size_t>(i)], m->GetParametre(i)->Serialisateur());
+        RelireEnPrenant(a.type, a.valeur, lieux[static_cast<size_t>(i)].lieu, m->GetParametre(i)->Serialisateur());
       } catch (...) {
         // The call's own failure is the one reported.
       }
@@ -445,28 +460,34 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
   };
   const auto finaliser = [&] {
     for (int32_t i = n - 1; i >= 0; --i) {
-      if (!lieux[static_cast<size_t>(i)] || (i == 0 && resultatDansRegistre)) continue;
+      void* lieu = lieux[static_cast<size_t>(i)].lieu;
+      if (!lieu || (i == 0 && resultatDansRegistre)) continue;
       TInfoParametreServiceInvocable* p = m->GetParametre(i);
       const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
       if (a.EstTableauOuvert())
-        LibererTableauOuvert(lieux[static_cast<size_t>(i)], p->Serialisateur(), a.type);
+        LibererTableauOuvert(lieu, p->Serialisateur(), a.type);
       else
-        p->FinaliserValeur(lieux[static_cast<size_t>(i)], false);
+        p->FinaliserValeur(lieu, false);
     }
   };
   try {
     for (int32_t i = 0; i < n; ++i) {
       TInfoParametreServiceInvocable* p = m->GetParametre(i);
       const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
-      void*& lieu = lieux[static_cast<size_t>(i)];
+      TypeLieuParametre& place = lieux[static_cast<size_t>(i)];
+      void*& lieu = place.lieu;
       if (i == 0 && resultatDansRegistre) {
         lieu = t + OffsetResultatTrame;
         continue;
       }
       if (p->AMode(TypeModeParametre::mpParReference)) {
-        auto& stockage = stockages[static_cast<size_t>(i)];
-        stockage.reset(new uint64_t[static_cast<size_t>(std::max(p->Taille(), 16) + 7) / 8]());
-        lieu = stockage.get();
+        const auto mots = static_cast<size_t>(std::max(p->Taille(), 16) + 7) / 8;
+        if (mots <= std::size(place.enPlace)) {
+          lieu = place.enPlace;
+        } else {
+          place.tas.reset(new uint64_t[mots]());
+          lieu = place.tas.get();
+        }
         p->StockerAdresse(t, lieu);
       } else {
         lieu = t + p->Offset();
@@ -478,7 +499,7 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
         if (ParRemise(p, a)) {
           ConstruireEnCedant(a.type, a.valeur, lieu, p->Serialisateur());
           a.type->tableau->vider(a.valeur);
-          remis[static_cast<size_t>(i)] = true;
+          place.remis = true;
         } else {
           Construire(a.type, a.valeur, lieu, p->Serialisateur());
         }
@@ -491,7 +512,7 @@ void TMandataire::Appeler(int32_t numero, std::span<const TArgumentCpp> argument
       const TArgumentCpp& a = arguments[static_cast<size_t>(i)];
       // The frame's values are finalised next: an array's storage may move.
       if (p->AMode(TypeModeParametre::mpSortant) && !a.EstTableauOuvert())
-        RelireEnPrenant(a.type, a.valeur, lieux[static_cast<size_t>(i)], p->Serialisateur());
+        RelireEnPrenant(a.type, a.valeur, lieux[static_cast<size_t>(i)].lieu, p->Serialisateur());
     }
   } catch (...) {
     reprendre();

@@ -30,8 +30,15 @@ void AffecterInterfaceTrame(void* adresse, IInterface* valeur) {
   if (ancienne) ancienne->_Release();
 }
 
-TTrameAppel::TTrameAppel(int32_t taillePile)
-    : taille_(int64_t{std::max(taillePile, 0)} + OffsetInterfaceTrame),
-      octets_(new uint64_t[static_cast<size_t>((taille_ + 15) / 16 * 2)]()) {}
+TTrameAppel::TTrameAppel(int32_t taillePile) : taille_(int64_t{std::max(taillePile, 0)} + OffsetInterfaceTrame) {
+  const auto mots = static_cast<size_t>((taille_ + 15) / 16 * 2);
+  if (mots <= kMotsEnPlace) {
+    std::fill_n(enPlace_, mots, uint64_t{0});
+    octets_ = enPlace_;
+  } else {
+    tas_.reset(new uint64_t[mots]());
+    octets_ = tas_.get();
+  }
+}
 
 }  // namespace orvane

@@ -80,13 +80,18 @@ class TTrameAppel {
   TTrameAppel(const TTrameAppel&) = delete;
   TTrameAppel& operator=(const TTrameAppel&) = delete;
 
-  uint8_t* Donnees() { return reinterpret_cast<uint8_t*>(octets_.get()); }
+  uint8_t* Donnees() { return reinterpret_cast<uint8_t*>(octets_); }
   // TaillePile + 24.
   int64_t Taille() const { return taille_; }
 
  private:
+  // Most frames fit in the object itself: a call allocates none.
+  static constexpr size_t kMotsEnPlace = 32;
+
   int64_t taille_;
-  std::unique_ptr<uint64_t[]> octets_;
+  std::unique_ptr<uint64_t[]> tas_;
+  uint64_t* octets_;
+  alignas(16) uint64_t enPlace_[kMotsEnPlace];
 };
 
 }  // namespace orvane

@@ -9,11 +9,14 @@
 #include "serialisation/services_invocables/trame_appel.h"
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_services_contrat.h"
+#include "testing/memoire_essai.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -116,13 +119,16 @@ class TConcentrateurTemoin : public TConcentrateurDInterface {
       : TConcentrateurDInterface(libererAuDernierRelachement) {}
 
   int32_t InvoquerMethode(int32_t numero, uint8_t* trame) override {
-    numeros.push_back(numero);
-    const int32_t taille = numero < 3 ? 32 : Description()->GetMethode(numero)->TaillePile();
-    trames.emplace_back(reinterpret_cast<char*>(trame), taille + OffsetInterfaceTrame);
+    if (garder) {
+      numeros.push_back(numero);
+      const int32_t taille = numero < 3 ? 32 : Description()->GetMethode(numero)->TaillePile();
+      trames.emplace_back(reinterpret_cast<char*>(trame), taille + OffsetInterfaceTrame);
+    }
     if (cible && numero >= 3) return InvoquerSurInterface(cible.get(), numero, trame);
     return TConcentrateurDInterface::InvoquerMethode(numero, trame);
   }
 
+  bool garder = true;
   std::vector<int32_t> numeros;
   std::vector<QByteArray> trames;
   IPtr<IInterface> cible;
@@ -274,6 +280,45 @@ TEST_F(ConcentrateurInterface, MethodesRacineParLaBaseEtCompteurPartage) {
   generee = nullptr;
   concentrateur->Free();
   proprietaire->Free();
+}
+
+// Frames below and above the size kept in the object itself: each zeroed and
+// aligned, though the previous one in the same place was filled.
+TEST(TrameAppel, ChaqueTailleZeroeEtAlignee) {
+  for (int32_t taillePile = -8; taillePile <= 600; taillePile += 4) {
+    TTrameAppel trame(taillePile);
+    ASSERT_EQ(trame.Taille(), std::max(taillePile, 0) + OffsetInterfaceTrame);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(trame.Donnees()) % 16, 0u) << taillePile;
+    const auto taille = static_cast<size_t>(trame.Taille());
+    EXPECT_EQ(std::count(trame.Donnees(), trame.Donnees() + taille, uint8_t{0}), static_cast<ptrdiff_t>(taille))
+        << taillePile;
+    std::memset(trame.Donnees(), 0xA5, taille);
+  }
+}
+
+// A proxy call whose frame and parameters fit in place takes no heap memory;
+// one of more parameters (Scalaires) still passes every value.
+TEST_F(ConcentrateurInterface, AppelSansAllocationPourSaTrame) {
+  auto* cible = Creer<TServiceEssai>();
+  IPtr<IInterface> garde(static_cast<IEssaiService*>(cible));
+  auto* concentrateur = Creer<TConcentrateurTemoin>();
+  concentrateur->cible = static_cast<IEssaiService*>(cible);
+  concentrateur->GenererInterface(Description().get());
+  IPtr<IEssaiService> s = Interroger<IEssaiService>(static_cast<IAvecConteneur*>(concentrateur));
+  concentrateur->garder = false;
+  // An empty name: a string in a frame is a QString of its own.
+  TPoint point{3, 4, QString()};
+  double somme = 0;
+  const int64_t pic = test::PicMemoire([&] {
+    somme = s->Somme(7, 0.5);
+    s->Deplacer(point);
+  });
+  EXPECT_EQ(somme, 7.5);
+  EXPECT_EQ(cible->deplace.X, 3);
+  EXPECT_EQ(cible->deplace.Y, 4);
+  if (test::MesureMemoireDisponible()) EXPECT_EQ(pic, 0);
+  EXPECT_EQ(s->Scalaires(true, -2, 200, -300, 60000, 4000000000u, -5000000000, 7, 2.5f, QChar(u'A')),
+            1 - 2 + 200 - 300 + 60000 + 4000000000ll - 5000000000ll + 7 + 2 + 65);
 }
 
 TEST_F(ConcentrateurInterface, AppelApresDestructionDuConcentrateur) {
