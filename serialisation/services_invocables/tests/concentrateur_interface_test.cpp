@@ -321,6 +321,31 @@ TEST_F(ConcentrateurInterface, AppelSansAllocationPourSaTrame) {
             1 - 2 + 200 - 300 + 60000 + 4000000000ll - 5000000000ll + 7 + 2 + 65);
 }
 
+// Lookups in turn over more interfaces than a thread keeps found: each GUID
+// gets its own entry, a GUID entered after a failed lookup is then found, and
+// entering one again is seen at once.
+TEST(RegistreInterfacesGenerees, ChaqueGuidTrouveSonInterface) {
+  std::vector<TGUID> guids;
+  for (uint32_t i = 0; i < 7; ++i) guids.push_back(TGUID{0x5EED0000u + i, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}});
+  for (size_t i = 0; i + 1 < guids.size(); ++i) EnregistrerInterfaceGeneree({.guid = guids[i]});
+  const TGUID& tardif = guids.back();
+  for (int tour = 0; tour < 3; ++tour) {
+    for (const TGUID& g : guids) {
+      const TInterfaceGeneree* trouvee = InterfaceGenereeDe(g);
+      if (&g == &tardif && tour == 0) {
+        EXPECT_EQ(trouvee, nullptr);
+        continue;
+      }
+      ASSERT_NE(trouvee, nullptr) << tour;
+      EXPECT_EQ(trouvee->guid, g);
+      EXPECT_EQ(trouvee->distribuer, &g == &guids[0] && tour == 2 ? &DistribuerAppel : nullptr) << tour;
+    }
+    if (tour == 0) EnregistrerInterfaceGeneree({.guid = tardif});
+    if (tour == 1) EnregistrerInterfaceGeneree({.guid = guids[0], .distribuer = &DistribuerAppel});
+  }
+  EXPECT_EQ(InterfaceGenereeDe(IEssaiService::IID)->guid, IEssaiService::IID);
+}
+
 TEST_F(ConcentrateurInterface, AppelApresDestructionDuConcentrateur) {
   auto* concentrateur = Creer<TConcentrateurTemoin>();
   IPtr<IInfoServiceInvocable> description = Description();
