@@ -620,23 +620,9 @@ bool EnregistrerInterfaceGeneree(const TInterfaceGeneree& interface) {
 }
 
 const TInterfaceGeneree* InterfaceGenereeDe(const TGUID& guid) {
-  // Each distributed event looks its interface up: a thread keeps the last
-  // ones it found. They stay valid, the registry never erases and its entries
-  // never move; one not found is looked for again.
-  struct TypeTrouvee {
-    TGUID guid;
-    const TInterfaceGeneree* interface = nullptr;
-  };
-  thread_local std::array<TypeTrouvee, 4> trouvees;
-  thread_local size_t suivante = 0;
-  for (const TypeTrouvee& t : trouvees)
-    if (t.interface && t.guid == guid) return t.interface;
   const auto& registre = Registre();
   const auto i = registre.find(guid);
-  if (i == registre.end()) return nullptr;
-  trouvees[suivante] = {guid, &i->second};
-  suivante = (suivante + 1) % trouvees.size();
-  return &i->second;
+  return i == registre.end() ? nullptr : &i->second;
 }
 
 void DistribuerAppel(IInfoServiceInvocable* description, IInterface* cible, int32_t numero, uint8_t* trame) {
