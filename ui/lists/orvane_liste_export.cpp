@@ -104,13 +104,11 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
     TypeInfosCell description;
     const auto texteSansPeindre = [&](int32_t col, int32_t row, const QRect& rectangle, QString& texte) {
       if (peindreColonne[static_cast<size_t>(col)] != 0) return false;
-      // Group rows are painted by their level.
-      const int32_t ligne = LigneDeRow(row);
-      const Cardinal numero = NumeroArticleDeLigne(ligne);
-      TypeInfoCumul cumul;
-      if (numero == 0 || (FInterfaceur && InfosCumulArticle(ligne, numero, cumul))) return false;
+      // Rows without an article and group rows are painted.
+      const Cardinal article = ArticleSansPeinture(row, std::nullopt, false);
+      if (article == 0) return false;
       description = TypeInfosCell();
-      if (!InfosCelluleDirecte(col, row, rectangle, description) || !TexteCaptureDescription(description, texte)) {
+      if (!InfosCelluleArticle(col, article, rectangle, description) || !TexteCaptureDescription(description, texte)) {
         peindreColonne[static_cast<size_t>(col)] = 1;
         return false;
       }
