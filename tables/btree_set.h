@@ -180,11 +180,6 @@ class BTreeSet : public TObject {
   // The first and last elements; 0 when the set is empty.
   Cardinal Min() const { return IsEmpty() ? 0 : root->GetMin(); }
   Cardinal Max() const { return IsEmpty() ? 0 : root->GetMax(); }
-  // How many leading elements satisfy p(element, 0-based position), for a
-  // p that holds on a prefix of the set and fails on the rest: one walk
-  // down the tree, whatever the set's size.
-  template <class Predicat>
-  int32_t CompterEnTete(Predicat&& p) const;
 
   // The elements in order, walked leaf by leaf. Valid until the next change.
   class const_iterator {
@@ -269,26 +264,6 @@ class BTreeSet : public TObject {
 };
 
 // --- Searches ---
-
-template <class Predicat>
-int32_t BTreeSet::CompterEnTete(Predicat&& p) const {
-  const Node* n = root;
-  int32_t debut = 0;
-  while (!n->isLeaf()) {
-    // Key i is the first element of child i + 1: when it fails, the prefix
-    // ends in child i (or right after it).
-    int32_t i = 0;
-    for (; i < n->keysCount; ++i) {
-      const int32_t suivant = debut + n->children[i]->size;
-      if (!p(n->keys()[i], suivant)) break;
-      debut = suivant;
-    }
-    n = n->children[i];
-  }
-  int32_t j = 0;
-  while (j < n->keysCount && p(n->keys()[j], debut + j)) ++j;
-  return debut + j;
-}
 
 template <class Searcher>
 bool Node::Search(Searcher&& searcher, int32_t& index) const {
