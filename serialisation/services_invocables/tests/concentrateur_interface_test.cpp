@@ -321,9 +321,9 @@ TEST_F(ConcentrateurInterface, AppelSansAllocationPourSaTrame) {
             1 - 2 + 200 - 300 + 60000 + 4000000000ll - 5000000000ll + 7 + 2 + 65);
 }
 
-// Lookups in turn over more interfaces than a thread keeps found: each GUID
-// gets its own entry, a GUID entered after a failed lookup is then found, and
-// entering one again is seen at once.
+// Lookups in turn over several interfaces of the registry: each GUID finds
+// its own entry, a GUID entered after a failed lookup is then found, and
+// entering one again replaces its entry.
 TEST(RegistreInterfacesGenerees, ChaqueGuidTrouveSonInterface) {
   std::vector<TGUID> guids;
   for (uint32_t i = 0; i < 7; ++i) guids.push_back(TGUID{0x5EED0000u + i, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}});
