@@ -60,20 +60,22 @@ void LibererConteneursApresErreur(const TInfoMethodeServiceInvocable* methode, C
 
 TConteneurParametre* Conteneur(const Conteneurs& conteneurs, int32_t i) { return conteneurs[static_cast<size_t>(i)]; }
 
-// A formatter writing into corps after kPlaceAvantCorps bytes, which
-// SansPlaceAvant then takes off the front.
-IPtr<IFormatter> FormateurApresPlace(QBuffer& flux, IInterface* contexte) {
+// What ecrire writes through a binary formatter, after kPlaceAvantCorps free
+// bytes taken off the front afterwards: they stay as room before the bytes
+// (nothing moves); a body with nothing written is empty.
+template <class Ecrire>
+QByteArray EcrireApresPlace(IInterface* contexte, Ecrire&& ecrire) {
+  QBuffer flux;
   flux.buffer() = QByteArray(kPlaceAvantCorps, '\0');
   flux.open(QIODevice::WriteOnly);
   flux.seek(kPlaceAvantCorps);
-  IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
-  f->SetContexte(contexte);
-  return f;
-}
-
-// Taking the first bytes off leaves their room before the others (nothing
-// moves); a body with nothing written is empty.
-QByteArray SansPlaceAvant(QByteArray corps) {
+  {
+    IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
+    f->SetContexte(contexte);
+    ecrire(f.get());
+  }
+  flux.close();
+  QByteArray corps = std::exchange(flux.buffer(), {});
   if (corps.size() == kPlaceAvantCorps) return {};
   corps.remove(0, kPlaceAvantCorps);
   return corps;
@@ -107,23 +109,18 @@ void AppelerMethodeService(IInfoServiceInvocable* service, int32_t numero, uint8
   try {
     CreerConteneurs(methode, conteneurs);
 
-    QBuffer ecriture;
-    {
-      IPtr<IFormatter> f = FormateurApresPlace(ecriture, contexte);
-      for (int32_t i = 0; i < nombre; ++i) {
-        const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
-        if (p->AMode(TypeModeParametre::mpEntrant))
-          p->CopierValeur(p->AdresseValeur(trame), Conteneur(conteneurs, i)->AdresseValeur(), false);
-      }
-      for (int32_t i = 0; i < nombre; ++i) {
-        const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
-        if (p->AMode(TypeModeParametre::mpEntrant)) p->EcrireValeur(Conteneur(conteneurs, i), f.get(), format, false);
-      }
+    for (int32_t i = 0; i < nombre; ++i) {
+      const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
+      if (p->AMode(TypeModeParametre::mpEntrant))
+        p->CopierValeur(p->AdresseValeur(trame), Conteneur(conteneurs, i)->AdresseValeur(), false);
     }
-
-    ecriture.close();
-    const QByteArray reponse =
-        echange(numero, SansPlaceAvant(std::exchange(ecriture.buffer(), {})), OptionsSecuriteAppel(service, methode));
+    QByteArray requete = EcrireApresPlace(contexte, [&](IFormatter* f) {
+      for (int32_t i = 0; i < nombre; ++i) {
+        const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
+        if (p->AMode(TypeModeParametre::mpEntrant)) p->EcrireValeur(Conteneur(conteneurs, i), f, format, false);
+      }
+    });
+    const QByteArray reponse = echange(numero, std::move(requete), OptionsSecuriteAppel(service, methode));
 
     QBuffer flux;
     flux.setData(reponse);
@@ -184,17 +181,13 @@ QByteArray ExecuterMethodeService(IInfoServiceInvocable* service, int32_t numero
                   static_cast<size_t>(resultat->Taille()));
     }
 
-    QBuffer ecriture;
-    {
-      IPtr<IFormatter> f = FormateurApresPlace(ecriture, contexte);
+    reponse = EcrireApresPlace(contexte, [&](IFormatter* f) {
       for (int32_t i = nombre - 1; i >= 0; --i) {
         const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
         if (p->AMode(TypeModeParametre::mpSortant))
-          p->EcrireValeur(Conteneur(conteneurs, i), f.get(), format, p->EstEntrantSortant());
+          p->EcrireValeur(Conteneur(conteneurs, i), f, format, p->EstEntrantSortant());
       }
-    }
-    ecriture.close();
-    reponse = SansPlaceAvant(std::exchange(ecriture.buffer(), {}));
+    });
   } catch (...) {
     LibererConteneursApresErreur(methode, conteneurs, true);
     throw;
