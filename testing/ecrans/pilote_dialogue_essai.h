@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QObject>
 #include <QTimer>
 
@@ -53,5 +54,13 @@ class TPiloteDialogue {
   bool execute_ = false;
   int tics_ = 0;
 };
+
+// Chooses a file in a file dialog as the user would. The dialog leaves its
+// name field alone while that field has the focus, which it may already
+// have when the pilot acts: the focus goes first.
+inline void ChoisirFichier(QFileDialog* dialogue, const QString& chemin) {
+  if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
+  dialogue->selectFile(chemin);
+}
 
 }  // namespace orvane::test

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 namespace orvane {
 namespace {
 
+using test::ChoisirFichier;
 using test::TPiloteDialogue;
 
 struct CasOptions {
@@ -127,7 +129,7 @@ TEST(DialogueFichiers, SauvegardeAvecBoitesACocher) {
     for (QCheckBox* b : boites) b->setChecked(!b->isChecked());
     auto* fichiers = qobject_cast<QFileDialog*>(d);
     ASSERT_TRUE(fichiers);
-    fichiers->selectFile(dossier.filePath(u"archive"_qs));
+    ChoisirFichier(fichiers, dossier.filePath(u"archive"_qs));
     d->accept();
   });
   QString nom;
@@ -197,7 +199,7 @@ TEST(DialogueFichiers, ChoisirRepertoire) {
       titre = f->windowTitle();
       EXPECT_EQ(f->fileMode(), QFileDialog::Directory);
       EXPECT_EQ(f->labelText(QFileDialog::Accept), u"Prendre"_qs);
-      f->selectFile(dossier.filePath(u"Sous"_qs));
+      ChoisirFichier(f, dossier.filePath(u"Sous"_qs));
       d->accept();
     });
     QString repertoire = dossier.path();
@@ -247,7 +249,7 @@ TEST(DialogueFichiers, EnregistrerLeFichierSous) {
 
   // Chosen elsewhere: the made folder goes too.
   TPiloteDialogue ailleurs([&](QDialog* d) {
-    qobject_cast<QFileDialog*>(d)->selectFile(racine.filePath(u"liste"_qs));
+    ChoisirFichier(qobject_cast<QFileDialog*>(d), racine.filePath(u"liste"_qs));
     d->accept();
   });
   repertoire = cree;
@@ -262,7 +264,7 @@ TEST(DialogueFichiers, EnregistrerLeFichierSous) {
   TPiloteDialogue dedans([&](QDialog* d) {
     auto* f = qobject_cast<QFileDialog*>(d);
     nomVu = f->selectedFiles().value(0);
-    f->selectFile(cree + u"/rapport.final.pdf"_qs);
+    ChoisirFichier(f, cree + u"/rapport.final.pdf"_qs);
     d->accept();
   });
   repertoire = cree + u'/';

@@ -63,7 +63,7 @@ TEST_F(GUIChoixLocal, OuvrirAvecUnDialogueScripte) {
     filtresVus = f->nameFilters();
     titre = f->windowTitle();
     dossierVu = f->directory().absolutePath();
-    f->selectFile(Chemin(u"base.sauv"_qs));
+    test::ChoisirFichier(f, Chemin(u"base.sauv"_qs));
     d->accept();
   });
   QString nom = u"base"_qs;
@@ -92,7 +92,7 @@ TEST_F(GUIChoixLocal, EnregistrerEtChoisirUnRepertoire) {
     auto* f = qobject_cast<QFileDialog*>(d);
     ASSERT_TRUE(f);
     acceptation = f->acceptMode();
-    f->selectFile(Chemin(u"nouvelle"_qs));
+    test::ChoisirFichier(f, Chemin(u"nouvelle"_qs));
     d->accept();
   });
   QString nom;
@@ -107,7 +107,7 @@ TEST_F(GUIChoixLocal, EnregistrerEtChoisirUnRepertoire) {
     auto* f = qobject_cast<QFileDialog*>(d);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->fileMode(), QFileDialog::Directory);
-    f->selectFile(Chemin(u"Anciennes"_qs));
+    test::ChoisirFichier(f, Chemin(u"Anciennes"_qs));
     d->accept();
   });
   QString choisi = dossier.path();
