@@ -19,6 +19,8 @@
 
 #include <openssl/types.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -68,10 +70,28 @@ class TChiffreurSymetriqueCng : public TChiffreur {
                              std::vector<qsizetype>& longueursClaires);
 
  private:
+  // The chaining block a context holds once a message has gone through it:
+  // the next message is put back onto the vector by its first block, so
+  // that the context is never restarted. Unknown (false) until a first
+  // restart and after any failure of the library.
+  static constexpr size_t kTailleBlocMax = 32;
+  struct TypeChaine {
+    std::array<unsigned char, kTailleBlocMax> octets{};
+    bool connue = false;
+  };
+
+  // Restarts the context from the vector when its chaining block is unknown.
+  bool Reprendre(EVP_CIPHER_CTX* contexte, TypeChaine& chaine, bool chiffrement);
+  // Deciphers longueur bytes, a whole number of blocks, as the blocks of one
+  // message from the vector, padding left in place.
+  bool DechiffrerBlocs(const unsigned char* entree, unsigned char* sortie, quint64 longueur);
+
   uint32_t FTailleBloc = 0;
   EVP_CIPHER_CTX* FContexteChiffrement = nullptr;
   EVP_CIPHER_CTX* FContexteDechiffrement = nullptr;
   QByteArray FVecteur;  // FTailleBloc bytes
+  TypeChaine FChaineChiffrement;
+  TypeChaine FChaineDechiffrement;
 };
 
 // A new symmetric cipher of the algorithm (BCRYPT_AES_CBC_ALG_HANDLE or

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -170,6 +173,121 @@ TEST(ChiffreurSymetrique, SuiteDeMessagesCommeUnParUn) {
     EXPECT_GT(refuses, 10);
     EXPECT_EQ(chiffreur->Dechiffrer(chiffreur->Chiffrer(QByteArray("seul"))), QByteArray("seul"));
     EXPECT_EQ(MessageDe([&] { chiffreur->Dechiffrer(messages[1]); }), kEchec);
+  }
+}
+
+// The library's own CBC with PKCS #7 padding, a new context per message.
+struct TypeCbcLibrairie {
+  const EVP_CIPHER* algorithme;
+  QByteArray cle;
+  QByteArray vecteur;
+
+  bool Traiter(bool chiffrement, const QByteArray& entree, QByteArray& sortie) const {
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> contexte(EVP_CIPHER_CTX_new(),
+                                                                                  &EVP_CIPHER_CTX_free);
+    sortie = QByteArray(entree.size() + 2 * vecteur.size(), '\0');
+    auto* o = reinterpret_cast<unsigned char*>(sortie.data());
+    int n = 0;
+    int fin = 0;
+    const bool reussi =
+        EVP_CipherInit_ex2(contexte.get(), algorithme, reinterpret_cast<const unsigned char*>(cle.constData()),
+                           reinterpret_cast<const unsigned char*>(vecteur.constData()), chiffrement ? 1 : 0,
+                           nullptr) == 1 &&
+        EVP_CipherUpdate(contexte.get(), o, &n, reinterpret_cast<const unsigned char*>(entree.constData()),
+                         static_cast<int>(entree.size())) == 1 &&
+        EVP_CipherFinal_ex(contexte.get(), o + n, &fin) == 1;
+    sortie.resize(reussi ? n + fin : 0);
+    return reussi;
+  }
+};
+
+// Enciphering in pieces and deciphering, one message after another on the
+// same cipher, give the library's bytes at every length up to 4 KiB and at
+// 64 KiB; deciphering refuses what the library refuses (cut, wrong padding,
+// other key) and leaves nothing behind, and the next message is unaffected.
+TEST(ChiffreurSymetrique, CommeLaLibrairieAChaqueLongueur) {
+  const QByteArray vecteur = Hexa("000102030405060708090a0b0c0d0e0f");
+  const struct {
+    TypeAlgorithmeCrypto algorithme;
+    TypeCbcLibrairie librairie;
+    std::optional<QByteArray> vecteur;
+    qsizetype jusqua;  // every length up to this one (triple DES is slow)
+  } cas[] = {
+      {BCRYPT_AES_CBC_ALG_HANDLE, {EVP_aes_128_cbc(), QByteArray(16, 'k'), QByteArray(16, '\0')}, std::nullopt, 4096},
+      {BCRYPT_AES_CBC_ALG_HANDLE, {EVP_aes_256_cbc(), QByteArray(32, 'k'), vecteur}, vecteur, 4096},
+      {BCRYPT_3DES_CBC_ALG_HANDLE, {EVP_des_ede3_cbc(), QByteArray(24, 'k'), vecteur.left(8)}, vecteur.left(8), 600},
+  };
+  for (const auto& c : cas) {
+    IPtr<IChiffreur> chiffreur = CreerChiffreurSymetrique(c.algorithme, c.librairie.cle, c.vecteur);
+    auto* symetrique = dynamic_cast<TChiffreurSymetriqueCng*>(chiffreur.get());
+    ASSERT_NE(symetrique, nullptr);
+    const auto bloc = static_cast<qsizetype>(symetrique->TailleBloc());
+    TypeCbcLibrairie autreCle = c.librairie;
+    autreCle.cle.fill('z');
+    // Whole blocks whose last one ends in a wrong padding: 0, beyond the block, or not repeated.
+    const auto rembourrageFaux = [&](qsizetype n, int genre) {
+      QByteArray clair(((n + bloc - 1) / bloc + (n % bloc == 0 ? 1 : 0)) * bloc, 'p');
+      const qsizetype k = clair.size();
+      if (genre == 0) clair[k - 1] = 0;
+      if (genre == 1) clair[k - 1] = static_cast<char>(bloc + 1);
+      if (genre == 2) clair.replace(k - 3, 3, QByteArray("\x02\x03\x03", 3));
+      const TypeCbcLibrairie& sans = c.librairie;
+      const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> contexte(EVP_CIPHER_CTX_new(),
+                                                                                    &EVP_CIPHER_CTX_free);
+      QByteArray chiffre(k, '\0');
+      int ecrits = 0;
+      EVP_CipherInit_ex2(contexte.get(), sans.algorithme, reinterpret_cast<const unsigned char*>(sans.cle.constData()),
+                         reinterpret_cast<const unsigned char*>(sans.vecteur.constData()), 1, nullptr);
+      EVP_CIPHER_CTX_set_padding(contexte.get(), 0);
+      EVP_CipherUpdate(contexte.get(), reinterpret_cast<unsigned char*>(chiffre.data()), &ecrits,
+                       reinterpret_cast<const unsigned char*>(clair.constData()), static_cast<int>(k));
+      return chiffre;
+    };
+    std::vector<qsizetype> longueurs;
+    for (qsizetype n = 0; n <= c.jusqua; ++n) longueurs.push_back(n);
+    longueurs.push_back(4096 + 3);
+    longueurs.push_back(65536);
+    longueurs.push_back(65536 + 5);
+    for (const qsizetype n : longueurs) {
+      QByteArray clair(n, '\0');
+      for (qsizetype i = 0; i < n; ++i) clair[i] = static_cast<char>(i * 31 + n);
+      QByteArray attendu;
+      ASSERT_TRUE(c.librairie.Traiter(true, clair, attendu));
+      // In three pieces, as an envelope is written: an empty piece now and then.
+      const qsizetype a = n % 37 == 0 ? 0 : std::min<qsizetype>(n, n % 300);
+      const qsizetype b = std::min<qsizetype>(n - a, n % 3 == 0 ? 0 : 16);
+      QByteArray chiffre(static_cast<qsizetype>(symetrique->TailleChiffree(static_cast<quint64>(n))), '\0');
+      symetrique->ChiffrerDans({QByteArrayView(clair).first(a), QByteArrayView(clair).sliced(a, b),
+                                QByteArrayView(clair).sliced(a + b)},
+                               chiffre.data());
+      ASSERT_EQ(chiffre, attendu) << n;
+      ASSERT_EQ(chiffreur->Chiffrer(clair), attendu) << n;
+      QByteArray refuse;
+      ASSERT_FALSE(c.librairie.Traiter(false, rembourrageFaux(n, static_cast<int>(n % 3)), refuse)) << n;
+      QByteArray autre;
+      ASSERT_TRUE(autreCle.Traiter(true, clair, autre));
+      const QByteArray entrees[] = {attendu,
+                                    attendu.left(attendu.size() - 1),
+                                    attendu.left(attendu.size() - bloc),
+                                    rembourrageFaux(n, static_cast<int>(n % 3)),
+                                    autre,
+                                    attendu};
+      for (const QByteArray& entree : entrees) {
+        QByteArray selonLibrairie;
+        const bool admis = c.librairie.Traiter(false, entree, selonLibrairie);
+        QByteArray resultat = "reste";
+        ASSERT_EQ(chiffreur->TenterDechiffrer(entree, resultat), admis) << n << " " << entree.size();
+        ASSERT_EQ(resultat, selonLibrairie) << n << " " << entree.size();
+        // Into a kept buffer too, which keeps its storage when large enough.
+        QByteArray garde(entree.size() + 64, 'g');
+        garde.resize(1);
+        const char* stockage = garde.constData();
+        ASSERT_EQ(symetrique->TenterDechiffrerDans(entree.constData(), static_cast<uint32_t>(entree.size()), garde),
+                  admis);
+        ASSERT_EQ(garde, selonLibrairie) << n;
+        if (admis) EXPECT_EQ(garde.constData(), stockage) << n;
+      }
+    }
   }
 }
 
