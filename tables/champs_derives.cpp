@@ -1,5 +1,6 @@
 #include "tables/champs_derives.h"
 
+#include "tables/prechargement_articles.h"
 #include "tables/tri_fusion_articles.h"
 
 #include <cstring>
@@ -7,9 +8,6 @@
 namespace orvane {
 
 namespace {
-
-// How many articles ahead of a walk in sort order their contents are asked for.
-constexpr size_t kAvancePrechargement = 8;
 
 int32_t LireEntier(const void* contenu, int32_t offset) {
   int32_t v;

@@ -16,17 +16,27 @@
 
 #include "tables/journal_rollback.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
-#include <new>
 #include <span>
 #include <type_traits>
 #include <vector>
 
 namespace orvane {
+
+// The block of an array of items, grown to at least octets keeping its
+// first gardes bytes, octets becoming the size usable; raises
+// std::bad_alloc. Any block it answers is released with std::free. From
+// 2 MiB on, the block is a whole number of 2 MiB, aligned on 2 MiB and asked
+// for huge pages: reads at random positions of a large array then miss the
+// page tables far less often.
+void* ReallouerItems(void* items, size_t gardes, size_t& octets);
 
 // T is a number or a reference: items are moved as plain bytes and the array
 // is a plain heap block, which the journal may keep as a full backup.
@@ -74,14 +84,15 @@ class TCollection_Transactionnelle : public TObject {
 
   void Insert(int32_t pos, T val) {
     if (!FItems) {
-      FItems = Reallouer(nullptr, 20);
-      FCapacity = 20;
+      int32_t capacite = 20;
+      FItems = Reallouer(nullptr, 0, capacite);
+      FCapacity = capacite;
       FItems[0] = val;
       FCount = 1;
     } else {
       if (FCount == FCapacity) {
-        const int32_t capacite = FCount + FCount / 2 + 1;
-        FItems = Reallouer(FItems, capacite);
+        int32_t capacite = FCount + FCount / 2 + 1;
+        FItems = Reallouer(FItems, FCount, capacite);
         FCapacity = capacite;
       }
       Decaler(pos + 1, pos, FCount - pos);
@@ -117,6 +128,39 @@ class TCollection_Transactionnelle : public TObject {
     FItems[pos] = val;
     if (FJournal) JournaliserStockage(pos, ancien);
     return ancien;
+  }
+
+  // Stores T{} at each position given, in order, handing each old item to
+  // recevoir; journaled like as many SetItem, the run of stores extended
+  // once for all of them. Room for their old values is made first: a
+  // failure then changes nothing.
+  template <class F>
+  void ViderPositions(std::span<const int32_t> positions, F&& recevoir) {
+    size_t i = 0;
+    if (FJournal && !positions.empty()) {
+      const size_t n = FValeursStockees.size() + positions.size();
+      if (n > FValeursStockees.capacity()) FValeursStockees.reserve(std::max(n, 2 * FValeursStockees.capacity()));
+      // The first store opens or extends the newest run (none under a full backup).
+      recevoir(SetItem(positions[0], T{}));
+      i = 1;
+      if (FSerie) {
+        for (; i < positions.size(); ++i) {
+          const int32_t p = positions[i];
+          const T ancien = FItems[p];
+          FItems[p] = T{};
+          FValeursStockees.push_back({p, ancien});
+          recevoir(ancien);
+        }
+        FinirSerie(static_cast<int32_t>(n));
+        return;
+      }
+    }
+    for (; i < positions.size(); ++i) {
+      const int32_t p = positions[i];
+      const T ancien = FItems[p];
+      FItems[p] = T{};
+      recevoir(ancien);
+    }
   }
 
   // Inside a transaction the array goes to the journal (or is freed when the
@@ -156,9 +200,6 @@ class TCollection_Transactionnelle : public TObject {
       case opDel:
         Delete(d.Position);
         break;
-      case opSet:
-        FItems[d.Position] = d.Valeur;
-        break;
       case opSetSerie: {
         TypeDonneesSerie serie;
         std::memcpy(&serie, data, sizeof serie);
@@ -191,15 +232,10 @@ class TCollection_Transactionnelle : public TObject {
   // array (16 bytes each instead of a 32-byte record) that the record spans.
   void JournaliserStockage(int32_t pos, T ancien) {
     const auto n = static_cast<int32_t>(FValeursStockees.size());
-    if (FSerie && FJournal->Op() == FSerie) {
-      TypeDonneesSerie serie;
-      std::memcpy(&serie, FSerie->PData(), sizeof serie);
-      if (serie.Fin == n) {
-        FValeursStockees.push_back({pos, ancien});
-        serie.Fin = n + 1;
-        std::memcpy(FSerie->PData(), &serie, sizeof serie);
-        return;
-      }
+    if (FSerie && FJournal->Op() == FSerie && Serie().Fin == n) {
+      FValeursStockees.push_back({pos, ancien});
+      FinirSerie(n + 1);
+      return;
     }
     FSerie = nullptr;
     void* data = FJournal->AddOp(opSetSerie);
@@ -208,6 +244,17 @@ class TCollection_Transactionnelle : public TObject {
     const TypeDonneesSerie serie{n, n + 1};
     std::memcpy(data, &serie, sizeof serie);
     FSerie = FJournal->Op();
+  }
+  TypeDonneesSerie Serie() const {
+    TypeDonneesSerie serie;
+    std::memcpy(&serie, FSerie->PData(), sizeof serie);
+    return serie;
+  }
+  // The newest run now ends at fin in the old values.
+  void FinirSerie(int32_t fin) {
+    TypeDonneesSerie serie = Serie();
+    serie.Fin = fin;
+    std::memcpy(FSerie->PData(), &serie, sizeof serie);
   }
   // After the outermost commit or rollback. The old values' array keeps its
   // room for the next transaction unless it outgrew the items twice over.
@@ -223,10 +270,12 @@ class TCollection_Transactionnelle : public TObject {
   std::vector<TypeDonneesOp<T>> FValeursStockees;
   TOpRollback FSerie = nullptr;  // the record of the newest run of stores
 
-  static T* Reallouer(T* items, int32_t capacite) {
-    void* p = std::realloc(items, static_cast<size_t>(capacite) * sizeof(T));
-    if (!p) throw std::bad_alloc();
-    return static_cast<T*>(p);
+  // Items beyond count are not kept; capacite becomes what the block holds.
+  static T* Reallouer(T* items, int32_t count, int32_t& capacite) {
+    size_t octets = static_cast<size_t>(capacite) * sizeof(T);
+    T* bloc = static_cast<T*>(ReallouerItems(items, static_cast<size_t>(count) * sizeof(T), octets));
+    capacite = static_cast<int32_t>(std::min<size_t>(octets / sizeof(T), std::numeric_limits<int32_t>::max()));
+    return bloc;
   }
   void Decaler(int32_t vers, int32_t depuis, int32_t nombre) {
     if (nombre > 0) std::memmove(FItems + vers, FItems + depuis, static_cast<size_t>(nombre) * sizeof(T));

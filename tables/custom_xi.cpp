@@ -108,6 +108,7 @@ TCustomXi::~TCustomXi() {
 }
 
 TArticleXi_* TCustomXi::Emplacement(Cardinal numero) const {
+  ReglerSuppressions();
   if (numero <= FDecalage || numero > FinPlage()) return nullptr;
   const int32_t slot = Slot(numero);
   return slot < FArticles.Count() ? FArticles[slot] : nullptr;
@@ -143,6 +144,7 @@ Cardinal TCustomXi::NumeroDeContenu(const void* contenu) const {
 }
 
 std::vector<Cardinal> TCustomXi::NumerosArticles() const {
+  ReglerSuppressions();
   std::vector<Cardinal> numeros;
   numeros.reserve(static_cast<size_t>(FNbArticles));
   if (FNumerosLibres.IsEmpty()) {
@@ -161,6 +163,7 @@ Cardinal TCustomXi::NumeroSuivant() const {
 }
 
 void TCustomXi::CreerArticle(Cardinal numero, const void* contenu, void* deplace) {
+  ReglerSuppressions();
   auto* a = static_cast<TArticleXi_*>(FAllocateurArticles->AllouerObjet());
   a->FNumero = numero;
   try {
@@ -239,8 +242,15 @@ Cardinal TCustomXi::Ajouter(const void* contenu, void* deplace) {
     }
   }
   PreparerModification();
-  if (!FNumerosLibres.IsEmpty()) FNumerosLibres.Remove(FNumerosLibres.Min());
-  CreerArticle(numero, contenu, deplace);
+  const bool reutilise = !FNumerosLibres.IsEmpty();
+  if (reutilise) FNumerosLibres.Remove(FNumerosLibres.Min());
+  try {
+    CreerArticle(numero, contenu, deplace);
+  } catch (...) {
+    // A number is free exactly when its slot in the range is empty.
+    if (reutilise) FNumerosLibres.Add(numero - FDecalage);
+    throw;
+  }
   ++FNbArticles;
   for (THookXi* hook : Instantane(FHooks)) hook->ApresAjout(numero);
   FStatut = cStatutAjoute;
@@ -312,11 +322,15 @@ bool TCustomXi::VerifierValeursChamps(const void* contenu, std::span<const TInfo
 bool TCustomXi::SupprimerArticles(std::span<const Cardinal> numeros) {
   FStatut = cStatutModifie;
   FHookRefus = nullptr;
+  // Inside the range in use a number designates an article unless it is
+  // free (waiting deletions are free already): the free numbers answer
+  // without reading the list.
   for (const Cardinal c : numeros) {
-    if (!ArticleExiste(c)) {
+    if (c <= FDecalage || c > FinPlage() || FNumerosLibres.Contains(c - FDecalage)) {
       FStatut = cStatutSuppressionInexistant;
       return false;
     }
+    assert(FArticles[Slot(c)] && "a number of the range that is not free has its article");
   }
   if (numeros.empty()) return true;
   for (THookXi* hook : Instantane(FHooks)) {
@@ -333,20 +347,31 @@ bool TCustomXi::SupprimerArticles(std::span<const Cardinal> numeros) {
   // they fill the range, whose top is the highest number in use. Deleting
   // that one shrinks the range down to the next highest (dropping the free
   // numbers just below it); any other becomes free.
+  // Each number was checked above; since then only hooks (if any) and the
+  // numbers before it in the list may have deleted it.
+  const bool hooks = !FHooks.empty();
   int32_t restants = FNbArticles;
-  for (const Cardinal c : numeros) {
-    const int32_t slot = Slot(c);
-    TArticleXi_* a = FArticles[slot];
-    if (!a) continue;
+  for (size_t i = 0; i < numeros.size(); ++i) {
+    const Cardinal c = numeros[i];
     const Cardinal r = c - FDecalage;
-    if (r < static_cast<Cardinal>(restants) + static_cast<Cardinal>(FNumerosLibres.Count())) {
+    const Cardinal haut = static_cast<Cardinal>(restants) + static_cast<Cardinal>(FNumerosLibres.Count());
+    if ((i > 0 || hooks) && (r > haut || FNumerosLibres.Contains(r))) continue;  // gone already
+    if (r < haut) {
       FNumerosLibres.Add(r);
     } else {
       Cardinal sous = r - 1;
       while (sous > 0 && FNumerosLibres.Remove(sous)) --sous;
     }
-    FArticles.SetItem(slot, nullptr);
-    LibererArticle(a);
+    const int32_t slot = Slot(c);
+    if (FTransaction && FTransaction->FCrees.empty() && FArticles.Count() >= FSlotsSuppressionsDifferees) {
+      // The row is kept unread (LibererArticleDans): only the slot is read.
+      __builtin_prefetch(FArticles.Items().data() + slot, 1);
+      if (FNbSuppressionsEnAttente == kSuppressionsEnAttente) ReglerSuppressionsEnAttente();
+      FSuppressionsEnAttente[static_cast<size_t>(FNbSuppressionsEnAttente++)] = slot;
+    } else {
+      ReglerSuppressions();
+      ViderSlot(slot);
+    }
     --restants;
   }
   FNbArticles = restants;
@@ -354,9 +379,32 @@ bool TCustomXi::SupprimerArticles(std::span<const Cardinal> numeros) {
   return true;
 }
 
+void TCustomXi::ViderSlot(int32_t slot) {
+  TArticleXi_* a = FArticles.SetItem(slot, nullptr);
+  assert(a && "a deleted number's slot holds its article until cleared");
+  LibererArticle(a);
+}
+
+void TCustomXi::ReglerSuppressionsEnAttente() {
+  // Made in this transaction while it had created nothing, and it still has
+  // not: their rows wait in it.
+  assert(FTransaction && FTransaction->FCrees.empty());
+  const auto n = static_cast<size_t>(FNbSuppressionsEnAttente);
+  std::vector<TArticleXi_*>& supprimes = FTransaction->FSupprimes;
+  // Room first: a failure to get it leaves the deletions waiting.
+  if (supprimes.size() + n > supprimes.capacity())
+    supprimes.reserve(std::max(supprimes.size() + n, 2 * supprimes.capacity()));
+  FArticles.ViderPositions(std::span<const int32_t>(FSuppressionsEnAttente.data(), n), [&](TArticleXi_* a) {
+    assert(a && "a deleted number's slot holds its article until cleared");
+    supprimes.push_back(a);
+  });
+  FNbSuppressionsEnAttente = 0;
+}
+
 bool TCustomXi::SupprimerArticle(Cardinal numero) { return SupprimerArticles(std::span<const Cardinal>(&numero, 1)); }
 
 void TCustomXi::Vider() {
+  ReglerSuppressions();
   PreparerModification();
   for (THookXi* hook : Instantane(FHooks)) hook->SurVidage();
   if (FTransaction) {
@@ -454,6 +502,7 @@ void TCustomXi::ReprendreEtat(const TEtatXi& etat) {
 }
 
 void TCustomXi::ActiverTransaction() {
+  ReglerSuppressions();
   auto t = std::make_unique<TInfosTransaction>();
   --FTransactionsEnAttente;
   t->FEtat = CreerEtat();
@@ -496,6 +545,7 @@ bool TCustomXi::NiveauATerminer() {
 
 void TCustomXi::Valider() {
   if (!NiveauATerminer()) return;
+  ReglerSuppressions();
   std::unique_ptr<TInfosTransaction> t(FTransaction);
   if (t->FEtat->TransactionsEnAttente > 0) {
     --t->FEtat->TransactionsEnAttente;
@@ -530,6 +580,7 @@ void TCustomXi::Valider() {
 
 void TCustomXi::Annuler() {
   if (!NiveauATerminer()) return;
+  ReglerSuppressions();
   std::unique_ptr<TInfosTransaction> t(FTransaction);
   for (TArticleXi_* b : t->FBackups) {
     TArticleXi_* a = b->FOriginal;

@@ -35,6 +35,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -43,6 +44,9 @@
 namespace orvane {
 
 class TCustomXi;
+namespace test {
+struct TReglageSuppressionsDifferees;
+}
 class TIndexCreation_;
 class TInfosTransaction;
 
@@ -217,7 +221,10 @@ class TCustomXi : public TObjetInterfacable {
   // without a begun transaction.
   void Annuler();
   bool EnTransaction() const { return FTransactionsEnAttente != 0 || FTransaction != nullptr; }
-  TInfosTransaction* Transaction() const { return FTransaction; }
+  TInfosTransaction* Transaction() const {
+    ReglerSuppressions();
+    return FTransaction;
+  }
   int32_t TransactionsEnAttente() const { return FTransactionsEnAttente; }
   // Backups alive (taken by open transactions).
   int32_t NombreBackups() const { return FAllocateurBackups->NbElemsAlloues(); }
@@ -325,6 +332,20 @@ class TCustomXi : public TObjetInterfacable {
   }
   // The article of the slot, nil outside the range in use or for a free number.
   TArticleXi_* Emplacement(Cardinal numero) const;
+  // A deletion inside a transaction that keeps its rows unread, in a list
+  // of at least FSlotsSuppressionsDifferees slots (beyond a core's cache: the
+  // size from which the list lies in huge pages), asks for the slot at once
+  // and clears it a few deletions later, its memory latency hidden behind
+  // them; in a smaller list the slot is at hand and is cleared at once.
+  // Every other access to the list or to the transaction's rows settles the
+  // waiting deletions first (oldest first, as they were made); const
+  // readers too, the table being no different once settled.
+  void ReglerSuppressions() const {
+    if (FNbSuppressionsEnAttente != 0) const_cast<TCustomXi*>(this)->ReglerSuppressionsEnAttente();
+  }
+  void ReglerSuppressionsEnAttente();
+  // Clears the slot of a deleted number and releases its article.
+  void ViderSlot(int32_t slot);
   Cardinal NumeroSuivant() const;
   // The addition; the content is moved from deplace when it is given (contenu itself).
   Cardinal Ajouter(const void* contenu, void* deplace);
@@ -344,6 +365,11 @@ class TCustomXi : public TObjetInterfacable {
   TArticleXi_* FArticleParDefaut = nullptr;
   void* FPlaceArticleParDefaut = nullptr;
   TNumerosLibres FNumerosLibres;
+  static constexpr int32_t kSuppressionsEnAttente = 16;
+  static inline int32_t FSlotsSuppressionsDifferees = 1 << 18;
+  friend struct test::TReglageSuppressionsDifferees;
+  std::array<int32_t, kSuppressionsEnAttente> FSuppressionsEnAttente{};  // slots, oldest first
+  int32_t FNbSuppressionsEnAttente = 0;
   mutable std::unique_ptr<TInfosChamps> FInfosChamps;
   TIndexCreation_* FOrdreCreation = nullptr;
   THookXi* FHookRefus = nullptr;

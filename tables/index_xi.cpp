@@ -1,6 +1,7 @@
 #include "tables/index_xi.h"
 
 #include "tables/options_tables_articles.h"
+#include "tables/prechargement_articles.h"
 #include "tables/tri_fusion_articles.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ constexpr size_t kArticlesTriParCles = 64;
 // A batch of waiting articles at least this part of the set is merged with
 // it in one pass rather than inserted article by article.
 constexpr size_t kPartLotFusionne = 8;
-// How many articles ahead of a walk in no order of theirs their contents are asked for.
-constexpr size_t kAvancePrechargement = 8;
 
 bool VerifierIndexes() { return OptionsTablesArticles().VerifIndexes; }
 

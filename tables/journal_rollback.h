@@ -32,11 +32,10 @@ enum TypeGenreRollback : int32_t {
   opDel = 1,      // delete the element at the recorded position
   opMove = 2,     // move the element at the recorded position back to the recorded old position
   opRestore = 3,  // full backup: replace the whole content with the kept content
-  opSet = 4,      // store the recorded old value at the recorded position
   opSetSerie = 5, // store back a run of old values kept by the structure beside the journal
 };
 
-// Data area of an opInsert, opDel or opSet record: a position and a value;
+// Data area of an opInsert or opDel record: a position and a value;
 // of an opMove record: the new position and the old one.
 template <class T>
 struct TypeDonneesOp {

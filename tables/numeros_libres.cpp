@@ -24,11 +24,6 @@ int32_t PositionDuBit(uint64_t x, int32_t k) {
 
 }  // namespace
 
-bool TNumerosLibres::Contains(Cardinal val) const {
-  const size_t b = static_cast<size_t>(val) - 1;
-  return val != 0 && b < NbBits() && (FMots[b / 64] & Bit(b)) != 0;
-}
-
 bool TNumerosLibres::Add(Cardinal val) {
   if (val == 0) return false;
   const size_t b = static_cast<size_t>(val) - 1;

@@ -34,7 +34,10 @@ class TNumerosLibres {
 
   int32_t Count() const { return FCount; }
   bool IsEmpty() const { return FCount == 0; }
-  bool Contains(Cardinal val) const;
+  bool Contains(Cardinal val) const {
+    const size_t b = static_cast<size_t>(val) - 1;
+    return val != 0 && b < NbBits() && (FMots[b / 64] >> (b % 64) & 1) != 0;
+  }
   // val >= 1. False, with nothing journaled, when present.
   bool Add(Cardinal val);
   // False when absent (0 is never present).

@@ -252,6 +252,32 @@ TEST(CollectionTransactionnelle, CroissanceDuTableau) {
   EXPECT_EQ(c.Count(), 31);
 }
 
+// Past 2 MiB the array moves to blocks of its own: every growth keeps the
+// items, and such a block handed to the journal comes back on rollback.
+TEST(CollectionTransactionnelle, GrandTableauGardeSesElements) {
+  constexpr int32_t kNombre = 1'200'000;  // 4.8 MB: two growths past 2 MiB
+  const auto valeur = [](int32_t i) { return static_cast<Cardinal>(i) * 2654435761u; };
+  const auto verifier = [&](const TCollection_Transactionnelle<Cardinal>& c, int32_t decalage) {
+    ASSERT_EQ(c.Count(), kNombre + decalage);
+    for (int32_t i = 0; i < kNombre; ++i) ASSERT_EQ(c[i + decalage], valeur(i)) << i;
+  };
+  TCollection_Transactionnelle<Cardinal> c;
+  for (int32_t i = 0; i < kNombre; ++i) c.Insert(i, valeur(i));
+  ASSERT_GT(static_cast<size_t>(c.Capacity()) * sizeof(Cardinal), size_t{2} << 20);
+  // Such a block is used whole: the capacity fills its 2 MiB steps.
+  EXPECT_EQ(static_cast<size_t>(c.Capacity()) * sizeof(Cardinal) % (size_t{2} << 20), 0u);
+  verifier(c, 0);
+
+  c.InitTrans();
+  c.Insert(0, 7);  // shifts the whole array
+  verifier(c, 1);
+  c.Clear();  // the large block goes to the journal
+  for (int32_t i = 0; i < kNombre; ++i) c.Insert(i, ~valeur(i));
+  c.SetItem(kNombre / 2, 1);
+  c.Rollback();
+  verifier(c, 0);
+}
+
 TEST(CollectionTransactionnelle, SauvegardesCompteesEtTableauRemisALaFin) {
   TCollection_Transactionnelle<Cardinal> c;
   c.Insert(0, 1);

@@ -8,12 +8,27 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orvane::test {
+
+// The list size from which deletions are deferred, for a test's time.
+struct TReglageSuppressionsDifferees {
+  explicit TReglageSuppressionsDifferees(int32_t slots) : avant(TCustomXi::FSlotsSuppressionsDifferees) {
+    TCustomXi::FSlotsSuppressionsDifferees = slots;
+  }
+  ~TReglageSuppressionsDifferees() { TCustomXi::FSlotsSuppressionsDifferees = avant; }
+  TReglageSuppressionsDifferees(const TReglageSuppressionsDifferees&) = delete;
+  TReglageSuppressionsDifferees& operator=(const TReglageSuppressionsDifferees&) = delete;
+  static int32_t Actuel() { return TCustomXi::FSlotsSuppressionsDifferees; }
+  int32_t avant;
+};
+
 namespace {
 
 TLigneSimple Simple(int32_t cle) {
@@ -156,6 +171,103 @@ TEST_P(NumerosLibresContreUnModele, MemesNumerosLibresEtMemesPositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Graines, NumerosLibresContreUnModele, testing::Values(1u, 7u, 42u, 1234u, 65537u));
+
+// Inside transactions, each read right after a deletion (of one number or
+// a batch, before or after additions, in nested levels) sees the deleted
+// numbers gone and the others with their contents; rollbacks and
+// validations give the model's table back.
+// Deletions deferred (every list) or not (a small list is cleared at once).
+class LecturesApresSuppression : public testing::TestWithParam<std::tuple<uint32_t, bool>> {};
+
+TEST_P(LecturesApresSuppression, LesNumerosSupprimesSontAbsentsAussitot) {
+  const auto [graine, differees] = GetParam();
+  const TReglageSuppressionsDifferees reglage(differees ? 0 : TReglageSuppressionsDifferees::Actuel());
+  std::mt19937 alea(graine);
+  TableEssai<TLigneSimple> t;
+  std::map<Cardinal, int32_t> existants;  // number -> key of its content
+  int32_t cle = 0;
+  const auto ajouter = [&] {
+    ++cle;
+    existants[t.Ajouter(Simple(cle))] = cle;
+  };
+  for (int i = 0; i < 200; ++i) ajouter();
+  std::vector<std::map<Cardinal, int32_t>> pile;
+  // One way of reading a number, drawn at random: each settles differently.
+  const auto lire = [&](Cardinal n) {
+    const auto it = existants.find(n);
+    const bool existe = it != existants.end();
+    switch (alea() % 4) {
+      case 0:
+        ASSERT_EQ(t->ArticleExiste(n), existe) << n;
+        break;
+      case 1: {
+        const TArticleXi_* a = t->Article(n, TCustomXi::cModeNil);
+        ASSERT_EQ(a != nullptr, existe) << n;
+        if (existe) ASSERT_EQ(static_cast<const TLigneSimple*>(t->ContenuArticle(a))->Cle, it->second);
+        break;
+      }
+      case 2: {
+        const auto* c = static_cast<const TLigneSimple*>(t->Contenu(n));
+        ASSERT_EQ(c != nullptr, existe) << n;
+        if (existe) ASSERT_EQ(c->Cle, it->second);
+        break;
+      }
+      default: {
+        TLigneSimple l;
+        ASSERT_EQ(t->LireArticle(n, &l), existe) << n;
+        ASSERT_EQ(l.Cle, existe ? it->second : 0);
+      }
+    }
+  };
+  for (int pas = 0; pas < 3000; ++pas) {
+    const unsigned choix = alea() % 100;
+    if (choix < 8 && pile.size() < 4) {
+      t->DebuterTransaction();
+      pile.push_back(existants);
+    } else if (choix < 14 && !pile.empty()) {
+      if (alea() % 2) {
+        t->Annuler();
+        existants = pile.back();
+      } else {
+        t->Valider();
+      }
+      pile.pop_back();
+    } else if (choix < 40 || existants.size() < 8) {
+      ajouter();
+    } else {
+      std::vector<Cardinal> numeros;
+      for (unsigned k = alea() % 3 == 0 ? alea() % 5 + 2 : 1; k > 0 && !existants.empty(); --k) {
+        const auto it = alea() % 5 == 0 ? std::prev(existants.end())
+                                        : std::next(existants.begin(), static_cast<long>(alea() % existants.size()));
+        numeros.push_back(it->first);
+        existants.erase(it);
+      }
+      ASSERT_TRUE(t.Supprimer(numeros)) << "pas " << pas;
+      // The deleted ones and a few others, straight away.
+      for (const Cardinal n : numeros) {
+        lire(n);
+        lire(static_cast<Cardinal>(alea() % 260) + t->Decalage());
+      }
+      ASSERT_FALSE(t.Supprimer({numeros.front()}));
+      ASSERT_EQ(t->Statut(), cStatutSuppressionInexistant);
+    }
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  while (!pile.empty()) {
+    t->Annuler();
+    existants = pile.back();
+    pile.pop_back();
+  }
+  std::set<Cardinal> numeros;
+  for (const auto& [n, c] : existants) {
+    numeros.insert(n);
+    ASSERT_EQ(t.Lire(n).Cle, c);
+  }
+  VerifierCoherence(t.xi, numeros);
+}
+
+INSTANTIATE_TEST_SUITE_P(Graines, LecturesApresSuppression,
+                         testing::Combine(testing::Values(3u, 11u, 99u, 2024u), testing::Bool()));
 
 TEST(TCustomXi, LesPlusHautsSupprimesReduisentLaPlage) {
   // Whatever the order given, deleting the highest numbers leaves no free
@@ -303,6 +415,87 @@ TEST(TCustomXi, AjoutParDeplacementCommeParCopie) {
       t->Annuler();
       EXPECT_EQ(t->NombreArticles(), 1);
       EXPECT_FALSE(t->ArticleExiste(2));
+    }
+  }
+}
+
+// Rows whose copy and move raise while echouer is set, as a row whose copy
+// allocates would when memory runs out.
+struct ECopieImpossible {};
+
+class TArticleFragile : public TArticle<TLigneEssai> {
+ public:
+  static inline bool echouer = false;
+
+  static void DecrireContenu(TypeDescriptionContenu& d) {
+    TArticle<TLigneEssai>::DecrireContenu(d);
+    d.Copier = [](const void* source, void* destination) {
+      if (echouer) throw ECopieImpossible{};
+      *static_cast<TLigneEssai*>(destination) = *static_cast<const TLigneEssai*>(source);
+    };
+    d.Deplacer = [](void* source, void* destination) {
+      if (echouer) throw ECopieImpossible{};
+      *static_cast<TLigneEssai*>(destination) = std::move(*static_cast<TLigneEssai*>(source));
+    };
+  }
+};
+
+// The numbers, free numbers, count and names read (numbers 1 to 9, "-" where
+// none) of the table, against those of the articles expected.
+void VerifierArticles(const TableEssai<>& t, const std::map<Cardinal, std::string>& attendus,
+                      const std::vector<Cardinal>& libres) {
+  std::vector<Cardinal> numeros;
+  for (const auto& [n, nom] : attendus) numeros.push_back(n);
+  EXPECT_EQ(t->NumerosArticles(), numeros);
+  EXPECT_EQ(std::vector<Cardinal>(t->NumerosLibres().begin(), t->NumerosLibres().end()), libres);
+  EXPECT_EQ(t->NombreArticles(), static_cast<int32_t>(attendus.size()));
+  std::vector<std::string> lus, noms;
+  for (Cardinal n = 1; n <= 9; ++n) {
+    lus.push_back(t->ArticleExiste(n) ? t.Lire(n).Nom.toStdString() : "-");
+    noms.push_back(attendus.count(n) ? attendus.at(n) : "-");
+  }
+  EXPECT_EQ(lus, noms);
+}
+
+// Creating the article raises while a free number is being reused (by a copy
+// or a move, inside a transaction whose deletion is still waiting or not):
+// the table is as before, the number stays free for the next addition, and
+// a rollback still restores the table.
+TEST(TCustomXi, AjoutQuiLeveLaisseLaTableIntacte) {
+  for (const bool differees : {false, true}) {
+    for (const bool transaction : {false, true}) {
+      for (const bool deplace : {false, true}) {
+        SCOPED_TRACE(std::string(transaction ? "en transaction" : "hors transaction") +
+                     (deplace ? ", déplacé" : ", copié") + (differees ? ", suppressions différées" : ""));
+        const TReglageSuppressionsDifferees reglage(differees ? 0 : TReglageSuppressionsDifferees::Actuel());
+        TableEssai<> t(TypeClasseArticleXi::De<TArticleFragile>());
+        const auto ajouter = [&](const char* nom) {
+          TLigneEssai l = Ligne(QString::fromLatin1(nom));
+          return deplace ? t->AjouterArticleDeplace(&l) : t.Ajouter(l);
+        };
+        const auto echouer = [&] {
+          TArticleFragile::echouer = true;
+          EXPECT_THROW(ajouter("x"), ECopieImpossible);
+          TArticleFragile::echouer = false;
+        };
+        for (const char* nom : {"a", "b", "c", "d", "e", "f"}) ajouter(nom);
+        ASSERT_TRUE(t.Supprimer({4}));
+        if (transaction) t->DebuterTransaction();
+        ASSERT_TRUE(t.Supprimer({2}));
+
+        echouer();
+        echouer();
+        VerifierArticles(t, {{1, "a"}, {3, "c"}, {5, "e"}, {6, "f"}}, {2, 4});
+        EXPECT_EQ(ajouter("g"), 2u);
+        EXPECT_EQ(ajouter("h"), 4u);
+        echouer();  // no free number: the range's end
+        EXPECT_EQ(ajouter("i"), 7u);
+        VerifierArticles(t, {{1, "a"}, {2, "g"}, {3, "c"}, {4, "h"}, {5, "e"}, {6, "f"}, {7, "i"}}, {});
+        if (transaction) {
+          t->Annuler();
+          VerifierArticles(t, {{1, "a"}, {2, "b"}, {3, "c"}, {5, "e"}, {6, "f"}}, {4});
+        }
+      }
     }
   }
 }

@@ -33,6 +33,8 @@ template <class T = TLigneEssai>
 struct TableEssai {
   TCustomXi* xi = Creer<TCustomXi>(TArticle<T>::Classe());
   TableEssai() = default;
+  // A table of another article class with the same rows.
+  explicit TableEssai(const TypeClasseArticleXi& classe) : xi(Creer<TCustomXi>(classe)) {}
   TableEssai(const TableEssai&) = delete;
   TableEssai& operator=(const TableEssai&) = delete;
   ~TableEssai() { xi->Free(); }
