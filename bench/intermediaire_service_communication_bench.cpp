@@ -10,8 +10,10 @@
 // Last, the echo call of the test server (testing/serveur_essai) through its
 // generated proxy, in this process or as its program started for the run,
 // beside a raw ping-pong of the same size between two threads or two
-// processes; and the program's echo over loopback TCP alone. Without the
-// program those runs are skipped with a message.
+// processes, and beside the same ping-pong of enciphered traffic (each side
+// enciphering what it writes and deciphering what it reads with EVP code, as
+// the envelopes must); and the program's echo over loopback TCP alone.
+// Without the program those runs are skipped with a message.
 #include "bench/application.h"
 #include "bench/paire.h"
 #include "communication/interlocuteur_service_communication.h"
@@ -33,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -46,6 +49,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -70,10 +74,10 @@ class TInterlocuteurPuits : public TInterlocuteur {
   }
 };
 
-// The reference: hand-written EVP code that sets the key once in two
-// contexts, then per message only restarts them from the vector, enciphering
-// the body and both identifiers into a kept buffer and deciphering them into
-// another, both ways.
+// The reference: hand-written EVP code (CBC, PKCS #7 padding) that sets the
+// key once in two contexts, then per message only restarts them from the
+// vector, enciphering the body and both identifiers into a kept buffer and
+// deciphering them into another, both ways.
 class TEvpCleFixee {
  public:
   TEvpCleFixee(const EVP_CIPHER* algorithme, const QByteArray& cle, const QByteArray& vecteur)
@@ -86,29 +90,42 @@ class TEvpCleFixee {
     EVP_CIPHER_CTX_free(chiffrement_);
     EVP_CIPHER_CTX_free(dechiffrement_);
   }
-  void AllerRetour(const QByteArray& corps, const QByteArray& identifiants) {
-    const auto* v = reinterpret_cast<const unsigned char*>(vecteur_.constData());
-    chiffre_.resize(((corps.size() + identifiants.size()) / 16 + 1) * 16);
-    auto* c = reinterpret_cast<unsigned char*>(chiffre_.data());
-    int n = 0;
-    int m = 0;
+  // The pieces enciphered as one message into sortie ((their size / 16 + 1) × 16 bytes).
+  void Chiffrer(std::initializer_list<QByteArrayView> morceaux, char* sortie) {
+    auto* c = reinterpret_cast<unsigned char*>(sortie);
+    int produit = 0;
+    EVP_EncryptInit_ex(chiffrement_, nullptr, nullptr, nullptr, Vecteur());
+    for (const QByteArrayView morceau : morceaux) {
+      int n = 0;
+      EVP_EncryptUpdate(chiffrement_, c + produit, &n, reinterpret_cast<const unsigned char*>(morceau.data()),
+                        static_cast<int>(morceau.size()));
+      produit += n;
+    }
     int fin = 0;
-    EVP_EncryptInit_ex(chiffrement_, nullptr, nullptr, nullptr, v);
-    EVP_EncryptUpdate(chiffrement_, c, &n, reinterpret_cast<const unsigned char*>(corps.constData()),
-                      static_cast<int>(corps.size()));
-    EVP_EncryptUpdate(chiffrement_, c + n, &m, reinterpret_cast<const unsigned char*>(identifiants.constData()),
-                      static_cast<int>(identifiants.size()));
-    EVP_EncryptFinal_ex(chiffrement_, c + n + m, &fin);
+    EVP_EncryptFinal_ex(chiffrement_, c + produit, &fin);
+  }
+  // n enciphered bytes deciphered into sortie (room for n bytes): the clear length, -1 when refused.
+  int Dechiffrer(const char* chiffre, int n, char* sortie) {
+    auto* c = reinterpret_cast<unsigned char*>(sortie);
+    int ecrits = 0;
+    int fin = 0;
+    EVP_DecryptInit_ex(dechiffrement_, nullptr, nullptr, nullptr, Vecteur());
+    if (EVP_DecryptUpdate(dechiffrement_, c, &ecrits, reinterpret_cast<const unsigned char*>(chiffre), n) != 1 ||
+        EVP_DecryptFinal_ex(dechiffrement_, c + ecrits, &fin) != 1)
+      return -1;
+    return ecrits + fin;
+  }
+  void AllerRetour(const QByteArray& corps, const QByteArray& identifiants) {
+    chiffre_.resize(((corps.size() + identifiants.size()) / 16 + 1) * 16);
+    Chiffrer({QByteArrayView(corps), QByteArrayView(identifiants)}, chiffre_.data());
     relu_.resize(chiffre_.size());
-    EVP_DecryptInit_ex(dechiffrement_, nullptr, nullptr, nullptr, v);
-    EVP_DecryptUpdate(dechiffrement_, reinterpret_cast<unsigned char*>(relu_.data()), &n, c,
-                      static_cast<int>(chiffre_.size()));
-    EVP_DecryptFinal_ex(dechiffrement_, reinterpret_cast<unsigned char*>(relu_.data()) + n, &fin);
-    relu_.resize(n + fin);
+    relu_.resize(Dechiffrer(chiffre_.constData(), static_cast<int>(chiffre_.size()), relu_.data()));
     benchmark::DoNotOptimize(relu_.data());
   }
 
  private:
+  const unsigned char* Vecteur() const { return reinterpret_cast<const unsigned char*>(vecteur_.constData()); }
+
   EVP_CIPHER_CTX* chiffrement_ = EVP_CIPHER_CTX_new();
   EVP_CIPHER_CTX* dechiffrement_ = EVP_CIPHER_CTX_new();
   QByteArray vecteur_;
@@ -306,13 +323,31 @@ QString CheminServeurEssai() {
 }
 
 // The raw reference of a call: n bytes written on a socketpair and echoed
-// back by a thread of this process or by a child process.
+// back by a thread of this process or by a child process. Enciphered
+// (chiffre), the same ping-pong where each side enciphers the n bytes it
+// writes and deciphers what it reads, as the envelopes' cipher must: AES-128
+// in CBC under the link's fixed key, PKCS #7 padding, the key set once, the
+// vector reset per message (TEvpCleFixee, one per side).
 class TPingPongBrut {
  public:
-  TPingPongBrut(bool processus, qsizetype n) : tampon_(static_cast<size_t>(n), 'p'), echo_(tampon_.size()) {
+  TPingPongBrut(bool processus, qsizetype n, bool chiffre = false)
+      : tampon_(static_cast<size_t>(n), 'p'), echo_(tampon_.size()) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_) != 0) throw Exception(u"socketpair"_qs);
-    // The echo's buffer exists before the fork: the child allocates nothing.
-    const auto echo = [n, octets = echo_.data()](int fd) {
+    if (chiffre) {
+      for (TypeCoteChiffre* cote : {&pingChiffre_, &echoChiffre_}) {
+        cote->evp =
+            std::make_unique<TEvpCleFixee>(EVP_aes_128_cbc(), CleLienParDefautDuProtocole(), QByteArray(16, '\0'));
+        cote->fil.resize(static_cast<size_t>((n / 16 + 1) * 16));
+        cote->clair.resize(cote->fil.size() + 16);
+      }
+    }
+    // The echo's buffers and contexts exist before the fork: the child allocates nothing.
+    const auto echo = [n, octets = echo_.data(), cote = &echoChiffre_](int fd) {
+      if (cote->evp) {
+        while (cote->Recevoir(fd, n) && cote->Envoyer(fd, cote->clair.data(), n)) {
+        }
+        return;
+      }
       while (Lire(fd, octets, n) && Ecrire(fd, octets, n)) {
       }
     };
@@ -336,10 +371,30 @@ class TPingPongBrut {
   }
   void AllerRetour() {
     const auto n = static_cast<qsizetype>(tampon_.size());
+    if (pingChiffre_.evp) {
+      if (!pingChiffre_.Envoyer(s_[0], tampon_.data(), n) || !pingChiffre_.Recevoir(s_[0], n))
+        throw Exception(u"ping-pong chiffré"_qs);
+      return;
+    }
     if (!Ecrire(s_[0], tampon_.data(), n) || !Lire(s_[0], tampon_.data(), n)) throw Exception(u"ping-pong"_qs);
   }
 
  private:
+  // One side of the enciphered ping-pong: its cipher and its kept buffers.
+  struct TypeCoteChiffre {
+    std::unique_ptr<TEvpCleFixee> evp;
+    std::vector<char> fil;    // the enciphered bytes, as written or read
+    std::vector<char> clair;  // the deciphered bytes
+    bool Envoyer(int fd, const char* octets, qsizetype n) {
+      evp->Chiffrer({QByteArrayView(octets, n)}, fil.data());
+      return Ecrire(fd, fil.data(), static_cast<qsizetype>(fil.size()));
+    }
+    bool Recevoir(int fd, qsizetype n) {
+      const auto m = static_cast<qsizetype>(fil.size());
+      return Lire(fd, fil.data(), m) && evp->Dechiffrer(fil.data(), static_cast<int>(m), clair.data()) == n;
+    }
+  };
+
   static bool Lire(int fd, char* octets, qsizetype n) {
     for (qsizetype lus = 0; lus < n;) {
       const ssize_t r = ::read(fd, octets + lus, static_cast<size_t>(n - lus));
@@ -362,6 +417,8 @@ class TPingPongBrut {
   std::thread thread_;
   std::vector<char> tampon_;
   std::vector<char> echo_;
+  TypeCoteChiffre pingChiffre_;
+  TypeCoteChiffre echoChiffre_;
 };
 
 // This process's context switches so far, voluntary and not.
@@ -376,6 +433,11 @@ int64_t Commutations() {
 // of n bytes: the server in this process (its own communication thread)
 // against a thread, or the server's program against a child process. The
 // counters give the context switches of this process per call, each side.
+// Beside them, a second anchor: the raw ping-pong of the same enciphered
+// traffic (each side enciphering the n bytes it writes and deciphering what
+// it reads, as the envelopes' cipher must), timed in the same iterations,
+// its order with the raw one alternating: chiffre_ns per iteration and
+// ratio_chiffre, the proxy's time over it.
 void BM_EchoProxyContrePingPong(benchmark::State& etat, test::TypeLancementServeurEssai lancement) {
   Application();
   test::DeclarerMetaInfosServeurEssai();
@@ -398,12 +460,23 @@ void BM_EchoProxyContrePingPong(benchmark::State& etat, test::TypeLancementServe
   constexpr int kAppels = 100;
   int64_t commutationsPropres = 0;
   int64_t commutationsReference = 0;
+  int64_t commutationsChiffre = 0;
+  TChrono chronoChiffre;
   try {
     client.RecupererProxies();
     const IPtr<IEchoEssai> echo = client.Proxies().GetService<IEchoEssai>();
     const QString texte(n, u'e');
     if (!echo || echo->Echo(texte) != texte) throw Exception(u"écho incorrect"_qs);
     TPingPongBrut brut(programme, n);
+    TPingPongBrut chiffre(programme, n, true);
+    const auto mesurerChiffre = [&] {
+      const int64_t avant = Commutations();
+      chronoChiffre.Mesurer([&] {
+        for (int i = 0; i < kAppels; ++i) chiffre.AllerRetour();
+      });
+      commutationsChiffre += Commutations() - avant;
+    };
+    bool chiffreDAbord = false;
     MesurerPaire(
         etat,
         [&](TChrono& chrono) {
@@ -414,11 +487,14 @@ void BM_EchoProxyContrePingPong(benchmark::State& etat, test::TypeLancementServe
           commutationsPropres += Commutations() - avant;
         },
         [&](TChrono& chrono) {
+          if (chiffreDAbord) mesurerChiffre();
           const int64_t avant = Commutations();
           chrono.Mesurer([&] {
             for (int i = 0; i < kAppels; ++i) brut.AllerRetour();
           });
           commutationsReference += Commutations() - avant;
+          if (!chiffreDAbord) mesurerChiffre();
+          chiffreDAbord = !chiffreDAbord;
         });
   } catch (const Exception& e) {
     etat.SkipWithError(e.Message().toStdString().c_str());
@@ -427,6 +503,10 @@ void BM_EchoProxyContrePingPong(benchmark::State& etat, test::TypeLancementServe
   const double appels = static_cast<double>(etat.iterations()) * kAppels;
   etat.counters["commutations_par_appel"] = static_cast<double>(commutationsPropres) / appels;
   etat.counters["commutations_par_aller_retour_brut"] = static_cast<double>(commutationsReference) / appels;
+  const double chiffreNs = chronoChiffre.Nanosecondes() / static_cast<double>(etat.iterations());
+  etat.counters["chiffre_ns"] = chiffreNs;
+  etat.counters["ratio_chiffre"] = etat.counters["propre_ns"].value / chiffreNs;
+  etat.counters["commutations_par_aller_retour_chiffre"] = static_cast<double>(commutationsChiffre) / appels;
 }
 // 16 B to 64 KiB, in real time (the work is on other threads and processes too).
 void TaillesEcho(benchmark::internal::Benchmark* b) {

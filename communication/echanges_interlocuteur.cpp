@@ -232,6 +232,8 @@ void TInterlocuteur::InterrompreAttente(const TGUID& source, const TGUID& cible,
 }
 
 void TInterlocuteur::VerifierBlocages(const TGUID& source) {
+  // Without blockings the counter is not read.
+  if (FBlocages.empty()) return;
   const int64_t maintenant = FSourceCompteur();
   for (auto i = FBlocages.size(); i-- > 0;) {
     if (FBlocages[i].TickcountMax < maintenant) {

@@ -1,6 +1,8 @@
 #include "communication/messages_interlocuteur.h"
 
 #include "communication/interlocuteur.h"
+#include "communication/trames_messages.h"
+#include "foundation/base/octets_guid.h"
 #include "serialisation/formatters/formateur_binaire.h"
 #include "serialisation/formatters/textes_formateurs.h"
 
@@ -36,9 +38,7 @@ int32_t EntierA(const QByteArray& corps, qsizetype position) {
   return qFromLittleEndian<int32_t>(corps.constData() + position);
 }
 
-TGUID GuidA(const QByteArray& corps, qsizetype position) {
-  return TGUID::FromBytes(corps.mid(position, TGUID::TailleOctets));
-}
+TGUID GuidA(const QByteArray& corps, qsizetype position) { return LireOctetsGuid(corps.constData() + position); }
 
 // The n bytes at position debut: the body's own storage, its ends cut off,
 // when it is held alone (else a copy, as mid makes).
@@ -50,16 +50,18 @@ QByteArray Partie(QByteArray corps, qsizetype debut, qsizetype n) {
 }
 
 // The header, the bytes, then the end: the bytes' own array when it is held
-// alone with room for the header before them, else a new one.
-QByteArray AvecEntete(QByteArrayView entete, QByteArray octets, QByteArrayView fin = {}) {
-  if (octets.isDetached() && octets.data_ptr().freeSpaceAtBegin() >= entete.size()) {
-    octets.prepend(entete);
+// alone with room for the header before them (the header copied there by
+// fixed-size moves), else a new one.
+template <qsizetype N>
+QByteArray AvecEntete(const char (&entete)[N], QByteArray octets, QByteArrayView fin = {}) {
+  if (char* debut = PlaceDevant(octets, N)) {
+    std::memcpy(debut, entete, N);
     if (!fin.isEmpty()) octets.append(fin);
     return octets;
   }
   QByteArray corps;
-  corps.reserve(entete.size() + octets.size() + fin.size());
-  corps.append(entete);
+  corps.reserve(N + octets.size() + fin.size());
+  corps.append(entete, N);
   corps.append(octets);
   corps.append(fin);
   return corps;
@@ -100,11 +102,11 @@ QByteArray EcrireCorpsRequete(const TGUID& guidService, int32_t indiceMethode, Q
   VerifierBloc(parametres);
   VerifierBloc(donneesAnnexes);
   char entete[kTailleEnteteRequete];
-  std::memcpy(entete, guidService.ToBytes().constData(), TGUID::TailleOctets);
+  EcrireOctetsGuid(guidService, entete);
   qToLittleEndian(indiceMethode, entete + 16);
   qToLittleEndian(static_cast<int32_t>(parametres.size()), entete + 20);
   qToLittleEndian(static_cast<int32_t>(donneesAnnexes.size()), entete + 24);
-  return AvecEntete(QByteArrayView(entete, kTailleEnteteRequete), std::move(parametres), donneesAnnexes);
+  return AvecEntete(entete, std::move(parametres), donneesAnnexes);
 }
 
 QByteArray EcrireCorpsReponse(uint8_t erreur, QByteArray donnees) {
@@ -112,7 +114,7 @@ QByteArray EcrireCorpsReponse(uint8_t erreur, QByteArray donnees) {
   char entete[kTailleEnteteReponse];
   entete[0] = static_cast<char>(erreur);
   qToLittleEndian(static_cast<int32_t>(donnees.size()), entete + 1);
-  return AvecEntete(QByteArrayView(entete, kTailleEnteteReponse), std::move(donnees));
+  return AvecEntete(entete, std::move(donnees));
 }
 
 QByteArray EcrireCorpsDonneesIntermediaire(const TGUID& idRelais, const QByteArray& donnees) {

@@ -6,7 +6,6 @@
 #include "foundation/base/exceptions.h"
 #include "serialisation/metadata/formateur.h"
 #include "serialisation/services_invocables/appel_service.h"
-#include "serialisation/services_invocables/interface_generee.h"
 #include "serialisation/services_invocables/serialisateur_parametre.h"
 
 namespace orvane {
@@ -125,11 +124,11 @@ QByteArray TProxyGeneriqueServiceInvocable::Executer(int32_t indiceMethode, IInt
   // query counted is the object's own count, given back at once.
   AsInterface(objet.get(), GetGuidService());
   objet->_Release();
-  IInfoServiceInvocable* description = FInfoService.get();
+  // The concentrator holds the same description and its registry entry.
   return ExecuterMethodeService(
-      description, indiceMethode, parametres, autorisations,
-      [&](int32_t n, uint8_t* trame) { DistribuerAppel(description, objet.get(), n, trame); }, contexteSerialisation,
-      FFormat, MasqueOptionsSecuriteIgnorees);
+      FInfoService.get(), indiceMethode, parametres, autorisations,
+      [&](int32_t n, uint8_t* trame) { FConcentrateur->DistribuerSurInterface(objet.get(), n, trame); },
+      contexteSerialisation, FFormat, MasqueOptionsSecuriteIgnorees);
 }
 
 void DeclarerMetaInfosProxiesServicesInvocables() {

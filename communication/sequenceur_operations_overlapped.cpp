@@ -28,11 +28,30 @@ TSequenceurOperationsOverlapped::~TSequenceurOperationsOverlapped() {
 void TSequenceurOperationsOverlapped::DetruireParamCommandes() { FreeAndNil(FParamCommandes); }
 
 void TSequenceurOperationsOverlapped::AjouterParamOperation(TParamOperationOverlapped* operation) {
-  FDicParamOperations[operation->FPtrOverlapped] = operation;
+  if (FNoeudsLibres.empty()) {
+    FDicParamOperations[operation->FPtrOverlapped] = operation;
+    return;
+  }
+  Registre::node_type noeud = std::move(FNoeudsLibres.back());
+  FNoeudsLibres.pop_back();
+  noeud.key() = operation->FPtrOverlapped;
+  noeud.mapped() = operation;
+  auto resultat = FDicParamOperations.insert(std::move(noeud));
+  if (resultat.inserted) return;
+  // Registered again under the same key: the new operation replaces the old.
+  resultat.position->second = operation;
+  FNoeudsLibres.push_back(std::move(resultat.node));
 }
 
 void TSequenceurOperationsOverlapped::EnleverParamOperation(TParamOperationOverlapped* operation) {
-  FDicParamOperations.erase(operation->FPtrOverlapped);
+  const auto it = FDicParamOperations.find(operation->FPtrOverlapped);
+  if (it != FDicParamOperations.end()) Enlever(it);
+}
+
+void TSequenceurOperationsOverlapped::Enlever(Registre::const_iterator it) {
+  Registre::node_type noeud = FDicParamOperations.extract(it);
+  // A few nodes serve the next registrations, which then allocate nothing.
+  if (FNoeudsLibres.size() < kNoeudsLibresMax) FNoeudsLibres.push_back(std::move(noeud));
 }
 
 bool TSequenceurOperationsOverlapped::SignalerPtrOverlapped(TypeBlocOverlapped* ptrOverlapped) {
@@ -56,6 +75,10 @@ void TSequenceurOperationsOverlapped::TraiterSignalementInattendu(TypeBlocOverla
 void TSequenceurOperationsOverlapped::TerminerOperation(TParamOperationOverlapped* operation, int32_t code,
                                                         uint32_t octets) {
   EnleverParamOperation(operation);
+  Achever(operation, code, octets);
+}
+
+void TSequenceurOperationsOverlapped::Achever(TParamOperationOverlapped* operation, int32_t code, uint32_t octets) {
   struct Liberation {
     TParamOperationOverlapped* operation;
     ~Liberation() { operation->Free(); }
@@ -66,7 +89,9 @@ void TSequenceurOperationsOverlapped::TerminerOperation(TParamOperationOverlappe
 void TSequenceurOperationsOverlapped::Distribuer(const plateforme::TypePaquetCompletion& paquet) {
   const auto it = FDicParamOperations.find(paquet.cle);
   if (it != FDicParamOperations.end()) {
-    TerminerOperation(it->second, paquet.code, paquet.octets);
+    TParamOperationOverlapped* operation = it->second;
+    Enlever(it);
+    Achever(operation, paquet.code, paquet.octets);
   } else if (FParamCommandes && paquet.cle == FParamCommandes->FPtrOverlapped) {
     FParamCommandes->TraiterFinOperation(paquet.code, paquet.octets);
   } else {

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace orvane {
 
@@ -101,9 +102,16 @@ class TSequenceurOperationsOverlapped : public TObject {
                                            uint32_t octets);
 
  private:
+  using Registre = std::unordered_map<plateforme::TypeBlocOverlapped*, TParamOperationOverlapped*>;
+  // Nodes of unregistered operations kept for the next registrations.
+  static constexpr size_t kNoeudsLibresMax = 4;
+
   // Unregisters the operation, runs its handler unless it was cancelled, and
   // frees it in every case.
   void TerminerOperation(TParamOperationOverlapped* operation, int32_t code, uint32_t octets);
+  // The operation already unregistered: its handler unless it was cancelled, then its freeing.
+  void Achever(TParamOperationOverlapped* operation, int32_t code, uint32_t octets);
+  void Enlever(Registre::const_iterator it);
   // To the operation registered under the packet's key, the command operation, or TraiterSignalementInattendu.
   void Distribuer(const plateforme::TypePaquetCompletion& paquet);
   // A registered operation whose start already finished, or nullptr.
@@ -112,7 +120,8 @@ class TSequenceurOperationsOverlapped : public TObject {
   plateforme::TypeBoucleCompletion FPortTerminaison;
   TParamOperationOverlapped* FParamCommandes = nullptr;
   int64_t FAttenteMax = 0;
-  std::unordered_map<plateforme::TypeBlocOverlapped*, TParamOperationOverlapped*> FDicParamOperations;
+  Registre FDicParamOperations;
+  std::vector<Registre::node_type> FNoeudsLibres;
 };
 
 }  // namespace orvane

@@ -138,16 +138,19 @@ bool TServiceCommunication::Traiter() {
   FThread->RecevoirDirectement();
   FThread->RecupererParamPourService(FPileParamPourService);
   const bool livraison = !FPileParamPourService.EstVide();
-  const IPtr<IAbonneServiceCommunication> abonnes = Abonnes();
-  TObjetEmpilable* objet = nullptr;
-  while (FPileParamPourService.TryDepiler(objet)) {
-    Liberation liberation{objet};
-    static_cast<TParamPourServiceCommunication*>(objet)->InvoquerAbonne(abonnes.get());
-  }
-  if (!FThread) {
-    // A subscriber stopped the service meanwhile; a nested run handled the end.
-    abonnes->TraiterArret(FCompteurReentrance);
-    return false;
+  if (livraison) {
+    // Only subscribers can stop the service here: without events, no one ran.
+    const IPtr<IAbonneServiceCommunication> abonnes = Abonnes();
+    TObjetEmpilable* objet = nullptr;
+    while (FPileParamPourService.TryDepiler(objet)) {
+      Liberation liberation{objet};
+      static_cast<TParamPourServiceCommunication*>(objet)->InvoquerAbonne(abonnes.get());
+    }
+    if (!FThread) {
+      // A subscriber stopped the service meanwhile; a nested run handled the end.
+      abonnes->TraiterArret(FCompteurReentrance);
+      return false;
+    }
   }
   if (fini) {
     TerminerThread();

@@ -169,6 +169,7 @@ void TThreadCommunication::EmpilerParamDeService(TParamDeServiceCommunication* r
   {
     std::lock_guard verrou(FSectionCritique);
     FPileParamDeService.Empiler(requete);
+    FDemandesDeService.store(true, std::memory_order_release);
   }
   // A loop already closed has ended: the request waits to be cancelled.
   FSequenceur->SignalerCommandes();
@@ -197,11 +198,8 @@ bool TThreadCommunication::SurThreadPrincipal(Action&& action) {
   if (!FBoucleEnCours.load(std::memory_order_acquire)) return false;
   std::unique_lock verrou(FVerrouSequenceur);
   if (!FBoucleEnCours.load(std::memory_order_relaxed)) return false;
-  {
-    // Requests queued before go first.
-    std::lock_guard file(FSectionCritique);
-    if (!FPileParamDeService.EstVide()) return false;
-  }
+  // Requests queued before go first.
+  if (FDemandesDeService.load(std::memory_order_acquire)) return false;
   FSurThreadPrincipal = true;
   struct Fin {
     TThreadCommunication* thread;
@@ -298,8 +296,11 @@ void TThreadCommunication::DemanderArret(bool forcerFermeture) {
 }
 
 void TThreadCommunication::RecupererParamPourService(TPileObjetsEmpilables& pile) {
+  // An event queued meanwhile wakes the main thread for another pass.
+  if (!FEvenementsPourService.load(std::memory_order_acquire)) return;
   std::lock_guard verrou(FSectionCritique);
   pile.TransfererDepuis(FPileParamPourService);
+  FEvenementsPourService.store(false, std::memory_order_relaxed);
 }
 
 void TThreadCommunication::AnnulerParamDeService(IAbonneSequenceurCommunication* abonne) {
@@ -312,6 +313,7 @@ void TThreadCommunication::AnnulerParamDeService(IAbonneSequenceurCommunication*
     } liberation{requete};
     requete->Annuler(abonne);
   }
+  FDemandesDeService.store(false, std::memory_order_relaxed);
 }
 
 void TThreadCommunication::EmpilerParamPourService(TParamPourServiceCommunication* evenement) {
@@ -320,6 +322,7 @@ void TThreadCommunication::EmpilerParamPourService(TParamPourServiceCommunicatio
     std::lock_guard verrou(FSectionCritique);
     etaitVide = FPileParamPourService.EstVide();
     FPileParamPourService.Empiler(evenement);
+    FEvenementsPourService.store(true, std::memory_order_release);
   }
   // The main thread, queuing here itself, delivers before it sleeps.
   if (etaitVide && !FSurThreadPrincipal) ReveillerFinThread();
@@ -329,6 +332,7 @@ void TThreadCommunication::TraiterPileParamDeService() {
   {
     std::lock_guard verrou(FSectionCritique);
     FPileParamDeServiceInterne.TransfererDepuis(FPileParamDeService);
+    FDemandesDeService.store(false, std::memory_order_relaxed);
   }
   TObjetEmpilable* objet = nullptr;
   while (FPileParamDeServiceInterne.TryDepiler(objet)) {

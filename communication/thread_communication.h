@@ -288,6 +288,10 @@ class TThreadCommunication : public TOvThread {
   std::mutex FSectionCritique;
   TPileObjetsEmpilables FPileParamPourService;
   TPileObjetsEmpilables FPileParamDeService;
+  // Written under FSectionCritique with the two queues above: whether they
+  // hold something, read without the lock by the main thread's pass.
+  std::atomic<bool> FEvenementsPourService{false};
+  std::atomic<bool> FDemandesDeService{false};
   TPileObjetsEmpilables FPileParamDeServiceInterne;
   TSequenceurCommunication* FSequenceur = nullptr;
 };

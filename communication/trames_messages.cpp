@@ -22,12 +22,11 @@ uint64_t MagieMessage(uint8_t genre) { return kMagieSansGenre | genre; }
 
 void EncapsulerMessage(QByteArray& message) {
   const int32_t n = static_cast<int32_t>(message.size());
-  if (n > 0 && message.isDetached() && message.data_ptr().freeSpaceAtBegin() >= kTailleEnteteMessage) {
-    // The room before the bytes takes the header: they stay where they are.
-    char entete[kTailleEnteteMessage];
+  // The room before the bytes takes the header, written there: they stay
+  // where they are.
+  if (char* entete = n > 0 ? PlaceDevant(message, kTailleEnteteMessage) : nullptr) {
     qToLittleEndian<quint64>(MagieMessage(kGenreTrameMessage), entete);
     qToLittleEndian<qint64>(int64_t{n} * kMultiplicateurLongueurMessage, entete + 8);
-    message.prepend(entete, kTailleEnteteMessage);
     return;
   }
   message.resize(qsizetype{n} + kTailleEnteteMessage);

@@ -51,6 +51,17 @@ void EncapsulerMessage(QByteArray& message);
 bool EncapsulableSurPlace(const QByteArray& message);
 // A copy of the bytes with room for the header kept before them.
 QByteArray CopiePourTrame(QByteArrayView octets);
+// When the bytes are held alone with n bytes of room before them, takes that
+// room into them and gives their new first n bytes, to be written (nothing
+// moves); otherwise nil, the bytes as they were.
+inline char* PlaceDevant(QByteArray& octets, qsizetype n) {
+  if (!octets.isDetached() || octets.data_ptr().freeSpaceAtBegin() < n) return nullptr;
+  QByteArray::DataPointer& d = octets.data_ptr();
+  char* debut = d.data() - n;
+  d.setBegin(debut);
+  d.size += n;
+  return debut;
+}
 
 // Takes one frame off the front of recus. True when a whole frame was there:
 // its payload is in message, recus keeps what followed it and

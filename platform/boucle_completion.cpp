@@ -245,8 +245,8 @@ bool TypeBoucleCompletion::DemarrerLecture(int descripteur, TypeBlocOverlapped* 
 }
 
 bool TypeBoucleCompletion::DemarrerLectureSuivante(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon,
-                                                   uint32_t& octets, qsizetype debut) {
-  return Lecture(descripteur, bloc, tampon, debut, octets, true);
+                                                   uint32_t& octets) {
+  return Lecture(descripteur, bloc, tampon, 0, octets, true);
 }
 
 bool TypeBoucleCompletion::Lecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, qsizetype debut,

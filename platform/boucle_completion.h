@@ -114,13 +114,13 @@ class TypeBoucleCompletion {
   // buffer grows to the message's size when it is smaller.
   bool DemarrerLecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets,
                        qsizetype debut = 0);
-  // The same, for a reader that starts its next read as soon as one
-  // finished: when the stream's last read drained it (fewer bytes than
-  // asked) and no readiness was taken for it since, nor its end reported,
-  // the read is left pending at once, without the call that would find
-  // nothing; bytes that come later make it ready as for any pending read.
-  bool DemarrerLectureSuivante(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets,
-                               qsizetype debut = 0);
+  // A read from the buffer's start, for a reader that starts its next
+  // read as soon as one finished: when the stream's last read drained it
+  // (fewer bytes than asked) and no readiness was taken for it since, nor
+  // its end reported, the read is left pending at once, without the call
+  // that would find nothing; bytes that come later make it ready as for
+  // any pending read.
+  bool DemarrerLectureSuivante(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, uint32_t& octets);
   // Starts writing every byte (partial writes are continued; the bytes stay
   // the caller's until the completion). The writes of one descriptor leave
   // in the order started, one after the other. True when all went out at

@@ -24,7 +24,17 @@ using test::TServiceEssai;
 constexpr TGUID kInconnu = TGUID::Parse("{E0000000-0000-4000-8000-0000000000E2}");
 constexpr TGUID kEtranger = TGUID::Parse("{E0000000-0000-4000-8000-0000000000E3}");
 
-class Echanges : public test::EchangesEssai {};
+class Echanges : public test::EchangesEssai {
+ protected:
+  // The answer a's call of the test service, sent as coming from source, gets from b.
+  static QString ReponseA(TInterlocuteur* a, const TGUID& source, TInterlocuteur* b) {
+    QStringList reponses;
+    test::AttendreSous(a->GetGestionnaireReponses().get(), 1, &reponses);
+    a->TransmettreRequete(source, b->GetIdentifiant(), 1, 0, kService, 0, {}, {});
+    a->GetGestionnaireReponses()->Interrompre(0, false, {});
+    return reponses.value(0);
+  }
+};
 
 enum class Route { Cible, CibleInconnue, SourceInconnue, CibleEtrangere, SourceBloquee };
 enum class Issue { Resultat, Echec, Arret };
@@ -374,13 +384,7 @@ TEST_F(Echanges, BlocagesMesuresSurLeCompteur) {
   b->Bloquer(a->GetIdentifiant(), 2, u"deux minutes"_qs);
   b->Bloquer(kEtranger, 0, u"toujours"_qs);
 
-  const auto appeler = [&](const TGUID& source) {
-    QStringList reponses;
-    test::AttendreSous(a->GetGestionnaireReponses().get(), 1, &reponses);
-    a->TransmettreRequete(source, b->GetIdentifiant(), 1, 0, kService, 0, {}, {});
-    a->GetGestionnaireReponses()->Interrompre(0, false, {});
-    return reponses.value(0);
-  };
+  const auto appeler = [&](const TGUID& source) { return ReponseA(a.get(), source, b.get()); };
   const QString refus = u"exception EExceptionRendueSerialisable: deux minutes"_qs;
   EXPECT_EQ(appeler(a->GetIdentifiant()), refus);
   maintenant = 1000 + 120000;
@@ -392,6 +396,27 @@ TEST_F(Echanges, BlocagesMesuresSurLeCompteur) {
   EXPECT_EQ(b->Blocages().front().Raison, u"toujours"_qs);
   EXPECT_EQ(service->executions, 1);
   // Routes withdrawn purge the blockings on the test's tick count while it lives.
+  Deconnecter();
+}
+
+// Requests served while no source is blocked do not read the counter; a
+// blocking made afterwards is still checked on the next one.
+TEST_F(Echanges, SansBlocageLeCompteurNEstPasLu) {
+  const IPtr<TInterlocuteur> a = Nouvel(u"A"_qs);
+  const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs);
+  ConnecterInterlocuteurs(a.get(), b.get());
+  const IPtr<TServiceEssai> service = Servir(b.get());
+  int lectures = 0;
+  b->SetSourceCompteur([&] {
+    ++lectures;
+    return int64_t{1000};
+  });
+  const auto appeler = [&] { return ReponseA(a.get(), a->GetIdentifiant(), b.get()); };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(appeler(), u"reponse fait"_qs);
+  EXPECT_EQ(lectures, 0);
+  b->Bloquer(a->GetIdentifiant(), 0, u"toujours"_qs);
+  EXPECT_EQ(appeler(), u"exception EExceptionRendueSerialisable: toujours"_qs);
+  EXPECT_EQ(service->executions, 3);
   Deconnecter();
 }
 

@@ -158,6 +158,39 @@ TEST(MessagesInterlocuteur, DesOctetsAvecPlaceDevantDeviennentLeCorpsSansBouger)
   }
 }
 
+// Room of exactly the header goes to the header; one byte less, and the
+// bytes are copied after it into a new array. Either body is a whole array:
+// terminated, and it grows like any other.
+TEST(MessagesInterlocuteur, PlaceJusteOuTropCourteDevantLesOctets) {
+  const QByteArray donnees("0123456789");
+  const auto avecPlace = [&](qsizetype place) {
+    QByteArray octets = QByteArray(place, '\x7F') + donnees;
+    octets.remove(0, place);
+    EXPECT_EQ(octets.data_ptr().freeSpaceAtBegin(), place);
+    return octets;
+  };
+  for (const qsizetype manque : {qsizetype{0}, qsizetype{1}}) {
+    QByteArray parametres = avecPlace(kTailleEnteteRequete - manque);
+    const char* debut = parametres.constData();
+    QByteArray requete = EcrireCorpsRequete(kGuidA, 6, std::move(parametres), "an");
+    EXPECT_EQ(requete, kOctetsGuidA + Entier(6) + Entier(10) + Entier(2) + donnees + "an") << manque;
+    EXPECT_EQ(requete.constData() + kTailleEnteteRequete == debut, manque == 0);
+    EXPECT_EQ(*requete.constEnd(), '\0');
+    requete.append(QByteArray(300, 'z'));
+    EXPECT_EQ(requete.size(), kTailleEnteteRequete + 12 + 300);
+    EXPECT_EQ(LireCorpsRequete(requete.left(kTailleEnteteRequete + 12)).Parametres, donnees);
+
+    QByteArray resultat = avecPlace(kTailleEnteteReponse - manque);
+    debut = resultat.constData();
+    QByteArray reponse = EcrireCorpsReponse(3, std::move(resultat));
+    EXPECT_EQ(reponse, Hex("03") + Entier(10) + donnees) << manque;
+    EXPECT_EQ(reponse.constData() + kTailleEnteteReponse == debut, manque == 0);
+    EXPECT_EQ(*reponse.constEnd(), '\0');
+    reponse.prepend("ab");
+    EXPECT_EQ(reponse.mid(2), Hex("03") + Entier(10) + donnees);
+  }
+}
+
 struct CasMalForme {
   const char* nom;
   QByteArray corps;

@@ -8,6 +8,7 @@
 #include "foundation/base/classe_finalisable.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "serialisation/services_invocables/interface_generee.h"
 #include "serialisation/services_invocables/textes_services.h"
 #include "testing/exceptions_essai.h"
 #include "testing/formateur_binaire_essai.h"
@@ -178,6 +179,35 @@ TEST_F(ProxyGenerique, UnServantSansObjetOuSansLInterfaceRefuseLAppel) {
   test::AttendreErreur<EReadError>([&] { servant->Executer(4, nullptr, QByteArray("\x01", 1), 0x8000); },
                                    u"Erreur de lecture du flux"_qs);
   EXPECT_EQ(service->appels, 0);
+}
+
+// The serving proxy reaches its object through the registry's entry of its
+// GUID as it stands at each call: an entry entered again is used from the
+// next call on.
+int g_executionsRemplacees = 0;
+TInterfaceGeneree g_entreeProxies;
+
+TEST_F(ProxyGenerique, LeServantDistribueParLEntreeDuRegistreTelleQuelle) {
+  g_entreeProxies = *InterfaceGenereeDe(IEssaiProxies::IID);
+  struct TRestauration {
+    ~TRestauration() { EnregistrerInterfaceGeneree(g_entreeProxies); }
+  } restauration;
+  proxy->Vide();
+  TInterfaceGeneree remplacee = g_entreeProxies;
+  remplacee.distribuer = [](IInfoServiceInvocable* d, IInterface* c, int32_t n, uint8_t* t) {
+    ++g_executionsRemplacees;
+    g_entreeProxies.distribuer(d, c, n, t);
+  };
+  g_executionsRemplacees = 0;
+  EnregistrerInterfaceGeneree(remplacee);
+  proxy->Vide();
+  proxy->Deplacer({1, 2, u"n"_qs});
+  EXPECT_EQ(Dernier().resultat, Entier(11) + Entier(22) + Chaine(u"n'"_qs));
+  EXPECT_EQ(g_executionsRemplacees, 2);
+  EnregistrerInterfaceGeneree(g_entreeProxies);
+  proxy->Vide();
+  EXPECT_EQ(g_executionsRemplacees, 2);
+  EXPECT_EQ(service->appels, 4);
 }
 
 TEST_F(ProxyGenerique, FormeSerialiseeEtFormatGardeALaLecture) {

@@ -189,6 +189,31 @@ TEST_F(SequenceurOperationsTest, HandlerExceptionLeavesTheLoopAfterItsOperationI
   // The read left registered goes with the sequencer.
 }
 
+// Rounds of operations, fewer and more than the nodes the registry keeps
+// from the previous ones: each packet reaches its own operation, once, and
+// an operation registered twice is handled once.
+TEST_F(SequenceurOperationsTest, OperationsRegisteredRoundAfterRoundEachGetTheirOwnPacket) {
+  for (const int n : {1, 6, 2, 9, 3}) {
+    SCOPED_TRACE(n);
+    journal.clear();
+    Journal attendu;
+    std::vector<TOperationEssai*> operations;
+    for (int i = 0; i < n; ++i) {
+      const std::string nom = "op" + std::to_string(i);
+      operations.push_back(Operation(nom, plateforme::kCodeOperationEnCours));
+      if (i == n / 2) sequenceur.AjouterParamOperation(operations.back());
+    }
+    for (int i = n - 1; i >= 0; --i) {
+      ASSERT_TRUE(sequenceur.SignalerParamOperation(operations[static_cast<size_t>(i)]));
+      attendu.push_back("op" + std::to_string(i) + " 0 0");
+      attendu.push_back("op" + std::to_string(i) + " libérée");
+    }
+    sequenceur.Boucler();
+    EXPECT_EQ(journal, attendu);
+    EXPECT_TRUE(sequenceur.AucuneOperation());
+  }
+}
+
 TEST_F(SequenceurOperationsTest, WaitFailureRaisesTheSystemCallException) {
   Operation("op", plateforme::kCodeOperationEnCours);
   sequenceur.PortTerminaison().Fermer();

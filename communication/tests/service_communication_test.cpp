@@ -139,6 +139,25 @@ class ServiceCommunicationTest : public test::ServiceEssai {
     }
     return total;
   }
+  // This thread's two services exchange once, entreDeux runs, then the
+  // exchanges from round debut to 50: in dormis, the times the two
+  // services' threads slept during those.
+  void DormisPendantLesEchanges(int debut, const std::function<void(TCanal, Autre&)>& entreDeux, int64_t& dormis) {
+    const std::set<QString> avant = Threads();
+    const TCanal canal = Ouvrir();
+    Autre autre = OuvrirAutre();
+    std::set<QString> leurs;
+    for (const QString& t : Threads())
+      if (!avant.contains(t)) leurs.insert(t);
+    ASSERT_EQ(leurs.size(), 2u);
+    Echanger(canal, autre, 0, 1);
+    entreDeux(canal, autre);
+    if (::testing::Test::HasFatalFailure()) return;
+    const int64_t depart = Commutations(leurs);
+    Echanger(canal, autre, debut, 50);
+    dormis = Commutations(leurs) - depart;
+    autre.Arreter();
+  }
 
   test::PaireSockets& paire() { return *paireCourante; }
 
@@ -301,18 +320,26 @@ TEST_F(ServiceCommunicationTest, WhatAnotherServiceOfThisThreadWroteIsDeliveredB
 // Once each has written, such an exchange wakes neither service's thread:
 // the writes that left at once gave this thread the watch of the channels.
 TEST_F(ServiceCommunicationTest, AnExchangeBetweenThisThreadsServicesWakesNeitherOfTheirThreads) {
-  const std::set<QString> avant = Threads();
-  const TCanal canal = Ouvrir();
-  Autre autre = OuvrirAutre();
-  std::set<QString> leurs;
-  for (const QString& t : Threads())
-    if (!avant.contains(t)) leurs.insert(t);
-  ASSERT_EQ(leurs.size(), 2u);
-  Echanger(canal, autre, 0, 1);
-  const int64_t depart = Commutations(leurs);
-  Echanger(canal, autre, 1, 50);
-  EXPECT_LT(Commutations(leurs) - depart, 10);
-  autre.Arreter();
+  int64_t dormis = 0;
+  DormisPendantLesEchanges(1, [](TCanal, Autre&) {}, dormis);
+  EXPECT_LT(dormis, 10);
+}
+
+// A request that the service's thread ran in between leaves the writes that
+// follow leaving at once again: the exchange after it wakes neither thread.
+TEST_F(ServiceCommunicationTest, AfterARequestTheThreadRanWritesLeaveFromThisThreadAgain) {
+  int64_t dormis = 0;
+  DormisPendantLesEchanges(
+      2,
+      [&](TCanal canal, Autre& autre) {
+        const IPtr<IInterface> parametre(static_cast<IPrmDiffusionServiceCommunication*>(
+            new TPrmDiffusionServiceCommunication(TGUID{}, TGUID{}, 0, 0, QByteArray())));
+        service->DemanderDiffusionParametre(canal, parametre.get());
+        ASSERT_TRUE(AttendreQue([&] { return abonne->A("diffusion"); }));
+        Echanger(canal, autre, 1, 2);
+      },
+      dormis);
+  EXPECT_LT(dormis, 10);
 }
 
 // A peer on another thread echoes every frame while this thread sleeps in

@@ -80,6 +80,25 @@ TEST(TramesMessages, RoomKeptBeforeTheBytesTakesTheHeaderWithoutMovingThem) {
   }
 }
 
+// A frame made in the room before its bytes is an ordinary array: it grows
+// at either end, and a copy of it stays as it was.
+TEST(TramesMessages, FrameMadeInPlaceGrowsAndCopiesLikeAnyArray) {
+  for (const qsizetype n : {1, 16, 300, 70000}) {
+    const QByteArray charge(n, 'x');
+    QByteArray trame = CopiePourTrame(charge);
+    const qsizetype place = trame.data_ptr().freeSpaceAtBegin();
+    EncapsulerMessage(trame);
+    EXPECT_EQ(trame.data_ptr().freeSpaceAtBegin(), place - kTailleEnteteMessage) << n;
+    EXPECT_EQ(trame.size(), n + kTailleEnteteMessage) << n;
+    EXPECT_EQ(*trame.constEnd(), '\0') << n;
+    const QByteArray copie = trame;
+    trame.append("fin");
+    trame.prepend("début");
+    EXPECT_TRUE(copie == Entete(Codee(static_cast<uint64_t>(n))) + charge) << n;
+    EXPECT_TRUE(trame == QByteArray("début") + copie + "fin") << n;
+  }
+}
+
 struct CasAnalyse {
   const char* nom;
   QByteArray recus;

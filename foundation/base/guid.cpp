@@ -1,6 +1,7 @@
 #include "foundation/base/guid.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/base/octets_guid.h"
 
 #include <cstring>
 
@@ -32,15 +33,8 @@ TGUID TGUID::FromString(const QString& texte) {
 TGUID TGUID::FromBytes(const QByteArray& octets) {
   if (octets.size() != static_cast<qsizetype>(TailleOctets))
     throw EConvertError(SGuidLongueurIncorrecte, {static_cast<int>(octets.size())});
-  const auto* o = reinterpret_cast<const uint8_t*>(octets.constData());
-  TGUID g;
-  g.D1 = uint32_t(o[0]) | uint32_t(o[1]) << 8 | uint32_t(o[2]) << 16 | uint32_t(o[3]) << 24;
-  g.D2 = static_cast<uint16_t>(o[4] | o[5] << 8);
-  g.D3 = static_cast<uint16_t>(o[6] | o[7] << 8);
-  std::memcpy(g.D4.data(), o + 8, 8);
-  return g;
+  return LireOctetsGuid(octets.constData());
 }
-
 
 QString TGUID::ToString() const {
   static constexpr char chiffres[] = "0123456789ABCDEF";
@@ -63,15 +57,30 @@ QString TGUID::ToString() const {
   return QString::fromLatin1(t, TailleTexte);
 }
 
+void EcrireOctetsGuid(const TGUID& guid, void* sortie) {
+  auto* o = static_cast<uint8_t*>(sortie);
+  for (int i = 0; i < 4; ++i) o[i] = static_cast<uint8_t>(guid.D1 >> (8 * i));
+  o[4] = static_cast<uint8_t>(guid.D2);
+  o[5] = static_cast<uint8_t>(guid.D2 >> 8);
+  o[6] = static_cast<uint8_t>(guid.D3);
+  o[7] = static_cast<uint8_t>(guid.D3 >> 8);
+  std::memcpy(o + 8, guid.D4.data(), 8);
+}
+
+TGUID LireOctetsGuid(const void* entree) {
+  const auto* o = static_cast<const uint8_t*>(entree);
+  TGUID g;
+  g.D1 = uint32_t(o[0]) | uint32_t(o[1]) << 8 | uint32_t(o[2]) << 16 | uint32_t(o[3]) << 24;
+  g.D2 = static_cast<uint16_t>(o[4] | o[5] << 8);
+  g.D3 = static_cast<uint16_t>(o[6] | o[7] << 8);
+  std::memcpy(g.D4.data(), o + 8, 8);
+  return g;
+}
+
 namespace {
 std::array<uint8_t, TGUID::TailleOctets> Octets(const TGUID& g) {
   std::array<uint8_t, TGUID::TailleOctets> o{};
-  for (int i = 0; i < 4; ++i) o[i] = static_cast<uint8_t>(g.D1 >> (8 * i));
-  o[4] = static_cast<uint8_t>(g.D2);
-  o[5] = static_cast<uint8_t>(g.D2 >> 8);
-  o[6] = static_cast<uint8_t>(g.D3);
-  o[7] = static_cast<uint8_t>(g.D3 >> 8);
-  std::memcpy(o.data() + 8, g.D4.data(), 8);
+  EcrireOctetsGuid(g, o.data());
   return o;
 }
 }  // namespace
@@ -79,8 +88,9 @@ std::array<uint8_t, TGUID::TailleOctets> Octets(const TGUID& g) {
 bool operator<(const TGUID& a, const TGUID& b) { return Octets(a) < Octets(b); }
 
 QByteArray TGUID::ToBytes() const {
-  const auto o = Octets(*this);
-  return QByteArray(reinterpret_cast<const char*>(o.data()), TailleOctets);
+  QByteArray octets(static_cast<qsizetype>(TailleOctets), Qt::Uninitialized);
+  EcrireOctetsGuid(*this, octets.data());
+  return octets;
 }
 
 }  // namespace orvane

@@ -24,9 +24,13 @@ struct TNiveau {
   std::function<bool()> finAttente;
 };
 
-// The levels hung, innermost last, and the dispatcher's connection while
-// there is at least one. Main thread only.
+// The levels hung, innermost last. Main thread only.
 std::vector<TNiveau> g_niveaux;
+// The dispatcher connected to and the connection: made by the first level
+// and kept when the last one goes (it does nothing then), so that
+// consecutive outermost waits do not connect and disconnect each time. The
+// connection ends with its dispatcher.
+QAbstractEventDispatcher* g_dispatcher = nullptr;
 QMetaObject::Connection g_connexion;
 // True while the ending threads' wake-up is the one installed here.
 bool g_reveilInstalle = false;
@@ -35,6 +39,7 @@ bool g_reveilInstalle = false;
 bool g_blocageImminent = false;
 
 void AvantBlocage(QAbstractEventDispatcher* dispatcher) {
+  if (g_niveaux.empty()) return;
   bool fini = TCrochetBouclePrincipale::PasseInactivite(true);
   // What the pass did may have left more due at once (an answer from this
   // process): one more pass here spares the loop a wake-up and a turn.
@@ -67,8 +72,12 @@ TCrochetBouclePrincipale::TCrochetBouclePrincipale(IConditionFinDAttente* condit
   if (g_niveaux.empty()) {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher) throw Exception(SCrochetHorsThreadPrincipal);
-    g_connexion = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                                   [dispatcher] { AvantBlocage(dispatcher); });
+    if (dispatcher != g_dispatcher || !g_connexion) {
+      QObject::disconnect(g_connexion);
+      g_connexion = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                     [dispatcher] { AvantBlocage(dispatcher); });
+      g_dispatcher = dispatcher;
+    }
     // A thread that ends wakes the loop, so that its end is seen at once;
     // a wake-up installed by someone else stays.
     const TReveilThreadPrincipal precedent =
@@ -87,7 +96,6 @@ TCrochetBouclePrincipale::~TCrochetBouclePrincipale() {
   IPtr<IConditionFinDAttente> condition = std::move(g_niveaux.back().condition);
   g_niveaux.pop_back();
   if (!g_niveaux.empty()) return;
-  QObject::disconnect(g_connexion);
   if (std::exchange(g_reveilInstalle, false)) TThread::DefinirReveilThreadPrincipal(nullptr);
 }
 

@@ -43,13 +43,15 @@ OV_TEXTE_RESSOURCE(SCrochetHorsThreadPrincipal,
 class TCrochetBouclePrincipale {
  public:
   // Hangs a level (conditionAvantBlocage may be null) at the current loop
-  // depth; the first level connects to the dispatcher of the main thread. Raises
+  // depth; the first level connects to the dispatcher of the main thread,
+  // unless still connected from an earlier level. Raises
   // "Erreur interne : la boucle principale n'existe que dans le thread
   // principal." off the main thread or without an application object.
   // finAttente: a wait's end test, for a level hung by a wait.
   explicit TCrochetBouclePrincipale(IConditionFinDAttente* conditionAvantBlocage,
                                     std::function<bool()> finAttente = {});
-  // Takes the level off; the last one disconnects.
+  // Takes the level off. With the last one the idle pass stops: the
+  // connection stays, doing nothing until a level is hung again.
   ~TCrochetBouclePrincipale();
   TCrochetBouclePrincipale(const TCrochetBouclePrincipale&) = delete;
   TCrochetBouclePrincipale& operator=(const TCrochetBouclePrincipale&) = delete;

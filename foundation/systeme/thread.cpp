@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <system_error>
@@ -52,6 +53,7 @@ class TFileSynchronisation {
   void Executer(TAppelSynchronise& appel) {
     std::unique_lock verrou(verrou_);
     appels_.push_back(&appel);
+    attente_.store(true, std::memory_order_release);
     plateforme::SignalerEvenement(evenement_);
     verrou.unlock();
     PosterAuThreadPrincipal([] { TThread::CheckSynchronize(); });
@@ -61,14 +63,18 @@ class TFileSynchronisation {
 
   // Runs the calls waiting now; true when there were some.
   bool Traiter() {
+    // Written under the lock with the queue: while no call waits, neither
+    // the lock nor a queue is taken. A call handed over meanwhile is run by
+    // the pass its posting brings.
+    if (!attente_.load(std::memory_order_acquire)) return false;
+    std::unique_lock verrou(verrou_);
+    // The event is set exactly while calls wait: an empty queue costs no system call.
+    if (appels_.empty()) return false;
+    plateforme::ReinitialiserEvenement(evenement_);
     std::deque<TAppelSynchronise*> appels;
-    {
-      std::lock_guard verrou(verrou_);
-      // The event is set exactly while calls wait: an empty queue costs no system call.
-      if (appels_.empty()) return false;
-      plateforme::ReinitialiserEvenement(evenement_);
-      appels.swap(appels_);
-    }
+    appels.swap(appels_);
+    attente_.store(false, std::memory_order_relaxed);
+    verrou.unlock();
     for (TAppelSynchronise* appel : appels) {
       try {
         (*appel->methode)();
@@ -86,6 +92,7 @@ class TFileSynchronisation {
   std::mutex verrou_;
   std::condition_variable fin_;
   std::deque<TAppelSynchronise*> appels_;
+  std::atomic<bool> attente_{false};
   int evenement_;
 };
 

@@ -8,9 +8,11 @@
 #include "serialisation/services_invocables/trame_appel.h"
 
 #include <QBuffer>
+#include <QThread>
 
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -60,25 +62,131 @@ void LibererConteneursApresErreur(const TInfoMethodeServiceInvocable* methode, C
 
 TConteneurParametre* Conteneur(const Conteneurs& conteneurs, int32_t i) { return conteneurs[static_cast<size_t>(i)]; }
 
+// A memory stream and a binary formatter over it, for one body at a time,
+// open for writing or for reading. Each thread keeps a few of each for its
+// calls' bodies, open: a body takes one (a new one when a call made while
+// another body is written or read, by a serialiser, finds none left) and
+// gives it back without bytes or context. One left by a failure, or whose
+// formatter something still holds, is not kept.
+class TAtelierCorps {
+ public:
+  explicit TAtelierCorps(QIODevice::OpenMode mode) : formateur_(Creer<TBinaryFormatter>(&flux_)) {
+    flux_.open(mode);
+    mode_ = flux_.openMode();
+  }
+  TAtelierCorps(const TAtelierCorps&) = delete;
+  TAtelierCorps& operator=(const TAtelierCorps&) = delete;
+
+  // The formatter over these bytes from that position, with the call's context.
+  IFormatter* Formateur(QByteArray octets, qint64 position, IInterface* contexte) {
+    // Reopened if the last body's serialisers left it otherwise.
+    if (flux_.openMode() != mode_) {
+      flux_.close();
+      flux_.open(mode_);
+    }
+    flux_.buffer() = std::move(octets);
+    flux_.seek(position);
+    formateur_->SetContexte(contexte);
+    return formateur_.get();
+  }
+  // The stream's bytes, taken out.
+  QByteArray Prendre() { return std::exchange(flux_.buffer(), {}); }
+  // Emptied; false when the formatter is held elsewhere.
+  bool Vider() {
+    formateur_->SetContexte(nullptr);
+    flux_.buffer() = QByteArray();
+    return formateur_->RefCount() == 1;
+  }
+
+ private:
+  // Declared before the formatter, which goes first.
+  QBuffer flux_;
+  IPtr<TBinaryFormatter> formateur_;
+  // As the stream reports it once open.
+  QIODevice::OpenMode mode_;
+};
+
+// Set when the thread's kept workshops are gone, at its end: a body written
+// or read after that (by another object's destructor) uses its own.
+thread_local bool ateliersFinis = false;
+
+// The thread's kept workshops. Made after the thread's Qt data, so that a
+// thread's end frees the streams before that data goes.
+class TAteliersThread {
+ public:
+  TAteliersThread() { QThread::currentThread(); }
+  ~TAteliersThread() { ateliersFinis = true; }
+  TAteliersThread(const TAteliersThread&) = delete;
+  TAteliersThread& operator=(const TAteliersThread&) = delete;
+  static std::unique_ptr<TAtelierCorps> Nouveau(bool ecriture) {
+    return std::make_unique<TAtelierCorps>(ecriture ? QIODevice::WriteOnly : QIODevice::ReadOnly);
+  }
+  std::unique_ptr<TAtelierCorps> Prendre(bool ecriture) {
+    auto& libres = libres_[ecriture];
+    if (libres.empty()) return Nouveau(ecriture);
+    std::unique_ptr<TAtelierCorps> atelier = std::move(libres.back());
+    libres.pop_back();
+    return atelier;
+  }
+  void Rendre(bool ecriture, std::unique_ptr<TAtelierCorps> atelier) {
+    auto& libres = libres_[ecriture];
+    if (atelier->Vider() && libres.size() < kGardes) libres.push_back(std::move(atelier));
+  }
+
+ private:
+  static constexpr size_t kGardes = 4;
+  // For reading, for writing.
+  std::vector<std::unique_ptr<TAtelierCorps>> libres_[2];
+};
+
+// A workshop of the thread for a scope; kept again only when the scope ends normally.
+class TAtelierPris {
+ public:
+  explicit TAtelierPris(bool ecriture)
+      : ecriture_(ecriture),
+        atelier_(Ateliers() ? Ateliers()->Prendre(ecriture) : TAteliersThread::Nouveau(ecriture)) {}
+  ~TAtelierPris() {
+    if (std::uncaught_exceptions() == exceptions_ && Ateliers()) Ateliers()->Rendre(ecriture_, std::move(atelier_));
+  }
+  TAtelierPris(const TAtelierPris&) = delete;
+  TAtelierPris& operator=(const TAtelierPris&) = delete;
+  TAtelierCorps* operator->() const { return atelier_.get(); }
+
+ private:
+  // Nil once the thread's are gone.
+  static TAteliersThread* Ateliers() {
+    if (ateliersFinis) return nullptr;
+    thread_local TAteliersThread ateliers;
+    return &ateliers;
+  }
+  bool ecriture_;
+  std::unique_ptr<TAtelierCorps> atelier_;
+  int exceptions_ = std::uncaught_exceptions();
+};
+
 // What ecrire writes through a binary formatter, after kPlaceAvantCorps free
 // bytes taken off the front afterwards: they stay as room before the bytes
 // (nothing moves); a body with nothing written is empty.
 template <class Ecrire>
 QByteArray EcrireApresPlace(IInterface* contexte, Ecrire&& ecrire) {
-  QBuffer flux;
-  flux.buffer() = QByteArray(kPlaceAvantCorps, '\0');
-  flux.open(QIODevice::WriteOnly);
-  flux.seek(kPlaceAvantCorps);
-  {
-    IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
-    f->SetContexte(contexte);
-    ecrire(f.get());
-  }
-  flux.close();
-  QByteArray corps = std::exchange(flux.buffer(), {});
+  // Room for a small body from the start: it is written without the buffer growing.
+  constexpr qsizetype kCapaciteInitiale = 256;
+  QByteArray octets;
+  octets.reserve(kCapaciteInitiale);
+  octets.fill('\0', kPlaceAvantCorps);
+  const TAtelierPris atelier(true);
+  ecrire(atelier->Formateur(std::move(octets), kPlaceAvantCorps, contexte));
+  QByteArray corps = atelier->Prendre();
   if (corps.size() == kPlaceAvantCorps) return {};
   corps.remove(0, kPlaceAvantCorps);
   return corps;
+}
+
+// Has lire read the body through a binary formatter.
+template <class Lire>
+void LireCorps(IInterface* contexte, const QByteArray& corps, Lire&& lire) {
+  const TAtelierPris atelier(false);
+  lire(atelier->Formateur(corps, 0, contexte));
 }
 
 }  // namespace
@@ -122,18 +230,15 @@ void AppelerMethodeService(IInfoServiceInvocable* service, int32_t numero, uint8
     });
     const QByteArray reponse = echange(numero, std::move(requete), OptionsSecuriteAppel(service, methode));
 
-    QBuffer flux;
-    flux.setData(reponse);
-    flux.open(QIODevice::ReadOnly);
-    IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
-    f->SetContexte(contexte);
-    for (int32_t i = nombre - 1; i >= 0; --i) {
-      const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
-      if (!p->AMode(TypeModeParametre::mpSortant)) continue;
-      TConteneurParametre* c = Conteneur(conteneurs, i);
-      p->LireValeur(c, f.get(), format, p->EstEntrantSortant());
-      p->CopierValeur(c->AdresseValeur(), p->AdresseValeur(trame), false);
-    }
+    LireCorps(contexte, reponse, [&](IFormatter* f) {
+      for (int32_t i = nombre - 1; i >= 0; --i) {
+        const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
+        if (!p->AMode(TypeModeParametre::mpSortant)) continue;
+        TConteneurParametre* c = Conteneur(conteneurs, i);
+        p->LireValeur(c, f, format, p->EstEntrantSortant());
+        p->CopierValeur(c->AdresseValeur(), p->AdresseValeur(trame), false);
+      }
+    });
   } catch (...) {
     LibererConteneursApresErreur(methode, conteneurs, false);
     throw;
@@ -153,16 +258,11 @@ QByteArray ExecuterMethodeService(IInfoServiceInvocable* service, int32_t numero
   Conteneurs conteneurs;
   try {
     CreerConteneurs(methode, conteneurs);
-    {
-      QBuffer flux;
-      flux.setData(requete);
-      flux.open(QIODevice::ReadOnly);
-      IPtr<IFormatter> f = Creer<TBinaryFormatter>(&flux);
-      f->SetContexte(contexte);
+    LireCorps(contexte, requete, [&](IFormatter* f) {
       for (int32_t i = 0; i < nombre; ++i) {
         const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
         TConteneurParametre* c = Conteneur(conteneurs, i);
-        if (p->AMode(TypeModeParametre::mpEntrant)) p->LireValeur(c, f.get(), format, false);
+        if (p->AMode(TypeModeParametre::mpEntrant)) p->LireValeur(c, f, format, false);
         const bool parReference = p->AMode(TypeModeParametre::mpParReference);
         const int64_t taille = parReference ? 8 : p->Taille();
         // The layout is derived locally; a description changed after it is refused here.
@@ -172,7 +272,7 @@ QByteArray ExecuterMethodeService(IInfoServiceInvocable* service, int32_t numero
         else
           std::memcpy(trame.Donnees() + p->Offset(), c->AdresseValeur(), static_cast<size_t>(taille));
       }
-    }
+    });
 
     invoquer(numero, trame.Donnees());
     if (methode->ResultatDansRegistre()) {

@@ -156,8 +156,16 @@ int32_t TConcentrateurDInterface::InvoquerSurInterface(IInterface* cible, int32_
   if (numero < 3)
     DistribuerRacine(cible, numero, trame);
   else
-    DistribuerAppel(description_.get(), cible, numero, trame);
+    DistribuerSurInterface(cible, numero, trame);
   return static_cast<int32_t>(LireValeurTrame<int64_t>(trame + OffsetResultatTrame));
+}
+
+void TConcentrateurDInterface::DistribuerSurInterface(IInterface* cible, int32_t numero, uint8_t* trame) {
+  if (interface_ && interface_->guid == description_->GetGuidService())
+    // The registry's entry taken with the description: never erased, seen updated when entered again.
+    interface_->distribuer(description_.get(), cible, numero, trame);
+  else
+    DistribuerAppel(description_.get(), cible, numero, trame);
 }
 
 }  // namespace orvane

@@ -113,6 +113,10 @@ class TConcentrateurDInterface : public TObjetInterfacable {
   // Repeats the call held by the frame on method numero of the target, which
   // answers the described interface; answers the integer in the result slot.
   int32_t InvoquerSurInterface(IInterface* cible, int32_t numero, uint8_t* trame);
+  // Method numero (3 or more) of the target, which answers the described
+  // interface, with the frame's arguments: through the registry's entry taken
+  // with the description while it is that GUID's entry, else DistribuerAppel.
+  void DistribuerSurInterface(IInterface* cible, int32_t numero, uint8_t* trame);
 
  protected:
   // The inherited interfaces first; then, for the described GUID, the generated interface.

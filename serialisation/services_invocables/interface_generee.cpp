@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -45,10 +46,42 @@ uint8_t* Octets(void* p) { return static_cast<uint8_t*>(p); }
 void Construire(const TInfosType* type, const void* cpp, void* trame, ISerialisateurParametre* s);
 void Relire(const TInfosType* type, void* cpp, const void* trame, ISerialisateurParametre* s);
 
+// The serialiser as one of these classes, or nil: compared with each by its
+// exact type first (no walk of the class graph, which a value crossing a
+// frame would pay on every call), then cast for a class derived from them.
+template <class Resultat, class Exacte, class... Autres>
+Resultat* ParTypeExact(ISerialisateurParametre* s, const std::type_info& type) {
+  if (type == typeid(Exacte)) return static_cast<Exacte*>(s);
+  if constexpr (sizeof...(Autres) > 0)
+    return ParTypeExact<Resultat, Autres...>(s, type);
+  else
+    return nullptr;
+}
+
+template <class Resultat, class... Exactes>
+Resultat* Comme(ISerialisateurParametre* s) {
+  if (!s) return nullptr;
+  if (Resultat* trouve = ParTypeExact<Resultat, Exactes...>(s, typeid(*s))) return trouve;
+  return dynamic_cast<Resultat*>(s);
+}
+
+TSerialisateurParametreRecord* CommeRecord(ISerialisateurParametre* s) {
+  return Comme<TSerialisateurParametreRecord, TSerialisateurParametreRecord>(s);
+}
+
+TSerialisateurParametreTableauDynamique* CommeTableauDynamique(ISerialisateurParametre* s) {
+  return Comme<TSerialisateurParametreTableauDynamique, TSerialisateurParametreTableauDynamique>(s);
+}
+
+TSerialisateurParametreTableau* CommeTableau(ISerialisateurParametre* s) {
+  return Comme<TSerialisateurParametreTableau, TSerialisateurParametreTableauDynamique,
+               TSerialisateurParametreTableauOuvert, TSerialisateurParametreTableauTailleFixe>(s);
+}
+
 // The record fields of a record serialiser matching the type's fields; nil
 // for a raw serialiser of a record that holds only bytes.
 TSerialisateurParametreRecord* Champs(const TInfosType* type, ISerialisateurParametre* s) {
-  auto* record = dynamic_cast<TSerialisateurParametreRecord*>(s);
+  auto* record = CommeRecord(s);
   if (!record) return nullptr;
   if (record->InfoChamps().Nombre() != static_cast<int32_t>(type->champs.size())) Incompatible(type);
   return record;
@@ -94,7 +127,7 @@ bool ElementsEnBloc(const TInfosType* element, int64_t pas) {
 }
 
 ISerialisateurParametre* SerialisateurElements(ISerialisateurParametre* s, const TInfosType* type) {
-  auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(s);
+  auto* tableau = CommeTableau(s);
   if (!tableau) Incompatible(type);
   return tableau->SousParametreElements()->Serialisateur();
 }
@@ -109,7 +142,7 @@ void Construire(const TInfosType* type, const void* cpp, void* trame, ISerialisa
       EcrireValeurTrame(trame, type->classe->lire(cpp));
       return;
     case TypeGenre::TableauDynamique: {
-      auto* dynamique = dynamic_cast<TSerialisateurParametreTableauDynamique*>(s);
+      auto* dynamique = CommeTableauDynamique(s);
       if (!dynamique || !type->element || !type->tableau) Incompatible(type);
       ISerialisateurParametre* e = SerialisateurElements(s, type);
       const int64_t n = type->tableau->longueur(cpp);
@@ -217,7 +250,7 @@ void Relire(const TInfosType* type, void* cpp, const void* trame, ISerialisateur
 // value is copied as above.
 
 bool OctetsCessibles(const TInfosType* type, ISerialisateurParametre* s) {
-  if (type != InfosTypeDe<QByteArray>() || !dynamic_cast<TSerialisateurParametreTableauDynamique*>(s)) return false;
+  if (type != InfosTypeDe<QByteArray>() || !CommeTableauDynamique(s)) return false;
   const int64_t pas = SerialisateurElements(s, type)->Taille();
   return pas == 1 && ElementsEnBloc(type->element, pas);
 }

@@ -493,7 +493,7 @@ bool TServeurEssai::EstInactif() const {
   return CompteurCourant() - FDerniereActivite >= FOptions.delaiInactivite;
 }
 
-void TServeurEssai::NoterActivite() { FDerniereActivite = CompteurCourant(); }
+TypeInstantCompteur TServeurEssai::NoterActivite() { return FDerniereActivite = CompteurCourant(); }
 
 void TServeurEssai::SurOuverture(size_t ecoute, TCanal canal, const QString& nom) {
   NoterActivite();
@@ -669,8 +669,8 @@ void TServeurEssai::Diffuser(TCanal canal, IInterface* parametre) {
 void TServeurEssai::Envoyer(TCanal canal, QByteArray message, int32_t idEchange) {
   const auto it = FCanaux.find(canal);
   if (it == FCanaux.end() || !FMinuterie) return;
-  NoterActivite();
-  const TypeInstantCompteur echeance = CompteurCourant() + FOptions.retardMillisecondes;
+  // One reading for the activity and the write's time.
+  const TypeInstantCompteur echeance = NoterActivite() + FOptions.retardMillisecondes;
   if (FOptions.protocole == kProtocoleMessagesEssai) {
     Planifier({canal, message, echeance, Ids(idEchange)});
     return;

@@ -222,7 +222,8 @@ class TServeurEssai {
   void EnvoyerEchus();
   void Ecrire(TCanal canal, QByteArray octets, std::vector<int32_t> idsEchange);
   void SurEcriture(TCanal canal, int32_t idEcriture);
-  void NoterActivite();
+  // Notes now as the last activity; gives it.
+  TypeInstantCompteur NoterActivite();
   // The scenario's notifications to the images, then
   // its blocking of the caller.
   void SurVerification(const TGUID& idImage);

@@ -1,5 +1,6 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/guid.h"
+#include "foundation/base/octets_guid.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,33 @@ TEST(TGUID, FormeRegistreEtOctets) {
   EXPECT_EQ(IID_IInterface.ToString(), u"{00000000-0000-0000-C000-000000000046}"_qs);
   EXPECT_TRUE(TGUID{}.IsNull());
   EXPECT_TRUE(IID_IInterface < kAvecConteneur);
+}
+
+// Written in place: the bytes of ToBytes, and not one beside them.
+TEST(TGUID, OctetsEcritsEnPlaceCommeToBytes) {
+  for (const TGUID& g : {TGUID{}, IID_IInterface, kAvecConteneur, TGUID::Parse("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"),
+                         TGUID::Parse("{01234567-89AB-CDEF-0123-456789ABCDEF}")}) {
+    QByteArray zone(static_cast<qsizetype>(TGUID::TailleOctets) + 2, '\x5A');
+    EcrireOctetsGuid(g, zone.data() + 1);
+    EXPECT_EQ(zone.mid(1, static_cast<qsizetype>(TGUID::TailleOctets)), g.ToBytes()) << g.ToString().toStdString();
+    EXPECT_EQ(zone.front(), '\x5A');
+    EXPECT_EQ(zone.back(), '\x5A');
+    EXPECT_EQ(TGUID::FromBytes(zone.mid(1, static_cast<qsizetype>(TGUID::TailleOctets))), g);
+  }
+}
+
+// Read in place at every alignment, among other bytes: the GUID whose
+// ToBytes they are.
+TEST(TGUID, OctetsLusEnPlaceCommeFromBytes) {
+  constexpr auto n = static_cast<qsizetype>(TGUID::TailleOctets);
+  for (const TGUID& g : {TGUID{}, IID_IInterface, kAvecConteneur, TGUID::Parse("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"),
+                         TGUID::Parse("{01234567-89AB-CDEF-0123-456789ABCDEF}")}) {
+    for (qsizetype decalage = 0; decalage < 8; ++decalage) {
+      QByteArray zone(decalage + n + 8, '\xA5');
+      zone.replace(decalage, n, g.ToBytes());
+      EXPECT_EQ(LireOctetsGuid(zone.constData() + decalage), g) << g.ToString().toStdString() << " +" << decalage;
+    }
+  }
 }
 
 TEST(TGUID, TextesIncorrects) {

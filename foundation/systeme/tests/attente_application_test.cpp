@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <atomic>
@@ -194,6 +196,29 @@ TEST(TAttenteApplicationSansFenetre, UnePasseAvantBlocageQuiAtteintLaConditionTe
     EXPECT_TRUE(atteinte);
     EXPECT_LE(service->passes, 4);
   }
+}
+
+// Once a wait is over, the loop's turns run no idle pass before blocking,
+// though the dispatcher stays connected; each following wait runs it again.
+TEST(TAttenteApplicationSansFenetre, HorsDesAttentesLaBoucleNeFaitPasLaPasse) {
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  IPtr<TServiceAvantBlocage> service(Creer<TServiceAvantBlocage>([] { return true; }));
+  TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, true);
+  for (int tour = 0; tour < 3; ++tour) {
+    SCOPED_TRACE(tour);
+    bool atteinte = false;
+    QTimer::singleShot(20, [&] { atteinte = true; });
+    const int avant = service->passes;
+    IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) { return atteinte; }));
+    attente->Attendre(condition.get(), 0);
+    EXPECT_GT(service->passes, avant);
+    const int apres = service->passes;
+    bool fin = false;
+    QTimer::singleShot(20, [&] { fin = true; });
+    while (!fin) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(service->passes, apres);
+  }
+  TServicesApplication::Enlever(service.get());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/systeme/attente_bloquante.h"
 #include "signal_essai.h"
+#include "testing/memoire_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,29 @@ TEST(TThread, SynchronizeEtOnTerminateTournentDansLeThreadPrincipal) {
   EXPECT_EQ(synchronise, std::this_thread::get_id());
   EXPECT_EQ(termine, std::this_thread::get_id());
   t->Free();
+}
+
+// Calls handed over one after another while the main thread keeps looking
+// are each run once; looking while none waits takes no memory.
+TEST(TThread, CheckSynchronizeRienEnAttenteSansAllocationEtChaqueAppelExecute) {
+  constexpr int kAppels = 300;
+  std::atomic<int> executes{0};
+  std::atomic<bool> fini{false};
+  TThreadScenario* t = new TThreadScenario(nullptr, false, [&](TThreadScenario& s) {
+    for (int i = 0; i < kAppels; ++i) s.Synchronize([&] { ++executes; });
+    fini = true;
+  });
+  t->Start();
+  while (!fini) TThread::CheckSynchronize(5);
+  t->WaitFor();
+  t->Free();
+  EXPECT_EQ(executes.load(), kAppels);
+
+  EXPECT_FALSE(TThread::CheckSynchronize());
+  const int64_t pic = test::PicMemoire([] {
+    for (int i = 0; i < 100; ++i) TThread::CheckSynchronize();
+  });
+  if (test::MesureMemoireDisponible()) EXPECT_EQ(pic, 0);
 }
 
 TEST(TThread, SynchronizeRameneLExceptionDansLeThread) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace orvane {
@@ -20,6 +22,8 @@ using test::Octet;
 using M = TypeModeParametre;
 
 int g_objetsVivants = 0;
+// Run by TObjetAppel once its value is written or read, with the formatter.
+std::function<void(IFormatter*)> g_apresValeur;
 
 class TObjetAppel : public TObjetSerialisable {
   OV_CLASSE_SERIALISABLE(TObjetAppel, TObjetSerialisable, "TOBJETAPPEL")
@@ -28,10 +32,12 @@ class TObjetAppel : public TObjetSerialisable {
   void Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
     TObjetSerialisable::Serialiser(f, format);
     f->EcrireInteger(valeur);
+    if (g_apresValeur) g_apresValeur(f);
   }
   void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
     TObjetSerialisable::Deserialiser(f, format);
     valeur = f->LireInteger();
+    if (g_apresValeur) g_apresValeur(f);
   }
   int32_t valeur = 0;
 };
@@ -89,6 +95,41 @@ IPtr<TInfoServiceInvocable> ServiceAppel() {
   return s;
 }
 
+// Method 3 (A: Integer; out B: Integer; C: Integer), each parameter with a
+// serialiser made by serialisateur.
+IPtr<TInfoServiceInvocable> ServiceTroisEntiers(const std::function<ISerialisateurParametre*()>& serialisateur) {
+  IPtr<TInfoServiceInvocable> service(Creer<TInfoServiceInvocable>());
+  service->SetNombreMethodes(4);
+  TInfoMethodeServiceInvocable* m = service->GetMethode(3);
+  m->CreerInfoParametres(3);
+  for (int32_t i = 0; i < 3; ++i) {
+    m->GetParametre(i)->SetNom(QString(QChar(u'A' + i)));
+    m->GetParametre(i)->SetModesAPriori(i == 1 ? TypeModesParametre{M::mpSortant, M::mpParReference}
+                                               : TypeModesParametre{M::mpEntrant});
+    m->GetParametre(i)->SetSerialisateur(serialisateur());
+  }
+  m->CalculerDisposition();
+  return service;
+}
+
+// A whole call of ServiceTroisEntiers' method (B set to A + 1) with A = a, C = 3.
+void AppelEntiers(int32_t a) {
+  IPtr<TInfoServiceInvocable> service = ServiceTroisEntiers([] { return Creer<TSerialisateurParametreRaw>(4, -1); });
+  TTrameAppel trame(service->GetMethode(3)->TaillePile());
+  int32_t b = 0;
+  EcrireValeurTrame(trame.Donnees() + 32, a);
+  EcrireValeurTrame(trame.Donnees() + 40, &b);
+  EcrireValeurTrame<int32_t>(trame.Donnees() + 48, 3);
+  AppelerMethodeService(service.get(), 3, trame.Donnees(), [&](int32_t n, QByteArray requete, int32_t options) {
+    EXPECT_EQ(requete, Entier(a) + Entier(3));
+    return ExecuterMethodeService(service.get(), n, requete, options, [](int32_t, uint8_t* t) {
+      auto* sortie = LireValeurTrame<int32_t*>(t + 40);
+      *sortie = LireValeurTrame<int32_t>(t + 32) + 1;
+    });
+  });
+  EXPECT_EQ(b, a + 1);
+}
+
 TSerialisateurParametreTableauDynamique* SerialisateurTableau(IInfoServiceInvocable* s) {
   return dynamic_cast<TSerialisateurParametreTableauDynamique*>(s->GetMethode(3)->GetParametre(4)->Serialisateur());
 }
@@ -136,6 +177,7 @@ class AppelService : public test::EssaiServices {
     TObjetAppel::DeclarerMetaInfoClasse();
   }
   void TearDown() override {
+    g_apresValeur = nullptr;
     EssaiServices::TearDown();
     EXPECT_EQ(g_objetsVivants, 0);
   }
@@ -145,7 +187,7 @@ class AppelService : public test::EssaiServices {
     ++appels;
     EXPECT_EQ(LireValeurTrame<uint64_t>(trame), 0u) << "the result slot starts zeroed";
     EXPECT_EQ(LireValeurTrame<int32_t>(trame + 32), 7);
-    EXPECT_EQ(LireChaineTrame(trame + 40), u"Lundi"_qs);
+    EXPECT_EQ(LireChaineTrame(trame + 40), chaineAttendue);
     auto* r = LireValeurTrame<double*>(trame + 48);
     EXPECT_EQ(*r, 0.0) << "an out value starts zeroed";
     void* l = LireValeurTrame<void*>(trame + 56);
@@ -165,8 +207,26 @@ class AppelService : public test::EssaiServices {
     EcrireValeurTrame<uint8_t>(trame + OffsetResultatTrame, 1);
   }
 
+  // A whole call of Calculer with the context on both sides; its request
+  // and reply are added to corps.
+  void AppelComplet(IInfoServiceInvocable* s, IInterface* contexte, std::vector<QByteArray>& corps) {
+    Appelant appelant(s);
+    AppelerMethodeService(
+        s, 3, appelant.trame.Donnees(),
+        [&](int32_t numero, QByteArray requete, int32_t options) {
+          corps.push_back(requete);
+          corps.push_back(ExecuterMethodeService(
+              s, numero, requete, options, [&](int32_t, uint8_t* trame) { Calculer(s, trame); }, contexte));
+          return corps.back();
+        },
+        contexte);
+    EXPECT_EQ(appelant.reel, 2.5);
+    EXPECT_EQ(appelant.trame.Donnees()[0], 1);
+  }
+
   int appels = 0;
   TObjetAppel* objetAppelant = nullptr;
+  QString chaineAttendue = u"Lundi"_qs;
 };
 
 TEST_F(AppelService, AppelDUnCoteALAutreParLesOctetsDuFormateur) {
@@ -224,6 +284,85 @@ TEST_F(AppelService, RequeteEtReponseEcritesApresUnePlaceLibre) {
   });
   EXPECT_EQ(appels, 1);
   EXPECT_EQ(appelant.objet->valeur, 5);
+}
+
+// A call made while another's body is being written or read (by the
+// object's serialiser, on both sides) has bodies of its own: every body is
+// the bytes of a call made alone, the outer formatter keeps its context, and
+// no context stays held once the calls are over. Three rounds, so that what
+// a thread keeps is used again; then calls on a thread that ends.
+TEST_F(AppelService, AppelPendantUnCorpsAvecSesPropresCorps) {
+  const auto tour = [this] {
+    IPtr<TInfoServiceInvocable> service = ServiceAppel();
+    IInfoServiceInvocable* s = service.get();
+    IPtr<TObjetInterfacable> externe(Creer<TObjetInterfacable>(true));
+    IPtr<TObjetInterfacable> interne(Creer<TObjetInterfacable>(true));
+    std::vector<QByteArray> exterieurs, interieurs;
+    bool dedans = false;
+    g_apresValeur = [&](IFormatter* f) {
+      if (dedans) return;
+      dedans = true;
+      EXPECT_EQ(f->GetContexte().get(), static_cast<IInterface*>(externe.get()));
+      AppelComplet(s, interne.get(), interieurs);
+      EXPECT_EQ(f->GetContexte().get(), static_cast<IInterface*>(externe.get()));
+      dedans = false;
+    };
+    AppelComplet(s, externe.get(), exterieurs);
+    g_apresValeur = nullptr;
+    EXPECT_EQ(exterieurs, (std::vector<QByteArray>{kRequete, kReponse}));
+    EXPECT_EQ(interieurs, (std::vector<QByteArray>{kRequete, kReponse, kRequete, kReponse}))
+        << "one call while the request is written, one while it is read";
+    EXPECT_EQ(externe->RefCount(), 1);
+    EXPECT_EQ(interne->RefCount(), 1);
+  };
+  for (int i = 0; i < 3; ++i) tour();
+  EXPECT_EQ(appels, 9);
+  std::thread([] {
+    for (int32_t a = 1; a <= 2; ++a) AppelEntiers(a);
+  }).join();
+}
+
+// A call made at a thread's end by an object that goes after the thread's
+// kept streams (made before them) still has its bodies written and read.
+TEST_F(AppelService, AppelALaFinDuThreadApresSesFluxGardes) {
+  struct TAppelFinal {
+    ~TAppelFinal() {
+      AppelEntiers(5);
+      if (fait) *fait = true;
+    }
+    bool* fait = nullptr;
+  };
+  bool fait = false;
+  std::thread([&fait] {
+    thread_local TAppelFinal appelFinal;
+    AppelEntiers(4);
+    appelFinal.fait = &fait;
+  }).join();
+  EXPECT_TRUE(fait);
+}
+
+// Requests of every size, small enough for the room a body starts with or
+// not, one after another: each request holds its own bytes only, alone and
+// with room before them, and the call goes through.
+TEST_F(AppelService, RequetesDeToutesTaillesLUneApresLAutre) {
+  IPtr<TInfoServiceInvocable> service = ServiceAppel();
+  IInfoServiceInvocable* s = service.get();
+  for (const qsizetype longueur : {300, 0, 1, 150, 190, 5000, 2, 70000, 20}) {
+    Appelant appelant(s);
+    objetAppelant = appelant.objet;
+    appelant.chaineAppelant = QString(longueur, u'é');
+    chaineAttendue = appelant.chaineAppelant;
+    const QByteArray attendue = Entier(7) + Chaine(chaineAttendue) + Entier(3) + Entier(1) + Entier(2) + Entier(3) +
+                                Chaine(u"TOBJETAPPEL"_qs) + Entier(5);
+    AppelerMethodeService(s, 3, appelant.trame.Donnees(), [&](int32_t numero, QByteArray requete, int32_t options) {
+      EXPECT_EQ(requete, attendue) << longueur;
+      EXPECT_TRUE(requete.isDetached());
+      EXPECT_GE(requete.data_ptr().freeSpaceAtBegin(), kPlaceAvantCorps);
+      return ExecuterMethodeService(s, numero, requete, options, [&](int32_t, uint8_t* trame) { Calculer(s, trame); });
+    });
+    EXPECT_EQ(appelant.reel, 2.5) << longueur;
+  }
+  EXPECT_EQ(appels, 9);
 }
 
 TEST_F(AppelService, OptionsDeSecuriteDifferentesRefusees) {
@@ -320,17 +459,8 @@ namespace orvane {
 namespace {
 
 TEST_F(AppelService, ConteneursLiberesEnOrdreDecroissantMemeEnCasDEchec) {
-  IPtr<TInfoServiceInvocable> service(Creer<TInfoServiceInvocable>());
-  service->SetNombreMethodes(4);
+  IPtr<TInfoServiceInvocable> service = ServiceTroisEntiers([] { return Creer<TSerialisateurJournal>(); });
   TInfoMethodeServiceInvocable* m = service->GetMethode(3);
-  m->CreerInfoParametres(3);
-  for (int32_t i = 0; i < 3; ++i) {
-    m->GetParametre(i)->SetNom(QString(QChar(u'A' + i)));
-    m->GetParametre(i)->SetModesAPriori(i == 1 ? TypeModesParametre{M::mpSortant, M::mpParReference}
-                                               : TypeModesParametre{M::mpEntrant});
-    m->GetParametre(i)->SetSerialisateur(Creer<TSerialisateurJournal>());
-  }
-  m->CalculerDisposition();
   const QByteArray requete = Entier(1) + Entier(3);
   const std::vector<QString> recepteur = {u"C+"_qs, u"B+"_qs, u"A+"_qs};
   const std::vector<QString> appelant = {u"C-"_qs, u"B-"_qs, u"A-"_qs};
