@@ -24,16 +24,27 @@ class TInvocationMultipleInterface final : public TInvocationMultiple {
   void Preparer(TConcentrateurDInterface* concentrateur, IInterface* abonne, int32_t indiceMethode,
                 uint8_t* ptrPile, std::exception_ptr* ptrException) {
     FConcentrateur = concentrateur;
+    FAppel = nullptr;
     FAbonne = abonne;
     FIndiceMethode = indiceMethode;
     FPtrPile = ptrPile;
     FPtrException = ptrException;
   }
 
+  void Preparer(const TAppelAbonnes* appel, IInterface* abonne, std::exception_ptr* ptrException) {
+    FConcentrateur = nullptr;
+    FAppel = appel;
+    FAbonne = abonne;
+    FPtrException = ptrException;
+  }
+
   void Traiter() override {
     if (FPtrException && *FPtrException) return;
     try {
-      FConcentrateur->InvoquerSurInterface(FAbonne.get(), FIndiceMethode, FPtrPile);
+      if (FAppel)
+        FAppel->fonction(FAppel->contexte, FAbonne.get());
+      else
+        FConcentrateur->InvoquerSurInterface(FAbonne.get(), FIndiceMethode, FPtrPile);
     } catch (...) {
       if (FPtrException) *FPtrException = std::current_exception();
     }
@@ -41,6 +52,8 @@ class TInvocationMultipleInterface final : public TInvocationMultiple {
 
   // Drops the subscriber's reference before the invocation is kept for reuse.
   void Effacer() {
+    FAppel = nullptr;
+    FConcentrateur = nullptr;
     FAbonne = nullptr;
     FPtrPile = nullptr;
     FPtrException = nullptr;
@@ -52,6 +65,8 @@ class TInvocationMultipleInterface final : public TInvocationMultiple {
   IPtr<IInterface> FAbonne;
   int32_t FIndiceMethode = 0;
   uint8_t* FPtrPile = nullptr;
+  // A call made without a frame, instead of the method and frame above.
+  const TAppelAbonnes* FAppel = nullptr;
   std::exception_ptr* FPtrException = nullptr;
 };
 
@@ -97,15 +112,16 @@ class TObjInvocateurMultipleInterface final : public TConcentrateurDInterface,
 
   int32_t InvoquerMethode(int32_t numero, uint8_t* trame) override {
     if (numero < 3) return TConcentrateurDInterface::InvoquerMethode(numero, trame);
-    if (FCompteurSuspension != 0 || FAbonnes.empty()) return 0;
-    const IPtr<IInvocateurMultiple> garde(this);
-    std::exception_ptr exception;
-    std::exception_ptr* ptrException = FGestionException == geiAbandonner ? &exception : nullptr;
-    for (const IPtr<IInterface>& abonne : FAbonnes)
-      FPile->Empiler(FPile->Invocation(this, abonne.get(), numero, trame, ptrException));
-    FPile->Traiter();
-    if (exception) std::rethrow_exception(exception);
+    Invoquer([&](IInterface* abonne, std::exception_ptr* ptrException) {
+      return FPile->Invocation(this, abonne, numero, trame, ptrException);
+    });
     return 0;
+  }
+
+  void Diffuser(const TAppelAbonnes& appel) override {
+    Invoquer([&](IInterface* abonne, std::exception_ptr* ptrException) {
+      return FPile->Invocation(&appel, abonne, ptrException);
+    });
   }
 
  protected:
@@ -127,12 +143,32 @@ class TObjInvocateurMultipleInterface final : public TConcentrateurDInterface,
     return resultat;
   }
 
+  // Queues invocation(abonne, ptrException) for every subscriber, runs the
+  // queue, then raises the call's exception if it keeps one.
+  template <class Invocation>
+  void Invoquer(Invocation&& invocation) {
+    if (FCompteurSuspension != 0 || FAbonnes.empty()) return;
+    const IPtr<IInvocateurMultiple> garde(this);
+    std::exception_ptr exception;
+    std::exception_ptr* ptrException = FGestionException == geiAbandonner ? &exception : nullptr;
+    for (const IPtr<IInterface>& abonne : FAbonnes) FPile->Empiler(invocation(abonne.get(), ptrException));
+    FPile->Traiter();
+    if (exception) std::rethrow_exception(exception);
+  }
+
   TypeGestionExceptionInvocationMultiple FGestionException;
   TPileInvocationsMultiples* FPile;
   bool FPossedePile;
   std::vector<IPtr<IInterface>> FAbonnes;
   int32_t FCompteurSuspension = 0;
 };
+
+// An invocation kept for reuse, or a new one.
+TInvocationMultipleInterface* Reprise(TPileObjetsEmpilables& reserve) {
+  TObjetEmpilable* reprise = nullptr;
+  return reserve.TryDepiler(reprise) ? static_cast<TInvocationMultipleInterface*>(reprise)
+                                     : new TInvocationMultipleInterface;
+}
 
 }  // namespace
 
@@ -144,10 +180,15 @@ TPileInvocationsMultiples::~TPileInvocationsMultiples() {
 TInvocationMultiple* TPileInvocationsMultiples::Invocation(TConcentrateurDInterface* concentrateur, IInterface* abonne,
                                                            int32_t indiceMethode, uint8_t* ptrPile,
                                                            std::exception_ptr* ptrException) {
-  TObjetEmpilable* reprise = nullptr;
-  auto* invocation = FReserve.TryDepiler(reprise) ? static_cast<TInvocationMultipleInterface*>(reprise)
-                                                  : new TInvocationMultipleInterface;
+  auto* invocation = Reprise(FReserve);
   invocation->Preparer(concentrateur, abonne, indiceMethode, ptrPile, ptrException);
+  return invocation;
+}
+
+TInvocationMultiple* TPileInvocationsMultiples::Invocation(const TAppelAbonnes* appel, IInterface* abonne,
+                                                           std::exception_ptr* ptrException) {
+  auto* invocation = Reprise(FReserve);
+  invocation->Preparer(appel, abonne, ptrException);
   return invocation;
 }
 

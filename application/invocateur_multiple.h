@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <type_traits>
 
 namespace orvane {
 
@@ -40,6 +41,12 @@ enum TypeGestionExceptionInvocationMultiple : uint8_t {
   geiAbandonner = 0,
   // Exceptions are dropped; every subscriber is called.
   geiPoursuivre = 1,
+};
+
+// What Diffuser makes on each subscriber.
+struct TAppelAbonnes {
+  void (*fonction)(void* contexte, IInterface* abonne) = nullptr;
+  void* contexte = nullptr;
 };
 
 class IInvocateurMultiple : public virtual IInterface {
@@ -58,6 +65,12 @@ class IInvocateurMultiple : public virtual IInterface {
   // While the counter is not 0, calls are dropped (not deferred).
   virtual void Suspendre() = 0;
   virtual void Reprendre() = 0;
+  // Makes appel on every subscriber as a call of the Invocateur would reach
+  // them (queued, in list order, dropped while suspended, exceptions as the
+  // invoker's mode says), without a frame: appel.fonction(appel.contexte,
+  // abonne) for each, the subscriber as the object it subscribed. The call
+  // has been made when it returns.
+  virtual void Diffuser(const TAppelAbonnes& appel) = 0;
 };
 
 // The Invocateur of an invoker as its own interface type.
@@ -68,6 +81,18 @@ IPtr<T> InvocateurDe(IInvocateurMultiple* invocateur) {
 template <class T>
 IPtr<T> InvocateurDe(const IPtr<IInvocateurMultiple>& invocateur) {
   return InvocateurDe<T>(invocateur.get());
+}
+
+// Calls appel(T*) on every subscriber, as InvocateurDe<T>(invocateur) would
+// make the call, without building its frame: T is the invoker's interface.
+template <class T, class F>
+void Diffuser(IInvocateurMultiple* invocateur, F&& appel) {
+  using Appel = std::remove_reference_t<F>;
+  invocateur->Diffuser({[](void* contexte, IInterface* abonne) {
+                          const IPtr<T> cible = As<T>(abonne);
+                          (*static_cast<Appel*>(contexte))(cible.get());
+                        },
+                        const_cast<void*>(static_cast<const void*>(&appel))});
 }
 
 // A queued invocation.
@@ -91,6 +116,8 @@ class TPileInvocationsMultiples : public TPileObjetsEmpilables {
   // exceptions are dropped). The caller queues it with Empiler.
   TInvocationMultiple* Invocation(TConcentrateurDInterface* concentrateur, IInterface* abonne, int32_t indiceMethode,
                                   uint8_t* ptrPile, std::exception_ptr* ptrException);
+  // The same for a call made by appel (which must outlive the queue's run).
+  TInvocationMultiple* Invocation(const TAppelAbonnes* appel, IInterface* abonne, std::exception_ptr* ptrException);
 
  private:
   TPileObjetsEmpilables FReserve;

@@ -140,15 +140,17 @@ bool TServiceCommunication::Traiter() {
   const bool livraison = !FPileParamPourService.EstVide();
   if (livraison) {
     // Only subscribers can stop the service here: without events, no one ran.
-    const IPtr<IAbonneServiceCommunication> abonnes = Abonnes();
     TObjetEmpilable* objet = nullptr;
     while (FPileParamPourService.TryDepiler(objet)) {
       Liberation liberation{objet};
-      static_cast<TParamPourServiceCommunication*>(objet)->InvoquerAbonne(abonnes.get());
+      auto* evenement = static_cast<TParamPourServiceCommunication*>(objet);
+      Diffuser<IAbonneServiceCommunication>(FInvocateurAbonnes.get(), [evenement](IAbonneServiceCommunication* abonne) {
+        evenement->InvoquerAbonne(abonne);
+      });
     }
     if (!FThread) {
       // A subscriber stopped the service meanwhile; a nested run handled the end.
-      abonnes->TraiterArret(FCompteurReentrance);
+      Abonnes()->TraiterArret(FCompteurReentrance);
       return false;
     }
   }

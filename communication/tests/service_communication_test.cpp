@@ -193,6 +193,29 @@ TEST_F(ServiceCommunicationTest, CarriesMessagesBothWaysAndStopsAfterTheLastEven
   EXPECT_EQ(service->GetInvocateurAbonnes()->NombreAbonnes(), 1);
 }
 
+// Whom an event reaches is decided event by event: a subscriber added or
+// removed by an event gets or misses the following ones.
+TEST_F(ServiceCommunicationTest, SubscribersChangedByAnEventGetOrMissTheNextOnes) {
+  Ouvrir();
+  const IPtr<TAbonneServiceEssai> second = orvane::Creer<TAbonneServiceEssai>();
+  IInvocateurMultiple* abonnes = service->GetInvocateurAbonnes().get();
+  abonne->script = [&](const std::string& evenement) {
+    if (evenement == "réception" && abonne->recus.back() == "un")
+      abonnes->Abonner(static_cast<IAbonneServiceCommunication*>(second.get()), false);
+  };
+  second->script = [&](const std::string& evenement) {
+    if (evenement == "réception" && second->recus.back() == "deux")
+      abonnes->Desabonner(static_cast<IAbonneServiceCommunication*>(abonne.get()));
+  };
+  paire().Ecrire(Trame("un") + Trame("deux") + Trame("trois"));
+  ASSERT_TRUE(AttendreQue([&] { return second->A("réception trois"); }));
+  EXPECT_EQ(abonne->recus, (std::vector<QByteArray>{"un", "deux"}));
+  EXPECT_EQ(second->recus, (std::vector<QByteArray>{"deux", "trois"}));
+  abonnes->Desabonner(static_cast<IAbonneServiceCommunication*>(second.get()));
+  abonnes->Abonner(static_cast<IAbonneServiceCommunication*>(abonne.get()), false);
+  abonne->script = nullptr;
+}
+
 TEST_F(ServiceCommunicationTest, AWriteRequestedWithoutThreadRaisesAndABroadcastArrivesAtOnce) {
   QByteArray octets = "perdu";
   try {

@@ -543,7 +543,9 @@ void TServeurEssai::Recevoir(TCanal canal, QByteArray message) {
   FJournal.Noter(TEntreeJournalServeurEssai::DeMessage(canal, message, FOptions.protocole,
                                                       FOptions.protocole != kProtocoleMessagesEssai));
   ExaminerEnveloppe(canal, message);
-  Invocateur()->TraiterReceptionDonnees(canal, message);
+  orvane::Diffuser<IAbonneServiceCommunication>(FAbonnes.get(), [&](IAbonneServiceCommunication* abonne) {
+    abonne->TraiterReceptionDonnees(canal, message);
+  });
 }
 
 void TServeurEssai::ExaminerEnveloppe(TCanal canal, QByteArray& message) {
@@ -757,7 +759,10 @@ void TServeurEssai::SurEcriture(TCanal canal, int32_t idEcriture) {
   if (it == FIdsParEcriture.end()) return;
   const std::vector<int32_t> ids = std::move(it->second);
   FIdsParEcriture.erase(it);
-  for (const int32_t id : ids) Invocateur()->TraiterEnvoiDonnees(canal, id);
+  for (const int32_t id : ids)
+    orvane::Diffuser<IAbonneServiceCommunication>(FAbonnes.get(), [&](IAbonneServiceCommunication* abonne) {
+      abonne->TraiterEnvoiDonnees(canal, id);
+    });
 }
 
 }  // namespace orvane::test
