@@ -68,7 +68,7 @@ bool TJournalServeurEssai::Ouvrir(const QString& chemin) {
 }
 
 void TJournalServeurEssai::Noter(const TEntreeJournalServeurEssai& entree) {
-  FEntrees.push_back(entree);
+  if (FEnMemoire) FEntrees.push_back(entree);
   if (!FFichier) return;
   FFichier->write(entree.EnJson().toUtf8() + '\n');
   FFichier->flush();

@@ -1,8 +1,9 @@
 // The log of what the test server received: one entry per frame or
 // message, with what routes it (the channel, its kind, its flags, its
 // exchange number, its two ends) and its size, never its body nor any key.
-// Kept in memory for the tests and, when a file is given, appended to it
-// one JSON line per entry, flushed at once.
+// Kept in memory for the tests in the server's process (unless told
+// otherwise) and, when a file is given, appended to it one JSON line per
+// entry, flushed at once.
 //
 //   TJournalServeurEssai journal;
 //   journal.Ouvrir(u"/tmp/journal.jsonl"_qs);    // false: errno
@@ -49,11 +50,16 @@ class TJournalServeurEssai {
  public:
   // Appends to the file from now on (created 0600 when missing).
   bool Ouvrir(const QString& chemin);
+  // Whether entries are kept in memory (by default they are).
+  void GarderEnMemoire(bool garder) { FEnMemoire = garder; }
+  // Whether an entry noted goes anywhere: kept in memory or written.
+  bool Actif() const { return FEnMemoire || FFichier; }
   void Noter(const TEntreeJournalServeurEssai& entree);
   const std::vector<TEntreeJournalServeurEssai>& Entrees() const { return FEntrees; }
 
  private:
   std::vector<TEntreeJournalServeurEssai> FEntrees;
+  bool FEnMemoire = true;
   std::unique_ptr<QFile> FFichier;
 };
 

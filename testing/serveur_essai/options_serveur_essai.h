@@ -53,6 +53,9 @@ struct TOptionsServeurEssai {
   QStringList sansReponse;
   TDefautsServeurEssai defauts;
   QString fichierJournal;
+  // The log's entries kept in memory, for the tests in the server's process;
+  // the program, whose memory no one reads, keeps only its file.
+  bool journalEnMemoire = true;
   QString fichierCleLien;
   // The key read from fichierCleLien; never printed.
   QByteArray cleLien;

@@ -89,6 +89,7 @@ int Executer(const QStringList& arguments) {
     erreurs << erreur << '\n' << UsageServeurEssai() << '\n';
     return 2;
   }
+  options.journalEnMemoire = false;
   if (!options.donneesMachine.isEmpty()) plateforme::FixerRacineDonneesMachine(options.donneesMachine);
   if (!options.executionMachine.isEmpty()) plateforme::FixerRacineExecutionMachine(options.executionMachine);
   DeclarerMetaInfosServeurEssai();

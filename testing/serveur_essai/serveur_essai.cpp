@@ -357,6 +357,7 @@ IPtr<IAbonneServiceCommunication> TServeurEssai::Invocateur() const {
 int32_t TServeurEssai::Demarrer(QString& erreur) {
   if (EstDemarre()) return 0;
   errno = 0;
+  FJournal.GarderEnMemoire(FOptions.journalEnMemoire);
   if (!FOptions.fichierJournal.isEmpty() && !FJournal.Ouvrir(FOptions.fichierJournal)) {
     const int32_t code = errno != 0 ? errno : EIO;
     erreur = u"Impossible d'ouvrir le journal « %1 » : %2"_qs.arg(FOptions.fichierJournal, TexteErreur(code));
@@ -540,8 +541,9 @@ void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
 }
 
 void TServeurEssai::Recevoir(TCanal canal, QByteArray message) {
-  FJournal.Noter(TEntreeJournalServeurEssai::DeMessage(canal, message, FOptions.protocole,
-                                                      FOptions.protocole != kProtocoleMessagesEssai));
+  if (FJournal.Actif())
+    FJournal.Noter(TEntreeJournalServeurEssai::DeMessage(canal, message, FOptions.protocole,
+                                                        FOptions.protocole != kProtocoleMessagesEssai));
   ExaminerEnveloppe(canal, message);
   orvane::Diffuser<IAbonneServiceCommunication>(FAbonnes.get(), [&](IAbonneServiceCommunication* abonne) {
     abonne->TraiterReceptionDonnees(canal, message);

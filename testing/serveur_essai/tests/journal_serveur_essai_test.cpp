@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+
 namespace orvane::test {
 namespace {
 
@@ -50,6 +55,30 @@ TEST(JournalServeurEssai, AnEnvelopeIsLoggedByItsClearHeaderOnly) {
   }
   EXPECT_EQ(TEntreeJournalServeurEssai::DeMessage(7, "abc", 3, false).EnJson(),
             u"{\"autorisations\":0,\"canal\":7,\"genre\":\"message\",\"numero\":0,\"taille\":3}"_qs);
+}
+
+// Entries go to memory, to the file, to both or nowhere; the file gets the
+// same lines whether memory keeps them or not.
+TEST(JournalServeurEssai, EntriesKeptInMemoryOrWrittenOrBoth) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  for (const bool enMemoire : {true, false}) {
+    for (const bool fichier : {false, true}) {
+      SCOPED_TRACE(std::to_string(enMemoire) + std::to_string(fichier));
+      TJournalServeurEssai journal;
+      journal.GarderEnMemoire(enMemoire);
+      const QString chemin = dossier.filePath(u"journal-%1.jsonl"_qs.arg(enMemoire));
+      if (fichier) ASSERT_TRUE(journal.Ouvrir(chemin));
+      EXPECT_EQ(journal.Actif(), enMemoire || fichier);
+      journal.Noter(TEntreeJournalServeurEssai::DeMessage(7, "abc", 3, false));
+      journal.Noter(TEntreeJournalServeurEssai::DeMessage(8, "de", 3, false));
+      EXPECT_EQ(journal.Entrees().size(), enMemoire ? 2u : 0u);
+      if (!fichier) continue;
+      QFile f(chemin);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll().count('\n'), 2);
+    }
+  }
 }
 
 }  // namespace
