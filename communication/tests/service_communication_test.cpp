@@ -143,9 +143,17 @@ class ServiceCommunicationTest : public test::ServiceEssai {
   // exchanges from round debut to 50: in dormis, the times the two
   // services' threads slept during those.
   void DormisPendantLesEchanges(int debut, const std::function<void(TCanal, Autre&)>& entreDeux, int64_t& dormis) {
+    // A thread started first: a runtime's own thread that comes with the
+    // process's first one (a sanitizer's) is then counted in avant.
+    std::thread([] {}).join();
     const std::set<QString> avant = Threads();
     const TCanal canal = Ouvrir();
     Autre autre = OuvrirAutre();
+    // Stopped however the exchanges end.
+    const struct Arret {
+      Autre& autre;
+      ~Arret() { autre.Arreter(); }
+    } arret{autre};
     std::set<QString> leurs;
     for (const QString& t : Threads())
       if (!avant.contains(t)) leurs.insert(t);
@@ -156,7 +164,6 @@ class ServiceCommunicationTest : public test::ServiceEssai {
     const int64_t depart = Commutations(leurs);
     Echanger(canal, autre, debut, 50);
     dormis = Commutations(leurs) - depart;
-    autre.Arreter();
   }
 
   test::PaireSockets& paire() { return *paireCourante; }
