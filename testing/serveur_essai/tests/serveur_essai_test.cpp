@@ -1,6 +1,7 @@
 #include "testing/serveur_essai/serveur_essai.h"
 
 #include "communication/abonne_sequenceur_communication.h"
+#include "communication/intermediaire_service_communication.h"
 #include "communication/point_dattache_client_socket.h"
 #include "communication/point_dattache_tubes_nommes.h"
 #include "communication/sequenceur_communication.h"
@@ -283,9 +284,10 @@ TEST_F(ServeurEssaiTest, TheConnectorClosesChannelsAndLoopsParametersBack) {
   Client client(PointClient(*serveur, Transport::Socket).get(), attente.get(), true);
   ASSERT_TRUE(AttendreQue([&] { return cote->ouverts.size() == 1; }));
   const TCanal canal = cote->ouverts[0];
-  // It crosses the channel's thread, as a looped-back message does.
-  IPtr<TAbonneClient> parametre(Creer<TAbonneClient>());
-  parametre->AutoriserTousThreads();
+  // It crosses the channel's thread, as a looped-back message does: its
+  // count is atomic, as the intermediaries' own parameters' is.
+  const IPtr<IInterface> parametre(static_cast<IPrmDiffusionServiceCommunication*>(
+      new TPrmDiffusionServiceCommunication(TGUID{}, TGUID{}, 0, 0, QByteArray())));
   connecteur->DemanderDiffusionParametre(canal, parametre.get());
   ASSERT_TRUE(AttendreQue([&] { return cote->diffusions == 1; }));
   connecteur->DemanderFermetureCanal(canal, u"Fin de l'essai."_qs);
