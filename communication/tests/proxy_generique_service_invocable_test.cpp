@@ -10,6 +10,7 @@
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/interface_generee.h"
 #include "serialisation/services_invocables/textes_services.h"
+#include "testing/distributions_comptees_essai.h"
 #include "testing/exceptions_essai.h"
 #include "testing/formateur_binaire_essai.h"
 
@@ -184,29 +185,16 @@ TEST_F(ProxyGenerique, UnServantSansObjetOuSansLInterfaceRefuseLAppel) {
 // The serving proxy reaches its object through the registry's entry of its
 // GUID as it stands at each call: an entry entered again is used from the
 // next call on.
-int g_executionsRemplacees = 0;
-TInterfaceGeneree g_entreeProxies;
-
 TEST_F(ProxyGenerique, LeServantDistribueParLEntreeDuRegistreTelleQuelle) {
-  g_entreeProxies = *InterfaceGenereeDe(IEssaiProxies::IID);
-  struct TRestauration {
-    ~TRestauration() { EnregistrerInterfaceGeneree(g_entreeProxies); }
-  } restauration;
   proxy->Vide();
-  TInterfaceGeneree remplacee = g_entreeProxies;
-  remplacee.distribuer = [](IInfoServiceInvocable* d, IInterface* c, int32_t n, uint8_t* t) {
-    ++g_executionsRemplacees;
-    g_entreeProxies.distribuer(d, c, n, t);
-  };
-  g_executionsRemplacees = 0;
-  EnregistrerInterfaceGeneree(remplacee);
+  test::TDistributionsComptees comptees(IEssaiProxies::IID);
   proxy->Vide();
   proxy->Deplacer({1, 2, u"n"_qs});
   EXPECT_EQ(Dernier().resultat, Entier(11) + Entier(22) + Chaine(u"n'"_qs));
-  EXPECT_EQ(g_executionsRemplacees, 2);
-  EnregistrerInterfaceGeneree(g_entreeProxies);
+  EXPECT_EQ(comptees.Nombre(), 2);
+  comptees.Retablir();
   proxy->Vide();
-  EXPECT_EQ(g_executionsRemplacees, 2);
+  EXPECT_EQ(comptees.Nombre(), 2);
   EXPECT_EQ(service->appels, 4);
 }
 

@@ -9,6 +9,7 @@
 #include "serialisation/services_invocables/trame_appel.h"
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_services_contrat.h"
+#include "testing/distributions_comptees_essai.h"
 #include "testing/memoire_essai.h"
 
 #include <gtest/gtest.h>
@@ -349,14 +350,7 @@ TEST(RegistreInterfacesGenerees, ChaqueGuidTrouveSonInterface) {
 // The concentrator keeps the registry's entry of its description's GUID and
 // takes it as it stands at each call: an entry entered again is used from the
 // next call on.
-int g_distributionsRemplacees = 0;
-TInterfaceGeneree g_entreeOriginale;
-
 TEST_F(ConcentrateurInterface, AppelsParLEntreeDuRegistreTelleQuelle) {
-  g_entreeOriginale = *InterfaceGenereeDe(IEssaiService::IID);
-  struct TRestauration {
-    ~TRestauration() { EnregistrerInterfaceGeneree(g_entreeOriginale); }
-  } restauration;
   auto* cible = Creer<TServiceEssai>();
   IPtr<IInterface> garde(static_cast<IEssaiService*>(cible));
   auto* concentrateur = Creer<TConcentrateurTemoin>();
@@ -366,19 +360,13 @@ TEST_F(ConcentrateurInterface, AppelsParLEntreeDuRegistreTelleQuelle) {
   IPtr<IEssaiService> s = Interroger<IEssaiService>(static_cast<IAvecConteneur*>(concentrateur));
   EXPECT_EQ(s->Version(), 42);
 
-  TInterfaceGeneree remplacee = g_entreeOriginale;
-  remplacee.distribuer = [](IInfoServiceInvocable* d, IInterface* c, int32_t n, uint8_t* t) {
-    ++g_distributionsRemplacees;
-    g_entreeOriginale.distribuer(d, c, n, t);
-  };
-  g_distributionsRemplacees = 0;
-  EnregistrerInterfaceGeneree(remplacee);
+  test::TDistributionsComptees comptees(IEssaiService::IID);
   EXPECT_EQ(s->Somme(2, 0.5), 2.5);
   EXPECT_EQ(s->Version(), 42);
-  EXPECT_EQ(g_distributionsRemplacees, 2);
-  EnregistrerInterfaceGeneree(g_entreeOriginale);
+  EXPECT_EQ(comptees.Nombre(), 2);
+  comptees.Retablir();
   EXPECT_EQ(s->Version(), 42);
-  EXPECT_EQ(g_distributionsRemplacees, 2);
+  EXPECT_EQ(comptees.Nombre(), 2);
 }
 
 TEST_F(ConcentrateurInterface, AppelApresDestructionDuConcentrateur) {
