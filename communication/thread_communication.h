@@ -288,8 +288,9 @@ class TThreadCommunication : public TOvThread {
   std::mutex FSectionCritique;
   TPileObjetsEmpilables FPileParamPourService;
   TPileObjetsEmpilables FPileParamDeService;
-  // Written under FSectionCritique with the two queues above: whether they
-  // hold something, read without the lock by the main thread's pass.
+  // Written under FSectionCritique with the two queues above (or by the
+  // main thread alone once the thread has ended): whether they hold
+  // something, read without the lock by the main thread's pass.
   std::atomic<bool> FEvenementsPourService{false};
   std::atomic<bool> FDemandesDeService{false};
   TPileObjetsEmpilables FPileParamDeServiceInterne;
