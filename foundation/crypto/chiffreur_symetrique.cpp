@@ -30,9 +30,21 @@ EVP_CIPHER_CTX* NouveauContexte(const EVP_CIPHER* algorithme, const QByteArray& 
   return contexte;
 }
 
-// Copies one block. The library's two block sizes go by fixed-size moves:
-// through the C library's memcpy, reading a block the cipher had just
-// written waited for that store (measured: about 130 ns per message).
+// Leaves the upper halves of the AVX registers clean before a message goes
+// through the library. Once some code leaves them dirty, they stay so, and
+// every switch between SSE code (the library's AES-NI, the copies compiled
+// here) and the C library's VEX copies of 16 to 31 bytes costs the processor
+// a state transition: about 120 ns each, several per message (measured).
+// vzeroupper is what compilers emit after their own AVX code.
+void NettoyerMoitiesHautesAvx() {
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__AVX__)
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) asm volatile("vzeroupper");
+#endif
+}
+
+// Copies one block. The library's two block sizes go by fixed-size moves,
+// compiled in place rather than a call of the C library's memcpy.
 void CopierBloc(unsigned char* cible, const unsigned char* source, size_t bloc) {
   if (bloc == 16)
     std::memcpy(cible, source, 16);
@@ -127,6 +139,7 @@ QByteArray TChiffreurSymetriqueCng::Chiffrer(const void* donnees, uint32_t longu
 }
 
 void TChiffreurSymetriqueCng::ChiffrerDans(std::initializer_list<QByteArrayView> morceaux, char* sortie) {
+  NettoyerMoitiesHautesAvx();
   // Each message is its own CBC message from the stored vector, but the
   // context is not restarted: it goes on from the last block it gave, and
   // the first block of the message is put back onto the vector by hand.
@@ -190,6 +203,7 @@ void TChiffreurSymetriqueCng::ChiffrerDans(std::initializer_list<QByteArrayView>
 }
 
 bool TChiffreurSymetriqueCng::DechiffrerBlocs(const unsigned char* entree, unsigned char* sortie, quint64 longueur) {
+  NettoyerMoitiesHautesAvx();
   // As ChiffrerDans, the context goes on from the last block it deciphered:
   // the first clear block is put back onto the vector afterwards.
   if (!Reprendre(FContexteDechiffrement, FChaineDechiffrement, false)) return false;

@@ -7,7 +7,12 @@
 
 #include <openssl/evp.h>
 
+#if defined(__x86_64__) && !defined(__AVX__)
+#include <cpuid.h>
+#endif
+
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -101,6 +106,31 @@ TEST(ChiffreurSymetrique, ChaqueAppelEstUnMessageIndependant) {
   EXPECT_EQ(aes->Dechiffrer(b), QByteArray("second message, plus long que le premier"));
   EXPECT_EQ(aes->Dechiffrer(a), QByteArray("premier message"));
 }
+
+#if defined(__x86_64__) && !defined(__AVX__)
+// Whether the upper halves of the AVX registers are in use, as the processor
+// tells (XGETBV 1), or nullopt when it cannot tell.
+std::optional<bool> MoitiesHautesAvxSales() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__builtin_cpu_supports("avx") || !__get_cpuid_count(0x0d, 1, &a, &b, &c, &d) || !(a & 4)) return std::nullopt;
+  unsigned bas = 0, haut = 0;
+  asm volatile("xgetbv" : "=a"(bas), "=d"(haut) : "c"(1));
+  return (bas & 4) != 0;
+}
+
+void SalirMoitiesHautesAvx() { asm volatile("vpcmpeqd %%ymm1, %%ymm1, %%ymm1" ::: "xmm1"); }
+
+TEST(ChiffreurSymetrique, MessagesLaissentLesMoitiesHautesAvxPropres) {
+  SalirMoitiesHautesAvx();
+  if (MoitiesHautesAvxSales() != true) GTEST_SKIP() << "le processeur ne dit pas l'état de ses registres AVX";
+  IPtr<IChiffreur> aes = CreerChiffreurAES(QByteArray(16, 'c'), QByteArray(16, 'v'));
+  const QByteArray chiffre = aes->Chiffrer(QByteArray(1000, 'x'));
+  EXPECT_EQ(MoitiesHautesAvxSales(), false);
+  SalirMoitiesHautesAvx();
+  EXPECT_EQ(aes->Dechiffrer(chiffre), QByteArray(1000, 'x'));
+  EXPECT_EQ(MoitiesHautesAvxSales(), false);
+}
+#endif
 
 TEST(ChiffreurSymetrique, DechiffrementRefuse) {
   IPtr<IChiffreur> aes = CreerChiffreurAES(QByteArray(16, 'c'));
