@@ -32,8 +32,14 @@ void RearmerApplicationTerminee() { g_applicationTerminee.store(false, std::memo
 
 TAttenteApplicationSansFenetre::TAttenteApplicationSansFenetre()
     : TObjetInterfacable(true), FTimer(std::make_unique<QTimer>()) {
-  // The timer only makes the wait for events return; its timeout does nothing.
+  // The timer only makes the wait for events return. Parked, it stops at its
+  // next timeout unless a wait has taken it back.
   FTimer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] {
+    if (!FTimerGare) return;
+    FTimerGare = false;
+    FTimer->stop();
+  });
 }
 
 TAttenteApplicationSansFenetre::~TAttenteApplicationSansFenetre() = default;
@@ -50,7 +56,12 @@ void TAttenteApplicationSansFenetre::SignalerArretApplication() {
 }
 
 int64_t TAttenteApplicationSansFenetre::IntervalleReveil() const {
-  return FTimer->isActive() ? FTimer->interval() : 0;
+  return FTimer->isActive() && !FTimerGare ? FTimer->interval() : 0;
+}
+
+void TAttenteApplicationSansFenetre::ArreterTimer() {
+  FTimerGare = false;
+  FTimer->stop();
 }
 
 void TAttenteApplicationSansFenetre::Attendre(IConditionFinDAttente* condition, int64_t intervalle) {
@@ -64,9 +75,13 @@ void TAttenteApplicationSansFenetre::Attendre(IConditionFinDAttente* condition, 
   const int64_t precedent = IntervalleReveil();
   bool change = false;
   if (ArretApplicationDemande()) {
-    FTimer->stop();
+    ArreterTimer();
   } else if (intervalle > 0 && (precedent == 0 || intervalle < precedent)) {
-    FTimer->start(static_cast<int>(std::min<int64_t>(intervalle, INT_MAX)));
+    // A timer parked at the same interval goes on as it runs: the loop still
+    // wakes at least that often, only its first wake may come sooner.
+    const int periode = static_cast<int>(std::min<int64_t>(intervalle, INT_MAX));
+    if (!FTimerGare || !FTimer->isActive() || FTimer->interval() != periode) FTimer->start(periode);
+    FTimerGare = false;
     change = true;
   }
 
@@ -78,10 +93,12 @@ void TAttenteApplicationSansFenetre::Attendre(IConditionFinDAttente* condition, 
     ~Fin() {
       --attente.FCompteurAttentesEnCours;
       if (attente.ArretApplicationDemande()) {
-        attente.FTimer->stop();
+        attente.ArreterTimer();
       } else if (change) {
         if (precedent == 0) {
-          attente.FTimer->stop();
+          // Parked rather than stopped: the next wait at that interval, the
+          // next call to a server mostly, takes it back without arming it.
+          attente.FTimerGare = true;
         } else {
           attente.FTimer->start(static_cast<int>(precedent));
         }

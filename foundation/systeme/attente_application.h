@@ -71,7 +71,7 @@ class TAttenteApplicationSansFenetre : public TObjetInterfacable, public IAttent
     return FArretApplication.load(std::memory_order_acquire) || ApplicationTerminee();
   }
 
-  // The interval of the wake-up timer; 0 when it does not run.
+  // The interval of the wake-up timer; 0 when it does not run for a wait.
   int64_t IntervalleReveil() const;
 
  protected:
@@ -79,8 +79,13 @@ class TAttenteApplicationSansFenetre : public TObjetInterfacable, public IAttent
 
  private:
   std::atomic<bool> FArretApplication{false};
+  void ArreterTimer();
+
   int32_t FCompteurAttentesEnCours = 0;
   std::unique_ptr<QTimer> FTimer;
+  // The timer still runs after the waits that armed it: it stops at its next
+  // timeout unless a wait takes it back.
+  bool FTimerGare = false;
 };
 
 }  // namespace orvane

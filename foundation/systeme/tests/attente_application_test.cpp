@@ -103,6 +103,38 @@ TEST(TAttenteApplicationSansFenetre, IntervallesImbriques) {
   EXPECT_EQ(attente->IntervalleReveil(), 0);
 }
 
+// A wait whose condition is reached at its third test, as only the timer
+// wakes it (or a safety timer, which fails the test).
+void AttendreTroisTests(TAttenteApplicationSansFenetre* attente, int64_t intervalle) {
+  int tests = 0;
+  bool secours = false;
+  QTimer::singleShot(5000, [&] { secours = true; });
+  IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) { return ++tests >= 3 || secours; }));
+  attente->Attendre(condition.get(), intervalle);
+  EXPECT_FALSE(secours) << "le timer n'a pas réveillé l'attente";
+  QCoreApplication::processEvents();
+}
+
+TEST(TAttenteApplicationSansFenetre, LeTimerDUneAttenteSertLaSuivantePuisSArrete) {
+  IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+  // waits one after the other, at the same interval or not, are each woken
+  for (const int64_t intervalle : {5, 5, 10, 5}) {
+    AttendreTroisTests(attente.get(), intervalle);
+    EXPECT_EQ(attente->IntervalleReveil(), 0);
+  }
+  // no wait takes the timer back: it stops at its next timeout, so that a
+  // wait without interval is not woken every 5 ms (about 20 times here)
+  int tests = 0;
+  bool fin = false;
+  QTimer::singleShot(100, [&] { fin = true; });
+  IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) {
+    ++tests;
+    return fin;
+  }));
+  attente->Attendre(condition.get(), 0);
+  EXPECT_LE(tests, 10);
+}
+
 TEST(TAttenteApplicationSansFenetre, ArretDeLApplication) {
   IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
   std::atomic<int> tests{0};
