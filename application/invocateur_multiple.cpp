@@ -31,10 +31,12 @@ class TInvocationMultipleInterface final : public TInvocationMultiple {
     FPtrException = ptrException;
   }
 
-  void Preparer(const TAppelAbonnes* appel, IInterface* abonne, std::exception_ptr* ptrException) {
+  void Preparer(const TAppelAbonnes* appel, IInterface* abonne, void* interfaceAbonne,
+                std::exception_ptr* ptrException) {
     FConcentrateur = nullptr;
     FAppel = appel;
     FAbonne = abonne;
+    FInterfaceAbonne = interfaceAbonne;
     FPtrException = ptrException;
   }
 
@@ -42,7 +44,7 @@ class TInvocationMultipleInterface final : public TInvocationMultiple {
     if (FPtrException && *FPtrException) return;
     try {
       if (FAppel)
-        FAppel->fonction(FAppel->contexte, FAbonne.get());
+        FAppel->fonction(FAppel->contexte, FInterfaceAbonne);
       else
         FConcentrateur->InvoquerSurInterface(FAbonne.get(), FIndiceMethode, FPtrPile);
     } catch (...) {
@@ -55,6 +57,7 @@ class TInvocationMultipleInterface final : public TInvocationMultiple {
     FAppel = nullptr;
     FConcentrateur = nullptr;
     FAbonne = nullptr;
+    FInterfaceAbonne = nullptr;
     FPtrPile = nullptr;
     FPtrException = nullptr;
   }
@@ -65,8 +68,10 @@ class TInvocationMultipleInterface final : public TInvocationMultiple {
   IPtr<IInterface> FAbonne;
   int32_t FIndiceMethode = 0;
   uint8_t* FPtrPile = nullptr;
-  // A call made without a frame, instead of the method and frame above.
+  // A call made without a frame, instead of the method and frame above, on
+  // the subscriber's interface (alive as FAbonne is).
   const TAppelAbonnes* FAppel = nullptr;
+  void* FInterfaceAbonne = nullptr;
   std::exception_ptr* FPtrException = nullptr;
 };
 
@@ -91,14 +96,14 @@ class TObjInvocateurMultipleInterface final : public TConcentrateurDInterface,
   int32_t NombreAbonnes() override { return static_cast<int32_t>(FAbonnes.size()); }
 
   bool Abonner(IInterface* abonne, bool enTete) override {
-    IPtr<IInterface> i = InterfaceAbonne(abonne);
-    if (std::find(FAbonnes.begin(), FAbonnes.end(), i) != FAbonnes.end()) return false;
-    FAbonnes.insert(enTete ? FAbonnes.begin() : FAbonnes.end(), std::move(i));
+    TAbonne a = Abonne(abonne);
+    if (Chercher(abonne) != FAbonnes.end()) return false;
+    FAbonnes.insert(enTete ? FAbonnes.begin() : FAbonnes.end(), std::move(a));
     return true;
   }
 
   bool Desabonner(IInterface* abonne) override {
-    const auto position = std::find(FAbonnes.begin(), FAbonnes.end(), IPtr<IInterface>(abonne));
+    const auto position = Chercher(abonne);
     if (!abonne || position == FAbonnes.end()) return false;
     FAbonnes.erase(position);
     return true;
@@ -112,15 +117,17 @@ class TObjInvocateurMultipleInterface final : public TConcentrateurDInterface,
 
   int32_t InvoquerMethode(int32_t numero, uint8_t* trame) override {
     if (numero < 3) return TConcentrateurDInterface::InvoquerMethode(numero, trame);
-    Invoquer([&](IInterface* abonne, std::exception_ptr* ptrException) {
-      return FPile->Invocation(this, abonne, numero, trame, ptrException);
+    Invoquer([&](const TAbonne& abonne, std::exception_ptr* ptrException) {
+      return FPile->Invocation(this, abonne.objet.get(), numero, trame, ptrException);
     });
     return 0;
   }
 
   void Diffuser(const TAppelAbonnes& appel) override {
-    Invoquer([&](IInterface* abonne, std::exception_ptr* ptrException) {
-      return FPile->Invocation(&appel, abonne, ptrException);
+    if (appel.iid != Description()->GetGuidService())
+      throw Exception(SAbonneSansInterface, {Description()->GetNomService()});
+    Invoquer([&](const TAbonne& abonne, std::exception_ptr* ptrException) {
+      return FPile->Invocation(&appel, abonne.objet.get(), abonne.interface, ptrException);
     });
   }
 
@@ -131,16 +138,26 @@ class TObjInvocateurMultipleInterface final : public TConcentrateurDInterface,
   }
 
  private:
-  // The subscriber, counted; raises when it does not answer the interface.
-  // Every interface of an object shares its one IInterface: that pointer is
-  // the subscriber's identity.
-  IPtr<IInterface> InterfaceAbonne(IInterface* abonne) {
-    IPtr<IInterface> resultat(abonne);
-    void* p = nullptr;
-    if (!abonne || abonne->QueryInterface(Description()->GetGuidService(), &p) != S_OK)
+  // A subscriber: the object, counted, whose IInterface pointer is its
+  // identity (every interface of an object shares it), and its pointer of the
+  // invoker's interface, asked once, which lives as long as the object.
+  struct TAbonne {
+    IPtr<IInterface> objet;
+    void* interface = nullptr;
+  };
+
+  // Raises when the subscriber does not answer the interface.
+  TAbonne Abonne(IInterface* abonne) {
+    TAbonne resultat{IPtr<IInterface>(abonne)};
+    if (!abonne || abonne->QueryInterface(Description()->GetGuidService(), &resultat.interface) != S_OK ||
+        !resultat.interface)
       throw Exception(SAbonneSansInterface, {Description()->GetNomService()});
     abonne->_Release();
     return resultat;
+  }
+
+  std::vector<TAbonne>::iterator Chercher(IInterface* abonne) {
+    return std::find_if(FAbonnes.begin(), FAbonnes.end(), [abonne](const TAbonne& a) { return a.objet.get() == abonne; });
   }
 
   // Queues invocation(abonne, ptrException) for every subscriber, runs the
@@ -151,7 +168,7 @@ class TObjInvocateurMultipleInterface final : public TConcentrateurDInterface,
     const IPtr<IInvocateurMultiple> garde(this);
     std::exception_ptr exception;
     std::exception_ptr* ptrException = FGestionException == geiAbandonner ? &exception : nullptr;
-    for (const IPtr<IInterface>& abonne : FAbonnes) FPile->Empiler(invocation(abonne.get(), ptrException));
+    for (const TAbonne& abonne : FAbonnes) FPile->Empiler(invocation(abonne, ptrException));
     FPile->Traiter();
     if (exception) std::rethrow_exception(exception);
   }
@@ -159,7 +176,7 @@ class TObjInvocateurMultipleInterface final : public TConcentrateurDInterface,
   TypeGestionExceptionInvocationMultiple FGestionException;
   TPileInvocationsMultiples* FPile;
   bool FPossedePile;
-  std::vector<IPtr<IInterface>> FAbonnes;
+  std::vector<TAbonne> FAbonnes;
   int32_t FCompteurSuspension = 0;
 };
 
@@ -186,9 +203,9 @@ TInvocationMultiple* TPileInvocationsMultiples::Invocation(TConcentrateurDInterf
 }
 
 TInvocationMultiple* TPileInvocationsMultiples::Invocation(const TAppelAbonnes* appel, IInterface* abonne,
-                                                           std::exception_ptr* ptrException) {
+                                                           void* interfaceAbonne, std::exception_ptr* ptrException) {
   auto* invocation = Reprise(FReserve);
-  invocation->Preparer(appel, abonne, ptrException);
+  invocation->Preparer(appel, abonne, interfaceAbonne, ptrException);
   return invocation;
 }
 

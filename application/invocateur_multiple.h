@@ -43,10 +43,13 @@ enum TypeGestionExceptionInvocationMultiple : uint8_t {
   geiPoursuivre = 1,
 };
 
-// What Diffuser makes on each subscriber.
+// What Diffuser makes on each subscriber: fonction(contexte, abonne), abonne
+// the pointer that the subscriber's QueryInterface gives for iid, which must
+// be the invoker's interface.
 struct TAppelAbonnes {
-  void (*fonction)(void* contexte, IInterface* abonne) = nullptr;
+  void (*fonction)(void* contexte, void* abonne) = nullptr;
   void* contexte = nullptr;
+  TGUID iid;
 };
 
 class IInvocateurMultiple : public virtual IInterface {
@@ -67,9 +70,9 @@ class IInvocateurMultiple : public virtual IInterface {
   virtual void Reprendre() = 0;
   // Makes appel on every subscriber as a call of the Invocateur would reach
   // them (queued, in list order, dropped while suspended, exceptions as the
-  // invoker's mode says), without a frame: appel.fonction(appel.contexte,
-  // abonne) for each, the subscriber as the object it subscribed. The call
-  // has been made when it returns.
+  // invoker's mode says), without a frame. The call has been made when it
+  // returns. Raises SAbonneSansInterface when appel.iid is not the invoker's
+  // interface.
   virtual void Diffuser(const TAppelAbonnes& appel) = 0;
 };
 
@@ -88,11 +91,8 @@ IPtr<T> InvocateurDe(const IPtr<IInvocateurMultiple>& invocateur) {
 template <class T, class F>
 void Diffuser(IInvocateurMultiple* invocateur, F&& appel) {
   using Appel = std::remove_reference_t<F>;
-  invocateur->Diffuser({[](void* contexte, IInterface* abonne) {
-                          const IPtr<T> cible = As<T>(abonne);
-                          (*static_cast<Appel*>(contexte))(cible.get());
-                        },
-                        const_cast<void*>(static_cast<const void*>(&appel))});
+  invocateur->Diffuser({[](void* contexte, void* abonne) { (*static_cast<Appel*>(contexte))(static_cast<T*>(abonne)); },
+                        const_cast<void*>(static_cast<const void*>(&appel)), T::IID});
 }
 
 // A queued invocation.
@@ -116,8 +116,10 @@ class TPileInvocationsMultiples : public TPileObjetsEmpilables {
   // exceptions are dropped). The caller queues it with Empiler.
   TInvocationMultiple* Invocation(TConcentrateurDInterface* concentrateur, IInterface* abonne, int32_t indiceMethode,
                                   uint8_t* ptrPile, std::exception_ptr* ptrException);
-  // The same for a call made by appel (which must outlive the queue's run).
-  TInvocationMultiple* Invocation(const TAppelAbonnes* appel, IInterface* abonne, std::exception_ptr* ptrException);
+  // The same for a call made by appel (which must outlive the queue's run) on
+  // the subscriber's interface pointer of appel->iid.
+  TInvocationMultiple* Invocation(const TAppelAbonnes* appel, IInterface* abonne, void* interfaceAbonne,
+                                  std::exception_ptr* ptrException);
 
  private:
   TPileObjetsEmpilables FReserve;

@@ -170,6 +170,13 @@ TEST(InvocateurMultiple, ListeDesAbonnesEnTeteSuspensionEtVidage) {
     EXPECT_TRUE(a->Desabonner(x.get()));
     EXPECT_FALSE(a->Desabonner(x.get()));
     EXPECT_EQ(a->NombreAbonnes(), 2);
+    journal.clear();
+    signaler(5);
+    EXPECT_EQ(journal.join(u' '), u"z:5 y:5"_qs);
+    // A call made on another interface than the invoker's reaches nobody.
+    journal.clear();
+    EXPECT_THROW(Diffuser<IEssaiAbonneB>(a.get(), [](IEssaiAbonneB* b) { b->Signaler(6); }), Exception);
+    EXPECT_TRUE(journal.isEmpty());
     a->Vider();
     EXPECT_EQ(a->NombreAbonnes(), 0);
 
