@@ -152,13 +152,16 @@ QByteArray TIntermediaireServiceCommunication::Chiffrer(int32_t autorisations, c
   return chiffreur->Chiffrer(clair);
 }
 
+TChiffreurSymetriqueCng* TIntermediaireServiceCommunication::ChiffreurLecture(int32_t autorisations) {
+  TChiffreurSymetriqueCng* chiffreur = ChiffreurPour(autorisations);
+  if (!chiffreur && !(autorisations & AutorisationNotification)) throw Exception(SCleChiffrementNonDefinie);
+  return chiffreur;
+}
+
 bool TIntermediaireServiceCommunication::Dechiffrer(int32_t autorisations, const char* chiffre, int32_t longueur,
                                                     QByteArray& clair) {
-  TChiffreurSymetriqueCng* chiffreur = ChiffreurPour(autorisations);
-  if (!chiffreur) {
-    if (autorisations & AutorisationNotification) return false;
-    throw Exception(SCleChiffrementNonDefinie);
-  }
+  TChiffreurSymetriqueCng* chiffreur = ChiffreurLecture(autorisations);
+  if (!chiffreur) return false;
   if (!chiffreur->TenterDechiffrerDans(chiffre, static_cast<uint32_t>(longueur), clair))
     throw ExceptionEchecChiffrement();
   return true;
@@ -336,13 +339,14 @@ void TIntermediaireServiceCommunication::LireEnveloppe(QByteArray& recus) {
     throw Exception(SErreurInterneIntermediaire);
 
   if (FProtocole == kProtocoleServeursDonnees) {
-    // Deciphered into the buffer kept from the last message, if any.
-    QByteArray clair = std::exchange(FTamponClair, QByteArray());
-    if (!Dechiffrer(autorisations, p + entete, static_cast<int32_t>(longueur), clair) || clair.isEmpty()) return;
+    // Deciphered where it lies: the envelope's bytes become the clear ones,
+    // so that a large message is held once while it is handled.
+    TChiffreurSymetriqueCng* chiffreur = ChiffreurLecture(autorisations);
+    if (!chiffreur) return;
+    QByteArray clair = std::move(recus);
+    if (!chiffreur->TenterDechiffrerSurPlace(clair, entete)) throw ExceptionEchecChiffrement();
+    if (clair.isEmpty()) return;
     if (clair.size() < 32) FormatIncorrect();
-    // The envelope goes before the body is handed on: a large message is
-    // held once, not twice, while it is handled.
-    recus.clear();
     LivrerMessage14(autorisations, numero, clair);
     return;
   }
@@ -376,17 +380,13 @@ void TIntermediaireServiceCommunication::LireEnveloppe(QByteArray& recus) {
 }
 
 void TIntermediaireServiceCommunication::LivrerMessage14(int32_t autorisations, int32_t numero, QByteArray& clair) {
-  // Whatever happens, the clear bytes that this code alone holds are wiped;
-  // a small buffer then serves the next message.
+  // Whatever happens, the clear bytes that this code alone holds are wiped.
   struct Nettoyage {
-    TIntermediaireServiceCommunication* intermediaire;
     QByteArray& clair;
     ~Nettoyage() {
-      if (!clair.isDetached()) return;
-      Effacer(clair);
-      if (clair.capacity() <= kTailleTamponClairGarde) intermediaire->FTamponClair = std::move(clair);
+      if (clair.isDetached()) Effacer(clair);
     }
-  } nettoyage{this, clair};
+  } nettoyage{clair};
   const qsizetype n = clair.size() - 32;
   // Read in place: the identifiers are not copied out of the clear bytes.
   const TGUID source = TGUID::FromBytes(QByteArray::fromRawData(clair.constData() + n, 16));

@@ -182,8 +182,6 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public IIn
 
   // The most requests whose cipher is remembered for their answers.
   static constexpr size_t kRequetesSuiviesMax = 4096;
-  // The largest clear buffer kept from one message read to the next.
-  static constexpr qsizetype kTailleTamponClairGarde = qsizetype{1} << 20;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -192,6 +190,10 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public IIn
   void Detacher(bool enDestruction);
   TChiffreurSymetriqueCng* ChiffreurPour(int32_t autorisations);
   QByteArray Chiffrer(int32_t autorisations, const QByteArray& clair);
+  // The cipher that reads a message of these permissions; none when it needs
+  // the connection cipher, has bit 0x10 and none exists; raises when it needs
+  // one that does not exist otherwise.
+  TChiffreurSymetriqueCng* ChiffreurLecture(int32_t autorisations);
   // False when the message needs the connection cipher, has bit 0x10 and none exists.
   bool Dechiffrer(int32_t autorisations, const char* chiffre, int32_t longueur, QByteArray& clair);
   // The envelope of protocol 14: its header, then the body and both
@@ -219,10 +221,6 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public IIn
   IPtr<TReferenceIndirecte<TIntermediaireServiceCommunication>> FReference;
   IPtr<TChiffreurSymetriqueCng> FChiffreurConnexion;
   IPtr<TChiffreurSymetriqueCng> FChiffreurCleFixe;
-  // The clear bytes of the last message read, kept for the next one while
-  // small (kTailleTamponClairGarde) and held by nobody else; taken out while
-  // a message is delivered, so that a nested delivery uses its own.
-  QByteArray FTamponClair;
   // The identifiers of the last envelope written, and their bytes.
   TGUID FSourceEnveloppe{};
   TGUID FCibleEnveloppe{};

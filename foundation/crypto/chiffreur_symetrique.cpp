@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace orvane {
@@ -225,6 +226,20 @@ bool TChiffreurSymetriqueCng::DechiffrerBlocs(const unsigned char* entree, unsig
   return true;
 }
 
+qsizetype TChiffreurSymetriqueCng::DechiffrerMessage(const unsigned char* entree, unsigned char* sortie,
+                                                    qsizetype longueur) {
+  const qsizetype clair = DechiffrerBlocs(entree, sortie, static_cast<quint64>(longueur))
+                              ? LongueurSansRembourrage(sortie, longueur, FTailleBloc)
+                              : -1;
+  if (clair < 0) {
+    OPENSSL_cleanse(sortie, static_cast<size_t>(longueur));
+    OublierErreursCrypto();
+    return -1;
+  }
+  OPENSSL_cleanse(sortie + clair, static_cast<size_t>(longueur - clair));
+  return clair;
+}
+
 bool TChiffreurSymetriqueCng::TenterDechiffrer(const void* donnees, uint32_t longueur, QByteArray& resultat) {
   resultat.clear();
   return TenterDechiffrerDans(donnees, longueur, resultat);
@@ -240,18 +255,37 @@ bool TChiffreurSymetriqueCng::TenterDechiffrerDans(const void* donnees, uint32_t
     resultat = QByteArray(taille, Qt::Uninitialized);
   else
     resultat.resize(taille);
-  auto* octets = reinterpret_cast<unsigned char*>(resultat.data());
-  const qsizetype clair = DechiffrerBlocs(static_cast<const unsigned char*>(donnees), octets, longueur)
-                              ? LongueurSansRembourrage(octets, taille, FTailleBloc)
-                              : -1;
+  const qsizetype clair = DechiffrerMessage(static_cast<const unsigned char*>(donnees),
+                                            reinterpret_cast<unsigned char*>(resultat.data()), taille);
   if (clair < 0) {
-    OPENSSL_cleanse(octets, static_cast<size_t>(taille));
     resultat.clear();
-    OublierErreursCrypto();
     return false;
   }
-  OPENSSL_cleanse(octets + clair, static_cast<size_t>(taille - clair));
   resultat.truncate(clair);
+  return true;
+}
+
+bool TChiffreurSymetriqueCng::TenterDechiffrerSurPlace(QByteArray& octets, qsizetype debut) {
+  const qsizetype longueur = octets.size() - std::max<qsizetype>(debut, 0);
+  if (debut < 0 || longueur <= 0 || longueur % FTailleBloc != 0 || longueur > UINT32_MAX) {
+    octets.clear();
+    return false;
+  }
+  if (!octets.isDetached()) {
+    QByteArray clair;
+    const bool ok = TenterDechiffrerDans(octets.constData() + debut, static_cast<uint32_t>(longueur), clair);
+    octets = std::move(clair);
+    return ok;
+  }
+  auto* message = reinterpret_cast<unsigned char*>(octets.data()) + debut;
+  const qsizetype clair = DechiffrerMessage(message, message, longueur);
+  if (clair < 0) {
+    octets.clear();
+    return false;
+  }
+  octets.truncate(debut + clair);
+  // Dropping the head moves where the array starts; nothing is copied.
+  octets.remove(0, debut);
   return true;
 }
 

@@ -59,6 +59,11 @@ class TChiffreurSymetriqueCng : public TChiffreur {
   // TenterDechiffrer into resultat's own storage when that is not shared and
   // large enough, so that a buffer kept from message to message is reused.
   bool TenterDechiffrerDans(const void* donnees, uint32_t longueur, QByteArray& resultat);
+  // Deciphers the bytes of octets from debut where they lie: octets becomes
+  // the clear bytes (the bytes before debut dropped, without a copy). When
+  // its storage is shared, as TenterDechiffrerDans into a new array. On
+  // failure false, and octets is wiped and emptied.
+  bool TenterDechiffrerSurPlace(QByteArray& octets, qsizetype debut);
   // Deciphers independent messages laid one after the other in chiffres, of
   // the given lengths, each as TenterDechiffrer would, with one pass of the
   // library over each run of whole-block messages. clairs gets the size of
@@ -85,6 +90,10 @@ class TChiffreurSymetriqueCng : public TChiffreur {
   // Deciphers longueur bytes, a whole number of blocks, as the blocks of one
   // message from the vector, padding left in place.
   bool DechiffrerBlocs(const unsigned char* entree, unsigned char* sortie, quint64 longueur);
+  // Deciphers one message of longueur bytes, whole blocks, into sortie (which
+  // may be entree): its clear length, the padding wiped; -1 when it cannot be
+  // deciphered, sortie wiped.
+  qsizetype DechiffrerMessage(const unsigned char* entree, unsigned char* sortie, qsizetype longueur);
 
   uint32_t FTailleBloc = 0;
   EVP_CIPHER_CTX* FContexteChiffrement = nullptr;

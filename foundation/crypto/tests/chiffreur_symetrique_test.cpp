@@ -151,6 +151,14 @@ TEST(ChiffreurSymetrique, DechiffrementRefuse) {
     EXPECT_TRUE(resultat.isEmpty()) << c.nom;
     EXPECT_EQ(MessageDe([&] { aes->Dechiffrer(c.donnees); }), kEchec) << c.nom;
   }
+  // In place, from an offset beyond the bytes or before them.
+  auto* symetrique = dynamic_cast<TChiffreurSymetriqueCng*>(aes.get());
+  ASSERT_NE(symetrique, nullptr);
+  for (const qsizetype debut : {qsizetype{-1}, chiffre.size(), chiffre.size() + 16}) {
+    QByteArray octets = chiffre;
+    EXPECT_FALSE(symetrique->TenterDechiffrerSurPlace(octets, debut)) << debut;
+    EXPECT_TRUE(octets.isEmpty()) << debut;
+  }
 }
 
 // Messages deciphered as a suite give each what TenterDechiffrer gives it,
@@ -316,6 +324,15 @@ TEST(ChiffreurSymetrique, CommeLaLibrairieAChaqueLongueur) {
                   admis);
         ASSERT_EQ(garde, selonLibrairie) << n;
         if (admis) EXPECT_EQ(garde.constData(), stockage) << n;
+        // Where the bytes lie, after a header: the clear bytes stay in the
+        // same storage; a storage also held elsewhere is left as it was.
+        QByteArray surPlace = QByteArray("entete de 16 o.") + '\0' + entree;
+        const char* debut = surPlace.constData() + 16;
+        const QByteArray partage = n % 7 == 0 ? surPlace : QByteArray();
+        ASSERT_EQ(symetrique->TenterDechiffrerSurPlace(surPlace, 16), admis) << n;
+        ASSERT_EQ(surPlace, selonLibrairie) << n;
+        if (admis && partage.isNull() && n > 0) EXPECT_EQ(surPlace.constData(), debut) << n;
+        if (!partage.isNull()) ASSERT_EQ(partage, QByteArray("entete de 16 o.") + '\0' + entree) << n;
       }
     }
   }
