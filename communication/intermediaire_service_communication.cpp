@@ -8,6 +8,7 @@
 #include "foundation/base/format.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/crypto/exception_chiffrement.h"
+#include "serialisation/services_invocables/appel_service.h"
 
 #include <QtEndian>
 
@@ -16,6 +17,10 @@
 #include <cstring>
 
 namespace orvane {
+
+// A body that a service call writes has room for its message's header, then
+// for an envelope's and a frame's: it is enciphered where it lies.
+static_assert(kPlaceAvantCorps >= kTailleEnteteRequete + kTailleEnteteEnveloppe14 + kTailleEnteteMessage);
 
 namespace {
 
@@ -168,7 +173,7 @@ bool TIntermediaireServiceCommunication::Dechiffrer(int32_t autorisations, const
 }
 
 QByteArray TIntermediaireServiceCommunication::Enveloppe14(const TGUID& source, const TGUID& cible, int32_t numero,
-                                                           int32_t autorisations, const QByteArray& corps) {
+                                                           int32_t autorisations, QByteArray corps) {
   VerifierTaille(corps.size() + 32, kTailleEnteteEnveloppe14);
   TChiffreurSymetriqueCng* chiffreur = ChiffreurPour(autorisations);
   if (!chiffreur) throw Exception(SCleChiffrementNonDefinie);
@@ -181,9 +186,25 @@ QByteArray TIntermediaireServiceCommunication::Enveloppe14(const TGUID& source, 
     FOctetsCible = cible.ToBytes();
     FCibleEnveloppe = cible;
   }
-  const auto longueur = static_cast<qsizetype>(chiffreur->TailleChiffree(static_cast<quint64>(corps.size()) + 32));
-  // Written after room for a frame header, which is then left free before
-  // the envelope: a connector that frames its messages puts it there.
+  const qsizetype taille = corps.size();
+  const auto longueur = static_cast<qsizetype>(chiffreur->TailleChiffree(static_cast<quint64>(taille) + 32));
+  // A body held alone with room before it for the envelope's header and a
+  // frame header, and after it for the identifiers and the padding, is
+  // enciphered where it lies: the envelope takes its place, nothing copied.
+  if (taille > 0 && corps.isDetached() &&
+      corps.data_ptr().freeSpaceAtBegin() >= kTailleEnteteEnveloppe14 + kTailleEnteteMessage &&
+      corps.data_ptr().freeSpaceAtEnd() > longueur - taille) {
+    corps.resize(longueur);
+    chiffreur->ChiffrerDans(
+        {QByteArrayView(corps.constData(), taille), QByteArrayView(FOctetsSource), QByteArrayView(FOctetsCible)},
+        corps.data());
+    char* entete = PlaceDevant(corps, kTailleEnteteEnveloppe14);
+    if (!entete) throw Exception(SErreurInterneIntermediaire);
+    EcrireEntete(entete, kProtocoleServeursDonnees, autorisations, numero, longueur);
+    return corps;
+  }
+  // Otherwise written after room for a frame header, which is then left free
+  // before the envelope: a connector that frames its messages puts it there.
   QByteArray enveloppe(kTailleEnteteMessage + kTailleEnteteEnveloppe14 + longueur, Qt::Uninitialized);
   char* p = enveloppe.data() + kTailleEnteteMessage;
   EcrireEntete(p, kProtocoleServeursDonnees, autorisations, numero, longueur);
@@ -216,7 +237,7 @@ void TIntermediaireServiceCommunication::TransmettreMessage(IIntermediaire* /*em
   }
   QByteArray enveloppe;
   if (FProtocole == kProtocoleServeursDonnees) {
-    enveloppe = Enveloppe14(source, cible, numero, autorisations, corps);
+    enveloppe = Enveloppe14(source, cible, numero, autorisations, std::move(corps));
     SuivreRequete(source, numero, autorisations);
   } else if (FProtocole == kProtocoleServiceMiseAJour) {
     if (autorisations & AutorisationDeclaration) {

@@ -197,9 +197,10 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public IIn
   // False when the message needs the connection cipher, has bit 0x10 and none exists.
   bool Dechiffrer(int32_t autorisations, const char* chiffre, int32_t longueur, QByteArray& clair);
   // The envelope of protocol 14: its header, then the body and both
-  // identifiers enciphered straight into it.
+  // identifiers enciphered straight into it, in the body's own storage when
+  // that has the room.
   QByteArray Enveloppe14(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
-                         const QByteArray& corps);
+                         QByteArray corps);
   // Hands the clear bytes of a message read to the interlocutor: body, its
   // source and its target, without another copy of the body.
   void LivrerMessage14(int32_t autorisations, int32_t numero, QByteArray& clair);

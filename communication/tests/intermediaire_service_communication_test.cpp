@@ -147,6 +147,41 @@ TEST_F(IntermediaireTest, AProtocol14EnvelopeCarriesTheBodyThenBothIdentifiersEn
                rien.startsWith("abc"));
 }
 
+// A body held alone with room before and after it becomes its envelope in
+// its own storage; any other goes into a new one. The bytes are the same,
+// and a body also held elsewhere is left as it was.
+TEST_F(IntermediaireTest, ABodyWithRoomIsEncipheredWhereItLies) {
+  Creer(14);
+  for (const qsizetype n : {1, 15, 16, 17, 100, 1000, 5000}) {
+    for (const qsizetype devant : {qsizetype{0}, qsizetype{31}, qsizetype{32}, qsizetype{64}}) {
+      for (const bool partage : {false, true}) {
+        SCOPED_TRACE(testing::Message() << n << " octets, " << devant << " devant, partage " << partage);
+        QByteArray corps(devant + n + 64, Qt::Uninitialized);
+        for (qsizetype i = 0; i < corps.size(); ++i) corps[i] = static_cast<char>(i * 13 + n);
+        corps.remove(0, devant);
+        corps.truncate(n);
+        const QByteArray attendu(corps.constData(), corps.size());
+        const QByteArray copie = partage ? corps : QByteArray();
+        const char* stockage = corps.constData();
+        const size_t avant = connecteur->envois.size();
+        I()->TransmettreMessage(nullptr, kSource, kCible, 5, 0x104, std::move(corps));
+        ASSERT_EQ(connecteur->envois.size(), avant + 1);
+        QByteArray& e = connecteur->envois.back().octets;
+        EXPECT_TRUE(e.isDetached());
+        EXPECT_GE(e.data_ptr().freeSpaceAtBegin(), kTailleEnteteMessage);
+        const auto longueur = static_cast<uint32_t>(e.size() - 16);
+        EXPECT_EQ(e.left(16), Entete(14, 0x104, 5, longueur));
+        EXPECT_EQ(CleFixe()->Dechiffrer(e.mid(16)), attendu + kSource.ToBytes() + kCible.ToBytes());
+        if (devant >= 32 && !partage)
+          EXPECT_EQ(e.constData() + 16, stockage) << "enciphered where it lay";
+        else
+          EXPECT_NE(e.constData() + 16, stockage);
+        if (partage) EXPECT_EQ(copie, attendu);
+      }
+    }
+  }
+}
+
 // One channel carries messages between several pairs: each envelope holds
 // its own identifiers, whichever pair came before (the null GUID included).
 TEST_F(IntermediaireTest, SuccessiveEnvelopesCarryTheirOwnIdentifiers) {

@@ -38,8 +38,9 @@ using TypeEchangeAppelService =
     std::function<QByteArray(int32_t numero, QByteArray requete, int32_t optionsSecurite)>;
 
 // The free bytes kept before a request or reply body written here, where a
-// transport puts its own header without moving the body.
-inline constexpr qsizetype kPlaceAvantCorps = 32;
+// transport puts its own headers without moving the body (a message's, an
+// envelope's and a frame's).
+inline constexpr qsizetype kPlaceAvantCorps = 64;
 
 // Calls the implementation's method numero with the frame, through the
 // generated interface. A result returned in register (ResultatDansRegistre)
