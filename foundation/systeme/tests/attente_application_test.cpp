@@ -108,7 +108,11 @@ TEST(TAttenteApplicationSansFenetre, IntervallesImbriques) {
 void AttendreTroisTests(TAttenteApplicationSansFenetre* attente, int64_t intervalle) {
   int tests = 0;
   bool secours = false;
-  QTimer::singleShot(5000, [&] { secours = true; });
+  // Owned here: it cannot fire once this wait is over.
+  QTimer minuterie;
+  minuterie.setSingleShot(true);
+  QObject::connect(&minuterie, &QTimer::timeout, [&] { secours = true; });
+  minuterie.start(5000);
   IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) { return ++tests >= 3 || secours; }));
   attente->Attendre(condition.get(), intervalle);
   EXPECT_FALSE(secours) << "le timer n'a pas réveillé l'attente";
@@ -126,7 +130,10 @@ TEST(TAttenteApplicationSansFenetre, LeTimerDUneAttenteSertLaSuivantePuisSArrete
   // wait without interval is not woken every 5 ms (about 20 times here)
   int tests = 0;
   bool fin = false;
-  QTimer::singleShot(100, [&] { fin = true; });
+  QTimer minuterie;
+  minuterie.setSingleShot(true);
+  QObject::connect(&minuterie, &QTimer::timeout, [&] { fin = true; });
+  minuterie.start(100);
   IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) {
     ++tests;
     return fin;
