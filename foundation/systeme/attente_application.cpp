@@ -36,9 +36,7 @@ TAttenteApplicationSansFenetre::TAttenteApplicationSansFenetre()
   // next timeout unless a wait has taken it back.
   FTimer->setTimerType(Qt::PreciseTimer);
   QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] {
-    if (!FTimerGare) return;
-    FTimerGare = false;
-    FTimer->stop();
+    if (FTimerGare) ArreterTimer();
   });
 }
 

@@ -78,9 +78,9 @@ class TAttenteApplicationSansFenetre : public TObjetInterfacable, public IAttent
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  std::atomic<bool> FArretApplication{false};
   void ArreterTimer();
 
+  std::atomic<bool> FArretApplication{false};
   int32_t FCompteurAttentesEnCours = 0;
   std::unique_ptr<QTimer> FTimer;
   // The timer still runs after the waits that armed it: it stops at its next

@@ -103,16 +103,26 @@ TEST(TAttenteApplicationSansFenetre, IntervallesImbriques) {
   EXPECT_EQ(attente->IntervalleReveil(), 0);
 }
 
+// Raises drapeau once, millisecondes from now, unless it is gone first: a
+// timer owned by the test's scope cannot fire into a later test.
+class TDrapeauDiffere {
+ public:
+  TDrapeauDiffere(bool& drapeau, int millisecondes) {
+    minuterie_.setSingleShot(true);
+    QObject::connect(&minuterie_, &QTimer::timeout, [&drapeau] { drapeau = true; });
+    minuterie_.start(millisecondes);
+  }
+
+ private:
+  QTimer minuterie_;
+};
+
 // A wait whose condition is reached at its third test, as only the timer
 // wakes it (or a safety timer, which fails the test).
 void AttendreTroisTests(TAttenteApplicationSansFenetre* attente, int64_t intervalle) {
   int tests = 0;
   bool secours = false;
-  // Owned here: it cannot fire once this wait is over.
-  QTimer minuterie;
-  minuterie.setSingleShot(true);
-  QObject::connect(&minuterie, &QTimer::timeout, [&] { secours = true; });
-  minuterie.start(5000);
+  const TDrapeauDiffere minuterie(secours, 5000);
   IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) { return ++tests >= 3 || secours; }));
   attente->Attendre(condition.get(), intervalle);
   EXPECT_FALSE(secours) << "le timer n'a pas réveillé l'attente";
@@ -130,10 +140,7 @@ TEST(TAttenteApplicationSansFenetre, LeTimerDUneAttenteSertLaSuivantePuisSArrete
   // wait without interval is not woken every 5 ms (about 20 times here)
   int tests = 0;
   bool fin = false;
-  QTimer minuterie;
-  minuterie.setSingleShot(true);
-  QObject::connect(&minuterie, &QTimer::timeout, [&] { fin = true; });
-  minuterie.start(100);
+  const TDrapeauDiffere minuterie(fin, 100);
   IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) {
     ++tests;
     return fin;
