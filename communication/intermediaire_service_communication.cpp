@@ -189,28 +189,29 @@ QByteArray TIntermediaireServiceCommunication::Enveloppe14(const TGUID& source, 
   const qsizetype taille = corps.size();
   const auto longueur = static_cast<qsizetype>(chiffreur->TailleChiffree(static_cast<quint64>(taille) + 32));
   // A body held alone with room before it for the envelope's header and a
-  // frame header, and after it for the identifiers and the padding, is
-  // enciphered where it lies: the envelope takes its place, nothing copied.
+  // frame header, and after it for the identifiers and the padding, becomes
+  // its envelope where it lies (the library enciphers in place). Any other
+  // goes into a new array, after room for a frame header. Either way that
+  // room stays free before the envelope: a connector that frames its
+  // messages puts its header there.
+  QByteArray enveloppe;
+  QByteArrayView clair;
   if (taille > 0 && corps.isDetached() &&
       corps.data_ptr().freeSpaceAtBegin() >= kTailleEnteteEnveloppe14 + kTailleEnteteMessage &&
       corps.data_ptr().freeSpaceAtEnd() > longueur - taille) {
     corps.resize(longueur);
-    chiffreur->ChiffrerDans(
-        {QByteArrayView(corps.constData(), taille), QByteArrayView(FOctetsSource), QByteArrayView(FOctetsCible)},
-        corps.data());
-    char* entete = PlaceDevant(corps, kTailleEnteteEnveloppe14);
-    if (!entete) throw Exception(SErreurInterneIntermediaire);
-    EcrireEntete(entete, kProtocoleServeursDonnees, autorisations, numero, longueur);
-    return corps;
+    if (!PlaceDevant(corps, kTailleEnteteEnveloppe14)) throw Exception(SErreurInterneIntermediaire);
+    enveloppe = std::move(corps);
+    clair = QByteArrayView(enveloppe.constData() + kTailleEnteteEnveloppe14, taille);
+  } else {
+    enveloppe = QByteArray(kTailleEnteteMessage + kTailleEnteteEnveloppe14 + longueur, Qt::Uninitialized);
+    enveloppe.remove(0, kTailleEnteteMessage);
+    clair = QByteArrayView(corps);
   }
-  // Otherwise written after room for a frame header, which is then left free
-  // before the envelope: a connector that frames its messages puts it there.
-  QByteArray enveloppe(kTailleEnteteMessage + kTailleEnteteEnveloppe14 + longueur, Qt::Uninitialized);
-  char* p = enveloppe.data() + kTailleEnteteMessage;
+  char* p = enveloppe.data();
   EcrireEntete(p, kProtocoleServeursDonnees, autorisations, numero, longueur);
-  chiffreur->ChiffrerDans({QByteArrayView(corps), QByteArrayView(FOctetsSource), QByteArrayView(FOctetsCible)},
+  chiffreur->ChiffrerDans({clair, QByteArrayView(FOctetsSource), QByteArrayView(FOctetsCible)},
                           p + kTailleEnteteEnveloppe14);
-  enveloppe.remove(0, kTailleEnteteMessage);
   return enveloppe;
 }
 

@@ -266,8 +266,8 @@ bool TChiffreurSymetriqueCng::TenterDechiffrerDans(const void* donnees, uint32_t
 }
 
 bool TChiffreurSymetriqueCng::TenterDechiffrerSurPlace(QByteArray& octets, qsizetype debut) {
-  const qsizetype longueur = octets.size() - std::max<qsizetype>(debut, 0);
-  if (debut < 0 || longueur <= 0 || longueur % FTailleBloc != 0 || longueur > UINT32_MAX) {
+  const qsizetype longueur = debut < 0 ? 0 : octets.size() - debut;
+  if (longueur <= 0 || longueur % FTailleBloc != 0 || longueur > UINT32_MAX) {
     octets.clear();
     return false;
   }
