@@ -3,6 +3,9 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/octets_guid.h"
 
+#include <QtEndian>
+
+#include <bit>
 #include <cstring>
 
 namespace orvane {
@@ -78,14 +81,23 @@ TGUID LireOctetsGuid(const void* entree) {
 }
 
 namespace {
-std::array<uint8_t, TGUID::TailleOctets> Octets(const TGUID& g) {
-  std::array<uint8_t, TGUID::TailleOctets> o{};
-  EcrireOctetsGuid(g, o.data());
-  return o;
+// The 16-byte layout as two words whose order is the layout's byte order.
+struct TMotsGuid {
+  uint64_t haut;
+  uint64_t bas;
+  friend constexpr auto operator<=>(const TMotsGuid&, const TMotsGuid&) = default;
+};
+TMotsGuid Mots(const TGUID& g) {
+  uint8_t o[TGUID::TailleOctets];
+  if constexpr (std::endian::native == std::endian::little && sizeof(TGUID) == TGUID::TailleOctets)
+    std::memcpy(o, &g, sizeof o);  // the layout is the object's own bytes
+  else
+    EcrireOctetsGuid(g, o);
+  return {qFromBigEndian<uint64_t>(o), qFromBigEndian<uint64_t>(o + 8)};
 }
 }  // namespace
 
-bool operator<(const TGUID& a, const TGUID& b) { return Octets(a) < Octets(b); }
+bool operator<(const TGUID& a, const TGUID& b) { return Mots(a) < Mots(b); }
 
 QByteArray TGUID::ToBytes() const {
   QByteArray octets(static_cast<qsizetype>(TailleOctets), Qt::Uninitialized);
@@ -96,9 +108,10 @@ QByteArray TGUID::ToBytes() const {
 }  // namespace orvane
 
 size_t std::hash<orvane::TGUID>::operator()(const orvane::TGUID& g) const noexcept {
-  uint64_t h = g.D1;
-  h = h * 1000003u ^ g.D2;
-  h = h * 1000003u ^ g.D3;
-  for (uint8_t o : g.D4) h = h * 1000003u ^ o;
+  const auto m = orvane::Mots(g);
+  uint64_t h = m.haut ^ (m.bas * 0x9E3779B97F4A7C15u);
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9u;
+  h ^= h >> 29;
   return static_cast<size_t>(h);
 }

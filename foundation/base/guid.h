@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,12 @@ struct TGUID {
   QByteArray ToBytes() const;
   constexpr bool IsNull() const { return *this == TGUID{}; }
 
-  friend constexpr bool operator==(const TGUID&, const TGUID&) = default;
+  // Compared as two words: the defaulted comparison calls memcmp for D4.
+  friend constexpr bool operator==(const TGUID& a, const TGUID& b) {
+    const auto x = std::bit_cast<std::array<uint64_t, 2>>(a);
+    const auto y = std::bit_cast<std::array<uint64_t, 2>>(b);
+    return x[0] == y[0] && x[1] == y[1];
+  }
   // Ordered by the 16-byte memory layout, byte by byte.
   friend bool operator<(const TGUID& a, const TGUID& b);
 
@@ -87,6 +93,8 @@ struct TGUID {
     return true;
   }
 };
+
+static_assert(sizeof(TGUID) == TGUID::TailleOctets);
 
 // The GUID of IInterface, the root of every interface.
 inline constexpr TGUID IID_IInterface = TGUID::Parse("{00000000-0000-0000-C000-000000000046}");

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <random>
+
 namespace orvane {
 namespace {
 
@@ -44,6 +48,30 @@ TEST(TGUID, OctetsLusEnPlaceCommeFromBytes) {
       zone.replace(decalage, n, g.ToBytes());
       EXPECT_EQ(LireOctetsGuid(zone.constData() + decalage), g) << g.ToString().toStdString() << " +" << decalage;
     }
+  }
+}
+
+// Pairs equal up to each byte of the 16-byte layout, then differing there
+// one way or the other: order and equality are the layout's, byte by byte,
+// unsigned; equal GUIDs hash alike.
+TEST(TGUID, OrdreEtEgaliteDeLaFormeOctets) {
+  std::mt19937 alea(20261215);
+  for (int essai = 0; essai < 2000; ++essai) {
+    QByteArray a(16, Qt::Uninitialized);
+    for (char& o : a) o = static_cast<char>(alea());
+    QByteArray b = a;
+    const int position = essai % 17;  // 16: equal
+    if (position < 16) {
+      b[position] = static_cast<char>(alea());
+      for (int i = position + 1; i < 16; ++i) b[i] = static_cast<char>(alea());
+    }
+    const TGUID ga = TGUID::FromBytes(a);
+    const TGUID gb = TGUID::FromBytes(b);
+    const int attendu = std::memcmp(a.constData(), b.constData(), 16);
+    EXPECT_EQ(ga < gb, attendu < 0) << a.toHex().toStdString() << " " << b.toHex().toStdString();
+    EXPECT_EQ(gb < ga, attendu > 0) << a.toHex().toStdString() << " " << b.toHex().toStdString();
+    EXPECT_EQ(ga == gb, attendu == 0);
+    if (attendu == 0) EXPECT_EQ(std::hash<TGUID>()(ga), std::hash<TGUID>()(gb));
   }
 }
 
