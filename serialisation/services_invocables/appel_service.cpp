@@ -9,7 +9,9 @@
 
 #include <QBuffer>
 #include <QThread>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -23,14 +25,15 @@ namespace {
 // The numbers of the three root methods, which never travel.
 constexpr int32_t NombreMethodesRacine = 3;
 
-using Conteneurs = std::vector<TConteneurParametre*>;
+// A call's containers, in parameter order; few enough to live on the stack.
+using Conteneurs = QVarLengthArray<TConteneurParametre*, 8>;
 
 // One container per parameter, in order, then the couplings. On failure the
 // containers made so far stay in conteneurs for the caller to release.
 void CreerConteneurs(const TInfoMethodeServiceInvocable* methode, Conteneurs& conteneurs) {
-  conteneurs.assign(static_cast<size_t>(methode->NbParametres()), nullptr);
-  for (int32_t i = 0; i < methode->NbParametres(); ++i)
-    conteneurs[static_cast<size_t>(i)] = methode->GetParametre(i)->CreerConteneur();
+  conteneurs.resize(methode->NbParametres());
+  std::fill(conteneurs.begin(), conteneurs.end(), nullptr);
+  for (int32_t i = 0; i < methode->NbParametres(); ++i) conteneurs[i] = methode->GetParametre(i)->CreerConteneur();
   for (const TypeInfoCouplageParametresServiceInvocable& couplage : methode->InfoCouplages())
     couplage.CouplerConteneurs(conteneurs);
 }
@@ -40,7 +43,7 @@ void CreerConteneurs(const TInfoMethodeServiceInvocable* methode, Conteneurs& co
 void LibererConteneurs(const TInfoMethodeServiceInvocable* methode, Conteneurs& conteneurs, bool liberer) {
   std::exception_ptr erreur;
   for (auto i = static_cast<int32_t>(conteneurs.size()) - 1; i >= 0; --i) {
-    TConteneurParametre* conteneur = std::exchange(conteneurs[static_cast<size_t>(i)], nullptr);
+    TConteneurParametre* conteneur = std::exchange(conteneurs[i], nullptr);
     if (!conteneur) continue;
     try {
       methode->GetParametre(i)->LibererConteneur(conteneur, liberer);
@@ -60,7 +63,7 @@ void LibererConteneursApresErreur(const TInfoMethodeServiceInvocable* methode, C
   }
 }
 
-TConteneurParametre* Conteneur(const Conteneurs& conteneurs, int32_t i) { return conteneurs[static_cast<size_t>(i)]; }
+TConteneurParametre* Conteneur(const Conteneurs& conteneurs, int32_t i) { return conteneurs[i]; }
 
 // A memory stream and a binary formatter over it, for one body at a time,
 // open for writing or for reading. Each thread keeps a few of each for its

@@ -8,7 +8,7 @@ namespace orvane {
 
 namespace {
 
-TConteneurParametre* ConteneurDuChemin(const std::vector<TConteneurParametre*>& conteneurs,
+TConteneurParametre* ConteneurDuChemin(std::span<TConteneurParametre* const> conteneurs,
                                        const QList<int32_t>& chemin) {
   if (chemin.isEmpty() || chemin.first() < 0 || static_cast<size_t>(chemin.first()) >= conteneurs.size())
     throw Exception(SCouplageParametresInvalide);
@@ -25,7 +25,7 @@ TConteneurParametre* ConteneurDuChemin(const std::vector<TConteneurParametre*>& 
 }  // namespace
 
 void TypeInfoCouplageParametresServiceInvocable::CouplerConteneurs(
-    const std::vector<TConteneurParametre*>& conteneurs) const {
+    std::span<TConteneurParametre* const> conteneurs) const {
   TConteneurParametre* utilisateur = ConteneurDuChemin(conteneurs, CheminParamUtilisateur);
   utilisateur->CouplerAvec(ConteneurDuChemin(conteneurs, CheminParamUtilise));
 }

@@ -15,7 +15,7 @@
 #include <QList>
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace orvane {
 
@@ -30,7 +30,7 @@ struct TypeInfoCouplageParametresServiceInvocable {
   // Paths come from the peer: one that is empty or leads outside the
   // containers refuses the call ("Appel refusé : un couplage de paramètres
   // désigne un conteneur inexistant.").
-  void CouplerConteneurs(const std::vector<TConteneurParametre*>& conteneurs) const;
+  void CouplerConteneurs(std::span<TConteneurParametre* const> conteneurs) const;
 
   // Both paths as arrays of Integers, in that order.
   void SerialiserTout(IFormatter* formateur) const;
