@@ -31,6 +31,7 @@
 #include "communication/sequenceur_operations_overlapped.h"
 #include "communication/trames_messages.h"
 #include "foundation/base/interface.h"
+#include "foundation/base/reserve_blocs.h"
 #include "foundation/base/textes_ressources.h"
 
 #include <QByteArray>
@@ -87,7 +88,7 @@ class TParamOuvertureCanal : public TParamCommunication {
 // delivered (FDebut of them), the read's own bytes going after them. With
 // none, a free buffer held alone and large enough (the previous read's,
 // whose bytes were copied out) is used again instead of a new one.
-class TParamReadFile : public TParamCommunication {
+class TParamReadFile : public TParamCommunication, public TAllocationRecyclee<TParamReadFile> {
  public:
   TParamReadFile(TSequenceurCommunication* sequenceur, TCanal canal, QByteArray donneesDejaRecues, int64_t taille,
                  QByteArray tamponLibre = {});
@@ -100,7 +101,7 @@ class TParamReadFile : public TParamCommunication {
 };
 
 // A write: the bytes (framed when framing is on) and the exchange number.
-class TParamWriteFile : public TParamCommunication {
+class TParamWriteFile : public TParamCommunication, public TAllocationRecyclee<TParamWriteFile> {
  public:
   TParamWriteFile(TSequenceurCommunication* sequenceur, TCanal canal, QByteArray donnees, int32_t idEchange);
   bool EmpecheFermetureCanal() const override { return true; }

@@ -47,6 +47,7 @@
 #include "communication/point_dattache_canaux_communication.h"
 #include "communication/sequenceur_communication.h"
 #include "foundation/base/pile_objets_empilables.h"
+#include "foundation/base/reserve_blocs.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/thread_ov.h"
 
@@ -91,7 +92,8 @@ class TParamTraiterFermetureCanal : public TParamPourServiceCommunication {
 };
 
 // Takes the sequencer's bytes, leaving its array empty.
-class TParamTraiterReceptionDonnees : public TParamPourServiceCommunication {
+class TParamTraiterReceptionDonnees : public TParamPourServiceCommunication,
+                                      public TAllocationRecyclee<TParamTraiterReceptionDonnees> {
  public:
   TParamTraiterReceptionDonnees(TCanal canal, QByteArray& donnees);
   void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) override;
@@ -99,7 +101,8 @@ class TParamTraiterReceptionDonnees : public TParamPourServiceCommunication {
   QByteArray FDonnees;
 };
 
-class TParamTraiterEnvoiDonnees : public TParamPourServiceCommunication {
+class TParamTraiterEnvoiDonnees : public TParamPourServiceCommunication,
+                                  public TAllocationRecyclee<TParamTraiterEnvoiDonnees> {
  public:
   TParamTraiterEnvoiDonnees(TCanal canal, int32_t idEchange) : FCanal(canal), FIdEchange(idEchange) {}
   void InvoquerAbonne(IAbonneSequenceurCommunication* abonne) override;
@@ -141,7 +144,8 @@ class TParamDeServiceCommunication : public TObjetEmpilable {
 
 // A write; cancelled with a non-zero exchange number, it reports
 // "La communication a dû être interrompue." for its channel.
-class TParamDemanderEnvoiDonnees : public TParamDeServiceCommunication {
+class TParamDemanderEnvoiDonnees : public TParamDeServiceCommunication,
+                                   public TAllocationRecyclee<TParamDemanderEnvoiDonnees> {
  public:
   TParamDemanderEnvoiDonnees(TCanal canal, QByteArray donnees, int32_t idEchange)
       : FCanal(canal), FDonnees(std::move(donnees)), FIdEchange(idEchange) {}

@@ -1,5 +1,7 @@
 #include "serialisation/services_invocables/trame_appel.h"
 
+#include "foundation/base/reserve_blocs.h"
+
 #include <algorithm>
 
 namespace orvane {
@@ -9,17 +11,30 @@ QString LireChaineTrame(const void* adresse) {
   return chaine ? *chaine : QString();
 }
 
+namespace {
+// A call makes and frees a few string boxes at each end.
+using TReserveBoites = TReserveBlocs<sizeof(QString)>;
+
+QString* PrendreBoite(const QString& valeur) { return new (TReserveBoites::Prendre()) QString(valeur); }
+
+void RendreBoite(QString* boite) noexcept {
+  boite->~QString();
+  TReserveBoites::Rendre(boite);
+}
+}  // namespace
+
 void AffecterChaineTrame(void* adresse, const QString& valeur) {
   if (auto* chaine = LireValeurTrame<QString*>(adresse))
     *chaine = valeur;
   else if (!valeur.isEmpty())
-    EcrireValeurTrame(adresse, new QString(valeur));
+    EcrireValeurTrame(adresse, PrendreBoite(valeur));
 }
 
 void LibererChaineTrame(void* adresse) {
   auto* chaine = LireValeurTrame<QString*>(adresse);
+  if (!chaine) return;
   EcrireValeurTrame<QString*>(adresse, nullptr);
-  delete chaine;
+  RendreBoite(chaine);
 }
 
 void AffecterInterfaceTrame(void* adresse, IInterface* valeur) {
