@@ -16,6 +16,7 @@
 #include "foundation/base/guid.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/base/reserve_blocs.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/services_application.h"
 #include "foundation/systeme/source_compteur.h"
@@ -53,7 +54,9 @@ class IInfoEchangeInterlocuteur : public virtual IInterface {
 };
 
 // Frees itself at its last release.
-class TInfoEchangeInterlocuteur : public TObjetInterfacable, public IInfoEchangeInterlocuteur {
+class TInfoEchangeInterlocuteur : public TObjetInterfacable,
+                                  public IInfoEchangeInterlocuteur,
+                                  public TAllocationRecyclee<TInfoEchangeInterlocuteur> {
  public:
   TInfoEchangeInterlocuteur(IInterlocuteur* interlocuteur, const TGUID& source, const TGUID& cible, int32_t numero,
                             int32_t autorisations);

@@ -21,6 +21,7 @@
 #include "communication/interlocuteur.h"
 #include "contrats/invocateur_service.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/base/reserve_blocs.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/attente.h"
 
@@ -53,7 +54,8 @@ class IAbonneReponseServiceInvocableSynchrone : public IAbonneReponseServiceInvo
 // Frees itself at its last release.
 class TAbonneReponseServiceInvocableSynchrone : public TObjetInterfacable,
                                                 public IAbonneReponseServiceInvocableSynchrone,
-                                                public IConditionFinDAttente {
+                                                public IConditionFinDAttente,
+                                                public TAllocationRecyclee<TAbonneReponseServiceInvocableSynchrone> {
  public:
   explicit TAbonneReponseServiceInvocableSynchrone(bool interruptible);
 

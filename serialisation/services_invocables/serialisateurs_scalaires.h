@@ -10,6 +10,7 @@
 
 #include "foundation/base/guid.h"
 #include "foundation/base/objet.h"
+#include "foundation/base/reserve_blocs.h"
 #include "serialisation/services_invocables/serialisateur_parametre.h"
 
 #include <cstdint>
@@ -20,7 +21,8 @@ namespace orvane {
 // --- Containers ---
 
 // A string: the handle of a QString (trame_appel.h), freed with the container.
-class TConteneurParametreString : public TConteneurParametre {
+class TConteneurParametreString : public TConteneurParametre,
+                                  public TAllocationRecyclee<TConteneurParametreString> {
  public:
   explicit TConteneurParametreString(const QString& nom);
   ~TConteneurParametreString() override;
