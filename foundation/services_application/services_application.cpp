@@ -4,6 +4,7 @@
 #include "foundation/base/format.h"
 
 #include <QLoggingCategory>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -86,7 +87,8 @@ bool TServicesApplication::Invoquer(TypeDeclenchementServiceOrvane declenchement
   for (TypePrioriteServiceOrvane priorite : {psiEnPremier, psiIndifferent, psiEnDernier}) {
     // The copy holds its own references: a service removed meanwhile lives
     // until the copy goes.
-    const TypeListe copie = Listes()[NumeroListe(declenchement, priorite)];
+    const TypeListe& liste = Listes()[NumeroListe(declenchement, priorite)];
+    const QVarLengthArray<IPtr<IServiceOrvane>, 16> copie(liste.begin(), liste.end());
     for (const IPtr<IServiceOrvane>& service : copie) {
       if (!service->GetActif() || !service->Entrer()) continue;
       struct Sortie {
