@@ -18,7 +18,7 @@ int32_t TGestionnaireReponsesServicesInvocables::Ajouter(IAbonneReponseServiceIn
     if (FDernierNumero == std::numeric_limits<int32_t>::max()) FDernierNumero = 0;
     ++FDernierNumero;
   } while (FAbonnes.contains(FDernierNumero));
-  FAbonnes.emplace(FDernierNumero, abonne);
+  FNoeudsAbonnes.Affecter(FAbonnes, FDernierNumero, IPtr<IAbonneReponseServiceInvocable>(abonne));
   return FDernierNumero;
 }
 
@@ -26,7 +26,7 @@ IPtr<IAbonneReponseServiceInvocable> TGestionnaireReponsesServicesInvocables::Ex
   const auto it = FAbonnes.find(numero);
   if (it == FAbonnes.end()) return nullptr;
   IPtr<IAbonneReponseServiceInvocable> abonne = std::move(it->second);
-  FAbonnes.erase(it);
+  FNoeudsAbonnes.Enlever(FAbonnes, it);
   return abonne;
 }
 
@@ -60,7 +60,7 @@ void TGestionnaireReponsesServicesInvocables::Interrompre(int32_t numero, bool l
     if (const IPtr<IAbonneReponseServiceInvocable> abonne = Extraire(numero)) abonne->Terminer(lever, message);
     return;
   }
-  std::map<int32_t, IPtr<IAbonneReponseServiceInvocable>> pendants;
+  TypeAbonnes pendants;
   pendants.swap(FAbonnes);
   std::exception_ptr premiere;
   for (auto& [n, abonne] : pendants) {

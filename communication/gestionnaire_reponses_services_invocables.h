@@ -15,6 +15,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/containers/noeuds_recycles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -84,7 +85,9 @@ class TGestionnaireReponsesServicesInvocables : public TObjetInterfacable,
   // Removes the entry and hands its subscriber over; nil when not pending.
   IPtr<IAbonneReponseServiceInvocable> Extraire(int32_t numero);
 
-  std::map<int32_t, IPtr<IAbonneReponseServiceInvocable>> FAbonnes;
+  using TypeAbonnes = std::map<int32_t, IPtr<IAbonneReponseServiceInvocable>>;
+  TypeAbonnes FAbonnes;
+  TNoeudsRecycles<TypeAbonnes> FNoeudsAbonnes;
   int32_t FDernierNumero = 0;
 };
 

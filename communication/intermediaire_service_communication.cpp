@@ -302,7 +302,7 @@ void TIntermediaireServiceCommunication::RepondreDeclarationProtocole3(const TGU
 void TIntermediaireServiceCommunication::SuivreRequete(const TGUID& source, int32_t numero, int32_t autorisations) {
   if (!(autorisations & AutorisationRequete) || numero == 0 || (autorisations & AutorisationSansReponse)) return;
   const std::pair<TGUID, int32_t> cle{source, numero};
-  FRequetesSuivies[cle] = (autorisations & AutorisationChiffrementCleFixe) != 0;
+  FNoeudsRequetesSuivies.Affecter(FRequetesSuivies, cle, (autorisations & AutorisationChiffrementCleFixe) != 0);
   FOrdreRequetesSuivies.push_back(cle);
   // The oldest requests never answered go first; a stale key names nothing or a newer request.
   while (FOrdreRequetesSuivies.size() > kRequetesSuiviesMax) {
@@ -315,7 +315,7 @@ bool TIntermediaireServiceCommunication::ReponseAdmise(const TGUID& cible, int32
   const auto it = FRequetesSuivies.find({cible, numero});
   if (it == FRequetesSuivies.end()) return true;
   const bool cleFixe = it->second;
-  FRequetesSuivies.erase(it);
+  FNoeudsRequetesSuivies.Enlever(FRequetesSuivies, it);
   return cleFixe == ((autorisations & AutorisationChiffrementCleFixe) != 0);
 }
 

@@ -34,6 +34,7 @@
 #include "foundation/base/guid.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
+#include "foundation/containers/noeuds_recycles.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 
 #include <QByteArray>
@@ -237,7 +238,9 @@ class TIntermediaireServiceCommunication : public TObjetInterfacable, public IIn
       return std::hash<TGUID>()(cle.first) * 31u ^ static_cast<uint32_t>(cle.second);
     }
   };
-  std::unordered_map<std::pair<TGUID, int32_t>, bool, HachageRequete> FRequetesSuivies;
+  using TypeRequetesSuivies = std::unordered_map<std::pair<TGUID, int32_t>, bool, HachageRequete>;
+  TypeRequetesSuivies FRequetesSuivies;
+  TNoeudsRecycles<TypeRequetesSuivies> FNoeudsRequetesSuivies;
   std::deque<std::pair<TGUID, int32_t>> FOrdreRequetesSuivies;
 };
 

@@ -28,19 +28,8 @@ TSequenceurOperationsOverlapped::~TSequenceurOperationsOverlapped() {
 void TSequenceurOperationsOverlapped::DetruireParamCommandes() { FreeAndNil(FParamCommandes); }
 
 void TSequenceurOperationsOverlapped::AjouterParamOperation(TParamOperationOverlapped* operation) {
-  if (FNoeudsLibres.empty()) {
-    FDicParamOperations[operation->FPtrOverlapped] = operation;
-    return;
-  }
-  Registre::node_type noeud = std::move(FNoeudsLibres.back());
-  FNoeudsLibres.pop_back();
-  noeud.key() = operation->FPtrOverlapped;
-  noeud.mapped() = operation;
-  auto resultat = FDicParamOperations.insert(std::move(noeud));
-  if (resultat.inserted) return;
   // Registered again under the same key: the new operation replaces the old.
-  resultat.position->second = operation;
-  FNoeudsLibres.push_back(std::move(resultat.node));
+  FNoeuds.Affecter(FDicParamOperations, operation->FPtrOverlapped, operation);
 }
 
 void TSequenceurOperationsOverlapped::EnleverParamOperation(TParamOperationOverlapped* operation) {
@@ -48,11 +37,7 @@ void TSequenceurOperationsOverlapped::EnleverParamOperation(TParamOperationOverl
   if (it != FDicParamOperations.end()) Enlever(it);
 }
 
-void TSequenceurOperationsOverlapped::Enlever(Registre::const_iterator it) {
-  Registre::node_type noeud = FDicParamOperations.extract(it);
-  // A few nodes serve the next registrations, which then allocate nothing.
-  if (FNoeudsLibres.size() < kNoeudsLibresMax) FNoeudsLibres.push_back(std::move(noeud));
-}
+void TSequenceurOperationsOverlapped::Enlever(Registre::const_iterator it) { FNoeuds.Enlever(FDicParamOperations, it); }
 
 bool TSequenceurOperationsOverlapped::SignalerPtrOverlapped(TypeBlocOverlapped* ptrOverlapped) {
   return FPortTerminaison.Poster(ptrOverlapped);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "foundation/base/objet.h"
+#include "foundation/containers/noeuds_recycles.h"
 #include "platform/boucle_completion.h"
 
 #include <cstdint>
@@ -103,8 +104,6 @@ class TSequenceurOperationsOverlapped : public TObject {
 
  private:
   using Registre = std::unordered_map<plateforme::TypeBlocOverlapped*, TParamOperationOverlapped*>;
-  // Nodes of unregistered operations kept for the next registrations.
-  static constexpr size_t kNoeudsLibresMax = 4;
 
   // Unregisters the operation, runs its handler unless it was cancelled, and
   // frees it in every case.
@@ -121,7 +120,8 @@ class TSequenceurOperationsOverlapped : public TObject {
   TParamOperationOverlapped* FParamCommandes = nullptr;
   int64_t FAttenteMax = 0;
   Registre FDicParamOperations;
-  std::vector<Registre::node_type> FNoeudsLibres;
+  // Nodes of unregistered operations, kept for the next registrations.
+  TNoeudsRecycles<Registre> FNoeuds;
 };
 
 }  // namespace orvane
