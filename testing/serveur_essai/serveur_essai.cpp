@@ -673,10 +673,11 @@ void TServeurEssai::Diffuser(TCanal canal, IInterface* parametre) {
 void TServeurEssai::Envoyer(TCanal canal, QByteArray message, int32_t idEchange) {
   const auto it = FCanaux.find(canal);
   if (it == FCanaux.end() || !FMinuterie) return;
-  // One reading for the activity and the write's time.
-  const TypeInstantCompteur echeance = NoterActivite() + FOptions.retardMillisecondes;
+  // One reading for the activity, the write's time and what is due.
+  const TypeInstantCompteur maintenant = NoterActivite();
+  const TypeInstantCompteur echeance = maintenant + FOptions.retardMillisecondes;
   if (FOptions.protocole == kProtocoleMessagesEssai) {
-    Planifier({canal, message, echeance, Ids(idEchange)});
+    Planifier({canal, message, echeance, Ids(idEchange)}, maintenant);
     return;
   }
   const TDefautsServeurEssai& d = FOptions.defauts;
@@ -690,33 +691,33 @@ void TServeurEssai::Envoyer(TCanal canal, QByteArray message, int32_t idEchange)
       c.retenue = message;
       c.echeanceRetenue = echeance + kAttenteTrameGroupee;
       c.idsRetenue = Ids(idEchange);
-      EnvoyerEchus();
+      EnvoyerEchus(maintenant);
       return;
     }
     message.prepend(std::exchange(c.retenue, QByteArray()));
     // One write for both: the held frame's number is told first.
     std::vector<int32_t> ids = std::exchange(c.idsRetenue, {});
     if (idEchange != 0) ids.push_back(idEchange);
-    Planifier({canal, message, echeance, ids});
+    Planifier({canal, message, echeance, ids}, maintenant);
     return;
   }
   if (d.A(TypeDefautServeurEssai::TramesCoupees)) {
     for (qsizetype i = 0; i < message.size(); ++i)
       Planifier({canal, message.mid(i, 1), echeance + i * kEspacementOctetsCoupes,
-                 i + 1 == message.size() ? Ids(idEchange) : std::vector<int32_t>()});
+                 i + 1 == message.size() ? Ids(idEchange) : std::vector<int32_t>()},
+                maintenant);
     return;
   }
-  Planifier({canal, std::move(message), echeance, Ids(idEchange)});
+  Planifier({canal, std::move(message), echeance, Ids(idEchange)}, maintenant);
 }
 
-void TServeurEssai::Planifier(Envoi envoi) {
+void TServeurEssai::Planifier(Envoi envoi, TypeInstantCompteur maintenant) {
   FEnvois.push_back(std::move(envoi));
-  EnvoyerEchus();
+  EnvoyerEchus(maintenant);
 }
 
-void TServeurEssai::EnvoyerEchus() {
+void TServeurEssai::EnvoyerEchus(TypeInstantCompteur maintenant) {
   // In the order planned: a later write never overtakes an earlier one.
-  const TypeInstantCompteur maintenant = CompteurCourant();
   while (!FEnvois.empty() && FEnvois.front().echeance <= maintenant) {
     Envoi envoi = std::move(FEnvois.front());
     FEnvois.pop_front();

@@ -218,8 +218,10 @@ class TServeurEssai {
   void ExaminerEnveloppe(TCanal canal, QByteArray& message);
   // Whether the method at that position of a local service is named in sansReponse.
   bool EstSansReponse(const TGUID& guidService, int32_t indiceMethode) const;
-  void Planifier(Envoi envoi);
-  void EnvoyerEchus();
+  // maintenant: the instant the sending was asked, read once for it.
+  void Planifier(Envoi envoi, TypeInstantCompteur maintenant);
+  void EnvoyerEchus() { EnvoyerEchus(CompteurCourant()); }
+  void EnvoyerEchus(TypeInstantCompteur maintenant);
   void Ecrire(TCanal canal, QByteArray octets, std::vector<int32_t> idsEchange);
   void SurEcriture(TCanal canal, int32_t idEcriture);
   // Notes now as the last activity; gives it.
