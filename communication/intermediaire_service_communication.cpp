@@ -21,6 +21,8 @@ namespace orvane {
 // A body that a service call writes has room for its message's header, then
 // for an envelope's and a frame's: it is enciphered where it lies.
 static_assert(kPlaceAvantCorps >= kTailleEnteteRequete + kTailleEnteteEnveloppe14 + kTailleEnteteMessage);
+// An envelope appends the two identifiers and at most a block of padding.
+static_assert(kPlaceApresCorps > 32 + 16);
 
 namespace {
 

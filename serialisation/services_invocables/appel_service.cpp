@@ -172,14 +172,19 @@ class TAtelierPris {
 // (nothing moves); a body with nothing written is empty.
 template <class Ecrire>
 QByteArray EcrireApresPlace(IInterface* contexte, Ecrire&& ecrire) {
-  // Room for a small body from the start: it is written without the buffer growing.
+  // Room from the start for a small body, or for one as large as the last
+  // body written by the thread (its calls tend to carry bodies alike, up to
+  // a cap), and after it: such a body is written without the buffer growing.
   constexpr qsizetype kCapaciteInitiale = 256;
+  constexpr qsizetype kTailleRetenueMax = 64 * 1024;
+  thread_local qsizetype tailleDernierCorps = 0;
   QByteArray octets;
-  octets.reserve(kCapaciteInitiale);
+  octets.reserve(std::max(kCapaciteInitiale, kPlaceAvantCorps + tailleDernierCorps + kPlaceApresCorps));
   octets.fill('\0', kPlaceAvantCorps);
   const TAtelierPris atelier(true);
   ecrire(atelier->Formateur(std::move(octets), kPlaceAvantCorps, contexte));
   QByteArray corps = atelier->Prendre();
+  tailleDernierCorps = std::min(corps.size() - kPlaceAvantCorps, kTailleRetenueMax);
   if (corps.size() == kPlaceAvantCorps) return {};
   corps.remove(0, kPlaceAvantCorps);
   return corps;

@@ -33,7 +33,8 @@ namespace orvane {
 
 // Sends a request body for method numero with the security options, and
 // answers the reply body (empty for a call that expects none). The body is
-// handed over: held alone, with kPlaceAvantCorps free bytes before it.
+// handed over: held alone, with kPlaceAvantCorps free bytes before it and
+// usually kPlaceApresCorps after it.
 using TypeEchangeAppelService =
     std::function<QByteArray(int32_t numero, QByteArray requete, int32_t optionsSecurite)>;
 
@@ -41,6 +42,9 @@ using TypeEchangeAppelService =
 // transport puts its own headers without moving the body (a message's, an
 // envelope's and a frame's).
 inline constexpr qsizetype kPlaceAvantCorps = 64;
+// The free bytes usually left after such a body, where a transport appends
+// what goes after it without moving it (an envelope's identifiers and padding).
+inline constexpr qsizetype kPlaceApresCorps = 64;
 
 // Calls the implementation's method numero with the frame, through the
 // generated interface. A result returned in register (ResultatDansRegistre)

@@ -365,6 +365,26 @@ TEST_F(AppelService, RequetesDeToutesTaillesLUneApresLAutre) {
   EXPECT_EQ(appels, 9);
 }
 
+// A request as large as the body the thread wrote before it starts with
+// room for all of it and for what a transport appends after it, also at
+// sizes where the buffer's own growth would leave less.
+TEST_F(AppelService, RequeteCommeLaPrecedenteAvecSaPlaceApres) {
+  IPtr<TInfoServiceInvocable> service = ServiceAppel();
+  IInfoServiceInvocable* s = service.get();
+  for (qsizetype longueur = 1800; longueur <= 2100; ++longueur) {
+    for (int fois = 0; fois < 2; ++fois) {
+      Appelant appelant(s);
+      objetAppelant = appelant.objet;
+      appelant.chaineAppelant = QString(longueur, u'a');
+      AppelerMethodeService(s, 3, appelant.trame.Donnees(), [&](int32_t, QByteArray requete, int32_t) {
+        EXPECT_GE(requete.data_ptr().freeSpaceAtBegin(), kPlaceAvantCorps);
+        if (fois == 1) EXPECT_GE(requete.data_ptr().freeSpaceAtEnd(), kPlaceApresCorps) << longueur;
+        return kReponse;
+      });
+    }
+  }
+}
+
 TEST_F(AppelService, OptionsDeSecuriteDifferentesRefusees) {
   IPtr<TInfoServiceInvocable> service = ServiceAppel();
   const auto executer = [&](int32_t options, int32_t bitsIgnores) {
