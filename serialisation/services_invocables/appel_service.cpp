@@ -167,24 +167,29 @@ class TAtelierPris {
   int exceptions_ = std::uncaught_exceptions();
 };
 
+// The size of the last request and of the last reply body written by the
+// thread (up to a cap): a thread's calls tend to carry bodies alike.
+enum TypeCorps : uint8_t { tcRequete, tcReponse };
+thread_local qsizetype tailleDernierCorps[2] = {0, 0};
+
 // What ecrire writes through a binary formatter, after kPlaceAvantCorps free
 // bytes taken off the front afterwards: they stay as room before the bytes
 // (nothing moves); a body with nothing written is empty.
 template <class Ecrire>
-QByteArray EcrireApresPlace(IInterface* contexte, Ecrire&& ecrire) {
+QByteArray EcrireApresPlace(TypeCorps type, IInterface* contexte, Ecrire&& ecrire) {
   // Room from the start for a small body, or for one as large as the last
-  // body written by the thread (its calls tend to carry bodies alike, up to
-  // a cap), and after it: such a body is written without the buffer growing.
+  // body of its kind, and after it: such a body is written without the
+  // buffer growing.
   constexpr qsizetype kCapaciteInitiale = 256;
   constexpr qsizetype kTailleRetenueMax = 64 * 1024;
-  thread_local qsizetype tailleDernierCorps = 0;
+  qsizetype& tailleDerniere = tailleDernierCorps[type];
   QByteArray octets;
-  octets.reserve(std::max(kCapaciteInitiale, kPlaceAvantCorps + tailleDernierCorps + kPlaceApresCorps));
+  octets.reserve(std::max(kCapaciteInitiale, kPlaceAvantCorps + tailleDerniere + kPlaceApresCorps));
   octets.fill('\0', kPlaceAvantCorps);
   const TAtelierPris atelier(true);
   ecrire(atelier->Formateur(std::move(octets), kPlaceAvantCorps, contexte));
   QByteArray corps = atelier->Prendre();
-  tailleDernierCorps = std::min(corps.size() - kPlaceAvantCorps, kTailleRetenueMax);
+  tailleDerniere = std::min(corps.size() - kPlaceAvantCorps, kTailleRetenueMax);
   if (corps.size() == kPlaceAvantCorps) return {};
   corps.remove(0, kPlaceAvantCorps);
   return corps;
@@ -230,7 +235,7 @@ void AppelerMethodeService(IInfoServiceInvocable* service, int32_t numero, uint8
       if (p->AMode(TypeModeParametre::mpEntrant))
         p->CopierValeur(p->AdresseValeur(trame), Conteneur(conteneurs, i)->AdresseValeur(), false);
     }
-    QByteArray requete = EcrireApresPlace(contexte, [&](IFormatter* f) {
+    QByteArray requete = EcrireApresPlace(tcRequete, contexte, [&](IFormatter* f) {
       for (int32_t i = 0; i < nombre; ++i) {
         const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
         if (p->AMode(TypeModeParametre::mpEntrant)) p->EcrireValeur(Conteneur(conteneurs, i), f, format, false);
@@ -289,7 +294,7 @@ QByteArray ExecuterMethodeService(IInfoServiceInvocable* service, int32_t numero
                   static_cast<size_t>(resultat->Taille()));
     }
 
-    reponse = EcrireApresPlace(contexte, [&](IFormatter* f) {
+    reponse = EcrireApresPlace(tcReponse, contexte, [&](IFormatter* f) {
       for (int32_t i = nombre - 1; i >= 0; --i) {
         const TInfoParametreServiceInvocable* p = methode->GetParametre(i);
         if (p->AMode(TypeModeParametre::mpSortant))
