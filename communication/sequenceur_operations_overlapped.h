@@ -25,7 +25,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 namespace orvane {
 
