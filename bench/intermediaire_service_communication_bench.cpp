@@ -13,7 +13,9 @@
 // processes, and beside the same ping-pong of enciphered traffic (each side
 // enciphering what it writes and deciphering what it reads with EVP code, as
 // the envelopes must); and the program's echo over loopback TCP alone.
-// Without the program those runs are skipped with a message.
+// Without the program those runs are skipped with a message. The paired
+// round trips run on one processor, the program and the echoing thread or
+// process with them.
 #include "bench/application.h"
 #include "bench/paire.h"
 #include "communication/interlocuteur_service_communication.h"
@@ -36,6 +38,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -43,6 +46,7 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -62,6 +66,43 @@ constexpr TCanal kCanal = 3;
 constexpr TGUID kSource = TGUID::Parse("{00112233-4455-6677-8899-AABBCCDDEEFF}");
 constexpr TGUID kCible = TGUID::Parse("{F0E1D2C3-B4A5-9687-7869-5A4B3C2D1E0F}");
 const QString kNomTube = u"\\\\.\\pipe\\Orvane\\Banc\\Interlocuteurs"_qs;
+
+// Every thread of this process on one processor, the one the caller runs
+// on, while the object lives; threads, children and programs started
+// meanwhile inherit it. A round trip hands its bytes from one thread or
+// process to another: on several processors each hand-off may have to wake
+// an idle one, which costs from a few to tens of microseconds at random (on
+// a virtual machine above all), to the raw ping-pong as to the call. On one
+// processor both pay only their switches and their work: the anchor is at
+// its fastest and steadiest there.
+class TSurUnProcesseur {
+ public:
+  TSurUnProcesseur() {
+    CPU_ZERO(&avant_);
+    const int processeur = ::sched_getcpu();
+    if (::sched_getaffinity(0, sizeof(avant_), &avant_) != 0 || processeur < 0 || !CPU_ISSET(processeur, &avant_))
+      return;
+    cpu_set_t un;
+    CPU_ZERO(&un);
+    CPU_SET(processeur, &un);
+    Appliquer(un);
+    actif_ = true;
+  }
+  ~TSurUnProcesseur() {
+    if (actif_) Appliquer(avant_);
+  }
+  TSurUnProcesseur(const TSurUnProcesseur&) = delete;
+  TSurUnProcesseur& operator=(const TSurUnProcesseur&) = delete;
+
+ private:
+  static void Appliquer(const cpu_set_t& masque) {
+    const QStringList taches = QDir(u"/proc/self/task"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& tache : taches) ::sched_setaffinity(tache.toInt(), sizeof(masque), &masque);
+  }
+
+  cpu_set_t avant_;
+  bool actif_ = false;
+};
 
 // Counts what reaches it, and stops there.
 class TInterlocuteurPuits : public TInterlocuteur {
@@ -271,6 +312,7 @@ void PingPongSocketpair(int messages) {
 
 void BM_AllerRetourDeuxInterlocuteursContreSocketpair(benchmark::State& etat) {
   Application();
+  const TSurUnProcesseur processeur;
   QTemporaryDir racine;
   const QString ancienne = plateforme::RacineExecutionMachineFixee();
   plateforme::FixerRacineExecutionMachine(racine.path());
@@ -440,6 +482,7 @@ int64_t Commutations() {
 // ratio_chiffre, the proxy's time over it.
 void BM_EchoProxyContrePingPong(benchmark::State& etat, test::TypeLancementServeurEssai lancement) {
   Application();
+  const TSurUnProcesseur processeur;
   test::DeclarerMetaInfosServeurEssai();
   const bool programme = lancement == test::TypeLancementServeurEssai::Programme;
   const qsizetype n = static_cast<qsizetype>(etat.range(0));
