@@ -417,8 +417,10 @@ inline TGUID SessionUtilisateurConnecteEssai(uint32_t n) {
 // n rows as a server with relays sends them: rows 50k are relays, each with
 // the next 9 rows coming through it; the others are direct clients; modes,
 // statuses, bases and connection times vary with the row, connected up to
-// a day before maintenant.
-inline TAffUtilisateurConnecteDynArray UtilisateursConnectesGeneresEssai(int32_t n, double maintenant) {
+// a day before maintenant. Every row names the base given, when one is; four
+// bases in turn otherwise.
+inline TAffUtilisateurConnecteDynArray UtilisateursConnectesGeneresEssai(int32_t n, double maintenant,
+                                                                         const QString& base = {}) {
   static constexpr TypeStatutConnexion kStatuts[] = {TypeStatutConnexion::AutoriseModif,
                                                      TypeStatutConnexion::AutoriseConsult,
                                                      TypeStatutConnexion::AutoriseModifRestreinte,
@@ -433,7 +435,7 @@ inline TAffUtilisateurConnecteDynArray UtilisateursConnectesGeneresEssai(int32_t
     l.Produit = POV_VELMO;
     l.GenreUtilisateur = static_cast<uint8_t>(i % 3);
     l.Statut = kStatuts[u % 4];
-    l.StrBase = u"Base %1"_qs.arg(i % 4);
+    l.StrBase = base.isEmpty() ? u"Base %1"_qs.arg(i % 4) : base;
     l.GenreBaseDemandee = TypeGenreBaseDemandee::GBD_BasePubliee;
     l.StrVersion = u"VELMO 2024 - 2024.0.%1.1"_qs.arg(i % 5);
     l.HeureConnexion = maintenant - static_cast<double>((u * 37u) % 86400u) / 86400.0;

@@ -1011,6 +1011,15 @@ QString CompteScenarioEssai(const TScenarioEssai& scenario) {
   return a.utilisateurs.front().login;
 }
 
+QString NomBaseServieScenarioEssai(const TScenarioEssai& scenario) {
+  const TFichierBaseScenarioEssai& f = scenario.fichierBase;
+  if (!scenario.services.contains(u"fichier_base"_qs) || !f.chargee) return QString();
+  QString nom = f.nom.mid(static_cast<qsizetype>(std::max(f.nom.lastIndexOf(u'\\'), f.nom.lastIndexOf(u'/')) + 1));
+  const qsizetype point = nom.lastIndexOf(u'.');
+  if (point > 0) nom.truncate(point);
+  return nom;
+}
+
 bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QString& erreur) {
   if (texte.size() > kTailleMaxScenarioEssai) {
     erreur = u"Scénario incorrect : plus de %1 octets."_qs.arg(kTailleMaxScenarioEssai);

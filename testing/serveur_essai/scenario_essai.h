@@ -549,6 +549,11 @@ struct TScenarioEssai {
 // "authentification" or without users.
 QString CompteScenarioEssai(const TScenarioEssai& scenario);
 
+// The name of the base the scenario serves, as its connected users name it:
+// the loaded base's file name without folder (either separator) nor
+// extension; empty without the service "fichier_base" or a loaded base.
+QString NomBaseServieScenarioEssai(const TScenarioEssai& scenario);
+
 // Reads a scenario from its text; false with a French message.
 bool LireScenarioEssai(const QByteArray& texte, TScenarioEssai& scenario, QString& erreur);
 // Reads the file (at most kTailleMaxScenarioEssai bytes); false with a French

@@ -28,7 +28,8 @@ TServiceInfosServeurServeurEssai::TServiceInfosServeurServeurEssai(TListeProxies
     : TServiceInvocable(proxies), FEtat(Creer<TServiceInfosServeurEssai>()), FAppels(scenario) {
   const double maintenant = Maintenant();
   FEtat->modeExclusif = scenario.serveurModeExclusif;
-  FEtat->lignes = UtilisateursConnectesGeneresEssai(scenario.utilisateursConnectesGeneres, maintenant);
+  FEtat->lignes = UtilisateursConnectesGeneresEssai(scenario.utilisateursConnectesGeneres, maintenant,
+                                                    NomBaseServieScenarioEssai(scenario));
   for (const TUtilisateurConnecteScenarioEssai& u : scenario.utilisateursConnectes) {
     TypeAffUtilisateurConnecte ligne = u.ligne;
     if (u.connecteDepuisSecondes >= 0)

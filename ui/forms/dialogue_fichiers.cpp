@@ -12,9 +12,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+
+#include <algorithm>
+#include <initializer_list>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -22,6 +26,54 @@ namespace orvane {
 namespace {
 
 QString SansPoint(const QString& extension) { return extension.startsWith(u'.') ? extension.mid(1) : extension; }
+
+OV_TEXTE_RESSOURCE(STypeDossier, "Dossier");
+OV_TEXTE_RESSOURCE(STypeFichier, "Fichier");
+OV_TEXTE_RESSOURCE(STypeFichierExtension, "Fichier %s");
+OV_TEXTE_RESSOURCE(STypeLecteur, "Lecteur");
+OV_TEXTE_RESSOURCE(STypeRaccourci, "Raccourci");
+
+// The dialog's type column in French, whatever translations Qt finds. The
+// dialog's model asks from its own thread: the texts are read beforehand, on
+// the main thread, while no dialog shows.
+class TFournisseurIconesDialogue : public QFileIconProvider {
+ public:
+  void ChargerTextes() {
+    dossier_ = STypeDossier.Charger();
+    fichier_ = STypeFichier.Charger();
+    fichierExtension_ = STypeFichierExtension.Charger();
+    lecteur_ = STypeLecteur.Charger();
+    raccourci_ = STypeRaccourci.Charger();
+  }
+
+  QString type(const QFileInfo& info) const override {
+    if (info.isSymLink()) return raccourci_;
+    if (info.isRoot()) return lecteur_;
+    if (info.isDir()) return dossier_;
+    const QString extension = info.suffix();
+    return extension.isEmpty() ? fichier_ : Format(fichierExtension_, {extension.toUpper()});
+  }
+
+ private:
+  QString dossier_, fichier_, fichierExtension_, lecteur_, raccourci_;
+};
+
+// The folder where a dialog opens: the first of the candidates that is a
+// folder of this machine, else the user's home (a server's path in another
+// system's form, "C:\\Bases", is not one).
+QString DossierOuverture(std::initializer_list<QString> candidats) {
+  for (const QString& d : candidats)
+    if (!d.isEmpty() && QFileInfo(d).isDir()) return d;
+  return QDir::homePath();
+}
+
+// The icon provider and the folder of every dialog of this file.
+void PreparerDossier(QFileDialog& dialogue, const QString& dossier) {
+  static TFournisseurIconesDialogue fournisseur;
+  fournisseur.ChargerTextes();
+  dialogue.setIconProvider(&fournisseur);
+  dialogue.setDirectory(dossier);
+}
 
 // The dialog set up for the path, the filters and the options.
 void Preparer(QFileDialog& dialogue, const QString& nom, const QString& filtre, const QString& extensionDefaut,
@@ -32,11 +84,12 @@ void Preparer(QFileDialog& dialogue, const QString& nom, const QString& filtre, 
   const QStringList filtres = FiltresNomsDialogue(filtre);
   if (!filtres.isEmpty()) dialogue.setNameFilters(filtres);
   dialogue.setDefaultSuffix(SansPoint(extensionDefaut));
-  // The name's own folder first, else the initial one.
-  const QFileInfo info(nom);
-  const QString dossier = nom.contains(u'/') ? info.absolutePath() : dossierInitial;
-  if (!dossier.isEmpty()) dialogue.setDirectory(dossier);
-  if (!info.fileName().isEmpty()) dialogue.selectFile(info.fileName());
+  // The name's own folder first, else the initial one; the name alone,
+  // whichever separator it was given with.
+  const QString dossierNom = nom.contains(u'/') ? QFileInfo(nom).absolutePath() : QString();
+  PreparerDossier(dialogue, DossierOuverture({dossierNom, dossierInitial}));
+  const QString fichier = nom.mid(std::max(nom.lastIndexOf(u'/'), nom.lastIndexOf(u'\\')) + 1);
+  if (!fichier.isEmpty()) dialogue.selectFile(fichier);
   if (!libelleBouton.isEmpty()) dialogue.setLabelText(QFileDialog::Accept, libelleBouton);
 }
 
@@ -195,7 +248,8 @@ bool TOvDialogueFichiers::ChoisirRepertoire(QString& repertoire, const QString& 
   reglages.CheminDoitExister = true;
   AppliquerReglagesDialogueFichier(dialogue, reglages);
   dialogue.setOption(QFileDialog::ShowDirsOnly, true);
-  if (!repertoire.isEmpty()) dialogue.setDirectory(repertoire);
+  const QString parent = repertoire.contains(u'/') ? QFileInfo(repertoire).absolutePath() : QString();
+  PreparerDossier(dialogue, DossierOuverture({repertoire, parent}));
   if (!libelleBouton.isEmpty()) dialogue.setLabelText(QFileDialog::Accept, libelleBouton);
   QString choisi;
   for (;;) {

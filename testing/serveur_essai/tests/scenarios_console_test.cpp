@@ -8,6 +8,7 @@
 #include "testing/serveur_essai/scenario_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/services_serveur_administre_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,17 @@ TEST(ScenariosConsole, EachShippedScenarioLetsTheReadmesAccountIn) {
     ASSERT_TRUE(LireFichierScenarioEssai(chemin, scenario, erreur)) << erreur.toStdString();
     if (c.listes) {
       EXPECT_EQ(scenario.services, (QStringList{u"authentification"_qs, u"journal_evenements"_qs, u"infos_serveur"_qs,
-                                                u"securite"_qs, u"administration"_qs, u"administration_distance"_qs}));
+                                                u"securite"_qs, u"administration"_qs, u"administration_distance"_qs,
+                                                u"publication"_qs, u"fichier_base"_qs}));
+      // Users connected: a base is loaded and in service (the banner's
+      // "Serveur en service"), and every user works in that base.
+      EXPECT_TRUE(scenario.publication.actif);
+      const QString base = NomBaseServieScenarioEssai(scenario);
+      EXPECT_EQ(base, u"Lycée Jean Moulin 2026"_qs);
+      for (const TUtilisateurConnecteScenarioEssai& l : scenario.utilisateursConnectes)
+        EXPECT_EQ(l.ligne.StrBase, base) << l.ligne.Poste.toStdString();
+      for (const TypeAffUtilisateurConnecte& l : UtilisateursConnectesGeneresEssai(3, 0, base))
+        EXPECT_EQ(l.StrBase, base);
       ASSERT_FALSE(scenario.journaux.empty());
       EXPECT_GT(scenario.journaux.front().evenements, 0);
       EXPECT_FALSE(scenario.utilisateursConnectes.empty());
@@ -77,6 +88,29 @@ TEST(ScenariosConsole, EachShippedScenarioLetsTheReadmesAccountIn) {
 }
 
 // The ready line ends with the account and the calls file.
+TEST(ScenariosConsole, TheServedBasesNameIsItsFileNameWithoutFolderNorExtension) {
+  struct Ligne {
+    const char* scenario;
+    const char16_t* base;
+  };
+  const Ligne lignes[] = {
+      {R"({"services": ["fichier_base"], "fichier_base": {"chargee": true, "nom": "C:\\Bases\\Lycée.velmo"}})",
+       u"Lycée"},
+      {R"({"services": ["fichier_base"], "fichier_base": {"chargee": true, "nom": "/srv/bases/Collège.2026.velmo"}})",
+       u"Collège.2026"},
+      {R"({"services": ["fichier_base"], "fichier_base": {"chargee": true, "nom": "Base"}})", u"Base"},
+      {R"({"services": ["fichier_base"], "fichier_base": {"chargee": false, "nom": "C:\\Bases\\Lycée.velmo"}})", u""},
+      {R"({"fichier_base": {"chargee": true, "nom": "C:\\Bases\\Lycée.velmo"}})", u""},
+  };
+  for (const Ligne& l : lignes) {
+    SCOPED_TRACE(l.scenario);
+    TScenarioEssai scenario;
+    QString erreur;
+    ASSERT_TRUE(LireScenarioEssai(QByteArray(l.scenario), scenario, erreur)) << erreur.toStdString();
+    EXPECT_EQ(NomBaseServieScenarioEssai(scenario), QString::fromUtf16(l.base));
+  }
+}
+
 TEST(ScenariosConsole, TheReadyLineNamesTheAccountAndTheCallsFile) {
   DeclarerMetaInfosServeurEssai();
   IPtr<IAttente> attente(Creer<TAttenteApplicationSansFenetre>());

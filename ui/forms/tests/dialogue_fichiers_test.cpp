@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -211,6 +214,66 @@ TEST(DialogueFichiers, ChoisirRepertoire) {
     EXPECT_EQ(QDir::currentPath() == QDir(dossier.filePath(u"Sous"_qs)).canonicalPath(), actualiser);
   }
   QDir::setCurrent(courant);
+}
+
+// A dialog opens in the name's own folder of this machine, else in the
+// initial folder, else in the user's home, with the name alone selected:
+// a server's path in another system's form never opens at "/" with that
+// path typed in. Its type column speaks French.
+TEST(DialogueFichiers, OuvertureSurUnDossierDuPoste) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(QDir(dossier.path()).mkdir(u"Sous"_qs));
+  const QString sous = dossier.filePath(u"Sous"_qs);
+  struct Cas {
+    QString nom, initial, dossierAttendu, nomAttendu;
+  };
+  const Cas fichiers[] = {
+      {u"C:\\Bases\\Lycee.velmo"_qs, dossier.path(), dossier.path(), u"Lycee.velmo"_qs},
+      {u"C:\\Bases\\Lycee.velmo"_qs, QString(), QDir::homePath(), u"Lycee.velmo"_qs},
+      {sous + u"/base.velmo"_qs, dossier.path(), sous, u"base.velmo"_qs},
+      {u"/inexistant-ov/base.velmo"_qs, sous, sous, u"base.velmo"_qs},
+      {u"base.velmo"_qs, sous, sous, u"base.velmo"_qs},
+  };
+  for (const Cas& c : fichiers) {
+    SCOPED_TRACE(c.nom.toStdString());
+    QString dossierVu, nomVu, typeDossier, typeFichier;
+    TPiloteDialogue pilote([&](QDialog* d) {
+      auto* f = qobject_cast<QFileDialog*>(d);
+      ASSERT_TRUE(f);
+      dossierVu = f->directory().absolutePath();
+      if (auto* champ = f->findChild<QLineEdit*>(u"fileNameEdit"_qs)) nomVu = champ->text();
+      typeDossier = f->iconProvider()->type(QFileInfo(sous));
+      typeFichier = f->iconProvider()->type(QFileInfo(u"/x/base.velmo"_qs));
+      d->reject();
+    });
+    QString nom = c.nom;
+    EXPECT_FALSE(TOvDialogueFichiers::ChoisirFichier(nom, u"Bases|*.velmo"_qs, u".velmo"_qs, c.initial, QString(),
+                                                    QString(), 0, nullptr));
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_EQ(nom, c.nom);
+    EXPECT_EQ(dossierVu, QDir(c.dossierAttendu).absolutePath());
+    EXPECT_EQ(nomVu, c.nomAttendu);
+    EXPECT_EQ(typeDossier, u"Dossier"_qs);
+    EXPECT_EQ(typeFichier, u"Fichier VELMO"_qs);
+  }
+  const Cas dossiers[] = {
+      {u"C:\\Sauvegardes"_qs, QString(), QDir::homePath(), QString()},
+      {sous, QString(), sous, QString()},
+      {sous + u"/inexistant"_qs, QString(), sous, QString()},
+  };
+  for (const Cas& c : dossiers) {
+    SCOPED_TRACE(c.nom.toStdString());
+    QString dossierVu;
+    TPiloteDialogue pilote([&](QDialog* d) {
+      dossierVu = qobject_cast<QFileDialog*>(d)->directory().absolutePath();
+      d->reject();
+    });
+    QString repertoire = c.nom;
+    EXPECT_FALSE(TOvDialogueFichiers::ChoisirRepertoire(repertoire, QString(), QString(), nullptr, false));
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_EQ(repertoire, c.nom);
+    EXPECT_EQ(dossierVu, QDir(c.dossierAttendu).absolutePath());
+  }
 }
 
 // The PDF target's save dialog: in a folder it makes; the folder stays
