@@ -1,5 +1,6 @@
 #include "platform/dossiers_xdg.h"
 
+#include "platform/dossier_execution_secours.h"
 #include "platform/dossier_systeme.h"
 #include "platform/handle_systeme.h"
 #include "platform/utilisateur.h"
@@ -192,8 +193,8 @@ QString DossierDonneesUtilisateur() {
 QString DossierExecutionUtilisateur() {
   const QString v = VariableChemin("XDG_RUNTIME_DIR");
   if (!v.isEmpty()) return SansSeparateurFinal(v);
-  // Named after the user id: no other account can take the name first.
-  return DossierTemporaire() + QString::fromUtf16(kDossierFabricant) + u'-' + QString::number(geteuid());
+  // Named after the user id, or replaced when another account took that name.
+  return DossierExecutionSecours();
 }
 
 QString DossierDocumentsUtilisateur() {

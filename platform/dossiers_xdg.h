@@ -6,7 +6,8 @@
 //
 //   XDG_CONFIG_HOME    settings of the user        default $HOME/.config
 //   XDG_DATA_HOME      data of the user            default $HOME/.local/share
-//   XDG_RUNTIME_DIR    sockets and locks           default $TMPDIR/Orvane-<user id>
+//   XDG_RUNTIME_DIR    sockets and locks           default $TMPDIR/Orvane-<user id>, or its
+//                                                  replacement (dossier_execution_secours.h)
 //   XDG_DOCUMENTS_DIR  documents                   default user-dirs.dirs, then $HOME/Documents
 //   OV_DONNEES_MACHINE machine-wide data           default /var/lib
 //   OV_EXECUTION_MACHINE machine-wide sockets      default /run
@@ -67,7 +68,9 @@ QString DossierPersonnel();
 // folder is a folder of the shared temporary folder named after the user
 // id, checked as the levels below it: another account cannot take that
 // name before the user (what it held would reach that account), nor lock
-// the user out of its sockets and locks by creating a common name first.
+// the user out of its sockets and locks by creating a common name first,
+// nor by taking the user's own name: a folder of the user's replaces it
+// (dossier_execution_secours.h).
 bool PreparerDossierExecutionPrive(const QString& dossier);
 
 // Creates a machine-wide folder of the maker's folder: the levels below the

@@ -13,6 +13,8 @@
 //                                       unless given), writes 1 or 0, then waits
 //   -controler <nom> <version> <n> <fichier>  ControlerInstances(n, avertir), writes the outcome
 //   -diffuser <message> [uid]           broadcasts the message (as that user when given)
+//   -dossier-execution <fichier> [uid]  writes its runtime folder and 1 or 0 whether its
+//                                       control socket opens, one a line (as that user when given)
 //   -parametres <fichier> <section>     adds the section to the settings file and saves it; 0 when saved
 //   -attendre-arret <terminer|ignorer> <fichier>  listens for the stop request of its own
 //                                       program path, writes 1 to the file once listening,
@@ -36,6 +38,7 @@
 #include <QFile>
 #include <QString>
 
+#include <grp.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -166,6 +169,17 @@ int main(int argc, char** argv) {
     QString message;
     const bool ok = instances->ControlerInstances(n, message, true);
     Ecrire(a.at(4), (ok ? "1\n" : "0\n") + message.toUtf8(), false);
+    return 0;
+  }
+  if (mode == "-dossier-execution") {
+    if (a.size() > 2) {
+      const auto uid = static_cast<uid_t>(std::stoul(a[2]));
+      if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) return 2;
+    }
+    const QString dossier = plateforme::DossierExecutionUtilisateur();
+    const int socket = plateforme::OuvrirSocketControle();
+    if (socket >= 0) plateforme::FermerSocketControle(socket);
+    Ecrire(a.at(1), QFile::encodeName(dossier) + (socket >= 0 ? "\n1\n" : "\n0\n"), false);
     return 0;
   }
   if (mode == "-diffuser") {

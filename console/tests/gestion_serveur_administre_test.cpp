@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1713,6 +1714,8 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
     bool creationSuperAdministrateur = false;
     std::vector<test::TypeNouvelUtilisateurEssai> creations = {};
     bool reconnexion = false;
+    // The least the login waits for the server's refusals, in ms.
+    int64_t attente = 0;
   };
   const auto juste = test::TypeIdentificationEssai{u"DUPONT"_qs, u"juste"_qs};
   const auto faux = test::TypeIdentificationEssai{u"dupont"_qs, u"faux"_qs};
@@ -1730,8 +1733,10 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
   const auto anne = test::TypeNouvelUtilisateurEssai{u"Admin"_qs, u"Anne"_qs, u"anne"_qs, u"Secret-123"_qs};
   const std::vector<Cas> cas = {
       {"mot de passe juste", scenario(QString()), {juste}, true, true, 1, {}},
-      {"trois mots de passe faux", scenario(QString()), {faux, faux, faux}, true, false, 3,
-       {incorrect, incorrect, incorrect}},
+      // Each refusal later than the one before (50, 100, 200 ms), shown as ever.
+      {.nom = "trois mots de passe faux", .scenario = authentification(u"\"retard_echec_ms\": 50"_qs),
+       .identifications = {faux, faux, faux}, .connecte = true, .resultat = false, .dialogues = 3,
+       .messages = {incorrect, incorrect, incorrect}, .attente = 350},
       {"refus du serveur", scenario(u", \"refus\": \"Compte suspendu\""_qs), {juste}, true, false, 2,
        {u"0||Compte suspendu"_qs}},
       {"plus ancien", scenario(QString(), u"\"identite\": {\"version\": \"ancienne\"}, "_qs), {}, false, false, 0, {}},
@@ -1814,7 +1819,10 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
               FAttente.get(), [&] { return FJournal.contains(u"base prete"_qs); }, 10000));
         std::optional<test::TServeurEssaiPourTest> relance;
         if (modele->EstConnecte()) {
+          QElapsedTimer chrono;
+          chrono.start();
           bool resultat = modele->Deverrouiller();
+          EXPECT_GE(chrono.elapsed(), c.attente);
           if (c.cle == TypeCle::Autre && essai < 3 && silencieuxAuHasard()) continue;
           if (c.reconnexion) {
             const uint16_t port = serveur.Port();

@@ -180,15 +180,16 @@ TEST(DossiersXdg, SecoursSansDossierDExecutionAuNomDeLUtilisateur) {
   LibererVerrouNomme(verrou);
   EXPECT_EQ(ModeEtGroupe(secours).first, 0700u);
   EXPECT_EQ(ModeEtGroupe(secours + u"/Orvane"_qs).first, 0700u);
-  // The fallback itself opened to others, or a link: refused.
-  ASSERT_EQ(chmod(QFile::encodeName(secours).constData(), 0755), 0);
+  // A level below the fallback opened to others, or a link: refused (what
+  // holds the fallback's own name is dossier_execution_secours_test.cpp's).
+  ASSERT_EQ(chmod(QFile::encodeName(secours + u"/Orvane"_qs).constData(), 0755), 0);
   errno = 0;
   EXPECT_LT(OuvrirSocketControle(), 0);
   EXPECT_EQ(errno, EACCES);
-  ASSERT_TRUE(QDir(secours).removeRecursively());
+  ASSERT_TRUE(QDir(secours + u"/Orvane"_qs).removeRecursively());
   ASSERT_TRUE(QDir().mkpath(temporaire + u"ailleurs"_qs));
   ASSERT_EQ(chmod(QFile::encodeName(temporaire + u"ailleurs"_qs).constData(), 0700), 0);
-  ASSERT_TRUE(QFile::link(temporaire + u"ailleurs"_qs, secours));
+  ASSERT_TRUE(QFile::link(temporaire + u"ailleurs"_qs, secours + u"/Orvane"_qs));
   errno = 0;
   EXPECT_LT(PrendreVerrouNomme(u"Local\\Essai"_qs), 0);
   EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;

@@ -90,6 +90,9 @@ int Executer(const QStringList& arguments) {
     return 2;
   }
   options.journalEnMemoire = false;
+  // Failed logins wait, unless the scenario says otherwise.
+  auto& retardEchec = options.scenario.authentification.retardEchecMillisecondes;
+  if (!retardEchec) retardEchec = kRetardEchecProgrammeEssai;
   if (!options.donneesMachine.isEmpty()) plateforme::FixerRacineDonneesMachine(options.donneesMachine);
   if (!options.executionMachine.isEmpty()) plateforme::FixerRacineExecutionMachine(options.executionMachine);
   DeclarerMetaInfosServeurEssai();

@@ -326,6 +326,8 @@ TAuthentificationScenarioEssai Authentification(const Json& valeur) {
       a.interlocuteurBaseUtilisateurs = Booleen(v, cle);
     } else if (cle == "perte_base_utilisateurs_ms") {
       a.perteBaseUtilisateursMillisecondes = Entier(v, cle, kRetardMaxServeurEssai);
+    } else if (cle == "retard_echec_ms") {
+      a.retardEchecMillisecondes = Entier(v, cle, kRetardMaxServeurEssai);
     } else {
       throw Refus{u"membre inconnu « %1 » dans « authentification »."_qs.arg(Nom(cle))};
     }

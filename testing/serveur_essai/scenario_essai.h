@@ -87,8 +87,14 @@
 //   "base_utilisateurs": "prete",           or "non_connecte", "en_attente"
 //   "special_hebergement": "aucun",         or "orvane", "academie"
 //   "interlocuteur_base_utilisateurs": true,  a second interlocutor, of the
-//   "perte_base_utilisateurs_ms": 500       user base (8), lost that long after
+//   "perte_base_utilisateurs_ms": 500,      user base (8), lost that long after
 //                                           the first console's verification
+//   "retard_echec_ms": 500                  a failed authentication answered that
+//                                           much later, twice as late at each
+//                                           further failure of the login in a row
+//                                           (at most 16 times), until its success
+//                                           (default: kRetardEchecProgrammeEssai
+//                                           in the program, 0 in a test's process)
 //
 // A row of "utilisateurs_connectes" (each member optional; enumerations by
 // their value names; at most kUtilisateursConnectesMaxEssai rows in all):
@@ -346,7 +352,15 @@ struct TAuthentificationScenarioEssai {
   bool interlocuteurBaseUtilisateurs = false;
   // -1: never lost.
   int64_t perteBaseUtilisateursMillisecondes = -1;
+  // The delay of a login's first failure in a row; none: the launcher's default.
+  std::optional<int64_t> retardEchecMillisecondes;
 };
+
+// The delay of a login's first failure in a row that the program serveur_essai
+// takes when its scenario gives none: enough for the console's wait to show,
+// short enough for a demonstration's typing errors. A test's process has none
+// unless its scenario says so, so that the tests of failed logins stay quick.
+inline constexpr int64_t kRetardEchecProgrammeEssai = 500;
 
 // The most workstations, filtering entries and saturation dates of the service "securite".
 inline constexpr int64_t kPostesMaxScenarioEssai = 10000;

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <set>
 
@@ -434,6 +435,7 @@ void TServeurEssai::Arreter() {
   FMinuterie.reset();
   FMinuterieArret.reset();
   FEnvois.clear();
+  FReponsesRetardees.clear();
   for (Ecoute& e : FEcoutes) {
     e.service->SetActif(false);
     TServicesApplication::Enlever(e.service.get());
@@ -611,9 +613,10 @@ void TServeurEssai::EnvoyerEnveloppe(TCanal canal, QByteArray enveloppe, int32_t
   }
   // Never answered: the caller's wait ends by its limit or its interruption.
   if (FSansReponse.erase({canal, e.numero}) != 0) return;
+  const int64_t retard = PrendreRetardReponse(enveloppe, e.numero);
   const TDefautsServeurEssai& d = FOptions.defauts;
   if (!d.ModifieReponses()) {
-    Envoyer(canal, std::move(enveloppe), idEchange);
+    Envoyer(canal, std::move(enveloppe), idEchange, retard);
     return;
   }
   const TGUID soi = FInterlocuteur->GetIdentifiant();
@@ -632,13 +635,40 @@ void TServeurEssai::EnvoyerEnveloppe(TCanal canal, QByteArray enveloppe, int32_t
   TGUID source, appelant;
   if (fermer) OuvrirEnveloppeCleFixe(enveloppe, FOptions.protocole, corps, source, appelant);
   AltererEnveloppeReponse(d, enveloppe);
-  Envoyer(canal, enveloppe, idEchange);
+  Envoyer(canal, enveloppe, idEchange, retard);
   if (d.A(TypeDefautServeurEssai::ReponseDouble)) Envoyer(canal, enveloppe);
   // Exchange number -1: once it is written, the server's intermediary closes the channel.
   if (fermer)
     Envoyer(canal, EnveloppeCleFixe(AutorisationSignalIntermediaire, 0, soi, appelant,
                                     EcrireCorpsSignalIntermediaire(appelant)),
             -1);
+}
+
+void TServeurEssai::RetarderReponseEnCours(int64_t millisecondes) {
+  if (!FInterlocuteur || millisecondes <= 0) return;
+  const int32_t numero = FInterlocuteur->GetNumeroRequeteEnCours();
+  if (numero == 0) return;
+  // Answers that never left (their channel closed) are forgotten in turn.
+  constexpr size_t kReponsesRetardeesMax = 1024;
+  if (FReponsesRetardees.size() >= kReponsesRetardeesMax) FReponsesRetardees.pop_front();
+  FReponsesRetardees.push_back({FInterlocuteur->GetIdInterlocuteurAppelant(), numero, millisecondes});
+}
+
+int64_t TServeurEssai::PrendreRetardReponse(const QByteArray& enveloppe, int32_t numero) {
+  if (FReponsesRetardees.empty()) return 0;
+  // The answer's target is its caller; under protocol 3 nothing names it,
+  // and the exchange number alone tells the answer.
+  QByteArray corps;
+  TGUID source, cible;
+  const bool nomme = FOptions.protocole != kProtocoleMessagesEssai &&
+                     OuvrirEnveloppeCleFixe(enveloppe, FOptions.protocole, corps, source, cible);
+  const auto it = std::find_if(FReponsesRetardees.begin(), FReponsesRetardees.end(), [&](const ReponseRetardee& r) {
+    return r.numero == numero && (!nomme || r.appelant == cible);
+  });
+  if (it == FReponsesRetardees.end()) return 0;
+  const int64_t retard = it->millisecondes;
+  FReponsesRetardees.erase(it);
+  return retard;
 }
 
 void TServeurEssai::StopperApplication() {
@@ -670,12 +700,12 @@ void TServeurEssai::Diffuser(TCanal canal, IInterface* parametre) {
   FEcoutes[it->second.ecoute].service->DemanderDiffusionParametre(canal, parametre);
 }
 
-void TServeurEssai::Envoyer(TCanal canal, QByteArray message, int32_t idEchange) {
+void TServeurEssai::Envoyer(TCanal canal, QByteArray message, int32_t idEchange, int64_t retardMillisecondes) {
   const auto it = FCanaux.find(canal);
   if (it == FCanaux.end() || !FMinuterie) return;
   // One reading for the activity, the write's time and what is due.
   const TypeInstantCompteur maintenant = NoterActivite();
-  const TypeInstantCompteur echeance = maintenant + FOptions.retardMillisecondes;
+  const TypeInstantCompteur echeance = maintenant + FOptions.retardMillisecondes + retardMillisecondes;
   if (FOptions.protocole == kProtocoleMessagesEssai) {
     Planifier({canal, message, echeance, Ids(idEchange)}, maintenant);
     return;
@@ -717,14 +747,27 @@ void TServeurEssai::Planifier(Envoi envoi, TypeInstantCompteur maintenant) {
 }
 
 void TServeurEssai::EnvoyerEchus(TypeInstantCompteur maintenant) {
-  // In the order planned: a later write never overtakes an earlier one.
-  while (!FEnvois.empty() && FEnvois.front().echeance <= maintenant) {
-    Envoi envoi = std::move(FEnvois.front());
-    FEnvois.pop_front();
+  // In the order planned on each channel: a later write never overtakes an
+  // earlier one of its channel, and a write not yet due keeps only those
+  // waiting. The next instant due is that of the first write of a channel.
+  TypeInstantCompteur prochaine = -1;
+  std::vector<TCanal> enAttente;
+  for (size_t i = 0; i < FEnvois.size();) {
+    const TCanal canal = FEnvois[i].canal;
+    const bool derriere = std::find(enAttente.begin(), enAttente.end(), canal) != enAttente.end();
+    if (derriere || FEnvois[i].echeance > maintenant) {
+      if (!derriere) {
+        enAttente.push_back(canal);
+        if (prochaine < 0 || FEnvois[i].echeance < prochaine) prochaine = FEnvois[i].echeance;
+      }
+      ++i;
+      continue;
+    }
+    Envoi envoi = std::move(FEnvois[i]);
+    FEnvois.erase(FEnvois.begin() + static_cast<std::ptrdiff_t>(i));
     Ecrire(envoi.canal, std::move(envoi.octets), std::move(envoi.idsEchange));
   }
   // Held frames whose time has come, once nothing planned before them is left.
-  TypeInstantCompteur prochaine = FEnvois.empty() ? -1 : FEnvois.front().echeance;
   for (auto& [canal, c] : FCanaux) {
     if (c.retenue.isEmpty()) continue;
     const TCanal k = canal;

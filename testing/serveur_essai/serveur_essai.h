@@ -142,16 +142,22 @@ class TServeurEssai {
   bool EstInactif() const;
 
   // Sends a message on the channel: framed (protocol 14), then altered,
-  // cut or held as the faults say, after the options' delay. A non-zero
-  // exchange number comes back to the subscribers (TraiterEnvoiDonnees)
-  // once the message's last byte is written. Nothing on a closed channel.
-  void Envoyer(TCanal canal, QByteArray message, int32_t idEchange = 0);
+  // cut or held as the faults say, after the options' delay and the further
+  // delay given. A non-zero exchange number comes back to the subscribers
+  // (TraiterEnvoiDonnees) once the message's last byte is written. A
+  // channel's messages leave in the order sent; one held longer keeps
+  // only the messages of its own channel waiting. Nothing on a closed channel.
+  void Envoyer(TCanal canal, QByteArray message, int32_t idEchange = 0, int64_t retardMillisecondes = 0);
   // Sends an envelope of the server's interlocutor: an answer to a request
   // of a method named in the options' sansReponse is never sent; answers
   // leave with the envelope faults of the options (altered, doubled,
-  // preceded by a stray withdrawal, followed by a negotiated close); the
-  // rest as Envoyer.
+  // preceded by a stray withdrawal, followed by a negotiated close), later
+  // when RetarderReponseEnCours asked it; the rest as Envoyer.
   void EnvoyerEnveloppe(TCanal canal, QByteArray enveloppe, int32_t idEchange);
+  // Holds the answer of the call being served now that much longer than
+  // the others: its caller waits for it, while the server serves the other
+  // channels meanwhile. Nothing outside a call.
+  void RetarderReponseEnCours(int64_t millisecondes);
   // Closes the channel; the reason goes to the subscribers as an error.
   void Fermer(TCanal canal, const QString& raison);
   // Loops the parameter back through the channel's thread to the
@@ -218,6 +224,8 @@ class TServeurEssai {
   void ExaminerEnveloppe(TCanal canal, QByteArray& message);
   // Whether the method at that position of a local service is named in sansReponse.
   bool EstSansReponse(const TGUID& guidService, int32_t indiceMethode) const;
+  // The further delay of that answer (RetarderReponseEnCours), taken; 0 for any other.
+  int64_t PrendreRetardReponse(const QByteArray& enveloppe, int32_t numero);
   // maintenant: the instant the sending was asked, read once for it.
   void Planifier(Envoi envoi, TypeInstantCompteur maintenant);
   void EnvoyerEchus() { EnvoyerEchus(CompteurCourant()); }
@@ -262,6 +270,13 @@ class TServeurEssai {
   std::deque<Envoi> FEnvois;
   // The requests that are never to be answered, by channel and exchange number.
   std::set<std::pair<TCanal, int32_t>> FSansReponse;
+  // The answers held longer, by caller and exchange number, until they leave.
+  struct ReponseRetardee {
+    TGUID appelant;
+    int32_t numero = 0;
+    int64_t millisecondes = 0;
+  };
+  std::deque<ReponseRetardee> FReponsesRetardees;
   // The exchange numbers of each write in flight, under the write's own number.
   std::map<int32_t, std::vector<int32_t>> FIdsParEcriture;
   int32_t FIdEcriture = 0;

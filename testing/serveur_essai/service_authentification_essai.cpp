@@ -149,6 +149,13 @@ TypeOctetsAuthentification TServiceAuthentificationEssai::NouveauSecret() {
   return octets;
 }
 
+int64_t TServiceAuthentificationEssai::RetardEchec(int64_t utilisateur) {
+  const auto [it, premiere] = FDoublementsEchec.try_emplace(utilisateur, 0);
+  if (!premiere) it->second = std::min(it->second + 1, kDoublementsRetardEchecEssai);
+  const int64_t retard = FScenario.retardEchecMillisecondes.value_or(0);
+  return retard <= 0 ? 0 : std::min(retard << it->second, kRetardMaxServeurEssai);
+}
+
 QByteArray TServiceAuthentificationEssai::Reponse(uint32_t identifiant,
                                                   const std::function<QByteArray(const QByteArray&)>& chiffrer) {
   // Four bytes are not an answer: the client refuses the server.
@@ -241,21 +248,25 @@ TypeReponseIdentificationUtilisateur TServiceAuthentificationEssai::IdentifierUt
 TypeOctetsAuthentification TServiceAuthentificationEssai::AuthentifierUtilisateur(
     TypeOctetsAuthentification& ADonneesOpaquesLogin, const TypeOctetsAuthentification& AReponseDefiAuthentification) {
   std::optional<Login> login = Prendre(ADonneesOpaquesLogin, Login::Identifie);
-  const auto echec = [&](const QString& resultat) {
-    Noter({{u"methode"_qs, u"AuthentifierUtilisateur"_qs}, {u"resultat"_qs, resultat}});
+  const auto echec = [&](const QString& resultat, int64_t retard = 0) {
+    QJsonObject appel{{u"methode"_qs, u"AuthentifierUtilisateur"_qs}, {u"resultat"_qs, resultat}};
+    if (retard > 0) appel[u"retard_ms"_qs] = static_cast<qint64>(retard);
+    Noter(appel);
+    if (retard > 0 && Serveur()) Serveur()->RetarderReponseEnCours(retard);
     ADonneesOpaquesLogin.clear();
     return TypeOctetsAuthentification{};
   };
   if (!login) return echec(u"donnees_inconnues"_qs);
-  if (login->utilisateur < 0) return echec(u"echec"_qs);
+  if (login->utilisateur < 0) return echec(u"echec"_qs, RetardEchec(-1));
   const Utilisateur& u = FUtilisateurs[static_cast<size_t>(login->utilisateur)];
   QString texte = TexteCleAuthentification(u.login, OptionsComparaison(FScenario.comparaisonLogin), u.empreinte);
   const bool authentifie =
       ChiffrerAvecTexteCle(texte, Octets(ADonneesOpaquesLogin)) == Octets(AReponseDefiAuthentification);
   if (!authentifie) {
     EffacerTexte(texte);
-    return echec(u"echec"_qs);
+    return echec(u"echec"_qs, RetardEchec(login->utilisateur));
   }
+  FDoublementsEchec.erase(login->utilisateur);
   if (u.nonAutorise) {
     EffacerTexte(texte);
     echec(u"non_autorise"_qs);

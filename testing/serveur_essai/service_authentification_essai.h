@@ -17,6 +17,15 @@
 // session and drops the channel's secret. The opaque data of each step is
 // random and good for one step only.
 //
+// A failed authentication (a wrong password, an unknown login) is answered
+// late when the scenario's "retard_echec_ms" says so: that long after the
+// login's first failure in a row, twice as long after each further one (at
+// most kDoublementsRetardEchecEssai times), back to the first delay once
+// the login succeeds. Unknown logins, which the server cannot tell apart,
+// count as one. The answer is held on the caller's channel alone
+// (TServeurEssai::RetarderReponseEnCours): the server serves every other
+// caller meanwhile, and the caller sees the same refusal, later.
+//
 // The login calls and the logout go under the link's fixed key (before any
 // login); the user management calls under the connection's secret, with
 // the token. Each call is kept (Appels) and, with the scenario's
@@ -24,7 +33,7 @@
 // never a login's key, password, fingerprint, secret or token:
 //
 //   {"methode":"IdentifierUtilisateur","resultat":"identifie","utilisateur":1}
-//   {"methode":"AuthentifierUtilisateur","resultat":"echec"}
+//   {"methode":"AuthentifierUtilisateur","resultat":"echec","retard_ms":400}
 //   {"methode":"SeLoguer","resultat":"connecte","utilisateur":1}
 //
 // Main thread only.
@@ -56,6 +65,8 @@ inline constexpr char16_t kAppelIdentification[] = u"identification";
 
 // The most logins under way at once; beyond, the oldest are forgotten.
 inline constexpr size_t kLoginsEnCoursMaxEssai = 1024;
+// How many times the delay of a failed authentication doubles at most.
+inline constexpr int32_t kDoublementsRetardEchecEssai = 4;
 
 class TServiceAuthentificationEssai : public TServiceAttacheServeurEssai,
                                       public IServiceASAuthentification,
@@ -123,6 +134,9 @@ class TServiceAuthentificationEssai : public TServiceAttacheServeurEssai,
   std::optional<Login> Prendre(const TypeOctetsAuthentification& donnees, Login::Etape etape);
   // A new secret set on the caller's channel, as the answer's bytes.
   TypeOctetsAuthentification NouveauSecret();
+  // One more failure in a row of the user (-1: an unknown login), and the
+  // delay of its answer.
+  int64_t RetardEchec(int64_t utilisateur);
   // The answer's bytes enciphered by chiffrer, or bytes no client reads.
   QByteArray Reponse(uint32_t identifiant, const std::function<QByteArray(const QByteArray&)>& chiffrer);
 
@@ -132,6 +146,9 @@ class TServiceAuthentificationEssai : public TServiceAttacheServeurEssai,
   std::deque<QByteArray> FOrdreLogins;
   // The token of each caller's session.
   std::map<TGUID, TGUID> FSessions;
+  // The doublings of the delay at the last failure of each user failing
+  // now (-1: the unknown logins): 0 at the first failure in a row.
+  std::map<int64_t, int32_t> FDoublementsEchec;
   std::vector<QJsonObject> FAppelsRecus;
   TFichierAppelsEssai FAppels;
 };

@@ -393,7 +393,7 @@ TEST(ScenarioEssai, TheAuthenticationAndTheIdentity) {
       "login_suspendu": true, "non_authentique": true, "silencieux": {"identifiant": 2, "heberge": true},
       "super_administrateur_a_creer": true, "refus_creation": ["Trop court."], "taille_min_mot_de_passe": 255,
       "options_mot_de_passe": 31, "base_utilisateurs": "non_connecte", "special_hebergement": "academie",
-      "interlocuteur_base_utilisateurs": true, "perte_base_utilisateurs_ms": 600000},
+      "interlocuteur_base_utilisateurs": true, "perte_base_utilisateurs_ms": 600000, "retard_echec_ms": 600000},
       "identite": {"version": "ancienne", "pays": "SUISSE"}})",
                                 s, erreur))
       << erreur.toStdString();
@@ -421,12 +421,14 @@ TEST(ScenarioEssai, TheAuthenticationAndTheIdentity) {
   EXPECT_EQ(a.specialHebergement, 2);
   EXPECT_TRUE(a.interlocuteurBaseUtilisateurs);
   EXPECT_EQ(a.perteBaseUtilisateursMillisecondes, 600000);
+  EXPECT_EQ(a.retardEchecMillisecondes, 600000);
   EXPECT_EQ(s.identite.version, -1);
   EXPECT_EQ(s.identite.pays, u"SUISSE"_qs);
   ASSERT_TRUE(LireScenarioEssai("{}", s, erreur));
   EXPECT_EQ(s.authentification.comparaisonLogin, 20);
   EXPECT_FALSE(s.authentification.silencieux);
   EXPECT_EQ(s.authentification.perteBaseUtilisateursMillisecondes, -1);
+  EXPECT_FALSE(s.authentification.retardEchecMillisecondes);
 
   struct Cas {
     QByteArray texte;
@@ -467,6 +469,7 @@ TEST(ScenarioEssai, TheAuthenticationAndTheIdentity) {
       {R"({"authentification": {"login_suspendu": 1}})", "« login_suspendu » doit être true ou false."},
       {R"({"authentification": {"perte_base_utilisateurs_ms": 600001}})",
        "« perte_base_utilisateurs_ms » doit être un entier de 0 à 600000."},
+      {R"({"authentification": {"retard_echec_ms": -1}})", "« retard_echec_ms » doit être un entier de 0 à 600000."},
       {R"({"identite": {"version": "future"}})", "« version » doit être « ancienne », « recente »."},
       {R"({"identite": {"pays": "Atlantide"}})", "pays inconnu « Atlantide »."},
       {R"({"identite": {"nom": "x"}})", "membre inconnu « nom » dans « identite »."},

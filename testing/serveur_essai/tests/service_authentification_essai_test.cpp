@@ -25,11 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -341,6 +343,76 @@ TEST_F(ServiceAuthentificationEssaiTest, TheFirstSuperAdministratorIsCreatedOnce
             u"ESAEchecAuthentification: Identifiant ou mot de passe incorrect"_qs);
 }
 
+// The last call of that method that the service received.
+QJsonObject DernierAppel(const TServiceAuthentificationEssai& service, const QString& methode) {
+  const std::vector<QJsonObject>& appels = service.Appels();
+  for (auto it = appels.rbegin(); it != appels.rend(); ++it)
+    if ((*it)[u"methode"_qs].toString() == methode) return *it;
+  return {};
+}
+
+// A failed authentication is refused as ever, later: the first delay after
+// a login's first failure, twice as long after each further one in a row,
+// back to the first after its success; another login, and the unknown
+// ones, count their own failures; another console is served while one waits.
+TEST_F(ServiceAuthentificationEssaiTest, AFailedAuthenticationWaitsLongerAtEachFailureOfTheLoginInARow) {
+  Demarrer(R"({"retard_echec_ms": 100, "utilisateurs": )" + Utilisateurs() + "}");
+  TConsoleEssai& console = Console();
+  const IPtr<IServiceASAuthentification> service = console.Service<IServiceASAuthentification>();
+  const IPtr<IEchoEssai> echoAutre = Console().Service<IEchoEssai>();
+  ASSERT_TRUE(echoAutre);
+  struct Essai {
+    const char* nom;
+    QString login;
+    QString motDePasse;
+    int64_t retard;
+  };
+  const Essai essais[] = {
+      {"premier échec", u"admin"_qs, u"Faux-1"_qs, 100},
+      {"deuxième échec de suite", u"admin"_qs, u"Faux-2"_qs, 200},
+      {"un autre login", u"ferme"_qs, u"Faux-1"_qs, 100},
+      {"un login inconnu", u"personne"_qs, u"Faux-1"_qs, 100},
+      {"troisième échec de suite", u"admin"_qs, u"Faux-3"_qs, 400},
+      {"réussite", u"admin"_qs, kMotDePasse, 0},
+      {"échec après la réussite", u"admin"_qs, u"Faux-4"_qs, 100},
+  };
+  for (const Essai& e : essais) {
+    SCOPED_TRACE(e.nom);
+    QElapsedTimer chrono;
+    chrono.start();
+    // Within the longest wait, the other console's echo comes back at once.
+    int64_t echoServi = -1;
+    QTimer pendant;
+    pendant.setSingleShot(true);
+    QObject::connect(&pendant, &QTimer::timeout, [&] {
+      if (echoAutre->Echo(u"pendant"_qs) == u"pendant"_qs) echoServi = chrono.elapsed();
+    });
+    if (e.retard == 400) pendant.start(20);
+    const QString issue = Issue([&] { return LoguerEssai(*service, console.image.get(), e.login, e.motDePasse); });
+    const int64_t duree = chrono.elapsed();
+    EXPECT_EQ(issue, e.retard > 0 ? u"ESAEchecAuthentification: Identifiant ou mot de passe incorrect"_qs : u"1"_qs);
+    EXPECT_GE(duree, e.retard);
+    EXPECT_LT(duree, e.retard + 5000);
+    const QJsonObject appel = DernierAppel(Service(), u"AuthentifierUtilisateur"_qs);
+    EXPECT_EQ(appel[u"resultat"_qs].toString(), e.retard > 0 ? u"echec"_qs : u"authentifie"_qs);
+    EXPECT_EQ(appel[u"retard_ms"_qs].toInteger(), e.retard);
+    if (e.retard == 400) {
+      EXPECT_GE(echoServi, 20);
+      EXPECT_LT(echoServi, 300);
+    }
+  }
+  // The delay grows no further than kDoublementsRetardEchecEssai doublings.
+  TearDown();
+  Demarrer(R"({"retard_echec_ms": 1, "utilisateurs": )" + Utilisateurs() + "}");
+  TConsoleEssai& autre = Console();
+  std::vector<int64_t> retards;
+  for (int i = 0; i < 7; ++i) {
+    MessageDe([&] { LoguerEssai(*autre.Service<IServiceASAuthentification>(), autre.image.get(), u"admin"_qs, u"x"_qs); });
+    retards.push_back(DernierAppel(Service(), u"AuthentifierUtilisateur"_qs)[u"retard_ms"_qs].toInteger());
+  }
+  EXPECT_EQ(retards, (std::vector<int64_t>{1, 2, 4, 8, 16, 16, 16}));
+}
+
 // The server's interlocutor as the console sees it: a main interlocutor
 // serving data, with the console's application and version unless the
 // scenario says otherwise.
@@ -476,6 +548,40 @@ TEST_P(ServiceAuthentificationProgrammeTest, TheSilentLoginUnderTheMachinesKeyFi
                        "\n"
                        R"({"methode":"SeLoguer","resultat":"connecte","utilisateur":4})"
                        "\n"));
+}
+
+// Without "retard_echec_ms", the program answers a failed authentication
+// kRetardEchecProgrammeEssai later, a test's process at once.
+TEST_P(ServiceAuthentificationProgrammeTest, AFailedLoginWaitsByDefaultInTheProgramOnly) {
+  TServeurEssaiPourTest serveur(GetParam(), attente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
+  QString erreur;
+  ASSERT_TRUE(serveur.Demarrer(R"({"services": ["authentification"], "fichier_appels": "appels.jsonl",
+                                   "authentification": {"utilisateurs": [)" +
+                                   UtilisateurJsonEssai(u"admin"_qs, kMotDePasse, 1) + "]}}",
+                               erreur))
+      << erreur.toStdString();
+  const bool programme = GetParam() == TypeLancementServeurEssai::Programme;
+  {
+    TConsoleEssai console(attente.get());
+    const IPtr<TMemorisationJetonLogin> memoire(Creer<TMemorisationJetonLogin>());
+    ASSERT_TRUE(console.Ouvrir(
+        serveur.Socket(),
+        IPtr<IContexteSerialisation>(Creer<TContexteSerialisationMemorisationJeton>(memoire.get())).get()));
+    QElapsedTimer chrono;
+    chrono.start();
+    EXPECT_EQ(MessageDe([&] {
+                LoguerEssai(*console.Service<IServiceASAuthentification>(), console.image.get(), u"admin"_qs,
+                            u"Faux"_qs);
+              }),
+              u"Identifiant ou mot de passe incorrect"_qs);
+    if (programme) EXPECT_GE(chrono.elapsed(), kRetardEchecProgrammeEssai);
+  }
+  EXPECT_TRUE(serveur.Arreter());
+  QFile journal(serveur.Chemin(u"appels.jsonl"_qs));
+  ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+  const QByteArray attendu = programme ? R"({"methode":"AuthentifierUtilisateur","resultat":"echec","retard_ms":500})"
+                                       : R"({"methode":"AuthentifierUtilisateur","resultat":"echec"})";
+  EXPECT_TRUE(journal.readAll().contains(attendu + '\n'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lancements, ServiceAuthentificationProgrammeTest, testing::ValuesIn(kLancementsServeurEssai),
