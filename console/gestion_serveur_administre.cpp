@@ -1,5 +1,6 @@
 #include "console/gestion_serveur_administre.h"
 
+#include "application/admin_journal_evenement.h"
 #include "application/contexte_execution.h"
 #include "application/droit_ecriture_dossier.h"
 #include "application/lancement_config_admin_windows.h"
@@ -11,6 +12,7 @@
 #include "application/invocateur_multiple.h"
 #include "application/message_simple.h"
 #include "application/options_orvane.h"
+#include "application/persistance_parametres_applicatif.h"
 #include "communication/interlocuteur_service_communication.h"
 #include "communication/invocateurs_interlocuteur.h"
 #include "console/abonnes_entite_administrable_contrat.h"
@@ -264,6 +266,22 @@ IPtr<IDialoguesAuthentification> DialoguesAuthentification() {
   IPtr<IDialoguesAuthentification> dialogues;
   TSingletonDictionnaireExtensions::TryGetExtension(dialogues);
   return dialogues;
+}
+
+// The console's own settings file, where the choices per server are kept; none outside the console.
+IPtr<IPersistanceParametresApplicatif> ParametresConsole() {
+  IPtr<IListePersistanceParametresApplicatif> liste;
+  if (!TSingletonDictionnaireExtensions::TryGetExtension(liste)) return nullptr;
+  return liste->Get(NDS_Application);
+}
+
+// An event of a login over a remote TCP link in the operations journal.
+constexpr int32_t kStatutJournalInformation = 0;
+constexpr int32_t kStatutJournalAvertissement = 1;
+void JournaliserLiaisonTcp(const TexteRessource& texte, int32_t statut, const QString& serveur) {
+  IPtr<IAdminJournalEvenement> journal;
+  if (!TSingletonDictionnaireExtensions::TryGetExtension(journal)) return;
+  journal->AjouterEvenement({u"HIST"_qs}, statut, Format(texte, {serveur}));
 }
 
 }  // namespace
@@ -855,9 +873,10 @@ bool TGestionServeurAdministreSignale::Deverrouiller() {
     connecte = !TenterLoginAutomatique(heberge, jeton, identifiant);
     if (connecte) creation = FCreationSuperAdministrateur && !heberge;
   }
-  // 3.
+  // 3. No password leaves for a remote server before the administrator agreed.
   if (!connecte) {
     const IPtr<IDialoguesAuthentification> dialogues = DialoguesAuthentification();
+    if (dialogues && !AccepterLiaisonLogin()) return false;
     for (int tentatives = 0; dialogues && tentatives < 3 && !connecte;) {
       QString login, motDePasse, dernier = EnClairOuVide(FDernierLogin);
       const TEffaceurTextes effaceur{&login, &motDePasse, &dernier};
@@ -942,6 +961,8 @@ bool TGestionServeurAdministreSignale::TenterLoginAutomatique(bool casHeberge, T
     QString refus;
     if (service->SeLoguer(opaques, jeton, refus)) {
       FMemorisationJetonLogin->SetJeton(jeton);
+      if (GenreLiaison() == TypeLiaisonServeur::TcpDistante)
+        JournaliserLiaisonTcp(SJournalLoginSilencieuxTcpDistant, kStatutJournalInformation, NomServeurLiaison());
       return false;
     }
     AfficherInformation(refus, QString());
@@ -954,31 +975,60 @@ bool TGestionServeurAdministreSignale::TenterLoginAutomatique(bool casHeberge, T
 
 void TGestionServeurAdministreSignale::AuthentifierInteractif(const QString& login, const QString& motDePasse,
                                                               TGUID& jeton, uint32_t& identifiant) {
-  const IPtr<IServiceASAuthentification> service = GetService<IServiceASAuthentification>();
-  // 1.
-  TypeOctetsAuthentification opaques = service->InitialiserLogin();
-  if (opaques.empty()) throw Exception(SLoginTemporairementRefuse);
-  QString texteIdentification, alea, empreinte, texteAuthentification;
-  const TEffaceurTextes effaceur{&texteIdentification, &alea, &empreinte, &texteAuthentification};
-  // 2.
-  texteIdentification = TexteCleIdentification(login);
-  const TypeReponseIdentificationUtilisateur identification =
-      service->IdentifierUtilisateur(opaques, DepuisOctets(ChiffrerAvecTexteCle(texteIdentification, EnOctets(opaques))));
-  // 3.
-  alea = AleaClair(identification);
-  empreinte = EmpreinteMotDePasse(alea, motDePasse, OptionsComparaison(identification.ModeComparaisonMotDePasse));
-  texteAuthentification =
-      TexteCleAuthentification(login, OptionsComparaison(identification.ModeComparaisonLogin), empreinte);
-  // 4.
-  const TypeOctetsAuthentification reponse = service->AuthentifierUtilisateur(
-      opaques, DepuisOctets(ChiffrerAvecTexteCle(texteAuthentification, EnOctets(opaques))));
-  if (reponse.empty()) throw ESAEchecAuthentification(QString());
-  // 5.
-  VerifierReponseServeur(CreerChiffreurAESDepuisTexte(texteAuthentification).get(), EnOctets(reponse), identifiant);
-  // 6.
-  QString refus;
-  if (!service->SeLoguer(opaques, jeton, refus)) throw ESAEchecAuthentification(refus);
-  FMemorisationJetonLogin->SetJeton(jeton);
+  const bool distante = GenreLiaison() == TypeLiaisonServeur::TcpDistante;
+  try {
+    const IPtr<IServiceASAuthentification> service = GetService<IServiceASAuthentification>();
+    // 1.
+    TypeOctetsAuthentification opaques = service->InitialiserLogin();
+    if (opaques.empty()) throw Exception(SLoginTemporairementRefuse);
+    QString texteIdentification, alea, empreinte, texteAuthentification;
+    const TEffaceurTextes effaceur{&texteIdentification, &alea, &empreinte, &texteAuthentification};
+    // 2.
+    texteIdentification = TexteCleIdentification(login);
+    const TypeReponseIdentificationUtilisateur identification = service->IdentifierUtilisateur(
+        opaques, DepuisOctets(ChiffrerAvecTexteCle(texteIdentification, EnOctets(opaques))));
+    // 3.
+    alea = AleaClair(identification);
+    empreinte = EmpreinteMotDePasse(alea, motDePasse, OptionsComparaison(identification.ModeComparaisonMotDePasse));
+    texteAuthentification =
+        TexteCleAuthentification(login, OptionsComparaison(identification.ModeComparaisonLogin), empreinte);
+    // 4.
+    const TypeOctetsAuthentification reponse = service->AuthentifierUtilisateur(
+        opaques, DepuisOctets(ChiffrerAvecTexteCle(texteAuthentification, EnOctets(opaques))));
+    if (reponse.empty()) throw ESAEchecAuthentification(QString());
+    // 5.
+    VerifierReponseServeur(CreerChiffreurAESDepuisTexte(texteAuthentification).get(), EnOctets(reponse), identifiant);
+    // 6.
+    QString refus;
+    if (!service->SeLoguer(opaques, jeton, refus)) throw ESAEchecAuthentification(refus);
+    FMemorisationJetonLogin->SetJeton(jeton);
+  } catch (...) {
+    if (distante)
+      JournaliserLiaisonTcp(SJournalEchecIdentificationTcpDistante, kStatutJournalAvertissement, NomServeurLiaison());
+    throw;
+  }
+  if (distante)
+    JournaliserLiaisonTcp(SJournalIdentificationTcpDistante, kStatutJournalInformation, NomServeurLiaison());
+}
+
+TypeLiaisonServeur TGestionServeurAdministreSignale::GenreLiaison() {
+  return GenreLiaisonServeur(FFabriquePointDAttache.get(), AdressesIPv4DuPoste());
+}
+
+QString TGestionServeurAdministreSignale::NomServeurLiaison() {
+  TypeAdresseWinsock adresse;
+  if (FFabriquePointDAttache) FFabriquePointDAttache->AdresseTcp(adresse);
+  return CleServeurLiaisonTcp(FAdresse, adresse);
+}
+
+bool TGestionServeurAdministreSignale::AccepterLiaisonLogin() {
+  const TypeLiaisonServeur liaison = GenreLiaison();
+  if (liaison != TypeLiaisonServeur::TcpDistante) return true;
+  TAccordsLiaisonTcpDistante accords(ParametresConsole().get());
+  return accords.AccepterLogin(liaison, NomServeurLiaison(), [](const QString& texte, const QString& titre) {
+    // Without a message service nobody answers: the password stays here.
+    return GestionMessageSimpleCourante() && DemanderConfirmation(texte, titre) == kResultatOui;
+  });
 }
 
 void TGestionServeurAdministreSignale::VerifierReponseServeur(IChiffreur* cle, const QByteArray& reponse,

@@ -23,6 +23,7 @@
 #include "communication/connecteur_service_communication.h"
 #include "communication/interlocuteur.h"
 #include "communication/patience_interlocuteur.h"
+#include "console/accords_liaison_tcp_distante.h"
 #include "console/entite_administrable.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "console/gestion_options_dynamiques.h"
@@ -428,7 +429,8 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
 
   bool EstConnecte() override;
   // The login: on a locked model, the special-hosting question (only for
-  // MDSH_Orvane), the silent login, else up to 3 identification dialogs
+  // MDSH_Orvane), the silent login, else, once AccepterLiaisonLogin lets it
+  // go on, up to 3 identification dialogs
   // (an authentication failure uses one, another error none; cancelling
   // ends them); then SurReussiteLogin, the first super-administrator when
   // the silent login asks it (then ReLoguer), SurMemorisationLogin and the
@@ -447,8 +449,20 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // The login exchange with a login and a password; raises "Vous n'êtes
   // temporairement plus autorisé…", ESAEchecAuthentification, "Ce serveur
   // n'est pas authentique…" or the server's exceptions. Keys and texts
-  // derived from the password are wiped once used.
+  // derived from the password are wiped once used. Over a remote TCP link
+  // the operations journal gets one event, its success or its failure.
   void AuthentifierInteractif(const QString& login, const QString& motDePasse, TGUID& jeton, uint32_t& identifiant);
+  // How the model reaches its server (GenreLiaisonServeur over its factory
+  // and this machine's addresses), and the name its choice and journal
+  // events go under (CleServeurLiaisonTcp of the typed address).
+  TypeLiaisonServeur GenreLiaison();
+  QString NomServeurLiaison();
+  // Before a login that sends a password: true at once unless the link is
+  // remote TCP to a server not accepted yet in the console's settings (the
+  // store of NDS_Application); then the question SAvertissementLiaisonTcpDistante
+  // through the simple-message service, going on kept. False, with no call
+  // made to the server, when the administrator stops or nothing can ask.
+  bool AccepterLiaisonLogin();
   // Deciphers the server's answer with the key: the user's identifier, and
   // its secret installed on the channel to the server; raises "Ce serveur
   // n'est pas authentique…" when the answer does not read.

@@ -43,9 +43,16 @@ TInstanciateurPointDAttacheSocket::TInstanciateurPointDAttacheSocket(const TypeA
       FResolution(resolution ? std::move(resolution) : TResolutionAdresses(ResoudreAdresseServeur)) {}
 
 IPtr<IPointDAttacheCanauxCommunication> TInstanciateurPointDAttacheSocket::CreerPointDAttache() {
-  if (FAdresse.Famille() == plateforme::kFamilleNonPrecisee && !FHote.isEmpty())
-    return Creer<TPointDAttacheClientSocket>(FResolution(FHote, FService).front());
+  if (FAdresse.Famille() == plateforme::kFamilleNonPrecisee && !FHote.isEmpty()) {
+    FAdresseResolue = FResolution(FHote, FService).front();
+    return Creer<TPointDAttacheClientSocket>(FAdresseResolue);
+  }
   return Creer<TPointDAttacheClientSocket>(FAdresse);
+}
+
+bool TInstanciateurPointDAttacheSocket::AdresseTcp(TypeAdresseWinsock& adresse) {
+  adresse = FAdresse.Famille() == plateforme::kFamilleNonPrecisee ? FAdresseResolue : FAdresse;
+  return true;
 }
 
 bool TInstanciateurPointDAttacheSocket::GetInterface(const TGUID& iid, void** objet) {

@@ -29,6 +29,10 @@ class IInstanciateurPointDAttache : public virtual IInterface {
   // A new end point.
   virtual IPtr<IPointDAttacheCanauxCommunication> CreerPointDAttache() = 0;
   virtual bool EstLocal() = 0;
+  // False for an end point that is not a TCP socket; true with the TCP
+  // address that the last end point reached (family 0 while a name never
+  // resolved).
+  virtual bool AdresseTcp(TypeAdresseWinsock& adresse) = 0;
 };
 
 // A client of the pipe name, read and write access, no flags (a byte pipe).
@@ -38,6 +42,7 @@ class TInstanciateurPointDAttacheTubeNomme : public TObjetInterfacable, public I
 
   IPtr<IPointDAttacheCanauxCommunication> CreerPointDAttache() override;
   bool EstLocal() override { return true; }
+  bool AdresseTcp(TypeAdresseWinsock&) override { return false; }
   const QString& NomTube() const { return FNomTube; }
 
  protected:
@@ -66,6 +71,8 @@ class TInstanciateurPointDAttacheSocket : public TObjetInterfacable, public IIns
   // Raises the resolution's error while a name that never resolved still does not.
   IPtr<IPointDAttacheCanauxCommunication> CreerPointDAttache() override;
   bool EstLocal() override { return false; }
+  // The address given, or the last one that the name resolved to.
+  bool AdresseTcp(TypeAdresseWinsock& adresse) override;
   const TypeAdresseWinsock& Adresse() const { return FAdresse; }
 
  protected:
@@ -73,6 +80,7 @@ class TInstanciateurPointDAttacheSocket : public TObjetInterfacable, public IIns
 
  private:
   TypeAdresseWinsock FAdresse;
+  TypeAdresseWinsock FAdresseResolue;
   QString FHote;
   QString FService;
   TResolutionAdresses FResolution;

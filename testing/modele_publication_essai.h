@@ -48,6 +48,7 @@ class TPointDAttacheLocalEssai : public TObjetInterfacable, public IInstanciateu
   explicit TPointDAttacheLocalEssai(IInstanciateurPointDAttache* tcp) : TObjetInterfacable(true), FTcp(tcp) {}
   IPtr<IPointDAttacheCanauxCommunication> CreerPointDAttache() override { return FTcp->CreerPointDAttache(); }
   bool EstLocal() override { return true; }
+  bool AdresseTcp(TypeAdresseWinsock& adresse) override { return FTcp->AdresseTcp(adresse); }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {

@@ -6,6 +6,7 @@
 #include "application/invocateur_multiple.h"
 #include "application/objet_affichage.h"
 #include "application/options_orvane.h"
+#include "application/persistance_parametres_applicatif.h"
 #include "communication/interlocuteur_service_communication.h"
 #include "communication/invocateurs_interlocuteur.h"
 #include "communication/point_dattache_client_socket.h"
@@ -14,6 +15,7 @@
 #include "console/creation_session_utilisateur.h"
 #include "console/gestion_as_messages.h"
 #include "console/crochets_fenetre_principale.h"
+#include "console/tests/instanciateur_point_dattache_essai.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"
 #include "contrats/exceptions_authentification.h"
 #include "contrats/fabrique_progression_contrat.h"
@@ -28,6 +30,7 @@
 #include "testing/condition_essai.h"
 #include "testing/client_svc_maj_essai.h"
 #include "testing/dialogues_authentification_essai.h"
+#include "testing/journal_operations_essai.h"
 #include "testing/modele_serveur_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -49,6 +52,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -1130,20 +1134,24 @@ void AjouterServiceLocal(IInterlocuteur* interlocuteur, I* service) {
 
 // A factory of TCP end points toward a test server on loopback; counts its
 // end points, and raises while Echec is set (a name that does not resolve).
+// It tells the address Annoncee instead of loopback when one is set (a
+// remote server, as far as the model can tell).
 class TFabriquePointEssai : public TObjetInterfacable, public IInstanciateurPointDAttache {
  public:
   TFabriquePointEssai(uint16_t port, bool local) : TObjetInterfacable(true), FPort(port), FLocal(local) {}
   IPtr<IPointDAttacheCanauxCommunication> CreerPointDAttache() override {
     ++Creations;
     if (Echec) throw Exception(u"Hôte inconnu"_qs);
-    plateforme::AdresseSocket adresse;
-    const std::string texte = "127.0.0.1:" + std::to_string(FPort);
-    if (!plateforme::TexteEnAdresseSocket(texte, plateforme::kFamilleIPv4, adresse)) throw Exception(u"adresse"_qs);
-    return IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheClientSocket>(adresse, 10000));
+    return IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheClientSocket>(Boucle(), 10000));
   }
   bool EstLocal() override { return FLocal; }
+  bool AdresseTcp(TypeAdresseWinsock& adresse) override {
+    adresse = Annoncee.Famille() != plateforme::kFamilleNonPrecisee ? Annoncee : Boucle();
+    return true;
+  }
   int Creations = 0;
   bool Echec = false;
+  TypeAdresseWinsock Annoncee;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -1152,6 +1160,13 @@ class TFabriquePointEssai : public TObjetInterfacable, public IInstanciateurPoin
   }
 
  private:
+  plateforme::AdresseSocket Boucle() const {
+    plateforme::AdresseSocket adresse;
+    const std::string texte = "127.0.0.1:" + std::to_string(FPort);
+    if (!plateforme::TexteEnAdresseSocket(texte, plateforme::kFamilleIPv4, adresse)) throw Exception(u"adresse"_qs);
+    return adresse;
+  }
+
   uint16_t FPort;
   bool FLocal;
 };
@@ -1605,6 +1620,109 @@ TEST_F(ConnexionServeurAdministre, DeverrouillerParScenario) {
     serveur->GetListeProxies()->Vider();
   }
   QFile::remove(CheminCleLoginSilencieux());
+}
+
+// Before a login that sends a password over TCP to a server that is not
+// this machine, the administrator is asked, once per server: stopping makes
+// no call past the silent login's, shows no dialog and keeps nothing; going
+// on is kept in the console's settings (read again as at the next start)
+// and each login over such a link, refused or not, goes to the operations
+// journal without its password. A local socket, loopback and ::1 never ask.
+TEST_F(ConnexionServeurAdministre, LoginParTcpDistantDemandeUneFoisParServeur) {
+  test::TRacinesTemporaires racines;
+  TDictionnaireExtensions& registre = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  const IPtr<test::TJournalOperationsEssai> journal = Creer<test::TJournalOperationsEssai>();
+  registre.AjouterExtension(IAdminJournalEvenement::IID, IPtr<IAdminJournalEvenement>(journal.get()));
+  // The console's settings store, made anew as at a start of the console.
+  const auto chargerParametres = [&] {
+    registre.SupprimerExtension(IListePersistanceParametresApplicatif::IID);
+    const IPtr<IListePersistanceParametresApplicatif> liste = Creer<TListePersistanceParametresApplicatif>();
+    const IPtr<TPersistanceParametresApplicatif> parametres =
+        Creer<TPersistanceParametresApplicatif>(racines.Racine() + u"/AdminServeur.xcfg"_qs, nullptr, u"1.0"_qs);
+    liste->Ajouter(parametres.get());
+    registre.AjouterExtension(IListePersistanceParametresApplicatif::IID, liste);
+  };
+  chargerParametres();
+
+  const auto juste = test::TypeIdentificationEssai{u"dupont"_qs, u"juste"_qs};
+  const auto faux = test::TypeIdentificationEssai{u"dupont"_qs, u"faux"_qs};
+  const QStringList login = {u"AuthentificationNecessaire 0"_qs, u"InitialiserLogin"_qs, u"IdentifierUtilisateur"_qs,
+                             u"AuthentifierUtilisateur"_qs, u"SeLoguer"_qs};
+  const QString question =
+      u"1|Liaison TCP non protégée|Vers srv1.ecole.fr:8191, le mot de passe traverse le réseau sous une forme qu'un "
+      u"observateur peut tester hors ligne : préférez une liaison de confiance, un VPN ou un tunnel SSH vers le port "
+      u"du serveur, que la console atteint alors à une adresse locale.\r\nVoulez-vous poursuivre l'identification ?"_qs;
+  const QString reussite =
+      u"Identification sur srv1.ecole.fr:8191 par une liaison TCP distante : le mot de passe a traversé le réseau."_qs;
+  struct Cas {
+    const char* nom;
+    QString adresse;
+    QString hote;
+    std::vector<test::TypeIdentificationEssai> identifications;
+    std::deque<int32_t> reponses;
+    bool relire;
+    bool resultat;
+    QStringList messages;
+    QStringList appels;
+    // The journal's events, as "status|message".
+    QStringList evenements;
+  };
+  const std::vector<Cas> cas = {
+      {"socket local", QString(), QString(), {juste}, {}, false, true, {}, login, {}},
+      {"127.0.0.1", u"127.0.0.1:8191"_qs, u"localhost"_qs, {juste}, {}, false, true, {}, login, {}},
+      {"::1", u"[::1]:8191"_qs, u"::1"_qs, {juste}, {}, false, true, {}, login, {}},
+      {"distant, arrêt", u"198.51.100.7:8191"_qs, u"SRV1.ecole.fr"_qs, {juste}, {kResultatNon}, false, false,
+       {question}, {u"AuthentificationNecessaire 0"_qs}, {}},
+      {"distant, mot de passe faux puis abandon", u"198.51.100.7:8191"_qs, u"srv1.ecole.fr"_qs, {faux}, {kResultatOui},
+       false, false, {question, u"0||Identifiant ou mot de passe incorrect"_qs}, login.mid(0, 4),
+       {u"1|Échec de l'identification sur srv1.ecole.fr:8191 par une liaison TCP distante."_qs}},
+      {"distant, accepté", u"198.51.100.7:8191"_qs, u"srv1.ecole.fr"_qs, {juste}, {}, false, true, {}, login,
+       {u"0|"_qs + reussite}},
+      {"distant, paramètres relus", u"198.51.100.7:8191"_qs, u"srv1.ecole.fr"_qs, {juste}, {}, true, true, {}, login,
+       {u"0|"_qs + reussite}},
+      {"autre serveur distant, arrêt", u"198.51.100.8:8191"_qs, u"srv2.ecole.fr"_qs, {juste}, {kResultatNon}, false,
+       false, {QString(question).replace(u"srv1"_qs, u"srv2"_qs)}, {u"AuthentificationNecessaire 0"_qs}, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    if (c.relire) chargerParametres();
+    journal->Evenements.clear();
+    test::TMessagesProgramme messages;
+    messages->Reponses.assign(c.reponses.begin(), c.reponses.end());
+    test::TDialoguesAuthentificationEssai dialogues;
+    dialogues->Identifications.assign(c.identifications.begin(), c.identifications.end());
+    IPtr<test::TInstanciateurAdresseEssai> fabrique(Creer<test::TInstanciateurAdresseEssai>(c.adresse));
+    IPtr<IInterlocuteur> console = Interlocuteur(0x400);
+    IPtr<TModeleConnexionEssai> modele = ModeleConnecte(c.adresse.isEmpty(), fabrique.get(), console.get());
+    modele->SetAdresse(c.hote);
+    IPtr<TAuthentificationEssai> service(Creer<TAuthentificationEssai>());
+    // A remote server is connected only once it showed the console's identity.
+    FInterlocuteurs.emplace_back(Creer<TInterlocuteur>(
+        0x100, nullptr, ConstruireDocumentInformation(IdentiteServeur(TypeVersion{2024, 1, 3, 7}).get()), false));
+    IPtr<IInterlocuteur> serveur = FInterlocuteurs.back();
+    AjouterServiceLocal<IServiceASAuthentification>(serveur.get(), service.get());
+    Connecter(console.get(), serveur.get());
+    ASSERT_EQ(modele->InterlocuteurConnecte(), serveur.get()) << modele->DerniereErreur().toStdString();
+    TournerBouclePrincipale();
+    service->Appels.clear();
+
+    EXPECT_EQ(modele->Deverrouiller(), c.resultat);
+    EXPECT_EQ(messages->Messages, c.messages) << messages->Messages.join(u" / "_qs).toStdString();
+    EXPECT_EQ(service->Appels, c.appels) << service->Appels.join(u" / "_qs).toStdString();
+    // Stopping abandons before the identification dialog.
+    EXPECT_EQ(dialogues->Journal.isEmpty(), c.reponses == std::deque<int32_t>{kResultatNon});
+    QStringList evenements;
+    for (const test::TJournalOperationsEssai::Evenement& e : journal->Evenements) {
+      EXPECT_EQ(e.Categories, QStringList{u"HIST"_qs});
+      EXPECT_FALSE(e.Message.contains(u"juste"_qs) || e.Message.contains(u"faux"_qs));
+      evenements << QString::number(e.Statut) + u'|' + e.Message;
+    }
+    EXPECT_EQ(evenements, c.evenements) << evenements.join(u" / "_qs).toStdString();
+    Deconnecter(console.get(), serveur.get());
+    serveur->GetListeProxies()->Vider();
+  }
+  registre.SupprimerExtension(IListePersistanceParametresApplicatif::IID);
+  registre.SupprimerExtension(IAdminJournalEvenement::IID);
 }
 
 // Locking logs out: the notice, the token forgotten, the credentials wiped
