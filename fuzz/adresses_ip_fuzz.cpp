@@ -1,10 +1,15 @@
 // Address texts arrive from settings files, servers and the user's filter
 // entries: any text either reads as an address whose written form reads back
 // the same, or is refused. Two addresses of one family make a range whose
-// blocks each end their own aligned block.
+// blocks each end their own aligned block. The same bytes are also an
+// address as a server sends it (a 32-bit host-bit count, then up to five
+// words): a coherent one is written as a text that reads back the same,
+// any other is written as nothing.
 #include "foundation/network/adresse_ip.h"
 #include "foundation/network/adresses_winsock.h"
 #include "foundation/network/ip_address.h"
+
+#include <QtEndian>
 
 #include <cstddef>
 #include <cstdint>
@@ -40,9 +45,26 @@ void VerifierIntervalle(const QString& debut, const QString& fin) {
   }
 }
 
+void VerifierValeurRecue(const uint8_t* data, size_t size) {
+  if (size < 4) return;
+  orvane::TypeAdresseIP a;
+  a.Prefixe = qFromLittleEndian<int32_t>(data);
+  for (size_t i = 4; i + 4 <= size && a.Addr.size() < 5; i += 4)
+    a.Addr.push_back(qFromLittleEndian<uint32_t>(data + i));
+  const QString texte = a.EnChaine();
+  if (!a.EstCoherente()) {
+    if (!texte.isEmpty()) __builtin_trap();
+    return;
+  }
+  if (a.EstVide()) return;
+  const orvane::TypeAdresseIP relue = orvane::TypeAdresseIP::FromString(texte);
+  if (relue.Addr != a.Addr || relue.Prefixe != a.Prefixe) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  VerifierValeurRecue(data, size);
   const QString texte = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   VerifierAdresseIP(texte);
   VerifierAdresseWinsock(texte, orvane::kFamilleIPv4);

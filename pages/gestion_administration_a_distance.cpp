@@ -2,6 +2,8 @@
 
 #include "console/gestion_serveur_administre_tremline.h"
 
+#include <utility>
+
 namespace orvane {
 
 TGestionASAdministrationADistance::TGestionASAdministrationADistance(TGestionServeurAdministre* entite)
@@ -12,7 +14,14 @@ TGestionASAdministrationADistance::TGestionASAdministrationADistance(TGestionSer
 void TGestionASAdministrationADistance::Actualiser() {
   IPtr<IServiceASAdministrationDistance> service;
   if (!FEntite->TryGetService(service)) return;
-  service->GetParametresAdministration(FParametres, FListeIPAutorisees, FMessage);
+  // Kept only when read whole: a refused answer leaves the last one read.
+  TypeParametresAdministrationDistance parametres;
+  TypeListeIPAutorisees liste;
+  QString message;
+  service->GetParametresAdministration(parametres, liste, message);
+  FParametres = std::move(parametres);
+  FListeIPAutorisees = std::move(liste);
+  FMessage = std::move(message);
 }
 
 bool TGestionASAdministrationADistance::GetInterface(const TGUID& iid, void** objet) {

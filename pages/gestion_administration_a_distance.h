@@ -27,7 +27,8 @@ class TGestionASAdministrationADistance : public TObjetInterfacable, public IAct
   explicit TGestionASAdministrationADistance(TGestionServeurAdministre* entite);
 
   // When the server offers the service, reads its settings, blocks and
-  // message; without the service nothing changes. Catches nothing.
+  // message; without the service nothing changes. Catches nothing: a failed
+  // or refused reading leaves what was last read.
   void Actualiser() override;
 
   TGestionServeurAdministre* Entite() const { return FEntite; }

@@ -5,6 +5,8 @@
 #include "console/gestion_serveur_administre_tremline.h"
 #include "foundation/base/exceptions.h"
 
+#include <utility>
+
 namespace orvane {
 
 TGestionCacheParametresSecurite::TGestionCacheParametresSecurite() : TObjetInterfacable(false) {}
@@ -24,10 +26,22 @@ bool TGestionCacheParametresSecurite::GetService(IPtr<IServiceSecuriteServeurTCP
 void TGestionCacheParametresSecurite::Actualiser() {
   IPtr<IServiceSecuriteServeurTCP> service;
   if (!GetService(service)) return;
-  service->GetParametres(FNiveauSecurite, FFiltrageDesApplications, FGererParInterdiction, FInterdictionApplication,
-                         FListeIPBlackListage);
-  FPostesConnectes = service->GetListePostesConnectes();
-  FDatesSaturation = service->GetDatesSaturation();
+  // Kept only when read whole: a refused answer leaves the last one read.
+  int32_t niveau = 0;
+  bool filtrage = false;
+  bool parInterdiction = false;
+  TypeParametreInterdictionApplication interdiction{};
+  TypeTableauIPBlackListage liste;
+  service->GetParametres(niveau, filtrage, parInterdiction, interdiction, liste);
+  TypeTableauIPPosteConnecte postes = service->GetListePostesConnectes();
+  TypeTableauDatesSaturation dates = service->GetDatesSaturation();
+  FNiveauSecurite = niveau;
+  FFiltrageDesApplications = filtrage;
+  FGererParInterdiction = parInterdiction;
+  FInterdictionApplication = interdiction;
+  FListeIPBlackListage = std::move(liste);
+  FPostesConnectes = std::move(postes);
+  FDatesSaturation = std::move(dates);
 }
 
 void TGestionCacheParametresSecurite::LireParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications,

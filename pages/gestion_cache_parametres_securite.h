@@ -39,7 +39,9 @@ class TGestionCacheParametresSecurite : public TObjetInterfacable, public IActua
   bool GetService(IPtr<IServiceSecuriteServeurTCP>& AService);
 
   // Reads GetParametres, GetListePostesConnectes and GetDatesSaturation in
-  // that order; without the service nothing changes. Catches nothing.
+  // that order; without the service nothing changes. Catches nothing: the
+  // values change only when all three were read, so a failed or refused
+  // reading leaves those of the last refresh.
   void Actualiser() override;
   // The values of the last refresh (zero, False or empty before the first).
   void LireParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,

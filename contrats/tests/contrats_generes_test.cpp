@@ -20,6 +20,7 @@
 #include "contrats/statut_contact_serveur_contrat.h"
 #include "testing/contrats/essai_services_contrat.h"
 #include "testing/contrats/objets_essai.h"
+#include "testing/exceptions_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -764,6 +767,69 @@ TEST_F(ContratsGeneres, ServiceDeSecuriteDUnServeur) {
   EXPECT_EQ(s->GetNiveauSecurite(), 4);
   s->EffacerBlackList();
   EXPECT_EQ(implementation->effacements, 1);
+}
+
+// An address whose host-bit count lies outside its family, or of neither
+// family, is refused where a call reads it, on either side: the call fails
+// with the stream's read error, and what the reader holds keeps no such
+// address.
+TEST_F(ContratsGeneres, AdressesIncoherentesRefuseesALaLecture) {
+  struct Cas {
+    const char* nom;
+    std::vector<uint32_t> mots;
+    int32_t prefixe;
+  };
+  const std::vector<Cas> cas = {
+      {"IPv4 33 bits d'hôte", {0x0A000000}, 33},
+      {"IPv4 bits d'hôte négatifs", {0x0A000000}, -1},
+      {"IPv4 plus bas entier", {0x0A000000}, std::numeric_limits<int32_t>::min()},
+      {"IPv6 129 bits d'hôte", {0, 0, 0, 1}, 129},
+      {"trois mots", {1, 2, 3}, 0},
+  };
+  auto* implementation = Creer<TSecuriteServeurEssai>();
+  IPtr<IServiceSecuriteServeurTCP> garde(implementation);
+  IPtr<IInfoServiceInvocable> description = Description<IServiceSecuriteServeurTCP>();
+  IPtr<IServiceSecuriteServeurTCP> s =
+      Mandataire<IServiceSecuriteServeurTCP>(Boucle(description.get(), implementation));
+  const TypeAdresseIP bonne = TypeAdresseIP::FromString(u"10.0.0.0/8");
+  const auto coherentes = [](const TypeTableauIPBlackListage& entrees) {
+    return std::all_of(entrees.begin(), entrees.end(), [](const TypeIPBlackListage& e) {
+      return e.IPDebut.EstCoherente() && e.IPFin.EstCoherente();
+    });
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TypeAdresseIP mauvaise;
+    mauvaise.Addr = c.mots;
+    mauvaise.Prefixe = c.prefixe;
+    const TypeIPBlackListage bloc{ParametreSecurite_AdresseControlee, bonne, {}};
+
+    // The server's answers: an entry's first or last address, a workstation's.
+    for (const TypeTableauIPBlackListage& envoyees :
+         {TypeTableauIPBlackListage{bloc, {ParametreSecurite_AdresseRelais, bonne, mauvaise}},
+          TypeTableauIPBlackListage{{ParametreSecurite_AdresseInterdite, mauvaise, {}}, bloc}}) {
+      implementation->entrees = envoyees;
+      int32_t niveau = 0;
+      bool filtrage = false;
+      bool parInterdiction = false;
+      TypeParametreInterdictionApplication interdiction;
+      TypeTableauIPBlackListage entrees;
+      test::AttendreErreur<EReadError>(
+          [&] { s->GetParametres(niveau, filtrage, parInterdiction, interdiction, entrees); },
+          u"Erreur de lecture du flux"_qs);
+      EXPECT_TRUE(coherentes(entrees));
+    }
+    TypeIPPosteConnecte poste;
+    poste.IP = mauvaise;
+    implementation->postes = {poste};
+    test::AttendreErreur<EReadError>([&] { s->GetListePostesConnectes(); }, u"Erreur de lecture du flux"_qs);
+
+    // The console's: the serving side refuses it before the method runs.
+    implementation->entrees.clear();
+    const TypeTableauIPBlackListage envoyees{bloc, {ParametreSecurite_AdresseServeur, mauvaise, {}}};
+    EXPECT_EQ(test::MessageDe([&] { s->SetListeIPBlackListage(envoyees); }), u"Erreur de lecture du flux"_qs);
+    EXPECT_TRUE(implementation->entrees.empty());
+  }
 }
 
 }  // namespace

@@ -43,6 +43,18 @@ std::optional<int32_t> PrefixeDepuisLongueur(std::optional<int32_t> n, int32_t b
 
 int32_t NombreBits(const TypeAdresseIP& a) { return static_cast<int32_t>(a.Addr.size()) * 32; }
 
+// The bits of the address's family; 0 for an empty or invalid address.
+int32_t BitsDuGenre(TypeAdresseIP::TypeGenreIP genre) {
+  switch (genre) {
+    case TypeAdresseIP::GenreIPv4:
+      return kBitsIPv4;
+    case TypeAdresseIP::GenreIPv6:
+      return kBitsIPv6;
+    default:
+      return 0;
+  }
+}
+
 // Bit k of the address, bit 0 being the least significant.
 bool Bit(const TypeAdresseIP& a, int32_t k) {
   const uint32_t mot = a.Addr[a.Addr.size() - 1 - static_cast<size_t>(k / 32)];
@@ -111,13 +123,12 @@ bool TypeAdresseIP::EstValide(QStringView AChaineIP) {
 void TypeAdresseIP::GetAdressePrefixe(QString& AAdresse, QString& APrefixe) const {
   AAdresse.clear();
   APrefixe.clear();
+  if (!EstCoherente()) return;
   TypeAdresseWinsock adresse;
-  int32_t bits = 0;
   switch (GenreIP()) {
     case GenreIPv4:
       adresse.DefinirFamille(kFamilleIPv4);
       adresse.DefinirAdresseIPv4Reseau(qToBigEndian(Addr[0]));
-      bits = kBitsIPv4;
       break;
     case GenreIPv6: {
       adresse.DefinirFamille(kFamilleIPv6);
@@ -126,12 +137,12 @@ void TypeAdresseIP::GetAdressePrefixe(QString& AAdresse, QString& APrefixe) cons
         for (size_t j = 0; j < 4; ++j) octets[4 * i + j] = static_cast<uint8_t>(Addr[i] >> (24 - 8 * j));
       }
       adresse.DefinirAdresseIPv6(octets);
-      bits = kBitsIPv6;
       break;
     }
     default:
       return;
   }
+  const int32_t bits = BitsDuGenre(GenreIP());
   DemarrerWinsock();
   std::string texte;
   if (plateforme::AdresseSocketEnTexte(adresse, texte)) AAdresse = QString::fromStdString(texte);
@@ -156,6 +167,12 @@ TypeAdresseIP::TypeGenreIP TypeAdresseIP::GenreIP() const {
     default:
       return Invalide;
   }
+}
+
+bool TypeAdresseIP::EstCoherente() const {
+  const TypeGenreIP genre = GenreIP();
+  if (genre == Vide) return Prefixe == 0;
+  return genre != Invalide && Prefixe >= 0 && Prefixe <= BitsDuGenre(genre);
 }
 
 TypeAdresseIP TypeAdresseIP::Incre(bool& R) const {

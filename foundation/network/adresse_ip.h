@@ -52,16 +52,23 @@ struct TypeAdresseIP {
   // Whether FromString gives an IPv4 or IPv6 address.
   static bool EstValide(QStringView AChaineIP);
   // The address text (dotted decimal; the compressed lower-case IPv6 form)
-  // and the prefix text ("/n"); both empty for an address of neither family.
+  // and the prefix text ("/n"); both empty for an address that is not
+  // coherent (EstCoherente): of neither family, or whose Prefixe is outside
+  // its family's bits.
   void GetAdressePrefixe(QString& AAdresse, QString& APrefixe) const;
-  // The address text, followed by the prefix text when Prefixe is not 0.
-  // The host bits are printed as they are: 1.2.3.4/24 stays 1.2.3.4/24.
+  // The address text, followed by the prefix text when Prefixe is not 0;
+  // empty for an address that is not coherent. The host bits are printed as
+  // they are: 1.2.3.4/24 stays 1.2.3.4/24.
   QString EnChaine() const;
 
   // ---- Inspection and arithmetic ----
 
   TypeGenreIP GenreIP() const;
   bool EstVide() const { return GenreIP() == Vide; }
+  // What FromString can give: the empty address, or an IPv4 or IPv6 address
+  // whose Prefixe lies within 0..32 or 0..128. An address read from a peer
+  // is refused unless it is coherent.
+  bool EstCoherente() const;
   TypeAdresseIP Copie() const { return *this; }
   // The next address, R set when it wrapped from all ones to zero. An empty
   // address is returned unchanged and R is left as it was.

@@ -63,6 +63,11 @@ class IBinaryFormatter : public virtual IFormatter {
   virtual bool TesterChaine(const QString& texte) = 0;
   // The same for a signed 32-bit value.
   virtual bool TesterEntier(int32_t valeur) = 0;
+  // Raises EReadError "Erreur de lecture du flux" when that many bytes
+  // cannot follow: more than are left in a random-access stream, more than
+  // the cap on one length in a sequential one. What reads a count of its own
+  // checks it so before it makes room for the items.
+  virtual void VerifierOctetsRestants(int64_t octets) = 0;
   // Nested pairs (TPositionDifferee). In between, reads and writes in place
   // in a memory stream keep the stream's position in the formatter, and the
   // stream is moved once: when the outermost pair ends, or when GetFlux hands
@@ -167,6 +172,7 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   bool TesterOctets(const QByteArray& octets) override;
   bool TesterChaine(const QString& texte) override;
   bool TesterEntier(int32_t valeur) override;
+  void VerifierOctetsRestants(int64_t octets) override { VerifierLongueurLue(octets); }
   void DiffererPosition() override;
   void AppliquerPosition() override;
   void RelireMemoire(int64_t position) override;

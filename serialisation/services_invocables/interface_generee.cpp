@@ -231,9 +231,11 @@ void Relire(const TInfosType* type, void* cpp, const void* trame, ISerialisateur
           TInfoParametreServiceInvocable* champ = record->GetChamp(i);
           Relire(c.type, Octets(cpp) + c.offset, Octets(trame) + champ->Offset(), champ->Serialisateur());
         }
-        return;
+      } else {
+        CopierOctets(type, trame, cpp, s);
       }
-      CopierOctets(type, trame, cpp, s);
+      // Fields each within their own types may still make a value that the record's type refuses.
+      if (type->verifierLu) type->verifierLu(cpp);
       return;
     }
     default:

@@ -24,6 +24,11 @@
 //     return Result;
 //   }
 //
+// A record described with a check of the values read (verifierLu) is
+// checked as its frame form becomes a C++ value, on both sides: the proxy's
+// out-values and result, the dispatcher's in-values. A value it refuses
+// fails the call with its EReadError.
+//
 // An object reference (a class described by OV_DECRIRE_CLASSE) lies in a
 // frame as its TObject*: one given in is lent, one that comes back belongs
 // to the receiver and must be of the declared class ("Transtypage de classe

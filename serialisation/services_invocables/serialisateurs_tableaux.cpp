@@ -2,9 +2,11 @@
 
 #include "foundation/base/exceptions.h"
 #include "serialisation/metadata/formateur.h"
+#include "serialisation/formatters/formateur_binaire.h"
 #include "serialisation/formatters/textes_formateurs.h"
 #include "serialisation/services_invocables/blocs_tableaux.h"
 #include "serialisation/services_invocables/elements_trace.h"
+#include "serialisation/services_invocables/serialisateur_record.h"
 #include "serialisation/services_invocables/textes_services.h"
 #include "serialisation/services_invocables/trame_appel.h"
 
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 namespace orvane {
@@ -28,6 +31,34 @@ struct EnteteTableauDynamique {
   int64_t nombre;
 };
 static_assert(sizeof(EnteteTableauDynamique) == 16);
+
+// The fewest bytes that a value of the serialiser's kind takes in the binary
+// form, by its exact class: raw bytes their useful size, a string or an
+// array its 4-byte count, a static array and a record those of their parts;
+// 0 for the others (an object or interface read in place may take none).
+int64_t TailleMinimaleFil(ISerialisateurParametre* s) {
+  if (!s) return 0;
+  const std::type_info& type = typeid(*s);
+  if (type == typeid(TSerialisateurParametreRaw) || type == typeid(TSerialisateurParametreFlottant))
+    return std::max(static_cast<TSerialisateurParametreRaw*>(s)->TailleUtile(), 0);
+  if (type == typeid(TSerialisateurParametreString) || type == typeid(TSerialisateurParametreTableauDynamique) ||
+      type == typeid(TSerialisateurParametreTableauOuvert))
+    return 4;
+  constexpr int64_t kPlafond = std::numeric_limits<int32_t>::max();
+  if (type == typeid(TSerialisateurParametreTableauTailleFixe)) {
+    auto* fixe = static_cast<TSerialisateurParametreTableauTailleFixe*>(s);
+    const int64_t element = TailleMinimaleFil(fixe->SousParametreElements()->Serialisateur());
+    return element == 0 ? 0 : std::min(int64_t{std::max(fixe->NombreElements(), 0)} * element, kPlafond);
+  }
+  if (type == typeid(TSerialisateurParametreRecord)) {
+    auto* record = static_cast<TSerialisateurParametreRecord*>(s);
+    int64_t total = 0;
+    for (int32_t i = 0; i < record->InfoChamps().Nombre(); ++i)
+      total = std::min(total + TailleMinimaleFil(record->GetChamp(i)->Serialisateur()), kPlafond);
+    return total;
+  }
+  return 0;
+}
 
 EnteteTableauDynamique* Entete(const void* tableau) {
   return reinterpret_cast<EnteteTableauDynamique*>(static_cast<uint8_t*>(const_cast<void*>(tableau)) -
@@ -146,10 +177,17 @@ void TSerialisateurParametreTableau::FinaliserElements(uint8_t* adresse, int64_t
 }
 
 void TSerialisateurParametreTableau::VerifierNombreElementsLu(IFormatter* formateur, int64_t nombre) const {
+  if (nombre < 0) throw EReadError(SFluxErreurLecture);
+  if (const IPtr<IBinaryFormatter> binaire = Interroger<IBinaryFormatter>(formateur)) {
+    // Every element takes at least one byte as far as this check goes, so
+    // that elements read as nothing cannot make a count without bytes.
+    const int64_t parElement = std::max<int64_t>(TailleMinimaleFil(SousParametreElements()->Serialisateur()), 1);
+    binaire->VerifierOctetsRestants(nombre * parElement);
+    return;
+  }
   QIODevice* flux = formateur->GetFlux();
   const int64_t tailleFlux = flux ? flux->size() : 0;
-  if (nombre < 0 || nombre * std::max<int64_t>(TailleElement(), 1) > 4 * tailleFlux)
-    throw EReadError(SFluxErreurLecture);
+  if (nombre * std::max<int64_t>(TailleElement(), 1) > 4 * tailleFlux) throw EReadError(SFluxErreurLecture);
 }
 
 void TSerialisateurParametreTableau::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {

@@ -117,8 +117,10 @@ class TSerialisateurParametreTableau : public TSerialisateurParametre,
   // release); nil otherwise.
   const TSerialisateurParametreRaw* ElementsBruts() const;
   // Raises EReadError "Erreur de lecture du flux" when nombre elements
-  // cannot come from the formatter's stream: nombre negative, or nombre
-  // times the element size (at least 1) beyond four times the stream's size.
+  // cannot come from the formatter's stream: nombre negative; from a binary
+  // formatter, nombre times the fewest bytes an element takes there (at
+  // least 1) beyond what is left to read; from another, nombre times the
+  // element size (at least 1) beyond four times the stream's size.
   void VerifierNombreElementsLu(IFormatter* formateur, int64_t nombre) const;
 
  private:

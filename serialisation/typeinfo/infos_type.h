@@ -125,6 +125,11 @@ struct TInfosType {
 
   // Records: the fields in declaration order.
   std::span<const TInfosChamp> champs{};
+  // Records whose fields admit values that the type does not: checks a value
+  // once a call has read its fields from a peer, and raises EReadError for
+  // one it refuses, first reset to a value it admits so that nothing keeps
+  // what was refused. Nil when every value of the fields is admitted.
+  void (*verifierLu)(void* valeur) = nullptr;
 
   // Interface references (IPtr<I>, described as a record without fields):
   // the description of the interface (infos_interface.h), nil for other types.
@@ -266,10 +271,13 @@ constexpr TInfosType DecrireClasse(std::string_view nom) {
                     .classe = &detail::OperationsClasse<C>::Table};
 }
 
-// A record R and its fields (OV_CHAMP).
+// A record R and its fields (OV_CHAMP), with the check of the values read
+// from a peer when the fields admit more than R does.
 template <class R>
-constexpr TInfosType DecrireEnregistrement(std::string_view nom, std::span<const TInfosChamp> champs) {
-  return TInfosType{.genre = TypeGenre::Enregistrement, .nom = nom, .taille = sizeof(R), .champs = champs};
+constexpr TInfosType DecrireEnregistrement(std::string_view nom, std::span<const TInfosChamp> champs,
+                                           void (*verifierLu)(void*) = nullptr) {
+  return TInfosType{.genre = TypeGenre::Enregistrement, .nom = nom, .taille = sizeof(R), .champs = champs,
+                    .verifierLu = verifierLu};
 }
 
 // --- The types of the language and of the run-time library ---
@@ -356,13 +364,17 @@ inline constexpr TInfosType InfosTypeDateHeure{.genre = TypeGenre::Flottant, .no
     static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireTableauDynamique<__VA_ARGS__>(nom); \
   };
 
-// A record type and its fields, each given by OV_CHAMP.
-#define OV_DECRIRE_ENREGISTREMENT(Type, nom, ...)                                                     \
-  template <>                                                                                         \
-  struct orvane::TDescriptionType<Type> {                                                             \
-    static constexpr ::orvane::TInfosChamp Champs[] = {__VA_ARGS__};                                  \
-    static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireEnregistrement<Type>(nom, Champs); \
+// A record type and its fields, each given by OV_CHAMP, with the check of
+// the values read from a peer (TInfosType::verifierLu; nullptr for none).
+#define OV_DECRIRE_ENREGISTREMENT_VERIFIE(Type, nom, verifierLu, ...)                                            \
+  template <>                                                                                                  \
+  struct orvane::TDescriptionType<Type> {                                                                      \
+    static constexpr ::orvane::TInfosChamp Champs[] = {__VA_ARGS__};                                           \
+    static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireEnregistrement<Type>(nom, Champs, verifierLu); \
   };
+
+// A record type whose fields' values are all admitted.
+#define OV_DECRIRE_ENREGISTREMENT(Type, nom, ...) OV_DECRIRE_ENREGISTREMENT_VERIFIE(Type, nom, nullptr, __VA_ARGS__)
 
 // One field of a record, by its member name.
 #define OV_CHAMP(Type, champ)                                                   \

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ TEST(AdresseIP, LectureEtEcriture) {
       {"longueur IPv4 trop grande", u"1.2.3.4/33", {}, 0, u""},
       {"longueur négative", u"1.2.3.4/-1", {}, 0, u""},
       {"longueur IPv6 trop grande", u"::1/129", {}, 0, u""},
+      {"longueur au plus bas d'un entier", u"1.2.3.4/-2147483648", {}, 0, u""},
+      {"longueur au plus haut d'un entier", u"::1/2147483647", {}, 0, u""},
+      {"longueur au-delà d'un entier", u"1.2.3.4/4294967329", {}, 0, u""},
       {"partie trop grande", u"256.1.1.1", {}, 0, u""},
       {"forme courte refusée", u"10.1", {}, 0, u""},
       {"hexadécimal refusé", u"0x0A.1.1.1", {}, 0, u""},
@@ -97,6 +101,53 @@ TEST(AdresseIP, AdresseEtPrefixeSepares) {
   EXPECT_TRUE(prefixe.isEmpty());
   EXPECT_TRUE(TypeAdresseIP().EnChaine().isEmpty());
   EXPECT_TRUE(TypeAdresseIP().EstVide());
+}
+
+// Values as a peer sends them, words and host-bit count as they come: an
+// address is coherent when FromString could give it, and only then drawn.
+struct CasValeurRecue {
+  const char* nom;
+  std::vector<uint32_t> mots;
+  int32_t prefixe;
+  const char16_t* ecrit;  // empty: not coherent, or the empty address
+  bool coherente;
+};
+
+TEST(AdresseIP, CoherenceDesValeursRecues) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const std::vector<CasValeurRecue> cas = {
+      {"vide", {}, 0, u"", true},
+      {"vide avec des bits d'hôte", {}, 8, u"", false},
+      {"IPv4 seule", {0x0A000001}, 0, u"10.0.0.1", true},
+      {"IPv4 /24", {0x0A000000}, 8, u"10.0.0.0/24", true},
+      {"IPv4 /0", {0}, 32, u"0.0.0.0/0", true},
+      {"IPv4 33 bits d'hôte", {0x0A000000}, 33, u"", false},
+      {"IPv4 bits d'hôte négatifs", {0x0A000000}, -1, u"", false},
+      {"IPv4 plus bas entier", {0x0A000000}, kMin, u"", false},
+      {"IPv4 plus haut entier", {0x0A000000}, kMax, u"", false},
+      {"IPv6 /0", {0, 0, 0, 0}, 128, u"::/0", true},
+      {"IPv6 129 bits d'hôte", {0, 0, 0, 1}, 129, u"", false},
+      {"IPv6 plus bas entier", {0, 0, 0, 1}, kMin, u"", false},
+      {"deux mots", {1, 2}, 0, u"", false},
+      {"cinq mots", {1, 2, 3, 4, 5}, 0, u"", false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TypeAdresseIP a;
+    a.Addr = c.mots;
+    a.Prefixe = c.prefixe;
+    EXPECT_EQ(a.EstCoherente(), c.coherente);
+    EXPECT_EQ(a.EnChaine(), QString::fromUtf16(c.ecrit));
+    QString adresse = u"x"_qs;
+    QString prefixe = u"y"_qs;
+    a.GetAdressePrefixe(adresse, prefixe);
+    EXPECT_EQ(prefixe.isEmpty(), !c.coherente || a.EstVide());
+    if (!c.coherente || a.EstVide()) continue;
+    const TypeAdresseIP relue = IP(c.ecrit);
+    EXPECT_EQ(relue.Addr, a.Addr);
+    EXPECT_EQ(relue.Prefixe, a.Prefixe);
+  }
 }
 
 // ---- Comparison ----

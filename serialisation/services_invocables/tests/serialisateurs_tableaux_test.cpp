@@ -1,5 +1,6 @@
 #include "serialisation/services_invocables/serialisateurs_tableaux.h"
 
+#include "serialisation/services_invocables/serialisateur_record.h"
 #include "serialisation/services_invocables/tests/outils_services_essai.h"
 #include "serialisation/services_invocables/trame_appel.h"
 
@@ -111,27 +112,49 @@ TEST_F(SerialisateursTableaux, TableauConstantJamaisCompteNiLibere) {
   EXPECT_EQ(constant.elements[1], 5);
 }
 
+// A record of a 4-byte integer and a string: 8 bytes at least on the wire.
+IPtr<ISerialisateurParametre> EntierEtChaine() {
+  IPtr<TSerialisateurParametreRecord> r(Creer<TSerialisateurParametreRecord>());
+  r->CreerInfoParametres(2);
+  r->GetChamp(0)->SetSerialisateur(Entiers());
+  r->GetChamp(1)->SetSerialisateur(Creer<TSerialisateurParametreString>());
+  r->CalculerChamps();
+  return IPtr<ISerialisateurParametre>(r.get());
+}
+
+// A count is checked against what is left, at the fewest bytes each element
+// takes on the wire, before anything is sized to it.
 TEST_F(SerialisateursTableaux, NombresLusRefusesAvantAllocation) {
   struct Cas {
     std::string nom;
     bool ouvert;
     QByteArray octets;
+    // The elements; nil: 4-byte integers (dynamic), 8-byte raw values (open).
+    IPtr<ISerialisateurParametre> elements = nullptr;
   };
   const std::vector<Cas> cas = {
       {"DynamiqueUnMillionDansCentOctets", false, Entier(1000000) + QByteArray(96, 0)},
       {"DynamiqueNegatif", false, Entier(-1)},
       {"DynamiquePlusQueLeFlux", false, Entier(2147483647)},
+      {"DynamiqueDixEntiersDansHuitOctets", false, Entier(10) + QByteArray(8, 0)},
+      {"DynamiqueTroisChainesDansHuitOctets", false, Entier(3) + QByteArray(8, 0),
+       Creer<TSerialisateurParametreString>()},
+      {"DynamiqueDeuxRecordsDansHuitOctets", false, Entier(2) + QByteArray(8, 0), EntierEtChaine()},
       {"OuvertNegatif", true, Entier(-2)},
       {"OuvertPlusHautIndiceMaximal", true, Entier(2147483647)},
       // 0x20000000 elements of 8 bytes: 2^32 bytes, 0 on 32 bits.
       {"OuvertDebordementSur32Bits", true, Entier(0x1FFFFFFF) + QByteArray(64, 0)},
+      {"OuvertTroisDansSeizeOctets", true, Entier(2) + QByteArray(16, 0)},
   };
   for (const Cas& c : cas) {
     IPtr<ISerialisateurParametre> s;
-    if (c.ouvert)
-      s = Tableau<TSerialisateurParametreTableauOuvert>(Creer<TSerialisateurParametreRaw>(8, -1)).get();
-    else
-      s = Tableau<TSerialisateurParametreTableauDynamique>(Entiers().get()).get();
+    if (c.ouvert) {
+      const IPtr<ISerialisateurParametre> elements =
+          c.elements ? c.elements : IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreRaw>(8, -1));
+      s = Tableau<TSerialisateurParametreTableauOuvert>(elements.get()).get();
+    } else {
+      s = Tableau<TSerialisateurParametreTableauDynamique>((c.elements ? c.elements : Entiers()).get()).get();
+    }
     TConteneurParametre* conteneur = s->CreerConteneur(u"T"_qs);
     Binaire b(c.octets);
     test::AttendreErreur<EReadError>([&] { s->Lire(conteneur, b.f.get(), TFSTout::Classe(), false); }, kErreurLecture);
