@@ -6,15 +6,14 @@
 #include "foundation/text/echappements.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "foundation/values/texte_en_entier.h"
+#include "platform/fichiers_systeme.h"
 #include "platform/langues_icu.h"
 #include "platform/registre_sqlite.h"
 #include "platform/version_fichier.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <mutex>
@@ -100,9 +99,11 @@ TChangementDeLangue::TChangementDeLangue(const TypeParametresChangementDeLangue&
     : FParametres(parametres) {
   const QFileInfo programme(parametres.Programme);
   const QDir dossier = programme.absoluteDir();
+  // Unreadable (missing, not a regular file, too large): no module section.
   QByteArray octets;
-  QFile lng(dossier.filePath(programme.completeBaseName() + u".lng"_qs));
-  if (lng.open(QIODevice::ReadOnly)) octets = lng.read(kTailleMaxLng);
+  if (!plateforme::LireFichierRegulier(dossier.filePath(programme.completeBaseName() + u".lng"_qs), kTailleMaxLng,
+                                       false, octets))
+    octets.clear();
   const TypeFichierLng description = AnalyserFichierLng(octets);
 
   QString valeur;
@@ -157,11 +158,10 @@ bool TChangementDeLangue::MettreAJour(const QString& baseUrl) {
       return false;
     const QString attendu = QString::fromLatin1(md5).trimmed().left(32).toLower();
     if (attendu.size() != 32) return false;
-    QFile local(FNomFichierDll);
-    if (local.open(QIODevice::ReadOnly)) {
-      const TypeEmpreinteMd5 empreinte = EmpreinteMd5DeFlux(local);
+    QByteArray local;
+    if (plateforme::LireFichierRegulier(FNomFichierDll, plateforme::kTailleMaxModuleRessources, false, local)) {
+      const TypeEmpreinteMd5 empreinte = EmpreinteMd5(local.constData(), local.size());
       if (OctetsEnHexa(empreinte.data(), empreinte.size()).toLower() == attendu) return true;
-      local.close();
     }
     QByteArray module;
     if (!FParametres.Recuperateur->Recuperer(adresse, plateforme::kTailleMaxModuleRessources, statut, module) ||
@@ -169,10 +169,8 @@ bool TChangementDeLangue::MettreAJour(const QString& baseUrl) {
       return false;
     const TypeEmpreinteMd5 empreinte = EmpreinteMd5(module.constData(), module.size());
     if (OctetsEnHexa(empreinte.data(), empreinte.size()).toLower() != attendu) return false;
-    // Written beside the old file, then renamed over it.
-    QSaveFile fichier(FNomFichierDll);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(module) != module.size()) return false;
-    return fichier.commit();
+    // Written beside the old file, then renamed over it (over a link, not through it).
+    return plateforme::RemplacerFichier(FNomFichierDll, module, 0644);
   } catch (const std::exception&) {
     return false;
   }
@@ -182,17 +180,13 @@ bool TChangementDeLangue::ChargerModuleDeRessources() {
   if (!FCheminMiseAJour.isEmpty()) MettreAJour(FCheminMiseAJour);
   QString valeur;
   const bool sansVerification = TLigneDeCommande::ValeurParam(u"MettreAJourDll", valeur) && valeur == u"faux"_qs;
-  const QByteArray chemin = QFile::encodeName(FNomFichierDll);
-  if (!sansVerification) {
-    uint32_t version[4] = {};
-    if (!plateforme::LireVersionFichier(chemin.constData(), version)) return false;
-    const bool neutre = version[0] == 1 && version[1] == 0 && version[2] == 0 && version[3] == 0;
-    const bool memeVersion = version[0] == FParametres.VersionProgramme[0] && version[1] == FParametres.VersionProgramme[1] &&
-                             version[2] == FParametres.VersionProgramme[2] && version[3] == FParametres.VersionProgramme[3];
-    if (!neutre && !memeVersion) return false;
-  }
+  // Read once: the version checked is the one of the bytes kept.
   auto module = std::make_shared<plateforme::TypeModuleRessources>();
   if (!plateforme::ChargerModuleRessources(FNomFichierDll, *module)) return false;
+  if (!sansVerification) {
+    constexpr std::array<uint32_t, 4> kNeutre = {1, 0, 0, 0};
+    if (module->Version != kNeutre && module->Version != FParametres.VersionProgramme) return false;
+  }
   std::lock_guard verrou(g_verrou);
   g_module = std::move(module);
   return true;

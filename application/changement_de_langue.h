@@ -10,7 +10,10 @@
 //   ChargerModuleDeRessourcesParDefaut();
 //   std::shared_ptr<const plateforme::TypeModuleRessources> m = ModuleDeRessourcesAttache();
 //
-// The module is data: nothing in it runs. Its refresh takes HTTPS only (the
+// The module is data: nothing in it runs. The ".lng" file and the module
+// are read as settings files are (plateforme::LireFichierRegulier): regular
+// files, not reached through a final link, never waited on, bounded in
+// size; anything else counts as missing. Its refresh takes HTTPS only (the
 // fetcher verifies the certificate and the host), refuses addresses that
 // carry credentials, and replaces the file atomically only once its digest
 // matches the ".md5" text; any failure keeps the old file.

@@ -78,8 +78,9 @@ const TDescriptionTheme& DescriptionThemeParDefaut() {
 }
 
 TDescriptionTheme LireDescriptionTheme(const QByteArray& texte, const QString& nom) {
-  const std::unique_ptr<TJSONObject> lu = TJSONUtilitaire::Parse(QString::fromUtf8(texte));
-  if (!lu) Refuser(nom, SThemeNonObjet.Charger());
+  QString raison;
+  const std::unique_ptr<TJSONObject> lu = TJSONUtilitaire::Parse(QString::fromUtf8(texte), &raison);
+  if (!lu) Refuser(nom, raison.isEmpty() ? SThemeNonObjet.Charger() : raison);
   const TJSONObject& racine = *lu;
   TDescriptionTheme theme = DescriptionThemeParDefaut();
   theme.Nom = nom;

@@ -1,7 +1,8 @@
 #include "platform/module_ressources.h"
 
-#include <QFile>
+#include "platform/fichiers_systeme.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr char kEntete[8] = {'O', 'V', 'M', 'O', 'D', 'L', 'N', 'G'};
 constexpr uint32_t kFormat = 1;
-constexpr int kTailleBlocVersion = 32;
 
 // The mark of the version block, each byte stored plus one.
 constexpr unsigned char kMarqueDecalee[16] = {0x80, 'P', 'W', 'W', 'F', 'S', 'T', 'J',
@@ -52,6 +52,17 @@ class Lecteur {
   qsizetype position_ = 0;
 };
 
+// The version block: its mark, then the four numbers.
+bool LireBlocVersion(Lecteur& lecteur, std::array<uint32_t, 4>& version) {
+  QByteArray marque;
+  if (!lecteur.Octets(sizeof kMarqueDecalee, marque)) return false;
+  for (size_t i = 0; i < sizeof kMarqueDecalee; ++i)
+    if (static_cast<unsigned char>(marque[static_cast<qsizetype>(i)]) != kMarqueDecalee[i] - 1) return false;
+  for (uint32_t& numero : version)
+    if (!lecteur.Entier32(numero)) return false;
+  return true;
+}
+
 void AjouterEntier(QByteArray& sortie, uint32_t v, int taille) {
   for (int i = 0; i < taille; ++i) sortie.append(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
@@ -87,7 +98,7 @@ bool LireModuleRessources(const QByteArray& octets, TypeModuleRessources& module
   uint32_t nombre = 0;
   if (octets.size() < static_cast<qsizetype>(sizeof kEntete) ||
       std::memcmp(octets.constData(), kEntete, sizeof kEntete) != 0 || !lecteur.Sauter(sizeof kEntete) ||
-      !lecteur.Entier32(format) || format != kFormat || !lecteur.Sauter(kTailleBlocVersion) ||
+      !lecteur.Entier32(format) || format != kFormat || !LireBlocVersion(lecteur, module.Version) ||
       !lecteur.Entier32(nombre)) {
     errno = EINVAL;
     return false;
@@ -117,20 +128,8 @@ bool LireModuleRessources(const QByteArray& octets, TypeModuleRessources& module
 }
 
 bool ChargerModuleRessources(const QString& chemin, TypeModuleRessources& module) {
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly)) {
-    errno = fichier.error() == QFileDevice::OpenError && !fichier.exists() ? ENOENT : EACCES;
-    return false;
-  }
-  if (fichier.size() > kTailleMaxModuleRessources) {
-    errno = EFBIG;
-    return false;
-  }
-  const QByteArray octets = fichier.read(kTailleMaxModuleRessources + 1);
-  if (octets.size() > kTailleMaxModuleRessources) {
-    errno = EFBIG;
-    return false;
-  }
+  QByteArray octets;
+  if (!LireFichierRegulier(chemin, kTailleMaxModuleRessources, false, octets)) return false;
   if (!LireModuleRessources(octets, module)) return false;
   module.Fichier = chemin;
   return true;

@@ -4,20 +4,24 @@
 // version) and a list of resources, each with a kind (10 for the texts'
 // tables, 23 for HTML descriptions), a language identifier, a name and its
 // bytes. Nothing in a module is ever run: it is read as data, every length
-// checked against what is left before anything is allocated.
+// checked against what is left before anything is allocated. A module file
+// is read as settings files are: a regular file, not reached through a final
+// link, opened without waiting (a FIFO, a device: refused) and bounded in
+// size before it is read.
 //
 //   TypeModuleRessources module;
 //   if (!plateforme::ChargerModuleRessources("/opt/x/AdminServeur_fr.module", module)) ... errno
 //   const QByteArray* table = module.Chercher(kTypeRcData, u"CHAINES"_qs, 12);
 //
 // Failures are reported as a system call would: false, with errno set
-// (EINVAL for a file that is not a module or is cut short, EFBIG beyond the
-// size limit).
+// (EINVAL for a file that is not a module or is cut short, or for an entry
+// that is not a regular file; ELOOP for a link; EFBIG beyond the size limit).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +42,8 @@ struct TypeRessourceModule {
 // A loaded module: its resources in file order. Read-only once loaded.
 struct TypeModuleRessources {
   QString Fichier;
+  // The numbers of its version block (major, minor, release, build).
+  std::array<uint32_t, 4> Version{};
   std::vector<TypeRessourceModule> Ressources;
 
   // The resource of that kind, name (compared exactly) and language, or null.
@@ -48,7 +54,8 @@ struct TypeModuleRessources {
   const QByteArray* ChercherToutesLangues(uint16_t type, const QString& nom) const;
 };
 
-// Reads a module from its bytes; false and EINVAL when malformed.
+// Reads a module from its bytes; false and EINVAL when malformed (its
+// version block without its mark included).
 bool LireModuleRessources(const QByteArray& octets, TypeModuleRessources& module);
 // Reads a module file.
 bool ChargerModuleRessources(const QString& chemin, TypeModuleRessources& module);

@@ -4,13 +4,24 @@
 #include "foundation/crypto/empreintes.h"
 #include "foundation/text/echappements.h"
 #include "foundation/values/ligne_de_commande.h"
+#include "testing/memoire_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
+#include <utility>
 
 namespace orvane {
 namespace {
@@ -234,6 +245,129 @@ TEST_F(ChangementDeLangueTest, MiseAJourPuisVerificationDeVersion) {
   EXPECT_FALSE(changement.ChargerModuleDeRessources());
   EXPECT_EQ(Lire(u"fr.module"_qs), autre);
   LibererChangementDeLangue();
+}
+
+// Runs the action; should it wait on the FIFO, a watcher fails the test
+// after 10 s and releases it (opening and closing its writing end), so that
+// the test always ends.
+void SansAttendre(const QString& fifo, const std::function<void()>& action) {
+  const QByteArray chemin = QFile::encodeName(fifo);
+  std::atomic<bool> fini{false};
+  std::atomic<bool> libere{false};
+  std::thread veilleur([&] {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fini) {
+      if (std::chrono::steady_clock::now() >= limite) {
+        libere = true;
+        const int fd = open(chemin.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  action();
+  fini = true;
+  veilleur.join();
+  EXPECT_FALSE(libere) << "waited on the FIFO";
+}
+
+// The ".lng" file and the module are read as settings files: a FIFO, a link
+// (to a device or to a good file), a sparse giant are never waited on, read
+// through or loaded; each counts as missing.
+TEST_F(ChangementDeLangueTest, FichiersQuiNeSontPasDesModules) {
+  const QByteArray valide = ModuleDeVersion(kVersionProgramme);
+  QByteArray sansMarque = valide;
+  sansMarque[12] = 'X';  // the version block's mark, right after the header
+  const QString cible = dossier_ + u"/cible.module"_qs;
+  Ecrire(u"cible.module"_qs, valide);
+  struct Cas {
+    const char* nom;
+    QString fichier;  // what is put in place
+    std::function<void(const QString&)> preparer;
+    bool attache;
+  };
+  const auto fifo = [](const QString& f) { ASSERT_EQ(mkfifo(QFile::encodeName(f).constData(), 0600), 0); };
+  const auto zero = [](const QString& f) { ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, f)); };
+  const auto ecrire = [](const QByteArray& octets) {
+    return [octets](const QString& f) {
+      QFile fichier(f);
+      ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+      ASSERT_EQ(fichier.write(octets), octets.size());
+    };
+  };
+  const std::vector<Cas> cas = {
+      {"module valide", u"fr.module"_qs, ecrire(valide), true},
+      {"module en FIFO", u"fr.module"_qs, fifo, false},
+      {"module lien vers /dev/zero", u"fr.module"_qs, zero, false},
+      {"module lien vers un module valide", u"fr.module"_qs, [&](const QString& f) { ASSERT_TRUE(QFile::link(cible, f)); },
+       false},
+      {"module creux au-delà de la limite", u"fr.module"_qs,
+       [](const QString& f) {
+         QFile creux(f);
+         ASSERT_TRUE(creux.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(creux.resize(plateforme::kTailleMaxModuleRessources + 1));
+       },
+       false},
+      {"module sans la marque de sa version", u"fr.module"_qs, ecrire(sansMarque), false},
+      {".lng en FIFO", u"AdminServeur.lng"_qs, fifo, false},
+      {".lng lien vers /dev/zero", u"AdminServeur.lng"_qs, zero, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    LibererChangementDeLangue();
+    const QString chemin = dossier_ + u'/' + c.fichier;
+    QFile::remove(dossier_ + u"/fr.module"_qs);
+    Ecrire(u"fr.module"_qs, valide);
+    QFile::remove(dossier_ + u"/AdminServeur.lng"_qs);
+    Ecrire(u"AdminServeur.lng"_qs, "[Module_Fr]\nFichier=fr.module\n");
+    QFile::remove(chemin);
+    c.preparer(chemin);
+    bool attache = false;
+    const int64_t pic = test::PicMemoire([&] {
+      SansAttendre(chemin, [&] {
+        try {
+          attache = TChangementDeLangue(ParametresChangement()).ChargerModuleDeRessources();
+        } catch (const Exception& e) {
+          EXPECT_EQ(e.Message(), u"Module de ressource introuvable"_qs);
+        }
+      });
+    });
+    EXPECT_EQ(attache, c.attache);
+    EXPECT_EQ(ModuleDeRessourcesAttache() != nullptr, c.attache);
+    if (test::MesureMemoireDisponible()) {
+      EXPECT_LT(pic, int64_t{8} << 20);
+    }
+    QFile::remove(chemin);
+  }
+  LibererChangementDeLangue();
+  EXPECT_EQ(Lire(u"cible.module"_qs), valide);
+}
+
+// A refresh finds the local module as it reads it: a FIFO or a link in its
+// place is replaced by the fetched file, never written through.
+TEST_F(ChangementDeLangueTest, MiseAJourSurUnFichierQuiNEnEstPasUn) {
+  const QByteArray nouveau = ModuleDeVersion(kVersionProgramme, u"nouveau"_qs);
+  const QByteArray autre = "autre fichier";
+  Ecrire(u"AdminServeur.lng"_qs, "[Module_Fr]\nFichier=fr.module\n");
+  Ecrire(u"autre"_qs, autre);
+  const QString module = dossier_ + u"/fr.module"_qs;
+  const std::vector<std::pair<const char*, std::function<void()>>> cas = {
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(module).constData(), 0600), 0); }},
+      {"lien vers un autre fichier", [&] { ASSERT_TRUE(QFile::link(dossier_ + u"/autre"_qs, module)); }},
+  };
+  for (const auto& [nom, preparer] : cas) {
+    SCOPED_TRACE(nom);
+    QFile::remove(module);
+    preparer();
+    const IPtr<RecuperateurEssai> recuperateur(Creer<RecuperateurEssai>());
+    recuperateur->reponses[u"https://maj.exemple/fr.module.md5"_qs] = Md5(nouveau).toLatin1();
+    recuperateur->reponses[u"https://maj.exemple/fr.module"_qs] = nouveau;
+    TChangementDeLangue changement(ParametresChangement(recuperateur.get()));
+    SansAttendre(module, [&] { EXPECT_TRUE(changement.MettreAJour(u"https://maj.exemple/"_qs)); });
+    EXPECT_FALSE(QFileInfo(module).isSymLink());
+    EXPECT_EQ(Lire(u"fr.module"_qs), nouveau);
+    EXPECT_EQ(Lire(u"autre"_qs), autre);
+  }
 }
 
 TEST(AnalyserFichierLng, SectionsDansLOrdre) {

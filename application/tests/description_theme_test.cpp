@@ -1,4 +1,5 @@
 #include "application/description_theme.h"
+#include "serialisation/xml/utilitaire_json.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,29 @@ TEST(DescriptionTheme, LectureStricte) {
       ADD_FAILURE() << "accepted";
     } catch (const EChargementTheme& e) {
       EXPECT_TRUE(e.Message().contains(u"« essai »"_qs)) << e.Message().toStdString();
+    }
+  }
+}
+
+// A text past the limits of JSON texts is refused, saying which.
+TEST(DescriptionTheme, LimitesDuTexteJson) {
+  QByteArray elements = R"({"x":[0)";
+  for (int64_t i = 0; i < TJSONUtilitaire::kElementsMaximum; ++i) elements += ",0";
+  const struct {
+    const char* nom;
+    QByteArray texte;
+    QString raison;
+  } cas[] = {
+      {"trop imbriqué", R"({"x":)" + QByteArray(256, '[') + QByteArray(256, ']') + "}", u"texte JSON trop imbriqué"_qs},
+      {"trop d'éléments", elements + "]}", u"texte JSON de trop d'éléments"_qs},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    try {
+      LireDescriptionTheme(c.texte, u"essai"_qs);
+      ADD_FAILURE() << "accepted";
+    } catch (const EChargementTheme& e) {
+      EXPECT_EQ(e.Message(), u"Impossible de charger le thème « essai » : "_qs + c.raison);
     }
   }
 }

@@ -18,28 +18,46 @@ std::atomic<qsizetype> g_tailleMaximale{TJSONUtilitaire::kTailleMaximale};
 
 std::string Cle(const QString& nom) { return nom.toStdString(); }
 
-// The nesting of arrays and objects stays within the limit (strings skipped).
-bool ProfondeurAcceptable(const QByteArray& texte) {
-  int32_t profondeur = 0;
-  bool dansChaine = false;
-  for (qsizetype i = 0; i < texte.size(); ++i) {
-    const char c = texte[i];
-    if (dansChaine) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        dansChaine = false;
-      }
-    } else if (c == '"') {
-      dansChaine = true;
-    } else if (c == '[' || c == '{') {
-      if (++profondeur > TJSONUtilitaire::kProfondeurMaximale) return false;
-    } else if (c == ']' || c == '}') {
-      --profondeur;
-    }
+// Reads a text through without building anything, counting its nesting
+// and its values; stops at the first limit passed (Depassement says which)
+// and at the first syntax error.
+class TCompteurJson final : public nlohmann::json_sax<TJSONValue> {
+ public:
+  const TexteRessource* Depassement = nullptr;
+
+  bool null() override { return Element(); }
+  bool boolean(bool) override { return Element(); }
+  bool number_integer(number_integer_t) override { return Element(); }
+  bool number_unsigned(number_unsigned_t) override { return Element(); }
+  bool number_float(number_float_t, const string_t&) override { return Element(); }
+  bool string(string_t&) override { return Element(); }
+  bool binary(binary_t&) override { return Element(); }
+  bool start_object(std::size_t) override { return Ouvrir(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Fermer(); }
+  bool start_array(std::size_t) override { return Ouvrir(); }
+  bool end_array() override { return Fermer(); }
+  bool parse_error(std::size_t, const std::string&, const TJSONValue::exception&) override { return false; }
+
+ private:
+  bool Element() {
+    if (++elements_ <= TJSONUtilitaire::kElementsMaximum) return true;
+    Depassement = &SJsonTropDElements;
+    return false;
   }
-  return true;
-}
+  bool Ouvrir() {
+    if (++profondeur_ <= TJSONUtilitaire::kProfondeurMaximale) return Element();
+    Depassement = &SJsonTropProfond;
+    return false;
+  }
+  bool Fermer() {
+    --profondeur_;
+    return true;
+  }
+
+  int64_t elements_ = 0;
+  int32_t profondeur_ = 0;
+};
 
 // The number as a signed 64-bit integer; false for a fraction or a value
 // beyond the range.
@@ -73,11 +91,22 @@ void TJSONUtilitaire::SetTailleMaximale(qsizetype octets) { g_tailleMaximale.sto
 
 qsizetype TJSONUtilitaire::TailleMaximale() { return g_tailleMaximale.load(std::memory_order_relaxed); }
 
-std::unique_ptr<TJSONObject> TJSONUtilitaire::Parse(const QString& AChaine) {
+std::unique_ptr<TJSONObject> TJSONUtilitaire::Parse(const QString& AChaine, QString* ARaison) {
+  const auto refuser = [ARaison](const TexteRessource& raison) -> std::unique_ptr<TJSONObject> {
+    if (ARaison) *ARaison = raison.Charger();
+    return nullptr;
+  };
+  if (ARaison) ARaison->clear();
   // A text has at least as many UTF-8 bytes as UTF-16 units: refused before it is converted.
-  if (AChaine.size() > TailleMaximale()) return nullptr;
+  if (AChaine.size() > TailleMaximale()) return refuser(SJsonTropGrand);
   const QByteArray texte = AChaine.toUtf8();
-  if (texte.size() > TailleMaximale() || !ProfondeurAcceptable(texte)) return nullptr;
+  if (texte.size() > TailleMaximale()) return refuser(SJsonTropGrand);
+  // Counted first: a text past a limit is refused before anything of it is built.
+  TCompteurJson compteur;
+  if (!TJSONValue::sax_parse(texte.constBegin(), texte.constEnd(), &compteur)) {
+    if (compteur.Depassement) return refuser(*compteur.Depassement);
+    return nullptr;
+  }
   TJSONValue valeur = TJSONValue::parse(texte.constBegin(), texte.constEnd(), nullptr, false, false);
   if (valeur.is_discarded() || !valeur.is_object()) return nullptr;
   return std::make_unique<TJSONObject>(std::move(valeur));

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "foundation/base/objet.h"
+#include "foundation/base/textes_ressources.h"
 #include "serialisation/xml/type_http_variable.h"
 
 #include <QString>
@@ -34,25 +35,37 @@
 
 namespace orvane {
 
+OV_TEXTE_RESSOURCE(SJsonTropGrand, "texte JSON trop grand");
+OV_TEXTE_RESSOURCE(SJsonTropProfond, "texte JSON trop imbriqué");
+OV_TEXTE_RESSOURCE(SJsonTropDElements, "texte JSON de trop d'éléments");
+
 // A JSON value; an object where the helpers say so.
 using TJSONValue = nlohmann::ordered_json;
 using TJSONObject = nlohmann::ordered_json;
 
 class TJSONUtilitaire : public TClasseNonInstanciable {
  public:
-  // Texts beyond these limits are refused by Parse. The size is a
-  // process-wide setting (SetTailleMaximale), kTailleMaximale by default.
-  static constexpr qsizetype kTailleMaximale = 64 * 1024 * 1024;  // bytes of UTF-8
-  static constexpr int32_t kProfondeurMaximale = 256;              // nested arrays and objects
+  // Texts beyond these limits are refused by Parse: those of XML documents
+  // (TDocumentDom), so that a text from a file or a peer costs memory in
+  // proportion to its count of values, never to what its bytes can pack.
+  // The size is a process-wide setting (SetTailleMaximale), kTailleMaximale
+  // by default.
+  static constexpr qsizetype kTailleMaximale = qsizetype{32} << 20;  // bytes of UTF-8
+  static constexpr int32_t kProfondeurMaximale = 256;                 // nested arrays and objects
+  // Objects, arrays and plain values, the top object included (members'
+  // names are not counted: each goes with its value).
+  static constexpr int64_t kElementsMaximum = int64_t{1} << 18;
   static void SetTailleMaximale(qsizetype octets);
   static qsizetype TailleMaximale();
 
   // ---- Text
 
   // The object that the text describes; nullptr when the text is not valid
-  // JSON, its top value is not an object, or it is too large or too deep.
-  // Never raises.
-  static std::unique_ptr<TJSONObject> Parse(const QString& AChaine);
+  // JSON, its top value is not an object, or it passes a limit above.
+  // Never raises. With ARaison, a text refused for a limit leaves there why
+  // (SJsonTropGrand, SJsonTropProfond, SJsonTropDElements); otherwise it is
+  // cleared.
+  static std::unique_ptr<TJSONObject> Parse(const QString& AChaine, QString* ARaison = nullptr);
   // The compact JSON text (no white space between tokens); empty for
   // nullptr and when writing fails.
   static QString ToStr(const TJSONObject* AJSON);

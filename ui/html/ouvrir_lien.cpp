@@ -4,7 +4,10 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QUrl>
+
+#include <utility>
 
 namespace orvane {
 
@@ -12,16 +15,68 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLiens, "orvane.ui.liens")
 
-// A host name or address as the opener may receive it (IDN already encoded).
+// A host name as the opener may receive it (IDN already encoded).
+bool NomHoteValide(const QString& nom) {
+  static const QRegularExpression hote(
+      uR"(^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$)"_qs);
+  return hote.match(nom).hasMatch();
+}
+
+// A host name or address.
 bool HoteValide(const QUrl& url) {
-  static const QRegularExpression hote(uR"(^(?:[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$|^\[[0-9A-Fa-f:.]+\]$)"_qs);
+  static const QRegularExpression adresseIp(uR"(^[0-9A-Fa-f:.]+$)"_qs);
   const QString nom = url.host(QUrl::EncodeUnicode);
-  return !nom.isEmpty() && hote.match(nom.contains(u':') ? u'[' + nom + u']' : nom).hasMatch();
+  return !nom.isEmpty() && (nom.contains(u':') ? adresseIp.match(nom).hasMatch() : NomHoteValide(nom));
 }
 
 bool AdresseWebValide(const QUrl& url) {
   return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && HoteValide(url) &&
          url.userInfo().isEmpty();
+}
+
+QString Decoder(QStringView texte) { return QString::fromUtf8(QByteArray::fromPercentEncoding(texte.toUtf8())); }
+
+// "mailto:" and one recipient, its "subject" and "body" (the first of each,
+// encoded again) and nothing else; empty when the part before "?" is not
+// exactly one plain address. Every other field (attachments, further
+// recipients, headers) is left out, whatever its case or encoding.
+QString AdresseCourrielSure(QStringView reste) {
+  const qsizetype fragment = reste.indexOf(u'#');
+  if (fragment >= 0) reste = reste.left(fragment);
+  const qsizetype interrogation = reste.indexOf(u'?');
+  const QString destinataire = Decoder(interrogation < 0 ? reste : reste.left(interrogation));
+  // A dot-atom local part and a host name: no list, no quoted or bracketed form.
+  static const QRegularExpression adresse(
+      uR"(^([A-Za-z0-9!$&'*+=^_`{|}~-]+(?:\.[A-Za-z0-9!$&'*+=^_`{|}~-]+)*)@([^@]+)$)"_qs);
+  const QRegularExpressionMatch m = adresse.match(destinataire);
+  if (!m.hasMatch()) return QString();
+  const QString domaine = QString::fromLatin1(QUrl::toAce(m.captured(2), QUrl::AceTransitionalProcessing));
+  if (!NomHoteValide(domaine)) return QString();
+  QString resultat = u"mailto:"_qs + QString::fromLatin1(QUrl::toPercentEncoding(m.captured(1), "!$'*+=")) + u'@' +
+                     domaine.toLower();
+  if (interrogation < 0) return resultat;
+  QString sujet;
+  QString corps;
+  bool avecSujet = false;
+  bool avecCorps = false;
+  for (const QStringView champ : reste.mid(interrogation + 1).split(u'&')) {
+    const qsizetype egal = champ.indexOf(u'=');
+    const QString nom = Decoder(egal < 0 ? champ : champ.left(egal)).toLower();
+    const QString valeur = egal < 0 ? QString() : Decoder(champ.mid(egal + 1));
+    if (nom == u"subject" && !std::exchange(avecSujet, true)) {
+      sujet = valeur;
+      // One line: no header can follow the subject's.
+      for (QChar& c : sujet)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    } else if (nom == u"body" && !std::exchange(avecCorps, true)) {
+      corps = valeur;
+    }
+  }
+  QStringList champs;
+  if (avecSujet) champs.append(u"subject="_qs + QString::fromLatin1(QUrl::toPercentEncoding(sujet)));
+  if (avecCorps) champs.append(u"body="_qs + QString::fromLatin1(QUrl::toPercentEncoding(corps)));
+  if (!champs.isEmpty()) resultat += u'?' + champs.join(u'&');
+  return resultat;
 }
 
 }  // namespace
@@ -38,9 +93,7 @@ QString AdresseLienSure(const QString& lien) {
     const QString nom = m.captured(1).toLower();
     const QUrl url(texte, QUrl::StrictMode);
     if ((nom == u"http" || nom == u"https") && AdresseWebValide(url)) return url.toString(QUrl::FullyEncoded);
-    if (nom == u"mailto" && url.isValid() &&
-        QRegularExpression(uR"(^[^@\s/\\]+@[A-Za-z0-9.-]+$)"_qs).match(url.path()).hasMatch())
-      return url.toString(QUrl::FullyEncoded);
+    if (nom == u"mailto") return AdresseCourrielSure(QStringView(texte).mid(m.capturedLength()));
     return QString();
   }
   if (texte.startsWith(u'/') || texte.startsWith(u'.') || texte.startsWith(u'~') || texte.startsWith(u'\\'))

@@ -1,5 +1,6 @@
 #include "serialisation/xml/utilitaire_json.h"
 
+#include "platform/dom_xml.h"
 #include "testing/memoire_essai.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,63 @@ TEST(JsonUtilitaire, ParseOuRien) {
   }
   EXPECT_TRUE(J::Parse(u"{\"a\":\""_qs + QString((1 << 20) - 8, u'x') + u"\"}"_qs));
   J::SetTailleMaximale(J::kTailleMaximale);
+}
+
+// An object whose member "a" is an array of n items of that text.
+QString ObjetDeTableau(qsizetype n, const QString& item) {
+  QString texte = u"{\"a\":["_qs;
+  texte.reserve(texte.size() + n * (item.size() + 1) + 2);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (i > 0) texte += u',';
+    texte += item;
+  }
+  return texte + u"]}"_qs;
+}
+
+TEST(JsonUtilitaire, LimitesCommeXml) {
+  EXPECT_EQ(J::kTailleMaximale, TDocumentDom::TailleMaxParDefaut);
+  EXPECT_EQ(J::kElementsMaximum, TDocumentDom::NoeudsMaxParDefaut);
+  // The size set lower for the test, above what the counted texts take.
+  constexpr qsizetype taille = qsizetype{2} << 20;
+  // The top object and its array count with the items.
+  const qsizetype items = J::kElementsMaximum - 2;
+  struct Cas {
+    const char* nom;
+    QString texte;
+    bool lu;
+    QString raison;  // why a limit refused it
+  };
+  const std::vector<Cas> cas = {
+      {"éléments à la limite", ObjetDeTableau(items, u"0"_qs), true, QString()},
+      {"un élément de trop", ObjetDeTableau(items + 1, u"0"_qs), false, u"texte JSON de trop d'éléments"_qs},
+      {"objets vides comptés", ObjetDeTableau(items + 1, u"{}"_qs), false, u"texte JSON de trop d'éléments"_qs},
+      {"valeurs dans des membres", ObjetDeTableau(items / 2 + 1, u"{\"x\":1}"_qs), false, u"texte JSON de trop d'éléments"_qs},
+      {"profondeur à la limite", u"{\"a\":"_qs + QString(255, u'[') + QString(255, u']') + u"}"_qs, true, QString()},
+      {"trop imbriqué", u"{\"a\":"_qs + QString(256, u'[') + QString(256, u']') + u"}"_qs, false,
+       u"texte JSON trop imbriqué"_qs},
+      {"taille à la limite", u"{\"a\":\""_qs + QString(taille - 8, u'x') + u"\"}"_qs, true, QString()},
+      {"trop grand en UTF-8", u"{\"a\":\""_qs + QString(taille / 2, u'é') + u"\"}"_qs, false,
+       u"texte JSON trop grand"_qs},
+      {"invalide : sans raison", u"{\"a\":}"_qs, false, QString()},
+  };
+  J::SetTailleMaximale(taille);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QString raison = u"avant"_qs;
+    const std::unique_ptr<TJSONObject> json = J::Parse(c.texte, &raison);
+    EXPECT_EQ(raison, c.raison);
+    EXPECT_EQ(static_cast<bool>(json), c.lu);
+  }
+  J::SetTailleMaximale(J::kTailleMaximale);
+
+  // Small objects packed in a text well within the size: refused before
+  // any is built, for what its UTF-8 copy takes (room for three bytes a
+  // character) instead of tens of bytes an object.
+  const QString objets = ObjetDeTableau(1'000'000, u"{}"_qs);
+  const int64_t pic = test::PicMemoire([&] { EXPECT_FALSE(J::Parse(objets)); });
+  if (test::MesureMemoireDisponible()) {
+    EXPECT_LT(pic, 4 * objets.size());
+  }
 }
 
 TEST(JsonUtilitaire, CheminsEtOrdreDesMembres) {

@@ -37,6 +37,7 @@ TEST(LireDescriptionTraduction, Membres) {
       {"html d'un autre type", uR"({"html":{"_T":18,"V":"x"}})"_qs, {}},
       {"nombres qui n'en sont pas", uR"({"type":"2","width":1.5})"_qs, {}},
       {"pas un objet JSON", u"[1,2]"_qs, {}},
+      {"trop imbriqué : rien n'est lu", u"{\"titre\":\"T\",\"x\":"_qs + QString(256, u'[') + QString(256, u']') + u"}"_qs, {}},
       {"titre coupé à 10000", u"{\"titre\":\""_qs + titreLong + u"\"}"_qs, {QString(), titreLong.left(10000), 0, 800, 0, 1024}},
   };
   for (const Cas& c : cas) {
