@@ -1,5 +1,6 @@
 #include "communication/point_dattache_tubes_nommes.h"
 
+#include "foundation/base/erreurs_systeme.h"
 #include "platform/acl_posix.h"
 #include "platform/tubes_nommes.h"
 
@@ -58,6 +59,7 @@ bool TPointDAttacheServeurTubesNommes::GetInterface(const TGUID& iid, void** obj
 void TPointDAttacheServeurTubesNommes::FermerEcoute() {
   if (!FEcoute) return;
   FEcoute.Reinitialiser();
+  FEcouteAssociee = false;
   plateforme::SupprimerTube(FChemin);
 }
 
@@ -68,6 +70,26 @@ int32_t TPointDAttacheServeurTubesNommes::Finaliser() {
   return 0;
 }
 
+int32_t TPointDAttacheServeurTubesNommes::OuvrirEcoute() {
+  if (FEcoute) return 0;
+  if (FErreurChemin != 0) return FErreurChemin;
+  if (!plateforme::PreparerDossierTubes()) return DerniereErreur();
+  // The rights of the descriptor, the owner's alone without one.
+  plateforme::TypeDroitsPosix droits;
+  droits.proprietaire = plateforme::kPermLecture | plateforme::kPermEcriture;
+  if (FDroits && !plateforme::DescripteurEnDroitsPosix(FDroits->GetDescripteurSecurite(), droits))
+    return DerniereErreur();
+  const uint32_t mode =
+      static_cast<uint32_t>(droits.proprietaire) << 6 | static_cast<uint32_t>(droits.groupeConsole) << 3;
+  FEcoute.Reinitialiser(plateforme::EcouterTube(FChemin, EstEnModeMessage(), mode, static_cast<int>(FNbInstancesMax)));
+  return FEcoute ? 0 : DerniereErreur();
+}
+
+void TPointDAttacheServeurTubesNommes::Ecouter() {
+  const int32_t code = OuvrirEcoute();
+  if (code != 0) throw ExceptionErreurSysteme(SEcouteTubeImpossible, code, FNom);
+}
+
 int32_t TPointDAttacheServeurTubesNommes::OuvrirCanal(plateforme::TypeBoucleCompletion& port,
                                                       plateforme::TypeBlocOverlapped* overlapped, QByteArray&,
                                                       TCanal& canal) {
@@ -75,23 +97,14 @@ int32_t TPointDAttacheServeurTubesNommes::OuvrirCanal(plateforme::TypeBoucleComp
   FModeOuverture &= ~kPremiereInstanceTube;
   if (FErreurChemin != 0) return FErreurChemin;
   if (FNbInstances >= FNbInstancesMax) return EBUSY;
-  if (!FEcoute) {
-    if (!plateforme::PreparerDossierTubes()) return DerniereErreur();
-    // The rights of the descriptor, the owner's alone without one.
-    plateforme::TypeDroitsPosix droits;
-    droits.proprietaire = plateforme::kPermLecture | plateforme::kPermEcriture;
-    if (FDroits && !plateforme::DescripteurEnDroitsPosix(FDroits->GetDescripteurSecurite(), droits))
-      return DerniereErreur();
-    const uint32_t mode =
-        static_cast<uint32_t>(droits.proprietaire) << 6 | static_cast<uint32_t>(droits.groupeConsole) << 3;
-    FEcoute.Reinitialiser(
-        plateforme::EcouterTube(FChemin, EstEnModeMessage(), mode, static_cast<int>(FNbInstancesMax)));
-    if (!FEcoute) return DerniereErreur();
+  if (!FEcouteAssociee) {
+    if (const int32_t code = OuvrirEcoute(); code != 0) return code;
     if (!port.Associer(FEcoute.Get())) {
       const int32_t code = DerniereErreur();
       FermerEcoute();
       return code;
     }
+    FEcouteAssociee = true;
   }
   // The instance: a socket that stands for the connection until it comes.
   const int instance = plateforme::CreerInstanceTube(EstEnModeMessage());

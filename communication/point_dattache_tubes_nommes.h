@@ -8,8 +8,8 @@
 // A server instance is a standing socket that the next accepted connection
 // replaces under the same number, so that an instance has its channel from
 // its creation. The listening socket is made at the first opening of a
-// run (a live listener on the name fails the opening; a stale file is
-// removed) and goes with Finaliser. The security descriptor of the pipe
+// run, or before the run by Ecouter (a live listener on the name fails it;
+// a stale file is removed), and goes with Finaliser. The security descriptor of the pipe
 // gives the socket file's mode and group; besides, a client is served only
 // when its account is allowed (root, the data servers' account, the same
 // user): another is closed before any byte is read. The client likewise
@@ -25,6 +25,7 @@
 
 #include "communication/point_dattache_canaux_communication.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/droits_windows.h"
 #include "platform/handle_systeme.h"
 
@@ -43,6 +44,8 @@ inline constexpr uint32_t kOuvertureOverlappedTube = 0x40000000;
 inline constexpr uint32_t kPremiereInstanceTube = 0x00080000;
 inline constexpr uint32_t kTypeMessageTube = 0x4;
 inline constexpr uint32_t kLectureMessageTube = 0x2;
+
+OV_TEXTE_RESSOURCE(SEcouteTubeImpossible, "Impossible d'écouter sur le tube %2:s (0x%0:.8x) : %1:s");
 
 // Whether a pipe's listener serves a peer: its account is one of the
 // accounts allowed, or one of its account's groups is one of the groups
@@ -67,6 +70,12 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
   // read from the peer's credentials.
   void SetGroupesAutorises(std::vector<uint32_t> groupes) { FGroupesAutorises = std::move(groupes); }
   const QByteArray& Chemin() const { return FChemin; }
+  // Listens on the pipe now, on the thread that created the end point and
+  // before a sequencer holds it, so that the caller knows that clients
+  // reach it: raises SEcouteTubeImpossible with the system's text when it
+  // cannot (a path that no socket address reaches: ENAMETOOLONG; a live
+  // listener: EADDRINUSE). The first opening of the run takes that socket.
+  void Ecouter();
   uint32_t NbInstancesMax() const { return FNbInstancesMax; }
   uint32_t TailleTamponSortie() const { return FTailleTamponSortie; }
   uint32_t TailleTamponEntree() const { return FTailleTamponEntree; }
@@ -86,6 +95,8 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
+  // The listening socket, made when missing: 0 or the system's code.
+  int32_t OuvrirEcoute();
   void FermerEcoute();
 
   bool FVerrouille = false;
@@ -100,6 +111,7 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
   QByteArray FChemin;
   int32_t FErreurChemin = 0;
   plateforme::TypeHandleSysteme FEcoute;
+  bool FEcouteAssociee = false;
   uint32_t FNbInstances = 0;
   std::vector<uint32_t> FComptesAutorises;
   std::vector<uint32_t> FGroupesAutorises;

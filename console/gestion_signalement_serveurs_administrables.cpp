@@ -2,6 +2,7 @@
 
 #include "application/gestion_traitement_differe.h"
 #include "application/invocateur_multiple.h"
+#include "application/traitement_differe.h"
 #include "communication/abonne_interlocuteur_contrat.h"
 #include "communication/connecteur_service_communication.h"
 #include "communication/gestionnaire_invocateurs_multiples_cs.h"
@@ -14,6 +15,7 @@
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/attente_application.h"
+#include "foundation/values/instants.h"
 #include "foundation/values/versions.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "platform/tubes_nommes.h"
@@ -61,22 +63,36 @@ class TServiceSignalerServeurAdministrable : public TServiceInvocable, public IS
   std::function<void()> FRecevoir;
 };
 
+// The owner's end point on a pipe, already listening (raises when it cannot).
 IPtr<TPointDAttacheServeurTubesNommes> PointProprietaire(const QString& nom) {
-  return IPtr<TPointDAttacheServeurTubesNommes>(Creer<TPointDAttacheServeurTubesNommes>(
+  const IPtr<TPointDAttacheServeurTubesNommes> point(Creer<TPointDAttacheServeurTubesNommes>(
       nom, kModeOuvertureTubesSignalement, 0, kInstancesIllimitees, kTailleTampon, kTailleTampon, kTimeoutTube,
       QString::fromUtf16(kSddlTubesSignalement)));
+  point->Ecouter();
+  return point;
 }
 
-// True when a live listener owns the pipe's name (the first instance of
-// the owner's pipe would fail).
-bool TubeDejaServi(const QString& nom) {
-  QByteArray chemin;
-  if (!plateforme::CheminTube(nom, chemin)) return false;
-  const int s = plateforme::ConnecterTube(chemin, false);
-  if (s < 0) return false;
-  plateforme::FermerSocketTube(s);
-  return true;
-}
+// A method of the manager queued on the deferred jobs, waiting until its
+// moment; given up once the application terminates or the manager went.
+class TTentativeRole : public TTraitementDiffere {
+ public:
+  TTentativeRole(std::function<void()> methode, std::shared_ptr<bool> vivant, TypeInstantCompteur echeance)
+      : FMethode(std::move(methode)), FVivant(std::move(vivant)), FEcheance(echeance) {}
+
+  TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override {
+    if (applicationTerminee || !*FVivant) return etdAbandon;
+    return CompteurCourant() < FEcheance ? etdEnAttente : etdPret;
+  }
+  bool Executer() override {
+    FMethode();
+    return true;
+  }
+
+ private:
+  std::function<void()> FMethode;
+  std::shared_ptr<bool> FVivant;
+  TypeInstantCompteur FEcheance;
+};
 
 void Arreter(IPtr<IInterlocuteur>& interlocuteur) {
   if (!interlocuteur) return;
@@ -115,6 +131,9 @@ class TGestionSignalementServeursAdministrables::TAbonneInterlocuteurRoleClient
   void SurConnexion(IInterlocuteur* interlocuteur) override {
     if (FGestion) FGestion->SurConnexionClient(interlocuteur);
   }
+  // Every console connected to the owner shows through the link besides
+  // the owner: the role is left once nothing is reached through the link
+  // any more, not when another client goes.
   void SurDeconnexion(IInterlocuteur* interlocuteur) override {
     if (!FGestion) return;
     if (interlocuteur)
@@ -122,14 +141,20 @@ class TGestionSignalementServeursAdministrables::TAbonneInterlocuteurRoleClient
         if (FGestion->FClient)
           if (TGestionnaireInvocateursMultiplesCS* multiples = FGestion->FClient->GetGestionnaireInvocateursMultiplesCS())
             multiples->DesabonnerProxies(*siens);
-    FGestion->QuitterRoleClient();
+    if (!FGestion->EstClientConnecte()) FGestion->QuitterRoleClient();
   }
   void SurVerificationContraintesApplicatives(const TGUID&) override {}
   void SurAjoutIdentifiantImage(const TGUID&) override {}
   void SurSuppressionIdentifiantImage(const TGUID&) override {}
   void SurTrace(const QString&) override {}
+  // Without an interlocutor the link failed; an error of the client link
+  // while nothing is reached through it says that it could not connect.
   void SurErreur(IInterlocuteur* interlocuteur, const QString&) override {
-    if (FGestion && !interlocuteur) FGestion->QuitterRoleClient();
+    if (!FGestion) return;
+    if (!interlocuteur)
+      FGestion->QuitterRoleClient();
+    else if (interlocuteur == FGestion->FClient.get() && !FGestion->EstClientConnecte())
+      FGestion->ReprendreApresEchecClient();
   }
   void SurEnvoiNotification(IInterlocuteur*, const TGUID&, int32_t, bool&) override {}
   // The relayed announcement.
@@ -155,6 +180,7 @@ TGestionSignalementServeursAdministrables::TGestionSignalementServeursAdministra
       FTraitements(traitements),
       FNomDeclaration(NomTubeDeclaration(nomBase)),
       FNomDiffusion(NomTubeDiffusion(nomBase)),
+      FNomVerrou(NomVerrouProprietaireSignalement(nomBase)),
       FAttente(attente),
       FDocument(std::move(document)) {
   Programmer(&TGestionSignalementServeursAdministrables::EssayerRoleProprietaire, false);
@@ -173,12 +199,18 @@ bool TGestionSignalementServeursAdministrables::GetInterface(const TGUID& iid, v
 
 void TGestionSignalementServeursAdministrables::Programmer(
     void (TGestionSignalementServeursAdministrables::*methode)(), bool bouclePrincipale) {
+  Programmer([this, methode] { (this->*methode)(); }, bouclePrincipale, 0);
+}
+
+void TGestionSignalementServeursAdministrables::Programmer(std::function<void()> action, bool bouclePrincipale,
+                                                           int64_t delai) {
   if (!FTraitements) return;
-  const std::shared_ptr<bool> vivant = FVivant;
-  FTraitements->AjouterMethode({TCibleGardee(), [this, vivant, methode] {
-                                  if (*vivant) (this->*methode)();
-                                }},
-                               bouclePrincipale);
+  FTraitements->AjouterTraitement(Creer<TTentativeRole>(std::move(action), FVivant, CompteurCourant() + delai),
+                                  bouclePrincipale);
+}
+
+bool TGestionSignalementServeursAdministrables::EstClientConnecte() const {
+  return FClient && !FClient->GetInterlocuteursConnectes().empty();
 }
 
 void TGestionSignalementServeursAdministrables::SignalerDemarrageServeur() {
@@ -187,13 +219,19 @@ void TGestionSignalementServeursAdministrables::SignalerDemarrageServeur() {
 
 void TGestionSignalementServeursAdministrables::EssayerRoleProprietaire() {
   if (ApplicationTerminee() || EstProprietaire() || EstClient()) return;
+  // One holder at a time: another console owns the pipes, or is taking them.
+  FVerrou.Reinitialiser(plateforme::PrendreVerrouTube(FNomVerrou));
+  if (!FVerrou) {
+    Programmer(&TGestionSignalementServeursAdministrables::EssayerRoleClient, false);
+    return;
+  }
   try {
-    if (TubeDejaServi(FNomDeclaration) || TubeDejaServi(FNomDiffusion))
-      throw Exception(u"Tubes de signalement déjà servis"_qs);
+    // Both pipes listen before anything else: no owner that nobody reaches.
+    const IPtr<TPointDAttacheServeurTubesNommes> declaration = PointProprietaire(FNomDeclaration);
+    const IPtr<TPointDAttacheServeurTubesNommes> diffusion = PointProprietaire(FNomDiffusion);
     const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(
         Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientProprietaire, FAttente.get(), nullptr));
     // The announcement pipe and its service.
-    const IPtr<TPointDAttacheServeurTubesNommes> declaration = PointProprietaire(FNomDeclaration);
     const IPtr<IConnecteurServiceCommunication> connecteurDeclaration =
         CreerConnecteurServiceCommunication(declaration.get(), FAttente.get(), fabrique.get(), kModeConnecteur);
     FDeclaration = Creer<TInterlocuteurServiceCommunication>(kFonctionsProprietaire, connecteurDeclaration.get(),
@@ -203,7 +241,6 @@ void TGestionSignalementServeursAdministrables::EssayerRoleProprietaire() {
                                                 [this, vivant] { if (*vivant) RecevoirSignalement(); });
     FDeclaration->SetConnecteurActif(true);
     // The broadcast pipe, open to the console's group besides, and its relay.
-    const IPtr<TPointDAttacheServeurTubesNommes> diffusion = PointProprietaire(FNomDiffusion);
     uint32_t groupe = 0;
     if (plateforme::GroupeConsole(groupe)) diffusion->SetGroupesAutorises({groupe});
     const IPtr<IConnecteurServiceCommunication> connecteurDiffusion =
@@ -229,6 +266,7 @@ void TGestionSignalementServeursAdministrables::EssayerRoleProprietaire() {
 
 void TGestionSignalementServeursAdministrables::EssayerRoleClient() {
   if (ApplicationTerminee() || EstProprietaire() || EstClient()) return;
+  ++FTentativeClient;
   try {
     const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(
         Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientDiffusion, FAttente.get(), nullptr));
@@ -241,7 +279,9 @@ void TGestionSignalementServeursAdministrables::EssayerRoleClient() {
     FClient->GetAbonnes()->Abonner(static_cast<IAbonneInterlocuteur*>(FAbonneClient.get()), false);
     FClient->GetGestionnaireInvocateursMultiplesCS()->GetInvocateur<INotifieurSignalementServeurAdministrable>()->Abonner(
         static_cast<INotifieurSignalementServeurAdministrable*>(FAbonneClient.get()), true);
-    FClient->SetConnecteurActif(true);
+    // The activation waits on the main loop, whose jobs may leave the role meanwhile.
+    const IPtr<IInterlocuteur> client = FClient;
+    client->SetConnecteurActif(true);
   } catch (const std::exception&) {
     // No further attempt until the link's events ask for one.
   }
@@ -267,10 +307,21 @@ void TGestionSignalementServeursAdministrables::QuitterRoleClient() {
   Programmer(&TGestionSignalementServeursAdministrables::EssayerRoleProprietaire, false);
 }
 
+void TGestionSignalementServeursAdministrables::ReprendreApresEchecClient() {
+  // Reported from inside the link's own activation: the role is left from the deferred jobs.
+  const uint64_t tentative = FTentativeClient;
+  Programmer(
+      [this, tentative] {
+        if (tentative == FTentativeClient && !EstClientConnecte()) QuitterRoleClient();
+      },
+      false, kDelaiNouvelleTentative);
+}
+
 void TGestionSignalementServeursAdministrables::FermerRoleProprietaire() {
   FRelais = nullptr;
   Arreter(FDeclaration);
   Arreter(FDiffusion);
+  FVerrou.Reinitialiser();
 }
 
 void TGestionSignalementServeursAdministrables::FermerRoleClient() {

@@ -3,6 +3,7 @@
 #include "platform/dossiers_xdg.h"
 #include "platform/handle_systeme.h"
 #include "platform/utilisateur.h"
+#include "platform/verrous_instances.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -51,13 +52,50 @@ QString ComposanteSure(const QString& composante) {
   return sure;
 }
 
-bool AdresseDe(const QByteArray& chemin, sockaddr_un& adresse) {
-  std::memset(&adresse, 0, sizeof adresse);
-  adresse.sun_family = AF_UNIX;
-  if (chemin.isEmpty() || static_cast<size_t>(chemin.size()) >= sizeof adresse.sun_path) return Echec(ENAMETOOLONG);
-  std::memcpy(adresse.sun_path, chemin.constData(), static_cast<size_t>(chemin.size()));
-  return true;
-}
+// The socket address of a path. A path too long for the address is reached
+// through a descriptor of its folder ("/proc/self/fd/N/name"), which the
+// address keeps open while it is used: the socket stays where the path
+// says, however deep its folder, with no change of the process's working
+// folder (shared by every thread) and no second place that the peers would
+// have to agree on. ENAMETOOLONG when even that form does not fit.
+class TAdresseTube {
+ public:
+  bool Preparer(const QByteArray& chemin) {
+    std::memset(&adresse_, 0, sizeof adresse_);
+    adresse_.sun_family = AF_UNIX;
+    if (chemin.isEmpty() || chemin.contains('\0')) return Echec(EINVAL);
+    if (static_cast<size_t>(chemin.size()) < sizeof adresse_.sun_path) {
+      nom_ = chemin;
+      return Copier(chemin);
+    }
+    const qsizetype barre = chemin.lastIndexOf('/');
+    nom_ = chemin.mid(barre + 1);
+    const QByteArray parent = barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : chemin.left(barre);
+    // Without the process's descriptors in /proc, nothing reaches the path.
+    if (nom_.isEmpty() || access("/proc/self/fd", X_OK) != 0) return Echec(ENAMETOOLONG);
+    dossier_.Reinitialiser(open(parent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dossier_) return false;
+    const QByteArray relatif = "/proc/self/fd/" + QByteArray::number(dossier_.Get()) + '/' + nom_;
+    if (static_cast<size_t>(relatif.size()) >= sizeof adresse_.sun_path) return Echec(ENAMETOOLONG);
+    return Copier(relatif);
+  }
+
+  const sockaddr* Adresse() const { return reinterpret_cast<const sockaddr*>(&adresse_); }
+  static socklen_t Taille() { return sizeof(sockaddr_un); }
+  // The folder and the name for the calls relative to a folder.
+  int Dossier() const { return dossier_ ? dossier_.Get() : AT_FDCWD; }
+  const char* Nom() const { return nom_.constData(); }
+
+ private:
+  bool Copier(const QByteArray& texte) {
+    std::memcpy(adresse_.sun_path, texte.constData(), static_cast<size_t>(texte.size()));
+    return true;
+  }
+
+  sockaddr_un adresse_{};
+  TypeHandleSysteme dossier_;
+  QByteArray nom_;
+};
 
 // Opens (creating it when asked) the level nom of the open folder, never
 // through a link, and checks it: a folder that others cannot write and,
@@ -148,7 +186,6 @@ bool CheminTube(const QString& nom, QByteArray& chemin) {
   if (static_cast<size_t>(resultat.size()) >= sizeof(sockaddr_un::sun_path) || fichier.size() > NAME_MAX) {
     const QByteArray empreinte = QCryptographicHash::hash(nom.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
     resultat = QFile::encodeName(dossier) + '#' + empreinte;
-    if (static_cast<size_t>(resultat.size()) >= sizeof(sockaddr_un::sun_path)) return Echec(ENAMETOOLONG);
   }
   chemin = resultat;
   return true;
@@ -159,12 +196,11 @@ bool PreparerDossierTubes() { return ParcourirDossierTubes(true); }
 bool VerifierDossierTubes() { return ParcourirDossierTubes(false); }
 
 int EcouterTube(const QByteArray& chemin, bool message, uint32_t mode, int attente) {
-  sockaddr_un adresse;
-  if (!AdresseDe(chemin, adresse)) return -1;
+  TAdresseTube adresse;
+  if (!adresse.Preparer(chemin)) return -1;
   TypeHandleSysteme s(socket(AF_UNIX, TypeSocket(message) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!s) return -1;
-  const auto* a = reinterpret_cast<const sockaddr*>(&adresse);
-  bool lie = bind(s.Get(), a, sizeof adresse) == 0;
+  bool lie = bind(s.Get(), adresse.Adresse(), adresse.Taille()) == 0;
   if (!lie && errno == EADDRINUSE) {
     // A file is there: a live listener keeps it, a stale one goes.
     TypeHandleSysteme sonde(ConnecterTube(chemin, message));
@@ -172,8 +208,8 @@ int EcouterTube(const QByteArray& chemin, bool message, uint32_t mode, int atten
       errno = EADDRINUSE;
       return -1;
     }
-    if (errno == ECONNREFUSED && unlink(chemin.constData()) == 0) {
-      lie = bind(s.Get(), a, sizeof adresse) == 0;
+    if (errno == ECONNREFUSED && unlinkat(adresse.Dossier(), adresse.Nom(), 0) == 0) {
+      lie = bind(s.Get(), adresse.Adresse(), adresse.Taille()) == 0;
     } else {
       errno = EADDRINUSE;
     }
@@ -182,11 +218,13 @@ int EcouterTube(const QByteArray& chemin, bool message, uint32_t mode, int atten
   // Rights before listening: nobody gets in before they are set.
   uint32_t groupe = 0;
   mode_t voulu = static_cast<mode_t>(mode & 0770);
-  if (!GroupeConsole(groupe) || chown(chemin.constData(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0)
+  if (!GroupeConsole(groupe) ||
+      fchownat(adresse.Dossier(), adresse.Nom(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe),
+               AT_SYMLINK_NOFOLLOW) != 0)
     voulu &= 0700;
-  if (chmod(chemin.constData(), voulu) != 0 || listen(s.Get(), attente) != 0) {
+  if (fchmodat(adresse.Dossier(), adresse.Nom(), voulu, 0) != 0 || listen(s.Get(), attente) != 0) {
     const int erreur = errno;
-    unlink(chemin.constData());
+    unlinkat(adresse.Dossier(), adresse.Nom(), 0);
     errno = erreur;
     return -1;
   }
@@ -200,11 +238,17 @@ int CreerInstanceTube(bool message) { return socket(AF_UNIX, TypeSocket(message)
 bool FermerSocketTube(int socket) { return FermerHandle(socket); }
 
 int ConnecterTube(const QByteArray& chemin, bool message) {
-  sockaddr_un adresse;
-  if (!AdresseDe(chemin, adresse)) return -1;
+  TAdresseTube adresse;
+  if (!adresse.Preparer(chemin)) return -1;
   TypeHandleSysteme s(socket(AF_UNIX, TypeSocket(message) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!s || connect(s.Get(), reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) return -1;
+  if (!s || connect(s.Get(), adresse.Adresse(), adresse.Taille()) != 0) return -1;
   return s.Abandonner();
+}
+
+int PrendreVerrouTube(const QString& nom) {
+  QByteArray chemin;
+  if (!PreparerDossierTubes() || !CheminTube(nom, chemin)) return -1;
+  return PrendreFichierVerrou(chemin, 0660, false);
 }
 
 bool UtilisateurPair(int socket, uint32_t& utilisateur) {

@@ -3,10 +3,12 @@
 // sockets for byte pipes and sequenced packets for message pipes. The name
 // is kept whole in one file name, each of its components made safe (no
 // separator, never "." or ".."), and one too long for a socket address
-// becomes a hash of the name. The pipe folder is shared by the console and
-// the data servers through the console's group and is never writable by
-// others; a listener checks who connects (UtilisateurPair) against the
-// accounts it allows.
+// becomes a hash of the name. A socket whose path is still too long for the
+// address (a deep folder) is reached through a descriptor of its folder, so
+// that the pipes work wherever the machine's runtime root lies. The pipe
+// folder is shared by the console and the data servers through the
+// console's group and is never writable by others; a listener checks who
+// connects (UtilisateurPair) against the accounts it allows.
 //
 //   QByteArray chemin;
 //   CheminTube(u"\\\\.\\pipe\\Orvane\\Declaration"_qs, chemin);
@@ -35,8 +37,9 @@ QString DossierTubes();
 // The socket path of a pipe name. The prefix "\\.\pipe\" (case ignored) is
 // dropped; in what is left, "%", "/", "#" and NUL are written %25, %2F, %23
 // and %00, and a component "." or ".." has its dots written %2E. A path too
-// long for a socket address becomes "#" and 32 hexadecimal digits of the
-// name's SHA-256. EINVAL for an empty name.
+// long for a socket address, or a file name too long for the system, ends
+// with "#" and 32 hexadecimal digits of the name's SHA-256 instead. EINVAL
+// for an empty name.
 bool CheminTube(const QString& nom, QByteArray& chemin);
 
 // Creates the pipe folder when missing (the maker's folder mode 0755, the
@@ -49,6 +52,9 @@ bool PreparerDossierTubes();
 bool VerifierDossierTubes();
 
 // message: sequenced packets (a message pipe), else a stream (a byte pipe).
+// A path longer than a socket address is reached through a descriptor of
+// its folder; ENAMETOOLONG when its file name does not fit even so, EINVAL
+// for an empty path or one holding NUL.
 
 // A listening socket (non-blocking) on the path, of the kind given. A
 // socket file that nobody listens on any more is removed first; a live
@@ -68,6 +74,13 @@ int ConnecterTube(const QByteArray& chemin, bool message);
 int CreerInstanceTube(bool message);
 // Closes a socket of a pipe.
 bool FermerSocketTube(int socket);
+
+// Takes the lock of a pipe name without waiting: a lock file beside the
+// pipes' sockets, at the path CheminTube gives the name (mode 0660: the
+// console's group through the pipe folder), held until the handle is closed
+// (LibererVerrouNomme) and freed by the system when its holder ends,
+// however it ends. EWOULDBLOCK when another holder has it.
+int PrendreVerrouTube(const QString& nom);
 
 // The user of the process at the other end of a local socket.
 bool UtilisateurPair(int socket, uint32_t& utilisateur);

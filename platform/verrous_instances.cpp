@@ -58,6 +58,25 @@ QString FichierVerrouNomme(const QString& nom) {
   return DossierVerrous(global) + u'/' + NomFichier(court);
 }
 
+int PrendreFichierVerrou(const QByteArray& fichier, uint32_t mode, bool attendre) {
+  TypeHandleSysteme fd(open(fichier.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode)));
+  // A lock file made by another user may be readable only: a lock needs no more.
+  if (!fd && errno == EACCES) fd.Reinitialiser(open(fichier.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd) return -1;
+  struct stat s {};
+  if (fstat(fd.Get(), &s) != 0) return -1;
+  if (!S_ISREG(s.st_mode)) {
+    errno = EACCES;
+    return -1;
+  }
+  int resultat;
+  do {
+    resultat = flock(fd.Get(), LOCK_EX | (attendre ? 0 : LOCK_NB));
+  } while (resultat != 0 && errno == EINTR);
+  if (resultat != 0) return -1;
+  return fd.Abandonner();
+}
+
 namespace {
 
 // Opens the lock file of the name and locks it, waiting for it or not.
@@ -70,17 +89,7 @@ int PrendreVerrou(const QString& nom, bool attendre) {
   if (!(global ? PreparerDossierSysteme(true) && CreerDossierMachine(dossier, kModeDossierVerrousGlobaux)
                : PreparerDossierExecutionPrive(dossier)))
     return -1;
-  const QByteArray fichier = QFile::encodeName(FichierVerrouNomme(nom));
-  TypeHandleSysteme fd(open(fichier.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, global ? 0660 : 0600));
-  // A lock file made by another user may be readable only: a lock needs no more.
-  if (!fd && errno == EACCES) fd.Reinitialiser(open(fichier.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (!fd) return -1;
-  int resultat;
-  do {
-    resultat = flock(fd.Get(), LOCK_EX | (attendre ? 0 : LOCK_NB));
-  } while (resultat != 0 && errno == EINTR);
-  if (resultat != 0) return -1;
-  return fd.Abandonner();
+  return PrendreFichierVerrou(QFile::encodeName(FichierVerrouNomme(nom)), global ? 0660 : 0600, attendre);
 }
 
 }  // namespace

@@ -21,7 +21,10 @@
 
 #include "platform/handle_possede.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <cstdint>
 
 namespace orvane::plateforme {
 
@@ -43,6 +46,12 @@ int PrendreVerrouNomme(const QString& nom);
 int PrendreVerrouNommeEnAttendant(const QString& nom);
 // Frees the place (closes the handle).
 bool LibererVerrouNomme(int handle);
+
+// Takes the lock file at the path, creating it with the mode when missing
+// (never through a link; a file that is not regular gives EACCES), waiting
+// for it or not: the handle that holds it, freed as a place is. What the
+// named places and the pipes' owner lock (tubes_nommes.h) are made of.
+int PrendreFichierVerrou(const QByteArray& fichier, uint32_t mode, bool attendre);
 
 struct RegleVerrouNomme {
   using Valeur = int;

@@ -1,22 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, prepares the machine, builds the console and runs it.
-# Without a display, the program chooses Qt's offscreen platform itself. An
-# account that is not yet in the console's group (it joins at the next login)
-# cannot write the machine's data: the console then keeps them in a folder of
-# the account, which is printed.
-#   OV_JOBS  parallel jobs of the build (default: the processors)
+# Installs what is missing, prepares the machine, builds the console and runs it,
+# saying each step. Without a display, the program chooses Qt's offscreen
+# platform itself. An account that is not yet in the console's group (it
+# joins at the next login) cannot write the machine's data: the console then
+# keeps them in a folder of the account, which is printed.
+#   OV_JOBS          parallel jobs of the build (default: the processors)
+#   OV_SERVEUR_ESSAI a scenario of the test server (a file, or a name of
+#                    testing/serveur_essai/scenarios/ without .json): the test
+#                    server is built too and runs declared with it while the
+#                    console runs, its output in build/serveur_essai.log
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
+echo "Paquets Debian et préparation de la machine (scripts/dependances.sh)..."
 "$racine/scripts/dependances.sh"
 
+# shellcheck source=scripts/construction.sh
+. "$racine/scripts/construction.sh"
 construction="$racine/build"
 # Configured once; afterwards the build itself configures again when a CMake input changed.
-if [ ! -f "$construction/build.ninja" ]; then
-  echo "Première construction de la console dans $construction (quelques minutes)..."
-  cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOV_TESTS=OFF -DOV_BENCH=OFF >/dev/null
+configurer_construction "$racine" "$construction"
+scenario=
+if [ -n "${OV_SERVEUR_ESSAI:-}" ]; then
+  scenario="$OV_SERVEUR_ESSAI"
+  [ -f "$scenario" ] || scenario="$racine/testing/serveur_essai/scenarios/$OV_SERVEUR_ESSAI.json"
+  if [ ! -f "$scenario" ]; then
+    echo "Scénario du serveur d'essai introuvable : $OV_SERVEUR_ESSAI" >&2
+    exit 2
+  fi
+  construire "$construction" "la console et du serveur d'essai" AdminServeur serveur_essai
+else
+  construire "$construction" "la console" AdminServeur
 fi
-cmake --build "$construction" -j "${OV_JOBS:-$(nproc)}" --target AdminServeur
 sortie="$construction/programme"
 programme="$sortie/AdminServeur"
 
@@ -55,6 +69,7 @@ installer_elevation() {
   fi
 }
 if ! $a_jour; then
+  echo "Installation de l'élévation en root ($eleve, $politique)..."
   if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
     echo "Élévation non installée ($eleve, $politique) : ni root ni sudo." >&2
   elif ! installer_elevation; then
@@ -66,4 +81,32 @@ fi
 . "$racine/scripts/racines_machine.sh"
 racines_machine_du_compte
 verifier_cle_login_silencieux
+
+# The test server, declared before the console starts: its standard input
+# is a pipe whose writing end the console keeps, so that it stops (and
+# withdraws its declaration) when the console ends, however it ends.
+if [ -n "$scenario" ]; then
+  journal="$construction/serveur_essai.log"
+  echo "Démarrage du serveur d'essai (scénario $scenario, sortie dans $journal)..."
+  fifo="$(mktemp -d)"
+  entree="$fifo/entree"
+  mkfifo "$entree"
+  : >"$journal"
+  "$construction/testing/serveur_essai/serveur_essai" --declarer --scenario "$scenario" \
+    >>"$journal" 2>&1 <"$entree" &
+  serveur=$!
+  exec 9>"$entree"
+  rm -rf "$fifo"
+  for _ in $(seq 600); do
+    grep -q '^PRET ' "$journal" && break
+    kill -0 "$serveur" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! grep '^PRET ' "$journal"; then
+    cat "$journal" >&2
+    echo "Le serveur d'essai n'a pas dit qu'il écoute." >&2
+    exit 1
+  fi
+fi
+echo "Lancement de la console : $programme"
 exec "$programme" "$@"

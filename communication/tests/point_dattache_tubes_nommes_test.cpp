@@ -9,6 +9,7 @@
 #include "foundation/services_application/services_application.h"
 #include "platform/tubes_nommes.h"
 #include "platform/utilisateur.h"
+#include "testing/exceptions_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,23 @@ TEST_F(TubesNommesTest, ASecondServerOnALivePipeFailsItsOpenings) {
   Cote client(Client(false), attente.get());
   client.service->SetActif(true);
   EXPECT_TRUE(AttendreQue([&] { return premier.abonne->A("ouverture"); }));
+}
+
+// Listening before the run, on the creating thread: a second end point on
+// the live pipe raises with the system's French text; the first one's run
+// takes the socket it listens on and serves the client that came before.
+TEST_F(TubesNommesTest, AServerThatListensBeforeItsRunServesFromItsStart) {
+  const IPtr<TPointDAttacheServeurTubesNommes> point(Serveur(false));
+  point->Ecouter();
+  const IPtr<TPointDAttacheServeurTubesNommes> second(Serveur(false));
+  EXPECT_EQ(test::MessageDe([&] { second->Ecouter(); }), TexteErreurSysteme(SEcouteTubeImpossible, EADDRINUSE, kNom));
+  Cote client(Client(false), attente.get());
+  client.service->SetActif(true);
+  ASSERT_TRUE(AttendreQue([&] { return client.abonne->A("ouverture"); }));
+  Cote serveur(point.get(), attente.get());
+  serveur.service->SetActif(true);
+  EXPECT_TRUE(AttendreQue([&] { return serveur.abonne->A("ouverture"); }));
+  EXPECT_FALSE(serveur.abonne->ACommencantPar("erreur"));
 }
 
 TEST_F(TubesNommesTest, APeerOutsideTheAllowListIsClosedBeforeAnyByteIsRead) {

@@ -1,10 +1,13 @@
-// The local announcement between two consoles on a temporary runtime root:
+// The local announcement between consoles on a temporary runtime root, a
+// short one and one so deep that the pipes' paths exceed a socket address:
 // the first owns both pipes, the second listens as client; a server's
 // announcement on the announcement pipe reaches both; once the owner goes,
 // the client takes the owner's place.
 #include "console/gestion_signalement_serveurs_administrables.h"
 
 #include "application/gestion_traitement_differe.h"
+#include "platform/dossiers_xdg.h"
+#include "platform/tubes_nommes.h"
 #include "foundation/services_application/services_application.h"
 #include "testing/information_application_essai.h"
 #include "testing/racines_temporaires_essai.h"
@@ -44,6 +47,18 @@ class SignalementServeurs : public test::ServiceEssai {
     ASSERT_TRUE(serveur.Connecter(NomTubeDeclaration(kBase), 14, raison)) << raison.toStdString();
     serveur.ProxyLocal<IServiceSignalerServeurAdministrable>()->SignalerDemarrageServeur();
   }
+  // The machine's runtime root three levels below the temporary one, deep
+  // enough that the pipes' socket paths are longer than a socket address
+  // (108 bytes); put back with the temporary roots.
+  void RacineProfonde() {
+    const QString profonde = racines_.SousDossier(
+        u"racine-d-execution-profonde/second-niveau-du-dossier/troisieme-niveau-du-dossier"_qs);
+    ASSERT_EQ(setenv(plateforme::kVariableExecutionMachine, profonde.toLocal8Bit().constData(), 1), 0);
+    plateforme::FixerRacineExecutionMachine(profonde);
+    QByteArray chemin;
+    ASSERT_TRUE(plateforme::CheminTube(NomTubeDeclaration(kBase), chemin));
+    ASSERT_GE(chemin.size(), 108) << chemin.toStdString();
+  }
 
   test::TRacinesTemporaires racines_;
   IPtr<TGestionTraitementDiffere> traitements_ = Creer<TGestionTraitementDiffere>();
@@ -63,13 +78,16 @@ TEST(NomTubesSignalement, NomsDesDeuxTubes) {
   EXPECT_EQ(NomTubeDiffusion(u"b"_qs), u"b\\Diffusion"_qs);
 }
 
-TEST_F(SignalementServeurs, ProprietaireClientPuisReleve) {
+class SignalementServeursRacines : public SignalementServeurs, public testing::WithParamInterface<bool> {};
+
+TEST_P(SignalementServeursRacines, ProprietaireClientPuisReleve) {
+  if (GetParam()) ASSERT_NO_FATAL_FAILURE(RacineProfonde());
   int synchronisationsPremier = 0;
   int synchronisationsSecond = 0;
   premier_ = Console(&synchronisationsPremier);
   ASSERT_TRUE(Attendre([&] { return premier_->EstProprietaire(); }));
   second_ = Console(&synchronisationsSecond);
-  ASSERT_TRUE(Attendre([&] { return second_->EstClient(); }));
+  ASSERT_TRUE(Attendre([&] { return second_->EstClientConnecte(); }));
   EXPECT_FALSE(second_->EstProprietaire());
 
   ASSERT_NO_FATAL_FAILURE(Annoncer());
@@ -82,6 +100,9 @@ TEST_F(SignalementServeurs, ProprietaireClientPuisReleve) {
   ASSERT_NO_FATAL_FAILURE(Annoncer());
   EXPECT_TRUE(Attendre([&] { return synchronisationsSecond == 2; })) << synchronisationsSecond;
 }
+
+INSTANTIATE_TEST_SUITE_P(Racines, SignalementServeursRacines, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Profonde" : "Courte"; });
 
 }  // namespace
 }  // namespace orvane

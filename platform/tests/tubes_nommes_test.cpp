@@ -2,6 +2,7 @@
 
 #include "platform/dossiers_xdg.h"
 #include "platform/utilisateur.h"
+#include "platform/verrous_instances.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
@@ -124,9 +125,17 @@ TEST_F(TubesNommesTest, TheFolderIsNeverWritableByOthers) {
   EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;
 }
 
-TEST_F(TubesNommesTest, AListenerReplacesAStaleFileButNotALiveOne) {
+// With a deep runtime root the pipe's path is longer than a socket address:
+// its socket is still where the path says, reached through its folder.
+class TubesNommesRacinesTest : public TubesNommesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TubesNommesRacinesTest, AListenerReplacesAStaleFileButNotALiveOne) {
+  if (GetParam())
+    FixerRacineExecutionMachine(racines.SousDossier(
+        u"racine-d-execution-profonde/second-niveau-du-dossier/troisieme-niveau-du-dossier"_qs));
   ASSERT_TRUE(PreparerDossierTubes());
   const QByteArray chemin = Chemin(u"\\\\.\\pipe\\Orvane\\Declaration"_qs);
+  if (GetParam()) ASSERT_GE(static_cast<size_t>(chemin.size()), sizeof(sockaddr_un::sun_path));
   for (const bool message : {false, true}) {
     SCOPED_TRACE(message);
     // A file left by a listener that has gone.
@@ -158,6 +167,44 @@ TEST_F(TubesNommesTest, AListenerReplacesAStaleFileButNotALiveOne) {
   }
   EXPECT_LT(ConnecterTube(chemin, false), 0);
   EXPECT_EQ(errno, ENOENT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Racines, TubesNommesRacinesTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Profonde" : "Courte"; });
+
+// A file name that does not fit a socket address even through its folder.
+TEST_F(TubesNommesTest, ASocketNameTooLongForAnyAddressIsRefused) {
+  ASSERT_TRUE(PreparerDossierTubes());
+  const QByteArray chemin = QFile::encodeName(DossierTubes()) + '/' + QByteArray(100, 'n');
+  EXPECT_LT(EcouterTube(chemin, false, 0770, 4), 0);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  EXPECT_LT(ConnecterTube(chemin, false), 0);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  EXPECT_FALSE(QFile::exists(QFile::decodeName(chemin)));
+}
+
+// The lock of a pipe name: one holder at a time (each take opens the file
+// anew, as another process would), free again once its handle is closed;
+// a regular file beside the sockets, never taken through a link.
+TEST_F(TubesNommesTest, APipesLockHasOneHolderAtATime) {
+  const QString nom = u"\\\\.\\pipe\\Orvane\\Essai\\Proprietaire"_qs;
+  const int premier = PrendreVerrouTube(nom);
+  ASSERT_GE(premier, 0) << errno;
+  EXPECT_LT(PrendreVerrouTube(nom), 0);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  struct stat s {};
+  ASSERT_EQ(lstat(Chemin(nom).constData(), &s), 0);
+  EXPECT_TRUE(S_ISREG(s.st_mode));
+  EXPECT_EQ(s.st_mode & S_IRWXO, 0u);
+  ASSERT_TRUE(LibererVerrouNomme(premier));
+  const int second = PrendreVerrouTube(nom);
+  EXPECT_GE(second, 0) << errno;
+  LibererVerrouNomme(second);
+
+  const QString lien = u"\\\\.\\pipe\\Orvane\\Essai\\Lien"_qs;
+  ASSERT_EQ(symlink(Chemin(nom).constData(), Chemin(lien).constData()), 0);
+  EXPECT_LT(PrendreVerrouTube(lien), 0);
+  EXPECT_EQ(errno, ELOOP);
 }
 
 // The peer's groups come from its credentials and its account: this
