@@ -73,17 +73,24 @@ void TServiceOrvaneActualisation::ActualiserListe(const std::vector<IPtr<IActual
     } catch (const EAbort&) {
       return;
     } catch (const Exception& e) {
-      qCWarning(lcActualisation).noquote()
-          << Format(SExceptionActualisationIgnoree, {QString::fromLatin1(e.ClassName()), e.Message()});
+      FExceptionPendantActualisation = true;
+      const QString trace = Format(SExceptionActualisationIgnoree, {QString::fromLatin1(e.ClassName()), e.Message()});
+      // The same failure at every object and every period is named once.
+      if (trace == FDerniereTrace) continue;
+      FDerniereTrace = trace;
+      qCWarning(lcActualisation).noquote() << trace;
     }
   }
 }
 
 void TServiceOrvaneActualisation::Actualiser(bool periodique) {
   if (const TTestListeDerouleeOuverte test = g_testListeDeroulee.load(); test && test()) return;
+  FExceptionPendantActualisation = false;
   // Copies: an object may leave or join a list while it is refreshed.
-  if (periodique) ActualiserListe(std::vector<IPtr<IActualisable>>(FPeriodiques));
+  if (periodique && (!PeriodiquesPermis || PeriodiquesPermis()))
+    ActualiserListe(std::vector<IPtr<IActualisable>>(FPeriodiques));
   ActualiserListe(std::vector<IPtr<IActualisable>>(FSimples));
+  if (!FExceptionPendantActualisation) FDerniereTrace.clear();
 }
 
 void TServiceOrvaneActualisation::Nettoyer() {

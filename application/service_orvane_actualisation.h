@@ -17,7 +17,10 @@
 #include "foundation/services_application/services_application.h"
 #include "foundation/systeme/source_compteur.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace orvane {
@@ -57,11 +60,19 @@ class TServiceOrvaneActualisation : public TObjetInterfacable, public IServiceOr
   void AjouterActualisable(IActualisable* objet, bool periodique);
   void EnleverActualisable(IActualisable* objet, bool periodique);
   // One refresh: nothing while a dropped-down list has the focus; otherwise
-  // the periodic list (when periodique), then the plain list, each in order.
-  // Objects are called while the service is active only. EAbort stops the
-  // list being walked; another exception of the system's family is traced
-  // and dropped.
+  // the periodic list (when periodique and PeriodiquesPermis allows it),
+  // then the plain list, each in order. Objects are called while the
+  // service is active only. EAbort stops the list being walked; another
+  // exception of the system's family is dropped, and traced unless it has
+  // the same class and text as the last one traced (until a refresh ends
+  // without exception).
   void Actualiser(bool periodique);
+
+  // While this answers false the periodic list waits: refreshes walk the
+  // plain list only. Null: the periodic list is always walked. A server's
+  // model keeps there the objects that read from the server, which need a
+  // login.
+  std::function<bool()> PeriodiquesPermis;
 
   // Empties both lists, deactivates the service, takes it out of the
   // main-loop services and releases it (TObjetInterfacable::Liberer).
@@ -82,6 +93,10 @@ class TServiceOrvaneActualisation : public TObjetInterfacable, public IServiceOr
   int32_t FPeriode;
   // The tick of the next refresh; 0: none planned.
   TypeInstantCompteur FProchaineActualisation = 0;
+  // The last exception traced ("class: text") and whether the refresh under
+  // way met one.
+  QString FDerniereTrace;
+  bool FExceptionPendantActualisation = false;
   std::vector<IPtr<IActualisable>> FPeriodiques;
   std::vector<IPtr<IActualisable>> FSimples;
   TSourceCompteur FSource;

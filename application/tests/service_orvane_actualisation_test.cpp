@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,6 +132,52 @@ TEST_F(ServiceActualisation, ListesEtExceptions) {
   journal_.clear();
   service_->Actualiser(true);
   EXPECT_TRUE(journal_.empty());
+}
+
+// While the periodic list waits (before a login), its objects are not
+// called, so their refusals trace nothing; the same exception raised by
+// several objects, refresh after refresh, is named once until a refresh
+// ends without exception.
+TEST_F(ServiceActualisation, LaListePeriodiqueAttendEtUneExceptionEstNommeeUneFois) {
+  static QStringList traces;
+  traces.clear();
+  const QtMessageHandler precedent =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext& contexte, const QString& message) {
+        if (QLatin1String(contexte.category) == QLatin1String("orvane.application.actualisation")) traces.append(message);
+      });
+  bool permis = false;
+  bool refus = true;
+  const auto interdit = [&refus] {
+    if (refus) throw Exception(u"L'accès est interdit"_qs);
+  };
+  service_->AjouterActualisable(Objet("p1", interdit), true);
+  service_->AjouterActualisable(Objet("p2", interdit), true);
+  service_->AjouterActualisable(Objet("s1"), false);
+  service_->PeriodiquesPermis = [&permis] { return permis; };
+  service_->SetActif(true);
+  const QString ligne = u"Exception Exception ignorée pendant une actualisation : L'accès est interdit"_qs;
+  struct Etape {
+    const char* quoi;
+    std::function<void()> faire;
+    Journal appeles;
+    QStringList traces;
+  };
+  const std::vector<Etape> etapes = {
+      {"avant le login", [] {}, {"s1"}, {}},
+      {"après le login", [&] { permis = true; }, {"p1", "p2", "s1"}, {ligne}},
+      {"la même à la période suivante", [] {}, {"p1", "p2", "s1"}, {ligne}},
+      {"une actualisation sans exception", [&] { refus = false; }, {"p1", "p2", "s1"}, {ligne}},
+      {"la même revient : nommée de nouveau", [&] { refus = true; }, {"p1", "p2", "s1"}, {ligne, ligne}},
+  };
+  for (const Etape& e : etapes) {
+    SCOPED_TRACE(e.quoi);
+    e.faire();
+    journal_.clear();
+    service_->Actualiser(true);
+    EXPECT_EQ(journal_, e.appeles);
+    EXPECT_EQ(traces, e.traces) << traces.join(u'\n').toStdString();
+  }
+  qInstallMessageHandler(precedent);
 }
 
 TEST_F(ServiceActualisation, RienPendantQuUneListeEstDeroulee) {

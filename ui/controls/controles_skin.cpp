@@ -340,6 +340,17 @@ void TOvButton::changeEvent(QEvent* evenement) {
   if (evenement->type() == QEvent::FontChange) AjusterTaille();
 }
 
+void TOvButton::keyPressEvent(QKeyEvent* evenement) {
+  const int touche = evenement->key();
+  if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
+      (evenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    evenement->accept();
+    if (isEnabled()) click();
+    return;
+  }
+  QPushButton::keyPressEvent(evenement);
+}
+
 void TOvButton::SetCancel(bool valeur) {
   FCancel = valeur;
   if (valeur) window()->installEventFilter(this);

@@ -150,7 +150,8 @@ QSize TailleBoutonPourLegende(const QSize& mesure, const std::function<int32_t(i
 
 // A button with a modal result: clicked in a dialog, it ends the dialog
 // with that result. The cancel role makes Escape click it (set it once the
-// button is in its window). It sizes itself to its caption and keeps the
+// button is in its window); the default role (SetDefault) makes Enter click
+// it unless another button has the focus, which Enter then clicks. It sizes itself to its caption and keeps the
 // buttons of its group (same GroupeAlignementIndex, same parent) packed.
 class TOvButton : public QPushButton {
  public:
@@ -188,6 +189,8 @@ class TOvButton : public QPushButton {
   bool event(QEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
   void changeEvent(QEvent* evenement) override;
+  // Enter on the focused button clicks it, whichever button is the default.
+  void keyPressEvent(QKeyEvent* evenement) override;
 
  private:
   bool FCancel = false;

@@ -63,6 +63,14 @@ TOvBDBouton BoutonAnnulation(TOvBDBoutons boutons) {
   return OvBFermer;
 }
 
+TOvBDBouton BoutonParDefaut(TOvBDBoutons boutons) {
+  boutons = Valides(boutons);
+  if (boutons == BD(OvBFermer)) return OvBFermer;
+  for (const TOvBDBouton b : {OvBYes, OvBOK})
+    if (ContientBouton(boutons, b)) return b;
+  return OvBAucun;
+}
+
 TypeRangeeBoutonsBD PlacerBoutonsBD(TOvBDBoutons boutons, const std::array<QSize, kNombreBoutonsBD>& tailles,
                                     QSize panneau, bool avecSkinData, int32_t margesFiche) {
   TypeRangeeBoutonsBD r;
@@ -179,6 +187,8 @@ void TOvCustomBoiteDeDialogue::SetBoutons(TOvBDBoutons boutons) {
   FPanneauBoutons->setVisible(FBoutons != 0);
   if (FBoutons == 0) return;
   CreerBoutons();
+  if (const TOvBDBouton defaut = BoutonParDefaut(FBoutons); defaut != OvBAucun)
+    FBoutonsCrees[defaut]->SetDefault(true);
   PlacerBoutons();
   AjusterLargeurMinimale();
 }

@@ -5,7 +5,8 @@
 // from the right, closes itself when a button is clicked and answers, from
 // its modal show, the modal result of the button that closed it (0 when
 // closed otherwise). Escape closes it as its cancelling button would,
-// without running that button's action. The message boxes derive from it.
+// without running that button's action; Enter clicks the focused button,
+// else the default one (BoutonParDefaut). The message boxes derive from it.
 //
 //   TOvBoiteDeDialogueGenerale boite(FicheParentePourDialogue(), BD(OvBOK) | BD(OvBCancel), titre, frame);
 //   boite.SetActionBouton(OvBOK, [&](QObject*) { frame->Enregistrer(); });
@@ -89,6 +90,10 @@ int32_t ResultatModalBoutonBD(TOvBDBouton bouton);
 // The button that Escape stands for: Annuler, else Non pour tous, else Non,
 // else Fermer (even when the set has no such button).
 TOvBDBouton BoutonAnnulation(TOvBDBoutons boutons);
+// The button that Enter presses when no button has the focus: Fermer when
+// it is the only one, else Oui, else Valider; OvBAucun when the set has
+// none of them (Enter then presses only a focused button).
+TOvBDBouton BoutonParDefaut(TOvBDBoutons boutons);
 
 // The gap between two buttons of the row, and what a button adds to the
 // minimum width when the form has no skin data.

@@ -16,11 +16,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 
 namespace orvane {
@@ -32,7 +34,8 @@ class TOvFenetrePrincipaleCommune::TFiltreRaccourcis : public QObject {
  public:
   explicit TFiltreRaccourcis(TOvFenetrePrincipaleCommune* fenetre) : FFenetre(fenetre) {}
   bool eventFilter(QObject* cible, QEvent* evenement) override {
-    return FFenetre->FiltrerDeplacement(evenement) || FFenetre->FiltrerRaccourci(cible, evenement);
+    return FFenetre->FiltrerDeplacement(evenement) || FFenetre->FiltrerRaccourci(cible, evenement) ||
+           FiltrerToucheMenu(cible, evenement);
   }
 
  private:
@@ -196,6 +199,22 @@ bool TOvFenetrePrincipaleCommune::FiltrerRaccourci(QObject* cible, QEvent* evene
   // Accepted, the override makes the key plain typing; ignored and kept
   // from the widget, it goes to the shortcuts.
   touche->setAccepted(!*raccourci);
+  return true;
+}
+
+bool TOvFenetrePrincipaleCommune::FiltrerToucheMenu(QObject* cible, QEvent* evenement) {
+  if (evenement->type() != QEvent::KeyPress) return false;
+  auto* menu = qobject_cast<QMenu*>(cible);
+  const auto* touche = static_cast<QKeyEvent*>(evenement);
+  if (!menu || touche->modifiers() != Qt::NoModifier) return false;
+  if (touche->key() != Qt::Key_Home && touche->key() != Qt::Key_End) return false;
+  QList<QAction*> items = menu->actions();
+  if (touche->key() == Qt::Key_End) std::reverse(items.begin(), items.end());
+  const auto choisi = std::find_if(items.cbegin(), items.cend(), [](const QAction* a) {
+    return !a->isSeparator() && a->isVisible() && a->isEnabled();
+  });
+  if (choisi == items.cend()) return false;
+  menu->setActiveAction(*choisi);
   return true;
 }
 

@@ -6,8 +6,10 @@
 // commit its data (the end of the user's session), comes forward on the instance limiter's
 // message from the same session, applies its minimum size each time it is
 // about to show, can be dragged by a caption strip of its own, is a
-// main-loop service whose periodic work runs at most twice a second, and
-// keeps keys typed into its input controls from firing shortcuts.
+// main-loop service whose periodic work runs at most twice a second,
+// keeps keys typed into its input controls from firing shortcuts, and,
+// while it lives, lets Home and End reach the first and last item of any
+// open menu, as the system's menus do.
 //
 //   class TFenetre : public TOvFenetrePrincipaleCommune {
 //     bool TraitementPeriodique() override { ...; return true; }
@@ -108,6 +110,8 @@ class TOvFenetrePrincipaleCommune : public QWidget {
   bool FiltrerRaccourci(QObject* cible, QEvent* evenement);
   // The manual move: the mouse's moves and release while it is in progress.
   bool FiltrerDeplacement(QEvent* evenement);
+  // Home and End in an open menu: its first or last item that can be chosen.
+  static bool FiltrerToucheMenu(QObject* cible, QEvent* evenement);
   void SurMessage(uint32_t message, uint64_t param1);
 
   TApplicationOrvaneVcl* FApplication;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -265,6 +266,61 @@ TEST(TAttenteApplicationSansFenetre, HorsDesAttentesLaBoucleNeFaitPasLaPasse) {
     EXPECT_EQ(service->passes, apres);
   }
   TServicesApplication::Enlever(service.get());
+}
+
+// A wait inside a wait, started from the outer condition, from an event
+// that the outer wait handles, or from an idle pass before blocking: the
+// inner condition is asked only while the inner wait runs, at the inner
+// wait's shorter interval, and the outer interval is back afterwards.
+TEST(TAttenteApplicationSansFenetre, UneAttenteImbriqueeNeDemandePlusSaConditionApresSaFin) {
+  enum Depart { DepuisLaCondition, DepuisUnEvenement, DepuisUnePasse };
+  for (const Depart depart : {DepuisLaCondition, DepuisUnEvenement, DepuisUnePasse}) {
+    SCOPED_TRACE(static_cast<int>(depart));
+    IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+    std::vector<int64_t> intervalles;
+    int appelsApresFin = 0;
+    bool interieureEnCours = false;
+    bool interieureFaite = false;
+    int64_t apresInterieure = -1;
+    IPtr<TConditionScript> interieure(Creer<TConditionScript>([&](bool) {
+      if (!interieureEnCours) ++appelsApresFin;
+      intervalles.push_back(attente->IntervalleReveil());
+      // Only the timer wakes this wait: its second test after the first ends it.
+      return intervalles.size() >= 3;
+    }));
+    const auto attendreInterieure = [&] {
+      if (interieureFaite) return;
+      interieureFaite = true;
+      interieureEnCours = true;
+      attente->Attendre(interieure.get(), 100);
+      interieureEnCours = false;
+      apresInterieure = attente->IntervalleReveil();
+    };
+    IPtr<TServiceAvantBlocage> service(Creer<TServiceAvantBlocage>([&] {
+      if (depart == DepuisUnePasse) attendreInterieure();
+      return true;
+    }));
+    TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, true);
+    QTimer evenement;
+    evenement.setSingleShot(true);
+    QObject::connect(&evenement, &QTimer::timeout, [&] { attendreInterieure(); });
+    if (depart == DepuisUnEvenement) evenement.start(0);
+    bool fin = false;
+    QTimer finExterieure;
+    finExterieure.setSingleShot(true);
+    QObject::connect(&finExterieure, &QTimer::timeout, [&] { fin = true; });
+    IPtr<TConditionScript> exterieure(Creer<TConditionScript>([&](bool) {
+      if (depart == DepuisLaCondition) attendreInterieure();
+      if (interieureFaite && !interieureEnCours && !finExterieure.isActive() && !fin) finExterieure.start(450);
+      return fin;
+    }));
+    attente->Attendre(exterieure.get(), 200);
+    TServicesApplication::Enlever(service.get());
+    EXPECT_TRUE(interieureFaite);
+    EXPECT_EQ(appelsApresFin, 0);
+    EXPECT_EQ(intervalles, (std::vector<int64_t>{100, 100, 100}));
+    EXPECT_EQ(apresInterieure, 200);
+  }
 }
 
 }  // namespace

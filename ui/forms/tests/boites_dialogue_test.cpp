@@ -65,6 +65,23 @@ TEST(BoiteDeDialogue, EchapChoisitLeBoutonDAnnulation) {
   for (const auto& c : cas) EXPECT_EQ(BoutonAnnulation(c.boutons), c.attendu) << c.boutons;
 }
 
+TEST(BoiteDeDialogue, EntreeChoisitLeBoutonParDefaut) {
+  const struct {
+    TOvBDBoutons boutons;
+    TOvBDBouton attendu;
+  } cas[] = {
+      {BD(OvBFermer), OvBFermer},
+      {BD(OvBFermer) | BD(OvBVoirDonnees), OvBAucun},
+      {BD(OvBYes) | BD(OvBNo), OvBYes},
+      {BD(OvBYes) | BD(OvBOK), OvBYes},
+      {BD(OvBOK) | BD(OvBCancel), OvBOK},
+      {BD(OvBSuppression) | BD(OvBCancel), OvBAucun},
+      {BD(OvBFermer) | BD(OvBAucun), OvBFermer},
+      {0, OvBAucun},
+  };
+  for (const auto& c : cas) EXPECT_EQ(BoutonParDefaut(c.boutons), c.attendu) << c.boutons;
+}
+
 TEST(BoiteDeDialogue, RangeeDeBoutons) {
   std::array<QSize, kNombreBoutonsBD> tailles;
   tailles.fill(QSize(75, 25));

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextBlock>
@@ -252,6 +253,54 @@ TEST(TOvCustomMessage, LeFocusVaAOuiOuAuSeulBoutonFermer) {
     boite->Afficher(true);
     EXPECT_TRUE(pilote.Execute());
     EXPECT_EQ(focalise, boite->Bouton(c.focalise));
+  }
+}
+
+// Enter presses the focused button, else the box's default one (Fermer
+// alone, Oui, Valider); Escape stands for its cancelling button. The keys
+// go to the control that has the focus, as typed.
+TEST(TOvCustomMessage, EntreeEtEchapSurChaqueGenreDeBoite) {
+  enum Focus { FocusDeLaBoite, FocusContenu, FocusAnnuler };
+  struct Cas {
+    const char* nom;
+    std::function<TOvCustomBoiteDeDialogue*(QWidget*)> creer;
+    Focus focus;
+    int touche;
+    int32_t resultat;
+  };
+  const auto information = [](QWidget* c) { return new TOvInformation(nullptr, c); };
+  const auto ouiNon = [](QWidget* c) { return new TOvConfirmation(nullptr, BD(OvBYes) | BD(OvBNo), c); };
+  const auto validerAnnuler = [](QWidget* c) {
+    return new TOvBoiteDeDialogueGenerale(nullptr, BD(OvBOK) | BD(OvBCancel), u"Titre"_qs, c);
+  };
+  const auto fiche = [](QWidget* c) { return new TOvMrFiche(nullptr, u"Fiche"_qs, c); };
+  const std::vector<Cas> cas = {
+      {"information, entrée", information, FocusDeLaBoite, Qt::Key_Return, 1},
+      {"information, entrée du pavé", information, FocusDeLaBoite, Qt::Key_Enter, 1},
+      {"information, échap", information, FocusDeLaBoite, Qt::Key_Escape, 1},
+      {"fiche, entrée", fiche, FocusDeLaBoite, Qt::Key_Return, 1},
+      {"oui et non, entrée", ouiNon, FocusDeLaBoite, Qt::Key_Return, kResultatOui},
+      {"oui et non, échap", ouiNon, FocusDeLaBoite, Qt::Key_Escape, kResultatNon},
+      {"valider et annuler, entrée dans le champ", validerAnnuler, FocusContenu, Qt::Key_Return, kResultatOk},
+      {"valider et annuler, échap dans le champ", validerAnnuler, FocusContenu, Qt::Key_Escape, kResultatAnnuler},
+      {"valider et annuler, entrée sur Annuler", validerAnnuler, FocusAnnuler, Qt::Key_Return, kResultatAnnuler},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QLineEdit contenu(u"contenu"_qs);
+    std::unique_ptr<TOvCustomBoiteDeDialogue> boite(c.creer(&contenu));
+    if (auto* message = dynamic_cast<TOvCustomMessage*>(boite.get())) message->SetNonModal(false);
+    contenu.setFocusPolicy(c.focus == FocusContenu ? Qt::StrongFocus : Qt::NoFocus);
+    TPiloteDialogue pilote([&](QDialog* d) {
+      if (c.focus == FocusContenu) contenu.setFocus();
+      if (c.focus == FocusAnnuler) boite->Bouton(OvBCancel)->setFocus();
+      QWidget* cible = d->focusWidget() ? d->focusWidget() : d;
+      QTest::keyClick(cible, static_cast<Qt::Key>(c.touche),
+                      c.touche == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    });
+    boite->Afficher(true);
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_EQ(boite->ResultatModalBouton(), c.resultat);
   }
 }
 

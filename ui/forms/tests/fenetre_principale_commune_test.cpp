@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -249,6 +250,33 @@ TEST(FenetrePrincipaleCommune, UneLettreTapeeDansUnChampNeDeclenchePasLeRaccourc
   // A button is no input control: the key is the shortcut.
   TFenetreRaccourci bouton(new QPushButton(u"OK"_qs));
   EXPECT_EQ(bouton.Taper(), 1);
+}
+
+// In an open menu Home and End reach the first and last item that can be
+// chosen (hidden items and separators passed over), and Enter chooses it.
+TEST(FenetrePrincipaleCommune, DebutEtFinDansUnMenuOuvert) {
+  TFenetreEssai fenetre;
+  QMenu menu;
+  menu.addAction(u"Grisé"_qs)->setEnabled(false);
+  QAction* premier = menu.addAction(u"Ajouter un serveur ..."_qs);
+  menu.addSeparator();
+  menu.addAction(u"Caché"_qs)->setVisible(false);
+  QAction* quitter = menu.addAction(u"Quitter"_qs);
+  menu.addSeparator()->setVisible(false);
+  int choisi = 0;
+  QObject::connect(quitter, &QAction::triggered, [&] { ++choisi; });
+  menu.popup(QPoint(10, 10));
+  QApplication::processEvents();
+  struct Etape {
+    Qt::Key touche;
+    QAction* actif;
+  };
+  for (const Etape& e : {Etape{Qt::Key_End, quitter}, Etape{Qt::Key_Home, premier}, Etape{Qt::Key_End, quitter}}) {
+    QTest::keyClick(&menu, e.touche);
+    EXPECT_EQ(menu.activeAction(), e.actif) << e.touche;
+  }
+  QTest::keyClick(&menu, Qt::Key_Return);
+  EXPECT_EQ(choisi, 1);
 }
 
 TEST(FenetrePrincipaleCommune, RaccourciPrisAvantOuRefuseEnSaisie) {

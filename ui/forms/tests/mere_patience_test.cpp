@@ -25,6 +25,24 @@ std::unique_ptr<TOvMerePatience> Fiche(TOvPatienceOptions options, const QString
   return std::make_unique<TOvMerePatience>(nullptr, nullptr, fabrique, kIdentifiant, caption, options);
 }
 
+// The box is 456 x 104 as drawn (12 of padding around the 80-pixel
+// picture), shown or not, with the bar or the gauge and one-line texts,
+// also once its texts change while it shows.
+TEST(MerePatience, LaBoiteFaitSaTailleDessinee) {
+  for (const TOvPatienceOptions options : {TOvPatienceOptions(), TOvPatienceOptions(OvPOInfinie)}) {
+    SCOPED_TRACE(static_cast<int>(options.toInt()));
+    auto fiche = Fiche(options, QString());
+    EXPECT_EQ(fiche->size(), QSize(456, 104));
+    fiche->Afficher();
+    EXPECT_EQ(fiche->size(), QSize(456, 104));
+    EXPECT_EQ(fiche->geometry().size(), QSize(456, 104));
+    fiche->SetChangeTitre(u"Connexion au serveur"_qs);
+    fiche->SetTexteInfo(u"Lecture"_qs);
+    EXPECT_EQ(fiche->size(), QSize(456, 104));
+    fiche->Masquer();
+  }
+}
+
 TEST(MerePatience, OptionsPartiesVisibles) {
   struct Cas {
     const char* nom;
