@@ -244,6 +244,10 @@ bool CreerDossierDonnees(const QString& dossier) {
     return false;
   }
   const QString racine = DossierDonneesMachine();
+  // The maker's folder is sticky: a member of the group removes or renames
+  // none of another account's entries there. The folders below it stay
+  // open to renames, since every account replaces their settings files.
+  if (chemin == racine + u'/' + QString::fromUtf16(kDossierFabricant)) return CreerDossierMachine(chemin, 03770);
   if (chemin.startsWith(racine + u'/')) return CreerDossierMachine(chemin, 02770);
   return CreerChemin(chemin, 0777);
 }

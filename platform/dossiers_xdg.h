@@ -87,7 +87,8 @@ namespace orvane::plateforme {
 
 // Creates a data folder with its missing parents: below the machine-wide
 // root as CreerDossierMachine does (shared with the console's group, mode
-// 02770), elsewhere with the default rights (0777 less the umask). The
+// 02770; the maker's folder itself 03770, sticky), elsewhere with the
+// default rights (0777 less the umask). The
 // system folder (dossier_systeme.h), what it holds and what holds it are
 // refused (EACCES).
 bool CreerDossierDonnees(const QString& dossier);

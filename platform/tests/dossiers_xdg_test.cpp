@@ -236,6 +236,21 @@ TEST(DossiersXdg, DossiersMachineQuelQueSoitLOrdre) {
   unsetenv(kVariableGroupeConsole);
 }
 
+TEST(DossiersXdg, DossierDuFabricantCollant) {
+  // The maker's data folder is sticky: no member of the group removes or
+  // renames another account's entries there. The folders below it are not,
+  // since every account replaces the settings files they hold.
+  const uint32_t groupe = geteuid() == 0 ? 4242 : static_cast<uint32_t>(getegid());
+  setenv(kVariableGroupeConsole, QByteArray::number(groupe).constData(), 1);
+  test::TRacinesTemporaires racines;
+  const QString fabricant = DossierDonneesMachine() + u"/Orvane"_qs;
+  ASSERT_TRUE(CreerDossierDonnees(fabricant + u'/'));
+  ASSERT_TRUE(CreerDossierDonnees(fabricant + u"/VELMO/ADMINSERVEUR"_qs));
+  EXPECT_EQ(ModeEtGroupe(fabricant), std::make_pair(03770u, groupe));
+  EXPECT_EQ(ModeEtGroupe(fabricant + u"/VELMO/ADMINSERVEUR"_qs), std::make_pair(02770u, groupe));
+  unsetenv(kVariableGroupeConsole);
+}
+
 TEST(Environnement, DeveloppementDesReferences) {
   setenv("OV_TEST_A", "/opt/a", 1);
   unsetenv("OV_TEST_ABSENTE");
