@@ -969,6 +969,11 @@ void TFormePrincipaleAdminServeur::AppliquerLookBarre(bool active) {
     fond.setColor(QPalette::Window, CouleurQt(couleurs.Fond));
     panneau->setPalette(fond);
   }
+  // The lock button has no face: its colour is its panel's, the one its
+  // inverted glyph takes on the light background under the pointer.
+  QPalette verrou = FBtnVerrou->palette();
+  verrou.setColor(QPalette::Button, CouleurQt(couleurs.Fond));
+  FBtnVerrou->setPalette(verrou);
   FBandeTitre->SetCouleur(couleurs.Fond);
 }
 
