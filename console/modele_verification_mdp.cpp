@@ -19,9 +19,13 @@ TChampVerificationMDP TModeleVerificationMDP::PrendreEditInitial() {
   return std::exchange(FEditInitial, TChampVerificationMDP::Aucun);
 }
 
-QString TModeleVerificationMDP::LibelleLogin() { return SIdentifiantDeConnexion.Charger() + SSuffixeLibelle.Charger(); }
+QString TModeleVerificationMDP::LibelleLogin() {
+  return SIdentifiantDeConnexion.Charger() + QString::fromUtf16(kSuffixeLibelle);
+}
 
-QString TModeleVerificationMDP::LibelleMotDePasse() { return SLibelleMotDePasse.Charger() + SSuffixeLibelle.Charger(); }
+QString TModeleVerificationMDP::LibelleMotDePasse() {
+  return SLibelleMotDePasse.Charger() + QString::fromUtf16(kSuffixeLibelle);
+}
 
 TChampVerificationMDP TModeleVerificationMDP::ValiderOK(bool ALoginVisible, const QString& ALogin,
                                                         const QString& AMotDePasse) const {

@@ -24,7 +24,9 @@ OV_TEXTE_RESSOURCE(SIdentification, "Identification");
 OV_TEXTE_RESSOURCE(SConnexion, "Connexion");
 OV_TEXTE_RESSOURCE(SIdentifiantDeConnexion, "Identifiant de connexion");
 OV_TEXTE_RESSOURCE(SLibelleMotDePasse, "Mot de passe");
-OV_TEXTE_RESSOURCE(SSuffixeLibelle, " :");
+// What follows a label's caption: not a resource text, whose leading blank
+// the dictionary trims.
+inline constexpr char16_t kSuffixeLibelle[] = u" :";
 OV_TEXTE_RESSOURCE(SValider, "Valider");
 OV_TEXTE_RESSOURCE(SAnnuler, "Annuler");
 // The login's message keeps its original spelling.

@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
   InstallerGestionnaireInterlocuteurs();
   const IPtr<IInformationApplication> identite =
       Creer<TInformationApplicationCommuneOrvane>(POV_VELMO, GAI_AdminServeurDonnees, true, FRANCE, SEN_Aucune);
-  // Windows and message boxes without a title of their own carry the application's.
-  QApplication::setApplicationDisplayName(identite->Titre());
+  // Windows without a title of their own carry the application's. Not as the
+  // display name, which the desktop appends to every other window's title.
+  QApplication::setApplicationName(identite->Titre());
   const TModeProgramme mode = ChoisirModeProgramme(TLigneDeCommande::ParamStr(1));
   bool echec = false;
   if (mode == TModeProgramme::ConfigAdminWindows) {

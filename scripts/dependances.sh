@@ -19,8 +19,10 @@ paquets=(
   python3-fonttools
   # "Arial" of the skinned look, through a metric-compatible substitute
   fonts-liberation2
-  # the face of the tab strips and the main screen's strip buttons (no metric twin: tests measure text)
+  # faces that tests measure text in, and the stand-in of "Tahoma" where fonts-wine is missing
   fonts-dejavu-core
+  # "Tahoma" of the tab strips and the main screen's strip buttons: fonts-wine's metric-compatible faces
+  fonts-wine
   # the spell checker's French dictionaries
   hunspell-fr
   # the elevation of the configuration mode (pkexec and its polkit rule)

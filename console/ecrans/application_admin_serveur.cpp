@@ -238,8 +238,9 @@ void TApplicationAdminServeur::Demarrer() {
     return;
   }
   const IPtr<IInformationApplication> identite = InformationApplication();
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    QGuiApplication::setApplicationDisplayName(identite->Titre());
+  // Windows without a title of their own carry the application's (never the
+  // display name, which the desktop appends to every window's title).
+  QCoreApplication::setApplicationName(identite->Titre());
   const IPtr<ISessionsClientsHttp> http = SessionsClientsHttp();
   const IPtr<IAttente> attente = GetExtension<IAttente>();
   const TypePersonnalisationInstanciateurServeurs instanciateurs =

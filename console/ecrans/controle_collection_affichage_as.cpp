@@ -1,10 +1,10 @@
 #include "console/ecrans/controle_collection_affichage_as.h"
 
+#include "ui/drawing/canvas.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/mise_a_echelle.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -65,7 +65,9 @@ const TOvPngImage& TGraphicOngletAS::ImageEtat() const {
 TGeometrieOngletAS TGraphicOngletAS::Geometrie() const {
   const TOvPngImage& normale = Images()[0];
   const QSize image = normale.Vide() ? QSize(0, 0) : QSize(normale.Largeur(), normale.Hauteur());
-  return GeometrieOngletAS(image, QFontMetrics(Police()).boundingRect(u'0').height(), Largeur());
+  // The height of "0" as a canvas gives it: the font's line height, so that
+  // the caption rectangle holds three lines of the caption.
+  return GeometrieOngletAS(image, MesuresPolice(Police()).Hauteur, Largeur());
 }
 
 void TGraphicOngletAS::DessinerTexte(QPainter& peintre) {

@@ -76,7 +76,6 @@ namespace {
 constexpr int32_t kLargeurClient = 1024;
 constexpr int32_t kHauteurClient = 650;
 constexpr int32_t kLargeurPanneauBarre = 105;
-constexpr int32_t kLargeurNavigation = 210;
 // The options of the caption's version text.
 constexpr int32_t kComposantesVersionTitre = 4;
 constexpr uint32_t kOptionsVersionTitre = 2;
@@ -390,8 +389,8 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   pilotage->setSpacing(0);
   auto* barreNavigation = new QVBoxLayout();
   FNavigation = new TOvControleCollectionAffichageAS(FPanneauPilotage);
-  FNavigation->setFixedWidth(MettreAEchelle(kLargeurNavigation));
-  FNavigation->setContentsMargins(MettreAEchelle(12), 0, 0, 0);
+  FNavigation->setFixedWidth(MettreAEchelle(kLargeurPanneauNavigation));
+  FNavigation->setContentsMargins(MettreAEchelle(kMargeGaucheNavigation), 0, 0, 0);
   // The product's picture at the bottom of the page tabs.
   FImageProduit = new QLabel(FPanneauPilotage);
   FImageProduit->setAlignment(Qt::AlignCenter);
@@ -970,6 +969,11 @@ void TFormePrincipaleAdminServeur::AppliquerLookBarre(bool active) {
     fond.setColor(QPalette::Window, CouleurQt(couleurs.Fond));
     panneau->setPalette(fond);
   }
+  // The lock button has no face: its colour is its panel's, the one its
+  // inverted glyph takes on the light background under the pointer.
+  QPalette verrou = FBtnVerrou->palette();
+  verrou.setColor(QPalette::Button, CouleurQt(couleurs.Fond));
+  FBtnVerrou->setPalette(verrou);
   FBandeTitre->SetCouleur(couleurs.Fond);
 }
 

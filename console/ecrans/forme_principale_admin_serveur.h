@@ -72,6 +72,10 @@ inline constexpr char16_t kIdTraitementDiffActualisationBarre[] = u"IdTraitement
 inline constexpr int32_t kPeriodeActualisationFenetre = 10;
 // The width of the strips beside the tool bar (96-DPI pixels).
 inline constexpr int32_t kLargeurBandeBarreOutils = 2;
+// The panel of the page tabs, and the room the tab bar leaves at its left
+// in it (96-DPI pixels): the bar's captions fit the width between.
+inline constexpr int32_t kLargeurPanneauNavigation = 210;
+inline constexpr int32_t kMargeGaucheNavigation = 12;
 
 class IFournisseurActionsAssistance;
 class IGestionServeursAdministres;

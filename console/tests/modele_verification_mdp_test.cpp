@@ -1,5 +1,6 @@
 #include "console/modele_verification_mdp.h"
 
+#include "foundation/text/chaines.h"
 #include "testing/application_essai.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,16 @@ TEST(ModeleVerificationMDP, PreparationDuDialogue) {
   }
   EXPECT_EQ(TModeleVerificationMDP::LibelleLogin(), u"Identifiant de connexion :"_qs);
   EXPECT_EQ(TModeleVerificationMDP::LibelleMotDePasse(), u"Mot de passe :"_qs);
+}
+
+// The program's dictionary gives every resource text without its leading
+// and trailing blanks: the labels keep the blank before their colon.
+TEST(ModeleVerificationMDP, LibellesAvecLeDictionnaireDuProgramme) {
+  const CrochetTextesRessources avant =
+      InstallerCrochetTextesRessources([](const TexteRessource& t) { return ElaguerBlancsEtControles(t.Francais()).toString(); });
+  EXPECT_EQ(TModeleVerificationMDP::LibelleLogin(), u"Identifiant de connexion :"_qs);
+  EXPECT_EQ(TModeleVerificationMDP::LibelleMotDePasse(), u"Mot de passe :"_qs);
+  InstallerCrochetTextesRessources(avant);
 }
 
 TEST(ModeleVerificationMDP, ValidationDeOK) {

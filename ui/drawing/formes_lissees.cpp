@@ -428,7 +428,7 @@ TypeResultatForme DessinerFormeAvecTexte(TCanvas canvas, TypeCharShape forme, co
   const QFont policeAvant = canvas.Font();
   const QColor couleurPoliceAvant = canvas.FontColor();
   const TGardeEtatCanvas garde(canvas);
-  SubstituerArial();
+  InstallerPolicesSkin();
   TypeResultatForme resultat;
   QRect r = rectangle;
   QFont police = policeAvant;

@@ -1,7 +1,10 @@
 #include "ui/drawing/polices_skin.h"
 
+#include "platform/fichiers_systeme.h"
 #include "ui/drawing/couleurs_skin.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -9,12 +12,44 @@
 
 namespace orvane {
 
-void SubstituerArial() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+namespace {
+
+// A font file is far below this; anything larger is not read.
+constexpr uint64_t kTailleMaxFichierPolice = 4u * 1024u * 1024u;
+
+// Registers the files of the Tahoma faces; true when the family is known after.
+bool EnregistrerTahoma() {
+  const QString dossier = QString::fromUtf16(kDossierPolicesTahoma);
+  for (const QString& fichier : {u"tahoma.ttf"_qs, u"tahomabd.ttf"_qs}) {
+    QByteArray octets;
+    if (plateforme::LireFichierRegulier(dossier + u'/' + fichier, kTailleMaxFichierPolice, false, octets))
+      QFontDatabase::addApplicationFontFromData(octets);
+  }
+  return QFontDatabase::hasFamily(QString::fromUtf16(kFamilleTahoma));
+}
+
+}  // namespace
+
+void InstallerPolicesSkin() {
+  static std::once_flag substitutions;
+  std::call_once(substitutions, [] {
     QFont::insertSubstitution(u"Arial"_qs, u"Liberation Sans"_qs);
     QFont::insertSubstitution(u"Small Fonts"_qs, u"Liberation Sans"_qs);
   });
+  // The font database needs the application object: before it, the next call tries.
+  static bool tahoma = false;
+  if (tahoma || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  tahoma = true;
+  if (!QFontDatabase::hasFamily(QString::fromUtf16(kFamilleTahoma)) && !EnregistrerTahoma())
+    QFont::insertSubstitution(QString::fromUtf16(kFamilleTahoma), u"DejaVu Sans Condensed"_qs);
+}
+
+QFont PoliceTahoma(int32_t taille, bool gras) {
+  InstallerPolicesSkin();
+  QFont police(QString::fromUtf16(kFamilleTahoma));
+  police.setPointSize(taille);
+  police.setBold(gras);
+  return police;
 }
 
 uint8_t IndiceTaillePoliceListe() { return 0; }
@@ -25,7 +60,7 @@ int32_t TaillePoliceSelonIndice(int32_t position) {
 
 void InitialiserPolice(TPolice* police, TFontStyles style, int32_t taille, TColor couleur) {
   if (!police) return;
-  SubstituerArial();
+  InstallerPolicesSkin();
   police->Police.setFamily(u"Arial"_qs);
   police->Police.setPointSize(taille);
   police->Police.setBold(style & fsBold);

@@ -3,6 +3,9 @@
 // is a font with the colour of its text (and a character set, kept for the
 // records that store one). "Arial" is the family of every font; where it is
 // missing, Qt's font substitution gives Liberation Sans (metric-compatible).
+// The drawn tab strips and the main screen's strip buttons name "Tahoma",
+// whose sizes their layouts assume: the metric-compatible faces of Debian's
+// fonts-wine, installed for the program when the system has no such face.
 //
 //   TPolice police;
 //   AppliquerPoliceGras(&police, clWindowText);   // bold, 8 pt, the theme's text colour
@@ -41,9 +44,19 @@ uint8_t IndiceTaillePoliceListe();
 // The size at the position; a position past 3 gives the size at 3.
 int32_t TaillePoliceSelonIndice(int32_t position);
 
+// The face of the drawn tab strips and of the main screen's strip buttons.
+inline constexpr char16_t kFamilleTahoma[] = u"Tahoma";
+// Where Debian's fonts-wine keeps its metric-compatible Tahoma (regular, bold).
+inline constexpr char16_t kDossierPolicesTahoma[] = u"/usr/share/wine/fonts";
+
 // Installs the faces the toolkit names: "Arial" and "Small Fonts" are
-// Liberation Sans (done once; the font initialisers call it).
-void SubstituerArial();
+// Liberation Sans; "Tahoma" is the system's, else the faces of
+// kDossierPolicesTahoma (registered once a QGuiApplication exists), else
+// DejaVu Sans Condensed, the closest in width. Cheap after the first
+// call; the font initialisers call it.
+void InstallerPolicesSkin();
+// The Tahoma face at that size in points (InstallerPolicesSkin first).
+QFont PoliceTahoma(int32_t taille, bool gras = false);
 // Sets name "Arial", size in points, style, colour and character set 1, in
 // that order; a null font is ignored.
 void InitialiserPolice(TPolice* police, TFontStyles style, int32_t taille, TColor couleur);

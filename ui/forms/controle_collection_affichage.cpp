@@ -7,6 +7,7 @@
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/polices_skin.h"
 #include "ui/forms/menu_contextuel.h"
 
 #include <QApplication>
@@ -169,8 +170,7 @@ TGraphicTab::TGraphicTab(TOvControleCollectionAffichage* controle, TObjetAfficha
       FReselectionnable(false),
       FActive(objet->Actif() && controle->Active()),
       FHint(objet->Hint()),
-      FPolice(QString::fromUtf16(kPoliceOnglet)) {
-  FPolice.setPointSize(kTaillePoliceOnglet);
+      FPolice(PoliceTahoma(kTaillePoliceOnglet)) {
   if (controle->Orientation() == OGT_Horizontal) {
     FRectangle = QRect(0, 0, 0, controle->height());
   } else {

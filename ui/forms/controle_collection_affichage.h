@@ -49,9 +49,7 @@ class TOvPopupMenu;
 // The caption of a sub-page without caption, after its identifier.
 OV_TEXTE_RESSOURCE(SOubliDescription, " Oubli de la description !");
 
-// The font of every tab (installed with the program: tests measure its
-// text, never a fixed width).
-inline constexpr char16_t kPoliceOnglet[] = u"DejaVu Sans";
+// The size of every tab's font, in points (the face: kFamilleTahoma).
 inline constexpr int32_t kTaillePoliceOnglet = 10;
 
 // A tab of a bar: an item that the bar paints in its rectangle, bound to a
@@ -92,7 +90,7 @@ class TGraphicTab : public QObject {
   int32_t Hauteur() const { return FRectangle.height(); }
   // The tab in its own coordinates.
   QRect Zone() const { return QRect(0, 0, FRectangle.width(), FRectangle.height()); }
-  // DejaVu Sans 10 points (the family a tab class may change).
+  // Tahoma 10 points (the family a tab class may change).
   const QFont& font() const { return FPolice; }
   void setFont(const QFont& police) { FPolice = police; }
   // The tab's font at the bar's DPI.

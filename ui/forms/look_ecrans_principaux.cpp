@@ -4,6 +4,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/polices_skin.h"
 #include "ui/forms/fenetre_principale_commune.h"
 
 #include <QEvent>
@@ -64,9 +65,7 @@ TColor TBoutonSansImageEcranPrincipaux::CouleurTexteEtat() const {
 }
 
 void TBoutonSansImageEcranPrincipaux::SurNouveauParent() {
-  QFont police(QString::fromUtf16(kFamillePoliceBoutonsBande), kTaillePoliceBoutonsBande);
-  police.setBold(true);
-  setFont(police);
+  setFont(PoliceTahoma(kTaillePoliceBoutonsBande, true));
   SetCaption(FLibelle);
   SetAutoSize(false);
   if (QWidget* parent = parentWidget()) {

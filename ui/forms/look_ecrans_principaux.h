@@ -24,8 +24,7 @@ class TOvFenetrePrincipaleCommune;
 
 // The strip's height (96-DPI pixels).
 inline constexpr int32_t kHauteurBorderPanel = 24;
-// The strip buttons' font: bold, 9 points.
-inline constexpr char16_t kFamillePoliceBoutonsBande[] = u"DejaVu Sans";
+// The strip buttons' font: bold Tahoma (kFamilleTahoma), 9 points.
 inline constexpr int32_t kTaillePoliceBoutonsBande = 9;
 
 class TBorderPanel : public TOvSkinPanel {

@@ -473,6 +473,24 @@ TEST_F(ApplicationAdminServeurVelmo, PersonnalisationDuProduit) {
   EXPECT_NE(entite->Verrouillage(), nullptr);
 }
 
+// The desktop writes a window's caption followed by the application's
+// display name, unless the caption already ends with it: the console sets
+// none (the display name follows the application name), so that its
+// caption names the product once; a window without a caption of its own
+// carries the application's title.
+TEST_F(ApplicationAdminServeurVelmo, LaLegendeNommeLeProduitUneFois) {
+  TDictionnaireEssai dictionnaire;
+  Preparer(dictionnaire, TypeMode::Local);
+  TConsoleObservee console(identite_.get(), &dictionnaire);
+  console.Execute();
+  ASSERT_FALSE(console.EchecSignale());
+  const QString nom = QCoreApplication::applicationName();
+  EXPECT_EQ(nom, identite_->Titre());
+  QCoreApplication::setApplicationName(u"sonde"_qs);
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), u"sonde"_qs);
+  QCoreApplication::setApplicationName(nom);
+}
+
 // The waits for a server show the hourglass while they last, nested ones
 // included, and an end never pops a cursor the waits did not set; the hook
 // is gone with the console.

@@ -1,8 +1,13 @@
 #include "console/ecrans/controle_collection_affichage_as.h"
 
+#include "console/ecrans/forme_principale_admin_serveur.h"
 #include "console/entite_administrable.h"
+#include "console/gestion_serveur_administre_tremline.h"
+#include "ui/drawing/canvas.h"
+#include "ui/drawing/dessin.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/polices_skin.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,44 @@ TEST(ImagesOngletAS, ThreeStatesCutOncePerName) {
   }
   EXPECT_EQ(&ImagesOngletAS(u"ConsoleUtilisateurConnecte"_qs), &images);
   for (const TOvPngImage& image : ImagesOngletAS(QString())) EXPECT_TRUE(image.Vide());
+}
+
+// The product server's pages in the main window's bar, as wide as its panel
+// less the bar's margin, at 100 % and 150 %: every caption is laid out
+// whole in its caption rectangle (broken between words, no ellipsis), in
+// the tab's own font and flags.
+TEST(OngletsASDuServeur, LesLegendesTiennentEntieres) {
+  for (const int32_t dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    FixerDPISurcharge(dpi);
+    TCollectionAffichage pages(nullptr);
+    for (int32_t p = 0; p < kNombrePagesServeurTremline; ++p) {
+      const TypeDescriptionPageServeurTremline& d = DescriptionPageServeurTremline(static_cast<TypePageServeurTremline>(p));
+      TOngletAS* page = CreerObjetAffichage<TOngletAS>(pages, QString::fromUtf16(d.Identifiant), nullptr);
+      page->ChargerImages(QString::fromUtf16(d.Images));
+      page->SetLibelle(d.Libelle->Charger());
+    }
+    TOvControleCollectionAffichageAS barre;
+    barre.resize(MettreAEchelle(kLargeurPanneauNavigation - kMargeGaucheNavigation), MettreAEchelle(800));
+    barre.SetCollection(&pages);
+    ASSERT_EQ(barre.Onglets().size(), static_cast<size_t>(kNombrePagesServeurTremline));
+    for (TGraphicTab* onglet : barre.Onglets()) {
+      const QString texte = onglet->Texte();
+      QImage image(1, 1, QImage::Format_RGB32);
+      QPainter peintre(&image);
+      onglet->AppliquerPolice(peintre);
+      const QRect r = onglet->RectangleTexte();
+      const auto mise =
+          MettreEnPageTexte(peintre.font(), texte, r.size(), DrapeauxDessinTexte(kAlignementGauche, 0, texte.size()));
+      QStringList lignes;
+      for (const auto& ligne : mise->Lignes) lignes << ligne.Texte;
+      EXPECT_EQ(lignes.join(u' '), texte);
+      EXPECT_LE(mise->Largeur, r.width()) << qPrintable(texte);
+      EXPECT_LE(mise->Hauteur, r.height()) << qPrintable(texte);
+      EXPECT_LE(r.bottom(), onglet->Hauteur()) << qPrintable(texte);
+    }
+  }
+  FixerDPISurcharge(0);
 }
 
 // A bar of three pages, P (current, no picture and no caption), Q and R
@@ -126,7 +169,7 @@ TEST_F(OngletsAS, StatePictureAndFont) {
     onglet->AppliquerPolice(peintre);
     EXPECT_EQ(peintre.pen().color(), c.courante ? QColor(Qt::white) : CouleurTexteOnglet()) << c.nom;
     EXPECT_EQ(peintre.font().pixelSize(), 13) << c.nom;  // 10 points at 96 DPI
-    EXPECT_EQ(peintre.font().family(), u"DejaVu Sans"_qs) << c.nom;
+    EXPECT_EQ(peintre.font().family(), QString::fromUtf16(kFamilleTahoma)) << c.nom;
     EXPECT_FALSE(peintre.font().bold() || peintre.font().italic()) << c.nom;
   }
 }

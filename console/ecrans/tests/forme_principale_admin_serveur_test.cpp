@@ -33,8 +33,10 @@
 #include "testing/processus_essai.h"
 #include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/ecrans/image_essai.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/police_icones.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/gestion_menu_configuration.h"
 #include "ui/forms/look_ecrans_principaux.h"
@@ -505,6 +507,31 @@ TEST_F(FormePrincipale, BoutonVerrouParLeService) {
   EXPECT_EQ(verrou_->GetNotificationChangement()->NombreAbonnes(), 1);
   f.reset();
   EXPECT_EQ(verrou_->GetNotificationChangement()->NombreAbonnes(), 0);
+}
+
+// Under the pointer the padlock stands out from the light fill of the hot
+// state (locked) and from the dark one (unlocked), the window active or not.
+TEST_F(FormePrincipale, CadenasVisibleSousLaSouris) {
+  ASSERT_TRUE(ChargerPoliceOrvaFont());
+  gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
+  auto f = Fenetre();
+  f->show();
+  TOvFlatBoutonImage* bouton = f->BtnVerrou();
+  ASSERT_TRUE(bouton->isVisibleTo(f.get()));
+  for (const bool active : {true, false}) {
+    f->AppliquerLookBarre(active);
+    for (const bool verrouille : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (active ? "active" : "inactive") << (verrouille ? ", locked" : ""));
+      if (verrouille != verrou_->EstVerrouille()) verrou_->SetVerrouille(verrouille);
+      QEnterEvent survol(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+      QApplication::sendEvent(bouton, &survol);
+      const QImage image = bouton->grab().toImage();
+      const QColor fond = image.pixelColor(0, 0);
+      EXPECT_GE(test::ContrasteSurFond(image, bouton->rect(), fond), 4.5) << qPrintable(fond.name());
+      QEvent sortie(QEvent::Leave);
+      QApplication::sendEvent(bouton, &sortie);
+    }
+  }
 }
 
 // The strips beside the tool bar and the panel of buttons keep the tool

@@ -4,6 +4,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/icone_affichage.h"
 #include "ui/drawing/police_icones.h"
+#include "ui/drawing/polices_skin.h"
 #include "ui/forms/menu_contextuel.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST_F(BarreOnglets, RefreshFollowsTheCollection) {
   for (const TGraphicTab* o : barre.Onglets()) {
     EXPECT_EQ(o->Rectangle().y(), haut);
     EXPECT_GE(o->Hauteur(), kTailleMinimaleOnglet);
-    EXPECT_EQ(o->font().family(), u"DejaVu Sans"_qs);
+    EXPECT_EQ(o->font().family(), QString::fromUtf16(kFamilleTahoma));
     EXPECT_EQ(o->font().pointSize(), 10);
     haut += o->Hauteur();
   }
