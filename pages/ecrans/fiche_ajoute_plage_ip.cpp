@@ -1,23 +1,30 @@
 #include "pages/ecrans/fiche_ajoute_plage_ip.h"
 
 #include "application/message_simple.h"
+#include "pages/ecrans/lignes_parametres.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
+#include "ui/controls/group_box.h"
 #include "ui/controls/list_box.h"
 #include "ui/controls/saisie_en_place.h"
+#include "ui/drawing/alignement.h"
+#include "ui/drawing/mise_a_echelle.h"
 
-#include <QGroupBox>
+#include <QEvent>
 #include <QSignalBlocker>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace orvane {
 
 namespace {
+
+constexpr int32_t kLargeurFiche = 480;
+constexpr int32_t kHauteurFiche = 320;
+constexpr int32_t kLargeurAdresse = 220;
+constexpr int32_t kLargeurMasque = 60;
 
 TOvLabel* Libelle(QWidget* parent, const QString& texte, bool italique = false) {
   auto* label = new TOvLabel(parent);
@@ -38,85 +45,97 @@ bool SaisirAdresse(TOvPanelEdit* champ, QString& texte) {
   return SaisirTexteSurControle(champ, kLongueurMaxAdresseIP, true, false, nullptr, touche, texte);
 }
 
+// The field under its caption, in a column of the field's width.
+QWidget* ChampLegende(QWidget* parent, QWidget* legende, QWidget* champ) {
+  auto* colonne = new QWidget(parent);
+  for (QWidget* c : {legende, champ}) {
+    c->setParent(colonne);
+    SetAlign(c, alTop);
+  }
+  const int32_t largeur = std::max(champ->width(), champ->sizeHint().width());
+  legende->resize(largeur, legende->sizeHint().height());
+  colonne->resize(largeur, legende->height() + champ->height());
+  return colonne;
+}
+
 }  // namespace
 
 TFicheAjoutePlageIP::TFicheAjoutePlageIP(QWidget* proprietaire) : TOvSkinForm(proprietaire, 1) {
   setWindowTitle(SConfigurationIPAutorisees.Charger());
-  auto* disposition = new QVBoxLayout(this);
+  resize(MettreAEchelle(kLargeurFiche), MettreAEchelle(kHauteurFiche));
+  const int32_t marge = MargePage();
 
-  auto* modes = new QHBoxLayout;
   FRadioBloc = new TOvRadioButton(this);
   FRadioBloc->SetCaption(SParBloc.Charger());
   FRadioPlage = new TOvRadioButton(this);
   FRadioPlage->SetCaption(SParPlage.Charger());
-  modes->addWidget(FRadioBloc);
-  modes->addSpacing(5);
-  modes->addWidget(FRadioPlage);
-  modes->addStretch(1);
-  disposition->addLayout(modes);
+  QWidget* modes = AjouterLigne(this, nullptr, {FRadioBloc, FRadioPlage});
+  SetMargins(modes, {marge, marge, marge, 0});
+  TMarges entreModes = Margins(FRadioBloc);
+  entreModes.Right = MettreAEchelle(5);
+  SetMargins(FRadioBloc, entreModes);
 
-  auto* groupe = new QGroupBox(this);
-  auto* panneaux = new QVBoxLayout(groupe);
+  auto* groupe = new TOvGroupBox(this);
+  SetAlign(groupe, alClient);
+  SetMargins(groupe, {marge, marge, marge, marge});
+  SetAlignWithMargins(groupe, true);
 
   // The block: its first address, "/" and the length.
   FPanelBloc = new QWidget(groupe);
-  auto* bloc = new QVBoxLayout(FPanelBloc);
-  bloc->setContentsMargins(0, 0, 0, 0);
   auto* informationsBloc = Libelle(FPanelBloc, SInformationsBloc.Charger());
   informationsBloc->SetWordWrap(true);
-  bloc->addWidget(informationsBloc);
-  auto* ligneBloc = new QHBoxLayout;
-  auto* colonneAdresse = new QVBoxLayout;
-  colonneAdresse->addWidget(Libelle(FPanelBloc, SPremiereAdresseBloc.Charger(), true));
+  AjouterTexteLigne(FPanelBloc, informationsBloc);
   FEditAdresseBloc = new TOvPanelEdit(FPanelBloc);
   FEditAdresseBloc->SetHint(SHintAdresseBloc.Charger());
-  colonneAdresse->addWidget(FEditAdresseBloc);
-  auto* colonneMasque = new QVBoxLayout;
-  colonneMasque->addWidget(Libelle(FPanelBloc, SLibelleMasque.Charger(), true));
+  FEditAdresseBloc->resize(MettreAEchelle(kLargeurAdresse), FEditAdresseBloc->height());
   FComboMasque = new TOvComboBox(FPanelBloc);
-  colonneMasque->addWidget(FComboMasque);
-  ligneBloc->addLayout(colonneAdresse, 1);
-  ligneBloc->addWidget(Libelle(FPanelBloc, u"/"_qs), 0, Qt::AlignBottom);
-  ligneBloc->addLayout(colonneMasque);
-  bloc->addLayout(ligneBloc);
+  FComboMasque->resize(MettreAEchelle(kLargeurMasque), FComboMasque->height());
+  auto* barre = Libelle(FPanelBloc, u"/"_qs);
+  barre->setAlignment(Qt::AlignCenter);
+  barre->resize(barre->sizeHint().width(), FEditAdresseBloc->height());
+  AjouterLigne(FPanelBloc, nullptr,
+               {ChampLegende(FPanelBloc, Libelle(FPanelBloc, SPremiereAdresseBloc.Charger(), true), FEditAdresseBloc),
+                ChampLegende(FPanelBloc, Libelle(FPanelBloc, u" "_qs), barre),
+                ChampLegende(FPanelBloc, Libelle(FPanelBloc, SLibelleMasque.Charger(), true), FComboMasque)});
   FLabelIndication = Libelle(FPanelBloc, QString());
   FLabelIndication->SetWordWrap(true);
-  bloc->addWidget(FLabelIndication);
-  bloc->addStretch(1);
-  panneaux->addWidget(FPanelBloc);
+  AjouterTexteLigne(FPanelBloc, FLabelIndication);
 
   // The range: its bounds and the blocks that cover it.
   FPanelPlage = new QWidget(groupe);
-  auto* plage = new QVBoxLayout(FPanelPlage);
-  plage->setContentsMargins(0, 0, 0, 0);
   auto* informationsPlage = Libelle(FPanelPlage, SInformationsPlage.Charger());
   informationsPlage->SetWordWrap(true);
-  plage->addWidget(informationsPlage);
-  plage->addWidget(Libelle(FPanelPlage, SPremiereAdressePlage.Charger(), true));
+  AjouterTexteLigne(FPanelPlage, informationsPlage);
   FEditDebutPlage = new TOvPanelEdit(FPanelPlage);
   FEditDebutPlage->SetHint(SHintDebutPlage.Charger());
-  plage->addWidget(FEditDebutPlage);
-  plage->addWidget(Libelle(FPanelPlage, SDerniereAdressePlage.Charger(), true));
+  FEditDebutPlage->resize(MettreAEchelle(kLargeurAdresse), FEditDebutPlage->height());
+  AjouterLigne(
+      FPanelPlage, nullptr,
+      {ChampLegende(FPanelPlage, Libelle(FPanelPlage, SPremiereAdressePlage.Charger(), true), FEditDebutPlage)});
   FEditFinPlage = new TOvPanelEdit(FPanelPlage);
-  plage->addWidget(FEditFinPlage);
+  FEditFinPlage->resize(MettreAEchelle(kLargeurAdresse), FEditFinPlage->height());
+  AjouterLigne(FPanelPlage, nullptr,
+               {ChampLegende(FPanelPlage, Libelle(FPanelPlage, SDerniereAdressePlage.Charger(), true), FEditFinPlage)});
   FLabelBlocsPlage = Libelle(FPanelPlage, SPlagesConverties.Charger());
-  plage->addWidget(FLabelBlocsPlage);
+  AjouterTexteLigne(FPanelPlage, FLabelBlocsPlage);
   FListeBlocsPlage = new TOvListBox(FPanelPlage);
   FListeBlocsPlage->setToolTip(SHintBlocsPlage.Charger());
-  plage->addWidget(FListeBlocsPlage, 1);
-  panneaux->addWidget(FPanelPlage);
-  disposition->addWidget(groupe, 1);
+  SetAlign(FListeBlocsPlage, alClient);
+  for (QWidget* panneau : {FPanelBloc, FPanelPlage}) {
+    SetAlign(panneau, alClient);
+    SetMargins(panneau, {marge, marge, marge, marge});
+    SetAlignWithMargins(panneau, true);
+    panneau->installEventFilter(this);
+  }
 
-  auto* boutons = new QHBoxLayout;
   FBtnOk = new TOvButton(this);
   FBtnOk->SetCaption(SValiderPlageIP.Charger());
   FBtnOk->SetDefault(true);
   FBtnAnnuler = new TOvButton(this);
   FBtnAnnuler->SetCaption(SAnnulerPlageIP.Charger());
-  boutons->addStretch(1);
-  boutons->addWidget(FBtnOk);
-  boutons->addWidget(FBtnAnnuler);
-  disposition->addLayout(boutons);
+  QWidget* boutons = AjouterLigne(this, nullptr, {}, nullptr, {FBtnOk, FBtnAnnuler});
+  SetAlign(boutons, alBottom);
+  SetMargins(boutons, {marge, 0, marge, marge});
 
   FComboMasque->OnComboBoxDrawItem = [this](QWidget*, TCanvas& canvas, int32_t index, int32_t, int32_t,
                                             const QRect& rectangle, uint32_t) {
@@ -194,6 +213,14 @@ void TFicheAjoutePlageIP::Afficher() {
   FListeBlocsPlage->addItems(m.BlocsPlage());
   FListeBlocsPlage->setVisible(m.BlocsPlageVisibles());
   FLabelBlocsPlage->setVisible(m.BlocsPlageVisibles());
+  AjusterLignes(FPanelBloc);
+  AjusterLignes(FPanelPlage);
+}
+
+bool TFicheAjoutePlageIP::eventFilter(QObject* objet, QEvent* evenement) {
+  if ((objet == FPanelBloc || objet == FPanelPlage) && evenement->type() == QEvent::Resize)
+    AjusterLignes(static_cast<QWidget*>(objet));
+  return TOvSkinForm::eventFilter(objet, evenement);
 }
 
 void TFicheAjoutePlageIP::DessinerMasque(TCanvas& canvas, int32_t index, const QRect& rectangle, bool ferme) {

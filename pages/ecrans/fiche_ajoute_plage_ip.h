@@ -52,6 +52,10 @@ class TFicheAjoutePlageIP : public TOvSkinForm {
   TOvLabel* LabelBlocsPlage() const { return FLabelBlocsPlage; }
   TOvListBox* ListeBlocsPlage() const { return FListeBlocsPlage; }
 
+ protected:
+  // The wrapped texts follow the panels' width.
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
  private:
   // The widgets from the model.
   void Afficher();

@@ -1,8 +1,9 @@
 // The IP range dialog's widgets: its texts, block mode at opening, a block
 // typed in place, the panels and "Valider" following the mode, and the
-// fields that Initialiser fills.
+// fields that Initialiser fills, the panels filling the client area.
 #include "pages/ecrans/fiche_ajoute_plage_ip.h"
 
+#include "pages/ecrans/tests/geometrie_essai.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
@@ -95,6 +96,33 @@ TEST(FicheAjoutePlageIP, InitialiserFillsBothModes) {
   EXPECT_EQ(fiche.EditFinPlage()->Text(), u"10.1.255.255"_qs);
   EXPECT_TRUE(fiche.BtnOk()->isEnabled());
 }
+
+// In each mode the visible panel fills the dialog's client area within its
+// margins, the buttons at its bottom, the range's list down to the panel's
+// bottom, nothing beyond the dialog.
+TEST(FicheAjoutePlageIP, PanelsFillTheClientArea) {
+  TFicheAjoutePlageIP fiche;
+  fiche.Initialiser(TypeAdresseIP::FromString(u"10.1.0.0/16"));
+  fiche.show();
+  constexpr int32_t kMarges = 3 * 8;
+  for (const auto mode : {TModeleAjoutePlageIP::mpiBloc, TModeleAjoutePlageIP::mpiPlage}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    fiche.ChangerMode(mode);
+    QWidget* panneau = mode == TModeleAjoutePlageIP::mpiBloc ? fiche.PanelBloc() : fiche.PanelPlage();
+    const QRect r(panneau->mapTo(&fiche, QPoint(0, 0)), panneau->size());
+    EXPECT_LE(r.left(), kMarges);
+    EXPECT_GE(r.right(), fiche.width() - kMarges);
+    EXPECT_GE(r.bottom(), test::YDans(fiche.BtnOk(), &fiche) - kMarges);
+    EXPECT_GE(r.height(), fiche.height() / 2);
+    EXPECT_GE(test::YDans(fiche.BtnOk(), &fiche) + fiche.BtnOk()->height(), fiche.height() - kMarges);
+    if (mode == TModeleAjoutePlageIP::mpiPlage) {
+      ASSERT_TRUE(fiche.ListeBlocsPlage()->isVisibleTo(&fiche));
+      EXPECT_GE(fiche.ListeBlocsPlage()->y() + fiche.ListeBlocsPlage()->height(), panneau->height() - kMarges);
+    }
+    EXPECT_EQ(test::ControlesHorsDuParent(&fiche), QStringList());
+  }
+}
+
 
 }  // namespace
 }  // namespace orvane

@@ -1,0 +1,32 @@
+// What the layout tests measure on a rendered page or dialog: the widgets
+// that stick out of their parent, and a widget's left edge in the page.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+
+namespace orvane::test {
+
+// The visible widgets under the root (Qt's inner parts of lists and combos
+// aside) whose rectangle leaves their parent's, as "class rectangle".
+inline QStringList ControlesHorsDuParent(const QWidget* racine) {
+  QStringList r;
+  for (const QWidget* w : racine->findChildren<QWidget*>()) {
+    const QWidget* parent = w->parentWidget();
+    if (w->isWindow() || !w->isVisibleTo(racine) || w->geometry().isEmpty()) continue;
+    if (qobject_cast<const QAbstractScrollArea*>(parent) || qobject_cast<const QComboBox*>(parent)) continue;
+    if (!parent->rect().contains(w->geometry()))
+      r << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() +
+               QString::asprintf(" %d,%d %dx%d in %dx%d", w->x(), w->y(), w->width(), w->height(), parent->width(),
+                                 parent->height());
+  }
+  return r;
+}
+
+inline int32_t XDans(const QWidget* w, const QWidget* racine) { return w->mapTo(racine, QPoint(0, 0)).x(); }
+inline int32_t YDans(const QWidget* w, const QWidget* racine) { return w->mapTo(racine, QPoint(0, 0)).y(); }
+
+}  // namespace orvane::test
