@@ -2,8 +2,9 @@
 # Installs every Debian package that the build, the tests and the program
 # need, then prepares the machine as an installation of the console would:
 # the console's group (the account that runs this script through sudo joins
-# it), the machine data folder and the runtime folder of the sockets, each
-# with its owner, group and mode.
+# it), the machine data folder, the machine's system folder with the silent
+# login's key, and the runtime folder of the sockets, each with its owner,
+# group and mode.
 # Idempotent: only what is missing is done, as root directly or through
 # sudo. Without either, missing packages stop the script; a machine not yet
 # prepared is only reported (scripts/lancer.sh then keeps the machine data
@@ -46,8 +47,12 @@ verrous=/var/lib/Orvane-systeme/verrous
 execution=/run/Orvane
 tubes=/run/Orvane/tubes
 # The silent login's key, shared by the console and the servers: 16 random
-# bytes drawn once; an existing key is never replaced.
-cle_login="$donnees/cle_login_silencieux"
+# bytes drawn once, in the system folder, which the group cannot write; an
+# existing key is never replaced.
+cle_login="$systeme/cle_login_silencieux"
+# Its place in the data tree, which the group writes: an installation that
+# still holds a key there keeps that key, moved once into the system folder.
+ancienne_cle="$donnees/cle_login_silencieux"
 # /run is emptied at each boot: systemd recreates the runtime folders from this.
 regles_tmpfiles=/etc/tmpfiles.d/orvane.conf
 contenu_tmpfiles="d $execution 0755 root $groupe -
@@ -96,10 +101,11 @@ getent group "$groupe" >/dev/null || a_preparer+=("le groupe $groupe")
 if [ "$utilisateur" != root ] && ! id -nG "$utilisateur" 2>/dev/null | tr ' ' '\n' | grep -qx "$groupe"; then
   a_preparer+=("$utilisateur dans le groupe $groupe")
 fi
-[ "$(etat "$donnees")" = "root:$groupe 2770" ] || a_preparer+=("$donnees")
+[ "$(etat "$donnees")" = "root:$groupe 3770" ] || a_preparer+=("$donnees")
 [ "$(etat "$systeme")" = "root:$groupe 755" ] || a_preparer+=("$systeme")
 [ "$(etat "$verrous")" = "root:$groupe 3770" ] || a_preparer+=("$verrous")
 [ "$(etat "$cle_login")" = "root:$groupe 640" ] || a_preparer+=("$cle_login")
+if [ -e "$ancienne_cle" ] || [ -L "$ancienne_cle" ]; then a_preparer+=("$ancienne_cle"); fi
 [ "$(cat "$regles_tmpfiles" 2>/dev/null || true)" = "$contenu_tmpfiles" ] || a_preparer+=("$regles_tmpfiles")
 [ "$(etat "$execution")" = "root:$groupe 755" ] || a_preparer+=("$execution")
 [ "$(etat "$tubes")" = "root:$groupe 3770" ] || a_preparer+=("$tubes")
@@ -118,19 +124,30 @@ if [ "$utilisateur" != root ]; then
   en_root usermod -a -G "$groupe" "$utilisateur"
 fi
 # The data folder: the group's members write there; new files take the group.
-en_root install -d -o root -g "$groupe" -m 2770 "$donnees"
+# Sticky: a member of the group cannot remove or rename another account's
+# entries there (the folders below it hold the settings files that every
+# account replaces, and are not sticky).
+en_root install -d -o root -g "$groupe" -m 3770 "$donnees"
 en_root chown root:"$groupe" "$donnees"
-en_root chmod 2770 "$donnees"
-# Created without clobbering (set -C), readable by the group only.
-if ! en_root test -e "$cle_login"; then
-  # shellcheck disable=SC2016 # $1 is expanded by the inner shell.
-  en_root bash -c 'umask 0137 && set -C && head -c 16 /dev/urandom >"$1"' cle "$cle_login"
-fi
-en_root chown root:"$groupe" "$cle_login"
-en_root chmod 0640 "$cle_login"
+en_root chmod 3770 "$donnees"
 en_root install -d -o root -g "$groupe" -m 0755 "$systeme"
 en_root chown root:"$groupe" "$systeme"
 en_root chmod 0755 "$systeme"
+# The key, created without clobbering (set -C), readable by the group only:
+# the data tree's key when it is a valid one (a regular file of root of 16
+# bytes, which the sticky folder keeps members from swapping meanwhile), so
+# that servers and consoles keep the same key, else 16 random bytes.
+if ! en_root test -e "$cle_login" && ! en_root test -L "$cle_login"; then
+  # shellcheck disable=SC2016 # $1 and $2 are expanded by the inner shell.
+  en_root bash -c 'umask 0137 && set -C
+    if [ ! -L "$1" ] && [ -f "$1" ] && [ "$(stat -c %u:%s -- "$1")" = 0:16 ]; then head -c 16 -- "$1" >"$2"; fi
+    [ "$(stat -c %s -- "$2" 2>/dev/null)" = 16 ] || { rm -f -- "$2"; head -c 16 /dev/urandom >"$2"; }' \
+    cle "$ancienne_cle" "$cle_login"
+fi
+en_root chown root:"$groupe" "$cle_login"
+en_root chmod 0640 "$cle_login"
+# Nothing named like the key stays in the data tree.
+en_root rm -f -- "$ancienne_cle" 2>/dev/null || true
 en_root install -d -o root -g "$groupe" -m 3770 "$verrous"
 en_root chown root:"$groupe" "$verrous"
 en_root chmod 3770 "$verrous"

@@ -23,13 +23,13 @@ racines_machine_du_compte() {
 }
 
 # Says on the standard error when the silent login's key (made by
-# dependances.sh) cannot be read in the machine data root this account uses:
-# the silent login then fails and the identification dialog is asked.
-# Never creates it.
+# dependances.sh in the machine's system folder) cannot be read in the
+# machine data root this account uses: the silent login then fails and the
+# identification dialog is asked. Never creates it.
 verifier_cle_login_silencieux() {
   local racine=/var/lib cle
   [ "$(id -u)" -ne 0 ] && racine="${OV_DONNEES_MACHINE:-/var/lib}"
-  cle="$racine/Orvane/cle_login_silencieux"
+  cle="$racine/Orvane-systeme/cle_login_silencieux"
   if [ ! -e "$cle" ]; then
     echo "Clé du login silencieux absente ($cle) : l'identification sera demandée." >&2
   elif [ ! -r "$cle" ]; then

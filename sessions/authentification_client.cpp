@@ -1,18 +1,26 @@
 #include "sessions/authentification_client.h"
 
+#include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
 #include "foundation/text/normalisation.h"
-#include "platform/dossiers_xdg.h"
+#include "platform/dossier_systeme.h"
+#include "platform/fichiers_systeme.h"
+#include "platform/handle_systeme.h"
+#include "platform/utilisateur.h"
 
-#include <QFile>
-
+#include <cerrno>
 #include <cstring>
 
 namespace orvane {
+
+OV_TEXTE_RESSOURCE(SCleLoginSilencieuxLien, "lien symbolique refusé");
+OV_TEXTE_RESSOURCE(SCleLoginSilencieuxPasFichier, "pas un fichier ordinaire");
+OV_TEXTE_RESSOURCE(SCleLoginSilencieuxProprietaire, "n'appartient pas à root");
+OV_TEXTE_RESSOURCE(SCleLoginSilencieuxTaille, "taille incorrecte");
 
 namespace {
 
@@ -121,23 +129,38 @@ TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(IChiffreur*
 }
 
 QString CheminCleLoginSilencieux() {
-  return plateforme::DossierDonneesMachine() + u'/' + QString::fromUtf16(plateforme::kDossierFabricant) + u'/' +
-         QString::fromUtf16(kFichierCleLoginSilencieux);
+  return plateforme::DossierSystemeMachine() + u'/' + QString::fromUtf16(kFichierCleLoginSilencieux);
 }
 
 IPtr<IChiffreur> ChiffreurLoginSilencieux(QString* raison) {
   const QString chemin = CheminCleLoginSilencieux();
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly)) {
-    if (raison) *raison = chemin + u" : "_qs + fichier.errorString();
-    return {};
+  const auto refuser = [&](const QString& pourquoi) {
+    if (raison) *raison = chemin + u" : "_qs + pourquoi;
+    return IPtr<IChiffreur>();
+  };
+  int brut = -1;
+  if (!plateforme::OuvrirFichierRegulier(chemin, false, brut)) {
+    const int erreur = errno;
+    if (erreur == ELOOP) return refuser(SCleLoginSilencieuxLien.Charger());
+    if (erreur == EINVAL || erreur == EISDIR) return refuser(SCleLoginSilencieuxPasFichier.Charger());
+    return refuser(TexteSysteme(erreur));
   }
-  // One byte more than the key tells a longer file apart.
-  QByteArray cle = fichier.read(kTailleCleLoginSilencieux + 1);
+  const plateforme::TypeHandleSysteme fichier(brut);
+  plateforme::TypeAttributsFichier attributs;
+  if (!plateforme::LireAttributsDescripteur(fichier.Get(), attributs)) return refuser(TexteSysteme(errno));
+  if (attributs.proprietaire != 0 && attributs.proprietaire != plateforme::UtilisateurEffectif())
+    return refuser(SCleLoginSilencieuxProprietaire.Charger());
+  if (attributs.taille != static_cast<uint64_t>(kTailleCleLoginSilencieux))
+    return refuser(SCleLoginSilencieuxTaille.Charger());
+  // Bounded to the key's size whatever the file does meanwhile.
+  QByteArray cle;
+  if (!plateforme::LireDescripteurBorne(fichier.Get(), kTailleCleLoginSilencieux, cle)) {
+    const int erreur = errno;
+    return refuser(erreur == EFBIG ? SCleLoginSilencieuxTaille.Charger() : TexteSysteme(erreur));
+  }
   if (cle.size() != kTailleCleLoginSilencieux) {
     EffacerOctets(cle);
-    if (raison) *raison = chemin + u" : taille incorrecte"_qs;
-    return {};
+    return refuser(SCleLoginSilencieuxTaille.Charger());
   }
   IPtr<IChiffreur> chiffreur = CreerChiffreurAES(cle);
   EffacerOctets(cle);

@@ -67,16 +67,20 @@ TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(QStringView
 // The same with a cipher (the silent login's key).
 TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(IChiffreur* cle, const QByteArray& chiffre);
 
-// The silent login's key: 16 random bytes that the installation keeps in a
-// file of the machine's data tree (owner root, the console's group, mode
-// 0640), read by the console and by a server that declares itself; never a
-// constant of the program. Its cipher is AES without vector.
+// The silent login's key: 16 random bytes that the installation keeps in
+// the machine's system folder, which the console's group cannot write
+// (owner root, the console's group, mode 0640), read by the console and by
+// a server that declares itself; never a constant of the program. Its
+// cipher is AES without vector.
 inline constexpr char16_t kFichierCleLoginSilencieux[] = u"cle_login_silencieux";
 inline constexpr qsizetype kTailleCleLoginSilencieux = 16;
-// <machine data root>/Orvane/cle_login_silencieux.
+// <machine data root>/Orvane-systeme/cle_login_silencieux.
 QString CheminCleLoginSilencieux();
-// The cipher over the key file's bytes; none (with the reason, which never
-// holds the key) when the file is missing, unreadable or not 16 bytes long.
+// The cipher over the key file's bytes. The file is opened without
+// following a link and without waiting (a FIFO answers at once), and taken
+// only when it is a regular file of root (or of this process's own
+// account, the system folder of a moved machine root) of exactly 16 bytes.
+// Otherwise none, with the reason (never the key's bytes).
 IPtr<IChiffreur> ChiffreurLoginSilencieux(QString* raison = nullptr);
 
 // Overwrites a text's characters with zeros and empties it.

@@ -6,6 +6,7 @@
 // the moved machine data root.
 #include "foundation/crypto/algorithmes_crypto.h"
 #include "foundation/systeme/attente_application.h"
+#include "platform/dossier_systeme.h"
 #include "sessions/authentification_client.h"
 #include "testing/processus_essai.h"
 #include "testing/programme_installe_essai.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -343,8 +345,15 @@ TEST(Programme, LaConsoleSeLogueSilencieusementAuServeurDEssaiDeclare) {
     GenererOctetsAleatoires(octets.data(), static_cast<size_t>(octets.size()));
     cle.write(octets);
   }
-  // Both programs run as the throwaway account under a test running as root.
-  if (geteuid() == 0) test::OuvrirATous(racines.Racine());
+  // Both programs run as the throwaway account under a test running as root:
+  // the system folder is theirs, as a machine root moved for an account is,
+  // and the key in it stays root's.
+  if (geteuid() == 0) {
+    test::OuvrirATous(racines.Racine());
+    const QByteArray systeme = QFile::encodeName(plateforme::DossierSystemeMachine());
+    ASSERT_EQ(chown(systeme.constData(), test::kCompteJetable, test::kCompteJetable), 0);
+    ASSERT_EQ(chmod(systeme.constData(), 0755), 0);
+  }
   QFile fichierScenario(QString::fromUtf8(OV_SCENARIOS_CONSOLE) + u"/console_login_silencieux.json"_qs);
   ASSERT_TRUE(fichierScenario.open(QIODevice::ReadOnly));
   const IPtr<IAttente> attente(Creer<TAttenteApplicationSansFenetre>());

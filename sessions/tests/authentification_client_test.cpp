@@ -2,16 +2,29 @@
 
 #include "communication/messages_interlocuteur.h"
 #include "contrats/exceptions_authentification.h"
+#include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
+#include "platform/dossier_systeme.h"
+#include "platform/utilisateur.h"
+#include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <future>
 
 namespace orvane {
 namespace {
@@ -110,50 +123,169 @@ TEST(AuthentificationClient, Exceptions) {
   EXPECT_EQ(refus->Message(), u"Vos droits sont insuffisants."_qs);
 }
 
-// The silent login's key is read from the machine's data tree: exactly 16
-// bytes give the AES cipher over them, anything else none, with a reason
-// that never holds the key.
+// What lies at the key's place.
+enum class GenreCle { Absente, Fichier, Tube, Dossier, Lien, FichierDUnAutreCompte };
+
+void Poser(const QString& chemin, GenreCle genre, const QByteArray& contenu, const QString& cible) {
+  const QByteArray c = QFile::encodeName(chemin);
+  ::unlink(c.constData());
+  ::rmdir(c.constData());
+  switch (genre) {
+    case GenreCle::Absente:
+      return;
+    case GenreCle::Tube:
+      ASSERT_EQ(::mkfifo(c.constData(), 0640), 0);
+      return;
+    case GenreCle::Dossier:
+      ASSERT_EQ(::mkdir(c.constData(), 0750), 0);
+      return;
+    case GenreCle::Lien:
+      ASSERT_TRUE(QFile::link(cible, chemin));
+      return;
+    case GenreCle::Fichier:
+    case GenreCle::FichierDUnAutreCompte: {
+      QFile f(chemin);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(contenu), contenu.size());
+      f.close();
+      ASSERT_EQ(::chmod(c.constData(), 0640), 0);
+      if (genre == GenreCle::FichierDUnAutreCompte)
+        ASSERT_EQ(::chown(c.constData(), test::kCompteJetable, static_cast<gid_t>(-1)), 0);
+      return;
+    }
+  }
+}
+
+// The key read as the console reads it, the time bounded: a reader that
+// waits on a FIFO fails the test and is let go by a writer opening it.
+IPtr<IChiffreur> LireCleBorne(QString& raison) {
+  std::promise<void> lue;
+  std::future<bool> garde =
+      std::async(std::launch::async, [fin = lue.get_future(), chemin = QFile::encodeName(CheminCleLoginSilencieux())] {
+        if (fin.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return false;
+        const int fd = ::open(chemin.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        return true;
+      });
+  IPtr<IChiffreur> chiffreur = ChiffreurLoginSilencieux(&raison);
+  lue.set_value();
+  EXPECT_FALSE(garde.get()) << "la lecture de la clé a attendu";
+  return chiffreur;
+}
+
+// The silent login's key is read from the machine's system folder, without
+// following a link nor waiting: only a regular file of root (of the test's
+// account when it is not root) of exactly 16 bytes gives the AES cipher
+// over them; anything else none, with a reason that names the file and
+// never holds the key.
 TEST(AuthentificationClient, CleLoginSilencieuxLueDuFichier) {
   test::TRacinesTemporaires racines;
   const QString chemin = CheminCleLoginSilencieux();
-  ASSERT_TRUE(chemin.startsWith(plateforme::DossierDonneesMachine() + u"/Orvane/"_qs));
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(chemin).path()));
+  ASSERT_EQ(chemin, plateforme::DossierSystemeMachine() + u"/cle_login_silencieux"_qs);
+  ASSERT_TRUE(plateforme::PreparerDossierSysteme(true));
   const QByteArray cle16 = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+  // A file of 16 bytes of the reader's own account elsewhere: what a link points to.
+  const QString cible = racines.Racine() + u"/seize_octets"_qs;
+  Poser(cible, GenreCle::Fichier, cle16, {});
+  const QString taille = u"taille incorrecte"_qs;
+  const QString pasUnFichier = u"pas un fichier ordinaire"_qs;
   struct Cas {
     const char* nom;
-    bool ecrire;
+    GenreCle genre;
     QByteArray contenu;
-    bool attendu;
+    QString raison;
   };
   const Cas cas[] = {
-      {"absente", false, {}, false},
-      {"vide", true, {}, false},
-      {"15 octets", true, cle16.left(15), false},
-      {"17 octets", true, cle16 + 'x', false},
-      {"16 octets", true, cle16, true},
+      {"absente", GenreCle::Absente, {}, TexteSysteme(ENOENT)},
+      {"vide", GenreCle::Fichier, {}, taille},
+      {"15 octets", GenreCle::Fichier, cle16.left(15), taille},
+      {"17 octets", GenreCle::Fichier, cle16 + 'x', taille},
+      {"tube", GenreCle::Tube, {}, pasUnFichier},
+      {"dossier", GenreCle::Dossier, {}, pasUnFichier},
+      {"lien vers 16 octets", GenreCle::Lien, {}, u"lien symbolique refusé"_qs},
+      {"16 octets d'un autre compte", GenreCle::FichierDUnAutreCompte, cle16, u"n'appartient pas à root"_qs},
+      {"16 octets", GenreCle::Fichier, cle16, {}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    QFile::remove(chemin);
-    if (c.ecrire) {
-      QFile f(chemin);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(c.contenu);
-    }
+    // Only root gives a file to another account.
+    if (c.genre == GenreCle::FichierDUnAutreCompte && ::geteuid() != 0) continue;
+    Poser(chemin, c.genre, c.contenu, cible);
     QString raison;
-    IPtr<IChiffreur> chiffreur = ChiffreurLoginSilencieux(&raison);
-    EXPECT_EQ(chiffreur != nullptr, c.attendu);
-    EXPECT_EQ(raison.isEmpty(), c.attendu);
-    if (!c.attendu) {
-      EXPECT_TRUE(raison.startsWith(chemin));
+    IPtr<IChiffreur> chiffreur = LireCleBorne(raison);
+    if (!c.raison.isEmpty()) {
+      EXPECT_FALSE(chiffreur);
+      EXPECT_EQ(raison.toStdString(), (chemin + u" : "_qs + c.raison).toStdString());
       continue;
     }
+    ASSERT_TRUE(chiffreur);
+    EXPECT_TRUE(raison.isEmpty());
     // The same cipher as AES over the key without vector: what a server
     // enciphers with it, the console reads.
     const QByteArray clair("reponse du serveur");
     EXPECT_EQ(chiffreur->Dechiffrer(CreerChiffreurAES(cle16)->Chiffrer(clair)), clair);
     EXPECT_NE(chiffreur->Chiffrer(clair), CreerChiffreurAES(QByteArray(16, '\0'))->Chiffrer(clair));
   }
+}
+
+// A member of the console's group, an ordinary account, plays the attacker:
+// it reads the key and writes in the machine's data folder, yet can
+// neither remove, move nor replace the key (the system folder is root's
+// alone), nor remove or replace root's entries in the data folder, which is
+// sticky. The key root then reads is the one it put there.
+TEST(AuthentificationClient, CleLoginSilencieuxHorsDePorteeDuGroupe) {
+  if (::geteuid() != 0) GTEST_SKIP() << "playing another account of the group needs root";
+  test::TRacinesTemporaires racines;
+  constexpr gid_t kGroupe = 4242;
+  setenv(plateforme::kVariableGroupeConsole, QByteArray::number(kGroupe).constData(), 1);
+  ASSERT_TRUE(plateforme::PreparerDossierSysteme(true));
+  const QString donnees = plateforme::DossierDonneesMachine() + u"/Orvane"_qs;
+  ASSERT_TRUE(plateforme::CreerDossierDonnees(donnees));
+  const QByteArray cle16 = QByteArray::fromHex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+  const QByteArray cle = QFile::encodeName(CheminCleLoginSilencieux());
+  const QByteArray racine = QFile::encodeName(donnees);
+  const QByteArray ancienne = racine + "/cle_login_silencieux";
+  for (const QByteArray& f : {cle, ancienne}) {
+    Poser(QFile::decodeName(f), GenreCle::Fichier, cle16, {});
+    ASSERT_EQ(::chown(f.constData(), 0, kGroupe), 0);
+  }
+  // The way down to the machine's folders, opened to every account.
+  for (const QString& d : {racines.Racine(), plateforme::DossierDonneesMachine()})
+    ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+
+  const pid_t enfant = ::fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    const gid_t groupe = kGroupe;
+    if (::setgroups(1, &groupe) != 0 || ::setgid(test::kCompteJetable) != 0 || ::setuid(test::kCompteJetable) != 0)
+      ::_exit(2);
+    // A member of the group: it reads the key and creates its own file.
+    const QByteArray sienne = racine + "/attaquant";
+    const int lu = ::open(cle.constData(), O_RDONLY | O_CLOEXEC);
+    const int cree = ::open(sienne.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+    if (lu < 0 || cree < 0) ::_exit(3);
+    ::close(lu);
+    ::close(cree);
+    // The key: not removed, moved, replaced nor put beside.
+    if (::unlink(cle.constData()) == 0 || ::rename(cle.constData(), (racine + "/prise").constData()) == 0 ||
+        ::rename(sienne.constData(), cle.constData()) == 0 || ::mkfifo((cle + ".tube").constData(), 0640) == 0)
+      ::_exit(4);
+    // Root's entry of the data folder: not removed, moved nor replaced.
+    if (::unlink(ancienne.constData()) == 0 || ::rename(ancienne.constData(), (racine + "/prise").constData()) == 0 ||
+        ::rename(sienne.constData(), ancienne.constData()) == 0)
+      ::_exit(5);
+    ::_exit(0);
+  }
+  int etat = 0;
+  ASSERT_EQ(::waitpid(enfant, &etat, 0), enfant);
+  EXPECT_TRUE(WIFEXITED(etat)) << etat;
+  EXPECT_EQ(WEXITSTATUS(etat), 0);
+  QString raison;
+  const IPtr<IChiffreur> chiffreur = LireCleBorne(raison);
+  ASSERT_TRUE(chiffreur) << raison.toStdString();
+  const QByteArray clair("reponse du serveur");
+  EXPECT_EQ(chiffreur->Dechiffrer(CreerChiffreurAES(cle16)->Chiffrer(clair)), clair);
+  unsetenv(plateforme::kVariableGroupeConsole);
 }
 
 }  // namespace
