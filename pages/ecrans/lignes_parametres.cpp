@@ -81,7 +81,7 @@ void AjusterLigne(QWidget* ligne) {
     const int32_t h = HauteurPropre(c);
     const int32_t haut = (hauteur - h) / 2;
     const TAlign align = Align(c);
-    const int32_t gauche = align == alRight || align == alClient ? ecart : 0;
+    const int32_t gauche = align == alRight ? ecart : 0;
     const int32_t droite = align == alLeft ? (qobject_cast<QLabel*>(c) ? MettreAEchelle(kEcartLibelle) : ecart) : 0;
     SetMargins(c, {gauche, haut, droite, hauteur - h - haut});
   }
