@@ -61,7 +61,6 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
   FGBTCP = new TOvGroupBox(this);
   FGBTCP->SetCaption(textes.TitreTCP);
   FLabelPourInformations = Libelle(FGBTCP, SLibelleAdresseIP.Charger());
-  FLabelPourInformations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FListAdressesIp = new TOvListBox(FGBTCP);
   QFont gras = FListAdressesIp->font();
   gras.setBold(true);
@@ -72,6 +71,7 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
   FListAdressesIp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FListAdressesIp->resize(MettreAEchelle(kLargeurListeAdresses), FListAdressesIp->fontMetrics().height());
   AjouterLigne(FGBTCP, FLabelPourInformations, {FListAdressesIp});
+  FLabelPourInformations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FLabelPortTCP = Libelle(FGBTCP, SLibellePortTCPPublication.Charger());
   FPortTCP = new TOvPanelEdit(FGBTCP);
   FPortTCP->resize(MettreAEchelle(kLargeurPort), FPortTCP->height());

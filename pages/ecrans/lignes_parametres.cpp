@@ -42,6 +42,7 @@ QWidget* AjouterLigne(QWidget* conteneur, QWidget* libelle, const std::vector<QW
   SetAlign(ligne, alTop);
   SetMargins(ligne, {0, 0, 0, MettreAEchelle(kEcartLignes)});
   SetAlignWithMargins(ligne, true);
+  if (auto* texte = qobject_cast<QLabel*>(libelle)) texte->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   if (libelle) Aligner(libelle, ligne, alLeft);
   for (QWidget* c : aGauche) Aligner(c, ligne, alLeft);
   // The first right-aligned child is the rightmost.

@@ -251,6 +251,7 @@ TEST_P(PageArchivageSauvegarde, DispositionDesGroupes) {
     EXPECT_LE(test::YDans(frame->BtnRestaurerBase(), frame),
               test::YDans(frame->PanelArchivage(), frame) + frame->PanelArchivage()->height() + marge);
     EXPECT_EQ(test::ControlesHorsDuParent(frame), QStringList());
+    EXPECT_EQ(test::LibellesCoupes(frame), QStringList());
   }
 }
 

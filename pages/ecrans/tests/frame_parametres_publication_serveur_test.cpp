@@ -99,6 +99,7 @@ TEST(FrameParametresPublicationServeur, PortChangedThenBasePutIntoAndOutOfServic
     EXPECT_LE(test::YDans(frame->GBConfigurationUDP(), frame),
               test::YDans(frame->GBConfigurationTCP(), frame) + frame->GBConfigurationTCP()->height() + 2 * 8);
     EXPECT_EQ(test::ControlesHorsDuParent(frame), QStringList());
+    EXPECT_EQ(test::LibellesCoupes(frame), QStringList());
   }
 
   {
