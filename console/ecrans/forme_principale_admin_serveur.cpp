@@ -418,7 +418,8 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
     FLabelErreur->setFont(police);
   }
   FLabelErreur->hide();
-  dispositionServeur->addWidget(FLabelErreur);
+  // Alone in the window's room, centred in it.
+  dispositionServeur->addWidget(FLabelErreur, 1);
   FRoute = std::make_unique<TRouteAffichageAS>(this, FNavigation);
   if (TOvHTMLViewer* visionneuse = FZonePage->Visionneuse()) {
     visionneuse->viewport()->installEventFilter(this);
@@ -813,7 +814,9 @@ void TFormePrincipaleAdminServeur::Actualiser() {
   const IPtr<IGestionServeursAdministres>& gestion = FParametres.Gestion;
   const std::vector<IPtr<TGestionServeurAdministreSignale>> serveurs =
       gestion ? gestion->ServeursAdministres() : std::vector<IPtr<TGestionServeurAdministreSignale>>();
-  FLabelErreur->setVisible(serveurs.empty() && !(gestion && gestion->EntiteListeServeursADistance()));
+  const bool erreur = serveurs.empty() && !(gestion && gestion->EntiteListeServeursADistance());
+  FPanneauPilotage->setVisible(!erreur);
+  FLabelErreur->setVisible(erreur);
   for (const IPtr<TGestionServeurAdministreSignale>& serveur : serveurs) ActualiserServeur(serveur->IdentifiantUnique());
 }
 

@@ -47,14 +47,14 @@ bool SaisirAdresse(TOvPanelEdit* champ, QString& texte) {
 
 // The field under its caption, in a column of the field's width.
 QWidget* ChampLegende(QWidget* parent, QWidget* legende, QWidget* champ) {
+  const int32_t largeur = std::max(champ->width(), champ->sizeHint().width());
   auto* colonne = new QWidget(parent);
+  colonne->resize(largeur, legende->sizeHint().height() + champ->height());
+  legende->resize(largeur, legende->sizeHint().height());
   for (QWidget* c : {legende, champ}) {
     c->setParent(colonne);
     SetAlign(c, alTop);
   }
-  const int32_t largeur = std::max(champ->width(), champ->sizeHint().width());
-  legende->resize(largeur, legende->sizeHint().height());
-  colonne->resize(largeur, legende->height() + champ->height());
   return colonne;
 }
 

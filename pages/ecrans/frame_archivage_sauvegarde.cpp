@@ -7,6 +7,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/services_application/information_application.h"
 #include "pages/ecrans/frame_utilisateur_connecte.h"
+#include "pages/ecrans/lignes_parametres.h"
 #include "pages/gestion_archivage_sauvegarde.h"
 #include "pages/gestion_exploitation_archive.h"
 #include "pages/gestion_fichier_base.h"
@@ -17,19 +18,24 @@
 #include "ui/controls/group_box.h"
 #include "ui/controls/saisie_duree.h"
 #include "ui/controls/saisie_en_place.h"
+#include "ui/drawing/alignement.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/dialogue_fichiers.h"
 #include "ui/forms/panel_titre.h"
 
+#include <QEvent>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace orvane {
 
 namespace {
+
+constexpr int32_t kLargeurChampCourt = 60;
+constexpr int32_t kLargeurBoutonParcourir = 25;
+constexpr int32_t kLargeurAvertissement = 200;
 
 TOvLabel* Libelle(QWidget* parent, const QString& texte) {
   auto* label = new TOvLabel(parent);
@@ -40,6 +46,15 @@ TOvLabel* Libelle(QWidget* parent, const QString& texte) {
 TOvButton* Bouton(QWidget* parent, const QString& texte) {
   auto* bouton = new TOvButton(parent);
   bouton->SetCaption(texte);
+  return bouton;
+}
+
+// The browse button, at the size of its caption.
+TOvButton* BoutonParcourir(QWidget* parent) {
+  auto* bouton = Bouton(parent, u"…"_qs);
+  bouton->resize(std::max(bouton->fontMetrics().horizontalAdvance(bouton->text()) + MettreAEchelle(12),
+                          MettreAEchelle(kLargeurBoutonParcourir)),
+                 bouton->height());
   return bouton;
 }
 
@@ -98,87 +113,79 @@ TFicheCPArchivageEtSauvegarde::TFicheCPArchivageEtSauvegarde(QWidget* proprietai
   SaisieNombre = [this](QString& texte, TypeToucheDeValidation& touche) {
     return SaisirTexteSurControle(FPanelNombre, 3, true, false, nullptr, touche, texte);
   };
-  auto* racine = new QHBoxLayout(this);
-  FPanelPrincipal = new QWidget(this);
-  racine->addWidget(FPanelPrincipal, 1);
-  auto* disposition = new QVBoxLayout(FPanelPrincipal);
+  const int32_t marge = MargePage();
+  FPanelAvertissement = new QWidget(this);
+  SetAlign(FPanelAvertissement, alRight);
+  FLabelLectureSeule = Libelle(FPanelAvertissement, QString());
+  FLabelLectureSeule->SetWordWrap(true);
+  FLabelLectureSeule->SetCouleurPolice(clRed);
+  AjouterTexteLigne(FPanelAvertissement, FLabelLectureSeule);
+  SetPadding(FPanelAvertissement, {0, marge, marge, 0});
 
+  FPanelPrincipal = new QWidget(this);
+  SetAlign(FPanelPrincipal, alClient);
   FPanelTitre = new TOvPanelTitre(FPanelPrincipal);
   FPanelTitre->SetCaption(STitreParametresSauvegardeArchivage.Charger());
-  disposition->addWidget(FPanelTitre);
+  SetAlign(FPanelTitre, alTop);
 
+  // The backups: the frequency, then the folder.
   FPanelSauvegarde = new TOvGroupBox(FPanelPrincipal);
   FPanelSauvegarde->SetCaption(SSauvegardeAutomatique.Charger());
-  auto* sauv = new QGridLayout(FPanelSauvegarde);
-  sauv->addWidget(Libelle(FPanelSauvegarde, SFrequenceSauvegardes.Charger()), 0, 0);
+  auto* libelleFrequence = Libelle(FPanelSauvegarde, SFrequenceSauvegardes.Charger());
   FComboFrequence = new TOvComboBox(FPanelSauvegarde);
   TUtilitaireParametresSauvegardeEcran::RemplirComboBoxFrequenceSauvegardes(FComboFrequence);
-  sauv->addWidget(FComboFrequence, 0, 1);
+  FComboFrequence->resize(FComboFrequence->sizeHint().width(), FComboFrequence->height());
   FLabelFreq = Libelle(FPanelSauvegarde, QString());
-  sauv->addWidget(FLabelFreq, 0, 2);
+  FLabelFreq->SetAutoSize(true);
+  AjouterLigne(FPanelSauvegarde, libelleFrequence, {FComboFrequence, FLabelFreq});
   FLabelRepertoireSauv = Libelle(FPanelSauvegarde, SRepertoireDestination.Charger());
-  sauv->addWidget(FLabelRepertoireSauv, 1, 0);
   FCheminSauv = new TOvPanelEdit(FPanelSauvegarde);
-  sauv->addWidget(FCheminSauv, 1, 1);
-  FBtnParcourir = Bouton(FPanelSauvegarde, u"…"_qs);
-  sauv->addWidget(FBtnParcourir, 1, 2);
+  FBtnParcourir = BoutonParcourir(FPanelSauvegarde);
   FBoutonReinitSauvegarde = Bouton(FPanelSauvegarde, SReinitialiser.Charger());
-  sauv->addWidget(FBoutonReinitSauvegarde, 1, 3);
-  disposition->addWidget(FPanelSauvegarde);
+  AjouterLigne(FPanelSauvegarde, FLabelRepertoireSauv, {}, FCheminSauv, {FBtnParcourir, FBoutonReinitSauvegarde});
 
+  // The daily archive: its hour, count, contents and folder.
   FPanelArchivage = new TOvGroupBox(FPanelPrincipal);
   FPanelArchivage->SetCaption(SArchivageDeLaBase.Charger());
-  auto* arch = new QGridLayout(FPanelArchivage);
-  arch->addWidget(Libelle(FPanelArchivage, SArchivageChaqueJourA.Charger()), 0, 0);
+  auto* libelleHeure = Libelle(FPanelArchivage, SArchivageChaqueJourA.Charger());
   FPanelHoraire = new TOvPanelEdit(FPanelArchivage);
-  arch->addWidget(FPanelHoraire, 0, 1);
-  arch->addWidget(Libelle(FPanelArchivage, SNombreArchivesConservees.Charger()), 1, 0);
+  FPanelHoraire->resize(MettreAEchelle(kLargeurChampCourt), FPanelHoraire->height());
+  AjouterLigne(FPanelArchivage, libelleHeure, {FPanelHoraire});
+  auto* libelleNombre = Libelle(FPanelArchivage, SNombreArchivesConservees.Charger());
   FPanelNombre = new TOvPanelEdit(FPanelArchivage);
-  arch->addWidget(FPanelNombre, 1, 1);
-  arch->addWidget(Libelle(FPanelArchivage, SArchiverLes.Charger()), 2, 0);
-  auto* cases = new QHBoxLayout;
+  FPanelNombre->resize(MettreAEchelle(kLargeurChampCourt), FPanelNombre->height());
+  AjouterLigne(FPanelArchivage, libelleNombre, {FPanelNombre});
+  auto* libelleCases = Libelle(FPanelArchivage, SArchiverLes.Charger());
   FCBPhotos = new TOvCheckBox(FPanelArchivage);
   FCBPhotos->SetCaption(SPhotos.Charger());
   FCBLettreEnvoyee = new TOvCheckBox(FPanelArchivage);
   FCBLettreEnvoyee->SetCaption(SCourriersEnvoyes.Charger());
   FCBDocumentsJoints = new TOvCheckBox(FPanelArchivage);
   FCBDocumentsJoints->SetCaption(SDocumentsJoints.Charger());
-  cases->addWidget(FCBPhotos);
-  cases->addWidget(FCBLettreEnvoyee);
-  cases->addWidget(FCBDocumentsJoints);
-  arch->addLayout(cases, 2, 1, 1, 3);
+  AjouterLigne(FPanelArchivage, libelleCases, {FCBPhotos, FCBLettreEnvoyee, FCBDocumentsJoints});
   FLabelRepertoireArch = Libelle(FPanelArchivage, SRepertoireDestination.Charger());
-  arch->addWidget(FLabelRepertoireArch, 3, 0);
   FCheminArch = new TOvPanelEdit(FPanelArchivage);
-  arch->addWidget(FCheminArch, 3, 1);
-  FBtnParcourirBis = Bouton(FPanelArchivage, u"…"_qs);
-  arch->addWidget(FBtnParcourirBis, 3, 2);
+  FBtnParcourirBis = BoutonParcourir(FPanelArchivage);
   FBoutonReinitArchive = Bouton(FPanelArchivage, SReinitialiser.Charger());
-  arch->addWidget(FBoutonReinitArchive, 3, 3);
-  disposition->addWidget(FPanelArchivage);
+  AjouterLigne(FPanelArchivage, FLabelRepertoireArch, {}, FCheminArch, {FBtnParcourirBis, FBoutonReinitArchive});
+  FLibelles = {libelleFrequence, FLabelRepertoireSauv, libelleHeure, libelleNombre, libelleCases, FLabelRepertoireArch};
+  for (QWidget* groupe : {static_cast<QWidget*>(FPanelSauvegarde), static_cast<QWidget*>(FPanelArchivage)}) {
+    SetAlign(groupe, alTop);
+    SetMargins(groupe, {marge, marge, marge, 0});
+    SetAlignWithMargins(groupe, true);
+  }
 
-  auto* boutons = new QHBoxLayout;
   FBtnRestaurerBase = Bouton(FPanelPrincipal, SVoirSauvegardesEtArchives.Charger());
   FBtnDefaut = Bouton(FPanelPrincipal, SReinitialiserLesParametres.Charger());
-  boutons->addWidget(FBtnRestaurerBase);
-  boutons->addStretch(1);
-  boutons->addWidget(FBtnDefaut);
-  disposition->addLayout(boutons);
+  QWidget* boutons = AjouterLigne(FPanelPrincipal, nullptr, {FBtnRestaurerBase}, nullptr, {FBtnDefaut});
+  SetMargins(boutons, {marge, marge, marge, 0});
   FLabelPasDeBase = Libelle(FPanelPrincipal, FModele.Afficher(false).TextePasDeBase);
   FLabelPasDeBase->SetWordWrap(true);
   FLabelPasDeBase->SetCouleurPolice(clBlack);
   FLabelPasDeBase->hide();
-  disposition->addWidget(FLabelPasDeBase);
-  disposition->addStretch(1);
-
-  FPanelAvertissement = new QWidget(this);
-  auto* avertissement = new QVBoxLayout(FPanelAvertissement);
-  FLabelLectureSeule = Libelle(FPanelAvertissement, QString());
-  FLabelLectureSeule->SetWordWrap(true);
-  FLabelLectureSeule->SetCouleurPolice(clRed);
-  avertissement->addWidget(FLabelLectureSeule);
-  avertissement->addStretch(1);
-  racine->addWidget(FPanelAvertissement);
+  AjouterTexteLigne(FPanelPrincipal, FLabelPasDeBase);
+  SetMargins(FLabelPasDeBase, {marge, marge, marge, 0});
+  FPanelPrincipal->installEventFilter(this);
 
   connect(FComboFrequence, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { ComboBoxFrequenceChange(index); });
@@ -196,6 +203,7 @@ TFicheCPArchivageEtSauvegarde::TFicheCPArchivageEtSauvegarde(QWidget* proprietai
     if (SurRestaurer) SurRestaurer();
   });
   DefinirOptionsArchive(FModele.OptionsArchive());
+  Disposer();
 }
 
 TFicheCPArchivageEtSauvegarde::~TFicheCPArchivageEtSauvegarde() { TSingletonGestionSaisies::SortirSiEnSaisie(false); }
@@ -235,6 +243,24 @@ void TFicheCPArchivageEtSauvegarde::Afficher() {
   FLabelLectureSeule->SetCaption(a.TexteLectureSeule);
   FLabelLectureSeule->setVisible(a.LectureSeule);
   FAffichageEnCours = false;
+  Disposer();
+}
+
+void TFicheCPArchivageEtSauvegarde::Disposer() {
+  AlignerColonneLibelles(FLibelles);
+  for (TOvGroupBox* groupe : {FPanelSauvegarde, FPanelArchivage}) {
+    AjusterLignes(groupe);
+    groupe->AjusterHauteur();
+  }
+  FPanelAvertissement->resize(FLabelLectureSeule->isHidden() ? 0 : MettreAEchelle(kLargeurAvertissement),
+                              FPanelAvertissement->height());
+  AjusterLignes(FPanelAvertissement);
+  AjusterLignes(FPanelPrincipal);
+}
+
+bool TFicheCPArchivageEtSauvegarde::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == FPanelPrincipal && evenement->type() == QEvent::Resize) AjusterLignes(FPanelPrincipal);
+  return TOvSkinFrame::eventFilter(objet, evenement);
 }
 
 void TFicheCPArchivageEtSauvegarde::ComboBoxFrequenceChange(int32_t index) {

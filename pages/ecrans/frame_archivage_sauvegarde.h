@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QWidget;
@@ -103,6 +104,8 @@ class TFicheCPArchivageEtSauvegarde : public TOvSkinFrame {
   TOvButton* BoutonReinitaliserArchive() const { return FBoutonReinitArchive; }
   TOvPanelEdit* CheminRepertoireSauv() const { return FCheminSauv; }
   TOvPanelEdit* CheminRepertoireArch() const { return FCheminArch; }
+  TOvButton* BtnParcourir() const { return FBtnParcourir; }
+  TOvButton* BtnParcourirBis() const { return FBtnParcourirBis; }
   TOvPanelEdit* PanelHoraireArchivage() const { return FPanelHoraire; }
   TOvPanelEdit* PanelNbArchivesConservees() const { return FPanelNombre; }
   TOvCheckBox* CBPhotos() const { return FCBPhotos; }
@@ -118,9 +121,15 @@ class TFicheCPArchivageEtSauvegarde : public TOvSkinFrame {
  protected:
   // The folder chooser of the binding; none here.
   virtual IGUIChoixRepertoire* ChoixRepertoire() { return nullptr; }
+  // The wrapped texts follow the page's width.
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
+  // The label column, the groups' heights and the warning's width after a display.
+  void Disposer();
+
   TModeleArchivageSauvegarde FModele;
+  std::vector<QWidget*> FLibelles;
   bool FAffichageEnCours = false;
   QWidget* FPanelPrincipal;
   TOvPanelTitre* FPanelTitre;

@@ -2,21 +2,28 @@
 
 #include "application/couleur.h"
 #include "console/gestion_serveur_administre.h"
+#include "pages/ecrans/lignes_parametres.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/group_box.h"
 #include "ui/controls/list_box.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/controls/saisie_port_tcp.h"
+#include "ui/drawing/alignement.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/panel_titre.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace orvane {
 
 namespace {
+
+constexpr int32_t kLargeurPort = 60;
+constexpr int32_t kLargeurMulticast = 120;
+constexpr int32_t kLargeurListeAdresses = 250;
 
 TOvLabel* Libelle(QWidget* parent, const QString& texte) {
   auto* label = new TOvLabel(parent);
@@ -36,28 +43,23 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
     QWidget* proprietaire, TGestionServeurAdministre* entite, TModeleParametresPublicationServeur* modele)
     : TOvSkinFrame(proprietaire), FEntite(entite), FModele(modele) {
   const TypeTextesPagePublication& textes = FModele->Textes();
-  auto* disposition = new QVBoxLayout(this);
+  const int32_t marge = MargePage();
 
   FPanelTitre = new TOvPanelTitre(this);
   FPanelTitre->SetCaption(STitreParametresPublication.Charger());
-  disposition->addWidget(FPanelTitre);
+  SetAlign(FPanelTitre, alTop);
 
-  auto* informations = new QWidget(this);
-  auto* ligneInformations = new QHBoxLayout(informations);
-  ligneInformations->setContentsMargins(0, 0, 0, 0);
-  FLabelMessage = Commentaire(informations, QString());
+  // The message and "Valeurs par défaut" at the right edge.
+  FLabelMessage = Libelle(this, QString());
   FLabelMessage->SetCouleurPolice(clRed);
-  FBtnDefaut = new TOvButton(informations);
+  FBtnDefaut = new TOvButton(this);
   FBtnDefaut->SetCaption(SValeursParDefaut.Charger());
-  FBtnDefaut->SetGroupeAlignementIndex(-1);
-  ligneInformations->addWidget(FLabelMessage, 1);
-  ligneInformations->addWidget(FBtnDefaut, 0, Qt::AlignRight);
-  disposition->addWidget(informations);
+  QWidget* informations = AjouterLigne(this, nullptr, {}, FLabelMessage, {FBtnDefaut});
+  SetMargins(informations, {marge, marge, marge, 0});
 
   // The direct connection: the listening addresses and the TCP port.
   FGBTCP = new TOvGroupBox(this);
   FGBTCP->SetCaption(textes.TitreTCP);
-  auto* grilleTCP = new QGridLayout(FGBTCP);
   FLabelPourInformations = Libelle(FGBTCP, SLibelleAdresseIP.Charger());
   FListAdressesIp = new TOvListBox(FGBTCP);
   QFont gras = FListAdressesIp->font();
@@ -65,32 +67,37 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
   FListAdressesIp->setFont(gras);
   FListAdressesIp->setFrameShape(QFrame::NoFrame);
   FListAdressesIp->setFocusPolicy(Qt::NoFocus);
+  FListAdressesIp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FListAdressesIp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FListAdressesIp->resize(MettreAEchelle(kLargeurListeAdresses), FListAdressesIp->fontMetrics().height());
+  AjouterLigne(FGBTCP, FLabelPourInformations, {FListAdressesIp});
+  FLabelPourInformations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FLabelPortTCP = Libelle(FGBTCP, SLibellePortTCPPublication.Charger());
   FPortTCP = new TOvPanelEdit(FGBTCP);
+  FPortTCP->resize(MettreAEchelle(kLargeurPort), FPortTCP->height());
+  AjouterLigne(FGBTCP, FLabelPortTCP, {FPortTCP});
   FCommentaireTCP = Commentaire(FGBTCP, textes.CommentaireTCP);
-  grilleTCP->addWidget(FLabelPourInformations, 0, 0, Qt::AlignTop);
-  grilleTCP->addWidget(FListAdressesIp, 0, 1);
-  grilleTCP->addWidget(FLabelPortTCP, 1, 0);
-  grilleTCP->addWidget(FPortTCP, 1, 1);
-  grilleTCP->addWidget(FCommentaireTCP, 2, 0, 1, 2);
-  disposition->addWidget(FGBTCP);
+  AjouterTexteLigne(FGBTCP, FCommentaireTCP);
 
   // The automatic search: the UDP switch, port and multicast group.
   FGBUDP = new TOvCheckBoxGroupBox(this);
   FGBUDP->SetCaption(textes.TitreUDP);
-  auto* grilleUDP = new QGridLayout(FGBUDP);
   FLabelPortUDP = Libelle(FGBUDP, SLibellePortUDPPublication.Charger());
   FPortUDP = new TOvPanelEdit(FGBUDP);
+  FPortUDP->resize(MettreAEchelle(kLargeurPort), FPortUDP->height());
+  AjouterLigne(FGBUDP, FLabelPortUDP, {FPortUDP});
   FLabelMulticast = Libelle(FGBUDP, SLibelleGroupeMulticastPublication.Charger());
   FMulticast = new TOvPanelEdit(FGBUDP);
+  FMulticast->resize(MettreAEchelle(kLargeurMulticast), FMulticast->height());
+  AjouterLigne(FGBUDP, FLabelMulticast, {FMulticast});
   FCommentaireUDP = Commentaire(FGBUDP, textes.CommentaireUDP);
-  grilleUDP->addWidget(FLabelPortUDP, 0, 0);
-  grilleUDP->addWidget(FPortUDP, 0, 1);
-  grilleUDP->addWidget(FLabelMulticast, 1, 0);
-  grilleUDP->addWidget(FMulticast, 1, 1);
-  grilleUDP->addWidget(FCommentaireUDP, 2, 0, 1, 2);
-  disposition->addWidget(FGBUDP);
-  disposition->addStretch(1);
+  AjouterTexteLigne(FGBUDP, FCommentaireUDP);
+  for (QWidget* groupe : {static_cast<QWidget*>(FGBTCP), static_cast<QWidget*>(FGBUDP)}) {
+    SetAlign(groupe, alTop);
+    SetMargins(groupe, {marge, marge, marge, 0});
+    SetAlignWithMargins(groupe, true);
+    groupe->installEventFilter(this);
+  }
 
   FPortUDP->setProperty("tag", kTagPortUDP);
   FPortTCP->setProperty("tag", kTagPortTCP);
@@ -128,6 +135,28 @@ void TFrameParametresPublicationServeurAvecUDP::AfficherParametres() {
   FLabelPourInformations->SetCaption(a.LibelleAdresses);
   FListAdressesIp->clear();
   FListAdressesIp->addItems(a.Adresses);
+  Disposer();
+}
+
+void TFrameParametresPublicationServeurAvecUDP::Disposer() {
+  const int32_t lignes = std::max(FListAdressesIp->count(), 1);
+  const int32_t hauteurLigne = std::max(FListAdressesIp->sizeHintForRow(0), FListAdressesIp->fontMetrics().height());
+  FListAdressesIp->resize(FListAdressesIp->width(), lignes * hauteurLigne + 2 * FListAdressesIp->frameWidth());
+  AlignerColonneLibelles({FLabelPourInformations, FLabelPortTCP, FLabelPortUDP, FLabelMulticast});
+  for (TOvCustomGroupBox* groupe : {static_cast<TOvCustomGroupBox*>(FGBTCP), static_cast<TOvCustomGroupBox*>(FGBUDP)}) {
+    AjusterLignes(groupe);
+    groupe->AjusterHauteur();
+  }
+}
+
+bool TFrameParametresPublicationServeurAvecUDP::eventFilter(QObject* objet, QEvent* evenement) {
+  if ((objet == FGBTCP || objet == FGBUDP) && evenement->type() == QEvent::Resize &&
+      static_cast<QResizeEvent*>(evenement)->oldSize().width() != static_cast<QWidget*>(objet)->width()) {
+    auto* groupe = static_cast<TOvCustomGroupBox*>(objet);
+    AjusterLignes(groupe);
+    groupe->AjusterHauteur();
+  }
+  return TOvSkinFrame::eventFilter(objet, evenement);
 }
 
 void TFrameParametresPublicationServeurAvecUDP::SaisirPort(int32_t tag) {

@@ -67,7 +67,14 @@ class TFrameParametresPublicationServeurAvecUDP : public TOvSkinFrame {
   TOvPanelEdit* EditAdresseMulticastIPV4() const { return FMulticast; }
   TOvLabel* LabelCommentaireUDP() const { return FCommentaireUDP; }
 
+ protected:
+  // The groups' comments follow their width.
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
  private:
+  // The label column, the list's height and the groups' heights.
+  void Disposer();
+
   TGestionServeurAdministre* FEntite;
   IPtr<TModeleParametresPublicationServeur> FModele;
   TOvPanelTitre* FPanelTitre;

@@ -42,6 +42,7 @@ QWidget* AjouterLigne(QWidget* conteneur, QWidget* libelle, const std::vector<QW
   SetAlign(ligne, alTop);
   SetMargins(ligne, {0, 0, 0, MettreAEchelle(kEcartLignes)});
   SetAlignWithMargins(ligne, true);
+  if (auto* texte = qobject_cast<QLabel*>(libelle)) texte->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   if (libelle) Aligner(libelle, ligne, alLeft);
   for (QWidget* c : aGauche) Aligner(c, ligne, alLeft);
   // The first right-aligned child is the rightmost.
@@ -81,7 +82,7 @@ void AjusterLigne(QWidget* ligne) {
     const int32_t h = HauteurPropre(c);
     const int32_t haut = (hauteur - h) / 2;
     const TAlign align = Align(c);
-    const int32_t gauche = align == alRight || align == alClient ? ecart : 0;
+    const int32_t gauche = align == alRight ? ecart : 0;
     const int32_t droite = align == alLeft ? (qobject_cast<QLabel*>(c) ? MettreAEchelle(kEcartLibelle) : ecart) : 0;
     SetMargins(c, {gauche, haut, droite, hauteur - h - haut});
   }

@@ -60,6 +60,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -261,6 +262,11 @@ TEST_F(FormePrincipale, CreationLegendeMenusEtMessageDErreur) {
   // No server and no remote list: the error label.
   EXPECT_TRUE(f->LabelErreur()->isVisibleTo(f.get()));
   EXPECT_TRUE(f->LabelErreur()->text().startsWith(u"Un problème est survenu lors de l'installation."_qs));
+  // Its text centred in the window, not on an edge.
+  f->resize(900, 600);
+  const QPoint centre = f->LabelErreur()->mapTo(f.get(), f->LabelErreur()->rect().center());
+  EXPECT_LT(std::abs(centre.y() - f->rect().center().y()), f->height() / 6);
+  EXPECT_TRUE(f->LabelErreur()->alignment() & Qt::AlignVCenter);
   gestion_->Ajouter(Modele(u"A"_qs, u"alpha"_qs));
   f->Actualiser();
   EXPECT_FALSE(f->LabelErreur()->isVisibleTo(f.get()));

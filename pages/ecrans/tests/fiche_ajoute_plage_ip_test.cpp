@@ -120,6 +120,7 @@ TEST(FicheAjoutePlageIP, PanelsFillTheClientArea) {
       EXPECT_GE(fiche.ListeBlocsPlage()->y() + fiche.ListeBlocsPlage()->height(), panneau->height() - kMarges);
     }
     EXPECT_EQ(test::ControlesHorsDuParent(&fiche), QStringList());
+    EXPECT_EQ(test::LibellesCoupes(&fiche), QStringList());
   }
 }
 

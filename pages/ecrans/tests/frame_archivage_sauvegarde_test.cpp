@@ -1,10 +1,11 @@
 // The backup and archiving page of a product server logged in on the test
 // server, in process and as the program: its texts and display over the
 // server's values, an edit of each kind reaching the server, the page
-// without a base and in support context.
+// without a base and in support context, the groups' layout.
 #include "pages/ecrans/frame_archivage_sauvegarde.h"
 
 #include "application/gui_choix_fichier.h"
+#include "pages/ecrans/tests/geometrie_essai.h"
 #include "pages/gestion_archivage_sauvegarde.h"
 #include "pages/gestion_fichier_base.h"
 #include "testing/application_essai.h"
@@ -213,6 +214,47 @@ TEST_P(PageArchivageSauvegarde, SansBaseEtContexteSAV) {
   EXPECT_TRUE(frame->LabelParametresLectureSeule()->isVisibleTo(frame));
   EXPECT_TRUE(frame->LabelParametresLectureSeule()->text().startsWith(u"Les paramètres de sauvegarde"_qs));
 }
+
+// At each size, the labels of both groups in one column, the fields at one
+// x, the browse buttons small and against their field, the groups under
+// the title and the buttons under the groups, nothing beyond the page.
+TEST_P(PageArchivageSauvegarde, DispositionDesGroupes) {
+  ASSERT_NO_FATAL_FAILURE(Ouvrir(kArchivage));
+  for (const QSize taille : {QSize(640, 480), QSize(1000, 700)}) {
+    SCOPED_TRACE(taille.width());
+    page->resize(taille);
+    const std::vector<QWidget*> libelles{frame->LabelRepertoireDestinationSauv(),
+                                         frame->LabelRepertoireDestinationArch()};
+    const std::vector<QWidget*> champs{frame->ComboBoxFrequenceSauvegardes(),
+                                       frame->CheminRepertoireSauv(),
+                                       frame->PanelHoraireArchivage(),
+                                       frame->PanelNbArchivesConservees(),
+                                       frame->CBPhotos(),
+                                       frame->CheminRepertoireArch()};
+    for (QWidget* l : libelles) EXPECT_EQ(test::XDans(l, frame), test::XDans(libelles[0], frame));
+    for (QWidget* c : champs)
+      EXPECT_EQ(test::XDans(c, frame), test::XDans(champs[0], frame)) << c->metaObject()->className();
+    // The bold caption of the unreachable folder fits in the column.
+    EXPECT_GE(frame->LabelRepertoireDestinationArch()->width(),
+              frame->LabelRepertoireDestinationArch()->sizeHint().width());
+    for (const auto& [bouton, champ] : {std::pair{frame->BtnParcourir(), frame->CheminRepertoireSauv()},
+                                        std::pair{frame->BtnParcourirBis(), frame->CheminRepertoireArch()}}) {
+      EXPECT_LE(bouton->width(), 40);
+      EXPECT_LE(bouton->x() - (champ->x() + champ->width()), 10);
+      EXPECT_GE(bouton->x(), champ->x() + champ->width());
+    }
+    const int32_t marge = 2 * 8;
+    const QWidget* titre = frame->PanelTitre();
+    EXPECT_LE(test::YDans(frame->PanelSauvegarde(), frame), test::YDans(titre, frame) + titre->height() + marge);
+    EXPECT_LE(test::YDans(frame->PanelArchivage(), frame),
+              test::YDans(frame->PanelSauvegarde(), frame) + frame->PanelSauvegarde()->height() + marge);
+    EXPECT_LE(test::YDans(frame->BtnRestaurerBase(), frame),
+              test::YDans(frame->PanelArchivage(), frame) + frame->PanelArchivage()->height() + marge);
+    EXPECT_EQ(test::ControlesHorsDuParent(frame), QStringList());
+    EXPECT_EQ(test::LibellesCoupes(frame), QStringList());
+  }
+}
+
 
 INSTANTIATE_TEST_SUITE_P(Lancements, PageArchivageSauvegarde, testing::ValuesIn(test::kLancementsServeurEssai),
                          [](const testing::TestParamInfo<test::TypeLancementServeurEssai>& info) {

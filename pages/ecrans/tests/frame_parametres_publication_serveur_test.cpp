@@ -1,6 +1,7 @@
 #include "pages/ecrans/frame_parametres_publication_serveur.h"
 
 #include "console/gestion_serveur_administre_tremline.h"
+#include "pages/ecrans/tests/geometrie_essai.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/controles_skin.h"
@@ -80,6 +81,26 @@ TEST(FrameParametresPublicationServeur, PortChangedThenBasePutIntoAndOutOfServic
   EXPECT_EQ(frame->PanelSaisiePortDEcouteTCP()->Text(), u"49200"_qs);
   EXPECT_FALSE(frame->LabelMessage()->isVisible());
   EXPECT_TRUE(frame->PanelSaisiePortDEcouteTCP()->isEnabled());
+  // Laid out: one label column and one field column across both groups,
+  // the address list as high as its one line, nothing beyond the page.
+  for (const QSize taille : {QSize(640, 480), QSize(1000, 700)}) {
+    SCOPED_TRACE(taille.width());
+    page->resize(taille);
+    const std::vector<QWidget*> libelles{frame->LabelPourInformations(), frame->LabelPortDEcouteTCP(),
+                                         frame->LabelPortDEcouteUDP(), frame->LabelGroupeMulticastIPV4()};
+    const std::vector<QWidget*> champs{frame->ListAdressesIp(), frame->PanelSaisiePortDEcouteTCP(),
+                                       frame->PanelSaisiePortDEcouteUDP(), frame->EditAdresseMulticastIPV4()};
+    for (QWidget* l : libelles) EXPECT_EQ(test::XDans(l, frame), test::XDans(libelles[0], frame));
+    for (QWidget* c : champs) EXPECT_EQ(test::XDans(c, frame), test::XDans(champs[0], frame));
+    EXPECT_LE(frame->ListAdressesIp()->height(), 2 * frame->ListAdressesIp()->fontMetrics().height());
+    const QWidget* titre = frame->PanelTitreConnexions();
+    EXPECT_LE(test::YDans(frame->GBConfigurationTCP(), frame),
+              test::YDans(titre, frame) + titre->height() + frame->BtnDefaut()->height() + 3 * 8);
+    EXPECT_LE(test::YDans(frame->GBConfigurationUDP(), frame),
+              test::YDans(frame->GBConfigurationTCP(), frame) + frame->GBConfigurationTCP()->height() + 2 * 8);
+    EXPECT_EQ(test::ControlesHorsDuParent(frame), QStringList());
+    EXPECT_EQ(test::LibellesCoupes(frame), QStringList());
+  }
 
   {
     SaisieProgrammee saisie(u"8200"_qs);

@@ -1,9 +1,10 @@
 // What the layout tests measure on a rendered page or dialog: the widgets
-// that stick out of their parent, and a widget's left edge in the page.
+// that stick out of their parent, the labels cut, and a widget's left edge in the page.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
@@ -23,6 +24,14 @@ inline QStringList ControlesHorsDuParent(const QWidget* racine) {
                QString::asprintf(" %d,%d %dx%d in %dx%d", w->x(), w->y(), w->width(), w->height(), parent->width(),
                                  parent->height());
   }
+  return r;
+}
+
+// The visible one-line labels under the root narrower than their text.
+inline QStringList LibellesCoupes(const QWidget* racine) {
+  QStringList r;
+  for (const QLabel* l : racine->findChildren<QLabel*>())
+    if (l->isVisibleTo(racine) && !l->wordWrap() && l->width() < l->sizeHint().width()) r << l->text();
   return r;
 }
 
