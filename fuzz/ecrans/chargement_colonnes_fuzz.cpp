@@ -8,6 +8,7 @@
 // the order once, widths, criteria and levels within their bounds, the
 // widths laid out again and written back; after a store that raised, the
 // layout as it was.
+#include "fuzz/ecrans/application_fuzz.h"
 #include "foundation/base/objet_interfacable.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/persistance_colonnes.h"
@@ -168,7 +169,7 @@ constexpr std::array<const char16_t*, 8> kNoms = {u"Nom", u"Code", u"Début", u"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(*argc, *argv);
+  orvane::test::CreerApplicationFuzz<QApplication>(argc, argv);
   return 0;
 }
 

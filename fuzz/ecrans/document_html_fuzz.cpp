@@ -5,6 +5,7 @@
 // marked as HTML, which always answers a rectangle at its origin. Then as a
 // grid's HTML cell: painted into the grid's bitmap with and without search
 // words, measured for a row height, and captured in every mode.
+#include "fuzz/ecrans/application_fuzz.h"
 #include "foundation/text/texte_html.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/forms/gestion_hints.h"
@@ -22,7 +23,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(*argc, *argv);
+  orvane::test::CreerApplicationFuzz<QApplication>(argc, argv);
   // The hint window lays out only while a form is active.
   static QWidget fiche;
   fiche.show();

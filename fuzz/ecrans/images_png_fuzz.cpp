@@ -1,6 +1,7 @@
 // PNG bytes through the picture class and the strip cutter: the header is
 // read by our code, the pixels by Qt's reader under a size limit. No crash,
 // no unbounded allocation, and a picture read has the size its header gave.
+#include "fuzz/ecrans/application_fuzz.h"
 #include "ui/drawing/image_png.h"
 
 #include <QGuiApplication>
@@ -20,7 +21,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication application(*argc, *argv);
+  orvane::test::CreerApplicationFuzz<QGuiApplication>(argc, argv);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // long texts), rectangle, alignment, options and DrawText flags, on a small
 // picture and on a canvas without device context: no crash, no hang, and
 // the rectangles they answer keep to the sizes they were given.
+#include "fuzz/ecrans/application_fuzz.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/ecriture_texte.h"
@@ -42,7 +43,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication application(*argc, *argv);
+  orvane::test::CreerApplicationFuzz<QGuiApplication>(argc, argv);
   return 0;
 }
 
