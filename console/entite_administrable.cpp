@@ -81,6 +81,7 @@ void TEntiteAdministrable::Demanteler() {
   }
   if (FServiceActualisation) {
     IPtr<TServiceOrvaneActualisation> service = std::exchange(FServiceActualisation, nullptr);
+    service->PeriodiquesPermis = nullptr;
     service->Liberer();
   }
   FOrdreObjets.clear();

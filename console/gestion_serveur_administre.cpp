@@ -295,6 +295,10 @@ TGestionServeurAdministre::TGestionServeurAdministre(const TypeParametres& param
   // 1.
   FLocal = false;
   FVerrouille = true;
+  // The managers of the priority list read from the server, which answers
+  // only a logged-in user: they wait for the login (Verrouiller).
+  if (TServiceOrvaneActualisation* actualisation = ServiceActualisation())
+    actualisation->PeriodiquesPermis = [this] { return !FVerrouille; };
   FEstMembreAdministrateurs = EstMembreAdministrateurs();
   // 2.
   FMemorisationJetonLogin = Creer<TMemorisationJetonLogin>();
@@ -817,8 +821,6 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(IInterlocuteur*
     }
     if (!VerifierCompatibilite(serveur.get())) throw EAbort(SServeurIncompatible);
     SetInformationApplication(serveur.get());
-    if (FActionArreterApplication)
-      FActionArreterApplication->SetCaption(Format(SArreterApplication, {serveur->TexteVersion(0, OTV_Titre)}));
   }
   if ((fonctions & 0x100) != 0) {
     DonnerContexteJeton(interlocuteur);
@@ -929,8 +931,12 @@ bool TGestionServeurAdministreSignale::Deverrouiller() {
 }
 
 void TGestionServeurAdministreSignale::Verrouiller(bool verrouille) {
-  FVerrouille = verrouille;
-  if (!verrouille) return;
+  const bool etaitVerrouille = std::exchange(FVerrouille, verrouille);
+  if (!verrouille) {
+    // What waited for the login is read at once.
+    if (etaitVerrouille && FInterlocuteurConnecte) TEntiteAdministrable::ForcerActualisation(true, 0, 0);
+    return;
+  }
   InvocateurDe<IAbonneEvenementLoginServeurAdministre>(FAbonnesLogin)->SurDeLogin(true);
   if (FMemorisationJetonLogin) FMemorisationJetonLogin->OublierJeton();
   if (FGestionSessions) FGestionSessions->Vider();
@@ -1174,6 +1180,10 @@ uint32_t TGestionServeurAdministreSignale::EtatServiceWindows() {
 }
 
 void TGestionServeurAdministreSignale::MettreAJourArreterApplication(TAction* action) {
+  // The server's title, whether its identity was announced (a local server)
+  // or read from the server itself.
+  action->SetCaption(Format(
+      SArreterApplication, {FInformationApplication ? FInformationApplication->TexteVersion(0, OTV_Titre) : QString()}));
   action->SetVisible(FLocal && EstConnecte() && EtatServiceWindows() != kEtatServiceEnCours);
   action->SetActive(!EstInaccessible());
 }

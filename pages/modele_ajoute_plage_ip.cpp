@@ -35,6 +35,10 @@ int32_t PlusBasBitPositionne(const TypeAdresseIP& adresse) {
   return -1;
 }
 
+bool EstAdresseSaisie(const QString& texte) {
+  return texte.size() <= kLongueurMaxAdresseIP && TypeAdresseIP::EstValide(texte);
+}
+
 void AdresseInvalide() { AfficherInformation(SAdresseInvalide.Charger(), QString()); }
 
 }  // namespace
@@ -59,7 +63,7 @@ void TModeleAjoutePlageIP::Initialiser(const TypeAdresseIP& AAdresse) {
 }
 
 bool TModeleAjoutePlageIP::SaisirAdresseBloc(const QString& ATexte) {
-  if (ATexte.size() > kLongueurMaxAdresseIP || !TypeAdresseIP::EstValide(ATexte)) {
+  if (!EstAdresseSaisie(ATexte)) {
     AdresseInvalide();
     return false;
   }
@@ -123,8 +127,17 @@ void TModeleAjoutePlageIP::AfficherIndication() {
                                    : Format(SIndicationAdressesAutorisees, {premier, dernier});
 }
 
-bool TModeleAjoutePlageIP::LireAdressePlage(const QString& ATexte, TypeAdresseIP& AAdresse) {
-  if (ATexte.size() > kLongueurMaxAdresseIP || !TypeAdresseIP::EstValide(ATexte)) {
+QString TModeleAjoutePlageIP::RefusAdresse(const QString& ATexte, bool AFinPlage) const {
+  if (!EstAdresseSaisie(ATexte)) return SAdresseInvalide.Charger();
+  // A range joins two addresses of one family.
+  const TypeAdresseIP debut = TypeAdresseIP::FromString(FDebutPlage);
+  if (AFinPlage && !debut.EstVide() && debut.GenreIP() != TypeAdresseIP::FromString(ATexte).GenreIP())
+    return SAdresseInvalide.Charger();
+  return QString();
+}
+
+bool TModeleAjoutePlageIP::LireAdressePlage(const QString& ATexte, bool AFinPlage, TypeAdresseIP& AAdresse) const {
+  if (!RefusAdresse(ATexte, AFinPlage).isEmpty()) {
     AdresseInvalide();
     return false;
   }
@@ -135,7 +148,7 @@ bool TModeleAjoutePlageIP::LireAdressePlage(const QString& ATexte, TypeAdresseIP
 
 bool TModeleAjoutePlageIP::SaisirDebutPlage(const QString& ATexte) {
   TypeAdresseIP debut;
-  if (!LireAdressePlage(ATexte, debut)) return false;
+  if (!LireAdressePlage(ATexte, false, debut)) return false;
   bool bouclee = false;
   FDebutPlage = debut.EnChaine();
   FFinPlage = debut.Incre(bouclee).EnChaine();
@@ -145,13 +158,8 @@ bool TModeleAjoutePlageIP::SaisirDebutPlage(const QString& ATexte) {
 
 bool TModeleAjoutePlageIP::SaisirFinPlage(const QString& ATexte) {
   TypeAdresseIP fin;
-  if (!LireAdressePlage(ATexte, fin)) return false;
+  if (!LireAdressePlage(ATexte, true, fin)) return false;
   const TypeAdresseIP debut = TypeAdresseIP::FromString(FDebutPlage);
-  // A range joins two addresses of one family.
-  if (!debut.EstVide() && debut.GenreIP() != fin.GenreIP()) {
-    AdresseInvalide();
-    return false;
-  }
   if (fin < debut) {
     FFinPlage = FDebutPlage;
     FDebutPlage = fin.EnChaine();

@@ -89,6 +89,11 @@ class TModeleAjoutePlageIP {
   static QString LongueurElement(const QString& AElement);
 
   // ---- Range mode ----
+  // What refuses a typed address: "Adresse invalide" for a text that is no
+  // address (too long included) or, for the range's end, of another family
+  // than its start; empty when it is taken. The dialog's inputs ask it at
+  // their end, before the Saisir… below.
+  QString RefusAdresse(const QString& ATexte, bool AFinPlage = false) const;
   // A typed start: the end becomes the next address. False when invalid.
   bool SaisirDebutPlage(const QString& ATexte);
   // A typed end; lower than the start, the two are swapped. False when
@@ -122,8 +127,9 @@ class TModeleAjoutePlageIP {
   bool BlocsPlageVisibles() const { return FBlocsPlageVisibles; }
 
  private:
-  // The address of a typed text, its prefix dropped; false (message shown) when invalid.
-  static bool LireAdressePlage(const QString& ATexte, TypeAdresseIP& AAdresse);
+  // The address of a typed text, its prefix dropped; false (message shown)
+  // when RefusAdresse refuses it.
+  bool LireAdressePlage(const QString& ATexte, bool AFinPlage, TypeAdresseIP& AAdresse) const;
   void AfficherIndication();
 
   TypeModePlageIP FMode = mpiBloc;

@@ -330,6 +330,11 @@ TEST_F(GestionServeurAdministre, ProgramAndSystemServiceActionsFollowTheStateAnd
     arret->MettreAJour();
     EXPECT_EQ(arret->Visible(), c.arretVisible);
     EXPECT_EQ(arret->Active(), c.arretActif);
+    // Never an item without caption, a local server's included.
+    ASSERT_NE(modele->InformationApplication(), nullptr);
+    EXPECT_EQ(arret->Caption(),
+              u"Arrêter l'application "_qs + modele->InformationApplication()->TexteVersion(0, OTV_Titre));
+    EXPECT_FALSE(modele->InformationApplication()->TexteVersion(0, OTV_Titre).isEmpty());
     TAction* service = modele->ActionServiceWindows();
     service->MettreAJour();
     EXPECT_EQ(service->Visible(), c.serviceVisible);
@@ -620,14 +625,42 @@ TEST_F(GestionServeurAdministre, ObjectsOnePerClassRefreshedByList) {
   EXPECT_EQ(modele->GetObjet<TGestionOptionsDynamiques>(), nullptr);
   EXPECT_THROW(modele->EnregistrerObjet(normal, false, false, false), Exception);
   modele->ActiverActualisation(true);
+  modele->Verrouiller(false);
   modele->ServiceActualisation()->Actualiser(false);
   EXPECT_TRUE(journal.isEmpty());
   modele->ServiceActualisation()->Actualiser(true);
   EXPECT_EQ(journal, QStringList{u"prioritaire"_qs});
 }
 
+// The priority list reads from the server, which answers a logged-in user
+// only: from the connection to the login a refresh walks the normal list
+// alone; the login reads the priority list at once.
+TEST_F(GestionServeurAdministre, ThePriorityListWaitsForTheLogin) {
+  IPtr<TModeleEssai> modele = Modele(false);
+  QStringList journal;
+  IPtr<TActualisableCompte> prioritaire(Creer<TActualisableCompte>(&journal, u"P"_qs));
+  IPtr<TActualisableCompte> normal(Creer<TActualisableCompte>(&journal, u"N"_qs));
+  modele->AbonnerActualisation(prioritaire.get(), true);
+  modele->AbonnerActualisation(normal.get(), false);
+  IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
+  modele->SetInterlocuteurConnecte(serveur.get());
+  TournerBouclePrincipale();
+  modele->ServiceActualisation()->Actualiser(true);
+  EXPECT_EQ(journal, (QStringList{u"N"_qs, u"N"_qs}));
+  journal.clear();
+  // The product model's own unlocking, which the test model replaces.
+  modele->TGestionServeurAdministreSignale::Verrouiller(false);
+  TournerBouclePrincipale();
+  EXPECT_EQ(journal, (QStringList{u"P"_qs, u"N"_qs}));
+  EXPECT_EQ(FTraitements->Nombre(true), 0);
+  modele->SetInterlocuteurConnecte(nullptr);
+  modele->DesabonnerActualisation(prioritaire.get(), true);
+  modele->DesabonnerActualisation(normal.get(), false);
+}
+
 TEST_F(GestionServeurAdministre, RefreshJobsOnSteppedTicks) {
   IPtr<TModeleEssai> modele = Modele(false);
+  modele->Verrouiller(false);
   QStringList journal;
   IPtr<TActualisableCompte> prioritaire(Creer<TActualisableCompte>(&journal, u"P"_qs));
   IPtr<TActualisableCompte> normal(Creer<TActualisableCompte>(&journal, u"N"_qs));

@@ -38,11 +38,19 @@ TOvLabel* Libelle(QWidget* parent, const QString& texte, bool italique = false) 
 }
 
 // A typed address: the field's text, typed in place; false when abandoned.
-bool SaisirAdresse(TOvPanelEdit* champ, QString& texte) {
+// A text that the model refuses stays in the input, selected, while the
+// message shows.
+bool SaisirAdresse(TOvPanelEdit* champ, const TModeleAjoutePlageIP& modele, bool finPlage, QString& texte) {
   TSingletonGestionSaisies::SortirSiEnSaisie(false);
   texte = champ->Text();
+  TypeParametresSaisieEnPlace parametres;
+  parametres.MaxLength = kLongueurMaxAdresseIP;
+  parametres.AutoSelect = true;
+  parametres.Controle = [&modele, finPlage](const QString& saisi) { return modele.RefusAdresse(saisi, finPlage); };
+  parametres.AfficherRefus = [](const QString& message) { AfficherInformation(message, QString()); };
+  parametres.ConserverRefus = true;
   TypeToucheDeValidation touche = tvAucune;
-  return SaisirTexteSurControle(champ, kLongueurMaxAdresseIP, true, false, nullptr, touche, texte);
+  return SaisirTexteSurControle(champ, std::move(parametres), touche, texte);
 }
 
 // The field under its caption, in a column of the field's width.
@@ -171,12 +179,12 @@ void TFicheAjoutePlageIP::Initialiser(const TypeAdresseIP& AAdresse) {
 
 void TFicheAjoutePlageIP::SaisirAdresseBloc() {
   QString texte;
-  if (SaisirAdresse(FEditAdresseBloc, texte) && FModele.SaisirAdresseBloc(texte)) Afficher();
+  if (SaisirAdresse(FEditAdresseBloc, FModele, false, texte) && FModele.SaisirAdresseBloc(texte)) Afficher();
 }
 
 void TFicheAjoutePlageIP::SaisirBornePlage(bool debut) {
   QString texte;
-  if (!SaisirAdresse(debut ? FEditDebutPlage : FEditFinPlage, texte)) return;
+  if (!SaisirAdresse(debut ? FEditDebutPlage : FEditFinPlage, FModele, !debut, texte)) return;
   if (debut ? FModele.SaisirDebutPlage(texte) : FModele.SaisirFinPlage(texte)) Afficher();
 }
 

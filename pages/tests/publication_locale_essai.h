@@ -41,7 +41,8 @@ class PublicationLocale : public testing::Test {
     interlocuteur->SetConnecte(false);
     traitements->Vider();
   }
-  // The server offers the publication service and is connected.
+  // The server offers the publication service and is connected, its user
+  // logged in (the priority list, which reads from the server, runs).
   void Connecter() {
     interlocuteur->GetListeProxies()->AjouterProxy(
         IPtr<IProxyServiceInvocable>(
@@ -49,6 +50,7 @@ class PublicationLocale : public testing::Test {
                                            static_cast<IServiceASPublicationServeur*>(service.get())))
             .get());
     modele->SetInterlocuteurConnecte(interlocuteur.get());
+    modele->Verrouiller(false);
   }
   // Runs the main-loop jobs (the model's refreshes).
   void TournerBouclePrincipale() {

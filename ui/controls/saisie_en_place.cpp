@@ -408,13 +408,18 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, const TypeParam
       etat = esAnnulation;
       break;
     }
+    const QString refuse = champ->text();
     if (parametres.AfficherRefus) parametres.AfficherRefus(refus);
     else AfficherRefus(refus, parametres.TitreRefus);
+    if (garde && parametres.ConserverRefus) {
+      champ->activateWindow();
+      champ->setFocus(Qt::OtherFocusReason);
+    }
     if (!garde || !champ->hasFocus()) {
       etat = esAnnulation;
       break;
     }
-    champ->setText(initial);
+    champ->setText(parametres.ConserverRefus ? refuse : initial);
     champ->selectAll();
     TSingletonGestionSaisies::SetEtatSaisie(esInit);
   }
@@ -428,15 +433,26 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, const TypeParam
   return fin.Resultat;
 }
 
-bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, int32_t maxLength, bool autoSelect,
-                        bool videInterdit, TypeValidateurTouche validateur, TypeToucheDeValidation& touche,
-                        QString& texte, TypeProcKeyOverride filtre, bool annulerSiInchange) {
+namespace {
+
+TypeParametresSaisieEnPlace ParametresSimples(int32_t maxLength, bool autoSelect, bool videInterdit,
+                                              TypeValidateurTouche validateur, TypeProcKeyOverride filtre) {
   TypeParametresSaisieEnPlace parametres;
   parametres.MaxLength = maxLength;
   parametres.AutoSelect = autoSelect;
   parametres.VideInterdit = videInterdit;
   parametres.Validateur = validateur;
   parametres.Filtre = std::move(filtre);
+  return parametres;
+}
+
+}  // namespace
+
+bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, int32_t maxLength, bool autoSelect,
+                        bool videInterdit, TypeValidateurTouche validateur, TypeToucheDeValidation& touche,
+                        QString& texte, TypeProcKeyOverride filtre, bool annulerSiInchange) {
+  TypeParametresSaisieEnPlace parametres =
+      ParametresSimples(maxLength, autoSelect, videInterdit, validateur, std::move(filtre));
   parametres.AnnulerSiInchange = annulerSiInchange;
   return SaisieTexteEnPlace(parent, rectangle, parametres, touche, texte);
 }
@@ -444,12 +460,19 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, int32_t maxLeng
 bool SaisirTexteSurControle(QWidget* controle, int32_t maxLength, bool autoSelect, bool videInterdit,
                             TypeValidateurTouche validateur, TypeToucheDeValidation& touche, QString& texte,
                             TypeProcKeyOverride filtre) {
+  return SaisirTexteSurControle(controle, ParametresSimples(maxLength, autoSelect, videInterdit, validateur,
+                                                            std::move(filtre)),
+                                touche, texte);
+}
+
+bool SaisirTexteSurControle(QWidget* controle, TypeParametresSaisieEnPlace parametres, TypeToucheDeValidation& touche,
+                            QString& texte) {
   touche = tvAucune;
   if (TSingletonGestionSaisies::SortirSiEnSaisie(false) || !controle) return false;
   auto* facade = dynamic_cast<IControleFacadeEdition*>(controle);
   const QRect rectangle = facade ? facade->RectangleTexte(IControleFacadeEdition::kGenreTexte) : controle->rect();
-  return SaisieTexteEnPlace(controle, rectangle, maxLength, autoSelect, videInterdit, validateur, touche, texte,
-                            std::move(filtre), true);
+  parametres.AnnulerSiInchange = true;
+  return SaisieTexteEnPlace(controle, rectangle, parametres, touche, texte);
 }
 
 bool SaisirTexteDansListe(ISaisieDansListe* liste, int32_t colonne, int32_t ligne, int32_t maxLength,

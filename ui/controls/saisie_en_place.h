@@ -185,6 +185,9 @@ struct TypeParametresSaisieEnPlace {
   QString TitreRefus;
   // Shows the message of a refused text; null: an OK message box with the title.
   std::function<void(const QString& message)> AfficherRefus;
+  // A refused text stays in the field, all selected, and the field takes the
+  // focus back; otherwise the first text comes back.
+  bool ConserverRefus = false;
   // The text right-aligned (numbers, durations).
   bool AligneADroite = false;
 };
@@ -205,6 +208,9 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, const TypeParam
 bool SaisirTexteSurControle(QWidget* controle, int32_t maxLength, bool autoSelect, bool videInterdit,
                             TypeValidateurTouche validateur, TypeToucheDeValidation& touche, QString& texte,
                             TypeProcKeyOverride filtre = {});
+// The same with a check of the text at its end (AnnulerSiInchange is forced).
+bool SaisirTexteSurControle(QWidget* controle, TypeParametresSaisieEnPlace parametres, TypeToucheDeValidation& touche,
+                            QString& texte);
 
 // The input over a list cell; false at once when the list is not editable.
 bool SaisirTexteDansListe(ISaisieDansListe* liste, int32_t colonne, int32_t ligne, int32_t maxLength,

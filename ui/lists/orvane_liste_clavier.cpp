@@ -356,8 +356,13 @@ void TOrvaneListe::keyPressEvent(QKeyEvent* evenement) {
       break;
   }
   if (!caractere.isNull()) {
+    const bool rechercheEnCours = !FRechercheSaisie.isEmpty();
     CaractereSaisi(caractere, modificateurs);
-    evenement->accept();
+    // Escape that reset no search, and Enter that nothing of the list used,
+    // go on to the window: its cancel and default buttons.
+    const bool entree = evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter;
+    const bool echap = evenement->key() == Qt::Key_Escape;
+    evenement->setAccepted(touche == 0 || !((echap && !rechercheEnCours) || entree));
     return;
   }
   evenement->setAccepted(touche == 0);

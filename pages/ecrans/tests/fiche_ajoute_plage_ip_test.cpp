@@ -4,6 +4,7 @@
 #include "pages/ecrans/fiche_ajoute_plage_ip.h"
 
 #include "pages/ecrans/tests/geometrie_essai.h"
+#include "testing/application_essai.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
@@ -16,6 +17,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <functional>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -85,6 +89,59 @@ TEST(FicheAjoutePlageIP, TextsModesAndABlockTypedInPlace) {
   EXPECT_TRUE(fiche.BtnOk()->isEnabled());
   ASSERT_EQ(fiche.Resultat().size(), 1u);
   EXPECT_EQ(fiche.Resultat()[0].EnChaine(), u"192.168.1.0/24"_qs);
+}
+
+// A refused address: "Adresse invalide" is shown while the typed text
+// stays in the input, all selected, the focus on it; the corrected text is
+// then taken. Each address field, the range's end of another family too.
+TEST(FicheAjoutePlageIP, ARefusedAddressStaysSelectedWithTheMessage) {
+  struct Cas {
+    const char* nom;
+    std::function<void(TFicheAjoutePlageIP&)> ouvrir;
+    QString refuse;
+    QString corrige;
+    std::function<QString(const TFicheAjoutePlageIP&)> champ;
+    QString attendu;
+  };
+  const std::vector<Cas> cas = {
+      {"bloc", [](TFicheAjoutePlageIP& f) { f.SaisirAdresseBloc(); }, u"192.168.1.300"_qs, u"10.0.0.0/8"_qs,
+       [](const TFicheAjoutePlageIP& f) { return f.EditAdresseBloc()->Text(); }, u"10.0.0.0"_qs},
+      {"début de plage", [](TFicheAjoutePlageIP& f) { f.SaisirBornePlage(true); }, u"10.0.0.256"_qs, u"10.0.0.5"_qs,
+       [](const TFicheAjoutePlageIP& f) { return f.EditDebutPlage()->Text(); }, u"10.0.0.5"_qs},
+      {"fin d'une autre famille", [](TFicheAjoutePlageIP& f) { f.SaisirBornePlage(false); }, u"fe80::1"_qs,
+       u"10.0.0.12"_qs, [](const TFicheAjoutePlageIP& f) { return f.EditFinPlage()->Text(); }, u"10.0.0.12"_qs},
+  };
+  TFicheAjoutePlageIP fiche;
+  fiche.show();
+  fiche.Initialiser(TypeAdresseIP::FromString(u"10.0.0.1"));
+  fiche.ChangerMode(TModeleAjoutePlageIP::mpiPlage);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    test::TMessagesProgramme messages;
+    int etape = 0;
+    QTimer minuterie;
+    minuterie.setInterval(1);
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+      QLineEdit* champ = ChampSaisieEnCours();
+      if (!champ) return;
+      if (etape == 1) {
+        EXPECT_EQ(messages->Messages, QStringList{u"0||Adresse invalide"_qs});
+        EXPECT_EQ(champ->text(), c.refuse);
+        EXPECT_EQ(champ->selectedText(), c.refuse);
+        EXPECT_TRUE(champ->hasFocus());
+      }
+      if (etape > 1) return;
+      champ->setText(etape == 0 ? c.refuse : c.corrige);
+      ++etape;
+      QKeyEvent retour(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(champ, &retour);
+    });
+    minuterie.start();
+    c.ouvrir(fiche);
+    EXPECT_EQ(etape, 2);
+    EXPECT_EQ(c.champ(fiche), c.attendu);
+    EXPECT_EQ(messages->Messages.size(), 1);
+  }
 }
 
 TEST(FicheAjoutePlageIP, InitialiserFillsBothModes) {

@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace orvane::test {
 namespace {
@@ -107,6 +110,32 @@ TEST_P(GUIChoixADistanceTest, AnnulerGardeLeCheminJoint) {
   EXPECT_TRUE(pilote.Execute());
   EXPECT_EQ(nom, u"C:\\Sauv\\base.sauv"_qs);
   EXPECT_EQ(initial, u"base.sauv"_qs);
+}
+
+// Escape cancels the folder chooser (the backup page's "...") wherever the
+// focus stands, typed as a user types it: pressed, then released.
+TEST_P(GUIChoixADistanceTest, EchapAnnuleOuQueSoitLeFocus) {
+  const std::vector<std::pair<const char*, std::function<QWidget*(TFiche*)>>> focus = {
+      {"arbre", [](TFiche* f) { return static_cast<QWidget*>(f->Frame()->Arbre()); }},
+      {"liste", [](TFiche* f) { return static_cast<QWidget*>(f->Frame()->Liste()); }},
+      {"nom", [](TFiche* f) { return static_cast<QWidget*>(f->Frame()->EditNomFichier()); }},
+      {"valider", [](TFiche* f) { return static_cast<QWidget*>(f->BtnValider()); }},
+  };
+  for (const auto& [nom, cible] : focus) {
+    SCOPED_TRACE(nom);
+    TPiloteDialogue pilote(QuandPret([&, cible = cible](TFiche* f) {
+      QWidget* w = cible(f);
+      w->setFocus();
+      QWidget* recepteur = w->isVisible() ? w : f;
+      for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent echap(type, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(recepteur, &echap);
+      }
+    }));
+    QString dossier = u"C:\\Sauv"_qs;
+    EXPECT_FALSE(repertoire->ChoisirRepertoire(dossier, false, u"Rechercher un dossier"_qs, QString()));
+    EXPECT_TRUE(pilote.Execute());
+  }
 }
 
 TEST_P(GUIChoixADistanceTest, EnregistrerSousUnNouveauNomRecoitLExtension) {

@@ -7,6 +7,8 @@
 #include "ui/drawing/touches_virtuelles.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -190,6 +192,39 @@ TEST(ClavierGrille, RelaisDuPanneauEtSuppression) {
     liste.SetInterfaceur(nullptr);
   }
   table->Free();
+}
+
+// In a dialog, Escape and Enter that the list does not use reach the
+// dialog (its cancel and default buttons); Escape first resets a search
+// under way.
+TEST(ClavierGrille, EchapEtEntreeNonUtilisesVontAuDialogue) {
+  struct Cas {
+    const char* nom;
+    std::vector<Qt::Key> touches;
+    int resultat;  // -1: still open
+  };
+  const std::vector<Cas> cas = {
+      {"échap", {Qt::Key_Escape}, QDialog::Rejected},
+      {"entrée", {Qt::Key_Return}, QDialog::Accepted},
+      {"échap pendant une recherche", {Qt::Key_A, Qt::Key_Escape}, -1},
+      {"échap après la recherche", {Qt::Key_A, Qt::Key_Escape, Qt::Key_Escape}, QDialog::Rejected},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TGrilleGroupes g;
+    QDialog dialogue;
+    g.liste.setParent(&dialogue);
+    auto* valider = new QPushButton(u"Valider"_qs, &dialogue);
+    valider->setDefault(true);
+    QObject::connect(valider, &QPushButton::clicked, &dialogue, &QDialog::accept);
+    int resultat = -1;
+    QObject::connect(&dialogue, &QDialog::finished, [&resultat](int r) { resultat = r; });
+    dialogue.show();
+    g.liste.setFocus();
+    for (const Qt::Key touche : c.touches) QTest::keyClick(&g.liste, touche);
+    EXPECT_EQ(resultat, c.resultat);
+    g.liste.setParent(nullptr);
+  }
 }
 
 TEST(ClavierGrille, RequetesDeLignes) {
