@@ -19,6 +19,7 @@
 #include "pages/genre_fichier_base.h"
 #include "pages/gestion_fichier_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/controls/controles_skin.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/image_png.h"
@@ -122,6 +123,7 @@ TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* propriet
   disposition->setSpacing(0);
   FPanelEtat = new QWidget(this);
   FPanelEtat->setFixedHeight(MettreAEchelle(kHauteurPanelEtat));
+  FPanelEtat->installEventFilter(this);
   auto* etat = new QHBoxLayout(FPanelEtat);
   etat->setContentsMargins(0, 0, 0, 0);
   FLabelEtat = new QLabel(FPanelEtat);
@@ -130,8 +132,9 @@ TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* propriet
   police.setBold(true);
   FLabelEtat->setFont(police);
   etat->addWidget(FLabelEtat, 1);
-  FBtnAction = new QPushButton(FPanelEtat);
-  FBtnAction->setFixedSize(MettreAEchelle(kLargeurBtnAction), MettreAEchelle(kHauteurBtnAction));
+  // Sized to its caption (the button's size rule), its right edge kept by PlacerBoutonAction.
+  FBtnAction = new TOvButton(FPanelEtat);
+  FBtnAction->resize(MettreAEchelle(kLargeurBtnAction), MettreAEchelle(kHauteurBtnAction));
   disposition->addWidget(FPanelEtat);
 
   FPanelBase = new QWidget(this);
@@ -322,6 +325,11 @@ void TFrameBandeauServeurDonneesKel::resizeEvent(QResizeEvent* evenement) {
   PlacerBoutonAction();
 }
 
+bool TFrameBandeauServeurDonneesKel::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == FPanelEtat && evenement->type() == QEvent::Resize) PlacerBoutonAction();
+  return TOvSkinFrame::eventFilter(objet, evenement);
+}
+
 bool TFrameBandeauServeurDonneesKel::event(QEvent* evenement) {
   const bool resultat = TOvSkinFrame::event(evenement);
   if (evenement->type() == QEvent::ParentChange && parentWidget()) {
@@ -397,9 +405,10 @@ void TFrameBandeauServeurDonneesKel::ActualiserAffichage() {
   }
   if (FActionBouton) {
     MettreAJourActionMenu(FActionBouton);
-    FBtnAction->setText(FActionBouton->text());
+    FBtnAction->SetCaption(FActionBouton->text());
     FBtnAction->setEnabled(FActionBouton->isEnabled());
     FBtnAction->setVisible(FActionBouton->isVisible());
+    PlacerBoutonAction();
   }
 }
 

@@ -35,12 +35,12 @@
 #include <vector>
 
 class QMenu;
-class QPushButton;
 
 namespace orvane {
 
 class TGestionMenuDernieresBasesOuvertes;
 class TGestionServeurAdministreServeurTremline;
+class TOvButton;
 class TOvFlatBoutonImage;
 
 OV_TEXTE_RESSOURCE(SServeurEteintBandeau, "Serveur éteint");
@@ -119,7 +119,7 @@ class TFrameBandeauServeurDonneesKel : public TOvSkinFrame {
 
   TGestionServeurAdministreServeurTremline* Serveur() const { return FServeur; }
   QLabel* LabelEtat() const { return FLabelEtat; }
-  QPushButton* BtnAction() const { return FBtnAction; }
+  TOvButton* BtnAction() const { return FBtnAction; }
   // The action the button shows now.
   QAction* ActionBouton() const { return FActionBouton; }
   TLabelEllipseMilieu* LabelNomBase() const { return FLabelNomBase; }
@@ -153,6 +153,8 @@ class TFrameBandeauServeurDonneesKel : public TOvSkinFrame {
  protected:
   bool event(QEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
+  // The state line resized: the action button is placed again.
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
   // A new action of the banner with its caption, group, update and command
   // (run once the login is done).
   TActionMiseAJour* NouvelleAction(const QString& caption, int32_t groupe,
@@ -187,7 +189,7 @@ class TFrameBandeauServeurDonneesKel : public TOvSkinFrame {
   IPtr<IInterface> FAbonne;
   QWidget* FPanelEtat;
   QLabel* FLabelEtat;
-  QPushButton* FBtnAction;
+  TOvButton* FBtnAction;
   QPointer<QAction> FActionBouton;
   QWidget* FPanelBase;
   TLabelEllipseMilieu* FLabelNomBase;

@@ -1,6 +1,7 @@
 #include "pages/ecrans/frame_cp_panneau_controle_securite_client_serveur.h"
 
 #include "application/couleur.h"
+#include "ui/drawing/utilitaires_couleur.h"
 #include "ui/lists/orvane_liste.h"
 
 #include <QEvent>
@@ -10,6 +11,15 @@
 #include <algorithm>
 
 namespace orvane {
+
+namespace {
+
+// The red behind a suspended workstation's state: the palette red of the
+// light theme, dark enough for the text's contrasting colour (white) in
+// every theme and state.
+constexpr TColor kFondSuspendu = CouleurRGB(0xDC001E);
+
+}  // namespace
 
 // ---- TInfoColonneVelmoSortedStringListIPPosteConnecte ----
 
@@ -137,16 +147,20 @@ void TFrameCP_PanneauControleSecuriteClientServeur::DessinerCellule(TypeColonneP
   const TypeCellulePosteConnecte c = FModele.Cellule(AColonne, ALigne);
   TOrvaneListe* grille = FListe->Liste();
   TBrushStyle brosse = bsSolid;
+  TColor couleurTexte = c.TexteRouge ? clRed : clNone;
   if (c.FondRouge) {
     TCanvas canvas = grille->CanvasDessin();
     canvas.SetBrushStyle(bsSolid);
-    canvas.SetBrushColor(QColor(Qt::red));
+    canvas.SetBrushColor(CouleurQt(kFondSuspendu));
     canvas.FillRect(ARectangle);
     brosse = bsClear;
+    // On the red, the text takes its contrasting colour, selected or not.
+    couleurTexte = CouleurTexteContrastee(kFondSuspendu);
+    AEtat = static_cast<TListVelmoDrawState>(AEtat & ~gdSelected);
   }
   const TFontStyles style = (c.Gras ? fsBold : 0) | (c.Italique ? fsItalic : 0);
   grille->DrawStdCell(ARectangle, c.Texte, AEtat, c.Centre ? kAlignementCentre : kAlignementGauche, style,
-                      c.TexteRouge ? clRed : clNone, brosse);
+                      couleurTexte, brosse);
 }
 
 }  // namespace orvane

@@ -298,7 +298,9 @@ void TOvButton::AjusterTaille() {
     const auto echelle = [dpi](int32_t n) { return MettreAEchelleDPI(n, dpi); };
     const QFont police = font();
     const uint32_t drapeaux = DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : 0);
-    const QSize mesure = TailleTexteRect(&police, text(), QRect(0, 0, echelle(width()), height()), drapeaux, kDPIConception);
+    QSize mesure = TailleTexteRect(&police, text(), QRect(0, 0, echelle(width()), height()), drapeaux, kDPIConception);
+    // An icon (the elevation shield) stands before the caption, with the style's gap.
+    if (!icon().isNull()) mesure.rwidth() += iconSize().width() + echelle(kEcartIconeLegende);
     FTailleCalculee = TailleBoutonPourLegende(mesure, echelle);
     const int32_t gauche = FGroupeAlignement == taRightJustify ? x() + width() - FTailleCalculee.width() : x();
     setGeometry(gauche, y(), FTailleCalculee.width(), FTailleCalculee.height());

@@ -145,7 +145,9 @@ class TOvLabel : public QLabel {
 std::vector<int32_t> GauchesGroupeAligne(std::vector<int32_t> gauches, const std::vector<int32_t>& largeurs,
                                          size_t appelant, TLeftRight cote, int32_t ecart);
 // A button's size for its measured caption, in 96-DPI sizes scaled by the
-// function: 2 x 15 beside the caption, 8 above, at least 69 x 22.
+// function: 2 x 15 beside the caption, 8 above, at least 69 x 22. A button
+// with an icon counts the icon and kEcartIconeLegende with its caption.
+inline constexpr int32_t kEcartIconeLegende = 4;
 QSize TailleBoutonPourLegende(const QSize& mesure, const std::function<int32_t(int32_t)>& echelle);
 
 // A button with a modal result: clicked in a dialog, it ends the dialog

@@ -179,10 +179,13 @@ class TMiseEnPage {
     // a long paragraph is not looked at for this line.
     const int64_t prise = int64_t{FLargeur} * 2 + 64;
     const std::vector<double> cumul = FMesure.Cumulable(texte) ? FMesure.Cumul(texte) : std::vector<double>();
-    // Whether texte[debut, fin) fits the width.
+    // Whether texte[debut, fin) fits the width. The letters' summed advances
+    // answer at once when they fit; past the width the piece is measured
+    // whole, kerning included, as its line is measured and written.
     const auto tient = [&](int32_t debut, int32_t fin) {
-      if (cumul.empty()) return FMesure.Largeur(texte.mid(debut, fin - debut)) <= FLargeur;
-      return cumul[static_cast<size_t>(fin)] - cumul[static_cast<size_t>(debut)] <= FLargeur + 0.01;
+      if (!cumul.empty() && cumul[static_cast<size_t>(fin)] - cumul[static_cast<size_t>(debut)] <= FLargeur + 0.01)
+        return true;
+      return FMesure.Largeur(texte.mid(debut, fin - debut)) <= FLargeur;
     };
     int32_t debut = 0;
     while (debut < n && !Complet()) {

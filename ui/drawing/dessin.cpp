@@ -88,8 +88,13 @@ QRect DessinerTexteCentreVerticalement(TCanvas canvas, const QRect& rectangle, c
     alignement = kAlignementGauche;
   }
   taille.setHeight(std::min(taille.height(), rectangle.height()));
-  return DessinerTexteAvecHalo(canvas, RectangleTexteCentreVerticalement(taille, rectangle, alignement), coupe,
-                               drapeaux, options, couleurHalo);
+  const QRect place = RectangleTexteCentreVerticalement(taille, rectangle, alignement);
+  // Written across the rectangle's width, where it was measured (its lines
+  // aligned there as in the measured place): laid out again in the measured
+  // width alone, a line whose rounded width is a hair short would end in "…".
+  const QRect ecriture(rectangle.left(), place.top(), rectangle.width(), place.height());
+  const QRect ecrit = DessinerTexteAvecHalo(canvas, ecriture, coupe, drapeaux, options, couleurHalo);
+  return QRect(place.left(), ecrit.top(), place.width(), ecrit.height());
 }
 
 void RemplirRectDemiArrondi(TCanvas canvas, const QRect& rectangle, int32_t cote, int32_t diametre, int32_t alpha) {

@@ -811,11 +811,12 @@ class TOrvaneListe : public QWidget,
   void SetMotsRecherches(const QString& texte);
   const QStringList& MotsRecherches() const { return FMotsRecherches; }
   // The shared text painter: margins, alignment, wrapping (a cell one line
-  // high is single-line and centred), searched words highlighted.
+  // high is single-line and centred), searched words highlighted; a text
+  // that does not fit ends with an ellipsis (odtSansEllipse is not honoured).
   QRect DessinerTexteCellule(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, int32_t marge,
                              TAlignment alignement, TVerticalAlignment alignementV, TFontStyles style,
                              uint8_t options);
-  // marge -1: the cell padding; a wrapped text is cut at the edge, no ellipsis.
+  // marge -1: the cell padding; a text that does not fit ends with an ellipsis.
   QRect DrawStdCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
                     TAlignment alignement = kAlignementGauche, TFontStyles style = 0, TColor couleurTexte = clNone,
                     TBrushStyle brosse = bsSolid, TVerticalAlignment alignementV = kAlignementHaut,

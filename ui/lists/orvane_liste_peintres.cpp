@@ -124,6 +124,9 @@ void TOrvaneListe::SetMotsRecherches(const QString& texte) {
 QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
                                          int32_t marge, TAlignment alignement, TVerticalAlignment alignementV,
                                          TFontStyles style, uint8_t options) {
+  // A text the cell cannot hold ends with an ellipsis, never cut at its
+  // edge: the cell's hint shows it whole.
+  options &= static_cast<uint8_t>(~odtSansEllipse);
   TCanvas canvas = CanvasDessin();
   StylerPoliceCellule(canvas, style);
   if (TexteSansBlancs(texte).isEmpty()) return {};

@@ -14,9 +14,11 @@
 #include "testing/modele_publication_essai.h"
 #include "testing/modele_serveur_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "ui/controls/controles_skin.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/image_png.h"
+#include "ui/drawing/mise_a_echelle.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <memory>
 
@@ -124,6 +128,44 @@ class BandeauServeur : public testing::Test {
   QWidget fenetre_;
   QMenuBar menu_;
 };
+
+// The action button over its captions (the service's action with its
+// shield, putting into service, stopping it) at 100 % and 150 %: the style's
+// room for its contents holds the caption and the icon, and its right edge
+// stays 5 pixels from the state line's.
+TEST_F(BandeauServeur, TheActionButtonHoldsItsCaptionWhole) {
+  for (const int32_t dpi : {96, 144}) {
+    FixerDPISurcharge(dpi);
+    for (const uint8_t etat : {0, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, state " << int(etat));
+      IPtr<TModeleBandeauEssai> modele = Modele(true);
+      modele->SetAdministrateur(false);
+      modele->GetObjet<TBaseEssai>()->Chargee = etat >= 2;
+      modele->GetObjet<TBaseEssai>()->Service = etat == 3;
+      IPtr<IInterlocuteur> serveur = Interlocuteur();
+      if (etat >= 2) modele->SetInterlocuteurConnecte(serveur.get());
+      std::vector<TypeInfosMenus> menus;
+      std::unique_ptr<TFrameBandeauServeurDonneesVelmo> bandeau(Bandeau(modele.get(), menus));
+      bandeau->resize(MettreAEchelle(700), bandeau->height());
+      fenetre_.show();
+      bandeau->show();
+      QPushButton* bouton = bandeau->BtnAction();
+      ASSERT_FALSE(bouton->text().isEmpty());
+      QStyleOptionButton option;
+      option.initFrom(bouton);
+      option.text = bouton->text();
+      option.icon = bouton->icon();
+      option.iconSize = bouton->iconSize();
+      const QRect contenu = bouton->style()->subElementRect(QStyle::SE_PushButtonContents, &option, bouton);
+      int32_t largeur = bouton->fontMetrics().horizontalAdvance(bouton->text());
+      if (!bouton->icon().isNull()) largeur += bouton->iconSize().width() + 4;
+      EXPECT_GE(contenu.width(), largeur) << qPrintable(bouton->text());
+      EXPECT_GE(contenu.height(), bouton->fontMetrics().height());
+      EXPECT_EQ(bouton->geometry().right() + 1, bouton->parentWidget()->width() - MettreAEchelle(5));
+    }
+  }
+  FixerDPISurcharge(0);
+}
 
 // One table over the state (off, service installed, stopped, in service),
 // the base status, the locality and the console's administrator

@@ -1,10 +1,12 @@
 // The security control panel's frame offscreen: its texts and columns, the
 // sort kind kept across rebuilds or back to the time, the two buttons'
 // events, the address column taking the width left, and the cells drawn
-// (red background of a suspension).
+// (red background of a suspension, its text readable in every theme).
 #include "pages/ecrans/frame_cp_panneau_controle_securite_client_serveur.h"
 
 #include "pages/ecrans/tests/listes_essai.h"
+#include "testing/ecrans/image_essai.h"
+#include "testing/ecrans/theme_essai.h"
 #include "testing/poste_connecte_essai.h"
 
 #include <gtest/gtest.h>
@@ -136,20 +138,30 @@ TEST_F(FrameCPPanneauControle, TheAddressColumnTakesTheWidthLeft) {
   EXPECT_EQ(liste->GetColWidths(1), avant[1] + 200);
 }
 
+// The state of a suspended workstation: "S" on red, readable (contrast of
+// at least 4.5) in both themes, its line selected or not.
 TEST_F(FrameCPPanneauControle, ASuspendedWorkstationsStateIsDrawnOnRed) {
   fenetre_.show();
   Remplir({test::PosteConnecte(u"10.0.0.1", u"", false, 0), test::PosteConnecte(u"10.0.0.2", u"", true, 2)});
   TOrvaneListe* grille = panneau_->Liste()->Liste();
-  const QImage image = grille->grab().toImage();
-  const auto coin = [&](int ligne, int colonne) {
-    const QRect r = grille->CellRect(colonne, grille->RowDeLigne(ligne + 1), true);
-    return image.pixelColor(r.topLeft() + QPoint(2, 2));
-  };
   // Sorted by time (equal), then address: 10.0.0.1 first.
-  EXPECT_EQ(coin(1, 2), QColor(Qt::red));
-  EXPECT_NE(coin(0, 2), QColor(Qt::red));
   EXPECT_EQ(test::TextesColonne(panneau_->Liste(), 3).value(1), u"2"_qs);
   EXPECT_EQ(test::TextesColonne(panneau_->Liste(), 2).value(1), u"S"_qs);
+  const auto rouge = [](const QColor& c) { return c.red() > 180 && c.green() < 60 && c.blue() < 60; };
+  for (const bool sombre : {false, true}) {
+    for (const bool selectionnee : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (sombre ? "dark" : "light") << (selectionnee ? ", selected" : ""));
+      const TThemeEssai theme(sombre);
+      grille->AnnulerSelection();
+      if (selectionnee) grille->SelectionnerLigne(2);
+      const QImage image = grille->grab().toImage();
+      const QRect suspendu = grille->CellRect(2, grille->RowDeLigne(2), true);
+      const QColor fond = image.pixelColor(suspendu.topLeft() + QPoint(2, 2));
+      EXPECT_TRUE(rouge(fond)) << qPrintable(fond.name());
+      EXPECT_FALSE(rouge(image.pixelColor(grille->CellRect(2, grille->RowDeLigne(1), true).topLeft() + QPoint(2, 2))));
+      EXPECT_GE(test::ContrasteSurFond(image, suspendu.adjusted(1, 1, -1, -1), fond), 4.5);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
+#include "ui/drawing/polices_skin.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -74,6 +75,43 @@ TEST(Dessin, TexteTropLargeCoupeAuRectangle) {
       ++dedans;
     }
   EXPECT_GT(dedans, 0);
+}
+
+// A caption that fits its rectangle is written whole, on the lines it was
+// measured on: the same ink as the text written at once, in the faces
+// whose kerning makes a line narrower than its letters' advances.
+TEST(Dessin, TexteQuiTientEcritEntier) {
+  const auto encre = [](const QImage& image) {
+    QRect r;
+    for (int32_t y = 0; y < image.height(); ++y)
+      for (int32_t x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) != 0) r |= QRect(x, y, 1, 1);
+    return r;
+  };
+  for (const QFont& police : {PoliceTahoma(10), QFont(u"Liberation Sans"_qs, 10), QFont(u"DejaVu Sans"_qs, 10)}) {
+    for (const QString& texte : {u"Sauvegardes et archives"_qs, u"Paramètres de publication"_qs,
+                                 u"Déléguer l'authentification"_qs, u"Journal des opérations"_qs,
+                                 u"Administration à distance"_qs, u"AVAVAV Tahoma Tout"_qs}) {
+      SCOPED_TRACE(testing::Message() << qPrintable(police.family()) << ": " << qPrintable(texte));
+      const QFontMetrics mesure(police);
+      const QRect rectangle(0, 0, mesure.horizontalAdvance(texte) + 1, 3 * mesure.height());
+      QImage ecrit(rectangle.width() + 20, rectangle.height(), QImage::Format_ARGB32);
+      QImage attendu = ecrit;
+      ecrit.fill(Qt::transparent);
+      attendu.fill(Qt::transparent);
+      {
+        QPainter peintre(&ecrit);
+        peintre.setFont(police);
+        peintre.setPen(Qt::black);
+        DessinerTexteCentreVerticalement(peintre, rectangle, texte, kAlignementGauche);
+        QPainter seul(&attendu);
+        seul.setFont(police);
+        seul.setPen(Qt::black);
+        seul.drawText(0, mesure.height() + mesure.ascent(), texte);
+      }
+      EXPECT_EQ(encre(ecrit).size(), encre(attendu).size());
+    }
+  }
 }
 
 // The fill as a mask: '#' where it covers more than half a pixel.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 
 namespace orvane {
@@ -73,14 +74,20 @@ TEST(PeintresTexte, AlignementMargesEtTexteVide) {
   EXPECT_TRUE(p.Encre(vide, p.Fond(gdAlternate1)).isEmpty());
 }
 
-TEST(PeintresTexte, TexteLongCoupeAuBordSansEllipse) {
+TEST(PeintresTexte, TexteLongFinitParUneEllipse) {
   TListePeinte p;
   const QRect cellule(10, 10, 50, 18);
   p.Liste.DrawStdCell(cellule, u"Un texte bien plus long que la cellule"_qs, 0);
-  // Nothing beyond the cell's right edge; the text reaches the edge (no ellipsis shortens it).
+  // Nothing beyond the cell's right edge.
   EXPECT_EQ(p.Encre(QRect(cellule.right() + 1, 0, 40, 40), 0xFF00FF).isEmpty(), true);
+  // The text ends with "…", not with letters cut at the edge: its last ink,
+  // as wide as the ellipsis, is dots in the lower half of the line only.
   const QRect encre = p.Encre(cellule, p.Fond(0));
-  EXPECT_GE(encre.right(), cellule.right() - p.Liste.MargeCellule());
+  ASSERT_FALSE(encre.isEmpty());
+  const int32_t points = QFontMetrics(p.Liste.PoliceCanvas()).horizontalAdvance(QChar(0x2026));
+  const QRect fin = p.Encre(QRect(encre.right() - points + 2, encre.top(), points - 2, encre.height()), p.Fond(0));
+  ASSERT_FALSE(fin.isEmpty());
+  EXPECT_GE(fin.top(), encre.top() + encre.height() / 2);
 }
 
 TEST(PeintresTexte, MotsRecherchesSurlignes) {
