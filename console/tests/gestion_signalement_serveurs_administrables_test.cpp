@@ -2,7 +2,8 @@
 // short one and one so deep that the pipes' paths exceed a socket address:
 // the first owns both pipes, the second listens as client; a server's
 // announcement on the announcement pipe reaches both; once the owner goes,
-// the client takes the owner's place.
+// the client takes the owner's place; with three, exactly one of the two
+// others does and the other connects to it.
 #include "console/gestion_signalement_serveurs_administrables.h"
 
 #include "application/gestion_traitement_differe.h"
@@ -99,6 +100,38 @@ TEST_P(SignalementServeursRacines, ProprietaireClientPuisReleve) {
   EXPECT_TRUE(Attendre([&] { return second_->EstProprietaire(); }));
   ASSERT_NO_FATAL_FAILURE(Annoncer());
   EXPECT_TRUE(Attendre([&] { return synchronisationsSecond == 2; })) << synchronisationsSecond;
+}
+
+// Three consoles, several rounds: when the owner goes, exactly one of the two
+// others takes its place, the other connects to it, and an announcement
+// reaches both.
+TEST_F(SignalementServeurs, TroisConsolesUnSeulProprietaireApresDepart) {
+  for (int tour = 0; tour < 4; ++tour) {
+    SCOPED_TRACE(tour);
+    int synchronisations[3] = {0, 0, 0};
+    IPtr<TGestionSignalementServeursAdministrables> consoles[3];
+    consoles[0] = Console(&synchronisations[0]);
+    ASSERT_TRUE(Attendre([&] { return consoles[0]->EstProprietaire(); }));
+    consoles[1] = Console(&synchronisations[1]);
+    consoles[2] = Console(&synchronisations[2]);
+    ASSERT_TRUE(Attendre([&] { return consoles[1]->EstClientConnecte() && consoles[2]->EstClientConnecte(); }));
+
+    consoles[0] = nullptr;
+    const auto stable = [&] {
+      const int proprietaires = int(consoles[1]->EstProprietaire()) + int(consoles[2]->EstProprietaire());
+      const int clients = int(consoles[1]->EstClientConnecte()) + int(consoles[2]->EstClientConnecte());
+      return proprietaires == 1 && clients == 1;
+    };
+    ASSERT_TRUE(Attendre(stable)) << consoles[1]->EstProprietaire() << consoles[1]->EstClient()
+                                  << consoles[2]->EstProprietaire() << consoles[2]->EstClient();
+    ASSERT_NO_FATAL_FAILURE(Annoncer());
+    EXPECT_TRUE(Attendre([&] { return synchronisations[1] == 1 && synchronisations[2] == 1; }))
+        << synchronisations[1] << " " << synchronisations[2];
+    EXPECT_TRUE(stable());
+    consoles[1] = nullptr;
+    consoles[2] = nullptr;
+    traitements_->Vider();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Racines, SignalementServeursRacines, testing::Values(false, true),
