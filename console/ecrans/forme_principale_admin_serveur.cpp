@@ -389,8 +389,9 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   pilotage->setSpacing(0);
   auto* barreNavigation = new QVBoxLayout();
   FNavigation = new TOvControleCollectionAffichageAS(FPanneauPilotage);
-  FNavigation->setFixedWidth(MettreAEchelle(kLargeurPanneauNavigation));
-  FNavigation->setContentsMargins(MettreAEchelle(kMargeGaucheNavigation), 0, 0, 0);
+  // The drawn tabs fill their bar: the room at their left is the column's.
+  barreNavigation->setContentsMargins(MettreAEchelle(kMargeGaucheNavigation), 0, 0, 0);
+  FNavigation->setFixedWidth(MettreAEchelle(kLargeurPanneauNavigation - kMargeGaucheNavigation));
   // The product's picture at the bottom of the page tabs.
   FImageProduit = new QLabel(FPanneauPilotage);
   FImageProduit->setAlignment(Qt::AlignCenter);

@@ -300,6 +300,11 @@ TEST_F(FormePrincipale, CadresAutourDeLaZoneDesPages) {
     EXPECT_EQ(image.pixelColor(gauche + 40, bas - i), fonce) << i;
   }
   EXPECT_NE(image.pixelColor(gauche + profondeur, milieu), fonce);
+  // The page tabs stand the column's left margin in from the panel's edge,
+  // the panel's background showing there.
+  const QRect barre = f->Navigation()->geometry();
+  EXPECT_EQ(barre.left(), MettreAEchelle(kMargeGaucheNavigation));
+  EXPECT_EQ(barre.right() + 1, MettreAEchelle(kLargeurPanneauNavigation));
 }
 
 // One server: no bar; a second shows it and widens the window by its
