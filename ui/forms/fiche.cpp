@@ -533,10 +533,32 @@ void TOvCustomForm::keyPressEvent(QKeyEvent* evenement) {
   // Escape closes on its release, below; the dialog's own Escape does not act.
   if (evenement->key() == Qt::Key_Escape && evenement->modifiers() == Qt::NoModifier) {
     FEchapEnfonce = KeyPreview();
+    // The release goes to the focused control, which may keep it.
+    if (FEchapEnfonce && !EstIncorporee()) qApp->installEventFilter(this);
     evenement->accept();
     return;
   }
   QDialog::keyPressEvent(evenement);
+}
+
+bool TOvCustomForm::eventFilter(QObject* cible, QEvent* evenement) {
+  if (evenement->type() != QEvent::KeyRelease) return QDialog::eventFilter(cible, evenement);
+  auto* touche = static_cast<QKeyEvent*>(evenement);
+  if (touche->key() != Qt::Key_Escape || touche->isAutoRepeat()) return QDialog::eventFilter(cible, evenement);
+  qApp->removeEventFilter(this);
+  auto* widget = qobject_cast<QWidget*>(cible);
+  const bool ici = widget && (widget == this || isAncestorOf(widget));
+  if (!ici || touche->modifiers() != Qt::NoModifier || EstIncorporee() || !std::exchange(FEchapEnfonce, false))
+    return QDialog::eventFilter(cible, evenement);
+  touche->accept();
+  close();
+  return true;
+}
+
+void TOvCustomForm::hideEvent(QHideEvent* evenement) {
+  qApp->removeEventFilter(this);
+  FEchapEnfonce = false;
+  QDialog::hideEvent(evenement);
 }
 
 void TOvCustomForm::keyReleaseEvent(QKeyEvent* evenement) {

@@ -173,6 +173,10 @@ class TOvCustomForm : public QDialog, public IIEForm, public IConteneurDefilant 
   void resizeEvent(QResizeEvent* evenement) override;
   void keyPressEvent(QKeyEvent* evenement) override;
   void keyReleaseEvent(QKeyEvent* evenement) override;
+  // Between an Escape's press that reached the form and its release: sees
+  // the release first wherever it goes, as the form's key preview.
+  bool eventFilter(QObject* cible, QEvent* evenement) override;
+  void hideEvent(QHideEvent* evenement) override;
   void closeEvent(QCloseEvent* evenement) override;
   void paintEvent(QPaintEvent* evenement) override;
   void wheelEvent(QWheelEvent* evenement) override;

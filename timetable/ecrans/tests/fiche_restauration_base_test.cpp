@@ -15,6 +15,9 @@
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/controles_skin.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -244,6 +247,21 @@ TEST_P(RestaurationBase, BoutonDeLaPageOuvreLaRestauration) {
     EXPECT_THROW(frame->OuvrirRestauration(), Exception);
     EXPECT_EQ(restauration->ouvertures, 1);
   }
+}
+
+// Escape typed in the file's input closes the dialog, as in every form.
+TEST_P(RestaurationBase, EchapDansLeNomDuFichierFermeLeDialogue) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer({}));
+  std::unique_ptr<TFicheRestaurationBase> fiche = Fiche();
+  fiche->show();
+  fiche->activateWindow();
+  fiche->EditFichier()->setFocus();
+  ASSERT_TRUE(fiche->isVisible());
+  QKeyEvent appui(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(fiche->EditFichier(), &appui);
+  QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(fiche->EditFichier(), &relache);
+  EXPECT_FALSE(fiche->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lancements, RestaurationBase, testing::ValuesIn(test::kLancementsServeurEssai),

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QScrollBar>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,12 @@ TEST(FicheBase, EchapFermeUneFicheMaisPasUneFicheIncorporee) {
   TOvCustomForm fiche;
   fiche.show();
   Echap(&fiche);
+  EXPECT_FALSE(fiche.isVisible());
+
+  // Typed in an input, which keeps the key's release for itself.
+  auto* champ = new QLineEdit(&fiche);
+  fiche.show();
+  Echap(champ);
   EXPECT_FALSE(fiche.isVisible());
 }
 
