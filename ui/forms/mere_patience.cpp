@@ -28,6 +28,7 @@ constexpr int32_t kCoteImage = 80;
 constexpr int32_t kMargeGauchePanel = 4;
 constexpr int32_t kHauteurBarre = 20;
 constexpr int32_t kHauteurBouton = 22;
+constexpr int32_t kDepassementAbsorbe = 2;
 constexpr int32_t kMargeBouton = 100;
 // The bar's colour ($33FF33) and the gauge's (red), as BGR values.
 constexpr TColor kCouleurBarre = 0x33FF33;
@@ -200,7 +201,11 @@ void TOvMerePatience::Empiler() {
   }
   if (!FBoutonInterrompre->isHidden()) besoin += kHauteurBouton;
   besoin = std::max(besoin, kCoteImage) + 2 * kPadding;
-  if (height() < besoin) resize(width(), besoin);
+  // The drawn size holds the title, the bar, "Veuillez patienter." and the
+  // button; measured with this system's faces the stack may pass it by a
+  // pixel or two, which the button's bottom band absorbs. A further line
+  // (the second line, a wrapped title) grows the box.
+  if (besoin - height() > kDepassementAbsorbe) resize(width(), besoin);
   AlignerControles(FPanelCtrls);
 }
 

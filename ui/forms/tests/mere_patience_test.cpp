@@ -26,10 +26,11 @@ std::unique_ptr<TOvMerePatience> Fiche(TOvPatienceOptions options, const QString
 }
 
 // The box is 456 x 104 as drawn (12 of padding around the 80-pixel
-// picture), shown or not, with the bar or the gauge and one-line texts,
-// also once its texts change while it shows.
+// picture), shown or not, with the bar or the gauge, the Interrupt button
+// and one-line texts, also once its texts change while it shows.
 TEST(MerePatience, LaBoiteFaitSaTailleDessinee) {
-  for (const TOvPatienceOptions options : {TOvPatienceOptions(), TOvPatienceOptions(OvPOInfinie)}) {
+  for (const TOvPatienceOptions options :
+       {TOvPatienceOptions(), TOvPatienceOptions(OvPOInfinie), TOvPatienceOptions(OvPOAvecInterruption)}) {
     SCOPED_TRACE(static_cast<int>(options.toInt()));
     auto fiche = Fiche(options, QString());
     EXPECT_EQ(fiche->size(), QSize(456, 104));
