@@ -11,6 +11,7 @@
 #include "ui/drawing/formes_lissees.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/lists/fleche_tri.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -276,11 +277,12 @@ void TOrvaneListe::DessinerFlecheTri(const QRect& rectangle, int32_t critere) {
   TypeSensTris sens{1, 1};
   if (FInterfaceur) sens = FInterfaceur->GetSensTris();
   int32_t y = 0;
-  int32_t taille = TailleFlecheTri(rectangle, y);
-  if (critere == 2) taille -= 2;
+  const int32_t cote = TailleFlecheTri(rectangle, y);
+  const int32_t taille = critere == 2 ? cote - 2 : cote;
   const bool montant = sens[static_cast<size_t>(critere - 1)] == 1;
-  const int32_t x = rectangle.left() + (rectangle.width() - taille - 1) / 2;
-  const int32_t haut = y - (taille / 2 + 1);
+  const QPoint place = PlacementFlecheTri(rectangle, HauteurTexte(), cote, taille, y, MargeCellule());
+  const int32_t x = place.x();
+  const int32_t haut = place.y();
   if (critere == 1) {
     DrawArrow(canvas, x, haut, taille, montant ? kFlecheHaut : kFlecheBas, clWhite, clBlack);
   } else {
@@ -835,8 +837,24 @@ void TOrvaneListe::DessinerCelluleProtegee(TAbstractInfoColonne* colonne, int32_
 
 void TOrvaneListe::DessinerTitreProtege(TAbstractInfoColonne* colonne, int32_t col, int32_t row,
                                         const QRect& rectangle, TListVelmoDrawState etat) {
+  // The title of a sorted column keeps clear of its arrow.
+  QRect texte = rectangle;
+  const int32_t rowTitre = FFixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
+  if (FPanneau && row == rowTitre && !rectangle.isEmpty()) {
+    const int32_t critere = FPanneau->CritereTri(colonne->Nom);
+    int32_t pied = 0;
+    const int32_t cote = TailleFlecheTri(rectangle, pied);
+    if ((critere == 1 || critere == 2) && !FlecheTriSousTexte(rectangle, HauteurTexte(), cote, pied)) {
+      TCanvas canvas = CanvasDessin();
+      if (canvas.HandleAllocated()) {
+        canvas.SetBrushColor(CouleurQt(CouleurFondTitre()));
+        canvas.FillRect(rectangle);
+      }
+      texte.setRight(texte.right() - LargeurBandeFlecheTri(cote, MargeCellule()));
+    }
+  }
   try {
-    colonne->DessinerCelluleTitre(col, row, rectangle, etat);
+    colonne->DessinerCelluleTitre(col, row, texte, etat);
   } catch (const Exception&) {
     DessinerErreurCellule(rectangle);
   }

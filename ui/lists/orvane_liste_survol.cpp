@@ -12,6 +12,7 @@
 #include "ui/drawing/formes_lissees.h"
 #include "ui/drawing/utilitaires_couleur.h"
 #include "ui/lists/curseur_tri.h"
+#include "ui/lists/fleche_tri.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -362,13 +363,18 @@ void TOrvaneListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, 
     TypeSensTris sens{1, 1};
     if (FInterfaceur) sens = FInterfaceur->GetSensTris();
     const bool descendant = critere >= 1 && critere <= 2 && sens[static_cast<size_t>(critere - 1)] != 1;
+    // In the title row's cell, where the arrow of a sorted column stands.
+    const int32_t rowTitre = FFixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
+    QRect zoneTitre = titre;
+    if (rowTitre >= 0) zoneTitre.setTop(CellRect(cellule.X, rowTitre, true).top());
     int32_t yFleche = 0;
-    const int32_t taille = TailleFlecheTri(titre, yFleche);
-    const int32_t xFleche = titre.left() + (titre.width() - taille - 1) / 2;
-    const QRect zone(xFleche - 2, yFleche - taille - 2, taille + 4, 2 * taille + 4);
+    const int32_t taille = TailleFlecheTri(zoneTitre, yFleche);
+    const QPoint place = PlacementFlecheTri(zoneTitre, HauteurTexte(), taille, taille, yFleche, MargeCellule());
+    const int32_t xFleche = place.x();
+    const int32_t haut = place.y();
+    const QRect zone(xFleche - 2, haut - 2, taille + 4, HauteurFlecheTri(taille) + 4);
     AjouterSurcouche(descendant ? u"FlecheTriBas"_qs : u"FlecheTriHaut"_qs, zone,
-                     [xFleche, yFleche, taille, descendant, couleur](TCanvas canvas) {
-                       const int32_t haut = yFleche - (taille / 2 + 1);
+                     [xFleche, haut, taille, descendant, couleur](TCanvas canvas) {
                        DrawArrow(canvas, xFleche - 1, haut - 1, taille + 2, descendant ? kFlecheBas : kFlecheHaut,
                                  clWhite, clWhite);
                        DrawArrow(canvas, xFleche, haut, taille, descendant ? kFlecheBas : kFlecheHaut, couleur,

@@ -11,6 +11,7 @@
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QAction>
+#include <QImage>
 #include <QSet>
 #include <QWidget>
 
@@ -413,6 +414,48 @@ TEST(RequetesGrille, ColonnesVisiblesEtCellulesFixes) {
   EXPECT_FALSE(g.EstCelluleEditeeAjustee(3, 1));
   g.AjusterCellulesFixes();  // the recording panel keeps the defaults
   EXPECT_THROW(g.SetHauteursLignes({1, 2}), EInvalidListOperation);
+}
+
+// The sort arrow of a title one line high stands beside the title's text,
+// never on it, for each criterion and for a title that nearly fills its
+// cell.
+TEST(CurseurTri, LaFlecheDUnTitreSurUneLigneNeCouvrePasLeTitre) {
+  for (const QString& titre : {u"Poste"_qs, u"Utilisate"_qs}) {
+    for (const int32_t rang : {1, 2}) {
+      SCOPED_TRACE(titre.toStdString() + " " + std::to_string(rang));
+      TPanneauTriEssai p;
+      p.SetNombreTris(2);
+      TAbstractInfoColonne* b = p.Liste.GetColonneAffichee(1);
+      ASSERT_NE(b, nullptr);
+      // The lists' title row: one line of text and its margins.
+      p.Liste.SetRowHeights(p.Liste.FixedRows() - 1, p.Liste.HauteurTexte() + 2 * p.Liste.MargeCellule());
+      const auto rendu = [&](const QString& texte, int32_t colonneTriee) {
+        b->SetTitres(texte, texte);
+        p.Placer(rang, colonneTriee);
+        p.Placer(3 - rang, 4);
+        return p.Liste.grab().toImage();
+      };
+      const QImage avecTitre = rendu(titre, 2);
+      const QImage sansTitre = rendu(QString(), 2);
+      const QImage sansFleche = rendu(QString(), 1);
+      const QRect cellule = p.Liste.CellRect(1, p.Liste.FixedRows() - 1, true);
+      ASSERT_FALSE(cellule.isEmpty());
+      // The boxes of the pixels that the title's text and the arrow change.
+      QRect texte;
+      QRect fleche;
+      for (int32_t y = cellule.top(); y <= cellule.bottom(); ++y) {
+        for (int32_t x = cellule.left(); x <= cellule.right(); ++x) {
+          if (avecTitre.pixel(x, y) != sansTitre.pixel(x, y)) texte |= QRect(x, y, 1, 1);
+          if (sansTitre.pixel(x, y) != sansFleche.pixel(x, y)) fleche |= QRect(x, y, 1, 1);
+        }
+      }
+      ASSERT_FALSE(texte.isEmpty());
+      ASSERT_FALSE(fleche.isEmpty());
+      EXPECT_FALSE(texte.intersects(fleche)) << texte.x() << "," << texte.y() << " " << texte.width() << "x"
+                                             << texte.height() << " / " << fleche.x() << "," << fleche.y() << " "
+                                             << fleche.width() << "x" << fleche.height();
+    }
+  }
 }
 
 }  // namespace
