@@ -10,6 +10,7 @@
 #include "serialisation/formatters/formateur_binaire.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/xml/utilitaires_xml.h"
+#include "testing/parametres_delegation_essai.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -19,48 +20,14 @@
 #include <cstdint>
 
 namespace orvane::fuzz {
-
-// A parameter class of the fuzz target, declared in the catalogue.
-class TParametresDelegationFuzz : public TParametresDelegationAuthentification {
-  OV_CLASSE_PARAMETRES_DELEGATION(TParametresDelegationFuzz, TParametresDelegationAuthentification,
-                                  "TPARAMETRESDELEGATIONFUZZ")
-  TParametresDelegationFuzz(bool liberationAuto, IAccesseurEspacesModesDeLogin* accesseur)
-      : TParametresDelegationAuthentification(liberationAuto, TypeDelegationAuthentification::daSAML, accesseur) {}
-
-  static void DeclarerInstanciateurs(IMetaInfoClasse* metaInfo) {
-    AjouterInstanciateur<TInstanciateurParametresDelegationAuthentification>(metaInfo);
-  }
-};
-
 namespace {
+
+using test::delegation::TAccesseurEspacesEssai;
+using test::delegation::TParametresDelegationEssai;
 
 void Verifier(bool condition) {
   if (!condition) __builtin_trap();
 }
-
-// Three spaces by name; any other name raises.
-class TAccesseurFuzz : public TObjetInterfacable, public IAccesseurEspacesModesDeLogin {
- public:
-  TAccesseurFuzz() : TObjetInterfacable(true) {}
-  QString GetNomEspace(TypeOrdinalEspace AOrdinal) override { return Noms().value(AOrdinal); }
-  TypeOrdinalEspace GetOrdinalEspace(const QString& ANom) override {
-    const qsizetype i = ANom.isEmpty() ? -1 : Noms().indexOf(ANom);
-    if (i < 0) throw Exception(u"Espace inconnu"_qs);
-    return static_cast<TypeOrdinalEspace>(i);
-  }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IAccesseurEspacesModesDeLogin>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  static const QStringList& Noms() {
-    static const QStringList noms = {u"Commun"_qs, u"Professeur"_qs, u"Eleve"_qs};
-    return noms;
-  }
-};
 
 using IParametres = IParametresDelegationAuthentification;
 
@@ -80,8 +47,8 @@ void LireXml(const QByteArray& octets, int32_t version) {
   }
   const TNoeudDom element = doc.documentElement();
   if (!element) return;
-  const IPtr<TAccesseurFuzz> accesseur(Creer<TAccesseurFuzz>());
-  const IPtr<IParametres> p(Creer<TParametresDelegationFuzz>(true, accesseur.get()));
+  const IPtr<TAccesseurEspacesEssai> accesseur(Creer<TAccesseurEspacesEssai>(QStringList{u"Commun"_qs, u"Professeur"_qs, u"Eleve"_qs}));
+  const IPtr<IParametres> p(Creer<TParametresDelegationEssai>(true, accesseur.get()));
   try {
     Verifier(!p->DeserialiserDepuisXml(element, version));
   } catch (const EConvertError&) {
@@ -89,18 +56,18 @@ void LireXml(const QByteArray& octets, int32_t version) {
   }
   TDocumentDom copie = TXMLUtils::NouveauDocumentAvecRacine(u"Delegation"_qs);
   p->SerialiserDansXml(copie.documentElement(), true);
-  const IPtr<IParametres> relu(Creer<TParametresDelegationFuzz>(true, accesseur.get()));
+  const IPtr<IParametres> relu(Creer<TParametresDelegationEssai>(true, accesseur.get()));
   Verifier(!relu->DeserialiserDepuisXml(copie.documentElement(), 3));
   Verifier(MemesChamps(p.get(), relu.get(), true));
 }
 
 void LireBinaire(const QByteArray& octets) {
-  TParametresDelegationFuzz::DeclarerMetaInfoClasse();
+  TParametresDelegationEssai::DeclarerMetaInfoClasse();
   QBuffer tampon;
   tampon.setData(octets);
   tampon.open(QIODevice::ReadOnly);
   const IPtr<IBinaryFormatter> f(Creer<TBinaryFormatter>(&tampon));
-  const IPtr<IParametres> p(Creer<TParametresDelegationFuzz>(true, nullptr));
+  const IPtr<IParametres> p(Creer<TParametresDelegationEssai>(true, nullptr));
   try {
     Interroger<IFSTout>(p)->Deserialiser(f.get(), TFSTout::Classe());
   } catch (const Exception&) {

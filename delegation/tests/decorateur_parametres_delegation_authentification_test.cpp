@@ -1,7 +1,7 @@
 #include "delegation/decorateur_parametres_delegation_authentification.h"
 
-#include "delegation/tests/parametres_delegation_essai.h"
 #include "serialisation/xml/utilitaires_xml.h"
+#include "testing/parametres_delegation_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "delegation/fabrique_delegation_authentification.h"
 
-#include "delegation/tests/parametres_delegation_essai.h"
 #include "foundation/base/classe_finalisable.h"
+#include "testing/parametres_delegation_essai.h"
 
 #include <gtest/gtest.h>
 

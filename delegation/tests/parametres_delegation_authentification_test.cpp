@@ -1,6 +1,5 @@
 #include "delegation/parametres_delegation_authentification.h"
 
-#include "delegation/tests/parametres_delegation_essai.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/crypto/empreintes.h"
 #include "serialisation/metadata/formats_serialisation.h"
@@ -8,6 +7,7 @@
 #include "testing/exceptions_essai.h"
 #include "testing/formateur_binaire_essai.h"
 #include "testing/meta_infos_essai.h"
+#include "testing/parametres_delegation_essai.h"
 
 #include <gtest/gtest.h>
 

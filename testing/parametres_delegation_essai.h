@@ -1,7 +1,8 @@
-// What the delegation tests share: a parameter class of no protocol of its
-// own (its protocol is set through SetProtocole), declared under its wire
-// name with the common instantiator, and a spaces accessor over a fixed list
-// of names (ordinal = rank in the list; an unknown name raises).
+// What the delegation tests and the fuzz target share: a parameter class of
+// no protocol of its own (its protocol is set through SetProtocole),
+// declared under its wire name with the common instantiator, and a spaces
+// accessor over a fixed list of names (ordinal = rank in the list; an
+// unknown name raises).
 //
 //   TParametresDelegationEssai::DeclarerMetaInfoClasse();
 //   IPtr<IParametresDelegationAuthentification> p = Creer<TParametresDelegationEssai>(true, accesseur);
