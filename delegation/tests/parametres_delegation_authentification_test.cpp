@@ -44,6 +44,24 @@ class ParametresDelegation : public testing::Test {
   void TearDown() override { TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce); }
 };
 
+// The values travel as ordinals and as identifiers: both are the wire's.
+TEST(TypesDelegation, OrdinauxEtIdentifiants) {
+  const auto noms = [](const TInfosType* infos) {
+    QStringList n;
+    for (int64_t v = infos->plusBasse; v <= infos->plusHaute; ++v) n << QString::number(v) + u' ' + infos->NomValeur(v);
+    return n.join(u',');
+  };
+  EXPECT_EQ(noms(InfosTypeDe<P>()), u"0 daAucune,1 daCAS,2 daWsFed,3 daEduConnect,4 daSAML"_qs);
+  EXPECT_EQ(sizeof(P), 1u);
+  EXPECT_EQ(noms(InfosTypeDe<TypeProfilUtilisateurCas>()),
+            u"0 pucInconnu,1 pucProfesseurs,2 pucEleves,3 pucParents,4 pucMaitresDeStage,5 pucInspecteurs,"
+            u"6 pucPersonnelsAdministratifs,7 pucPersonnelsTechniques"_qs);
+  EXPECT_EQ(noms(InfosTypeDe<TypeStatutContactServeur>()), u"0 scs_Inconnu,1 scs_Contacte,2 scs_EnCours,3 scs_Erreur"_qs);
+  EXPECT_EQ(noms(InfosTypeDe<TypeModeDeLogin>()), u"0 ML_ModeAdministratif,1 ML_ModeEnseignant,2 ML_VieScolaire"_qs);
+  EXPECT_EQ(sizeof(TypeModesDeLogin), 1u);
+  EXPECT_EQ(sizeof(TypeOrdinauxEspaces), 32u);
+}
+
 TEST(NomProtocole, TextesNonTraduits) {
   const std::pair<P, QString> cas[] = {{P::daAucune, QString()},
                                        {P::daCAS, u"CAS"_qs},
