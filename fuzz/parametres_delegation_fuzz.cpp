@@ -47,7 +47,8 @@ void LireXml(const QByteArray& octets, int32_t version) {
   }
   const TNoeudDom element = doc.documentElement();
   if (!element) return;
-  const IPtr<TAccesseurEspacesEssai> accesseur(Creer<TAccesseurEspacesEssai>(QStringList{u"Commun"_qs, u"Professeur"_qs, u"Eleve"_qs}));
+  const IPtr<TAccesseurEspacesEssai> accesseur(
+      Creer<TAccesseurEspacesEssai>(QStringList{u"Commun"_qs, u"Professeur"_qs, u"Eleve"_qs}));
   const IPtr<IParametres> p(Creer<TParametresDelegationEssai>(true, accesseur.get()));
   try {
     Verifier(!p->DeserialiserDepuisXml(element, version));

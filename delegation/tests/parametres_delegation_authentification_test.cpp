@@ -56,7 +56,8 @@ TEST(TypesDelegation, OrdinauxEtIdentifiants) {
   EXPECT_EQ(noms(InfosTypeDe<TypeProfilUtilisateurCas>()),
             u"0 pucInconnu,1 pucProfesseurs,2 pucEleves,3 pucParents,4 pucMaitresDeStage,5 pucInspecteurs,"
             u"6 pucPersonnelsAdministratifs,7 pucPersonnelsTechniques"_qs);
-  EXPECT_EQ(noms(InfosTypeDe<TypeStatutContactServeur>()), u"0 scs_Inconnu,1 scs_Contacte,2 scs_EnCours,3 scs_Erreur"_qs);
+  EXPECT_EQ(noms(InfosTypeDe<TypeStatutContactServeur>()),
+            u"0 scs_Inconnu,1 scs_Contacte,2 scs_EnCours,3 scs_Erreur"_qs);
   EXPECT_EQ(noms(InfosTypeDe<TypeModeDeLogin>()), u"0 ML_ModeAdministratif,1 ML_ModeEnseignant,2 ML_VieScolaire"_qs);
   EXPECT_EQ(sizeof(TypeModesDeLogin), 1u);
   EXPECT_EQ(sizeof(TypeOrdinauxEspaces), 32u);
