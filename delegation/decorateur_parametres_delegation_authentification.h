@@ -1,6 +1,6 @@
 // Decorations of delegation parameter sets: small objects attached to a set
 // under an interface GUID (IParametresDelegationAuthentification::
-// AjouterDecoration), which add one piece of information to the set without
+// AjouterDecoration), which add one more item of information to the set without
 // a class of its own and take part in its XML form after the set's content.
 // The console's one decoration is the entity identifier that the
 // WS-Federation reader attaches when its record names one.
