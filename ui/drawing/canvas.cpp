@@ -36,7 +36,7 @@ bool EstBlanc(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 // a text measured then written is shaped once.
 class TFaconnage {
  public:
-  TFaconnage(const QString& texte, const QFont& police) : FDisposition(texte, police) {
+  TFaconnage(const QString& texte, const QFont& police) : FTexte(texte), FDisposition(texte, police) {
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -50,6 +50,7 @@ class TFaconnage {
   TFaconnage(const TFaconnage&) = delete;
   TFaconnage& operator=(const TFaconnage&) = delete;
 
+  const QString& Texte() const { return FTexte; }
   qreal Avance() const { return FLigne.horizontalAdvance(); }
   // The advance, rounded as QFontMetrics rounds it.
   int32_t Largeur() const { return qRound(Avance()); }
@@ -67,13 +68,13 @@ class TFaconnage {
   // False when a run is written right to left: the advance of a start is
   // then not the position of a cursor.
   bool GaucheADroite() const {
-    const QString texte = FDisposition.text();
-    if (std::all_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.unicode() < 0x0590; })) return true;
+    if (std::all_of(FTexte.cbegin(), FTexte.cend(), [](QChar c) { return c.unicode() < 0x0590; })) return true;
     const QList<QGlyphRun> runs = Glyphes();
     return std::none_of(runs.cbegin(), runs.cend(), [](const QGlyphRun& run) { return run.isRightToLeft(); });
   }
 
  private:
+  QString FTexte;
   QTextLayout FDisposition;
   QTextLine FLigne;
 };
@@ -243,10 +244,11 @@ class TMiseEnPage {
   // piece's shaping: its glyphs up to its end, its advance there (measured
   // on its own when that does not fit, or when the piece is not written
   // left to right).
-  void AjouterDebutDe(const QString& ligne, int32_t debut, const TFaconnage& piece) {
+  // The piece stays with the line: an end ellipsis cuts it there.
+  void AjouterDebutDe(const QString& ligne, int32_t debut, std::unique_ptr<TFaconnage> piece) {
     const auto n = static_cast<int32_t>(ligne.size());
-    const int32_t largeur = qRound(piece.X(n));
-    if (n == 0 || largeur > FLargeur || !piece.PositionValide(n) || !piece.GaucheADroite()) {
+    const int32_t largeur = qRound(piece->X(n));
+    if (n == 0 || largeur > FLargeur || !piece->PositionValide(n) || !piece->GaucheADroite()) {
       Ajouter(ligne, debut);
       return;
     }
@@ -254,13 +256,15 @@ class TMiseEnPage {
     l.Texte = ligne;
     l.Largeur = largeur;
     if ((FDrapeaux & DT_CALCRECT) == 0) {
-      l.Glyphes = piece.Glyphes(0, n);
-      l.BaseGlyphes = piece.Base();
+      l.Glyphes = piece->Glyphes(0, n);
+      l.BaseGlyphes = piece->Base();
       l.Faconnee = true;
     }
     FResultat.Lignes.push_back(std::move(l));
     FDebuts.push_back(debut);
     FFaconnages.emplace_back();
+    FPieces.resize(FResultat.Lignes.size());
+    FPieces.back() = std::move(piece);
   }
 
   // Under an end ellipsis, the lines shown are all there: what follows only
@@ -331,7 +335,8 @@ class TMiseEnPage {
   // after them anyway); 0 when none fits.
   static int32_t Coupure(const TFaconnage& faconnage, const QString& texte, qreal place, bool forcee) {
     const int32_t n = static_cast<int32_t>(texte.size());
-    const int32_t limite = forcee ? n : n - 1;
+    // The shaping may hold the text's start only.
+    const int32_t limite = std::min(forcee ? n : n - 1, static_cast<int32_t>(faconnage.Texte().size()));
     if (limite <= 0 || place <= 0) return 0;
     int32_t bas = 0;
     int32_t haut = limite;
@@ -426,7 +431,7 @@ class TMiseEnPage {
       const bool derniere = debut + suite >= n;
       while (!ligne.isEmpty() && EstBlanc(ligne.back()) && !derniere) ligne.chop(1);
       if (piece && pieceDebut == debut && pieceFin >= debut + ligne.size())
-        AjouterDebutDe(ligne, p.Debut + debut, *piece);
+        AjouterDebutDe(ligne, p.Debut + debut, std::move(piece));
       else
         Ajouter(ligne, p.Debut + debut);
       debut += suite;
@@ -463,7 +468,15 @@ class TMiseEnPage {
         lignes.resize(visibles);
         FDebuts.resize(visibles);
         FFaconnages.resize(visibles);
-        Elider(visibles - 1, reste.simplified(), nullptr, true);
+        // The last line's piece, shaped to find where it breaks, starts the
+        // text to cut when its blanks are single spaces and it goes past the
+        // width (the cut then lies within it).
+        const QString suite = reste.simplified();
+        std::unique_ptr<TFaconnage> piece;
+        if (visibles - 1 < FPieces.size() && FPieces[visibles - 1] && FPieces[visibles - 1]->Largeur() > FLargeur &&
+            suite.startsWith(FPieces[visibles - 1]->Texte()))
+          piece = std::move(FPieces[visibles - 1]);
+        Elider(visibles - 1, suite, std::move(piece), true);
       }
     }
     for (size_t i = 0; i < lignes.size(); ++i) {
@@ -505,6 +518,8 @@ class TMiseEnPage {
   std::vector<int32_t> FDebuts;
   // The shaping of each line while it is written as it is.
   std::vector<std::unique_ptr<TFaconnage>> FFaconnages;
+  // The longer piece whose shaping a line was written from, by line.
+  std::vector<std::unique_ptr<TFaconnage>> FPieces;
 };
 
 struct TCleMiseEnPage {
