@@ -24,13 +24,15 @@
 //
 // Then one screen of 50 rows x 10 columns painted cell by cell into the
 // grid's bitmap (text cells, then mixed glyph and picture cells) against a
-// QTableView with its QStyledItemDelegate over a QAbstractTableModel of the
-// same data and size, grabbed; and the optimal width of one column of 10^5
+// QTableView's QStyledItemDelegate painting each cell of a
+// QAbstractTableModel of the same data, at the view's cell rectangles, into
+// a picture of the same size and format; and the optimal width of one column of 10^5
 // rows measured on the capturing canvas against QHeaderView's
 // ResizeToContents with every row measured.
 //
 // Then a whole paint of a 1000 x 700 grid at the first, middle and last
-// screen of 10^3, 10^5 and 10^6 lines against a grabbed QTableView.
+// screen of 10^3, 10^5 and 10^6 lines against a QTableView without row
+// numbers (the grid has none), both grabbed.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
@@ -49,6 +51,8 @@
 #include <QPixmap>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -596,6 +600,23 @@ class TModeleEcran : public QAbstractTableModel {
   QIcon FIcone;
 };
 
+// A table view that paints its cells as its paint event does: each through
+// its delegate, with the view's item options, at its cell rectangle.
+class TVueCellules : public QTableView {
+ public:
+  void PeindreCellules(QPainter& peintre) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QAbstractItemDelegate* delegue = itemDelegate();
+    for (int r = 0; r < model()->rowCount(); ++r)
+      for (int c = 0; c < model()->columnCount(); ++c) {
+        const QModelIndex index = model()->index(r, c);
+        option.rect = visualRect(index);
+        delegue->paint(&peintre, option, index);
+      }
+  }
+};
+
 void PeindreEcranContreQTableView(benchmark::State& etat) {
   ApplicationGraphique();
   const bool images = etat.range(0) != 0;
@@ -614,11 +635,12 @@ void PeindreEcranContreQTableView(benchmark::State& etat) {
     for (int32_t c = 0; c < kColonnesPeintes; ++c) textes.push_back(TexteCellule(r, c));
 
   TModeleEcran modele(images);
-  QTableView vue;
+  TVueCellules vue;
   vue.verticalHeader()->setDefaultSectionSize(19);
   vue.horizontalHeader()->setDefaultSectionSize(100);
   vue.resize(liste.size());
   vue.setModel(&modele);
+  QImage toile(liste.Bitmap().size(), liste.Bitmap().format());
 
   int64_t largeurs = 0;
   MesurerPaire(
@@ -646,8 +668,9 @@ void PeindreEcranContreQTableView(benchmark::State& etat) {
         benchmark::DoNotOptimize(liste.Bitmap().constBits());
       },
       [&] {
-        const QPixmap copie = vue.grab();
-        largeurs += copie.width();
+        QPainter peintre(&toile);
+        vue.PeindreCellules(peintre);
+        largeurs += toile.width();
       });
   benchmark::DoNotOptimize(largeurs);
 }
@@ -716,6 +739,7 @@ void PeintureCompleteContreQTableView(benchmark::State& etat) {
   modele.SetColonnes(kColonnesGrille);
   QTableView vue;
   vue.resize(1000, 700);
+  vue.verticalHeader()->hide();
   vue.verticalHeader()->setDefaultSectionSize(19);
   vue.horizontalHeader()->setDefaultSectionSize(100);
   vue.setModel(&modele);

@@ -2,9 +2,11 @@
 // "a", "ab", "abc" (each key's filter run as the search edit queues it),
 // against a QSortFilterProxyModel over a QAbstractTableModel of the same
 // texts, its fixed-string filter given the same three texts (the anchor),
-// shown in a QTableView (vue:1) or alone (vue:0). The counters give the
-// lines left shown.
+// shown in a QTableView (vue:1, the same work: the panel shows its list)
+// or alone (vue:0); both in the same iteration, closing and tearing down
+// not measured. The counters give the lines left shown on each side.
 #include "bench/ecrans/application_graphique.h"
+#include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/forms/champ_recherche_intelligente.h"
 #include "ui/lists/info_colonne.h"
@@ -68,42 +70,6 @@ void Traiter() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-void OuvrirEtTaper(benchmark::State& etat) {
-  ApplicationGraphique();
-  const auto lignes = static_cast<int32_t>(etat.range(0));
-  const TDonnees& d = Donnees(lignes);
-  TOvCustomSkinListe panneau;
-  TOrvaneListe* liste = panneau.Liste();
-  auto colonne = std::make_unique<TColonneTexte>(d);
-  colonne->CreateLargeur(u"Texte"_qs, 200, {});
-  liste->AjouterColonne(colonne.release());
-  liste->SetFixedCols(0);
-  liste->SetInterfaceur(d.Table->Interfaceur());
-  liste->SetNombreLignes(d.Table->NombreLignes());
-  panneau.resize(400, 600);
-  panneau.show();
-  Traiter();
-  int32_t montrees = 0;
-  for (auto _ : etat) {
-    if (!panneau.OuvrirRecherche()) {
-      etat.SkipWithError("the search did not open");
-      break;
-    }
-    for (const char* texte : kSaisies) {
-      panneau.ChampRecherche()->setText(QString::fromLatin1(texte));
-      Traiter();
-    }
-    etat.PauseTiming();
-    montrees = 0;
-    for (int32_t row = liste->FixedRows(); row < liste->RowCount(); ++row) montrees += liste->GetRowHeights(row) > 0;
-    panneau.FermerRecherche(false);
-    Traiter();
-    etat.ResumeTiming();
-  }
-  etat.counters["montrees"] = montrees;
-  liste->SetInterfaceur(nullptr);
-}
-
 class TModeleTextes : public QAbstractTableModel {
  public:
   explicit TModeleTextes(const TDonnees& donnees) : FDonnees(donnees) {}
@@ -120,39 +86,70 @@ class TModeleTextes : public QAbstractTableModel {
   const TDonnees& FDonnees;
 };
 
-void OuvrirEtTaperProxy(benchmark::State& etat) {
+void OuvrirEtTaperContreProxy(benchmark::State& etat) {
   ApplicationGraphique();
   const auto lignes = static_cast<int32_t>(etat.range(0));
   const bool avecVue = etat.range(1) != 0;
   const TDonnees& d = Donnees(lignes);
+  TOvCustomSkinListe panneau;
+  TOrvaneListe* liste = panneau.Liste();
+  auto colonne = std::make_unique<TColonneTexte>(d);
+  colonne->CreateLargeur(u"Texte"_qs, 200, {});
+  liste->AjouterColonne(colonne.release());
+  liste->SetFixedCols(0);
+  liste->SetInterfaceur(d.Table->Interfaceur());
+  liste->SetNombreLignes(d.Table->NombreLignes());
+  panneau.resize(400, 600);
+  panneau.show();
+
   TModeleTextes modele(d);
   QTableView vue;
   vue.resize(400, 600);
   if (avecVue) vue.show();
   Traiter();
   int32_t montrees = 0;
-  for (auto _ : etat) {
-    auto proxy = std::make_unique<QSortFilterProxyModel>();
-    proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    proxy->setFilterKeyColumn(-1);
-    proxy->setSourceModel(&modele);
-    if (avecVue) vue.setModel(proxy.get());
-    for (const char* texte : kSaisies) {
-      proxy->setFilterFixedString(QString::fromLatin1(texte));
-      Traiter();
-    }
-    etat.PauseTiming();
-    montrees = proxy->rowCount();
-    vue.setModel(nullptr);
-    proxy.reset();
-    Traiter();
-    etat.ResumeTiming();
-  }
+  int32_t montreesProxy = 0;
+  bool ouverte = true;
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        chrono.Mesurer([&] {
+          ouverte = panneau.OuvrirRecherche();
+          for (const char* texte : kSaisies) {
+            panneau.ChampRecherche()->setText(QString::fromLatin1(texte));
+            Traiter();
+          }
+        });
+        montrees = 0;
+        for (int32_t row = liste->FixedRows(); row < liste->RowCount(); ++row)
+          montrees += liste->GetRowHeights(row) > 0;
+        panneau.FermerRecherche(false);
+        Traiter();
+      },
+      [&](TChrono& chrono) {
+        auto proxy = std::make_unique<QSortFilterProxyModel>();
+        chrono.Mesurer([&] {
+          proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+          proxy->setFilterKeyColumn(-1);
+          proxy->setSourceModel(&modele);
+          if (avecVue) vue.setModel(proxy.get());
+          for (const char* texte : kSaisies) {
+            proxy->setFilterFixedString(QString::fromLatin1(texte));
+            Traiter();
+          }
+        });
+        montreesProxy = proxy->rowCount();
+        vue.setModel(nullptr);
+        proxy.reset();
+        Traiter();
+      });
+  if (!ouverte) etat.SkipWithError("the search did not open");
   etat.counters["montrees"] = montrees;
+  etat.counters["montrees_proxy"] = montreesProxy;
+  liste->SetInterfaceur(nullptr);
 }
 
-BENCHMARK(OuvrirEtTaper)->Arg(100'000)->ArgName("lignes")->Unit(benchmark::kMillisecond);
-BENCHMARK(OuvrirEtTaperProxy)
+BENCHMARK(OuvrirEtTaperContreProxy)
     ->ArgsProduct({{100'000}, {0, 1}})
     ->ArgNames({"lignes", "vue"})
     ->Unit(benchmark::kMillisecond);

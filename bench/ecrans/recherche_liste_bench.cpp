@@ -2,9 +2,11 @@
 // text, a number or a date column: the grid's incremental search, with the
 // column's descriptions kept from a previous search and collected again
 // after a data change, against QAbstractItemView::keyboardSearch on a
-// QTableView over a QAbstractTableModel of the same data (the anchor).
+// QTableView over a QAbstractTableModel of the same data (the anchor), both
+// in the same iteration; collecting again is not measured.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/ecrans/panneau_liste_bench.h"
+#include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/orvane_liste.h"
@@ -89,39 +91,6 @@ class TPanneauRecherche : public TPanneauListeBench {
 
 constexpr const char16_t* kNoms[] = {u"Texte", u"Nombre", u"Date"};
 
-void TaperABC(benchmark::State& etat) {
-  ApplicationGraphique();
-  const auto lignes = static_cast<int32_t>(etat.range(0));
-  const auto genre = static_cast<int32_t>(etat.range(1));
-  const bool collecter = etat.range(2) != 0;
-  const TDonnees& d = Donnees(lignes);
-  TPanneauRecherche panneau;
-  panneau.Colonne = QString::fromUtf16(kNoms[genre]);
-  TOrvaneListe liste(nullptr, &panneau);
-  for (int32_t g = 0; g < 3; ++g) {
-    auto colonne = std::make_unique<TColonneDonnees>(d, g);
-    colonne->CreateLargeur(QString::fromUtf16(kNoms[g]), 100, {});
-    liste.AjouterColonne(colonne.release());
-  }
-  liste.SetFixedCols(0);
-  liste.SetInterfaceur(d.Table->Interfaceur());
-  liste.SetNombreLignes(d.Table->NombreLignes());
-  liste.resize(400, 600);
-  // The descriptions collected once before (not measured) unless asked.
-  liste.CaractereSaisi(u'a', {});
-  for (auto _ : etat) {
-    if (collecter) {
-      etat.PauseTiming();
-      liste.ActualiserColonnes();
-      etat.ResumeTiming();
-    }
-    liste.ReinitialiserRecherche();
-    for (const char16_t c : {u'a', u'b', u'c'}) liste.CaractereSaisi(QChar(c), {});
-    benchmark::DoNotOptimize(liste.Current());
-  }
-  liste.SetInterfaceur(nullptr);
-}
-
 class TModeleDonnees : public QAbstractTableModel {
  public:
   explicit TModeleDonnees(const TDonnees& donnees) : FDonnees(donnees) {}
@@ -146,31 +115,53 @@ class TModeleDonnees : public QAbstractTableModel {
   const TDonnees& FDonnees;
 };
 
-void TaperABCQTableView(benchmark::State& etat) {
+void TaperABCContreKeyboardSearch(benchmark::State& etat) {
   ApplicationGraphique();
   const auto lignes = static_cast<int32_t>(etat.range(0));
   const auto genre = static_cast<int32_t>(etat.range(1));
+  const bool collecter = etat.range(2) != 0;
   const TDonnees& d = Donnees(lignes);
+  TPanneauRecherche panneau;
+  panneau.Colonne = QString::fromUtf16(kNoms[genre]);
+  TOrvaneListe liste(nullptr, &panneau);
+  for (int32_t g = 0; g < 3; ++g) {
+    auto colonne = std::make_unique<TColonneDonnees>(d, g);
+    colonne->CreateLargeur(QString::fromUtf16(kNoms[g]), 100, {});
+    liste.AjouterColonne(colonne.release());
+  }
+  liste.SetFixedCols(0);
+  liste.SetInterfaceur(d.Table->Interfaceur());
+  liste.SetNombreLignes(d.Table->NombreLignes());
+  liste.resize(400, 600);
+  // The descriptions collected once before (not measured) unless asked.
+  liste.CaractereSaisi(u'a', {});
+
   TModeleDonnees modele(d);
   QTableView vue;
   vue.setModel(&modele);
   vue.resize(400, 600);
   // Every call searches its whole text from the current row, as the grid does for each key.
   QApplication::setKeyboardInputInterval(-1);
-  for (auto _ : etat) {
-    vue.setCurrentIndex(modele.index(0, genre));
-    for (const char* texte : {"a", "ab", "abc"}) vue.keyboardSearch(QString::fromLatin1(texte));
-    benchmark::DoNotOptimize(vue.currentIndex());
-  }
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        if (collecter) liste.ActualiserColonnes();
+        chrono.Mesurer([&] {
+          liste.ReinitialiserRecherche();
+          for (const char16_t c : {u'a', u'b', u'c'}) liste.CaractereSaisi(QChar(c), {});
+        });
+        benchmark::DoNotOptimize(liste.Current());
+      },
+      [&] {
+        vue.setCurrentIndex(modele.index(0, genre));
+        for (const char* texte : {"a", "ab", "abc"}) vue.keyboardSearch(QString::fromLatin1(texte));
+        benchmark::DoNotOptimize(vue.currentIndex());
+      });
+  liste.SetInterfaceur(nullptr);
 }
-
-BENCHMARK(TaperABC)
+BENCHMARK(TaperABCContreKeyboardSearch)
     ->ArgsProduct({{100'000, 1'000'000}, {0, 1, 2}, {0, 1}})
     ->ArgNames({"lignes", "colonne", "collecte"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(TaperABCQTableView)
-    ->ArgsProduct({{100'000, 1'000'000}, {0, 1, 2}})
-    ->ArgNames({"lignes", "colonne"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

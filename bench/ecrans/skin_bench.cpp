@@ -1,8 +1,9 @@
 // The colour routines and MettreAEchelle, which every paint calls, beside a
 // lookup in a constant table (the anchor: no allocation, no registry lookup
-// and no lock per call); and the spread of skin data over a tree of 300
-// controls in 40 nested containers beside the same walk over a tree of
-// plain widgets.
+// and no lock per call); and a skin switch over a tree of 300 controls in
+// 40 nested containers: the skin data spread to every control, then every
+// control repainted, beside a palette change of a tree of the same plain
+// widgets, every widget repainted (the anchor).
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "ui/drawing/couleurs_skin.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
+#include <QPalette>
 
 #include <array>
 #include <memory>
@@ -69,34 +72,55 @@ class TConteneurBench : public QFrame, public TDelegationSkinnable {
   explicit TConteneurBench(QWidget* parent) : QFrame(parent), TDelegationSkinnable(this) {}
 };
 
-// 40 nested containers holding 260 plain controls between them (300 in all).
+// 40 nested containers holding 260 framed controls between them (300 in
+// all), each container filling its parent below a row of its controls.
 template <class Conteneur>
 std::unique_ptr<QWidget> Arbre() {
   auto racine = std::make_unique<QWidget>();
+  racine->resize(400, 1000);
   QWidget* parent = racine.get();
   for (int niveau = 0; niveau < 40; ++niveau) {
-    for (int i = 0; i < 6 + niveau % 2; ++i) new QWidget(parent);
-    parent = new Conteneur(parent);
+    const int controles = 6 + niveau % 2;
+    for (int i = 0; i < controles; ++i) {
+      auto* controle = new QFrame(parent);
+      controle->setFrameShape(QFrame::StyledPanel);
+      controle->setAutoFillBackground(true);
+      controle->setGeometry(i * parent->width() / controles, 0, parent->width() / controles, 20);
+    }
+    auto* conteneur = new Conteneur(parent);
+    conteneur->setGeometry(0, 20, parent->width(), parent->height() - 20);
+    parent = conteneur;
   }
   return racine;
 }
 
-void PropagationContreArbreOrdinaire(benchmark::State& etat) {
+// Both sides paint the whole tree into the same picture.
+void PropagationContreChangementPalette(benchmark::State& etat) {
   ApplicationGraphique();
   const std::unique_ptr<QWidget> skinne = Arbre<TConteneurBench>();
-  const std::unique_ptr<QWidget> ordinaire = Arbre<QWidget>();
+  const std::unique_ptr<QWidget> ordinaire = Arbre<QFrame>();
+  QImage image(skinne->size(), QImage::Format_ARGB32_Premultiplied);
   TOvSkinData a;
   TOvSkinData b;
-  bool alterne = false;
+  QPalette palettes[2] = {ordinaire->palette(), ordinaire->palette()};
+  palettes[1].setColor(QPalette::Window, Qt::darkGray);
+  palettes[1].setColor(QPalette::WindowText, Qt::white);
+  bool alterneSkin = false;
+  bool alternePalette = false;
   MesurerPaire(
       etat,
       [&] {
-        alterne = !alterne;
-        TOutilSkinnable::PropagerSkinData(skinne.get(), alterne ? &a : &b);
+        alterneSkin = !alterneSkin;
+        TOutilSkinnable::PropagerSkinData(skinne.get(), alterneSkin ? &a : &b);
+        skinne->render(&image);
       },
-      [&] { TOutilSkinnable::PropagerSkinData(ordinaire.get(), &a); });
+      [&] {
+        alternePalette = !alternePalette;
+        ordinaire->setPalette(palettes[alternePalette ? 1 : 0]);
+        ordinaire->render(&image);
+      });
 }
-BENCHMARK(PropagationContreArbreOrdinaire);
+BENCHMARK(PropagationContreChangementPalette)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orvane::bench

@@ -4,8 +4,9 @@
 // own sort included), the selection and the heights brought back onto their
 // articles; against QSortFilterProxyModel::sort over a QAbstractTableModel
 // of the same values, its QItemSelectionModel keeping the selection through
-// the sort (the anchor). Each iteration reverses the direction. The
-// counters also give the time of the table's own sort inside the panel's
+// the sort (the anchor). Each iteration sorts by another column than the
+// last, ascending: the values (numbers) and the names (texts) in turn, on
+// both sides. The counters also give the time of the table's own sort inside the panel's
 // side (table_ns) and the ratio of the rest, the panel's work, to the anchor.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/ecrans/panneau_liste_bench.h"
@@ -46,8 +47,12 @@ test::TTableTriEssai* Table(int32_t lignes) {
   return table;
 }
 
+// Column 2 shows the values, column 3 the names (creation numbers).
+constexpr int32_t kColonneValeur = 2;
+constexpr int32_t kColonneNom = 3;
+
 // The least panel: its sort criteria over a grid, the screen's
-// SurTrierColonnes sorting the table on Valeur.
+// SurTrierColonnes sorting the table on the criterion's column.
 class TPanneauBench : public TPanneauListeBench, public TPanneauTri {
  public:
   explicit TPanneauBench(test::TTableTriEssai* table) : FTable(table) {
@@ -69,7 +74,9 @@ class TPanneauBench : public TPanneauListeBench, public TPanneauTri {
   bool AutoriserTri(int32_t, int32_t, const QString&) override { return true; }
   void TrierColonnes(TypeTrisChanges) override {
     TChrono chrono;
-    chrono.Mesurer([&] { FTable->Trier(u"Valeur"_qs, CurseurTri(1)->SensTri()); });
+    const TCurseurTri& critere = *CurseurTri(1);
+    const QString cle = critere.NumeroColonne() == kColonneNom ? u"Nom"_qs : u"Valeur"_qs;
+    chrono.Mesurer([&] { FTable->Trier(cle, critere.SensTri()); });
     DureeTriTable += chrono.Nanosecondes();
   }
   double DureeTriTable = 0;
@@ -88,12 +95,17 @@ class TPanneauBench : public TPanneauListeBench, public TPanneauTri {
   test::TTableTriEssai* FTable;
 };
 
-// The same values as the table's, column 0 by row.
+// The same values and names as the table's by row: the values in column 1,
+// the names in column 2.
 class TModeleValeurs : public QAbstractTableModel {
  public:
   explicit TModeleValeurs(const std::vector<TLigneListeEssai>& articles) {
     FValeurs.reserve(articles.size());
-    for (const TLigneListeEssai& a : articles) FValeurs.push_back(a.Valeur);
+    FNoms.reserve(articles.size());
+    for (const TLigneListeEssai& a : articles) {
+      FValeurs.push_back(a.Valeur);
+      FNoms.push_back(a.Nom);
+    }
   }
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : static_cast<int>(FValeurs.size());
@@ -101,11 +113,14 @@ class TModeleValeurs : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColonnes; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole) return {};
-    return FValeurs[static_cast<size_t>(index.row())];
+    const auto ligne = static_cast<size_t>(index.row());
+    if (index.column() == kColonneNom - 1) return FNoms[ligne];
+    return FValeurs[ligne];
   }
 
  private:
   std::vector<int32_t> FValeurs;
+  std::vector<QString> FNoms;
 };
 
 void RetrierContreQSortFilterProxyModel(benchmark::State& etat) {
@@ -117,7 +132,7 @@ void RetrierContreQSortFilterProxyModel(benchmark::State& etat) {
   TOrvaneListe& grille = panneau.Liste;
   panneau.SetNombreTris(1);
   TCurseurTri& critere = *panneau.CurseurTri(1);
-  panneau.AppliquerTri(critere, 2, 1);
+  panneau.AppliquerTri(critere, kColonneValeur, 1);
   if (toutes) {
     std::vector<int32_t> tout(static_cast<size_t>(lignes));
     for (int32_t l = 0; l < lignes; ++l) tout[static_cast<size_t>(l)] = l + 1;
@@ -128,24 +143,25 @@ void RetrierContreQSortFilterProxyModel(benchmark::State& etat) {
   TModeleValeurs modele(ArticlesMelanges(lignes));
   QSortFilterProxyModel proxy;
   proxy.setSourceModel(&modele);
-  proxy.sort(0, Qt::AscendingOrder);
+  proxy.sort(kColonneValeur - 1, Qt::AscendingOrder);
   QItemSelectionModel selection(&proxy);
   if (toutes)
     selection.select(QItemSelection(proxy.index(0, 0), proxy.index(lignes - 1, kColonnes - 1)),
                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
-  int32_t sens = 1;
+  const auto autre = [](int32_t colonne) { return colonne == kColonneValeur ? kColonneNom : kColonneValeur; };
+  int32_t colonneProxy = kColonneValeur;
   int64_t gardees = 0;
   panneau.DureeTriTable = 0;
   MesurerPaire(
       etat,
       [&] {
-        panneau.AppliquerTri(critere, 2, -critere.SensTri());
+        panneau.AppliquerTri(critere, autre(critere.NumeroColonne()), 1);
         gardees += grille.NombreLignesSelectionnees();
       },
       [&] {
-        sens = -sens;
-        proxy.sort(0, sens < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        colonneProxy = autre(colonneProxy);
+        proxy.sort(colonneProxy - 1, Qt::AscendingOrder);
         gardees += selection.hasSelection() ? 1 : 0;
       });
   benchmark::DoNotOptimize(gardees);

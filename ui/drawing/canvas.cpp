@@ -10,10 +10,13 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvane {
@@ -27,6 +30,63 @@ constexpr QChar kPoints(0x2026);
 constexpr qsizetype kMisesEnPageGardees = 4096;
 
 bool EstBlanc(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+// A text shaped once on one line: its advance, the advance at each cursor
+// position and the glyphs that draw it all come from that shaping, so that
+// a text measured then written is shaped once.
+class TFaconnage {
+ public:
+  TFaconnage(const QString& texte, const QFont& police) : FTexte(texte), FDisposition(texte, police) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    FDisposition.setTextOption(option);
+    FDisposition.beginLayout();
+    FLigne = FDisposition.createLine();
+    FLigne.setLineWidth(std::numeric_limits<int16_t>::max());
+    FDisposition.endLayout();
+  }
+  TFaconnage(const TFaconnage&) = delete;
+  TFaconnage& operator=(const TFaconnage&) = delete;
+
+  const QString& Texte() const { return FTexte; }
+  qreal Avance() const { return FLigne.horizontalAdvance(); }
+  // The advance, rounded as QFontMetrics rounds it.
+  int32_t Largeur() const { return qRound(Avance()); }
+  // The advance of the characters before that cursor position (a text
+  // written left to right).
+  qreal X(int32_t position) const { return FLigne.cursorToX(position); }
+  bool PositionValide(int32_t position) const { return FDisposition.isValidCursorPosition(position); }
+  // The glyphs of the characters [debut, debut + longueur), placed as in the
+  // whole text; all of them by default.
+  QList<QGlyphRun> Glyphes(int32_t debut = -1, int32_t longueur = -1) const {
+    return FLigne.glyphRuns(debut, longueur);
+  }
+  // The baseline of the glyphs below the line's top.
+  qreal Base() const { return FLigne.ascent(); }
+  // False when a run is written right to left: the advance of a start is
+  // then not the position of a cursor.
+  bool GaucheADroite() const {
+    if (std::all_of(FTexte.cbegin(), FTexte.cend(), [](QChar c) { return c.unicode() < 0x0590; })) return true;
+    const QList<QGlyphRun> runs = Glyphes();
+    return std::none_of(runs.cbegin(), runs.cend(), [](const QGlyphRun& run) { return run.isRightToLeft(); });
+  }
+
+ private:
+  QString FTexte;
+  QTextLayout FDisposition;
+  QTextLine FLigne;
+};
+
+// The ellipsis of a font shaped once: its advance and its glyphs, placed
+// from its origin at the font's line top.
+struct TPointsPolice {
+  qreal Avance = 0;
+  QList<QGlyphRun> Glyphes;
+};
+// Nil for a font that does not draw "…".
+const TPointsPolice* PointsPolice(const QFont& police);
 
 // Measures lines in one font, tabs expanded at eight average characters
 // under DT_EXPANDTABS.
@@ -69,6 +129,12 @@ class TMesureLignes {
     if (Largeur(ligne) <= largeur) return ligne;
     return FMesure.elidedText(ligne, Qt::ElideRight, std::max(largeur, 0));
   }
+  // The line shaped once, or nothing for a line with tabs to expand.
+  std::unique_ptr<TFaconnage> Faconner(const QString& ligne) const {
+    if (!Cumulable(ligne)) return nullptr;
+    return std::make_unique<TFaconnage>(ligne, FPolice);
+  }
+  const QFont& Police() const { return FPolice; }
   // The text cut with "…" always at its end, within the width.
   QString EllipseForcee(const QString& texte, int32_t largeur) const {
     const QString avec = FMesure.elidedText(texte + kPoints, Qt::ElideRight, std::max(largeur, 0));
@@ -151,20 +217,138 @@ class TMiseEnPage {
         if ((FDrapeaux & DT_WORDBREAK) != 0)
           Couper(p);
         else
-          Ajouter(p.Texte, p.Debut, FMesure.Largeur(p.Texte));
+          Ajouter(p.Texte, p.Debut);
       }
       if ((FDrapeaux & DT_CALCRECT) == 0) Ellipses(ecrit, hauteur);
     }
     Placer(souligne, hauteur);
+    if ((FDrapeaux & DT_CALCRECT) == 0) GarderGlyphes();
     return std::move(FResultat);
   }
 
  private:
   bool Complet() const { return FLignesUtiles > 0 && static_cast<int32_t>(FResultat.Lignes.size()) >= FLignesUtiles; }
 
-  void Ajouter(const QString& ligne, int32_t debut, int32_t largeur) {
-    FResultat.Lignes.push_back({ligne, largeur, 0, -1});
+  // The line shaped and measured once.
+  void Ajouter(const QString& ligne, int32_t debut) {
+    auto faconnage = FMesure.Faconner(ligne);
+    TMiseEnPageTexte::TLigne l;
+    l.Texte = ligne;
+    l.Largeur = faconnage ? faconnage->Largeur() : FMesure.Largeur(ligne);
+    FResultat.Lignes.push_back(std::move(l));
     FDebuts.push_back(debut);
+    FFaconnages.push_back(std::move(faconnage));
+  }
+
+  // The line that a longer piece shaped starts with, written from the
+  // piece's shaping: its glyphs up to its end, its advance there (measured
+  // on its own when that does not fit, or when the piece is not written
+  // left to right).
+  // The piece stays with the line: an end ellipsis cuts it there.
+  void AjouterDebutDe(const QString& ligne, int32_t debut, std::unique_ptr<TFaconnage> piece) {
+    const auto n = static_cast<int32_t>(ligne.size());
+    const int32_t largeur = qRound(piece->X(n));
+    if (n == 0 || largeur > FLargeur || !piece->PositionValide(n) || !piece->GaucheADroite()) {
+      Ajouter(ligne, debut);
+      return;
+    }
+    TMiseEnPageTexte::TLigne l;
+    l.Texte = ligne;
+    l.Largeur = largeur;
+    if ((FDrapeaux & DT_CALCRECT) == 0) {
+      l.Glyphes = piece->Glyphes(0, n);
+      l.BaseGlyphes = piece->Base();
+      l.Faconnee = true;
+    }
+    FResultat.Lignes.push_back(std::move(l));
+    FDebuts.push_back(debut);
+    FFaconnages.emplace_back();
+    FPieces.resize(FResultat.Lignes.size());
+    FPieces.back() = std::move(piece);
+  }
+
+  // Under an end ellipsis, the lines shown are all there: what follows only
+  // tells that the text goes on, and is neither measured nor written.
+  bool LigneEnTrop() const {
+    return (FDrapeaux & (DT_WORDBREAK | DT_END_ELLIPSIS | DT_CALCRECT)) == (DT_WORDBREAK | DT_END_ELLIPSIS) &&
+           static_cast<int32_t>(FResultat.Lignes.size()) == FLignesUtiles - 1;
+  }
+
+  // An empty line, or one that Elider fills.
+  void AjouterVide(int32_t debut) {
+    FResultat.Lignes.emplace_back();
+    FDebuts.push_back(debut);
+    FFaconnages.emplace_back();
+  }
+
+  // The glyphs of the lines that their shaping writes as they are.
+  void GarderGlyphes() {
+    for (size_t i = 0; i < FResultat.Lignes.size(); ++i) {
+      auto& ligne = FResultat.Lignes[i];
+      const TFaconnage* faconnage = FFaconnages[i].get();
+      if (ligne.Faconnee || faconnage == nullptr) continue;
+      ligne.Glyphes = faconnage->Glyphes();
+      ligne.BaseGlyphes = faconnage->Base();
+      ligne.Faconnee = true;
+    }
+  }
+
+  // Line i becomes the text cut with "…" within the width: only when it is
+  // wider, unless forced. The cut is found on the text's own shaping and
+  // the line written with its glyphs up to the cut, then the font's
+  // ellipsis; a text written right to left, a font without "…" or a width
+  // where no character fits go through QFontMetrics::elidedText.
+  void Elider(size_t i, const QString& texte, std::unique_ptr<TFaconnage> faconnage, bool forcee) {
+    auto& ligne = FResultat.Lignes[i];
+    if (!faconnage) faconnage = FMesure.Faconner(texte);
+    if (faconnage && !forcee && faconnage->Largeur() <= FLargeur) {
+      ligne.Texte = texte;
+      ligne.Largeur = faconnage->Largeur();
+      FFaconnages[i] = std::move(faconnage);
+      return;
+    }
+    const TPointsPolice* points = faconnage && faconnage->GaucheADroite() ? PointsPolice(FMesure.Police()) : nullptr;
+    const int32_t coupe = points ? Coupure(*faconnage, texte, FLargeur - points->Avance, forcee) : 0;
+    if (coupe > 0) {
+      const qreal x = faconnage->X(coupe);
+      ligne.Texte = texte.left(coupe) + kPoints;
+      ligne.Largeur = qRound(x + points->Avance);
+      ligne.Glyphes = faconnage->Glyphes(0, coupe);
+      for (QGlyphRun run : points->Glyphes) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& position : positions) position.rx() += x;
+        run.setPositions(positions);
+        ligne.Glyphes.append(run);
+      }
+      ligne.BaseGlyphes = faconnage->Base();
+      ligne.Faconnee = true;
+      FFaconnages[i].reset();
+      return;
+    }
+    ligne.Texte = forcee ? FMesure.EllipseForcee(texte, FLargeur) : FMesure.Ellipse(texte, FLargeur);
+    FFaconnages[i] = FMesure.Faconner(ligne.Texte);
+    ligne.Largeur = FFaconnages[i] ? FFaconnages[i]->Largeur() : FMesure.Largeur(ligne.Texte);
+  }
+
+  // The most characters of the text, up to a cursor position, whose advance
+  // stays within the room: all of them only when forced (the ellipsis goes
+  // after them anyway); 0 when none fits.
+  static int32_t Coupure(const TFaconnage& faconnage, const QString& texte, qreal place, bool forcee) {
+    const int32_t n = static_cast<int32_t>(texte.size());
+    // The shaping may hold the text's start only.
+    const int32_t limite = std::min(forcee ? n : n - 1, static_cast<int32_t>(faconnage.Texte().size()));
+    if (limite <= 0 || place <= 0) return 0;
+    int32_t bas = 0;
+    int32_t haut = limite;
+    while (bas < haut) {
+      const int32_t milieu = bas + (haut - bas + 1) / 2;
+      if (faconnage.X(milieu) <= place + 0.001)
+        bas = milieu;
+      else
+        haut = milieu - 1;
+    }
+    while (bas > 0 && !faconnage.PositionValide(bas)) --bas;
+    return bas;
   }
 
   // Breaks a paragraph between words at the width.
@@ -172,7 +356,7 @@ class TMiseEnPage {
     const QString& texte = p.Texte;
     const int32_t n = static_cast<int32_t>(texte.size());
     if (n == 0) {
-      Ajouter(QString(), p.Debut, 0);
+      AjouterVide(p.Debut);
       return;
     }
     // No line holds more characters than pixels and a margin: the rest of
@@ -181,14 +365,29 @@ class TMiseEnPage {
     const std::vector<double> cumul = FMesure.Cumulable(texte) ? FMesure.Cumul(texte) : std::vector<double>();
     // Whether texte[debut, fin) fits the width. The letters' summed advances
     // answer at once when they fit; past the width the piece is measured
-    // whole, kerning included, as its line is measured and written.
+    // whole, kerning included, as its line is measured and written. The
+    // last piece shaped is kept: the line that ends before it is written
+    // from its shaping.
+    std::unique_ptr<TFaconnage> piece;
+    int32_t pieceDebut = -1;
+    int32_t pieceFin = -1;
     const auto tient = [&](int32_t debut, int32_t fin) {
       if (!cumul.empty() && cumul[static_cast<size_t>(fin)] - cumul[static_cast<size_t>(debut)] <= FLargeur + 0.01)
         return true;
-      return FMesure.Largeur(texte.mid(debut, fin - debut)) <= FLargeur;
+      const QString morceau = texte.mid(debut, fin - debut);
+      if (cumul.empty()) return FMesure.Largeur(morceau) <= FLargeur;
+      piece = std::make_unique<TFaconnage>(morceau, FMesure.Police());
+      pieceDebut = debut;
+      pieceFin = fin;
+      return piece->Largeur() <= FLargeur;
     };
     int32_t debut = 0;
     while (debut < n && !Complet()) {
+      // The line after the last one shown only tells that the text goes on.
+      if (LigneEnTrop()) {
+        AjouterVide(p.Debut + debut);
+        break;
+      }
       const int32_t m = static_cast<int32_t>(std::min<int64_t>(n - debut, prise));
       const bool toutPris = debut + m >= n;
       const QString reste = texte.mid(debut, m);
@@ -219,8 +418,8 @@ class TMiseEnPage {
         while (mot < n && !EstBlanc(texte.at(mot))) ++mot;
         mot -= debut;
         if ((FDrapeaux & DT_WORD_ELLIPSIS) != 0) {
-          const QString coupe = FMesure.Ellipse(reste.left(std::min(mot, m)), FLargeur);
-          Ajouter(coupe, p.Debut + debut, FMesure.Largeur(coupe));
+          AjouterVide(p.Debut + debut);
+          Elider(FResultat.Lignes.size() - 1, reste.left(std::min(mot, m)), nullptr, false);
           debut += mot;
           while (debut < n && EstBlanc(texte.at(debut))) ++debut;
           continue;
@@ -231,7 +430,10 @@ class TMiseEnPage {
       QString ligne = reste.left(fin);
       const bool derniere = debut + suite >= n;
       while (!ligne.isEmpty() && EstBlanc(ligne.back()) && !derniere) ligne.chop(1);
-      Ajouter(ligne, p.Debut + debut, FMesure.Largeur(ligne));
+      if (piece && pieceDebut == debut && pieceFin >= debut + ligne.size())
+        AjouterDebutDe(ligne, p.Debut + debut, std::move(piece));
+      else
+        Ajouter(ligne, p.Debut + debut);
       debut += suite;
       while (debut < n && EstBlanc(texte.at(debut))) ++debut;
     }
@@ -265,14 +467,21 @@ class TMiseEnPage {
         reste.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
         lignes.resize(visibles);
         FDebuts.resize(visibles);
-        lignes.back().Texte = FMesure.EllipseForcee(reste.simplified(), FLargeur);
-        lignes.back().Largeur = FMesure.Largeur(lignes.back().Texte);
+        FFaconnages.resize(visibles);
+        // The last line's piece, shaped to find where it breaks, starts the
+        // text to cut when its blanks are single spaces and it goes past the
+        // width (the cut then lies within it).
+        const QString suite = reste.simplified();
+        std::unique_ptr<TFaconnage> piece;
+        if (visibles - 1 < FPieces.size() && FPieces[visibles - 1] && FPieces[visibles - 1]->Largeur() > FLargeur &&
+            suite.startsWith(FPieces[visibles - 1]->Texte()))
+          piece = std::move(FPieces[visibles - 1]);
+        Elider(visibles - 1, suite, std::move(piece), true);
       }
     }
-    for (auto& ligne : lignes) {
-      if (ligne.Largeur <= FLargeur) continue;
-      ligne.Texte = FMesure.Ellipse(ligne.Texte, FLargeur);
-      ligne.Largeur = FMesure.Largeur(ligne.Texte);
+    for (size_t i = 0; i < lignes.size(); ++i) {
+      if (lignes[i].Largeur <= FLargeur || lignes[i].Faconnee) continue;
+      Elider(i, lignes[i].Texte, std::move(FFaconnages[i]), false);
     }
   }
 
@@ -307,6 +516,10 @@ class TMiseEnPage {
   int32_t FLignesUtiles = 0;
   TMiseEnPageTexte FResultat;
   std::vector<int32_t> FDebuts;
+  // The shaping of each line while it is written as it is.
+  std::vector<std::unique_ptr<TFaconnage>> FFaconnages;
+  // The longer piece whose shaping a line was written from, by line.
+  std::vector<std::unique_ptr<TFaconnage>> FPieces;
 };
 
 struct TCleMiseEnPage {
@@ -367,6 +580,43 @@ Table& TableSelonPolices() {
     generation = courante;
   }
   return table;
+}
+
+// A text that TextOut writes, shaped once per font: its extent, its glyphs
+// placed from its top-left corner and their baseline.
+struct TTexteEcrit {
+  QSize Etendue;
+  QList<QGlyphRun> Glyphes;
+  qreal Base = 0;
+};
+
+// Lists write the same captions and glyphs at every repaint: kept.
+const TTexteEcrit& TexteEcrit(const QFont& police, const QString& texte) {
+  auto& gardes = TableSelonPolices<QHash<TCleEtendue, TTexteEcrit>>();
+  TCleEtendue cle{texte, ClePolice(police)};
+  if (const auto trouve = gardes.constFind(cle); trouve != gardes.cend()) return trouve.value();
+  if (gardes.size() >= kEtenduesGardees) gardes.clear();
+  const TFaconnage faconnage(texte, police);
+  return gardes
+      .insert(std::move(cle), TTexteEcrit{QSize(faconnage.Largeur(), MesuresPolice(police).Hauteur),
+                                          faconnage.Glyphes(), faconnage.Base()})
+      .value();
+}
+
+const TPointsPolice* PointsPolice(const QFont& police) {
+  auto& gardees = TableSelonPolices<QHash<QString, std::optional<TPointsPolice>>>();
+  const QString& cle = ClePolice(police);
+  auto trouvee = gardees.find(cle);
+  if (trouvee == gardees.end()) {
+    if (gardees.size() >= kEtenduesGardees) gardees.clear();
+    std::optional<TPointsPolice> points;
+    if (QFontMetrics(police).inFont(kPoints)) {
+      const TFaconnage faconnage(QString(kPoints), police);
+      points = TPointsPolice{faconnage.Avance(), faconnage.Glyphes()};
+    }
+    trouvee = gardees.insert(cle, std::move(points));
+  }
+  return trouvee->has_value() ? &**trouvee : nullptr;
 }
 
 }  // namespace
@@ -560,15 +810,19 @@ class TSansLissage {
 
 }  // namespace
 
-void TCanvas::TextOut(int32_t x, int32_t y, const QString& texte) {
+void TCanvas::TextOut(int32_t x, int32_t y, const QString& texte) { TextOut(x, y, texte, Peintre().font()); }
+
+void TCanvas::TextOut(int32_t x, int32_t y, const QString& texte, const QFont& police) {
   if (FEtat->Capture != nullptr) {
     FEtat->Capture->TextOut(x, y, texte);
     return;
   }
   QPainter& peintre = Peintre();
-  if (BrushStyle() == bsSolid) peintre.fillRect(QRect(QPoint(x, y), TextExtent(texte)), peintre.brush().color());
+  const TTexteEcrit& ecrit = TexteEcrit(police, texte);
+  if (BrushStyle() == bsSolid) peintre.fillRect(QRect(QPoint(x, y), ecrit.Etendue), peintre.brush().color());
   const TCrayonTexte crayon(peintre, FontColor());
-  peintre.drawText(QPoint(x, y + MesuresPolice(peintre.font()).Ascent), texte);
+  const QPointF origine(x, y + MesuresPolice(police).Ascent - ecrit.Base);
+  for (const QGlyphRun& run : ecrit.Glyphes) peintre.drawGlyphRun(origine, run);
 }
 
 int32_t TCanvas::DrawText(QRect& rectangle, const QString& texte, uint32_t drapeaux) {
@@ -600,7 +854,10 @@ int32_t TCanvas::DrawText(QRect& rectangle, const QString& texte, uint32_t drape
     int32_t y = rectangle.top() + mise->Y;
     for (const auto& ligne : mise->Lignes) {
       const int32_t x = rectangle.left() + ligne.X;
-      if (tabulations && ligne.Texte.contains(QLatin1Char('\t'))) {
+      if (ligne.Faconnee) {
+        const QPointF origine(x, y + MesuresPolice(police).Ascent - ligne.BaseGlyphes);
+        for (const QGlyphRun& run : ligne.Glyphes) peintre.drawGlyphRun(origine, run);
+      } else if (tabulations && ligne.Texte.contains(QLatin1Char('\t'))) {
         QTextOption option;
         option.setTabStopDistance(8.0 * mesure.averageCharWidth());
         peintre.drawText(QRectF(x, y, std::numeric_limits<int16_t>::max(), mise->HauteurLigne), ligne.Texte, option);
@@ -734,14 +991,15 @@ void TCanvas::EcrireTexteDansRect(const QRect& rectangle, const QString& texte, 
 }
 
 void TCanvas::EcrireTexteAvecHalo(int32_t x, int32_t y, const QString& texte, const QColor& couleurTexte,
-                                  const QColor& couleurHalo, int32_t epaisseur) {
+                                  const QColor& couleurHalo, int32_t epaisseur, const QFont* police) {
   SetBrushStyle(bsClear);
   SetFontColor(couleurHalo);
+  const QFont& ecriture = police != nullptr ? *police : Peintre().font();
   const int32_t e = epaisseur;
   const QPoint decalages[] = {{-e, -e}, {0, -e}, {e, -e}, {e, 0}, {-e, 0}, {-e, e}, {0, e}, {e, e}};
-  for (const QPoint& d : decalages) TextOut(x + d.x(), y + d.y(), texte);
+  for (const QPoint& d : decalages) TextOut(x + d.x(), y + d.y(), texte, ecriture);
   SetFontColor(couleurTexte);
-  TextOut(x, y, texte);
+  TextOut(x, y, texte, ecriture);
 }
 
 void TCanvas::RemplirRectAlpha(int32_t alpha, const QRect& rectangle, TColor couleurCadre, TColor couleur) {

@@ -26,6 +26,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -79,6 +81,12 @@ struct TMiseEnPageTexte {
     int32_t X = 0;
     // The position in Texte of the character that a prefix underlines, or -1.
     int32_t Souligne = -1;
+    // The line shaped once, as it is written: its glyphs placed from the
+    // line's left at its top, their baseline at BaseGlyphes. Not for a line
+    // with tabs to expand, nor for a layout that only measures.
+    bool Faconnee = false;
+    QList<QGlyphRun> Glyphes;
+    qreal BaseGlyphes = 0;
   };
   std::vector<TLigne> Lignes;
   int32_t HauteurLigne = 0;
@@ -94,8 +102,10 @@ struct TMiseEnPageTexte {
 // DT_END_ELLIPSIS a line wider than the rectangle ends with "…", and a
 // wrapped text taller than the rectangle ends at its last whole line with
 // "…" (not under DT_CALCRECT, which counts every line). Without DT_NOPREFIX
-// "&" underlines the next character and "&&" writes one. Cached by text,
-// font, size and flags.
+// "&" underlines the next character and "&&" writes one. Each line is
+// shaped once: its width and the glyphs that draw it come from that shaping
+// (an ellipsis cuts the line where its own shaping reaches the width).
+// Cached by text, font, size and flags.
 std::shared_ptr<const TMiseEnPageTexte> MettreEnPageTexte(const QFont& police, const QString& texte,
                                                           const QSize& place, uint32_t drapeaux);
 // What DrawText writes in a rectangle of that size: the lines of the layout.
@@ -171,6 +181,10 @@ class TCanvas {
   // Writes the text from its top-left corner, over the brush unless clear;
   // without device context hands it to the capture.
   void TextOut(int32_t x, int32_t y, const QString& texte);
+  // TextOut in that font, the canvas's own left as it is: the painters of
+  // glyphs that switch fonts from one glyph to the next set none. A text is
+  // shaped once per font and kept.
+  void TextOut(int32_t x, int32_t y, const QString& texte, const QFont& police);
   // Writes the text in the rectangle by the DrawText flags; with
   // DT_CALCRECT only measures, the rectangle taking the text's width and
   // height. Answers the text's height.
@@ -208,9 +222,9 @@ class TCanvas {
                            int32_t dy = 0);
   // The text eight times around (x, y) at that thickness in the halo
   // colour on a clear brush, then at (x, y) in the text colour (kept as
-  // the font's afterwards).
+  // the font's afterwards); in the canvas's font, or in the one given.
   void EcrireTexteAvecHalo(int32_t x, int32_t y, const QString& texte, const QColor& couleurTexte,
-                           const QColor& couleurHalo, int32_t epaisseur);
+                           const QColor& couleurHalo, int32_t epaisseur, const QFont* police = nullptr);
 
   // The colour filled over the rectangle at that opacity (0 to 255: 0
   // leaves the pixels), then a frame in the frame colour unless clNone.

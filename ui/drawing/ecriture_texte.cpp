@@ -1,6 +1,7 @@
 #include "ui/drawing/ecriture_texte.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -24,7 +25,10 @@ void EcrireTexteFormate(TCanvas canvas, const QRect& rectangle, const QString& t
 void CentrerRectTexteVerticalement(TCanvas canvas, QRect& rectangle, const QString& texte, uint32_t drapeaux,
                                    int32_t marge) {
   QRect mesure = rectangle;
-  const int32_t n = canvas.DrawText(mesure, texte, drapeaux | DT_CALCRECT);
+  // One line is the font's line high whatever its text: nothing to lay out.
+  const int32_t n = (drapeaux & DT_SINGLELINE) != 0 && !texte.isEmpty()
+                        ? MesuresPolice(canvas.Peintre().font()).Hauteur
+                        : canvas.DrawText(mesure, texte, drapeaux | DT_CALCRECT);
   const int32_t hauteur = rectangle.height();
   if (n - 2 * marge <= hauteur) {
     rectangle = QRect(rectangle.left(), rectangle.top() + (hauteur - n) / 2, rectangle.width(), n);

@@ -310,7 +310,9 @@ std::unordered_map<TCleAjustement, TAjustement, THachageAjustement>& Ajustements
 // characters are traced either way.
 void MesurerElement(TCanvas canvas, TypeDrawInfo& element, bool policeIcones) {
   const QSize boite = element.ZoneRect.size();
-  element.FontName = policeIcones ? QString::fromUtf16(kFamillePoliceIcones) : u"Arial"_qs;
+  static const QString kIcones = QString::fromUtf16(kFamillePoliceIcones);
+  static const QString kArial = u"Arial"_qs;
+  element.FontName = policeIcones ? kIcones : kArial;
   element.Gras = !policeIcones;
   auto& ajustements = AjustementsConnus();
   const TCleAjustement cle{element.Texte, policeIcones, boite};
@@ -445,13 +447,14 @@ QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte
     canvas.FillRect(rectangle);
   }
   canvas.SetBrushStyle(bsClear);
-  canvas.SetFont(PoliceElement(principal));
+  // The glyphs are written in their fonts without setting them on the
+  // painter: a font set there is made anew for the device at each glyph.
   if (secours) {
     if (texte.size() == 1 && EstGlypheDessinable(texte.at(0).unicode()))
       DessinerGlypheDeSecours(canvas, principal.ZoneRect, texte.at(0).unicode(), canvas.FontColor());
   } else {
     canvas.TextOut(principal.ZoneRect.left() - principal.Origin.x(), principal.ZoneRect.top() - principal.Origin.y(),
-                   principal.Texte);
+                   principal.Texte, PoliceElement(principal));
   }
   if (!avecSup || sup.Size.isEmpty()) return principal.ZoneRect;
 
@@ -471,12 +474,17 @@ QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte
     RemplirDisqueSuperposition(canvas, QRect(sup.ZoneRect.topLeft(), sup.Size).adjusted(-dx, -dy, dx, dy));
   }
   canvas.SetBrushStyle(bsClear);
-  canvas.SetFont(PoliceElement(sup));
-  canvas.SetFontColor(couleurSuperposition);
+  // A capturing canvas records the main text only.
+  if (!canvas.HandleAllocated()) return principal.ZoneRect;
   const QPoint coin = sup.ZoneRect.topLeft() - sup.Origin;
-  DessinerTexteAvecHalo(canvas, QRect(coin, QSize(sup.ZoneRect.width() * 2, sup.ZoneRect.height() * 2)), sup.Texte,
-                        DT_NOPREFIX, odtUneLigne | odtSansEllipse | (fond == fspHalo ? odtHalo : 0),
-                        fond == fspHalo ? CouleurRGB(static_cast<uint32_t>(e.rgb() & 0xFFFFFF)) : clNone);
+  const QFont policeSup = PoliceElement(sup);
+  if (fond == fspHalo) {
+    canvas.EcrireTexteAvecHalo(coin.x(), coin.y(), sup.Texte, couleurSuperposition,
+                               CouleurQt(CouleurRGB(static_cast<uint32_t>(e.rgb() & 0xFFFFFF))), 1, &policeSup);
+  } else {
+    canvas.SetFontColor(couleurSuperposition);
+    canvas.TextOut(coin.x(), coin.y(), sup.Texte, policeSup);
+  }
   return principal.ZoneRect;
 }
 

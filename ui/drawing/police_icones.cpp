@@ -85,9 +85,12 @@ bool GlypheDansPoliceIcones(uint32_t code) {
 }
 
 QString CaracteresAffichables(const QString& caracteres) {
+  const auto affichable = [](char32_t code) { return code < 0xE000 || code > 0xF8FF || GlypheDansPoliceIcones(code); };
+  // A lone glyph, what painters mostly write, is kept or dropped whole.
+  if (caracteres.size() == 1) return affichable(caracteres.at(0).unicode()) ? caracteres : QString();
   QString resultat;
   for (const char32_t code : caracteres.toUcs4())
-    if (code < 0xE000 || code > 0xF8FF || GlypheDansPoliceIcones(code)) resultat.append(QString::fromUcs4(&code, 1));
+    if (affichable(code)) resultat.append(QString::fromUcs4(&code, 1));
   return resultat;
 }
 
