@@ -1,5 +1,8 @@
 #include "tables/table_affichage_liste.h"
 
+#include "foundation/base/exceptions.h"
+#include "foundation/base/textes_ressources.h"
+
 #include <algorithm>
 #include <set>
 
@@ -68,6 +71,10 @@ void THookXiModification::ApresSuppression(std::span<const Cardinal> numeros) { 
 
 void THookXiModification::SurVidage() { Signaler({}, gmxVidage); }
 
+namespace {
+OV_TEXTE_RESSOURCE(SChampTriNonEntier, "Champ de tri \"%s\" : un champ entier est attendu");
+}  // namespace
+
 TXiTableAffListe_::TXiTableAffListe_(const TypeClasseArticleXi& classeArticle) : TCustomXi(classeArticle) {
   FInterfaceur = Creer<TInterfaceurListe>(this);
   TInterfaceurListe* i = FInterfaceur.get();
@@ -118,10 +125,16 @@ void TXiTableAffListe_::Configurer(const QString& champPere, const QString& cham
   FInfoChampDeploye = lier(champDeploye, InfosTypeDe<bool>());
   FInfoChampVisible = lier(champVisible, InfosTypeDe<bool>());
   FNomChampPere = FInfoChampPere ? champPere : QString();
+  // The rank is written into the sort field: anything but an Integer field
+  // would be overwritten at every order.
+  const TInfoChamp* tri = champs->GetInfoChamp(champTri);
+  if (!tri || tri->GetTypeInfo() != InfosTypeDe<int32_t>()) throw EArgumentException(SChampTriNonEntier, {champTri});
   FInterfaceur->SetEstArbre(!champPere.isEmpty());
+  // "!Champ" admits the rows whose Boolean field is False.
+  const QString nomFiltre = champVisible.startsWith(u'!') ? champVisible.mid(1) : champVisible;
+  const bool filtre = lier(nomFiltre, InfosTypeDe<bool>()) != nullptr;
   FInterfaceur->SetIndexTri(
-      TIndexComparaison_::CreateSurChamps(this, {champTri}, false, FInfoChampVisible ? champVisible : QString()));
-  const TInfoChamp* tri = ChampDerive(this, champTri);
+      TIndexComparaison_::CreateSurChamps(this, {champTri}, false, filtre ? champVisible : QString(), FabriqueOrdreTri()));
   const auto comparer = [this](const void* a, const void* b) { return ComparerPourTri(a, b); };
   FChampTriPlat = CreerChampTri(this, tri, comparer);
   FChampTriArbre = FInfoChampPere ? CreerChampTriAvecParente(this, tri, FInfoChampPere, comparer) : nullptr;

@@ -26,11 +26,13 @@
 #include "tables/custom_xi.h"
 #include "tables/index_xi.h"
 #include "tables/interfaceur_liste.h"
+#include "tables/xi.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace orvane {
@@ -142,6 +144,9 @@ class TXiTableAffListe_ : public TCustomXi {
   bool DeployerArticle(Cardinal numero, void* tmp, bool deployer);
   void LancerCalculVisibilite();
 
+  // Builds the sort order of Configurer (a typed order in a typed table).
+  virtual TIndexComparaison_::TFabriqueOrdre FabriqueOrdreTri() const { return nullptr; }
+
   bool FSansDeploiementParCumul = false;
 
  private:
@@ -190,12 +195,43 @@ class TAccesTableAff : public Base {
     TCustomXi::LireArticle(numero, &contenu);
     return contenu;
   }
+  // The article object itself, not a copy; nil and false when absent.
+  bool TryGetArticle(Cardinal numero, TArticle<T>*& article) const {
+    article = static_cast<TArticle<T>*>(this->Article(numero, TCustomXi::cModeNil));
+    return article != nullptr;
+  }
+  // The article object; an absent number is answered by mode
+  // (TCustomXi::TypeModeArticle: nil, exception or the default article).
+  TArticle<T>* GetArticle(Cardinal numero, int32_t mode) const {
+    return static_cast<TArticle<T>*>(this->Article(numero, mode));
+  }
+
+  // The articles in number order, each with its number and article object.
+  //
+  //   for (auto e = table->GetEnumerateur(); e.MoveNext();) use(e.Numero(), e.Article()->FContenu);
+  class TEnumerateur {
+   public:
+    explicit TEnumerateur(const TAccesTableAff* table) : FTable(table), FCurseur(table) {}
+    bool MoveNext() { return FCurseur.MoveNext(); }
+    Cardinal Numero() const { return FCurseur.Current(); }
+    TArticle<T>* Article() const { return FTable->GetArticle(FCurseur.Current(), TCustomXi::cModeNil); }
+
+   private:
+    const TAccesTableAff* FTable;
+    TEnumerateurArticlesXi FCurseur;
+  };
+  TEnumerateur GetEnumerateur() const { return TEnumerateur(this); }
 };
 
 // A display table over rows of type T: its decisions in typed form.
 template <class T>
 class TXiTableAffListe : public TAccesTableAff<T, TXiTableAffListe_> {
  public:
+  // Compares two rows for a sort field: below 0 when a sorts first.
+  using TComparaisonContenus = std::function<int32_t(const T& a, const T& b)>;
+  // Whether an article is visible, from its number.
+  using TCalculVisibiliteNumero = std::function<bool(Cardinal numero)>;
+
   bool CalculerVisibiliteArticle(Cardinal numero, const void* contenu) override {
     return CalculerVisibiliteContenu(numero, *static_cast<const T*>(contenu));
   }
@@ -209,6 +245,18 @@ class TXiTableAffListe : public TAccesTableAff<T, TXiTableAffListe_> {
     SurDeploiementContenu(numero, *static_cast<const T*>(contenu), deployer);
   }
 
+  // A sort-field updater on the Integer field of that name, in the order of
+  // the comparison; raises Exception for a field the row does not have.
+  virtual IPtr<IChampTri> CreerChampTri(const QString& nomChamp, TComparaisonContenus comparaison) {
+    return orvane::CreerChampTri(this, ChampDerive(this, nomChamp), Adapter(std::move(comparaison)));
+  }
+  // The same over the tree linked by the Cardinal parent field: each row
+  // after its parent, siblings in the comparison's order.
+  virtual IPtr<IChampTri> CreerChampTriAvecParente(const QString& nomChamp, const QString& nomChampParent,
+                                                   TComparaisonContenus comparaison) {
+    return orvane::CreerChampTriAvecParente(this, ChampDerive(this, nomChamp), ChampDerive(this, nomChampParent),
+                                            Adapter(std::move(comparaison)));
+  }
   // 0 here: article numbers decide.
   virtual int32_t ComparerContenus(const T& /*contenu1*/, const T& /*contenu2*/) { return 0; }
   virtual bool EstDeployableContenu(Cardinal numero, const T& contenu) {
@@ -216,6 +264,30 @@ class TXiTableAffListe : public TAccesTableAff<T, TXiTableAffListe_> {
   }
   virtual void SurDeploiementContenu(Cardinal /*numero*/, const T& /*contenu*/, bool /*deployer*/) {}
   virtual bool CalculerVisibiliteContenu(Cardinal /*numero*/, const T& /*contenu*/) { return true; }
+
+  // The sort order of the lines as a typed order; nil when the order set is
+  // not one (SetIndexTri of an untyped order) or before any.
+  TIndexComparaison<T>* ComparaisonCourante() const {
+    return dynamic_cast<TIndexComparaison<T>*>(this->GetIndexTri());
+  }
+  // A calculator of the Boolean field of that name, propagated from parents
+  // through the Cardinal parent field, each value computed by calcul.
+  IPtr<IMajChampBool> CreerCalculChampBoolAvecParente(const QString& nomChamp, const QString& nomChampParent,
+                                                      TCalculVisibiliteNumero calcul) {
+    return orvane::CreerCalculChampBoolAvecParente(
+        this, ChampDerive(this, nomChamp), ChampDerive(this, nomChampParent),
+        [calcul = std::move(calcul)](Cardinal numero, const void*) { return calcul(numero); });
+  }
+
+ protected:
+  TIndexComparaison_::TFabriqueOrdre FabriqueOrdreTri() const override { return &TIndexComparaison<T>::Fabriquer; }
+
+ private:
+  static TComparateurChampTri Adapter(TComparaisonContenus comparaison) {
+    return [comparaison = std::move(comparaison)](const void* a, const void* b) {
+      return comparaison(*static_cast<const T*>(a), *static_cast<const T*>(b));
+    };
+  }
 };
 
 }  // namespace orvane
