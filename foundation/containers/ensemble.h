@@ -304,6 +304,13 @@ class TypeEnsemble {
     int32_t p = 0;
     return Chercher(valeur, 0, p, Comparaison());
   }
+  // True when every value of the array is in the set (an empty array: true).
+  bool ContientTout(std::span<const T> valeurs) const {
+    return std::all_of(valeurs.begin(), valeurs.end(), [this](const T& v) { return Contains(v); });
+  }
+  bool ContientTout(std::initializer_list<T> valeurs) const {
+    return ContientTout(std::span<const T>(valeurs.begin(), valeurs.size()));
+  }
   // Binary search: true and the position of the equal element, or false and
   // the position where the value would be inserted.
   bool FindPos(const T& valeur, int32_t& position) const { return Chercher(valeur, 0, position, Comparaison()); }

@@ -266,6 +266,9 @@ TEST(TypeEnsemble, Exemples) {
   EXPECT_TRUE(a.IsEqual({1, 3, 5, 7}));
   a.Remove({1, 7, 8});
   EXPECT_TRUE(a.IsEqual({3, 5}));
+  EXPECT_TRUE(a.ContientTout({5, 3, 5}));
+  EXPECT_FALSE(a.ContientTout({3, 4}));
+  EXPECT_TRUE(a.ContientTout({}));
   EXPECT_TRUE(a.Remove(3));
   EXPECT_FALSE(a.Remove(3));
 
