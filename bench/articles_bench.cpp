@@ -18,7 +18,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <span>
@@ -77,13 +80,18 @@ int32_t ComparerGroupes(const void* a, const void* b, int32_t) {
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-// A table of the rows with its two orders.
+// A table of the rows with its two orders, or none.
 struct TableBench {
+  explicit TableBench(bool ordres = true) {
+    if (!ordres) return;
+    unique = TIndexComparaison_::CreateSurComparateur(xi, {}, ComparerCles, nullptr,
+                                                      TAuxDeclIndex::ProcDeclarationUnicite(true), nullptr);
+    groupes = TIndexComparaison_::CreateSurComparateur(xi, {}, ComparerGroupes, nullptr,
+                                                       TAuxDeclIndex::ProcDeclarationUnicite(false), nullptr);
+  }
   TCustomXi* xi = Creer<TCustomXi>(TArticle<TLigneBenchXi>::Classe());
-  TIndexComparaison_* unique = TIndexComparaison_::CreateSurComparateur(
-      xi, {}, ComparerCles, nullptr, TAuxDeclIndex::ProcDeclarationUnicite(true), nullptr);
-  TIndexComparaison_* groupes = TIndexComparaison_::CreateSurComparateur(
-      xi, {}, ComparerGroupes, nullptr, TAuxDeclIndex::ProcDeclarationUnicite(false), nullptr);
+  TIndexComparaison_* unique = nullptr;
+  TIndexComparaison_* groupes = nullptr;
 
   ~TableBench() { xi->Free(); }
   void Charger() {
@@ -270,56 +278,259 @@ BENCHMARK_CAPTURE(TrierNumerosParCles, Noms, &kNoms)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(TrierNumerosParCles, NomsSansCasse, &kNomsSansCasse)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TrierNumerosParCles, Groupes, &kGroupes)->Unit(benchmark::kMillisecond);
 
-// --- Free numbers ---
+// --- Deleting and adding articles ---
 
-// A table of n rows without orders loses a tenth of them in random order,
-// then gets as many new rows (which reuse the freed numbers, lowest first),
-// inside a transaction that is rolled back: beside a hand-written store of
-// the same rows (a vector of slots and a std::set of free numbers) doing the
-// same without a rollback. The counters give the cost per deletion or
-// addition of the table and of the hand-written store: the store's growth
-// from 1e4 to 1e6 rows is what random access to a larger memory costs by
-// itself, against which the table's growth is read.
-void SupprimerPuisAjouter(benchmark::State& etat) {
+// A table of n rows with its two orders beside a hand-written table of the
+// same rows: a vector of rows by number, a std::set of the free numbers
+// (lowest reused first), and a std::set of the unique keys and a
+// std::multiset of the groups with their numbers; or the table without
+// orders beside the rows and free numbers alone. Each iteration measures
+// one kind of change on both, with or without a transaction (begun before
+// the changes, validated after them, within the measure), then brings both
+// back to their first content outside the measure. The counters give the
+// cost per change of each side: their growth from 1e4 to 1e6 rows is what
+// is read, the anchor's being what random access to a larger memory costs
+// by itself.
+class TableManuelle {
+ public:
+  TableManuelle(std::span<const TLigneBenchXi> lignes, bool ordres) : FOrdres(ordres) {
+    for (const TLigneBenchXi& l : lignes) Ajouter(l);
+  }
+  void Supprimer(Cardinal c) {
+    const TLigneBenchXi& l = FLignes[c - 1];
+    Retirer(l, c);
+    if (FJournal) FJournal->push_back({false, c, l});
+    FOccupes[c - 1] = 0;
+    FLibres.insert(c);
+  }
+  Cardinal Ajouter(const TLigneBenchXi& l) {
+    if (FOrdres && !FCles.insert(l.Cle).second) return 0;
+    Cardinal c;
+    if (FLibres.empty()) {
+      FLignes.push_back(l);
+      FOccupes.push_back(1);
+      c = static_cast<Cardinal>(FLignes.size());
+    } else {
+      c = *FLibres.begin();
+      FLibres.erase(FLibres.begin());
+      FLignes[c - 1] = l;
+      FOccupes[c - 1] = 1;
+    }
+    if (FOrdres) FGroupes.emplace(l.Groupe, c);
+    if (FJournal) FJournal->push_back({true, c, {}});
+    return c;
+  }
+  // Removes the highest numbers, added last.
+  void RetirerDerniers(int32_t k) {
+    for (int32_t i = 0; i < k; ++i) {
+      const auto c = static_cast<Cardinal>(FLignes.size());
+      Retirer(FLignes.back(), c);
+      FLignes.pop_back();
+      FOccupes.pop_back();
+    }
+  }
+  // A rollback replays the journal backwards, deleted rows from it.
+  void Debuter() { FJournal.emplace(); }
+  void Valider() { FJournal.reset(); }
+  void Annuler() {
+    std::vector<Operation> journal = std::move(*FJournal);
+    FJournal.reset();
+    for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+      const Cardinal c = it->numero;
+      if (!it->ajout) {
+        const TLigneBenchXi& l = it->ligne;
+        FLignes[c - 1] = l;
+        if (FOrdres) {
+          FCles.insert(l.Cle);
+          FGroupes.emplace(l.Groupe, c);
+        }
+        FOccupes[c - 1] = 1;
+        FLibres.erase(c);
+      } else {
+        Retirer(FLignes[c - 1], c);
+        FOccupes[c - 1] = 0;
+        FLibres.insert(c);
+      }
+    }
+  }
+  size_t Taille() const { return FLignes.size() - FLibres.size(); }
+
+ private:
+  void Retirer(const TLigneBenchXi& l, Cardinal c) {
+    if (!FOrdres) return;
+    FCles.erase(l.Cle);
+    FGroupes.erase(FGroupes.find({l.Groupe, c}));
+  }
+
+  struct Operation {
+    bool ajout;
+    Cardinal numero;
+    TLigneBenchXi ligne;  // of a deletion
+  };
+  bool FOrdres;
+  std::vector<TLigneBenchXi> FLignes;
+  std::vector<uint8_t> FOccupes;
+  std::set<Cardinal> FLibres;
+  std::set<int32_t> FCles;
+  std::multiset<std::pair<uint32_t, Cardinal>> FGroupes;
+  std::optional<std::vector<Operation>> FJournal;
+};
+
+// The rows of both tables for n, kept from one benchmark to the next: every
+// iteration gives them back their first content.
+struct BancSuppressions {
+  BancSuppressions(int32_t n, bool ordres)
+      : lignes(Lignes().begin(), Lignes().begin() + n), table(ordres), manuelle(lignes, ordres) {
+    for (const TLigneBenchXi& l : lignes) table.xi->AjouterArticle(&l);
+    Placer();
+    const int32_t k = std::max(n / 10, 1);
+    victimes.resize(static_cast<size_t>(n));
+    std::iota(victimes.begin(), victimes.end(), Cardinal{1});
+    std::shuffle(victimes.begin(), victimes.end(), std::mt19937(11));
+    victimes.resize(static_cast<size_t>(k));
+    victimesCroissantes = victimes;
+    std::sort(victimesCroissantes.begin(), victimesCroissantes.end());
+    std::mt19937 alea(5);
+    // New keys above every existing one.
+    for (int32_t i = 0; i < std::max(k, kChangementsAnnules); ++i)
+      nouvelles.push_back({kLignes + i, static_cast<uint32_t>(alea() % 1000)});
+  }
+  static BancSuppressions& De(int32_t n, bool ordres) {
+    static std::map<std::pair<int32_t, bool>, std::unique_ptr<BancSuppressions>> bancs;
+    std::unique_ptr<BancSuppressions>& b = bancs[{n, ordres}];
+    if (!b) b = std::make_unique<BancSuppressions>(n, ordres);
+    return *b;
+  }
+  // The non-unique order's waiting additions placed.
+  void Placer() {
+    if (table.groupes) table.groupes->Nombre();
+  }
+  bool Complete(int32_t n) {
+    return table.xi->NombreArticles() == n && static_cast<int32_t>(manuelle.Taille()) == n &&
+           (!table.unique || (table.unique->Nombre() == n && table.groupes->Nombre() == n));
+  }
+  // The rows of the numbers deleted, back in ascending number order: each
+  // takes the lowest free number, its own.
+  void RemettreVictimes() {
+    for (const Cardinal c : victimesCroissantes) table.xi->AjouterArticle(&lignes[c - 1]);
+  }
+  void RemettreVictimesManuelle() {
+    for (const Cardinal c : victimesCroissantes) manuelle.Ajouter(lignes[c - 1]);
+  }
+
+  static constexpr int32_t kChangementsAnnules = 10000;
+  std::vector<TLigneBenchXi> lignes;
+  TableBench table;
+  TableManuelle manuelle;
+  std::vector<Cardinal> victimes;
+  std::vector<Cardinal> victimesCroissantes;
+  std::vector<TLigneBenchXi> nouvelles;
+};
+
+enum class Changement { Suppressions, Ajouts, AjoutsApresSuppressions, Annulation };
+
+void Changer(benchmark::State& etat, Changement changement, bool ordres, bool transaction) {
   const auto n = static_cast<int32_t>(etat.range(0));
-  const int32_t k = n / 10;
-  std::vector<Cardinal> victimes(static_cast<size_t>(n));
-  std::iota(victimes.begin(), victimes.end(), Cardinal{1});
-  std::shuffle(victimes.begin(), victimes.end(), std::mt19937(11));
-  victimes.resize(static_cast<size_t>(k));
-  TCustomXi* xi = Creer<TCustomXi>(TArticle<TLigneBenchXi>::Classe());
-  const std::vector<TLigneBenchXi>& lignes = Lignes();
-  for (int32_t i = 0; i < n; ++i) xi->AjouterArticle(&lignes[static_cast<size_t>(i)]);
-  std::vector<TLigneBenchXi> slots(lignes.begin(), lignes.begin() + n);
-  std::vector<uint8_t> occupes(static_cast<size_t>(n), 1);
-  bench::MesurerPaire(
-      etat,
-      [&] {
+  BancSuppressions& b = BancSuppressions::De(n, ordres);
+  TCustomXi* xi = b.table.xi;
+  if (xi->Decalage() != 0) {
+    etat.SkipWithError("numéros décalés");
+    return;
+  }
+  TableManuelle& m = b.manuelle;
+  const auto k = static_cast<int32_t>(b.victimes.size());
+  const int32_t annules = std::min(BancSuppressions::kChangementsAnnules / 2, k);
+  int32_t changements = k;
+  // The measured changes of each side, in the transaction when asked.
+  const auto mesurer = [&](bench::TChrono& c, auto&& debuter, auto&& changer, auto&& valider) {
+    c.Mesurer([&] {
+      if (transaction) debuter();
+      changer();
+      if (transaction) valider();
+    });
+  };
+  const auto propre = [&](bench::TChrono& c) {
+    const auto debuter = [&] { xi->DebuterTransaction(); };
+    const auto valider = [&] { xi->Valider(); };
+    switch (changement) {
+      case Changement::Suppressions:
+        mesurer(c, debuter, [&] { for (const Cardinal v : b.victimes) xi->SupprimerArticle(v); }, valider);
+        b.RemettreVictimes();
+        break;
+      case Changement::Ajouts:
+        mesurer(c, debuter, [&] { for (int32_t i = 0; i < k; ++i) xi->AjouterArticle(&b.nouvelles[static_cast<size_t>(i)]); },
+                valider);
+        {
+          std::vector<Cardinal> derniers(static_cast<size_t>(k));
+          std::iota(derniers.begin(), derniers.end(), static_cast<Cardinal>(n) + xi->Decalage() + 1);
+          xi->SupprimerArticles(derniers);
+        }
+        break;
+      case Changement::AjoutsApresSuppressions:
+        xi->SupprimerArticles(b.victimes);
+        b.Placer();
+        mesurer(c, debuter, [&] { b.RemettreVictimes(); }, valider);
+        break;
+      case Changement::Annulation:
         xi->DebuterTransaction();
-        for (const Cardinal c : victimes) xi->SupprimerArticle(c);
-        for (int32_t i = 0; i < k; ++i) xi->AjouterArticle(&lignes[static_cast<size_t>(i)]);
-        xi->Annuler();
-      },
-      [&] {
-        std::set<Cardinal> libres;
-        for (const Cardinal c : victimes) {
-          occupes[c - 1] = 0;
-          libres.insert(c);
-        }
-        for (int32_t i = 0; i < k; ++i) {
-          const Cardinal c = *libres.begin();
-          libres.erase(libres.begin());
-          slots[c - 1] = lignes[static_cast<size_t>(i)];
-          occupes[c - 1] = 1;
-        }
-        benchmark::DoNotOptimize(occupes.data());
-      });
-  // Deletions and additions, the rollback's share spread over them.
-  etat.counters["ns_par_operation"] = etat.counters["propre_ns"].value / (2.0 * k);
-  etat.counters["reference_ns_par_operation"] = etat.counters["reference_ns"].value / (2.0 * k);
-  xi->Free();
+        for (int32_t i = 0; i < annules; ++i) xi->SupprimerArticle(b.victimes[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < annules; ++i) xi->AjouterArticle(&b.nouvelles[static_cast<size_t>(i)]);
+        c.Mesurer([&] { xi->Annuler(); });
+        break;
+    }
+    b.Placer();  // outside the measure
+  };
+  const auto reference = [&](bench::TChrono& c) {
+    const auto debuter = [&] { m.Debuter(); };
+    const auto valider = [&] { m.Valider(); };
+    switch (changement) {
+      case Changement::Suppressions:
+        mesurer(c, debuter, [&] { for (const Cardinal v : b.victimes) m.Supprimer(v); }, valider);
+        b.RemettreVictimesManuelle();
+        break;
+      case Changement::Ajouts:
+        mesurer(c, debuter, [&] { for (int32_t i = 0; i < k; ++i) m.Ajouter(b.nouvelles[static_cast<size_t>(i)]); },
+                valider);
+        m.RetirerDerniers(k);
+        break;
+      case Changement::AjoutsApresSuppressions:
+        for (const Cardinal v : b.victimes) m.Supprimer(v);
+        mesurer(c, debuter, [&] { b.RemettreVictimesManuelle(); }, valider);
+        break;
+      case Changement::Annulation:
+        m.Debuter();
+        for (int32_t i = 0; i < annules; ++i) m.Supprimer(b.victimes[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < annules; ++i) m.Ajouter(b.nouvelles[static_cast<size_t>(i)]);
+        c.Mesurer([&] { m.Annuler(); });
+        break;
+    }
+  };
+  if (changement == Changement::Annulation) changements = 2 * annules;
+  bench::MesurerPaire(etat, propre, reference);
+  if (!b.Complete(n)) etat.SkipWithError("les tables n'ont pas retrouvé leur contenu");
+  etat.counters["ns_par_changement"] = etat.counters["propre_ns"].value / changements;
+  etat.counters["reference_ns_par_changement"] = etat.counters["reference_ns"].value / changements;
 }
-BENCHMARK(SupprimerPuisAjouter)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+#define OV_CHANGEMENT(nom, changement, ordres, transaction)                                               \
+  BENCHMARK_CAPTURE(Changer, nom, changement, ordres, transaction)                                     \
+      ->Arg(10000)                                                                                     \
+      ->Arg(100000)                                                                                    \
+      ->Arg(1000000)                                                                                   \
+      ->Unit(benchmark::kMillisecond)
+OV_CHANGEMENT(Suppressions_SansOrdre_SansTransaction, Changement::Suppressions, false, false);
+OV_CHANGEMENT(Suppressions_SansOrdre_EnTransaction, Changement::Suppressions, false, true);
+OV_CHANGEMENT(Suppressions_DeuxOrdres_SansTransaction, Changement::Suppressions, true, false);
+OV_CHANGEMENT(Suppressions_DeuxOrdres_EnTransaction, Changement::Suppressions, true, true);
+OV_CHANGEMENT(Ajouts_SansOrdre_SansTransaction, Changement::Ajouts, false, false);
+OV_CHANGEMENT(Ajouts_SansOrdre_EnTransaction, Changement::Ajouts, false, true);
+OV_CHANGEMENT(Ajouts_DeuxOrdres_SansTransaction, Changement::Ajouts, true, false);
+OV_CHANGEMENT(Ajouts_DeuxOrdres_EnTransaction, Changement::Ajouts, true, true);
+OV_CHANGEMENT(AjoutsApresSuppressions_SansOrdre_SansTransaction, Changement::AjoutsApresSuppressions, false, false);
+OV_CHANGEMENT(AjoutsApresSuppressions_SansOrdre_EnTransaction, Changement::AjoutsApresSuppressions, false, true);
+OV_CHANGEMENT(AjoutsApresSuppressions_DeuxOrdres_SansTransaction, Changement::AjoutsApresSuppressions, true, false);
+OV_CHANGEMENT(AjoutsApresSuppressions_DeuxOrdres_EnTransaction, Changement::AjoutsApresSuppressions, true, true);
+OV_CHANGEMENT(Annulation1e4_SansOrdre, Changement::Annulation, false, true);
+OV_CHANGEMENT(Annulation1e4_DeuxOrdres, Changement::Annulation, true, true);
 
 #define OV_UNE_FOIS(f) BENCHMARK(f)->Iterations(1)->Unit(benchmark::kMillisecond)
 OV_UNE_FOIS(XiChargement);

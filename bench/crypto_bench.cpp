@@ -2,8 +2,10 @@
 // against the cryptographic library called directly, over 1 MiB: what the
 // interface, the per-thread algorithm cache and the per-call vector reset
 // cost. The public RSA operation on our own limbs beside the library's
-// exponentiation; the private one (unwrapping a key) beside the library's
-// own decryption with the same key, side by side.
+// exponentiation; wrapping a key (the public operation with its padding)
+// beside the library's own encryption with the key set once; the private
+// one (unwrapping a key) beside the library's own decryption with the same
+// key, side by side.
 #include "bench/paire.h"
 #include "foundation/crypto/chiffreur_rsa.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
@@ -141,6 +143,30 @@ void RSAPubliqueContreBN(benchmark::State& state) {
   for (BIGNUM* x : {b, e, m, r}) BN_free(x);
 }
 BENCHMARK(RSAPubliqueContreBN)->Unit(benchmark::kMicrosecond);
+
+// Wrapping a 48-byte key and vector: the cipher of the secured stream
+// beside the library's PKCS #1 v1.5 encryption on a context made and set
+// once (the padding's random bytes on both sides).
+void RSAPubliqueChiffrement(benchmark::State& state) {
+  const CleRsa& c = Cle();
+  IPtr<IChiffreur> rsa = CreerChiffreurRsa(c.exposant.data(), c.prive.data(), c.module.data(), 64);
+  const QByteArray clair(48, 'k');
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_from_pkey(nullptr, c.cle, nullptr);
+  EVP_PKEY_encrypt_init(ctx);
+  EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+  if (rsa->Dechiffrer(rsa->Chiffrer(clair)) != clair) state.SkipWithError("the cipher does not give the text back");
+  orvane::bench::MesurerPaire(
+      state, [&] { benchmark::DoNotOptimize(rsa->Chiffrer(clair)); },
+      [&] {
+        unsigned char sortie[256];
+        size_t longueur = sizeof sortie;
+        EVP_PKEY_encrypt(ctx, sortie, &longueur, reinterpret_cast<const unsigned char*>(clair.constData()),
+                         static_cast<size_t>(clair.size()));
+        benchmark::DoNotOptimize(sortie);
+      });
+  EVP_PKEY_CTX_free(ctx);
+}
+BENCHMARK(RSAPubliqueChiffrement)->Unit(benchmark::kMicrosecond);
 
 
 // Unwrapping a 48-byte key and vector: the cipher of the secured stream

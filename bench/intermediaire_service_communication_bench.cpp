@@ -67,32 +67,37 @@ constexpr TGUID kSource = TGUID::Parse("{00112233-4455-6677-8899-AABBCCDDEEFF}")
 constexpr TGUID kCible = TGUID::Parse("{F0E1D2C3-B4A5-9687-7869-5A4B3C2D1E0F}");
 const QString kNomTube = u"\\\\.\\pipe\\Orvane\\Banc\\Interlocuteurs"_qs;
 
-// Every thread of this process on one processor, the one the caller runs
-// on, while the object lives; threads, children and programs started
-// meanwhile inherit it. A round trip hands its bytes from one thread or
-// process to another: on several processors each hand-off may have to wake
-// an idle one, which costs from a few to tens of microseconds at random (on
-// a virtual machine above all), to the raw ping-pong as to the call. On one
-// processor both pay only their switches and their work: the anchor is at
-// its fastest and steadiest there.
-class TSurUnProcesseur {
+// Every thread of this process on nombre processors, the one the caller
+// runs on and the next ones allowed, while the object lives; threads,
+// children and programs started meanwhile inherit it. A round trip hands its
+// bytes from one thread or process to another: on several processors each
+// hand-off may have to wake an idle one, which costs from a few to tens of
+// microseconds at random (on a virtual machine above all), to the raw
+// ping-pong as to the call. On one processor both pay only their switches
+// and their work: the anchor is at its fastest and steadiest there; on two,
+// each side may run while the other works, as a server and a console do.
+class TSurProcesseurs {
  public:
-  TSurUnProcesseur() {
+  explicit TSurProcesseurs(int nombre = 1) {
     CPU_ZERO(&avant_);
     const int processeur = ::sched_getcpu();
     if (::sched_getaffinity(0, sizeof(avant_), &avant_) != 0 || processeur < 0 || !CPU_ISSET(processeur, &avant_))
       return;
-    cpu_set_t un;
-    CPU_ZERO(&un);
-    CPU_SET(processeur, &un);
-    Appliquer(un);
+    cpu_set_t choisis;
+    CPU_ZERO(&choisis);
+    CPU_SET(processeur, &choisis);
+    for (int i = 1; i < CPU_SETSIZE && CPU_COUNT(&choisis) < nombre; ++i) {
+      const int autre = (processeur + i) % CPU_SETSIZE;
+      if (CPU_ISSET(autre, &avant_)) CPU_SET(autre, &choisis);
+    }
+    Appliquer(choisis);
     actif_ = true;
   }
-  ~TSurUnProcesseur() {
+  ~TSurProcesseurs() {
     if (actif_) Appliquer(avant_);
   }
-  TSurUnProcesseur(const TSurUnProcesseur&) = delete;
-  TSurUnProcesseur& operator=(const TSurUnProcesseur&) = delete;
+  TSurProcesseurs(const TSurProcesseurs&) = delete;
+  TSurProcesseurs& operator=(const TSurProcesseurs&) = delete;
 
  private:
   static void Appliquer(const cpu_set_t& masque) {
@@ -312,7 +317,7 @@ void PingPongSocketpair(int messages) {
 
 void BM_AllerRetourDeuxInterlocuteursContreSocketpair(benchmark::State& etat) {
   Application();
-  const TSurUnProcesseur processeur;
+  const TSurProcesseurs processeur;
   QTemporaryDir racine;
   const QString ancienne = plateforme::RacineExecutionMachineFixee();
   plateforme::FixerRacineExecutionMachine(racine.path());
@@ -470,10 +475,15 @@ int64_t Commutations() {
   return r.ru_nvcsw + r.ru_nivcsw;
 }
 
+// What an echo call's frame holds beyond its text: frame and envelope
+// headers, the call's header, the cipher's padding.
+constexpr qsizetype kSurplusTrameEcho = 112;
+
 // The echo of a text of n characters through the generated proxy of the
 // test server's echo service, over a Unix socket, beside the raw ping-pong
-// of n bytes: the server in this process (its own communication thread)
-// against a thread, or the server's program against a child process. The
+// of a frame of the same size (n + kSurplusTrameEcho bytes): the server in
+// this process (its own communication thread) against a thread, or the
+// server's program against a child process, on one processor or two. The
 // counters give the context switches of this process per call, each side.
 // Beside them, a second anchor: the raw ping-pong of the same enciphered
 // traffic (each side enciphering the n bytes it writes and deciphering what
@@ -482,7 +492,7 @@ int64_t Commutations() {
 // ratio_chiffre, the proxy's time over it.
 void BM_EchoProxyContrePingPong(benchmark::State& etat, test::TypeLancementServeurEssai lancement) {
   Application();
-  const TSurUnProcesseur processeur;
+  const TSurProcesseurs processeurs(static_cast<int>(etat.range(1)));
   test::DeclarerMetaInfosServeurEssai();
   const bool programme = lancement == test::TypeLancementServeurEssai::Programme;
   const qsizetype n = static_cast<qsizetype>(etat.range(0));
@@ -510,7 +520,7 @@ void BM_EchoProxyContrePingPong(benchmark::State& etat, test::TypeLancementServe
     const IPtr<IEchoEssai> echo = client.Proxies().GetService<IEchoEssai>();
     const QString texte(n, u'e');
     if (!echo || echo->Echo(texte) != texte) throw Exception(u"écho incorrect"_qs);
-    TPingPongBrut brut(programme, n);
+    TPingPongBrut brut(programme, n + kSurplusTrameEcho);
     TPingPongBrut chiffre(programme, n, true);
     const auto mesurerChiffre = [&] {
       const int64_t avant = Commutations();
@@ -551,9 +561,13 @@ void BM_EchoProxyContrePingPong(benchmark::State& etat, test::TypeLancementServe
   etat.counters["ratio_chiffre"] = etat.counters["propre_ns"].value / chiffreNs;
   etat.counters["commutations_par_aller_retour_chiffre"] = static_cast<double>(commutationsChiffre) / appels;
 }
-// 16 B to 64 KiB, in real time (the work is on other threads and processes too).
+// 16 B to 64 KiB on one processor and two, in real time (the work is on
+// other threads and processes too).
 void TaillesEcho(benchmark::internal::Benchmark* b) {
-  b->Arg(16)->Arg(1024)->Arg(16384)->Arg(65536)->UseRealTime()->Unit(benchmark::kMicrosecond);
+  b->ArgNames({"octets", "processeurs"})
+      ->ArgsProduct({{16, 1024, 16384, 65536}, {1, 2}})
+      ->UseRealTime()
+      ->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK_CAPTURE(BM_EchoProxyContrePingPong, en_processus, test::TypeLancementServeurEssai::EnProcessus)
     ->Apply(TaillesEcho);

@@ -1,6 +1,6 @@
 // Logins per second against the test server's program, with 1, 100 and
-// 10,000 users in its scenario (the server identifies a user by trying each
-// user's key: the others are tried first), paired with the round trip of
+// 10,000 users in its scenario (the server finds the user by the first
+// enciphered block, the others listed before it), paired with the round trip of
 // one call of its echo service on the same connection. The login is the
 // console's (testing/serveur_essai/login_essai.h): four calls under the
 // link's fixed key, the key computations on both sides, a new session and

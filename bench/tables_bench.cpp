@@ -1,8 +1,9 @@
-// The structures under the article tables beside the standard ones: the
-// B-tree ordered set at degree 32 against std::set (and the policy-based
-// order-statistics tree for ranks), and the block allocator against
-// new/delete and a pool resource. Each benchmark runs once over 1e6 tree
-// operations or 1e7 allocate/free pairs.
+// The structures under the article tables beside the standard ones, each a
+// pair run side by side (bench/paire.h): the B-tree ordered set at degree 32
+// against std::set (and the policy-based order-statistics tree for ranks),
+// and the block allocator against new/delete and a pool resource. Each side
+// does 1e6 tree operations or 1e7 allocate/free pairs per iteration.
+#include "bench/paire.h"
 #include "tables/allocateur_par_bloc.h"
 #include "tables/btree_set.h"
 
@@ -58,19 +59,19 @@ void Remplir(BTreeSet& e) {
 
 // --- Inserts ---
 
-void BTreeInsertions(benchmark::State& etat) {
-  for (auto _ : etat) {
-    BTreeSet s(kDegre);
-    Remplir(s);
-    benchmark::DoNotOptimize(s.Len());
-  }
-}
-void StdSetInsertions(benchmark::State& etat) {
-  for (auto _ : etat) {
-    std::set<Cardinal> s;
-    Remplir(s);
-    benchmark::DoNotOptimize(s.size());
-  }
+void BTreeContreStdSetInsertions(benchmark::State& etat) {
+  bench::MesurerPaire(
+      etat,
+      [] {
+        BTreeSet s(kDegre);
+        Remplir(s);
+        benchmark::DoNotOptimize(s.Len());
+      },
+      [] {
+        std::set<Cardinal> s;
+        Remplir(s);
+        benchmark::DoNotOptimize(s.size());
+      });
 }
 void PbdsInsertions(benchmark::State& etat) {
   for (auto _ : etat) {
@@ -80,7 +81,7 @@ void PbdsInsertions(benchmark::State& etat) {
   }
 }
 
-// --- Removals (every element, in another random order) ---
+// --- Removals (every element, in another random order), the filling outside the measure ---
 
 std::vector<Cardinal> OrdreDeRetrait() {
   std::vector<Cardinal> v = Valeurs();
@@ -88,91 +89,90 @@ std::vector<Cardinal> OrdreDeRetrait() {
   return v;
 }
 
-void BTreeRetraits(benchmark::State& etat) {
+void BTreeContreStdSetRetraits(benchmark::State& etat) {
   const std::vector<Cardinal> ordre = OrdreDeRetrait();
-  for (auto _ : etat) {
-    etat.PauseTiming();
-    auto s = std::make_unique<BTreeSet>(kDegre);
-    Remplir(*s);
-    etat.ResumeTiming();
-    for (Cardinal v : ordre) s->Remove(v);
-    benchmark::DoNotOptimize(s->Len());
-  }
-}
-void StdSetRetraits(benchmark::State& etat) {
-  const std::vector<Cardinal> ordre = OrdreDeRetrait();
-  for (auto _ : etat) {
-    etat.PauseTiming();
-    auto s = std::make_unique<std::set<Cardinal>>();
-    Remplir(*s);
-    etat.ResumeTiming();
-    for (Cardinal v : ordre) s->erase(v);
-    benchmark::DoNotOptimize(s->size());
-  }
+  bench::MesurerPaire(
+      etat,
+      [&](bench::TChrono& c) {
+        auto s = std::make_unique<BTreeSet>(kDegre);
+        Remplir(*s);
+        c.Mesurer([&] {
+          for (Cardinal v : ordre) s->Remove(v);
+        });
+        benchmark::DoNotOptimize(s->Len());
+      },
+      [&](bench::TChrono& c) {
+        auto s = std::make_unique<std::set<Cardinal>>();
+        Remplir(*s);
+        c.Mesurer([&] {
+          for (Cardinal v : ordre) s->erase(v);
+        });
+        benchmark::DoNotOptimize(s->size());
+      });
 }
 
-// --- Ranks: the N-th element, and the position of an element ---
+// --- Ranks: the N-th element, and the position of an element, against the
+// policy-based order-statistics tree ---
 
-void BTreeNiemeElement(benchmark::State& etat) {
-  BTreeSet s(kDegre);
-  Remplir(s);
-  const std::vector<int32_t> positions = Positions(s.Len());
-  for (auto _ : etat) {
-    Cardinal somme = 0;
-    for (int32_t n : positions) somme += s.FindNThElement(n);
-    benchmark::DoNotOptimize(somme);
-  }
+void BTreeContrePbdsNiemeElement(benchmark::State& etat) {
+  BTreeSet b(kDegre);
+  Remplir(b);
+  ArbreRangs p;
+  Remplir(p);
+  const std::vector<int32_t> positions = Positions(b.Len());
+  bench::MesurerPaire(
+      etat,
+      [&] {
+        Cardinal somme = 0;
+        for (int32_t n : positions) somme += b.FindNThElement(n);
+        benchmark::DoNotOptimize(somme);
+      },
+      [&] {
+        Cardinal somme = 0;
+        for (int32_t n : positions) somme += *p.find_by_order(static_cast<size_t>(n - 1));
+        benchmark::DoNotOptimize(somme);
+      });
 }
-void PbdsNiemeElement(benchmark::State& etat) {
-  ArbreRangs s;
-  Remplir(s);
-  const std::vector<int32_t> positions = Positions(static_cast<int32_t>(s.size()));
-  for (auto _ : etat) {
-    Cardinal somme = 0;
-    for (int32_t n : positions) somme += *s.find_by_order(static_cast<size_t>(n - 1));
-    benchmark::DoNotOptimize(somme);
-  }
-}
-void BTreePositionDUnElement(benchmark::State& etat) {
-  BTreeSet s(kDegre);
-  Remplir(s);
-  for (auto _ : etat) {
-    int64_t somme = 0;
-    for (Cardinal v : Valeurs()) somme += s.FindNodeRef(v).GetOrder(s.Len());
-    benchmark::DoNotOptimize(somme);
-  }
-}
-void PbdsPositionDUnElement(benchmark::State& etat) {
-  ArbreRangs s;
-  Remplir(s);
-  for (auto _ : etat) {
-    int64_t somme = 0;
-    for (Cardinal v : Valeurs()) somme += static_cast<int64_t>(s.order_of_key(v)) + 1;
-    benchmark::DoNotOptimize(somme);
-  }
+void BTreeContrePbdsPositionDUnElement(benchmark::State& etat) {
+  BTreeSet b(kDegre);
+  Remplir(b);
+  ArbreRangs p;
+  Remplir(p);
+  bench::MesurerPaire(
+      etat,
+      [&] {
+        int64_t somme = 0;
+        for (Cardinal v : Valeurs()) somme += b.FindNodeRef(v).GetOrder(b.Len());
+        benchmark::DoNotOptimize(somme);
+      },
+      [&] {
+        int64_t somme = 0;
+        for (Cardinal v : Valeurs()) somme += static_cast<int64_t>(p.order_of_key(v)) + 1;
+        benchmark::DoNotOptimize(somme);
+      });
 }
 
 // --- Walks over every element ---
 
-void BTreeParcours(benchmark::State& etat) {
-  BTreeSet s(kDegre);
-  Remplir(s);
-  for (auto _ : etat) {
-    Cardinal somme = 0;
-    LeafNodeRef r = s.FindNThElementNodeRef(1);
-    do somme += r.Value();
-    while (r.Next());
-    benchmark::DoNotOptimize(somme);
-  }
-}
-void StdSetParcours(benchmark::State& etat) {
+void BTreeContreStdSetParcours(benchmark::State& etat) {
+  BTreeSet b(kDegre);
+  Remplir(b);
   std::set<Cardinal> s;
   Remplir(s);
-  for (auto _ : etat) {
-    Cardinal somme = 0;
-    for (Cardinal v : s) somme += v;
-    benchmark::DoNotOptimize(somme);
-  }
+  bench::MesurerPaire(
+      etat,
+      [&] {
+        Cardinal somme = 0;
+        LeafNodeRef r = b.FindNThElementNodeRef(1);
+        do somme += r.Value();
+        while (r.Next());
+        benchmark::DoNotOptimize(somme);
+      },
+      [&] {
+        Cardinal somme = 0;
+        for (Cardinal v : s) somme += v;
+        benchmark::DoNotOptimize(somme);
+      });
 }
 
 // --- Allocate/free pairs: a window of 1024 live elements of 32 bytes, the
@@ -194,40 +194,38 @@ void Paires(Allouer&& allouer, Liberer&& liberer) {
   for (void* p : vivants) liberer(p);
 }
 
-void AllocateurParBloc(benchmark::State& etat) {
-  for (auto _ : etat) {
-    TAllocateurParBloc a(kTaille, 16);
-    Paires([&] { return a.AllouerElement(); }, [&](void* p) { a.LibererElement(p); });
-  }
+void AllocateurParBlocContreNewDelete(benchmark::State& etat) {
+  bench::MesurerPaire(
+      etat,
+      [] {
+        TAllocateurParBloc a(kTaille, 16);
+        Paires([&] { return a.AllouerElement(); }, [&](void* p) { a.LibererElement(p); });
+      },
+      [] { Paires([] { return static_cast<void*>(new char[kTaille]); }, [](void* p) { delete[] static_cast<char*>(p); }); });
 }
-void NewDelete(benchmark::State& etat) {
-  for (auto _ : etat) {
-    Paires([] { return static_cast<void*>(new char[kTaille]); }, [](void* p) { delete[] static_cast<char*>(p); });
-  }
-}
-void PoolResource(benchmark::State& etat) {
-  for (auto _ : etat) {
-    std::pmr::unsynchronized_pool_resource pool;
-    Paires([&] { return pool.allocate(kTaille, 8); }, [&](void* p) { pool.deallocate(p, kTaille, 8); });
-  }
+void AllocateurParBlocContrePoolResource(benchmark::State& etat) {
+  bench::MesurerPaire(
+      etat,
+      [] {
+        TAllocateurParBloc a(kTaille, 16);
+        Paires([&] { return a.AllouerElement(); }, [&](void* p) { a.LibererElement(p); });
+      },
+      [] {
+        std::pmr::unsynchronized_pool_resource pool;
+        Paires([&] { return pool.allocate(kTaille, 8); }, [&](void* p) { pool.deallocate(p, kTaille, 8); });
+      });
 }
 
-#define OV_UNE_FOIS(f) BENCHMARK(f)->Iterations(1)->Unit(benchmark::kMillisecond)
+#define OV_PAIRE(f) BENCHMARK(f)->Iterations(4)->Unit(benchmark::kMillisecond)
 
-OV_UNE_FOIS(BTreeInsertions);
-OV_UNE_FOIS(StdSetInsertions);
-OV_UNE_FOIS(PbdsInsertions);
-OV_UNE_FOIS(BTreeRetraits);
-OV_UNE_FOIS(StdSetRetraits);
-OV_UNE_FOIS(BTreeNiemeElement);
-OV_UNE_FOIS(PbdsNiemeElement);
-OV_UNE_FOIS(BTreePositionDUnElement);
-OV_UNE_FOIS(PbdsPositionDUnElement);
-OV_UNE_FOIS(BTreeParcours);
-OV_UNE_FOIS(StdSetParcours);
-OV_UNE_FOIS(AllocateurParBloc);
-OV_UNE_FOIS(NewDelete);
-OV_UNE_FOIS(PoolResource);
+OV_PAIRE(BTreeContreStdSetInsertions);
+BENCHMARK(PbdsInsertions)->Iterations(1)->Unit(benchmark::kMillisecond);
+OV_PAIRE(BTreeContreStdSetRetraits);
+OV_PAIRE(BTreeContrePbdsNiemeElement);
+OV_PAIRE(BTreeContrePbdsPositionDUnElement);
+OV_PAIRE(BTreeContreStdSetParcours);
+OV_PAIRE(AllocateurParBlocContreNewDelete);
+OV_PAIRE(AllocateurParBlocContrePoolResource);
 
 }  // namespace
 }  // namespace orvane

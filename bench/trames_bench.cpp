@@ -3,10 +3,14 @@
 // a plain memcpy of the payload into an array of its own, the floor of any
 // framing. A ping-pong of 64-byte messages with an echoing peer
 // over a socketpair goes once through the channel sequencer and its loop,
-// once through plain blocking read and write.
+// once through plain blocking read and write. The arrival of 100 frames of
+// 64 bytes, written byte by byte or all in one write, is paired with a plain
+// blocking read loop fed the same way: each side's reader runs on its own
+// thread, the benchmark's thread writes and waits for the last frame.
 #include "communication/abonne_sequenceur_communication.h"
 #include "communication/point_dattache_canaux_communication.h"
 #include "communication/sequenceur_communication.h"
+#include "bench/paire.h"
 #include "communication/trames_messages.h"
 #include "foundation/base/objet_interfacable.h"
 #include "testing/point_dattache_essai.h"
@@ -18,7 +22,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <semaphore>
 #include <thread>
 
 namespace orvane::bench {
@@ -155,6 +161,150 @@ void BM_PingPongBloquant(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PingPongBloquant);
+
+// --- Arrival of frames ---
+
+constexpr int32_t kTramesArrivee = 100;
+
+// The frames of one batch, end to end.
+QByteArray LotDeTrames() {
+  QByteArray lot;
+  for (int32_t i = 0; i < kTramesArrivee; ++i) {
+    QByteArray trame(kTaillePing, static_cast<char>('a' + i % 26));
+    EncapsulerMessage(trame);
+    lot.append(trame);
+  }
+  return lot;
+}
+
+// Writes the batch one byte per write, or all of it in one write.
+bool Ecrire(int socket, const QByteArray& lot, bool octetParOctet) {
+  if (!octetParOctet) return ::write(socket, lot.constData(), static_cast<size_t>(lot.size())) == lot.size();
+  for (const char c : lot)
+    if (::write(socket, &c, 1) != 1) return false;
+  return true;
+}
+
+// Counts the messages the sequencer delivers: a batch's last one releases
+// the writer. The channel's closing ends the loop.
+class TAbonneArrivee : public TObjetInterfacable, public IAbonneSequenceurCommunication {
+ public:
+  TAbonneArrivee() : TObjetInterfacable(true) {}
+  TSequenceurCommunication* sequenceur = nullptr;
+  std::binary_semaphore lotRecu{0};
+  std::atomic<bool> erreur{false};
+
+  void TraiterFinInitialisation() override {}
+  void TraiterOuvertureCanal(TCanal, const QString&) override {}
+  void TraiterFermetureCanal(TCanal) override { sequenceur->DemanderArret(true); }
+  void TraiterReceptionDonnees(TCanal, QByteArray& message) override {
+    if (message.size() != kTaillePing) erreur = true;
+    if (++recus_ == kTramesArrivee) {
+      recus_ = 0;
+      lotRecu.release();
+    }
+  }
+  void TraiterEnvoiDonnees(TCanal, int32_t) override {}
+  void TraiterDiffusionParametre(TCanal, IInterface*) override {}
+  void TraiterTrace(const QString&) override {}
+  void TraiterErreur(TCanal, const QString&) override {
+    erreur = true;
+    lotRecu.release();
+  }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IAbonneSequenceurCommunication>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  int32_t recus_ = 0;
+};
+
+// The hand-written reader: blocking reads into a buffer, each whole frame
+// checked (magic and length) and its payload copied out.
+void LecteurBloquant(int socket, std::binary_semaphore& lotRecu, std::atomic<bool>& erreur) {
+  std::vector<char> tampon(1 << 16);
+  size_t debut = 0;
+  size_t fin = 0;
+  int32_t recus = 0;
+  QByteArray message;
+  const uint64_t magie = MagieMessage(kGenreTrameMessage);
+  for (;;) {
+    if (debut == fin) debut = fin = 0;
+    const ssize_t n = ::read(socket, tampon.data() + fin, tampon.size() - fin);
+    if (n <= 0) return;
+    fin += static_cast<size_t>(n);
+    while (fin - debut >= static_cast<size_t>(kTailleEnteteMessage)) {
+      uint64_t m;
+      int64_t longueur;
+      std::memcpy(&m, tampon.data() + debut, 8);
+      std::memcpy(&longueur, tampon.data() + debut + 8, 8);
+      if (m != magie || longueur % kMultiplicateurLongueurMessage != 0) {
+        erreur = true;
+        lotRecu.release();
+        return;
+      }
+      const auto taille = static_cast<size_t>(longueur / kMultiplicateurLongueurMessage);
+      if (fin - debut < kTailleEnteteMessage + taille) break;
+      message = QByteArray(tampon.data() + debut + kTailleEnteteMessage, static_cast<qsizetype>(taille));
+      debut += kTailleEnteteMessage + taille;
+      if (++recus == kTramesArrivee) {
+        recus = 0;
+        lotRecu.release();
+      }
+    }
+    if (debut > 0 && fin - debut < static_cast<size_t>(kTailleEnteteMessage)) {
+      std::memmove(tampon.data(), tampon.data() + debut, fin - debut);
+      fin -= debut;
+      debut = 0;
+    }
+  }
+}
+
+void BM_ArriveeTrames(benchmark::State& state, bool octetParOctet) {
+  int a[2];
+  int b[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, a) != 0 ||
+      ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, b) != 0) {
+    state.SkipWithError("socketpair");
+    return;
+  }
+  auto* abonne = Creer<TAbonneArrivee>();
+  IPtr<IAbonneSequenceurCommunication> abonneRef = abonne;
+  std::thread boucle([&] {
+    IPtr<IPointDAttacheCanauxCommunication> pointDAttache = Creer<test::TPointDAttacheEssai>(std::vector<int>{a[0]});
+    TSequenceurCommunication sequenceur(pointDAttache.get(), abonne, true);
+    sequenceur.SetDelaiPremiereTrame(0);
+    abonne->sequenceur = &sequenceur;
+    sequenceur.Initialiser();
+    sequenceur.Boucler();
+    sequenceur.Finaliser();
+  });
+  std::binary_semaphore lotBloquant{0};
+  std::atomic<bool> erreurBloquant{false};
+  std::thread lecteur(LecteurBloquant, b[0], std::ref(lotBloquant), std::ref(erreurBloquant));
+  const QByteArray lot = LotDeTrames();
+  MesurerPaire(
+      state,
+      [&] {
+        if (Ecrire(a[1], lot, octetParOctet)) abonne->lotRecu.acquire();
+      },
+      [&] {
+        if (Ecrire(b[1], lot, octetParOctet)) lotBloquant.acquire();
+      });
+  // Closing the writing ends ends both readers.
+  ::close(a[1]);
+  ::close(b[1]);
+  boucle.join();
+  lecteur.join();
+  ::close(b[0]);
+  if (abonne->erreur || erreurBloquant) state.SkipWithError("trame perdue ou incorrecte");
+  state.SetItemsProcessed(state.iterations() * kTramesArrivee);
+}
+BENCHMARK_CAPTURE(BM_ArriveeTrames, OctetParOctet, true)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ArriveeTrames, Groupees, false)->UseRealTime();
 
 }  // namespace
 }  // namespace orvane::bench

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cstdlib>
-#include <cstring>
 
 namespace orvane {
 
@@ -35,13 +34,19 @@ void TAllocateurParBloc::ReserverMotProprietaire() {
 
 void* TAllocateurParBloc::AllouerElement() {
   void* element;
-  if (FAddrRecyclage) {
-    element = FAddrRecyclage;
-    std::memcpy(&FAddrRecyclage, element, sizeof(void*));
+  if (!FRendus.empty()) {
+    element = FRendus.back();
+    FRendus.pop_back();
+    // The element handed out a few allocations from now is asked for
+    // already: the caller writes it at once.
+    constexpr size_t kAvance = 8;
+    if (FRendus.size() > kAvance) __builtin_prefetch(FRendus[FRendus.size() - 1 - kAvance], 1);
   } else {
     if (FNbElemsAvantNouvelleAlloc == 0) {
       const int32_t n = FNbElementsProchaineAlloc;
       const size_t octets = sizeof(TypeBlocMemoire) + static_cast<size_t>(FTailleBloc) * static_cast<size_t>(n);
+      // Room to give back every element of the blocks, the new one's too.
+      FRendus.reserve(FRendus.capacity() + static_cast<size_t>(n));
       auto* bloc = static_cast<TypeBlocMemoire*>(std::malloc(octets));
       if (!bloc) throw std::bad_alloc();
       bloc->Adresse = bloc + 1;
@@ -66,8 +71,7 @@ void TAllocateurParBloc::LibererElement(void* element) {
     assert(MotProprietaire(element) == this && "element given back twice or to another allocator");
     MotProprietaire(element) = nullptr;
   }
-  std::memcpy(element, &FAddrRecyclage, sizeof(void*));
-  FAddrRecyclage = element;
+  FRendus.push_back(element);  // within the capacity reserved with the blocks
   --FNbElemsAlloues;
 }
 
@@ -78,7 +82,7 @@ void TAllocateurParBloc::Clear() {
     FNbElementsProchaineAlloc = bloc->NbElems;
     std::free(bloc);
   }
-  FAddrRecyclage = nullptr;
+  FRendus = {};
   FAddrElementLibre = nullptr;
   FNbElemsAvantNouvelleAlloc = 0;
   FNbElemsAlloues = 0;

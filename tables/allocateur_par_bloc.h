@@ -1,5 +1,5 @@
 // Block allocators: fixed-size elements carved from blocks that grow
-// geometrically, with given-back elements kept on a free list for reuse.
+// geometrically, with given-back elements kept on a stack for reuse.
 // Article tables, B-tree nodes and undo journals take their many small items
 // here instead of one heap block each.
 //
@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 namespace orvane {
 
@@ -32,11 +33,13 @@ struct TypeBlocMemoire {
 using TypePtrBlocMemoire = TypeBlocMemoire*;
 static_assert(sizeof(TypeBlocMemoire) == 24);
 
-// Hands out elements of one size, a multiple of 8 (at least 8: a given-back
-// element holds the free-list link in its first 8 bytes). Elements given
-// back are reused last-in first-out before any new block is obtained; blocks
-// go back to the heap only on Clear or destruction. Allocation and release
-// are a pointer bump or a free-list pop.
+// Hands out elements of one size, a multiple of 8 (at least 8). Elements
+// given back are reused last-in first-out before any new block is obtained;
+// blocks go back to the heap only on Clear or destruction. Allocation and
+// release are a pointer bump or a push or pop on the stack of given-back
+// addresses, which has room for every element of the blocks: neither reads
+// the element, which may lie anywhere in the blocks (a miss of the cache
+// saved each time the elements are many), and a release never allocates.
 //
 // When an owner word is reserved (FOffsetOwner > 0), each element carries at
 // that offset the allocator while it is handed out and nullptr while it is
@@ -53,7 +56,7 @@ class TAllocateurParBloc : public TObject {
   // One element, contents undefined. Raises std::bad_alloc when the heap is
   // exhausted.
   void* AllouerElement();
-  // Gives an element back to the free list.
+  // Gives an element back to the stack.
   void LibererElement(void* element);
   // Gives every block back to the heap; the next block has the size of the
   // very first one. Every element handed out before becomes invalid.
@@ -79,7 +82,8 @@ class TAllocateurParBloc : public TObject {
   int32_t FOffsetOwner = 0;
   int32_t FNbElementsProchaineAlloc;
   int32_t FNbElemsAvantNouvelleAlloc = 0;
-  void* FAddrRecyclage = nullptr;
+  // The elements given back, the last on top; its capacity is the blocks' elements.
+  std::vector<void*> FRendus;
   void* FAddrElementLibre = nullptr;
 };
 

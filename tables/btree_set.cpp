@@ -74,19 +74,20 @@ bool LeafNodeRef::IsMaxElem() const { return !node->pRight && index >= node->key
 
 int32_t LeafNodeRef::GetOrder(int32_t rootSize) const {
   if (node->pLeft && !node->pRight) return rootSize - node->size + index + 1;
+  // Up the parents, each adding the elements of its children before the
+  // path: their counts are read side by side from the parent's child list
+  // (no chain of reads from one node to the next), from the nearer end.
   int32_t ordre = index + 1;
-  PNode parent = node->pParent;
-  PNode x = node->pLeft;
-  while (x) {
-    if (x->pParent == parent) {
-      ordre += x->size;
-      x = x->pLeft;
+  PNode n = node;
+  for (PNode p = n->pParent; p; n = p, p = p->pParent) {
+    const int32_t i = p->IndexOfChild(n);
+    const int32_t enfants = p->keysCount + 1;
+    if (i <= enfants - 1 - i) {
+      for (int32_t j = 0; j < i; ++j) ordre += p->children[j]->size;
     } else {
-      // x ends its parent's subtree, which lies wholly on the left.
-      PNode haut = x->pParent;
-      parent = haut->pParent;
-      ordre += haut->size;
-      x = haut->pLeft;
+      int32_t apres = n->size;
+      for (int32_t j = i + 1; j < enfants; ++j) apres += p->children[j]->size;
+      ordre += p->size - apres;
     }
   }
   return ordre;

@@ -243,7 +243,12 @@ Cardinal TCustomXi::Ajouter(const void* contenu, void* deplace) {
   }
   PreparerModification();
   const bool reutilise = !FNumerosLibres.IsEmpty();
-  if (reutilise) FNumerosLibres.Remove(FNumerosLibres.Min());
+  if (reutilise) {
+    FNumerosLibres.Remove(FNumerosLibres.Min());
+    // The slot the next addition fills, asked for while this one goes on.
+    if (const Cardinal suivant = FNumerosLibres.Min())
+      __builtin_prefetch(FArticles.Items().data() + (suivant - 1), 1);
+  }
   try {
     CreerArticle(numero, contenu, deplace);
   } catch (...) {
@@ -363,8 +368,10 @@ bool TCustomXi::SupprimerArticles(std::span<const Cardinal> numeros) {
       while (sous > 0 && FNumerosLibres.Remove(sous)) --sous;
     }
     const int32_t slot = Slot(c);
-    if (FTransaction && FTransaction->FCrees.empty() && FArticles.Count() >= FSlotsSuppressionsDifferees) {
-      // The row is kept unread (LibererArticleDans): only the slot is read.
+    if (FArticles.Count() >= FSlotsSuppressionsDifferees &&
+        (FTransaction ? FTransaction->FCrees.empty() : !FDescription.Gere)) {
+      // The row is kept unread (LibererArticleDans), or given back without
+      // finalisation: only the slot is read.
       __builtin_prefetch(FArticles.Items().data() + slot, 1);
       if (FNbSuppressionsEnAttente == kSuppressionsEnAttente) ReglerSuppressionsEnAttente();
       FSuppressionsEnAttente[static_cast<size_t>(FNbSuppressionsEnAttente++)] = slot;
@@ -386,10 +393,25 @@ void TCustomXi::ViderSlot(int32_t slot) {
 }
 
 void TCustomXi::ReglerSuppressionsEnAttente() {
+  const auto n = static_cast<size_t>(FNbSuppressionsEnAttente);
+  if (!FTransaction) {
+    // Rows that need no finalisation: each article is asked for as its slot
+    // is read, then all go back to the allocator.
+    assert(!FDescription.Gere);
+    std::array<TArticleXi_*, kSuppressionsEnAttente> articles{};
+    size_t lus = 0;
+    FArticles.ViderPositions(std::span<const int32_t>(FSuppressionsEnAttente.data(), n), [&](TArticleXi_* a) {
+      assert(a && "a deleted number's slot holds its article until cleared");
+      __builtin_prefetch(a, 1);
+      articles[lus++] = a;
+    });
+    FNbSuppressionsEnAttente = 0;
+    for (size_t i = 0; i < lus; ++i) FAllocateurArticles->DetruireObjet(articles[i]);
+    return;
+  }
   // Made in this transaction while it had created nothing, and it still has
   // not: their rows wait in it.
-  assert(FTransaction && FTransaction->FCrees.empty());
-  const auto n = static_cast<size_t>(FNbSuppressionsEnAttente);
+  assert(FTransaction->FCrees.empty());
   std::vector<TArticleXi_*>& supprimes = FTransaction->FSupprimes;
   // Room first: a failure to get it leaves the deletions waiting.
   if (supprimes.size() + n > supprimes.capacity())

@@ -332,11 +332,13 @@ class TCustomXi : public TObjetInterfacable {
   }
   // The article of the slot, nil outside the range in use or for a free number.
   TArticleXi_* Emplacement(Cardinal numero) const;
-  // A deletion inside a transaction that keeps its rows unread, in a list
-  // of at least FSlotsSuppressionsDifferees slots (beyond a core's cache: the
-  // size from which the list lies in huge pages), asks for the slot at once
-  // and clears it a few deletions later, its memory latency hidden behind
-  // them; in a smaller list the slot is at hand and is cleared at once.
+  // A deletion inside a transaction that keeps its rows unread, or outside
+  // any transaction for rows that need no finalisation, in a list of at
+  // least FSlotsSuppressionsDifferees slots (beyond a core's cache: the size
+  // from which the list lies in huge pages), asks for the slot at once and
+  // clears it a few deletions later, its memory latency hidden behind them
+  // (outside a transaction the rows then go back to the allocator together);
+  // in a smaller list the slot is at hand and is cleared at once.
   // Every other access to the list or to the transaction's rows settles the
   // waiting deletions first (oldest first, as they were made); const
   // readers too, the table being no different once settled.

@@ -172,10 +172,10 @@ TEST_P(NumerosLibresContreUnModele, MemesNumerosLibresEtMemesPositions) {
 
 INSTANTIATE_TEST_SUITE_P(Graines, NumerosLibresContreUnModele, testing::Values(1u, 7u, 42u, 1234u, 65537u));
 
-// Inside transactions, each read right after a deletion (of one number or
-// a batch, before or after additions, in nested levels) sees the deleted
-// numbers gone and the others with their contents; rollbacks and
-// validations give the model's table back.
+// Inside transactions and outside them, each read right after a deletion
+// (of one number or a batch, before or after additions, in nested levels)
+// sees the deleted numbers gone and the others with their contents;
+// rollbacks and validations give the model's table back.
 // Deletions deferred (every list) or not (a small list is cleared at once).
 class LecturesApresSuppression : public testing::TestWithParam<std::tuple<uint32_t, bool>> {};
 

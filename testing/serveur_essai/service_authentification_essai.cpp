@@ -26,6 +26,8 @@ constexpr int32_t kAvantLogin = 0x100;
 constexpr size_t kTailleDonneesOpaques = 32;
 constexpr size_t kTailleSecret = 32;
 constexpr size_t kTailleAleaFictif = 16;
+// A block of AES.
+constexpr qsizetype kTailleBlocIdentification = 16;
 
 QByteArray Octets(const TypeOctetsAuthentification& o) {
   return QByteArray(reinterpret_cast<const char*>(o.data()), static_cast<qsizetype>(o.size()));
@@ -80,7 +82,10 @@ TypeVersion PlusAncienne(TypeVersion v) {
 
 TServiceAuthentificationEssai::TServiceAuthentificationEssai(TListeProxiesServicesInvocables* proxies,
                                                              const TScenarioEssai& scenario)
-    : TServiceAttacheServeurEssai(proxies), FScenario(scenario.authentification), FAppels(scenario) {
+    : TServiceAttacheServeurEssai(proxies),
+      FScenario(scenario.authentification),
+      FPrefixeIdentification(Aleatoires(kTailleBlocIdentification)),
+      FAppels(scenario) {
   FUtilisateurs.reserve(static_cast<size_t>(FScenario.utilisateursFictifs) + FScenario.utilisateurs.size());
   // Users whose fingerprint no password gives: only their keys are tried.
   for (int32_t n = 0; n < FScenario.utilisateursFictifs; ++n) {
@@ -93,6 +98,7 @@ TServiceAuthentificationEssai::TServiceAuthentificationEssai(TListeProxiesServic
   }
   for (const TUtilisateurScenarioEssai& s : FScenario.utilisateurs)
     FUtilisateurs.push_back({s.login, s.alea, s.empreinte, s.identifiant, s.nonAutorise, s.refus, nullptr});
+  Indexer();
 }
 
 TServiceAuthentificationEssai::~TServiceAuthentificationEssai() {
@@ -117,13 +123,16 @@ void TServiceAuthentificationEssai::Noter(QJsonObject appel) {
 }
 
 TypeOctetsAuthentification TServiceAuthentificationEssai::Suivante(const TypeOctetsAuthentification& precedente,
-                                                                   Login login) {
+                                                                   Login login, bool prefixee) {
   FLogins.erase(Octets(precedente));
   while (FLogins.size() >= kLoginsEnCoursMaxEssai && !FOrdreLogins.empty()) {
     FLogins.erase(FOrdreLogins.front());
     FOrdreLogins.pop_front();
   }
-  const QByteArray donnees = Aleatoires(kTailleDonneesOpaques);
+  // The random part alone tells logins apart.
+  const QByteArray donnees =
+      prefixee ? FPrefixeIdentification + Aleatoires(kTailleDonneesOpaques - kTailleBlocIdentification)
+               : Aleatoires(kTailleDonneesOpaques);
   FLogins[donnees] = std::move(login);
   FOrdreLogins.push_back(donnees);
   return VersOctets(donnees);
@@ -202,7 +211,30 @@ TypeOctetsAuthentification TServiceAuthentificationEssai::InitialiserLogin() {
     return {};
   }
   Noter({{u"methode"_qs, u"InitialiserLogin"_qs}, {u"resultat"_qs, u"ouvert"_qs}});
-  return Suivante({}, Login{});
+  return Suivante({}, Login{}, true);
+}
+
+void TServiceAuthentificationEssai::Indexer() {
+  for (; FIndexes < FUtilisateurs.size(); ++FIndexes) {
+    Utilisateur& u = FUtilisateurs[FIndexes];
+    if (!u.identification) {
+      QString texte = TexteCleIdentification(u.login);
+      u.identification = CreerChiffreurAESDepuisTexte(texte);
+      EffacerTexte(texte);
+    }
+    // In CBC the first block enciphered depends on the first block of clear text alone.
+    FParPremierBloc.emplace(u.identification->Chiffrer(FPrefixeIdentification).left(kTailleBlocIdentification),
+                            FIndexes);
+  }
+}
+
+int64_t TServiceAuthentificationEssai::Identifier(const QByteArray& donnees, const QByteArray& defi) {
+  if (!donnees.startsWith(FPrefixeIdentification)) return -1;
+  Indexer();
+  const auto [debut, fin] = FParPremierBloc.equal_range(defi.left(kTailleBlocIdentification));
+  for (auto it = debut; it != fin; ++it)
+    if (FUtilisateurs[it->second].identification->Chiffrer(donnees) == defi) return static_cast<int64_t>(it->second);
+  return -1;
 }
 
 TypeReponseIdentificationUtilisateur TServiceAuthentificationEssai::IdentifierUtilisateur(
@@ -216,20 +248,8 @@ TypeReponseIdentificationUtilisateur TServiceAuthentificationEssai::IdentifierUt
   const QByteArray defi = Octets(AReponseDefiIdentification);
   Login login;
   login.etape = Login::Identifie;
-  for (size_t i = 0; i < FUtilisateurs.size(); ++i) {
-    Utilisateur& u = FUtilisateurs[i];
-    if (!u.identification) {
-      QString texte = TexteCleIdentification(u.login);
-      u.identification = CreerChiffreurAESDepuisTexte(texte);
-      EffacerTexte(texte);
-    }
-    const bool trouve = u.identification->Chiffrer(donnees) == defi;
-    if (trouve) {
-      login.utilisateur = static_cast<int64_t>(i);
-      login.identifiant = u.identifiant;
-      break;
-    }
-  }
+  login.utilisateur = Identifier(donnees, defi);
+  if (login.utilisateur >= 0) login.identifiant = FUtilisateurs[static_cast<size_t>(login.utilisateur)].identifiant;
   TypeReponseIdentificationUtilisateur r;
   r.ModeComparaisonLogin = FScenario.comparaisonLogin;
   r.ModeComparaisonMotDePasse = FScenario.comparaisonMotDePasse;

@@ -7,8 +7,11 @@
 // It knows its users by login, salt and password fingerprint, never by
 // password, and computes the keys as the console does
 // (sessions/authentification_client.h): the identification answer names the
-// user whose key enciphers the opaque data as the caller did, tried user by
-// user (an unknown login gets a made-up salt and fails at the next step);
+// user whose key enciphers the opaque data as the caller did (an unknown
+// login gets a made-up salt and fails at the next step). The login's first
+// opaque data begins with a block drawn once per service, so that the first
+// enciphered block names the user's key: a lookup, then one check with that
+// key, whatever the number of users;
 // the authentication answer, under the user's key, carries a new random
 // secret that the server sets on the caller's channel at once. SeLoguer
 // issues a token naming a new session of the server's session manager (one
@@ -115,7 +118,7 @@ class TServiceAuthentificationEssai : public TServiceAttacheServeurEssai,
     bool nonAutorise = false;
     QString refus;
     // The cipher of the user's identification key (from the login alone),
-    // made at its first trial and kept: a login tries every user.
+    // made when the user enters the index and kept.
     IPtr<IChiffreur> identification;
   };
   // A login under way, under its current opaque data.
@@ -128,8 +131,16 @@ class TServiceAuthentificationEssai : public TServiceAttacheServeurEssai,
   };
 
   void Noter(QJsonObject appel);
-  // New opaque data for the login, which forgets the previous data.
-  TypeOctetsAuthentification Suivante(const TypeOctetsAuthentification& precedente, Login login);
+  // New opaque data for the login, which forgets the previous data; it
+  // begins with FPrefixeIdentification when asked.
+  TypeOctetsAuthentification Suivante(const TypeOctetsAuthentification& precedente, Login login,
+                                      bool prefixee = false);
+  // Enters users from FIndexes on into the index of identification: the
+  // scenario's at the start, later ones at the next identification.
+  void Indexer();
+  // The position of the user whose identification key enciphers donnees to
+  // defi; -1 when none.
+  int64_t Identifier(const QByteArray& donnees, const QByteArray& defi);
   // The login under the data, taken out; none when unknown or at another step.
   std::optional<Login> Prendre(const TypeOctetsAuthentification& donnees, Login::Etape etape);
   // A new secret set on the caller's channel, as the answer's bytes.
@@ -142,6 +153,13 @@ class TServiceAuthentificationEssai : public TServiceAttacheServeurEssai,
 
   TAuthentificationScenarioEssai FScenario;
   std::vector<Utilisateur> FUtilisateurs;
+  // The first block of every login's first opaque data, and the users by
+  // the first enciphered block under their identification key (users with
+  // the same key in their order); FUtilisateurs from FIndexes on are not in
+  // it yet.
+  QByteArray FPrefixeIdentification;
+  std::multimap<QByteArray, size_t> FParPremierBloc;
+  size_t FIndexes = 0;
   std::map<QByteArray, Login> FLogins;
   std::deque<QByteArray> FOrdreLogins;
   // The token of each caller's session.
