@@ -27,8 +27,8 @@ namespace orvane {
 
 namespace {
 
-constexpr int32_t kFonctionsProprietaire = 1024;
-constexpr int32_t kFonctionsClient = 2048;
+constexpr int32_t kFonctionsProprietaire = kFonctionConnexionServeurAdministre;
+constexpr int32_t kFonctionsClient = kFonctionAnnonceServeursLocaux;
 constexpr uint32_t kModeConnecteur = 14;
 constexpr int32_t kTypeClientProprietaire = 1024;
 constexpr int32_t kTypeClientDiffusion = 512;

@@ -25,7 +25,7 @@ namespace orvane {
 class TGestionServeurAdministre;
 
 // The kinds of interlocutor of the timetable server's cache.
-inline constexpr int32_t kGenresInterlocuteurCacheSecurite = 2;
+inline constexpr int32_t kGenresInterlocuteurCacheSecurite = kFonctionDonneesServeur;
 
 class TGestionCacheParametresSecurite : public TObjetInterfacable, public IActualisable {
  public:

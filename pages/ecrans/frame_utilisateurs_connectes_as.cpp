@@ -17,7 +17,8 @@ namespace {
 // connection; none when absent.
 IPtr<IServiceInfosServeur> ServiceInfosServeur(TGestionServeurAdministre* modele) {
   IPtr<IServiceInfosServeur> service;
-  const IPtr<IInterlocuteur> interlocuteur = modele ? modele->GetInterlocuteur(2) : IPtr<IInterlocuteur>();
+  const IPtr<IInterlocuteur> interlocuteur =
+      modele ? modele->GetInterlocuteur(kFonctionDonneesServeur) : IPtr<IInterlocuteur>();
   if (interlocuteur && interlocuteur->GetListeProxies()) interlocuteur->GetListeProxies()->TryGetService(service);
   return service;
 }

@@ -68,10 +68,10 @@ class QTimer;
 namespace orvane::test {
 
 // The functions of the server's interlocutor: a data server's main
-// interlocutor (0x100), which also serves data (2).
-inline constexpr int32_t kFonctionsServeurEssai = 0x100 | 2;
+// interlocutor, which also serves data.
+inline constexpr int32_t kFonctionsServeurEssai = kFonctionServeurPrincipal | kFonctionDonneesServeur;
 // The functions of its interlocutor of the user base.
-inline constexpr int32_t kFonctionsBaseUtilisateursEssai = 8;
+inline constexpr int32_t kFonctionsBaseUtilisateursEssai = kFonctionBaseUtilisateurs;
 
 class TAbonneServeurEssai;
 class TAbonneInterlocuteurServeurEssai;
