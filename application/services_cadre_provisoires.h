@@ -1,5 +1,5 @@
-// What the start-up chain uses whose full implementation is not in the tree
-// yet: the company-level folder whose write right the graphical level tests.
+// The company-level folder of the machine's common data, whose write right
+// the graphical level tests at start-up.
 //
 //   DossierSocieteDonneesCommunes(dossiers, true);   // ".../Orvane/", created
 //

@@ -497,7 +497,7 @@ void TFormePrincipaleAdminServeur::CreerMenuConfiguration(TEntiteAdministrable* 
   FGestionMenuConfiguration.reset();
   FMenuConfiguration->clear();
   TypeServicesMenuConfiguration services;
-  // No choice of language in the console yet: its entry stays hidden.
+  // The console offers one language: the entry of the language choice stays hidden.
   services.NombreLangues = [] { return int32_t(1); };
   FGestionMenuConfiguration = std::make_unique<TGestionMenuConfigurationAdminServeur>(this, entite, std::move(services),
                                                                                       FOptionsConfiguration);

@@ -219,7 +219,7 @@ TOvSkinFrame* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandea
   bandeau->MenuPrincipal = menuPrincipal;
   menus = bandeau->ConstruireMenus();
   if (gestionMenuConfiguration) {
-    // The update settings come with the update client's dialogs: nothing to open yet.
+    // The update settings item opens nothing: the update client has no settings dialog.
     auto* miseAJour = new QAction(SActionMiseAJourConfiguration.Charger(), bandeau);
     gestionMenuConfiguration->AjouterAction(QString::fromUtf16(kSecteurAPropos), miseAJour);
     if (FAPropos)

@@ -219,32 +219,32 @@ const std::array<uint32_t, 61> TOvPickColorDialog::kCouleursPalette = {
 
 TOvPickColorDialog::TOvPickColorDialog(QWidget* proprietaire) : TOvSkinForm(proprietaire, 1) {
   ConstruireControles();
-  // 1. Captions.
+  // Captions.
   setWindowTitle(SCouleurChoix.Charger());
   FLblNewClr->SetCaption(SCouleurNouvelle.Charger());
   FLblOldClr->SetCaption(SCouleurAncienne.Charger());
-  // 2. Red as the old and the new colour.
+  // Red as the old and the new colour.
   FLblOldClr->SetColor(clRed);
   FLblOldClr->SetCouleurPolice(CouleurTexteContrastee(clRed));
   SetNouvelleCouleur(clRed);
-  // 3. The hue/saturation map at luminance 120.
+  // The hue/saturation map at luminance 120.
   FMireHSL = QImage(kCoteMire, kCoteMire, QImage::Format_RGB32);
   for (int32_t y = 0; y < kCoteMire; ++y)
     for (int32_t x = 0; x < kCoteMire; ++x) {
       const TypeCouleurHLS hls{static_cast<uint16_t>(x), 120, static_cast<uint16_t>(240 - y)};
       FMireHSL.setPixel(x, y, 0xFF000000u | TUtilitairesCouleur::GetRGB(HLStoRGB(hls)));
     }
-  // 4. The palette.
+  // The palette.
   ConstruirePalette();
-  // 5. The strip and the pictures shown.
+  // The strip and the pictures shown.
   FDegradeL = QImage(kLargeurDegrade, kHauteurDegrade, QImage::Format_RGB32);
   FImgPolygon->SetPicture(FPalette);
   FImgMireHSL->SetPicture(FMireHSL);
-  // 6. Red in every field.
+  // Red in every field.
   FHLS = RGBtoHLS(clRed);
   MettreAJourChamps(3);
   RafraichirAffichage();
-  // 7. Collapsed: the right edge of the custom slots.
+  // Collapsed: the right edge of the custom slots.
   resize(FPanelPerso->geometry().right() + 1, E(343));
   TerminerCreation();
 }

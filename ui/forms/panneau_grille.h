@@ -84,8 +84,8 @@ std::vector<int32_t> CalculerTaillesCellules(const std::vector<TCellItem>& cellu
 QRect PlacerDansCellule(const QRect& cellule, QSize taille, TAlign align, const TMarges& marges, bool avecMarges);
 
 // The frame of one control item over cells at those positions and sizes
-// (right and bottom exclusive); none when its column or row has a Value of
-// 0. Outside the first column or row it starts one pixel before, so that
+// (right and bottom exclusive); none when its column or row has a Value of 0.
+// Outside the first column or row it starts one pixel before, so that
 // neighbouring frames share one line.
 std::optional<QRect> RectBordure(const std::vector<int32_t>& positionsColonnes, const std::vector<int32_t>& taillesColonnes,
                                  const std::vector<int32_t>& positionsLignes, const std::vector<int32_t>& taillesLignes,
