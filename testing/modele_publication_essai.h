@@ -1,7 +1,7 @@
 // A product server model logged in to a test server that serves the
 // publication service (or others: DemarrerAvec), for the tests of putting
 // a base into and out of service and of the pages: the test server runs in process or
-// as the program with the README's account and the scenario's
+// as the program with the test server manual's account and the scenario's
 // "publication" member given; the model of the timetable product reaches
 // it over TCP (taken for a server of this machine with Local) or through
 // its pipe (Tube), its

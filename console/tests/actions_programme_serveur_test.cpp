@@ -55,7 +55,7 @@ class TSaisieLibellesEssai : public TObjetInterfacable, public ISaisieLibellesSe
   }
 };
 
-// Both users have the README's password: "admin" is an ordinary
+// Both users have the test server manual's password: "admin" is an ordinary
 // administrator (rights 15), "invite" (user 0) gets no administration right.
 QByteArray Scenario() {
   const auto utilisateur = [](const QString& login, int identifiant) {

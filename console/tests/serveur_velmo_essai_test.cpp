@@ -114,7 +114,7 @@ TEST_F(ServeurVelmoContreServeurEssai, DeclaredThenOverTcpConnectedLockedPagedAn
     ASSERT_NE(modele->CollectionAffichage()->ObjetAffichageCourant(), nullptr);
     EXPECT_EQ(modele->CollectionAffichage()->ObjetAffichageCourant()->Libelle(), kLibellesPages.first());
 
-    // The README's account, answered through the identification dialog.
+    // The test server manual's account, answered through the identification dialog.
     test::TMessagesProgramme messages;
     test::TDialoguesAuthentificationEssai dialogues;
     dialogues->Identifications = {{u"admin"_qs, u"Velmo-essai"_qs}};
