@@ -33,6 +33,16 @@ set(OV_COUCHES
   serialisation/formatters
   serialisation/services_invocables
   contrats
+  application/identite
+  application/evenements
+  application/parametres
+  application/langues
+  application/skin
+  application/boucle
+  application/messages
+  application/services
+  application/config_systeme
+  application/demarrage
   application
   application/ecrans
   communication
@@ -41,6 +51,12 @@ set(OV_COUCHES
   ui/drawing
   ui/html
   ui/controls
+  ui/forms/fiches
+  ui/forms/attentes
+  ui/forms/dialogues
+  ui/forms/menus
+  ui/forms/choix
+  ui/forms/orthographe
   ui/forms
   ui/lists
   ui/selection

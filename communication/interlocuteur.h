@@ -19,7 +19,7 @@
 // lock.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/connecteur_interlocuteur.h"
 #include "communication/fabrique_invocateurs_interlocuteurs.h"
 #include "communication/gestionnaire_invocateurs_multiples_cs.h"

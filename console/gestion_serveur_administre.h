@@ -16,9 +16,9 @@
 // without a base in service, with one. Main thread only.
 #pragma once
 
-#include "application/action.h"
-#include "application/gui_choix_fichier.h"
-#include "application/traitement_differe.h"
+#include "application/boucle/action.h"
+#include "application/services/gui_choix_fichier.h"
+#include "application/boucle/traitement_differe.h"
 #include "communication/abonne_interlocuteur_contrat.h"
 #include "communication/connecteur_service_communication.h"
 #include "communication/interlocuteur.h"

@@ -1,8 +1,8 @@
 #include "console/gestion_signalement_serveurs_administrables.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/invocateur_multiple.h"
-#include "application/traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/boucle/traitement_differe.h"
 #include "communication/abonne_interlocuteur_contrat.h"
 #include "communication/connecteur_service_communication.h"
 #include "communication/gestionnaire_invocateurs_multiples_cs.h"

@@ -10,7 +10,7 @@
 #include "serialisation/formatters/formateur_binaire.h"
 #include "sessions/authentification_client.h"
 #include "sessions/donnees_annexes_session.h"
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -16,9 +16,9 @@
 // Main thread only.
 #pragma once
 
-#include "application/document_information.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
+#include "application/identite/document_information.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/identite/information_application_programme.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "console/instanciateur_point_dattache.h"
 #include "console/instanciateurs_serveur_velmo.h"

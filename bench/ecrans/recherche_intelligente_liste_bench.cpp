@@ -6,7 +6,7 @@
 // lines left shown.
 #include "bench/ecrans/application_graphique.h"
 #include "testing/table_affichage_essai.h"
-#include "ui/forms/champ_recherche_intelligente.h"
+#include "ui/forms/choix/champ_recherche_intelligente.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/skin_liste.h"
 

@@ -5,7 +5,7 @@
 // the client takes the owner's place.
 #include "console/gestion_signalement_serveurs_administrables.h"
 
-#include "application/gestion_traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
 #include "platform/dossiers_xdg.h"
 #include "platform/tubes_nommes.h"
 #include "foundation/services_application/services_application.h"

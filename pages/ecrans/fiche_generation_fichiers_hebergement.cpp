@@ -1,8 +1,8 @@
 #include "pages/ecrans/fiche_generation_fichiers_hebergement.h"
 
-#include "application/gui_choix_fichier.h"
-#include "application/message_simple.h"
-#include "application/options_orvane.h"
+#include "application/services/gui_choix_fichier.h"
+#include "application/messages/message_simple.h"
+#include "application/parametres/options_orvane.h"
 #include "console/gestion_serveur_administre.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
@@ -12,7 +12,7 @@
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
-#include "ui/forms/fabrique_mere_patience.h"
+#include "ui/forms/attentes/fabrique_mere_patience.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "console/gestion_serveur_administre.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "pages/affichage_liste_utilisateur_connecte.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <QVBoxLayout>
 

@@ -35,7 +35,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/connecteur_service_communication.h"
 #include "communication/interlocuteur_service_communication.h"
 #include "communication/liste_proxies_services_invocables.h"

@@ -6,10 +6,10 @@
 #include "ui/lists/orvane_liste.h"
 
 #include "application/ecrans/application_qt.h"
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/objet_glisser.h"
-#include "ui/forms/gestion_hints.h"
+#include "ui/forms/fiches/gestion_hints.h"
 #include "ui/html/document_html.h"
 #include "ui/html/ouvrir_lien.h"
 #include "ui/lists/objet_glisser_lignes.h"
