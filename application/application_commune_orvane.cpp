@@ -1,7 +1,7 @@
 #include "application/application_commune_orvane.h"
 
-#include "application/journal_evenements_windows.h"
-#include "application/test_dom_xml.h"
+#include "application/evenements/journal_evenements_windows.h"
+#include "application/demarrage/test_dom_xml.h"
 #include "platform/versions_bibliotheques.h"
 
 #include <utility>

@@ -8,9 +8,9 @@
 // Main thread only.
 #pragma once
 
-#include "application/admin_journal_evenement.h"
+#include "application/evenements/admin_journal_evenement.h"
 #include "application/application_orvane_vcl.h"
-#include "application/services_cadre_provisoires.h"
+#include "application/identite/services_cadre_provisoires.h"
 #include "foundation/base/guid.h"
 #include "foundation/base/interface.h"
 

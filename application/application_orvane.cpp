@@ -1,9 +1,9 @@
 #include "application/application_orvane.h"
 
-#include "application/dossiers_donnees.h"
-#include "application/gestion_globale_evenements.h"
-#include "application/gestion_icu.h"
-#include "application/persistance_parametres_applicatif.h"
+#include "application/identite/dossiers_donnees.h"
+#include "application/evenements/gestion_globale_evenements.h"
+#include "application/langues/gestion_icu.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/surcharges_repertoires.h"

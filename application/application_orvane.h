@@ -16,7 +16,7 @@
 // the list of settings stores. Main thread only.
 #pragma once
 
-#include "application/contexte_execution.h"
+#include "application/identite/contexte_execution.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet.h"
 #include "foundation/services_application/information_application.h"

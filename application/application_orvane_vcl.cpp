@@ -1,8 +1,8 @@
 #include "application/application_orvane_vcl.h"
 
-#include "application/condition_attente_boucle_principale.h"
-#include "application/message_simple.h"
-#include "application/proc_initialisation.h"
+#include "application/boucle/condition_attente_boucle_principale.h"
+#include "application/messages/message_simple.h"
+#include "application/boucle/proc_initialisation.h"
 #include "foundation/services_application/services_application.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/attente_application.h"

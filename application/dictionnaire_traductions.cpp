@@ -1,7 +1,7 @@
 #include "application/dictionnaire_traductions.h"
 
 #include "application/application_orvane.h"
-#include "application/changement_de_langue.h"
+#include "application/langues/changement_de_langue.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/services_application/hooks_traduction.h"
 #include "foundation/systeme/thread.h"

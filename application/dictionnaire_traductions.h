@@ -17,7 +17,7 @@
 // texts beside the old ones, which a lookup running meanwhile may still read.
 #pragma once
 
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/objet.h"

@@ -11,7 +11,7 @@
 // Plain values; thread-safe.
 #pragma once
 
-#include "application/assistance_a_propos.h"
+#include "application/messages/assistance_a_propos.h"
 #include "foundation/base/textes_ressources.h"
 
 namespace orvane {

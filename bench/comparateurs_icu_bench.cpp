@@ -1,8 +1,8 @@
 // The ICU comparers per strength on pairs of French words, beside
 // ucol_strcoll on a collator of the same strength opened by hand, and beside
 // QCollator (case-insensitive for the primary and secondary strengths).
-#include "application/gestion_icu.h"
-#include "application/options_orvane.h"
+#include "application/langues/gestion_icu.h"
+#include "application/parametres/options_orvane.h"
 #include "bench/paire.h"
 
 #include <benchmark/benchmark.h>

@@ -12,7 +12,7 @@
 #include "serialisation/formatters/valeurs_typees.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
-#include "serialisation/typeinfo/ensemble.h"
+#include "serialisation/typeinfo/ensemble_enumere.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // its end, against the hand-written queue that only pops the ready job from
 // a std::deque: the turn asks every waiting job first, so its cost grows
 // with them, and the ratio says what that costs beside running the job.
-#include "application/gestion_traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
 #include "bench/application.h"
 #include "bench/paire.h"
 

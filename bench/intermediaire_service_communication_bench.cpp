@@ -194,12 +194,12 @@ void BM_EnveloppeContreEvpCleFixee(benchmark::State& etat, bool cleConnexion) {
   IPtr<IIntermediaireCommunication> recepteur(
       Creer<TIntermediaireServiceCommunication>(puits.get(), connecteur.get(), kCanal + 1, u"banc"_qs));
   auto* lecteur = static_cast<TIntermediaireServiceCommunication*>(recepteur.get());
-  int32_t autorisations = 0x104;
+  int32_t autorisations = AutorisationRequete | AutorisationChiffrementCleFixe;
   std::unique_ptr<TEvpCleFixee> reference;
   if (cleConnexion) {
     emetteur->DefinirCleChiffrement(secret);
     recepteur->DefinirCleChiffrement(secret);
-    autorisations = 0x004;
+    autorisations = AutorisationRequete;
     unsigned char empreinte[48];
     SHA384(reinterpret_cast<const unsigned char*>(secret.constData()), static_cast<size_t>(secret.size()), empreinte);
     reference = std::make_unique<TEvpCleFixee>(EVP_aes_256_cbc(),

@@ -2,7 +2,7 @@
 // vector of std::function, with 1, 10 and 100 subscribers. The invoker
 // replays a call frame through the generated dispatcher and reuses its queued
 // invocations: past the first call it allocates nothing per subscriber.
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "contrats/evenements_application_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 

@@ -10,8 +10,8 @@
 # `ecrans`, the same everywhere, each its own library) and to the folders of
 # OV_DOSSIERS_WIDGETS; a screen header is included only from those.
 #
-# Whoever creates a folder adds its row here; rows of folders that do not
-# exist yet are kept so that later folders find their place. The table also
+# Whoever creates a folder adds its row here; a row may name a folder that
+# does not exist (printing), which then holds nothing. The table also
 # gives the order in which the folders are built. The test `couches`
 # (tools/couches/) fails on any include that breaks these rules.
 set(OV_COUCHES
@@ -33,6 +33,16 @@ set(OV_COUCHES
   serialisation/formatters
   serialisation/services_invocables
   contrats
+  application/identite
+  application/evenements
+  application/parametres
+  application/langues
+  application/skin
+  application/boucle
+  application/messages
+  application/services
+  application/config_systeme
+  application/demarrage
   application
   application/ecrans
   communication
@@ -41,6 +51,12 @@ set(OV_COUCHES
   ui/drawing
   ui/html
   ui/controls
+  ui/forms/fiches
+  ui/forms/attentes
+  ui/forms/dialogues
+  ui/forms/menus
+  ui/forms/choix
+  ui/forms/orthographe
   ui/forms
   ui/lists
   ui/selection
@@ -63,7 +79,7 @@ set(OV_COUCHES
 set(OV_DOSSIER_ECRANS ecrans)
 set(OV_DOSSIERS_WIDGETS ui programme)
 
-# Included files that break the table for now, each with the reason it waits.
+# Included files allowed to break the table, each with its reason.
 set(OV_COUCHES_EXCEPTIONS)
 
 # The folders of the table, row by row, in one flat list.

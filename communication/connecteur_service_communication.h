@@ -14,7 +14,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/connecteur_interlocuteur.h"
 #include "communication/point_dattache_canaux_communication.h"
 #include "communication/service_communication.h"

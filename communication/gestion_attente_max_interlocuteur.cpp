@@ -1,6 +1,6 @@
 #include "communication/gestion_attente_max_interlocuteur.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "communication/interlocuteur.h"
 
 #include <exception>

@@ -10,9 +10,9 @@
 // Main thread only.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/liste_proxies_services_invocables.h"
-#include "communication/proxy_service_invocable.h"
+#include "communication/proxy_service_invocable_base.h"
 #include "contrats/gestion_donnees_annexes.h"
 
 #include <QByteArray>

@@ -6,8 +6,8 @@
 // connected peer declares its interlocutors, it makes local images of them:
 // interlocutors flagged as images that stand for the remote ones.
 //
-//   IPtr<IInterlocuteur> a(Creer<TInterlocuteur>(1024, connecteur, TDocumentDom(), false));
-//   IPtr<IInterlocuteur> b(Creer<TInterlocuteur>(2048, nullptr, TDocumentDom(), false));
+//   IPtr<IInterlocuteur> a(Creer<TInterlocuteur>(kFonctionConnexionServeurAdministre, c, TDocumentDom(), false));
+//   IPtr<IInterlocuteur> b(Creer<TInterlocuteur>(kFonctionAnnonceServeursLocaux, nullptr, TDocumentDom(), false));
 //   ConnecterInterlocuteurs(a.get(), b.get());   // each now routes to the other
 //   ...
 //   a->SetConnecte(false);                       // withdraws its routes everywhere
@@ -19,7 +19,7 @@
 // lock.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/connecteur_interlocuteur.h"
 #include "communication/fabrique_invocateurs_interlocuteurs.h"
 #include "communication/gestionnaire_invocateurs_multiples_cs.h"
@@ -66,6 +66,23 @@ OV_TEXTE_RESSOURCE(SSourceNonRouteeParCanal,
 OV_TEXTE_RESSOURCE(SNotificationEnAttenteIgnoree,
                    "Notification ignorée : %d notifications attendent déjà les services (service %s, méthode %d).");
 OV_TEXTE_RESSOURCE(SRetraitDeclarantInconnu, "Retrait ignoré : le déclarant %s n'a pas de route (entrées : %d).");
+
+// The function bits of an interlocutor (GetFonctions): what it serves. Two
+// interlocutors published in one process share none.
+// A data server's interlocutor that serves its base's data.
+inline constexpr int32_t kFonctionDonneesServeur = 0x2;
+// A data server's interlocutor of its user base.
+inline constexpr int32_t kFonctionBaseUtilisateurs = 0x8;
+// A data server's main interlocutor: its identity, its services, its sessions.
+inline constexpr int32_t kFonctionServeurPrincipal = 0x100;
+// Another interlocutor of a server that gives the server's identity.
+inline constexpr int32_t kFonctionIdentiteServeur = 0x200;
+// The console's connection to an administered server.
+inline constexpr int32_t kFonctionConnexionServeurAdministre = 0x400;
+// The announcement of the local servers between a server and the consoles.
+inline constexpr int32_t kFonctionAnnonceServeursLocaux = 0x800;
+// No function: the update service's client.
+inline constexpr int32_t kFonctionAucune = 0;
 
 class IInterlocuteur;
 using TypeInterlocuteurs = std::vector<IPtr<IInterlocuteur>>;

@@ -7,7 +7,8 @@
 // secret that the server returned is set on the channel that leads to it.
 //
 //   IPtr<IConnecteurServiceCommunication> c = CreerConnecteurServiceCommunication(point, attente, fabrique, 14);
-//   IPtr<IInterlocuteur> i(Creer<TInterlocuteurServiceCommunication>(1024, c.get(), TDocumentDom(), false));
+//   IPtr<IInterlocuteur> i(
+//       Creer<TInterlocuteurServiceCommunication>(kFonctionConnexionServeurAdministre, c.get(), TDocumentDom(), false));
 //   i->SetConnecteurActif(true);            // channels open, intermediaries come
 //   ...
 //   DefinirSecretCanalObligatoire(image.get(), secret);
@@ -60,8 +61,9 @@ class TAbonneServiceCommunicationPourInterlocuteur : public TObjetInterfacable, 
 
 class TInterlocuteurServiceCommunication : public TInterlocuteur {
  public:
-  // fonctions: 1024 for a connection to a data server, 2048 for the
-  // announcement of local servers, 0 for the update service's client. The
+  // fonctions: kFonctionConnexionServeurAdministre for a connection to a data
+  // server, kFonctionAnnonceServeursLocaux for the announcement of local
+  // servers, kFonctionAucune for the update service's client. The
   // connector is also the interlocutor's; it is subscribed to at the end
   // when it has an end point (AbonnerConnecteur once it gets one).
   TInterlocuteurServiceCommunication(int32_t fonctions, IConnecteurServiceCommunication* connecteur,

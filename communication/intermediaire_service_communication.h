@@ -65,6 +65,9 @@ inline constexpr int32_t AutorisationPerteAdmise = 0x00000002;
 inline constexpr int32_t AutorisationChiffrementCleFixe = 0x00000100;
 inline constexpr int32_t AutorisationFermetureNegociee = 0x00400000;
 inline constexpr int32_t AutorisationSecretConnexion = 0x00800000;
+// Routing messages travel under the fixed key, and the negotiated close is a signal of the intermediaries.
+static_assert(AutorisationChiffrementCleFixe == AutorisationMessageRoutage);
+static_assert(AutorisationFermetureNegociee == AutorisationSignalIntermediaire);
 
 // The fixed sizes of the two envelopes' headers.
 inline constexpr int32_t kTailleEnteteEnveloppe14 = 16;

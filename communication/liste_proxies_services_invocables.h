@@ -10,7 +10,7 @@
 // A plain object: its owner frees it. Main thread only.
 #pragma once
 
-#include "communication/proxy_service_invocable.h"
+#include "communication/proxy_service_invocable_base.h"
 #include "contrats/gestion_donnees_annexes.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/guid.h"

@@ -17,7 +17,7 @@
 // Main thread only; each call has its own streams, formatters and containers.
 #pragma once
 
-#include "communication/proxy_service_invocable.h"
+#include "communication/proxy_service_invocable_base.h"
 #include "foundation/base/guid.h"
 #include "foundation/base/interface.h"
 #include "serialisation/metadata/format_serialisation.h"

@@ -18,6 +18,7 @@
 
 #include "communication/fabrique_invocateurs_interlocuteurs.h"
 #include "communication/gestionnaire_reponses_services_invocables.h"
+#include "communication/messages_interlocuteur.h"
 #include "communication/proxy_generique_service_invocable.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
@@ -40,6 +41,8 @@ OV_TEXTE_RESSOURCE(SCallbackSansFabrique,
 
 // The options bit of a call made on a callback object.
 inline constexpr int32_t AutorisationAppelCallback = 0x00100000;
+// A call on a callback object goes to the pending-response manager of its target.
+static_assert(AutorisationAppelCallback == AutorisationGestionnaireReponses);
 // The client types of the proxies of callback objects.
 inline constexpr int32_t TypesClientsCallback = static_cast<int32_t>(0x80000000u);
 

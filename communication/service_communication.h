@@ -17,7 +17,7 @@
 // which the service delivers again.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/abonne_sequenceur_communication.h"
 #include "communication/point_dattache_canaux_communication.h"
 #include "communication/thread_communication.h"

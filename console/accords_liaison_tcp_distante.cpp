@@ -1,6 +1,6 @@
 #include "console/accords_liaison_tcp_distante.h"
 
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "console/instanciateur_point_dattache.h"
 #include "foundation/base/format.h"
 #include "foundation/network/poste_reseau.h"

@@ -20,7 +20,7 @@
 // in memory and each addition replaces the file atomically. Main thread only.
 #pragma once
 
-#include "application/admin_journal_evenement.h"
+#include "application/evenements/admin_journal_evenement.h"
 #include "console/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/services_application/service_dossiers.h"

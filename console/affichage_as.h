@@ -14,7 +14,7 @@
 // layer only passes along. Main thread only.
 #pragma once
 
-#include "application/objet_affichage.h"
+#include "application/skin/objet_affichage.h"
 #include "foundation/base/objet_interfacable.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
 

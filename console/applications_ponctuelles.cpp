@@ -1,6 +1,6 @@
 #include "console/applications_ponctuelles.h"
 
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "foundation/systeme/messages_inter_processus.h"
 #include "foundation/systeme/processus.h"

@@ -1,6 +1,6 @@
 #include "console/controleur_activite_utilisateur.h"
 
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "foundation/base/exceptions.h"
 #include "serialisation/xml/utilitaires_xml.h"
 

@@ -1,6 +1,6 @@
 #include "console/creation_session_utilisateur.h"
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "console/gestion_serveur_administre.h"
 #include "contrats/authentification_contrat.h"
 #include "sessions/gestion_sessions_utilisateurs.h"

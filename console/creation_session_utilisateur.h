@@ -15,7 +15,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/gestion_traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/entite_administrable.h"
 #include "foundation/base/objet_interfacable.h"

@@ -11,8 +11,8 @@
 // Install from the main thread before the console runs.
 #pragma once
 
-#include "application/assistance_a_propos.h"
-#include "application/gui_choix_fichier.h"
+#include "application/messages/assistance_a_propos.h"
+#include "application/services/gui_choix_fichier.h"
 #include "console/gestion_rapport_erreur.h"
 #include "console/stockage_parametres_internet.h"
 #include "contrats/client_svc_maj.h"

@@ -2,8 +2,8 @@
 // it initialises, so that what its servers send back (annex data, mail
 // results, delegation settings, the client-disconnection exception, the
 // transmitted AES parameters) is rebuilt with its own class. One ordered
-// table says which classes and in which order; a row whose class is not
-// built yet has no declaring routine and is skipped.
+// table says which classes and in which order; a row whose class the console
+// does not hold has no declaring routine and is skipped.
 //
 //   DeclarerClassesConsole();   // last step of the console's initialisation
 //

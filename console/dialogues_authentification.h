@@ -1,7 +1,7 @@
 // The dialogs of a login, as the server model reaches them: the
 // identification dialog (a login and a password) and the creation of a
 // base's first super-administrator. The console object registers the
-// implementation of its screens (console/ecrans/dialogues_authentification_ecrans.h);
+// implementation of its screens (console/ecrans/dialogues_authentification_ecran.h);
 // tests register one that answers from a script.
 //
 //   IPtr<IDialoguesAuthentification> dialogues;

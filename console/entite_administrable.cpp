@@ -1,8 +1,8 @@
 #include "console/entite_administrable.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/invocateur_multiple.h"
-#include "application/objet_affichage.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/skin/objet_affichage.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/affichage_as.h"
 #include "console/liste_serveurs_administres_a_distance.h"

@@ -23,8 +23,8 @@
 // entity goes, and then does nothing. Main thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
-#include "application/traitement_differe.h"
+#include "application/boucle/service_orvane_actualisation.h"
+#include "application/boucle/traitement_differe.h"
 #include "foundation/base/dictionnaire_objet_par_classe.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/services_application/information_application.h"

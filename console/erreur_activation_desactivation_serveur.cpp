@@ -1,6 +1,6 @@
 #include "console/erreur_activation_desactivation_serveur.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/format.h"
 #include "foundation/services_systeme/mode_service.h"
 #include "serialisation/metadata/formateur.h"

@@ -6,7 +6,7 @@
 //   f->GetExtensionBase();   // ".velmo"
 #pragma once
 
-#include "application/definitions_filtre.h"
+#include "application/services/definitions_filtre.h"
 #include "contrats/fichier_base_tremline_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"

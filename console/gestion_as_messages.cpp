@@ -1,7 +1,7 @@
 #include "console/gestion_as_messages.h"
 
-#include "application/invocateur_multiple.h"
-#include "application/message_simple.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/messages/message_simple.h"
 #include "console/crochets_fenetre_principale.h"
 #include "console/gestion_serveur_administre.h"
 #include "foundation/base/format.h"

@@ -15,7 +15,7 @@
 // thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "console/entite_administrable.h"
 #include "contrats/messages_serveur_contrat.h"
 #include "foundation/base/objet_interfacable.h"

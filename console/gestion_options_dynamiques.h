@@ -9,7 +9,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/options_wrapper.h"
+#include "application/parametres/options_wrapper.h"
 #include "foundation/base/objet.h"
 #include "serialisation/typeinfo/infos_type.h"
 

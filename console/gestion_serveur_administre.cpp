@@ -1,18 +1,18 @@
 #include "console/gestion_serveur_administre.h"
 
-#include "application/admin_journal_evenement.h"
-#include "application/contexte_execution.h"
-#include "application/droit_ecriture_dossier.h"
-#include "application/lancement_config_admin_windows.h"
-#include "application/objet_affichage.h"
-#include "application/document_information.h"
-#include "application/dossiers_donnees.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
-#include "application/invocateur_multiple.h"
-#include "application/message_simple.h"
-#include "application/options_orvane.h"
-#include "application/persistance_parametres_applicatif.h"
+#include "application/evenements/admin_journal_evenement.h"
+#include "application/identite/contexte_execution.h"
+#include "application/demarrage/droit_ecriture_dossier.h"
+#include "application/config_systeme/lancement_config_admin_windows.h"
+#include "application/skin/objet_affichage.h"
+#include "application/identite/document_information.h"
+#include "application/identite/dossiers_donnees.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/identite/information_application_programme.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/messages/message_simple.h"
+#include "application/parametres/options_orvane.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "communication/interlocuteur_service_communication.h"
 #include "communication/invocateurs_interlocuteur.h"
 #include "console/abonnes_entite_administrable_contrat.h"
@@ -292,7 +292,7 @@ TGestionServeurAdministre::TGestionServeurAdministre(const TypeParametres& param
       FAttente(parametres.Attente),
       FCreationSuperAdministrateur(parametres.CreationSuperAdministrateur),
       FInformationApplicationConsole(parametres.InformationApplicationConsole) {
-  // 1.
+  // Remote and locked until the connection and the login say otherwise.
   FLocal = false;
   FVerrouille = true;
   // The managers of the priority list read from the server, which answers
@@ -300,7 +300,7 @@ TGestionServeurAdministre::TGestionServeurAdministre(const TypeParametres& param
   if (TServiceOrvaneActualisation* actualisation = ServiceActualisation())
     actualisation->PeriodiquesPermis = [this] { return !FVerrouille; };
   FEstMembreAdministrateurs = EstMembreAdministrateurs();
-  // 2.
+  // The login token and the server's sessions.
   FMemorisationJetonLogin = Creer<TMemorisationJetonLogin>();
   FSessionCourante = Creer<TGestionSessionCourante>();
   FNotifieurChangementSession = Creer<TNotifieurChangementSession>();
@@ -308,10 +308,10 @@ TGestionServeurAdministre::TGestionServeurAdministre(const TypeParametres& param
   FGestionSessions = Creer<TGestionSessionsUtilisateurs>(
       FInformationApplicationConsole.get(), FSessionCourante.get(), FNotifieurChangementSession.get(),
       FNotifieurEventImpactantSession.get(), std::vector<IPtr<IAbonneGestionCachesSessions>>{}, nullptr, nullptr);
-  // 3.
+  // The subscribers of the model and of its logins.
   FAbonnes = TInvocateurMultiple::Creer<IAbonneGestionServeurAdministre>(geiPoursuivre);
   FAbonnesLogin = TInvocateurMultiple::Creer<IAbonneEvenementLoginServeurAdministre>(geiPoursuivre);
-  // 4.
+  // The identity that a compatible server has: the console's, of the expected kind.
   if (IInformationApplication* console = FInformationApplicationConsole.get()) {
     FInformationApplicationAttendue =
         Creer<TInformationApplication>(console->Nom(), console->Produit(), parametres.GenreAttendu, console->Version(),
@@ -526,25 +526,24 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
       FIdentifiantServiceWindows(parametres.IdentifiantServiceWindows),
       FAdresse(parametres.Adresse),
       FFabriquePointDAttache(parametres.FabriquePointDAttache) {
-  // 1. The next attempt 4000 ms from now.
+  // The next attempt 4000 ms from now.
   FServiceReconnexion = Creer<TServiceReconnexionServeurAdministre>(this, parametres.Source);
   TServicesApplication::Ajouter(FServiceReconnexion.get(), dsiIdle, psiIndifferent, true);
-  // 2.
   FGUID = parametres.GUID;
-  // 3.
+  // The wait of calls and the factory of their invokers.
   if (!FAttente) FAttente = Creer<TAttenteApplicationSansFenetre>();
   FPatience = Creer<TPatienceInterlocuteurAS>(this, parametres.Source);
   const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(Creer<TFabriqueInvocateursInterlocuteurs>(
       kTypeClientServeurAdministre, FAttente.get(), static_cast<IGestionAttenteMaxInterlocuteur*>(FPatience.get())));
-  // 4.
+  // The end point, local or remote.
   FLocal = FFabriquePointDAttache ? FFabriquePointDAttache->EstLocal() : parametres.Local;
   const IPtr<IPointDAttacheCanauxCommunication> point = CreerPointDAttache();
-  // 5.
+  // Only a remote server is followed by the update service's client.
   if (!FLocal) FClientSvcMaj = parametres.ClientSvcMaj;
-  // 6.
+  // The connector over the end point.
   FConnecteur =
       CreerConnecteurServiceCommunication(point.get(), FAttente.get(), fabrique.get(), kProtocoleServeursDonnees);
-  // 7.
+  // The console's interlocutor of the server, unless one is given.
   if (parametres.Interlocuteur) {
     FInterlocuteur = parametres.Interlocuteur;
   } else {
@@ -555,7 +554,7 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
   FAbonneInterlocuteur = static_cast<IAbonneInterlocuteur*>(Creer<TAbonneInterlocuteurClient>(this));
   FInterlocuteur->GetAbonnes()->Abonner(FAbonneInterlocuteur.get(), false);
   FIdentifiantUnique = parametres.IdentifiantServiceWindows;
-  // 8. The server's own context and folders, known by its GUID.
+  // The server's own context and folders, known by its GUID.
   if (!FGUID.isEmpty()) {
     FContexteExecution =
         CreerContexteExecution(u"Serveur"_qs, static_cast<TypeGenreContexteExecution>(parametres.IndexContexteExecution),
@@ -563,7 +562,7 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
     FDossierSpecial = static_cast<IDossierSpecial*>(
         Creer<TDossierSpecial>(FInformationApplication.get(), FContexteExecution.get(), nullptr));
   }
-  // 9.
+  // The subscriptions to the update client's and the server's notifications.
   FAbonneClientSvcMaj = static_cast<IAbonneClientSvcMaj*>(Creer<TAbonneClientSvcMajServeurAdministre>());
   FAbonneAdministrationApplicatif =
       static_cast<INotifieurCSAdministrationApplicatifServeur*>(Creer<TAbonneAdministrationApplicatifServeur>(this));
@@ -571,7 +570,7 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
   // The server's messages: their queue and their display, owned by the entity.
   Creer<TGestionASMessagesServeur>(this);
   Creer<TAfficheurMessagesServeurAS>(this);
-  // 10.
+  // The actions that stop the server's application and drive its system service.
   FActionArreterApplication = std::make_unique<TAction>(kGroupeActionArreterApplication);
   FActionArreterApplication->SurMiseAJour = [this](TAction* a) { MettreAJourArreterApplication(a); };
   FActionArreterApplication->SurExecution = [this](TAction* a) { ExecuterArreterApplication(a); };
@@ -582,7 +581,7 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
 
 void TGestionServeurAdministreSignale::AfterConstruction() {
   TGestionServeurAdministre::AfterConstruction();
-  // 11.
+  // The first connection attempt.
   Connecter();
 }
 
@@ -812,8 +811,8 @@ void TGestionServeurAdministreSignale::DonnerContexteJeton(IInterlocuteur* inter
 void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(IInterlocuteur* interlocuteur) {
   if (!interlocuteur) return;
   const int32_t fonctions = interlocuteur->GetFonctions();
-  // 1. A remote server proves its identity before anything else.
-  if (!FLocal && (fonctions & (0x200 | 0x100)) != 0) {
+  // A remote server proves its identity before anything else.
+  if (!FLocal && (fonctions & (kFonctionIdentiteServeur | kFonctionServeurPrincipal)) != 0) {
     const IPtr<IInformationApplication> serveur = LireIdentitePair(interlocuteur->GetDocumentAttache());
     if (!serveur) {
       FDerniereErreur = SIdentiteServeurIllisible.Charger();
@@ -822,7 +821,7 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(IInterlocuteur*
     if (!VerifierCompatibilite(serveur.get())) throw EAbort(SServeurIncompatible);
     SetInformationApplication(serveur.get());
   }
-  if ((fonctions & 0x100) != 0) {
+  if ((fonctions & kFonctionServeurPrincipal) != 0) {
     DonnerContexteJeton(interlocuteur);
     interlocuteur->InitialiserServices(FInterlocuteur ? FInterlocuteur->GetGestionnaireInvocateursMultiplesCS()
                                                       : nullptr);
@@ -843,7 +842,7 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(IInterlocuteur*
       const IPtr<ITraitementDiffere> job(Creer<TTraitementDiffereGestionAuthentificationSpecialHebergement>(this));
       traitements->AjouterTraitement(job.get(), true);
     }
-  } else if ((fonctions & 8) != 0) {
+  } else if ((fonctions & kFonctionBaseUtilisateurs) != 0) {
     try {
       DonnerContexteJeton(interlocuteur);
       interlocuteur->InitialiserServices(nullptr);
@@ -851,7 +850,7 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(IInterlocuteur*
     } catch (const std::exception& e) {
       qCWarning(lcServeurAdministre) << "base des utilisateurs :" << e.what();
     }
-  } else if ((fonctions & 2) != 0) {
+  } else if ((fonctions & kFonctionDonneesServeur) != 0) {
     DonnerContexteJeton(interlocuteur);
     interlocuteur->InitialiserServices(nullptr);
   }
@@ -860,14 +859,14 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(IInterlocuteur*
 // ---- Login
 
 bool TGestionServeurAdministreSignale::Deverrouiller() {
-  // 1.
+  // An unlocked model is already logged in.
   bool connecte = !FVerrouille;
   bool creation = false;
   bool heberge = false;
   TGUID jeton;
   uint32_t identifiant = 0;
   TypeLoginChiffre loginSaisi;
-  // 2.
+  // A locked one tries the silent login first, after the special-hosting question.
   if (FVerrouille) {
     if (FModeDeverrouillageSpecialHebergement == TypeModeDeverrouillageSpecialHebergement::MDSH_Orvane)
       heberge = DemanderConfirmation(SDeverrouillerInterfaceUtilisateur.Charger(), STitreSpecialHebergement.Charger()) ==
@@ -875,7 +874,7 @@ bool TGestionServeurAdministreSignale::Deverrouiller() {
     connecte = !TenterLoginAutomatique(heberge, jeton, identifiant);
     if (connecte) creation = FCreationSuperAdministrateur && !heberge;
   }
-  // 3. No password leaves for a remote server before the administrator agreed.
+  // No password leaves for a remote server before the administrator agreed.
   if (!connecte) {
     const IPtr<IDialoguesAuthentification> dialogues = DialoguesAuthentification();
     if (dialogues && !AccepterLiaisonLogin()) return false;
@@ -898,7 +897,7 @@ bool TGestionServeurAdministreSignale::Deverrouiller() {
     }
   }
   if (!connecte) return false;
-  // 4.
+  // The subscribers hear of the login; a first super-administrator is created when asked.
   bool abandon = false;
   TypeLoginChiffre loginPasse = loginSaisi;
   if (FVerrouille) {
@@ -984,27 +983,27 @@ void TGestionServeurAdministreSignale::AuthentifierInteractif(const QString& log
   const bool distante = GenreLiaison() == TypeLiaisonServeur::TcpDistante;
   try {
     const IPtr<IServiceASAuthentification> service = GetService<IServiceASAuthentification>();
-    // 1.
+    // The opaque bytes of this login; none means that the server refuses logins for now.
     TypeOctetsAuthentification opaques = service->InitialiserLogin();
     if (opaques.empty()) throw Exception(SLoginTemporairementRefuse);
     QString texteIdentification, alea, empreinte, texteAuthentification;
     const TEffaceurTextes effaceur{&texteIdentification, &alea, &empreinte, &texteAuthentification};
-    // 2.
+    // The user's identification, enciphered under a key drawn from the login.
     texteIdentification = TexteCleIdentification(login);
     const TypeReponseIdentificationUtilisateur identification = service->IdentifierUtilisateur(
         opaques, DepuisOctets(ChiffrerAvecTexteCle(texteIdentification, EnOctets(opaques))));
-    // 3.
+    // The password's digest under the server's random value, then the authentication key.
     alea = AleaClair(identification);
     empreinte = EmpreinteMotDePasse(alea, motDePasse, OptionsComparaison(identification.ModeComparaisonMotDePasse));
     texteAuthentification =
         TexteCleAuthentification(login, OptionsComparaison(identification.ModeComparaisonLogin), empreinte);
-    // 4.
+    // The authentication, enciphered under that key.
     const TypeOctetsAuthentification reponse = service->AuthentifierUtilisateur(
         opaques, DepuisOctets(ChiffrerAvecTexteCle(texteAuthentification, EnOctets(opaques))));
     if (reponse.empty()) throw ESAEchecAuthentification(QString());
-    // 5.
+    // The server proves that it knows the password too.
     VerifierReponseServeur(CreerChiffreurAESDepuisTexte(texteAuthentification).get(), EnOctets(reponse), identifiant);
-    // 6.
+    // The session's token.
     QString refus;
     if (!service->SeLoguer(opaques, jeton, refus)) throw ESAEchecAuthentification(refus);
     FMemorisationJetonLogin->SetJeton(jeton);
@@ -1149,13 +1148,13 @@ bool TGestionServeurAdministreSignale::CreerPremierSuperAdministrateur(TypeLogin
 void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(IInterlocuteur* interlocuteur) {
   if (!interlocuteur) return;
   const int32_t fonctions = interlocuteur->GetFonctions();
-  if ((fonctions & 0x100) != 0) {
+  if ((fonctions & kFonctionServeurPrincipal) != 0) {
     TGestionnaireInvocateursMultiplesCS* multiples =
         FInterlocuteur ? FInterlocuteur->GetGestionnaireInvocateursMultiplesCS() : nullptr;
     TGestionnaireInvocateursMultiplesCS* siens = interlocuteur->GetGestionnaireInvocateursMultiplesCS();
     if (multiples && siens) multiples->DesabonnerProxies(*siens);
     SetInterlocuteurConnecte(nullptr);
-  } else if ((fonctions & 8) != 0) {
+  } else if ((fonctions & kFonctionBaseUtilisateurs) != 0) {
     if (IVerrouillageAdministrationAuthentification* verrou = VerrouillageAdmin()) verrou->SetVerrouille(true);
   }
 }
@@ -1223,13 +1222,13 @@ void TGestionServeurAdministreSignale::MettreAJourServiceWindows(TAction* action
   action->SetVisible(true);
   const uint32_t etat = EtatServiceWindows();
   if (etat == kEtatServiceEnCours) {
-    action->SetCaption(TexteActionServiceWindows(2));
+    action->SetCaption(TexteActionServiceWindows(kActionServiceArreter));
     action->SetActive(GetEtat() == esaArrete);
   } else if (etat != 0) {
-    action->SetCaption(TexteActionServiceWindows(1));
+    action->SetCaption(TexteActionServiceWindows(kActionServiceDemarrer));
     action->SetActive(!EstConnecte());
   } else {
-    action->SetCaption(TexteActionServiceWindows(0));
+    action->SetCaption(TexteActionServiceWindows(kActionServiceInstaller));
   }
 }
 

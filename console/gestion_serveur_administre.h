@@ -9,16 +9,16 @@
 //   IPtr<IServiceASAuthentification> s;
 //   if (modele->TryGetService(s)) ...;                       // false while not connected
 //   auto journal = modele->GetService<IServiceJournal>();    // raises "Service non recensé %s"
-//   IPtr<IInterlocuteur> i = modele->GetInterlocuteur(2);
+//   IPtr<IInterlocuteur> i = modele->GetInterlocuteur(kFonctionDonneesServeur);
 //
-// A server's state (GetEtat): 0 not connected and no system service of its
-// identifier, 1 not connected with one, 2 connected without a base in
-// service, 3 with one. Main thread only.
+// A server's state (GetEtat, TypeEtatServeurAdministre): not connected and
+// no system service of its identifier, not connected with one, connected
+// without a base in service, with one. Main thread only.
 #pragma once
 
-#include "application/action.h"
-#include "application/gui_choix_fichier.h"
-#include "application/traitement_differe.h"
+#include "application/boucle/action.h"
+#include "application/services/gui_choix_fichier.h"
+#include "application/boucle/traitement_differe.h"
 #include "communication/abonne_interlocuteur_contrat.h"
 #include "communication/connecteur_service_communication.h"
 #include "communication/interlocuteur.h"
@@ -140,6 +140,13 @@ enum TypeEtatServeurAdministre : uint8_t {
   esaEnService = 3,
 };
 
+// The kinds of the system-service action (TexteActionServiceWindows).
+enum TypeActionServiceWindows : uint8_t {
+  kActionServiceInstaller = 0,
+  kActionServiceDemarrer = 1,
+  kActionServiceArreter = 2,
+};
+
 class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionServeurAdministre {
  public:
   // What a model is made with.
@@ -174,7 +181,7 @@ class TGestionServeurAdministre : public TEntiteAdministrable, public IGestionSe
   // The update and execute handlers of the server action.
   virtual void MettreAJourActionServeur(TAction* emetteur) = 0;
   virtual void ExecuterActionServeur(TAction* emetteur) = 0;
-  // The state while connected: 2 here.
+  // The state while connected: esaArrete here.
   virtual uint8_t EtatServeurConnecte();
   // The state (TypeEtatServeurAdministre); a change from the last value read
   // is told to SurChangementEtat.
@@ -380,7 +387,7 @@ class TConditionAttenteTraitementDiffere : public TObjetInterfacable, public ICo
 
 // The model reached through a communication end point: it owns the
 // connector (mode 14) over the end point that its factory makes, and the
-// interlocutor (1024) that sends the console's information document; the
+// interlocutor (kFonctionConnexionServeurAdministre) that sends the console's information document; the
 // first connection is asked at the end of its construction, then every
 // 4000 ms by the reconnection. It follows the server's interlocutors by
 // their kind flags and refuses a remote server that is not the console's
@@ -413,15 +420,15 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // The client type of the calls made to a server.
   static constexpr int32_t kTypeClientServeurAdministre = 128;
   // The kind flags of the console's interlocutor of a server.
-  static constexpr int32_t kFonctionsInterlocuteurConsole = 1024;
+  static constexpr int32_t kFonctionsInterlocuteurConsole = kFonctionConnexionServeurAdministre;
 
   explicit TGestionServeurAdministreSignale(const TypeParametresSignale& parametres);
   ~TGestionServeurAdministreSignale() override;
   // The model's own steps, then the first Connecter.
   void AfterConstruction() override;
 
-  // The caption of the system-service action of that kind (0 install,
-  // 1 start, 2 stop; empty for another value).
+  // The caption of the system-service action of that kind
+  // (TypeActionServiceWindows; empty for another value).
   virtual QString TexteActionServiceWindows(uint8_t genre) = 0;
   // The parameters of the server's system service, which the system
   // configuration mode creates and starts.
@@ -496,15 +503,15 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // token is forgotten; either way SurChangementEtat is told.
   void SetInterlocuteurConnecte(IInterlocuteur* interlocuteur);
   // The interlocutor's events, by the kind flags of the one that connects or
-  // leaves. A remote server's main interlocutor (0x100 or 0x200) first
+  // leaves. A remote server's main interlocutor (kFonctionServeurPrincipal or kFonctionIdentiteServeur) first
   // gives its identity from the document it sent: an unreadable or
   // incompatible one raises EAbort "Serveur incompatible", which refuses the
   // connection (the reason kept as the last error). Then the main one
-  // (0x100) takes the token context and the model's multicasts (a remote one
+  // (kFonctionServeurPrincipal) takes the token context and the model's multicasts (a remote one
   // without authentication service is refused the same way), then
   // SetInterlocuteurConnecte and the special-hosting job; the user-base one
-  // (8) the token context, then SurServeurBaseUtilisateursPret (its
-  // exceptions swallowed); a data one (2) the token context. The main one
+  // (kFonctionBaseUtilisateurs) the token context, then SurServeurBaseUtilisateursPret (its
+  // exceptions swallowed); a data one (kFonctionDonneesServeur) the token context. The main one
   // leaving has its proxies unsubscribed, then SetInterlocuteurConnecte(nullptr);
   // the user-base one leaving locks the console. An error is kept as the
   // last one.
@@ -571,7 +578,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void MettreAJourArreterApplication(TAction* action);
   void ExecuterArreterApplication(TAction* action);
   // The system-service action of a local server (hidden for a remote one):
-  // stop while the service runs (enabled in state 2), start while it is
+  // stop while the service runs (enabled in state esaArrete), start while it is
   // installed (enabled while not connected), install and start otherwise;
   // captions from TexteActionServiceWindows.
   void MettreAJourServiceWindows(TAction* action);

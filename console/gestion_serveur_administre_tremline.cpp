@@ -1,10 +1,10 @@
 #include "console/gestion_serveur_administre_tremline.h"
 
-#include "application/gestion_cache_images.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/monsieur_fiche.h"
-#include "application/objet_affichage.h"
-#include "application/options_orvane.h"
+#include "application/skin/gestion_cache_images.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/messages/monsieur_fiche.h"
+#include "application/skin/objet_affichage.h"
+#include "application/parametres/options_orvane.h"
 #include "console/creation_session_utilisateur.h"
 #include "console/erreur_activation_desactivation_serveur.h"
 #include "contrats/clients_http.h"
@@ -83,9 +83,7 @@ TCreationGestionnaire InstallerCreationGestionnaire(TypeGestionnaireServeurTreml
 
 TGestionServeurAdministreServeurTremline::TGestionServeurAdministreServeurTremline(
     const TypeParametresServeurTremline& parametres)
-    // 1.
     : TGestionServeurAdministreSignale(ParametresFamille(parametres)),
-      // 2.
       FSessionsClientsHttp(parametres.SessionsClientsHttp),
       FAttentePages(parametres.Attente),
       FMonsieurFiche(parametres.MonsieurFiche),
@@ -94,18 +92,18 @@ TGestionServeurAdministreServeurTremline::TGestionServeurAdministreServeurTremli
 TGestionServeurAdministreServeurTremline::~TGestionServeurAdministreServeurTremline() = default;
 
 void TGestionServeurAdministreServeurTremline::AfterConstruction() {
-  // 3.
+  // The model's session creation.
   FGestionCreationSession =
       Creer<TGestionCreationSessionUtilisateur>(this, FGestionSessions.get(), GestionTraitementDiffere());
-  // 4. Each manager registers itself on the model.
+  // Each manager registers itself on the model.
   for (int32_t i = 0; i < kNombreGestionnairesServeurTremline; ++i) {
     if (const TCreationGestionnaire& creation = CreationsGestionnaires()[i]) creation(this);
   }
-  // 5.
+  // The action that puts the base into and out of service.
   FActionMiseEnService = std::make_unique<TAction>(0);
   FActionMiseEnService->SurExecution = [this](TAction* a) { ExecuterMiseEnService(a); };
   FActionMiseEnService->SurMiseAJour = [this](TAction* a) { MettreAJourMiseEnService(a); };
-  // 6. The family's exception of the put-into-service refusal.
+  // The family's exception of the put-into-service refusal.
   EErreurArretMiseEnServiceClientsConnectesKel::DeclarerMetaInfoClasse();
   TGestionServeurAdministreSignale::AfterConstruction();
 }
@@ -176,9 +174,9 @@ uint8_t TGestionServeurAdministreServeurTremline::EtatServeurConnecte() {
 
 QString TGestionServeurAdministreServeurTremline::TexteActionServiceWindows(uint8_t genre) {
   switch (genre) {
-    case 0: return SInstallerServiceSysteme.Charger();
-    case 1: return SDemarrerServiceSysteme.Charger();
-    case 2: return SArreterServiceSysteme.Charger();
+    case kActionServiceInstaller: return SInstallerServiceSysteme.Charger();
+    case kActionServiceDemarrer: return SDemarrerServiceSysteme.Charger();
+    case kActionServiceArreter: return SArreterServiceSysteme.Charger();
     default: return QString();
   }
 }

@@ -20,9 +20,9 @@
 // objects. Main thread only.
 #pragma once
 
-#include "application/action.h"
-#include "application/gestion_cache_images.h"
-#include "application/monsieur_fiche.h"
+#include "application/boucle/action.h"
+#include "application/skin/gestion_cache_images.h"
+#include "application/messages/monsieur_fiche.h"
 #include "console/affichage_as.h"
 #include "console/fournisseur_infos_fichier.h"
 #include "console/gestion_serveur_administre.h"

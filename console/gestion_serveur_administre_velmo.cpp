@@ -1,6 +1,6 @@
 #include "console/gestion_serveur_administre_velmo.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/base/guid.h"

@@ -1,9 +1,9 @@
 #include "console/gestion_serveurs_administres.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/invocateur_multiple.h"
-#include "application/lancement_config_admin_windows.h"
-#include "application/message_simple.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/config_systeme/lancement_config_admin_windows.h"
+#include "application/messages/message_simple.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/crochets_fenetre_principale.h"
 #include "console/gestion_signalement_serveurs_administrables.h"

@@ -1,8 +1,8 @@
 #include "console/gestion_signalement_serveurs_administrables.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/invocateur_multiple.h"
-#include "application/traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/boucle/traitement_differe.h"
 #include "communication/abonne_interlocuteur_contrat.h"
 #include "communication/connecteur_service_communication.h"
 #include "communication/gestionnaire_invocateurs_multiples_cs.h"
@@ -27,8 +27,8 @@ namespace orvane {
 
 namespace {
 
-constexpr int32_t kFonctionsProprietaire = 1024;
-constexpr int32_t kFonctionsClient = 2048;
+constexpr int32_t kFonctionsProprietaire = kFonctionConnexionServeurAdministre;
+constexpr int32_t kFonctionsClient = kFonctionAnnonceServeursLocaux;
 constexpr uint32_t kModeConnecteur = 14;
 constexpr int32_t kTypeClientProprietaire = 1024;
 constexpr int32_t kTypeClientDiffusion = 512;

@@ -1,8 +1,8 @@
 #include "console/instanciateurs_serveur_velmo.h"
 
-#include "application/gestion_cache_images.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/monsieur_fiche.h"
+#include "application/skin/gestion_cache_images.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/messages/monsieur_fiche.h"
 #include "console/gestion_serveur_administre_velmo.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "contrats/client_svc_maj.h"

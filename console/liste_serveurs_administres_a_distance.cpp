@@ -1,8 +1,8 @@
 #include "console/liste_serveurs_administres_a_distance.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/invocateur_multiple.h"
-#include "application/persistance_parametres_applicatif.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/fabrique_guid.h"
 #include "serialisation/xml/utilitaires_xml.h"

@@ -22,7 +22,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/traitement_differe.h"
+#include "application/boucle/traitement_differe.h"
 #include "console/liste_serveurs_administres_a_distance_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"

@@ -1,6 +1,6 @@
 #include "console/modele_verification_mdp.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/text/chaines.h"
 
 #include <utility>

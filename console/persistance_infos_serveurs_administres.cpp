@@ -1,6 +1,6 @@
 #include "console/persistance_infos_serveurs_administres.h"
 
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "contrats/descriptions_identite.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"

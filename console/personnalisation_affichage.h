@@ -12,8 +12,8 @@
 // Plain records; main thread only, like the console object that fills them.
 #pragma once
 
-#include "application/gestion_skin.h"
-#include "application/param_config_admin_windows.h"
+#include "application/skin/gestion_skin.h"
+#include "application/config_systeme/param_config_admin_windows.h"
 #include "console/entite_administrable.h"
 #include "foundation/base/textes_ressources.h"
 

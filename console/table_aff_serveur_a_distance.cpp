@@ -1,7 +1,7 @@
 #include "console/table_aff_serveur_a_distance.h"
 
-#include "application/invocateur_multiple.h"
-#include "application/message_simple.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/messages/message_simple.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/entite_administrable.h"
 #include "console/gestion_serveurs_administres.h"

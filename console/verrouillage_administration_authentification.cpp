@@ -1,7 +1,7 @@
 #include "console/verrouillage_administration_authentification.h"
 
-#include "application/invocateur_multiple.h"
-#include "application/persistance_parametres_applicatif.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/gestion_serveurs_administres.h"
 

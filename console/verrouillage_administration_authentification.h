@@ -16,7 +16,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "console/controleur_activite_utilisateur.h"
 #include "console/verrouillage_administration_authentification_contrat.h"
 #include "foundation/base/objet_interfacable.h"

@@ -1,6 +1,6 @@
 #include "delegation/delegations_authentification.h"
 
-#include "application/monsieur_fiche.h"
+#include "application/messages/monsieur_fiche.h"
 #include "console/gestion_serveur_administre_velmo.h"
 
 namespace orvane {

@@ -11,7 +11,7 @@
 // Reference-counted: freed with its last reference. Main thread only.
 #pragma once
 
-#include "application/services_diagnostics.h"
+#include "application/services/services_diagnostics.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 // A peer's information document arrives with its connection: whatever text
 // it holds, reading the peer's identity gives an identity or none, never
 // raises, and an identity read back writes the same document again.
-#include "application/document_information.h"
+#include "application/identite/document_information.h"
 
 #include <QByteArray>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "serialisation/formatters/formateur_binaire.h"
 #include "sessions/authentification_client.h"
 #include "sessions/donnees_annexes_session.h"
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -59,8 +59,9 @@ void LireDonneesAnnexes(int32_t autorisations, const QByteArray& octets) {
     return;
   }
   const QByteArray lus = octets.left(tampon.pos());
-  const bool avecJeton = (autorisations & 0x800110) == 0;
-  const bool avecLangues = (autorisations & 0x10) == 0;
+  const bool avecJeton =
+      (autorisations & (kAutorisationSansDonneesAnnexes | kAutorisationSansJeton | kAutorisationSansJetonBis)) == 0;
+  const bool avecLangues = (autorisations & kAutorisationSansDonneesAnnexes) == 0;
   Verifier((t != nullptr) == (avecJeton || avecLangues));
   if (!t) {
     Verifier(lus.isEmpty());

@@ -1,7 +1,7 @@
 // The rights of a URL reservation come from the machine's HTTP store and go
 // back to it after the rights dialog: any text is either refused, or read
 // into entries whose text, read again, gives the same text.
-#include "application/droits_sddl_editables.h"
+#include "application/config_systeme/droits_sddl_editables.h"
 #include "platform/descripteur_securite.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // over arbitrary bytes: it never crashes, and it agrees with a naive
 // line-by-line reading written here (the same sections in file order, the
 // same last value of each key, case ignored).
-#include "application/fichier_ini.h"
+#include "application/parametres/fichier_ini.h"
 
 #include <QByteArray>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
 #include "serialisation/metadata/resultat.h"
-#include "serialisation/typeinfo/ensemble.h"
+#include "serialisation/typeinfo/ensemble_enumere.h"
 
 #include <QBuffer>
 #include <QByteArray>

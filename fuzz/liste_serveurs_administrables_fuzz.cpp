@@ -3,8 +3,8 @@
 // only entries whose program exists, and leaves a file that reads again
 // with the same entries; removing the first entry's identifier takes that
 // entry only.
-#include "application/dossiers_donnees.h"
-#include "application/information_application.h"
+#include "application/identite/dossiers_donnees.h"
+#include "application/identite/information_application_programme.h"
 #include "console/persistance_infos_serveurs_administres.h"
 #include "fuzz/fichier_fuzz.h"
 

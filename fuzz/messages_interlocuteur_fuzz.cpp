@@ -113,7 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray corps(reinterpret_cast<const char*>(data + 8), static_cast<qsizetype>(size - 8));
   VerifierCodecs(corps);
 
-  const IPtr<TInterlocuteur> r(Creer<TInterlocuteur>(0, nullptr, TDocumentDom(), (autorisations & 0x20) != 0));
+  // A flag bit that no message names chooses whether the receiver's isolation is active.
+  constexpr int32_t kBitIsolation = 0x20;
+  const IPtr<TInterlocuteur> r(
+      Creer<TInterlocuteur>(kFonctionAucune, nullptr, TDocumentDom(), (autorisations & kBitIsolation) != 0));
   const IPtr<TInterlocuteur> voisin(Creer<TInterlocuteur>(1, nullptr, TDocumentDom(), false));
   const IPtr<TPuits> puits(Creer<TPuits>());
   ConnecterInterlocuteurs(r.get(), voisin.get());

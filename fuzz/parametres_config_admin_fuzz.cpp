@@ -1,7 +1,7 @@
 // The configuration mode's parameter text arrives on the command line of an
 // elevated process: any text either decodes, and then its encoding is a
 // fixed point of decoding and encoding again, or is refused by an exception.
-#include "application/param_config_admin_windows.h"
+#include "application/config_systeme/param_config_admin_windows.h"
 #include "foundation/base/exceptions.h"
 
 #include <QString>

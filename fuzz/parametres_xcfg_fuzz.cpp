@@ -2,7 +2,7 @@
 // a ".xcfg" file holds, the store ends loaded from it (the file in place,
 // its root "ROOT" in any case) or sets it aside (the bytes moved whole to
 // the corrupt name, the error beside them, an empty store).
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "fuzz/fichier_fuzz.h"
 
 #include <QByteArray>

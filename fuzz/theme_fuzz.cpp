@@ -1,6 +1,6 @@
 // The theme description reader: any bytes give a description or
 // EChargementTheme, nothing else.
-#include "application/description_theme.h"
+#include "application/skin/description_theme.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Texts' tables, catalogues, ".lng" files and module files come from files
 // beside the program and from the module's refresh: any input must either
 // read or raise the system's exceptions, never crash or read out of bounds.
-#include "application/changement_de_langue.h"
+#include "application/langues/changement_de_langue.h"
 #include "application/dictionnaire_traductions.h"
 #include "foundation/base/exceptions.h"
 #include "platform/module_ressources.h"

@@ -12,7 +12,7 @@
 // done. Main thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "contrats/infos_serveur_contrat.h"
 #include "contrats/mode_deconnexion_applicatif.h"
 #include "foundation/base/objet_interfacable.h"

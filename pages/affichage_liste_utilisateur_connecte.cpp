@@ -1,7 +1,7 @@
 #include "pages/affichage_liste_utilisateur_connecte.h"
 
-#include "application/information_application.h"
-#include "application/options_orvane.h"
+#include "application/identite/information_application_programme.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/base/format.h"
 #include "foundation/text/comparaisons.h"
 #include "foundation/values/format_date_time.h"

@@ -14,7 +14,7 @@
 // thread serves while the wait pumps messages.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/trames_messages.h"
 #include "contrats/systeme_fichiers_distance_contrat.h"
 #include "foundation/base/guid.h"

@@ -1,6 +1,6 @@
 #include "pages/bases_exemples.h"
 
-#include "application/fichier_ini.h"
+#include "application/parametres/fichier_ini.h"
 #include "foundation/systeme/dossier_bin.h"
 #include "foundation/values/texte_en_entier.h"
 #include "pages/recherche_fichiers.h"

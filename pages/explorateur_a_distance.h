@@ -19,7 +19,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/values/date_time.h"
 #include "pages/attente_systeme_fichier_distance.h"
-#include "application/definitions_filtre.h"
+#include "application/services/definitions_filtre.h"
 #include "platform/volumes.h"
 
 #include <QHash>

@@ -10,7 +10,7 @@
 // It lives with its model, which owns it. Main thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "contrats/administration_distance_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 

@@ -1,6 +1,6 @@
 #include "pages/gestion_archivage_sauvegarde.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "foundation/base/exceptions.h"
 #include "pages/gestion_fichier_base.h"

@@ -17,7 +17,7 @@
 // its model, which owns it. Main thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "contrats/archivage_sauvegarde_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 

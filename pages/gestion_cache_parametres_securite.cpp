@@ -1,6 +1,6 @@
 #include "pages/gestion_cache_parametres_securite.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "communication/liste_proxies_services_invocables.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "foundation/base/exceptions.h"

@@ -13,7 +13,7 @@
 // nothing. Main thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "communication/interlocuteur.h"
 #include "contrats/securite_serveur_tcp_contrat.h"
 #include "foundation/base/objet_interfacable.h"
@@ -25,7 +25,7 @@ namespace orvane {
 class TGestionServeurAdministre;
 
 // The kinds of interlocutor of the timetable server's cache.
-inline constexpr int32_t kGenresInterlocuteurCacheSecurite = 2;
+inline constexpr int32_t kGenresInterlocuteurCacheSecurite = kFonctionDonneesServeur;
 
 class TGestionCacheParametresSecurite : public TObjetInterfacable, public IActualisable {
  public:

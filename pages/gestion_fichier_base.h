@@ -13,8 +13,8 @@
 // Lives with its model, which owns it. Main thread only.
 #pragma once
 
-#include "application/gestion_dernieres_bases_ouvertes.h"
-#include "application/service_orvane_actualisation.h"
+#include "application/parametres/gestion_dernieres_bases_ouvertes.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/fournisseur_infos_fichier.h"
 #include "console/gestion_serveur_administre_tremline.h"

@@ -1,7 +1,7 @@
 #include "pages/gestion_publication_serveur.h"
 
-#include "application/message_simple.h"
-#include "application/objet_affichage.h"
+#include "application/messages/message_simple.h"
+#include "application/skin/objet_affichage.h"
 #include "console/erreur_activation_desactivation_serveur.h"
 #include "console/gestion_serveur_administre.h"
 

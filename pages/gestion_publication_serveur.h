@@ -12,7 +12,7 @@
 // Both live with their model, which owns them. Main thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "contrats/publication_serveur_contrat.h"
 #include "foundation/base/objet_interfacable.h"

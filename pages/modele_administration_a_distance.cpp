@@ -1,6 +1,6 @@
 #include "pages/modele_administration_a_distance.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "console/gestion_serveur_administre.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"

@@ -14,7 +14,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "contrats/administration_distance_contrat.h"
 #include "contrats/descriptions_adresse_ip.h"
 #include "foundation/base/objet_interfacable.h"

@@ -1,6 +1,6 @@
 #include "pages/modele_ajoute_plage_ip.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/format.h"
 #include "pages/modele_parametre_securite_client_serveur.h"
 

@@ -1,6 +1,6 @@
 #include "pages/modele_archivage_sauvegarde.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/values/dates.h"

@@ -1,6 +1,6 @@
 #include "pages/modele_panneau_controle_securite_client_serveur.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/values/format_date_time.h"

@@ -1,6 +1,6 @@
 #include "pages/modele_parametre_securite_client_serveur.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "console/journal_evenements/source_journal_service_serveur.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"

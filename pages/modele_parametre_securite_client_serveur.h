@@ -16,7 +16,7 @@
 // through the cache's interlocutor). Main thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "console/source_journal_evenements.h"
 #include "contrats/descriptions_adresse_ip.h"
 #include "contrats/securite_serveur_tcp_contrat.h"

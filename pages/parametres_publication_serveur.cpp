@@ -1,6 +1,6 @@
 #include "pages/parametres_publication_serveur.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "console/gestion_serveur_administre.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"

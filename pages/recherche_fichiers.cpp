@@ -1,6 +1,6 @@
 #include "pages/recherche_fichiers.h"
 
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/fichiers.h"
 #include "foundation/text/comparaisons.h"

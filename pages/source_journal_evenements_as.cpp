@@ -1,6 +1,6 @@
 #include "pages/source_journal_evenements_as.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "console/gestion_serveur_administre.h"
 #include "contrats/administration_applicatif_serveur_contrat.h"
 #include "foundation/base/exceptions.h"

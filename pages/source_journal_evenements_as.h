@@ -13,7 +13,7 @@
 // an empty list. Main thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "communication/interlocuteur.h"
 #include "console/journal_evenements/source_journal_service_serveur.h"
 #include "console/source_journal_evenements.h"

@@ -1,6 +1,6 @@
 #include "pages/utilitaire_parametres_sauvegarde.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 
 namespace orvane {
 

@@ -4,7 +4,8 @@
 // conversions between the list's index, the number of backups a day and
 // the hours between two backups, and the captions of the annex kinds that
 // an archive can hold. The widgets' side (the combo, the archive save
-// dialog with its boxes) is in ecrans/utilitaire_parametres_sauvegarde_ecran.h.
+// dialog with its boxes) is TUtilitaireParametresSauvegardeEcran in
+// ecrans/frame_archivage_sauvegarde.h.
 //
 //   combo->addItems(TUtilitaireParametresSauvegarde::LibellesFrequenceSauvegardes());
 //   p.FrequenceSauvegarde = TUtilitaireParametresSauvegarde::ConvertirItemIndexEnFrequenceSauvegarde(index);

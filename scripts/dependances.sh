@@ -14,6 +14,8 @@ set -euo pipefail
 paquets=(
   # build (libclang-rt-dev: the sanitizer and fuzzer run-times of the release's clang)
   cmake ninja-build g++ clang libclang-rt-dev ccache pkg-config python3
+  # the layout of the C++ files (.clang-format), checked by tester.sh
+  clang-format
   # run-time library, and Qt's own French texts (the standard buttons)
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   # the icon font's generator

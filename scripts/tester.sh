@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything once with clang under
+# Installs what is missing, checks the layout of every C++ file against
+# .clang-format, builds everything once with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer (warnings are errors), runs
 # every test program once (all its cases in one process), then each fuzz
 # target for a few seconds, as many at once as jobs. The libraries
@@ -13,6 +14,23 @@ racine="$(cd "$(dirname "$0")/.." && pwd)"
 "$racine/scripts/dependances.sh"
 
 jobs="${OV_JOBS:-$(nproc)}"
+
+# The layout first: no C++ file that .clang-format would change. The tracked
+# files of a clone; in a copy without .git (the CI's), every C++ file outside
+# the build folders.
+fichiers_cpp() {
+  if git -C "$racine" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$racine" ls-files -z -- '*.h' '*.cpp'
+  else
+    (cd "$racine" && find . \( -name 'build' -o -name 'build-*' -o -name '.?*' \) -prune -o \
+      -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+  fi
+}
+if ! (cd "$racine" && fichiers_cpp | xargs -0 -r -n 100 -P "$jobs" clang-format --dry-run -Werror); then
+  echo "Des fichiers ne suivent pas .clang-format : clang-format -i <fichier> les met en forme." >&2
+  exit 1
+fi
+
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -2,7 +2,7 @@
 // and the information of their kinds.
 #include "sessions/decomptes_sessions.h"
 
-#include "application/information_application.h"
+#include "application/identite/information_application_programme.h"
 #include "sessions/gestion_sessions_utilisateurs.h"
 #include "sessions/informations_session.h"
 #include "sessions/qui.h"

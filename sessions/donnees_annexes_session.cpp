@@ -1,6 +1,6 @@
 #include "sessions/donnees_annexes_session.h"
 
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 #include "foundation/base/exceptions.h"
 #include "serialisation/metadata/formateur.h"
 #include "serialisation/registry/dictionnaire_extensions.h"

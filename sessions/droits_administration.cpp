@@ -1,6 +1,6 @@
 #include "sessions/droits_administration.h"
 
-#include "application/droit_ecriture_dossier.h"
+#include "application/demarrage/droit_ecriture_dossier.h"
 
 namespace orvane {
 

@@ -20,7 +20,7 @@
 // Main thread only; nothing here takes a lock.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/interlocuteur.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"

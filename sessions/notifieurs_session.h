@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "foundation/base/objet_interfacable.h"
 #include "sessions/notifications_session_contrat.h"
 

@@ -1,5 +1,5 @@
 // Who the user of a session is: TQui, the identity that an identity
-// instantiator builds for a new session (remplisseur_session.h), and its
+// instantiator builds for a new session (session_utilisateur.h), and its
 // one descendant, TQuiAdminServeur, the identity of a server administrator.
 //
 //   TQui* qui = Creer<TQuiAdminServeur>(12u);   // owned by the session that gets it

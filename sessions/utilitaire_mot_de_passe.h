@@ -14,7 +14,7 @@
 // Thread-safe (no state).
 #pragma once
 
-#include "application/information_application.h"
+#include "application/identite/information_application_programme.h"
 #include "contrats/authentification_contrat.h"
 #include "foundation/base/objet.h"
 #include "foundation/base/textes_ressources.h"

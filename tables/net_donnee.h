@@ -11,7 +11,7 @@
 // The datum is used by the thread that owns its base.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "foundation/base/interface.h"
 #include "foundation/containers/liste.h"
 #include "foundation/values/versions.h"

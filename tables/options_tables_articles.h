@@ -8,7 +8,7 @@
 //   OptionsTablesArticles().VerifIndexes = true;   // every order checks itself
 #pragma once
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 
 namespace orvane {
 

@@ -5,7 +5,7 @@
 //   ... fiches->Montrees ...
 #pragma once
 
-#include "application/monsieur_fiche.h"
+#include "application/messages/monsieur_fiche.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QString>

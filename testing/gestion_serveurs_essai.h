@@ -12,8 +12,8 @@
 // Main thread only.
 #pragma once
 
-#include "application/gestion_traitement_differe.h"
-#include "application/invocateur_multiple.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/gestion_serveurs_administres.h"
 #include "testing/modele_serveur_essai.h"

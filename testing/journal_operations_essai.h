@@ -8,7 +8,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/admin_journal_evenement.h"
+#include "application/evenements/admin_journal_evenement.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // A product server model logged in to a test server that serves the
 // publication service (or others: DemarrerAvec), for the tests of putting
 // a base into and out of service and of the pages: the test server runs in process or
-// as the program with the README's account and the scenario's
+// as the program with the test server manual's account and the scenario's
 // "publication" member given; the model of the timetable product reaches
 // it over TCP (taken for a server of this machine with Local) or through
 // its pipe (Tube), its
@@ -16,9 +16,9 @@
 // Main thread only.
 #pragma once
 
-#include "application/document_information.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
+#include "application/identite/document_information.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/identite/information_application_programme.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "console/instanciateur_point_dattache.h"
 #include "console/instanciateurs_serveur_velmo.h"

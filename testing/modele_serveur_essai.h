@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/objet_affichage.h"
+#include "application/skin/objet_affichage.h"
 #include "console/gestion_serveur_administre.h"
 #include "foundation/services_systeme/parametres_service.h"
 #include "foundation/systeme/attente.h"

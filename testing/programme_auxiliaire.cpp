@@ -23,7 +23,7 @@
 // With OV_TEST_SORTIE set it writes its arguments, one a line, to that file,
 // and exits with the code in OV_TEST_CODE_SORTIE (0 without).
 // It takes the machine-wide root of OV_DONNEES_MACHINE for itself.
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/systeme/instances_application.h"
 #include "foundation/systeme/messages_inter_processus.h"

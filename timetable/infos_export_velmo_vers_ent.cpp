@@ -1,6 +1,6 @@
 #include "timetable/infos_export_velmo_vers_ent.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 
 namespace orvane {
 

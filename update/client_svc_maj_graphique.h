@@ -11,7 +11,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "console/creations_services_console.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/services_application/information_application.h"

@@ -1,9 +1,9 @@
 #include "application/ecrans/application_commune_graphique.h"
 
 #include "application/ecrans/fiche_choix_langue.h"
-#include "application/gestion_globale_evenements.h"
-#include "application/options_orvane.h"
-#include "application/services_cadre_provisoires.h"
+#include "application/evenements/gestion_globale_evenements.h"
+#include "application/parametres/options_orvane.h"
+#include "application/identite/services_cadre_provisoires.h"
 
 #include <QEvent>
 #include <QKeyEvent>

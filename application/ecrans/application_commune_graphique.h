@@ -18,10 +18,10 @@
 #pragma once
 
 #include "application/application_commune_orvane.h"
-#include "application/droit_ecriture_dossier.h"
-#include "application/gestion_skin.h"
-#include "application/invocateur_multiple.h"
-#include "application/message_simple.h"
+#include "application/demarrage/droit_ecriture_dossier.h"
+#include "application/skin/gestion_skin.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/messages/message_simple.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "application/ecrans/application_import_certificat.h"
 
-#include "application/affichage.h"
+#include "application/identite/affichage.h"
 #include "foundation/ecrans/dialogues_certificats.h"
 #include "foundation/systeme/informations_systeme.h"
 

@@ -1,6 +1,6 @@
 #include "application/ecrans/application_qt.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/exceptions.h"
 
 #include <QTextStream>

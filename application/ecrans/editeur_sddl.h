@@ -9,7 +9,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/droits_sddl_editables.h"
+#include "application/config_systeme/droits_sddl_editables.h"
 #include "foundation/base/textes_ressources.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "application/ecrans/fiche_choix_langue.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 
 #include <QApplication>
 #include <QComboBox>

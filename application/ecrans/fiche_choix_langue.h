@@ -8,7 +8,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/choix_langue.h"
+#include "application/langues/choix_langue.h"
 
 #include <QDialog>
 

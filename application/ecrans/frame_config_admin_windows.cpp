@@ -1,7 +1,7 @@
 #include "application/ecrans/frame_config_admin_windows.h"
 
 #include "application/ecrans/editeur_sddl.h"
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/ecrans/dialogues_certificats.h"

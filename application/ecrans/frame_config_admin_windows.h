@@ -10,7 +10,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/config_admin_windows.h"
+#include "application/config_systeme/config_admin_windows.h"
 #include "foundation/base/textes_ressources.h"
 
 #include <QColor>

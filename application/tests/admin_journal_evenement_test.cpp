@@ -1,4 +1,4 @@
-#include "application/admin_journal_evenement.h"
+#include "application/evenements/admin_journal_evenement.h"
 
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/journal_operations_essai.h"

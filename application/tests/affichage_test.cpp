@@ -1,6 +1,6 @@
-#include "application/affichage.h"
+#include "application/identite/affichage.h"
 
-#include "application/traductions_qt.h"
+#include "application/langues/traductions_qt.h"
 #include "foundation/base/exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "application/application_orvane.h"
-#include "application/dossiers_donnees.h"
+#include "application/identite/dossiers_donnees.h"
 
-#include "application/gestion_globale_evenements.h"
+#include "application/evenements/gestion_globale_evenements.h"
 #include "contrats/evenements_application_contrat.h"
 #include "platform/nom_thread.h"
 #include "testing/application_essai.h"

@@ -1,4 +1,4 @@
-#include "application/changement_de_langue.h"
+#include "application/langues/changement_de_langue.h"
 
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/crypto/empreintes.h"

@@ -1,4 +1,4 @@
-#include "application/choix_langue.h"
+#include "application/langues/choix_langue.h"
 
 #include "testing/racines_temporaires_essai.h"
 

@@ -1,4 +1,4 @@
-#include "application/condition_attente_boucle_principale.h"
+#include "application/boucle/condition_attente_boucle_principale.h"
 
 #include "foundation/systeme/attente_application.h"
 #include "foundation/systeme/crochet_boucle_principale.h"

@@ -1,6 +1,6 @@
-#include "application/config_admin_windows.h"
+#include "application/config_systeme/config_admin_windows.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/network/adresses_winsock.h"

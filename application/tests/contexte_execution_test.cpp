@@ -1,4 +1,4 @@
-#include "application/contexte_execution.h"
+#include "application/identite/contexte_execution.h"
 
 #include "foundation/values/ligne_de_commande.h"
 

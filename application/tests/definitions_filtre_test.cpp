@@ -1,4 +1,4 @@
-#include "application/definitions_filtre.h"
+#include "application/services/definitions_filtre.h"
 
 #include <gtest/gtest.h>
 

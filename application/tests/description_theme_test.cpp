@@ -1,4 +1,4 @@
-#include "application/description_theme.h"
+#include "application/skin/description_theme.h"
 #include "serialisation/xml/utilitaire_json.h"
 
 #include <gtest/gtest.h>

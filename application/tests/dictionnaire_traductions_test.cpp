@@ -1,6 +1,6 @@
 #include "application/dictionnaire_traductions.h"
 
-#include "application/changement_de_langue.h"
+#include "application/langues/changement_de_langue.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <gtest/gtest.h>

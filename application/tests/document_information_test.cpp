@@ -1,6 +1,6 @@
-#include "application/document_information.h"
+#include "application/identite/document_information.h"
 
-#include "application/information_application.h"
+#include "application/identite/information_application_programme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "application/contexte_execution.h"
-#include "application/dossiers_donnees.h"
+#include "application/identite/contexte_execution.h"
+#include "application/identite/dossiers_donnees.h"
 
 #include "foundation/systeme/dossier_bin.h"
 #include "foundation/systeme/surcharges_repertoires.h"

@@ -1,6 +1,6 @@
-#include "application/droit_ecriture_dossier.h"
+#include "application/demarrage/droit_ecriture_dossier.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/crypto/import_certificats.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/systeme/droits_windows.h"

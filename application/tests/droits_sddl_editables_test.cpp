@@ -1,4 +1,4 @@
-#include "application/droits_sddl_editables.h"
+#include "application/config_systeme/droits_sddl_editables.h"
 
 #include "platform/descripteur_securite.h"
 

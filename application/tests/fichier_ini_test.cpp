@@ -1,5 +1,5 @@
 // The INI reader as a table of texts and the sections they give.
-#include "application/fichier_ini.h"
+#include "application/parametres/fichier_ini.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "application/gestion_globale_evenements.h"
+#include "application/evenements/gestion_globale_evenements.h"
 
 #include "contrats/evenements_application_contrat.h"
 #include "foundation/base/exceptions.h"

@@ -1,6 +1,6 @@
-#include "application/gestion_icu.h"
+#include "application/langues/gestion_icu.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/base/intercepteur_compare_string.h"
 #include "foundation/containers/comparateurs.h"
 #include "foundation/text/comparaisons.h"

@@ -1,8 +1,8 @@
-#include "application/gestion_skin.h"
+#include "application/skin/gestion_skin.h"
 
-#include "application/description_theme.h"
-#include "application/invocateur_multiple.h"
-#include "application/options_orvane.h"
+#include "application/skin/description_theme.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/base/exceptions.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "application/gestion_traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
 
-#include "application/condition_attente_boucle_principale.h"
+#include "application/boucle/condition_attente_boucle_principale.h"
 #include "application/tests/item_menu_essai.h"
 #include "foundation/systeme/attente_application.h"
 #include "testing/memoire_essai.h"

@@ -1,4 +1,4 @@
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"

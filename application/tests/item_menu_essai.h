@@ -6,7 +6,7 @@
 //   menu->Ajouter(ouvrir.get());
 #pragma once
 
-#include "application/item_menu.h"
+#include "application/boucle/item_menu.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QObject>

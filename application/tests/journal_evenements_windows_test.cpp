@@ -1,4 +1,4 @@
-#include "application/journal_evenements_windows.h"
+#include "application/evenements/journal_evenements_windows.h"
 
 #include "foundation/values/ligne_de_commande.h"
 #include "platform/journal_systeme.h"

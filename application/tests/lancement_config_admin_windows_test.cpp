@@ -1,4 +1,4 @@
-#include "application/lancement_config_admin_windows.h"
+#include "application/config_systeme/lancement_config_admin_windows.h"
 
 #include "foundation/systeme/informations_systeme.h"
 #include "platform/arguments_processus.h"

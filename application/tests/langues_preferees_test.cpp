@@ -1,4 +1,4 @@
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 
 #include <gtest/gtest.h>
 

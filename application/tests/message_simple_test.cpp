@@ -1,4 +1,4 @@
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 
 #include "foundation/systeme/thread.h"
 #include "serialisation/metadata/resultat.h"

@@ -1,4 +1,4 @@
-#include "application/modificateurs_clavier.h"
+#include "application/boucle/modificateurs_clavier.h"
 
 #include <gtest/gtest.h>
 

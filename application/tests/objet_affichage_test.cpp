@@ -1,6 +1,6 @@
-#include "application/objet_affichage.h"
+#include "application/skin/objet_affichage.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/base/dictionnaire_objet_par_classe.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 

@@ -1,4 +1,4 @@
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 
 #include "foundation/services_application/options_fondation.h"
 #include "foundation/values/ligne_de_commande.h"

@@ -1,4 +1,4 @@
-#include "application/options_wrapper.h"
+#include "application/parametres/options_wrapper.h"
 
 #include "foundation/values/ligne_de_commande.h"
 #include "serialisation/xml/sauvegardeur_xml.h"

@@ -1,4 +1,4 @@
-#include "application/param_config_admin_windows.h"
+#include "application/config_systeme/param_config_admin_windows.h"
 
 #include "foundation/text/chaines.h"
 #include "testing/exceptions_essai.h"

@@ -1,6 +1,6 @@
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 
-#include "application/dossiers_donnees.h"
+#include "application/identite/dossiers_donnees.h"
 #include "foundation/services_application/services_application.h"
 #include "foundation/systeme/fichiers.h"
 #include "foundation/values/ligne_de_commande.h"

@@ -1,4 +1,4 @@
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "application/service_traitement_long_bloquant_thread_secondaire.h"
+#include "application/boucle/service_traitement_long_bloquant_thread_secondaire.h"
 
-#include "application/condition_attente_boucle_principale.h"
+#include "application/boucle/condition_attente_boucle_principale.h"
 
 #include "platform/evenement.h"
 #include "platform/handle_systeme.h"

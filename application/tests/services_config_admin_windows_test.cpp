@@ -1,6 +1,6 @@
-#include "application/services_config_admin_windows.h"
+#include "application/config_systeme/services_config_admin_windows.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/systeme/attente_bloquante.h"
 #include "platform/lancement_processus.h"
 #include "platform/superviseur_services.h"
@@ -9,7 +9,7 @@
 #include "testing/application_essai.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
-#include "testing/services_essai.h"
+#include "testing/services_systeme_essai.h"
 
 #include <gtest/gtest.h>
 

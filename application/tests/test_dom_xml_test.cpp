@@ -1,4 +1,4 @@
-#include "application/test_dom_xml.h"
+#include "application/demarrage/test_dom_xml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "application/traitement_differe.h"
+#include "application/boucle/traitement_differe.h"
 
 #include "application/tests/item_menu_essai.h"
 

@@ -1,12 +1,12 @@
 #include "assistance/ecrans/mentions_legales.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "foundation/base/format.h"
 #include "foundation/systeme/processus.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/polices_skin.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_skin.h"
 
 #include <QVariant>
 

@@ -3,7 +3,7 @@
 // console's About box.
 #include "assistance/infos_orvane.h"
 
-#include "assistance/gestion_rapport_erreur.h"
+#include "assistance/gestion_rapport_erreur_app_graphique.h"
 #include "foundation/base/exceptions.h"
 #include "testing/information_application_essai.h"
 

@@ -7,8 +7,8 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/systeme/attente.h"
-#include "ui/forms/attente_application_vcl.h"
-#include "ui/forms/mere_patience.h"
+#include "ui/forms/attentes/attente_application_vcl.h"
+#include "ui/forms/attentes/mere_patience.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "ui/drawing/controles_dessines.h"
-#include "ui/forms/calendrier_mois.h"
+#include "ui/forms/choix/calendrier_mois.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "bench/paire.h"
 #include "ui/controls/utilitaires_controles.h"
 #include "ui/drawing/alignement.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/text/collage_texte.h"
-#include "ui/forms/memo_orthographe.h"
+#include "ui/forms/orthographe/memo_orthographe.h"
 
 #include <benchmark/benchmark.h>
 

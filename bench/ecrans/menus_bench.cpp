@@ -4,7 +4,7 @@
 // between sectors (the anchor).
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
-#include "ui/forms/structure_menu.h"
+#include "ui/forms/menus/structure_menu.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // offscreen and closed, beside QMessageBox::information painted and closed
 // the same way (the anchor); then n information boxes queued and handled by
 // one idle pass of the main loop, which must stay linear in n.
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/services_application/services_application.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
-#include "ui/forms/gestion_message_simple_skin.h"
+#include "ui/forms/dialogues/gestion_message_simple_skin.h"
 
 #include <benchmark/benchmark.h>
 

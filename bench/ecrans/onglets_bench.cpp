@@ -2,8 +2,8 @@
 // dragged wider and narrower, the short captions and the narrowing taking
 // turns), and the refresh of a tree of 500 display objects whose handlers
 // hide and show pages.
-#include "application/objet_affichage.h"
-#include "ui/forms/arrangement_onglets.h"
+#include "application/skin/objet_affichage.h"
+#include "ui/forms/menus/arrangement_onglets.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // panel beside a QGridLayout of the same widgets.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
-#include "ui/forms/panneau_grille.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_grille.h"
+#include "ui/forms/fiches/panneau_skin.h"
 
 #include <benchmark/benchmark.h>
 

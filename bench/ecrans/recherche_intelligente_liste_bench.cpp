@@ -8,7 +8,7 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
-#include "ui/forms/champ_recherche_intelligente.h"
+#include "ui/forms/choix/champ_recherche_intelligente.h"
 #include "ui/lists/info_colonne.h"
 #include "ui/lists/skin_liste.h"
 

@@ -5,8 +5,8 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/text/texte_html.h"
-#include "ui/forms/gestion_hints.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/gestion_hints.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <benchmark/benchmark.h>
 

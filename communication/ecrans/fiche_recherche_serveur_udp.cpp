@@ -1,12 +1,12 @@
 #include "communication/ecrans/fiche_recherche_serveur_udp.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "communication/ecrans/parametrage_recherche_udp.h"
 #include "foundation/network/ports_tcp.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/touches_virtuelles.h"
-#include "ui/forms/boites_dialogue.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/lists/orvane_liste.h"
 
 #include <QApplication>

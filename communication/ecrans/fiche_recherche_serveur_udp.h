@@ -12,7 +12,7 @@
 #pragma once
 
 #include "communication/ecrans/recherche_serveur_udp.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 #include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"
 

@@ -1,11 +1,11 @@
 #include "communication/ecrans/parametrage_recherche_udp.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/format.h"
 #include "foundation/network/adresses_winsock.h"
 #include "foundation/network/ports_tcp.h"
-#include "ui/forms/boites_dialogue.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "communication/ecrans/recherche_serveur_udp.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "communication/ecrans/saisie_connexion_client.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/forms/boites_dialogue.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -10,7 +10,7 @@
 #include "communication/gestion_attente_max_interlocuteur.h"
 #include "communication/gestionnaire_reponses_services_invocables.h"
 #include "communication/interlocuteur.h"
-#include "communication/proxy_service_invocable.h"
+#include "communication/proxy_service_invocable_base.h"
 #include "communication/tests/interlocuteurs_essai.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/base/format.h"

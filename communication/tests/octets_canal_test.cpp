@@ -1,6 +1,6 @@
 #include "communication/octets_canal.h"
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/abonne_sequenceur_communication.h"
 #include "foundation/base/objet_interfacable.h"
 

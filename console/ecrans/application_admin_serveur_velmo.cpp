@@ -1,9 +1,9 @@
 #include "console/ecrans/application_admin_serveur_velmo.h"
 
-#include "application/gestion_cache_images.h"
-#include "application/gestion_skin.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/monsieur_fiche.h"
+#include "application/skin/gestion_cache_images.h"
+#include "application/skin/gestion_skin.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/messages/monsieur_fiche.h"
 #include "console/creations_services_console.h"
 #include "console/ecrans/frame_as_liste_serveurs_a_distance.h"
 #include "console/instanciateurs_serveur_velmo.h"

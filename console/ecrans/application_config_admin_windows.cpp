@@ -1,14 +1,14 @@
 #include "console/ecrans/application_config_admin_windows.h"
 
-#include "application/affichage.h"
-#include "application/gestion_cache_images.h"
-#include "application/gestion_globale_evenements.h"
-#include "application/gestion_skin.h"
-#include "application/journal_evenements_windows.h"
+#include "application/identite/affichage.h"
+#include "application/skin/gestion_cache_images.h"
+#include "application/evenements/gestion_globale_evenements.h"
+#include "application/skin/gestion_skin.h"
+#include "application/evenements/journal_evenements_windows.h"
 #include "foundation/base/format.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "ui/drawing/cache_images.h"
-#include "ui/forms/gestion_message_simple_skin.h"
+#include "ui/forms/dialogues/gestion_message_simple_skin.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -14,11 +14,11 @@
 #pragma once
 
 #include "application/application_orvane_vcl.h"
-#include "application/config_admin_windows.h"
+#include "application/config_systeme/config_admin_windows.h"
 #include "application/ecrans/fiches_config_admin_windows.h"
-#include "application/gestion_skin.h"
-#include "application/message_simple.h"
-#include "application/param_config_admin_windows.h"
+#include "application/skin/gestion_skin.h"
+#include "application/messages/message_simple.h"
+#include "application/config_systeme/param_config_admin_windows.h"
 #include "foundation/base/textes_ressources.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 
 #include "console/ecrans/utilitaires_affichage_admin_serveur.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/forms/cadre.h"
+#include "ui/forms/fiches/cadre.h"
 
 #include <QPointer>
 #include <QString>

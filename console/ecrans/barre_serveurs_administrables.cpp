@@ -1,8 +1,8 @@
 #include "console/ecrans/barre_serveurs_administrables.h"
 
-#include "application/gestion_cache_images.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/invocateur_multiple.h"
+#include "application/skin/gestion_cache_images.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/disposition_barre_serveurs.h"
 #include "console/gestion_serveur_administre.h"

@@ -13,8 +13,8 @@
 // Main thread only.
 #pragma once
 
-#include "application/couleur.h"
-#include "application/gestion_skin.h"
+#include "application/skin/couleur.h"
+#include "application/skin/gestion_skin.h"
 #include "foundation/base/interface.h"
 
 #include <QIcon>

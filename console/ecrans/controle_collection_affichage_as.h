@@ -13,7 +13,7 @@
 
 #include "console/affichage_as.h"
 #include "ui/drawing/image_png.h"
-#include "ui/forms/controle_collection_affichage.h"
+#include "ui/forms/menus/controle_collection_affichage.h"
 
 #include <QRect>
 #include <QSize>

@@ -1,11 +1,11 @@
 #include "console/ecrans/dlg_verification_mdp.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

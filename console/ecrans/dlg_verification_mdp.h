@@ -11,7 +11,7 @@
 #pragma once
 
 #include "console/modele_verification_mdp.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "console/modele_verification_mdp.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

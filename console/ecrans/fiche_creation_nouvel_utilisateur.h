@@ -13,7 +13,7 @@
 
 #include "console/modele_creation_nouvel_utilisateur.h"
 #include "foundation/services_application/information_application.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>
 

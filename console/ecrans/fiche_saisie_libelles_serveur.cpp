@@ -1,12 +1,12 @@
 #include "console/ecrans/fiche_saisie_libelles_serveur.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/boites_dialogue.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QEvent>
 #include <QKeyEvent>

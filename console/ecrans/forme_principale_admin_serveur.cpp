@@ -1,13 +1,13 @@
 #include "console/ecrans/forme_principale_admin_serveur.h"
 
 #include "application/application_orvane_vcl.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/monsieur_fiche.h"
-#include "application/invocateur_multiple.h"
-#include "application/options_orvane.h"
-#include "application/service_orvane_actualisation.h"
-#include "application/services_diagnostics.h"
-#include "application/traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/messages/monsieur_fiche.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/parametres/options_orvane.h"
+#include "application/boucle/service_orvane_actualisation.h"
+#include "application/services/services_diagnostics.h"
+#include "application/boucle/traitement_differe.h"
 #include "communication/ecrans/saisie_connexion_client.h"
 #include "communication/interlocuteur.h"
 #include "console/abonnes_entite_administrable_contrat.h"
@@ -36,14 +36,14 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
-#include "ui/forms/fermeture_fiches.h"
+#include "ui/forms/fiches/fermeture_fiches.h"
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
-#include "ui/forms/gestion_menu_configuration.h"
-#include "ui/forms/look_ecrans_principaux.h"
+#include "ui/forms/menus/gestion_menu_configuration.h"
+#include "ui/forms/fiches/look_ecrans_principaux.h"
 #include "ui/html/visionneuse_html.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "application/gestion_cache_images.h"
+#include "application/skin/gestion_cache_images.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -498,7 +498,7 @@ void TFormePrincipaleAdminServeur::CreerMenuConfiguration(TEntiteAdministrable* 
   FGestionMenuConfiguration.reset();
   FMenuConfiguration->clear();
   TypeServicesMenuConfiguration services;
-  // No choice of language in the console yet: its entry stays hidden.
+  // The console offers one language: the entry of the language choice stays hidden.
   services.NombreLangues = [] { return int32_t(1); };
   FGestionMenuConfiguration = std::make_unique<TGestionMenuConfigurationAdminServeur>(this, entite, std::move(services),
                                                                                       FOptionsConfiguration);

@@ -13,16 +13,16 @@
 // Closing the window ends the application. Main thread only.
 #pragma once
 
-#include "application/couleur.h"
-#include "application/gestion_skin.h"
-#include "application/param_config_admin_windows.h"
+#include "application/skin/couleur.h"
+#include "application/skin/gestion_skin.h"
+#include "application/config_systeme/param_config_admin_windows.h"
 #include "console/ecrans/route_affichage_as.h"
 #include "console/ecrans/utilitaires_affichage_admin_serveur.h"
 #include "console/personnalisation_affichage.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/forms/cadre.h"
-#include "ui/forms/fenetre_principale_commune.h"
+#include "ui/forms/fiches/cadre.h"
+#include "ui/forms/fiches/fenetre_principale_commune.h"
 
 #include <QColor>
 #include <QPointer>

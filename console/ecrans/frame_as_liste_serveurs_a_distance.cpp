@@ -1,7 +1,7 @@
 #include "console/ecrans/frame_as_liste_serveurs_a_distance.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/message_simple.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/messages/message_simple.h"
 #include "console/entite_administrable.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "serialisation/metadata/resultat.h"
@@ -9,7 +9,7 @@
 #include "ui/controls/saisie_en_place.h"
 #include "ui/controls/saisie_port_tcp.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

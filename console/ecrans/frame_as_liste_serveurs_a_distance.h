@@ -15,7 +15,7 @@
 #include "console/affichage_as.h"
 #include "console/table_aff_serveur_a_distance.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/forms/cadre.h"
+#include "ui/forms/fiches/cadre.h"
 #include "ui/selection/contenu_selec_aff.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
 
 #include "console/entite_administrable.h"
-#include "ui/forms/structure_menu.h"
+#include "ui/forms/menus/structure_menu.h"
 
 #include <QAction>
 #include <QMenu>

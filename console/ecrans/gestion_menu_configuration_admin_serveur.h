@@ -15,7 +15,7 @@
 
 #include "console/entite_administrable.h"
 #include "foundation/base/interface.h"
-#include "ui/forms/gestion_menu_configuration.h"
+#include "ui/forms/menus/gestion_menu_configuration.h"
 
 #include <functional>
 

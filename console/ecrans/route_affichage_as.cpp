@@ -1,11 +1,11 @@
 #include "console/ecrans/route_affichage_as.h"
 
-#include "application/gestion_traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/base/format.h"
 #include "ui/controls/gestion_saisies.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_skin.h"
 #include "ui/html/visionneuse_html.h"
 
 #include <QLabel>

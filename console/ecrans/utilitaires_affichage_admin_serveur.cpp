@@ -1,6 +1,6 @@
 #include "console/ecrans/utilitaires_affichage_admin_serveur.h"
 
-#include "application/action.h"
+#include "application/boucle/action.h"
 #include "console/ecrans/bandeau_liste_serveurs_a_distance.h"
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
 #include "console/entite_administrable.h"
@@ -8,7 +8,7 @@
 #include "foundation/systeme/informations_systeme.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
 #include "ui/drawing/image_png.h"
-#include "ui/forms/structure_menu.h"
+#include "ui/forms/menus/structure_menu.h"
 
 #include <QCollator>
 #include <QIcon>
@@ -219,7 +219,7 @@ TOvSkinFrame* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandea
   bandeau->MenuPrincipal = menuPrincipal;
   menus = bandeau->ConstruireMenus();
   if (gestionMenuConfiguration) {
-    // The update settings come with the update client's dialogs: nothing to open yet.
+    // The update settings item opens nothing: the update client has no settings dialog.
     auto* miseAJour = new QAction(SActionMiseAJourConfiguration.Charger(), bandeau);
     gestionMenuConfiguration->AjouterAction(QString::fromUtf16(kSecteurAPropos), miseAJour);
     if (FAPropos)

@@ -1,12 +1,12 @@
 #include "console/ecrans/verrouillage_admin_as_iu.h"
 
-#include "application/gestion_traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
 #include "foundation/systeme/attente.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
-#include "ui/forms/menu_contextuel.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
+#include "ui/forms/menus/menu_contextuel.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -11,7 +11,7 @@
 
 #include "console/verrouillage_administration_authentification.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/forms/fermeture_fiches.h"
+#include "ui/forms/fiches/fermeture_fiches.h"
 
 #include <QObject>
 #include <QPoint>

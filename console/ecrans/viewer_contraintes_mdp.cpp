@@ -1,6 +1,6 @@
 #include "console/ecrans/viewer_contraintes_mdp.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/processus.h"
 #include "sessions/utilitaire_mot_de_passe.h"

@@ -1,6 +1,6 @@
 #include "console/journal_evenements/modele_journal_evenements.h"
 
-#include "application/evenement_journal.h"
+#include "application/evenements/evenement_journal.h"
 #include "foundation/systeme/progression.h"
 #include "foundation/values/format_date_time.h"
 #include "foundation/values/reglages_regionaux.h"

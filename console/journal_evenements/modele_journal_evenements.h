@@ -15,7 +15,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/service_orvane_actualisation.h"
+#include "application/boucle/service_orvane_actualisation.h"
 #include "console/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"

@@ -14,7 +14,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/options_wrapper.h"
+#include "application/parametres/options_wrapper.h"
 #include "communication/liste_proxies_services_invocables.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
 #include "foundation/base/interface.h"

@@ -1,6 +1,6 @@
 #include "console/accords_liaison_tcp_distante.h"
 
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "console/instanciateur_point_dattache.h"
 #include "console/tests/instanciateur_point_dattache_essai.h"
 #include "testing/racines_temporaires_essai.h"

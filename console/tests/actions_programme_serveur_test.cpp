@@ -2,9 +2,9 @@
 // as the program: the stop of the program by a user who has right 4 and by
 // one who has not, and a rename from one console that reaches a second one
 // through the server's notification.
-#include "application/document_information.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
+#include "application/identite/document_information.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/identite/information_application_programme.h"
 #include "console/gestion_serveur_administre.h"
 #include "console/instanciateurs_serveur_velmo.h"
 #include "console/saisie_libelles_serveur.h"
@@ -55,7 +55,7 @@ class TSaisieLibellesEssai : public TObjetInterfacable, public ISaisieLibellesSe
   }
 };
 
-// Both users have the README's password: "admin" is an ordinary
+// Both users have the test server manual's password: "admin" is an ordinary
 // administrator (rights 15), "invite" (user 0) gets no administration right.
 QByteArray Scenario() {
   const auto utilisateur = [](const QString& login, int identifiant) {

@@ -1,10 +1,10 @@
 #include "console/affichage_as.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/objet_affichage.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/skin/objet_affichage.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/entite_administrable.h"
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "foundation/base/dictionnaire_objet_par_classe.h"
 #include "testing/modele_serveur_essai.h"
 #include "testing/racines_temporaires_essai.h"

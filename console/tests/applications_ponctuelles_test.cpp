@@ -1,7 +1,7 @@
 #include "console/applications_ponctuelles.h"
 
-#include "application/dossiers_donnees.h"
-#include "application/persistance_parametres_applicatif.h"
+#include "application/identite/dossiers_donnees.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "console/liste_serveurs_administres_a_distance.h"
 #include "foundation/systeme/processus.h"
 #include "foundation/systeme/surcharges_repertoires.h"

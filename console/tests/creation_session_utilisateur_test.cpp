@@ -1,8 +1,8 @@
 #include "console/creation_session_utilisateur.h"
 
-#include "application/document_information.h"
-#include "application/information_application.h"
-#include "application/objet_affichage.h"
+#include "application/identite/document_information.h"
+#include "application/identite/information_application_programme.h"
+#include "application/skin/objet_affichage.h"
 #include "communication/interlocuteur.h"
 #include "console/gestion_serveur_administre.h"
 #include "contrats/authentification_contrat.h"

@@ -1,6 +1,6 @@
 #include "console/erreur_activation_desactivation_serveur.h"
 
-#include "application/information_application.h"
+#include "application/identite/information_application_programme.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "serialisation/formatters/formateur_binaire.h"

@@ -1,7 +1,7 @@
 #include "console/gestion_as_messages.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/objet_affichage.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/skin/objet_affichage.h"
 #include "console/crochets_fenetre_principale.h"
 #include "foundation/systeme/attente.h"
 #include "serialisation/registry/dictionnaire_extensions.h"

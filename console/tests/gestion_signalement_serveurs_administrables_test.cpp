@@ -6,7 +6,7 @@
 // others does and the other connects to it.
 #include "console/gestion_signalement_serveurs_administrables.h"
 
-#include "application/gestion_traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
 #include "platform/dossiers_xdg.h"
 #include "platform/tubes_nommes.h"
 #include "foundation/services_application/services_application.h"

@@ -1,7 +1,7 @@
 #include "console/persistance_infos_serveurs_administres.h"
 
-#include "application/dossiers_donnees.h"
-#include "application/information_application.h"
+#include "application/identite/dossiers_donnees.h"
+#include "application/identite/information_application_programme.h"
 #include "platform/verrous_instances.h"
 #include "testing/racines_temporaires_essai.h"
 

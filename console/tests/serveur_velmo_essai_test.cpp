@@ -6,11 +6,11 @@
 // pages; a login answered through the scripted dialog creates the session
 // of the scenario's user with his rights; the lock logs him out on the
 // server.
-#include "application/document_information.h"
-#include "application/dossiers_donnees.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
-#include "application/objet_affichage.h"
+#include "application/identite/document_information.h"
+#include "application/identite/dossiers_donnees.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/identite/information_application_programme.h"
+#include "application/skin/objet_affichage.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/instanciateurs_serveur_velmo.h"
 #include "foundation/systeme/attente_application.h"
@@ -114,7 +114,7 @@ TEST_F(ServeurVelmoContreServeurEssai, DeclaredThenOverTcpConnectedLockedPagedAn
     ASSERT_NE(modele->CollectionAffichage()->ObjetAffichageCourant(), nullptr);
     EXPECT_EQ(modele->CollectionAffichage()->ObjetAffichageCourant()->Libelle(), kLibellesPages.first());
 
-    // The README's account, answered through the identification dialog.
+    // The test server manual's account, answered through the identification dialog.
     test::TMessagesProgramme messages;
     test::TDialoguesAuthentificationEssai dialogues;
     dialogues->Identifications = {{u"admin"_qs, u"Velmo-essai"_qs}};

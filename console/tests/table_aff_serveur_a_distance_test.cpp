@@ -4,10 +4,10 @@
 // and the switch to a row's server.
 #include "console/table_aff_serveur_a_distance.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/invocateur_multiple.h"
-#include "application/message_simple.h"
-#include "application/persistance_parametres_applicatif.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/messages/message_simple.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/entite_administrable.h"
 #include "console/liste_serveurs_administres_a_distance.h"

@@ -1,7 +1,7 @@
 #include "console/verrouillage_administration_authentification.h"
 
-#include "application/invocateur_multiple.h"
-#include "application/persistance_parametres_applicatif.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "communication/interlocuteur.h"
 #include "foundation/base/exceptions.h"
 #include "testing/gestion_serveurs_essai.h"

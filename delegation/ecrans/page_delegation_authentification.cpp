@@ -1,7 +1,7 @@
 #include "delegation/ecrans/page_delegation_authentification.h"
 
-#include "application/gestion_cache_images.h"
-#include "application/monsieur_fiche.h"
+#include "application/skin/gestion_cache_images.h"
+#include "application/messages/monsieur_fiche.h"
 #include "delegation/delegations_authentification.h"
 #include "foundation/systeme/attente.h"
 #include "sessions/vocabulaire_sessions.h"

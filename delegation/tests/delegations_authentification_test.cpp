@@ -1,7 +1,7 @@
 #include "delegation/delegations_authentification.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/identite/information_application_programme.h"
 #include "console/gestion_serveur_administre_velmo.h"
 #include "testing/fiches_essai.h"
 

@@ -1,7 +1,7 @@
 #include "diagnostics/ecrans/fiche_trace.h"
 
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 
 #include "diagnostics/afficheur_trace.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // The makers of the diagnostics services, installed by the program entry
-// before the console runs (application/services_diagnostics.h): the
+// before the console runs (application/services/services_diagnostics.h): the
 // developer menu (TServiceMenuOrvane) and the trace viewers
 // (TAfficheurTraceFicheTrace).
 //

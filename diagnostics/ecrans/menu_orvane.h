@@ -9,7 +9,7 @@
 // the registry. Main thread only.
 #pragma once
 
-#include "application/services_diagnostics.h"
+#include "application/services/services_diagnostics.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <vector>

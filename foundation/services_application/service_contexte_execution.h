@@ -1,7 +1,7 @@
 // The execution context as the libraries beneath the application frame see
 // it: the kind and identifier of one served instance, from which the
 // data-folder service builds the instance's own folder. The application
-// frame makes contexts (application/contexte_execution.h).
+// frame makes contexts (application/identite/contexte_execution.h).
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"

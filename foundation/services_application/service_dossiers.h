@@ -3,7 +3,7 @@
 // level of the maker's folder tree and options. Found through the interface
 // registry by the libraries that write files there (the named traces write
 // under its "Journaux" folder); the application frame provides the
-// implementation (application/dossiers_donnees.h).
+// implementation (application/identite/dossiers_donnees.h).
 //
 //   dossiers->Dossier(kRacineDonneesCommunes, NDS_AppliVersionnee, kOptionCreerDossier | kOptionPaysDistribution,
 //                     QString());   // ".../Orvane/VELMO/ADMINSERVEUR/VERSION 2024-0/FR/"

@@ -43,8 +43,8 @@ QString NomOperationInterProcessus(TypeOperationInterProcessus AOperation);
 uint32_t MessageWindowsInterProcessus(const QString& AIdentifiant, TypeOperationInterProcessus AOperation);
 
 // Sends the message to every other instance of the user, with the first
-// parameter the caller's session when AAvecSession (else 0) and the second
-// 0. Never raises: a message that cannot be sent is dropped.
+// parameter the caller's session when AAvecSession (else 0) and the second 0.
+// Never raises: a message that cannot be sent is dropped.
 void DiffuserMessageInterProcessus(uint32_t AMessage, bool AAvecSession);
 
 // A listener of the messages of other instances, as a main window has one:

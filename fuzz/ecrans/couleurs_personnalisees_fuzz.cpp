@@ -2,7 +2,7 @@
 // settings): any text, cut into lines, fills the sixteen slots; the filled
 // slots come first, never twice the same colour, and their lines read back
 // to the same slots.
-#include "ui/forms/dialogue_couleur.h"
+#include "ui/forms/choix/dialogue_couleur.h"
 
 #include <algorithm>
 #include <cstddef>

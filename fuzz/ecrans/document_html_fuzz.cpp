@@ -8,7 +8,7 @@
 #include "fuzz/ecrans/application_fuzz.h"
 #include "foundation/text/texte_html.h"
 #include "ui/controls/case_a_cocher.h"
-#include "ui/forms/gestion_hints.h"
+#include "ui/forms/fiches/gestion_hints.h"
 #include "ui/html/document_html.h"
 #include "ui/lists/orvane_liste.h"
 

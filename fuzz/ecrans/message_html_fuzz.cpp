@@ -3,7 +3,7 @@
 // bytes). Without the HTML option no tag of the texts survives: once the
 // frame's own divisions and line breaks are taken out, no angle bracket is
 // left. With it, the message goes in as it is and the others stay escaped.
-#include "ui/forms/cadre_ncheckbox.h"
+#include "ui/forms/dialogues/cadre_ncheckbox.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 // input): any text is read or refused, and what is read formats back to
 // the same five items.
 #include "ui/drawing/ecrans.h"
-#include "ui/forms/placement_fiche.h"
+#include "ui/forms/fiches/placement_fiche.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // ("yyyy-mm-dd") settings, then the text in UTF-8.
 #include "foundation/values/format_date_time.h"
 #include "foundation/values/masque_saisie.h"
-#include "ui/forms/calendrier_dates.h"
+#include "ui/forms/choix/calendrier_dates.h"
 
 #include <QString>
 

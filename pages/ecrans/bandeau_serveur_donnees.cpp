@@ -1,8 +1,8 @@
 #include "pages/ecrans/bandeau_serveur_donnees.h"
 
-#include "application/options_orvane.h"
-#include "application/service_orvane_actualisation.h"
-#include "application/invocateur_multiple.h"
+#include "application/parametres/options_orvane.h"
+#include "application/boucle/service_orvane_actualisation.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
 #include "console/gestion_serveur_administre_tremline.h"
@@ -24,8 +24,8 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/a_propos.h"
-#include "ui/forms/menu_dernieres_bases_ouvertes.h"
+#include "ui/forms/dialogues/a_propos.h"
+#include "ui/forms/menus/menu_dernieres_bases_ouvertes.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -24,7 +24,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/attente.h"
 #include "pages/export_automatise.h"
-#include "ui/forms/cadre.h"
+#include "ui/forms/fiches/cadre.h"
 
 #include <QLabel>
 #include <QMenuBar>

@@ -120,16 +120,16 @@ void TFicheAProposBase::Initialiser(IInformationApplication* application, IGesti
   FGestion = gestion;
   FDonnees = donnees;
   FProduitMontre = FApplication->Produit();
-  // 1, 2.
+  // The captions.
   setWindowTitle(Format(SCaptionAProposBase, {FGestion->GetNomBase(false)}));
   FBtnFermer->SetCaption(SFermerAProposBase.Charger());
   FBtnConsulterJournal->SetCaption(SConsulterJournalOperations.Charger());
   FBtnConsulterJournal->setVisible(false);
-  // 3 to 7.
+  // The picture, the information and the frames.
   PreparerImage();
   PreparerInformations();
   PreparerFrames();
-  // 8.
+  // The comment, editable with the right to change it.
   FLabelTitreCommentaire->SetCaption(STitreCommentaireBase.Charger());
   QFont gras = FLabelTitreCommentaire->font();
   gras.setBold(true);
@@ -138,7 +138,7 @@ void TFicheAProposBase::Initialiser(IInformationApplication* application, IGesti
   FGestion->GetCommentaire(FCommentaire, droit);
   FMemoCommentaire->setPlainText(FCommentaire);
   FMemoCommentaire->setEnabled(droit);
-  // 9.
+  // The last operations' page first.
   FPageControlBase->setCurrentWidget(FTabDernieresOperations);
   // The layout: at least 400 x 450, or what the frames need.
   const QSize besoin = sizeHint();

@@ -1,6 +1,6 @@
 #include "pages/ecrans/fiche_ajoute_plage_ip.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "pages/ecrans/lignes_parametres.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/combo_box.h"

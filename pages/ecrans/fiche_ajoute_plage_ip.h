@@ -13,7 +13,7 @@
 #pragma once
 
 #include "pages/modele_ajoute_plage_ip.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 namespace orvane {
 

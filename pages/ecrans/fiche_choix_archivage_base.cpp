@@ -1,10 +1,10 @@
 #include "pages/ecrans/fiche_choix_archivage_base.h"
 
-#include "application/definitions_filtre.h"
-#include "application/message_simple.h"
+#include "application/services/definitions_filtre.h"
+#include "application/messages/message_simple.h"
 #include "pages/ecrans/frame_archivage_sauvegarde.h"
-#include "ui/forms/dialogue_fichiers.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/choix/dialogue_fichiers.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "pages/choix_archivage_base.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "pages/ecrans/fiche_choix_repertoire_ou_fichier_a_distance.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

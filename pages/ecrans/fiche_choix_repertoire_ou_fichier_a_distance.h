@@ -16,7 +16,7 @@
 
 #include "pages/choix_fichier_a_distance.h"
 #include "pages/ecrans/frame_explorateur_a_distance.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>
 

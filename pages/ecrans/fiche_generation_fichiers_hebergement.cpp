@@ -1,8 +1,8 @@
 #include "pages/ecrans/fiche_generation_fichiers_hebergement.h"
 
-#include "application/gui_choix_fichier.h"
-#include "application/message_simple.h"
-#include "application/options_orvane.h"
+#include "application/services/gui_choix_fichier.h"
+#include "application/messages/message_simple.h"
+#include "application/parametres/options_orvane.h"
 #include "console/gestion_serveur_administre.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
@@ -12,7 +12,7 @@
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
-#include "ui/forms/fabrique_mere_patience.h"
+#include "ui/forms/attentes/fabrique_mere_patience.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,13 +84,13 @@ QString TFicheGenerationFichiersHebergement::DossierPropose(const QString& nomBa
 }
 
 void TFicheGenerationFichiersHebergement::BoutonValiderClick() {
-  // 1.
+  // The folder proposed beside the base.
   const QString propose = DossierPropose(FTraitement->GetNomBase());
-  // 2. Created on this machine only for a server of this machine, and
+  // Created on this machine only for a server of this machine, and
   // remembered as created by this command.
   QString cree;
   if (FServeurLocal && !propose.isEmpty() && !QFileInfo::exists(propose) && QDir().mkpath(propose)) cree = propose;
-  // 3.
+  // The user chooses the folder, the proposed one first.
   QString dossier = propose;
   if (!FChoix->ChoisirRepertoire(dossier, false, STitreChoixDossierHebergement.Charger(),
                                  SValiderHebergement.Charger()) ||
@@ -98,11 +98,11 @@ void TFicheGenerationFichiersHebergement::BoutonValiderClick() {
     SetModalResult(kResultatAnnuler);
     return;
   }
-  // 4. Removed when another folder was chosen and it is still empty.
+  // Removed when another folder was chosen and it is still empty.
   QString choisi = dossier;
   while (choisi.size() > 1 && (choisi.endsWith(u'/') || choisi.endsWith(u'\\'))) choisi.chop(1);
   if (!cree.isEmpty() && choisi.compare(cree, Qt::CaseInsensitive) != 0) QDir().rmdir(cree);
-  // 6.
+  // Generated once the form is hidden.
   FDossierChoisi = choisi;
   hide();
   Generer();
@@ -112,30 +112,30 @@ void TFicheGenerationFichiersHebergement::Generer() {
   IPtr<IProgression> progression;
   TFinProgression fin(progression);
   try {
-    // 5.
+    // An endless progress while it runs.
     if (FAvecProgression) {
       progression = NouvelleProgression(OvPOInfinie);
       progression->Afficher();
     }
-    // 7.
+    // The files, under the hosting number.
     const QString numero = FEditNumeroHebergement->Text().trimmed();
     TArrayDetailFichierGenereH details;
     const TypeStatutRetourGeneration statut =
         FTraitement->GenererFichiers(FDossierChoisi, numero, false, progression.get(), details);
     if (statut == TypeStatutRetourGeneration::SRG_FichiersExistants) {
-      // 8.
+      // Files already there are replaced only when the user agrees.
       if (DemanderConfirmation(SFichiersHebergementExistants.Charger(), QString()) != kResultatOui) {
         SetModalResult(kResultatAnnuler);
         return;
       }
       FTraitement->GenererFichiers(FDossierChoisi, numero, true, progression.get(), details);
     }
-    // 9, 10.
+    // The details of the files made.
     FDetails = details;
     FSucces = true;
     SetModalResult(kResultatOk);
   } catch (const Exception& e) {
-    // 11.
+    // A failure is shown and cancels the form.
     AfficherInformation(e.Message(), QString());
     SetModalResult(kResultatAnnuler);
   }

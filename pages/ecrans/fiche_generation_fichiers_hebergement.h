@@ -14,7 +14,7 @@
 
 #include "foundation/base/textes_ressources.h"
 #include "pages/generation_fichiers_hebergement.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "foundation/base/exceptions.h"
 #include "pages/gestion_cache_parametres_securite.h"

@@ -21,9 +21,9 @@
 #include "console/journal_evenements/ecrans/frame_journal_evenements.h"
 #include "pages/ecrans/frame_cp_panneau_controle_securite_client_serveur.h"
 #include "pages/modele_parametre_securite_client_serveur.h"
-#include "ui/forms/cadre.h"
-#include "ui/forms/fiche_skin.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/cadre.h"
+#include "ui/forms/fiches/fiche_skin.h"
+#include "ui/forms/fiches/panel_titre.h"
 #include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"
 

@@ -14,7 +14,7 @@
 
 #include "foundation/base/textes_ressources.h"
 #include "pages/recherche_fichiers.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <QFileIconProvider>
 #include <QString>

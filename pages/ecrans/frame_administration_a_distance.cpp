@@ -1,6 +1,6 @@
 #include "pages/ecrans/frame_administration_a_distance.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "pages/ecrans/fiche_ajoute_plage_ip.h"
 #include "pages/gestion_administration_a_distance.h"
@@ -11,8 +11,8 @@
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_port_tcp.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/panel_titre.h"
 #include "ui/lists/orvane_liste.h"
 
 #include <QFontMetrics>

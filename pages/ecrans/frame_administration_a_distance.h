@@ -15,7 +15,7 @@
 
 #include "console/affichage_as.h"
 #include "pages/modele_administration_a_distance.h"
-#include "ui/forms/cadre.h"
+#include "ui/forms/fiches/cadre.h"
 #include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"
 

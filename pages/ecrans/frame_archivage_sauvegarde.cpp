@@ -1,7 +1,7 @@
 #include "pages/ecrans/frame_archivage_sauvegarde.h"
 
-#include "application/couleur.h"
-#include "application/gui_choix_fichier.h"
+#include "application/skin/couleur.h"
+#include "application/services/gui_choix_fichier.h"
 #include "communication/liste_proxies_services_invocables.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "foundation/base/exceptions.h"
@@ -20,8 +20,8 @@
 #include "ui/controls/saisie_en_place.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/dialogue_fichiers.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/choix/dialogue_fichiers.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <QEvent>
 #include <QFileInfo>

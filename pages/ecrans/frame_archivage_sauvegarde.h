@@ -21,7 +21,7 @@
 #include "pages/modele_archivage_sauvegarde.h"
 #include "pages/utilitaire_parametres_sauvegarde.h"
 #include "ui/controls/gestion_saisies.h"
-#include "ui/forms/cadre.h"
+#include "ui/forms/fiches/cadre.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "pages/ecrans/frame_cp_panneau_controle_securite_client_serveur.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/drawing/utilitaires_couleur.h"
 #include "ui/lists/orvane_liste.h"
 

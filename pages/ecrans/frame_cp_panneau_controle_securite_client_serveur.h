@@ -18,7 +18,7 @@
 #include "pages/modele_panneau_controle_securite_client_serveur.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
-#include "ui/forms/cadre.h"
+#include "ui/forms/fiches/cadre.h"
 #include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"
 

@@ -1,6 +1,6 @@
 #include "pages/ecrans/frame_parametres_publication_serveur.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "console/gestion_serveur_administre.h"
 #include "pages/ecrans/lignes_parametres.h"
 #include "ui/controls/controles_skin.h"
@@ -11,7 +11,7 @@
 #include "ui/controls/saisie_port_tcp.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <QResizeEvent>
 

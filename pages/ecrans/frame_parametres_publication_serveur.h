@@ -14,7 +14,7 @@
 
 #include "console/affichage_as.h"
 #include "pages/parametres_publication_serveur.h"
-#include "ui/forms/cadre.h"
+#include "ui/forms/fiches/cadre.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "pages/ecrans/frame_utilisateur_connecte.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "ui/lists/orvane_liste.h"
 
 #include <QAction>

@@ -15,7 +15,7 @@
 
 #include "pages/action_utilisateurs_connectes_as.h"
 #include "pages/affichage_liste_utilisateur_connecte.h"
-#include "ui/forms/cadre.h"
+#include "ui/forms/fiches/cadre.h"
 #include "ui/lists/gestion_colonne_application.h"
 #include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/skin_liste.h"

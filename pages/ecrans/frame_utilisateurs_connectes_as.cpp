@@ -5,7 +5,7 @@
 #include "console/gestion_serveur_administre.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "pages/affichage_liste_utilisateur_connecte.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <QVBoxLayout>
 
@@ -17,7 +17,8 @@ namespace {
 // connection; none when absent.
 IPtr<IServiceInfosServeur> ServiceInfosServeur(TGestionServeurAdministre* modele) {
   IPtr<IServiceInfosServeur> service;
-  const IPtr<IInterlocuteur> interlocuteur = modele ? modele->GetInterlocuteur(2) : IPtr<IInterlocuteur>();
+  const IPtr<IInterlocuteur> interlocuteur =
+      modele ? modele->GetInterlocuteur(kFonctionDonneesServeur) : IPtr<IInterlocuteur>();
   if (interlocuteur && interlocuteur->GetListeProxies()) interlocuteur->GetListeProxies()->TryGetService(service);
   return service;
 }

@@ -11,7 +11,7 @@
 
 #include "console/affichage_as.h"
 #include "pages/ecrans/frame_utilisateur_connecte.h"
-#include "ui/forms/cadre.h"
+#include "ui/forms/fiches/cadre.h"
 #include "ui/lists/gestion_colonne_application.h"
 
 class QWidget;

@@ -3,7 +3,7 @@
 #include "console/creations_services_console.h"
 #include "foundation/systeme/chemins.h"
 #include "pages/ecrans/fiche_choix_repertoire_ou_fichier_a_distance.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QPushButton>
 

@@ -11,7 +11,7 @@
 // Main thread only; a chooser lives as long as its caller holds it.
 #pragma once
 
-#include "application/gui_choix_fichier.h"
+#include "application/services/gui_choix_fichier.h"
 #include "foundation/base/objet_interfacable.h"
 #include "pages/choix_fichier_a_distance.h"
 

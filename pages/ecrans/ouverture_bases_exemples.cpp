@@ -1,6 +1,6 @@
 #include "pages/ecrans/ouverture_bases_exemples.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/selection/selection.h"
 

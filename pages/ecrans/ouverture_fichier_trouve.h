@@ -11,10 +11,10 @@
 // Main thread only.
 #pragma once
 
-#include "application/traitement_differe.h"
+#include "application/boucle/traitement_differe.h"
 #include "foundation/base/objet_interfacable.h"
 #include "pages/recherche_fichiers.h"
-#include "ui/forms/fermeture_fiches.h"
+#include "ui/forms/fiches/fermeture_fiches.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // generation report as tables.
 #include "pages/gestion_a_propos_base.h"
 
-#include "application/information_application.h"
+#include "application/identite/information_application_programme.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
 #include "pages/generation_fichiers_hebergement.h"
 #include "pages/gestion_fichier_base.h"

@@ -5,7 +5,7 @@
 // file into service, the extraction errors read back from a refusal).
 #include "pages/gestion_archivage_sauvegarde.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/values/versions.h"
 #include "pages/erreurs_extracteur_archive.h"
 #include "pages/gestion_exploitation_archive.h"

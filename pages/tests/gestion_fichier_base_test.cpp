@@ -2,10 +2,10 @@
 // process and as the program), the choosers and the grid dialog scripted.
 #include "pages/gestion_fichier_base.h"
 
-#include "application/gui_choix_fichier.h"
-#include "application/modificateurs_clavier.h"
-#include "application/options_orvane.h"
-#include "application/services_diagnostics.h"
+#include "application/services/gui_choix_fichier.h"
+#include "application/boucle/modificateurs_clavier.h"
+#include "application/parametres/options_orvane.h"
+#include "application/services/services_diagnostics.h"
 #include "pages/choix_archivage_base.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
 #include "pages/parametrage_grille_nouvelle_base.h"

@@ -1,6 +1,6 @@
 #include "pages/gestion_publication_serveur.h"
 
-#include "application/objet_affichage.h"
+#include "application/skin/objet_affichage.h"
 #include "console/erreur_activation_desactivation_serveur.h"
 #include "pages/gestion_fichier_base.h"
 #include "pages/tests/publication_locale_essai.h"

@@ -4,7 +4,7 @@
 // cache over the test server's security service in process.
 #include "pages/modele_panneau_controle_securite_client_serveur.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/values/instants.h"
 #include "pages/gestion_cache_parametres_securite.h"
 #include "pages/tests/cache_parametres_securite_essai.h"

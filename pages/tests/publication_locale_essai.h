@@ -9,8 +9,8 @@
 // Main thread only.
 #pragma once
 
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/identite/information_application_programme.h"
 #include "communication/interlocuteur.h"
 #include "testing/modele_serveur_essai.h"
 #include "testing/proxy_service_local_essai.h"

@@ -3,7 +3,7 @@
 // table's orders, the folder history and the stored bounds.
 #include "pages/recherche_fichiers.h"
 
-#include "application/persistance_parametres_applicatif.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "serialisation/xml/utilitaires_xml.h"
 
 #include <gtest/gtest.h>

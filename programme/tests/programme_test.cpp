@@ -333,7 +333,7 @@ TEST(Programme, SansModuleDeLangueLInstallationEstIncorrecte) {
 }
 
 // The console against the test server declared in the machine's list of
-// local servers with the scenario the README names: the server's calls
+// local servers with the scenario the test server's manual names: the server's calls
 // file shows the silent login under the machine's key, within a bounded wait.
 TEST(Programme, LaConsoleSeLogueSilencieusementAuServeurDEssaiDeclare) {
   test::TRacinesTemporaires racines;

@@ -7,7 +7,7 @@
 //   uint8_t octet = OctetDeModes(m);   // 0x06
 #pragma once
 
-#include "serialisation/typeinfo/ensemble.h"
+#include "serialisation/typeinfo/ensemble_enumere.h"
 #include "serialisation/typeinfo/infos_type.h"
 
 #include <cstdint>

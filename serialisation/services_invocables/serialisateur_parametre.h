@@ -95,13 +95,13 @@ class TSerialisateurParametre : public TObjetSerialisable, public ISerialisateur
   void Lire(TConteneurParametre* conteneur, IFormatter* formateur, TypeClasseFormatSerialisation format,
             bool enPlace) override = 0;
   int32_t Taille() override = 0;
-  // 8.
+  // Returns 8.
   int32_t Alignement() override;
   // False.
   bool EstGere() override;
   // False.
   bool EstFlottant() override;
-  // 1.
+  // Returns 1.
   int32_t NombreRegistres() override;
   void OperationReservee() override;
   bool EstCompatible(ISerialisateurParametre* serialisateur) override;

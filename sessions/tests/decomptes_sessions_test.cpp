@@ -1,6 +1,6 @@
 #include "sessions/decomptes_sessions.h"
 
-#include "application/information_application.h"
+#include "application/identite/information_application_programme.h"
 #include "sessions/gestion_sessions_utilisateurs.h"
 #include "sessions/tests/sessions_essai.h"
 

@@ -1,7 +1,7 @@
 #include "sessions/donnees_annexes_session.h"
 
-#include "application/information_application.h"
-#include "application/langues_preferees.h"
+#include "application/identite/information_application_programme.h"
+#include "application/langues/langues_preferees.h"
 #include "communication/interlocuteur.h"
 #include "serialisation/formatters/formateur_binaire.h"
 #include "serialisation/metadata/formats_serialisation.h"

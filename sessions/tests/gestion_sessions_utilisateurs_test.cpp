@@ -1,6 +1,6 @@
 #include "sessions/gestion_sessions_utilisateurs.h"
 
-#include "application/information_application.h"
+#include "application/identite/information_application_programme.h"
 #include "foundation/network/poste_reseau.h"
 #include "foundation/systeme/trace_simple.h"
 #include "sessions/droits_administration.h"

@@ -1,6 +1,6 @@
 #include "sessions/session_utilisateur.h"
 
-#include "application/droit_ecriture_dossier.h"
+#include "application/demarrage/droit_ecriture_dossier.h"
 #include "sessions/droits_administration.h"
 #include "sessions/informations_session.h"
 #include "sessions/session_courante.h"

@@ -3,7 +3,7 @@
 // by its user identifier ("app" for the application session, "-" for nil).
 #pragma once
 
-#include "application/information_application.h"
+#include "application/identite/information_application_programme.h"
 #include "foundation/base/objet_interfacable.h"
 #include "sessions/gestion_sessions_utilisateurs.h"
 #include "sessions/qui.h"

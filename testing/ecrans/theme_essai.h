@@ -2,7 +2,7 @@
 // for the test's scope and puts the previous one back.
 #pragma once
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 
 namespace orvane {
 

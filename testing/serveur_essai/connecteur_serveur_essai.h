@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/connecteur_service_communication.h"
 #include "foundation/base/objet_interfacable.h"
 

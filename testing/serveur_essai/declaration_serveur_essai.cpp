@@ -1,7 +1,7 @@
 #include "testing/serveur_essai/declaration_serveur_essai.h"
 
-#include "application/dossiers_donnees.h"
-#include "application/information_application.h"
+#include "application/identite/dossiers_donnees.h"
+#include "application/identite/information_application_programme.h"
 #include "console/gestion_signalement_serveurs_administrables.h"
 #include "console/persistance_infos_serveurs_administres.h"
 #include "foundation/base/exceptions.h"

@@ -1,7 +1,7 @@
 #include "testing/serveur_essai/serveur_essai.h"
 
-#include "application/document_information.h"
-#include "application/information_application.h"
+#include "application/identite/document_information.h"
+#include "application/identite/information_application_programme.h"
 #include "communication/abonne_sequenceur_communication.h"
 #include "communication/invocateurs_interlocuteur.h"
 #include "communication/messages_interlocuteur.h"

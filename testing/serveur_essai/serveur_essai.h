@@ -35,7 +35,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/invocateur_multiple.h"
+#include "application/evenements/invocateur_multiple.h"
 #include "communication/connecteur_service_communication.h"
 #include "communication/interlocuteur_service_communication.h"
 #include "communication/liste_proxies_services_invocables.h"
@@ -68,10 +68,10 @@ class QTimer;
 namespace orvane::test {
 
 // The functions of the server's interlocutor: a data server's main
-// interlocutor (0x100), which also serves data (2).
-inline constexpr int32_t kFonctionsServeurEssai = 0x100 | 2;
+// interlocutor, which also serves data.
+inline constexpr int32_t kFonctionsServeurEssai = kFonctionServeurPrincipal | kFonctionDonneesServeur;
 // The functions of its interlocutor of the user base.
-inline constexpr int32_t kFonctionsBaseUtilisateursEssai = 8;
+inline constexpr int32_t kFonctionsBaseUtilisateursEssai = kFonctionBaseUtilisateurs;
 
 class TAbonneServeurEssai;
 class TAbonneInterlocuteurServeurEssai;

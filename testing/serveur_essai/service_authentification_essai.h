@@ -42,7 +42,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/information_application.h"
+#include "application/identite/information_application_programme.h"
 #include "contrats/authentification_contrat.h"
 #include "foundation/crypto/chiffreur.h"
 #include "testing/serveur_essai/scenario_essai.h"

@@ -1,6 +1,6 @@
 #include "testing/serveur_essai/service_echo_essai.h"
 
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/serveur_essai/serveur_essai.h"
 

@@ -1,9 +1,9 @@
 #include "timetable/ecrans/fiche_configuration_grille_horaire.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "console/creations_services_console.h"
 #include "timetable/ecrans/fiche_restauration_base.h"
-#include "timetable/ecrans/frames_a_propos_base.h"
+#include "timetable/ecrans/frames_a_propos_base_timetable.h"
 #include "timetable/ecrans/outil_duree.h"
 #include "timetable/infos_export_velmo_vers_ent.h"
 #include "timetable/parametres_grille_nouvelle_base.h"

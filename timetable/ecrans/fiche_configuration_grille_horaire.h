@@ -16,7 +16,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "pages/parametrage_grille_nouvelle_base.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 
 #include "foundation/base/format.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/forms/fermeture_fiches.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/fermeture_fiches.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

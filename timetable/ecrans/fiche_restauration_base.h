@@ -22,7 +22,7 @@
 #include "pages/gestion_exploitation_archive.h"
 #include "pages/gestion_fichier_base.h"
 #include "pages/restauration_base.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 class QComboBox;
 class QLineEdit;

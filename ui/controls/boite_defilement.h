@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/drawing/aides_affichage.h"
 #include "ui/drawing/avis_post_resize.h"
 

@@ -1,6 +1,6 @@
 #include "ui/controls/case_a_cocher.h"
 
-#include "application/description_theme.h"
+#include "application/skin/description_theme.h"
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/curseurs.h"

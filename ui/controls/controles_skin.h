@@ -11,7 +11,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/group_box.h"
 #include "ui/drawing/canvas.h"

@@ -1,6 +1,6 @@
 #include "ui/controls/edit.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/format.h"
 #include "ui/controls/utilitaires_controles.h"
 #include "ui/drawing/couleurs_skin.h"

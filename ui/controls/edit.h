@@ -17,7 +17,7 @@
 // leaves the double-click distance. Main thread only.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/source_compteur.h"
 #include "ui/controls/controles_skin.h"

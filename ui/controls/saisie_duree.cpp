@@ -1,6 +1,6 @@
 #include "ui/controls/saisie_duree.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/format.h"
 #include "foundation/values/custom_time.h"
 #include "ui/controls/controles_skin.h"

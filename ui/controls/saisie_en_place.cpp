@@ -1,7 +1,7 @@
 #include "ui/controls/saisie_en_place.h"
 
 #include "application/ecrans/application_qt.h"
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/attente_application.h"
 #include "serialisation/registry/dictionnaire_extensions.h"

@@ -1,6 +1,6 @@
 #include "ui/controls/saisie_port_tcp.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 
 namespace orvane {
 

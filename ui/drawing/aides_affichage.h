@@ -13,7 +13,7 @@
 
 #include "ui/drawing/canvas.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "foundation/base/interface.h"
 #include "ui/drawing/image_png.h"
 

@@ -9,7 +9,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/gestion_cache_images.h"
+#include "application/skin/gestion_cache_images.h"
 #include "foundation/base/objet_interfacable.h"
 #include "ui/drawing/image_png.h"
 

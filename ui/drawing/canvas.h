@@ -22,7 +22,7 @@
 // colour until a font colour is set. Main thread only.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 
 #include <QColor>
 #include <QFont>

@@ -19,7 +19,7 @@
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "ui/drawing/couleurs_skin.h"
 
-#include "application/description_theme.h"
-#include "application/options_orvane.h"
+#include "application/skin/description_theme.h"
+#include "application/parametres/options_orvane.h"
 #include "ui/drawing/style_orvane.h"
 
 namespace orvane {

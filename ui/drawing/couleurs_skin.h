@@ -3,7 +3,7 @@
 // Each routine answers the colour of one role in the current theme (light
 // or dark: the option "Thème sombre" of the library options, read at each
 // call, so that they can be called at any time, before or after the skin
-// manager exists). Colours are TColor values (application/couleur.h),
+// manager exists). Colours are TColor values (application/skin/couleur.h),
 // turned into QColor by CouleurQt when painting; system colours come from
 // the active theme's description, never from the desktop.
 //
@@ -14,8 +14,8 @@
 // DescriptionCouleur, a diagnostic).
 #pragma once
 
-#include "application/couleur.h"
-#include "application/gestion_skin.h"
+#include "application/skin/couleur.h"
+#include "application/skin/gestion_skin.h"
 
 #include <QColor>
 #include <QString>

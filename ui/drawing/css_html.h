@@ -6,7 +6,7 @@
 // Stateless; system colours are those of the active theme.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/drawing/polices_skin.h"
 
 #include <QMargins>

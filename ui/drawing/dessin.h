@@ -12,7 +12,7 @@
 // Main thread only (the screen's DPI).
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/polices_skin.h"
 

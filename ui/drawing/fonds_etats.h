@@ -11,7 +11,7 @@
 // Main thread only; colours follow the theme (couleurs_skin.h).
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/dessin.h"
 

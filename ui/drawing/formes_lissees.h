@@ -15,7 +15,7 @@
 // Main thread only; sizes given for 96 DPI are scaled by MettreAEchelle.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/dessin.h"
 

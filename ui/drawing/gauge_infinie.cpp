@@ -1,6 +1,6 @@
 #include "ui/drawing/gauge_infinie.h"
 
-#include "application/gestion_skin.h"
+#include "application/skin/gestion_skin.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/image_png.h"

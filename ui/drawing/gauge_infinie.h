@@ -16,7 +16,7 @@
 // still empty box. Main thread only.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 
 #include <QImage>
 #include <QTimer>

@@ -7,7 +7,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/objet_affichage.h"
+#include "application/skin/objet_affichage.h"
 #include "ui/drawing/info_char.h"
 
 namespace orvane {

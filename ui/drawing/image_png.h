@@ -17,7 +17,7 @@
 // Main thread only (the image debugger's trace).
 #pragma once
 
-#include "application/gestion_cache_images.h"
+#include "application/skin/gestion_cache_images.h"
 #include "foundation/base/interface.h"
 #include "ui/drawing/fonds_etats.h"
 

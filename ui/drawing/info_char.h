@@ -15,7 +15,7 @@
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/formes_lissees.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 
 #include <QImage>
 #include <QRect>

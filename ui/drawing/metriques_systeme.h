@@ -9,7 +9,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/description_theme.h"
+#include "application/skin/description_theme.h"
 #include "ui/drawing/mise_a_echelle.h"
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 
 #include <QFont>
 

@@ -17,7 +17,7 @@
 // them. Main thread only.
 #pragma once
 
-#include "application/gestion_skin.h"
+#include "application/skin/gestion_skin.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 // The look of the skinned toolkit: Qt's Fusion style behind a proxy that
 // answers the system metrics of the active theme, and the palette that the
 // theme's description sets. The skin manager activates a theme at start-up
-// (application/description_theme.h); the toolkit then installs this style
+// (application/skin/description_theme.h); the toolkit then installs this style
 // and palette on the application. No style sheets: they would override the
 // controls' own painting.
 //
@@ -10,7 +10,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/description_theme.h"
+#include "application/skin/description_theme.h"
 
 #include <QPalette>
 #include <QProxyStyle>

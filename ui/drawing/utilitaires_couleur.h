@@ -14,7 +14,7 @@
 // Stateless but the recolourer, which one thread uses at a time.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/drawing/point_2d.h"
 
 #include <QPoint>

@@ -19,7 +19,7 @@
 // width or the next parse. Main thread only.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/drawing/canvas.h"
 
 #include <QFont>

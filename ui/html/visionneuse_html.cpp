@@ -1,6 +1,6 @@
 #include "ui/html/visionneuse_html.h"
 
-#include "application/gestion_cache_images.h"
+#include "application/skin/gestion_cache_images.h"
 #include "foundation/text/texte_html.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/aides_affichage.h"

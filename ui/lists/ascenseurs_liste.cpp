@@ -1,6 +1,6 @@
 #include "ui/lists/ascenseurs_liste.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/lists/controles_cellule.h"

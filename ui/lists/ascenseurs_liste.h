@@ -21,7 +21,7 @@
 
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_skin.h"
 
 #include <QPointer>
 #include <QString>

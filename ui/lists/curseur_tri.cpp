@@ -1,6 +1,6 @@
 #include "ui/lists/curseur_tri.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "foundation/base/format.h"
 #include "tables/index_xi.h"
 #include "tables/interfaceur_liste.h"
@@ -8,7 +8,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/metriques_systeme.h"
-#include "ui/forms/menu_contextuel.h"
+#include "ui/forms/menus/menu_contextuel.h"
 #include "ui/lists/orvane_liste.h"
 
 #include <QAction>

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "foundation/base/textes_ressources.h"
-#include "ui/forms/menu_contextuel.h"
+#include "ui/forms/menus/menu_contextuel.h"
 
 #include <QPoint>
 #include <QPointer>

@@ -2,14 +2,14 @@
 // properties and the relays of the grid's reports (skin_liste.h).
 #include "ui/lists/skin_liste.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "tables/index_xi.h"
 #include "ui/controls/list_box.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/touches_virtuelles.h"
-#include "ui/forms/champ_recherche_intelligente.h"
+#include "ui/forms/choix/champ_recherche_intelligente.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>

@@ -8,7 +8,7 @@
 #include "ui/controls/utilitaires_controles.h"
 #include "ui/drawing/curseurs.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/gestion_hints.h"
+#include "ui/forms/fiches/gestion_hints.h"
 #include "ui/lists/info_colonne.h"
 
 #include <QEvent>

@@ -9,7 +9,7 @@
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/forms/champ_recherche_intelligente.h"
+#include "ui/forms/choix/champ_recherche_intelligente.h"
 #include "ui/lists/ascenseurs_liste.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 // Plain values, copied freely.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "foundation/containers/hachage.h"
 #include "foundation/containers/hash_map.h"
 #include "ui/drawing/info_char.h"

@@ -1,7 +1,7 @@
 #include "ui/lists/fiche_choix_colonne.h"
 
-#include "application/gestion_cache_images.h"
-#include "application/message_simple.h"
+#include "application/skin/gestion_cache_images.h"
+#include "application/messages/message_simple.h"
 #include "foundation/text/comparaisons.h"
 #include "foundation/text/texte_html.h"
 #include "ui/controls/combo_box.h"
@@ -10,8 +10,8 @@
 #include "ui/drawing/css_html.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/image_png.h"
-#include "ui/forms/panneau_grille.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_grille.h"
+#include "ui/forms/fiches/panneau_skin.h"
 #include "ui/html/visionneuse_html.h"
 #include "ui/lists/info_colonne_choix_colonne.h"
 

@@ -17,7 +17,7 @@
 
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 #include "ui/lists/choix_colonne.h"
 #include "ui/lists/skin_transfert.h"
 

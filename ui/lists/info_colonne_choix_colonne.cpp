@@ -1,6 +1,6 @@
 #include "ui/lists/info_colonne_choix_colonne.h"
 
-#include "application/gestion_cache_images.h"
+#include "application/skin/gestion_cache_images.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/image_png.h"
 #include "ui/lists/orvane_liste.h"

@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/objet.h"
 #include "ui/lists/choix_colonne.h"

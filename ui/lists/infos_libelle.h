@@ -10,7 +10,7 @@
 // Main thread only.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/lists/types_liste.h"
 
 #include <QString>

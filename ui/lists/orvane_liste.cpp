@@ -1,7 +1,7 @@
 #include "ui/lists/orvane_liste.h"
 
-#include "application/gestion_cache_images.h"
-#include "application/options_orvane.h"
+#include "application/skin/gestion_cache_images.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/text/normalisation.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "tables/index_xi.h"

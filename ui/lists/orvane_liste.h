@@ -31,7 +31,7 @@
 
 #include "foundation/base/interface.h"
 #include "foundation/containers/ensemble.h"
-#include "application/gestion_skin.h"
+#include "application/skin/gestion_skin.h"
 #include "ui/controls/saisie_en_place.h"
 #include "tables/interfaceur_liste.h"
 #include "ui/drawing/canvas.h"

@@ -12,7 +12,7 @@
 #include "ui/drawing/css_html.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/menu_contextuel.h"
+#include "ui/forms/menus/menu_contextuel.h"
 #include "ui/lists/controles_cellule.h"
 #include "ui/lists/orvane_liste.h"
 

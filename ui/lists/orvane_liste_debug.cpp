@@ -3,12 +3,12 @@
 // description of the columns for the diagnostic tools.
 #include "ui/lists/orvane_liste.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/css_html.h"
-#include "ui/forms/memo_html_debug.h"
+#include "ui/forms/dialogues/memo_html_debug.h"
 #include "ui/html/document_html.h"
 #include "ui/lists/controles_cellule.h"
 

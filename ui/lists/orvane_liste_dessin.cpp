@@ -4,7 +4,7 @@
 #include "ui/lists/orvane_liste.h"
 
 #include "application/ecrans/application_qt.h"
-#include "application/gestion_cache_images.h"
+#include "application/skin/gestion_cache_images.h"
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"

@@ -4,7 +4,7 @@
 // source (start, end) and as a drop target (drag-over, drop).
 #include "ui/lists/orvane_liste.h"
 
-#include "application/description_theme.h"
+#include "application/skin/description_theme.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/ecrans.h"
 #include "ui/drawing/metriques_systeme.h"

@@ -3,7 +3,7 @@
 // paints nothing then, and otherwise answers the rectangle its content takes.
 #include "ui/lists/orvane_liste.h"
 
-#include "application/gestion_cache_images.h"
+#include "application/skin/gestion_cache_images.h"
 #include "foundation/text/normalisation.h"
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/couleurs_skin.h"

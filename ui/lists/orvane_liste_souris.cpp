@@ -6,10 +6,10 @@
 #include "ui/lists/orvane_liste.h"
 
 #include "application/ecrans/application_qt.h"
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/objet_glisser.h"
-#include "ui/forms/gestion_hints.h"
+#include "ui/forms/fiches/gestion_hints.h"
 #include "ui/html/document_html.h"
 #include "ui/html/ouvrir_lien.h"
 #include "ui/lists/objet_glisser_lignes.h"
@@ -85,13 +85,13 @@ bool TOrvaneListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseB
 
 void TOrvaneListe::AppuiSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point,
                                bool doubleClic) {
-  // 1. Drawn controls: all told of the press unless the cursor shows a sizing or a move.
+  // Drawn controls: all told of the press unless the cursor shows a sizing or a move.
   if (FEtatCurseur == egNormal) SignalerAppuiAuxDrawControls();
   if (bouton == Qt::LeftButton && PresserDrawControl(point)) {
     FPointEnfonce = point;
     return;
   }
-  // 2. An open, empty search bar only closes.
+  // An open, empty search bar only closes.
   if (FPanneau && FPanneau->BarreRechercheAffichee() && FPanneau->TexteRecherche().isEmpty()) {
     FPanneau->FermerRecherche();
     return;
@@ -319,14 +319,14 @@ bool TOrvaneListe::RelachementCumul(const TListCoord& cellule, const QPoint& poi
 
 QString TOrvaneListe::TexteHint(const QPoint& point) {
   QString texte;
-  // 1. The title of the HTML node under the point, or of its parents.
+  // The title of the HTML node under the point, or of its parents.
   for (THtmlDocument* document : FHtmlDocs) {
     const THtmlContent* noeud = nullptr;
     if (!document->HitTest(point, noeud)) continue;
     for (; noeud && texte.isEmpty(); noeud = noeud->Parent) texte = noeud->Title;
     break;
   }
-  // 2. The zones the painters registered, the last first: a picture's at once.
+  // The zones the painters registered, the last first: a picture's at once.
   if (texte.isEmpty()) {
     const TypeDrawHint* premiere = nullptr;
     for (auto zone = FDrawHints.rbegin(); zone != FDrawHints.rend(); ++zone) {
@@ -339,7 +339,7 @@ QString TOrvaneListe::TexteHint(const QPoint& point) {
     }
     if (premiere) texte = premiere->FTexte;
   }
-  // 3. The cell's own hint.
+  // The cell's own hint.
   if (texte.isEmpty()) texte = HintCellule(point);
   if (EspionStructurePeintures()) {
     const TListCoord cellule = MouseCoord(point.x(), point.y());

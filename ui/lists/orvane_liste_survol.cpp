@@ -5,7 +5,7 @@
 // the copy of the bitmap: the cells are not painted again.
 #include "ui/lists/orvane_liste.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/curseurs.h"
 #include "ui/drawing/dessin.h"

@@ -22,7 +22,7 @@
 #include "foundation/containers/ensemble.h"
 #include "foundation/containers/liste.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_skin.h"
 #include "ui/lists/skin_liste.h"
 #include "ui/lists/types_transfert.h"
 

@@ -4,7 +4,7 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/touches_virtuelles.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_skin.h"
 
 #include <QMouseEvent>
 #include <QPointer>

@@ -13,7 +13,7 @@
 // Main thread only, as the grid.
 #pragma once
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/interface.h"
 #include "foundation/values/dates.h"

@@ -1,6 +1,6 @@
 #include "ui/selection/liste_selec.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "tables/index_xi.h"
 #include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/orvane_liste.h"

@@ -24,7 +24,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/controls/saisie_en_place.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 #include "ui/lists/persistance_colonnes.h"
 #include "ui/lists/skin_liste.h"
 

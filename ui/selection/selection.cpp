@@ -1,7 +1,7 @@
 #include "ui/selection/selection.h"
 
 #include "foundation/systeme/attente_application.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -19,7 +19,7 @@
 #pragma once
 
 #include "foundation/base/textes_ressources.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 #include "ui/selection/liste_selec.h"
 
 #include <QRect>

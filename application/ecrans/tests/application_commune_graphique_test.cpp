@@ -1,6 +1,6 @@
 #include "application/ecrans/application_commune_graphique.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "testing/application_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/journal_operations_essai.h"

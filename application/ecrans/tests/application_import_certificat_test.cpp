@@ -1,6 +1,6 @@
 #include "application/ecrans/application_import_certificat.h"
 
-#include "application/affichage.h"
+#include "application/identite/affichage.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/information_application_essai.h"

@@ -1,7 +1,7 @@
 #include "application/ecrans/fiches_config_admin_windows.h"
 
 #include "application/ecrans/editeur_sddl.h"
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/services_systeme/gestionnaire_services.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"

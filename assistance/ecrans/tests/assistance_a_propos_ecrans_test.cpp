@@ -4,12 +4,12 @@
 #include "assistance/ecrans/assistance_a_propos_ecrans.h"
 
 #include "assistance/ecrans/mentions_legales.h"
-#include "assistance/gestion_rapport_erreur.h"
+#include "assistance/gestion_rapport_erreur_app_graphique.h"
 #include "console/creations_services_console.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/information_application_essai.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/forms/a_propos.h"
+#include "ui/forms/dialogues/a_propos.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -3,11 +3,11 @@
 // shown and closed.
 #include "assistance/ecrans/mentions_legales.h"
 
-#include "application/couleur.h"
+#include "application/skin/couleur.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_skin.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "console/ecrans/application_config_admin_windows.h"
 
-#include "application/gestion_cache_images.h"
+#include "application/skin/gestion_cache_images.h"
 #include "testing/application_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/racines_temporaires_essai.h"

@@ -4,8 +4,8 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/drawing/ecrans.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
-#include "ui/forms/placement_fiche.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/placement_fiche.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "console/ecrans/forme_principale_admin_serveur.h"
 
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
-#include "application/gestion_skin.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/invocateur_multiple.h"
-#include "application/options_orvane.h"
-#include "application/services_diagnostics.h"
+#include "application/skin/gestion_skin.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/parametres/options_orvane.h"
+#include "application/services/services_diagnostics.h"
 #include "console/ecrans/bandeau_liste_serveurs_a_distance.h"
 #include "console/ecrans/barre_serveurs_administrables.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
@@ -38,8 +38,8 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/gestion_menu_configuration.h"
-#include "ui/forms/look_ecrans_principaux.h"
+#include "ui/forms/menus/gestion_menu_configuration.h"
+#include "ui/forms/fiches/look_ecrans_principaux.h"
 
 #include <gtest/gtest.h>
 

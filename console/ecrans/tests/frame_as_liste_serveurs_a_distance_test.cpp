@@ -5,10 +5,10 @@
 // rows rebuilt once an address edit gave the entry its new identifier.
 #include "console/ecrans/frame_as_liste_serveurs_a_distance.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/invocateur_multiple.h"
-#include "application/message_simple.h"
-#include "application/persistance_parametres_applicatif.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/evenements/invocateur_multiple.h"
+#include "application/messages/message_simple.h"
+#include "application/parametres/persistance_parametres_applicatif.h"
 #include "console/abonnes_entite_administrable_contrat.h"
 #include "console/entite_administrable.h"
 #include "console/liste_serveurs_administres_a_distance.h"
@@ -19,7 +19,7 @@
 #include "testing/racines_temporaires_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/saisie_en_place.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/panel_titre.h"
 #include "ui/lists/orvane_liste.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "console/ecrans/route_affichage_as.h"
 
-#include "application/gestion_traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
 #include "console/ecrans/controle_collection_affichage_as.h"
 #include "foundation/base/exceptions.h"
 #include "ui/html/visionneuse_html.h"

@@ -1,6 +1,6 @@
 #include "console/ecrans/utilitaires_affichage_admin_serveur.h"
 
-#include "application/action.h"
+#include "application/boucle/action.h"
 #include "ui/drawing/image_png.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "console/journal_evenements/assistance_journal.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/police_icones.h"
-#include "ui/forms/boites_dialogue.h"
-#include "ui/forms/fabrique_mere_patience.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
+#include "ui/forms/attentes/fabrique_mere_patience.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "foundation/text/texte_html.h"
 #include "ui/lists/orvane_liste.h"
 

@@ -1,6 +1,6 @@
 #include "console/journal_evenements/modele_journal_evenements.h"
 
-#include "application/evenement_journal.h"
+#include "application/evenements/evenement_journal.h"
 #include "testing/journal_evenements_essai.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/systeme/progression.h"

@@ -119,8 +119,8 @@ TEST_F(SourceJournalServiceServeur, VisionneuseSurServiceEnEchec) {
 
 // The viewer over the journal service of the test server, reached as the
 // console reaches a server: pages read through the connection, chained
-// journals merged, an empty continuation skipped, "Rafraîchir" back to page
-// 1. Run in process and against the program; the calls are read from the
+// journals merged, an empty continuation skipped, "Rafraîchir" back to the
+// first page. Run in process and against the program; the calls are read from the
 // server's file of calls.
 class VisionneuseServeurEssai : public test::ServiceEssai,
                                 public testing::WithParamInterface<test::TypeLancementServeurEssai> {};

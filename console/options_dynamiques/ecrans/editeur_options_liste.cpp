@@ -1,13 +1,13 @@
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 
-#include "application/choix_langue.h"
-#include "ui/forms/boites_dialogue.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "application/langues/choix_langue.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/drawing/touches_virtuelles.h"
 #include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/orvane_liste.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/base/format.h"
 
 #include <QHBoxLayout>

@@ -16,7 +16,7 @@
 #include "console/options_dynamiques/options_dynamiques.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 #include "ui/lists/skin_liste.h"
 #include "ui/lists/types_liste.h"
 

@@ -1,6 +1,6 @@
 #include "console/options_dynamiques/options_dynamiques.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "testing/proxy_service_local_essai.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"

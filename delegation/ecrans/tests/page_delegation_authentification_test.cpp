@@ -1,8 +1,8 @@
 #include "delegation/ecrans/page_delegation_authentification.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
-#include "application/objet_affichage.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/identite/information_application_programme.h"
+#include "application/skin/objet_affichage.h"
 #include "console/gestion_serveur_administre_velmo.h"
 #include "delegation/delegations_authentification.h"
 #include "foundation/systeme/attente_application.h"

@@ -1,6 +1,6 @@
 #include "diagnostics/ecrans/fiche_trace.h"
 
-#include "application/services_diagnostics.h"
+#include "application/services/services_diagnostics.h"
 #include "diagnostics/ecrans/installation_diagnostics.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 

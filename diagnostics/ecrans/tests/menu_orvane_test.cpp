@@ -1,6 +1,6 @@
 #include "diagnostics/ecrans/menu_orvane.h"
 
-#include "application/services_diagnostics.h"
+#include "application/services/services_diagnostics.h"
 #include "diagnostics/ecrans/installation_diagnostics.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/crypto/poste_interne.h"

@@ -8,7 +8,7 @@
 #include "platform/table_services.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
-#include "testing/services_essai.h"
+#include "testing/services_systeme_essai.h"
 
 #include <gtest/gtest.h>
 

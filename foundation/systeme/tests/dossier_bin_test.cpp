@@ -1,7 +1,7 @@
 #include "foundation/systeme/dossier_bin.h"
 
 #include "foundation/systeme/memoire.h"
-#include "foundation/systeme/volumes.h"
+#include "foundation/systeme/partition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "pages/ecrans/bandeau_serveur_donnees.h"
 
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
-#include "application/options_orvane.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/identite/information_application_programme.h"
+#include "application/parametres/options_orvane.h"
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
 #include "console/gestion_serveur_administre_velmo.h"
 #include "foundation/base/exceptions.h"

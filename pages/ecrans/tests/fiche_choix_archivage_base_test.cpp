@@ -3,7 +3,7 @@
 // and kinds by type and product, a cancelled save keeping the dialog open.
 #include "pages/ecrans/fiche_choix_archivage_base.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 
 #include <gtest/gtest.h>
 

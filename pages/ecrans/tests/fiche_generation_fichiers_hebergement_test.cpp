@@ -4,8 +4,8 @@
 // report and the folder handed to the desktop's opener.
 #include "pages/ecrans/fiche_generation_fichiers_hebergement.h"
 
-#include "application/gui_choix_fichier.h"
-#include "application/options_orvane.h"
+#include "application/services/gui_choix_fichier.h"
+#include "application/parametres/options_orvane.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
 #include "pages/gestion_fichier_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -16,7 +16,7 @@
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
-#include "ui/forms/gui_choix_local.h"
+#include "ui/forms/choix/gui_choix_local.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // tab over the server's "SECURITE" journal.
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
 
-#include "application/objet_affichage.h"
+#include "application/skin/objet_affichage.h"
 #include "pages/ecrans/tests/listes_essai.h"
 #include "pages/gestion_cache_parametres_securite.h"
 #include "testing/application_essai.h"

@@ -4,7 +4,7 @@
 // while it is open; the found-file job on a server's base-file manager.
 #include "pages/ecrans/fiche_recherche_fichiers.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "foundation/systeme/attente_application.h"
 #include "pages/ecrans/ouverture_fichier_trouve.h"
 #include "pages/gestion_fichier_base.h"

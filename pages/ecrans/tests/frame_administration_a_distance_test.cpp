@@ -14,7 +14,7 @@
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/saisie_en_place.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -4,7 +4,7 @@
 // without a base and in support context, the groups' layout.
 #include "pages/ecrans/frame_archivage_sauvegarde.h"
 
-#include "application/gui_choix_fichier.h"
+#include "application/services/gui_choix_fichier.h"
 #include "pages/ecrans/tests/geometrie_essai.h"
 #include "pages/gestion_archivage_sauvegarde.h"
 #include "pages/gestion_fichier_base.h"
@@ -13,7 +13,7 @@
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/group_box.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <gtest/gtest.h>
 

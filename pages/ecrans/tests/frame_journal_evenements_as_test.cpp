@@ -6,8 +6,8 @@
 // source's error.
 #include "pages/ecrans/frame_journal_evenements_as.h"
 
-#include "application/modificateurs_clavier.h"
-#include "application/objet_affichage.h"
+#include "application/boucle/modificateurs_clavier.h"
+#include "application/skin/objet_affichage.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"

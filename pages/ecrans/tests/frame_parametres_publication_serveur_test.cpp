@@ -8,7 +8,7 @@
 #include "ui/controls/group_box.h"
 #include "ui/controls/list_box.h"
 #include "ui/controls/saisie_en_place.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 // their information sends their sessions and workstations.
 #include "pages/ecrans/frame_utilisateurs_connectes_as.h"
 
-#include "application/objet_affichage.h"
+#include "application/skin/objet_affichage.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "pages/ecrans/tests/listes_essai.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "serialisation/formatters/formateur_binaire.h"
 #include "testing/champs_essai.h"
 #include "serialisation/typeinfo/declarations_valeurs.h"
-#include "serialisation/typeinfo/ensemble.h"
+#include "serialisation/typeinfo/ensemble_enumere.h"
 #include "serialisation/typeinfo/registres_par_type.h"
 
 #include <gtest/gtest.h>

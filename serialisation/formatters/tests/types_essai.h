@@ -6,7 +6,7 @@
 #include "serialisation/metadata/formateur.h"
 #include "serialisation/formatters/valeurs_typees.h"
 #include "serialisation/metadata/objet_serialisable.h"
-#include "serialisation/typeinfo/ensemble.h"
+#include "serialisation/typeinfo/ensemble_enumere.h"
 #include "serialisation/typeinfo/infos_type.h"
 
 #include <QList>

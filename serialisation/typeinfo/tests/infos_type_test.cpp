@@ -1,7 +1,7 @@
 #include "serialisation/typeinfo/infos_type.h"
 
 #include "serialisation/metadata/taille_ensemble.h"
-#include "serialisation/typeinfo/ensemble.h"
+#include "serialisation/typeinfo/ensemble_enumere.h"
 
 #include <gtest/gtest.h>
 

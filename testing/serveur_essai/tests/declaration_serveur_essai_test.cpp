@@ -3,9 +3,9 @@
 // entry goes when the server stops.
 #include "testing/serveur_essai/declaration_serveur_essai.h"
 
-#include "application/dossiers_donnees.h"
-#include "application/gestion_traitement_differe.h"
-#include "application/information_application.h"
+#include "application/identite/dossiers_donnees.h"
+#include "application/boucle/gestion_traitement_differe.h"
+#include "application/identite/information_application_programme.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/persistance_infos_serveurs_administres.h"
 #include "platform/tubes_nommes.h"

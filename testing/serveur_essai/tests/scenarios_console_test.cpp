@@ -1,6 +1,6 @@
 // The scenarios shipped for trying the console against the test server
-// (testing/serveur_essai/scenarios/, named by the README): each reads
-// strictly, lets in the account the README names with the README's
+// (testing/serveur_essai/scenarios/, named by its README): each reads
+// strictly, lets in the account its README names with its README's
 // password, and the server's ready line names that account and the file of
 // its calls.
 #include "sessions/authentification_client.h"
@@ -20,7 +20,7 @@ namespace orvane::test {
 namespace {
 
 const QString kDossierScenarios = QString::fromUtf8(OV_SCENARIOS_CONSOLE);
-// The README's account and password.
+// The account and password of the test server's README.
 constexpr char16_t kCompte[] = u"admin";
 constexpr char16_t kMotDePasse[] = u"Velmo-essai";
 

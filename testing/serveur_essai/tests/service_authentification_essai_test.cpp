@@ -4,8 +4,8 @@
 // calls that follow, the logout, the first super-administrator, the
 // server's identity and functions, and a journal of calls that holds no
 // secret; the silent login and the journal also against the program.
-#include "application/document_information.h"
-#include "application/information_application.h"
+#include "application/identite/document_information.h"
+#include "application/identite/information_application_programme.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"

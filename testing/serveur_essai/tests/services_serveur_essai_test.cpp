@@ -2,7 +2,7 @@
 // (TConsoleEssai): through the image of the server, whose services it
 // initialises, with the server's notifications delivered to a local
 // subscriber.
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 #include "communication/exception_deconnexion_client.h"
 #include "communication/intermediaire_service_communication.h"
 #include "foundation/base/exceptions.h"

@@ -6,7 +6,7 @@
 // and puts the file into service.
 #include "timetable/ecrans/fiche_restauration_base.h"
 
-#include "application/gui_choix_fichier.h"
+#include "application/services/gui_choix_fichier.h"
 #include "pages/ecrans/frame_archivage_sauvegarde.h"
 #include "pages/gestion_archivage_sauvegarde.h"
 #include "pages/gestion_exploitation_archive.h"

@@ -23,7 +23,7 @@ def ecrire_entete(contrat: Contrat, types: dict[str, Type]) -> str:
     entetes = ["foundation/base/interface.h", "foundation/base/guid.h", "serialisation/typeinfo/infos_type.h",
                "serialisation/typeinfo/infos_interface.h", "serialisation/services_invocables/interface_generee.h"]
     if any(t.genre == "ensemble" for t in contrat.declarations):
-        entetes.append("serialisation/typeinfo/ensemble.h")
+        entetes.append("serialisation/typeinfo/ensemble_enumere.h")
     if options_locales(contrat):
         entetes.append("serialisation/typeinfo/infos_options.h")
     if any(t.nom == "TGUID" for t in types_utilises(contrat, types)):

@@ -1,6 +1,6 @@
 #include "ui/controls/saisie_en_place.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
 #include "ui/controls/controles_skin.h"

@@ -1,7 +1,7 @@
 #include "ui/drawing/couleurs_skin.h"
 
-#include "application/description_theme.h"
-#include "application/options_orvane.h"
+#include "application/skin/description_theme.h"
+#include "application/parametres/options_orvane.h"
 #include "testing/ecrans/theme_essai.h"
 #include "ui/drawing/polices_skin.h"
 

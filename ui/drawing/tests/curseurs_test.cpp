@@ -1,6 +1,6 @@
 #include "ui/drawing/curseurs.h"
 
-#include "application/proc_initialisation.h"
+#include "application/boucle/proc_initialisation.h"
 
 #include <QPixmap>
 #include <QtMath>

@@ -1,6 +1,6 @@
 #include "ui/drawing/fonds_etats.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "testing/ecrans/theme_essai.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/formes_lissees.h"

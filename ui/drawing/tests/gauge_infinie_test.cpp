@@ -1,6 +1,6 @@
 #include "ui/drawing/gauge_infinie.h"
 
-#include "application/gestion_skin.h"
+#include "application/skin/gestion_skin.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/utilitaires_couleur.h"
 

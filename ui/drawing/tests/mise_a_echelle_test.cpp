@@ -1,6 +1,6 @@
 #include "ui/drawing/mise_a_echelle.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/style_orvane.h"

@@ -1,6 +1,6 @@
 #include "ui/drawing/utilitaires_couleur.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 
 #include <QImage>
 

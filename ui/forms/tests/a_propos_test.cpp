@@ -1,14 +1,14 @@
 // The About box: its texts, pictures and contact block filled from the
 // identity, the product's names and the assistance's contact record; its
 // layout rules; its links, which open only web and mail addresses.
-#include "ui/forms/a_propos.h"
+#include "ui/forms/dialogues/a_propos.h"
 
-#include "application/assistance_a_propos.h"
+#include "application/messages/assistance_a_propos.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/information_application_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_skin.h"
 
 #include <QApplication>
 #include <QKeyEvent>

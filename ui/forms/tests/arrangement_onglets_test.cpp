@@ -1,4 +1,4 @@
-#include "ui/forms/arrangement_onglets.h"
+#include "ui/forms/menus/arrangement_onglets.h"
 
 #include <gtest/gtest.h>
 

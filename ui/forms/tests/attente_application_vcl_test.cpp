@@ -1,7 +1,7 @@
-#include "ui/forms/attente_application_vcl.h"
+#include "ui/forms/attentes/attente_application_vcl.h"
 
 #include "foundation/base/exceptions.h"
-#include "ui/forms/desactivateur_fenetres.h"
+#include "ui/forms/attentes/desactivateur_fenetres.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,10 +1,10 @@
-#include "ui/forms/boites_dialogue.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
 
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <QApplication>
 #include <QKeyEvent>

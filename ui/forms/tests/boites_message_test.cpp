@@ -1,14 +1,14 @@
-#include "ui/forms/boites_message.h"
+#include "ui/forms/dialogues/boites_message.h"
 
-#include "application/monsieur_fiche.h"
+#include "application/messages/monsieur_fiche.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/fiches_essai.h"
 #include "testing/information_application_essai.h"
-#include "ui/forms/gestion_message_simple_skin.h"
-#include "ui/forms/messages_avec_delai.h"
-#include "ui/forms/messages_ncheckbox.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/dialogues/gestion_message_simple_skin.h"
+#include "ui/forms/dialogues/messages_avec_delai.h"
+#include "ui/forms/dialogues/messages_ncheckbox.h"
+#include "ui/forms/fiches/panel_titre.h"
 #include "ui/html/visionneuse_html.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
-#include "ui/forms/cadre_ncheckbox.h"
+#include "ui/forms/dialogues/cadre_ncheckbox.h"
 
 #include "foundation/base/exceptions.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/drawing/alignement.h"
-#include "ui/forms/boites_dialogue.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
+#include "ui/forms/fiches/panneau_skin.h"
 #include "ui/html/visionneuse_html.h"
 
 #include <gtest/gtest.h>

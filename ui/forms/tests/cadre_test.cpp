@@ -1,10 +1,10 @@
-#include "ui/forms/cadre.h"
+#include "ui/forms/fiches/cadre.h"
 
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/evenements_essai.h"
 #include "testing/processus_essai.h"
 #include "ui/drawing/couleurs_skin.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ui/forms/calendrier_dates.h"
+#include "ui/forms/choix/calendrier_dates.h"
 
 #include "foundation/values/masque_saisie.h"
 #include "ui/drawing/css_html.h"

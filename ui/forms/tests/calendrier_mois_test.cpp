@@ -1,8 +1,8 @@
-#include "ui/forms/calendrier_mois.h"
+#include "ui/forms/choix/calendrier_mois.h"
 
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/ecrans.h"
-#include "ui/forms/edit_date_calendrier.h"
+#include "ui/forms/choix/edit_date_calendrier.h"
 #include "ui/forms/tests/personnalisation_calendrier_essai.h"
 
 #include <QApplication>

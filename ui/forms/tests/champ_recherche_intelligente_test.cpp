@@ -1,4 +1,4 @@
-#include "ui/forms/champ_recherche_intelligente.h"
+#include "ui/forms/choix/champ_recherche_intelligente.h"
 
 #include "testing/ecrans/evenements_essai.h"
 #include "ui/drawing/couleurs_skin.h"

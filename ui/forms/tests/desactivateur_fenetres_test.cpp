@@ -1,4 +1,4 @@
-#include "ui/forms/desactivateur_fenetres.h"
+#include "ui/forms/attentes/desactivateur_fenetres.h"
 
 #include "testing/ecrans/evenements_essai.h"
 

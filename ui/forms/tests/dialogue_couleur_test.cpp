@@ -1,4 +1,4 @@
-#include "ui/forms/dialogue_couleur.h"
+#include "ui/forms/choix/dialogue_couleur.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit_numerique.h"
 #include "ui/drawing/couleurs_skin.h"
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_skin.h"
 
 namespace orvane {
 namespace {

@@ -1,6 +1,6 @@
-#include "ui/forms/dialogue_fichiers.h"
+#include "ui/forms/choix/dialogue_fichiers.h"
 
-#include "application/gui_choix_fichier.h"
+#include "application/services/gui_choix_fichier.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "ui/forms/dictionnaires_personnalises.h"
+#include "ui/forms/orthographe/dictionnaires_personnalises.h"
 
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 #include "foundation/text/flux_texte.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/forms/tests/fichiers_essai.h"

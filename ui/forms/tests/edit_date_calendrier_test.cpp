@@ -1,4 +1,4 @@
-#include "ui/forms/edit_date_calendrier.h"
+#include "ui/forms/choix/edit_date_calendrier.h"
 
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/ecrans.h"

@@ -1,8 +1,8 @@
-#include "ui/forms/fabrique_mere_patience.h"
+#include "ui/forms/attentes/fabrique_mere_patience.h"
 
 #include "testing/ecrans/evenements_essai.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QApplication>
 #include <QCloseEvent>

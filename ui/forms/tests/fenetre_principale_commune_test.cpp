@@ -1,4 +1,4 @@
-#include "ui/forms/fenetre_principale_commune.h"
+#include "ui/forms/fiches/fenetre_principale_commune.h"
 
 #include "application/application_orvane_vcl.h"
 #include "platform/lancement_processus.h"

@@ -1,8 +1,8 @@
-#include "ui/forms/fermeture_fiches.h"
+#include "ui/forms/fiches/fermeture_fiches.h"
 
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/gestion_saisies.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QDialog>
 #include <QMenu>

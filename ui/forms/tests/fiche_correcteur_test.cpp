@@ -1,13 +1,13 @@
-#include "ui/forms/fiche_correcteur.h"
+#include "ui/forms/orthographe/fiche_correcteur.h"
 
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 #include "platform/correcteur_orthographique.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/forms/dictionnaires_personnalises.h"
+#include "ui/forms/orthographe/dictionnaires_personnalises.h"
 #include "ui/forms/tests/fichiers_essai.h"
 
 #include <QApplication>

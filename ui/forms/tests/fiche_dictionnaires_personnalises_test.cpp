@@ -1,6 +1,6 @@
-#include "ui/forms/fiche_dictionnaires_personnalises.h"
+#include "ui/forms/orthographe/fiche_dictionnaires_personnalises.h"
 
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 #include "testing/application_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/controls/combo_box.h"

@@ -1,4 +1,4 @@
-#include "ui/forms/fiche.h"
+#include "ui/forms/fiches/fiche.h"
 
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/utilitaires_controles.h"
@@ -12,9 +12,9 @@
 #include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/style_standard.h"
-#include "ui/forms/fermeture_fiches.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fermeture_fiches.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <QApplication>
 #include <QFileDialog>

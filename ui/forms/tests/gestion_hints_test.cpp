@@ -1,10 +1,10 @@
-#include "ui/forms/gestion_hints.h"
+#include "ui/forms/fiches/gestion_hints.h"
 
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/ecrans.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/fermeture_fiches.h"
-#include "ui/forms/menu_contextuel.h"
+#include "ui/forms/fiches/fermeture_fiches.h"
+#include "ui/forms/menus/menu_contextuel.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,12 +1,12 @@
-#include "ui/forms/gestion_message_simple_skin.h"
+#include "ui/forms/dialogues/gestion_message_simple_skin.h"
 
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/polices_skin.h"
-#include "ui/forms/boites_message.h"
-#include "ui/forms/messages_ncheckbox.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/dialogues/boites_message.h"
+#include "ui/forms/dialogues/messages_ncheckbox.h"
+#include "ui/forms/fiches/panel_titre.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "application/gestion_traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
 
-#include "application/condition_attente_boucle_principale.h"
+#include "application/boucle/condition_attente_boucle_principale.h"
 #include "foundation/systeme/attente_application.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
-#include "ui/forms/fiche_skin.h"
+#include "ui/forms/fiches/fiche_skin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/forms/gui_choix_local.h"
+#include "ui/forms/choix/gui_choix_local.h"
 
 #include "foundation/base/exceptions.h"
 #include "platform/fichiers_systeme.h"

@@ -1,6 +1,6 @@
-#include "ui/forms/item_menu_action.h"
+#include "ui/forms/menus/item_menu_action.h"
 
-#include "application/gestion_traitement_differe.h"
+#include "application/boucle/gestion_traitement_differe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/forms/liste_suggestions.h"
+#include "ui/forms/choix/liste_suggestions.h"
 
 #include "testing/ecrans/evenements_essai.h"
 #include "ui/controls/edit.h"

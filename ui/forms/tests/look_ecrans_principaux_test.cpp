@@ -1,9 +1,9 @@
-#include "ui/forms/look_ecrans_principaux.h"
+#include "ui/forms/fiches/look_ecrans_principaux.h"
 
 #include "testing/ecrans/image_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/drawing/couleurs_skin.h"
-#include "ui/forms/fenetre_principale_commune.h"
+#include "ui/forms/fiches/fenetre_principale_commune.h"
 
 #include <QApplication>
 #include <QEnterEvent>

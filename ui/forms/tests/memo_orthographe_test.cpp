@@ -1,6 +1,6 @@
-#include "ui/forms/memo_orthographe.h"
+#include "ui/forms/orthographe/memo_orthographe.h"
 
-#include "application/langues_preferees.h"
+#include "application/langues/langues_preferees.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "platform/correcteur_orthographique.h"
 #include "testing/application_essai.h"
@@ -8,8 +8,8 @@
 #include "testing/racines_temporaires_essai.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/ecrans.h"
-#include "ui/forms/dialogue_correcteur.h"
-#include "ui/forms/menu_contextuel.h"
+#include "ui/forms/orthographe/dialogue_correcteur.h"
+#include "ui/forms/menus/menu_contextuel.h"
 
 #include <QAction>
 #include <QApplication>

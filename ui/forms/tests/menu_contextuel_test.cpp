@@ -1,4 +1,4 @@
-#include "ui/forms/menu_contextuel.h"
+#include "ui/forms/menus/menu_contextuel.h"
 
 #include "ui/forms/tests/items_menu_essai.h"
 

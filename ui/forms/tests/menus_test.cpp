@@ -1,17 +1,17 @@
-#include "ui/forms/gestion_menu_configuration.h"
-#include "ui/forms/menu_dernieres_bases_ouvertes.h"
+#include "ui/forms/menus/gestion_menu_configuration.h"
+#include "ui/forms/menus/menu_dernieres_bases_ouvertes.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "communication/interlocuteur.h"
 #include "communication/liste_proxies_services_invocables.h"
-#include "communication/proxy_service_invocable.h"
+#include "communication/proxy_service_invocable_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/forms/cadre_ncheckbox.h"
-#include "ui/forms/gestion_message_simple_skin.h"
-#include "ui/forms/messages_ncheckbox.h"
+#include "ui/forms/dialogues/cadre_ncheckbox.h"
+#include "ui/forms/dialogues/gestion_message_simple_skin.h"
+#include "ui/forms/dialogues/messages_ncheckbox.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ui/forms/mere_patience.h"
+#include "ui/forms/attentes/mere_patience.h"
 
 #include "testing/ecrans/evenements_essai.h"
 #include "ui/controls/controles_skin.h"

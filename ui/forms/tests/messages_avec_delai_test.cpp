@@ -1,8 +1,8 @@
-#include "ui/forms/messages_avec_delai.h"
+#include "ui/forms/dialogues/messages_avec_delai.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
-#include "ui/forms/boites_dialogue.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

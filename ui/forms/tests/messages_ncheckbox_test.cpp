@@ -1,10 +1,10 @@
-#include "ui/forms/messages_ncheckbox.h"
+#include "ui/forms/dialogues/messages_ncheckbox.h"
 
-#include "application/message_simple.h"
+#include "application/messages/message_simple.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/case_a_cocher.h"
-#include "ui/forms/messages_avec_delai.h"
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/dialogues/messages_avec_delai.h"
+#include "ui/forms/fiches/panel_titre.h"
 #include "ui/html/visionneuse_html.h"
 
 #include <QCoreApplication>

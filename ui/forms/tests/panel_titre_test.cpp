@@ -1,13 +1,13 @@
-#include "ui/forms/panel_titre.h"
+#include "ui/forms/fiches/panel_titre.h"
 
-#include "application/monsieur_fiche.h"
+#include "application/messages/monsieur_fiche.h"
 #include "foundation/text/texte_html.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/fiches_essai.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/mise_a_echelle.h"
-#include "ui/forms/gestion_hints.h"
+#include "ui/forms/fiches/gestion_hints.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,4 +1,4 @@
-#include "ui/forms/panneau_flux.h"
+#include "ui/forms/fiches/panneau_flux.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "ui/forms/panneau_grille.h"
+#include "ui/forms/fiches/panneau_grille.h"
 
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"

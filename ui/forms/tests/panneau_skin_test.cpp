@@ -1,6 +1,6 @@
-#include "ui/forms/panneau_skin.h"
+#include "ui/forms/fiches/panneau_skin.h"
 
-#include "application/gestion_skin.h"
+#include "application/skin/gestion_skin.h"
 #include "testing/ecrans/evenements_essai.h"
 #include "testing/processus_essai.h"
 #include "ui/drawing/couleurs_skin.h"

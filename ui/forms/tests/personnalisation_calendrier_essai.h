@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
-#include "ui/forms/calendrier_mois.h"
+#include "ui/forms/choix/calendrier_mois.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
-#include "ui/forms/pile_messages_en_attente.h"
+#include "ui/forms/dialogues/pile_messages_en_attente.h"
 
 #include "foundation/systeme/attente_application.h"
-#include "ui/forms/boites_message.h"
-#include "ui/forms/gestion_message_simple_skin.h"
-#include "ui/forms/messages_avec_delai.h"
-#include "ui/forms/messages_ncheckbox.h"
+#include "ui/forms/dialogues/boites_message.h"
+#include "ui/forms/dialogues/gestion_message_simple_skin.h"
+#include "ui/forms/dialogues/messages_avec_delai.h"
+#include "ui/forms/dialogues/messages_ncheckbox.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ui/forms/placement_fiche.h"
+#include "ui/forms/fiches/placement_fiche.h"
 
 #include "foundation/systeme/registre.h"
 #include "testing/racines_temporaires_essai.h"

@@ -1,4 +1,4 @@
-#include "ui/forms/saisie_date_skin.h"
+#include "ui/forms/choix/saisie_date_skin.h"
 
 #include "ui/drawing/controles_dessines.h"
 #include "ui/forms/tests/personnalisation_calendrier_essai.h"

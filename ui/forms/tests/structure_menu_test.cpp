@@ -1,4 +1,4 @@
-#include "ui/forms/structure_menu.h"
+#include "ui/forms/menus/structure_menu.h"
 
 #include "ui/forms/tests/items_menu_essai.h"
 

@@ -1,4 +1,4 @@
-#include "ui/forms/telephones_edition.h"
+#include "ui/forms/choix/telephones_edition.h"
 
 #include "testing/ecrans/evenements_essai.h"
 #include "ui/controls/case_a_cocher.h"

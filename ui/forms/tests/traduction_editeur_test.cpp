@@ -1,8 +1,8 @@
-#include "ui/forms/traduction_editeur.h"
+#include "ui/forms/dialogues/traduction_editeur.h"
 
 #include "foundation/text/flux_texte.h"
-#include "ui/forms/boites_message.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/dialogues/boites_message.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/html/visionneuse_html.h"
 
 #include <QBuffer>

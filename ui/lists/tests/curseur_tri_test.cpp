@@ -5,7 +5,7 @@
 #include "ui/lists/curseur_tri.h"
 
 #include "testing/table_affichage_essai.h"
-#include "ui/forms/menu_contextuel.h"
+#include "ui/forms/menus/menu_contextuel.h"
 #include "ui/lists/orvane_liste.h"
 #include "ui/lists/skin_liste.h"
 #include "ui/lists/tests/panneau_liste_essai.h"

@@ -11,7 +11,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/drawing/touches_virtuelles.h"
-#include "ui/forms/champ_recherche_intelligente.h"
+#include "ui/forms/choix/champ_recherche_intelligente.h"
 #include "ui/lists/controles_cellule.h"
 
 #include <QApplication>

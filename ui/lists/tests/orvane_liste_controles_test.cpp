@@ -18,7 +18,7 @@
 #include "ui/controls/list_box.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/css_html.h"
-#include "ui/forms/menu_contextuel.h"
+#include "ui/forms/menus/menu_contextuel.h"
 #include "ui/lists/controles_cellule.h"
 #include "ui/lists/orvane_liste.h"
 #include "ui/lists/tests/panneau_liste_essai.h"

@@ -6,7 +6,7 @@
 #include "ui/lists/orvane_liste.h"
 
 #include "application/ecrans/application_qt.h"
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/drawing/codes_orva_font.h"

@@ -4,7 +4,7 @@
 // parents, the title row, and the drag acceptance rules.
 #include "ui/lists/treeview_liste.h"
 
-#include "application/gestion_skin.h"
+#include "application/skin/gestion_skin.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/drawing/couleurs_skin.h"

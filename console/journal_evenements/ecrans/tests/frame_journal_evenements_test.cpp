@@ -5,9 +5,9 @@
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/journal_evenements_essai.h"
 #include "ui/drawing/ecrans.h"
-#include "ui/forms/boites_dialogue.h"
-#include "ui/forms/fabrique_mere_patience.h"
-#include "ui/forms/fiche_parente_pour_dialogue.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
+#include "ui/forms/attentes/fabrique_mere_patience.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "foundation/text/texte_html.h"
 #include "ui/lists/orvane_liste.h"
 

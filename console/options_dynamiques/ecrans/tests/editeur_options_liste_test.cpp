@@ -1,6 +1,6 @@
 #include "console/options_dynamiques/ecrans/editeur_options_liste.h"
 
-#include "application/options_orvane.h"
+#include "application/parametres/options_orvane.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/lists/info_colonne_client_graphique.h"

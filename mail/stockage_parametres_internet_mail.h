@@ -1,0 +1,112 @@
+// The e-mail settings of the console: the store (registered under
+// IStockageParametresInternet), the legacy editor of the settings attached
+// to it, and the sending manager that the console hands to the store while
+// it runs, with its converter and send-guard factories and the asynchronous
+// SMTP method builder. Their first forms keep what they are made with; the
+// settings, their editing and the sending come with the e-mail subsystem.
+//
+//   InstallerCreationsEMail(creations);   // the program entry, before the console runs
+//
+// Main thread only.
+#pragma once
+
+#include "application/parametres/persistance_parametres_applicatif.h"
+#include "console/creations_services_console.h"
+#include "foundation/base/objet_interfacable.h"
+#include "foundation/services_application/information_application.h"
+#include "foundation/services_application/service_dossiers.h"
+#include "foundation/systeme/attente.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace orvane {
+
+// The legacy editor of the e-mail settings.
+class TAncienEditeurParametresEmails : public TObjetInterfacable {
+ public:
+  TAncienEditeurParametresEmails(ISessionsClientsHttp* http, IInformationApplication* identite, IAttente* attente,
+                                 int32_t mode);
+  ~TAncienEditeurParametresEmails() override;
+  int32_t Mode() const { return FMode; }
+
+ private:
+  IPtr<ISessionsClientsHttp> FHttp;
+  IPtr<IInformationApplication> FIdentite;
+  IPtr<IAttente> FAttente;
+  int32_t FMode;
+};
+
+class TStockageParametresInternet : public TObjetInterfacable, public IStockageParametresInternet {
+ public:
+  TStockageParametresInternet(int32_t genre, TypeNiveauDossierSpecial niveau, IDossierSpecial* dossiers,
+                              ISessionsClientsHttp* http, IAttente* attente,
+                              IListePersistanceParametresApplicatif* persistances);
+  ~TStockageParametresInternet() override;
+
+  void AttacherEditeur(TAncienEditeurParametresEmails* editeur) { FEditeur = editeur; }
+  TAncienEditeurParametresEmails* Editeur() const { return FEditeur.get(); }
+  int32_t Genre() const { return FGenre; }
+  TypeNiveauDossierSpecial Niveau() const { return FNiveau; }
+  void SetGestionnaireEnvoi(IGestionnaireMethodeEnvoiEMail* gestionnaire) override { FGestionnaire = gestionnaire; }
+  IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireEnvoi() override { return FGestionnaire; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  int32_t FGenre;
+  TypeNiveauDossierSpecial FNiveau;
+  IPtr<IDossierSpecial> FDossiers;
+  IPtr<ISessionsClientsHttp> FHttp;
+  IPtr<IAttente> FAttente;
+  IPtr<IListePersistanceParametresApplicatif> FPersistances;
+  IPtr<TAncienEditeurParametresEmails> FEditeur;
+  IPtr<IGestionnaireMethodeEnvoiEMail> FGestionnaire;
+};
+
+// The factory of the standard text converters of a message.
+class TInstanciateurConvertisseurStandard : public TObjetInterfacable {
+ public:
+  TInstanciateurConvertisseurStandard() : TObjetInterfacable(true) {}
+};
+
+// The send guard: asks for confirmation before sending outside the allowed domains.
+class TInstanciateurProtectionEnvoiCasParCas : public TObjetInterfacable {
+ public:
+  TInstanciateurProtectionEnvoiCasParCas() : TObjetInterfacable(true) {}
+};
+
+// Builds the asynchronous SMTP sending method.
+class TConstructeurMethodeSmtpAsync : public TObjetInterfacable {
+ public:
+  explicit TConstructeurMethodeSmtpAsync(IAttente* attente);
+  ~TConstructeurMethodeSmtpAsync() override;
+
+ private:
+  IPtr<IAttente> FAttente;
+};
+
+class TGestionnaireMethodeEnvoiEMail : public TObjetInterfacable, public IGestionnaireMethodeEnvoiEMail {
+ public:
+  TGestionnaireMethodeEnvoiEMail(TInstanciateurConvertisseurStandard* convertisseurs,
+                                 TInstanciateurProtectionEnvoiCasParCas* protection);
+  ~TGestionnaireMethodeEnvoiEMail() override;
+
+  void AjouterConstructeur(TConstructeurMethodeSmtpAsync* constructeur);
+  size_t NombreConstructeurs() const { return FConstructeurs.size(); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  IPtr<TInstanciateurConvertisseurStandard> FConvertisseurs;
+  IPtr<TInstanciateurProtectionEnvoiCasParCas> FProtection;
+  std::vector<IPtr<TConstructeurMethodeSmtpAsync>> FConstructeurs;
+};
+
+// Sets the console's makers of the store (its editor attached) and of the
+// sending manager (the SMTP builder added).
+void InstallerCreationsEMail(TypeCreationsServicesConsole& creations);
+
+}  // namespace orvane

@@ -1,0 +1,123 @@
+#include "timetable/ecrans/frames_a_propos_base_timetable.h"
+
+#include "ui/controls/controles_skin.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace orvane {
+
+namespace {
+
+QTreeWidget* NouvelleListe(QWidget* parent, const QStringList& colonnes) {
+  auto* liste = new QTreeWidget(parent);
+  liste->setRootIsDecorated(false);
+  liste->setHeaderLabels(colonnes);
+  liste->setSelectionMode(QAbstractItemView::NoSelection);
+  liste->header()->setStretchLastSection(true);
+  return liste;
+}
+
+}  // namespace
+
+TFrameKelInformationBase::TFrameKelInformationBase(QWidget* parent, IGestionAProposBaseTremline* gestion,
+                                                   const QString& titre)
+    : QWidget(parent) {
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  FTitre = new TOvLabel(this);
+  FTitre->SetCaption(titre);
+  disposition->addWidget(FTitre);
+  FListe = NouvelleListe(this, {SColonneDateOperation.Charger(), SColonneLibelleOperation.Charger(),
+                        SColonneApplicationOperation.Charger()});
+  disposition->addWidget(FListe, 1);
+  for (int32_t i = 1; i <= gestion->GetNombreEvenements(); ++i) {
+    QString libelle = gestion->EvenementLibelle(i);
+    if (gestion->EvenementAutomatique(i)) libelle += u' ' + SOperationAutomatique.Charger();
+    new QTreeWidgetItem(FListe, {gestion->EvenementDate(i), libelle, gestion->EvenementApplication(i)});
+  }
+}
+
+TFrameInfoStructureGrille::TFrameInfoStructureGrille(QWidget* parent, IGestionAProposBaseTremline* gestion)
+    : QWidget(parent) {
+  auto* disposition = new QGridLayout(this);
+  const TypeInfoParametresGrille grille = gestion->GetInfoParametresGrille();
+  const std::pair<QString, QString> lignes[] = {
+      {SJoursOuvresGrille.Charger(), grille.JoursOuvres},
+      {SPremierJourGrille.Charger(), grille.PremierJourSemaine},
+      {SSequencesParJourStructure.Charger(), QString::number(grille.SequencesParJour)},
+      {SPlacesParSequenceStructure.Charger(), QString::number(grille.PlacesParSequence)},
+      {SPasHoraireGrille.Charger(), grille.StrDureePasHoraire},
+  };
+  int rang = 0;
+  for (const auto& [libelle, valeur] : lignes) {
+    auto* l = new TOvLabel(this);
+    l->SetCaption(libelle);
+    auto* v = new TOvLabel(this);
+    v->SetCaption(valeur);
+    disposition->addWidget(l, rang, 0);
+    disposition->addWidget(v, rang, 1);
+    FLignes.emplace_back(l, v);
+    ++rang;
+  }
+  disposition->setColumnStretch(1, 1);
+  disposition->setRowStretch(rang, 1);
+}
+
+QStringList TFrameInfoStructureGrille::Lignes() const {
+  QStringList lignes;
+  for (const auto& [l, v] : FLignes) lignes << l->Caption() + u' ' + v->Caption();
+  return lignes;
+}
+
+QString LibelleDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre) {
+  static const std::array<const char16_t*, kNombreDonneesQuantitativesBaseKel> kLibelles = {
+      u"Matières", u"Professeurs", u"Classes", u"Parties", u"Groupes", u"Élèves", u"Élèves archivés", u"Salles",
+      u"Cours", u"Cours placés", u"Cours non placés", u"Cours en échec", u"MEF", u"Absences des professeurs",
+      u"Absences des classes", u"Conseils de classe", u"Rencontres", u"Aménagements", u"Devoirs", u"QCM",
+      u"Corrigés", u"Notes", u"Évaluations", u"Validations", u"Appréciations", u"Cahiers de textes",
+      u"Documents joints", u"Absences", u"Retards", u"Suivis", u"Punitions", u"Sanctions", u"Orientations",
+      u"Stages", u"Alertes", u"Alertes d'exercice"};
+  return genre < kNombreDonneesQuantitativesBaseKel ? QString::fromUtf16(kLibelles[genre]) : QString();
+}
+
+TFrameDonneesQuantitatives::TFrameDonneesQuantitatives(QWidget* parent,
+                                                       IFournisseurDonneesQuantitativesBaseKel* donnees,
+                                                       IInformationApplication* /*application*/)
+    : QWidget(parent) {
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  FListe = NouvelleListe(this, {SColonneDonnee.Charger(), SColonneNombre.Charger()});
+  disposition->addWidget(FListe);
+  for (int32_t i = 0; i < kNombreDonneesQuantitativesBaseKel; ++i) {
+    const auto genre = static_cast<TypeDonneeQuantitativeBaseKel>(i);
+    new QTreeWidgetItem(FListe, {LibelleDonneeQuantitative(genre), QString::number(donnees->GetDonneeQuantitative(genre))});
+  }
+}
+
+QWidget* TFabriqueFramesAProposBase::CreerFrameInformationBase(QWidget* parent, IGestionAProposBaseTremline* gestion,
+                                                               const QString& titre) {
+  return new TFrameKelInformationBase(parent, gestion, titre);
+}
+
+QWidget* TFabriqueFramesAProposBase::CreerFrameInfoStructureGrille(QWidget* parent,
+                                                                   IGestionAProposBaseTremline* gestion) {
+  return new TFrameInfoStructureGrille(parent, gestion);
+}
+
+QWidget* TFabriqueFramesAProposBase::CreerFrameDonneesQuantitatives(QWidget* parent,
+                                                                    IFournisseurDonneesQuantitativesBaseKel* donnees,
+                                                                    IInformationApplication* application) {
+  return new TFrameDonneesQuantitatives(parent, donnees, application);
+}
+
+bool TFabriqueFramesAProposBase::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IFabriqueFramesAProposBase>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+}  // namespace orvane
