@@ -68,37 +68,6 @@ int32_t HauteurZero(const QFont& police, int32_t dpi) { return TailleTexte(polic
 
 }  // namespace
 
-void ModifierDimensions(std::vector<int32_t>& table, int32_t position, int32_t nombre, int32_t valeur) {
-  if (nombre == 0) return;
-  const auto ancien = static_cast<int64_t>(table.size());
-  if (position < 0 || position > ancien) throw EInvalidListOperation(SIndexGrilleHorsLimites);
-  const int64_t nouveau = ancien + nombre;
-  if (nouveau < 0) throw EInvalidListOperation(STropDeLignesSupprimees);
-  if (nouveau > kNombreMaxDimensions) throw EInvalidListOperation(SGrilleTropGrande);
-  if (nombre > 0) {
-    table.insert(table.begin() + position, static_cast<size_t>(nombre), valeur);
-  } else {
-    // Entries from position on, those before it once the end is reached.
-    const int64_t debut = std::min<int64_t>(position, nouveau);
-    table.erase(table.begin() + debut, table.begin() + debut - nombre);
-  }
-}
-
-void AjusterDimensions(std::vector<int32_t>& table, int32_t nouveauNombre, int32_t valeur) {
-  const auto ancien = static_cast<int32_t>(table.size());
-  ModifierDimensions(table, ancien, nouveauNombre - ancien, valeur);
-}
-
-void DeplacerDimension(std::vector<int32_t>& table, int32_t depuis, int32_t vers) {
-  const auto n = static_cast<int32_t>(table.size());
-  if (depuis == vers || depuis < 0 || vers < 0 || depuis >= n || vers >= n) return;
-  const auto debut = table.begin();
-  if (depuis < vers)
-    std::rotate(debut + depuis, debut + depuis + 1, debut + vers + 1);
-  else
-    std::rotate(debut + vers, debut + depuis, debut + depuis + 1);
-}
-
 TOrvaneListe::TOrvaneListe(QWidget* parent, IRelaisPanneauListe* panneau) : QWidget(parent), FPanneau(panneau) {
   // Every member frees itself: a step that raises leaves nothing behind.
   Construire();
@@ -131,31 +100,31 @@ void TOrvaneListe::Construire() {
   const int32_t dpi = Resolution();
   const int32_t h0 = HauteurZero(parDefaut.Police, dpi);
   FDPIEchelle = dpi;
-  FDefaultRowHeight = 18;
+  FGeometrie.DefaultRowHeight = 18;
   TPolice liste;
   AppliquerPoliceListe(&liste);
   setFont(liste.Police);
   FRatioPolice = 1.0;
   if (IndiceTaillePoliceListe() != 0 && h0 > 0) FRatioPolice = double(HauteurZero(liste.Police, dpi)) / h0;
-  if (FRatioPolice != 1.0) FDefaultRowHeight = static_cast<int32_t>(std::lround(18 * FRatioPolice));
+  if (FRatioPolice != 1.0) FGeometrie.DefaultRowHeight = static_cast<int32_t>(std::lround(18 * FRatioPolice));
 
-  FColCount = 5;
-  FRowCount = 5;
-  FFixedCols = 1;
-  FFixedRows = 1;
-  FListLineWidth = 1;
+  FGeometrie.ColCount = 5;
+  FGeometrie.RowCount = 5;
+  FGeometrie.FixedCols = 1;
+  FGeometrie.FixedRows = 1;
+  FGeometrie.ListLineWidth = 1;
   FVelmoOptions = AvecMultiSelec;
   FCelluleDrag = {-1, -1};
   FDragDestination = {-1, -1};
-  FOptions = kOptionsListeParDefaut;
+  FGeometrie.Options = kOptionsListeParDefaut;
   FDefaultMinColWidth = 5;
-  FDefaultColWidth = 64;
+  FGeometrie.DefaultColWidth = 64;
   FEditable = true;
-  FHauteurs.Redimensionner(FRowCount, FDefaultRowHeight);
+  FGeometrie.Hauteurs.Redimensionner(FGeometrie.RowCount, FGeometrie.DefaultRowHeight);
 
-  resize(FColCount * FDefaultColWidth, FRowCount * FDefaultRowHeight);
+  resize(FGeometrie.ColCount * FGeometrie.DefaultColWidth, FGeometrie.RowCount * FGeometrie.DefaultRowHeight);
   FNumerosSelectionnes.Clear();
-  FTopLeft = {FFixedCols, FFixedRows};
+  FGeometrie.TopLeft = {FGeometrie.FixedCols, FGeometrie.FixedRows};
   AjusterBitmap();
 }
 
@@ -187,26 +156,26 @@ enum TypeChangementDiffere : uint8_t { cdLargeurs = 1, cdHauteurs = 2, cdColonne
 }  // namespace
 
 void TOrvaneListe::SetColCount(int32_t nombre) {
-  if (nombre == FColCount) return;
+  if (nombre == FGeometrie.ColCount) return;
   if (nombre == 0)
-    FFixedCols = 0;
+    FGeometrie.FixedCols = 0;
   else if (nombre < 0)
     nombre = 1;
-  if (FFixedCols >= nombre) FFixedCols = std::max(nombre - 1, 0);
-  FColCount = nombre;
-  if (!FLargeurs.empty()) AjusterDimensions(FLargeurs, nombre, FDefaultColWidth);
-  FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, std::max(FColCount - 1, FFixedCols));
+  if (FGeometrie.FixedCols >= nombre) FGeometrie.FixedCols = std::max(nombre - 1, 0);
+  FGeometrie.ColCount = nombre;
+  if (!FGeometrie.Largeurs.empty()) AjusterDimensions(FGeometrie.Largeurs, nombre, FGeometrie.DefaultColWidth);
+  FGeometrie.TopLeft.X = std::clamp(FGeometrie.TopLeft.X, FGeometrie.FixedCols, std::max(FGeometrie.ColCount - 1, FGeometrie.FixedCols));
   update();
 }
 
 void TOrvaneListe::SetRowCount(int32_t nombre) {
   nombre = std::max(nombre, 1);
-  if (nombre == FRowCount) return;
+  if (nombre == FGeometrie.RowCount) return;
   RowCountChanging();
-  FRowCount = nombre;
-  FFixedRows = std::min(FFixedRows, nombre);
-  FHauteurs.Redimensionner(nombre, FDefaultRowHeight);
-  FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, std::max(FRowCount - 1, FFixedRows));
+  FGeometrie.RowCount = nombre;
+  FGeometrie.FixedRows = std::min(FGeometrie.FixedRows, nombre);
+  FGeometrie.Hauteurs.Redimensionner(nombre, FGeometrie.DefaultRowHeight);
+  FGeometrie.TopLeft.Y = std::clamp(FGeometrie.TopLeft.Y, FGeometrie.FixedRows, std::max(FGeometrie.RowCount - 1, FGeometrie.FixedRows));
   RowCountChanged();
   update();
 }
@@ -214,72 +183,72 @@ void TOrvaneListe::SetRowCount(int32_t nombre) {
 void TOrvaneListe::SetFixedCols(int32_t nombre) {
   // Kept below the count as SetColCount keeps it: every walk over the fixed
   // columns then stays inside the width table.
-  nombre = std::clamp(nombre, 0, std::max(FColCount - 1, 0));
-  if (nombre == FFixedCols) return;
-  FFixedCols = nombre;
+  nombre = std::clamp(nombre, 0, std::max(FGeometrie.ColCount - 1, 0));
+  if (nombre == FGeometrie.FixedCols) return;
+  FGeometrie.FixedCols = nombre;
   InitialiserTopLeft();
   update();
 }
 
 void TOrvaneListe::SetFixedRows(int32_t nombre) {
-  nombre = std::clamp(nombre, 0, FRowCount);
-  if (nombre == FFixedRows) return;
-  FFixedRows = nombre;
+  nombre = std::clamp(nombre, 0, FGeometrie.RowCount);
+  if (nombre == FGeometrie.FixedRows) return;
+  FGeometrie.FixedRows = nombre;
   InitialiserTopLeft();
   update();
 }
 
 void TOrvaneListe::InitialiserTopLeft() {
-  const TListCoord coin{FFixedCols, FFixedRows};
-  if (FDestruction || FTopLeft == coin) return;
-  FTopLeft = coin;
+  const TListCoord coin{FGeometrie.FixedCols, FGeometrie.FixedRows};
+  if (FDestruction || FGeometrie.TopLeft == coin) return;
+  FGeometrie.TopLeft = coin;
   MoveCurrent(coin.X, coin.Y, true);
   TopLeftChanged();
   update();
 }
 
 void TOrvaneListe::SetDefaultColWidth(int32_t largeur) {
-  FLargeurs.clear();
-  FDefaultColWidth = std::max(largeur, FDefaultMinColWidth);
+  FGeometrie.Largeurs.clear();
+  FGeometrie.DefaultColWidth = std::max(largeur, FDefaultMinColWidth);
   LargeursChangees();
 }
 
 void TOrvaneListe::SetDefaultRowHeight(int32_t hauteur) {
-  FHauteurs.Vider();
-  FDefaultRowHeight = hauteur;
+  FGeometrie.Hauteurs.Vider();
+  FGeometrie.DefaultRowHeight = hauteur;
   HauteursChangees();
 }
 
 void TOrvaneListe::SetDefaultMinColWidth(int32_t largeur) {
   if (largeur == FDefaultMinColWidth) return;
-  FDefaultColWidth = std::max(FDefaultColWidth, FDefaultMinColWidth);
+  FGeometrie.DefaultColWidth = std::max(FGeometrie.DefaultColWidth, FDefaultMinColWidth);
   // Without a table every column has the default width: one is needed only below the minimum.
-  if (FLargeurs.empty() && FDefaultColWidth < largeur) FLargeurs.assign(static_cast<size_t>(FColCount), FDefaultColWidth);
+  if (FGeometrie.Largeurs.empty() && FGeometrie.DefaultColWidth < largeur) FGeometrie.Largeurs.assign(static_cast<size_t>(FGeometrie.ColCount), FGeometrie.DefaultColWidth);
   FDefaultMinColWidth = largeur;
-  for (int32_t& l : FLargeurs) l = std::max(l, largeur);
+  for (int32_t& l : FGeometrie.Largeurs) l = std::max(l, largeur);
   SynchroniserLargeursColonnes();
   update();
 }
 
 void TOrvaneListe::SetListLineWidth(int32_t largeur) {
-  if (largeur == FListLineWidth) return;
-  FListLineWidth = largeur;
+  if (largeur == FGeometrie.ListLineWidth) return;
+  FGeometrie.ListLineWidth = largeur;
   update();
 }
 
 void TOrvaneListe::SetOptions(TListOptions options) {
-  if (options == FOptions) return;
+  if (options == FGeometrie.Options) return;
   // The selected cells come with the cell selection.
-  if ((options & goCellSelect) && !(FOptions & goCellSelect)) FNumerosSelectionnes.Clear();
-  if (!(options & goCellSelect) && (FOptions & goCellSelect)) FCellulesSelectionnees.clear();
-  FOptions = options;
+  if ((options & goCellSelect) && !(FGeometrie.Options & goCellSelect)) FNumerosSelectionnes.Clear();
+  if (!(options & goCellSelect) && (FGeometrie.Options & goCellSelect)) FCellulesSelectionnees.clear();
+  FGeometrie.Options = options;
   update();
 }
 
 void TOrvaneListe::SetVelmoOptions(TVelmoOptions options) {
   if (options == FVelmoOptions) return;
   if (options & SansSelection) options &= ~TVelmoOptions(AvecMultiSelec);
-  if ((options & AvecCreation) && !(FVelmoOptions & AvecCreation) && FFixedRows == 0) SetFixedRows(1);
+  if ((options & AvecCreation) && !(FVelmoOptions & AvecCreation) && FGeometrie.FixedRows == 0) SetFixedRows(1);
   FVelmoOptions = options;
 }
 
@@ -317,7 +286,7 @@ void TOrvaneListe::AppliquerOuDifferer(uint8_t changements) {
 
 void TOrvaneListe::SynchroniserLargeursColonnes() {
   if (FVerrouMiseAJour) return;
-  const int32_t n = std::min(FColCount, FColonnesVisibles.Count());
+  const int32_t n = std::min(FGeometrie.ColCount, FColonnesVisibles.Count());
   for (int32_t i = 0; i < n; ++i) {
     TAbstractInfoColonne* c = FColonnesVisibles[i];
     const int32_t largeur = GetColWidths(i);
@@ -329,29 +298,26 @@ void TOrvaneListe::SynchroniserLargeursColonnes() {
 }
 
 void TOrvaneListe::SetTopLeft(const TListCoord& cellule) {
-  if (cellule == FTopLeft) return;
-  const TListCoord ancien = FTopLeft;
+  if (cellule == FGeometrie.TopLeft) return;
+  const TListCoord ancien = FGeometrie.TopLeft;
   PreTopLeftChanged(ancien, cellule);
-  FTopLeft = cellule;
+  FGeometrie.TopLeft = cellule;
   TopLeftChanged();
   update();
 }
 
-int32_t TOrvaneListe::GetColWidths(int32_t col) const {
-  if (FLargeurs.empty() || col < 0 || col >= static_cast<int32_t>(FLargeurs.size())) return FDefaultColWidth;
-  return FLargeurs[static_cast<size_t>(col)];
-}
+int32_t TOrvaneListe::GetColWidths(int32_t col) const { return FGeometrie.LargeurColonne(col); }
 
 void TOrvaneListe::SetColWidths(int32_t col, int32_t largeur) {
-  if (col < 0 || col >= FColCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
-  if (FLargeurs.empty()) FLargeurs.assign(static_cast<size_t>(FColCount), FDefaultColWidth);
-  FLargeurs[static_cast<size_t>(col)] = std::max(largeur, FDefaultMinColWidth);
+  if (col < 0 || col >= FGeometrie.ColCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
+  if (FGeometrie.Largeurs.empty()) FGeometrie.Largeurs.assign(static_cast<size_t>(FGeometrie.ColCount), FGeometrie.DefaultColWidth);
+  FGeometrie.Largeurs[static_cast<size_t>(col)] = std::max(largeur, FDefaultMinColWidth);
   LargeursChangees();
 }
 
 void TOrvaneListe::SetRowHeights(int32_t row, int32_t hauteur) {
-  if (row < 0 || row >= FRowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
-  FHauteurs.SetHauteur(row, std::max(hauteur, 0), FDefaultRowHeight);
+  if (row < 0 || row >= FGeometrie.RowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
+  FGeometrie.Hauteurs.SetHauteur(row, std::max(hauteur, 0), FGeometrie.DefaultRowHeight);
   HauteursChangees();
 }
 
@@ -384,10 +350,10 @@ void TOrvaneListe::SupprimerColonnes() {
   FColonnesCreation.Clear();
   FOrdreColonnes.clear();
   if (FNumerosParNom) FNumerosParNom->clear();
-  FLargeurs.clear();
-  FColCount = 0;
-  FFixedCols = 0;
-  FTopLeft = {FFixedCols, FFixedRows};
+  FGeometrie.Largeurs.clear();
+  FGeometrie.ColCount = 0;
+  FGeometrie.FixedCols = 0;
+  FGeometrie.TopLeft = {FGeometrie.FixedCols, FGeometrie.FixedRows};
 }
 
 TAbstractInfoColonne* TOrvaneListe::GetColonneAffichee(int32_t col) const {
@@ -446,16 +412,16 @@ QString TOrvaneListe::GetNomColonneSousX(int32_t x) const {
   if (x < 0 || n == 0) return {};
   int64_t somme = 0;
   for (int32_t i = 0; i < n; ++i) {
-    somme += GetColWidths(i) + FListLineWidth;
+    somme += GetColWidths(i) + FGeometrie.ListLineWidth;
     if (somme >= x) return FColonnesVisibles[i]->Nom;
   }
   return FColonnesVisibles[n - 1]->Nom;
 }
 
 int32_t TOrvaneListe::GetXColonne(const QString& nom) const {
-  int32_t x = FListLineWidth;
+  int32_t x = FGeometrie.ListLineWidth;
   for (int32_t i = 0; i < FColonnesVisibles.Count() && FColonnesVisibles[i]->Nom != nom; ++i)
-    x += GetColWidths(i) + FListLineWidth;
+    x += GetColWidths(i) + FGeometrie.ListLineWidth;
   return x;
 }
 
@@ -469,7 +435,7 @@ void TOrvaneListe::SetLargeurColonne(int32_t numero, int32_t largeur) {
   if (!c) return;
   c->Largeur = largeur;
   const int32_t col = FColonnesVisibles.IndexOf(c);
-  if (col >= 0 && col < FColCount) SetColWidths(col, largeur);
+  if (col >= 0 && col < FGeometrie.ColCount) SetColWidths(col, largeur);
 }
 
 int32_t TOrvaneListe::GetLargeurColonneParNom(const QString& nom) const {
@@ -571,22 +537,22 @@ QStringList TOrvaneListe::NomsColonnesAffichees() const {
 void TOrvaneListe::ActualiserColonnes() {
   InvaliderInfosCellules();
   const int32_t n = FColonnesVisibles.Count();
-  FColCount = n;
-  FFixedCols = std::min(FFixedCols, n);
-  FTopLeft.X = std::max(FTopLeft.X, FFixedCols);
+  FGeometrie.ColCount = n;
+  FGeometrie.FixedCols = std::min(FGeometrie.FixedCols, n);
+  FGeometrie.TopLeft.X = std::max(FGeometrie.TopLeft.X, FGeometrie.FixedCols);
   if (FVerrouMiseAJour) {
     FChangementsDifferes |= cdColonnes;
     return;
   }
   // No table while every column has the default width.
   const bool parDefaut = std::all_of(FColonnesVisibles.Items().begin(), FColonnesVisibles.Items().end(),
-                                     [this](const TAbstractInfoColonne* c) { return c->Largeur == FDefaultColWidth; });
-  FLargeurs.clear();
+                                     [this](const TAbstractInfoColonne* c) { return c->Largeur == FGeometrie.DefaultColWidth; });
+  FGeometrie.Largeurs.clear();
   if (!parDefaut) {
-    FLargeurs.assign(static_cast<size_t>(n), FDefaultColWidth);
+    FGeometrie.Largeurs.assign(static_cast<size_t>(n), FGeometrie.DefaultColWidth);
     for (int32_t i = 0; i < n; ++i) {
       const int32_t largeur = FColonnesVisibles[i]->Largeur;
-      FLargeurs[static_cast<size_t>(i)] = largeur > 0 ? std::max(largeur, FDefaultMinColWidth) : FDefaultColWidth;
+      FGeometrie.Largeurs[static_cast<size_t>(i)] = largeur > 0 ? std::max(largeur, FDefaultMinColWidth) : FGeometrie.DefaultColWidth;
     }
   }
   // The panel hears of widths only when a column's differs from its grid width.
@@ -626,8 +592,8 @@ std::optional<QString> TOrvaneListe::LibelleSurColonne(int32_t numero) const {
 Cardinal TOrvaneListe::CalculerRectSurColonne(const QString& nom, int32_t position, QRect& rectangle, int32_t ligne,
                                               bool etirerToujours, bool visiblesSeulement) const {
   int32_t largeurFixes = 0;
-  for (int32_t n = 1; n <= FFixedCols; ++n) largeurFixes += GetLargeurColonne(n);
-  const int32_t trait = FListLineWidth;
+  for (int32_t n = 1; n <= FGeometrie.FixedCols; ++n) largeurFixes += GetLargeurColonne(n);
+  const int32_t trait = FGeometrie.ListLineWidth;
   if (!FNumerosParNom) return 0;
   const Cardinal numero = GetSurColonne(nom, ligne);
   const auto memeSurColonne = [&](int32_t p) {
@@ -641,15 +607,15 @@ Cardinal TOrvaneListe::CalculerRectSurColonne(const QString& nom, int32_t positi
       if (!memeSurColonne(p)) break;
       rectangle.setLeft(rectangle.left() - (GetColWidths(p - 1) + trait));
     }
-    if (FFixedCols > 0 && dernier >= FFixedCols && rectangle.left() < largeurFixes)
-      rectangle.setLeft(FFixedCols * trait + largeurFixes);
-    const int32_t derniere = visiblesSeulement ? NombreColonnesVisibles() : FColCount;
+    if (FGeometrie.FixedCols > 0 && dernier >= FGeometrie.FixedCols && rectangle.left() < largeurFixes)
+      rectangle.setLeft(FGeometrie.FixedCols * trait + largeurFixes);
+    const int32_t derniere = visiblesSeulement ? NombreColonnesVisibles() : FGeometrie.ColCount;
     for (int32_t p = position + 1; p <= derniere && memeSurColonne(p); ++p)
       rectangle.setRight(rectangle.right() + GetColWidths(p - 1) + trait);
     return numero;
   }
   const int32_t creation = (FVelmoOptions & AvecCreation) ? 1 : 0;
-  const int32_t derniereTitre = FFixedRows - 1 - creation;
+  const int32_t derniereTitre = FGeometrie.FixedRows - 1 - creation;
   int32_t derniereUtilisee = -1;
   for (int32_t r = 0; r <= derniereTitre; ++r)
     if (GetSurColonne(nom, r) != 0) derniereUtilisee = r;
@@ -661,17 +627,7 @@ Cardinal TOrvaneListe::CalculerRectSurColonne(const QString& nom, int32_t positi
   return 0;
 }
 
-int32_t TOrvaneListe::NombreColonnesVisibles() const {
-  int64_t x = 0;
-  for (int32_t c = 0; c < FFixedCols; ++c) x += GetColWidths(c) + FListLineWidth;
-  int32_t nombre = 0;
-  for (int32_t c = FTopLeft.X; c < FColCount; ++c) {
-    x += GetColWidths(c) + FListLineWidth;
-    if (x > width() && nombre > 0) break;
-    ++nombre;
-  }
-  return nombre;
-}
+int32_t TOrvaneListe::NombreColonnesVisibles() const { return FGeometrie.NombreColonnesVisibles(width()); }
 
 // --- Canvases and bitmap
 
@@ -807,7 +763,7 @@ void TOrvaneListe::RowHeightsChanged() {
 }
 
 bool TOrvaneListe::RequeteCreation(const TListCoord& cellule) {
-  if (!(FVelmoOptions & AvecCreation) || cellule.Y != FFixedRows - 1) return false;
+  if (!(FVelmoOptions & AvecCreation) || cellule.Y != FGeometrie.FixedRows - 1) return false;
   if (!FPanneau) return true;
   if (FPanneau->BarreRechercheAffichee()) return false;
   return FPanneau->SurRequeteCreation(cellule);
@@ -820,21 +776,21 @@ bool TOrvaneListe::RequeteModification(const TListCoord& cellule) {
 
 bool TOrvaneListe::RequeteSuppression(const TListCoord& cellule) {
   if (!(FVelmoOptions & AvecSuppression)) return false;
-  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
-  if (cellule.X < FFixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return false;
+  if (cellule.Y < FGeometrie.FixedRows || cellule.Y >= FGeometrie.RowCount) return false;
+  if (cellule.X < FGeometrie.FixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return false;
   return FPanneau ? FPanneau->SurRequeteSuppression(cellule) : true;
 }
 
 bool TOrvaneListe::RequeteDeplacement(const TListCoord& cellule) {
-  if (!(FVelmoOptions & AvecDragDrop) || cellule.Y < FFixedRows || cellule.X < FFixedCols) return false;
+  if (!(FVelmoOptions & AvecDragDrop) || cellule.Y < FGeometrie.FixedRows || cellule.X < FGeometrie.FixedCols) return false;
   return FPanneau ? FPanneau->SurRequeteDeplacement(cellule) : true;
 }
 
 int32_t TOrvaneListe::Selectabilite(const TListCoord& cellule, bool testColonneFixe, std::optional<Cardinal> connu) {
   if (FVelmoOptions & SansSelection) return 0;
-  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount) return 0;
+  if (cellule.Y < FGeometrie.FixedRows || cellule.Y >= FGeometrie.RowCount) return 0;
   if (GetRowHeights(cellule.Y) == 0) return 0;
-  if (testColonneFixe && cellule.X < FFixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return 0;
+  if (testColonneFixe && cellule.X < FGeometrie.FixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return 0;
   if (FInterfaceur) {
     const Cardinal numero = connu ? *connu : NumeroArticleDeLigne(LigneDeRow(cellule.Y));
     TypeInfoCumul infos;
@@ -859,7 +815,7 @@ void TOrvaneListe::DragInfos(TDragControlOrvane* drag, TDragState etat) {
 
 void TOrvaneListe::SupprimerSelection() {
   if (FNumerosSelectionnes.IsEmpty()) return;
-  const TListCoord cellule{FFixedCols, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))};
+  const TListCoord cellule{FGeometrie.FixedCols, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))};
   if (RequeteSuppression(cellule)) Suppression();
 }
 
@@ -872,7 +828,7 @@ void TOrvaneListe::SauverColonnes(IPersistanceColonnes* persistance, int32_t dra
   const auto& colonnes = FColonnesOrdonnees.Items();
   for (size_t p = 0; p < colonnes.size(); ++p) {
     TAbstractInfoColonne* c = colonnes[p];
-    if ((drapeaux & dpcLargeurs) && (FOptions & goColSizing)) persistance->EcrireLargeur(c->Nom, c->Largeur, c->LargeurMM);
+    if ((drapeaux & dpcLargeurs) && (FGeometrie.Options & goColSizing)) persistance->EcrireLargeur(c->Nom, c->Largeur, c->LargeurMM);
     if ((drapeaux & dpcRangs) && !FUtilitaireAffichageColonne)
       persistance->EcrireRang(c->Nom, static_cast<int32_t>(p) + 1);
     if (drapeaux & dpcVisibilite) persistance->EcrireVisibilite(c->Nom, ColonneAffichee(c->Nom));
@@ -910,10 +866,10 @@ void TOrvaneListe::SauverDansUtilitaire() {
 }
 
 void TOrvaneListe::AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>& colonnes) {
-  if (FFixedCols > 0) {
+  if (FGeometrie.FixedCols > 0) {
     auto affichees = static_cast<int32_t>(std::count_if(colonnes.begin(), colonnes.end(), [](const auto& c) { return c.second; }));
     for (auto& c : colonnes) {
-      if (affichees >= FFixedCols) break;
+      if (affichees >= FGeometrie.FixedCols) break;
       if (!c.second) {
         c.second = true;
         ++affichees;
@@ -973,27 +929,6 @@ void TOrvaneListe::DessinerTitreGlyphe(const QRect& rectangle, const TypeInfoCha
   DrawOrvaFontTitle(rectangle, glyphe, position, titreLong, titreCourt);
 }
 
-namespace {
-// A rectangle from its left, top and exclusive right and bottom; empty when reversed.
-QRect RectBornes(int64_t gauche, int64_t haut, int64_t droite, int64_t bas) {
-  if (droite <= gauche || bas <= haut) return {};
-  return {QPoint(static_cast<int32_t>(gauche), static_cast<int32_t>(haut)),
-          QPoint(static_cast<int32_t>(droite - 1), static_cast<int32_t>(bas - 1))};
-}
-}  // namespace
-
-int32_t TOrvaneListe::PasLigne(int32_t row, const TypeInfosDessinGrille& infos) const {
-  const int32_t hauteur = GetRowHeights(row);
-  return hauteur > 0 ? hauteur + infos.LargeurTraitV : 0;
-}
-
-int64_t TOrvaneListe::HauteurLignes(int32_t debut, int32_t fin, const TypeInfosDessinGrille& infos) const {
-  if (fin <= debut) return 0;
-  const int64_t hauteurs = PositionRow(fin) - PositionRow(debut);
-  const int64_t traits = static_cast<int64_t>(FHauteurs.NombreVisibles(fin, FDefaultRowHeight)) -
-                         FHauteurs.NombreVisibles(debut, FDefaultRowHeight);
-  return hauteurs + traits * infos.LargeurTraitV;
-}
 
 void TOrvaneListe::CalculerInfosDessin(TypeInfosDessinGrille& infos) {
   CalculerInfosDessinXY(infos, width(), height());
@@ -1004,116 +939,23 @@ void TOrvaneListe::CalculerInfosDessinXY(TypeInfosDessinGrille& infos, int32_t l
 }
 
 void TOrvaneListe::RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const {
-  infos = {};
-  infos.LargeurTraitH = (FOptions & (goFixedVertLine | goVertLine)) ? FListLineWidth : 0;
-  infos.LargeurTraitV = (FOptions & (goFixedHorzLine | goHorzLine)) ? FListLineWidth : 0;
-  infos.LargeurClient = largeur;
-  infos.HauteurClient = hauteur;
-  for (int32_t col = 0; col < FFixedCols; ++col) infos.LimiteFixeH += PasColonne(col, infos);
-  infos.LimiteFixeV = static_cast<int32_t>(HauteurLignes(0, FFixedRows, infos));
-  infos.LimiteFixeVCopie = infos.LimiteFixeV;
-  infos.EtendueH = largeur + infos.LargeurTraitH;
+  FGeometrie.RemplirLimites(infos, largeur, hauteur);
 }
 
 void TOrvaneListe::RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur,
                                       bool placerColonnes) const {
-  infos = {};
-  infos.LargeurTraitH = (FOptions & (goFixedVertLine | goVertLine)) ? FListLineWidth : 0;
-  infos.LargeurTraitV = (FOptions & (goFixedHorzLine | goHorzLine)) ? FListLineWidth : 0;
-  infos.LargeurClient = largeur;
-  infos.HauteurClient = hauteur;
-  const auto placer = [&](int32_t col, int32_t x) {
-    if (!placerColonnes) return;
+  if (!placerColonnes) {
+    FGeometrie.RemplirInfosDessin(infos, largeur, hauteur);
+    return;
+  }
+  FGeometrie.RemplirInfosDessin(infos, largeur, hauteur, [&](int32_t col, int32_t x) {
     if (TAbstractInfoColonne* c = GetColonneAffichee(col))
       c->SetDisplayRect(RectBornes(x, 0, static_cast<int64_t>(x) + GetColWidths(col), hauteur));
-  };
-  int32_t x = 0;
-  int32_t fixesVisibles = 0;
-  for (int32_t col = 0; col < FFixedCols; ++col) {
-    placer(col, x);
-    if (x < largeur) ++fixesVisibles;
-    x += PasColonne(col, infos);
-  }
-  infos.LimiteFixeH = x;
-  infos.DerniereColonneVisible = fixesVisibles;
-  int32_t y = 0;
-  for (int32_t row = 0; row < FFixedRows; ++row) y += PasLigne(row, infos);
-  infos.LimiteFixeV = y;
-  infos.LimiteFixeVCopie = y;
-  infos.EtendueH = largeur + infos.LargeurTraitH;
-
-  // Scrolling columns: one cut at the right edge counts only when more than a line of it shows.
-  infos.DerniereColonneEntiere = FTopLeft.X;
-  infos.LimiteEntiereH = x;
-  infos.LimiteGrilleH = x;
-  for (int32_t col = FTopLeft.X; col < FColCount; ++col) {
-    placer(col, x);
-    const int32_t fin = x + PasColonne(col, infos);
-    if (fin > infos.EtendueH) {
-      if (largeur - x > infos.LargeurTraitV) infos.DerniereColonneVisible = col;
-      infos.LimiteGrilleH = largeur;
-      break;
-    }
-    x = fin;
-    infos.DerniereColonneEntiere = col;
-    infos.DerniereColonneVisible = col;
-    infos.LimiteEntiereH = x;
-    infos.LimiteGrilleH = x;
-  }
-
-  // Scrolling rows, hidden runs skipped through the prefix sums.
-  infos.DerniereLigneEntiere = FTopLeft.Y;
-  infos.LimiteEntiereV = y;
-  infos.LimiteGrilleV = y;
-  const int64_t limite = static_cast<int64_t>(hauteur) + infos.LargeurTraitV;
-  int64_t yLigne = y;
-  for (int32_t row = LigneVisibleDepuis(FTopLeft.Y); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
-    yLigne += PasLigne(row, infos);
-    if (yLigne > limite) {
-      infos.LimiteGrilleV = hauteur;
-      break;
-    }
-    infos.DerniereLigneEntiere = row;
-    infos.LimiteEntiereV = static_cast<int32_t>(yLigne);
-    infos.LimiteGrilleV = static_cast<int32_t>(yLigne);
-  }
+  });
 }
 
 TListCoord TOrvaneListe::CelluleSousPoint(int32_t x, int32_t y, const TypeInfosDessinGrille& infos) const {
-  constexpr TListCoord kAucune{-1, -1};
-  if (x < 0 || x > infos.LargeurClient || y < 0 || y > infos.HauteurClient) return kAucune;
-  TListCoord cellule = kAucune;
-  {
-    const bool fixe = x < infos.LimiteFixeH;
-    int32_t debut = fixe ? 0 : infos.LimiteFixeH;
-    const int32_t fin = fixe ? FFixedCols : FColCount;
-    for (int32_t col = fixe ? 0 : FTopLeft.X; col < fin; ++col) {
-      debut += PasColonne(col, infos);
-      if (debut > x) {
-        cellule.X = col;
-        break;
-      }
-    }
-  }
-  if (y < infos.LimiteFixeV) {
-    int64_t debut = 0;
-    for (int32_t row = LigneVisibleDepuis(0); row < FFixedRows; row = LigneVisibleDepuis(row + 1)) {
-      debut += PasLigne(row, infos);
-      if (debut > y) {
-        cellule.Y = row;
-        break;
-      }
-    }
-  } else {
-    // The first row whose bottom (lines included) passes y: hidden rows add
-    // nothing, so it is a shown one; one descent of the prefix tree.
-    const int64_t decalage = static_cast<int64_t>(y) - infos.LimiteFixeV;
-    const int32_t row =
-        FHauteurs.LigneA(HauteurLignes(0, FTopLeft.Y, infos) + decalage, FDefaultRowHeight, infos.LargeurTraitV);
-    if (row < FRowCount) cellule.Y = row;
-  }
-  if (cellule.X < 0 || cellule.Y < 0) return kAucune;
-  return cellule;
+  return FGeometrie.CelluleSousPoint(x, y, infos);
 }
 
 TListCoord TOrvaneListe::MouseCoord(int32_t x, int32_t y) const {
@@ -1123,67 +965,7 @@ TListCoord TOrvaneListe::MouseCoord(int32_t x, int32_t y) const {
 }
 
 QRect TOrvaneListe::BoxRect(int32_t gauche, int32_t haut, int32_t droite, int32_t bas, bool visibleSeulement) const {
-  if (gauche > droite || haut > bas) return {};
-  TypeInfosDessinGrille infos;
-  RemplirInfosDessin(infos, width(), height(), false);
-  if (visibleSeulement && (gauche > infos.DerniereColonneVisible + 1 || haut > infos.DerniereLigneEntiere + 1))
-    return {};
-  // A range starting in the scrolled-out part starts at the top-left cell.
-  if (gauche >= FFixedCols && gauche < FTopLeft.X) {
-    if (droite < FTopLeft.X) return {};
-    gauche = FTopLeft.X;
-  }
-  if (haut >= FFixedRows && haut < FTopLeft.Y) {
-    if (bas < FTopLeft.Y) return {};
-    haut = FTopLeft.Y;
-  }
-  if (visibleSeulement) {
-    droite = std::min({droite, infos.DerniereColonneVisible + 1, FColCount - 1});
-    bas = std::min({bas, infos.DerniereLigneEntiere + 1, FRowCount - 1});
-    if (gauche > droite || haut > bas) return {};
-  }
-  // The left of a column, the top of a row; 0 when scrolled out, -1 beyond
-  // the client when visibleSeulement.
-  const auto xColonne = [&](int32_t col) -> int64_t {
-    int64_t pos = 0;
-    int32_t depuis = 0;
-    if (col >= FColCount) return infos.EtendueH;
-    if (col >= FFixedCols) {
-      if (col < FTopLeft.X) return 0;
-      pos = infos.LimiteFixeH;
-      depuis = FTopLeft.X;
-    }
-    for (int32_t c = depuis; c < col; ++c) {
-      pos += PasColonne(c, infos);
-      if (visibleSeulement && pos > infos.EtendueH) return -1;
-    }
-    return pos;
-  };
-  const int64_t etendueV = static_cast<int64_t>(infos.HauteurClient) + infos.LargeurTraitV;
-  const auto yLigne = [&](int32_t row) -> int64_t {
-    if (row >= FRowCount) return etendueV;
-    int64_t pos = 0;
-    if (row < FFixedRows) {
-      pos = HauteurLignes(0, row, infos);
-    } else {
-      if (row < FTopLeft.Y) return 0;
-      pos = infos.LimiteFixeV + HauteurLignes(FTopLeft.Y, row, infos);
-    }
-    return visibleSeulement && pos > etendueV ? -1 : pos;
-  };
-  const int64_t x1 = xColonne(gauche);
-  const int64_t y1 = yLigne(haut);
-  if (x1 < 0 || y1 < 0) return {};
-  // A last cell beyond the client ends the range at the grid's edge.
-  const int64_t xDroite = xColonne(droite);
-  int64_t x2 = xDroite < 0 ? infos.LimiteGrilleH : xDroite + GetColWidths(xDroite == 0 ? gauche : droite);
-  const int64_t yBas = yLigne(bas);
-  int64_t y2 = yBas < 0 ? infos.LimiteGrilleV : yBas + GetRowHeights(yBas == 0 ? haut : bas);
-  if (visibleSeulement) {
-    x2 = std::min<int64_t>(x2, infos.LimiteGrilleH);
-    y2 = std::min<int64_t>(y2, infos.LimiteGrilleV);
-  }
-  return RectBornes(x1, y1, x2, y2);
+  return FGeometrie.BoxRect(gauche, haut, droite, bas, visibleSeulement, width(), height());
 }
 
 QRect TOrvaneListe::CellRectEcran(int32_t col, int32_t row, bool visibleSeulement) const {
@@ -1192,63 +974,41 @@ QRect TOrvaneListe::CellRectEcran(int32_t col, int32_t row, bool visibleSeulemen
 }
 
 TListCoord TOrvaneListe::CalcMaxTopLeft(const TListCoord& cellule, const TypeInfosDessinGrille& infos) const {
-  TListCoord resultat = cellule;
-  if (cellule.X >= FFixedCols && cellule.X < FColCount) {
-    const int64_t place = static_cast<int64_t>(infos.LargeurClient) - infos.LargeurTraitH - infos.LimiteFixeH;
-    int64_t largeur = PasColonne(cellule.X, infos);
-    while (resultat.X > FFixedCols && largeur + PasColonne(resultat.X - 1, infos) <= place) {
-      --resultat.X;
-      largeur += PasColonne(resultat.X, infos);
-    }
-  }
-  if (cellule.Y >= FFixedRows && cellule.Y < FRowCount) {
-    const int64_t place = static_cast<int64_t>(infos.HauteurClient) + infos.LargeurTraitV - infos.LimiteFixeV;
-    int64_t hauteur = PasLigne(cellule.Y, infos);
-    for (int32_t precedente = FHauteurs.VisibleAvant(cellule.Y, FDefaultRowHeight);
-         precedente >= FFixedRows && hauteur + PasLigne(precedente, infos) <= place;
-         precedente = FHauteurs.VisibleAvant(precedente, FDefaultRowHeight)) {
-      resultat.Y = precedente;
-      hauteur += PasLigne(precedente, infos);
-    }
-  }
-  return resultat;
+  return FGeometrie.CalcMaxTopLeft(cellule, infos);
 }
 
-TListCoord TOrvaneListe::TaillePage(const TypeInfosDessinGrille& infos) const {
-  return {std::max(infos.DerniereColonneEntiere - FTopLeft.X, 1), infos.DerniereLigneEntiere - FTopLeft.Y + 1};
-}
+TListCoord TOrvaneListe::TaillePage(const TypeInfosDessinGrille& infos) const { return FGeometrie.TaillePage(infos); }
 
 void TOrvaneListe::BornerCoordonnee(TListCoord& cellule, int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
-  cellule.X = std::clamp(cellule.X, minX, std::max(minX, maxX));
-  cellule.Y = std::clamp(cellule.Y, minY, std::max(minY, maxY));
+  TGeometrieListe::BornerCoordonnee(cellule, minX, minY, maxX, maxY);
 }
 
 void TOrvaneListe::RendreVisible(TListCoord cellule) {
-  cellule.X = std::max(cellule.X, FFixedCols);
-  cellule.Y = std::max(cellule.Y, FFixedRows);
+  cellule.X = std::max(cellule.X, FGeometrie.FixedCols);
+  cellule.Y = std::max(cellule.Y, FGeometrie.FixedRows);
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
-  const bool colonneEntiere = cellule.X >= FTopLeft.X && cellule.X <= infos.DerniereColonneEntiere;
-  const bool ligneEntiere = cellule.Y >= FTopLeft.Y && cellule.Y <= infos.DerniereLigneEntiere;
+  const bool colonneEntiere = cellule.X >= FGeometrie.TopLeft.X && cellule.X <= infos.DerniereColonneEntiere;
+  const bool ligneEntiere = cellule.Y >= FGeometrie.TopLeft.Y && cellule.Y <= infos.DerniereLigneEntiere;
   if (colonneEntiere && ligneEntiere) return;
   update();
   const TListCoord maximal = CalcMaxTopLeft(cellule, infos);
-  TListCoord coin = FTopLeft;
-  if (cellule.X < FTopLeft.X) coin.X = cellule.X;
+  TListCoord coin = FGeometrie.TopLeft;
+  if (cellule.X < FGeometrie.TopLeft.X) coin.X = cellule.X;
   else if (cellule.X > infos.DerniereColonneEntiere) coin.X = maximal.X;
-  if (cellule.Y < FTopLeft.Y) coin.Y = cellule.Y;
+  if (cellule.Y < FGeometrie.TopLeft.Y) coin.Y = cellule.Y;
   else if (cellule.Y > infos.DerniereLigneEntiere) coin.Y = maximal.Y;
   MoveTopLeft(coin.X, coin.Y);
 }
 
 void TOrvaneListe::MoveCurrent(int32_t col, int32_t row, bool deplacerAncre) {
-  if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount) return;
+  if (col < 0 || row < 0 || col >= FGeometrie.ColCount || row >= FGeometrie.RowCount) return;
   if (!SelectCell(col, row)) return;
   FCurrent = {col, row};
-  if (deplacerAncre || !(FOptions & goRangeSelect)) {
+  if (deplacerAncre || !(FGeometrie.Options & goRangeSelect)) {
     FAnchor = FCurrent;
     // Without cell selection a selection spans whole rows.
-    if (!(FOptions & goCellSelect)) FAnchor.X = FColCount - 1;
+    if (!(FGeometrie.Options & goCellSelect)) FAnchor.X = FGeometrie.ColCount - 1;
   }
 }
 
@@ -1258,10 +1018,10 @@ void TOrvaneListe::DeplacerCourantEtCliquer(int32_t col, int32_t row, bool depla
 }
 
 void TOrvaneListe::MoveTopLeft(int32_t gauche, int32_t haut) {
-  const TListCoord ancien = FTopLeft;
+  const TListCoord ancien = FGeometrie.TopLeft;
   if (ancien == TListCoord{gauche, haut}) return;
-  FTopLeft = {gauche, haut};
-  PreTopLeftChanged(ancien, FTopLeft);
+  FGeometrie.TopLeft = {gauche, haut};
+  PreTopLeftChanged(ancien, FGeometrie.TopLeft);
   update();
   TopLeftChanged();
 }
@@ -1276,10 +1036,7 @@ TAbstractInfoColonne* TOrvaneListe::ColonneSousX(int32_t x) const {
 }
 
 int32_t TOrvaneListe::LimiteDroiteVisible(const TypeInfosDessinGrille& infos) const {
-  int32_t x = infos.LimiteFixeH;
-  const int32_t derniere = std::min(infos.DerniereColonneEntiere + 1, FColCount - 1);
-  for (int32_t col = FTopLeft.X; col <= derniere; ++col) x += PasColonne(col, infos);
-  return x;
+  return FGeometrie.LimiteDroiteVisible(infos);
 }
 
 int32_t TOrvaneListe::BasTitres(const TypeInfosDessinGrille& infos) const {
@@ -1291,23 +1048,23 @@ int32_t TOrvaneListe::BasTitres(const TypeInfosDessinGrille& infos) const {
 void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int32_t& numero, int32_t& position,
                                        int32_t& decalage, TypeInfosDessinGrille& infos) const {
   etat = 0;
-  if (!(FOptions & (goRowSizing | goColSizing))) return;
+  if (!(FGeometrie.Options & (goRowSizing | goColSizing))) return;
   infos.HauteurClient = height();
   infos.LargeurClient = width();
   const int32_t basTitres = BasTitres(infos) + infos.LargeurTraitV;
-  if ((FOptions & goColSizing) && x > 0 && x < infos.EtendueH && y < basTitres) {
+  if ((FGeometrie.Options & goColSizing) && x > 0 && x < infos.EtendueH && y < basTitres) {
     // A border at b (where its line starts) is grabbed from b - marge to b - marge + max(line, 10).
     const int32_t trait = infos.LargeurTraitH;
     const int32_t marge = trait <= 9 ? (10 - trait) / 2 : 0;
     const bool defilantes = x > infos.LimiteFixeH;
     int32_t debut = defilantes ? infos.LimiteFixeH : 0;
-    const int32_t fin = defilantes ? FColCount : std::min(FFixedCols, FTopLeft.X);
-    for (int32_t col = defilantes ? FTopLeft.X : 0; col < fin && debut - marge <= x; ++col) {
+    const int32_t fin = defilantes ? FGeometrie.ColCount : std::min(FGeometrie.FixedCols, FGeometrie.TopLeft.X);
+    for (int32_t col = defilantes ? FGeometrie.TopLeft.X : 0; col < fin && debut - marge <= x; ++col) {
       const int32_t bord = debut + GetColWidths(col);
       const bool coupee = bord + trait > infos.EtendueH;
       const bool saisi = coupee ? x >= infos.EtendueH - marge : x >= bord - marge && x <= bord - marge + std::max(trait, 10);
       if (saisi) {
-        bool accepter = col >= FTopLeft.X;
+        bool accepter = col >= FGeometrie.TopLeft.X;
         if (FPanneau) FPanneau->SurAutoriserChangerTailleColonne(col, accepter);
         if (accepter) {
           etat = 2;
@@ -1322,13 +1079,13 @@ void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int3
       debut = bord + trait;
     }
   }
-  if ((FOptions & goRowSizing) && y > infos.LimiteFixeV && x < infos.LimiteFixeH) {
+  if ((FGeometrie.Options & goRowSizing) && y > infos.LimiteFixeV && x < infos.LimiteFixeH) {
     const int32_t trait = infos.LargeurTraitV;
     const int32_t zone = trait <= 6 ? 7 : trait;
     const int32_t marge = trait <= 6 ? (7 - trait) / 2 : 0;
     int64_t haut = infos.LimiteFixeV;
-    for (int32_t row = LigneVisibleDepuis(FTopLeft.Y); row < FRowCount && haut <= infos.HauteurClient;
-         row = LigneVisibleDepuis(row + 1)) {
+    for (int32_t row = FGeometrie.LigneAfficheeDepuis(FGeometrie.TopLeft.Y); row < FGeometrie.RowCount && haut <= infos.HauteurClient;
+         row = FGeometrie.LigneAfficheeDepuis(row + 1)) {
       const int64_t bord = haut + GetRowHeights(row);
       if (y >= bord - marge && y < bord - marge + zone) {
         etat = 1;
@@ -1350,18 +1107,18 @@ void TOrvaneListe::ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes
     else
       FPanneau->FermerRecherche();
   }
-  const int32_t anciennesColonnes = FColCount;
-  const int32_t anciennesLignes = FRowCount;
+  const int32_t anciennesColonnes = FGeometrie.ColCount;
+  const int32_t anciennesLignes = FGeometrie.RowCount;
   try {
     SetColCount(nouvellesColonnes);
     SetRowCount(nouvellesLignes);
   } catch (...) {
-    FColCount = anciennesColonnes;
-    FRowCount = anciennesLignes;
-    FFixedCols = std::min(FFixedCols, std::max(FColCount - 1, 0));
-    FFixedRows = std::min(FFixedRows, FRowCount);
-    if (!FLargeurs.empty()) AjusterDimensions(FLargeurs, FColCount, FDefaultColWidth);
-    FHauteurs.Redimensionner(FRowCount, FDefaultRowHeight);
+    FGeometrie.ColCount = anciennesColonnes;
+    FGeometrie.RowCount = anciennesLignes;
+    FGeometrie.FixedCols = std::min(FGeometrie.FixedCols, std::max(FGeometrie.ColCount - 1, 0));
+    FGeometrie.FixedRows = std::min(FGeometrie.FixedRows, FGeometrie.RowCount);
+    if (!FGeometrie.Largeurs.empty()) AjusterDimensions(FGeometrie.Largeurs, FGeometrie.ColCount, FGeometrie.DefaultColWidth);
+    FGeometrie.Hauteurs.Redimensionner(FGeometrie.RowCount, FGeometrie.DefaultRowHeight);
     update();
     throw;
   }
@@ -1373,15 +1130,15 @@ void TOrvaneListe::ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes
 }
 
 void TOrvaneListe::ColonneVisibleApresChoix(const TListCoord& cellule) {
-  if (cellule.X == FColCount - 1 || !(FOptions & goColSizing)) return;
+  if (cellule.X == FGeometrie.ColCount - 1 || !(FGeometrie.Options & goColSizing)) return;
   RendreVisible(cellule);
   update();
 }
 
 QRect TOrvaneListe::RectLibelleCreation(const TypeInfosDessinGrille& infos) const {
-  const int32_t row = FFixedRows - 1;
+  const int32_t row = FGeometrie.FixedRows - 1;
   if (row < 0) return {};
-  const int64_t haut = HauteurLignes(0, row, infos);
+  const int64_t haut = FGeometrie.HauteurLignes(0, row, infos);
   return RectBornes(LargeurColonneCoche(), haut, infos.LimiteGrilleH - 1, haut + GetRowHeights(row));
 }
 
@@ -1391,20 +1148,20 @@ namespace orvane {
 
 QRect TOrvaneListe::RectBoutonCellule(const QRect& cellule, int32_t genre) const {
   const int32_t marge = genre >= 1 && genre <= 3 ? MettreAEchelleDPI(genre + 1, Resolution()) : 1;
-  const int32_t cote = FDefaultRowHeight - 2 * marge;
+  const int32_t cote = FGeometrie.DefaultRowHeight - 2 * marge;
   return {cellule.left(), cellule.top() + marge, cote, cote};
 }
 
 // --- Sizing and moving by mouse
 
 bool TOrvaneListe::AutoriserDeplacementColonne(int32_t col, int32_t destination) {
-  bool accepter = (FOptions & goColMoving) && (!FAvecColonneCoche || (col > 0 && destination > 0));
+  bool accepter = (FGeometrie.Options & goColMoving) && (!FAvecColonneCoche || (col > 0 && destination > 0));
   if (accepter && FPanneau) FPanneau->SurAutoriserDeplacementColonne(col, destination, accepter);
   return accepter;
 }
 
 int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
-  if (col < 0 || col >= FColCount) return 0;
+  if (col < 0 || col >= FGeometrie.ColCount) return 0;
   int32_t largeur = 0;
   bool continuer = true;
   const int32_t limite = width();
@@ -1415,8 +1172,8 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
     TypeInfosDessinGrille infosDessin;
     CalculerInfosDessin(infosDessin);
     TParcoursLignes parcours(FPanneau);
-    for (int32_t row = 0; row < FRowCount; ++row) {
-      if (row >= FFixedRows) parcours.Ligne({col, row});
+    for (int32_t row = 0; row < FGeometrie.RowCount; ++row) {
+      if (row >= FGeometrie.FixedRows) parcours.Ligne({col, row});
       const QRect rectangle = RectCelluleNonBornee(col, row);
       SetCelluleExport(rectangle);
       DrawCell(infosDessin, col, row, rectangle, 0);
@@ -1425,8 +1182,8 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
     if (largeur > 0) largeur = BornerLargeurColonne(col, largeur + 2 * MargeCellule());
   }
   if (largeur <= 0) return largeur;
-  if (!appliquer) return std::max(largeur, FDefaultRowHeight);
-  largeur = std::clamp(largeur, FDefaultRowHeight, std::max(FDefaultRowHeight, limite - FDefaultRowHeight));
+  if (!appliquer) return std::max(largeur, FGeometrie.DefaultRowHeight);
+  largeur = std::clamp(largeur, FGeometrie.DefaultRowHeight, std::max(FGeometrie.DefaultRowHeight, limite - FGeometrie.DefaultRowHeight));
   if (largeur == GetColWidths(col)) {
     update();
   } else if (TAbstractInfoColonne* c = GetColonneAffichee(col)) {
@@ -1483,12 +1240,12 @@ bool TOrvaneListe::DebuterDimensionnement(const QPoint& point) {
 
 void TOrvaneListe::DebuterDeplacement(const TListCoord& cellule, const TypeInfosDessinGrille& infos) {
   if (cellule.X < 0) return;
-  if (cellule.Y >= FFixedRows && cellule.X < FFixedCols && (FOptions & goRowMoving) &&
+  if (cellule.Y >= FGeometrie.FixedRows && cellule.X < FGeometrie.FixedCols && (FGeometrie.Options & goRowMoving) &&
       !(FVelmoOptions & AvecSelectionFixedCol)) {
     FGridState = egDeplLigne;
     FMoveIndex = FMovePos = cellule.Y;
-  } else if (cellule.Y < FFixedRows && cellule.Y != RowCreation() && cellule.X >= FFixedCols &&
-             (FOptions & goColMoving) && AutoriserDeplacementColonne(cellule.X, cellule.X)) {
+  } else if (cellule.Y < FGeometrie.FixedRows && cellule.Y != RowCreation() && cellule.X >= FGeometrie.FixedCols &&
+             (FGeometrie.Options & goColMoving) && AutoriserDeplacementColonne(cellule.X, cellule.X)) {
     FGridState = egDeplColonne;
     FMoveIndex = FMovePos = cellule.X;
   } else {
@@ -1513,7 +1270,7 @@ void TOrvaneListe::SuivreGeste(QPoint point) {
   const bool ligne = FGridState == egDeplLigne;
   const int32_t cible = ligne ? cellule.Y : cellule.X;
   if (cible < 0 || !AutoriserDeplacementColonne(FMoveIndex, cible)) return;
-  if (cible < (ligne ? FFixedRows : FFixedCols)) return;
+  if (cible < (ligne ? FGeometrie.FixedRows : FGeometrie.FixedCols)) return;
   if (cible == FMovePos && (FDeplacementCommence || !HorsRectangleDoubleClic(point, true, true))) return;
   // A move drops the selected cells.
   if (!FCellulesSelectionnees.empty()) {
@@ -1545,29 +1302,29 @@ void TOrvaneListe::TerminerGeste() {
   switch (etat) {
     case egDimColonne: {
       if (!FDimensionnementCommence) break;
-      const bool defilante = FSizingIndex >= FTopLeft.X;
+      const bool defilante = FSizingIndex >= FGeometrie.TopLeft.X;
       int64_t gauche = defilante ? infos.LimiteFixeH : 0;
-      for (int32_t col = defilante ? FTopLeft.X : 0; col < FSizingIndex; ++col) gauche += PasColonne(col, infos);
+      for (int32_t col = defilante ? FGeometrie.TopLeft.X : 0; col < FSizingIndex; ++col) gauche += FGeometrie.PasColonne(col, infos);
       const int64_t largeur = FSizingPos - gauche;
       if (largeur > 1) SetColWidths(FSizingIndex, static_cast<int32_t>(largeur));
       break;
     }
     case egDimLigne: {
       if (!FDimensionnementCommence) break;
-      const int64_t haut = infos.LimiteFixeV + HauteurLignes(FTopLeft.Y, FSizingIndex, infos);
+      const int64_t haut = infos.LimiteFixeV + FGeometrie.HauteurLignes(FGeometrie.TopLeft.Y, FSizingIndex, infos);
       const int64_t hauteur = FSizingPos - haut;
       if (hauteur > 1) SetRowHeights(FSizingIndex, static_cast<int32_t>(hauteur));
       break;
     }
     case egDeplColonne:
       if (FMoveIndex == FMovePos) break;
-      DeplacerDimension(FLargeurs, FMoveIndex, FMovePos);
+      DeplacerDimension(FGeometrie.Largeurs, FMoveIndex, FMovePos);
       MoveCurrent(IndiceApresDeplacement(FCurrent.X, FMoveIndex, FMovePos), FCurrent.Y, true);
       ColonneDeplacee(FMoveIndex, FMovePos);
       break;
     case egDeplLigne:
       if (FMoveIndex == FMovePos) break;
-      FHauteurs.Deplacer(FMoveIndex, FMovePos);
+      FGeometrie.Hauteurs.Deplacer(FMoveIndex, FMovePos);
       HauteursChangees();
       MoveCurrent(FCurrent.X, IndiceApresDeplacement(FCurrent.Y, FMoveIndex, FMovePos), true);
       if (FPanneau) FPanneau->RowMoved(FMoveIndex, FMovePos);
@@ -1623,19 +1380,19 @@ void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
   if (crans == 0) return;
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
-  const int32_t derniere = FHauteurs.VisibleAvant(FRowCount, FDefaultRowHeight);
-  const int32_t maximale = derniere >= FFixedRows ? CalcMaxTopLeft({FTopLeft.X, derniere}, infos).Y : FFixedRows;
-  int32_t haut = FTopLeft.Y;
+  const int32_t derniere = FGeometrie.Hauteurs.VisibleAvant(FGeometrie.RowCount, FGeometrie.DefaultRowHeight);
+  const int32_t maximale = derniere >= FGeometrie.FixedRows ? CalcMaxTopLeft({FGeometrie.TopLeft.X, derniere}, infos).Y : FGeometrie.FixedRows;
+  int32_t haut = FGeometrie.TopLeft.Y;
   for (int32_t i = 0; i < std::abs(crans); ++i) {
     if (crans < 0) {
       if (haut >= maximale) break;
-      haut = std::min(LigneVisibleDepuis(haut + 1), maximale);
+      haut = std::min(FGeometrie.LigneAfficheeDepuis(haut + 1), maximale);
     } else {
-      if (haut <= FFixedRows) break;
-      haut = std::max(FHauteurs.VisibleAvant(haut, FDefaultRowHeight), FFixedRows);
+      if (haut <= FGeometrie.FixedRows) break;
+      haut = std::max(FGeometrie.Hauteurs.VisibleAvant(haut, FGeometrie.DefaultRowHeight), FGeometrie.FixedRows);
     }
   }
-  MoveTopLeft(FTopLeft.X, haut);
+  MoveTopLeft(FGeometrie.TopLeft.X, haut);
 }
 
 }  // namespace orvane
@@ -1807,8 +1564,8 @@ std::vector<TPlageLignes> PlagesDesLignes(std::vector<Cardinal> lignes) {
 }  // namespace
 
 bool TOrvaneListe::EstCelluleDonnees(const TListCoord& cellule) const {
-  return cellule.Y >= FFixedRows && cellule.Y < FRowCount && cellule.X >= 0 && cellule.X < FColCount &&
-         (cellule.X >= FFixedCols || (FVelmoOptions & AvecSelectionFixedCol));
+  return cellule.Y >= FGeometrie.FixedRows && cellule.Y < FGeometrie.RowCount && cellule.X >= 0 && cellule.X < FGeometrie.ColCount &&
+         (cellule.X >= FGeometrie.FixedCols || (FVelmoOptions & AvecSelectionFixedCol));
 }
 
 int32_t TOrvaneListe::GetLigneSelectionnee(int32_t n) const {
@@ -1830,7 +1587,7 @@ bool TOrvaneListe::SelectionnerLigne(int32_t ligne) {
 
 void TOrvaneListe::AnnulerSelection() {
   SetSelection({});
-  MoveCurrent(FCurrent.X, FFixedRows - 1, false);
+  MoveCurrent(FCurrent.X, FGeometrie.FixedRows - 1, false);
 }
 
 void TOrvaneListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
@@ -1886,11 +1643,11 @@ void TOrvaneListe::AfficherSelection() {
   RemplirInfosDessin(infos, width(), height(), false);
   // The first selected line at or after the top one.
   int32_t position = 0;
-  FNumerosSelectionnes.FindPos(static_cast<Cardinal>(std::max(LigneDeRow(FTopLeft.Y), 1)), position);
+  FNumerosSelectionnes.FindPos(static_cast<Cardinal>(std::max(LigneDeRow(FGeometrie.TopLeft.Y), 1)), position);
   if (position < FNumerosSelectionnes.Count() &&
       RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(position))) <= infos.DerniereLigneEntiere)
     return;
-  RendreVisible({FTopLeft.X, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))});
+  RendreVisible({FGeometrie.TopLeft.X, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))});
 }
 
 std::vector<Cardinal> TOrvaneListe::GetArticlesSelectionnes() const {
@@ -2020,16 +1777,16 @@ void TOrvaneListe::SetSelection(const TypeEnsemble<Cardinal>& lignes) {
 }
 
 void TOrvaneListe::SelectionAffectee() {
-  if (FHauteurs.Existe() && !LignesToutesMontrees()) {
+  if (FGeometrie.Hauteurs.Existe() && !LignesToutesMontrees()) {
     // Runs whose rows are all shown kept whole, the others line by line.
     std::vector<TPlageLignes> montrees;
     bool retiree = false;
     for (const TPlageLignes& p : FNumerosSelectionnes.Plages()) {
-      const int64_t premier = static_cast<int64_t>(p.Debut) + FFixedRows - 1;
-      const int64_t dernier = static_cast<int64_t>(p.Fin) + FFixedRows - 1;
-      if (premier >= 0 && dernier < FHauteurs.Nombre() &&
-          FHauteurs.NombreVisibles(static_cast<int32_t>(dernier) + 1, FDefaultRowHeight) -
-                  FHauteurs.NombreVisibles(static_cast<int32_t>(premier), FDefaultRowHeight) ==
+      const int64_t premier = static_cast<int64_t>(p.Debut) + FGeometrie.FixedRows - 1;
+      const int64_t dernier = static_cast<int64_t>(p.Fin) + FGeometrie.FixedRows - 1;
+      if (premier >= 0 && dernier < FGeometrie.Hauteurs.Nombre() &&
+          FGeometrie.Hauteurs.NombreVisibles(static_cast<int32_t>(dernier) + 1, FGeometrie.DefaultRowHeight) -
+                  FGeometrie.Hauteurs.NombreVisibles(static_cast<int32_t>(premier), FGeometrie.DefaultRowHeight) ==
               dernier - premier + 1) {
         AjouterLignes(montrees, p.Debut, p.Fin);
         continue;
@@ -2049,12 +1806,12 @@ void TOrvaneListe::SelectionAffectee() {
 }
 
 bool TOrvaneListe::LignesToutesMontrees() const {
-  if (!FHauteurs.Existe()) return FDefaultRowHeight > 0;
-  const int32_t fin = std::min(FRowCount, FHauteurs.Nombre());
-  const int32_t debut = std::min(FFixedRows, fin);
-  return FHauteurs.NombreVisibles(fin, FDefaultRowHeight) - FHauteurs.NombreVisibles(debut, FDefaultRowHeight) ==
+  if (!FGeometrie.Hauteurs.Existe()) return FGeometrie.DefaultRowHeight > 0;
+  const int32_t fin = std::min(FGeometrie.RowCount, FGeometrie.Hauteurs.Nombre());
+  const int32_t debut = std::min(FGeometrie.FixedRows, fin);
+  return FGeometrie.Hauteurs.NombreVisibles(fin, FGeometrie.DefaultRowHeight) - FGeometrie.Hauteurs.NombreVisibles(debut, FGeometrie.DefaultRowHeight) ==
              fin - debut &&
-         (fin == FRowCount || FDefaultRowHeight > 0);
+         (fin == FGeometrie.RowCount || FGeometrie.DefaultRowHeight > 0);
 }
 
 std::vector<Cardinal> TOrvaneListe::LignesSelectionnables(int32_t premiere, int32_t derniere, int32_t col) {
@@ -2092,9 +1849,9 @@ TOrvaneListe::TRequetesSelection::TRequetesSelection(TOrvaneListe& grille, int32
       FTestColonneFixe(testColonneFixe),
       FDirectes(!grille.FPanneau || !grille.FPanneau->SelectionDemandeeParCellule()),
       FAucune((grille.FVelmoOptions & SansSelection) ||
-              (testColonneFixe && col < grille.FFixedCols && !(grille.FVelmoOptions & AvecSelectionFixedCol)) ||
-              (!grille.FHauteurs.Existe() && grille.FDefaultRowHeight == 0)),
-      FHauteurs(grille.FHauteurs.Existe()),
+              (testColonneFixe && col < grille.FGeometrie.FixedCols && !(grille.FVelmoOptions & AvecSelectionFixedCol)) ||
+              (!grille.FGeometrie.Hauteurs.Existe() && grille.FGeometrie.DefaultRowHeight == 0)),
+      FHauteurs(grille.FGeometrie.Hauteurs.Existe()),
       FToutes(FDirectes && !FAucune && (!FHauteurs || grille.LignesToutesMontrees()) &&
               (!grille.FInterfaceur || grille.FInterfaceur->SansLignesCumul())) {}
 
@@ -2104,7 +1861,7 @@ bool TOrvaneListe::TRequetesSelection::Accepte(int32_t ligne, std::optional<Card
   // A panel that may refuse is asked per cell, in the order of the lines.
   if (!FDirectes) return g.RequeteSelection({FCol, row}, FTestColonneFixe, numero);
   // No code of the panel runs meanwhile: what does not depend on the line stays as checked.
-  if (FAucune || row < g.FFixedRows || row >= g.FRowCount) return false;
+  if (FAucune || row < g.FGeometrie.FixedRows || row >= g.FGeometrie.RowCount) return false;
   if (FHauteurs && g.GetRowHeights(row) == 0) return false;
   if (!g.FInterfaceur) return true;
   const Cardinal n = numero ? *numero : g.NumeroArticleDeLigne(ligne);
@@ -2113,14 +1870,14 @@ bool TOrvaneListe::TRequetesSelection::Accepte(int32_t ligne, std::optional<Card
 }
 
 void TOrvaneListe::SelectionnerLigneSeule(const TListCoord& cellule) {
-  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount || !RequeteSelection(cellule, true)) return;
+  if (cellule.Y < FGeometrie.FixedRows || cellule.Y >= FGeometrie.RowCount || !RequeteSelection(cellule, true)) return;
   SetSelection({static_cast<Cardinal>(LigneDeRow(cellule.Y))});
   MoveCurrent(cellule.X, cellule.Y, false);
 }
 
 void TOrvaneListe::SelectionnerCellule(const TListCoord& cellule) {
-  const int32_t premiere = (FVelmoOptions & AvecSelectionFixedCol) ? 0 : FFixedCols;
-  if (cellule.X < premiere || cellule.Y < FFixedRows || cellule.Y >= FRowCount || !RequeteSelection(cellule, true))
+  const int32_t premiere = (FVelmoOptions & AvecSelectionFixedCol) ? 0 : FGeometrie.FixedCols;
+  if (cellule.X < premiere || cellule.Y < FGeometrie.FixedRows || cellule.Y >= FGeometrie.RowCount || !RequeteSelection(cellule, true))
     return;
   if (FCellulesSelectionnees.size() != 1 || FCellulesSelectionnees.front() != cellule) FCellulesSelectionnees = {cellule};
   MoveCurrent(cellule.X, cellule.Y, false);
@@ -2168,7 +1925,7 @@ void TOrvaneListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardMod
   const bool ctrl = touches & Qt::ControlModifier;
   const bool multi = FVelmoOptions & AvecMultiSelec;
   const bool dragMulti = FVelmoOptions & AvecDragMulti;
-  if (!(FOptions & goCellSelect)) {
+  if (!(FGeometrie.Options & goCellSelect)) {
     const int32_t ligne = LigneDeRow(cellule.Y);
     if (shift && multi) {
       EtendreSelectionLignes(cellule);
@@ -2215,9 +1972,9 @@ void TOrvaneListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardMod
 
 void TOrvaneListe::SelectionnerAuRelachement(const TListCoord& cellule, Qt::KeyboardModifiers touches) {
   if (touches & (Qt::ShiftModifier | Qt::ControlModifier)) return;
-  if (!(FVelmoOptions & AvecMultiSelec) || !(FVelmoOptions & AvecDragMulti) || (FOptions & goRangeSelect)) return;
+  if (!(FVelmoOptions & AvecMultiSelec) || !(FVelmoOptions & AvecDragMulti) || (FGeometrie.Options & goRangeSelect)) return;
   if (cellule.X < 0 || cellule.Y < 0) return;
-  if (FOptions & goCellSelect) {
+  if (FGeometrie.Options & goCellSelect) {
     if (FCellulesSelectionnees.size() != 1 || FCellulesSelectionnees.front() != cellule) SelectionnerCellule(cellule);
   } else if (FNumerosSelectionnes.Count() != 1 || !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
     SelectionnerLigneSeule(cellule);
@@ -2225,9 +1982,9 @@ void TOrvaneListe::SelectionnerAuRelachement(const TListCoord& cellule, Qt::Keyb
 }
 
 void TOrvaneListe::EtendreAuGlissement(const TListCoord& cellule) {
-  if (!(FOptions & goRangeSelect) || !(FVelmoOptions & AvecMultiSelec)) return;
-  if (cellule.X < 0 || cellule.Y < FFixedRows || cellule.Y >= FRowCount) return;
-  if (FOptions & goCellSelect) {
+  if (!(FGeometrie.Options & goRangeSelect) || !(FVelmoOptions & AvecMultiSelec)) return;
+  if (cellule.X < 0 || cellule.Y < FGeometrie.FixedRows || cellule.Y >= FGeometrie.RowCount) return;
+  if (FGeometrie.Options & goCellSelect) {
     if (!FCellulesSelectionnees.empty()) SelectionnerBlocCellules(FCellulesSelectionnees.front(), cellule);
   } else if (!(FVelmoOptions & (AvecSuppression | AvecDragDrop))) {
     EtendreSelectionLignes(cellule);
@@ -2236,10 +1993,10 @@ void TOrvaneListe::EtendreAuGlissement(const TListCoord& cellule) {
 
 void TOrvaneListe::SelectionnerClicDroit(const TListCoord& cellule) {
   if (cellule.X < 0 || cellule.Y < 0) return;
-  if (FOptions & goCellSelect) {
+  if (FGeometrie.Options & goCellSelect) {
     if (std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule) == FCellulesSelectionnees.end())
       SelectionnerCellule(cellule);
-  } else if (cellule.Y >= FFixedRows && cellule.Y < FRowCount && !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
+  } else if (cellule.Y >= FGeometrie.FixedRows && cellule.Y < FGeometrie.RowCount && !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
     SelectionnerLigneSeule(cellule);
   }
 }
@@ -2268,7 +2025,7 @@ int32_t TOrvaneListe::IndentationCumul(const TypeInfoCumul& cumul, bool avecMarg
   int32_t indentation = avecMarge ? MargeCellule() : 0;
   // A column counts while it is on screen: fixed, or from LeftCol on.
   const auto pasSiAffichee = [this](int32_t col) {
-    return col < FFixedCols || col >= FTopLeft.X ? GetColWidths(col) + FListLineWidth : 0;
+    return col < FGeometrie.FixedCols || col >= FGeometrie.TopLeft.X ? GetColWidths(col) + FGeometrie.ListLineWidth : 0;
   };
   if (cumul.CustomColIndex < 0) {
     switch (cumul.DessinCumul) {
@@ -2278,13 +2035,13 @@ int32_t TOrvaneListe::IndentationCumul(const TypeInfoCumul& cumul, bool avecMarg
         return avecMarge ? indentation + 2 * LargeurZero() * std::max(cumul.Level - 1, 0) : 0;
       case dcCellule:
       case dcCustom:
-        for (int32_t col = 0; col + 1 < cumul.Level && col < FColCount; ++col) indentation += pasSiAffichee(col);
+        for (int32_t col = 0; col + 1 < cumul.Level && col < FGeometrie.ColCount; ++col) indentation += pasSiAffichee(col);
         return indentation;
     }
     return indentation;
   }
   if (avecMarge) indentation += 2 * LargeurZero() * std::max(cumul.Level - cumul.CustomIndentNegatif - 1, 0);
-  for (int32_t col = 0; col < cumul.CustomColIndex && col < FColCount; ++col) indentation += pasSiAffichee(col);
+  for (int32_t col = 0; col < cumul.CustomColIndex && col < FGeometrie.ColCount; ++col) indentation += pasSiAffichee(col);
   return indentation;
 }
 
@@ -2435,7 +2192,7 @@ void TOrvaneListe::DeployerTout(bool deployer) {
 void TOrvaneListe::AppliquerDeploiement(bool deployer, Cardinal numero, std::span<const Cardinal> numeros,
                                         bool garderLignes, std::span<const Cardinal> lignes) {
   TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
-  ChangeSize(FColCount, (index ? index->Nombre() : 0) + FFixedRows, false);
+  ChangeSize(FGeometrie.ColCount, (index ? index->Nombre() : 0) + FGeometrie.FixedRows, false);
   if (garderLignes) {
     FNumerosSelectionnes.Assign(lignes);
   } else {
@@ -2575,14 +2332,7 @@ int32_t TOrvaneListe::BornerLargeurColonne(int32_t col, int32_t largeur) const {
   return std::clamp(largeur, minimum, std::max(minimum, maximum));
 }
 
-QRect TOrvaneListe::RectCelluleNonBornee(int32_t col, int32_t row) const {
-  int64_t x = 0;
-  for (int32_t c = 0; c < col; ++c) x += GetColWidths(c) + FListLineWidth;
-  const int64_t y = PositionRow(row) + static_cast<int64_t>(row) * FListLineWidth;
-  return {static_cast<int32_t>(std::min<int64_t>(x, std::numeric_limits<int32_t>::max() / 2)),
-          static_cast<int32_t>(std::min<int64_t>(y, std::numeric_limits<int32_t>::max() / 2)), GetColWidths(col),
-          std::max(GetRowHeights(row), 1)};
-}
+QRect TOrvaneListe::RectCelluleNonBornee(int32_t col, int32_t row) const { return FGeometrie.RectCelluleNonBornee(col, row); }
 
 void TOrvaneListe::InvaliderInfosCellules() {
   FColonneInfosCellules = -1;
@@ -2594,7 +2344,7 @@ void TOrvaneListe::InvaliderInfosCellules() {
 
 void TOrvaneListe::CollecterInfosColonne(int32_t col) {
   // Not while descriptions are being read from the ones in place.
-  if (col < 0 || col >= FColCount || FLecteursInfosCellules > 0) return;
+  if (col < 0 || col >= FGeometrie.ColCount || FLecteursInfosCellules > 0) return;
   FColonneInfosCellules = -1;
   // Filled aside (keeping the storage): a change of the data meanwhile drops nothing being written.
   std::vector<TypeInfosCell> cellules = std::move(FInfosCellules);
@@ -2602,8 +2352,8 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
   FInfosCellules.clear();
   FRangsInfosCellules.clear();
   cellules.clear();
-  cellules.reserve(static_cast<size_t>(std::max(FRowCount, 0)));
-  rangs.assign(static_cast<size_t>(std::max(FRowCount, 0)), -1);
+  cellules.reserve(static_cast<size_t>(std::max(FGeometrie.RowCount, 0)));
+  rangs.assign(static_cast<size_t>(std::max(FGeometrie.RowCount, 0)), -1);
   std::array<int64_t, TypeInfosCell::dwLink + 1> compteurs{};
   bool lues = false;
   {
@@ -2625,8 +2375,8 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
     const bool sansCumul = FInterfaceur && FInterfaceur->SansLignesCumul();
     TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
     std::optional<TLectureIndexEnBloc> bloc;
-    if (FRowCount > FFixedRows && LectureEnBloc(index, static_cast<size_t>(FRowCount - FFixedRows))) bloc.emplace(index);
-    for (int32_t row = FFixedRows; row < FRowCount; ++row) {
+    if (FGeometrie.RowCount > FGeometrie.FixedRows && LectureEnBloc(index, static_cast<size_t>(FGeometrie.RowCount - FGeometrie.FixedRows))) bloc.emplace(index);
+    for (int32_t row = FGeometrie.FixedRows; row < FGeometrie.RowCount; ++row) {
       parcours.Ligne({0, row});
       std::optional<Cardinal> numero;
       if (bloc) numero = bloc->NumeroALaPosition(LigneDeRow(row));
@@ -2705,7 +2455,7 @@ TypeInfosCell& TOrvaneListe::TLecteurInfosCellules::Lire(int32_t row) {
   const auto rang = static_cast<int32_t>(g.FInfosCellules.size());
   TypeInfosCell& infos = g.FInfosCellules.emplace_back();
   auto retirer = qScopeGuard([&g] { g.FInfosCellules.pop_back(); });
-  if (row >= g.FFixedRows && row < g.FRowCount && FCol >= 0) {
+  if (row >= g.FGeometrie.FixedRows && row < g.FGeometrie.RowCount && FCol >= 0) {
     if (!FCapture) {
       FCapture.emplace(g, meInfosCell);
       g.CalculerInfosDessin(FInfosDessin);
@@ -2720,7 +2470,7 @@ TypeInfosCell& TOrvaneListe::TLecteurInfosCellules::Lire(int32_t row) {
 }
 
 Cardinal TOrvaneListe::ArticleSansPeinture(int32_t row, std::optional<Cardinal> numero, bool sansCumul) {
-  if (AvecOnDrawCell() || EspionStructurePeintures() || !FInterfaceur || row < FFixedRows || row >= FRowCount) return 0;
+  if (AvecOnDrawCell() || EspionStructurePeintures() || !FInterfaceur || row < FGeometrie.FixedRows || row >= FGeometrie.RowCount) return 0;
   const int32_t ligne = LigneDeRow(row);
   const Cardinal article = numero ? *numero : NumeroArticleDeLigne(ligne);
   if (article == 0 || sansCumul) return article;

@@ -39,6 +39,7 @@
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/minuterie.h"
 #include "ui/lists/canvas_export_csv.h"
+#include "ui/lists/geometrie_liste.h"
 #include "ui/lists/gestion_controles_dessines.h"
 #include "ui/lists/hauteurs_lignes.h"
 #include "ui/lists/info_colonne.h"
@@ -74,9 +75,6 @@ class THtmlContent;
 struct TCtrlColors;
 
 OV_TEXTE_RESSOURCE(SIndiceGrilleHorsLimites, "Indice de grille hors limites");
-OV_TEXTE_RESSOURCE(SIndexGrilleHorsLimites, "Index de grille hors limites");
-OV_TEXTE_RESSOURCE(STropDeLignesSupprimees, "Trop de lignes ou colonnes supprimées");
-OV_TEXTE_RESSOURCE(SGrilleTropGrande, "Grille trop grande pour l'opération");
 
 class TGraphic;
 
@@ -97,44 +95,8 @@ struct TypeDrawHint {
   QRect FRect;
 };
 
-// The largest count of a width or height table.
-inline constexpr int32_t kNombreMaxDimensions = 134'217'725;
-
-// Width and height tables: empty while every size is the default, else one
-// size per column or row. Each raises EInvalidListOperation.
-//
-// Adds nombre entries (removes them when negative) at position, the new
-// ones worth valeur; position outside 0 .. count, a count below 0 or above
-// kNombreMaxDimensions raise and leave the table as it was; nombre 0 does nothing.
-void ModifierDimensions(std::vector<int32_t>& table, int32_t position, int32_t nombre, int32_t valeur);
-// Grows or shrinks the table to nouveauNombre entries (new ones worth valeur).
-void AjusterDimensions(std::vector<int32_t>& table, int32_t nouveauNombre, int32_t valeur);
-// Moves one entry, shifting those between (an empty table: nothing).
-void DeplacerDimension(std::vector<int32_t>& table, int32_t depuis, int32_t vers);
-
 // The grid's mouse states: sizing or moving a row or a column.
 enum TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne, egDeplColonne };
-
-// The grid's drawing geometry for a client size, computed once per paint or
-// hit test. x and y are client pixels; a column (row) takes its width
-// (height) plus the vertical (horizontal) line width; hidden rows take none.
-struct TypeInfosDessinGrille {
-  int32_t LargeurTraitH = 0;  // width of the vertical lines
-  int32_t LargeurTraitV = 0;  // width of the horizontal lines
-  int32_t LimiteFixeH = 0;    // x where the scrolling columns begin
-  int32_t LimiteFixeV = 0;    // y where the scrolling rows begin
-  int32_t LimiteGrilleH = 0;  // x of the end of the last visible column (W when cut)
-  int32_t LimiteGrilleV = 0;  // y of the end of the last visible row (H when cut)
-  int32_t EtendueH = 0;       // W + LargeurTraitH
-  int32_t LimiteFixeVCopie = 0;
-  int32_t HauteurClient = 0;
-  int32_t LargeurClient = 0;
-  int32_t DerniereColonneEntiere = 0;
-  int32_t DerniereLigneEntiere = 0;
-  int32_t DerniereColonneVisible = 0;
-  int32_t LimiteEntiereH = 0;  // x of the end of the last whole column
-  int32_t LimiteEntiereV = 0;  // y of the end of the last whole row
-};
 
 // How the incremental search matched a row: an equal value, the nearest
 // greater value, the same with a unit text, the cell text beginning with
@@ -196,29 +158,29 @@ class TOrvaneListe : public QWidget,
   // FixedCols to 0 and otherwise keeps it below the count (a negative count
   // becomes 1); a row count at or below 0 becomes 1, and one below FixedRows
   // lowers FixedRows to it (no data line left).
-  int32_t ColCount() const { return FColCount; }
+  int32_t ColCount() const { return FGeometrie.ColCount; }
   void SetColCount(int32_t nombre);
-  int32_t RowCount() const { return FRowCount; }
+  int32_t RowCount() const { return FGeometrie.RowCount; }
   // Announces the change to the panel before and after.
   void SetRowCount(int32_t nombre);
   // Clamped to 0 .. ColCount - 1 (0 without columns) and 0 .. RowCount; a
   // change goes back to the top-left cell.
-  int32_t FixedCols() const { return FFixedCols; }
+  int32_t FixedCols() const { return FGeometrie.FixedCols; }
   void SetFixedCols(int32_t nombre);
-  int32_t FixedRows() const { return FFixedRows; }
+  int32_t FixedRows() const { return FGeometrie.FixedRows; }
   void SetFixedRows(int32_t nombre);
-  int32_t DefaultColWidth() const { return FDefaultColWidth; }
+  int32_t DefaultColWidth() const { return FGeometrie.DefaultColWidth; }
   // Drops the width table; not below DefaultMinColWidth.
   void SetDefaultColWidth(int32_t largeur);
-  int32_t DefaultRowHeight() const { return FDefaultRowHeight; }
+  int32_t DefaultRowHeight() const { return FGeometrie.DefaultRowHeight; }
   // Drops the height table.
   void SetDefaultRowHeight(int32_t hauteur);
   int32_t DefaultMinColWidth() const { return FDefaultMinColWidth; }
   // Raises the default width and every narrower column (the table is made) to the new minimum.
   void SetDefaultMinColWidth(int32_t largeur);
-  int32_t ListLineWidth() const { return FListLineWidth; }
+  int32_t ListLineWidth() const { return FGeometrie.ListLineWidth; }
   void SetListLineWidth(int32_t largeur);
-  TListOptions Options() const { return FOptions; }
+  TListOptions Options() const { return FGeometrie.Options; }
   // Switching goCellSelect on empties the selected lines.
   void SetOptions(TListOptions options);
   TVelmoOptions VelmoOptions() const { return FVelmoOptions; }
@@ -226,7 +188,7 @@ class TOrvaneListe : public QWidget,
   void SetVelmoOptions(TVelmoOptions options);
   bool Editable() const { return FEditable; }
   void SetEditable(bool valeur) { FEditable = valeur; }
-  TListCoord TopLeft() const { return FTopLeft; }
+  TListCoord TopLeft() const { return FGeometrie.TopLeft; }
   // Moves the first scrolling cell shown; the panel hears it before and after.
   void SetTopLeft(const TListCoord& cellule);
   TCursor HintCursor() const { return FHintCursor; }
@@ -240,7 +202,7 @@ class TOrvaneListe : public QWidget,
   int32_t GetColWidths(int32_t col) const;
   // Raises EInvalidListOperation outside 0 .. ColCount - 1; not below DefaultMinColWidth.
   void SetColWidths(int32_t col, int32_t largeur);
-  int32_t GetRowHeights(int32_t row) const { return FHauteurs.Hauteur(row, FDefaultRowHeight); }
+  int32_t GetRowHeights(int32_t row) const { return FGeometrie.HauteurLigne(row); }
   // Raises EInvalidListOperation outside 0 .. RowCount - 1; 0 hides the row.
   void SetRowHeights(int32_t row, int32_t hauteur);
   // The deferred-change bracket: between the two calls, width, height and
@@ -255,13 +217,15 @@ class TOrvaneListe : public QWidget,
   // inside the bracket.
   void SynchroniserLargeursColonnes();
   // Whether a width table, a height table exists.
-  bool AvecTableLargeurs() const { return !FLargeurs.empty(); }
-  bool AvecTableHauteurs() const { return FHauteurs.Existe(); }
+  bool AvecTableLargeurs() const { return !FGeometrie.Largeurs.empty(); }
+  bool AvecTableHauteurs() const { return FGeometrie.Hauteurs.Existe(); }
   // The top of the row from the top of row 0, and the row at a pixel from there.
-  int64_t PositionRow(int32_t row) const { return FHauteurs.Position(row, FDefaultRowHeight); }
-  int32_t RowAPosition(int64_t pixel) const { return FHauteurs.LigneA(pixel, FDefaultRowHeight); }
+  int64_t PositionRow(int32_t row) const { return FGeometrie.PositionRow(row); }
+  int32_t RowAPosition(int64_t pixel) const { return FGeometrie.RowAPosition(pixel); }
 
   // --- Geometry
+  // The counts, sizes, lines and top-left cell with their arithmetic (geometrie_liste.h).
+  const TGeometrieListe& Geometrie() const { return FGeometrie; }
   // The drawing geometry for the client size (or W x H); each shown column's
   // DisplayRect is set on the way. Costs the visible columns and rows (times
   // log n with a height table), never a walk over all rows.
@@ -322,26 +286,28 @@ class TOrvaneListe : public QWidget,
   QRect RectLibelleCreation(const TypeInfosDessinGrille& infos) const;
   // Column 0's width plus the line with a check or fold column, else 0.
   int32_t LargeurColonneCoche() const {
-    return FColCount > 0 && FAvecColonneCoche ? GetColWidths(0) + FListLineWidth : 0;
+    return FGeometrie.ColCount > 0 && FAvecColonneCoche ? GetColWidths(0) + FGeometrie.ListLineWidth : 0;
   }
   // A square for a widget drawn at the left of a cell: the margin is 2, 3 or
   // 4 (scaled) for genre 1, 2 or 3, else 1; the side DefaultRowHeight less
   // two margins; at the cell's left, a margin below its top.
   QRect RectBoutonCellule(const QRect& cellule, int32_t genre) const;
-  int32_t LeftCol() const { return FTopLeft.X; }
-  int32_t TopRow() const { return FTopLeft.Y; }
-  void SetLeftCol(int32_t col) { MoveTopLeft(col, FTopLeft.Y); }
-  void SetTopRow(int32_t row) { MoveTopLeft(FTopLeft.X, row); }
+  int32_t LeftCol() const { return FGeometrie.TopLeft.X; }
+  int32_t TopRow() const { return FGeometrie.TopLeft.Y; }
+  void SetLeftCol(int32_t col) { MoveTopLeft(col, FGeometrie.TopLeft.Y); }
+  void SetTopRow(int32_t row) { MoveTopLeft(FGeometrie.TopLeft.X, row); }
 
   // --- Rows as the panel's vertical scroll bar walks them (ascenseurs_liste.cpp), each O(log n)
   // The shown rows (height > 0) among rows 0 .. row - 1.
-  int32_t NombreLignesAffichees(int32_t row) const;
+  int32_t NombreLignesAffichees(int32_t row) const { return FGeometrie.NombreLignesAffichees(row); }
   // The last shown row before row (-1 when none); the first at or after row (RowCount when none).
-  int32_t LigneAfficheeAvant(int32_t row) const;
-  int32_t LigneAfficheeDepuis(int32_t row) const;
+  int32_t LigneAfficheeAvant(int32_t row) const { return FGeometrie.LigneAfficheeAvant(row); }
+  int32_t LigneAfficheeDepuis(int32_t row) const { return FGeometrie.LigneAfficheeDepuis(row); }
   // The row whose span (height plus trait) holds the pixel offset from row
   // 0's top, hidden rows skipped; RowCount below the last row, -1 above row 0.
-  int32_t LigneAPositionTraits(int64_t pixel, int32_t trait) const;
+  int32_t LigneAPositionTraits(int64_t pixel, int32_t trait) const {
+    return FGeometrie.LigneAPositionTraits(pixel, trait);
+  }
 
   // --- Sizing and moving by mouse
   // A left press on a border sizes its column (title rows) or row (fixed
@@ -434,7 +400,7 @@ class TOrvaneListe : public QWidget,
                                  const TypeInfoCumul& cumul, TListVelmoDrawState etat, bool survol);
   // The fold box's side (one less for an unfolded box), two thirds of the text height.
   int32_t TailleBoiteDeploiement(bool moinsUn) const;
-  int32_t TailleBoutonCumul() const { return RectBoutonCellule({0, 0, FDefaultRowHeight, FDefaultRowHeight}, 2).width(); }
+  int32_t TailleBoutonCumul() const { return RectBoutonCellule({0, 0, FGeometrie.DefaultRowHeight, FGeometrie.DefaultRowHeight}, 2).width(); }
   // Pixels at 96 DPI scaled to the grid's resolution, times the size factor, rounded.
   int32_t MettreAEchelleListe(int32_t pixels) const;
   // The cell padding (4), the picture padding (2) and the gap between line buttons (3), scaled.
@@ -454,14 +420,14 @@ class TOrvaneListe : public QWidget,
 
   // --- Rows and lines
   // Data line of a row (row - FixedRows + 1).
-  int32_t LigneDeRow(int32_t row) const { return row - FFixedRows + 1; }
-  int32_t RowDeLigne(int32_t ligne) const { return ligne + FFixedRows - 1; }
+  int32_t LigneDeRow(int32_t row) const { return row - FGeometrie.FixedRows + 1; }
+  int32_t RowDeLigne(int32_t ligne) const { return ligne + FGeometrie.FixedRows - 1; }
   // The row that shows the article through the sort index, -1 when none does.
   int32_t RowDeNumero(Cardinal numero) const;
   // The creation line's row (the last fixed row) with AvecCreation, else -1.
-  int32_t RowCreation() const { return (FVelmoOptions & AvecCreation) ? FFixedRows - 1 : -1; }
-  int32_t NombreLignes() const { return std::max(FRowCount - FFixedRows, 0); }
-  void SetNombreLignes(int32_t nombre) { SetRowCount(nombre + FFixedRows); }
+  int32_t RowCreation() const { return (FVelmoOptions & AvecCreation) ? FGeometrie.FixedRows - 1 : -1; }
+  int32_t NombreLignes() const { return std::max(FGeometrie.RowCount - FGeometrie.FixedRows, 0); }
+  void SetNombreLignes(int32_t nombre) { SetRowCount(nombre + FGeometrie.FixedRows); }
   // The article shown on a data line, through the display table's sort
   // index; 0 without table, index or outside the lines.
   Cardinal NumeroArticleDeLigne(int32_t ligne) const;
@@ -766,7 +732,7 @@ class TOrvaneListe : public QWidget,
     // hidden row, a table without group lines (or none).
     bool ToutesAcceptees() const { return FToutes; }
     // The last data line.
-    int32_t NombreLignes() const { return FGrille.FRowCount - FGrille.FFixedRows; }
+    int32_t NombreLignes() const { return FGrille.FGeometrie.RowCount - FGrille.FGeometrie.FixedRows; }
 
    private:
     TOrvaneListe& FGrille;
@@ -1605,15 +1571,6 @@ class TOrvaneListe : public QWidget,
   void RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const;
   // CalculerInfosDessinXY without touching the columns.
   void RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur, bool placerColonnes) const;
-  // Column width plus the vertical line; shown row height plus the horizontal line (0 when hidden).
-  int32_t PasColonne(int32_t col, const TypeInfosDessinGrille& infos) const {
-    return GetColWidths(col) + infos.LargeurTraitH;
-  }
-  int32_t PasLigne(int32_t row, const TypeInfosDessinGrille& infos) const;
-  // The first shown row at or after row (RowCount when none).
-  int32_t LigneVisibleDepuis(int32_t row) const { return FHauteurs.VisibleDepuis(row, FDefaultRowHeight); }
-  // The pixels that rows debut .. fin - 1 take, lines included.
-  int64_t HauteurLignes(int32_t debut, int32_t fin, const TypeInfosDessinGrille& infos) const;
   // The width of "0" in the canvas font at the grid's resolution.
   int32_t LargeurZero() const;
   // The cell's rectangle as the unbounded layout places it (scrolling ignored).
@@ -1640,15 +1597,9 @@ class TOrvaneListe : public QWidget,
                                           TAlignment alignementTexte, TFontStyles style, TColor couleurTexte);
 
   IRelaisPanneauListe* FPanneau;
-  int32_t FColCount = 5;
-  int32_t FRowCount = 5;
-  int32_t FFixedCols = 1;
-  int32_t FFixedRows = 1;
-  int32_t FDefaultColWidth = 64;
-  int32_t FDefaultRowHeight = 18;
+  // Counts, sizes, lines and the top-left cell, with their arithmetic.
+  TGeometrieListe FGeometrie;
   int32_t FDefaultMinColWidth = 5;
-  int32_t FListLineWidth = 1;
-  TListOptions FOptions = kOptionsListeParDefaut;
   TVelmoOptions FVelmoOptions = AvecMultiSelec;
   bool FEditable = true;
   bool FVerrouMiseAJour = false;
@@ -1669,14 +1620,10 @@ class TOrvaneListe : public QWidget,
   int32_t FCumulMolette = 0;
   // Pending kinds of change inside the bracket (TypeChangementDiffere bits).
   uint8_t FChangementsDifferes = 0;
-  TListCoord FTopLeft{1, 1};
   TListCoord FCurrent{1, 1};
   TListCoord FAnchor{1, 1};
   TListCoord FCelluleDrag{-1, -1};
   TListCoord FDragDestination{-1, -1};
-  // Empty while every column has the default width.
-  std::vector<int32_t> FLargeurs;
-  THauteursLignes FHauteurs;
   TypeEnsemble<Cardinal> FNumerosSelectionnes;
   TGridCellsSelection FCellulesSelectionnees;
   int32_t FAncreSelection = 0;

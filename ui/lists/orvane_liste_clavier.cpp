@@ -25,7 +25,7 @@ int32_t TOrvaneListe::RowDeNumero(Cardinal numero) const {
 
 bool TOrvaneListe::LigneArticle(int32_t row, Cardinal& numero, bool requiertDeploiement) const {
   numero = 0;
-  if (row < FFixedRows || row >= FRowCount || !FInterfaceur) return false;
+  if (row < FGeometrie.FixedRows || row >= FGeometrie.RowCount || !FInterfaceur) return false;
   if (requiertDeploiement && !FInterfaceur->GetEstArbre()) return false;
   numero = NumeroArticleDeLigne(LigneDeRow(row));
   return numero != 0;
@@ -76,7 +76,7 @@ bool TOrvaneListe::TriDecroissant() const { return FInterfaceur && FInterfaceur-
 
 bool TOrvaneListe::LigneSuivanteSelectionnable(TListCoord& cellule) {
   const int32_t depart = cellule.Y;
-  for (int32_t row = LigneVisibleDepuis(cellule.Y + 1); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
+  for (int32_t row = FGeometrie.LigneAfficheeDepuis(cellule.Y + 1); row < FGeometrie.RowCount; row = FGeometrie.LigneAfficheeDepuis(row + 1)) {
     cellule.Y = row;
     if (RequeteSelection(cellule, true)) return true;
   }
@@ -86,20 +86,20 @@ bool TOrvaneListe::LigneSuivanteSelectionnable(TListCoord& cellule) {
 
 bool TOrvaneListe::LignePrecedenteSelectionnable(TListCoord& cellule) {
   const int32_t depart = cellule.Y;
-  for (int32_t row = FHauteurs.VisibleAvant(cellule.Y, FDefaultRowHeight); row > FFixedRows;
-       row = FHauteurs.VisibleAvant(row, FDefaultRowHeight)) {
+  for (int32_t row = FGeometrie.Hauteurs.VisibleAvant(cellule.Y, FGeometrie.DefaultRowHeight); row > FGeometrie.FixedRows;
+       row = FGeometrie.Hauteurs.VisibleAvant(row, FGeometrie.DefaultRowHeight)) {
     cellule.Y = row;
     if (RequeteSelection(cellule, true)) return true;
   }
   // The walk ends on the first data row, which is not asked.
-  cellule.Y = FFixedRows < FRowCount && GetRowHeights(FFixedRows) > 0 ? FFixedRows : depart;
+  cellule.Y = FGeometrie.FixedRows < FGeometrie.RowCount && GetRowHeights(FGeometrie.FixedRows) > 0 ? FGeometrie.FixedRows : depart;
   return false;
 }
 
 // --- Creation line
 
 void TOrvaneListe::SaisirLigneCreation(int32_t col) {
-  const int32_t rowCreation = FFixedRows - 1;
+  const int32_t rowCreation = FGeometrie.FixedRows - 1;
   if (rowCreation < 0 || !RequeteCreation({col, rowCreation})) return;
   const QPointer<TOrvaneListe> garde(this);
   if (FOrdreColonnes.empty()) {
@@ -171,7 +171,7 @@ void TOrvaneListe::SaisirLigneCreation(int32_t col) {
   if (continuer && FPanneau) FPanneau->SurTerminerCreation();
   if (!garde) return;
   TListCoord retour = precedente;
-  BornerCoordonnee(retour, 0, 0, FColCount - 1, FRowCount - 1);
+  BornerCoordonnee(retour, 0, 0, FGeometrie.ColCount - 1, FGeometrie.RowCount - 1);
   MoveCurrent(retour.X, retour.Y, true);
   RendreVisible(retour);
   if (FPanneau) FPanneau->SurTerminerEdition();
@@ -184,7 +184,7 @@ void TOrvaneListe::SaisirLigneCreation(int32_t col) {
 void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs) {
   if (FPanneau) FPanneau->KeyDown(touche, modificateurs);
   if (touche == 0) return;
-  if (!AccepterValidation(touche, modificateurs) || FRowCount <= FFixedRows) {
+  if (!AccepterValidation(touche, modificateurs) || FGeometrie.RowCount <= FGeometrie.FixedRows) {
     touche = 0;
     return;
   }
@@ -193,34 +193,34 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
   TListCoord nouveau = FCurrent;
-  TListCoord coin = FTopLeft;
+  TListCoord coin = FGeometrie.TopLeft;
   const TListCoord page = TaillePage(infos);
-  const bool celluleSeule = FOptions & goCellSelect;
+  const bool celluleSeule = FGeometrie.Options & goCellSelect;
 
   if (ctrl) {
     switch (touche) {
       case VK_PRIOR:
-        nouveau.Y = FTopLeft.Y;
+        nouveau.Y = FGeometrie.TopLeft.Y;
         break;
       case VK_NEXT:
         nouveau.Y = infos.DerniereLigneEntiere;
         break;
       case VK_END:
-        nouveau = {FColCount - 1, FRowCount - 1};
+        nouveau = {FGeometrie.ColCount - 1, FGeometrie.RowCount - 1};
         break;
       case VK_HOME:
-        nouveau = {FFixedCols, FFixedRows};
+        nouveau = {FGeometrie.FixedCols, FGeometrie.FixedRows};
         break;
       case VK_UP:
       case VK_DOWN: {
         // The list scrolls by one selectable row; the current cell stays.
-        TListCoord haut{FTopLeft.X, FTopLeft.Y};
+        TListCoord haut{FGeometrie.TopLeft.X, FGeometrie.TopLeft.Y};
         const bool trouve =
             touche == VK_UP ? LignePrecedenteSelectionnable(haut) : LigneSuivanteSelectionnable(haut);
-        if (trouve && haut.Y != FTopLeft.Y) {
-          const TListCoord maximal = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
-          const int32_t y = std::clamp(haut.Y, FFixedRows, std::max(FFixedRows, maximal.Y));
-          if (y != FTopLeft.Y) MoveTopLeft(FTopLeft.X, y);
+        if (trouve && haut.Y != FGeometrie.TopLeft.Y) {
+          const TListCoord maximal = CalcMaxTopLeft({FGeometrie.ColCount - 1, FGeometrie.RowCount - 1}, infos);
+          const int32_t y = std::clamp(haut.Y, FGeometrie.FixedRows, std::max(FGeometrie.FixedRows, maximal.Y));
+          if (y != FGeometrie.TopLeft.Y) MoveTopLeft(FGeometrie.TopLeft.X, y);
         }
         touche = 0;
         setFocus(Qt::OtherFocusReason);
@@ -235,22 +235,22 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
         if (AvecEdition() && FSaisieCreationEnCours && FPanneau) FPanneau->SelectionChangee();
         break;
       case VK_PRIOR:
-        nouveau.Y = std::max(nouveau.Y - page.Y, FFixedRows);
+        nouveau.Y = std::max(nouveau.Y - page.Y, FGeometrie.FixedRows);
         break;
       case VK_NEXT:
-        nouveau.Y = std::min(nouveau.Y + page.Y, FRowCount - 1);
+        nouveau.Y = std::min(nouveau.Y + page.Y, FGeometrie.RowCount - 1);
         break;
       case VK_END:
-        nouveau.Y = FRowCount - 1;
+        nouveau.Y = FGeometrie.RowCount - 1;
         break;
       case VK_HOME:
-        nouveau.Y = FFixedRows;
+        nouveau.Y = FGeometrie.FixedRows;
         break;
       case VK_LEFT:
       case VK_RIGHT: {
         const bool droite = touche == VK_RIGHT;
         if (celluleSeule) {
-          nouveau.X = std::clamp(nouveau.X + (droite ? 1 : -1), FFixedCols, std::max(FFixedCols, FColCount - 1));
+          nouveau.X = std::clamp(nouveau.X + (droite ? 1 : -1), FGeometrie.FixedCols, std::max(FGeometrie.FixedCols, FGeometrie.ColCount - 1));
           break;
         }
         Cardinal numero = 0;
@@ -280,14 +280,14 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
         } else {
           row = RowDeNumero(FInterfaceur->GetNumeroPere(numero));
         }
-        if (row >= FFixedRows) nouveau.Y = row;
+        if (row >= FGeometrie.FixedRows) nouveau.Y = row;
         break;
       }
       case VK_UP:
-        if (nouveau.Y > FFixedRows) LignePrecedenteSelectionnable(nouveau);
+        if (nouveau.Y > FGeometrie.FixedRows) LignePrecedenteSelectionnable(nouveau);
         break;
       case VK_DOWN:
-        if (nouveau.Y < FRowCount - 1) LigneSuivanteSelectionnable(nouveau);
+        if (nouveau.Y < FGeometrie.RowCount - 1) LigneSuivanteSelectionnable(nouveau);
         break;
       case VK_DELETE:
         SupprimerSelection();
@@ -297,7 +297,7 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
     }
   }
 
-  if (nouveau != FCurrent) BornerCoordonnee(nouveau, FFixedCols, FFixedRows, FColCount - 1, FRowCount - 1);
+  if (nouveau != FCurrent) BornerCoordonnee(nouveau, FGeometrie.FixedCols, FGeometrie.FixedRows, FGeometrie.ColCount - 1, FGeometrie.RowCount - 1);
   if (nouveau == FCurrent) {
     setFocus(Qt::OtherFocusReason);
     return;
@@ -322,8 +322,8 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
   else if (nouveau.X > infos.DerniereColonneEntiere) coin.X = maximal.X;
   if (nouveau.Y < coin.Y) coin.Y = nouveau.Y;
   else if (nouveau.Y > infos.DerniereLigneEntiere) coin.Y = maximal.Y;
-  const TListCoord plafond = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
-  BornerCoordonnee(coin, FFixedCols, FFixedRows, plafond.X, plafond.Y);
+  const TListCoord plafond = CalcMaxTopLeft({FGeometrie.ColCount - 1, FGeometrie.RowCount - 1}, infos);
+  BornerCoordonnee(coin, FGeometrie.FixedCols, FGeometrie.FixedRows, plafond.X, plafond.Y);
   MoveTopLeft(coin.X, coin.Y);
   MoveCurrent(nouveau.X, nouveau.Y, false);
   touche = 0;

@@ -247,7 +247,7 @@ TCellButton* TOrvaneListe::CreerBoutonInfoChar(const QString& nom, const TypeInf
                                                int32_t zone) {
   auto* bouton = CreerDrawControl<TCellButton>(zone, nom, hint);
   if (!bouton) return nullptr;
-  const int32_t h = hauteur == 0 ? FDefaultRowHeight : hauteur;
+  const int32_t h = hauteur == 0 ? FGeometrie.DefaultRowHeight : hauteur;
   bouton->SetInfoChars(infoChar, infoCharEnfonce, h, largeur == 0 ? h : largeur);
   bouton->OnClick = std::move(surClic);
   return bouton;
@@ -300,7 +300,7 @@ TDrawImage* TOrvaneListe::CreerImageGraphique(const QString& nom, const TypeInfo
                                               int32_t taille, int32_t zone) {
   auto* image = CreerDrawControl<TDrawImage>(zone, nom, hint);
   if (!image) return nullptr;
-  const int32_t cote = taille == 0 ? FDefaultRowHeight - MettreAEchelleDPI(2, Resolution()) : taille;
+  const int32_t cote = taille == 0 ? FGeometrie.DefaultRowHeight - MettreAEchelleDPI(2, Resolution()) : taille;
   image->SetInfoChar(infoChar, cote, cote);
   return image;
 }
@@ -446,7 +446,7 @@ QString TOrvaneListe::HintCellule(const QPoint& point) {
   if (TDrawControl* controle = DrawControlSousPoint(point.x(), point.y(), kZonesCellules, true))
     return HintHTML(controle->GetHintAt(point.x(), point.y()), TCtrlColors{}, 0);
   const TListCoord cellule = MouseCoord(point.x(), point.y());
-  if (FPanneau && cellule.Y >= FFixedRows && cellule.X >= 0 && cellule.X < FColCount) {
+  if (FPanneau && cellule.Y >= FGeometrie.FixedRows && cellule.X >= 0 && cellule.X < FGeometrie.ColCount) {
     TypeInfoCumul cumul;
     TypeInfosCell infos = TypeInfosCell::DefaultInfoCell(CellRect(cellule.X, cellule.Y, false));
     TypeBoutonCumul bouton{};

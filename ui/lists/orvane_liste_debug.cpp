@@ -95,7 +95,7 @@ void TOrvaneListe::SupprimerBoutonsSourceHtml() { SupprimerDrawControlsDeClasse(
 
 void TOrvaneListe::CreerBoutonsSourceHtml() {
   if (!OptionsLibrairies().debug) return;
-  const int32_t cote = FDefaultRowHeight;
+  const int32_t cote = FGeometrie.DefaultRowHeight;
   for (THtmlDocument* document : FHtmlDocs) {
     auto bouton = std::make_unique<THtmlDebugButton>(this, document);
     TCanvas* canvas = FCanvasControles ? &*FCanvasControles : nullptr;
@@ -151,7 +151,7 @@ QString TOrvaneListe::InfosDebugCellule(int32_t x, int32_t y) {
   const QPoint pixel = QPointF(QPointF(x, y) * bitmap.devicePixelRatio()).toPoint();
   const QRgb rgb = bitmap.valid(pixel) ? bitmap.pixel(pixel) : 0;
   html += Paire(u"Color"_qs, DescriptionCouleur(CouleurRGB(rgb & 0xFFFFFF)));
-  const bool valide = cellule.X >= 0 && cellule.X < FColCount && cellule.Y >= 0 && cellule.Y < FRowCount;
+  const bool valide = cellule.X >= 0 && cellule.X < FGeometrie.ColCount && cellule.Y >= 0 && cellule.Y < FGeometrie.RowCount;
   if (valide) {
     html += Paire(u"Cell"_qs, CoinsRect(CellRect(cellule.X, cellule.Y, false)));
     html += Paire(u"ColWidth"_qs, QString::number(GetColWidths(cellule.X)));
@@ -223,9 +223,9 @@ void TOrvaneListe::ClampInViewPireCellule() {
     TypeInfosDessinGrille infos;
     CalculerInfosDessin(infos);
     TParcoursLignes parcours(FPanneau);
-    for (int32_t row = 0; row < FRowCount; ++row) {
-      if (row >= FFixedRows) parcours.Ligne({0, row});
-      for (int32_t col = 0; col < FColCount; ++col) {
+    for (int32_t row = 0; row < FGeometrie.RowCount; ++row) {
+      if (row >= FGeometrie.FixedRows) parcours.Ligne({0, row});
+      for (int32_t col = 0; col < FGeometrie.ColCount; ++col) {
         const QRect rectangle = RectCelluleNonBornee(col, row);
         SetCelluleExport(rectangle);
         DrawCell(infos, col, row, rectangle, 0);
@@ -234,7 +234,7 @@ void TOrvaneListe::ClampInViewPireCellule() {
   }
   if (FPireCellule.X < 0) return;
   RendreVisible(FPireCellule);
-  if (FPireCellule.Y >= FFixedRows) {
+  if (FPireCellule.Y >= FGeometrie.FixedRows) {
     const int32_t ligne = LigneDeRow(FPireCellule.Y);
     SetLignesSelectionnees(std::span<const int32_t>(&ligne, 1));
   }
@@ -242,7 +242,7 @@ void TOrvaneListe::ClampInViewPireCellule() {
 
 void TOrvaneListe::ReafficherCelluleEspion(const TListCoord& cellule) {
   FEspionNoms.clear();
-  if (cellule.X < 0 || cellule.X >= FColCount || cellule.Y < 0 || cellule.Y >= FRowCount) return;
+  if (cellule.X < 0 || cellule.X >= FGeometrie.ColCount || cellule.Y < 0 || cellule.Y >= FGeometrie.RowCount) return;
   TypeInfosDessinGrille infos;
   CalculerInfosDessin(infos);
   if (FPanneau) FPanneau->SurAvancer(cellule);
@@ -261,7 +261,7 @@ QString TOrvaneListe::TableColonnesDebug(const std::vector<TAbstractInfoColonne*
                  "<th>DPI96</th><th>Largeur</th><th>LuePersistance</th><th>TInfoColonne</th><th>Rect</th></tr>"_qs;
   int32_t rang = premierRang;
   for (TAbstractInfoColonne* c : colonnes) {
-    const bool fixe = rang - 1 < FFixedCols;
+    const bool fixe = rang - 1 < FGeometrie.FixedCols;
     QString couleur;
     if (c->ToujoursVisible) {
       couleur = u"color: red;"_qs;
@@ -289,7 +289,7 @@ QString TOrvaneListe::TableColonnesDebug(const std::vector<TAbstractInfoColonne*
 
 std::unique_ptr<TypeDicoDebug> TOrvaneListe::GetInfosDebug() {
   auto dico = std::make_unique<TypeDicoDebug>();
-  if (FColCount == 0) {
+  if (FGeometrie.ColCount == 0) {
     dico->AppendOrSetValueDbg(dgInfos, u"Aucune colonne"_qs);
   } else if (FColonnesCreation.Count() > 0) {
     std::vector<TAbstractInfoColonne*> visibles(FColonnesVisibles.Items().begin(), FColonnesVisibles.Items().end());

@@ -183,19 +183,19 @@ void TOrvaneListe::PeindrePasse() {
   if (!AppelerSurDessin(1)) {
     const int32_t fh = infos.LimiteFixeH;
     const int32_t fv = infos.LimiteFixeV;
-    const bool fixeV = (FOptions & goFixedVertLine) != 0;
-    const bool fixeH = (FOptions & goFixedHorzLine) != 0;
+    const bool fixeV = (FGeometrie.Options & goFixedVertLine) != 0;
+    const bool fixeH = (FGeometrie.Options & goFixedHorzLine) != 0;
     DessinerTraits(infos, fixeV, fixeH, 0, 0, 0, 0, fh, fv, FCouleurLignesFixes, FFixedColor);
-    DessinerTraits(infos, fixeV, fixeH, FTopLeft.X, 0, fh, 0, largeur, fv, FCouleurLignesFixes, FFixedColor);
-    DessinerTraits(infos, fixeV, fixeH, 0, FTopLeft.Y, 0, fv, fh, hauteur, FCouleurLignesFixes, FFixedColor);
-    DessinerTraits(infos, (FOptions & goVertLine) != 0, (FOptions & goHorzLine) != 0, FTopLeft.X, FTopLeft.Y, fh, fv,
+    DessinerTraits(infos, fixeV, fixeH, FGeometrie.TopLeft.X, 0, fh, 0, largeur, fv, FCouleurLignesFixes, FFixedColor);
+    DessinerTraits(infos, fixeV, fixeH, 0, FGeometrie.TopLeft.Y, 0, fv, fh, hauteur, FCouleurLignesFixes, FFixedColor);
+    DessinerTraits(infos, (FGeometrie.Options & goVertLine) != 0, (FGeometrie.Options & goHorzLine) != 0, FGeometrie.TopLeft.X, FGeometrie.TopLeft.Y, fh, fv,
                    largeur, hauteur, FCouleurLignes, FCouleurFond);
 
     constexpr TListVelmoDrawState kFixe = gdFixed | gdNotEditable;
     DessinerZone(infos, 0, 0, 0, 0, fh, fv, kFixe);
-    DessinerZone(infos, FTopLeft.X, 0, fh, 0, largeur, fv, kFixe);
-    DessinerZone(infos, 0, FTopLeft.Y, 0, fv, fh, hauteur, kFixe);
-    DessinerZone(infos, FTopLeft.X, FTopLeft.Y, fh, fv, largeur, hauteur, 0);
+    DessinerZone(infos, FGeometrie.TopLeft.X, 0, fh, 0, largeur, fv, kFixe);
+    DessinerZone(infos, 0, FGeometrie.TopLeft.Y, 0, fv, fh, hauteur, kFixe);
+    DessinerZone(infos, FGeometrie.TopLeft.X, FGeometrie.TopLeft.Y, fh, fv, largeur, hauteur, 0);
 
     canvas = CanvasDessin();
     canvas.SetBrushColor(CouleurQt(FCouleurFond));
@@ -208,13 +208,13 @@ void TOrvaneListe::PeindrePasse() {
       const QRect zone = RectLibelleCreation(infos);
       canvas.FillRect(QRect(0, zone.top(), zone.left(), zone.height()));
     }
-    if (FAvecColonneCoche && FColCount > 0) {
+    if (FAvecColonneCoche && FGeometrie.ColCount > 0) {
       canvas.SetBrushColor(CouleurQt(FCouleurLignes));
       canvas.FillRect(QRect(LargeurColonneCoche() - 1, 0, 1, hauteur));
     }
     if (rowCreation >= 0) DessinerLibelleCreation(infos);
     // A grid whose only fixed row is the creation line has no title to underline or sort.
-    if (FFixedRows - (rowCreation >= 0 ? 1 : 0) > 0) DessinerTitresTries(infos);
+    if (FGeometrie.FixedRows - (rowCreation >= 0 ? 1 : 0) > 0) DessinerTitresTries(infos);
     CreerBoutonsSourceHtml();
     for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) {
       if (!controle->GetVisible() || ZoneDrawControl(controle.get()) > 1) continue;
@@ -233,9 +233,9 @@ void TOrvaneListe::DessinerTitresTries(const TypeInfosDessinGrille& infos) {
   const int32_t bas = BasTitres(infos);
   bool colonneMontree = false;
   const auto colonnesVisibles = [&](const std::function<void(int32_t col, TAbstractInfoColonne* colonne)>& action) {
-    for (int32_t col = 0; col < FFixedCols && col < FColCount; ++col)
+    for (int32_t col = 0; col < FGeometrie.FixedCols && col < FGeometrie.ColCount; ++col)
       if (TAbstractInfoColonne* c = GetColonneAffichee(col)) action(col, c);
-    for (int32_t col = FTopLeft.X; col <= infos.DerniereColonneVisible && col < FColCount; ++col)
+    for (int32_t col = FGeometrie.TopLeft.X; col <= infos.DerniereColonneVisible && col < FGeometrie.ColCount; ++col)
       if (TAbstractInfoColonne* c = GetColonneAffichee(col)) action(col, c);
   };
   colonnesVisibles([&](int32_t, TAbstractInfoColonne* c) {
@@ -246,7 +246,7 @@ void TOrvaneListe::DessinerTitresTries(const TypeInfosDessinGrille& infos) {
   });
   if (!colonneMontree) DessinerTraitTitre(0, bas, infos.LimiteGrilleH);
   if (!FPanneau) return;
-  const int32_t rowTitre = FFixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
+  const int32_t rowTitre = FGeometrie.FixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
   if (rowTitre < 0) return;
   colonnesVisibles([&](int32_t col, TAbstractInfoColonne* c) {
     const int32_t critere = FPanneau->CritereTri(c->Nom);
@@ -299,7 +299,7 @@ void TOrvaneListe::DessinerTraits(const TypeInfosDessinGrille& infos, bool trait
     if (infos.LargeurTraitH == 0) return;
     canvas.SetBrushColor(CouleurQt(traitsV ? couleurTrait : couleurFond));
     int32_t x = x0;
-    for (int32_t c = col; c < FColCount && x < x1; ++c) {
+    for (int32_t c = col; c < FGeometrie.ColCount && x < x1; ++c) {
       x += GetColWidths(c);
       canvas.FillRect(QRect(x, y0, infos.LargeurTraitH, y1 - y0));
       x += infos.LargeurTraitH;
@@ -309,14 +309,14 @@ void TOrvaneListe::DessinerTraits(const TypeInfosDessinGrille& infos, bool trait
     if (infos.LargeurTraitV == 0) return;
     canvas.SetBrushColor(CouleurQt(traitsH ? couleurTrait : couleurFond));
     int32_t y = y0;
-    for (int32_t r = LigneVisibleDepuis(row); r < FRowCount && y < y1; r = LigneVisibleDepuis(r + 1)) {
+    for (int32_t r = FGeometrie.LigneAfficheeDepuis(row); r < FGeometrie.RowCount && y < y1; r = FGeometrie.LigneAfficheeDepuis(r + 1)) {
       y += GetRowHeights(r);
       if (sansColonnes) {
         canvas.FillRect(QRect(x0, y, x1 - x0, infos.LargeurTraitV));
       } else {
         int32_t x = x0;
-        for (int32_t c = col; c < FColCount && x < x1; ++c) {
-          const int32_t pas = PasColonne(c, infos);
+        for (int32_t c = col; c < FGeometrie.ColCount && x < x1; ++c) {
+          const int32_t pas = FGeometrie.PasColonne(c, infos);
           const TAbstractInfoColonne* colonne = GetColonneAffichee(c);
           if (colonne && colonne->DrawLines && !(FAvecColonneCoche && c == 0))
             canvas.FillRect(QRect(x, y, pas, infos.LargeurTraitV));
@@ -337,23 +337,23 @@ void TOrvaneListe::DessinerTraits(const TypeInfosDessinGrille& infos, bool trait
 
 void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col, int32_t row, int32_t x0,
                                 int32_t y0, int32_t x1, int32_t y1, TListVelmoDrawState etat) {
-  if (col >= FColCount || x1 <= x0 || y1 <= y0) return;
+  if (col >= FGeometrie.ColCount || x1 <= x0 || y1 <= y0) return;
   const bool fixe = (etat & gdFixed) != 0;
-  const bool traitsV = infos.LargeurTraitH > 0 && (FOptions & (fixe ? goFixedVertLine : goVertLine)) != 0;
+  const bool traitsV = infos.LargeurTraitH > 0 && (FGeometrie.Options & (fixe ? goFixedVertLine : goVertLine)) != 0;
   const QRect visible(0, 0, std::max(FBitmap.width(), 1), std::max(height(), 1));
   const int32_t rowCreation = RowCreation();
   const QRect zoneCreation = rowCreation >= 0 ? RectLibelleCreation(infos) : QRect();
   int32_t phase = 3;
   int32_t y = y0;
   TParcoursLignes parcours(FPanneau);
-  for (int32_t r = LigneVisibleDepuis(row); r < FRowCount && y < y1; r = LigneVisibleDepuis(r + 1)) {
-    if (r >= FFixedRows) parcours.Ligne({col, r});
+  for (int32_t r = FGeometrie.LigneAfficheeDepuis(row); r < FGeometrie.RowCount && y < y1; r = FGeometrie.LigneAfficheeDepuis(r + 1)) {
+    if (r >= FGeometrie.FixedRows) parcours.Ligne({col, r});
     const int32_t h = GetRowHeights(r);
     phase = phase == 3 ? 2 : 3;
     FEtatAlternance = phase == 2 ? gdAlternate1 : gdAlternate2;
-    const bool ligneSelectionnee = !(FOptions & goCellSelect) && r >= FFixedRows && EstLigneSelectionnee(LigneDeRow(r));
+    const bool ligneSelectionnee = !(FGeometrie.Options & goCellSelect) && r >= FGeometrie.FixedRows && EstLigneSelectionnee(LigneDeRow(r));
     int32_t x = x0;
-    for (int32_t c = col; c < FColCount && x < x1; ++c) {
+    for (int32_t c = col; c < FGeometrie.ColCount && x < x1; ++c) {
       const int32_t w = GetColWidths(c);
       QRect cellule(x, y, w, h);
       TAbstractInfoColonne* colonne = GetColonneAffichee(c);
@@ -362,7 +362,7 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
         const TColonneBorders deux = cbLeft | cbRight;
         if (traitsV && (colonne->Borders & deux) != deux) {
           const TAbstractInfoColonne* precedente = c > 0 ? GetColonneAffichee(c - 1) : nullptr;
-          const TAbstractInfoColonne* suivante = c < FColCount - 1 ? GetColonneAffichee(c + 1) : nullptr;
+          const TAbstractInfoColonne* suivante = c < FGeometrie.ColCount - 1 ? GetColonneAffichee(c + 1) : nullptr;
           const bool gauche = !(colonne->Borders & cbLeft) || (precedente && !(precedente->Borders & cbRight));
           const bool droite = !(colonne->Borders & cbRight) || (suivante && !(suivante->Borders & cbLeft));
           if (gauche) cellule.setLeft(cellule.left() - infos.LargeurTraitH);
@@ -371,8 +371,8 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
       }
       if (cellule.intersects(visible)) {
         TListVelmoDrawState e = etat;
-        if (r >= FFixedRows - 1 && !(FVelmoOptions & SansSelection)) {
-          const bool choisie = (FOptions & goCellSelect)
+        if (r >= FGeometrie.FixedRows - 1 && !(FVelmoOptions & SansSelection)) {
+          const bool choisie = (FGeometrie.Options & goCellSelect)
                                    ? std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(),
                                                TListCoord{c, r}) != FCellulesSelectionnees.end()
                                    : ligneSelectionnee;
@@ -386,10 +386,10 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
           fond = FCouleurFond;
         } else if (r == rowCreation) {
           fond = cellule.right() < zoneCreation.left() ? FCouleurFond : FCouleurFondNonEditable;
-        } else if (r < FFixedRows) {
+        } else if (r < FGeometrie.FixedRows) {
           fond = CouleurFondTitre();
           texte = CouleurTexteTitre();
-        } else if ((e & gdSelected) && c >= FFixedCols) {
+        } else if ((e & gdSelected) && c >= FGeometrie.FixedCols) {
           fond = FCouleurSelection;
           texte = clHighlightText;
         }
@@ -439,7 +439,7 @@ int32_t TOrvaneListe::LargeurImagesCellule(const TypeInfosCell& infos) {
         somme += RectBoutonCellule(cellule, static_cast<int32_t>(image.FInfoChar.FRatio)).width();
         break;
       case pkShapeEF:
-        somme += FDefaultRowHeight;
+        somme += FGeometrie.DefaultRowHeight;
         break;
       case pkShapeTxt: {
         const int32_t h = HauteurForme();
@@ -480,14 +480,14 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
       TCanvas canvas = CanvasDessin();
       // The painters start from the list font (the canvas sets it only when it changed).
       const auto policeListe = [&] { canvas.SetFont(FPoliceExport ? *FPoliceExport : PoliceCanvas()); };
-      if ((FVelmoOptions & AvecCreation) && row == FFixedRows - 1) {
+      if ((FVelmoOptions & AvecCreation) && row == FGeometrie.FixedRows - 1) {
         policeListe();
         colonne->DessinerCelluleCreation(col, row, rectangle, etat);
-      } else if (row < FFixedRows) {
+      } else if (row < FGeometrie.FixedRows) {
         policeListe();
         DessinerTitreProtege(colonne, col, row, rectangle, etat);
-        if (col == infosDessin.DerniereColonneVisible && (FOptions & goColSizing)) {
-          bool ligne = col >= FFixedCols;
+        if (col == infosDessin.DerniereColonneVisible && (FGeometrie.Options & goColSizing)) {
+          bool ligne = col >= FGeometrie.FixedCols;
           if (FPanneau) FPanneau->SurAutoriserChangerTailleColonne(col, ligne);
           if (ligne && canvas.HandleAllocated()) {
             const int32_t x = std::min(infosDessin.LimiteGrilleH, rectangle.right() + 1) - 1;
@@ -542,7 +542,7 @@ void TOrvaneListe::MarquerEspionCellule(int32_t col, int32_t row, const QRect& r
 }
 
 bool TOrvaneListe::InfosCumulCellule(int32_t col, int32_t row, TypeInfoCumul& cumul, TypeInfosCell& infos) {
-  if (!FInterfaceur || row < FFixedRows) return false;
+  if (!FInterfaceur || row < FGeometrie.FixedRows) return false;
   const int32_t ligne = LigneDeRow(row);
   const Cardinal numero = NumeroArticleDeLigne(ligne);
   if (numero == 0) return false;
@@ -813,7 +813,7 @@ void TOrvaneListe::DessinerCelluleProtegee(TAbstractInfoColonne* colonne, int32_
   TListVelmoDrawState etatCellule = etat;
   bool avecInfos = false;
   try {
-    const Cardinal numero = row >= FFixedRows ? NumeroArticleDeLigne(LigneDeRow(row)) : 0;
+    const Cardinal numero = row >= FGeometrie.FixedRows ? NumeroArticleDeLigne(LigneDeRow(row)) : 0;
     if (numero != 0) {
       // The drawn controls ignore the grid while the column describes the cell.
       const bool demande = FDemandeInfosCell;

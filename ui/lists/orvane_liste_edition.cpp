@@ -78,8 +78,8 @@ int32_t LigneAPas(const THauteursLignes& hauteurs, int32_t hauteurDefaut, int32_
 bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
   if (!RequeteModification(cellule)) return false;
   setFocus(Qt::OtherFocusReason);
-  const int32_t colonneGauche = FTopLeft.X;
-  if (cellule.X != FColCount - 1 && (FOptions & goColSizing)) {
+  const int32_t colonneGauche = FGeometrie.TopLeft.X;
+  if (cellule.X != FGeometrie.ColCount - 1 && (FGeometrie.Options & goColSizing)) {
     RendreVisible(cellule);
     if (FPanneau) FPanneau->Redisposer();
   }
@@ -130,12 +130,12 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
     if (!FPanneau || !FPanneau->SurContinuerEdition(c, touche, offset)) ContinuerEditionParDefaut(c, touche, offset);
     if (FPanneau) FPanneau->RafraichirBarres();
 
-    if (c.X + offset.X >= FColCount) break;
+    if (c.X + offset.X >= FGeometrie.ColCount) break;
     int32_t row = c.Y;
     if (offset.Y == 0) {
       continuer = offset.X != 0;
     } else {
-      row = LigneAPas(FHauteurs, FDefaultRowHeight, c.Y, offset.Y, FFixedRows, FRowCount - 1);
+      row = LigneAPas(FGeometrie.Hauteurs, FGeometrie.DefaultRowHeight, c.Y, offset.Y, FGeometrie.FixedRows, FGeometrie.RowCount - 1);
       if (row < 0) break;
     }
     int32_t col = -1;
@@ -155,12 +155,12 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
     c = {col, row};
     colonne = GetColonneAffichee(col);
     MoveCurrent(c.X, c.Y, true);
-    if (FOptions & goCellSelect) {
+    if (FGeometrie.Options & goCellSelect) {
       FCellulesSelectionnees = {c};
       if (FPanneau) FPanneau->SelectionChangee();
       TypeInfosDessinGrille infos;
       RemplirInfosDessin(infos, width(), height(), false);
-      if (c.Y < FTopLeft.Y || c.Y > infos.DerniereLigneEntiere) RendreVisible(c);
+      if (c.Y < FGeometrie.TopLeft.Y || c.Y > infos.DerniereLigneEntiere) RendreVisible(c);
     } else {
       TypeEnsemble<Cardinal> lignes;
       lignes.Add(static_cast<Cardinal>(LigneDeRow(c.Y)));
@@ -173,7 +173,7 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
     FPanneau->SurTerminerEdition();
     FPanneau->RafraichirBarres();
   }
-  if (FTopLeft.X != colonneGauche) SetLeftCol(colonneGauche);
+  if (FGeometrie.TopLeft.X != colonneGauche) SetLeftCol(colonneGauche);
   update();
   FDragArme = 0;
   return resultat;

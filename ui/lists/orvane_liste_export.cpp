@@ -82,25 +82,25 @@ bool TOrvaneListe::InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCum
 
 QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
                                             const TSurAccederHintEvent& surAccederHint, int32_t& nombreColonnes) {
-  nombreColonnes = FColCount;
+  nombreColonnes = FGeometrie.ColCount;
   QStringList lignes;
-  lignes.reserve(FRowCount);
+  lignes.reserve(FGeometrie.RowCount);
   // The line of each row (-1: none), for the panel's right columns.
-  std::vector<int32_t> ligneDeRangee(static_cast<size_t>(std::max(FRowCount, 0)), -1);
+  std::vector<int32_t> ligneDeRangee(static_cast<size_t>(std::max(FGeometrie.RowCount, 0)), -1);
   const int32_t rangeeCreation = RowCreation();
   {
-    const TGardeTopLeft gardeTopLeft(FTopLeft);
-    FTopLeft = {FFixedCols, FFixedRows};
+    const TGardeTopLeft gardeTopLeft(FGeometrie.TopLeft);
+    FGeometrie.TopLeft = {FGeometrie.FixedCols, FGeometrie.FixedRows};
     const TGardeExportCSV capture(*this, meCSV);
     TypeInfosDessinGrille infosDessin;
     CalculerInfosDessinXY(infosDessin, kEtendueExport, kEtendueExport);
-    std::vector<int32_t> gauches(static_cast<size_t>(FColCount));
-    for (int32_t col = 0; col < FColCount; ++col) gauches[col] = RectCelluleNonBornee(col, 0).left();
+    std::vector<int32_t> gauches(static_cast<size_t>(FGeometrie.ColCount));
+    for (int32_t col = 0; col < FGeometrie.ColCount; ++col) gauches[col] = RectCelluleNonBornee(col, 0).left();
     TParcoursLignes parcours(FPanneau);
     QStringList champs;
     // A data cell's text straight from its column's description; a column
     // is painted from the first cell of a content row it leaves to painting.
-    std::vector<uint8_t> peindreColonne(static_cast<size_t>(FColCount), FEspionDessin ? 1 : 0);
+    std::vector<uint8_t> peindreColonne(static_cast<size_t>(FGeometrie.ColCount), FEspionDessin ? 1 : 0);
     TypeInfosCell description;
     const auto texteSansPeindre = [&](int32_t col, int32_t row, const QRect& rectangle, QString& texte) {
       if (peindreColonne[static_cast<size_t>(col)] != 0) return false;
@@ -120,8 +120,8 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
       FLigneArticleExport = -1;
       FPoliceExport.reset();
     });
-    for (int32_t row = LigneVisibleDepuis(0); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
-      const bool donnees = row >= FFixedRows;
+    for (int32_t row = FGeometrie.LigneAfficheeDepuis(0); row < FGeometrie.RowCount; row = FGeometrie.LigneAfficheeDepuis(row + 1)) {
+      const bool donnees = row >= FGeometrie.FixedRows;
       if (donnees) {
         parcours.Ligne({0, row});
         RetenirArticleExport(row);
@@ -129,11 +129,11 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
       const int32_t haut = RectCelluleNonBornee(0, row).top();
       const int32_t hauteur = GetRowHeights(row);
       champs.clear();
-      for (int32_t col = 0; col < FColCount; ++col) {
+      for (int32_t col = 0; col < FGeometrie.ColCount; ++col) {
         TypeIndexation indexation = idxAjouter;
         if (donnees && FPanneau) {
           QString texte;
-          FPanneau->IndexationLigne(col, row - FFixedRows, indexation, texte);
+          FPanneau->IndexationLigne(col, row - FGeometrie.FixedRows, indexation, texte);
           if (!texte.isEmpty()) champs.append(texte);
         }
         if (indexation == idxRemplacerLigne) break;
@@ -153,7 +153,7 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
             if (colonne != nullptr) texte = colonne->DefaultHintCelluleTitre();
           } else if (surAccederHint) {
             int32_t largeurSup = 0;
-            texte = surAccederHint(panneau, col + 1, row - FFixedRows + 1,
+            texte = surAccederHint(panneau, col + 1, row - FGeometrie.FixedRows + 1,
                                    colonne != nullptr ? colonne->Nom : QString(), largeurSup);
           }
         }
@@ -183,10 +183,10 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
       QString ligne;
       bool titreEnAttente = titres > 0;
       bool titreEcrit = false;
-      for (int32_t col = 0; col < FColCount; ++col) {
+      for (int32_t col = 0; col < FGeometrie.ColCount; ++col) {
         TAbstractInfoColonne* colonne = GetColonneAffichee(col);
         if (colonne == nullptr) continue;
-        const QRect rectangle(RectCelluleNonBornee(col, 0).left(), 0, GetColWidths(col), FDefaultRowHeight);
+        const QRect rectangle(RectCelluleNonBornee(col, 0).left(), 0, GetColWidths(col), FGeometrie.DefaultRowHeight);
         if (col >= titres) {
           if (titreEnAttente) {
             ligne += capturer(rectangle, [&] { colonne->DessinerFixedBottomRowTitre(col - titres, bas, rectangle, 0); });
@@ -202,7 +202,7 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
         } else if (col + 1 != titres) {
           ligne += tab;
         }
-        if (titres >= FColCount && col == FColCount - 1)
+        if (titres >= FGeometrie.ColCount && col == FGeometrie.ColCount - 1)
           ligne += tab + capturer(rectangle, [&] { colonne->DessinerFixedBottomRowTitre(col, bas, rectangle, 0); });
       }
       lignes.append(ligne);
@@ -218,13 +218,13 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
     for (int32_t c = 0; c < static_cast<int32_t>(fixes.ColonnesDroite.size()); ++c) {
       TAbstractInfoColonne* colonne = fixes.ColonnesDroite[c].InfoColonne;
       if (colonne == nullptr) continue;
-      const QRect rectangle(0, 0, FDefaultColWidth, FDefaultRowHeight);
-      for (int32_t row = 0; row < FFixedRows && row != rangeeCreation; ++row) {
+      const QRect rectangle(0, 0, FGeometrie.DefaultColWidth, FGeometrie.DefaultRowHeight);
+      for (int32_t row = 0; row < FGeometrie.FixedRows && row != rangeeCreation; ++row) {
         SetCelluleExport(rectangle);
         colonne->DessinerFixedRightColTitre(c, row, rectangle, 0);
         ajouter(ligneDeRangee[row], GetTexteExport());
       }
-      for (int32_t row = FFixedRows; row < FRowCount + pied; ++row) {
+      for (int32_t row = FGeometrie.FixedRows; row < FGeometrie.RowCount + pied; ++row) {
         QString texte;
         if (row < fixes.ColonnesDroite[c].NombreCellules) {
           SetCelluleExport(rectangle);
@@ -233,7 +233,7 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
         }
         // A row of the grid ends its own line; the cells past them sit
         // beside the bottom rows, whose lines follow the grid's.
-        ajouter(row < FRowCount ? ligneDeRangee[row] : lignesGrille + (row - FRowCount), texte);
+        ajouter(row < FGeometrie.RowCount ? ligneDeRangee[row] : lignesGrille + (row - FGeometrie.RowCount), texte);
       }
     }
   }
@@ -242,7 +242,7 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
 
 void TOrvaneListe::CopierListe(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
                                IGestionExportCSVMultiListes* gestionMultiListes) {
-  if (FColCount == 0 || FRowCount == 0) return;
+  if (FGeometrie.ColCount == 0 || FGeometrie.RowCount == 0) return;
   QString texte;
   if (gestionMultiListes != nullptr) {
     texte = gestionMultiListes->ExporterCSV(u'\t');

@@ -12,12 +12,12 @@ OV_TEXTE_RESSOURCE(SHintRedimensionnerColonne, "Double-cliquer pour redimensionn
 QString TOrvaneListe::HintCelluleListe(const TListCoord& cellule, const TEvenementsHintCellule& evenements) {
   const int32_t col = cellule.X;
   const int32_t row = cellule.Y;
-  if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount) return {};
+  if (col < 0 || row < 0 || col >= FGeometrie.ColCount || row >= FGeometrie.RowCount) return {};
   const int32_t ligne = LigneDeRow(row);
-  const bool titre = FFixedRows > 0 && row < ((FVelmoOptions & AvecCreation) ? FFixedRows - 1 : FFixedRows);
+  const bool titre = FGeometrie.FixedRows > 0 && row < ((FVelmoOptions & AvecCreation) ? FGeometrie.FixedRows - 1 : FGeometrie.FixedRows);
   if (titre) {
     // The cursor the grid set last stands for the platform's split cursor.
-    if ((FOptions & goColSizing) && testAttribute(Qt::WA_SetCursor) && cursor().shape() == Qt::SplitHCursor)
+    if ((FGeometrie.Options & goColSizing) && testAttribute(Qt::WA_SetCursor) && cursor().shape() == Qt::SplitHCursor)
       return HintHTML(SHintRedimensionnerColonne.Charger(), TCtrlColors{}, 0);
     if (!evenements.ShowHintTitre) return {};
     QString texte;

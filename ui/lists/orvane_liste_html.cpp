@@ -140,7 +140,7 @@ bool TOrvaneListe::HauteurHTMLCellule(int32_t largeur, const QString& html, int3
   const QRect mesure = FHtmlDocMesure->Mesurer(QRect(0, 0, std::max(largeur - 2 * p, 1), kCoteCapture), doCalcSize);
   int32_t h = mesure.height();
   h += h < 2 * HauteurTexte() ? p : 2 * p;
-  hauteur = std::max(h, FDefaultRowHeight);
+  hauteur = std::max(h, FGeometrie.DefaultRowHeight);
   return true;
 }
 

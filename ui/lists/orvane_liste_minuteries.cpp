@@ -117,7 +117,7 @@ void TOrvaneListe::DessinerMarqueDimensionnement() {
     if (colonne.isNull() || FSizingPos <= colonne.left()) return;
     const QRect zone(colonne.left(), 0, FSizingPos - colonne.left(), height());
     const int32_t taille = HauteurTexte();
-    const int32_t y = std::max(0, (FDefaultRowHeight - taille) / 2);
+    const int32_t y = std::max(0, (FGeometrie.DefaultRowHeight - taille) / 2);
     const int32_t col = FSizingIndex;
     // The hook may draw anywhere on the grid: its whole area is the overlay's then.
     const QRect repeinte = FSurDessinDimensionnement ? rect() : zone.adjusted(-taille - 2, 0, taille + 2, 0);
@@ -225,11 +225,11 @@ void TOrvaneListe::DragOver(TDragControlObjectEx* objet, const QPoint& point, TD
     if (point.x() >= infos.LimiteGrilleH)
       destination.X = infos.DerniereColonneVisible;
     else if (point.x() <= infos.LimiteFixeH || destination.X < 0)
-      destination.X = FFixedCols;
+      destination.X = FGeometrie.FixedCols;
     if (point.y() >= infos.LimiteGrilleV)
       destination.Y = infos.DerniereLigneEntiere;
     else if (point.y() <= infos.LimiteFixeV || destination.Y < 0)
-      destination.Y = FFixedRows;
+      destination.Y = FGeometrie.FixedRows;
   }
   if (destination == FDragDestination && etat == dsDragMove && !FDebutDragEnCours && !FReevaluerDrag) {
     accepter = drag->AcceptDrag();
@@ -258,7 +258,7 @@ void TOrvaneListe::DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte) {
       zone = rect();
     } else {
       const QRect cellule = CellRect(FDragDestination.X, FDragDestination.Y, true);
-      zone = (FOptions & goCellSelect) ? cellule : QRect(0, cellule.top(), width(), cellule.height());
+      zone = (FGeometrie.Options & goCellSelect) ? cellule : QRect(0, cellule.top(), width(), cellule.height());
     }
   }
   if (zone.isEmpty()) return;
@@ -327,17 +327,17 @@ void TOrvaneListe::DefilerPendantGlisser() {
   const bool haut = point.y() < infos.LimiteFixeV;
   const bool bas = point.y() >= infos.LimiteGrilleV;
   if (!gauche && !droite && !haut && !bas) return;
-  TListCoord nouveau = FTopLeft;
-  const bool toutesColonnes = infos.DerniereColonneEntiere >= FColCount - 1 && FTopLeft.X == FFixedCols;
+  TListCoord nouveau = FGeometrie.TopLeft;
+  const bool toutesColonnes = infos.DerniereColonneEntiere >= FGeometrie.ColCount - 1 && FGeometrie.TopLeft.X == FGeometrie.FixedCols;
   if (!toutesColonnes) {
     if (gauche) --nouveau.X;
     if (droite) ++nouveau.X;
   }
   if (haut) --nouveau.Y;
   if (bas) ++nouveau.Y;
-  const TListCoord maximum = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
-  BornerCoordonnee(nouveau, FFixedCols, FFixedRows, maximum.X, maximum.Y);
-  if (nouveau != FTopLeft) MoveTopLeft(nouveau.X, nouveau.Y);
+  const TListCoord maximum = CalcMaxTopLeft({FGeometrie.ColCount - 1, FGeometrie.RowCount - 1}, infos);
+  BornerCoordonnee(nouveau, FGeometrie.FixedCols, FGeometrie.FixedRows, maximum.X, maximum.Y);
+  if (nouveau != FGeometrie.TopLeft) MoveTopLeft(nouveau.X, nouveau.Y);
 }
 
 }  // namespace orvane

@@ -361,12 +361,12 @@ QRect TOrvaneListe::DessinerImageCellule(const QRect& zone, const QImage& image)
 }
 
 QRect TOrvaneListe::DessinerCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit) {
-  if (FAvecColonneCoche && FColCount > 0 && rectangle.left() < GetColWidths(0) && !CanvasSansHandle()) {
+  if (FAvecColonneCoche && FGeometrie.ColCount > 0 && rectangle.left() < GetColWidths(0) && !CanvasSansHandle()) {
     TCanvas canvas = CanvasDessin();
     canvas.SetBrushColor(CouleurQt(FCouleurFond));
     canvas.FillRect(rectangle);
   }
-  const QRect resultat(rectangle.left(), rectangle.top(), rectangle.width(), FDefaultRowHeight);
+  const QRect resultat(rectangle.left(), rectangle.top(), rectangle.width(), FGeometrie.DefaultRowHeight);
   const QString nom = NomImageCoche(coche, petit);
   if (nom.isEmpty()) return resultat;
   const TGraphic* image = ImageDuCache(nom);
@@ -391,13 +391,13 @@ int32_t TOrvaneListe::HauteurTexteCellule(int32_t largeur, const QString& texte)
                               DT_WORDBREAK | DT_NOPREFIX, Resolution())
                   .height();
   h += h < 2 * HauteurTexte() ? p : 2 * p;
-  return std::max(h, FDefaultRowHeight);
+  return std::max(h, FGeometrie.DefaultRowHeight);
 }
 
 QRect TOrvaneListe::RectangleEditeur(int32_t col, int32_t row, int32_t marge) {
   QRect r = CellRect(col, row, true);
   TypeInfoCumul cumul;
-  const Cardinal numero = row >= FFixedRows ? NumeroArticleDeLigne(LigneDeRow(row)) : 0;
+  const Cardinal numero = row >= FGeometrie.FixedRows ? NumeroArticleDeLigne(LigneDeRow(row)) : 0;
   if (numero != 0 && FInterfaceur && FInterfaceur->GetInfosCumul(numero, cumul) && cumul.Level < cumul.LevelMax &&
       !(col == 0 && FAvecColonneCoche)) {
     const int32_t indentation = IndentationCumul(cumul, true);
@@ -406,7 +406,7 @@ QRect TOrvaneListe::RectangleEditeur(int32_t col, int32_t row, int32_t marge) {
       r.setRight(width() - 1);
     } else {
       const bool colonneDuNiveau = cumul.DessinCumul == dcLigneCustom || cumul.CustomColIndex == col ||
-                                   (cumul.CustomColIndex < 0 && col == FFixedCols + cumul.Level - 1);
+                                   (cumul.CustomColIndex < 0 && col == FGeometrie.FixedCols + cumul.Level - 1);
       if (colonneDuNiveau && indentation > r.left() && indentation <= r.right()) r.setLeft(indentation);
     }
   }
@@ -491,7 +491,7 @@ std::pair<TColor, TColor> TOrvaneListe::CouleursTotal(TListVelmoDrawState etat, 
 }
 
 TListVelmoDrawState TOrvaneListe::EtatAlterne(int32_t row, TListVelmoDrawState etat) const {
-  return static_cast<TListVelmoDrawState>(etat | (((row - FFixedRows) % 2) == 0 ? gdAlternate1 : gdAlternate2));
+  return static_cast<TListVelmoDrawState>(etat | (((row - FGeometrie.FixedRows) % 2) == 0 ? gdAlternate1 : gdAlternate2));
 }
 
 QRect TOrvaneListe::DrawStdCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
@@ -809,7 +809,7 @@ QRect TOrvaneListe::DrawTitle(const QRect& rectangle, const QString& titre, cons
   if (!titreCourt.isEmpty()) {
     const QSize etendue = TailleTexte(PoliceCanvas(), titre, Resolution());
     const bool mesure = EstModeCalcSize();
-    if ((!mesure || (FOptions & goColSizing) || titre.isEmpty()) &&
+    if ((!mesure || (FGeometrie.Options & goColSizing) || titre.isEmpty()) &&
         (etendue.height() > rectangle.height() || etendue.width() > rectangle.width() || mesure))
       choisi = titreCourt;
   }
@@ -831,7 +831,7 @@ QRect TOrvaneListe::PlacerForme(const QRect& rectangle, int32_t largeur, int32_t
 }
 
 int32_t TOrvaneListe::HauteurForme() const {
-  return static_cast<int32_t>(std::lround(FDefaultRowHeight * FFacteurTaille)) - 2 * MettreAEchelleListe(1);
+  return static_cast<int32_t>(std::lround(FGeometrie.DefaultRowHeight * FFacteurTaille)) - 2 * MettreAEchelleListe(1);
 }
 
 QRect TOrvaneListe::DrawShapeOrvaFont(const QRect& rectangle, const TypeInfoChar& glyphe, TypeCharShape forme,

@@ -64,9 +64,9 @@ void TOrvaneListe::CalculerFacteurs() {
 }
 
 void TOrvaneListe::RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut) {
-  FDefaultRowHeight = defaut;
-  hauteurs.resize(static_cast<size_t>(FRowCount), defaut);
-  FHauteurs.Assigner(std::move(hauteurs), defaut);
+  FGeometrie.DefaultRowHeight = defaut;
+  hauteurs.resize(static_cast<size_t>(FGeometrie.RowCount), defaut);
+  FGeometrie.Hauteurs.Assigner(std::move(hauteurs), defaut);
 }
 
 void TOrvaneListe::AppliquerTaillePolice(int32_t ecart) {
@@ -78,10 +78,10 @@ void TOrvaneListe::AppliquerTaillePolice(int32_t ecart) {
     FFacteurHauteur = 1.0;
     MesurerCaractere();
     FHauteurMinLigne = 2 * (MargeCellule() + FHauteurTexte);
-    if (FHauteurs.Existe())
-      FHauteursLignesBase = FHauteurs.Table();
+    if (FGeometrie.Hauteurs.Existe())
+      FHauteursLignesBase = FGeometrie.Hauteurs.Table();
     else
-      FHauteursLignesBase = {FDefaultRowHeight};
+      FHauteursLignesBase = {FGeometrie.DefaultRowHeight};
   }
   const int32_t etape = std::clamp(FTaillePolice + ecart, 1, kTaillePoliceMax);
   if (etape == FTaillePolice) return;
@@ -95,15 +95,15 @@ void TOrvaneListe::AppliquerTaillePolice(int32_t ecart) {
     AppliquerPoliceGrille();
     CalculerFacteurs();
     MesurerCaractere();
-    if (FHauteurs.Existe() && !FHauteursLignesBase.empty()) {
-      std::vector<int32_t> hauteurs(FHauteurs.Table());
+    if (FGeometrie.Hauteurs.Existe() && !FHauteursLignesBase.empty()) {
+      std::vector<int32_t> hauteurs(FGeometrie.Hauteurs.Table());
       const size_t n = std::min(hauteurs.size(), FHauteursLignesBase.size());
       for (size_t row = 0; row < n; ++row) {
         const int32_t base = FHauteursLignesBase[row];
         const double facteur = base < FHauteurMinLigne ? FFacteurTaille : FFacteurHauteur;
         hauteurs[row] = static_cast<int32_t>(std::lround(base * facteur));
       }
-      RemplacerHauteurs(hauteurs, FDefaultRowHeight);
+      RemplacerHauteurs(hauteurs, FGeometrie.DefaultRowHeight);
       RowHeightsChanged();
       update();
     } else if (!FHauteursLignesBase.empty()) {
@@ -121,8 +121,8 @@ void TOrvaneListe::RetablirTaillePolice() {
   AppliquerPoliceGrille();
   MesurerCaractere();
   if (FHauteursLignesBase.empty()) return;
-  if (FHauteurs.Existe()) {
-    RemplacerHauteurs(FHauteursLignesBase, FDefaultRowHeight);
+  if (FGeometrie.Hauteurs.Existe()) {
+    RemplacerHauteurs(FHauteursLignesBase, FGeometrie.DefaultRowHeight);
     RowHeightsChanged();
     update();
   } else {
@@ -144,20 +144,20 @@ void TOrvaneListe::ChangeScale(int32_t m, int32_t d) {
     TOrvaneListe& liste;
     ~TFin() { liste.TerminerChangementsDifferes(); }
   } fin{*this};
-  if (!(FOptions & goRowSizing)) {
+  if (!(FGeometrie.Options & goRowSizing)) {
     RetablirTaillePolice();
-    std::vector<int32_t> hauteurs(FHauteurs.Table());
+    std::vector<int32_t> hauteurs(FGeometrie.Hauteurs.Table());
     for (int32_t& h : hauteurs) h = MulDiv(h, m, d);
-    RemplacerHauteurs(hauteurs, MulDiv(FDefaultRowHeight, m, d));
+    RemplacerHauteurs(hauteurs, MulDiv(FGeometrie.DefaultRowHeight, m, d));
     for (int32_t& h : FHauteursLignesBase) h = MulDiv(h, m, d);
     HauteursChangees();
   }
-  if (FOptions & goColSizing) {
+  if (FGeometrie.Options & goColSizing) {
     for (TAbstractInfoColonne* colonne : FColonnesVisibles.Items())
       if (!colonne->LargeurLuePersistance()) SetLargeurColonne(colonne->Numero, colonne->LargeurDefaultAuDPI());
   } else {
-    for (int32_t& l : FLargeurs) l = std::max(MulDiv(l, m, d), FDefaultMinColWidth);
-    FDefaultColWidth = std::max(MulDiv(FDefaultColWidth, m, d), FDefaultMinColWidth);
+    for (int32_t& l : FGeometrie.Largeurs) l = std::max(MulDiv(l, m, d), FDefaultMinColWidth);
+    FGeometrie.DefaultColWidth = std::max(MulDiv(FGeometrie.DefaultColWidth, m, d), FDefaultMinColWidth);
     LargeursChangees();
   }
   FEchelleAppliquee = true;

@@ -225,7 +225,7 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
     ReinitialiserRecherche();
     return;
   }
-  if (FRowCount <= FFixedRows) return;
+  if (FGeometrie.RowCount <= FGeometrie.FixedRows) return;
   if (caractere == u'\b') {
     if (!FRechercheSaisie.isEmpty()) FRechercheSaisie.chop(1);
   } else if (caractere.unicode() == 0x1B) {
@@ -249,9 +249,9 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
     return;
   }
 
-  FPremiereLigneRecherche = FFixedRows;
-  FDerniereLigneRecherche = FRowCount - 1;
-  const bool celluleSeule = FOptions & goCellSelect;
+  FPremiereLigneRecherche = FGeometrie.FixedRows;
+  FDerniereLigneRecherche = FGeometrie.RowCount - 1;
+  const bool celluleSeule = FGeometrie.Options & goCellSelect;
   TListCoord candidat = FCurrent;
   int32_t rowDebut = -1;
   if (celluleSeule && !FCellulesSelectionnees.empty()) rowDebut = FCellulesSelectionnees.front().Y;
@@ -272,7 +272,7 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
   } else if (TAbstractInfoColonne* colonne = (!FPanneau || FPanneau->RechercheColonneAutorisee()) ? ColonneTri1() : nullptr) {
     // The search keeps to the children of a group row, or to the siblings of a row with a parent.
     Cardinal numero = 0;
-    if (rowDebut >= FFixedRows && LigneArticle(rowDebut, numero, true)) {
+    if (rowDebut >= FGeometrie.FixedRows && LigneArticle(rowDebut, numero, true)) {
       TypeInfoCumul cumul;
       Cardinal groupe = 0;
       int32_t rowGroupe = -1;
@@ -289,7 +289,7 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
         if (TIndexComparaison_* index = FInterfaceur->GetIndexTri(); index && index->PositionDe(pere) > 0)
           rowGroupe = RowDeLigne(index->PositionDe(pere));
       }
-      if (groupe != 0 && rowGroupe >= FFixedRows) {
+      if (groupe != 0 && rowGroupe >= FGeometrie.FixedRows) {
         const auto descend = [this, groupe](Cardinal n) {
           for (int32_t profondeur = 0; n != 0 && profondeur < 1000; ++profondeur) {
             n = FInterfaceur->GetNumeroPere(n);
@@ -298,7 +298,7 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
           return false;
         };
         int32_t fin = rowGroupe;
-        while (fin + 1 < FRowCount && descend(NumeroArticleDeLigne(LigneDeRow(fin + 1)))) ++fin;
+        while (fin + 1 < FGeometrie.RowCount && descend(NumeroArticleDeLigne(LigneDeRow(fin + 1)))) ++fin;
         FPremiereLigneRecherche = rowGroupe + 1;
         FDerniereLigneRecherche = fin;
       }
@@ -307,21 +307,21 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
     FColonneRecherche = col;
     if (col >= 0 && FPremiereLigneRecherche <= FDerniereLigneRecherche) {
       // Collected again when the column, the data or the row count changed.
-      if (FColonneInfosCellules != col || FRangsInfosCellules.size() != static_cast<size_t>(FRowCount))
+      if (FColonneInfosCellules != col || FRangsInfosCellules.size() != static_cast<size_t>(FGeometrie.RowCount))
         CollecterInfosColonne(col);
       const TD::TypeDrawCell dominant = FTypeDessinDominant;
       if (dominant != TD::dwDefault && dominant != TD::dwImage && dominant != TD::dwOrvaFont &&
-          dominant != TD::dwCoche && FRangsInfosCellules.size() == static_cast<size_t>(FRowCount)) {
+          dominant != TD::dwCoche && FRangsInfosCellules.size() == static_cast<size_t>(FGeometrie.RowCount)) {
         candidat.X = col;
-        FDerniereLigneRecherche = std::min(FDerniereLigneRecherche, FRowCount - 1);
+        FDerniereLigneRecherche = std::min(FDerniereLigneRecherche, FGeometrie.RowCount - 1);
         FEtatRecherche = 1;
         miroir = TriDecroissant();
-        const int32_t nombre = FRowCount - FFixedRows;
+        const int32_t nombre = FGeometrie.RowCount - FGeometrie.FixedRows;
         // Only the rows compared are read.
         TLecteurInfosCellules lecteur(*this);
-        const auto donnee = [&](int32_t k) -> TypeInfosCell& { return lecteur.Ligne(FFixedRows + k); };
+        const auto donnee = [&](int32_t k) -> TypeInfosCell& { return lecteur.Ligne(FGeometrie.FixedRows + k); };
         // Rows into the scan order (reversed for a descending sort).
-        const auto versBalayage = [&](int32_t r) { return miroir ? nombre - 1 - (r - FFixedRows) : r - FFixedRows; };
+        const auto versBalayage = [&](int32_t r) { return miroir ? nombre - 1 - (r - FGeometrie.FixedRows) : r - FGeometrie.FixedRows; };
         int32_t debut = versBalayage(FPremiereLigneRecherche);
         int32_t finBalayage = versBalayage(FDerniereLigneRecherche);
         if (debut > finBalayage) std::swap(debut, finBalayage);
@@ -334,10 +334,10 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
         }
         TypeInfosCell saisie = InfosCellRecherche(FRechercheSaisie, dominant, reference);
         const TMatchParse meilleur =
-            ChercherCandidatLu(nombre, donnee, miroir, debut, finBalayage, dominant, saisie, FRowCount);
+            ChercherCandidatLu(nombre, donnee, miroir, debut, finBalayage, dominant, saisie, FGeometrie.RowCount);
         if (meilleur.Index >= 0) {
           FMeilleurResultat = meilleur;
-          row = FFixedRows + (miroir ? nombre - 1 - meilleur.Index : meilleur.Index);
+          row = FGeometrie.FixedRows + (miroir ? nombre - 1 - meilleur.Index : meilleur.Index);
           FMeilleurResultat.Index = row;
         }
       }
@@ -345,10 +345,10 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
   }
 
   if (row >= 0) {
-    row = std::clamp(row, FFixedRows, FRowCount - 1);
+    row = std::clamp(row, FGeometrie.FixedRows, FGeometrie.RowCount - 1);
     const bool aucune = celluleSeule ? FCellulesSelectionnees.empty() : FNumerosSelectionnes.IsEmpty();
     if (row != rowDebut || aucune) {
-      const TListCoord cellule{std::clamp(candidat.X, 0, std::max(FColCount - 1, 0)), row};
+      const TListCoord cellule{std::clamp(candidat.X, 0, std::max(FGeometrie.ColCount - 1, 0)), row};
       if (celluleSeule) SelectionnerCellule(cellule);
       else SelectionnerLigneSeule(cellule);
       RendreVisible(cellule);

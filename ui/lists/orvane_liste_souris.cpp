@@ -63,7 +63,7 @@ bool TOrvaneListe::PreparerClic(const QPoint& point) {
 }
 
 bool TOrvaneListe::LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul) const {
-  if (!FInterfaceur || cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
+  if (!FInterfaceur || cellule.Y < FGeometrie.FixedRows || cellule.Y >= FGeometrie.RowCount) return false;
   const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
   return numero != 0 && FInterfaceur->GetInfosCumul(numero, cumul) && cumul.Level < cumul.LevelMax;
 }
@@ -71,7 +71,7 @@ bool TOrvaneListe::LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul)
 bool TOrvaneListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseButton bouton, bool doubleClic) const {
   TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
   if (!colonne) return doubleClic;
-  const Cardinal numero = cellule.Y >= FFixedRows ? NumeroArticleDeLigne(LigneDeRow(cellule.Y)) : 0;
+  const Cardinal numero = cellule.Y >= FGeometrie.FixedRows ? NumeroArticleDeLigne(LigneDeRow(cellule.Y)) : 0;
   switch (colonne->GetActionEdition(numero, LigneDeRow(cellule.Y))) {
     case aeDblClick:
       return doubleClic;
@@ -125,7 +125,7 @@ void TOrvaneListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
   const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
   if (cellule.X < 0 || cellule.Y < 0) return;
   // 6.3 The check column.
-  if (FAvecColonneCoche && cellule.X == 0 && cellule.Y >= FFixedRows && EditerCellule(cellule)) return;
+  if (FAvecColonneCoche && cellule.X == 0 && cellule.Y >= FGeometrie.FixedRows && EditerCellule(cellule)) return;
   // 6.4 Grouped lines.
   TypeInfoCumul cumul;
   if (LigneCumulDe(cellule, cumul)) {
@@ -145,7 +145,7 @@ void TOrvaneListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
   }
   // 6.5 Editing.
   const bool modificateurs = touches & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if ((FVelmoOptions & AvecModification) && FEditable && !modificateurs && cellule.Y >= FFixedRows &&
+  if ((FVelmoOptions & AvecModification) && FEditable && !modificateurs && cellule.Y >= FGeometrie.FixedRows &&
       ActionEditionCorrespond(cellule, Qt::LeftButton, doubleClic)) {
     SelectionnerAuClic(cellule, touches);
     EditerCellule(cellule);
@@ -153,8 +153,8 @@ void TOrvaneListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
   }
   // 6.6 Fixed cells: the creation line's entry from a column open to it, else a row or
   // column move; data cells: the selection, and the drag armed.
-  if (cellule.Y < FFixedRows || cellule.X < FFixedCols) {
-    if (cellule.Y == RowCreation() && FEditable && cellule.X >= FFixedCols) {
+  if (cellule.Y < FGeometrie.FixedRows || cellule.X < FGeometrie.FixedCols) {
+    if (cellule.Y == RowCreation() && FEditable && cellule.X >= FGeometrie.FixedCols) {
       SaisirLigneCreation(cellule.X);
       return;
     }
@@ -173,7 +173,7 @@ void TOrvaneListe::DeplacementSouris(Qt::MouseButtons boutons, Qt::KeyboardModif
     SuivreGeste(point);
   } else if ((boutons & Qt::LeftButton) && FPointEnfonce.x() >= 0 && HorsRectangleDoubleClic(point, true, true)) {
     EtendreAuGlissement(MouseCoord(point.x(), point.y()));
-    if (!(FOptions & goRangeSelect) && DebuterGlisserLignes()) return;
+    if (!(FGeometrie.Options & goRangeSelect) && DebuterGlisserLignes()) return;
   }
   const TListCoord cellule = MouseCoord(point.x(), point.y());
   TypeInfosCell infos;
@@ -242,7 +242,7 @@ bool TOrvaneListe::DetecterHtmlSousPoint(const THtmlDocument& document, const QP
 }
 
 bool TOrvaneListe::InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos) {
-  if (cellule.X < 0 || cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
+  if (cellule.X < 0 || cellule.Y < FGeometrie.FixedRows || cellule.Y >= FGeometrie.RowCount) return false;
   TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
   const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
   if (!colonne || numero == 0) return false;
@@ -375,7 +375,7 @@ bool TOrvaneListe::AfficherMenuContextuel(QPoint point, QMenu* menu) {
   const bool clavier = point == QPoint(-1, -1) || !rect().contains(local);
   if (clavier) {
     TListCoord ancre{-1, -1};
-    if (FOptions & goCellSelect) {
+    if (FGeometrie.Options & goCellSelect) {
       if (!FCellulesSelectionnees.empty()) ancre = FCellulesSelectionnees.front();
     } else if (!FNumerosSelectionnes.IsEmpty()) {
       ancre = {0, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))};
@@ -385,10 +385,10 @@ bool TOrvaneListe::AfficherMenuContextuel(QPoint point, QMenu* menu) {
   } else {
     const TListCoord cellule = MouseCoord(local.x(), local.y());
     const bool selectionnee =
-        (FOptions & goCellSelect)
+        (FGeometrie.Options & goCellSelect)
             ? std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule) !=
                   FCellulesSelectionnees.end()
-            : cellule.Y >= FFixedRows && EstLigneSelectionnee(LigneDeRow(cellule.Y));
+            : cellule.Y >= FGeometrie.FixedRows && EstLigneSelectionnee(LigneDeRow(cellule.Y));
     if (!selectionnee) return false;
   }
   bool traite = false;

@@ -122,8 +122,8 @@ void TOrvaneListe::SelectCustomRect(const TListCoord& cellule, QRect& rectangle)
 
 QRect TOrvaneListe::RectColonnesFixes(const QRect& rectangle, const TypeInfosDessinGrille& infos) const {
   int32_t droite = infos.LimiteFixeH;
-  if (FFixedCols == 0) {
-    const QRect premiere = CellRect(FTopLeft.X, FTopLeft.Y, true);
+  if (FGeometrie.FixedCols == 0) {
+    const QRect premiere = CellRect(FGeometrie.TopLeft.X, FGeometrie.TopLeft.Y, true);
     droite = premiere.isNull() ? 0 : premiere.right() + 1;
   }
   return {0, rectangle.top(), droite, rectangle.height()};
@@ -260,7 +260,7 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
   }
   uint8_t drapeaux = 0;
   TypeCellSelectKind genre = ctkNoSelection;
-  if (!(FVelmoOptions & SansSelection)) genre = (FOptions & goCellSelect) ? ctkCell : ctkRow;
+  if (!(FVelmoOptions & SansSelection)) genre = (FGeometrie.Options & goCellSelect) ? ctkCell : ctkRow;
   if (FPanneau) FPanneau->SelectKind(genre);
   if (cellule.X >= 0 && cellule.Y >= 0 && (genre != ctkNoSelection || (donnees && RequeteSelection(cellule, true))))
     drapeaux |= kSurvolTeinte;
@@ -329,7 +329,7 @@ void TOrvaneListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, 
   TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
   const bool colonneCoche = FAvecColonneCoche && cellule.X == 0;
   const bool triable = colonne && FPanneau && FPanneau->NombreTris() > 0 && !colonneCoche;
-  const bool deplacable = colonne && (FOptions & goColMoving) && !colonneCoche && cellule.X >= FFixedCols &&
+  const bool deplacable = colonne && (FGeometrie.Options & goColMoving) && !colonneCoche && cellule.X >= FGeometrie.FixedCols &&
                           AutoriserDeplacementColonne(cellule.X, cellule.X);
   if (!triable && !deplacable) {
     EffacerSurvol();
@@ -400,7 +400,7 @@ void TOrvaneListe::DessinerMarquesSelectionCellules() {
   RemplirInfosDessin(infos, width(), height(), false);
   const TColor couleur = FCouleurSelection;
   for (const int32_t row : rows) {
-    const QRect ligne = CellRect(FFixedCols > 0 ? 0 : FTopLeft.X, row, true);
+    const QRect ligne = CellRect(FGeometrie.FixedCols > 0 ? 0 : FGeometrie.TopLeft.X, row, true);
     if (ligne.isNull()) continue;
     QRect marque = RectColonnesFixes(ligne, infos);
     SelectCustomRect({0, row}, marque);
@@ -419,7 +419,7 @@ void TOrvaneListe::DessinerCadreEdition() {
   if (cellule.isNull()) return;
   const int32_t n = MettreAEchelleListe(2);
   QRect cadre = cellule.adjusted(-n, -n, n, n);
-  if (FSaisieCreationEnCours || FCelluleEdition.Y <= FFixedRows) cadre.setTop(cellule.top());
+  if (FSaisieCreationEnCours || FCelluleEdition.Y <= FGeometrie.FixedRows) cadre.setTop(cellule.top());
   cadre.setLeft(std::max(cadre.left(), 0));
   cadre.setRight(std::min(cadre.right(), width() - 1));
   QPainter& p = canvas.Peintre();
@@ -440,10 +440,10 @@ void TOrvaneListe::ReinitialiserRecherche() {
 }
 
 void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
-  if (FRechercheSaisie.isEmpty() || FColonneRecherche < 0 || FColonneRecherche >= FColCount) return;
+  if (FRechercheSaisie.isEmpty() || FColonneRecherche < 0 || FColonneRecherche >= FGeometrie.ColCount) return;
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
-  const QRect colonne = CellRect(FColonneRecherche, FTopLeft.Y, true);
+  const QRect colonne = CellRect(FColonneRecherche, FGeometrie.TopLeft.Y, true);
   if (colonne.isNull()) return;
   QFont police = PoliceCanvas();
   if (police.pointSizeF() > 0)
@@ -454,11 +454,11 @@ void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
   canvas.SetFont(police);
   const TColor selection = CouleurSelectionListe();
   const TColor contraste = CouleurTexteContrastee(selection);
-  const int32_t premiere = std::max(FPremiereLigneRecherche, FFixedRows);
-  const int32_t derniere = std::min(FDerniereLigneRecherche, FRowCount - 1);
-  const bool toutLaListe = premiere <= FFixedRows && derniere >= FRowCount - 1;
+  const int32_t premiere = std::max(FPremiereLigneRecherche, FGeometrie.FixedRows);
+  const int32_t derniere = std::min(FDerniereLigneRecherche, FGeometrie.RowCount - 1);
+  const bool toutLaListe = premiere <= FGeometrie.FixedRows && derniere >= FGeometrie.RowCount - 1;
   int32_t haut = 0;
-  if (!(toutLaListe || premiere <= FFixedRows)) {
+  if (!(toutLaListe || premiere <= FGeometrie.FixedRows)) {
     const QRect r = CellRect(FColonneRecherche, premiere, true);
     haut = r.isNull() ? infos.LimiteFixeV : r.top();
   }
@@ -474,20 +474,20 @@ void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
   p.drawRect(cadre.adjusted(-2, -2, 0, 0));
   const int32_t h = QFontMetrics(police).height();
   const int32_t milieu = cadre.left() + (cadre.width() - h) / 2;
-  if (premiere < FTopLeft.Y || premiere <= FFixedRows)
+  if (premiere < FGeometrie.TopLeft.Y || premiere <= FGeometrie.FixedRows)
     DrawArrow(canvas, milieu, std::max(0, cadre.top() - h / 2), h, kFlecheHaut, selection, selection);
   if (derniere >= infos.DerniereLigneEntiere && !toutLaListe)
     DrawArrow(canvas, milieu, cadre.bottom() - h / 2, h, kFlecheBas, selection, selection);
   // The current row: the first selected one, else the middle of the page.
   int32_t row = -1;
-  if (FOptions & goCellSelect) {
+  if (FGeometrie.Options & goCellSelect) {
     if (!FCellulesSelectionnees.empty()) row = FCellulesSelectionnees.front().Y;
   } else if (NombreLignesSelectionnees() > 0) {
     row = RowDeLigne(GetLigneSelectionnee(1));
   }
   QRect rangee = row >= 0 ? CellRect(FColonneRecherche, row, true) : QRect();
   if (rangee.isNull()) {
-    const int32_t milieuPage = FTopLeft.Y + std::max(infos.DerniereLigneEntiere - FTopLeft.Y, 0) / 2;
+    const int32_t milieuPage = FGeometrie.TopLeft.Y + std::max(infos.DerniereLigneEntiere - FGeometrie.TopLeft.Y, 0) / 2;
     rangee = CellRect(FColonneRecherche, milieuPage, true);
   }
   if (rangee.isNull()) return;

@@ -33,16 +33,8 @@ void TOrvaneListe::TrierSurClicTitre(const QString& nomColonne, int32_t x, int32
 }
 
 void TOrvaneListe::AjusterTopLeft() {
-  if (FColCount <= 0 || FRowCount <= 0) return;
-  TypeInfosDessinGrille infos;
-  RemplirInfosDessin(infos, width() + FListLineWidth + 1, height(), false);
-  const TListCoord maximum = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
-  int32_t gauche = FTopLeft.X;
-  int32_t haut = FTopLeft.Y;
-  // A maximum inside the fixed part: everything fits, back to the first scrolling cell.
-  if (maximum.X < gauche) gauche = std::max(maximum.X, FFixedCols);
-  if (maximum.Y < haut) haut = std::max(maximum.Y, FFixedRows);
-  MoveTopLeft(gauche, haut);
+  const TListCoord coin = FGeometrie.TopLeftAjuste(width() + FGeometrie.ListLineWidth + 1, height());
+  MoveTopLeft(coin.X, coin.Y);
 }
 
 void TOrvaneListe::AjusterCellulesFixes() {
@@ -60,16 +52,15 @@ bool TOrvaneListe::EstCelluleEditeeAjustee(int32_t col, int32_t row) const {
 }
 
 bool TOrvaneListe::EstColonneVisible(const TypeInfosDessinGrille& infos, int32_t col) const {
-  if (col >= FFixedCols && col < FTopLeft.X) return false;
-  return col <= infos.DerniereColonneVisible;
+  return FGeometrie.EstColonneVisible(infos, col);
 }
 
 void TOrvaneListe::ViderInfosCellules() { InvaliderInfosCellules(); }
 
 void TOrvaneListe::SetHauteursLignes(std::vector<int32_t> hauteurs) {
-  if (static_cast<int64_t>(hauteurs.size()) != FRowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
+  if (static_cast<int64_t>(hauteurs.size()) != FGeometrie.RowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
   for (int32_t& h : hauteurs) h = std::max(h, 0);
-  FHauteurs.Assigner(std::move(hauteurs), FDefaultRowHeight);
+  FGeometrie.Hauteurs.Assigner(std::move(hauteurs), FGeometrie.DefaultRowHeight);
   HauteursChangees();
 }
 
