@@ -119,20 +119,6 @@ QString HintNiveau(int32_t niveau) {
   return niveau >= 1 && niveau <= 10 ? hints[niveau - 1]->Charger() : QString();
 }
 
-// --- Grid rows
-
-int32_t TOrvaneListe::NombreLignesAffichees(int32_t row) const { return FHauteurs.NombreVisibles(row, FDefaultRowHeight); }
-
-int32_t TOrvaneListe::LigneAfficheeAvant(int32_t row) const { return FHauteurs.VisibleAvant(row, FDefaultRowHeight); }
-
-int32_t TOrvaneListe::LigneAfficheeDepuis(int32_t row) const {
-  return FHauteurs.VisibleDepuis(row, FDefaultRowHeight);
-}
-
-int32_t TOrvaneListe::LigneAPositionTraits(int64_t pixel, int32_t trait) const {
-  return FHauteurs.LigneA(pixel, FDefaultRowHeight, trait);
-}
-
 // --- Base
 
 TOvAscenseurListe::TOvAscenseurListe(IPanneauAscenseurs* skinListe, Qt::Orientation orientation)

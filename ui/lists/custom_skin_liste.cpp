@@ -793,94 +793,13 @@ int32_t TOvCustomSkinListe::LargeurPourRemplir(const QString& nom) const {
   return numero > 0 ? LargeurPourRemplir(numero) : 0;
 }
 
-// --- IDrawControlManager
+// --- Drawn controls
 
-TCellButton* TOvCustomSkinListe::CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
-                                             TSurClicControleDessine surClic, int32_t zone) {
-  return FListe->CreerBouton(nom, nomImage, hint, std::move(surClic), zone);
-}
-
-TCellGroupedButton* TOvCustomSkinListe::CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic,
-                                                           int32_t zone) {
-  return FListe->CreerGroupeBoutons(nom, std::move(surClic), zone);
-}
-
-TCellComboBox* TOvCustomSkinListe::CreerComboBox(const QString& nom, const QString& hint,
-                                                 TSurClicControleDessine surChangement, int32_t zone) {
-  return FListe->CreerComboBox(nom, hint, std::move(surChangement), zone);
-}
-
-TCellButton* TOvCustomSkinListe::CreerBoutonTroisPoints(const QString& nom, const QString& hint,
-                                                        TSurClicControleDessine surClic, int32_t zone) {
-  return FListe->CreerBoutonTroisPoints(nom, hint, std::move(surClic), zone);
-}
-
-TCellButton* TOvCustomSkinListe::CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint,
-                                                   TSurClicControleDessine surClic, int32_t hauteur,
-                                                   int32_t largeur, int32_t zone) {
-  return FListe->CreerBoutonGlyphe(nom, code, hint, std::move(surClic), hauteur, largeur, zone);
-}
-
-TCellButton* TOvCustomSkinListe::CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce,
-                                                        const QString& hint, TSurClicControleDessine surClic,
-                                                        int32_t hauteur, int32_t largeur, int32_t zone) {
-  return FListe->CreerBoutonDeuxGlyphes(nom, code, codeEnfonce, hint, std::move(surClic), hauteur, largeur, zone);
-}
-
-TCellButton* TOvCustomSkinListe::CreerBoutonInfoChar(const QString& nom, const TypeInfoChar& infoChar,
-                                                     const TypeInfoChar& infoCharEnfonce, const QString& hint,
-                                                     TSurClicControleDessine surClic, int32_t hauteur,
-                                                     int32_t largeur, int32_t zone) {
-  return FListe->CreerBoutonInfoChar(nom, infoChar, infoCharEnfonce, hint, std::move(surClic), hauteur, largeur, zone);
-}
-
-TCellButton* TOvCustomSkinListe::CreerBoutonInfoCharSimple(const QString& nom, const TypeInfoChar& infoChar,
-                                                           const QString& hint, TSurClicControleDessine surClic,
-                                                           int32_t hauteur, int32_t largeur, int32_t zone) {
-  return FListe->CreerBoutonInfoCharSimple(nom, infoChar, hint, std::move(surClic), hauteur, largeur, zone);
-}
-
-TDrawCheckbox* TOvCustomSkinListe::CreerCaseACocher(const QString& nom, const QString& libelle, const QString& hint,
-                                                    TSurClicControleDessine surClic, int32_t zone) {
-  return FListe->CreerCaseACocher(nom, libelle, hint, std::move(surClic), zone);
-}
-
-TDrawRadioButton* TOvCustomSkinListe::CreerBoutonRadio(const QString& nom, const QString& libelle,
-                                                       const QString& hint, int32_t groupe,
-                                                       TSurClicControleDessine surClic, int32_t zone) {
-  return FListe->CreerBoutonRadio(nom, libelle, hint, groupe, std::move(surClic), zone);
-}
-
-TDrawToggleSwitch* TOvCustomSkinListe::CreerInterrupteur(const QString& nom, const QString& libelleActif,
-                                                         const QString& libelleInactif, const QString& hint,
-                                                         TSurClicControleDessine surClic, int32_t zone) {
-  return FListe->CreerInterrupteur(nom, libelleActif, libelleInactif, hint, std::move(surClic), zone);
-}
-
-TDrawImage* TOvCustomSkinListe::CreerImage(const QString& nom, const QString& nomImage, const QString& hint,
-                                           int32_t zone) {
-  return FListe->CreerImage(nom, nomImage, hint, zone);
-}
-
-TDrawImage* TOvCustomSkinListe::CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar,
-                                                    const QString& hint, int32_t taille, int32_t zone) {
-  return FListe->CreerImageGraphique(nom, infoChar, hint, taille, zone);
-}
-
-TCellZoneClick* TOvCustomSkinListe::CreerZoneClic(const QString& nom, const QString& hint,
-                                                  TSurClicControleDessine surClic, int32_t zone) {
-  return FListe->CreerZoneClic(nom, hint, std::move(surClic), zone);
-}
-
-void TOvCustomSkinListe::ViderDrawControls() { FListe->ViderDrawControls(); }
-void TOvCustomSkinListe::SupprimerDrawControl(TDrawControl* controle) { FListe->SupprimerDrawControl(controle); }
-void TOvCustomSkinListe::SupprimerDrawControlsDeClasse(const std::type_info& classe) {
-  FListe->SupprimerDrawControlsDeClasse(classe);
-}
+IDrawControlManager& TOvCustomSkinListe::GestionControlesDessines() const { return FListe->GestionControlesDessines(); }
 
 int32_t TOvCustomSkinListe::QueryInterface(const TGUID& iid, void** objet) {
   if (iid == IDrawControlManager::IID) {
-    *objet = static_cast<IDrawControlManager*>(this);
+    *objet = &GestionControlesDessines();
     return S_OK;
   }
   return TOvCustomSkinPanel::QueryInterface(iid, objet);

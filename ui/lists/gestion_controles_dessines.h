@@ -2,8 +2,8 @@
 // in its panel's fixed zones. The grid implements it and hands it to its
 // display table (IInterfaceurListe::SetDrawControlManager), whose cell
 // painters create their controls once and place them at each paint; the
-// panel implements it by relaying every method to its grid, so that a
-// painter may hold either.
+// panel hands out its grid's (GestionControlesDessines), so that a painter
+// holds the one factory whichever it was given.
 //
 // Every creating method takes the zone last: 0 or 1 a control painted in
 // the grid's cells (1: in a fixed cell), 2 the panel's fixed bottom row, 3

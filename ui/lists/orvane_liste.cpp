@@ -1,4 +1,4 @@
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "application/skin/gestion_cache_images.h"
 #include "application/parametres/options_orvane.h"
@@ -68,56 +68,30 @@ int32_t HauteurZero(const QFont& police, int32_t dpi) { return TailleTexte(polic
 
 }  // namespace
 
-void ModifierDimensions(std::vector<int32_t>& table, int32_t position, int32_t nombre, int32_t valeur) {
-  if (nombre == 0) return;
-  const auto ancien = static_cast<int64_t>(table.size());
-  if (position < 0 || position > ancien) throw EInvalidListOperation(SIndexGrilleHorsLimites);
-  const int64_t nouveau = ancien + nombre;
-  if (nouveau < 0) throw EInvalidListOperation(STropDeLignesSupprimees);
-  if (nouveau > kNombreMaxDimensions) throw EInvalidListOperation(SGrilleTropGrande);
-  if (nombre > 0) {
-    table.insert(table.begin() + position, static_cast<size_t>(nombre), valeur);
-  } else {
-    // Entries from position on, those before it once the end is reached.
-    const int64_t debut = std::min<int64_t>(position, nouveau);
-    table.erase(table.begin() + debut, table.begin() + debut - nombre);
-  }
-}
+TOrvaneListe::Prive::Prive(IRelaisPanneauListe* panneau) : FPanneau(panneau) {}
 
-void AjusterDimensions(std::vector<int32_t>& table, int32_t nouveauNombre, int32_t valeur) {
-  const auto ancien = static_cast<int32_t>(table.size());
-  ModifierDimensions(table, ancien, nouveauNombre - ancien, valeur);
-}
+TOrvaneListe::Prive::~Prive() = default;
 
-void DeplacerDimension(std::vector<int32_t>& table, int32_t depuis, int32_t vers) {
-  const auto n = static_cast<int32_t>(table.size());
-  if (depuis == vers || depuis < 0 || vers < 0 || depuis >= n || vers >= n) return;
-  const auto debut = table.begin();
-  if (depuis < vers)
-    std::rotate(debut + depuis, debut + depuis + 1, debut + vers + 1);
-  else
-    std::rotate(debut + vers, debut + depuis, debut + depuis + 1);
-}
-
-TOrvaneListe::TOrvaneListe(QWidget* parent, IRelaisPanneauListe* panneau) : QWidget(parent), FPanneau(panneau) {
+TOrvaneListe::TOrvaneListe(QWidget* parent, IRelaisPanneauListe* panneau)
+    : QWidget(parent), d(std::make_unique<Prive>(panneau)) {
   // Every member frees itself: a step that raises leaves nothing behind.
   Construire();
 }
 
 void TOrvaneListe::Construire() {
-  FHintCursor = 2;
-  FNormalCursor = 0;
+  d->FHintCursor = 2;
+  d->FNormalCursor = 0;
   // The tab stop and the double click of a custom control.
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The split cursors follow the pointer over the borders.
   setMouseTracking(true);
 
-  FCouleurFond = CouleurFondPanneau();
-  FFixedColor = CouleurFondPanneau();
-  FCouleurFondNonEditable = FCouleurFond;
-  FCouleurLignes = CouleurTrait();
-  FCouleurLignesFixes = CouleurTrait();
+  d->FCouleurFond = CouleurFondPanneau();
+  d->FFixedColor = CouleurFondPanneau();
+  d->FCouleurFondNonEditable = d->FCouleurFond;
+  d->FCouleurLignes = CouleurTrait();
+  d->FCouleurLignesFixes = CouleurTrait();
   {
     IPtr<IGestionSkin> skin;
     AppliquerJeuxCouleurs(TSingletonDictionnaireExtensions::TryGetExtension(skin) && skin
@@ -130,53 +104,53 @@ void TOrvaneListe::Construire() {
   AppliquerPoliceParDefaut(&parDefaut);
   const int32_t dpi = Resolution();
   const int32_t h0 = HauteurZero(parDefaut.Police, dpi);
-  FDPIEchelle = dpi;
-  FDefaultRowHeight = 18;
+  d->FDPIEchelle = dpi;
+  d->FGeometrie.DefaultRowHeight = 18;
   TPolice liste;
   AppliquerPoliceListe(&liste);
   setFont(liste.Police);
-  FRatioPolice = 1.0;
-  if (IndiceTaillePoliceListe() != 0 && h0 > 0) FRatioPolice = double(HauteurZero(liste.Police, dpi)) / h0;
-  if (FRatioPolice != 1.0) FDefaultRowHeight = static_cast<int32_t>(std::lround(18 * FRatioPolice));
+  d->FRatioPolice = 1.0;
+  if (IndiceTaillePoliceListe() != 0 && h0 > 0) d->FRatioPolice = double(HauteurZero(liste.Police, dpi)) / h0;
+  if (d->FRatioPolice != 1.0) d->FGeometrie.DefaultRowHeight = static_cast<int32_t>(std::lround(18 * d->FRatioPolice));
 
-  FColCount = 5;
-  FRowCount = 5;
-  FFixedCols = 1;
-  FFixedRows = 1;
-  FListLineWidth = 1;
-  FVelmoOptions = AvecMultiSelec;
-  FCelluleDrag = {-1, -1};
-  FDragDestination = {-1, -1};
-  FOptions = kOptionsListeParDefaut;
-  FDefaultMinColWidth = 5;
-  FDefaultColWidth = 64;
-  FEditable = true;
-  FHauteurs.Redimensionner(FRowCount, FDefaultRowHeight);
+  d->FGeometrie.ColCount = 5;
+  d->FGeometrie.RowCount = 5;
+  d->FGeometrie.FixedCols = 1;
+  d->FGeometrie.FixedRows = 1;
+  d->FGeometrie.ListLineWidth = 1;
+  d->FVelmoOptions = AvecMultiSelec;
+  d->FCelluleDrag = {-1, -1};
+  d->FDragDestination = {-1, -1};
+  d->FGeometrie.Options = kOptionsListeParDefaut;
+  d->FDefaultMinColWidth = 5;
+  d->FGeometrie.DefaultColWidth = 64;
+  d->FEditable = true;
+  d->FGeometrie.Hauteurs.Redimensionner(d->FGeometrie.RowCount, d->FGeometrie.DefaultRowHeight);
 
-  resize(FColCount * FDefaultColWidth, FRowCount * FDefaultRowHeight);
-  FNumerosSelectionnes.Clear();
-  FTopLeft = {FFixedCols, FFixedRows};
+  resize(d->FGeometrie.ColCount * d->FGeometrie.DefaultColWidth, d->FGeometrie.RowCount * d->FGeometrie.DefaultRowHeight);
+  d->FNumerosSelectionnes.Clear();
+  d->FGeometrie.TopLeft = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
   AjusterBitmap();
 }
 
 TOrvaneListe::~TOrvaneListe() { Detruire(); }
 
 void TOrvaneListe::Detruire() {
-  FDestruction = true;
-  if (FUtilitaireAffichageColonne) {
+  d->FDestruction = true;
+  if (d->FUtilitaireAffichageColonne) {
     SauverDansUtilitaire();
-    FUtilitaireAffichageColonne->Liberer();
-    FUtilitaireAffichageColonne = nullptr;
+    d->FUtilitaireAffichageColonne->Liberer();
+    d->FUtilitaireAffichageColonne = nullptr;
   }
   LibererInterfaceur();
   OublierDocumentsHtml();
   ViderDrawControls();
-  FLinkerListBox.reset();
+  d->FLinkerListBox.reset();
   SupprimerColonnes();
-  FInstanciateurInfoColonne = nullptr;
-  FCanvasCapture.reset();
-  FCanvasSubstitut.reset();
-  FCanvasBitmap.reset();
+  d->FInstanciateurInfoColonne = nullptr;
+  d->FCanvasCapture.reset();
+  d->FCanvasSubstitut.reset();
+  d->FCanvasBitmap.reset();
 }
 
 // --- Grid model
@@ -187,26 +161,26 @@ enum TypeChangementDiffere : uint8_t { cdLargeurs = 1, cdHauteurs = 2, cdColonne
 }  // namespace
 
 void TOrvaneListe::SetColCount(int32_t nombre) {
-  if (nombre == FColCount) return;
+  if (nombre == d->FGeometrie.ColCount) return;
   if (nombre == 0)
-    FFixedCols = 0;
+    d->FGeometrie.FixedCols = 0;
   else if (nombre < 0)
     nombre = 1;
-  if (FFixedCols >= nombre) FFixedCols = std::max(nombre - 1, 0);
-  FColCount = nombre;
-  if (!FLargeurs.empty()) AjusterDimensions(FLargeurs, nombre, FDefaultColWidth);
-  FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, std::max(FColCount - 1, FFixedCols));
+  if (d->FGeometrie.FixedCols >= nombre) d->FGeometrie.FixedCols = std::max(nombre - 1, 0);
+  d->FGeometrie.ColCount = nombre;
+  if (!d->FGeometrie.Largeurs.empty()) AjusterDimensions(d->FGeometrie.Largeurs, nombre, d->FGeometrie.DefaultColWidth);
+  d->FGeometrie.TopLeft.X = std::clamp(d->FGeometrie.TopLeft.X, d->FGeometrie.FixedCols, std::max(d->FGeometrie.ColCount - 1, d->FGeometrie.FixedCols));
   update();
 }
 
 void TOrvaneListe::SetRowCount(int32_t nombre) {
   nombre = std::max(nombre, 1);
-  if (nombre == FRowCount) return;
+  if (nombre == d->FGeometrie.RowCount) return;
   RowCountChanging();
-  FRowCount = nombre;
-  FFixedRows = std::min(FFixedRows, nombre);
-  FHauteurs.Redimensionner(nombre, FDefaultRowHeight);
-  FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, std::max(FRowCount - 1, FFixedRows));
+  d->FGeometrie.RowCount = nombre;
+  d->FGeometrie.FixedRows = std::min(d->FGeometrie.FixedRows, nombre);
+  d->FGeometrie.Hauteurs.Redimensionner(nombre, d->FGeometrie.DefaultRowHeight);
+  d->FGeometrie.TopLeft.Y = std::clamp(d->FGeometrie.TopLeft.Y, d->FGeometrie.FixedRows, std::max(d->FGeometrie.RowCount - 1, d->FGeometrie.FixedRows));
   RowCountChanged();
   update();
 }
@@ -214,86 +188,86 @@ void TOrvaneListe::SetRowCount(int32_t nombre) {
 void TOrvaneListe::SetFixedCols(int32_t nombre) {
   // Kept below the count as SetColCount keeps it: every walk over the fixed
   // columns then stays inside the width table.
-  nombre = std::clamp(nombre, 0, std::max(FColCount - 1, 0));
-  if (nombre == FFixedCols) return;
-  FFixedCols = nombre;
+  nombre = std::clamp(nombre, 0, std::max(d->FGeometrie.ColCount - 1, 0));
+  if (nombre == d->FGeometrie.FixedCols) return;
+  d->FGeometrie.FixedCols = nombre;
   InitialiserTopLeft();
   update();
 }
 
 void TOrvaneListe::SetFixedRows(int32_t nombre) {
-  nombre = std::clamp(nombre, 0, FRowCount);
-  if (nombre == FFixedRows) return;
-  FFixedRows = nombre;
+  nombre = std::clamp(nombre, 0, d->FGeometrie.RowCount);
+  if (nombre == d->FGeometrie.FixedRows) return;
+  d->FGeometrie.FixedRows = nombre;
   InitialiserTopLeft();
   update();
 }
 
 void TOrvaneListe::InitialiserTopLeft() {
-  const TListCoord coin{FFixedCols, FFixedRows};
-  if (FDestruction || FTopLeft == coin) return;
-  FTopLeft = coin;
+  const TListCoord coin{d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
+  if (d->FDestruction || d->FGeometrie.TopLeft == coin) return;
+  d->FGeometrie.TopLeft = coin;
   MoveCurrent(coin.X, coin.Y, true);
   TopLeftChanged();
   update();
 }
 
 void TOrvaneListe::SetDefaultColWidth(int32_t largeur) {
-  FLargeurs.clear();
-  FDefaultColWidth = std::max(largeur, FDefaultMinColWidth);
+  d->FGeometrie.Largeurs.clear();
+  d->FGeometrie.DefaultColWidth = std::max(largeur, d->FDefaultMinColWidth);
   LargeursChangees();
 }
 
 void TOrvaneListe::SetDefaultRowHeight(int32_t hauteur) {
-  FHauteurs.Vider();
-  FDefaultRowHeight = hauteur;
+  d->FGeometrie.Hauteurs.Vider();
+  d->FGeometrie.DefaultRowHeight = hauteur;
   HauteursChangees();
 }
 
 void TOrvaneListe::SetDefaultMinColWidth(int32_t largeur) {
-  if (largeur == FDefaultMinColWidth) return;
-  FDefaultColWidth = std::max(FDefaultColWidth, FDefaultMinColWidth);
+  if (largeur == d->FDefaultMinColWidth) return;
+  d->FGeometrie.DefaultColWidth = std::max(d->FGeometrie.DefaultColWidth, d->FDefaultMinColWidth);
   // Without a table every column has the default width: one is needed only below the minimum.
-  if (FLargeurs.empty() && FDefaultColWidth < largeur) FLargeurs.assign(static_cast<size_t>(FColCount), FDefaultColWidth);
-  FDefaultMinColWidth = largeur;
-  for (int32_t& l : FLargeurs) l = std::max(l, largeur);
+  if (d->FGeometrie.Largeurs.empty() && d->FGeometrie.DefaultColWidth < largeur) d->FGeometrie.Largeurs.assign(static_cast<size_t>(d->FGeometrie.ColCount), d->FGeometrie.DefaultColWidth);
+  d->FDefaultMinColWidth = largeur;
+  for (int32_t& l : d->FGeometrie.Largeurs) l = std::max(l, largeur);
   SynchroniserLargeursColonnes();
   update();
 }
 
 void TOrvaneListe::SetListLineWidth(int32_t largeur) {
-  if (largeur == FListLineWidth) return;
-  FListLineWidth = largeur;
+  if (largeur == d->FGeometrie.ListLineWidth) return;
+  d->FGeometrie.ListLineWidth = largeur;
   update();
 }
 
 void TOrvaneListe::SetOptions(TListOptions options) {
-  if (options == FOptions) return;
+  if (options == d->FGeometrie.Options) return;
   // The selected cells come with the cell selection.
-  if ((options & goCellSelect) && !(FOptions & goCellSelect)) FNumerosSelectionnes.Clear();
-  if (!(options & goCellSelect) && (FOptions & goCellSelect)) FCellulesSelectionnees.clear();
-  FOptions = options;
+  if ((options & goCellSelect) && !(d->FGeometrie.Options & goCellSelect)) d->FNumerosSelectionnes.Clear();
+  if (!(options & goCellSelect) && (d->FGeometrie.Options & goCellSelect)) d->FCellulesSelectionnees.clear();
+  d->FGeometrie.Options = options;
   update();
 }
 
 void TOrvaneListe::SetVelmoOptions(TVelmoOptions options) {
-  if (options == FVelmoOptions) return;
+  if (options == d->FVelmoOptions) return;
   if (options & SansSelection) options &= ~TVelmoOptions(AvecMultiSelec);
-  if ((options & AvecCreation) && !(FVelmoOptions & AvecCreation) && FFixedRows == 0) SetFixedRows(1);
-  FVelmoOptions = options;
+  if ((options & AvecCreation) && !(d->FVelmoOptions & AvecCreation) && d->FGeometrie.FixedRows == 0) SetFixedRows(1);
+  d->FVelmoOptions = options;
 }
 
 void TOrvaneListe::DebuterChangementsDifferes() {
-  if (FVerrouMiseAJour) return;
-  FVerrouMiseAJour = true;
-  FChangementsDifferes = 0;
+  if (d->FVerrouMiseAJour) return;
+  d->FVerrouMiseAJour = true;
+  d->FChangementsDifferes = 0;
 }
 
 void TOrvaneListe::TerminerChangementsDifferes() {
-  const uint8_t changements = FVerrouMiseAJour ? FChangementsDifferes : 0;
-  FChangementsDifferes = 0;
-  if (!FVerrouMiseAJour) return;
-  FVerrouMiseAJour = false;
+  const uint8_t changements = d->FVerrouMiseAJour ? d->FChangementsDifferes : 0;
+  d->FChangementsDifferes = 0;
+  if (!d->FVerrouMiseAJour) return;
+  d->FVerrouMiseAJour = false;
   AppliquerOuDifferer(changements & (cdLargeurs | cdHauteurs));
   if (changements & cdColonnes) {
     ActualiserColonnes();
@@ -306,8 +280,8 @@ void TOrvaneListe::LargeursChangees() { AppliquerOuDifferer(cdLargeurs); }
 void TOrvaneListe::HauteursChangees() { AppliquerOuDifferer(cdHauteurs); }
 
 void TOrvaneListe::AppliquerOuDifferer(uint8_t changements) {
-  if (FVerrouMiseAJour) {
-    FChangementsDifferes |= changements;
+  if (d->FVerrouMiseAJour) {
+    d->FChangementsDifferes |= changements;
     return;
   }
   if (changements & cdLargeurs) SynchroniserLargeursColonnes();
@@ -316,92 +290,89 @@ void TOrvaneListe::AppliquerOuDifferer(uint8_t changements) {
 }
 
 void TOrvaneListe::SynchroniserLargeursColonnes() {
-  if (FVerrouMiseAJour) return;
-  const int32_t n = std::min(FColCount, FColonnesVisibles.Count());
+  if (d->FVerrouMiseAJour) return;
+  const int32_t n = std::min(d->FGeometrie.ColCount, d->FColonnesVisibles.Count());
   for (int32_t i = 0; i < n; ++i) {
-    TAbstractInfoColonne* c = FColonnesVisibles[i];
+    TAbstractInfoColonne* c = d->FColonnesVisibles[i];
     const int32_t largeur = GetColWidths(i);
     if (c->Largeur == largeur) continue;
     c->Largeur = largeur;
-    if (FPanneau) FPanneau->TailleColonneChangee(c->Numero);
+    if (d->FPanneau) d->FPanneau->TailleColonneChangee(c->Numero);
   }
-  if (FPanneau) FPanneau->ColWidthsChanged();
+  if (d->FPanneau) d->FPanneau->ColWidthsChanged();
 }
 
 void TOrvaneListe::SetTopLeft(const TListCoord& cellule) {
-  if (cellule == FTopLeft) return;
-  const TListCoord ancien = FTopLeft;
+  if (cellule == d->FGeometrie.TopLeft) return;
+  const TListCoord ancien = d->FGeometrie.TopLeft;
   PreTopLeftChanged(ancien, cellule);
-  FTopLeft = cellule;
+  d->FGeometrie.TopLeft = cellule;
   TopLeftChanged();
   update();
 }
 
-int32_t TOrvaneListe::GetColWidths(int32_t col) const {
-  if (FLargeurs.empty() || col < 0 || col >= static_cast<int32_t>(FLargeurs.size())) return FDefaultColWidth;
-  return FLargeurs[static_cast<size_t>(col)];
-}
+int32_t TOrvaneListe::GetColWidths(int32_t col) const { return d->FGeometrie.LargeurColonne(col); }
 
 void TOrvaneListe::SetColWidths(int32_t col, int32_t largeur) {
-  if (col < 0 || col >= FColCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
-  if (FLargeurs.empty()) FLargeurs.assign(static_cast<size_t>(FColCount), FDefaultColWidth);
-  FLargeurs[static_cast<size_t>(col)] = std::max(largeur, FDefaultMinColWidth);
+  if (col < 0 || col >= d->FGeometrie.ColCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
+  if (d->FGeometrie.Largeurs.empty()) d->FGeometrie.Largeurs.assign(static_cast<size_t>(d->FGeometrie.ColCount), d->FGeometrie.DefaultColWidth);
+  d->FGeometrie.Largeurs[static_cast<size_t>(col)] = std::max(largeur, d->FDefaultMinColWidth);
   LargeursChangees();
 }
 
 void TOrvaneListe::SetRowHeights(int32_t row, int32_t hauteur) {
-  if (row < 0 || row >= FRowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
-  FHauteurs.SetHauteur(row, std::max(hauteur, 0), FDefaultRowHeight);
+  if (row < 0 || row >= d->FGeometrie.RowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
+  d->FGeometrie.Hauteurs.SetHauteur(row, std::max(hauteur, 0), d->FGeometrie.DefaultRowHeight);
   HauteursChangees();
 }
 
 Cardinal TOrvaneListe::NumeroArticleDeLigne(int32_t ligne) const {
-  if (!FInterfaceur || ligne < 1) return 0;
-  TIndexComparaison_* index = FInterfaceur->GetIndexTri();
-  if (ligne == FLigneArticleExport && index == FIndexArticleExport) return FNumeroArticleExport;
+  if (!d->FInterfaceur || ligne < 1) return 0;
+  TIndexComparaison_* index = d->FInterfaceur->GetIndexTri();
+  if (ligne == d->FLigneArticleExport && index == d->FIndexArticleExport) return d->FNumeroArticleExport;
   return index ? index->NumeroALaPosition(ligne) : 0;
 }
 
 // --- Columns
 
 int32_t TOrvaneListe::AjouterColonne(TAbstractInfoColonne* colonne) {
-  if (!colonne) return FColonnesCreation.Count();
-  FColonnesCreation.Add(colonne);
-  colonne->Numero = FColonnesCreation.Count();
+  if (!colonne) return d->FColonnesCreation.Count();
+  d->FColonnesCreation.Add(colonne);
+  colonne->Numero = d->FColonnesCreation.Count();
   colonne->SetListe(this);
   if (colonne->Largeur == 0 && !colonne->LargeurLuePersistance()) colonne->Largeur = colonne->GetLargeurDefaultAuDPI();
-  FColonnesOrdonnees.Add(colonne);
+  d->FColonnesOrdonnees.Add(colonne);
   // A new column is shown whether Autorisee or not.
-  FColonnesVisibles.Add(colonne);
-  FOrdreColonnes.push_back(colonne->Numero);
+  d->FColonnesVisibles.Add(colonne);
+  d->FOrdreColonnes.push_back(colonne->Numero);
   ActualiserColonnes();
   return colonne->Numero;
 }
 
 void TOrvaneListe::SupprimerColonnes() {
-  FColonnesVisibles.Clear();
-  FColonnesOrdonnees.Clear();
-  FColonnesCreation.Clear();
-  FOrdreColonnes.clear();
-  if (FNumerosParNom) FNumerosParNom->clear();
-  FLargeurs.clear();
-  FColCount = 0;
-  FFixedCols = 0;
-  FTopLeft = {FFixedCols, FFixedRows};
+  d->FColonnesVisibles.Clear();
+  d->FColonnesOrdonnees.Clear();
+  d->FColonnesCreation.Clear();
+  d->FOrdreColonnes.clear();
+  if (d->FNumerosParNom) d->FNumerosParNom->clear();
+  d->FGeometrie.Largeurs.clear();
+  d->FGeometrie.ColCount = 0;
+  d->FGeometrie.FixedCols = 0;
+  d->FGeometrie.TopLeft = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
 }
 
 TAbstractInfoColonne* TOrvaneListe::GetColonneAffichee(int32_t col) const {
-  if (col < 0 || col >= FColonnesVisibles.Count()) return nullptr;
-  return FColonnesVisibles[col];
+  if (col < 0 || col >= d->FColonnesVisibles.Count()) return nullptr;
+  return d->FColonnesVisibles[col];
 }
 
 TAbstractInfoColonne* TOrvaneListe::GetColonneOrdonnee(int32_t indice) const {
-  if (indice < 0 || indice >= FColonnesOrdonnees.Count()) return nullptr;
-  return FColonnesOrdonnees[indice];
+  if (indice < 0 || indice >= d->FColonnesOrdonnees.Count()) return nullptr;
+  return d->FColonnesOrdonnees[indice];
 }
 
 int32_t TOrvaneListe::GetNumeroColonne(const QString& nom) const {
-  const TAbstractInfoColonne* c = FColonnesCreation.GetByNom(nom);
+  const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNom(nom);
   return c ? c->Numero : -1;
 }
 
@@ -416,7 +387,7 @@ int32_t TOrvaneListe::GetNumeroColonneOrdonnee(int32_t rang) const {
 }
 
 QString TOrvaneListe::GetNomColonne(int32_t numero) const {
-  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
   return c ? c->Nom : QString();
 }
 
@@ -426,172 +397,172 @@ QString TOrvaneListe::GetNomColonneAffichee(int32_t position) const {
 }
 
 int32_t TOrvaneListe::GetRangColonneParNumero(int32_t numero) const {
-  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNumero(numero);
-  return c ? FColonnesOrdonnees.IndexOf(c) + 1 : -1;
+  const TAbstractInfoColonne* c = d->FColonnesOrdonnees.GetByNumero(numero);
+  return c ? d->FColonnesOrdonnees.IndexOf(c) + 1 : -1;
 }
 
 int32_t TOrvaneListe::GetPositionAffichageColonne(int32_t numero) const {
-  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
-  return c ? FColonnesVisibles.IndexOf(c) + 1 : -1;
+  const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
+  return c ? d->FColonnesVisibles.IndexOf(c) + 1 : -1;
 }
 
-bool TOrvaneListe::ColonneAffichee(const QString& nom) const { return FColonnesVisibles.GetByNom(nom) != nullptr; }
+bool TOrvaneListe::ColonneAffichee(const QString& nom) const { return d->FColonnesVisibles.GetByNom(nom) != nullptr; }
 
 bool TOrvaneListe::ColonneAfficheeParNumero(int32_t numero) const {
-  return FColonnesVisibles.GetByNumero(numero) != nullptr;
+  return d->FColonnesVisibles.GetByNumero(numero) != nullptr;
 }
 
 QString TOrvaneListe::GetNomColonneSousX(int32_t x) const {
-  const int32_t n = FColonnesVisibles.Count();
+  const int32_t n = d->FColonnesVisibles.Count();
   if (x < 0 || n == 0) return {};
   int64_t somme = 0;
   for (int32_t i = 0; i < n; ++i) {
-    somme += GetColWidths(i) + FListLineWidth;
-    if (somme >= x) return FColonnesVisibles[i]->Nom;
+    somme += GetColWidths(i) + d->FGeometrie.ListLineWidth;
+    if (somme >= x) return d->FColonnesVisibles[i]->Nom;
   }
-  return FColonnesVisibles[n - 1]->Nom;
+  return d->FColonnesVisibles[n - 1]->Nom;
 }
 
 int32_t TOrvaneListe::GetXColonne(const QString& nom) const {
-  int32_t x = FListLineWidth;
-  for (int32_t i = 0; i < FColonnesVisibles.Count() && FColonnesVisibles[i]->Nom != nom; ++i)
-    x += GetColWidths(i) + FListLineWidth;
+  int32_t x = d->FGeometrie.ListLineWidth;
+  for (int32_t i = 0; i < d->FColonnesVisibles.Count() && d->FColonnesVisibles[i]->Nom != nom; ++i)
+    x += GetColWidths(i) + d->FGeometrie.ListLineWidth;
   return x;
 }
 
 int32_t TOrvaneListe::GetLargeurColonne(int32_t numero) const {
-  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
   return c ? c->Largeur : GetColWidths(numero - 1);
 }
 
 void TOrvaneListe::SetLargeurColonne(int32_t numero, int32_t largeur) {
-  TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
   if (!c) return;
   c->Largeur = largeur;
-  const int32_t col = FColonnesVisibles.IndexOf(c);
-  if (col >= 0 && col < FColCount) SetColWidths(col, largeur);
+  const int32_t col = d->FColonnesVisibles.IndexOf(c);
+  if (col >= 0 && col < d->FGeometrie.ColCount) SetColWidths(col, largeur);
 }
 
 int32_t TOrvaneListe::GetLargeurColonneParNom(const QString& nom) const {
-  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom);
+  const TAbstractInfoColonne* c = d->FColonnesOrdonnees.GetByNom(nom);
   return c ? c->Largeur : GetColWidths(0);
 }
 
 void TOrvaneListe::SetLargeurColonneParNom(const QString& nom, int32_t largeur) {
-  if (const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom)) SetLargeurColonne(c->Numero, largeur);
+  if (const TAbstractInfoColonne* c = d->FColonnesOrdonnees.GetByNom(nom)) SetLargeurColonne(c->Numero, largeur);
 }
 
 void TOrvaneListe::SetColonneVisible(const QString& nom, bool visible) {
-  if (const TAbstractInfoColonne* c = FColonnesCreation.GetByNom(nom)) SetColonneVisibleParNumero(c->Numero, visible);
+  if (const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNom(nom)) SetColonneVisibleParNumero(c->Numero, visible);
 }
 
 void TOrvaneListe::SetColonneVisibleParNumero(int32_t numero, bool visible) {
-  TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
   if (!c || ColonneAfficheeParNumero(numero) == visible) return;
   if (visible) {
     if (!c->Autorisee) return;
-    FColonnesVisibles.Add(c);
+    d->FColonnesVisibles.Add(c);
     ActualiserOrdreColonnesAffichees();
   } else {
     if (c->ToujoursVisible) return;
-    FColonnesVisibles.Delete(FColonnesVisibles.IndexOf(c));
+    d->FColonnesVisibles.Delete(d->FColonnesVisibles.IndexOf(c));
   }
   ActualiserColonnes();
 }
 
 int32_t TOrvaneListe::GetRangColonne(const QString& nom) const {
-  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom);
-  return c ? FColonnesOrdonnees.IndexOf(c) + 1 : -1;
+  const TAbstractInfoColonne* c = d->FColonnesOrdonnees.GetByNom(nom);
+  return c ? d->FColonnesOrdonnees.IndexOf(c) + 1 : -1;
 }
 
 void TOrvaneListe::SetRangColonne(int32_t numero, int32_t rang) {
   if (rang <= 0) return;
-  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
   if (!c) return;
-  const int32_t de = FColonnesOrdonnees.IndexOf(c);
-  const int32_t vers = std::min(rang - 1, FColonnesOrdonnees.Count() - 1);
+  const int32_t de = d->FColonnesOrdonnees.IndexOf(c);
+  const int32_t vers = std::min(rang - 1, d->FColonnesOrdonnees.Count() - 1);
   if (de < 0 || de == vers) return;
-  FColonnesOrdonnees.Move(de, vers);
+  d->FColonnesOrdonnees.Move(de, vers);
   ActualiserOrdreColonnesAffichees();
   ActualiserColonnes();
 }
 
 void TOrvaneListe::DeplacerColonne(const QString& nom, int32_t rang) {
-  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom);
+  const TAbstractInfoColonne* c = d->FColonnesOrdonnees.GetByNom(nom);
   if (c && c->Numero > 0) SetRangColonne(c->Numero, rang);
 }
 
 void TOrvaneListe::SetOrdreColonnes(std::span<const int32_t> numeros, std::span<const bool> visibles) {
   if (numeros.size() != visibles.size()) return;
-  FColonnesOrdonnees.Clear();
-  FColonnesVisibles.Clear();
+  d->FColonnesOrdonnees.Clear();
+  d->FColonnesVisibles.Clear();
   for (size_t i = 0; i < numeros.size(); ++i) {
-    TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numeros[i]);
+    TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numeros[i]);
     if (!c) continue;
-    FColonnesOrdonnees.Add(c);
-    if (visibles[i]) FColonnesVisibles.Add(c);
+    d->FColonnesOrdonnees.Add(c);
+    if (visibles[i]) d->FColonnesVisibles.Add(c);
   }
   ActualiserColonnes();
 }
 
 void TOrvaneListe::SetOrdreSaisieCreation(int32_t numero, int32_t rang) {
-  if (rang >= 1 && static_cast<size_t>(rang) <= FOrdreColonnes.size()) FOrdreColonnes[static_cast<size_t>(rang - 1)] = numero;
+  if (rang >= 1 && static_cast<size_t>(rang) <= d->FOrdreColonnes.size()) d->FOrdreColonnes[static_cast<size_t>(rang - 1)] = numero;
 }
 
 void TOrvaneListe::ActualiserOrdreColonnesAffichees() {
   std::vector<TAbstractInfoColonne*> affichees;
-  affichees.reserve(static_cast<size_t>(FColonnesVisibles.Count()));
-  for (TAbstractInfoColonne* c : FColonnesOrdonnees.Items())
-    if (FColonnesVisibles.IndexOf(c) >= 0 && c->Autorisee) affichees.push_back(c);
-  FColonnesVisibles.Clear();
-  for (TAbstractInfoColonne* c : affichees) FColonnesVisibles.Add(c);
+  affichees.reserve(static_cast<size_t>(d->FColonnesVisibles.Count()));
+  for (TAbstractInfoColonne* c : d->FColonnesOrdonnees.Items())
+    if (d->FColonnesVisibles.IndexOf(c) >= 0 && c->Autorisee) affichees.push_back(c);
+  d->FColonnesVisibles.Clear();
+  for (TAbstractInfoColonne* c : affichees) d->FColonnesVisibles.Add(c);
 }
 
 void TOrvaneListe::ColonneDeplacee(int32_t depuis, int32_t vers) {
-  const int32_t n = FColonnesVisibles.Count();
+  const int32_t n = d->FColonnesVisibles.Count();
   if (depuis >= 0 && depuis < n && vers >= 0 && vers < n) {
-    TAbstractInfoColonne* c = FColonnesVisibles[depuis];
-    const int32_t rangCible = FColonnesOrdonnees.IndexOf(FColonnesVisibles[vers]);
-    const int32_t rang = FColonnesOrdonnees.IndexOf(c);
+    TAbstractInfoColonne* c = d->FColonnesVisibles[depuis];
+    const int32_t rangCible = d->FColonnesOrdonnees.IndexOf(d->FColonnesVisibles[vers]);
+    const int32_t rang = d->FColonnesOrdonnees.IndexOf(c);
     if (rang >= 0 && rangCible >= 0) {
-      FColonnesVisibles.Move(depuis, vers);
-      FColonnesOrdonnees.Move(rang, rangCible);
+      d->FColonnesVisibles.Move(depuis, vers);
+      d->FColonnesOrdonnees.Move(rang, rangCible);
     }
   }
   update();
-  if (FPanneau) FPanneau->ColumnMoved(depuis, vers);
+  if (d->FPanneau) d->FPanneau->ColumnMoved(depuis, vers);
 }
 
 QStringList TOrvaneListe::NomsColonnesAffichees() const {
   QStringList noms;
-  for (const TAbstractInfoColonne* c : FColonnesVisibles.Items()) noms.append(c->Nom);
+  for (const TAbstractInfoColonne* c : d->FColonnesVisibles.Items()) noms.append(c->Nom);
   return noms;
 }
 
 void TOrvaneListe::ActualiserColonnes() {
   InvaliderInfosCellules();
-  const int32_t n = FColonnesVisibles.Count();
-  FColCount = n;
-  FFixedCols = std::min(FFixedCols, n);
-  FTopLeft.X = std::max(FTopLeft.X, FFixedCols);
-  if (FVerrouMiseAJour) {
-    FChangementsDifferes |= cdColonnes;
+  const int32_t n = d->FColonnesVisibles.Count();
+  d->FGeometrie.ColCount = n;
+  d->FGeometrie.FixedCols = std::min(d->FGeometrie.FixedCols, n);
+  d->FGeometrie.TopLeft.X = std::max(d->FGeometrie.TopLeft.X, d->FGeometrie.FixedCols);
+  if (d->FVerrouMiseAJour) {
+    d->FChangementsDifferes |= cdColonnes;
     return;
   }
   // No table while every column has the default width.
-  const bool parDefaut = std::all_of(FColonnesVisibles.Items().begin(), FColonnesVisibles.Items().end(),
-                                     [this](const TAbstractInfoColonne* c) { return c->Largeur == FDefaultColWidth; });
-  FLargeurs.clear();
+  const bool parDefaut = std::all_of(d->FColonnesVisibles.Items().begin(), d->FColonnesVisibles.Items().end(),
+                                     [this](const TAbstractInfoColonne* c) { return c->Largeur == d->FGeometrie.DefaultColWidth; });
+  d->FGeometrie.Largeurs.clear();
   if (!parDefaut) {
-    FLargeurs.assign(static_cast<size_t>(n), FDefaultColWidth);
+    d->FGeometrie.Largeurs.assign(static_cast<size_t>(n), d->FGeometrie.DefaultColWidth);
     for (int32_t i = 0; i < n; ++i) {
-      const int32_t largeur = FColonnesVisibles[i]->Largeur;
-      FLargeurs[static_cast<size_t>(i)] = largeur > 0 ? std::max(largeur, FDefaultMinColWidth) : FDefaultColWidth;
+      const int32_t largeur = d->FColonnesVisibles[i]->Largeur;
+      d->FGeometrie.Largeurs[static_cast<size_t>(i)] = largeur > 0 ? std::max(largeur, d->FDefaultMinColWidth) : d->FGeometrie.DefaultColWidth;
     }
   }
   // The panel hears of widths only when a column's differs from its grid width.
   for (int32_t i = 0; i < n; ++i) {
-    if (FColonnesVisibles[i]->Largeur != GetColWidths(i)) {
+    if (d->FColonnesVisibles[i]->Largeur != GetColWidths(i)) {
       SynchroniserLargeursColonnes();
       break;
     }
@@ -602,33 +573,33 @@ void TOrvaneListe::ActualiserColonnes() {
 // --- Super-columns
 
 void TOrvaneListe::SetSurColonne(const QString& nom, Cardinal numero, int32_t ligne) {
-  if (!FNumerosParNom) FNumerosParNom = std::make_unique<QHash<QString, Cardinal>>();
-  FNumerosParNom->insert(CleSurColonne(ligne, nom), numero);
+  if (!d->FNumerosParNom) d->FNumerosParNom = std::make_unique<QHash<QString, Cardinal>>();
+  d->FNumerosParNom->insert(CleSurColonne(ligne, nom), numero);
   ActualiserColonnes();
 }
 
 Cardinal TOrvaneListe::GetSurColonne(const QString& nom, int32_t ligne) const {
-  return FNumerosParNom ? FNumerosParNom->value(CleSurColonne(ligne, nom), 0) : 0;
+  return d->FNumerosParNom ? d->FNumerosParNom->value(CleSurColonne(ligne, nom), 0) : 0;
 }
 
 void TOrvaneListe::SetLibelleSurColonne(int32_t numero, const QString& libelle) {
-  if (!FNomsParNumero) FNomsParNumero = std::make_unique<QHash<int32_t, QString>>();
-  FNomsParNumero->insert(numero, libelle);
+  if (!d->FNomsParNumero) d->FNomsParNumero = std::make_unique<QHash<int32_t, QString>>();
+  d->FNomsParNumero->insert(numero, libelle);
 }
 
 std::optional<QString> TOrvaneListe::LibelleSurColonne(int32_t numero) const {
-  if (!FNomsParNumero) return std::nullopt;
-  const auto it = FNomsParNumero->constFind(numero);
-  if (it == FNomsParNumero->cend()) return std::nullopt;
+  if (!d->FNomsParNumero) return std::nullopt;
+  const auto it = d->FNomsParNumero->constFind(numero);
+  if (it == d->FNomsParNumero->cend()) return std::nullopt;
   return *it;
 }
 
 Cardinal TOrvaneListe::CalculerRectSurColonne(const QString& nom, int32_t position, QRect& rectangle, int32_t ligne,
                                               bool etirerToujours, bool visiblesSeulement) const {
   int32_t largeurFixes = 0;
-  for (int32_t n = 1; n <= FFixedCols; ++n) largeurFixes += GetLargeurColonne(n);
-  const int32_t trait = FListLineWidth;
-  if (!FNumerosParNom) return 0;
+  for (int32_t n = 1; n <= d->FGeometrie.FixedCols; ++n) largeurFixes += GetLargeurColonne(n);
+  const int32_t trait = d->FGeometrie.ListLineWidth;
+  if (!d->FNumerosParNom) return 0;
   const Cardinal numero = GetSurColonne(nom, ligne);
   const auto memeSurColonne = [&](int32_t p) {
     const TAbstractInfoColonne* c = GetColonneAfficheeParPosition(p);
@@ -641,15 +612,15 @@ Cardinal TOrvaneListe::CalculerRectSurColonne(const QString& nom, int32_t positi
       if (!memeSurColonne(p)) break;
       rectangle.setLeft(rectangle.left() - (GetColWidths(p - 1) + trait));
     }
-    if (FFixedCols > 0 && dernier >= FFixedCols && rectangle.left() < largeurFixes)
-      rectangle.setLeft(FFixedCols * trait + largeurFixes);
-    const int32_t derniere = visiblesSeulement ? NombreColonnesVisibles() : FColCount;
+    if (d->FGeometrie.FixedCols > 0 && dernier >= d->FGeometrie.FixedCols && rectangle.left() < largeurFixes)
+      rectangle.setLeft(d->FGeometrie.FixedCols * trait + largeurFixes);
+    const int32_t derniere = visiblesSeulement ? NombreColonnesVisibles() : d->FGeometrie.ColCount;
     for (int32_t p = position + 1; p <= derniere && memeSurColonne(p); ++p)
       rectangle.setRight(rectangle.right() + GetColWidths(p - 1) + trait);
     return numero;
   }
-  const int32_t creation = (FVelmoOptions & AvecCreation) ? 1 : 0;
-  const int32_t derniereTitre = FFixedRows - 1 - creation;
+  const int32_t creation = (d->FVelmoOptions & AvecCreation) ? 1 : 0;
+  const int32_t derniereTitre = d->FGeometrie.FixedRows - 1 - creation;
   int32_t derniereUtilisee = -1;
   for (int32_t r = 0; r <= derniereTitre; ++r)
     if (GetSurColonne(nom, r) != 0) derniereUtilisee = r;
@@ -661,29 +632,19 @@ Cardinal TOrvaneListe::CalculerRectSurColonne(const QString& nom, int32_t positi
   return 0;
 }
 
-int32_t TOrvaneListe::NombreColonnesVisibles() const {
-  int64_t x = 0;
-  for (int32_t c = 0; c < FFixedCols; ++c) x += GetColWidths(c) + FListLineWidth;
-  int32_t nombre = 0;
-  for (int32_t c = FTopLeft.X; c < FColCount; ++c) {
-    x += GetColWidths(c) + FListLineWidth;
-    if (x > width() && nombre > 0) break;
-    ++nombre;
-  }
-  return nombre;
-}
+int32_t TOrvaneListe::NombreColonnesVisibles() const { return d->FGeometrie.NombreColonnesVisibles(width()); }
 
 // --- Canvases and bitmap
 
 TCanvas TOrvaneListe::CanvasDessin() {
-  if (FCanvasCapture) return *FCanvasCapture;
-  if (FCanvasSubstitut) return *FCanvasSubstitut;
+  if (d->FCanvasCapture) return *d->FCanvasCapture;
+  if (d->FCanvasSubstitut) return *d->FCanvasSubstitut;
   AjusterBitmap();
-  if (!FCanvasBitmap) {
-    FCanvasBitmap.emplace(&FBitmap);
-    FCanvasBitmap->SetFont(PoliceCanvas());
+  if (!d->FCanvasBitmap) {
+    d->FCanvasBitmap.emplace(&d->FBitmap);
+    d->FCanvasBitmap->SetFont(PoliceCanvas());
   }
-  return *FCanvasBitmap;
+  return *d->FCanvasBitmap;
 }
 
 QFont TOrvaneListe::PoliceCanvas() const {
@@ -695,7 +656,7 @@ QFont TOrvaneListe::PoliceCanvas() const {
   return police;
 }
 
-int32_t TOrvaneListe::Resolution() const { return FResolutionCapture > 0 ? FResolutionCapture : CurrentPPI(this); }
+int32_t TOrvaneListe::Resolution() const { return d->FResolutionCapture > 0 ? d->FResolutionCapture : CurrentPPI(this); }
 
 int32_t TOrvaneListe::LargeurZero() const { return TailleTexte(PoliceCanvas(), u"0"_qs, Resolution()).width(); }
 
@@ -704,15 +665,15 @@ void TOrvaneListe::AjusterBitmap(int32_t largeur) {
   const int32_t client = std::max(1, static_cast<int32_t>(std::ceil(width() * ratio)));
   const int32_t voulue = std::max(client, static_cast<int32_t>(std::ceil(largeur * ratio)));
   const int32_t hauteur = std::max(1, static_cast<int32_t>(std::ceil(height() * ratio)));
-  if (FBitmap.height() == hauteur && FBitmap.devicePixelRatio() == ratio &&
-      (largeur > 0 ? FBitmap.width() == voulue : FBitmap.width() >= client))
+  if (d->FBitmap.height() == hauteur && d->FBitmap.devicePixelRatio() == ratio &&
+      (largeur > 0 ? d->FBitmap.width() == voulue : d->FBitmap.width() >= client))
     return;
   const QSize taille(voulue, hauteur);
   // The bitmap's painter ends before its picture changes.
-  FCanvasBitmap.reset();
-  FBitmap = QImage(taille, QImage::Format_ARGB32_Premultiplied);
-  FBitmap.setDevicePixelRatio(ratio);
-  FBitmap.fill(CouleurQt(FCouleurFond));
+  d->FCanvasBitmap.reset();
+  d->FBitmap = QImage(taille, QImage::Format_ARGB32_Premultiplied);
+  d->FBitmap.setDevicePixelRatio(ratio);
+  d->FBitmap.fill(CouleurQt(d->FCouleurFond));
 }
 
 void TOrvaneListe::resizeEvent(QResizeEvent* evenement) {
@@ -725,120 +686,120 @@ void TOrvaneListe::resizeEvent(QResizeEvent* evenement) {
 void TOrvaneListe::SetInterfaceur(IInterfaceurListe* interfaceur) {
   // Held for the call: detaching below may drop the last other reference.
   const IPtr<IInterfaceurListe> garde(interfaceur);
-  if (FInterfaceur) LibererInterfaceur();
-  FInterfaceur = garde;
-  if (!FInterfaceur) return;
-  FInterfaceur->SetSurModification(
+  if (d->FInterfaceur) LibererInterfaceur();
+  d->FInterfaceur = garde;
+  if (!d->FInterfaceur) return;
+  d->FInterfaceur->SetSurModification(
       [this](std::span<const Cardinal> numeros, TypeGenreModificationXi genre) { SurModificationTable(numeros, genre); });
-  FInterfaceur->SetSurDestruction([this](TCustomXi*) { SurLiberationTable(); });
-  FInterfaceur->SetDrawControlManager(static_cast<IDrawControlManager*>(this));
-  if (FPanneau) FPanneau->RafraichirLibellesTri();
+  d->FInterfaceur->SetSurDestruction([this](TCustomXi*) { SurLiberationTable(); });
+  d->FInterfaceur->SetDrawControlManager(static_cast<IDrawControlManager*>(this));
+  if (d->FPanneau) d->FPanneau->RafraichirLibellesTri();
 }
 
 void TOrvaneListe::LibererInterfaceur() {
-  if (!FInterfaceur) return;
-  FInterfaceur->SetDrawControlManager(nullptr);
-  FInterfaceur->SetSurModification({});
-  FInterfaceur->SetSurDestruction({});
-  FInterfaceur = nullptr;
+  if (!d->FInterfaceur) return;
+  d->FInterfaceur->SetDrawControlManager(nullptr);
+  d->FInterfaceur->SetSurModification({});
+  d->FInterfaceur->SetSurDestruction({});
+  d->FInterfaceur = nullptr;
 }
 
 void TOrvaneListe::SurLiberationTable() {
-  if (FUtilitaireAffichageColonne) SauverDansUtilitaire();
+  if (d->FUtilitaireAffichageColonne) SauverDansUtilitaire();
   LibererInterfaceur();
 }
 
 void TOrvaneListe::SurModificationTable(std::span<const Cardinal>, TypeGenreModificationXi genre) {
   InvaliderInfosCellules();
-  if (!FPanneau || !FPanneau->BarreRechercheAffichee()) return;
+  if (!d->FPanneau || !d->FPanneau->BarreRechercheAffichee()) return;
   if (genre == gmxModification) {
-    if (!FPanneau->TexteRecherche().isEmpty()) FPanneau->ActiverRechercherEncore();
+    if (!d->FPanneau->TexteRecherche().isEmpty()) d->FPanneau->ActiverRechercherEncore();
   } else {
-    FPanneau->FermerRecherche();
+    d->FPanneau->FermerRecherche();
   }
 }
 
 // --- Relays
 
 void TOrvaneListe::DropInfos(TDragControlOrvane* drag, TDropTargetInfo cible) {
-  if (FPanneau) FPanneau->DropInfos(drag, cible, FCelluleDrag, FDragDestination);
+  if (d->FPanneau) d->FPanneau->DropInfos(drag, cible, d->FCelluleDrag, d->FDragDestination);
 }
 
-bool TOrvaneListe::SelectCell(int32_t col, int32_t row) { return FPanneau ? FPanneau->SelectCell(col, row) : true; }
+bool TOrvaneListe::SelectCell(int32_t col, int32_t row) { return d->FPanneau ? d->FPanneau->SelectCell(col, row) : true; }
 
 void TOrvaneListe::TopLeftChanged() {
-  if (FPanneau) FPanneau->TopLeftChanged();
+  if (d->FPanneau) d->FPanneau->TopLeftChanged();
 }
 
 void TOrvaneListe::RowCountChanging() {
-  if (FPanneau) FPanneau->RowCountChanging();
+  if (d->FPanneau) d->FPanneau->RowCountChanging();
 }
 
 void TOrvaneListe::RowCountChanged() {
-  if (FPanneau) FPanneau->RowCountChanged();
+  if (d->FPanneau) d->FPanneau->RowCountChanged();
 }
 
 void TOrvaneListe::PreTopLeftChanged(const TListCoord& ancien, const TListCoord& nouveau) {
-  if (FPanneau) FPanneau->PreTopLeftChanged(ancien, nouveau);
+  if (d->FPanneau) d->FPanneau->PreTopLeftChanged(ancien, nouveau);
 }
 
-bool TOrvaneListe::AvecEdition() { return (FVelmoOptions & (AvecCreation | AvecModification)) != 0; }
+bool TOrvaneListe::AvecEdition() { return (d->FVelmoOptions & (AvecCreation | AvecModification)) != 0; }
 
-bool TOrvaneListe::Creation() { return FPanneau ? FPanneau->SurCreation() : false; }
+bool TOrvaneListe::Creation() { return d->FPanneau ? d->FPanneau->SurCreation() : false; }
 
 void TOrvaneListe::Modification() {
   {
-    const TDrapeauPendant notification(FNotificationEnCours);
-    if (FPanneau) FPanneau->SurModification();
+    const TDrapeauPendant notification(d->FNotificationEnCours);
+    if (d->FPanneau) d->FPanneau->SurModification();
   }
   update();
 }
 
 void TOrvaneListe::Suppression() {
   {
-    const TDrapeauPendant notification(FNotificationEnCours);
-    if (FPanneau) FPanneau->SurSuppression();
+    const TDrapeauPendant notification(d->FNotificationEnCours);
+    if (d->FPanneau) d->FPanneau->SurSuppression();
   }
   update();
 }
 
 void TOrvaneListe::RowHeightsChanged() {
-  if (FPanneau) FPanneau->RowHeightsChanged();
+  if (d->FPanneau) d->FPanneau->RowHeightsChanged();
 }
 
 bool TOrvaneListe::RequeteCreation(const TListCoord& cellule) {
-  if (!(FVelmoOptions & AvecCreation) || cellule.Y != FFixedRows - 1) return false;
-  if (!FPanneau) return true;
-  if (FPanneau->BarreRechercheAffichee()) return false;
-  return FPanneau->SurRequeteCreation(cellule);
+  if (!(d->FVelmoOptions & AvecCreation) || cellule.Y != d->FGeometrie.FixedRows - 1) return false;
+  if (!d->FPanneau) return true;
+  if (d->FPanneau->BarreRechercheAffichee()) return false;
+  return d->FPanneau->SurRequeteCreation(cellule);
 }
 
 bool TOrvaneListe::RequeteModification(const TListCoord& cellule) {
-  if (!(FVelmoOptions & AvecModification)) return false;
-  return FPanneau ? FPanneau->SurRequeteModification(cellule) : true;
+  if (!(d->FVelmoOptions & AvecModification)) return false;
+  return d->FPanneau ? d->FPanneau->SurRequeteModification(cellule) : true;
 }
 
 bool TOrvaneListe::RequeteSuppression(const TListCoord& cellule) {
-  if (!(FVelmoOptions & AvecSuppression)) return false;
-  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
-  if (cellule.X < FFixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return false;
-  return FPanneau ? FPanneau->SurRequeteSuppression(cellule) : true;
+  if (!(d->FVelmoOptions & AvecSuppression)) return false;
+  if (cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount) return false;
+  if (cellule.X < d->FGeometrie.FixedCols && !(d->FVelmoOptions & AvecSelectionFixedCol)) return false;
+  return d->FPanneau ? d->FPanneau->SurRequeteSuppression(cellule) : true;
 }
 
 bool TOrvaneListe::RequeteDeplacement(const TListCoord& cellule) {
-  if (!(FVelmoOptions & AvecDragDrop) || cellule.Y < FFixedRows || cellule.X < FFixedCols) return false;
-  return FPanneau ? FPanneau->SurRequeteDeplacement(cellule) : true;
+  if (!(d->FVelmoOptions & AvecDragDrop) || cellule.Y < d->FGeometrie.FixedRows || cellule.X < d->FGeometrie.FixedCols) return false;
+  return d->FPanneau ? d->FPanneau->SurRequeteDeplacement(cellule) : true;
 }
 
 int32_t TOrvaneListe::Selectabilite(const TListCoord& cellule, bool testColonneFixe, std::optional<Cardinal> connu) {
-  if (FVelmoOptions & SansSelection) return 0;
-  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount) return 0;
+  if (d->FVelmoOptions & SansSelection) return 0;
+  if (cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount) return 0;
   if (GetRowHeights(cellule.Y) == 0) return 0;
-  if (testColonneFixe && cellule.X < FFixedCols && !(FVelmoOptions & AvecSelectionFixedCol)) return 0;
-  if (FInterfaceur) {
+  if (testColonneFixe && cellule.X < d->FGeometrie.FixedCols && !(d->FVelmoOptions & AvecSelectionFixedCol)) return 0;
+  if (d->FInterfaceur) {
     const Cardinal numero = connu ? *connu : NumeroArticleDeLigne(LigneDeRow(cellule.Y));
     TypeInfoCumul infos;
-    if (numero != 0 && FInterfaceur->GetInfosCumul(numero, infos)) return (infos.OptionsCumul & ocSelectionnable) != 0 ? 1 : 0;
+    if (numero != 0 && d->FInterfaceur->GetInfosCumul(numero, infos)) return (infos.OptionsCumul & ocSelectionnable) != 0 ? 1 : 0;
   }
   return -1;
 }
@@ -850,16 +811,16 @@ bool TOrvaneListe::EstSelectionnable(const TListCoord& cellule, bool testColonne
 bool TOrvaneListe::RequeteSelection(const TListCoord& cellule, bool testColonneFixe, std::optional<Cardinal> numero) {
   const int32_t selectabilite = Selectabilite(cellule, testColonneFixe, numero);
   if (selectabilite >= 0) return selectabilite == 1;
-  return FPanneau ? FPanneau->SurRequeteSelection(cellule) : true;
+  return d->FPanneau ? d->FPanneau->SurRequeteSelection(cellule) : true;
 }
 
 void TOrvaneListe::DragInfos(TDragControlOrvane* drag, TDragState etat) {
-  if (FPanneau) FPanneau->DragInfos(drag, etat, FCelluleDrag, FDragDestination);
+  if (d->FPanneau) d->FPanneau->DragInfos(drag, etat, d->FCelluleDrag, d->FDragDestination);
 }
 
 void TOrvaneListe::SupprimerSelection() {
-  if (FNumerosSelectionnes.IsEmpty()) return;
-  const TListCoord cellule{FFixedCols, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))};
+  if (d->FNumerosSelectionnes.IsEmpty()) return;
+  const TListCoord cellule{d->FGeometrie.FixedCols, RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)))};
   if (RequeteSuppression(cellule)) Suppression();
 }
 
@@ -868,34 +829,34 @@ void TOrvaneListe::SupprimerSelection() {
 void TOrvaneListe::SauverColonnes(IPersistanceColonnes* persistance, int32_t drapeaux) {
   if (!persistance) return;
   persistance->DefinirLargeurReference(LargeurZero());
-  const TypeSensTris sens = FInterfaceur ? FInterfaceur->GetSensTris() : TypeSensTris{1, 1};
-  const auto& colonnes = FColonnesOrdonnees.Items();
+  const TypeSensTris sens = d->FInterfaceur ? d->FInterfaceur->GetSensTris() : TypeSensTris{1, 1};
+  const auto& colonnes = d->FColonnesOrdonnees.Items();
   for (size_t p = 0; p < colonnes.size(); ++p) {
     TAbstractInfoColonne* c = colonnes[p];
-    if ((drapeaux & dpcLargeurs) && (FOptions & goColSizing)) persistance->EcrireLargeur(c->Nom, c->Largeur, c->LargeurMM);
-    if ((drapeaux & dpcRangs) && !FUtilitaireAffichageColonne)
+    if ((drapeaux & dpcLargeurs) && (d->FGeometrie.Options & goColSizing)) persistance->EcrireLargeur(c->Nom, c->Largeur, c->LargeurMM);
+    if ((drapeaux & dpcRangs) && !d->FUtilitaireAffichageColonne)
       persistance->EcrireRang(c->Nom, static_cast<int32_t>(p) + 1);
     if (drapeaux & dpcVisibilite) persistance->EcrireVisibilite(c->Nom, ColonneAffichee(c->Nom));
     if (drapeaux & dpcAutorisee) persistance->EcrireAutorisee(c->Nom, c->Autorisee);
     if (drapeaux & dpcEditable) persistance->EcrireEditable(c->Nom, c->GetEditable());
     if (drapeaux & dpcTris) {
-      const int32_t critere = FPanneau ? FPanneau->CritereTri(c->Nom) : -1;
+      const int32_t critere = d->FPanneau ? d->FPanneau->CritereTri(c->Nom) : -1;
       const bool trie = critere >= 1;
       const int8_t direction = (trie && critere <= 2 && sens[static_cast<size_t>(critere - 1)] == -1) ? -1 : 1;
-      persistance->EcrireTri(c->Nom, trie, trie ? critere : -1, FInterfaceur != nullptr, direction);
+      persistance->EcrireTri(c->Nom, trie, trie ? critere : -1, d->FInterfaceur != nullptr, direction);
     }
   }
-  if (drapeaux & dpcValeurLibre) persistance->EcrireValeurLibre(FPanneau ? FPanneau->ValeurLibre() : 0);
-  if (drapeaux & dpcNiveaux) persistance->EcrireNiveaux(FNombreNiveaux, FPanneau ? FPanneau->NiveauCourant() : 0);
+  if (drapeaux & dpcValeurLibre) persistance->EcrireValeurLibre(d->FPanneau ? d->FPanneau->ValeurLibre() : 0);
+  if (drapeaux & dpcNiveaux) persistance->EcrireNiveaux(d->FNombreNiveaux, d->FPanneau ? d->FPanneau->NiveauCourant() : 0);
 }
 
 void TOrvaneListe::SauverDansUtilitaire() {
   IPtr<IPersistanceColonnes> persistance;
-  if (!FUtilitaireAffichageColonne->GetPersistance(persistance) || !persistance) return;
+  if (!d->FUtilitaireAffichageColonne->GetPersistance(persistance) || !persistance) return;
   QStringList noms;
-  for (const TAbstractInfoColonne* c : FColonnesOrdonnees.Items()) noms.append(c->Nom);
+  for (const TAbstractInfoColonne* c : d->FColonnesOrdonnees.Items()) noms.append(c->Nom);
   QStringList nomsService;
-  FUtilitaireAffichageColonne->GetNomsColonnes(nomsService);
+  d->FUtilitaireAffichageColonne->GetNomsColonnes(nomsService);
   qsizetype curseur = -1;
   for (const QString& nom : nomsService) {
     const qsizetype i = noms.indexOf(nom);
@@ -910,10 +871,10 @@ void TOrvaneListe::SauverDansUtilitaire() {
 }
 
 void TOrvaneListe::AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>& colonnes) {
-  if (FFixedCols > 0) {
+  if (d->FGeometrie.FixedCols > 0) {
     auto affichees = static_cast<int32_t>(std::count_if(colonnes.begin(), colonnes.end(), [](const auto& c) { return c.second; }));
     for (auto& c : colonnes) {
-      if (affichees >= FFixedCols) break;
+      if (affichees >= d->FGeometrie.FixedCols) break;
       if (!c.second) {
         c.second = true;
         ++affichees;
@@ -922,7 +883,7 @@ void TOrvaneListe::AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>&
   }
   bool change = false;
   {
-    const TVerrouDisposition verrou(FPanneau);
+    const TVerrouDisposition verrou(d->FPanneau);
     for (size_t p = 0; p < colonnes.size(); ++p) {
       const QString& nom = colonnes[p].first;
       const bool visible = colonnes[p].second;
@@ -933,26 +894,26 @@ void TOrvaneListe::AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>&
       if (rang != -1) {
         if (rang != rangVoulu) {
           DeplacerColonne(nom, rangVoulu);
-          if (FPanneau) FPanneau->ColumnMoved(rang - 1, rangVoulu - 1);
+          if (d->FPanneau) d->FPanneau->ColumnMoved(rang - 1, rangVoulu - 1);
         }
         continue;
       }
       TAbstractInfoColonne* c = nullptr;
-      if (FInstanciateurInfoColonne && FUtilitaireAffichageColonne)
-        c = FInstanciateurInfoColonne->CreerInfoColonne(nom, FUtilitaireAffichageColonne.get(), this);
+      if (d->FInstanciateurInfoColonne && d->FUtilitaireAffichageColonne)
+        c = d->FInstanciateurInfoColonne->CreerInfoColonne(nom, d->FUtilitaireAffichageColonne.get(), this);
       if (!c) {
         qInfo().noquote() << u"Colonne « %1 » inconnue de la liste : laissée hors du choix"_qs.arg(nom);
         continue;
       }
-      c->SetEditable(c->GetEditable() && FUtilitaireAffichageColonne->EstEditable(nom));
-      c->LargeurMM = FUtilitaireAffichageColonne->LargeurMM(nom);
+      c->SetEditable(c->GetEditable() && d->FUtilitaireAffichageColonne->EstEditable(nom));
+      c->LargeurMM = d->FUtilitaireAffichageColonne->LargeurMM(nom);
       if (c->Numero == 0) AjouterColonne(c);
       SetColonneVisibleParNumero(c->Numero, visible);
       DeplacerColonne(nom, rangVoulu);
     }
   }
-  if (!change || !FInterfaceur) return;
-  if (const TSurChangementColonnes surChangement = FInterfaceur->GetSurChangementColonnes())
+  if (!change || !d->FInterfaceur) return;
+  if (const TSurChangementColonnes surChangement = d->FInterfaceur->GetSurChangementColonnes())
     surChangement(NomsColonnesAffichees());
 }
 
@@ -973,27 +934,6 @@ void TOrvaneListe::DessinerTitreGlyphe(const QRect& rectangle, const TypeInfoCha
   DrawOrvaFontTitle(rectangle, glyphe, position, titreLong, titreCourt);
 }
 
-namespace {
-// A rectangle from its left, top and exclusive right and bottom; empty when reversed.
-QRect RectBornes(int64_t gauche, int64_t haut, int64_t droite, int64_t bas) {
-  if (droite <= gauche || bas <= haut) return {};
-  return {QPoint(static_cast<int32_t>(gauche), static_cast<int32_t>(haut)),
-          QPoint(static_cast<int32_t>(droite - 1), static_cast<int32_t>(bas - 1))};
-}
-}  // namespace
-
-int32_t TOrvaneListe::PasLigne(int32_t row, const TypeInfosDessinGrille& infos) const {
-  const int32_t hauteur = GetRowHeights(row);
-  return hauteur > 0 ? hauteur + infos.LargeurTraitV : 0;
-}
-
-int64_t TOrvaneListe::HauteurLignes(int32_t debut, int32_t fin, const TypeInfosDessinGrille& infos) const {
-  if (fin <= debut) return 0;
-  const int64_t hauteurs = PositionRow(fin) - PositionRow(debut);
-  const int64_t traits = static_cast<int64_t>(FHauteurs.NombreVisibles(fin, FDefaultRowHeight)) -
-                         FHauteurs.NombreVisibles(debut, FDefaultRowHeight);
-  return hauteurs + traits * infos.LargeurTraitV;
-}
 
 void TOrvaneListe::CalculerInfosDessin(TypeInfosDessinGrille& infos) {
   CalculerInfosDessinXY(infos, width(), height());
@@ -1004,116 +944,23 @@ void TOrvaneListe::CalculerInfosDessinXY(TypeInfosDessinGrille& infos, int32_t l
 }
 
 void TOrvaneListe::RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const {
-  infos = {};
-  infos.LargeurTraitH = (FOptions & (goFixedVertLine | goVertLine)) ? FListLineWidth : 0;
-  infos.LargeurTraitV = (FOptions & (goFixedHorzLine | goHorzLine)) ? FListLineWidth : 0;
-  infos.LargeurClient = largeur;
-  infos.HauteurClient = hauteur;
-  for (int32_t col = 0; col < FFixedCols; ++col) infos.LimiteFixeH += PasColonne(col, infos);
-  infos.LimiteFixeV = static_cast<int32_t>(HauteurLignes(0, FFixedRows, infos));
-  infos.LimiteFixeVCopie = infos.LimiteFixeV;
-  infos.EtendueH = largeur + infos.LargeurTraitH;
+  d->FGeometrie.RemplirLimites(infos, largeur, hauteur);
 }
 
 void TOrvaneListe::RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur,
                                       bool placerColonnes) const {
-  infos = {};
-  infos.LargeurTraitH = (FOptions & (goFixedVertLine | goVertLine)) ? FListLineWidth : 0;
-  infos.LargeurTraitV = (FOptions & (goFixedHorzLine | goHorzLine)) ? FListLineWidth : 0;
-  infos.LargeurClient = largeur;
-  infos.HauteurClient = hauteur;
-  const auto placer = [&](int32_t col, int32_t x) {
-    if (!placerColonnes) return;
+  if (!placerColonnes) {
+    d->FGeometrie.RemplirInfosDessin(infos, largeur, hauteur);
+    return;
+  }
+  d->FGeometrie.RemplirInfosDessin(infos, largeur, hauteur, [&](int32_t col, int32_t x) {
     if (TAbstractInfoColonne* c = GetColonneAffichee(col))
       c->SetDisplayRect(RectBornes(x, 0, static_cast<int64_t>(x) + GetColWidths(col), hauteur));
-  };
-  int32_t x = 0;
-  int32_t fixesVisibles = 0;
-  for (int32_t col = 0; col < FFixedCols; ++col) {
-    placer(col, x);
-    if (x < largeur) ++fixesVisibles;
-    x += PasColonne(col, infos);
-  }
-  infos.LimiteFixeH = x;
-  infos.DerniereColonneVisible = fixesVisibles;
-  int32_t y = 0;
-  for (int32_t row = 0; row < FFixedRows; ++row) y += PasLigne(row, infos);
-  infos.LimiteFixeV = y;
-  infos.LimiteFixeVCopie = y;
-  infos.EtendueH = largeur + infos.LargeurTraitH;
-
-  // Scrolling columns: one cut at the right edge counts only when more than a line of it shows.
-  infos.DerniereColonneEntiere = FTopLeft.X;
-  infos.LimiteEntiereH = x;
-  infos.LimiteGrilleH = x;
-  for (int32_t col = FTopLeft.X; col < FColCount; ++col) {
-    placer(col, x);
-    const int32_t fin = x + PasColonne(col, infos);
-    if (fin > infos.EtendueH) {
-      if (largeur - x > infos.LargeurTraitV) infos.DerniereColonneVisible = col;
-      infos.LimiteGrilleH = largeur;
-      break;
-    }
-    x = fin;
-    infos.DerniereColonneEntiere = col;
-    infos.DerniereColonneVisible = col;
-    infos.LimiteEntiereH = x;
-    infos.LimiteGrilleH = x;
-  }
-
-  // Scrolling rows, hidden runs skipped through the prefix sums.
-  infos.DerniereLigneEntiere = FTopLeft.Y;
-  infos.LimiteEntiereV = y;
-  infos.LimiteGrilleV = y;
-  const int64_t limite = static_cast<int64_t>(hauteur) + infos.LargeurTraitV;
-  int64_t yLigne = y;
-  for (int32_t row = LigneVisibleDepuis(FTopLeft.Y); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
-    yLigne += PasLigne(row, infos);
-    if (yLigne > limite) {
-      infos.LimiteGrilleV = hauteur;
-      break;
-    }
-    infos.DerniereLigneEntiere = row;
-    infos.LimiteEntiereV = static_cast<int32_t>(yLigne);
-    infos.LimiteGrilleV = static_cast<int32_t>(yLigne);
-  }
+  });
 }
 
 TListCoord TOrvaneListe::CelluleSousPoint(int32_t x, int32_t y, const TypeInfosDessinGrille& infos) const {
-  constexpr TListCoord kAucune{-1, -1};
-  if (x < 0 || x > infos.LargeurClient || y < 0 || y > infos.HauteurClient) return kAucune;
-  TListCoord cellule = kAucune;
-  {
-    const bool fixe = x < infos.LimiteFixeH;
-    int32_t debut = fixe ? 0 : infos.LimiteFixeH;
-    const int32_t fin = fixe ? FFixedCols : FColCount;
-    for (int32_t col = fixe ? 0 : FTopLeft.X; col < fin; ++col) {
-      debut += PasColonne(col, infos);
-      if (debut > x) {
-        cellule.X = col;
-        break;
-      }
-    }
-  }
-  if (y < infos.LimiteFixeV) {
-    int64_t debut = 0;
-    for (int32_t row = LigneVisibleDepuis(0); row < FFixedRows; row = LigneVisibleDepuis(row + 1)) {
-      debut += PasLigne(row, infos);
-      if (debut > y) {
-        cellule.Y = row;
-        break;
-      }
-    }
-  } else {
-    // The first row whose bottom (lines included) passes y: hidden rows add
-    // nothing, so it is a shown one; one descent of the prefix tree.
-    const int64_t decalage = static_cast<int64_t>(y) - infos.LimiteFixeV;
-    const int32_t row =
-        FHauteurs.LigneA(HauteurLignes(0, FTopLeft.Y, infos) + decalage, FDefaultRowHeight, infos.LargeurTraitV);
-    if (row < FRowCount) cellule.Y = row;
-  }
-  if (cellule.X < 0 || cellule.Y < 0) return kAucune;
-  return cellule;
+  return d->FGeometrie.CelluleSousPoint(x, y, infos);
 }
 
 TListCoord TOrvaneListe::MouseCoord(int32_t x, int32_t y) const {
@@ -1123,67 +970,7 @@ TListCoord TOrvaneListe::MouseCoord(int32_t x, int32_t y) const {
 }
 
 QRect TOrvaneListe::BoxRect(int32_t gauche, int32_t haut, int32_t droite, int32_t bas, bool visibleSeulement) const {
-  if (gauche > droite || haut > bas) return {};
-  TypeInfosDessinGrille infos;
-  RemplirInfosDessin(infos, width(), height(), false);
-  if (visibleSeulement && (gauche > infos.DerniereColonneVisible + 1 || haut > infos.DerniereLigneEntiere + 1))
-    return {};
-  // A range starting in the scrolled-out part starts at the top-left cell.
-  if (gauche >= FFixedCols && gauche < FTopLeft.X) {
-    if (droite < FTopLeft.X) return {};
-    gauche = FTopLeft.X;
-  }
-  if (haut >= FFixedRows && haut < FTopLeft.Y) {
-    if (bas < FTopLeft.Y) return {};
-    haut = FTopLeft.Y;
-  }
-  if (visibleSeulement) {
-    droite = std::min({droite, infos.DerniereColonneVisible + 1, FColCount - 1});
-    bas = std::min({bas, infos.DerniereLigneEntiere + 1, FRowCount - 1});
-    if (gauche > droite || haut > bas) return {};
-  }
-  // The left of a column, the top of a row; 0 when scrolled out, -1 beyond
-  // the client when visibleSeulement.
-  const auto xColonne = [&](int32_t col) -> int64_t {
-    int64_t pos = 0;
-    int32_t depuis = 0;
-    if (col >= FColCount) return infos.EtendueH;
-    if (col >= FFixedCols) {
-      if (col < FTopLeft.X) return 0;
-      pos = infos.LimiteFixeH;
-      depuis = FTopLeft.X;
-    }
-    for (int32_t c = depuis; c < col; ++c) {
-      pos += PasColonne(c, infos);
-      if (visibleSeulement && pos > infos.EtendueH) return -1;
-    }
-    return pos;
-  };
-  const int64_t etendueV = static_cast<int64_t>(infos.HauteurClient) + infos.LargeurTraitV;
-  const auto yLigne = [&](int32_t row) -> int64_t {
-    if (row >= FRowCount) return etendueV;
-    int64_t pos = 0;
-    if (row < FFixedRows) {
-      pos = HauteurLignes(0, row, infos);
-    } else {
-      if (row < FTopLeft.Y) return 0;
-      pos = infos.LimiteFixeV + HauteurLignes(FTopLeft.Y, row, infos);
-    }
-    return visibleSeulement && pos > etendueV ? -1 : pos;
-  };
-  const int64_t x1 = xColonne(gauche);
-  const int64_t y1 = yLigne(haut);
-  if (x1 < 0 || y1 < 0) return {};
-  // A last cell beyond the client ends the range at the grid's edge.
-  const int64_t xDroite = xColonne(droite);
-  int64_t x2 = xDroite < 0 ? infos.LimiteGrilleH : xDroite + GetColWidths(xDroite == 0 ? gauche : droite);
-  const int64_t yBas = yLigne(bas);
-  int64_t y2 = yBas < 0 ? infos.LimiteGrilleV : yBas + GetRowHeights(yBas == 0 ? haut : bas);
-  if (visibleSeulement) {
-    x2 = std::min<int64_t>(x2, infos.LimiteGrilleH);
-    y2 = std::min<int64_t>(y2, infos.LimiteGrilleV);
-  }
-  return RectBornes(x1, y1, x2, y2);
+  return d->FGeometrie.BoxRect(gauche, haut, droite, bas, visibleSeulement, width(), height());
 }
 
 QRect TOrvaneListe::CellRectEcran(int32_t col, int32_t row, bool visibleSeulement) const {
@@ -1192,63 +979,41 @@ QRect TOrvaneListe::CellRectEcran(int32_t col, int32_t row, bool visibleSeulemen
 }
 
 TListCoord TOrvaneListe::CalcMaxTopLeft(const TListCoord& cellule, const TypeInfosDessinGrille& infos) const {
-  TListCoord resultat = cellule;
-  if (cellule.X >= FFixedCols && cellule.X < FColCount) {
-    const int64_t place = static_cast<int64_t>(infos.LargeurClient) - infos.LargeurTraitH - infos.LimiteFixeH;
-    int64_t largeur = PasColonne(cellule.X, infos);
-    while (resultat.X > FFixedCols && largeur + PasColonne(resultat.X - 1, infos) <= place) {
-      --resultat.X;
-      largeur += PasColonne(resultat.X, infos);
-    }
-  }
-  if (cellule.Y >= FFixedRows && cellule.Y < FRowCount) {
-    const int64_t place = static_cast<int64_t>(infos.HauteurClient) + infos.LargeurTraitV - infos.LimiteFixeV;
-    int64_t hauteur = PasLigne(cellule.Y, infos);
-    for (int32_t precedente = FHauteurs.VisibleAvant(cellule.Y, FDefaultRowHeight);
-         precedente >= FFixedRows && hauteur + PasLigne(precedente, infos) <= place;
-         precedente = FHauteurs.VisibleAvant(precedente, FDefaultRowHeight)) {
-      resultat.Y = precedente;
-      hauteur += PasLigne(precedente, infos);
-    }
-  }
-  return resultat;
+  return d->FGeometrie.CalcMaxTopLeft(cellule, infos);
 }
 
-TListCoord TOrvaneListe::TaillePage(const TypeInfosDessinGrille& infos) const {
-  return {std::max(infos.DerniereColonneEntiere - FTopLeft.X, 1), infos.DerniereLigneEntiere - FTopLeft.Y + 1};
-}
+TListCoord TOrvaneListe::TaillePage(const TypeInfosDessinGrille& infos) const { return d->FGeometrie.TaillePage(infos); }
 
 void TOrvaneListe::BornerCoordonnee(TListCoord& cellule, int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
-  cellule.X = std::clamp(cellule.X, minX, std::max(minX, maxX));
-  cellule.Y = std::clamp(cellule.Y, minY, std::max(minY, maxY));
+  TGeometrieListe::BornerCoordonnee(cellule, minX, minY, maxX, maxY);
 }
 
 void TOrvaneListe::RendreVisible(TListCoord cellule) {
-  cellule.X = std::max(cellule.X, FFixedCols);
-  cellule.Y = std::max(cellule.Y, FFixedRows);
+  cellule.X = std::max(cellule.X, d->FGeometrie.FixedCols);
+  cellule.Y = std::max(cellule.Y, d->FGeometrie.FixedRows);
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
-  const bool colonneEntiere = cellule.X >= FTopLeft.X && cellule.X <= infos.DerniereColonneEntiere;
-  const bool ligneEntiere = cellule.Y >= FTopLeft.Y && cellule.Y <= infos.DerniereLigneEntiere;
+  const bool colonneEntiere = cellule.X >= d->FGeometrie.TopLeft.X && cellule.X <= infos.DerniereColonneEntiere;
+  const bool ligneEntiere = cellule.Y >= d->FGeometrie.TopLeft.Y && cellule.Y <= infos.DerniereLigneEntiere;
   if (colonneEntiere && ligneEntiere) return;
   update();
   const TListCoord maximal = CalcMaxTopLeft(cellule, infos);
-  TListCoord coin = FTopLeft;
-  if (cellule.X < FTopLeft.X) coin.X = cellule.X;
+  TListCoord coin = d->FGeometrie.TopLeft;
+  if (cellule.X < d->FGeometrie.TopLeft.X) coin.X = cellule.X;
   else if (cellule.X > infos.DerniereColonneEntiere) coin.X = maximal.X;
-  if (cellule.Y < FTopLeft.Y) coin.Y = cellule.Y;
+  if (cellule.Y < d->FGeometrie.TopLeft.Y) coin.Y = cellule.Y;
   else if (cellule.Y > infos.DerniereLigneEntiere) coin.Y = maximal.Y;
   MoveTopLeft(coin.X, coin.Y);
 }
 
 void TOrvaneListe::MoveCurrent(int32_t col, int32_t row, bool deplacerAncre) {
-  if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount) return;
+  if (col < 0 || row < 0 || col >= d->FGeometrie.ColCount || row >= d->FGeometrie.RowCount) return;
   if (!SelectCell(col, row)) return;
-  FCurrent = {col, row};
-  if (deplacerAncre || !(FOptions & goRangeSelect)) {
-    FAnchor = FCurrent;
+  d->FCurrent = {col, row};
+  if (deplacerAncre || !(d->FGeometrie.Options & goRangeSelect)) {
+    d->FAnchor = d->FCurrent;
     // Without cell selection a selection spans whole rows.
-    if (!(FOptions & goCellSelect)) FAnchor.X = FColCount - 1;
+    if (!(d->FGeometrie.Options & goCellSelect)) d->FAnchor.X = d->FGeometrie.ColCount - 1;
   }
 }
 
@@ -1258,17 +1023,17 @@ void TOrvaneListe::DeplacerCourantEtCliquer(int32_t col, int32_t row, bool depla
 }
 
 void TOrvaneListe::MoveTopLeft(int32_t gauche, int32_t haut) {
-  const TListCoord ancien = FTopLeft;
+  const TListCoord ancien = d->FGeometrie.TopLeft;
   if (ancien == TListCoord{gauche, haut}) return;
-  FTopLeft = {gauche, haut};
-  PreTopLeftChanged(ancien, FTopLeft);
+  d->FGeometrie.TopLeft = {gauche, haut};
+  PreTopLeftChanged(ancien, d->FGeometrie.TopLeft);
   update();
   TopLeftChanged();
 }
 
 TAbstractInfoColonne* TOrvaneListe::ColonneSousX(int32_t x) const {
-  for (int32_t i = 0; i < FColonnesVisibles.Count(); ++i) {
-    TAbstractInfoColonne* c = FColonnesVisibles[i];
+  for (int32_t i = 0; i < d->FColonnesVisibles.Count(); ++i) {
+    TAbstractInfoColonne* c = d->FColonnesVisibles[i];
     const QRect& r = c->DisplayRect();
     if (!r.isNull() && x >= r.left() && x <= r.right() + 1) return c;
   }
@@ -1276,10 +1041,7 @@ TAbstractInfoColonne* TOrvaneListe::ColonneSousX(int32_t x) const {
 }
 
 int32_t TOrvaneListe::LimiteDroiteVisible(const TypeInfosDessinGrille& infos) const {
-  int32_t x = infos.LimiteFixeH;
-  const int32_t derniere = std::min(infos.DerniereColonneEntiere + 1, FColCount - 1);
-  for (int32_t col = FTopLeft.X; col <= derniere; ++col) x += PasColonne(col, infos);
-  return x;
+  return d->FGeometrie.LimiteDroiteVisible(infos);
 }
 
 int32_t TOrvaneListe::BasTitres(const TypeInfosDessinGrille& infos) const {
@@ -1291,24 +1053,24 @@ int32_t TOrvaneListe::BasTitres(const TypeInfosDessinGrille& infos) const {
 void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int32_t& numero, int32_t& position,
                                        int32_t& decalage, TypeInfosDessinGrille& infos) const {
   etat = 0;
-  if (!(FOptions & (goRowSizing | goColSizing))) return;
+  if (!(d->FGeometrie.Options & (goRowSizing | goColSizing))) return;
   infos.HauteurClient = height();
   infos.LargeurClient = width();
   const int32_t basTitres = BasTitres(infos) + infos.LargeurTraitV;
-  if ((FOptions & goColSizing) && x > 0 && x < infos.EtendueH && y < basTitres) {
+  if ((d->FGeometrie.Options & goColSizing) && x > 0 && x < infos.EtendueH && y < basTitres) {
     // A border at b (where its line starts) is grabbed from b - marge to b - marge + max(line, 10).
     const int32_t trait = infos.LargeurTraitH;
     const int32_t marge = trait <= 9 ? (10 - trait) / 2 : 0;
     const bool defilantes = x > infos.LimiteFixeH;
     int32_t debut = defilantes ? infos.LimiteFixeH : 0;
-    const int32_t fin = defilantes ? FColCount : std::min(FFixedCols, FTopLeft.X);
-    for (int32_t col = defilantes ? FTopLeft.X : 0; col < fin && debut - marge <= x; ++col) {
+    const int32_t fin = defilantes ? d->FGeometrie.ColCount : std::min(d->FGeometrie.FixedCols, d->FGeometrie.TopLeft.X);
+    for (int32_t col = defilantes ? d->FGeometrie.TopLeft.X : 0; col < fin && debut - marge <= x; ++col) {
       const int32_t bord = debut + GetColWidths(col);
       const bool coupee = bord + trait > infos.EtendueH;
       const bool saisi = coupee ? x >= infos.EtendueH - marge : x >= bord - marge && x <= bord - marge + std::max(trait, 10);
       if (saisi) {
-        bool accepter = col >= FTopLeft.X;
-        if (FPanneau) FPanneau->SurAutoriserChangerTailleColonne(col, accepter);
+        bool accepter = col >= d->FGeometrie.TopLeft.X;
+        if (d->FPanneau) d->FPanneau->SurAutoriserChangerTailleColonne(col, accepter);
         if (accepter) {
           etat = 2;
           numero = col;
@@ -1322,13 +1084,13 @@ void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int3
       debut = bord + trait;
     }
   }
-  if ((FOptions & goRowSizing) && y > infos.LimiteFixeV && x < infos.LimiteFixeH) {
+  if ((d->FGeometrie.Options & goRowSizing) && y > infos.LimiteFixeV && x < infos.LimiteFixeH) {
     const int32_t trait = infos.LargeurTraitV;
     const int32_t zone = trait <= 6 ? 7 : trait;
     const int32_t marge = trait <= 6 ? (7 - trait) / 2 : 0;
     int64_t haut = infos.LimiteFixeV;
-    for (int32_t row = LigneVisibleDepuis(FTopLeft.Y); row < FRowCount && haut <= infos.HauteurClient;
-         row = LigneVisibleDepuis(row + 1)) {
+    for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(d->FGeometrie.TopLeft.Y); row < d->FGeometrie.RowCount && haut <= infos.HauteurClient;
+         row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
       const int64_t bord = haut + GetRowHeights(row);
       if (y >= bord - marge && y < bord - marge + zone) {
         etat = 1;
@@ -1344,24 +1106,24 @@ void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int3
 }
 
 void TOrvaneListe::ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes, bool garderSelection) {
-  if (FPanneau) {
-    if (FInterfaceur)
-      FPanneau->ActiverRechercherEncore();
+  if (d->FPanneau) {
+    if (d->FInterfaceur)
+      d->FPanneau->ActiverRechercherEncore();
     else
-      FPanneau->FermerRecherche();
+      d->FPanneau->FermerRecherche();
   }
-  const int32_t anciennesColonnes = FColCount;
-  const int32_t anciennesLignes = FRowCount;
+  const int32_t anciennesColonnes = d->FGeometrie.ColCount;
+  const int32_t anciennesLignes = d->FGeometrie.RowCount;
   try {
     SetColCount(nouvellesColonnes);
     SetRowCount(nouvellesLignes);
   } catch (...) {
-    FColCount = anciennesColonnes;
-    FRowCount = anciennesLignes;
-    FFixedCols = std::min(FFixedCols, std::max(FColCount - 1, 0));
-    FFixedRows = std::min(FFixedRows, FRowCount);
-    if (!FLargeurs.empty()) AjusterDimensions(FLargeurs, FColCount, FDefaultColWidth);
-    FHauteurs.Redimensionner(FRowCount, FDefaultRowHeight);
+    d->FGeometrie.ColCount = anciennesColonnes;
+    d->FGeometrie.RowCount = anciennesLignes;
+    d->FGeometrie.FixedCols = std::min(d->FGeometrie.FixedCols, std::max(d->FGeometrie.ColCount - 1, 0));
+    d->FGeometrie.FixedRows = std::min(d->FGeometrie.FixedRows, d->FGeometrie.RowCount);
+    if (!d->FGeometrie.Largeurs.empty()) AjusterDimensions(d->FGeometrie.Largeurs, d->FGeometrie.ColCount, d->FGeometrie.DefaultColWidth);
+    d->FGeometrie.Hauteurs.Redimensionner(d->FGeometrie.RowCount, d->FGeometrie.DefaultRowHeight);
     update();
     throw;
   }
@@ -1373,15 +1135,15 @@ void TOrvaneListe::ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes
 }
 
 void TOrvaneListe::ColonneVisibleApresChoix(const TListCoord& cellule) {
-  if (cellule.X == FColCount - 1 || !(FOptions & goColSizing)) return;
+  if (cellule.X == d->FGeometrie.ColCount - 1 || !(d->FGeometrie.Options & goColSizing)) return;
   RendreVisible(cellule);
   update();
 }
 
 QRect TOrvaneListe::RectLibelleCreation(const TypeInfosDessinGrille& infos) const {
-  const int32_t row = FFixedRows - 1;
+  const int32_t row = d->FGeometrie.FixedRows - 1;
   if (row < 0) return {};
-  const int64_t haut = HauteurLignes(0, row, infos);
+  const int64_t haut = d->FGeometrie.HauteurLignes(0, row, infos);
   return RectBornes(LargeurColonneCoche(), haut, infos.LimiteGrilleH - 1, haut + GetRowHeights(row));
 }
 
@@ -1391,32 +1153,32 @@ namespace orvane {
 
 QRect TOrvaneListe::RectBoutonCellule(const QRect& cellule, int32_t genre) const {
   const int32_t marge = genre >= 1 && genre <= 3 ? MettreAEchelleDPI(genre + 1, Resolution()) : 1;
-  const int32_t cote = FDefaultRowHeight - 2 * marge;
+  const int32_t cote = d->FGeometrie.DefaultRowHeight - 2 * marge;
   return {cellule.left(), cellule.top() + marge, cote, cote};
 }
 
 // --- Sizing and moving by mouse
 
 bool TOrvaneListe::AutoriserDeplacementColonne(int32_t col, int32_t destination) {
-  bool accepter = (FOptions & goColMoving) && (!FAvecColonneCoche || (col > 0 && destination > 0));
-  if (accepter && FPanneau) FPanneau->SurAutoriserDeplacementColonne(col, destination, accepter);
+  bool accepter = (d->FGeometrie.Options & goColMoving) && (!d->FAvecColonneCoche || (col > 0 && destination > 0));
+  if (accepter && d->FPanneau) d->FPanneau->SurAutoriserDeplacementColonne(col, destination, accepter);
   return accepter;
 }
 
 int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
-  if (col < 0 || col >= FColCount) return 0;
+  if (col < 0 || col >= d->FGeometrie.ColCount) return 0;
   int32_t largeur = 0;
   bool continuer = true;
   const int32_t limite = width();
-  if (FPanneau) FPanneau->CalculerLargeurColonne(col, largeur, continuer);
+  if (d->FPanneau) d->FPanneau->CalculerLargeurColonne(col, largeur, continuer);
   if (!continuer) return largeur;
   if (largeur == 0) {
     const TGardeExportCSV capture(*this, meCalcSize);
     TypeInfosDessinGrille infosDessin;
     CalculerInfosDessin(infosDessin);
-    TParcoursLignes parcours(FPanneau);
-    for (int32_t row = 0; row < FRowCount; ++row) {
-      if (row >= FFixedRows) parcours.Ligne({col, row});
+    TParcoursLignes parcours(d->FPanneau);
+    for (int32_t row = 0; row < d->FGeometrie.RowCount; ++row) {
+      if (row >= d->FGeometrie.FixedRows) parcours.Ligne({col, row});
       const QRect rectangle = RectCelluleNonBornee(col, row);
       SetCelluleExport(rectangle);
       DrawCell(infosDessin, col, row, rectangle, 0);
@@ -1425,8 +1187,8 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
     if (largeur > 0) largeur = BornerLargeurColonne(col, largeur + 2 * MargeCellule());
   }
   if (largeur <= 0) return largeur;
-  if (!appliquer) return std::max(largeur, FDefaultRowHeight);
-  largeur = std::clamp(largeur, FDefaultRowHeight, std::max(FDefaultRowHeight, limite - FDefaultRowHeight));
+  if (!appliquer) return std::max(largeur, d->FGeometrie.DefaultRowHeight);
+  largeur = std::clamp(largeur, d->FGeometrie.DefaultRowHeight, std::max(d->FGeometrie.DefaultRowHeight, limite - d->FGeometrie.DefaultRowHeight));
   if (largeur == GetColWidths(col)) {
     update();
   } else if (TAbstractInfoColonne* c = GetColonneAffichee(col)) {
@@ -1438,10 +1200,10 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
 }
 
 bool TOrvaneListe::HorsRectangleDoubleClic(const QPoint& point, bool axeX, bool axeY) const {
-  if (FPointEnfonce.x() < 0) return true;
+  if (d->FPointEnfonce.x() < 0) return true;
   const int32_t dpi = Resolution();
-  return (axeX && std::abs(point.x() - FPointEnfonce.x()) > MetriqueSysteme(SM_CXDOUBLECLK, dpi)) ||
-         (axeY && std::abs(point.y() - FPointEnfonce.y()) > MetriqueSysteme(SM_CYDOUBLECLK, dpi));
+  return (axeX && std::abs(point.x() - d->FPointEnfonce.x()) > MetriqueSysteme(SM_CXDOUBLECLK, dpi)) ||
+         (axeY && std::abs(point.y() - d->FPointEnfonce.y()) > MetriqueSysteme(SM_CYDOUBLECLK, dpi));
 }
 
 int32_t TOrvaneListe::IndiceApresDeplacement(int32_t indice, int32_t depuis, int32_t vers) {
@@ -1452,12 +1214,12 @@ int32_t TOrvaneListe::IndiceApresDeplacement(int32_t indice, int32_t depuis, int
 }
 
 void TOrvaneListe::PlacerIndicateur(const TypeInfosDessinGrille& infos) {
-  if (FGridState == egDeplLigne) {
-    const QRect ligne = CellRect(0, FMovePos, false);
-    FRectIndicateur = ligne.isNull() ? QRect() : QRect(0, ligne.top(), infos.LimiteGrilleH, ligne.height());
+  if (d->FGridState == egDeplLigne) {
+    const QRect ligne = CellRect(0, d->FMovePos, false);
+    d->FRectIndicateur = ligne.isNull() ? QRect() : QRect(0, ligne.top(), infos.LimiteGrilleH, ligne.height());
   } else {
-    const QRect colonne = CellRect(FMovePos, 0, false);
-    FRectIndicateur = colonne.isNull() ? QRect() : QRect(colonne.left(), 0, colonne.width(), infos.LimiteFixeV);
+    const QRect colonne = CellRect(d->FMovePos, 0, false);
+    d->FRectIndicateur = colonne.isNull() ? QRect() : QRect(colonne.left(), 0, colonne.width(), infos.LimiteFixeV);
   }
 }
 
@@ -1475,22 +1237,22 @@ bool TOrvaneListe::DebuterDimensionnement(const QPoint& point) {
   int32_t position = 0;
   const TypeEtatGrille etat = BordSousPoint(point, numero, position);
   if (etat == egNormal) return false;
-  FGridState = etat;
-  FSizingIndex = numero;
-  FSizingPos = position;
+  d->FGridState = etat;
+  d->FSizingIndex = numero;
+  d->FSizingPos = position;
   return true;
 }
 
 void TOrvaneListe::DebuterDeplacement(const TListCoord& cellule, const TypeInfosDessinGrille& infos) {
   if (cellule.X < 0) return;
-  if (cellule.Y >= FFixedRows && cellule.X < FFixedCols && (FOptions & goRowMoving) &&
-      !(FVelmoOptions & AvecSelectionFixedCol)) {
-    FGridState = egDeplLigne;
-    FMoveIndex = FMovePos = cellule.Y;
-  } else if (cellule.Y < FFixedRows && cellule.Y != RowCreation() && cellule.X >= FFixedCols &&
-             (FOptions & goColMoving) && AutoriserDeplacementColonne(cellule.X, cellule.X)) {
-    FGridState = egDeplColonne;
-    FMoveIndex = FMovePos = cellule.X;
+  if (cellule.Y >= d->FGeometrie.FixedRows && cellule.X < d->FGeometrie.FixedCols && (d->FGeometrie.Options & goRowMoving) &&
+      !(d->FVelmoOptions & AvecSelectionFixedCol)) {
+    d->FGridState = egDeplLigne;
+    d->FMoveIndex = d->FMovePos = cellule.Y;
+  } else if (cellule.Y < d->FGeometrie.FixedRows && cellule.Y != RowCreation() && cellule.X >= d->FGeometrie.FixedCols &&
+             (d->FGeometrie.Options & goColMoving) && AutoriserDeplacementColonne(cellule.X, cellule.X)) {
+    d->FGridState = egDeplColonne;
+    d->FMoveIndex = d->FMovePos = cellule.X;
   } else {
     return;
   }
@@ -1498,11 +1260,11 @@ void TOrvaneListe::DebuterDeplacement(const TListCoord& cellule, const TypeInfos
 }
 
 void TOrvaneListe::SuivreGeste(QPoint point) {
-  if (FGridState == egDimLigne || FGridState == egDimColonne) {
-    const bool colonne = FGridState == egDimColonne;
-    if (!FDimensionnementCommence && !HorsRectangleDoubleClic(point, colonne, !colonne)) return;
-    FDimensionnementCommence = true;
-    FSizingPos = colonne ? point.x() : point.y();
+  if (d->FGridState == egDimLigne || d->FGridState == egDimColonne) {
+    const bool colonne = d->FGridState == egDimColonne;
+    if (!d->FDimensionnementCommence && !HorsRectangleDoubleClic(point, colonne, !colonne)) return;
+    d->FDimensionnementCommence = true;
+    d->FSizingPos = colonne ? point.x() : point.y();
     DessinerMarqueDimensionnement();
     return;
   }
@@ -1510,67 +1272,67 @@ void TOrvaneListe::SuivreGeste(QPoint point) {
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
   const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
-  const bool ligne = FGridState == egDeplLigne;
+  const bool ligne = d->FGridState == egDeplLigne;
   const int32_t cible = ligne ? cellule.Y : cellule.X;
-  if (cible < 0 || !AutoriserDeplacementColonne(FMoveIndex, cible)) return;
-  if (cible < (ligne ? FFixedRows : FFixedCols)) return;
-  if (cible == FMovePos && (FDeplacementCommence || !HorsRectangleDoubleClic(point, true, true))) return;
+  if (cible < 0 || !AutoriserDeplacementColonne(d->FMoveIndex, cible)) return;
+  if (cible < (ligne ? d->FGeometrie.FixedRows : d->FGeometrie.FixedCols)) return;
+  if (cible == d->FMovePos && (d->FDeplacementCommence || !HorsRectangleDoubleClic(point, true, true))) return;
   // A move drops the selected cells.
-  if (!FCellulesSelectionnees.empty()) {
-    FCellulesSelectionnees.clear();
-    if (FPanneau) FPanneau->SelectionChangee();
+  if (!d->FCellulesSelectionnees.empty()) {
+    d->FCellulesSelectionnees.clear();
+    if (d->FPanneau) d->FPanneau->SelectionChangee();
   }
-  if (!FDeplacementCommence) {
+  if (!d->FDeplacementCommence) {
     // The moved row or column's picture, as the bitmap shows it now.
     PlacerIndicateur(infos);
-    const qreal ratio = FBitmap.devicePixelRatio();
-    const QRect source = FRectIndicateur;
-    FImageDeplacement = FBitmap.copy(QRect(source.topLeft() * ratio, (QSizeF(source.size()) * ratio).toSize()));
-    FImageDeplacement.setDevicePixelRatio(ratio);
+    const qreal ratio = d->FBitmap.devicePixelRatio();
+    const QRect source = d->FRectIndicateur;
+    d->FImageDeplacement = d->FBitmap.copy(QRect(source.topLeft() * ratio, (QSizeF(source.size()) * ratio).toSize()));
+    d->FImageDeplacement.setDevicePixelRatio(ratio);
   }
-  FDeplacementCommence = true;
-  FMovePos = cible;
+  d->FDeplacementCommence = true;
+  d->FMovePos = cible;
   PlacerIndicateur(infos);
   DessinerMarqueDeplacement();
 }
 
 void TOrvaneListe::TerminerGeste() {
   // The grid is back to normal whatever the change raises.
-  const TypeEtatGrille etat = std::exchange(FGridState, egNormal);
-  FRectIndicateur = {};
-  FImageDeplacement = {};
+  const TypeEtatGrille etat = std::exchange(d->FGridState, egNormal);
+  d->FRectIndicateur = {};
+  d->FImageDeplacement = {};
   EffacerMarques();
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
   switch (etat) {
     case egDimColonne: {
-      if (!FDimensionnementCommence) break;
-      const bool defilante = FSizingIndex >= FTopLeft.X;
+      if (!d->FDimensionnementCommence) break;
+      const bool defilante = d->FSizingIndex >= d->FGeometrie.TopLeft.X;
       int64_t gauche = defilante ? infos.LimiteFixeH : 0;
-      for (int32_t col = defilante ? FTopLeft.X : 0; col < FSizingIndex; ++col) gauche += PasColonne(col, infos);
-      const int64_t largeur = FSizingPos - gauche;
-      if (largeur > 1) SetColWidths(FSizingIndex, static_cast<int32_t>(largeur));
+      for (int32_t col = defilante ? d->FGeometrie.TopLeft.X : 0; col < d->FSizingIndex; ++col) gauche += d->FGeometrie.PasColonne(col, infos);
+      const int64_t largeur = d->FSizingPos - gauche;
+      if (largeur > 1) SetColWidths(d->FSizingIndex, static_cast<int32_t>(largeur));
       break;
     }
     case egDimLigne: {
-      if (!FDimensionnementCommence) break;
-      const int64_t haut = infos.LimiteFixeV + HauteurLignes(FTopLeft.Y, FSizingIndex, infos);
-      const int64_t hauteur = FSizingPos - haut;
-      if (hauteur > 1) SetRowHeights(FSizingIndex, static_cast<int32_t>(hauteur));
+      if (!d->FDimensionnementCommence) break;
+      const int64_t haut = infos.LimiteFixeV + d->FGeometrie.HauteurLignes(d->FGeometrie.TopLeft.Y, d->FSizingIndex, infos);
+      const int64_t hauteur = d->FSizingPos - haut;
+      if (hauteur > 1) SetRowHeights(d->FSizingIndex, static_cast<int32_t>(hauteur));
       break;
     }
     case egDeplColonne:
-      if (FMoveIndex == FMovePos) break;
-      DeplacerDimension(FLargeurs, FMoveIndex, FMovePos);
-      MoveCurrent(IndiceApresDeplacement(FCurrent.X, FMoveIndex, FMovePos), FCurrent.Y, true);
-      ColonneDeplacee(FMoveIndex, FMovePos);
+      if (d->FMoveIndex == d->FMovePos) break;
+      DeplacerDimension(d->FGeometrie.Largeurs, d->FMoveIndex, d->FMovePos);
+      MoveCurrent(IndiceApresDeplacement(d->FCurrent.X, d->FMoveIndex, d->FMovePos), d->FCurrent.Y, true);
+      ColonneDeplacee(d->FMoveIndex, d->FMovePos);
       break;
     case egDeplLigne:
-      if (FMoveIndex == FMovePos) break;
-      FHauteurs.Deplacer(FMoveIndex, FMovePos);
+      if (d->FMoveIndex == d->FMovePos) break;
+      d->FGeometrie.Hauteurs.Deplacer(d->FMoveIndex, d->FMovePos);
       HauteursChangees();
-      MoveCurrent(FCurrent.X, IndiceApresDeplacement(FCurrent.Y, FMoveIndex, FMovePos), true);
-      if (FPanneau) FPanneau->RowMoved(FMoveIndex, FMovePos);
+      MoveCurrent(d->FCurrent.X, IndiceApresDeplacement(d->FCurrent.Y, d->FMoveIndex, d->FMovePos), true);
+      if (d->FPanneau) d->FPanneau->RowMoved(d->FMoveIndex, d->FMovePos);
       break;
     case egNormal:
       break;
@@ -1579,16 +1341,16 @@ void TOrvaneListe::TerminerGeste() {
 }
 
 void TOrvaneListe::MettreAJourCurseur() {
-  TypeEtatGrille etat = FGridState;
-  if (etat == egNormal && rect().contains(FPointSouris)) {
+  TypeEtatGrille etat = d->FGridState;
+  if (etat == egNormal && rect().contains(d->FPointSouris)) {
     int32_t numero = 0;
     int32_t position = 0;
-    etat = BordSousPoint(FPointSouris, numero, position);
+    etat = BordSousPoint(d->FPointSouris, numero, position);
   }
-  const bool main = etat == egNormal && FCurseurMain;
-  if (etat == FEtatCurseur && main == FCurseurMainAffiche) return;
-  FEtatCurseur = etat;
-  FCurseurMainAffiche = main;
+  const bool main = etat == egNormal && d->FCurseurMain;
+  if (etat == d->FEtatCurseur && main == d->FCurseurMainAffiche) return;
+  d->FEtatCurseur = etat;
+  d->FCurseurMainAffiche = main;
   if (etat == egDimLigne)
     setCursor(Qt::SplitVCursor);
   else if (etat == egDimColonne)
@@ -1602,20 +1364,20 @@ void TOrvaneListe::MettreAJourCurseur() {
 void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
   // The cells' drop-down list closes; the wheel does nothing else then.
   if (ListeDeroulanteOuverte()) {
-    FLinkerListBox->Hide();
+    d->FLinkerListBox->Hide();
     evenement->ignore();
     return;
   }
-  FCumulMolette += evenement->angleDelta().y();
-  const int32_t crans = FCumulMolette / QWheelEvent::DefaultDeltasPerStep;
-  FCumulMolette -= crans * QWheelEvent::DefaultDeltasPerStep;
+  d->FCumulMolette += evenement->angleDelta().y();
+  const int32_t crans = d->FCumulMolette / QWheelEvent::DefaultDeltasPerStep;
+  d->FCumulMolette -= crans * QWheelEvent::DefaultDeltasPerStep;
   // Ctrl + wheel steps the font size, even while the vertical bar is disabled.
   if (evenement->modifiers() & Qt::ControlModifier) {
     evenement->accept();
     if (crans != 0) AppliquerTaillePolice(crans);
     return;
   }
-  if (FPanneau && !FPanneau->BarreVerticaleActive()) {
+  if (d->FPanneau && !d->FPanneau->BarreVerticaleActive()) {
     evenement->ignore();
     return;
   }
@@ -1623,19 +1385,19 @@ void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
   if (crans == 0) return;
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
-  const int32_t derniere = FHauteurs.VisibleAvant(FRowCount, FDefaultRowHeight);
-  const int32_t maximale = derniere >= FFixedRows ? CalcMaxTopLeft({FTopLeft.X, derniere}, infos).Y : FFixedRows;
-  int32_t haut = FTopLeft.Y;
+  const int32_t derniere = d->FGeometrie.Hauteurs.VisibleAvant(d->FGeometrie.RowCount, d->FGeometrie.DefaultRowHeight);
+  const int32_t maximale = derniere >= d->FGeometrie.FixedRows ? CalcMaxTopLeft({d->FGeometrie.TopLeft.X, derniere}, infos).Y : d->FGeometrie.FixedRows;
+  int32_t haut = d->FGeometrie.TopLeft.Y;
   for (int32_t i = 0; i < std::abs(crans); ++i) {
     if (crans < 0) {
       if (haut >= maximale) break;
-      haut = std::min(LigneVisibleDepuis(haut + 1), maximale);
+      haut = std::min(d->FGeometrie.LigneAfficheeDepuis(haut + 1), maximale);
     } else {
-      if (haut <= FFixedRows) break;
-      haut = std::max(FHauteurs.VisibleAvant(haut, FDefaultRowHeight), FFixedRows);
+      if (haut <= d->FGeometrie.FixedRows) break;
+      haut = std::max(d->FGeometrie.Hauteurs.VisibleAvant(haut, d->FGeometrie.DefaultRowHeight), d->FGeometrie.FixedRows);
     }
   }
-  MoveTopLeft(FTopLeft.X, haut);
+  MoveTopLeft(d->FGeometrie.TopLeft.X, haut);
 }
 
 }  // namespace orvane
@@ -1807,30 +1569,30 @@ std::vector<TPlageLignes> PlagesDesLignes(std::vector<Cardinal> lignes) {
 }  // namespace
 
 bool TOrvaneListe::EstCelluleDonnees(const TListCoord& cellule) const {
-  return cellule.Y >= FFixedRows && cellule.Y < FRowCount && cellule.X >= 0 && cellule.X < FColCount &&
-         (cellule.X >= FFixedCols || (FVelmoOptions & AvecSelectionFixedCol));
+  return cellule.Y >= d->FGeometrie.FixedRows && cellule.Y < d->FGeometrie.RowCount && cellule.X >= 0 && cellule.X < d->FGeometrie.ColCount &&
+         (cellule.X >= d->FGeometrie.FixedCols || (d->FVelmoOptions & AvecSelectionFixedCol));
 }
 
 int32_t TOrvaneListe::GetLigneSelectionnee(int32_t n) const {
-  if (n <= 0 || n > FNumerosSelectionnes.Count()) return 0;
-  return static_cast<int32_t>(FNumerosSelectionnes.GetValue(n - 1));
+  if (n <= 0 || n > d->FNumerosSelectionnes.Count()) return 0;
+  return static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(n - 1));
 }
 
 bool TOrvaneListe::EstLigneSelectionnee(int32_t ligne) const {
-  return ligne > 0 && !FNumerosSelectionnes.IsEmpty() && FNumerosSelectionnes.Contains(static_cast<Cardinal>(ligne));
+  return ligne > 0 && !d->FNumerosSelectionnes.IsEmpty() && d->FNumerosSelectionnes.Contains(static_cast<Cardinal>(ligne));
 }
 
 bool TOrvaneListe::SelectionnerLigne(int32_t ligne) {
   const int32_t row = RowDeLigne(ligne);
   if (ligne <= 0 || !RequeteSelection({0, row}, false)) return false;
-  const bool ajoutee = FNumerosSelectionnes.Add(static_cast<Cardinal>(ligne));
-  MoveCurrent(FCurrent.X, row, false);
+  const bool ajoutee = d->FNumerosSelectionnes.Add(static_cast<Cardinal>(ligne));
+  MoveCurrent(d->FCurrent.X, row, false);
   return ajoutee;
 }
 
 void TOrvaneListe::AnnulerSelection() {
   SetSelection({});
-  MoveCurrent(FCurrent.X, FFixedRows - 1, false);
+  MoveCurrent(d->FCurrent.X, d->FGeometrie.FixedRows - 1, false);
 }
 
 void TOrvaneListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
@@ -1859,11 +1621,11 @@ void TOrvaneListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
         if (ligne > 0 && ligne <= nombre) gardees.push_back(static_cast<Cardinal>(ligne));
       plages = PlagesDesLignes(std::move(gardees));
     }
-    FNumerosSelectionnes.AssignRuns(std::move(plages));
+    d->FNumerosSelectionnes.AssignRuns(std::move(plages));
   } else {
     std::vector<Cardinal> gardees;
     gardees.reserve(lignes.size());
-    TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+    TIndexComparaison_* index = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
     std::optional<TLectureIndexEnBloc> bloc;
     if (LectureEnBloc(index, lignes.size())) bloc.emplace(index);
     for (const int32_t ligne : lignes) {
@@ -1874,31 +1636,31 @@ void TOrvaneListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
       gardees.push_back(static_cast<Cardinal>(ligne));
       derniere = ligne;
     }
-    FNumerosSelectionnes.AssignRuns(PlagesDesLignes(std::move(gardees)));
+    d->FNumerosSelectionnes.AssignRuns(PlagesDesLignes(std::move(gardees)));
   }
-  if (derniere > 0) MoveCurrent(FCurrent.X, RowDeLigne(derniere), false);
+  if (derniere > 0) MoveCurrent(d->FCurrent.X, RowDeLigne(derniere), false);
   update();
 }
 
 void TOrvaneListe::AfficherSelection() {
-  if (FNumerosSelectionnes.IsEmpty()) return;
+  if (d->FNumerosSelectionnes.IsEmpty()) return;
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
   // The first selected line at or after the top one.
   int32_t position = 0;
-  FNumerosSelectionnes.FindPos(static_cast<Cardinal>(std::max(LigneDeRow(FTopLeft.Y), 1)), position);
-  if (position < FNumerosSelectionnes.Count() &&
-      RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(position))) <= infos.DerniereLigneEntiere)
+  d->FNumerosSelectionnes.FindPos(static_cast<Cardinal>(std::max(LigneDeRow(d->FGeometrie.TopLeft.Y), 1)), position);
+  if (position < d->FNumerosSelectionnes.Count() &&
+      RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(position))) <= infos.DerniereLigneEntiere)
     return;
-  RendreVisible({FTopLeft.X, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))});
+  RendreVisible({d->FGeometrie.TopLeft.X, RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)))});
 }
 
 std::vector<Cardinal> TOrvaneListe::GetArticlesSelectionnes() const {
   std::vector<Cardinal> numeros;
-  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
-  if (FNumerosSelectionnes.IsEmpty() || !index) return numeros;
-  const std::vector<TPlageLignes> plages = FNumerosSelectionnes.Plages();
-  if (LectureEnBloc(index, static_cast<size_t>(FNumerosSelectionnes.Count()))) {
+  TIndexComparaison_* index = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
+  if (d->FNumerosSelectionnes.IsEmpty() || !index) return numeros;
+  const std::vector<TPlageLignes> plages = d->FNumerosSelectionnes.Plages();
+  if (LectureEnBloc(index, static_cast<size_t>(d->FNumerosSelectionnes.Count()))) {
     // The numbers of each run of lines copied from the index read once
     // (all of them taken as they are for a run over every line).
     TLectureIndexEnBloc bloc(index);
@@ -1906,7 +1668,7 @@ std::vector<Cardinal> TOrvaneListe::GetArticlesSelectionnes() const {
     if (plages.size() == 1 && plages.front().Debut == 1 && plages.front().Fin >= tous.size()) {
       numeros = bloc.PrendreNumeros();
     } else {
-      numeros.reserve(static_cast<size_t>(FNumerosSelectionnes.Count()));
+      numeros.reserve(static_cast<size_t>(d->FNumerosSelectionnes.Count()));
       for (const TPlageLignes& p : plages) {
         const size_t debut = std::min<size_t>(p.Debut - 1, tous.size());
         const size_t fin = std::min<size_t>(p.Fin, tous.size());
@@ -1917,7 +1679,7 @@ std::vector<Cardinal> TOrvaneListe::GetArticlesSelectionnes() const {
     }
     if (std::find(numeros.begin(), numeros.end(), Cardinal{0}) != numeros.end()) std::erase(numeros, Cardinal{0});
   } else {
-    numeros.reserve(static_cast<size_t>(FNumerosSelectionnes.Count()));
+    numeros.reserve(static_cast<size_t>(d->FNumerosSelectionnes.Count()));
     for (const TPlageLignes& p : plages)
       for (Cardinal ligne = p.Debut;; ++ligne) {
         if (const Cardinal numero = NumeroArticleDeLigne(static_cast<int32_t>(ligne)); numero != 0)
@@ -1930,8 +1692,8 @@ std::vector<Cardinal> TOrvaneListe::GetArticlesSelectionnes() const {
 }
 
 void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
-  if (numeros.empty() || !FInterfaceur) return;
-  TIndexComparaison_* index = FInterfaceur->GetIndexTri();
+  if (numeros.empty() || !d->FInterfaceur) return;
+  TIndexComparaison_* index = d->FInterfaceur->GetIndexTri();
   if (!index) return;
   // Many articles: their positions read in one walk of the index when their
   // numbers are not much larger than its count (a table numbers its
@@ -1966,7 +1728,7 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
         for (size_t q = 0; q < nombre; ++q) toutes &= tous[q] - a <= etendue;
         if (toutes) {
           plages.push_back({1, static_cast<Cardinal>(nombre)});
-          FNumerosSelectionnes.AssignRuns(std::move(plages));
+          d->FNumerosSelectionnes.AssignRuns(std::move(plages));
           return;
         }
       }
@@ -1981,7 +1743,7 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
         plages.push_back({static_cast<Cardinal>(p + 1), static_cast<Cardinal>(q + 1)});
         p = q + 1;
       }
-      FNumerosSelectionnes.AssignRuns(std::move(plages));
+      d->FNumerosSelectionnes.AssignRuns(std::move(plages));
       return;
     }
     TLectureIndexEnBloc bloc(index, numeroMax);
@@ -1992,7 +1754,7 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
         if (mot >= marques.size()) marques.resize(mot + 1, 0);
         marques[mot] |= uint64_t{1} << (ligne % 64);
       }
-    FNumerosSelectionnes.AssignRuns(PlagesDesMarques(marques));
+    d->FNumerosSelectionnes.AssignRuns(PlagesDesMarques(marques));
     return;
   }
   std::vector<Cardinal> lignes;
@@ -2003,33 +1765,33 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
     if (ligne > 0 && requetes.Accepte(ligne, numero))
       lignes.push_back(static_cast<Cardinal>(ligne));
   }
-  FNumerosSelectionnes.AssignRuns(PlagesDesLignes(std::move(lignes)));
+  d->FNumerosSelectionnes.AssignRuns(PlagesDesLignes(std::move(lignes)));
 }
 
 void TOrvaneListe::SauverSelection(std::vector<Cardinal>& numeros, bool& garderLignes,
                                    std::vector<Cardinal>& lignes) const {
   numeros = GetArticlesSelectionnes();
   garderLignes = false;
-  lignes = FNumerosSelectionnes.Items();
+  lignes = d->FNumerosSelectionnes.Items();
 }
 
 void TOrvaneListe::SetSelection(const TypeEnsemble<Cardinal>& lignes) {
   // A copy shares the storage: no line copied.
-  FNumerosSelectionnes = lignes;
+  d->FNumerosSelectionnes = lignes;
   SelectionAffectee();
 }
 
 void TOrvaneListe::SelectionAffectee() {
-  if (FHauteurs.Existe() && !LignesToutesMontrees()) {
+  if (d->FGeometrie.Hauteurs.Existe() && !LignesToutesMontrees()) {
     // Runs whose rows are all shown kept whole, the others line by line.
     std::vector<TPlageLignes> montrees;
     bool retiree = false;
-    for (const TPlageLignes& p : FNumerosSelectionnes.Plages()) {
-      const int64_t premier = static_cast<int64_t>(p.Debut) + FFixedRows - 1;
-      const int64_t dernier = static_cast<int64_t>(p.Fin) + FFixedRows - 1;
-      if (premier >= 0 && dernier < FHauteurs.Nombre() &&
-          FHauteurs.NombreVisibles(static_cast<int32_t>(dernier) + 1, FDefaultRowHeight) -
-                  FHauteurs.NombreVisibles(static_cast<int32_t>(premier), FDefaultRowHeight) ==
+    for (const TPlageLignes& p : d->FNumerosSelectionnes.Plages()) {
+      const int64_t premier = static_cast<int64_t>(p.Debut) + d->FGeometrie.FixedRows - 1;
+      const int64_t dernier = static_cast<int64_t>(p.Fin) + d->FGeometrie.FixedRows - 1;
+      if (premier >= 0 && dernier < d->FGeometrie.Hauteurs.Nombre() &&
+          d->FGeometrie.Hauteurs.NombreVisibles(static_cast<int32_t>(dernier) + 1, d->FGeometrie.DefaultRowHeight) -
+                  d->FGeometrie.Hauteurs.NombreVisibles(static_cast<int32_t>(premier), d->FGeometrie.DefaultRowHeight) ==
               dernier - premier + 1) {
         AjouterLignes(montrees, p.Debut, p.Fin);
         continue;
@@ -2042,19 +1804,19 @@ void TOrvaneListe::SelectionAffectee() {
         if (ligne == p.Fin) break;
       }
     }
-    if (retiree) FNumerosSelectionnes.AssignRuns(std::move(montrees));
+    if (retiree) d->FNumerosSelectionnes.AssignRuns(std::move(montrees));
   }
   update();
-  if (FPanneau) FPanneau->SelectionChangee();
+  if (d->FPanneau) d->FPanneau->SelectionChangee();
 }
 
 bool TOrvaneListe::LignesToutesMontrees() const {
-  if (!FHauteurs.Existe()) return FDefaultRowHeight > 0;
-  const int32_t fin = std::min(FRowCount, FHauteurs.Nombre());
-  const int32_t debut = std::min(FFixedRows, fin);
-  return FHauteurs.NombreVisibles(fin, FDefaultRowHeight) - FHauteurs.NombreVisibles(debut, FDefaultRowHeight) ==
+  if (!d->FGeometrie.Hauteurs.Existe()) return d->FGeometrie.DefaultRowHeight > 0;
+  const int32_t fin = std::min(d->FGeometrie.RowCount, d->FGeometrie.Hauteurs.Nombre());
+  const int32_t debut = std::min(d->FGeometrie.FixedRows, fin);
+  return d->FGeometrie.Hauteurs.NombreVisibles(fin, d->FGeometrie.DefaultRowHeight) - d->FGeometrie.Hauteurs.NombreVisibles(debut, d->FGeometrie.DefaultRowHeight) ==
              fin - debut &&
-         (fin == FRowCount || FDefaultRowHeight > 0);
+         (fin == d->FGeometrie.RowCount || d->FGeometrie.DefaultRowHeight > 0);
 }
 
 std::vector<Cardinal> TOrvaneListe::LignesSelectionnables(int32_t premiere, int32_t derniere, int32_t col) {
@@ -2075,7 +1837,7 @@ std::vector<TPlageLignes> TOrvaneListe::PlagesSelectionnables(int32_t premiere, 
     return plages;
   }
   const auto nombre = static_cast<size_t>(derniere - premiere) + 1;
-  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+  TIndexComparaison_* index = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
   std::optional<TLectureIndexEnBloc> bloc;
   if (LectureEnBloc(index, nombre)) bloc.emplace(index);
   for (int32_t ligne = premiere; ligne <= derniere; ++ligne) {
@@ -2090,13 +1852,13 @@ TOrvaneListe::TRequetesSelection::TRequetesSelection(TOrvaneListe& grille, int32
     : FGrille(grille),
       FCol(col),
       FTestColonneFixe(testColonneFixe),
-      FDirectes(!grille.FPanneau || !grille.FPanneau->SelectionDemandeeParCellule()),
-      FAucune((grille.FVelmoOptions & SansSelection) ||
-              (testColonneFixe && col < grille.FFixedCols && !(grille.FVelmoOptions & AvecSelectionFixedCol)) ||
-              (!grille.FHauteurs.Existe() && grille.FDefaultRowHeight == 0)),
-      FHauteurs(grille.FHauteurs.Existe()),
+      FDirectes(!grille.d->FPanneau || !grille.d->FPanneau->SelectionDemandeeParCellule()),
+      FAucune((grille.d->FVelmoOptions & SansSelection) ||
+              (testColonneFixe && col < grille.d->FGeometrie.FixedCols && !(grille.d->FVelmoOptions & AvecSelectionFixedCol)) ||
+              (!grille.d->FGeometrie.Hauteurs.Existe() && grille.d->FGeometrie.DefaultRowHeight == 0)),
+      FHauteurs(grille.d->FGeometrie.Hauteurs.Existe()),
       FToutes(FDirectes && !FAucune && (!FHauteurs || grille.LignesToutesMontrees()) &&
-              (!grille.FInterfaceur || grille.FInterfaceur->SansLignesCumul())) {}
+              (!grille.d->FInterfaceur || grille.d->FInterfaceur->SansLignesCumul())) {}
 
 bool TOrvaneListe::TRequetesSelection::Accepte(int32_t ligne, std::optional<Cardinal> numero) {
   TOrvaneListe& g = FGrille;
@@ -2104,41 +1866,41 @@ bool TOrvaneListe::TRequetesSelection::Accepte(int32_t ligne, std::optional<Card
   // A panel that may refuse is asked per cell, in the order of the lines.
   if (!FDirectes) return g.RequeteSelection({FCol, row}, FTestColonneFixe, numero);
   // No code of the panel runs meanwhile: what does not depend on the line stays as checked.
-  if (FAucune || row < g.FFixedRows || row >= g.FRowCount) return false;
+  if (FAucune || row < g.d->FGeometrie.FixedRows || row >= g.d->FGeometrie.RowCount) return false;
   if (FHauteurs && g.GetRowHeights(row) == 0) return false;
-  if (!g.FInterfaceur) return true;
+  if (!g.d->FInterfaceur) return true;
   const Cardinal n = numero ? *numero : g.NumeroArticleDeLigne(ligne);
-  if (n != 0 && g.FInterfaceur->GetInfosCumul(n, FCumul)) return (FCumul.OptionsCumul & ocSelectionnable) != 0;
+  if (n != 0 && g.d->FInterfaceur->GetInfosCumul(n, FCumul)) return (FCumul.OptionsCumul & ocSelectionnable) != 0;
   return true;
 }
 
 void TOrvaneListe::SelectionnerLigneSeule(const TListCoord& cellule) {
-  if (cellule.Y < FFixedRows || cellule.Y >= FRowCount || !RequeteSelection(cellule, true)) return;
+  if (cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount || !RequeteSelection(cellule, true)) return;
   SetSelection({static_cast<Cardinal>(LigneDeRow(cellule.Y))});
   MoveCurrent(cellule.X, cellule.Y, false);
 }
 
 void TOrvaneListe::SelectionnerCellule(const TListCoord& cellule) {
-  const int32_t premiere = (FVelmoOptions & AvecSelectionFixedCol) ? 0 : FFixedCols;
-  if (cellule.X < premiere || cellule.Y < FFixedRows || cellule.Y >= FRowCount || !RequeteSelection(cellule, true))
+  const int32_t premiere = (d->FVelmoOptions & AvecSelectionFixedCol) ? 0 : d->FGeometrie.FixedCols;
+  if (cellule.X < premiere || cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount || !RequeteSelection(cellule, true))
     return;
-  if (FCellulesSelectionnees.size() != 1 || FCellulesSelectionnees.front() != cellule) FCellulesSelectionnees = {cellule};
+  if (d->FCellulesSelectionnees.size() != 1 || d->FCellulesSelectionnees.front() != cellule) d->FCellulesSelectionnees = {cellule};
   MoveCurrent(cellule.X, cellule.Y, false);
   update();
-  if (FPanneau) FPanneau->SelectionChangee();
+  if (d->FPanneau) d->FPanneau->SelectionChangee();
 }
 
 void TOrvaneListe::EtendreSelectionLignes(const TListCoord& cellule) {
-  if (FNumerosSelectionnes.IsEmpty()) return;
-  if (!EstLigneSelectionnee(FAncreSelection)) FAncreSelection = static_cast<int32_t>(FNumerosSelectionnes.GetValue(0));
+  if (d->FNumerosSelectionnes.IsEmpty()) return;
+  if (!EstLigneSelectionnee(d->FAncreSelection)) d->FAncreSelection = static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0));
   const int32_t ligne = LigneDeRow(cellule.Y);
   TypeEnsemble<Cardinal> lignes;
-  lignes.AssignRuns(PlagesSelectionnables(std::min(FAncreSelection, ligne), std::max(FAncreSelection, ligne), cellule.X));
+  lignes.AssignRuns(PlagesSelectionnables(std::min(d->FAncreSelection, ligne), std::max(d->FAncreSelection, ligne), cellule.X));
   // Both as runs: compared run by run.
-  if (FNumerosSelectionnes == lignes) return;
-  FNumerosSelectionnes = std::move(lignes);
+  if (d->FNumerosSelectionnes == lignes) return;
+  d->FNumerosSelectionnes = std::move(lignes);
   SelectionAffectee();
-  if (FPanneau) FPanneau->RequeteSelectionBloc();
+  if (d->FPanneau) d->FPanneau->RequeteSelectionBloc();
 }
 
 void TOrvaneListe::SelectionnerBlocCellules(const TListCoord& ancre, const TListCoord& cible) {
@@ -2153,12 +1915,12 @@ void TOrvaneListe::SelectionnerBlocCellules(const TListCoord& ancre, const TList
     }
     if (col == cible.X) break;
   }
-  if (cellules == FCellulesSelectionnees) return;
-  FCellulesSelectionnees = std::move(cellules);
+  if (cellules == d->FCellulesSelectionnees) return;
+  d->FCellulesSelectionnees = std::move(cellules);
   update();
-  if (FPanneau) {
-    FPanneau->SelectionChangee();
-    FPanneau->RequeteSelectionBloc();
+  if (d->FPanneau) {
+    d->FPanneau->SelectionChangee();
+    d->FPanneau->RequeteSelectionBloc();
   }
 }
 
@@ -2166,17 +1928,17 @@ void TOrvaneListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardMod
   MoveCurrent(cellule.X, cellule.Y, false);
   const bool shift = touches & Qt::ShiftModifier;
   const bool ctrl = touches & Qt::ControlModifier;
-  const bool multi = FVelmoOptions & AvecMultiSelec;
-  const bool dragMulti = FVelmoOptions & AvecDragMulti;
-  if (!(FOptions & goCellSelect)) {
+  const bool multi = d->FVelmoOptions & AvecMultiSelec;
+  const bool dragMulti = d->FVelmoOptions & AvecDragMulti;
+  if (!(d->FGeometrie.Options & goCellSelect)) {
     const int32_t ligne = LigneDeRow(cellule.Y);
     if (shift && multi) {
       EtendreSelectionLignes(cellule);
     } else if (ctrl && (multi || EstLigneSelectionnee(ligne))) {
       // Toggled in place: the other lines are neither copied nor compared.
-      if (!FNumerosSelectionnes.Remove(static_cast<Cardinal>(ligne)) && RequeteSelection(cellule, true)) {
-        FNumerosSelectionnes.Add(static_cast<Cardinal>(ligne));
-        FAncreSelection = ligne;
+      if (!d->FNumerosSelectionnes.Remove(static_cast<Cardinal>(ligne)) && RequeteSelection(cellule, true)) {
+        d->FNumerosSelectionnes.Add(static_cast<Cardinal>(ligne));
+        d->FAncreSelection = ligne;
       }
       SelectionAffectee();
     } else if (!dragMulti || !EstLigneSelectionnee(ligne)) {
@@ -2185,29 +1947,29 @@ void TOrvaneListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardMod
     return;
   }
   const auto listee = [&] {
-    return std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule) != FCellulesSelectionnees.end();
+    return std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) != d->FCellulesSelectionnees.end();
   };
   if (!multi) {
     if (!ctrl) {
       SelectionnerCellule(cellule);
       return;
     }
-    FCellulesSelectionnees.clear();
+    d->FCellulesSelectionnees.clear();
     update();
-    if (FPanneau) FPanneau->SelectionChangee();
+    if (d->FPanneau) d->FPanneau->SelectionChangee();
   } else if (shift) {
-    if (FCellulesSelectionnees.empty())
+    if (d->FCellulesSelectionnees.empty())
       SelectionnerCellule(cellule);
     else
-      SelectionnerBlocCellules(FCellulesSelectionnees.front(), cellule);
+      SelectionnerBlocCellules(d->FCellulesSelectionnees.front(), cellule);
   } else if (ctrl) {
-    if (const auto it = std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule);
-        it != FCellulesSelectionnees.end())
-      FCellulesSelectionnees.erase(it);
+    if (const auto it = std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule);
+        it != d->FCellulesSelectionnees.end())
+      d->FCellulesSelectionnees.erase(it);
     else if (RequeteSelection(cellule, true))
-      FCellulesSelectionnees.push_back(cellule);
+      d->FCellulesSelectionnees.push_back(cellule);
     update();
-    if (FPanneau) FPanneau->SelectionChangee();
+    if (d->FPanneau) d->FPanneau->SelectionChangee();
   } else if (!dragMulti || !listee()) {
     SelectionnerCellule(cellule);
   }
@@ -2215,31 +1977,31 @@ void TOrvaneListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardMod
 
 void TOrvaneListe::SelectionnerAuRelachement(const TListCoord& cellule, Qt::KeyboardModifiers touches) {
   if (touches & (Qt::ShiftModifier | Qt::ControlModifier)) return;
-  if (!(FVelmoOptions & AvecMultiSelec) || !(FVelmoOptions & AvecDragMulti) || (FOptions & goRangeSelect)) return;
+  if (!(d->FVelmoOptions & AvecMultiSelec) || !(d->FVelmoOptions & AvecDragMulti) || (d->FGeometrie.Options & goRangeSelect)) return;
   if (cellule.X < 0 || cellule.Y < 0) return;
-  if (FOptions & goCellSelect) {
-    if (FCellulesSelectionnees.size() != 1 || FCellulesSelectionnees.front() != cellule) SelectionnerCellule(cellule);
-  } else if (FNumerosSelectionnes.Count() != 1 || !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
+  if (d->FGeometrie.Options & goCellSelect) {
+    if (d->FCellulesSelectionnees.size() != 1 || d->FCellulesSelectionnees.front() != cellule) SelectionnerCellule(cellule);
+  } else if (d->FNumerosSelectionnes.Count() != 1 || !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
     SelectionnerLigneSeule(cellule);
   }
 }
 
 void TOrvaneListe::EtendreAuGlissement(const TListCoord& cellule) {
-  if (!(FOptions & goRangeSelect) || !(FVelmoOptions & AvecMultiSelec)) return;
-  if (cellule.X < 0 || cellule.Y < FFixedRows || cellule.Y >= FRowCount) return;
-  if (FOptions & goCellSelect) {
-    if (!FCellulesSelectionnees.empty()) SelectionnerBlocCellules(FCellulesSelectionnees.front(), cellule);
-  } else if (!(FVelmoOptions & (AvecSuppression | AvecDragDrop))) {
+  if (!(d->FGeometrie.Options & goRangeSelect) || !(d->FVelmoOptions & AvecMultiSelec)) return;
+  if (cellule.X < 0 || cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount) return;
+  if (d->FGeometrie.Options & goCellSelect) {
+    if (!d->FCellulesSelectionnees.empty()) SelectionnerBlocCellules(d->FCellulesSelectionnees.front(), cellule);
+  } else if (!(d->FVelmoOptions & (AvecSuppression | AvecDragDrop))) {
     EtendreSelectionLignes(cellule);
   }
 }
 
 void TOrvaneListe::SelectionnerClicDroit(const TListCoord& cellule) {
   if (cellule.X < 0 || cellule.Y < 0) return;
-  if (FOptions & goCellSelect) {
-    if (std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule) == FCellulesSelectionnees.end())
+  if (d->FGeometrie.Options & goCellSelect) {
+    if (std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) == d->FCellulesSelectionnees.end())
       SelectionnerCellule(cellule);
-  } else if (cellule.Y >= FFixedRows && cellule.Y < FRowCount && !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
+  } else if (cellule.Y >= d->FGeometrie.FixedRows && cellule.Y < d->FGeometrie.RowCount && !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
     SelectionnerLigneSeule(cellule);
   }
 }
@@ -2251,7 +2013,7 @@ namespace orvane {
 // --- Grouped (cumul) lines
 
 int32_t TOrvaneListe::MettreAEchelleListe(int32_t pixels) const {
-  return static_cast<int32_t>(std::lround(MettreAEchelleDPI(pixels, Resolution()) * FFacteurTaille));
+  return static_cast<int32_t>(std::lround(MettreAEchelleDPI(pixels, Resolution()) * d->FFacteurTaille));
 }
 
 int32_t TOrvaneListe::MargeCellule() const { return MettreAEchelleListe(4); }
@@ -2268,7 +2030,7 @@ int32_t TOrvaneListe::IndentationCumul(const TypeInfoCumul& cumul, bool avecMarg
   int32_t indentation = avecMarge ? MargeCellule() : 0;
   // A column counts while it is on screen: fixed, or from LeftCol on.
   const auto pasSiAffichee = [this](int32_t col) {
-    return col < FFixedCols || col >= FTopLeft.X ? GetColWidths(col) + FListLineWidth : 0;
+    return col < d->FGeometrie.FixedCols || col >= d->FGeometrie.TopLeft.X ? GetColWidths(col) + d->FGeometrie.ListLineWidth : 0;
   };
   if (cumul.CustomColIndex < 0) {
     switch (cumul.DessinCumul) {
@@ -2278,13 +2040,13 @@ int32_t TOrvaneListe::IndentationCumul(const TypeInfoCumul& cumul, bool avecMarg
         return avecMarge ? indentation + 2 * LargeurZero() * std::max(cumul.Level - 1, 0) : 0;
       case dcCellule:
       case dcCustom:
-        for (int32_t col = 0; col + 1 < cumul.Level && col < FColCount; ++col) indentation += pasSiAffichee(col);
+        for (int32_t col = 0; col + 1 < cumul.Level && col < d->FGeometrie.ColCount; ++col) indentation += pasSiAffichee(col);
         return indentation;
     }
     return indentation;
   }
   if (avecMarge) indentation += 2 * LargeurZero() * std::max(cumul.Level - cumul.CustomIndentNegatif - 1, 0);
-  for (int32_t col = 0; col < cumul.CustomColIndex && col < FColCount; ++col) indentation += pasSiAffichee(col);
+  for (int32_t col = 0; col < cumul.CustomColIndex && col < d->FGeometrie.ColCount; ++col) indentation += pasSiAffichee(col);
   return indentation;
 }
 
@@ -2377,7 +2139,7 @@ QRect TOrvaneListe::DessinerBoiteDeploiement(TCanvas canvas, Cardinal numero, co
   }
   // A table that folds draws the box only on a line with children.
   const bool avecFils =
-      !FInterfaceur || !FInterfaceur->GetEstArbre() || !FInterfaceur->GetListeFils(numero, true, false).empty();
+      !d->FInterfaceur || !d->FInterfaceur->GetEstArbre() || !d->FInterfaceur->GetListeFils(numero, true, false).empty();
   if (avecFils) {
     const bool deploye = cumul.EstDeploye;
     const bool selectionne = (etat & gdSelected) != 0;
@@ -2412,38 +2174,38 @@ QRect TOrvaneListe::DessinerBoiteDeploiement(TCanvas canvas, Cardinal numero, co
 
 bool TOrvaneListe::BasculerDeploiement(const TypeInfoCumul& cumul, bool deployer) {
   if (deployer == cumul.EstDeploye || !cumul.EstDeployable()) return false;
-  if (!FInterfaceur || (FPanneau && FPanneau->BarreRechercheAffichee())) return false;
+  if (!d->FInterfaceur || (d->FPanneau && d->FPanneau->BarreRechercheAffichee())) return false;
   std::vector<Cardinal> numeros;
   bool garderLignes = false;
   std::vector<Cardinal> lignes;
   SauverSelection(numeros, garderLignes, lignes);
-  if (!FInterfaceur->Deployer(cumul.NumeroArticle, deployer, garderLignes, lignes)) return false;
+  if (!d->FInterfaceur->Deployer(cumul.NumeroArticle, deployer, garderLignes, lignes)) return false;
   AppliquerDeploiement(deployer, cumul.NumeroArticle, numeros, garderLignes, lignes);
   return true;
 }
 
 void TOrvaneListe::DeployerTout(bool deployer) {
-  if (!FInterfaceur || (FPanneau && FPanneau->BarreRechercheAffichee())) return;
+  if (!d->FInterfaceur || (d->FPanneau && d->FPanneau->BarreRechercheAffichee())) return;
   std::vector<Cardinal> numeros;
   bool garderLignes = false;
   std::vector<Cardinal> lignes;
   SauverSelection(numeros, garderLignes, lignes);
-  if (FInterfaceur->ToutDeployer(deployer, garderLignes, lignes))
+  if (d->FInterfaceur->ToutDeployer(deployer, garderLignes, lignes))
     AppliquerDeploiement(deployer, 0, numeros, garderLignes, lignes);
 }
 
 void TOrvaneListe::AppliquerDeploiement(bool deployer, Cardinal numero, std::span<const Cardinal> numeros,
                                         bool garderLignes, std::span<const Cardinal> lignes) {
-  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
-  ChangeSize(FColCount, (index ? index->Nombre() : 0) + FFixedRows, false);
+  TIndexComparaison_* index = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
+  ChangeSize(d->FGeometrie.ColCount, (index ? index->Nombre() : 0) + d->FGeometrie.FixedRows, false);
   if (garderLignes) {
-    FNumerosSelectionnes.Assign(lignes);
+    d->FNumerosSelectionnes.Assign(lignes);
   } else {
     // Nothing selected stays nothing: the lines of folded articles drop out.
-    if (numeros.empty()) FNumerosSelectionnes.Clear();
+    if (numeros.empty()) d->FNumerosSelectionnes.Clear();
     SetArticlesSelectionnes(numeros);
   }
-  if (FPanneau) FPanneau->Deploiement(deployer, numero);
+  if (d->FPanneau) d->FPanneau->Deploiement(deployer, numero);
 }
 
 }  // namespace orvane
@@ -2453,23 +2215,23 @@ namespace orvane {
 // --- Colours
 
 void TOrvaneListe::AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu) {
-  FJeuCouleurs = jeu;
+  d->FJeuCouleurs = jeu;
   const bool sombre = EstModeSombre();
   const auto& g = NuancesDeGris();
   const auto C = static_cast<TColor>(jeu.CouleurClaire);
   const auto M = static_cast<TColor>(jeu.CouleurMoyen);
   const auto F = static_cast<TColor>(jeu.CouleurFoncee);
   const auto S = static_cast<TColor>(jeu.CouleurSombre);
-  FCouleurs = {
+  d->FCouleurs = {
       C,     M,     C,     g[4],    g[3],   F,     M,     C,     g[4],  g[3],                  // 0-9
       sombre ? g[1] : g[7],                                                                      // 10
       clWhite, g[7],  g[8],  g[7],    g[7],   clWhite, F,   clWhite, g[4], g[5],                  // 11-20
       g[7],  g[8],  g[7],  clWhite, g[3],   g[3],  g[2],  clBlack, g[3], g[3],                  // 21-30
       g[2],  clBlack,                                                                            // 31-32
       sombre ? g[5] : g[2], sombre ? g[2] : g[5], g[4],                                          // 33-35
-      sombre ? S : FCouleurFond, sombre ? clWhite : F, sombre ? C : F,                           // 36-38
+      sombre ? S : d->FCouleurFond, sombre ? clWhite : F, sombre ? C : F,                           // 36-38
   };
-  FCouleursEtats = sombre ? CouleursCellulesSombres : CouleursCellulesClaires;
+  d->FCouleursEtats = sombre ? CouleursCellulesSombres : CouleursCellulesClaires;
   update();
 }
 
@@ -2480,7 +2242,7 @@ void TOrvaneListe::AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu) {
 void TOrvaneListe::BeginExportCSV(TModeExport mode) {
   EndExportCSV();
   // The window does not change screen while the cells are captured.
-  FResolutionCapture = CurrentPPI(this);
+  d->FResolutionCapture = CurrentPPI(this);
   TCanvas source = CanvasDessin();
   source.SetFont(PoliceCanvas());
   auto capture = std::make_unique<TCanvasExportCSV>(source, MargeCellule(), MargeImage());
@@ -2490,32 +2252,32 @@ void TOrvaneListe::BeginExportCSV(TModeExport mode) {
   capture->SetTextExtentProc(
       [brut, dpi = Resolution()](const QString& texte) { return TailleTexte(brut->Canvas().Font(), texte, dpi); });
   capture->Reinitialiser();
-  FCanvasExportCSV = std::move(capture);
-  FCanvasCapture = FCanvasExportCSV->Canvas();
+  d->FCanvasExportCSV = std::move(capture);
+  d->FCanvasCapture = d->FCanvasExportCSV->Canvas();
 }
 
 void TOrvaneListe::EndExportCSV() {
-  FResolutionCapture = 0;
-  if (!FCanvasExportCSV) return;
-  FCanvasCapture.reset();
-  FCanvasExportCSV.reset();
+  d->FResolutionCapture = 0;
+  if (!d->FCanvasExportCSV) return;
+  d->FCanvasCapture.reset();
+  d->FCanvasExportCSV.reset();
 }
 
 void TOrvaneListe::SetCelluleExport(const QRect& rectangle) {
-  if (!FCanvasExportCSV) return;
-  FCanvasExportCSV->Reinitialiser();
-  FCanvasExportCSV->SetCellRect(rectangle);
+  if (!d->FCanvasExportCSV) return;
+  d->FCanvasExportCSV->Reinitialiser();
+  d->FCanvasExportCSV->SetCellRect(rectangle);
 }
 
 void TOrvaneListe::AjouterRectExport(const QRect& rectangle) {
-  if (FCanvasExportCSV) FCanvasExportCSV->AjouterRect(rectangle);
+  if (d->FCanvasExportCSV) d->FCanvasExportCSV->AjouterRect(rectangle);
 }
 
 int32_t TOrvaneListe::GetLargeurExport() const {
-  return FCanvasExportCSV ? FCanvasExportCSV->GetLargeurCapturee() : 0;
+  return d->FCanvasExportCSV ? d->FCanvasExportCSV->GetLargeurCapturee() : 0;
 }
 
-QString TOrvaneListe::GetTexteExport() const { return FCanvasExportCSV ? FCanvasExportCSV->GetTexteCapture() : QString(); }
+QString TOrvaneListe::GetTexteExport() const { return d->FCanvasExportCSV ? d->FCanvasExportCSV->GetTexteCapture() : QString(); }
 
 bool TOrvaneListe::CanvasSansHandle() { return !CanvasDessin().HandleAllocated(); }
 
@@ -2526,8 +2288,8 @@ bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangle
   TCanvas canvas = CanvasDessin();
   if (canvas.HandleAllocated()) return false;
   // A capture that only collects texts (the copy, the cell descriptions) needs no style nor colour.
-  const bool collecte = FCanvasExportCSV && (FCanvasExportCSV->ModeExport() == meCSV ||
-                                            FCanvasExportCSV->ModeExport() == meInfosCell);
+  const bool collecte = d->FCanvasExportCSV && (d->FCanvasExportCSV->ModeExport() == meCSV ||
+                                            d->FCanvasExportCSV->ModeExport() == meInfosCell);
   if (!collecte) {
     const QFont& actuelle = canvas.Peintre().font();
     const bool memeStyle = actuelle.weight() == ((style & fsBold) ? QFont::Bold : QFont::Normal) &&
@@ -2549,8 +2311,8 @@ bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangle
   }
   const int32_t x = rectangle.left() + decalage;
   QSize etendue(0, 0);
-  if (FCanvasExportCSV) {
-    etendue = FCanvasExportCSV->CapturerTexte(x, rectangle.top(), texte);
+  if (d->FCanvasExportCSV) {
+    etendue = d->FCanvasExportCSV->CapturerTexte(x, rectangle.top(), texte);
   } else {
     canvas.TextOut(x, rectangle.top(), texte);
   }
@@ -2575,35 +2337,28 @@ int32_t TOrvaneListe::BornerLargeurColonne(int32_t col, int32_t largeur) const {
   return std::clamp(largeur, minimum, std::max(minimum, maximum));
 }
 
-QRect TOrvaneListe::RectCelluleNonBornee(int32_t col, int32_t row) const {
-  int64_t x = 0;
-  for (int32_t c = 0; c < col; ++c) x += GetColWidths(c) + FListLineWidth;
-  const int64_t y = PositionRow(row) + static_cast<int64_t>(row) * FListLineWidth;
-  return {static_cast<int32_t>(std::min<int64_t>(x, std::numeric_limits<int32_t>::max() / 2)),
-          static_cast<int32_t>(std::min<int64_t>(y, std::numeric_limits<int32_t>::max() / 2)), GetColWidths(col),
-          std::max(GetRowHeights(row), 1)};
-}
+QRect TOrvaneListe::RectCelluleNonBornee(int32_t col, int32_t row) const { return d->FGeometrie.RectCelluleNonBornee(col, row); }
 
 void TOrvaneListe::InvaliderInfosCellules() {
-  FColonneInfosCellules = -1;
+  d->FColonneInfosCellules = -1;
   // A reader open keeps them in place; the last one drops them.
-  if (FLecteursInfosCellules > 0) return;
-  FInfosCellules.clear();
-  FRangsInfosCellules.clear();
+  if (d->FLecteursInfosCellules > 0) return;
+  d->FInfosCellules.clear();
+  d->FRangsInfosCellules.clear();
 }
 
 void TOrvaneListe::CollecterInfosColonne(int32_t col) {
   // Not while descriptions are being read from the ones in place.
-  if (col < 0 || col >= FColCount || FLecteursInfosCellules > 0) return;
-  FColonneInfosCellules = -1;
+  if (col < 0 || col >= d->FGeometrie.ColCount || d->FLecteursInfosCellules > 0) return;
+  d->FColonneInfosCellules = -1;
   // Filled aside (keeping the storage): a change of the data meanwhile drops nothing being written.
-  std::vector<TypeInfosCell> cellules = std::move(FInfosCellules);
-  std::vector<int32_t> rangs = std::move(FRangsInfosCellules);
-  FInfosCellules.clear();
-  FRangsInfosCellules.clear();
+  std::vector<TypeInfosCell> cellules = std::move(d->FInfosCellules);
+  std::vector<int32_t> rangs = std::move(d->FRangsInfosCellules);
+  d->FInfosCellules.clear();
+  d->FRangsInfosCellules.clear();
   cellules.clear();
-  cellules.reserve(static_cast<size_t>(std::max(FRowCount, 0)));
-  rangs.assign(static_cast<size_t>(std::max(FRowCount, 0)), -1);
+  cellules.reserve(static_cast<size_t>(std::max(d->FGeometrie.RowCount, 0)));
+  rangs.assign(static_cast<size_t>(std::max(d->FGeometrie.RowCount, 0)), -1);
   std::array<int64_t, TypeInfosCell::dwLink + 1> compteurs{};
   bool lues = false;
   {
@@ -2613,20 +2368,20 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
         cellules.clear();
         rangs.clear();
       }
-      FInfosCellules = std::move(cellules);
-      FRangsInfosCellules = std::move(rangs);
+      d->FInfosCellules = std::move(cellules);
+      d->FRangsInfosCellules = std::move(rangs);
     });
     const TGardeExportCSV capture(*this, meInfosCell);
     TypeInfosDessinGrille infosDessin;
     CalculerInfosDessin(infosDessin);
-    TParcoursLignes parcours(FPanneau);
+    TParcoursLignes parcours(d->FPanneau);
     TAbstractInfoColonne* colonne = GetColonneAffichee(col);
     // Asked once: a table without group lines spares the question per row.
-    const bool sansCumul = FInterfaceur && FInterfaceur->SansLignesCumul();
-    TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+    const bool sansCumul = d->FInterfaceur && d->FInterfaceur->SansLignesCumul();
+    TIndexComparaison_* index = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
     std::optional<TLectureIndexEnBloc> bloc;
-    if (FRowCount > FFixedRows && LectureEnBloc(index, static_cast<size_t>(FRowCount - FFixedRows))) bloc.emplace(index);
-    for (int32_t row = FFixedRows; row < FRowCount; ++row) {
+    if (d->FGeometrie.RowCount > d->FGeometrie.FixedRows && LectureEnBloc(index, static_cast<size_t>(d->FGeometrie.RowCount - d->FGeometrie.FixedRows))) bloc.emplace(index);
+    for (int32_t row = d->FGeometrie.FixedRows; row < d->FGeometrie.RowCount; ++row) {
       parcours.Ligne({0, row});
       std::optional<Cardinal> numero;
       if (bloc) numero = bloc->NumeroALaPosition(LigneDeRow(row));
@@ -2645,15 +2400,15 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
     }
     lues = true;
   }
-  FTypeDessinDominant = TypeInfosCell::dwDefault;
+  d->FTypeDessinDominant = TypeInfosCell::dwDefault;
   int64_t plus = 0;
   for (size_t k = 0; k < compteurs.size(); ++k) {
     if (compteurs[k] > plus) {
       plus = compteurs[k];
-      FTypeDessinDominant = static_cast<TypeInfosCell::TypeDrawCell>(k);
+      d->FTypeDessinDominant = static_cast<TypeInfosCell::TypeDrawCell>(k);
     }
   }
-  FColonneInfosCellules = col;
+  d->FColonneInfosCellules = col;
 }
 
 void TOrvaneListe::DecrireCelluleCapturee(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row,
@@ -2668,59 +2423,59 @@ void TOrvaneListe::DecrireCelluleCapturee(const TypeInfosDessinGrille& infosDess
 }
 
 const std::vector<TypeInfosCell>& TOrvaneListe::InfosCellules() {
-  const auto nombre = static_cast<int32_t>(FRangsInfosCellules.size());
-  bool dansLOrdre = static_cast<int32_t>(FInfosCellules.size()) == nombre;
-  for (int32_t row = 0; row < nombre && dansLOrdre; ++row) dansLOrdre = FRangsInfosCellules[static_cast<size_t>(row)] == row;
-  if (dansLOrdre) return FInfosCellules;
+  const auto nombre = static_cast<int32_t>(d->FRangsInfosCellules.size());
+  bool dansLOrdre = static_cast<int32_t>(d->FInfosCellules.size()) == nombre;
+  for (int32_t row = 0; row < nombre && dansLOrdre; ++row) dansLOrdre = d->FRangsInfosCellules[static_cast<size_t>(row)] == row;
+  if (dansLOrdre) return d->FInfosCellules;
   {
     TLecteurInfosCellules lecteur(*this);
     for (int32_t row = 0; row < nombre; ++row) lecteur.Ligne(row);
   }
   // Put back in the order of the rows.
   std::vector<TypeInfosCell> lignes;
-  lignes.reserve(FInfosCellules.capacity());
+  lignes.reserve(d->FInfosCellules.capacity());
   for (int32_t row = 0; row < nombre; ++row) {
-    int32_t& rang = FRangsInfosCellules[static_cast<size_t>(row)];
-    lignes.push_back(std::move(FInfosCellules[static_cast<size_t>(rang)]));
+    int32_t& rang = d->FRangsInfosCellules[static_cast<size_t>(row)];
+    lignes.push_back(std::move(d->FInfosCellules[static_cast<size_t>(rang)]));
     rang = row;
   }
-  FInfosCellules = std::move(lignes);
-  return FInfosCellules;
+  d->FInfosCellules = std::move(lignes);
+  return d->FInfosCellules;
 }
 
 TOrvaneListe::TLecteurInfosCellules::TLecteurInfosCellules(TOrvaneListe& grille)
-    : FGrille(grille), FCol(grille.FColonneInfosCellules), FParcours(grille.FPanneau) {
-  ++grille.FLecteursInfosCellules;
-  grille.FInfosCellules.reserve(grille.FRangsInfosCellules.size());
+    : FGrille(grille), FCol(grille.d->FColonneInfosCellules), FParcours(grille.d->FPanneau) {
+  ++grille.d->FLecteursInfosCellules;
+  grille.d->FInfosCellules.reserve(grille.d->FRangsInfosCellules.size());
 }
 
 TOrvaneListe::TLecteurInfosCellules::~TLecteurInfosCellules() {
-  if (--FGrille.FLecteursInfosCellules == 0 && FGrille.FColonneInfosCellules < 0) FGrille.InvaliderInfosCellules();
+  if (--FGrille.d->FLecteursInfosCellules == 0 && FGrille.d->FColonneInfosCellules < 0) FGrille.InvaliderInfosCellules();
 }
 
 TypeInfosCell& TOrvaneListe::TLecteurInfosCellules::Lire(int32_t row) {
   TOrvaneListe& g = FGrille;
   const auto place = static_cast<size_t>(row);
   // Described in place (the room is kept), taken back when a painter raises.
-  const auto rang = static_cast<int32_t>(g.FInfosCellules.size());
-  TypeInfosCell& infos = g.FInfosCellules.emplace_back();
-  auto retirer = qScopeGuard([&g] { g.FInfosCellules.pop_back(); });
-  if (row >= g.FFixedRows && row < g.FRowCount && FCol >= 0) {
+  const auto rang = static_cast<int32_t>(g.d->FInfosCellules.size());
+  TypeInfosCell& infos = g.d->FInfosCellules.emplace_back();
+  auto retirer = qScopeGuard([&g] { g.d->FInfosCellules.pop_back(); });
+  if (row >= g.d->FGeometrie.FixedRows && row < g.d->FGeometrie.RowCount && FCol >= 0) {
     if (!FCapture) {
       FCapture.emplace(g, meInfosCell);
       g.CalculerInfosDessin(FInfosDessin);
-      FSansCumul = g.FInterfaceur && g.FInterfaceur->SansLignesCumul();
+      FSansCumul = g.d->FInterfaceur && g.d->FInterfaceur->SansLignesCumul();
     }
     FParcours.Ligne({0, row});
     g.DecrireCelluleCapturee(FInfosDessin, FCol, row, g.ArticleSansPeinture(row, std::nullopt, FSansCumul), infos);
   }
   retirer.dismiss();
-  g.FRangsInfosCellules[place] = rang;
+  g.d->FRangsInfosCellules[place] = rang;
   return infos;
 }
 
 Cardinal TOrvaneListe::ArticleSansPeinture(int32_t row, std::optional<Cardinal> numero, bool sansCumul) {
-  if (AvecOnDrawCell() || EspionStructurePeintures() || !FInterfaceur || row < FFixedRows || row >= FRowCount) return 0;
+  if (AvecOnDrawCell() || EspionStructurePeintures() || !d->FInterfaceur || row < d->FGeometrie.FixedRows || row >= d->FGeometrie.RowCount) return 0;
   const int32_t ligne = LigneDeRow(row);
   const Cardinal article = numero ? *numero : NumeroArticleDeLigne(ligne);
   if (article == 0 || sansCumul) return article;
@@ -2750,19 +2505,19 @@ bool TOrvaneListe::InfosCelluleArticle(int32_t col, Cardinal numero, const QRect
 }
 
 TypeInfosCell::TypeDrawCell TOrvaneListe::TypeDessinDominantColonne(int32_t col) {
-  if (col != FColonneInfosCellules) CollecterInfosColonne(col);
-  return FColonneInfosCellules == col ? FTypeDessinDominant : TypeInfosCell::dwDefault;
+  if (col != d->FColonneInfosCellules) CollecterInfosColonne(col);
+  return d->FColonneInfosCellules == col ? d->FTypeDessinDominant : TypeInfosCell::dwDefault;
 }
 
 TOrvaneListe::TBaliseDessin::TBaliseDessin(TOrvaneListe& liste, const QString& nom) : FListe(liste) {
-  liste.FBalisesDessin.append(nom);
+  liste.d->FBalisesDessin.append(nom);
   liste.OuvrirBaliseDessin(nom);
-  if (liste.FEspionDessin) liste.FEspionDessin(nom);
+  if (liste.d->FEspionDessin) liste.d->FEspionDessin(nom);
 }
 
 TOrvaneListe::TBaliseDessin::~TBaliseDessin() {
   FListe.FermerBaliseDessin();
-  FListe.FBalisesDessin.removeLast();
+  FListe.d->FBalisesDessin.removeLast();
 }
 
 }  // namespace orvane

@@ -9,8 +9,13 @@
 // object or text is kept per row; column widths are a vector; row heights
 // are absent while every row has the default height, and otherwise a
 // Fenwick tree answers row-to-pixel and pixel-to-row (hauteurs_lignes.h).
-// Everything is painted into FBitmap, a picture of the visible grid only;
-// the window is painted by copying it.
+// Everything is painted into the grid's bitmap, a picture of the visible
+// grid only; the window is painted by copying it.
+//
+// Its parts: the sizes and their arithmetic in a widget-free object
+// (TGeometrieListe, geometrie_liste.h); its state behind one pointer
+// (orvane_liste_prive.h, which only the grid's own sources include); the
+// drawn controls' factory handed out by GestionControlesDessines.
 //
 // Rows and lines: rows count every row from 0, fixed ones included; data
 // line L (1-based, as the display table counts its lines) is row
@@ -39,6 +44,7 @@
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/minuterie.h"
 #include "ui/lists/canvas_export_csv.h"
+#include "ui/lists/geometrie_liste.h"
 #include "ui/lists/gestion_controles_dessines.h"
 #include "ui/lists/hauteurs_lignes.h"
 #include "ui/lists/info_colonne.h"
@@ -74,9 +80,6 @@ class THtmlContent;
 struct TCtrlColors;
 
 OV_TEXTE_RESSOURCE(SIndiceGrilleHorsLimites, "Indice de grille hors limites");
-OV_TEXTE_RESSOURCE(SIndexGrilleHorsLimites, "Index de grille hors limites");
-OV_TEXTE_RESSOURCE(STropDeLignesSupprimees, "Trop de lignes ou colonnes supprimées");
-OV_TEXTE_RESSOURCE(SGrilleTropGrande, "Grille trop grande pour l'opération");
 
 class TGraphic;
 
@@ -97,44 +100,8 @@ struct TypeDrawHint {
   QRect FRect;
 };
 
-// The largest count of a width or height table.
-inline constexpr int32_t kNombreMaxDimensions = 134'217'725;
-
-// Width and height tables: empty while every size is the default, else one
-// size per column or row. Each raises EInvalidListOperation.
-//
-// Adds nombre entries (removes them when negative) at position, the new
-// ones worth valeur; position outside 0 .. count, a count below 0 or above
-// kNombreMaxDimensions raise and leave the table as it was; nombre 0 does nothing.
-void ModifierDimensions(std::vector<int32_t>& table, int32_t position, int32_t nombre, int32_t valeur);
-// Grows or shrinks the table to nouveauNombre entries (new ones worth valeur).
-void AjusterDimensions(std::vector<int32_t>& table, int32_t nouveauNombre, int32_t valeur);
-// Moves one entry, shifting those between (an empty table: nothing).
-void DeplacerDimension(std::vector<int32_t>& table, int32_t depuis, int32_t vers);
-
 // The grid's mouse states: sizing or moving a row or a column.
 enum TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne, egDeplColonne };
-
-// The grid's drawing geometry for a client size, computed once per paint or
-// hit test. x and y are client pixels; a column (row) takes its width
-// (height) plus the vertical (horizontal) line width; hidden rows take none.
-struct TypeInfosDessinGrille {
-  int32_t LargeurTraitH = 0;  // width of the vertical lines
-  int32_t LargeurTraitV = 0;  // width of the horizontal lines
-  int32_t LimiteFixeH = 0;    // x where the scrolling columns begin
-  int32_t LimiteFixeV = 0;    // y where the scrolling rows begin
-  int32_t LimiteGrilleH = 0;  // x of the end of the last visible column (W when cut)
-  int32_t LimiteGrilleV = 0;  // y of the end of the last visible row (H when cut)
-  int32_t EtendueH = 0;       // W + LargeurTraitH
-  int32_t LimiteFixeVCopie = 0;
-  int32_t HauteurClient = 0;
-  int32_t LargeurClient = 0;
-  int32_t DerniereColonneEntiere = 0;
-  int32_t DerniereLigneEntiere = 0;
-  int32_t DerniereColonneVisible = 0;
-  int32_t LimiteEntiereH = 0;  // x of the end of the last whole column
-  int32_t LimiteEntiereV = 0;  // y of the end of the last whole row
-};
 
 // How the incremental search matched a row: an equal value, the nearest
 // greater value, the same with a unit text, the cell text beginning with
@@ -189,58 +156,58 @@ class TOrvaneListe : public QWidget,
   TOrvaneListe(const TOrvaneListe&) = delete;
   TOrvaneListe& operator=(const TOrvaneListe&) = delete;
 
-  IRelaisPanneauListe* Panneau() const { return FPanneau; }
+  IRelaisPanneauListe* Panneau() const;
 
   // --- Grid model
   // The counts keep the fixed parts inside them: a column count of 0 sets
   // FixedCols to 0 and otherwise keeps it below the count (a negative count
   // becomes 1); a row count at or below 0 becomes 1, and one below FixedRows
   // lowers FixedRows to it (no data line left).
-  int32_t ColCount() const { return FColCount; }
+  int32_t ColCount() const;
   void SetColCount(int32_t nombre);
-  int32_t RowCount() const { return FRowCount; }
+  int32_t RowCount() const;
   // Announces the change to the panel before and after.
   void SetRowCount(int32_t nombre);
   // Clamped to 0 .. ColCount - 1 (0 without columns) and 0 .. RowCount; a
   // change goes back to the top-left cell.
-  int32_t FixedCols() const { return FFixedCols; }
+  int32_t FixedCols() const;
   void SetFixedCols(int32_t nombre);
-  int32_t FixedRows() const { return FFixedRows; }
+  int32_t FixedRows() const;
   void SetFixedRows(int32_t nombre);
-  int32_t DefaultColWidth() const { return FDefaultColWidth; }
+  int32_t DefaultColWidth() const;
   // Drops the width table; not below DefaultMinColWidth.
   void SetDefaultColWidth(int32_t largeur);
-  int32_t DefaultRowHeight() const { return FDefaultRowHeight; }
+  int32_t DefaultRowHeight() const;
   // Drops the height table.
   void SetDefaultRowHeight(int32_t hauteur);
-  int32_t DefaultMinColWidth() const { return FDefaultMinColWidth; }
+  int32_t DefaultMinColWidth() const;
   // Raises the default width and every narrower column (the table is made) to the new minimum.
   void SetDefaultMinColWidth(int32_t largeur);
-  int32_t ListLineWidth() const { return FListLineWidth; }
+  int32_t ListLineWidth() const;
   void SetListLineWidth(int32_t largeur);
-  TListOptions Options() const { return FOptions; }
+  TListOptions Options() const;
   // Switching goCellSelect on empties the selected lines.
   void SetOptions(TListOptions options);
-  TVelmoOptions VelmoOptions() const { return FVelmoOptions; }
+  TVelmoOptions VelmoOptions() const;
   // SansSelection drops AvecMultiSelec; AvecCreation needs a fixed row (FixedRows 0 becomes 1).
   void SetVelmoOptions(TVelmoOptions options);
-  bool Editable() const { return FEditable; }
-  void SetEditable(bool valeur) { FEditable = valeur; }
-  TListCoord TopLeft() const { return FTopLeft; }
+  bool Editable() const;
+  void SetEditable(bool valeur);
+  TListCoord TopLeft() const;
   // Moves the first scrolling cell shown; the panel hears it before and after.
   void SetTopLeft(const TListCoord& cellule);
-  TCursor HintCursor() const { return FHintCursor; }
-  TCursor NormalCursor() const { return FNormalCursor; }
-  double RatioPolice() const { return FRatioPolice; }
-  int32_t NombreNiveaux() const { return FNombreNiveaux; }
-  void SetNombreNiveaux(int32_t nombre) { FNombreNiveaux = nombre; }
-  bool AvecColonneCoche() const { return FAvecColonneCoche; }
-  void SetAvecColonneCoche(bool valeur) { FAvecColonneCoche = valeur; }
+  TCursor HintCursor() const;
+  TCursor NormalCursor() const;
+  double RatioPolice() const;
+  int32_t NombreNiveaux() const;
+  void SetNombreNiveaux(int32_t nombre);
+  bool AvecColonneCoche() const;
+  void SetAvecColonneCoche(bool valeur);
 
   int32_t GetColWidths(int32_t col) const;
   // Raises EInvalidListOperation outside 0 .. ColCount - 1; not below DefaultMinColWidth.
   void SetColWidths(int32_t col, int32_t largeur);
-  int32_t GetRowHeights(int32_t row) const { return FHauteurs.Hauteur(row, FDefaultRowHeight); }
+  int32_t GetRowHeights(int32_t row) const;
   // Raises EInvalidListOperation outside 0 .. RowCount - 1; 0 hides the row.
   void SetRowHeights(int32_t row, int32_t hauteur);
   // The deferred-change bracket: between the two calls, width, height and
@@ -249,19 +216,21 @@ class TOrvaneListe : public QWidget,
   // Opening an open bracket does nothing; closing always clears the marks.
   void DebuterChangementsDifferes();
   void TerminerChangementsDifferes();
-  bool ChangementsDifferes() const { return FVerrouMiseAJour; }
+  bool ChangementsDifferes() const;
   // Copies each shown column's grid width into its Largeur, telling the
   // panel about each changed one, then that the widths changed; nothing
   // inside the bracket.
   void SynchroniserLargeursColonnes();
   // Whether a width table, a height table exists.
-  bool AvecTableLargeurs() const { return !FLargeurs.empty(); }
-  bool AvecTableHauteurs() const { return FHauteurs.Existe(); }
+  bool AvecTableLargeurs() const;
+  bool AvecTableHauteurs() const;
   // The top of the row from the top of row 0, and the row at a pixel from there.
-  int64_t PositionRow(int32_t row) const { return FHauteurs.Position(row, FDefaultRowHeight); }
-  int32_t RowAPosition(int64_t pixel) const { return FHauteurs.LigneA(pixel, FDefaultRowHeight); }
+  int64_t PositionRow(int32_t row) const;
+  int32_t RowAPosition(int64_t pixel) const;
 
   // --- Geometry
+  // The counts, sizes, lines and top-left cell with their arithmetic (geometrie_liste.h).
+  const TGeometrieListe& Geometrie() const;
   // The drawing geometry for the client size (or W x H); each shown column's
   // DisplayRect is set on the way. Costs the visible columns and rows (times
   // log n with a height table), never a walk over all rows.
@@ -292,8 +261,8 @@ class TOrvaneListe : public QWidget,
   // Nothing outside the grid or when SelectCell refuses.
   void MoveCurrent(int32_t col, int32_t row, bool deplacerAncre);
   void DeplacerCourantEtCliquer(int32_t col, int32_t row, bool deplacerAncre);
-  TListCoord Current() const { return FCurrent; }
-  TListCoord Anchor() const { return FAnchor; }
+  TListCoord Current() const;
+  TListCoord Anchor() const;
   // Moves the top-left cell; the panel hears the old and new cells, then TopLeftChanged runs.
   void MoveTopLeft(int32_t gauche, int32_t haut);
   // Back to the first scrolling cell, made current with its anchor, then
@@ -321,17 +290,15 @@ class TOrvaneListe : public QWidget,
   // check column) to the grid's right edge less one.
   QRect RectLibelleCreation(const TypeInfosDessinGrille& infos) const;
   // Column 0's width plus the line with a check or fold column, else 0.
-  int32_t LargeurColonneCoche() const {
-    return FColCount > 0 && FAvecColonneCoche ? GetColWidths(0) + FListLineWidth : 0;
-  }
+  int32_t LargeurColonneCoche() const;
   // A square for a widget drawn at the left of a cell: the margin is 2, 3 or
   // 4 (scaled) for genre 1, 2 or 3, else 1; the side DefaultRowHeight less
   // two margins; at the cell's left, a margin below its top.
   QRect RectBoutonCellule(const QRect& cellule, int32_t genre) const;
-  int32_t LeftCol() const { return FTopLeft.X; }
-  int32_t TopRow() const { return FTopLeft.Y; }
-  void SetLeftCol(int32_t col) { MoveTopLeft(col, FTopLeft.Y); }
-  void SetTopRow(int32_t row) { MoveTopLeft(FTopLeft.X, row); }
+  int32_t LeftCol() const;
+  int32_t TopRow() const;
+  void SetLeftCol(int32_t col);
+  void SetTopRow(int32_t row);
 
   // --- Rows as the panel's vertical scroll bar walks them (ascenseurs_liste.cpp), each O(log n)
   // The shown rows (height > 0) among rows 0 .. row - 1.
@@ -350,20 +317,20 @@ class TOrvaneListe : public QWidget,
   // leaves the double-click rectangle. A width or height of 0 or 1 is
   // ignored. A double click on a column border sizes it to its content,
   // from a queued call once the press is over.
-  TypeEtatGrille EtatGrille() const { return FGridState; }
+  TypeEtatGrille EtatGrille() const;
   // The row or column sized and the pointer's position on its axis.
-  int32_t IndiceDimensionnement() const { return FSizingIndex; }
-  int32_t PositionDimensionnement() const { return FSizingPos; }
+  int32_t IndiceDimensionnement() const;
+  int32_t PositionDimensionnement() const;
   // The row or column moved and its target.
-  int32_t IndiceDeplacement() const { return FMoveIndex; }
-  int32_t PositionDeplacement() const { return FMovePos; }
-  bool DimensionnementCommence() const { return FDimensionnementCommence; }
-  bool DeplacementCommence() const { return FDeplacementCommence; }
+  int32_t IndiceDeplacement() const;
+  int32_t PositionDeplacement() const;
+  bool DimensionnementCommence() const;
+  bool DeplacementCommence() const;
   // The band the moving mark covers: the target row's whole width, or the target column over the title rows.
-  QRect RectIndicateurDeplacement() const { return FRectIndicateur; }
+  QRect RectIndicateurDeplacement() const;
   // The cursor state a press at the last pointer position would start (the
   // current state while one runs).
-  TypeEtatGrille EtatCurseur() const { return FEtatCurseur; }
+  TypeEtatGrille EtatCurseur() const;
   // May the column at col move to destination: goColMoving, neither at 0
   // with a check column, then the panel.
   bool AutoriserDeplacementColonne(int32_t col, int32_t destination);
@@ -383,20 +350,14 @@ class TOrvaneListe : public QWidget,
   // At construction: the skin manager's current set (NEUTRE without one).
   static constexpr int32_t kNombreCouleurs = 39;
   void AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu);
-  const TJeuxCouleurs& JeuCouleurs() const { return FJeuCouleurs; }
-  TColor Couleur(int32_t indice) const { return FCouleurs[static_cast<size_t>(indice)]; }
-  const TCouleursEtat& CouleursEtats() const { return FCouleursEtats; }
+  const TJeuxCouleurs& JeuCouleurs() const;
+  TColor Couleur(int32_t indice) const;
+  const TCouleursEtat& CouleursEtats() const;
   // The 8 backgrounds replaced until the next colour set (a tree's plain lines).
-  void SetCouleursEtats(const TCouleursEtat& couleurs) {
-    FCouleursEtats = couleurs;
-    update();
-  }
+  void SetCouleursEtats(const TCouleursEtat& couleurs);
   // The grid's background; entry 36 takes it only when a set is applied.
-  TColor CouleurFond() const { return FCouleurFond; }
-  void SetCouleurFond(TColor couleur) {
-    FCouleurFond = couleur;
-    update();
-  }
+  TColor CouleurFond() const;
+  void SetCouleurFond(TColor couleur);
 
   // --- Grouped (cumul) lines
   // x are client pixels from the left of the first column. A line drawing
@@ -434,7 +395,7 @@ class TOrvaneListe : public QWidget,
                                  const TypeInfoCumul& cumul, TListVelmoDrawState etat, bool survol);
   // The fold box's side (one less for an unfolded box), two thirds of the text height.
   int32_t TailleBoiteDeploiement(bool moinsUn) const;
-  int32_t TailleBoutonCumul() const { return RectBoutonCellule({0, 0, FDefaultRowHeight, FDefaultRowHeight}, 2).width(); }
+  int32_t TailleBoutonCumul() const;
   // Pixels at 96 DPI scaled to the grid's resolution, times the size factor, rounded.
   int32_t MettreAEchelleListe(int32_t pixels) const;
   // The cell padding (4), the picture padding (2) and the gap between line buttons (3), scaled.
@@ -454,36 +415,36 @@ class TOrvaneListe : public QWidget,
 
   // --- Rows and lines
   // Data line of a row (row - FixedRows + 1).
-  int32_t LigneDeRow(int32_t row) const { return row - FFixedRows + 1; }
-  int32_t RowDeLigne(int32_t ligne) const { return ligne + FFixedRows - 1; }
+  int32_t LigneDeRow(int32_t row) const;
+  int32_t RowDeLigne(int32_t ligne) const;
   // The row that shows the article through the sort index, -1 when none does.
   int32_t RowDeNumero(Cardinal numero) const;
   // The creation line's row (the last fixed row) with AvecCreation, else -1.
-  int32_t RowCreation() const { return (FVelmoOptions & AvecCreation) ? FFixedRows - 1 : -1; }
-  int32_t NombreLignes() const { return std::max(FRowCount - FFixedRows, 0); }
-  void SetNombreLignes(int32_t nombre) { SetRowCount(nombre + FFixedRows); }
+  int32_t RowCreation() const;
+  int32_t NombreLignes() const;
+  void SetNombreLignes(int32_t nombre);
   // The article shown on a data line, through the display table's sort
   // index; 0 without table, index or outside the lines.
   Cardinal NumeroArticleDeLigne(int32_t ligne) const;
   // The selected lines (1-based).
-  TypeEnsemble<Cardinal>& NumerosSelectionnes() { return FNumerosSelectionnes; }
+  TypeEnsemble<Cardinal>& NumerosSelectionnes();
 
   // --- Selection
   // Lines (without goCellSelect) or cells (with it; the first listed cell
   // anchors shift-click ranges) are selected; a hidden row's line never is.
   // The panel hears of each change through SelectionChangee.
   using TGridCellsSelection = std::vector<TListCoord>;
-  const TGridCellsSelection& CellulesSelectionnees() const { return FCellulesSelectionnees; }
+  const TGridCellsSelection& CellulesSelectionnees() const;
   // The n-th (1-based) selected line in ascending order, 0 outside 1 .. count.
   int32_t GetLigneSelectionnee(int32_t n) const;
-  int32_t NombreLignesSelectionnees() const { return FNumerosSelectionnes.Count(); }
+  int32_t NombreLignesSelectionnees() const;
   bool EstLigneSelectionnee(int32_t ligne) const;
   // Adds the line when its first cell is selectable (any column) and makes
   // its row current; whether the set changed. Nothing at all otherwise.
   bool SelectionnerLigne(int32_t ligne);
   // Removes the line (no repaint, no notice); whether it was selected.
-  bool DeselectionnerLigne(int32_t ligne) { return ligne > 0 && FNumerosSelectionnes.Remove(static_cast<Cardinal>(ligne)); }
-  void ViderSelection() { FNumerosSelectionnes.Clear(); }
+  bool DeselectionnerLigne(int32_t ligne);
+  void ViderSelection();
   // No line selected (the panel told), and no data line current.
   void AnnulerSelection();
   // Exactly the selectable lines given (zero and negative values left
@@ -505,10 +466,10 @@ class TOrvaneListe : public QWidget,
   void SelectionnerCellule(const TListCoord& cellule);
   void EtendreSelectionLignes(const TListCoord& cellule);
   void SelectionnerBlocCellules(const TListCoord& ancre, const TListCoord& cible);
-  int32_t AncreSelection() const { return FAncreSelection; }
+  int32_t AncreSelection() const;
   // Whether a right press selects the line or cell under the mouse (on from construction).
-  bool SelectionClicDroit() const { return FSelectionClicDroit; }
-  void SetSelectionClicDroit(bool valeur) { FSelectionClicDroit = valeur; }
+  bool SelectionClicDroit() const;
+  void SetSelectionClicDroit(bool valeur);
 
   // --- Columns
   // Three tables: creation order (owns the columns; Numero is the 1-based
@@ -522,11 +483,11 @@ class TOrvaneListe : public QWidget,
   int32_t AjouterColonne(TAbstractInfoColonne* colonne);
   // Frees every column; no column, no fixed column, back to the top-left cell.
   void SupprimerColonnes();
-  int32_t NombreColonnes() const { return FColonnesCreation.Count(); }
+  int32_t NombreColonnes() const;
   // First by rank.
-  TAbstractInfoColonne* GetColonneParNom(const QString& nom) const { return FColonnesOrdonnees.GetByNom(nom); }
-  TAbstractInfoColonne* GetColonneParNumero(int32_t numero) const { return FColonnesCreation.GetByNumero(numero); }
-  TAbstractInfoColonne* GetColonneAfficheeParNom(const QString& nom) const { return FColonnesVisibles.GetByNom(nom); }
+  TAbstractInfoColonne* GetColonneParNom(const QString& nom) const;
+  TAbstractInfoColonne* GetColonneParNumero(int32_t numero) const;
+  TAbstractInfoColonne* GetColonneAfficheeParNom(const QString& nom) const;
   // The column shown at grid column col, nil when none.
   TAbstractInfoColonne* GetColonneAffichee(int32_t col) const;
   TAbstractInfoColonne* GetColonneAfficheeParPosition(int32_t position) const { return GetColonneAffichee(position - 1); }
@@ -568,7 +529,7 @@ class TOrvaneListe : public QWidget,
   // unknown numbers skipped; nothing when the lengths differ.
   void SetOrdreColonnes(std::span<const int32_t> numeros, std::span<const bool> visibles);
   // The creation line's entry order: one creation number per added column.
-  const std::vector<int32_t>& OrdreColonnes() const { return FOrdreColonnes; }
+  const std::vector<int32_t>& OrdreColonnes() const;
   void SetOrdreSaisieCreation(int32_t numero, int32_t rang);
   // The shown columns sorted by rank again, those not Autorisee left out.
   void ActualiserOrdreColonnesAffichees();
@@ -599,21 +560,19 @@ class TOrvaneListe : public QWidget,
                                   bool etirerToujours, bool visiblesSeulement) const;
   // The scrolling columns wholly shown from LeftCol (at least 1 when any column).
   int32_t NombreColonnesVisibles() const;
-  const TTableInfoColonneOrdreCreation& ColonnesCreation() const { return FColonnesCreation; }
-  const TTableInfoColonneOrdonnee& ColonnesOrdonnees() const { return FColonnesOrdonnees; }
-  const TTableInfoColonneOrdonnee& ColonnesVisibles() const { return FColonnesVisibles; }
+  const TTableInfoColonneOrdreCreation& ColonnesCreation() const;
+  const TTableInfoColonneOrdonnee& ColonnesOrdonnees() const;
+  const TTableInfoColonneOrdonnee& ColonnesVisibles() const;
   // Column factory and display service of a host; nil unless set.
-  void SetInstanciateurInfoColonne(IInstanciateurInfoColonne* instanciateur) { FInstanciateurInfoColonne = instanciateur; }
-  void SetUtilitaireAffichageColonne(IUtilitaireAffichageColonneStr* utilitaire) {
-    FUtilitaireAffichageColonne = utilitaire;
-  }
+  void SetInstanciateurInfoColonne(IInstanciateurInfoColonne* instanciateur);
+  void SetUtilitaireAffichageColonne(IUtilitaireAffichageColonneStr* utilitaire);
 
   // --- Capture: the cells painted on a canvas that records instead of painting
   // Installs a capture (none nests; a second replaces the first). Every
   // caller removes it with EndExportCSV in a protected block (TGardeExportCSV).
   void BeginExportCSV(TModeExport mode);
   void EndExportCSV();
-  TCanvasExportCSV* CanvasExportCSV() const { return FCanvasExportCSV.get(); }
+  TCanvasExportCSV* CanvasExportCSV() const;
   // Before each cell: the capture reset, then the cell's rectangle.
   void SetCelluleExport(const QRect& rectangle);
   // A rectangle a painter would have drawn (a glyph), to the capture.
@@ -623,8 +582,8 @@ class TOrvaneListe : public QWidget,
   QString GetTexteExport() const;
   // True while the drawing canvas has no device context (a capture is installed).
   bool CanvasSansHandle();
-  bool EstModeHint() const { return FCanvasExportCSV && FCanvasExportCSV->ModeExport() == meHint; }
-  bool EstModeCalcSize() const { return FCanvasExportCSV && FCanvasExportCSV->ModeExport() == meCalcSize; }
+  bool EstModeHint() const;
+  bool EstModeCalcSize() const;
   // The painters' hand-over: rectangleTexte := rectangle; answers
   // CanvasSansHandle. While capturing, the canvas takes the style and
   // colours (only when the capture measures: meCalcSize, meHint), the text
@@ -650,7 +609,7 @@ class TOrvaneListe : public QWidget,
   bool InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos);
   // Every row's description of the collected column, the rows not read yet read now.
   const std::vector<TypeInfosCell>& InfosCellules();
-  TypeInfosCell::TypeDrawCell TypeDessinDominant() const { return FTypeDessinDominant; }
+  TypeInfosCell::TypeDrawCell TypeDessinDominant() const;
   // The column's dominant kind, collected again only when the column or
   // the data changed since the last collection.
   TypeInfosCell::TypeDrawCell TypeDessinDominantColonne(int32_t col);
@@ -677,22 +636,19 @@ class TOrvaneListe : public QWidget,
   QStringList TextesRecherche(QObject* panneau);
 
   // The open paint tags (each painter's name while it paints), innermost last.
-  const QStringList& BalisesDessin() const { return FBalisesDessin; }
+  const QStringList& BalisesDessin() const;
   // Each tag opened is also given to the spy (none: nothing recorded).
-  void SetEspionDessin(std::function<void(const QString&)> espion) { FEspionDessin = std::move(espion); }
+  void SetEspionDessin(std::function<void(const QString&)> espion);
 
   // --- Canvases
   // The canvas every painter draws on: the capturing one while set, else the
   // substitute while set, else the bitmap's.
   TCanvas CanvasDessin();
-  void SetCanvasCapture(std::optional<TCanvas> canvas) { FCanvasCapture = std::move(canvas); }
-  void SetCanvasSubstitut(std::optional<TCanvas> canvas) { FCanvasSubstitut = std::move(canvas); }
+  void SetCanvasCapture(std::optional<TCanvas> canvas);
+  void SetCanvasSubstitut(std::optional<TCanvas> canvas);
   // The off-screen picture of the visible grid (client size times the pixel
   // ratio), resized first when the window's size changed.
-  const QImage& Bitmap() {
-    AjusterBitmap();
-    return FBitmap;
-  }
+  const QImage& Bitmap();
   // The list font in plain style, as the columns measure with it.
   QFont PoliceCanvas() const;
   // The grid's pixels per inch.
@@ -702,7 +658,7 @@ class TOrvaneListe : public QWidget,
   // Attaches the table (nil: detaches): its change and detach handlers are
   // the grid's; then the panel refreshes its sort captions.
   void SetInterfaceur(IInterfaceurListe* interfaceur);
-  IInterfaceurListe* Interfaceur() const { return FInterfaceur.get(); }
+  IInterfaceurListe* Interfaceur() const;
   // Unregisters the grid's handlers from the table and drops it.
   void LibererInterfaceur();
 
@@ -766,7 +722,7 @@ class TOrvaneListe : public QWidget,
     // hidden row, a table without group lines (or none).
     bool ToutesAcceptees() const { return FToutes; }
     // The last data line.
-    int32_t NombreLignes() const { return FGrille.FRowCount - FGrille.FFixedRows; }
+    int32_t NombreLignes() const;
 
    private:
     TOrvaneListe& FGrille;
@@ -781,9 +737,9 @@ class TOrvaneListe : public QWidget,
   void DragInfos(TDragControlOrvane* drag, TDragState etat);
   // The first selected line put to RequeteSuppression, then Suppression.
   void SupprimerSelection();
-  bool NotificationEnCours() const { return FNotificationEnCours; }
-  const TListCoord& CelluleDrag() const { return FCelluleDrag; }
-  const TListCoord& DragDestination() const { return FDragDestination; }
+  bool NotificationEnCours() const;
+  const TListCoord& CelluleDrag() const;
+  const TListCoord& DragDestination() const;
 
   // --- Column layout
   // Writes the layout into the store by the flags (TypeDrapeauPersistanceColonnes).
@@ -799,7 +755,7 @@ class TOrvaneListe : public QWidget,
   // The selection colour taken at each paint: the system highlight while
   // the grid or its panel has the focus, else the neutral set's.
   TColor CouleurSelectionListe();
-  TColor CouleurSelection() const { return FCouleurSelection; }
+  TColor CouleurSelection() const;
   // The background of a draw state (the selection colour when selected).
   TColor CouleurFondCellule(TListVelmoDrawState etat) const;
   // The text colour of a draw state for a given colour (clNone: the default).
@@ -809,7 +765,7 @@ class TOrvaneListe : public QWidget,
   // The searched words from the search text: upper-cased, without
   // diacritics, split at spaces, double-quoted phrases kept whole.
   void SetMotsRecherches(const QString& texte);
-  const QStringList& MotsRecherches() const { return FMotsRecherches; }
+  const QStringList& MotsRecherches() const;
   // The shared text painter: margins, alignment, wrapping (a cell one line
   // high is single-line and centred), searched words highlighted; a text
   // that does not fit ends with an ellipsis (odtSansEllipse is not honoured).
@@ -910,8 +866,8 @@ class TOrvaneListe : public QWidget,
   TColor CouleurTexteTitre() const;
   // The zones painted glyphs and pictures registered for their hints.
   void AjouterHintDessin(const QRect& rectangle, const QString& texte, bool picto);
-  const std::vector<TypeDrawHint>& DrawHints() const { return FDrawHints; }
-  void ViderDrawHints() { FDrawHints.clear(); }
+  const std::vector<TypeDrawHint>& DrawHints() const;
+  void ViderDrawHints();
   // The side of a glyph's square in a rectangle by its ratio.
   int32_t CoteGlyphe(const QRect& rectangle, TypeOrvaFontRatio ratio) const;
   TColor CouleurFondOmbre() const;
@@ -938,40 +894,37 @@ class TOrvaneListe : public QWidget,
                            const QString& titreLong, const QString& titreCourt);
 
   // --- Painting. One pass paints the visible cells, zone by zone, into
-  // FBitmap (a picture of the visible grid: the client area, widened to
+  // the bitmap (a picture of the visible grid: the client area, widened to
   // the end of the column cut at the right edge); paintEvent copies it to
   // the window and replays the overlays over the copy.
   // The hook sees stages 0 (before the pass: clearing dessinParDefaut
   // skips it, the bitmap is copied as it is), 1 (before the default
   // painting of lines and cells: clearing it skips them) and 2 (after).
   using TSurDessin = std::function<void(int32_t etape, bool& dessinParDefaut)>;
-  void SetSurDessin(TSurDessin surDessin) { FSurDessin = std::move(surDessin); }
-  const TSurDessin& SurDessin() const { return FSurDessin; }
+  void SetSurDessin(TSurDessin surDessin);
+  const TSurDessin& SurDessin() const;
   // Fired after each cell the pass paints (sender: the grid). actif, when
   // given, tells whether the handler does anything at the moment (a relay
   // to a handler that may be unset); without it a set handler does.
-  void SetOnDrawCell(TVelmoDrawCellEvent evenement, std::function<bool()> actif = nullptr) {
-    FOnDrawCell = std::move(evenement);
-    FOnDrawCellActif = std::move(actif);
-  }
-  bool AvecOnDrawCell() const { return FOnDrawCell && (!FOnDrawCellActif || FOnDrawCellActif()); }
+  void SetOnDrawCell(TVelmoDrawCellEvent evenement, std::function<bool()> actif = nullptr);
+  bool AvecOnDrawCell() const;
   // The creation line's captions (shown when AvecCreation).
-  QString LibelleCreationCourt() const { return FLibelleCreationCourt; }
-  QString LibelleCreationLong() const { return FLibelleCreationLong; }
+  QString LibelleCreationCourt() const;
+  QString LibelleCreationLong() const;
   void SetLibellesCreation(const QString& court, const QString& libelleLong);
   // Colours of the lines, of the fixed cells' lines, of the fixed zones
   // under their lines, and of the uneditable part of the creation line.
-  TColor CouleurLignes() const { return FCouleurLignes; }
-  void SetCouleurLignes(TColor couleur) { FCouleurLignes = couleur; }
-  TColor CouleurLignesFixes() const { return FCouleurLignesFixes; }
-  void SetCouleurLignesFixes(TColor couleur) { FCouleurLignesFixes = couleur; }
-  TColor FixedColor() const { return FFixedColor; }
-  void SetFixedColor(TColor couleur) { FFixedColor = couleur; }
-  TColor CouleurFondNonEditable() const { return FCouleurFondNonEditable; }
-  void SetCouleurFondNonEditable(TColor couleur) { FCouleurFondNonEditable = couleur; }
+  TColor CouleurLignes() const;
+  void SetCouleurLignes(TColor couleur);
+  TColor CouleurLignesFixes() const;
+  void SetCouleurLignesFixes(TColor couleur);
+  TColor FixedColor() const;
+  void SetFixedColor(TColor couleur);
+  TColor CouleurFondNonEditable() const;
+  void SetCouleurFondNonEditable(TColor couleur);
   // A disabled grid with the veil on is painted under a grey veil.
-  bool VoileDesactive() const { return FVoileDesactive; }
-  void SetVoileDesactive(bool valeur) { FVoileDesactive = valeur; }
+  bool VoileDesactive() const;
+  void SetVoileDesactive(bool valeur);
   // One pass into the bitmap (nothing while a notification runs). What a
   // painter outside a column raises leaves the pass (the resets done).
   void PeindreGrille();
@@ -1005,10 +958,10 @@ class TOrvaneListe : public QWidget,
   // The edited cell's frame, at the end of every pass, while a cell is edited.
   virtual void DessinerCadreEdition();
   // Whether a pass is running, and how many paint requests came during it.
-  bool DessinEnCours() const { return FDessinEnCours; }
-  int32_t DessinsImbriques() const { return FDessinsImbriques; }
+  bool DessinEnCours() const;
+  int32_t DessinsImbriques() const;
   // The alternate shading state of the row being painted (gdAlternate1 or gdAlternate2).
-  TListVelmoDrawState EtatAlternance() const { return FEtatAlternance; }
+  TListVelmoDrawState EtatAlternance() const;
   // --- HTML cells. DrawStdHTML lays the text out in the grid's measuring
   // document; DrawStdHTMLCache paints a document the display table keeps
   // (those painted since the pass began are listed in HtmlDocs until they
@@ -1019,7 +972,7 @@ class TOrvaneListe : public QWidget,
   // painted as not selected, the words marked.
   QRect DrawStdHTMLCache(const QRect& rectangle, THtmlDocument* document, TListVelmoDrawState etat,
                          const THtmlContent* contenu, TBrushStyle brosse);
-  const std::vector<THtmlDocument*>& HtmlDocs() const { return FHtmlDocs; }
+  const std::vector<THtmlDocument*>& HtmlDocs() const;
   // The row height an HTML text needs in a column of that width.
   bool HauteurHTMLCellule(int32_t largeur, const QString& html, int32_t& hauteur);
 
@@ -1041,7 +994,7 @@ class TOrvaneListe : public QWidget,
   // "Erreur" (or "X" when the word does not fit) in red over a hatched frame.
   void DessinerErreurCellule(const QRect& rectangle);
   // DrawCell calls since the grid was made.
-  int64_t NombreDrawCell() const { return FNombreDrawCell; }
+  int64_t NombreDrawCell() const;
 
   // --- Painting spy: while the program-wide switch is on, the outermost
   // painter of each cell is recorded, the count painted on the cell and
@@ -1050,10 +1003,10 @@ class TOrvaneListe : public QWidget,
   static void SetEspionStructurePeintures(bool actif);
   void OuvrirBaliseDessin(const QString& nom);
   void FermerBaliseDessin();
-  const QStringList& EspionNoms() const { return FEspionNoms; }
-  int32_t EspionMaximum() const { return FEspionMaximum; }
-  void SetEspionMaximum(int32_t valeur) { FEspionMaximum = valeur; }
-  TListCoord PireCellule() const { return FPireCellule; }
+  const QStringList& EspionNoms() const;
+  int32_t EspionMaximum() const;
+  void SetEspionMaximum(int32_t valeur);
+  TListCoord PireCellule() const;
   // The spy's record of one cell painted on the capture in the
   // cell-information mode (nothing outside the grid).
   void ReafficherCelluleEspion(const TListCoord& cellule);
@@ -1097,20 +1050,20 @@ class TOrvaneListe : public QWidget,
   static constexpr uint8_t kArmeSuppression = 8;
   static constexpr uint8_t kArmeEdition = 16;
   static constexpr uint8_t kArmeDragDrop = 64;
-  uint8_t DragArme() const { return FDragArme; }
+  uint8_t DragArme() const;
   // The creation line's entry runs (set by its entry loop).
-  bool SaisieCreationEnCours() const { return FSaisieCreationEnCours; }
-  void SetSaisieCreationEnCours(bool valeur) { FSaisieCreationEnCours = valeur; }
+  bool SaisieCreationEnCours() const;
+  void SetSaisieCreationEnCours(bool valeur);
   // An in-place edit of FCelluleEdition is under way; its rectangle in
   // client and screen coordinates (the panel's EditCustomRect may change it).
-  bool EditionEnCours() const { return FEditionEnCours; }
-  TListCoord CelluleEdition() const { return FCelluleEdition; }
-  QRect RectEdition() const { return FRectEdition; }
-  QRect RectEditionEcran() const { return FRectEditionEcran; }
+  bool EditionEnCours() const;
+  TListCoord CelluleEdition() const;
+  QRect RectEdition() const;
+  QRect RectEditionEcran() const;
   void DebuterEdition(const TListCoord& cellule);
   // The grid's context menu (not owned), detached while a cell is edited.
-  QMenu* MenuContextuel() const { return FMenuContextuel; }
-  void SetMenuContextuel(QMenu* menu) { FMenuContextuel = menu; }
+  QMenu* MenuContextuel() const;
+  void SetMenuContextuel(QMenu* menu);
 
   // --- Mouse. A press goes, in this order, to a drawn control, closes an
   // open empty search bar, only focuses the grid while a cell is edited,
@@ -1143,7 +1096,7 @@ class TOrvaneListe : public QWidget,
   std::unique_ptr<TDragControlObjectEx> DebuterGlisser() override;
   void TerminerGlisser(TDragControlObjectEx* objet, QWidget* cible, const QPoint& point) override;
   // The link under the pointer in an HTML cell, empty when none.
-  QString HrefSurvol() const { return FHrefSurvol.value_or(QString()); }
+  QString HrefSurvol() const;
 
   // --- ISaisieDansListe: the in-place inputs laid over the grid's cells.
   QWidget* ZoneSaisie() override { return this; }
@@ -1151,11 +1104,13 @@ class TOrvaneListe : public QWidget,
   QRect RectangleCellule(int32_t colonne, int32_t ligne) override;
   QRect AjusterRectSurCellule(const QRect& rectangle) override;
   int32_t TaillePoliceGrille() override;
-  bool EstEditable() override { return FEditable; }
+  bool EstEditable() override;
   // On while an edit sequence or the creation line's entry runs.
-  bool EnSaisieLigne() override { return FDragArme == kArmeEdition || FDragArme == kArmeCreation; }
+  bool EnSaisieLigne() override;
 
   // --- Drawn controls in cells (IDrawControlManager, gestion_controles_dessines.h)
+  // The factory that painters and the panel hand out: the grid itself.
+  IDrawControlManager& GestionControlesDessines() { return *this; }
   // The grid owns every control it made, in creation order. Zones: 0 a
   // scrolling cell, 1 a fixed cell (both painted on the bitmap), 2 the
   // panel's fixed bottom rows, 3 its fixed right columns; another zone
@@ -1198,7 +1153,7 @@ class TOrvaneListe : public QWidget,
   void SupprimerDrawControl(TDrawControl* controle) override;
   void SupprimerDrawControlsDeClasse(const std::type_info& classe) override;
   // Every drawn control, in creation order.
-  const std::vector<std::unique_ptr<TDrawControl>>& DrawControls() const { return FDrawControls; }
+  const std::vector<std::unique_ptr<TDrawControl>>& DrawControls() const;
   // 0 or 1 for the grid's own cells (1: a fixed cell), 2 or 3 for the panel's zones.
   int32_t ZoneDrawControl(const TDrawControl* controle) const;
   // The first control of that class or a descendant whose name is exactly nom, nil when none.
@@ -1209,7 +1164,7 @@ class TOrvaneListe : public QWidget,
   }
   TDrawButton* TrouverBouton(const QString& nom) const;
   // The list box the combo boxes share (made by the first one), and whether it shows.
-  TAutoCloseListBoxAbstractLinker* LinkerListBox() const { return FLinkerListBox.get(); }
+  TAutoCloseListBoxAbstractLinker* LinkerListBox() const;
   bool ListeDeroulanteOuverte() const;
   // Lays a control out in a cell and shows it there: the margin is the
   // cell padding with avecMarge, half of it when the control asks for one;
@@ -1236,7 +1191,7 @@ class TOrvaneListe : public QWidget,
   void SignalerAppuiAuxDrawControls();
   // True while a column is asked for a cell's description: the drawn
   // controls neither move nor answer the mouse meanwhile.
-  bool DemandeInfosCell() const { return FDemandeInfosCell; }
+  bool DemandeInfosCell() const;
   // The hint for a point of the grid: the drawn control's under it (active
   // or not, as HTML), else a grouped line's button's from the panel, else
   // (unless sizing or moving) the panel's cell hint.
@@ -1308,12 +1263,12 @@ class TOrvaneListe : public QWidget,
   void ReinitialiserSurvol();
   // The selection colour at alpha 30 over the rectangle, as an overlay.
   void TeinterSurvol(const QRect& rectangle);
-  uint8_t Survol() const { return FSurvol; }
-  TListCoord CelluleSurvolee() const { return FCelluleSurvolee; }
-  QRect RectSurvol() const { return FRectSurvol; }
-  TDrawControl* DrawControlSurvol() const { return FDrawControlSurvol; }
+  uint8_t Survol() const;
+  TListCoord CelluleSurvolee() const;
+  QRect RectSurvol() const;
+  TDrawControl* DrawControlSurvol() const;
   // A mark was drawn over the window and is still shown.
-  bool MarqueEcran() const { return FMarqueEcran; }
+  bool MarqueEcran() const;
   // The rows holding selected cells, marked in the fixed columns; at the end of every pass.
   void DessinerMarquesSelectionCellules();
   // The type-ahead search's frame, arrows and label over its column, while it has a text.
@@ -1337,8 +1292,8 @@ class TOrvaneListe : public QWidget,
   // A tick of the timer: what its number does, then armed again while it must go on.
   void TicTimer(int32_t numero);
   // The press point and the double-click distances around it.
-  void OublierPointEnfonce() { FPointEnfonce = {-1, -1}; }
-  bool PointEnfonceDefini() const { return FPointEnfonce.x() >= 0 && FPointEnfonce.y() >= 0; }
+  void OublierPointEnfonce();
+  bool PointEnfonceDefini() const;
   bool EcartXAtteint(int32_t x) const;
   bool EcartYAtteint(int32_t y) const;
   bool PointResteProche(int32_t x, int32_t y) const {
@@ -1352,16 +1307,16 @@ class TOrvaneListe : public QWidget,
   void DessinerMarqueDeplacement();
   // Draws over the column-sizing mark: the canvas, the column, the tinted rectangle.
   using TSurDessinDimensionnement = std::function<void(TCanvas canvas, int32_t col, const QRect& rectangle)>;
-  void SetSurDessinDimensionnement(TSurDessinDimensionnement surDessin) { FSurDessinDimensionnement = std::move(surDessin); }
+  void SetSurDessinDimensionnement(TSurDessinDimensionnement surDessin);
   // The grid as a drop target of line drags (ICibleGlisser).
   void DragOver(TDragControlObjectEx* objet, const QPoint& point, TDragState etat, bool& accepter) override;
   void DragDrop(TDragControlObjectEx* objet, const QPoint& point) override;
   // The drag cells forgotten.
-  void ReinitialiserDrag() { FDragDestination = FCelluleDrag = {-1, -1}; }
+  void ReinitialiserDrag();
   // The next drag-over of the same cell is evaluated again.
-  void SetReevaluerDrag(bool valeur) { FReevaluerDrag = valeur; }
+  void SetReevaluerDrag(bool valeur);
   // The line drag this grid started, while it runs.
-  TDragControlOrvane* DragControl() const { return FDragActif; }
+  TDragControlOrvane* DragControl() const;
   // One step of the scrolling while a drag hovers beside the data area.
   void DefilerPendantGlisser();
   // The target of files dragged over the panel: the overlay "CibleFichier"
@@ -1409,46 +1364,46 @@ class TOrvaneListe : public QWidget,
   // The incremental search: what was typed, how it was matched (0 none, 1
   // the sorted column, 2 the panel's parser), the searched rows and the
   // column, and the best candidate.
-  const QString& RechercheSaisie() const { return FRechercheSaisie; }
-  int32_t EtatRecherche() const { return FEtatRecherche; }
-  int32_t PremiereLigneRecherche() const { return FPremiereLigneRecherche; }
-  int32_t DerniereLigneRecherche() const { return FDerniereLigneRecherche; }
-  int32_t ColonneRecherche() const { return FColonneRecherche; }
-  const TMatchParse& MeilleurResultat() const { return FMeilleurResultat; }
+  const QString& RechercheSaisie() const;
+  int32_t EtatRecherche() const;
+  int32_t PremiereLigneRecherche() const;
+  int32_t DerniereLigneRecherche() const;
+  int32_t ColonneRecherche() const;
+  const TMatchParse& MeilleurResultat() const;
 
   // --- Font-size steps and rescaling (orvane_liste_police.cpp)
   // The step 1 .. 5 added to the skin's list size (1: that size).
-  int32_t TaillePolice() const { return FTaillePolice; }
+  int32_t TaillePolice() const;
   // The drawing font in plain style (bold for the titles) at the grid's size.
   void AppliquerPoliceGrille();
   void AppliquerPoliceTitreGrille();
   // The width and height of "0" in the grid's font.
   void MesurerCaractere();
-  int32_t LargeurCaractere() const { return FLargeurCaractere; }
-  int32_t HauteurCaractere() const { return FHauteurTexte; }
+  int32_t LargeurCaractere() const;
+  int32_t HauteurCaractere() const;
   // The growth of "0" from the list size to the grid's size: the height
   // ratio, and the height ratio times the width ratio.
   void CalculerFacteurs();
-  double FacteurTaille() const { return FFacteurTaille; }
-  double FacteurHauteur() const { return FFacteurHauteur; }
+  double FacteurTaille() const;
+  double FacteurHauteur() const;
   // Rows below this height grow by FacteurTaille, the others by FacteurHauteur.
-  int32_t HauteurMinLigne() const { return FHauteurMinLigne; }
+  int32_t HauteurMinLigne() const;
   // Moves the step by ecart (kept within 1 .. 5) and scales the rows from
   // their heights at step 1; nothing during a multi-list export.
   void AppliquerTaillePolice(int32_t ecart);
   // Back to step 1 with the heights of step 1.
   void RetablirTaillePolice();
-  const std::vector<int32_t>& HauteursLignesBase() const { return FHauteursLignesBase; }
-  // The control's rescaling from resolution d to m: rows (unless
+  const std::vector<int32_t>& HauteursLignesBase() const;
+  // The control's rescaling from resolution dpi to m: rows (unless
   // goRowSizing) and columns (default widths with goColSizing, those read
   // from stored settings kept) inside the deferred-change bracket.
-  void ChangeScale(int32_t m, int32_t d);
+  void ChangeScale(int32_t m, int32_t dpi);
 
   // --- Written by the list panel's properties.
-  void SetHintCursor(TCursor curseur) { FHintCursor = curseur; }
-  void SetNormalCursor(TCursor curseur) { FNormalCursor = curseur; }
-  TCursor DragCursor() const { return FDragCursor; }
-  void SetDragCursor(TCursor curseur) { FDragCursor = curseur; }
+  void SetHintCursor(TCursor curseur);
+  void SetNormalCursor(TCursor curseur);
+  TCursor DragCursor() const;
+  void SetDragCursor(TCursor curseur);
 
  protected:
   void keyPressEvent(QKeyEvent* evenement) override;
@@ -1605,15 +1560,6 @@ class TOrvaneListe : public QWidget,
   void RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const;
   // CalculerInfosDessinXY without touching the columns.
   void RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur, bool placerColonnes) const;
-  // Column width plus the vertical line; shown row height plus the horizontal line (0 when hidden).
-  int32_t PasColonne(int32_t col, const TypeInfosDessinGrille& infos) const {
-    return GetColWidths(col) + infos.LargeurTraitH;
-  }
-  int32_t PasLigne(int32_t row, const TypeInfosDessinGrille& infos) const;
-  // The first shown row at or after row (RowCount when none).
-  int32_t LigneVisibleDepuis(int32_t row) const { return FHauteurs.VisibleDepuis(row, FDefaultRowHeight); }
-  // The pixels that rows debut .. fin - 1 take, lines included.
-  int64_t HauteurLignes(int32_t debut, int32_t fin, const TypeInfosDessinGrille& infos) const;
   // The width of "0" in the canvas font at the grid's resolution.
   int32_t LargeurZero() const;
   // The cell's rectangle as the unbounded layout places it (scrolling ignored).
@@ -1639,178 +1585,14 @@ class TOrvaneListe : public QWidget,
                                           TAlignment alignementImage, const QString& texte,
                                           TAlignment alignementTexte, TFontStyles style, TColor couleurTexte);
 
-  IRelaisPanneauListe* FPanneau;
-  int32_t FColCount = 5;
-  int32_t FRowCount = 5;
-  int32_t FFixedCols = 1;
-  int32_t FFixedRows = 1;
-  int32_t FDefaultColWidth = 64;
-  int32_t FDefaultRowHeight = 18;
-  int32_t FDefaultMinColWidth = 5;
-  int32_t FListLineWidth = 1;
-  TListOptions FOptions = kOptionsListeParDefaut;
-  TVelmoOptions FVelmoOptions = AvecMultiSelec;
-  bool FEditable = true;
-  bool FVerrouMiseAJour = false;
-  bool FDestruction = false;
-  TypeEtatGrille FGridState = egNormal;
-  TypeEtatGrille FEtatCurseur = egNormal;
-  int32_t FSizingIndex = 0;
-  int32_t FSizingPos = 0;
-  int32_t FMoveIndex = 0;
-  int32_t FMovePos = 0;
-  bool FDimensionnementCommence = false;
-  bool FDeplacementCommence = false;
-  bool FSupprimerMouseUp = false;
-  QPoint FPointEnfonce{-1, -1};
-  QPoint FPointSouris{-1, -1};
-  QRect FRectIndicateur;
-  // Wheel angle not yet turned into whole notches.
-  int32_t FCumulMolette = 0;
-  // Pending kinds of change inside the bracket (TypeChangementDiffere bits).
-  uint8_t FChangementsDifferes = 0;
-  TListCoord FTopLeft{1, 1};
-  TListCoord FCurrent{1, 1};
-  TListCoord FAnchor{1, 1};
-  TListCoord FCelluleDrag{-1, -1};
-  TListCoord FDragDestination{-1, -1};
-  // Empty while every column has the default width.
-  std::vector<int32_t> FLargeurs;
-  THauteursLignes FHauteurs;
-  TypeEnsemble<Cardinal> FNumerosSelectionnes;
-  TGridCellsSelection FCellulesSelectionnees;
-  int32_t FAncreSelection = 0;
-  bool FSelectionClicDroit = true;
-  TCursor FHintCursor = 2;
-  TCursor FNormalCursor = 0;
-  bool FNotificationEnCours = false;
-  bool FAvecColonneCoche = false;
-  int32_t FNombreNiveaux = 0;
-  double FRatioPolice = 1.0;
-  // The font-size steps' factor on every scaled size.
-  double FFacteurTaille = 1.0;
-  TColor FCouleurFond = 0;
-  TJeuxCouleurs FJeuCouleurs;
-  std::array<TColor, kNombreCouleurs> FCouleurs{};
-  TCouleursEtat FCouleursEtats{};
-  TTableInfoColonneOrdreCreation FColonnesCreation;
-  TTableInfoColonneOrdonnee FColonnesOrdonnees;
-  TTableInfoColonneOrdonnee FColonnesVisibles;
-  std::vector<int32_t> FOrdreColonnes;
-  // Made on first use.
-  std::unique_ptr<QHash<QString, Cardinal>> FNumerosParNom;
-  std::unique_ptr<QHash<int32_t, QString>> FNomsParNumero;
-  IPtr<IInterfaceurListe> FInterfaceur;
-  IPtr<IInstanciateurInfoColonne> FInstanciateurInfoColonne;
-  IPtr<IUtilitaireAffichageColonneStr> FUtilitaireAffichageColonne;
-  std::vector<std::unique_ptr<TDrawControl>> FDrawControls;
-  // The zones 2 and 3 of the panel's controls (the others are the grid's).
-  QHash<const TDrawControl*, uint8_t> FZonesPanneau;
-  std::unique_ptr<TAutoCloseListBoxAbstractLinker> FLinkerListBox;
-  std::optional<TCanvas> FCanvasControles;
-  int32_t FProfondeurCanvasControles = 0;
-  bool FDemandeInfosCell = false;
-  QImage FBitmap;
-  std::optional<TCanvas> FCanvasBitmap;
-  std::optional<TCanvas> FCanvasCapture;
-  std::optional<TCanvas> FCanvasSubstitut;
-  std::unique_ptr<TCanvasExportCSV> FCanvasExportCSV;
-  // The descriptions read for FColonneInfosCellules, in the order read
-  // (room kept for every row, so that reading more moves none), and each
-  // row's place among them, -1 while only its kind was counted.
-  std::vector<TypeInfosCell> FInfosCellules;
-  std::vector<int32_t> FRangsInfosCellules;
-  // Readers open: the descriptions stay in place until the last one goes.
-  int32_t FLecteursInfosCellules = 0;
-  TypeInfosCell::TypeDrawCell FTypeDessinDominant = TypeInfosCell::dwDefault;
-  // The column FInfosCellules describes, -1 once the column or the data changed.
-  int32_t FColonneInfosCellules = -1;
-  QStringList FBalisesDessin;
-  QStringList FMotsRecherches;
-  std::vector<TypeDrawHint> FDrawHints;
-  TColor FCouleurSelection = clHighlight;
-  bool FAjustementSurCellule = false;
-  std::function<void(const QString&)> FEspionDessin;
-  TSurDessin FSurDessin;
-  std::unique_ptr<THtmlDocument> FHtmlDocMesure;
-  std::vector<THtmlDocument*> FHtmlDocs;
-  TVelmoDrawCellEvent FOnDrawCell;
-  std::function<bool()> FOnDrawCellActif;
-  QString FLibelleCreationCourt;
-  QString FLibelleCreationLong;
-  TColor FCouleurLignes = 0;
-  TColor FCouleurLignesFixes = 0;
-  TColor FFixedColor = 0;
-  TColor FCouleurFondNonEditable = 0;
-  bool FVoileDesactive = false;
-  bool FDessinEnCours = false;
-  int32_t FDessinsImbriques = 0;
-  TListVelmoDrawState FEtatAlternance = gdAlternate1;
-  struct TSurcoucheNommee {
-    QString Nom;
-    QRect Zone;
-    TSurcouche Dessin;
-  };
-  std::vector<TSurcoucheNommee> FSurcouches;
-  int64_t FNombreDrawCell = 0;
-  int32_t FProfondeurBalise = 0;
-  QStringList FEspionNoms;
-  int32_t FEspionMaximum = 0;
-  TListCoord FPireCellule{-1, -1};
-  // Cell editing.
-  uint8_t FDragArme = 0;
-  bool FSaisieCreationEnCours = false;
-  bool FEditionEnCours = false;
-  TListCoord FCelluleEdition{-1, -1};
-  QRect FRectEdition;
-  QRect FRectEditionEcran;
-  QPointer<QMenu> FMenuContextuel;
-  // Mouse.
-  std::optional<QString> FHrefSurvol;
-  // The line drag made and about to start (handed over by DebuterGlisser).
-  bool FDragEnAttente = false;
-  std::unique_ptr<TDragControlOrvane> FDragControl;
-  bool FCurseurMain = false;
-  bool FCurseurMainAffiche = false;
-  // Keyboard and incremental search.
-  QString FRechercheSaisie;
-  int32_t FEtatRecherche = 0;
-  int32_t FPremiereLigneRecherche = 0;
-  int32_t FDerniereLigneRecherche = 0;
-  int32_t FColonneRecherche = -1;
-  TMatchParse FMeilleurResultat;
-  // Font-size steps.
-  int32_t FTaillePolice = 1;
-  std::vector<int32_t> FHauteursLignesBase;
-  double FFacteurHauteur = 1.0;
-  int32_t FHauteurMinLigne = 0;
-  bool FApplicationTaille = false;
-  bool FEchelleAppliquee = false;
-  int32_t FLargeurCaractere = 0;
-  int32_t FHauteurTexte = 0;
-  int32_t FDPIEchelle = 0;
+  // Every data member, in orvane_liste_prive.h.
+  struct Prive;
+  std::unique_ptr<Prive> d;
   // The height table rebuilt from heights (rows beyond them at the default).
   void RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut);
   // At a change of screen: ChangeScale from the last resolution to the new one; whether it changed.
   bool SuivreResolution(const QEvent* evenement);
-  // Hover, marks, timers and drops.
-  TListCoord FCelluleSurvolee{-1, -1};
-  QRect FRectSurvol;
-  uint8_t FSurvol = 0;
-  TDrawControl* FDrawControlSurvol = nullptr;
-  bool FMarqueEcran = false;
-  std::array<std::unique_ptr<IMinuterie>, 5> FMinuteries;
-  TSurDessinDimensionnement FSurDessinDimensionnement;
-  QImage FImageDeplacement;
-  TDragControlOrvane* FDragActif = nullptr;
-  // What only the overlays changed since the last paint: the cells are not painted again there.
-  QRegion FZonesSurcouches;
-  bool FBitmapPeint = false;
-  // The resolution while the cells are captured (0: asked of the screen).
-  int32_t FResolutionCapture = 0;
   void MettreAJourSurcouche(const QRect& zone);
-  bool FDebutDragEnCours = false;
-  bool FReevaluerDrag = false;
   // A visible in-place editor sits in the grid.
   bool ControleEnfant() const;
   void EffacerSurvol();
@@ -1822,14 +1604,9 @@ class TOrvaneListe : public QWidget,
   QRect RectColonnesFixes(const QRect& rectangle, const TypeInfosDessinGrille& infos) const;
   void SelectCustomRect(const TListCoord& cellule, QRect& rectangle);
   void DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte);
-  // The list panel's properties (crDrag by default).
-  TCursor FDragCursor = -12;
   // Export: the article of the line being exported, looked up once for all
   // its cells (FLigneArticleExport -1: none; valid for that sort index only).
   void RetenirArticleExport(int32_t row);
-  int32_t FLigneArticleExport = -1;
-  Cardinal FNumeroArticleExport = 0;
-  const TIndexComparaison_* FIndexArticleExport = nullptr;
   // The article of a data row whose cell its column may describe without
   // painting (numero: the row's article when already read); 0 when only
   // painting tells: no article, a group row (not asked with sansCumul, the
@@ -1853,10 +1630,6 @@ class TOrvaneListe : public QWidget,
   // Export: the row's group information, asked once for all its cells; the
   // list font, built once for the whole export.
   bool InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul);
-  bool FCumulExportLu = false;
-  bool FAvecCumulExport = false;
-  TypeInfoCumul FCumulExport;
-  std::optional<QFont> FPoliceExport;
 };
 
 // The font takes exactly those styles.
@@ -1875,29 +1648,6 @@ class TGardeExportCSV {
 
  private:
   TOrvaneListe& FListe;
-};
-
-class TOrvaneListe::TLecteurInfosCellules {
- public:
-  explicit TLecteurInfosCellules(TOrvaneListe& grille);
-  ~TLecteurInfosCellules();
-  TLecteurInfosCellules(const TLecteurInfosCellules&) = delete;
-  TLecteurInfosCellules& operator=(const TLecteurInfosCellules&) = delete;
-  // The description of a row below the collected row count.
-  TypeInfosCell& Ligne(int32_t row) {
-    const int32_t rang = FGrille.FRangsInfosCellules[static_cast<size_t>(row)];
-    return rang >= 0 ? FGrille.FInfosCellules[static_cast<size_t>(rang)] : Lire(row);
-  }
-
- private:
-  TypeInfosCell& Lire(int32_t row);
-
-  TOrvaneListe& FGrille;
-  int32_t FCol;
-  bool FSansCumul = false;
-  std::optional<TGardeExportCSV> FCapture;
-  TypeInfosDessinGrille FInfosDessin;
-  TParcoursLignes FParcours;
 };
 
 }  // namespace orvane

@@ -1,7 +1,7 @@
 // The keyboard of TOrvaneListe: moving the current cell and the selection,
 // folding and unfolding grouped lines, deleting, the creation line's entry,
 // and the row and cell queries these moves use.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "tables/index_xi.h"
 #include "ui/drawing/touches_virtuelles.h"
@@ -17,7 +17,7 @@ namespace orvane {
 // --- Queries
 
 int32_t TOrvaneListe::RowDeNumero(Cardinal numero) const {
-  TIndexComparaison_* index = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
+  TIndexComparaison_* index = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
   if (!index || numero == 0) return -1;
   const int32_t position = index->PositionDe(numero);
   return position > 0 ? RowDeLigne(position) : -1;
@@ -25,8 +25,8 @@ int32_t TOrvaneListe::RowDeNumero(Cardinal numero) const {
 
 bool TOrvaneListe::LigneArticle(int32_t row, Cardinal& numero, bool requiertDeploiement) const {
   numero = 0;
-  if (row < FFixedRows || row >= FRowCount || !FInterfaceur) return false;
-  if (requiertDeploiement && !FInterfaceur->GetEstArbre()) return false;
+  if (row < d->FGeometrie.FixedRows || row >= d->FGeometrie.RowCount || !d->FInterfaceur) return false;
+  if (requiertDeploiement && !d->FInterfaceur->GetEstArbre()) return false;
   numero = NumeroArticleDeLigne(LigneDeRow(row));
   return numero != 0;
 }
@@ -40,16 +40,16 @@ bool TOrvaneListe::InfosCellColonne(int32_t col, int32_t row, const QRect& recta
 }
 
 bool TOrvaneListe::DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos) {
-  const bool demande = std::exchange(FDemandeInfosCell, true);
-  const auto fin = qScopeGuard([this, demande] { FDemandeInfosCell = demande; });
+  const bool demande = std::exchange(d->FDemandeInfosCell, true);
+  const auto fin = qScopeGuard([this, demande] { d->FDemandeInfosCell = demande; });
   TListVelmoDrawState etat = 0;
   return colonne->GetInfosCell(numero, etat, infos);
 }
 
 bool TOrvaneListe::GenreCelluleArticle(TAbstractInfoColonne* colonne, Cardinal numero,
                                        TypeInfosCell::TypeDrawCell& genre, bool& vide) {
-  const bool demande = std::exchange(FDemandeInfosCell, true);
-  const auto fin = qScopeGuard([this, demande] { FDemandeInfosCell = demande; });
+  const bool demande = std::exchange(d->FDemandeInfosCell, true);
+  const auto fin = qScopeGuard([this, demande] { d->FDemandeInfosCell = demande; });
   try {
     return colonne->GetGenreCell(numero, genre, vide) && genre != TypeInfosCell::dwDefault;
   } catch (const Exception&) {
@@ -59,24 +59,24 @@ bool TOrvaneListe::GenreCelluleArticle(TAbstractInfoColonne* colonne, Cardinal n
 }
 
 bool TOrvaneListe::AEnfants(Cardinal numero) const {
-  if (!FInterfaceur || !FInterfaceur->GetEstArbre()) return true;
-  return !FInterfaceur->GetListeFils(numero, true, false).empty();
+  if (!d->FInterfaceur || !d->FInterfaceur->GetEstArbre()) return true;
+  return !d->FInterfaceur->GetListeFils(numero, true, false).empty();
 }
 
 TAbstractInfoColonne* TOrvaneListe::ColonneTri1() const {
-  if (!FPanneau || FPanneau->NombreTris() < 1) return nullptr;
-  for (TAbstractInfoColonne* colonne : FColonnesVisibles.Items())
-    if (FPanneau->CritereTri(colonne->Nom) == 1) return colonne;
+  if (!d->FPanneau || d->FPanneau->NombreTris() < 1) return nullptr;
+  for (TAbstractInfoColonne* colonne : d->FColonnesVisibles.Items())
+    if (d->FPanneau->CritereTri(colonne->Nom) == 1) return colonne;
   return nullptr;
 }
 
-bool TOrvaneListe::TriDecroissant() const { return FInterfaceur && FInterfaceur->GetSensTris()[0] == -1; }
+bool TOrvaneListe::TriDecroissant() const { return d->FInterfaceur && d->FInterfaceur->GetSensTris()[0] == -1; }
 
 // --- Moves
 
 bool TOrvaneListe::LigneSuivanteSelectionnable(TListCoord& cellule) {
   const int32_t depart = cellule.Y;
-  for (int32_t row = LigneVisibleDepuis(cellule.Y + 1); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
+  for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(cellule.Y + 1); row < d->FGeometrie.RowCount; row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
     cellule.Y = row;
     if (RequeteSelection(cellule, true)) return true;
   }
@@ -86,47 +86,47 @@ bool TOrvaneListe::LigneSuivanteSelectionnable(TListCoord& cellule) {
 
 bool TOrvaneListe::LignePrecedenteSelectionnable(TListCoord& cellule) {
   const int32_t depart = cellule.Y;
-  for (int32_t row = FHauteurs.VisibleAvant(cellule.Y, FDefaultRowHeight); row > FFixedRows;
-       row = FHauteurs.VisibleAvant(row, FDefaultRowHeight)) {
+  for (int32_t row = d->FGeometrie.Hauteurs.VisibleAvant(cellule.Y, d->FGeometrie.DefaultRowHeight); row > d->FGeometrie.FixedRows;
+       row = d->FGeometrie.Hauteurs.VisibleAvant(row, d->FGeometrie.DefaultRowHeight)) {
     cellule.Y = row;
     if (RequeteSelection(cellule, true)) return true;
   }
   // The walk ends on the first data row, which is not asked.
-  cellule.Y = FFixedRows < FRowCount && GetRowHeights(FFixedRows) > 0 ? FFixedRows : depart;
+  cellule.Y = d->FGeometrie.FixedRows < d->FGeometrie.RowCount && GetRowHeights(d->FGeometrie.FixedRows) > 0 ? d->FGeometrie.FixedRows : depart;
   return false;
 }
 
 // --- Creation line
 
 void TOrvaneListe::SaisirLigneCreation(int32_t col) {
-  const int32_t rowCreation = FFixedRows - 1;
+  const int32_t rowCreation = d->FGeometrie.FixedRows - 1;
   if (rowCreation < 0 || !RequeteCreation({col, rowCreation})) return;
   const QPointer<TOrvaneListe> garde(this);
-  if (FOrdreColonnes.empty()) {
+  if (d->FOrdreColonnes.empty()) {
     AnnulerSelection();
-    FDragArme = kArmeCreation;
+    d->FDragArme = kArmeCreation;
     MoveCurrent(col, rowCreation, true);
     Click();
     return;
   }
-  const TListCoord precedente = FCurrent;
+  const TListCoord precedente = d->FCurrent;
   AnnulerSelection();
-  FDragArme = kArmeCreation;
-  FSaisieCreationEnCours = true;
+  d->FDragArme = kArmeCreation;
+  d->FSaisieCreationEnCours = true;
   struct TFinSaisie {
     QPointer<TOrvaneListe> liste;
     ~TFinSaisie() {
       if (!liste) return;
-      liste->FSaisieCreationEnCours = false;
-      liste->FDragArme = 0;
+      liste->d->FSaisieCreationEnCours = false;
+      liste->d->FDragArme = 0;
     }
   } finSaisie{garde};
 
   bool continuer = true;
   size_t rang = 0;
-  while (continuer && rang < FOrdreColonnes.size() && isVisible()) {
-    const int32_t numero = FOrdreColonnes[rang];
-    if (numero <= 0 || numero > FColonnesCreation.Count()) break;
+  while (continuer && rang < d->FOrdreColonnes.size() && isVisible()) {
+    const int32_t numero = d->FOrdreColonnes[rang];
+    if (numero <= 0 || numero > d->FColonnesCreation.Count()) break;
     TAbstractInfoColonne* colonne = GetColonneParNumero(numero);
     const int32_t position = GetPositionAffichageColonne(numero);
     bool editee = false;
@@ -142,8 +142,8 @@ void TOrvaneListe::SaisirLigneCreation(int32_t col) {
           QPointer<TOrvaneListe> liste;
           ~TFinEdition() {
             if (!liste) return;
-            liste->FCelluleEdition = {-1, -1};
-            liste->FEditionEnCours = false;
+            liste->d->FCelluleEdition = {-1, -1};
+            liste->d->FEditionEnCours = false;
           }
         } finEdition{garde};
         colonne->AppliquerProcedureEdition(c.X, c.Y, touche, continuer);
@@ -154,27 +154,27 @@ void TOrvaneListe::SaisirLigneCreation(int32_t col) {
     if (!editee) {
       // A column that cannot be edited is passed over.
       ++rang;
-      if (rang >= FOrdreColonnes.size()) continuer = false;
+      if (rang >= d->FOrdreColonnes.size()) continuer = false;
       continue;
     }
     if (!continuer) break;
     TListCoord offset{0, 0};
-    if (!FPanneau || !FPanneau->SurContinuerEdition(c, touche, offset)) ContinuerEditionParDefaut(c, touche, offset);
+    if (!d->FPanneau || !d->FPanneau->SurContinuerEdition(c, touche, offset)) ContinuerEditionParDefaut(c, touche, offset);
     if (offset.X == 0) break;
     const int64_t suivant = static_cast<int64_t>(rang) + offset.X;
-    if (suivant < 0 || suivant >= static_cast<int64_t>(FOrdreColonnes.size())) {
-      rang = FOrdreColonnes.size();
+    if (suivant < 0 || suivant >= static_cast<int64_t>(d->FOrdreColonnes.size())) {
+      rang = d->FOrdreColonnes.size();
       break;
     }
     rang = static_cast<size_t>(suivant);
   }
-  if (continuer && FPanneau) FPanneau->SurTerminerCreation();
+  if (continuer && d->FPanneau) d->FPanneau->SurTerminerCreation();
   if (!garde) return;
   TListCoord retour = precedente;
-  BornerCoordonnee(retour, 0, 0, FColCount - 1, FRowCount - 1);
+  BornerCoordonnee(retour, 0, 0, d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1);
   MoveCurrent(retour.X, retour.Y, true);
   RendreVisible(retour);
-  if (FPanneau) FPanneau->SurTerminerEdition();
+  if (d->FPanneau) d->FPanneau->SurTerminerEdition();
   update();
   Click();
 }
@@ -182,9 +182,9 @@ void TOrvaneListe::SaisirLigneCreation(int32_t col) {
 // --- Key down
 
 void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs) {
-  if (FPanneau) FPanneau->KeyDown(touche, modificateurs);
+  if (d->FPanneau) d->FPanneau->KeyDown(touche, modificateurs);
   if (touche == 0) return;
-  if (!AccepterValidation(touche, modificateurs) || FRowCount <= FFixedRows) {
+  if (!AccepterValidation(touche, modificateurs) || d->FGeometrie.RowCount <= d->FGeometrie.FixedRows) {
     touche = 0;
     return;
   }
@@ -192,35 +192,35 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
   const bool shift = modificateurs & Qt::ShiftModifier;
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
-  TListCoord nouveau = FCurrent;
-  TListCoord coin = FTopLeft;
+  TListCoord nouveau = d->FCurrent;
+  TListCoord coin = d->FGeometrie.TopLeft;
   const TListCoord page = TaillePage(infos);
-  const bool celluleSeule = FOptions & goCellSelect;
+  const bool celluleSeule = d->FGeometrie.Options & goCellSelect;
 
   if (ctrl) {
     switch (touche) {
       case VK_PRIOR:
-        nouveau.Y = FTopLeft.Y;
+        nouveau.Y = d->FGeometrie.TopLeft.Y;
         break;
       case VK_NEXT:
         nouveau.Y = infos.DerniereLigneEntiere;
         break;
       case VK_END:
-        nouveau = {FColCount - 1, FRowCount - 1};
+        nouveau = {d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1};
         break;
       case VK_HOME:
-        nouveau = {FFixedCols, FFixedRows};
+        nouveau = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
         break;
       case VK_UP:
       case VK_DOWN: {
         // The list scrolls by one selectable row; the current cell stays.
-        TListCoord haut{FTopLeft.X, FTopLeft.Y};
+        TListCoord haut{d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y};
         const bool trouve =
             touche == VK_UP ? LignePrecedenteSelectionnable(haut) : LigneSuivanteSelectionnable(haut);
-        if (trouve && haut.Y != FTopLeft.Y) {
-          const TListCoord maximal = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
-          const int32_t y = std::clamp(haut.Y, FFixedRows, std::max(FFixedRows, maximal.Y));
-          if (y != FTopLeft.Y) MoveTopLeft(FTopLeft.X, y);
+        if (trouve && haut.Y != d->FGeometrie.TopLeft.Y) {
+          const TListCoord maximal = CalcMaxTopLeft({d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1}, infos);
+          const int32_t y = std::clamp(haut.Y, d->FGeometrie.FixedRows, std::max(d->FGeometrie.FixedRows, maximal.Y));
+          if (y != d->FGeometrie.TopLeft.Y) MoveTopLeft(d->FGeometrie.TopLeft.X, y);
         }
         touche = 0;
         setFocus(Qt::OtherFocusReason);
@@ -232,34 +232,34 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
   } else {
     switch (touche) {
       case VK_ESCAPE:
-        if (AvecEdition() && FSaisieCreationEnCours && FPanneau) FPanneau->SelectionChangee();
+        if (AvecEdition() && d->FSaisieCreationEnCours && d->FPanneau) d->FPanneau->SelectionChangee();
         break;
       case VK_PRIOR:
-        nouveau.Y = std::max(nouveau.Y - page.Y, FFixedRows);
+        nouveau.Y = std::max(nouveau.Y - page.Y, d->FGeometrie.FixedRows);
         break;
       case VK_NEXT:
-        nouveau.Y = std::min(nouveau.Y + page.Y, FRowCount - 1);
+        nouveau.Y = std::min(nouveau.Y + page.Y, d->FGeometrie.RowCount - 1);
         break;
       case VK_END:
-        nouveau.Y = FRowCount - 1;
+        nouveau.Y = d->FGeometrie.RowCount - 1;
         break;
       case VK_HOME:
-        nouveau.Y = FFixedRows;
+        nouveau.Y = d->FGeometrie.FixedRows;
         break;
       case VK_LEFT:
       case VK_RIGHT: {
         const bool droite = touche == VK_RIGHT;
         if (celluleSeule) {
-          nouveau.X = std::clamp(nouveau.X + (droite ? 1 : -1), FFixedCols, std::max(FFixedCols, FColCount - 1));
+          nouveau.X = std::clamp(nouveau.X + (droite ? 1 : -1), d->FGeometrie.FixedCols, std::max(d->FGeometrie.FixedCols, d->FGeometrie.ColCount - 1));
           break;
         }
         Cardinal numero = 0;
-        if (!LigneArticle(FCurrent.Y, numero, true)) break;
+        if (!LigneArticle(d->FCurrent.Y, numero, true)) break;
         TypeInfoCumul cumul;
-        bool groupe = LigneCumulDe(FCurrent, cumul) && cumul.EstDeployable();
+        bool groupe = LigneCumulDe(d->FCurrent, cumul) && cumul.EstDeployable();
         if (groupe) {
           cumul.NumeroArticle = numero;
-          for (TAbstractInfoColonne* colonne : FColonnesVisibles.Items()) {
+          for (TAbstractInfoColonne* colonne : d->FColonnesVisibles.Items()) {
             TypeInfoCumul copie = cumul;
             TypeInfosCell specialisee;
             if (!colonne->CompleterInfosCumul(numero, copie, specialisee)) {
@@ -275,19 +275,19 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
         }
         int32_t row = -1;
         if (droite) {
-          const std::vector<Cardinal> fils = FInterfaceur->GetListeFils(numero, true, true);
+          const std::vector<Cardinal> fils = d->FInterfaceur->GetListeFils(numero, true, true);
           if (!fils.empty()) row = RowDeNumero(fils.front());
         } else {
-          row = RowDeNumero(FInterfaceur->GetNumeroPere(numero));
+          row = RowDeNumero(d->FInterfaceur->GetNumeroPere(numero));
         }
-        if (row >= FFixedRows) nouveau.Y = row;
+        if (row >= d->FGeometrie.FixedRows) nouveau.Y = row;
         break;
       }
       case VK_UP:
-        if (nouveau.Y > FFixedRows) LignePrecedenteSelectionnable(nouveau);
+        if (nouveau.Y > d->FGeometrie.FixedRows) LignePrecedenteSelectionnable(nouveau);
         break;
       case VK_DOWN:
-        if (nouveau.Y < FRowCount - 1) LigneSuivanteSelectionnable(nouveau);
+        if (nouveau.Y < d->FGeometrie.RowCount - 1) LigneSuivanteSelectionnable(nouveau);
         break;
       case VK_DELETE:
         SupprimerSelection();
@@ -297,20 +297,20 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
     }
   }
 
-  if (nouveau != FCurrent) BornerCoordonnee(nouveau, FFixedCols, FFixedRows, FColCount - 1, FRowCount - 1);
-  if (nouveau == FCurrent) {
+  if (nouveau != d->FCurrent) BornerCoordonnee(nouveau, d->FGeometrie.FixedCols, d->FGeometrie.FixedRows, d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1);
+  if (nouveau == d->FCurrent) {
     setFocus(Qt::OtherFocusReason);
     return;
   }
   if (!RequeteSelection(nouveau, true)) return;
   ReinitialiserRecherche();
-  const bool etendre = shift && (FVelmoOptions & AvecMultiSelec);
+  const bool etendre = shift && (d->FVelmoOptions & AvecMultiSelec);
   if (celluleSeule) {
-    if (etendre && !FCellulesSelectionnees.empty())
-      SelectionnerBlocCellules(FCellulesSelectionnees.front(), nouveau);
+    if (etendre && !d->FCellulesSelectionnees.empty())
+      SelectionnerBlocCellules(d->FCellulesSelectionnees.front(), nouveau);
     else
       SelectionnerCellule(nouveau);
-  } else if (etendre && !FNumerosSelectionnes.IsEmpty()) {
+  } else if (etendre && !d->FNumerosSelectionnes.IsEmpty()) {
     EtendreSelectionLignes(nouveau);
   } else {
     SelectionnerLigneSeule(nouveau);
@@ -322,8 +322,8 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
   else if (nouveau.X > infos.DerniereColonneEntiere) coin.X = maximal.X;
   if (nouveau.Y < coin.Y) coin.Y = nouveau.Y;
   else if (nouveau.Y > infos.DerniereLigneEntiere) coin.Y = maximal.Y;
-  const TListCoord plafond = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
-  BornerCoordonnee(coin, FFixedCols, FFixedRows, plafond.X, plafond.Y);
+  const TListCoord plafond = CalcMaxTopLeft({d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1}, infos);
+  BornerCoordonnee(coin, d->FGeometrie.FixedCols, d->FGeometrie.FixedRows, plafond.X, plafond.Y);
   MoveTopLeft(coin.X, coin.Y);
   MoveCurrent(nouveau.X, nouveau.Y, false);
   touche = 0;
@@ -356,7 +356,7 @@ void TOrvaneListe::keyPressEvent(QKeyEvent* evenement) {
       break;
   }
   if (!caractere.isNull()) {
-    const bool rechercheEnCours = !FRechercheSaisie.isEmpty();
+    const bool rechercheEnCours = !d->FRechercheSaisie.isEmpty();
     CaractereSaisi(caractere, modificateurs);
     // Escape that reset no search, and Enter that nothing of the list used,
     // go on to the window: its cancel and default buttons.

@@ -14,7 +14,7 @@
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/menus/menu_contextuel.h"
 #include "ui/lists/controles_cellule.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 namespace orvane {
 
@@ -73,20 +73,20 @@ void TOvSkinListeBoutonImage::ApresClic() {
 // --- The bitmap's canvas lent to the grid's own controls
 
 TOrvaneListe::TGardeCanvasControles::TGardeCanvasControles(TOrvaneListe& liste) : FListe(liste) {
-  if (FListe.FProfondeurCanvasControles++ > 0) return;
-  FListe.FCanvasControles.emplace(FListe.CanvasDessin());
-  FListe.DonnerCanvasControles(&*FListe.FCanvasControles);
+  if (FListe.d->FProfondeurCanvasControles++ > 0) return;
+  FListe.d->FCanvasControles.emplace(FListe.CanvasDessin());
+  FListe.DonnerCanvasControles(&*FListe.d->FCanvasControles);
 }
 
 TOrvaneListe::TGardeCanvasControles::~TGardeCanvasControles() {
-  if (--FListe.FProfondeurCanvasControles > 0) return;
+  if (--FListe.d->FProfondeurCanvasControles > 0) return;
   FListe.DonnerCanvasControles(nullptr);
-  FListe.FCanvasControles.reset();
+  FListe.d->FCanvasControles.reset();
 }
 
 void TOrvaneListe::DonnerCanvasControles(TCanvas* canvas) {
-  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
-    if (!FZonesPanneau.contains(controle.get())) controle->SetCanvases(canvas, canvas);
+  for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls)
+    if (!d->FZonesPanneau.contains(controle.get())) controle->SetCanvases(canvas, canvas);
 }
 
 // --- Factory
@@ -95,14 +95,14 @@ bool TOrvaneListe::ResoudreZone(int32_t zone, TCanvas*& normal, TCanvas*& chaud,
   switch (zone) {
     case 0:
     case 1:
-      normal = FCanvasControles ? &*FCanvasControles : nullptr;
+      normal = d->FCanvasControles ? &*d->FCanvasControles : nullptr;
       chaud = normal;
       proprietaire = this;
       fixe = zone == 1;
       return true;
     case 2:
     case 3:
-      normal = FPanneau ? FPanneau->CanvasZoneFixe(zone) : nullptr;
+      normal = d->FPanneau ? d->FPanneau->CanvasZoneFixe(zone) : nullptr;
       chaud = normal;
       proprietaire = parentWidget() ? parentWidget() : this;
       fixe = false;
@@ -121,8 +121,8 @@ T* TOrvaneListe::CreerDrawControl(int32_t zone, const QString& nom, const QStrin
   if (!ResoudreZone(zone, normal, chaud, proprietaire, fixe)) return nullptr;
   auto controle = std::make_unique<T>(proprietaire, normal, chaud, fixe, kCurseurClic);
   T* resultat = controle.get();
-  FDrawControls.push_back(std::move(controle));
-  if (zone >= 2) FZonesPanneau.insert(resultat, static_cast<uint8_t>(zone));
+  d->FDrawControls.push_back(std::move(controle));
+  if (zone >= 2) d->FZonesPanneau.insert(resultat, static_cast<uint8_t>(zone));
   resultat->SetName(nom);
   resultat->SetHint(hint);
   EnregistrerDrawControl(resultat, zone);
@@ -132,18 +132,18 @@ T* TOrvaneListe::CreerDrawControl(int32_t zone, const QString& nom, const QStrin
 void TOrvaneListe::EnregistrerDrawControl(TDrawControl* controle, int32_t zone) {
   const bool panneau = zone >= 2;
   controle->OnCanPaint = [this, panneau](TDrawControl*) {
-    if (FCanvasCapture) return false;
-    if (panneau) return !(FPanneau && FPanneau->DessinCellulesFixesEnCours());
-    return !FNotificationEnCours && !FDessinEnCours;
+    if (d->FCanvasCapture) return false;
+    if (panneau) return !(d->FPanneau && d->FPanneau->DessinCellulesFixesEnCours());
+    return !d->FNotificationEnCours && !d->FDessinEnCours;
   };
-  controle->OnCanMove = [this](TDrawControl*) { return !FDemandeInfosCell; };
+  controle->OnCanMove = [this](TDrawControl*) { return !d->FDemandeInfosCell; };
   controle->OnAfterPaint = [this, panneau](TDrawControl*) {
     if (!panneau)
       RestaurerEcran();
-    else if (FPanneau)
-      FPanneau->RepeindreCellulesFixes();
+    else if (d->FPanneau)
+      d->FPanneau->RepeindreCellulesFixes();
   };
-  controle->OnZoomFactor = [this](TDrawControl*) { return FFacteurTaille; };
+  controle->OnZoomFactor = [this](TDrawControl*) { return d->FFacteurTaille; };
   controle->OnFontSetup = [this](TDrawControl* c) { PreparerPoliceControle(c); };
 }
 
@@ -170,7 +170,7 @@ void TOrvaneListe::PreparerPoliceControle(TDrawControl* controle) {
 void TOrvaneListe::SurGroupeRadio(TDrawControl* controle) {
   auto* radio = static_cast<TDrawRadioButton*>(controle);
   if (radio->Checked()) {
-    for (const std::unique_ptr<TDrawControl>& autre : FDrawControls) {
+    for (const std::unique_ptr<TDrawControl>& autre : d->FDrawControls) {
       auto* r = dynamic_cast<TDrawRadioButton*>(autre.get());
       if (r && r != radio && r->Groupe() == radio->Groupe() && r->Checked()) r->SetChecked(false);
     }
@@ -202,11 +202,11 @@ TCellComboBox* TOrvaneListe::CreerComboBox(const QString& nom, const QString& hi
   auto* combo = CreerDrawControl<TCellComboBox>(zone, nom, hint);
   if (!combo) return nullptr;
   if (surChangement) combo->OnChange = [surChangement](TDrawCombobox* sender, int32_t) { surChangement(sender); };
-  if (!FLinkerListBox) FLinkerListBox = std::make_unique<TAutoCloseListBoxAbstractLinker>(this);
-  combo->SetDropDownList(FLinkerListBox.get());
+  if (!d->FLinkerListBox) d->FLinkerListBox = std::make_unique<TAutoCloseListBoxAbstractLinker>(this);
+  combo->SetDropDownList(d->FLinkerListBox.get());
   if (zone >= 2) {
     combo->OnDropDownPosition = [this, zone](TDrawCombobox*, QPoint& position) {
-      if (FPanneau) position += FPanneau->OrigineZoneFixe(zone);
+      if (d->FPanneau) position += d->FPanneau->OrigineZoneFixe(zone);
     };
   }
   return combo;
@@ -247,7 +247,7 @@ TCellButton* TOrvaneListe::CreerBoutonInfoChar(const QString& nom, const TypeInf
                                                int32_t zone) {
   auto* bouton = CreerDrawControl<TCellButton>(zone, nom, hint);
   if (!bouton) return nullptr;
-  const int32_t h = hauteur == 0 ? FDefaultRowHeight : hauteur;
+  const int32_t h = hauteur == 0 ? d->FGeometrie.DefaultRowHeight : hauteur;
   bouton->SetInfoChars(infoChar, infoCharEnfonce, h, largeur == 0 ? h : largeur);
   bouton->OnClick = std::move(surClic);
   return bouton;
@@ -300,7 +300,7 @@ TDrawImage* TOrvaneListe::CreerImageGraphique(const QString& nom, const TypeInfo
                                               int32_t taille, int32_t zone) {
   auto* image = CreerDrawControl<TDrawImage>(zone, nom, hint);
   if (!image) return nullptr;
-  const int32_t cote = taille == 0 ? FDefaultRowHeight - MettreAEchelleDPI(2, Resolution()) : taille;
+  const int32_t cote = taille == 0 ? d->FGeometrie.DefaultRowHeight - MettreAEchelleDPI(2, Resolution()) : taille;
   image->SetInfoChar(infoChar, cote, cote);
   return image;
 }
@@ -316,37 +316,37 @@ TCellZoneClick* TOrvaneListe::CreerZoneClic(const QString& nom, const QString& h
 void TOrvaneListe::ViderDrawControls() {
   // Moved out first: a destroy handler may look at the list.
   std::vector<std::unique_ptr<TDrawControl>> controles;
-  controles.swap(FDrawControls);
-  FZonesPanneau.clear();
+  controles.swap(d->FDrawControls);
+  d->FZonesPanneau.clear();
   controles.clear();
 }
 
 void TOrvaneListe::SupprimerDrawControl(TDrawControl* controle) {
-  const auto it = std::find_if(FDrawControls.begin(), FDrawControls.end(),
+  const auto it = std::find_if(d->FDrawControls.begin(), d->FDrawControls.end(),
                                [controle](const std::unique_ptr<TDrawControl>& c) { return c.get() == controle; });
-  if (it == FDrawControls.end()) return;
+  if (it == d->FDrawControls.end()) return;
   std::unique_ptr<TDrawControl> retire = std::move(*it);
-  FDrawControls.erase(it);
-  FZonesPanneau.remove(controle);
+  d->FDrawControls.erase(it);
+  d->FZonesPanneau.remove(controle);
 }
 
 void TOrvaneListe::SupprimerDrawControlsDeClasse(const std::type_info& classe) {
-  for (size_t i = FDrawControls.size(); i-- > 0;) {
-    if (i >= FDrawControls.size() || !EstDeClasse(FDrawControls[i].get(), classe)) continue;
-    SupprimerDrawControl(FDrawControls[i].get());
+  for (size_t i = d->FDrawControls.size(); i-- > 0;) {
+    if (i >= d->FDrawControls.size() || !EstDeClasse(d->FDrawControls[i].get(), classe)) continue;
+    SupprimerDrawControl(d->FDrawControls[i].get());
   }
 }
 
 // --- Queries
 
 int32_t TOrvaneListe::ZoneDrawControl(const TDrawControl* controle) const {
-  if (const auto it = FZonesPanneau.constFind(controle); it != FZonesPanneau.cend()) return it.value();
+  if (const auto it = d->FZonesPanneau.constFind(controle); it != d->FZonesPanneau.cend()) return it.value();
   if (controle->Host() == this) return controle->SecondCanvasZone() ? 1 : 0;
   return 0;
 }
 
 TDrawControl* TOrvaneListe::TrouverDrawControl(const QString& nom, const std::type_info& classe) const {
-  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
+  for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls)
     if (controle->GetName() == nom && EstDeClasse(controle.get(), classe)) return controle.get();
   return nullptr;
 }
@@ -354,16 +354,16 @@ TDrawControl* TOrvaneListe::TrouverDrawControl(const QString& nom, const std::ty
 TDrawButton* TOrvaneListe::TrouverBouton(const QString& nom) const { return TrouverDrawControl<TDrawButton>(nom); }
 
 bool TOrvaneListe::ListeDeroulanteOuverte() const {
-  return FLinkerListBox && FLinkerListBox->ListBox() && FLinkerListBox->ListBox()->isVisible();
+  return d->FLinkerListBox && d->FLinkerListBox->ListBox() && d->FLinkerListBox->ListBox()->isVisible();
 }
 
 bool TOrvaneListe::ControleActif(const TDrawControl* controle) const {
-  return controle->GetEnabled() && !FDemandeInfosCell;
+  return controle->GetEnabled() && !d->FDemandeInfosCell;
 }
 
 TDrawControl* TOrvaneListe::DrawControlSousPoint(int32_t x, int32_t y, uint8_t zones, bool memeInactifs) const {
   const QPoint point(x, y);
-  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) {
+  for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls) {
     if (!(zones & (1u << ZoneDrawControl(controle.get())))) continue;
     if (!controle->GetVisible() || (!memeInactifs && !ControleActif(controle.get()))) continue;
     if (controle->ContainsPoint(point)) return controle.get();
@@ -397,7 +397,7 @@ QRect TOrvaneListe::PlacerDrawControl(TDrawControl* controle, const QRect& recta
   controle->SetVisible(true);
   controle->SetPosition(QPoint(x, y));
   // A control of a fixed cell paints on its second canvas: not at its move.
-  if (controle->SecondCanvasZone() && !FDessinEnCours) controle->Paint();
+  if (controle->SecondCanvasZone() && !d->FDessinEnCours) controle->Paint();
   return QRect(x, y, l, h);
 }
 
@@ -422,8 +422,8 @@ bool TOrvaneListe::CliquerDrawControl(const QPoint& point) {
 void TOrvaneListe::RelacherDrawControls() {
   TGardeCanvasControles canvas(*this);
   // A click handler may have changed the list: read by index.
-  for (size_t i = 0; i < FDrawControls.size(); ++i) {
-    TDrawControl* controle = FDrawControls[i].get();
+  for (size_t i = 0; i < d->FDrawControls.size(); ++i) {
+    TDrawControl* controle = d->FDrawControls[i].get();
     if (controle->Pressed() || controle->Hot()) controle->Release();
   }
 }
@@ -431,13 +431,13 @@ void TOrvaneListe::RelacherDrawControls() {
 void TOrvaneListe::SignalerAppuiAuxDrawControls() {
   TGardeCanvasControles canvas(*this);
   // A handler may have changed the list: read by index.
-  for (size_t i = 0; i < FDrawControls.size(); ++i) FDrawControls[i]->MouseDownElsewhere();
+  for (size_t i = 0; i < d->FDrawControls.size(); ++i) d->FDrawControls[i]->MouseDownElsewhere();
 }
 
 // --- Hints
 
 const TypeDrawHint* TOrvaneListe::DrawHintSousPoint(const QPoint& point) const {
-  for (auto it = FDrawHints.rbegin(); it != FDrawHints.rend(); ++it)
+  for (auto it = d->FDrawHints.rbegin(); it != d->FDrawHints.rend(); ++it)
     if (it->FRect.contains(point)) return &*it;
   return nullptr;
 }
@@ -446,18 +446,18 @@ QString TOrvaneListe::HintCellule(const QPoint& point) {
   if (TDrawControl* controle = DrawControlSousPoint(point.x(), point.y(), kZonesCellules, true))
     return HintHTML(controle->GetHintAt(point.x(), point.y()), TCtrlColors{}, 0);
   const TListCoord cellule = MouseCoord(point.x(), point.y());
-  if (FPanneau && cellule.Y >= FFixedRows && cellule.X >= 0 && cellule.X < FColCount) {
+  if (d->FPanneau && cellule.Y >= d->FGeometrie.FixedRows && cellule.X >= 0 && cellule.X < d->FGeometrie.ColCount) {
     TypeInfoCumul cumul;
     TypeInfosCell infos = TypeInfosCell::DefaultInfoCell(CellRect(cellule.X, cellule.Y, false));
     TypeBoutonCumul bouton{};
     if (InfosCumulCellule(cellule.X, cellule.Y, cumul, infos) && cumul.Level < cumul.LevelMax &&
         BoutonCumulSousX(cumul, point.x(), bouton) >= 0) {
       QString texte;
-      if (FPanneau->HintBoutonCumul(cumul.NumeroArticle, bouton, texte)) return texte;
+      if (d->FPanneau->HintBoutonCumul(cumul.NumeroArticle, bouton, texte)) return texte;
     }
   }
-  if (FGridState != egNormal || !FPanneau) return {};
-  return FPanneau->HintCellule(cellule, point);
+  if (d->FGridState != egNormal || !d->FPanneau) return {};
+  return d->FPanneau->HintCellule(cellule, point);
 }
 
 QString TOrvaneListe::HintHTMLBrut(const QString& html, const TCtrlColors& couleurs, TFontStyles style,

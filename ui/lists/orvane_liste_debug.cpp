@@ -1,7 +1,7 @@
 // The builders' aids of the grid: the HTML source buttons of the HTML
 // cells, the cell information table, the spy's commands and the
 // description of the columns for the diagnostic tools.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "application/parametres/options_orvane.h"
 #include "foundation/text/texte_html.h"
@@ -95,10 +95,10 @@ void TOrvaneListe::SupprimerBoutonsSourceHtml() { SupprimerDrawControlsDeClasse(
 
 void TOrvaneListe::CreerBoutonsSourceHtml() {
   if (!OptionsLibrairies().debug) return;
-  const int32_t cote = FDefaultRowHeight;
-  for (THtmlDocument* document : FHtmlDocs) {
+  const int32_t cote = d->FGeometrie.DefaultRowHeight;
+  for (THtmlDocument* document : d->FHtmlDocs) {
     auto bouton = std::make_unique<THtmlDebugButton>(this, document);
-    TCanvas* canvas = FCanvasControles ? &*FCanvasControles : nullptr;
+    TCanvas* canvas = d->FCanvasControles ? &*d->FCanvasControles : nullptr;
     bouton->SetCanvases(canvas, canvas);
     bouton->SetName(u"DebugHtml"_qs);
     bouton->SetHint(SHintSourceHtml.Charger());
@@ -111,13 +111,13 @@ void TOrvaneListe::CreerBoutonsSourceHtml() {
       QTimer::singleShot(0, this, [this, document] { EditerSourceHtml(document); });
     };
     EnregistrerDrawControl(bouton.get(), 0);
-    FDrawControls.push_back(std::move(bouton));
+    d->FDrawControls.push_back(std::move(bouton));
   }
 }
 
 std::vector<TDrawControl*> TOrvaneListe::BoutonsSourceHtml() const {
   std::vector<TDrawControl*> boutons;
-  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
+  for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls)
     if (dynamic_cast<const THtmlDebugButton*>(controle.get())) boutons.push_back(controle.get());
   return boutons;
 }
@@ -128,12 +128,12 @@ void TOrvaneListe::OnShowSourceButtonClick(TDrawControl* bouton) {
 
 void TOrvaneListe::EditerSourceHtml(THtmlDocument* document) {
   if (!document || !OptionsLibrairies().debug ||
-      std::find(FHtmlDocs.begin(), FHtmlDocs.end(), document) == FHtmlDocs.end())
+      std::find(d->FHtmlDocs.begin(), d->FHtmlDocs.end(), document) == d->FHtmlDocs.end())
     return;
   TOvHTMLMemoDebug memo;
   memo.Editer(document->HTMLString(), gRectSourceHtml, [this, document](const QString& html) {
     // The document may have gone while the form was open.
-    if (std::find(FHtmlDocs.begin(), FHtmlDocs.end(), document) == FHtmlDocs.end()) return;
+    if (std::find(d->FHtmlDocs.begin(), d->FHtmlDocs.end(), document) == d->FHtmlDocs.end()) return;
     document->SetHTMLString(html);
     update();
   });
@@ -151,7 +151,7 @@ QString TOrvaneListe::InfosDebugCellule(int32_t x, int32_t y) {
   const QPoint pixel = QPointF(QPointF(x, y) * bitmap.devicePixelRatio()).toPoint();
   const QRgb rgb = bitmap.valid(pixel) ? bitmap.pixel(pixel) : 0;
   html += Paire(u"Color"_qs, DescriptionCouleur(CouleurRGB(rgb & 0xFFFFFF)));
-  const bool valide = cellule.X >= 0 && cellule.X < FColCount && cellule.Y >= 0 && cellule.Y < FRowCount;
+  const bool valide = cellule.X >= 0 && cellule.X < d->FGeometrie.ColCount && cellule.Y >= 0 && cellule.Y < d->FGeometrie.RowCount;
   if (valide) {
     html += Paire(u"Cell"_qs, CoinsRect(CellRect(cellule.X, cellule.Y, false)));
     html += Paire(u"ColWidth"_qs, QString::number(GetColWidths(cellule.X)));
@@ -165,7 +165,7 @@ QString TOrvaneListe::InfosDebugCellule(int32_t x, int32_t y) {
     html += Paire(u"Editable"_qs, Booleen(colonne->Editable()));
     html += Paire(u"Rect"_qs, CoinsRect(colonne->DisplayRect()));
     html += Paire(u"Numero"_qs, QString::number(colonne->Numero));
-    html += Paire(u"Rang"_qs, QString::number(FColonnesOrdonnees.IndexOf(colonne)));
+    html += Paire(u"Rang"_qs, QString::number(d->FColonnesOrdonnees.IndexOf(colonne)));
     TypeInfoCumul cumul;
     TypeInfosCell infos;
     if (valide && InfosCumulCellule(cellule.X, cellule.Y, cumul, infos)) {
@@ -215,37 +215,37 @@ std::unique_ptr<TDbgCommandList> TOrvaneListe::GetCommandesDebug() {
 
 void TOrvaneListe::ClampInViewPireCellule() {
   SetEspionStructurePeintures(true);
-  FEspionMaximum = 0;
-  FPireCellule = {-1, -1};
+  d->FEspionMaximum = 0;
+  d->FPireCellule = {-1, -1};
   {
     // Every cell painted through the capture: the dispatch keeps the worst one.
     const TGardeExportCSV capture(*this, meCSV);
     TypeInfosDessinGrille infos;
     CalculerInfosDessin(infos);
-    TParcoursLignes parcours(FPanneau);
-    for (int32_t row = 0; row < FRowCount; ++row) {
-      if (row >= FFixedRows) parcours.Ligne({0, row});
-      for (int32_t col = 0; col < FColCount; ++col) {
+    TParcoursLignes parcours(d->FPanneau);
+    for (int32_t row = 0; row < d->FGeometrie.RowCount; ++row) {
+      if (row >= d->FGeometrie.FixedRows) parcours.Ligne({0, row});
+      for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) {
         const QRect rectangle = RectCelluleNonBornee(col, row);
         SetCelluleExport(rectangle);
         DrawCell(infos, col, row, rectangle, 0);
       }
     }
   }
-  if (FPireCellule.X < 0) return;
-  RendreVisible(FPireCellule);
-  if (FPireCellule.Y >= FFixedRows) {
-    const int32_t ligne = LigneDeRow(FPireCellule.Y);
+  if (d->FPireCellule.X < 0) return;
+  RendreVisible(d->FPireCellule);
+  if (d->FPireCellule.Y >= d->FGeometrie.FixedRows) {
+    const int32_t ligne = LigneDeRow(d->FPireCellule.Y);
     SetLignesSelectionnees(std::span<const int32_t>(&ligne, 1));
   }
 }
 
 void TOrvaneListe::ReafficherCelluleEspion(const TListCoord& cellule) {
-  FEspionNoms.clear();
-  if (cellule.X < 0 || cellule.X >= FColCount || cellule.Y < 0 || cellule.Y >= FRowCount) return;
+  d->FEspionNoms.clear();
+  if (cellule.X < 0 || cellule.X >= d->FGeometrie.ColCount || cellule.Y < 0 || cellule.Y >= d->FGeometrie.RowCount) return;
   TypeInfosDessinGrille infos;
   CalculerInfosDessin(infos);
-  if (FPanneau) FPanneau->SurAvancer(cellule);
+  if (d->FPanneau) d->FPanneau->SurAvancer(cellule);
   const TGardeExportCSV capture(*this, meInfosCell);
   const QRect rectangle = CellRect(cellule.X, cellule.Y, true);
   SetCelluleExport(rectangle);
@@ -261,7 +261,7 @@ QString TOrvaneListe::TableColonnesDebug(const std::vector<TAbstractInfoColonne*
                  "<th>DPI96</th><th>Largeur</th><th>LuePersistance</th><th>TInfoColonne</th><th>Rect</th></tr>"_qs;
   int32_t rang = premierRang;
   for (TAbstractInfoColonne* c : colonnes) {
-    const bool fixe = rang - 1 < FFixedCols;
+    const bool fixe = rang - 1 < d->FGeometrie.FixedCols;
     QString couleur;
     if (c->ToujoursVisible) {
       couleur = u"color: red;"_qs;
@@ -289,13 +289,13 @@ QString TOrvaneListe::TableColonnesDebug(const std::vector<TAbstractInfoColonne*
 
 std::unique_ptr<TypeDicoDebug> TOrvaneListe::GetInfosDebug() {
   auto dico = std::make_unique<TypeDicoDebug>();
-  if (FColCount == 0) {
+  if (d->FGeometrie.ColCount == 0) {
     dico->AppendOrSetValueDbg(dgInfos, u"Aucune colonne"_qs);
-  } else if (FColonnesCreation.Count() > 0) {
-    std::vector<TAbstractInfoColonne*> visibles(FColonnesVisibles.Items().begin(), FColonnesVisibles.Items().end());
+  } else if (d->FColonnesCreation.Count() > 0) {
+    std::vector<TAbstractInfoColonne*> visibles(d->FColonnesVisibles.Items().begin(), d->FColonnesVisibles.Items().end());
     std::vector<TAbstractInfoColonne*> cachees;
-    for (TAbstractInfoColonne* c : FColonnesOrdonnees.Items())
-      if (FColonnesVisibles.IndexOf(c) < 0) cachees.push_back(c);
+    for (TAbstractInfoColonne* c : d->FColonnesOrdonnees.Items())
+      if (d->FColonnesVisibles.IndexOf(c) < 0) cachees.push_back(c);
     dico->AppendOrSetValueDbg(dgInfosColonnes, u"Triées visibles<br>"_qs + TableColonnesDebug(visibles, 1, true));
     dico->AppendOrSetValueDbg(dgInfosColonnes,
                               u"Triées toutes<br>"_qs +

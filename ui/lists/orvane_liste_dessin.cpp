@@ -1,7 +1,7 @@
 // The grid's paint pass: the bitmap of the visible grid, its lines and
 // cells zone by zone, the creation line's caption, the title underline and
 // sort arrows; the dispatch of one cell to its painter; the painting spy.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "application/ecrans/application_qt.h"
 #include "application/skin/gestion_cache_images.h"
@@ -56,31 +56,31 @@ void TOrvaneListe::SetEspionStructurePeintures(bool actif) { gEspionStructurePei
 
 void TOrvaneListe::OuvrirBaliseDessin(const QString& nom) {
   if (!gEspionStructurePeintures) return;
-  if (FProfondeurBalise == 0) FEspionNoms.append(nom);
-  ++FProfondeurBalise;
+  if (d->FProfondeurBalise == 0) d->FEspionNoms.append(nom);
+  ++d->FProfondeurBalise;
 }
 
 void TOrvaneListe::FermerBaliseDessin() {
-  if (gEspionStructurePeintures && FProfondeurBalise > 0) --FProfondeurBalise;
+  if (gEspionStructurePeintures && d->FProfondeurBalise > 0) --d->FProfondeurBalise;
 }
 
 void TOrvaneListe::SetLibellesCreation(const QString& court, const QString& libelleLong) {
-  FLibelleCreationCourt = court;
-  FLibelleCreationLong = libelleLong;
+  d->FLibelleCreationCourt = court;
+  d->FLibelleCreationLong = libelleLong;
   update();
 }
 
 // --- The pass
 
 bool TOrvaneListe::AppelerSurDessin(int32_t etape) {
-  if (!FSurDessin) return false;
+  if (!d->FSurDessin) return false;
   bool parDefaut = true;
-  FSurDessin(etape, parDefaut);
+  d->FSurDessin(etape, parDefaut);
   return !parDefaut;
 }
 
 void TOrvaneListe::AjouterSurcouche(const QString& nom, const QRect& zone, TSurcouche surcouche) {
-  FSurcouches.push_back({nom, zone, std::move(surcouche)});
+  d->FSurcouches.push_back({nom, zone, std::move(surcouche)});
   if (zone.isNull())
     update();
   else
@@ -88,27 +88,27 @@ void TOrvaneListe::AjouterSurcouche(const QString& nom, const QRect& zone, TSurc
 }
 
 void TOrvaneListe::MettreAJourSurcouche(const QRect& zone) {
-  FZonesSurcouches += zone;
+  d->FZonesSurcouches += zone;
   update(zone);
 }
 
 QStringList TOrvaneListe::NomsSurcouches() const {
   QStringList noms;
-  for (const TSurcoucheNommee& surcouche : FSurcouches) noms.append(surcouche.Nom);
+  for (const Prive::TSurcoucheNommee& surcouche : d->FSurcouches) noms.append(surcouche.Nom);
   return noms;
 }
 
 void TOrvaneListe::paintEvent(QPaintEvent* evenement) {
   // A paint that only overlays asked for copies the bitmap as it is.
   const qreal ratioEcran = devicePixelRatioF();
-  const bool surcouchesSeules = FBitmapPeint && !FZonesSurcouches.isEmpty() &&
-                                (evenement->region() - FZonesSurcouches).isEmpty() &&
-                                FBitmap.devicePixelRatio() == ratioEcran &&
-                                FBitmap.width() >= static_cast<int>(std::ceil(width() * ratioEcran)) &&
-                                FBitmap.height() == static_cast<int>(std::ceil(height() * ratioEcran));
-  FZonesSurcouches = QRegion();
+  const bool surcouchesSeules = d->FBitmapPeint && !d->FZonesSurcouches.isEmpty() &&
+                                (evenement->region() - d->FZonesSurcouches).isEmpty() &&
+                                d->FBitmap.devicePixelRatio() == ratioEcran &&
+                                d->FBitmap.width() >= static_cast<int>(std::ceil(width() * ratioEcran)) &&
+                                d->FBitmap.height() == static_cast<int>(std::ceil(height() * ratioEcran));
+  d->FZonesSurcouches = QRegion();
   if (!surcouchesSeules && !AppelerSurDessin(0)) {
-    FBitmapPeint = true;
+    d->FBitmapPeint = true;
     try {
       PeindreGrille();
       AppelerSurDessin(2);
@@ -119,12 +119,12 @@ void TOrvaneListe::paintEvent(QPaintEvent* evenement) {
   }
   AjusterBitmap();
   QPainter peintre(this);
-  const qreal ratio = FBitmap.devicePixelRatio();
-  peintre.drawImage(evenement->rect(), FBitmap,
+  const qreal ratio = d->FBitmap.devicePixelRatio();
+  peintre.drawImage(evenement->rect(), d->FBitmap,
                     QRectF(evenement->rect().topLeft() * ratio, evenement->rect().size() * ratio));
-  if (FSurcouches.empty()) return;
+  if (d->FSurcouches.empty()) return;
   TCanvas canvas(peintre);
-  for (const TSurcoucheNommee& surcouche : FSurcouches) {
+  for (const Prive::TSurcoucheNommee& surcouche : d->FSurcouches) {
     peintre.save();
     surcouche.Dessin(canvas);
     peintre.restore();
@@ -132,15 +132,15 @@ void TOrvaneListe::paintEvent(QPaintEvent* evenement) {
 }
 
 void TOrvaneListe::PeindreGrille() {
-  if (FNotificationEnCours) return;
-  if (FDessinEnCours) ++FDessinsImbriques;
-  FDessinEnCours = true;
+  if (d->FNotificationEnCours) return;
+  if (d->FDessinEnCours) ++d->FDessinsImbriques;
+  d->FDessinEnCours = true;
   const auto finir = [this] {
-    FDessinEnCours = false;
-    FDessinsImbriques = 0;
+    d->FDessinEnCours = false;
+    d->FDessinsImbriques = 0;
     DessinerMarquesSelectionCellules();
     DessinerCadreEdition();
-    if (FCanvasBitmap) FCanvasBitmap->SetBrushColor(CouleurQt(FCouleurFond));
+    if (d->FCanvasBitmap) d->FCanvasBitmap->SetBrushColor(CouleurQt(d->FCouleurFond));
   };
   try {
     PeindrePasse();
@@ -152,23 +152,23 @@ void TOrvaneListe::PeindreGrille() {
 }
 
 void TOrvaneListe::PeindrePasse() {
-  FCouleurSelection = CouleurSelectionListe();
-  if (FPanneau && FPanneau->BarreRechercheAffichee()) {
-    SetMotsRecherches(FPanneau->TexteRecherche());
+  d->FCouleurSelection = CouleurSelectionListe();
+  if (d->FPanneau && d->FPanneau->BarreRechercheAffichee()) {
+    SetMotsRecherches(d->FPanneau->TexteRecherche());
   } else {
-    FMotsRecherches.clear();
+    d->FMotsRecherches.clear();
   }
   // The controls of the scrolling cells show again when their cell is painted.
   const QPoint origine = mapToGlobal(QPoint(0, 0));
-  for (size_t i = FDrawControls.size(); i-- > 0;) {
-    TDrawControl* controle = FDrawControls[i].get();
+  for (size_t i = d->FDrawControls.size(); i-- > 0;) {
+    TDrawControl* controle = d->FDrawControls[i].get();
     controle->SetHostOrigin(origine);
     if (ZoneDrawControl(controle) == 0) controle->SetVisible(false);
   }
   SupprimerBoutonsSourceHtml();
-  FCanvasSubstitut.reset();
-  FHtmlDocs.clear();
-  FDrawHints.clear();
+  d->FCanvasSubstitut.reset();
+  d->FHtmlDocs.clear();
+  d->FDrawHints.clear();
 
   TypeInfosDessinGrille infos;
   CalculerInfosDessin(infos);
@@ -177,53 +177,53 @@ void TOrvaneListe::PeindrePasse() {
   AjusterBitmap(largeur);
   TCanvas canvas = CanvasDessin();
   canvas.SetFont(PoliceCanvas());
-  canvas.SetBrushColor(CouleurQt(FCouleurFond));
+  canvas.SetBrushColor(CouleurQt(d->FCouleurFond));
   canvas.FillRect(QRect(0, 0, largeur, hauteur));
   const TGardeCanvasControles canvasControles(*this);
 
   if (!AppelerSurDessin(1)) {
     const int32_t fh = infos.LimiteFixeH;
     const int32_t fv = infos.LimiteFixeV;
-    const bool fixeV = (FOptions & goFixedVertLine) != 0;
-    const bool fixeH = (FOptions & goFixedHorzLine) != 0;
-    DessinerTraits(infos, fixeV, fixeH, 0, 0, 0, 0, fh, fv, FCouleurLignesFixes, FFixedColor);
-    DessinerTraits(infos, fixeV, fixeH, FTopLeft.X, 0, fh, 0, largeur, fv, FCouleurLignesFixes, FFixedColor);
-    DessinerTraits(infos, fixeV, fixeH, 0, FTopLeft.Y, 0, fv, fh, hauteur, FCouleurLignesFixes, FFixedColor);
-    DessinerTraits(infos, (FOptions & goVertLine) != 0, (FOptions & goHorzLine) != 0, FTopLeft.X, FTopLeft.Y, fh, fv,
-                   largeur, hauteur, FCouleurLignes, FCouleurFond);
+    const bool fixeV = (d->FGeometrie.Options & goFixedVertLine) != 0;
+    const bool fixeH = (d->FGeometrie.Options & goFixedHorzLine) != 0;
+    DessinerTraits(infos, fixeV, fixeH, 0, 0, 0, 0, fh, fv, d->FCouleurLignesFixes, d->FFixedColor);
+    DessinerTraits(infos, fixeV, fixeH, d->FGeometrie.TopLeft.X, 0, fh, 0, largeur, fv, d->FCouleurLignesFixes, d->FFixedColor);
+    DessinerTraits(infos, fixeV, fixeH, 0, d->FGeometrie.TopLeft.Y, 0, fv, fh, hauteur, d->FCouleurLignesFixes, d->FFixedColor);
+    DessinerTraits(infos, (d->FGeometrie.Options & goVertLine) != 0, (d->FGeometrie.Options & goHorzLine) != 0, d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y, fh, fv,
+                   largeur, hauteur, d->FCouleurLignes, d->FCouleurFond);
 
     constexpr TListVelmoDrawState kFixe = gdFixed | gdNotEditable;
     DessinerZone(infos, 0, 0, 0, 0, fh, fv, kFixe);
-    DessinerZone(infos, FTopLeft.X, 0, fh, 0, largeur, fv, kFixe);
-    DessinerZone(infos, 0, FTopLeft.Y, 0, fv, fh, hauteur, kFixe);
-    DessinerZone(infos, FTopLeft.X, FTopLeft.Y, fh, fv, largeur, hauteur, 0);
+    DessinerZone(infos, d->FGeometrie.TopLeft.X, 0, fh, 0, largeur, fv, kFixe);
+    DessinerZone(infos, 0, d->FGeometrie.TopLeft.Y, 0, fv, fh, hauteur, kFixe);
+    DessinerZone(infos, d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y, fh, fv, largeur, hauteur, 0);
 
     canvas = CanvasDessin();
-    canvas.SetBrushColor(CouleurQt(FCouleurFond));
+    canvas.SetBrushColor(CouleurQt(d->FCouleurFond));
     const int32_t droite = LimiteDroiteVisible(infos);
     if (droite < largeur) canvas.FillRect(QRect(droite, 0, largeur - droite, hauteur));
     if (infos.LimiteGrilleV < hauteur)
       canvas.FillRect(QRect(0, infos.LimiteGrilleV, largeur, hauteur - infos.LimiteGrilleV));
     const int32_t rowCreation = RowCreation();
-    if (rowCreation >= 0 && FAvecColonneCoche) {
+    if (rowCreation >= 0 && d->FAvecColonneCoche) {
       const QRect zone = RectLibelleCreation(infos);
       canvas.FillRect(QRect(0, zone.top(), zone.left(), zone.height()));
     }
-    if (FAvecColonneCoche && FColCount > 0) {
-      canvas.SetBrushColor(CouleurQt(FCouleurLignes));
+    if (d->FAvecColonneCoche && d->FGeometrie.ColCount > 0) {
+      canvas.SetBrushColor(CouleurQt(d->FCouleurLignes));
       canvas.FillRect(QRect(LargeurColonneCoche() - 1, 0, 1, hauteur));
     }
     if (rowCreation >= 0) DessinerLibelleCreation(infos);
     // A grid whose only fixed row is the creation line has no title to underline or sort.
-    if (FFixedRows - (rowCreation >= 0 ? 1 : 0) > 0) DessinerTitresTries(infos);
+    if (d->FGeometrie.FixedRows - (rowCreation >= 0 ? 1 : 0) > 0) DessinerTitresTries(infos);
     CreerBoutonsSourceHtml();
-    for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) {
+    for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls) {
       if (!controle->GetVisible() || ZoneDrawControl(controle.get()) > 1) continue;
       if (!isEnabled()) controle->SetEnabled(false);
       controle->SetMouseOver(false, controle->CharSize());
     }
   }
-  if (!isEnabled() && FVoileDesactive) {
+  if (!isEnabled() && d->FVoileDesactive) {
     QColor voile = CouleurQt(kCouleurVoile);
     voile.setAlpha(kAlphaVoile);
     CanvasDessin().Peintre().fillRect(QRect(0, 0, width(), height()), voile);
@@ -234,9 +234,9 @@ void TOrvaneListe::DessinerTitresTries(const TypeInfosDessinGrille& infos) {
   const int32_t bas = BasTitres(infos);
   bool colonneMontree = false;
   const auto colonnesVisibles = [&](const std::function<void(int32_t col, TAbstractInfoColonne* colonne)>& action) {
-    for (int32_t col = 0; col < FFixedCols && col < FColCount; ++col)
+    for (int32_t col = 0; col < d->FGeometrie.FixedCols && col < d->FGeometrie.ColCount; ++col)
       if (TAbstractInfoColonne* c = GetColonneAffichee(col)) action(col, c);
-    for (int32_t col = FTopLeft.X; col <= infos.DerniereColonneVisible && col < FColCount; ++col)
+    for (int32_t col = d->FGeometrie.TopLeft.X; col <= infos.DerniereColonneVisible && col < d->FGeometrie.ColCount; ++col)
       if (TAbstractInfoColonne* c = GetColonneAffichee(col)) action(col, c);
   };
   colonnesVisibles([&](int32_t, TAbstractInfoColonne* c) {
@@ -246,11 +246,11 @@ void TOrvaneListe::DessinerTitresTries(const TypeInfosDessinGrille& infos) {
     DessinerTraitTitre(r.left() - infos.LargeurTraitH, bas, r.right() + 1);
   });
   if (!colonneMontree) DessinerTraitTitre(0, bas, infos.LimiteGrilleH);
-  if (!FPanneau) return;
-  const int32_t rowTitre = FFixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
+  if (!d->FPanneau) return;
+  const int32_t rowTitre = d->FGeometrie.FixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
   if (rowTitre < 0) return;
   colonnesVisibles([&](int32_t col, TAbstractInfoColonne* c) {
-    const int32_t critere = FPanneau->CritereTri(c->Nom);
+    const int32_t critere = d->FPanneau->CritereTri(c->Nom);
     if (critere != 1 && critere != 2) return;
     const QRect cellule = CellRect(col, rowTitre, true);
     if (!cellule.isEmpty()) DessinerFlecheTri(cellule, critere);
@@ -261,7 +261,7 @@ void TOrvaneListe::DessinerTraitTitre(int32_t x1, int32_t y, int32_t x2) {
   if (x2 <= x1) return;
   TCanvas canvas = CanvasDessin();
   if (!canvas.HandleAllocated()) return;
-  canvas.SetBrushColor(CouleurQt(FJeuCouleurs.CouleurFoncee));
+  canvas.SetBrushColor(CouleurQt(d->FJeuCouleurs.CouleurFoncee));
   canvas.FillRect(QRect(x1, y, x2 - x1, MettreAEchelleListe(2)));
 }
 
@@ -275,7 +275,7 @@ void TOrvaneListe::DessinerFlecheTri(const QRect& rectangle, int32_t critere) {
   TCanvas canvas = CanvasDessin();
   if (!canvas.HandleAllocated() || (critere != 1 && critere != 2)) return;
   TypeSensTris sens{1, 1};
-  if (FInterfaceur) sens = FInterfaceur->GetSensTris();
+  if (d->FInterfaceur) sens = d->FInterfaceur->GetSensTris();
   int32_t y = 0;
   const int32_t cote = TailleFlecheTri(rectangle, y);
   const int32_t taille = critere == 2 ? cote - 2 : cote;
@@ -296,12 +296,12 @@ void TOrvaneListe::DessinerTraits(const TypeInfosDessinGrille& infos, bool trait
   if ((infos.LargeurTraitH == 0 && infos.LargeurTraitV == 0) || x1 <= x0 || y1 <= y0) return;
   TCanvas canvas = CanvasDessin();
   if (!canvas.HandleAllocated()) return;
-  const bool sansColonnes = FColonnesVisibles.Count() == 0;
+  const bool sansColonnes = d->FColonnesVisibles.Count() == 0;
   const auto verticales = [&] {
     if (infos.LargeurTraitH == 0) return;
     canvas.SetBrushColor(CouleurQt(traitsV ? couleurTrait : couleurFond));
     int32_t x = x0;
-    for (int32_t c = col; c < FColCount && x < x1; ++c) {
+    for (int32_t c = col; c < d->FGeometrie.ColCount && x < x1; ++c) {
       x += GetColWidths(c);
       canvas.FillRect(QRect(x, y0, infos.LargeurTraitH, y1 - y0));
       x += infos.LargeurTraitH;
@@ -311,16 +311,16 @@ void TOrvaneListe::DessinerTraits(const TypeInfosDessinGrille& infos, bool trait
     if (infos.LargeurTraitV == 0) return;
     canvas.SetBrushColor(CouleurQt(traitsH ? couleurTrait : couleurFond));
     int32_t y = y0;
-    for (int32_t r = LigneVisibleDepuis(row); r < FRowCount && y < y1; r = LigneVisibleDepuis(r + 1)) {
+    for (int32_t r = d->FGeometrie.LigneAfficheeDepuis(row); r < d->FGeometrie.RowCount && y < y1; r = d->FGeometrie.LigneAfficheeDepuis(r + 1)) {
       y += GetRowHeights(r);
       if (sansColonnes) {
         canvas.FillRect(QRect(x0, y, x1 - x0, infos.LargeurTraitV));
       } else {
         int32_t x = x0;
-        for (int32_t c = col; c < FColCount && x < x1; ++c) {
-          const int32_t pas = PasColonne(c, infos);
+        for (int32_t c = col; c < d->FGeometrie.ColCount && x < x1; ++c) {
+          const int32_t pas = d->FGeometrie.PasColonne(c, infos);
           const TAbstractInfoColonne* colonne = GetColonneAffichee(c);
-          if (colonne && colonne->DrawLines && !(FAvecColonneCoche && c == 0))
+          if (colonne && colonne->DrawLines && !(d->FAvecColonneCoche && c == 0))
             canvas.FillRect(QRect(x, y, pas, infos.LargeurTraitV));
           x += pas;
         }
@@ -339,23 +339,23 @@ void TOrvaneListe::DessinerTraits(const TypeInfosDessinGrille& infos, bool trait
 
 void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col, int32_t row, int32_t x0,
                                 int32_t y0, int32_t x1, int32_t y1, TListVelmoDrawState etat) {
-  if (col >= FColCount || x1 <= x0 || y1 <= y0) return;
+  if (col >= d->FGeometrie.ColCount || x1 <= x0 || y1 <= y0) return;
   const bool fixe = (etat & gdFixed) != 0;
-  const bool traitsV = infos.LargeurTraitH > 0 && (FOptions & (fixe ? goFixedVertLine : goVertLine)) != 0;
-  const QRect visible(0, 0, std::max(FBitmap.width(), 1), std::max(height(), 1));
+  const bool traitsV = infos.LargeurTraitH > 0 && (d->FGeometrie.Options & (fixe ? goFixedVertLine : goVertLine)) != 0;
+  const QRect visible(0, 0, std::max(d->FBitmap.width(), 1), std::max(height(), 1));
   const int32_t rowCreation = RowCreation();
   const QRect zoneCreation = rowCreation >= 0 ? RectLibelleCreation(infos) : QRect();
   int32_t phase = 3;
   int32_t y = y0;
-  TParcoursLignes parcours(FPanneau);
-  for (int32_t r = LigneVisibleDepuis(row); r < FRowCount && y < y1; r = LigneVisibleDepuis(r + 1)) {
-    if (r >= FFixedRows) parcours.Ligne({col, r});
+  TParcoursLignes parcours(d->FPanneau);
+  for (int32_t r = d->FGeometrie.LigneAfficheeDepuis(row); r < d->FGeometrie.RowCount && y < y1; r = d->FGeometrie.LigneAfficheeDepuis(r + 1)) {
+    if (r >= d->FGeometrie.FixedRows) parcours.Ligne({col, r});
     const int32_t h = GetRowHeights(r);
     phase = phase == 3 ? 2 : 3;
-    FEtatAlternance = phase == 2 ? gdAlternate1 : gdAlternate2;
-    const bool ligneSelectionnee = !(FOptions & goCellSelect) && r >= FFixedRows && EstLigneSelectionnee(LigneDeRow(r));
+    d->FEtatAlternance = phase == 2 ? gdAlternate1 : gdAlternate2;
+    const bool ligneSelectionnee = !(d->FGeometrie.Options & goCellSelect) && r >= d->FGeometrie.FixedRows && EstLigneSelectionnee(LigneDeRow(r));
     int32_t x = x0;
-    for (int32_t c = col; c < FColCount && x < x1; ++c) {
+    for (int32_t c = col; c < d->FGeometrie.ColCount && x < x1; ++c) {
       const int32_t w = GetColWidths(c);
       QRect cellule(x, y, w, h);
       TAbstractInfoColonne* colonne = GetColonneAffichee(c);
@@ -364,7 +364,7 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
         const TColonneBorders deux = cbLeft | cbRight;
         if (traitsV && (colonne->Borders & deux) != deux) {
           const TAbstractInfoColonne* precedente = c > 0 ? GetColonneAffichee(c - 1) : nullptr;
-          const TAbstractInfoColonne* suivante = c < FColCount - 1 ? GetColonneAffichee(c + 1) : nullptr;
+          const TAbstractInfoColonne* suivante = c < d->FGeometrie.ColCount - 1 ? GetColonneAffichee(c + 1) : nullptr;
           const bool gauche = !(colonne->Borders & cbLeft) || (precedente && !(precedente->Borders & cbRight));
           const bool droite = !(colonne->Borders & cbRight) || (suivante && !(suivante->Borders & cbLeft));
           if (gauche) cellule.setLeft(cellule.left() - infos.LargeurTraitH);
@@ -373,10 +373,10 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
       }
       if (cellule.intersects(visible)) {
         TListVelmoDrawState e = etat;
-        if (r >= FFixedRows - 1 && !(FVelmoOptions & SansSelection)) {
-          const bool choisie = (FOptions & goCellSelect)
-                                   ? std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(),
-                                               TListCoord{c, r}) != FCellulesSelectionnees.end()
+        if (r >= d->FGeometrie.FixedRows - 1 && !(d->FVelmoOptions & SansSelection)) {
+          const bool choisie = (d->FGeometrie.Options & goCellSelect)
+                                   ? std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(),
+                                               TListCoord{c, r}) != d->FCellulesSelectionnees.end()
                                    : ligneSelectionnee;
           if (choisie) e |= gdSelected;
         }
@@ -384,15 +384,15 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
         TCanvas canvas = CanvasDessin();
         TColor fond = CouleurFondCellule(e);
         TColor texte = CouleurTexteCellule(e, clNone);
-        if (FAvecColonneCoche && c == 0) {
-          fond = FCouleurFond;
+        if (d->FAvecColonneCoche && c == 0) {
+          fond = d->FCouleurFond;
         } else if (r == rowCreation) {
-          fond = cellule.right() < zoneCreation.left() ? FCouleurFond : FCouleurFondNonEditable;
-        } else if (r < FFixedRows) {
+          fond = cellule.right() < zoneCreation.left() ? d->FCouleurFond : d->FCouleurFondNonEditable;
+        } else if (r < d->FGeometrie.FixedRows) {
           fond = CouleurFondTitre();
           texte = CouleurTexteTitre();
-        } else if ((e & gdSelected) && c >= FFixedCols) {
-          fond = FCouleurSelection;
+        } else if ((e & gdSelected) && c >= d->FGeometrie.FixedCols) {
+          fond = d->FCouleurSelection;
           texte = clHighlightText;
         }
         canvas.SetFont(PoliceCanvas());
@@ -408,22 +408,22 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
 }
 
 void TOrvaneListe::DessinerLibelleCreation(const TypeInfosDessinGrille& infos) {
-  if (FLibelleCreationCourt.isEmpty() && FLibelleCreationLong.isEmpty()) return;
+  if (d->FLibelleCreationCourt.isEmpty() && d->FLibelleCreationLong.isEmpty()) return;
   const QRect zone = RectLibelleCreation(infos);
   if (zone.height() <= 0 || zone.width() <= 0) return;
   TCanvas canvas = CanvasDessin();
   if (!canvas.HandleAllocated()) return;
-  canvas.SetBrushColor(CouleurQt(FCouleurFondNonEditable));
+  canvas.SetBrushColor(CouleurQt(d->FCouleurFondNonEditable));
   canvas.FillRect(zone);
   canvas.SetFont(PoliceCanvas());
   canvas.SetFontColor(CouleurQt(CouleurTexte(true)));
   const int32_t h = std::min(HauteurTexte(), zone.height());
   const QRect ligne(zone.left(), zone.top() + (zone.height() - h) / 2, zone.width(), h);
   const int32_t xPlus = ligne.left() + MargeCellule();
-  DessinerPlusDansCercle(canvas, FJeuCouleurs.CouleurFoncee, QRect(xPlus, ligne.top(), h, h));
+  DessinerPlusDansCercle(canvas, d->FJeuCouleurs.CouleurFoncee, QRect(xPlus, ligne.top(), h, h));
   const int32_t xTexte = xPlus + static_cast<int32_t>(std::lround(1.4 * h));
-  QString texte = FLibelleCreationLong;
-  if (texte.isEmpty() || canvas.TextWidth(texte) >= zone.width()) texte = FLibelleCreationCourt;
+  QString texte = d->FLibelleCreationLong;
+  if (texte.isEmpty() || canvas.TextWidth(texte) >= zone.width()) texte = d->FLibelleCreationCourt;
   if (xTexte > zone.right()) return;
   canvas.SetBrushStyle(bsClear);
   canvas.TextRect(QRect(xTexte, ligne.top(), zone.right() + 1 - xTexte, h), texte,
@@ -441,7 +441,7 @@ int32_t TOrvaneListe::LargeurImagesCellule(const TypeInfosCell& infos) {
         somme += RectBoutonCellule(cellule, static_cast<int32_t>(image.FInfoChar.FRatio)).width();
         break;
       case pkShapeEF:
-        somme += FDefaultRowHeight;
+        somme += d->FGeometrie.DefaultRowHeight;
         break;
       case pkShapeTxt: {
         const int32_t h = HauteurForme();
@@ -470,30 +470,30 @@ int32_t TOrvaneListe::LargeurImagesCellule(const TypeInfosCell& infos) {
 
 void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row,
                             const QRect& rectangle, TListVelmoDrawState etat, TypeInfosCell* infos) {
-  ++FNombreDrawCell;
+  ++d->FNombreDrawCell;
   const bool espion = gEspionStructurePeintures;
   if (espion) {
-    FEspionNoms.clear();
-    FProfondeurBalise = 0;
+    d->FEspionNoms.clear();
+    d->FProfondeurBalise = 0;
   }
   try {
-    if (col >= 0 && col < FColonnesVisibles.Count()) {
-      TAbstractInfoColonne* colonne = FColonnesVisibles[col];
+    if (col >= 0 && col < d->FColonnesVisibles.Count()) {
+      TAbstractInfoColonne* colonne = d->FColonnesVisibles[col];
       TCanvas canvas = CanvasDessin();
       // The painters start from the list font (the canvas sets it only when it changed).
-      const auto policeListe = [&] { canvas.SetFont(FPoliceExport ? *FPoliceExport : PoliceCanvas()); };
-      if ((FVelmoOptions & AvecCreation) && row == FFixedRows - 1) {
+      const auto policeListe = [&] { canvas.SetFont(d->FPoliceExport ? *d->FPoliceExport : PoliceCanvas()); };
+      if ((d->FVelmoOptions & AvecCreation) && row == d->FGeometrie.FixedRows - 1) {
         policeListe();
         colonne->DessinerCelluleCreation(col, row, rectangle, etat);
-      } else if (row < FFixedRows) {
+      } else if (row < d->FGeometrie.FixedRows) {
         policeListe();
         DessinerTitreProtege(colonne, col, row, rectangle, etat);
-        if (col == infosDessin.DerniereColonneVisible && (FOptions & goColSizing)) {
-          bool ligne = col >= FFixedCols;
-          if (FPanneau) FPanneau->SurAutoriserChangerTailleColonne(col, ligne);
+        if (col == infosDessin.DerniereColonneVisible && (d->FGeometrie.Options & goColSizing)) {
+          bool ligne = col >= d->FGeometrie.FixedCols;
+          if (d->FPanneau) d->FPanneau->SurAutoriserChangerTailleColonne(col, ligne);
           if (ligne && canvas.HandleAllocated()) {
             const int32_t x = std::min(infosDessin.LimiteGrilleH, rectangle.right() + 1) - 1;
-            canvas.SetBrushColor(CouleurQt(FCouleurLignes));
+            canvas.SetBrushColor(CouleurQt(d->FCouleurLignes));
             canvas.FillRect(QRect(x, rectangle.top(), 1, rectangle.height()));
           }
         }
@@ -509,9 +509,9 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
         }
       }
     }
-    if (FOnDrawCell) {
+    if (d->FOnDrawCell) {
       QRect r = rectangle;
-      FOnDrawCell(this, col, row, r, etat);
+      d->FOnDrawCell(this, col, row, r, etat);
     }
     if (espion) MarquerEspionCellule(col, row, rectangle);
   } catch (const Exception&) {
@@ -525,10 +525,10 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
 }
 
 void TOrvaneListe::MarquerEspionCellule(int32_t col, int32_t row, const QRect& rectangle) {
-  const auto nombre = static_cast<int32_t>(FEspionNoms.size());
-  if (nombre > FEspionMaximum) {
-    FEspionMaximum = nombre;
-    FPireCellule = {col, row};
+  const auto nombre = static_cast<int32_t>(d->FEspionNoms.size());
+  if (nombre > d->FEspionMaximum) {
+    d->FEspionMaximum = nombre;
+    d->FPireCellule = {col, row};
   }
   TCanvas canvas = CanvasDessin();
   if (!canvas.HandleAllocated()) return;
@@ -544,7 +544,7 @@ void TOrvaneListe::MarquerEspionCellule(int32_t col, int32_t row, const QRect& r
 }
 
 bool TOrvaneListe::InfosCumulCellule(int32_t col, int32_t row, TypeInfoCumul& cumul, TypeInfosCell& infos) {
-  if (!FInterfaceur || row < FFixedRows) return false;
+  if (!d->FInterfaceur || row < d->FGeometrie.FixedRows) return false;
   const int32_t ligne = LigneDeRow(row);
   const Cardinal numero = NumeroArticleDeLigne(ligne);
   if (numero == 0) return false;
@@ -558,7 +558,7 @@ bool TOrvaneListe::InfosCumulCellule(int32_t col, int32_t row, TypeInfoCumul& cu
                                                                                 : cumul.CelluleCumul;
   }
   if (!colonne->CompleterInfosCumul(numero, cumul, infos)) return false;
-  if (FAvecColonneCoche && cumul.Level < cumul.LevelMax) {
+  if (d->FAvecColonneCoche && cumul.Level < cumul.LevelMax) {
     if (cumul.DessinCumul == dcLigne || cumul.DessinCumul == dcLigneCustom || cumul.DessinCumul == dcTitre) {
       cumul.CustomColIndex = std::max(cumul.CustomColIndex, 1);
     } else if (cumul.CustomColIndex < 0) {
@@ -575,7 +575,7 @@ void TOrvaneListe::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin
   const Cardinal numero = cumul.NumeroArticle;
   const bool capture = CanvasSansHandle();
   const bool plusProfond = cumul.Level == cumul.LevelMax;
-  if (!plusProfond) FEtatAlternance = gdAlternate1;
+  if (!plusProfond) d->FEtatAlternance = gdAlternate1;
   if (cumul.Level < cumul.LevelMax) {
     if (cumul.OptionsCumul & ocEditable) {
       etat &= static_cast<TListVelmoDrawState>(~gdNotEditable);
@@ -617,7 +617,7 @@ void TOrvaneListe::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin
     return std::max(x, zone.left());
   };
   const int32_t droiteGrille = infosDessin.LimiteGrilleH;
-  const bool coche0 = FAvecColonneCoche && col == 0;
+  const bool coche0 = d->FAvecColonneCoche && col == 0;
   if (coche0 && infos.FDrawCell == TypeInfosCell::dwCoche) {
     contenu(rectangle);
     return;
@@ -712,7 +712,7 @@ void TOrvaneListe::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin
 void TOrvaneListe::DessinerContenuCellule(const QRect& rectangle, TypeInfosCell& infos, TListVelmoDrawState etat,
                                           bool surLigne) {
   const TFontStyles styles = infos.FFontStyle | (surLigne ? fsBold : 0);
-  if (infos.Alterne) etat |= FEtatAlternance;
+  if (infos.Alterne) etat |= d->FEtatAlternance;
   const TBrushStyle brosse = surLigne ? bsClear : bsSolid;
   QRect r = rectangle;
   if (!infos.FLeftPictures.empty() || !infos.FRightPictures.empty() || !infos.FCenterPictures.empty()) {
@@ -815,12 +815,12 @@ void TOrvaneListe::DessinerCelluleProtegee(TAbstractInfoColonne* colonne, int32_
   TListVelmoDrawState etatCellule = etat;
   bool avecInfos = false;
   try {
-    const Cardinal numero = row >= FFixedRows ? NumeroArticleDeLigne(LigneDeRow(row)) : 0;
+    const Cardinal numero = row >= d->FGeometrie.FixedRows ? NumeroArticleDeLigne(LigneDeRow(row)) : 0;
     if (numero != 0) {
       // The drawn controls ignore the grid while the column describes the cell.
-      const bool demande = FDemandeInfosCell;
-      FDemandeInfosCell = true;
-      const auto fin = qScopeGuard([this, demande] { FDemandeInfosCell = demande; });
+      const bool demande = d->FDemandeInfosCell;
+      d->FDemandeInfosCell = true;
+      const auto fin = qScopeGuard([this, demande] { d->FDemandeInfosCell = demande; });
       avecInfos = colonne->GetInfosCell(numero, etatCellule, infos);
     }
     if (!avecInfos) colonne->DessinerCellule(col, row, rectangle, etat);
@@ -839,9 +839,9 @@ void TOrvaneListe::DessinerTitreProtege(TAbstractInfoColonne* colonne, int32_t c
                                         const QRect& rectangle, TListVelmoDrawState etat) {
   // The title of a sorted column keeps clear of its arrow.
   QRect texte = rectangle;
-  const int32_t rowTitre = FFixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
-  if (FPanneau && row == rowTitre && !rectangle.isEmpty()) {
-    const int32_t critere = FPanneau->CritereTri(colonne->Nom);
+  const int32_t rowTitre = d->FGeometrie.FixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
+  if (d->FPanneau && row == rowTitre && !rectangle.isEmpty()) {
+    const int32_t critere = d->FPanneau->CritereTri(colonne->Nom);
     int32_t pied = 0;
     const int32_t cote = TailleFlecheTri(rectangle, pied);
     if ((critere == 1 || critere == 2) && !FlecheTriSousTexte(rectangle, HauteurTexte(), cote, pied)) {
@@ -865,7 +865,7 @@ void TOrvaneListe::DessinerErreurCellule(const QRect& rectangle) {
   if (!canvas.HandleAllocated()) return;
   const QColor rouge = CouleurQt(CouleurRouge(false));
   canvas.SetPenColor(rouge);
-  canvas.SetBrushColor(CouleurQt(FCouleurFond));
+  canvas.SetBrushColor(CouleurQt(d->FCouleurFond));
   DessinerRectangleGDIPlus(canvas, rectangle, 150, 5);
   QString mot = u" %1 "_qs.arg(SErreurCellule.Charger());
   if (canvas.TextWidth(mot) > rectangle.width()) mot = u" %1 "_qs.arg(SErreurCelluleCourte.Charger());

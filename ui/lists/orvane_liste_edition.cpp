@@ -1,6 +1,6 @@
 // The cell edit sequence of TOrvaneListe: a column's edit procedure after
 // another, each ended by a key that says where the next edit goes.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include <QPointer>
 
@@ -12,7 +12,7 @@ namespace orvane {
 void TOrvaneListe::ContinuerEditionParDefaut(const TListCoord&, TypeToucheDeValidation touche,
                                              TListCoord& offset) const {
   offset = {0, 0};
-  if (FSaisieCreationEnCours || FDragArme == kArmeCreation) {
+  if (d->FSaisieCreationEnCours || d->FDragArme == kArmeCreation) {
     if (touche == tvRetour || touche == tvTabulationAvant) offset = {1, 0};
     return;
   }
@@ -42,16 +42,16 @@ void TOrvaneListe::ContinuerEditionParDefaut(const TListCoord&, TypeToucheDeVali
 }
 
 void TOrvaneListe::DebuterEdition(const TListCoord& cellule) {
-  FEditionEnCours = true;
-  FCelluleEdition = cellule;
-  FRectEdition = RectangleEditeur(cellule.X, cellule.Y, 0);
-  if (FPanneau) FPanneau->EditCustomRect(cellule, FRectEdition);
-  FRectEditionEcran = FRectEdition.translated(mapToGlobal(QPoint(0, 0)));
+  d->FEditionEnCours = true;
+  d->FCelluleEdition = cellule;
+  d->FRectEdition = RectangleEditeur(cellule.X, cellule.Y, 0);
+  if (d->FPanneau) d->FPanneau->EditCustomRect(cellule, d->FRectEdition);
+  d->FRectEditionEcran = d->FRectEdition.translated(mapToGlobal(QPoint(0, 0)));
   update();
 }
 
 QRect TOrvaneListe::RectangleCellule(int32_t colonne, int32_t ligne) {
-  if (FEditionEnCours && FCelluleEdition == TListCoord{colonne, ligne}) return FRectEdition;
+  if (d->FEditionEnCours && d->FCelluleEdition == TListCoord{colonne, ligne}) return d->FRectEdition;
   return CellRect(colonne, ligne, true);
 }
 
@@ -78,20 +78,20 @@ int32_t LigneAPas(const THauteursLignes& hauteurs, int32_t hauteurDefaut, int32_
 bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
   if (!RequeteModification(cellule)) return false;
   setFocus(Qt::OtherFocusReason);
-  const int32_t colonneGauche = FTopLeft.X;
-  if (cellule.X != FColCount - 1 && (FOptions & goColSizing)) {
+  const int32_t colonneGauche = d->FGeometrie.TopLeft.X;
+  if (cellule.X != d->FGeometrie.ColCount - 1 && (d->FGeometrie.Options & goColSizing)) {
     RendreVisible(cellule);
-    if (FPanneau) FPanneau->Redisposer();
+    if (d->FPanneau) d->FPanneau->Redisposer();
   }
   Modification();
-  FDragArme = kArmeEdition;
+  d->FDragArme = kArmeEdition;
   // A column's edit runs a nested loop in which the grid may go.
   const QPointer<TOrvaneListe> garde(this);
   // A raised edit leaves no sequence armed.
   struct TFinSequence {
     QPointer<TOrvaneListe> liste;
     ~TFinSequence() {
-      if (liste) liste->FDragArme = 0;
+      if (liste) liste->d->FDragArme = 0;
     }
   } finSequence{garde};
 
@@ -110,12 +110,12 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
         QPointer<QMenu> menu;
         ~TFinEdition() {
           if (!liste) return;
-          liste->FMenuContextuel = menu;
-          liste->FCelluleEdition = {-1, -1};
-          liste->FEditionEnCours = false;
+          liste->d->FMenuContextuel = menu;
+          liste->d->FCelluleEdition = {-1, -1};
+          liste->d->FEditionEnCours = false;
         }
-      } finEdition{garde, std::exchange(FMenuContextuel, nullptr)};
-      FPointEnfonce = {-1, -1};
+      } finEdition{garde, std::exchange(d->FMenuContextuel, nullptr)};
+      d->FPointEnfonce = {-1, -1};
       OublierDocumentsHtml();
       continuer = false;
       colonne->AppliquerProcedureEdition(c.X, c.Y, touche, continuer);
@@ -123,19 +123,19 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
       resultat = touche == tvRetour;
       update();
     }
-    if (FPanneau) FPanneau->RafraichirZonesFixes();
+    if (d->FPanneau) d->FPanneau->RafraichirZonesFixes();
     if (!continuer || !isVisible()) break;
 
     TListCoord offset{0, 0};
-    if (!FPanneau || !FPanneau->SurContinuerEdition(c, touche, offset)) ContinuerEditionParDefaut(c, touche, offset);
-    if (FPanneau) FPanneau->RafraichirBarres();
+    if (!d->FPanneau || !d->FPanneau->SurContinuerEdition(c, touche, offset)) ContinuerEditionParDefaut(c, touche, offset);
+    if (d->FPanneau) d->FPanneau->RafraichirBarres();
 
-    if (c.X + offset.X >= FColCount) break;
+    if (c.X + offset.X >= d->FGeometrie.ColCount) break;
     int32_t row = c.Y;
     if (offset.Y == 0) {
       continuer = offset.X != 0;
     } else {
-      row = LigneAPas(FHauteurs, FDefaultRowHeight, c.Y, offset.Y, FFixedRows, FRowCount - 1);
+      row = LigneAPas(d->FGeometrie.Hauteurs, d->FGeometrie.DefaultRowHeight, c.Y, offset.Y, d->FGeometrie.FixedRows, d->FGeometrie.RowCount - 1);
       if (row < 0) break;
     }
     int32_t col = -1;
@@ -155,12 +155,12 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
     c = {col, row};
     colonne = GetColonneAffichee(col);
     MoveCurrent(c.X, c.Y, true);
-    if (FOptions & goCellSelect) {
-      FCellulesSelectionnees = {c};
-      if (FPanneau) FPanneau->SelectionChangee();
+    if (d->FGeometrie.Options & goCellSelect) {
+      d->FCellulesSelectionnees = {c};
+      if (d->FPanneau) d->FPanneau->SelectionChangee();
       TypeInfosDessinGrille infos;
       RemplirInfosDessin(infos, width(), height(), false);
-      if (c.Y < FTopLeft.Y || c.Y > infos.DerniereLigneEntiere) RendreVisible(c);
+      if (c.Y < d->FGeometrie.TopLeft.Y || c.Y > infos.DerniereLigneEntiere) RendreVisible(c);
     } else {
       TypeEnsemble<Cardinal> lignes;
       lignes.Add(static_cast<Cardinal>(LigneDeRow(c.Y)));
@@ -169,13 +169,13 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
     }
   }
 
-  if (FPanneau) {
-    FPanneau->SurTerminerEdition();
-    FPanneau->RafraichirBarres();
+  if (d->FPanneau) {
+    d->FPanneau->SurTerminerEdition();
+    d->FPanneau->RafraichirBarres();
   }
-  if (FTopLeft.X != colonneGauche) SetLeftCol(colonneGauche);
+  if (d->FGeometrie.TopLeft.X != colonneGauche) SetLeftCol(colonneGauche);
   update();
-  FDragArme = 0;
+  d->FDragArme = 0;
   return resultat;
 }
 

@@ -1,7 +1,7 @@
 // The grid's lines as delimited text: every cell painted on the capturing
 // canvas, so that a line holds what its cells show; the clipboard copy and
 // the search texts of the panel come from it.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "ui/drawing/aides_affichage.h"
 #include "ui/lists/canvas_export_csv.h"
@@ -55,52 +55,52 @@ bool TexteCaptureDescription(TypeInfosCell& infos, QString& texte) {
 }  // namespace
 
 void TOrvaneListe::RetenirArticleExport(int32_t row) {
-  FLigneArticleExport = -1;
+  d->FLigneArticleExport = -1;
   const int32_t ligne = LigneDeRow(row);
-  FNumeroArticleExport = NumeroArticleDeLigne(ligne);
-  FIndexArticleExport = FInterfaceur ? FInterfaceur->GetIndexTri() : nullptr;
-  FLigneArticleExport = ligne;
-  FCumulExportLu = false;
+  d->FNumeroArticleExport = NumeroArticleDeLigne(ligne);
+  d->FIndexArticleExport = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
+  d->FLigneArticleExport = ligne;
+  d->FCumulExportLu = false;
 }
 
 bool TOrvaneListe::InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul) {
-  const bool retenu = ligne == FLigneArticleExport && FInterfaceur->GetIndexTri() == FIndexArticleExport;
+  const bool retenu = ligne == d->FLigneArticleExport && d->FInterfaceur->GetIndexTri() == d->FIndexArticleExport;
   if (!retenu) {
     cumul = TypeInfoCumul();
     cumul.NumeroArticle = numero;
-    return FInterfaceur->GetInfosCumul(numero, cumul);
+    return d->FInterfaceur->GetInfosCumul(numero, cumul);
   }
-  if (!FCumulExportLu) {
-    FCumulExport = TypeInfoCumul();
-    FCumulExport.NumeroArticle = numero;
-    FAvecCumulExport = FInterfaceur->GetInfosCumul(numero, FCumulExport);
-    FCumulExportLu = true;
+  if (!d->FCumulExportLu) {
+    d->FCumulExport = TypeInfoCumul();
+    d->FCumulExport.NumeroArticle = numero;
+    d->FAvecCumulExport = d->FInterfaceur->GetInfosCumul(numero, d->FCumulExport);
+    d->FCumulExportLu = true;
   }
-  if (FAvecCumulExport) cumul = FCumulExport;
-  return FAvecCumulExport;
+  if (d->FAvecCumulExport) cumul = d->FCumulExport;
+  return d->FAvecCumulExport;
 }
 
 QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
                                             const TSurAccederHintEvent& surAccederHint, int32_t& nombreColonnes) {
-  nombreColonnes = FColCount;
+  nombreColonnes = d->FGeometrie.ColCount;
   QStringList lignes;
-  lignes.reserve(FRowCount);
+  lignes.reserve(d->FGeometrie.RowCount);
   // The line of each row (-1: none), for the panel's right columns.
-  std::vector<int32_t> ligneDeRangee(static_cast<size_t>(std::max(FRowCount, 0)), -1);
+  std::vector<int32_t> ligneDeRangee(static_cast<size_t>(std::max(d->FGeometrie.RowCount, 0)), -1);
   const int32_t rangeeCreation = RowCreation();
   {
-    const TGardeTopLeft gardeTopLeft(FTopLeft);
-    FTopLeft = {FFixedCols, FFixedRows};
+    const TGardeTopLeft gardeTopLeft(d->FGeometrie.TopLeft);
+    d->FGeometrie.TopLeft = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
     const TGardeExportCSV capture(*this, meCSV);
     TypeInfosDessinGrille infosDessin;
     CalculerInfosDessinXY(infosDessin, kEtendueExport, kEtendueExport);
-    std::vector<int32_t> gauches(static_cast<size_t>(FColCount));
-    for (int32_t col = 0; col < FColCount; ++col) gauches[col] = RectCelluleNonBornee(col, 0).left();
-    TParcoursLignes parcours(FPanneau);
+    std::vector<int32_t> gauches(static_cast<size_t>(d->FGeometrie.ColCount));
+    for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) gauches[col] = RectCelluleNonBornee(col, 0).left();
+    TParcoursLignes parcours(d->FPanneau);
     QStringList champs;
     // A data cell's text straight from its column's description; a column
     // is painted from the first cell of a content row it leaves to painting.
-    std::vector<uint8_t> peindreColonne(static_cast<size_t>(FColCount), FEspionDessin ? 1 : 0);
+    std::vector<uint8_t> peindreColonne(static_cast<size_t>(d->FGeometrie.ColCount), d->FEspionDessin ? 1 : 0);
     TypeInfosCell description;
     const auto texteSansPeindre = [&](int32_t col, int32_t row, const QRect& rectangle, QString& texte) {
       if (peindreColonne[static_cast<size_t>(col)] != 0) return false;
@@ -115,13 +115,13 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
       if (!description.FHint.isEmpty()) AjouterHintDessin(rectangle, description.FHint, false);
       return true;
     };
-    FPoliceExport = PoliceCanvas();
+    d->FPoliceExport = PoliceCanvas();
     const auto oublierArticle = qScopeGuard([this] {
-      FLigneArticleExport = -1;
-      FPoliceExport.reset();
+      d->FLigneArticleExport = -1;
+      d->FPoliceExport.reset();
     });
-    for (int32_t row = LigneVisibleDepuis(0); row < FRowCount; row = LigneVisibleDepuis(row + 1)) {
-      const bool donnees = row >= FFixedRows;
+    for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(0); row < d->FGeometrie.RowCount; row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
+      const bool donnees = row >= d->FGeometrie.FixedRows;
       if (donnees) {
         parcours.Ligne({0, row});
         RetenirArticleExport(row);
@@ -129,11 +129,11 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
       const int32_t haut = RectCelluleNonBornee(0, row).top();
       const int32_t hauteur = GetRowHeights(row);
       champs.clear();
-      for (int32_t col = 0; col < FColCount; ++col) {
+      for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) {
         TypeIndexation indexation = idxAjouter;
-        if (donnees && FPanneau) {
+        if (donnees && d->FPanneau) {
           QString texte;
-          FPanneau->IndexationLigne(col, row - FFixedRows, indexation, texte);
+          d->FPanneau->IndexationLigne(col, row - d->FGeometrie.FixedRows, indexation, texte);
           if (!texte.isEmpty()) champs.append(texte);
         }
         if (indexation == idxRemplacerLigne) break;
@@ -147,13 +147,13 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
         SetCelluleExport(rectangle);
         DrawCell(infosDessin, col, row, rectangle, 0);
         texte = GetTexteExport();
-        if (texte.isEmpty() && !FCanvasExportCSV->Graphic().isNull()) {
+        if (texte.isEmpty() && !d->FCanvasExportCSV->Graphic().isNull()) {
           const TAbstractInfoColonne* colonne = GetColonneAffichee(col);
           if (!donnees) {
             if (colonne != nullptr) texte = colonne->DefaultHintCelluleTitre();
           } else if (surAccederHint) {
             int32_t largeurSup = 0;
-            texte = surAccederHint(panneau, col + 1, row - FFixedRows + 1,
+            texte = surAccederHint(panneau, col + 1, row - d->FGeometrie.FixedRows + 1,
                                    colonne != nullptr ? colonne->Nom : QString(), largeurSup);
           }
         }
@@ -168,7 +168,7 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
   TypeInfosDessinGrille infosEcran;
   CalculerInfosDessin(infosEcran);
 
-  const TypeCellulesFixesExport fixes = FPanneau ? FPanneau->CellulesFixesExport() : TypeCellulesFixesExport();
+  const TypeCellulesFixesExport fixes = d->FPanneau ? d->FPanneau->CellulesFixesExport() : TypeCellulesFixesExport();
   const int32_t lignesGrille = static_cast<int32_t>(lignes.size());
   const QChar tab(u'\t');
   if (fixes.LignesBas > 0) {
@@ -183,10 +183,10 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
       QString ligne;
       bool titreEnAttente = titres > 0;
       bool titreEcrit = false;
-      for (int32_t col = 0; col < FColCount; ++col) {
+      for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) {
         TAbstractInfoColonne* colonne = GetColonneAffichee(col);
         if (colonne == nullptr) continue;
-        const QRect rectangle(RectCelluleNonBornee(col, 0).left(), 0, GetColWidths(col), FDefaultRowHeight);
+        const QRect rectangle(RectCelluleNonBornee(col, 0).left(), 0, GetColWidths(col), d->FGeometrie.DefaultRowHeight);
         if (col >= titres) {
           if (titreEnAttente) {
             ligne += capturer(rectangle, [&] { colonne->DessinerFixedBottomRowTitre(col - titres, bas, rectangle, 0); });
@@ -202,7 +202,7 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
         } else if (col + 1 != titres) {
           ligne += tab;
         }
-        if (titres >= FColCount && col == FColCount - 1)
+        if (titres >= d->FGeometrie.ColCount && col == d->FGeometrie.ColCount - 1)
           ligne += tab + capturer(rectangle, [&] { colonne->DessinerFixedBottomRowTitre(col, bas, rectangle, 0); });
       }
       lignes.append(ligne);
@@ -218,13 +218,13 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
     for (int32_t c = 0; c < static_cast<int32_t>(fixes.ColonnesDroite.size()); ++c) {
       TAbstractInfoColonne* colonne = fixes.ColonnesDroite[c].InfoColonne;
       if (colonne == nullptr) continue;
-      const QRect rectangle(0, 0, FDefaultColWidth, FDefaultRowHeight);
-      for (int32_t row = 0; row < FFixedRows && row != rangeeCreation; ++row) {
+      const QRect rectangle(0, 0, d->FGeometrie.DefaultColWidth, d->FGeometrie.DefaultRowHeight);
+      for (int32_t row = 0; row < d->FGeometrie.FixedRows && row != rangeeCreation; ++row) {
         SetCelluleExport(rectangle);
         colonne->DessinerFixedRightColTitre(c, row, rectangle, 0);
         ajouter(ligneDeRangee[row], GetTexteExport());
       }
-      for (int32_t row = FFixedRows; row < FRowCount + pied; ++row) {
+      for (int32_t row = d->FGeometrie.FixedRows; row < d->FGeometrie.RowCount + pied; ++row) {
         QString texte;
         if (row < fixes.ColonnesDroite[c].NombreCellules) {
           SetCelluleExport(rectangle);
@@ -233,7 +233,7 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
         }
         // A row of the grid ends its own line; the cells past them sit
         // beside the bottom rows, whose lines follow the grid's.
-        ajouter(row < FRowCount ? ligneDeRangee[row] : lignesGrille + (row - FRowCount), texte);
+        ajouter(row < d->FGeometrie.RowCount ? ligneDeRangee[row] : lignesGrille + (row - d->FGeometrie.RowCount), texte);
       }
     }
   }
@@ -242,7 +242,7 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
 
 void TOrvaneListe::CopierListe(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
                                IGestionExportCSVMultiListes* gestionMultiListes) {
-  if (FColCount == 0 || FRowCount == 0) return;
+  if (d->FGeometrie.ColCount == 0 || d->FGeometrie.RowCount == 0) return;
   QString texte;
   if (gestionMultiListes != nullptr) {
     texte = gestionMultiListes->ExporterCSV(u'\t');

@@ -3,7 +3,7 @@
 // cell's text when the cell cuts it.
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/dessin.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 namespace orvane {
 
@@ -12,12 +12,12 @@ OV_TEXTE_RESSOURCE(SHintRedimensionnerColonne, "Double-cliquer pour redimensionn
 QString TOrvaneListe::HintCelluleListe(const TListCoord& cellule, const TEvenementsHintCellule& evenements) {
   const int32_t col = cellule.X;
   const int32_t row = cellule.Y;
-  if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount) return {};
+  if (col < 0 || row < 0 || col >= d->FGeometrie.ColCount || row >= d->FGeometrie.RowCount) return {};
   const int32_t ligne = LigneDeRow(row);
-  const bool titre = FFixedRows > 0 && row < ((FVelmoOptions & AvecCreation) ? FFixedRows - 1 : FFixedRows);
+  const bool titre = d->FGeometrie.FixedRows > 0 && row < ((d->FVelmoOptions & AvecCreation) ? d->FGeometrie.FixedRows - 1 : d->FGeometrie.FixedRows);
   if (titre) {
     // The cursor the grid set last stands for the platform's split cursor.
-    if ((FOptions & goColSizing) && testAttribute(Qt::WA_SetCursor) && cursor().shape() == Qt::SplitHCursor)
+    if ((d->FGeometrie.Options & goColSizing) && testAttribute(Qt::WA_SetCursor) && cursor().shape() == Qt::SplitHCursor)
       return HintHTML(SHintRedimensionnerColonne.Charger(), TCtrlColors{}, 0);
     if (!evenements.ShowHintTitre) return {};
     QString texte;
@@ -35,7 +35,7 @@ QString TOrvaneListe::HintCelluleListe(const TListCoord& cellule, const TEveneme
   int32_t extra = 0;
   QString hint;
   if (evenements.SurAccederHint) hint = evenements.SurAccederHint(evenements.Emetteur, col + 1, ligne, nom, extra);
-  if (hint.isEmpty() && FInterfaceur) {
+  if (hint.isEmpty() && d->FInterfaceur) {
     TypeInfoCumul cumul;
     TypeInfosCell infos = TypeInfosCell::DefaultInfoCell(rectangle);
     if (InfosCumulCellule(col, row, cumul, infos) && cumul.Level != cumul.LevelMax) {
@@ -57,7 +57,7 @@ QString TOrvaneListe::HintCelluleListe(const TListCoord& cellule, const TEveneme
   if (hint.isEmpty()) {
     const TGardeExportCSV capture(*this, meHint);
     {
-      TParcoursLignes parcours(FPanneau);
+      TParcoursLignes parcours(d->FPanneau);
       parcours.Ligne(cellule);
       TypeInfosDessinGrille infosDessin;
       RemplirInfosDessin(infosDessin, width(), height(), false);

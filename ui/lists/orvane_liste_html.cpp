@@ -1,7 +1,7 @@
 // The grid's HTML cells: a text laid out in the grid's own measuring
 // document, or a document the display table prepared and keeps; both go
 // through one painter that also hands their texts to a capture.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "ui/html/document_html.h"
 
@@ -27,10 +27,10 @@ QRect TOrvaneListe::DrawStdHTML(const QRect& rectangle, const QString& html, TLi
     FillStdCell(rectangle, etat);
     return rectangle;
   }
-  if (!FHtmlDocMesure) FHtmlDocMesure = std::make_unique<THtmlDocument>();
-  FHtmlDocMesure->SetHTMLString(html);
-  PreparerDocumentCellule(*FHtmlDocMesure);
-  return PeindreCelluleHTML(rectangle, *FHtmlDocMesure, etat, nullptr, TModeCelluleHtml::Normal, brosse);
+  if (!d->FHtmlDocMesure) d->FHtmlDocMesure = std::make_unique<THtmlDocument>();
+  d->FHtmlDocMesure->SetHTMLString(html);
+  PreparerDocumentCellule(*d->FHtmlDocMesure);
+  return PeindreCelluleHTML(rectangle, *d->FHtmlDocMesure, etat, nullptr, TModeCelluleHtml::Normal, brosse);
 }
 
 QRect TOrvaneListe::DrawStdHTMLCache(const QRect& rectangle, THtmlDocument* document, TListVelmoDrawState etat,
@@ -42,24 +42,24 @@ QRect TOrvaneListe::DrawStdHTMLCache(const QRect& rectangle, THtmlDocument* docu
   }
   const QRect resultat = PeindreCelluleHTML(rectangle, *document, etat, contenu, TModeCelluleHtml::Cache, brosse);
   if (document->PremiereBoite().height() > 0 &&
-      std::find(FHtmlDocs.begin(), FHtmlDocs.end(), document) == FHtmlDocs.end()) {
-    FHtmlDocs.push_back(document);
+      std::find(d->FHtmlDocs.begin(), d->FHtmlDocs.end(), document) == d->FHtmlDocs.end()) {
+    d->FHtmlDocs.push_back(document);
     document->OnDestroy = [this](THtmlDocument* detruit) {
-      FHtmlDocs.erase(std::remove(FHtmlDocs.begin(), FHtmlDocs.end(), detruit), FHtmlDocs.end());
+      d->FHtmlDocs.erase(std::remove(d->FHtmlDocs.begin(), d->FHtmlDocs.end(), detruit), d->FHtmlDocs.end());
     };
   }
   return resultat;
 }
 
 void TOrvaneListe::OublierDocumentsHtml() {
-  for (THtmlDocument* document : FHtmlDocs) document->OnDestroy = nullptr;
-  FHtmlDocs.clear();
+  for (THtmlDocument* document : d->FHtmlDocs) document->OnDestroy = nullptr;
+  d->FHtmlDocs.clear();
 }
 
 QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& document, TListVelmoDrawState etat,
                                        const THtmlContent* contenu, TModeCelluleHtml mode, TBrushStyle brosse) {
   const bool embarque = mode == TModeCelluleHtml::Embarque;
-  if (&document != FHtmlDocMesure.get()) PreparerDocumentCellule(document);
+  if (&document != d->FHtmlDocMesure.get()) PreparerDocumentCellule(document);
   if (document.NoeudReserve() && document.CouleurReserveSauvee) {
     document.SetCouleurNoeud(document.NoeudReserve(), *document.CouleurReserveSauvee);
     document.CouleurReserveSauvee.reset();
@@ -67,7 +67,7 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
   const auto sansSelection = static_cast<TListVelmoDrawState>(etat & ~gdSelected);
   document.ColorFont = CouleurTexteCellule(sansSelection, clBlack);
   bool selectionne = (etat & gdSelected) != 0;
-  if (FMotsRecherches.isEmpty()) {
+  if (d->FMotsRecherches.isEmpty()) {
     if (document.AvecMotsRecherches()) document.SearchWords({});
     const bool dejaMarque = mode == TModeCelluleHtml::Cache && document.Selectionne() == selectionne &&
                             document.NoeudReserve() == contenu;
@@ -82,7 +82,7 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
     }
   } else {
     // The found words are marked on a cell painted as not selected.
-    document.SearchWords(FMotsRecherches);
+    document.SearchWords(d->FMotsRecherches);
     document.SelectionnerTout(false);
     document.SetNoeudReserve(nullptr);
     selectionne = false;
@@ -111,15 +111,15 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
       r.setTop(r.top() + (rectangle.height() - h) / 2);
     }
   }
-  if (FCanvasExportCSV) {
-    switch (FCanvasExportCSV->ModeExport()) {
+  if (d->FCanvasExportCSV) {
+    switch (d->FCanvasExportCSV->ModeExport()) {
       case meCalcSize: {
         const QRect mesure = document.Mesurer(r, doCalcSize);
         AjouterRectExport(QRect(r.topLeft(), mesure.size()));
         break;
       }
       case meHint:
-        FCanvasExportCSV->AjouterHTML(document.HTMLString());
+        d->FCanvasExportCSV->AjouterHTML(document.HTMLString());
         break;
       default:
         document.Draw(CanvasDessin(), QRect(0, 0, kCoteCapture, kCoteCapture), 0);
@@ -133,14 +133,14 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
 }
 
 bool TOrvaneListe::HauteurHTMLCellule(int32_t largeur, const QString& html, int32_t& hauteur) {
-  if (!FHtmlDocMesure) FHtmlDocMesure = std::make_unique<THtmlDocument>();
-  FHtmlDocMesure->SetHTMLString(html);
-  PreparerDocumentCellule(*FHtmlDocMesure);
+  if (!d->FHtmlDocMesure) d->FHtmlDocMesure = std::make_unique<THtmlDocument>();
+  d->FHtmlDocMesure->SetHTMLString(html);
+  PreparerDocumentCellule(*d->FHtmlDocMesure);
   const int32_t p = MargeCellule();
-  const QRect mesure = FHtmlDocMesure->Mesurer(QRect(0, 0, std::max(largeur - 2 * p, 1), kCoteCapture), doCalcSize);
+  const QRect mesure = d->FHtmlDocMesure->Mesurer(QRect(0, 0, std::max(largeur - 2 * p, 1), kCoteCapture), doCalcSize);
   int32_t h = mesure.height();
   h += h < 2 * HauteurTexte() ? p : 2 * p;
-  hauteur = std::max(h, FDefaultRowHeight);
+  hauteur = std::max(h, d->FGeometrie.DefaultRowHeight);
   return true;
 }
 

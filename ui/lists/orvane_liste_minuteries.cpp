@@ -2,7 +2,7 @@
 // line drag, the end of the type-ahead search), the press point, the marks
 // of a sizing or a move, and the grid's side of line drags: as their
 // source (start, end) and as a drop target (drag-over, drop).
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "application/skin/description_theme.h"
 #include "ui/drawing/dessin.h"
@@ -31,27 +31,27 @@ constexpr int32_t kPeriodeDefilement = 250;
 // --- Timers
 
 void TOrvaneListe::SetMinuterie(int32_t numero, std::unique_ptr<IMinuterie> minuterie) {
-  if (numero < 0 || numero >= static_cast<int32_t>(FMinuteries.size())) return;
-  auto& place = FMinuteries[static_cast<size_t>(numero)];
+  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return;
+  auto& place = d->FMinuteries[static_cast<size_t>(numero)];
   if (place) place->Arreter();
   place = std::move(minuterie);
   if (place) place->SurExpiration = [this, numero] { TicTimer(numero); };
 }
 
 void TOrvaneListe::ArmerTimer(int32_t numero, int32_t millisecondes) {
-  if (numero < 0 || numero >= static_cast<int32_t>(FMinuteries.size())) return;
-  if (!FMinuteries[static_cast<size_t>(numero)]) SetMinuterie(numero, CreerMinuterie(this));
-  FMinuteries[static_cast<size_t>(numero)]->Demarrer(millisecondes);
+  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return;
+  if (!d->FMinuteries[static_cast<size_t>(numero)]) SetMinuterie(numero, CreerMinuterie(this));
+  d->FMinuteries[static_cast<size_t>(numero)]->Demarrer(millisecondes);
 }
 
 void TOrvaneListe::ArreterTimer(int32_t numero) {
-  if (numero < 0 || numero >= static_cast<int32_t>(FMinuteries.size())) return;
-  if (IMinuterie* minuterie = FMinuteries[static_cast<size_t>(numero)].get()) minuterie->Arreter();
+  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return;
+  if (IMinuterie* minuterie = d->FMinuteries[static_cast<size_t>(numero)].get()) minuterie->Arreter();
 }
 
 bool TOrvaneListe::TimerArme(int32_t numero) const {
-  if (numero < 0 || numero >= static_cast<int32_t>(FMinuteries.size())) return false;
-  const IMinuterie* minuterie = FMinuteries[static_cast<size_t>(numero)].get();
+  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return false;
+  const IMinuterie* minuterie = d->FMinuteries[static_cast<size_t>(numero)].get();
   return minuterie && minuterie->Active();
 }
 
@@ -68,7 +68,7 @@ void TOrvaneListe::TicTimer(int32_t numero) {
       return;
     }
     case kTimerDefilement:
-      if (!FDragActif) return;
+      if (!d->FDragActif) return;
       ArmerTimer(kTimerDefilement, kPeriodeDefilement);
       DefilerPendantGlisser();
       return;
@@ -84,101 +84,101 @@ void TOrvaneListe::TicTimer(int32_t numero) {
 // --- The press point
 
 bool TOrvaneListe::EcartXAtteint(int32_t x) const {
-  return std::abs(FPointEnfonce.x() - x) >= MetriqueSysteme(SM_CXDOUBLECLK, Resolution());
+  return std::abs(d->FPointEnfonce.x() - x) >= MetriqueSysteme(SM_CXDOUBLECLK, Resolution());
 }
 
 bool TOrvaneListe::EcartYAtteint(int32_t y) const {
-  return std::abs(FPointEnfonce.y() - y) >= MetriqueSysteme(SM_CYDOUBLECLK, Resolution());
+  return std::abs(d->FPointEnfonce.y() - y) >= MetriqueSysteme(SM_CYDOUBLECLK, Resolution());
 }
 
 // --- Transient marks
 
 void TOrvaneListe::DemarrerSurveillanceSortie() {
-  FMarqueEcran = true;
+  d->FMarqueEcran = true;
   ArmerTimer(kTimerSortie, kPeriodeSortie);
 }
 
 void TOrvaneListe::EffacerMarques() {
-  if (FMarqueEcran) RestaurerEcran();
+  if (d->FMarqueEcran) RestaurerEcran();
 }
 
 void TOrvaneListe::DessinerMarqueDimensionnement() {
   EffacerMarques();
   const TColor couleur = CouleurSelectionListe();
-  if (FGridState == egDimLigne) {
+  if (d->FGridState == egDimLigne) {
     const int32_t epaisseur = MettreAEchelleListe(2);
-    const QRect trait(0, FSizingPos - epaisseur / 2, width(), epaisseur);
+    const QRect trait(0, d->FSizingPos - epaisseur / 2, width(), epaisseur);
     AjouterSurcouche(u"DimensionLigne"_qs, trait.adjusted(0, -1, 0, 1), [trait, couleur](TCanvas canvas) {
       canvas.SetBrushColor(CouleurQt(couleur));
       canvas.FillRect(trait);
     });
-  } else if (FGridState == egDimColonne) {
-    const QRect colonne = CellRect(FSizingIndex, 0, false);
-    if (colonne.isNull() || FSizingPos <= colonne.left()) return;
-    const QRect zone(colonne.left(), 0, FSizingPos - colonne.left(), height());
+  } else if (d->FGridState == egDimColonne) {
+    const QRect colonne = CellRect(d->FSizingIndex, 0, false);
+    if (colonne.isNull() || d->FSizingPos <= colonne.left()) return;
+    const QRect zone(colonne.left(), 0, d->FSizingPos - colonne.left(), height());
     const int32_t taille = HauteurTexte();
-    const int32_t y = std::max(0, (FDefaultRowHeight - taille) / 2);
-    const int32_t col = FSizingIndex;
+    const int32_t y = std::max(0, (d->FGeometrie.DefaultRowHeight - taille) / 2);
+    const int32_t col = d->FSizingIndex;
     // The hook may draw anywhere on the grid: its whole area is the overlay's then.
-    const QRect repeinte = FSurDessinDimensionnement ? rect() : zone.adjusted(-taille - 2, 0, taille + 2, 0);
+    const QRect repeinte = d->FSurDessinDimensionnement ? rect() : zone.adjusted(-taille - 2, 0, taille + 2, 0);
     AjouterSurcouche(u"DimensionColonne"_qs, repeinte,
                      [this, zone, couleur, taille, y, col](TCanvas canvas) {
                        canvas.RemplirRectAlpha(kAlphaMarque, zone, clNone, couleur);
                        const int32_t x = zone.right() + 1;
                        DrawArrow(canvas, x - taille - 2, y, taille, kFlecheGauche, clWhite, couleur);
                        DrawArrow(canvas, x + 2, y, taille, kFlecheDroite, clWhite, couleur);
-                       if (FSurDessinDimensionnement) FSurDessinDimensionnement(canvas, col, zone);
+                       if (d->FSurDessinDimensionnement) d->FSurDessinDimensionnement(canvas, col, zone);
                      });
   } else {
     return;
   }
-  FMarqueEcran = true;
+  d->FMarqueEcran = true;
 }
 
 void TOrvaneListe::DessinerMarqueDeplacement() {
   EffacerMarques();
-  if ((FGridState != egDeplLigne && FGridState != egDeplColonne) || FRectIndicateur.isNull()) return;
+  if ((d->FGridState != egDeplLigne && d->FGridState != egDeplColonne) || d->FRectIndicateur.isNull()) return;
   const TColor couleur = CouleurSelectionListe();
-  const QRect cible = FRectIndicateur;
-  const QImage image = FImageDeplacement;
+  const QRect cible = d->FRectIndicateur;
+  const QImage image = d->FImageDeplacement;
   AjouterSurcouche(u"Deplacement"_qs, cible, [cible, couleur, image](TCanvas canvas) {
     if (!image.isNull()) canvas.Peintre().drawImage(cible.topLeft(), image);
     canvas.RemplirRectAlpha(kAlphaMarque, cible, clNone, couleur);
   });
-  FMarqueEcran = true;
+  d->FMarqueEcran = true;
 }
 
 // --- Line drags: the source
 
 std::unique_ptr<TDragControlObjectEx> TOrvaneListe::DebuterGlisser() {
-  FDragEnAttente = false;
-  if (FCelluleDrag.X < 0 || FCelluleDrag.Y < 0 || !FDragControl) {
-    FDragControl.reset();
+  d->FDragEnAttente = false;
+  if (d->FCelluleDrag.X < 0 || d->FCelluleDrag.Y < 0 || !d->FDragControl) {
+    d->FDragControl.reset();
     return nullptr;
   }
-  FDragActif = FDragControl.get();
+  d->FDragActif = d->FDragControl.get();
   ArmerTimer(kTimerDefilement, kPeriodeDefilement);
   if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
     // Outside already: the leaving feedback at once, once the drag runs.
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (!FDragActif) return;
-          FDebutDragEnCours = true;
+          if (!d->FDragActif) return;
+          d->FDebutDragEnCours = true;
           bool accepter = false;
-          DragOver(FDragActif, QPoint(0, 0), dsDragLeave, accepter);
-          FDebutDragEnCours = false;
+          DragOver(d->FDragActif, QPoint(0, 0), dsDragLeave, accepter);
+          d->FDebutDragEnCours = false;
         },
         Qt::QueuedConnection);
   }
-  return std::move(FDragControl);
+  return std::move(d->FDragControl);
 }
 
 void TOrvaneListe::TerminerGlisser(TDragControlObjectEx* objet, QWidget* cible, const QPoint& /*point*/) {
-  FDragEnAttente = false;
+  d->FDragEnAttente = false;
   auto* drag = dynamic_cast<TDragControlOrvane*>(objet);
   if (cible && cible != this) cible->update();
-  if (drag && drag == FDragActif) {
+  if (drag && drag == d->FDragActif) {
     const QPoint souris = mapFromGlobal(drag->DragPos());
     if (drag->DefaultAction() == dlaSuppression) {
       if (drag->Dropped() && !rect().contains(souris)) Suppression();
@@ -194,10 +194,10 @@ void TOrvaneListe::TerminerGlisser(TDragControlObjectEx* objet, QWidget* cible, 
   ArreterTimer(kTimerDefilement);
   ReinitialiserDrag();
   RelacherDrawControls();
-  FDragActif = nullptr;
-  FDragControl.reset();
-  FDragArme = 0;
-  FPointEnfonce = {-1, -1};
+  d->FDragActif = nullptr;
+  d->FDragControl.reset();
+  d->FDragArme = 0;
+  d->FPointEnfonce = {-1, -1};
   RestaurerEcran();
 }
 
@@ -208,7 +208,7 @@ void TOrvaneListe::DragOver(TDragControlObjectEx* objet, const QPoint& point, TD
   if (!drag) return;
   QWidget* source = drag->Control();
   if (source != this) {
-    if (!(FVelmoOptions & AvecDragDrop)) return;
+    if (!(d->FVelmoOptions & AvecDragDrop)) return;
     if (auto* grille = dynamic_cast<TOrvaneListe*>(source); grille && !(grille->VelmoOptions() & AvecDragDrop)) return;
   }
   if (etat == dsDragLeave && drag->Cancelling()) {
@@ -225,17 +225,17 @@ void TOrvaneListe::DragOver(TDragControlObjectEx* objet, const QPoint& point, TD
     if (point.x() >= infos.LimiteGrilleH)
       destination.X = infos.DerniereColonneVisible;
     else if (point.x() <= infos.LimiteFixeH || destination.X < 0)
-      destination.X = FFixedCols;
+      destination.X = d->FGeometrie.FixedCols;
     if (point.y() >= infos.LimiteGrilleV)
       destination.Y = infos.DerniereLigneEntiere;
     else if (point.y() <= infos.LimiteFixeV || destination.Y < 0)
-      destination.Y = FFixedRows;
+      destination.Y = d->FGeometrie.FixedRows;
   }
-  if (destination == FDragDestination && etat == dsDragMove && !FDebutDragEnCours && !FReevaluerDrag) {
+  if (destination == d->FDragDestination && etat == dsDragMove && !d->FDebutDragEnCours && !d->FReevaluerDrag) {
     accepter = drag->AcceptDrag();
     return;
   }
-  FDragDestination = destination;
+  d->FDragDestination = destination;
   drag->SetLookDragAction(drag->OnOrigin() ? dlaAucun : drag->DefaultAction());
   drag->OverlayRect = {};
   drag->OverlayLine = TDragControlOrvane::dlpNone;
@@ -252,13 +252,13 @@ void TOrvaneListe::DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte) {
   if (!(action == dlaChangerPosition || (accepte && (action == dlaDeplacement || action == dlaInsererDedans))))
     return;
   QRect zone = drag->OverlayRect;
-  if (zone.isEmpty() && action != dlaDeplacement && FDragDestination.X < 0) return;
+  if (zone.isEmpty() && action != dlaDeplacement && d->FDragDestination.X < 0) return;
   if (zone.isEmpty()) {
     if (action == dlaDeplacement) {
       zone = rect();
     } else {
-      const QRect cellule = CellRect(FDragDestination.X, FDragDestination.Y, true);
-      zone = (FOptions & goCellSelect) ? cellule : QRect(0, cellule.top(), width(), cellule.height());
+      const QRect cellule = CellRect(d->FDragDestination.X, d->FDragDestination.Y, true);
+      zone = (d->FGeometrie.Options & goCellSelect) ? cellule : QRect(0, cellule.top(), width(), cellule.height());
     }
   }
   if (zone.isEmpty()) return;
@@ -295,7 +295,7 @@ void TOrvaneListe::DessinerCibleFichier(const QRect& zone, bool accepte) {
 }
 
 void TOrvaneListe::EffacerCibleFichier() {
-  std::erase_if(FSurcouches, [this](const TSurcoucheNommee& surcouche) {
+  std::erase_if(d->FSurcouches, [this](const Prive::TSurcoucheNommee& surcouche) {
     if (surcouche.Nom != kCibleFichier) return false;
     MettreAJourSurcouche(surcouche.Zone);
     return true;
@@ -310,8 +310,8 @@ void TOrvaneListe::DragDrop(TDragControlObjectEx* objet, const QPoint& /*point*/
 }
 
 void TOrvaneListe::DefilerPendantGlisser() {
-  if (!FDragActif) return;
-  const TDragAction action = FDragActif->LookDragAction();
+  if (!d->FDragActif) return;
+  const TDragAction action = d->FDragActif->LookDragAction();
   if (action == dlaSuppression || action == dlaAucun) return;
   QPoint souris;
   if (!Ecrans().PositionSouris(souris)) return;
@@ -327,17 +327,17 @@ void TOrvaneListe::DefilerPendantGlisser() {
   const bool haut = point.y() < infos.LimiteFixeV;
   const bool bas = point.y() >= infos.LimiteGrilleV;
   if (!gauche && !droite && !haut && !bas) return;
-  TListCoord nouveau = FTopLeft;
-  const bool toutesColonnes = infos.DerniereColonneEntiere >= FColCount - 1 && FTopLeft.X == FFixedCols;
+  TListCoord nouveau = d->FGeometrie.TopLeft;
+  const bool toutesColonnes = infos.DerniereColonneEntiere >= d->FGeometrie.ColCount - 1 && d->FGeometrie.TopLeft.X == d->FGeometrie.FixedCols;
   if (!toutesColonnes) {
     if (gauche) --nouveau.X;
     if (droite) ++nouveau.X;
   }
   if (haut) --nouveau.Y;
   if (bas) ++nouveau.Y;
-  const TListCoord maximum = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
-  BornerCoordonnee(nouveau, FFixedCols, FFixedRows, maximum.X, maximum.Y);
-  if (nouveau != FTopLeft) MoveTopLeft(nouveau.X, nouveau.Y);
+  const TListCoord maximum = CalcMaxTopLeft({d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1}, infos);
+  BornerCoordonnee(nouveau, d->FGeometrie.FixedCols, d->FGeometrie.FixedRows, maximum.X, maximum.Y);
+  if (nouveau != d->FGeometrie.TopLeft) MoveTopLeft(nouveau.X, nouveau.Y);
 }
 
 }  // namespace orvane

@@ -1,7 +1,7 @@
 // The grid's cell painters of texts, input-field looks and check marks.
 // Each opens its paint tag, hands its text over while the grid captures and
 // paints nothing then, and otherwise answers the rectangle its content takes.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "application/skin/gestion_cache_images.h"
 #include "foundation/text/normalisation.h"
@@ -66,12 +66,12 @@ QString NomImageCoche(TypeCocheSelec coche, bool petit) {
 
 TColor TOrvaneListe::CouleurSelectionListe() {
   const bool actif = hasFocus() || (parentWidget() && parentWidget()->hasFocus());
-  FCouleurSelection = actif ? clHighlight : JeuCouleursPredefini(u"NEUTRE"_qs).CouleurMoyen;
-  return FCouleurSelection;
+  d->FCouleurSelection = actif ? clHighlight : JeuCouleursPredefini(u"NEUTRE"_qs).CouleurMoyen;
+  return d->FCouleurSelection;
 }
 
 TColor TOrvaneListe::CouleurFondCellule(TListVelmoDrawState etat) const {
-  if (etat & gdSelected) return FCouleurSelection;
+  if (etat & gdSelected) return d->FCouleurSelection;
   const int32_t nonEditable = (etat & gdNotEditable) ? 0 : 4;
   int32_t indice = 3;
   if (etat & gdAlternate1) {
@@ -81,7 +81,7 @@ TColor TOrvaneListe::CouleurFondCellule(TListVelmoDrawState etat) const {
   } else if (etat & gdFixed) {
     indice = 2;
   }
-  return FCouleursEtats[static_cast<size_t>(indice + nonEditable)];
+  return d->FCouleursEtats[static_cast<size_t>(indice + nonEditable)];
 }
 
 TColor TOrvaneListe::CouleurTexteCellule(TListVelmoDrawState etat, TColor couleur) const {
@@ -101,7 +101,7 @@ TColor TOrvaneListe::CouleurTexteCellule(TListVelmoDrawState etat, TColor couleu
 int32_t TOrvaneListe::HauteurTexte() const { return TailleTexte(PoliceCanvas(), u"0"_qs, Resolution()).height(); }
 
 void TOrvaneListe::SetMotsRecherches(const QString& texte) {
-  FMotsRecherches.clear();
+  d->FMotsRecherches.clear();
   const QString t = SupprimerAccents(texte.toUpper());
   qsizetype i = 0;
   while (i < t.size()) {
@@ -110,12 +110,12 @@ void TOrvaneListe::SetMotsRecherches(const QString& texte) {
     } else if (t.at(i) == u'"') {
       const qsizetype fin = t.indexOf(u'"', i + 1);
       const QString phrase = t.mid(i + 1, fin < 0 ? -1 : fin - i - 1);
-      if (!phrase.isEmpty()) FMotsRecherches.append(phrase);
+      if (!phrase.isEmpty()) d->FMotsRecherches.append(phrase);
       i = fin < 0 ? t.size() : fin + 1;
     } else {
       qsizetype fin = t.indexOf(u' ', i);
       if (fin < 0) fin = t.size();
-      FMotsRecherches.append(t.mid(i, fin - i));
+      d->FMotsRecherches.append(t.mid(i, fin - i));
       i = fin;
     }
   }
@@ -160,18 +160,18 @@ QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& 
   }
   r.setTop(haut);
   if (!multiLigne) options |= odtUneLigne;
-  const bool surligner = !FMotsRecherches.isEmpty() && !FCanvasSubstitut && !FCanvasCapture;
+  const bool surligner = !d->FMotsRecherches.isEmpty() && !d->FCanvasSubstitut && !d->FCanvasCapture;
   if (surligner && multiLigne) {
     if (th != h) {
       // A wrapped text: laid out as HTML, which marks the searched words on every line.
       const QString style = alignement == kAlignementDroite   ? u"text-align: right;"_qs
                             : alignement == kAlignementCentre ? u"text-align: center;"_qs
                                                               : QString();
-      if (!FHtmlDocMesure) FHtmlDocMesure = std::make_unique<THtmlDocument>();
-      FHtmlDocMesure->SetHTMLString(u"<div style=\"%1\">%2</div>"_qs.arg(style, TexteVersHTML(texte)));
-      PreparerDocumentCellule(*FHtmlDocMesure);
-      FHtmlDocMesure->SetLineSpacing(lsMemo);
-      return PeindreCelluleHTML(r, *FHtmlDocMesure, etat, nullptr, TModeCelluleHtml::Embarque, canvas.BrushStyle());
+      if (!d->FHtmlDocMesure) d->FHtmlDocMesure = std::make_unique<THtmlDocument>();
+      d->FHtmlDocMesure->SetHTMLString(u"<div style=\"%1\">%2</div>"_qs.arg(style, TexteVersHTML(texte)));
+      PreparerDocumentCellule(*d->FHtmlDocMesure);
+      d->FHtmlDocMesure->SetLineSpacing(lsMemo);
+      return PeindreCelluleHTML(r, *d->FHtmlDocMesure, etat, nullptr, TModeCelluleHtml::Embarque, canvas.BrushStyle());
     }
     options = odtUneLigne | odtSansEllipse;
   }
@@ -180,7 +180,7 @@ QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& 
     const QString cherche = SupprimerAccents(texte.toUpper());
     std::vector<bool> marques(static_cast<size_t>(texte.size()), false);
     bool trouve = false;
-    for (const QString& mot : FMotsRecherches) {
+    for (const QString& mot : d->FMotsRecherches) {
       if (mot.isEmpty()) continue;
       qsizetype depuis = 0;
       while ((depuis = cherche.indexOf(mot, depuis)) >= 0) {
@@ -278,7 +278,7 @@ QRect TOrvaneListe::DessinerChampSaisie(const QRect& rectangle, const QString& t
   if (CapturerTexteCellule(rectangle, rectTexte, p, texte, style, couleurTexte, couleurFond)) return rectTexte;
   TCanvas canvas = CanvasDessin();
   if (etat & gdSelected) {
-    canvas.SetBrushColor(CouleurQt(FCouleurSelection));
+    canvas.SetBrushColor(CouleurQt(d->FCouleurSelection));
     canvas.FillRect(rectangle);
   } else {
     canvas.SetBrushColor(CouleurQt(CouleurFondSaisie(false)));
@@ -343,11 +343,11 @@ QRect TOrvaneListe::DessinerImageCellule(const QRect& zone, const QImage& image)
     taille = taille.scaled(zone.size().expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
   const QRect place(zone.left() + (zone.width() - taille.width()) / 2,
                     zone.top() + (zone.height() - taille.height()) / 2, taille.width(), taille.height());
-  if (FCanvasExportCSV) {
+  if (d->FCanvasExportCSV) {
     if (taille == image.size()) {
-      FCanvasExportCSV->Draw(place.left(), place.top(), image);
+      d->FCanvasExportCSV->Draw(place.left(), place.top(), image);
     } else {
-      FCanvasExportCSV->StretchDraw(place, image);
+      d->FCanvasExportCSV->StretchDraw(place, image);
     }
   } else if (!CanvasSansHandle()) {
     TCanvas canvas = CanvasDessin();
@@ -361,12 +361,12 @@ QRect TOrvaneListe::DessinerImageCellule(const QRect& zone, const QImage& image)
 }
 
 QRect TOrvaneListe::DessinerCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit) {
-  if (FAvecColonneCoche && FColCount > 0 && rectangle.left() < GetColWidths(0) && !CanvasSansHandle()) {
+  if (d->FAvecColonneCoche && d->FGeometrie.ColCount > 0 && rectangle.left() < GetColWidths(0) && !CanvasSansHandle()) {
     TCanvas canvas = CanvasDessin();
-    canvas.SetBrushColor(CouleurQt(FCouleurFond));
+    canvas.SetBrushColor(CouleurQt(d->FCouleurFond));
     canvas.FillRect(rectangle);
   }
-  const QRect resultat(rectangle.left(), rectangle.top(), rectangle.width(), FDefaultRowHeight);
+  const QRect resultat(rectangle.left(), rectangle.top(), rectangle.width(), d->FGeometrie.DefaultRowHeight);
   const QString nom = NomImageCoche(coche, petit);
   if (nom.isEmpty()) return resultat;
   const TGraphic* image = ImageDuCache(nom);
@@ -391,26 +391,26 @@ int32_t TOrvaneListe::HauteurTexteCellule(int32_t largeur, const QString& texte)
                               DT_WORDBREAK | DT_NOPREFIX, Resolution())
                   .height();
   h += h < 2 * HauteurTexte() ? p : 2 * p;
-  return std::max(h, FDefaultRowHeight);
+  return std::max(h, d->FGeometrie.DefaultRowHeight);
 }
 
 QRect TOrvaneListe::RectangleEditeur(int32_t col, int32_t row, int32_t marge) {
   QRect r = CellRect(col, row, true);
   TypeInfoCumul cumul;
-  const Cardinal numero = row >= FFixedRows ? NumeroArticleDeLigne(LigneDeRow(row)) : 0;
-  if (numero != 0 && FInterfaceur && FInterfaceur->GetInfosCumul(numero, cumul) && cumul.Level < cumul.LevelMax &&
-      !(col == 0 && FAvecColonneCoche)) {
+  const Cardinal numero = row >= d->FGeometrie.FixedRows ? NumeroArticleDeLigne(LigneDeRow(row)) : 0;
+  if (numero != 0 && d->FInterfaceur && d->FInterfaceur->GetInfosCumul(numero, cumul) && cumul.Level < cumul.LevelMax &&
+      !(col == 0 && d->FAvecColonneCoche)) {
     const int32_t indentation = IndentationCumul(cumul, true);
     if (cumul.DessinCumul == dcLigne || cumul.DessinCumul == dcTitre) {
       r.setLeft(indentation);
       r.setRight(width() - 1);
     } else {
       const bool colonneDuNiveau = cumul.DessinCumul == dcLigneCustom || cumul.CustomColIndex == col ||
-                                   (cumul.CustomColIndex < 0 && col == FFixedCols + cumul.Level - 1);
+                                   (cumul.CustomColIndex < 0 && col == d->FGeometrie.FixedCols + cumul.Level - 1);
       if (colonneDuNiveau && indentation > r.left() && indentation <= r.right()) r.setLeft(indentation);
     }
   }
-  if (FAjustementSurCellule && !CanvasSansHandle()) {
+  if (d->FAjustementSurCellule && !CanvasSansHandle()) {
     TCanvas canvas = CanvasDessin();
     canvas.SetBrushColor(Qt::white);
     canvas.FillRect(r);
@@ -431,9 +431,9 @@ QRect TOrvaneListe::RectangleEditeur(int32_t col, int32_t row, int32_t marge) {
 bool TOrvaneListe::AjusterRectSurCellule(QRect& rectangle, int32_t marge) {
   const TListCoord cellule = MouseCoord(rectangle.center().x(), rectangle.center().y());
   if (cellule.X < 0 || cellule.Y < 0) return false;
-  FAjustementSurCellule = true;
+  d->FAjustementSurCellule = true;
   rectangle = RectangleEditeur(cellule.X, cellule.Y, marge);
-  FAjustementSurCellule = false;
+  d->FAjustementSurCellule = false;
   return true;
 }
 
@@ -446,16 +446,16 @@ TColor TOrvaneListe::CouleurFondDesactive() const { return Couleur(4); }
 
 TColor TOrvaneListe::CouleurCumul(TListVelmoDrawState etat, int32_t niveau, int32_t niveauMax) {
   if (etat & gdSelected) return CouleurSelectionListe();
-  if (niveauMax == -1) niveauMax = FNombreNiveaux;
+  if (niveauMax == -1) niveauMax = d->FNombreNiveaux;
   if (niveauMax > 0 && niveau >= niveauMax) return CouleurFondCellule(etat | gdNotEditable);
   const auto& gris = NuancesDeGris();
-  if (niveauMax <= 2) return FJeuCouleurs.CouleurClaire;
+  if (niveauMax <= 2) return d->FJeuCouleurs.CouleurClaire;
   if (niveauMax <= 5) {
     switch (niveau) {
       case 1:
-        return FJeuCouleurs.CouleurMoyen;
+        return d->FJeuCouleurs.CouleurMoyen;
       case 2:
-        return FJeuCouleurs.CouleurClaire;
+        return d->FJeuCouleurs.CouleurClaire;
       case 3:
         return gris[1];
       default:
@@ -464,11 +464,11 @@ TColor TOrvaneListe::CouleurCumul(TListVelmoDrawState etat, int32_t niveau, int3
   }
   switch (niveau) {
     case 1:
-      return FJeuCouleurs.CouleurFoncee;
+      return d->FJeuCouleurs.CouleurFoncee;
     case 2:
-      return FJeuCouleurs.CouleurMoyen;
+      return d->FJeuCouleurs.CouleurMoyen;
     case 3:
-      return FJeuCouleurs.CouleurClaire;
+      return d->FJeuCouleurs.CouleurClaire;
     case 4:
       return gris[1];
     default:
@@ -482,7 +482,7 @@ TColor TOrvaneListe::CouleurTexteCumul(TListVelmoDrawState etat, int32_t niveau,
 }
 
 std::pair<TColor, TColor> TOrvaneListe::CouleursTotal(TListVelmoDrawState etat, TypeTotalStyle style) const {
-  if (etat & gdSelected) return {FCouleurSelection, clHighlightText};
+  if (etat & gdSelected) return {d->FCouleurSelection, clHighlightText};
   const auto& gris = NuancesDeGris();
   // The alternate states pick one of three greys: dark ones for a dark total.
   const size_t rang = (etat & gdAlternate1) ? 0 : (etat & gdAlternate2) ? 1 : 2;
@@ -491,7 +491,7 @@ std::pair<TColor, TColor> TOrvaneListe::CouleursTotal(TListVelmoDrawState etat, 
 }
 
 TListVelmoDrawState TOrvaneListe::EtatAlterne(int32_t row, TListVelmoDrawState etat) const {
-  return static_cast<TListVelmoDrawState>(etat | (((row - FFixedRows) % 2) == 0 ? gdAlternate1 : gdAlternate2));
+  return static_cast<TListVelmoDrawState>(etat | (((row - d->FGeometrie.FixedRows) % 2) == 0 ? gdAlternate1 : gdAlternate2));
 }
 
 QRect TOrvaneListe::DrawStdCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
@@ -552,7 +552,7 @@ QRect TOrvaneListe::DrawEditableTotalCell(const QRect& rectangle, const QString&
 // --- Pictures, glyphs and titles
 
 void TOrvaneListe::AjouterHintDessin(const QRect& rectangle, const QString& texte, bool picto) {
-  FDrawHints.push_back({picto, texte, rectangle});
+  d->FDrawHints.push_back({picto, texte, rectangle});
 }
 
 int32_t TOrvaneListe::CoteGlyphe(const QRect& rectangle, TypeOrvaFontRatio ratio) const {
@@ -614,16 +614,16 @@ TRectsImageCellule TOrvaneListe::CapturerImageCellule(const QRect& rectangle, co
   };
   const auto capturerImage = [&] {
     if (image && !image->Vide()) {
-      if (FCanvasExportCSV) FCanvasExportCSV->Draw(x, rectangle.top(), image->Image());
+      if (d->FCanvasExportCSV) d->FCanvasExportCSV->Draw(x, rectangle.top(), image->Image());
       resultat.Image = QRect(x, rectangle.top(), image->Largeur(), image->Hauteur());
       x += image->Largeur() + q;
     } else if (glyphe && glyphe->Initialized()) {
       const int32_t cote = rectangle.height() + q;
       resultat.Image = QRect(x, rectangle.top(), cote, cote);
-      if (FCanvasExportCSV && FCanvasExportCSV->ModeExport() == meHint) {
-        FCanvasExportCSV->AjouterRect(resultat.Image);
-      } else if (FCanvasExportCSV && FCanvasExportCSV->ModeExport() != meCalcSize) {
-        FCanvasExportCSV->CapturerTexte(x, rectangle.top(), glyphe->HintCommentaire);
+      if (d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() == meHint) {
+        d->FCanvasExportCSV->AjouterRect(resultat.Image);
+      } else if (d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() != meCalcSize) {
+        d->FCanvasExportCSV->CapturerTexte(x, rectangle.top(), glyphe->HintCommentaire);
       }
       x += cote;
     }
@@ -809,7 +809,7 @@ QRect TOrvaneListe::DrawTitle(const QRect& rectangle, const QString& titre, cons
   if (!titreCourt.isEmpty()) {
     const QSize etendue = TailleTexte(PoliceCanvas(), titre, Resolution());
     const bool mesure = EstModeCalcSize();
-    if ((!mesure || (FOptions & goColSizing) || titre.isEmpty()) &&
+    if ((!mesure || (d->FGeometrie.Options & goColSizing) || titre.isEmpty()) &&
         (etendue.height() > rectangle.height() || etendue.width() > rectangle.width() || mesure))
       choisi = titreCourt;
   }
@@ -831,7 +831,7 @@ QRect TOrvaneListe::PlacerForme(const QRect& rectangle, int32_t largeur, int32_t
 }
 
 int32_t TOrvaneListe::HauteurForme() const {
-  return static_cast<int32_t>(std::lround(FDefaultRowHeight * FFacteurTaille)) - 2 * MettreAEchelleListe(1);
+  return static_cast<int32_t>(std::lround(d->FGeometrie.DefaultRowHeight * d->FFacteurTaille)) - 2 * MettreAEchelleListe(1);
 }
 
 QRect TOrvaneListe::DrawShapeOrvaFont(const QRect& rectangle, const TypeInfoChar& glyphe, TypeCharShape forme,
@@ -902,8 +902,8 @@ TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const
   }
   const auto peindre = [&](const QRect& zone, TAlignment alignement) {
     if (image && !image->Vide()) {
-      if (FCanvasExportCSV) {
-        FCanvasExportCSV->Draw(zone.left(), zone.top(), image->Image());
+      if (d->FCanvasExportCSV) {
+        d->FCanvasExportCSV->Draw(zone.left(), zone.top(), image->Image());
         return QRect(zone.topLeft(), tailleImage);
       }
       return DessinerGraphicAjuste(CanvasDessin(), zone, *image, alignement, kAlignementCentre);

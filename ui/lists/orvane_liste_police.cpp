@@ -1,6 +1,6 @@
 // The font-size steps of TOrvaneListe (Ctrl and the wheel) and its own
 // rescaling when its window moves to a screen of another resolution.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "foundation/base/exceptions.h"
 #include "ui/controls/list_box.h"
@@ -27,7 +27,7 @@ int32_t MulDiv(int32_t valeur, int32_t m, int32_t d) {
   return static_cast<int32_t>(std::lround(static_cast<double>(valeur) * m / d));
 }
 
-int32_t TOrvaneListe::TaillePoliceGrille() { return TaillePoliceListe() + FTaillePolice - 1; }
+int32_t TOrvaneListe::TaillePoliceGrille() { return TaillePoliceListe() + d->FTaillePolice - 1; }
 
 void TOrvaneListe::AppliquerPoliceGrille() {
   const int32_t taille = TaillePoliceGrille();
@@ -49,8 +49,8 @@ void TOrvaneListe::AppliquerPoliceTitreGrille() {
 void TOrvaneListe::MesurerCaractere() {
   AppliquerPoliceGrille();
   const QSize zero = TailleTexte(PoliceCanvas(), u"0"_qs, Resolution());
-  FLargeurCaractere = zero.width();
-  FHauteurTexte = zero.height();
+  d->FLargeurCaractere = zero.width();
+  d->FHauteurTexte = zero.height();
 }
 
 void TOrvaneListe::CalculerFacteurs() {
@@ -59,108 +59,108 @@ void TOrvaneListe::CalculerFacteurs() {
   const QSize a = TailleTexte(police, u"0"_qs, Resolution());
   police.setPointSize(TaillePoliceGrille());
   const QSize b = TailleTexte(police, u"0"_qs, Resolution());
-  FFacteurTaille = a.height() > 0 ? static_cast<double>(b.height()) / a.height() : 1.0;
-  FFacteurHauteur = a.width() > 0 ? FFacteurTaille * b.width() / a.width() : FFacteurTaille;
+  d->FFacteurTaille = a.height() > 0 ? static_cast<double>(b.height()) / a.height() : 1.0;
+  d->FFacteurHauteur = a.width() > 0 ? d->FFacteurTaille * b.width() / a.width() : d->FFacteurTaille;
 }
 
 void TOrvaneListe::RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut) {
-  FDefaultRowHeight = defaut;
-  hauteurs.resize(static_cast<size_t>(FRowCount), defaut);
-  FHauteurs.Assigner(std::move(hauteurs), defaut);
+  d->FGeometrie.DefaultRowHeight = defaut;
+  hauteurs.resize(static_cast<size_t>(d->FGeometrie.RowCount), defaut);
+  d->FGeometrie.Hauteurs.Assigner(std::move(hauteurs), defaut);
 }
 
 void TOrvaneListe::AppliquerTaillePolice(int32_t ecart) {
-  if (FPanneau && FPanneau->ExportMultiListes()) return;
-  if (FTaillePolice == 1) {
+  if (d->FPanneau && d->FPanneau->ExportMultiListes()) return;
+  if (d->FTaillePolice == 1) {
     // The heights of step 1, which every step scales.
     AppliquerPoliceGrille();
-    FFacteurTaille = 1.0;
-    FFacteurHauteur = 1.0;
+    d->FFacteurTaille = 1.0;
+    d->FFacteurHauteur = 1.0;
     MesurerCaractere();
-    FHauteurMinLigne = 2 * (MargeCellule() + FHauteurTexte);
-    if (FHauteurs.Existe())
-      FHauteursLignesBase = FHauteurs.Table();
+    d->FHauteurMinLigne = 2 * (MargeCellule() + d->FHauteurTexte);
+    if (d->FGeometrie.Hauteurs.Existe())
+      d->FHauteursLignesBase = d->FGeometrie.Hauteurs.Table();
     else
-      FHauteursLignesBase = {FDefaultRowHeight};
+      d->FHauteursLignesBase = {d->FGeometrie.DefaultRowHeight};
   }
-  const int32_t etape = std::clamp(FTaillePolice + ecart, 1, kTaillePoliceMax);
-  if (etape == FTaillePolice) return;
-  FTaillePolice = etape;
+  const int32_t etape = std::clamp(d->FTaillePolice + ecart, 1, kTaillePoliceMax);
+  if (etape == d->FTaillePolice) return;
+  d->FTaillePolice = etape;
   {
-    FApplicationTaille = true;
+    d->FApplicationTaille = true;
     struct TFin {
       bool& drapeau;
       ~TFin() { drapeau = false; }
-    } fin{FApplicationTaille};
+    } fin{d->FApplicationTaille};
     AppliquerPoliceGrille();
     CalculerFacteurs();
     MesurerCaractere();
-    if (FHauteurs.Existe() && !FHauteursLignesBase.empty()) {
-      std::vector<int32_t> hauteurs(FHauteurs.Table());
-      const size_t n = std::min(hauteurs.size(), FHauteursLignesBase.size());
+    if (d->FGeometrie.Hauteurs.Existe() && !d->FHauteursLignesBase.empty()) {
+      std::vector<int32_t> hauteurs(d->FGeometrie.Hauteurs.Table());
+      const size_t n = std::min(hauteurs.size(), d->FHauteursLignesBase.size());
       for (size_t row = 0; row < n; ++row) {
-        const int32_t base = FHauteursLignesBase[row];
-        const double facteur = base < FHauteurMinLigne ? FFacteurTaille : FFacteurHauteur;
+        const int32_t base = d->FHauteursLignesBase[row];
+        const double facteur = base < d->FHauteurMinLigne ? d->FFacteurTaille : d->FFacteurHauteur;
         hauteurs[row] = static_cast<int32_t>(std::lround(base * facteur));
       }
-      RemplacerHauteurs(hauteurs, FDefaultRowHeight);
+      RemplacerHauteurs(hauteurs, d->FGeometrie.DefaultRowHeight);
       RowHeightsChanged();
       update();
-    } else if (!FHauteursLignesBase.empty()) {
-      SetDefaultRowHeight(static_cast<int32_t>(std::lround(FHauteursLignesBase.front() * FFacteurTaille)));
+    } else if (!d->FHauteursLignesBase.empty()) {
+      SetDefaultRowHeight(static_cast<int32_t>(std::lround(d->FHauteursLignesBase.front() * d->FFacteurTaille)));
     }
   }
-  if (ListeDeroulanteOuverte()) FLinkerListBox->Hide();
+  if (ListeDeroulanteOuverte()) d->FLinkerListBox->Hide();
 }
 
 void TOrvaneListe::RetablirTaillePolice() {
-  if (FTaillePolice == 1) return;
-  FTaillePolice = 1;
-  FFacteurTaille = 1.0;
-  FFacteurHauteur = 1.0;
+  if (d->FTaillePolice == 1) return;
+  d->FTaillePolice = 1;
+  d->FFacteurTaille = 1.0;
+  d->FFacteurHauteur = 1.0;
   AppliquerPoliceGrille();
   MesurerCaractere();
-  if (FHauteursLignesBase.empty()) return;
-  if (FHauteurs.Existe()) {
-    RemplacerHauteurs(FHauteursLignesBase, FDefaultRowHeight);
+  if (d->FHauteursLignesBase.empty()) return;
+  if (d->FGeometrie.Hauteurs.Existe()) {
+    RemplacerHauteurs(d->FHauteursLignesBase, d->FGeometrie.DefaultRowHeight);
     RowHeightsChanged();
     update();
   } else {
-    SetDefaultRowHeight(FHauteursLignesBase.front());
+    SetDefaultRowHeight(d->FHauteursLignesBase.front());
   }
 }
 
 bool TOrvaneListe::SuivreResolution(const QEvent* evenement) {
   int32_t ancien = 0;
-  if (!ResolutionChangee(this, evenement, FDPIEchelle, ancien)) return false;
-  ChangeScale(FDPIEchelle, ancien);
+  if (!ResolutionChangee(this, evenement, d->FDPIEchelle, ancien)) return false;
+  ChangeScale(d->FDPIEchelle, ancien);
   return true;
 }
 
-void TOrvaneListe::ChangeScale(int32_t m, int32_t d) {
-  if (d <= 0 || m <= 0 || m == d) return;
+void TOrvaneListe::ChangeScale(int32_t m, int32_t dpi) {
+  if (dpi <= 0 || m <= 0 || m == dpi) return;
   DebuterChangementsDifferes();
   struct TFin {
     TOrvaneListe& liste;
     ~TFin() { liste.TerminerChangementsDifferes(); }
   } fin{*this};
-  if (!(FOptions & goRowSizing)) {
+  if (!(d->FGeometrie.Options & goRowSizing)) {
     RetablirTaillePolice();
-    std::vector<int32_t> hauteurs(FHauteurs.Table());
-    for (int32_t& h : hauteurs) h = MulDiv(h, m, d);
-    RemplacerHauteurs(hauteurs, MulDiv(FDefaultRowHeight, m, d));
-    for (int32_t& h : FHauteursLignesBase) h = MulDiv(h, m, d);
+    std::vector<int32_t> hauteurs(d->FGeometrie.Hauteurs.Table());
+    for (int32_t& h : hauteurs) h = MulDiv(h, m, dpi);
+    RemplacerHauteurs(hauteurs, MulDiv(d->FGeometrie.DefaultRowHeight, m, dpi));
+    for (int32_t& h : d->FHauteursLignesBase) h = MulDiv(h, m, dpi);
     HauteursChangees();
   }
-  if (FOptions & goColSizing) {
-    for (TAbstractInfoColonne* colonne : FColonnesVisibles.Items())
+  if (d->FGeometrie.Options & goColSizing) {
+    for (TAbstractInfoColonne* colonne : d->FColonnesVisibles.Items())
       if (!colonne->LargeurLuePersistance()) SetLargeurColonne(colonne->Numero, colonne->LargeurDefaultAuDPI());
   } else {
-    for (int32_t& l : FLargeurs) l = std::max(MulDiv(l, m, d), FDefaultMinColWidth);
-    FDefaultColWidth = std::max(MulDiv(FDefaultColWidth, m, d), FDefaultMinColWidth);
+    for (int32_t& l : d->FGeometrie.Largeurs) l = std::max(MulDiv(l, m, dpi), d->FDefaultMinColWidth);
+    d->FGeometrie.DefaultColWidth = std::max(MulDiv(d->FGeometrie.DefaultColWidth, m, dpi), d->FDefaultMinColWidth);
     LargeursChangees();
   }
-  FEchelleAppliquee = true;
+  d->FEchelleAppliquee = true;
 }
 
 }  // namespace orvane

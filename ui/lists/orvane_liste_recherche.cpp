@@ -1,6 +1,6 @@
 // The incremental search of TOrvaneListe: the characters typed within the
 // delay jump to the row whose cell of the sorted column matches them best.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "foundation/text/normalisation.h"
 #include "foundation/values/date_time.h"
@@ -225,54 +225,54 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
     ReinitialiserRecherche();
     return;
   }
-  if (FRowCount <= FFixedRows) return;
+  if (d->FGeometrie.RowCount <= d->FGeometrie.FixedRows) return;
   if (caractere == u'\b') {
-    if (!FRechercheSaisie.isEmpty()) FRechercheSaisie.chop(1);
+    if (!d->FRechercheSaisie.isEmpty()) d->FRechercheSaisie.chop(1);
   } else if (caractere.unicode() == 0x1B) {
-    if (FRechercheSaisie.isEmpty()) return;
+    if (d->FRechercheSaisie.isEmpty()) return;
     ReinitialiserRecherche();
     RestaurerEcran();
     return;
   } else if (caractere.isPrint()) {
-    FRechercheSaisie.append(caractere);
+    d->FRechercheSaisie.append(caractere);
   } else {
     return;
   }
   ArreterTimer(kTimerRecherche);
   // Timer 4 forgets the text; restoring the screen shows the search's frame.
   const auto relancer = [this] {
-    ArmerTimer(kTimerRecherche, DelaiRecherche(FRechercheSaisie.size()));
+    ArmerTimer(kTimerRecherche, DelaiRecherche(d->FRechercheSaisie.size()));
     RestaurerEcran();
   };
-  if (FRechercheSaisie.isEmpty()) {
+  if (d->FRechercheSaisie.isEmpty()) {
     relancer();
     return;
   }
 
-  FPremiereLigneRecherche = FFixedRows;
-  FDerniereLigneRecherche = FRowCount - 1;
-  const bool celluleSeule = FOptions & goCellSelect;
-  TListCoord candidat = FCurrent;
+  d->FPremiereLigneRecherche = d->FGeometrie.FixedRows;
+  d->FDerniereLigneRecherche = d->FGeometrie.RowCount - 1;
+  const bool celluleSeule = d->FGeometrie.Options & goCellSelect;
+  TListCoord candidat = d->FCurrent;
   int32_t rowDebut = -1;
-  if (celluleSeule && !FCellulesSelectionnees.empty()) rowDebut = FCellulesSelectionnees.front().Y;
-  else if (!celluleSeule && !FNumerosSelectionnes.IsEmpty()) rowDebut = RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)));
+  if (celluleSeule && !d->FCellulesSelectionnees.empty()) rowDebut = d->FCellulesSelectionnees.front().Y;
+  else if (!celluleSeule && !d->FNumerosSelectionnes.IsEmpty()) rowDebut = RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)));
 
   int32_t row = -1;
   bool miroir = false;
   int32_t ligne = 0;
-  if (FPanneau && FPanneau->Parseur(FRechercheSaisie, ligne)) {
-    FEtatRecherche = 2;
+  if (d->FPanneau && d->FPanneau->Parseur(d->FRechercheSaisie, ligne)) {
+    d->FEtatRecherche = 2;
     if (ligne >= 0) {
       row = RowDeLigne(ligne);
-      FMeilleurResultat = {};
-      FMeilleurResultat.Methode = apValeur;
-      FMeilleurResultat.Ponderation = 4;
-      FMeilleurResultat.Index = row;
+      d->FMeilleurResultat = {};
+      d->FMeilleurResultat.Methode = apValeur;
+      d->FMeilleurResultat.Ponderation = 4;
+      d->FMeilleurResultat.Index = row;
     }
-  } else if (TAbstractInfoColonne* colonne = (!FPanneau || FPanneau->RechercheColonneAutorisee()) ? ColonneTri1() : nullptr) {
+  } else if (TAbstractInfoColonne* colonne = (!d->FPanneau || d->FPanneau->RechercheColonneAutorisee()) ? ColonneTri1() : nullptr) {
     // The search keeps to the children of a group row, or to the siblings of a row with a parent.
     Cardinal numero = 0;
-    if (rowDebut >= FFixedRows && LigneArticle(rowDebut, numero, true)) {
+    if (rowDebut >= d->FGeometrie.FixedRows && LigneArticle(rowDebut, numero, true)) {
       TypeInfoCumul cumul;
       Cardinal groupe = 0;
       int32_t rowGroupe = -1;
@@ -284,46 +284,46 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
         }
         groupe = numero;
         rowGroupe = rowDebut;
-      } else if (const Cardinal pere = FInterfaceur->GetNumeroPere(numero); pere != 0) {
+      } else if (const Cardinal pere = d->FInterfaceur->GetNumeroPere(numero); pere != 0) {
         groupe = pere;
-        if (TIndexComparaison_* index = FInterfaceur->GetIndexTri(); index && index->PositionDe(pere) > 0)
+        if (TIndexComparaison_* index = d->FInterfaceur->GetIndexTri(); index && index->PositionDe(pere) > 0)
           rowGroupe = RowDeLigne(index->PositionDe(pere));
       }
-      if (groupe != 0 && rowGroupe >= FFixedRows) {
+      if (groupe != 0 && rowGroupe >= d->FGeometrie.FixedRows) {
         const auto descend = [this, groupe](Cardinal n) {
           for (int32_t profondeur = 0; n != 0 && profondeur < 1000; ++profondeur) {
-            n = FInterfaceur->GetNumeroPere(n);
+            n = d->FInterfaceur->GetNumeroPere(n);
             if (n == groupe) return true;
           }
           return false;
         };
         int32_t fin = rowGroupe;
-        while (fin + 1 < FRowCount && descend(NumeroArticleDeLigne(LigneDeRow(fin + 1)))) ++fin;
-        FPremiereLigneRecherche = rowGroupe + 1;
-        FDerniereLigneRecherche = fin;
+        while (fin + 1 < d->FGeometrie.RowCount && descend(NumeroArticleDeLigne(LigneDeRow(fin + 1)))) ++fin;
+        d->FPremiereLigneRecherche = rowGroupe + 1;
+        d->FDerniereLigneRecherche = fin;
       }
     }
     const int32_t col = GetPositionAffichageColonne(colonne->Numero) - 1;
-    FColonneRecherche = col;
-    if (col >= 0 && FPremiereLigneRecherche <= FDerniereLigneRecherche) {
+    d->FColonneRecherche = col;
+    if (col >= 0 && d->FPremiereLigneRecherche <= d->FDerniereLigneRecherche) {
       // Collected again when the column, the data or the row count changed.
-      if (FColonneInfosCellules != col || FRangsInfosCellules.size() != static_cast<size_t>(FRowCount))
+      if (d->FColonneInfosCellules != col || d->FRangsInfosCellules.size() != static_cast<size_t>(d->FGeometrie.RowCount))
         CollecterInfosColonne(col);
-      const TD::TypeDrawCell dominant = FTypeDessinDominant;
+      const TD::TypeDrawCell dominant = d->FTypeDessinDominant;
       if (dominant != TD::dwDefault && dominant != TD::dwImage && dominant != TD::dwOrvaFont &&
-          dominant != TD::dwCoche && FRangsInfosCellules.size() == static_cast<size_t>(FRowCount)) {
+          dominant != TD::dwCoche && d->FRangsInfosCellules.size() == static_cast<size_t>(d->FGeometrie.RowCount)) {
         candidat.X = col;
-        FDerniereLigneRecherche = std::min(FDerniereLigneRecherche, FRowCount - 1);
-        FEtatRecherche = 1;
+        d->FDerniereLigneRecherche = std::min(d->FDerniereLigneRecherche, d->FGeometrie.RowCount - 1);
+        d->FEtatRecherche = 1;
         miroir = TriDecroissant();
-        const int32_t nombre = FRowCount - FFixedRows;
+        const int32_t nombre = d->FGeometrie.RowCount - d->FGeometrie.FixedRows;
         // Only the rows compared are read.
         TLecteurInfosCellules lecteur(*this);
-        const auto donnee = [&](int32_t k) -> TypeInfosCell& { return lecteur.Ligne(FFixedRows + k); };
+        const auto donnee = [&](int32_t k) -> TypeInfosCell& { return lecteur.Ligne(d->FGeometrie.FixedRows + k); };
         // Rows into the scan order (reversed for a descending sort).
-        const auto versBalayage = [&](int32_t r) { return miroir ? nombre - 1 - (r - FFixedRows) : r - FFixedRows; };
-        int32_t debut = versBalayage(FPremiereLigneRecherche);
-        int32_t finBalayage = versBalayage(FDerniereLigneRecherche);
+        const auto versBalayage = [&](int32_t r) { return miroir ? nombre - 1 - (r - d->FGeometrie.FixedRows) : r - d->FGeometrie.FixedRows; };
+        int32_t debut = versBalayage(d->FPremiereLigneRecherche);
+        int32_t finBalayage = versBalayage(d->FDerniereLigneRecherche);
         if (debut > finBalayage) std::swap(debut, finBalayage);
         TDateTime reference = 0;
         if (dominant == TD::dwDate) {
@@ -332,23 +332,23 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
             if (c.FDrawCell == TD::dwDate && c.FValue > 0) reference = c.FValue;
           }
         }
-        TypeInfosCell saisie = InfosCellRecherche(FRechercheSaisie, dominant, reference);
+        TypeInfosCell saisie = InfosCellRecherche(d->FRechercheSaisie, dominant, reference);
         const TMatchParse meilleur =
-            ChercherCandidatLu(nombre, donnee, miroir, debut, finBalayage, dominant, saisie, FRowCount);
+            ChercherCandidatLu(nombre, donnee, miroir, debut, finBalayage, dominant, saisie, d->FGeometrie.RowCount);
         if (meilleur.Index >= 0) {
-          FMeilleurResultat = meilleur;
-          row = FFixedRows + (miroir ? nombre - 1 - meilleur.Index : meilleur.Index);
-          FMeilleurResultat.Index = row;
+          d->FMeilleurResultat = meilleur;
+          row = d->FGeometrie.FixedRows + (miroir ? nombre - 1 - meilleur.Index : meilleur.Index);
+          d->FMeilleurResultat.Index = row;
         }
       }
     }
   }
 
   if (row >= 0) {
-    row = std::clamp(row, FFixedRows, FRowCount - 1);
-    const bool aucune = celluleSeule ? FCellulesSelectionnees.empty() : FNumerosSelectionnes.IsEmpty();
+    row = std::clamp(row, d->FGeometrie.FixedRows, d->FGeometrie.RowCount - 1);
+    const bool aucune = celluleSeule ? d->FCellulesSelectionnees.empty() : d->FNumerosSelectionnes.IsEmpty();
     if (row != rowDebut || aucune) {
-      const TListCoord cellule{std::clamp(candidat.X, 0, std::max(FColCount - 1, 0)), row};
+      const TListCoord cellule{std::clamp(candidat.X, 0, std::max(d->FGeometrie.ColCount - 1, 0)), row};
       if (celluleSeule) SelectionnerCellule(cellule);
       else SelectionnerLigneSeule(cellule);
       RendreVisible(cellule);

@@ -3,7 +3,7 @@
 // grouped lines, editing, selection, links, title clicks); the context
 // menu; the focus, enter and leave events. Nothing a handler raises
 // crosses the event: it is reported once the event is over.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "application/ecrans/application_qt.h"
 #include "application/parametres/options_orvane.h"
@@ -48,14 +48,14 @@ void TOrvaneListe::SousGardeSouris(F&& traitement) {
 // --- Press
 
 bool TOrvaneListe::PreparerClic(const QPoint& point) {
-  FDimensionnementCommence = false;
-  FDeplacementCommence = false;
-  if (FEditionEnCours) {
+  d->FDimensionnementCommence = false;
+  d->FDeplacementCommence = false;
+  if (d->FEditionEnCours) {
     setFocus(Qt::MouseFocusReason);
     return false;
   }
   ReinitialiserRecherche();
-  FPointEnfonce = point;
+  d->FPointEnfonce = point;
   setFocus(Qt::MouseFocusReason);
   if (isEnabled() && focusPolicy() != Qt::NoFocus) return true;
   releaseMouse();
@@ -63,15 +63,15 @@ bool TOrvaneListe::PreparerClic(const QPoint& point) {
 }
 
 bool TOrvaneListe::LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul) const {
-  if (!FInterfaceur || cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
+  if (!d->FInterfaceur || cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount) return false;
   const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
-  return numero != 0 && FInterfaceur->GetInfosCumul(numero, cumul) && cumul.Level < cumul.LevelMax;
+  return numero != 0 && d->FInterfaceur->GetInfosCumul(numero, cumul) && cumul.Level < cumul.LevelMax;
 }
 
 bool TOrvaneListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseButton bouton, bool doubleClic) const {
   TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
   if (!colonne) return doubleClic;
-  const Cardinal numero = cellule.Y >= FFixedRows ? NumeroArticleDeLigne(LigneDeRow(cellule.Y)) : 0;
+  const Cardinal numero = cellule.Y >= d->FGeometrie.FixedRows ? NumeroArticleDeLigne(LigneDeRow(cellule.Y)) : 0;
   switch (colonne->GetActionEdition(numero, LigneDeRow(cellule.Y))) {
     case aeDblClick:
       return doubleClic;
@@ -86,31 +86,31 @@ bool TOrvaneListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseB
 void TOrvaneListe::AppuiSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point,
                                bool doubleClic) {
   // Drawn controls: all told of the press unless the cursor shows a sizing or a move.
-  if (FEtatCurseur == egNormal) SignalerAppuiAuxDrawControls();
+  if (d->FEtatCurseur == egNormal) SignalerAppuiAuxDrawControls();
   if (bouton == Qt::LeftButton && PresserDrawControl(point)) {
-    FPointEnfonce = point;
+    d->FPointEnfonce = point;
     return;
   }
   // An open, empty search bar only closes.
-  if (FPanneau && FPanneau->BarreRechercheAffichee() && FPanneau->TexteRecherche().isEmpty()) {
-    FPanneau->FermerRecherche();
+  if (d->FPanneau && d->FPanneau->BarreRechercheAffichee() && d->FPanneau->TexteRecherche().isEmpty()) {
+    d->FPanneau->FermerRecherche();
     return;
   }
-  if (FPanneau) FPanneau->BeforeMouseDown(bouton, touches, point);
+  if (d->FPanneau) d->FPanneau->BeforeMouseDown(bouton, touches, point);
   if (!PreparerClic(point)) return;
-  FDragArme = 0;
+  d->FDragArme = 0;
   if (bouton == Qt::LeftButton)
     AppuiGauche(touches, point, doubleClic);
-  else if (bouton == Qt::RightButton && FSelectionClicDroit)
+  else if (bouton == Qt::RightButton && d->FSelectionClicDroit)
     SelectionnerClicDroit(MouseCoord(point.x(), point.y()));
   FinAppui(bouton, touches, point);
 }
 
 void TOrvaneListe::FinAppui(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) {
   setFocus(Qt::MouseFocusReason);
-  if (!FPanneau) return;
+  if (!d->FPanneau) return;
   try {
-    FPanneau->MouseDown(bouton, touches, point);
+    d->FPanneau->MouseDown(bouton, touches, point);
   } catch (const std::exception& erreur) {
     // The panel's handler does not stop the press.
     qCWarning(lcSourisListe).noquote() << "OnMouseDown :" << QString::fromUtf8(erreur.what());
@@ -125,7 +125,7 @@ void TOrvaneListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
   const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
   if (cellule.X < 0 || cellule.Y < 0) return;
   // 6.3 The check column.
-  if (FAvecColonneCoche && cellule.X == 0 && cellule.Y >= FFixedRows && EditerCellule(cellule)) return;
+  if (d->FAvecColonneCoche && cellule.X == 0 && cellule.Y >= d->FGeometrie.FixedRows && EditerCellule(cellule)) return;
   // 6.4 Grouped lines.
   TypeInfoCumul cumul;
   if (LigneCumulDe(cellule, cumul)) {
@@ -145,7 +145,7 @@ void TOrvaneListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
   }
   // 6.5 Editing.
   const bool modificateurs = touches & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if ((FVelmoOptions & AvecModification) && FEditable && !modificateurs && cellule.Y >= FFixedRows &&
+  if ((d->FVelmoOptions & AvecModification) && d->FEditable && !modificateurs && cellule.Y >= d->FGeometrie.FixedRows &&
       ActionEditionCorrespond(cellule, Qt::LeftButton, doubleClic)) {
     SelectionnerAuClic(cellule, touches);
     EditerCellule(cellule);
@@ -153,8 +153,8 @@ void TOrvaneListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
   }
   // 6.6 Fixed cells: the creation line's entry from a column open to it, else a row or
   // column move; data cells: the selection, and the drag armed.
-  if (cellule.Y < FFixedRows || cellule.X < FFixedCols) {
-    if (cellule.Y == RowCreation() && FEditable && cellule.X >= FFixedCols) {
+  if (cellule.Y < d->FGeometrie.FixedRows || cellule.X < d->FGeometrie.FixedCols) {
+    if (cellule.Y == RowCreation() && d->FEditable && cellule.X >= d->FGeometrie.FixedCols) {
       SaisirLigneCreation(cellule.X);
       return;
     }
@@ -162,67 +162,67 @@ void TOrvaneListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
     return;
   }
   SelectionnerAuClic(cellule, touches);
-  FDragArme = (FVelmoOptions & AvecDragDrop) ? kArmeDragDrop : kArmeSuppression;
+  d->FDragArme = (d->FVelmoOptions & AvecDragDrop) ? kArmeDragDrop : kArmeSuppression;
 }
 
 // --- Move
 
 void TOrvaneListe::DeplacementSouris(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, const QPoint& point) {
   if (GlisserEnCours()) return;
-  if (FGridState != egNormal) {
+  if (d->FGridState != egNormal) {
     SuivreGeste(point);
-  } else if ((boutons & Qt::LeftButton) && FPointEnfonce.x() >= 0 && HorsRectangleDoubleClic(point, true, true)) {
+  } else if ((boutons & Qt::LeftButton) && d->FPointEnfonce.x() >= 0 && HorsRectangleDoubleClic(point, true, true)) {
     EtendreAuGlissement(MouseCoord(point.x(), point.y()));
-    if (!(FOptions & goRangeSelect) && DebuterGlisserLignes()) return;
+    if (!(d->FGeometrie.Options & goRangeSelect) && DebuterGlisserLignes()) return;
   }
   const TListCoord cellule = MouseCoord(point.x(), point.y());
   TypeInfosCell infos;
   bool main = InfosCelluleDonnees(cellule, infos) &&
               (infos.FDrawCell == TypeInfosCell::dwMail || infos.FDrawCell == TypeInfosCell::dwLink);
   // The HTML documents of the last paint: a link shows the hand and ends the move.
-  for (THtmlDocument* document : FHtmlDocs) {
+  for (THtmlDocument* document : d->FHtmlDocs) {
     const THtmlContent* noeud = nullptr;
     const THtmlInLine* lien = document->HitTest(point, noeud) ? THtmlDocument::GetAHrefParent(noeud) : nullptr;
     if (lien && !lien->URL.isEmpty()) {
-      FHrefSurvol = lien->URL;
-      FCurseurMain = true;
+      d->FHrefSurvol = lien->URL;
+      d->FCurseurMain = true;
       MettreAJourCurseur();
       return;
     }
     if (DetecterHtmlSousPoint(*document, point, false)) break;
   }
-  if (FHrefSurvol) FHrefSurvol.reset();
-  FCurseurMain = main;
+  if (d->FHrefSurvol) d->FHrefSurvol.reset();
+  d->FCurseurMain = main;
   MettreAJourCurseur();
-  if (FPanneau) FPanneau->MouseMove(touches, point);
+  if (d->FPanneau) d->FPanneau->MouseMove(touches, point);
 }
 
 bool TOrvaneListe::DebuterGlisserLignes() {
-  const TListCoord cellule = MouseCoord(FPointEnfonce.x(), FPointEnfonce.y());
+  const TListCoord cellule = MouseCoord(d->FPointEnfonce.x(), d->FPointEnfonce.y());
   if (cellule.X < 0 || cellule.Y < 0) return false;
   TypeInfoCumul cumul;
   const bool groupe = LigneCumulDe(cellule, cumul);
   const bool suppression = !groupe && RequeteSuppression(cellule);
-  if (!suppression && !(FDragArme == kArmeDragDrop && RequeteDeplacement(cellule))) return false;
-  FDragEnAttente = true;
-  FCelluleDrag = cellule;
-  FDragControl = std::make_unique<TDragControlOrvane>(this, suppression ? dlaSuppression : dlaAucun);
+  if (!suppression && !(d->FDragArme == kArmeDragDrop && RequeteDeplacement(cellule))) return false;
+  d->FDragEnAttente = true;
+  d->FCelluleDrag = cellule;
+  d->FDragControl = std::make_unique<TDragControlOrvane>(this, suppression ? dlaSuppression : dlaAucun);
   QString titre;
-  if (FPanneau) FPanneau->DragTitle(cellule, titre);
+  if (d->FPanneau) d->FPanneau->DragTitle(cellule, titre);
   if (titre.isEmpty() && groupe && (cumul.OptionsCumul & ocDraggable)) {
     titre = cumul.Texte;
   } else if (titre.isEmpty()) {
     TypeInfosCell infos;
     if (InfosCelluleDonnees(cellule, infos)) titre = infos.FTexte;
   }
-  if ((!FPanneau || FPanneau->DragCreate(cellule, FDragControl.get())) && !titre.isEmpty()) {
-    FDragControl->Title = titre;
+  if ((!d->FPanneau || d->FPanneau->DragCreate(cellule, d->FDragControl.get())) && !titre.isEmpty()) {
+    d->FDragControl->Title = titre;
     if (CommencerGlisser(this)) return true;
   }
   // Refused: the press goes on as a move.
-  FDragControl.reset();
-  FDragEnAttente = false;
-  FCelluleDrag = {-1, -1};
+  d->FDragControl.reset();
+  d->FDragEnAttente = false;
+  d->FCelluleDrag = {-1, -1};
   return false;
 }
 
@@ -231,18 +231,18 @@ bool TOrvaneListe::DetecterHtmlSousPoint(const THtmlDocument& document, const QP
   std::vector<const THtmlInLine*> inlines;
   document.GetContentsAt(point, blocs, inlines);
   if (blocs.empty() && inlines.empty()) return false;
-  if (!FPanneau) return true;
+  if (!d->FPanneau) return true;
   const TListCoord cellule = MouseCoord(point.x(), point.y());
   TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
   if (relachement)
-    FPanneau->HtmlNodeMouseUp(cellule.X, cellule.Y, colonne, blocs, inlines);
+    d->FPanneau->HtmlNodeMouseUp(cellule.X, cellule.Y, colonne, blocs, inlines);
   else
-    FPanneau->HtmlNodeMouseMove(cellule.X, cellule.Y, colonne, blocs, inlines);
+    d->FPanneau->HtmlNodeMouseMove(cellule.X, cellule.Y, colonne, blocs, inlines);
   return true;
 }
 
 bool TOrvaneListe::InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos) {
-  if (cellule.X < 0 || cellule.Y < FFixedRows || cellule.Y >= FRowCount) return false;
+  if (cellule.X < 0 || cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount) return false;
   TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
   const Cardinal numero = NumeroArticleDeLigne(LigneDeRow(cellule.Y));
   if (!colonne || numero == 0) return false;
@@ -253,27 +253,27 @@ bool TOrvaneListe::InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell&
 // --- Release
 
 void TOrvaneListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) {
-  const bool clicTitrePossible = !(FGridState == egDimLigne || FGridState == egDimColonne ||
-                                   ((FGridState == egDeplLigne || FGridState == egDeplColonne) && FDeplacementCommence));
-  const bool bouge = FPointEnfonce.x() < 0 || HorsRectangleDoubleClic(point, true, true);
-  if (FGridState != egNormal) {
+  const bool clicTitrePossible = !(d->FGridState == egDimLigne || d->FGridState == egDimColonne ||
+                                   ((d->FGridState == egDeplLigne || d->FGridState == egDeplColonne) && d->FDeplacementCommence));
+  const bool bouge = d->FPointEnfonce.x() < 0 || HorsRectangleDoubleClic(point, true, true);
+  if (d->FGridState != egNormal) {
     if (bouton == Qt::LeftButton) TerminerGeste();
   } else {
     const TListCoord cellule = MouseCoord(point.x(), point.y());
     // A line drag made but not started ends here.
-    const bool dragEnAttente = std::exchange(FDragEnAttente, false);
-    FDragControl.reset();
+    const bool dragEnAttente = std::exchange(d->FDragEnAttente, false);
+    d->FDragControl.reset();
     if (!dragEnAttente && !bouge && bouton == Qt::LeftButton) SelectionnerAuRelachement(cellule, touches);
     if (!dragEnAttente && !(bouton == Qt::LeftButton && RelachementCumul(cellule, point))) {
       if (bouton != Qt::LeftButton) {
-        for (THtmlDocument* document : FHtmlDocs)
+        for (THtmlDocument* document : d->FHtmlDocs)
           if (DetecterHtmlSousPoint(*document, point, true)) break;
-      } else if (FHrefSurvol) {
-        const QString lien = *FHrefSurvol;
-        if (!FPanneau || FPanneau->HtmlBeforeBrowse(cellule.X, cellule.Y, lien)) OuvrirLien(lien);
+      } else if (d->FHrefSurvol) {
+        const QString lien = *d->FHrefSurvol;
+        if (!d->FPanneau || d->FPanneau->HtmlBeforeBrowse(cellule.X, cellule.Y, lien)) OuvrirLien(lien);
       } else {
         bool html = false;
-        for (THtmlDocument* document : FHtmlDocs)
+        for (THtmlDocument* document : d->FHtmlDocs)
           if ((html = DetecterHtmlSousPoint(*document, point, true))) break;
         TypeInfosCell infos;
         if (!html && InfosCelluleDonnees(cellule, infos)) {
@@ -285,14 +285,14 @@ void TOrvaneListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifie
       }
     }
   }
-  if (!FSupprimerMouseUp && FPanneau) FPanneau->MouseUp(bouton, touches, point);
-  FSupprimerMouseUp = false;
-  FGridState = egNormal;
-  FPointEnfonce = {-1, -1};
+  if (!d->FSupprimerMouseUp && d->FPanneau) d->FPanneau->MouseUp(bouton, touches, point);
+  d->FSupprimerMouseUp = false;
+  d->FGridState = egNormal;
+  d->FPointEnfonce = {-1, -1};
   if (bouton != Qt::LeftButton) return;
   const bool clicControle = !bouge && CliquerDrawControl(point);
   RelacherDrawControls();
-  if (clicControle || !clicTitrePossible || bouge || !FPanneau || FPanneau->NombreTris() <= 0) return;
+  if (clicControle || !clicTitrePossible || bouge || !d->FPanneau || d->FPanneau->NombreTris() <= 0) return;
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
   if (point.y() >= BasTitres(infos)) return;
@@ -308,10 +308,10 @@ bool TOrvaneListe::RelachementCumul(const TListCoord& cellule, const QPoint& poi
     return true;
   }
   TypeBoutonCumul genre = bcPlus;
-  if (BoutonCumulSousX(cumul, point.x(), genre) < 0 || !FPanneau) return false;
+  if (BoutonCumulSousX(cumul, point.x(), genre) < 0 || !d->FPanneau) return false;
   const QRect rectangle = CellRect(cellule.X, cellule.Y, true);
   const int32_t x = XBoutonCumul(cumul, genre);
-  return FPanneau->BoutonCumulClick(cumul.NumeroArticle, genre,
+  return d->FPanneau->BoutonCumulClick(cumul.NumeroArticle, genre,
                                     QRect(x, rectangle.top(), TailleBoutonCumul(), rectangle.height()));
 }
 
@@ -320,7 +320,7 @@ bool TOrvaneListe::RelachementCumul(const TListCoord& cellule, const QPoint& poi
 QString TOrvaneListe::TexteHint(const QPoint& point) {
   QString texte;
   // The title of the HTML node under the point, or of its parents.
-  for (THtmlDocument* document : FHtmlDocs) {
+  for (THtmlDocument* document : d->FHtmlDocs) {
     const THtmlContent* noeud = nullptr;
     if (!document->HitTest(point, noeud)) continue;
     for (; noeud && texte.isEmpty(); noeud = noeud->Parent) texte = noeud->Title;
@@ -329,7 +329,7 @@ QString TOrvaneListe::TexteHint(const QPoint& point) {
   // The zones the painters registered, the last first: a picture's at once.
   if (texte.isEmpty()) {
     const TypeDrawHint* premiere = nullptr;
-    for (auto zone = FDrawHints.rbegin(); zone != FDrawHints.rend(); ++zone) {
+    for (auto zone = d->FDrawHints.rbegin(); zone != d->FDrawHints.rend(); ++zone) {
       if (!zone->FRect.contains(point)) continue;
       if (zone->FPicto) {
         premiere = &*zone;
@@ -344,7 +344,7 @@ QString TOrvaneListe::TexteHint(const QPoint& point) {
   if (EspionStructurePeintures()) {
     const TListCoord cellule = MouseCoord(point.x(), point.y());
     ReafficherCelluleEspion(cellule);
-    if (!FEspionNoms.isEmpty()) texte += (texte.isEmpty() ? QString() : u"\n"_qs) + FEspionNoms.join(u" > "_qs);
+    if (!d->FEspionNoms.isEmpty()) texte += (texte.isEmpty() ? QString() : u"\n"_qs) + d->FEspionNoms.join(u" > "_qs);
   }
   return texte;
 }
@@ -375,87 +375,87 @@ bool TOrvaneListe::AfficherMenuContextuel(QPoint point, QMenu* menu) {
   const bool clavier = point == QPoint(-1, -1) || !rect().contains(local);
   if (clavier) {
     TListCoord ancre{-1, -1};
-    if (FOptions & goCellSelect) {
-      if (!FCellulesSelectionnees.empty()) ancre = FCellulesSelectionnees.front();
-    } else if (!FNumerosSelectionnes.IsEmpty()) {
-      ancre = {0, RowDeLigne(static_cast<int32_t>(FNumerosSelectionnes.GetValue(0)))};
+    if (d->FGeometrie.Options & goCellSelect) {
+      if (!d->FCellulesSelectionnees.empty()) ancre = d->FCellulesSelectionnees.front();
+    } else if (!d->FNumerosSelectionnes.IsEmpty()) {
+      ancre = {0, RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)))};
     }
     if (ancre.Y < 0) return false;
     point = mapToGlobal(CellRect(ancre.X, ancre.Y, false).bottomRight());
   } else {
     const TListCoord cellule = MouseCoord(local.x(), local.y());
     const bool selectionnee =
-        (FOptions & goCellSelect)
-            ? std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule) !=
-                  FCellulesSelectionnees.end()
-            : cellule.Y >= FFixedRows && EstLigneSelectionnee(LigneDeRow(cellule.Y));
+        (d->FGeometrie.Options & goCellSelect)
+            ? std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) !=
+                  d->FCellulesSelectionnees.end()
+            : cellule.Y >= d->FGeometrie.FixedRows && EstLigneSelectionnee(LigneDeRow(cellule.Y));
     if (!selectionnee) return false;
   }
   bool traite = false;
-  if (FPanneau) FPanneau->ContextPopup(point, traite);
+  if (d->FPanneau) d->FPanneau->ContextPopup(point, traite);
   if (traite) return false;
   // The press that opened the menu is over.
-  FGridState = egNormal;
-  FPointEnfonce = {-1, -1};
+  d->FGridState = egNormal;
+  d->FPointEnfonce = {-1, -1};
   RelacherDrawControls();
   menu->popup(point);
   return true;
 }
 
 void TOrvaneListe::contextMenuEvent(QContextMenuEvent* evenement) {
-  if (!FMenuContextuel) {
+  if (!d->FMenuContextuel) {
     QWidget::contextMenuEvent(evenement);
     return;
   }
   evenement->accept();
   const QPoint point = evenement->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : evenement->globalPos();
-  SousGardeSouris([&] { AfficherMenuContextuel(point, FMenuContextuel); });
+  SousGardeSouris([&] { AfficherMenuContextuel(point, d->FMenuContextuel); });
 }
 
 // --- Events
 
 void TOrvaneListe::mousePressEvent(QMouseEvent* evenement) {
-  FPointSouris = evenement->position().toPoint();
+  d->FPointSouris = evenement->position().toPoint();
   evenement->accept();
-  SousGardeSouris([&] { AppuiSouris(evenement->button(), evenement->modifiers(), FPointSouris, false); });
+  SousGardeSouris([&] { AppuiSouris(evenement->button(), evenement->modifiers(), d->FPointSouris, false); });
   MettreAJourCurseur();
 }
 
 void TOrvaneListe::mouseMoveEvent(QMouseEvent* evenement) {
-  FPointSouris = evenement->position().toPoint();
+  d->FPointSouris = evenement->position().toPoint();
   evenement->accept();
   SousGardeSouris([&] {
     if (OptionsLibrairies().EspionStructureOrvane && (evenement->modifiers() & Qt::AltModifier) &&
         evenement->buttons() == Qt::NoButton)
-      AfficherInfosCellule(FPointSouris);
-    DeplacementSouris(evenement->buttons(), evenement->modifiers(), FPointSouris);
-    if (!GlisserEnCours()) GererSurvol(evenement->modifiers(), evenement->buttons(), FPointSouris.x(), FPointSouris.y());
+      AfficherInfosCellule(d->FPointSouris);
+    DeplacementSouris(evenement->buttons(), evenement->modifiers(), d->FPointSouris);
+    if (!GlisserEnCours()) GererSurvol(evenement->modifiers(), evenement->buttons(), d->FPointSouris.x(), d->FPointSouris.y());
   });
 }
 
 void TOrvaneListe::mouseReleaseEvent(QMouseEvent* evenement) {
-  FPointSouris = evenement->position().toPoint();
+  d->FPointSouris = evenement->position().toPoint();
   evenement->accept();
   SousGardeSouris([&] {
     const bool gauche = evenement->button() == Qt::LeftButton;
-    RelachementSouris(evenement->button(), evenement->modifiers(), FPointSouris);
-    if (gauche && rect().contains(FPointSouris) && FPanneau) FPanneau->Click();
+    RelachementSouris(evenement->button(), evenement->modifiers(), d->FPointSouris);
+    if (gauche && rect().contains(d->FPointSouris) && d->FPanneau) d->FPanneau->Click();
   });
   MettreAJourCurseur();
 }
 
 void TOrvaneListe::mouseDoubleClickEvent(QMouseEvent* evenement) {
-  FPointSouris = evenement->position().toPoint();
+  d->FPointSouris = evenement->position().toPoint();
   evenement->accept();
   SousGardeSouris([&] {
-    AppuiSouris(evenement->button(), evenement->modifiers(), FPointSouris, true);
-    if (evenement->button() == Qt::LeftButton && FGridState == egDimColonne) {
-      FSupprimerMouseUp = true;
-      const int32_t col = FSizingIndex;
+    AppuiSouris(evenement->button(), evenement->modifiers(), d->FPointSouris, true);
+    if (evenement->button() == Qt::LeftButton && d->FGridState == egDimColonne) {
+      d->FSupprimerMouseUp = true;
+      const int32_t col = d->FSizingIndex;
       // Once the press is over: the column's width to its content.
       QMetaObject::invokeMethod(this, [this, col] { CalculerLargeurOptimale(col, true); }, Qt::QueuedConnection);
     }
-    if (FPanneau) FPanneau->DblClick();
+    if (d->FPanneau) d->FPanneau->DblClick();
   });
   MettreAJourCurseur();
 }
@@ -473,14 +473,14 @@ void TOrvaneListe::focusOutEvent(QFocusEvent* evenement) {
 void TOrvaneListe::enterEvent(QEnterEvent* evenement) {
   QWidget::enterEvent(evenement);
   SousGardeSouris([&] {
-    if (FPanneau) FPanneau->MouseEnter();
+    if (d->FPanneau) d->FPanneau->MouseEnter();
   });
 }
 
 void TOrvaneListe::leaveEvent(QEvent* evenement) {
   QWidget::leaveEvent(evenement);
   SousGardeSouris([&] {
-    if (FPanneau) FPanneau->MouseLeave();
+    if (d->FPanneau) d->FPanneau->MouseLeave();
   });
 }
 

@@ -3,7 +3,7 @@
 // row marks of a cell selection, the edited cell's frame and the
 // type-ahead search's frame. All but the last two are overlays laid over
 // the copy of the bitmap: the cells are not painted again.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include "application/parametres/options_orvane.h"
 #include "ui/drawing/controles_dessines.h"
@@ -67,45 +67,45 @@ bool TOrvaneListe::ControleEnfant() const {
 }
 
 void TOrvaneListe::RestaurerEcran() {
-  FMarqueEcran = false;
+  d->FMarqueEcran = false;
   QRegion zone;
   bool tout = false;
-  for (const TSurcoucheNommee& surcouche : FSurcouches) {
+  for (const Prive::TSurcoucheNommee& surcouche : d->FSurcouches) {
     if (surcouche.Zone.isNull())
       tout = true;
     else
       zone += surcouche.Zone;
   }
-  FSurcouches.clear();
+  d->FSurcouches.clear();
   if (tout) {
     update();
   } else {
     for (const QRect& r : zone) MettreAJourSurcouche(r);
   }
-  if (!FRechercheSaisie.isEmpty() && FColonneRecherche >= 0)
+  if (!d->FRechercheSaisie.isEmpty() && d->FColonneRecherche >= 0)
     AjouterSurcouche(u"CadreRecherche"_qs, QRect(), [this](TCanvas canvas) { DessinerCadreRecherche(canvas); });
-  const bool controleChaud = FDrawControlSurvol != nullptr;
-  FDrawControlSurvol = nullptr;
-  if (!FCurseurMainAffiche && FEtatCurseur == egNormal) setCursor(CurseurEcran(FNormalCursor));
-  if (controleChaud && !FDessinEnCours && isVisible()) {
+  const bool controleChaud = d->FDrawControlSurvol != nullptr;
+  d->FDrawControlSurvol = nullptr;
+  if (!d->FCurseurMainAffiche && d->FEtatCurseur == egNormal) setCursor(CurseurEcran(d->FNormalCursor));
+  if (controleChaud && !d->FDessinEnCours && isVisible()) {
     const QPoint point = mapFromGlobal(QCursor::pos());
     if (rect().contains(point)) GererSurvol(Qt::NoModifier, Qt::NoButton, point.x(), point.y());
   }
 }
 
 void TOrvaneListe::ReinitialiserSurvol() {
-  FSurvol = 0;
-  FRectSurvol = {};
-  FCelluleSurvolee = {-1, -1};
+  d->FSurvol = 0;
+  d->FRectSurvol = {};
+  d->FCelluleSurvolee = {-1, -1};
   ArreterTimer(kTimerSortie);
-  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
+  for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls)
     if (controle->Hot() && ZoneDrawControl(controle.get()) <= 1) controle->SetMouseOver(false, controle->CharSize());
 }
 
 void TOrvaneListe::EffacerSurvol() {
-  if (FSurvol == 0 && FSurcouches.empty()) return;
-  FSurvol = 0;
-  FRectSurvol = {};
+  if (d->FSurvol == 0 && d->FSurcouches.empty()) return;
+  d->FSurvol = 0;
+  d->FRectSurvol = {};
   RestaurerEcran();
 }
 
@@ -118,13 +118,13 @@ void TOrvaneListe::TeinterSurvol(const QRect& rectangle) {
 }
 
 void TOrvaneListe::SelectCustomRect(const TListCoord& cellule, QRect& rectangle) {
-  if (FPanneau) FPanneau->SelectCustomRect(cellule, rectangle);
+  if (d->FPanneau) d->FPanneau->SelectCustomRect(cellule, rectangle);
 }
 
 QRect TOrvaneListe::RectColonnesFixes(const QRect& rectangle, const TypeInfosDessinGrille& infos) const {
   int32_t droite = infos.LimiteFixeH;
-  if (FFixedCols == 0) {
-    const QRect premiere = CellRect(FTopLeft.X, FTopLeft.Y, true);
+  if (d->FGeometrie.FixedCols == 0) {
+    const QRect premiere = CellRect(d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y, true);
     droite = premiere.isNull() ? 0 : premiere.right() + 1;
   }
   return {0, rectangle.top(), droite, rectangle.height()};
@@ -133,8 +133,8 @@ QRect TOrvaneListe::RectColonnesFixes(const QRect& rectangle, const TypeInfosDes
 // --- The mouse
 
 void TOrvaneListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons boutons, int32_t x, int32_t y) {
-  if (FEditionEnCours || ControleEnfant()) return;
-  const bool geste = FGridState != egNormal;
+  if (d->FEditionEnCours || ControleEnfant()) return;
+  const bool geste = d->FGridState != egNormal;
   if (boutons != Qt::NoButton) {
     if (!geste) EffacerSurvol();
     return;
@@ -152,9 +152,9 @@ void TOrvaneListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons b
 
   // A drawn control of the scrolling cells.
   if (TDrawControl* controle = DrawControlSousPoint(x, y, 1, false)) {
-    if (controle != FDrawControlSurvol) {
+    if (controle != d->FDrawControlSurvol) {
       EffacerSurvol();
-      FDrawControlSurvol = controle;
+      d->FDrawControlSurvol = controle;
       controle->SetMouseOver(true, controle->CharSize());
       DemarrerSurveillanceSortie();
       MettreAJourSurcouche(controle->GetBoundsRect());
@@ -163,20 +163,20 @@ void TOrvaneListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons b
     setCursor(CurseurEcran(controle->GetCursorAt(x, y)));
     return;
   }
-  if (FDrawControlSurvol) {
-    if (FDrawControlSurvol->Hot()) FDrawControlSurvol->SetMouseOver(false, FDrawControlSurvol->CharSize());
-    MettreAJourSurcouche(FDrawControlSurvol->GetBoundsRect());
-    FDrawControlSurvol = nullptr;
+  if (d->FDrawControlSurvol) {
+    if (d->FDrawControlSurvol->Hot()) d->FDrawControlSurvol->SetMouseOver(false, d->FDrawControlSurvol->CharSize());
+    MettreAJourSurcouche(d->FDrawControlSurvol->GetBoundsRect());
+    d->FDrawControlSurvol = nullptr;
   }
   if ((touches & Qt::AltModifier) && OptionsLibrairies().EspionStructureOrvane) return;
   if (SurvolBoutonCumul(cellule, rectangle, x)) return;
-  if (FSurvol & kSurvolBoutonCumul) {
+  if (d->FSurvol & kSurvolBoutonCumul) {
     ReinitialiserSurvol();
-    setCursor(CurseurEcran(FNormalCursor));
+    setCursor(CurseurEcran(d->FNormalCursor));
     RestaurerEcran();
     return;
   }
-  if (cellule == FCelluleSurvolee) {
+  if (cellule == d->FCelluleSurvolee) {
     // Only the drawn controls of the fixed cells follow the mouse.
     if (TDrawControl* fixe = DrawControlSousPoint(x, y, 2, false)) {
       fixe->MouseMove(x, y);
@@ -184,7 +184,7 @@ void TOrvaneListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons b
     }
     return;
   }
-  FCelluleSurvolee = cellule;
+  d->FCelluleSurvolee = cellule;
   if (y < BasTitres(infos)) {
     SurvolTitre(x, y, cellule, infos);
     return;
@@ -208,9 +208,9 @@ bool TOrvaneListe::SurvolBoutonCumul(const TListCoord& cellule, const QRect& rec
   } else {
     return false;
   }
-  if (bouton != FRectSurvol) {
+  if (bouton != d->FRectSurvol) {
     RestaurerEcran();
-    FRectSurvol = bouton;
+    d->FRectSurvol = bouton;
     const QRect cellulePleine = rectangle;
     const Cardinal numero = cumul.NumeroArticle;
     AjouterSurcouche(u"BoutonCumul"_qs, bouton, [this, bouton, cellulePleine, cumul, genre, boite, numero](TCanvas canvas) {
@@ -220,16 +220,16 @@ bool TOrvaneListe::SurvolBoutonCumul(const TListCoord& cellule, const QRect& rec
       else
         DessinerBoutonCumul(canvas, RectBoutonCellule(bouton, 2), cumul, 0, genre, true);
     });
-    FMarqueEcran = true;
+    d->FMarqueEcran = true;
     setCursor(CurseurEcran(kCurseurClic));
   }
-  FSurvol |= kSurvolBoutonCumul;
+  d->FSurvol |= kSurvolBoutonCumul;
   return true;
 }
 
 void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32_t y, const TListCoord& cellule,
                                  const QRect& rectangle, const TypeInfosDessinGrille& infos) {
-  const bool geste = FGridState != egNormal;
+  const bool geste = d->FGridState != egNormal;
   const bool donnees = EstCelluleDonnees(cellule) && !rectangle.isNull();
   const int32_t traitH = infos.LargeurTraitH;
   const int32_t traitV = infos.LargeurTraitV;
@@ -239,7 +239,7 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
     EffacerSurvol();
     const QRect bandeLigne(0, cadreCellule.top(), cadreCellule.right() + 1, cadreCellule.height());
     const QRect bandeColonne(cadreCellule.left(), 0, cadreCellule.width(), cadreCellule.bottom() + 1);
-    const TColor cadre = FJeuCouleurs.CouleurFoncee;
+    const TColor cadre = d->FJeuCouleurs.CouleurFoncee;
     AjouterSurcouche(u"CadreCtrl"_qs, bandeLigne.united(bandeColonne).adjusted(-1, -1, 1, 1),
                      [bandeLigne, bandeColonne, cadreCellule, cadre](TCanvas canvas) {
       QPainter& p = canvas.Peintre();
@@ -252,17 +252,17 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
       }
       canvas.RemplirRectAlpha(kAlphaSurvol, cadreCellule, cadre, cadre);
     });
-    FSurvol = kSurvolCadreCtrl;
+    d->FSurvol = kSurvolCadreCtrl;
     return;
   }
-  if (geste && (FGridState == egDimLigne || FGridState == egDimColonne || FDeplacementCommence)) {
+  if (geste && (d->FGridState == egDimLigne || d->FGridState == egDimColonne || d->FDeplacementCommence)) {
     ReinitialiserSurvol();
     return;
   }
   uint8_t drapeaux = 0;
   TypeCellSelectKind genre = ctkNoSelection;
-  if (!(FVelmoOptions & SansSelection)) genre = (FOptions & goCellSelect) ? ctkCell : ctkRow;
-  if (FPanneau) FPanneau->SelectKind(genre);
+  if (!(d->FVelmoOptions & SansSelection)) genre = (d->FGeometrie.Options & goCellSelect) ? ctkCell : ctkRow;
+  if (d->FPanneau) d->FPanneau->SelectKind(genre);
   if (cellule.X >= 0 && cellule.Y >= 0 && (genre != ctkNoSelection || (donnees && RequeteSelection(cellule, true))))
     drapeaux |= kSurvolTeinte;
   TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
@@ -274,9 +274,9 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
     colonne->DessinerCelluleOverlay(cellule.X, cellule.Y, rectangle, TCanvas(peintreEssai), creation, rafraichir);
     if (rafraichir) drapeaux |= kSurvolColonne;
   }
-  if (FDrawControlSurvol && FDrawControlSurvol->ContainsPoint(QPoint(x, y))) drapeaux |= kSurvolControle;
+  if (d->FDrawControlSurvol && d->FDrawControlSurvol->ContainsPoint(QPoint(x, y))) drapeaux |= kSurvolControle;
   if (drapeaux == 0) {
-    if (FSurvol) EffacerSurvol();
+    if (d->FSurvol) EffacerSurvol();
     return;
   }
   EffacerSurvol();
@@ -323,27 +323,27 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
       }
     }
   }
-  FSurvol = drapeaux;
+  d->FSurvol = drapeaux;
 }
 
 void TOrvaneListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, const TypeInfosDessinGrille& infos) {
   TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
-  const bool colonneCoche = FAvecColonneCoche && cellule.X == 0;
-  const bool triable = colonne && FPanneau && FPanneau->NombreTris() > 0 && !colonneCoche;
-  const bool deplacable = colonne && (FOptions & goColMoving) && !colonneCoche && cellule.X >= FFixedCols &&
+  const bool colonneCoche = d->FAvecColonneCoche && cellule.X == 0;
+  const bool triable = colonne && d->FPanneau && d->FPanneau->NombreTris() > 0 && !colonneCoche;
+  const bool deplacable = colonne && (d->FGeometrie.Options & goColMoving) && !colonneCoche && cellule.X >= d->FGeometrie.FixedCols &&
                           AutoriserDeplacementColonne(cellule.X, cellule.X);
   if (!triable && !deplacable) {
     EffacerSurvol();
     return;
   }
   EffacerSurvol();
-  FSurvol = triable ? kSurvolTitre : 0;
+  d->FSurvol = triable ? kSurvolTitre : 0;
   bool offert = triable;
   int32_t critere = -1;
   if (offert) {
-    if (TPanneauTri* tris = FPanneau->PanneauTri()) offert = tris->AutoriserTri(x, y, colonne->Nom);
-    critere = FPanneau->CritereTri(colonne->Nom);
-    if (!FInterfaceur && FPanneau->NombreTris() == 1 && critere == 1) offert = false;
+    if (TPanneauTri* tris = d->FPanneau->PanneauTri()) offert = tris->AutoriserTri(x, y, colonne->Nom);
+    critere = d->FPanneau->CritereTri(colonne->Nom);
+    if (!d->FInterfaceur && d->FPanneau->NombreTris() == 1 && critere == 1) offert = false;
   }
   const QRect cellulePleine = CellRect(cellule.X, cellule.Y, true);
   if (cellulePleine.isNull()) return;
@@ -356,15 +356,15 @@ void TOrvaneListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, 
   } else if (offert) {
     TeinterSurvol(titre);
   } else {
-    FCelluleSurvolee = {-1, -1};
+    d->FCelluleSurvolee = {-1, -1};
     return;
   }
   if (offert) {
     TypeSensTris sens{1, 1};
-    if (FInterfaceur) sens = FInterfaceur->GetSensTris();
+    if (d->FInterfaceur) sens = d->FInterfaceur->GetSensTris();
     const bool descendant = critere >= 1 && critere <= 2 && sens[static_cast<size_t>(critere - 1)] != 1;
     // In the title row's cell, where the arrow of a sorted column stands.
-    const int32_t rowTitre = FFixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
+    const int32_t rowTitre = d->FGeometrie.FixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
     QRect zoneTitre = titre;
     if (rowTitre >= 0) zoneTitre.setTop(CellRect(cellule.X, rowTitre, true).top());
     int32_t yFleche = 0;
@@ -385,9 +385,9 @@ void TOrvaneListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, 
 
 void TOrvaneListe::keyReleaseEvent(QKeyEvent* evenement) {
   QWidget::keyReleaseEvent(evenement);
-  if (evenement->key() == Qt::Key_Control && (FSurvol & kSurvolCadreCtrl)) {
-    FSurvol &= static_cast<uint8_t>(~kSurvolCadreCtrl);
-    FCelluleSurvolee = {-1, -1};
+  if (evenement->key() == Qt::Key_Control && (d->FSurvol & kSurvolCadreCtrl)) {
+    d->FSurvol &= static_cast<uint8_t>(~kSurvolCadreCtrl);
+    d->FCelluleSurvolee = {-1, -1};
     RestaurerEcran();
   }
 }
@@ -395,18 +395,18 @@ void TOrvaneListe::keyReleaseEvent(QKeyEvent* evenement) {
 // --- Marks painted with the cells
 
 void TOrvaneListe::DessinerMarquesSelectionCellules() {
-  if ((FVelmoOptions & SansSelection) || FCellulesSelectionnees.empty()) return;
+  if ((d->FVelmoOptions & SansSelection) || d->FCellulesSelectionnees.empty()) return;
   TCanvas canvas = CanvasDessin();
   if (!canvas.HandleAllocated()) return;
   std::vector<int32_t> rows;
-  for (const TListCoord& cellule : FCellulesSelectionnees) rows.push_back(cellule.Y);
+  for (const TListCoord& cellule : d->FCellulesSelectionnees) rows.push_back(cellule.Y);
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
-  const TColor couleur = FCouleurSelection;
+  const TColor couleur = d->FCouleurSelection;
   for (const int32_t row : rows) {
-    const QRect ligne = CellRect(FFixedCols > 0 ? 0 : FTopLeft.X, row, true);
+    const QRect ligne = CellRect(d->FGeometrie.FixedCols > 0 ? 0 : d->FGeometrie.TopLeft.X, row, true);
     if (ligne.isNull()) continue;
     QRect marque = RectColonnesFixes(ligne, infos);
     SelectCustomRect({0, row}, marque);
@@ -418,20 +418,20 @@ void TOrvaneListe::DessinerMarquesSelectionCellules() {
 }
 
 void TOrvaneListe::DessinerCadreEdition() {
-  if (!FEditionEnCours || FCelluleEdition.X < 0 || FCelluleEdition.Y < 0) return;
+  if (!d->FEditionEnCours || d->FCelluleEdition.X < 0 || d->FCelluleEdition.Y < 0) return;
   TCanvas canvas = CanvasDessin();
   if (!canvas.HandleAllocated()) return;
-  const QRect cellule = CellRect(FCelluleEdition.X, FCelluleEdition.Y, true);
+  const QRect cellule = CellRect(d->FCelluleEdition.X, d->FCelluleEdition.Y, true);
   if (cellule.isNull()) return;
   const int32_t n = MettreAEchelleListe(2);
   QRect cadre = cellule.adjusted(-n, -n, n, n);
-  if (FSaisieCreationEnCours || FCelluleEdition.Y <= FFixedRows) cadre.setTop(cellule.top());
+  if (d->FSaisieCreationEnCours || d->FCelluleEdition.Y <= d->FGeometrie.FixedRows) cadre.setTop(cellule.top());
   cadre.setLeft(std::max(cadre.left(), 0));
   cadre.setRight(std::min(cadre.right(), width() - 1));
   QPainter& p = canvas.Peintre();
   p.save();
   p.setBrush(Qt::NoBrush);
-  p.setPen(CouleurQt(FJeuCouleurs.CouleurFoncee));
+  p.setPen(CouleurQt(d->FJeuCouleurs.CouleurFoncee));
   for (int32_t i = 0; i < n; ++i) p.drawRect(cadre.adjusted(i, i, -i - 1, -i - 1));
   p.restore();
 }
@@ -440,16 +440,16 @@ void TOrvaneListe::DessinerCadreEdition() {
 
 void TOrvaneListe::ReinitialiserRecherche() {
   ArreterTimer(kTimerRecherche);
-  FRechercheSaisie.clear();
-  FEtatRecherche = 0;
-  FMeilleurResultat = {};
+  d->FRechercheSaisie.clear();
+  d->FEtatRecherche = 0;
+  d->FMeilleurResultat = {};
 }
 
 void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
-  if (FRechercheSaisie.isEmpty() || FColonneRecherche < 0 || FColonneRecherche >= FColCount) return;
+  if (d->FRechercheSaisie.isEmpty() || d->FColonneRecherche < 0 || d->FColonneRecherche >= d->FGeometrie.ColCount) return;
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
-  const QRect colonne = CellRect(FColonneRecherche, FTopLeft.Y, true);
+  const QRect colonne = CellRect(d->FColonneRecherche, d->FGeometrie.TopLeft.Y, true);
   if (colonne.isNull()) return;
   QFont police = PoliceCanvas();
   if (police.pointSizeF() > 0)
@@ -460,16 +460,16 @@ void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
   canvas.SetFont(police);
   const TColor selection = CouleurSelectionListe();
   const TColor contraste = CouleurTexteContrastee(selection);
-  const int32_t premiere = std::max(FPremiereLigneRecherche, FFixedRows);
-  const int32_t derniere = std::min(FDerniereLigneRecherche, FRowCount - 1);
-  const bool toutLaListe = premiere <= FFixedRows && derniere >= FRowCount - 1;
+  const int32_t premiere = std::max(d->FPremiereLigneRecherche, d->FGeometrie.FixedRows);
+  const int32_t derniere = std::min(d->FDerniereLigneRecherche, d->FGeometrie.RowCount - 1);
+  const bool toutLaListe = premiere <= d->FGeometrie.FixedRows && derniere >= d->FGeometrie.RowCount - 1;
   int32_t haut = 0;
-  if (!(toutLaListe || premiere <= FFixedRows)) {
-    const QRect r = CellRect(FColonneRecherche, premiere, true);
+  if (!(toutLaListe || premiere <= d->FGeometrie.FixedRows)) {
+    const QRect r = CellRect(d->FColonneRecherche, premiere, true);
     haut = r.isNull() ? infos.LimiteFixeV : r.top();
   }
   int32_t bas = infos.LimiteGrilleV;
-  const QRect rDerniere = CellRect(FColonneRecherche, derniere, true);
+  const QRect rDerniere = CellRect(d->FColonneRecherche, derniere, true);
   if (!rDerniere.isNull() && rDerniere.bottom() < infos.LimiteGrilleV) bas = rDerniere.bottom() + 1;
   const QRect cadre(colonne.left(), haut, colonne.width(), std::max(bas - haut, 1));
   QPainter& p = canvas.Peintre();
@@ -480,37 +480,37 @@ void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
   p.drawRect(cadre.adjusted(-2, -2, 0, 0));
   const int32_t h = QFontMetrics(police).height();
   const int32_t milieu = cadre.left() + (cadre.width() - h) / 2;
-  if (premiere < FTopLeft.Y || premiere <= FFixedRows)
+  if (premiere < d->FGeometrie.TopLeft.Y || premiere <= d->FGeometrie.FixedRows)
     DrawArrow(canvas, milieu, std::max(0, cadre.top() - h / 2), h, kFlecheHaut, selection, selection);
   if (derniere >= infos.DerniereLigneEntiere && !toutLaListe)
     DrawArrow(canvas, milieu, cadre.bottom() - h / 2, h, kFlecheBas, selection, selection);
   // The current row: the first selected one, else the middle of the page.
   int32_t row = -1;
-  if (FOptions & goCellSelect) {
-    if (!FCellulesSelectionnees.empty()) row = FCellulesSelectionnees.front().Y;
+  if (d->FGeometrie.Options & goCellSelect) {
+    if (!d->FCellulesSelectionnees.empty()) row = d->FCellulesSelectionnees.front().Y;
   } else if (NombreLignesSelectionnees() > 0) {
     row = RowDeLigne(GetLigneSelectionnee(1));
   }
-  QRect rangee = row >= 0 ? CellRect(FColonneRecherche, row, true) : QRect();
+  QRect rangee = row >= 0 ? CellRect(d->FColonneRecherche, row, true) : QRect();
   if (rangee.isNull()) {
-    const int32_t milieuPage = FTopLeft.Y + std::max(infos.DerniereLigneEntiere - FTopLeft.Y, 0) / 2;
-    rangee = CellRect(FColonneRecherche, milieuPage, true);
+    const int32_t milieuPage = d->FGeometrie.TopLeft.Y + std::max(infos.DerniereLigneEntiere - d->FGeometrie.TopLeft.Y, 0) / 2;
+    rangee = CellRect(d->FColonneRecherche, milieuPage, true);
   }
   if (rangee.isNull()) return;
-  const bool approchee = FEtatRecherche == 1 && MethodeApprochee(FMeilleurResultat.Methode);
+  const bool approchee = d->FEtatRecherche == 1 && MethodeApprochee(d->FMeilleurResultat.Methode);
   int32_t yEtiquette = rangee.center().y();
   if (approchee) {
     TypeSensTris sens{1, 1};
-    if (FInterfaceur) sens = FInterfaceur->GetSensTris();
-    const bool dessous = (sens[0] == 1) == FMeilleurResultat.Avant;
+    if (d->FInterfaceur) sens = d->FInterfaceur->GetSensTris();
+    const bool dessous = (sens[0] == 1) == d->FMeilleurResultat.Avant;
     yEtiquette = dessous ? rangee.bottom() + 1 : rangee.top() - 1;
     canvas.SetBrushColor(Qt::red);
     canvas.FillRect(QRect(cadre.left(), yEtiquette - 1, cadre.width(), 3));
   }
   QString espion;
   if (OptionsLibrairies().EspionStructureOrvane)
-    espion = FEtatRecherche == 1 ? NomMethodeParseur(FMeilleurResultat.Methode) : SCodeExterneProduit.Charger();
-  QString texte = FRechercheSaisie + u' ' + espion;
+    espion = d->FEtatRecherche == 1 ? NomMethodeParseur(d->FMeilleurResultat.Methode) : SCodeExterneProduit.Charger();
+  QString texte = d->FRechercheSaisie + u' ' + espion;
   const TColor fond = approchee ? TColor(clRed) : TColor(clGreen);
   const int32_t largeurTexte = QFontMetrics(police).horizontalAdvance(texte) + 2 * h;
   int32_t cote = 0;
@@ -518,7 +518,7 @@ void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
   if (ancre.left() + largeurTexte > width() && cadre.left() - largeurTexte >= 0) {
     cote = 1;
     ancre.moveLeft(cadre.left() - 1);
-    texte = espion + u' ' + FRechercheSaisie;
+    texte = espion + u' ' + d->FRechercheSaisie;
   }
   canvas.SetFontColor(CouleurQt(CouleurTexteContrastee(fond)));
   DessinerEtiquetteFleche(canvas, ancre, 0, texte.trimmed(), cote, fond, fond);

@@ -1,7 +1,7 @@
 // Title-click sorting, the scroll clamp after a resize, and small queries of
 // the grid that the painting and the panel ask.
 #include "ui/lists/curseur_tri.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,10 +9,10 @@
 namespace orvane {
 
 void TOrvaneListe::TrierSurClicTitre(const QString& nomColonne, int32_t x, int32_t y) {
-  if (!FPanneau) return;
-  TPanneauTri* tris = FPanneau->PanneauTri();
+  if (!d->FPanneau) return;
+  TPanneauTri* tris = d->FPanneau->PanneauTri();
   if (!tris) {
-    FPanneau->TriParTitre(nomColonne);
+    d->FPanneau->TriParTitre(nomColonne);
     return;
   }
   if (!tris->AutoriserTri(x, y, nomColonne)) return;
@@ -21,7 +21,7 @@ void TOrvaneListe::TrierSurClicTitre(const QString& nomColonne, int32_t x, int32
   if (tris->NombreTris() == 1) {
     TCurseurTri& critere = *tris->CurseurTri(1);
     if (critere.NumeroColonne() == numero) {
-      if (FInterfaceur) tris->AppliquerTri(critere, numero, critere.SensTri() == 1 ? -1 : 1);
+      if (d->FInterfaceur) tris->AppliquerTri(critere, numero, critere.SensTri() == 1 ? -1 : 1);
     } else {
       tris->AppliquerTri(critere, numero, 1);
     }
@@ -33,43 +33,34 @@ void TOrvaneListe::TrierSurClicTitre(const QString& nomColonne, int32_t x, int32
 }
 
 void TOrvaneListe::AjusterTopLeft() {
-  if (FColCount <= 0 || FRowCount <= 0) return;
-  TypeInfosDessinGrille infos;
-  RemplirInfosDessin(infos, width() + FListLineWidth + 1, height(), false);
-  const TListCoord maximum = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, infos);
-  int32_t gauche = FTopLeft.X;
-  int32_t haut = FTopLeft.Y;
-  // A maximum inside the fixed part: everything fits, back to the first scrolling cell.
-  if (maximum.X < gauche) gauche = std::max(maximum.X, FFixedCols);
-  if (maximum.Y < haut) haut = std::max(maximum.Y, FFixedRows);
-  MoveTopLeft(gauche, haut);
+  const TListCoord coin = d->FGeometrie.TopLeftAjuste(width() + d->FGeometrie.ListLineWidth + 1, height());
+  MoveTopLeft(coin.X, coin.Y);
 }
 
 void TOrvaneListe::AjusterCellulesFixes() {
-  if (!FPanneau) return;
-  FPanneau->AjusterCellulesLignesFixes();
-  FPanneau->AjusterCellulesColonnesFixes();
+  if (!d->FPanneau) return;
+  d->FPanneau->AjusterCellulesLignesFixes();
+  d->FPanneau->AjusterCellulesColonnesFixes();
 }
 
 bool TOrvaneListe::EstCelluleEditee(int32_t col, int32_t row) const {
-  return FEditionEnCours && FCelluleEdition.X == col && FCelluleEdition.Y == row;
+  return d->FEditionEnCours && d->FCelluleEdition.X == col && d->FCelluleEdition.Y == row;
 }
 
 bool TOrvaneListe::EstCelluleEditeeAjustee(int32_t col, int32_t row) const {
-  return FAjustementSurCellule && EstCelluleEditee(col, row);
+  return d->FAjustementSurCellule && EstCelluleEditee(col, row);
 }
 
 bool TOrvaneListe::EstColonneVisible(const TypeInfosDessinGrille& infos, int32_t col) const {
-  if (col >= FFixedCols && col < FTopLeft.X) return false;
-  return col <= infos.DerniereColonneVisible;
+  return d->FGeometrie.EstColonneVisible(infos, col);
 }
 
 void TOrvaneListe::ViderInfosCellules() { InvaliderInfosCellules(); }
 
 void TOrvaneListe::SetHauteursLignes(std::vector<int32_t> hauteurs) {
-  if (static_cast<int64_t>(hauteurs.size()) != FRowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
+  if (static_cast<int64_t>(hauteurs.size()) != d->FGeometrie.RowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
   for (int32_t& h : hauteurs) h = std::max(h, 0);
-  FHauteurs.Assigner(std::move(hauteurs), FDefaultRowHeight);
+  d->FGeometrie.Hauteurs.Assigner(std::move(hauteurs), d->FGeometrie.DefaultRowHeight);
   HauteursChangees();
 }
 

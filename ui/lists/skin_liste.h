@@ -192,7 +192,7 @@ class TypeFixedRightCol {
 // The scroll bars a list shows.
 enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager, public TPanneauTri {
+class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
  public:
   explicit TOvCustomSkinListe(QWidget* proprietaire = nullptr);
   ~TOvCustomSkinListe() override;
@@ -486,42 +486,9 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public IDrawControlManager
   bool AscenseurVVisible() const;
   static constexpr int32_t EpaisseurCadre() { return 1; }
 
-  // --- IDrawControlManager: each method relays to the grid's.
-  TCellButton* CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
-                           TSurClicControleDessine surClic, int32_t zone) override;
-  TCellGroupedButton* CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic, int32_t zone) override;
-  TCellComboBox* CreerComboBox(const QString& nom, const QString& hint, TSurClicControleDessine surChangement,
-                               int32_t zone) override;
-  TCellButton* CreerBoutonTroisPoints(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
-                                      int32_t zone) override;
-  TCellButton* CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint,
-                                 TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                 int32_t zone) override;
-  TCellButton* CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce, const QString& hint,
-                                      TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                      int32_t zone) override;
-  TCellButton* CreerBoutonInfoChar(const QString& nom, const TypeInfoChar& infoChar,
-                                   const TypeInfoChar& infoCharEnfonce, const QString& hint,
-                                   TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                   int32_t zone) override;
-  TCellButton* CreerBoutonInfoCharSimple(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
-                                         TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                         int32_t zone) override;
-  TDrawCheckbox* CreerCaseACocher(const QString& nom, const QString& libelle, const QString& hint,
-                                  TSurClicControleDessine surClic, int32_t zone) override;
-  TDrawRadioButton* CreerBoutonRadio(const QString& nom, const QString& libelle, const QString& hint, int32_t groupe,
-                                     TSurClicControleDessine surClic, int32_t zone) override;
-  TDrawToggleSwitch* CreerInterrupteur(const QString& nom, const QString& libelleActif,
-                                       const QString& libelleInactif, const QString& hint,
-                                       TSurClicControleDessine surClic, int32_t zone) override;
-  TDrawImage* CreerImage(const QString& nom, const QString& nomImage, const QString& hint, int32_t zone) override;
-  TDrawImage* CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
-                                  int32_t taille, int32_t zone) override;
-  TCellZoneClick* CreerZoneClic(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
-                                int32_t zone) override;
-  void ViderDrawControls() override;
-  void SupprimerDrawControl(TDrawControl* controle) override;
-  void SupprimerDrawControlsDeClasse(const std::type_info& classe) override;
+  // --- Drawn controls: the grid's factory, which the panel hands out as
+  // it is (QueryInterface of IDrawControlManager answers it too).
+  IDrawControlManager& GestionControlesDessines() const;
 
   int32_t QueryInterface(const TGUID& iid, void** objet) override;
   int32_t _AddRef() override { return -1; }

@@ -49,10 +49,22 @@ void TOrvaneListeArbre::mouseDoubleClickEvent(QMouseEvent* evenement) {
 
 // --- Construction
 
+struct TOvTreeviewListe::Prive {
+  TTableAffTreeList* FTable = nullptr;
+  TypeEnsemble<Cardinal> FSelectionSauvee;
+  bool FShowNodePath = false;
+  bool FVariableRowHeight = false;
+  bool FClicSurSelection = false;
+  bool FSelectionInterne = false;
+  TProcNodeStringEvent FOnNodeAccederHint;
+  TProcAcceptNodeEvent FOnNodeForcerHint;
+};
+
 TOvTreeviewListe::TOvTreeviewListe(QWidget* proprietaire)
     : TOvCustomSkinListe(proprietaire, [](TOvCustomSkinListe* panneau, IRelaisPanneauListe* relais) {
         return new TOrvaneListeArbre(static_cast<TOvTreeviewListe*>(panneau), relais);
-      }) {
+      }),
+      d(std::make_unique<Prive>()) {
   ConfigureTreeview();
 }
 
@@ -60,9 +72,49 @@ TOvTreeviewListe::~TOvTreeviewListe() {
   FDetruit = true;
   SurSelection = nullptr;
   SetInterfaceur(nullptr);
-  FTable->Free();
-  FTable = nullptr;
+  d->FTable->Free();
+  d->FTable = nullptr;
 }
+
+TTableAffTreeList* TOvTreeviewListe::Table() const { return d->FTable; }
+
+ITreeTabAffList* TOvTreeviewListe::InterfaceArbre() const { return d->FTable->InterfaceArbre(); }
+
+TypeTreeNode TOvTreeviewListe::GetNoeud(Cardinal numero) const { return d->FTable->LireArticle(numero); }
+
+bool TOvTreeviewListe::TryGetNoeud(Cardinal numero, TypeTreeNode& noeud) const { return d->FTable->TryGetNoeud(numero, noeud); }
+
+Cardinal TOvTreeviewListe::GetPere(Cardinal numero) const { return d->FTable->GetPere(numero); }
+
+int32_t TOvTreeviewListe::NombreFils(Cardinal numero) const { return d->FTable->NombreFils(numero); }
+
+Cardinal TOvTreeviewListe::FrereSuivant(Cardinal numero) const { return d->FTable->FrereSuivant(numero); }
+
+Cardinal TOvTreeviewListe::FrerePrecedent(Cardinal numero) const { return d->FTable->FrerePrecedent(numero); }
+
+Cardinal TOvTreeviewListe::PremierNoeud() const { return d->FTable->PremierNoeud(); }
+
+int32_t TOvTreeviewListe::NombreNoeuds() const { return d->FTable->NombreNoeuds(); }
+
+std::vector<Cardinal> TOvTreeviewListe::NumerosNoeuds() const { return d->FTable->InterfaceArbre()->NumerosArticles(); }
+
+std::vector<Cardinal> TOvTreeviewListe::GetListeFils(Cardinal numero) const { return d->FTable->GetListeFils(numero, true, false); }
+
+int32_t TOvTreeviewListe::NiveauMaximum() const { return d->FTable->NiveauMaximum(); }
+
+int32_t TOvTreeviewListe::NumeroEnLigne(Cardinal numero) const { return d->FTable->NumeroEnLigne(numero); }
+
+Cardinal TOvTreeviewListe::LigneEnNumero(int32_t ligne) const { return d->FTable->LigneEnNumero(ligne); }
+
+int32_t TOvTreeviewListe::NombreLignes() const { return d->FTable->NombreLignes(); }
+
+bool TOvTreeviewListe::ShowNodePath() const { return d->FShowNodePath; }
+
+bool TOvTreeviewListe::VariableRowHeight() const { return d->FVariableRowHeight; }
+
+const TOvTreeviewListe::TProcNodeStringEvent& TOvTreeviewListe::OnNodeAccederHint() const { return d->FOnNodeAccederHint; }
+
+const TOvTreeviewListe::TProcAcceptNodeEvent& TOvTreeviewListe::OnNodeForcerHint() const { return d->FOnNodeForcerHint; }
 
 void TOvTreeviewListe::ConfigureTreeview() {
   TOrvaneListe& g = *Liste();
@@ -76,27 +128,27 @@ void TOvTreeviewListe::ConfigureTreeview() {
   g.SetCouleurFond(CouleurFondContenu());
   SetScrollBars(ssVertical);
 
-  FTable = Creer<TTableAffTreeList>();
-  FTable->SurDeploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
+  d->FTable = Creer<TTableAffTreeList>();
+  d->FTable->SurDeploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
     if (OnNodeExpanding) OnNodeExpanding(this, numero, noeud, accepter);
   };
-  FTable->SurReploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
+  d->FTable->SurReploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
     if (OnNodeCollapsing) OnNodeCollapsing(this, numero, noeud, accepter);
   };
-  FTable->SurRepliementAuto = FTable->SurReploiementNoeud;
-  FTable->SurNoeudCoche = [this](Cardinal numero, const TypeTreeNode& noeud, TypeCheckContext contexte) {
+  d->FTable->SurRepliementAuto = d->FTable->SurReploiementNoeud;
+  d->FTable->SurNoeudCoche = [this](Cardinal numero, const TypeTreeNode& noeud, TypeCheckContext contexte) {
     if (OnNodeChecked) OnNodeChecked(this, numero, noeud, contexte);
   };
-  FTable->SurSuppressionNoeuds = [this](const std::vector<Cardinal>& numeros, bool& accepter) {
+  d->FTable->SurSuppressionNoeuds = [this](const std::vector<Cardinal>& numeros, bool& accepter) {
     accepter = true;
     if (OnNodeDeleting) OnNodeDeleting(this, numeros, accepter);
   };
-  FTable->SurRafraichissement = [this] { ActualiserLignes(); };
-  FTable->SurNoeudSelectionnable = [this](Cardinal numero, const TypeTreeNode& noeud) {
+  d->FTable->SurRafraichissement = [this] { ActualiserLignes(); };
+  d->FTable->SurNoeudSelectionnable = [this](Cardinal numero, const TypeTreeNode& noeud) {
     return NoeudSelectionnable(numero, noeud);
   };
 
-  ListeArbre()->CreerDessin(FTable);
+  ListeArbre()->CreerDessin(d->FTable);
   g.AjouterColonne(TInfoColonneTreeList::CreateColTreeList(&Dessin()).release());
 
   SurSuppression = [this](QObject*) { SupprimerSelection(); };
@@ -105,7 +157,7 @@ void TOvTreeviewListe::ConfigureTreeview() {
   OnBoutonPlusClick = [this](QObject*) { CreerNoeud(); };
   OnBoutonCrayonClick = [this](QObject*) { EditerNoeudSelectionne(); };
 
-  SetInterfaceur(FTable->Interfaceur());
+  SetInterfaceur(d->FTable->Interfaceur());
   ActualiserLignes();
 
   LibelleExtraction().SetVisible(false);
@@ -130,12 +182,12 @@ void TOvTreeviewListe::resizeEvent(QResizeEvent* evenement) {
 Cardinal TOvTreeviewListe::AjouterNoeud(Cardinal pere, const TypeTreeNode& noeud) { return AjouterFils(pere, 3, noeud); }
 
 Cardinal TOvTreeviewListe::AjouterFils(Cardinal pere, int32_t position, const TypeTreeNode& noeud) {
-  return FTable->AjouterNoeud(pere, position == 2 ? piPremierFils : piDernierFils, noeud);
+  return d->FTable->AjouterNoeud(pere, position == 2 ? piPremierFils : piDernierFils, noeud);
 }
 
 void TOvTreeviewListe::ModifierNoeud(Cardinal numero, const TypeTreeNode& noeud) {
   TypeTreeNode stocke;
-  if (numero == 0 || !FTable->TryGetNoeud(numero, stocke)) return;
+  if (numero == 0 || !d->FTable->TryGetNoeud(numero, stocke)) return;
   const bool cocher = stocke.Checked != noeud.Checked || stocke.CheckType != noeud.CheckType;
   stocke.IdString = noeud.IdString;
   stocke.ClassInfo = noeud.ClassInfo;
@@ -161,21 +213,21 @@ void TOvTreeviewListe::ModifierNoeud(Cardinal numero, const TypeTreeNode& noeud)
   stocke.FontColor = noeud.FontColor;
   stocke.FontStyles = noeud.FontStyles;
   stocke.HtmlDocument = noeud.HtmlDocument;
-  FTable->EcrireNoeud(numero, stocke);
-  if (cocher) FTable->CocherNoeud(numero, noeud.Checked, TypeCheckContext::ccConstraints);
+  d->FTable->EcrireNoeud(numero, stocke);
+  if (cocher) d->FTable->CocherNoeud(numero, noeud.Checked, TypeCheckContext::ccConstraints);
   Rafraichir();
 }
 
 Cardinal TOvTreeviewListe::ChercherNoeudParData(const TObject* data) const {
   TypeTreeNode noeud;
   for (const Cardinal n : NumerosNoeuds())
-    if (FTable->TryGetNoeud(n, noeud) && noeud.Data.Objet == data) return n;
+    if (d->FTable->TryGetNoeud(n, noeud) && noeud.Data.Objet == data) return n;
   return 0;
 }
 
 bool TOvTreeviewListe::EstDescendantDe(Cardinal numero, Cardinal ancetre) const {
-  if (numero == 0 || !FTable->ArticleExiste(numero)) return false;
-  for (Cardinal n = FTable->GetPere(numero); n != 0; n = FTable->GetPere(n))
+  if (numero == 0 || !d->FTable->ArticleExiste(numero)) return false;
+  for (Cardinal n = d->FTable->GetPere(numero); n != 0; n = d->FTable->GetPere(n))
     if (n == ancetre) return true;
   return ancetre == 0;
 }
@@ -185,27 +237,27 @@ Cardinal TOvTreeviewListe::NoeudAuPoint(int32_t x, int32_t y, TypeTreeNode& noeu
   const TListCoord cellule = Liste()->MouseCoord(x, y);
   if (cellule.Y < Liste()->FixedRows()) return 0;
   const Cardinal numero = LigneEnNumero(Liste()->LigneDeRow(cellule.Y));
-  if (numero == 0 || !FTable->TryGetNoeud(numero, noeud)) return 0;
+  if (numero == 0 || !d->FTable->TryGetNoeud(numero, noeud)) return 0;
   return numero;
 }
 
 void TOvTreeviewListe::DeployerNoeud(Cardinal numero, bool recursif) {
   const bool bloque = BloquerDisposition();
-  FTable->DeployerNoeud(numero, recursif);
+  d->FTable->DeployerNoeud(numero, recursif);
   if (bloque) DebloquerDisposition();
 }
 
 void TOvTreeviewListe::SelectionnerLignes(const std::vector<int32_t>& lignes) {
   TOrvaneListe& g = *Liste();
-  const bool interne = std::exchange(FSelectionInterne, true);
+  const bool interne = std::exchange(d->FSelectionInterne, true);
   g.ViderSelection();
   g.SetLignesSelectionnees(lignes);
-  FSelectionInterne = interne;
+  d->FSelectionInterne = interne;
   MettreAJourBoutons();
 }
 
 void TOvTreeviewListe::AfficherNoeud(Cardinal numero) {
-  FTable->RendreNoeudVisible(numero);
+  d->FTable->RendreNoeudVisible(numero);
   const int32_t ligne = NumeroEnLigne(numero);
   SelectionnerLignes(ligne > 0 ? std::vector<int32_t>{ligne} : std::vector<int32_t>{});
   AfficherSelection();
@@ -216,7 +268,7 @@ void TOvTreeviewListe::SelectionnerNoeud(Cardinal numero) {
   AfficherNoeud(numero);
   if (NumeroEnLigne(numero) > 0 && OnNodeChange) {
     TypeTreeNode noeud;
-    FTable->TryGetNoeud(numero, noeud);
+    d->FTable->TryGetNoeud(numero, noeud);
     OnNodeChange(this, numero, noeud);
   }
   Rafraichir();
@@ -224,9 +276,9 @@ void TOvTreeviewListe::SelectionnerNoeud(Cardinal numero) {
 
 void TOvTreeviewListe::SelectionnerNoeuds(const std::vector<Cardinal>& numeros) {
   const bool bloque = BloquerDisposition();
-  for (const Cardinal n : numeros) FTable->RendreNoeudVisible(n);
+  for (const Cardinal n : numeros) d->FTable->RendreNoeudVisible(n);
   // The saved selection gives way to the nodes asked for.
-  FSelectionSauvee.Clear();
+  d->FSelectionSauvee.Clear();
   if (bloque) DebloquerDisposition();
   std::vector<int32_t> lignes;
   for (const Cardinal n : numeros)
@@ -252,40 +304,40 @@ Cardinal TOvTreeviewListe::NoeudSelectionne() const {
 
 void TOvTreeviewListe::SupprimerNoeuds(const std::vector<Cardinal>& numeros) {
   const bool bloque = BloquerDisposition();
-  FTable->SupprimerNoeuds(numeros);
+  d->FTable->SupprimerNoeuds(numeros);
   if (bloque) DebloquerDisposition();
 }
 
 void TOvTreeviewListe::Vider() {
-  FTable->Vider();
+  d->FTable->Vider();
   ActualiserLignes();
 }
 
 void TOvTreeviewListe::BasculerCocheNoeud(Cardinal numero) {
   TypeTreeNode noeud;
-  if (!FTable->TryGetNoeud(numero, noeud) || noeud.CheckType == TypeNodeCheck::ncNone || !noeud.Enabled) return;
-  FTable->CocherNoeud(numero, !noeud.Checked, TypeCheckContext::ccUserAction);
+  if (!d->FTable->TryGetNoeud(numero, noeud) || noeud.CheckType == TypeNodeCheck::ncNone || !noeud.Enabled) return;
+  d->FTable->CocherNoeud(numero, !noeud.Checked, TypeCheckContext::ccUserAction);
   Rafraichir();
 }
 
 void TOvTreeviewListe::ActualiserLignes() {
-  if (!FTable || FDetruit) return;
-  SetNombreLignes(FTable->NombreLignes());
-  if (!FVariableRowHeight) return;
+  if (!d->FTable || FDetruit) return;
+  SetNombreLignes(d->FTable->NombreLignes());
+  if (!d->FVariableRowHeight) return;
   const bool bloque = TOvCustomSkinListe::BloquerDisposition();
   TOrvaneListe& g = *Liste();
   TypeTreeNode noeud;
-  for (int32_t ligne = 1; ligne <= FTable->NombreLignes(); ++ligne)
-    if (FTable->TryGetNoeud(LigneEnNumero(ligne), noeud))
+  for (int32_t ligne = 1; ligne <= d->FTable->NombreLignes(); ++ligne)
+    if (d->FTable->TryGetNoeud(LigneEnNumero(ligne), noeud))
       g.SetRowHeights(g.RowDeLigne(ligne), DefaultRowHeight() * noeud.NombreLignes);
   if (bloque) TOvCustomSkinListe::DebloquerDisposition();
 }
 
 TypeNodeInfo TOvTreeviewListe::InfoDeNoeud(Cardinal numero) const {
   TypeNodeInfo info;
-  if (!FTable->TryGetNoeud(numero, info.Node)) return {};
+  if (!d->FTable->TryGetNoeud(numero, info.Node)) return {};
   info.Numero = numero;
-  const TypeTreeNode pere = info.Node.NumeroPere == 0 ? FTable->GetRacine() : FTable->LireArticle(info.Node.NumeroPere);
+  const TypeTreeNode pere = info.Node.NumeroPere == 0 ? d->FTable->GetRacine() : d->FTable->LireArticle(info.Node.NumeroPere);
   const auto it = std::find(pere.NumerosFils.begin(), pere.NumerosFils.end(), numero);
   info.Index = it == pere.NumerosFils.end() ? -1 : static_cast<int32_t>(it - pere.NumerosFils.begin());
   info.AbsoluteIndex = NumeroEnLigne(numero) - 1;
@@ -316,7 +368,7 @@ void TOvTreeviewListe::CreerNoeud() {
   } else {
     const Cardinal pere = LigneEnNumero(ligne);
     numero = AjouterFils(pere, 2, noeud);
-    FTable->DeployerNoeud(pere, false);
+    d->FTable->DeployerNoeud(pere, false);
   }
   if (numero == 0) return;
   const QPointer<TOvTreeviewListe> garde(this);
@@ -343,7 +395,7 @@ void TOvTreeviewListe::EditerLibelleNoeud(int32_t row, TypeToucheDeValidation& t
   touche = tvAucune;
   const Cardinal numero = LigneEnNumero(Liste()->LigneDeRow(row));
   TypeTreeNode noeud;
-  if (!FTable->TryGetNoeud(numero, noeud) || !noeud.Enabled || noeud.LockEnableCheck) return;
+  if (!d->FTable->TryGetNoeud(numero, noeud) || !noeud.Enabled || noeud.LockEnableCheck) return;
   QString texte = noeud.Caption;
   bool accepter = true;
   if (OnNodeEditing) OnNodeEditing(this, numero, noeud, texte, accepter);
@@ -352,9 +404,9 @@ void TOvTreeviewListe::EditerLibelleNoeud(int32_t row, TypeToucheDeValidation& t
   const QPointer<TOvTreeviewListe> garde(this);
   const bool valide =
       SaisirTexteDansListe(Liste(), 0, row, kLongueurLibelleMax, true, false, nullptr, finale, texte);
-  if (!garde || !valide || !FTable->TryGetNoeud(numero, noeud)) return;
+  if (!garde || !valide || !d->FTable->TryGetNoeud(numero, noeud)) return;
   noeud.Caption = texte;
-  FTable->EcrireNoeud(numero, noeud);
+  d->FTable->EcrireNoeud(numero, noeud);
   Liste()->update();
   touche = tvRetour;
   if (OnNodeEdited) OnNodeEdited(this, numero, noeud);
@@ -370,7 +422,7 @@ void TOvTreeviewListe::SupprimerSelection() {
 bool TOvTreeviewListe::NoeudSelectionnable(Cardinal numero) {
   if (!OnNodeChanging) return true;
   TypeTreeNode noeud;
-  FTable->TryGetNoeud(numero, noeud);
+  d->FTable->TryGetNoeud(numero, noeud);
   return NoeudSelectionnable(numero, noeud);
 }
 
@@ -392,10 +444,10 @@ void TOvTreeviewListe::SurToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers
 }
 
 void TOvTreeviewListe::SurSelectionChangee() {
-  if (!OnNodeChange || FSelectionInterne) return;
+  if (!OnNodeChange || d->FSelectionInterne) return;
   TypeTreeNode noeud;
   const Cardinal numero = LigneEnNumero(Liste()->GetLigneSelectionnee(1));
-  if (numero == 0 || !FTable->TryGetNoeud(numero, noeud)) {
+  if (numero == 0 || !d->FTable->TryGetNoeud(numero, noeud)) {
     OnNodeChange(this, 0, TypeTreeNode{});
     return;
   }
@@ -406,25 +458,25 @@ void TOvTreeviewListe::SurSelectionChangee() {
 
 bool TOvTreeviewListe::BloquerDisposition() {
   TOvCustomSkinListe::BloquerDisposition();
-  if (!FTable) return false;
-  const bool ouvert = FTable->DebutMiseAJour();
+  if (!d->FTable) return false;
+  const bool ouvert = d->FTable->DebutMiseAJour();
   if (ouvert) {
-    FSelectionSauvee.Clear();
-    for (const Cardinal n : GetNoeudsSelectionnes()) FSelectionSauvee.Add(n);
+    d->FSelectionSauvee.Clear();
+    for (const Cardinal n : GetNoeudsSelectionnes()) d->FSelectionSauvee.Add(n);
   }
   return ouvert;
 }
 
 void TOvTreeviewListe::DebloquerDisposition() {
-  if (FDetruit || !FTable) {
+  if (FDetruit || !d->FTable) {
     TOvCustomSkinListe::DebloquerDisposition();
     return;
   }
-  if (FTable->FinMiseAJour() && !FSelectionSauvee.IsEmpty()) {
+  if (d->FTable->FinMiseAJour() && !d->FSelectionSauvee.IsEmpty()) {
     std::vector<int32_t> lignes;
-    for (int32_t i = 0; i < FSelectionSauvee.Count(); ++i)
-      if (const int32_t l = NumeroEnLigne(FSelectionSauvee.GetValue(i)); l > 0) lignes.push_back(l);
-    FSelectionSauvee.Clear();
+    for (int32_t i = 0; i < d->FSelectionSauvee.Count(); ++i)
+      if (const int32_t l = NumeroEnLigne(d->FSelectionSauvee.GetValue(i)); l > 0) lignes.push_back(l);
+    d->FSelectionSauvee.Clear();
     std::sort(lignes.begin(), lignes.end());
     SelectionnerLignes(lignes);
   }
@@ -433,10 +485,10 @@ void TOvTreeviewListe::DebloquerDisposition() {
 
 void TOvTreeviewListe::MettreAJourBoutons() {
   TOvCustomSkinListe::MettreAJourBoutons();
-  if (!FTable || FDetruit || !AscenseurV()) return;
+  if (!d->FTable || FDetruit || !AscenseurV()) return;
   const int32_t premiere = Liste()->GetLigneSelectionnee(1);
   const bool selection = premiere > 0;
-  const bool lignes = FTable->NombreLignes() > 0;
+  const bool lignes = d->FTable->NombreLignes() > 0;
   if (AvecBoutonPoubelle()) {
     bool actif = selection;
     if (actif && SurRequeteSuppression) actif = SurRequeteSuppression(this, {0, Liste()->RowDeLigne(premiere)});
@@ -450,11 +502,11 @@ void TOvTreeviewListe::MettreAJourBoutons() {
 bool TOvTreeviewListe::DemanderEtatBoutonsFleches(bool& basActif, bool& hautActif) {
   basActif = false;
   hautActif = false;
-  if (!FTable) return true;
+  if (!d->FTable) return true;
   if (OnNodeAcceptUpDown) {
     OnNodeAcceptUpDown(this, GetNoeudsSelectionnes(), basActif, hautActif);
   } else if (Liste()->NombreLignesSelectionnees() == 1) {
-    FTable->GetEtatFleches(NoeudSelectionne(), basActif, hautActif);
+    d->FTable->GetEtatFleches(NoeudSelectionne(), basActif, hautActif);
   }
   return true;
 }
@@ -463,10 +515,10 @@ void TOvTreeviewListe::BoutonFlecheClick(intptr_t tag) {
   if (Liste()->NombreLignesSelectionnees() == 1) {
     const Cardinal numero = NoeudSelectionne();
     const int32_t sens = tag > 0 ? 1 : -1;
-    const Cardinal voisin = sens > 0 ? FTable->FrereSuivant(numero) : FTable->FrerePrecedent(numero);
+    const Cardinal voisin = sens > 0 ? d->FTable->FrereSuivant(numero) : d->FTable->FrerePrecedent(numero);
     bool accepter = true;
     if (OnNodeUpDown && voisin != 0) OnNodeUpDown(this, InfoDeNoeud(numero), InfoDeNoeud(voisin), accepter);
-    if (accepter && FTable->MonterDescendreNoeud(numero, sens)) SelectionnerLignes({NumeroEnLigne(numero)});
+    if (accepter && d->FTable->MonterDescendreNoeud(numero, sens)) SelectionnerLignes({NumeroEnLigne(numero)});
   }
   TOvCustomSkinListe::BoutonFlecheClick(tag);
 }
@@ -476,7 +528,7 @@ void TOvTreeviewListe::Deploiement(bool deployer, Cardinal numero) {
   const TProcNodeEvent& evenement = deployer ? OnNodeExpanded : OnNodeCollapsed;
   if (!evenement) return;
   TypeTreeNode noeud;
-  if (!FTable->TryGetNoeud(numero, noeud)) noeud = TypeTreeNode{};
+  if (!d->FTable->TryGetNoeud(numero, noeud)) noeud = TypeTreeNode{};
   evenement(this, numero, noeud);
 }
 
@@ -490,11 +542,11 @@ void TOvTreeviewListe::JeuxCouleursAppliques() {
 
 void TOvTreeviewListe::DoBeforeMouseDown(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) {
   TOvCustomSkinListe::DoBeforeMouseDown(bouton, shift, x, y);
-  FClicSurSelection = false;
+  d->FClicSurSelection = false;
   if (bouton != Qt::LeftButton || ListeArbre()->DoubleClicEnCours()) return;
   TypeTreeNode noeud;
   const Cardinal numero = NoeudAuPoint(x, y, noeud);
-  FClicSurSelection = numero != 0 && numero == NoeudSelectionne();
+  d->FClicSurSelection = numero != 0 && numero == NoeudSelectionne();
 }
 
 void TOvTreeviewListe::DoMouseUp(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) {
@@ -504,7 +556,7 @@ void TOvTreeviewListe::DoMouseUp(Qt::MouseButton bouton, uint16_t shift, int32_t
   const Cardinal numero = NoeudAuPoint(x, y, noeud);
   if (numero == 0) return;
   TypeInfoCumul cumul;
-  FTable->GetInfosCumul(numero, cumul);
+  d->FTable->GetInfosCumul(numero, cumul);
   const int32_t x0 = Liste()->LargeurIndentationCumul(cumul);
   const int32_t r = DefaultRowHeight();
   const bool avecCase = noeud.CheckType != TypeNodeCheck::ncNone;
@@ -514,8 +566,8 @@ void TOvTreeviewListe::DoMouseUp(Qt::MouseButton bouton, uint16_t shift, int32_t
     if (accepter) BasculerCocheNoeud(numero);
     return;
   }
-  if (FClicSurSelection && x >= x0 + (avecCase ? r : 0)) {
-    FClicSurSelection = false;
+  if (d->FClicSurSelection && x >= x0 + (avecCase ? r : 0)) {
+    d->FClicSurSelection = false;
     Liste()->EditerCellule(Liste()->MouseCoord(x, y));
   }
 }
@@ -612,14 +664,14 @@ void TOvTreeviewListe::DoDropInfos(TDragControlOrvane* drag, TDropTargetInfo cib
   }
   if (cible != dtiExchangePos) return;
   const TypeNodeInfo o = InfoDeRow(origine.Y);
-  TypeNodeInfo d = InfoDeRow(destination.Y);
-  if (destination.Y < 0 || destination.Y == origine.Y || o.Numero == 0 || d.Numero == 0) return;
+  TypeNodeInfo dest = InfoDeRow(destination.Y);
+  if (destination.Y < 0 || destination.Y == origine.Y || o.Numero == 0 || dest.Numero == 0) return;
   TypeDropKind genre = drag && drag->LookDragAction() == dlaInsererDedans ? TypeDropKind::dkInside
                        : destination.Y >= origine.Y                       ? TypeDropKind::dkBottom
                                                                           : TypeDropKind::dkUp;
   bool accepter = true;
-  if (OnTVDropInfos) OnTVDropInfos(this, drag, cible, o, d, genre, accepter);
-  if (accepter && FTable->DeplacerNoeud(o.Numero, d.Numero, genre)) {
+  if (OnTVDropInfos) OnTVDropInfos(this, drag, cible, o, dest, genre, accepter);
+  if (accepter && d->FTable->DeplacerNoeud(o.Numero, dest.Numero, genre)) {
     SelectionnerLignes({NumeroEnLigne(o.Numero)});
     Rafraichir();
   }
@@ -628,24 +680,24 @@ void TOvTreeviewListe::DoDropInfos(TDragControlOrvane* drag, TDropTargetInfo cib
 // --- Properties
 
 void TOvTreeviewListe::SetOnNodeAccederHint(TProcNodeStringEvent evenement) {
-  FOnNodeAccederHint = std::move(evenement);
-  if (!FOnNodeAccederHint) {
+  d->FOnNodeAccederHint = std::move(evenement);
+  if (!d->FOnNodeAccederHint) {
     SurAccederHint = nullptr;
     return;
   }
   SurAccederHint = [this](QObject*, int32_t, int32_t ligne, const QString&, int32_t&) {
     const Cardinal numero = LigneEnNumero(ligne);
     TypeTreeNode noeud;
-    if (!FOnNodeAccederHint || !FTable->TryGetNoeud(numero, noeud)) return QString();
+    if (!d->FOnNodeAccederHint || !d->FTable->TryGetNoeud(numero, noeud)) return QString();
     QString texte = noeud.Caption;
-    FOnNodeAccederHint(this, numero, noeud, texte);
+    d->FOnNodeAccederHint(this, numero, noeud, texte);
     return texte;
   };
 }
 
 void TOvTreeviewListe::SetOnNodeForcerHint(TProcAcceptNodeEvent evenement) {
-  FOnNodeForcerHint = std::move(evenement);
-  if (!FOnNodeForcerHint) {
+  d->FOnNodeForcerHint = std::move(evenement);
+  if (!d->FOnNodeForcerHint) {
     SurForcerHint = nullptr;
     return;
   }
@@ -653,7 +705,7 @@ void TOvTreeviewListe::SetOnNodeForcerHint(TProcAcceptNodeEvent evenement) {
     const Cardinal numero = LigneEnNumero(ligne);
     TypeTreeNode noeud;
     bool accepter = false;
-    if (FOnNodeForcerHint && FTable->TryGetNoeud(numero, noeud)) FOnNodeForcerHint(this, numero, noeud, accepter);
+    if (d->FOnNodeForcerHint && d->FTable->TryGetNoeud(numero, noeud)) d->FOnNodeForcerHint(this, numero, noeud, accepter);
     return accepter;
   };
 }
@@ -673,7 +725,7 @@ void TOvTreeviewListe::SetActiverSuppression(bool valeur) {
 }
 
 void TOvTreeviewListe::Rafraichir() {
-  if (!FTable->EnMiseAJour()) Liste()->update();
+  if (!d->FTable->EnMiseAJour()) Liste()->update();
 }
 
 void TOvTreeviewListe::SetInterrupteur(bool TDessinArbre::*interrupteur, bool valeur) {
@@ -682,7 +734,7 @@ void TOvTreeviewListe::SetInterrupteur(bool TDessinArbre::*interrupteur, bool va
 }
 
 void TOvTreeviewListe::SetShowNodePath(bool valeur) {
-  FShowNodePath = valeur;
+  d->FShowNodePath = valeur;
   TOrvaneListe& g = *Liste();
   if (valeur) {
     g.SetRowCount(std::max(g.RowCount(), 1));
@@ -696,7 +748,7 @@ void TOvTreeviewListe::SetShowNodePath(bool valeur) {
 }
 
 void TOvTreeviewListe::SetVariableRowHeight(bool valeur) {
-  FVariableRowHeight = valeur;
+  d->FVariableRowHeight = valeur;
   if (!valeur) {
     const bool bloque = TOvCustomSkinListe::BloquerDisposition();
     TOrvaneListe& g = *Liste();

@@ -110,8 +110,8 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
   explicit TOvTreeviewListe(QWidget* proprietaire = nullptr);
   ~TOvTreeviewListe() override;
 
-  TTableAffTreeList* Table() const { return FTable; }
-  ITreeTabAffList* InterfaceArbre() const { return FTable->InterfaceArbre(); }
+  TTableAffTreeList* Table() const;
+  ITreeTabAffList* InterfaceArbre() const;
   TOrvaneListeArbre* ListeArbre() const { return static_cast<TOrvaneListeArbre*>(Liste()); }
   TDessinArbre& Dessin() const { return *ListeArbre()->Dessin(); }
 
@@ -126,18 +126,18 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
   // root or a missing node.
   void ModifierNoeud(Cardinal numero, const TypeTreeNode& noeud);
   // Raises EExceptionArticleInexistant for a missing node.
-  TypeTreeNode GetNoeud(Cardinal numero) const { return FTable->LireArticle(numero); }
-  bool TryGetNoeud(Cardinal numero, TypeTreeNode& noeud) const { return FTable->TryGetNoeud(numero, noeud); }
-  Cardinal GetPere(Cardinal numero) const { return FTable->GetPere(numero); }
-  int32_t NombreFils(Cardinal numero) const { return FTable->NombreFils(numero); }
-  Cardinal FrereSuivant(Cardinal numero) const { return FTable->FrereSuivant(numero); }
-  Cardinal FrerePrecedent(Cardinal numero) const { return FTable->FrerePrecedent(numero); }
-  Cardinal PremierNoeud() const { return FTable->PremierNoeud(); }
-  int32_t NombreNoeuds() const { return FTable->NombreNoeuds(); }
-  std::vector<Cardinal> NumerosNoeuds() const { return FTable->InterfaceArbre()->NumerosArticles(); }
+  TypeTreeNode GetNoeud(Cardinal numero) const;
+  bool TryGetNoeud(Cardinal numero, TypeTreeNode& noeud) const;
+  Cardinal GetPere(Cardinal numero) const;
+  int32_t NombreFils(Cardinal numero) const;
+  Cardinal FrereSuivant(Cardinal numero) const;
+  Cardinal FrerePrecedent(Cardinal numero) const;
+  Cardinal PremierNoeud() const;
+  int32_t NombreNoeuds() const;
+  std::vector<Cardinal> NumerosNoeuds() const;
   // The children in order; [0] for a node with HasChildren and none loaded.
-  std::vector<Cardinal> GetListeFils(Cardinal numero) const { return FTable->GetListeFils(numero, true, false); }
-  int32_t NiveauMaximum() const { return FTable->NiveauMaximum(); }
+  std::vector<Cardinal> GetListeFils(Cardinal numero) const;
+  int32_t NiveauMaximum() const;
   // The first node (in table order) holding that object; 0 when none.
   Cardinal ChercherNoeudParData(const TObject* data) const;
   // Whether ancetre is a strict ancestor of numero.
@@ -165,9 +165,9 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
   // The node of a line (1-based); false when the line shows none.
   bool GetInfoNoeud(int32_t ligne, TypeNodeInfo& info) const;
   // The 1-based line of a node (0 when not shown), and the node of a line.
-  int32_t NumeroEnLigne(Cardinal numero) const { return FTable->NumeroEnLigne(numero); }
-  Cardinal LigneEnNumero(int32_t ligne) const { return FTable->LigneEnNumero(ligne); }
-  int32_t NombreLignes() const { return FTable->NombreLignes(); }
+  int32_t NumeroEnLigne(Cardinal numero) const;
+  Cardinal LigneEnNumero(int32_t ligne) const;
+  int32_t NombreLignes() const;
 
   // --- Creation, edition, deletion (buttons and keys)
   // A new node, its caption typed in place: first at the top level with no
@@ -220,11 +220,11 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
   bool ShowLines() const { return Dessin().ShowLines; }
   void SetShowLines(bool valeur) { SetInterrupteur(&TDessinArbre::ShowLines, valeur); }
   // The title row showing the selected node's path.
-  bool ShowNodePath() const { return FShowNodePath; }
+  bool ShowNodePath() const;
   void SetShowNodePath(bool valeur);
   bool LockButtons() const { return Dessin().LockButtons; }
   void SetLockButtons(bool valeur) { SetInterrupteur(&TDessinArbre::LockButtons, valeur); }
-  bool VariableRowHeight() const { return FVariableRowHeight; }
+  bool VariableRowHeight() const;
   void SetVariableRowHeight(bool valeur);
   bool VariableIconSpacing() const { return Dessin().VariableIconSpacing; }
   void SetVariableIconSpacing(bool valeur);
@@ -239,11 +239,11 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
   TProcDeletingEvent OnNodeDeleting;
   // The hint of a line is its node's caption, which the event may change;
   // setting it routes the panel's SurAccederHint to the tree (cleared with it).
-  const TProcNodeStringEvent& OnNodeAccederHint() const { return FOnNodeAccederHint; }
+  const TProcNodeStringEvent& OnNodeAccederHint() const;
   void SetOnNodeAccederHint(TProcNodeStringEvent evenement);
   // Whether a line's hint shows even when its text is not cut (answer
   // preset false); setting it routes the panel's SurForcerHint to the tree.
-  const TProcAcceptNodeEvent& OnNodeForcerHint() const { return FOnNodeForcerHint; }
+  const TProcAcceptNodeEvent& OnNodeForcerHint() const;
   void SetOnNodeForcerHint(TProcAcceptNodeEvent evenement);
   TProcEtatFlecheEvent OnNodeAcceptUpDown;
   TTVUpDownEvent OnNodeUpDown;
@@ -276,14 +276,10 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
   // selection event held meanwhile.
   void SelectionnerLignes(const std::vector<int32_t>& lignes);
 
-  TTableAffTreeList* FTable = nullptr;
-  TypeEnsemble<Cardinal> FSelectionSauvee;
-  bool FShowNodePath = false;
-  bool FVariableRowHeight = false;
-  bool FClicSurSelection = false;
-  bool FSelectionInterne = false;
-  TProcNodeStringEvent FOnNodeAccederHint;
-  TProcAcceptNodeEvent FOnNodeForcerHint;
+  // The table, the selection kept across a refresh, the options and the hint events.
+  struct Prive;
+  std::unique_ptr<Prive> d;
+  // Read by the grid's calls back while the panel underneath is destroyed, after d.
   bool FDetruit = false;
 };
 

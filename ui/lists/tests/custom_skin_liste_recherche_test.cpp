@@ -575,7 +575,7 @@ TEST(CellulesFixesSkinListe, ControleDessineDesZonesDeuxEtTroisCliqueEtSonHint) 
     const TCurseurClic curseur;
     TPanneauFixes p(true);
     int32_t clics = 0;
-    TCellButton* bouton = p.panneau->CreerBouton(u"b"_qs, u"Absente"_qs, u"Bouton de la zone"_qs,
+    TCellButton* bouton = p.panneau->GestionControlesDessines().CreerBouton(u"b"_qs, u"Absente"_qs, u"Bouton de la zone"_qs,
                                                  [&clics](TDrawControl*) { ++clics; }, zone);
     ASSERT_NE(bouton, nullptr);
     (zone == 2 ? p.colonnes[0]->BoutonBas : p.droite->BoutonDroite) = bouton;

@@ -804,7 +804,8 @@ TEST(CustomSkinListe, ControlesDessinesCreesParLeRelaisAppartiennentALaGrille) {
   TOvCustomSkinListe liste;
   IDrawControlManager* gestion = nullptr;
   ASSERT_EQ(liste.QueryInterface(IDrawControlManager::IID, reinterpret_cast<void**>(&gestion)), S_OK);
-  ASSERT_EQ(gestion, static_cast<IDrawControlManager*>(&liste));
+  ASSERT_EQ(gestion, &liste.GestionControlesDessines());
+  ASSERT_EQ(gestion, static_cast<IDrawControlManager*>(liste.Liste()));
   TDrawControl* zone = gestion->CreerZoneClic(u"Zone"_qs, u"Indice"_qs, {}, 0);
   TDrawControl* image = gestion->CreerImage(u"Image"_qs, u"Inexistante"_qs, QString(), 1);
   EXPECT_EQ(gestion->CreerZoneClic(u"Hors"_qs, QString(), {}, 9), nullptr) << "an unknown zone creates nothing";

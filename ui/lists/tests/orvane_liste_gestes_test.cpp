@@ -1,4 +1,4 @@
-// The grid's width and height tables, its cell-widget squares, and what
+// The grid's cell-widget squares, and what
 // the mouse does to it: sizing and moving columns and rows, the double-click
 // autosize, the split cursors and the wheel.
 #include "ui/lists/orvane_liste.h"
@@ -20,72 +20,6 @@ namespace orvane {
 namespace {
 
 using test::TPanneauListeEssai;
-
-TEST(DimensionsGrille, ModifierAjusterEtDeplacer) {
-  struct Cas {
-    const char* nom;
-    std::vector<int32_t> table;
-    int32_t position, nombre;
-    std::vector<int32_t> attendu;
-  };
-  const Cas cas[] = {
-      {"table absente, trois entrees", {}, 0, 3, {7, 7, 7}},
-      {"inserees apres la premiere", {1, 2, 3}, 1, 2, {1, 7, 7, 2, 3}},
-      {"ajoutees a la fin", {1, 2, 3}, 3, 1, {1, 2, 3, 7}},
-      {"une retiree au milieu", {1, 2, 3}, 1, -1, {1, 3}},
-      {"retirees au-dela de la fin: celles d'avant", {1, 2, 3}, 3, -2, {1}},
-      {"toutes retirees: plus de table", {1, 2}, 0, -2, {}},
-      {"aucune", {1, 2, 3}, 1, 0, {1, 2, 3}},
-  };
-  for (const Cas& c : cas) {
-    std::vector<int32_t> table = c.table;
-    ModifierDimensions(table, c.position, c.nombre, 7);
-    EXPECT_EQ(table, c.attendu) << c.nom;
-  }
-
-  struct Erreur {
-    int32_t position, nombre;
-    const char16_t* texte;
-  };
-  const Erreur erreurs[] = {
-      {-1, 1, u"Index de grille hors limites"},
-      {4, 1, u"Index de grille hors limites"},
-      {1, -4, u"Trop de lignes ou colonnes supprimées"},
-      {3, kNombreMaxDimensions - 2, u"Grille trop grande pour l'opération"},
-  };
-  for (const Erreur& e : erreurs) {
-    std::vector<int32_t> table{1, 2, 3};
-    try {
-      ModifierDimensions(table, e.position, e.nombre, 7);
-      ADD_FAILURE() << e.position << " " << e.nombre;
-    } catch (const EInvalidListOperation& erreur) {
-      EXPECT_EQ(erreur.Message(), QString::fromUtf16(e.texte));
-    }
-    EXPECT_EQ(table, (std::vector<int32_t>{1, 2, 3}));  // left as it was
-  }
-
-  std::vector<int32_t> table{1, 2, 3, 4, 5};
-  AjusterDimensions(table, 7, 0);
-  EXPECT_EQ(table, (std::vector<int32_t>{1, 2, 3, 4, 5, 0, 0}));
-  AjusterDimensions(table, 5, 0);
-  DeplacerDimension(table, 1, 3);
-  EXPECT_EQ(table, (std::vector<int32_t>{1, 3, 4, 2, 5}));
-  DeplacerDimension(table, 4, 0);
-  EXPECT_EQ(table, (std::vector<int32_t>{5, 1, 3, 4, 2}));
-  std::vector<int32_t> absente;
-  DeplacerDimension(absente, 0, 1);
-  EXPECT_TRUE(absente.empty());
-
-  // Row heights move with their prefix sums.
-  THauteursLignes hauteurs;
-  hauteurs.Redimensionner(5, 18);
-  hauteurs.SetHauteur(1, 30, 18);
-  hauteurs.SetHauteur(2, 0, 18);
-  hauteurs.Deplacer(1, 4);
-  EXPECT_EQ(hauteurs.Table(), (std::vector<int32_t>{18, 0, 18, 18, 30}));
-  EXPECT_EQ(hauteurs.Position(4, 18), 54);
-  EXPECT_EQ(hauteurs.VisibleDepuis(1, 18), 2);
-}
 
 TEST(DimensionsGrille, CarreDeWidgetALaGaucheDUneCellule) {
   TOrvaneListe liste;

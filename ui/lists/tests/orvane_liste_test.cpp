@@ -805,96 +805,21 @@ class GeometrieGrille : public ::testing::Test {
   TOrvaneListe liste;
 };
 
-TEST_F(GeometrieGrille, InfosDessinSelonLesLignesLaTableEtLaColonneCoupee) {
-  struct Cas {
-    const char* nom;
-    int32_t largeur;
-    TListOptions options;
-    bool avecTable;  // row 2 hidden, row 3 40 high
-    // LimiteFixeH, LimiteFixeV, LimiteGrilleH, LimiteGrilleV, DerniereColonneEntiere,
-    // DerniereColonneVisible, LimiteEntiereH, DerniereLigneEntiere, LimiteEntiereV
-    std::array<int32_t, 9> attendu;
-  };
-  const Cas cas[] = {
-      {"colonne 3 coupee, 5 pixels visibles", 200, kOptionsListeParDefaut, false, {65, 19, 200, 100, 2, 3, 195, 4, 95}},
-      {"colonne 3 coupee, une ligne visible", 196, kOptionsListeParDefaut, false, {65, 19, 196, 100, 2, 2, 195, 4, 95}},
-      {"tout tient", 400, kOptionsListeParDefaut, false, {65, 19, 325, 100, 4, 4, 325, 4, 95}},
-      {"sans lignes", 200, 0, false, {64, 18, 200, 100, 2, 3, 192, 4, 90}},
-      {"ligne cachee et ligne haute", 200, kOptionsListeParDefaut, true, {65, 19, 200, 100, 2, 3, 195, 4, 98}},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    liste.SetOptions(c.options);
-    liste.SetDefaultRowHeight(18);
-    if (c.avecTable) {
-      liste.SetRowHeights(2, 0);
-      liste.SetRowHeights(3, 40);
-    }
-    const TypeInfosDessinGrille i = Infos(c.largeur);
-    EXPECT_EQ((std::array<int32_t, 9>{i.LimiteFixeH, i.LimiteFixeV, i.LimiteGrilleH, i.LimiteGrilleV,
-                                      i.DerniereColonneEntiere, i.DerniereColonneVisible, i.LimiteEntiereH,
-                                      i.DerniereLigneEntiere, i.LimiteEntiereV}),
-              c.attendu);
-    EXPECT_EQ(i.EtendueH, c.largeur + i.LargeurTraitH);
-    EXPECT_EQ(i.LimiteFixeVCopie, i.LimiteFixeV);
-    EXPECT_EQ(liste.TaillePage(i), TListCoord::Create(std::max(i.DerniereColonneEntiere - 1, 1), i.DerniereLigneEntiere));
-  }
-}
-
-TEST_F(GeometrieGrille, PointsVersCellules) {
+// The grid answers through its geometry at its client size (the cases in
+// geometrie_liste_test.cpp); the screen rectangle follows the window.
+TEST_F(GeometrieGrille, PointsEtRectanglesSelonLaTailleDuClient) {
   liste.SetRowHeights(2, 0);
   liste.SetRowHeights(3, 40);
-  const TypeInfosDessinGrille infos = Infos();
-  struct Cas {
-    int32_t x, y;
-    TListCoord attendu;
-  };
-  const Cas cas[] = {
-      {0, 0, {0, 0}},     {64, 18, {0, 0}},    {65, 19, {1, 1}},    {129, 37, {1, 1}},
-      {130, 38, {2, 3}},  // the hidden row 2 at y 38: the next shown row
-      {199, 99, {3, 5}},  {200, 100, {3, 5}},  {201, 10, {-1, -1}}, {10, -1, {-1, -1}},
-  };
-  for (const Cas& c : cas) EXPECT_EQ(liste.CelluleSousPoint(c.x, c.y, infos), c.attendu) << c.x << "," << c.y;
   EXPECT_EQ(liste.MouseCoord(130, 38), TListCoord::Create(2, 3));
-
-  // On the right edge beyond the last column: the last column while within its width.
-  liste.SetColCount(3);
-  EXPECT_EQ(liste.CelluleSousPoint(194, 10, Infos(194)), TListCoord::Create(2, 0));
-  EXPECT_EQ(liste.CelluleSousPoint(195, 10, Infos(195)), TListCoord::Create(-1, -1));
-}
-
-TEST_F(GeometrieGrille, RectanglesDesCellulesEtDesPlages) {
-  EXPECT_EQ(liste.CellRect(0, 0, false), QRect(0, 0, 64, 18));
-  EXPECT_EQ(liste.CellRect(1, 1, false), QRect(65, 19, 64, 18));
-  EXPECT_EQ(liste.BoxRect(1, 1, 2, 2, false), QRect(65, 19, 129, 37));
-  EXPECT_TRUE(liste.BoxRect(2, 1, 1, 1, false).isEmpty());
-  // The cut column is cut at the client's edge; a column past it cannot be seen.
+  EXPECT_EQ(liste.CelluleSousPoint(199, 99, Infos()), TListCoord::Create(3, 5));
   EXPECT_EQ(liste.CellRect(3, 1, true), QRect(195, 19, 5, 18));
-  EXPECT_TRUE(liste.CellRect(4, 1, true).isEmpty());
-  EXPECT_EQ(liste.BoxRect(2, 1, 4, 1, true), QRect(130, 19, 70, 18));
-
-  liste.SetTopLeft({3, 4});
-  EXPECT_TRUE(liste.CellRect(1, 1, false).isEmpty());  // scrolled out on both axes
-  EXPECT_TRUE(liste.CellRect(2, 4, false).isEmpty());
-  EXPECT_EQ(liste.CellRect(0, 4, false), QRect(0, 19, 64, 18));
-  EXPECT_EQ(liste.CellRect(3, 4, false), QRect(65, 19, 64, 18));
-  // A range starting in the scrolled-out part starts at the top-left cell.
-  EXPECT_EQ(liste.BoxRect(1, 2, 3, 5, false), QRect(65, 19, 64, 37));
-
-  liste.SetTopLeft({1, 1});
-  liste.SetRowHeights(2, 0);
-  EXPECT_EQ(liste.CellRect(1, 3, false), QRect(65, 38, 64, 18));
-  EXPECT_EQ(liste.CellRectEcran(1, 3, false), QRect(liste.mapToGlobal(QPoint(65, 38)), QSize(64, 18)));
-}
-
-TEST_F(GeometrieGrille, PlusGrandCoinHautGauche) {
-  EXPECT_EQ(liste.CalcMaxTopLeft({4, 9}, Infos()), TListCoord::Create(3, 6));
-  EXPECT_EQ(liste.CalcMaxTopLeft({0, 0}, Infos()), TListCoord::Create(0, 0));
-  liste.SetRowHeights(8, 0);
-  EXPECT_EQ(liste.CalcMaxTopLeft({4, 9}, Infos()), TListCoord::Create(3, 5));
-  TListCoord c{-3, 40};
-  TOrvaneListe::BornerCoordonnee(c, 1, 1, 4, 9);
-  EXPECT_EQ(c, TListCoord::Create(1, 9));
+  EXPECT_EQ(liste.CellRect(1, 3, false), QRect(65, 38, 64, 40));
+  EXPECT_EQ(liste.CellRectEcran(1, 3, false), QRect(liste.mapToGlobal(QPoint(65, 38)), QSize(64, 40)));
+  EXPECT_EQ(liste.CalcMaxTopLeft({4, 9}, Infos()), liste.Geometrie().CalcMaxTopLeft({4, 9}, Infos()));
+  EXPECT_EQ(liste.TaillePage(Infos(400)), TListCoord::Create(3, 4));
+  liste.resize(150, 100);
+  EXPECT_EQ(liste.CellRect(3, 1, true), QRect());
+  EXPECT_EQ(liste.NombreColonnesVisibles(), 1);
 }
 
 TEST_F(GeometrieGrille, RendreVisibleCourantEtLimites) {
@@ -1013,51 +938,6 @@ TEST(GeometrieGrilleColonnes, RectanglesDesColonnesAfficheesPlacesAuPassage) {
   EXPECT_EQ(liste.ColonneSousX(101), liste.GetColonneAffichee(1));  // ends included
   EXPECT_EQ(liste.ColonneSousX(102), liste.GetColonneAffichee(2));
   EXPECT_EQ(liste.ColonneSousX(300), nullptr);
-}
-
-// The geometry through the prefix sums against a plain walk over random
-// heights with hidden rows.
-TEST(GeometrieGrilleModele, LignesSousPointEtDernieresLignesSelonUnParcours) {
-  std::mt19937 alea(11);
-  TOrvaneListe liste;
-  liste.SetColCount(2);
-  liste.SetRowCount(400);
-  std::vector<int32_t> hauteurs(400, 18);
-  for (int32_t row = 0; row < 400; ++row) {
-    const auto h = static_cast<int32_t>(alea() % 3 == 0 ? 0 : 1 + alea() % 30);
-    liste.SetRowHeights(row, h);
-    hauteurs[static_cast<size_t>(row)] = h;
-  }
-  const auto pas = [&](int32_t row) { return hauteurs[static_cast<size_t>(row)] > 0 ? hauteurs[static_cast<size_t>(row)] + 1 : 0; };
-  for (int32_t essai = 0; essai < 200; ++essai) {
-    const auto haut = static_cast<int32_t>(1 + alea() % 399);
-    liste.SetTopLeft({1, haut});
-    const auto hauteurClient = static_cast<int32_t>(20 + alea() % 300);
-    TypeInfosDessinGrille infos;
-    liste.CalculerInfosDessinXY(infos, 200, hauteurClient);
-    const int32_t fixe = pas(0);
-    ASSERT_EQ(infos.LimiteFixeV, fixe);
-    int32_t derniere = haut;
-    int32_t y = fixe;
-    for (int32_t row = haut; row < 400 && y + pas(row) <= hauteurClient + 1; ++row) {
-      y += pas(row);
-      if (pas(row) > 0) derniere = row;
-    }
-    ASSERT_EQ(infos.DerniereLigneEntiere, derniere) << haut << " " << hauteurClient;
-    for (int32_t point = 0; point < 20; ++point) {
-      const auto py = static_cast<int32_t>(alea() % static_cast<uint32_t>(hauteurClient + 1));
-      int32_t attendu = -1;
-      int32_t bas = py < fixe ? 0 : fixe;
-      for (int32_t row = py < fixe ? 0 : haut; row < (py < fixe ? 1 : 400); ++row) {
-        bas += pas(row);
-        if (pas(row) > 0 && bas > py) {
-          attendu = row;
-          break;
-        }
-      }
-      ASSERT_EQ(liste.CelluleSousPoint(10, py, infos).Y, attendu) << haut << " " << py;
-    }
-  }
 }
 
 }  // namespace
